@@ -1,0 +1,296 @@
+#pragma once
+
+// DBF table files with FPT memos: the file layer of the table engine.
+//
+// One DbfTable is one open of one table file (each work area opens its own,
+// as the xBase drivers do: two opens of one file in one process behave like
+// two workstations towards each other's locks).
+//
+// File layout written and read here
+//   header    32 bytes: version, date of last update (YY-1900, MM, DD), record
+//             count (LE u32), header length (LE u16), record length (LE u16),
+//             bytes 12..23 reserved, 24..27 the data-set stamp (kept as read,
+//             readable and writable), 28 table flags (0x01 structural CDX,
+//             0x02 memo, 0x04 database container), 29 code page, 30..31 reserved
+//   fields    32-byte descriptors: name (11 bytes, NUL padded), type, field
+//             offset (LE u32, FoxPro), length, decimals, flags, ...
+//   0x0D      terminator; Visual FoxPro (0x30, 0x31) keeps a 263-byte backlink
+//             after it, inside the header length
+//   records   delete flag ('*' deleted, ' ' live) and the fields; 0x1A after
+//             the last record
+// Versions read: 0x03, 0x30, 0x31, 0x83, 0xF5. Written by create: 0x03
+// without memo, 0xF5 with memo (an existing table keeps its version).
+// Field types read: C N F D L M I B T Y (and the Visual FoxPro _NullFlags
+// field '0' as raw bytes); written by create: C N D L M. A character field
+// wider than 255 bytes keeps the high byte of its width in the decimals byte
+// (1500 = length 220, decimals 5); descriptors here always give the width whole.
+// Text is bytes in the table's code page (Windows-1252); nothing re-encodes it.
+//
+// Record count: the header count can lag behind the records when a writer
+// stopped between writing a record and updating the header. The count used
+// is the larger of the header count and the number of whole records the file
+// size holds, so a committed record is never hidden. A file shorter than its
+// header count is damaged and refused at open.
+//
+// Locks (byte-range locks, Linux open-file-description locks, F_OFD_SETLK,
+// so closing another descriptor of the same file does not drop them), at the
+// FoxPro offsets chosen by the structural-index flag of the header:
+//   with structural CDX: base 0x7FFFFFFE; record n at base - n (1 byte);
+//       file lock [base - 0x07FFFFFF, base); append/header lock at base
+//   without:             base 0x40000000; record n at base + header length +
+//       (n - 1) * record length (1 byte); file lock [base + 1, base +
+//       0x3FFFFFFE); append/header lock at base
+// Exclusive use: every open takes a shared lock on one byte far beyond the
+// FoxPro ranges; an exclusive open takes it exclusively, so an exclusive open
+// is refused while anyone else has the table, and a shared open while it is
+// held exclusively. Tables opened exclusively take no record or file locks
+// (every lock call succeeds at once).
+//
+// Failures throw DbfError naming the file. Bad files (truncated, header
+// lengths disagreeing with the file size, record length not matching the
+// descriptors, a field name too long, an unknown type) are refused at open
+// without writing anything.
+//
+// Index maintenance: an index layer registers IndexHooks on an open table and
+// is told of every appended record, every record rewritten (field writes,
+// delete and recall: before and after images), every commit and every
+// rebuild of the file (pack, zap). See IndexHooks below.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Date;
+
+// A failure of the table engine: the file concerned and what went wrong, in
+// English (what()) and Indonesian.
+class DbfError : public std::runtime_error {
+public:
+    DbfError(std::string path, const std::string& english, std::string indonesian);
+    const std::string& path() const { return path_; }
+    std::string english() const { return what(); }
+    const std::string& indonesian() const { return indonesian_; }
+    // The message in the language asked for (true = English).
+    std::string message(bool english) const { return english ? std::string(what()) : indonesian_; }
+
+private:
+    std::string path_;
+    std::string indonesian_;
+};
+
+// One field of an open table.
+struct DbfField {
+    std::string name;       // upper case, as stored (at most 10 characters)
+    char type = 'C';        // C N F D L M I B T Y, or '0' (_NullFlags)
+    int length = 0;         // whole width in bytes (wide C decoded)
+    int decimals = 0;       // 0 for a wide C field
+    int offset = 0;         // offset in the record buffer (the first field is at 1)
+    uint8_t flags = 0;      // Visual FoxPro field flags (0x01 system field)
+};
+
+// One element of a structure array: name, type, width, decimals.
+struct FieldSpec {
+    std::string name;
+    char type = 'C';
+    int length = 0;
+    int decimals = 0;
+};
+
+// Index maintenance hooks. An index layer (the compound index files) creates
+// one object per open table and registers it with DbfTable::addHooks. The
+// table calls it:
+//   recordAppended  after a new record has been written at recno (the image
+//                   given is what was written: byte 0 delete flag, then the
+//                   fields at their offsets);
+//   recordChanged   after a changed record has been written back (field
+//                   writes, delete and recall all arrive here; before is the
+//                   image as it was read, after as written);
+//   rebuildAll      after pack or zap replaced the table file: every index
+//                   must be built again from the table (the table is open
+//                   exclusively then);
+//   flush           on commit (durable: the caller asked for fsync);
+//   closing         before the table's file is closed.
+// Hooks run on the thread that changed the table; an exception thrown by a
+// hook propagates to the caller of the change (the record is on disk then).
+class IndexHooks {
+public:
+    virtual ~IndexHooks() = default;
+    virtual void recordAppended(uint32_t recno, const uint8_t* record) = 0;
+    virtual void recordChanged(uint32_t recno, const uint8_t* before, const uint8_t* after) = 0;
+    virtual void rebuildAll() = 0;
+    virtual void flush(bool /*durable*/) {}
+    virtual void closing() {}
+};
+
+enum class OpenMode { Shared, Exclusive };
+
+struct OpenOptions {
+    OpenMode mode = OpenMode::Shared;
+    bool readOnly = false;
+};
+
+class FptFile;
+
+class DbfTable {
+public:
+    // Opens an existing table (and its memo file when the table has memo
+    // fields: the same path with the extension ".FPT", any case). Throws
+    // DbfError when the file is missing, damaged, or held exclusively by
+    // another open (or, for an exclusive open, open anywhere else).
+    static std::unique_ptr<DbfTable> open(const std::string& path, OpenOptions options = {});
+
+    // Creates a table from a structure array (types C N D L M). The structure
+    // is validated before anything on disk changes; a bad one throws DbfError
+    // naming the file and the field. The new file is written beside the
+    // target and renamed over it, so an existing table of that name is
+    // replaced whole or not at all; with a memo field an empty ".FPT" (block
+    // size 64) is created the same way (an old memo file is replaced; an old
+    // one is left alone when the new table has no memo).
+    static void create(const std::string& path, const std::vector<FieldSpec>& structure);
+    // The structure check alone (same rules and messages as create).
+    static void validateStructure(const std::string& path, const std::vector<FieldSpec>& structure);
+
+    // Header bytes 24..27 of a closed table file (the data-set stamp).
+    static std::array<uint8_t, 4> readStamp(const std::string& path);
+    static void writeStamp(const std::string& path, const std::array<uint8_t, 4>& stamp);
+
+    ~DbfTable();
+    DbfTable(const DbfTable&) = delete;
+    DbfTable& operator=(const DbfTable&) = delete;
+
+    // Writes a lagging header, tells the hooks and closes the files. Called
+    // by the destructor (which swallows errors).
+    void close();
+
+    const std::string& path() const { return path_; }
+    const std::string& memoPath() const;  // "" without memo file
+    bool shared() const { return mode_ == OpenMode::Shared; }
+    bool readOnly() const { return readOnly_; }
+    uint8_t version() const { return header_[0]; }
+    uint8_t codePage() const { return header_[29]; }
+    uint8_t tableFlags() const { return header_[28]; }
+    bool hasStructuralIndex() const { return (header_[28] & 0x01) != 0; }
+    // Sets or clears the structural-index flag (header byte 28, bit 0x01);
+    // the lock offsets follow it. Refused while locks are held.
+    void setStructuralIndex(bool on);
+    // Date of the last update from the header (empty when not a valid date).
+    Date lastUpdate() const;
+    std::array<uint8_t, 4> stamp() const;
+    void setStamp(const std::array<uint8_t, 4>& stamp);
+    int headerLength() const { return headerLength_; }
+    int recordLength() const { return recordLength_; }
+
+    const std::vector<DbfField>& fields() const { return fields_; }
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    // 0-based index of a field by name (case-insensitive), -1 when none.
+    int fieldIndex(std::string_view name) const;
+    // The structure array of the table (wide C widths whole), optionally
+    // leaving out the names listed (compared without regard to case).
+    std::vector<FieldSpec> structure(const std::vector<std::string>& leaveOut = {}) const;
+    // Creates a new table file with this table's structure (see create).
+    void copyStructure(const std::string& target, const std::vector<std::string>& leaveOut = {}) const;
+    bool hasMemo() const { return memo_ != nullptr; }
+
+    // Number of records, deleted ones included. In shared mode this looks at
+    // the file size again (other workstations append).
+    uint32_t recordCount();
+    // The count last seen, without asking the file.
+    uint32_t knownRecordCount() const { return count_; }
+
+    // Reads record recno (1..recordCount()) into buf (recordLength() bytes).
+    void readRecord(uint32_t recno, uint8_t* buf);
+    // Writes a changed record back and tells the hooks (before = the image as
+    // read, for the index layer; may be null when unknown).
+    void writeRecord(uint32_t recno, const uint8_t* before, const uint8_t* after);
+    // Appends a record under the append lock and returns its number; in
+    // shared mode the new record is also locked when lockNew is set (a failed
+    // lock is not an error: the record is appended either way).
+    uint32_t appendRecord(const uint8_t* record, bool lockNew = true);
+    // A record of blanks (live, every field blank) of this table.
+    std::vector<uint8_t> blankRecord() const;
+
+    // Memo text of a block number (0 = empty memo).
+    std::string readMemo(uint32_t block);
+    // Writes a memo and returns its block: in place when it fits the old
+    // block's space, else at the end of the memo file. Empty text gives 0.
+    uint32_t writeMemo(uint32_t oldBlock, std::string_view text);
+
+    // Flushes: writes a lagging header count and date, tells the hooks;
+    // with durable asks the system to write the files to disk (fsync).
+    void commit(bool durable = false);
+
+    // Locks. All return false when another open holds the lock (never wait),
+    // true at once when the table is open exclusively.
+    bool lockRecord(uint32_t recno);
+    bool unlockRecord(uint32_t recno);  // false when this open did not hold it
+    void unlockAll();                    // record locks and file lock
+    bool lockFile();
+    void unlockFile();
+    bool fileLocked() const { return fileLocked_; }
+    bool recordLocked(uint32_t recno) const;  // held by this open
+    // True when another open (any process) holds record recno or the file
+    // lock; takes nothing. False for exclusive opens.
+    bool recordLockedByOther(uint32_t recno) const;
+    // The record locks this open holds, in the order taken.
+    const std::vector<uint32_t>& lockList() const { return locks_; }
+
+    // Removes the deleted records / all records. Exclusive use only. The new
+    // file is built beside the old one and renamed over it (the old file is
+    // never deleted first); the memo file of a pack keeps its blocks (the
+    // records kept point at the same blocks), zap starts a new empty one.
+    // Hooks rebuild afterwards. Both keep version, flags, code page and stamp.
+    void pack();
+    void zap();
+
+    void addHooks(IndexHooks* hooks);
+    void removeHooks(IndexHooks* hooks);
+
+    // Raw file descriptor of the table (for the index layer's own checks).
+    int fd() const { return fd_; }
+
+private:
+    DbfTable() = default;
+    void parseHeader(const std::vector<uint8_t>& head, uint64_t fileSize);
+    void computeLockScheme();
+    uint64_t recordOffset(uint32_t recno) const {
+        return static_cast<uint64_t>(headerLength_) + static_cast<uint64_t>(recno - 1) * recordLength_;
+    }
+    uint32_t countFromFile();
+    void writeHeaderCount(bool force);
+    void requireWritable(const char* what) const;
+    void requireExclusive(const char* what) const;
+    void rebuild(bool keepDeletedOut, bool emptyTable);
+    bool lockRange(uint64_t start, uint64_t len, bool wait);
+    void unlockRange(uint64_t start, uint64_t len);
+    uint64_t recordLockOffset(uint32_t recno) const;
+    void mapFile(uint64_t needed);
+    void unmap();
+
+    std::string path_;
+    OpenMode mode_ = OpenMode::Shared;
+    bool readOnly_ = false;
+    int fd_ = -1;
+    std::array<uint8_t, 32> header_{};
+    std::vector<uint8_t> rawHeader_;  // the whole header as on disk (descriptors, backlink)
+    int headerLength_ = 0;
+    int recordLength_ = 0;
+    std::vector<DbfField> fields_;
+    uint32_t count_ = 0;
+    bool headerDirty_ = false;
+    std::unique_ptr<FptFile> memo_;
+    // lock scheme
+    uint64_t lockBase_ = 0;
+    int lockDir_ = -1;  // -1 record n at base - n; 2 at base + record offset
+    uint64_t fileLockStart_ = 0, fileLockLen_ = 0;
+    bool fileLocked_ = false;
+    std::vector<uint32_t> locks_;
+    std::vector<IndexHooks*> hooks_;
+    // read mapping of the file (shared, read-only view)
+    uint8_t* map_ = nullptr;
+    uint64_t mapLen_ = 0;      // bytes mapped (may exceed the file)
+    uint64_t mapValid_ = 0;    // bytes of the file known to exist
+};

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "util/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PathsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        root = tmp.path().toStdString();
+        kv::set_drive_root('D', root + "/d");
+        kv::set_user_folders(root + "/data/Kavrel", root + "/cache/Kavrel");
+        kv::set_program_folder_native(root + "/prog");
+        fs::create_directories(root + "/d");
+        fs::create_directories(root + "/prog");
+    }
+    void TearDown() override {
+        kv::set_drive_root('D', "");
+        kv::set_drive_root('N', "");
+        kv::set_user_folders("", "");
+        kv::set_program_folder_native("");
+        kv::set_program_folder_writable_override(-1);
+    }
+    static void touch(const std::string& p) {
+        fs::create_directories(fs::path(p).parent_path());
+        std::ofstream(p) << "x";
+    }
+    QTemporaryDir tmp;
+    std::string root;
+};
+
+}  // namespace
+
+TEST_F(PathsTest, DriveMappingAndSeparators) {
+    EXPECT_EQ(native_path("D:\\Acc\\PT ABC\\"), root + "/d/Acc/PT ABC/");
+    EXPECT_EQ(native_path("d:\\x"), root + "/d/x");
+    EXPECT_EQ(native_path("Z:\\"), "/");
+    EXPECT_EQ(native_path("Z:\\tmp"), "/tmp");
+    EXPECT_EQ(native_path(""), "");
+    EXPECT_EQ(native_path("Rep_01"), "Rep_01");  // relative stays relative
+}
+
+TEST_F(PathsTest, ExistingNamesMatchWithoutRegardToCase) {
+    touch(root + "/d/Acc/DU2DB/G_JURNAL.DU2");
+    EXPECT_EQ(native_path("D:\\acc\\du2db\\g_jurnal.du2"), root + "/d/Acc/DU2DB/G_JURNAL.DU2");
+    // A missing file keeps the system's spelling, under the folder as it exists.
+    EXPECT_EQ(native_path("D:\\ACC\\DU2DB\\G_Kontro.DU2"), root + "/d/Acc/DU2DB/G_Kontro.DU2");
+    // Below a missing folder nothing is matched.
+    EXPECT_EQ(native_path("D:\\Acc\\New\\Sub"), root + "/d/Acc/New/Sub");
+}
+
+TEST_F(PathsTest, ExactSpellingWinsOverOtherCases) {
+    touch(root + "/d/a.txt");
+    touch(root + "/d/A.txt");
+    EXPECT_EQ(native_path("D:\\A.txt"), root + "/d/A.txt");
+    EXPECT_EQ(native_path("D:\\a.TXT"), root + "/d/A.txt");  // first in sorted order
+}
+
+TEST_F(PathsTest, Windows1252NamesBecomeUtf8) {
+    touch(root + "/d/Caf\xC3\xA9.txt");
+    EXPECT_EQ(native_path("D:\\CAF\xC9.TXT"), root + "/d/Caf\xC3\xA9.txt");
+    EXPECT_EQ(windows_path(root + "/d/Caf\xC3\xA9.txt"), "D:\\Caf\xE9.txt");
+}
+
+TEST_F(PathsTest, WorkstationFolderLivesInCache) {
+    EXPECT_EQ(native_path("C:\\Temp_DU2\\DU2Temp"), root + "/cache/Kavrel/Temp_DU2/DU2Temp");
+    EXPECT_EQ(native_path("Z:\\TEMP_DU2\\Rep_DB\\"), root + "/cache/Kavrel/Temp_DU2/Rep_DB/");
+    EXPECT_EQ(native_path("C:\\Temp_DU2"), root + "/cache/Kavrel/Temp_DU2");
+}
+
+TEST_F(PathsTest, ProgramFilesMoveWhenProgramFolderIsReadOnly) {
+    const std::string work = WorkDir();
+    EXPECT_EQ(work, windows_path(root + "/prog") + "\\");
+    kv::set_program_folder_writable_override(1);
+    EXPECT_EQ(native_path(work + "VOError.log"), root + "/prog/VOError.log");
+    kv::set_program_folder_writable_override(0);
+    struct Case { const char* name; const char* expected; } cases[] = {
+        {"VOError.log", "/data/Kavrel/VOError.log"},
+        {"NOLK.DIR", "/data/Kavrel/NOLK.DIR"},
+        {"NOLKMAP.DIR", "/data/Kavrel/NOLKMAP.DIR"},
+        {"NETREM.KVS", "/data/Kavrel/NETREM.KVS"},
+        {"Temp\\", "/data/Kavrel/Temp/"},
+        {"temp\\G_JURNAL.DU2", "/data/Kavrel/temp/G_JURNAL.DU2"},
+        {"DU2Rep\\lap.rpt", "/prog/DU2Rep/lap.rpt"},  // shipped files stay
+    };
+    for (const auto& c : cases) EXPECT_EQ(native_path(work + c.name), root + c.expected) << c.name;
+}
+
+TEST_F(PathsTest, WindowsFormUsesLongestMappedRoot) {
+    fs::create_directories(root + "/d/share");
+    kv::set_drive_root('N', root + "/d/share");
+    EXPECT_EQ(windows_path(root + "/d/share/x/y"), "N:\\x\\y");
+    EXPECT_EQ(windows_path(root + "/d/q"), "D:\\q");
+    EXPECT_EQ(windows_path("/usr/lib"), "Z:\\usr\\lib");
+    EXPECT_EQ(windows_path(root + "/d"), "D:\\");
+    // Round trip.
+    EXPECT_EQ(native_path(windows_path(root + "/d/share/x")), root + "/d/share/x");
+}

@@ -1,0 +1,1539 @@
+#include "platform/tables/expr.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/runtime/date.h"
+
+// ---------------------------------------------------------------------------
+// Schema helpers
+
+int ExprSchema::fieldIndex(std::string_view upperName) const {
+    const int n = fieldCount();
+    for (int i = 0; i < n; ++i) {
+        const std::string& name = field(i).name;
+        if (name.size() != upperName.size()) continue;
+        bool same = true;
+        for (size_t k = 0; k < name.size(); ++k) {
+            if (expr_upper_1252(static_cast<unsigned char>(name[k])) !=
+                static_cast<unsigned char>(upperName[k])) {
+                same = false;
+                break;
+            }
+        }
+        if (same) return i;
+    }
+    return -1;
+}
+
+SimpleExprSchema::SimpleExprSchema(std::vector<ExprField> fields, bool computeOffsets,
+                                   std::string alias)
+    : fields_(std::move(fields)), alias_(std::move(alias)) {
+    if (computeOffsets) {
+        int off = 1;
+        for (ExprField& f : fields_) {
+            f.offset = off;
+            off += f.length;
+        }
+    }
+}
+
+int SimpleExprSchema::recordLength() const {
+    int end = 1;
+    for (const ExprField& f : fields_) end = std::max(end, f.offset + f.length);
+    return end;
+}
+
+// ---------------------------------------------------------------------------
+// Windows-1252 upper case
+
+namespace {
+
+struct UpperTable {
+    unsigned char t[256];
+    UpperTable() {
+        for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
+        for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 32);
+        // Accented small letters 0xE0-0xFE map to 0xC0-0xDE, except the
+        // division sign 0xF7.
+        for (int c = 0xE0; c <= 0xFE; ++c)
+            if (c != 0xF7) t[c] = static_cast<unsigned char>(c - 0x20);
+        t[0x9A] = 0x8A;  // s caron
+        t[0x9C] = 0x8C;  // oe
+        t[0x9E] = 0x8E;  // z caron
+        t[0xFF] = 0x9F;  // y diaeresis
+    }
+};
+
+const UpperTable& upper_table() {
+    static const UpperTable table;
+    return table;
+}
+
+}  // namespace
+
+unsigned char expr_upper_1252(unsigned char c) { return upper_table().t[c]; }
+
+// ---------------------------------------------------------------------------
+// The compiled program
+
+namespace exprdetail {
+
+enum class Op : uint8_t {
+    ConstC, ConstN, ConstD, ConstL,
+    FieldC, FieldN, FieldI, FieldB, FieldY, FieldD, FieldL,
+    Deleted, RecNo,
+    Upper, PadL, PadR, Left, Right, SubStr, Str, DToS, Trim, LTrim, AllTrim,
+    NumToText, DateToText, LogToText,
+    Year, Month, Day, Val, CToD,
+    EmptyC, EmptyN, EmptyD, EmptyL,
+    IIf,
+    Concat, MinusC, AddN, SubN, NegN, AddDN, SubDN, SubDD,
+    And, Or, Not,
+    Cmp,
+};
+
+enum class Cmp : uint8_t { ExactEq, Eq, Ne, Lt, Gt, Le, Ge };
+
+struct Node {
+    Op op = Op::ConstL;
+    ExprType type = ExprType::Logical;
+    Cmp cmp = Cmp::Eq;
+    ExprType operand = ExprType::Logical;  // Cmp: the operands' type
+    int len = 0;        // C: maximum length; N: display length
+    int dec = 0;        // N: decimals
+    bool isField = false;
+    int a = -1, b = -1, c = -1;
+    int foff = 0, flen = 0;
+    int n1 = 0;         // constant integer argument (PadL width, Str length ...)
+    int n2 = 0;
+    double num = 0;
+    int32_t jd = 0;
+    bool lg = false;
+    std::string str;              // constant text
+    mutable std::string buf;      // result buffer
+};
+
+struct Program {
+    std::string text;
+    std::vector<Node> nodes;
+    int root = -1;
+    bool usesState = false;
+    int keyLen = 0;
+    mutable std::string keybuf;
+};
+
+}  // namespace exprdetail
+
+using exprdetail::Cmp;
+using exprdetail::Node;
+using exprdetail::Op;
+using exprdetail::Program;
+
+namespace {
+
+// ----- number and date primitives -------------------------------------------
+
+const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// Leading number of a text: blanks, sign, digits, point, digits. Anything
+// unreadable gives 0. Used for N fields and for Val().
+double parse_number(const char* p, size_t n) {
+    size_t i = 0;
+    while (i < n && (p[i] == ' ' || p[i] == '\t')) ++i;
+    bool neg = false;
+    if (i < n && (p[i] == '-' || p[i] == '+')) {
+        neg = p[i] == '-';
+        ++i;
+        while (i < n && p[i] == ' ') ++i;
+    }
+    const size_t start = i;
+    int64_t m = 0;
+    int digits = 0, frac = 0;
+    bool point = false, overflow = false;
+    for (; i < n; ++i) {
+        const char c = p[i];
+        if (c >= '0' && c <= '9') {
+            if (digits < 18) {
+                m = m * 10 + (c - '0');
+                if (m != 0) ++digits;
+                if (point) ++frac;
+            } else {
+                overflow = true;
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (overflow) {
+        char tmp[512];
+        const size_t len = std::min(i - start, sizeof(tmp) - 1);
+        std::memcpy(tmp, p + start, len);
+        tmp[len] = 0;
+        const double v = std::strtod(tmp, nullptr);
+        return neg ? -v : v;
+    }
+    double v = static_cast<double>(m);
+    if (frac > 0) v /= kPow10[frac];
+    return neg ? -v : v;
+}
+
+void jd_to_ymd(int32_t jd, int& y, int& m, int& d) {
+    int a = jd + 32044;
+    int b = (4 * a + 3) / 146097;
+    int c = a - 146097 * b / 4;
+    int dd = (4 * c + 3) / 1461;
+    int e = c - 1461 * dd / 4;
+    int mm = (5 * e + 2) / 153;
+    d = e - (153 * mm + 2) / 5 + 1;
+    m = mm + 3 - 12 * (mm / 10);
+    y = 100 * b + dd - 4800 + mm / 10;
+}
+
+int32_t parse_dtos(const char* p) {
+    int v = 0, y = 0, m = 0;
+    for (int i = 0; i < 8; ++i) {
+        const char c = p[i];
+        if (c < '0' || c > '9') return 0;
+        v = v * 10 + (c - '0');
+        if (i == 3) { y = v; v = 0; }
+        if (i == 5) { m = v; v = 0; }
+    }
+    return Date::fromYmd(y, m, v).julian();
+}
+
+void write_2(char* out, int v) {
+    out[0] = static_cast<char>('0' + v / 10 % 10);
+    out[1] = static_cast<char>('0' + v % 10);
+}
+
+// "YYYYMMDD" or 8 blanks into out
+void write_dtos(int32_t jd, char* out) {
+    if (jd <= 0) {
+        std::memset(out, ' ', 8);
+        return;
+    }
+    int y, m, d;
+    jd_to_ymd(jd, y, m, d);
+    write_2(out, y / 100);
+    write_2(out + 2, y % 100);
+    write_2(out + 4, m);
+    write_2(out + 6, d);
+}
+
+// "DD/MM/YYYY" or "  /  /    "
+void write_dtoc(int32_t jd, char* out) {
+    if (jd <= 0) {
+        std::memcpy(out, "  /  /    ", 10);
+        return;
+    }
+    int y, m, d;
+    jd_to_ymd(jd, y, m, d);
+    write_2(out, d);
+    out[2] = '/';
+    write_2(out + 3, m);
+    out[5] = '/';
+    write_2(out + 6, y / 100);
+    write_2(out + 8, y % 100);
+}
+
+// "DD/MM/YYYY" (also one-digit day or month, two-digit year by epoch 1970;
+// separators '/', '-' or '.'); anything else is the empty date.
+int32_t parse_ctod(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9' && digits[k] < 4) {
+            parts[k] = parts[k] * 10 + (s[i] - '0');
+            ++digits[k];
+            ++i;
+        }
+        if (digits[k] == 0) return 0;
+        if (k < 2) {
+            if (i >= s.size() || (s[i] != '/' && s[i] != '-' && s[i] != '.')) return 0;
+            ++i;
+        }
+    }
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i != s.size()) return 0;
+    int year = parts[2];
+    if (digits[2] <= 2) year += year < 70 ? 2000 : 1900;
+    return Date::fromYmd(year, parts[1], parts[0]).julian();
+}
+
+// The value with dec decimals, rounded half away from zero on its decimal
+// text (15 significant digits), without padding. Writes into out (at least
+// 400 bytes), answers the length.
+int fixed_text(double v, int dec, char* out) {
+    if (!std::isfinite(v)) v = 0;
+    dec = std::clamp(dec, 0, 30);
+    const bool neg = v < 0;
+    double x = std::fabs(v);
+    char* p = out;
+    // Fast path: whole numbers.
+    if (x < 9.0e15 && x == std::floor(x)) {
+        int64_t iv = static_cast<int64_t>(x);
+        char tmp[24];
+        int n = 0;
+        do {
+            tmp[n++] = static_cast<char>('0' + iv % 10);
+            iv /= 10;
+        } while (iv);
+        if (neg && (n > 1 || tmp[0] != '0')) *p++ = '-';
+        while (n) *p++ = tmp[--n];
+        if (dec > 0) {
+            *p++ = '.';
+            for (int k = 0; k < dec; ++k) *p++ = '0';
+        }
+        return static_cast<int>(p - out);
+    }
+    // General path: 15 significant digits as plain decimal text, then round
+    // the text.
+    int intDigits = x >= 1 ? static_cast<int>(std::floor(std::log10(x))) + 1 : 0;
+    if (x < 1 && x > 0) intDigits = static_cast<int>(std::floor(std::log10(x))) + 1;  // <= 0
+    int prec = std::clamp(15 - intDigits, 0, 60);
+    char raw[400];
+    int rn = std::snprintf(raw, sizeof(raw), "%.*f", prec, x);
+    if (rn <= 0 || rn >= static_cast<int>(sizeof(raw))) rn = 0;
+    // Split into integer and fraction digits.
+    const char* dot = static_cast<const char*>(std::memchr(raw, '.', static_cast<size_t>(rn)));
+    const int intLen = dot ? static_cast<int>(dot - raw) : rn;
+    const char* frac = dot ? dot + 1 : raw + rn;
+    const int fracLen = dot ? rn - intLen - 1 : 0;
+    // digits = integer digits followed by exactly dec fraction digits
+    char digs[400];
+    int nd = 0;
+    for (int k = 0; k < intLen; ++k) digs[nd++] = raw[k];
+    for (int k = 0; k < dec; ++k) digs[nd++] = k < fracLen ? frac[k] : '0';
+    const bool roundUp = dec < fracLen && frac[dec] >= '5';
+    if (roundUp) {
+        int k = nd - 1;
+        while (k >= 0) {
+            if (digs[k] == '9') {
+                digs[k] = '0';
+                --k;
+            } else {
+                ++digs[k];
+                break;
+            }
+        }
+        if (k < 0) {  // carry out of the top digit
+            std::memmove(digs + 1, digs, static_cast<size_t>(nd));
+            digs[0] = '1';
+            ++nd;
+        }
+    }
+    const int newInt = nd - dec;
+    bool allZero = true;
+    for (int k = 0; k < nd; ++k)
+        if (digs[k] != '0') allZero = false;
+    if (neg && !allZero) *p++ = '-';
+    // integer part without superfluous leading zeros, at least one digit
+    int s = 0;
+    while (s < newInt - 1 && digs[s] == '0') ++s;
+    if (newInt <= 0) *p++ = '0';
+    for (int k = s; k < newInt; ++k) *p++ = digs[k];
+    if (dec > 0) {
+        *p++ = '.';
+        for (int k = newInt; k < nd; ++k) *p++ = digs[k];
+    }
+    return static_cast<int>(p - out);
+}
+
+// Str(v, len, dec) into out: exactly len bytes.
+void str_text(double v, int len, int dec, std::string& out) {
+    char tmp[400];
+    const int n = fixed_text(v, dec, tmp);
+    out.clear();
+    if (n > len) {
+        out.append(static_cast<size_t>(len), '*');
+        return;
+    }
+    out.append(static_cast<size_t>(len - n), ' ');
+    out.append(tmp, static_cast<size_t>(n));
+}
+
+inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view rtrim(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return s.substr(0, n);
+}
+
+std::string_view ltrim(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    return s.substr(i);
+}
+
+// Non-exact comparison (EXACT off), answering <0, 0, >0.
+int compare_text(std::string_view l, std::string_view r) {
+    const size_t n = std::min(l.size(), r.size());
+    if (n) {
+        const int c = std::memcmp(l.data(), r.data(), n);
+        if (c) return c < 0 ? -1 : 1;
+        if (r.size() > l.size()) return -1;
+        return 0;  // left longer or equal: equal
+    }
+    if (l.size() == r.size()) return 0;
+    return r.empty() ? 0 : -1;
+}
+
+inline int64_t to_int(double v) {
+    if (!(v == v)) return 0;
+    if (v > 1e9) return 1000000000;
+    if (v < -1e9) return -1000000000;
+    return static_cast<int64_t>(v);
+}
+
+// ----- evaluation ------------------------------------------------------------
+
+std::string_view evC(const Program& P, int i, const ExprRecord& r);
+double evN(const Program& P, int i, const ExprRecord& r);
+int32_t evD(const Program& P, int i, const ExprRecord& r);
+bool evL(const Program& P, int i, const ExprRecord& r);
+
+std::string_view evC(const Program& P, int i, const ExprRecord& r) {
+    const Node& n = P.nodes[static_cast<size_t>(i)];
+    switch (n.op) {
+    case Op::ConstC:
+        return n.str;
+    case Op::FieldC:
+        return std::string_view(r.data + n.foff, static_cast<size_t>(n.flen));
+    case Op::Upper: {
+        const std::string_view s = evC(P, n.a, r);
+        n.buf.resize(s.size());
+        const unsigned char* t = upper_table().t;
+        for (size_t k = 0; k < s.size(); ++k)
+            n.buf[k] = static_cast<char>(t[static_cast<unsigned char>(s[k])]);
+        return n.buf;
+    }
+    case Op::PadL:
+    case Op::PadR: {
+        const std::string_view s = evC(P, n.a, r);
+        char fill = ' ';
+        if (n.c >= 0) {
+            const std::string_view f = evC(P, n.c, r);
+            if (!f.empty()) fill = f[0];
+        }
+        const size_t width = static_cast<size_t>(n.n1);
+        if (s.size() >= width) return s.substr(0, width);
+        n.buf.clear();
+        if (n.op == Op::PadL) {
+            n.buf.append(width - s.size(), fill);
+            n.buf.append(s);
+        } else {
+            n.buf.append(s);
+            n.buf.append(width - s.size(), fill);
+        }
+        return n.buf;
+    }
+    case Op::Left: {
+        const std::string_view s = evC(P, n.a, r);
+        const int64_t k = to_int(evN(P, n.b, r));
+        if (k <= 0) return {};
+        return s.substr(0, std::min<size_t>(s.size(), static_cast<size_t>(k)));
+    }
+    case Op::Right: {
+        const std::string_view s = evC(P, n.a, r);
+        const int64_t k = to_int(evN(P, n.b, r));
+        if (k <= 0) return {};
+        const size_t take = std::min<size_t>(s.size(), static_cast<size_t>(k));
+        return s.substr(s.size() - take);
+    }
+    case Op::SubStr: {
+        const std::string_view s = evC(P, n.a, r);
+        int64_t start = to_int(evN(P, n.b, r));
+        const int64_t len = static_cast<int64_t>(s.size());
+        if (start < 0) start = len + start + 1;
+        if (start <= 0) start = 1;
+        if (start > len) return {};
+        int64_t count = len - start + 1;
+        if (n.c >= 0) count = std::min(count, to_int(evN(P, n.c, r)));
+        if (count <= 0) return {};
+        return s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count));
+    }
+    case Op::Str:
+        str_text(evN(P, n.a, r), n.n1, n.n2, n.buf);
+        return n.buf;
+    case Op::NumToText: {
+        str_text(evN(P, n.a, r), n.n1, n.n2, n.buf);
+        size_t k = 0;
+        while (k < n.buf.size() && n.buf[k] == ' ') ++k;
+        return std::string_view(n.buf).substr(k);
+    }
+    case Op::DToS:
+        n.buf.resize(8);
+        write_dtos(evD(P, n.a, r), n.buf.data());
+        return n.buf;
+    case Op::DateToText:
+        n.buf.resize(10);
+        write_dtoc(evD(P, n.a, r), n.buf.data());
+        return n.buf;
+    case Op::LogToText:
+        return evL(P, n.a, r) ? std::string_view("T") : std::string_view("F");
+    case Op::Trim:
+        return rtrim(evC(P, n.a, r));
+    case Op::LTrim:
+        return ltrim(evC(P, n.a, r));
+    case Op::AllTrim:
+        return ltrim(rtrim(evC(P, n.a, r)));
+    case Op::IIf:
+        return evL(P, n.a, r) ? evC(P, n.b, r) : evC(P, n.c, r);
+    case Op::Concat: {
+        const std::string_view x = evC(P, n.a, r);
+        const std::string_view y = evC(P, n.b, r);
+        n.buf.assign(x);
+        n.buf.append(y);
+        return n.buf;
+    }
+    case Op::MinusC: {
+        const std::string_view x = evC(P, n.a, r);
+        const std::string_view y = evC(P, n.b, r);
+        const std::string_view xt = rtrim(x);
+        n.buf.assign(xt);
+        n.buf.append(y);
+        n.buf.append(x.size() - xt.size(), ' ');
+        return n.buf;
+    }
+    default:
+        assert(false && "not a character node");
+        return {};
+    }
+}
+
+double evN(const Program& P, int i, const ExprRecord& r) {
+    const Node& n = P.nodes[static_cast<size_t>(i)];
+    switch (n.op) {
+    case Op::ConstN:
+        return n.num;
+    case Op::FieldN:
+        return parse_number(r.data + n.foff, static_cast<size_t>(n.flen));
+    case Op::FieldI: {
+        int32_t v;
+        std::memcpy(&v, r.data + n.foff, 4);
+        return v;
+    }
+    case Op::FieldB: {
+        double v;
+        std::memcpy(&v, r.data + n.foff, 8);
+        return v;
+    }
+    case Op::FieldY: {
+        int64_t v;
+        std::memcpy(&v, r.data + n.foff, 8);
+        return static_cast<double>(v) / 10000.0;
+    }
+    case Op::RecNo:
+        return r.recno;
+    case Op::Year:
+    case Op::Month:
+    case Op::Day: {
+        const int32_t jd = evD(P, n.a, r);
+        if (jd <= 0) return 0;
+        int y, m, d;
+        jd_to_ymd(jd, y, m, d);
+        return n.op == Op::Year ? y : n.op == Op::Month ? m : d;
+    }
+    case Op::Val: {
+        const std::string_view s = evC(P, n.a, r);
+        return parse_number(s.data(), s.size());
+    }
+    case Op::IIf:
+        return evL(P, n.a, r) ? evN(P, n.b, r) : evN(P, n.c, r);
+    case Op::AddN:
+        return evN(P, n.a, r) + evN(P, n.b, r);
+    case Op::SubN:
+        return evN(P, n.a, r) - evN(P, n.b, r);
+    case Op::NegN:
+        return -evN(P, n.a, r);
+    case Op::SubDD: {
+        const int32_t x = evD(P, n.a, r);
+        const int32_t y = evD(P, n.b, r);
+        return static_cast<double>(x) - static_cast<double>(y);
+    }
+    default:
+        assert(false && "not a numeric node");
+        return 0;
+    }
+}
+
+int32_t add_days(int32_t jd, double days) {
+    if (jd <= 0) return 0;
+    const double v = static_cast<double>(jd) + std::trunc(days);
+    if (!(v > 0) || v > 5373484.0) return 0;  // outside year 1..9999: empty
+    return static_cast<int32_t>(v);
+}
+
+int32_t evD(const Program& P, int i, const ExprRecord& r) {
+    const Node& n = P.nodes[static_cast<size_t>(i)];
+    switch (n.op) {
+    case Op::ConstD:
+        return n.jd;
+    case Op::FieldD:
+        return parse_dtos(r.data + n.foff);
+    case Op::CToD:
+        return parse_ctod(evC(P, n.a, r));
+    case Op::IIf:
+        return evL(P, n.a, r) ? evD(P, n.b, r) : evD(P, n.c, r);
+    case Op::AddDN:
+        // a is the date, b the number
+        return add_days(evD(P, n.a, r), evN(P, n.b, r));
+    case Op::SubDN:
+        return add_days(evD(P, n.a, r), -evN(P, n.b, r));
+    default:
+        assert(false && "not a date node");
+        return 0;
+    }
+}
+
+template <typename T>
+bool apply_cmp(Cmp c, T x, T y) {
+    switch (c) {
+    case Cmp::ExactEq:
+    case Cmp::Eq: return x == y;
+    case Cmp::Ne: return x != y;
+    case Cmp::Lt: return x < y;
+    case Cmp::Gt: return x > y;
+    case Cmp::Le: return x <= y;
+    case Cmp::Ge: return x >= y;
+    }
+    return false;
+}
+
+bool eval_cmp(const Program& P, const Node& n, const ExprRecord& r) {
+    switch (n.operand) {
+    case ExprType::Character: {
+        const std::string_view x = evC(P, n.a, r);
+        const std::string_view y = evC(P, n.b, r);
+        if (n.cmp == Cmp::ExactEq) return x == y;
+        return apply_cmp(n.cmp, compare_text(x, y), 0);
+    }
+    case ExprType::Numeric:
+        return apply_cmp(n.cmp, evN(P, n.a, r), evN(P, n.b, r));
+    case ExprType::Date:
+        return apply_cmp(n.cmp, evD(P, n.a, r), evD(P, n.b, r));
+    case ExprType::Logical:
+        return apply_cmp(n.cmp, static_cast<int>(evL(P, n.a, r)), static_cast<int>(evL(P, n.b, r)));
+    }
+    return false;
+}
+
+bool evL(const Program& P, int i, const ExprRecord& r) {
+    const Node& n = P.nodes[static_cast<size_t>(i)];
+    switch (n.op) {
+    case Op::ConstL:
+        return n.lg;
+    case Op::FieldL: {
+        const char c = r.data[n.foff];
+        return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+    }
+    case Op::Deleted:
+        return r.data[0] == '*';
+    case Op::EmptyC: {
+        const std::string_view s = evC(P, n.a, r);
+        for (char c : s)
+            if (!is_blank(c)) return false;
+        return true;
+    }
+    case Op::EmptyN:
+        return evN(P, n.a, r) == 0;
+    case Op::EmptyD:
+        return evD(P, n.a, r) <= 0;
+    case Op::EmptyL:
+        return !evL(P, n.a, r);
+    case Op::IIf:
+        return evL(P, n.a, r) ? evL(P, n.b, r) : evL(P, n.c, r);
+    case Op::And:
+        return evL(P, n.a, r) && evL(P, n.b, r);
+    case Op::Or:
+        return evL(P, n.a, r) || evL(P, n.b, r);
+    case Op::Not:
+        return !evL(P, n.a, r);
+    case Op::Cmp:
+        return eval_cmp(P, n, r);
+    default:
+        assert(false && "not a logical node");
+        return false;
+    }
+}
+
+// ----- compiler ---------------------------------------------------------------
+
+enum class Tok { End, Ident, Number, String, LParen, RParen, Comma, Op, True, False };
+
+struct Token {
+    Tok kind = Tok::End;
+    std::string text;  // identifier (upper case), operator, string contents
+    double num = 0;
+    int dec = 0;
+    int digits = 0;
+    int pos = 0;
+};
+
+std::string upper_ascii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return out;
+}
+
+std::string type_name(ExprType t) {
+    switch (t) {
+    case ExprType::Character: return "text";
+    case ExprType::Numeric: return "number";
+    case ExprType::Date: return "date";
+    case ExprType::Logical: return "logical";
+    }
+    return "?";
+}
+
+class Compiler {
+public:
+    Compiler(std::string_view text, const ExprSchema& schema) : text_(text), schema_(schema) {
+        P_ = std::make_unique<Program>();
+        P_->text = std::string(text);
+    }
+
+    std::unique_ptr<Program> run() {
+        tokenize();
+        const int root = parseOr();
+        if (cur().kind != Tok::End) fail("unexpected \"" + cur().text + "\"", cur().pos);
+        P_->root = root;
+        const Node& n = node(root);
+        switch (n.type) {
+        case ExprType::Character: P_->keyLen = n.len; break;
+        case ExprType::Numeric:
+        case ExprType::Date: P_->keyLen = 8; break;
+        case ExprType::Logical: P_->keyLen = 1; break;
+        }
+        for (Node& x : P_->nodes) {
+            if (x.op == Op::Deleted || x.op == Op::RecNo) P_->usesState = true;
+            // Reserve the result buffers now so evaluation does not allocate.
+            if (x.type == ExprType::Character && x.op != Op::ConstC)
+                x.buf.reserve(static_cast<size_t>(std::max(x.len, 16)));
+        }
+        P_->keybuf.reserve(static_cast<size_t>(std::max(P_->keyLen, 16)));
+        return std::move(P_);
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what, int pos) const {
+        std::string msg = "Expression \"" + std::string(text_) + "\": " + what;
+        if (pos >= 0) msg += " (at position " + std::to_string(pos + 1) + ")";
+        throw ExprError(msg, std::string(text_), pos);
+    }
+
+    // --- lexer
+    void tokenize() {
+        const std::string_view s = text_;
+        size_t i = 0;
+        auto isAlpha = [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        };
+        auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+        while (true) {
+            while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
+                ++i;
+            Token t;
+            t.pos = static_cast<int>(i);
+            if (i >= s.size()) {
+                toks_.push_back(t);
+                break;
+            }
+            const char c = s[i];
+            if (isAlpha(c)) {
+                size_t j = i;
+                while (j < s.size() && (isAlpha(s[j]) || isDigit(s[j]))) ++j;
+                t.kind = Tok::Ident;
+                t.text = upper_ascii(s.substr(i, j - i));
+                i = j;
+            } else if (isDigit(c) || (c == '.' && i + 1 < s.size() && isDigit(s[i + 1]))) {
+                size_t j = i;
+                int digits = 0, dec = 0;
+                while (j < s.size() && isDigit(s[j])) { ++j; ++digits; }
+                if (j < s.size() && s[j] == '.' && j + 1 < s.size() && isDigit(s[j + 1])) {
+                    ++j;
+                    while (j < s.size() && isDigit(s[j])) { ++j; ++dec; }
+                }
+                t.kind = Tok::Number;
+                t.text = std::string(s.substr(i, j - i));
+                t.num = std::strtod(t.text.c_str(), nullptr);
+                t.dec = dec;
+                t.digits = digits;
+                i = j;
+            } else if (c == '\'' || c == '"') {
+                const size_t close = s.find(c, i + 1);
+                if (close == std::string_view::npos) fail("text without closing quote", t.pos);
+                t.kind = Tok::String;
+                t.text = std::string(s.substr(i + 1, close - i - 1));
+                i = close + 1;
+            } else if (c == '.') {
+                // .T. .F. .Y. .N. .AND. .OR. .NOT.
+                const size_t close = s.find('.', i + 1);
+                const std::string word =
+                    close == std::string_view::npos ? std::string()
+                                                    : upper_ascii(s.substr(i + 1, close - i - 1));
+                if (word == "T" || word == "Y") {
+                    t.kind = Tok::True;
+                } else if (word == "F" || word == "N") {
+                    t.kind = Tok::False;
+                } else if (word == "AND" || word == "OR" || word == "NOT") {
+                    t.kind = Tok::Op;
+                    t.text = word;
+                } else {
+                    fail("unknown operator starting with \".\"", t.pos);
+                }
+                t.text = t.kind == Tok::Op ? word : "." + word + ".";
+                i = close + 1;
+            } else if (c == '(') {
+                t.kind = Tok::LParen; t.text = "("; ++i;
+            } else if (c == ')') {
+                t.kind = Tok::RParen; t.text = ")"; ++i;
+            } else if (c == ',') {
+                t.kind = Tok::Comma; t.text = ","; ++i;
+            } else {
+                static const char* const ops[] = {"->", "==", "!=", "<>", "<=", ">=", "=", "<",
+                                                  ">",  "#",  "!",  "+",  "-",  ":"};
+                bool found = false;
+                for (const char* op : ops) {
+                    const size_t len = std::strlen(op);
+                    if (s.substr(i, len) == op) {
+                        t.kind = Tok::Op;
+                        t.text = op;
+                        i += len;
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found) fail(std::string("unexpected character '") + c + "'", t.pos);
+            }
+            toks_.push_back(std::move(t));
+        }
+    }
+
+    const Token& cur() const { return toks_[pos_]; }
+    const Token& peek(size_t k = 1) const {
+        return toks_[std::min(pos_ + k, toks_.size() - 1)];
+    }
+    bool isOp(const char* op) const { return cur().kind == Tok::Op && cur().text == op; }
+    void expect(Tok kind, const char* what) {
+        if (cur().kind != kind) fail(std::string("expected ") + what, cur().pos);
+        ++pos_;
+    }
+
+    Node& node(int i) { return P_->nodes[static_cast<size_t>(i)]; }
+
+    int add(Node n) {
+        P_->nodes.push_back(std::move(n));
+        return static_cast<int>(P_->nodes.size()) - 1;
+    }
+
+    bool isConst(int i) {
+        const Op op = node(i).op;
+        return op == Op::ConstC || op == Op::ConstN || op == Op::ConstD || op == Op::ConstL;
+    }
+
+    // Adds a node; when all its operands are constants it is evaluated now
+    // and becomes a constant.
+    int addFolded(Node n) {
+        const int kids[3] = {n.a, n.b, n.c};
+        bool allConst = true;
+        for (int k : kids)
+            if (k >= 0 && !isConst(k)) allConst = false;
+        const int i = add(std::move(n));
+        if (!allConst) return i;
+        const ExprRecord none{};
+        Node& x = node(i);
+        switch (x.type) {
+        case ExprType::Character: {
+            std::string v(evC(*P_, i, none));
+            x.op = Op::ConstC;
+            x.str = std::move(v);
+            x.len = static_cast<int>(x.str.size());
+            break;
+        }
+        case ExprType::Numeric: x.num = evN(*P_, i, none); x.op = Op::ConstN; break;
+        case ExprType::Date: x.jd = evD(*P_, i, none); x.op = Op::ConstD; break;
+        case ExprType::Logical: x.lg = evL(*P_, i, none); x.op = Op::ConstL; break;
+        }
+        x.a = x.b = x.c = -1;
+        x.isField = false;
+        return i;
+    }
+
+    ExprType typeOf(int i) { return node(i).type; }
+
+    void needType(int i, ExprType t, const std::string& where, int pos) {
+        if (typeOf(i) != t)
+            fail(where + " needs " + type_name(t) + ", got " + type_name(typeOf(i)), pos);
+    }
+
+    // --- grammar
+    int parseOr() {
+        int left = parseAnd();
+        while (isOp("OR")) {
+            const int pos = cur().pos;
+            ++pos_;
+            const int right = parseAnd();
+            needType(left, ExprType::Logical, ".OR.", pos);
+            needType(right, ExprType::Logical, ".OR.", pos);
+            Node n;
+            n.op = Op::Or;
+            n.type = ExprType::Logical;
+            n.a = left;
+            n.b = right;
+            left = addFolded(n);
+        }
+        return left;
+    }
+
+    int parseAnd() {
+        int left = parseNot();
+        while (isOp("AND")) {
+            const int pos = cur().pos;
+            ++pos_;
+            const int right = parseNot();
+            needType(left, ExprType::Logical, ".AND.", pos);
+            needType(right, ExprType::Logical, ".AND.", pos);
+            Node n;
+            n.op = Op::And;
+            n.type = ExprType::Logical;
+            n.a = left;
+            n.b = right;
+            left = addFolded(n);
+        }
+        return left;
+    }
+
+    int parseNot() {
+        if (isOp("NOT") || isOp("!")) {
+            const int pos = cur().pos;
+            ++pos_;
+            const int operand = parseNot();
+            needType(operand, ExprType::Logical, ".NOT.", pos);
+            Node n;
+            n.op = Op::Not;
+            n.type = ExprType::Logical;
+            n.a = operand;
+            return addFolded(n);
+        }
+        return parseCompare();
+    }
+
+    int parseCompare() {
+        int left = parseAdditive();
+        while (cur().kind == Tok::Op) {
+            const std::string& op = cur().text;
+            Cmp c;
+            if (op == "==") c = Cmp::ExactEq;
+            else if (op == "=") c = Cmp::Eq;
+            else if (op == "!=" || op == "<>" || op == "#") c = Cmp::Ne;
+            else if (op == "<") c = Cmp::Lt;
+            else if (op == ">") c = Cmp::Gt;
+            else if (op == "<=") c = Cmp::Le;
+            else if (op == ">=") c = Cmp::Ge;
+            else break;
+            const int pos = cur().pos;
+            const std::string opText = op;
+            ++pos_;
+            const int right = parseAdditive();
+            if (typeOf(left) != typeOf(right))
+                fail("cannot compare " + type_name(typeOf(left)) + " with " +
+                         type_name(typeOf(right)) + " by \"" + opText + "\"",
+                     pos);
+            Node n;
+            n.op = Op::Cmp;
+            n.type = ExprType::Logical;
+            n.cmp = c;
+            n.operand = typeOf(left);
+            n.a = left;
+            n.b = right;
+            left = addFolded(n);
+        }
+        return left;
+    }
+
+    int parseAdditive() {
+        int left = parseUnary();
+        while (isOp("+") || isOp("-")) {
+            const bool plus = cur().text == "+";
+            const int pos = cur().pos;
+            ++pos_;
+            const int right = parseUnary();
+            const ExprType lt = typeOf(left), rt = typeOf(right);
+            Node n;
+            if (lt == ExprType::Character && rt == ExprType::Character) {
+                n.op = plus ? Op::Concat : Op::MinusC;
+                n.type = ExprType::Character;
+                n.len = node(left).len + node(right).len;
+                n.a = left;
+                n.b = right;
+            } else if (lt == ExprType::Numeric && rt == ExprType::Numeric) {
+                n.op = plus ? Op::AddN : Op::SubN;
+                n.type = ExprType::Numeric;
+                n.len = std::max({10, node(left).len, node(right).len});
+                n.dec = std::max(node(left).dec, node(right).dec);
+                n.a = left;
+                n.b = right;
+            } else if (lt == ExprType::Date && rt == ExprType::Numeric) {
+                n.op = plus ? Op::AddDN : Op::SubDN;
+                n.type = ExprType::Date;
+                n.len = 8;
+                n.a = left;
+                n.b = right;
+            } else if (plus && lt == ExprType::Numeric && rt == ExprType::Date) {
+                n.op = Op::AddDN;
+                n.type = ExprType::Date;
+                n.len = 8;
+                n.a = right;
+                n.b = left;
+            } else if (!plus && lt == ExprType::Date && rt == ExprType::Date) {
+                n.op = Op::SubDD;
+                n.type = ExprType::Numeric;
+                n.len = 10;
+                n.a = left;
+                n.b = right;
+            } else {
+                fail(std::string("cannot ") + (plus ? "add " : "subtract ") + type_name(rt) +
+                         (plus ? " to " : " from ") + type_name(lt),
+                     pos);
+            }
+            left = addFolded(n);
+        }
+        return left;
+    }
+
+    int parseUnary() {
+        if (isOp("-") || isOp("+")) {
+            const bool minus = cur().text == "-";
+            const int pos = cur().pos;
+            ++pos_;
+            const int operand = parseUnary();
+            needType(operand, ExprType::Numeric, minus ? "unary \"-\"" : "unary \"+\"", pos);
+            if (!minus) return operand;
+            Node n;
+            n.op = Op::NegN;
+            n.type = ExprType::Numeric;
+            n.len = node(operand).len;
+            n.dec = node(operand).dec;
+            n.a = operand;
+            return addFolded(n);
+        }
+        return parsePrimary();
+    }
+
+    int parsePrimary() {
+        const Token& t = cur();
+        switch (t.kind) {
+        case Tok::Number: {
+            Node n;
+            n.op = Op::ConstN;
+            n.type = ExprType::Numeric;
+            n.num = t.num;
+            n.dec = t.dec;
+            n.len = std::max(10, t.digits + (t.dec ? t.dec + 1 : 0));
+            ++pos_;
+            return add(n);
+        }
+        case Tok::String: {
+            Node n;
+            n.op = Op::ConstC;
+            n.type = ExprType::Character;
+            n.str = t.text;
+            n.len = static_cast<int>(n.str.size());
+            ++pos_;
+            return add(n);
+        }
+        case Tok::True:
+        case Tok::False: {
+            Node n;
+            n.op = Op::ConstL;
+            n.type = ExprType::Logical;
+            n.lg = t.kind == Tok::True;
+            n.len = 1;
+            ++pos_;
+            return add(n);
+        }
+        case Tok::LParen: {
+            ++pos_;
+            const int inner = parseOr();
+            expect(Tok::RParen, "\")\"");
+            return inner;
+        }
+        case Tok::Ident:
+            return parseIdent();
+        case Tok::End:
+            fail("unexpected end of expression", t.pos);
+        default:
+            fail("unexpected \"" + t.text + "\"", t.pos);
+        }
+    }
+
+    int parseIdent() {
+        const Token t = cur();
+        ++pos_;
+        // alias->FIELD, FIELD->FIELD, Server:FIELD
+        if (cur().kind == Tok::Op && (cur().text == "->" || cur().text == ":")) {
+            const bool arrow = cur().text == "->";
+            const int pos = cur().pos;
+            ++pos_;
+            if (cur().kind != Tok::Ident) fail("expected a field name after the alias", cur().pos);
+            const std::string al = schema_.alias();
+            const bool ok = arrow ? (t.text == "FIELD" || t.text == "_FIELD" || al.empty() ||
+                                     upper_ascii(al) == t.text)
+                                  : t.text == "SERVER";
+            if (!ok) fail("unknown alias \"" + t.text + "\"", pos);
+            const Token f = cur();
+            ++pos_;
+            if (cur().kind == Tok::LParen) fail("expected a field name after the alias", f.pos);
+            return fieldNode(f.text, f.pos);
+        }
+        if (cur().kind == Tok::LParen) return parseCall(t);
+        return fieldNode(t.text, t.pos);
+    }
+
+    int fieldNode(const std::string& name, int pos) {
+        const int idx = schema_.fieldIndex(name);
+        if (idx < 0) fail("unknown field \"" + name + "\"", pos);
+        return fieldNodeAt(idx, pos);
+    }
+
+    int fieldNodeAt(int idx, int pos) {
+        const ExprField& f = schema_.field(idx);
+        Node n;
+        n.foff = f.offset;
+        n.flen = f.length;
+        n.isField = true;
+        auto needLen = [&](int want) {
+            if (f.length != want)
+                fail("field \"" + f.name + "\" of type " + std::string(1, f.type) +
+                         " has an unexpected width",
+                     pos);
+        };
+        switch (f.type) {
+        case 'C':
+            n.op = Op::FieldC;
+            n.type = ExprType::Character;
+            n.len = f.length;
+            break;
+        case 'N':
+        case 'F':
+            n.op = Op::FieldN;
+            n.type = ExprType::Numeric;
+            n.len = f.length;
+            n.dec = f.decimals;
+            break;
+        case 'I':
+            needLen(4);
+            n.op = Op::FieldI;
+            n.type = ExprType::Numeric;
+            n.len = 11;
+            break;
+        case 'B':
+            needLen(8);
+            n.op = Op::FieldB;
+            n.type = ExprType::Numeric;
+            n.len = 20;
+            n.dec = f.decimals;
+            break;
+        case 'Y':
+            needLen(8);
+            n.op = Op::FieldY;
+            n.type = ExprType::Numeric;
+            n.len = 21;
+            n.dec = 4;
+            break;
+        case 'D':
+            needLen(8);
+            n.op = Op::FieldD;
+            n.type = ExprType::Date;
+            n.len = 8;
+            break;
+        case 'L':
+            needLen(1);
+            n.op = Op::FieldL;
+            n.type = ExprType::Logical;
+            n.len = 1;
+            break;
+        default:
+            fail("field \"" + f.name + "\" of type " + std::string(1, f.type) +
+                     " cannot be used in an expression",
+                 pos);
+        }
+        if (f.offset < 1 || f.length <= 0) fail("field \"" + f.name + "\" has no place in the record", pos);
+        return add(n);
+    }
+
+    // A constant integer argument (widths and the like).
+    int constInt(int arg, const std::string& fn, const char* what, int pos, int lo, int hi) {
+        if (typeOf(arg) != ExprType::Numeric || !isConst(arg))
+            fail(fn + ": the " + what + " must be a constant number", pos);
+        const double v = node(arg).num;
+        if (v != std::floor(v) || v < lo || v > hi)
+            fail(fn + ": the " + what + " must be a whole number from " + std::to_string(lo) +
+                     " to " + std::to_string(hi),
+                 pos);
+        return static_cast<int>(v);
+    }
+
+    // Any value as text, for PadL/PadR.
+    int asText(int arg) {
+        const Node& a = node(arg);
+        Node n;
+        n.type = ExprType::Character;
+        n.a = arg;
+        switch (a.type) {
+        case ExprType::Character: return arg;
+        case ExprType::Numeric:
+            n.op = Op::NumToText;
+            n.n1 = a.len;
+            n.n2 = a.dec;
+            n.len = a.len;
+            break;
+        case ExprType::Date:
+            n.op = Op::DateToText;
+            n.len = 10;
+            break;
+        case ExprType::Logical:
+            n.op = Op::LogToText;
+            n.len = 1;
+            break;
+        }
+        return addFolded(n);
+    }
+
+    int parseCall(const Token& fnTok) {
+        const std::string& fn = fnTok.text;
+        const int pos = fnTok.pos;
+        expect(Tok::LParen, "\"(\"");
+        std::vector<int> args;
+        std::vector<int> argPos;
+        if (cur().kind != Tok::RParen) {
+            while (true) {
+                argPos.push_back(cur().pos);
+                args.push_back(parseOr());
+                if (cur().kind == Tok::Comma) {
+                    ++pos_;
+                    continue;
+                }
+                break;
+            }
+        }
+        expect(Tok::RParen, "\")\" or \",\"");
+        const int argc = static_cast<int>(args.size());
+        auto arity = [&](int lo, int hi) {
+            if (argc < lo || argc > hi) {
+                std::string want = lo == hi ? std::to_string(lo)
+                                            : std::to_string(lo) + " to " + std::to_string(hi);
+                fail(fn + "() takes " + want + " argument" + (hi == 1 ? "" : "s") + ", got " +
+                         std::to_string(argc),
+                     pos);
+            }
+        };
+        auto argType = [&](int k, ExprType t) {
+            if (typeOf(args[static_cast<size_t>(k)]) != t)
+                fail(fn + "(): argument " + std::to_string(k + 1) + " must be " + type_name(t) +
+                         ", got " + type_name(typeOf(args[static_cast<size_t>(k)])),
+                     argPos[static_cast<size_t>(k)]);
+        };
+        Node n;
+        auto A = [&](int k) { return args[static_cast<size_t>(k)]; };
+
+        if (fn == "UPPER") {
+            arity(1, 1);
+            argType(0, ExprType::Character);
+            n.op = Op::Upper;
+            n.type = ExprType::Character;
+            n.a = A(0);
+            n.len = node(A(0)).len;
+        } else if (fn == "PADL" || fn == "PADR") {
+            arity(2, 3);
+            const int width = constInt(A(1), fn + "()", "length", argPos[1], 0, 65535);
+            if (argc == 3) argType(2, ExprType::Character);
+            n.op = fn == "PADL" ? Op::PadL : Op::PadR;
+            n.type = ExprType::Character;
+            n.a = asText(A(0));
+            n.c = argc == 3 ? A(2) : -1;
+            n.n1 = width;
+            n.len = width;
+        } else if (fn == "LEFT" || fn == "RIGHT") {
+            arity(2, 2);
+            argType(0, ExprType::Character);
+            argType(1, ExprType::Numeric);
+            n.op = fn == "LEFT" ? Op::Left : Op::Right;
+            n.type = ExprType::Character;
+            n.a = A(0);
+            n.b = A(1);
+            n.len = node(A(0)).len;
+            if (isConst(A(1))) n.len = std::clamp(static_cast<int>(to_int(node(A(1)).num)), 0, n.len);
+        } else if (fn == "SUBSTR") {
+            arity(2, 3);
+            argType(0, ExprType::Character);
+            argType(1, ExprType::Numeric);
+            if (argc == 3) argType(2, ExprType::Numeric);
+            n.op = Op::SubStr;
+            n.type = ExprType::Character;
+            n.a = A(0);
+            n.b = A(1);
+            n.c = argc == 3 ? A(2) : -1;
+            n.len = node(A(0)).len;
+            if (argc == 3 && isConst(A(2)))
+                n.len = std::clamp(static_cast<int>(to_int(node(A(2)).num)), 0, n.len);
+        } else if (fn == "STR") {
+            arity(1, 3);
+            argType(0, ExprType::Numeric);
+            const Node& v = node(A(0));
+            int len = v.isField ? v.len : std::max(10, v.len);
+            int dec = v.dec;
+            if (argc >= 2) {
+                len = constInt(A(1), "Str()", "length", argPos[1], 1, 255);
+                dec = 0;
+            }
+            if (argc == 3) dec = constInt(A(2), "Str()", "decimals", argPos[2], 0, 30);
+            n.op = Op::Str;
+            n.type = ExprType::Character;
+            n.a = A(0);
+            n.n1 = len;
+            n.n2 = dec;
+            n.len = len;
+        } else if (fn == "DTOS") {
+            arity(1, 1);
+            argType(0, ExprType::Date);
+            n.op = Op::DToS;
+            n.type = ExprType::Character;
+            n.a = A(0);
+            n.len = 8;
+        } else if (fn == "YEAR" || fn == "MONTH" || fn == "DAY") {
+            arity(1, 1);
+            argType(0, ExprType::Date);
+            n.op = fn == "YEAR" ? Op::Year : fn == "MONTH" ? Op::Month : Op::Day;
+            n.type = ExprType::Numeric;
+            n.a = A(0);
+            n.len = 10;
+        } else if (fn == "EMPTY") {
+            arity(1, 1);
+            n.type = ExprType::Logical;
+            n.a = A(0);
+            switch (typeOf(A(0))) {
+            case ExprType::Character: n.op = Op::EmptyC; break;
+            case ExprType::Numeric: n.op = Op::EmptyN; break;
+            case ExprType::Date: n.op = Op::EmptyD; break;
+            case ExprType::Logical: n.op = Op::EmptyL; break;
+            }
+        } else if (fn == "CTOD") {
+            arity(1, 1);
+            argType(0, ExprType::Character);
+            n.op = Op::CToD;
+            n.type = ExprType::Date;
+            n.a = A(0);
+            n.len = 8;
+        } else if (fn == "FIELDGET") {
+            arity(1, 1);
+            const int k = constInt(A(0), "FIELDGET()", "field number", argPos[0], 1,
+                                   std::max(1, schema_.fieldCount()));
+            if (k > schema_.fieldCount()) fail("FIELDGET(): the table has no fields", pos);
+            return fieldNodeAt(k - 1, argPos[0]);
+        } else if (fn == "TRIM" || fn == "RTRIM" || fn == "LTRIM" || fn == "ALLTRIM") {
+            arity(1, 1);
+            argType(0, ExprType::Character);
+            n.op = fn == "LTRIM" ? Op::LTrim : fn == "ALLTRIM" ? Op::AllTrim : Op::Trim;
+            n.type = ExprType::Character;
+            n.a = A(0);
+            n.len = node(A(0)).len;
+        } else if (fn == "VAL") {
+            arity(1, 1);
+            argType(0, ExprType::Character);
+            n.op = Op::Val;
+            n.type = ExprType::Numeric;
+            n.a = A(0);
+            n.len = 10;
+        } else if (fn == "IIF" || fn == "IF") {
+            arity(3, 3);
+            argType(0, ExprType::Logical);
+            if (typeOf(A(1)) != typeOf(A(2)))
+                fail(fn + "(): both results must be of one type, got " + type_name(typeOf(A(1))) +
+                         " and " + type_name(typeOf(A(2))),
+                     argPos[2]);
+            const int cond = A(0);
+            if (isConst(cond)) return node(cond).lg ? A(1) : A(2);
+            n.op = Op::IIf;
+            n.type = typeOf(A(1));
+            n.a = cond;
+            n.b = A(1);
+            n.c = A(2);
+            n.len = std::max(node(A(1)).len, node(A(2)).len);
+            n.dec = std::max(node(A(1)).dec, node(A(2)).dec);
+        } else if (fn == "DELETED") {
+            arity(0, 0);
+            n.op = Op::Deleted;
+            n.type = ExprType::Logical;
+            n.len = 1;
+            return add(n);
+        } else if (fn == "RECNO") {
+            arity(0, 0);
+            n.op = Op::RecNo;
+            n.type = ExprType::Numeric;
+            n.len = 10;
+            return add(n);
+        } else {
+            fail("unknown function \"" + fn + "\"", pos);
+        }
+        return addFolded(n);
+    }
+
+    std::string_view text_;
+    const ExprSchema& schema_;
+    std::unique_ptr<Program> P_;
+    std::vector<Token> toks_;
+    size_t pos_ = 0;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CompiledExpr
+
+CompiledExpr::CompiledExpr() = default;
+CompiledExpr::~CompiledExpr() = default;
+CompiledExpr::CompiledExpr(CompiledExpr&&) noexcept = default;
+CompiledExpr& CompiledExpr::operator=(CompiledExpr&&) noexcept = default;
+
+CompiledExpr::CompiledExpr(const CompiledExpr& other)
+    : p_(other.p_ ? std::make_unique<Program>(*other.p_) : nullptr) {
+    if (p_) {
+        // Copies of strings do not keep the reserved capacity; reserve again.
+        for (Node& x : p_->nodes)
+            if (x.type == ExprType::Character && x.op != Op::ConstC)
+                x.buf.reserve(static_cast<size_t>(std::max(x.len, 16)));
+        p_->keybuf.reserve(static_cast<size_t>(std::max(p_->keyLen, 16)));
+    }
+}
+
+CompiledExpr& CompiledExpr::operator=(const CompiledExpr& other) {
+    if (this != &other) *this = CompiledExpr(other);
+    return *this;
+}
+
+CompiledExpr CompiledExpr::compile(std::string_view text, const ExprSchema& schema) {
+    CompiledExpr e;
+    e.p_ = Compiler(text, schema).run();
+    return e;
+}
+
+CompiledExpr CompiledExpr::compileCondition(std::string_view text, const ExprSchema& schema) {
+    CompiledExpr e = compile(text, schema);
+    if (e.type() != ExprType::Logical)
+        throw ExprError("Expression \"" + std::string(text) +
+                            "\": a condition must be logical, got " + type_name(e.type()),
+                        std::string(text), -1);
+    return e;
+}
+
+std::unique_ptr<CompiledExpr> CompiledExpr::tryCompile(std::string_view text,
+                                                       const ExprSchema& schema,
+                                                       std::string* error) {
+    try {
+        return std::make_unique<CompiledExpr>(compile(text, schema));
+    } catch (const ExprError& e) {
+        if (error) *error = e.what();
+        return nullptr;
+    }
+}
+
+const std::string& CompiledExpr::text() const { return p_->text; }
+
+ExprType CompiledExpr::type() const { return p_->nodes[static_cast<size_t>(p_->root)].type; }
+
+int CompiledExpr::length() const {
+    const Node& n = p_->nodes[static_cast<size_t>(p_->root)];
+    switch (n.type) {
+    case ExprType::Character:
+    case ExprType::Numeric: return n.len;
+    case ExprType::Date: return 8;
+    case ExprType::Logical: return 1;
+    }
+    return 0;
+}
+
+int CompiledExpr::decimals() const {
+    const Node& n = p_->nodes[static_cast<size_t>(p_->root)];
+    return n.type == ExprType::Numeric ? n.dec : 0;
+}
+
+int CompiledExpr::keyLength() const { return p_->keyLen; }
+
+bool CompiledExpr::usesRecordState() const { return p_->usesState; }
+
+std::string_view CompiledExpr::evalString(const ExprRecord& rec) const {
+    if (type() != ExprType::Character) {
+        assert(false && "evalString on a non-character expression");
+        return {};
+    }
+    return evC(*p_, p_->root, rec);
+}
+
+double CompiledExpr::evalNumber(const ExprRecord& rec) const {
+    if (type() != ExprType::Numeric) {
+        assert(false && "evalNumber on a non-numeric expression");
+        return 0;
+    }
+    return evN(*p_, p_->root, rec);
+}
+
+int32_t CompiledExpr::evalDate(const ExprRecord& rec) const {
+    if (type() != ExprType::Date) {
+        assert(false && "evalDate on a non-date expression");
+        return 0;
+    }
+    return evD(*p_, p_->root, rec);
+}
+
+bool CompiledExpr::evalLogical(const ExprRecord& rec) const {
+    if (type() != ExprType::Logical) {
+        assert(false && "evalLogical on a non-logical expression");
+        return false;
+    }
+    return evL(*p_, p_->root, rec);
+}
+
+std::string_view CompiledExpr::evalKeyChars(const ExprRecord& rec) const {
+    if (type() != ExprType::Character) {
+        assert(false && "evalKeyChars on a non-character expression");
+        return {};
+    }
+    const std::string_view v = evC(*p_, p_->root, rec);
+    const size_t want = static_cast<size_t>(p_->keyLen);
+    if (v.size() == want) return v;
+    p_->keybuf.assign(v.substr(0, std::min(v.size(), want)));
+    p_->keybuf.append(want - p_->keybuf.size(), ' ');
+    return p_->keybuf;
+}
+
+std::string CompiledExpr::evalAsText(const ExprRecord& rec) const {
+    switch (type()) {
+    case ExprType::Character: return std::string(evalString(rec));
+    case ExprType::Numeric: {
+        std::string out;
+        str_text(evalNumber(rec), length(), decimals(), out);
+        return out;
+    }
+    case ExprType::Date: {
+        char b[8];
+        write_dtos(evalDate(rec), b);
+        return std::string(b, 8);
+    }
+    case ExprType::Logical: return evalLogical(rec) ? "T" : "F";
+    }
+    return {};
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A file held open under a share mode, the way the original opened files with
+// "deny none" / "deny write" / "exclusive" flags. Here a share mode is an open
+// file description (OFD) byte-range lock on the file:
+//   shared    = read lock   (others may hold it shared too, nobody exclusively)
+//   exclusive = write lock  (nobody else may hold it at all)
+// OFD locks belong to the open file, not to the process, so two holds taken by
+// one process conflict exactly like holds taken by two processes, and closing
+// one hold never drops another. A refused hold fails at once (no waiting).
+class ShareLock {
+public:
+    enum class Mode { Shared, Exclusive };
+
+    ShareLock() = default;
+    ~ShareLock();
+    ShareLock(const ShareLock&) = delete;
+    ShareLock& operator=(const ShareLock&) = delete;
+    ShareLock(ShareLock&& o) noexcept;
+    ShareLock& operator=(ShareLock&& o) noexcept;
+
+    // Opens the existing file `path` (native path) and takes the hold. FALSE when
+    // the file cannot be opened or another hold conflicts; errno-like detail in
+    // error(). Any earlier hold of this object is released first.
+    bool acquire(const std::string& path, Mode mode);
+    // Releases the hold and closes the file. Safe to call on an idle object.
+    void release();
+
+    bool held() const { return fd_ >= 0; }
+    Mode mode() const { return mode_; }
+    int error() const { return err_; }
+
+    // Tests, without keeping anything, whether `mode` could be taken on `path` now.
+    static bool available(const std::string& path, Mode mode);
+
+    // The byte range every hold covers: the whole file and beyond.
+    static constexpr int64_t kStart = 0;
+    static constexpr int64_t kLength = 0;  // 0 = to the end of any file size
+
+private:
+    int fd_ = -1;
+    Mode mode_ = Mode::Shared;
+    int err_ = 0;
+};
+
+// Lower-level byte-range lock on an open descriptor (OFD lock; non-blocking).
+// Returns 0 on success or the errno value (EAGAIN when another holder conflicts).
+int ofd_try_lock(int fd, bool exclusive, int64_t start, int64_t length);
+int ofd_unlock(int fd, int64_t start, int64_t length);
+// 0 when no other open file holds a conflicting lock on the range; otherwise the
+// pid the kernel reports for the conflicting lock (-1 for OFD locks) or errno < 0.
+int ofd_test_lock(int fd, bool exclusive, int64_t start, int64_t length);

@@ -1,6 +1,7 @@
 #include "platform/tables/expr.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -270,17 +271,24 @@ int32_t parse_ctod(std::string_view s) {
     return Date::fromYmd(year, parts[1], parts[0]).julian();
 }
 
-// The value with dec decimals, rounded half away from zero on its decimal
-// text (15 significant digits), without padding. Writes into out (at least
-// 400 bytes), answers the length.
+// The value with dec decimals, without padding, by the runtime's rule (the
+// same digits as rt::decimal_digits): the value is written with 15
+// significant digits (more, up to 17, when a large integer part needs them to
+// show the decimals), then rounded half away from zero on that decimal text.
+// A negative value keeps its "-" even when its digits round to zero, as the
+// runtime's Str() does. Writes into out (at least kNumBuf bytes) and answers
+// the length; -1 for a value that is not finite. No heap allocation.
+constexpr int kNumBuf = 800;
+
 int fixed_text(double v, int dec, char* out) {
-    if (!std::isfinite(v)) v = 0;
-    dec = std::clamp(dec, 0, 30);
+    if (!std::isfinite(v)) return -1;
+    dec = std::clamp(dec, 0, 40);
     const bool neg = v < 0;
-    double x = std::fabs(v);
+    const double x = std::fabs(v);
     char* p = out;
-    // Fast path: whole numbers.
-    if (x < 9.0e15 && x == std::floor(x)) {
+    if (neg) *p++ = '-';
+    // Fast path: whole numbers below 1e15 have exact digits.
+    if (x < 1.0e15 && x == std::floor(x)) {
         int64_t iv = static_cast<int64_t>(x);
         char tmp[24];
         int n = 0;
@@ -288,7 +296,6 @@ int fixed_text(double v, int dec, char* out) {
             tmp[n++] = static_cast<char>('0' + iv % 10);
             iv /= 10;
         } while (iv);
-        if (neg && (n > 1 || tmp[0] != '0')) *p++ = '-';
         while (n) *p++ = tmp[--n];
         if (dec > 0) {
             *p++ = '.';
@@ -296,65 +303,95 @@ int fixed_text(double v, int dec, char* out) {
         }
         return static_cast<int>(p - out);
     }
-    // General path: 15 significant digits as plain decimal text, then round
-    // the text.
-    int intDigits = x >= 1 ? static_cast<int>(std::floor(std::log10(x))) + 1 : 0;
-    if (x < 1 && x > 0) intDigits = static_cast<int>(std::floor(std::log10(x))) + 1;  // <= 0
-    int prec = std::clamp(15 - intDigits, 0, 60);
-    char raw[400];
-    int rn = std::snprintf(raw, sizeof(raw), "%.*f", prec, x);
-    if (rn <= 0 || rn >= static_cast<int>(sizeof(raw))) rn = 0;
-    // Split into integer and fraction digits.
-    const char* dot = static_cast<const char*>(std::memchr(raw, '.', static_cast<size_t>(rn)));
-    const int intLen = dot ? static_cast<int>(dot - raw) : rn;
-    const char* frac = dot ? dot + 1 : raw + rn;
-    const int fracLen = dot ? rn - intLen - 1 : 0;
-    // digits = integer digits followed by exactly dec fraction digits
-    char digs[400];
-    int nd = 0;
-    for (int k = 0; k < intLen; ++k) digs[nd++] = raw[k];
-    for (int k = 0; k < dec; ++k) digs[nd++] = k < fracLen ? frac[k] : '0';
-    const bool roundUp = dec < fracLen && frac[dec] >= '5';
-    if (roundUp) {
-        int k = nd - 1;
-        while (k >= 0) {
-            if (digs[k] == '9') {
-                digs[k] = '0';
-                --k;
-            } else {
-                ++digs[k];
-                break;
+    // Significant digits and the decimal exponent of the first one.
+    char sci[400];
+    char digits[400];
+    int nd = 0, exp10 = 0;
+    auto scientific = [&](int sig) {
+        const auto res = std::to_chars(sci, sci + sizeof(sci), x, std::chars_format::scientific,
+                                       sig - 1);
+        nd = 0;
+        const char* c = sci;
+        for (; c < res.ptr && *c != 'e'; ++c)
+            if (*c >= '0' && *c <= '9') digits[nd++] = *c;
+        // exponent: 'e', sign, digits (the buffer is not NUL-terminated)
+        exp10 = 0;
+        bool expNeg = false;
+        if (c < res.ptr) ++c;
+        if (c < res.ptr && (*c == '-' || *c == '+')) expNeg = *c++ == '-';
+        for (; c < res.ptr; ++c) exp10 = exp10 * 10 + (*c - '0');
+        if (expNeg) exp10 = -exp10;
+    };
+    scientific(15);
+    const int intDigits = exp10 + 1;
+    const int want = std::min(intDigits + dec, std::max(17, intDigits));
+    if (want > 15) scientific(want);
+    // Split into integer digits ip and fraction digits fp.
+    const int point = exp10 + 1;
+    char ip[400];
+    char fp[kNumBuf];
+    int ni = 0, nf = 0;
+    if (point <= 0) {
+        ip[ni++] = '0';
+        for (int k = 0; k < -point; ++k) fp[nf++] = '0';
+        for (int k = 0; k < nd; ++k) fp[nf++] = digits[k];
+    } else if (point >= nd) {
+        for (int k = 0; k < nd; ++k) ip[ni++] = digits[k];
+        for (int k = nd; k < point; ++k) ip[ni++] = '0';
+    } else {
+        for (int k = 0; k < point; ++k) ip[ni++] = digits[k];
+        for (int k = point; k < nd; ++k) fp[nf++] = digits[k];
+    }
+    if (nf > dec) {
+        const bool up = fp[dec] >= '5';
+        nf = dec;
+        if (up) {
+            // add one unit in the last place of ip followed by fp
+            int k = nf - 1;
+            for (; k >= 0; --k) {
+                if (fp[k] == '9') {
+                    fp[k] = '0';
+                } else {
+                    ++fp[k];
+                    break;
+                }
+            }
+            if (k < 0) {
+                int j = ni - 1;
+                for (; j >= 0; --j) {
+                    if (ip[j] == '9') {
+                        ip[j] = '0';
+                    } else {
+                        ++ip[j];
+                        break;
+                    }
+                }
+                if (j < 0) {
+                    std::memmove(ip + 1, ip, static_cast<size_t>(ni));
+                    ip[0] = '1';
+                    ++ni;
+                }
             }
         }
-        if (k < 0) {  // carry out of the top digit
-            std::memmove(digs + 1, digs, static_cast<size_t>(nd));
-            digs[0] = '1';
-            ++nd;
-        }
+    } else {
+        while (nf < dec) fp[nf++] = '0';
     }
-    const int newInt = nd - dec;
-    bool allZero = true;
-    for (int k = 0; k < nd; ++k)
-        if (digs[k] != '0') allZero = false;
-    if (neg && !allZero) *p++ = '-';
-    // integer part without superfluous leading zeros, at least one digit
     int s = 0;
-    while (s < newInt - 1 && digs[s] == '0') ++s;
-    if (newInt <= 0) *p++ = '0';
-    for (int k = s; k < newInt; ++k) *p++ = digs[k];
+    while (s < ni - 1 && ip[s] == '0') ++s;
+    for (int k = s; k < ni; ++k) *p++ = ip[k];
     if (dec > 0) {
         *p++ = '.';
-        for (int k = newInt; k < nd; ++k) *p++ = digs[k];
+        for (int k = 0; k < dec; ++k) *p++ = fp[k];
     }
     return static_cast<int>(p - out);
 }
 
 // Str(v, len, dec) into out: exactly len bytes.
 void str_text(double v, int len, int dec, std::string& out) {
-    char tmp[400];
+    char tmp[kNumBuf];
     const int n = fixed_text(v, dec, tmp);
     out.clear();
-    if (n > len) {
+    if (n < 0 || n > len) {
         out.append(static_cast<size_t>(len), '*');
         return;
     }

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
 
 #include "platform/runtime/date.h"
+#include "platform/runtime/number_text.h"
+#include "platform/runtime/runtime_settings.h"
 
 namespace {
 
@@ -315,7 +318,7 @@ TEST(ExprSemantics, FunctionsAndOperators) {
         {"Str(-1500.5, 8)", "   -1501"},
         {"Str(2.675, 6, 2)", "  2.68"},
         {"Str(1.005, 6, 2)", "  1.01"},
-        {"Str(-0.001, 6, 2)", "  0.00"},
+        {"Str(-0.001, 6, 2)", " -0.00"},  // sign kept, as the runtime's Str()
         {"Str(99.995, 5, 2)", "*****"},
         {"Str(123456, 5)", "*****"},
         {"Str(12345, 5)", "12345"},
@@ -493,6 +496,35 @@ TEST(ExprSemantics, BinaryFieldTypes) {
     EXPECT_EQ(CompiledExpr::compile("Y", s).evalNumber(r), 12.3456);
     EXPECT_EQ(CompiledExpr::compile("F", s).evalNumber(r), -1.5);
     EXPECT_EQ(CompiledExpr::compile("PadL(I, 5, '0')", s).evalAsText(r), "00-42");
+}
+
+TEST(ExprSemantics, StrMatchesTheRuntimeStrDigitForDigit) {
+    // Index keys and the runtime's own Str() must round alike; a double field
+    // feeds the exact values in.
+    ASSERT_EQ(rt::decimal_sep(), '.');
+    SimpleExprSchema s({{"B", 'B', 8, 0, 0}});
+    std::vector<CompiledExpr> strs;
+    for (int dec = 0; dec <= 6; ++dec)
+        strs.push_back(CompiledExpr::compile("Str(B, 30, " + std::to_string(dec) + ")", s));
+    std::vector<double> values = {0.5,       1.5,          2.5,        -2.5,       2.675,
+                                  1.005,     -1.005,       0.045,      9.995,      99999.99999,
+                                  1e15 + 0.5, 123456789.125, 4503599627370497.0, 1e-7, -0.0049,
+                                  0.1 + 0.2, 1234.5678,    -98765.4321, 1e17,      3e-20};
+    uint64_t seed = 12345;
+    for (int i = 0; i < 2000; ++i) {  // a spread of magnitudes and fractions
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        const int mag = static_cast<int>((seed >> 3) % 14) - 4;
+        values.push_back((unit - 0.3) * std::pow(10.0, mag));
+    }
+    std::string buf(9, ' ');
+    for (double v : values) {
+        std::memcpy(&buf[1], &v, 8);
+        for (int dec = 0; dec <= 6; ++dec) {
+            const std::string ours(strs[static_cast<size_t>(dec)].evalString({buf.data(), 1}));
+            ASSERT_EQ(ours, rt::str(v, 30, dec)) << "value " << v << " decimals " << dec;
+        }
+    }
 }
 
 TEST(ExprSemantics, DeletedFlagAndRecordNumber) {

@@ -332,6 +332,24 @@ std::optional<std::vector<INDEXORDER>> DBINDEX::SEND(const std::string& methodNa
     return ORDERSOF(m.substr(6));
 }
 
+void INDEXORDER::COMPILE(const ExprSchema& schema) {
+    keyBlock_ = std::make_shared<const CompiledExpr>(CompiledExpr::compile(key_, schema));
+    if (forCond_.empty())
+        forBlock_.reset();
+    else
+        forBlock_ = std::make_shared<const CompiledExpr>(CompiledExpr::compileCondition(forCond_, schema));
+}
+
+std::optional<std::vector<INDEXORDER>> DBINDEX::COMPILEDORDERSOF(const std::string& alias) const {
+    auto orders = ORDERSOF(alias);
+    if (!orders) return std::nullopt;
+    auto def = INITDB_CREATE(alias);
+    if (!def) return std::nullopt;
+    const SimpleExprSchema schema = INITDBEXPRSCHEMA(*def);
+    for (auto& o : *orders) o.COMPILE(schema);
+    return orders;
+}
+
 const std::vector<std::string>& INDEXES_FILES() {
     static const std::vector<std::string> files = {
         "G_AKTTTP", "G_BANREK", "G_BUDGET", "G_DIVISI", "G_GAJIAN", "G_GAJTHR", "G_JURNAL", "G_JURNEX",

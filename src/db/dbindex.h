@@ -5,12 +5,14 @@
 // them; nothing else states a key or a condition.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/date.h"
 #include "platform/runtime/object.h"
+#include "platform/tables/expr.h"
 
 // The row-validity mark that the access layer writes into DBF_VLD on every append;
 // index conditions and packing leave out rows without it.
@@ -27,15 +29,32 @@ public:
     void ORDER(std::string s) { order_ = std::move(s); }
     const std::string& CORDER() const { return order_; }  // the same, under its other name
     const std::string& KEY() const { return key_; }       // key expression text
-    void KEY(std::string s) { key_ = std::move(s); }
+    void KEY(std::string s) {
+        key_ = std::move(s);
+        keyBlock_.reset();
+    }
     const std::string& FORCOND() const { return forCond_; }  // FOR condition text, empty: none
-    void FORCOND(std::string s) { forCond_ = std::move(s); }
+    void FORCOND(std::string s) {
+        forCond_ = std::move(s);
+        forBlock_.reset();
+    }
     bool DESCEND() const { return descend_; }
     void DESCEND(bool b) { descend_ = b; }
     // Tags are never unique.
     bool UNIQUE() const { return false; }
 
+    // Compiles the key and the FOR condition against the table's fields (the
+    // condition must be logical). Throws ExprError naming the expression.
+    void COMPILE(const ExprSchema& schema);
+    // The compiled blocks; null before COMPILE, and FORBLOCK also without a
+    // condition. Copies of an order share its blocks: evaluate one order's
+    // blocks from one thread at a time.
+    const CompiledExpr* KEYBLOCK() const { return keyBlock_.get(); }
+    const CompiledExpr* FORBLOCK() const { return forBlock_.get(); }
+
 private:
+    std::shared_ptr<const CompiledExpr> keyBlock_;
+    std::shared_ptr<const CompiledExpr> forBlock_;
     std::string order_;
     std::string key_;
     std::string forCond_;
@@ -101,6 +120,9 @@ public:
     std::optional<std::vector<INDEXORDER>> SEND(const std::string& methodName) const;
     // The orders of the table with this alias or base name ("G_JURNAL").
     std::optional<std::vector<INDEXORDER>> ORDERSOF(const std::string& alias) const;
+    // The same with every key and condition compiled against the table's
+    // definition. Throws ExprError when one does not compile.
+    std::optional<std::vector<INDEXORDER>> COMPILEDORDERSOF(const std::string& alias) const;
 
 private:
     int scope() const;

@@ -188,3 +188,29 @@ TABLESTRUCTARRAY INITDBGETFILESTRUCT(const INITDBTABLE& table, const std::vector
                                      const std::vector<std::string>& names) {
     return table.GETFILESTRUCT(fields, names);
 }
+
+SimpleExprSchema INITDBEXPRSCHEMA(const INITDBTABLE& table) {
+    std::vector<ExprField> fields;
+    for (const auto& f : table.TABLESTRUCT()) {
+        ExprField e;
+        e.name = upper(f.name);
+        e.type = f.type.size() == 1 ? f.type[0] : '?';
+        e.length = f.len;
+        e.decimals = f.dec;
+        fields.push_back(std::move(e));
+    }
+    return SimpleExprSchema(std::move(fields), true, upper(table.TABLEALIAS()));
+}
+
+std::vector<FieldSpec> INITDBFIELDSPECS(const TABLESTRUCTARRAY& structure) {
+    std::vector<FieldSpec> specs;
+    for (const auto& f : structure) {
+        FieldSpec s;
+        s.name = f.name;
+        s.type = f.type.size() == 1 ? f.type[0] : '?';
+        s.length = f.len;
+        s.decimals = f.dec;
+        specs.push_back(std::move(s));
+    }
+    return specs;
+}

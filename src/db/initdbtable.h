@@ -13,6 +13,8 @@
 
 #include "platform/runtime/date.h"
 #include "platform/runtime/object.h"
+#include "platform/tables/dbf.h"
+#include "platform/tables/expr.h"
 
 // One field of a table structure: {name, type, length, decimals}. The length of a
 // character field is stated whole, also above 255 (CATATAN "C" 1500).
@@ -144,3 +146,9 @@ private:
 uint16_t INITDBGETFIELDLEN(const INITDBTABLE& table, const std::string& field);
 TABLESTRUCTARRAY INITDBGETFILESTRUCT(const INITDBTABLE& table, const std::vector<std::string>& fields,
                                      const std::vector<std::string>& names);
+
+// The definition's fields as the expression compiler sees them (record offsets laid
+// out from 1 in stored order, as in the table file), aliased to TABLEALIAS.
+SimpleExprSchema INITDBEXPRSCHEMA(const INITDBTABLE& table);
+// The definition's structure as the table engine takes it.
+std::vector<FieldSpec> INITDBFIELDSPECS(const TABLESTRUCTARRAY& structure);

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // Settings, caches and per-user data of tests go to Qt's test folders, never to
+    // the user's own (the registry file, the workstation folder, ...).
+    QStandardPaths::setTestModeEnabled(true);
     return RUN_ALL_TESTS();
 }

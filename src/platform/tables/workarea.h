@@ -35,8 +35,6 @@
 #include "platform/runtime/date.h"
 #include "platform/tables/dbf.h"
 
-class ExprSchema;
-
 // A field value: nothing (phantom record / unknown), text (C, M: bytes as
 // stored, C padded to its width), number (N F I B Y), logical (L), date (D T).
 using FieldValue = std::variant<std::monostate, std::string, double, bool, Date>;
@@ -182,10 +180,6 @@ public:
     void pack();
     void zap();
 
-    // The table's fields as an expression compiler schema (alias = this
-    // area's alias).
-    const ExprSchema& exprSchema();
-
     // Flushes and closes the table (the area stays registered until the
     // registry removes it).
     void close();
@@ -205,7 +199,6 @@ private:
     std::unique_ptr<DbfTable> table_;
     std::shared_ptr<TableOrder> order_;
     std::unique_ptr<NaturalOrder> natural_;
-    std::unique_ptr<ExprSchema> schema_;
     uint32_t recno_ = 0;
     bool bof_ = false;
     bool eof_ = true;

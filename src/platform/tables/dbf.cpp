@@ -1,0 +1,1060 @@
+#include "platform/tables/dbf.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "platform/runtime/date.h"
+#include "platform/tables/fpt.h"
+
+DbfError::DbfError(std::string path, const std::string& english, std::string indonesian)
+    : std::runtime_error(english + " (" + path + ")"),
+      path_(std::move(path)),
+      indonesian_(std::move(indonesian) + " (" + path_ + ")") {}
+
+namespace {
+
+// Byte that every open locks: shared by shared opens, exclusively by an
+// exclusive one. Far beyond the FoxPro lock ranges.
+constexpr off_t kUseLockOffset = 0x7FFFFFFFFFFF0000LL;
+
+constexpr uint64_t kLockBaseCdx = 0x7FFFFFFEull;
+constexpr uint64_t kFileLockLenCdx = 0x07FFFFFFull;
+constexpr uint64_t kLockBasePlain = 0x40000000ull;
+constexpr uint64_t kFileLockLenPlain = 0x3FFFFFFDull;
+
+uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+void putLe16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+void putLe32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+std::string sysText() { return std::strerror(errno); }
+
+bool preadAll(int fd, void* buf, size_t len, off_t off) {
+    auto* p = static_cast<uint8_t*>(buf);
+    while (len > 0) {
+        ssize_t n = ::pread(fd, p, len, off);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        len -= size_t(n);
+        off += n;
+    }
+    return true;
+}
+
+bool pwriteAll(int fd, const void* buf, size_t len, off_t off) {
+    auto* p = static_cast<const uint8_t*>(buf);
+    while (len > 0) {
+        ssize_t n = ::pwrite(fd, p, len, off);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        len -= size_t(n);
+        off += n;
+    }
+    return true;
+}
+
+std::string upper(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+bool knownVersion(uint8_t v) { return v == 0x03 || v == 0x30 || v == 0x31 || v == 0x83 || v == 0xF5; }
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string fileOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// path with its extension replaced (the part after the last dot of the file name)
+std::string withExtension(const std::string& path, const std::string& ext) {
+    auto slash = path.find_last_of('/');
+    auto dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
+    return path.substr(0, dot) + ext;
+}
+
+// The memo file beside a table, matched without regard to case; "" when none.
+std::string findMemoFile(const std::string& tablePath) {
+    std::string want = withExtension(tablePath, ".FPT");
+    struct stat st {};
+    if (::stat(want.c_str(), &st) == 0) return want;
+    std::string folder = folderOf(tablePath);
+    std::string name = upper(fileOf(want));
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return {};
+    std::string found;
+    while (dirent* e = ::readdir(d)) {
+        if (upper(e->d_name) == name) {
+            found = (folder == "/" ? std::string("/") : folder + "/") + e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+void syncFolder(const std::string& folder) {
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+// A temporary file beside the target, in the same folder (same file system,
+// so rename() replaces the target atomically).
+int makeTempBeside(const std::string& target, std::string& tempPath) {
+    std::string folder = folderOf(target);
+    tempPath = (folder == "/" ? std::string("/") : folder + "/") + "." + fileOf(target) + ".XXXXXX";
+    int fd = ::mkstemp(tempPath.data());
+    if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return fd;
+}
+
+bool tryUseLock(int fd, bool exclusive) {
+    struct flock fl {};
+    fl.l_type = short(exclusive ? F_WRLCK : F_RDLCK);
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kUseLockOffset;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+std::string str(long long v) { return std::to_string(v); }
+
+mode_t defaultFileMode() {
+    mode_t m = ::umask(0);
+    ::umask(m);
+    return 0666 & ~m;
+}
+
+// Creates a table file at path (which must not be the live table) with the
+// given raw header and no records; returns the open descriptor.
+void writeAllOrThrow(int fd, const void* data, size_t len, off_t off, const std::string& path) {
+    if (!pwriteAll(fd, data, len, off))
+        throw DbfError(path, "Cannot write the table file: " + sysText(),
+                       "Tidak dapat menulis file tabel: " + sysText());
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ open
+
+std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, OpenOptions options) {
+    std::unique_ptr<DbfTable> t(new DbfTable);
+    t->path_ = path;
+    t->mode_ = options.mode;
+    t->readOnly_ = options.readOnly;
+    const bool exclusive = options.mode == OpenMode::Exclusive;
+
+    for (int attempt = 0;; ++attempt) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && options.readOnly && (errno == EACCES || errno == EROFS || errno == EPERM))
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT)
+                throw DbfError(path, "Table file not found", "File tabel tidak ditemukan");
+            throw DbfError(path, "Cannot open the table file: " + sysText(),
+                           "Tidak dapat membuka file tabel: " + sysText());
+        }
+        int accmode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+        // A read-only descriptor can take only shared locks.
+        bool wantExclusive = exclusive && accmode != O_RDONLY;
+        if (!tryUseLock(fd, wantExclusive)) {
+            int e = errno;
+            ::close(fd);
+            if (e == EAGAIN || e == EACCES) {
+                if (exclusive)
+                    throw DbfError(path, "The table is in use by another user; exclusive use is not possible",
+                                   "Tabel sedang dipakai pengguna lain; pemakaian eksklusif tidak bisa");
+                throw DbfError(path, "The table is in exclusive use by another user",
+                               "Tabel sedang dipakai eksklusif oleh pengguna lain");
+            }
+            errno = e;
+            throw DbfError(path, "Cannot lock the table file: " + sysText(),
+                           "Tidak dapat mengunci file tabel: " + sysText());
+        }
+        // The file may have been replaced (pack, zap) between open and lock.
+        struct stat a {}, b {};
+        if (::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && (a.st_ino != b.st_ino || a.st_dev != b.st_dev) &&
+            attempt < 5) {
+            ::close(fd);
+            continue;
+        }
+        t->fd_ = fd;
+        break;
+    }
+
+    struct stat st {};
+    if (::fstat(t->fd_, &st) != 0)
+        throw DbfError(path, "Cannot read the table file: " + sysText(),
+                       "Tidak dapat membaca file tabel: " + sysText());
+    uint64_t size = uint64_t(st.st_size);
+    if (size < 32)
+        throw DbfError(path, "The table file is damaged: only " + str((long long)size) + " bytes, shorter than a header",
+                       "File tabel rusak: hanya " + str((long long)size) + " byte, lebih pendek dari header");
+    std::vector<uint8_t> head(32);
+    if (!preadAll(t->fd_, head.data(), 32, 0))
+        throw DbfError(path, "Cannot read the table header: " + sysText(),
+                       "Tidak dapat membaca header tabel: " + sysText());
+    uint16_t hlen = le16(head.data() + 8);
+    if (hlen >= 32 && hlen <= size) {
+        head.resize(hlen);
+        if (!preadAll(t->fd_, head.data(), hlen, 0))
+            throw DbfError(path, "Cannot read the table header: " + sysText(),
+                           "Tidak dapat membaca header tabel: " + sysText());
+    }
+    t->parseHeader(head, size);
+
+    if (std::any_of(t->fields_.begin(), t->fields_.end(), [](const DbfField& f) { return f.type == 'M'; })) {
+        std::string memo = findMemoFile(path);
+        if (memo.empty())
+            throw DbfError(path, "The memo file (.FPT) of the table is missing",
+                           "File memo (.FPT) tabel tidak ditemukan");
+        t->memo_ = FptFile::open(memo, options.readOnly);
+    }
+    t->computeLockScheme();
+    t->mapFile(size);
+    return t;
+}
+
+void DbfTable::parseHeader(const std::vector<uint8_t>& head, uint64_t fileSize) {
+    const std::string& p = path_;
+    uint8_t version = head[0];
+    if (!knownVersion(version)) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "0x%02X", version);
+        throw DbfError(p, std::string("Not a table file this program reads: version byte ") + buf,
+                       std::string("Bukan file tabel yang dapat dibaca program ini: byte versi ") + buf);
+    }
+    uint32_t hcount = le32(head.data() + 4);
+    int hlen = le16(head.data() + 8);
+    int rlen = le16(head.data() + 10);
+    if (hlen < 32 + 32 + 1 || uint64_t(hlen) > fileSize)
+        throw DbfError(p, "The table file is damaged: header length " + str(hlen) + " disagrees with the file size " +
+                              str((long long)fileSize),
+                       "File tabel rusak: panjang header " + str(hlen) + " tidak sesuai dengan ukuran file " +
+                           str((long long)fileSize));
+    if (rlen < 2)
+        throw DbfError(p, "The table file is damaged: record length " + str(rlen),
+                       "File tabel rusak: panjang record " + str(rlen));
+
+    std::vector<DbfField> fields;
+    int pos = 32;
+    int offset = 1;
+    bool terminated = false;
+    while (pos + 1 <= hlen) {
+        if (head[size_t(pos)] == 0x0D) {
+            terminated = true;
+            break;
+        }
+        if (pos + 32 > hlen) break;
+        const uint8_t* d = head.data() + pos;
+        int nameLen = 0;
+        while (nameLen < 11 && d[nameLen] != 0) ++nameLen;
+        std::string rawName(reinterpret_cast<const char*>(d), size_t(nameLen));
+        if (nameLen > 10)
+            throw DbfError(p, "The table file is damaged: field name '" + rawName + "' is longer than 10 characters",
+                           "File tabel rusak: nama field '" + rawName + "' lebih dari 10 karakter");
+        if (nameLen == 0)
+            throw DbfError(p, "The table file is damaged: field " + str(long(fields.size() + 1)) + " has no name",
+                           "File tabel rusak: field " + str(long(fields.size() + 1)) + " tanpa nama");
+        for (char c : rawName)
+            if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) == 0x7F)
+                throw DbfError(p, "The table file is damaged: field " + str(long(fields.size() + 1)) +
+                                      " has an invalid name",
+                               "File tabel rusak: nama field " + str(long(fields.size() + 1)) + " tidak sah");
+        DbfField f;
+        f.name = upper(rawName);
+        f.type = char(d[11]);
+        f.length = d[16];
+        f.decimals = d[17];
+        f.flags = d[18];
+        const std::string tn(1, f.type);
+        switch (f.type) {
+        case 'C':
+            f.length += f.decimals * 256;
+            f.decimals = 0;
+            break;
+        case 'N':
+        case 'F':
+            if (f.length > 32 || f.decimals >= std::max(f.length, 1))
+                f.length = 0;  // refused below
+            break;
+        case 'D': if (f.length != 8) f.length = 0; break;
+        case 'L': if (f.length != 1) f.length = 0; break;
+        case 'M': if (f.length != 10 && f.length != 4) f.length = 0; break;
+        case 'I': if (f.length != 4) f.length = 0; break;
+        case 'B':
+        case 'T':
+        case 'Y': if (f.length != 8) f.length = 0; break;
+        case '0': break;
+        default:
+            throw DbfError(p, "The table file has field " + f.name + " of unknown type '" + tn + "'",
+                           "File tabel memiliki field " + f.name + " dengan tipe tidak dikenal '" + tn + "'");
+        }
+        if (f.length <= 0)
+            throw DbfError(p, "The table file is damaged: field " + f.name + " (type " + tn + ") has width " +
+                                  str(d[16]) + "." + str(d[17]),
+                           "File tabel rusak: field " + f.name + " (tipe " + tn + ") lebarnya " + str(d[16]) + "." +
+                               str(d[17]));
+        f.offset = offset;
+        offset += f.length;
+        fields.push_back(std::move(f));
+        pos += 32;
+    }
+    if (!terminated && pos != hlen)
+        throw DbfError(p, "The table file is damaged: the field list does not end inside the header",
+                       "File tabel rusak: daftar field tidak berakhir di dalam header");
+    if (fields.empty())
+        throw DbfError(p, "The table file is damaged: no fields", "File tabel rusak: tidak ada field");
+    if (offset != rlen)
+        throw DbfError(p, "The table file is damaged: record length " + str(rlen) +
+                              " does not match the fields (" + str(offset) + ")",
+                       "File tabel rusak: panjang record " + str(rlen) + " tidak sesuai dengan field (" +
+                           str(offset) + ")");
+    uint64_t whole = (fileSize - uint64_t(hlen)) / uint64_t(rlen);
+    if (uint64_t(hcount) > whole)
+        throw DbfError(p, "The table file is damaged: the header counts " + str((long long)hcount) +
+                              " records, the file holds " + str((long long)whole),
+                       "File tabel rusak: header mencatat " + str((long long)hcount) + " record, file berisi " +
+                           str((long long)whole));
+    if (whole > 0xFFFFFFFEull) whole = 0xFFFFFFFEull;
+
+    std::copy(head.begin(), head.begin() + 32, header_.begin());
+    rawHeader_.assign(head.begin(), head.begin() + hlen);
+    headerLength_ = hlen;
+    recordLength_ = rlen;
+    fields_ = std::move(fields);
+    count_ = uint32_t(std::max<uint64_t>(hcount, whole));
+    headerDirty_ = false;
+}
+
+void DbfTable::computeLockScheme() {
+    if (hasStructuralIndex()) {
+        lockBase_ = kLockBaseCdx;
+        lockDir_ = -1;
+        fileLockStart_ = kLockBaseCdx - kFileLockLenCdx;
+        fileLockLen_ = kFileLockLenCdx;
+    } else {
+        lockBase_ = kLockBasePlain;
+        lockDir_ = 2;
+        fileLockStart_ = kLockBasePlain + 1;
+        fileLockLen_ = kFileLockLenPlain;
+    }
+}
+
+// ------------------------------------------------------------------ mapping
+
+void DbfTable::mapFile(uint64_t needed) {
+    if (needed <= mapValid_) return;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return;
+    uint64_t size = uint64_t(st.st_size);
+    if (size > mapLen_) {
+        uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
+        uint64_t want = std::max<uint64_t>(size * 2, size + (64ull << 20));
+        want = (want + page - 1) / page * page;
+        void* m = ::mmap(nullptr, want, PROT_READ, MAP_SHARED, fd_, 0);
+        if (m == MAP_FAILED) {
+            unmap();
+            mapValid_ = 0;
+            return;
+        }
+        unmap();
+        map_ = static_cast<uint8_t*>(m);
+        mapLen_ = want;
+    }
+    mapValid_ = size;
+}
+
+void DbfTable::unmap() {
+    if (map_) ::munmap(map_, mapLen_);
+    map_ = nullptr;
+    mapLen_ = 0;
+    mapValid_ = 0;
+}
+
+// ------------------------------------------------------------------ life
+
+DbfTable::~DbfTable() {
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void DbfTable::close() {
+    if (fd_ < 0) return;
+    std::exception_ptr failure;
+    try {
+        for (IndexHooks* h : hooks_) h->closing();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        if (!readOnly_) writeHeaderCount(false);
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    unmap();
+    ::close(fd_);  // drops every lock of this open
+    fd_ = -1;
+    memo_.reset();
+    locks_.clear();
+    fileLocked_ = false;
+    hooks_.clear();
+    if (failure) std::rethrow_exception(failure);
+}
+
+const std::string& DbfTable::memoPath() const {
+    static const std::string none;
+    return memo_ ? memo_->path() : none;
+}
+
+void DbfTable::requireWritable(const char* what) const {
+    if (fd_ < 0)
+        throw DbfError(path_, std::string("The table is closed: cannot ") + what,
+                       std::string("Tabel sudah ditutup: tidak dapat ") + what);
+    if (readOnly_)
+        throw DbfError(path_, std::string("The table is open read-only: cannot ") + what,
+                       std::string("Tabel dibuka hanya-baca: tidak dapat ") + what);
+}
+
+void DbfTable::requireExclusive(const char* what) const {
+    requireWritable(what);
+    if (mode_ != OpenMode::Exclusive)
+        throw DbfError(path_, std::string("The table must be open exclusively to ") + what,
+                       std::string("Tabel harus dibuka eksklusif untuk ") + what);
+}
+
+// ------------------------------------------------------------------ header
+
+Date DbfTable::lastUpdate() const {
+    return Date::fromYmd(1900 + header_[1], header_[2], header_[3]);
+}
+
+std::array<uint8_t, 4> DbfTable::stamp() const {
+    return {header_[24], header_[25], header_[26], header_[27]};
+}
+
+void DbfTable::setStamp(const std::array<uint8_t, 4>& s) {
+    requireWritable("write the header");
+    writeAllOrThrow(fd_, s.data(), 4, 24, path_);
+    std::copy(s.begin(), s.end(), header_.begin() + 24);
+    std::copy(s.begin(), s.end(), rawHeader_.begin() + 24);
+}
+
+void DbfTable::setStructuralIndex(bool on) {
+    requireWritable("write the header");
+    if (!locks_.empty() || fileLocked_)
+        throw DbfError(path_, "The index flag cannot change while records are locked",
+                       "Tanda indeks tidak dapat diubah selagi record terkunci");
+    uint8_t flags = uint8_t(on ? (header_[28] | 0x01) : (header_[28] & ~0x01));
+    writeAllOrThrow(fd_, &flags, 1, 28, path_);
+    header_[28] = flags;
+    rawHeader_[28] = flags;
+    computeLockScheme();
+}
+
+std::array<uint8_t, 4> DbfTable::readStamp(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw DbfError(path, "Cannot open the file: " + sysText(), "Gagal membuka file: " + sysText());
+    std::array<uint8_t, 4> s{};
+    bool ok = preadAll(fd, s.data(), 4, 24);
+    ::close(fd);
+    if (!ok)
+        throw DbfError(path, "The file is too short to hold a table header", "File terlalu pendek untuk header tabel");
+    return s;
+}
+
+void DbfTable::writeStamp(const std::string& path, const std::array<uint8_t, 4>& s) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        throw DbfError(path, "Cannot open the file: " + sysText(), "Gagal membuka file: " + sysText());
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 32;
+    if (ok) ok = pwriteAll(fd, s.data(), 4, 24) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok)
+        throw DbfError(path, "Cannot write the table header", "Gagal menulis header tabel");
+}
+
+uint32_t DbfTable::countFromFile() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        throw DbfError(path_, "Cannot read the table file: " + sysText(),
+                       "Tidak dapat membaca file tabel: " + sysText());
+    uint64_t size = uint64_t(st.st_size);
+    uint64_t whole = size > uint64_t(headerLength_) ? (size - uint64_t(headerLength_)) / uint64_t(recordLength_) : 0;
+    if (whole > count_) count_ = uint32_t(std::min<uint64_t>(whole, 0xFFFFFFFEull));
+    if (size <= mapLen_) mapValid_ = size;
+    return count_;
+}
+
+uint32_t DbfTable::recordCount() {
+    if (fd_ < 0) return count_;
+    if (mode_ == OpenMode::Shared) countFromFile();
+    return count_;
+}
+
+void DbfTable::writeHeaderCount(bool force) {
+    if (!headerDirty_ && !force) return;
+    bool locked = false;
+    if (mode_ == OpenMode::Shared) {
+        locked = lockRange(lockBase_, 1, true);
+        countFromFile();
+    }
+    uint8_t part[7];
+    std::time_t now = std::time(nullptr);
+    std::tm tmv {};
+    ::localtime_r(&now, &tmv);
+    part[0] = uint8_t(tmv.tm_year);  // years since 1900
+    part[1] = uint8_t(tmv.tm_mon + 1);
+    part[2] = uint8_t(tmv.tm_mday);
+    uint32_t n = count_;
+    if (mode_ == OpenMode::Shared) {
+        uint8_t disk[4];
+        if (preadAll(fd_, disk, 4, 4)) n = std::max(n, le32(disk));
+    }
+    putLe32(part + 3, n);
+    bool ok = pwriteAll(fd_, part, 7, 1);
+    if (locked) unlockRange(lockBase_, 1);
+    if (!ok)
+        throw DbfError(path_, "Cannot write the table header: " + sysText(),
+                       "Tidak dapat menulis header tabel: " + sysText());
+    std::copy(part, part + 7, header_.begin() + 1);
+    std::copy(part, part + 7, rawHeader_.begin() + 1);
+    headerDirty_ = false;
+}
+
+// ------------------------------------------------------------------ fields
+
+int DbfTable::fieldIndex(std::string_view name) const {
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const std::string& f = fields_[i].name;
+        if (f.size() != name.size()) continue;
+        bool eq = true;
+        for (size_t k = 0; k < f.size() && eq; ++k)
+            eq = f[k] == char(std::toupper(static_cast<unsigned char>(name[k])));
+        if (eq) return int(i);
+    }
+    return -1;
+}
+
+std::vector<FieldSpec> DbfTable::structure(const std::vector<std::string>& leaveOut) const {
+    std::vector<FieldSpec> out;
+    for (const DbfField& f : fields_) {
+        if (f.type == '0') continue;
+        bool skip = std::any_of(leaveOut.begin(), leaveOut.end(),
+                                [&](const std::string& n) { return upper(n) == f.name; });
+        if (!skip) out.push_back({f.name, f.type, f.length, f.decimals});
+    }
+    return out;
+}
+
+void DbfTable::copyStructure(const std::string& target, const std::vector<std::string>& leaveOut) const {
+    create(target, structure(leaveOut));
+}
+
+std::vector<uint8_t> DbfTable::blankRecord() const {
+    std::vector<uint8_t> r(size_t(recordLength_), ' ');
+    for (const DbfField& f : fields_) {
+        bool binary = f.type == 'I' || f.type == 'B' || f.type == 'T' || f.type == 'Y' || f.type == '0' ||
+                      (f.type == 'M' && f.length == 4);
+        if (binary) std::fill_n(r.begin() + f.offset, f.length, uint8_t(0));
+    }
+    return r;
+}
+
+// ------------------------------------------------------------------ records
+
+void DbfTable::readRecord(uint32_t recno, uint8_t* buf) {
+    if (fd_ < 0)
+        throw DbfError(path_, "The table is closed", "Tabel sudah ditutup");
+    if (recno == 0 || recno > count_) {
+        if (recno != 0 && mode_ == OpenMode::Shared) countFromFile();
+        if (recno == 0 || recno > count_)
+            throw DbfError(path_, "Record " + str(recno) + " does not exist (" + str(count_) + " records)",
+                           "Record " + str(recno) + " tidak ada (" + str(count_) + " record)");
+    }
+    uint64_t off = recordOffset(recno);
+    uint64_t end = off + uint64_t(recordLength_);
+    if (end > mapValid_) mapFile(end);
+    if (end <= mapValid_ && map_) {
+        std::memcpy(buf, map_ + off, size_t(recordLength_));
+        return;
+    }
+    if (!preadAll(fd_, buf, size_t(recordLength_), off_t(off)))
+        throw DbfError(path_, "Cannot read record " + str(recno) + ": " + sysText(),
+                       "Tidak dapat membaca record " + str(recno) + ": " + sysText());
+}
+
+void DbfTable::writeRecord(uint32_t recno, const uint8_t* before, const uint8_t* after) {
+    requireWritable("write a record");
+    if (recno == 0 || recno > count_) {
+        if (recno != 0 && mode_ == OpenMode::Shared) countFromFile();
+        if (recno == 0 || recno > count_)
+            throw DbfError(path_, "Record " + str(recno) + " does not exist", "Record " + str(recno) + " tidak ada");
+    }
+    std::vector<uint8_t> old;
+    if (!before && !hooks_.empty()) {
+        old.resize(size_t(recordLength_));
+        readRecord(recno, old.data());
+        before = old.data();
+    }
+    if (!pwriteAll(fd_, after, size_t(recordLength_), off_t(recordOffset(recno))))
+        throw DbfError(path_, "Cannot write record " + str(recno) + ": " + sysText(),
+                       "Tidak dapat menulis record " + str(recno) + ": " + sysText());
+    headerDirty_ = true;
+    for (IndexHooks* h : hooks_) h->recordChanged(recno, before, after);
+}
+
+uint32_t DbfTable::appendRecord(const uint8_t* record, bool lockNew) {
+    requireWritable("append a record");
+    bool shared = mode_ == OpenMode::Shared;
+    if (shared) lockRange(lockBase_, 1, true);
+    uint32_t recno = 0;
+    try {
+        if (shared) countFromFile();
+        if (count_ >= 0xFFFFFFFEu)
+            throw DbfError(path_, "The table is full", "Tabel penuh");
+        recno = count_ + 1;
+        uint64_t off = recordOffset(recno);
+        // the record and the end mark in one write
+        uint8_t stackBuf[1024];
+        std::vector<uint8_t> heapBuf;
+        uint8_t* w = stackBuf;
+        if (size_t(recordLength_) + 1 > sizeof stackBuf) {
+            heapBuf.resize(size_t(recordLength_) + 1);
+            w = heapBuf.data();
+        }
+        std::memcpy(w, record, size_t(recordLength_));
+        w[recordLength_] = 0x1A;
+        if (!pwriteAll(fd_, w, size_t(recordLength_) + 1, off_t(off)))
+            throw DbfError(path_, "Cannot append a record: " + sysText(),
+                           "Tidak dapat menambah record: " + sysText());
+        count_ = recno;
+        uint64_t size = off + uint64_t(recordLength_) + 1;
+        if (size <= mapLen_ && size > mapValid_) mapValid_ = size;
+        headerDirty_ = true;
+        if (shared && lockNew && !fileLocked_) {
+            if (lockRange(recordLockOffset(recno), 1, false)) locks_.push_back(recno);
+        }
+    } catch (...) {
+        if (shared) unlockRange(lockBase_, 1);
+        throw;
+    }
+    if (shared) unlockRange(lockBase_, 1);
+    for (IndexHooks* h : hooks_) h->recordAppended(recno, record);
+    return recno;
+}
+
+std::string DbfTable::readMemo(uint32_t block) {
+    if (block == 0) return {};
+    if (!memo_)
+        throw DbfError(path_, "The table has no memo file", "Tabel tidak memiliki file memo");
+    return memo_->read(block);
+}
+
+uint32_t DbfTable::writeMemo(uint32_t oldBlock, std::string_view text) {
+    requireWritable("write a memo");
+    if (!memo_)
+        throw DbfError(path_, "The table has no memo file", "Tabel tidak memiliki file memo");
+    return memo_->write(oldBlock, text);
+}
+
+void DbfTable::commit(bool durable) {
+    if (fd_ < 0) return;
+    if (!readOnly_) writeHeaderCount(false);
+    for (IndexHooks* h : hooks_) h->flush(durable);
+    if (durable && !readOnly_) {
+        if (::fsync(fd_) != 0)
+            throw DbfError(path_, "Cannot write the table to disk: " + sysText(),
+                           "Tidak dapat menulis tabel ke disk: " + sysText());
+        if (memo_) memo_->sync();
+    }
+}
+
+// ------------------------------------------------------------------ locks
+
+bool DbfTable::lockRange(uint64_t start, uint64_t len, bool wait) {
+    struct flock fl {};
+    fl.l_type = short((::fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK);
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(start);
+    fl.l_len = off_t(len);
+    for (;;) {
+        if (::fcntl(fd_, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EACCES) return false;
+        throw DbfError(path_, "Cannot lock the table file: " + sysText(),
+                       "Tidak dapat mengunci file tabel: " + sysText());
+    }
+}
+
+void DbfTable::unlockRange(uint64_t start, uint64_t len) {
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(start);
+    fl.l_len = off_t(len);
+    ::fcntl(fd_, F_OFD_SETLK, &fl);
+}
+
+uint64_t DbfTable::recordLockOffset(uint32_t recno) const {
+    if (lockDir_ < 0) return lockBase_ - recno;
+    return lockBase_ + recordOffset(recno);
+}
+
+bool DbfTable::lockRecord(uint32_t recno) {
+    if (fd_ < 0 || recno == 0) return false;
+    if (mode_ == OpenMode::Exclusive || fileLocked_) return true;
+    if (recordLocked(recno)) return true;
+    if (!lockRange(recordLockOffset(recno), 1, false)) return false;
+    locks_.push_back(recno);
+    return true;
+}
+
+bool DbfTable::unlockRecord(uint32_t recno) {
+    auto it = std::find(locks_.begin(), locks_.end(), recno);
+    if (it == locks_.end()) return false;
+    unlockRange(recordLockOffset(recno), 1);
+    locks_.erase(it);
+    return true;
+}
+
+void DbfTable::unlockAll() {
+    if (fd_ >= 0) {
+        for (uint32_t r : locks_) unlockRange(recordLockOffset(r), 1);
+    }
+    locks_.clear();
+    unlockFile();
+}
+
+bool DbfTable::lockFile() {
+    if (fd_ < 0) return false;
+    if (fileLocked_) return true;
+    if (mode_ == OpenMode::Exclusive) {
+        fileLocked_ = true;
+        return true;
+    }
+    // A file lock replaces the record locks of this open.
+    for (uint32_t r : locks_) unlockRange(recordLockOffset(r), 1);
+    locks_.clear();
+    if (!lockRange(fileLockStart_, fileLockLen_, false)) return false;
+    fileLocked_ = true;
+    return true;
+}
+
+void DbfTable::unlockFile() {
+    if (!fileLocked_) return;
+    if (fd_ >= 0 && mode_ == OpenMode::Shared) unlockRange(fileLockStart_, fileLockLen_);
+    fileLocked_ = false;
+}
+
+bool DbfTable::recordLocked(uint32_t recno) const {
+    if (fileLocked_) return true;
+    return std::find(locks_.begin(), locks_.end(), recno) != locks_.end();
+}
+
+bool DbfTable::recordLockedByOther(uint32_t recno) const {
+    if (fd_ < 0 || mode_ == OpenMode::Exclusive || recno == 0) return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(recordLockOffset(recno));
+    fl.l_len = 1;
+    if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0)
+        throw DbfError(path_, "Cannot test a record lock: " + sysText(),
+                       "Tidak dapat memeriksa kunci record: " + sysText());
+    return fl.l_type != F_UNLCK;
+}
+
+void DbfTable::addHooks(IndexHooks* hooks) {
+    if (hooks && std::find(hooks_.begin(), hooks_.end(), hooks) == hooks_.end()) hooks_.push_back(hooks);
+}
+
+void DbfTable::removeHooks(IndexHooks* hooks) {
+    hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hooks), hooks_.end());
+}
+
+// ------------------------------------------------------------------ pack, zap
+
+void DbfTable::pack() { rebuild(true, false); }
+void DbfTable::zap() { rebuild(false, true); }
+
+void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
+    requireExclusive(emptyTable ? "zap it" : "pack it");
+    writeHeaderCount(false);
+    std::string temp;
+    int nfd = makeTempBeside(path_, temp);
+    if (nfd < 0)
+        throw DbfError(path_, "Cannot create a work file beside the table: " + sysText(),
+                       "Tidak dapat membuat file kerja di samping tabel: " + sysText());
+    std::string memoTemp;
+    auto fail = [&](const std::string& en, const std::string& id) {
+        int e = errno;
+        ::close(nfd);
+        ::unlink(temp.c_str());
+        if (!memoTemp.empty()) ::unlink(memoTemp.c_str());
+        errno = e;
+        throw DbfError(path_, en, id);
+    };
+    try {
+        uint32_t kept = 0;
+        std::vector<uint8_t> head = rawHeader_;
+        std::vector<uint8_t> out;
+        const size_t chunk = 4u << 20;
+        out.reserve(chunk + size_t(recordLength_));
+        uint64_t writeAt = uint64_t(headerLength_);
+        std::vector<uint8_t> rec(static_cast<size_t>(recordLength_));
+        if (!emptyTable) {
+            uint32_t n = count_;
+            for (uint32_t r = 1; r <= n; ++r) {
+                readRecord(r, rec.data());
+                if (dropDeleted && rec[0] == '*') continue;
+                out.insert(out.end(), rec.begin(), rec.end());
+                ++kept;
+                if (out.size() >= chunk) {
+                    if (!pwriteAll(nfd, out.data(), out.size(), off_t(writeAt)))
+                        fail("Cannot write the packed table: " + sysText(),
+                             "Tidak dapat menulis tabel hasil pack: " + sysText());
+                    writeAt += out.size();
+                    out.clear();
+                }
+            }
+        }
+        out.push_back(0x1A);
+        if (!pwriteAll(nfd, out.data(), out.size(), off_t(writeAt)))
+            fail("Cannot write the packed table: " + sysText(), "Tidak dapat menulis tabel hasil pack: " + sysText());
+        std::time_t now = std::time(nullptr);
+        std::tm tmv {};
+        ::localtime_r(&now, &tmv);
+        head[1] = uint8_t(tmv.tm_year);
+        head[2] = uint8_t(tmv.tm_mon + 1);
+        head[3] = uint8_t(tmv.tm_mday);
+        putLe32(head.data() + 4, kept);
+        if (!pwriteAll(nfd, head.data(), head.size(), 0))
+            fail("Cannot write the packed table: " + sysText(), "Tidak dapat menulis tabel hasil pack: " + sysText());
+        if (::fsync(nfd) != 0)
+            fail("Cannot write the packed table to disk: " + sysText(),
+                 "Tidak dapat menulis tabel hasil pack ke disk: " + sysText());
+        struct stat os {};
+        if (::fstat(fd_, &os) == 0) ::fchmod(nfd, os.st_mode & 07777);
+        if (!tryUseLock(nfd, true))
+            fail("Cannot lock the packed table: " + sysText(), "Tidak dapat mengunci tabel hasil pack: " + sysText());
+        if (emptyTable && memo_) {
+            int mfd = makeTempBeside(memo_->path(), memoTemp);
+            if (mfd < 0)
+                fail("Cannot create a work file beside the memo file: " + sysText(),
+                     "Tidak dapat membuat file kerja di samping file memo: " + sysText());
+            ::close(mfd);
+            FptFile::createEmpty(memoTemp, memo_->blockSize());
+            struct stat ms {};
+            if (::stat(memo_->path().c_str(), &ms) == 0) ::chmod(memoTemp.c_str(), ms.st_mode & 07777);
+        }
+        // Replace: the table first, so a stop in between leaves a usable pair
+        // (an emptied table beside its old memo file).
+        if (::rename(temp.c_str(), path_.c_str()) != 0)
+            fail("Cannot replace the table file: " + sysText(), "Tidak dapat mengganti file tabel: " + sysText());
+        temp.clear();
+        std::string memoPathNow = memo_ ? memo_->path() : std::string();
+        if (!memoTemp.empty()) {
+            if (::rename(memoTemp.c_str(), memoPathNow.c_str()) != 0) ::unlink(memoTemp.c_str());
+            memoTemp.clear();
+        }
+        syncFolder(folderOf(path_));
+        // switch to the new file
+        unmap();
+        ::close(fd_);
+        fd_ = nfd;
+        header_[1] = head[1];
+        header_[2] = head[2];
+        header_[3] = head[3];
+        putLe32(header_.data() + 4, kept);
+        rawHeader_ = head;
+        count_ = kept;
+        headerDirty_ = false;
+        if (memo_ && emptyTable) memo_ = FptFile::open(memoPathNow, false);
+        mapFile(uint64_t(headerLength_) + uint64_t(kept) * uint64_t(recordLength_) + 1);
+    } catch (DbfError&) {
+        throw;
+    }
+    for (IndexHooks* h : hooks_) h->rebuildAll();
+}
+
+// ------------------------------------------------------------------ create
+
+void DbfTable::validateStructure(const std::string& path, const std::vector<FieldSpec>& s) {
+    if (s.empty())
+        throw DbfError(path, "Invalid structure: no fields", "Struktur tidak sah: tidak ada field");
+    int recLen = 1;
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const FieldSpec& f = s[i];
+        std::string name = upper(f.name);
+        const std::string no = str(long(i + 1));
+        if (name.empty() || name.size() > 10)
+            throw DbfError(path, "Invalid field name '" + f.name + "' (field " + no + ")",
+                           "Nama field tidak sah '" + f.name + "' (field " + no + ")");
+        bool okName = std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_';
+        for (char c : name) okName = okName && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+        if (!okName)
+            throw DbfError(path, "Invalid field name '" + f.name + "' (field " + no + ")",
+                           "Nama field tidak sah '" + f.name + "' (field " + no + ")");
+        char type = char(std::toupper(static_cast<unsigned char>(f.type)));
+        const std::string tn(1, f.type);
+        bool widthOk = true;
+        switch (type) {
+        case 'C': widthOk = f.length >= 1 && f.length <= 2000; break;
+        case 'N': widthOk = f.length >= 1 && f.length <= 20; break;
+        case 'D': widthOk = f.length == 8; break;
+        case 'L': widthOk = f.length == 1; break;
+        case 'M': break;
+        default:
+            throw DbfError(path, "Field " + name + ": invalid type '" + tn + "'",
+                           "Field " + name + ": tipe tidak sah '" + tn + "'");
+        }
+        if (!widthOk)
+            throw DbfError(path, "Field " + name + " (type " + tn + "): invalid width " + str(f.length),
+                           "Field " + name + " (tipe " + tn + "): lebar tidak sah " + str(f.length));
+        bool decOk = type == 'N' ? (f.decimals >= 0 && f.decimals <= 15 && (f.decimals == 0 || f.decimals < f.length))
+                                 : f.decimals == 0;
+        if (!decOk)
+            throw DbfError(path, "Field " + name + " (type " + tn + "): invalid decimals " + str(f.decimals),
+                           "Field " + name + " (tipe " + tn + "): desimal tidak sah " + str(f.decimals));
+        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            throw DbfError(path, "Duplicate field name '" + name + "'", "Nama field ganda '" + name + "'");
+        seen.push_back(name);
+        recLen += type == 'M' ? 10 : f.length;
+    }
+    if (recLen > 65535)
+        throw DbfError(path, "Invalid structure: record longer than 65535 bytes",
+                       "Struktur tidak sah: record lebih dari 65535 byte");
+}
+
+void DbfTable::create(const std::string& path, const std::vector<FieldSpec>& s) {
+    validateStructure(path, s);
+    struct stat st {};
+    std::string folder = folderOf(path);
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw DbfError(path, "The folder of the table does not exist", "Folder tabel tidak ada");
+
+    bool memo = false;
+    size_t n = s.size();
+    int hlen = int(32 + 32 * n + 1);
+    std::vector<uint8_t> head(size_t(hlen) + 1, 0);
+    int offset = 1;
+    for (size_t i = 0; i < n; ++i) {
+        const FieldSpec& f = s[i];
+        char type = char(std::toupper(static_cast<unsigned char>(f.type)));
+        int len = type == 'M' ? 10 : f.length;
+        uint8_t* d = head.data() + 32 + 32 * i;
+        std::string name = upper(f.name);
+        std::memcpy(d, name.data(), name.size());
+        d[11] = uint8_t(type);
+        putLe32(d + 12, uint32_t(offset));
+        if (type == 'C') {
+            d[16] = uint8_t(len & 0xFF);
+            d[17] = uint8_t(len >> 8);
+        } else {
+            d[16] = uint8_t(len);
+            d[17] = uint8_t(type == 'N' ? f.decimals : 0);
+        }
+        memo = memo || type == 'M';
+        offset += len;
+    }
+    std::time_t now = std::time(nullptr);
+    std::tm tmv {};
+    ::localtime_r(&now, &tmv);
+    head[0] = memo ? 0xF5 : 0x03;
+    head[1] = uint8_t(tmv.tm_year);
+    head[2] = uint8_t(tmv.tm_mon + 1);
+    head[3] = uint8_t(tmv.tm_mday);
+    putLe32(head.data() + 4, 0);
+    putLe16(head.data() + 8, uint16_t(hlen));
+    putLe16(head.data() + 10, uint16_t(offset));
+    head[29] = 0x03;  // Windows-1252
+    head[size_t(hlen) - 1] = 0x0D;
+    head[size_t(hlen)] = 0x1A;
+
+    std::string temp;
+    int fd = makeTempBeside(path, temp);
+    if (fd < 0)
+        throw DbfError(path, "Cannot create the table file: " + sysText(),
+                       "Tidak dapat membuat file tabel: " + sysText());
+    bool ok = pwriteAll(fd, head.data(), head.size(), 0) && ::fchmod(fd, defaultFileMode()) == 0 && ::fsync(fd) == 0;
+    int e = errno;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(temp.c_str());
+        errno = e;
+        throw DbfError(path, "Cannot write the table file: " + sysText(),
+                       "Tidak dapat menulis file tabel: " + sysText());
+    }
+    std::string memoTemp;
+    std::string memoTarget;
+    if (memo) {
+        memoTarget = findMemoFile(path);
+        if (memoTarget.empty()) memoTarget = withExtension(path, ".FPT");
+        int mfd = makeTempBeside(memoTarget, memoTemp);
+        if (mfd < 0) {
+            ::unlink(temp.c_str());
+            throw DbfError(path, "Cannot create the memo file: " + sysText(),
+                           "Tidak dapat membuat file memo: " + sysText());
+        }
+        ::close(mfd);
+        try {
+            FptFile::createEmpty(memoTemp);
+            ::chmod(memoTemp.c_str(), defaultFileMode());
+        } catch (...) {
+            ::unlink(temp.c_str());
+            ::unlink(memoTemp.c_str());
+            throw;
+        }
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        e = errno;
+        ::unlink(temp.c_str());
+        if (!memoTemp.empty()) ::unlink(memoTemp.c_str());
+        errno = e;
+        throw DbfError(path, "Cannot create the table file: " + sysText(),
+                       "Tidak dapat membuat file tabel: " + sysText());
+    }
+    if (!memoTemp.empty() && ::rename(memoTemp.c_str(), memoTarget.c_str()) != 0) {
+        e = errno;
+        ::unlink(memoTemp.c_str());
+        errno = e;
+        throw DbfError(path, "Cannot create the memo file: " + sysText(),
+                       "Tidak dapat membuat file memo: " + sysText());
+    }
+    syncFolder(folder);
+}

@@ -1,0 +1,211 @@
+#include "platform/tables/fpt.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/tables/dbf.h"
+
+namespace {
+
+uint32_t be32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+void putBe32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+
+// Lock byte of the memo header while a block is allocated at the end.
+constexpr off_t kMemoLockOffset = 0x7FFFFFFE;
+
+std::string sysText() { return std::strerror(errno); }
+
+bool preadAll(int fd, void* buf, size_t len, off_t off) {
+    auto* p = static_cast<uint8_t*>(buf);
+    while (len > 0) {
+        ssize_t n = ::pread(fd, p, len, off);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        len -= size_t(n);
+        off += n;
+    }
+    return true;
+}
+
+bool pwriteAll(int fd, const void* buf, size_t len, off_t off) {
+    auto* p = static_cast<const uint8_t*>(buf);
+    while (len > 0) {
+        ssize_t n = ::pwrite(fd, p, len, off);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        len -= size_t(n);
+        off += n;
+    }
+    return true;
+}
+
+class MemoLock {
+public:
+    MemoLock(int fd, const std::string& path) : fd_(fd) {
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kMemoLockOffset;
+        fl.l_len = 1;
+        while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
+            if (errno == EINTR) continue;
+            throw DbfError(path, "Cannot lock the memo file: " + sysText(),
+                           "Tidak dapat mengunci file memo: " + sysText());
+        }
+    }
+    ~MemoLock() {
+        struct flock fl {};
+        fl.l_type = F_UNLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kMemoLockOffset;
+        fl.l_len = 1;
+        ::fcntl(fd_, F_OFD_SETLK, &fl);
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<FptFile> FptFile::open(const std::string& path, bool readOnly) {
+    int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0)
+        throw DbfError(path, "Cannot open the memo file: " + sysText(),
+                       "Tidak dapat membuka file memo: " + sysText());
+    std::unique_ptr<FptFile> f(new FptFile);
+    f->fd_ = fd;
+    f->path_ = path;
+    f->readOnly_ = readOnly;
+    uint8_t head[8];
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < kHeaderSize || !preadAll(fd, head, 8, 0))
+        throw DbfError(path, "The memo file is damaged: shorter than its 512-byte header",
+                       "File memo rusak: lebih pendek dari header 512 byte");
+    int bs = (head[6] << 8) | head[7];
+    if (bs <= 0)
+        throw DbfError(path, "The memo file is damaged: block size 0",
+                       "File memo rusak: ukuran blok 0");
+    f->blockSize_ = bs;
+    return f;
+}
+
+void FptFile::createEmpty(const std::string& path, int blockSize) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw DbfError(path, "Cannot create the memo file: " + sysText(),
+                       "Tidak dapat membuat file memo: " + sysText());
+    std::vector<uint8_t> head(kHeaderSize, 0);
+    uint32_t firstFree = uint32_t((kHeaderSize + blockSize - 1) / blockSize);
+    putBe32(head.data(), firstFree);
+    head[6] = uint8_t(blockSize >> 8);
+    head[7] = uint8_t(blockSize);
+    bool ok = pwriteAll(fd, head.data(), head.size(), 0);
+    // pad to the first free block so the file size agrees with the header
+    off_t end = off_t(firstFree) * blockSize;
+    if (ok && end > kHeaderSize) ok = ::ftruncate(fd, end) == 0;
+    if (ok) ok = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok)
+        throw DbfError(path, "Cannot write the memo file: " + sysText(),
+                       "Tidak dapat menulis file memo: " + sysText());
+}
+
+FptFile::~FptFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string FptFile::read(uint32_t block) const {
+    if (block == 0) return {};
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        throw DbfError(path_, "Cannot read the memo file: " + sysText(),
+                       "Tidak dapat membaca file memo: " + sysText());
+    uint64_t off = uint64_t(block) * uint64_t(blockSize_);
+    uint8_t bh[8];
+    if (off < uint64_t(kHeaderSize) || off + 8 > uint64_t(st.st_size) || !preadAll(fd_, bh, 8, off_t(off)))
+        throw DbfError(path_, "Memo block " + std::to_string(block) + " lies outside the memo file",
+                       "Blok memo " + std::to_string(block) + " berada di luar file memo");
+    uint64_t len = be32(bh + 4);
+    if (off + 8 + len > uint64_t(st.st_size))
+        throw DbfError(path_, "Memo block " + std::to_string(block) + " runs past the end of the memo file",
+                       "Blok memo " + std::to_string(block) + " melewati akhir file memo");
+    std::string out(size_t(len), '\0');
+    if (len > 0 && !preadAll(fd_, out.data(), size_t(len), off_t(off + 8)))
+        throw DbfError(path_, "Cannot read the memo file: " + sysText(),
+                       "Tidak dapat membaca file memo: " + sysText());
+    return out;
+}
+
+uint32_t FptFile::write(uint32_t oldBlock, std::string_view text) {
+    if (readOnly_)
+        throw DbfError(path_, "The memo file is open read-only", "File memo dibuka hanya-baca");
+    if (text.empty()) return 0;
+    if (text.size() > 0x7FFFFFF0u)
+        throw DbfError(path_, "Memo text too long", "Teks memo terlalu panjang");
+    const uint64_t bs = uint64_t(blockSize_);
+    const uint64_t need = 8 + text.size();
+    std::vector<uint8_t> data(size_t((need + bs - 1) / bs * bs), 0);
+    putBe32(data.data(), 1);
+    putBe32(data.data() + 4, uint32_t(text.size()));
+    std::memcpy(data.data() + 8, text.data(), text.size());
+
+    if (oldBlock != 0) {
+        struct stat st {};
+        uint8_t bh[8];
+        uint64_t off = uint64_t(oldBlock) * bs;
+        if (::fstat(fd_, &st) == 0 && off >= uint64_t(kHeaderSize) && off + 8 <= uint64_t(st.st_size) &&
+            preadAll(fd_, bh, 8, off_t(off))) {
+            uint64_t oldCap = (8 + uint64_t(be32(bh + 4)) + bs - 1) / bs * bs;
+            if (need <= oldCap) {
+                if (!pwriteAll(fd_, data.data(), size_t(need), off_t(off)))
+                    throw DbfError(path_, "Cannot write the memo file: " + sysText(),
+                                   "Tidak dapat menulis file memo: " + sysText());
+                return oldBlock;
+            }
+        }
+    }
+
+    MemoLock lock(fd_, path_);
+    uint8_t head[4];
+    struct stat st {};
+    if (!preadAll(fd_, head, 4, 0) || ::fstat(fd_, &st) != 0)
+        throw DbfError(path_, "Cannot read the memo file: " + sysText(),
+                       "Tidak dapat membaca file memo: " + sysText());
+    uint64_t next = be32(head);
+    uint64_t bySize = (uint64_t(st.st_size) + bs - 1) / bs;  // never write over existing bytes
+    uint64_t minBlock = (uint64_t(kHeaderSize) + bs - 1) / bs;
+    if (next < bySize) next = bySize;
+    if (next < minBlock) next = minBlock;
+    uint64_t after = next + data.size() / bs;
+    if (after > 0xFFFFFFFFull)
+        throw DbfError(path_, "The memo file is full", "File memo penuh");
+    if (!pwriteAll(fd_, data.data(), data.size(), off_t(next * bs)))
+        throw DbfError(path_, "Cannot write the memo file: " + sysText(),
+                       "Tidak dapat menulis file memo: " + sysText());
+    putBe32(head, uint32_t(after));
+    if (!pwriteAll(fd_, head, 4, 0))
+        throw DbfError(path_, "Cannot write the memo file: " + sysText(),
+                       "Tidak dapat menulis file memo: " + sysText());
+    return uint32_t(next);
+}
+
+void FptFile::sync() {
+    if (fd_ >= 0 && !readOnly_ && ::fsync(fd_) != 0)
+        throw DbfError(path_, "Cannot write the memo file to disk: " + sysText(),
+                       "Tidak dapat menulis file memo ke disk: " + sysText());
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// FoxPro memo files (".FPT"): a 512-byte header (next free block, big-endian
+// u32 at 0; block size, big-endian u16 at 6) and blocks of that size; a memo
+// starts at a block with an 8-byte block header (type, big-endian u32: 1 =
+// text, 0 = picture; length, big-endian u32) followed by the data. Any block
+// size is read; new files use 64.
+//
+// A rewritten memo goes back into its old blocks when it fits them, else to
+// the end of the file (the old blocks become unused until the table is
+// rebuilt). Allocation at the end takes a lock on the memo file so that two
+// writers never get the same block.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class FptFile {
+public:
+    static constexpr int kDefaultBlockSize = 64;
+    static constexpr int kHeaderSize = 512;
+
+    // Opens an existing memo file (read-only: no write is ever made).
+    static std::unique_ptr<FptFile> open(const std::string& path, bool readOnly);
+    // Writes an empty memo file at path (replacing nothing: the caller renames).
+    static void createEmpty(const std::string& path, int blockSize = kDefaultBlockSize);
+
+    ~FptFile();
+    FptFile(const FptFile&) = delete;
+    FptFile& operator=(const FptFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    int blockSize() const { return blockSize_; }
+    std::string read(uint32_t block) const;
+    uint32_t write(uint32_t oldBlock, std::string_view text);
+    void sync();
+
+private:
+    FptFile() = default;
+    std::string path_;
+    int fd_ = -1;
+    bool readOnly_ = false;
+    int blockSize_ = kDefaultBlockSize;
+};

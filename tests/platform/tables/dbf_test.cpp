@@ -53,7 +53,7 @@ TEST(DbfTable, CreatedTableRoundTripsEveryWrittenType) {
         {"00001", "Kas \xC9t\xE9 \x80", 1234567890.1234, 42, Date::fromYmd(2024, 2, 29), true, std::string(1500, 'W'),
          "short memo"},
         {"00002", "", -98765.4321, -9999, Date(), false, "", longMemo},
-        {"", "max", 99999999999999.9999, 0, Date::fromYmd(1999, 12, 31), true, "x", ""},
+        {"", "max", 99999999999999.98, 0, Date::fromYmd(1999, 12, 31), true, "x", ""},
     };
     {
         WorkAreas areas;
@@ -112,7 +112,9 @@ TEST(DbfTable, NumberTextTable) {
         {123456, 5, 0, nullptr},      // does not fit
         {-1234, 5, 0, "-1234"},
         {-12345, 5, 0, nullptr},
-        {99999999999999.9999, 19, 4, "99999999999999.9999"},
+        {99999999999999.98, 19, 4, "99999999999999.9800"},
+        {-9999999999999.99, 19, 4, "-9999999999999.9900"},
+        {1e14, 19, 4, nullptr},  // 20 characters
         {0.5, 3, 2, ".50"},
         {1e300, 19, 4, nullptr},
         {0.125, 5, 2, " 0.13"},
@@ -350,7 +352,7 @@ TEST(WorkArea, IndexHooksSeeAppendsChangesDeletesAndRebuilds) {
     wa.recall();
     wa.flush();
     wa.pack();
-    std::vector<std::string> want = {"append 1  ",        "change 1    -> xyz", "change 1  xyz->*xyz",
+    std::vector<std::string> want = {"append 1  ",        "change 1     -> xyz", "change 1  xyz->*xyz",
                                      "flush durable",     "change 1 *xyz-> xyz", "rebuild"};
     EXPECT_EQ(hooks.log, want);
 }

@@ -8,6 +8,25 @@
 
 #include "platform/tables/fieldcodec.h"
 
+// ------------------------------------------------------------------ schema
+
+DbfExprSchema::DbfExprSchema(const DbfTable& table, std::string alias) : alias_(std::move(alias)) {
+    for (const DbfField& f : table.fields()) {
+        ExprField e;
+        e.name = f.name;
+        e.type = f.type;
+        e.length = f.length;
+        e.decimals = f.decimals;
+        e.offset = f.offset;
+        fields_.push_back(std::move(e));
+    }
+}
+
+const ExprSchema& WorkArea::exprSchema() {
+    if (!schema_) schema_ = std::make_unique<DbfExprSchema>(*table_, alias_);
+    return *schema_;
+}
+
 // ------------------------------------------------------------------ orders
 
 SeekResult TableOrder::seek(const FieldValue&, bool, bool) {

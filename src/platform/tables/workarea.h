@@ -34,12 +34,27 @@
 
 #include "platform/runtime/date.h"
 #include "platform/tables/dbf.h"
+#include "platform/tables/expr.h"
 
 // A field value: nothing (phantom record / unknown), text (C, M: bytes as
 // stored, C padded to its width), number (N F I B Y), logical (L), date (D T).
 using FieldValue = std::variant<std::monostate, std::string, double, bool, Date>;
 
 class WorkArea;
+
+// A table's fields as the expression compiler sees them (field order and
+// offsets of the record buffer; alias empty = any alias prefix accepted).
+class DbfExprSchema : public ExprSchema {
+public:
+    explicit DbfExprSchema(const DbfTable& table, std::string alias = {});
+    int fieldCount() const override { return static_cast<int>(fields_.size()); }
+    const ExprField& field(int i) const override { return fields_[static_cast<size_t>(i)]; }
+    std::string alias() const override { return alias_; }
+
+private:
+    std::vector<ExprField> fields_;
+    std::string alias_;
+};
 
 // Result of a seek in an order.
 struct SeekResult {
@@ -176,6 +191,11 @@ public:
     bool fileLocked() const { return table_->fileLocked(); }
     const std::vector<uint32_t>& lockList() const { return table_->lockList(); }
 
+    // The table's fields as an expression schema under this area's alias,
+    // and the current record as an expression sees it.
+    const ExprSchema& exprSchema();
+    ExprRecord exprRecord() const { return {reinterpret_cast<const char*>(buf_.data()), recno_}; }
+
     // ---- whole table (exclusive use)
     void pack();
     void zap();
@@ -199,6 +219,7 @@ private:
     std::unique_ptr<DbfTable> table_;
     std::shared_ptr<TableOrder> order_;
     std::unique_ptr<NaturalOrder> natural_;
+    std::unique_ptr<DbfExprSchema> schema_;
     uint32_t recno_ = 0;
     bool bof_ = false;
     bool eof_ = true;

@@ -638,3 +638,23 @@ TEST(WorkAreas, AliasesAreasAndSwitches) {
     WorkArea& d = areas.open(p, "X");  // asked shared, opened exclusive
     EXPECT_FALSE(d.table().shared());
 }
+
+TEST(WorkArea, ExpressionsCompileAgainstTheTableAndReadTheCurrentRecord) {
+    TempFolder dir;
+    const std::string p = dir.file("EXPR.DBF");
+    DbfTable::create(p, {{"KODE", 'C', 5, 0}, {"CATATAN", 'C', 300, 0}, {"NILAI", 'N', 19, 4},
+                         {"TGL_HAPUS", 'D', 8, 0}});
+    WorkAreas areas;
+    WorkArea& wa = areas.open(p, "O_JURNAL", {OpenMode::Exclusive});
+    wa.append();
+    wa.putString(1, "ab");
+    wa.putString(2, std::string(299, ' ') + "z");
+    wa.putNumber(3, -12.5);
+    auto key = CompiledExpr::compile("Upper(KODE)+Str(NILAI,10,2)", wa.exprSchema());
+    EXPECT_EQ(key.evalAsText(wa.exprRecord()), "AB       -12.50");
+    auto wide = CompiledExpr::compile("Right(O_JURNAL->CATATAN,1)", wa.exprSchema());
+    EXPECT_EQ(wide.evalAsText(wa.exprRecord()), "z");
+    auto cond = CompiledExpr::compileCondition("Empty(TGL_HAPUS) .AND. RecNo() == 1", wa.exprSchema());
+    EXPECT_TRUE(cond.matches(wa.exprRecord()));
+    EXPECT_THROW(CompiledExpr::compile("NOFIELD", wa.exprSchema()), ExprError);
+}

@@ -1,0 +1,1221 @@
+#include "platform/tables/cdx_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <unordered_set>
+
+namespace {
+
+constexpr uint32_t kHeaderSize = 1024;
+constexpr uint32_t kDirectoryKeyLength = 10;
+constexpr off_t kLockOffset = 0x7FFFFFFE;
+constexpr unsigned char kOptUnique = 0x01, kOptFor = 0x08, kOptCompact = 0x20, kOptCompound = 0x40,
+                        kOptStructure = 0x80;
+constexpr size_t kCacheLimit = 65536;
+
+std::string upper_ascii(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+std::string directory_key(std::string_view name) {
+    std::string k = upper_ascii(name);
+    k.resize(kDirectoryKeyLength, ' ');
+    return k;
+}
+
+std::string trim_name(std::string_view k) {
+    size_t e = k.size();
+    while (e && (k[e - 1] == ' ' || k[e - 1] == '\0')) --e;
+    return std::string(k.substr(0, e));
+}
+
+std::string sys_error(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+CdxDamaged::CdxDamaged(std::string file, std::string tag, std::string detail)
+    : std::runtime_error("Index damaged / File index rusak: " + file + ", tag " +
+                         (tag.empty() ? std::string("(directory)") : tag) + ": " + detail),
+      file_(std::move(file)), tag_(std::move(tag)), detail_(std::move(detail)) {}
+
+void CdxKeyList::add(std::string_view key, uint32_t recno) {
+    char* p = add(recno);
+    const size_t L = static_cast<size_t>(keyLength_);
+    std::memset(p, 0, L);
+    std::memcpy(p, key.data(), std::min(L, key.size()));
+}
+
+// ---------------------------------------------------------------- CdxTag
+
+void CdxTag::damaged(const std::string& detail) const {
+    throw CdxDamaged(file_->path_, name_, detail);
+}
+
+void CdxTag::setKeyType(CdxKeyType t) {
+    if (keyType_ != t) dropCache();
+    keyType_ = t;
+    keyTypeKnown_ = true;
+}
+
+void CdxTag::dropCache() {
+    cache_.clear();
+    dirty_.clear();
+    count_ = -1;
+    leafMapGeneration_ = 0;
+    ++generation_;
+}
+
+CdxNode& CdxTag::node(uint32_t offset) {
+    auto it = cache_.find(offset);
+    if (it != cache_.end()) return *it->second;
+    if (offset == kCdxNoPage || offset % kCdxPageSize || offset < kHeaderSize ||
+        uint64_t(offset) + kCdxPageSize > file_->fileSize_)
+        damaged("page pointer " + std::to_string(offset) + " outside the file or not page-aligned");
+    unsigned char buf[kCdxPageSize];
+    file_->readAt(offset, buf, kCdxPageSize);
+    auto n = std::make_unique<CdxNode>();
+    try {
+        cdx_decode_page(buf, offset, keyLength_, fill(), file_->fileSize_, *n);
+    } catch (const CdxPageError& e) {
+        damaged(e.what());
+    }
+    CdxNode& ref = *n;
+    cache_.emplace(offset, std::move(n));
+    return ref;
+}
+
+void CdxTag::markDirty(CdxNode& n) { dirty_.push_back(n.offset); }
+
+CdxNode& CdxTag::newNode(uint16_t attr) {
+    const uint32_t off = file_->allocPage();
+    auto n = std::make_unique<CdxNode>();
+    n->offset = off;
+    n->attr = attr;
+    CdxNode& ref = *n;
+    cache_[off] = std::move(n);
+    markDirty(ref);
+    return ref;
+}
+
+void CdxTag::freeNode(CdxNode& n) {
+    const uint32_t off = n.offset;
+    cache_.erase(off);
+    file_->freePage(off);
+}
+
+template <class Less>
+void CdxTag::descend(const Less& less, std::vector<Step>& path) {
+    path.clear();
+    uint32_t off = root_;
+    const CdxNode* parent = nullptr;
+    size_t parentIndex = 0;
+    for (int depth = 0;; ++depth) {
+        if (depth > 32) damaged("tree deeper than any index can be");
+        CdxNode& n = node(off);
+        if (parent) {
+            if (n.count() == 0) damaged("empty page " + std::to_string(off) + " below the root");
+            const size_t last = n.count() - 1;
+            if (cdx_compare(n.key(last, keyLength_), n.recnos[last], parent->key(parentIndex, keyLength_),
+                            parent->recnos[parentIndex]) != 0)
+                damaged("page " + std::to_string(off) + " disagrees with its parent's key");
+        }
+        size_t lo = 0, hi = n.count();
+        while (lo < hi) {
+            size_t mid = (lo + hi) / 2;
+            if (less(n.key(mid, keyLength_), n.recnos[mid]))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (n.leaf()) {
+            path.push_back({&n, lo});
+            return;
+        }
+        if (lo == n.count()) lo = n.count() - 1;
+        path.push_back({&n, lo});
+        parent = &n;
+        parentIndex = lo;
+        off = n.children[lo];
+    }
+}
+
+void CdxTag::place(CdxCursor& c, CdxNode& leaf, size_t i) {
+    c.leaf = leaf.offset;
+    c.index = static_cast<uint32_t>(i);
+    c.key.assign(leaf.key(i, keyLength_));
+    c.recno = leaf.recnos[i];
+    c.generation = generation_;
+}
+
+template <class Less>
+bool CdxTag::lowerBound(const Less& less, CdxCursor& c) {
+    std::vector<Step> path;
+    descend(less, path);
+    Step& s = path.back();
+    if (s.index < s.node->count()) {
+        place(c, *s.node, s.index);
+        return true;
+    }
+    c.clear();
+    return false;
+}
+
+bool CdxTag::first(CdxCursor& c) {
+    CdxFile::ReadScope rs(*file_);
+    return lowerBound([](std::string_view, uint32_t) { return false; }, c);
+}
+
+bool CdxTag::last(CdxCursor& c) {
+    CdxFile::ReadScope rs(*file_);
+    std::vector<Step> path;
+    descend([](std::string_view, uint32_t) { return true; }, path);
+    CdxNode& leaf = *path.back().node;
+    if (leaf.count() == 0) {
+        c.clear();
+        return false;
+    }
+    place(c, leaf, leaf.count() - 1);
+    return true;
+}
+
+bool CdxTag::find(std::string_view key, uint32_t recno, CdxCursor& c) {
+    CdxFile::ReadScope rs(*file_);
+    return lowerBound([&](std::string_view k, uint32_t r) { return cdx_compare(k, r, key, recno) < 0; }, c);
+}
+
+bool CdxTag::seekFirst(std::string_view value, CdxCursor& c) {
+    CdxFile::ReadScope rs(*file_);
+    if (value.size() > static_cast<size_t>(keyLength_)) value = value.substr(0, static_cast<size_t>(keyLength_));
+    return lowerBound([&](std::string_view k, uint32_t) { return k.substr(0, value.size()) < value; }, c);
+}
+
+bool CdxTag::seekLast(std::string_view value, CdxCursor& c) {
+    CdxFile::ReadScope rs(*file_);
+    if (value.size() > static_cast<size_t>(keyLength_)) value = value.substr(0, static_cast<size_t>(keyLength_));
+    if (!lowerBound([&](std::string_view k, uint32_t) { return k.substr(0, value.size()) <= value; }, c))
+        return last(c);
+    return prev(c);
+}
+
+// Places a cursor made before a change again: true when it is on its own
+// entry; otherwise it is on the next entry above (found) or cleared (none).
+bool CdxTag::refresh(CdxCursor& c) {
+    if (c.generation == generation_) return true;
+    const std::string key = c.key;
+    const uint32_t rec = c.recno;
+    if (!lowerBound([&](std::string_view k, uint32_t r) { return cdx_compare(k, r, key, rec) < 0; }, c))
+        return false;
+    return c.key == key && c.recno == rec;
+}
+
+bool CdxTag::next(CdxCursor& c) {
+    if (!c.valid()) return false;
+    CdxFile::ReadScope rs(*file_);
+    if (c.generation != generation_) {
+        if (!refresh(c)) return c.valid();  // already on the entry above, or none
+    }
+    CdxNode& leaf = node(c.leaf);
+    if (c.index + 1 < leaf.count()) {
+        place(c, leaf, c.index + 1);
+        return true;
+    }
+    if (leaf.right == kCdxNoPage) {
+        c.clear();
+        return false;
+    }
+    CdxNode& r = node(leaf.right);
+    if (!r.leaf() || r.count() == 0 || r.left != leaf.offset ||
+        cdx_compare(r.key(0, keyLength_), r.recnos[0], c.key, c.recno) <= 0)
+        damaged("leaf " + std::to_string(r.offset) + " is not a proper right sibling of " + std::to_string(leaf.offset));
+    place(c, r, 0);
+    return true;
+}
+
+bool CdxTag::prev(CdxCursor& c) {
+    if (!c.valid()) return false;
+    CdxFile::ReadScope rs(*file_);
+    if (c.generation != generation_) {
+        const bool exact = refresh(c);
+        if (!c.valid()) return last(c);
+        (void)exact;  // on its own entry or on the one above: step back either way
+    }
+    CdxNode& leaf = node(c.leaf);
+    if (c.index > 0) {
+        place(c, leaf, c.index - 1);
+        return true;
+    }
+    if (leaf.left == kCdxNoPage) {
+        c.clear();
+        return false;
+    }
+    CdxNode& l = node(leaf.left);
+    if (!l.leaf() || l.count() == 0 || l.right != leaf.offset ||
+        cdx_compare(l.key(l.count() - 1, keyLength_), l.recnos[l.count() - 1], c.key, c.recno) >= 0)
+        damaged("leaf " + std::to_string(l.offset) + " is not a proper left sibling of " + std::to_string(leaf.offset));
+    place(c, l, l.count() - 1);
+    return true;
+}
+
+bool CdxTag::insert(std::string_view key, uint32_t recno) {
+    if (key.size() != static_cast<size_t>(keyLength_))
+        throw std::invalid_argument("index key of " + std::to_string(key.size()) + " bytes for tag " + name_ +
+                                    " of key length " + std::to_string(keyLength_));
+    if (recno == 0) throw std::invalid_argument("record number 0");
+    CdxFile::WriteScope ws(*file_);
+    if (unique_) {
+        CdxCursor c;
+        if (seekFirst(key, c) && c.key == key) return false;
+    }
+    std::vector<Step> path;
+    descend([&](std::string_view k, uint32_t r) { return cdx_compare(k, r, key, recno) < 0; }, path);
+    CdxNode& leaf = *path.back().node;
+    const size_t i = path.back().index;
+    if (i < leaf.count() && leaf.key(i, keyLength_) == key && leaf.recnos[i] == recno) return false;
+    const bool appendAtEnd = i == leaf.count() && leaf.right == kCdxNoPage;
+    leaf.keys.insert(i * static_cast<size_t>(keyLength_), key);
+    leaf.recnos.insert(leaf.recnos.begin() + static_cast<ptrdiff_t>(i), recno);
+    markDirty(leaf);
+    ++generation_;
+    if (count_ >= 0) ++count_;
+    fixUpwards(path, path.size() - 1, appendAtEnd);
+    return true;
+}
+
+bool CdxTag::remove(std::string_view key, uint32_t recno) {
+    if (key.size() != static_cast<size_t>(keyLength_)) return false;
+    CdxFile::WriteScope ws(*file_);
+    std::vector<Step> path;
+    descend([&](std::string_view k, uint32_t r) { return cdx_compare(k, r, key, recno) < 0; }, path);
+    CdxNode& leaf = *path.back().node;
+    const size_t i = path.back().index;
+    if (i >= leaf.count() || leaf.key(i, keyLength_) != key || leaf.recnos[i] != recno) return false;
+    leaf.keys.erase(i * static_cast<size_t>(keyLength_), static_cast<size_t>(keyLength_));
+    leaf.recnos.erase(leaf.recnos.begin() + static_cast<ptrdiff_t>(i));
+    markDirty(leaf);
+    ++generation_;
+    if (count_ >= 0) --count_;
+    const size_t level = path.size() - 1;
+    if (level > 0) {
+        if (leaf.count() == 0)
+            removeFromParent(path, level);
+        else if (i == leaf.count())
+            setParentKey(path, level);
+    }
+    return true;
+}
+
+void CdxTag::setParentKey(std::vector<Step>& path, size_t level) {
+    CdxNode& n = *path[level].node;
+    CdxNode& p = *path[level - 1].node;
+    const size_t pi = path[level - 1].index;
+    const size_t last = n.count() - 1;
+    const std::string_view lk = n.key(last, keyLength_);
+    if (p.key(pi, keyLength_) == lk && p.recnos[pi] == n.recnos[last]) return;
+    std::memcpy(p.keys.data() + pi * static_cast<size_t>(keyLength_), lk.data(), lk.size());
+    p.recnos[pi] = n.recnos[last];
+    markDirty(p);
+    if (pi == p.count() - 1 && level - 1 > 0) setParentKey(path, level - 1);
+}
+
+void CdxTag::fixUpwards(std::vector<Step>& path, size_t level, bool appendAtEnd) {
+    CdxNode& n = *path[level].node;
+    const bool overflow = n.leaf() ? !cdx_leaf_fits(n, keyLength_, fill())
+                                   : n.count() > static_cast<size_t>(cdx_interior_capacity(keyLength_));
+    if (overflow) {
+        splitNode(path, level, appendAtEnd);
+        return;
+    }
+    if (level > 0) setParentKey(path, level);
+}
+
+void CdxTag::splitNode(std::vector<Step>& path, size_t level, bool appendAtEnd) {
+    CdxNode& n = *path[level].node;
+    const size_t cnt = n.count();
+    const size_t L = static_cast<size_t>(keyLength_);
+    std::vector<std::pair<size_t, size_t>> ranges;
+    const bool tailEnd = appendAtEnd && n.right == kCdxNoPage;
+    if (n.leaf()) {
+        auto fits = [&](size_t a, size_t b) {
+            CdxLeafSizer s(keyLength_, fill());
+            for (size_t i = a; i < b; ++i)
+                if (!s.tryAdd(n.keys.data() + i * L, n.recnos[i])) return false;
+            return true;
+        };
+        if (!tailEnd && cnt >= 2 && fits(0, cnt / 2) && fits(cnt / 2, cnt)) {
+            ranges = {{0, cnt / 2}, {cnt / 2, cnt}};
+        } else {
+            CdxLeafSizer s(keyLength_, fill());
+            size_t start = 0;
+            for (size_t i = 0; i < cnt; ++i) {
+                if (!s.tryAdd(n.keys.data() + i * L, n.recnos[i])) {
+                    ranges.push_back({start, i});
+                    start = i;
+                    s.reset();
+                    s.tryAdd(n.keys.data() + i * L, n.recnos[i]);
+                }
+            }
+            ranges.push_back({start, cnt});
+        }
+    } else {
+        const size_t cap = static_cast<size_t>(cdx_interior_capacity(keyLength_));
+        if (tailEnd && cnt - 1 <= cap) {
+            ranges = {{0, cnt - 1}, {cnt - 1, cnt}};
+        } else {
+            size_t parts = (cnt + cap - 1) / cap;
+            if (parts < 2) parts = 2;
+            size_t start = 0;
+            for (size_t j = 0; j < parts; ++j) {
+                size_t end = cnt * (j + 1) / parts;
+                ranges.push_back({start, end});
+                start = end;
+            }
+        }
+    }
+    const uint16_t baseAttr = static_cast<uint16_t>(n.attr & ~1u);
+    std::vector<CdxNode*> parts{&n};
+    for (size_t j = 1; j < ranges.size(); ++j) {
+        CdxNode& m = newNode(baseAttr);
+        const auto [a, b] = ranges[j];
+        m.keys.assign(n.keys, a * L, (b - a) * L);
+        m.recnos.assign(n.recnos.begin() + static_cast<ptrdiff_t>(a), n.recnos.begin() + static_cast<ptrdiff_t>(b));
+        if (!n.leaf())
+            m.children.assign(n.children.begin() + static_cast<ptrdiff_t>(a),
+                              n.children.begin() + static_cast<ptrdiff_t>(b));
+        parts.push_back(&m);
+    }
+    {
+        const size_t b = ranges[0].second;
+        n.keys.resize(b * L);
+        n.recnos.resize(b);
+        if (!n.leaf()) n.children.resize(b);
+        n.attr = baseAttr;
+    }
+    const uint32_t oldRight = n.right;
+    for (size_t j = 0; j + 1 < parts.size(); ++j) {
+        parts[j]->right = parts[j + 1]->offset;
+        parts[j + 1]->left = parts[j]->offset;
+    }
+    parts.back()->right = oldRight;
+    if (oldRight != kCdxNoPage) {
+        CdxNode& r = node(oldRight);
+        r.left = parts.back()->offset;
+        markDirty(r);
+    }
+    markDirty(n);
+
+    auto entryOf = [&](CdxNode* p, std::string& k, uint32_t& rec) {
+        const size_t last = p->count() - 1;
+        k.assign(p->key(last, keyLength_));
+        rec = p->recnos[last];
+    };
+    if (level == 0) {
+        CdxNode& root = newNode(1);
+        for (CdxNode* p : parts) {
+            std::string k;
+            uint32_t rec;
+            entryOf(p, k, rec);
+            root.keys += k;
+            root.recnos.push_back(rec);
+            root.children.push_back(p->offset);
+        }
+        root_ = root.offset;
+        headerDirty_ = true;
+        std::vector<Step> rootPath{{&root, 0}};
+        fixUpwards(rootPath, 0, false);
+        return;
+    }
+    CdxNode& p = *path[level - 1].node;
+    const size_t pi = path[level - 1].index;
+    std::string k;
+    uint32_t rec;
+    entryOf(parts[0], k, rec);
+    std::memcpy(p.keys.data() + pi * L, k.data(), L);
+    p.recnos[pi] = rec;
+    for (size_t j = 1; j < parts.size(); ++j) {
+        entryOf(parts[j], k, rec);
+        p.keys.insert((pi + j) * L, k);
+        p.recnos.insert(p.recnos.begin() + static_cast<ptrdiff_t>(pi + j), rec);
+        p.children.insert(p.children.begin() + static_cast<ptrdiff_t>(pi + j), parts[j]->offset);
+    }
+    markDirty(p);
+    fixUpwards(path, level - 1, appendAtEnd && pi + parts.size() == p.count());
+}
+
+void CdxTag::removeFromParent(std::vector<Step>& path, size_t level) {
+    CdxNode& n = *path[level].node;
+    if (n.left != kCdxNoPage) {
+        CdxNode& l = node(n.left);
+        l.right = n.right;
+        markDirty(l);
+    }
+    if (n.right != kCdxNoPage) {
+        CdxNode& r = node(n.right);
+        r.left = n.left;
+        markDirty(r);
+    }
+    CdxNode& p = *path[level - 1].node;
+    const size_t pi = path[level - 1].index;
+    const size_t L = static_cast<size_t>(keyLength_);
+    p.keys.erase(pi * L, L);
+    p.recnos.erase(p.recnos.begin() + static_cast<ptrdiff_t>(pi));
+    p.children.erase(p.children.begin() + static_cast<ptrdiff_t>(pi));
+    markDirty(p);
+    freeNode(n);
+    if (p.count() == 0) {
+        if (level - 1 == 0) {
+            p.attr = 3;  // the tree is empty again: the root becomes an empty leaf
+            p.left = p.right = kCdxNoPage;
+        } else {
+            removeFromParent(path, level - 1);
+        }
+    } else if (pi == p.count() && level - 1 > 0) {
+        setParentKey(path, level - 1);
+    }
+}
+
+void CdxTag::buildLeafMap() {
+    leafBefore_.clear();
+    uint32_t off = root_;
+    for (int depth = 0;; ++depth) {
+        if (depth > 32) damaged("tree deeper than any index can be");
+        CdxNode& n = node(off);
+        if (n.leaf()) break;
+        off = n.children[0];
+    }
+    uint64_t total = 0;
+    const uint64_t maxPages = file_->fileSize_ / kCdxPageSize + 1;
+    uint64_t steps = 0;
+    std::string prevKey;
+    uint32_t prevRec = 0;
+    while (off != kCdxNoPage) {
+        if (++steps > maxPages) damaged("leaf chain loops");
+        CdxNode& n = node(off);
+        if (!n.leaf()) damaged("page " + std::to_string(off) + " in the leaf chain is not a leaf");
+        if (n.count() == 0 && !(n.root())) damaged("empty leaf " + std::to_string(off));
+        if (n.count() && prevRec &&
+            cdx_compare(prevKey, prevRec, n.key(0, keyLength_), n.recnos[0]) >= 0)
+            damaged("leaf " + std::to_string(off) + " out of order with its left sibling");
+        leafBefore_[off] = total;
+        total += n.count();
+        if (n.count()) {
+            prevKey.assign(n.key(n.count() - 1, keyLength_));
+            prevRec = n.recnos[n.count() - 1];
+        }
+        off = n.right;
+    }
+    count_ = static_cast<int64_t>(total);
+    leafMapGeneration_ = generation_;
+}
+
+uint64_t CdxTag::keyCount() {
+    CdxFile::ReadScope rs(*file_);
+    if (count_ < 0) buildLeafMap();
+    return static_cast<uint64_t>(count_);
+}
+
+uint64_t CdxTag::keyNumber(const CdxCursor& cur) {
+    if (!cur.valid()) return 0;
+    CdxFile::ReadScope rs(*file_);
+    CdxCursor c = cur;
+    if (!refresh(c)) return 0;
+    if (leafMapGeneration_ != generation_) {
+        CdxNode& leaf = node(c.leaf);
+        if (leaf.right == kCdxNoPage && c.index + 1 == leaf.count() && count_ >= 0)
+            return static_cast<uint64_t>(count_);  // the last key: the count itself
+        buildLeafMap();
+    }
+    auto it = leafBefore_.find(c.leaf);
+    if (it == leafBefore_.end()) return 0;
+    return it->second + c.index + 1;
+}
+
+std::vector<CdxEntry> CdxTag::entries() {
+    CdxFile::ReadScope rs(*file_);
+    std::vector<CdxEntry> out;
+    CdxCursor c;
+    const uint64_t limit = file_->fileSize_;  // more entries than bytes means a loop
+    for (bool ok = first(c); ok; ok = next(c)) {
+        out.push_back({c.key, c.recno});
+        if (out.size() > limit) damaged("entry chain loops");
+    }
+    return out;
+}
+
+void CdxTag::check() {
+    CdxFile::ReadScope rs(*file_);
+    // Level by level: every page once, children in order, links both ways,
+    // each child's last entry equal to its parent's entry.
+    std::unordered_set<uint32_t> seen;
+    std::vector<uint32_t> level{root_};
+    std::vector<std::pair<std::string, uint32_t>> expectLast{};
+    bool rootLevel = true;
+    for (int depth = 0; !level.empty(); ++depth) {
+        if (depth > 32) damaged("tree deeper than any index can be");
+        std::vector<uint32_t> nextLevel;
+        std::vector<std::pair<std::string, uint32_t>> nextExpect;
+        uint32_t prevOff = kCdxNoPage;
+        bool leafLevel = false;
+        for (size_t j = 0; j < level.size(); ++j) {
+            const uint32_t off = level[j];
+            if (!seen.insert(off).second) damaged("page " + std::to_string(off) + " reached twice");
+            CdxNode& n = node(off);
+            if (j == 0) leafLevel = n.leaf();
+            if (n.leaf() != leafLevel) damaged("leaves at different depths");
+            if (n.root() != rootLevel) damaged("page " + std::to_string(off) + " has a wrong root mark");
+            if (n.left != prevOff) damaged("page " + std::to_string(off) + " has a wrong left sibling");
+            if (j + 1 < level.size() ? n.right != level[j + 1] : n.right != kCdxNoPage)
+                damaged("page " + std::to_string(off) + " has a wrong right sibling");
+            if (!rootLevel) {
+                if (n.count() == 0) damaged("empty page " + std::to_string(off));
+                const size_t last = n.count() - 1;
+                if (n.key(last, keyLength_) != expectLast[j].first || n.recnos[last] != expectLast[j].second)
+                    damaged("page " + std::to_string(off) + " disagrees with its parent's key");
+            }
+            if (!n.leaf())
+                for (size_t i = 0; i < n.count(); ++i) {
+                    nextLevel.push_back(n.children[i]);
+                    nextExpect.push_back({std::string(n.key(i, keyLength_)), n.recnos[i]});
+                }
+            prevOff = off;
+        }
+        if (leafLevel && !nextLevel.empty()) damaged("leaf with children");
+        level.swap(nextLevel);
+        expectLast.swap(nextExpect);
+        rootLevel = false;
+    }
+    count_ = -1;
+    buildLeafMap();  // order across leaves
+}
+
+void CdxTag::readHeader(const unsigned char* h, bool directory) {
+    directory_ = directory;
+    root_ = cdx_le32(h);
+    version_ = cdx_le32(h + 8);
+    keyLength_ = cdx_le16(h + 12);
+    const unsigned char opt = h[14];
+    if (keyLength_ < 1 || keyLength_ > kCdxMaxKeyLength) damaged("key length " + std::to_string(keyLength_));
+    if (!(opt & kOptCompact)) throw CdxError("index " + file_->path_ + ": tag " + name_ + " is not a compact index");
+    if (cdx_le32(h + 0x14) != 0)
+        throw CdxError("index " + file_->path_ + ": tag " + name_ + " uses a collation sequence other than MACHINE");
+    std::string lang(reinterpret_cast<const char*>(h + 0x44), 26);
+    lang = trim_name(std::string_view(lang.c_str()));
+    if (!lang.empty() && lang != "MACHINE")
+        throw CdxError("index " + file_->path_ + ": tag " + name_ + " uses the collation " + lang +
+                       ", only MACHINE is supported");
+    unique_ = opt & kOptUnique;
+    hasFor_ = opt & kOptFor;
+    descending_ = cdx_le16(h + 502) != 0;
+    auto poolText = [&](uint16_t pos, uint16_t len) -> std::string {
+        if (len == 0) return {};
+        if (uint32_t(pos) + len > 512) damaged("expression pool out of range");
+        const char* p = reinterpret_cast<const char*>(h + 512 + pos);
+        return std::string(p, strnlen(p, len));
+    };
+    keyExpr_ = poolText(cdx_le16(h + 508), cdx_le16(h + 510));
+    forExpr_ = poolText(cdx_le16(h + 504), cdx_le16(h + 506));
+    const char t = static_cast<char>(h[0x18]);
+    if (directory) {
+        keyType_ = CdxKeyType::Character;
+        keyTypeKnown_ = true;
+    } else if (t == 'C' || t == 'N' || t == 'D' || t == 'L') {
+        keyType_ = static_cast<CdxKeyType>(t);
+        keyTypeKnown_ = true;
+    }
+    if (root_ % kCdxPageSize || root_ < kHeaderSize || uint64_t(root_) + kCdxPageSize > file_->fileSize_)
+        damaged("root pointer " + std::to_string(root_) + " outside the file or not page-aligned");
+}
+
+void CdxTag::writeHeader(unsigned char* h) const {
+    std::memset(h, 0, kHeaderSize);
+    cdx_put_le32(h, root_);
+    cdx_put_le32(h + 4, directory_ ? file_->freeList_ : kCdxNoPage);
+    cdx_put_le32(h + 8, directory_ ? file_->version_ : version_);
+    cdx_put_le16(h + 12, static_cast<uint16_t>(keyLength_));
+    h[14] = directory_ ? (kOptCompact | kOptCompound | kOptStructure)
+                       : static_cast<unsigned char>(kOptCompact | kOptCompound | (unique_ ? kOptUnique : 0) |
+                                                    (hasFor_ ? kOptFor : 0));
+    h[15] = 1;
+    if (!directory_) h[0x18] = static_cast<unsigned char>(keyType_);
+    cdx_put_le16(h + 502, descending_ ? 1 : 0);
+    const uint16_t keyLen = static_cast<uint16_t>(keyExpr_.size() + 1);
+    const uint16_t forLen = static_cast<uint16_t>(forExpr_.size() + 1);
+    cdx_put_le16(h + 504, keyLen);  // FOR expression follows the key expression
+    cdx_put_le16(h + 506, forLen);
+    cdx_put_le16(h + 508, 0);
+    cdx_put_le16(h + 510, keyLen);
+    std::memcpy(h + 512, keyExpr_.data(), keyExpr_.size());
+    std::memcpy(h + 512 + keyLen, forExpr_.data(), forExpr_.size());
+}
+
+void CdxTag::freeAllPages() {
+    std::vector<uint32_t> pages;
+    try {
+        std::unordered_set<uint32_t> seen;
+        std::vector<uint32_t> todo{root_};
+        while (!todo.empty()) {
+            const uint32_t off = todo.back();
+            todo.pop_back();
+            if (!seen.insert(off).second) continue;
+            CdxNode& n = node(off);
+            pages.push_back(off);
+            if (!n.leaf())
+                for (uint32_t ch : n.children) todo.push_back(ch);
+        }
+    } catch (const CdxDamaged&) {
+        // A damaged tree's pages are left where they are; the file keeps working.
+    }
+    dropCache();
+    for (uint32_t off : pages) file_->freePage(off);
+}
+
+// ---------------------------------------------------------------- CdxFile
+
+CdxFile::~CdxFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void CdxFile::readAt(uint64_t off, void* buf, size_t n) const {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done, static_cast<off_t>(off + done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw CdxError(sys_error("cannot read index", path_));
+        if (r == 0) throw CdxDamaged(path_, "", "file ends inside a page at " + std::to_string(off + done));
+        done += static_cast<size_t>(r);
+    }
+}
+
+void CdxFile::writeAt(uint64_t off, const void* buf, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(off + done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) throw CdxError(sys_error("cannot write index", path_));
+        done += static_cast<size_t>(r);
+    }
+}
+
+void CdxFile::requireWritable() const {
+    if (mode_ == Mode::ReadOnly) throw CdxError("index " + path_ + " is open read-only");
+}
+
+void CdxFile::lock(bool write) {
+    struct flock fl {};
+    fl.l_type = write ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLockOffset;
+    fl.l_len = 1;
+    while (::fcntl(fd_, F_OFD_SETLKW, &fl) == -1) {
+        if (errno == EINTR) continue;
+        throw CdxError(sys_error("cannot lock index", path_));
+    }
+    locked_ = true;
+}
+
+void CdxFile::unlock() {
+    if (!locked_) return;
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLockOffset;
+    fl.l_len = 1;
+    ::fcntl(fd_, F_OFD_SETLK, &fl);
+    locked_ = false;
+}
+
+void CdxFile::syncWithDisk() {
+    unsigned char b[12];
+    readAt(0, b, sizeof b);
+    if (cdx_le32(b + 8) != version_ || !dir_) loadDirectory();
+}
+
+void CdxFile::beginRead() {
+    if (readDepth_++ + writeDepth_ > 0) return;
+    try {
+        for (auto& t : tags_)
+            if (t->cache_.size() > kCacheLimit && t->dirty_.empty()) t->dropCache();
+        if (mode_ != Mode::Exclusive) {
+            lock(false);
+            syncWithDisk();
+        } else if (!dir_) {
+            loadDirectory();
+        }
+    } catch (...) {
+        --readDepth_;
+        unlock();
+        throw;
+    }
+}
+
+void CdxFile::endRead() {
+    --readDepth_;
+    if (readDepth_ + writeDepth_ == 0) unlock();
+}
+
+void CdxFile::beginWrite() {
+    requireWritable();
+    if (writeDepth_ == 0 && readDepth_ > 0 && mode_ != Mode::Exclusive)
+        throw std::logic_error("index write inside a read scope");
+    if (writeDepth_++ + readDepth_ > 0) return;
+    try {
+        if (mode_ != Mode::Exclusive) {
+            lock(true);
+            syncWithDisk();
+        } else if (!dir_) {
+            loadDirectory();
+        }
+    } catch (...) {
+        --writeDepth_;
+        unlock();
+        throw;
+    }
+}
+
+void CdxFile::endWrite() {
+    --writeDepth_;
+    if (writeDepth_ > 0) return;
+    if (std::uncaught_exceptions() > 0) {
+        // The change broke off half way: forget it and read the file afresh.
+        for (auto& t : tags_) t->dropCache();
+        if (dir_) dir_->dropCache();
+        pendingRaw_.clear();
+        dir_.reset();
+        bagDirty_ = false;
+        if (readDepth_ == 0) unlock();
+        return;
+    }
+    try {
+        flush();
+    } catch (...) {
+        if (readDepth_ == 0) unlock();
+        throw;
+    }
+    if (readDepth_ == 0) unlock();
+}
+
+void CdxFile::flush() {
+    std::vector<CdxTag*> all;
+    all.push_back(dir_.get());
+    for (auto& t : tags_) all.push_back(t.get());
+    bool changed = bagDirty_ || !pendingRaw_.empty();
+    for (CdxTag* t : all) changed = changed || !t->dirty_.empty() || t->headerDirty_;
+    if (!changed) return;
+    std::vector<std::pair<uint32_t, std::string>> writes;
+    for (auto& [off, raw] : pendingRaw_) writes.emplace_back(off, std::move(raw));
+    pendingRaw_.clear();
+    unsigned char buf[kCdxPageSize];
+    for (CdxTag* t : all) {
+        std::sort(t->dirty_.begin(), t->dirty_.end());
+        t->dirty_.erase(std::unique(t->dirty_.begin(), t->dirty_.end()), t->dirty_.end());
+        for (uint32_t off : t->dirty_) {
+            auto it = t->cache_.find(off);
+            if (it == t->cache_.end()) continue;  // freed since
+            const CdxNode& n = *it->second;
+            if (n.leaf())
+                cdx_encode_leaf(n, t->keyLength_, t->fill(), buf);
+            else
+                cdx_encode_interior(n, t->keyLength_, buf);
+            writes.emplace_back(off, std::string(reinterpret_cast<char*>(buf), kCdxPageSize));
+        }
+    }
+    std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [off, raw] : writes) writeAt(off, raw.data(), raw.size());
+    for (CdxTag* t : all) {
+        if (t == dir_.get()) continue;
+        if (!t->dirty_.empty() || t->headerDirty_) {
+            ++t->version_;
+            unsigned char h[12];
+            cdx_put_le32(h, t->root_);
+            cdx_put_le32(h + 4, kCdxNoPage);
+            cdx_put_le32(h + 8, t->version_);
+            writeAt(t->header_, h, sizeof h);
+        }
+        t->dirty_.clear();
+        t->headerDirty_ = false;
+    }
+    ++version_;
+    unsigned char h[12];
+    cdx_put_le32(h, dir_->root_);
+    cdx_put_le32(h + 4, freeList_);
+    cdx_put_le32(h + 8, version_);
+    writeAt(0, h, sizeof h);
+    dir_->dirty_.clear();
+    dir_->headerDirty_ = false;
+    bagDirty_ = false;
+}
+
+uint32_t CdxFile::allocPage() {
+    if (freeList_ != kCdxNoPage) {
+        const uint32_t off = freeList_;
+        uint32_t next = kCdxNoPage;
+        auto it = pendingRaw_.find(off);
+        if (it != pendingRaw_.end()) {
+            next = cdx_le32(reinterpret_cast<const unsigned char*>(it->second.data()) + 4);
+            pendingRaw_.erase(it);
+        } else if (off % kCdxPageSize == 0 && off >= kHeaderSize && uint64_t(off) + kCdxPageSize <= fileSize_) {
+            unsigned char b[8];
+            readAt(off + 0, b, sizeof b);
+            next = cdx_le32(b + 4);
+        } else {
+            next = kCdxNoPage;  // a broken free list is dropped, not followed
+            freeList_ = kCdxNoPage;
+            bagDirty_ = true;
+            return allocPage();
+        }
+        if (next != kCdxNoPage && (next % kCdxPageSize || next < kHeaderSize || uint64_t(next) + kCdxPageSize > fileSize_))
+            next = kCdxNoPage;
+        freeList_ = next;
+        bagDirty_ = true;
+        return off;
+    }
+    const uint32_t off = static_cast<uint32_t>(fileSize_);
+    fileSize_ += kCdxPageSize;
+    return off;
+}
+
+uint32_t CdxFile::allocHeader() {
+    if (fileSize_ % kCdxPageSize) fileSize_ += kCdxPageSize - fileSize_ % kCdxPageSize;
+    const uint32_t off = static_cast<uint32_t>(fileSize_);
+    fileSize_ += kHeaderSize;
+    return off;
+}
+
+void CdxFile::freePage(uint32_t off) {
+    std::string raw(kCdxPageSize, '\0');
+    auto* p = reinterpret_cast<unsigned char*>(raw.data());
+    cdx_put_le16(p, 0xFFFF);  // not a tree page
+    cdx_put_le32(p + 4, freeList_);
+    pendingRaw_[off] = std::move(raw);
+    freeList_ = off;
+    bagDirty_ = true;
+}
+
+void CdxFile::loadDirectory() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw CdxError(sys_error("cannot stat index", path_));
+    fileSize_ = static_cast<uint64_t>(st.st_size);
+    if (fileSize_ < kHeaderSize + kCdxPageSize) throw CdxDamaged(path_, "", "file too short for an index");
+    unsigned char h[kHeaderSize];
+    readAt(0, h, kHeaderSize);
+    if (!dir_) dir_.reset(new CdxTag(this, 0));
+    dir_->dropCache();
+    dir_->readHeader(h, true);
+    if (dir_->keyLength_ != static_cast<int>(kDirectoryKeyLength))
+        throw CdxDamaged(path_, "", "tag directory key length " + std::to_string(dir_->keyLength_));
+    freeList_ = cdx_le32(h + 4);
+    version_ = cdx_le32(h + 8);
+    pendingRaw_.clear();
+    bagDirty_ = false;
+    const std::vector<CdxEntry> list = dir_->entries();
+    std::vector<std::unique_ptr<CdxTag>> fresh;
+    for (const CdxEntry& e : list) {
+        const uint32_t off = e.recno;
+        const std::string name = trim_name(e.key);
+        if (off % kCdxPageSize || off < kHeaderSize || uint64_t(off) + kHeaderSize > fileSize_)
+            throw CdxDamaged(path_, name, "tag header pointer " + std::to_string(off) + " outside the file");
+        std::unique_ptr<CdxTag> t;
+        for (auto& old : tags_)
+            if (old && old->header_ == off && old->name_ == name) t = std::move(old);
+        if (!t) t.reset(new CdxTag(this, off));
+        t->name_ = name;
+        t->dropCache();
+        t->headerDirty_ = false;
+        unsigned char th[kHeaderSize];
+        readAt(off, th, kHeaderSize);
+        t->readHeader(th, false);
+        fresh.push_back(std::move(t));
+    }
+    for (auto& old : tags_)
+        if (old) {
+            old->dropped_ = true;
+            old->dropCache();
+            dropped_.push_back(std::move(old));
+        }
+    std::sort(fresh.begin(), fresh.end(), [](const auto& a, const auto& b) { return a->header_ < b->header_; });
+    tags_ = std::move(fresh);
+}
+
+std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, Mode mode) {
+    if (mode == Mode::ReadOnly) throw CdxError("cannot create index " + path + " read-only");
+    std::unique_ptr<CdxFile> f(new CdxFile());
+    f->path_ = path;
+    f->mode_ = mode;
+    f->fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (f->fd_ < 0) throw CdxError(sys_error("cannot create index", path));
+    if (mode == Mode::Shared) f->lock(true);
+    if (::ftruncate(f->fd_, 0) != 0) {
+        f->unlock();
+        throw CdxError(sys_error("cannot create index", path));
+    }
+    f->dir_.reset(new CdxTag(f.get(), 0));
+    CdxTag& d = *f->dir_;
+    d.directory_ = true;
+    d.keyLength_ = kDirectoryKeyLength;
+    d.keyType_ = CdxKeyType::Character;
+    d.keyTypeKnown_ = true;
+    d.root_ = kHeaderSize;
+    f->fileSize_ = kHeaderSize + kCdxPageSize;
+    f->version_ = 1;
+    unsigned char buf[kHeaderSize + kCdxPageSize];
+    d.writeHeader(buf);
+    CdxNode root;
+    root.attr = 3;
+    cdx_encode_leaf(root, kDirectoryKeyLength, ' ', buf + kHeaderSize);
+    f->writeAt(0, buf, sizeof buf);
+    f->unlock();
+    return f;
+}
+
+std::unique_ptr<CdxFile> CdxFile::open(const std::string& path, Mode mode) {
+    std::unique_ptr<CdxFile> f(new CdxFile());
+    f->path_ = path;
+    f->mode_ = mode;
+    f->fd_ = ::open(path.c_str(), (mode == Mode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (f->fd_ < 0) throw CdxError(sys_error("cannot open index", path));
+    ReadScope rs(*f);  // loads the directory
+    return f;
+}
+
+std::vector<CdxTag*> CdxFile::sortedTags() {
+    std::vector<CdxTag*> r;
+    for (auto& t : tags_) r.push_back(t.get());
+    return r;
+}
+
+size_t CdxFile::tagCount() {
+    ReadScope rs(*this);
+    return tags_.size();
+}
+
+CdxTag* CdxFile::tag(size_t index) {
+    ReadScope rs(*this);
+    return index < tags_.size() ? tags_[index].get() : nullptr;
+}
+
+CdxTag* CdxFile::findTag(std::string_view upperName) {
+    for (auto& t : tags_)
+        if (t->name_ == upperName) return t.get();
+    return nullptr;
+}
+
+CdxTag* CdxFile::tag(std::string_view name) {
+    ReadScope rs(*this);
+    return findTag(trim_name(upper_ascii(name)));
+}
+
+std::vector<std::string> CdxFile::tagNames() {
+    ReadScope rs(*this);
+    std::vector<std::string> r;
+    for (auto& t : tags_) r.push_back(t->name_);
+    return r;
+}
+
+namespace {
+
+void validate_def(const CdxTagDef& def, const std::string& path) {
+    const std::string name = upper_ascii(def.name);
+    if (name.empty() || name.size() > kDirectoryKeyLength || name.find(' ') != std::string::npos)
+        throw CdxError("index " + path + ": invalid tag name '" + def.name + "'");
+    if (def.keyLength < 1 || def.keyLength > kCdxMaxKeyLength)
+        throw CdxError("index " + path + ": tag " + name + ": key length " + std::to_string(def.keyLength) +
+                       " outside 1..240");
+    if ((def.keyType == CdxKeyType::Numeric || def.keyType == CdxKeyType::Date) && def.keyLength != 8)
+        throw CdxError("index " + path + ": tag " + name + ": numeric and date keys are 8 bytes");
+    if (def.keyExpr.empty() || def.keyExpr.size() + def.forExpr.size() + 2 > 512 ||
+        def.keyExpr.find('\0') != std::string::npos || def.forExpr.find('\0') != std::string::npos)
+        throw CdxError("index " + path + ": tag " + name + ": expressions too long or empty");
+}
+
+}  // namespace
+
+CdxTag* CdxFile::addTag(const CdxTagDef& def) {
+    CdxKeyList none(def.keyLength);
+    return buildTag(def, none);
+}
+
+CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
+    validate_def(def, path_);
+    if (keys.keyLength() != def.keyLength) throw std::invalid_argument("key list of another key length");
+    WriteScope ws(*this);
+    const std::string name = upper_ascii(def.name);
+    CdxTag* t = findTag(name);
+    if (t) {
+        t->freeAllPages();
+    } else {
+        const uint32_t hdr = allocHeader();
+        auto nt = std::unique_ptr<CdxTag>(new CdxTag(this, hdr));
+        t = nt.get();
+        tags_.push_back(std::move(nt));
+        std::sort(tags_.begin(), tags_.end(), [](const auto& a, const auto& b) { return a->header_ < b->header_; });
+        dir_->insert(directory_key(name), hdr);
+    }
+    t->name_ = name;
+    t->keyExpr_ = def.keyExpr;
+    t->forExpr_ = def.forExpr;
+    t->hasFor_ = !def.forExpr.empty();
+    t->keyType_ = def.keyType;
+    t->keyTypeKnown_ = true;
+    t->keyLength_ = def.keyLength;
+    t->descending_ = def.descending;
+    t->unique_ = def.unique;
+    t->dropCache();
+
+    // Sort: the first eight key bytes as one number, then the rest, then the record.
+    const size_t L = static_cast<size_t>(def.keyLength);
+    struct Ent {
+        uint64_t pfx;
+        uint32_t rec;
+        uint32_t idx;
+    };
+    const size_t n = keys.size();
+    std::vector<Ent> ents(n);
+    const size_t pl = std::min<size_t>(8, L);
+    for (size_t i = 0; i < n; ++i) {
+        const auto* k = reinterpret_cast<const unsigned char*>(keys.key(i));
+        uint64_t p = 0;
+        for (size_t j = 0; j < 8; ++j) p = (p << 8) | (j < pl ? k[j] : 0);
+        ents[i] = {p, keys.recno(i), static_cast<uint32_t>(i)};
+    }
+    std::sort(ents.begin(), ents.end(), [&](const Ent& a, const Ent& b) {
+        if (a.pfx != b.pfx) return a.pfx < b.pfx;
+        if (L > 8) {
+            int c = std::memcmp(keys.key(a.idx) + 8, keys.key(b.idx) + 8, L - 8);
+            if (c) return c < 0;
+        }
+        return a.rec < b.rec;
+    });
+    std::vector<const char*> sortedKeys;
+    std::vector<uint32_t> sortedRecs;
+    sortedKeys.reserve(n);
+    sortedRecs.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const char* k = keys.key(ents[i].idx);
+        if (i && ents[i].rec == ents[i - 1].rec && std::memcmp(k, sortedKeys.back(), L) == 0) continue;
+        if (def.unique && !sortedKeys.empty() && std::memcmp(k, sortedKeys.back(), L) == 0) continue;
+        if (ents[i].rec == 0) throw std::invalid_argument("record number 0");
+        sortedKeys.push_back(k);
+        sortedRecs.push_back(ents[i].rec);
+    }
+    std::vector<Ent>().swap(ents);
+    const size_t m = sortedKeys.size();
+
+    // Leaves, filled as far as they go.
+    std::vector<std::pair<size_t, size_t>> leaves;
+    {
+        CdxLeafSizer s(def.keyLength, t->fill());
+        size_t start = 0;
+        for (size_t i = 0; i < m; ++i)
+            if (!s.tryAdd(sortedKeys[i], sortedRecs[i])) {
+                leaves.push_back({start, i});
+                start = i;
+                s.reset();
+                s.tryAdd(sortedKeys[i], sortedRecs[i]);
+            }
+        leaves.push_back({start, m});
+    }
+    // Interior levels above them.
+    const size_t cap = static_cast<size_t>(cdx_interior_capacity(def.keyLength));
+    std::vector<size_t> levelSizes{leaves.size()};
+    while (levelSizes.back() > 1) levelSizes.push_back((levelSizes.back() + cap - 1) / cap);
+    size_t totalPages = 0;
+    for (size_t s : levelSizes) totalPages += s;
+    if (fileSize_ % kCdxPageSize) fileSize_ += kCdxPageSize - fileSize_ % kCdxPageSize;
+    const uint64_t base = fileSize_;
+    std::string out(totalPages * kCdxPageSize, '\0');
+    auto* outp = reinterpret_cast<unsigned char*>(out.data());
+
+    struct Up {
+        const char* key;
+        uint32_t rec;
+        uint32_t child;
+    };
+    std::vector<Up> ups;
+    ups.reserve(leaves.size());
+    uint64_t pageNo = 0;
+    const bool single = levelSizes.size() == 1;
+    CdxNode tmp;
+    for (size_t j = 0; j < leaves.size(); ++j, ++pageNo) {
+        const auto [a, b] = leaves[j];
+        tmp.attr = single ? 3 : 2;
+        tmp.left = j ? static_cast<uint32_t>(base + (pageNo - 1) * kCdxPageSize) : kCdxNoPage;
+        tmp.right = j + 1 < leaves.size() ? static_cast<uint32_t>(base + (pageNo + 1) * kCdxPageSize) : kCdxNoPage;
+        tmp.keys.resize((b - a) * L);
+        tmp.recnos.assign(sortedRecs.begin() + static_cast<ptrdiff_t>(a), sortedRecs.begin() + static_cast<ptrdiff_t>(b));
+        for (size_t i = a; i < b; ++i) std::memcpy(tmp.keys.data() + (i - a) * L, sortedKeys[i], L);
+        cdx_encode_leaf(tmp, def.keyLength, t->fill(), outp + pageNo * kCdxPageSize);
+        if (b > a) ups.push_back({sortedKeys[b - 1], sortedRecs[b - 1], static_cast<uint32_t>(base + pageNo * kCdxPageSize)});
+    }
+    uint32_t root = static_cast<uint32_t>(base);
+    for (size_t lv = 1; lv < levelSizes.size(); ++lv) {
+        std::vector<Up> nextUps;
+        const size_t nodes = levelSizes[lv];
+        const bool top = lv + 1 == levelSizes.size();
+        size_t start = 0;
+        for (size_t j = 0; j < nodes; ++j, ++pageNo) {
+            // Spread the entries evenly over the level's pages.
+            const size_t end = ups.size() * (j + 1) / nodes;
+            tmp.attr = top ? 1 : 0;
+            tmp.left = j ? static_cast<uint32_t>(base + (pageNo - 1) * kCdxPageSize) : kCdxNoPage;
+            tmp.right = j + 1 < nodes ? static_cast<uint32_t>(base + (pageNo + 1) * kCdxPageSize) : kCdxNoPage;
+            tmp.keys.resize((end - start) * L);
+            tmp.recnos.clear();
+            tmp.children.clear();
+            for (size_t i = start; i < end; ++i) {
+                std::memcpy(tmp.keys.data() + (i - start) * L, ups[i].key, L);
+                tmp.recnos.push_back(ups[i].rec);
+                tmp.children.push_back(ups[i].child);
+            }
+            cdx_encode_interior(tmp, def.keyLength, outp + pageNo * kCdxPageSize);
+            nextUps.push_back({ups[end - 1].key, ups[end - 1].rec, static_cast<uint32_t>(base + pageNo * kCdxPageSize)});
+            if (top) root = static_cast<uint32_t>(base + pageNo * kCdxPageSize);
+            start = end;
+        }
+        ups.swap(nextUps);
+    }
+    fileSize_ = base + out.size();
+    writeAt(base, out.data(), out.size());
+    t->root_ = root;
+    unsigned char h[kHeaderSize];
+    t->writeHeader(h);
+    writeAt(t->header_, h, kHeaderSize);
+    t->headerDirty_ = true;
+    t->count_ = static_cast<int64_t>(m);
+    ++t->generation_;
+    return t;
+}
+
+bool CdxFile::deleteTag(std::string_view name) {
+    WriteScope ws(*this);
+    const std::string upper = trim_name(upper_ascii(name));
+    CdxTag* t = findTag(upper);
+    if (!t) return false;
+    t->freeAllPages();
+    dir_->remove(directory_key(upper), t->header_);
+    freePage(t->header_);
+    freePage(t->header_ + kCdxPageSize);
+    for (auto it = tags_.begin(); it != tags_.end(); ++it)
+        if (it->get() == t) {
+            t->dropped_ = true;
+            dropped_.push_back(std::move(*it));
+            tags_.erase(it);
+            break;
+        }
+    return true;
+}
+
+void CdxFile::check() {
+    ReadScope rs(*this);
+    dir_->check();
+    for (auto& t : tags_) t->check();
+}

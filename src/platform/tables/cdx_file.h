@@ -1,0 +1,287 @@
+#pragma once
+
+// Compact compound index file (".CDX", FoxPro layout) over key bytes and
+// record numbers.
+//
+// File: 512-byte pages. Offset 0 holds the bag header (1,024 bytes) whose
+// tree is the tag directory: tag names (10 bytes, blank padded) with the
+// offset of each tag's 1,024-byte header as their "record number". A tag
+// header holds the root page, the free list, a version counter, the key
+// length, the options (unique 1, FOR 8, compact 32, compound 64), the
+// descending flag (502) and the expression pool at 512 (key expression,
+// NUL, FOR expression, NUL; positions and lengths at 504..511).
+// Tags are numbered in the order they were created (header offsets).
+//
+// Entries are ordered by key bytes, then record number; a descending tag
+// keeps the same stored order and is walked backwards by its users.
+//
+// Sharing: in Shared mode every operation holds an OFD byte-range lock on
+// the index file (shared to read, exclusive to write); every change bumps
+// the version counters, and a process that finds the bag's counter moved
+// drops its cached pages before it reads on. In Exclusive mode nothing is
+// locked. Damage found on the way (out-of-order keys, counts a page cannot
+// hold, bad pointers) throws CdxDamaged naming the file and the tag; nothing
+// loops for ever on a damaged file.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/tables/cdx_key.h"
+#include "platform/tables/cdx_page.h"
+
+// "index damaged": the file must be rebuilt.
+class CdxDamaged : public std::runtime_error {
+public:
+    CdxDamaged(std::string file, std::string tag, std::string detail);
+    const std::string& file() const { return file_; }
+    const std::string& tag() const { return tag_; }
+    const std::string& detail() const { return detail_; }
+
+private:
+    std::string file_, tag_, detail_;
+};
+
+// Other failures: I/O, a tag that cannot be created, an unsupported collation.
+class CdxError : public std::runtime_error {
+public:
+    explicit CdxError(const std::string& what) : std::runtime_error(what) {}
+};
+
+struct CdxTagDef {
+    std::string name;  // at most 10 characters; stored upper case
+    std::string keyExpr;
+    std::string forExpr;  // empty: no condition
+    CdxKeyType keyType = CdxKeyType::Character;
+    int keyLength = 10;  // 1..240 (8 for numeric and date keys, 1 for logical)
+    bool descending = false;
+    bool unique = false;
+};
+
+// Keys gathered for a bulk build: fixed-width keys with their record numbers.
+class CdxKeyList {
+public:
+    explicit CdxKeyList(int keyLength) : keyLength_(keyLength) {}
+    void reserve(size_t n) { data_.reserve(n * static_cast<size_t>(keyLength_)); recnos_.reserve(n); }
+    // Room for one key of the key length, to be filled by the caller.
+    char* add(uint32_t recno) {
+        recnos_.push_back(recno);
+        data_.resize(data_.size() + static_cast<size_t>(keyLength_));
+        return data_.data() + data_.size() - static_cast<size_t>(keyLength_);
+    }
+    void add(std::string_view key, uint32_t recno);  // cut or padded with zero bytes
+    size_t size() const { return recnos_.size(); }
+    int keyLength() const { return keyLength_; }
+    const char* key(size_t i) const { return data_.data() + i * static_cast<size_t>(keyLength_); }
+    uint32_t recno(size_t i) const { return recnos_[i]; }
+
+private:
+    int keyLength_;
+    std::string data_;
+    std::vector<uint32_t> recnos_;
+};
+
+// A place in a tag. Cursors stay usable across changes: a cursor made
+// before the tag changed is placed again by its key and record number.
+struct CdxCursor {
+    uint32_t leaf = kCdxNoPage;
+    uint32_t index = 0;
+    std::string key;
+    uint32_t recno = 0;  // 0: no position (before the first or after the last key)
+    uint64_t generation = 0;
+    bool valid() const { return recno != 0; }
+    void clear() { leaf = kCdxNoPage; index = 0; key.clear(); recno = 0; generation = 0; }
+};
+
+struct CdxEntry {
+    std::string key;
+    uint32_t recno = 0;
+    bool operator==(const CdxEntry&) const = default;
+};
+
+class CdxFile;
+
+class CdxTag {
+public:
+    const std::string& name() const { return name_; }
+    const std::string& keyExpr() const { return keyExpr_; }
+    const std::string& forExpr() const { return forExpr_; }
+    int keyLength() const { return keyLength_; }
+    CdxKeyType keyType() const { return keyType_; }
+    unsigned char fill() const { return cdx_fill_byte(keyType_); }
+    bool descending() const { return descending_; }
+    bool unique() const { return unique_; }
+    uint32_t headerOffset() const { return header_; }
+    CdxFile& file() const { return *file_; }
+    // A tag read from a file without our type mark: set the key type from
+    // the key expression before use.
+    void setKeyType(CdxKeyType t);
+
+    // Adds an entry; false when it is there already, or when the tag is
+    // unique and holds the key under another record.
+    bool insert(std::string_view key, uint32_t recno);
+    // Removes an entry; false when it was not there.
+    bool remove(std::string_view key, uint32_t recno);
+
+    // Navigation in stored (ascending) order; false and a cleared cursor
+    // when there is no such entry.
+    bool first(CdxCursor& c);
+    bool last(CdxCursor& c);
+    bool next(CdxCursor& c);
+    bool prev(CdxCursor& c);
+    // First entry whose key, cut to the length of the value, is not below it.
+    bool seekFirst(std::string_view value, CdxCursor& c);
+    // Last entry whose key, cut to the length of the value, is not above it.
+    bool seekLast(std::string_view value, CdxCursor& c);
+    // The entry (key, recno) or the next one above it.
+    bool find(std::string_view key, uint32_t recno, CdxCursor& c);
+
+    uint64_t keyCount();
+    // 1-based position of the cursor's entry in stored order; 0 without one.
+    uint64_t keyNumber(const CdxCursor& c);
+    // Every entry in order (tests and checks).
+    std::vector<CdxEntry> entries();
+    // Walks the whole tree checking every page and the links between them.
+    void check();
+
+    uint32_t version() const { return version_; }
+    uint64_t generation() const { return generation_; }
+    bool dropped() const { return dropped_; }
+
+private:
+    friend class CdxFile;
+    CdxTag(CdxFile* f, uint32_t header) : file_(f), header_(header) {}
+
+    using Pred = std::function<bool(std::string_view, uint32_t)>;
+    struct Step { CdxNode* node; size_t index; };
+    CdxNode& node(uint32_t offset);
+    void markDirty(CdxNode& n);
+    CdxNode& newNode(uint16_t attr);
+    void freeNode(CdxNode& n);
+    [[noreturn]] void damaged(const std::string& detail) const;
+    template <class Less> bool lowerBound(const Less& less, CdxCursor& c);
+    template <class Less> void descend(const Less& less, std::vector<Step>& path);
+    void place(CdxCursor& c, CdxNode& leaf, size_t i);
+    bool refresh(CdxCursor& c);
+    void fixUpwards(std::vector<Step>& path, size_t level, bool appendAtEnd);
+    void splitNode(std::vector<Step>& path, size_t level, bool appendAtEnd);
+    void setParentKey(std::vector<Step>& path, size_t level);
+    void removeFromParent(std::vector<Step>& path, size_t level);
+    void dropCache();
+    void buildLeafMap();
+    void writeHeader(unsigned char* buf1024) const;
+    void readHeader(const unsigned char* buf1024, bool directory);
+    void freeAllPages();
+
+    CdxFile* file_;
+    uint32_t header_;
+    std::string name_, keyExpr_, forExpr_;
+    int keyLength_ = 10;
+    CdxKeyType keyType_ = CdxKeyType::Character;
+    bool keyTypeKnown_ = false;
+    bool descending_ = false, unique_ = false, hasFor_ = false;
+    bool directory_ = false;
+    bool dropped_ = false;
+    uint32_t root_ = kCdxNoPage;
+    uint32_t version_ = 0;
+    bool headerDirty_ = false;
+    uint64_t generation_ = 1;
+    std::unordered_map<uint32_t, std::unique_ptr<CdxNode>> cache_;
+    std::vector<uint32_t> dirty_;
+    // Cached key count and leaf positions, valid for countGeneration_.
+    int64_t count_ = -1;
+    uint64_t leafMapGeneration_ = 0;
+    std::unordered_map<uint32_t, uint64_t> leafBefore_;
+};
+
+class CdxFile {
+public:
+    enum class Mode { Exclusive, Shared, ReadOnly };
+
+    // A new, empty index file (an existing one is replaced).
+    static std::unique_ptr<CdxFile> create(const std::string& path, Mode mode = Mode::Exclusive);
+    // Opens an index file; throws CdxError when it cannot be opened, CdxDamaged
+    // when its headers or directory are broken.
+    static std::unique_ptr<CdxFile> open(const std::string& path, Mode mode);
+    ~CdxFile();
+    CdxFile(const CdxFile&) = delete;
+    CdxFile& operator=(const CdxFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    Mode mode() const { return mode_; }
+
+    size_t tagCount();
+    CdxTag* tag(size_t index);  // 0-based, creation order; null when out of range
+    CdxTag* tag(std::string_view name);  // case-insensitive; null when none
+    std::vector<std::string> tagNames();
+
+    // A new, empty tag (a tag of that name is replaced).
+    CdxTag* addTag(const CdxTagDef& def);
+    // Builds a tag from unsorted keys, writing the pages bottom-up; a tag of
+    // that name is replaced in place (keeping its number).
+    CdxTag* buildTag(const CdxTagDef& def, CdxKeyList& keys);
+    // Removes a tag and frees its pages; false when there is none.
+    bool deleteTag(std::string_view name);
+    // Checks every tag.
+    void check();
+
+    // Scopes that hold the file lock (no-ops in Exclusive mode). Writes made
+    // inside a WriteScope reach the file when the outermost scope ends.
+    class ReadScope {
+    public:
+        explicit ReadScope(CdxFile& f) : f_(f) { f_.beginRead(); }
+        ~ReadScope() { f_.endRead(); }
+    private:
+        CdxFile& f_;
+    };
+    class WriteScope {
+    public:
+        explicit WriteScope(CdxFile& f) : f_(f) { f_.beginWrite(); }
+        ~WriteScope() noexcept(false) { f_.endWrite(); }
+    private:
+        CdxFile& f_;
+    };
+
+    uint32_t version() const { return version_; }
+    uint64_t fileSize() const { return fileSize_; }
+
+private:
+    friend class CdxTag;
+    CdxFile() = default;
+    void beginRead();
+    void endRead();
+    void beginWrite();
+    void endWrite();
+    void lock(bool write);
+    void unlock();
+    void syncWithDisk();
+    void loadDirectory();
+    void flush();
+    void readAt(uint64_t off, void* buf, size_t n) const;
+    void writeAt(uint64_t off, const void* buf, size_t n);
+    uint32_t allocPage();
+    uint32_t allocHeader();
+    void freePage(uint32_t off);
+    void requireWritable() const;
+    std::vector<CdxTag*> sortedTags();
+    CdxTag* findTag(std::string_view upperName);
+
+    std::string path_;
+    Mode mode_ = Mode::Exclusive;
+    int fd_ = -1;
+    uint64_t fileSize_ = 0;
+    uint32_t version_ = 0;
+    uint32_t freeList_ = kCdxNoPage;
+    bool bagDirty_ = false;
+    int readDepth_ = 0, writeDepth_ = 0;
+    bool locked_ = false;
+    std::unique_ptr<CdxTag> dir_;
+    std::vector<std::unique_ptr<CdxTag>> tags_;     // live tags by header offset
+    std::vector<std::unique_ptr<CdxTag>> dropped_;  // kept alive for holders of pointers
+    std::unordered_map<uint32_t, std::string> pendingRaw_;  // freed pages to write
+};

@@ -1,0 +1,224 @@
+#include "platform/tables/cdx_page.h"
+
+#include <cstring>
+
+namespace {
+
+int bits_for(uint64_t v) {
+    int b = 0;
+    while (v) { ++b; v >>= 1; }
+    return b;
+}
+
+size_t trailing_fill(std::string_view k, unsigned char fill) {
+    size_t t = 0;
+    while (t < k.size() && static_cast<unsigned char>(k[k.size() - 1 - t]) == fill) ++t;
+    return t;
+}
+
+size_t common_prefix(std::string_view a, std::string_view b) {
+    size_t n = std::min(a.size(), b.size()), i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+}  // namespace
+
+CdxLeafBits cdx_leaf_bits(int keyLength, uint32_t maxRecno) {
+    CdxLeafBits b;
+    b.dupBits = b.trailBits = bits_for(static_cast<uint64_t>(keyLength));
+    int rec = std::max(1, bits_for(maxRecno));
+    int total = rec + b.dupBits + b.trailBits;
+    b.bytes = (total + 7) / 8;
+    // The record number takes every bit the entry bytes leave over (at most 32).
+    b.recBits = std::min(32, b.bytes * 8 - b.dupBits - b.trailBits);
+    return b;
+}
+
+size_t cdx_leaf_bytes(const CdxNode& node, int keyLength, unsigned char fill) {
+    const size_t n = node.count();
+    if (!n) return 0;
+    uint32_t maxRec = 0;
+    for (uint32_t r : node.recnos) maxRec = std::max(maxRec, r);
+    size_t total = n * static_cast<size_t>(cdx_leaf_bits(keyLength, maxRec).bytes);
+    std::string_view prev;
+    for (size_t i = 0; i < n; ++i) {
+        std::string_view k = node.key(i, keyLength);
+        size_t trail = trailing_fill(k, fill);
+        size_t dup = i ? std::min(common_prefix(k, prev), k.size() - trail) : 0;
+        total += k.size() - trail - dup;
+        prev = k;
+    }
+    return total;
+}
+
+int cdx_interior_capacity(int keyLength) {
+    return static_cast<int>((kCdxPageSize - kCdxInteriorHeader) / static_cast<uint32_t>(keyLength + 8));
+}
+
+void cdx_encode_leaf(const CdxNode& node, int keyLength, unsigned char fill, unsigned char* page) {
+    std::memset(page, 0, kCdxPageSize);
+    const size_t n = node.count();
+    uint32_t maxRec = 0;
+    for (uint32_t r : node.recnos) maxRec = std::max(maxRec, r);
+    const CdxLeafBits b = cdx_leaf_bits(keyLength, maxRec);
+    cdx_put_le16(page, node.attr);
+    cdx_put_le16(page + 2, static_cast<uint16_t>(n));
+    cdx_put_le32(page + 4, node.left);
+    cdx_put_le32(page + 8, node.right);
+    cdx_put_le32(page + 14, b.recBits >= 32 ? 0xFFFFFFFFu : ((1u << b.recBits) - 1));
+    page[18] = static_cast<unsigned char>((1u << b.dupBits) - 1);
+    page[19] = static_cast<unsigned char>((1u << b.trailBits) - 1);
+    page[20] = static_cast<unsigned char>(b.recBits);
+    page[21] = static_cast<unsigned char>(b.dupBits);
+    page[22] = static_cast<unsigned char>(b.trailBits);
+    page[23] = static_cast<unsigned char>(b.bytes);
+    size_t entry = kCdxLeafHeader;
+    size_t tail = kCdxPageSize;
+    std::string_view prev;
+    for (size_t i = 0; i < n; ++i) {
+        std::string_view k = node.key(i, keyLength);
+        size_t trail = trailing_fill(k, fill);
+        size_t dup = i ? std::min(common_prefix(k, prev), k.size() - trail) : 0;
+        size_t len = k.size() - trail - dup;
+        if (tail < entry + static_cast<size_t>(b.bytes) + len)
+            throw std::logic_error("index leaf overflow");
+        tail -= len;
+        std::memcpy(page + tail, k.data() + dup, len);
+        uint64_t v = uint64_t(node.recnos[i]) | (uint64_t(dup) << b.recBits) |
+                     (uint64_t(trail) << (b.recBits + b.dupBits));
+        for (int j = 0; j < b.bytes; ++j) page[entry + static_cast<size_t>(j)] = static_cast<unsigned char>(v >> (8 * j));
+        entry += static_cast<size_t>(b.bytes);
+        prev = k;
+    }
+    cdx_put_le16(page + 12, static_cast<uint16_t>(tail - entry));
+}
+
+void cdx_encode_interior(const CdxNode& node, int keyLength, unsigned char* page) {
+    std::memset(page, 0, kCdxPageSize);
+    const size_t n = node.count();
+    if (n > static_cast<size_t>(cdx_interior_capacity(keyLength)))
+        throw std::logic_error("index interior page overflow");
+    cdx_put_le16(page, node.attr);
+    cdx_put_le16(page + 2, static_cast<uint16_t>(n));
+    cdx_put_le32(page + 4, node.left);
+    cdx_put_le32(page + 8, node.right);
+    unsigned char* p = page + kCdxInteriorHeader;
+    for (size_t i = 0; i < n; ++i) {
+        std::memcpy(p, node.keys.data() + i * static_cast<size_t>(keyLength), static_cast<size_t>(keyLength));
+        p += keyLength;
+        cdx_put_be32(p, node.recnos[i]);
+        cdx_put_be32(p + 4, node.children[i]);
+        p += 8;
+    }
+}
+
+namespace {
+
+void check_pointer(uint32_t ptr, uint64_t fileSize, const char* what, bool allowNone) {
+    if (ptr == kCdxNoPage && allowNone) return;
+    if (ptr % kCdxPageSize != 0 || ptr < 2 * kCdxPageSize || uint64_t(ptr) + kCdxPageSize > fileSize)
+        throw CdxPageError(std::string(what) + " pointer " + std::to_string(ptr) + " outside the file or not page-aligned");
+}
+
+}  // namespace
+
+void cdx_decode_page(const unsigned char* page, uint32_t offset, int keyLength,
+                     unsigned char fill, uint64_t fileSize, CdxNode& out) {
+    const std::string where = "page " + std::to_string(offset) + ": ";
+    out.offset = offset;
+    out.attr = cdx_le16(page);
+    const size_t n = cdx_le16(page + 2);
+    out.left = cdx_le32(page + 4);
+    out.right = cdx_le32(page + 8);
+    out.keys.clear();
+    out.recnos.clear();
+    out.children.clear();
+    if (out.attr > 3) throw CdxPageError(where + "unknown page type " + std::to_string(out.attr));
+    try {
+        check_pointer(out.left, fileSize, "left sibling", true);
+        check_pointer(out.right, fileSize, "right sibling", true);
+    } catch (const CdxPageError& e) {
+        throw CdxPageError(where + e.what());
+    }
+    const size_t L = static_cast<size_t>(keyLength);
+    out.keys.resize(n * L);
+    out.recnos.resize(n);
+    if (out.leaf()) {
+        const int recBits = page[20], dupBits = page[21], trailBits = page[22], bytes = page[23];
+        if (bytes < 1 || bytes > 8 || recBits < 1 || recBits > 32 || dupBits > 16 || trailBits > 16 ||
+            recBits + dupBits + trailBits > bytes * 8)
+            throw CdxPageError(where + "bad entry bit widths");
+        const size_t entryEnd = kCdxLeafHeader + n * static_cast<size_t>(bytes);
+        if (entryEnd > kCdxPageSize)
+            throw CdxPageError(where + "key count " + std::to_string(n) + " larger than the page holds");
+        const uint64_t recMask = (uint64_t(1) << recBits) - 1;
+        const uint64_t dupMask = (uint64_t(1) << dupBits) - 1;
+        const uint64_t trailMask = (uint64_t(1) << trailBits) - 1;
+        size_t tail = kCdxPageSize;
+        const unsigned char* e = page + kCdxLeafHeader;
+        char* keys = out.keys.data();
+        for (size_t i = 0; i < n; ++i, e += bytes) {
+            uint64_t v = 0;
+            for (int j = bytes - 1; j >= 0; --j) v = (v << 8) | e[j];
+            const uint32_t rec = static_cast<uint32_t>(v & recMask);
+            const size_t dup = static_cast<size_t>((v >> recBits) & dupMask);
+            const size_t trail = static_cast<size_t>((v >> (recBits + dupBits)) & trailMask);
+            if (dup + trail > L)
+                throw CdxPageError(where + "duplicate plus trailing count larger than the key length");
+            if (i == 0 && dup)
+                throw CdxPageError(where + "first key refers to a previous key");
+            if (rec == 0) throw CdxPageError(where + "record number 0");
+            const size_t len = L - dup - trail;
+            if (tail < entryEnd + len) throw CdxPageError(where + "key bytes overrun the entries");
+            tail -= len;
+            char* k = keys + i * L;
+            if (dup) std::memcpy(k, k - L, dup);
+            std::memcpy(k + dup, page + tail, len);
+            std::memset(k + dup + len, fill, trail);
+            out.recnos[i] = rec;
+            if (i && cdx_compare(std::string_view(k - L, L), out.recnos[i - 1], std::string_view(k, L), rec) >= 0)
+                throw CdxPageError(where + "keys out of order");
+        }
+    } else {
+        if (n == 0) throw CdxPageError(where + "interior page without keys");
+        if (n > static_cast<size_t>(cdx_interior_capacity(keyLength)))
+            throw CdxPageError(where + "key count " + std::to_string(n) + " larger than the page holds");
+        out.children.resize(n);
+        const unsigned char* p = page + kCdxInteriorHeader;
+        for (size_t i = 0; i < n; ++i) {
+            std::memcpy(out.keys.data() + i * L, p, L);
+            p += L;
+            out.recnos[i] = cdx_be32(p);
+            out.children[i] = cdx_be32(p + 4);
+            p += 8;
+            try {
+                check_pointer(out.children[i], fileSize, "child", false);
+            } catch (const CdxPageError& ex) {
+                throw CdxPageError(where + ex.what());
+            }
+            if (i && cdx_compare(out.key(i - 1, keyLength), out.recnos[i - 1], out.key(i, keyLength), out.recnos[i]) >= 0)
+                throw CdxPageError(where + "keys out of order");
+        }
+    }
+}
+
+bool CdxLeafSizer::tryAdd(const char* key, uint32_t recno) {
+    const size_t L = static_cast<size_t>(keyLength_);
+    size_t trail = 0;
+    while (trail < L && static_cast<unsigned char>(key[L - 1 - trail]) == fill_) ++trail;
+    size_t dup = 0;
+    if (n_) {
+        const size_t lim = L - trail;
+        while (dup < lim && key[dup] == prev_[dup]) ++dup;
+    }
+    const size_t len = L - trail - dup;
+    const uint32_t maxRec = std::max(maxRec_, recno);
+    const size_t bytes = static_cast<size_t>(cdx_leaf_bits(keyLength_, maxRec).bytes);
+    if ((n_ + 1) * bytes + tails_ + len > kCdxPageSize - kCdxLeafHeader) return false;
+    ++n_;
+    tails_ += len;
+    maxRec_ = maxRec;
+    prev_ = key;
+    return true;
+}

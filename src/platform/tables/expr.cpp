@@ -917,7 +917,18 @@ private:
     }
 
     // --- grammar
+    // Nesting guard: the parser recurses per bracket, call and prefix operator.
+    struct Depth {
+        Compiler& c;
+        explicit Depth(Compiler& cc, int pos) : c(cc) {
+            if (++c.depth_ > kMaxDepth) c.fail("nested too deeply", pos);
+        }
+        ~Depth() { --c.depth_; }
+    };
+    static constexpr int kMaxDepth = 200;
+
     int parseOr() {
+        const Depth guard(*this, cur().pos);
         int left = parseAnd();
         while (isOp("OR")) {
             const int pos = cur().pos;
@@ -956,6 +967,7 @@ private:
     int parseNot() {
         if (isOp("NOT") || isOp("!")) {
             const int pos = cur().pos;
+            const Depth guard(*this, pos);
             ++pos_;
             const int operand = parseNot();
             needType(operand, ExprType::Logical, ".NOT.", pos);
@@ -1055,6 +1067,7 @@ private:
         if (isOp("-") || isOp("+")) {
             const bool minus = cur().text == "-";
             const int pos = cur().pos;
+            const Depth guard(*this, pos);
             ++pos_;
             const int operand = parseUnary();
             needType(operand, ExprType::Numeric, minus ? "unary \"-\"" : "unary \"+\"", pos);
@@ -1434,6 +1447,7 @@ private:
     std::unique_ptr<Program> P_;
     std::vector<Token> toks_;
     size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -38,6 +38,8 @@
 //     +  -        (binary)
 //     -           (unary minus)
 //
+// Nesting deeper than 200 brackets, calls or prefix operators is refused.
+//
 // Types are checked when compiling: an unknown function or field, a wrong
 // argument count or an operand of the wrong type throws ExprError then;
 // evaluation itself never fails.
@@ -83,11 +85,17 @@
 //   SubStr(c, nStart [, nCount])  nStart from 1; a negative start counts
 //                           from the end; out of range gives ""
 //   Str(n [, nLen [, nDec]])  right-aligned decimal text; default length:
-//                           the field's width for a plain field, else 10;
-//                           default decimals: the expression's (0 when nLen
-//                           is given alone); rounded half away from zero on
-//                           the decimal text; too long gives nLen '*'.
-//                           nLen and nDec must be constants.
+//                           the expression's own (a plain field's width; 10
+//                           for literals and function results; the wider of
+//                           the operands, at least 10, for + and -); default
+//                           decimals: the expression's (0 when nLen is given
+//                           alone). Digits and rounding are exactly those of
+//                           the runtime's rt::str (15 significant digits,
+//                           half away from zero on the decimal text; a
+//                           negative value keeps "-" when it rounds to 0),
+//                           with '.' as decimal point whatever the settings;
+//                           too long gives nLen '*'. nLen and nDec must be
+//                           constants.
 //   DToS(d)                 "YYYYMMDD", 8 blanks for the empty date
 //   Year(d), Month(d), Day(d)  0 for the empty date
 //   Empty(x)                text of only blanks/tabs/CR/LF, 0, the empty
@@ -173,6 +181,8 @@ private:
 enum class ExprType : char { Character = 'C', Numeric = 'N', Date = 'D', Logical = 'L' };
 
 // What an evaluation reads: the raw record and its number (for RecNo()).
+// data must hold the whole record of the schema the expression was compiled
+// against (delete flag and every field).
 struct ExprRecord {
     const char* data = nullptr;  // byte 0 = delete flag
     uint32_t recno = 0;

@@ -684,3 +684,51 @@ TEST(ExprErrors, ErrorPositionPointsAtTheFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// Token soup: whatever the text, compiling either succeeds or throws ExprError,
+// and what compiles evaluates on any record bytes without crashing.
+TEST(ExprErrors, RandomTextsNeverCrash) {
+    const char* const vocab[] = {
+        "NAMA", "ID", "TANGGAL", "HEADER", "DEBET", "KODE", "Upper(", "PadL(", "PadR(", "Left(",
+        "Right(", "SubStr(", "Str(", "DToS(", "Year(", "Empty(", "CToD(", "FIELDGET(", "Trim(",
+        "AllTrim(", "Val(", "IIf(", "Deleted()", "RecNo()", "(", ")", ",", "+", "-", "!", "==",
+        "=", "<", ">=", "#", ".and.", ".or.", ".not.", ".T.", ".F.", "'x'", "''", "\"ab \"",
+        "0", "1", "2", "-3", "1000000", "2.5", "G_TEST->", "Server:", "'31/12/2024'"};
+    const size_t nv = sizeof(vocab) / sizeof(vocab[0]);
+    uint64_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 33;
+    };
+    std::string junk(static_cast<size_t>(schema().recordLength()), ' ');
+    int compiled = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int n = 1 + static_cast<int>(next() % 9);
+        for (int k = 0; k < n; ++k) text += vocab[next() % nv];
+        for (char& c : junk) c = static_cast<char>(next() & 0xFF);
+        try {
+            const CompiledExpr e = CompiledExpr::compile(text, schema());
+            (void)e.evalAsText({junk.data(), 7});
+            if (e.type() == ExprType::Character)
+                EXPECT_EQ(e.evalKeyChars({junk.data(), 7}).size(),
+                          static_cast<size_t>(e.keyLength()));
+            ++compiled;
+        } catch (const ExprError&) {
+        }
+    }
+    EXPECT_GT(compiled, 500);
+}
+
+TEST(ExprErrors, DeepNestingIsAnErrorNotAStackOverflow) {
+    const std::string deep = std::string(100000, '(') + "ID" + std::string(100000, ')');
+    EXPECT_THROW(CompiledExpr::compile(deep, schema()), ExprError);
+    EXPECT_THROW(CompiledExpr::compile(std::string(100000, '!') + ".T.", schema()), ExprError);
+    EXPECT_THROW(CompiledExpr::compile(std::string(100000, '-') + "1", schema()), ExprError);
+    const std::string fine = std::string(50, '(') + "ID" + std::string(50, ')');
+    EXPECT_NO_THROW(CompiledExpr::compile(fine, schema()));
+}
+
+}  // namespace

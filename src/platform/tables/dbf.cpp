@@ -100,8 +100,8 @@ std::string withExtension(const std::string& path, const std::string& ext) {
 }
 
 // The memo file beside a table, matched without regard to case; "" when none.
-std::string findMemoFile(const std::string& tablePath) {
-    std::string want = withExtension(tablePath, ".FPT");
+std::string findMemoFile(const std::string& tablePath, const char* ext = ".FPT") {
+    std::string want = withExtension(tablePath, ext);
     struct stat st {};
     if (::stat(want.c_str(), &st) == 0) return want;
     std::string folder = folderOf(tablePath);
@@ -233,11 +233,12 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, OpenOptions op
     t->parseHeader(head, size);
 
     if (std::any_of(t->fields_.begin(), t->fields_.end(), [](const DbfField& f) { return f.type == 'M'; })) {
-        std::string memo = findMemoFile(path);
+        const bool dbase3 = t->version() == 0x83;
+        std::string memo = findMemoFile(path, dbase3 ? ".DBT" : ".FPT");
         if (memo.empty())
-            throw DbfError(path, "The memo file (.FPT) of the table is missing",
-                           "File memo (.FPT) tabel tidak ditemukan");
-        t->memo_ = FptFile::open(memo, options.readOnly);
+            throw DbfError(path, std::string("The memo file (") + (dbase3 ? ".DBT" : ".FPT") + ") of the table is missing",
+                           std::string("File memo (") + (dbase3 ? ".DBT" : ".FPT") + ") tabel tidak ditemukan");
+        t->memo_ = FptFile::open(memo, options.readOnly, dbase3);
     }
     t->computeLockScheme();
     t->mapFile(size);
@@ -877,7 +878,7 @@ void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
                 fail("Cannot create a work file beside the memo file: " + sysText(),
                      "Tidak dapat membuat file kerja di samping file memo: " + sysText());
             ::close(mfd);
-            FptFile::createEmpty(memoTemp, memo_->blockSize());
+            FptFile::createEmpty(memoTemp, memo_->blockSize(), memo_->dbase3());
             struct stat ms {};
             if (::stat(memo_->path().c_str(), &ms) == 0) ::chmod(memoTemp.c_str(), ms.st_mode & 07777);
         }
@@ -903,7 +904,7 @@ void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
         rawHeader_ = head;
         count_ = kept;
         headerDirty_ = false;
-        if (memo_ && emptyTable) memo_ = FptFile::open(memoPathNow, false);
+        if (memo_ && emptyTable) memo_ = FptFile::open(memoPathNow, false, memo_->dbase3());
         mapFile(uint64_t(headerLength_) + uint64_t(kept) * uint64_t(recordLength_) + 1);
     } catch (DbfError&) {
         throw;

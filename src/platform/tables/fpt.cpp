@@ -82,7 +82,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FptFile> FptFile::open(const std::string& path, bool readOnly) {
+std::unique_ptr<FptFile> FptFile::open(const std::string& path, bool readOnly, bool dbase3) {
     int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (fd < 0)
         throw DbfError(path, "Cannot open the memo file: " + sysText(),
@@ -91,6 +91,11 @@ std::unique_ptr<FptFile> FptFile::open(const std::string& path, bool readOnly) {
     f->fd_ = fd;
     f->path_ = path;
     f->readOnly_ = readOnly;
+    f->dbase3_ = dbase3;
+    if (dbase3) {
+        f->blockSize_ = 512;
+        return f;
+    }
     uint8_t head[8];
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_size < kHeaderSize || !preadAll(fd, head, 8, 0))
@@ -104,16 +109,22 @@ std::unique_ptr<FptFile> FptFile::open(const std::string& path, bool readOnly) {
     return f;
 }
 
-void FptFile::createEmpty(const std::string& path, int blockSize) {
+void FptFile::createEmpty(const std::string& path, int blockSize, bool dbase3) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         throw DbfError(path, "Cannot create the memo file: " + sysText(),
                        "Tidak dapat membuat file memo: " + sysText());
     std::vector<uint8_t> head(kHeaderSize, 0);
+    if (dbase3) blockSize = 512;
     uint32_t firstFree = uint32_t((kHeaderSize + blockSize - 1) / blockSize);
-    putBe32(head.data(), firstFree);
-    head[6] = uint8_t(blockSize >> 8);
-    head[7] = uint8_t(blockSize);
+    if (dbase3) {
+        head[0] = uint8_t(firstFree);  // little-endian in dBase III
+        head[16] = 0x03;
+    } else {
+        putBe32(head.data(), firstFree);
+        head[6] = uint8_t(blockSize >> 8);
+        head[7] = uint8_t(blockSize);
+    }
     bool ok = pwriteAll(fd, head.data(), head.size(), 0);
     // pad to the first free block so the file size agrees with the header
     off_t end = off_t(firstFree) * blockSize;
@@ -129,8 +140,60 @@ FptFile::~FptFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+std::string FptFile::readDbase3(uint32_t block) const {
+    std::string out;
+    uint64_t off = uint64_t(block) * 512;
+    std::vector<char> buf(512);
+    for (;;) {
+        ssize_t n = ::pread(fd_, buf.data(), buf.size(), off_t(off));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (out.empty() && off == uint64_t(block) * 512)
+                throw DbfError(path_, "Memo block " + std::to_string(block) + " lies outside the memo file",
+                               "Blok memo " + std::to_string(block) + " berada di luar file memo");
+            return out;  // no end mark: the text runs to the end of the file
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buf[size_t(i)] == 0x1A) return out;
+            out.push_back(buf[size_t(i)]);
+        }
+        off += uint64_t(n);
+        if (out.size() > 0x10000000u)
+            throw DbfError(path_, "Memo block " + std::to_string(block) + " has no end mark",
+                           "Blok memo " + std::to_string(block) + " tanpa tanda akhir");
+    }
+}
+
+uint32_t FptFile::writeDbase3(std::string_view text) {
+    MemoLock lock(fd_, path_);
+    uint8_t head[4];
+    struct stat st {};
+    if (!preadAll(fd_, head, 4, 0) || ::fstat(fd_, &st) != 0)
+        throw DbfError(path_, "Cannot read the memo file: " + sysText(),
+                       "Tidak dapat membaca file memo: " + sysText());
+    uint64_t next = uint64_t(head[0]) | (uint64_t(head[1]) << 8) | (uint64_t(head[2]) << 16) | (uint64_t(head[3]) << 24);
+    uint64_t bySize = (uint64_t(st.st_size) + 511) / 512;
+    if (next < bySize) next = bySize;
+    if (next < 1) next = 1;
+    std::vector<uint8_t> data((text.size() + 2 + 511) / 512 * 512, 0);
+    std::memcpy(data.data(), text.data(), text.size());
+    data[text.size()] = 0x1A;
+    data[text.size() + 1] = 0x1A;
+    uint64_t after = next + data.size() / 512;
+    if (after > 0xFFFFFFFFull) throw DbfError(path_, "The memo file is full", "File memo penuh");
+    if (!pwriteAll(fd_, data.data(), data.size(), off_t(next * 512)))
+        throw DbfError(path_, "Cannot write the memo file: " + sysText(),
+                       "Tidak dapat menulis file memo: " + sysText());
+    for (int i = 0; i < 4; ++i) head[i] = uint8_t(after >> (8 * i));
+    if (!pwriteAll(fd_, head, 4, 0))
+        throw DbfError(path_, "Cannot write the memo file: " + sysText(),
+                       "Tidak dapat menulis file memo: " + sysText());
+    return uint32_t(next);
+}
+
 std::string FptFile::read(uint32_t block) const {
     if (block == 0) return {};
+    if (dbase3_) return readDbase3(block);
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
         throw DbfError(path_, "Cannot read the memo file: " + sysText(),
@@ -157,6 +220,7 @@ uint32_t FptFile::write(uint32_t oldBlock, std::string_view text) {
     if (text.empty()) return 0;
     if (text.size() > 0x7FFFFFF0u)
         throw DbfError(path_, "Memo text too long", "Teks memo terlalu panjang");
+    if (dbase3_) return writeDbase3(text);
     const uint64_t bs = uint64_t(blockSize_);
     const uint64_t need = 8 + text.size();
     std::vector<uint8_t> data(size_t((need + bs - 1) / bs * bs), 0);

@@ -10,6 +10,10 @@
 // the end of the file (the old blocks become unused until the table is
 // rebuilt). Allocation at the end takes a lock on the memo file so that two
 // writers never get the same block.
+//
+// dBase III memo files (".DBT", tables of version 0x83) are read and written
+// too: 512-byte blocks, the next free block little-endian at 0, a memo runs
+// from its block to the end mark 0x1A 0x1A; a rewrite always goes to the end.
 
 #include <cstdint>
 #include <memory>
@@ -22,9 +26,9 @@ public:
     static constexpr int kHeaderSize = 512;
 
     // Opens an existing memo file (read-only: no write is ever made).
-    static std::unique_ptr<FptFile> open(const std::string& path, bool readOnly);
+    static std::unique_ptr<FptFile> open(const std::string& path, bool readOnly, bool dbase3 = false);
     // Writes an empty memo file at path (replacing nothing: the caller renames).
-    static void createEmpty(const std::string& path, int blockSize = kDefaultBlockSize);
+    static void createEmpty(const std::string& path, int blockSize = kDefaultBlockSize, bool dbase3 = false);
 
     ~FptFile();
     FptFile(const FptFile&) = delete;
@@ -32,6 +36,7 @@ public:
 
     const std::string& path() const { return path_; }
     int blockSize() const { return blockSize_; }
+    bool dbase3() const { return dbase3_; }
     std::string read(uint32_t block) const;
     uint32_t write(uint32_t oldBlock, std::string_view text);
     void sync();
@@ -41,5 +46,8 @@ private:
     std::string path_;
     int fd_ = -1;
     bool readOnly_ = false;
+    bool dbase3_ = false;
+    std::string readDbase3(uint32_t block) const;
+    uint32_t writeDbase3(std::string_view text);
     int blockSize_ = kDefaultBlockSize;
 };

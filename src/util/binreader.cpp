@@ -2,14 +2,14 @@
 
 #include "platform/sys/fileio.h"
 #include "util/msgbox.h"
-#include "util/nativepath_bridge.h"
+#include "util/paths.h"
 
 FILEOPEN::FILEOPEN(const OBJECT* owner, const std::string& fileName, int openMode)
     : owner_(owner), fileName_(fileName) {
     // The only mode the system uses is read-only without sharing restriction; any
     // other mode with a write bit opens for reading and writing.
     const auto access = (openMode & 0x3) ? fileio::Access::ReadWrite : fileio::Access::Read;
-    int h = fileio::open(sys_native_path(fileName), access);
+    int h = fileio::open(native_path(fileName), access);
     if (h < 0) {
         handle_ = 0;
         size_ = 0;

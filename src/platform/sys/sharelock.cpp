@@ -95,3 +95,11 @@ bool ShareLock::available(const std::string& path, Mode mode) {
     ::close(fd);
     return rc == 0;
 }
+
+bool file_in_use(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    int rc = ofd_test_lock(fd, true, 0, 0);
+    ::close(fd);
+    return rc != 0;
+}

@@ -53,3 +53,9 @@ int ofd_unlock(int fd, int64_t start, int64_t length);
 // 0 when no other open file holds a conflicting lock on the range; otherwise the
 // pid the kernel reports for the conflicting lock (-1 for OFD locks) or errno < 0.
 int ofd_test_lock(int fd, bool exclusive, int64_t start, int64_t length);
+
+// TRUE when some open of the file holds a
+// byte-range lock on it (the table engine locks a byte of every open table, and
+// share-mode holds lock the whole file): the file is in use, so it must not be
+// erased or replaced under its users. FALSE for a missing file.
+bool file_in_use(const std::string& native_path);

@@ -4,13 +4,7 @@
 #include <string>
 #include <vector>
 
-// One level of the call stack: the procedure, its source module and the source line
-// being executed there (0 when the code has no line information).
-struct CallStackLevel {
-    std::string procedure;
-    std::string module;
-    uint32_t line = 0;
-};
+#include "platform/runtime/callstack_level.h"
 
 // The levels of the calling thread's stack. Level 0 is the function calling
 // call_stack_levels; `from` skips that many levels first; at most `count` levels are

@@ -23,7 +23,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
-#include "util/sys_callstack.h"
+#include "util/callstack.h"
 #include "util/system.h"
 
 namespace {

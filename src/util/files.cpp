@@ -11,7 +11,7 @@
 #include "platform/sys/hostinfo.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
-#include "util/sys_callstack.h"
+#include "util/callstack.h"
 #include "util/system.h"
 
 namespace {

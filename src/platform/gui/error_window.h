@@ -41,12 +41,8 @@ struct RuntimeErrorFacts {
     std::string tries;            // TRIES
 };
 
-// One level of the call stack: level 0 is the procedure asking.
-struct CallStackLevel {
-    std::string module;
-    std::string procedure;
-    unsigned line = 0;  // 0 ends the walk
-};
+// One level of the call stack (level 0 is the procedure asking).
+#include "platform/runtime/callstack_level.h"
 
 class ErrorWindowPresenter {
 public:

@@ -15,8 +15,13 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // Writes a (> 0, finite) with sig significant digits; gives the digits and the
 // decimal exponent of the first one.
 void scientific_digits(double a, int sig, std::string& digits, int& exp10) {
-    char buf[128];
+    char buf[400];  // a double has at most 309 integer digits
     auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, sig - 1);
+    if (res.ec != std::errc()) {
+        digits = "0";
+        exp10 = 0;
+        return;
+    }
     std::string s(buf, res.ptr);
     size_t e = s.find('e');
     std::string mant = s.substr(0, e);
@@ -64,7 +69,7 @@ DecimalDigits decimal_digits(double v, int decimals) {
     const int int_digits = exp10 + 1;
     // Enough significant digits to show every requested decimal of a large number,
     // but no more than a double holds (beyond that only the integer digits are kept).
-    int want = std::min(int_digits + dec, std::max(17, int_digits));
+    int want = std::min({int_digits + dec, std::max(17, int_digits), 360});
     if (want > sig) {
         sig = want;
         scientific_digits(a, sig, digits, exp10);

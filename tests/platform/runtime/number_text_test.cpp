@@ -132,3 +132,18 @@ TEST_F(NumberText, SettingsDefaultsAndScope) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NumberTextExtremes, HugeAndTinyValues) {
+    rt::SettingsScope keep;
+    rt::apply_shell_defaults();
+    const std::string big = rt::str(1e300);
+    EXPECT_EQ(big.size(), 301u + 5u);
+    EXPECT_EQ(big.substr(0, 2), "10");
+    EXPECT_EQ(rt::str(-1.7976931348623157e308).size(), 1u + 309u + 5u);
+    EXPECT_EQ(rt::str(5e-324), "0,0000");
+    EXPECT_EQ(rt::transform(1e300, "999.99"), "***,**");
+}
+
+}  // namespace

@@ -116,6 +116,7 @@ struct Node {
     int32_t jd = 0;
     bool lg = false;
     std::string str;              // constant text
+    std::vector<int> parts;       // Concat: all operands of a chain a + b + c ...
     mutable std::string buf;      // result buffer
 };
 
@@ -527,13 +528,10 @@ std::string_view evC(const Program& P, int i, const ExprRecord& r) {
         return ltrim(rtrim(evC(P, n.a, r)));
     case Op::IIf:
         return evL(P, n.a, r) ? evC(P, n.b, r) : evC(P, n.c, r);
-    case Op::Concat: {
-        const std::string_view x = evC(P, n.a, r);
-        const std::string_view y = evC(P, n.b, r);
-        n.buf.assign(x);
-        n.buf.append(y);
+    case Op::Concat:
+        n.buf.clear();
+        for (const int k : n.parts) n.buf.append(evC(P, k, r));
         return n.buf;
-    }
     case Op::MinusC: {
         const std::string_view x = evC(P, n.a, r);
         const std::string_view y = evC(P, n.b, r);
@@ -905,6 +903,7 @@ private:
         case ExprType::Logical: x.lg = evL(*P_, i, none); x.op = Op::ConstL; break;
         }
         x.a = x.b = x.c = -1;
+        x.parts.clear();
         x.isField = false;
         return i;
     }
@@ -1023,11 +1022,18 @@ private:
             const ExprType lt = typeOf(left), rt = typeOf(right);
             Node n;
             if (lt == ExprType::Character && rt == ExprType::Character) {
+                // A chain a + b + c ... is one node that copies each operand once.
+                if (plus && node(left).op == Op::Concat) {
+                    node(left).parts.push_back(right);
+                    node(left).len += node(right).len;
+                    continue;
+                }
                 n.op = plus ? Op::Concat : Op::MinusC;
                 n.type = ExprType::Character;
                 n.len = node(left).len + node(right).len;
                 n.a = left;
                 n.b = right;
+                if (plus) n.parts = {left, right};
             } else if (lt == ExprType::Numeric && rt == ExprType::Numeric) {
                 n.op = plus ? Op::AddN : Op::SubN;
                 n.type = ExprType::Numeric;

@@ -312,6 +312,11 @@ int fixed_text(double v, int dec, char* out) {
         const auto res = std::to_chars(sci, sci + sizeof(sci), x, std::chars_format::scientific,
                                        sig - 1);
         nd = 0;
+        if (res.ec != std::errc()) {  // cannot happen with the buffer above; be safe
+            digits[nd++] = '0';
+            exp10 = 0;
+            return;
+        }
         const char* c = sci;
         for (; c < res.ptr && *c != 'e'; ++c)
             if (*c >= '0' && *c <= '9') digits[nd++] = *c;

@@ -211,25 +211,27 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, OpenOptions op
         break;
     }
 
+    // The header is read before the size is taken: a writer adds its records
+    // before it raises the header count, so the size seen afterwards always
+    // holds the records the header counts.
+    std::vector<uint8_t> head(32);
+    ssize_t got = ::pread(t->fd_, head.data(), 32, 0);
+    if (got == 32) {
+        uint16_t hlen = le16(head.data() + 8);
+        if (hlen > 32) {
+            head.resize(hlen);
+            got = ::pread(t->fd_, head.data(), hlen, 0);
+            if (got >= 32) head.resize(size_t(got));
+        }
+    }
     struct stat st {};
-    if (::fstat(t->fd_, &st) != 0)
+    if (got < 0 || ::fstat(t->fd_, &st) != 0)
         throw DbfError(path, "Cannot read the table file: " + sysText(),
                        "Tidak dapat membaca file tabel: " + sysText());
     uint64_t size = uint64_t(st.st_size);
-    if (size < 32)
+    if (got < 32)
         throw DbfError(path, "The table file is damaged: only " + str((long long)size) + " bytes, shorter than a header",
                        "File tabel rusak: hanya " + str((long long)size) + " byte, lebih pendek dari header");
-    std::vector<uint8_t> head(32);
-    if (!preadAll(t->fd_, head.data(), 32, 0))
-        throw DbfError(path, "Cannot read the table header: " + sysText(),
-                       "Tidak dapat membaca header tabel: " + sysText());
-    uint16_t hlen = le16(head.data() + 8);
-    if (hlen >= 32 && hlen <= size) {
-        head.resize(hlen);
-        if (!preadAll(t->fd_, head.data(), hlen, 0))
-            throw DbfError(path, "Cannot read the table header: " + sysText(),
-                           "Tidak dapat membaca header tabel: " + sysText());
-    }
     t->parseHeader(head, size);
 
     if (std::any_of(t->fields_.begin(), t->fields_.end(), [](const DbfField& f) { return f.type == 'M'; })) {
@@ -257,7 +259,7 @@ void DbfTable::parseHeader(const std::vector<uint8_t>& head, uint64_t fileSize) 
     uint32_t hcount = le32(head.data() + 4);
     int hlen = le16(head.data() + 8);
     int rlen = le16(head.data() + 10);
-    if (hlen < 32 + 32 + 1 || uint64_t(hlen) > fileSize)
+    if (hlen < 32 + 32 + 1 || uint64_t(hlen) > fileSize || size_t(hlen) > head.size())
         throw DbfError(p, "The table file is damaged: header length " + str(hlen) + " disagrees with the file size " +
                               str((long long)fileSize),
                        "File tabel rusak: panjang header " + str(hlen) + " tidak sesuai dengan ukuran file " +

@@ -1,6 +1,7 @@
 #include "util/arrays.h"
 
 #include "platform/runtime/fatal.h"
+#include "util/files.h"
 
 namespace {
 
@@ -59,6 +60,27 @@ bool ACOPYMULTI(const ArrayRef& target, const ArrayRef& source) {
 
 ArrayRef AASSIGNIFNULL(const ArrayRef& array) {
     return array ? array : std::make_shared<ValueArray>();
+}
+
+ArrayRef ADDDIRECTORY(const ArrayRef& target, const std::string& mask, uint16_t column) {
+    ArrayRef out = AASSIGNIFNULL(target);
+    for (const DirEntry& e : VODIR(mask, fattr::NORMAL)) {
+        switch (column) {
+            case 1: out->push_back(e.name); break;
+            case 2: out->push_back(static_cast<double>(e.size)); break;
+            case 3: out->push_back(e.writeDate); break;
+            case 4: out->push_back(e.writeTime); break;
+            case 5: out->push_back(e.attributes); break;
+            case 6: out->push_back(e.accessDate); break;
+            case 7: out->push_back(e.accessTime); break;
+            case 8: out->push_back(e.createDate); break;
+            case 9: out->push_back(e.createTime); break;
+            case 10: out->push_back(e.shortName); break;
+            case 11: out->push_back(static_cast<double>(e.attributeBits)); break;
+            default: out->push_back(Value()); break;
+        }
+    }
+    return out;
 }
 
 uint16_t TCDAY(const Date& d) { return static_cast<uint16_t>(d.day()); }

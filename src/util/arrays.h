@@ -22,6 +22,10 @@ Value AFIND(const ArrayRef& rows, uint16_t searchColumn, uint16_t resultColumn,
 bool ACOPYMULTI(const ArrayRef& target, const ArrayRef& source);
 // The array itself, or a new empty array for the null array.
 ArrayRef AASSIGNIFNULL(const ArrayRef& array);
+// Appends the given column (1..11 of a directory entry, typed: name, size, dates,
+// times, ...) of every plain file that VODIR lists for the mask; returns the target
+// (a new array when the target is null).
+ArrayRef ADDDIRECTORY(const ArrayRef& target, const std::string& mask, uint16_t column);
 
 uint16_t TCDAY(const Date& d);
 uint16_t TCMONTH(const Date& d);

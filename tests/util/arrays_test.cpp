@@ -143,3 +143,35 @@ TEST(Arrays, MenuAndListViewCalls) {
 }
 
 }  // namespace
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <fstream>
+
+#include "util/paths.h"
+
+namespace {
+
+TEST(Arrays, AddDirectoryAppendsPlainFiles) {
+    QTemporaryDir tmp;
+    const std::string native = tmp.path().toStdString();
+    std::ofstream(native + "/B.DU2") << "xyz";
+    std::ofstream(native + "/A.DU2") << "x";
+    std::ofstream(native + "/NOTE.TXT") << "x";
+    QDir(tmp.path()).mkdir("SUB.DU2");
+    const std::string win = windows_path(native) + "\\";
+
+    ArrayRef names = make_array({"first"});
+    EXPECT_EQ(ADDDIRECTORY(names, win + "*.DU2", 1), names);
+    std::vector<std::string> got = texts(names);
+    std::sort(got.begin() + 1, got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"first", "A.DU2", "B.DU2"}));  // no folder
+
+    ArrayRef sizes = ADDDIRECTORY(nullptr, win + "B.DU2", 2);
+    ASSERT_EQ(sizes->size(), 1u);
+    EXPECT_EQ((*sizes)[0], Value(3));
+    EXPECT_TRUE(ADDDIRECTORY(make_array(), win + "NOPE\\*.*", 1)->empty());
+}
+
+}  // namespace

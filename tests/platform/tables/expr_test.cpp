@@ -517,6 +517,13 @@ TEST(ExprSemantics, StrMatchesTheRuntimeStrDigitForDigit) {
         const int mag = static_cast<int>((seed >> 3) % 14) - 4;
         values.push_back((unit - 0.3) * std::pow(10.0, mag));
     }
+    // Huge values keep all their integer digits.
+    const CompiledExpr wide = CompiledExpr::compile("Str(B, 255, 2)", s);
+    std::string hbuf(9, ' ');
+    for (double v : {1e200, -3.5e240, 1.7976931348623157e250, 123456789012345678901234.0}) {
+        std::memcpy(&hbuf[1], &v, 8);
+        EXPECT_EQ(std::string(wide.evalString({hbuf.data(), 1})), rt::str(v, 255, 2)) << v;
+    }
     std::string buf(9, ' ');
     for (double v : values) {
         std::memcpy(&buf[1], &v, 8);

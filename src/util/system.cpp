@@ -20,6 +20,8 @@
 #include "platform/sys/fileio.h"
 #include "platform/sys/hostinfo.h"
 #include "platform/sys/sharelock.h"
+#include "platform/tables/workarea.h"
+#include "util/paths.h"
 
 // ---------------------------------------------------------------------------
 // Orderly end and the network-drive release
@@ -37,10 +39,9 @@ ShareLock NETREMHANDLE;  // this copy's shared hold on "NETREM.KVS"
 const char* const kNetRemFile = "NETREM.KVS";
 
 std::string netrem_path() {
+    if (g_netrem_folder.empty()) return native_path(WorkDir() + kNetRemFile);
     std::string folder = g_netrem_folder;
-    if (folder.empty() && QCoreApplication::instance())
-        folder = QCoreApplication::applicationDirPath().toStdString();
-    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (folder.back() != '/') folder += '/';
     return folder + kNetRemFile;
 }
 
@@ -73,12 +74,17 @@ std::string NETNEEDCLOSESET(const std::string& drive) {
 }
 
 void VONETCANCELCONNECTION() {
-    if (g_close_all_tables) {
-        // A failure while committing must not keep the program from ending.
-        try {
+    // A failure while committing must not keep the program from ending.
+    try {
+        if (g_close_all_tables) {
             g_close_all_tables();
-        } catch (...) {
+        } else {
+            WorkAreas& areas = WorkAreas::global();
+            for (const std::string& alias : areas.aliases())
+                if (WorkArea* a = areas.find(alias)) a->commit();
+            areas.closeAll();
         }
+    } catch (...) {
     }
     if (NETMAPPEDDRIVE.empty()) return;
     NETREMHANDLE.release();

@@ -1219,3 +1219,7 @@ void CdxFile::check() {
     dir_->check();
     for (auto& t : tags_) t->check();
 }
+
+void CdxFile::sync() {
+    if (fd_ >= 0 && mode_ != Mode::ReadOnly) ::fsync(fd_);
+}

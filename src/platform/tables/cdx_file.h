@@ -229,6 +229,8 @@ public:
     bool deleteTag(std::string_view name);
     // Checks every tag.
     void check();
+    // Asks the system to write the file to disk.
+    void sync();
 
     // Scopes that hold the file lock (no-ops in Exclusive mode). Writes made
     // inside a WriteScope reach the file when the outermost scope ends.

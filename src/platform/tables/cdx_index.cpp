@@ -1,0 +1,522 @@
+#include "platform/tables/cdx_index.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace {
+
+std::mutex& registryMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<const DbfTable*, std::vector<std::shared_ptr<CdxIndex>>>& registry() {
+    static std::map<const DbfTable*, std::vector<std::shared_ptr<CdxIndex>>> r;
+    return r;
+}
+
+CdxFile::Mode modeFor(const DbfTable& t) {
+    if (t.readOnly()) return CdxFile::Mode::ReadOnly;
+    return t.shared() ? CdxFile::Mode::Shared : CdxFile::Mode::Exclusive;
+}
+
+CdxKeyType keyTypeOf(ExprType t) {
+    switch (t) {
+        case ExprType::Numeric: return CdxKeyType::Numeric;
+        case ExprType::Date: return CdxKeyType::Date;
+        case ExprType::Logical: return CdxKeyType::Logical;
+        default: return CdxKeyType::Character;
+    }
+}
+
+std::string upper(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+// An existing file of that name in its folder, matched without regard to case.
+std::string findNoCase(const std::string& path) {
+    if (::access(path.c_str(), F_OK) == 0) return path;
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string want = upper(slash == std::string::npos ? path : path.substr(slash + 1));
+    std::string found;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (upper(e->d_name) == want) {
+                found = (slash == std::string::npos ? std::string() : dir + "/") + e->d_name;
+                break;
+            }
+        ::closedir(d);
+    }
+    return found;
+}
+
+void encodeKey(const CompiledExpr& expr, CdxKeyType type, const ExprRecord& r, int keyLength, std::string& key) {
+    switch (type) {
+        case CdxKeyType::Character: {
+            std::string_view v = expr.evalKeyChars(r);
+            key.assign(v.substr(0, static_cast<size_t>(keyLength)));
+            key.resize(static_cast<size_t>(keyLength), ' ');
+            break;
+        }
+        case CdxKeyType::Numeric:
+            key.resize(8);
+            cdx_num_key(expr.evalNumber(r), key.data());
+            break;
+        case CdxKeyType::Date: key = cdx_date_key(expr.evalDate(r)); break;
+        case CdxKeyType::Logical: key = cdx_logical_key(expr.evalLogical(r)); break;
+    }
+}
+
+}  // namespace
+
+std::string CdxIndex::structuralPath(const std::string& tablePath) {
+    const size_t sep = tablePath.find_last_of("/\\");
+    const size_t dot = tablePath.find_last_of('.');
+    const std::string base = (dot != std::string::npos && (sep == std::string::npos || dot > sep))
+                                 ? tablePath.substr(0, dot)
+                                 : tablePath;
+    return base + ".CDX";
+}
+
+std::shared_ptr<CdxIndex> CdxIndex::attach(DbfTable& table, const std::string& path, bool create) {
+    std::shared_ptr<CdxIndex> ix(new CdxIndex(table));
+    const std::string existing = findNoCase(path);
+    if (existing.empty()) {
+        if (!create) throw CdxError("index file " + path + " not found");
+        ix->file_ = CdxFile::create(path, modeFor(table) == CdxFile::Mode::Shared ? CdxFile::Mode::Shared
+                                                                                   : CdxFile::Mode::Exclusive);
+        if (CdxIndex::structuralPath(table.path()) == path && !table.hasStructuralIndex() && !table.readOnly()) {
+            try {
+                table.setStructuralIndex(true);
+            } catch (const DbfError&) {
+                // locks held: the flag is set by the next exclusive open that builds
+            }
+        }
+    } else {
+        ix->file_ = CdxFile::open(existing, modeFor(table));
+    }
+    ix->schema_ = std::make_unique<DbfExprSchema>(table);
+    ix->compileAll();
+    table.addHooks(ix.get());
+    std::lock_guard<std::mutex> g(registryMutex());
+    auto& reg = registry();
+    for (auto it = reg.begin(); it != reg.end();) {
+        auto& v = it->second;
+        v.erase(std::remove_if(v.begin(), v.end(), [](const auto& p) { return p->closed_; }), v.end());
+        it = v.empty() ? reg.erase(it) : std::next(it);
+    }
+    reg[&table].push_back(ix);
+    return ix;
+}
+
+std::vector<std::shared_ptr<CdxIndex>> CdxIndex::of(const DbfTable& table) {
+    std::lock_guard<std::mutex> g(registryMutex());
+    std::vector<std::shared_ptr<CdxIndex>> r;
+    auto it = registry().find(&table);
+    if (it != registry().end())
+        for (auto& p : it->second)
+            if (!p->closed_) r.push_back(p);
+    return r;
+}
+
+CdxIndex::~CdxIndex() {
+    if (!closed_) table_.removeHooks(this);
+}
+
+void CdxIndex::closing() { closed_ = true; }
+
+void CdxIndex::flush(bool durable) {
+    if (durable && !closed_) file_->sync();
+}
+
+CdxIndex::Compiled& CdxIndex::compiled(CdxTag* tag) {
+    for (auto& c : compiled_)
+        if (c.tag == tag) return c;
+    Compiled c;
+    c.tag = tag;
+    try {
+        c.key = std::make_unique<CompiledExpr>(CompiledExpr::compile(tag->keyExpr(), *schema_));
+        if (!tag->forExpr().empty())
+            c.cond = std::make_unique<CompiledExpr>(CompiledExpr::compileCondition(tag->forExpr(), *schema_));
+    } catch (const ExprError& e) {
+        throw CdxError("index " + path() + ", tag " + tag->name() + ": " + e.what());
+    }
+    const CdxKeyType t = keyTypeOf(c.key->type());
+    if (c.key->keyLength() != tag->keyLength())
+        throw CdxDamaged(path(), tag->name(),
+                         "the key expression gives keys of " + std::to_string(c.key->keyLength()) +
+                             " bytes, the tag holds " + std::to_string(tag->keyLength()));
+    tag->setKeyType(t);
+    compiled_.push_back(std::move(c));
+    return compiled_.back();
+}
+
+void CdxIndex::compileAll() {
+    compiled_.clear();
+    for (size_t i = 0; i < file_->tagCount(); ++i) compiled(file_->tag(i));
+}
+
+bool CdxIndex::keyOf(CdxTag* tag, uint32_t recno, const uint8_t* record, std::string& key) {
+    Compiled& c = compiled(tag);
+    const ExprRecord r{reinterpret_cast<const char*>(record), recno};
+    if (c.cond && !c.cond->matches(r)) return false;
+    encodeKey(*c.key, tag->keyType(), r, tag->keyLength(), key);
+    return true;
+}
+
+void CdxIndex::recordAppended(uint32_t recno, const uint8_t* record) {
+    if (closed_) return;
+    CdxFile::WriteScope ws(*file_);
+    std::string key;
+    for (size_t i = 0; i < file_->tagCount(); ++i) {
+        CdxTag* t = file_->tag(i);
+        if (keyOf(t, recno, record, key)) t->insert(key, recno);
+    }
+}
+
+void CdxIndex::recordChanged(uint32_t recno, const uint8_t* before, const uint8_t* after) {
+    if (closed_) return;
+    CdxFile::WriteScope ws(*file_);
+    std::string oldKey, newKey;
+    for (size_t i = 0; i < file_->tagCount(); ++i) {
+        CdxTag* t = file_->tag(i);
+        const bool inNew = keyOf(t, recno, after, newKey);
+        if (before) {
+            const bool inOld = keyOf(t, recno, before, oldKey);
+            if (inOld == inNew && (!inOld || oldKey == newKey)) continue;
+            if (inOld && !t->remove(oldKey, recno) && !t->unique())
+                throw CdxDamaged(path(), t->name(), "no entry for record " + std::to_string(recno));
+        } else {
+            // The old image is unknown: look the record up by number.
+            for (const CdxEntry& e : t->entries())
+                if (e.recno == recno) {
+                    t->remove(e.key, recno);
+                    break;
+                }
+        }
+        if (inNew) t->insert(newKey, recno);
+    }
+}
+
+void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& specs,
+                         const CdxProgress& progress, uint32_t step) {
+    DbfExprSchema schema(table);
+    struct Job {
+        CdxTagDef def;
+        std::unique_ptr<CompiledExpr> key, cond;
+        std::unique_ptr<CdxKeyList> keys;
+    };
+    std::vector<Job> jobs;
+    for (const CdxOrderSpec& s : specs) {
+        Job j;
+        try {
+            j.key = std::make_unique<CompiledExpr>(CompiledExpr::compile(s.key, schema));
+            if (!s.forCond.empty())
+                j.cond = std::make_unique<CompiledExpr>(CompiledExpr::compileCondition(s.forCond, schema));
+        } catch (const ExprError& e) {
+            throw CdxError("index " + file.path() + ", tag " + s.tag + ": " + e.what());
+        }
+        j.def.name = s.tag;
+        j.def.keyExpr = s.key;
+        j.def.forExpr = s.forCond;
+        j.def.keyType = keyTypeOf(j.key->type());
+        j.def.keyLength = j.key->keyLength();
+        j.def.descending = s.descending;
+        j.def.unique = s.unique;
+        if (j.def.keyLength < 1 || j.def.keyLength > kCdxMaxKeyLength)
+            throw CdxError("index " + file.path() + ", tag " + s.tag + ": key length " +
+                           std::to_string(j.def.keyLength) + " outside 1..240");
+        j.keys = std::make_unique<CdxKeyList>(j.def.keyLength);
+        jobs.push_back(std::move(j));
+    }
+    const uint32_t n = table.recordCount();
+    for (Job& j : jobs) j.keys->reserve(j.cond ? n / 2 : n);
+    std::vector<uint8_t> buf(static_cast<size_t>(table.recordLength()));
+    std::string key;
+    for (uint32_t r = 1; r <= n; ++r) {
+        table.readRecord(r, buf.data());
+        const ExprRecord rec{reinterpret_cast<const char*>(buf.data()), r};
+        for (Job& j : jobs) {
+            if (j.cond && !j.cond->matches(rec)) continue;
+            encodeKey(*j.key, j.def.keyType, rec, j.def.keyLength, key);
+            std::memcpy(j.keys->add(r), key.data(), key.size());
+        }
+        if (step && progress && r % step == 0) progress(r, n);
+    }
+    for (Job& j : jobs) file.buildTag(j.def, *j.keys);
+}
+
+CdxTag* CdxIndex::createTag(const CdxOrderSpec& spec, const CdxProgress& progress, uint32_t step) {
+    buildInto(*file_, table_, {spec}, progress, step);
+    CdxTag* t = file_->tag(spec.tag);
+    compiled_.erase(std::remove_if(compiled_.begin(), compiled_.end(), [&](const Compiled& c) { return c.tag == t; }),
+                    compiled_.end());
+    compiled(t);
+    return t;
+}
+
+bool CdxIndex::deleteTag(std::string_view name) {
+    CdxTag* t = file_->tag(name);
+    if (!t) return false;
+    compiled_.erase(std::remove_if(compiled_.begin(), compiled_.end(), [&](const Compiled& c) { return c.tag == t; }),
+                    compiled_.end());
+    return file_->deleteTag(name);
+}
+
+void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& specs,
+                          const CdxProgress& progress, uint32_t step) {
+    const std::string tmp = path + ".tmp";
+    {
+        auto fresh = CdxFile::create(tmp, CdxFile::Mode::Exclusive);
+        buildInto(*fresh, table, specs, progress, step);
+        fresh->sync();
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        throw CdxError("cannot replace index " + path + ": " + std::strerror(errno));
+    }
+}
+
+void CdxIndex::rebuild(const CdxProgress& progress, uint32_t step) {
+    std::vector<CdxOrderSpec> specs;
+    for (size_t i = 0; i < file_->tagCount(); ++i) {
+        CdxTag* t = file_->tag(i);
+        specs.push_back({t->name(), t->keyExpr(), t->forExpr(), t->descending(), t->unique()});
+    }
+    const std::string target = path();
+    const CdxFile::Mode mode = file_->mode();
+    createFile(table_, target, specs, progress, step);
+    compiled_.clear();
+    file_ = CdxFile::open(target, mode);
+    ++fileGeneration_;
+    compileAll();
+}
+
+void CdxIndex::verifyCounts() {
+    const uint32_t n = table_.recordCount();
+    for (size_t i = 0; i < file_->tagCount(); ++i) {
+        CdxTag* t = file_->tag(i);
+        const uint64_t k = t->keyCount();
+        if (k > n || (!table_.shared() && t->forExpr().empty() && !t->unique() && k != n))
+            throw CdxDamaged(path(), t->name(),
+                             "the tag holds " + std::to_string(k) + " keys, the table " + std::to_string(n) +
+                                 " records");
+    }
+}
+
+std::shared_ptr<CdxOrder> CdxIndex::order(std::string_view tagName) {
+    CdxTag* t = file_->tag(tagName);
+    if (!t) return nullptr;
+    return std::make_shared<CdxOrder>(shared_from_this(), t->name());
+}
+
+std::shared_ptr<CdxOrder> CdxIndex::order(size_t index) {
+    CdxTag* t = file_->tag(index);
+    if (!t) return nullptr;
+    return std::make_shared<CdxOrder>(shared_from_this(), t->name());
+}
+
+// ---------------------------------------------------------------- CdxOrder
+
+CdxTag& CdxOrder::tag() {
+    if (!tag_ || gen_ != index_->fileGeneration_ || tag_->dropped()) {
+        tag_ = index_->file().tag(name_);
+        gen_ = index_->fileGeneration_;
+        cur_.clear();
+        if (!tag_)
+            throw CdxError("index " + index_->path() + ": tag " + name_ + " no longer exists");
+    }
+    return *tag_;
+}
+
+uint32_t CdxOrder::first() {
+    CdxTag& t = tag();
+    const bool ok = t.descending() ? t.last(cur_) : t.first(cur_);
+    return ok ? cur_.recno : 0;
+}
+
+uint32_t CdxOrder::last() {
+    CdxTag& t = tag();
+    const bool ok = t.descending() ? t.first(cur_) : t.last(cur_);
+    return ok ? cur_.recno : 0;
+}
+
+// Places the cursor on the record's entry, or where it would stand (the
+// next entry above; cleared past the end). True when on the entry itself.
+bool CdxOrder::position(uint32_t recno, const uint8_t* record) {
+    CdxTag& t = tag();
+    if (cur_.valid() && cur_.recno == recno && cur_.generation == t.generation()) return true;
+    CdxIndex::Compiled& c = index_->compiled(&t);
+    const ExprRecord r{reinterpret_cast<const char*>(record), recno};
+    encodeKey(*c.key, t.keyType(), r, t.keyLength(), key_);
+    t.find(key_, recno, cur_);
+    return cur_.valid() && cur_.recno == recno && cur_.key == key_;
+}
+
+uint32_t CdxOrder::move(uint32_t recno, const uint8_t* record, bool forward) {
+    CdxTag& t = tag();
+    const bool exact = position(recno, record);
+    const bool storedForward = forward != t.descending();
+    bool ok;
+    if (storedForward) {
+        ok = exact ? t.next(cur_) : cur_.valid();
+    } else {
+        ok = cur_.valid() ? t.prev(cur_) : t.last(cur_);
+    }
+    return ok ? cur_.recno : 0;
+}
+
+uint32_t CdxOrder::next(uint32_t recno, const uint8_t* record) { return move(recno, record, true); }
+uint32_t CdxOrder::prev(uint32_t recno, const uint8_t* record) { return move(recno, record, false); }
+
+SeekResult CdxOrder::seek(const FieldValue& key, bool soft, bool lastMatch) {
+    CdxTag& t = tag();
+    std::string v;
+    bool impossible = false;  // a text longer than the key: never equal
+    if (t.keyType() == CdxKeyType::Character) {
+        const std::string* s = std::get_if<std::string>(&key);
+        if (!s) throw DbfError(index_->path(), "Order " + name_ + " is keyed on text: seek value of another type",
+                               "Order " + name_ + " berkunci teks: nilai cari bertipe lain");
+        v = *s;
+        if (v.size() > static_cast<size_t>(t.keyLength())) {
+            impossible = v.find_first_not_of(' ', static_cast<size_t>(t.keyLength())) != std::string::npos;
+            v.resize(static_cast<size_t>(t.keyLength()));
+        }
+    } else if (t.keyType() == CdxKeyType::Numeric) {
+        const double* d = std::get_if<double>(&key);
+        if (!d) throw DbfError(index_->path(), "Order " + name_ + " is keyed on numbers: seek value of another type",
+                               "Order " + name_ + " berkunci angka: nilai cari bertipe lain");
+        v = cdx_num_key(*d);
+    } else if (t.keyType() == CdxKeyType::Date) {
+        const Date* d = std::get_if<Date>(&key);
+        if (!d) throw DbfError(index_->path(), "Order " + name_ + " is keyed on dates: seek value of another type",
+                               "Order " + name_ + " berkunci tanggal: nilai cari bertipe lain");
+        v = cdx_date_key(d->julian());
+    } else {
+        const bool* b = std::get_if<bool>(&key);
+        if (!b) throw DbfError(index_->path(), "Order " + name_ + " is keyed on logicals: seek value of another type",
+                               "Order " + name_ + " berkunci logika: nilai cari bertipe lain");
+        v = cdx_logical_key(*b);
+    }
+    auto matches = [&](const CdxCursor& c) { return !impossible && c.valid() && c.key.compare(0, v.size(), v) == 0; };
+    const bool desc = t.descending();
+    // In stored order: the first of equal keys, or the last of them.
+    const bool wantStoredLast = desc != lastMatch;
+    CdxCursor c;
+    if (wantStoredLast) {
+        t.seekLast(v, c);
+    } else {
+        t.seekFirst(v, c);
+    }
+    if (matches(c)) {
+        cur_ = c;
+        return {c.recno, true};
+    }
+    if (!soft) return {0, false};
+    // Soft: the next key of the order after the value.
+    if (!desc) {
+        if (impossible) {
+            if (t.seekLast(v, c) && matches(c)) t.next(c);
+            else t.seekFirst(v, c);
+        } else {
+            t.seekFirst(v, c);
+        }
+    } else {
+        t.seekLast(v, c);
+        if (impossible) {
+            // keys equal to the cut value sort below the longer value: they come next
+        }
+    }
+    if (!c.valid()) return {0, false};
+    cur_ = c;
+    return {c.recno, false};
+}
+
+FieldValue CdxOrder::keyValue(uint32_t recno, const uint8_t* record) {
+    CdxTag& t = tag();
+    CdxIndex::Compiled& c = index_->compiled(&t);
+    const ExprRecord r{reinterpret_cast<const char*>(record), recno};
+    switch (t.keyType()) {
+        case CdxKeyType::Character: return std::string(c.key->evalKeyChars(r));
+        case CdxKeyType::Numeric: return c.key->evalNumber(r);
+        case CdxKeyType::Date: return Date::fromJulian(c.key->evalDate(r));
+        case CdxKeyType::Logical: return c.key->evalLogical(r);
+    }
+    return {};
+}
+
+uint32_t CdxOrder::keyCount() { return static_cast<uint32_t>(tag().keyCount()); }
+
+uint32_t CdxOrder::keyNo(uint32_t recno, const uint8_t* record) {
+    CdxTag& t = tag();
+    if (!position(recno, record)) return 0;
+    const uint64_t k = t.keyNumber(cur_);
+    if (!k) return 0;
+    return static_cast<uint32_t>(t.descending() ? t.keyCount() - k + 1 : k);
+}
+
+// ---------------------------------------------------------------- work areas
+
+std::shared_ptr<CdxIndex> cdx_open_structural(WorkArea& area) {
+    for (auto& ix : CdxIndex::of(area.table()))
+        if (upper(ix->path()) == upper(CdxIndex::structuralPath(area.table().path()))) return ix;
+    const std::string path = findNoCase(CdxIndex::structuralPath(area.table().path()));
+    if (path.empty()) return nullptr;
+    return CdxIndex::attach(area.table(), path, false);
+}
+
+std::shared_ptr<CdxIndex> cdx_add_index(WorkArea& area, const std::string& path) {
+    for (auto& ix : CdxIndex::of(area.table()))
+        if (upper(ix->path()) == upper(path)) return ix;
+    return CdxIndex::attach(area.table(), path, false);
+}
+
+bool cdx_set_order(WorkArea& area, std::string_view tagName) {
+    if (tagName.empty()) {
+        area.setOrder(nullptr);
+        return true;
+    }
+    for (auto& ix : CdxIndex::of(area.table()))
+        if (auto o = ix->order(tagName)) {
+            if (!ix->verified_) {
+                ix->verifyCounts();
+                ix->verified_ = true;
+            }
+            area.setOrder(o);
+            return true;
+        }
+    return false;
+}
+
+bool cdx_set_order(WorkArea& area, int number) {
+    if (number == 0) {
+        area.setOrder(nullptr);
+        return true;
+    }
+    if (number < 0) return false;
+    size_t n = static_cast<size_t>(number - 1);
+    for (auto& ix : CdxIndex::of(area.table())) {
+        const size_t tags = ix->file().tagCount();
+        if (n < tags) return cdx_set_order(area, ix->file().tag(n)->name());
+        n -= tags;
+    }
+    return false;
+}
+
+std::vector<std::string> cdx_order_names(WorkArea& area) {
+    std::vector<std::string> r;
+    for (auto& ix : CdxIndex::of(area.table()))
+        for (auto& n : ix->tagNames()) r.push_back(n);
+    return r;
+}

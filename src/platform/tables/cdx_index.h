@@ -1,0 +1,157 @@
+#pragma once
+
+// Compound index files on open tables: tags defined by a key expression, an
+// optional FOR condition, descending and unique flags, kept current by every
+// write to the table (append, field writes, delete and recall, pack, zap)
+// and offered to work areas as orders.
+//
+// A table opened in a work area has an order list: its structural index
+// (the table's name with ".CDX") first, then any index file added. Orders
+// are numbered through that list from 1 (0 = natural order) and named by
+// their tag names.
+//
+// Each open of a table has its own index objects and file descriptors, so
+// two work areas on one table behave towards each other like two
+// workstations: the index file lock and its version counter keep them in
+// step.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/tables/cdx_file.h"
+#include "platform/tables/dbf.h"
+#include "platform/tables/expr.h"
+#include "platform/tables/workarea.h"
+
+struct CdxOrderSpec {
+    std::string tag;
+    std::string key;
+    std::string forCond;  // empty: every record
+    bool descending = false;
+    bool unique = false;
+};
+
+// Called every `step` records while keys are gathered: (records done, total).
+using CdxProgress = std::function<void(uint32_t done, uint32_t total)>;
+
+class CdxOrder;
+
+class CdxIndex : public IndexHooks, public std::enable_shared_from_this<CdxIndex> {
+public:
+    // Opens an index file for a table and registers it to be kept current.
+    // create: a missing file is created empty. Throws CdxError (cannot open,
+    // a key or FOR expression that does not compile against the table) or
+    // CdxDamaged.
+    static std::shared_ptr<CdxIndex> attach(DbfTable& table, const std::string& path, bool create = false);
+    // The index files attached to a table, in the order they were attached.
+    static std::vector<std::shared_ptr<CdxIndex>> of(const DbfTable& table);
+    // "D:\DATA\G_JURNAL.DU2" -> "D:\DATA\G_JURNAL.CDX" (the name up to its last dot).
+    static std::string structuralPath(const std::string& tablePath);
+
+    // Writes a new index file for a table from tag definitions (the old file
+    // of that name is replaced only when the new one is complete). The table
+    // must not have the file attached.
+    static void createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& specs,
+                           const CdxProgress& progress = {}, uint32_t step = 0);
+
+    ~CdxIndex() override;
+
+    DbfTable& table() { return table_; }
+    CdxFile& file() { return *file_; }
+    const std::string& path() const { return file_->path(); }
+    std::vector<std::string> tagNames() { return file_->tagNames(); }
+
+    // Builds (or rebuilds) one tag from the table's records.
+    CdxTag* createTag(const CdxOrderSpec& spec, const CdxProgress& progress = {}, uint32_t step = 0);
+    bool deleteTag(std::string_view name);
+    // Builds every tag again from the table into a fresh file that then
+    // replaces the old one (same tags, same order).
+    void rebuild(const CdxProgress& progress = {}, uint32_t step = 0);
+    // Every tag's key count against the table's records (exact when the
+    // table is held exclusively); throws CdxDamaged naming the tag.
+    void verifyCounts();
+
+    // The order of a tag (null when the file has no such tag).
+    std::shared_ptr<CdxOrder> order(std::string_view tagName);
+    std::shared_ptr<CdxOrder> order(size_t index);  // 0-based within this file
+
+    // IndexHooks
+    void recordAppended(uint32_t recno, const uint8_t* record) override;
+    void recordChanged(uint32_t recno, const uint8_t* before, const uint8_t* after) override;
+    void rebuildAll() override { rebuild(); }
+    void flush(bool durable) override;
+    void closing() override;
+
+    // Key bytes of a record in a tag ("" and false when the FOR condition
+    // leaves it out).
+    bool keyOf(CdxTag* tag, uint32_t recno, const uint8_t* record, std::string& key);
+
+private:
+    friend class CdxOrder;
+    friend bool cdx_set_order(WorkArea& area, std::string_view tagName);
+    CdxIndex(DbfTable& table) : table_(table) {}
+    struct Compiled {
+        CdxTag* tag = nullptr;
+        std::unique_ptr<CompiledExpr> key;
+        std::unique_ptr<CompiledExpr> cond;
+    };
+    Compiled& compiled(CdxTag* tag);
+    void compileAll();
+    static void buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& specs,
+                          const CdxProgress& progress, uint32_t step);
+
+    DbfTable& table_;
+    std::unique_ptr<CdxFile> file_;
+    uint64_t fileGeneration_ = 1;  // bumped when the file object is replaced
+    bool verified_ = false;
+    std::unique_ptr<DbfExprSchema> schema_;
+    std::vector<Compiled> compiled_;
+    bool closed_ = false;
+};
+
+// One tag as a work area's controlling order.
+class CdxOrder : public TableOrder {
+public:
+    CdxOrder(std::shared_ptr<CdxIndex> index, std::string tagName)
+        : index_(std::move(index)), name_(std::move(tagName)) {}
+    std::string name() const override { return name_; }
+    uint32_t first() override;
+    uint32_t last() override;
+    uint32_t next(uint32_t recno, const uint8_t* record) override;
+    uint32_t prev(uint32_t recno, const uint8_t* record) override;
+    SeekResult seek(const FieldValue& key, bool soft, bool last) override;
+    FieldValue keyValue(uint32_t recno, const uint8_t* record) override;
+    uint32_t keyCount() override;
+    uint32_t keyNo(uint32_t recno, const uint8_t* record) override;
+
+    CdxTag& tag();
+    CdxIndex& index() { return *index_; }
+    // The index file's path (for the damaged-index message).
+    const std::string& indexPath() const { return index_->path(); }
+
+private:
+    bool position(uint32_t recno, const uint8_t* record);
+    uint32_t move(uint32_t recno, const uint8_t* record, bool forward);
+
+    std::shared_ptr<CdxIndex> index_;
+    std::string name_;
+    CdxTag* tag_ = nullptr;
+    uint64_t gen_ = 0;
+    CdxCursor cur_;
+    std::string key_;
+};
+
+// Work-area side. The structural index of an area's table is opened when
+// present (cdx_open_structural); further files join with cdx_add_index.
+// cdx_set_order answers false for an unknown tag or number; 0 (or "")
+// selects the natural order.
+std::shared_ptr<CdxIndex> cdx_open_structural(WorkArea& area);
+std::shared_ptr<CdxIndex> cdx_add_index(WorkArea& area, const std::string& path);
+bool cdx_set_order(WorkArea& area, std::string_view tagName);
+bool cdx_set_order(WorkArea& area, int number);
+// The tags of every index file of the area, in order-number order.
+std::vector<std::string> cdx_order_names(WorkArea& area);

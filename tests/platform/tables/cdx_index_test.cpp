@@ -1,0 +1,430 @@
+// Compound indexes on tables: tags kept current by every write, orders on
+// work areas, rebuilds, damage and two processes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+
+#include "platform/tables/cdx_index.h"
+#include "platform/tables/workarea.h"
+#include "tables_fixture.h"
+
+namespace {
+
+const std::vector<FieldSpec> kFields = {
+    {"CODE", 'C', 6, 0}, {"NAME", 'C', 20, 0}, {"AMOUNT", 'N', 10, 2}, {"TGL", 'D', 8, 0}, {"AKTIF", 'L', 1, 0}};
+
+const std::vector<CdxOrderSpec> kSpecs = {
+    {"CODE", "Upper(CODE)", "", false, false},
+    {"AMT", "AMOUNT", "", false, false},
+    {"TGL", "TGL", "", false, false},
+    {"AKTIFNAME", "NAME", "AKTIF", false, false},
+    {"CODEDESC", "CODE+NAME", "", true, false},
+};
+
+struct Row {
+    std::string code, name;
+    double amount = 0;
+    int32_t jd = 0;
+    bool aktif = false;
+    bool deleted = false;
+};
+
+std::string pad(std::string s, size_t n) {
+    s.resize(n, ' ');
+    return s;
+}
+
+std::string upperOf(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// What each tag must hold, worked out from the rows without the expression compiler.
+std::vector<CdxEntry> expected(const std::vector<Row>& rows, const std::string& tag) {
+    std::set<std::pair<std::string, uint32_t>> m;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        const uint32_t rec = static_cast<uint32_t>(i + 1);
+        if (tag == "CODE") m.insert({upperOf(pad(r.code, 6)), rec});
+        if (tag == "AMT") m.insert({cdx_num_key(r.amount), rec});
+        if (tag == "TGL") m.insert({cdx_date_key(r.jd), rec});
+        if (tag == "AKTIFNAME" && r.aktif) m.insert({pad(r.name, 20), rec});
+        if (tag == "CODEDESC") m.insert({pad(r.code, 6) + pad(r.name, 20), rec});
+    }
+    std::vector<CdxEntry> v;
+    for (auto& [k, rec] : m) v.push_back({k, rec});
+    return v;
+}
+
+Row randomRow(std::mt19937& rng) {
+    static const char* names[] = {"Budi", "Siti", "Agus", "Dewi", "Eko", "Rina", ""};
+    Row r;
+    const int c = static_cast<int>(rng() % 300);
+    r.code = (rng() % 2 ? "a" : "A") + std::to_string(c);
+    r.name = std::string(names[rng() % 7]) + (rng() % 3 ? std::to_string(rng() % 50) : "");
+    r.amount = (static_cast<int>(rng() % 40001) - 20000) / 4.0;
+    r.jd = rng() % 10 ? 2451545 + static_cast<int32_t>(rng() % 3000) : 0;
+    r.aktif = rng() % 3 != 0;
+    return r;
+}
+
+void putRow(WorkArea& wa, const Row& r) {
+    wa.putString(1, r.code);
+    wa.putString(2, r.name);
+    wa.putNumber(3, r.amount);
+    wa.putDate(4, Date::fromJulian(r.jd));
+    wa.putLogical(5, r.aktif);
+}
+
+std::vector<uint32_t> walk(WorkArea& wa, bool backwards) {
+    std::vector<uint32_t> r;
+    if (backwards) {
+        for (wa.goBottom(); !wa.bof() && !wa.eof(); wa.skip(-1)) {
+            r.push_back(wa.recno());
+            if (r.size() > 100000) break;
+        }
+        std::reverse(r.begin(), r.end());
+    } else {
+        for (wa.goTop(); !wa.eof(); wa.skip(1)) {
+            r.push_back(wa.recno());
+            if (r.size() > 100000) break;
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(CdxIndex, StructuralPathFollowsTheTableName) {
+    EXPECT_EQ(CdxIndex::structuralPath("/data/G_JURNAL.DU2"), "/data/G_JURNAL.CDX");
+    EXPECT_EQ(CdxIndex::structuralPath("/da.ta/TABLE"), "/da.ta/TABLE.CDX");
+    EXPECT_EQ(CdxIndex::structuralPath("/data/a.b.dbf"), "/data/a.b.CDX");
+}
+
+TEST(CdxIndex, RandomWritesKeepEveryTagEqualToTheModel) {
+    TempFolder dir;
+    const std::string table = dir.file("G_TEST.DU2");
+    DbfTable::create(table, kFields);
+    std::mt19937 rng(2024);
+    std::vector<Row> rows;
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "G_TEST", {OpenMode::Exclusive, false});
+    // A few rows before the index exists: the build picks them up.
+    for (int i = 0; i < 50; ++i) {
+        rows.push_back(randomRow(rng));
+        wa.append();
+        putRow(wa, rows.back());
+    }
+    wa.flush();
+    CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(table), kSpecs);
+    auto ix = cdx_open_structural(wa);
+    ASSERT_NE(ix, nullptr);
+    ASSERT_EQ(cdx_order_names(wa), (std::vector<std::string>{"CODE", "AMT", "TGL", "AKTIFNAME", "CODEDESC"}));
+
+    for (int batch = 0; batch < 8; ++batch) {
+        for (int op = 0; op < 300; ++op) {
+            const int what = static_cast<int>(rng() % 10);
+            if (what < 4 || rows.empty()) {
+                rows.push_back(randomRow(rng));
+                wa.append();
+                putRow(wa, rows.back());
+            } else if (what < 8) {
+                const uint32_t rec = static_cast<uint32_t>(rng() % rows.size()) + 1;
+                wa.goTo(rec);
+                Row r = randomRow(rng);
+                Row& cur = rows[rec - 1];
+                // Change one or several fields.
+                if (rng() % 2) { cur.code = r.code; wa.putString(1, r.code); }
+                if (rng() % 2) { cur.name = r.name; wa.putString(2, r.name); }
+                if (rng() % 2) { cur.amount = r.amount; wa.putNumber(3, r.amount); }
+                if (rng() % 2) { cur.jd = r.jd; wa.putDate(4, Date::fromJulian(r.jd)); }
+                if (rng() % 2) { cur.aktif = r.aktif; wa.putLogical(5, r.aktif); }
+            } else {
+                const uint32_t rec = static_cast<uint32_t>(rng() % rows.size()) + 1;
+                wa.goTo(rec);
+                if (rows[rec - 1].deleted) wa.recall(); else wa.deleteRecord();
+                rows[rec - 1].deleted = !rows[rec - 1].deleted;
+            }
+        }
+        wa.flush();
+        for (auto& spec : kSpecs) {
+            CdxTag* t = ix->file().tag(spec.tag);
+            ASSERT_EQ(t->entries(), expected(rows, spec.tag)) << spec.tag << " batch " << batch;
+        }
+        ix->file().check();
+
+        // Skip in key order, deleted rows hidden, forwards and backwards.
+        areas.setDeletedHidden(true);
+        ASSERT_TRUE(cdx_set_order(wa, "CODE"));
+        std::vector<uint32_t> want;
+        for (auto& e : expected(rows, "CODE"))
+            if (!rows[e.recno - 1].deleted) want.push_back(e.recno);
+        EXPECT_EQ(walk(wa, false), want);
+        EXPECT_EQ(walk(wa, true), want);
+        ASSERT_TRUE(cdx_set_order(wa, 5));  // the descending tag, by number
+        want.clear();
+        auto desc = expected(rows, "CODEDESC");
+        for (auto it = desc.rbegin(); it != desc.rend(); ++it)
+            if (!rows[it->recno - 1].deleted) want.push_back(it->recno);
+        EXPECT_EQ(walk(wa, false), want);
+        areas.setDeletedHidden(false);
+
+        // Seeks: exact, soft, last; key numbers and the count.
+        ASSERT_TRUE(cdx_set_order(wa, "AMT"));
+        auto amt = expected(rows, "AMT");
+        EXPECT_EQ(wa.order().keyCount(), amt.size());
+        for (int s = 0; s < 40; ++s) {
+            const double v = (static_cast<int>(rng() % 40001) - 20000) / 4.0;
+            const std::string k = cdx_num_key(v);
+            auto lo = std::lower_bound(amt.begin(), amt.end(), k, [](const CdxEntry& e, const std::string& key) { return e.key < key; });
+            auto hi = std::upper_bound(amt.begin(), amt.end(), k, [](const std::string& key, const CdxEntry& e) { return key < e.key; });
+            const bool present = lo != amt.end() && lo->key == k;
+            EXPECT_EQ(wa.seek(v, false), present);
+            if (present) {
+                EXPECT_EQ(wa.recno(), lo->recno);
+                EXPECT_EQ(wa.order().keyNo(wa.recno(), wa.record()), static_cast<uint32_t>(lo - amt.begin()) + 1);
+                EXPECT_TRUE(wa.seek(v, false, true));
+                EXPECT_EQ(wa.recno(), std::prev(hi)->recno);
+            } else {
+                EXPECT_TRUE(wa.eof());
+                EXPECT_FALSE(wa.seek(v, true));
+                if (lo == amt.end()) EXPECT_TRUE(wa.eof());
+                else EXPECT_EQ(wa.recno(), lo->recno);
+            }
+        }
+    }
+    // Partial text keys seek like the driver: the first key that begins with them.
+    ASSERT_TRUE(cdx_set_order(wa, "CODE"));
+    auto code = expected(rows, "CODE");
+    ASSERT_TRUE(wa.seek(std::string("A1"), false));
+    auto it = std::find_if(code.begin(), code.end(), [](auto& e) { return e.key.rfind("A1", 0) == 0; });
+    EXPECT_EQ(wa.recno(), it->recno);
+    EXPECT_EQ(std::get<std::string>(wa.order().keyValue(wa.recno(), wa.record())), it->key);
+}
+
+TEST(CdxIndex, BuildReportsProgressAndHonoursFor) {
+    TempFolder dir;
+    const std::string table = dir.file("P.DBF");
+    DbfTable::create(table, kFields);
+    std::mt19937 rng(5);
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "P", {OpenMode::Exclusive, false});
+        for (int i = 0; i < 250; ++i) {
+            wa.append();
+            putRow(wa, randomRow(rng));
+        }
+        wa.flush();
+        std::vector<uint32_t> calls;
+        CdxIndex::createFile(wa.table(), dir.file("P.CDX"), {kSpecs[3]},
+                             [&](uint32_t done, uint32_t total) {
+                                 EXPECT_EQ(total, 250u);
+                                 calls.push_back(done);
+                             },
+                             25);
+        EXPECT_EQ(calls, (std::vector<uint32_t>{25, 50, 75, 100, 125, 150, 175, 200, 225, 250}));
+        auto ix = cdx_open_structural(wa);
+        ASSERT_NE(ix, nullptr);
+        uint32_t aktif = 0;
+        for (uint32_t r = 1; r <= 250; ++r) {
+            wa.goTo(r);
+            if (wa.getLogical(5)) ++aktif;
+        }
+        EXPECT_EQ(ix->file().tag("AKTIFNAME")->keyCount(), aktif);
+        // A tag added later to the same file, then removed.
+        ix->createTag({"AMTDESC", "AMOUNT", "", true, false});
+        EXPECT_EQ(ix->tagNames(), (std::vector<std::string>{"AKTIFNAME", "AMTDESC"}));
+        ASSERT_TRUE(cdx_set_order(wa, "AMTDESC"));
+        wa.goTop();
+        double prev = 1e18;
+        for (; !wa.eof(); wa.skip(1)) {
+            EXPECT_LE(wa.getNumber(3), prev);
+            prev = wa.getNumber(3);
+        }
+        EXPECT_TRUE(ix->deleteTag("AMTDESC"));
+        EXPECT_FALSE(cdx_set_order(wa, "AMTDESC"));
+    }
+}
+
+TEST(CdxIndex, PackAndZapRebuildTheTags) {
+    TempFolder dir;
+    const std::string table = dir.file("Z.DBF");
+    DbfTable::create(table, kFields);
+    std::mt19937 rng(9);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "Z", {OpenMode::Exclusive, false});
+    CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(table), kSpecs);
+    auto ix = cdx_open_structural(wa);
+    std::vector<Row> rows;
+    for (int i = 0; i < 120; ++i) {
+        rows.push_back(randomRow(rng));
+        wa.append();
+        putRow(wa, rows.back());
+    }
+    for (uint32_t r = 1; r <= 120; r += 3) {
+        wa.goTo(r);
+        wa.deleteRecord();
+    }
+    ASSERT_TRUE(cdx_set_order(wa, "CODE"));
+    wa.pack();
+    std::vector<Row> kept;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (i % 3 != 0) kept.push_back(rows[i]);
+    auto now = cdx_open_structural(wa);
+    ASSERT_NE(now, nullptr);
+    for (auto& spec : kSpecs) EXPECT_EQ(now->file().tag(spec.tag)->entries(), expected(kept, spec.tag)) << spec.tag;
+    ASSERT_TRUE(cdx_set_order(wa, "CODE"));
+    EXPECT_EQ(wa.order().keyCount(), 80u);
+    wa.zap();
+    for (auto& spec : kSpecs) EXPECT_EQ(cdx_open_structural(wa)->file().tag(spec.tag)->keyCount(), 0u);
+}
+
+TEST(CdxIndex, KeyCountDisagreeingWithTheTableIsDamage) {
+    TempFolder dir;
+    const std::string table = dir.file("K.DBF");
+    DbfTable::create(table, kFields);
+    std::mt19937 rng(3);
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "K", {OpenMode::Exclusive, false});
+        for (int i = 0; i < 30; ++i) {
+            wa.append();
+            putRow(wa, randomRow(rng));
+        }
+        wa.flush();
+        CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(table), kSpecs);
+        // Written while the index is not attached: it falls behind.
+        wa.append();
+        putRow(wa, randomRow(rng));
+        wa.flush();
+    }
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "K", {OpenMode::Exclusive, false});
+    ASSERT_NE(cdx_open_structural(wa), nullptr);
+    try {
+        cdx_set_order(wa, "CODE");
+        FAIL() << "a tag behind its table was used";
+    } catch (const CdxDamaged& e) {
+        EXPECT_EQ(e.tag(), "CODE");
+        EXPECT_NE(e.file().find("K.CDX"), std::string::npos);
+    }
+}
+
+TEST(CdxIndex, CorruptCopyIsReportedAndRebuiltEqualToAFreshBuild) {
+    TempFolder dir;
+    const std::string table = dir.file("C.DBF");
+    DbfTable::create(table, kFields);
+    std::mt19937 rng(11);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "C", {OpenMode::Exclusive, false});
+    for (int i = 0; i < 3000; ++i) {
+        wa.append();
+        putRow(wa, randomRow(rng));
+    }
+    wa.flush();
+    const std::string cdx = CdxIndex::structuralPath(table);
+    CdxIndex::createFile(wa.table(), cdx, kSpecs);
+    const std::vector<uint8_t> fresh = readBytes(cdx);
+    // Damage a leaf of the first tag: scramble its key bytes.
+    std::vector<uint8_t> bad = fresh;
+    size_t leaf = 0;
+    for (size_t off = 2048; off + 512 <= bad.size(); off += 512)
+        if ((bad[off] & 2) && bad[off + 2] > 5 && bad[off + 3] == 0 && off > 4096) {
+            leaf = off;
+            break;
+        }
+    ASSERT_NE(leaf, 0u);
+    for (size_t i = leaf + 400; i < leaf + 512; ++i) bad[i] = static_cast<uint8_t>(bad[i] ^ 0x5A);
+    writeBytes(cdx, bad);
+    bool reported = false;
+    try {
+        auto ix = cdx_open_structural(wa);
+        ix->file().check();
+    } catch (const CdxDamaged& e) {
+        reported = true;
+        EXPECT_NE(std::string(e.what()).find("C.CDX"), std::string::npos);
+    }
+    EXPECT_TRUE(reported);
+    // The rebuild of the maintenance run gives the very bytes of a fresh build.
+    CdxIndex::createFile(wa.table(), cdx, kSpecs);
+    EXPECT_EQ(readBytes(cdx), fresh);
+}
+
+TEST(CdxIndex, TwoProcessesAppendingSeeEveryRecordInIndexOrder) {
+    TempFolder dir;
+    const std::string table = dir.file("G_SHARE.DU2");
+    DbfTable::create(table, kFields);
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "G_SHARE", {OpenMode::Exclusive, false});
+        CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(table), kSpecs);
+    }
+    auto appendSome = [&](int who, int n) {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "G_SHARE", {OpenMode::Shared, false});
+        cdx_open_structural(wa);
+        std::mt19937 rng(static_cast<unsigned>(who));
+        for (int i = 0; i < n; ++i) {
+            wa.append();
+            Row r = randomRow(rng);
+            r.code = std::to_string(who) + "_" + std::to_string(i);
+            putRow(wa, r);
+            wa.commit();
+            wa.unlockAll();
+        }
+    };
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int rc = 0;
+        try {
+            appendSome(1, 300);
+        } catch (const std::exception& e) {
+            fprintf(stderr, "child: %s\n", e.what());
+            rc = 1;
+        }
+        ::_exit(rc);
+    }
+    // This process appends too and seeks the other's records meanwhile.
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "G_SHARE", {OpenMode::Shared, false});
+        cdx_open_structural(wa);
+        ASSERT_TRUE(cdx_set_order(wa, "CODE"));
+        std::mt19937 rng(2);
+        for (int i = 0; i < 300; ++i) {
+            wa.append();
+            Row r = randomRow(rng);
+            r.code = "2_" + std::to_string(i);
+            putRow(wa, r);
+            wa.commit();
+            wa.unlockAll();
+            if (wa.seek(pad("1_" + std::to_string(i / 2), 6), false)) {
+                EXPECT_EQ(wa.getString(1), pad("1_" + std::to_string(i / 2), 6));
+            }
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "G_SHARE", {OpenMode::Exclusive, false});
+    auto ix = cdx_open_structural(wa);
+    ix->file().check();
+    ASSERT_TRUE(cdx_set_order(wa, "CODE"));  // counts agree with the table
+    std::vector<std::string> codes;
+    for (wa.goTop(); !wa.eof(); wa.skip(1)) codes.push_back(wa.getString(1));
+    ASSERT_EQ(codes.size(), 600u);
+    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_TRUE(wa.seek(pad("1_" + std::to_string(i), 6), false)) << i;
+        EXPECT_TRUE(wa.seek(pad("2_" + std::to_string(i), 6), false)) << i;
+    }
+}

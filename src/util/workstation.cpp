@@ -1,0 +1,146 @@
+#include "util/workstation.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "platform/sys/fileio.h"
+#include "platform/sys/sharelock.h"
+#include "platform/tables/workarea.h"
+#include "util/files.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/paths.h"
+
+namespace {
+
+std::string g_password;
+ShareLock g_marker;
+MarkerHold g_hold = MarkerHold::None;
+std::function<std::vector<LoggedInUser>()> g_users_provider;
+
+const char* const kMarkerName = "CopyQrn.rgt";
+
+std::string rtrim(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+}
+
+std::string text_of(const FieldValue& v) {
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    return {};
+}
+
+double id_of(const FieldValue& v) {
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    return 0;
+}
+
+// The rows of the user table that another workstation holds locked.
+std::vector<LoggedInUser> users_from_table() {
+    std::vector<LoggedInUser> out;
+    const std::string alias = ALIASSECURIGET();
+    if (alias.empty()) return out;
+    WorkArea* a = WorkAreas::global().find(alias);
+    if (!a) return out;
+    struct Row { double id; LoggedInUser u; };
+    std::vector<Row> rows;
+    const uint32_t last = a->lastRec();
+    const bool hasId = a->fieldPos("ID") > 0;
+    for (uint32_t r = 1; r <= last; ++r) {
+        if (!a->table().shared() || !a->recordLockedByOther(r)) continue;
+        a->goTo(r);
+        rows.push_back({hasId ? id_of(a->fieldGet("ID")) : double(r),
+                        {rtrim(text_of(a->fieldGet("USER"))), rtrim(text_of(a->fieldGet("WORKSTAT")))}});
+    }
+    a->goTo(last + 1);  // left at its end, as the walk through the order leaves it
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.id < y.id; });
+    for (auto& row : rows) out.push_back(std::move(row.u));
+    return out;
+}
+
+}  // namespace
+
+std::string PASSWORDGET() { return g_password; }
+
+std::string password_set(const std::string& typed) {
+    std::string p = typed.substr(0, std::min<size_t>(typed.size(), 10));
+    p.append(10 - p.size(), '#');
+    g_password = p;
+    return g_password;
+}
+
+MarkerHold marker_hold() { return g_hold; }
+
+bool CLOSECHECKHANDLE() {
+    if (g_hold == MarkerHold::Shared || g_hold == MarkerHold::Exclusive) {
+        g_marker.release();
+        g_hold = MarkerHold::None;
+    }
+    return true;
+}
+
+bool CHECKEXCLUSIVEMODE(bool exclusive) {
+    const std::string name = kMarkerName;
+    const std::string path = name.find('\\') != std::string::npos ? name : DIR_CURRENT_GET() + name;
+    return CHECKEXCLUSIVEMODE2(exclusive, path);
+}
+
+bool CHECKEXCLUSIVEMODE2(bool exclusive, const std::string& path) {
+    const std::string native = native_path(path);
+    if (!VOFILE(path)) {
+        int h = fileio::create(native);
+        if (h >= 0) {
+            fileio::put_line(h, "Kavrel data folder in use");
+            fileio::close(h);
+        }
+    }
+    CLOSECHECKHANDLE();  // never stand in our own way
+    if (exclusive) {
+        if (g_marker.acquire(native, ShareLock::Mode::Exclusive)) {
+            g_hold = MarkerHold::Exclusive;
+            return true;
+        }
+        // Refused: keep holding the folder for shared work.
+        g_hold = g_marker.acquire(native, ShareLock::Mode::Shared) ? MarkerHold::Shared : MarkerHold::Failed;
+        return false;
+    }
+    if (g_marker.acquire(native, ShareLock::Mode::Shared)) {
+        g_hold = MarkerHold::Shared;
+        return true;
+    }
+    g_hold = MarkerHold::None;
+    return false;
+}
+
+void set_logged_in_users_provider(std::function<std::vector<LoggedInUser>()> provider) {
+    g_users_provider = std::move(provider);
+}
+
+std::vector<LoggedInUser> logged_in_elsewhere() {
+    if (g_users_provider) return g_users_provider();
+    try {
+        return users_from_table();
+    } catch (...) {
+        return {};  // the list only explains a refusal; it never blocks it
+    }
+}
+
+bool NEEDEXCLUSIVE(const OBJECT* owner) {
+    if (CHECKEXCLUSIVEMODE(true)) return true;
+    std::string users;
+    for (const LoggedInUser& u : logged_in_elsewhere()) users += "\r\n" + u.user + " >>> PC: " + u.workstation;
+    const std::string text = LANGUAGEGET() == 2
+        ? "System failed enter to Exclusive Mode!\r\nThere is another user still opening this application!\r\n"
+        : "System gagal memasuk Mode Exclusive!\r\nMasih ada user lain yang menggunakan aplikasi tersebut!\r\n";
+    BOXERROR(owner, text + users);
+    return false;
+}
+
+bool NEEDSHARED(const OBJECT* owner) {
+    if (CHECKEXCLUSIVEMODE(false)) return true;
+    BOXERROR(owner, LANGUAGEGET() == 2
+                        ? "System failed enter to Shared Mode!\r\nAnother user is opening this application exclusively!"
+                        : "System gagal memasuk Mode Shared!\r\nAda user lain yang menggunakan aplikasi tersebut "
+                          "secara exclusive!");
+    return false;
+}

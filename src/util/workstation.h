@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class OBJECT;
+
+// Shared and exclusive use of a data folder by several workstations, and the
+// password of the current login.
+//
+// Every running copy holds the use marker "CopyQrn.rgt" of the data folder: a
+// shared hold for normal work, an exclusive hold while it rewrites the books or
+// the tables as a whole. The holds are byte-range locks on the marker (see
+// platform/sys/sharelock.h), so another process on any workstation that uses the
+// same folder sees them; a conflicting request fails at once.
+
+// The password typed at the last login, always 10 characters.
+std::string PASSWORDGET();
+// The login stores the typed password: cut, or filled on the right with "#", to 10.
+std::string password_set(const std::string& typed);
+
+bool CHECKEXCLUSIVEMODE(bool exclusive);
+bool CHECKEXCLUSIVEMODE2(bool exclusive, const std::string& path);
+bool CLOSECHECKHANDLE();
+bool NEEDEXCLUSIVE(const OBJECT* owner);
+bool NEEDSHARED(const OBJECT* owner);
+
+// The hold this copy has on the marker.
+enum class MarkerHold { None, Shared, Exclusive, Failed };
+MarkerHold marker_hold();
+
+// The users logged in at other workstations: the rows of the user table locked by
+// another workstation, with their user name and workstation (trailing blanks
+// removed), in ID order. The default reads the table open under ALIASSECURIGET();
+// the table access layer may install its own.
+struct LoggedInUser {
+    std::string user;
+    std::string workstation;
+};
+void set_logged_in_users_provider(std::function<std::vector<LoggedInUser>()> provider);
+std::vector<LoggedInUser> logged_in_elsewhere();

@@ -1,0 +1,170 @@
+#include "util/workstation.h"
+#include "util/files.h"
+#include "util/globals.h"
+#include "util/msgbox_recorder.h"
+#include "util/paths.h"
+#include "platform/tables/dbf.h"
+#include "platform/tables/workarea.h"
+#include "platform/sys/sharelock.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Another copy of the program in a process of its own: runs `work`, reports its
+// answer through a pipe, then waits until told to end (holding what it took).
+class OtherCopy {
+public:
+    explicit OtherCopy(const std::function<bool()>& work) {
+        if (::pipe(up_) != 0 || ::pipe(down_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char c = work() ? 'y' : 'n';
+            (void)!::write(up_[1], &c, 1);
+            (void)!::read(down_[0], &c, 1);
+            _exit(0);
+        }
+        char c = 0;
+        if (::read(up_[0], &c, 1) == 1) answer_ = c == 'y';
+    }
+    ~OtherCopy() { end(); }
+    bool answer() const { return answer_; }
+    void end() {
+        if (pid_ <= 0) return;
+        char c = 'x';
+        (void)!::write(down_[1], &c, 1);
+        int status;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    int up_[2]{}, down_[2]{};
+    pid_t pid_ = -1;
+    bool answer_ = false;
+};
+
+class WorkstationTest : public ::testing::Test {
+protected:
+    QTemporaryDir data;
+    kv::MsgBoxRecorder rec;
+    kv::MsgBoxRecorder::Scope scope{rec};
+    std::string tablePath;
+
+    void SetUp() override {
+        globals_reset_for_tests();
+        LANGUAGESET(2);
+        DIR_CURRENT_SET(windows_path(data.path().toStdString()) + "\\");
+        // The user table with four users.
+        tablePath = data.path().toStdString() + "/G_SECURI.DU2";
+        DbfTable::create(tablePath, {{"ID", 'N', 3, 0}, {"USER", 'C', 10, 0}, {"WORKSTAT", 'C', 30, 0}});
+        WorkArea& a = WorkAreas::global().open(tablePath, "G_SECURI");
+        const char* users[][2] = {{"ADMIN", "KASIR-01"}, {"SITI", "AKUNTING-2"}, {"BUDI", "GUDANG"}, {"ANI", "KASIR-03"}};
+        for (int i = 0; i < 4; ++i) {
+            a.append();
+            a.putNumber(a.fieldPos("ID"), i + 1);
+            a.putString(a.fieldPos("USER"), users[i][0]);
+            a.putString(a.fieldPos("WORKSTAT"), users[i][1]);
+        }
+        a.commit();
+        a.unlockAll();
+        ALIASSECURISET("G_SECURI");
+    }
+    void TearDown() override {
+        CLOSECHECKHANDLE();
+        WorkAreas::global().closeAll();
+        globals_reset_for_tests();
+    }
+    std::string marker() const { return data.path().toStdString() + "/CopyQrn.rgt"; }
+    // Logs users in from another process: their rows stay locked there.
+    std::function<bool()> login(std::vector<uint32_t> recnos, bool shared = true) {
+        const std::string path = tablePath;
+        return [=] {
+            auto t = DbfTable::open(path).release();  // kept open until the process ends
+            for (uint32_t r : recnos)
+                if (!t->lockRecord(r)) return false;
+            return shared ? CHECKEXCLUSIVEMODE(false) : true;
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(WorkstationTest, PasswordIsKeptAtTenCharacters) {
+    EXPECT_EQ(password_set("rahasia"), "rahasia###");
+    EXPECT_EQ(PASSWORDGET(), "rahasia###");
+    EXPECT_EQ(password_set("sangatrahasia"), "sangatraha");
+}
+
+TEST_F(WorkstationTest, MissingMarkerIsCreatedAndOwnHoldNeverBlocks) {
+    EXPECT_FALSE(VOFILE(DIR_CURRENT_GET() + "CopyQrn.rgt"));
+    EXPECT_TRUE(NEEDSHARED(nullptr));
+    EXPECT_TRUE(VOFILE(DIR_CURRENT_GET() + "CopyQrn.rgt"));
+    EXPECT_EQ(marker_hold(), MarkerHold::Shared);
+    // The only copy: its own shared hold is dropped first, so exclusive is granted.
+    EXPECT_TRUE(NEEDEXCLUSIVE(nullptr));
+    EXPECT_EQ(marker_hold(), MarkerHold::Exclusive);
+    EXPECT_TRUE(NEEDSHARED(nullptr));
+    EXPECT_EQ(marker_hold(), MarkerHold::Shared);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_F(WorkstationTest, TwoCopiesContendForExclusiveUse) {
+    ASSERT_TRUE(NEEDSHARED(nullptr));
+    {
+        OtherCopy siti(login({2}));
+        ASSERT_TRUE(siti.answer());  // shared use on both sides
+        EXPECT_FALSE(NEEDEXCLUSIVE(nullptr));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text,
+                  "System failed enter to Exclusive Mode!\r\nThere is another user still opening this "
+                  "application!\r\n\r\nSITI >>> PC: AKUNTING-2");
+        EXPECT_EQ(marker_hold(), MarkerHold::Shared);  // still holds the folder for shared work
+        EXPECT_TRUE(ShareLock::available(marker(), ShareLock::Mode::Shared));
+        siti.end();
+    }
+    rec.clear();
+    EXPECT_TRUE(NEEDEXCLUSIVE(nullptr));
+    EXPECT_TRUE(rec.boxes.empty());
+
+    // While this copy holds the folder exclusively, another copy is refused shared use.
+    OtherCopy third([] {
+        const bool ok = NEEDSHARED(nullptr);
+        const auto& b = static_cast<kv::MsgBoxRecorder&>(kv::msgbox_service()).boxes;
+        return !ok && marker_hold() == MarkerHold::None && b.size() == 1 &&
+               b[0].text == "System failed enter to Shared Mode!\r\nAnother user is opening this application "
+                            "exclusively!";
+    });
+    EXPECT_TRUE(third.answer());
+}
+
+TEST_F(WorkstationTest, RefusalListsEveryUserLoggedInElsewhere) {
+    ASSERT_TRUE(CHECKEXCLUSIVEMODE(false));
+    // This copy's own user (row 1) is logged in here and is not listed.
+    ASSERT_TRUE(WorkAreas::global().find("G_SECURI")->lockRecord(1));
+    OtherCopy others(login({4, 2, 3}));
+    ASSERT_TRUE(others.answer());
+    LANGUAGESET(1);
+    EXPECT_FALSE(NEEDEXCLUSIVE(nullptr));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text,
+              "System gagal memasuk Mode Exclusive!\r\nMasih ada user lain yang menggunakan aplikasi "
+              "tersebut!\r\n\r\nSITI >>> PC: AKUNTING-2\r\nBUDI >>> PC: GUDANG\r\nANI >>> PC: KASIR-03");
+    EXPECT_TRUE(WorkAreas::global().find("G_SECURI")->eof());
+}
+
+TEST_F(WorkstationTest, RefusedWithoutUserTableStillShowsTheMessage) {
+    WorkAreas::global().closeAll();
+    OtherCopy other([] { return CHECKEXCLUSIVEMODE(false); });
+    ASSERT_TRUE(other.answer());
+    EXPECT_FALSE(CHECKEXCLUSIVEMODE(true));  // no message from the bare check
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_FALSE(NEEDEXCLUSIVE(nullptr));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text,
+              "System failed enter to Exclusive Mode!\r\nThere is another user still opening this application!\r\n");
+}

@@ -1,17 +1,24 @@
-#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 
 #include "platform/runtime/runtime_settings.h"
+#include "util/errorlog.h"
+#include "util/keyboard.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    // Number and date texts as the shell sets them before a data set opens.
-    rt::apply_shell_defaults();
-    QMainWindow w;
-    w.setWindowTitle("NOLK");
-    w.setCentralWidget(new QLabel("NOLK"));
-    w.resize(1024, 700);
-    w.show();
-    return app.exec();
+    // Exceptions that escape an event handler go to the error handler; the
+    // program's orderly end leaves the event loops.
+    ErrorGuardApplication app(argc, argv);
+    install_crash_handlers();
+    keyboard_state::install();
+    return run_guarded([&] {
+        // Number and date texts as the shell sets them before a data set opens.
+        rt::apply_shell_defaults();
+        QMainWindow w;
+        w.setWindowTitle("NOLK");
+        w.setCentralWidget(new QLabel("NOLK"));
+        w.resize(1024, 700);
+        w.show();
+        return app.exec();
+    });
 }

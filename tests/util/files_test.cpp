@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,26 +113,53 @@ TEST(DirMake, NetworkAndRelativePathsAreRefused) {
     EXPECT_EQ(rec.boxes[0].text.rfind("[VODirMake] Invalid directory \\\\SERVER\\SHARE\\X !", 0), 0u);
 }
 
+namespace {
+
+// A folder that can be made read-only and writable again: by its permissions, or,
+// for root (whom permissions do not stop), by a tmpfs mounted over it.
+struct ReadOnlyFolder {
+    QTemporaryDir tmp;
+    bool usable = true;
+    bool mounted = false;
+    ReadOnlyFolder() {
+        if (::geteuid() == 0)
+            usable = mounted = ::mount("tmpfs", path().c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~ReadOnlyFolder() {
+        if (mounted) ::umount2(path().c_str(), MNT_DETACH);
+    }
+    std::string path() const { return tmp.path().toStdString(); }
+    std::string win() const { return windows_path(path()) + "\\"; }
+    bool set_readonly(bool ro) {
+        if (mounted)
+            return ::mount("tmpfs", path().c_str(), "tmpfs", MS_REMOUNT | (ro ? MS_RDONLY : 0), nullptr) == 0;
+        return ::chmod(path().c_str(), ro ? 0555 : 0755) == 0;
+    }
+};
+
+}  // namespace
+
 TEST(DirMake, FailingLevelOffersAWayOut) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    ReadOnlyFolder ro;
+    if (!ro.usable || !ro.set_readonly(true)) GTEST_SKIP() << "cannot make a read-only folder here";
     kv::MsgBoxRecorder rec;
     kv::MsgBoxRecorder::Scope use(rec);
-    WinDir d;
-    ::mkdir((d.native() + "/RO").c_str(), 0555);
-    EXPECT_FALSE(VODIRMAKE(nullptr, d.win() + "RO\\X", false));
+    EXPECT_FALSE(VODIRMAKE(nullptr, ro.win() + "X\\Y", false));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].kind, kv::BoxKind::Error);
-    EXPECT_EQ(rec.boxes[0].text.rfind("[VODirMake] Failed creating directory " + d.win() + "RO\\X !", 0), 0u);
+    EXPECT_EQ(rec.boxes[0].text.rfind("[VODirMake] Failed creating directory " + ro.win() + "X !", 0), 0u);
     // With retry: two refusals answered "try again", then the user gives up.
     rec.clear();
     rec.answer(mb::IDYES).answer(mb::IDYES).answer(mb::IDNO);
-    EXPECT_FALSE(VODIRMAKE(nullptr, d.win() + "RO\\X", true));
+    EXPECT_FALSE(VODIRMAKE(nullptr, ro.win() + "X\\Y", true));
     EXPECT_EQ(rec.boxes.size(), 3u);
-    // The folder became writable between two tries: the retry succeeds.
+    EXPECT_EQ(rec.pending_answers(), 0u);
+    // The folder became writable: the retrying call succeeds without a word.
     rec.clear();
-    ::chmod((d.native() + "/RO").c_str(), 0755);
-    EXPECT_TRUE(VODIRMAKE(nullptr, d.win() + "RO\\X", true));
+    ASSERT_TRUE(ro.set_readonly(false));
+    EXPECT_TRUE(VODIRMAKE(nullptr, ro.win() + "X\\Y", true));
     EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_TRUE(DIREXIST(ro.win() + "X\\Y"));
 }
 
 TEST(Listings, PlainFilesOnlyWithWholeSizes) {

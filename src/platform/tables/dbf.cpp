@@ -184,6 +184,7 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, OpenOptions op
                            "Tidak dapat membuka file tabel: " + sysText());
         }
         int accmode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+        t->writableFd_ = accmode != O_RDONLY;
         // A read-only descriptor can take only shared locks.
         bool wantExclusive = exclusive && accmode != O_RDONLY;
         if (!tryUseLock(fd, wantExclusive)) {
@@ -357,6 +358,7 @@ void DbfTable::parseHeader(const std::vector<uint8_t>& head, uint64_t fileSize) 
     fields_ = std::move(fields);
     count_ = uint32_t(std::max<uint64_t>(hcount, whole));
     headerDirty_ = false;
+    makeBlank();
 }
 
 void DbfTable::computeLockScheme() {
@@ -529,6 +531,7 @@ uint32_t DbfTable::recordCount() {
 }
 
 void DbfTable::writeHeaderCount(bool force) {
+    flushTail();
     if (!headerDirty_ && !force) return;
     bool locked = false;
     if (mode_ == OpenMode::Shared) {
@@ -587,14 +590,14 @@ void DbfTable::copyStructure(const std::string& target, const std::vector<std::s
     create(target, structure(leaveOut));
 }
 
-std::vector<uint8_t> DbfTable::blankRecord() const {
-    std::vector<uint8_t> r(size_t(recordLength_), ' ');
+void DbfTable::makeBlank() {
+    std::vector<uint8_t>& r = blank_;
+    r.assign(size_t(recordLength_), ' ');
     for (const DbfField& f : fields_) {
         bool binary = f.type == 'I' || f.type == 'B' || f.type == 'T' || f.type == 'Y' || f.type == '0' ||
                       (f.type == 'M' && f.length == 4);
         if (binary) std::fill_n(r.begin() + f.offset, f.length, uint8_t(0));
     }
-    return r;
 }
 
 // ------------------------------------------------------------------ records
@@ -607,6 +610,10 @@ void DbfTable::readRecord(uint32_t recno, uint8_t* buf) {
         if (recno == 0 || recno > count_)
             throw DbfError(path_, "Record " + str(recno) + " does not exist (" + str(count_) + " records)",
                            "Record " + str(recno) + " tidak ada (" + str(count_) + " record)");
+    }
+    if (!tail_.empty() && recno >= tailFirst_) {
+        std::memcpy(buf, tail_.data() + size_t(recno - tailFirst_) * size_t(recordLength_), size_t(recordLength_));
+        return;
     }
     uint64_t off = recordOffset(recno);
     uint64_t end = off + uint64_t(recordLength_);
@@ -633,9 +640,12 @@ void DbfTable::writeRecord(uint32_t recno, const uint8_t* before, const uint8_t*
         readRecord(recno, old.data());
         before = old.data();
     }
-    if (!pwriteAll(fd_, after, size_t(recordLength_), off_t(recordOffset(recno))))
+    if (!tail_.empty() && recno >= tailFirst_) {
+        std::memcpy(tail_.data() + size_t(recno - tailFirst_) * size_t(recordLength_), after, size_t(recordLength_));
+    } else if (!pwriteAll(fd_, after, size_t(recordLength_), off_t(recordOffset(recno)))) {
         throw DbfError(path_, "Cannot write record " + str(recno) + ": " + sysText(),
                        "Tidak dapat menulis record " + str(recno) + ": " + sysText());
+    }
     headerDirty_ = true;
     for (IndexHooks* h : hooks_) h->recordChanged(recno, before, after);
 }
@@ -643,6 +653,19 @@ void DbfTable::writeRecord(uint32_t recno, const uint8_t* before, const uint8_t*
 uint32_t DbfTable::appendRecord(const uint8_t* record, bool lockNew) {
     requireWritable("append a record");
     bool shared = mode_ == OpenMode::Shared;
+    if (!shared) {
+        // Exclusive use: records gather in memory and go to the file in large
+        // writes (at the latest on commit and close).
+        if (count_ >= 0xFFFFFFFEu)
+            throw DbfError(path_, "The table is full", "Tabel penuh");
+        if (tail_.empty()) tailFirst_ = count_ + 1;
+        tail_.insert(tail_.end(), record, record + recordLength_);
+        uint32_t recno = ++count_;
+        headerDirty_ = true;
+        if (tail_.size() >= (1u << 20)) flushTail();
+        for (IndexHooks* h : hooks_) h->recordAppended(recno, record);
+        return recno;
+    }
     if (shared) lockRange(lockBase_, 1, true);
     uint32_t recno = 0;
     try {
@@ -694,6 +717,19 @@ uint32_t DbfTable::writeMemo(uint32_t oldBlock, std::string_view text) {
     return memo_->write(oldBlock, text);
 }
 
+void DbfTable::flushTail() {
+    if (tail_.empty()) return;
+    tail_.push_back(0x1A);
+    uint64_t off = recordOffset(tailFirst_);
+    bool ok = pwriteAll(fd_, tail_.data(), tail_.size(), off_t(off));
+    tail_.pop_back();
+    if (!ok)
+        throw DbfError(path_, "Cannot append records: " + sysText(), "Tidak dapat menambah record: " + sysText());
+    uint64_t size = off + tail_.size() + 1;
+    if (size <= mapLen_ && size > mapValid_) mapValid_ = size;
+    tail_.clear();
+}
+
 void DbfTable::commit(bool durable) {
     if (fd_ < 0) return;
     if (!readOnly_) writeHeaderCount(false);
@@ -710,7 +746,7 @@ void DbfTable::commit(bool durable) {
 
 bool DbfTable::lockRange(uint64_t start, uint64_t len, bool wait) {
     struct flock fl {};
-    fl.l_type = short((::fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK);
+    fl.l_type = short(writableFd_ ? F_WRLCK : F_RDLCK);
     fl.l_whence = SEEK_SET;
     fl.l_start = off_t(start);
     fl.l_len = off_t(len);

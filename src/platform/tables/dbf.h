@@ -211,7 +211,7 @@ public:
     // lock is not an error: the record is appended either way).
     uint32_t appendRecord(const uint8_t* record, bool lockNew = true);
     // A record of blanks (live, every field blank) of this table.
-    std::vector<uint8_t> blankRecord() const;
+    const std::vector<uint8_t>& blankRecord() const { return blank_; }
 
     // Memo text of a block number (0 = empty memo).
     std::string readMemo(uint32_t block);
@@ -293,4 +293,11 @@ private:
     uint8_t* map_ = nullptr;
     uint64_t mapLen_ = 0;      // bytes mapped (may exceed the file)
     uint64_t mapValid_ = 0;    // bytes of the file known to exist
+    bool writableFd_ = false;  // descriptor open for writing (write locks possible)
+    std::vector<uint8_t> blank_;
+    // Exclusive use: appended records not yet written (records tailFirst_..count_).
+    std::vector<uint8_t> tail_;
+    uint32_t tailFirst_ = 0;
+    void flushTail();
+    void makeBlank();
 };

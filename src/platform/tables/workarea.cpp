@@ -104,8 +104,8 @@ void WorkArea::setPhantom() {
     recno_ = table_->knownRecordCount() + 1;
     eof_ = true;
     dirty_ = false;
-    std::vector<uint8_t> blank = table_->blankRecord();
-    buf_.swap(blank);
+    const std::vector<uint8_t>& blank = table_->blankRecord();
+    std::copy(blank.begin(), blank.end(), buf_.begin());
 }
 
 bool WorkArea::visible(uint32_t recno) {
@@ -200,8 +200,7 @@ bool WorkArea::seek(const FieldValue& key, std::optional<bool> soft, bool last) 
         FieldValue k = f ? order_->keyValue(r.recno, buf_.data()) : FieldValue{};
         uint32_t n = skipHidden(order_->next(r.recno, buf_.data()), true);
         if (n == 0) {
-            if (!useSoft || true) setPhantom();
-            found_ = false;
+            setPhantom();
             return false;
         }
         if (f) f = order_->keyValue(n, buf_.data()) == k;
@@ -452,9 +451,9 @@ void WorkArea::commit(bool durable) {
 uint32_t WorkArea::append(bool releaseLocks) {
     flush();
     if (releaseLocks) table_->unlockAll();
-    std::vector<uint8_t> blank = table_->blankRecord();
+    const std::vector<uint8_t>& blank = table_->blankRecord();
     uint32_t r = table_->appendRecord(blank.data(), true);
-    buf_.swap(blank);
+    std::copy(blank.begin(), blank.end(), buf_.begin());
     recno_ = r;
     eof_ = false;
     bof_ = false;

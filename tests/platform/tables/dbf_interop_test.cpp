@@ -192,3 +192,29 @@ TEST(DbfInterop, DbfDumpListsOurTables) {
     EXPECT_NE(out.find("|0||0|short|x"), std::string::npos) << out;
     EXPECT_NE(out.find("baris 59"), std::string::npos) << out;
 }
+
+TEST(DbfInterop, WeReadVisualFoxProNumericAndTimeTypes) {
+    if (!pythonHas("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
+    TempFolder dir;
+    const std::string path = dir.file("VFP.DBF");
+    std::string script = R"(
+import datetime, dbf
+t = dbf.Table(')" + path + R"(', 'I I; B B; T T; Y Y; F F(10,3); N N(6,0)', dbf_type='vfp')
+t.open(dbf.READ_WRITE)
+t.append((-123456, 2.5e-3, datetime.datetime(2024, 3, 7, 13, 45, 10), 12345.6789, -1.125, 42))
+t.close()
+)";
+    std::string out;
+    ASSERT_EQ(runPython(dir, script, &out), 0) << out;
+    WorkAreas areas;
+    WorkArea& wa = areas.open(path, "VFP", {OpenMode::Shared, true});
+    EXPECT_EQ(wa.table().version(), 0x30);
+    wa.goTop();
+    EXPECT_EQ(wa.getNumber(wa.fieldPos("I")), -123456);
+    EXPECT_DOUBLE_EQ(wa.getNumber(wa.fieldPos("B")), 2.5e-3);
+    EXPECT_EQ(wa.getDate(wa.fieldPos("T")), Date::fromYmd(2024, 3, 7));
+    EXPECT_DOUBLE_EQ(wa.getNumber(wa.fieldPos("Y")), 12345.6789);
+    EXPECT_DOUBLE_EQ(wa.getNumber(wa.fieldPos("F")), -1.125);
+    EXPECT_EQ(wa.getNumber(wa.fieldPos("N")), 42);
+    EXPECT_TRUE(std::holds_alternative<double>(wa.fieldGet("Y")));
+}

@@ -56,7 +56,6 @@ bool DIREXIST(const std::string& path) {
 
 uint64_t VOFILESIZE(const std::string& fileMask) {
     const size_t sep = last_sep(fileMask);
-    const std::string folder = sep == std::string::npos ? std::string() : fileMask.substr(0, sep + 1);
     const std::string mask = sep == std::string::npos ? fileMask : fileMask.substr(sep + 1);
     if (mask.find_first_of("*?") == std::string::npos) {
         struct stat st{};
@@ -66,7 +65,6 @@ uint64_t VOFILESIZE(const std::string& fileMask) {
     }
     for (const DirEntry& e : VODIR(fileMask, fattr::HIDDEN | fattr::NORMAL))
         return e.size;
-    (void)folder;
     return 0;
 }
 

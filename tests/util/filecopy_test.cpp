@@ -4,6 +4,7 @@
 #include "util/msgbox_recorder.h"
 #include "util/paths.h"
 #include "platform/sys/sharelock.h"
+#include "platform/tables/dbf.h"
 
 #include <gtest/gtest.h>
 
@@ -336,4 +337,21 @@ TEST_F(FileCopyTest, ShellCopyOfSeveralPairs) {
     EXPECT_FALSE(VOSHCOPY(src.w("none"), dst.w("Z.RPT"), false));
     EXPECT_TRUE(VOSHCOPY(src.w("1.RPT"), dst.w("Z.RPT"), false));
     EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_F(FileCopyTest, AnOpenTableIsNotErasedOrReplacedUnderItsUsers) {
+    Folder f;
+    const std::string table = f.n("G_DIVISI.DU2");
+    DbfTable::create(table, {{"KODE", 'C', 5, 0}});
+    const std::string src = f.put("NEW.DU2", "replacement");
+    {
+        auto open = DbfTable::open(table);
+        EXPECT_FALSE(VOFERASE(nullptr, f.w("G_DIVISI.DU2")));
+        EXPECT_FALSE(VOFRENAME(nullptr, src, f.w("G_DIVISI.DU2")));
+        EXPECT_FALSE(VOFCOPY(nullptr, src, f.w("G_DIVISI.DU2"), false, false));
+        EXPECT_TRUE(VOFILE(f.w("G_DIVISI.DU2")));
+        EXPECT_NE(slurp(table), "replacement");
+    }
+    EXPECT_TRUE(VOFCOPY(nullptr, src, f.w("G_DIVISI.DU2"), false, false));
+    EXPECT_EQ(slurp(table), "replacement");
 }

@@ -317,8 +317,8 @@ std::string VODIRDISPLAYNAME(const std::string& path) {
     }
     size_t s;
     while ((s = rest.find_first_of("\\/")) != std::string::npos) {
-        const std::string piece = rest.substr(0, s + 1);
-        result += VOFILEDISPLAYNAME(result + piece) + "\\";
+        const std::string segment = rest.substr(0, s + 1);
+        result += VOFILEDISPLAYNAME(result + segment) + "\\";
         rest.erase(0, s + 1);
     }
     if (!rest.empty()) result += VOFILEDISPLAYNAME(result + rest);

@@ -18,7 +18,6 @@
 KV_DECLARE_INITDB(TABLID)
 KV_DECLARE_INITDB(KONTRO)
 KV_DECLARE_INITDB(SAVKON)
-KV_DECLARE_INITDB(PPHTER)
 KV_DECLARE_INITDB(AKTTTP)
 KV_DECLARE_INITDB(BANREK)
 KV_DECLARE_INITDB(BUDGET)
@@ -43,6 +42,17 @@ KV_DECLARE_INITDB(NOLKDIR)
 KV_DECLARE_INITDB(SELBATDIR)
 
 #undef KV_DECLARE_INITDB
+
+// The PPh 21 effective-rate brackets: a newly created table receives the brackets
+// of month 1 for every tax-status code (see db/seed_pphter.h).
+class INITDB_PPHTER : public INITDBTABLE {
+public:
+    INITDB_PPHTER();
+    bool HASNEWTABLERECORDS() const override { return true; }
+    void NEWTABLERECORDS(const std::string& folder, OBJECT* creator) override;
+    // Appends one bracket row to the work area KVTABLE (open on G_PPHTER).
+    bool NEWTABLERECORDSEX(uint16_t bulan, uint16_t ptkp, double batas1, double batas2, double tarif);
+};
 
 // The pay rows and the holiday-allowance rows share the fill method of the manual-tax
 // flag: TRUE when the stored PPH_21_MAN, unscrambled, reads 0 or more.

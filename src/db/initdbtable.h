@@ -126,6 +126,15 @@ public:
     // ends the program.
     virtual DBVALUE SENDFILLMETHOD(const std::string& symbol, const DBROWSOURCE& kvupdate) const;
 
+    // First rows of a table just created in `folder` (the system's path form) by the
+    // schema checker or the new-data run; `creator` is the object that created it.
+    // Only definitions that seed their table answer TRUE to HASNEWTABLERECORDS.
+    virtual bool HASNEWTABLERECORDS() const { return false; }
+    virtual void NEWTABLERECORDS(const std::string& folder, OBJECT* creator) {
+        (void)folder;
+        (void)creator;
+    }
+
 protected:
     // A fill value that is the scrambled form of `plain`, made on first read.
     void ADDFIELDFILLWITHSCRAMBLED(const std::string& field, const std::string& plain);

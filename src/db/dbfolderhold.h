@@ -1,0 +1,53 @@
+#pragma once
+
+// The exclusive use of a data folder and the upgrade turn.
+//
+// Every running instance keeps the marker "CopyQrn.rgt" of the data folder open for
+// shared use; an instance that must change the data set's structure takes it
+// exclusively, which succeeds only while no other instance holds it. The upgrade turn
+// ("INITDB.LCK" in the tables folder, held exclusively) lets one instance at a time
+// run the data-version upgrade: an instance that finds the turn taken gives up its
+// own shared hold, so the upgrader can take the folder, and waits for the turn.
+
+#include <functional>
+#include <string>
+
+#include "platform/sys/sharelock.h"
+
+class DBFOLDERHOLD {
+public:
+    static DBFOLDERHOLD& global();
+
+    // The marker routine: with TRUE it drops this instance's hold and takes the marker
+    // exclusively (FALSE, and a shared hold again, when another instance holds it);
+    // with FALSE it takes it shared (FALSE when another holds it exclusively). The
+    // marker is created when missing. `dataFolder` in system or native form.
+    bool CHECKEXCLUSIVEMODE(const std::string& dataFolder, bool exclusive);
+    // CHECKEXCLUSIVEMODE(TRUE) tried again for up to `waitMs` (other instances may be
+    // giving up their holds right now).
+    bool EXCLUSIVEWAIT(const std::string& dataFolder, int waitMs);
+    bool EXCLUSIVE() const { return hold_.held() && hold_.mode() == ShareLock::Mode::Exclusive; }
+    bool HELD() const { return hold_.held(); }
+    void RELEASE() { hold_.release(); }
+
+    // The upgrade turn of a tables folder: TRUE when this instance has it.
+    bool TURNTRY(const std::string& tablesFolder);
+    bool TURNHELD() const { return turn_.held(); }
+    void TURNRELEASE() { turn_.release(); }
+
+private:
+    ShareLock hold_;
+    ShareLock turn_;
+};
+
+// The marker file's name.
+inline constexpr const char* DBFOLDERMARKER = "CopyQrn.rgt";
+inline constexpr const char* DBUPGRADETURNFILE = "INITDB.LCK";
+
+// How long an upgrade waits for the turn, and for exclusive use once it has the turn.
+struct DBUPGRADEWAIT {
+    int turnMs = 120000;
+    int exclusiveMs = 10000;
+    int pollMs = 100;
+};
+DBUPGRADEWAIT& DBUPGRADEWAITS();

@@ -78,6 +78,24 @@ void BM_ScanOneCharOneNumber(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanOneCharOneNumber)->Unit(benchmark::kMillisecond);
 
+// The same scan right after opening the table (the mapping of the file is new).
+void BM_ScanFreshOpen(benchmark::State& state) {
+    Fixture& f = fixture();
+    uint64_t n = 0;
+    for (auto _ : state) {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(f.path, "G_BENCH");
+        double sum = 0;
+        for (wa.goTop(); !wa.eof(); wa.skip()) {
+            sum += wa.getNumber(3) + double(wa.rawField(1).size());
+            ++n;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(int64_t(n));
+}
+BENCHMARK(BM_ScanFreshOpen)->Unit(benchmark::kMillisecond);
+
 void BM_ScanAllFields(benchmark::State& state) {
     Fixture& f = fixture();
     WorkAreas areas;

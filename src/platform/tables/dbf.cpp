@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <mutex>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -166,6 +168,25 @@ void writeAllOrThrow(int fd, const void* data, size_t len, off_t off, const std:
 
 // ------------------------------------------------------------------ open
 
+void DbfTable::joinWriteCounter() {
+    static std::mutex mutex;
+    static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<std::atomic<uint64_t>>> counters;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        writes_ = std::make_shared<std::atomic<uint64_t>>(0);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& slot = counters[{st.st_dev, st.st_ino}];
+    writes_ = slot.lock();
+    if (!writes_) {
+        writes_ = std::make_shared<std::atomic<uint64_t>>(0);
+        slot = writes_;
+    }
+    for (auto it = counters.begin(); it != counters.end();)
+        it = it->second.expired() ? counters.erase(it) : std::next(it);
+}
+
 std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, OpenOptions options) {
     std::unique_ptr<DbfTable> t(new DbfTable);
     t->path_ = path;
@@ -244,6 +265,7 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, OpenOptions op
         t->memo_ = FptFile::open(memo, options.readOnly, dbase3);
     }
     t->computeLockScheme();
+    t->joinWriteCounter();
     t->mapFile(size);
     return t;
 }
@@ -627,6 +649,35 @@ void DbfTable::readRecord(uint32_t recno, uint8_t* buf) {
                        "Tidak dapat membaca record " + str(recno) + ": " + sysText());
 }
 
+void DbfTable::readRecordAhead(uint32_t recno, uint8_t* buf) {
+    if (fd_ < 0 || (!tail_.empty() && recno >= tailFirst_)) return readRecord(recno, buf);
+    const size_t len = size_t(recordLength_);
+    if (aheadCount_ > 0 && recno >= aheadFirst_ && recno - aheadFirst_ < aheadCount_ &&
+        aheadGeneration_ == writes_->load(std::memory_order_acquire)) {
+        std::memcpy(buf, ahead_.data() + size_t(recno - aheadFirst_) * len, len);
+        return;
+    }
+    aheadCount_ = 0;
+    if (recno == 0 || recno > count_) {
+        if (recno != 0 && mode_ == OpenMode::Shared) countFromFile();
+        if (recno == 0 || recno > count_) return readRecord(recno, buf);  // reports the error
+    }
+    uint32_t want = uint32_t(std::max<size_t>(1, (64u << 10) / len));
+    uint32_t last = count_;
+    if (!tail_.empty()) last = tailFirst_ - 1;
+    if (want > last - recno + 1) want = last - recno + 1;
+    aheadGeneration_ = writes_->load(std::memory_order_acquire);
+    ahead_.resize(size_t(want) * len);
+    ssize_t got;
+    do {
+        got = ::pread(fd_, ahead_.data(), ahead_.size(), off_t(recordOffset(recno)));
+    } while (got < 0 && errno == EINTR);
+    if (got < ssize_t(len)) return readRecord(recno, buf);
+    aheadFirst_ = recno;
+    aheadCount_ = uint32_t(size_t(got) / len);
+    std::memcpy(buf, ahead_.data(), len);
+}
+
 void DbfTable::writeRecord(uint32_t recno, const uint8_t* before, const uint8_t* after) {
     requireWritable("write a record");
     if (recno == 0 || recno > count_) {
@@ -647,6 +698,7 @@ void DbfTable::writeRecord(uint32_t recno, const uint8_t* before, const uint8_t*
                        "Tidak dapat menulis record " + str(recno) + ": " + sysText());
     }
     headerDirty_ = true;
+    writes_->fetch_add(1, std::memory_order_acq_rel);
     for (IndexHooks* h : hooks_) h->recordChanged(recno, before, after);
 }
 
@@ -943,6 +995,8 @@ void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
         count_ = kept;
         headerDirty_ = false;
         if (memo_ && emptyTable) memo_ = FptFile::open(memoPathNow, false, memo_->dbase3());
+        aheadCount_ = 0;
+        joinWriteCounter();
         mapFile(uint64_t(headerLength_) + uint64_t(kept) * uint64_t(recordLength_) + 1);
     } catch (DbfError&) {
         throw;

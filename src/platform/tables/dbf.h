@@ -57,6 +57,7 @@
 // rebuild of the file (pack, zap). See IndexHooks below.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -203,6 +204,13 @@ public:
 
     // Reads record recno (1..recordCount()) into buf (recordLength() bytes).
     void readRecord(uint32_t recno, uint8_t* buf);
+    // The same for a forward scan: the record comes from a read-ahead buffer
+    // of the records after it, filled with one read of the file. The buffer
+    // is dropped when any open of this table in this process writes a record;
+    // changes made by other processes since the buffer was filled may not be
+    // seen (as if the record had been read a moment earlier). Whoever needs
+    // the current state locks the record, which reads it again.
+    void readRecordAhead(uint32_t recno, uint8_t* buf);
     // Writes a changed record back and tells the hooks (before = the image as
     // read, for the index layer; may be null when unknown).
     void writeRecord(uint32_t recno, const uint8_t* before, const uint8_t* after);
@@ -300,4 +308,12 @@ private:
     uint32_t tailFirst_ = 0;
     void flushTail();
     void makeBlank();
+    void joinWriteCounter();
+    // read-ahead of forward scans
+    std::vector<uint8_t> ahead_;
+    uint32_t aheadFirst_ = 0;
+    uint32_t aheadCount_ = 0;
+    uint64_t aheadGeneration_ = 0;
+    // counts record writes to this file by every open in this process
+    std::shared_ptr<std::atomic<uint64_t>> writes_;
 };

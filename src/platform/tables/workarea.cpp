@@ -93,8 +93,11 @@ void WorkArea::setOrder(std::shared_ptr<TableOrder> order) {
     order_ = std::move(order);
 }
 
-void WorkArea::load(uint32_t recno) {
-    table_->readRecord(recno, buf_.data());
+void WorkArea::load(uint32_t recno, bool ahead) {
+    if (ahead)
+        table_->readRecordAhead(recno, buf_.data());
+    else
+        table_->readRecord(recno, buf_.data());
     recno_ = recno;
     eof_ = false;
     dirty_ = false;
@@ -108,14 +111,15 @@ void WorkArea::setPhantom() {
     std::copy(blank.begin(), blank.end(), buf_.begin());
 }
 
-bool WorkArea::visible(uint32_t recno) {
-    load(recno);
+bool WorkArea::visible(uint32_t recno, bool ahead) {
+    load(recno, ahead);
     return !(owner_.deletedHidden() && buf_[0] == '*');
 }
 
 uint32_t WorkArea::skipHidden(uint32_t recno, bool forward) {
     TableOrder& o = order();
-    while (recno != 0 && !visible(recno)) recno = forward ? o.next(recno, buf_.data()) : o.prev(recno, buf_.data());
+    const bool ahead = forward && !order_;  // forward scans in record order read ahead
+    while (recno != 0 && !visible(recno, ahead)) recno = forward ? o.next(recno, buf_.data()) : o.prev(recno, buf_.data());
     return recno;
 }
 

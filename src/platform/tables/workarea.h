@@ -206,9 +206,9 @@ public:
 
 private:
     friend class WorkAreas;
-    void load(uint32_t recno);     // read record into buffer (0/phantom = blank, EOF)
+    void load(uint32_t recno, bool ahead = false);  // read record into buffer
     void setPhantom();
-    bool visible(uint32_t recno);  // reads the record; applies the deleted switch
+    bool visible(uint32_t recno, bool ahead);  // reads the record; applies the deleted switch
     uint32_t skipHidden(uint32_t recno, bool forward);
     void markDirty();
     int checkPos(int pos) const;

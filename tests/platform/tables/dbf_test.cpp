@@ -658,3 +658,42 @@ TEST(WorkArea, ExpressionsCompileAgainstTheTableAndReadTheCurrentRecord) {
     EXPECT_TRUE(cond.matches(wa.exprRecord()));
     EXPECT_THROW(CompiledExpr::compile("NOFIELD", wa.exprSchema()), ExprError);
 }
+
+TEST(WorkArea, ScanSeesChangesMadeThroughAnotherAreaOfThisProcess) {
+    TempFolder dir;
+    const std::string p = dir.file("SCAN.DBF");
+    DbfTable::create(p, {{"N", 'N', 5, 0}});
+    WorkAreas areas;
+    WorkArea& a = areas.open(p, "A");
+    for (int i = 1; i <= 1000; ++i) {
+        a.append();
+        a.putNumber(1, i);
+    }
+    a.unlockAll();
+    a.commit();
+    WorkArea& b = areas.open(p, "B");
+    a.goTop();  // the scan has read ahead past record 2
+    b.goTo(2);
+    ASSERT_TRUE(b.lockRecord());
+    b.putNumber(1, -2);
+    b.deleteRecord();
+    b.unlockAll();
+    a.skip();
+    EXPECT_EQ(a.getNumber(1), -2);
+    EXPECT_TRUE(a.deleted());
+    areas.setDeletedHidden(true);
+    a.goTop();
+    a.skip();
+    EXPECT_EQ(a.recno(), 3u);
+    // records appended elsewhere are reached by the scan
+    b.append();
+    b.putNumber(1, 1001);
+    b.unlockAll();
+    a.goTo(999);
+    a.skip();
+    a.skip();
+    EXPECT_EQ(a.recno(), 1001u);
+    EXPECT_EQ(a.getNumber(1), 1001);
+    a.skip();
+    EXPECT_TRUE(a.eof());
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// Private to the GUI layer: the Qt event filters that turn Qt events into the
+// platform's messages and events.
+
+#include <QEvent>
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+class WINDOW;
+class CONTROL;
+class QWidget;
+
+namespace kvgui {
+
+// A posted platform message.
+class MessageEvent : public QEvent {
+public:
+    static QEvent::Type type();
+    MessageEvent(uint32_t message, uintptr_t wParam, intptr_t lParam)
+        : QEvent(type()), message(message), wParam(wParam), lParam(lParam) {}
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+// Installed on a window's widget.
+class WindowBridge : public QObject {
+public:
+    explicit WindowBridge(WINDOW* window) : window_(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    WINDOW* window() const { return window_; }
+    void forget() { window_ = nullptr; }
+
+private:
+    WINDOW* window_;
+};
+
+// Installed on a control's widget and its inner widgets.
+class ControlBridge : public QObject {
+public:
+    explicit ControlBridge(CONTROL* control) : control_(control) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void forget() { control_ = nullptr; }
+
+private:
+    CONTROL* control_;
+};
+
+QString qs(const std::string& bytes);   // Windows-1252 to QString
+std::string bs(const QString& text);    // QString to Windows-1252
+
+const char* const kWindowProperty = "kvWindow";
+const char* const kControlProperty = "kvControl";
+
+}  // namespace kvgui

@@ -1,0 +1,131 @@
+#include "platform/gui/dialogwindow.h"
+
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "platform/gui/appkeys.h"
+#include "platform/gui/controls.h"
+
+// ---------------------------------------------------------------- DIALOGWINDOW
+
+DIALOGWINDOW::DIALOGWINDOW(WINDOW* owner, std::string resource, bool modal)
+    : WINDOW(owner), resource_(std::move(resource)), modal_(modal) {
+    style_ = ws::SYSMENU | ws::CAPTION | ws::DS_MODALFRAME;
+}
+
+DIALOGWINDOW::~DIALOGWINDOW() = default;
+
+QDialog* DIALOGWINDOW::qdialog() const { return qobject_cast<QDialog*>(widget_.data()); }
+
+void DIALOGWINDOW::INIT() {
+    if (widget_) return;
+    QWidget* parent = nullptr;
+    if (owner_ && owner_->qwidget()) parent = is_embedded() ? owner_->client_widget() : owner_->qwidget()->window();
+    auto* d = new QDialog(parent, is_embedded() ? Qt::Widget : Qt::Dialog);
+    if (!is_embedded()) {
+        d->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+        d->setWindowFlag(Qt::WindowCloseButtonHint, HASSTYLE(ws::SYSMENU));
+    }
+    d->resize(300, 200);
+    attach_widget(d);
+}
+
+void DIALOGWINDOW::SHOW(int showState) {
+    if (!widget_ || closing()) return;
+    if (modal_ && !is_embedded()) {
+        QDialog* d = qdialog();
+        d->setWindowModality(Qt::ApplicationModal);
+        d->exec();
+        return;
+    }
+    WINDOW::SHOW(showState);
+}
+
+void DIALOGWINDOW::end_dialog(int result) {
+    RESULT(result);
+    if (widget_) widget_->close();
+}
+
+void DIALOGWINDOW::TREEVIEWITEMEXPANDED(ControlEvent& event) {
+    WINDOW::TREEVIEWITEMEXPANDED(event);
+    auto* item = dynamic_cast<TREEVIEWITEM*>(event.object);
+    if (!item) return;
+    item->IMAGEINDEX = item->SELECTEDIMAGEINDEX = event.expanded ? 5 : 1;
+    if (auto* tree = dynamic_cast<TREEVIEW*>(event.control)) tree->SETITEMATTRIBUTES(item);
+}
+
+void DIALOGWINDOW::VERTICALSPIN(ControlEvent& event) {
+    WINDOW::VERTICALSPIN(event);
+    if (event.control) event.control->MEVENT_SPINNER(event);
+}
+
+// ---------------------------------------------------------------- DATAWINDOW
+
+DATAWINDOW::DATAWINDOW(WINDOW* owner, std::string resource)
+    : WINDOW(owner), resource_(std::move(resource)) {
+    style_ = ws::SYSMENU | ws::CAPTION;
+}
+
+DATAWINDOW::~DATAWINDOW() {
+    statusbar_.reset();
+}
+
+void DATAWINDOW::INIT() {
+    if (widget_) return;
+    QWidget* frame = new QWidget(nullptr, Qt::Window);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    surface_ = new QWidget(frame);
+    layout->addWidget(surface_, 1);
+    frame->resize(640, 480);
+    if (owner_ && owner_->mdi_area()) {
+        QMdiSubWindow* sub = owner_->mdi_area()->addSubWindow(frame);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    } else if (owner_ && owner_->qwidget()) {
+        frame->setParent(owner_->qwidget()->window(), Qt::Window);
+    }
+    attach_widget(frame);
+}
+
+void DATAWINDOW::SHOW(int showState) {
+    if (!widget_ || closing()) return;
+    WINDOW::SHOW(showState);
+}
+
+void DATAWINDOW::end_window() {
+    if (widget_) widget_->close();
+}
+
+void DATAWINDOW::ENABLESTATUSBAR(bool on) {
+    if (!widget_) return;
+    if (on && !statusbar_) {
+        statusbar_ = std::make_unique<::STATUSBAR>(widget_);
+        static_cast<QVBoxLayout*>(widget_->layout())->addWidget(statusbar_->qstatusbar());
+    }
+    if (statusbar_) {
+        if (on) statusbar_->SHOW();
+        else statusbar_->HIDE();
+    }
+}
+
+bool DATAWINDOW::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t) {
+    if (message != wm::KEYDOWN || wParam != vk::INSERT || appkeys::control_down() ||
+        appkeys::shift_down())
+        return false;
+    if (SEND("BUTTONTAMBAH")) return true;
+    if (SEND("BROWSERTAMBAH")) return true;
+    return false;
+}
+
+void DATAWINDOW::ESCEXIT() {
+    if (HASSTYLE(ws::SYSMENU) || esc_exit_direct()) {
+        if (HASMETHOD("BUTTONTUTUP") && allows_esc_exit()) SEND("BUTTONTUTUP");
+        return;
+    }
+    WINDOW* owner = OWNER();
+    if (owner && owner->HASMETHOD("BUTTONTUTUP") && owner->allows_esc_exit()) owner->SEND("BUTTONTUTUP");
+}

@@ -75,8 +75,14 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     case QEvent::KeyPress: {
-        // The dialog's own Enter and Esc handling is replaced by the system's rules.
+        // The dialog's own Enter and Esc handling is replaced by the system's rules;
+        // F1 that no control took is the window's help request.
         auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() == Qt::Key_F1 && ke->modifiers() == Qt::NoModifier) {
+            Event e{wm::HELP, 0, 0, w, nullptr, nullptr, event};
+            w->DISPATCH(e);
+            return true;
+        }
         if (ke->key() == Qt::Key_Escape || ke->key() == Qt::Key_Return ||
             ke->key() == Qt::Key_Enter) {
             return true;

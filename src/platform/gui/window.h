@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 
 #include "platform/gui/winconst.h"
 #include "platform/runtime/object.h"
@@ -201,6 +202,8 @@ public:
         (void)name; (void)second;
     }
     virtual void BUTTONSCLICKEX() {}
+    // Sent to the owner by a closing dialog, when the owner has it.
+    virtual Hook CLOSEWINDOW(WINDOW* closing) { (void)closing; return Hook::Absent; }
     // TRUE when the window is the foreground window.
     bool GOTFOCUS() const;
     // What the key pre-processing asks (the window bases keep them in fields).

@@ -1,0 +1,182 @@
+#include "gui/window/datawindow.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QWidget>
+
+#include "gui/window/window_ext.h"
+#include "platform/gui/menu.h"
+#include "platform/runtime/date_text.h"
+
+namespace {
+OBJECT* object_of_widget(QWidget* w) {
+    for (QWidget* x = w; x; x = x->parentWidget()) {
+        QVariant v = x->property("kvControl");
+        if (v.isValid() && v.value<void*>()) return static_cast<CONTROL*>(v.value<void*>());
+        if (x->property("kvWindow").isValid()) break;
+    }
+    return w ? WINDOW::from_widget(w) : nullptr;
+}
+}  // namespace
+
+_DATAWINDOW::_DATAWINDOW(WINDOW* owner, std::string resource) : DATAWINDOW(owner, std::move(resource)) {}
+
+void _DATAWINDOW::INIT() {
+    LENDWINDOW = false;
+    LMOUSETRACKING = false;
+    SHOWN = false;
+    LTRAPENTERKEY = true;
+    LTRAPCURSORKEY = true;
+    LALLOWEDESCEXIT = true;
+    LESCEXITDIRECT = false;
+    LCONTINUEPROCESS = true;
+    DATAWINDOW::INIT();
+    MENU* sys = SYSTEMMENU();
+    sys->DISABLEITEM(static_cast<int>(sc::SIZE));
+    sys->DISABLEITEM(static_cast<int>(sc::MAXIMIZE));
+    sys->APPENDSEPARATOR();
+    sys->APPENDITEM(static_cast<int>(sc::RESETREGISTRY), "Reset Registry...");
+    ICONSM("ICON_BAGRED");
+    ADDMETHOD("BUTTONTUTUP", [this] { BUTTONTUTUP(); });
+    if (client_widget()) client_widget()->setMouseTracking(true);
+    if (!OWNER()) {
+        ENABLESTATUSBAR(true);
+        ::STATUSBAR* bar = STATUSBAR();
+        bar->ADDITEM(STATUSBARITEM{"INFO", 1000, 0});
+        bar->ADDITEM(STATUSBARITEM{"TANGGAL", 70, 0});
+        bar->DISPLAYTIME();
+        bar->ADDITEM(STATUSBARITEM{"FREERESOURCES", 170, 0});
+        bar->SETTEXT(rt::dtoc(Date::today()), "TANGGAL");
+    }
+}
+
+void _DATAWINDOW::SHOW(int showState) {
+    SHOWN = true;
+    DATAWINDOW::SHOW(showState);
+}
+
+void _DATAWINDOW::SHOWFORCE() {
+    if (OWNER()) SHOW();
+    if (qwidget()) {
+        qwidget()->raise();
+        qwidget()->activateWindow();
+    }
+}
+
+void _DATAWINDOW::ENDWINDOW_M() {
+    LENDWINDOW = true;
+    end_window();
+}
+
+void _DATAWINDOW::CLOSE(Event& event) {
+    LENDWINDOW = true;
+    CLEAROBJECTREFERENCE();
+    DATAWINDOW::CLOSE(event);
+}
+
+void _DATAWINDOW::SHOWINFO(const std::string& text) {
+    if (STATUSBAR()) STATUSBAR()->SETTEXT(text, "INFO");
+}
+
+void _DATAWINDOW::STATUSBARINFOTEXT(const std::string& text) {
+    if (STATUSBAR()) STATUSBAR()->SETTEXT(" " + text, "INFO");
+}
+
+intptr_t _DATAWINDOW::DISPATCH(Event& event) {
+    const uint32_t msg = event.message;
+    if (msg == pm::TAKEFOCUS) SETFOCUS();
+    if (msg == wm::HELP) {
+        if (::HELPDISPLAY* help = HELPDISPLAY()) {
+            const std::string& context = WINDOW::HYPERLABEL().helpcontext;
+            if (context.empty() || !help->SHOW(context)) help->SHOW("888");
+            EVENTRETURNVALUE(1);
+            return 1;
+        }
+    }
+    // Mouse tracking: the fixed texts and bitmap buttons hover on data windows too.
+    if (((msg == wm::ACTIVATE && event.wParam == WA_INACTIVE) || msg == wm::MOUSEMOVE ||
+         msg == wm::NCHITTEST || msg == wm::SETCURSOR) &&
+        !LMOUSETRACKING) {
+        LMOUSETRACKING = true;
+        OBJECT* now = msg == wm::ACTIVATE ? nullptr : object_of_widget(event.hit);
+        if (now != OMOUSEOVER) {
+            if (auto* c = dynamic_cast<CONTROL*>(OMOUSEOVER)) c->MOUSEEXIT();
+            OMOUSEOVER = now;
+            if (auto* c = dynamic_cast<CONTROL*>(now)) c->MOUSEENTER();
+        }
+        LMOUSETRACKING = false;
+    }
+    if (msg == wm::COMMAND && event.control && dynamic_cast<PUSHBUTTON*>(event.control) &&
+        !event.control->ISVISIBLE())
+        return 1;
+    if (msg == wm::SYSCOMMAND) {
+        uint32_t cmd = static_cast<uint32_t>(event.wParam);
+        if (cmd == sc::RESETREGISTRY) RESETREGISTRYVALUE();
+        else if (cmd == sc::EXTRA1) CHECKSYSMENUEXTRA1();
+        else if (cmd == sc::EXTRA1 + 1) CHECKSYSMENUEXTRA2();
+    }
+    if (msg == pm::CHECKRADIO) {
+        EVENT_CHECKBOX(static_cast<int>(event.wParam));
+        EVENT_RADIOBUTTON(static_cast<int>(event.wParam));
+    }
+    return DATAWINDOW::DISPATCH(event);
+}
+
+bool _DATAWINDOW::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (OWINCALCULATOR) return OWINCALCULATOR->CHECKKEYEVENT(message, wParam, lParam);
+    return DATAWINDOW::CHECKKEYEVENT(message, wParam, lParam);
+}
+
+void _DATAWINDOW::RESETREGISTRYVALUE() { ::RESETREGISTRYVALUE(*this); }
+
+intptr_t _DATAWINDOW::EDITCHANGE(ControlEvent& event) {
+    if (auto* edit = dynamic_cast<EDIT*>(event.control)) {
+        edit->MEVENT_EDITCHANGE();
+        EVENT_EDITCHANGE(edit->CONTROLID());
+    }
+    return DATAWINDOW::EDITCHANGE(event);
+}
+
+intptr_t _DATAWINDOW::EDITFOCUSCHANGE(ControlEvent& event) {
+    if (auto* edit = dynamic_cast<EDIT*>(event.control)) {
+        if (event.gotfocus) edit->MEVENT_SETFOCUS();
+        else edit->MEVENT_KILLFOCUS();
+        if (!event.gotfocus) check_mandatory(this, edit);
+        if (event.gotfocus) EVENT_EDITSETFOCUS(edit->CONTROLID());
+        else EVENT_EDITKILLFOCUS(edit->CONTROLID());
+    }
+    return DATAWINDOW::EDITFOCUSCHANGE(event);
+}
+
+intptr_t _DATAWINDOW::LISTBOXSELECT(ControlEvent& event) {
+    if (CONTROL* c = event.control) {
+        c->MEVENT_SELCHANGE();
+        if (dynamic_cast<COMBOBOX*>(c)) EVENT_COMBOBOX(c->CONTROLID());
+        else if (dynamic_cast<LISTBOX*>(c)) EVENT_LISTBOX(c->CONTROLID());
+    }
+    return DATAWINDOW::LISTBOXSELECT(event);
+}
+
+intptr_t _DATAWINDOW::BUTTONCLICK(ControlEvent& event) {
+    DATAWINDOW::BUTTONCLICK(event);
+    if (auto* b = dynamic_cast<PUSHBUTTON*>(event.control)) b->DOCLICK();
+    return 0;
+}
+
+void _DATAWINDOW::MONTHCALSELECTIONCHANGED(ControlEvent& event) {
+    DATAWINDOW::MONTHCALSELECTIONCHANGED(event);
+    if (auto* cal = dynamic_cast<MONTHCALENDAR*>(event.control)) {
+        cal->MEVENT_SELCHANGE();
+        EVENT_MONTHCALENDAR(cal->CONTROLID());
+    }
+}
+
+void _DATAWINDOW::TABSELECT(ControlEvent& event) {
+    DATAWINDOW::TABSELECT(event);
+    if (auto* tab = dynamic_cast<TABCONTROL*>(event.control)) tab->SETTABIMAGE(tab->SELECTEDTAB(), 5);
+}
+
+void _DATAWINDOW::TABSELECTIONCHANGING(ControlEvent& event) {
+    DATAWINDOW::TABSELECTIONCHANGING(event);
+    if (auto* tab = dynamic_cast<TABCONTROL*>(event.control)) tab->SETTABIMAGE(tab->SELECTEDTAB(), 1);
+}

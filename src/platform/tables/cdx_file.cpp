@@ -156,6 +156,7 @@ void CdxTag::place(CdxCursor& c, CdxNode& leaf, size_t i) {
     c.key.assign(leaf.key(i, keyLength_));
     c.recno = leaf.recnos[i];
     c.generation = generation_;
+    c.node = &leaf;
 }
 
 template <class Less>
@@ -225,7 +226,7 @@ bool CdxTag::next(CdxCursor& c) {
     if (c.generation != generation_) {
         if (!refresh(c)) return c.valid();  // already on the entry above, or none
     }
-    CdxNode& leaf = node(c.leaf);
+    CdxNode& leaf = c.node ? const_cast<CdxNode&>(*c.node) : node(c.leaf);
     if (c.index + 1 < leaf.count()) {
         place(c, leaf, c.index + 1);
         return true;
@@ -250,7 +251,7 @@ bool CdxTag::prev(CdxCursor& c) {
         if (!c.valid()) return last(c);
         (void)exact;  // on its own entry or on the one above: step back either way
     }
-    CdxNode& leaf = node(c.leaf);
+    CdxNode& leaf = c.node ? const_cast<CdxNode&>(*c.node) : node(c.leaf);
     if (c.index > 0) {
         place(c, leaf, c.index - 1);
         return true;
@@ -1071,44 +1072,82 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
     t->unique_ = def.unique;
     t->dropCache();
 
-    // Sort: the first eight key bytes as one number, then the rest, then the record.
+    // Sort into one contiguous run of keys. Keys of up to 12 bytes travel
+    // inside the sort records; longer ones are sorted by reference.
     const size_t L = static_cast<size_t>(def.keyLength);
-    struct Ent {
-        uint64_t pfx;
-        uint32_t rec;
-        uint32_t idx;
-    };
     const size_t n = keys.size();
-    std::vector<Ent> ents(n);
-    const size_t pl = std::min<size_t>(8, L);
-    for (size_t i = 0; i < n; ++i) {
-        const auto* k = reinterpret_cast<const unsigned char*>(keys.key(i));
-        uint64_t p = 0;
-        for (size_t j = 0; j < 8; ++j) p = (p << 8) | (j < pl ? k[j] : 0);
-        ents[i] = {p, keys.recno(i), static_cast<uint32_t>(i)};
-    }
-    std::sort(ents.begin(), ents.end(), [&](const Ent& a, const Ent& b) {
-        if (a.pfx != b.pfx) return a.pfx < b.pfx;
-        if (L > 8) {
+    std::string sortedBuf(n * L, '\0');
+    std::vector<uint32_t> sortedRecs(n);
+    if (L <= 12) {
+        struct Ent {
+            uint64_t k0;
+            uint32_t k1;
+            uint32_t rec;
+        };
+        std::vector<Ent> ents(n);
+        for (size_t i = 0; i < n; ++i) {
+            const auto* k = reinterpret_cast<const unsigned char*>(keys.key(i));
+            uint64_t a = 0;
+            uint32_t b = 0;
+            for (size_t j = 0; j < 8; ++j) a = (a << 8) | (j < L ? k[j] : 0);
+            for (size_t j = 8; j < 12; ++j) b = (b << 8) | (j < L ? k[j] : 0);
+            ents[i] = {a, b, keys.recno(i)};
+        }
+        std::sort(ents.begin(), ents.end(), [](const Ent& x, const Ent& y) {
+            if (x.k0 != y.k0) return x.k0 < y.k0;
+            if (x.k1 != y.k1) return x.k1 < y.k1;
+            return x.rec < y.rec;
+        });
+        for (size_t i = 0; i < n; ++i) {
+            unsigned char tmpKey[12];
+            for (size_t j = 0; j < 8; ++j) tmpKey[j] = static_cast<unsigned char>(ents[i].k0 >> (56 - 8 * j));
+            for (size_t j = 0; j < 4; ++j) tmpKey[8 + j] = static_cast<unsigned char>(ents[i].k1 >> (24 - 8 * j));
+            std::memcpy(sortedBuf.data() + i * L, tmpKey, L);
+            sortedRecs[i] = ents[i].rec;
+        }
+    } else {
+        struct Ent {
+            uint64_t pfx;
+            uint32_t rec;
+            uint32_t idx;
+        };
+        std::vector<Ent> ents(n);
+        for (size_t i = 0; i < n; ++i) {
+            const auto* k = reinterpret_cast<const unsigned char*>(keys.key(i));
+            uint64_t p = 0;
+            for (size_t j = 0; j < 8; ++j) p = (p << 8) | k[j];
+            ents[i] = {p, keys.recno(i), static_cast<uint32_t>(i)};
+        }
+        std::sort(ents.begin(), ents.end(), [&](const Ent& a, const Ent& b) {
+            if (a.pfx != b.pfx) return a.pfx < b.pfx;
             int c = std::memcmp(keys.key(a.idx) + 8, keys.key(b.idx) + 8, L - 8);
             if (c) return c < 0;
+            return a.rec < b.rec;
+        });
+        for (size_t i = 0; i < n; ++i) {
+            std::memcpy(sortedBuf.data() + i * L, keys.key(ents[i].idx), L);
+            sortedRecs[i] = ents[i].rec;
         }
-        return a.rec < b.rec;
-    });
-    std::vector<const char*> sortedKeys;
-    std::vector<uint32_t> sortedRecs;
-    sortedKeys.reserve(n);
-    sortedRecs.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        const char* k = keys.key(ents[i].idx);
-        if (i && ents[i].rec == ents[i - 1].rec && std::memcmp(k, sortedKeys.back(), L) == 0) continue;
-        if (def.unique && !sortedKeys.empty() && std::memcmp(k, sortedKeys.back(), L) == 0) continue;
-        if (ents[i].rec == 0) throw std::invalid_argument("record number 0");
-        sortedKeys.push_back(k);
-        sortedRecs.push_back(ents[i].rec);
     }
-    std::vector<Ent>().swap(ents);
-    const size_t m = sortedKeys.size();
+    // Drop repeated entries (and, for a unique tag, repeated keys).
+    size_t m = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char* k = sortedBuf.data() + i * L;
+        if (sortedRecs[i] == 0) throw std::invalid_argument("record number 0");
+        if (m) {
+            const char* pk = sortedBuf.data() + (m - 1) * L;
+            const bool sameKey = std::memcmp(k, pk, L) == 0;
+            if (sameKey && (def.unique || sortedRecs[m - 1] == sortedRecs[i])) continue;
+        }
+        if (m != i) {
+            std::memcpy(sortedBuf.data() + m * L, k, L);
+            sortedRecs[m] = sortedRecs[i];
+        }
+        ++m;
+    }
+    sortedRecs.resize(m);
+    std::vector<const char*> sortedKeys(m);
+    for (size_t i = 0; i < m; ++i) sortedKeys[i] = sortedBuf.data() + i * L;
 
     // Leaves, filled as far as they go.
     std::vector<std::pair<size_t, size_t>> leaves;
@@ -1147,13 +1186,12 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
     CdxNode tmp;
     for (size_t j = 0; j < leaves.size(); ++j, ++pageNo) {
         const auto [a, b] = leaves[j];
-        tmp.attr = single ? 3 : 2;
-        tmp.left = j ? static_cast<uint32_t>(base + (pageNo - 1) * kCdxPageSize) : kCdxNoPage;
-        tmp.right = j + 1 < leaves.size() ? static_cast<uint32_t>(base + (pageNo + 1) * kCdxPageSize) : kCdxNoPage;
-        tmp.keys.resize((b - a) * L);
-        tmp.recnos.assign(sortedRecs.begin() + static_cast<ptrdiff_t>(a), sortedRecs.begin() + static_cast<ptrdiff_t>(b));
-        for (size_t i = a; i < b; ++i) std::memcpy(tmp.keys.data() + (i - a) * L, sortedKeys[i], L);
-        cdx_encode_leaf(tmp, def.keyLength, t->fill(), outp + pageNo * kCdxPageSize);
+        cdx_encode_leaf_entries(single ? 3 : 2,
+                                j ? static_cast<uint32_t>(base + (pageNo - 1) * kCdxPageSize) : kCdxNoPage,
+                                j + 1 < leaves.size() ? static_cast<uint32_t>(base + (pageNo + 1) * kCdxPageSize)
+                                                      : kCdxNoPage,
+                                sortedKeys.data() + a, sortedRecs.data() + a, b - a, def.keyLength, t->fill(),
+                                outp + pageNo * kCdxPageSize);
         if (b > a) ups.push_back({sortedKeys[b - 1], sortedRecs[b - 1], static_cast<uint32_t>(base + pageNo * kCdxPageSize)});
     }
     uint32_t root = static_cast<uint32_t>(base);

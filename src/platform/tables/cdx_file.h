@@ -94,8 +94,9 @@ struct CdxCursor {
     std::string key;
     uint32_t recno = 0;  // 0: no position (before the first or after the last key)
     uint64_t generation = 0;
+    const CdxNode* node = nullptr;  // the leaf in the cache, while generation holds
     bool valid() const { return recno != 0; }
-    void clear() { leaf = kCdxNoPage; index = 0; key.clear(); recno = 0; generation = 0; }
+    void clear() { leaf = kCdxNoPage; index = 0; key.clear(); recno = 0; generation = 0; node = nullptr; }
 };
 
 struct CdxEntry {

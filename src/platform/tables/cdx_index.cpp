@@ -78,6 +78,27 @@ void encodeKey(const CompiledExpr& expr, CdxKeyType type, const ExprRecord& r, i
     }
 }
 
+// The same, written straight into a key slot of keyLength bytes.
+void encodeKeyInto(const CompiledExpr& expr, CdxKeyType type, const ExprRecord& r, int keyLength, char* out) {
+    const size_t L = static_cast<size_t>(keyLength);
+    switch (type) {
+        case CdxKeyType::Character: {
+            std::string_view v = expr.evalKeyChars(r);
+            const size_t n = std::min(v.size(), L);
+            std::memcpy(out, v.data(), n);
+            if (n < L) std::memset(out + n, ' ', L - n);
+            break;
+        }
+        case CdxKeyType::Numeric: cdx_num_key(expr.evalNumber(r), out); break;
+        case CdxKeyType::Date: {
+            const int32_t jd = expr.evalDate(r);
+            cdx_num_key(jd > 0 ? static_cast<double>(jd) : 0.0, out);
+            break;
+        }
+        case CdxKeyType::Logical: out[0] = expr.evalLogical(r) ? 'T' : 'F'; break;
+    }
+}
+
 }  // namespace
 
 std::string CdxIndex::structuralPath(const std::string& tablePath) {
@@ -243,14 +264,12 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
     const uint32_t n = table.recordCount();
     for (Job& j : jobs) j.keys->reserve(j.cond ? n / 2 : n);
     std::vector<uint8_t> buf(static_cast<size_t>(table.recordLength()));
-    std::string key;
     for (uint32_t r = 1; r <= n; ++r) {
         table.readRecord(r, buf.data());
         const ExprRecord rec{reinterpret_cast<const char*>(buf.data()), r};
         for (Job& j : jobs) {
             if (j.cond && !j.cond->matches(rec)) continue;
-            encodeKey(*j.key, j.def.keyType, rec, j.def.keyLength, key);
-            std::memcpy(j.keys->add(r), key.data(), key.size());
+            encodeKeyInto(*j.key, j.def.keyType, rec, j.def.keyLength, j.keys->add(r));
         }
         if (step && progress && r % step == 0) progress(r, n);
     }

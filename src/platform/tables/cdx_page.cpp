@@ -56,16 +56,17 @@ int cdx_interior_capacity(int keyLength) {
     return static_cast<int>((kCdxPageSize - kCdxInteriorHeader) / static_cast<uint32_t>(keyLength + 8));
 }
 
-void cdx_encode_leaf(const CdxNode& node, int keyLength, unsigned char fill, unsigned char* page) {
+void cdx_encode_leaf_entries(uint16_t attr, uint32_t left, uint32_t right, const char* const* keys,
+                             const uint32_t* recnos, size_t n, int keyLength, unsigned char fill,
+                             unsigned char* page) {
     std::memset(page, 0, kCdxPageSize);
-    const size_t n = node.count();
     uint32_t maxRec = 0;
-    for (uint32_t r : node.recnos) maxRec = std::max(maxRec, r);
+    for (size_t i = 0; i < n; ++i) maxRec = std::max(maxRec, recnos[i]);
     const CdxLeafBits b = cdx_leaf_bits(keyLength, maxRec);
-    cdx_put_le16(page, node.attr);
+    cdx_put_le16(page, attr);
     cdx_put_le16(page + 2, static_cast<uint16_t>(n));
-    cdx_put_le32(page + 4, node.left);
-    cdx_put_le32(page + 8, node.right);
+    cdx_put_le32(page + 4, left);
+    cdx_put_le32(page + 8, right);
     cdx_put_le32(page + 14, b.recBits >= 32 ? 0xFFFFFFFFu : ((1u << b.recBits) - 1));
     page[18] = static_cast<unsigned char>((1u << b.dupBits) - 1);
     page[19] = static_cast<unsigned char>((1u << b.trailBits) - 1);
@@ -73,25 +74,36 @@ void cdx_encode_leaf(const CdxNode& node, int keyLength, unsigned char fill, uns
     page[21] = static_cast<unsigned char>(b.dupBits);
     page[22] = static_cast<unsigned char>(b.trailBits);
     page[23] = static_cast<unsigned char>(b.bytes);
+    const size_t L = static_cast<size_t>(keyLength);
     size_t entry = kCdxLeafHeader;
     size_t tail = kCdxPageSize;
-    std::string_view prev;
+    const char* prev = nullptr;
     for (size_t i = 0; i < n; ++i) {
-        std::string_view k = node.key(i, keyLength);
-        size_t trail = trailing_fill(k, fill);
-        size_t dup = i ? std::min(common_prefix(k, prev), k.size() - trail) : 0;
-        size_t len = k.size() - trail - dup;
-        if (tail < entry + static_cast<size_t>(b.bytes) + len)
-            throw std::logic_error("index leaf overflow");
+        const char* k = keys[i];
+        size_t trail = 0;
+        while (trail < L && static_cast<unsigned char>(k[L - 1 - trail]) == fill) ++trail;
+        size_t dup = 0;
+        if (prev) {
+            const size_t lim = L - trail;
+            while (dup < lim && k[dup] == prev[dup]) ++dup;
+        }
+        const size_t len = L - trail - dup;
+        if (tail < entry + static_cast<size_t>(b.bytes) + len) throw std::logic_error("index leaf overflow");
         tail -= len;
-        std::memcpy(page + tail, k.data() + dup, len);
-        uint64_t v = uint64_t(node.recnos[i]) | (uint64_t(dup) << b.recBits) |
-                     (uint64_t(trail) << (b.recBits + b.dupBits));
+        std::memcpy(page + tail, k + dup, len);
+        uint64_t v = uint64_t(recnos[i]) | (uint64_t(dup) << b.recBits) | (uint64_t(trail) << (b.recBits + b.dupBits));
         for (int j = 0; j < b.bytes; ++j) page[entry + static_cast<size_t>(j)] = static_cast<unsigned char>(v >> (8 * j));
         entry += static_cast<size_t>(b.bytes);
         prev = k;
     }
     cdx_put_le16(page + 12, static_cast<uint16_t>(tail - entry));
+}
+
+void cdx_encode_leaf(const CdxNode& node, int keyLength, unsigned char fill, unsigned char* page) {
+    const size_t n = node.count();
+    std::vector<const char*> keys(n);
+    for (size_t i = 0; i < n; ++i) keys[i] = node.keys.data() + i * static_cast<size_t>(keyLength);
+    cdx_encode_leaf_entries(node.attr, node.left, node.right, keys.data(), node.recnos.data(), n, keyLength, fill, page);
 }
 
 void cdx_encode_interior(const CdxNode& node, int keyLength, unsigned char* page) {
@@ -213,12 +225,19 @@ bool CdxLeafSizer::tryAdd(const char* key, uint32_t recno) {
         while (dup < lim && key[dup] == prev_[dup]) ++dup;
     }
     const size_t len = L - trail - dup;
-    const uint32_t maxRec = std::max(maxRec_, recno);
-    const size_t bytes = static_cast<size_t>(cdx_leaf_bits(keyLength_, maxRec).bytes);
+    size_t bytes = bytes_;
+    uint64_t room = recRoom_;
+    if (recno > room || !bytes) {
+        const CdxLeafBits b = cdx_leaf_bits(keyLength_, std::max(maxRec_, recno));
+        bytes = static_cast<size_t>(b.bytes);
+        room = b.recBits >= 32 ? 0xFFFFFFFFull : ((uint64_t(1) << b.recBits) - 1);
+    }
     if ((n_ + 1) * bytes + tails_ + len > kCdxPageSize - kCdxLeafHeader) return false;
     ++n_;
     tails_ += len;
-    maxRec_ = maxRec;
+    maxRec_ = std::max(maxRec_, recno);
+    bytes_ = bytes;
+    recRoom_ = room;
     prev_ = key;
     return true;
 }

@@ -68,6 +68,10 @@ inline bool cdx_leaf_fits(const CdxNode& node, int keyLength, unsigned char fill
 int cdx_interior_capacity(int keyLength);
 
 // Encoders write a whole page; the node must fit (checked, throws logic_error).
+// The leaf form from separate key pointers (bulk builds).
+void cdx_encode_leaf_entries(uint16_t attr, uint32_t left, uint32_t right, const char* const* keys,
+                             const uint32_t* recnos, size_t n, int keyLength, unsigned char fill,
+                             unsigned char* page);
 void cdx_encode_leaf(const CdxNode& node, int keyLength, unsigned char fill, unsigned char* page);
 void cdx_encode_interior(const CdxNode& node, int keyLength, unsigned char* page);
 // Decoders check every count, bit width, tail, order and pointer; fileSize
@@ -103,7 +107,7 @@ inline int cdx_compare(std::string_view a, uint32_t ra, std::string_view b, uint
 class CdxLeafSizer {
 public:
     CdxLeafSizer(int keyLength, unsigned char fill) : keyLength_(keyLength), fill_(fill) {}
-    void reset() { n_ = 0; tails_ = 0; maxRec_ = 0; }
+    void reset() { n_ = 0; tails_ = 0; maxRec_ = 0; recRoom_ = 0; bytes_ = 0; }
     // Takes the entry in and answers true when the leaf still fits with it.
     bool tryAdd(const char* key, uint32_t recno);
     size_t count() const { return n_; }
@@ -113,5 +117,7 @@ private:
     unsigned char fill_;
     size_t n_ = 0, tails_ = 0;
     uint32_t maxRec_ = 0;
+    uint64_t recRoom_ = 0;  // largest record number the current entry width holds
+    size_t bytes_ = 0;
     const char* prev_ = nullptr;
 };

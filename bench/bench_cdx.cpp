@@ -55,6 +55,7 @@ Fixture& fixture() {
 void buildTag(benchmark::State& state, const CdxOrderSpec& spec) {
     Fixture& f = fixture();
     auto t = DbfTable::open(f.table, {OpenMode::Exclusive, false});
+    CdxIndex::createFile(*t, f.dir + "/ONE.CDX", {spec});  // warm-up, not timed
     for (auto _ : state) CdxIndex::createFile(*t, f.dir + "/ONE.CDX", {spec});
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
 }

@@ -1072,37 +1072,39 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
     t->unique_ = def.unique;
     t->dropCache();
 
-    // Sort into one contiguous run of keys. Keys of up to 12 bytes travel
+    // Sort into one contiguous run of keys. Keys of up to 16 bytes travel
     // inside the sort records; longer ones are sorted by reference.
     const size_t L = static_cast<size_t>(def.keyLength);
     const size_t n = keys.size();
-    std::string sortedBuf(n * L, '\0');
-    std::vector<uint32_t> sortedRecs(n);
-    if (L <= 12) {
+    std::vector<char> ownBuf;
+    char* sortedBuf;
+    std::vector<uint32_t>& sortedRecs = keys.recnos_;
+    if (L <= 16) {
         struct Ent {
-            uint64_t k0;
-            uint32_t k1;
+            uint64_t k0, k1;
             uint32_t rec;
         };
-        std::vector<Ent> ents(n);
+        std::unique_ptr<Ent[]> entBuf(new Ent[n]);  // filled below, no zeroing first
+        Ent* ents = entBuf.get();
         for (size_t i = 0; i < n; ++i) {
             const auto* k = reinterpret_cast<const unsigned char*>(keys.key(i));
-            uint64_t a = 0;
-            uint32_t b = 0;
+            uint64_t a = 0, b = 0;
             for (size_t j = 0; j < 8; ++j) a = (a << 8) | (j < L ? k[j] : 0);
-            for (size_t j = 8; j < 12; ++j) b = (b << 8) | (j < L ? k[j] : 0);
+            for (size_t j = 8; j < 16; ++j) b = (b << 8) | (j < L ? k[j] : 0);
             ents[i] = {a, b, keys.recno(i)};
         }
-        std::sort(ents.begin(), ents.end(), [](const Ent& x, const Ent& y) {
+        std::sort(ents, ents + n, [](const Ent& x, const Ent& y) {
             if (x.k0 != y.k0) return x.k0 < y.k0;
             if (x.k1 != y.k1) return x.k1 < y.k1;
             return x.rec < y.rec;
         });
+        // The sort records hold everything: the list's own storage takes the sorted run.
+        sortedBuf = keys.data_.data();
         for (size_t i = 0; i < n; ++i) {
-            unsigned char tmpKey[12];
+            unsigned char tmpKey[16];
             for (size_t j = 0; j < 8; ++j) tmpKey[j] = static_cast<unsigned char>(ents[i].k0 >> (56 - 8 * j));
-            for (size_t j = 0; j < 4; ++j) tmpKey[8 + j] = static_cast<unsigned char>(ents[i].k1 >> (24 - 8 * j));
-            std::memcpy(sortedBuf.data() + i * L, tmpKey, L);
+            for (size_t j = 0; j < 8; ++j) tmpKey[8 + j] = static_cast<unsigned char>(ents[i].k1 >> (56 - 8 * j));
+            std::memcpy(sortedBuf + i * L, tmpKey, L);
             sortedRecs[i] = ents[i].rec;
         }
     } else {
@@ -1124,30 +1126,32 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
             if (c) return c < 0;
             return a.rec < b.rec;
         });
+        ownBuf.resize(n * L);
+        sortedBuf = ownBuf.data();
         for (size_t i = 0; i < n; ++i) {
-            std::memcpy(sortedBuf.data() + i * L, keys.key(ents[i].idx), L);
+            std::memcpy(sortedBuf + i * L, keys.key(ents[i].idx), L);
             sortedRecs[i] = ents[i].rec;
         }
     }
     // Drop repeated entries (and, for a unique tag, repeated keys).
     size_t m = 0;
     for (size_t i = 0; i < n; ++i) {
-        const char* k = sortedBuf.data() + i * L;
+        const char* k = sortedBuf + i * L;
         if (sortedRecs[i] == 0) throw std::invalid_argument("record number 0");
         if (m) {
-            const char* pk = sortedBuf.data() + (m - 1) * L;
+            const char* pk = sortedBuf + (m - 1) * L;
             const bool sameKey = std::memcmp(k, pk, L) == 0;
             if (sameKey && (def.unique || sortedRecs[m - 1] == sortedRecs[i])) continue;
         }
         if (m != i) {
-            std::memcpy(sortedBuf.data() + m * L, k, L);
+            std::memmove(sortedBuf + m * L, k, L);
             sortedRecs[m] = sortedRecs[i];
         }
         ++m;
     }
     sortedRecs.resize(m);
     std::vector<const char*> sortedKeys(m);
-    for (size_t i = 0; i < m; ++i) sortedKeys[i] = sortedBuf.data() + i * L;
+    for (size_t i = 0; i < m; ++i) sortedKeys[i] = sortedBuf + i * L;
 
     // Leaves, filled as far as they go.
     std::vector<std::pair<size_t, size_t>> leaves;
@@ -1171,8 +1175,20 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
     for (size_t s : levelSizes) totalPages += s;
     if (fileSize_ % kCdxPageSize) fileSize_ += kCdxPageSize - fileSize_ % kCdxPageSize;
     const uint64_t base = fileSize_;
-    std::string out(totalPages * kCdxPageSize, '\0');
-    auto* outp = reinterpret_cast<unsigned char*>(out.data());
+    // Pages go out in chunks through one reused buffer.
+    constexpr size_t kChunkPages = 256;
+    std::vector<unsigned char> chunk(kChunkPages * kCdxPageSize);
+    uint64_t chunkFirst = 0;  // page number of chunk[0]
+    size_t chunkUsed = 0;
+    auto pageBuf = [&](uint64_t pageNo) -> unsigned char* {
+        if (chunkUsed == kChunkPages) {
+            writeAt(base + chunkFirst * kCdxPageSize, chunk.data(), chunkUsed * kCdxPageSize);
+            chunkFirst += chunkUsed;
+            chunkUsed = 0;
+        }
+        (void)pageNo;
+        return chunk.data() + (chunkUsed++) * kCdxPageSize;
+    };
 
     struct Up {
         const char* key;
@@ -1191,7 +1207,7 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
                                 j + 1 < leaves.size() ? static_cast<uint32_t>(base + (pageNo + 1) * kCdxPageSize)
                                                       : kCdxNoPage,
                                 sortedKeys.data() + a, sortedRecs.data() + a, b - a, def.keyLength, t->fill(),
-                                outp + pageNo * kCdxPageSize);
+                                pageBuf(pageNo));
         if (b > a) ups.push_back({sortedKeys[b - 1], sortedRecs[b - 1], static_cast<uint32_t>(base + pageNo * kCdxPageSize)});
     }
     uint32_t root = static_cast<uint32_t>(base);
@@ -1214,15 +1230,15 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
                 tmp.recnos.push_back(ups[i].rec);
                 tmp.children.push_back(ups[i].child);
             }
-            cdx_encode_interior(tmp, def.keyLength, outp + pageNo * kCdxPageSize);
+            cdx_encode_interior(tmp, def.keyLength, pageBuf(pageNo));
             nextUps.push_back({ups[end - 1].key, ups[end - 1].rec, static_cast<uint32_t>(base + pageNo * kCdxPageSize)});
             if (top) root = static_cast<uint32_t>(base + pageNo * kCdxPageSize);
             start = end;
         }
         ups.swap(nextUps);
     }
-    fileSize_ = base + out.size();
-    writeAt(base, out.data(), out.size());
+    if (chunkUsed) writeAt(base + chunkFirst * kCdxPageSize, chunk.data(), chunkUsed * kCdxPageSize);
+    fileSize_ = base + totalPages * kCdxPageSize;
     t->root_ = root;
     unsigned char h[kHeaderSize];
     t->writeHeader(h);

@@ -24,6 +24,7 @@
 // loops for ever on a damaged file.
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -67,12 +68,17 @@ struct CdxTagDef {
 class CdxKeyList {
 public:
     explicit CdxKeyList(int keyLength) : keyLength_(keyLength) {}
-    void reserve(size_t n) { data_.reserve(n * static_cast<size_t>(keyLength_)); recnos_.reserve(n); }
+    void reserve(size_t n) {
+        if (n * static_cast<size_t>(keyLength_) > data_.size()) data_.resize(n * static_cast<size_t>(keyLength_));
+        recnos_.reserve(n);
+    }
     // Room for one key of the key length, to be filled by the caller.
     char* add(uint32_t recno) {
+        const size_t L = static_cast<size_t>(keyLength_);
+        const size_t at = recnos_.size() * L;
+        if (at + L > data_.size()) data_.resize(std::max(at + L, data_.size() * 2));
         recnos_.push_back(recno);
-        data_.resize(data_.size() + static_cast<size_t>(keyLength_));
-        return data_.data() + data_.size() - static_cast<size_t>(keyLength_);
+        return data_.data() + at;
     }
     void add(std::string_view key, uint32_t recno);  // cut or padded with zero bytes
     size_t size() const { return recnos_.size(); }
@@ -81,8 +87,9 @@ public:
     uint32_t recno(size_t i) const { return recnos_[i]; }
 
 private:
+    friend class CdxFile;  // a build sorts the list in place
     int keyLength_;
-    std::string data_;
+    std::vector<char> data_;
     std::vector<uint32_t> recnos_;
 };
 
@@ -224,7 +231,8 @@ public:
     // A new, empty tag (a tag of that name is replaced).
     CdxTag* addTag(const CdxTagDef& def);
     // Builds a tag from unsorted keys, writing the pages bottom-up; a tag of
-    // that name is replaced in place (keeping its number).
+    // that name is replaced in place (keeping its number). The list is used
+    // up (sorted in place).
     CdxTag* buildTag(const CdxTagDef& def, CdxKeyList& keys);
     // Removes a tag and frees its pages; false when there is none.
     bool deleteTag(std::string_view name);

@@ -560,3 +560,22 @@ TEST(CdxFile, CorruptCopyIsRebuiltToTheSameBytes) {
     Built again = buildSample(dir, "X.CDX");
     EXPECT_EQ(readAll(again.path), fresh);
 }
+
+TEST(CdxFile, BulkBuildSortsEveryKeyLength) {
+    TempDir dir;
+    std::mt19937 rng(99);
+    auto f = CdxFile::create(dir.file("L.CDX"));
+    for (int len : {1, 7, 9, 13, 16, 17, 40}) {
+        CdxKeyList keys(len);
+        Model model;
+        for (uint32_t r = 1; r <= 4000; ++r) {
+            std::string k(static_cast<size_t>(len), ' ');
+            for (auto& ch : k) ch = static_cast<char>(rng() % 3 ? 'A' + rng() % 3 : 0xE0 + rng() % 3);  // high bytes sort last
+            keys.add(k, r);
+            model.insert({k, r});
+        }
+        CdxTag* t = f->buildTag(charTag("L" + std::to_string(len), len), keys);
+        ASSERT_EQ(t->entries(), modelEntries(model)) << "key length " << len;
+        t->check();
+    }
+}

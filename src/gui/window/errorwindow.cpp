@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "util/folders.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/system.h"
@@ -13,7 +14,6 @@ namespace {
 SaveScreenToJpg g_save;
 QtErrorWindow g_window;
 
-std::string build_text() { return APPLICATIONNAMEGET() + ", Release : " + APPRELEASEGET(); }
 }  // namespace
 
 std::string error_window_text(const RuntimeErrorFacts* error, const std::string& message,
@@ -53,7 +53,7 @@ bool QtErrorWindow::show(const RuntimeErrorFacts* error, const std::string& mess
                          const std::vector<CallStackLevel>& stack, std::uint16_t firstLevel) {
     GLOBALERRORSET(true);
     const uint16_t language = LANGUAGEGET();
-    std::string text = error_window_text(error, message, stack, firstLevel, language, build_text(),
+    std::string text = error_window_text(error, message, stack, firstLevel, language, RET_BUILD(),
                                          ERRORREMARKGET(), LASTOPENDBGET());
     VOCLIPBOARDCOPY(text);
     text += "\r\n\r\n";

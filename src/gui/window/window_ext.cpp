@@ -4,6 +4,8 @@
 
 #include "gui/window/dialogwindow.h"
 #include "platform/gui/controls.h"
+#include "util/callstack.h"
+#include "util/folders.h"
 #include "util/globals.h"
 #include "util/kvreg.h"
 #include "util/msgbox.h"
@@ -99,4 +101,10 @@ std::string value_as_text(const Value& value) {
     return {};
 }
 
-std::string call_stack_text(int) { return {}; }
+std::string call_stack_text(int level) { return CALLSTACK(static_cast<uint16_t>(level + 1)); }
+
+std::string RET_DIR_REPDB(const WINDOW&) { return ::RET_DIR_REPDB(); }
+std::string RET_DIR_PHOTOS(const WINDOW&) { return ::RET_DIR_PHOTOS(); }
+std::string RET_DIR_DBTEMP(const WINDOW&) { return ::RET_DIR_DBTEMP(); }
+std::string RET_DIR_DB(const WINDOW&) { return ::RET_DIR_DB(); }
+std::string RET_DIR_BACK(const WINDOW&) { return ::RET_DIR_BACK(); }

@@ -32,6 +32,13 @@ void RESETREGISTRYVALUE(WINDOW& window);
 // CAPENGLISH: sets the caption only when the language is English; answers the value.
 std::string CAPENGLISH(WINDOW& window, const std::string& english);
 
+// The application folders, asked of a window (the folder functions of the same name).
+std::string RET_DIR_REPDB(const WINDOW& window);
+std::string RET_DIR_PHOTOS(const WINDOW& window);
+std::string RET_DIR_DBTEMP(const WINDOW& window);
+std::string RET_DIR_DB(const WINDOW& window);
+std::string RET_DIR_BACK(const WINDOW& window);
+
 // The month list {name, number} of a language (1 Indonesian, 2 English, none the
 // current one); empty for any other code.
 std::vector<std::pair<std::string, int>> RET_LBMONTH(std::optional<int> language = std::nullopt);
@@ -42,6 +49,6 @@ void check_mandatory(WINDOW* window, CONTROL* control);
 
 // A value as the error texts show it.
 std::string value_as_text(const Value& value);
-// The call-stack text error messages append (empty until the call-stack service is
-// installed).
+// The call-stack text error messages append, from the caller of the function that
+// asks (also put on the clipboard).
 std::string call_stack_text(int level);

@@ -6,6 +6,7 @@
 #include "db/dbversion.h"
 #include "db/seed_records.h"
 #include "platform/tables/cdx_file.h"
+#include "platform/tables/cdx_index.h"
 #include "util/kvreg.h"
 
 using namespace seedtest;
@@ -38,6 +39,14 @@ TEST_F(NewDataSetTest, EmptyFolderGetsEveryTableWithSeedRecordsAndTags) {
         auto cdx = CdxFile::open(at(alias + ".CDX"), CdxFile::Mode::ReadOnly);
         const auto orders = DBINDEX(1).ORDERSOF(alias);
         EXPECT_EQ(cdx->tagNames().size(), orders->size()) << alias;
+    }
+    // The tags hold the seeded rows.
+    for (const char* alias : {"G_PPHTER", "G_PERKIR", "G_MAUANG", "G_SECURI"}) {
+        WorkAreas areas;
+        WorkArea& a = areas.open(at(std::string(alias) + ".DU2"), alias, {OpenMode::Exclusive, false});
+        auto index = cdx_open_structural(a);
+        ASSERT_NE(index, nullptr) << alias;
+        EXPECT_NO_THROW(index->verifyCounts()) << alias;
     }
 
     const auto pph = readAll(at("G_PPHTER.DU2"));

@@ -270,3 +270,43 @@ TEST_F(RestructureTest, KeptOldTableComesBackWhenTheTableIsMissing) {
     EXPECT_EQ(readAll(at("G_KARYAW.DU2")).size(), 3u);
     EXPECT_TRUE(has("G_KARYAW.OLD"));  // the restructure that followed kept its own old copy
 }
+
+TEST_F(RestructureTest, OpenAliasIsRefusedWhenTheCheckerIsAskedToWatchAliases) {
+    createCurrent("MAUANG");
+    WorkArea* a = DBOPENTABLE(win, "G_MAUANG.DU2", "G_MAUANG", true);
+    ASSERT_NE(a, nullptr);
+    INITDATABASE& c = checker({"MAUANG"});
+    c.CHECKALIAS(true);
+    const auto lang = LANGUAGEGET();
+    LANGUAGESET(2);
+    try {
+        c.CHECKDB();
+        FAIL() << "no failure";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "G_MAUANG.DU2\r\nInitialize Database Failed, Table Alias : G_MAUANG already being used !");
+    }
+    LANGUAGESET(lang);
+}
+
+TEST_F(RestructureTest, FolderListTableIsCheckedOnceWithItsFixedWorkFileAndNoLock) {
+    // NOLK.DIR as an older program left it: without the folder's width grown.
+    INITDB_NOLKDIR def;
+    ASSERT_TRUE(VOCREATE(nullptr, win + "\\NOLK.DIR", {{"CUR_DIR", "C", 100, 0}}));
+    appendRows("NOLK.DIR", {{{"CUR_DIR", DBVALUE(std::string("D:\\DATA\\PT"))}}});
+    std::ofstream(at("NOLK.OLD")) << "left over";
+    LogRecorder l;
+    INITDATABASE c(nullptr, &l, INITDBPOLICY::FOLDERLIST);
+    c.DIRDB(win);
+    c.ADDINITDBTABLE(std::make_shared<INITDB_NOLKDIR>());
+    EXPECT_TRUE(c.CHECKDB());
+    EXPECT_NE(std::find(l.rows.begin(), l.rows.end(), "Modify Table : NOLK.DIR"), l.rows.end());
+    const auto rows = readAll(at("NOLK.DIR"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rtrim(str(rows[0], "CUR_DIR")), "D:\\DATA\\PT");
+    EXPECT_EQ(readAll(at("NOLK.OLD")).size(), 1u);  // the left-over was replaced by the kept table
+    EXPECT_FALSE(has("MTemp.dbf"));
+    EXPECT_FALSE(has("INITDB.PRS"));
+    EXPECT_FALSE(has(DBFOLDERMARKER));
+    EXPECT_TRUE(LISTDBFILESGET().empty());
+}

@@ -95,7 +95,10 @@ CdxNode& CdxTag::node(uint32_t offset) {
     return ref;
 }
 
-void CdxTag::markDirty(CdxNode& n) { dirty_.push_back(n.offset); }
+void CdxTag::markDirty(CdxNode& n) {
+    dirty_.push_back(n.offset);
+    n.childNodes.clear();
+}
 
 CdxNode& CdxTag::newNode(uint16_t attr) {
     const uint32_t off = file_->allocPage();
@@ -120,9 +123,10 @@ void CdxTag::descend(const Less& less, std::vector<Step>& path) {
     uint32_t off = root_;
     const CdxNode* parent = nullptr;
     size_t parentIndex = 0;
+    CdxNode* next = nullptr;
     for (int depth = 0;; ++depth) {
         if (depth > 32) damaged("tree deeper than any index can be");
-        CdxNode& n = node(off);
+        CdxNode& n = next ? *next : node(off);
         if (parent) {
             if (n.count() == 0) damaged("empty page " + std::to_string(off) + " below the root");
             const size_t last = n.count() - 1;
@@ -147,6 +151,9 @@ void CdxTag::descend(const Less& less, std::vector<Step>& path) {
         parent = &n;
         parentIndex = lo;
         off = n.children[lo];
+        if (n.childNodes.size() != n.children.size()) n.childNodes.assign(n.children.size(), nullptr);
+        if (!n.childNodes[lo]) n.childNodes[lo] = &node(off);
+        next = n.childNodes[lo];
     }
 }
 

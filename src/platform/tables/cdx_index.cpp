@@ -110,6 +110,15 @@ std::string CdxIndex::structuralPath(const std::string& tablePath) {
     return base + ".CDX";
 }
 
+void CdxIndex::purgeClosed() {
+    auto& reg = registry();
+    for (auto it = reg.begin(); it != reg.end();) {
+        auto& v = it->second;
+        v.erase(std::remove_if(v.begin(), v.end(), [](const auto& p) { return p->closed_; }), v.end());
+        it = v.empty() ? reg.erase(it) : std::next(it);
+    }
+}
+
 std::shared_ptr<CdxIndex> CdxIndex::attach(DbfTable& table, const std::string& path, bool create) {
     std::shared_ptr<CdxIndex> ix(new CdxIndex(table));
     const std::string existing = findNoCase(path);
@@ -127,22 +136,19 @@ std::shared_ptr<CdxIndex> CdxIndex::attach(DbfTable& table, const std::string& p
     } else {
         ix->file_ = CdxFile::open(existing, modeFor(table));
     }
+    ix->path_ = ix->file_->path();
     ix->schema_ = std::make_unique<DbfExprSchema>(table);
     ix->compileAll();
     table.addHooks(ix.get());
     std::lock_guard<std::mutex> g(registryMutex());
-    auto& reg = registry();
-    for (auto it = reg.begin(); it != reg.end();) {
-        auto& v = it->second;
-        v.erase(std::remove_if(v.begin(), v.end(), [](const auto& p) { return p->closed_; }), v.end());
-        it = v.empty() ? reg.erase(it) : std::next(it);
-    }
-    reg[&table].push_back(ix);
+    purgeClosed();
+    registry()[&table].push_back(ix);
     return ix;
 }
 
 std::vector<std::shared_ptr<CdxIndex>> CdxIndex::of(const DbfTable& table) {
     std::lock_guard<std::mutex> g(registryMutex());
+    purgeClosed();
     std::vector<std::shared_ptr<CdxIndex>> r;
     auto it = registry().find(&table);
     if (it != registry().end())
@@ -155,7 +161,16 @@ CdxIndex::~CdxIndex() {
     if (!closed_) table_.removeHooks(this);
 }
 
-void CdxIndex::closing() { closed_ = true; }
+CdxFile& CdxIndex::file() {
+    if (!file_) throw CdxError("index " + path_ + " is closed with its table");
+    return *file_;
+}
+
+void CdxIndex::closing() {
+    closed_ = true;
+    compiled_.clear();
+    file_.reset();  // the table is closing: nothing is kept open behind it
+}
 
 void CdxIndex::flush(bool durable) {
     if (durable && !closed_) file_->sync();
@@ -278,7 +293,7 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
 
 CdxTag* CdxIndex::createTag(const CdxOrderSpec& spec, const CdxProgress& progress, uint32_t step) {
     buildInto(*file_, table_, {spec}, progress, step);
-    CdxTag* t = file_->tag(spec.tag);
+    CdxTag* t = file().tag(spec.tag);
     compiled_.erase(std::remove_if(compiled_.begin(), compiled_.end(), [&](const Compiled& c) { return c.tag == t; }),
                     compiled_.end());
     compiled(t);
@@ -286,11 +301,11 @@ CdxTag* CdxIndex::createTag(const CdxOrderSpec& spec, const CdxProgress& progres
 }
 
 bool CdxIndex::deleteTag(std::string_view name) {
-    CdxTag* t = file_->tag(name);
+    CdxTag* t = file().tag(name);
     if (!t) return false;
     compiled_.erase(std::remove_if(compiled_.begin(), compiled_.end(), [&](const Compiled& c) { return c.tag == t; }),
                     compiled_.end());
-    return file_->deleteTag(name);
+    return file().deleteTag(name);
 }
 
 void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& specs,
@@ -305,16 +320,25 @@ void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::v
         std::remove(tmp.c_str());
         throw CdxError("cannot replace index " + path + ": " + std::strerror(errno));
     }
+    // A table with its structural index carries the header flag that tells
+    // other xBase programs to open it; changed only while nobody shares the table.
+    if (path == structuralPath(table.path()) && !table.shared() && !table.readOnly() &&
+        !table.hasStructuralIndex()) {
+        try {
+            table.setStructuralIndex(true);
+        } catch (const DbfError&) {
+        }
+    }
 }
 
 void CdxIndex::rebuild(const CdxProgress& progress, uint32_t step) {
     std::vector<CdxOrderSpec> specs;
-    for (size_t i = 0; i < file_->tagCount(); ++i) {
-        CdxTag* t = file_->tag(i);
+    for (size_t i = 0; i < file().tagCount(); ++i) {
+        CdxTag* t = file().tag(i);
         specs.push_back({t->name(), t->keyExpr(), t->forExpr(), t->descending(), t->unique()});
     }
     const std::string target = path();
-    const CdxFile::Mode mode = file_->mode();
+    const CdxFile::Mode mode = file().mode();
     createFile(table_, target, specs, progress, step);
     compiled_.clear();
     file_ = CdxFile::open(target, mode);
@@ -324,8 +348,8 @@ void CdxIndex::rebuild(const CdxProgress& progress, uint32_t step) {
 
 void CdxIndex::verifyCounts() {
     const uint32_t n = table_.recordCount();
-    for (size_t i = 0; i < file_->tagCount(); ++i) {
-        CdxTag* t = file_->tag(i);
+    for (size_t i = 0; i < file().tagCount(); ++i) {
+        CdxTag* t = file().tag(i);
         const uint64_t k = t->keyCount();
         if (k > n || (!table_.shared() && t->forExpr().empty() && !t->unique() && k != n))
             throw CdxDamaged(path(), t->name(),
@@ -335,13 +359,13 @@ void CdxIndex::verifyCounts() {
 }
 
 std::shared_ptr<CdxOrder> CdxIndex::order(std::string_view tagName) {
-    CdxTag* t = file_->tag(tagName);
+    CdxTag* t = file().tag(tagName);
     if (!t) return nullptr;
     return std::make_shared<CdxOrder>(shared_from_this(), t->name());
 }
 
 std::shared_ptr<CdxOrder> CdxIndex::order(size_t index) {
-    CdxTag* t = file_->tag(index);
+    CdxTag* t = file().tag(index);
     if (!t) return nullptr;
     return std::make_shared<CdxOrder>(shared_from_this(), t->name());
 }
@@ -349,6 +373,7 @@ std::shared_ptr<CdxOrder> CdxIndex::order(size_t index) {
 // ---------------------------------------------------------------- CdxOrder
 
 CdxTag& CdxOrder::tag() {
+    if (index_->closed_) throw CdxError("index " + name_ + ": the table is closed");
     if (!tag_ || gen_ != index_->fileGeneration_ || tag_->dropped()) {
         tag_ = index_->file().tag(name_);
         gen_ = index_->fileGeneration_;

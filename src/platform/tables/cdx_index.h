@@ -61,9 +61,9 @@ public:
     ~CdxIndex() override;
 
     DbfTable& table() { return table_; }
-    CdxFile& file() { return *file_; }
-    const std::string& path() const { return file_->path(); }
-    std::vector<std::string> tagNames() { return file_->tagNames(); }
+    CdxFile& file();  // throws CdxError once the table has closed
+    const std::string& path() const { return path_; }
+    std::vector<std::string> tagNames() { return file().tagNames(); }
 
     // Builds (or rebuilds) one tag from the table's records.
     CdxTag* createTag(const CdxOrderSpec& spec, const CdxProgress& progress = {}, uint32_t step = 0);
@@ -100,12 +100,14 @@ private:
         std::unique_ptr<CompiledExpr> cond;
     };
     Compiled& compiled(CdxTag* tag);
+    static void purgeClosed();
     void compileAll();
     static void buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& specs,
                           const CdxProgress& progress, uint32_t step);
 
     DbfTable& table_;
     std::unique_ptr<CdxFile> file_;
+    std::string path_;
     uint64_t fileGeneration_ = 1;  // bumped when the file object is replaced
     bool verified_ = false;
     std::unique_ptr<DbfExprSchema> schema_;

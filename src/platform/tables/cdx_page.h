@@ -43,6 +43,9 @@ struct CdxNode {
     std::string keys;               // count() keys of the tag's key length, full bytes
     std::vector<uint32_t> recnos;
     std::vector<uint32_t> children;  // interior pages only
+    // Cached pages of the children (interior pages; filled as they are
+    // visited, cleared whenever the page changes).
+    std::vector<CdxNode*> childNodes;
 
     bool leaf() const { return (attr & 2) != 0; }
     bool root() const { return (attr & 1) != 0; }

@@ -564,3 +564,13 @@ std::vector<std::string> cdx_order_names(WorkArea& area) {
         for (auto& n : ix->tagNames()) r.push_back(n);
     return r;
 }
+
+CdxTag* cdx_create_order(WorkArea& area, const std::string& path, const CdxOrderSpec& spec,
+                         const CdxProgress& progress, uint32_t step) {
+    area.flush();
+    std::shared_ptr<CdxIndex> ix;
+    for (auto& i : CdxIndex::of(area.table()))
+        if (upper(i->path()) == upper(path)) ix = i;
+    if (!ix) ix = CdxIndex::attach(area.table(), path, true);
+    return ix->createTag(spec, progress, step);
+}

@@ -155,5 +155,10 @@ std::shared_ptr<CdxIndex> cdx_open_structural(WorkArea& area);
 std::shared_ptr<CdxIndex> cdx_add_index(WorkArea& area, const std::string& path);
 bool cdx_set_order(WorkArea& area, std::string_view tagName);
 bool cdx_set_order(WorkArea& area, int number);
+// Builds one order into an index file of the area's table (the file is
+// created when missing and joins the area's order list); the tag is replaced
+// when it exists. The controlling order is left as it was.
+CdxTag* cdx_create_order(WorkArea& area, const std::string& path, const CdxOrderSpec& spec,
+                         const CdxProgress& progress = {}, uint32_t step = 0);
 // The tags of every index file of the area, in order-number order.
 std::vector<std::string> cdx_order_names(WorkArea& area);

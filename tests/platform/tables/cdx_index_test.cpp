@@ -428,3 +428,40 @@ TEST(CdxIndex, TwoProcessesAppendingSeeEveryRecordInIndexOrder) {
         EXPECT_TRUE(wa.seek(pad("2_" + std::to_string(i), 6), false)) << i;
     }
 }
+
+TEST(CdxIndex, OrdersCreatedOnAnOpenAreaJoinItsOrderList) {
+    TempFolder dir;
+    const std::string table = dir.file("O.DBF");
+    DbfTable::create(table, kFields);
+    std::mt19937 rng(4);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "O", {OpenMode::Exclusive, false});
+    for (int i = 0; i < 40; ++i) {
+        wa.append();
+        putRow(wa, randomRow(rng));
+    }
+    EXPECT_FALSE(cdx_set_order(wa, "CODE"));  // no index yet
+    cdx_create_order(wa, CdxIndex::structuralPath(table), kSpecs[0]);
+    cdx_create_order(wa, CdxIndex::structuralPath(table), kSpecs[1]);
+    cdx_create_order(wa, dir.file("EXTRA.CDX"), kSpecs[2]);
+    EXPECT_EQ(cdx_order_names(wa), (std::vector<std::string>{"CODE", "AMT", "TGL"}));
+    ASSERT_TRUE(cdx_set_order(wa, 3));
+    EXPECT_EQ(wa.orderName(), "TGL");
+    EXPECT_FALSE(cdx_set_order(wa, 4));
+    ASSERT_TRUE(cdx_set_order(wa, 0));
+    EXPECT_EQ(wa.orderName(), "");
+    // Later writes reach both files.
+    wa.append();
+    putRow(wa, randomRow(rng));
+    wa.flush();
+    for (auto& ix : CdxIndex::of(wa.table())) ix->verifyCounts();
+    EXPECT_TRUE(wa.table().hasStructuralIndex());
+    areas.closeAll();
+    // Reopened: the structural index comes with the table, the extra file on request.
+    WorkArea& again = areas.open(table, "O", {OpenMode::Exclusive, false});
+    ASSERT_NE(cdx_open_structural(again), nullptr);
+    EXPECT_EQ(cdx_order_names(again), (std::vector<std::string>{"CODE", "AMT"}));
+    ASSERT_NE(cdx_add_index(again, dir.file("EXTRA.CDX")), nullptr);
+    ASSERT_TRUE(cdx_set_order(again, "tgl"));
+    EXPECT_EQ(again.order().keyCount(), 41u);
+}

@@ -20,6 +20,7 @@
 //             the last record
 // Versions read: 0x03, 0x30, 0x31, 0x83, 0xF5. Written by create: 0x03
 // without memo, 0xF5 with memo (an existing table keeps its version).
+// Memo files: ".FPT" beside the table (".DBT" for version 0x83), see fpt.h.
 // Field types read: C N F D L M I B T Y (and the Visual FoxPro _NullFlags
 // field '0' as raw bytes); written by create: C N D L M. A character field
 // wider than 255 bytes keeps the high byte of its width in the decimals byte

@@ -49,6 +49,13 @@ inline double parseNumber(const char* p, int len) {
             }
         } else if (c == '.' && !point) {
             point = true;
+        } else if ((c == 'E' || c == 'e') && any) {
+            // exponent form (float fields of other writers)
+            char tmp[64];
+            int n = len < 63 ? len : 63;
+            std::memcpy(tmp, p, size_t(n));
+            tmp[n] = 0;
+            return std::strtod(tmp, nullptr);
         } else {
             break;
         }

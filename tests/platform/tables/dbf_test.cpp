@@ -133,6 +133,8 @@ TEST(DbfTable, NumberTextTable) {
     EXPECT_EQ(fieldcodec::parseNumber("     ", 5), 0.0);
     EXPECT_EQ(fieldcodec::parseNumber("*****", 5), 0.0);
     EXPECT_EQ(fieldcodec::parseNumber(" -0.5", 5), -0.5);
+    EXPECT_EQ(fieldcodec::parseNumber("  1.5E+3", 8), 1500.0);
+    EXPECT_EQ(fieldcodec::parseNumber("12345678901234567890", 20), 12345678901234567890.0);
 }
 
 TEST(DbfTable, ValueTooWideForFieldIsRefusedAndNothingChanges) {

@@ -1,0 +1,55 @@
+#pragma once
+
+// Appending records, committing and unlocking with bounded retries, record
+// locks whose holder is written into the row, and the audit stamps.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class OBJECT;
+
+// The program-wide owner number written into IMP_OWNID on every append
+// (0; nothing in the system changes it).
+double IMPOWNIDGET();
+double IMPOWNIDSET(double owner);
+
+// Appends a blank record to the current work area and stands on it. A failure
+// shows its box; with retry the append is tried again (at most 10 attempts,
+// pausing longer each time). The record number the engine gives is the new
+// record's (another workstation may append at the same time). Writes the
+// row-validity mark into DBF_VLD and the owner number into IMP_OWNID where the
+// table has them. With releaseLocks FALSE the caller's other locks stay and
+// the new record is locked.
+bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry);
+
+// Commits the current work area; a failure is counted on the status bar and
+// tried again with growing pauses; after the 10th failure an error box names
+// the alias and the result is FALSE (the caller reports it and stops).
+bool VOCOMMITDB();
+// Releases one record's lock, or every lock of the area (nullopt); retries as
+// VOCOMMITDB.
+bool VOUNLOCKDB(std::optional<uint32_t> recno = std::nullopt);
+bool VOUNLOCKREC();
+
+// One attempt to lock the current record (see the lock-owner protocol).
+bool VOCHECKRLOCK(const OBJECT* owner, bool showMessage, bool checkDeleted);
+bool CHECKRLOCK(const OBJECT* owner, bool showMessage);
+// VOCHECKRLOCK with the boxes' first words given ("[CheckRLock] File : G_X").
+bool VOCHECKRLOCKAS(const OBJECT* owner, bool showMessage, bool checkDeleted, const std::string& who);
+// tries + 1 silent attempts 500 ms apart, then one that shows the holder;
+// tries <= 0 retries until the lock succeeds. With quit a last failure ends
+// the program.
+bool VOCHECKRLOCKEX(const OBJECT* owner, int tries, bool quit, bool checkDeleted);
+bool CHECKRLOCKEX(const OBJECT* owner, int tries, bool quit);
+// TRUE when another workstation holds the current record.
+bool ISRECORDLOCKEDBYOTHERS();
+
+// The creation (newRecord) or change stamp: user, today, Time24.
+bool UPDATESECINFO2(bool newRecord, double userId);
+bool UPDATESECINFO(bool newRecord);
+
+// The texts of the lock boxes for the current record of the current area
+// (holder fields read from the file as committed).
+std::string CHECKRLOCKLOCKEDTEXT(const std::string& who);
+std::string CHECKRLOCKDELETEDTEXT(const std::string& who);

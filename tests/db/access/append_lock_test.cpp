@@ -1,0 +1,305 @@
+// Appends, commits and unlocks with bounded retries, record locks whose holder
+// is written into the row (with a second process holding the lock), and the
+// audit stamps.
+#include <fstream>
+#include <set>
+
+#include "access_fixture.h"
+#include "child_process.h"
+#include "db/append_lock.h"
+#include "db/dbindex.h"
+#include "db/fieldaccess.h"
+#include "db/seek.h"
+#include "db/softdelete.h"
+#include "db/workareas.h"
+#include "platform/runtime/date_text.h"
+
+namespace {
+
+class StatusRecorder : public StatusBarInfo {
+public:
+    void SETTEXT(const std::string& text, const std::string&) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+std::vector<FieldSpec> karinf() {
+    return audited({{"KARYAW_ID", 'N', 8, 0}, {"CATATAN", 'C', 20, 0}});
+}
+const std::vector<FieldSpec> kSecuri = {{"ID", 'N', 3, 0}, {"USER", 'C', 10, 0}, {"PEMILIK", 'C', 30, 0}};
+
+// The users table: 3 ANI, 7 BUDI.
+void fill_users(const std::string& folder) {
+    ASSERT_TRUE(VOOPEN("G_SECURI.DU2", "G_SECURI", {}, folder, true));
+    for (auto [id, name] : {std::pair{3.0, "ANI"}, std::pair{7.0, "BUDI"}}) {
+        ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+        VOFIELDPUT("ID", id);
+        VOFIELDPUT("USER", std::string(name));
+    }
+    ASSERT_TRUE(VOCOMMITDB());
+    ASSERT_TRUE(VOUNLOCKDB());
+}
+
+class AppendLockTest : public AccessTest {
+protected:
+    void SetUp() override {
+        AccessTest::SetUp();
+        create("G_KARINF.DU2", karinf());
+        create("G_SECURI.DU2", kSecuri);
+        fill_users(folder_);
+        ALIASSECURISET("G_SECURI");
+        useractive_set(3);
+        MAININFOSET(&status_);
+    }
+    void TearDown() override {
+        MAININFOSET(nullptr);
+        AccessTest::TearDown();
+    }
+    StatusRecorder status_;
+};
+
+TEST_F(AppendLockTest, AppendMarksLocksAndStandsOnTheNewRecord) {
+    create("G_JURNAL.DU2", {{"ID", 'N', 15, 0}, {"DBF_VLD", 'C', 4, 0}, {"IMP_OWNID", 'N', 5, 0}});
+    ASSERT_TRUE(VOOPEN("G_JURNAL.DU2", "G_JURNAL", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    WorkArea* a = CURRENTAREA();
+    EXPECT_EQ(a->recno(), 1u);
+    EXPECT_EQ(VOFIELDGET("DBF_VLD"), FieldValue(std::string(DBF_VLD_MARK)));
+    EXPECT_EQ(VOFIELDGET("IMP_OWNID"), FieldValue(0.0));
+    EXPECT_TRUE(a->recordLocked(1));
+    // release-locks FALSE keeps the header locked while a line is appended
+    ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    EXPECT_TRUE(a->recordLocked(1));
+    EXPECT_TRUE(a->recordLocked(2));
+    ASSERT_TRUE(VOAPPEND(nullptr, true, true));
+    EXPECT_FALSE(a->recordLocked(1));
+    EXPECT_TRUE(a->recordLocked(3));
+}
+
+TEST_F(AppendLockTest, AppendOnTableWithoutMarkFieldsWritesNeither) {
+    ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    EXPECT_EQ(VOFIELDGET("KARYAW_ID"), FieldValue(0.0));
+    EXPECT_TRUE(boxes_.boxes.empty());
+}
+
+TEST_F(AppendLockTest, RefusedAppendIsBoxedAndRetriesAreBounded) {
+    ASSERT_TRUE(VOOPEN2("G_KARINF.DU2", "G_KARINF", {}, folder_, true, true));  // read-only
+    LANGUAGESET(2);
+    EXPECT_FALSE(VOAPPEND(nullptr, false, false));
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, "System failed adding new record to file G_KARINF.DBF !");
+    boxes_.clear();
+    LANGUAGESET(1);
+    EXPECT_FALSE(VOAPPEND(nullptr, false, true));
+    ASSERT_EQ(boxes_.boxes.size(), 10u);
+    EXPECT_EQ(boxes_.boxes[0].text, "Sistem gagal menambah record baru pada file G_KARINF.DBF !\r\nTries: 1 times");
+    EXPECT_EQ(boxes_.boxes[9].text, "Sistem gagal menambah record baru pada file G_KARINF.DBF !\r\nTries: 10 times");
+    EXPECT_EQ(CURRENTAREA()->lastRec(), 0u);
+}
+
+TEST_F(AppendLockTest, CommitFailuresAreCountedThenReportedAsFalse) {
+    ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder_, true));
+    std::vector<uint32_t> pauses;
+    dbaccess::set_retry_pause([&](uint32_t ms) { pauses.push_back(ms); });
+    dbaccess::set_commit_fault([] { return true; });
+    EXPECT_FALSE(VOCOMMITDB());  // no end of the program: the caller reports and stops
+    ASSERT_EQ(status_.texts.size(), 10u);
+    EXPECT_EQ(status_.texts[0], "Trying to commit records on alias : G_KARINF, times: 1");
+    EXPECT_EQ(status_.texts[9], "Trying to commit records on alias : G_KARINF, times: 10");
+    ASSERT_EQ(pauses.size(), 9u);
+    for (size_t i = 1; i < pauses.size(); ++i) EXPECT_GE(pauses[i], pauses[i - 1]);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_NE(boxes_.boxes[0].text.find("G_KARINF"), std::string::npos);
+
+    int failures = 3;
+    dbaccess::set_commit_fault([&] { return failures-- > 0; });
+    boxes_.clear();
+    EXPECT_TRUE(VOCOMMITDB());
+    EXPECT_TRUE(boxes_.boxes.empty());
+
+    dbaccess::set_unlock_fault([] { return true; });
+    EXPECT_FALSE(VOUNLOCKDB());
+    EXPECT_EQ(status_.texts.back(), "Trying to unlock record on alias : G_KARINF, times: 10");
+}
+
+TEST_F(AppendLockTest, AuditStampsTouchOnlyTheirBlock) {
+    ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    ASSERT_TRUE(UPDATESECINFO(true));
+    EXPECT_EQ(VOFIELDGET("INPUT_OLEH"), FieldValue(3.0));
+    EXPECT_EQ(VOFIELDGET("TGL_INPUT"), FieldValue(Date::today()));
+    const std::string t = std::get<std::string>(VOFIELDGET("JAM_INPUT"));
+    ASSERT_EQ(t.size(), 8u);
+    EXPECT_TRUE(t[2] == ':' && t[5] == ':') << t;
+    EXPECT_EQ(VOFIELDGET("UBAH_OLEH"), FieldValue(0.0));
+    EXPECT_EQ(VOFIELDGET("TGL_UBAH"), FieldValue(Date()));
+
+    ASSERT_TRUE(UPDATESECINFO2(false, 7));
+    EXPECT_EQ(VOFIELDGET("UBAH_OLEH"), FieldValue(7.0));
+    EXPECT_EQ(VOFIELDGET("INPUT_OLEH"), FieldValue(3.0));
+}
+
+TEST_F(AppendLockTest, LockWritesHolderAndCommitsAtOnce) {
+    ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, true, true));
+    VOFIELDPUT("KARYAW_ID", 1.0);
+    ASSERT_TRUE(VOCOMMITDB());
+    ASSERT_TRUE(VOUNLOCKREC());
+    ASSERT_TRUE(CHECKRLOCK(nullptr, true));
+    dbaccess::FreshRecord r(*CURRENTAREA(), 1);
+    EXPECT_EQ(r.number("KUNCI_OLEH"), 3.0);
+    EXPECT_EQ(r.date("TGL_KUNCI"), Date::today());
+    // held already: TRUE and nothing rewritten
+    VOFIELDPUT("KUNCI_OLEH", 99.0);
+    ASSERT_TRUE(VOCOMMITDB());
+    ASSERT_TRUE(CHECKRLOCK(nullptr, true));
+    EXPECT_EQ(VOFIELDGET("KUNCI_OLEH"), FieldValue(99.0));
+}
+
+TEST_F(AppendLockTest, ExclusiveTableAndTableWithoutOwnerFields) {
+    create("PLAIN.DBF", {{"A", 'C', 3, 0}});
+    ASSERT_TRUE(VOOPEN("PLAIN.DBF", "PLAIN", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, true, true));
+    ASSERT_TRUE(VOUNLOCKDB());
+    ASSERT_TRUE(CHECKRLOCK(nullptr, true));
+    EXPECT_TRUE(CURRENTAREA()->recordLocked(1));
+    ASSERT_TRUE(VOCLOSEAREA("PLAIN"));
+    ASSERT_TRUE(VOOPEN("PLAIN.DBF", "PLAIN", {}, folder_, false));
+    ASSERT_TRUE(VOGOTO(1, false));
+    EXPECT_TRUE(CHECKRLOCK(nullptr, true));
+    EXPECT_FALSE(ISRECORDLOCKEDBYOTHERS());
+}
+
+// ---------------------------------------------------------------------------
+// Two workstations
+
+// The second workstation: user 7 locks row 1 of G_KARINF and holds it until
+// told to let go.
+TEST(AccessChild, HoldRowLock) {
+    const char* dir = childproc::role("KV_ACCESS_HOLD_DIR");
+    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    const std::string native = dir;
+    const std::string folder = windows_path(native) + "\\";
+    dbaccess::set_retry_pause([](uint32_t) {});
+    ALIASSECURISET("G_SECURI");
+    useractive_set(7);
+    ASSERT_TRUE(VOOPEN("G_SECURI.DU2", "G_SECURI", {}, folder, true));
+    ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder, true));
+    ASSERT_TRUE(VOGOTO(1, false));
+    ASSERT_TRUE(CHECKRLOCK(nullptr, true));
+    childproc::touch(native + "/locked");
+    ASSERT_TRUE(childproc::wait_for_file(native + "/release"));
+    ASSERT_TRUE(VOUNLOCKREC());
+    WorkAreas::global().closeAll();
+}
+
+// The second workstation appending while the first does.
+TEST(AccessChild, AppendRows) {
+    const char* dir = childproc::role("KV_ACCESS_APPEND_DIR");
+    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    const std::string folder = windows_path(dir) + "\\";
+    dbaccess::set_retry_pause([](uint32_t) {});
+    ASSERT_TRUE(VOOPEN("G_JURNAL.DU2", "G_JURNAL", {}, folder, true));
+    for (int i = 1; i <= 150; ++i) {
+        ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+        VOFIELDPUT("ID", 1000.0 + i);
+        ASSERT_TRUE(VOCOMMITDB());
+        ASSERT_TRUE(VOUNLOCKREC());
+    }
+    WorkAreas::global().closeAll();
+}
+
+TEST_F(AppendLockTest, TwoWorkstationsLockHolderDeletedRowAndRelease) {
+    ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, true, true));
+    VOFIELDPUT("KARYAW_ID", 1.0);
+    ASSERT_TRUE(VOAPPEND(nullptr, true, true));
+    VOFIELDPUT("KARYAW_ID", 2.0);
+    VOFIELDPUT("HAPUS_OLEH", 7.0);
+    VOFIELDPUT("TGL_HAPUS", Date::fromYmd(2024, 2, 1));
+    VOFIELDPUT("JAM_HAPUS", std::string("08:30:00"));
+    ASSERT_TRUE(VOCOMMITDB());
+    ASSERT_TRUE(VOUNLOCKDB());
+
+    pid_t child = childproc::spawn("AccessChild.HoldRowLock", {{"KV_ACCESS_HOLD_DIR", native_}});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(childproc::wait_for_file(nativeFile("locked")));
+
+    ASSERT_TRUE(VOGOTO(1, false));
+    dbaccess::FreshRecord held(*CURRENTAREA(), 1);
+    EXPECT_EQ(held.number("KUNCI_OLEH"), 7.0);  // committed by the holder at once
+    EXPECT_EQ(held.date("TGL_KUNCI"), Date::today());
+    const std::string jam = held.text("JAM_KUNCI");
+    EXPECT_EQ(jam.size(), 8u);
+    const std::string stamp = "BUDI " + rt::dtoc(Date::today()) + " " + jam + " !";
+
+    LANGUAGESET(2);
+    EXPECT_TRUE(ISRECORDLOCKEDBYOTHERS());
+    EXPECT_FALSE(CHECKRLOCK(nullptr, true));
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text.rfind("[CheckRLock] Alias : G_KARINF, record locked by : " + stamp, 0), 0u);
+    LANGUAGESET(1);
+    EXPECT_FALSE(CHECKRLOCK(nullptr, true));
+    EXPECT_EQ(boxes_.boxes[1].text.rfind("[CheckRLock] Alias : G_KARINF, record sedang dikunci oleh : " + stamp, 0),
+              0u);
+
+    // the repeated form: tries + 1 silent attempts 500 ms apart, then one with the box
+    std::vector<uint32_t> pauses;
+    dbaccess::set_retry_pause([&](uint32_t ms) { pauses.push_back(ms); });
+    boxes_.clear();
+    EXPECT_FALSE(CHECKRLOCKEX(nullptr, 3, false));
+    EXPECT_EQ(pauses, (std::vector<uint32_t>{500, 500, 500}));
+    EXPECT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(status_.texts.back(), "CheckRLockEx Trying Lock G_KARINF Recno : 1 4 Time(s)");
+    boxes_.clear();
+    EXPECT_THROW(CHECKRLOCKEX(nullptr, 1, true), ProgramEnd);
+    program_end_reset_for_tests();
+    ASSERT_TRUE(VOOPEN("G_SECURI.DU2", "G_SECURI", {}, folder_, true));
+    ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder_, true));
+
+    // a soft-deleted row is refused, naming who deleted it
+    ASSERT_TRUE(VOGOTO(2, false));
+    boxes_.clear();
+    LANGUAGESET(2);
+    EXPECT_FALSE(CHECKRLOCK(nullptr, true));
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text.rfind(
+                  "[CheckRLock] Alias : G_KARINF, record already deleted by : BUDI 01/02/2024 08:30:00 !", 0),
+              0u);
+    EXPECT_FALSE(CURRENTAREA()->recordLocked(2));
+    EXPECT_TRUE(VOCHECKRLOCK(nullptr, true, false));  // without the check it is locked
+    ASSERT_TRUE(VOUNLOCKREC());
+
+    childproc::touch(nativeFile("release"));
+    EXPECT_EQ(childproc::wait(child), 0);
+    ASSERT_TRUE(VOGOTO(1, false));
+    EXPECT_FALSE(ISRECORDLOCKEDBYOTHERS());
+    EXPECT_TRUE(CHECKRLOCK(nullptr, true));
+    EXPECT_EQ(dbaccess::FreshRecord(*CURRENTAREA(), 1).number("KUNCI_OLEH"), 3.0);
+}
+
+TEST_F(AppendLockTest, TwoWorkstationsAppendingAtOnceNeverLeaveBlankRows) {
+    create("G_JURNAL.DU2", {{"ID", 'N', 15, 0}, {"DBF_VLD", 'C', 4, 0}});
+    ASSERT_TRUE(VOOPEN("G_JURNAL.DU2", "G_JURNAL", {}, folder_, true));
+    pid_t child = childproc::spawn("AccessChild.AppendRows", {{"KV_ACCESS_APPEND_DIR", native_}});
+    ASSERT_GT(child, 0);
+    for (int i = 1; i <= 150; ++i) {
+        ASSERT_TRUE(VOAPPEND(nullptr, false, true)) << i;
+        VOFIELDPUT("ID", 2000.0 + i);
+        ASSERT_TRUE(VOCOMMITDB());
+        ASSERT_TRUE(VOUNLOCKREC());
+    }
+    EXPECT_EQ(childproc::wait(child), 0);
+    WorkArea* a = CURRENTAREA();
+    ASSERT_EQ(a->lastRec(), 300u);
+    std::set<double> ids;
+    for (uint32_t r = 1; r <= 300; ++r) {
+        dbaccess::FreshRecord rec(*a, r);
+        EXPECT_EQ(rec.text("DBF_VLD"), DBF_VLD_MARK) << r;
+        ids.insert(rec.number("ID"));
+    }
+    EXPECT_EQ(ids.size(), 300u);
+    EXPECT_EQ(ids.count(0.0), 0u);
+}
+
+}  // namespace

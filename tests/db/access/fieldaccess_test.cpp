@@ -1,0 +1,142 @@
+// Fields by name: reads, writes, probes for optional fields, widths and
+// pictures, the error remark (without the values of scrambled fields) and the
+// record copies.
+#include <fstream>
+
+#include "access_fixture.h"
+#include "db/append_lock.h"
+#include "db/fieldaccess.h"
+#include "db/workareas.h"
+#include "util/errorlog.h"
+
+namespace {
+
+class FieldAccessTest : public AccessTest {
+protected:
+    void SetUp() override {
+        AccessTest::SetUp();
+        create("G_PERKIR.DU2", {{"ID", 'N', 6, 0}, {"KODE", 'C', 5, 0}, {"SALDO", 'N', 19, 4},
+                                {"RATE", 'N', 4, 2}, {"TGL", 'D', 8, 0}, {"AKTIF", 'L', 1, 0}});
+        ASSERT_TRUE(VOOPEN("G_PERKIR.DU2", "G_PERKIR", {}, folder_, true));
+        ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    }
+};
+
+TEST_F(FieldAccessTest, WritesAndReadsByName) {
+    EXPECT_EQ(VOFIELDPUT("KODE", std::string("11001")), FieldValue(std::string("11001")));
+    VOFIELDPUT("SALDO", 1234.5);
+    VOFIELDPUT("TGL", Date::fromYmd(2024, 3, 7));
+    VOFIELDPUT("aktif", true);  // names without regard to case
+    EXPECT_EQ(VOFIELDGET("KODE"), FieldValue(std::string("11001")));
+    EXPECT_EQ(VOFIELDGET("SALDO"), FieldValue(1234.5));
+    EXPECT_EQ(VOFIELDGET("TGL"), FieldValue(Date::fromYmd(2024, 3, 7)));
+    EXPECT_EQ(VOFIELDGET("AKTIF"), FieldValue(true));
+    EXPECT_EQ(ERRORREMARKGET(), "Field : AKTIF  Value Put: .T.");
+}
+
+TEST_F(FieldAccessTest, ProbesForOptionalFields) {
+    EXPECT_EQ(VOFIELDGETEX("NOPE", false), FieldValue{});
+    EXPECT_EQ(VOFIELDGETEX("NOPE", false, 7.0), FieldValue(7.0));
+    EXPECT_EQ(VOFIELDPUTEX("NOPE", 1.0, false), FieldValue{});
+    EXPECT_TRUE(boxes_.boxes.empty());
+}
+
+TEST_F(FieldAccessTest, MissingFieldsEndTheProgramWithTheirTexts) {
+    EXPECT_THROW(VOFIELDPUT("NOPE", 1.0), ProgramEnd);
+    ASSERT_FALSE(boxes_.boxes.empty());
+    EXPECT_EQ(boxes_.boxes.back().text.rfind("[Alias : G_PERKIR] -> FieldName \"NOPE\" not found <VOFieldPut> !", 0), 0u);
+    program_end_reset_for_tests();
+    ASSERT_TRUE(VOOPEN("G_PERKIR.DU2", "G_PERKIR", {}, folder_, true));
+    EXPECT_THROW(VOFIELDLEN("NOPE"), ProgramEnd);
+    EXPECT_EQ(boxes_.boxes.back().text.rfind("[Alias : G_PERKIR] -> FieldName \"NOPE\" not found <VOFieldLen> !", 0), 0u);
+    program_end_reset_for_tests();
+    ASSERT_TRUE(VOOPEN("G_PERKIR.DU2", "G_PERKIR", {}, folder_, true));
+    EXPECT_THROW(VOFIELDPICTURE("NOPE"), ProgramEnd);
+    EXPECT_EQ(boxes_.boxes.back().text.rfind("[VOFieldPicture] Missing Field: \"NOPE\", Alias: \"G_PERKIR\"", 0), 0u);
+}
+
+TEST_F(FieldAccessTest, WidthsAndPictures) {
+    EXPECT_EQ(VOFIELDLEN("SALDO"), 19);
+    EXPECT_EQ(VOFIELDDECLEN("SALDO"), 4);
+    EXPECT_EQ(VOFIELDPICTURE("SALDO"), "99,999,999,999,999.9999");
+    EXPECT_EQ(VOFIELDPICTURE("ID"), "999,999");
+    EXPECT_EQ(VOFIELDPICTURE("RATE"), "9.99");
+    EXPECT_EQ(VOFIELDPICTURE("TGL"), "");
+    EXPECT_EQ(VOFIELDPICTURE("KODE"), "");
+}
+
+TEST_F(FieldAccessTest, PadLeftToTheFieldWidth) {
+    VOFIELDPUT("ID", 42.0);
+    VOFIELDPUT("KODE", std::string("7"));
+    EXPECT_EQ(VOFIELDPADL("ID", '0'), "000042");
+    EXPECT_EQ(VOFIELDPADL("KODE", '0'), "7    ");  // a character field is already full width
+}
+
+TEST_F(FieldAccessTest, RemarkOfScrambledFieldsCarriesNoValue) {
+    create("G_SECURI.DU2", {{"ID", 'N', 3, 0}, {"USER", 'C', 10, 0}, {"SECURI", 'C', 80, 0}, {"PERKIR", 'C', 999, 0}});
+    create("G_GAJIAN.DU2", {{"KARYAW_ID", 'N', 8, 0}, {"GAJI_POKOK", 'C', 10, 0}, {"CATATAN", 'C', 100, 0}});
+    create("SELBAT_.DIR", {{"CUR_DIR", 'C', 150, 0}, {"PASSWORD", 'C', 21, 0}});
+    struct Case {
+        std::string file, alias, field, value;
+        bool secret;
+    };
+    const Case cases[] = {
+        {"G_SECURI.DU2", "O_SECURI", "SECURI", "xK3#secretpw", true},
+        {"G_SECURI.DU2", "O_SECURI", "PERKIR", "xAB", true},
+        {"G_SECURI.DU2", "O_SECURI", "USER", "BUDI", false},
+        {"G_GAJIAN.DU2", "O_GAJIAN", "GAJI_POKOK", "q 5000000", true},
+        {"G_GAJIAN.DU2", "O_GAJIAN", "CATATAN", "bonus", false},
+        {"SELBAT_.DIR", "MTDIR", "PASSWORD", "netpass", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        if (!ISOPENED(c.alias)) ASSERT_TRUE(VOOPEN(c.file, c.alias, {}, folder_, true));
+        ALIASSELECT sel(c.alias);
+        if (CURRENTAREA()->lastRec() == 0) ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+        VOFIELDPUT(c.field, c.value);
+        if (c.secret) {
+            EXPECT_EQ(ERRORREMARKGET(), "Field : " + c.field);
+        } else {
+            EXPECT_EQ(ERRORREMARKGET(), "Field : " + c.field + "  Value Put: " + c.value);
+        }
+    }
+}
+
+TEST_F(FieldAccessTest, CopyByEqualNamesSkipsExceptionsAndMissingFields) {
+    create("SRC.DBF", {{"KODE", 'C', 5, 0}, {"SALDO", 'N', 19, 4}, {"OTHER", 'C', 3, 0}});
+    ASSERT_TRUE(VOOPEN("SRC.DBF", "SRC", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    VOFIELDPUT("KODE", std::string("A1"));
+    VOFIELDPUT("SALDO", 99.0);
+    ASSERT_TRUE(VOOPEN("G_PERKIR.DU2", "DST", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    VOFIELDPUT("ID", 5.0);
+    EXPECT_TRUE(VOFIELDGETPUT("SRC", {"SALDO"}));
+    EXPECT_EQ(VOFIELDGET("KODE"), FieldValue(std::string("A1   ")));
+    EXPECT_EQ(VOFIELDGET("SALDO"), FieldValue(0.0));  // left out
+    EXPECT_EQ(VOFIELDGET("ID"), FieldValue(5.0));     // the source lacks it: untouched
+}
+
+TEST_F(FieldAccessTest, ValueTooWideGoesToTheErrorHandlerNamingFieldAndValue) {
+    EXPECT_THROW(VOFIELDPUT("RATE", 123.0), ProgramEnd);  // N 4.2 holds at most 9.99
+    std::ifstream log(nativeFile("VOError.log"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Field : RATE  Value Put: 123"), std::string::npos);
+}
+
+TEST_F(FieldAccessTest, CopyByListRenamesAndRefusesMissingNames) {
+    create("OLD.DBF", {{"KODE_LAMA", 'C', 5, 0}, {"ID", 'N', 6, 0}});
+    ASSERT_TRUE(VOOPEN("OLD.DBF", "KVUPDATE", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    VOFIELDPUT("KODE_LAMA", std::string("B2"));
+    VOFIELDPUT("ID", 77.0);
+    ASSERT_TRUE(VOOPEN("G_PERKIR.DU2", "NEW", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    EXPECT_TRUE(VOFIELDGETPUTEX2("KVUPDATE", {{"KODE_LAMA", "KODE"}}, 0));
+    EXPECT_TRUE(VOFIELDGETPUTEX("KVUPDATE", {{"ID"}}));
+    EXPECT_EQ(VOFIELDGET("KODE"), FieldValue(std::string("B2   ")));
+    EXPECT_EQ(VOFIELDGET("ID"), FieldValue(77.0));
+    EXPECT_THROW(VOFIELDGETPUTEX("KVUPDATE", {{"KODE"}}), ProgramEnd);
+}
+
+}  // namespace

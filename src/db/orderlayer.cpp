@@ -5,10 +5,7 @@
 
 #include "platform/tables/workarea.h"
 
-#if __has_include("platform/tables/cdx_index.h")
 #include "platform/tables/cdx_index.h"
-#define KV_HAVE_CDX_ORDERS 1
-#endif
 
 namespace dbaccess {
 
@@ -21,8 +18,6 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 }  // namespace
-
-#ifdef KV_HAVE_CDX_ORDERS
 
 void order_open_structural(WorkArea& area) { cdx_open_structural(area); }
 
@@ -49,24 +44,5 @@ bool order_exists(WorkArea& area, std::string_view tagName) {
     return false;
 }
 
-#else
-
-// Without the compound-index layer a table has only its natural order.
-void order_open_structural(WorkArea&) {}
-bool order_add_index(WorkArea&, const std::string&) { return false; }
-bool order_set(WorkArea& area, std::string_view tagName) {
-    if (!tagName.empty()) return false;
-    area.setOrder(nullptr);
-    return true;
-}
-bool order_set(WorkArea& area, int number) {
-    if (number != 0) return false;
-    area.setOrder(nullptr);
-    return true;
-}
-std::string order_index_path(WorkArea&) { return {}; }
-bool order_exists(WorkArea&, std::string_view tagName) { return same_name(tagName, "") && false; }
-
-#endif
 
 }  // namespace dbaccess

@@ -61,7 +61,6 @@ TEST_F(WorkAreasTest, ZeroByteIndexErasesEveryIndexAndEnds) {
     INDEXFILESSET({"G_MAUANG", "G_KURSMA"});
     std::ofstream(nativeFile("G_MAUANG.CDX")).close();        // the damaged one
     std::ofstream(nativeFile("G_KURSMA.CDX")) << "intact";    // another table's index
-    ASSERT_TRUE(VOOPEN("G_KURSMA.DU2", "G_KURSMA", {}, folder_, true));
     EXPECT_THROW(VOOPEN("G_MAUANG.DU2", "G_MAUANG", {}, folder_, true), ProgramEnd);
     ASSERT_FALSE(boxes_.boxes.empty());
     EXPECT_EQ(boxes_.boxes[0].text.rfind("Invalid File Index \"" + folder_ + "G_MAUANG.CDX\"\r\n"

@@ -465,3 +465,41 @@ TEST(CdxIndex, OrdersCreatedOnAnOpenAreaJoinItsOrderList) {
     ASSERT_TRUE(cdx_set_order(again, "tgl"));
     EXPECT_EQ(again.order().keyCount(), 41u);
 }
+
+TEST(CdxIndex, DamagedTagStopsASkipWithTheIndexError) {
+    TempFolder dir;
+    const std::string table = dir.file("S.DBF");
+    DbfTable::create(table, kFields);
+    std::mt19937 rng(21);
+    const std::string cdx = CdxIndex::structuralPath(table);
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "S", {OpenMode::Exclusive, false});
+        for (int i = 0; i < 2000; ++i) {
+            wa.append();
+            putRow(wa, randomRow(rng));
+        }
+        wa.flush();
+        CdxIndex::createFile(wa.table(), cdx, {kSpecs[0]});
+    }
+    // Make the last leaf of the tag point back at the first: a loop for a naive walker.
+    std::vector<uint8_t> bytes = readBytes(cdx);
+    std::vector<size_t> leaves;
+    for (size_t off = 2048; off + 512 <= bytes.size(); off += 512)
+        if (bytes[off] & 2) leaves.push_back(off);
+    ASSERT_GT(leaves.size(), 3u);
+    cdx_put_le32(bytes.data() + leaves.back() + 8, static_cast<uint32_t>(leaves[1]));
+    writeBytes(cdx, bytes);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "S", {OpenMode::Exclusive, false});
+    ASSERT_NE(cdx_open_structural(wa), nullptr);
+    try {
+        cdx_set_order(wa, "CODE");  // its count check walks the leaves and may stop here already
+        size_t steps = 0;
+        for (wa.goTop(); !wa.eof() && steps < 10000; wa.skip(1)) ++steps;
+        FAIL() << "walked " << steps << " records through a looping leaf chain";
+    } catch (const CdxDamaged& e) {
+        EXPECT_EQ(e.tag(), "CODE");
+        EXPECT_EQ(e.file(), cdx);
+    }
+}

@@ -766,3 +766,39 @@ PROGRESSBAR::PROGRESSBAR(WINDOW* owner, int id, const QRect& geometry) : CONTROL
 int PROGRESSBAR::POSITION() const { return static_cast<QProgressBar*>(widget_)->value(); }
 void PROGRESSBAR::POSITION(int position) { static_cast<QProgressBar*>(widget_)->setValue(position); }
 void PROGRESSBAR::RANGE(int low, int high) { static_cast<QProgressBar*>(widget_)->setRange(low, high); }
+
+// ---------------------------------------------------------------- free functions
+
+Value VOGETVALUEE(const CONTROL* control, const Value& defaultValue) {
+    if (!control || !control->ISENABLE()) return defaultValue;
+    return control->control_value();
+}
+
+namespace {
+const CONTROL* control_of_handle(const QWidget* w) {
+    if (!w) return nullptr;
+    QVariant v = w->property(kvgui::kControlProperty);
+    return v.isValid() ? static_cast<const CONTROL*>(v.value<void*>()) : nullptr;
+}
+}  // namespace
+
+bool VOHASSTYLE(const QWidget* handle, uint32_t mask) {
+    if (const CONTROL* c = control_of_handle(handle)) return c->HASSTYLE(mask);
+    QVariant v = handle ? handle->property(kvgui::kWindowProperty) : QVariant();
+    if (v.isValid() && v.value<void*>()) return static_cast<const WINDOW*>(v.value<void*>())->HASSTYLE(mask);
+    return false;
+}
+
+bool VOHASSTYLEEX(const QWidget* handle, uint32_t mask) {
+    if (const CONTROL* c = control_of_handle(handle)) return c->HASSTYLEEX(mask);
+    QVariant v = handle ? handle->property(kvgui::kWindowProperty) : QVariant();
+    if (v.isValid() && v.value<void*>()) return static_cast<const WINDOW*>(v.value<void*>())->HASSTYLEEX(mask);
+    return false;
+}
+
+bool ISEDITREADONLY(const QWidget* handle) {
+    if (auto* e = qobject_cast<const QLineEdit*>(handle)) return e->isReadOnly();
+    if (auto* c = qobject_cast<const QComboBox*>(handle)) return c->lineEdit() && c->lineEdit()->isReadOnly();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(handle)) return p->isReadOnly();
+    return false;
+}

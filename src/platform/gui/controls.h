@@ -18,6 +18,7 @@
 #include "platform/gui/color.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/value.h"
 
 class QWidget;
 class QLineEdit;
@@ -108,6 +109,11 @@ public:
     // The TRANSPARENT access of the program's fixed texts; none elsewhere.
     virtual std::optional<bool> TRANSPARENT() const { return std::nullopt; }
 
+    // The control's value as any value (edits their text, check boxes and radio
+    // buttons their state, lists the selected value; nil for the others). The
+    // program's typed controls answer their typed VALUE.
+    virtual Value control_value() const { return Value(); }
+
     // ---- read-only state of the controls that have one (edits, and the program's
     // lists, combo boxes, check boxes and radio buttons) ----
     virtual bool HASREADONLY() const { return false; }
@@ -179,6 +185,7 @@ public:
     virtual void TEXTVALUE(const std::string& text) = 0;
     std::string CAPTION() const override { return TEXTVALUE(); }
     void CAPTION(const std::string& text) override { TEXTVALUE(text); }
+    Value control_value() const override { return Value(TEXTVALUE()); }
     bool HASREADONLY() const override { return true; }
     bool READONLY() const override { return HASSTYLE(ws::ES_READONLY); }
     void READONLY(bool on) override { SETSTYLE(ws::ES_READONLY, on); }
@@ -242,6 +249,7 @@ public:
     std::string CLASSNAME() const override { return "CHECKBOX"; }
     bool CHECKED() const;
     virtual void CHECKED(bool on);
+    Value control_value() const override { return Value(CHECKED()); }
 };
 
 class RADIOBUTTON : public BUTTON {
@@ -250,6 +258,7 @@ public:
     std::string CLASSNAME() const override { return "RADIOBUTTON"; }
     bool PRESSED() const;
     virtual void PRESSED(bool on);
+    Value control_value() const override { return Value(PRESSED()); }
     bool keeps_cursor_keys() const override { return true; }
 };
 
@@ -271,6 +280,7 @@ public:
     std::string VALUE() const { return GETITEMVALUE(CURRENTITEMNO()); }
     // Selects the first item with this value; FALSE when none has it.
     bool VALUE(const std::string& value);
+    Value control_value() const override { return Value(VALUE()); }
     bool keeps_cursor_keys() const override { return true; }
 };
 
@@ -452,3 +462,12 @@ public:
     void POSITION(int position);
     void RANGE(int low, int high);
 };
+
+// VOGETVALUEE: the control's value when it is enabled, else the default.
+Value VOGETVALUEE(const CONTROL* control, const Value& defaultValue);
+// The style tests on a window handle (the widget of a window or control): TRUE when the
+// style (extended style) ANDed with the mask, taken as a signed number, is above zero.
+bool VOHASSTYLE(const QWidget* handle, uint32_t mask);
+bool VOHASSTYLEEX(const QWidget* handle, uint32_t mask);
+// ISEDITREADONLY: the edit (also the edit part of a combo box) is read-only.
+bool ISEDITREADONLY(const QWidget* handle);

@@ -178,3 +178,18 @@ TEST(PlatformWindow, ListViewRowsByNumber) {
 }
 
 TEST(PlatformWindow, ShouldDestroyWithNothingDoesNothing) { SHOULDDESTROY(nullptr); }
+
+TEST(PlatformWindow, ValueOfAnEnabledControlOrTheDefault) {
+    auto w = make_window<WINPLAIN>();
+    auto* e = new SINGLELINEEDIT(w.get(), 1, QRect(0, 0, 50, 20));
+    e->TEXTVALUE("12");
+    EXPECT_EQ(VOGETVALUEE(e, Value(0)).text(), "12");
+    e->DISABLE();
+    EXPECT_EQ(VOGETVALUEE(e, Value(0)).number(), 0);  // disabled: the default, though it shows a value
+    EXPECT_FALSE(ISEDITREADONLY(e->qwidget()));
+    e->READONLY(true);
+    EXPECT_TRUE(ISEDITREADONLY(e->qwidget()));
+    EXPECT_TRUE(VOHASSTYLE(e->qwidget(), ws::ES_READONLY));
+    EXPECT_TRUE(VOHASSTYLE(w->qwidget(), ws::SYSMENU));
+    EXPECT_FALSE(VOHASSTYLEEX(w->qwidget(), ws::EX_LAYERED));
+}

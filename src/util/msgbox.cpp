@@ -29,7 +29,17 @@ void report_unshown(const BoxRequest& r) {
                  cp1252::to_utf8(r.text).c_str());
 }
 
-int answer_of(int button) {
+}  // namespace
+
+bool QtMessageBoxService::can_show() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app) return false;
+    if (QThread::currentThread() != app->thread()) return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+int QtMessageBoxService::answer_of(int button) {
     switch (button) {
     case QMessageBox::Ok: return mb::IDOK;
     case QMessageBox::Cancel: return mb::IDCANCEL;
@@ -42,24 +52,21 @@ int answer_of(int button) {
     }
 }
 
-}  // namespace
-
-bool QtMessageBoxService::can_show() {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app) return false;
-    if (QThread::currentThread() != app->thread()) return false;
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
-
 int QtMessageBoxService::show(const BoxRequest& r) {
     if (!can_show()) {
         report_unshown(r);
         return 0;
     }
     if (r.beep) QApplication::beep();
+    std::unique_ptr<QMessageBox> box = make_box(r);
+    const int button = box->exec();
+    if (auto* clicked = box->clickedButton()) return answer_of(box->standardButton(clicked));
+    return answer_of(button);
+}
 
-    QMessageBox box(r.parent);
+std::unique_ptr<QMessageBox> QtMessageBoxService::make_box(const BoxRequest& r) {
+    auto owned = std::make_unique<QMessageBox>(r.parent);
+    QMessageBox& box = *owned;
     switch (r.style & mb::ICON_MASK) {
     case mb::ICONHAND: box.setIcon(QMessageBox::Critical); break;
     case mb::ICONQUESTION: box.setIcon(QMessageBox::Question); break;
@@ -86,16 +93,16 @@ int QtMessageBoxService::show(const BoxRequest& r) {
     if ((r.style & mb::DEFBUTTON_MASK) == mb::DEFBUTTON3) def = 2;
     if (def >= buttons.size()) def = 0;
     box.setDefaultButton(buttons[def]);
-    // Yes/No has no escape answer (Esc and the close box do nothing), as on Windows.
+    // Esc and the close box answer Cancel (Yes/No/Cancel) or OK; with Yes/No Qt
+    // takes No as the escape answer, which callers read as No anyway.
     if ((r.style & mb::BUTTON_MASK) == mb::YESNOCANCEL) box.setEscapeButton(QMessageBox::Cancel);
     if ((r.style & mb::BUTTON_MASK) == mb::OK) box.setEscapeButton(QMessageBox::Ok);
 
-    if (r.style & mb::TOPMOST) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // With an owner only the owner is blocked; without one the whole program is.
+    // (QMessageBox resets its window flags here, so the topmost hint comes after.)
     box.setWindowModality(r.parent ? Qt::WindowModal : Qt::ApplicationModal);
-    const int button = box.exec();
-    if (auto* clicked = box.clickedButton()) return answer_of(box.standardButton(clicked));
-    return answer_of(button);
+    if (r.style & mb::TOPMOST) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return owned;
 }
 
 std::vector<std::string> QtMessageBoxService::pick_files(const FilePickRequest& r) {

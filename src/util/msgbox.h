@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class OBJECT;
+class QMessageBox;
 class QWidget;
 
 // Windows message-box style flags and answers, kept because callers and the reply
@@ -111,6 +113,11 @@ public:
     int show(const BoxRequest& request) override;
     std::vector<std::string> pick_files(const FilePickRequest& request) override;
     static bool can_show();
+    // The configured box of a request (buttons, default and escape buttons, icon,
+    // topmost flag, modality), not shown.
+    static std::unique_ptr<QMessageBox> make_box(const BoxRequest& request);
+    // The box answer (mb::IDYES ...) of a QMessageBox standard button; 0 for others.
+    static int answer_of(int standardButton);
 };
 
 // The service in use (the Qt one unless another is installed).

@@ -80,6 +80,10 @@ std::vector<std::string> split_components(const std::string& s) {
 // Appends components to a native base, matching existing entries without regard to
 // case until the first one that does not exist.
 std::string resolve(std::string base, const std::vector<std::string>& parts, size_t from) {
+    // The common case: the path exists as spelt.
+    std::string whole = base;
+    for (size_t i = from; i < parts.size(); ++i) whole = join(whole, parts[i]);
+    if (exists(whole)) return whole;
     bool matching = true;
     for (size_t i = from; i < parts.size(); ++i) {
         const std::string& part = parts[i];
@@ -126,14 +130,15 @@ std::string drive_root(char letter) {
 
 std::string program_folder_native() {
     if (!g_program_folder.empty()) return g_program_folder;
-    if (QCoreApplication::instance()) {
-        const QString dir = QCoreApplication::applicationDirPath();
-        if (!dir.isEmpty()) return dir.toStdString();
-    }
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) return exe.parent_path().string();
-    return std::filesystem::current_path(ec).string();
+    // The executable does not move while it runs.
+    static const std::string folder = [] {
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) return exe.parent_path().string();
+        if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath().toStdString();
+        return std::filesystem::current_path(ec).string();
+    }();
+    return folder;
 }
 
 std::string user_data_folder() {

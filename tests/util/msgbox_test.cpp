@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include "platform/gui/window.h"
@@ -159,4 +161,61 @@ TEST(MsgBox, FilePickerThroughRecorder) {
     EXPECT_EQ(got[0], "/tmp/a.zip");
     EXPECT_EQ(rec.pickers.at(0).parent, &win.widget);
     EXPECT_TRUE(kv::pick_files(r).empty());  // nothing scripted: cancelled
+}
+
+TEST(MsgBox, QtBoxFollowsTheStyleFlags) {
+    using Q = QMessageBox;
+    struct Case {
+        uint32_t style;
+        std::vector<Q::StandardButton> buttons;
+        Q::StandardButton def;
+        Q::StandardButton esc;  // NoButton: none
+        Q::Icon icon;
+    } cases[] = {
+        {mb::YESNOCANCEL | mb::ICONQUESTION, {Q::Yes, Q::No, Q::Cancel}, Q::Yes, Q::Cancel, Q::Question},
+        {mb::YESNOCANCEL | mb::ICONQUESTION | mb::DEFBUTTON2, {Q::Yes, Q::No, Q::Cancel}, Q::No, Q::Cancel, Q::Question},
+        {mb::YESNOCANCEL | mb::ICONQUESTION | mb::DEFBUTTON3, {Q::Yes, Q::No, Q::Cancel}, Q::Cancel, Q::Cancel, Q::Question},
+        {mb::YESNO | mb::ICONQUESTION | mb::DEFBUTTON2, {Q::Yes, Q::No}, Q::No, Q::NoButton, Q::Question},
+        {mb::YESNO | mb::ICONQUESTION | mb::DEFBUTTON3, {Q::Yes, Q::No}, Q::Yes, Q::NoButton, Q::Question},
+        {mb::OK | mb::ICONHAND | mb::TOPMOST, {Q::Ok}, Q::Ok, Q::Ok, Q::Critical},
+        {mb::OK | mb::ICONEXCLAMATION | mb::TOPMOST, {Q::Ok}, Q::Ok, Q::Ok, Q::Warning},
+        {mb::OK | mb::ICONASTERISK | mb::TOPMOST, {Q::Ok}, Q::Ok, Q::Ok, Q::Information},
+    };
+    for (const auto& c : cases) {
+        kv::BoxRequest r;
+        r.style = c.style;
+        r.caption = "Judul";
+        r.text = "Teks \x80";
+        auto box = kv::QtMessageBoxService::make_box(r);
+        Q::StandardButtons expected;
+        for (auto b : c.buttons) expected |= b;
+        EXPECT_EQ(box->standardButtons(), expected) << std::hex << c.style;
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(c.def))
+            << std::hex << c.style;
+        if (c.esc != Q::NoButton) {
+            EXPECT_EQ(box->escapeButton(), box->button(c.esc)) << std::hex << c.style;
+        }
+        EXPECT_EQ(box->icon(), c.icon);
+        EXPECT_EQ(bool(box->windowFlags() & Qt::WindowStaysOnTopHint), bool(c.style & mb::TOPMOST));
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(box->text(), QString::fromUtf8("Teks \xE2\x82\xAC"));
+    }
+    TestWindow owner;
+    kv::BoxRequest r;
+    r.parent = &owner.widget;
+    auto owned = kv::QtMessageBoxService::make_box(r);
+    EXPECT_EQ(owned->parentWidget(), &owner.widget);
+    EXPECT_EQ(owned->windowModality(), Qt::WindowModal);
+    // The error box without a caption gets the platform's own.
+    r.kind = kv::BoxKind::Error;
+    EXPECT_EQ(kv::QtMessageBoxService::make_box(r)->windowTitle(), "Error");
+}
+
+TEST(MsgBox, QtAnswersMapToBoxAnswers) {
+    using Q = QMessageBox;
+    EXPECT_EQ(kv::QtMessageBoxService::answer_of(Q::Yes), mb::IDYES);
+    EXPECT_EQ(kv::QtMessageBoxService::answer_of(Q::No), mb::IDNO);
+    EXPECT_EQ(kv::QtMessageBoxService::answer_of(Q::Cancel), mb::IDCANCEL);
+    EXPECT_EQ(kv::QtMessageBoxService::answer_of(Q::Ok), mb::IDOK);
+    EXPECT_EQ(kv::QtMessageBoxService::answer_of(Q::NoButton), 0);
 }

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
 
 #include "platform/runtime/cp1252.h"
 
@@ -15,8 +18,8 @@ namespace {
 
 std::string g_file;
 
-// Marks a key that exists (QSettings has no empty groups); never a stored name, as
-// every '%' of a name is written as "%25".
+// Every key holds this entry, whose value is the key's name as first spelt; never a
+// stored name, as every '%' of a name is written as "%25".
 const QString kKeyMarker = QStringLiteral("%key");
 // The unnamed (default) value of a key.
 const QString kDefaultValue = QStringLiteral("%default");
@@ -31,27 +34,15 @@ std::string encode_bytes(const QString& s) {
                                                   size_t(s.size())));
 }
 
-// A name as a QSettings key: QSettings takes '/' and '\' as group separators.
+// A key or value name as a QSettings key: case-folded, so that every lookup is an
+// exact one, and with '/' and '\' (group separators to QSettings) escaped.
 QString encode_name(const std::string& name) {
     if (name.empty()) return kDefaultValue;
-    QString s = decode_bytes(name);
+    QString s = decode_bytes(name).toCaseFolded();
     s.replace('%', QStringLiteral("%25"));
     s.replace('/', QStringLiteral("%2F"));
     s.replace('\\', QStringLiteral("%5C"));
     return s;
-}
-
-std::string decode_name(const QString& key) {
-    if (key == kDefaultValue) return {};
-    QString s = key;
-    s.replace(QStringLiteral("%2F"), QStringLiteral("/"));
-    s.replace(QStringLiteral("%5C"), QStringLiteral("\\"));
-    s.replace(QStringLiteral("%25"), QStringLiteral("%"));
-    return encode_bytes(s);
-}
-
-bool same_name(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 QString root_group(HKEY root) {
@@ -87,58 +78,82 @@ std::vector<std::string> split_key(const std::string& subKey) {
     return parts;
 }
 
-std::unique_ptr<QSettings> open_store() {
-    auto s = std::make_unique<QSettings>(QString::fromStdString(store_file()), QSettings::IniFormat);
-    return s;
-}
-
-bool group_exists(QSettings& s, const QString& group) {
-    s.beginGroup(group);
-    const bool any = !s.childKeys().isEmpty() || !s.childGroups().isEmpty();
-    s.endGroup();
-    return any;
-}
-
-// Finds the stored spelling of a child group; empty when missing.
-QString find_child_group(QSettings& s, const QString& group, const QString& wanted) {
-    s.beginGroup(group);
-    const QStringList groups = s.childGroups();
-    s.endGroup();
-    if (groups.contains(wanted)) return wanted;
-    const QString wantedDecoded = decode_bytes(decode_name(wanted));
-    for (const QString& g : groups)
-        if (same_name(decode_bytes(decode_name(g)), wantedDecoded)) return g;
-    return {};
-}
-
-QString find_child_key(QSettings& s, const QString& group, const QString& wanted) {
-    s.beginGroup(group);
-    const QStringList keys = s.childKeys();
-    s.endGroup();
-    if (keys.contains(wanted)) return wanted;
-    const QString wantedDecoded = decode_bytes(decode_name(wanted));
-    for (const QString& k : keys) {
-        if (k == kKeyMarker) continue;
-        if (same_name(decode_bytes(decode_name(k)), wantedDecoded)) return k;
+// One QSettings object per process. QSettings parses the whole file whenever it
+// syncs, so it syncs only when the file changed since this process last saw it
+// (another running copy wrote it); writes sync at once, and QSettings merges them
+// with the file's current content under its lock file.
+struct FileStamp {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime {};
+    bool operator==(const FileStamp& o) const {
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
+               mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
     }
-    return {};
+};
+
+FileStamp stamp_of(const std::string& file) {
+    FileStamp f;
+    struct stat st;
+    if (::stat(file.c_str(), &st) == 0) {
+        f.exists = true;
+        f.dev = st.st_dev;
+        f.ino = st.st_ino;
+        f.size = st.st_size;
+        f.mtime = st.st_mtim;
+    }
+    return f;
 }
 
-// Walks the key path; fills the stored spelling. False when a component is missing.
-bool resolve(QSettings& s, HKEY root, const std::vector<std::string>& parts,
-             std::vector<std::string>& stored, size_t* missingFrom = nullptr) {
-    QString group = root_group(root);
-    stored.clear();
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const QString child = find_child_group(s, group, encode_name(parts[i]));
-        if (child.isEmpty()) {
-            if (missingFrom) *missingFrom = i;
-            return false;
+struct SharedStore {
+    std::mutex mutex;
+    std::string file;
+    std::unique_ptr<QSettings> settings;
+    FileStamp seen;
+};
+
+SharedStore& shared_store() {
+    static SharedStore store;
+    return store;
+}
+
+class StoreAccess {
+public:
+    StoreAccess() : lock_(shared_store().mutex) {
+        SharedStore& st = shared_store();
+        const std::string file = store_file();
+        if (!st.settings || st.file != file) {
+            st.settings = std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat);
+            st.file = file;
+            st.seen = stamp_of(file);
+        } else {
+            const FileStamp now = stamp_of(file);
+            if (!(now == st.seen)) {
+                st.settings->sync();  // re-reads what another copy wrote
+                st.seen = stamp_of(file);
+            }
         }
-        stored.push_back(decode_name(child));
-        group += '/' + child;
     }
-    return true;
+    QSettings* operator->() const { return shared_store().settings.get(); }
+    QSettings& operator*() const { return *shared_store().settings; }
+    // Writes pending changes and remembers the file as this process left it.
+    void sync() {
+        SharedStore& st = shared_store();
+        st.settings->sync();
+        st.seen = stamp_of(st.file);
+    }
+
+private:
+    std::lock_guard<std::mutex> lock_;
+};
+
+StoreAccess open_store() { return StoreAccess(); }
+
+// A key exists when it holds its marker (a root always exists).
+bool key_exists(QSettings& s, HKEY root, const std::vector<std::string>& path) {
+    return path.empty() || s.contains(group_of(root, path) + '/' + kKeyMarker);
 }
 
 int32_t status_code(const QSettings& s) {
@@ -218,31 +233,29 @@ bool is_known_root(HKEY root) { return !root_group(root).isEmpty(); }
 int32_t open_key(HKEY root, const std::string& subKey, Key& out) {
     if (!is_known_root(root)) return ERROR_INVALID_HANDLE;
     auto s = open_store();
-    std::vector<std::string> stored;
-    if (!resolve(*s, root, split_key(subKey), stored)) return ERROR_FILE_NOT_FOUND;
+    auto parts = split_key(subKey);
+    if (!key_exists(*s, root, parts)) return ERROR_FILE_NOT_FOUND;
     out.root = root;
-    out.path = std::move(stored);
+    out.path = std::move(parts);
     return ERROR_SUCCESS;
 }
 
 int32_t create_key(HKEY root, const std::string& subKey, Key& out) {
     if (!is_known_root(root)) return ERROR_INVALID_HANDLE;
     auto s = open_store();
-    const auto parts = split_key(subKey);
-    std::vector<std::string> stored;
-    size_t missingFrom = parts.size();
-    if (!resolve(*s, root, parts, stored, &missingFrom)) {
-        QString group = group_of(root, stored);
-        for (size_t i = missingFrom; i < parts.size(); ++i) {
-            group += '/' + encode_name(parts[i]);
-            stored.push_back(parts[i]);
-            s->setValue(group + '/' + kKeyMarker, QString());
+    auto parts = split_key(subKey);
+    if (!key_exists(*s, root, parts)) {
+        std::vector<std::string> path;
+        for (const auto& p : parts) {
+            path.push_back(p);
+            const QString marker = group_of(root, path) + '/' + kKeyMarker;
+            if (!s->contains(marker)) s->setValue(marker, decode_bytes(p));
         }
-        s->sync();
+        s.sync();
         if (const int32_t rc = status_code(*s)) return rc;
     }
     out.root = root;
-    out.path = std::move(stored);
+    out.path = std::move(parts);
     return ERROR_SUCCESS;
 }
 
@@ -251,13 +264,13 @@ int32_t query_value(const Key& key, const std::string& name, uint32_t& type, std
     data.clear();
     if (!is_known_root(key.root)) return ERROR_INVALID_HANDLE;
     auto s = open_store();
-    const QString group = group_of(key.root, key.path);
-    if (!key.path.empty() && !group_exists(*s, group)) return ERROR_FILE_NOT_FOUND;
-    const QString stored = find_child_key(*s, group, encode_name(name));
-    if (stored.isEmpty()) return ERROR_FILE_NOT_FOUND;
+    if (!key_exists(*s, key.root, key.path)) return ERROR_FILE_NOT_FOUND;  // deleted meanwhile
+    const QString entry = group_of(key.root, key.path) + '/' + encode_name(name);
+    const QVariant stored = s->value(entry);
+    if (!stored.isValid()) return ERROR_FILE_NOT_FOUND;
     std::string bytes;
     uint32_t t = REG_NONE;
-    if (!from_stored(s->value(group + '/' + stored).toString(), t, bytes)) return ERROR_INVALID_DATA;
+    if (!from_stored(stored.toString(), t, bytes)) return ERROR_INVALID_DATA;
     type = t;
     size = uint32_t(bytes.size());
     if (bytes.size() > bufferSize) return ERROR_MORE_DATA;
@@ -268,25 +281,19 @@ int32_t query_value(const Key& key, const std::string& name, uint32_t& type, std
 int32_t set_value(const Key& key, const std::string& name, uint32_t type, const std::string& data) {
     if (!is_known_root(key.root)) return ERROR_INVALID_HANDLE;
     auto s = open_store();
-    const QString group = group_of(key.root, key.path);
-    if (!key.path.empty() && !group_exists(*s, group)) return ERROR_FILE_NOT_FOUND;  // deleted meanwhile
-    QString stored = find_child_key(*s, group, encode_name(name));
-    if (stored.isEmpty()) stored = encode_name(name);
-    s->setValue(group + '/' + stored, to_stored(type, data));
-    s->sync();
+    if (!key_exists(*s, key.root, key.path)) return ERROR_FILE_NOT_FOUND;  // deleted meanwhile
+    s->setValue(group_of(key.root, key.path) + '/' + encode_name(name), to_stored(type, data));
+    s.sync();
     return status_code(*s);
 }
 
 int32_t delete_value(const Key& key, const std::string& name) {
     if (!is_known_root(key.root)) return ERROR_INVALID_HANDLE;
     auto s = open_store();
-    const QString group = group_of(key.root, key.path);
-    const QString stored = find_child_key(*s, group, encode_name(name));
-    if (stored.isEmpty()) return ERROR_FILE_NOT_FOUND;
-    // Keep the key itself when this was its last value.
-    if (!key.path.empty()) s->setValue(group + '/' + kKeyMarker, QString());
-    s->remove(group + '/' + stored);
-    s->sync();
+    const QString entry = group_of(key.root, key.path) + '/' + encode_name(name);
+    if (!key_exists(*s, key.root, key.path) || !s->contains(entry)) return ERROR_FILE_NOT_FOUND;
+    s->remove(entry);
+    s.sync();
     return status_code(*s);
 }
 
@@ -294,19 +301,24 @@ int32_t enum_key(const Key& key, uint32_t index, std::string& name, uint32_t buf
     name.clear();
     if (!is_known_root(key.root)) return ERROR_INVALID_HANDLE;
     auto s = open_store();
+    if (!key_exists(*s, key.root, key.path)) return ERROR_FILE_NOT_FOUND;
     const QString group = group_of(key.root, key.path);
-    if (!key.path.empty() && !group_exists(*s, group)) return ERROR_FILE_NOT_FOUND;
     s->beginGroup(group);
-    QStringList groups = s->childGroups();
+    const QStringList groups = s->childGroups();
+    std::vector<QString> names;
+    for (const QString& g : groups) {
+        const QVariant spelt = s->value(g + '/' + kKeyMarker);
+        if (spelt.isValid()) names.push_back(spelt.toString());
+    }
     s->endGroup();
-    std::vector<std::string> names;
-    for (const QString& g : groups) names.push_back(decode_name(g));
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return decode_bytes(a).compare(decode_bytes(b), Qt::CaseInsensitive) < 0;
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
     });
     if (index >= names.size()) return ERROR_NO_MORE_ITEMS;
-    if (names[index].size() + 1 > bufferChars) return ERROR_MORE_DATA;
-    name = names[index];
+    const std::string n = encode_bytes(names[index]);
+    if (n.size() + 1 > bufferChars) return ERROR_MORE_DATA;
+    name = n;
     return ERROR_SUCCESS;
 }
 
@@ -315,20 +327,16 @@ int32_t delete_tree(HKEY root, const std::string& subKey) {
     auto s = open_store();
     const auto parts = split_key(subKey);
     if (parts.empty()) return ERROR_ACCESS_DENIED;  // a root cannot be deleted
-    std::vector<std::string> stored;
-    if (!resolve(*s, root, parts, stored)) return ERROR_FILE_NOT_FOUND;
-    s->remove(group_of(root, stored));
-    // The parent stays a key even when this was its only content.
-    stored.pop_back();
-    if (!stored.empty()) s->setValue(group_of(root, stored) + '/' + kKeyMarker, QString());
-    s->sync();
+    if (!key_exists(*s, root, parts)) return ERROR_FILE_NOT_FOUND;
+    s->remove(group_of(root, parts));
+    s.sync();
     return status_code(*s);
 }
 
 int32_t flush(HKEY root) {
     if (!is_known_root(root)) return ERROR_INVALID_HANDLE;
     auto s = open_store();
-    s->sync();
+    s.sync();
     return status_code(*s);
 }
 

@@ -6,8 +6,8 @@
 
 // The registry, as the system uses it, kept in an INI file through QSettings (by
 // default <config>/Kavrel/Registry.ini). Keys form a tree below the predefined roots;
-// key and value names match without regard to case and keep the spelling they were
-// created with; values are typed byte strings (REG_SZ text with its zero byte,
+// key and value names match without regard to case (stored case-folded; a key keeps
+// the spelling it was created with for enumeration); values are typed byte strings (REG_SZ text with its zero byte,
 // REG_DWORD of 4 little-endian bytes, or any other type as raw bytes). Each call
 // opens the file afresh, so several running copies see each other's writes.
 //
@@ -41,7 +41,7 @@ constexpr uint32_t REG_DWORD = 4;
 void set_store_file(const std::string& nativePath);
 std::string store_file();
 
-// An open key: the root and the key's path as stored (its own spelling).
+// An open key: the root and the key's path.
 struct Key {
     HKEY root = 0;
     std::vector<std::string> path;

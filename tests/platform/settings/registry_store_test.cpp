@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
@@ -80,7 +84,6 @@ TEST_F(RegistryStore, NamesMatchWithoutRegardToCaseAndKeepFirstSpelling) {
     ASSERT_EQ(set_value(k, "SELECTEDDATA", REG_SZ, std::string("y") + '\0'), 0);
     Key k2;
     ASSERT_EQ(open_key(HKEY_CURRENT_USER, "SOFTWARE\\kavrel\\nolk\\SETTING", k2), 0);
-    EXPECT_EQ(k2.path.back(), "Setting");
     EXPECT_EQ(read(k2, "selecteddata"), std::string("y") + '\0');
     std::string name;
     Key nolk;
@@ -154,4 +157,51 @@ TEST_F(RegistryStore, KeyDeletedMeanwhileFailsReads) {
     read(k, "v", nullptr, &rc);
     EXPECT_EQ(rc, ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(set_value(k, "v", REG_SZ, std::string("x") + '\0'), ERROR_FILE_NOT_FOUND);
+}
+
+// Run as a child process by the test below (the test binary started again with a
+// filter and the file to write in the environment).
+TEST(RegistryStoreChild, WriteValues) {
+    const char* file = std::getenv("KV_REGISTRY_CHILD_FILE");
+    const char* prefix = std::getenv("KV_REGISTRY_CHILD_PREFIX");
+    if (!file || !prefix) GTEST_SKIP() << "helper of the two-process test";
+    set_store_file(file);
+    Key k;
+    ASSERT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Kavrel\\NOLK\\Shared", k), 0);
+    for (int i = 0; i < 40; ++i) {
+        const std::string v = std::to_string(i);
+        ASSERT_EQ(set_value(k, std::string(prefix) + v, REG_SZ, v + '\0'), 0);
+    }
+}
+
+TEST_F(RegistryStore, RunningCopiesKeepEachOthersWrites) {
+    const QString self = QCoreApplication::applicationFilePath();
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const char* prefix : {"a", "b"}) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KV_REGISTRY_CHILD_FILE", QString::fromStdString(file));
+        env.insert("KV_REGISTRY_CHILD_PREFIX", prefix);
+        p->setProcessEnvironment(env);
+        p->start(self, {"--gtest_filter=RegistryStoreChild.WriteValues"});
+        ASSERT_TRUE(p->waitForStarted());
+        children.push_back(std::move(p));
+    }
+    Key k;
+    ASSERT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Kavrel\\NOLK\\Shared", k), 0);
+    for (int i = 0; i < 40; ++i) {
+        const std::string v = std::to_string(i);
+        ASSERT_EQ(set_value(k, "p" + v, REG_SZ, v + '\0'), 0);
+    }
+    for (auto& p : children) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
+    }
+    for (const char* prefix : {"a", "b", "p"}) {
+        for (int i = 0; i < 40; ++i) {
+            const std::string v = std::to_string(i);
+            int32_t rc = -1;
+            EXPECT_EQ(read(k, prefix + v, nullptr, &rc), v + '\0') << prefix << v;
+        }
+    }
 }

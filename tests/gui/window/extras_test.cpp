@@ -9,6 +9,7 @@
 #include "gui/window/datawindow.h"
 #include "gui/window/dialogwindow.h"
 #include "gui/window/drawing.h"
+#include "gui/window/errordialog.h"
 #include "gui/window/errorwindow.h"
 #include "gui/window/keyhelp.h"
 #include "gui/window/window_ext.h"
@@ -384,4 +385,59 @@ TEST_F(GuiTest, ScreenshotOfADialogGoesToAPngFile) {
     ASSERT_TRUE(shot.save(file, "PNG"));
     QImage back(file);
     EXPECT_EQ(back.size(), shot.size());
+}
+
+// ---------------------------------------------------------------- error details dialog
+
+
+namespace {
+std::vector<std::string> labels(LISTVIEW& lv) {
+    std::vector<std::string> out;
+    for (int r = 1; r <= lv.ITEMCOUNT(); ++r) out.push_back(lv.GETITEMATTRIBUTES(r)->GETVALUE("DESCRIPTION"));
+    return out;
+}
+}  // namespace
+
+TEST_F(GuiTest, ErrorDialogWithoutAnErrorObjectListsTheMessageAliasAndStack) {
+    auto dlg = make_window<ERRORDIALOG>(nullptr, std::nullopt, "boom", 0, kStack);
+    EXPECT_EQ(labels(*dlg->LISTVIEW1),
+              (std::vector<std::string>{"Error:", "Alias:", "Call Stack:", "APP:", "APP:"}));
+    auto row = dlg->LISTVIEW1->GETITEMATTRIBUTES(4);
+    EXPECT_EQ(row->GETVALUE("ERRORDESC"), "JURNAL:SIMPAN Line : 120");
+    EXPECT_EQ(row->IMAGEINDEX, 2);
+    EXPECT_EQ(dlg->LISTVIEW1->GETITEMATTRIBUTES(1)->IMAGEINDEX, 0);
+    EXPECT_TRUE(GLOBALERRORGET());
+}
+
+TEST_F(GuiTest, ErrorDialogWithAnErrorObjectAndClosingEndsTheProgram) {
+    RuntimeErrorFacts e = sample_error();
+    e.canretry = true;
+    e.tries = "2";
+    auto dlg = make_window<ERRORDIALOG>(nullptr, e, "", 0, kStack);
+    std::vector<std::string> l = labels(*dlg->LISTVIEW1);
+    ASSERT_EQ(l.size(), 20u + 2u + 2u + 3u);
+    EXPECT_EQ(l.front(), "Argument:");
+    EXPECT_EQ(l[19], "Remarks:");
+    EXPECT_EQ(l[20], "Alias:");  // no message: no "Error:" row
+    EXPECT_EQ(l.back(), "System Tries:");
+    EXPECT_EQ(dlg->LISTVIEW1->GETITEMATTRIBUTES(26)->GETVALUE("ERRORDESC"), "Yes");
+
+    std::string opened;
+    auto saved = ERRORDIALOG::open_document();
+    ERRORDIALOG::open_document() = [&](const std::string& path) { opened = path; return false; };
+    bool ended = false;
+    run_modal(
+        [&] {
+            try {
+                dlg->SHOW();
+            } catch (const ProgramEnd&) {
+                ended = true;
+            }
+        },
+        [&] { dlg->SEND("BUTTONOPENERROR"); });
+    EXPECT_TRUE(ended);
+    EXPECT_NE(opened.find("VOError.log"), std::string::npos);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "Open LOG File failed !");
+    ERRORDIALOG::open_document() = saved;
 }

@@ -8,6 +8,7 @@
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
 #include "util/kvreg.h"
+#include "util/registry.h"
 
 using namespace seedtest;
 
@@ -181,4 +182,24 @@ TEST_F(NewDataSetTest, DemoDataSetIsCompleteAndCurrent) {
     const std::string db = win + "\\DU2DB";
     EXPECT_TRUE(DBFILEEXISTS(db, "G_JURNAL.CDX"));
     EXPECT_EQ(DBCHECKDATAVERSION(nullptr, db), DBVERSIONRESULT::CURRENT);
+}
+
+TEST(SeedRecords, FirstUserPasswordComesFromTheSetting) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    winreg::set_store_file(tmp.filePath("Registry.ini").toStdString());
+    const std::string savedName = APPLICATIONNAMEGET();
+    APPLICATIONNAMESET("NOLK");
+    registry_objects_create();
+    ScramblerDouble s;
+    s.install();
+    EXPECT_EQ(NEWDATADEFAULTPASSWORD(), "864");
+    KVREGWRITESTRING("Setting", "NewDataPassword", "4711");
+    EXPECT_EQ(NEWDATADEFAULTPASSWORD(), "4711");
+    const auto r = NEWINITDB_SECURI::SECURIRECORD();
+    EXPECT_EQ(DBPASSDECRYPT(std::get<std::string>(*DBRECORDGET(r, "SECURI"))).substr(4, 10), "4711######");
+    EXPECT_TRUE(std::get<bool>(*DBRECORDGET(r, "PASSRESET")));
+    registry_objects_destroy();
+    winreg::set_store_file("");
+    APPLICATIONNAMESET(savedName);
 }

@@ -790,10 +790,10 @@ void CdxFile::beginWrite() {
     }
 }
 
-void CdxFile::endWrite() {
+void CdxFile::endWrite(bool failed) {
     --writeDepth_;
     if (writeDepth_ > 0) return;
-    if (std::uncaught_exceptions() > 0) {
+    if (failed) {
         // The change broke off half way: forget it and read the file afresh.
         for (auto& t : tags_) t->dropCache();
         if (dir_) dir_->dropCache();

@@ -24,6 +24,7 @@
 // loops for ever on a damaged file.
 
 #include <cstdint>
+#include <exception>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -252,10 +253,13 @@ public:
     };
     class WriteScope {
     public:
-        explicit WriteScope(CdxFile& f) : f_(f) { f_.beginWrite(); }
-        ~WriteScope() noexcept(false) { f_.endWrite(); }
+        explicit WriteScope(CdxFile& f) : f_(f), uncaught_(std::uncaught_exceptions()) { f_.beginWrite(); }
+        // An exception leaving the scope (not one already in flight when it
+        // began, as in a destructor run while unwinding) drops its changes.
+        ~WriteScope() noexcept(false) { f_.endWrite(std::uncaught_exceptions() > uncaught_); }
     private:
         CdxFile& f_;
+        int uncaught_;
     };
 
     uint32_t version() const { return version_; }
@@ -267,7 +271,7 @@ private:
     void beginRead();
     void endRead();
     void beginWrite();
-    void endWrite();
+    void endWrite(bool failed);
     void lock(bool write);
     void unlock();
     void syncWithDisk();

@@ -579,3 +579,24 @@ TEST(CdxFile, BulkBuildSortsEveryKeyLength) {
         t->check();
     }
 }
+
+TEST(CdxFile, WritesFromDestructorsDuringUnwindingAreKept) {
+    TempDir dir;
+    const std::string path = dir.file("U.CDX");
+    {
+        auto f = CdxFile::create(path);
+        CdxTag* t = f->addTag(charTag("K", 4));
+        struct Writer {
+            CdxTag* t;
+            ~Writer() { t->insert("ABCD", 7); }
+        };
+        try {
+            Writer w{t};
+            throw std::runtime_error("unrelated failure");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(t->keyCount(), 1u);
+    }
+    auto g = CdxFile::open(path, CdxFile::Mode::Exclusive);
+    EXPECT_EQ(g->tag("K")->entries(), (std::vector<CdxEntry>{{"ABCD", 7}}));
+}

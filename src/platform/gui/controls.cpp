@@ -96,7 +96,7 @@ CONTROL::~CONTROL() {
         for (QObject* o : widget_->findChildren<QObject*>())
             if (auto* b = dynamic_cast<kvgui::ControlBridge*>(o)) b->forget();
         widget_->setProperty(kvgui::kControlProperty, QVariant());
-        delete widget_;
+        delete widget_.data();
     }
 }
 
@@ -233,7 +233,7 @@ SINGLELINEEDIT::SINGLELINEEDIT(WINDOW* owner, int id, const QRect& geometry)
     QObject::connect(e, &QLineEdit::textChanged, e, [this] { notify_owner(nc::EN_CHANGE); });
 }
 
-QLineEdit* SINGLELINEEDIT::line_edit() const { return static_cast<QLineEdit*>(widget_); }
+QLineEdit* SINGLELINEEDIT::line_edit() const { return static_cast<QLineEdit*>(widget_.data()); }
 std::string SINGLELINEEDIT::TEXTVALUE() const { return widget_ ? bs(line_edit()->text()) : std::string(); }
 void SINGLELINEEDIT::TEXTVALUE(const std::string& text) { if (widget_) line_edit()->setText(qs(text)); }
 void SINGLELINEEDIT::SELECTALL() { if (widget_) line_edit()->selectAll(); }
@@ -254,7 +254,7 @@ MULTILINEEDIT::MULTILINEEDIT(WINDOW* owner, int id, const QRect& geometry)
     QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] { notify_owner(nc::EN_CHANGE); });
 }
 
-QPlainTextEdit* MULTILINEEDIT::text_edit() const { return static_cast<QPlainTextEdit*>(widget_); }
+QPlainTextEdit* MULTILINEEDIT::text_edit() const { return static_cast<QPlainTextEdit*>(widget_.data()); }
 
 std::string MULTILINEEDIT::TEXTVALUE() const {
     if (!widget_) return {};
@@ -285,7 +285,7 @@ FIXEDTEXT::FIXEDTEXT(WINDOW* owner, int id, const QRect& geometry, const std::st
     set_widget(l, geometry);
 }
 
-QLabel* FIXEDTEXT::label() const { return static_cast<QLabel*>(widget_); }
+QLabel* FIXEDTEXT::label() const { return static_cast<QLabel*>(widget_.data()); }
 
 GROUPBOX::GROUPBOX(WINDOW* owner, int id, const QRect& geometry, const std::string& text)
     : TEXTCONTROL(owner, id, geometry) {
@@ -312,7 +312,7 @@ std::string get_text(QWidget* w) {
 
 // ---------------------------------------------------------------- buttons
 
-QAbstractButton* BUTTON::button() const { return static_cast<QAbstractButton*>(widget_); }
+QAbstractButton* BUTTON::button() const { return static_cast<QAbstractButton*>(widget_.data()); }
 
 PUSHBUTTON::PUSHBUTTON(WINDOW* owner, int id, const QRect& geometry, const std::string& text)
     : BUTTON(owner, id, geometry) {
@@ -501,7 +501,7 @@ LISTVIEW::LISTVIEW(WINDOW* owner, int id, const QRect& geometry) : CONTROL(owner
     });
 }
 
-QTreeWidget* LISTVIEW::tree() const { return static_cast<QTreeWidget*>(widget_); }
+QTreeWidget* LISTVIEW::tree() const { return static_cast<QTreeWidget*>(widget_.data()); }
 
 int LISTVIEW::column_index(const std::string& name) const {
     for (size_t i = 0; i < columns_.size(); ++i)
@@ -644,7 +644,7 @@ TREEVIEW::TREEVIEW(WINDOW* owner, int id, const QRect& geometry) : CONTROL(owner
     QObject::connect(t, &QTreeWidget::itemCollapsed, t, [report](QTreeWidgetItem* n) { report(n, false); });
 }
 
-QTreeWidget* TREEVIEW::tree() const { return static_cast<QTreeWidget*>(widget_); }
+QTreeWidget* TREEVIEW::tree() const { return static_cast<QTreeWidget*>(widget_.data()); }
 
 TREEVIEWITEM* TREEVIEW::ADDITEM(TREEVIEWITEM* parent, const std::string& name, const std::string& text) {
     auto item = std::make_unique<TREEVIEWITEM>();
@@ -691,7 +691,7 @@ TABCONTROL::TABCONTROL(WINDOW* owner, int id, const QRect& geometry) : CONTROL(o
     });
 }
 
-QTabWidget* TABCONTROL::tabs() const { return static_cast<QTabWidget*>(widget_); }
+QTabWidget* TABCONTROL::tabs() const { return static_cast<QTabWidget*>(widget_.data()); }
 
 QWidget* TABCONTROL::APPENDTAB(const std::string& name, const std::string& caption) {
     auto* page = new QWidget();
@@ -731,13 +731,13 @@ MONTHCALENDAR::MONTHCALENDAR(WINDOW* owner, int id, const QRect& geometry) : CON
 }
 
 Date MONTHCALENDAR::SELECTION() const {
-    QDate d = static_cast<QCalendarWidget*>(widget_)->selectedDate();
+    QDate d = static_cast<QCalendarWidget*>(widget_.data())->selectedDate();
     return Date::fromYmd(d.year(), d.month(), d.day());
 }
 
 void MONTHCALENDAR::SELECTION(const Date& date) {
     if (date.empty()) return;
-    static_cast<QCalendarWidget*>(widget_)->setSelectedDate(QDate(date.year(), date.month(), date.day()));
+    static_cast<QCalendarWidget*>(widget_.data())->setSelectedDate(QDate(date.year(), date.month(), date.day()));
 }
 
 SPINNER::SPINNER(WINDOW* owner, int id, const QRect& geometry, bool vertical)
@@ -753,9 +753,9 @@ SPINNER::SPINNER(WINDOW* owner, int id, const QRect& geometry, bool vertical)
     });
 }
 
-int SPINNER::POSITION() const { return static_cast<QSpinBox*>(widget_)->value(); }
-void SPINNER::POSITION(int position) { static_cast<QSpinBox*>(widget_)->setValue(position); }
-void SPINNER::RANGE(int low, int high) { static_cast<QSpinBox*>(widget_)->setRange(low, high); }
+int SPINNER::POSITION() const { return static_cast<QSpinBox*>(widget_.data())->value(); }
+void SPINNER::POSITION(int position) { static_cast<QSpinBox*>(widget_.data())->setValue(position); }
+void SPINNER::RANGE(int low, int high) { static_cast<QSpinBox*>(widget_.data())->setRange(low, high); }
 
 PROGRESSBAR::PROGRESSBAR(WINDOW* owner, int id, const QRect& geometry) : CONTROL(owner, id, geometry) {
     auto* p = new QProgressBar(owner ? owner->client_widget() : nullptr);
@@ -763,9 +763,9 @@ PROGRESSBAR::PROGRESSBAR(WINDOW* owner, int id, const QRect& geometry) : CONTROL
     set_widget(p, geometry);
 }
 
-int PROGRESSBAR::POSITION() const { return static_cast<QProgressBar*>(widget_)->value(); }
-void PROGRESSBAR::POSITION(int position) { static_cast<QProgressBar*>(widget_)->setValue(position); }
-void PROGRESSBAR::RANGE(int low, int high) { static_cast<QProgressBar*>(widget_)->setRange(low, high); }
+int PROGRESSBAR::POSITION() const { return static_cast<QProgressBar*>(widget_.data())->value(); }
+void PROGRESSBAR::POSITION(int position) { static_cast<QProgressBar*>(widget_.data())->setValue(position); }
+void PROGRESSBAR::RANGE(int low, int high) { static_cast<QProgressBar*>(widget_.data())->setRange(low, high); }
 
 // ---------------------------------------------------------------- free functions
 

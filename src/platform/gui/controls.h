@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
 #include <QRect>
+#include <QWidget>
 
 #include "platform/gui/color.h"
 #include "platform/gui/window.h"
@@ -56,8 +58,8 @@ public:
     const ::HYPERLABEL& HYPERLABEL() const { return hyperlabel_; }
     void HYPERLABEL(const ::HYPERLABEL& label);
 
-    QWidget* qwidget() const { return widget_; }
-    QWidget* HANDLE() const { return widget_; }
+    QWidget* qwidget() const { return widget_.data(); }
+    QWidget* HANDLE() const { return widget_.data(); }
 
     virtual std::string CAPTION() const;
     virtual void CAPTION(const std::string& caption);
@@ -141,7 +143,7 @@ protected:
     int id_;
     std::string name_;
     ::HYPERLABEL hyperlabel_;
-    QWidget* widget_ = nullptr;
+    QPointer<QWidget> widget_;  // Qt may delete it with its window first
     uint32_t style_ = ws::CHILD | ws::VISIBLE | ws::TABSTOP;
     uint32_t exstyle_ = 0;
     BRUSH background_;

@@ -441,3 +441,26 @@ TEST_F(GuiTest, ErrorDialogWithAnErrorObjectAndClosingEndsTheProgram) {
     EXPECT_EQ(rec.boxes[0].text, "Open LOG File failed !");
     ERRORDIALOG::open_document() = saved;
 }
+
+namespace {
+class WINTABS : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINTABS)
+public:
+    WINTABS() : _DIALOGWINDOW(nullptr, "WinTabs", false) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        tabs = new TABCONTROL(this, 300, QRect(0, 0, 200, 150));
+        tabs->APPENDTAB("UMUM", "Umum");
+        tabs->APPENDTAB("PAJAK", "Pajak");
+    }
+    TABCONTROL* tabs = nullptr;
+};
+}  // namespace
+
+TEST_F(GuiTest, OpenTabShowsImageFiveAndTheLeftOneImageOne) {
+    auto dlg = make_window<WINTABS>();
+    dlg->tabs->SELECTTAB("PAJAK");
+    EXPECT_EQ(dlg->tabs->SELECTEDTAB(), "PAJAK");
+    EXPECT_EQ(dlg->tabs->TABIMAGE("PAJAK"), 5);
+    EXPECT_EQ(dlg->tabs->TABIMAGE("UMUM"), 1);
+}

@@ -193,3 +193,45 @@ TEST(PlatformWindow, ValueOfAnEnabledControlOrTheDefault) {
     EXPECT_TRUE(VOHASSTYLE(w->qwidget(), ws::SYSMENU));
     EXPECT_FALSE(VOHASSTYLEEX(w->qwidget(), ws::EX_LAYERED));
 }
+
+TEST(PlatformWindow, OwnerGoingFirstTakesItsDialogsWidgetsWithoutHarm) {
+    auto owner = make_window<WINPLAIN>();
+    auto child = make_window<WINPLAIN>(owner.get());
+    auto* edit = new SINGLELINEEDIT(child.get(), 1, QRect(0, 0, 50, 20));
+    owner.reset();  // Qt deletes the child's dialog and the edit's widget with it
+    EXPECT_EQ(child->qwidget(), nullptr);
+    EXPECT_EQ(edit->qwidget(), nullptr);
+    child.reset();
+}
+
+TEST(PlatformWindow, TextControlEnableDisableAndColours) {
+    auto w = make_window<WINPLAIN>();
+    auto* e = new SINGLELINEEDIT(w.get(), 1, QRect(0, 0, 50, 20));
+    e->STVDISABLE();
+    EXPECT_FALSE(e->ISENABLE());
+    EXPECT_TRUE(e->READONLY());
+    EXPECT_EQ(e->TEXTCOLOR(), COLOR(COLORBLUE));
+    e->STVENABLE();
+    EXPECT_TRUE(e->ISENABLE());
+    EXPECT_FALSE(e->READONLY());
+    EXPECT_EQ(e->TEXTCOLOR(), COLOR(COLORBLACK));
+    BRUSH b(COLOR(1, 2, 3));
+    EXPECT_EQ(e->BACKGROUNDEX(b).color()->COLORREF(), COLOR(1, 2, 3).COLORREF());
+
+    STANDARDCOLORDIALOG dlg;
+    dlg.set_color(COLOR(255, 128, 0));
+    EXPECT_EQ(dlg.COLORRED(), 255);
+    EXPECT_EQ(dlg.COLORGREEN(), 128);
+    EXPECT_EQ(dlg.COLORBLUE(), 0);
+    EXPECT_EQ(COLOR(255, 128, 0).COLORREF(), 0x0080FFu);
+    EXPECT_EQ(SYSTEMCOLOR(syscolor::WINDOW).COLORREF(), system_colorref(syscolor::WINDOW));
+}
+
+TEST(PlatformWindow, AnimateShowsTheWindow) {
+    auto w = make_window<WINPLAIN>();
+    EXPECT_TRUE(w->ANIMATE(10, aw::BLEND | aw::ACTIVATE));
+    EXPECT_TRUE(w->ISVISIBLE());
+    auto v = make_window<WINPLAIN>();
+    v->SHOWANIMATE(sw::SHOWNORMAL, 10, aw::VER_POSITIVE | aw::SLIDE);
+    EXPECT_TRUE(v->ISVISIBLE());
+}

@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include "gui/window/errorwindow.h"
+#include "platform/gui/appkeys.h"
 #include "platform/runtime/runtime_settings.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
@@ -11,6 +13,9 @@ int main(int argc, char** argv) {
     ErrorGuardApplication app(argc, argv);
     install_crash_handlers();
     keyboard_state::install();
+    // The system's key rules in front of Qt's, and the error window the error handler opens.
+    appkeys::install();
+    install_error_window();
     return run_guarded([&] {
         // Number and date texts as the shell sets them before a data set opens.
         rt::apply_shell_defaults();

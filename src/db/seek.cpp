@@ -1,5 +1,7 @@
 #include "db/seek.h"
 
+#include <algorithm>
+
 #include "db/dbcommon.h"
 #include "db/fieldaccess.h"
 #include "db/orderlayer.h"
@@ -38,7 +40,10 @@ bool move(const std::string& failText, bool fullStack, F&& f) {
 bool key_matches(const FieldValue& sought, const FieldValue& found) {
     if (auto* s = std::get_if<std::string>(&sought)) {
         auto* f = std::get_if<std::string>(&found);
-        return f && f->compare(0, s->size(), *s) == 0 && f->size() >= s->size();
+        if (!f) return false;
+        // a sought text longer than the key may only add blanks
+        const size_t n = std::min(s->size(), f->size());
+        return f->compare(0, n, *s, 0, n) == 0 && s->find_first_not_of(' ', n) == std::string::npos;
     }
     return sought == found;
 }

@@ -81,3 +81,11 @@ inline std::vector<FieldSpec> audited(std::vector<FieldSpec> fields) {
     fields.insert(fields.end(), audit.begin(), audit.end());
     return fields;
 }
+
+#include "platform/tables/cdx_index.h"
+
+// Writes the production index of a table file with the given tags.
+inline void make_index(const std::string& nativeTable, const std::vector<CdxOrderSpec>& tags) {
+    auto t = DbfTable::open(nativeTable, {OpenMode::Exclusive, false});
+    CdxIndex::createFile(*t, CdxIndex::structuralPath(nativeTable), tags);
+}

@@ -91,13 +91,25 @@ void DATAWINDOW::INIT() {
     attach_widget(frame);
 }
 
+static QMdiSubWindow* sub_window_of(QWidget* frame) {
+    return frame ? qobject_cast<QMdiSubWindow*>(frame->parentWidget()) : nullptr;
+}
+
 void DATAWINDOW::SHOW(int showState) {
     if (!widget_ || closing()) return;
     WINDOW::SHOW(showState);
+    if (QMdiSubWindow* sub = sub_window_of(widget_)) {
+        if (showState == sw::SHOWMAXIMIZED) sub->showMaximized();
+        else if (showState == sw::SHOWMINIMIZED) sub->showMinimized();
+        else if (showState != sw::HIDE) sub->show();
+    }
 }
 
 void DATAWINDOW::end_window() {
-    if (widget_) widget_->close();
+    if (!widget_) return;
+    // In the shell's work area the sub-window closes (and asks the frame first).
+    if (QMdiSubWindow* sub = sub_window_of(widget_)) sub->close();
+    else widget_->close();
 }
 
 void DATAWINDOW::ENABLESTATUSBAR(bool on) {

@@ -1,5 +1,7 @@
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "gui/window/datawindow.h"
 #include "gui/window/dialogwindow.h"
@@ -473,4 +475,34 @@ TEST_F(GuiTest, ControlCloseDialogStaysUntilAllowed) {
     dlg->ALLOWCLOSE(true);
     dlg->qwidget()->close();
     EXPECT_FALSE(dlg->ISVISIBLE());
+}
+
+namespace {
+// A shell-like window that hosts data windows in its work area.
+class WINHOST : public DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINHOST)
+public:
+    WINHOST() : DIALOGWINDOW(nullptr, "WinHost", false) {}
+    void INIT() override {
+        DIALOGWINDOW::INIT();
+        area = new QMdiArea(qwidget());
+        area->resize(600, 400);
+    }
+    QMdiArea* mdi_area() const override { return area; }
+    QMdiArea* area = nullptr;
+};
+}  // namespace
+
+TEST_F(GuiTest, DataWindowInTheShellsWorkAreaShowsAndEndsThere) {
+    auto host = make_window<WINHOST>();
+    host->SHOW();
+    auto win = make_window<WINDATA>(host.get());
+    win->SHOW();
+    ASSERT_EQ(host->area->subWindowList().size(), 1);
+    QMdiSubWindow* sub = host->area->subWindowList().front();
+    EXPECT_TRUE(sub->isVisible());
+    win->SHOWFORCE();
+    win->ENDWINDOW_M();
+    EXPECT_TRUE(win->ENDWINDOW());
+    EXPECT_FALSE(sub->isVisible());
 }

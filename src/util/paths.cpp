@@ -22,6 +22,11 @@ std::array<std::string, 26>& drive_roots() {
     return roots;
 }
 
+std::vector<std::pair<std::string, std::string>>& share_roots() {
+    static std::vector<std::pair<std::string, std::string>> roots;
+    return roots;
+}
+
 std::string g_program_folder;
 std::string g_data_folder;
 std::string g_cache_folder;
@@ -156,6 +161,20 @@ bool program_folder_writable() {
     return ::access(program_folder_native().c_str(), W_OK) == 0;
 }
 
+void set_share_root(const std::string& share, const std::string& nativeRoot) {
+    const auto parts = split_components(cp1252::to_utf8(share));
+    if (parts.size() != 2) return;
+    const std::string key = parts[0] + "\\" + parts[1];
+    auto& roots = share_roots();
+    for (auto it = roots.begin(); it != roots.end(); ++it) {
+        if (same_name_nocase(it->first, key)) {
+            roots.erase(it);
+            break;
+        }
+    }
+    if (!nativeRoot.empty()) roots.emplace_back(key, strip_trailing_slash(nativeRoot));
+}
+
 void set_program_folder_native(const std::string& folder) {
     g_program_folder = folder.empty() ? std::string() : strip_trailing_slash(folder);
 }
@@ -196,6 +215,24 @@ std::string native_path(const std::string& winPath) {
         base = kv::drive_root(utf8[0]);
         if (base.empty()) base = "/";
         rest = utf8.substr(2);
+    } else if (utf8.size() >= 2 && utf8[0] == '\\' && utf8[1] == '\\') {
+        // A network share: its mapped mount point, else left unresolved.
+        const std::vector<std::string> unc = kv::split_components(utf8);
+        if (unc.size() < 2) return "//" + (unc.empty() ? std::string() : unc[0]);
+        const std::string key = unc[0] + "\\" + unc[1];
+        std::string root;
+        for (const auto& [share, mount] : kv::share_roots())
+            if (kv::same_name_nocase(share, key)) root = mount;
+        std::vector<std::string> below(unc.begin() + 2, unc.end());
+        if (root.empty()) {
+            std::string r = "//" + unc[0] + "/" + unc[1];
+            for (const auto& b : below) r += "/" + b;
+            if (trailing) r += '/';
+            return r;
+        }
+        std::string r = kv::resolve(root, below, 0);
+        if (trailing && r.back() != '/') r += '/';
+        return r;
     } else if (utf8[0] == '\\' || utf8[0] == '/') {
         base = "/";
         rest = utf8;

@@ -25,7 +25,8 @@
 std::string native_path(const std::string& winPath);
 
 // The Windows form of a native path: the mapped drive with the longest matching root,
-// else "Z:". Characters outside Windows-1252 become '?'.
+// else "Z:"; never a share name, since the system tells absolute paths by their colon.
+// Characters outside Windows-1252 become '?'.
 std::string windows_path(const std::string& nativePath);
 
 // The program folder in Windows form, ending with a backslash (the runtime's WorkDir).
@@ -49,6 +50,11 @@ void set_program_folder_native(const std::string& folder);
 void set_user_folders(const std::string& dataFolder, const std::string& cacheFolder);
 // Overrides the writable test of the program folder (-1 = test the folder, 0/1 = fixed).
 void set_program_folder_writable_override(int writable);
+
+// Maps a network share ("\\server\share", Windows-1252) to a native mount point; an
+// empty root removes the mapping. Paths below an unmapped share stay unresolved
+// ("\\server\share\x" becomes "//server/share/x", which no file operation finds).
+void set_share_root(const std::string& share, const std::string& nativeRoot);
 
 // Finds an existing entry of a native folder whose name equals `name` without regard
 // to case (the exact spelling first); empty when there is none.

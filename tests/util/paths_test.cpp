@@ -24,6 +24,7 @@ protected:
     void TearDown() override {
         kv::set_drive_root('D', "");
         kv::set_drive_root('N', "");
+        kv::set_share_root("\\\\srv\\data", "");
         kv::set_user_folders("", "");
         kv::set_program_folder_native("");
         kv::set_program_folder_writable_override(-1);
@@ -102,4 +103,15 @@ TEST_F(PathsTest, WindowsFormUsesLongestMappedRoot) {
     EXPECT_EQ(windows_path(root + "/d"), "D:\\");
     // Round trip.
     EXPECT_EQ(native_path(windows_path(root + "/d/share/x")), root + "/d/share/x");
+}
+
+TEST_F(PathsTest, NetworkSharesMapToMountPoints) {
+    touch(root + "/mnt/Acc/DU2DB/G_JURNAL.DU2");
+    EXPECT_EQ(native_path("\\\\srv\\data\\x"), "//srv/data/x");  // unmapped: unresolved
+    kv::set_share_root("\\\\SRV\\Data", root + "/mnt/");
+    EXPECT_EQ(native_path("\\\\srv\\data\\acc\\du2db\\g_jurnal.du2"), root + "/mnt/Acc/DU2DB/G_JURNAL.DU2");
+    EXPECT_EQ(native_path("\\\\srv\\data\\Acc\\"), root + "/mnt/Acc/");
+    EXPECT_EQ(native_path("\\\\srv\\data"), root + "/mnt");
+    // The Windows form of a folder on the mount keeps a drive (the colon rule needs one).
+    EXPECT_EQ(windows_path(root + "/mnt/Acc").substr(0, 3), "Z:\\");
 }

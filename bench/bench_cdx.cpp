@@ -103,7 +103,7 @@ void BM_SeekTag(benchmark::State& state) {
         CdxCursor c;
         for (const auto& k : p) found += t->seekFirst(k, c) && c.key == k;
     }
-    if (found != p.size() * state.iterations()) state.SkipWithError("a key was not found");
+    if (found != p.size() * static_cast<size_t>(state.iterations())) state.SkipWithError("a key was not found");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * p.size()));
 }
 
@@ -113,7 +113,7 @@ void BM_SeekWorkArea(benchmark::State& state) {
     size_t found = 0;
     for (auto _ : state)
         for (const auto& k : p) found += o.wa->seek(k, false);
-    if (found != p.size() * state.iterations()) state.SkipWithError("a key was not found");
+    if (found != p.size() * static_cast<size_t>(state.iterations())) state.SkipWithError("a key was not found");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * p.size()));
 }
 
@@ -125,7 +125,7 @@ void BM_SkipTag(benchmark::State& state) {
         CdxCursor c;
         for (bool ok = t->first(c); ok; ok = t->next(c)) ++n;
     }
-    if (n != kRecords * state.iterations()) state.SkipWithError("wrong key count");
+    if (n != static_cast<size_t>(kRecords * state.iterations())) state.SkipWithError("wrong key count");
     state.SetItemsProcessed(static_cast<int64_t>(n));
 }
 
@@ -134,7 +134,7 @@ void BM_SkipWorkArea(benchmark::State& state) {
     size_t n = 0;
     for (auto _ : state)
         for (o.wa->goTop(); !o.wa->eof(); o.wa->skip(1)) ++n;
-    if (n != kRecords * state.iterations()) state.SkipWithError("wrong record count");
+    if (n != static_cast<size_t>(kRecords * state.iterations())) state.SkipWithError("wrong record count");
     state.SetItemsProcessed(static_cast<int64_t>(n));
 }
 

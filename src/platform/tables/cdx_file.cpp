@@ -995,12 +995,6 @@ std::unique_ptr<CdxFile> CdxFile::open(const std::string& path, Mode mode) {
     return f;
 }
 
-std::vector<CdxTag*> CdxFile::sortedTags() {
-    std::vector<CdxTag*> r;
-    for (auto& t : tags_) r.push_back(t.get());
-    return r;
-}
-
 size_t CdxFile::tagCount() {
     ReadScope rs(*this);
     return tags_.size();

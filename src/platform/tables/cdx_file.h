@@ -166,7 +166,6 @@ private:
     friend class CdxFile;
     CdxTag(CdxFile* f, uint32_t header) : file_(f), header_(header) {}
 
-    using Pred = std::function<bool(std::string_view, uint32_t)>;
     struct Step { CdxNode* node; size_t index; };
     CdxNode& node(uint32_t offset);
     void markDirty(CdxNode& n);
@@ -283,7 +282,6 @@ private:
     uint32_t allocHeader();
     void freePage(uint32_t off);
     void requireWritable() const;
-    std::vector<CdxTag*> sortedTags();
     CdxTag* findTag(std::string_view upperName);
 
     std::string path_;

@@ -154,6 +154,7 @@ void cdx_decode_page(const unsigned char* page, uint32_t offset, int keyLength,
         throw CdxPageError(where + e.what());
     }
     const size_t L = static_cast<size_t>(keyLength);
+    if (n > kCdxPageSize) throw CdxPageError(where + "key count " + std::to_string(n) + " larger than the page holds");
     out.keys.resize(n * L);
     out.recnos.resize(n);
     if (out.leaf()) {

@@ -600,3 +600,38 @@ TEST(CdxFile, WritesFromDestructorsDuringUnwindingAreKept) {
     auto g = CdxFile::open(path, CdxFile::Mode::Exclusive);
     EXPECT_EQ(g->tag("K")->entries(), (std::vector<CdxEntry>{{"ABCD", 7}}));
 }
+
+TEST(CdxFile, RandomCorruptionNeverCrashesOrHangs) {
+    TempDir dir;
+    Built b = buildSample(dir, "F.CDX");
+    const std::string good = readAll(b.path);
+    std::mt19937 rng(31337);
+    int noticed = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string data = good;
+        const int flips = 1 + static_cast<int>(rng() % 8);
+        for (int i = 0; i < flips; ++i) data[rng() % data.size()] = static_cast<char>(rng());
+        if (round % 50 == 0) data.resize(rng() % data.size());  // cut files too
+        writeAll(b.path, data);
+        try {
+            auto f = CdxFile::open(b.path, CdxFile::Mode::Exclusive);
+            for (const std::string& name : f->tagNames()) {
+                CdxTag* t = f->tag(name);
+                (void)t->entries();
+                CdxCursor c;
+                for (bool ok = t->last(c); ok; ok = t->prev(c)) {
+                }
+                t->seekFirst("K1", c);
+                t->check();
+                // Edits on what survived must not crash either.
+                t->insert(std::string(static_cast<size_t>(t->keyLength()), 'Q'), 99999);
+            }
+        } catch (const CdxDamaged&) {
+            ++noticed;
+        } catch (const CdxError&) {
+            ++noticed;
+        } catch (const std::invalid_argument&) {
+        }
+    }
+    EXPECT_GT(noticed, 0);
+}

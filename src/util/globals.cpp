@@ -33,9 +33,11 @@ struct Globals {
     std::unique_ptr<IconList> lvHeaderImages;
 };
 
+// Lives to the very end of the process: the image lists hold pixmaps, which must not
+// be destroyed after the GUI application is gone.
 Globals& g() {
-    static Globals globals;
-    return globals;
+    static Globals* globals = new Globals;
+    return *globals;
 }
 
 }  // namespace

@@ -110,13 +110,15 @@ FileStamp stamp_of(const std::string& file) {
 struct SharedStore {
     std::mutex mutex;
     std::string file;
-    std::unique_ptr<QSettings> settings;
+    // Never destroyed at exit: every write is synced at once, and Qt's own globals may be
+    // gone by the time static objects are destroyed.
+    QSettings* settings = nullptr;
     FileStamp seen;
 };
 
 SharedStore& shared_store() {
-    static SharedStore store;
-    return store;
+    static SharedStore* store = new SharedStore;
+    return *store;
 }
 
 class StoreAccess {
@@ -125,7 +127,8 @@ public:
         SharedStore& st = shared_store();
         const std::string file = store_file();
         if (!st.settings || st.file != file) {
-            st.settings = std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat);
+            delete st.settings;
+            st.settings = new QSettings(QString::fromStdString(file), QSettings::IniFormat);
             st.file = file;
             st.seen = stamp_of(file);
         } else {
@@ -136,7 +139,7 @@ public:
             }
         }
     }
-    QSettings* operator->() const { return shared_store().settings.get(); }
+    QSettings* operator->() const { return shared_store().settings; }
     QSettings& operator*() const { return *shared_store().settings; }
     // Writes pending changes and remembers the file as this process left it.
     void sync() {

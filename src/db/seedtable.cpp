@@ -78,23 +78,10 @@ void DBSEEDSTAMP(DBRECORD& record) {
     record.emplace_back("JAM_INPUT", DBVALUE(std::string("01:01:01")));
 }
 
-std::string TABLEIDTEXT(int code) {
-    static const char* names[] = {"G_DIVISI", "G_MAUANG", "G_PERKIR", "G_SUBLED", "G_PCOCTR",
-                                  "G_AKTTTP", "G_JURREK", "G_JURNAL", "G_SECURI"};
-    if (code < 1 || code > 9) return {};
-    return names[code - 1];
-}
-
 double DBTABLEIDUPDATE(WorkArea& tablid, int code, double lastId) {
-    while (tablid.lastRec() < static_cast<uint32_t>(code)) {
-        const uint32_t row = tablid.lastRec() + 1;
-        DBAPPENDRECORD(tablid, {{"TEXT_ID", DBVALUE(TABLEIDTEXT(static_cast<int>(row)))}});
-        tablid.commit();
-    }
+    TABLEIDUPDATEEX(nullptr, code, lastId, tablid.alias());
     tablid.goTo(static_cast<uint32_t>(code));
-    if (!tablid.lockRecord()) throw FatalError("Cannot lock the record-ID counter of " + TABLEIDTEXT(code));
-    tablid.fieldPut("LAST_ID", DBVALUE(lastId));
-    tablid.commit();
-    tablid.unlockRecord(static_cast<uint32_t>(code));
+    if (tablid.eof() || tablid.getNumber(tablid.fieldPos("LAST_ID")) != lastId)
+        throw FatalError("The record-ID counter " + TABLEIDTEXT(code) + " could not be written.");
     return lastId;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/initdbtable.h"
+#include "db/tableid.h"
 #include "platform/tables/workarea.h"
 
 // A record as a list of {field name, value}, in the order the fields are put.
@@ -49,9 +50,7 @@ void DBPUTRECORD(WorkArea& area, const DBRECORD& record);
 // JAM_INPUT "01:01:01".
 void DBSEEDSTAMP(DBRECORD& record);
 
-// The TEXT_ID of the record-ID counter row of a table code (1 "G_DIVISI" … 9 "G_SECURI");
-// empty for other codes.
-std::string TABLEIDTEXT(int code);
-// Sets the LAST_ID of a table code in the open counter table, first appending the
-// counter rows missing up to that code. Returns the new last ID.
+// Sets the LAST_ID of a table code in the open counter table (TABLEIDUPDATEEX, which
+// first appends the counter rows missing up to that code). A counter that could not
+// be written ends the program. Returns the new last ID.
 double DBTABLEIDUPDATE(WorkArea& tablid, int code, double lastId);

@@ -71,6 +71,12 @@ public:
 
     // The platform's end of the window: closes it.
     void end_window();
+    // A data window shows help through its own help display, else the shell's.
+    ::HELPDISPLAY* HELPDISPLAY() const override {
+        if (::HELPDISPLAY* own = WINDOW::HELPDISPLAY()) return own;
+        return OWNER() ? OWNER()->HELPDISPLAY() : nullptr;
+    }
+    using WINDOW::HELPDISPLAY;
 
     // Status bar (none until enabled).
     void ENABLESTATUSBAR(bool on);

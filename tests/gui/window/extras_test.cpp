@@ -464,3 +464,14 @@ TEST_F(GuiTest, OpenTabShowsImageFiveAndTheLeftOneImageOne) {
     EXPECT_EQ(dlg->tabs->TABIMAGE("PAJAK"), 5);
     EXPECT_EQ(dlg->tabs->TABIMAGE("UMUM"), 1);
 }
+
+TEST_F(GuiTest, DataWindowHelpGoesThroughTheShellsHelpDisplay) {
+    Help help;
+    auto shell = make_window<WINPLAY>();
+    shell->HELPDISPLAY(&help);
+    auto data = std::unique_ptr<WINPLAYDATA>(new WINPLAYDATA());
+    data->OWNER(shell.get());
+    data->construct();
+    EXPECT_EQ(data->SENDMESSAGE(wm::HELP), 1);
+    EXPECT_EQ(help.topics, (std::vector<std::string>{"888"}));
+}

@@ -1,5 +1,7 @@
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include "platform/gui/menu.h"
 #include <QDir>
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -474,4 +476,20 @@ TEST_F(GuiTest, DataWindowHelpGoesThroughTheShellsHelpDisplay) {
     data->construct();
     EXPECT_EQ(data->SENDMESSAGE(wm::HELP), 1);
     EXPECT_EQ(help.topics, (std::vector<std::string>{"888"}));
+}
+
+TEST_F(GuiTest, AltSpaceAndARightClickOpenTheWindowMenu) {
+    auto dlg = make_window<WINPLAY>();
+    dlg->SHOW();
+    const int extra = static_cast<int>(sc::RESETREGISTRY);
+    MENU::set_track_answer_for_tests(&extra);
+    QTest::keyClick(dlg->edit->qwidget(), Qt::Key_Space, Qt::AltModifier);
+    ASSERT_EQ(rec.boxes.size(), 1u);  // the reset ran; nothing was stored, so it failed
+    EXPECT_EQ(rec.boxes[0].text, "Registry reset failed or your registry have been reset!\r\nKey: WINPLAY");
+
+    const int close = static_cast<int>(sc::CLOSE);
+    MENU::set_track_answer_for_tests(&close);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(300, 190), dlg->qwidget()->mapToGlobal(QPoint(300, 190)));
+    QApplication::sendEvent(dlg->qwidget(), &click);
+    EXPECT_FALSE(dlg->ISVISIBLE());
 }

@@ -6,6 +6,7 @@
 
 #include "db/initdb_tables.h"
 #include "platform/runtime/fatal.h"
+#include "util/folders.h"
 
 namespace {
 
@@ -355,6 +356,8 @@ const std::vector<std::string>& INDEXES_FILES() {
         "G_AKTTTP", "G_BANREK", "G_BUDGET", "G_DIVISI", "G_GAJIAN", "G_GAJTHR", "G_JURNAL", "G_JURNEX",
         "G_JURREK", "G_JURREX", "G_KARYAW", "G_KARINF", "G_KURSMA", "G_MAUANG", "G_PCOCTR", "G_PERKIR",
         "G_PERINV", "G_PERSAL", "G_POTP04", "G_POTP21", "G_POTP23", "G_PPHTER", "G_SECURI", "G_SUBLED"};
+    // The application-wide list (read when a damaged index makes every index file go).
+    if (INDEXFILESGET().empty()) INDEXFILESSET(files);
     return files;
 }
 

@@ -23,14 +23,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-// The index file of the table with this native path: the one already attached, else
-// a new or existing file attached now.
-std::shared_ptr<CdxIndex> indexFor(DbfTable& table, const std::string& native) {
-    for (auto& ix : CdxIndex::of(table))
-        if (upper(ix->path()) == upper(native)) return ix;
-    return CdxIndex::attach(table, native, true);
-}
-
 }  // namespace
 
 uint32_t INDEXPROGRESSSTEP(uint32_t records) {
@@ -89,9 +81,7 @@ bool VOCREATEORDEREX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, 
                 MYINDEXPROGRESS(progressOwner, countText, bar, path, done, total);
             };
         try {
-            area->flush();
-            indexFor(area->table(), native_path(indexPath))
-                ->createTag({tag, key, forCond, descend, false}, progress, step);
+            cdx_create_order(*area, native_path(indexPath), {tag, key, forCond, descend, false}, progress, step);
         } catch (const std::exception& e) {
             failure = e.what();
         }

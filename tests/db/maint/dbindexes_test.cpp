@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "db/dbindexes.h"
+#include "maint_fixture.h"
+#include "platform/sys/sharelock.h"
+
+using namespace mainttest;
+
+namespace {
+
+struct Text : DBTEXTVIEW {
+    std::vector<std::string> seen;
+    void CAPTION(const std::string& t) override { seen.push_back(t); }
+};
+struct Bar : DBBARVIEW {
+    std::vector<int> seen;
+    void POSITION(int p) override { seen.push_back(p); }
+};
+
+// The index window: its controls, and the engine it drives.
+class EngineWindow : public OBJECT, public WININDEXESVIEW {
+public:
+    EngineWindow() : engine(INDEXENGINE::VIEWS{this, &file, &tag, &count, &bar}) {}
+    std::string STARTTIME() const override { return DBTIME24(); }
+    DBTEXTVIEW* ODCELAPSEDTIME() override { return &elapsed; }
+    DBTEXTVIEW* ODCELAPSEDINFO() override { return &info; }
+    void CAPTION(const std::string& t) override { caption = t; }
+    std::string caption;
+    Text file, tag, count, elapsed, info;
+    Bar bar;
+    INDEXENGINE engine;
+};
+
+// What INDEXES_CREATEEX did with the window it created.
+struct WindowLog {
+    bool runAtOnce = false;
+    std::string folder;
+    std::vector<std::string> added;
+    std::vector<bool> cdxPresentWhenAdded;
+    int shows = 0, presses = 0;
+};
+
+class LoggingWindow : public WININDEXESWINDOW {
+public:
+    LoggingWindow(WindowLog& log, std::string native) : log_(log), native_(std::move(native)) {}
+    void DIRDB(const std::string& folder) override { log_.folder = folder; }
+    bool ADDINDEX(const INDEXFILE& f) override {
+        log_.added.push_back(f.FILE);
+        log_.cdxPresentWhenAdded.push_back(fs::exists(native_ + "/" + f.FILE + ".CDX"));
+        return true;
+    }
+    void SHOW() override { ++log_.shows; }
+    void BUTTONSTART() override { ++log_.presses; }
+
+private:
+    WindowLog& log_;
+    std::string native_;
+};
+
+class IndexesTest : public MaintTest {
+protected:
+    void TearDown() override {
+        WININDEXESFACTORYSET(nullptr);
+        MaintTest::TearDown();
+    }
+    // Every indexed table with three rows.
+    void allTables() {
+        for (const auto& alias : INDEXES_FILES()) {
+            auto def = INITDB_CREATE(alias);
+            DbfTable::create(nat(alias + ".DU2"), INITDBFIELDSPECS(def->TABLESTRUCT()));
+            auto t = DbfTable::open(nat(alias + ".DU2"), {OpenMode::Exclusive, false});
+            for (uint32_t i = 1; i <= 3; ++i) {
+                // Every field filled but the deletion date: every tag takes the row.
+                Row r(*t);
+                for (const DbfField& f : t->fields()) {
+                    if (f.name == "TGL_HAPUS") continue;
+                    if (f.type == 'N') r.num(f.name, i);
+                    else if (f.type == 'D') r.date(f.name, "2024010" + std::to_string(i));
+                    else if (f.type == 'L') r.logical(f.name, true);
+                    else r.text(f.name, "K" + std::to_string(i));
+                }
+                if (t->fieldIndex("DBF_VLD") >= 0) r.text("DBF_VLD", DBF_VLD_MARK);
+                t->appendRecord(r.data(), false);
+            }
+        }
+    }
+    std::string marker() const { return nat(FILEIDXNAME); }
+    void useLoggingWindow(WindowLog& log) {
+        WININDEXESFACTORYSET([&log, this](OBJECT*, bool run) -> std::unique_ptr<WININDEXESWINDOW> {
+            log.runAtOnce = run;
+            return std::make_unique<LoggingWindow>(log, native_);
+        });
+    }
+};
+
+TEST_F(IndexesTest, EveryDefinedTagBuildsOnASmallTableOfEachKind) {
+    allTables();
+    ASSERT_TRUE(INDEXES_CREATE(nullptr, true, false, true));
+    EXPECT_TRUE(rec_.boxes.empty()) << rec_.boxes.front().text;
+    EXPECT_FALSE(ISPROSESINDEXES());
+    for (const auto& alias : INDEXES_FILES()) {
+        SCOPED_TRACE(alias);
+        ASSERT_TRUE(fs::exists(nat(alias + ".CDX")));
+        EXPECT_FALSE(fs::exists(nat(alias + ".IDXTMP")));
+        WorkArea& a = openArea(alias, OpenMode::Shared);
+        EXPECT_TRUE(a.table().hasStructuralIndex());
+        EXPECT_EQ(cdx_order_names(a), definedTags(alias));
+        // Every tag holds exactly the rows its condition accepts: all three, but for
+        // the account tags that choose by group.
+        DbfExprSchema schema(a.table());
+        const auto orders = DBINDEX().ORDERSOF(alias);
+        for (const auto& o : *orders) {
+            SCOPED_TRACE(o.ORDER());
+            ASSERT_TRUE(cdx_set_order(a, o.ORDER()));
+            uint32_t expected = 3;
+            if (!o.FORCOND().empty()) {
+                const CompiledExpr cond = CompiledExpr::compileCondition(o.FORCOND(), schema);
+                expected = 0;
+                for (uint32_t r = 1; r <= 3; ++r) {
+                    a.goTo(r);
+                    expected += cond.matches(a.exprRecord()) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(a.order().keyCount(), expected);
+            if (alias != "G_PERKIR") EXPECT_EQ(expected, 3u);  // its tags pick account groups
+        }
+        WorkAreas::global().close(alias);
+    }
+    EXPECT_EQ(INDEXFILESGET(), INDEXES_FILES());
+}
+
+TEST_F(IndexesTest, NumberTagFollowsTheNumberingScope) {
+    makeTable("G_JURNAL", 1, [](Row& r, uint32_t) {
+        r.num("ID", 1).text("NO", "ab001").date("TANGGAL", "20240315").text("DBF_VLD", DBF_VLD_MARK);
+    });
+    const std::pair<int, std::string> cases[] = {{0, "AB001     2024"}, {1, "AB001     202403"}, {2, "AB001     20240315"}};
+    for (const auto& [scope, key] : cases) {
+        SCOPED_TRACE(scope);
+        INDEXNOSECARAPROVIDERSET([s = scope] { return s; });
+        INDEXENGINE e;
+        e.DIRDB(win_);
+        e.ADDINDEX(*INDEXFILEMAKE("G_JURNAL", win_, DBINDEX()));
+        ASSERT_TRUE(e.START());
+        e.CLOSE();
+        ASSERT_TRUE(e.SUCCEEDED());
+        WorkArea& a = openArea("G_JURNAL", OpenMode::Shared);
+        ASSERT_TRUE(cdx_set_order(a, "NO"));
+        a.goTop();
+        ASSERT_FALSE(a.eof());
+        const FieldValue k = a.order().keyValue(a.recno(), a.record());
+        ASSERT_TRUE(std::holds_alternative<std::string>(k));
+        EXPECT_EQ(std::get<std::string>(k).substr(0, key.size()), key);
+        EXPECT_EQ(std::get<std::string>(k).size(), key.size());
+        EXPECT_TRUE(a.seek(FieldValue(key), false));
+        WorkAreas::global().close("G_JURNAL");
+    }
+}
+
+TEST_F(IndexesTest, BuildShowsProgressAndKeepsItsMarkerWhileRunning) {
+    makeTable("G_DIVISI", 150, [](Row& r, uint32_t i) { r.num("ID", i).text("NAMA", "D" + std::to_string(i)); });
+    makeTable("G_MAUANG", 2, [](Row& r, uint32_t i) { r.num("ID", i).text("KODE", "C" + std::to_string(i)); });
+    EngineWindow w;
+    w.engine.DIRDB(win_);
+    ASSERT_TRUE(w.engine.ADDINDEX(*INDEXFILEMAKE("G_DIVISI", win_, DBINDEX())));
+    ASSERT_TRUE(w.engine.ADDINDEX(*INDEXFILEMAKE("G_MAUANG", win_, DBINDEX())));
+    std::vector<bool> markerSeen;
+    std::vector<std::vector<std::pair<std::string, bool>>> rows;
+    w.engine.BEFORETABLE = [&](const INDEXFILE&) {
+        markerSeen.push_back(ISPROSESINDEXES());
+        // Another workstation reads the marker table.
+        WorkAreas other;
+        WorkArea& m = other.open(marker(), "PEEK", {OpenMode::Shared, true});
+        std::vector<std::pair<std::string, bool>> r;
+        for (uint32_t i = 1; i <= m.lastRec(); ++i) {
+            m.goTo(i);
+            r.emplace_back(m.getString(m.fieldPos("FILEINDEX")), m.getLogical(m.fieldPos("CREATED")));
+        }
+        rows.push_back(r);
+    };
+    EXPECT_FALSE(ISPROSESINDEXES());
+    ASSERT_TRUE(w.engine.START());
+    EXPECT_FALSE(w.engine.START());  // a second press finds the build done
+    EXPECT_TRUE(w.engine.SUCCEEDED());
+    EXPECT_EQ(markerSeen, (std::vector<bool>{true, true}));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].empty());
+    ASSERT_EQ(rows[1].size(), 1u);
+    EXPECT_EQ(rows[1][0].first, std::string("G_DIVISI.CDX") + std::string(8, ' '));
+    EXPECT_TRUE(rows[1][0].second);
+    EXPECT_TRUE(ISPROSESINDEXES());  // held until the window closes
+    EXPECT_EQ(w.file.seen, (std::vector<std::string>{"Index File: G_DIVISI.CDX", "Index File: G_MAUANG.CDX"}));
+    EXPECT_EQ(w.tag.seen.front(), "ID,  ID");
+    EXPECT_EQ(w.count.seen.back(), "Record : 150 / 150");
+    EXPECT_EQ(w.bar.seen.back(), 100);
+    EXPECT_FALSE(w.info.seen.empty());
+    EXPECT_EQ(w.elapsed.seen.size(), 2u);  // the small table's two tags
+    w.engine.CLOSE();
+    EXPECT_FALSE(ISPROSESINDEXES());
+    EXPECT_TRUE(rec_.boxes.empty());
+}
+
+TEST_F(IndexesTest, SecondProcessSeesTheRunningBuild) {
+    makeTable("G_DIVISI", 5, [](Row& r, uint32_t i) { r.num("ID", i); });
+    INDEXENGINE e;
+    e.DIRDB(win_);
+    e.ADDINDEX(*INDEXFILEMAKE("G_DIVISI", win_, DBINDEX()));
+    int childStatus = -1;
+    e.BEFORETABLE = [&](const INDEXFILE&) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // A second workstation: it sees the marker and cannot erase it.
+            const bool seen = ISPROSESINDEXES() && file_in_use(marker());
+            ::_exit(seen ? 0 : 1);
+        }
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        childStatus = WIFEXITED(st) ? WEXITSTATUS(st) : -2;
+    };
+    ASSERT_TRUE(e.START());
+    EXPECT_EQ(childStatus, 0);
+    e.CLOSE();
+    EXPECT_FALSE(ISPROSESINDEXES());
+}
+
+TEST_F(IndexesTest, MarkerHeldElsewhereEndsTheProgramAtClose) {
+    makeTable("G_DIVISI", 2, [](Row& r, uint32_t i) { r.num("ID", i); });
+    INDEXENGINE e;
+    e.DIRDB(win_);
+    e.ADDINDEX(*INDEXFILEMAKE("G_DIVISI", win_, DBINDEX()));
+    ASSERT_TRUE(e.START());
+    ShareLock other;
+    ASSERT_TRUE(other.acquire(marker(), ShareLock::Mode::Shared));
+    LANGUAGESET(1);
+    EXPECT_THROW(e.CLOSE(), ProgramEnd);
+    ASSERT_EQ(rec_.boxes.size(), 1u);
+    EXPECT_EQ(rec_.boxes[0].text, "Proses Index masih berjalan di PC/Komputer yang lain!");
+    EXPECT_TRUE(ISPROSESINDEXES());
+}
+
+TEST_F(IndexesTest, FailedBuildKeepsTheMarkerAndTheOldIndex) {
+    makeTable("G_DIVISI", 4, [](Row& r, uint32_t i) { r.num("ID", i); });
+    buildIndex("G_DIVISI");
+    const auto before = fs::file_size(nat("G_DIVISI.CDX"));
+    INDEXENGINE e;
+    e.DIRDB(win_);
+    INDEXFILE f = *INDEXFILEMAKE("G_DIVISI", win_, DBINDEX());
+    f.ORDER.push_back(INDEXORDER("BAD", "NOFIELD"));
+    e.ADDINDEX(f);
+    e.ADDINDEX(*INDEXFILEMAKE("G_MAUANG", win_, DBINDEX()));  // no table
+    ASSERT_TRUE(e.START());
+    e.CLOSE();
+    EXPECT_FALSE(e.SUCCEEDED());
+    ASSERT_EQ(rec_.boxes.size(), 2u);
+    EXPECT_NE(rec_.boxes[0].text.find("Error creating index file"), std::string::npos);
+    EXPECT_EQ(rec_.boxes[1].text, "Missing file : " + win("G_MAUANG.DU2") + " !");
+    EXPECT_TRUE(ISPROSESINDEXES());
+    EXPECT_EQ(fs::file_size(nat("G_DIVISI.CDX")), before);
+    EXPECT_FALSE(fs::exists(nat("G_DIVISI.IDXTMP")));
+    WorkArea& a = openArea("G_DIVISI", OpenMode::Shared);
+    EXPECT_EQ(cdx_order_names(a), definedTags("G_DIVISI"));
+}
+
+TEST_F(IndexesTest, OnlyMissingIndexFilesUnlessAll) {
+    allTables();
+    for (const auto& alias : INDEXES_FILES()) buildIndex(alias);
+    fs::remove(nat("G_KURSMA.CDX"));
+    {
+        WindowLog log;
+        useLoggingWindow(log);
+        ASSERT_TRUE(INDEXES_CREATE(nullptr, false, false, false));
+        EXPECT_EQ(log.added, std::vector<std::string>{"G_KURSMA"});
+        EXPECT_FALSE(log.runAtOnce);
+        EXPECT_EQ(log.shows, 1);
+        EXPECT_EQ(log.presses, 0);
+        EXPECT_EQ(log.folder, win_);
+    }
+    {
+        WindowLog log;
+        useLoggingWindow(log);
+        ASSERT_TRUE(INDEXES_CREATE(nullptr, true, true, true));
+        EXPECT_EQ(log.added, INDEXES_FILES());
+        EXPECT_EQ(std::count(log.cdxPresentWhenAdded.begin(), log.cdxPresentWhenAdded.end(), true), 23);
+        EXPECT_TRUE(log.runAtOnce);
+        EXPECT_EQ(log.presses, 2);
+    }
+    {
+        WindowLog log;
+        useLoggingWindow(log);
+        ASSERT_TRUE(INDEXES_CREATE(nullptr, true, false, false));
+        EXPECT_EQ(log.added.size(), 24u);
+        EXPECT_EQ(std::count(log.cdxPresentWhenAdded.begin(), log.cdxPresentWhenAdded.end(), true), 0);
+    }
+}
+
+TEST_F(IndexesTest, EveryTableIsClosedBeforeTheWindowOpens) {
+    allTables();
+    WorkAreas::global().open(nat("G_DIVISI.DU2"), "G_DIVISI", {OpenMode::Shared, false});
+    WindowLog log;
+    useLoggingWindow(log);
+    ASSERT_TRUE(INDEXES_CREATEEX(nullptr, nullptr, true, false));
+    EXPECT_TRUE(WorkAreas::global().aliases().empty());
+    EXPECT_EQ(log.added.size(), 24u);
+}
+
+}  // namespace

@@ -144,7 +144,6 @@ bool OPEN_ALIAS_PERKIREX(bool sharedReadOnly) {
     if (kvset::area("G_PERKIR")) return true;
     const std::string path = kvset::tables_folder() + "G_PERKIR.DU2";
     if (!kvset::open(path, "G_PERKIR", sharedReadOnly, sharedReadOnly)) {
-        BOXERROR(nullptr, "Missing file : " + path + " !" + CALLSTACK(1));
         VOQUIT();
     }
     return kvset::area("G_PERKIR") != nullptr;

@@ -37,7 +37,6 @@ std::string slice30(const std::string& text, size_t i) {
 WorkArea& openOrQuit(const std::string& file, const std::string& alias) {
     WorkArea* a = kvset::open(kvset::tables_folder() + file, alias, true, false);
     if (!a) {
-        BOXERROR(nullptr, "Missing file : " + kvset::tables_folder() + file + " !" + CALLSTACK(1));
         VOQUIT();
     }
     return *a;
@@ -105,7 +104,6 @@ void DBKONTRO::LOADDATA() {
     } closer{openedKontro, openedDivisi};
     WorkArea* perkir = kvset::open(kvset::tables_folder() + "G_PERKIR.DU2", "TMPPERKIR", true, true);
     if (!perkir) {
-        BOXERROR(nullptr, "Missing file : " + kvset::tables_folder() + "G_PERKIR.DU2 !" + CALLSTACK(1));
         VOQUIT();
     }
     const uint32_t inventory = kvset::logical(*kontro, "PERS_BULAN") ? kvset::key_count(*perkir, "NAMA_MU_PS") : 0;
@@ -309,7 +307,6 @@ std::vector<TARIFTER>* DBKONTRO::TARIFTERFOR(uint16_t status) {
 void DBKONTRO::LOADDATAPPHTER() {
     WorkArea* t = kvset::open(kvset::tables_folder() + "G_PPHTER.DU2", "TMPPPHTER", true, true);
     if (!t) {
-        BOXERROR(nullptr, "Missing file : " + kvset::tables_folder() + "G_PPHTER.DU2 !" + CALLSTACK(1));
         VOQUIT();
     }
     struct Closer {

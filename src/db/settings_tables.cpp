@@ -1,7 +1,8 @@
 #include "db/settings_tables.h"
 
+#include "db/seek.h"
+#include "db/workareas.h"
 #include "platform/runtime/fatal.h"
-#include "platform/tables/cdx_index.h"
 #include "platform/tables/workarea.h"
 #include "util/folders.h"
 #include "util/paths.h"
@@ -21,27 +22,22 @@ WorkArea& need(std::string_view alias) {
 }
 
 WorkArea* open(const std::string& path, const std::string& alias, bool shared, bool readOnly) {
-    try {
-        OpenOptions o;
-        o.mode = shared ? OpenMode::Shared : OpenMode::Exclusive;
-        o.readOnly = readOnly;
-        WorkArea& wa = WorkAreas::global().open(native_path(path), alias, o);
-        try {
-            cdx_open_structural(wa);
-        } catch (const std::exception&) {
-            WorkAreas::global().close(wa.alias());
-            return nullptr;
-        }
-        return &wa;
-    } catch (const DbfError&) {
-        return nullptr;
-    }
+    // Opening selects the new area; the area current before stays current.
+    WorkArea* before = CURRENTAREA();
+    const int beforeNo = before ? before->number() : 0;
+    const std::string winPath = path.find('\\') == std::string::npos && path.find('/') != std::string::npos
+                                    ? windows_path(path)
+                                    : path;
+    const bool ok = VOOPEN2(winPath, alias, {}, tables_folder(), shared, readOnly);
+    WorkArea* opened = ok ? area(alias) : nullptr;
+    WorkAreas::global().select(beforeNo ? WorkAreas::global().area(beforeNo) : nullptr);
+    return opened;
 }
 
 void close(std::string_view alias) {
     std::string a(alias);
     for (auto& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    WorkAreas::global().close(a);
+    VOCLOSEAREA(a);
 }
 
 std::string tables_folder() {
@@ -99,36 +95,23 @@ int field_len(WorkArea& a, std::string_view field) {
 
 void set_order(WorkArea& a, std::string_view tag) {
     if (a.orderName() == tag) return;
-    if (tag.empty())
-        throw FatalError("Cannot set order to \"\", alias " + a.alias() + ", empty order name");
-    if (!cdx_set_order(a, tag))
-        throw FatalError("Cannot set order to \"" + std::string(tag) + "\", alias " + a.alias() +
-                         ", please run Create Indexes");
+    ALIASSELECT sel(a.alias());
+    VOSETORDER(std::string(tag));
 }
 
 bool seek(WorkArea& a, const std::string& key, bool soft) {
-    if (key.empty()) {
-        a.goTo(0);
-        a.setFound(false);
-        return false;
-    }
-    return a.seek(FieldValue(key), soft);
+    ALIASSELECT sel(a.alias());
+    return VOSEEK(FieldValue(key), soft);
 }
 
-bool seek(WorkArea& a, double key, bool soft) { return a.seek(FieldValue(key), soft); }
+bool seek(WorkArea& a, double key, bool soft) {
+    ALIASSELECT sel(a.alias());
+    return VOSEEK(FieldValue(key), soft);
+}
 
 uint32_t key_count(WorkArea& a, std::string_view tag) {
-    const std::string before = a.orderName();
-    const uint32_t recno = a.recno();
-    const bool atEnd = a.eof();
-    set_order(a, tag);
-    const uint32_t n = a.order().keyCount();
-    if (before.empty())
-        cdx_set_order(a, 0);
-    else
-        cdx_set_order(a, before);
-    a.goTo(atEnd ? 0 : recno);
-    return n;
+    ALIASSELECT sel(a.alias());
+    return VOORDERKEYCOUNT(std::string(tag));
 }
 
 std::string padl0(long long n, int width) {

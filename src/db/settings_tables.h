@@ -1,10 +1,10 @@
 #pragma once
 
-// The few table operations the settings object and the master-data lookups use,
-// over the work areas of the program (WorkAreas::global()). Kept in one place so
-// that the lookups read like the system's code and follow the access layer's rules
-// (missing tag ends the program, empty key finds nothing, key count restores the
-// order and record).
+// The few table operations the settings object and the master-data lookups use, on
+// a named work area of the program (WorkAreas::global()), through the access layer
+// (VOOPEN2, VOSETORDER, VOSEEK, VOORDERKEYCOUNT) with the area selected for the call
+// only: a missing tag ends the program, an empty key finds nothing, a damaged index
+// is reported, the key count puts the order and record back.
 
 #include <cstdint>
 #include <string>
@@ -23,8 +23,8 @@ WorkArea* area(std::string_view alias);
 WorkArea& need(std::string_view alias);
 
 // Opens a table file (Windows or native path) under an alias, shared or exclusive,
-// read-only or writable, with its structural index when one exists. Null when it
-// cannot be opened (nothing shown).
+// read-only or writable, with its structural index (VOOPEN2: a missing file has
+// shown its box). Null when it cannot be opened. The current area stays current.
 WorkArea* open(const std::string& path, const std::string& alias, bool shared, bool readOnly);
 void close(std::string_view alias);
 // The tables folder with a backslash (RET_DIR_DB).

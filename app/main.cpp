@@ -1,9 +1,9 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include "app/startup.h"
 #include "gui/window/errorwindow.h"
 #include "platform/gui/appkeys.h"
-#include "platform/runtime/runtime_settings.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
 
@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     appkeys::install();
     install_error_window();
     return run_guarded([&] {
-        // Number and date texts as the shell sets them before a data set opens.
-        rt::apply_shell_defaults();
+        // Language, names, registry objects, number and date texts, table switches.
+        app_start_settings();
         QMainWindow w;
         w.setWindowTitle("NOLK");
         w.setCentralWidget(new QLabel("NOLK"));

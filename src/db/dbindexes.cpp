@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "db/tablesets.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/workarea.h"
@@ -28,21 +29,6 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
-}
-
-// Every work area of the program committed and closed.
-void closeAllTables() {
-    WorkAreas& areas = WorkAreas::global();
-    for (const auto& alias : areas.aliases()) {
-        if (WorkArea* a = areas.find(alias)) {
-            try {
-                a->commit();
-            } catch (const std::exception&) {
-                // closing below writes what it can; the build reopens every table
-            }
-        }
-    }
-    areas.closeAll();
 }
 
 WININDEXESFACTORY& factory() {
@@ -233,7 +219,7 @@ bool INDEXES_CREATE(OBJECT* owner, bool all, bool keep, bool run) {
     box->SHOW();
     const std::vector<std::string> list = INDEXES_FILES();
     box->INFO1().CAPTION(english() ? "Close database..." : "Tutup database...");
-    closeAllTables();
+    CLOSEALLDB();
     if (all && !keep) {
         for (const auto& alias : list) {
             const std::string cdx = joinPath(RET_DIR_DB(), alias + ".CDX");
@@ -253,7 +239,7 @@ bool INDEXES_CREATEEX(OBJECT* owner, DBPROCESSBOX* box, bool all, bool run) {
         box = own.get();
     }
     const std::vector<std::string> list = INDEXES_FILES();
-    closeAllTables();
+    CLOSEALLDB();
     box->INFO1().CAPTION(english() ? "Process index-order..." : "Memproses index-order...");
     std::unique_ptr<WININDEXESWINDOW> window;
     if (factory()) window = factory()(owner, run);

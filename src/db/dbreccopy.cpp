@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "db/seek.h"
+#include "db/workareas.h"
 #include "platform/tables/workarea.h"
 
 namespace {
@@ -45,10 +47,8 @@ void RECORDTABLE::LOADRECORD() {
 }
 
 void RECORDTABLE::SEEKFAILED() {
-    if (WorkArea* a = areaOf(alias_)) {
-        a->goTo(a->lastRec() + 1);
-        a->setFound(false);
-    }
+    ALIASSELECT in(upper(alias_));
+    if (in.ok()) VOSEEKFAILED();
     LOADRECORD();
 }
 

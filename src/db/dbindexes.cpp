@@ -69,10 +69,8 @@ private:
 bool ISPROSESINDEXES() { return VOFILE(joinPath(RET_DIR_DB(), FILEIDXNAME)); }
 
 INDEXENGINE::~INDEXENGINE() {
-    if (WorkArea* a = WorkAreas::global().find(FILEIDXALIAS)) {
-        (void)a;
-        WorkAreas::global().close(FILEIDXALIAS);
-    }
+    // A window torn down without closing still lets go of the marker (which stays).
+    if (started_ && !closed_) WorkAreas::global().close(FILEIDXALIAS);
 }
 
 bool INDEXENGINE::ADDINDEX(const INDEXFILE& file) {

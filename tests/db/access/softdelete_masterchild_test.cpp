@@ -254,6 +254,26 @@ TEST_F(SoftDeleteTest, RetryStopsWhenTheMasterIsNowHeldElsewhere) {
     EXPECT_TRUE(row("G_JURNAL", 1).date("TGL_HAPUS").empty());
 }
 
+TEST_F(SoftDeleteTest, TableServerLockNamesItsFile) {
+    journals();
+    DBSERVER a(folder_ + "G_JURNEX.DU2", true);
+    DBSERVER b(folder_ + "G_JURNEX.DU2", true);  // a second open behaves like another workstation
+    ASSERT_TRUE(a.GOTO(1));
+    ASSERT_TRUE(b.GOTO(1));
+    ASSERT_TRUE(a.CHECKRLOCK(nullptr, true));
+    LANGUAGESET(2);
+    EXPECT_FALSE(b.CHECKRLOCK(nullptr, true));
+    EXPECT_EQ(boxes_.boxes.back().text.rfind("[CheckRLock] File : G_JURNEX, record locked by : User ID: 3 ", 0), 0u);
+    ASSERT_TRUE(a.DELETEMARK(Date::fromYmd(2024, 1, 2), std::nullopt));
+    ASSERT_TRUE(a.COMMIT());
+    ASSERT_TRUE(a.UNLOCKREC());
+    EXPECT_FALSE(b.CHECKRLOCK(nullptr, true));
+    EXPECT_EQ(boxes_.boxes.back().text.rfind("[CheckRLock] File : G_JURNEX, record already deleted by : User ID: 3 02/01/2024 ", 0),
+              0u);
+    EXPECT_EQ(a.ORDERNAME(), "");
+    EXPECT_EQ(a.VOORDERKEYCOUNT("JURNAL_ID"), std::optional<uint32_t>(3));  // the deleted line left the tag
+}
+
 TEST_F(SoftDeleteTest, TableServerDeletesMasterWithTheChildrenStamp) {
     create("G_MAUANG.DU2", audited({{"ID", 'N', 2, 0}}));
     create("G_KURSMA.DU2", audited({{"MAUANG_ID", 'N', 2, 0}}));

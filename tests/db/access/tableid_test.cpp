@@ -115,6 +115,17 @@ TEST_F(TableIdTest, TableServerNamesItsFile) {
     EXPECT_EQ(div.FIELDGET("ID"), FieldValue(1.0));
 }
 
+TEST_F(TableIdTest, TableWithoutIdFieldGetsNoIdAndLeavesTheCounter) {
+    // The fixed-asset counter row exists, but its table numbers nothing.
+    create("G_AKTTTP.DU2", {{"KODE", 'C', 10, 0}});
+    setCounter(6, 12);
+    ASSERT_TRUE(VOOPEN("G_AKTTTP.DU2", "G_AKTTTP", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    EXPECT_EQ(TABLEID(nullptr, true, 6), 0.0);
+    EXPECT_EQ(boxes_.boxes.back().text.rfind("[TableID] Field ID not found in alias : G_AKTTTP !", 0), 0u);
+    EXPECT_EQ(counter(6), 12.0);
+}
+
 TEST_F(TableIdTest, CounterReadCreatesMissingRows) {
     EXPECT_EQ(counter(9), 0.0);
     ALIASSELECT sel("G_TABLID");

@@ -144,3 +144,22 @@ TEST_F(WorkAreasTest, SetOrderFailuresAreFatalWithTheirTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorkAreasTest, RefusedOpenAsksAgainAndEndsWhenDeclined) {
+    auto holder = DbfTable::open(nativeFile("G_MAUANG.DU2"), {OpenMode::Exclusive, false});
+    boxes_.answer(mb::IDNO);
+    EXPECT_THROW(VOOPEN("G_MAUANG.DU2", "G_MAUANG", {}, folder_, true), ProgramEnd);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].kind, kv::BoxKind::Question);
+    EXPECT_EQ(boxes_.boxes[0].text.rfind("Cannot open file : " + folder_ + "G_MAUANG.DU2, try again ?", 0), 0u);
+    // the holder lets go while the question is up: Yes opens it
+    program_end_reset_for_tests();
+    holder.reset();
+    boxes_.clear();
+    ASSERT_TRUE(VOOPEN("G_MAUANG.DU2", "G_MAUANG", {}, folder_, true));
+    EXPECT_TRUE(boxes_.boxes.empty());
+}
+
+}  // namespace

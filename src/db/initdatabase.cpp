@@ -221,6 +221,14 @@ void INITDATABASE::closeWork() {
         for (const auto& [file, alias] : d->EXTRAOPENDB()) DBCLOSEAREA(alias);
 }
 
+void INITDATABASE::stillRunning() {
+    const std::string msg = LANGUAGEGET() == 2 ? "Process Updating Database still running on other PC/Computer !"
+                                               : "Proses Perubahan Database masih berjalan di PC/Komputer yang lain !";
+    BOXINFO(WINDOW(), "Init DB", msg);
+    closeWork();
+    throw FatalError(msg);
+}
+
 void INITDATABASE::DBCHANGEERROR(const INITDBTABLE& d, const std::string& text) {
     closeWork();
     throw FatalError(d.FILENAME() + "\r\n" + text);
@@ -230,19 +238,9 @@ bool INITDATABASE::ISPROCESSBYOTHER(const std::string& folder, const INITDBTABLE
     if (policy_ != INITDBPOLICY::DATASET) return false;
     const std::string in = INITDBINPROGRESSNAME(d.FILENAME());
     if (!exists(folder, in)) return false;
-    try {
-        DbfTable::open(DBNATIVEFILE(folder, in), {OpenMode::Exclusive, true});
-        return false;
-    } catch (const DbfError&) {
-    }
-    // Not to be had exclusively: held by another workstation when it opens shared;
-    // a file that does not open at all is a broken left-over nobody holds.
-    try {
-        DbfTable::open(DBNATIVEFILE(folder, in), {OpenMode::Shared, true});
-        return true;
-    } catch (const DbfError&) {
-        return false;
-    }
+    // Any hold on the file (the table engine's shared or exclusive use) means another
+    // open has it; a left-over nobody holds can be taken over.
+    return !ShareLock::available(DBNATIVEFILE(folder, in), ShareLock::Mode::Exclusive);
 }
 
 // ---------------------------------------------------------------- swap recovery
@@ -433,8 +431,9 @@ bool INITDATABASE::CHECKDBEX3(const std::string& folder, bool checkOnly) {
             if (ISPROCESSBYOTHER(folder, d)) {
                 // Another workstation is rebuilding this table: the folder is not
                 // current yet, so nobody may go on working in it.
-                if (checkOnly) changed = true;
-                continue;
+                changed = true;
+                if (checkOnly) continue;
+                stillRunning();
             }
             WorkArea* a = DBOPENTABLE(folder, f, "KVUPDATE", true);
             if (a == nullptr) {
@@ -452,7 +451,7 @@ bool INITDATABASE::CHECKDBEX3(const std::string& folder, bool checkOnly) {
         if (!d.CREATEIFNOTEXIST()) DBCHANGEERROR(d, "Missing Database-Table File !");
         changed = true;
         if (checkOnly) continue;
-        if (ISPROCESSBYOTHER(folder, d)) continue;
+        if (ISPROCESSBYOTHER(folder, d)) stillRunning();
         if (!INITDBCREATE(WINDOW(), folder, d))
             DBCHANGEERROR(d, "New Database found, but system couldn't create new database file !");
         INFO2("New Table : " + f);

@@ -116,6 +116,7 @@ private:
     std::string holdFolder() const;
     void ensureExclusive();
     void closeWork();
+    [[noreturn]] void stillRunning();
 
     OBJECT* owner_;
     INITDBLOG* log_;

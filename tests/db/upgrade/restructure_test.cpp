@@ -310,3 +310,22 @@ TEST_F(RestructureTest, FolderListTableIsCheckedOnceWithItsFixedWorkFileAndNoLoc
     EXPECT_FALSE(has(DBFOLDERMARKER));
     EXPECT_TRUE(LISTDBFILESGET().empty());
 }
+
+TEST_F(RestructureTest, TableBeingRebuiltByAnotherWorkstationStopsThisOneWithTheStillRunningMessage) {
+    createCurrent("KARYAW");
+    INITDB_KARYAW def;
+    ASSERT_TRUE(VOCREATE(nullptr, win + "\\INKARYAW.INT", def.TABLESTRUCT()));
+    auto held = DbfTable::open(at("INKARYAW.INT"), {OpenMode::Exclusive, false});  // the other workstation
+    const auto before = snapshot(folder);
+    const auto lang = LANGUAGEGET();
+    LANGUAGESET(2);
+    try {
+        checker().CHECKDB();
+        FAIL() << "no failure";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(std::string(e.what()), "Process Updating Database still running on other PC/Computer !");
+    }
+    LANGUAGESET(lang);
+    EXPECT_EQ(snapshot(folder).count("G_KARYAW.DU2"), 1u);
+    EXPECT_EQ(snapshot(folder).at("G_KARYAW.DU2"), before.at("G_KARYAW.DU2"));
+}

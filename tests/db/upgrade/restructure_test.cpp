@@ -329,3 +329,29 @@ TEST_F(RestructureTest, TableBeingRebuiltByAnotherWorkstationStopsThisOneWithThe
     EXPECT_EQ(snapshot(folder).count("G_KARYAW.DU2"), 1u);
     EXPECT_EQ(snapshot(folder).at("G_KARYAW.DU2"), before.at("G_KARYAW.DU2"));
 }
+
+TEST_F(RestructureTest, LockFileHeldByAnotherWorkstationAtTheEndEndsWithTheStillRunningMessage) {
+    oldKaryaw();
+    ASSERT_TRUE(VOCREATE(nullptr, win + "\\INITDB.PRS", {{"INITDB", "C", 12, 0}}));
+    auto other = DbfTable::open(at("INITDB.PRS"), {OpenMode::Shared, true});
+    EXPECT_THROW(checker().CHECKDB(), FatalError);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].caption, "Init DB");
+    // This workstation's own work is done; the lock file stays for the other one.
+    EXPECT_EQ(readAll(at("G_KARYAW.DU2")).size(), 3u);
+    EXPECT_TRUE(has("G_KARYAW.OLD"));
+    EXPECT_TRUE(has("INITDB.PRS"));
+}
+
+TEST_F(RestructureTest, CopiesRunEveryWorkingPassDuplicatesOnlyWhileTheTargetIsMissing) {
+    oldKaryaw();
+    std::ofstream(at("A.TXT")) << "new";
+    std::ofstream(at("B.TXT")) << "new";
+    std::ofstream(at("B2.TXT")) << "old";
+    INITDATABASE& c = checker();
+    c.ADDCOPYTABLE("A.TXT", "A2.TXT");
+    c.ADDDUPLICATETABLE("B.TXT", "B2.TXT");
+    EXPECT_TRUE(c.CHECKDB());
+    EXPECT_EQ(bytesOf(at("A2.TXT")), bytesOf(at("A.TXT")));
+    EXPECT_EQ(bytesOf(at("B2.TXT")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+}

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "db/append_lock.h"
 #include "db/dbindex.h"
 #include "platform/runtime/fatal.h"
 #include "util/globals.h"
@@ -66,10 +67,21 @@ void DBPUTRECORD(WorkArea& area, const DBRECORD& record) {
 }
 
 uint32_t DBAPPENDRECORD(WorkArea& area, const DBRECORD& record) {
-    const uint32_t n = area.append(false);
-    if (area.fieldPos("DBF_VLD") != 0) area.fieldPut("DBF_VLD", DBVALUE(std::string(DBF_VLD_MARK)));
+    WorkAreas& global = WorkAreas::global();
+    if (&area.owner() == &global) {
+        // The program's work areas append through the access layer (validity mark,
+        // owner number, retries with their messages).
+        WorkArea* previous = global.current();
+        global.select(&area);
+        const bool ok = VOAPPEND(nullptr, false, true);
+        global.select(previous);
+        if (!ok) throw FatalError("System failed adding new record to file " + area.alias() + ".DBF !");
+    } else {
+        area.append(false);
+        if (area.fieldPos("DBF_VLD") != 0) area.fieldPut("DBF_VLD", DBVALUE(std::string(DBF_VLD_MARK)));
+    }
     DBPUTRECORD(area, record);
-    return n;
+    return area.recno();
 }
 
 void DBSEEDSTAMP(DBRECORD& record) {

@@ -40,8 +40,9 @@ WorkArea& DBOPENTABLEORQUIT(const std::string& folder, const std::string& file, 
 // Closes the work area of an alias when one is open.
 void DBCLOSEAREA(const std::string& alias);
 
-// Appends a blank row, stamps DBF_VLD with the row-validity mark where the table has
-// the field, then puts the values of `record`. Returns the new record number.
+// Appends a blank row (in the program's work areas through VOAPPEND, which stamps
+// DBF_VLD and IMP_OWNID; elsewhere directly, stamping DBF_VLD), then puts the values
+// of `record`. Returns the new record number. A failed append ends the program.
 uint32_t DBAPPENDRECORD(WorkArea& area, const DBRECORD& record = {});
 // Puts the values of `record` into the current row.
 void DBPUTRECORD(WorkArea& area, const DBRECORD& record);

@@ -101,6 +101,28 @@ TEST_F(SeekTest, EmptyKeyIsNotSoughtAndRestoreKeepsThePointer) {
     EXPECT_EQ(area().recno(), 3u);
 }
 
+TEST_F(SeekTest, LeadingPartFoundPastADeletedFirstMatch) {
+    create("T.DBF", {{"KODE", 'C', 5, 0}});
+    make_index(nativeFile("T.DBF"), {{"KODE", "KODE", ""}});
+    ASSERT_TRUE(VOOPEN("T.DBF", "T", {}, folder_, true));
+    for (const char* k : {"IDA", "IDB", "JPY"}) {
+        ASSERT_TRUE(VOAPPEND(nullptr, true, true));
+        VOFIELDPUT("KODE", std::string(k));
+    }
+    ASSERT_TRUE(VOGOTO(1, false));
+    ASSERT_TRUE(CHECKRLOCK(nullptr, true));
+    ASSERT_TRUE(VODELETEEX());  // flagged deleted: hidden
+    ASSERT_TRUE(VOCOMMITDB());
+    VOSETORDER("KODE");
+    EXPECT_TRUE(VOSEEK(std::string("ID")));
+    EXPECT_EQ(area().recno(), 2u);
+    EXPECT_TRUE(area().found());
+    EXPECT_FALSE(VOSEEK(std::string("IDA")));
+    EXPECT_TRUE(area().eof());
+    EXPECT_FALSE(VOSEEK(std::string("IC")));
+    EXPECT_TRUE(area().eof());
+}
+
 TEST_F(SeekTest, NumericAndDateKeys) {
     VOSETORDER("ID");
     EXPECT_TRUE(VOSEEK(4.0));

@@ -625,7 +625,6 @@ bool INITDATABASE::CHECKDB() {
     const std::string folder = folderSlash();
     const std::string lockFile = "INITDB.PRS";
     const bool dataSet = policy_ == INITDBPOLICY::DATASET;
-    bool worked = false;
     for (int pass = 0;; ++pass) {
         const bool pending = SWAPPENDINGANY() || CHECKDBEX1(folder, true) || CHECKDBEX2(folder, true) ||
                              CHECKDBEX3(folder, true);
@@ -634,7 +633,6 @@ bool INITDATABASE::CHECKDB() {
         if (!log_->ISOPEN()) log_->OPEN(dataSet ? "Folder: " + cDirDb_ : "DB Initialize (Folder: " + cDirDb_ + ")");
         log_->BUSY(true);
         ensureExclusive();
-        worked = true;
         if (dataSet && lDataFile_) {
             if (!exists(folder, lockFile)) {
                 if (!VOCREATE(WINDOW(), DBFOLDERFILE(folder, lockFile), {{"INITDB", "C", 12, 0}})) {
@@ -678,6 +676,5 @@ bool INITDATABASE::CHECKDB() {
         DBFOLDERHOLD::global().CHECKEXCLUSIVEMODE(holdFolder(), false);
         heldHere_ = false;
     }
-    (void)worked;
     return true;
 }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/gui/error_window.h"
+#include "platform/runtime/date.h"
 #include "platform/runtime/date_text.h"
 #include "platform/sys/fileio.h"
 #include "platform/tables/workarea.h"
@@ -470,20 +471,6 @@ const char* signal_name(int sig) {
     }
 }
 
-// Civil date from days since 1970-01-01 (async-signal-safe arithmetic).
-void civil(long days, long& y, long& m, long& d) {
-    days += 719468;
-    long era = (days >= 0 ? days : days - 146096) / 146097;
-    long doe = days - era * 146097;
-    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = yoe + era * 400;
-    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    long mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    if (m <= 2) ++y;
-}
-
 void crash_handler(int sig) {
     int fd = ::open(g_crash_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -491,8 +478,10 @@ void crash_handler(int sig) {
         if (::fstat(fd, &st) == 0 && st.st_size > 0) put(fd, "\r\n\r\n\r\n");
         put(fd, g_crash_head);
         long t = static_cast<long>(std::time(nullptr)) + g_tz_offset;
-        long days = t / 86400, secs = t % 86400, y, m, d;
-        civil(days, y, m, d);
+        long days = t / 86400, secs = t % 86400;
+        // Plain arithmetic, safe in a signal handler; 1970-01-01 is Julian day 2440588.
+        int y, m, d;
+        Date::julianToYmd(static_cast<int32_t>(days + 2440588), y, m, d);
         put_num(fd, d, 2); put(fd, "/"); put_num(fd, m, 2); put(fd, "/"); put_num(fd, y, 4); put(fd, " ");
         put_num(fd, secs / 3600, 2); put(fd, ":"); put_num(fd, secs / 60 % 60, 2); put(fd, ":");
         put_num(fd, secs % 60, 2);

@@ -5,24 +5,13 @@
 
 namespace {
 
-// Fliegel & Van Flandern conversions for the proleptic Gregorian calendar.
+// Fliegel & Van Flandern, proleptic Gregorian calendar (the way back is
+// Date::julianToYmd).
 int32_t ymd_to_jd(int y, int m, int d) {
     int a = (14 - m) / 12;
     int yy = y + 4800 - a;
     int mm = m + 12 * a - 3;
     return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-}
-
-void jd_to_ymd(int32_t jd, int& y, int& m, int& d) {
-    int a = jd + 32044;
-    int b = (4 * a + 3) / 146097;
-    int c = a - 146097 * b / 4;
-    int dd = (4 * c + 3) / 1461;
-    int e = c - 1461 * dd / 4;
-    int mm = (5 * e + 2) / 153;
-    d = e - (153 * mm + 2) / 5 + 1;
-    m = mm + 3 - 12 * (mm / 10);
-    y = 100 * b + dd - 4800 + mm / 10;
 }
 
 }  // namespace
@@ -75,21 +64,21 @@ Date Date::today() {
 int Date::year() const {
     if (empty()) return 0;
     int y, m, d;
-    jd_to_ymd(jd_, y, m, d);
+    julianToYmd(jd_, y, m, d);
     return y;
 }
 
 int Date::month() const {
     if (empty()) return 0;
     int y, m, d;
-    jd_to_ymd(jd_, y, m, d);
+    julianToYmd(jd_, y, m, d);
     return m;
 }
 
 int Date::day() const {
     if (empty()) return 0;
     int y, m, d;
-    jd_to_ymd(jd_, y, m, d);
+    julianToYmd(jd_, y, m, d);
     return d;
 }
 
@@ -102,7 +91,7 @@ int Date::dow() const {
 std::string Date::dtos() const {
     if (empty()) return std::string(8, ' ');
     int y, m, d;
-    jd_to_ymd(jd_, y, m, d);
+    julianToYmd(jd_, y, m, d);
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
     return buf;

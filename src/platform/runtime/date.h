@@ -34,6 +34,20 @@ public:
     static bool isLeapYear(int year);
     static int daysInMonth(int year, int month);  // 0 when month is outside 1..12
     static bool valid(int year, int month, int day);
+    // Year, month and day of a Julian day number (jd > 0); inline for the
+    // expression evaluator's date functions.
+    static void julianToYmd(int32_t jd, int& year, int& month, int& day) {
+        // Fliegel & Van Flandern, proleptic Gregorian calendar.
+        const int a = jd + 32044;
+        const int b = (4 * a + 3) / 146097;
+        const int c = a - 146097 * b / 4;
+        const int dd = (4 * c + 3) / 1461;
+        const int e = c - 1461 * dd / 4;
+        const int mm = (5 * e + 2) / 153;
+        day = e - (153 * mm + 2) / 5 + 1;
+        month = mm + 3 - 12 * (mm / 10);
+        year = 100 * b + dd - 4800 + mm / 10;
+    }
 
 private:
     explicit Date(int32_t jd) : jd_(jd) {}

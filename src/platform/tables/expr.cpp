@@ -187,18 +187,6 @@ double parse_number(const char* p, size_t n) {
     return neg ? -v : v;
 }
 
-void jd_to_ymd(int32_t jd, int& y, int& m, int& d) {
-    int a = jd + 32044;
-    int b = (4 * a + 3) / 146097;
-    int c = a - 146097 * b / 4;
-    int dd = (4 * c + 3) / 1461;
-    int e = c - 1461 * dd / 4;
-    int mm = (5 * e + 2) / 153;
-    d = e - (153 * mm + 2) / 5 + 1;
-    m = mm + 3 - 12 * (mm / 10);
-    y = 100 * b + dd - 4800 + mm / 10;
-}
-
 int32_t parse_dtos(const char* p) {
     int v = 0, y = 0, m = 0;
     for (int i = 0; i < 8; ++i) {
@@ -223,7 +211,7 @@ void write_dtos(int32_t jd, char* out) {
         return;
     }
     int y, m, d;
-    jd_to_ymd(jd, y, m, d);
+    Date::julianToYmd(jd, y, m, d);
     write_2(out, y / 100);
     write_2(out + 2, y % 100);
     write_2(out + 4, m);
@@ -237,7 +225,7 @@ void write_dtoc(int32_t jd, char* out) {
         return;
     }
     int y, m, d;
-    jd_to_ymd(jd, y, m, d);
+    Date::julianToYmd(jd, y, m, d);
     write_2(out, d);
     out[2] = '/';
     write_2(out + 3, m);
@@ -582,7 +570,7 @@ double evN(const Program& P, int i, const ExprRecord& r) {
         const int32_t jd = evD(P, n.a, r);
         if (jd <= 0) return 0;
         int y, m, d;
-        jd_to_ymd(jd, y, m, d);
+        Date::julianToYmd(jd, y, m, d);
         return n.op == Op::Year ? y : n.op == Op::Month ? m : d;
     }
     case Op::Val: {

@@ -30,6 +30,7 @@ const CaseTables& tables() {
 }  // namespace
 
 unsigned char upper_char(unsigned char c) { return tables().up[c]; }
+const unsigned char* upper_table() { return tables().up; }
 unsigned char lower_char(unsigned char c) { return tables().down[c]; }
 
 std::string upper(std::string_view s) {

@@ -10,6 +10,8 @@ namespace rt {
 
 unsigned char upper_char(unsigned char c);
 unsigned char lower_char(unsigned char c);
+// The 256-byte upper-case table itself, for loops over many bytes.
+const unsigned char* upper_table();
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
 

@@ -9,18 +9,20 @@
 #include <cstring>
 
 #include "platform/runtime/date.h"
+#include "platform/runtime/text_case.h"
 
 // ---------------------------------------------------------------------------
 // Schema helpers
 
 int ExprSchema::fieldIndex(std::string_view upperName) const {
     const int n = fieldCount();
+    const unsigned char* up = rt::upper_table();
     for (int i = 0; i < n; ++i) {
         const std::string& name = field(i).name;
         if (name.size() != upperName.size()) continue;
         bool same = true;
         for (size_t k = 0; k < name.size(); ++k) {
-            if (expr_upper_1252(static_cast<unsigned char>(name[k])) !=
+            if (up[static_cast<unsigned char>(name[k])] !=
                 static_cast<unsigned char>(upperName[k])) {
                 same = false;
                 break;
@@ -48,36 +50,6 @@ int SimpleExprSchema::recordLength() const {
     for (const ExprField& f : fields_) end = std::max(end, f.offset + f.length);
     return end;
 }
-
-// ---------------------------------------------------------------------------
-// Windows-1252 upper case
-
-namespace {
-
-struct UpperTable {
-    unsigned char t[256];
-    UpperTable() {
-        for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-        for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 32);
-        // Accented small letters 0xE0-0xFE map to 0xC0-0xDE, except the
-        // division sign 0xF7.
-        for (int c = 0xE0; c <= 0xFE; ++c)
-            if (c != 0xF7) t[c] = static_cast<unsigned char>(c - 0x20);
-        t[0x9A] = 0x8A;  // s caron
-        t[0x9C] = 0x8C;  // oe
-        t[0x9E] = 0x8E;  // z caron
-        t[0xFF] = 0x9F;  // y diaeresis
-    }
-};
-
-const UpperTable& upper_table() {
-    static const UpperTable table;
-    return table;
-}
-
-}  // namespace
-
-unsigned char expr_upper_1252(unsigned char c) { return upper_table().t[c]; }
 
 // ---------------------------------------------------------------------------
 // The compiled program
@@ -444,7 +416,7 @@ std::string_view evC(const Program& P, int i, const ExprRecord& r) {
     case Op::Upper: {
         const std::string_view s = evC(P, n.a, r);
         n.buf.resize(s.size());
-        const unsigned char* t = upper_table().t;
+        const unsigned char* t = rt::upper_table();
         for (size_t k = 0; k < s.size(); ++k)
             n.buf[k] = static_cast<char>(t[static_cast<unsigned char>(s[k])]);
         return n.buf;

@@ -244,5 +244,3 @@ private:
     std::unique_ptr<exprdetail::Program> p_;
 };
 
-// Windows-1252 upper case of one byte, as Upper() uses it.
-unsigned char expr_upper_1252(unsigned char c);

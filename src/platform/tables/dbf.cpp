@@ -16,6 +16,7 @@
 
 #include "platform/runtime/date.h"
 #include "platform/tables/fpt.h"
+#include "platform/tables/posix_io.h"
 
 DbfError::DbfError(std::string path, const std::string& english, std::string indonesian)
     : std::runtime_error(english + " (" + path + ")"),
@@ -45,33 +46,9 @@ void putLe32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 
-std::string sysText() { return std::strerror(errno); }
-
-bool preadAll(int fd, void* buf, size_t len, off_t off) {
-    auto* p = static_cast<uint8_t*>(buf);
-    while (len > 0) {
-        ssize_t n = ::pread(fd, p, len, off);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        len -= size_t(n);
-        off += n;
-    }
-    return true;
-}
-
-bool pwriteAll(int fd, const void* buf, size_t len, off_t off) {
-    auto* p = static_cast<const uint8_t*>(buf);
-    while (len > 0) {
-        ssize_t n = ::pwrite(fd, p, len, off);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        len -= size_t(n);
-        off += n;
-    }
-    return true;
-}
+using tableio::preadAll;
+using tableio::pwriteAll;
+using tableio::sysText;
 
 std::string upper(std::string_view s) {
     std::string r(s);

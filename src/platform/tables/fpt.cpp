@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/tables/dbf.h"
+#include "platform/tables/posix_io.h"
 
 namespace {
 
@@ -25,33 +26,9 @@ void putBe32(uint8_t* p, uint32_t v) {
 // Lock byte of the memo header while a block is allocated at the end.
 constexpr off_t kMemoLockOffset = 0x7FFFFFFE;
 
-std::string sysText() { return std::strerror(errno); }
-
-bool preadAll(int fd, void* buf, size_t len, off_t off) {
-    auto* p = static_cast<uint8_t*>(buf);
-    while (len > 0) {
-        ssize_t n = ::pread(fd, p, len, off);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        len -= size_t(n);
-        off += n;
-    }
-    return true;
-}
-
-bool pwriteAll(int fd, const void* buf, size_t len, off_t off) {
-    auto* p = static_cast<const uint8_t*>(buf);
-    while (len > 0) {
-        ssize_t n = ::pwrite(fd, p, len, off);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        len -= size_t(n);
-        off += n;
-    }
-    return true;
-}
+using tableio::preadAll;
+using tableio::pwriteAll;
+using tableio::sysText;
 
 class MemoLock {
 public:

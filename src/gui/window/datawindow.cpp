@@ -4,20 +4,10 @@
 #include <QDate>
 #include <QWidget>
 
+#include "gui/window/control_routing.h"
 #include "gui/window/window_ext.h"
 #include "platform/gui/menu.h"
 #include "platform/runtime/date_text.h"
-
-namespace {
-OBJECT* object_of_widget(QWidget* w) {
-    for (QWidget* x = w; x; x = x->parentWidget()) {
-        QVariant v = x->property("kvControl");
-        if (v.isValid() && v.value<void*>()) return static_cast<CONTROL*>(v.value<void*>());
-        if (x->property("kvWindow").isValid()) break;
-    }
-    return w ? WINDOW::from_widget(w) : nullptr;
-}
-}  // namespace
 
 _DATAWINDOW::_DATAWINDOW(WINDOW* owner, std::string resource) : DATAWINDOW(owner, std::move(resource)) {}
 
@@ -94,18 +84,7 @@ intptr_t _DATAWINDOW::DISPATCH(Event& event) {
         }
     }
     // Mouse tracking: the fixed texts and bitmap buttons hover on data windows too.
-    if (((msg == wm::ACTIVATE && event.wParam == WA_INACTIVE) || msg == wm::MOUSEMOVE ||
-         msg == wm::NCHITTEST || msg == wm::SETCURSOR) &&
-        !LMOUSETRACKING) {
-        LMOUSETRACKING = true;
-        OBJECT* now = msg == wm::ACTIVATE ? nullptr : object_of_widget(event.hit);
-        if (now != OMOUSEOVER) {
-            if (auto* c = dynamic_cast<CONTROL*>(OMOUSEOVER)) c->MOUSEEXIT();
-            OMOUSEOVER = now;
-            if (auto* c = dynamic_cast<CONTROL*>(now)) c->MOUSEENTER();
-        }
-        LMOUSETRACKING = false;
-    }
+    if (is_mouse_tracking_message(event)) track_mouse_over(event, OMOUSEOVER, LMOUSETRACKING);
     if (msg == wm::COMMAND && event.control && dynamic_cast<PUSHBUTTON*>(event.control) &&
         !event.control->ISVISIBLE())
         return 1;
@@ -138,22 +117,12 @@ intptr_t _DATAWINDOW::EDITCHANGE(ControlEvent& event) {
 }
 
 intptr_t _DATAWINDOW::EDITFOCUSCHANGE(ControlEvent& event) {
-    if (auto* edit = dynamic_cast<EDIT*>(event.control)) {
-        if (event.gotfocus) edit->MEVENT_SETFOCUS();
-        else edit->MEVENT_KILLFOCUS();
-        if (!event.gotfocus) check_mandatory(this, edit);
-        if (event.gotfocus) EVENT_EDITSETFOCUS(edit->CONTROLID());
-        else EVENT_EDITKILLFOCUS(edit->CONTROLID());
-    }
+    route_edit_focus(*this, event);
     return DATAWINDOW::EDITFOCUSCHANGE(event);
 }
 
 intptr_t _DATAWINDOW::LISTBOXSELECT(ControlEvent& event) {
-    if (CONTROL* c = event.control) {
-        c->MEVENT_SELCHANGE();
-        if (dynamic_cast<COMBOBOX*>(c)) EVENT_COMBOBOX(c->CONTROLID());
-        else if (dynamic_cast<LISTBOX*>(c)) EVENT_LISTBOX(c->CONTROLID());
-    }
+    route_listbox_select(*this, event);
     return DATAWINDOW::LISTBOXSELECT(event);
 }
 
@@ -165,18 +134,15 @@ intptr_t _DATAWINDOW::BUTTONCLICK(ControlEvent& event) {
 
 void _DATAWINDOW::MONTHCALSELECTIONCHANGED(ControlEvent& event) {
     DATAWINDOW::MONTHCALSELECTIONCHANGED(event);
-    if (auto* cal = dynamic_cast<MONTHCALENDAR*>(event.control)) {
-        cal->MEVENT_SELCHANGE();
-        EVENT_MONTHCALENDAR(cal->CONTROLID());
-    }
+    route_month_calendar(*this, event);
 }
 
 void _DATAWINDOW::TABSELECT(ControlEvent& event) {
     DATAWINDOW::TABSELECT(event);
-    if (auto* tab = dynamic_cast<TABCONTROL*>(event.control)) tab->SETTABIMAGE(tab->SELECTEDTAB(), 5);
+    set_selected_tab_image(event, 5);
 }
 
 void _DATAWINDOW::TABSELECTIONCHANGING(ControlEvent& event) {
     DATAWINDOW::TABSELECTIONCHANGING(event);
-    if (auto* tab = dynamic_cast<TABCONTROL*>(event.control)) tab->SETTABIMAGE(tab->SELECTEDTAB(), 1);
+    set_selected_tab_image(event, 1);
 }

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "gui/window/control_routing.h"
 #include "gui/window/drawing.h"
 #include "gui/window/window_ext.h"
 #include "platform/gui/appkeys.h"
@@ -19,22 +20,6 @@
 
 namespace {
 constexpr int kStatusBarHeight = 18;
-
-CONTROL* control_of_widget(QWidget* w) {
-    for (; w; w = w->parentWidget()) {
-        QVariant v = w->property("kvControl");
-        if (v.isValid() && v.value<void*>()) return static_cast<CONTROL*>(v.value<void*>());
-        if (w->property("kvWindow").isValid()) return nullptr;
-    }
-    return nullptr;
-}
-
-// The program's object under the pointer: a control, or a window of the program.
-OBJECT* object_of_widget(QWidget* w) {
-    if (!w) return nullptr;
-    if (CONTROL* c = control_of_widget(w)) return c;
-    return WINDOW::from_widget(w);
-}
 }  // namespace
 
 void _PUSHBUTTONBASE::OWNERLOSTFOCUSDISABLE(bool on) {
@@ -223,19 +208,6 @@ void _DIALOGWINDOW::STATUSBARINFOTEXT(const std::string& text) {
 
 // ---------------------------------------------------------------- dispatch
 
-void _DIALOGWINDOW::track_mouse(const Event& event) {
-    if (LMOUSETRACKING) return;
-    LMOUSETRACKING = true;
-    OBJECT* now = nullptr;
-    if (!(event.message == wm::ACTIVATE && event.wParam == WA_INACTIVE)) now = object_of_widget(event.hit);
-    if (now != OMOUSEOVER) {
-        if (auto* c = dynamic_cast<CONTROL*>(OMOUSEOVER)) c->MOUSEEXIT();
-        OMOUSEOVER = now;
-        if (auto* c = dynamic_cast<CONTROL*>(now)) c->MOUSEENTER();
-    }
-    LMOUSETRACKING = false;
-}
-
 Hook _DIALOGWINDOW::send_sysmenu_extra(int n) {
     switch (n) {
     case 1: return CHECKSYSMENUEXTRA1();
@@ -285,9 +257,7 @@ intptr_t _DIALOGWINDOW::DISPATCH(Event& event) {
         if (DOAFTERACTIVE() == Hook::Ran) return 1;
     }
     // 7. Mouse tracking.
-    if ((msg == wm::ACTIVATE && event.wParam == WA_INACTIVE) || msg == wm::MOUSEMOVE ||
-        msg == wm::NCHITTEST || msg == wm::SETCURSOR)
-        track_mouse(event);
+    if (is_mouse_tracking_message(event)) track_mouse_over(event, OMOUSEOVER, LMOUSETRACKING);
     // 8. Background bitmap.
     if (msg == wm::PAINT && HBACKGROUNDBITMAP && qwidget()) {
         QPainter p(qwidget());
@@ -351,13 +321,7 @@ intptr_t _DIALOGWINDOW::EDITCHANGE(ControlEvent& event) {
 }
 
 intptr_t _DIALOGWINDOW::EDITFOCUSCHANGE(ControlEvent& event) {
-    if (auto* edit = dynamic_cast<EDIT*>(event.control)) {
-        if (event.gotfocus) edit->MEVENT_SETFOCUS();
-        else edit->MEVENT_KILLFOCUS();
-        if (!event.gotfocus) check_mandatory(this, edit);
-        if (event.gotfocus) EVENT_EDITSETFOCUS(edit->CONTROLID());
-        else EVENT_EDITKILLFOCUS(edit->CONTROLID());
-    }
+    route_edit_focus(*this, event);
     return DIALOGWINDOW::EDITFOCUSCHANGE(event);
 }
 
@@ -373,11 +337,7 @@ void check_mandatory(WINDOW* window, CONTROL* control) {
 }
 
 intptr_t _DIALOGWINDOW::LISTBOXSELECT(ControlEvent& event) {
-    if (CONTROL* c = event.control) {
-        c->MEVENT_SELCHANGE();
-        if (dynamic_cast<COMBOBOX*>(c)) EVENT_COMBOBOX(c->CONTROLID());
-        else if (dynamic_cast<LISTBOX*>(c)) EVENT_LISTBOX(c->CONTROLID());
-    }
+    route_listbox_select(*this, event);
     return DIALOGWINDOW::LISTBOXSELECT(event);
 }
 
@@ -393,20 +353,17 @@ intptr_t _DIALOGWINDOW::BUTTONCLICK(ControlEvent& event) {
 
 void _DIALOGWINDOW::MONTHCALSELECTIONCHANGED(ControlEvent& event) {
     DIALOGWINDOW::MONTHCALSELECTIONCHANGED(event);
-    if (auto* cal = dynamic_cast<MONTHCALENDAR*>(event.control)) {
-        cal->MEVENT_SELCHANGE();
-        EVENT_MONTHCALENDAR(cal->CONTROLID());
-    }
+    route_month_calendar(*this, event);
 }
 
 void _DIALOGWINDOW::TABSELECT(ControlEvent& event) {
     DIALOGWINDOW::TABSELECT(event);
-    if (auto* tab = dynamic_cast<TABCONTROL*>(event.control)) tab->SETTABIMAGE(tab->SELECTEDTAB(), 5);
+    set_selected_tab_image(event, 5);
 }
 
 void _DIALOGWINDOW::TABSELECTIONCHANGING(ControlEvent& event) {
     DIALOGWINDOW::TABSELECTIONCHANGING(event);
-    if (auto* tab = dynamic_cast<TABCONTROL*>(event.control)) tab->SETTABIMAGE(tab->SELECTEDTAB(), 1);
+    set_selected_tab_image(event, 1);
 }
 
 void _DIALOGWINDOW::HORIZONTALSPIN(ControlEvent& event) {

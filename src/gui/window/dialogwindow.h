@@ -169,7 +169,6 @@ public:
 protected:
     CONTROL* GETOBJECT(const Value& name, bool report, bool isSymbol);
     Hook send_sysmenu_extra(int n);
-    void track_mouse(const Event& event);
 
     bool LSHOWN = false;
     OBJECT* OMOUSEOVER = nullptr;

@@ -185,6 +185,19 @@ void WorkArea::goTo(uint32_t recno) {
         setPhantom();
 }
 
+// Does a key in the order match a sought key? Texts match every key they begin
+// (a sought text longer than the key may only add blanks); other values match
+// when equal.
+static bool seekKeyMatches(const FieldValue& sought, const FieldValue& key) {
+    if (auto* s = std::get_if<std::string>(&sought)) {
+        auto* k = std::get_if<std::string>(&key);
+        if (!k) return false;
+        const size_t n = std::min(s->size(), k->size());
+        return k->compare(0, n, *s, 0, n) == 0 && s->find_first_not_of(' ', n) == std::string::npos;
+    }
+    return sought == key;
+}
+
 bool WorkArea::seek(const FieldValue& key, std::optional<bool> soft, bool last) {
     flush();
     if (!order_)
@@ -201,13 +214,24 @@ bool WorkArea::seek(const FieldValue& key, std::optional<bool> soft, bool last) 
     load(r.recno);
     bool f = r.found;
     if (owner_.deletedHidden() && buf_[0] == '*') {
-        FieldValue k = f ? order_->keyValue(r.recno, buf_.data()) : FieldValue{};
-        uint32_t n = skipHidden(order_->next(r.recno, buf_.data()), true);
-        if (n == 0) {
-            setPhantom();
-            return false;
+        // The match the index gave is hidden. Another visible row may still
+        // match the sought key: a text key matches every key it begins, so
+        // the next visible row can match with a different whole key.
+        uint32_t n = 0;
+        if (f && last) {
+            // the last match is hidden: the nearest visible match lies before it
+            uint32_t p = skipHidden(order_->prev(r.recno, buf_.data()), false);
+            if (p != 0 && seekKeyMatches(key, order_->keyValue(p, buf_.data()))) n = p;
+            if (n == 0) load(r.recno);
         }
-        if (f) f = order_->keyValue(n, buf_.data()) == k;
+        if (n == 0) {
+            n = skipHidden(order_->next(r.recno, buf_.data()), true);
+            if (n == 0) {
+                setPhantom();
+                return false;
+            }
+            if (f) f = seekKeyMatches(key, order_->keyValue(n, buf_.data()));
+        }
     }
     if (!f && !useSoft) {
         setPhantom();

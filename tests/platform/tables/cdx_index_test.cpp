@@ -503,3 +503,44 @@ TEST(CdxIndex, DamagedTagStopsASkipWithTheIndexError) {
         EXPECT_EQ(e.file(), cdx);
     }
 }
+
+// A seek by a leading part of a text key whose first match is a deleted row
+// finds the live row behind it, also when that row's whole key differs; a seek
+// for the last match steps back from a deleted last match.
+TEST(CdxIndex, SeekPastHiddenMatchesUsesTheLeadingPartRule) {
+    TempFolder dir;
+    const std::string table = dir.file("G_SEEK.DU2");
+    DbfTable::create(table, kFields);
+    WorkAreas areas;
+    areas.setDeletedHidden(true);
+    WorkArea& wa = areas.open(table, "G_SEEK", {OpenMode::Exclusive, false});
+    const char* codes[] = {"IDA", "IDB", "IDC", "IDD", "JX"};
+    for (const char* c : codes) {
+        wa.append();
+        wa.putString(1, c);
+    }
+    wa.flush();
+    CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(table), kSpecs);
+    auto ix = cdx_open_structural(wa);
+    ASSERT_NE(ix, nullptr);
+    ASSERT_TRUE(cdx_set_order(wa, "CODE"));
+    wa.goTo(1);  // IDA
+    wa.deleteRecord();
+    wa.goTo(4);  // IDD
+    wa.deleteRecord();
+    wa.flush();
+
+    struct Case { std::string key; bool last; bool found; uint32_t recno; } cases[] = {
+        {"ID", false, true, 2},   // first live row beginning with "ID"
+        {"IDA", false, false, 0}, // the only exact row is deleted: not found, end of file
+        {"ID", true, true, 3},    // last match IDD is deleted: IDC before it
+        {"IDD", true, false, 0},  // nothing live matches
+        {"JX", false, true, 5},
+    };
+    for (const auto& c : cases) {
+        const bool found = wa.seek(FieldValue{c.key}, false, c.last);
+        EXPECT_EQ(found, c.found) << c.key << (c.last ? " last" : "");
+        if (c.found) EXPECT_EQ(wa.recno(), c.recno) << c.key;
+        else EXPECT_TRUE(wa.eof()) << c.key;
+    }
+}

@@ -57,6 +57,14 @@ private:
     int fd_;
 };
 
+// The header's next-free-block field (its 4 bytes as stored) and the file's size,
+// read under the memo lock before a block is allocated at the end.
+void readNextFree(int fd, const std::string& path, uint8_t (&head)[4], struct stat& st) {
+    if (!preadAll(fd, head, 4, 0) || ::fstat(fd, &st) != 0)
+        throw DbfError(path, "Cannot read the memo file: " + sysText(),
+                       "Tidak dapat membaca file memo: " + sysText());
+}
+
 }  // namespace
 
 std::unique_ptr<FptFile> FptFile::open(const std::string& path, bool readOnly, bool dbase3) {
@@ -145,9 +153,7 @@ uint32_t FptFile::writeDbase3(std::string_view text) {
     MemoLock lock(fd_, path_);
     uint8_t head[4];
     struct stat st {};
-    if (!preadAll(fd_, head, 4, 0) || ::fstat(fd_, &st) != 0)
-        throw DbfError(path_, "Cannot read the memo file: " + sysText(),
-                       "Tidak dapat membaca file memo: " + sysText());
+    readNextFree(fd_, path_, head, st);
     uint64_t next = uint64_t(head[0]) | (uint64_t(head[1]) << 8) | (uint64_t(head[2]) << 16) | (uint64_t(head[3]) << 24);
     uint64_t bySize = (uint64_t(st.st_size) + 511) / 512;
     if (next < bySize) next = bySize;
@@ -224,9 +230,7 @@ uint32_t FptFile::write(uint32_t oldBlock, std::string_view text) {
     MemoLock lock(fd_, path_);
     uint8_t head[4];
     struct stat st {};
-    if (!preadAll(fd_, head, 4, 0) || ::fstat(fd_, &st) != 0)
-        throw DbfError(path_, "Cannot read the memo file: " + sysText(),
-                       "Tidak dapat membaca file memo: " + sysText());
+    readNextFree(fd_, path_, head, st);
     uint64_t next = be32(head);
     uint64_t bySize = (uint64_t(st.st_size) + bs - 1) / bs;  // never write over existing bytes
     uint64_t minBlock = (uint64_t(kHeaderSize) + bs - 1) / bs;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "db/seedtable.h"
+#include "util/workstation.h"
 
 namespace {
 
@@ -33,14 +34,19 @@ DBUPGRADEWAIT& DBUPGRADEWAITS() {
 
 bool DBFOLDERHOLD::CHECKEXCLUSIVEMODE(const std::string& dataFolder, bool exclusive) {
     const std::string p = ensureFile(dataFolder, DBFOLDERMARKER, "Kavrel data folder in use\r\n");
-    hold_.release();
-    if (exclusive) {
-        if (hold_.acquire(p, ShareLock::Mode::Exclusive)) return true;
-        hold_.acquire(p, ShareLock::Mode::Shared);
-        return false;
-    }
-    return hold_.acquire(p, ShareLock::Mode::Shared);
+    // One hold per process: a second open of the marker would conflict with the
+    // workstation's own shared hold.
+    return CHECKEXCLUSIVEMODE2(exclusive, p);
 }
+
+bool DBFOLDERHOLD::EXCLUSIVE() const { return marker_hold() == MarkerHold::Exclusive; }
+
+bool DBFOLDERHOLD::HELD() const {
+    const MarkerHold h = marker_hold();
+    return h == MarkerHold::Shared || h == MarkerHold::Exclusive;
+}
+
+void DBFOLDERHOLD::RELEASE() { CLOSECHECKHANDLE(); }
 
 bool DBFOLDERHOLD::EXCLUSIVEWAIT(const std::string& dataFolder, int waitMs) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);

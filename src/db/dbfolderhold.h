@@ -26,9 +26,11 @@ public:
     // CHECKEXCLUSIVEMODE(TRUE) tried again for up to `waitMs` (other instances may be
     // giving up their holds right now).
     bool EXCLUSIVEWAIT(const std::string& dataFolder, int waitMs);
-    bool EXCLUSIVE() const { return hold_.held() && hold_.mode() == ShareLock::Mode::Exclusive; }
-    bool HELD() const { return hold_.held(); }
-    void RELEASE() { hold_.release(); }
+    // The marker hold is the program's one hold on the folder (the same one the
+    // workstation modes take), so the upgrade never stands in its own way.
+    bool EXCLUSIVE() const;
+    bool HELD() const;
+    void RELEASE();
 
     // The upgrade turn of a tables folder: TRUE when this instance has it.
     bool TURNTRY(const std::string& tablesFolder);
@@ -36,7 +38,6 @@ public:
     void TURNRELEASE() { turn_.release(); }
 
 private:
-    ShareLock hold_;
     ShareLock turn_;
 };
 

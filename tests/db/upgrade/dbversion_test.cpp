@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "db/dbfolderhold.h"
 #include "db/dbversion.h"
+#include "util/workstation.h"
 #include "platform/runtime/fatal.h"
 
 using namespace seedtest;
@@ -189,4 +191,22 @@ TEST_F(DataVersionTest, UsersTableIsOpenedForTheLastCheck) {
     EXPECT_FALSE(SYSTEMCHECKVERSI(342, win));
     EXPECT_TRUE(SYSTEMCHECKVERSI(356, win));
     EXPECT_EQ(DBCHECKDATAVERSION(nullptr, win), DBVERSIONRESULT::REFUSED);
+}
+
+// The workstation's shared hold on the folder and the upgrade's exclusive hold are
+// one hold: an instance that opened the folder for shared work can still take it
+// exclusively for its own upgrade, and gives it back as shared.
+TEST_F(DataVersionTest, UpgradeHoldIsTheWorkstationsOwnHold) {
+    const std::string marker = win + "\\" + DBFOLDERMARKER;
+    ASSERT_TRUE(CHECKEXCLUSIVEMODE2(false, marker));
+    EXPECT_EQ(marker_hold(), MarkerHold::Shared);
+    auto& hold = DBFOLDERHOLD::global();
+    EXPECT_TRUE(hold.CHECKEXCLUSIVEMODE(win + "\\", true));
+    EXPECT_TRUE(hold.EXCLUSIVE());
+    EXPECT_EQ(marker_hold(), MarkerHold::Exclusive);
+    EXPECT_TRUE(hold.CHECKEXCLUSIVEMODE(win + "\\", false));
+    EXPECT_EQ(marker_hold(), MarkerHold::Shared);
+    hold.RELEASE();
+    EXPECT_FALSE(hold.HELD());
+    EXPECT_EQ(marker_hold(), MarkerHold::None);
 }

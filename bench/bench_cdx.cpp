@@ -52,11 +52,11 @@ Fixture& fixture() {
     return f;
 }
 
-void buildTag(benchmark::State& state, const CdxOrderSpec& spec) {
+void buildTag(benchmark::State& state, const CdxOrderSpec& orderDef) {
     Fixture& f = fixture();
     auto t = DbfTable::open(f.table, {OpenMode::Exclusive, false});
-    CdxIndex::createFile(*t, f.dir + "/ONE.CDX", {spec});  // warm-up, not timed
-    for (auto _ : state) CdxIndex::createFile(*t, f.dir + "/ONE.CDX", {spec});
+    CdxIndex::createFile(*t, f.dir + "/ONE.CDX", {orderDef});  // warm-up, not timed
+    for (auto _ : state) CdxIndex::createFile(*t, f.dir + "/ONE.CDX", {orderDef});
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
 }
 

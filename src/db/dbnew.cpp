@@ -83,11 +83,11 @@ bool DBBUILDINDEXES(const std::string& tablesFolder, int noSecara) {
         if (!orders) continue;
         const std::string file = alias + ".DU2";
         if (!DBFILEEXISTS(tablesFolder, file)) return false;
-        std::vector<CdxOrderSpec> specs;
-        for (const auto& o : *orders) specs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
+        std::vector<CdxOrderSpec> orderDefs;
+        for (const auto& o : *orders) orderDefs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
         auto table = DbfTable::open(DBNATIVEFILE(tablesFolder, file), {OpenMode::Exclusive, false});
         const std::string cdx = CdxIndex::structuralPath(table->path());
-        CdxIndex::createFile(*table, cdx, specs);
+        CdxIndex::createFile(*table, cdx, orderDefs);
         table->setStructuralIndex(true);
         table->close();
     }

@@ -95,23 +95,23 @@ private:
 // The index tags the rebuilt table gets: the definitions of its base name, else the
 // tags of its index file as they stand.
 std::vector<CdxOrderSpec> tagsFor(WorkArea& area, const std::string& base) {
-    std::vector<CdxOrderSpec> specs;
+    std::vector<CdxOrderSpec> orderDefs;
     if (auto orders = DBINDEX().SEND("Index_" + base)) {
-        for (const auto& o : *orders) specs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
-        return specs;
+        for (const auto& o : *orders) orderDefs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
+        return orderDefs;
     }
     std::shared_ptr<CdxIndex> ix;
     try {
         ix = cdx_open_structural(area);
     } catch (const std::exception&) {
-        return specs;
+        return orderDefs;
     }
-    if (!ix) return specs;
+    if (!ix) return orderDefs;
     for (size_t i = 0; i < ix->file().tagCount(); ++i) {
         CdxTag* t = ix->file().tag(i);
-        specs.push_back({t->name(), t->keyExpr(), t->forExpr(), t->descending(), false});
+        orderDefs.push_back({t->name(), t->keyExpr(), t->forExpr(), t->descending(), false});
     }
-    return specs;
+    return orderDefs;
 }
 
 struct TempFiles {
@@ -129,7 +129,7 @@ struct TempFiles {
 
 // Creates the copy with the table's structure, fills it with the kept rows (none
 // for a zap) and builds its tags. FALSE (copy erased, message shown) on failure.
-bool buildCopy(OBJECT* owner, WorkArea& area, const TempFiles& tmp, const std::vector<CdxOrderSpec>& specs,
+bool buildCopy(OBJECT* owner, WorkArea& area, const TempFiles& tmp, const std::vector<CdxOrderSpec>& orderDefs,
                bool rows, DBPROCESSBOX* box) {
     DbfTable& src = area.table();
     tmp.erase();
@@ -170,8 +170,8 @@ bool buildCopy(OBJECT* owner, WorkArea& area, const TempFiles& tmp, const std::v
                 }
             }
             if (fault("rows")) throw DbfError(tmp.dbf, "copy stopped", "penyalinan berhenti");
-            if (!specs.empty()) {
-                CdxIndex::createFile(*dst, tmp.cdx, specs);
+            if (!orderDefs.empty()) {
+                CdxIndex::createFile(*dst, tmp.cdx, orderDefs);
                 dst->setStructuralIndex(true);
             }
             dst->commit(true);
@@ -281,7 +281,7 @@ bool copyMethod(OBJECT* owner, WorkArea& area, bool zap) {
     const std::string alias = area.alias();
     const std::string base = baseName(table);
     const TempFiles tmp(table, zap ? "TmpZap_" : "TmpPack_");
-    const std::vector<CdxOrderSpec> specs = tagsFor(area, base);
+    const std::vector<CdxOrderSpec> orderDefs = tagsFor(area, base);
 
     std::unique_ptr<DBPROCESSBOX> box;
     if (!zap) {
@@ -289,7 +289,7 @@ bool copyMethod(OBJECT* owner, WorkArea& area, bool zap) {
         box->INFO1().CAPTION("Pack Table: " + table);
         box->SHOW();
     }
-    bool ok = buildCopy(owner, area, tmp, specs, !zap, box.get());
+    bool ok = buildCopy(owner, area, tmp, orderDefs, !zap, box.get());
     if (!ok) {
         if (box) box->ENDDIALOG();
         return false;

@@ -203,14 +203,14 @@ SimpleExprSchema INITDBEXPRSCHEMA(const INITDBTABLE& table) {
 }
 
 std::vector<FieldSpec> INITDBFIELDSPECS(const TABLESTRUCTARRAY& structure) {
-    std::vector<FieldSpec> specs;
+    std::vector<FieldSpec> orderDefs;
     for (const auto& f : structure) {
         FieldSpec s;
         s.name = f.name;
         s.type = f.type.size() == 1 ? f.type[0] : '?';
         s.length = f.len;
         s.decimals = f.dec;
-        specs.push_back(std::move(s));
+        orderDefs.push_back(std::move(s));
     }
-    return specs;
+    return orderDefs;
 }

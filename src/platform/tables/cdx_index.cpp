@@ -245,7 +245,7 @@ void CdxIndex::recordChanged(uint32_t recno, const uint8_t* before, const uint8_
     }
 }
 
-void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& specs,
+void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,
                          const CdxProgress& progress, uint32_t step) {
     DbfExprSchema schema(table);
     struct Job {
@@ -254,7 +254,7 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
         std::unique_ptr<CdxKeyList> keys;
     };
     std::vector<Job> jobs;
-    for (const CdxOrderSpec& s : specs) {
+    for (const CdxOrderSpec& s : orderDefs) {
         Job j;
         try {
             j.key = std::make_unique<CompiledExpr>(CompiledExpr::compile(s.key, schema));
@@ -291,9 +291,9 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
     for (Job& j : jobs) file.buildTag(j.def, *j.keys);
 }
 
-CdxTag* CdxIndex::createTag(const CdxOrderSpec& spec, const CdxProgress& progress, uint32_t step) {
-    buildInto(*file_, table_, {spec}, progress, step);
-    CdxTag* t = file().tag(spec.tag);
+CdxTag* CdxIndex::createTag(const CdxOrderSpec& orderDef, const CdxProgress& progress, uint32_t step) {
+    buildInto(*file_, table_, {orderDef}, progress, step);
+    CdxTag* t = file().tag(orderDef.tag);
     compiled_.erase(std::remove_if(compiled_.begin(), compiled_.end(), [&](const Compiled& c) { return c.tag == t; }),
                     compiled_.end());
     compiled(t);
@@ -308,12 +308,12 @@ bool CdxIndex::deleteTag(std::string_view name) {
     return file().deleteTag(name);
 }
 
-void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& specs,
+void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& orderDefs,
                           const CdxProgress& progress, uint32_t step) {
     const std::string tmp = path + ".tmp";
     {
         auto fresh = CdxFile::create(tmp, CdxFile::Mode::Exclusive);
-        buildInto(*fresh, table, specs, progress, step);
+        buildInto(*fresh, table, orderDefs, progress, step);
         fresh->sync();
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
@@ -332,14 +332,14 @@ void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::v
 }
 
 void CdxIndex::rebuild(const CdxProgress& progress, uint32_t step) {
-    std::vector<CdxOrderSpec> specs;
+    std::vector<CdxOrderSpec> orderDefs;
     for (size_t i = 0; i < file().tagCount(); ++i) {
         CdxTag* t = file().tag(i);
-        specs.push_back({t->name(), t->keyExpr(), t->forExpr(), t->descending(), t->unique()});
+        orderDefs.push_back({t->name(), t->keyExpr(), t->forExpr(), t->descending(), t->unique()});
     }
     const std::string target = path();
     const CdxFile::Mode mode = file().mode();
-    createFile(table_, target, specs, progress, step);
+    createFile(table_, target, orderDefs, progress, step);
     compiled_.clear();
     file_ = CdxFile::open(target, mode);
     ++fileGeneration_;
@@ -565,12 +565,12 @@ std::vector<std::string> cdx_order_names(WorkArea& area) {
     return r;
 }
 
-CdxTag* cdx_create_order(WorkArea& area, const std::string& path, const CdxOrderSpec& spec,
+CdxTag* cdx_create_order(WorkArea& area, const std::string& path, const CdxOrderSpec& orderDef,
                          const CdxProgress& progress, uint32_t step) {
     area.flush();
     std::shared_ptr<CdxIndex> ix;
     for (auto& i : CdxIndex::of(area.table()))
         if (upper(i->path()) == upper(path)) ix = i;
     if (!ix) ix = CdxIndex::attach(area.table(), path, true);
-    return ix->createTag(spec, progress, step);
+    return ix->createTag(orderDef, progress, step);
 }

@@ -55,7 +55,7 @@ public:
     // Writes a new index file for a table from tag definitions (the old file
     // of that name is replaced only when the new one is complete). The table
     // must not have the file attached.
-    static void createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& specs,
+    static void createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& orderDefs,
                            const CdxProgress& progress = {}, uint32_t step = 0);
 
     ~CdxIndex() override;
@@ -66,7 +66,7 @@ public:
     std::vector<std::string> tagNames() { return file().tagNames(); }
 
     // Builds (or rebuilds) one tag from the table's records.
-    CdxTag* createTag(const CdxOrderSpec& spec, const CdxProgress& progress = {}, uint32_t step = 0);
+    CdxTag* createTag(const CdxOrderSpec& orderDef, const CdxProgress& progress = {}, uint32_t step = 0);
     bool deleteTag(std::string_view name);
     // Builds every tag again from the table into a fresh file that then
     // replaces the old one (same tags, same order).
@@ -102,7 +102,7 @@ private:
     Compiled& compiled(CdxTag* tag);
     static void purgeClosed();
     void compileAll();
-    static void buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& specs,
+    static void buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,
                           const CdxProgress& progress, uint32_t step);
 
     DbfTable& table_;
@@ -158,7 +158,7 @@ bool cdx_set_order(WorkArea& area, int number);
 // Builds one order into an index file of the area's table (the file is
 // created when missing and joins the area's order list); the tag is replaced
 // when it exists. The controlling order is left as it was.
-CdxTag* cdx_create_order(WorkArea& area, const std::string& path, const CdxOrderSpec& spec,
+CdxTag* cdx_create_order(WorkArea& area, const std::string& path, const CdxOrderSpec& orderDef,
                          const CdxProgress& progress = {}, uint32_t step = 0);
 // The tags of every index file of the area, in order-number order.
 std::vector<std::string> cdx_order_names(WorkArea& area);

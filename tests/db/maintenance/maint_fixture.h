@@ -111,10 +111,10 @@ protected:
     void buildIndex(const std::string& alias) {
         auto orders = DBINDEX().ORDERSOF(alias);
         ASSERT_TRUE(orders);
-        std::vector<CdxOrderSpec> specs;
-        for (const auto& o : *orders) specs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
+        std::vector<CdxOrderSpec> orderDefs;
+        for (const auto& o : *orders) orderDefs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
         auto t = DbfTable::open(nat(alias + ".DU2"), {OpenMode::Exclusive, false});
-        CdxIndex::createFile(*t, nat(alias + ".CDX"), specs);
+        CdxIndex::createFile(*t, nat(alias + ".CDX"), orderDefs);
         t->setStructuralIndex(true);
     }
 

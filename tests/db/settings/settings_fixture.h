@@ -62,11 +62,11 @@ protected:
         EXPECT_TRUE(INITDBCREATE(nullptr, folder() + "/", def));
         const std::string path = folder() + "/" + def.FILENAME();
         if (auto orders = DBINDEX(0).ORDERSOF(def.TABLEALIAS())) {
-            std::vector<CdxOrderSpec> specs;
-            for (const auto& o : *orders) specs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
+            std::vector<CdxOrderSpec> orderDefs;
+            for (const auto& o : *orders) orderDefs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
             WorkAreas own;
             WorkArea& wa = own.open(path, "BUILD", {OpenMode::Exclusive, false});
-            CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(path), specs);
+            CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(path), orderDefs);
         }
         WorkArea* wa = kvset::open(path, def.TABLEALIAS(), true, false);
         EXPECT_NE(wa, nullptr);

@@ -153,9 +153,9 @@ TEST(CdxIndex, RandomWritesKeepEveryTagEqualToTheModel) {
             }
         }
         wa.flush();
-        for (auto& spec : kSpecs) {
-            CdxTag* t = ix->file().tag(spec.tag);
-            ASSERT_EQ(t->entries(), expected(rows, spec.tag)) << spec.tag << " batch " << batch;
+        for (auto& orderDef : kSpecs) {
+            CdxTag* t = ix->file().tag(orderDef.tag);
+            ASSERT_EQ(t->entries(), expected(rows, orderDef.tag)) << orderDef.tag << " batch " << batch;
         }
         ix->file().check();
 
@@ -278,11 +278,11 @@ TEST(CdxIndex, PackAndZapRebuildTheTags) {
         if (i % 3 != 0) kept.push_back(rows[i]);
     auto now = cdx_open_structural(wa);
     ASSERT_NE(now, nullptr);
-    for (auto& spec : kSpecs) EXPECT_EQ(now->file().tag(spec.tag)->entries(), expected(kept, spec.tag)) << spec.tag;
+    for (auto& orderDef : kSpecs) EXPECT_EQ(now->file().tag(orderDef.tag)->entries(), expected(kept, orderDef.tag)) << orderDef.tag;
     ASSERT_TRUE(cdx_set_order(wa, "CODE"));
     EXPECT_EQ(wa.order().keyCount(), 80u);
     wa.zap();
-    for (auto& spec : kSpecs) EXPECT_EQ(cdx_open_structural(wa)->file().tag(spec.tag)->keyCount(), 0u);
+    for (auto& orderDef : kSpecs) EXPECT_EQ(cdx_open_structural(wa)->file().tag(orderDef.tag)->keyCount(), 0u);
 }
 
 TEST(CdxIndex, KeyCountDisagreeingWithTheTableIsDamage) {

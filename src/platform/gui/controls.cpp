@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "platform/gui/appkeys.h"
@@ -521,7 +522,10 @@ void LISTVIEW::ADDCOLUMN(const LISTVIEWCOLUMN& column, int position) {
     QFontMetrics fm(t->font());
     for (size_t i = 0; i < columns_.size(); ++i) {
         const auto& c = columns_[i];
-        t->setColumnWidth(static_cast<int>(i), c.width * fm.averageCharWidth());
+        // Width in characters of the list's font, plus the room the style keeps
+        // either side of a cell's text, so a text of that many characters shows whole.
+        const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+        t->setColumnWidth(static_cast<int>(i), c.width > 0 ? c.width * fm.averageCharWidth() + margin : 0);
         t->header()->setSectionHidden(static_cast<int>(i), c.width == 0);
         Qt::Alignment a = c.alignment == 1 ? Qt::AlignLeft : c.alignment == 2 ? Qt::AlignHCenter
                                                                               : Qt::AlignRight;

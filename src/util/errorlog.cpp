@@ -255,6 +255,10 @@ int MYERRORLOG() {
         h = fileio::create(path);
     }
     if (h < 0) return -1;
+    // Other copies of the program write to the same log: every write goes to the
+    // end as it is then, never over an entry appended meanwhile.
+    const int fl = ::fcntl(h, F_GETFL);
+    if (fl >= 0) ::fcntl(h, F_SETFL, fl | O_APPEND);
     fileio::seek(h, 0, 2);
     if (!empty) {
         for (int i = 0; i < 3; ++i) fileio::put_line(h, "");

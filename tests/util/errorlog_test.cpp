@@ -1,4 +1,5 @@
 #include "util/errorlog.h"
+#include "platform/sys/fileio.h"
 #include "util/files.h"
 #include "util/folders.h"
 #include "util/globals.h"
@@ -271,4 +272,21 @@ TEST_F(ErrorHandlerTest, CrashSignalWritesWhatItCan) {
     EXPECT_EQ(l.rfind("older entry\r\n\r\n\r\n\r\n*************************", 0), 0u);
     EXPECT_NE(l.find("Error            : Signal 11 (Segmentation fault)\r\n"), std::string::npos);
     EXPECT_NE(l.find("Call Stack:"), std::string::npos);
+}
+
+// Several copies of the program share the folder and so the log: an entry that
+// another copy appends while this copy's handle is open must not be overwritten.
+TEST_F(ErrorHandlerTest, EntryOfAnotherCopyWrittenMeanwhileIsKept) {
+    const std::string path = prog.path().toStdString() + "/VOError.log";
+    { std::ofstream(path, std::ios::binary) << "OLD ENTRY\r\n"; }
+    const int h = MYERRORLOG();
+    ASSERT_GE(h, 0);
+    { std::ofstream(path, std::ios::binary | std::ios::app) << "OTHER COPY\r\n"; }
+    const std::string mine = "THIS COPY\r\n";
+    ASSERT_EQ(fileio::write(h, mine.data(), mine.size()), static_cast<int64_t>(mine.size()));
+    fileio::close(h);
+    const std::string all = log();
+    EXPECT_EQ(all.rfind("OLD ENTRY\r\n", 0), 0u);
+    EXPECT_NE(all.find("OTHER COPY\r\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("THIS COPY\r\n"), std::string::npos) << all;
 }

@@ -165,8 +165,17 @@ double TABLEID3IN(const OBJECT* owner, bool newId, const std::string& idField, i
         dbaccess::order_set(*target, 0);
         VOGOTO(recno, true);
         if (id != 0 && dbaccess::number_of(*target, idField) == 0) {
-            if (!target->recordLocked(recno) && !target->fileLocked()) target->lockRecord();
-            target->fieldPut(target->fieldPos(idField), id);
+            // A record held by another workstation cannot take the ID: no ID,
+            // and the counter is still released below.
+            if (!target->recordLocked(recno) && !target->fileLocked() && !target->lockRecord()) {
+                id = 0;
+            } else {
+                try {
+                    target->fieldPut(target->fieldPos(idField), id);
+                } catch (const std::exception&) {
+                    id = 0;
+                }
+            }
         }
         if (!order.empty()) dbaccess::order_set(*target, order);
         VOGOTO(recno, true);

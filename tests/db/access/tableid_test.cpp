@@ -98,6 +98,26 @@ TEST_F(TableIdTest, FullIdFieldRefusesTheRecordAndKeepsTheCounter) {
     EXPECT_TRUE(CURRENTAREA()->lockList().empty());
 }
 
+TEST_F(TableIdTest, RecordHeldElsewhereGetsNoIdAndTheCounterIsReleased) {
+    // An existing row without an ID, locked by another workstation: the ID
+    // cannot be written, and the counter row must not stay locked (every other
+    // workstation asking for an ID would wait on it and end).
+    target("G_PCOCTR", 5, {0});
+    setCounter(5, 4);
+    auto other = DbfTable::open(nativeFile("G_PCOCTR.DU2"), {OpenMode::Shared, false});
+    ASSERT_TRUE(other->lockRecord(1));
+    double id = -1;
+    {
+        ALIASSELECT sel("G_PCOCTR");
+        ASSERT_TRUE(VOGOTO(1, false));
+        EXPECT_NO_THROW(id = TABLEID(nullptr, false, 5));
+        EXPECT_EQ(dbaccess::FreshRecord(*CURRENTAREA(), 1).number("ID"), 0.0);
+    }
+    EXPECT_EQ(id, 0.0);
+    ALIASSELECT sel("G_TABLID");
+    EXPECT_TRUE(CURRENTAREA()->lockList().empty());
+}
+
 TEST_F(TableIdTest, TableServerNamesItsFile) {
     target("G_MAUANG", 2, {99});
     WorkAreas::global().close("G_MAUANG");

@@ -99,17 +99,15 @@ bool DBCHILDMETHODS::DBCHILDRESET(const std::string& masterAlias, const std::str
     const std::string time = TIME24();
     for (const std::string& c : childAliases)
         if (!c.empty()) DBCHILDRESETEX(c, date, time, field, value);
+    bool saved = true;
     for (const std::string& c : childAliases) {
         if (c.empty()) continue;
-        if (WorkArea* a = WorkAreas::global().find(c)) {
-            try {
-                a->commit();
-                a->unlockAll();
-            } catch (const std::exception&) {
-            }
-        }
+        ALIASSELECT sel(c);
+        if (!sel.ok()) continue;
+        if (!VOCOMMITDB()) saved = false;
+        VOUNLOCKDB();
     }
-    return true;
+    return saved;
 }
 
 bool DBCHILDMETHODS::DBCHILDCLEAREX(const std::string& childAlias, const Date& date, const std::string& time) {
@@ -150,14 +148,15 @@ bool DBCHILDMETHODS::DBCHILDCLEAR(const std::string& masterAlias, const std::str
     }
     for (const std::string& c : childAliases)
         if (!c.empty()) DBCHILDCLEAREX(c, date, time);
+    bool saved = true;
     for (const std::string& c : childAliases) {
         if (c.empty()) continue;
         ALIASSELECT sel(c);
         if (!sel.ok()) continue;
-        VOCOMMITDB();
+        if (!VOCOMMITDB()) saved = false;
         VOUNLOCKDB();
     }
-    return true;
+    return saved;
 }
 
 // ---------------------------------------------------------------------------
@@ -227,13 +226,14 @@ bool TABLECHILD::TABLECHILDCLEAR() {
         }
     }
     for (size_t i = 0; i < children_.size(); ++i) TABLECHILDCLEAREX(i, date, time);
+    bool saved = true;
     for (const std::string& c : children_) {
         ALIASSELECT sel(c);
         if (!sel.ok()) continue;
-        VOCOMMITDB();
+        if (!VOCOMMITDB()) saved = false;
         VOUNLOCKDB();
     }
-    return true;
+    return saved;
 }
 
 bool TABLECHILD::TABLECHILDRESETEX(size_t i, const Date& date, const std::string& time, const std::string& field,
@@ -254,11 +254,12 @@ bool TABLECHILD::TABLECHILDRESET(const std::string& field, const FieldValue& val
     const Date date = dbaccess::today();
     const std::string time = TIME24();
     for (size_t i = 0; i < children_.size(); ++i) TABLECHILDRESETEX(i, date, time, field, value);
+    bool saved = true;
     for (const std::string& c : children_) {
         ALIASSELECT sel(c);
         if (!sel.ok()) continue;
-        VOCOMMITDB();
+        if (!VOCOMMITDB()) saved = false;
         VOUNLOCKDB();
     }
-    return true;
+    return saved;
 }

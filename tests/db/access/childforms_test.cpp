@@ -1,4 +1,6 @@
 // The window methods and the TABLECHILD object of the master/child protocol.
+#include <functional>
+
 #include "access_fixture.h"
 #include "db/append_lock.h"
 #include "db/childforms.h"
@@ -88,6 +90,42 @@ TEST_F(ChildFormsTest, TableChildObject) {
         EXPECT_FALSE(dbaccess::FreshRecord(area(c), 1).date("TGL_HAPUS").empty());
         EXPECT_TRUE(dbaccess::FreshRecord(area(c), 2).date("TGL_HAPUS").empty());
         EXPECT_TRUE(area(c).lockList().empty());
+    }
+}
+
+TEST_F(ChildFormsTest, FailedCommitIsReportedAndEveryLockReleased) {
+    // The rows' changes could not be saved: the caller must hear FALSE (it would
+    // go on and delete the master), and no child row may stay locked.
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+    };
+    Window w;
+    TABLECHILD tc;
+    tc.TABLEMASTER("G_JURREK");
+    tc.TABLEORDER("JURREK_ID");
+    tc.ADDTABLECHILD("C_ONE");
+    tc.ADDTABLECHILD("C_TWO");
+    TABLECHILD two;  // the clears each take one child, so each finds rows to delete
+    two.TABLEMASTER("G_JURREK");
+    two.TABLEORDER("JURREK_ID");
+    two.ADDTABLECHILD("C_TWO");
+    const std::vector<std::string> both = {"C_ONE", "C_TWO"};
+    const Case cases[] = {
+        {"window reset", [&] { return w.DBCHILDRESET("G_JURREK", "JURREK_ID", "CATATAN", std::string("x"), both); }},
+        {"object reset", [&] { return tc.TABLECHILDRESET("CATATAN", std::string("y")); }},
+        {"window clear", [&] { return w.DBCHILDCLEAR("G_JURREK", "JURREK_ID", {"C_ONE"}); }},
+        {"object clear", [&] { return two.TABLECHILDCLEAR(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbaccess::set_commit_fault([] { return true; });
+        EXPECT_FALSE(c.run());
+        dbaccess::set_commit_fault({});
+        EXPECT_TRUE(area("C_ONE").lockList().empty());
+        EXPECT_TRUE(area("C_TWO").lockList().empty());
+        EXPECT_FALSE(boxes_.boxes.empty());  // the user was told the data was not saved
+        boxes_.clear();
     }
 }
 

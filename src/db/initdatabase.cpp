@@ -467,7 +467,20 @@ bool INITDATABASE::CHECKDBEX3(const std::string& folder, bool checkOnly) {
                 LISTDBFILESSET(list);
             }
         }
-        if (dp->HASNEWTABLERECORDS()) dp->NEWTABLERECORDS(folder, this);
+        if (dp->HASNEWTABLERECORDS()) {
+            try {
+                dp->NEWTABLERECORDS(folder, this);
+            } catch (...) {
+                // A table holding only part of its first rows has the right structure,
+                // so no later check would fill it: it goes, and the next start creates
+                // and fills it again.
+                DBCLOSEAREA("KVTABLE");
+                closeWork();
+                for (const char* ext : {"CDX", "FPT"}) eraseFile(folder, INITDBCHANGEEXT(f, ext));
+                eraseFile(folder, f);
+                throw;
+            }
+        }
     }
     return changed;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "db/initdatabase.h"
+#include "db/initdb_tables.h"
+#include "db/seedtable.h"
 #include "platform/runtime/fatal.h"
 
 using namespace seedtest;
@@ -180,6 +182,33 @@ TEST_F(RestructureTest, MissingTablesAreCreatedJoinTheFileListAndPphTerIsSeeded)
     const auto list = LISTDBFILESGET();
     EXPECT_NE(std::find(list.begin(), list.end(), "G_POTP04.DU2"), list.end());
     EXPECT_NE(std::find(list.begin(), list.end(), "G_PPHTER.DU2"), list.end());
+}
+
+namespace {
+
+// The tax brackets' first rows stop after one row (a disk that fills, a write refused).
+struct PphTerSeedingStops : INITDB_PPHTER {
+    void NEWTABLERECORDS(const std::string& folder, OBJECT*) override {
+        DBOPENTABLEORQUIT(folder, FILENAME(), "KVTABLE", false);
+        NEWTABLERECORDSEX(1, 1, 0, 50000000, 5);
+        throw DbfError(FILENAME(), "write refused", "penulisan ditolak");
+    }
+};
+
+}  // namespace
+
+TEST_F(RestructureTest, NewTableWhoseFirstRowsStopHalfwayIsFilledWholeAtTheNextStart) {
+    // A table left with part of its first rows has the right structure, so no later
+    // check would look at it again: the brackets would stay incomplete for good.
+    db = std::make_unique<INITDATABASE>(nullptr, &log);
+    db->DIRDB(win);
+    db->ADDINITDBTABLE(std::make_shared<PphTerSeedingStops>());
+    EXPECT_ANY_THROW(db->CHECKDB());
+    EXPECT_EQ(WorkAreas::global().find("KVTABLE"), nullptr);
+    db.reset();
+    log = LogRecorder();
+    EXPECT_TRUE(checker({"PPHTER"}).CHECKDB());
+    EXPECT_EQ(readAll(at("G_PPHTER.DU2")).size(), 333u);
 }
 
 TEST_F(RestructureTest, OtherInstanceHoldingTheFolderRefusesTheUpgradeAndTouchesNothing) {

@@ -474,7 +474,10 @@ bool INITDATABASE::CHECKDBEX3(const std::string& folder, bool checkOnly) {
                 // A table holding only part of its first rows has the right structure,
                 // so no later check would fill it: it goes, and the next start creates
                 // and fills it again.
-                DBCLOSEAREA("KVTABLE");
+                try {
+                    DBCLOSEAREA("KVTABLE");  // its last write may fail too; the area goes anyway
+                } catch (...) {
+                }
                 closeWork();
                 for (const char* ext : {"CDX", "FPT"}) eraseFile(folder, INITDBCHANGEEXT(f, ext));
                 eraseFile(folder, f);

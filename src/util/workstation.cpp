@@ -1,5 +1,7 @@
 #include "util/workstation.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <variant>
 
@@ -93,6 +95,19 @@ bool CHECKEXCLUSIVEMODE2(bool exclusive, const std::string& path) {
             fileio::put_line(h, "Kavrel data folder in use");
             fileio::close(h);
         }
+    }
+    // A hold this copy already has on the marker changes its mode in place: letting
+    // go first would leave a moment in which another copy could take the folder
+    // and leave this one without any hold.
+    if (g_marker.ownedHere() && g_marker.path() == native &&
+        (g_hold == MarkerHold::Shared || g_hold == MarkerHold::Exclusive)) {
+        const ShareLock::Mode want = exclusive ? ShareLock::Mode::Exclusive : ShareLock::Mode::Shared;
+        if (g_marker.convert(want)) {
+            g_hold = exclusive ? MarkerHold::Exclusive : MarkerHold::Shared;
+            return true;
+        }
+        if (g_marker.error() != EBADF) return false;  // refused: the shared hold stays
+        // a hold opened read-only cannot become exclusive in place: take it anew
     }
     CLOSECHECKHANDLE();  // never stand in our own way
     if (exclusive) {

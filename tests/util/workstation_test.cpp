@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QTemporaryDir>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -167,4 +169,30 @@ TEST_F(WorkstationTest, RefusedWithoutUserTableStillShowsTheMessage) {
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text,
               "System failed enter to Exclusive Mode!\r\nThere is another user still opening this application!\r\n");
+}
+
+// Two copies asking for exclusive use over and over, each going back to shared use
+// when it got it: a refused request keeps the copy's shared hold throughout, so
+// neither copy is ever left without a hold on the folder.
+TEST_F(WorkstationTest, RefusedExclusiveRequestsNeverDropTheSharedHold) {
+    const std::string m = marker();
+    { FILE* f = std::fopen(m.c_str(), "ab"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    auto contend = [m]() -> int {
+        if (!CHECKEXCLUSIVEMODE2(false, m)) return 2;
+        int lost = 0;
+        for (int i = 0; i < 20000; ++i) {
+            if (CHECKEXCLUSIVEMODE2(true, m)) CHECKEXCLUSIVEMODE2(false, m);
+            const MarkerHold h = marker_hold();
+            if (h != MarkerHold::Shared) ++lost;
+        }
+        return lost == 0 ? 0 : 1;
+    };
+    const pid_t pid = ::fork();
+    if (pid == 0) _exit(contend());
+    const int mine = contend();
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(mine, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

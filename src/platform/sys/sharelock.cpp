@@ -8,8 +8,10 @@ namespace {
 
 int open_for_lock(const std::string& path, bool exclusive) {
     // A write lock needs a descriptor open for writing; a read lock one for reading.
-    int fd = ::open(path.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0 && !exclusive) fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    // Shared holds open for writing too where they may, so that they can become
+    // exclusive in place.
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && !exclusive) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     return fd;
 }
 
@@ -45,7 +47,8 @@ int ofd_test_lock(int fd, bool exclusive, int64_t start, int64_t length) {
 
 ShareLock::~ShareLock() { release(); }
 
-ShareLock::ShareLock(ShareLock&& o) noexcept : fd_(o.fd_), mode_(o.mode_), err_(o.err_) {
+ShareLock::ShareLock(ShareLock&& o) noexcept
+    : fd_(o.fd_), path_(std::move(o.path_)), owner_(o.owner_), mode_(o.mode_), err_(o.err_) {
     o.fd_ = -1;
 }
 
@@ -53,6 +56,8 @@ ShareLock& ShareLock::operator=(ShareLock&& o) noexcept {
     if (this != &o) {
         release();
         fd_ = o.fd_;
+        path_ = std::move(o.path_);
+        owner_ = o.owner_;
         mode_ = o.mode_;
         err_ = o.err_;
         o.fd_ = -1;
@@ -75,6 +80,27 @@ bool ShareLock::acquire(const std::string& path, Mode mode) {
         return false;
     }
     fd_ = fd;
+    path_ = path;
+    owner_ = static_cast<int>(::getpid());
+    mode_ = mode;
+    err_ = 0;
+    return true;
+}
+
+bool ShareLock::ownedHere() const { return fd_ >= 0 && owner_ == static_cast<int>(::getpid()); }
+
+bool ShareLock::convert(Mode mode) {
+    if (!ownedHere()) {
+        err_ = EBADF;
+        return false;
+    }
+    if (mode == mode_) return true;
+    // A refused lock request leaves the locks the description already has.
+    int rc = ofd_try_lock(fd_, mode == Mode::Exclusive, kStart, kLength);
+    if (rc != 0) {
+        err_ = rc;
+        return false;
+    }
     mode_ = mode;
     err_ = 0;
     return true;
@@ -84,6 +110,7 @@ void ShareLock::release() {
     if (fd_ >= 0) {
         ::close(fd_);  // closing the description drops its OFD locks
         fd_ = -1;
+        path_.clear();
     }
 }
 

@@ -26,10 +26,18 @@ public:
     // the file cannot be opened or another hold conflicts; errno-like detail in
     // error(). Any earlier hold of this object is released first.
     bool acquire(const std::string& path, Mode mode);
+    // Changes the mode of the hold in place, without letting go of the file in
+    // between: from shared to exclusive (FALSE, and the shared hold kept, when
+    // another hold conflicts) or back. FALSE when nothing is held.
+    bool convert(Mode mode);
     // Releases the hold and closes the file. Safe to call on an idle object.
     void release();
 
     bool held() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+    // FALSE in a child process that inherited the hold's descriptor: the locks
+    // belong to the parent's open file, not to a hold of the child's own.
+    bool ownedHere() const;
     Mode mode() const { return mode_; }
     int error() const { return err_; }
 
@@ -42,6 +50,8 @@ public:
 
 private:
     int fd_ = -1;
+    std::string path_;
+    int owner_ = 0;  // process that took the hold
     Mode mode_ = Mode::Shared;
     int err_ = 0;
 };

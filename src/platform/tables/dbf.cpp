@@ -808,6 +808,7 @@ bool DbfTable::lockRecord(uint32_t recno) {
     if (recordLocked(recno)) return true;
     if (!lockRange(recordLockOffset(recno), 1, false)) return false;
     locks_.push_back(recno);
+    aheadCount_ = 0;  // read ahead before the lock: another process may have changed the record since
     return true;
 }
 
@@ -839,6 +840,7 @@ bool DbfTable::lockFile() {
     locks_.clear();
     if (!lockRange(fileLockStart_, fileLockLen_, false)) return false;
     fileLocked_ = true;
+    aheadCount_ = 0;  // read ahead before the lock: another process may have changed records since
     return true;
 }
 

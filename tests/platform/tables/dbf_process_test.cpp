@@ -209,3 +209,52 @@ TEST(DbfProcesses, WriterKilledMidAppendsLosesNoCommittedRecord) {
     uint32_t r = wa.append();
     EXPECT_EQ(r, wa.lastRec());
 }
+
+// A forward scan reads records ahead. Records this open locks after that
+// read-ahead must show what another process wrote before the lock was taken:
+// a change written from a stale image would silently undo the other's change.
+TEST(DbfProcesses, LockTakenAfterReadAheadSeesOtherProcessChange) {
+    struct Case {
+        const char* name;
+        bool fileLock;  // else: the record is locked by number while standing elsewhere
+    };
+    for (const Case& c : {Case{"file lock", true}, Case{"record lock by number", false}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir.file("G_SALDO.DU2");
+        DbfTable::create(path, {{"VAL", 'N', 6, 0}, {"MARK", 'C', 1, 0}});
+        {
+            WorkAreas areas;
+            WorkArea& wa = areas.open(path, "G_SALDO");
+            for (int i = 0; i < 10; ++i) wa.append();
+            wa.unlockAll();
+            wa.commit();
+        }
+        WorkAreas areas;
+        WorkArea& wa = areas.open(path, "G_SALDO");
+        wa.goTop();  // the scan's read-ahead now holds records 1..10
+        pid_t child = spawn([&] {
+            WorkAreas other;
+            WorkArea& o = other.open(path, "G_SALDO");
+            o.goTo(5);
+            if (!o.lockRecord()) return 10;
+            o.putNumber(1, 55);
+            o.unlockAll();
+            o.commit();
+            return 0;
+        });
+        ASSERT_EQ(waitExit(child), 0);
+        if (c.fileLock)
+            ASSERT_TRUE(wa.lockFile());
+        else
+            ASSERT_TRUE(wa.lockRecord(5));
+        wa.skip(4);
+        ASSERT_EQ(wa.recno(), 5u);
+        EXPECT_EQ(wa.getNumber(1), 55);
+        wa.putString(2, "X");
+        wa.unlockAll();
+        wa.goTo(5);
+        EXPECT_EQ(wa.getNumber(1), 55);  // the other process's change is kept
+        EXPECT_EQ(wa.getString(2), "X");
+    }
+}

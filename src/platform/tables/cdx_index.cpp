@@ -126,7 +126,10 @@ std::shared_ptr<CdxIndex> CdxIndex::attach(DbfTable& table, const std::string& p
         if (!create) throw CdxError("index file " + path + " not found");
         ix->file_ = CdxFile::create(path, modeFor(table) == CdxFile::Mode::Shared ? CdxFile::Mode::Shared
                                                                                    : CdxFile::Mode::Exclusive);
-        if (CdxIndex::structuralPath(table.path()) == path && !table.hasStructuralIndex() && !table.readOnly()) {
+        // The flag also moves the table's lock bytes: changed only while nobody
+        // shares the table, or other opens would lock elsewhere.
+        if (CdxIndex::structuralPath(table.path()) == path && !table.hasStructuralIndex() && !table.readOnly() &&
+            !table.shared()) {
             try {
                 table.setStructuralIndex(true);
             } catch (const DbfError&) {

@@ -544,3 +544,24 @@ TEST(CdxIndex, SeekPastHiddenMatchesUsesTheLeadingPartRule) {
         else EXPECT_TRUE(wa.eof()) << c.key;
     }
 }
+
+// Two opens of one shared table must keep using the same lock bytes: creating
+// the structural index through one of them must not move that open's record
+// and append locks away from where the other open takes them.
+TEST(CdxIndex, StructuralIndexCreatedOnASharedTableKeepsLocksShared) {
+    TempFolder dir;
+    const std::string table = dir.file("S.DBF");
+    DbfTable::create(table, kFields);
+    WorkAreas areas;
+    WorkArea& a = areas.open(table, "A");
+    WorkArea& b = areas.open(table, "B");
+    ASSERT_TRUE(a.table().shared());
+    b.append();
+    b.unlockAll();
+    cdx_create_order(b, CdxIndex::structuralPath(table), kSpecs[0]);
+    b.goTo(1);
+    ASSERT_TRUE(b.lockRecord());
+    a.goTo(1);
+    EXPECT_FALSE(a.lockRecord());  // the record is held by the other open
+    EXPECT_TRUE(a.recordLockedByOther(1));
+}

@@ -350,10 +350,13 @@ void CdxIndex::rebuild(const CdxProgress& progress, uint32_t step) {
 }
 
 void CdxIndex::verifyCounts() {
-    const uint32_t n = table_.recordCount();
     for (size_t i = 0; i < file().tagCount(); ++i) {
         CdxTag* t = file().tag(i);
         const uint64_t k = t->keyCount();
+        // Records are counted after the keys: a record reaches the table before
+        // its key reaches the index, so appends by another process in between
+        // can only add records.
+        const uint32_t n = table_.recordCount();
         if (k > n || (!table_.shared() && t->forExpr().empty() && !t->unique() && k != n))
             throw CdxDamaged(path(), t->name(),
                              "the tag holds " + std::to_string(k) + " keys, the table " + std::to_string(n) +

@@ -565,3 +565,61 @@ TEST(CdxIndex, StructuralIndexCreatedOnASharedTableKeepsLocksShared) {
     EXPECT_FALSE(a.lockRecord());  // the record is held by the other open
     EXPECT_TRUE(a.recordLockedByOther(1));
 }
+
+// The key-count check at the first use of an order must not call a sound
+// index damaged while another process appends records and their keys.
+TEST(CdxIndex, KeyCountCheckWhileAnotherProcessAppendsFindsNoDamage) {
+    TempFolder dir;
+    const std::string table = dir.file("G_CNT.DU2");
+    DbfTable::create(table, kFields);
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "G_CNT", {OpenMode::Exclusive, false});
+        CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(table), kSpecs);
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int rc = 0;
+        try {
+            WorkAreas areas;
+            WorkArea& wa = areas.open(table, "G_CNT", {OpenMode::Shared, false});
+            cdx_open_structural(wa);
+            std::mt19937 rng(7);
+            (void)!::write(ready[1], "r", 1);
+            for (int i = 0; i < 1500; ++i) {
+                wa.append();
+                putRow(wa, randomRow(rng));
+                wa.unlockAll();
+            }
+        } catch (const std::exception& e) {
+            fprintf(stderr, "child: %s\n", e.what());
+            rc = 1;
+        }
+        ::_exit(rc);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "G_CNT", {OpenMode::Shared, false});
+    auto ix = cdx_open_structural(wa);
+    ASSERT_NE(ix, nullptr);
+    int damaged = 0;
+    std::string what;
+    for (int round = 0; round < 3000 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++round) {
+        try {
+            ix->verifyCounts();
+        } catch (const CdxDamaged& e) {
+            ++damaged;
+            what = e.what();
+        }
+    }
+    EXPECT_EQ(damaged, 0) << what;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(status == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+}

@@ -94,19 +94,31 @@ bool DBTANDAHAPUSEX(const std::string& alias, const std::vector<std::pair<std::s
     if (resetting && resetting()) {
         stamp_change(a);
     } else if (replacements.empty()) {
-        if (!VODELETEEX()) return false;
+        if (!VODELETEEX()) {
+            // Refused: nothing was written; the row is released as on success.
+            try {
+                a.unlockRecord(a.recno());
+            } catch (const std::exception&) {
+            }
+            return false;
+        }
         stamp_delete(a, dbaccess::today(), TIME24(), static_cast<double>(USERACTIVEGET()));
     } else {
         for (const auto& [name, value] : replacements) VOFIELDPUT(name, value);
         stamp_change(a);
     }
+    bool saved = true;
     try {
         a.commit();
+    } catch (const std::exception&) {
+        saved = false;
+    }
+    try {
         a.unlockRecord(a.recno());
     } catch (const std::exception&) {
-        return false;
+        saved = false;
     }
-    return true;
+    return saved;
 }
 
 int DELETEALLFILES(const OBJECT* owner, const std::string& fileMask) {

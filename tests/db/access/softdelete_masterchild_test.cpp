@@ -140,6 +140,20 @@ TEST_F(SoftDeleteTest, WindowFormDeletesKeepsOrReplaces) {
     EXPECT_FALSE(flagged("G_KARINF", 3));
 }
 
+TEST_F(SoftDeleteTest, WindowFormReleasesTheRowWhenTheDeleteIsRefused) {
+    // The window form commits and unlocks by itself: a refused delete flag must not
+    // leave the row locked for the rest of the session.
+    create("G_KARINF.DU2", audited({{"KARYAW_ID", 'N', 8, 0}}));
+    ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    ASSERT_TRUE(CURRENTAREA()->recordLocked(1));
+    dbaccess::set_delete_fault([] { return true; });
+    EXPECT_FALSE(DBTANDAHAPUSEX("G_KARINF", {}, [] { return false; }));
+    EXPECT_FALSE(CURRENTAREA()->recordLocked(1));
+    EXPECT_FALSE(flagged("G_KARINF", 1));
+    EXPECT_TRUE(row("G_KARINF", 1).date("TGL_HAPUS").empty());
+}
+
 TEST_F(SoftDeleteTest, MasterAndLinesCarryOneStamp) {
     journals();
     lockMaster(1);

@@ -2,6 +2,9 @@
 // of an income (cents between two whole-rupiah bounds included), "no bracket" told
 // apart from a tax of 0.
 
+#include <cmath>
+
+#include "db/seed_pphter.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -121,6 +124,49 @@ TEST_F(PphTerTest, ReloadReplacesTheBrackets) {
 TEST_F(PphTerTest, MissingTableEndsTheProgram) {
     settings(1);
     EXPECT_THROW(DBKONTROGET().LOADDATAPPHTER(), ProgramEnd);
+}
+
+TEST_F(PphTerTest, SeededBracketsGiveTheirRateAtEveryBound) {
+    // The rows a new table receives, written by its seeder into a table with its tags,
+    // loaded for a month after the seeded one: every bound of every tax-status code.
+    const INITDB_PPHTER def;
+    ASSERT_TRUE(INITDBCREATE(nullptr, folder() + "/", def));
+    INITDB_PPHTER().NEWTABLERECORDS(folder(), nullptr);
+    const std::string path = folder() + "/" + def.FILENAME();
+    std::vector<CdxOrderSpec> orderDefs;
+    const auto orders = DBINDEX(0).ORDERSOF(def.TABLEALIAS());
+    ASSERT_TRUE(orders.has_value());
+    for (const auto& o : *orders)
+        orderDefs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
+    {
+        WorkAreas own;
+        WorkArea& wa = own.open(path, "BUILD", {OpenMode::Exclusive, false});
+        ASSERT_EQ(wa.lastRec(), 333u);
+        CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(path), orderDefs);
+    }
+    DBKONTRO& k = settings(5);
+    k.LOADDATAPPHTER();
+    ASSERT_EQ(k.WTARIFTER_BLN, 1);
+    const double base = 100000000;  // the tax is the rate x 1,000,000
+    for (const auto& [code, category] : PPHTERCODES()) {
+        const auto& law = PPHTERCATEGORY(category);
+        const std::vector<TARIFTER>* loaded = k.TARIFTERFOR(static_cast<uint16_t>(code));
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(loaded->size(), law.size()) << code;
+        double lower = 0;
+        for (size_t i = 0; i < law.size(); ++i) {
+            EXPECT_EQ((*loaded)[i].FBATAS1, lower) << code << " row " << i;
+            EXPECT_EQ((*loaded)[i].FBATAS2, law[i].upper) << code << " row " << i;
+            EXPECT_EQ((*loaded)[i].FTARIF, law[i].rate) << code << " row " << i;
+            const long long tax = std::llround(law[i].rate * 1000000);
+            EXPECT_EQ(k.HITUNGPPHTER(lower, base, static_cast<uint16_t>(code)), tax) << code << " at " << lower;
+            if (law[i].upper > 0) {
+                EXPECT_EQ(k.HITUNGPPHTER(law[i].upper, base, static_cast<uint16_t>(code)), tax)
+                    << code << " at " << law[i].upper;
+            }
+            lower = law[i].upper + 1;
+        }
+    }
 }
 
 }  // namespace

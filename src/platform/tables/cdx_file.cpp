@@ -863,6 +863,12 @@ void CdxFile::flush() {
     bagDirty_ = false;
 }
 
+// Page offsets are 32 bits, all ones meaning "no page": the file never grows
+// past them (a wrapped offset would write a page over the header).
+static void requireRoom(const std::string& path, uint64_t end) {
+    if (end > kCdxNoPage) throw CdxError("index " + path + " is full: an index file cannot grow past 4 GB");
+}
+
 uint32_t CdxFile::allocPage() {
     if (freeList_ != kCdxNoPage) {
         const uint32_t off = freeList_;
@@ -887,6 +893,7 @@ uint32_t CdxFile::allocPage() {
         bagDirty_ = true;
         return off;
     }
+    requireRoom(path_, fileSize_ + kCdxPageSize);
     const uint32_t off = static_cast<uint32_t>(fileSize_);
     fileSize_ += kCdxPageSize;
     return off;
@@ -894,6 +901,7 @@ uint32_t CdxFile::allocPage() {
 
 uint32_t CdxFile::allocHeader() {
     if (fileSize_ % kCdxPageSize) fileSize_ += kCdxPageSize - fileSize_ % kCdxPageSize;
+    requireRoom(path_, fileSize_ + kHeaderSize);
     const uint32_t off = static_cast<uint32_t>(fileSize_);
     fileSize_ += kHeaderSize;
     return off;
@@ -1176,6 +1184,7 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
     for (size_t s : levelSizes) totalPages += s;
     if (fileSize_ % kCdxPageSize) fileSize_ += kCdxPageSize - fileSize_ % kCdxPageSize;
     const uint64_t base = fileSize_;
+    requireRoom(path_, base + uint64_t(totalPages) * kCdxPageSize);
     // Pages go out in chunks through one reused buffer.
     constexpr size_t kChunkPages = 256;
     std::vector<unsigned char> chunk(kChunkPages * kCdxPageSize);

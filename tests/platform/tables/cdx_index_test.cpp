@@ -623,3 +623,51 @@ TEST(CdxIndex, KeyCountCheckWhileAnotherProcessAppendsFindsNoDamage) {
     ::waitpid(pid, &status, 0);
     EXPECT_TRUE(status == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
 }
+
+// Page offsets are 32 bits: an index file that reaches 4 GB must refuse to
+// grow with an error, never wrap round and write a page over its header.
+TEST(CdxIndex, IndexFileAtItsSizeLimitRefusesToGrowAndStaysSound) {
+    TempFolder dir;
+    const std::string table = dir.file("BIG.DBF");
+    DbfTable::create(table, kFields);
+    const std::string cdx = CdxIndex::structuralPath(table);
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "BIG", {OpenMode::Exclusive, false});
+        CdxIndex::createFile(wa.table(), cdx, {kSpecs[0]});
+    }
+    ASSERT_EQ(::truncate(cdx.c_str(), off_t(0xFFFFFE00ull)), 0);  // sparse: no disk space used
+    const std::vector<uint8_t> head = [&] {
+        std::vector<uint8_t> b(1024);
+        FILE* f = std::fopen(cdx.c_str(), "rb");
+        EXPECT_EQ(std::fread(b.data(), 1, b.size(), f), b.size());
+        std::fclose(f);
+        return b;
+    }();
+    int refused = 0;
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "BIG", {OpenMode::Exclusive, false});
+        ASSERT_NE(cdx_open_structural(wa), nullptr);
+        std::mt19937 rng(11);
+        for (int i = 0; i < 400; ++i) {
+            try {
+                wa.append();
+                Row r = randomRow(rng);
+                r.code = std::to_string(100000 + i);
+                putRow(wa, r);
+                wa.flush();
+            } catch (const CdxError&) {
+                ++refused;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    std::vector<uint8_t> now(1024);
+    FILE* f = std::fopen(cdx.c_str(), "rb");
+    ASSERT_EQ(std::fread(now.data(), 1, now.size(), f), now.size());
+    std::fclose(f);
+    // the bag header keeps its tree and tag directory (only its counter moves)
+    EXPECT_TRUE(std::equal(head.begin(), head.begin() + 8, now.begin()));
+    EXPECT_TRUE(std::equal(head.begin() + 12, head.end(), now.begin() + 12));
+}

@@ -135,17 +135,22 @@ public:
             const FileStamp now = stamp_of(file);
             if (!(now == st.seen)) {
                 st.settings->sync();  // re-reads what another copy wrote
-                st.seen = stamp_of(file);
+                // The stamp taken before the read: a copy that writes while we read
+                // changes it again, so its values are read at the next access.
+                st.seen = now;
             }
         }
     }
     QSettings* operator->() const { return shared_store().settings; }
     QSettings& operator*() const { return *shared_store().settings; }
-    // Writes pending changes and remembers the file as this process left it.
+    // Writes pending changes.
     void sync() {
         SharedStore& st = shared_store();
-        st.settings->sync();
+        // Remember the file as it was before this write: the next access then reads
+        // it again, which also picks up what another copy wrote in the meantime
+        // (taking the stamp after the write could record theirs as already seen).
         st.seen = stamp_of(st.file);
+        st.settings->sync();
     }
 
 private:

@@ -149,24 +149,7 @@ bool VOSEEKEX(const FieldValue& key, bool soft, bool restore, bool last) {
         // no order to seek in: the order functions report that; here it is not found
         found = false;
     }
-    if (!found && !soft && !last && std::holds_alternative<std::string>(key) &&
-        WorkAreas::global().deletedHidden()) {
-        // When the first key that begins with the sought text is on a hidden
-        // (deleted) row, the engine looks only for the same whole key after
-        // it; a live row further on may still begin with the sought text.
-        try {
-            a->seek(key, true, false);
-            if (!a->eof() && key_matches(key, a->order().keyValue(a->recno(), a->record()))) {
-                found = true;
-                a->setFound(true);
-            } else {
-                a->goTo(0);  // end of file, as a seek without soft seek leaves it
-                a->setFound(false);
-            }
-        } catch (const DbfError&) {
-            found = false;
-        }
-    } else if (found && !soft) {
+    if (found && !soft) {
         FieldValue k = a->order().keyValue(a->recno(), a->record());
         if (!key_matches(key, k)) damaged_index(*a, key, k);
     }

@@ -177,8 +177,11 @@ TEST_F(WorkstationTest, RefusedWithoutUserTableStillShowsTheMessage) {
 TEST_F(WorkstationTest, RefusedExclusiveRequestsNeverDropTheSharedHold) {
     const std::string m = marker();
     { FILE* f = std::fopen(m.c_str(), "ab"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    // Both copies hold the folder shared before either asks for exclusive use.
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
     auto contend = [m]() -> int {
-        if (!CHECKEXCLUSIVEMODE2(false, m)) return 2;
         int lost = 0;
         for (int i = 0; i < 20000; ++i) {
             if (CHECKEXCLUSIVEMODE2(true, m)) CHECKEXCLUSIVEMODE2(false, m);
@@ -188,10 +191,23 @@ TEST_F(WorkstationTest, RefusedExclusiveRequestsNeverDropTheSharedHold) {
         return lost == 0 ? 0 : 1;
     };
     const pid_t pid = ::fork();
-    if (pid == 0) _exit(contend());
+    if (pid == 0) {
+        char c = CHECKEXCLUSIVEMODE2(false, m) ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(go[0], &c, 1);
+        _exit(c == 'g' ? contend() : 2);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    const bool shared = CHECKEXCLUSIVEMODE2(false, m);
+    c = shared ? 'g' : 'x';
+    (void)!::write(go[1], &c, 1);
+    ASSERT_TRUE(shared);
     const int mine = contend();
     int status = 0;
     ::waitpid(pid, &status, 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
     EXPECT_EQ(mine, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

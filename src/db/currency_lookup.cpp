@@ -73,17 +73,32 @@ std::string RETURN_MUDASAR() { return RETURN_MAUANG(1); }
 
 uint16_t MU_ROUNDVALUE() { return RETURN_DBMAUANG(1).WDECIMAL; }
 
-double GET_KURSEX(uint16_t id, uint16_t month) {
-    if (id == 1) return 1;
+namespace {
+// G_KURSMA on the row of a currency and month; null when there is none.
+WorkArea* kursma_row(uint16_t id, uint16_t month) {
     WorkArea& a = kvset::need("G_KURSMA");
     kvset::set_order(a, "MU_BULAN");
     const std::string key =
         kvset::padl0(id, kvset::field_len(a, "MAUANG_ID")) + kvset::padl0(month, kvset::field_len(a, "BULAN"));
-    if (!kvset::seek(a, key)) return 0;
-    return kvset::num(a, "KURS");
+    return kvset::seek(a, key) ? &a : nullptr;
+}
+}  // namespace
+
+double GET_KURSEX(uint16_t id, uint16_t month) {
+    if (id == 1) return 1;
+    WorkArea* a = kursma_row(id, month);
+    return a ? kvset::num(*a, "KURS") : 0;
 }
 
 double GET_KURS(uint16_t id) { return GET_KURSEX(id, DBKONTROGET().WAKTIFBULAN); }
+
+rt::Decimal GET_KURSEX_DEC(uint16_t id, uint16_t month) {
+    if (id == 1) return 1;
+    WorkArea* a = kursma_row(id, month);
+    return a ? kvset::dec(*a, "KURS") : rt::Decimal();
+}
+
+rt::Decimal GET_KURS_DEC(uint16_t id) { return GET_KURSEX_DEC(id, DBKONTROGET().WAKTIFBULAN); }
 
 double RET_KURSEX(const DBMAUANG& currency, double amount, double baseAmount) {
     if (amount == 0 && baseAmount == 0) return currency.WID == 1 ? 1 : 0;
@@ -107,6 +122,31 @@ double RET_NILAI2MU3EX(const DBMAUANG& currency, double amount, double rate) {
 }
 
 double RET_NILAI2MU3EX2(uint16_t id, double amount, double rate) {
+    return RET_NILAI2MU3EX(RETURN_DBMAUANG(id), amount, rate);
+}
+
+rt::Decimal RET_KURSEX(const DBMAUANG& currency, rt::Decimal amount, rt::Decimal baseAmount) {
+    if (amount.is_zero() && baseAmount.is_zero()) return currency.WID == 1 ? 1 : 0;
+    const rt::Decimal dividend = currency.LMUKALI ? baseAmount : amount;
+    const rt::Decimal divisor = currency.LMUKALI ? amount : baseAmount;
+    return divisor.is_zero() ? rt::Decimal() : rt::Decimal::div(dividend, divisor, 4);
+}
+
+rt::Decimal RET_KURSEX2(uint16_t id, rt::Decimal amount, rt::Decimal baseAmount) {
+    return RET_KURSEX(RETURN_DBMAUANG(id), amount, baseAmount);
+}
+
+rt::Decimal ret_nilai2mu3(const DBMAUANG& currency, rt::Decimal amount, rt::Decimal rate, uint16_t d) {
+    if (currency.WID == 1) return amount.round(d);
+    if (currency.LMUKALI) return rt::Decimal::mul(amount, rate, d);
+    return rate.is_zero() ? rt::Decimal() : rt::Decimal::div(amount, rate, d);
+}
+
+rt::Decimal RET_NILAI2MU3EX(const DBMAUANG& currency, rt::Decimal amount, rt::Decimal rate) {
+    return ret_nilai2mu3(currency, amount, rate, MU_ROUNDVALUE());
+}
+
+rt::Decimal RET_NILAI2MU3EX2(uint16_t id, rt::Decimal amount, rt::Decimal rate) {
     return RET_NILAI2MU3EX(RETURN_DBMAUANG(id), amount, rate);
 }
 

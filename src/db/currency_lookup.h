@@ -9,6 +9,7 @@
 #include <string>
 
 #include "db/dbkontro.h"
+#include "platform/runtime/decimal.h"
 #include "platform/runtime/object.h"
 
 // Snapshot of one G_MAUANG row.
@@ -38,6 +39,9 @@ std::string RETURN_MUDASAR();
 uint16_t MU_ROUNDVALUE();
 double GET_KURSEX(uint16_t id, uint16_t month);
 double GET_KURS(uint16_t id);
+// The same rates read exactly from KURS.
+rt::Decimal GET_KURSEX_DEC(uint16_t id, uint16_t month);
+rt::Decimal GET_KURS_DEC(uint16_t id);
 
 double RET_KURSEX(const DBMAUANG& currency, double amount, double baseAmount);
 double RET_KURSEX2(uint16_t id, double amount, double baseAmount);
@@ -45,5 +49,15 @@ double RET_NILAI2MU3EX(const DBMAUANG& currency, double amount, double rate);
 double RET_NILAI2MU3EX2(uint16_t id, double amount, double rate);
 // The base amount with the base currency's decimals given (no table access).
 double ret_nilai2mu3(const DBMAUANG& currency, double amount, double rate, uint16_t baseDecimals);
+
+// The same rules on exact amounts: the quotient or product is worked out exactly and
+// rounded once, half away from zero (the rate to 4 decimals, the base amount to the
+// base currency's decimals); a zero divisor gives 0. A result beyond the amount
+// range throws rt::DecimalError.
+rt::Decimal RET_KURSEX(const DBMAUANG& currency, rt::Decimal amount, rt::Decimal baseAmount);
+rt::Decimal RET_KURSEX2(uint16_t id, rt::Decimal amount, rt::Decimal baseAmount);
+rt::Decimal RET_NILAI2MU3EX(const DBMAUANG& currency, rt::Decimal amount, rt::Decimal rate);
+rt::Decimal RET_NILAI2MU3EX2(uint16_t id, rt::Decimal amount, rt::Decimal rate);
+rt::Decimal ret_nilai2mu3(const DBMAUANG& currency, rt::Decimal amount, rt::Decimal rate, uint16_t baseDecimals);
 std::string MU_PICTURE(const DBMAUANG& currency, const std::string& picture);
 std::string MU_PICTUREEX(uint16_t id, const std::string& picture);

@@ -6,6 +6,7 @@
 #include "db/workareas.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/number_text.h"
+#include "platform/runtime/runtime_settings.h"
 #include "util/callstack.h"
 #include "util/errorlog.h"
 #include "util/globals.h"
@@ -40,17 +41,25 @@ WorkArea& need_area(const std::string& what) {
     VOQUIT();
 }
 
-void store_remark(WorkArea& a, int pos, const FieldValue& v) { ERRORREMARKSET(VOFIELDREMARK(a, pos, v)); }
+// The remark of a write whose value shows as text.
+std::string remark_of(const WorkArea& area, int position, std::string text) {
+    const std::string name = area.table().fields()[static_cast<size_t>(position - 1)].name;
+    if (ISSCRAMBLEDFIELD(area, position)) return "Field : " + name;
+    size_t b = text.find_first_not_of(' ');
+    text = b == std::string::npos ? std::string() : text.substr(b);
+    return "Field : " + name + "  Value Put: " + text;
+}
 
-// A write that the engine refuses (wrong type, too wide) is a run-time error.
-void put_checked(WorkArea& a, int pos, const FieldValue& v) {
+// A write (or read) that the engine refuses (wrong type, too wide) is a run-time error.
+template <typename Put>
+void put_checked(WorkArea& a, Put&& put, const char* operation = "FIELDPUT") {
     try {
-        a.fieldPut(pos, v);
+        put();
     } catch (const DbfError& e) {
         ERROROBJECT err;
         err.SUBSYSTEM = "DBFCDX";
         err.GENCODE = gencode::DATATYPE;
-        err.OPERATION = "FIELDPUT";
+        err.OPERATION = operation;
         err.DESCRIPTION = e.message(true);
         err.FILENAME = a.table().path();
         MYERRORHANDLER(err);
@@ -80,12 +89,7 @@ bool ISSCRAMBLEDFIELD(const WorkArea& area, int position) {
 }
 
 std::string VOFIELDREMARK(const WorkArea& area, int position, const FieldValue& value) {
-    const std::string name = area.table().fields()[static_cast<size_t>(position - 1)].name;
-    if (ISSCRAMBLEDFIELD(area, position)) return "Field : " + name;
-    std::string text = FIELDVALUETEXT(value);
-    size_t b = text.find_first_not_of(' ');
-    text = b == std::string::npos ? std::string() : text.substr(b);
-    return "Field : " + name + "  Value Put: " + text;
+    return remark_of(area, position, FIELDVALUETEXT(value));
 }
 
 FieldValue VOFIELDGETEX(const std::string& name, bool mustExist, const FieldValue& deflt) {
@@ -107,12 +111,31 @@ FieldValue VOFIELDPUTEX(const std::string& name, const FieldValue& value, bool m
         if (!mustExist) return {};
         field_missing_box("[Alias : " + a.alias() + "] -> FieldName \"" + name + "\" not found <VOFieldPut> !");
     }
-    store_remark(a, pos, value);
-    put_checked(a, pos, value);
+    ERRORREMARKSET(VOFIELDREMARK(a, pos, value));
+    put_checked(a, [&] { a.fieldPut(pos, value); });
     return value;
 }
 
 FieldValue VOFIELDPUT(const std::string& name, const FieldValue& value) { return VOFIELDPUTEX(name, value, true); }
+
+rt::Decimal VOFIELDGETDEC(const std::string& name) {
+    WorkArea& a = need_area("VOFieldGetDec");
+    int pos = a.fieldPos(name);
+    if (pos <= 0) SYSTEMERROR("FieldName \"" + name + "\" not found <VOFieldGetDec> !", 2);
+    rt::Decimal d;
+    put_checked(a, [&] { d = a.getDecimal(pos); }, "FIELDGET");
+    return d;
+}
+
+rt::Decimal VOFIELDPUTDEC(const std::string& name, const rt::Decimal& value) {
+    WorkArea& a = need_area("VOFieldPut");
+    int pos = a.fieldPos(name);
+    if (pos <= 0)
+        field_missing_box("[Alias : " + a.alias() + "] -> FieldName \"" + name + "\" not found <VOFieldPut> !");
+    ERRORREMARKSET(remark_of(a, pos, value.text(rt::decimals(), rt::decimal_sep())));
+    put_checked(a, [&] { a.putDecimal(pos, value); });
+    return value;
+}
 
 namespace {
 const DbfField& field_or_quit(const std::string& name) {
@@ -181,8 +204,8 @@ bool VOFIELDGETPUT(const std::string& sourceAlias, const std::vector<std::string
         if (spos <= 0) continue;
         MAININFOSHOW("VOFieldGetPut: " + name);
         FieldValue v = src->fieldGet(spos);
-        store_remark(dst, pos, v);
-        put_checked(dst, pos, v);
+        ERRORREMARKSET(VOFIELDREMARK(dst, pos, v));
+        put_checked(dst, [&] { dst.fieldPut(pos, v); });
     }
     MAININFOCLEAR();
     return true;
@@ -210,8 +233,8 @@ bool VOFIELDGETPUTEX2(const std::string& sourceAlias, const std::vector<std::vec
                             " : field not found !",
                         2);
         FieldValue v = src->fieldGet(spos);
-        store_remark(dst, dpos, v);
-        put_checked(dst, dpos, v);
+        ERRORREMARKSET(VOFIELDREMARK(dst, dpos, v));
+        put_checked(dst, [&] { dst.fieldPut(dpos, v); });
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/decimal.h"
 #include "platform/tables/workarea.h"
 
 FieldValue VOFIELDGET(const std::string& name);
@@ -20,6 +21,11 @@ FieldValue VOFIELDGETEX(const std::string& name, bool mustExist, const FieldValu
 FieldValue VOFIELDPUT(const std::string& name, const FieldValue& value);
 // With mustExist FALSE a missing field gives NIL (monostate) and writes nothing.
 FieldValue VOFIELDPUTEX(const std::string& name, const FieldValue& value, bool mustExist);
+// Amounts, exactly: a numeric field read digit for digit, and written with the
+// amount's own decimal text (an N 19.4 field holds every Decimal it can fit
+// unchanged). A value the field cannot hold is a run-time error like VOFIELDPUT's.
+rt::Decimal VOFIELDGETDEC(const std::string& name);
+rt::Decimal VOFIELDPUTDEC(const std::string& name, const rt::Decimal& value);
 uint16_t VOFIELDLEN(const std::string& name);
 uint16_t VOFIELDDECLEN(const std::string& name);
 std::string VOFIELDPICTURE(const std::string& name);

@@ -72,6 +72,12 @@ double num(WorkArea& a, std::string_view field) {
     return 0;
 }
 
+rt::Decimal dec(WorkArea& a, std::string_view field) {
+    const int p = pos(a, field);
+    if (p == 0 || std::string_view("NFIBY").find(a.field(p).type) == std::string_view::npos) return {};
+    return a.getDecimal(p);
+}
+
 bool logical(WorkArea& a, std::string_view field) {
     const int p = pos(a, field);
     if (p == 0) return false;

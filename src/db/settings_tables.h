@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/runtime/date.h"
+#include "platform/runtime/decimal.h"
 
 class WorkArea;
 
@@ -35,6 +36,7 @@ std::string tables_folder();
 std::string str(WorkArea& a, std::string_view field);      // with trailing blanks
 std::string trimmed(WorkArea& a, std::string_view field);  // trailing blanks removed
 double num(WorkArea& a, std::string_view field);
+rt::Decimal dec(WorkArea& a, std::string_view field);  // a numeric field exactly
 bool logical(WorkArea& a, std::string_view field);
 Date date(WorkArea& a, std::string_view field);
 // Width of a field of the open table, 0 when it lacks it.

@@ -39,11 +39,15 @@ bool formatNumber(double v, int w, int d, char* out) {
     size_t nz = intPart.find_first_not_of('0');
     intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
     bool zero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
-    std::string text = (neg && !zero ? "-" : "") + intPart + (d > 0 ? "." + fracPart : std::string());
+    return placeNumber((neg && !zero ? "-" : "") + intPart + (d > 0 ? "." + fracPart : std::string()), w, out);
+}
+
+bool placeNumber(std::string text, int w, char* out) {
     if (int(text.size()) > w) {
         // "0.50" in width 3 is written ".50" as the xBase drivers do
-        if (intPart == "0" && d > 0 && int(text.size()) - 1 == w) {
-            text.erase(text.find("0."), 1);
+        const size_t lead = text.find("0.");
+        if ((lead == 0 || (lead == 1 && text[0] == '-')) && int(text.size()) - 1 == w) {
+            text.erase(lead, 1);
         } else {
             return false;
         }

@@ -69,6 +69,8 @@ inline double parseNumber(const char* p, int len) {
 // rounded half away from zero on the decimal text. False when it does not
 // fit (or is not finite). out receives exactly w bytes (not terminated).
 bool formatNumber(double v, int w, int d, char* out);
+// The same for a number already written as "-123.45" (decimals as the field has them).
+bool placeNumber(std::string text, int w, char* out);
 
 // Memo block number from a memo field: 10 digits (blanks = none) or, in
 // Visual FoxPro tables, 4 bytes little-endian.

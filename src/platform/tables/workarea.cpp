@@ -331,6 +331,34 @@ double WorkArea::getNumber(int pos) {
     }
 }
 
+rt::Decimal WorkArea::getDecimal(int pos) {
+    const DbfField& f = field(pos);
+    const uint8_t* p = buf_.data() + f.offset;
+    switch (f.type) {
+    case 'N':
+    case 'F': {
+        const std::string_view text(reinterpret_cast<const char*>(p), size_t(f.length));
+        try {
+            if (std::optional<rt::Decimal> d = rt::Decimal::parse(text)) return *d;
+            // blanks, asterisks or another writer's exponent form: as getNumber reads them
+            return rt::Decimal::from_double(fieldcodec::parseNumber(text.data(), f.length));
+        } catch (const rt::DecimalError&) {
+            throw DbfError(table_->path(),
+                           "Alias " + alias_ + ": the value of field " + f.name + " is beyond the amount range",
+                           "Alias " + alias_ + ": nilai field " + f.name + " melebihi jangkauan nilai uang");
+        }
+    }
+    case 'I': return rt::Decimal(int32_t(fieldcodec::le32(p)));
+    case 'Y': {
+        int64_t v;
+        std::memcpy(&v, p, 8);
+        return rt::Decimal::from_units(v);
+    }
+    case 'B': return rt::Decimal::from_double(getNumber(pos));
+    default: throw typeError(*table_, alias_, f, "numeric");
+    }
+}
+
 Date WorkArea::getDate(int pos) {
     const DbfField& f = field(pos);
     const uint8_t* p = buf_.data() + f.offset;
@@ -384,17 +412,19 @@ void WorkArea::putString(int pos, std::string_view text) {
     throw typeError(*table_, alias_, f, "text");
 }
 
+static DbfError tooWideError(const DbfTable& t, const std::string& alias, const DbfField& f, const std::string& value) {
+    const std::string size = " (" + std::to_string(f.length) + "," + std::to_string(f.decimals) + ")";
+    return DbfError(t.path(), "Alias " + alias + ": the value " + value + " does not fit field " + f.name + size,
+                    "Alias " + alias + ": nilai " + value + " tidak muat di field " + f.name + size);
+}
+
 void WorkArea::putNumber(int pos, double value) {
     const DbfField& f = field(pos);
     uint8_t* p = buf_.data() + f.offset;
     auto tooWide = [&] {
         char num[64];
         auto r = std::to_chars(num, num + sizeof num, value);
-        return DbfError(table_->path(),
-                        "Alias " + alias_ + ": the value " + std::string(num, r.ptr) + " does not fit field " + f.name +
-                            " (" + std::to_string(f.length) + "," + std::to_string(f.decimals) + ")",
-                        "Alias " + alias_ + ": nilai " + std::string(num, r.ptr) + " tidak muat di field " + f.name +
-                            " (" + std::to_string(f.length) + "," + std::to_string(f.decimals) + ")");
+        return tooWideError(*table_, alias_, f, std::string(num, r.ptr));
     };
     switch (f.type) {
     case 'N':
@@ -424,6 +454,39 @@ void WorkArea::putNumber(int pos, double value) {
         std::memcpy(p, &v, 8);
         return;
     }
+    default: throw typeError(*table_, alias_, f, "numeric");
+    }
+}
+
+void WorkArea::putDecimal(int pos, const rt::Decimal& value) {
+    const DbfField& f = field(pos);
+    uint8_t* p = buf_.data() + f.offset;
+    switch (f.type) {
+    case 'N':
+    case 'F': {
+        char out[64];
+        const std::string text = value.text(f.decimals);
+        if (f.length > 40 || !fieldcodec::placeNumber(text, f.length, out))
+            throw tooWideError(*table_, alias_, f, text);
+        markDirty();
+        std::memcpy(p, out, size_t(f.length));
+        return;
+    }
+    case 'I': {
+        const int64_t units = value.units(), rest = units % rt::Decimal::kScale;
+        const int64_t whole = units / rt::Decimal::kScale + (rest >= 5000 ? 1 : rest <= -5000 ? -1 : 0);
+        if (whole < INT32_MIN || whole > INT32_MAX) throw tooWideError(*table_, alias_, f, value.text(0));
+        markDirty();
+        fieldcodec::putLe32(p, uint32_t(int32_t(whole)));
+        return;
+    }
+    case 'Y': {
+        const int64_t units = value.units();
+        markDirty();
+        std::memcpy(p, &units, 8);
+        return;
+    }
+    case 'B': return putNumber(pos, value.to_double());
     default: throw typeError(*table_, alias_, f, "numeric");
     }
 }

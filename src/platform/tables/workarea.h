@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/runtime/date.h"
+#include "platform/runtime/decimal.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/expr.h"
 
@@ -156,10 +157,17 @@ public:
     // drivers did: none; a mismatch throws DbfError).
     std::string getString(int pos);        // C as stored (padded), M the memo text
     double getNumber(int pos);             // N F I B Y
+    // N F I B Y as an exact amount: an N field's decimal text is read digit for
+    // digit (past four decimals rounded half away from zero); B through from_double.
+    rt::Decimal getDecimal(int pos);
     Date getDate(int pos);                 // D T
     bool getLogical(int pos);              // L
     void putString(int pos, std::string_view text);   // C (truncated / padded), M
     void putNumber(int pos, double value);            // refused when it does not fit
+    // An exact amount: an N field gets the amount's text at the field's decimals
+    // (exact for N 19.4; fewer decimals round half away from zero), Y its count of
+    // ten-thousandths; refused when it does not fit.
+    void putDecimal(int pos, const rt::Decimal& value);
     void putDate(int pos, const Date& value);
     void putLogical(int pos, bool value);
     // Raw bytes of a field in the buffer (as stored).

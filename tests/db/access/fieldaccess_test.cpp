@@ -124,6 +124,19 @@ TEST_F(FieldAccessTest, ValueTooWideGoesToTheErrorHandlerNamingFieldAndValue) {
     EXPECT_NE(text.find("Field : RATE  Value Put: 123"), std::string::npos);
 }
 
+TEST_F(FieldAccessTest, AmountsAreWrittenAndReadExactly) {
+    const rt::Decimal big = rt::Decimal::parse("12345678901234.5678").value();  // 18 digits: more than a double holds
+    EXPECT_EQ(VOFIELDPUTDEC("SALDO", big), big);
+    EXPECT_EQ(VOFIELDGETDEC("saldo"), big);
+    EXPECT_EQ(ERRORREMARKGET(), "Field : SALDO  Value Put: 12345678901234,5678");  // shown as the runtime shows numbers
+    VOFIELDPUTDEC("RATE", rt::Decimal::parse("1.005").value());  // N 4.2: half away from zero
+    EXPECT_EQ(VOFIELDGETDEC("RATE"), rt::Decimal::parse("1.01").value());
+    EXPECT_THROW(VOFIELDPUTDEC("RATE", rt::Decimal(123)), ProgramEnd);  // too wide: the error handler, as VOFIELDPUT
+    std::ifstream log(nativeFile("VOError.log"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Field : RATE  Value Put: 123"), std::string::npos);
+}
+
 TEST_F(FieldAccessTest, CopyByListRenamesAndRefusesMissingNames) {
     create("OLD.DBF", {{"KODE_LAMA", 'C', 5, 0}, {"ID", 'N', 6, 0}});
     ASSERT_TRUE(VOOPEN("OLD.DBF", "KVUPDATE", {}, folder_, true));

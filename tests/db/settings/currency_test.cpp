@@ -54,6 +54,40 @@ TEST_F(RateRuleTest, BaseAmountAtARate) {
     EXPECT_DOUBLE_EQ(ret_nilai2mu3(currency(2, true), 1, 10.5, 0), 11);
 }
 
+TEST_F(RateRuleTest, ExactAmountsFollowTheSameRulesAndRoundOnce) {
+    auto D = [](const char* t) { return rt::Decimal::parse(t).value(); };
+    struct Case {
+        DBMAUANG cur;
+        const char *amount, *other;  // the amount pair, and "other" also as the rate
+        const char* rate;            // RET_KURSEX of the pair
+        uint16_t decimals;           // base currency's decimals
+        const char* base;            // ret_nilai2mu3 of the amount at the rate
+    };
+    const Case cases[] = {
+        {currency(1, true), "0", "0", "1", 2, "0"},
+        {currency(2, true), "0", "0", "0", 2, "0"},
+        {currency(2, true), "100", "1500050", "15000.5", 2, "150005000"},
+        {currency(2, false), "1500050", "100", "15000.5", 2, "15000.5"},
+        {currency(2, true), "3", "10", "3.3333", 2, "30"},
+        {currency(2, true), "-3", "10", "-3.3333", 2, "-30"},
+        {currency(2, false), "100", "3", "33.3333", 2, "33.33"},
+        {currency(2, false), "100", "0", "0", 2, "0"},  // zero divisor
+        {currency(2, true), "1", "10.125", "10.125", 2, "10.13"},
+        {currency(2, true), "-1", "10.125", "-10.125", 2, "-10.13"},  // halves away from zero
+        {currency(1, true), "10.125", "1", "0.0988", 2, "10.13"},
+        // 1.0002 at 2.4995 is 2.4999999: rounded once to whole rupiah it is 2, where
+        // rounding to four decimals first (2.5000) would give one rupiah more
+        {currency(2, true), "1.0002", "2.4995", "2.499", 0, "2"},
+        // an amount beyond a double's 15 digits: exact, where the runtime number is not
+        {currency(2, true), "123456789.1234", "15000.5", "0.0001", 2, "1851913565245.56"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RET_KURSEX(c.cur, D(c.amount), D(c.other)), D(c.rate)) << c.amount << " " << c.other;
+        EXPECT_EQ(ret_nilai2mu3(c.cur, D(c.amount), D(c.other), c.decimals), D(c.base)) << c.amount << " " << c.other;
+    }
+    EXPECT_THROW(ret_nilai2mu3(currency(2, true), D("99999999999999"), D("100"), 2), rt::DecimalError);
+}
+
 TEST_F(RateRuleTest, PictureWithTheCurrencysDecimals) {
     EXPECT_EQ(MU_PICTURE(currency(2, true, 2), "99,999,999,999,999.9999"), "99,999,999,999,999.99");
     EXPECT_EQ(MU_PICTURE(currency(2, true, 0), "99,999,999,999,999.9999"), "99,999,999,999,999");
@@ -127,6 +161,13 @@ TEST_F(CurrencyTableTest, CurrenciesAndRates) {
     EXPECT_DOUBLE_EQ(RET_NILAI2MU3EX2(3, 1, 10.125), 10.13);
     EXPECT_DOUBLE_EQ(RET_NILAI2MU3EX2(2, 100, 3), 33.33);  // base decimals (2), not SGD's 3
     EXPECT_DOUBLE_EQ(RET_NILAI2MU3EX2(9, 100, 4), 25);     // unknown: divides
+    const rt::Decimal rate = GET_KURS_DEC(3);                // month 4
+    EXPECT_EQ(rate, rt::Decimal(15700));
+    EXPECT_EQ(GET_KURSEX_DEC(3, 3), rt::Decimal::parse("15600.5"));
+    EXPECT_EQ(GET_KURSEX_DEC(3, 5), rt::Decimal());
+    EXPECT_EQ(GET_KURSEX_DEC(1, 5), rt::Decimal(1));
+    EXPECT_EQ(RET_KURSEX2(3, rt::Decimal(100), rt::Decimal(1560050)), rt::Decimal::parse("15600.5"));
+    EXPECT_EQ(RET_NILAI2MU3EX2(2, rt::Decimal(100), rt::Decimal(3)), rt::Decimal::parse("33.33"));
     EXPECT_EQ(MU_PICTUREEX(2, "999.9999"), "999.999");
     EXPECT_EQ(MU_PICTUREEX(9, "999.9999"), "999");
 }

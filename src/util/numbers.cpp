@@ -1,5 +1,7 @@
 #include "util/numbers.h"
 
+#include <cmath>
+
 #include "platform/runtime/number_text.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/runtime_settings.h"
@@ -113,10 +115,9 @@ std::string VOUNTRANSVALUEPICT(const std::string& text, const std::string& pictu
 double VOROUNDDEC(double n, uint16_t decimals) {
     std::string t, d;
     if (!split_plain(rt::str(n), t, d)) return n;
-    if (decimals == 0) {
-        if (!d.empty() && d[0] >= '5') t = carry_into(t);
-        return from_parts(t, "");
-    }
+    // Whole numbers: the number itself, rounded once. Its four-decimal text would round
+    // first (2.49996 reads 2,5000) and then give one too many.
+    if (decimals == 0) return no_negative_zero(std::round(n));
     if (d.size() > decimals) {
         const bool up = d[decimals] >= '5';
         d.resize(decimals);
@@ -161,11 +162,13 @@ std::string VOGETDECIMAL(const std::string& text, uint16_t count) {
 }
 
 std::string VOTAKEOUTZERODEC(const std::string& text) {
-    const size_t p = text.find(rt::decimal_sep());
+    const char sep = rt::decimal_sep();
+    const size_t p = text.find(sep);
     if (p == std::string::npos) return text;
     std::string s = text;
     while (s.size() > p + 1 && s.back() == '0') s.pop_back();
-    if (s.size() == p + 1) s.pop_back();
+    // A separator left at the end goes, also when the text holds a second one.
+    if (s.back() == sep) s.pop_back();
     return s;
 }
 

@@ -58,6 +58,17 @@ TEST_F(Numbers, RoundDecOnDecimalDigits) {
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(VOROUNDDEC(c.v, c.n), c.out) << c.v << " " << c.n;
     EXPECT_FALSE(std::signbit(VOROUNDDEC(-0.004, 2)));
+    EXPECT_FALSE(std::signbit(VOROUNDDEC(-0.4, 0)));
+}
+
+TEST_F(Numbers, RoundDecToWholeNumbersRoundsTheNumberOnce) {
+    // With four decimals shown 2.49996 reads "2,5000"; rounded on that text it would
+    // become 3. With 0 decimals the number itself is rounded, half away from zero.
+    struct Case { double v; double out; } cases[] = {
+        {2.49996, 2}, {-2.49996, -2}, {2.5, 3}, {-2.5, -3}, {0.49999, 0}, {-0.49999, 0},
+        {1.0002 * 2.4995, 2}, {1234567.5, 1234568}, {-1234567.49999, -1234567}, {99999999999999.5, 100000000000000},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(VOROUNDDEC(c.v, 0), c.out) << c.v;
     // Without shown decimals the plain text has no separator: the number comes back.
     rt::set_decimals(0);
     EXPECT_DOUBLE_EQ(VOROUNDDEC(2.345, 2), 2.345);
@@ -80,6 +91,8 @@ TEST_F(Numbers, GetDecimalAndTakeOutZeroDec) {
     EXPECT_EQ(VOGETDECIMAL("12,", 2), "00");
     struct Case { const char* in; const char* out; } cases[] = {
         {"12,500", "12,5"}, {"12,000", "12"}, {"100", "100"}, {"0,00", "0"}, {"1.000,10", "1.000,1"},
+        // a second separator: trailing zeros and then a separator left at the end go
+        {"1,2,0", "1,2"}, {"1,20,00", "1,20"}, {"12,5,", "12,5"}, {"1,0,", "1,0"},
     };
     for (const auto& c : cases) EXPECT_EQ(VOTAKEOUTZERODEC(c.in), c.out) << c.in;
 }

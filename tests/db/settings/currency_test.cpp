@@ -52,6 +52,9 @@ TEST_F(RateRuleTest, BaseAmountAtARate) {
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(ret_nilai2mu3(c.cur, c.amount, c.rate, 2), c.base) << c.amount;
     EXPECT_DOUBLE_EQ(ret_nilai2mu3(currency(2, true), 1, 10.5, 0), 11);
+    // 1.0002 x 2.4995 is 2.4999999, whose four-decimal text is 2,5000: to whole rupiah
+    // the number itself is rounded, once
+    EXPECT_DOUBLE_EQ(ret_nilai2mu3(currency(2, true), 1.0002, 2.4995, 0), 2);
 }
 
 TEST_F(RateRuleTest, ExactAmountsFollowTheSameRulesAndRoundOnce) {

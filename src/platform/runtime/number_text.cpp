@@ -158,7 +158,30 @@ double val(const std::string& text, char dsep) {
     return neg ? -out : out;
 }
 
-std::string transform(double v, const std::string& picture) {
+namespace {
+
+// Digits rounded half away from zero to `dec` decimals (padded when they have fewer).
+DecimalDigits round_digits(DecimalDigits d, int dec) {
+    if (static_cast<int>(d.frac.size()) <= dec) {
+        d.frac.append(dec - d.frac.size(), '0');
+        return d;
+    }
+    const bool up = d.frac[dec] >= '5';
+    d.frac.resize(dec);
+    if (up) {
+        std::string all = d.integer + d.frac;
+        increment_digits(all);
+        d.integer = all.substr(0, all.size() - dec);
+        d.frac = all.substr(all.size() - dec);
+        const size_t nz = d.integer.find_first_not_of('0');
+        d.integer = nz == std::string::npos ? "0" : d.integer.substr(nz);
+    }
+    return d;
+}
+
+// Transform of a number given by its digits at any count of decimals.
+template <class DigitsAt>
+std::string transform_impl(DigitsAt digits_at, bool is_zero, const std::string& picture) {
     std::string tmpl = picture;
     bool f_zero_blank = false, f_left = false, f_euro = false;
     if (!tmpl.empty() && tmpl[0] == '@') {
@@ -179,8 +202,17 @@ std::string transform(double v, const std::string& picture) {
     auto is_digit_pos = [](char c) { return c == '9' || c == '#'; };
 
     if (tmpl.empty()) {
-        std::string s = str(v);
-        if (f_zero_blank && v == 0) return std::string(s.size(), ' ');
+        const int dec = decimals();
+        const DecimalDigits d = digits_at(dec);
+        std::string s;
+        if (!d.finite) {
+            s = "***";
+        } else {
+            s = d.negative ? "-" : "";
+            s += d.integer;
+            if (dec > 0) s += std::string(1, decimal_sep()) + d.frac;
+        }
+        if (f_zero_blank && is_zero) return std::string(s.size(), ' ');
         return s;
     }
 
@@ -190,8 +222,8 @@ std::string transform(double v, const std::string& picture) {
     const int ndec = static_cast<int>(std::count_if(right.begin(), right.end(), is_digit_pos));
     const bool left_has_digits = std::any_of(left.begin(), left.end(), is_digit_pos);
 
-    DecimalDigits d = decimal_digits(v, ndec);
-    if (f_zero_blank && (v == 0 || (d.finite && d.all_zero()))) return std::string(tmpl.size(), ' ');
+    const DecimalDigits d = digits_at(ndec);
+    if (f_zero_blank && (is_zero || (d.finite && d.all_zero()))) return std::string(tmpl.size(), ' ');
 
     std::string out(tmpl.size(), ' ');
     bool overflow = !d.finite;
@@ -235,6 +267,16 @@ std::string transform(double v, const std::string& picture) {
         return s;
     }
     return out;
+}
+
+}  // namespace
+
+std::string transform(double v, const std::string& picture) {
+    return transform_impl([v](int dec) { return decimal_digits(v, dec); }, v == 0, picture);
+}
+
+std::string transform(const DecimalDigits& d, const std::string& picture) {
+    return transform_impl([&d](int dec) { return round_digits(d, dec); }, d.finite && d.all_zero(), picture);
 }
 
 }  // namespace rt

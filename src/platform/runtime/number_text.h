@@ -50,5 +50,8 @@ double val(const std::string& text, char decimal_sep);
 // function part "@<letters> " may hold Z (blank when zero), B (left-aligned) and
 // E (decimal "," and thousands ".").
 std::string transform(double v, const std::string& picture);
+// The same for a number given by its exact digits, rounded half away from zero to the
+// picture's decimals.
+std::string transform(const DecimalDigits& d, const std::string& picture);
 
 }  // namespace rt

@@ -28,6 +28,7 @@
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/system.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 
@@ -36,11 +37,6 @@ const char* const kCrLf = "\r\n";
 std::string pad_right(std::string s, size_t width) {
     if (s.size() < width) s.append(width - s.size(), ' ');
     return s;
-}
-
-std::string ltrim(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b);
 }
 
 std::string two(int v) {
@@ -205,7 +201,7 @@ std::string error_log_entry(const ERROROBJECT* e, const std::string& message,
     L.push_back("--------------");
     auto label = [](const char* name) { return pad_right(name, 17) + ": "; };
     if (e) {
-        L.push_back(label("Argument") + ltrim(e->ARG));
+        L.push_back(label("Argument") + rt::ltrim(e->ARG));
         L.push_back(label("Argument Number") + std::to_string(e->ARGNUM));
         L.push_back(label("Argument Type") + type_name(e->ARGTYPE));
         L.push_back(label("Arg Type Required") + type_name(e->ARGTYPEREQ));
@@ -340,8 +336,7 @@ __attribute__((noinline)) void MYERRORHANDLER(ERROROBJECT& e) {
         if (!LASTOPENDBGET().empty()) VOFERASEEX(nullptr, VOCHANGEEXTFILE(LASTOPENDBGET(), "CDX"), 50);
         VOQUIT();
     }
-    std::string upper = e.DESCRIPTION;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = rt::ascii_upper(e.DESCRIPTION);
     if (upper.rfind("IN PAGE ERROR", 0) == 0) {
         BOXERROR(nullptr, "In Page Error...\r\nNetwork Connection was lost/failed !!!");
         VOQUIT();

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/gui/text_bridge.h"
 #include "platform/runtime/cp1252.h"
 #include "platform/sys/hostinfo.h"
 #include "platform/sys/sharelock.h"
@@ -25,6 +26,7 @@
 #include "util/paths.h"
 #include "util/callstack.h"
 #include "util/system.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 
@@ -34,12 +36,7 @@ RetryProgressFactory g_progress_factory;
 
 bool english() { return LANGUAGEGET() == 2; }
 
-std::string upper_trim(const std::string& s) {
-    std::string r = s;
-    while (!r.empty() && r.back() == ' ') r.pop_back();
-    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
+std::string upper_trim(const std::string& fileName) { return rt::ascii_upper(rt::rtrim(fileName)); }
 
 // Shows the message, or hands it to the caller that collects it.
 void report(const OBJECT* owner, const std::string& msg, std::string* collect) {
@@ -194,7 +191,7 @@ public:
         if (!dialog_) return;
         std::string t = text;
         t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
-        edit_->setPlainText(QString::fromStdU16String(cp1252::to_utf16(t)));
+        edit_->setPlainText(kvgui::qs(t));
     }
     void close() override {
         if (dialog_) dialog_->close();
@@ -241,10 +238,10 @@ std::optional<uint64_t> free_bytes_of(const std::string& nativeFolder) {
 std::string drive_letter_of(const std::string& target) {
     if (!target.empty() && std::isalpha(static_cast<unsigned char>(target[0])) && target.size() > 1 &&
         target[1] == ':')
-        return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(target[0]))));
+        return std::string(1, rt::ascii_upper_char(target[0]));
     char cwd[PATH_MAX];
     std::string w = ::getcwd(cwd, sizeof cwd) ? windows_path(cwd) : std::string("Z:");
-    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(w[0]))));
+    return std::string(1, rt::ascii_upper_char(w[0]));
 }
 
 }  // namespace

@@ -13,13 +13,9 @@
 #include "util/paths.h"
 #include "util/callstack.h"
 #include "util/system.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
-
-std::string rtrim(const std::string& s) {
-    size_t e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
 
 bool is_sep(char c) { return c == '\\' || c == '/'; }
 
@@ -29,22 +25,20 @@ bool stat_native(const std::string& native, struct stat& st) {
     return !native.empty() && ::stat(native.c_str(), &st) == 0;
 }
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Existence and size
 
 bool VOFILE(const std::string& path) {
-    const std::string p = rtrim(path);
+    const std::string p = rt::rtrim(path);
     if (p.empty()) return false;
     struct stat st{};
     return stat_native(native_path(p), st) && !S_ISDIR(st.st_mode);
 }
 
 bool DIREXIST(const std::string& path) {
-    std::string p = rtrim(path);
+    std::string p = rt::rtrim(path);
     if (!p.empty() && is_sep(p.back())) p.pop_back();
     if (p.empty()) return false;
     // A bare drive ("C:") is its root.
@@ -91,7 +85,7 @@ bool VODIRMAKE(const OBJECT* owner, const std::string& path, bool retry) {
         BOXERROR(owner, "[VODirMake] Invalid directory " + path + " !" + CALLSTACK(1));
         return false;
     }
-    std::string p = rtrim(path);
+    std::string p = rt::rtrim(path);
     if (!p.empty() && is_sep(p.back())) p.pop_back();
 
     std::string built;
@@ -144,7 +138,7 @@ bool wildcard_match(const std::string& mask, const std::string& name) {
     // Iterative glob with backtracking on the last star.
     size_t m = 0, n = 0, star = std::string::npos, mark = 0;
     while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == '?' || upper(mask[m]) == upper(name[n]))) {
+        if (m < mask.size() && (mask[m] == '?' || rt::ascii_upper_char(mask[m]) == rt::ascii_upper_char(name[n]))) {
             ++m;
             ++n;
         } else if (m < mask.size() && mask[m] == '*') {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/gui/window.h"
+#include "platform/gui/text_bridge.h"
 #include "platform/runtime/cp1252.h"
 
 namespace kv {
@@ -15,10 +16,7 @@ namespace {
 
 MessageBoxService* g_installed = nullptr;
 
-QString qs(const std::string& bytes) {
-    const std::u16string u = cp1252::to_utf16(bytes);
-    return QString::fromUtf16(u.data(), qsizetype(u.size()));
-}
+using kvgui::qs;
 
 void report_unshown(const BoxRequest& r) {
     const char* kind = r.kind == BoxKind::Error     ? "ERROR"

@@ -5,22 +5,11 @@
 #include "platform/runtime/number_text.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/runtime_settings.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-std::string ltrim(const std::string& s) {
-    size_t i = s.find_first_not_of(' ');
-    return i == std::string::npos ? std::string() : s.substr(i);
-}
-
-std::string trim(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 double no_negative_zero(double v) { return v == 0.0 ? 0.0 : v; }
 
@@ -63,8 +52,8 @@ std::string carry_into(const std::string& integer) {
 }  // namespace
 
 double VOVAL(const std::string& text) {
-    if (trim(text).empty()) return 0.0;
-    std::string s = VOUNTRANSVALUE(ltrim(text), VODECIMALSEPCHR());
+    if (rt::alltrim(text).empty()) return 0.0;
+    std::string s = VOUNTRANSVALUE(rt::ltrim(text), VODECIMALSEPCHR());
     const char sep = rt::decimal_sep();
     size_t zeros = 0;
     while (zeros < s.size() && s[zeros] == '0') ++zeros;
@@ -153,7 +142,7 @@ std::string VORETDEC(double n) {
 }
 
 std::string VOGETDECIMAL(const std::string& text, uint16_t count) {
-    const std::string s = trim(text);
+    const std::string s = rt::alltrim(text);
     const size_t p = s.find(rt::decimal_sep());
     if (p == std::string::npos) return std::string();
     std::string out = s.substr(p + 1, count);
@@ -189,12 +178,12 @@ std::string VOSETOUTPUT(double n) {
     const size_t p = plain.find(rt::decimal_sep());
     const size_t l = p == std::string::npos ? plain.size() : p;
     const size_t d = p == std::string::npos ? 0 : plain.size() - p - 1;
-    return ltrim(rt::transform(n, sized_picture(l, d)));
+    return rt::ltrim(rt::transform(n, sized_picture(l, d)));
 }
 
 std::string VOSETOUTPUT_INT(long long n) {
     const std::string plain = rt::str_int(n);
-    return ltrim(rt::transform(static_cast<double>(n), sized_picture(plain.size(), 0)));
+    return rt::ltrim(rt::transform(static_cast<double>(n), sized_picture(plain.size(), 0)));
 }
 
 std::string VOTRANSFORM(double n, const std::string& picture) {
@@ -220,8 +209,8 @@ bool VOISZERO(double a, double b) {
 bool VOISZEROEX(double n) { return VOISZEROEX2(n, "99,999,999,999.999999"); }
 
 bool VOISZEROEX2(double n, const std::string& picture) {
-    const std::string shown = ltrim(rt::transform(n, picture));
-    const std::string zero = ltrim(rt::transform(0.0, picture));
+    const std::string shown = rt::ltrim(rt::transform(n, picture));
+    const std::string zero = rt::ltrim(rt::transform(0.0, picture));
     return shown == zero || shown == "-" + zero;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/runtime/cp1252.h"
+#include "platform/runtime/text_case.h"
 
 namespace kv {
 namespace {
@@ -36,18 +37,10 @@ int g_writable_override = -1;
 constexpr const char* kProgramFiles[] = {"NOLK.DIR", "NOLKMAP.DIR", "VOError.log",
                                          "NETREM.KVS", "Temp", "SaveJPG"};
 
-bool iequals(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-// Case-insensitive equality of two UTF-8 names (beyond ASCII too).
+// Case-insensitive equality of two native UTF-8 names (beyond ASCII too: the names
+// of files on disk, matched as the file system's users expect).
 bool same_name_nocase(const std::string& a, const std::string& b) {
-    if (iequals(a, b)) return true;
+    if (rt::ascii_iequal(a, b)) return true;
     return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
 }
 
@@ -121,13 +114,13 @@ std::string standard_folder(QStandardPaths::StandardLocation loc, const char* fa
 }  // namespace
 
 void set_drive_root(char letter, const std::string& nativeRoot) {
-    const int i = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+    const int i = rt::ascii_upper_char(letter) - 'A';
     if (i < 0 || i >= 26) return;
     drive_roots()[i] = nativeRoot.empty() ? std::string() : strip_trailing_slash(nativeRoot);
 }
 
 std::string drive_root(char letter) {
-    const int i = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+    const int i = rt::ascii_upper_char(letter) - 'A';
     if (i < 0 || i >= 26) return {};
     if (i == 'Z' - 'A' && drive_roots()[i].empty()) return "/";
     return drive_roots()[i];
@@ -242,7 +235,7 @@ std::string native_path(const std::string& winPath) {
     const std::vector<std::string> parts = kv::split_components(rest);
 
     std::string result;
-    if (!base.empty() && !parts.empty() && kv::iequals(parts[0], "Temp_DU2") &&
+    if (!base.empty() && !parts.empty() && rt::ascii_iequal(parts[0], "Temp_DU2") &&
         utf8.size() >= 2 && utf8[1] == ':') {
         // The per-workstation folder at a drive root.
         result = kv::resolve(kv::join(kv::user_cache_folder(), "Temp_DU2"), parts, 1);
@@ -256,7 +249,7 @@ std::string native_path(const std::string& winPath) {
             const std::string tail = result.substr(prog.size() + 1);
             const std::string first = tail.substr(0, tail.find('/'));
             for (const char* name : kv::kProgramFiles) {
-                if (kv::iequals(first, name)) {
+                if (rt::ascii_iequal(first, name)) {
                     result = kv::resolve(kv::user_data_folder(), kv::split_components(tail), 0);
                     break;
                 }

@@ -1,25 +1,14 @@
 #include "util/registry.h"
+#include "platform/runtime/text_case.h"
 
 #include <memory>
 
 namespace {
 
-std::string trim_blanks(const std::string& s) {
-    const size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
-std::string rtrim_blanks(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 // Trims blanks, then backslashes at the end and at the start while longer than one
 // character.
 std::string trim_subkey(const std::string& subKey) {
-    std::string s = trim_blanks(subKey);
+    std::string s = rt::alltrim(subKey);
     while (s.size() > 1 && s.back() == '\\') s.pop_back();
     while (s.size() > 1 && s.front() == '\\') s.erase(0, 1);
     return s;
@@ -75,7 +64,7 @@ std::string _REGISTRY::GETSTRING(const std::string& subKey, const std::string& n
         rc = winreg::query_value(k, name, type, data, size, kReadBuffer);
         if (rc == 0 && type == winreg::REG_SZ) {
             const size_t zero = data.find('\0');
-            result = rtrim_blanks(zero == std::string::npos ? data : data.substr(0, zero));
+            result = rt::rtrim(zero == std::string::npos ? data : data.substr(0, zero));
         }
     }
     lastError_ = rc;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/gui/text_bridge.h"
 #include "platform/runtime/cp1252.h"
 #include "platform/sys/fileio.h"
 #include "platform/sys/hostinfo.h"
@@ -151,7 +152,7 @@ bool VOCLIPBOARDCOPY(const std::string& text) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
     QClipboard* cb = QGuiApplication::clipboard();
     if (!cb) return false;
-    cb->setText(QString::fromStdU16String(cp1252::to_utf16(text)));
+    cb->setText(kvgui::qs(text));
     return true;
 }
 
@@ -161,7 +162,7 @@ std::string VOCLIPBOARDGET() {
     if (!cb) return "0";
     const QMimeData* md = cb->mimeData();
     if (!md || !md->hasText()) return "0";
-    return "1" + cp1252::from_utf16(cb->text().toStdU16String());
+    return "1" + kvgui::bs(cb->text());
 }
 
 // ---------------------------------------------------------------------------

@@ -22,7 +22,8 @@ std::function<std::vector<LoggedInUser>()> g_users_provider;
 
 const char* const kMarkerName = "CopyQrn.rgt";
 
-std::string rtrim(std::string s) {
+// A text field read back: blanks and NULs at the end go (other writers pad with NUL).
+std::string rtrim_field(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
     return s;
 }
@@ -52,7 +53,7 @@ std::vector<LoggedInUser> users_from_table() {
         if (!a->table().shared() || !a->recordLockedByOther(r)) continue;
         a->goTo(r);
         rows.push_back({hasId ? id_of(a->fieldGet("ID")) : double(r),
-                        {rtrim(text_of(a->fieldGet("USER"))), rtrim(text_of(a->fieldGet("WORKSTAT")))}});
+                        {rtrim_field(text_of(a->fieldGet("USER"))), rtrim_field(text_of(a->fieldGet("WORKSTAT")))}});
     }
     a->goTo(last + 1);  // left at its end, as the walk through the order leaves it
     std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.id < y.id; });

@@ -5,13 +5,10 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "platform/runtime/cp1252.h"
+#include "platform/gui/text_bridge.h"
 
 namespace {
-QString qs(const std::string& bytes) {
-    std::u16string u = cp1252::to_utf16(bytes);
-    return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
-}
+using kvgui::qs;
 
 int qt_flags(uint32_t format) {
     int f = 0;

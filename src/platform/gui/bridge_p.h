@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "platform/gui/text_bridge.h"
+
 class WINDOW;
 class CONTROL;
 class QWidget;
@@ -48,9 +50,6 @@ public:
 private:
     CONTROL* control_;
 };
-
-QString qs(const std::string& bytes);   // Windows-1252 to QString
-std::string bs(const QString& text);    // QString to Windows-1252
 
 const char* const kWindowProperty = "kvWindow";
 const char* const kControlProperty = "kvControl";

@@ -26,16 +26,6 @@ QEvent::Type MessageEvent::type() {
     return t;
 }
 
-QString qs(const std::string& bytes) {
-    std::u16string u = cp1252::to_utf16(bytes);
-    return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
-}
-
-std::string bs(const QString& text) {
-    return cp1252::from_utf16(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
-}
-
 bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
     WINDOW* w = window_;
     if (!w || watched != w->qwidget()) return false;

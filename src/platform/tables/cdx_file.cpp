@@ -1,4 +1,5 @@
 #include "platform/tables/cdx_file.h"
+#include "platform/runtime/text_case.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,15 +20,8 @@ constexpr unsigned char kOptUnique = 0x01, kOptFor = 0x08, kOptCompact = 0x20, k
                         kOptStructure = 0x80;
 constexpr size_t kCacheLimit = 65536;
 
-std::string upper_ascii(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
-
 std::string directory_key(std::string_view name) {
-    std::string k = upper_ascii(name);
+    std::string k = rt::ascii_upper(name);
     k.resize(kDirectoryKeyLength, ' ');
     return k;
 }
@@ -1021,7 +1015,7 @@ CdxTag* CdxFile::findTag(std::string_view upperName) {
 
 CdxTag* CdxFile::tag(std::string_view name) {
     ReadScope rs(*this);
-    return findTag(trim_name(upper_ascii(name)));
+    return findTag(trim_name(rt::ascii_upper(name)));
 }
 
 std::vector<std::string> CdxFile::tagNames() {
@@ -1034,7 +1028,7 @@ std::vector<std::string> CdxFile::tagNames() {
 namespace {
 
 void validate_def(const CdxTagDef& def, const std::string& path) {
-    const std::string name = upper_ascii(def.name);
+    const std::string name = rt::ascii_upper(def.name);
     if (name.empty() || name.size() > kDirectoryKeyLength || name.find(' ') != std::string::npos)
         throw CdxError("index " + path + ": invalid tag name '" + def.name + "'");
     if (def.keyLength < 1 || def.keyLength > kCdxMaxKeyLength)
@@ -1058,7 +1052,7 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
     validate_def(def, path_);
     if (keys.keyLength() != def.keyLength) throw std::invalid_argument("key list of another key length");
     WriteScope ws(*this);
-    const std::string name = upper_ascii(def.name);
+    const std::string name = rt::ascii_upper(def.name);
     CdxTag* t = findTag(name);
     if (t) {
         t->freeAllPages();
@@ -1261,7 +1255,7 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
 
 bool CdxFile::deleteTag(std::string_view name) {
     WriteScope ws(*this);
-    const std::string upper = trim_name(upper_ascii(name));
+    const std::string upper = trim_name(rt::ascii_upper(name));
     CdxTag* t = findTag(upper);
     if (!t) return false;
     t->freeAllPages();

@@ -1,4 +1,5 @@
 #include "platform/tables/cdx_index.h"
+#include "platform/runtime/text_case.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -36,23 +37,16 @@ CdxKeyType keyTypeOf(ExprType t) {
     }
 }
 
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
-
 // An existing file of that name in its folder, matched without regard to case.
 std::string findNoCase(const std::string& path) {
     if (::access(path.c_str(), F_OK) == 0) return path;
     const size_t slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    const std::string want = upper(slash == std::string::npos ? path : path.substr(slash + 1));
+    const std::string want = rt::ascii_upper(slash == std::string::npos ? path : path.substr(slash + 1));
     std::string found;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (dirent* e = ::readdir(d))
-            if (upper(e->d_name) == want) {
+            if (rt::ascii_upper(e->d_name) == want) {
                 found = (slash == std::string::npos ? std::string() : dir + "/") + e->d_name;
                 break;
             }
@@ -520,7 +514,7 @@ uint32_t CdxOrder::keyNo(uint32_t recno, const uint8_t* record) {
 
 std::shared_ptr<CdxIndex> cdx_open_structural(WorkArea& area) {
     for (auto& ix : CdxIndex::of(area.table()))
-        if (upper(ix->path()) == upper(CdxIndex::structuralPath(area.table().path()))) return ix;
+        if (rt::ascii_upper(ix->path()) == rt::ascii_upper(CdxIndex::structuralPath(area.table().path()))) return ix;
     const std::string path = findNoCase(CdxIndex::structuralPath(area.table().path()));
     if (path.empty()) return nullptr;
     return CdxIndex::attach(area.table(), path, false);
@@ -528,7 +522,7 @@ std::shared_ptr<CdxIndex> cdx_open_structural(WorkArea& area) {
 
 std::shared_ptr<CdxIndex> cdx_add_index(WorkArea& area, const std::string& path) {
     for (auto& ix : CdxIndex::of(area.table()))
-        if (upper(ix->path()) == upper(path)) return ix;
+        if (rt::ascii_upper(ix->path()) == rt::ascii_upper(path)) return ix;
     return CdxIndex::attach(area.table(), path, false);
 }
 
@@ -576,7 +570,7 @@ CdxTag* cdx_create_order(WorkArea& area, const std::string& path, const CdxOrder
     area.flush();
     std::shared_ptr<CdxIndex> ix;
     for (auto& i : CdxIndex::of(area.table()))
-        if (upper(i->path()) == upper(path)) ix = i;
+        if (rt::ascii_upper(i->path()) == rt::ascii_upper(path)) ix = i;
     if (!ix) ix = CdxIndex::attach(area.table(), path, true);
     return ix->createTag(orderDef, progress, step);
 }

@@ -17,6 +17,7 @@
 #include "platform/runtime/date.h"
 #include "platform/tables/fpt.h"
 #include "platform/tables/posix_io.h"
+#include "platform/runtime/text_case.h"
 
 DbfError::DbfError(std::string path, const std::string& english, std::string indonesian)
     : std::runtime_error(english + " (" + path + ")"),
@@ -50,12 +51,6 @@ using tableio::preadAll;
 using tableio::pwriteAll;
 using tableio::sysText;
 
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
-
 bool knownVersion(uint8_t v) { return v == 0x03 || v == 0x30 || v == 0x31 || v == 0x83 || v == 0xF5; }
 
 std::string folderOf(const std::string& path) {
@@ -84,12 +79,12 @@ std::string findMemoFile(const std::string& tablePath, const char* ext = ".FPT")
     struct stat st {};
     if (::stat(want.c_str(), &st) == 0) return want;
     std::string folder = folderOf(tablePath);
-    std::string name = upper(fileOf(want));
+    std::string name = rt::ascii_upper(fileOf(want));
     DIR* d = ::opendir(folder.c_str());
     if (!d) return {};
     std::string found;
     while (dirent* e = ::readdir(d)) {
-        if (upper(e->d_name) == name) {
+        if (rt::ascii_upper(e->d_name) == name) {
             found = (folder == "/" ? std::string("/") : folder + "/") + e->d_name;
             break;
         }
@@ -294,7 +289,7 @@ void DbfTable::parseHeader(const std::vector<uint8_t>& head, uint64_t fileSize) 
                                       " has an invalid name",
                                "File tabel rusak: nama field " + str(long(fields.size() + 1)) + " tidak sah");
         DbfField f;
-        f.name = upper(rawName);
+        f.name = rt::ascii_upper(rawName);
         f.type = char(d[11]);
         f.length = d[16];
         f.decimals = d[17];
@@ -568,7 +563,7 @@ int DbfTable::fieldIndex(std::string_view name) const {
         if (f.size() != name.size()) continue;
         bool eq = true;
         for (size_t k = 0; k < f.size() && eq; ++k)
-            eq = f[k] == char(std::toupper(static_cast<unsigned char>(name[k])));
+            eq = f[k] == rt::ascii_upper_char(name[k]);
         if (eq) return int(i);
     }
     return -1;
@@ -579,7 +574,7 @@ std::vector<FieldSpec> DbfTable::structure(const std::vector<std::string>& leave
     for (const DbfField& f : fields_) {
         if (f.type == '0') continue;
         bool skip = std::any_of(leaveOut.begin(), leaveOut.end(),
-                                [&](const std::string& n) { return upper(n) == f.name; });
+                                [&](const std::string& n) { return rt::ascii_upper(n) == f.name; });
         if (!skip) out.push_back({f.name, f.type, f.length, f.decimals});
     }
     return out;
@@ -992,7 +987,7 @@ void DbfTable::validateStructure(const std::string& path, const std::vector<Fiel
     std::vector<std::string> seen;
     for (size_t i = 0; i < s.size(); ++i) {
         const FieldSpec& f = s[i];
-        std::string name = upper(f.name);
+        std::string name = rt::ascii_upper(f.name);
         const std::string no = str(long(i + 1));
         if (name.empty() || name.size() > 10)
             throw DbfError(path, "Invalid field name '" + f.name + "' (field " + no + ")",
@@ -1002,7 +997,7 @@ void DbfTable::validateStructure(const std::string& path, const std::vector<Fiel
         if (!okName)
             throw DbfError(path, "Invalid field name '" + f.name + "' (field " + no + ")",
                            "Nama field tidak sah '" + f.name + "' (field " + no + ")");
-        char type = char(std::toupper(static_cast<unsigned char>(f.type)));
+        char type = rt::ascii_upper_char(f.type);
         const std::string tn(1, f.type);
         bool widthOk = true;
         switch (type) {
@@ -1047,10 +1042,10 @@ void DbfTable::create(const std::string& path, const std::vector<FieldSpec>& s) 
     int offset = 1;
     for (size_t i = 0; i < n; ++i) {
         const FieldSpec& f = s[i];
-        char type = char(std::toupper(static_cast<unsigned char>(f.type)));
+        char type = rt::ascii_upper_char(f.type);
         int len = type == 'M' ? 10 : f.length;
         uint8_t* d = head.data() + 32 + 32 * i;
-        std::string name = upper(f.name);
+        std::string name = rt::ascii_upper(f.name);
         std::memcpy(d, name.data(), name.size());
         d[11] = uint8_t(type);
         putLe32(d + 12, uint32_t(offset));

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/tables/fieldcodec.h"
+#include "platform/runtime/text_case.h"
 
 // ------------------------------------------------------------------ schema
 
@@ -611,8 +612,7 @@ WorkAreas& WorkAreas::global() {
 }
 
 WorkArea& WorkAreas::open(const std::string& path, const std::string& alias, OpenOptions options) {
-    std::string a(alias);
-    for (char& c : a) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const std::string a = rt::ascii_upper(alias);
     if (a.empty())
         throw DbfError(path, "An alias is needed to open a table", "Alias diperlukan untuk membuka tabel");
     if (find(a))

@@ -54,6 +54,7 @@ public:
     _DIALOGWINDOW(WINDOW* owner, std::string resource, bool modal = false);
     ~_DIALOGWINDOW() override;
     std::string CLASSNAME() const override { return "_DIALOGWINDOW"; }
+    bool is_program_dialog() const override { return true; }
 
     // ---- exported state ----
     bool EDITCHANGEEVENT = true;

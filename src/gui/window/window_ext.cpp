@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "gui/window/dialogwindow.h"
 #include "platform/gui/controls.h"
 #include "util/callstack.h"
 #include "util/folders.h"
@@ -13,7 +12,7 @@
 std::string REGISTRYKEY(const WINDOW& window) {
     std::string key = window.CLASSNAME();
     for (WINDOW* owner = window.OWNER(); owner; owner = owner->OWNER()) {
-        if (!dynamic_cast<_DIALOGWINDOW*>(owner)) break;
+        if (!owner->is_program_dialog()) break;
         key = owner->CLASSNAME() + "\\" + key;
     }
     return key;

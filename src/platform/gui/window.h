@@ -94,6 +94,9 @@ public:
     // The system's own upper-case name of the window's class (registry keys, NAMESYM).
     // Every concrete window class declares it with KV_WINDOW_CLASS.
     virtual std::string CLASSNAME() const { return "WINDOW"; }
+    // True for the program's own dialog windows (the dialog base of the window layer),
+    // whose registry keys nest under their owner's.
+    virtual bool is_program_dialog() const { return false; }
 
     // The Qt widget standing for this window (none before it is created).
     virtual QWidget* qwidget() const { return widget_; }

@@ -1,0 +1,47 @@
+#pragma once
+
+// Buttons: push buttons, check boxes and radio buttons.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/control.h"
+
+class QAbstractButton;
+
+class BUTTON : public TEXTCONTROL {
+public:
+    using TEXTCONTROL::TEXTCONTROL;
+    std::string CLASSNAME() const override { return "BUTTON"; }
+    QAbstractButton* button() const;
+};
+
+class PUSHBUTTON : public BUTTON {
+public:
+    PUSHBUTTON(WINDOW* owner, int id, const QRect& geometry, const std::string& text = {});
+    std::string CLASSNAME() const override { return "PUSHBUTTON"; }
+    // Enter on a focused push button presses it.
+    bool keeps_enter_key() const override { return true; }
+    void CLICK();
+};
+
+class CHECKBOX : public BUTTON {
+public:
+    CHECKBOX(WINDOW* owner, int id, const QRect& geometry, const std::string& text = {});
+    std::string CLASSNAME() const override { return "CHECKBOX"; }
+    bool CHECKED() const;
+    virtual void CHECKED(bool on);
+    Value control_value() const override { return Value(CHECKED()); }
+};
+
+class RADIOBUTTON : public BUTTON {
+public:
+    RADIOBUTTON(WINDOW* owner, int id, const QRect& geometry, const std::string& text = {});
+    std::string CLASSNAME() const override { return "RADIOBUTTON"; }
+    bool PRESSED() const;
+    virtual void PRESSED(bool on);
+    Value control_value() const override { return Value(PRESSED()); }
+    bool keeps_cursor_keys() const override { return true; }
+};

@@ -1,0 +1,28 @@
+#include "platform/gui/statics.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+#include "platform/gui/bridge_p.h"
+#include "platform/runtime/cp1252.h"
+
+using kvgui::bs;
+using kvgui::qs;
+
+// ---------------------------------------------------------------- static texts
+
+FIXEDTEXT::FIXEDTEXT(WINDOW* owner, int id, const QRect& geometry, const std::string& text)
+    : TEXTCONTROL(owner, id, geometry) {
+    auto* l = new QLabel(qs(text), owner ? owner->client_widget() : nullptr);
+    l->setFocusPolicy(Qt::NoFocus);
+    set_widget(l, geometry);
+}
+
+QLabel* FIXEDTEXT::label() const { return static_cast<QLabel*>(widget_.data()); }
+
+GROUPBOX::GROUPBOX(WINDOW* owner, int id, const QRect& geometry, const std::string& text)
+    : TEXTCONTROL(owner, id, geometry) {
+    auto* g = new QGroupBox(qs(text), owner ? owner->client_widget() : nullptr);
+    set_widget(g, geometry);
+    g->lower();
+}

@@ -1,0 +1,328 @@
+#include "platform/zip/ziparchive.h"
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace kvzip {
+
+namespace {
+
+Result fail(std::string error, std::string entry = {}) {
+    Result r;
+    r.error = std::move(error);
+    r.entry = std::move(entry);
+    return r;
+}
+
+Result success() {
+    Result r;
+    r.ok = true;
+    return r;
+}
+
+std::string errno_text(int e) { return std::strerror(e); }
+
+std::string parent_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The levels of an entry name, "/" and "\" both separating them.
+std::vector<std::string> levels_of(const std::string& name) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : name) {
+        if (c == '/' || c == '\\') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+// An existing entry of the folder whose name equals `name` without regard to ASCII
+// case (the exact spelling first); empty when none.
+std::string find_nocase(const std::string& folder, const std::string& name) {
+    struct stat st {};
+    if (::lstat((folder + "/" + name).c_str(), &st) == 0) return name;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return {};
+    std::string found;
+    while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+bool write_all(int fd, const char* data, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, data, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+struct ZipCloser {
+    void operator()(zip_t* z) const {
+        if (z) zip_discard(z);
+    }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+ZipPtr open_for_reading(const std::string& zipNative, Result& r) {
+    int err = 0;
+    zip_t* z = zip_open(zipNative.c_str(), ZIP_RDONLY, &err);
+    if (!z) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, err);
+        r = fail(std::string("cannot open the archive: ") + zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+    }
+    return ZipPtr(z);
+}
+
+bool entry_is_link(zip_t* z, zip_uint64_t index) {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attr = 0;
+    if (zip_file_get_external_attributes(z, index, 0, &opsys, &attr) != 0) return false;
+    if (opsys != ZIP_OPSYS_UNIX) return false;
+    return ((attr >> 16) & S_IFMT) == S_IFLNK;
+}
+
+}  // namespace
+
+bool entry_name_is_safe(const std::string& name) {
+    if (name.empty()) return false;
+    if (name[0] == '/' || name[0] == '\\') return false;
+    if (name.size() >= 2 && name[1] == ':') return false;  // a drive letter
+    const auto lv = levels_of(name);
+    for (size_t i = 0; i < lv.size(); ++i) {
+        const std::string& l = lv[i];
+        // A trailing separator (a folder entry) leaves one empty last level.
+        if (l.empty()) {
+            if (i + 1 == lv.size() && i > 0) continue;
+            return false;
+        }
+        if (l == "." || l == "..") return false;
+        if (l.find(':') != std::string::npos) return false;
+    }
+    return true;
+}
+
+bool sync_folder(const std::string& folderNative) {
+    const int fd = ::open(folderNative.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool sync_file(const std::string& fileNative) {
+    const int fd = ::open(fileNative.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+Result compress(const std::string& zipNative, const std::vector<Source>& files, const Progress& progress) {
+    if (files.empty()) return fail("no file to compress");
+    for (const auto& f : files) {
+        if (!entry_name_is_safe(f.entryName)) return fail("unsafe entry name", f.entryName);
+        struct stat st {};
+        if (::stat(f.nativePath.c_str(), &st) != 0) return fail("cannot read: " + errno_text(errno), f.nativePath);
+        if (!S_ISREG(st.st_mode)) return fail("not a file", f.nativePath);
+    }
+    const std::string temp = parent_of(zipNative) + "/." + base_of(zipNative) + ".part" + std::to_string(::getpid());
+    ::unlink(temp.c_str());
+    int err = 0;
+    zip_t* z = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!z) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, err);
+        Result r = fail(std::string("cannot create the archive: ") + zip_error_strerror(&ze), zipNative);
+        zip_error_fini(&ze);
+        return r;
+    }
+    for (const auto& f : files) {
+        zip_source_t* src = zip_source_file(z, f.nativePath.c_str(), 0, -1);
+        if (!src) {
+            Result r = fail(std::string("cannot read: ") + zip_strerror(z), f.nativePath);
+            zip_discard(z);
+            ::unlink(temp.c_str());
+            return r;
+        }
+        std::string name = f.entryName;
+        for (char& c : name)
+            if (c == '\\') c = '/';
+        if (zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) < 0) {
+            zip_source_free(src);
+            Result r = fail(std::string("cannot add: ") + zip_strerror(z), f.entryName);
+            zip_discard(z);
+            ::unlink(temp.c_str());
+            return r;
+        }
+    }
+    // libzip reads the sources while it writes the archive, at the close.
+    if (zip_close(z) != 0) {
+        Result r = fail(std::string("cannot write the archive: ") + zip_strerror(z), zipNative);
+        zip_discard(z);
+        ::unlink(temp.c_str());
+        return r;
+    }
+    if (progress) progress(files.size(), files.size());
+    if (!sync_file(temp)) {
+        const int e = errno;
+        ::unlink(temp.c_str());
+        return fail("cannot flush the archive: " + errno_text(e), zipNative);
+    }
+    if (::rename(temp.c_str(), zipNative.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(temp.c_str());
+        return fail("cannot replace the archive: " + errno_text(e), zipNative);
+    }
+    sync_folder(parent_of(zipNative));
+    return success();
+}
+
+Result list(const std::string& zipNative, std::vector<std::string>& names) {
+    names.clear();
+    Result r;
+    ZipPtr z = open_for_reading(zipNative, r);
+    if (!z) return r;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* name = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        names.push_back(name ? name : "");
+    }
+    return success();
+}
+
+Result extract_all(const std::string& zipNative, const std::string& targetNative, const Progress& progress) {
+    Result r;
+    ZipPtr z = open_for_reading(zipNative, r);
+    if (!z) return r;
+    struct stat tst {};
+    if (::stat(targetNative.c_str(), &tst) != 0 || !S_ISDIR(tst.st_mode))
+        return fail("the target folder does not exist", targetNative);
+
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    // Every entry is checked before anything is written.
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* raw = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        const std::string name = raw ? raw : "";
+        if (!entry_name_is_safe(name)) return fail("entry outside the target folder", name);
+        if (entry_is_link(z.get(), static_cast<zip_uint64_t>(i))) return fail("entry is a link", name);
+    }
+
+    std::vector<std::string> touchedFolders;
+    const size_t total = static_cast<size_t>(n);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const auto idx = static_cast<zip_uint64_t>(i);
+        const std::string name = zip_get_name(z.get(), idx, ZIP_FL_ENC_RAW);
+        auto lv = levels_of(name);
+        const bool isFolder = lv.back().empty();
+        if (isFolder) lv.pop_back();
+        // Walk (and make) the folder levels; an existing level must be a real folder.
+        std::string folder = targetNative;
+        const size_t folderLevels = isFolder ? lv.size() : lv.size() - 1;
+        for (size_t k = 0; k < folderLevels; ++k) {
+            std::string existing = find_nocase(folder, lv[k]);
+            const std::string next = folder + "/" + (existing.empty() ? lv[k] : existing);
+            struct stat st {};
+            if (::lstat(next.c_str(), &st) == 0) {
+                if (!S_ISDIR(st.st_mode)) return fail("a level of the entry is not a folder", name);
+            } else if (::mkdir(next.c_str(), 0777) != 0) {
+                return fail("cannot make the folder: " + errno_text(errno), name);
+            }
+            folder = next;
+        }
+        if (isFolder) {
+            if (progress) progress(static_cast<size_t>(i) + 1, total);
+            continue;
+        }
+        const std::string existing = find_nocase(folder, lv.back());
+        const std::string target = folder + "/" + (existing.empty() ? lv.back() : existing);
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return fail("a folder stands where the entry goes", name);
+
+        const std::string temp = folder + "/." + lv.back() + ".unz" + std::to_string(::getpid());
+        zip_file_t* zf = zip_fopen_index(z.get(), idx, 0);
+        if (!zf) return fail(std::string("cannot read the entry: ") + zip_strerror(z.get()), name);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            const int e = errno;
+            zip_fclose(zf);
+            return fail("cannot write: " + errno_text(e), name);
+        }
+        char buf[65536];
+        bool ok = true;
+        std::string why;
+        for (;;) {
+            const zip_int64_t got = zip_fread(zf, buf, sizeof buf);
+            if (got < 0) {
+                ok = false;
+                why = std::string("damaged entry: ") + zip_file_strerror(zf);
+                break;
+            }
+            if (got == 0) break;
+            if (!write_all(fd, buf, static_cast<size_t>(got))) {
+                ok = false;
+                why = "cannot write: " + errno_text(errno);
+                break;
+            }
+        }
+        zip_fclose(zf);
+        if (ok && ::fsync(fd) != 0) {
+            ok = false;
+            why = "cannot flush: " + errno_text(errno);
+        }
+        ::close(fd);
+        if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+            ok = false;
+            why = "cannot replace: " + errno_text(errno);
+        }
+        if (!ok) {
+            ::unlink(temp.c_str());
+            return fail(why, name);
+        }
+        bool seen = false;
+        for (const auto& f : touchedFolders) seen = seen || f == folder;
+        if (!seen) touchedFolders.push_back(folder);
+        if (progress) progress(static_cast<size_t>(i) + 1, total);
+    }
+    for (const auto& f : touchedFolders) sync_folder(f);
+    return success();
+}
+
+}  // namespace kvzip

@@ -1,5 +1,7 @@
 #include "platform/gui/control.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -9,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPainter>
+#include <QPen>
 #include <QStyle>
 
 #include "platform/gui/appkeys.h"
@@ -160,6 +164,92 @@ bool CONTROL::HASSTYLE(uint32_t mask) const { return static_cast<int32_t>(STYLE(
 bool CONTROL::HASSTYLEEX(uint32_t mask) const { return static_cast<int32_t>(EXSTYLE() & mask) > 0; }
 
 void CONTROL::REDRAWCONTROL(bool) { if (widget_) widget_->update(); }
+
+std::string CONTROL::TOOLTIPTEXT() const { return widget_ ? bs(widget_->toolTip()) : std::string(); }
+void CONTROL::TOOLTIPTEXT(const std::string& text) {
+    if (widget_) widget_->setToolTip(qs(text));
+}
+
+void CONTROL::CHANGEPOSITION(CONTROL* other) {
+    if (!other || other == this) return;
+    QPoint mine = ORIGIN();
+    ORIGIN(other->ORIGIN());
+    other->ORIGIN(mine);
+    if (widget_ && other->widget_) {
+        QWidget::setTabOrder(other->widget_, widget_);
+        widget_->stackUnder(other->widget_);
+    }
+    if (owner_) {
+        auto& list = owner_->controls_;
+        auto me = std::find(list.begin(), list.end(), this);
+        if (me != list.end()) list.erase(me);
+        auto it = std::find(list.begin(), list.end(), other);
+        list.insert(it == list.end() ? it : it + 1, this);
+    }
+}
+
+namespace {
+Value neutral_of(const Value& v) {
+    switch (v.type()) {
+    case Value::Type::Text: return Value(std::string());
+    case Value::Type::Date: return Value(Date());
+    case Value::Type::Logical: return Value(false);
+    default: return Value(0);
+    }
+}
+}  // namespace
+
+Value CONTROL::VALUEONSTATE() const {
+    Value v = control_value();
+    return ISENABLE() ? v : neutral_of(v);
+}
+
+Value CONTROL::VALUEONSTATEEX() const {
+    Value v = control_value();
+    return ISVISIBLE() && ISENABLE() ? v : neutral_of(v);
+}
+
+bool CONTROL::OWNEROK() const {
+    return !(owner_ && owner_->is_program_dialog() && owner_->ENDWINDOW());
+}
+
+bool CONTROL::ISGOTFOCUS() const {
+    return widget_ && QApplication::focusWidget() == widget_.data();
+}
+
+void CONTROL::DRAWTEXTCONTROL(QPainter& painter, const QRect& rect, bool enabled, bool readOnly,
+                              bool bottomLine) const {
+    QColor ground;
+    if (background_set_ && background_.color()) ground = background_.color()->qcolor();
+    else if (background_set_) ground = QColor();
+    else ground = COLOR::from_colorref(system_colorref(enabled && !readOnly ? syscolor::WINDOW
+                                                                            : syscolor::BTNFACE)).qcolor();
+    painter.save();
+    if (bottomLine) {
+        if (ground.isValid()) painter.fillRect(rect, ground);
+        if (enabled) {
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+        }
+    } else if (enabled) {
+        if (ground.isValid()) painter.fillRect(rect, ground);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    } else if (ground.isValid()) {
+        painter.fillRect(rect, ground);
+    }
+    painter.restore();
+}
+
+void CONTROL::DRAWTEXTDISABLE(QPainter& painter, const QRect& rect, const std::string& text, int flags) {
+    painter.save();
+    painter.setPen(COLOR::from_colorref(system_colorref(syscolor::BTNHIGHLIGHT)).qcolor());
+    painter.drawText(rect.translated(1, 1), flags | Qt::TextShowMnemonic, qs(text));
+    painter.setPen(COLOR::from_colorref(system_colorref(syscolor::GRAYTEXT)).qcolor());
+    painter.drawText(rect, flags | Qt::TextShowMnemonic, qs(text));
+    painter.restore();
+}
 
 void CONTROL::BACKGROUND(const BRUSH& brush) {
     background_ = brush;

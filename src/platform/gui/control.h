@@ -23,6 +23,7 @@
 #include "platform/runtime/value.h"
 
 class QWidget;
+class QPainter;
 namespace kvgui { class ControlBridge; }
 
 // Dialog units to pixels (the dialog font of the original: 4 horizontal units per
@@ -75,6 +76,35 @@ public:
 
     // REDRAWCONTROL: invalidates the whole control.
     void REDRAWCONTROL(bool erase = false);
+
+    // ---- what the program adds to every control ----
+    // The control's tool tip (the platform's TOOLTIPTEXT); subclasses may replace what
+    // is assigned.
+    std::string TOOLTIPTEXT() const;
+    virtual void TOOLTIPTEXT(const std::string& text);
+    // CHANGEPOSITION: exchanges the two controls' origins and puts this control right
+    // after the other in the window order (which is the tab order).
+    void CHANGEPOSITION(CONTROL* other);
+    // VALUEONSTATE: the value while enabled, else the neutral value of its type (empty
+    // text, empty date, FALSE, else 0). VALUEONSTATEEX: the same, also neutral while
+    // hidden.
+    Value VALUEONSTATE() const;
+    Value VALUEONSTATEEX() const;
+    void SHOWORHIDE(bool show) { show ? SHOW() : HIDE(); }
+    // OWNEROK: FALSE only when the owner is a program dialog that has ended.
+    bool OWNEROK() const;
+    // ISGOTFOCUS: the focus widget is the control's own widget.
+    bool ISGOTFOCUS() const;
+    // DRAWTEXTCONTROL: ground and border of a self-painted text control: the
+    // BACKGROUND brush when set, else the window colour (enabled and not read-only) or
+    // the button face; with lBottomLine the ground and, when enabled, a black line along
+    // the bottom; without it a black frame around the ground when enabled.
+    void DRAWTEXTCONTROL(QPainter& painter, const QRect& rect, bool enabled, bool readOnly,
+                         bool bottomLine) const;
+    // DRAWTEXTDISABLE: the text embossed, in the highlight colour one pixel right and
+    // down, then in the grey-text colour at the rectangle (flags: Qt alignment and text
+    // flags; "&" marks the hot key).
+    static void DRAWTEXTDISABLE(QPainter& painter, const QRect& rect, const std::string& text, int flags);
 
     const BRUSH& BACKGROUND() const { return background_; }
     virtual void BACKGROUND(const BRUSH& brush);

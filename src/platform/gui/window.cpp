@@ -301,7 +301,8 @@ intptr_t WINDOW::dispatch_command(Event& event) {
     ce.window = this;
     uint32_t code = event.code();
     if (!event.control) {
-        if (code == nc::MENU || code == 0) {
+        // A menu item (0) or an accelerator key (1).
+        if (code == nc::MENU || code == 0 || code == 1) {
             ce.menu_id = static_cast<uint32_t>(event.wParam & 0xFFFF);
             MENUCOMMAND(ce);
         }

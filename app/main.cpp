@@ -1,13 +1,31 @@
-#include <QLabel>
-#include <QMainWindow>
+#include <cstring>
+#include <iostream>
 
-#include "app/startup.h"
+#include "app/appstart.h"
+#include "app/shellcommands.h"
+#include "app/shellwindow.h"
 #include "gui/window/errorwindow.h"
 #include "platform/gui/appkeys.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
 
+namespace {
+
+// Each window's part of the program registers here the commands of the main menu that
+// open its windows (SHELLCOMMANDREGISTER); the shell registers its own.
+void register_window_commands() {
+    shell_commands_register();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // "--list-missing-commands": the menu commands that have no window yet, one a line.
+    if (argc > 1 && std::strcmp(argv[1], "--list-missing-commands") == 0) {
+        register_window_commands();
+        for (const std::string& name : SHELLCOMMANDSMISSING()) std::cout << name << '\n';
+        return 0;
+    }
     // Exceptions that escape an event handler go to the error handler; the
     // program's orderly end leaves the event loops.
     ErrorGuardApplication app(argc, argv);
@@ -16,14 +34,7 @@ int main(int argc, char** argv) {
     // The system's key rules in front of Qt's, and the error window the error handler opens.
     appkeys::install();
     install_error_window();
-    return run_guarded([&] {
-        // Language, names, registry objects, number and date texts, table switches.
-        app_start_settings();
-        QMainWindow w;
-        w.setWindowTitle("NOLK");
-        w.setCentralWidget(new QLabel("NOLK"));
-        w.resize(1024, 700);
-        w.show();
-        return app.exec();
-    });
+    register_window_commands();
+    // The start values and checks, the main menu and the shell, then the event loop.
+    return run_guarded([&] { return START(); });
 }

@@ -1,0 +1,196 @@
+// The main menu: captions in both languages, the period and inventory items, the
+// tool bar and the accelerators; the menu rights from a rights string; the allowed
+// account list.
+
+#include <gtest/gtest.h>
+
+#include "app/menurights.h"
+#include "app/startmenu.h"
+#include "db/dbkontro.h"
+#include "shell_fixture.h"
+
+namespace {
+
+struct CaptionCase {
+    int language;
+    int id;
+    const char* caption;
+};
+
+}  // namespace
+
+TEST_F(ShellTest, MenuCaptionsFollowTheLanguageOfTheBuild) {
+    const CaptionCase cases[] = {
+        {2, 30258, "Application"},
+        {1, 30258, "Aplikasi"},
+        {2, 30274, "Chart Of Account\tF4"},
+        {1, 30274, "Kode Perkiraan\tF4"},
+        {2, 30341, "Help Index"},
+        {1, 30341, "Help atau Bantuan"},
+        {1, 30259, "User Profile"},
+        {2, 30270, "Log Off\tAlt+F10"},
+        {1, 30271, "Exit\tAlt+F4"},
+        {1, 30348, "Download Team Viewer"},
+        {2, 30318, "Report in 12 (Twelve) Months"},
+        {1, 30312, "Proses Laporan\tF9"},
+        {2, 30285, "Go to Account: January "},  // no settings yet: no year
+        {1, 30296, "Masuk ke Pembukuan: Desember "},
+        {2, 30283, "Back to Year of Account: "},
+        {2, 30305, "Inventories Value"},
+        {1, 30305, "Saldo Persediaan"},
+    };
+    for (const CaptionCase& c : cases) {
+        LANGUAGESET(c.language);
+        STARTMENU menu;
+        EXPECT_EQ(menu.CAPTION(c.id), c.caption) << c.id << " language " << c.language;
+    }
+}
+
+TEST_F(ShellTest, PeriodItemsCarryTheActiveYearAndInventoryItemItsFlag) {
+    auto k = std::make_unique<DBKONTRO>(DBKONTRO::Unloaded{});
+    k->WAKTIFTAHUN = 2024;
+    k->LPERSBULANAN = false;
+    auto previous = dbkontro_install(std::move(k));
+    LANGUAGESET(2);
+    {
+        STARTMENU menu;
+        EXPECT_EQ(menu.CAPTION(30283), "Back to Year of Account: 2023");
+        EXPECT_EQ(menu.CAPTION(30287), "Go to Account: March 2024");
+        EXPECT_EQ(menu.CAPTION(30298), "Go to Year of Account: 2025");
+        EXPECT_EQ(menu.NAMEOF(30295), "SISTEMSETUP_MASUKNOPEMBER");
+        EXPECT_EQ(menu.CAPTION(30305), "---");
+        EXPECT_EQ(menu.TOOLBARTIP(30305), "---");
+    }
+    dbkontro_install(std::move(previous));
+}
+
+TEST_F(ShellTest, ToolBarStartsDisabledAndTipsAreTheItemCaptions) {
+    LANGUAGESET(2);
+    STARTMENU menu;
+    const int ids[] = {30271, 30265, 30274, 30277, 30304, 30305, 30307, 30310, 30312, 30320, 30321};
+    for (int id : ids) {
+        EXPECT_FALSE(menu.TOOLBARENABLED(id)) << id;
+        EXPECT_EQ(menu.TOOLBARTIP(id), menu.CAPTION(id)) << id;
+    }
+    menu.TOOLBARENABLEALL();
+    for (int id : ids) EXPECT_TRUE(menu.TOOLBARENABLED(id)) << id;
+}
+
+TEST_F(ShellTest, AcceleratorTableNamesTheKeyedCommands) {
+    STARTMENU menu;
+    std::map<QString, std::string> got;
+    for (const MENUACCELERATOR& a : MAINMENU_ACCELERATOR()) got[a.key.toString()] = menu.NAMEOF(a.id);
+    EXPECT_EQ(got[QStringLiteral("Alt+F10")], "MENU_LOGOFF");
+    EXPECT_EQ(got[QStringLiteral("Alt+F4")], "MENU_EXIT");
+    EXPECT_EQ(got[QStringLiteral("F4")], "SISTEMSETUP_KODEPERKIRAAN");
+    EXPECT_EQ(got[QStringLiteral("F7")], "JURNAL_JURNAL");
+    EXPECT_EQ(got[QStringLiteral("F8")], "JURNAL_BUKUBESAR");
+    EXPECT_EQ(got[QStringLiteral("Ctrl+F8")], "JURNAL_ARUSKAS");
+    EXPECT_EQ(got[QStringLiteral("F9")], "JURNAL_LAPORAN");
+    EXPECT_EQ(got[QStringLiteral("F5")], "PAJAK_KARYAWAN");
+    EXPECT_EQ(got[QStringLiteral("F6")], "PAJAK_GAJIAN");
+    EXPECT_EQ(got.size(), 9u);
+}
+
+// ---------------------------------------------------------------- rights
+
+namespace {
+std::string rights_with(std::initializer_list<int> positions) {
+    std::string r(31, '0');
+    for (int p : positions) r[static_cast<size_t>(p - 1)] = '1';
+    return r;
+}
+}  // namespace
+
+TEST_F(ShellTest, OnlyJournalRightGreysEveryOtherGuardedItemInBothLanguages) {
+    for (int language : {1, 2}) {
+        LANGUAGESET(language);
+        STARTMENU menu;
+        MENURIGHTSAPPLY(menu, rights_with({18}), false);
+        EXPECT_TRUE(menu.ISENABLED(30304));
+        for (int id : {30259, 30262, 30264, 30265, 30267, 30268, 30273, 30274, 30276, 30277, 30279, 30281,
+                       30300, 30302, 30307, 30308, 30310, 30311, 30312, 30313, 30318, 30320, 30321, 30324,
+                       30325, 30326, 30329, 30330, 30332, 30333, 30335, 30338, 30339})
+            EXPECT_FALSE(menu.ISENABLED(id)) << id << " language " << language;
+        for (int id : {30270, 30271, 30322, 30327, 30336, 30343, 30344, 30346, 30348, 30350})
+            EXPECT_TRUE(menu.ISENABLED(id)) << id;
+        EXPECT_FALSE(menu.ISENABLED(30341));  // no help page
+    }
+}
+
+TEST_F(ShellTest, EitherOfTwoRightsEnablesAnItem) {
+    struct Case {
+        int right;
+        int item;
+    } cases[] = {{4, 30265}, {5, 30265}, {8, 30273}, {9, 30273}, {10, 30274}, {11, 30274}, {22, 30310}, {22, 30311}};
+    for (const Case& c : cases) {
+        STARTMENU menu;
+        MENURIGHTSAPPLY(menu, rights_with({c.right}), true);
+        EXPECT_TRUE(menu.ISENABLED(c.item)) << "right " << c.right << " item " << c.item;
+        EXPECT_TRUE(menu.ISENABLED(30341));
+    }
+}
+
+TEST_F(ShellTest, FewerRightsAfterAnotherLoginGreyWhatTheNewUserLacks) {
+    STARTMENU menu;
+    MENURIGHTSAPPLY(menu, all_rights(), true);
+    EXPECT_TRUE(menu.ISENABLED(30259));
+    MENURIGHTSAPPLY(menu, rights_with({18}), true);
+    EXPECT_FALSE(menu.ISENABLED(30259));
+    EXPECT_FALSE(menu.ISENABLED(30274));
+}
+
+TEST_F(ShellTest, PeriodItemsFollowActiveMonthStartMonthAndRight16) {
+    DBKONTRO k{DBKONTRO::Unloaded{}};
+    k.WAKTIFTAHUN = 2024;
+    k.WAKTIFBULAN = 5;
+    k.WSTARTBULAN = 4;
+    k.LPROTECT = true;
+    STARTMENU menu;
+    LOADSECLEVELEX(menu, rights_with({16}), &k, false);
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(menu.ISENABLED(30284 + m), m >= 4 && m != 5) << "month " << m;
+    EXPECT_FALSE(menu.ISENABLED(30298));
+    EXPECT_FALSE(menu.ISENABLED(30283));
+    EXPECT_TRUE(menu.ISCHECKED(30300));
+
+    k.WAKTIFBULAN = 12;
+    k.LPROTECT = false;
+    LOADSECLEVELEX(menu, rights_with({16}), &k, true);
+    EXPECT_TRUE(menu.ISENABLED(30298));
+    EXPECT_FALSE(menu.ISENABLED(30296));
+    EXPECT_TRUE(menu.ISENABLED(30283));
+    EXPECT_FALSE(menu.ISCHECKED(30300));
+
+    LOADSECLEVELEX(menu, rights_with({18}), &k, true);
+    for (int id = 30283; id <= 30298; ++id)
+        if (menu.HASITEM(id)) EXPECT_FALSE(menu.ISENABLED(id)) << id;
+}
+
+TEST_F(ShellTest, InventoryItemNeedsRight19AndTheMonthlyFlag) {
+    DBKONTRO k{DBKONTRO::Unloaded{}};
+    STARTMENU menu;
+    k.LPERSBULANAN = false;
+    LOADSECLEVELEX2(menu, rights_with({19}), &k);
+    EXPECT_FALSE(menu.ISENABLED(30305));
+    k.LPERSBULANAN = true;
+    LOADSECLEVELEX2(menu, rights_with({19}), &k);
+    EXPECT_TRUE(menu.ISENABLED(30305));
+    LOADSECLEVELEX2(menu, rights_with({18}), &k);
+    EXPECT_FALSE(menu.ISENABLED(30305));
+}
+
+TEST(MenuRights, AllowedAccountsAreTheNumbersClosedBySemicolons) {
+    EXPECT_EQ(securityperkir_plain("12;40;7;"), (std::vector<long long>{12, 40, 7}));
+    EXPECT_EQ(securityperkir_plain("  12;40  "), (std::vector<long long>{12}));
+    EXPECT_EQ(securityperkir_plain("x;5;"), (std::vector<long long>{0, 5}));
+    EXPECT_TRUE(securityperkir_plain("").empty());
+    EXPECT_TRUE(securityperkir_plain("   ").empty());
+}
+
+TEST(MenuRights, RightPositionsAreOneBasedAndShortStringsGrantNothingBeyond) {
+    EXPECT_TRUE(MENURIGHT("1", 1));
+    EXPECT_FALSE(MENURIGHT("1", 2));
+    EXPECT_FALSE(MENURIGHT("01", 1));
+    EXPECT_TRUE(MENURIGHT("01", 2));
+    EXPECT_FALSE(MENURIGHT("1", 0));
+}

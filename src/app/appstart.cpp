@@ -86,9 +86,7 @@ bool APPSTARTINIT(const OBJECT* owner) {
     const uint32_t type = g_drive_probe ? g_drive_probe(native) : hostinfo::drive_type(native);
     const bool network = folder.rfind("\\\\", 0) == 0 || type == hostinfo::DRIVE_REMOTE;
     if (!network) return true;
-    const QString help = QString::fromStdString(HELPTOPICPATH("6002"));
-    if (QFileInfo(help).isFile() && QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    HTMLHELP()->SHOW("6002");
     BOXERROR(owner, startinit_network_text());
     return false;
 }

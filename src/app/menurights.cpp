@@ -2,6 +2,11 @@
 
 #include <cstdlib>
 
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUrl>
+
 #include "app/startmenu.h"
 #include "db/dbkontro.h"
 #include "db/initdbtable.h"
@@ -9,6 +14,7 @@
 
 namespace {
 std::vector<long long> g_allowed;
+std::function<bool(const std::string&)> g_viewer;
 
 struct RightRule {
     std::vector<int> ids;
@@ -99,3 +105,17 @@ std::string HELPINDEXPATH() { return HELPTOPICPATH("index"); }
 std::string HELPTOPICPATH(const std::string& topic) {
     return kv::program_folder_native() + "/Help/" + topic + ".html";
 }
+
+bool HTMLHELPDISPLAY::SHOW(const std::string& topic) {
+    const std::string page = HELPTOPICPATH(topic);
+    if (!QFileInfo(QString::fromStdString(page)).isFile()) return false;
+    if (g_viewer) return g_viewer(page);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
+}
+
+HTMLHELPDISPLAY* HTMLHELP() {
+    static HTMLHELPDISPLAY help;
+    return &help;
+}
+
+void htmlhelp_viewer_for_tests(std::function<bool(const std::string&)> viewer) { g_viewer = std::move(viewer); }

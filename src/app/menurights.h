@@ -6,8 +6,11 @@
 // rights again when they run.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/gui/window.h"
 
 class DBKONTRO;
 class STARTMENU;
@@ -41,3 +44,14 @@ void ALLOWEDACCOUNTSSET(std::vector<long long> ids);
 // and the page of a topic.
 std::string HELPINDEXPATH();
 std::string HELPTOPICPATH(const std::string& topic);
+
+// The help display: a topic is the page "<topic>.html" of the help folder, opened with
+// the desktop's viewer. FALSE when the page does not exist.
+class HTMLHELPDISPLAY : public HELPDISPLAY {
+public:
+    bool SHOW(const std::string& topic) override;
+};
+// The program's one help display.
+HTMLHELPDISPLAY* HTMLHELP();
+// Tests: replaces the viewer (native page path -> shown).
+void htmlhelp_viewer_for_tests(std::function<bool(const std::string&)> viewer);

@@ -361,7 +361,10 @@ void STARTSHELLWINDOW::INITPRE() {
 }
 
 bool STARTSHELLWINDOW::SYSTEMINITIALIZE() {
-    return shell_hooks().SYSTEMINITIALIZE ? shell_hooks().SYSTEMINITIALIZE(*this) : true;
+    if (shell_hooks().SYSTEMINITIALIZE) return shell_hooks().SYSTEMINITIALIZE(*this);
+    // Without the opening sequence: the help display it would set up, and nothing else.
+    HELPDISPLAY(HTMLHELP());
+    return true;
 }
 
 bool STARTSHELLWINDOW::LOGINDIALOG() { return shell_hooks().LOGIN ? shell_hooks().LOGIN(*this) : true; }
@@ -417,10 +420,7 @@ void STARTSHELLWINDOW::JURNAL_LAPORAN() {
 }
 
 void STARTSHELLWINDOW::HELP_BANTUAN() {
-    // Topic 888, else the index page.
-    QString page = QString::fromStdString(HELPTOPICPATH("888"));
-    if (!QFileInfo(page).isFile()) page = QString::fromStdString(HELPINDEXPATH());
-    if (QFileInfo(page).isFile()) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    if (::HELPDISPLAY* help = HELPDISPLAY()) help->SHOW("888");
 }
 
 void shell_commands_register() {

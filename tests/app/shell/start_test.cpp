@@ -7,6 +7,7 @@
 #include <QProgressBar>
 
 #include "app/appstart.h"
+#include "app/menurights.h"
 #include "app/utilwindows.h"
 #include "db/dbprogress.h"
 #include "platform/sys/hostinfo.h"
@@ -175,4 +176,56 @@ TEST_F(StartTest, ErrorCollectorShowsEverythingOnceAndNamesTheFirstControl) {
     EXPECT_EQ(rec.boxes[0].text, "Kode kosong\r\nNama kosong");
     EXPECT_EQ(rec.boxes[0].caption, "NOLK");
     dlg->ENDDIALOG(0);
+}
+
+#include "db/dbindex.h"
+#include "db/initdb_tables.h"
+#include "db/initdbtable.h"
+
+TEST_F(StartTest, IndexWindowBuildsTheAddedTableAndClosesWhenDone) {
+    LANGUAGESET(2);
+    const std::string native = QDir(tmp.path()).absolutePath().toStdString();
+    const std::string folder = windows_path(native);
+    auto def = INITDB_CREATE("G_DIVISI");
+    DbfTable::create(native + "/G_DIVISI.DU2", INITDBFIELDSPECS(def->TABLESTRUCT()));
+    auto w = make_window<WININDEXES>(nullptr, false);
+    w->DIRDB(folder);
+    auto entry = INDEXFILEMAKE("G_DIVISI", folder, DBINDEX());
+    ASSERT_TRUE(entry.has_value());
+    ASSERT_TRUE(w->ADDINDEX(*entry));
+    w->SHOW();
+    QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    dir.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(w->qwidget()->grab().save(dir.filePath(QStringLiteral("winindexes.png")), "PNG"));
+    w->BUTTONSTART();
+    settle();
+    EXPECT_TRUE(w->ENDDIALOG());
+    EXPECT_TRUE(w->ENGINE().SUCCEEDED());
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(native + "/G_DIVISI.CDX")));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(native + "/" + FILEIDXNAME)));
+    EXPECT_NE(w->ODCFILE->CAPTION().find("G_DIVISI"), std::string::npos) << w->ODCFILE->CAPTION();
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_F(StartTest, HelpItemFollowsTheHelpPageAndShowsTopic888) {
+    kv::set_program_folder_native(tmp.path().toStdString());
+    std::vector<std::string> shown;
+    htmlhelp_viewer_for_tests([&](const std::string& page) {
+        shown.push_back(page);
+        return true;
+    });
+    STARTSHELLWINDOW& s = open_shell();
+    s.LOADSECLEVEL();
+    EXPECT_FALSE(s.MENU()->ISENABLED(30341));
+    QDir(tmp.path()).mkdir(QStringLiteral("Help"));
+    for (const char* page : {"Help/index.html", "Help/888.html"}) {
+        QFile f(tmp.filePath(QString::fromLatin1(page)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    s.LOADSECLEVEL();
+    EXPECT_TRUE(s.MENU()->ISENABLED(30341));
+    s.COMMANDFROMEVENT(30341);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], tmp.path().toStdString() + "/Help/888.html");
+    htmlhelp_viewer_for_tests(nullptr);
 }

@@ -23,6 +23,13 @@ PUSHBUTTON::PUSHBUTTON(WINDOW* owner, int id, const QRect& geometry, const std::
     QObject::connect(b, &QPushButton::clicked, b, [this] { notify_owner(nc::BN_CLICKED); });
 }
 
+PUSHBUTTON::PUSHBUTTON(WINDOW* owner, int id, const QRect& geometry, QPushButton* b, const std::string& text)
+    : BUTTON(owner, id, geometry) {
+    b->setText(qs(text));
+    set_widget(b, geometry);
+    QObject::connect(b, &QPushButton::clicked, b, [this] { notify_owner(nc::BN_CLICKED); });
+}
+
 void PUSHBUTTON::CLICK() { if (widget_) button()->click(); }
 
 CHECKBOX::CHECKBOX(WINDOW* owner, int id, const QRect& geometry, const std::string& text)

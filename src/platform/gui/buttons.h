@@ -10,6 +10,7 @@
 #include "platform/gui/control.h"
 
 class QAbstractButton;
+class QPushButton;
 
 class BUTTON : public TEXTCONTROL {
 public:
@@ -25,6 +26,11 @@ public:
     // Enter on a focused push button presses it.
     bool keeps_enter_key() const override { return true; }
     void CLICK();
+
+protected:
+    // For push buttons that paint themselves: the subclass makes the widget (a
+    // QPushButton subclass on the owner's client widget) and hands it here.
+    PUSHBUTTON(WINDOW* owner, int id, const QRect& geometry, QPushButton* widget, const std::string& text);
 };
 
 class CHECKBOX : public BUTTON {

@@ -48,6 +48,23 @@ uint32_t system_colorref(int index) {
     }
 }
 
+QBrush BRUSH::qbrush() const {
+    if (!color_) return QBrush(Qt::NoBrush);
+    Qt::BrushStyle style = Qt::SolidPattern;
+    if (hatch_) {
+        switch (*hatch_) {
+        case hs::HORIZONTAL: style = Qt::HorPattern; break;
+        case hs::VERTICAL: style = Qt::VerPattern; break;
+        case hs::FDIAGONAL: style = Qt::FDiagPattern; break;
+        case hs::BDIAGONAL: style = Qt::BDiagPattern; break;
+        case hs::CROSS: style = Qt::CrossPattern; break;
+        case hs::DIAGCROSS: style = Qt::DiagCrossPattern; break;
+        default: break;
+        }
+    }
+    return QBrush(color_->qcolor(), style);
+}
+
 SYSTEMCOLOR::SYSTEMCOLOR(int index) : COLOR(COLOR::from_colorref(system_colorref(index))) {}
 
 bool STANDARDCOLORDIALOG::SHOW() {

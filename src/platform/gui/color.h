@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include <QBrush>
 #include <QColor>
 
 #include "platform/runtime/object.h"
@@ -50,17 +51,28 @@ public:
     explicit SYSTEMCOLOR(int index);
 };
 
-// A solid brush of one colour, or the null brush (paints nothing).
+// Hatch styles of a brush (the Windows HS_ numbers).
+namespace hs {
+constexpr int HORIZONTAL = 0, VERTICAL = 1, FDIAGONAL = 2, BDIAGONAL = 3, CROSS = 4, DIAGCROSS = 5;
+}
+
+// A brush of one colour, solid or hatched, or the null brush (paints nothing).
 class BRUSH : public OBJECT {
 public:
     BRUSH() = default;  // the null brush
     explicit BRUSH(const COLOR& color) : color_(color) {}
+    // A hatched brush (hs:: style); no style: solid.
+    BRUSH(const COLOR& color, std::optional<int> hatch) : color_(color), hatch_(hatch) {}
     static BRUSH null_brush() { return BRUSH(); }
     bool is_null() const { return !color_.has_value(); }
     const std::optional<COLOR>& color() const { return color_; }
+    const std::optional<int>& HATCHSTYLE() const { return hatch_; }
+    // The Qt brush that paints like it (Qt::NoBrush for the null brush).
+    QBrush qbrush() const;
 
 private:
     std::optional<COLOR> color_;
+    std::optional<int> hatch_;
 };
 
 // The standard colour dialog; after SHOW it holds the picked colour.

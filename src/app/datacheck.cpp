@@ -1,0 +1,207 @@
+#include "app/datacheck.h"
+
+#include <memory>
+
+#include "db/dbindex.h"
+#include "db/dbindexes.h"
+#include "db/dbkontro.h"
+#include "db/dbversion.h"
+#include "db/tablesets.h"
+#include "platform/runtime/fatal.h"
+#include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_file.h"
+#include "platform/tables/dbf.h"
+#include "platform/tables/workarea.h"
+#include "platform/zip/ziparchive.h"
+#include "util/filecopy.h"
+#include "util/files.h"
+#include "util/folders.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/paths.h"
+#include "util/workstation.h"
+#include "util/zipfiles.h"
+
+namespace {
+
+bool english() { return LANGUAGEGET() == 2; }
+
+std::function<void()>& konfigurasi_hook() {
+    static std::function<void()> h;
+    return h;
+}
+
+std::string db_file(const std::string& name) { return RET_DIR_DB() + "\\" + name; }
+
+void sync_folder_of(const std::string& winFile) {
+    kvzip::sync_folder(native_path(VORETFILEDIR(winFile)));
+}
+
+// The journals' numbering scope for an index build that runs before the settings
+// object can load (it reads its lists through the indexes being rebuilt): taken from
+// the control record itself.
+void install_numbering_scope_from_control_record() {
+    int scope = 0;
+    try {
+        WorkAreas areas;
+        WorkArea& k = areas.open(native_path(db_file("G_KONTRO.DU2")), "KVTABLE");
+        k.goTop();
+        const int pos = k.fieldPos("NO_SECARA");
+        if (!k.eof() && pos > 0) scope = static_cast<int>(k.getNumber(pos));
+    } catch (const std::exception&) {
+    }
+    if (dbkontro_current()) return;  // the settings object answers already
+    INDEXNOSECARAPROVIDERSET([scope] { return scope; });
+}
+
+// Erases with retries; the program ends when the file stays.
+void erase_or_end(const OBJECT* owner, const std::string& file) {
+    if (!VOFERASEEX(owner, file, 50)) throw FatalError("[VOFEraseEx] Cannot delete file : " + file + " !");
+}
+
+}  // namespace
+
+bool SAFETYZIPBEGIN(const OBJECT* owner) {
+    if (!DIRMAKE_NOEXIST(owner, RET_DIR_BACK(), true)) return false;
+    if (!ZIPCOMPRESS(owner, RET_FILE_BACKUPTEMP(), LISTDBFILESGET(), RET_DIR_DB())) return false;
+    const std::string marker = RET_FILE_SYSTEMFAILED();
+    try {
+        DbfTable::create(native_path(marker), {{"NOTHING", 'C', 1, 0}});
+    } catch (const std::exception& e) {
+        BOXERROR(owner, e.what());
+        return false;
+    }
+    kvzip::sync_file(native_path(marker));
+    sync_folder_of(marker);
+    return true;
+}
+
+bool SAFETYZIPCOMMIT(const OBJECT* owner, const std::string& keepAs) {
+    // Every table reaches the disk before the marker goes.
+    WorkAreas& areas = WorkAreas::global();
+    for (const auto& alias : areas.aliases())
+        if (WorkArea* a = areas.find(alias)) a->commit(true);
+    for (const auto& name : zip_names_with_memos(LISTDBFILESGET(), RET_DIR_DB()))
+        kvzip::sync_file(native_path(db_file(name)));
+    const std::string marker = RET_FILE_SYSTEMFAILED();
+    if (!VOFERASE(owner, marker)) return false;
+    sync_folder_of(marker);
+    const std::string zip = RET_FILE_BACKUPTEMP();
+    if (keepAs.empty()) {
+        VOFERASE(owner, zip);
+    } else {
+        VOFRENAME(owner, zip, RET_DIR_BACK() + "\\" + keepAs);
+    }
+    sync_folder_of(zip);
+    return true;
+}
+
+void CHECKSYSTEMDELETEINDEXES(const OBJECT* owner) {
+    for (const auto& name : INDEXES_FILES()) erase_or_end(owner, db_file(name + ".CDX"));
+}
+
+bool CHECKSYSTEMSTATUS(OBJECT* owner, bool exclusiveHeld) {
+    const std::string marker = RET_FILE_SYSTEMFAILED();
+    if (!VOFILE(marker)) return true;
+    const std::string zip = RET_FILE_BACKUPTEMP();
+    if (!VOFILE(zip)) {
+        // The zip is written before the marker and removed only after it, so a
+        // marker alone was left by something else: there is nothing to restore.
+        BOXWARNING(owner, english() ? "Recovery" : "Perbaikan",
+                   english() ? "System found the failure mark of an exclusive operation without its backup data ("
+                                   + zip + ").\r\nThe mark is removed; the data stays as it is."
+                             : "Sistem menemukan tanda gagal operasi exclusive tanpa data backup-nya (" + zip +
+                                   ").\r\nTanda tersebut dihapus; data tetap seperti adanya.");
+        erase_or_end(owner, marker);
+        sync_folder_of(marker);
+        return true;
+    }
+    BOXWARNING(owner, english() ? "Recovery" : "Perbaikan",
+               english() ? "System found out previous exclusive operation was failed, System will try to restore "
+                           "backup data ..."
+                         : "Sistem menemukan bahwa operasi exclusive sebelumnya gagal, Sistem akan mencoba restore "
+                           "data backup ...");
+    if (!exclusiveHeld && !NEEDEXCLUSIVE(owner)) return false;
+    CLOSEALLDB();
+    const auto back_to_shared = [&] { return exclusiveHeld || NEEDSHARED(owner); };
+    if (!ZIPUNCOMPRESSALL(owner, zip, RET_DIR_DB())) {
+        back_to_shared();
+        return false;
+    }
+    CHECKSYSTEMDELETEINDEXES(owner);
+    CLOSEALLDB();
+    // Every table is back: erasing the marker ends the restore; then the zip.
+    erase_or_end(owner, marker);
+    sync_folder_of(marker);
+    erase_or_end(owner, zip);
+    BOXINFO(owner, english() ? "Successfully" : "Berhasil",
+            english() ? "Backup Data was restored successfully ..." : "Data Backup berhasil di-restore ...");
+    // The indexes are rebuilt while no other workstation can open the tables.
+    dbkontro_install(nullptr);
+    install_numbering_scope_from_control_record();
+    INDEXES_CREATE(owner, true, true, true);
+    return back_to_shared();
+}
+
+bool CHECKSYSTEMEX(OBJECT* owner, bool checkOrder) {
+    const auto& names = INDEXES_FILES();
+    if (!dbkontro_current()) install_numbering_scope_from_control_record();
+    if (checkOrder) {
+        DBINDEX index;
+        for (const auto& name : names) {
+            MAININFOSHOW("Check index-order file : " + name + ".CDX");
+            const auto defs = index.ORDERSOF(name);
+            const std::string cdx = db_file(name + ".CDX");
+            if (!defs || !VOFILE(cdx) || !VOFILE(db_file(name + ".DU2"))) continue;
+            bool wrong = false;
+            try {
+                auto file = CdxFile::open(native_path(cdx), CdxFile::Mode::ReadOnly);
+                const auto tags = file->tagNames();
+                for (size_t j = 0; j < defs->size() && !wrong; ++j)
+                    wrong = j >= tags.size() || rt::ascii_upper(tags[j]) != rt::ascii_upper((*defs)[j].CORDER());
+            } catch (const std::exception&) {
+                wrong = true;  // an index file that cannot be read is built again as well
+            }
+            if (wrong) erase_or_end(owner, cdx);
+        }
+        MAININFOCLEAR();
+    }
+    for (const auto& name : names) {
+        if (!VOFILE(db_file(name + ".CDX"))) {
+            INDEXES_CREATE(owner, false, true, false);
+            break;
+        }
+    }
+    return true;
+}
+
+void CHECKSISTEMKONFIGURASISET(std::function<void()> hook) { konfigurasi_hook() = std::move(hook); }
+
+void CHECKSISTEMKONFIGURASI() {
+    if (konfigurasi_hook()) konfigurasi_hook()();
+}
+
+bool SYSTEMVALIDATEDB(OBJECT* owner, bool rebuildAll) {
+    const DBVERSIONRESULT version = DBCHECKDATAVERSION(owner, RET_DIR_DB());
+    if (version == DBVERSIONRESULT::REFUSED) return false;
+    const bool older = version == DBVERSIONRESULT::UPGRADED;
+    // The settings object reads its lists through the indexes, so it is loaded once
+    // they are complete; the index build takes the numbering scope from the control
+    // record meanwhile.
+    dbkontro_install(nullptr);
+    install_numbering_scope_from_control_record();
+    if (ISPROSESINDEXES()) {
+        INDEXES_CREATEEX(owner, nullptr, true, false);
+    } else if (rebuildAll) {
+        CLOSEALLDB();
+        INDEXES_CREATE(owner, true, true, false);
+    }
+    CHECKSYSTEMEX(owner, older);
+    WorkAreas::global().close("KVTABLE");
+    dbkontro_install(std::make_unique<DBKONTRO>());
+    DBKONTROGET().LOADDATAPPHTER();
+    if (!DBSECURIOPEN(true)) return false;
+    if (!DBSHAREDOPEN(owner, true)) return false;
+    CHECKSISTEMKONFIGURASI();
+    return true;
+}

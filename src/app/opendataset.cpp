@@ -1,0 +1,199 @@
+#include "app/opendataset.h"
+
+#include <cmath>
+#include <sys/statvfs.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/datacheck.h"
+#include "app/datafolder.h"
+#include "app/winpilihdatafolder.h"
+#include "db/dbnew.h"
+#include "db/opening_balance.h"
+#include "db/rootobject.h"
+#include "platform/gui/window.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/text_case.h"
+#include "util/files.h"
+#include "util/folders.h"
+#include "util/globals.h"
+#include "util/kvreg.h"
+#include "util/msgbox.h"
+#include "util/system.h"
+#include "util/paths.h"
+#include "util/workstation.h"
+
+namespace {
+
+bool english() { return LANGUAGEGET() == 2; }
+
+SELECTDATADIALOG& dialog_hook() {
+    static SELECTDATADIALOG d;
+    return d;
+}
+
+std::function<uint64_t(const std::string&)>& space_probe() {
+    static std::function<uint64_t(const std::string&)> p;
+    return p;
+}
+
+std::string& registered_db() {
+    static std::string s;
+    return s;
+}
+
+uint64_t free_bytes(const std::string& folder) {
+    if (space_probe()) return space_probe()(folder);
+    struct statvfs st {};
+    if (::statvfs(native_path(folder).c_str(), &st) != 0) return UINT64_MAX;
+    return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+int default_dialog(WINDOW* shell, bool& createIndexes) {
+    auto dlg = make_window<WINPILIHDATAFOLDER>(shell);
+    dlg->SHOW();
+    createIndexes = dlg->LCREATEINDEXES;
+    return dlg->RESULT();
+}
+
+}  // namespace
+
+void SELECTDATADIALOGSET(SELECTDATADIALOG dialog) { dialog_hook() = std::move(dialog); }
+void SELECTDATAFREESPACEPROBESET(std::function<uint64_t(const std::string&)> probe) { space_probe() = std::move(probe); }
+
+std::string SELECTDATACOMMANDLINEFOLDER(const std::vector<std::string>& arguments) {
+    std::string found;
+    for (const auto& a : arguments) {
+        const size_t start = a.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        if (rt::ascii_upper(a.substr(start, 3)) == "/F:") found = VORETFULLPATH(a.substr(start + 3));
+    }
+    return found;
+}
+
+std::string SELECTDATASPACEWARNING(uint64_t freeBytes, std::string& caption) {
+    if (freeBytes >= 500000000ULL) return {};
+    const uint64_t mb = (freeBytes + 1048575ULL) / 1048576ULL;
+    const std::string folder = DIR_CURRENT_GET();
+    caption = english() ? "Space not enough" : "Space tidak cukup";
+    return english() ? folder + "\r\nYour harddisk space was not enough (" + std::to_string(mb) +
+                           "MB)\r\nMinimum requirement 500MB\r\nJust remind you might have strange problem occured !"
+                     : folder + "\r\nSisa space harddisk anda tidak mencukupi (" + std::to_string(mb) +
+                           "MB)\r\nMinimum harus tersedia 500MB\r\nHal ini bisa menimbulkan masalah-masalah yang lain !";
+}
+
+int SELECTDATA(WINDOW* shell) {
+    DIR_CURRENT_SET(DATAROOTGET());
+    KVREGCREATEKEY("Setting");
+    const std::string selected = KVREGGETSTRINGEX("Setting", "SelectedData", "");
+    if (!selected.empty()) DIR_CURRENT_SET(selected);
+    std::vector<std::string> args;
+    if (QCoreApplication::instance())
+        for (const QString& a : QCoreApplication::arguments()) args.push_back(a.toStdString());
+    const std::string fromLine = SELECTDATACOMMANDLINEFOLDER(args);
+    if (!fromLine.empty()) DIR_CURRENT_SET(fromLine);
+
+    bool createIndexes = false;
+    const int result = dialog_hook() ? dialog_hook()(shell, createIndexes) : default_dialog(shell, createIndexes);
+    if (result < 1) return SELECTDATA_NONE;
+    if (result == 1) KVREGWRITESTRING("Setting", "SelectedData", DIR_CURRENT_GET());
+    if (READAPPNAME() && shell) shell->CAPTION(RET_BUILD());
+    std::string caption;
+    const std::string warning = SELECTDATASPACEWARNING(free_bytes(DIR_CURRENT_GET()), caption);
+    if (!warning.empty()) BOXWARNING(shell, caption, warning);
+    return createIndexes ? SELECTDATA_EXCLUSIVE : SELECTDATA_SHARED;
+}
+
+bool SYSTEMINITSETTINGPOST(const OBJECT* owner) {
+    const std::string program = WorkDir();
+    const std::string current = DIR_CURRENT_GET();
+    DIR_WORKSTATION_SET(program.substr(0, 3) + "Temp_DU2");
+    DIR_DBTEMP_SET(dir_workstation() + "\\DU2Temp");
+    DIR_REPORT_SET(program + "DU2Rep");
+    ALIASSECURISET("G_SECURI");
+    DIR_DB_SET(current + "DU2DB");
+    registered_db() = DIR_DB_GET();
+    DIR_BACK_SET(current + "DU2Back");
+    FILE_BACKUPTEMP_SET(dir_back() + "\\TEMP.zip");
+    FILE_SYSTEMFAILED_SET(current + "FailedGL.sys");
+    return CHECKAPPDIR(owner);
+}
+
+bool CHECKAPPDIR(const OBJECT* owner) {
+    // The workstation folder lives in the user's cache folder, which a fresh
+    // account may not have yet.
+    const std::string workstation = native_path(dir_workstation());
+    QDir().mkpath(QFileInfo(QString::fromStdString(workstation)).absolutePath());
+    // A folder that cannot be made asks "Try again ?"; No gives up and the start fails.
+    for (const std::string& folder : {RET_DIR_DBTEMP(), RET_DIR_PHOTOS(), dir_workstation(), RET_DIR_REPDB()})
+        if (!DIRMAKE_NOEXIST(owner, folder, true)) return false;
+    return true;
+}
+
+std::string DIR_DB_REGISTERED() { return registered_db(); }
+
+bool SYSTEMINITIALIZEFILES() {
+    MAININFOSHOW("Initialize Files...");
+    LISTDBFILESSET(VODIRLIST(RET_DIR_DB() + "\\G_*.DU2", 1));
+    return true;
+}
+
+bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclusive) {
+    DIR_CURRENT_SET(VORETFULLPATH(dataFolder));
+    if (!(exclusive ? NEEDEXCLUSIVE(shell) : NEEDSHARED(shell))) return false;
+    if (Date::today() < Date::fromYmd(2000, 1, 1))
+        BOXERROR(shell, english() ? "Your computer date/time was not up-to-date !\r\nPlease verify your Computer "
+                                    "Date/Time via Control Panel !"
+                                  : "Tanggal Komputer anda tidak up-to-date !\r\nMohon verifikasi Tanggal/Jam "
+                                    "Komputer anda via Control Panel !");
+    if (!SYSTEMINITSETTINGPOST(shell)) return false;
+    SYSTEMINITIALIZEFILES();
+    if (!CHECKSYSTEMSTATUS(shell, exclusive)) return false;
+    if (!SYSTEMVALIDATEDB(shell, exclusive)) return false;
+    // Work goes on only under the shared hold.
+    if (!NEEDSHARED(shell)) return false;
+    PERKIR_CEK();
+    return true;
+}
+
+bool OPENDATASET(WINDOW* shell) {
+    ISVALIDREGIONALSET(shell);
+    const int n = SELECTDATA(shell);
+    if (n == SELECTDATA_NONE) return false;
+    return OPENDATASETFOLDER(shell, DIR_CURRENT_GET(), n == SELECTDATA_EXCLUSIVE);
+}
+
+bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path) {
+    const std::string previous = DIR_CURRENT_GET();
+    const std::string folder = ASFOLDERCURRENT(path);
+    DIR_CURRENT_SET(folder);
+    if (!NEEDSHARED(owner)) {
+        // Refused: the old folder stays the open one, held as before.
+        DIR_CURRENT_SET(previous);
+        CHECKEXCLUSIVEMODE(false);
+        SYSTEMINITSETTINGPOST(owner);
+        return false;
+    }
+    if (!SYSTEMINITSETTINGPOST(owner)) return false;
+    SYSTEMINITIALIZEFILES();
+    if (!CHECKSYSTEMSTATUS(owner, false)) return false;
+    if (!SYSTEMVALIDATEDB(owner, false)) return false;
+    PERKIR_CEK();
+    return true;
+}
+
+std::string SAMPLEDATAFOLDER(const OBJECT* owner) {
+    std::string folder = WorkDir() + "GLSample\\";
+    if (DATAFOLDERISEXIST(folder)) return folder;
+    if (!kv::program_folder_writable() || !DIREXIST(WorkDir()))
+        folder = windows_path(kv::user_data_folder()) + "\\GLSample\\";
+    if (DATAFOLDERISEXIST(folder) && DIREXIST(folder + "DU2DB")) return folder;
+    if (!DIRMAKE_NOEXIST(owner, folder, false)) return {};
+    if (!DIREXIST(folder + "DU2DB")) {
+        if (!CREATEDEMODATASET(folder)) return {};
+    }
+    if (!CREATEMARKDATAFOLDER(owner, folder)) return {};
+    return folder;
+}

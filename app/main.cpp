@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/appstart.h"
+#include "app/datasetstart.h"
 #include "app/shellcommands.h"
 #include "app/shellwindow.h"
 #include "gui/window/errorwindow.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     appkeys::install();
     install_error_window();
     register_window_commands();
+    // Opening the data set and the exit work with its daily backup.
+    DATASETSHELLHOOKSINSTALL();
     // The start values and checks, the main menu and the shell, then the event loop.
     return run_guarded([&] { return START(); });
 }

@@ -1,0 +1,128 @@
+#include "app/datasetstart.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/menurights.h"
+#include "app/opendataset.h"
+#include "app/shellwindow.h"
+#include "app/startmenu.h"
+#include "db/dbkontro.h"
+#include "db/tablesets.h"
+#include "gui/window/datawindow.h"
+#include "platform/runtime/date.h"
+#include "platform/sys/sharelock.h"
+#include "platform/tables/workarea.h"
+#include "util/filecopy.h"
+#include "util/files.h"
+#include "util/folders.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/paths.h"
+#include "util/strings.h"
+#include "util/workstation.h"
+#include "util/zipfiles.h"
+
+namespace {
+
+bool english() { return LANGUAGEGET() == 2; }
+
+bool g_askForBackup = false;
+
+// Erases the oldest digit-named daily zips of the list, leaving `keep` of them.
+void thin(const OBJECT* owner, const std::string& folder, std::vector<std::string> names, size_t keep) {
+    std::sort(names.begin(), names.end());
+    const size_t erase = names.size() > keep ? names.size() - keep : 0;
+    for (size_t i = 0; i < erase; ++i) {
+        const std::string& n = names[i];
+        if (n.size() >= 8 && ISALLDIGIT(n.substr(0, 8))) VOFERASE(owner, folder + "\\" + n);
+    }
+}
+
+}  // namespace
+
+bool LASKFORBACKUPGET() { return g_askForBackup; }
+void LASKFORBACKUPSET(bool ask) { g_askForBackup = ask; }
+
+bool SYSTEMINITIALIZEDATASET(STARTSHELLWINDOW& shell) {
+    shell.POINTER(::POINTER::BUSY);
+    shell.HELPDISPLAY(HTMLHELP());
+    if (!OPENDATASET(&shell)) return false;
+    shell.MENU(std::make_unique<STARTMENU>());
+    if (!shell.WINLOGIN()) return false;
+    LASKFORBACKUPSET(true);
+    if (shell.MENU()) shell.MENU()->TOOLBARENABLEALL();
+    shell.POINTER(::POINTER::ARROW);
+    return true;
+}
+
+void DATASETSHELLHOOKSINSTALL() {
+    shell_hooks().SYSTEMINITIALIZE = [](STARTSHELLWINDOW& shell) { return SYSTEMINITIALIZEDATASET(shell); };
+    shell_hooks().QUERYCLOSEEX = [](STARTSHELLWINDOW& shell) { QUERYCLOSEEXDATASET(&shell); };
+}
+
+void QUERYCLOSEEXDATASET(const OBJECT* owner) {
+    CLOSEALLDB();
+    WorkAreas::global().closeAll();
+    if (!LASKFORBACKUPGET()) return;
+    // The tables are zipped only while nobody else can write them: the backup goes
+    // to the last workstation to leave.
+    if (!CHECKEXCLUSIVEMODE(true)) return;
+    const std::string turn = DIR_CURRENT_GET() + "KVBackup.sta";
+    if (!VOFILE(turn)) {
+        if (FILE* f = std::fopen(native_path(turn).c_str(), "wb")) {
+            std::fputs("Kavrel daily backup turn\r\n", f);
+            std::fclose(f);
+        }
+    }
+    ShareLock hold;
+    if (!hold.acquire(native_path(turn), ShareLock::Mode::Exclusive)) return;
+    if (BOXASK(owner, "Backup", english() ? "Backup your data ?" : "Backup dulu data anda?")) AUTOBACKUP(owner);
+    hold.release();
+}
+
+std::string AUTOBACKUPCOPYFOLDER(uint32_t dataId) {
+    const std::string base =
+        kv::program_folder_writable() ? WorkDir() : windows_path(kv::user_data_folder()) + "\\";
+    return base + "Backup\\ID" + std::to_string(dataId);
+}
+
+void AUTOBACKUP(const OBJECT* owner) {
+    const std::string back = RET_DIR_BACK();
+    if (!DIRMAKE_NOEXIST(owner, back, true)) return;
+    const std::vector<std::string> zips = VODIRLIST(back + "\\2*.zip", 1);
+    if (zips.size() > 49) {
+        const bool yes = english()
+            ? BOXASK(owner, "Delete Backup ?",
+                     "Your files backup was more 50 files.\r\nIn case to keep in more your harddisk space, delete old "
+                     "backup files ?")
+            : BOXASK(owner, "Hapus Backup ?",
+                     "File Backup Harian anda sudah melebihi 50 file\r\nUntuk menjaga agar tempat penampungan data "
+                     "anda tidak penuh (full),\r\nHapus file backup harian yang lama ?");
+        if (yes) thin(owner, back, zips, 30);
+    }
+    const std::string z = Date::today().dtos() + ".Zip";
+    if (!ZIPCOMPRESS(owner, back + "\\" + z, LISTDBFILESGET(), RET_DIR_DB())) return;
+    const DBKONTRO* k = dbkontro_current();
+    const std::string copies = AUTOBACKUPCOPYFOLDER(k ? k->DWDATAID : 0);
+    if (!DIRMAKE_NOEXIST(owner, copies, true)) return;
+    const std::vector<std::string> old = VODIRLIST(copies + "\\2*.zip", 1);
+    if (old.size() > 29) thin(owner, copies, old, 20);
+    VOFCOPY(owner, back + "\\" + z, copies + "\\" + z, true, false);
+}
+
+bool ISOPENEDWINDOWS(const OBJECT* owner, const std::vector<WINDOW*>& keptInOrder) {
+    const std::string head =
+        english() ? "There is still window in active/opened !" : "Masih ada window yang masih aktif/buka !";
+    for (WINDOW* w : keptInOrder) {
+        if (!w || w->ENDWINDOW()) continue;
+        BOXERROR(owner, head + "\r\nWindow: " + w->CAPTION());
+        if (auto* dw = dynamic_cast<_DATAWINDOW*>(w)) {
+            dw->SHOWFORCE();
+        } else {
+            w->SHOW();
+        }
+        return true;
+    }
+    return false;
+}

@@ -4,11 +4,11 @@
 
 #include <QTemporaryDir>
 
-#include "db/append_lock.h"
-#include "db/fieldaccess.h"
-#include "db/seek.h"
-#include "db/tableid.h"
-#include "db/workareas.h"
+#include "db/access/append_lock.h"
+#include "db/access/fieldaccess.h"
+#include "db/access/seek.h"
+#include "db/access/tableid.h"
+#include "db/access/workareas.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"

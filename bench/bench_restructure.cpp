@@ -4,11 +4,11 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "db/dbcreate.h"
-#include "db/dbnew.h"
-#include "db/initdatabase.h"
-#include "db/initdb_tables.h"
-#include "db/seedtable.h"
+#include "db/schema/dbcreate.h"
+#include "db/seed/dbnew.h"
+#include "db/upgrade/initdatabase.h"
+#include "db/schema/initdb_tables.h"
+#include "db/access/seedtable.h"
 #include "platform/tables/workarea.h"
 #include "util/folders.h"
 #include "util/globals.h"

@@ -3,6 +3,9 @@
 # becomes an INTERFACE library so that dependants link it unchanged later.
 function(kv_library target folder)
   cmake_parse_arguments(KV "" "" "DEPS" ${ARGN})
+  # The layer check (scripts/check_layers.py) reads which folder each library is and
+  # which libraries it may use.
+  file(APPEND ${CMAKE_BINARY_DIR}/kv_layers.txt "library ${target} ${folder} ${KV_DEPS}\n")
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   file(GLOB _hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
   if(_srcs)
@@ -19,6 +22,14 @@ function(kv_library target folder)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} INTERFACE ${KV_DEPS})
   endif()
+endfunction()
+
+# kv_group(<target> <members>...): one interface library standing for a group of
+# libraries, so that dependants name the group.
+function(kv_group target)
+  add_library(${target} INTERFACE)
+  target_link_libraries(${target} INTERFACE ${ARGN})
+  file(APPEND ${CMAKE_BINARY_DIR}/kv_layers.txt "group ${target} ${ARGN}\n")
 endfunction()
 
 # kv_test_suite(<name> DEPS ...): one GoogleTest binary of every .cpp below tests/<name>/

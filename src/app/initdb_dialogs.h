@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "db/dbnew.h"
-#include "db/initdatabase.h"
+#include "db/seed/dbnew.h"
+#include "db/upgrade/initdatabase.h"
 #include "gui/window/dialogwindow.h"
 
 class WININITDBNEW : public _DIALOGWINDOW, public INITDBLOG {

@@ -6,7 +6,7 @@
 #include <QTime>
 #include <QUrl>
 
-#include "db/workareas.h"
+#include "db/access/workareas.h"
 #include "platform/runtime/date_text.h"
 #include "util/calendar.h"
 #include "util/filecopy.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "db/dbcommon.h"
+#include "db/access/dbcommon.h"
 #include "platform/runtime/runtime_settings.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"

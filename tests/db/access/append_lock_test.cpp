@@ -6,12 +6,12 @@
 
 #include "access_fixture.h"
 #include "child_process.h"
-#include "db/append_lock.h"
-#include "db/dbindex.h"
-#include "db/fieldaccess.h"
-#include "db/seek.h"
-#include "db/softdelete.h"
-#include "db/workareas.h"
+#include "db/access/append_lock.h"
+#include "db/schema/dbindex.h"
+#include "db/access/fieldaccess.h"
+#include "db/access/seek.h"
+#include "db/access/softdelete.h"
+#include "db/access/workareas.h"
 #include "platform/runtime/date_text.h"
 
 namespace {

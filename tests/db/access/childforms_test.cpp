@@ -2,11 +2,11 @@
 #include <functional>
 
 #include "access_fixture.h"
-#include "db/append_lock.h"
-#include "db/childforms.h"
-#include "db/fieldaccess.h"
-#include "db/seek.h"
-#include "db/workareas.h"
+#include "db/access/append_lock.h"
+#include "db/access/childforms.h"
+#include "db/access/fieldaccess.h"
+#include "db/access/seek.h"
+#include "db/access/workareas.h"
 
 namespace {
 

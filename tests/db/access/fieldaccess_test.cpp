@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "access_fixture.h"
-#include "db/append_lock.h"
-#include "db/fieldaccess.h"
-#include "db/workareas.h"
+#include "db/access/append_lock.h"
+#include "db/access/fieldaccess.h"
+#include "db/access/workareas.h"
 #include "util/errorlog.h"
 
 namespace {

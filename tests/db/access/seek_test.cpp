@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "access_fixture.h"
-#include "db/append_lock.h"
-#include "db/fieldaccess.h"
-#include "db/seek.h"
-#include "db/softdelete.h"
-#include "db/workareas.h"
+#include "db/access/append_lock.h"
+#include "db/access/fieldaccess.h"
+#include "db/access/seek.h"
+#include "db/access/softdelete.h"
+#include "db/access/workareas.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // master's lock on a retry.
 #include "access_fixture.h"
 #include "child_process.h"
-#include "db/append_lock.h"
-#include "db/dbserver.h"
-#include "db/fieldaccess.h"
-#include "db/masterchild.h"
-#include "db/seek.h"
-#include "db/softdelete.h"
-#include "db/workareas.h"
+#include "db/access/append_lock.h"
+#include "db/access/dbserver.h"
+#include "db/access/fieldaccess.h"
+#include "db/access/masterchild.h"
+#include "db/access/seek.h"
+#include "db/access/softdelete.h"
+#include "db/access/workareas.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Record IDs from the counter table: missing counter rows, IDs already held
 // (soft-deleted rows included), a field that is full, and the counter calls.
 #include "access_fixture.h"
-#include "db/append_lock.h"
-#include "db/dbserver.h"
-#include "db/fieldaccess.h"
-#include "db/seek.h"
-#include "db/softdelete.h"
-#include "db/tableid.h"
-#include "db/workareas.h"
+#include "db/access/append_lock.h"
+#include "db/access/dbserver.h"
+#include "db/access/fieldaccess.h"
+#include "db/access/seek.h"
+#include "db/access/softdelete.h"
+#include "db/access/tableid.h"
+#include "db/access/workareas.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Table sets of a data set (with the login lock on the user's row), record
 // descriptions and user names.
 #include "access_fixture.h"
-#include "db/append_lock.h"
-#include "db/fieldaccess.h"
-#include "db/seek.h"
-#include "db/softdelete.h"
-#include "db/tablesets.h"
-#include "db/usernames.h"
-#include "db/workareas.h"
+#include "db/access/append_lock.h"
+#include "db/access/fieldaccess.h"
+#include "db/access/seek.h"
+#include "db/access/softdelete.h"
+#include "db/access/tablesets.h"
+#include "db/access/usernames.h"
+#include "db/access/workareas.h"
 
 namespace {
 

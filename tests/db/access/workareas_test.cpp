@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "access_fixture.h"
-#include "db/workareas.h"
+#include "db/access/workareas.h"
 #include "util/errorlog.h"
 
 namespace {

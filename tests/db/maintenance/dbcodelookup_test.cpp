@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "db/dbcodelookup.h"
+#include "db/access/dbcodelookup.h"
 #include "maint_fixture.h"
 
 using namespace mainttest;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "db/dbcreateorder.h"
+#include "db/maintenance/dbcreateorder.h"
 #include "maint_fixture.h"
 
 using namespace mainttest;

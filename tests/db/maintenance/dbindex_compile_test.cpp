@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "db/dbindex.h"
-#include "db/initdb_tables.h"
+#include "db/schema/dbindex.h"
+#include "db/schema/initdb_tables.h"
 #include "platform/tables/expr.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <map>
 
-#include "db/dbindex.h"
-#include "db/initdb_tables.h"
+#include "db/schema/dbindex.h"
+#include "db/schema/initdb_tables.h"
 
 namespace {
 

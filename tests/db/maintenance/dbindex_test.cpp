@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "db/dbindex.h"
-#include "db/initdb_tables.h"
+#include "db/schema/dbindex.h"
+#include "db/schema/initdb_tables.h"
 #include "platform/runtime/fatal.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "db/dbindexes.h"
+#include "db/maintenance/dbindexes.h"
 #include "maint_fixture.h"
 #include "platform/sys/sharelock.h"
 

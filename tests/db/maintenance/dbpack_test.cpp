@@ -3,7 +3,7 @@
 #include <fstream>
 #include <map>
 
-#include "db/dbpack.h"
+#include "db/maintenance/dbpack.h"
 #include "maint_fixture.h"
 
 using namespace mainttest;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "db/dbreccopy.h"
+#include "db/maintenance/dbreccopy.h"
 #include "maint_fixture.h"
 
 using namespace mainttest;

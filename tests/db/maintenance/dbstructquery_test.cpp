@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "db/dbstructquery.h"
+#include "db/schema/dbstructquery.h"
 #include "maint_fixture.h"
 #include "platform/sys/sharelock.h"
 

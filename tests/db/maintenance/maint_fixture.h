@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "db/dbindex.h"
-#include "db/initdb_tables.h"
+#include "db/schema/dbindex.h"
+#include "db/schema/initdb_tables.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "../schema/scrambler_double.h"
-#include "db/rootobject.h"
+#include "db/settings/rootobject.h"
 #include "platform/runtime/fatal.h"
 #include "util/globals.h"
 #include "util/paths.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "db/dbcreate.h"
-#include "db/initdb_tables.h"
+#include "db/schema/dbcreate.h"
+#include "db/schema/initdb_tables.h"
 #include "platform/runtime/fatal.h"
 #include "platform/tables/dbf.h"
 #include "util/msgbox_recorder.h"

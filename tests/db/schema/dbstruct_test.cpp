@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "db/dbstruct.h"
+#include "db/schema/dbstruct.h"
 #include "platform/runtime/fatal.h"
 
 TEST(VoValidDbStruct, MessagesOfBrokenRules) {

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "db/dbstruct.h"
-#include "db/initdb_tables.h"
+#include "db/schema/dbstruct.h"
+#include "db/schema/initdb_tables.h"
 #include "platform/runtime/fatal.h"
 #include "scrambler_double.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "db/initdb_tables.h"
-#include "db/initdbtable.h"
+#include "db/schema/initdb_tables.h"
+#include "db/schema/initdbtable.h"
 #include "platform/runtime/fatal.h"
 
 TEST(InitDbTable, NewDefinitionHasDefaults) {

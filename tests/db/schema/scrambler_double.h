@@ -5,7 +5,7 @@
 // real one is; counts its calls.
 #include <string>
 
-#include "db/initdbtable.h"
+#include "db/schema/initdbtable.h"
 
 struct ScramblerDouble {
     int encryptCalls = 0;

@@ -1,10 +1,10 @@
 #include "seed_fixture.h"
 
-#include "db/dbindex.h"
-#include "db/dbnew.h"
+#include "db/schema/dbindex.h"
+#include "db/seed/dbnew.h"
 #include <set>
-#include "db/dbversion.h"
-#include "db/seed_records.h"
+#include "db/upgrade/dbversion.h"
+#include "db/seed/seed_records.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
 #include "util/kvreg.h"

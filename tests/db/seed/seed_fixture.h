@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "../schema/scrambler_double.h"
-#include "db/dbcreate.h"
-#include "db/dbfolderhold.h"
-#include "db/initdb_tables.h"
-#include "db/seedtable.h"
+#include "db/schema/dbcreate.h"
+#include "db/upgrade/dbfolderhold.h"
+#include "db/schema/initdb_tables.h"
+#include "db/access/seedtable.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
 #include "util/folders.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "db/seed_perkir.h"
+#include "db/seed/seed_perkir.h"
 #include "util/globals.h"
 
 namespace {

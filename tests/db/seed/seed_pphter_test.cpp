@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "db/seed_pphter.h"
+#include "db/schema/seed_pphter.h"
 
 TEST(PphTerSeed, WritesThreeHundredThirtyThreeRowsOfMonthOneInCodeOrder) {
     const auto rows = PPHTERSEEDROWS();

@@ -2,8 +2,8 @@
 
 #include "settings_fixture.h"
 
-#include "db/accounts_lookup.h"
-#include "db/currency_lookup.h"
+#include "db/settings/accounts_lookup.h"
+#include "db/settings/currency_lookup.h"
 
 namespace {
 

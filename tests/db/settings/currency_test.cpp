@@ -2,7 +2,7 @@
 
 #include "settings_fixture.h"
 
-#include "db/currency_lookup.h"
+#include "db/settings/currency_lookup.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "settings_fixture.h"
 
-#include "db/settings_lists.h"
+#include "db/settings/settings_lists.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "settings_fixture.h"
 
-#include "db/accounts_lookup.h"
+#include "db/settings/accounts_lookup.h"
 
 namespace {
 

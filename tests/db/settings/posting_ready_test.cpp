@@ -3,7 +3,7 @@
 
 #include "settings_fixture.h"
 
-#include "db/posting_ready.h"
+#include "db/settings/posting_ready.h"
 
 namespace {
 

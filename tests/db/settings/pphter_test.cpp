@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "db/seed_pphter.h"
+#include "db/schema/seed_pphter.h"
 #include "settings_fixture.h"
 
 namespace {

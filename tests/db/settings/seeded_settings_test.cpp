@@ -6,9 +6,9 @@
 #include "settings_fixture.h"
 
 #include "../schema/scrambler_double.h"
-#include "db/accounts_lookup.h"
-#include "db/dbnew.h"
-#include "db/posting_ready.h"
+#include "db/settings/accounts_lookup.h"
+#include "db/seed/dbnew.h"
+#include "db/settings/posting_ready.h"
 
 namespace {
 

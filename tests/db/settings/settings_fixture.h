@@ -12,13 +12,13 @@
 #include <memory>
 #include <string>
 
-#include "db/dbcreate.h"
-#include "db/dbindex.h"
-#include "db/dbkontro.h"
-#include "db/initdb_tables.h"
-#include "db/opening_balance.h"
-#include "db/period.h"
-#include "db/settings_tables.h"
+#include "db/schema/dbcreate.h"
+#include "db/schema/dbindex.h"
+#include "db/settings/dbkontro.h"
+#include "db/schema/initdb_tables.h"
+#include "db/settings/opening_balance.h"
+#include "db/settings/period.h"
+#include "db/settings/settings_tables.h"
 #include "platform/runtime/runtime_settings.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/workarea.h"

@@ -3,8 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "db/dbfolderhold.h"
-#include "db/dbversion.h"
+#include "db/upgrade/dbfolderhold.h"
+#include "db/upgrade/dbversion.h"
 #include "util/workstation.h"
 #include "platform/runtime/fatal.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "db/initdatabase.h"
-#include "db/initdb_tables.h"
-#include "db/seedtable.h"
+#include "db/upgrade/initdatabase.h"
+#include "db/schema/initdb_tables.h"
+#include "db/access/seedtable.h"
 #include "platform/runtime/fatal.h"
 
 using namespace seedtest;

@@ -1,0 +1,247 @@
+#include "db/access/append_lock.h"
+
+#include "db/access/dbcommon.h"
+#include "db/access/fieldaccess.h"
+#include "db/access/usernames.h"
+#include "db/access/workareas.h"
+#include "platform/runtime/date_text.h"
+#include "util/callstack.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/system.h"
+
+namespace {
+
+constexpr int kAttempts = 10;
+double g_impOwnId = 0;
+
+// Pause before the next attempt: 20, 40, 80 ... ms, at most one second.
+void back_off(int failures) {
+    uint32_t ms = 20u << (failures > 6 ? 6 : failures - 1);
+    dbaccess::retry_pause(ms > 1000 ? 1000 : ms);
+}
+
+bool has_text(const std::string& s) { return s.find_first_not_of(' ') != std::string::npos; }
+
+}  // namespace
+
+double IMPOWNIDGET() { return g_impOwnId; }
+double IMPOWNIDSET(double owner) { return g_impOwnId = owner; }
+
+bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry) {
+    WorkArea* a = CURRENTAREA();
+    if (!a) return false;
+    uint32_t recno = 0;
+    for (int tries = 1;; ++tries) {
+        try {
+            recno = a->append(releaseLocks);
+            break;
+        } catch (const std::exception&) {
+        }
+        std::string text = LANGUAGEGET() == 2 ? "System failed adding new record to file " + a->alias() + ".DBF !"
+                                               : "Sistem gagal menambah record baru pada file " + a->alias() + ".DBF !";
+        if (retry) text += "\r\nTries: " + std::to_string(tries) + " times";
+        BOXERROR(owner, text);
+        if (!retry || tries >= kAttempts || program_end_requested()) return false;
+        back_off(tries);
+    }
+    // The engine appended at `recno` and stands on it; a record another
+    // workstation appended meanwhile is not ours to check against LastRec.
+    if (a->recno() != recno) return false;
+    const int first = 1;
+    if (a->fieldCount() >= first) {
+        FieldValue v = a->fieldGet(first);
+        if (auto* s = std::get_if<std::string>(&v); s && has_text(*s)) return false;
+        if (auto* d = std::get_if<double>(&v); d && *d != 0) return false;
+    }
+    dbaccess::put_if(*a, "DBF_VLD", std::string(DBF_VLD_MARK));
+    dbaccess::put_if(*a, "IMP_OWNID", g_impOwnId);
+    if (!releaseLocks && a->table().shared() && !a->fileLocked() && !a->recordLocked(recno)) {
+        for (int i = 0; i < 52; ++i)
+            if (a->lockRecord(recno)) break;
+    }
+    return true;
+}
+
+namespace {
+
+template <typename F>
+bool retried(const std::string& what, F&& attempt, bool (*fault)()) {
+    WorkArea* a = CURRENTAREA();
+    if (!a) return false;
+    for (int count = 1;; ++count) {
+        bool ok = false;
+        if (!fault()) {
+            try {
+                attempt(*a);
+                ok = true;
+            } catch (const std::exception&) {
+            }
+        }
+        if (ok) {
+            if (count > 1) MAININFOCLEAR();
+            return true;
+        }
+        MAININFOSHOW(what + a->alias() + ", times: " + std::to_string(count));
+        if (count >= kAttempts || program_end_requested()) {
+            const bool en = LANGUAGEGET() == 2;
+            BOXERROR(nullptr, (en ? what + a->alias() + " failed " + std::to_string(count) +
+                                        " times, the data was not saved !"
+                                  : what + a->alias() + " gagal " + std::to_string(count) +
+                                        " kali, data tidak tersimpan !") +
+                                  CALLSTACK(2));
+            return false;
+        }
+        back_off(count);
+    }
+}
+
+}  // namespace
+
+bool VOCOMMITDB() {
+    return retried("Trying to commit records on alias : ", [](WorkArea& a) { a.commit(); }, dbaccess::commit_fault);
+}
+
+bool VOUNLOCKDB(std::optional<uint32_t> recno) {
+    return retried(
+        "Trying to unlock record on alias : ",
+        [recno](WorkArea& a) {
+            if (recno)
+                a.unlockRecord(*recno);
+            else
+                a.unlockAll();
+        },
+        dbaccess::unlock_fault);
+}
+
+bool VOUNLOCKREC() {
+    WorkArea* a = CURRENTAREA();
+    if (!a) return false;
+    return VOUNLOCKDB(a->recno());
+}
+
+std::string CHECKRLOCKDELETEDTEXT(const std::string& who) {
+    WorkArea* a = CURRENTAREA();
+    const bool en = LANGUAGEGET() == 2;
+    dbaccess::FreshRecord r(*a, a->recno());
+    const std::string date = rt::dtoc(r.valid() ? r.date("TGL_HAPUS") : dbaccess::date_of(*a, "TGL_HAPUS"));
+    if (a->fieldPos("HAPUS_OLEH") > 0) {
+        const std::string user = GETUSEREX(r.number("HAPUS_OLEH"), "USER", true);
+        return who + (en ? ", record already deleted by : " : ", record telah dihapus oleh : ") + user + " " + date +
+               " " + r.text("JAM_HAPUS") + " !";
+    }
+    return who + (en ? ", record already deleted on : " : ", record telah dihapus pada tanggal : ") + date + " !";
+}
+
+std::string CHECKRLOCKLOCKEDTEXT(const std::string& who) {
+    WorkArea* a = CURRENTAREA();
+    const bool en = LANGUAGEGET() == 2;
+    if (a->fieldPos("KUNCI_OLEH") > 0) {
+        dbaccess::FreshRecord r(*a, a->recno());
+        const std::string user = GETUSEREX(r.number("KUNCI_OLEH"), "USER", true);
+        return who + (en ? ", record locked by : " : ", record sedang dikunci oleh : ") + user + " " +
+               rt::dtoc(r.date("TGL_KUNCI")) + " " + r.text("JAM_KUNCI") + " !";
+    }
+    return who + ", record locked !";
+}
+
+namespace {
+
+// TRUE when the record (as it stands in the file) carries a deletion date.
+bool deleted_in_file(WorkArea& a) {
+    if (a.fieldPos("TGL_HAPUS") <= 0) return false;
+    dbaccess::FreshRecord r(a, a.recno());
+    return r.valid() ? !r.date("TGL_HAPUS").empty() : !dbaccess::date_of(a, "TGL_HAPUS").empty();
+}
+
+}  // namespace
+
+bool VOCHECKRLOCK(const OBJECT* owner, bool showMessage, bool checkDeleted) {
+    WorkArea* a = CURRENTAREA();
+    if (!a) return false;
+    return VOCHECKRLOCKAS(owner, showMessage, checkDeleted, "[CheckRLock] Alias : " + a->alias());
+}
+
+bool VOCHECKRLOCKAS(const OBJECT* owner, bool showMessage, bool checkDeleted, const std::string& who) {
+    WorkArea* a = CURRENTAREA();
+    if (!a || a->eof()) return false;
+    const uint32_t recno = a->recno();
+    if (!a->table().shared() || a->recordLocked(recno) || a->fileLocked()) return true;
+    if (checkDeleted && deleted_in_file(*a)) {
+        if (showMessage) BOXERROR(owner, CHECKRLOCKDELETEDTEXT(who) + CALLSTACK(1));
+        return false;
+    }
+    if (!a->lockRecord()) {
+        if (showMessage) BOXERROR(owner, CHECKRLOCKLOCKEDTEXT(who) + CALLSTACK(1));
+        return false;
+    }
+    // Deleted by another workstation between the check and the lock.
+    if (checkDeleted && deleted_in_file(*a)) {
+        a->unlockRecord(recno);
+        if (showMessage) BOXERROR(owner, CHECKRLOCKDELETEDTEXT(who) + CALLSTACK(1));
+        return false;
+    }
+    if (a->fieldPos("KUNCI_OLEH") > 0) {
+        a->fieldPut(a->fieldPos("KUNCI_OLEH"), static_cast<double>(USERACTIVEGET()));
+        dbaccess::put_if(*a, "TGL_KUNCI", dbaccess::today());
+        dbaccess::put_if(*a, "JAM_KUNCI", TIME24());
+        a->commit();
+    }
+    return true;
+}
+
+bool CHECKRLOCK(const OBJECT* owner, bool showMessage) { return VOCHECKRLOCK(owner, showMessage, true); }
+
+bool VOCHECKRLOCKEX(const OBJECT* owner, int tries, bool quit, bool checkDeleted) {
+    WorkArea* a = CURRENTAREA();
+    if (!a) return false;
+    const std::string alias = a->alias();
+    for (int count = 0;;) {
+        if (VOCHECKRLOCK(owner, false, checkDeleted)) {
+            MAININFOCLEAR();
+            return true;
+        }
+        ++count;
+        MAININFOSHOW("CheckRLockEx Trying Lock " + alias + " Recno : " + std::to_string(a->recno()) + " " +
+                     std::to_string(count) + " Time(s)");
+        if ((tries > 0 && count > tries) || program_end_requested()) {
+            if (VOCHECKRLOCK(owner, true, checkDeleted)) {
+                MAININFOCLEAR();
+                return true;
+            }
+            if (quit) VOQUIT();
+            return false;
+        }
+        dbaccess::retry_pause(500);
+    }
+}
+
+bool CHECKRLOCKEX(const OBJECT* owner, int tries, bool quit) { return VOCHECKRLOCKEX(owner, tries, quit, true); }
+
+bool ISRECORDLOCKEDBYOTHERS() {
+    WorkArea* a = CURRENTAREA();
+    if (!a || a->eof() || !a->table().shared()) return false;
+    if (a->recordLocked(a->recno())) return false;
+    if (a->table().lockRecord(a->recno())) {
+        a->table().unlockRecord(a->recno());
+        return false;
+    }
+    return true;
+}
+
+bool UPDATESECINFO2(bool newRecord, double userId) {
+    WorkArea* a = CURRENTAREA();
+    if (!a) return true;
+    if (newRecord) {
+        VOFIELDPUT("INPUT_OLEH", userId);
+        VOFIELDPUT("TGL_INPUT", dbaccess::today());
+        VOFIELDPUT("JAM_INPUT", TIME24());
+    } else {
+        VOFIELDPUT("UBAH_OLEH", userId);
+        VOFIELDPUT("TGL_UBAH", dbaccess::today());
+        VOFIELDPUT("JAM_UBAH", TIME24());
+    }
+    return true;
+}
+
+bool UPDATESECINFO(bool newRecord) { return UPDATESECINFO2(newRecord, USERACTIVEGET()); }

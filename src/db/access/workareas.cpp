@@ -1,0 +1,225 @@
+#include "db/access/workareas.h"
+
+#include <cerrno>
+
+#include "db/access/orderlayer.h"
+#include "util/callstack.h"
+#include "util/errorlog.h"
+#include "util/files.h"
+#include "util/filecopy.h"
+#include "util/folders.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/paths.h"
+#include "util/strings.h"
+#include "util/system.h"
+
+WorkArea* CURRENTAREA() { return WorkAreas::global().current(); }
+
+std::string VOALIAS() {
+    WorkArea* a = CURRENTAREA();
+    return a ? a->alias() : std::string();
+}
+
+ALIASSELECT::ALIASSELECT(const std::string& alias) {
+    WorkAreas& areas = WorkAreas::global();
+    if (WorkArea* cur = areas.current()) previous_ = cur->number();
+    area_ = areas.find(alias);
+    if (area_) areas.select(area_);
+}
+
+ALIASSELECT::~ALIASSELECT() {
+    if (!area_) return;
+    WorkAreas& areas = WorkAreas::global();
+    areas.select(previous_ ? areas.area(previous_) : nullptr);
+}
+
+std::string DBNATIVEPATH(const std::string& path) { return native_path(path); }
+
+namespace {
+
+std::string normal_folder(std::string folder) {
+    while (folder.size() >= 2 && folder[folder.size() - 1] == '\\' && folder[folder.size() - 2] == '\\')
+        folder.pop_back();
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+// The file name up to its last dot (dots of folders do not count).
+std::string without_extension(const std::string& fileName) {
+    size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos) return fileName;
+    return fileName.substr(0, dot);
+}
+
+}  // namespace
+
+[[noreturn]] bool VOOPENFAILED(const std::string& indexPath, bool eraseAll, const std::string& remark) {
+    BOXERROR(nullptr, "Invalid File Index \"" + indexPath + "\"\r\nPlease re-open this application...\r\n"
+                      "System will automatically run \"File Index Creating...\"\r\n" + remark + CALLSTACK(1));
+    try {
+        WorkAreas::global().closeAll();
+    } catch (...) {
+    }
+    VOFERASE(nullptr, indexPath);
+    if (eraseAll) {
+        for (const std::string& name : INDEXFILESGET()) {
+            const std::string path = RET_DIR_DB() + "\\" + name + ".CDX";
+            if (VOFILE(path)) VOFERASE(nullptr, path);
+        }
+    }
+    VOQUIT();
+}
+
+bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std::vector<std::string>& indexFiles,
+             const std::string& folderIn, bool shared, bool readOnly) {
+    std::string fileName = fileNameIn;
+    std::string folder = folderIn;
+    size_t bs = fileName.rfind('\\');
+    if (bs != std::string::npos) {
+        folder = fileName.substr(0, bs + 1);
+        fileName = fileName.substr(bs + 1);
+    }
+    const bool openShared = shared && !WorkAreas::global().exclusive();
+    folder = normal_folder(folder);
+    const std::string path = folder + fileName;
+    const std::string indexPath = folder + without_extension(fileName) + ".CDX";
+
+    if (!VOFILE(path)) {
+        BOXERROR(nullptr, "Missing file : " + path + " !" + CALLSTACK(1));
+        return false;
+    }
+    if (VOFILE(indexPath) && VOFILESIZE(indexPath) == 0) VOOPENFAILED(indexPath, true, "");
+    LASTOPENDBSET(path);
+
+    OpenOptions opts;
+    opts.mode = openShared ? OpenMode::Shared : OpenMode::Exclusive;
+    opts.readOnly = readOnly;
+    WorkArea* area = nullptr;
+    for (;;) {
+        try {
+            area = &WorkAreas::global().open(native_path(path), alias, opts);
+        } catch (const DbfError& e) {
+            ERROROBJECT err;
+            err.SUBSYSTEM = "DBFCDX";
+            err.GENCODE = gencode::OPEN;
+            err.SUBCODE = subcode::OPEN_FAILED;
+            err.CANRETRY = true;
+            err.OPERATION = "DBUSEAREA";
+            err.DESCRIPTION = e.message(LANGUAGEGET() == 2);
+            err.FILENAME = path;
+            err.OSCODE = static_cast<uint32_t>(errno);
+            MYERRORHANDLER(err);  // ends the program unless the user asks to retry
+            if (err.CHOICE == 2) continue;
+            return false;
+        }
+        break;
+    }
+    try {
+        dbaccess::order_open_structural(*area);
+    } catch (const std::exception& e) {
+        WorkAreas::global().close(area->alias());
+        VOOPENFAILED(indexPath, true, e.what());
+    }
+    if (!indexFiles.empty()) {
+        for (const std::string& entry : indexFiles) {
+            if (!VOSETINDEX(folder + entry)) {
+                WorkAreas::global().close(area->alias());
+                return false;
+            }
+        }
+        if (!VOSETORDER(1)) {
+            WorkAreas::global().close(area->alias());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool VOOPEN(const std::string& fileName, const std::string& alias, const std::vector<std::string>& indexFiles,
+            const std::string& folder, bool shared) {
+    return VOOPEN2(fileName, alias, indexFiles, folder, shared, false);
+}
+
+bool VOOPENEX(const std::vector<VOOPENENTRY>& tables, const std::string& folderIn, bool shared) {
+    std::string folder = folderIn;
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    std::vector<std::string> opened;
+    for (const VOOPENENTRY& t : tables) {
+        if (!VOOPEN(t.fileName, t.alias, t.indexFiles, folder, shared)) {
+            for (const std::string& a : opened) VOCLOSEAREA(a);
+            return false;
+        }
+        opened.push_back(VOALIAS());
+    }
+    return true;
+}
+
+bool VOCLOSEAREA(const std::string& alias) {
+    if (alias.empty()) return true;
+    WorkAreas& areas = WorkAreas::global();
+    if (!areas.find(alias)) return true;
+    try {
+        return areas.close(alias);
+    } catch (const std::exception&) {
+        return false;  // the area is gone; its last write failed
+    }
+}
+
+bool ISOPENED(const std::string& alias) {
+    if (alias.empty()) return false;
+    WorkArea* a = WorkAreas::global().find(alias);
+    return a != nullptr && a->alias() == alias;
+}
+
+std::string GETRANDOMALIAS() {
+    for (;;) {
+        std::string a = RETRANDOMSTRING(6);
+        if (a.size() == 6 && !WorkAreas::global().find(a)) return a;
+    }
+}
+
+bool VOSETINDEX(const std::string& indexPath) {
+    WorkArea* a = CURRENTAREA();
+    if (!a || !VOFILE(indexPath)) return false;
+    return dbaccess::order_add_index(*a, native_path(indexPath));
+}
+
+namespace {
+bool set_order_failed(const std::string& text) {
+    SYSTEMERROR(text, 2);
+}
+}  // namespace
+
+bool VOSETORDER(const std::string& orderName) {
+    WorkArea* a = CURRENTAREA();
+    if (!a || a->alias().empty())
+        return set_order_failed("Cannot set order to \"" + orderName + "\", empty alias name !");
+    if (orderName.empty())
+        return set_order_failed("Cannot set order to \"" + orderName + "\", alias " + a->alias() +
+                                ", empty order name");
+    if (!dbaccess::order_set(*a, orderName))
+        return set_order_failed("Cannot set order to \"" + orderName + "\", alias " + a->alias() +
+                                ", please run Create Indexes");
+    return true;
+}
+
+bool VOSETORDER(int orderNumber) {
+    WorkArea* a = CURRENTAREA();
+    const std::string text = std::to_string(orderNumber);
+    if (!a || a->alias().empty()) return set_order_failed("Cannot set order to \"" + text + "\", empty alias name !");
+    if (!dbaccess::order_set(*a, orderNumber))
+        return set_order_failed("Cannot set order to \"" + text + "\", alias " + a->alias() +
+                                ", please run Create Indexes");
+    return true;
+}
+
+std::string VOORDERNAME() {
+    WorkArea* a = CURRENTAREA();
+    return a ? a->orderName() : std::string();
+}
+
+std::string VOORDERBAGNAME() {
+    WorkArea* a = CURRENTAREA();
+    return a ? dbaccess::order_index_path(*a) : std::string();
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+// Building the index files of the data set: the index-creation engine with its
+// marker "FILEIDX.VLD", and the entry points that prepare and start a build.
+//
+// The index-creation window (WININDEXES, with the window bases) owns an
+// INDEXENGINE and implements WININDEXESWINDOW; INDEXES_CREATEEX reaches it through
+// the factory installed at start. Without one a window that shows nothing is used:
+// it builds as soon as it is shown.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/maintenance/dbcreateorder.h"
+#include "db/schema/dbindex.h"
+#include "db/maintenance/dbprogress.h"
+
+class OBJECT;
+
+// The marker of a running or interrupted build, in the tables folder.
+inline constexpr const char* FILEIDXNAME = "FILEIDX.VLD";
+inline constexpr const char* FILEIDXALIAS = "FILEIDX";
+
+// TRUE when the marker exists in the tables folder (RET_DIR_DB).
+bool ISPROSESINDEXES();
+
+// The build of the index files of some tables: what the index-creation window does
+// when its start button is pressed, and when it closes.
+//
+// While it builds, the marker table (FILEINDEX C 20, PROSES C 30, CREATED L) is held
+// open shared under the alias FILEIDX, created when missing; each table gets a row
+// naming its index file and this workstation, CREATED turning TRUE when its file is
+// complete. Each table is opened exclusively and its tags are built, with the
+// progress shown in the window's controls, into a new file that replaces the old
+// index file only once complete.
+class INDEXENGINE {
+public:
+    // The window (tested for WININDEXESVIEW and DBCAPTIONVIEW) and its controls; any
+    // may be null.
+    struct VIEWS {
+        OBJECT* window = nullptr;
+        DBTEXTVIEW* fileText = nullptr;   // "Index File: " + the index file being built
+        DBTEXTVIEW* tagText = nullptr;    // tag name and key
+        DBTEXTVIEW* countText = nullptr;  // "Record : n / total"
+        DBBARVIEW* bar = nullptr;         // records of the current tag
+    };
+    INDEXENGINE() = default;
+    explicit INDEXENGINE(VIEWS views) : views_(views) {}
+    ~INDEXENGINE();
+    INDEXENGINE(const INDEXENGINE&) = delete;
+    INDEXENGINE& operator=(const INDEXENGINE&) = delete;
+
+    // The tables folder, without a trailing backslash.
+    void DIRDB(const std::string& folder) { dirDb_ = folder; }
+    const std::string& DIRDB() const { return dirDb_; }
+    bool ADDINDEX(const INDEXFILE& file);
+    const std::vector<INDEXFILE>& FILES() const { return files_; }
+
+    // Builds every added table when no build has run yet; FALSE when one has (the
+    // window then closes). The build's own failures are shown as they happen.
+    bool START();
+    bool STARTED() const { return started_; }
+    bool FINISHED() const { return finished_; }
+    // TRUE when every table was built.
+    bool SUCCEEDED() const { return finished_ && failures_ == 0; }
+
+    // The window closes: the marker alias is closed and, after a build that ended
+    // well, the marker is erased. When another workstation still holds it open, the
+    // message "Index Process still running on other PC/Computer!" is shown and the
+    // program ends. After a failed or unstarted build the marker stays, so the next
+    // start offers the rebuild again.
+    void CLOSE();
+
+    // Called before each table is built (tests stop or watch a build here).
+    std::function<void(const INDEXFILE&)> BEFORETABLE;
+
+private:
+    bool openMarker();
+    bool buildOne(const INDEXFILE& f);
+    uint32_t markerRow(const INDEXFILE& f);
+    void markerDone(uint32_t row);
+    std::string markerPath() const;
+
+    VIEWS views_;
+    std::string dirDb_;
+    std::vector<INDEXFILE> files_;
+    bool started_ = false;
+    bool finished_ = false;
+    bool closed_ = false;
+    int failures_ = 0;
+};
+
+// The index-creation window as the entry points drive it.
+class WININDEXESWINDOW {
+public:
+    virtual ~WININDEXESWINDOW() = default;
+    virtual void DIRDB(const std::string& folder) = 0;
+    virtual bool ADDINDEX(const INDEXFILE& file) = 0;
+    // WININDEXES: modal until the user closes it; WININDEXES2: returns at once.
+    virtual void SHOW() = 0;
+    // First press builds; a press after the build closes the window.
+    virtual void BUTTONSTART() = 0;
+};
+// Creates the window owned by `owner`: the variant that returns from SHOW at once
+// when `runAtOnce`.
+using WININDEXESFACTORY = std::function<std::unique_ptr<WININDEXESWINDOW>(OBJECT* owner, bool runAtOnce)>;
+// Installs the factory; an empty one restores the default window that shows
+// nothing (its SHOW builds at once unless `runAtOnce`, then closes).
+void WININDEXESFACTORYSET(WININDEXESFACTORY factory);
+
+// Opens a progress box, closes every table, erases every index file of the list
+// first when `all` and not `keep`, and hands over to INDEXES_CREATEEX. TRUE.
+bool INDEXES_CREATE(OBJECT* owner, bool all, bool keep, bool run);
+// Fills the index-creation window with one entry per table to build (every table
+// with `all`, else only those whose index file is missing) and shows it; with
+// `run` the build starts at once and the window closes when done. `box` is the
+// progress box of INDEXES_CREATE, or null. TRUE.
+bool INDEXES_CREATEEX(OBJECT* owner, DBPROCESSBOX* box, bool all, bool run);

@@ -1,0 +1,167 @@
+#include "db/seed/seed_records.h"
+
+#include "db/upgrade/dbversion.h"
+#include "util/kvreg.h"
+#include "util/strings.h"
+
+namespace {
+
+std::string padR(const std::string& s, size_t n, char c = ' ') {
+    std::string r = s.substr(0, std::min(s.size(), n));
+    r.append(n - r.size(), c);
+    return r;
+}
+
+std::string two(int m) { return (m < 10 ? "0" : "") + std::to_string(m); }
+
+}  // namespace
+
+std::string NEWDATADEFAULTPASSWORD() {
+    std::string pw = KVREGGETSTRINGEX("Setting", "NewDataPassword", NEWDATADEFAULTPASSWORD_BUILTIN);
+    if (pw.empty()) pw = NEWDATADEFAULTPASSWORD_BUILTIN;
+    return pw;
+}
+
+DBRECORD NEWINITDB_KONTRO::KONTRORECORD() const {
+    const double k = LKOPERASI ? 2 : 0;
+    DBRECORD r = {
+        {"DATAID", DBVALUE(double(RETRANDOMNUMBER(8)))},
+        {"VERSI", DBVALUE(double(DBDATAVERSION))},
+        {"NPP", DBVALUE(CNPP)},
+        {"NPP_SEJAK", DBVALUE(CNPPSEJAK)},
+        {"NPWP", DBVALUE(CNPWP)},
+        {"NAMA", DBVALUE(CNAMA)},
+        {"ALAMAT", DBVALUE(CALAMAT)},
+        {"NEGARA", DBVALUE(double(WNEGARA))},
+        {"TELEPON", DBVALUE(CTELEPON)},
+        {"FAX", DBVALUE(CFAX)},
+        {"EMAIL", DBVALUE(CEMAIL)},
+        {"WEBSITE", DBVALUE(CWEBSITE)},
+        {"TTD", DBVALUE(CTTDNAMA)},
+        {"TTD_NPWP", DBVALUE(CTTDNPWP)},
+        {"TTD_JAB", DBVALUE(CTTDJABATAN)},
+        {"TTD_DAERAH", DBVALUE(CTTDDAERAH)},
+        {"PER_LABATA", DBVALUE(2 + k)},
+        {"PER_LABAPE", DBVALUE(4 + k)},
+        {"PER_LABAP2", DBVALUE(3 + k)},
+        {"PER_SEKURS", DBVALUE(5 + k)},
+        {"PER_BEBAT", DBVALUE(6 + k)},
+        {"PER_PPHBDN", DBVALUE(7 + k)},
+        {"START_BLN", DBVALUE(double(WAKTBULAN))},
+        {"AKT_BULAN", DBVALUE(double(WAKTBULAN))},
+        {"AKT_TAHUN", DBVALUE(double(WAKTTAHUN))},
+        {"PPH_BADAN", DBVALUE(28.0)},
+        {"NO_SECARA", DBVALUE(double(WNOSECARA))},
+        {"SYS_LOGOFF", DBVALUE(0.0)},
+        {"KODE_PER", DBVALUE(std::string("1122324251618291"))},
+        {"PERS_BULAN", DBVALUE(LPERSBULAN)},
+        {"JKK", DBVALUE(FJKK)},
+        {"JKM", DBVALUE(FJKM)},
+        {"JPK_1", DBVALUE(FJPK1)},
+        {"JPK_2", DBVALUE(FJPK2)},
+        {"JHT_1", DBVALUE(FJHT1)},
+        {"JHT_2", DBVALUE(FJHT2)},
+        {"JP_1", DBVALUE(FJP1)},
+        {"JP_2", DBVALUE(FJP2)},
+        {"BPJS_1", DBVALUE(FBPJS1)},
+        {"BPJS_2", DBVALUE(FBPJS2)},
+        {"PTKP_TK", DBVALUE(4500000.0)},
+        {"PTKP_TK1", DBVALUE(4875000.0)},
+        {"PTKP_TK2", DBVALUE(5250000.0)},
+        {"PTKP_TK3", DBVALUE(5625000.0)},
+        {"PTKP_K0", DBVALUE(4875000.0)},
+        {"PTKP_K1", DBVALUE(5250000.0)},
+        {"PTKP_K2", DBVALUE(5625000.0)},
+        {"PTKP_K3", DBVALUE(6000000.0)},
+        {"B_JAB", DBVALUE(5.0)},
+        {"MAX_B_JAB", DBVALUE(500000.0)},
+        {"PPH21_1", DBVALUE(5.0)},
+        {"PPH21_2", DBVALUE(15.0)},
+        {"PPH21_3", DBVALUE(25.0)},
+        {"PPH21_4", DBVALUE(30.0)},
+        {"PPH21_5", DBVALUE(35.0)},
+        {"MAX_PPH_1", DBVALUE(60000000.0)},
+        {"MAX_PPH_2", DBVALUE(250000000.0)},
+        {"MAX_PPH_3", DBVALUE(500000000.0)},
+        {"MAX_PPH_4", DBVALUE(5000000000.0)},
+        {"PPH_NPWPEX", DBVALUE(20.0)},
+    };
+    static const char* namaId[] = {"AKTIVA",      "KEWAJIBAN",   "EKUITAS",            "PENDAPATAN",
+                                   "HARGA POKOK", "BIAYA/BEBAN", "PENDAPATAN LAINNYA", "BIAYA/BEBAN LAINNYA"};
+    static const char* namaEn[] = {"ASSETS",  "LIABILITIES", "EQUITY",        "REVENUE",
+                                   "COSTING", "EXPENSES",    "OTHER REVENUE", "OTHER EXPENSES"};
+    std::string kn, ke;
+    for (int i = 0; i < 8; ++i) {
+        kn += padR(namaId[i], 30);
+        ke += padR(namaEn[i], 30);
+    }
+    r.emplace_back("KODE_NAMA", DBVALUE(kn));
+    r.emplace_back("KODE_NAEN", DBVALUE(ke));
+    for (int m = 1; m <= 12; ++m) r.emplace_back("SSP_25_" + two(m), DBVALUE(-1.0));
+    for (int m = 1; m <= 12; ++m) r.emplace_back("SSP_4_" + two(m), DBVALUE(-1.0));
+    return r;
+}
+
+void NEWINITDB_KONTRO::NEWTABLERECORDS(const std::string& folder, OBJECT* /*creator*/) {
+    WorkArea& a = DBOPENTABLEORQUIT(folder, FILENAME(), "KVTABLE", false);
+    DBAPPENDRECORD(a, KONTRORECORD());
+    a.commit(true);
+    DBCLOSEAREA("KVTABLE");
+}
+
+DBRECORD NEWINITDB_MAUANG::MAUANGRECORD(uint32_t id, const NEWCURRENCY& c) {
+    DBRECORD r = {{"ID", DBVALUE(double(id))},
+                  {"KODE", DBVALUE(c.code)},
+                  {"MU_KALI", DBVALUE(c.multiply)},
+                  {"DECIMAL", DBVALUE(double(c.decimals))}};
+    DBSEEDSTAMP(r);
+    return r;
+}
+
+void NEWINITDB_MAUANG::NEWTABLERECORDS(const std::string& folder, OBJECT* /*creator*/) {
+    WorkArea& tablid = DBOPENTABLEORQUIT(folder, "G_TABLID.DU2", "TABLID", false);
+    WorkArea& a = DBOPENTABLEORQUIT(folder, FILENAME(), "KVTABLE", false);
+    for (size_t i = 0; i < AMAUANG.size(); ++i) {
+        const auto& c = AMAUANG[i];
+        NEWTABLERECORDSEX(static_cast<uint32_t>(i + 1), c.code, c.name, c.multiply, c.decimals);
+    }
+    DBTABLEIDUPDATE(tablid, 2, double(AMAUANG.size()));
+    a.commit(true);
+    tablid.commit(true);
+    DBCLOSEAREA("TABLID");
+    DBCLOSEAREA("KVTABLE");
+}
+
+bool NEWINITDB_MAUANG::NEWTABLERECORDSEX(uint32_t id, const std::string& code, const std::string& name,
+                                         bool multiply, uint16_t decimals) {
+    WorkArea* a = WorkAreas::global().find("KVTABLE");
+    if (a == nullptr) return false;
+    DBAPPENDRECORD(*a, MAUANGRECORD(id, {code, name, multiply, decimals}));
+    return true;
+}
+
+std::string NEWINITDB_SECURI::SECURIPLAIN(const std::string& password) {
+    return RETRANDOMSTRING(4) + padR(password, 10, '#') + std::string(65, '1');
+}
+
+DBRECORD NEWINITDB_SECURI::SECURIRECORD() {
+    DBRECORD r = {{"ID", DBVALUE(1.0)},
+                  {"USER", DBVALUE(std::string("Admin"))},
+                  {"PEMILIK", DBVALUE(std::string("Administrator"))},
+                  {"SECURI", DBVALUE(DBPASSENCRYPT(SECURIPLAIN(NEWDATADEFAULTPASSWORD())))},
+                  {"PERKIR", DBVALUE(DBPASSENCRYPT(std::string(998, ' ')))},
+                  {"PASSRESET", DBVALUE(true)}};
+    DBSEEDSTAMP(r);
+    return r;
+}
+
+void NEWINITDB_SECURI::NEWTABLERECORDS(const std::string& folder, OBJECT* /*creator*/) {
+    WorkArea& tablid = DBOPENTABLEORQUIT(folder, "G_TABLID.DU2", "TABLID", false);
+    WorkArea& a = DBOPENTABLEORQUIT(folder, FILENAME(), "KVTABLE", false);
+    DBAPPENDRECORD(a, SECURIRECORD());
+    DBTABLEIDUPDATE(tablid, 9, 1);
+    a.commit(true);
+    tablid.commit(true);
+    DBCLOSEAREA("TABLID");
+    DBCLOSEAREA("KVTABLE");
+}

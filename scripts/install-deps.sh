@@ -3,7 +3,7 @@
 # Idempotent: apt-get skips what is already installed.
 set -euo pipefail
 PKGS="build-essential cmake ninja-build ccache pkg-config qt6-base-dev libzip-dev libcurl4-openssl-dev
-      libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
+      libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libsodium-dev
       python3 python3-dbfread python3-dbf libdbd-xbase-perl xvfb xauth"
 missing=""
 for p in $PKGS; do

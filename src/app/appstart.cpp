@@ -16,7 +16,7 @@
 #include "app/startmenu.h"
 #include "app/startup.h"
 #include "app/utilwindows.h"
-#include "db/dbcodelookup.h"
+#include "db/access/dbcodelookup.h"
 #include "platform/runtime/runtime_settings.h"
 #include "platform/sys/hostinfo.h"
 #include "util/files.h"

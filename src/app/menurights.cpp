@@ -8,8 +8,8 @@
 #include <QUrl>
 
 #include "app/startmenu.h"
-#include "db/dbkontro.h"
-#include "db/initdbtable.h"
+#include "db/settings/dbkontro.h"
+#include "db/schema/initdbtable.h"
 #include "util/paths.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QCursor>
 #include <QToolBar>
 
-#include "db/dbkontro.h"
+#include "db/settings/dbkontro.h"
 #include "platform/gui/text_bridge.h"
 #include "util/globals.h"
 

@@ -4,9 +4,9 @@
 #include <QClipboard>
 #include <QLabel>
 
-#include "db/dbindexes.h"
-#include "db/dbprogress.h"
-#include "db/seed_perkir.h"
+#include "db/maintenance/dbindexes.h"
+#include "db/maintenance/dbprogress.h"
+#include "db/seed/seed_perkir.h"
 #include "platform/gui/text_bridge.h"
 #include "platform/tables/workarea.h"
 #include "util/filecopy.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "db/dbcreateorder.h"
-#include "db/dbindexes.h"
+#include "db/maintenance/dbcreateorder.h"
+#include "db/maintenance/dbindexes.h"
 #include "gui/window/dialogwindow.h"
 
 // The open work areas: area number, alias and file of each.

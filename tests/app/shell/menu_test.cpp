@@ -6,7 +6,7 @@
 
 #include "app/menurights.h"
 #include "app/startmenu.h"
-#include "db/dbkontro.h"
+#include "db/settings/dbkontro.h"
 #include "shell_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/shellcommands.h"
 #include "app/shellwindow.h"
 #include "app/startmenu.h"
-#include "db/period.h"
+#include "db/settings/period.h"
 #include "gui/window/gui_fixture.h"
 #include "util/system.h"
 

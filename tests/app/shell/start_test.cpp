@@ -9,7 +9,7 @@
 #include "app/appstart.h"
 #include "app/menurights.h"
 #include "app/utilwindows.h"
-#include "db/dbprogress.h"
+#include "db/maintenance/dbprogress.h"
 #include "platform/sys/hostinfo.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
@@ -178,9 +178,9 @@ TEST_F(StartTest, ErrorCollectorShowsEverythingOnceAndNamesTheFirstControl) {
     dlg->ENDDIALOG(0);
 }
 
-#include "db/dbindex.h"
-#include "db/initdb_tables.h"
-#include "db/initdbtable.h"
+#include "db/schema/dbindex.h"
+#include "db/schema/initdb_tables.h"
+#include "db/schema/initdbtable.h"
 
 TEST_F(StartTest, IndexWindowBuildsTheAddedTableAndClosesWhenDone) {
     LANGUAGESET(2);

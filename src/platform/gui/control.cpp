@@ -63,9 +63,16 @@ bool ControlBridge::eventFilter(QObject*, QEvent* event) {
         // pop-up came and went) is no focus change of the control.
         if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason)
             return false;
-        if (dynamic_cast<EDIT*>(c) && owner)
-            owner->control_command(c, event->type() == QEvent::FocusIn ? nc::EN_SETFOCUS
-                                                                        : nc::EN_KILLFOCUS);
+        if (auto* edit = dynamic_cast<EDIT*>(c)) {
+            // The edit hears of it first (its focus message, then its focus-change
+            // event), the window after it.
+            const bool in = event->type() == QEvent::FocusIn;
+            Event fe{in ? wm::SETFOCUS : wm::KILLFOCUS, 0, 0, owner, c, nullptr, event};
+            QPointer<QWidget> alive = c->qwidget();
+            edit->DISPATCH(fe);
+            if (alive) edit->FOCUSCHANGE(in);
+            if (alive && owner) owner->control_command(c, in ? nc::EN_SETFOCUS : nc::EN_KILLFOCUS);
+        }
         return false;
     }
     case QEvent::Enter:

@@ -36,6 +36,9 @@ constexpr uint32_t MOUSEMOVE = 0x0200;
 constexpr uint32_t LBUTTONDOWN = 0x0201;
 constexpr uint32_t RBUTTONDOWN = 0x0204;
 constexpr uint32_t CONTEXTMENU = 0x007B;
+constexpr uint32_t CUT = 0x0300;
+constexpr uint32_t COPY = 0x0301;
+constexpr uint32_t PASTE = 0x0302;
 constexpr uint32_t USER = 0x0400;
 }  // namespace wm
 
@@ -91,13 +94,19 @@ constexpr uint32_t MAXIMIZEBOX = 0x00010000u;
 // Dialog and control styles.
 constexpr uint32_t DS_MODALFRAME = 0x0080u;
 constexpr uint32_t DS_CENTER = 0x0800u;
+constexpr uint32_t ES_CENTER = 0x0001u;
+constexpr uint32_t ES_RIGHT = 0x0002u;
 constexpr uint32_t ES_MULTILINE = 0x0004u;
+constexpr uint32_t ES_UPPERCASE = 0x0008u;
 constexpr uint32_t ES_PASSWORD = 0x0020u;
 constexpr uint32_t ES_READONLY = 0x0800u;
 constexpr uint32_t SS_NOTIFY = 0x0100u;
 // Extended styles.
 constexpr uint32_t EX_LAYERED = 0x00080000u;
 constexpr uint32_t EX_TOPMOST = 0x00000008u;
+constexpr uint32_t EX_DLGMODALFRAME = 0x00000001u;
+constexpr uint32_t EX_WINDOWEDGE = 0x00000100u;
+constexpr uint32_t EX_CLIENTEDGE = 0x00000200u;
 }  // namespace ws
 
 // System commands (WM_SYSCOMMAND) and the program's own items of the window menu.

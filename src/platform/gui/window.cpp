@@ -288,7 +288,9 @@ intptr_t WINDOW::DISPATCH(Event& event) {
         RESIZE(event);
         return 0;
     case wm::NEXTDLGCTL:
-        GOTONEXTCONTROL();
+        // wParam not 0 (lParam 0): the previous control.
+        if (event.wParam != 0 && event.lParam == 0) GOTOPREVIOUSCONTROL();
+        else GOTONEXTCONTROL();
         return 0;
     default:
         return 0;

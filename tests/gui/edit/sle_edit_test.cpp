@@ -1,0 +1,637 @@
+// The typed single-line edit on a real dialog: keys typed with QTest into the edit,
+// the value and the shown text read back.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include <string>
+
+#include "gui/edit/singlelineedit.h"
+#include "gui/edit/slecharacter.h"
+#include "gui/window/keyhelp.h"
+#include "window/gui_fixture.h"
+#include "platform/runtime/runtime_settings.h"
+#include "platform/runtime/text_case.h"
+#include "util/kvreg.h"
+
+using sle::SleValue;
+
+namespace sle {
+void PrintTo(const SleValue& v, std::ostream* os) { *os << v.type_letter() << ":" << v.to_value().number() << ":" << v.text(); }
+}  // namespace sle
+
+namespace {
+
+const char* const kAmount = "99,999,999,999,999.9999";
+
+class WINEDITTEST : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINEDITTEST)
+public:
+    WINEDITTEST() : _DIALOGWINDOW(nullptr, "WinEditTest", false) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        SIZE(QSize(320, 200));
+        e1 = new _SINGLELINEEDIT(this, 101, QRect(10, 10, 250, 24));
+        e1->NAMESYM("EDIT1");
+        e2 = new _SINGLELINEEDIT(this, 102, QRect(10, 40, 250, 24));
+        e2->NAMESYM("EDIT2");
+        e3 = new _SINGLELINEEDIT(this, 103, QRect(10, 70, 250, 24));
+        e3->NAMESYM("EDIT3");
+    }
+    _SINGLELINEEDIT* e1 = nullptr;
+    _SINGLELINEEDIT* e2 = nullptr;
+    _SINGLELINEEDIT* e3 = nullptr;
+};
+
+class SleTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        rt::apply_shell_defaults();
+        _SINGLELINEEDIT::reset_global_copied_value();
+        dlg = make_window<WINEDITTEST>();
+        dlg->SHOW();
+        activate(dlg->qwidget());
+    }
+    void TearDown() override {
+        dlg.reset();
+        GuiTest::TearDown();
+    }
+
+    // Gives the edit the focus from another one (a real focus gain).
+    void focus(_SINGLELINEEDIT* e) {
+        _SINGLELINEEDIT* other = e == dlg->e3 ? dlg->e2 : dlg->e3;
+        other->qwidget()->setFocus(Qt::OtherFocusReason);
+        e->qwidget()->setFocus(Qt::OtherFocusReason);
+        settle();
+        ASSERT_TRUE(e->qwidget()->hasFocus());
+    }
+    void leave(_SINGLELINEEDIT* e) {
+        (e == dlg->e3 ? dlg->e2 : dlg->e3)->qwidget()->setFocus(Qt::OtherFocusReason);
+        settle();
+    }
+
+    // Types keys: characters as they stand, and the control characters of kBs, kDel,
+    // kLeft, kHome, kEnd, kPgDn, kPgUp and kF12 for those keys.
+    static void type(_SINGLELINEEDIT* e, const std::string& keys) {
+        QWidget* w = e->qwidget();
+        for (char k : keys) {
+            switch (k) {
+                case '\b': QTest::keyClick(w, Qt::Key_Backspace); break;
+                case '\x7f': QTest::keyClick(w, Qt::Key_Delete); break;
+                case '\x02': QTest::keyClick(w, Qt::Key_Left); break;
+                case '\x01': QTest::keyClick(w, Qt::Key_Home); break;
+                case '\x05': QTest::keyClick(w, Qt::Key_End); break;
+                case '\x0e': QTest::keyClick(w, Qt::Key_PageDown); break;
+                case '\x10': QTest::keyClick(w, Qt::Key_PageUp); break;
+                case '\x0c': QTest::keyClick(w, Qt::Key_F12); break;
+                default: QTest::keyClicks(w, QString(QChar(k))); break;
+            }
+        }
+    }
+
+    static std::string shown(_SINGLELINEEDIT* e) { return rt::ltrim(e->CURRENTTEXT()); }
+    static bool whole_selected(_SINGLELINEEDIT* e) {
+        auto [s, end] = e->SELECTION();
+        return s == 0 && end == static_cast<int>(e->CURRENTTEXT().size());
+    }
+
+    std::unique_ptr<WINEDITTEST> dlg;
+};
+
+#define kBs "\b"
+#define kDel "\x7f"
+#define kLeft "\x02"
+#define kHome "\x01"
+#define kEnd "\x05"
+#define kPgDn "\x0e"
+#define kPgUp "\x10"
+#define kF12 "\x0c"
+
+rt::Decimal dec(const char* plain) { return *rt::Decimal::parse(plain); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- numbers
+
+TEST_F(SleTest, NumberKeySequencesGiveTheValueAndTheShownText) {
+    struct Case { const char* pict; const char* start; bool allowMinus; const char* keys; const char* shown; };
+    const Case cases[] = {
+        {kAmount, "1500", false, "25", "25,0000"},              // the first digit replaces
+        {kAmount, "1500", false, "25.75", "25,7500"},           // "." and places from the left
+        {kAmount, "1500", false, "25.75" kBs kBs kBs kBs, "2,0000"},        // Backspace through places and integers
+        {kAmount, "0", false, ".12345", "0,1235"},              // the fifth overwrites the last place
+        {kAmount, "0", false, "123456789012345", "23.456.789.012.345,0000"},  // leftmost falls off
+        {kAmount, "0", true, "25-3", "-253,0000"},              // minus stays for later digits
+        {kAmount, "0", true, "25-3+", "253,0000"},
+        {kAmount, "0", false, "25-", "25,0000"},                // no minus without ALLOWMINUS
+        {kAmount, "0", true, "25-" kDel "7", "7,0000"},                // Delete clears the sign too
+        {kAmount, "0", false, "2" kLeft kHome "5" kEnd ",a9", "259,0000"},          // caret keys, "," and letters do nothing
+        {"999,999,999,999", "0", false, "12.3", "123"},         // no "." in the picture
+        {"999.99%", "0", false, "12.345", "12,35%"},
+    };
+    for (const Case& c : cases) {
+        _SINGLELINEEDIT* e = dlg->e1;
+        e->PICTURE(c.pict);
+        e->VALUE(SleValue(dec(c.start)));
+        e->ALLOWMINUS(c.allowMinus);
+        focus(e);
+        type(e, c.keys);
+        EXPECT_EQ(shown(e), c.shown) << c.pict << " keys " << c.keys;
+        EXPECT_TRUE(whole_selected(e)) << c.keys;
+        // The value is what the text shows.
+        EXPECT_EQ(sle::plain_text(e->picture().parse_number(e->CURRENTTEXT())),
+                  sle::plain_text(sle::read_digits(e->VALUE().number().text(4), '.', e->picture().value_decimals())))
+            << c.keys;
+    }
+}
+
+TEST_F(SleTest, MinusRightAfterTheFocusGainKeepsTheSignForTheFirstDigit) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->PICTURE(kAmount);
+    e->VALUE(SleValue(25));
+    e->ALLOWMINUS(true);
+    focus(e);
+    type(e, "-");
+    EXPECT_EQ(shown(e), "-25,0000");
+    type(e, "3");
+    EXPECT_EQ(e->VALUE(), SleValue(-3));
+}
+
+TEST_F(SleTest, FourteenIntegerAndFourDecimalDigitsReachTheValueExactly) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->PICTURE(kAmount);
+    e->VALUE(SleValue(0));
+    focus(e);
+    type(e, "98765432109876.5432");
+    EXPECT_EQ(e->VALUE().number().units(), 987654321098765432LL);
+    leave(e);
+    EXPECT_EQ(e->VALUE().number().units(), 987654321098765432LL);
+}
+
+TEST_F(SleTest, ClipboardKeysWithTheDecimalComma) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->PICTURE(kAmount);
+    e->VALUE(SleValue(0));
+    focus(e);
+    QApplication::clipboard()->setText(QStringLiteral("1.234,50"));
+    QTest::keyClick(e->qwidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown(e), "1.234,5000");
+    EXPECT_EQ(e->VALUE(), SleValue(dec("1234.5")));
+
+    QTest::keyClick(e->qwidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1.234,5000"));
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    QTest::keyClick(e->qwidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("x"));
+
+    QTest::keyClick(e->qwidget(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1.234,5000"));
+    EXPECT_EQ(e->VALUE(), SleValue(0));
+
+    // F12 in another number edit puts the number last copied.
+    _SINGLELINEEDIT* f = dlg->e2;
+    f->PICTURE(kAmount);
+    f->VALUE(SleValue(7));
+    focus(f);
+    type(f, kF12);
+    EXPECT_EQ(f->VALUE(), SleValue(dec("1234.5")));
+
+    // Undo and word deletion of the widget never touch the number.
+    type(f, "9");
+    QTest::keyClick(f->qwidget(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(f->qwidget(), Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(f->VALUE(), SleValue(9));
+}
+
+TEST_F(SleTest, ReadOnlyNumberLetsTheKeysThroughToTheWidget) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->PICTURE(kAmount);
+    e->VALUE(SleValue(15));
+    e->READONLY(true);
+    focus(e);
+    type(e, "7" kDel);
+    EXPECT_EQ(e->VALUE(), SleValue(15));
+    EXPECT_EQ(shown(e), "15,0000");
+}
+
+// ---------------------------------------------------------------- dates
+
+TEST_F(SleTest, DateKeysStepAndOverwriteTheirPicture) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->VALUE(SleValue(Date::fromYmd(2024, 1, 31)));
+    EXPECT_EQ(e->PICTURE(), "99/99/9999");
+    EXPECT_EQ(e->OVERWRITE(), 2);
+    focus(e);
+    type(e, kPgDn);
+    EXPECT_EQ(e->VALUE(), SleValue(Date::fromYmd(2024, 2, 29)));
+    type(e, kPgDn);
+    EXPECT_EQ(e->VALUE(), SleValue(Date::fromYmd(2024, 3, 31)));
+    type(e, "+");
+    EXPECT_EQ(shown(e), "01/04/2024");
+    type(e, "--" kPgUp);
+    EXPECT_EQ(e->VALUE(), SleValue(Date::fromYmd(2024, 2, 29)));
+    EXPECT_TRUE(whole_selected(e));
+    type(e, kF12);
+    EXPECT_EQ(e->VALUE(), SleValue(Date::today()));
+
+    // Typing over the whole selection fills the picture, its slashes skipped.
+    e->SELECTION(0, -1);
+    type(e, "15032023");
+    EXPECT_EQ(shown(e), "15/03/2023");
+    EXPECT_EQ(e->VALUE(), SleValue(Date::fromYmd(2023, 3, 15)));
+    // Backspace blanks the last place; letters are refused.
+    type(e, kBs "x");
+    EXPECT_EQ(shown(e), "15/03/202 ");
+    EXPECT_TRUE(e->VALUE().date().empty());
+    type(e, "4");
+    EXPECT_EQ(e->VALUE(), SleValue(Date::fromYmd(2024, 3, 15)));
+}
+
+TEST_F(SleTest, EmptyDateStepsToTheFloor) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->VALUE(SleValue(Date()));
+    focus(e);
+    type(e, "+");
+    EXPECT_EQ(e->VALUE(), SleValue(Date::fromYmd(1900, 1, 1)));
+    type(e, "-" kPgUp);
+    EXPECT_EQ(e->VALUE(), SleValue(Date::fromYmd(1900, 1, 1)));
+    e->VALUE(SleValue(Date()));
+    type(e, kPgDn);
+    EXPECT_EQ(e->VALUE(), SleValue(Date::fromYmd(1900, 1, 1)));
+}
+
+// ---------------------------------------------------------------- texts
+
+TEST_F(SleTest, AllowedCharactersWithAndWithoutUpperCase) {
+    _SINGLELINEEDIT* up = dlg->e1;
+    up->SETSTYLE(ws::ES_UPPERCASE, true);
+    up->ALLOWEDCHR({"A", "B"});
+    EXPECT_EQ(up->VALUE(), SleValue("A"));
+    focus(up);
+    type(up, "abc");
+    EXPECT_EQ(up->VALUE(), SleValue("AB"));
+    type(up, kBs);
+    EXPECT_EQ(up->VALUE(), SleValue("A"));
+
+    _SINGLELINEEDIT* plain = dlg->e2;
+    plain->ALLOWEDCHR({"A", "B"});
+    focus(plain);
+    type(plain, "aAbB");
+    EXPECT_EQ(plain->VALUE(), SleValue("AB"));
+
+    _SINGLELINEEDIT* any = dlg->e3;
+    any->VALUE(SleValue(""));
+    focus(any);
+    type(any, "xyz");
+    EXPECT_EQ(any->VALUE(), SleValue("xyz"));
+}
+
+TEST_F(SleTest, CtrlF8OpensThePickerWhichAppendsAtTheEnd) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->VALUE(SleValue("1"));
+    focus(e);
+    e->SELECTION(0, 0);
+    bool opened = false;
+    run_modal([&] { QTest::keyClick(e->qwidget(), Qt::Key_F8, Qt::ControlModifier); },
+              [&] {
+                  auto* picker = dynamic_cast<SLECHARACTER*>(WINDOW::from_widget(QApplication::activeModalWidget()));
+                  ASSERT_NE(picker, nullptr);
+                  opened = true;
+                  picker->BUTTONS[2]->CLICK();  // the half
+                  picker->BUTTONS[6]->CLICK();  // the square
+                  EXPECT_FALSE(picker->ENDDIALOG());
+                  picker->BUTTONTUTUP_->CLICK();
+              });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(e->VALUE(), SleValue("1\xBD\xB2"));
+    EXPECT_TRUE(whole_selected(e));
+}
+
+TEST_F(SleTest, CtrlF8DoesNothingWithShiftOrOnAReadOnlyText) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->VALUE(SleValue("x"));
+    focus(e);
+    QTest::keyClick(e->qwidget(), Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    e->READONLY(true);
+    QTest::keyClick(e->qwidget(), Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(SleTest, CompletionLeavesTheAddedLettersSelectedAndErasingNeverCompletes) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->VALUE(SleValue(""));
+    e->AUTOWORDS({"Jakarta", "Jambi"});
+    focus(e);
+    type(e, "ja");
+    EXPECT_EQ(e->CURRENTTEXT(), "Jakarta");
+    EXPECT_EQ(e->SELECTION(), std::make_pair(2, 7));
+    type(e, "m");
+    EXPECT_EQ(e->CURRENTTEXT(), "Jambi");
+    EXPECT_EQ(e->SELECTION(), std::make_pair(3, 5));
+    type(e, kBs);
+    EXPECT_EQ(e->CURRENTTEXT(), "Jam");
+    type(e, kBs);
+    EXPECT_EQ(e->CURRENTTEXT(), "Ja");
+    EXPECT_EQ(e->VALUE(), SleValue("Ja"));
+}
+
+// ---------------------------------------------------------------- value rules
+
+TEST_F(SleTest, FirstAssignFixesTheKeyListAndADatePicture) {
+    _SINGLELINEEDIT* n = dlg->e1;
+    n->VALUE(SleValue(1));
+    ASSERT_TRUE(n->AKEYLIST().has_value());
+    EXPECT_EQ(n->AKEYLIST()->size(), 4u);
+    EXPECT_EQ(n->AKEYLIST()->back(), std::make_pair(std::string("F12"), std::string("Getting Global Copied Value")));
+    n->DEFINENEWKEY("f1", "Help");
+    EXPECT_EQ(n->AKEYLIST()->size(), 4u);
+    EXPECT_EQ(n->AKEYLIST()->front(), std::make_pair(std::string("f1"), std::string("Help")));
+
+    _SINGLELINEEDIT* t = dlg->e2;
+    t->VALUE(SleValue("a"));
+    t->VALUE(SleValue(Date::fromYmd(2024, 1, 1)));
+    EXPECT_EQ(t->AKEYLIST()->size(), 3u);
+    EXPECT_EQ(t->PICTURE(), "");
+
+    _SINGLELINEEDIT* d = dlg->e3;
+    d->VALUE(SleValue(Date::fromYmd(2024, 1, 1)));
+    EXPECT_EQ(d->AKEYLIST()->back().second, "Set Value to Today");
+}
+
+TEST_F(SleTest, SignFlagsFollowEveryNumericAssign) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->VALUE(SleValue(-5));
+    EXPECT_TRUE(e->ALLOWMINUS());
+    EXPECT_TRUE(e->MINUS());
+    e->VALUE(SleValue(7));
+    EXPECT_FALSE(e->ALLOWMINUS());
+    e->MINUS(true);
+    EXPECT_FALSE(e->MINUS());
+    EXPECT_EQ(e->VALUE(), SleValue(7));
+    e->VALUE(SleValue(-12));
+    e->ALLOWMINUS(false);
+    EXPECT_EQ(e->VALUE(), SleValue(12));
+    e->ALLOWMINUS(true);
+    e->MINUS(true);
+    EXPECT_EQ(e->VALUE(), SleValue(-12));
+    e->MINUS(false);
+    EXPECT_EQ(e->VALUE(), SleValue(12));
+}
+
+TEST_F(SleTest, RangeProtectedValuesAndTextRules) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->VALUE(SleValue(0));
+    e->SLERANGE(std::optional<_SINGLELINEEDIT::Range>({SleValue(1), SleValue(12)}));
+    EXPECT_EQ(e->VALUE(), SleValue(1));
+    e->SLERANGE(std::optional<_SINGLELINEEDIT::Range>());
+    e->VALUE(SleValue(15));
+    e->OUTRANGE = {SleValue(15)};
+    e->SLERANGE(std::optional<_SINGLELINEEDIT::Range>({SleValue(1), SleValue(12)}));
+    EXPECT_EQ(e->VALUE(), SleValue(15));
+    e->OUTRANGE.clear();
+    e->VALUE(SleValue(150));
+    EXPECT_EQ(e->VALUE(), SleValue(12));
+    e->MINRANGEVALUE = SleValue(5);
+    e->VALUE(SleValue(0));
+    EXPECT_EQ(e->VALUE(), SleValue(5));
+
+    // A range of _RANGE bounds; an empty maximum sets no upper bound.
+    _RANGE open(Value(0), Value(0));
+    _SINGLELINEEDIT* f = dlg->e2;
+    f->VALUE(SleValue(1000000));
+    f->SLERANGE(&open);
+    EXPECT_EQ(f->VALUE(), SleValue(1000000));
+    f->VALUE(SleValue(-3));
+    EXPECT_EQ(f->VALUE(), SleValue(0));
+
+    _SINGLELINEEDIT* g = dlg->e3;
+    g->VALUE(SleValue(0));
+    g->PROTECTVALUE({SleValue(0)});
+    EXPECT_EQ(g->VALUE(), SleValue(0));
+    g->VALUEIFPROTECTED = SleValue(1);
+    g->PROTECTVALUE({SleValue(0)});
+    EXPECT_EQ(g->VALUE(), SleValue(1));
+}
+
+TEST_F(SleTest, TextRulesApplyAtTheFocusLoss) {
+    _SINGLELINEEDIT* code = dlg->e1;
+    code->PICTURE("99999");
+    code->NOTALLOWEDSPACE = true;
+    code->VALUE(SleValue(""));
+    focus(code);
+    type(code, "456");
+    leave(code);
+    EXPECT_EQ(code->VALUE(), SleValue(""));
+    focus(code);
+    type(code, "45678");
+    leave(code);
+    EXPECT_EQ(code->VALUE(), SleValue("45678"));
+
+    _SINGLELINEEDIT* d = dlg->e2;
+    d->DEFAULTCHR("-");
+    focus(d);
+    type(d, kBs);
+    leave(d);
+    EXPECT_EQ(d->VALUE(), SleValue("-"));
+
+    _SINGLELINEEDIT* name = dlg->e1;
+    name->PICTURE("");
+    name->NOTALLOWEDSPACE = false;
+    name->MAKENICEUPPER = true;
+    focus(name);
+    name->SELECTION(0, -1);
+    type(name, "budi santoso");
+    leave(name);
+    EXPECT_EQ(name->VALUE(), SleValue("Budi Santoso"));
+}
+
+TEST_F(SleTest, ReadOnlyStatesAndTabStops) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->FORCEREADONLY(true);
+    e->READONLY(false);
+    EXPECT_TRUE(e->READONLY());
+    e->FORCEREADONLY(false);
+    EXPECT_FALSE(e->READONLY());
+
+    EXPECT_TRUE(e->HASSTYLE(ws::TABSTOP));
+    e->READONLYTS(true);
+    EXPECT_FALSE(e->HASSTYLE(ws::TABSTOP));
+    EXPECT_TRUE(e->READONLY());
+    e->READONLYTS(false);
+    EXPECT_TRUE(e->HASSTYLE(ws::TABSTOP));
+
+    _SINGLELINEEDIT* f = dlg->e2;
+    f->SETSTYLE(ws::TABSTOP, false);
+    f->READONLYTS(true);
+    f->READONLYTS(false);
+    EXPECT_FALSE(f->HASSTYLE(ws::TABSTOP));
+}
+
+TEST_F(SleTest, HiddenAndDisabledEditsReadAsEmpty) {
+    _SINGLELINEEDIT* n = dlg->e1;
+    n->VALUE(SleValue(42));
+    n->HIDE();
+    EXPECT_EQ(n->GETVALUE(), SleValue(0));
+    n->SHOW();
+    EXPECT_EQ(n->GETVALUE(), SleValue(42));
+
+    _SINGLELINEEDIT* d = dlg->e2;
+    d->VALUE(SleValue(Date::fromYmd(2024, 5, 1)));
+    d->DISABLE();
+    EXPECT_EQ(d->GETVALUE(), SleValue(Date()));
+    EXPECT_EQ(d->GETVALUE(false), SleValue(Date::fromYmd(2024, 5, 1)));
+    EXPECT_TRUE(d->NOTEMPTY());
+    EXPECT_FALSE(d->HASVALUE());
+    EXPECT_EQ(d->VALUENEX(), Value(0.0));
+    EXPECT_TRUE(d->VALUEDEX().date().empty());
+    EXPECT_EQ(d->CURRENTTEXTEX(), "");
+    d->ENABLE();
+    EXPECT_EQ(d->CURRENTTEXTEX(), "01/05/2024");
+
+    _SINGLELINEEDIT* m = dlg->e3;
+    m->VALUE(SleValue(-5));
+    EXPECT_FALSE(m->NOTEMPTY());
+    EXPECT_TRUE(m->VALUE_EMPTY() == false);
+}
+
+// ---------------------------------------------------------------- recalls
+
+TEST_F(SleTest, F2RecallsTheFirstValueAndF4TheLast) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->VALUE(SleValue(10));
+    focus(e);
+    leave(e);
+    e->VALUE(SleValue(20));
+    focus(e);
+    type(e, "33");
+    leave(e);
+    focus(e);
+    type(e, kDel);
+    QTest::keyClick(e->qwidget(), Qt::Key_F4);
+    EXPECT_EQ(e->VALUE(), SleValue(33));
+    QTest::keyClick(e->qwidget(), Qt::Key_F2);
+    EXPECT_EQ(e->VALUE(), SleValue(10));
+    EXPECT_TRUE(e->FIRSTTIME());
+    type(e, "5");
+    EXPECT_EQ(e->VALUE(), SleValue(5));
+
+    e->READONLY(true);
+    QTest::keyClick(e->qwidget(), Qt::Key_F4);
+    EXPECT_EQ(e->VALUE(), SleValue(5));
+}
+
+TEST_F(SleTest, CtrlF4RecallsTheLastValueOfEveryEditOfTheDialog) {
+    dlg->e1->VALUE(SleValue(11));
+    dlg->e2->VALUE(SleValue("abc"));
+    focus(dlg->e1);
+    type(dlg->e1, kDel);
+    focus(dlg->e2);
+    dlg->e2->SELECTION(0, -1);
+    type(dlg->e2, kBs);
+    QTest::keyClick(dlg->e2->qwidget(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(dlg->e1->VALUE(), SleValue(11));
+    EXPECT_EQ(dlg->e2->VALUE(), SleValue("abc"));
+}
+
+TEST_F(SleTest, AnEditWithoutTabStopPassesTheFocusOn) {
+    dlg->e2->DISABLETABSTOP(true);
+    dlg->e1->qwidget()->setFocus(Qt::OtherFocusReason);
+    settle();
+    QTest::keyClick(dlg->e1->qwidget(), Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(dlg->e3->qwidget()->hasFocus());
+    QTest::keyClick(dlg->e3->qwidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    settle();
+    EXPECT_TRUE(dlg->e1->qwidget()->hasFocus());
+}
+
+TEST_F(SleTest, RegistrySavedTextComesBackAtTheNextCreation) {
+    dlg->e1->REGSAVEDVALUE(true);
+    focus(dlg->e1);
+    type(dlg->e1, "Bandung");
+    dlg->e2->REGSAVEDVALUE(true);
+    dlg->e2->VALUE(SleValue(5));  // a number saves nothing
+    dlg.reset();
+    auto again = make_window<WINEDITTEST>();
+    EXPECT_TRUE(again->e1->VALUE().is_nil());
+    again->e1->REGSAVEDVALUE(true);
+    EXPECT_EQ(again->e1->VALUE(), SleValue("Bandung"));
+    again->e2->VALUE(SleValue(1));
+    again->e2->REGSAVEDVALUE(true);
+    EXPECT_EQ(again->e2->VALUE(), SleValue(1));
+}
+
+TEST_F(SleTest, F1ShowsTheKeyListAlsoWhenReadOnly) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->VALUE(SleValue(1));
+    e->READONLY(true);
+    focus(e);
+    int rows = -1;
+    run_modal([&] { QTest::keyClick(e->qwidget(), Qt::Key_F1); },
+              [&] {
+                  auto* help = dynamic_cast<KEYHELP*>(WINDOW::from_widget(QApplication::activeModalWidget()));
+                  ASSERT_NE(help, nullptr);
+                  rows = help->LVHELP->ITEMCOUNT();
+                  help->ENDDIALOG(0);
+              });
+    EXPECT_EQ(rows, 4);
+}
+
+// ---------------------------------------------------------------- additions to every edit
+
+TEST_F(SleTest, BeReadOnlyValidateZeroAndTheEmptyPicture) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->DISABLE();
+    e->BEREADONLY(true);
+    EXPECT_FALSE(e->READONLY());
+    e->ENABLE();
+    e->BEREADONLY(true);
+    EXPECT_TRUE(e->READONLY());
+    EXPECT_FALSE(e->HASSTYLE(ws::TABSTOP));
+    e->BEREADONLY(false, std::nullopt, std::nullopt, 0, 7);
+    EXPECT_FALSE(e->READONLY());
+    EXPECT_TRUE(e->HASSTYLE(ws::TABSTOP));
+    EXPECT_EQ(e->TEXTCOLOR(), COLOR(COLORBLACK));
+    EXPECT_EQ(e->BACKGROUND().color(), std::optional<COLOR>(COLOR(COLORWHITE)));
+    e->BEREADONLY(true, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false);
+    EXPECT_TRUE(e->READONLY());
+    EXPECT_TRUE(e->HASSTYLE(ws::TABSTOP));
+
+    _SINGLELINEEDIT* n = dlg->e2;
+    n->VALUE(SleValue(0));
+    n->VALIDATEZERO(Value(1));
+    EXPECT_EQ(n->VALUE(), SleValue(1));
+    n->VALUE(SleValue(5));
+    n->VALIDATEZERO(Value(1));
+    EXPECT_EQ(n->VALUE(), SleValue(5));
+
+    _SINGLELINEEDIT* t = dlg->e3;
+    t->VALUE(SleValue(""));
+    EXPECT_THROW(t->EMPTYVALUEPICTURE(), FatalError);
+    t->PICTURE("99/99/9999");
+    t->VALUE(SleValue("  /  /    "));
+    EXPECT_TRUE(t->EMPTYVALUEPICTURE());
+    t->VALUE(SleValue("12/03/2024"));
+    EXPECT_FALSE(t->EMPTYVALUEPICTURE());
+    t->VALUE(SleValue("12/03/20  "));
+    EXPECT_FALSE(t->EMPTYVALUEPICTURE());
+    EXPECT_TRUE(t->EMPTYVALUEPICTURE(true));
+    n->PICTURE(kAmount);
+    EXPECT_TRUE(n->EMPTYVALUEPICTURE());
+}
+
+TEST_F(SleTest, FocusAndSelectSelectsTheWholeText) {
+    _SINGLELINEEDIT* e = dlg->e2;
+    e->VALUE(SleValue("twelve chars"));
+    dlg->e1->qwidget()->setFocus(Qt::OtherFocusReason);
+    e->FOCUSNSELECT();
+    settle();
+    EXPECT_TRUE(e->qwidget()->hasFocus());
+    EXPECT_EQ(e->SELECTION(), std::make_pair(0, 12));
+}

@@ -10,6 +10,7 @@
 #include <QtDebug>
 
 #include "gui/edit/date_steps.h"
+#include "gui/button/colors.h"
 #include "gui/edit/slecharacter.h"
 #include "gui/window/keyhelp.h"
 #include "gui/window/window_ext.h"
@@ -26,6 +27,12 @@ using sle::Digits;
 using sle::SleValue;
 
 namespace {
+
+// Every edit's colour numbers (BEREADONLY) are the program's colour numbers.
+const bool kProgramColorNumbers = [] {
+    EDIT::set_color_of_number([](int n) { return COLOR(_COLOR(n)); });
+    return true;
+}();
 
 _SINGLELINEEDIT::CalculatorFactory& calculator_factory() {
     static _SINGLELINEEDIT::CalculatorFactory f;

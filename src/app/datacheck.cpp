@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "db/dbindex.h"
-#include "db/dbindexes.h"
-#include "db/dbkontro.h"
-#include "db/dbversion.h"
-#include "db/tablesets.h"
+#include "db/schema/dbindex.h"
+#include "db/maintenance/dbindexes.h"
+#include "db/settings/dbkontro.h"
+#include "db/upgrade/dbversion.h"
+#include "db/access/tablesets.h"
 #include "platform/runtime/fatal.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_file.h"

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/datacheck.h"
 #include "app/menurights.h"
 #include "app/opendataset.h"
 #include "app/shellwindow.h"
 #include "app/startmenu.h"
-#include "db/settings/dbkontro.h"
 #include "db/access/tablesets.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
 #include "gui/window/datawindow.h"
 #include "platform/runtime/date.h"
 #include "platform/sys/sharelock.h"
@@ -18,6 +20,7 @@
 #include "util/folders.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
+#include "util/names.h"
 #include "util/paths.h"
 #include "util/strings.h"
 #include "util/workstation.h"
@@ -56,7 +59,28 @@ bool SYSTEMINITIALIZEDATASET(STARTSHELLWINDOW& shell) {
     return true;
 }
 
+std::string PERIODINFOTEXT(int activeMonth, int activeYear, int startMonth) {
+    return MONTHTEXT2(activeMonth, true) + " " + std::to_string(activeYear) + "  (" + MONTHTEXT2(startMonth, false) +
+           ")";
+}
+
+void MAININFOSYSTEM(STARTSHELLWINDOW& shell) {
+    if (const DBKONTRO* k = dbkontro_current())
+        shell.CPERIODINFO = PERIODINFOTEXT(k->WAKTIFBULAN, k->WAKTIFTAHUN, k->WSTARTBULAN);
+    shell.REDRAWMAININFO();
+    if (shell.MENU()) LOADSECLEVELEX(*shell.MENU(), USERRIGHTSGET(), dbkontro_current(), ISDATALASTYEAR());
+}
+
 void DATASETSHELLHOOKSINSTALL() {
+    CHECKSISTEMKONFIGURASISET([] {
+        STARTSHELLWINDOW* shell = SHELLWINDOWGET();
+        if (!shell) return;
+        if (shell->MENU()) {
+            shell->MENU()->INITKONFIGURASI();
+            shell->MENU()->INITBULANTAHUN();
+        }
+        MAININFOSYSTEM(*shell);
+    });
     shell_hooks().SYSTEMINITIALIZE = [](STARTSHELLWINDOW& shell) { return SYSTEMINITIALIZEDATASET(shell); };
     shell_hooks().QUERYCLOSEEX = [](STARTSHELLWINDOW& shell) { QUERYCLOSEEXDATASET(&shell); };
 }

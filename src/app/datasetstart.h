@@ -15,6 +15,12 @@ class WINDOW;
 // routine calls this before the shell is shown).
 void DATASETSHELLHOOKSINSTALL();
 
+// The active-period text of the shell's user box ("March 2024  (Jan)"), repainted,
+// and the period items' rights applied again.
+void MAININFOSYSTEM(STARTSHELLWINDOW& shell);
+// The active-period text of the settings in the current language.
+std::string PERIODINFOTEXT(int activeMonth, int activeYear, int startMonth);
+
 // The opening sequence: the data set (OPENDATASET), a fresh main menu, the login;
 // TRUE when a user logged in. Then the daily backup is offered at the exit.
 bool SYSTEMINITIALIZEDATASET(STARTSHELLWINDOW& shell);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <fstream>
 
+#include "app/datacheck.h"
 #include "app/datasetstart.h"
 #include "app/opendataset.h"
 #include "app/shellwindow.h"
@@ -182,6 +183,7 @@ protected:
             shell.reset();
         }
         shell_hooks() = SHELLHOOKS{};
+        CHECKSISTEMKONFIGURASISET({});
         SELECTDATADIALOGSET({});
         LASKFORBACKUPSET(false);
         DataSetTest::TearDown();
@@ -209,10 +211,19 @@ TEST_F(ShellStartTest, TheShellOpensTheChosenDataSetAndAsksForTheLogin) {
     EXPECT_NE(shell->MENU(), nullptr);
     EXPECT_NE(WorkAreas::global().find("G_JURNAL"), nullptr);
     EXPECT_EQ(marker_hold(), MarkerHold::Shared);
+    const DBKONTRO& k = *dbkontro_current();
+    EXPECT_EQ(shell->CPERIODINFO, PERIODINFOTEXT(k.WAKTIFBULAN, k.WAKTIFTAHUN, k.WSTARTBULAN));
 
     // A cancelled login fails the start and leaves no backup offer.
     LASKFORBACKUPSET(false);
     loginAnswer = false;
     EXPECT_FALSE(SYSTEMINITIALIZEDATASET(*shell));
     EXPECT_FALSE(LASKFORBACKUPGET());
+}
+
+TEST(PeriodInfo, ActiveMonthYearAndFirstMonthOfTheBookYear) {
+    LANGUAGESET(2);
+    EXPECT_EQ(PERIODINFOTEXT(3, 2024, 1), "March 2024  (Jan)");
+    LANGUAGESET(1);
+    EXPECT_EQ(PERIODINFOTEXT(3, 2024, 1).rfind("Maret 2024  (", 0), 0u);
 }

@@ -5,6 +5,9 @@
 #include "app/opendataset.h"
 #include "app/winpilihdatafolder.h"
 
+#include <fstream>
+#include <sys/stat.h>
+
 namespace {
 
 class OpenDataSetTest : public DataSetTest {
@@ -128,4 +131,26 @@ TEST_F(OpenDataSetTest, SwitchingYearsMovesTheHoldAndTheFileList) {
     // The year left is free again.
     auto probe = otherHolds(ShareLock::Mode::Exclusive);
     EXPECT_TRUE(probe->answer());
+}
+
+TEST_F(OpenDataSetTest, SampleDataIsMadeOnceWhereTheUserMayWrite) {
+    kv::set_program_folder_writable_override(0);
+    const std::string sample = SAMPLEDATAFOLDER(nullptr);
+    kv::set_program_folder_writable_override(-1);
+    ASSERT_EQ(sample, windows_path(dir.filePath("user").toStdString()) + "\\GLSample\\");
+    EXPECT_TRUE(DATAFOLDERISEXIST(sample));
+    EXPECT_TRUE(VOFILE(sample + "DU2DB\\G_KONTRO.DU2"));
+    const std::string kontro = native_path(sample + "DU2DB\\G_KONTRO.DU2");
+    std::ofstream(kontro, std::ios::app) << "";
+    struct stat before {};
+    ::stat(kontro.c_str(), &before);
+    kv::set_program_folder_writable_override(0);
+    EXPECT_EQ(SAMPLEDATAFOLDER(nullptr), sample);
+    kv::set_program_folder_writable_override(-1);
+    struct stat after {};
+    ::stat(kontro.c_str(), &after);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec) << "made only once";
+    EXPECT_TRUE(rec.boxes.empty());
+    // It opens as a data set.
+    ASSERT_TRUE(OPENDATASETFOLDER(nullptr, sample, false));
 }

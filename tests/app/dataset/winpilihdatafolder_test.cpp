@@ -100,3 +100,32 @@ TEST_F(WinPilihDataFolderTest, DialogOffersTheLastDataSetAndOpensIt) {
     auto again = make_window<WINPILIHDATAFOLDER>(nullptr);
     EXPECT_EQ(again->ODCBAHASA->VALUE(), "1");
 }
+
+TEST_F(WinPilihDataFolderTest, PinButtonStoresThePickedPathAndOpenDataUsesThePicker) {
+    KVREGWRITESTRING("WinPilihDataFolder\\BAHASA", "Value", "2");
+    DIR_CURRENT_SET("");
+    auto dlg = make_window<WINPILIHDATAFOLDER>(nullptr);
+    EXPECT_FALSE(dlg->ODCBUTTONBUKADATAFIXED->ISENABLE());
+    // A folder without the marker is refused; the location stays empty.
+    rec.pick({dir.filePath("KVDATA").toStdString()});
+    dlg->BUTTONBUKADATAFIXEDSET();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text.rfind("System could not find any Data Folder !", 0), 0u);
+    EXPECT_EQ(dlg->ODCBUTTONBUKADATAFIXED->CAPTION(), "");
+    // The tables folder of a year is pinned as picked.
+    rec.clear();
+    rec.pick({nativeDb()});
+    dlg->BUTTONBUKADATAFIXEDSET();
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(dlg->ODCBUTTONBUKADATAFIXED->CAPTION(), data + "DU2DB\\");
+    EXPECT_TRUE(dlg->ODCBUTTONBUKADATAFIXED->ISENABLE());
+    EXPECT_EQ(NOLKDIRLOCATION(nullptr), data);
+    ASSERT_EQ(rec.pickers.size(), 1u);
+    EXPECT_EQ(rec.pickers[0].caption, "Please choose Data Folder Location:");
+    // A cancelled picker does nothing.
+    rec.clear();
+    rec.pick({});
+    dlg->BUTTONBUKADATA();
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_FALSE(dlg->DIALOGENDED());
+}

@@ -1,10 +1,12 @@
 #include "app/datastamp.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "platform/runtime/random.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
+#include "platform/zip/ziparchive.h"
 #include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -59,8 +61,94 @@ std::string VALIDASIDATAMISMATCHTEXT() {
           "aplikasi lain.\r\nAtau mungkin database anda rusak karena Masalah OS / Virus !";
 }
 
+namespace {
+
+using Stamp = std::array<uint8_t, 4>;
+
+std::vector<std::string> stamped_tables() {
+    std::vector<std::string> names = DATASTAMPCARRIERS();
+    names.push_back(DATASTAMPCHECKTABLE);
+    return names;
+}
+
+// Writes the nine stamps: every file is opened exclusively before the first byte is
+// written. 1; -2 after a message when a file did not open (nothing written); -1
+// after a message when a write failed.
+int write_stamps(const OBJECT* owner, const std::string& db, const std::vector<Stamp>& stamps) {
+    std::vector<std::unique_ptr<DbfTable>> tables;
+    for (const auto& name : stamped_tables()) {
+        try {
+            if (!VOFILE(db + name)) throw DbfError(db + name, "missing", "tidak ada");
+            tables.push_back(DbfTable::open(native_path(db + name), OpenOptions{OpenMode::Exclusive, false}));
+        } catch (const std::exception&) {
+            tables.clear();
+            open_error(owner, db + name);
+            return -2;
+        }
+    }
+    try {
+        for (size_t i = 0; i < tables.size(); ++i) {
+            tables[i]->setStamp(stamps[i]);
+            tables[i]->commit(true);
+            tables[i]->close();
+        }
+    } catch (const std::exception& e) {
+        BOXERROR(owner, e.what());
+        return -1;
+    }
+    return 1;
+}
+
+std::string journal_path(const std::string& db) { return native_path(db + DATASTAMPJOURNAL); }
+
+// The journal holds the nine stamps in table order; it is complete once it exists.
+bool write_journal(const std::string& db, const std::vector<Stamp>& stamps) {
+    const std::string path = journal_path(db);
+    const std::string temp = path + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = true;
+    for (const Stamp& s : stamps) ok = ok && std::fwrite(s.data(), 1, 4, f) == 4;
+    ok = ok && std::fflush(f) == 0;
+    std::fclose(f);
+    ok = ok && kvzip::sync_file(temp) && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temp.c_str());
+    kvzip::sync_folder(native_path(db));
+    return ok;
+}
+
+bool read_journal(const std::string& db, std::vector<Stamp>& stamps) {
+    FILE* f = std::fopen(journal_path(db).c_str(), "rb");
+    if (!f) return false;
+    stamps.assign(stamped_tables().size(), Stamp{});
+    bool ok = true;
+    for (Stamp& s : stamps) ok = ok && std::fread(s.data(), 1, 4, f) == 4;
+    std::fclose(f);
+    return ok;
+}
+
+void erase_journal(const std::string& db) {
+    std::remove(journal_path(db).c_str());
+    kvzip::sync_folder(native_path(db));
+}
+
+}  // namespace
+
 int VALIDASIDATA(const OBJECT* owner, const std::string& folder, bool force) {
     const std::string db = tables_folder_of(folder);
+    // A stamping that stopped halfway is finished first from its journal.
+    if (VOFILE(db + DATASTAMPJOURNAL)) {
+        std::vector<Stamp> stamps;
+        if (read_journal(db, stamps)) {
+            if (!NEEDEXCLUSIVE(owner)) return -1;
+            const int done = write_stamps(owner, db, stamps);
+            if (done == 1) erase_journal(db);
+            NEEDSHARED(owner);
+            if (done != 1) return -1;
+        } else {
+            erase_journal(db);  // never complete: no stamp was written from it
+        }
+    }
     std::array<int, 4> sums{0, 0, 0, 0};
     std::array<int, 4> check{0, 0, 0, 0};
     if (!force) {
@@ -80,46 +168,28 @@ int VALIDASIDATA(const OBJECT* owner, const std::string& folder, bool force) {
     }
 
     if (!NEEDEXCLUSIVE(owner)) return -1;
-    int result = 1;
-    {
-        // Every file is opened before the first byte is written; the check table
-        // comes last.
-        std::vector<std::unique_ptr<DbfTable>> tables;
-        std::vector<std::string> names = DATASTAMPCARRIERS();
-        names.push_back(DATASTAMPCHECKTABLE);
-        for (const auto& name : names) {
-            try {
-                if (!VOFILE(db + name)) throw DbfError(db + name, "missing", "tidak ada");
-                tables.push_back(DbfTable::open(native_path(db + name), OpenOptions{OpenMode::Exclusive, false}));
-            } catch (const std::exception&) {
-                tables.clear();
-                open_error(owner, db + name);
-                result = -1;
-                break;
-            }
+    std::vector<Stamp> stamps;
+    std::array<int, 4> total{0, 0, 0, 0};
+    for (size_t i = 0; i < DATASTAMPCARRIERS().size(); ++i) {
+        Stamp s{};
+        for (int k = 0; k < 4; ++k) {
+            s[k] = static_cast<uint8_t>(1 + rt::random_below(255));
+            total[k] += s[k];
         }
-        if (result == 1) {
-            try {
-                sums = {0, 0, 0, 0};
-                for (size_t i = 0; i < tables.size(); ++i) {
-                    std::array<uint8_t, 4> bytes{};
-                    for (int k = 0; k < 4; ++k) {
-                        if (i + 1 < tables.size()) {
-                            bytes[k] = static_cast<uint8_t>(1 + rt::random_below(255));
-                            sums[k] += bytes[k];
-                        } else {
-                            bytes[k] = static_cast<uint8_t>(DATASTAMPCHECKBYTE(sums[k]));
-                        }
-                    }
-                    tables[i]->setStamp(bytes);
-                    tables[i]->commit(true);
-                    tables[i]->close();
-                }
-            } catch (const std::exception& e) {
-                BOXERROR(owner, e.what());
-                result = -1;
-            }
-        }
+        stamps.push_back(s);
+    }
+    Stamp c{};
+    for (int k = 0; k < 4; ++k) c[k] = static_cast<uint8_t>(DATASTAMPCHECKBYTE(total[k]));
+    stamps.push_back(c);
+    int result = -1;
+    if (!write_journal(db, stamps)) {
+        BOXERROR(owner, (english() ? "Error opening file: " : "Gagal membuka file: ") + db + DATASTAMPJOURNAL + " !");
+    } else {
+        result = write_stamps(owner, db, stamps);
+        // Nothing was written when a table did not open; a failure while writing
+        // leaves the journal, so the next opening finishes the stamping.
+        if (result == 1 || result == -2) erase_journal(db);
+        if (result == -2) result = -1;
     }
     NEEDSHARED(owner);
     return result;

@@ -13,6 +13,12 @@ class OBJECT;
 // The eight stamp carriers, in stamping order, and the check table.
 const std::vector<std::string>& DATASTAMPCARRIERS();
 inline constexpr const char* DATASTAMPCHECKTABLE = "G_SUBLED.DU2";
+// The journal of a stamping in the tables folder: the nine new stamps (four bytes
+// each, carriers in order, then the check table), complete once it exists. It is
+// written before the first table and erased after the last, so a stamping stopped
+// halfway is finished at the next opening instead of leaving a data set whose
+// stamps disagree for good.
+inline constexpr const char* DATASTAMPJOURNAL = "STAMPNEW.SWP";
 
 // The check byte of a sum of eight stamp bytes (each 1 to 255): never 0.
 int DATASTAMPCHECKBYTE(int sum);
@@ -23,7 +29,8 @@ std::array<int, 4> VALIDASIDATAGET(const OBJECT* owner, const std::string& file)
 
 // Tests the stamps of the data set in `folder` (the data folder or its tables
 // folder): 1 consistent or freshly stamped (a blank data set, or `force`, is stamped
-// under exclusive use, after which shared use is taken again), 0 the stamps
+// under exclusive use, after which shared use is taken again; a journal left by a
+// stamping that stopped is finished first), 0 the stamps
 // disagree, -1 the test or the stamping was not possible (a message was shown).
 int VALIDASIDATA(const OBJECT* owner, const std::string& folder, bool force);
 

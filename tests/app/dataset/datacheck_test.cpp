@@ -267,3 +267,43 @@ TEST_F(DataCheckTest, IndexFilesAreCheckedAgainstTheirDefinitions) {
     EXPECT_EQ(perkir->tagNames()[0], (*DBINDEX().ORDERSOF("G_PERKIR"))[0].CORDER());
     EXPECT_TRUE(exists(nativeDb("G_MAUANG.CDX")));
 }
+
+TEST_F(DataCheckTest, AStampingStoppedHalfwayIsFinishedAtTheNextOpening) {
+    // The journal holds nine new stamps; only the first three tables got theirs.
+    std::vector<std::array<uint8_t, 4>> stamps;
+    std::array<int, 4> sums{};
+    for (int i = 0; i < 8; ++i) {
+        std::array<uint8_t, 4> s{};
+        for (int k = 0; k < 4; ++k) {
+            s[k] = static_cast<uint8_t>(10 + i * 7 + k);
+            sums[k] += s[k];
+        }
+        stamps.push_back(s);
+    }
+    std::array<uint8_t, 4> c{};
+    for (int k = 0; k < 4; ++k) c[k] = static_cast<uint8_t>(DATASTAMPCHECKBYTE(sums[k]));
+    stamps.push_back(c);
+    {
+        std::ofstream j(nativeDb(DATASTAMPJOURNAL), std::ios::binary);
+        for (const auto& s : stamps) j.write(reinterpret_cast<const char*>(s.data()), 4);
+    }
+    for (int i = 0; i < 3; ++i) DbfTable::writeStamp(nativeDb(DATASTAMPCARRIERS()[i]), stamps[i]);
+    // Without the journal this data set would be refused as mixed.
+    EXPECT_EQ(VALIDASIDATA(nullptr, data, false), 1);
+    EXPECT_FALSE(exists(nativeDb(DATASTAMPJOURNAL)));
+    const auto names = [] {
+        auto n = DATASTAMPCARRIERS();
+        n.push_back(DATASTAMPCHECKTABLE);
+        return n;
+    }();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto got = DbfTable::readStamp(nativeDb(names[i]));
+        EXPECT_EQ(got, stamps[i]) << names[i];
+    }
+    EXPECT_EQ(VALIDASIDATA(nullptr, data, false), 1);
+    EXPECT_TRUE(rec.boxes.empty());
+    // A normal stamping leaves no journal behind.
+    ASSERT_TRUE(copyTables(nativeData()));
+    EXPECT_EQ(VALIDASIDATA(nullptr, data, false), 1);
+    EXPECT_FALSE(exists(nativeDb(DATASTAMPJOURNAL)));
+}

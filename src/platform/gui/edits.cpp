@@ -2,11 +2,18 @@
 
 #include <cctype>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
 #include "platform/gui/bridge_p.h"
+#include "platform/gui/menu.h"
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/fatal.h"
 #include "platform/runtime/text_case.h"
@@ -294,4 +301,126 @@ void MULTILINEEDIT::SELECTION(int start, int end) {
     c.setPosition(std::max(0, std::min(start, end)));
     c.setPosition(end, QTextCursor::KeepAnchor);
     text_edit()->setTextCursor(c);
+}
+
+// ---------------------------------------------------------------- RICHEDIT
+
+RICHEDIT::RICHEDIT(WINDOW* owner, int id, const QRect& geometry) : EDIT(owner, id, geometry) {
+    style_ |= ws::ES_MULTILINE;
+    auto* e = new QTextEdit(owner ? owner->client_widget() : nullptr);
+    e->setTabChangesFocus(true);
+    e->setAcceptRichText(true);
+    e->setContextMenuPolicy(Qt::CustomContextMenu);
+    set_widget(e, geometry);
+    QObject::connect(e, &QTextEdit::textChanged, e, [this] { notify_owner(nc::EN_CHANGE); });
+    QObject::connect(e, &QWidget::customContextMenuRequested, e, [this, e](const QPoint& p) {
+        open_context_menu(e->viewport()->mapToGlobal(p));
+    });
+}
+
+RICHEDIT::~RICHEDIT() = default;
+
+QTextEdit* RICHEDIT::text_edit() const { return static_cast<QTextEdit*>(widget_.data()); }
+
+std::string RICHEDIT::TEXTVALUE() const {
+    if (!widget_) return {};
+    QString t = text_edit()->toPlainText();
+    t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return bs(t);
+}
+
+void RICHEDIT::TEXTVALUE(const std::string& text) {
+    if (!widget_) return;
+    QString t = qs(text);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text_edit()->setPlainText(t);
+}
+
+void RICHEDIT::SETSTYLE(uint32_t mask, bool on) {
+    EDIT::SETSTYLE(mask, on);
+    if (widget_ && (mask & ws::ES_READONLY)) text_edit()->setReadOnly(on);
+}
+
+void RICHEDIT::SELECTION(int start, int end) {
+    if (!widget_) return;
+    QTextCursor c = text_edit()->textCursor();
+    const int len = static_cast<int>(text_edit()->toPlainText().size());
+    if (end < 0 || end > len) end = len;
+    c.setPosition(std::max(0, std::min(start, end)));
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    text_edit()->setTextCursor(c);
+}
+
+int RICHEDIT::ALIGNMENT() const {
+    if (!widget_) return PFA_LEFT;
+    const Qt::Alignment a = text_edit()->alignment();
+    if (a & Qt::AlignHCenter) return PFA_CENTER;
+    if (a & Qt::AlignRight) return PFA_RIGHT;
+    return PFA_LEFT;
+}
+
+void RICHEDIT::ALIGNMENT(int alignment) {
+    if (!widget_) return;
+    text_edit()->setAlignment(alignment == PFA_CENTER  ? Qt::AlignHCenter
+                              : alignment == PFA_RIGHT ? Qt::AlignRight
+                                                       : Qt::AlignLeft);
+}
+
+QFont RICHEDIT::FONT() const { return widget_ ? text_edit()->currentFont() : QFont(); }
+
+void RICHEDIT::FONT(const QFont& font) {
+    if (widget_) text_edit()->setCurrentFont(font);
+}
+
+void RICHEDIT::TEXTCOLOR(const COLOR& color) {
+    textcolor_ = color;
+    textcolor_set_ = true;
+    if (widget_) text_edit()->setTextColor(color.qcolor());
+}
+
+void RICHEDIT::PASTE() {
+    if (widget_ && !READONLY()) text_edit()->paste();
+}
+
+intptr_t RICHEDIT::DISPATCH(Event& event) {
+    if (event.message == wm::PASTE) {
+        PASTE();
+        return 1;
+    }
+    return EDIT::DISPATCH(event);
+}
+
+void RICHEDIT::CONTEXTMENU(std::unique_ptr<MENU> menu) { contextmenu_ = std::move(menu); }
+
+void RICHEDIT::open_context_menu(const QPoint& globalPos) {
+    Event e{wm::CONTEXTMENU, 0, 0, owner_, this, nullptr, nullptr};
+    DISPATCH(e);
+    if (!contextmenu_) return;
+    const int id = contextmenu_->track(globalPos);
+    if (id > 0 && owner_) owner_->deliver(wm::COMMAND, static_cast<uintptr_t>(id & 0xFFFF), 0);
+}
+
+// ---------------------------------------------------------------- STANDARDFONTDIALOG
+
+namespace {
+const std::optional<QFont>* g_font_answer = nullptr;
+}
+
+void STANDARDFONTDIALOG::set_answer_for_tests(const std::optional<QFont>* answer) { g_font_answer = answer; }
+
+bool STANDARDFONTDIALOG::SHOW() {
+    chosen_.reset();
+    if (g_font_answer) {
+        chosen_ = *g_font_answer;
+        return chosen_.has_value();
+    }
+    const QString platform = QGuiApplication::platformName();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || platform == QLatin1String("offscreen") ||
+        platform == QLatin1String("minimal"))
+        return false;
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, font_, owner_ ? owner_->qwidget() : nullptr);
+    if (!ok) return false;
+    chosen_ = f;
+    return true;
 }

@@ -11,10 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
+
 #include "platform/gui/control.h"
 
 class QLineEdit;
 class QPlainTextEdit;
+class QTextEdit;
+class MENU;
 
 class EDIT : public TEXTCONTROL {
 public:
@@ -132,6 +136,64 @@ public:
     QPlainTextEdit* text_edit() const;
     std::string shown_text() const override { return TEXTVALUE(); }
     void SELECTION(int start, int end) override;
+};
+
+// The rich-text edit over QTextEdit: paragraph alignment, font, text colour of the
+// selection, paste and a context menu of its own.
+class RICHEDIT : public EDIT {
+public:
+    // Paragraph alignments (ALIGNMENT).
+    static constexpr int PFA_LEFT = 1, PFA_RIGHT = 2, PFA_CENTER = 3;
+
+    RICHEDIT(WINDOW* owner, int id, const QRect& geometry);
+    ~RICHEDIT() override;
+    std::string CLASSNAME() const override { return "RICHEDIT"; }
+    std::string TEXTVALUE() const override;
+    void TEXTVALUE(const std::string& text) override;
+    void SETSTYLE(uint32_t mask, bool on = true) override;
+    bool keeps_enter_key() const override { return true; }
+    bool keeps_cursor_keys() const override { return true; }
+    QTextEdit* text_edit() const;
+    std::string shown_text() const override { return TEXTVALUE(); }
+    void SELECTION(int start, int end) override;
+
+    // The alignment of the paragraph at the caret (of the selected ones when set).
+    int ALIGNMENT() const;
+    void ALIGNMENT(int alignment);
+    QFont FONT() const;
+    void FONT(const QFont& font);
+    // The text colour of the selection (of what is typed next without one).
+    void TEXTCOLOR(const COLOR& color) override;
+    using TEXTCONTROL::TEXTCOLOR;
+    // WM_PASTE: the clipboard's text at the caret.
+    void PASTE();
+    intptr_t DISPATCH(Event& event) override;
+
+    // The menu a right click opens (WM_CONTEXTMENU reaches DISPATCH first); a chosen
+    // item goes to the owner window as a menu command.
+    MENU* CONTEXTMENU() const { return contextmenu_.get(); }
+    void CONTEXTMENU(std::unique_ptr<MENU> menu);
+    void open_context_menu(const QPoint& globalPos);
+
+private:
+    std::unique_ptr<MENU> contextmenu_;
+};
+
+// The standard font dialog; after SHOW it holds the chosen font.
+class STANDARDFONTDIALOG : public OBJECT {
+public:
+    explicit STANDARDFONTDIALOG(WINDOW* owner, const QFont& initial = QFont()) : owner_(owner), font_(initial) {}
+    // Shows the dialog (nothing happens where no dialog can be shown); TRUE when the
+    // user chose a font.
+    bool SHOW();
+    const std::optional<QFont>& FONT() const { return chosen_; }
+    // Tests answer through this: a font (chosen) or none (cancelled); null: the dialog.
+    static void set_answer_for_tests(const std::optional<QFont>* answer);
+
+private:
+    WINDOW* owner_;
+    QFont font_;
+    std::optional<QFont> chosen_;
 };
 
 // A picture's literal text: every template character (A N X 9 # L Y !) a blank, every

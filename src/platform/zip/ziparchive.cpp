@@ -184,13 +184,17 @@ Result compress(const std::string& zipNative, const std::vector<Source>& files, 
         std::string name = f.entryName;
         for (char& c : name)
             if (c == '\\') c = '/';
-        if (zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) < 0) {
+        const zip_int64_t idx = zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS);
+        if (idx < 0) {
             zip_source_free(src);
             Result r = fail(std::string("cannot add: ") + zip_strerror(z), f.entryName);
             zip_discard(z);
             ::unlink(temp.c_str());
             return r;
         }
+        // Table files are padded text: the fastest deflate level packs them nearly as
+        // tight as the default one in a fraction of the time (see bench_zip).
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1);
     }
     // libzip reads the sources while it writes the archive, at the close.
     if (zip_close(z) != 0) {

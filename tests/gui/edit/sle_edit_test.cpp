@@ -635,3 +635,159 @@ TEST_F(SleTest, FocusAndSelectSelectsTheWholeText) {
     EXPECT_TRUE(e->qwidget()->hasFocus());
     EXPECT_EQ(e->SELECTION(), std::make_pair(0, 12));
 }
+
+// ---------------------------------------------------------------- focus services
+
+namespace {
+
+struct Recorder : SleReceiver {
+    std::vector<std::string> log;
+    void REEDITCHANGE(int id) override { log.push_back("change " + std::to_string(id)); }
+    void REKILLFOCUS(int id) override { log.push_back("kill " + std::to_string(id)); }
+};
+
+class WINCALCTEST : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINCALCTEST)
+public:
+    explicit WINCALCTEST(WINDOW* owner) : _DIALOGWINDOW(owner, "WinCalcTest", false) {}
+};
+
+}  // namespace
+
+TEST_F(SleTest, ReceiversHearOfChangesAndFocusLossesInOrder) {
+    Recorder a, b;
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->VALUE(SleValue(""));
+    focus(e);
+    e->REEDITCHANGEADD(&a);
+    e->REEDITCHANGEADD(&b);
+    e->REKILLFOCUSADD(&a);
+    type(e, "x");
+    EXPECT_TRUE(e->VALUECHANGED());
+    leave(e);
+    EXPECT_EQ(a.log, (std::vector<std::string>{"change 101", "kill 101"}));
+    EXPECT_EQ(b.log, (std::vector<std::string>{"change 101"}));
+}
+
+TEST_F(SleTest, TheFirstClickAfterTabbingInSelectsATextEveryClickANumber) {
+    _SINGLELINEEDIT* t = dlg->e1;
+    t->VALUE(SleValue("some text"));
+    focus(t);
+    QTest::mouseClick(t->qwidget(), Qt::LeftButton, {}, QPoint(8, 10));
+    EXPECT_TRUE(whole_selected(t));
+    QTest::mouseClick(t->qwidget(), Qt::LeftButton, {}, QPoint(8, 10));
+    EXPECT_FALSE(whole_selected(t));
+
+    _SINGLELINEEDIT* n = dlg->e2;
+    n->PICTURE(kAmount);
+    n->VALUE(SleValue(12));
+    focus(n);
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(n->qwidget(), Qt::LeftButton, {}, QPoint(8, 10));
+        EXPECT_TRUE(whole_selected(n)) << i;
+    }
+}
+
+TEST_F(SleTest, TheCalculatorOpensOnceAndNeverOutlivesTheFocus) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->VALUE(SleValue(5));
+    focus(e);
+    type(e, "c");  // no calculator installed: nothing
+    EXPECT_EQ(e->OCALCULATOR(), nullptr);
+    EXPECT_EQ(e->VALUE(), SleValue(5));
+
+    int made = 0;
+    _SINGLELINEEDIT::set_calculator_factory([&made](WINDOW* owner, _SINGLELINEEDIT*) {
+        ++made;
+        return std::unique_ptr<_DIALOGWINDOW>(make_window<WINCALCTEST>(owner).release());
+    });
+    struct Reset {
+        ~Reset() { _SINGLELINEEDIT::set_calculator_factory(nullptr); }
+    } reset;
+    type(e, "c");
+    ASSERT_NE(e->OCALCULATOR(), nullptr);
+    _DIALOGWINDOW* calc = e->OCALCULATOR();
+    e->qwidget()->activateWindow();
+    e->qwidget()->setFocus(Qt::OtherFocusReason);
+    settle();
+    type(e, "C");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(e->OCALCULATOR(), calc);
+    leave(e);
+    EXPECT_EQ(e->OCALCULATOR(), nullptr);
+    settle();
+}
+
+TEST_F(SleTest, FocusBrushesHidingAndSystemEntry) {
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->VALUE(SleValue("a"));
+    e->BKGOTFOCUS(BRUSH(COLOR(COLORYELLOW)));
+    e->BKLOSTFOCUS(BRUSH(COLOR(COLORWHITE)));
+    focus(e);
+    EXPECT_EQ(e->BACKGROUND().color(), std::optional<COLOR>(COLOR(COLORYELLOW)));
+    e->HIDELOSTFOCUS(true);
+    leave(e);
+    EXPECT_EQ(e->BACKGROUND().color(), std::optional<COLOR>(COLOR(COLORWHITE)));
+    EXPECT_FALSE(e->ISVISIBLE());
+
+    // A read-only edit keeps its ground.
+    _SINGLELINEEDIT* r = dlg->e2;
+    r->VALUE(SleValue("b"));
+    r->READONLY(true);
+    r->BKGOTFOCUS(BRUSH(COLOR(COLORYELLOW)));
+    focus(r);
+    EXPECT_TRUE(r->BACKGROUND().is_null());
+
+    struct Watch : SleReceiver {
+        _SINGLELINEEDIT* edit = nullptr;
+        std::vector<bool> seen;
+        void REEDITCHANGE(int) override { seen.push_back(edit->SYSTEMENTRY()); }
+    } w;
+    _SINGLELINEEDIT* s = dlg->e3;
+    w.edit = s;
+    s->REEDITCHANGEADD(&w);
+    s->VALUESYSTEMENTRY(SleValue("by the program"));
+    EXPECT_FALSE(s->SYSTEMENTRY());
+    ASSERT_FALSE(w.seen.empty());
+    EXPECT_TRUE(w.seen.back());
+
+    s->CLRDISABLE();
+    EXPECT_FALSE(s->ISENABLE());
+    EXPECT_TRUE(s->READONLY());
+    EXPECT_EQ(s->TEXTCOLOR(), COLOR(COLORBLUE));
+    s->CLRENABLE();
+    EXPECT_TRUE(s->ISENABLE());
+    EXPECT_FALSE(s->READONLY());
+    s->CURSORGOEND();
+    EXPECT_EQ(s->SELECTION(), std::make_pair(14, 14));
+}
+
+TEST_F(SleTest, FlatEditsPaintTheirOwnFrameAndGround) {
+    auto pixel = [](_SINGLELINEEDIT* e, int x, int y) { return e->qwidget()->grab().toImage().pixelColor(x, y); };
+    const QColor window = COLOR::from_colorref(system_colorref(syscolor::WINDOW)).qcolor();
+    const QColor face = COLOR::from_colorref(system_colorref(syscolor::BTNFACE)).qcolor();
+    _SINGLELINEEDIT* e = dlg->e1;
+    e->VALUE(SleValue(""));
+    e->FLAT(true);
+    EXPECT_EQ(pixel(e, 0, 12), QColor(Qt::black));
+    EXPECT_EQ(pixel(e, 100, 12), window);
+    e->READONLY(true);
+    EXPECT_EQ(pixel(e, 0, 12), QColor(Qt::black));
+    EXPECT_EQ(pixel(e, 100, 12), face);
+    e->DISABLE();
+    EXPECT_EQ(pixel(e, 0, 12), face);
+
+    _SINGLELINEEDIT* b = dlg->e2;
+    b->VALUE(SleValue(""));
+    b->BOTTOMLINE(true);
+    EXPECT_EQ(pixel(b, 100, 23), QColor(Qt::black));
+    EXPECT_EQ(pixel(b, 100, 0), window);
+}
+
+TEST_F(SleTest, ARegistryWriteThatFailsAtTheEndIsNotThrown) {
+    dlg->e1->VALUE(SleValue("kept?"));
+    dlg->e1->REGSAVEDVALUE(true);
+    registry_objects_destroy();
+    EXPECT_NO_THROW(dlg.reset());
+    registry_objects_create();
+}

@@ -188,6 +188,13 @@ SleValue _SINGLELINEEDIT::platform_value() const {
 void _SINGLELINEEDIT::platform_value(const SleValue& v) {
     value_ = v;
     show_value();
+    // A number (or a pictured text) changes only through its keys: the widget's own
+    // menu and dropped text would write past them.
+    if (QLineEdit* le = line_edit()) {
+        const bool guarded = v.is_number() || PICTURE().find_first_of("ANX9#LY!") != std::string::npos;
+        le->setContextMenuPolicy(guarded ? Qt::NoContextMenu : Qt::DefaultContextMenu);
+        le->setAcceptDrops(!guarded);
+    }
 }
 
 std::string _SINGLELINEEDIT::TEXTVALUE() const { return format(platform_value()); }

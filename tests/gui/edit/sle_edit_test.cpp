@@ -178,6 +178,8 @@ TEST_F(SleTest, ClipboardKeysWithTheDecimalComma) {
     e->PICTURE(kAmount);
     e->VALUE(SleValue(0));
     focus(e);
+    // The widget's own menu would paste past the keys.
+    EXPECT_EQ(e->line_edit()->contextMenuPolicy(), Qt::NoContextMenu);
     QApplication::clipboard()->setText(QStringLiteral("1.234,50"));
     QTest::keyClick(e->qwidget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(shown(e), "1.234,5000");

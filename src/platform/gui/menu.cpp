@@ -1,8 +1,11 @@
 #include "platform/gui/menu.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QMenu>
 #include <QPoint>
+#include <QPointer>
 
 #include "platform/gui/bridge_p.h"
 
@@ -23,17 +26,15 @@ void MENU::APPENDITEM(int id, const std::string& text) {
         menu_->addSeparator()->setData(-1);
         return;
     }
-    QString t = qs(text);
-    QString shortcut;
-    int tab = t.indexOf(QLatin1Char('\t'));
-    if (tab >= 0) {
-        shortcut = t.mid(tab + 1);
-        t = t.left(tab);
-    }
-    QAction* a = menu_->addAction(t);
+    // The text after a tab is the item's shortcut text; the menu shows it in its
+    // shortcut column as written.
+    QAction* a = menu_->addAction(qs(text));
     a->setData(id);
-    if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut));
-    a->setShortcutVisibleInContextMenu(true);
+}
+
+void MENU::APPENDITEM(int id, const ::HYPERLABEL& label) {
+    APPENDITEM(id, label.caption);
+    if (id != -1) REGISTERITEM(id, label);
 }
 
 MENU* MENU::APPENDSUBMENU(const std::string& text, std::unique_ptr<MENU> sub) {
@@ -99,22 +100,11 @@ uint32_t MENU::item_state(int id) const {
 
 std::string MENU::item_text(int id) const {
     QAction* a = find(id);
-    if (!a) return {};
-    QString t = a->text();
-    if (!a->shortcut().isEmpty()) t += QLatin1Char('\t') + a->shortcut().toString();
-    return bs(t);
+    return a ? bs(a->text()) : std::string();
 }
 
 void MENU::set_item_text(int id, const std::string& text) {
-    if (QAction* a = find(id)) {
-        QString t = qs(text);
-        int tab = t.indexOf(QLatin1Char('\t'));
-        if (tab >= 0) {
-            a->setShortcut(QKeySequence(t.mid(tab + 1)));
-            t = t.left(tab);
-        }
-        a->setText(t);
-    }
+    if (QAction* a = find(id)) a->setText(qs(text));
 }
 
 int MENU::item_count() const { return static_cast<int>(menu_->actions().size()); }
@@ -125,6 +115,63 @@ std::vector<int> MENU::item_ids() const {
     return ids;
 }
 
+int MENU::GETMENUITEMID(int position) const {
+    const QList<QAction*> actions = menu_->actions();
+    if (position < 0 || position >= actions.size()) return 0;
+    int id = actions[position]->data().toInt();
+    return id < 0 ? 0 : id;
+}
+
+std::array<bool, 2> MENU::CHECKSEPARATOR(const QMenu* menu, int position) {
+    if (!menu || position < 0 || position >= menu->actions().size()) return {false, false};
+    return {true, menu->actions()[position]->isSeparator()};
+}
+
+void MENU::RESTRUCTURE(QMenu* menu) {
+    if (!menu) return;
+    const QList<QAction*> actions = menu->actions();
+    std::vector<QAction*> drop;
+    bool belowWasSeparator = false, onlySeparatorsSoFar = true;
+    for (qsizetype i = actions.size() - 1; i >= 0; --i) {
+        QAction* a = actions[i];
+        if (a->isSeparator()) {
+            if (i == 0 || belowWasSeparator || onlySeparatorsSoFar) drop.push_back(a);
+            belowWasSeparator = true;
+        } else {
+            belowWasSeparator = false;
+            onlySeparatorsSoFar = false;
+        }
+    }
+    for (QAction* a : drop) {
+        menu->removeAction(a);
+        delete a;
+    }
+    if (!menu->actions().isEmpty() && menu->actions().first()->isSeparator()) {
+        QAction* a = menu->actions().first();
+        menu->removeAction(a);
+        delete a;
+    }
+}
+
+MENU* MENU::GETSUBMENU(int position) const {
+    const QList<QAction*> actions = menu_->actions();
+    if (position < 0 || position >= actions.size() || !actions[position]->menu()) return nullptr;
+    for (const auto& s : subs_)
+        if (s->menu_ == actions[position]->menu()) return s.get();
+    return nullptr;
+}
+
+int MENU::SHOWASPOPUP(WINDOW* owner, const QPoint& globalPos) {
+    int id = track(globalPos);
+    if (!id || !owner) return id;
+    std::string name;
+    if (const ::HYPERLABEL* label = HYPERLABEL(id)) name = label->name;
+    QPointer<QWidget> alive = owner->qwidget();
+    owner->deliver(wm::COMMAND, static_cast<uintptr_t>(id) & 0xFFFF, 0);
+    if (!name.empty() && alive) owner->SEND(name);
+    return id;
+}
+
 int MENU::track(const QPoint& globalPos) {
     if (g_answer_set) {
         int id = g_answer;
@@ -132,8 +179,12 @@ int MENU::track(const QPoint& globalPos) {
         if (id && (!find(id) || !find(id)->isEnabled())) return 0;
         return id;
     }
-    QAction* a = menu_->exec(globalPos);
-    return a ? a->data().toInt() : 0;
+    // A menu whose only entry is a pop-up shows that pop-up (the context menus).
+    QMenu* shown = menu_;
+    if (menu_->actions().size() == 1 && menu_->actions().first()->menu())
+        shown = menu_->actions().first()->menu();
+    QAction* a = shown->exec(globalPos);
+    return a ? std::max(a->data().toInt(), 0) : 0;
 }
 
 void MENU::set_track_answer_for_tests(const int* id) {

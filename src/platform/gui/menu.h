@@ -4,11 +4,13 @@
 // marks and the grey state. A menu chosen from a window reaches the window's DISPATCH
 // as WM_COMMAND (menu commands) or WM_SYSCOMMAND (the window menu).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/gui/window.h"
 #include "platform/gui/winconst.h"
 #include "platform/runtime/object.h"
 
@@ -24,6 +26,7 @@ public:
     MENU(const MENU&) = delete;
     MENU& operator=(const MENU&) = delete;
 
+    virtual std::string CLASSNAME() const { return "MENU"; }
     std::string NAMESYM;
 
     // APPENDITEM: an item with its id and text; id -1 appends a separator.
@@ -49,6 +52,35 @@ public:
     void set_item_text(int id, const std::string& text);
     int item_count() const;  // separators included
     std::vector<int> item_ids() const;  // separators are -1
+
+    // ---- what the program adds to every menu ----
+    // GETMENUITEMID: the command id at a position of this menu (from 0); 0 for a
+    // separator, a pop-up without an id or a position past the end.
+    int GETMENUITEMID(int position) const;
+    // ENDISABLEITEM: enables the item when TRUE, greys it when FALSE.
+    void ENDISABLEITEM(int id, bool enable) { enable ? ENABLEITEM(id) : DISABLEITEM(id); }
+    // CLEARITEM: the registration of the id goes, then the item.
+    void CLEARITEM(int id) { UNREGISTERITEM(id); DELETEITEM(id); }
+    // CHECKSEPARATOR: {the position holds an entry, the entry is a plain separator}.
+    static std::array<bool, 2> CHECKSEPARATOR(const QMenu* menu, int position);
+    // RESTRUCTURE: no separator at the top or the bottom, and of each run of separators
+    // only the lowest one stays.
+    static void RESTRUCTURE(QMenu* menu);
+    // The sub-menu at a position (none when the entry is no pop-up).
+    MENU* GETSUBMENU(int position) const;
+
+    // Registration of items (the program's menus keep a table of them); the platform
+    // menu keeps none.
+    virtual void UNREGISTERITEM(int id) { (void)id; }
+    virtual const ::HYPERLABEL* HYPERLABEL(int id) const { (void)id; return nullptr; }
+    // An item with a hyper label: its caption as the text, and registered.
+    void APPENDITEM(int id, const ::HYPERLABEL& label);
+    virtual void REGISTERITEM(int id, const ::HYPERLABEL& label) { (void)id; (void)label; }
+
+    // Shows the menu as a pop-up for a window: a chosen item reaches the window's
+    // DISPATCH as WM_COMMAND, then the window's method named by the item's hyper label
+    // when it has one. Answers the chosen id (0 when none).
+    int SHOWASPOPUP(WINDOW* owner, const QPoint& globalPos);
 
     // Shows the menu at a screen point and answers the chosen id (0 when none).
     int track(const QPoint& globalPos);

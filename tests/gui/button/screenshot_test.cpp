@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "gui/button/menus.h"
+#include "gui/button/ownerdraw.h"
 #include "gui/button/presets.h"
 #include "window/gui_fixture.h"
 
@@ -54,4 +56,33 @@ TEST_F(GuiTest, ScreenshotOfPushButtonPresetsGoesToAPngFile) {
     const QString file = screenshot_path("push_button_presets.png");
     ASSERT_TRUE(shot.save(file, "PNG"));
     EXPECT_EQ(QImage(file).size(), shot.size());
+}
+
+TEST_F(GuiTest, ScreenshotOfContextAndOwnerDrawnMenusGoesToPngFiles) {
+    LANGUAGESET(2);
+    LVMENU1 context;
+    QMenu* popup = context.popup()->qmenu();
+    popup->popup(QPoint(10, 10));
+    QPixmap shot = popup->grab();
+    popup->hide();
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(shot.save(screenshot_path("context_menu.png"), "PNG"));
+
+    _WINMENU main;
+    MENU* file = main.APPENDSUBMENU("&File", std::make_unique<MENU>());
+    file->APPENDITEM(10, ::HYPERLABEL{"FILE_OPEN", "&Open Data\tCTRL+O", "", ""});
+    file->APPENDITEM(11, ::HYPERLABEL{"FILE_SAVE", "&Journal Entry\tF7", "", ""});
+    file->APPENDITEM(-1);
+    file->APPENDITEM(12, ::HYPERLABEL{"FILE_LOGOFF", "&Log Off\tALT+F10", "", ""});
+    file->APPENDITEM(13, ::HYPERLABEL{"FILE_EXIT", "E&xit\tCTRL+SHIFT+Q", "", ""});
+    main.SETOWNERDRAW();
+    main.CHECKITEM(11);
+    main.DISABLEITEM(13);
+    QMenu* drop = file->qmenu();
+    drop->popup(QPoint(10, 10));
+    drop->setActiveAction(drop->actions()[1]);
+    QPixmap owner = drop->grab();
+    drop->hide();
+    ASSERT_FALSE(owner.isNull());
+    ASSERT_TRUE(owner.save(screenshot_path("owner_drawn_menu.png"), "PNG"));
 }

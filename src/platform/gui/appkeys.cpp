@@ -108,6 +108,12 @@ bool Filter::eventFilter(QObject* obj, QEvent* ev) {
 
     if (!win) return false;
 
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier)) &&
+        ctl && ctl->ENTERTOSELECT()) {
+        if (ctl->ITEM_SELECT() == Hook::Ran) return true;
+        if (ctl->OWNER() && ctl->OWNER()->SEND(ctl->NAMESYM() + "_Select")) return true;
+    }
+
     const uint32_t code = vk_from_qt(key);
     if (code && win->CHECKKEYEVENT(wm::KEYDOWN, code, key_lparam(false))) return true;
     if (!ke->text().isEmpty() && ke->text().at(0).unicode() >= 0x20) {

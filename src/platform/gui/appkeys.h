@@ -2,6 +2,8 @@
 
 // The application's key pre-processing, installed once on the QApplication as an
 // event filter:
+//   - Enter on a control that answers ENTERTOSELECT picks its selected entry
+//     (ITEM_SELECT, else the owner's method <control name>_Select);
 //   - every key-down (and its character) is first offered to CHECKKEYEVENT of the
 //     window that holds the focused control; TRUE drops the key;
 //   - Enter, Down and Up move to the next or previous control unless the focused

@@ -146,6 +146,11 @@ public:
     virtual bool keeps_enter_key() const { return false; }
     virtual bool keeps_cursor_keys() const { return false; }
     virtual bool keeps_escape() const { return false; }
+    // Enter picks the selected entry (lists and their search edits that ask for it):
+    // the key pre-processing sends ITEM_SELECT, else the owner's method named after
+    // the control followed by "_Select".
+    virtual bool ENTERTOSELECT() const { return false; }
+    virtual Hook ITEM_SELECT() { return Hook::Absent; }
 
     // For the bridges.
     void detach_widget() { widget_ = nullptr; }

@@ -349,3 +349,84 @@ TEST_F(ShellTest, ScreenshotOfTheShellWithItsMenuGoesToAPngFile) {
     EXPECT_EQ(s.MENU()->menubar()->actions().size(), 5);
     DIR_CURRENT_SET("");
 }
+
+namespace {
+// A list edit that picks its entry with Enter.
+class PICKEDIT : public SINGLELINEEDIT {
+public:
+    using SINGLELINEEDIT::SINGLELINEEDIT;
+    bool ENTERTOSELECT() const override { return enter; }
+    Hook ITEM_SELECT() override {
+        if (!own) return Hook::Absent;
+        ++selected;
+        return Hook::Ran;
+    }
+    bool enter = true, own = true;
+    int selected = 0;
+};
+}  // namespace
+
+TEST_F(ShellTest, EnterOnAListThatSelectsPicksInsteadOfMoving) {
+    auto dlg = make_window<WINPROCESS>(nullptr);
+    auto* pick = new PICKEDIT(dlg.get(), 200, dlu(5, 5, 50, 12));
+    pick->NAMESYM("ODCCARI");
+    auto* next = new SINGLELINEEDIT(dlg.get(), 201, dlu(5, 20, 50, 12));
+    int byName = 0;
+    dlg->ADDMETHOD("ODCCARI_Select", [&] { ++byName; });
+    dlg->SHOW();
+    activate(dlg->qwidget());
+    pick->SETFOCUS();
+    QTest::keyClick(pick->qwidget(), Qt::Key_Return);
+    EXPECT_EQ(pick->selected, 1);
+    EXPECT_TRUE(pick->HASFOCUS());
+    pick->own = false;  // no ITEM_SELECT: the window's method named after the control
+    QTest::keyClick(pick->qwidget(), Qt::Key_Return);
+    EXPECT_EQ(byName, 1);
+    EXPECT_TRUE(pick->HASFOCUS());
+    pick->enter = false;  // an ordinary edit: Enter moves on
+    QTest::keyClick(pick->qwidget(), Qt::Key_Return);
+    EXPECT_TRUE(next->HASFOCUS());
+    dlg->ENDDIALOG(0);
+}
+
+#include "db/initdbtable.h"
+#include "db/workareas.h"
+#include "platform/tables/dbf.h"
+
+TEST_F(ShellTest, UserBoxAndRightsComeFromTheLoggedInUsersRow) {
+    const std::string path = tmp.filePath("G_SECURI.DU2").toStdString();
+    DbfTable::create(path, {FieldSpec{"ID", 'N', 8, 0}, FieldSpec{"USER", 'C', 20, 0},
+                            FieldSpec{"SECURI", 'C', 60, 0}, FieldSpec{"PERKIR", 'C', 60, 0}});
+    WorkArea& users = WorkAreas::global().open(path, "TSECURI");
+    users.append();
+    users.putNumber(users.fieldPos("ID"), 7);
+    users.putString(users.fieldPos("USER"), "  Budi");
+    // Positions 5 to 14 held the password; the rights follow.
+    users.putString(users.fieldPos("SECURI"), std::string("xxxx##########") + std::string(17, '0') + "1");
+    users.putString(users.fieldPos("PERKIR"), "12;40;7;");
+    ALIASSECURISET("TSECURI");
+    PASSSCRAMBLERSET([](const std::string& s) { return s; }, [](const std::string& s) { return s; });
+
+    STARTSHELLWINDOW& s = open_shell();
+    EXPECT_EQ(s.CUSERLOGIN, "Budi");
+    EXPECT_EQ(USERACTIVEGET(), 7);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d \\w+ \\d{4}, \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(QString::fromStdString(s.CLOGINTIME))
+                    .hasMatch())
+        << s.CLOGINTIME;
+    EXPECT_EQ(USERRIGHTSGET().rfind(std::string(17, '0') + "1", 0), 0u) << USERRIGHTSGET();
+    EXPECT_EQ(ALLOWEDACCOUNTSGET(), (std::vector<long long>{12, 40, 7}));
+    EXPECT_TRUE(s.MENU()->ISENABLED(30304));
+    EXPECT_FALSE(s.MENU()->ISENABLED(30274));
+
+    // The user's own record saved: name and rights again, the login time kept.
+    s.CLOGINTIME = "kept";
+    users.putString(users.fieldPos("USER"), "Budi S");
+    s.MAININFOUSERLOGIN(false);
+    EXPECT_EQ(s.CUSERLOGIN, "Budi S");
+    EXPECT_EQ(s.CLOGINTIME, "kept");
+
+    WorkAreas::global().close("TSECURI");
+    ALIASSECURISET("");
+    PASSSCRAMBLERSET(nullptr, nullptr);
+}

@@ -389,8 +389,8 @@ TEST_F(ShellTest, EnterOnAListThatSelectsPicksInsteadOfMoving) {
     dlg->ENDDIALOG(0);
 }
 
-#include "db/initdbtable.h"
-#include "db/workareas.h"
+#include "db/schema/initdbtable.h"
+#include "db/access/workareas.h"
 #include "platform/tables/dbf.h"
 
 TEST_F(ShellTest, UserBoxAndRightsComeFromTheLoggedInUsersRow) {

@@ -48,6 +48,20 @@ void unlock_master_record(const std::string& alias) {
     if (sel.ok() && !sel.area()->eof()) VOUNLOCKREC();
 }
 
+// Commits every named child table and releases its locks, also after a failed
+// commit; FALSE when any commit failed.
+bool commit_and_release(const std::vector<std::string>& childAliases) {
+    bool saved = true;
+    for (const std::string& c : childAliases) {
+        if (c.empty()) continue;
+        ALIASSELECT sel(c);
+        if (!sel.ok()) continue;
+        if (!VOCOMMITDB()) saved = false;
+        VOUNLOCKDB();
+    }
+    return saved;
+}
+
 void stamp(WorkArea& a, const char* who, const char* date, const char* time, const Date& d, const std::string& t) {
     dbaccess::put_if(a, who, static_cast<double>(USERACTIVEGET()));
     dbaccess::put_if(a, date, d);
@@ -99,15 +113,7 @@ bool DBCHILDMETHODS::DBCHILDRESET(const std::string& masterAlias, const std::str
     const std::string time = TIME24();
     for (const std::string& c : childAliases)
         if (!c.empty()) DBCHILDRESETEX(c, date, time, field, value);
-    bool saved = true;
-    for (const std::string& c : childAliases) {
-        if (c.empty()) continue;
-        ALIASSELECT sel(c);
-        if (!sel.ok()) continue;
-        if (!VOCOMMITDB()) saved = false;
-        VOUNLOCKDB();
-    }
-    return saved;
+    return commit_and_release(childAliases);
 }
 
 bool DBCHILDMETHODS::DBCHILDCLEAREX(const std::string& childAlias, const Date& date, const std::string& time) {
@@ -148,15 +154,7 @@ bool DBCHILDMETHODS::DBCHILDCLEAR(const std::string& masterAlias, const std::str
     }
     for (const std::string& c : childAliases)
         if (!c.empty()) DBCHILDCLEAREX(c, date, time);
-    bool saved = true;
-    for (const std::string& c : childAliases) {
-        if (c.empty()) continue;
-        ALIASSELECT sel(c);
-        if (!sel.ok()) continue;
-        if (!VOCOMMITDB()) saved = false;
-        VOUNLOCKDB();
-    }
-    return saved;
+    return commit_and_release(childAliases);
 }
 
 // ---------------------------------------------------------------------------
@@ -226,14 +224,7 @@ bool TABLECHILD::TABLECHILDCLEAR() {
         }
     }
     for (size_t i = 0; i < children_.size(); ++i) TABLECHILDCLEAREX(i, date, time);
-    bool saved = true;
-    for (const std::string& c : children_) {
-        ALIASSELECT sel(c);
-        if (!sel.ok()) continue;
-        if (!VOCOMMITDB()) saved = false;
-        VOUNLOCKDB();
-    }
-    return saved;
+    return commit_and_release(children_);
 }
 
 bool TABLECHILD::TABLECHILDRESETEX(size_t i, const Date& date, const std::string& time, const std::string& field,
@@ -254,12 +245,5 @@ bool TABLECHILD::TABLECHILDRESET(const std::string& field, const FieldValue& val
     const Date date = dbaccess::today();
     const std::string time = TIME24();
     for (size_t i = 0; i < children_.size(); ++i) TABLECHILDRESETEX(i, date, time, field, value);
-    bool saved = true;
-    for (const std::string& c : children_) {
-        ALIASSELECT sel(c);
-        if (!sel.ok()) continue;
-        if (!VOCOMMITDB()) saved = false;
-        VOUNLOCKDB();
-    }
-    return saved;
+    return commit_and_release(children_);
 }

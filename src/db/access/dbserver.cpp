@@ -41,6 +41,17 @@ DBSERVER::~DBSERVER() {
     }
 }
 
+std::string DBSERVER::LASTERROR() const {
+    return LANGUAGEGET() == 2 ? last_error_.english : last_error_.indonesian;
+}
+
+void DBSERVER::note_failure(const std::exception& e) {
+    if (const auto* d = dynamic_cast<const DbfError*>(&e))
+        last_error_ = {d->english(), d->indonesian()};
+    else
+        last_error_ = {e.what(), e.what()};
+}
+
 std::string DBSERVER::FILENAME() const {
     size_t s = path_.find_last_of("\\/");
     std::string f = s == std::string::npos ? path_ : path_.substr(s + 1);
@@ -62,39 +73,31 @@ uint32_t DBSERVER::LASTREC() const { return AREA().lastRec(); }
 bool DBSERVER::EOF_() const { return AREA().eof(); }
 
 bool DBSERVER::GOTO(uint32_t recno) {
-    try {
+    return guarded([&] {
         AREA().goTo(recno);
         return !AREA().eof() && AREA().recno() == recno;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 bool DBSERVER::GOTOP() {
-    try {
+    return guarded([&] {
         AREA().goTop();
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 bool DBSERVER::GOBOTTOM() {
-    try {
+    return guarded([&] {
         AREA().goBottom();
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 bool DBSERVER::SKIP(long n) {
-    try {
+    return guarded([&] {
         AREA().skip(n);
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 int DBSERVER::FIELDPOS(const std::string& name) const { return AREA().fieldPos(name); }
@@ -105,60 +108,53 @@ FieldValue DBSERVER::FIELDGET(const std::string& name) const {
 }
 
 bool DBSERVER::FIELDPUT(const std::string& name, const FieldValue& value) {
+    last_error_ = {};
     int p = FIELDPOS(name);
-    if (p <= 0) return false;
+    if (p <= 0) {
+        last_error_ = {"No field " + name + " in " + FILENAME(), "Tidak ada field " + name + " di " + FILENAME()};
+        return false;
+    }
     AREA().fieldPut(p, value);
     return true;
 }
 
 bool DBSERVER::RLOCK(std::optional<uint32_t> recno) {
-    try {
-        return recno ? AREA().lockRecord(*recno) : AREA().lockRecord();
-    } catch (const std::exception&) {
-        return false;
-    }
+    return guarded([&] { return recno ? AREA().lockRecord(*recno) : AREA().lockRecord(); });
 }
 
 bool DBSERVER::UNLOCK(std::optional<uint32_t> recno) {
-    try {
+    return guarded([&] {
         if (recno)
             AREA().unlockRecord(*recno);
         else
             AREA().unlockAll();
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 bool DBSERVER::COMMIT() {
-    try {
+    return guarded([&] {
         AREA().commit();
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 bool DBSERVER::DELETE() {
-    if (dbaccess::delete_fault()) return false;
-    try {
-        AREA().deleteRecord();
-        return true;
-    } catch (const std::exception&) {
+    if (dbaccess::delete_fault()) {
+        last_error_ = {"The delete flag was refused", "Tanda hapus ditolak"};
         return false;
     }
+    return guarded([&] {
+        AREA().deleteRecord();
+        return true;
+    });
 }
 
 bool DBSERVER::SETORDER(const std::string& tag) { return dbaccess::order_set(AREA(), tag); }
 bool DBSERVER::SETORDER(int number) { return dbaccess::order_set(AREA(), number); }
 
 bool DBSERVER::SEEK(const FieldValue& key, bool soft, bool last) {
-    try {
-        return AREA().seek(key, soft, last);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return guarded([&] { return AREA().seek(key, soft, last); });
 }
 
 std::string DBSERVER::ORDERNAME() const { return AREA().orderName(); }
@@ -235,11 +231,10 @@ bool DBSERVER::DBCHILDHAPUS(const OBJECT* owner, const std::string& masterField,
 
 std::optional<uint32_t> DBSERVER::VOORDERKEYCOUNT(const std::string& orderName) {
     ALIASSELECT sel(alias_);
-    try {
-        return ::VOORDERKEYCOUNT(orderName);
-    } catch (const ProgramEnd&) {
-        throw;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    std::optional<uint32_t> count;
+    guarded([&] {
+        count = ::VOORDERKEYCOUNT(orderName);
+        return true;
+    });
+    return count;
 }

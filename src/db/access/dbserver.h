@@ -13,6 +13,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/object.h"
 #include "platform/tables/workarea.h"
+#include "util/system.h"
 
 class DBSERVER : public OBJECT {
 public:
@@ -68,7 +69,33 @@ public:
     // nullopt when the count failed.
     std::optional<uint32_t> VOORDERKEYCOUNT(const std::string& orderName);
 
+    // Why the last record method that answered FALSE failed (the table engine's
+    // message, in the program's language); empty after a method that succeeded.
+    // For the caller to show: the failure is not written to the error log.
+    std::string LASTERROR() const;
+
 private:
+    struct Failure {
+        std::string english;
+        std::string indonesian;
+    };
+    // Runs a record method: its answer, or FALSE with the reason kept when the table
+    // engine throws. The end of the program passes through.
+    template <class F>
+    bool guarded(F&& method) {
+        last_error_ = {};
+        try {
+            return method();
+        } catch (const ProgramEnd&) {
+            throw;
+        } catch (const std::exception& e) {
+            note_failure(e);
+            return false;
+        }
+    }
+    void note_failure(const std::exception& e);
+    Failure last_error_;
+
     std::string alias_;
     std::string path_;
 };

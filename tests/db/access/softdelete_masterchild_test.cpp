@@ -315,3 +315,26 @@ TEST_F(SoftDeleteTest, TableServerDeletesMasterWithTheChildrenStamp) {
 }
 
 }  // namespace
+
+// A record method that answers FALSE keeps the engine's reason for the caller, in the
+// program's language; the next method that succeeds clears it.
+TEST_F(SoftDeleteTest, TableServerKeepsTheReasonOfAFailure) {
+    journals();
+    DBSERVER ro(folder_ + "G_JURNEX.DU2", true, /*readOnly=*/true);
+    ASSERT_TRUE(ro.GOTO(1));
+    EXPECT_EQ(ro.LASTERROR(), "");
+    LANGUAGESET(2);
+    EXPECT_FALSE(ro.DELETE());
+    EXPECT_NE(ro.LASTERROR().find("read-only"), std::string::npos) << ro.LASTERROR();
+    LANGUAGESET(1);
+    EXPECT_FALSE(ro.LASTERROR().empty());
+    EXPECT_EQ(ro.LASTERROR().find("read-only"), std::string::npos) << "Indonesian text expected";
+    EXPECT_TRUE(ro.GOTOP());
+    EXPECT_EQ(ro.LASTERROR(), "");
+
+    DBSERVER gone(folder_ + "G_JURNEX.DU2", true);
+    WorkAreas::global().close(gone.ALIAS());
+    LANGUAGESET(2);
+    EXPECT_FALSE(gone.SKIP(1));
+    EXPECT_EQ(gone.LASTERROR().rfind("The table server is closed", 0), 0u) << gone.LASTERROR();
+}

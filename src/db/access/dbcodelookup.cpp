@@ -7,15 +7,11 @@
 #include "platform/tables/workarea.h"
 #include "util/callstack.h"
 #include "util/globals.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 
 bool english() { return LANGUAGEGET() == 2; }
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 void passes(DATASEARCHWINDOW& w, const std::string& alias, const std::vector<std::string>& tags,
             const std::string& value, int searchNo) {
@@ -65,7 +61,7 @@ void DATASEARCHEXPCOCTR(DATASEARCHWINDOW& w, const std::string& alias, int kind,
 }
 
 std::vector<std::string> DATASEARCHTAGS(const std::string& alias) {
-    const std::string a = upper(alias);
+    const std::string a = rt::ascii_upper(alias);
     if (a == "G_PERKIR") return {"KODE", "NAMA_EN_MU", "NAMA_MU"};
     if (a == "G_SUBLED") return {"PER_KODE", "PER_NAMAEN", "PER_NAMA"};
     if (a == "G_PCOCTR") return {"KODE", "NAMA_ENG", "NAMA"};
@@ -73,9 +69,9 @@ std::vector<std::string> DATASEARCHTAGS(const std::string& alias) {
 }
 
 DBVALUE SEARCHGETVALUE(const std::string& alias, const std::string& order, const DBVALUE& value) {
-    WorkArea* a = WorkAreas::global().find(upper(alias));
+    WorkArea* a = WorkAreas::global().find(rt::ascii_upper(alias));
     if (a == nullptr) throw FatalError("[SearchGetValue] Alias not open : " + alias + " !" + CALLSTACK(1));
-    if (a->orderName() != upper(order) || !a->hasOrder()) {
+    if (a->orderName() != rt::ascii_upper(order) || !a->hasOrder()) {
         bool ok = cdx_set_order(*a, order);
         if (!ok) {
             cdx_open_structural(*a);
@@ -89,7 +85,7 @@ DBVALUE SEARCHGETVALUE(const std::string& alias, const std::string& order, const
     const auto* text = std::get_if<std::string>(&value);
     const auto* k = std::get_if<std::string>(&key);
     if (text == nullptr || k == nullptr) return key;
-    return upper(k->substr(0, std::min(k->size(), text->size())));
+    return rt::upper(k->substr(0, std::min(k->size(), text->size())));
 }
 
 int32_t LVSINGLESELECTSET(int32_t recno) { return single() = recno; }

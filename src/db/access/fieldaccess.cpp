@@ -13,13 +13,9 @@
 #include "util/msgbox.h"
 #include "util/strings.h"
 #include "util/system.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The table's base name ("G_KARYAW") from its file path.
 std::string base_name(const std::string& path) {
@@ -27,7 +23,7 @@ std::string base_name(const std::string& path) {
     std::string f = slash == std::string::npos ? path : path.substr(slash + 1);
     size_t dot = f.rfind('.');
     if (dot != std::string::npos) f.resize(dot);
-    return upper(f);
+    return rt::ascii_upper(f);
 }
 
 WorkArea& need_area(const std::string& what) {
@@ -198,7 +194,7 @@ bool VOFIELDGETPUT(const std::string& sourceAlias, const std::vector<std::string
     WorkArea* src = WorkAreas::global().find(sourceAlias);
     if (!src) SYSTEMERROR("[VOFieldGetPut] Alias \"" + sourceAlias + "\" is not open !", 2);
     for (int pos = 1; pos <= dst.fieldCount(); ++pos) {
-        const std::string name = upper(dst.field(pos).name);
+        const std::string name = rt::ascii_upper(dst.field(pos).name);
         if (std::find(exceptNames.begin(), exceptNames.end(), name) != exceptNames.end()) continue;
         int spos = src->fieldPos(name);
         if (spos <= 0) continue;

@@ -6,18 +6,9 @@
 #include "platform/tables/workarea.h"
 
 #include "platform/tables/cdx_index.h"
+#include "platform/runtime/text_case.h"
 
 namespace dbaccess {
-
-namespace {
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-}  // namespace
 
 void order_open_structural(WorkArea& area) { cdx_open_structural(area); }
 
@@ -40,7 +31,7 @@ std::string order_index_path(WorkArea& area) {
 
 bool order_exists(WorkArea& area, std::string_view tagName) {
     for (const std::string& n : cdx_order_names(area))
-        if (same_name(n, tagName)) return true;
+        if (rt::ascii_iequal(n, tagName)) return true;
     return false;
 }
 

@@ -15,23 +15,6 @@ const DBVALUE* DBRECORDGET(const DBRECORD& record, const std::string& field) {
     return nullptr;
 }
 
-std::string DBFOLDERFILE(const std::string& folder, const std::string& file) {
-    std::string f = folder;
-    while (!f.empty() && (f.back() == '\\' || f.back() == '/')) f.pop_back();
-    if (f.empty()) return file;
-    const char sep = (f.front() == '/' && f.find('\\') == std::string::npos) ? '/' : '\\';
-    return f + sep + file;
-}
-
-std::string DBNATIVEFILE(const std::string& folder, const std::string& file) {
-    return native_path(DBFOLDERFILE(folder, file));
-}
-
-bool DBFILEEXISTS(const std::string& folder, const std::string& file) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(DBNATIVEFILE(folder, file), ec);
-}
-
 WorkArea* DBOPENTABLE(const std::string& folder, const std::string& file, const std::string& alias, bool shared) {
     const std::string path = DBFOLDERFILE(folder, file);
     if (!DBFILEEXISTS(folder, file)) {

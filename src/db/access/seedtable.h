@@ -14,6 +14,7 @@
 #include "db/access/dbvalue.h"
 #include "db/access/tableid.h"
 #include "platform/tables/workarea.h"
+#include "util/datafiles.h"
 
 // A record as a list of {field name, value}, in the order the fields are put.
 using DBRECORD = std::vector<std::pair<std::string, DBVALUE>>;
@@ -21,13 +22,6 @@ using DBRECORD = std::vector<std::pair<std::string, DBVALUE>>;
 // The value of a field in a record list (nullptr when the record does not name it).
 const DBVALUE* DBRECORDGET(const DBRECORD& record, const std::string& field);
 
-// Folder (system or native form, with or without a trailing backslash) plus a file
-// name, in the system's form: "D:\PT\DU2DB" + "G_KONTRO.DU2" = "D:\PT\DU2DB\G_KONTRO.DU2".
-std::string DBFOLDERFILE(const std::string& folder, const std::string& file);
-// The native path of a file of a folder.
-std::string DBNATIVEFILE(const std::string& folder, const std::string& file);
-// TRUE when folder + file names an existing file (names matched without regard to case).
-bool DBFILEEXISTS(const std::string& folder, const std::string& file);
 
 // Opens folder + file under the alias in the program's work areas (shared or
 // exclusive). A missing or unreadable table shows "Missing file : " with the path and

@@ -10,18 +10,9 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 }  // namespace
 
@@ -57,7 +48,7 @@ bool VOCREATEORDEREX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, 
         const uint32_t step = INDEXPROGRESSSTEP(records);
         OBJECT* progressOwner = owner;
         if (step > 0) {
-            const std::string caption = "Create file : " + lower(indexPath);
+            const std::string caption = "Create file : " + rt::ascii_lower(indexPath);
             if (owner != nullptr && tagText != nullptr) {
                 if (auto* c = dynamic_cast<DBCAPTIONVIEW*>(owner)) c->CAPTION(caption);
                 tagText->CAPTION(tag + ",  " + key);
@@ -101,7 +92,7 @@ bool VOCREATEORDER(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, DB
                    const std::string& indexPath, const std::string& forCond, bool descend) {
     WorkAreas& areas = WorkAreas::global();
     WorkArea* before = areas.current();
-    WorkArea* area = areas.find(upper(alias));
+    WorkArea* area = areas.find(rt::ascii_upper(alias));
     if (area == nullptr) {
         BOXERROR(owner, "Alias: " + alias + ", Error creating index file: " + indexPath + " !\r\nalias not open");
         return false;

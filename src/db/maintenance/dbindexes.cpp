@@ -15,6 +15,7 @@
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/system.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 
@@ -24,11 +25,6 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     const char last = folder.back();
     return (last == '\\' || last == '/') ? folder + name : folder + "\\" + name;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 WININDEXESFACTORY& factory() {
@@ -142,7 +138,7 @@ bool INDEXENGINE::buildOne(const INDEXFILE& f) {
         return false;
     }
     WorkAreas& areas = WorkAreas::global();
-    const std::string alias = upper(f.FILE);
+    const std::string alias = rt::ascii_upper(f.FILE);
     if (areas.find(alias) != nullptr) areas.close(alias);
     WorkArea* area = nullptr;
     try {

@@ -6,15 +6,11 @@
 #include "db/access/seek.h"
 #include "db/access/workareas.h"
 #include "platform/tables/workarea.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-WorkArea* areaOf(const std::string& alias) { return WorkAreas::global().find(upper(alias)); }
+WorkArea* areaOf(const std::string& alias) { return WorkAreas::global().find(rt::ascii_upper(alias)); }
 
 WorkArea& needArea(const std::string& alias) {
     WorkArea* a = areaOf(alias);
@@ -47,7 +43,7 @@ void RECORDTABLE::LOADRECORD() {
 }
 
 void RECORDTABLE::SEEKFAILED() {
-    ALIASSELECT in(upper(alias_));
+    ALIASSELECT in(rt::ascii_upper(alias_));
     if (in.ok()) VOSEEKFAILED();
     LOADRECORD();
 }
@@ -66,7 +62,7 @@ DBRECCOPY::DBRECCOPY(std::string targetAlias, std::string sourceAlias,
     WorkArea* tgt = areaOf(target_);
     if (automatic && src != nullptr && tgt != nullptr) {
         for (const DbfField& f : src->table().fields()) {
-            const std::string name = upper(f.name);
+            const std::string name = rt::ascii_upper(f.name);
             if (exclude && std::find(exclude->begin(), exclude->end(), name) != exclude->end()) continue;
             if (tgt->fieldPos(name) == 0) continue;
             pairs_.emplace_back(name, name);

@@ -8,6 +8,7 @@
 #include "db/schema/dbstruct.h"
 #include "platform/tables/dbf.h"
 #include "util/msgbox.h"
+#include "util/datafiles.h"
 #include "util/paths.h"
 
 namespace {
@@ -17,24 +18,7 @@ size_t nameStart(const std::string& path) {
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
-// Erases a file when it exists; false (with the system's text) when it exists and
-// cannot be erased.
-bool eraseIfExists(const std::string& native, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(native, ec)) return true;
-    if (std::filesystem::remove(native, ec)) return true;
-    error = ec.message();
-    return false;
-}
-
 }  // namespace
-
-std::string COMPANIONPATH(const std::string& path, const std::string& ext) {
-    const size_t start = nameStart(path);
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || dot < start) return path + "." + ext;
-    return path.substr(0, dot + 1) + ext;
-}
 
 bool VOCREATE(OBJECT* owner, const std::string& path, const TABLESTRUCTARRAY& structure) {
     const std::string tableName = path.substr(nameStart(path));
@@ -56,7 +40,7 @@ bool VOCREATE(OBJECT* owner, const std::string& path, const TABLESTRUCTARRAY& st
     // built again, so it goes first, while the old table is still untouched.
     std::string error;
     const std::string cdx = COMPANIONPATH(path, "CDX");
-    if (!eraseIfExists(native_path(cdx), error)) {
+    if (!kv::erase_if_exists(native_path(cdx), error)) {
         BOXERROR(owner, "[VOCreate] Failed erasing file : " + cdx + " !\r\nDOS Error: " + error);
         return false;
     }
@@ -76,7 +60,7 @@ bool VOCREATE(OBJECT* owner, const std::string& path, const TABLESTRUCTARRAY& st
     if (!hasMemo) {
         // The memo of the old table belongs to no record of the new one. Failing to
         // erase it leaves a file nothing reads, so it is not an error.
-        eraseIfExists(native_path(COMPANIONPATH(path, "FPT")), error);
+        kv::erase_if_exists(native_path(COMPANIONPATH(path, "FPT")), error);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/schema/initdbtable.h"
+#include "util/datafiles.h"
 
 class OBJECT;
 
@@ -17,12 +18,6 @@ class OBJECT;
 // table must not stand beside the new one. An old memo file is erased when the new
 // table has no memo. Failures show an error box owned by `owner` and give FALSE.
 bool VOCREATE(OBJECT* owner, const std::string& path, const TABLESTRUCTARRAY& structure);
-
-// The companion file of a table path: the file name's extension (after its last dot;
-// dots in folder names do not count) replaced by `ext`, or `ext` appended when the
-// file name has none. COMPANIONPATH("D:\PT. Maju\G_A.DU2", "CDX") is
-// "D:\PT. Maju\G_A.CDX".
-std::string COMPANIONPATH(const std::string& path, const std::string& ext);
 
 // Creates the definition's table in a folder: VOCREATE of folder + FILENAME with
 // TABLESTRUCT.

@@ -7,6 +7,7 @@
 #include "db/schema/initdb_tables.h"
 #include "platform/runtime/fatal.h"
 #include "util/folders.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ std::string above0(const std::string& field) { return " .and. " + field + " > 0"
 // "PadL(FIELD,width,'0')" with the field's width in the table's definition.
 std::string padl(const INITDBTABLE& def, const std::string& field) {
     return "PadL(" + field + "," + std::to_string(def.GETFIELDLEN(field)) + ",'0')";
-}
-
-std::string upperName(const std::string& s) {
-    std::string r = s;
-    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
 }
 
 std::string digits(int value, int width) {
@@ -315,7 +310,7 @@ std::vector<INDEXORDER> DBINDEX::INDEX_G_SUBLED() const {
 }
 
 std::optional<std::vector<INDEXORDER>> DBINDEX::ORDERSOF(const std::string& alias) const {
-    const std::string a = upperName(alias);
+    const std::string a = rt::ascii_upper(alias);
 #define KV_ORDERS(NAME) \
     if (a == #NAME) return INDEX_##NAME();
     KV_ORDERS(G_AKTTTP) KV_ORDERS(G_BANREK) KV_ORDERS(G_BUDGET) KV_ORDERS(G_DIVISI) KV_ORDERS(G_GAJIAN)
@@ -328,7 +323,7 @@ std::optional<std::vector<INDEXORDER>> DBINDEX::ORDERSOF(const std::string& alia
 }
 
 std::optional<std::vector<INDEXORDER>> DBINDEX::SEND(const std::string& methodName) const {
-    const std::string m = upperName(methodName);
+    const std::string m = rt::ascii_upper(methodName);
     if (m.rfind("INDEX_", 0) != 0) return std::nullopt;
     return ORDERSOF(m.substr(6));
 }

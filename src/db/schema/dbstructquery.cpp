@@ -14,18 +14,9 @@
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/system.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 FIELDDESC descOf(const DbfField& f) {
     return {f.name, std::string(1, f.type), f.length, f.decimals};
@@ -35,7 +26,7 @@ FIELDDESC descOf(const DbfField& f) {
 // ends the program).
 FIELDDESC renamed(OBJECT* owner, const DbfField& f, const std::string& newName) {
     FIELDDESC d = descOf(f);
-    const std::string n = trimRight(newName);
+    const std::string n = rt::rtrim(newName);
     if (n.empty()) return d;
     if (n.size() > 10) {
         BOXERROR(owner, "[VORetStruct] Fieldname invalid, length more than 10 characters (" + n + ") !" +
@@ -64,9 +55,9 @@ TABLESTRUCTARRAY VORETALLSTRUCT(const std::vector<std::string>& leaveOut) {
     WorkArea* a = WorkAreas::global().current();
     if (a == nullptr) return out;
     std::vector<std::string> skip;
-    for (const auto& s : leaveOut) skip.push_back(upper(s));
+    for (const auto& s : leaveOut) skip.push_back(rt::ascii_upper(s));
     for (const DbfField& f : a->table().fields()) {
-        if (std::find(skip.begin(), skip.end(), upper(f.name)) != skip.end()) continue;
+        if (std::find(skip.begin(), skip.end(), rt::ascii_upper(f.name)) != skip.end()) continue;
         out.push_back(descOf(f));
     }
     return out;

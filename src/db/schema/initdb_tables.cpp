@@ -1,4 +1,5 @@
 #include "db/schema/initdb_tables.h"
+#include "platform/runtime/text_case.h"
 
 #include <cctype>
 #include <cmath>
@@ -396,8 +397,7 @@ const std::vector<std::string>& INITDB_CODES() {
 }
 
 std::unique_ptr<INITDBTABLE> INITDB_CREATE(const std::string& codeOrAlias) {
-    std::string c;
-    for (char ch : codeOrAlias) c += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    std::string c = rt::ascii_upper(codeOrAlias);
     if (c.size() > 4 && c.compare(c.size() - 4, 4, ".DU2") == 0) c.resize(c.size() - 4);
     if (c.size() == 8 && c.compare(0, 2, "G_") == 0) c = c.substr(2);
 #define KV_CASE(CODE) \

@@ -4,21 +4,9 @@
 #include <mutex>
 
 #include "platform/runtime/fatal.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
-
-std::string upper(const std::string& s) {
-    std::string r = s;
-    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
-
-std::string alltrim(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 struct Scrambler {
     std::mutex m;
@@ -131,9 +119,9 @@ void INITDBTABLE::ADDFIELDFILLWITHSCRAMBLED(const std::string& field, const std:
 }
 
 const FIELDDESC* INITDBTABLE::FINDFIELD(const std::string& field) const {
-    const std::string want = upper(field);
+    const std::string want = rt::ascii_upper(field);
     for (const auto& f : tableStruct_)
-        if (upper(f.name) == want) return &f;
+        if (rt::ascii_upper(f.name) == want) return &f;
     return nullptr;
 }
 
@@ -146,7 +134,7 @@ TABLESTRUCTARRAY INITDBTABLE::GETFILESTRUCT(const std::vector<std::string>& fiel
         if (!f) continue;
         FIELDDESC row = *f;
         if (useNames) {
-            const std::string n = alltrim(names[i]);
+            const std::string n = rt::alltrim(names[i]);
             if (!n.empty()) {
                 if (n.size() > 10)
                     throw FatalError("[InitDBTable:GetFileStruct] Fieldname invalid, length more than 10 characters (" +
@@ -184,13 +172,13 @@ SimpleExprSchema INITDBEXPRSCHEMA(const INITDBTABLE& table) {
     std::vector<ExprField> fields;
     for (const auto& f : table.TABLESTRUCT()) {
         ExprField e;
-        e.name = upper(f.name);
+        e.name = rt::ascii_upper(f.name);
         e.type = f.type.size() == 1 ? f.type[0] : '?';
         e.length = f.len;
         e.decimals = f.dec;
         fields.push_back(std::move(e));
     }
-    return SimpleExprSchema(std::move(fields), true, upper(table.TABLEALIAS()));
+    return SimpleExprSchema(std::move(fields), true, rt::ascii_upper(table.TABLEALIAS()));
 }
 
 std::vector<FieldSpec> INITDBFIELDSPECS(const TABLESTRUCTARRAY& structure) {

@@ -11,17 +11,13 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/system.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 
 std::unique_ptr<DBKONTRO>& slot() {
     static std::unique_ptr<DBKONTRO> object;
     return object;
-}
-
-std::string upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 uint32_t u32(double v) { return v <= 0 ? 0u : static_cast<uint32_t>(std::llround(v)); }
@@ -367,9 +363,9 @@ std::optional<long long> DBKONTRO::HITUNGPPHTER(double comparison, double base, 
 // ---------------------------------------------------------------- structure
 
 int DBKONTRO::VOFIELDLEN(const std::string& name) const {
-    const std::string u = upper(name);
+    const std::string u = rt::ascii_upper(name);
     for (const auto& f : ADBSTRUCTURE)
-        if (upper(f.name) == u) return f.len;
+        if (rt::ascii_upper(f.name) == u) return f.len;
     BOXERROR(nullptr, "G_KONTRO.DU2: Nama field tidak diketahui: " + name);
     VOQUIT();
 }
@@ -382,10 +378,10 @@ TABLESTRUCTARRAY DBKONTRO::VORETSTRUCT(const OBJECT* owner, const std::vector<st
     }
     TABLESTRUCTARRAY rows;
     for (size_t i = 0; i < names.size(); ++i) {
-        const std::string u = upper(names[i]);
+        const std::string u = rt::ascii_upper(names[i]);
         const FIELDDESC* found = nullptr;
         for (const auto& f : ADBSTRUCTURE)
-            if (upper(f.name) == u) {
+            if (rt::ascii_upper(f.name) == u) {
                 found = &f;
                 break;
             }

@@ -13,6 +13,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/strings.h"
+#include "platform/runtime/text_case.h"
 
 std::string NAMESYM(const OBJECT& object) {
     const char* mangled = typeid(object).name();
@@ -21,8 +22,7 @@ std::string NAMESYM(const OBJECT& object) {
     std::string name = (status == 0 && d) ? d.get() : mangled;
     const auto colon = name.rfind("::");
     if (colon != std::string::npos) name = name.substr(colon + 2);
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
+    return rt::ascii_upper(name);
 }
 
 std::vector<std::pair<std::string, std::string>> LVCOLUMNLIST(const std::vector<LVCOLUMNINFO>& columns) {

@@ -6,13 +6,12 @@
 #include "platform/tables/workarea.h"
 #include "util/folders.h"
 #include "util/paths.h"
+#include "platform/runtime/text_case.h"
 
 namespace kvset {
 
 WorkArea* area(std::string_view alias) {
-    std::string a(alias);
-    for (auto& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return WorkAreas::global().find(a);
+    return WorkAreas::global().find(rt::ascii_upper(alias));
 }
 
 WorkArea& need(std::string_view alias) {
@@ -35,9 +34,7 @@ WorkArea* open(const std::string& path, const std::string& alias, bool shared, b
 }
 
 void close(std::string_view alias) {
-    std::string a(alias);
-    for (auto& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    VOCLOSEAREA(a);
+    VOCLOSEAREA(rt::ascii_upper(alias));
 }
 
 std::string tables_folder() {

@@ -11,64 +11,16 @@
 #include "db/access/seedtable.h"
 #include "platform/runtime/fatal.h"
 #include "platform/tables/workarea.h"
+#include "util/datafiles.h"
 #include "util/folders.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "platform/runtime/text_case.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string trimUpper(const std::string& s) {
-    std::string t = s;
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    const auto b = t.find_first_not_of(' ');
-    return upper(b == std::string::npos ? std::string() : t.substr(b));
-}
-
-bool iequal(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
-
-bool exists(const std::string& folder, const std::string& name) { return DBFILEEXISTS(folder, name); }
-
-// Erases a file of the folder when it exists; FALSE when it stays.
-bool eraseFile(const std::string& folder, const std::string& name) {
-    if (!exists(folder, name)) return true;
-    std::error_code ec;
-    fs::remove(DBNATIVEFILE(folder, name), ec);
-    return !exists(folder, name);
-}
-
-// Renames within the folder, replacing an existing target; the source must exist.
-bool renameFile(const std::string& folder, const std::string& from, const std::string& to) {
-    if (!exists(folder, from)) return false;
-    const std::string src = DBNATIVEFILE(folder, from);
-    // The target keeps the system's spelling; an existing file of another case is
-    // erased first so the folder never holds two spellings of one name.
-    if (exists(folder, to)) {
-        std::error_code ec;
-        fs::remove(DBNATIVEFILE(folder, to), ec);
-        if (exists(folder, to)) return false;
-    }
-    std::string dir = DBNATIVEFILE(folder, "x");
-    dir.resize(dir.size() - 1);
-    std::error_code ec;
-    fs::rename(src, dir + to, ec);
-    return !ec;
-}
-
-bool copyFile(const std::string& folder, const std::string& from, const std::string& to) {
-    std::error_code ec;
-    std::string dir = DBNATIVEFILE(folder, "x");
-    dir.resize(dir.size() - 1);
-    if (exists(folder, to)) fs::remove(DBNATIVEFILE(folder, to), ec);
-    return fs::copy_file(DBNATIVEFILE(folder, from), dir + to, fs::copy_options::overwrite_existing, ec) && !ec;
-}
 
 TABLESTRUCTARRAY storedStructure(WorkArea& a) {
     TABLESTRUCTARRAY s;
@@ -118,7 +70,7 @@ DBVALUE convertFor(char type, const DBVALUE& v) {
         case 'L':
             if (std::holds_alternative<bool>(v)) return v;
             if (auto s = std::get_if<std::string>(&v)) {
-                const std::string t = trimUpper(*s);
+                const std::string t = rt::ascii_upper(rt::alltrim(*s));
                 return DBVALUE(t == "T" || t == "Y" || t == ".T.");
             }
             if (auto n = std::get_if<double>(&v)) return DBVALUE(*n != 0);
@@ -147,8 +99,8 @@ std::string INITDBSWAPMARKERNAME(const std::string& fileName) {
 bool INITDBSTRUCTEQUAL(const TABLESTRUCTARRAY& stored, const TABLESTRUCTARRAY& def) {
     if (stored.size() != def.size()) return false;
     for (size_t i = 0; i < def.size(); ++i) {
-        if (trimUpper(stored[i].name) != trimUpper(def[i].name)) return false;
-        if (trimUpper(stored[i].type) != trimUpper(def[i].type)) return false;
+        if (rt::ascii_upper(rt::alltrim(stored[i].name)) != rt::ascii_upper(rt::alltrim(def[i].name))) return false;
+        if (rt::ascii_upper(rt::alltrim(stored[i].type)) != rt::ascii_upper(rt::alltrim(def[i].type))) return false;
         if (stored[i].len != def[i].len || stored[i].dec != def[i].dec) return false;
     }
     return true;
@@ -237,7 +189,7 @@ void INITDATABASE::DBCHANGEERROR(const INITDBTABLE& d, const std::string& text) 
 bool INITDATABASE::ISPROCESSBYOTHER(const std::string& folder, const INITDBTABLE& d) const {
     if (policy_ != INITDBPOLICY::DATASET) return false;
     const std::string in = INITDBINPROGRESSNAME(d.FILENAME());
-    if (!exists(folder, in)) return false;
+    if (!DBFILEEXISTS(folder, in)) return false;
     // Any hold on the file (the table engine's shared or exclusive use) means another
     // open has it; a left-over nobody holds can be taken over.
     return !ShareLock::available(DBNATIVEFILE(folder, in), ShareLock::Mode::Exclusive);
@@ -248,9 +200,9 @@ bool INITDATABASE::ISPROCESSBYOTHER(const std::string& folder, const INITDBTABLE
 bool INITDATABASE::SWAPPENDING(const std::string& folder, const INITDBTABLE& d) const {
     if (policy_ != INITDBPOLICY::DATASET) return false;
     const std::string f = d.FILENAME();
-    if (exists(folder, INITDBSWAPMARKERNAME(f))) return true;
-    if (exists(folder, f)) return false;
-    return exists(folder, INITDBCHANGEEXT(f, "OLD")) || exists(folder, INITDBINPROGRESSNAME(f));
+    if (DBFILEEXISTS(folder, INITDBSWAPMARKERNAME(f))) return true;
+    if (DBFILEEXISTS(folder, f)) return false;
+    return DBFILEEXISTS(folder, INITDBCHANGEEXT(f, "OLD")) || DBFILEEXISTS(folder, INITDBINPROGRESSNAME(f));
 }
 
 bool INITDATABASE::SWAPPENDINGANY() const {
@@ -267,14 +219,14 @@ bool INITDATABASE::SWAPRECOVER(const std::string& folder, const INITDBTABLE& d) 
     const std::string old = INITDBCHANGEEXT(f, "OLD");
     const std::string oldMemo = INITDBCHANGEEXT(f, "OLF");
     const std::string memo = INITDBCHANGEEXT(f, "FPT");
-    const bool marked = exists(folder, marker);
+    const bool marked = DBFILEEXISTS(folder, marker);
 
     auto fail = [&](const std::string& what) {
         DBCHANGEERROR(d, "An interrupted restructure could not be settled: " + what + " !");
     };
     // The in-progress file is complete only when the marker says so and it opens.
     auto inComplete = [&] {
-        if (!marked || !exists(folder, in)) return false;
+        if (!marked || !DBFILEEXISTS(folder, in)) return false;
         try {
             auto t = DbfTable::open(DBNATIVEFILE(folder, in), {OpenMode::Exclusive, true});
             return true;
@@ -283,37 +235,37 @@ bool INITDATABASE::SWAPRECOVER(const std::string& folder, const INITDBTABLE& d) 
         }
     };
 
-    if (exists(folder, f)) {
-        if (exists(folder, in)) {
+    if (DBFILEEXISTS(folder, f)) {
+        if (DBFILEEXISTS(folder, in)) {
             // The old table was not moved yet: drop the copy; the check rebuilds it.
-            if (!eraseFile(folder, in) || !eraseFile(folder, inMemo)) fail("cannot erase " + in);
-        } else if (exists(folder, inMemo) && !exists(folder, memo)) {
+            if (!kv::data_file_erase(folder, in) || !kv::data_file_erase(folder, inMemo)) fail("cannot erase " + in);
+        } else if (DBFILEEXISTS(folder, inMemo) && !DBFILEEXISTS(folder, memo)) {
             // The table is in place; its memo file still has the in-progress name.
-            if (!renameFile(folder, inMemo, memo)) fail("cannot rename " + inMemo);
+            if (!kv::data_file_rename(folder, inMemo, memo)) fail("cannot rename " + inMemo);
         }
-        if (!eraseFile(folder, marker)) fail("cannot erase " + marker);
+        if (!kv::data_file_erase(folder, marker)) fail("cannot erase " + marker);
         INFO2("Recover File Table : " + f);
         return true;
     }
 
     if (inComplete()) {
         // Finish the swap: the old files are kept as they were moved (or stay).
-        if (exists(folder, memo) && !exists(folder, oldMemo) && !renameFile(folder, memo, oldMemo))
+        if (DBFILEEXISTS(folder, memo) && !DBFILEEXISTS(folder, oldMemo) && !kv::data_file_rename(folder, memo, oldMemo))
             fail("cannot rename " + memo);
-        if (!renameFile(folder, in, f)) fail("cannot rename " + in);
-        if (exists(folder, inMemo) && !renameFile(folder, inMemo, memo)) fail("cannot rename " + inMemo);
-    } else if (exists(folder, old)) {
+        if (!kv::data_file_rename(folder, in, f)) fail("cannot rename " + in);
+        if (DBFILEEXISTS(folder, inMemo) && !kv::data_file_rename(folder, inMemo, memo)) fail("cannot rename " + inMemo);
+    } else if (DBFILEEXISTS(folder, old)) {
         // Undo: the kept old table goes back in place.
-        if (!renameFile(folder, old, f)) fail("cannot rename " + old);
-        if (exists(folder, oldMemo) && !exists(folder, memo) && !renameFile(folder, oldMemo, memo))
+        if (!kv::data_file_rename(folder, old, f)) fail("cannot rename " + old);
+        if (DBFILEEXISTS(folder, oldMemo) && !DBFILEEXISTS(folder, memo) && !kv::data_file_rename(folder, oldMemo, memo))
             fail("cannot rename " + oldMemo);
-        if (!eraseFile(folder, in) || !eraseFile(folder, inMemo)) fail("cannot erase " + in);
+        if (!kv::data_file_erase(folder, in) || !kv::data_file_erase(folder, inMemo)) fail("cannot erase " + in);
     } else {
         // Only a partial copy is left and no table: nothing can be made of it here, and
         // an empty table must not take its place.
         fail("the table is missing and only an incomplete copy (" + in + ") exists");
     }
-    if (!eraseFile(folder, marker)) fail("cannot erase " + marker);
+    if (!kv::data_file_erase(folder, marker)) fail("cannot erase " + marker);
     INFO2("Recover File Table : " + f);
     return true;
 }
@@ -330,7 +282,7 @@ void INITDATABASE::DBCHECK1() {
     auto list = LISTDBFILESGET();
     for (const auto& name : deleteTable_) {
         log_->EVENTS();
-        auto it = std::find_if(list.begin(), list.end(), [&](const std::string& e) { return iequal(e, name); });
+        auto it = std::find_if(list.begin(), list.end(), [&](const std::string& e) { return rt::ascii_iequal(e, name); });
         if (it != list.end()) list.erase(it);
     }
     LISTDBFILESSET(list);
@@ -341,10 +293,10 @@ void INITDATABASE::DBCHECK2() {
     auto list = LISTDBFILESGET();
     for (const auto& r : renameTable_) {
         log_->EVENTS();
-        auto it = std::find_if(list.begin(), list.end(), [&](const std::string& e) { return iequal(e, r.oldName); });
+        auto it = std::find_if(list.begin(), list.end(), [&](const std::string& e) { return rt::ascii_iequal(e, r.oldName); });
         if (it == list.end()) continue;
         if (r.keep)
-            *it = upper(r.newName);
+            *it = rt::ascii_upper(r.newName);
         else
             list.erase(it);
     }
@@ -358,14 +310,14 @@ bool INITDATABASE::CHECKDBEX1(const std::string& folder, bool checkOnly) {
     for (const auto& name : deleteTable_) {
         log_->EVENTS();
         INFOTEXT("Check [Deleted File] : " + name);
-        if (!exists(folder, name)) continue;
+        if (!DBFILEEXISTS(folder, name)) continue;
         if (checkOnly) return true;
         INFO2("Deleting File : " + name);
         const std::vector<std::string> order =
             english ? std::vector<std::string>{name, INITDBCHANGEEXT(name, "FPT"), INITDBCHANGEEXT(name, "CDX")}
                     : std::vector<std::string>{INITDBCHANGEEXT(name, "CDX"), name, INITDBCHANGEEXT(name, "FPT")};
         for (const auto& f : order)
-            if (!eraseFile(folder, f)) throw FatalError("VOFEraseEx Trying Delete File : \r\n" + folder + f);
+            if (!kv::data_file_erase(folder, f)) throw FatalError("VOFEraseEx Trying Delete File : \r\n" + folder + f);
     }
     return false;
 }
@@ -374,27 +326,27 @@ bool INITDATABASE::CHECKDBEX2(const std::string& folder, bool checkOnly) {
     for (const auto& r : renameTable_) {
         log_->EVENTS();
         INFOTEXT("Check [Renamed File] : " + r.oldName);
-        if (!exists(folder, r.oldName)) continue;
+        if (!DBFILEEXISTS(folder, r.oldName)) continue;
         if (checkOnly) return true;
         INFO2("Rename File : " + r.oldName + " to " + r.newName);
-        if (!eraseFile(folder, INITDBCHANGEEXT(r.oldName, "CDX")))
+        if (!kv::data_file_erase(folder, INITDBCHANGEEXT(r.oldName, "CDX")))
             throw FatalError("VOFEraseEx Trying Delete File : \r\n" + folder + INITDBCHANGEEXT(r.oldName, "CDX"));
-        if (!renameFile(folder, r.oldName, r.newName))
+        if (!kv::data_file_rename(folder, r.oldName, r.newName))
             throw FatalError("VOFRenameEx Trying Rename File : \r\n" + folder + r.oldName + " to \r\n" + folder +
                              r.newName);
     }
     if (checkOnly) return false;
     for (const auto& [src, dst] : copyTable_) {
         log_->EVENTS();
-        if (!exists(folder, src)) continue;
+        if (!DBFILEEXISTS(folder, src)) continue;
         INFO2("Copy File : " + src + " to " + dst);
-        if (!copyFile(folder, src, dst)) BOXERROR(WINDOW(), "[VOFCopy] Failed copying file : " + folder + src + " !");
+        if (!kv::data_file_copy(folder, src, dst)) BOXERROR(WINDOW(), "[VOFCopy] Failed copying file : " + folder + src + " !");
     }
     for (const auto& [src, dst] : duplicateTable_) {
         log_->EVENTS();
-        if (!exists(folder, src) || exists(folder, dst)) continue;
+        if (!DBFILEEXISTS(folder, src) || DBFILEEXISTS(folder, dst)) continue;
         INFO2("Copy File : " + src + " to " + dst);
-        if (!copyFile(folder, src, dst)) BOXERROR(WINDOW(), "[VOFCopy] Failed copying file : " + folder + src + " !");
+        if (!kv::data_file_copy(folder, src, dst)) BOXERROR(WINDOW(), "[VOFCopy] Failed copying file : " + folder + src + " !");
     }
     return false;
 }
@@ -410,7 +362,7 @@ bool INITDATABASE::CHECKDBEX3(const std::string& folder, bool checkOnly) {
         else
             MAININFOSHOW("CheckDB: " + d.TABLEALIAS());
         if (checkOnly && changed) return true;
-        if (lCheckAlias_ && WorkAreas::global().find(upper(d.TABLEALIAS())) != nullptr) {
+        if (lCheckAlias_ && WorkAreas::global().find(rt::ascii_upper(d.TABLEALIAS())) != nullptr) {
             if (dataSet)
                 DBCHANGEERROR(d, LANGUAGEGET() == 2 ? "Initialize Database Failed, Table Alias : " + d.TABLEALIAS() +
                                                           " already being used !"
@@ -427,7 +379,7 @@ bool INITDATABASE::CHECKDBEX3(const std::string& folder, bool checkOnly) {
             if (checkOnly) continue;
         }
         const std::string f = d.FILENAME();
-        if (exists(folder, f)) {
+        if (DBFILEEXISTS(folder, f)) {
             if (ISPROCESSBYOTHER(folder, d)) {
                 // Another workstation is rebuilding this table: the folder is not
                 // current yet, so nobody may go on working in it.
@@ -458,12 +410,12 @@ bool INITDATABASE::CHECKDBEX3(const std::string& folder, bool checkOnly) {
         if (lDataFile_) {
             auto list = LISTDBFILESGET();
             auto has = [&](const std::string& n) {
-                return std::any_of(list.begin(), list.end(), [&](const std::string& e) { return iequal(e, n); });
+                return std::any_of(list.begin(), list.end(), [&](const std::string& e) { return rt::ascii_iequal(e, n); });
             };
             if (!has(f)) {
                 list.push_back(f);
                 const std::string memo = INITDBCHANGEEXT(f, "FPT");
-                if (exists(folder, memo) && !has(memo)) list.push_back(memo);
+                if (DBFILEEXISTS(folder, memo) && !has(memo)) list.push_back(memo);
                 LISTDBFILESSET(list);
             }
         }
@@ -479,8 +431,8 @@ bool INITDATABASE::CHECKDBEX3(const std::string& folder, bool checkOnly) {
                 } catch (...) {
                 }
                 closeWork();
-                for (const char* ext : {"CDX", "FPT"}) eraseFile(folder, INITDBCHANGEEXT(f, ext));
-                eraseFile(folder, f);
+                for (const char* ext : {"CDX", "FPT"}) kv::data_file_erase(folder, INITDBCHANGEEXT(f, ext));
+                kv::data_file_erase(folder, f);
                 throw;
             }
         }
@@ -499,8 +451,8 @@ bool INITDATABASE::DBCHANGE(const INITDBTABLE& d, const std::string& folder) {
     const std::string prefix = "New Database Structure found, but system ";
 
     DBCLOSEAREA("KVUPDATE");
-    if (!eraseFile(folder, INITDBCHANGEEXT(f, "CDX"))) DBCHANGEERROR(d, prefix + "couldn't delete old database index file !");
-    if (dataSet && !eraseFile(folder, marker)) DBCHANGEERROR(d, prefix + "couldn't create new database file !");
+    if (!kv::data_file_erase(folder, INITDBCHANGEEXT(f, "CDX"))) DBCHANGEERROR(d, prefix + "couldn't delete old database index file !");
+    if (dataSet && !kv::data_file_erase(folder, marker)) DBCHANGEERROR(d, prefix + "couldn't create new database file !");
     if (!VOCREATE(WINDOW(), DBFOLDERFILE(folder, in), d.TABLESTRUCT()))
         DBCHANGEERROR(d, prefix + "couldn't create new database file !");
     try {
@@ -514,7 +466,7 @@ bool INITDATABASE::DBCHANGE(const INITDBTABLE& d, const std::string& folder) {
     if (neu == nullptr) DBCHANGEERROR(d, prefix + "couldn't open new database file !");
     for (const auto& [file, alias] : d.EXTRAOPENDB()) {
         const std::string tmp = INITDBCHANGEEXT(file, "TMP");
-        if (!copyFile(folder, file, tmp)) DBCHANGEERROR(d, prefix + "couldn't copy extra database file !");
+        if (!kv::data_file_copy(folder, file, tmp)) DBCHANGEERROR(d, prefix + "couldn't copy extra database file !");
         if (DBOPENTABLE(folder, tmp, alias, true) == nullptr)
             DBCHANGEERROR(d, prefix + "couldn't open extra database file !");
     }
@@ -534,9 +486,9 @@ bool INITDATABASE::DBCHANGE(const INITDBTABLE& d, const std::string& folder) {
     const auto& renames = d.FIELDSCHANGENAME();
     const auto& fillWith = d.FIELDSFILLWITH();
     for (const auto& fd : d.TABLESTRUCT()) {
-        const std::string name = trimUpper(fd.name);
+        const std::string name = rt::ascii_upper(rt::alltrim(fd.name));
         const int dst = neu->fieldPos(name);
-        auto fe = std::find_if(force.begin(), force.end(), [&](const auto& e) { return trimUpper(e.field) == name; });
+        auto fe = std::find_if(force.begin(), force.end(), [&](const auto& e) { return rt::ascii_upper(rt::alltrim(e.field)) == name; });
         if (fe != force.end()) {
             forced.push_back({dst, &*fe});
             continue;
@@ -545,15 +497,15 @@ bool INITDATABASE::DBCHANGE(const INITDBTABLE& d, const std::string& folder) {
             copies.push_back({src, dst});
         } else {
             auto re = std::find_if(renames.begin(), renames.end(),
-                                   [&](const auto& e) { return trimUpper(e.target) == name; });
+                                   [&](const auto& e) { return rt::ascii_upper(rt::alltrim(e.target)) == name; });
             if (re != renames.end()) {
-                if (int s = old->fieldPos(trimUpper(re->source)))
+                if (int s = old->fieldPos(rt::ascii_upper(rt::alltrim(re->source))))
                     copies.push_back({s, dst});
                 else if (re->must)
                     DBCHANGEERROR(d, "FieldsChangeName: Missing FIELD SOURCE: " + re->source);
             }
         }
-        auto we = std::find_if(fillWith.begin(), fillWith.end(), [&](const auto& e) { return trimUpper(e.field) == name; });
+        auto we = std::find_if(fillWith.begin(), fillWith.end(), [&](const auto& e) { return rt::ascii_upper(rt::alltrim(e.field)) == name; });
         if (we != fillWith.end()) fills.push_back({dst, &*we});
     }
 
@@ -602,20 +554,20 @@ bool INITDATABASE::DBCHANGE(const INITDBTABLE& d, const std::string& folder) {
     if (STEPHOOK) STEPHOOK(13);
     if (dataSet) {
         std::ofstream(DBNATIVEFILE(folder, marker), std::ios::binary) << copied << "\r\n";
-        if (!exists(folder, marker)) DBCHANGEERROR(d, prefix + "couldn't rename old database file name !");
+        if (!DBFILEEXISTS(folder, marker)) DBCHANGEERROR(d, prefix + "couldn't rename old database file name !");
     }
     if (STEPHOOK) STEPHOOK(14);
-    if (!renameFile(folder, f, INITDBCHANGEEXT(f, "OLD"))) DBCHANGEERROR(d, prefix + "couldn't rename old database file name !");
+    if (!kv::data_file_rename(folder, f, INITDBCHANGEEXT(f, "OLD"))) DBCHANGEERROR(d, prefix + "couldn't rename old database file name !");
     if (STEPHOOK) STEPHOOK(15);
-    if (exists(folder, INITDBCHANGEEXT(f, "FPT")) &&
-        !renameFile(folder, INITDBCHANGEEXT(f, "FPT"), INITDBCHANGEEXT(f, "OLF")))
+    if (DBFILEEXISTS(folder, INITDBCHANGEEXT(f, "FPT")) &&
+        !kv::data_file_rename(folder, INITDBCHANGEEXT(f, "FPT"), INITDBCHANGEEXT(f, "OLF")))
         DBCHANGEERROR(d, prefix + "couldn't rename old database file name (MEMO FILE) !");
     if (STEPHOOK) STEPHOOK(16);
-    if (!renameFile(folder, in, f)) DBCHANGEERROR(d, prefix + "couldn't rename new database file name !");
+    if (!kv::data_file_rename(folder, in, f)) DBCHANGEERROR(d, prefix + "couldn't rename new database file name !");
     if (STEPHOOK) STEPHOOK(17);
-    if (exists(folder, inMemo) && !renameFile(folder, inMemo, INITDBCHANGEEXT(f, "FPT")))
+    if (DBFILEEXISTS(folder, inMemo) && !kv::data_file_rename(folder, inMemo, INITDBCHANGEEXT(f, "FPT")))
         DBCHANGEERROR(d, prefix + "couldn't rename new database file name (MEMO FILE) !");
-    if (dataSet) eraseFile(folder, marker);
+    if (dataSet) kv::data_file_erase(folder, marker);
     return true;
 }
 
@@ -650,7 +602,7 @@ bool INITDATABASE::CHECKDB() {
         log_->BUSY(true);
         ensureExclusive();
         if (dataSet && lDataFile_) {
-            if (!exists(folder, lockFile)) {
+            if (!DBFILEEXISTS(folder, lockFile)) {
                 if (!VOCREATE(WINDOW(), DBFOLDERFILE(folder, lockFile), {{"INITDB", "C", 12, 0}})) {
                     closeWork();
                     throw FatalError("Initialize Database: cannot create " + folder + lockFile);
@@ -674,14 +626,14 @@ bool INITDATABASE::CHECKDB() {
         log_->FINISH();
         log_->BUSY(false);
     }
-    if (dataSet && lDataFile_ && exists(folder, lockFile)) {
+    if (dataSet && lDataFile_ && DBFILEEXISTS(folder, lockFile)) {
         bool heldByOther = false;
         try {
             DbfTable::open(DBNATIVEFILE(folder, lockFile), {OpenMode::Exclusive, true});
         } catch (const DbfError&) {
             heldByOther = true;
         }
-        if (heldByOther || !eraseFile(folder, lockFile)) {
+        if (heldByOther || !kv::data_file_erase(folder, lockFile)) {
             const std::string msg = LANGUAGEGET() == 2 ? "Process Updating Database still running on other PC/Computer !"
                                                        : "Proses Perubahan Database masih berjalan di PC/Komputer yang lain !";
             BOXINFO(WINDOW(), "Init DB", msg);

@@ -27,6 +27,8 @@ std::string lower(std::string_view s);
 // A program-made name in upper case: a-z become A-Z, nothing else changes.
 char ascii_upper_char(char c);
 std::string ascii_upper(std::string_view s);
+// A program-made name in lower case: A-Z become a-z, nothing else changes.
+std::string ascii_lower(std::string_view s);
 // TRUE when two program-made names are equal without regard to ASCII case.
 bool ascii_iequal(std::string_view a, std::string_view b);
 

@@ -9,6 +9,7 @@
 #include "db/access/seek.h"
 #include "db/access/softdelete.h"
 #include "db/access/workareas.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 
@@ -268,3 +269,46 @@ TEST_F(SeekTest, DuplicateKeyCheck) {
 }
 
 }  // namespace
+
+// Stored text is upper-cased by the Windows-1252 table everywhere: the index key the
+// expression Upper() builds, the seek key the program builds with rt::upper and the
+// comparison of a key with stored text agree on accented letters, so a name with "é"
+// is found however it was typed. The ASCII rule (for program-made names only) would
+// leave "é" alone and miss.
+class AccentedKeyTest : public AccessTest {};
+
+TEST_F(AccentedKeyTest, IndexSeekAndCompareAgreeOnAccentedLetters) {
+    create("G_LAWAN.DU2", {{"ID", 'N', 2, 0}, {"NAMA", 'C', 12, 0}, {"TGL_HAPUS", 'D', 8, 0}});
+    ASSERT_TRUE(VOOPEN("G_LAWAN.DU2", "G_LAWAN", {}, folder_, false));
+    const std::pair<double, const char*> rows[] = {{1, "zo\xEB"}, {2, "\xE9lise"}, {3, "\xC9mile"}, {4, "andr\xE9"}};
+    for (auto [id, nama] : rows) {
+        ASSERT_TRUE(VOAPPEND(nullptr, true, true));
+        VOFIELDPUT("ID", id);
+        VOFIELDPUT("NAMA", std::string(nama));
+    }
+    WorkAreas::global().closeAll();
+    make_index(nativeFile("G_LAWAN.DU2"), {{"NAMA", "Upper(NAMA)", kLive}});
+    ASSERT_TRUE(VOOPEN("G_LAWAN.DU2", "G_LAWAN", {}, folder_, true));
+    ASSERT_TRUE(VOSETORDER("NAMA"));
+    WorkArea& a = *CURRENTAREA();
+
+    struct Case {
+        const char* typed;
+        double id;
+    };
+    const Case cases[] = {{"\xE9lise", 2}, {"\xC9LISE", 2}, {"\xE9mile", 3}, {"ZO\xCB", 1}, {"Andr\xC9", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(VOSEEK(rt::upper(c.typed)));
+        EXPECT_EQ(std::get<double>(a.fieldGet(a.fieldPos("ID"))), c.id);
+        const FieldValue key = a.order().keyValue(a.recno(), a.record());
+        const std::string stored = std::get<std::string>(a.fieldGet(a.fieldPos("NAMA")));
+        EXPECT_EQ(std::get<std::string>(key), rt::upper(stored));
+    }
+    EXPECT_FALSE(VOSEEK(rt::ascii_upper("\xE9lise")));
+
+    // Order follows the upper-cased bytes: ANDRÉ, ÉLISE, ÉMILE after ZOË (0xC9 > 'Z').
+    std::vector<double> order;
+    for (VOGOTOP(); !a.eof(); VOSKIP(1)) order.push_back(std::get<double>(a.fieldGet(a.fieldPos("ID"))));
+    EXPECT_EQ(order, (std::vector<double>{4, 1, 2, 3}));
+}

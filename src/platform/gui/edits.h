@@ -68,6 +68,16 @@ public:
     static COLOR color_of_number(int n);
 };
 
+// The field specification a control may be bound to: the field's name, type letter
+// ("C", "N", "D", "L", "M"), length and decimals. Data binding itself does not exist
+// here: an edit keeps the spec for its readers.
+struct FIELDSPEC {
+    std::string name;
+    char type = 'C';
+    int length = 0;
+    int decimals = 0;
+};
+
 class SINGLELINEEDIT : public EDIT {
 public:
     SINGLELINEEDIT(WINDOW* owner, int id, const QRect& geometry);
@@ -98,6 +108,9 @@ public:
     void OVERWRITE(int mode) { overwrite_ = mode; }
     bool MODIFIED() const;
     void MODIFIED(bool on);
+    // The field spec the edit is bound to (none until one is assigned).
+    const std::optional<::FIELDSPEC>& FIELDSPEC() const { return fieldspec_; }
+    virtual void FIELDSPEC(const ::FIELDSPEC& spec) { fieldspec_ = spec; }
 
     // Upper-case typing (ES_UPPERCASE), and typing over a picture: characters go only
     // to the template places (the literal places are skipped); OVERWRITE 2 replaces
@@ -122,6 +135,7 @@ protected:
 
     std::string picture_;
     int overwrite_ = 1;
+    std::optional<::FIELDSPEC> fieldspec_;
 };
 
 class MULTILINEEDIT : public EDIT {

@@ -23,18 +23,18 @@ Value _MULTILINEEDIT::GETVALUE(bool checkEnabled) const {
 
 // ---------------------------------------------------------------- RICHEDITMENU1
 
-RICHEDITMENU1::RICHEDITMENU1() {
+RICHEDITMENU1::RICHEDITMENU1() : _CONTEXTMENU("RICHEDITMENU1") {
     auto popup = std::make_unique<MENU>();
     auto align = std::make_unique<MENU>();
     const uint16_t lang = LANGUAGEGET();
-    struct Item { int id; const char* english; const char* indonesian; };
+    struct Item { int id; const char* name; const char* english; const char* indonesian; };
     static const Item items[] = {
-        {SET_FONT, "Set Text Font", "Set Huruf Text"},
-        {SET_TEXTCOLOR, "Set Text Color", "Set Warna Text"},
-        {SET_ALIGNLEFT, "Left Alignment", "Rata Kiri"},
-        {SET_ALIGNCENTER, "Center Alignment", "Rata Tengah"},
-        {SET_ALIGNRIGHT, "Right Alignment", "Rata Kanan"},
-        {PASTE, "Paste", "Paste"},
+        {SET_FONT, "RICHEDIT_SET_FONT", "Set Text Font", "Set Huruf Text"},
+        {SET_TEXTCOLOR, "RICHEDIT_SET_TEXTCOLOR", "Set Text Color", "Set Warna Text"},
+        {SET_ALIGNLEFT, "RICHEDIT_SET_ALIGNLEFT", "Left Alignment", "Rata Kiri"},
+        {SET_ALIGNCENTER, "RICHEDIT_SET_ALIGNCENTER", "Center Alignment", "Rata Tengah"},
+        {SET_ALIGNRIGHT, "RICHEDIT_SET_ALIGNRIGHT", "Right Alignment", "Rata Kanan"},
+        {PASTE, "RICHEDIT_PASTE", "Paste", "Paste"},
     };
     auto text = [lang](const Item& i) { return std::string(lang == 2 ? i.english : i.indonesian); };
     if (lang == 1 || lang == 2) {
@@ -46,22 +46,25 @@ RICHEDITMENU1::RICHEDITMENU1() {
         popup->APPENDSEPARATOR();
         popup->APPENDITEM(items[5].id, text(items[5]));
     }
-    popup_ = APPENDSUBMENU("RichEditMenu1", std::move(popup));
+    APPENDSUBMENU("RichEditMenu1", std::move(popup));
+    // Each item with the hyper label of its name and text.
+    if (lang == 1 || lang == 2)
+        for (const Item& i : items) REGISTERITEM(i.id, ::HYPERLABEL{i.name, text(i), "", ""});
 }
 
 void RICHEDITMENU1::CHECKITEM(int id) {
     if (align_ && align_->has_item(id)) align_->CHECKITEM(id);
-    else if (popup_->has_item(id)) popup_->CHECKITEM(id);
+    else if (popup()->has_item(id)) popup()->CHECKITEM(id);
 }
 
 void RICHEDITMENU1::UNCHECKITEM(int id) {
     if (align_ && align_->has_item(id)) align_->UNCHECKITEM(id);
-    else if (popup_->has_item(id)) popup_->UNCHECKITEM(id);
+    else if (popup()->has_item(id)) popup()->UNCHECKITEM(id);
 }
 
 bool RICHEDITMENU1::ISCHECKED(int id) const {
     if (align_ && align_->has_item(id)) return align_->ISCHECKED(id);
-    return popup_->has_item(id) && popup_->ISCHECKED(id);
+    return popup()->has_item(id) && popup()->ISCHECKED(id);
 }
 
 // ---------------------------------------------------------------- _RICHEDIT

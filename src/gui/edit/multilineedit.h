@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "gui/button/menus.h"
 #include "platform/gui/edits.h"
-#include "platform/gui/menu.h"
 #include "platform/runtime/value.h"
 
 // Leading and trailing CR LF pairs taken off; blanks and single CR or LF stay.
@@ -40,20 +40,18 @@ public:
 // The rich edit's context menu: one pop-up "RichEditMenu1" with the items 9201 to
 // 9206 in the language of LANGUAGEGET (1 Indonesian, 2 English; any other code leaves
 // the pop-up empty).
-class RICHEDITMENU1 : public MENU {
+class RICHEDITMENU1 : public _CONTEXTMENU {
 public:
+    std::string CLASSNAME() const override { return "RICHEDITMENU1"; }
     static constexpr int SET_FONT = 9201, SET_TEXTCOLOR = 9202, SET_ALIGNLEFT = 9203,
                          SET_ALIGNCENTER = 9204, SET_ALIGNRIGHT = 9205, PASTE = 9206;
     RICHEDITMENU1();
-    // The pop-up that holds the items.
-    MENU* popup() const { return popup_; }
     // Check marks by item id, in the pop-up or its alignment sub-menu.
     void CHECKITEM(int id);
     void UNCHECKITEM(int id);
     bool ISCHECKED(int id) const;
 
 private:
-    MENU* popup_ = nullptr;
     MENU* align_ = nullptr;
 };
 

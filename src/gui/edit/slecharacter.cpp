@@ -2,8 +2,9 @@
 
 #include <QFont>
 
+#include "gui/button/presets.h"
+#include "gui/button/pushbutton.h"
 #include "gui/edit/singlelineedit.h"
-#include "util/globals.h"
 
 SLECHARACTER::SLECHARACTER(WINDOW* owner, _SINGLELINEEDIT* edit)
     : _DIALOGWINDOW(owner, "SLECharacter", true), edit_(edit) {}
@@ -27,15 +28,15 @@ void SLECHARACTER::INIT() {
     bold.setBold(true);
     for (int n = 1; n <= 10; ++n) {
         const Place& p = places[n - 1];
-        auto* b = new PUSHBUTTON(this, 100 + n, dlu(p.x, p.y, p.w, p.h), characters()[n - 1]);
+        auto* b = new _PUSHBUTTON(this, 100 + n, dlu(p.x, p.y, p.w, p.h));
         const std::string name = std::string("BUTTON") + (n < 10 ? "0" : "") + std::to_string(n);
-        b->NAMESYM(name);
+        b->HYPERLABEL(::HYPERLABEL{name, characters()[n - 1], "", ""});
         if (b->qwidget()) b->qwidget()->setFont(bold);
         BUTTONS[n - 1] = b;
         ADDMETHOD(name, [this, n] { press(n); });
     }
-    BUTTONTUTUP_ = new PUSHBUTTON(this, 111, dlu(2, 54, 128, 17), LANGUAGEGET() == 2 ? "Clos&e" : "&Tutup");
-    BUTTONTUTUP_->NAMESYM("BUTTONTUTUP");
+    BUTTONTUTUP_ = new _PBCLOSE1(this, 111, dlu(2, 54, 128, 17));
+    BUTTONTUTUP_->HYPERLABEL(::HYPERLABEL{"BUTTONTUTUP", "&Tutup", "", ""});
     CAPTION("SLECharacter");
     NAMESYM("SLECHARACTER");
 }

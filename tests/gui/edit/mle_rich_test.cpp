@@ -92,6 +92,9 @@ TEST_F(MleTest, RichEditMenuInBothLanguagesAndNoneForOtherCodes) {
     RICHEDITMENU1 en;
     EXPECT_EQ(en.popup()->item_text(RICHEDITMENU1::SET_TEXTCOLOR), "Set Text Color");
     EXPECT_TRUE(en.ISCHECKED(RICHEDITMENU1::SET_ALIGNLEFT) == false);
+    ASSERT_NE(en.HYPERLABEL(RICHEDITMENU1::SET_ALIGNCENTER), nullptr);
+    EXPECT_EQ(en.HYPERLABEL(RICHEDITMENU1::SET_ALIGNCENTER)->name, "RICHEDIT_SET_ALIGNCENTER");
+    EXPECT_EQ(en.HYPERLABEL(RICHEDITMENU1::SET_ALIGNCENTER)->caption, "Center Alignment");
     LANGUAGESET(3);
     RICHEDITMENU1 none;
     EXPECT_EQ(none.popup()->item_count(), 0);

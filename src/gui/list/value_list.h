@@ -39,6 +39,8 @@ public:
     int CURRENTITEMNO() const { return current_; }
     // Any position out of range leaves no row current. Reported as a position change.
     void CURRENTITEMNO(int item);
+    // Follows a row the user picked in the widget; tells nobody.
+    void follow_current(int item) { current_ = (item >= 1 && item <= ITEMCOUNT()) ? item : 0; }
 
     // The current row's value; NIL when no row is current.
     Value VALUE() const;

@@ -36,11 +36,39 @@ CHECKBOX::CHECKBOX(WINDOW* owner, int id, const QRect& geometry, const std::stri
     : BUTTON(owner, id, geometry) {
     auto* b = new QCheckBox(qs(text), owner ? owner->client_widget() : nullptr);
     set_widget(b, geometry);
-    QObject::connect(b, &QCheckBox::clicked, b, [this] { notify_owner(nc::BN_CLICKED); });
+    // A click sets the new state through SETCHECK before the owner hears of it, as the
+    // button's own click handling does.
+    QObject::connect(b, &QCheckBox::clicked, b, [this](bool checked) {
+        SETCHECK(checked ? 1 : 0);
+        notify_owner(nc::BN_CLICKED);
+    });
 }
 
-bool CHECKBOX::CHECKED() const { return widget_ && button()->isChecked(); }
-void CHECKBOX::CHECKED(bool on) { if (widget_) button()->setChecked(on); }
+bool CHECKBOX::CHECKED() const { return CHECKSTATE() == 1; }
+void CHECKBOX::CHECKED(bool on) { SETCHECK(on ? 1 : 0); }
+
+int CHECKBOX::CHECKSTATE() const {
+    if (!widget_) return 0;
+    switch (static_cast<QCheckBox*>(widget_.data())->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void CHECKBOX::SETCHECK(int state) {
+    if (!widget_) return;
+    auto* b = static_cast<QCheckBox*>(widget_.data());
+    b->setTristate(state == 2);
+    b->setCheckState(state == 2 ? Qt::PartiallyChecked : state == 1 ? Qt::Checked : Qt::Unchecked);
+}
+
+void CHECKBOX::SETINDETERMINATE(const std::vector<bool>* values) {
+    if (!values || values->empty()) return SETCHECK(2);
+    for (bool v : *values)
+        if (v != values->front()) return SETCHECK(2);
+    CHECKED(values->front());
+}
 
 RADIOBUTTON::RADIOBUTTON(WINDOW* owner, int id, const QRect& geometry, const std::string& text)
     : BUTTON(owner, id, geometry) {

@@ -37,9 +37,17 @@ class CHECKBOX : public BUTTON {
 public:
     CHECKBOX(WINDOW* owner, int id, const QRect& geometry, const std::string& text = {});
     std::string CLASSNAME() const override { return "CHECKBOX"; }
+    // CHECKED: TRUE only in the checked state (the indeterminate state reads FALSE).
     bool CHECKED() const;
     virtual void CHECKED(bool on);
     Value control_value() const override { return Value(CHECKED()); }
+    // The check state: 0 unchecked, 1 checked, 2 indeterminate.
+    int CHECKSTATE() const;
+    // BM_SETCHECK: every setting of the state (program or user) passes here.
+    virtual void SETCHECK(int state);
+    // SETINDETERMINATE: the indeterminate state when no values are given or they
+    // differ, else their common value (an empty list counts as none given).
+    void SETINDETERMINATE(const std::vector<bool>* values = nullptr);
 };
 
 class RADIOBUTTON : public BUTTON {

@@ -44,7 +44,7 @@ public:
     const std::string& NAMESYM() const { return name_; }
     void NAMESYM(const std::string& name) { name_ = name; }
     const ::HYPERLABEL& HYPERLABEL() const { return hyperlabel_; }
-    void HYPERLABEL(const ::HYPERLABEL& label);
+    virtual void HYPERLABEL(const ::HYPERLABEL& label);
 
     QWidget* qwidget() const { return widget_.data(); }
     QWidget* HANDLE() const { return widget_.data(); }

@@ -1,0 +1,239 @@
+#include <QAbstractButton>
+#include <QFile>
+
+#include "gui/button/checkbox.h"
+#include "gui/button/pictures.h"
+#include "gui/window/dialogwindow.h"
+#include "gui/window/window_ext.h"
+#include "util/kvreg.h"
+#include "window/gui_fixture.h"
+
+namespace {
+
+class WINCHECKS : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINCHECKS)
+public:
+    WINCHECKS() : _DIALOGWINDOW(nullptr, "WinChecks", false) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        SIZE(QSize(300, 200));
+        box = new _CHECKBOX(this, 101, QRect(5, 5, 150, 20));
+        other = new _CHECKBOX(this, 102, QRect(5, 30, 150, 20));
+        radio1 = new _RADIOBUTTON(this, 103, QRect(5, 60, 150, 20), "One");
+        radio2 = new _RADIOBUTTON(this, 104, QRect(5, 85, 150, 20), "Two");
+    }
+    void EVENT_CHECKBOX(int id) override { checkbox_events.push_back(id); }
+    void EVENT_RADIOBUTTON(int id) override { radio_events.push_back(id); }
+    _CHECKBOX* box = nullptr;
+    _CHECKBOX* other = nullptr;
+    _RADIOBUTTON* radio1 = nullptr;
+    _RADIOBUTTON* radio2 = nullptr;
+    std::vector<int> checkbox_events, radio_events;
+};
+
+}  // namespace
+
+TEST_F(GuiTest, EverySettingOfTheCheckStateIsNoticedAfterTheCurrentMessage) {
+    auto w = make_window<WINCHECKS>();
+    activate(w->qwidget());
+    _CHECKBOX& b = *w->box;
+    struct Step { std::function<void()> set; bool changed; int state; };
+    const std::vector<Step> steps = {
+        {[&] { b.VALUE(true); }, true, 1},
+        {[&] { b.VALUE(true); }, false, 1},
+        {[&] { QTest::mouseClick(b.qwidget(), Qt::LeftButton, {}, QPoint(6, 10)); }, true, 0},
+        {[&] { b.TEXTVALUE(".T."); }, true, 1},
+        {[&] { b.SETINDETERMINATE(); }, true, 2},
+        {[&] { std::vector<bool> v{true, false}; b.SETINDETERMINATE(&v); }, false, 2},
+        {[&] { std::vector<bool> v{}; b.SETINDETERMINATE(&v); }, false, 2},
+        {[&] { std::vector<bool> v{true}; b.SETINDETERMINATE(&v); }, true, 1},
+        {[&] { std::vector<bool> v{false, false}; b.SETINDETERMINATE(&v); }, true, 0},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        w->checkbox_events.clear();
+        steps[i].set();
+        EXPECT_TRUE(w->checkbox_events.empty()) << i;  // posted, not sent
+        EXPECT_EQ(b.VALCHANGED, steps[i].changed) << i;
+        EXPECT_EQ(b.NLASTSTATE(), steps[i].state) << i;
+        EXPECT_EQ(b.CHECKSTATE(), steps[i].state) << i;
+        settle();
+        EXPECT_EQ(w->checkbox_events, std::vector<int>{101}) << i;
+    }
+    b.SETINDETERMINATE();
+    EXPECT_FALSE(b.VALUE());  // indeterminate reads FALSE
+    EXPECT_FALSE(b.GETVALUE());
+    b.VALUE(true);
+    EXPECT_TRUE(b.GETVALUE());
+    b.DISABLE();
+    EXPECT_FALSE(b.GETVALUE());
+    EXPECT_TRUE(b.GETVALUE(false));
+    b.ENABLE();
+    b.HIDE();
+    EXPECT_FALSE(b.GETVALUE(false));
+}
+
+TEST_F(GuiTest, StoredDefaultsApplyWhenTheFormNamesTheBox) {
+    struct Case { int stored; bool before; bool after; };
+    const Case cases[] = {{1, false, true}, {0, true, false}, {-1, true, true}, {-1, false, false}, {7, true, false}};
+    for (const Case& c : cases) {
+        KVREGCREATEKEY("WINCHECKS\\CHECKSORT");
+        KVREGWRITEINT("WINCHECKS\\CHECKSORT", "Value", c.stored);
+        auto w = make_window<WINCHECKS>();
+        w->box->VALUE(c.before);
+        w->box->HYPERLABEL({"CHECKSORT", "Urut", "", ""});
+        EXPECT_EQ(w->box->VALUE(), c.after) << c.stored;
+    }
+}
+
+TEST_F(GuiTest, SetAndResetTheDefaultWithTheirMessages) {
+    for (int language : {1, 2}) {
+        LANGUAGESET(language);
+        rec.boxes.clear();
+        auto w = make_window<WINCHECKS>();
+        activate(w->qwidget());
+        _CHECKBOX& b = *w->box;
+        b.HYPERLABEL({"CHECKSORT", "&Urut", "", ""});
+        b.CAPENGLISH("&Sort");
+        b.VALUE(true);
+        b.SETFOCUS();
+        QTest::keyClick(b.qwidget(), Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(KVREGGETINTEX("WINCHECKS\\CHECKSORT", "Value", -5), 1);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].caption, "CheckBox");
+        EXPECT_EQ(rec.boxes[0].text,
+                  std::string("CHECKBOX: ") + (language == 2 ? "&Sort" : "&Urut") + "\r\nCurrent Value set as default !");
+        b.RESETDEFAULTVALUE();
+        EXPECT_EQ(KVREGGETINTEX("WINCHECKS\\CHECKSORT", "Value", -5), -1);
+        ASSERT_EQ(rec.boxes.size(), 2u);
+        EXPECT_EQ(rec.boxes[1].text, std::string("CHECKBOX: ") + (language == 2 ? "&Sort" : "&Urut") + "\r\n" +
+                                         (language == 2 ? "Default Value was reset !" : "Default Value telah direset!"));
+        EXPECT_TRUE(b.VALUE());  // the state stays
+        // Refused.
+        b.ERRORTEXTSETDEFAULT("Tidak boleh");
+        b.SETDEFAULTVALUE();
+        ASSERT_EQ(rec.boxes.size(), 3u);
+        EXPECT_EQ(rec.boxes[2].kind, kv::BoxKind::Error);
+        EXPECT_EQ(rec.boxes[2].text, "Tidak boleh");
+        EXPECT_EQ(KVREGGETINTEX("WINCHECKS\\CHECKSORT", "Value", -5), -1);
+    }
+    // The context menu's texts keep the language of the box's creation.
+    LANGUAGESET(2);
+    auto w = make_window<WINCHECKS>();
+    EXPECT_EQ(w->box->CONTEXTMENU()->item_text(8001), "Set As Default Value  (Ctrl+Shift+F8)");
+    EXPECT_EQ(w->box->CONTEXTMENU()->item_text(8002), "Reset Default Value");
+    LANGUAGESET(1);
+    auto v = make_window<WINCHECKS>();
+    EXPECT_EQ(v->box->CONTEXTMENU()->item_text(8001), "Set Sebagai Default  (Ctrl+Shift+F8)");
+}
+
+TEST_F(GuiTest, AFailingRegistryWriteIsReportedNotConfirmed) {
+    auto w = make_window<WINCHECKS>();
+    w->box->HYPERLABEL({"CHECKSORT", "Urut", "", ""});
+    QFile blocker(tmp.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    winreg::set_store_file(tmp.filePath("blocker/Registry.ini").toStdString());
+    rec.boxes.clear();
+    w->box->SETDEFAULTVALUE();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].kind, kv::BoxKind::Error);
+    EXPECT_NE(rec.boxes[0].text.find("CHECKBOX: Urut"), std::string::npos);
+    w->box->RESETDEFAULTVALUE();
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    EXPECT_EQ(rec.boxes[1].kind, kv::BoxKind::Error);
+    winreg::set_store_file(tmp.filePath("Registry.ini").toStdString());
+}
+
+TEST_F(GuiTest, ReadOnlyBoxTakesTheFocusButNotTheState) {
+    auto w = make_window<WINCHECKS>();
+    activate(w->qwidget());
+    _CHECKBOX& b = *w->box;
+    b.HYPERLABEL({"CHECKSORT", "Urut", "", ""});
+    EXPECT_TRUE(b.HASSTYLE(ws::TABSTOP));
+    b.READONLY(true);
+    EXPECT_TRUE(b.READONLY());
+    EXPECT_FALSE(b.HASSTYLE(ws::TABSTOP));
+    w->other->SETFOCUS();
+    QTest::mouseClick(b.qwidget(), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_TRUE(b.HASFOCUS());
+    EXPECT_FALSE(b.VALUE());
+    QTest::keyClick(b.qwidget(), Qt::Key_Space);
+    EXPECT_FALSE(b.VALUE());
+    rec.boxes.clear();
+    QTest::keyClick(b.qwidget(), Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(rec.boxes.empty());
+    b.SETDEFAULTVALUE(false);  // the menu item still stores it
+    EXPECT_EQ(KVREGGETINTEX("WINCHECKS\\CHECKSORT", "Value", -5), 0);
+    b.VALUE(true);  // the program may still set it
+    EXPECT_TRUE(b.VALUE());
+    b.READONLY(false);
+    EXPECT_TRUE(b.HASSTYLE(ws::TABSTOP));
+    QTest::mouseClick(b.qwidget(), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_FALSE(b.VALUE());
+    b.READONLYTABSTOP(false);
+    EXPECT_TRUE(b.HASSTYLE(ws::TABSTOP));
+}
+
+TEST_F(GuiTest, StateCaptionsAndBitmapsFollowTheState) {
+    LANGUAGESET(2);
+    auto w = make_window<WINCHECKS>();
+    _CHECKBOX& b = *w->box;
+    b.HYPERLABEL({"CHECKSORT", "Urut", "", ""});
+    b.CAPENGLISH("Sort");
+    EXPECT_EQ(b.CAPTION(), "Sort");
+    b.CAPTIONCHECKED("Z..A");
+    EXPECT_EQ(b.CAPTION(), "Sort");  // one state caption alone changes nothing
+    b.CAPTIONUNCHECKED("A..Z");
+    EXPECT_EQ(b.CAPTION(), "A..Z");
+    b.VALUE(true);
+    EXPECT_EQ(b.CAPTION(), "Z..A");
+    b.REFRESHCAPTION();
+    EXPECT_EQ(b.CAPTION(), "Sort");
+    LANGUAGESET(1);
+    b.REFRESHCAPTION();
+    EXPECT_EQ(b.CAPTION(), "Z..A");
+    b.SETINDETERMINATE();
+    EXPECT_EQ(b.CAPTION(), "A..Z");
+
+    EXPECT_EQ(b.shown_bitmap(), nullptr);
+    b.IMAGE(std::make_unique<_BITMAP>("BMPOK"));
+    b.IMAGEUNCHECKED(std::make_unique<_BITMAP>("BMPCANCEL"));
+    b.IMAGEDISABLE(std::make_unique<_BITMAP>("BMPOKDISABLE"));
+    struct Case { int state; bool enabled; const char* shown; };
+    const Case cases[] = {{1, true, "BMPOK"}, {0, true, "BMPCANCEL"}, {2, true, "BMPCANCEL"},
+                          {1, false, "BMPOKDISABLE"}, {0, false, "BMPOKDISABLE"}};
+    for (const Case& c : cases) {
+        b.SETCHECK(c.state);
+        c.enabled ? b.ENABLE() : b.DISABLE();
+        ASSERT_NE(b.shown_bitmap(), nullptr);
+        EXPECT_EQ(b.shown_bitmap()->resource_name(), c.shown) << c.state << c.enabled;
+        EXPECT_FALSE(static_cast<QAbstractButton*>(b.qwidget())->icon().isNull());
+    }
+    b.IMAGEDISABLEUNCHECKED(std::make_unique<_BITMAP>("BMPCANCELDISABLE"));
+    b.SETCHECK(0);
+    EXPECT_EQ(b.shown_bitmap()->resource_name(), "BMPCANCELDISABLE");
+}
+
+TEST_F(GuiTest, RadioButtonsNoticeTheirOwnerAndCanBeReadOnly) {
+    auto w = make_window<WINCHECKS>();
+    activate(w->qwidget());
+    w->radio1->VALUE(true);
+    settle();
+    EXPECT_EQ(w->radio_events, std::vector<int>{103});
+    EXPECT_TRUE(w->radio1->VALCHANGED);
+    w->radio_events.clear();
+    w->radio1->VALUE(true);
+    settle();
+    EXPECT_EQ(w->radio_events, std::vector<int>{103});
+    EXPECT_FALSE(w->radio1->VALCHANGED);
+    w->radio_events.clear();
+    QTest::mouseClick(w->radio2->qwidget(), Qt::LeftButton, {}, QPoint(6, 10));
+    settle();
+    EXPECT_TRUE(w->radio2->VALUE());
+    EXPECT_EQ(w->radio_events.size(), 2u);  // the one pressed and the one released
+    w->radio1->READONLY(true);
+    QTest::mouseClick(w->radio1->qwidget(), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_TRUE(w->radio1->HASFOCUS());
+    EXPECT_FALSE(w->radio1->VALUE());
+    EXPECT_TRUE(w->radio2->VALUE());
+}

@@ -86,3 +86,40 @@ TEST_F(GuiTest, ScreenshotOfContextAndOwnerDrawnMenusGoesToPngFiles) {
     ASSERT_FALSE(owner.isNull());
     ASSERT_TRUE(owner.save(screenshot_path("owner_drawn_menu.png"), "PNG"));
 }
+
+#include "gui/button/checkbox.h"
+
+namespace {
+class WINCHECKROW : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINCHECKROW)
+public:
+    WINCHECKROW() : _DIALOGWINDOW(nullptr, "WinCheckRow", false) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        SIZE(QSize(360, 150));
+        checked = new _CHECKBOX(this, 101, QRect(10, 10, 160, 22), "Checked");
+        checked->VALUE(true);
+        mixed = new _CHECKBOX(this, 102, QRect(10, 35, 160, 22), "Indeterminate");
+        mixed->SETINDETERMINATE();
+        disabled = new _CHECKBOX(this, 103, QRect(10, 60, 160, 22), "Disabled");
+        disabled->DISABLE();
+        readonly = new _CHECKBOX(this, 104, QRect(10, 85, 160, 22), "Read-only");
+        readonly->READONLY(true);
+        pictured = new _CHECKBOX(this, 105, QRect(10, 110, 160, 26), "With bitmaps");
+        pictured->IMAGE(std::make_unique<_BITMAP>("BMPOK"));
+        pictured->IMAGEUNCHECKED(std::make_unique<_BITMAP>("BMPCANCEL"));
+        one = new _RADIOBUTTON(this, 106, QRect(190, 10, 150, 22), "First choice");
+        two = new _RADIOBUTTON(this, 107, QRect(190, 35, 150, 22), "Second choice");
+        two->VALUE(true);
+    }
+    _CHECKBOX *checked = nullptr, *mixed = nullptr, *disabled = nullptr, *readonly = nullptr, *pictured = nullptr;
+    _RADIOBUTTON *one = nullptr, *two = nullptr;
+};
+}  // namespace
+
+TEST_F(GuiTest, ScreenshotOfCheckBoxesAndRadioButtonsGoesToAPngFile) {
+    auto dlg = make_window<WINCHECKROW>();
+    QPixmap shot = dlg->qwidget()->grab();
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(shot.save(screenshot_path("check_boxes.png"), "PNG"));
+}

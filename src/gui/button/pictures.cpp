@@ -24,8 +24,11 @@ QPixmap cell_of(const QPixmap& strip, int index) {
 
 BITMAPFROMFILE::BITMAPFROMFILE(const std::string& file) : BITMAP(read_picture(file)) {}
 
-ICONFROMFILE::ICONFROMFILE(const std::string& file)
-    : ICON(read_picture(file).isNull() ? QIcon() : QIcon(read_picture(file))) {}
+namespace {
+QIcon icon_of(const QPixmap& picture) { return picture.isNull() ? QIcon() : QIcon(picture); }
+}  // namespace
+
+ICONFROMFILE::ICONFROMFILE(const std::string& file) : ICON(icon_of(read_picture(file))) {}
 
 BITMAPFROMRIBBON::BITMAPFROMRIBBON(const BITMAP& strip, int index) : BITMAP(cell_of(strip.HANDLE(), index)) {}
 

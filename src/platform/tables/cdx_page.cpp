@@ -1,5 +1,7 @@
 #include "platform/tables/cdx_page.h"
 
+#include "platform/runtime/invariant.h"
+
 #include <cstring>
 
 namespace {
@@ -87,6 +89,8 @@ void cdx_encode_leaf_entries(uint16_t attr, uint32_t left, uint32_t right, const
             const size_t lim = L - trail;
             while (dup < lim && k[dup] == prev[dup]) ++dup;
         }
+        KV_INVARIANT(!prev || cdx_compare(std::string_view(prev, L), recnos[i - 1], std::string_view(k, L), recnos[i]) < 0,
+                     "a leaf's entries are written in ascending order");
         const size_t len = L - trail - dup;
         if (tail < entry + static_cast<size_t>(b.bytes) + len) throw std::logic_error("index leaf overflow");
         tail -= len;
@@ -101,6 +105,8 @@ void cdx_encode_leaf_entries(uint16_t attr, uint32_t left, uint32_t right, const
 
 void cdx_encode_leaf(const CdxNode& node, int keyLength, unsigned char fill, unsigned char* page) {
     const size_t n = node.count();
+    KV_INVARIANT(node.keys.size() == n * static_cast<size_t>(keyLength), "a leaf holds one key per record number");
+    KV_INVARIANT(node.leaf(), "only leaves are encoded as leaves");
     std::vector<const char*> keys(n);
     for (size_t i = 0; i < n; ++i) keys[i] = node.keys.data() + i * static_cast<size_t>(keyLength);
     cdx_encode_leaf_entries(node.attr, node.left, node.right, keys.data(), node.recnos.data(), n, keyLength, fill, page);
@@ -109,6 +115,9 @@ void cdx_encode_leaf(const CdxNode& node, int keyLength, unsigned char fill, uns
 void cdx_encode_interior(const CdxNode& node, int keyLength, unsigned char* page) {
     std::memset(page, 0, kCdxPageSize);
     const size_t n = node.count();
+    KV_INVARIANT(!node.leaf(), "only interior pages are encoded as interior pages");
+    KV_INVARIANT(node.keys.size() == n * static_cast<size_t>(keyLength) && node.children.size() == n,
+                 "an interior page holds one key and one child per record number");
     if (n > static_cast<size_t>(cdx_interior_capacity(keyLength)))
         throw std::logic_error("index interior page overflow");
     cdx_put_le16(page, node.attr);

@@ -19,6 +19,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/date_text.h"
 #include "platform/sys/fileio.h"
+#include "platform/tables/cdx_file.h"
 #include "platform/tables/workarea.h"
 #include "util/callstack.h"
 #include "util/filecopy.h"
@@ -417,6 +418,17 @@ int run_guarded(const std::function<int()>& body) {
     }
 }
 
+bool SHOWREFUSEDWRITE(std::exception_ptr ex) {
+    try {
+        std::rethrow_exception(ex);
+    } catch (const CdxRefused& e) {
+        BOXERROR(nullptr, e.message(LANGUAGEGET() == 2));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool ErrorGuardApplication::notify(QObject* receiver, QEvent* event) {
     try {
         try {
@@ -424,6 +436,8 @@ bool ErrorGuardApplication::notify(QObject* receiver, QEvent* event) {
         } catch (const ProgramEnd&) {
             throw;
         } catch (...) {
+            // The action that wrote is abandoned; the event loop goes on.
+            if (SHOWREFUSEDWRITE(std::current_exception())) return false;
             handle_top_level_exception(std::current_exception());
         }
     } catch (const ProgramEnd& end) {

@@ -93,6 +93,11 @@ ERROROBJECT error_from_exception(std::exception_ptr ex);
 [[noreturn]] void handle_top_level_exception(std::exception_ptr ex);
 // Runs the body and returns its result, or the exit code of the program's end.
 int run_guarded(const std::function<int()>& body);
+// A write the table engine refused because a stopped program left the table's
+// index half-changed (CdxRefused) is no fault of this program: the message is
+// shown (in the language set) and the program goes on, its other tables
+// usable. TRUE when ex was such a refusal (and shown).
+bool SHOWREFUSEDWRITE(std::exception_ptr ex);
 
 // A QApplication whose event delivery sends escaping exceptions to the handler
 // and ends the event loops when the program ends.

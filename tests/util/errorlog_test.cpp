@@ -1,4 +1,5 @@
 #include "util/errorlog.h"
+#include "platform/tables/cdx_file.h"
 #include "platform/sys/fileio.h"
 #include "util/files.h"
 #include "util/folders.h"
@@ -289,4 +290,26 @@ TEST_F(ErrorHandlerTest, EntryOfAnotherCopyWrittenMeanwhileIsKept) {
     EXPECT_EQ(all.rfind("OLD ENTRY\r\n", 0), 0u);
     EXPECT_NE(all.find("OTHER COPY\r\n"), std::string::npos) << all;
     EXPECT_NE(all.find("THIS COPY\r\n"), std::string::npos) << all;
+}
+
+// A write the table engine refused (an index a stopped program left half-changed)
+// is shown in the language set and does not end the program; anything else is
+// left to the fatal path.
+TEST(RefusedWrite, IsShownInTheLanguageSetAndTheProgramGoesOn) {
+    kv::MsgBoxRecorder rec;
+    kv::MsgBoxRecorder::Scope use(rec);
+    const uint16_t language = LANGUAGEGET();
+    for (uint16_t lang : {uint16_t(1), uint16_t(2)}) {
+        LANGUAGESET(lang);
+        rec.clear();
+        EXPECT_TRUE(SHOWREFUSEDWRITE(std::make_exception_ptr(CdxRefused("/data/G_JURNAL.CDX"))));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].kind, BoxKind::Error);
+        EXPECT_NE(rec.boxes[0].text.find(lang == 2 ? "refused" : "ditolak"), std::string::npos) << rec.boxes[0].text;
+        EXPECT_NE(rec.boxes[0].text.find("G_JURNAL.CDX"), std::string::npos);
+    }
+    LANGUAGESET(language);
+    rec.clear();
+    EXPECT_FALSE(SHOWREFUSEDWRITE(std::make_exception_ptr(DbfError("/data/X.DBF", "other", "lain"))));
+    EXPECT_TRUE(rec.boxes.empty());
 }

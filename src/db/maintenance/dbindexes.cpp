@@ -224,6 +224,24 @@ bool INDEXES_CREATE(OBJECT* owner, bool all, bool keep, bool run) {
     return true;
 }
 
+namespace {
+
+// The start-up check of a table's index (see cdx_check_table): TRUE when the index
+// is in step with its table, after a rebuild of its own or (table in use elsewhere)
+// checked page by page and refusing writes until the next exclusive open; FALSE
+// when it must be built. Work files of stopped programs go on the way.
+bool indexInStep(const std::string& folder, const std::string& alias) {
+    if (!VOFILE(joinPath(folder, alias + ".DU2"))) return true;  // nothing to check against
+    try {
+        (void)cdx_check_table(native_path(joinPath(folder, alias + ".DU2")));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool INDEXES_CREATEEX(OBJECT* owner, DBPROCESSBOX* box, bool all, bool run) {
     std::unique_ptr<DBPROCESSBOX> own;
     if (box == nullptr) {
@@ -244,7 +262,7 @@ bool INDEXES_CREATEEX(OBJECT* owner, DBPROCESSBOX* box, bool all, bool run) {
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         const std::string& alias = list[i];
-        if (!all && VOFILE(joinPath(folder, alias + ".CDX"))) continue;
+        if (!all && VOFILE(joinPath(folder, alias + ".CDX")) && indexInStep(folder, alias)) continue;
         box->INFO2().CAPTION("Index File: " + alias + ".CDX");
         box->PROGRESSBAR().POSITION(static_cast<int>((i + 1) * 100 / n));
         if (auto entry = INDEXFILEMAKE(alias, folder, index)) window->ADDINDEX(*entry);

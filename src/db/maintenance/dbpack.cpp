@@ -17,6 +17,7 @@
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/fieldcodec.h"
 #include "platform/tables/workarea.h"
+#include "platform/tables/workfile.h"
 #include "util/filecopy.h"
 #include "util/files.h"
 #include "util/globals.h"
@@ -114,28 +115,56 @@ std::vector<CdxOrderSpec> tagsFor(WorkArea& area, const std::string& base) {
     return orderDefs;
 }
 
+// The copy's files: work files of the table engine (a fresh "~KV" prefix per
+// copy, so two packs never meet and a link planted under an old name is never
+// written through), held by this process until they have replaced the table's.
 struct TempFiles {
     std::string dbf, fpt, cdx;
+    int hold = -1;
     explicit TempFiles(const std::string& tablePath, const std::string& prefix) {
-        const std::string stem = (fs::path(tablePath).parent_path() / (prefix + baseName(tablePath))).string();
+        const std::string stem =
+            (fs::path(tablePath).parent_path() / (tableio::workPrefix() + prefix + baseName(tablePath))).string();
         dbf = stem + ".dbf";
         fpt = stem + ".fpt";
         cdx = stem + ".cdx";
     }
-    void erase() const {
+    ~TempFiles() { release(); }
+    TempFiles(const TempFiles&) = delete;
+    TempFiles& operator=(const TempFiles&) = delete;
+    // Creates the copy's table with a structure, under the hold.
+    void create(const std::vector<FieldSpec>& structure) {
+        const int reserve = tableio::createWorkFileAt(dbf);  // the name is new: O_EXCL
+        if (reserve < 0)
+            throw DbfError(dbf, "Cannot create a work file: " + std::string(std::strerror(errno)),
+                           "Tidak dapat membuat file kerja: " + std::string(std::strerror(errno)));
+        try {
+            DbfTable::create(dbf, structure);
+        } catch (...) {
+            ::close(reserve);
+            throw;
+        }
+        hold = tableio::holdWorkFile(dbf);
+        ::close(reserve);
+    }
+    void release() {
+        if (hold >= 0) ::close(hold);
+        hold = -1;
+    }
+    void erase() {
         for (const auto* p : {&dbf, &fpt, &cdx}) ::unlink(p->c_str());
+        release();
     }
 };
 
 // Creates the copy with the table's structure, fills it with the kept rows (none
 // for a zap) and builds its tags. FALSE (copy erased, message shown) on failure.
-bool buildCopy(OBJECT* owner, WorkArea& area, const TempFiles& tmp, const std::vector<CdxOrderSpec>& orderDefs,
+bool buildCopy(OBJECT* owner, WorkArea& area, TempFiles& tmp, const std::vector<CdxOrderSpec>& orderDefs,
                bool rows, DBPROCESSBOX* box) {
     DbfTable& src = area.table();
     tmp.erase();
     try {
         area.flush();
-        DbfTable::create(tmp.dbf, src.structure());
+        tmp.create(src.structure());
         {
             auto dst = DbfTable::open(tmp.dbf, {OpenMode::Exclusive, false});
             if (dst->fieldCount() != src.fieldCount()) throw DbfError(tmp.dbf, "structure differs", "struktur berbeda");
@@ -280,7 +309,7 @@ bool copyMethod(OBJECT* owner, WorkArea& area, bool zap) {
     const std::string table = area.table().path();
     const std::string alias = area.alias();
     const std::string base = baseName(table);
-    const TempFiles tmp(table, zap ? "TmpZap_" : "TmpPack_");
+    TempFiles tmp(table, zap ? "TmpZap_" : "TmpPack_");
     const std::vector<CdxOrderSpec> orderDefs = tagsFor(area, base);
 
     std::unique_ptr<DBPROCESSBOX> box;
@@ -302,6 +331,7 @@ bool copyMethod(OBJECT* owner, WorkArea& area, bool zap) {
         ok = replaceFiles(owner, table, tmp, zap ? std::string() : companion(table, "BAK"));
     }
     if (!ok) tmp.erase();
+    tmp.release();
     if (!reopen(owner, table, alias)) ok = false;
     if (box) box->ENDDIALOG();
     return ok;

@@ -4,8 +4,9 @@
 //
 // Tables of up to 80,000 records go through the table engine's own pack and zap,
 // which rebuild the open index files. Larger tables are rebuilt into a fresh copy
-// beside the table, in the tables folder ("TmpPack_" / "TmpZap_" + the base name,
-// with ".dbf", ".fpt", ".cdx"), whose index tags are built from the index
+// beside the table, in the tables folder (work files of the table engine: "~KV", six
+// random characters, "_TmpPack_" / "_TmpZap_" + the base name, with ".dbf", ".fpt",
+// ".cdx", held while the copy is made), whose index tags are built from the index
 // definitions and which keeps the data-set stamp of the old header; the copy then
 // takes the table's place.
 //

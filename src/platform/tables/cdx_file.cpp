@@ -1,5 +1,6 @@
 #include "platform/tables/cdx_file.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/posix_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +17,8 @@ namespace {
 constexpr uint32_t kHeaderSize = 1024;
 constexpr uint32_t kDirectoryKeyLength = 10;
 constexpr off_t kLockOffset = 0x7FFFFFFE;
+constexpr uint32_t kMarkOffset = 0x10;   // bag header: the change mark
+constexpr uint32_t kStampOffset = 0x1C;  // bag header: the table generation
 constexpr unsigned char kOptUnique = 0x01, kOptFor = 0x08, kOptCompact = 0x20, kOptCompound = 0x40,
                         kOptStructure = 0x80;
 constexpr size_t kCacheLimit = 65536;
@@ -42,6 +45,13 @@ CdxDamaged::CdxDamaged(std::string file, std::string tag, std::string detail)
     : std::runtime_error("Index damaged / File index rusak: " + file + ", tag " +
                          (tag.empty() ? std::string("(directory)") : tag) + ": " + detail),
       file_(std::move(file)), tag_(std::move(tag)), detail_(std::move(detail)) {}
+
+CdxRefused::CdxRefused(const std::string& path)
+    : DbfError(path,
+               "The index was left half-written by a program that stopped; changes to this table are refused "
+               "until its index is built again (open the table exclusively or start the program again)",
+               "Indeks tertinggal setengah tertulis oleh program yang berhenti; perubahan pada tabel ini ditolak "
+               "sampai indeksnya dibangun ulang (buka tabel secara eksklusif atau jalankan ulang program)") {}
 
 void CdxKeyList::add(std::string_view key, uint32_t recno) {
     char* p = add(recno);
@@ -649,6 +659,7 @@ void CdxTag::writeHeader(unsigned char* h) const {
                                                     (hasFor_ ? kOptFor : 0));
     h[15] = 1;
     if (!directory_) h[0x18] = static_cast<unsigned char>(keyType_);
+    if (directory_) cdx_put_le32(h + kStampOffset, file_->tableStamp_);
     cdx_put_le16(h + 502, descending_ ? 1 : 0);
     const uint16_t keyLen = static_cast<uint16_t>(keyExpr_.size() + 1);
     const uint16_t forLen = static_cast<uint16_t>(forExpr_.size() + 1);
@@ -684,7 +695,13 @@ void CdxTag::freeAllPages() {
 // ---------------------------------------------------------------- CdxFile
 
 CdxFile::~CdxFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    try {
+        settle();
+    } catch (...) {
+        // the mark stays: the next open rebuilds
+    }
+    ::close(fd_);
 }
 
 void CdxFile::readAt(uint64_t off, void* buf, size_t n) const {
@@ -699,6 +716,7 @@ void CdxFile::readAt(uint64_t off, void* buf, size_t n) const {
 }
 
 void CdxFile::writeAt(uint64_t off, const void* buf, size_t n) {
+    tableio::aboutToWrite("write");
     size_t done = 0;
     while (done < n) {
         ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(off + done));
@@ -713,33 +731,69 @@ void CdxFile::requireWritable() const {
 }
 
 void CdxFile::lock(bool write) {
-    struct flock fl {};
-    fl.l_type = write ? F_WRLCK : F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kLockOffset;
-    fl.l_len = 1;
-    while (::fcntl(fd_, F_OFD_SETLKW, &fl) == -1) {
-        if (errno == EINTR) continue;
+    if (tableio::lockRange(fd_, kLockOffset, 1, write, true) != tableio::RangeLock::Taken)
         throw CdxError(sys_error("cannot lock index", path_));
-    }
     locked_ = true;
 }
 
 void CdxFile::unlock() {
     if (!locked_) return;
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kLockOffset;
-    fl.l_len = 1;
-    ::fcntl(fd_, F_OFD_SETLK, &fl);
+    tableio::unlockRange(fd_, kLockOffset, 1);
     locked_ = false;
 }
 
 void CdxFile::syncWithDisk() {
-    unsigned char b[12];
+    unsigned char b[kStampOffset + 4];
     readAt(0, b, sizeof b);
+    readBagExtras(b);
     if (cdx_le32(b + 8) != version_ || !dir_) loadDirectory();
+}
+
+void CdxFile::readBagExtras(const unsigned char* h) {
+    std::memcpy(bagFixed_, h + 12, 4);
+    diskMark_ = h[kMarkOffset] != 0;
+    tableStamp_ = cdx_le32(h + kStampOffset);
+    // Under a lock a mark this open did not set can only be a dead writer's.
+    if (diskMark_ && !markOurs_) interrupted_ = true;
+}
+
+void CdxFile::writeMark(unsigned char value) {
+    writeAt(kMarkOffset, &value, 1);
+    diskMark_ = value != 0;
+}
+
+void CdxFile::setMark() {
+    if (markOurs_) return;
+    writeMark(1);
+    markOurs_ = true;
+    if (durable_) ::fdatasync(fd_);
+}
+
+void CdxFile::settle() {
+    if (!markOurs_ || mode_ != Mode::Exclusive || interrupted_ || writeDepth_ > 0) return;
+    if (durable_) ::fdatasync(fd_);
+    writeMark(0);
+    markOurs_ = false;
+}
+
+void CdxFile::beginChange() { beginWrite(); }
+
+void CdxFile::markChange() {
+    try {
+        setMark();
+    } catch (...) {
+        endWrite(true);
+        throw;
+    }
+}
+
+void CdxFile::endChange(bool inStep) {
+    if (!inStep && markOurs_) {
+        // The table holds a record its index does not: the mark stays on disk.
+        markOurs_ = false;
+        interrupted_ = true;
+    }
+    endWrite(!inStep);
 }
 
 void CdxFile::beginRead() {
@@ -777,6 +831,7 @@ void CdxFile::beginWrite() {
         } else if (!dir_) {
             loadDirectory();
         }
+        if (interrupted_) throw CdxRefused(path_);
     } catch (...) {
         --writeDepth_;
         unlock();
@@ -788,6 +843,12 @@ void CdxFile::endWrite(bool failed) {
     --writeDepth_;
     if (writeDepth_ > 0) return;
     if (failed) {
+        // A change that broke off after pages went out leaves the mark set.
+        if (markOurs_ && wrotePages_) {
+            markOurs_ = false;
+            interrupted_ = true;
+        }
+        wrotePages_ = false;
         // The change broke off half way: forget it and read the file afresh.
         for (auto& t : tags_) t->dropCache();
         if (dir_) dir_->dropCache();
@@ -799,10 +860,22 @@ void CdxFile::endWrite(bool failed) {
     }
     try {
         flush();
+        // A change that wrote no page clears its mark all the same.
+        if (markOurs_ && mode_ != Mode::Exclusive) {
+            if (durable_) ::fdatasync(fd_);
+            writeMark(0);
+            markOurs_ = false;
+        }
     } catch (...) {
+        if (markOurs_) {
+            markOurs_ = false;
+            interrupted_ = true;
+        }
+        wrotePages_ = false;
         if (readDepth_ == 0) unlock();
         throw;
     }
+    wrotePages_ = false;
     if (readDepth_ == 0) unlock();
 }
 
@@ -813,6 +886,8 @@ void CdxFile::flush() {
     bool changed = bagDirty_ || !pendingRaw_.empty();
     for (CdxTag* t : all) changed = changed || !t->dirty_.empty() || t->headerDirty_;
     if (!changed) return;
+    setMark();
+    wrotePages_ = true;
     std::vector<std::pair<uint32_t, std::string>> writes;
     for (auto& [off, raw] : pendingRaw_) writes.emplace_back(off, std::move(raw));
     pendingRaw_.clear();
@@ -847,11 +922,19 @@ void CdxFile::flush() {
         t->headerDirty_ = false;
     }
     ++version_;
-    unsigned char h[12];
+    // The bag header's counters and, in the same write, the mark cleared
+    // (Exclusive mode keeps it until sync or close).
+    const bool keepMark = mode_ == Mode::Exclusive;
+    unsigned char h[kMarkOffset + 1];
     cdx_put_le32(h, dir_->root_);
     cdx_put_le32(h + 4, freeList_);
     cdx_put_le32(h + 8, version_);
+    std::memcpy(h + 12, bagFixed_, 4);
+    h[kMarkOffset] = keepMark ? 1 : 0;
+    if (!keepMark && durable_) ::fdatasync(fd_);
     writeAt(0, h, sizeof h);
+    diskMark_ = keepMark;
+    markOurs_ = keepMark;
     dir_->dirty_.clear();
     dir_->headerDirty_ = false;
     bagDirty_ = false;
@@ -918,6 +1001,7 @@ void CdxFile::loadDirectory() {
     if (fileSize_ < kHeaderSize + kCdxPageSize) throw CdxDamaged(path_, "", "file too short for an index");
     unsigned char h[kHeaderSize];
     readAt(0, h, kHeaderSize);
+    readBagExtras(h);
     if (!dir_) dir_.reset(new CdxTag(this, 0));
     dir_->dropCache();
     dir_->readHeader(h, true);
@@ -956,12 +1040,12 @@ void CdxFile::loadDirectory() {
     tags_ = std::move(fresh);
 }
 
-std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, Mode mode) {
+std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, Mode mode, uint32_t tableStamp) {
     if (mode == Mode::ReadOnly) throw CdxError("cannot create index " + path + " read-only");
     std::unique_ptr<CdxFile> f(new CdxFile());
     f->path_ = path;
     f->mode_ = mode;
-    f->fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    f->fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);  // never through a link
     if (f->fd_ < 0) throw CdxError(sys_error("cannot create index", path));
     if (mode == Mode::Shared) f->lock(true);
     if (::ftruncate(f->fd_, 0) != 0) {
@@ -977,8 +1061,10 @@ std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, Mode mode) {
     d.root_ = kHeaderSize;
     f->fileSize_ = kHeaderSize + kCdxPageSize;
     f->version_ = 1;
+    f->tableStamp_ = tableStamp;
     unsigned char buf[kHeaderSize + kCdxPageSize];
     d.writeHeader(buf);
+    std::memcpy(f->bagFixed_, buf + 12, 4);
     CdxNode root;
     root.attr = 3;
     cdx_encode_leaf(root, kDirectoryKeyLength, ' ', buf + kHeaderSize);
@@ -1279,5 +1365,11 @@ void CdxFile::check() {
 }
 
 void CdxFile::sync() {
-    if (fd_ >= 0 && mode_ != Mode::ReadOnly) ::fsync(fd_);
+    if (fd_ < 0 || mode_ == Mode::ReadOnly) return;
+    if (markOurs_ && mode_ == Mode::Exclusive && !interrupted_ && writeDepth_ == 0) {
+        ::fdatasync(fd_);  // the pages before the mark goes
+        writeMark(0);
+        markOurs_ = false;
+    }
+    ::fsync(fd_);
 }

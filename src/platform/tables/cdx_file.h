@@ -22,6 +22,22 @@
 // locked. Damage found on the way (out-of-order keys, counts a page cannot
 // hold, bad pointers) throws CdxDamaged naming the file and the tag; nothing
 // loops for ever on a damaged file.
+//
+// Two reserved bytes ranges of the bag header (other xBase programs leave
+// them alone) keep the file honest about crashes:
+//   0x10  the change mark: 1 from before the first page of a change is
+//         written until the change is complete on disk. Shared mode sets and
+//         clears it under the write lock, once per change (the clear rides on
+//         the header write that ends every change); Exclusive mode sets it at
+//         the first change and clears it at sync() or close. Whoever holds a
+//         lock on the file and finds the mark set that it did not set itself
+//         knows a writer died mid-change: interrupted() turns true, and every
+//         later write is refused (CdxRefused) until the file is built anew.
+//         With setDurable(true) the mark is synced to disk before the pages,
+//         and the pages before it is cleared, so the same holds after a power
+//         loss.
+//   0x1C  the table stamp (LE u32): the generation of the table file the
+//         index was built for (DbfTable::generation()).
 
 #include <cstdint>
 #include <exception>
@@ -36,6 +52,7 @@
 
 #include "platform/tables/cdx_key.h"
 #include "platform/tables/cdx_page.h"
+#include "platform/tables/dbf_error.h"
 
 // "index damaged": the file must be rebuilt.
 class CdxDamaged : public std::runtime_error {
@@ -53,6 +70,13 @@ private:
 class CdxError : public std::runtime_error {
 public:
     explicit CdxError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// A write refused because a writer died in the middle of a change: the index
+// no longer matches its table until it is built again. Reads go on.
+class CdxRefused : public DbfError {
+public:
+    explicit CdxRefused(const std::string& path);
 };
 
 struct CdxTagDef {
@@ -211,8 +235,10 @@ class CdxFile {
 public:
     enum class Mode { Exclusive, Shared, ReadOnly };
 
-    // A new, empty index file (an existing one is replaced).
-    static std::unique_ptr<CdxFile> create(const std::string& path, Mode mode = Mode::Exclusive);
+    // A new, empty index file (an existing one is replaced) for a table of
+    // that generation.
+    static std::unique_ptr<CdxFile> create(const std::string& path, Mode mode = Mode::Exclusive,
+                                           uint32_t tableStamp = 0);
     // Opens an index file; throws CdxError when it cannot be opened, CdxDamaged
     // when its headers or directory are broken.
     static std::unique_ptr<CdxFile> open(const std::string& path, Mode mode);
@@ -238,8 +264,30 @@ public:
     bool deleteTag(std::string_view name);
     // Checks every tag.
     void check();
-    // Asks the system to write the file to disk.
+    // Writes what this open keeps pending (Exclusive mode: clears its change
+    // mark, after the pages) and asks the system to write the file to disk.
     void sync();
+    // Clears this open's change mark when Exclusive mode keeps it set (the
+    // table's commit); nothing else.
+    void settle();
+
+    // The table generation the file was built for (see the header comment).
+    uint32_t tableStamp() const { return tableStamp_; }
+    // A writer died in the middle of a change (seen under a lock).
+    bool interrupted() const { return interrupted_; }
+    // Orders the change mark against the pages with fdatasync (see above).
+    void setDurable(bool on) { durable_ = on; }
+    bool durable() const { return durable_; }
+    // One change of the table (a record write with its index updates):
+    // beginChange takes the write lock (throws CdxRefused on an interrupted
+    // file), markChange sets the mark before the record reaches the table
+    // (a change that touches no key skips it), and endChange ends both.
+    // inStep false: the record was written but its index update failed; the
+    // mark stays for the next process to find. A failing markChange ends the
+    // change itself.
+    void beginChange();
+    void markChange();
+    void endChange(bool inStep);
 
     // Scopes that hold the file lock (no-ops in Exclusive mode). Writes made
     // inside a WriteScope reach the file when the outermost scope ends.
@@ -274,6 +322,9 @@ private:
     void lock(bool write);
     void unlock();
     void syncWithDisk();
+    void readBagExtras(const unsigned char* h);
+    void setMark();
+    void writeMark(unsigned char value);
     void loadDirectory();
     void flush();
     void readAt(uint64_t off, void* buf, size_t n) const;
@@ -293,6 +344,14 @@ private:
     bool bagDirty_ = false;
     int readDepth_ = 0, writeDepth_ = 0;
     bool locked_ = false;
+    // crash marks (see the header comment)
+    unsigned char bagFixed_[4] = {10, 0, 0xE0, 1};  // bag header bytes 12..15 as read
+    bool diskMark_ = false;    // the mark as last read from the file
+    bool markOurs_ = false;    // this open set the mark and it is on disk
+    bool interrupted_ = false;
+    bool durable_ = false;
+    bool wrotePages_ = false;  // the current write scope has begun writing pages
+    uint32_t tableStamp_ = 0;
     std::unique_ptr<CdxTag> dir_;
     std::vector<std::unique_ptr<CdxTag>> tags_;     // live tags by header offset
     std::vector<std::unique_ptr<CdxTag>> dropped_;  // kept alive for holders of pointers

@@ -4,6 +4,9 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include "platform/tables/posix_io.h"
+#include "platform/tables/workfile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -118,8 +121,10 @@ std::shared_ptr<CdxIndex> CdxIndex::attach(DbfTable& table, const std::string& p
     const std::string existing = findNoCase(path);
     if (existing.empty()) {
         if (!create) throw CdxError("index file " + path + " not found");
-        ix->file_ = CdxFile::create(path, modeFor(table) == CdxFile::Mode::Shared ? CdxFile::Mode::Shared
-                                                                                   : CdxFile::Mode::Exclusive);
+        ix->file_ = CdxFile::create(path,
+                                    modeFor(table) == CdxFile::Mode::Shared ? CdxFile::Mode::Shared
+                                                                            : CdxFile::Mode::Exclusive,
+                                    table.generation());
         // The flag also moves the table's lock bytes: changed only while nobody
         // shares the table, or other opens would lock elsewhere.
         if (CdxIndex::structuralPath(table.path()) == path && !table.hasStructuralIndex() && !table.readOnly() &&
@@ -135,6 +140,18 @@ std::shared_ptr<CdxIndex> CdxIndex::attach(DbfTable& table, const std::string& p
     }
     ix->path_ = ix->file_->path();
     ix->schema_ = std::make_unique<DbfExprSchema>(table);
+    const bool stale = ix->file_->tableStamp() != table.generation();
+    if (stale || ix->file_->interrupted()) {
+        const std::string why = stale ? "the index was built for another state of the table file (a pack, zap or "
+                                        "create stopped before the index was rebuilt)"
+                                      : "a program stopped in the middle of changing the index";
+        if (!table.shared() && !table.readOnly()) {
+            ix->rebuild();
+            ix->repairReason_ = why;
+        } else if (stale) {
+            throw CdxDamaged(ix->path_, "", why);
+        }
+    }
     ix->compileAll();
     table.addHooks(ix.get());
     std::lock_guard<std::mutex> g(registryMutex());
@@ -170,7 +187,15 @@ void CdxIndex::closing() {
 }
 
 void CdxIndex::flush(bool durable) {
-    if (durable && !closed_) file_->sync();
+    if (closed_) return;
+    if (durable) {
+        // Once a caller asks for durable commits, the change mark is ordered
+        // against the pages on disk from then on.
+        file_->setDurable(true);
+        file_->sync();
+    } else {
+        file_->settle();
+    }
 }
 
 CdxIndex::Compiled& CdxIndex::compiled(CdxTag* tag) {
@@ -208,6 +233,39 @@ bool CdxIndex::keyOf(CdxTag* tag, uint32_t recno, const uint8_t* record, std::st
     return true;
 }
 
+void CdxIndex::beginChange(uint32_t recno, const uint8_t* before, const uint8_t* after) {
+    if (closed_ || changeOpen_) return;
+    file_->beginChange();  // the write lock: refused when a writer died mid-change
+    if (before && after) {
+        // A write that changes no key of any tag leaves the index alone.
+        bool differs = false;
+        try {
+            std::string oldKey, newKey;
+            for (size_t i = 0; i < file_->tagCount() && !differs; ++i) {
+                CdxTag* t = file_->tag(i);
+                const bool inNew = keyOf(t, recno, after, newKey);
+                const bool inOld = keyOf(t, recno, before, oldKey);
+                differs = inOld != inNew || (inOld && oldKey != newKey);
+            }
+        } catch (...) {
+            file_->endChange(true);
+            throw;
+        }
+        if (!differs) {
+            file_->endChange(true);
+            return;
+        }
+    }
+    file_->markChange();
+    changeOpen_ = true;
+}
+
+void CdxIndex::endChange(bool inStep) {
+    if (!changeOpen_) return;
+    changeOpen_ = false;
+    if (!closed_) file_->endChange(inStep);
+}
+
 void CdxIndex::recordAppended(uint32_t recno, const uint8_t* record) {
     if (closed_) return;
     CdxFile::WriteScope ws(*file_);
@@ -220,6 +278,7 @@ void CdxIndex::recordAppended(uint32_t recno, const uint8_t* record) {
 
 void CdxIndex::recordChanged(uint32_t recno, const uint8_t* before, const uint8_t* after) {
     if (closed_) return;
+    if (!changeOpen_ && before) return;  // beginChange found no key changed
     CdxFile::WriteScope ws(*file_);
     std::string oldKey, newKey;
     for (size_t i = 0; i < file_->tagCount(); ++i) {
@@ -307,16 +366,29 @@ bool CdxIndex::deleteTag(std::string_view name) {
 
 void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& orderDefs,
                           const CdxProgress& progress, uint32_t step) {
-    const std::string tmp = path + ".tmp";
-    {
-        auto fresh = CdxFile::create(tmp, CdxFile::Mode::Exclusive);
+    // A work file of its own beside the index (never a fixed name: two
+    // builds at once, or a link planted under the name, cannot meet it),
+    // renamed over the index only when complete.
+    std::string tmp;
+    const int hold = tableio::createWorkFile(path, tmp);
+    if (hold < 0) throw CdxError("cannot create a work file for index " + path + ": " + std::strerror(errno));
+    try {
+        auto fresh = CdxFile::create(tmp, CdxFile::Mode::Exclusive, table.generation());
         buildInto(*fresh, table, orderDefs, progress, step);
         fresh->sync();
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        ::close(hold);
+        throw;
     }
+    tableio::aboutToWrite("replace");
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        throw CdxError("cannot replace index " + path + ": " + std::strerror(errno));
+        const int e = errno;
+        ::unlink(tmp.c_str());
+        ::close(hold);
+        throw CdxError("cannot replace index " + path + ": " + std::strerror(e));
     }
+    ::close(hold);
     // A table with its structural index carries the header flag that tells
     // other xBase programs to open it; changed only while nobody shares the table.
     if (path == structuralPath(table.path()) && !table.shared() && !table.readOnly() &&
@@ -573,4 +645,36 @@ CdxTag* cdx_create_order(WorkArea& area, const std::string& path, const CdxOrder
         if (rt::ascii_upper(i->path()) == rt::ascii_upper(path)) ix = i;
     if (!ix) ix = CdxIndex::attach(area.table(), path, true);
     return ix->createTag(orderDef, progress, step);
+}
+
+CdxTableCheck cdx_check_table(const std::string& tablePath) {
+    CdxTableCheck r;
+    const size_t slash = tablePath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : tablePath.substr(0, slash));
+    r.removedWorkFiles = tableio::removeStaleWorkFiles(folder);
+    tableio::reportRemovedWorkFiles(folder, r.removedWorkFiles);
+    const std::string indexPath = findNoCase(CdxIndex::structuralPath(tablePath));
+    if (indexPath.empty()) return r;
+    std::unique_ptr<DbfTable> table;
+    try {
+        table = DbfTable::open(tablePath, {OpenMode::Exclusive, false});
+    } catch (const DbfError&) {
+        table.reset();  // in use elsewhere (or not writable): checked from a shared open below
+    }
+    if (table) {
+        auto ix = CdxIndex::attach(*table, indexPath, false);
+        r.rebuilt = !ix->repairReason().empty();
+        r.reason = ix->repairReason();
+        table->close();
+        return r;
+    }
+    table = DbfTable::open(tablePath, {OpenMode::Shared, true});
+    auto ix = CdxIndex::attach(*table, indexPath, false);  // a stale index throws CdxDamaged
+    if (ix->interrupted()) {
+        ix->file().check();
+        r.writesRefused = true;
+        r.reason = "a program stopped in the middle of changing the index";
+    }
+    table->close();
+    return r;
 }

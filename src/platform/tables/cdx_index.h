@@ -46,6 +46,14 @@ public:
     // create: a missing file is created empty. Throws CdxError (cannot open,
     // a key or FOR expression that does not compile against the table) or
     // CdxDamaged.
+    //
+    // An index built for another generation of the table file (one a pack,
+    // zap or create stopped before its index was rebuilt) or one whose change
+    // mark says a writer died mid-change is out of step with its table. A
+    // table open exclusively (and writable) gets the index built again here
+    // (repairReason() says why); a shared open throws CdxDamaged for the
+    // first, and for the second opens the file for reading with every write
+    // to the table refused (CdxRefused) until it is rebuilt.
     static std::shared_ptr<CdxIndex> attach(DbfTable& table, const std::string& path, bool create = false);
     // The index files attached to a table, in the order they were attached.
     static std::vector<std::shared_ptr<CdxIndex>> of(const DbfTable& table);
@@ -74,12 +82,19 @@ public:
     // Every tag's key count against the table's records (exact when the
     // table is held exclusively); throws CdxDamaged naming the tag.
     void verifyCounts();
+    // Why attach built the index again ("" when it did not).
+    const std::string& repairReason() const { return repairReason_; }
+    // A writer died mid-change and the index was not rebuilt: writes refused.
+    bool interrupted() { return file().interrupted(); }
 
     // The order of a tag (null when the file has no such tag).
     std::shared_ptr<CdxOrder> order(std::string_view tagName);
     std::shared_ptr<CdxOrder> order(size_t index);  // 0-based within this file
 
     // IndexHooks
+    std::string lockName() const override { return path_; }
+    void beginChange(uint32_t recno, const uint8_t* before, const uint8_t* after) override;
+    void endChange(bool inStep) override;
     void recordAppended(uint32_t recno, const uint8_t* record) override;
     void recordChanged(uint32_t recno, const uint8_t* before, const uint8_t* after) override;
     void rebuildAll() override { rebuild(); }
@@ -110,6 +125,8 @@ private:
     std::string path_;
     uint64_t fileGeneration_ = 1;  // bumped when the file object is replaced
     bool verified_ = false;
+    bool changeOpen_ = false;
+    std::string repairReason_;
     std::unique_ptr<DbfExprSchema> schema_;
     std::vector<Compiled> compiled_;
     bool closed_ = false;
@@ -162,3 +179,19 @@ CdxTag* cdx_create_order(WorkArea& area, const std::string& path, const CdxOrder
                          const CdxProgress& progress = {}, uint32_t step = 0);
 // The tags of every index file of the area, in order-number order.
 std::vector<std::string> cdx_order_names(WorkArea& area);
+
+// The start-up check of one table's structural index. Work files nobody holds
+// are removed from the table's folder first (and reported, see workfile.h).
+// When the table can be had exclusively, an index out of step with it is
+// built again (rebuilt, with the reason). When another user has the table, an
+// index whose change mark a dead writer left is checked page by page
+// (CdxDamaged when the check fails) and stays refusing writes until the next
+// exclusive open rebuilds it (writesRefused). Throws CdxDamaged when the
+// index must be built again and cannot be now; nothing when there is no index.
+struct CdxTableCheck {
+    bool rebuilt = false;
+    bool writesRefused = false;
+    std::string reason;
+    std::vector<std::string> removedWorkFiles;
+};
+CdxTableCheck cdx_check_table(const std::string& tablePath);

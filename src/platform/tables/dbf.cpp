@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,14 +16,11 @@
 #include <ctime>
 
 #include "platform/runtime/date.h"
+#include "platform/runtime/invariant.h"
 #include "platform/tables/fpt.h"
 #include "platform/tables/posix_io.h"
+#include "platform/tables/workfile.h"
 #include "platform/runtime/text_case.h"
-
-DbfError::DbfError(std::string path, const std::string& english, std::string indonesian)
-    : std::runtime_error(english + " (" + path + ")"),
-      path_(std::move(path)),
-      indonesian_(std::move(indonesian) + " (" + path_ + ")") {}
 
 namespace {
 
@@ -31,6 +29,7 @@ namespace {
 constexpr off_t kUseLockOffset = 0x7FFFFFFFFFFF0000LL;
 
 constexpr uint64_t kLockBaseCdx = 0x7FFFFFFEull;
+constexpr size_t kGenerationOffset = 16;
 constexpr uint64_t kFileLockLenCdx = 0x07FFFFFFull;
 constexpr uint64_t kLockBasePlain = 0x40000000ull;
 constexpr uint64_t kFileLockLenPlain = 0x3FFFFFFDull;
@@ -101,32 +100,29 @@ void syncFolder(const std::string& folder) {
     }
 }
 
-// A temporary file beside the target, in the same folder (same file system,
-// so rename() replaces the target atomically).
+// A work file beside the target, in the same folder (same file system, so
+// rename() replaces the target atomically), held while its descriptor is open.
 int makeTempBeside(const std::string& target, std::string& tempPath) {
-    std::string folder = folderOf(target);
-    tempPath = (folder == "/" ? std::string("/") : folder + "/") + "." + fileOf(target) + ".XXXXXX";
-    int fd = ::mkstemp(tempPath.data());
-    if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    return fd;
+    return tableio::createWorkFile(target, tempPath);
+}
+
+// A table generation (header bytes 16..19) for a new file: random, never 0
+// and never the one it replaces.
+uint32_t freshGeneration(uint32_t old) {
+    static std::atomic<uint32_t> counter{0};
+    for (int attempt = 0;; ++attempt) {
+        uint32_t v = 0;
+        if (attempt > 3 || ::getrandom(&v, sizeof v, 0) != ssize_t(sizeof v))
+            v = uint32_t(std::time(nullptr)) * 2654435761u ^ uint32_t(::getpid()) * 40503u ^ ++counter * 97u;
+        if (v != 0 && v != old) return v;
+    }
 }
 
 bool tryUseLock(int fd, bool exclusive) {
-    struct flock fl {};
-    fl.l_type = short(exclusive ? F_WRLCK : F_RDLCK);
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kUseLockOffset;
-    fl.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+    return tableio::lockRange(fd, kUseLockOffset, 1, exclusive, false) == tableio::RangeLock::Taken;
 }
 
 std::string str(long long v) { return std::to_string(v); }
-
-mode_t defaultFileMode() {
-    mode_t m = ::umask(0);
-    ::umask(m);
-    return 0666 & ~m;
-}
 
 // Creates a table file at path (which must not be the live table) with the
 // given raw header and no records; returns the open descriptor.
@@ -203,6 +199,11 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, OpenOptions op
         }
         t->fd_ = fd;
         break;
+    }
+    if (exclusive && t->writableFd_) {
+        // Work files of a pack or rebuild that died with its program.
+        const std::string folder = folderOf(path);
+        tableio::reportRemovedWorkFiles(folder, tableio::removeStaleWorkFiles(folder));
     }
 
     // The header is read before the size is taken: a writer adds its records
@@ -459,6 +460,8 @@ Date DbfTable::lastUpdate() const {
     return Date::fromYmd(1900 + header_[1], header_[2], header_[3]);
 }
 
+uint32_t DbfTable::generation() const { return le32(header_.data() + kGenerationOffset); }
+
 std::array<uint8_t, 4> DbfTable::stamp() const {
     return {header_[24], header_[25], header_[26], header_[27]};
 }
@@ -513,6 +516,8 @@ uint32_t DbfTable::countFromFile() {
                        "Tidak dapat membaca file tabel: " + sysText());
     uint64_t size = uint64_t(st.st_size);
     uint64_t whole = size > uint64_t(headerLength_) ? (size - uint64_t(headerLength_)) / uint64_t(recordLength_) : 0;
+    KV_INVARIANT(!tail_.empty() || mode_ == OpenMode::Shared || whole >= count_ || fd_ < 0,
+                 "an exclusive open's records are all in the file once its tail is written");
     if (whole > count_) count_ = uint32_t(std::min<uint64_t>(whole, 0xFFFFFFFEull));
     if (size <= mapLen_) mapValid_ = size;
     return count_;
@@ -545,6 +550,8 @@ void DbfTable::writeHeaderCount(bool force) {
         if (preadAll(fd_, disk, 4, 4)) n = std::max(n, le32(disk));
     }
     putLe32(part + 3, n);
+    KV_INVARIANT(tail_.empty(), "the header never counts records that are not in the file yet");
+    KV_INVARIANT(mode_ == OpenMode::Shared || n == count_, "an exclusive open's header count is its own count");
     bool ok = pwriteAll(fd_, part, 7, 1);
     if (locked) unlockRange(lockBase_, 1);
     if (!ok)
@@ -663,15 +670,28 @@ void DbfTable::writeRecord(uint32_t recno, const uint8_t* before, const uint8_t*
         readRecord(recno, old.data());
         before = old.data();
     }
+    const size_t begun = beginChanges(recno, before, after);
     if (!tail_.empty() && recno >= tailFirst_) {
         std::memcpy(tail_.data() + size_t(recno - tailFirst_) * size_t(recordLength_), after, size_t(recordLength_));
     } else if (!pwriteAll(fd_, after, size_t(recordLength_), off_t(recordOffset(recno)))) {
+        int e = errno;
+        endChanges(begun, true);
+        errno = e;
         throw DbfError(path_, "Cannot write record " + str(recno) + ": " + sysText(),
                        "Tidak dapat menulis record " + str(recno) + ": " + sysText());
     }
     headerDirty_ = true;
     writes_->fetch_add(1, std::memory_order_acq_rel);
-    for (IndexHooks* h : hooks_) h->recordChanged(recno, before, after);
+    try {
+        for (IndexHooks* h : hooks_) h->recordChanged(recno, before, after);
+    } catch (...) {
+        try {
+            endChanges(begun, false);
+        } catch (...) {
+        }
+        throw;
+    }
+    endChanges(begun, true);
 }
 
 uint32_t DbfTable::appendRecord(const uint8_t* record, bool lockNew) {
@@ -682,15 +702,39 @@ uint32_t DbfTable::appendRecord(const uint8_t* record, bool lockNew) {
         // writes (at the latest on commit and close).
         if (count_ >= 0xFFFFFFFEu)
             throw DbfError(path_, "The table is full", "Tabel penuh");
-        if (tail_.empty()) tailFirst_ = count_ + 1;
-        tail_.insert(tail_.end(), record, record + recordLength_);
-        uint32_t recno = ++count_;
-        headerDirty_ = true;
-        if (tail_.size() >= (1u << 20)) flushTail();
-        for (IndexHooks* h : hooks_) h->recordAppended(recno, record);
+        const size_t begun = beginChanges(count_ + 1, nullptr, record);
+        uint32_t recno = 0;
+        try {
+            if (tail_.empty()) tailFirst_ = count_ + 1;
+            tail_.insert(tail_.end(), record, record + recordLength_);
+            recno = ++count_;
+            headerDirty_ = true;
+            if (tail_.size() >= (1u << 20)) flushTail();
+        } catch (...) {
+            endChanges(begun, true);
+            throw;
+        }
+        try {
+            for (IndexHooks* h : hooks_) h->recordAppended(recno, record);
+        } catch (...) {
+            try {
+                endChanges(begun, false);
+            } catch (...) {
+            }
+            throw;
+        }
+        endChanges(begun, true);
         return recno;
     }
-    if (shared) lockRange(lockBase_, 1, true);
+    // The index changes begin first: index locks are always taken before the
+    // append lock.
+    const size_t begun = beginChanges(0, nullptr, record);
+    try {
+        lockRange(lockBase_, 1, true);
+    } catch (...) {
+        endChanges(begun, true);
+        throw;
+    }
     uint32_t recno = 0;
     try {
         if (shared) countFromFile();
@@ -719,30 +763,43 @@ uint32_t DbfTable::appendRecord(const uint8_t* record, bool lockNew) {
             if (lockRange(recordLockOffset(recno), 1, false)) locks_.push_back(recno);
         }
     } catch (...) {
-        if (shared) unlockRange(lockBase_, 1);
+        unlockRange(lockBase_, 1);
+        endChanges(begun, true);
         throw;
     }
-    if (shared) unlockRange(lockBase_, 1);
-    for (IndexHooks* h : hooks_) h->recordAppended(recno, record);
+    unlockRange(lockBase_, 1);
+    try {
+        for (IndexHooks* h : hooks_) h->recordAppended(recno, record);
+    } catch (...) {
+        try {
+            endChanges(begun, false);
+        } catch (...) {
+        }
+        throw;
+    }
+    endChanges(begun, true);
     return recno;
 }
 
-std::string DbfTable::readMemo(uint32_t block) {
+std::string DbfTable::readMemo(uint32_t block, uint32_t recno) {
     if (block == 0) return {};
     if (!memo_)
         throw DbfError(path_, "The table has no memo file", "Tabel tidak memiliki file memo");
-    return memo_->read(block);
+    return memo_->read(block, recno);
 }
 
-uint32_t DbfTable::writeMemo(uint32_t oldBlock, std::string_view text) {
+uint32_t DbfTable::writeMemo(uint32_t oldBlock, std::string_view text, uint32_t recno) {
     requireWritable("write a memo");
     if (!memo_)
         throw DbfError(path_, "The table has no memo file", "Tabel tidak memiliki file memo");
-    return memo_->write(oldBlock, text);
+    return memo_->write(oldBlock, text, recno);
 }
 
 void DbfTable::flushTail() {
     if (tail_.empty()) return;
+    KV_INVARIANT(tail_.size() % size_t(recordLength_) == 0 &&
+                     tailFirst_ + tail_.size() / size_t(recordLength_) - 1 == count_,
+                 "the records not yet written are the last ones counted");
     tail_.push_back(0x1A);
     uint64_t off = recordOffset(tailFirst_);
     bool ok = pwriteAll(fd_, tail_.data(), tail_.size(), off_t(off));
@@ -769,28 +826,16 @@ void DbfTable::commit(bool durable) {
 // ------------------------------------------------------------------ locks
 
 bool DbfTable::lockRange(uint64_t start, uint64_t len, bool wait) {
-    struct flock fl {};
-    fl.l_type = short(writableFd_ ? F_WRLCK : F_RDLCK);
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(start);
-    fl.l_len = off_t(len);
-    for (;;) {
-        if (::fcntl(fd_, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EACCES) return false;
-        throw DbfError(path_, "Cannot lock the table file: " + sysText(),
-                       "Tidak dapat mengunci file tabel: " + sysText());
+    switch (tableio::lockRange(fd_, start, len, writableFd_, wait)) {
+    case tableio::RangeLock::Taken: return true;
+    case tableio::RangeLock::Busy: return false;
+    case tableio::RangeLock::Failed: break;
     }
+    throw DbfError(path_, "Cannot lock the table file: " + sysText(),
+                   "Tidak dapat mengunci file tabel: " + sysText());
 }
 
-void DbfTable::unlockRange(uint64_t start, uint64_t len) {
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(start);
-    fl.l_len = off_t(len);
-    ::fcntl(fd_, F_OFD_SETLK, &fl);
-}
+void DbfTable::unlockRange(uint64_t start, uint64_t len) { tableio::unlockRange(fd_, start, len); }
 
 uint64_t DbfTable::recordLockOffset(uint32_t recno) const {
     if (lockDir_ < 0) return lockBase_ - recno;
@@ -852,19 +897,43 @@ bool DbfTable::recordLocked(uint32_t recno) const {
 
 bool DbfTable::recordLockedByOther(uint32_t recno) const {
     if (fd_ < 0 || mode_ == OpenMode::Exclusive || recno == 0) return false;
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(recordLockOffset(recno));
-    fl.l_len = 1;
-    if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0)
+    bool held = false;
+    if (!tableio::rangeHeldByOther(fd_, recordLockOffset(recno), 1, true, held))
         throw DbfError(path_, "Cannot test a record lock: " + sysText(),
                        "Tidak dapat memeriksa kunci record: " + sysText());
-    return fl.l_type != F_UNLCK;
+    return held;
 }
 
 void DbfTable::addHooks(IndexHooks* hooks) {
-    if (hooks && std::find(hooks_.begin(), hooks_.end(), hooks) == hooks_.end()) hooks_.push_back(hooks);
+    if (!hooks || std::find(hooks_.begin(), hooks_.end(), hooks) != hooks_.end()) return;
+    const std::string name = hooks->lockName();
+    auto at = std::find_if(hooks_.begin(), hooks_.end(), [&](IndexHooks* h) { return name < h->lockName(); });
+    hooks_.insert(at, hooks);
+}
+
+// Begins a change with every hook; a refusal ends those already begun and
+// goes to the caller (nothing was written). Answers how many began.
+size_t DbfTable::beginChanges(uint32_t recno, const uint8_t* before, const uint8_t* after) {
+    size_t begun = 0;
+    try {
+        for (; begun < hooks_.size(); ++begun) hooks_[begun]->beginChange(recno, before, after);
+    } catch (...) {
+        endChanges(begun, true);
+        throw;
+    }
+    return begun;
+}
+
+void DbfTable::endChanges(size_t begun, bool inStep) {
+    std::exception_ptr failure;
+    for (size_t i = 0; i < begun && i < hooks_.size(); ++i) {
+        try {
+            hooks_[i]->endChange(inStep);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void DbfTable::removeHooks(IndexHooks* hooks) {
@@ -885,10 +954,12 @@ void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
         throw DbfError(path_, "Cannot create a work file beside the table: " + sysText(),
                        "Tidak dapat membuat file kerja di samping tabel: " + sysText());
     std::string memoTemp;
+    int mfd = -1;
     auto fail = [&](const std::string& en, const std::string& id) {
         int e = errno;
         ::close(nfd);
-        ::unlink(temp.c_str());
+        if (!temp.empty()) ::unlink(temp.c_str());
+        if (mfd >= 0) ::close(mfd);
         if (!memoTemp.empty()) ::unlink(memoTemp.c_str());
         errno = e;
         throw DbfError(path_, en, id);
@@ -927,6 +998,8 @@ void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
         head[2] = uint8_t(tmv.tm_mon + 1);
         head[3] = uint8_t(tmv.tm_mday);
         putLe32(head.data() + 4, kept);
+        // A new generation: an index file of the old rows never passes for one of these.
+        putLe32(head.data() + kGenerationOffset, freshGeneration(generation()));
         if (!pwriteAll(nfd, head.data(), head.size(), 0))
             fail("Cannot write the packed table: " + sysText(), "Tidak dapat menulis tabel hasil pack: " + sysText());
         if (::fsync(nfd) != 0)
@@ -937,24 +1010,28 @@ void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
         if (!tryUseLock(nfd, true))
             fail("Cannot lock the packed table: " + sysText(), "Tidak dapat mengunci tabel hasil pack: " + sysText());
         if (emptyTable && memo_) {
-            int mfd = makeTempBeside(memo_->path(), memoTemp);
+            mfd = makeTempBeside(memo_->path(), memoTemp);
             if (mfd < 0)
                 fail("Cannot create a work file beside the memo file: " + sysText(),
                      "Tidak dapat membuat file kerja di samping file memo: " + sysText());
-            ::close(mfd);
             FptFile::createEmpty(memoTemp, memo_->blockSize(), memo_->dbase3());
             struct stat ms {};
             if (::stat(memo_->path().c_str(), &ms) == 0) ::chmod(memoTemp.c_str(), ms.st_mode & 07777);
         }
         // Replace: the table first, so a stop in between leaves a usable pair
         // (an emptied table beside its old memo file).
+        tableio::aboutToWrite("replace");
         if (::rename(temp.c_str(), path_.c_str()) != 0)
             fail("Cannot replace the table file: " + sysText(), "Tidak dapat mengganti file tabel: " + sysText());
         temp.clear();
         std::string memoPathNow = memo_ ? memo_->path() : std::string();
+        tableio::unlockRange(nfd, tableio::kWorkHoldOffset, 1);  // the work file is the table now
         if (!memoTemp.empty()) {
+            tableio::aboutToWrite("replace");
             if (::rename(memoTemp.c_str(), memoPathNow.c_str()) != 0) ::unlink(memoTemp.c_str());
             memoTemp.clear();
+            ::close(mfd);
+            mfd = -1;
         }
         syncFolder(folderOf(path_));
         // switch to the new file
@@ -965,6 +1042,8 @@ void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
         header_[2] = head[2];
         header_[3] = head[3];
         putLe32(header_.data() + 4, kept);
+        std::copy(head.begin() + kGenerationOffset, head.begin() + kGenerationOffset + 4,
+                  header_.begin() + kGenerationOffset);
         rawHeader_ = head;
         count_ = kept;
         headerDirty_ = false;
@@ -1070,6 +1149,7 @@ void DbfTable::create(const std::string& path, const std::vector<FieldSpec>& s) 
     putLe16(head.data() + 8, uint16_t(hlen));
     putLe16(head.data() + 10, uint16_t(offset));
     head[29] = 0x03;  // Windows-1252
+    putLe32(head.data() + kGenerationOffset, freshGeneration(0));
     head[size_t(hlen) - 1] = 0x0D;
     head[size_t(hlen)] = 0x1A;
 
@@ -1078,50 +1158,60 @@ void DbfTable::create(const std::string& path, const std::vector<FieldSpec>& s) 
     if (fd < 0)
         throw DbfError(path, "Cannot create the table file: " + sysText(),
                        "Tidak dapat membuat file tabel: " + sysText());
-    bool ok = pwriteAll(fd, head.data(), head.size(), 0) && ::fchmod(fd, defaultFileMode()) == 0 && ::fsync(fd) == 0;
-    int e = errno;
-    ::close(fd);
-    if (!ok) {
+    // The work files are created with the mode 0666 less the umask and held
+    // (their descriptors stay open) until they have replaced their targets.
+    int mfd = -1;
+    std::string memoTemp;
+    auto dropWork = [&] {
+        int e = errno;
+        ::close(fd);
         ::unlink(temp.c_str());
+        if (mfd >= 0) {
+            ::close(mfd);
+            ::unlink(memoTemp.c_str());
+        }
         errno = e;
+    };
+    if (!pwriteAll(fd, head.data(), head.size(), 0) || ::fsync(fd) != 0) {
+        dropWork();
         throw DbfError(path, "Cannot write the table file: " + sysText(),
                        "Tidak dapat menulis file tabel: " + sysText());
     }
-    std::string memoTemp;
     std::string memoTarget;
     if (memo) {
         memoTarget = findMemoFile(path);
         if (memoTarget.empty()) memoTarget = withExtension(path, ".FPT");
-        int mfd = makeTempBeside(memoTarget, memoTemp);
+        mfd = makeTempBeside(memoTarget, memoTemp);
         if (mfd < 0) {
-            ::unlink(temp.c_str());
+            dropWork();
+            throw DbfError(path, "Cannot create the memo file: " + sysText(),
+                           "Tidak dapat membuat file memo: " + sysText());
+        }
+        try {
+            FptFile::createEmpty(memoTemp);
+        } catch (...) {
+            dropWork();
+            throw;
+        }
+    }
+    tableio::aboutToWrite("replace");
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        dropWork();
+        throw DbfError(path, "Cannot create the table file: " + sysText(),
+                       "Tidak dapat membuat file tabel: " + sysText());
+    }
+    ::close(fd);
+    if (mfd >= 0) {
+        tableio::aboutToWrite("replace");
+        if (::rename(memoTemp.c_str(), memoTarget.c_str()) != 0) {
+            int e = errno;
+            ::close(mfd);
+            ::unlink(memoTemp.c_str());
+            errno = e;
             throw DbfError(path, "Cannot create the memo file: " + sysText(),
                            "Tidak dapat membuat file memo: " + sysText());
         }
         ::close(mfd);
-        try {
-            FptFile::createEmpty(memoTemp);
-            ::chmod(memoTemp.c_str(), defaultFileMode());
-        } catch (...) {
-            ::unlink(temp.c_str());
-            ::unlink(memoTemp.c_str());
-            throw;
-        }
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        e = errno;
-        ::unlink(temp.c_str());
-        if (!memoTemp.empty()) ::unlink(memoTemp.c_str());
-        errno = e;
-        throw DbfError(path, "Cannot create the table file: " + sysText(),
-                       "Tidak dapat membuat file tabel: " + sysText());
-    }
-    if (!memoTemp.empty() && ::rename(memoTemp.c_str(), memoTarget.c_str()) != 0) {
-        e = errno;
-        ::unlink(memoTemp.c_str());
-        errno = e;
-        throw DbfError(path, "Cannot create the memo file: " + sysText(),
-                       "Tidak dapat membuat file memo: " + sysText());
     }
     syncFolder(folder);
 }

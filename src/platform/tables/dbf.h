@@ -9,7 +9,8 @@
 // File layout written and read here
 //   header    32 bytes: version, date of last update (YY-1900, MM, DD), record
 //             count (LE u32), header length (LE u16), record length (LE u16),
-//             bytes 12..23 reserved, 24..27 the data-set stamp (kept as read,
+//             bytes 12..15 reserved, 16..19 the table's generation (LE u32,
+//             see generation()), 20..23 reserved, 24..27 the data-set stamp (kept as read,
 //             readable and writable), 28 table flags (0x01 structural CDX,
 //             0x02 memo, 0x04 database container), 29 code page, 30..31 reserved
 //   fields    32-byte descriptors: name (11 bytes, NUL padded), type, field
@@ -66,23 +67,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/tables/dbf_error.h"
+
 class Date;
-
-// A failure of the table engine: the file concerned and what went wrong, in
-// English (what()) and Indonesian.
-class DbfError : public std::runtime_error {
-public:
-    DbfError(std::string path, const std::string& english, std::string indonesian);
-    const std::string& path() const { return path_; }
-    std::string english() const { return what(); }
-    const std::string& indonesian() const { return indonesian_; }
-    // The message in the language asked for (true = English).
-    std::string message(bool english) const { return english ? std::string(what()) : indonesian_; }
-
-private:
-    std::string path_;
-    std::string indonesian_;
-};
 
 // One field of an open table.
 struct DbfField {
@@ -116,11 +103,22 @@ struct FieldSpec {
 //                   exclusively then);
 //   flush           on commit (durable: the caller asked for fsync);
 //   closing         before the table's file is closed.
+// Around every record write (append, field writes, delete and recall) the
+// table calls beginChange before the record reaches the file (before is
+// null for an append) and endChange after recordAppended/recordChanged ran:
+// inStep false when the record was written but a hook failed, so the index no
+// longer matches the table. A hook that cannot take the change throws from
+// beginChange, and the record is then not written. Hooks are called in the
+// order of their lockName(), so that processes take index locks in one order.
 // Hooks run on the thread that changed the table; an exception thrown by a
-// hook propagates to the caller of the change (the record is on disk then).
+// hook propagates to the caller of the change (the record is on disk then,
+// unless beginChange threw).
 class IndexHooks {
 public:
     virtual ~IndexHooks() = default;
+    virtual std::string lockName() const { return {}; }
+    virtual void beginChange(uint32_t /*recno*/, const uint8_t* /*before*/, const uint8_t* /*after*/) {}
+    virtual void endChange(bool /*inStep*/) {}
     virtual void recordAppended(uint32_t recno, const uint8_t* record) = 0;
     virtual void recordChanged(uint32_t recno, const uint8_t* before, const uint8_t* after) = 0;
     virtual void rebuildAll() = 0;
@@ -182,6 +180,11 @@ public:
     // Date of the last update from the header (empty when not a valid date).
     Date lastUpdate() const;
     std::array<uint8_t, 4> stamp() const;
+    // The table's generation: a random number, never 0, new whenever a new
+    // file takes the table's name (create, pack, zap); 0 in files other
+    // programs wrote. The index files record the generation they were built
+    // for, so an index of an earlier file is never taken for this one's.
+    uint32_t generation() const;
     void setStamp(const std::array<uint8_t, 4>& stamp);
     int headerLength() const { return headerLength_; }
     int recordLength() const { return recordLength_; }
@@ -222,11 +225,12 @@ public:
     // A record of blanks (live, every field blank) of this table.
     const std::vector<uint8_t>& blankRecord() const { return blank_; }
 
-    // Memo text of a block number (0 = empty memo).
-    std::string readMemo(uint32_t block);
+    // Memo text of a block number (0 = empty memo). recno only names the
+    // record in the damaged-file message (0 = not given).
+    std::string readMemo(uint32_t block, uint32_t recno = 0);
     // Writes a memo and returns its block: in place when it fits the old
     // block's space, else at the end of the memo file. Empty text gives 0.
-    uint32_t writeMemo(uint32_t oldBlock, std::string_view text);
+    uint32_t writeMemo(uint32_t oldBlock, std::string_view text, uint32_t recno = 0);
 
     // Flushes: writes a lagging header count and date, tells the hooks;
     // with durable asks the system to write the files to disk (fsync).
@@ -273,6 +277,8 @@ private:
     void requireWritable(const char* what) const;
     void requireExclusive(const char* what) const;
     void rebuild(bool keepDeletedOut, bool emptyTable);
+    size_t beginChanges(uint32_t recno, const uint8_t* before, const uint8_t* after);
+    void endChanges(size_t begun, bool inStep);
     bool lockRange(uint64_t start, uint64_t len, bool wait);
     void unlockRange(uint64_t start, uint64_t len);
     uint64_t recordLockOffset(uint32_t recno) const;

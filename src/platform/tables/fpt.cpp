@@ -5,10 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "platform/tables/dbf.h"
+#include "platform/tables/dbf_error.h"
 #include "platform/tables/posix_io.h"
 
 namespace {
@@ -33,25 +34,11 @@ using tableio::sysText;
 class MemoLock {
 public:
     MemoLock(int fd, const std::string& path) : fd_(fd) {
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = kMemoLockOffset;
-        fl.l_len = 1;
-        while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
-            if (errno == EINTR) continue;
+        if (tableio::lockRange(fd_, kMemoLockOffset, 1, true, true) != tableio::RangeLock::Taken)
             throw DbfError(path, "Cannot lock the memo file: " + sysText(),
                            "Tidak dapat mengunci file memo: " + sysText());
-        }
     }
-    ~MemoLock() {
-        struct flock fl {};
-        fl.l_type = F_UNLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = kMemoLockOffset;
-        fl.l_len = 1;
-        ::fcntl(fd_, F_OFD_SETLK, &fl);
-    }
+    ~MemoLock() { tableio::unlockRange(fd_, kMemoLockOffset, 1); }
 
 private:
     int fd_;
@@ -95,7 +82,7 @@ std::unique_ptr<FptFile> FptFile::open(const std::string& path, bool readOnly, b
 }
 
 void FptFile::createEmpty(const std::string& path, int blockSize, bool dbase3) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         throw DbfError(path, "Cannot create the memo file: " + sysText(),
                        "Tidak dapat membuat file memo: " + sysText());
@@ -125,7 +112,12 @@ FptFile::~FptFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::string FptFile::readDbase3(uint32_t block) const {
+void FptFile::damaged(uint32_t recno, const std::string& english, const std::string& indonesian) const {
+    const std::string rec = recno ? ", record " + std::to_string(recno) : std::string();
+    throw DbfError(path_, "The memo file is damaged: " + english + rec, "File memo rusak: " + indonesian + rec);
+}
+
+std::string FptFile::readDbase3(uint32_t block, uint32_t recno) const {
     std::string out;
     uint64_t off = uint64_t(block) * 512;
     std::vector<char> buf(512);
@@ -143,19 +135,24 @@ std::string FptFile::readDbase3(uint32_t block) const {
             out.push_back(buf[size_t(i)]);
         }
         off += uint64_t(n);
-        if (out.size() > 0x10000000u)
-            throw DbfError(path_, "Memo block " + std::to_string(block) + " has no end mark",
-                           "Blok memo " + std::to_string(block) + " tanpa tanda akhir");
+        if (out.size() > kMaxMemoBytes)
+            damaged(recno, "memo block " + std::to_string(block) + " has no end mark",
+                    "blok memo " + std::to_string(block) + " tanpa tanda akhir");
     }
 }
 
-uint32_t FptFile::writeDbase3(std::string_view text) {
+uint32_t FptFile::writeDbase3(std::string_view text, uint32_t recno) {
     MemoLock lock(fd_, path_);
     uint8_t head[4];
     struct stat st {};
     readNextFree(fd_, path_, head, st);
     uint64_t next = uint64_t(head[0]) | (uint64_t(head[1]) << 8) | (uint64_t(head[2]) << 16) | (uint64_t(head[3]) << 24);
     uint64_t bySize = (uint64_t(st.st_size) + 511) / 512;
+    if (next > bySize)
+        damaged(recno, "its next free block " + std::to_string(next) + " lies beyond the end of the file (" +
+                           std::to_string(bySize) + " blocks)",
+                "blok bebas berikutnya " + std::to_string(next) + " berada di luar akhir file (" +
+                    std::to_string(bySize) + " blok)");
     if (next < bySize) next = bySize;
     if (next < 1) next = 1;
     std::vector<uint8_t> data((text.size() + 2 + 511) / 512 * 512, 0);
@@ -174,9 +171,9 @@ uint32_t FptFile::writeDbase3(std::string_view text) {
     return uint32_t(next);
 }
 
-std::string FptFile::read(uint32_t block) const {
+std::string FptFile::read(uint32_t block, uint32_t recno) const {
     if (block == 0) return {};
-    if (dbase3_) return readDbase3(block);
+    if (dbase3_) return readDbase3(block, recno);
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
         throw DbfError(path_, "Cannot read the memo file: " + sysText(),
@@ -188,8 +185,13 @@ std::string FptFile::read(uint32_t block) const {
                        "Blok memo " + std::to_string(block) + " berada di luar file memo");
     uint64_t len = be32(bh + 4);
     if (off + 8 + len > uint64_t(st.st_size))
-        throw DbfError(path_, "Memo block " + std::to_string(block) + " runs past the end of the memo file",
-                       "Blok memo " + std::to_string(block) + " melewati akhir file memo");
+        damaged(recno, "memo block " + std::to_string(block) + " runs past the end of the file",
+                "blok memo " + std::to_string(block) + " melewati akhir file");
+    if (len > kMaxMemoBytes)
+        damaged(recno, "memo block " + std::to_string(block) + " claims " + std::to_string(len) +
+                           " bytes, more than any memo holds",
+                "blok memo " + std::to_string(block) + " mengaku " + std::to_string(len) +
+                    " byte, lebih dari isi memo mana pun");
     std::string out(size_t(len), '\0');
     if (len > 0 && !preadAll(fd_, out.data(), size_t(len), off_t(off + 8)))
         throw DbfError(path_, "Cannot read the memo file: " + sysText(),
@@ -197,13 +199,14 @@ std::string FptFile::read(uint32_t block) const {
     return out;
 }
 
-uint32_t FptFile::write(uint32_t oldBlock, std::string_view text) {
+uint32_t FptFile::write(uint32_t oldBlock, std::string_view text, uint32_t recno) {
     if (readOnly_)
         throw DbfError(path_, "The memo file is open read-only", "File memo dibuka hanya-baca");
     if (text.empty()) return 0;
-    if (text.size() > 0x7FFFFFF0u)
-        throw DbfError(path_, "Memo text too long", "Teks memo terlalu panjang");
-    if (dbase3_) return writeDbase3(text);
+    if (text.size() > kMaxMemoBytes)
+        throw DbfError(path_, "Memo text too long (more than " + std::to_string(kMaxMemoBytes) + " bytes)",
+                       "Teks memo terlalu panjang (lebih dari " + std::to_string(kMaxMemoBytes) + " byte)");
+    if (dbase3_) return writeDbase3(text, recno);
     const uint64_t bs = uint64_t(blockSize_);
     const uint64_t need = 8 + text.size();
     std::vector<uint8_t> data(size_t((need + bs - 1) / bs * bs), 0);
@@ -217,8 +220,11 @@ uint32_t FptFile::write(uint32_t oldBlock, std::string_view text) {
         uint64_t off = uint64_t(oldBlock) * bs;
         if (::fstat(fd_, &st) == 0 && off >= uint64_t(kHeaderSize) && off + 8 <= uint64_t(st.st_size) &&
             preadAll(fd_, bh, 8, off_t(off))) {
-            uint64_t oldCap = (8 + uint64_t(be32(bh + 4)) + bs - 1) / bs * bs;
-            if (need <= oldCap) {
+            const uint64_t oldLen = be32(bh + 4);
+            const uint64_t oldCap = (8 + oldLen + bs - 1) / bs * bs;
+            // Only a sound old memo gives its blocks back (a damaged length
+            // would let the text run over other memos): else to the end.
+            if (need <= oldCap && oldLen <= kMaxMemoBytes && off + 8 + oldLen <= uint64_t(st.st_size)) {
                 if (!pwriteAll(fd_, data.data(), size_t(need), off_t(off)))
                     throw DbfError(path_, "Cannot write the memo file: " + sysText(),
                                    "Tidak dapat menulis file memo: " + sysText());
@@ -234,6 +240,13 @@ uint32_t FptFile::write(uint32_t oldBlock, std::string_view text) {
     uint64_t next = be32(head);
     uint64_t bySize = (uint64_t(st.st_size) + bs - 1) / bs;  // never write over existing bytes
     uint64_t minBlock = (uint64_t(kHeaderSize) + bs - 1) / bs;
+    // A writer raises the pointer only after its blocks are written: a pointer
+    // beyond the end of the file was never written by one.
+    if (next > std::max(bySize, minBlock))
+        damaged(recno, "its next free block " + std::to_string(next) + " lies beyond the end of the file (" +
+                           std::to_string(bySize) + " blocks)",
+                "blok bebas berikutnya " + std::to_string(next) + " berada di luar akhir file (" +
+                    std::to_string(bySize) + " blok)");
     if (next < bySize) next = bySize;
     if (next < minBlock) next = minBlock;
     uint64_t after = next + data.size() / bs;

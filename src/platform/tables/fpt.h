@@ -14,6 +14,12 @@
 // dBase III memo files (".DBT", tables of version 0x83) are read and written
 // too: 512-byte blocks, the next free block little-endian at 0, a memo runs
 // from its block to the end mark 0x1A 0x1A; a rewrite always goes to the end.
+//
+// Nothing read from the file is trusted before use: a next-free-block pointer
+// beyond the end of the file, a memo length longer than the file holds or than
+// any memo of this program (kMaxMemoBytes) is the damaged-file error naming
+// the file (and the record, when the caller gives it), before anything is
+// allocated or written.
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +30,9 @@ class FptFile {
 public:
     static constexpr int kDefaultBlockSize = 64;
     static constexpr int kHeaderSize = 512;
+    // The longest memo this program writes or reads: notes and remarks, far
+    // below this; a longer length in a file is damage.
+    static constexpr uint32_t kMaxMemoBytes = 16u << 20;
 
     // Opens an existing memo file (read-only: no write is ever made).
     static std::unique_ptr<FptFile> open(const std::string& path, bool readOnly, bool dbase3 = false);
@@ -37,8 +46,9 @@ public:
     const std::string& path() const { return path_; }
     int blockSize() const { return blockSize_; }
     bool dbase3() const { return dbase3_; }
-    std::string read(uint32_t block) const;
-    uint32_t write(uint32_t oldBlock, std::string_view text);
+    // recno (0 = not given) only names the record in error messages.
+    std::string read(uint32_t block, uint32_t recno = 0) const;
+    uint32_t write(uint32_t oldBlock, std::string_view text, uint32_t recno = 0);
     void sync();
 
 private:
@@ -47,7 +57,8 @@ private:
     int fd_ = -1;
     bool readOnly_ = false;
     bool dbase3_ = false;
-    std::string readDbase3(uint32_t block) const;
-    uint32_t writeDbase3(std::string_view text);
+    std::string readDbase3(uint32_t block, uint32_t recno) const;
+    uint32_t writeDbase3(std::string_view text, uint32_t recno);
+    [[noreturn]] void damaged(uint32_t recno, const std::string& english, const std::string& indonesian) const;
     int blockSize_ = kDefaultBlockSize;
 };

@@ -307,7 +307,7 @@ std::string WorkArea::getString(int pos) {
     const DbfField& f = field(pos);
     const uint8_t* p = buf_.data() + f.offset;
     if (f.type == 'C' || f.type == '0') return std::string(reinterpret_cast<const char*>(p), size_t(f.length));
-    if (f.type == 'M') return table_->readMemo(fieldcodec::memoBlock(p, f.length));
+    if (f.type == 'M') return table_->readMemo(fieldcodec::memoBlock(p, f.length), recno_);
     throw typeError(*table_, alias_, f, "text");
 }
 
@@ -406,7 +406,7 @@ void WorkArea::putString(int pos, std::string_view text) {
         markDirty();
         uint8_t* p = buf_.data() + f.offset;
         uint32_t old = fieldcodec::memoBlock(p, f.length);
-        uint32_t block = table_->writeMemo(old, text);
+        uint32_t block = table_->writeMemo(old, text, recno_);
         fieldcodec::putMemoBlock(p, f.length, block);
         return;
     }

@@ -659,6 +659,8 @@ TEST(CdxIndex, IndexFileAtItsSizeLimitRefusesToGrowAndStaysSound) {
                 wa.flush();
             } catch (const CdxError&) {
                 ++refused;
+            } catch (const CdxRefused&) {
+                ++refused;  // the rows refused before leave the index out of step: no more writes
             }
         }
     }
@@ -667,7 +669,10 @@ TEST(CdxIndex, IndexFileAtItsSizeLimitRefusesToGrowAndStaysSound) {
     FILE* f = std::fopen(cdx.c_str(), "rb");
     ASSERT_EQ(std::fread(now.data(), 1, now.size(), f), now.size());
     std::fclose(f);
-    // the bag header keeps its tree and tag directory (only its counter moves)
+    // the bag header keeps its tree and tag directory (only its counter moves,
+    // and the change mark stays set: the index lacks the refused rows)
     EXPECT_TRUE(std::equal(head.begin(), head.begin() + 8, now.begin()));
-    EXPECT_TRUE(std::equal(head.begin() + 12, head.end(), now.begin() + 12));
+    EXPECT_TRUE(std::equal(head.begin() + 12, head.begin() + 0x10, now.begin() + 12));
+    EXPECT_EQ(now[0x10], 1);
+    EXPECT_TRUE(std::equal(head.begin() + 0x11, head.end(), now.begin() + 0x11));
 }

@@ -1,0 +1,476 @@
+// A table and its index after a process died at a chosen write: killed
+// packs, zaps and writers, damaged memo files, work files and their names,
+// file modes while tables are created.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "platform/tables/cdx_index.h"
+#include "platform/tables/fpt.h"
+#include "platform/tables/posix_io.h"
+#include "platform/tables/workarea.h"
+#include "platform/tables/workfile.h"
+#include "tables_fixture.h"
+
+namespace {
+
+// Every tag has a FOR condition, as the data set's tags do.
+const std::vector<FieldSpec> kFields = {{"ID", 'N', 8, 0}, {"NAMA", 'C', 12, 0}};
+const std::vector<CdxOrderSpec> kTags = {
+    {"ID", "ID", "!Deleted()", false, false},
+    {"NAMA", "Upper(NAMA)", "!Empty(NAMA)", false, false},
+};
+
+// The k-th write or file replacement of the engine kills the process.
+std::atomic<int> g_countdown{0};
+std::atomic<int> g_seen{0};
+void killAtCountdown(const char*) {
+    ++g_seen;
+    if (--g_countdown == 0) ::raise(SIGKILL);
+}
+void countOnly(const char*) { ++g_seen; }
+
+// Runs fn in a child that dies at its k-th write (k = 0: never). True when
+// the child was killed, false when fn finished first.
+bool runKilledAt(int k, const std::function<void()>& fn) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        g_countdown = k;
+        tableio::writeWatch = k > 0 ? &killAtCountdown : nullptr;
+        int rc = 0;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "child: %s\n", e.what());
+            rc = 2;
+        }
+        ::_exit(rc);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    return false;
+}
+
+// How many writes fn makes (counted in a child, so nothing here changes).
+int writesOf(const std::function<void()>& fn) {
+    int fd[2];
+    EXPECT_EQ(::pipe(fd), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fd[0]);
+        tableio::writeWatch = &countOnly;
+        fn();
+        int n = g_seen;
+        (void)!::write(fd[1], &n, sizeof n);
+        ::_exit(0);
+    }
+    ::close(fd[1]);
+    int n = 0;
+    (void)!::read(fd[0], &n, sizeof n);
+    ::close(fd[0]);
+    ::waitpid(pid, nullptr, 0);
+    return n;
+}
+
+void makeTable(const std::string& path, int rows, bool withIndex = true) {
+    DbfTable::create(path, kFields);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(path, "T", {OpenMode::Exclusive, false});
+    for (int i = 1; i <= rows; ++i) {
+        wa.append();
+        wa.putNumber(1, i);
+        wa.putString(2, "N" + std::to_string(i));
+    }
+    wa.commit();
+    if (withIndex) CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(path), kTags);
+}
+
+// A seek for every live row's ID lands on that row; a seek for an ID no row
+// holds finds nothing. Checks the order of an area that has its index.
+void expectSeeksSound(WorkArea& wa) {
+    ASSERT_TRUE(cdx_set_order(wa, "ID"));
+    std::set<long> ids;
+    std::vector<std::pair<uint32_t, long>> live;
+    {
+        DbfTable& t = wa.table();
+        std::vector<uint8_t> rec(size_t(t.recordLength()));
+        for (uint32_t r = 1; r <= t.recordCount(); ++r) {
+            t.readRecord(r, rec.data());
+            if (rec[0] == '*') continue;
+            const long id = std::strtol(std::string(reinterpret_cast<char*>(rec.data()) + 1, 8).c_str(), nullptr, 10);
+            live.push_back({r, id});
+            ids.insert(id);
+        }
+    }
+    for (auto [r, id] : live) {
+        ASSERT_TRUE(wa.seek(FieldValue(double(id)), false)) << "ID " << id << " not found";
+        EXPECT_EQ(long(wa.getNumber(1)), id) << "seek for ID " << id << " landed on another row";
+    }
+    for (long id = 1; id < 200; ++id) {
+        if (!ids.count(id)) {
+            EXPECT_FALSE(wa.seek(FieldValue(double(id)), false)) << "ID " << id << " has no live row";
+        }
+    }
+}
+
+// After a kill: a shared open either refuses the index as damaged, refuses
+// writes, or gives sound seeks; the next exclusive open rebuilds what is out
+// of step, and then every seek is sound.
+void expectRecoverable(const std::string& path) {
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(path, "S", {OpenMode::Shared, false});
+        std::shared_ptr<CdxIndex> ix;
+        try {
+            ix = cdx_open_structural(wa);
+        } catch (const CdxDamaged&) {
+            // out of step: found at open
+        }
+        if (ix && !ix->interrupted()) {
+            SCOPED_TRACE("shared open, index in step");
+            expectSeeksSound(wa);
+        }
+        if (ix && ix->interrupted()) EXPECT_THROW(wa.append(true), CdxRefused);
+    }
+    WorkAreas areas;
+    WorkArea& wa = areas.open(path, "X", {OpenMode::Exclusive, false});
+    auto ix = cdx_open_structural(wa);
+    ASSERT_NE(ix, nullptr);
+    EXPECT_FALSE(ix->interrupted());
+    SCOPED_TRACE("exclusive open");
+    expectSeeksSound(wa);
+    ix->file().check();
+}
+
+}  // namespace
+
+// A pack or zap killed at any of its writes, the table swap included, never
+// leaves an index that a seek trusts while it points at other rows.
+TEST(CrashSafety, PackOrZapKilledAtEveryWriteLeavesTableAndIndexInStep) {
+    for (bool zap : {false, true}) {
+        auto work = [&](const std::string& path) {
+            return [path, zap] {
+                WorkAreas areas;
+                WorkArea& wa = areas.open(path, "T", {OpenMode::Exclusive, false});
+                cdx_open_structural(wa);
+                for (uint32_t r = 1; r <= 40; r += 3) {
+                    wa.goTo(r);
+                    wa.deleteRecord();
+                }
+                wa.flush();
+                if (zap) {
+                    wa.zap();
+                } else {
+                    wa.pack();
+                }
+                wa.commit();
+            };
+        };
+        TempFolder probe;
+        makeTable(probe.file("P.DBF"), 40);
+        const int writes = writesOf(work(probe.file("P.DBF")));
+        ASSERT_GT(writes, 5);
+        int killed = 0;
+        for (int k = 1; k <= writes; ++k) {
+            SCOPED_TRACE((zap ? "zap killed at write " : "pack killed at write ") + std::to_string(k));
+            TempFolder dir;
+            const std::string path = dir.file("P.DBF");
+            makeTable(path, 40);
+            if (runKilledAt(k, work(path))) ++killed;
+            expectRecoverable(path);
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_GT(killed, 0);
+    }
+}
+
+// The pack's own path: the table replaced, the process killed before the
+// index is rebuilt; the next shared open refuses the index, the exclusive one
+// rebuilds it and says why.
+TEST(CrashSafety, IndexOfTheTableBeforeAPackIsToldApartAtOpen) {
+    TempFolder dir;
+    const std::string path = dir.file("P.DBF");
+    makeTable(path, 30);
+    auto pack = [path] {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(path, "T", {OpenMode::Exclusive, false});
+        cdx_open_structural(wa);
+        wa.goTo(2);
+        wa.deleteRecord();
+        wa.pack();
+    };
+    // The table swap is the first "replace" of a pack; the index's own is the second.
+    static std::atomic<int> replaceCount{0};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        tableio::writeWatch = [](const char* what) {
+            if (std::strcmp(what, "replace") == 0 && ++replaceCount == 2) ::raise(SIGKILL);
+        };
+        pack();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(path, "S", {OpenMode::Shared, false});
+        EXPECT_THROW(cdx_open_structural(wa), CdxDamaged);
+    }
+    WorkAreas areas;
+    WorkArea& wa = areas.open(path, "X", {OpenMode::Exclusive, false});
+    auto ix = cdx_open_structural(wa);
+    EXPECT_NE(ix->repairReason(), "");
+    expectSeeksSound(wa);
+    EXPECT_EQ(wa.table().recordCount(), 29u);
+}
+
+// Shared writers killed between a record write and its index pages (appends,
+// key changes, delete flags, page splits): the next writer finds the mark and
+// refuses, other tables stay writable, and the exclusive open rebuilds.
+TEST(CrashSafety, SharedWriterKilledMidChangeIsFoundByTheMark) {
+    auto work = [](const std::string& path) {
+        return [path] {
+            WorkAreas areas;
+            WorkArea& wa = areas.open(path, "T", {OpenMode::Shared, false});
+            cdx_open_structural(wa);
+            for (int i = 0; i < 12; ++i) {
+                wa.append(true);
+                wa.putNumber(1, 100 + i);
+                wa.putString(2, std::string(11, char('A' + i)));  // long keys: pages split
+                wa.flush();
+            }
+            wa.goTo(3);
+            wa.lockRecord();
+            wa.putNumber(1, 150);
+            wa.flush();
+            wa.deleteRecord();
+            wa.unlockAll();
+        };
+    };
+    TempFolder probe;
+    makeTable(probe.file("W.DBF"), 60);
+    const int writes = writesOf(work(probe.file("W.DBF")));
+    ASSERT_GT(writes, 20);
+    int refused = 0;
+    for (int k = 1; k <= writes; ++k) {
+        SCOPED_TRACE("writer killed at write " + std::to_string(k));
+        TempFolder dir;
+        const std::string path = dir.file("W.DBF");
+        makeTable(path, 60);
+        const std::string other = dir.file("O.DBF");
+        makeTable(other, 3);
+        runKilledAt(k, work(path));
+        {
+            WorkAreas areas;
+            WorkArea& wa = areas.open(path, "S", {OpenMode::Shared, false});
+            auto ix = cdx_open_structural(wa);
+            if (ix->interrupted()) {
+                ++refused;
+                wa.goTo(1);
+                ASSERT_TRUE(wa.lockRecord());
+                wa.putString(2, "ZZ");
+                try {
+                    wa.flush();
+                    ADD_FAILURE() << "a write to a table whose index a dead writer left half-changed";
+                } catch (const CdxRefused& e) {
+                    EXPECT_NE(std::string(e.what()).find("refused"), std::string::npos);
+                    EXPECT_NE(e.indonesian().find("ditolak"), std::string::npos);
+                }
+                wa.unlockAll();
+                // Another table of the same process takes writes.
+                WorkArea& o = areas.open(other, "O", {OpenMode::Shared, false});
+                cdx_open_structural(o);
+                o.append(true);
+                o.putNumber(1, 77);
+                EXPECT_NO_THROW(o.flush());
+                // The start-up check, with the table still in use here, checks the pages.
+                CdxTableCheck c = cdx_check_table(path);
+                EXPECT_TRUE(c.writesRefused);
+            }
+        }
+        expectRecoverable(path);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// With no one else using the table, the start-up check rebuilds an index a
+// dead writer left, and removes the work files nobody holds.
+TEST(CrashSafety, StartupCheckRebuildsAndClearsLeftovers) {
+    TempFolder dir;
+    const std::string path = dir.file("C.DBF");
+    makeTable(path, 20);
+    // A writer dies mid-change.
+    runKilledAt(2, [path] {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(path, "T", {OpenMode::Shared, false});
+        cdx_open_structural(wa);
+        wa.append(true);
+        wa.putNumber(1, 21);
+        wa.flush();
+    });
+    // A work file of a dead process, one held here.
+    runKilledAt(0, [&] {
+        std::string work;
+        ASSERT_GE(tableio::createWorkFile(path, work), 0);
+        ::raise(SIGKILL);
+    });
+    std::string mine;
+    const int held = tableio::createWorkFile(dir.file("C.CDX"), mine);
+    ASSERT_GE(held, 0);
+    std::vector<std::string> lines;
+    tableio::setWorkFileReport([&](const std::string& l) { lines.push_back(l); });
+    CdxTableCheck c = cdx_check_table(path);
+    tableio::setWorkFileReport(nullptr);
+    EXPECT_TRUE(c.rebuilt);
+    EXPECT_EQ(c.removedWorkFiles.size(), 1u);
+    EXPECT_EQ(lines.size(), 1u);
+    struct stat st {};
+    EXPECT_EQ(::stat(mine.c_str(), &st), 0) << "a held work file was removed";
+    ::close(held);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(path, "X", {OpenMode::Exclusive, false});
+    cdx_open_structural(wa);
+    expectSeeksSound(wa);
+    // The held one, now free, goes with the next exclusive open.
+    EXPECT_NE(::stat(mine.c_str(), &st), 0);
+}
+
+// Index builds never use a fixed work-file name: a link planted under the old
+// name is left alone, and two builds at once both succeed.
+TEST(CrashSafety, IndexBuildsUseUniqueWorkFiles) {
+    TempFolder dir;
+    const std::string path = dir.file("L.DBF");
+    makeTable(path, 200, false);
+    const std::string victim = dir.file("victim.txt");
+    writeBytes(victim, {'k', 'e', 'e', 'p'});
+    const std::string cdx = CdxIndex::structuralPath(path);
+    ASSERT_EQ(::symlink(victim.c_str(), (cdx + ".tmp").c_str()), 0);
+    auto t = DbfTable::open(path, {OpenMode::Exclusive, false});
+    std::atomic<int> failures{0};
+    std::vector<std::thread> builds;
+    for (int i = 0; i < 2; ++i)
+        builds.emplace_back([&] {
+            try {
+                for (int n = 0; n < 5; ++n) CdxIndex::createFile(*t, cdx, kTags);
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        });
+    for (auto& b : builds) b.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(readBytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    struct stat st {};
+    ASSERT_EQ(::lstat(cdx.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    auto ix = CdxIndex::attach(*t, cdx, false);
+    EXPECT_EQ(ix->file().tag("ID")->keyCount(), 200u);
+    // A link planted under a work name is never written through: creation refuses it.
+    const std::string planted = dir.file("~KVabcdef_L.CDX");
+    ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+    EXPECT_LT(tableio::createWorkFileAt(planted), 0);
+    EXPECT_EQ(readBytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+}
+
+// The process umask is never changed: files another thread creates while
+// tables are created keep the umask's mode.
+TEST(CrashSafety, CreatingTablesLeavesTheUmaskAlone) {
+    TempFolder dir;
+    const mode_t old = ::umask(022);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wide{0};
+    std::thread other([&] {
+        for (int i = 0; !stop; ++i) {
+            const std::string f = dir.file("f" + std::to_string(i % 50));
+            int fd = ::open(f.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0666);
+            if (fd >= 0) {
+                struct stat st {};
+                if (::fstat(fd, &st) == 0 && (st.st_mode & 022)) ++wide;
+                ::close(fd);
+            }
+            ::unlink(f.c_str());
+        }
+    });
+    for (int i = 0; i < 150; ++i) DbfTable::create(dir.file("T" + std::to_string(i % 7) + ".DBF"), kFields);
+    stop = true;
+    other.join();
+    ::umask(old);
+    EXPECT_EQ(wide, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("T0.DBF").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// A memo file whose next-free pointer or memo length is wild: the damaged-file
+// error naming the file and the record, no giant file, no giant allocation.
+TEST(CrashSafety, WildMemoPointerAndLengthAreDamage) {
+    TempFolder dir;
+    const std::string path = dir.file("M.DBF");
+    DbfTable::create(path, {{"ID", 'N', 4, 0}, {"NOTE", 'M', 10, 0}});
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(path, "M", {OpenMode::Exclusive, false});
+        wa.append();
+        wa.putString(2, "first note");
+        wa.append();
+        wa.putString(2, "second note");
+        wa.commit();
+    }
+    const std::string fpt = dir.file("M.FPT");
+    const auto sound = readBytes(fpt);
+    struct Case {
+        const char* what;
+        size_t at;
+        std::vector<uint8_t> bytes;
+        bool write;
+    };
+    // Block size 64: the first memo at block 8 (offset 512), its length at 516.
+    const std::vector<Case> cases = {
+        {"next free block far beyond the end", 0, {0x7F, 0xFF, 0xFF, 0x00}, true},
+        {"memo length beyond the file", 516, {0x00, 0x10, 0x00, 0x00}, false},
+        {"memo length of 300 MB in a file grown to hold it", 516, {0x12, 0xC0, 0x00, 0x00}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bytes = sound;
+        std::memcpy(bytes.data() + c.at, c.bytes.data(), c.bytes.size());
+        writeBytes(fpt, bytes);
+        if (std::string(c.what).find("grown") != std::string::npos) {
+            ASSERT_EQ(::truncate(fpt.c_str(), 320ll << 20), 0);  // sparse
+        }
+        struct stat before {};
+        ::stat(fpt.c_str(), &before);
+        WorkAreas areas;
+        WorkArea& wa = areas.open(path, "M", {OpenMode::Exclusive, false});
+        wa.goTo(1);
+        try {
+            if (c.write) {
+                wa.putString(2, std::string(200, 'x'));  // longer: goes to the end
+            } else {
+                (void)wa.getString(2);
+            }
+            ADD_FAILURE() << "no damage reported";
+        } catch (const DbfError& e) {
+            EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("record 1"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("M.FPT"), std::string::npos) << e.what();
+            EXPECT_NE(e.indonesian().find("rusak"), std::string::npos);
+        }
+        struct stat after {};
+        ::stat(fpt.c_str(), &after);
+        EXPECT_EQ(after.st_size, before.st_size);
+    }
+}

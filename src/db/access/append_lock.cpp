@@ -212,7 +212,7 @@ bool VOCHECKRLOCKEX(const OBJECT* owner, int tries, bool quit, bool checkDeleted
             if (quit) VOQUIT();
             return false;
         }
-        dbaccess::retry_pause(500);
+        dbaccess::retry_pause(dbaccess::lock_retry_ms(count));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "db/access/dbcommon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -115,6 +116,12 @@ void retry_pause(uint32_t ms) {
 }
 
 void set_retry_pause(std::function<void(uint32_t)> pause) { pause_fn() = std::move(pause); }
+
+uint32_t lock_retry_ms(int failures) {
+    if (failures <= 1) return 1;
+    if (failures >= 10) return 500;  // 2^9 = 512 would pass the cap
+    return std::min<uint32_t>(500, 1u << (failures - 1));
+}
 
 void set_commit_fault(std::function<bool()> fault) { commit_fault_fn() = std::move(fault); }
 void set_unlock_fault(std::function<bool()> fault) { unlock_fault_fn() = std::move(fault); }

@@ -52,9 +52,14 @@ private:
 // An ID or count as text without blanks or decimals.
 std::string id_text(double v);
 
-// The pause between attempts of the retry loops, in milliseconds. The lock
-// retry waits 500 ms through DELAY; tests shorten it.
+// The pause between attempts of the retry loops, in milliseconds, through
+// DELAY; tests shorten it.
 void retry_pause(uint32_t ms);
+// The pause before the next try of a record lock after `failures` refusals
+// (1, 2, 3 ...): 1 ms, doubling, at most 500 ms. A lock another workstation
+// holds for a moment (an ID counter row) is taken within milliseconds; one
+// held for long is asked twice a second, as before.
+uint32_t lock_retry_ms(int failures);
 // Replaces the pause (tests); an empty function restores DELAY.
 void set_retry_pause(std::function<void(uint32_t)> pause);
 

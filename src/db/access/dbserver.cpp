@@ -216,7 +216,7 @@ bool DBSERVER::DELETEEX() {
         MAININFOSHOW("Trying Delete Recno : " + std::to_string(RECNO()) + " " + std::to_string(refusals) +
                      " time(s)");
         if (refusals >= 50) return false;
-        dbaccess::retry_pause(100);
+        dbaccess::retry_pause(dbaccess::lock_retry_ms(refusals));
     }
 }
 

@@ -50,7 +50,7 @@ bool VODELETEEX() {
         MAININFOSHOW("VODelete Trying Delete Recno : " + std::to_string(a->recno()) + " " + std::to_string(refusals) +
                      " time(s)");
         if (refusals >= kDeleteAttempts || program_end_requested()) return false;
-        dbaccess::retry_pause(100);
+        dbaccess::retry_pause(dbaccess::lock_retry_ms(refusals));
     }
 }
 

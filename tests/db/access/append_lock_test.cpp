@@ -243,12 +243,13 @@ TEST_F(AppendLockTest, TwoWorkstationsLockHolderDeletedRowAndRelease) {
     EXPECT_EQ(boxes_.boxes[1].text.rfind("[CheckRLock] Alias : G_KARINF, record sedang dikunci oleh : " + stamp, 0),
               0u);
 
-    // the repeated form: tries + 1 silent attempts 500 ms apart, then one with the box
+    // the repeated form: tries + 1 silent attempts, the pauses doubling from 1 ms,
+    // then one with the box
     std::vector<uint32_t> pauses;
     dbaccess::set_retry_pause([&](uint32_t ms) { pauses.push_back(ms); });
     boxes_.clear();
     EXPECT_FALSE(CHECKRLOCKEX(nullptr, 3, false));
-    EXPECT_EQ(pauses, (std::vector<uint32_t>{500, 500, 500}));
+    EXPECT_EQ(pauses, (std::vector<uint32_t>{1, 2, 4}));
     EXPECT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(status_.texts.back(), "CheckRLockEx Trying Lock G_KARINF Recno : 1 4 Time(s)");
     boxes_.clear();
@@ -303,3 +304,10 @@ TEST_F(AppendLockTest, TwoWorkstationsAppendingAtOnceNeverLeaveBlankRows) {
 }
 
 }  // namespace
+
+// The record-lock retry pause: 1 ms, doubling, never above 500 ms.
+TEST(LockRetryPause, DoublesFromOneMillisecondUpToHalfASecond) {
+    const std::vector<uint32_t> want = {1, 2, 4, 8, 16, 32, 64, 128, 256, 500, 500, 500};
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(dbaccess::lock_retry_ms(int(i) + 1), want[i]) << i + 1;
+    EXPECT_EQ(dbaccess::lock_retry_ms(1000), 500u);
+}

@@ -5,6 +5,7 @@
 #include "db/access/usernames.h"
 #include "db/access/workareas.h"
 #include "platform/runtime/date_text.h"
+#include "platform/runtime/invariant.h"
 #include "util/callstack.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -198,6 +199,8 @@ bool VOCHECKRLOCKEX(const OBJECT* owner, int tries, bool quit, bool checkDeleted
     const std::string alias = a->alias();
     for (int count = 0;;) {
         if (VOCHECKRLOCK(owner, false, checkDeleted)) {
+            KV_INVARIANT(!a->table().shared() || a->recordLocked(a->recno()),
+                         "a lock reported taken is held by this work area");
             MAININFOCLEAR();
             return true;
         }

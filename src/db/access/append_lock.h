@@ -37,9 +37,10 @@ bool VOCHECKRLOCK(const OBJECT* owner, bool showMessage, bool checkDeleted);
 bool CHECKRLOCK(const OBJECT* owner, bool showMessage);
 // VOCHECKRLOCK with the boxes' first words given ("[CheckRLock] File : G_X").
 bool VOCHECKRLOCKAS(const OBJECT* owner, bool showMessage, bool checkDeleted, const std::string& who);
-// tries + 1 silent attempts 500 ms apart, then one that shows the holder;
-// tries <= 0 retries until the lock succeeds. With quit a last failure ends
-// the program.
+// tries + 1 silent attempts (pauses of dbaccess::lock_retry_ms: 1 ms,
+// doubling, at most 500 ms), then one that shows the holder; tries <= 0
+// retries until the lock succeeds. With quit a last failure ends the program.
+// TRUE means the current record is locked by this work area.
 bool VOCHECKRLOCKEX(const OBJECT* owner, int tries, bool quit, bool checkDeleted);
 bool CHECKRLOCKEX(const OBJECT* owner, int tries, bool quit);
 // TRUE when another workstation holds the current record.

@@ -304,7 +304,7 @@ TEST(RefusedWrite, IsShownInTheLanguageSetAndTheProgramGoesOn) {
         rec.clear();
         EXPECT_TRUE(SHOWREFUSEDWRITE(std::make_exception_ptr(CdxRefused("/data/G_JURNAL.CDX"))));
         ASSERT_EQ(rec.boxes.size(), 1u);
-        EXPECT_EQ(rec.boxes[0].kind, BoxKind::Error);
+        EXPECT_EQ(rec.boxes[0].kind, kv::BoxKind::Error);
         EXPECT_NE(rec.boxes[0].text.find(lang == 2 ? "refused" : "ditolak"), std::string::npos) << rec.boxes[0].text;
         EXPECT_NE(rec.boxes[0].text.find("G_JURNAL.CDX"), std::string::npos);
     }

@@ -117,38 +117,35 @@ std::vector<CdxOrderSpec> tagsFor(WorkArea& area, const std::string& base) {
 
 // The copy's files: work files of the table engine (a fresh "~KV" prefix per
 // copy, so two packs never meet and a link planted under an old name is never
-// written through), held by this process until they have replaced the table's.
+// written through), held by this process, through a hold file of the same
+// prefix, until they have replaced the table's.
 struct TempFiles {
-    std::string dbf, fpt, cdx;
-    int hold = -1;
+    std::string dbf, fpt, cdx, hold;
+    int holdFd = -1;
     explicit TempFiles(const std::string& tablePath, const std::string& prefix) {
         const std::string stem =
             (fs::path(tablePath).parent_path() / (tableio::workPrefix() + prefix + baseName(tablePath))).string();
         dbf = stem + ".dbf";
         fpt = stem + ".fpt";
         cdx = stem + ".cdx";
+        hold = stem + ".hld";
     }
     ~TempFiles() { release(); }
     TempFiles(const TempFiles&) = delete;
     TempFiles& operator=(const TempFiles&) = delete;
     // Creates the copy's table with a structure, under the hold.
     void create(const std::vector<FieldSpec>& structure) {
-        const int reserve = tableio::createWorkFileAt(dbf);  // the name is new: O_EXCL
-        if (reserve < 0)
-            throw DbfError(dbf, "Cannot create a work file: " + std::string(std::strerror(errno)),
+        if (holdFd < 0) holdFd = tableio::createWorkFileAt(hold);  // a new prefix: O_EXCL
+        if (holdFd < 0)
+            throw DbfError(hold, "Cannot create a work file: " + std::string(std::strerror(errno)),
                            "Tidak dapat membuat file kerja: " + std::string(std::strerror(errno)));
-        try {
-            DbfTable::create(dbf, structure);
-        } catch (...) {
-            ::close(reserve);
-            throw;
-        }
-        hold = tableio::holdWorkFile(dbf);
-        ::close(reserve);
+        DbfTable::create(dbf, structure);
     }
     void release() {
-        if (hold >= 0) ::close(hold);
-        hold = -1;
+        if (holdFd < 0) return;
+        ::unlink(hold.c_str());
+        ::close(holdFd);
+        holdFd = -1;
     }
     void erase() {
         for (const auto* p : {&dbf, &fpt, &cdx}) ::unlink(p->c_str());

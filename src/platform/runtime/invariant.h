@@ -6,8 +6,9 @@
 // damaged-file error and must never stop the program.
 //
 // The standard assert is off in the default RelWithDebInfo build (NDEBUG), so
-// the checks have their own switch: on when KV_CHECK_INVARIANTS is 1 (the
-// build with tests sets it), compiled out otherwise. A broken invariant is a
+// the checks have their own switch: on when KV_CHECK_INVARIANTS is 1, compiled
+// out otherwise. A build with tests sets it for the libraries that use the
+// checks (see the top CMakeLists.txt). A broken invariant is a
 // fault of the program: the check prints where and what, and aborts.
 
 #ifndef KV_CHECK_INVARIANTS

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
+#include <functional>
+
 #include "gui/window/window_ext.h"
 #include "platform/runtime/cp1252.h"
 #include "util/globals.h"
@@ -45,6 +47,16 @@ private:
     const bool* ro_;
 };
 
+// Passes the events of one widget to a function; TRUE from it consumes the event.
+class FunctionFilter : public QObject {
+public:
+    FunctionFilter(std::function<bool(QEvent*)> f, QObject* parent) : QObject(parent), f_(std::move(f)) {}
+    bool eventFilter(QObject* obj, QEvent* e) override { return f_(e) || QObject::eventFilter(obj, e); }
+
+private:
+    std::function<bool(QEvent*)> f_;
+};
+
 }  // namespace
 
 void install_readonly_filter(CONTROL* control, QWidget* widget, const bool* readOnly) {
@@ -69,7 +81,28 @@ _COMBOBOX::_COMBOBOX(WINDOW* owner, int id, const QRect& geometry, const std::st
         if (!syncing_) rows_.follow_current(i + 1);
     });
     install_readonly_filter(this, cb, &readonly_);
-    if (QLineEdit* e = cb->lineEdit()) e->setProperty("kvComboEdit", 0x9015);
+    auto keys = [this](QEvent* e) {
+        if (e->type() != QEvent::KeyPress || readonly_) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F8 && (k->modifiers() & Qt::ControlModifier) && (k->modifiers() & Qt::ShiftModifier)) {
+            if (!VALUE().is_number()) return false;
+            SETDEFAULTVALUE();
+            return true;
+        }
+        return false;
+    };
+    cb->installEventFilter(new FunctionFilter(keys, cb));
+    if (QLineEdit* e = cb->lineEdit()) {
+        e->setProperty("kvComboEdit", 0x9015);
+        e->installEventFilter(new FunctionFilter(keys, e));
+        // The combo box hands its focus events to the edit part directly, past its filters.
+        auto leave = [this](QEvent* ev) {
+            if (ev->type() == QEvent::FocusOut && !readonly_) leave_edit();
+            return false;
+        };
+        e->installEventFilter(new FunctionFilter(leave, e));
+        cb->installEventFilter(new FunctionFilter(leave, cb));
+    }
     // The two default commands, their texts in the language of the moment.
     cb->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* menu = new QMenu(cb);
@@ -93,6 +126,25 @@ void _COMBOBOX::sync_widget() {
     cb->setCurrentIndex(rows_.CURRENTITEMNO() - 1);
     if (cb->isEditable()) cb->setEditText(qtext(rows_.TEXTVALUE()));
     syncing_ = false;
+}
+
+void _COMBOBOX::leave_edit() {
+    QLineEdit* e = combo()->lineEdit();
+    if (!e) return;
+    const std::string typed = cp1252::from_utf8(e->text().toStdString());
+    if (rows_.CURRENTITEMNO() != 0 && typed == rows_.TEXTVALUE()) return;
+    // The first row whose text begins with the typed text, as if the user had picked
+    // it; text that begins no row gives way to the current row's text, so that the
+    // screen never shows what the program will not save.
+    const int n = typed.empty() ? 0 : rows_.find_prefix(typed);
+    if (n != 0) {
+        rows_.follow_current(n);
+        sync_widget();
+        notify_owner(nc::LBN_SELCHANGE);
+    } else {
+        // After the edit's own focus-out handling, which keeps its text.
+        QMetaObject::invokeMethod(combo(), [this] { sync_widget(); }, Qt::QueuedConnection);
+    }
 }
 
 void _COMBOBOX::FILLUSING(const ListRows& rows, const ValueList::FillArgs& args) {

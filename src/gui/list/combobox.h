@@ -47,6 +47,8 @@ public:
 
 private:
     void sync_widget();
+    // Leaving the edit part: picks the row the typed text begins, else shows the row text again.
+    void leave_edit();
     ValueList rows_{ValueList::Kind::Combo};
     bool readonly_ = false;
     bool tabstop_ = false;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 
@@ -29,6 +30,11 @@ public:
         if (e.message == _LISTBOX::PM_LISTCHANGED) ++listchanged;
         return _DIALOGWINDOW::DISPATCH(e);
     }
+    intptr_t LISTBOXSELECT(ControlEvent& e) override {
+        ++picks;
+        return _DIALOGWINDOW::LISTBOXSELECT(e);
+    }
+    int picks = 0;
     _COMBOBOX *plain = nullptr, *editable = nullptr, *readonly = nullptr;
     _LISTBOX* list = nullptr;
     int listchanged = 0;
@@ -95,6 +101,49 @@ TEST_F(GuiTest, ListBoxTellsItsOwner) {
     settle();
     EXPECT_GT(dlg->listchanged, before_post) << "the content notice arrives after the deletion";
     EXPECT_EQ(dlg->list->list()->count(), 3);
+}
+
+TEST_F(GuiTest, EditableComboLeavingTheEditPart) {
+    auto dlg = make_window<WINLISTTEST>();
+    ValueList::FillArgs none;
+    dlg->editable->FILLUSING({{"Februari", Value(2)}, {"Maret", Value(3)}, {"Mei", Value(5)}}, none);
+    dlg->editable->VALUE(Value(2));
+    dlg->SHOW();
+    activate(dlg->qwidget());
+    QLineEdit* e = dlg->editable->combo()->lineEdit();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->property("kvComboEdit").toInt(), 0x9015);
+
+    dlg->editable->SETFOCUS();
+    e->selectAll();
+    QTest::keyClicks(e, "ma");
+    dlg->plain->SETFOCUS();
+    settle();
+    EXPECT_EQ(dlg->editable->VALUE(), Value(3));
+    EXPECT_EQ(e->text(), "Maret");
+    EXPECT_EQ(dlg->picks, 1) << "reported as the user's pick";
+
+    dlg->editable->SETFOCUS();
+    e->selectAll();
+    QTest::keyClicks(e, "xyz");
+    dlg->plain->SETFOCUS();
+    settle();
+    EXPECT_EQ(dlg->editable->VALUE(), Value(3));
+    EXPECT_EQ(e->text(), "Maret") << "text that begins no row gives way to the row's text";
+    EXPECT_EQ(dlg->picks, 1);
+}
+
+TEST_F(GuiTest, CtrlShiftF8StoresTheDefault) {
+    auto dlg = make_window<WINLISTTEST>();
+    dlg->plain->FILLUSING(months());
+    dlg->plain->VALUE(Value(5));
+    dlg->SHOW();
+    activate(dlg->qwidget());
+    dlg->plain->SETFOCUS();
+    QTest::keyClick(dlg->plain->combo(), Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(KVREGGETINT("WINLISTTEST\\CBPLAIN", "Value"), 5);
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().caption, "ComboBox");
 }
 
 TEST_F(GuiTest, ScreenshotOfTheListControls) {

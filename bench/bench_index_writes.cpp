@@ -98,6 +98,30 @@ void BM_IndexedFieldWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexedFieldWrite)->Arg(1)->Arg(0)->Iterations(100000);
 
+// The shared key-field write once a durable commit has switched the index to
+// ordered marks (fdatasync after setting the mark and before clearing it).
+void BM_IndexedFieldWriteDurable(benchmark::State& state) {
+    constexpr uint32_t kRows = 1000;
+    const std::string path = makeTable("PUT_D", kRows);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(path, "PUT", {OpenMode::Shared});
+    cdx_open_structural(wa);
+    wa.commit(true);
+    uint32_t r = 0, n = 0;
+    char k[16];
+    for (auto _ : state) {
+        if (++r > kRows) r = 1;
+        wa.goTo(r);
+        wa.lockRecord(r);
+        std::snprintf(k, sizeof k, "D%09u", ++n);
+        wa.putString(1, k);
+        wa.flush();
+        wa.unlockRecord(r);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_IndexedFieldWriteDurable)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -430,3 +430,16 @@ TEST_F(ShellTest, UserBoxAndRightsComeFromTheLoggedInUsersRow) {
     ALIASSECURISET("");
     PASSSCRAMBLERSET(nullptr, nullptr);
 }
+
+TEST_F(ShellTest, CtrlShiftHomeAsksForTheScreenCopyName) {
+    install_global_keys();
+    STARTSHELLWINDOW& s = open_shell();
+    activate(s.qwidget());
+    LANGUAGESET(1);
+    rec.pick({});  // cancelled: nothing written
+    QTest::keyClick(s.mdi_area(), Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(rec.pickers.size(), 1u);
+    EXPECT_EQ(rec.pickers[0].caption, "Isikan nama file");
+    EXPECT_EQ(rec.pickers[0].folder, savejpg_folder());
+    EXPECT_TRUE(rec.boxes.empty());
+}

@@ -54,3 +54,49 @@ int TABCONTROL::TABIMAGE(const std::string& name) const {
 }
 
 int TABCONTROL::TABCOUNT() const { return static_cast<int>(names_.size()); }
+
+int TABCONTROL::index_of(const std::string& name) const {
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+void TABCONTROL::GOTONEXTTAB() {
+    const std::string selected = SELECTEDTAB();
+    for (size_t i = 0; i + 1 < names_.size(); ++i)
+        if (names_[i] == selected) return SELECTTAB(names_[i + 1]);
+}
+
+void TABCONTROL::GOTOPREVTAB() {
+    const std::string selected = SELECTEDTAB();
+    for (size_t i = names_.size(); i-- > 1;)
+        if (names_[i] == selected) return SELECTTAB(names_[i - 1]);
+}
+
+std::string TABCONTROL::GETTABCAPTION(const std::string& name) const {
+    int i = index_of(name);
+    return i < 0 ? std::string() : bs(tabs()->tabText(i));
+}
+
+int TABCONTROL::SETTABSYMBOL(const std::string& oldName, const std::string& newName) {
+    int i = index_of(oldName);
+    if (i < 0) return 0;
+    names_[i] = newName;
+    auto it = images_.find(oldName);
+    if (it != images_.end()) {
+        int image = it->second;
+        images_.erase(it);
+        images_[newName] = image;
+    }
+    return i + 1;
+}
+
+bool TABCONTROL::SETTABCAPTION(const std::string& name, const std::string& caption) {
+    int i = index_of(name);
+    if (i < 0) return false;
+    tabs()->setTabText(i, qs(caption));
+    QString tip = qs(caption);
+    tip.remove(QLatin1Char('&'));
+    tabs()->setTabToolTip(i, tip);
+    return true;
+}

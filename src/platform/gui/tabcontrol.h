@@ -25,6 +25,21 @@ public:
     QTabWidget* tabs() const;
     bool keeps_cursor_keys() const override { return true; }
 
+    // ---- what the program adds ----
+    bool ISTABEXIST(const std::string& name) const { return index_of(name) >= 0; }
+    // TABPAGES: the tabs' symbols in order.
+    const std::vector<std::string>& TABPAGES() const { return names_; }
+    // The tab before / after the selected one; nothing at either end.
+    void GOTOPREVTAB();
+    void GOTONEXTTAB();
+    std::string GETTABCAPTION(const std::string& name) const;
+    // Renames a tab; answers its position (from 1), 0 when no tab has the old symbol.
+    int SETTABSYMBOL(const std::string& oldName, const std::string& newName);
+    // The tab's caption and its tool tip (the caption without "&"); FALSE for no such tab.
+    bool SETTABCAPTION(const std::string& name, const std::string& caption);
+    // The tab's position from 0, -1 when none.
+    int index_of(const std::string& name) const;
+
 private:
     std::vector<std::string> names_;
     std::map<std::string, int> images_;

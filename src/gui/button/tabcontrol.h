@@ -1,0 +1,17 @@
+#pragma once
+
+// The program's tab control: every tab starts with image 1 (the closed book) of the
+// shared image list; the selected tab shows image 5 (the open book) — the window bases
+// set both when the selection changes, by the user or by the program alike.
+
+#include "platform/gui/tabcontrol.h"
+
+class _TABCONTROL : public TABCONTROL {
+public:
+    using TABCONTROL::TABCONTROL;
+    std::string CLASSNAME() const override { return "_TABCONTROL"; }
+    // APPENDTAB: the platform's, then image 1 whatever image the caller meant.
+    QWidget* APPENDTAB(const std::string& name, const std::string& caption, int image = 1);
+    // SETTABSIZE: the size of every tab.
+    void SETTABSIZE(int width, int height);
+};

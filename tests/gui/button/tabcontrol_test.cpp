@@ -1,0 +1,61 @@
+#include <QTabWidget>
+
+#include "gui/button/tabcontrol.h"
+#include "gui/window/dialogwindow.h"
+#include "window/gui_fixture.h"
+
+namespace {
+class WINTABS : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINTABS)
+public:
+    WINTABS() : _DIALOGWINDOW(nullptr, "WinTabs", false) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        SIZE(QSize(300, 200));
+        tabs = new _TABCONTROL(this, 101, QRect(5, 5, 280, 180));
+        tabs->APPENDTAB("PAGE1", "&Umum", 3);
+        tabs->APPENDTAB("PAGE2", "&Pajak", 7);
+        tabs->APPENDTAB("PAGE3", "&Akun");
+    }
+    _TABCONTROL* tabs = nullptr;
+};
+}  // namespace
+
+TEST_F(GuiTest, TabControlNavigationCaptionsSymbolsAndImages) {
+    auto w = make_window<WINTABS>();
+    _TABCONTROL& t = *w->tabs;
+    for (const char* p : {"PAGE1", "PAGE2", "PAGE3"}) {
+        EXPECT_TRUE(t.ISTABEXIST(p));
+        EXPECT_EQ(t.TABIMAGE(p), 1) << p;  // whatever image was asked for
+    }
+    EXPECT_FALSE(t.ISTABEXIST("NONE"));
+    EXPECT_EQ(t.SELECTEDTAB(), "PAGE1");
+    t.GOTOPREVTAB();
+    EXPECT_EQ(t.SELECTEDTAB(), "PAGE1");
+    t.GOTONEXTTAB();
+    EXPECT_EQ(t.SELECTEDTAB(), "PAGE2");
+    EXPECT_EQ(t.TABIMAGE("PAGE2"), 5);  // the selected tab: open book
+    EXPECT_EQ(t.TABIMAGE("PAGE1"), 1);
+    t.GOTONEXTTAB();
+    t.GOTONEXTTAB();
+    EXPECT_EQ(t.SELECTEDTAB(), "PAGE3");
+    EXPECT_EQ(t.TABIMAGE("PAGE3"), 5);
+    EXPECT_EQ(t.TABIMAGE("PAGE2"), 1);
+    t.SELECTTAB("PAGE1");  // the program's selection follows the same rule
+    EXPECT_EQ(t.TABIMAGE("PAGE1"), 5);
+    EXPECT_EQ(t.TABIMAGE("PAGE3"), 1);
+
+    EXPECT_FALSE(t.SETTABCAPTION("NONE", "x"));
+    EXPECT_TRUE(t.SETTABCAPTION("PAGE2", "&Tax && Fees"));
+    EXPECT_EQ(t.GETTABCAPTION("PAGE2"), "&Tax && Fees");
+    EXPECT_EQ(t.tabs()->tabToolTip(1).toStdString(), "Tax  Fees");
+    EXPECT_EQ(t.GETTABCAPTION("NONE"), "");
+
+    EXPECT_EQ(t.SETTABSYMBOL("NONE", "X"), 0);
+    EXPECT_EQ(t.SETTABSYMBOL("PAGE2", "TAX"), 2);
+    EXPECT_TRUE(t.ISTABEXIST("TAX"));
+    EXPECT_FALSE(t.ISTABEXIST("PAGE2"));
+    t.GOTONEXTTAB();
+    EXPECT_EQ(t.SELECTEDTAB(), "TAX");
+    EXPECT_EQ(t.TABPAGES(), (std::vector<std::string>{"PAGE1", "TAX", "PAGE3"}));
+}

@@ -67,13 +67,13 @@ LvRow LVRECORDSELECT(LISTVIEW& lv, const LvRow& newRow, const LvRow& current) {
         LISTVIEWITEM old = *current;
         // The row as it stands now, with the default colours back.
         if (auto fresh = lv.GETITEMATTRIBUTES(old.ITEMINDEX)) old = *fresh;
-        old.SETVALUE("LVITEMTEXTCOLOR", "-1");
-        old.SETVALUE("LVITEMBKCOLOR", "-1");
+        old.SETVALUE("LVITEMTEXTCOLOR", -1);
+        old.SETVALUE("LVITEMBKCOLOR", -1);
         lv.SETITEMATTRIBUTES(old);
     }
     LISTVIEWITEM mark = *newRow;
-    mark.SETVALUE("LVITEMTEXTCOLOR", std::to_string(kLvMarkText));
-    mark.SETVALUE("LVITEMBKCOLOR", std::to_string(kLvMarkBack));
+    mark.SETVALUE("LVITEMTEXTCOLOR", kLvMarkText);
+    mark.SETVALUE("LVITEMBKCOLOR", kLvMarkBack);
     lv.SETITEMATTRIBUTES(mark);
     lv.ENSUREVISIBLE(mark.ITEMINDEX, false);
     return mark;

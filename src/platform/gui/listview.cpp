@@ -1,178 +1,711 @@
 #include "platform/gui/listview.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTreeView>
 
 #include "platform/gui/bridge_p.h"
+#include "platform/gui/lvmodel_p.h"
+#include "platform/gui/menu.h"
 #include "platform/runtime/cp1252.h"
 
 using kvgui::bs;
 using kvgui::qs;
 
-// ---------------------------------------------------------------- list view
+namespace {
+constexpr uint32_t LVS_SINGLESEL = 0x0004;
+constexpr uint32_t LVS_NOCOLUMNHEADER = 0x4000;
 
-std::string LISTVIEWITEM::GETVALUE(const std::string& column) const {
-    auto it = values.find(column);
-    return it == values.end() ? std::string() : it->second;
+Qt::Alignment alignment_of(int code) {
+    return (code == 1 ? Qt::AlignLeft : code == 2 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter;
 }
 
-long long LISTVIEWITEM::number(const std::string& column, long long fallback) const {
-    auto it = values.find(column);
-    if (it == values.end() || it->second.empty()) return fallback;
-    try {
-        return std::stoll(it->second);
-    } catch (...) {
-        return fallback;
+// No separator first, last or twice in a row.
+void tidy_menu(MENU* menu) {
+    QMenu* m = menu->qmenu();
+    bool lastWasSeparator = true;
+    for (QAction* a : m->actions()) {
+        if (a->isSeparator() && lastWasSeparator) {
+            m->removeAction(a);
+            delete a;
+            continue;
+        }
+        lastWasSeparator = a->isSeparator();
+    }
+    const auto acts = m->actions();
+    if (!acts.isEmpty() && acts.back()->isSeparator()) {
+        QAction* a = acts.back();
+        m->removeAction(a);
+        delete a;
     }
 }
 
-LISTVIEW::LISTVIEW(WINDOW* owner, int id, const QRect& geometry) : CONTROL(owner, id, geometry) {
-    auto* t = new QTreeWidget(owner ? owner->client_widget() : nullptr);
+QColor qcolor_of(long long rgb) { return COLOR::from_colorref(static_cast<uint32_t>(rgb)).qcolor(); }
+}  // namespace
+
+// ---------------------------------------------------------------- model
+
+namespace kvgui {
+
+int LvModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : store_.row_count(); }
+int LvModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : store_.column_count();
+}
+
+QVariant LvModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= store_.row_count() || index.column() >= store_.column_count())
+        return {};
+    const int r = index.row();
+    const LISTVIEWCOLUMN& c = store_.column(index.column());
+    const LvStoredRow& row = store_.row(r);
+    switch (role) {
+    case Qt::DisplayRole: {
+        auto s = store_.find_slot(c.name);
+        return s ? qs(store_.text_at(r, *s)) : QVariant();
+    }
+    case Qt::TextAlignmentRole: return QVariant::fromValue(alignment_of(c.alignment));
+    case Qt::ForegroundRole:
+        if (!custom_colours) return {};
+        if (c.textColor >= 0) return QBrush(qcolor_of(c.textColor));
+        if (row.textColor >= 0) return QBrush(qcolor_of(row.textColor));
+        return {};
+    case Qt::BackgroundRole:
+        if (!custom_colours) return {};
+        if (c.bkColor >= 0) return QBrush(qcolor_of(c.bkColor));
+        if (row.bkColor >= 0) return QBrush(qcolor_of(row.bkColor));
+        return {};
+    case Qt::FontRole:
+        if (!custom_colours) return {};
+        if (c.font) return *c.font;
+        if (row.font) return *row.font;
+        return {};
+    case Qt::CheckStateRole:
+        if (!checkboxes || index.column() != 0) return {};
+        return row.state == 2 ? Qt::Checked : Qt::Unchecked;
+    case Qt::DecorationRole:
+        if (index.column() != 0 || !small_images || row.image <= 0) return {};
+        return small_images(row.image);
+    default: return {};
+    }
+}
+
+QVariant LvModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= store_.column_count()) return {};
+    const LISTVIEWCOLUMN& c = store_.column(section);
+    switch (role) {
+    case Qt::DisplayRole: return qs(c.caption);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(alignment_of(c.alignment));
+    case Qt::DecorationRole:
+        if (c.headerImage > 0 && c.headerImageLeft && header_images && *header_images)
+            return (*header_images)(c.headerImage);
+        return {};
+    case Qt::UserRole + 1:  // the image right of the caption
+        return c.headerImage > 0 && !c.headerImageLeft ? c.headerImage : 0;
+    default: return {};
+    }
+}
+
+Qt::ItemFlags LvModel::flags(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= store_.row_count()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    const bool refused = store_.row(index.row()).disabled && !disabled_selectable;
+    if (!refused) {
+        f |= Qt::ItemIsSelectable;
+        if (checkboxes && index.column() == 0) f |= Qt::ItemIsUserCheckable;
+    }
+    return f;
+}
+
+bool LvModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !checkboxes || !index.isValid() || index.row() >= store_.row_count())
+        return false;
+    if (!(flags(index) & Qt::ItemIsUserCheckable)) return false;
+    const int state = value.toInt() == Qt::Checked ? 2 : 1;
+    store_.row(index.row()).state = state;
+    row_changed(index.row());
+    if (on_check) on_check(index.row(), state);
+    return true;
+}
+
+void LvModel::row_changed(int row) {
+    if (row < 0 || row >= store_.row_count() || store_.column_count() == 0) return;
+    emit dataChanged(index(row, 0), index(row, store_.column_count() - 1));
+}
+
+void LvModel::all_changed() {
+    if (store_.row_count() == 0 || store_.column_count() == 0) return;
+    emit dataChanged(index(0, 0), index(store_.row_count() - 1, store_.column_count() - 1));
+}
+
+bool LvSelection::refused(int row) const {
+    auto* m = lv_model_;
+    return m && !m->disabled_selectable && row >= 0 && row < m->rowCount() &&
+           !(m->flags(m->index(row, 0)) & Qt::ItemIsSelectable);
+}
+
+QItemSelection LvSelection::without_refused(const QItemSelection& selection) const {
+    QItemSelection out;
+    for (const QItemSelectionRange& range : selection) {
+        int start = -1;
+        for (int r = range.top(); r <= range.bottom() + 1; ++r) {
+            const bool ok = r <= range.bottom() && !refused(r);
+            if (ok && start < 0) start = r;
+            if (!ok && start >= 0) {
+                out.select(model()->index(start, range.left()), model()->index(r - 1, range.right()));
+                start = -1;
+            }
+        }
+    }
+    return out;
+}
+
+void LvSelection::select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) {
+    select(QItemSelection(index, index), command);
+}
+
+void LvSelection::select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) {
+    // Taking a selection away is always allowed; adding one leaves disabled rows out.
+    if (command & (QItemSelectionModel::Select | QItemSelectionModel::Toggle))
+        QItemSelectionModel::select(without_refused(selection), command);
+    else
+        QItemSelectionModel::select(selection, command);
+}
+
+void LvSelection::setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) {
+    if (index.isValid() && refused(index.row())) return;
+    QItemSelectionModel::setCurrentIndex(index, command);
+}
+
+void LvHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    if (!lv_model || !lv_model->header_images || !*lv_model->header_images) return;
+    // An image right of the caption: drawn over the section's right end.
+    if (logicalIndex < 0 || logicalIndex >= lv_model->columnCount()) return;
+    const QVariant right = model()->headerData(logicalIndex, Qt::Horizontal, Qt::UserRole + 1);
+    if (!right.isValid() || right.toInt() <= 0) return;
+    const QIcon icon = (*lv_model->header_images)(right.toInt());
+    const int side = std::min(16, rect.height() - 4);
+    if (side <= 0 || rect.width() < side + 4) return;
+    icon.paint(painter, QRect(rect.right() - side - 4, rect.top() + (rect.height() - side) / 2, side, side));
+}
+
+}  // namespace kvgui
+
+// ---------------------------------------------------------------- list view
+
+LvImageList HEADER_SETIMAGELIST(LISTVIEW& listView, LvImageList images) {
+    LvImageList before = std::move(listView.header_images_);
+    listView.header_images_ = std::move(images);
+    if (listView.view()) listView.view()->header()->viewport()->update();
+    return before;
+}
+
+std::function<std::unique_ptr<MENU>()>& LISTVIEW::empty_menu_factory() {
+    static std::function<std::unique_ptr<MENU>()> f = [] {
+        auto m = std::make_unique<MENU>();
+        m->APPENDSUBMENU("ListView", std::make_unique<MENU>());
+        return m;
+    };
+    return f;
+}
+
+LISTVIEW::LISTVIEW(WINDOW* owner, int id, const QRect& geometry)
+    : CONTROL(owner, id, geometry), model_(std::make_unique<kvgui::LvModel>(store_)) {
+    auto* t = new QTreeView(owner ? owner->client_widget() : nullptr);
+    auto* header = new kvgui::LvHeader(t);
+    header->lv_model = model_.get();
+    t->setHeader(header);
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false);
     t->setRootIsDecorated(false);
+    t->setItemsExpandable(false);
     t->setUniformRowHeights(true);
-    t->setColumnCount(0);
+    t->setAllColumnsShowFocus(true);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::ExtendedSelection);
     t->setContextMenuPolicy(Qt::CustomContextMenu);
+    t->setModel(model_.get());
+    t->setSelectionModel(new kvgui::LvSelection(model_.get()));
+    model_->header_images = &header_images_;
+    model_->on_check = [this](int row, int state) { check_state_changed(row + 1, state); };
     set_widget(t, geometry);
-    QObject::connect(t, &QTreeWidget::currentItemChanged, t,
-                     [this, t](QTreeWidgetItem* cur, QTreeWidgetItem*) {
+    QObject::connect(t->selectionModel(), &QItemSelectionModel::currentChanged, t,
+                     [this](const QModelIndex& cur, const QModelIndex&) {
                          if (!owner_) return;
                          ControlEvent ce;
-                         ce.item = cur ? t->indexOfTopLevelItem(cur) + 1 : 0;
+                         ce.item = cur.isValid() ? cur.row() + 1 : 0;
                          owner_->control_notify(this, nc::LVN_ITEMCHANGED, ce);
                      });
-    QObject::connect(t->header(), &QHeaderView::sectionClicked, t, [this](int section) {
-        if (!owner_ || section < 0 || section >= static_cast<int>(columns_.size())) return;
+    QObject::connect(header, &QHeaderView::sectionClicked, t, [this](int section) {
+        if (!owner_ || section < 0 || section >= COLUMNCOUNT()) return;
         ControlEvent ce;
-        ce.column = columns_[section].name;
+        ce.column = columns()[static_cast<size_t>(section)].name;
         owner_->control_notify(this, nc::LVN_COLUMNCLICK, ce);
     });
-    QObject::connect(t, &QTreeWidget::customContextMenuRequested, t, [this, t](const QPoint& p) {
+    QObject::connect(t, &QTreeView::customContextMenuRequested, t, [this, t](const QPoint& p) {
         if (!owner_) return;
         ControlEvent ce;
-        QTreeWidgetItem* it = t->itemAt(p);
-        ce.item = it ? t->indexOfTopLevelItem(it) + 1 : 0;
+        QModelIndex at = t->indexAt(p);
+        ce.item = at.isValid() ? at.row() + 1 : 0;
         owner_->control_notify(this, nc::NM_RCLICK, ce);
     });
 }
 
-QTreeWidget* LISTVIEW::tree() const { return static_cast<QTreeWidget*>(widget_.data()); }
+LISTVIEW::~LISTVIEW() {
+    // The view may outlive this object for a moment; it must not keep the model.
+    if (QTreeView* t = view()) {
+        QItemSelectionModel* sel = t->selectionModel();
+        t->setModel(nullptr);
+        delete sel;
+    }
+}
 
-int LISTVIEW::column_index(const std::string& name) const {
-    for (size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].name == name) return static_cast<int>(i);
-    return -1;
+QTreeView* LISTVIEW::view() const { return static_cast<QTreeView*>(widget_.data()); }
+
+// ---- columns
+
+int LISTVIEW::chars_to_pixels(int characters) const {
+    if (characters <= 0) return 0;
+    QTreeView* t = view();
+    QFontMetrics fm(t ? t->font() : QApplication::font());
+    // Width in characters of the list's font, plus the room the style keeps either
+    // side of a cell's text, so a text of that many characters shows whole.
+    const int margin = t ? 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) : 4;
+    return characters * fm.averageCharWidth() + margin;
+}
+
+void LISTVIEW::apply_column(int index) {
+    QTreeView* t = view();
+    if (!t || index < 0 || index >= COLUMNCOUNT()) return;
+    const LISTVIEWCOLUMN& c = store_.column(index);
+    t->setColumnWidth(index, chars_to_pixels(c.width));
+    t->header()->setSectionHidden(index, c.width <= 0);
+}
+
+bool LISTVIEW::insert_column(const LISTVIEWCOLUMN& column, int index) {
+    if (index < 0 || index > COLUMNCOUNT()) index = COLUMNCOUNT();
+    model_->begin_insert_columns(index, index);
+    store_.insert_column(index, column);
+    model_->end_insert_columns();
+    apply_column(index);
+    return true;
 }
 
 void LISTVIEW::ADDCOLUMN(const LISTVIEWCOLUMN& column, int position) {
-    int pos = (position >= 1 && position <= static_cast<int>(columns_.size()))
-                  ? position - 1 : static_cast<int>(columns_.size());
-    columns_.insert(columns_.begin() + pos, column);
-    QTreeWidget* t = tree();
-    t->setColumnCount(static_cast<int>(columns_.size()));
-    QStringList headers;
-    for (const auto& c : columns_) headers << qs(c.caption);
-    t->setHeaderLabels(headers);
-    QFontMetrics fm(t->font());
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        const auto& c = columns_[i];
-        // Width in characters of the list's font, plus the room the style keeps
-        // either side of a cell's text, so a text of that many characters shows whole.
-        const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
-        t->setColumnWidth(static_cast<int>(i), c.width > 0 ? c.width * fm.averageCharWidth() + margin : 0);
-        t->header()->setSectionHidden(static_cast<int>(i), c.width == 0);
-        Qt::Alignment a = c.alignment == 1 ? Qt::AlignLeft : c.alignment == 2 ? Qt::AlignHCenter
-                                                                              : Qt::AlignRight;
-        t->headerItem()->setTextAlignment(static_cast<int>(i), a | Qt::AlignVCenter);
-    }
-    // Rows keep their values by name; refresh the shown texts.
-    for (int r = 1; r <= ITEMCOUNT(); ++r)
-        if (auto v = GETITEMATTRIBUTES(r)) SETITEMATTRIBUTES(*v);
+    insert_column(column, position >= 1 && position <= COLUMNCOUNT() ? position - 1 : -1);
 }
 
-void LISTVIEW::paint_row(QTreeWidgetItem* it, const LISTVIEWITEM& item) {
-    QVariantMap map;
-    for (const auto& [k, v] : item.values) map.insert(QString::fromStdString(k), qs(v));
-    it->setData(0, Qt::UserRole, map);
-    it->setData(0, Qt::UserRole + 1, item.IMAGEINDEX);
-    long long fg = item.number("LVITEMTEXTCOLOR");
-    long long bg = item.number("LVITEMBKCOLOR");
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        const auto& c = columns_[i];
-        int col = static_cast<int>(i);
-        it->setText(col, qs(item.GETVALUE(c.name)));
-        it->setTextAlignment(col, (c.alignment == 1 ? Qt::AlignLeft
-                                   : c.alignment == 2 ? Qt::AlignHCenter : Qt::AlignRight) |
-                                      Qt::AlignVCenter);
-        it->setForeground(col, fg >= 0 ? QBrush(COLOR::from_colorref(static_cast<uint32_t>(fg)).qcolor())
-                                       : QBrush());
-        it->setBackground(col, bg >= 0 ? QBrush(COLOR::from_colorref(static_cast<uint32_t>(bg)).qcolor())
-                                       : QBrush());
+bool LISTVIEW::delete_column(const std::string& name) {
+    const int i = column_index(name);
+    if (i < 0) return false;
+    model_->begin_remove_columns(i, i);
+    store_.remove_column(i);
+    model_->end_remove_columns();
+    return true;
+}
+
+const LISTVIEWCOLUMN* LISTVIEW::GETCOLUMN(const std::string& name) const {
+    const int i = column_index(name);
+    return i < 0 ? nullptr : &store_.column(i);
+}
+
+ArrayRef LISTVIEW::NEWLVCOLUMNEX(const std::string& name, const std::string& caption, int width, int alignment,
+                                 std::optional<int> position) {
+    LISTVIEWCOLUMN c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.alignment = alignment;
+    insert_column(c, position ? *position : -1);
+    return make_array({Value(name), Value(caption), Value(width), Value(alignment)});
+}
+
+void LISTVIEW::SETCOLUMNWIDTH(const std::string& name, int characters) {
+    const int i = column_index(name);
+    if (i < 0) return;
+    store_.column(i).width = characters;
+    apply_column(i);
+}
+
+void LISTVIEW::SETCOLUMNCAPTION(const std::string& name, const std::string& caption) {
+    const int i = column_index(name);
+    if (i < 0) return;
+    store_.column(i).caption = caption;
+    model_->header_changed(i);
+}
+
+int LISTVIEW::WIDTHPIXEL(const std::string& name) const {
+    const int i = column_index(name);
+    if (i < 0 || !view()) return 0;
+    return view()->header()->isSectionHidden(i) ? 0 : view()->columnWidth(i);
+}
+
+void LISTVIEW::WIDTHPIXEL(const std::string& name, int pixels) {
+    const int i = column_index(name);
+    if (i < 0 || !view()) return;
+    const int px = pixels & 0xFFFF;
+    view()->header()->setSectionHidden(i, px == 0);
+    if (px > 0) view()->setColumnWidth(i, px);
+}
+
+int LISTVIEW::MAXLVCOLUMNWIDTH() const {
+    QTreeView* t = view();
+    if (!t) return 0;
+    const int m = QFontMetrics(t->font()).horizontalAdvance(QLatin1Char('M'));
+    return m <= 0 ? 0 : (t->width() + m - 1) / m;
+}
+
+void LISTVIEW::autosize_column(const std::string& name) {
+    const int i = column_index(name);
+    QTreeView* t = view();
+    if (i < 0 || !t) return;
+    t->header()->setSectionHidden(i, false);
+    // The view's own rule: the larger of the widest shown cell and the header.
+    t->resizeColumnToContents(i);
+    const int header = t->header()->sectionSizeHint(i);
+    if (t->columnWidth(i) < header) t->setColumnWidth(i, header);
+}
+
+void LISTVIEW::AUTOSIZE() {
+    for (const auto& c : std::vector<LISTVIEWCOLUMN>(columns()))
+        if (c.name != "RECNO") autosize_column(c.name);
+}
+
+void LISTVIEW::DELETEALLCOLUMN() {
+    while (COLUMNCOUNT() > 0) delete_column(columns().back().name);
+}
+
+void LISTVIEW::DELENTRYCOLUMN() {
+    for (const char* n : {"ENTRYDATE", "ENTRYTIME", "ENTRYBY"}) DELETECOLUMNEX(n);
+}
+void LISTVIEW::DELEDITCOLUMN() {
+    for (const char* n : {"LTEDITDATE", "LTEDITTIME", "LTEDITBY"}) DELETECOLUMNEX(n);
+}
+void LISTVIEW::DELDELETECOLUMN() {
+    for (const char* n : {"DELETEDATE", "DELETETIME", "DELETEBY"}) DELETECOLUMNEX(n);
+}
+
+void LISTVIEW::COPYALLCOLUMNS(const LISTVIEW& source) {
+    for (const auto& c : std::vector<LISTVIEWCOLUMN>(source.columns())) {
+        LISTVIEWCOLUMN copy;
+        copy.name = c.name;
+        copy.caption = c.caption;
+        copy.width = c.width;
+        copy.alignment = c.alignment;
+        insert_column(copy, -1);
     }
 }
 
-int LISTVIEW::ADDITEM(const LISTVIEWITEM& item) {
-    auto* it = new QTreeWidgetItem();
-    tree()->addTopLevelItem(it);
-    LISTVIEWITEM copy = item;
-    copy.ITEMINDEX = tree()->topLevelItemCount();
-    paint_row(it, copy);
-    return copy.ITEMINDEX;
+void LISTVIEW::set_header_image(int column, int image, bool left) {
+    if (column < 1 || column > COLUMNCOUNT()) return;
+    store_.column(column - 1).headerImage = image;
+    store_.column(column - 1).headerImageLeft = left;
+    model_->header_changed(column - 1);
+    if (view()) view()->header()->viewport()->update();
 }
+
+void LISTVIEW::SMALLIMAGELIST(LvImageList images) {
+    model_->small_images = std::move(images);
+    model_->all_changed();
+}
+
+// ---- rows
+
+void LISTVIEW::colours_from_values(LvStoredRow& row, const LISTVIEWITEM& item) const {
+    if (column_index("LVITEMTEXTCOLOR") >= 0) row.textColor = item.number("LVITEMTEXTCOLOR", -1);
+    if (column_index("LVITEMBKCOLOR") >= 0) row.bkColor = item.number("LVITEMBKCOLOR", -1);
+}
+
+int LISTVIEW::insert_row(int index, const LISTVIEWITEM& item, const LvRowFields& fields) {
+    if (index < 0 || index > ITEMCOUNT()) index = ITEMCOUNT();
+    LvStoredRow row = store_.make_row(item);
+    row.id = fields.id;
+    row.order = fields.order ? *fields.order : store_.row_count() + 1;
+    row.textColor = fields.textColor;
+    row.bkColor = fields.bkColor;
+    row.font = fields.font;
+    colours_from_values(row, item);
+    model_->begin_insert_rows(index, index);
+    store_.insert_row(index, std::move(row));
+    model_->end_insert_rows();
+    if (item.SELECTED || item.FOCUSED) {
+        LISTVIEWITEM state = item;
+        state.ITEMINDEX = index + 1;
+        if (item.SELECTED) SELECTITEM(index + 1, true);
+        if (item.FOCUSED && view())
+            view()->selectionModel()->setCurrentIndex(model_->index(index, 0), QItemSelectionModel::NoUpdate);
+    }
+    return index + 1;
+}
+
+int LISTVIEW::ADDITEM(const LISTVIEWITEM& item) { return insert_row(-1, item); }
 
 void LISTVIEW::DELETEITEM(int row) {
-    if (row >= 1 && row <= ITEMCOUNT()) delete tree()->takeTopLevelItem(row - 1);
+    if (row < 1 || row > ITEMCOUNT()) return;
+    model_->begin_remove_rows(row - 1, row - 1);
+    store_.remove_row(row - 1);
+    model_->end_remove_rows();
 }
 
-void LISTVIEW::DELETEALL() { tree()->clear(); }
-int LISTVIEW::ITEMCOUNT() const { return tree() ? tree()->topLevelItemCount() : 0; }
+void LISTVIEW::DELETEALL() {
+    model_->begin_reset();
+    store_.clear_rows();
+    model_->end_reset();
+}
 
 int LISTVIEW::ITEMSPERPAGE() const {
     if (items_per_page_override_ > 0) return items_per_page_override_;
-    QTreeWidget* t = tree();
+    QTreeView* t = view();
     int rowh = t->fontMetrics().height() + 4;
-    if (t->topLevelItemCount() > 0) {
-        int h = t->visualItemRect(t->topLevelItem(0)).height();
+    if (ITEMCOUNT() > 0) {
+        int h = t->sizeHintForRow(0);
         if (h > 0) rowh = h;
     }
     return std::max(1, t->viewport()->height() / rowh);
 }
 
 void LISTVIEW::ENSUREVISIBLE(int row, bool) {
-    if (row < 1 || row > ITEMCOUNT()) return;
-    tree()->scrollToItem(tree()->topLevelItem(row - 1), QAbstractItemView::EnsureVisible);
+    if (row < 1 || row > ITEMCOUNT() || !view()) return;
+    view()->scrollTo(model_->index(row - 1, 0), QAbstractItemView::EnsureVisible);
 }
 
 std::optional<LISTVIEWITEM> LISTVIEW::GETITEMATTRIBUTES(int row) const {
     if (row < 1 || row > ITEMCOUNT()) return std::nullopt;
-    QTreeWidgetItem* it = tree()->topLevelItem(row - 1);
-    LISTVIEWITEM item;
-    item.ITEMINDEX = row;
-    item.IMAGEINDEX = it->data(0, Qt::UserRole + 1).toInt();
-    QVariantMap map = it->data(0, Qt::UserRole).toMap();
-    for (auto i = map.begin(); i != map.end(); ++i) item.values[i.key().toStdString()] = bs(i.value().toString());
+    LISTVIEWITEM item = store_.item(row - 1);
+    if (QTreeView* t = view()) {
+        item.SELECTED = t->selectionModel()->isRowSelected(row - 1, {});
+        item.FOCUSED = t->selectionModel()->currentIndex().row() == row - 1;
+    }
     return item;
 }
 
-void LISTVIEW::SETITEMATTRIBUTES(const LISTVIEWITEM& item) {
-    if (item.ITEMINDEX < 1 || item.ITEMINDEX > ITEMCOUNT()) return;
-    paint_row(tree()->topLevelItem(item.ITEMINDEX - 1), item);
+std::optional<LISTVIEWITEM> LISTVIEW::GETITEMATTRIBUTESEX(int row) const {
+    if (row < 1 || row > ITEMCOUNT()) return std::nullopt;
+    LISTVIEWITEM item = store_.item_with_texts(row - 1);
+    if (auto plain = GETITEMATTRIBUTES(row)) {
+        item.SELECTED = plain->SELECTED;
+        item.FOCUSED = plain->FOCUSED;
+    }
+    return item;
 }
 
-int LISTVIEW::SELECTEDCOUNT() const { return static_cast<int>(tree()->selectedItems().size()); }
+bool LISTVIEW::SETITEMATTRIBUTES(const LISTVIEWITEM& item) {
+    if (item.ITEMINDEX < 1 || item.ITEMINDEX > ITEMCOUNT()) return false;
+    const int r = item.ITEMINDEX - 1;
+    store_.write_item(r, item);
+    colours_from_values(store_.row(r), item);
+    model_->row_changed(r);
+    if (QTreeView* t = view()) {
+        const bool selected = t->selectionModel()->isRowSelected(r, {});
+        if (item.SELECTED != selected) SELECTITEM(item.ITEMINDEX, item.SELECTED);
+        if (item.FOCUSED && t->selectionModel()->currentIndex().row() != r)
+            t->selectionModel()->setCurrentIndex(model_->index(r, 0), QItemSelectionModel::NoUpdate);
+    }
+    return true;
+}
+
+void LISTVIEW::row_changed(int row) { model_->row_changed(row - 1); }
+void LISTVIEW::rows_reset() {
+    model_->begin_reset();
+    model_->end_reset();
+}
+
+// ---- selection and focus
+
+std::vector<int> LISTVIEW::selected_rows() const {
+    std::vector<int> rows;
+    QTreeView* t = view();
+    if (!t) return rows;
+    for (const QItemSelectionRange& range : t->selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r) rows.push_back(r + 1);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+int LISTVIEW::SELECTEDCOUNT() const { return static_cast<int>(selected_rows().size()); }
 
 int LISTVIEW::FIRSTSELECTED() const {
-    for (int r = 0; r < ITEMCOUNT(); ++r)
-        if (tree()->topLevelItem(r)->isSelected()) return r + 1;
-    return 0;
+    auto rows = selected_rows();
+    return rows.empty() ? 0 : rows.front();
+}
+
+int LISTVIEW::FOCUSEDITEM() const {
+    QTreeView* t = view();
+    if (!t) return 0;
+    QModelIndex cur = t->selectionModel()->currentIndex();
+    return cur.isValid() ? cur.row() + 1 : 0;
+}
+
+std::optional<LISTVIEWITEM> LISTVIEW::GETSELECTEDITEM() const {
+    const int r = FIRSTSELECTED();
+    return r ? GETITEMATTRIBUTES(r) : std::nullopt;
 }
 
 void LISTVIEW::SELECTITEM(int row, bool on) {
-    if (row < 1 || row > ITEMCOUNT()) return;
-    QTreeWidgetItem* it = tree()->topLevelItem(row - 1);
-    it->setSelected(on);
-    if (on) tree()->setCurrentItem(it);
+    QTreeView* t = view();
+    if (row < 1 || row > ITEMCOUNT() || !t) return;
+    QModelIndex idx = model_->index(row - 1, 0);
+    t->selectionModel()->select(idx, (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                          QItemSelectionModel::Rows);
+    if (on) t->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
 }
 
-void LISTVIEW::FULLROWSELECT(bool on) {
-    tree()->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+void LISTVIEW::SETFOCUSONITEM(std::optional<LISTVIEWITEM> item) {
+    SETFOCUS();
+    if (!item) return;
+    item->FOCUSED = true;
+    item->SELECTED = true;
+    ENSUREVISIBLE(item->ITEMINDEX, false);
+    SETITEMATTRIBUTES(*item);
+}
+
+void LISTVIEW::SETFOCUSONFIRSTITEM() {
+    if (ITEMCOUNT() > 0) SETFOCUSONITEM(GETITEMATTRIBUTES(1));
+}
+
+void LISTVIEW::SETFOCUSONSELECTEDITEM() {
+    int r = FIRSTSELECTED();
+    if (!r) r = FOCUSEDITEM();
+    if (r) SETFOCUSONITEM(GETITEMATTRIBUTES(r));
+    else SETFOCUSONFIRSTITEM();
+}
+
+void LISTVIEW::DESELECTALL() {
+    QTreeView* t = view();
+    if (!t) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    t->selectionModel()->clearSelection();
+    t->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QApplication::restoreOverrideCursor();
+}
+
+void LISTVIEW::NEWSELECTION(const std::optional<LISTVIEWITEM>& removed) {
+    if (!removed) return;  // the program's list view reports it
+    const int count = ITEMCOUNT();
+    if (count == 0) return;
+    const int r = removed->ITEMINDEX <= count ? removed->ITEMINDEX : removed->ITEMINDEX - 1;
+    auto item = GETITEMATTRIBUTES(r);
+    if (!item) return;
+    item->SELECTED = true;
+    SETITEMATTRIBUTES(*item);
+}
+
+// ---- check boxes, disabled rows
+
+bool LISTVIEW::CHECKBOXES() const { return model_->checkboxes; }
+
+void LISTVIEW::CHECKBOXES(bool on) {
+    if (model_->checkboxes == on) return;
+    model_->checkboxes = on;
+    // A row without a state gets the unchecked box, as the control gives every row.
+    if (on)
+        for (auto& r : store_.rows())
+            if (r.state == 0) r.state = 1;
+    model_->all_changed();
+}
+
+bool LISTVIEW::ISCHECKED(int row) const {
+    return row >= 1 && row <= ITEMCOUNT() && store_.row(row - 1).state == 2;
+}
+
+void LISTVIEW::set_check_state(int row, int state) {
+    if (row < 1 || row > ITEMCOUNT()) return;
+    model_->setData(model_->index(row - 1, 0), state == 2 ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+}
+
+void LISTVIEW::disabled_rows_selectable(bool on) {
+    model_->disabled_selectable = on;
+    model_->all_changed();
+}
+bool LISTVIEW::disabled_rows_selectable() const { return model_->disabled_selectable; }
+
+// ---- context menu
+
+void LISTVIEW::MENUCONTEXTADD(bool separator, int id, const std::string& caption) {
+    if (!context_menu_) {
+        own_menu_ = empty_menu_factory()();
+        context_menu_ = own_menu_.get();
+    }
+    MENU* sub = context_menu_ ? context_menu_->submenu(0) : nullptr;
+    if (!sub) return;
+    if (separator) sub->APPENDSEPARATOR();
+    sub->APPENDITEM(id, caption);
+    tidy_menu(sub);
+}
+
+void LISTVIEW::MENUCONTEXTENABLE(int id) {
+    if (MENU* sub = context_menu_ ? context_menu_->submenu(0) : nullptr) sub->ENABLEITEM(id);
+}
+
+void LISTVIEW::MENUCONTEXTDISABLE(int id) {
+    if (MENU* sub = context_menu_ ? context_menu_->submenu(0) : nullptr) sub->DISABLEITEM(id);
+}
+
+void LISTVIEW::MENUCONTEXTDELETE(int id) {
+    MENU* sub = context_menu_ ? context_menu_->submenu(0) : nullptr;
+    if (!sub) return;
+    sub->DELETEITEM(id);
+    tidy_menu(sub);
+}
+
+// ---- appearance
+
+void LISTVIEW::ENABLE() {
+    CONTROL::ENABLE();
+    model_->custom_colours = true;
+    model_->all_changed();
+}
+
+void LISTVIEW::DISABLE() {
+    CONTROL::DISABLE();
+    model_->custom_colours = false;
+    model_->all_changed();
+}
+
+void LISTVIEW::SETSTYLE(uint32_t mask, bool on) {
+    CONTROL::SETSTYLE(mask, on);
+    if (mask & ws::DISABLED) {
+        model_->custom_colours = !on;
+        model_->all_changed();
+    }
+    QTreeView* t = view();
+    if (!t) return;
+    if (mask & LVS_SINGLESEL)
+        t->setSelectionMode(on ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+    if (mask & LVS_NOCOLUMNHEADER) t->setHeaderHidden(on);
+}
+
+void LISTVIEW::FONT(const QFont& font) {
+    if (QTreeView* t = view()) {
+        t->setFont(font);
+        for (int i = 0; i < COLUMNCOUNT(); ++i) apply_column(i);
+    }
+}
+
+QFont LISTVIEW::FONT() const { return view() ? view()->font() : QApplication::font(); }
+
+void LISTVIEW::BACKGROUNDCOLOR(std::optional<uint32_t> rgb) {
+    background_rgb_ = rgb;
+    QTreeView* t = view();
+    if (!t) return;
+    QPalette pal = t->palette();
+    pal.setColor(QPalette::Base, rgb ? COLOR::from_colorref(*rgb).qcolor()
+                                     : QApplication::palette(t).color(QPalette::Base));
+    t->setPalette(pal);
+}
+
+void LISTVIEW::TEXTCOLOR(std::optional<uint32_t> rgb) {
+    QTreeView* t = view();
+    if (!t) return;
+    QPalette pal = t->palette();
+    pal.setColor(QPalette::Text, rgb ? COLOR::from_colorref(*rgb).qcolor()
+                                     : QApplication::palette(t).color(QPalette::Text));
+    t->setPalette(pal);
 }

@@ -33,7 +33,7 @@ protected:
     }
     std::vector<std::string> rows(LISTVIEW* lv, const std::string& column) {
         std::vector<std::string> v;
-        for (int i = 1; i <= lv->ITEMCOUNT(); ++i) v.push_back(lv->GETITEMATTRIBUTES(i)->GETVALUE(column));
+        for (int i = 1; i <= lv->ITEMCOUNT(); ++i) v.push_back(lv->GETITEMATTRIBUTES(i)->GETVALUE(column).text());
         return v;
     }
     QTemporaryDir dir;

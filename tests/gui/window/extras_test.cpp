@@ -395,7 +395,7 @@ TEST_F(GuiTest, ScreenshotOfADialogGoesToAPngFile) {
 namespace {
 std::vector<std::string> labels(LISTVIEW& lv) {
     std::vector<std::string> out;
-    for (int r = 1; r <= lv.ITEMCOUNT(); ++r) out.push_back(lv.GETITEMATTRIBUTES(r)->GETVALUE("DESCRIPTION"));
+    for (int r = 1; r <= lv.ITEMCOUNT(); ++r) out.push_back(lv.GETITEMATTRIBUTES(r)->GETVALUE("DESCRIPTION").text());
     return out;
 }
 }  // namespace

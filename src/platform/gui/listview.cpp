@@ -183,7 +183,9 @@ void LvSelection::setCurrentIndex(const QModelIndex& index, QItemSelectionModel:
 }
 
 void LvHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();  // the style leaves its own clip behind
     if (!lv_model || !lv_model->header_images || !*lv_model->header_images) return;
     // An image right of the caption: drawn over the section's right end.
     if (logicalIndex < 0 || logicalIndex >= lv_model->columnCount()) return;
@@ -192,7 +194,10 @@ void LvHeader::paintSection(QPainter* painter, const QRect& rect, int logicalInd
     const QIcon icon = (*lv_model->header_images)(right.toInt());
     const int side = std::min(16, rect.height() - 4);
     if (side <= 0 || rect.width() < side + 4) return;
+    painter->save();
+    painter->setClipRect(rect);
     icon.paint(painter, QRect(rect.right() - side - 4, rect.top() + (rect.height() - side) / 2, side, side));
+    painter->restore();
 }
 
 }  // namespace kvgui
@@ -284,7 +289,13 @@ void LISTVIEW::apply_column(int index) {
     QTreeView* t = view();
     if (!t || index < 0 || index >= COLUMNCOUNT()) return;
     const LISTVIEWCOLUMN& c = store_.column(index);
-    t->setColumnWidth(index, chars_to_pixels(c.width));
+    int extra = 0;
+    if (index == 0 && c.width > 0) {
+        // The first column also holds the check box and the row's image.
+        if (model_->checkboxes) extra += t->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, t) + 4;
+        if (model_->small_images) extra += t->iconSize().isValid() ? t->iconSize().width() + 4 : 20;
+    }
+    t->setColumnWidth(index, chars_to_pixels(c.width) + extra);
     t->header()->setSectionHidden(index, c.width <= 0);
 }
 
@@ -413,6 +424,7 @@ void LISTVIEW::set_header_image(int column, int image, bool left) {
 void LISTVIEW::SMALLIMAGELIST(LvImageList images) {
     model_->small_images = std::move(images);
     model_->all_changed();
+    apply_column(0);
 }
 
 // ---- rows
@@ -609,6 +621,7 @@ void LISTVIEW::CHECKBOXES(bool on) {
         for (auto& r : store_.rows())
             if (r.state == 0) r.state = 1;
     model_->all_changed();
+    apply_column(0);
 }
 
 bool LISTVIEW::ISCHECKED(int row) const {
@@ -628,11 +641,14 @@ bool LISTVIEW::disabled_rows_selectable() const { return model_->disabled_select
 
 // ---- context menu
 
+void LISTVIEW::ensure_context_menu() {
+    if (context_menu_) return;
+    own_menu_ = empty_menu_factory()();
+    context_menu_ = own_menu_.get();
+}
+
 void LISTVIEW::MENUCONTEXTADD(bool separator, int id, const std::string& caption) {
-    if (!context_menu_) {
-        own_menu_ = empty_menu_factory()();
-        context_menu_ = own_menu_.get();
-    }
+    ensure_context_menu();
     MENU* sub = context_menu_ ? context_menu_->submenu(0) : nullptr;
     if (!sub) return;
     if (separator) sub->APPENDSEPARATOR();

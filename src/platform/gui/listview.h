@@ -57,7 +57,7 @@ public:
     // ADDCOLUMN: position from 1 (0 appends).
     void ADDCOLUMN(const LISTVIEWCOLUMN& column, int position = 0);
     // The platform's column insert: index from 0, -1 appends.
-    bool insert_column(const LISTVIEWCOLUMN& column, int index);
+    virtual bool insert_column(const LISTVIEWCOLUMN& column, int index);
     // Deletes the first column of that name; FALSE when there is none.
     bool delete_column(const std::string& name);
     const std::vector<LISTVIEWCOLUMN>& columns() const { return store_.columns(); }
@@ -172,6 +172,8 @@ public:
     bool keeps_cursor_keys() const override { return true; }
 
 protected:
+    // Gives the list its empty list-view menu when it has none.
+    void ensure_context_menu();
     // Called when the user changes a row's check box (row from 1, state 1 or 2).
     virtual void check_state_changed(int row, int state) { (void)row; (void)state; }
     // The row's colours from its colour values, when the list has the colour columns.

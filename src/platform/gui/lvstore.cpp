@@ -20,7 +20,12 @@ long long colour_of(long long redOrColor, std::optional<int> green, std::optiona
 std::string lv_value_text(const Value& v) {
     switch (v.type()) {
     case Value::Type::Text: return v.text();
-    case Value::Type::Number: return rt::str(v.number());
+    case Value::Type::Number: {
+        const double n = v.number();
+        if (n == static_cast<double>(static_cast<long long>(n)) && n > -1e15 && n < 1e15)
+            return rt::str_int(static_cast<long long>(n));
+        return rt::str(n);
+    }
     case Value::Type::Date: return rt::dtoc(v.date());
     case Value::Type::Logical: return v.logical() ? ".T." : ".F.";
     default: return {};
@@ -142,6 +147,10 @@ void LvStore::move_row(int from, int to) {
 }
 
 const Value& LvStore::value_at(int i, uint32_t s) const {
+    if (s == row_number_slot_) {
+        number_value_ = Value(std::to_string(i + 1) + ".");
+        return number_value_;
+    }
     const LvStoredRow& r = row(i);
     return s < r.values.size() ? r.values[s] : kNil;
 }
@@ -164,6 +173,7 @@ void LvStore::set_value(int i, const std::string& name, const Value& v) {
 }
 
 std::string LvStore::text_at(int i, uint32_t s) const {
+    if (s == row_number_slot_) return std::to_string(i + 1) + ".";
     const LvStoredRow& r = row(i);
     for (const auto& [ts, t] : r.texts)
         if (ts == s) return t;

@@ -9,6 +9,7 @@
 // given, so a list of many rows costs only the values its columns hold.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,8 +23,8 @@
 #include "platform/runtime/object.h"
 #include "platform/runtime/value.h"
 
-// The text a value shows when the row sets none: texts as they are, numbers in the
-// runtime's plain form, dates in the date format, logicals ".T."/".F.".
+// The text a value shows when the row sets none: texts as they are, whole numbers
+// without decimals, others in the runtime's plain form, dates in the date format, logicals ".T."/".F.".
 std::string lv_value_text(const Value& v);
 
 // A row of a list view as callers build and read it: the row's number (ITEMINDEX,
@@ -58,6 +59,10 @@ public:
                     std::optional<int> blue = std::nullopt);
 };
 
+struct LvStoredRow;
+// A sort comparison of a column: TRUE when the first row may stand before the second.
+using LvRowCompare = std::function<bool(const LvStoredRow&, const LvStoredRow&)>;
+
 // A column of a list view. Width in characters of the list's font; alignment code
 // 1 left, 2 centred, any other value right. Colours and font of the column's cells
 // (negative: none) go over the row's.
@@ -72,6 +77,8 @@ struct LISTVIEWCOLUMN {
     long long textColor = -1;
     long long bkColor = -1;
     std::shared_ptr<const QFont> font;
+    LvRowCompare ascending;    // none: the default comparison of the values
+    LvRowCompare descending;
     int headerImage = 0;       // image number of the header image list (0 none)
     bool headerImageLeft = false;
 };
@@ -103,6 +110,11 @@ public:
     const LISTVIEWCOLUMN& column(int index) const { return columns_[static_cast<size_t>(index)]; }
     void insert_column(int index, const LISTVIEWCOLUMN& c);     // index clamped; -1 appends
     void remove_column(int index);
+
+    // The name whose value in every row is the row's number and a full stop ("1.",
+    // "2.", ...), given as the row stands, so it never needs renumbering (empty: none).
+    void row_number_name(const std::string& name) { row_number_name_ = name; row_number_slot_ = name.empty() ? UINT32_MAX : slot(name); }
+    const std::string& row_number_name() const { return row_number_name_; }
 
     // ---- rows (index from 0) ----
     int row_count() const { return static_cast<int>(rows_.size()); }
@@ -136,4 +148,7 @@ private:
     std::unordered_map<std::string, uint32_t> slots_;
     std::vector<LISTVIEWCOLUMN> columns_;
     std::vector<LvStoredRow> rows_;
+    std::string row_number_name_;
+    uint32_t row_number_slot_ = UINT32_MAX;
+    mutable Value number_value_;
 };

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
-#include "db/append_lock.h"
-#include "db/dbcommon.h"
-#include "db/seek.h"
-#include "db/usernames.h"
-#include "db/workareas.h"
+#include "db/access/append_lock.h"
+#include "db/access/dbcommon.h"
+#include "db/access/seek.h"
+#include "db/access/usernames.h"
+#include "db/access/workareas.h"
 
 namespace {
 

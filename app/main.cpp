@@ -5,6 +5,7 @@
 #include "app/datasetstart.h"
 #include "app/shellcommands.h"
 #include "app/shellwindow.h"
+#include "app/users/winlogin.h"
 #include "gui/window/errorwindow.h"
 #include "platform/gui/appkeys.h"
 #include "util/errorlog.h"
@@ -16,6 +17,7 @@ namespace {
 // open its windows (SHELLCOMMANDREGISTER); the shell registers its own.
 void register_window_commands() {
     shell_commands_register();
+    users_register();
 }
 
 }  // namespace

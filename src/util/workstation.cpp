@@ -72,6 +72,11 @@ std::string password_set(const std::string& typed) {
     return g_password;
 }
 
+void password_clear() {
+    if (!g_password.empty()) std::fill(g_password.begin(), g_password.end(), '\0');
+    g_password.clear();
+}
+
 MarkerHold marker_hold() { return g_hold; }
 
 bool CLOSECHECKHANDLE() {

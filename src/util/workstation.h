@@ -19,6 +19,8 @@ class OBJECT;
 std::string PASSWORDGET();
 // The login stores the typed password: cut, or filled on the right with "#", to 10.
 std::string password_set(const std::string& typed);
+// The login keeps no password once it has checked it: PASSWORDGET answers "".
+void password_clear();
 
 bool CHECKEXCLUSIVEMODE(bool exclusive);
 bool CHECKEXCLUSIVEMODE2(bool exclusive, const std::string& path);

@@ -1,5 +1,6 @@
 #include "db/schema/initdb_tables.h"
 #include "platform/runtime/text_case.h"
+#include "util/passhash.h"
 
 #include <cctype>
 #include <cmath>
@@ -367,11 +368,67 @@ INITDB_SUBLED::INITDB_SUBLED() {
 INITDB_SECURI::INITDB_SECURI() {
     S s;
     s.N("ID", 3).C("USER", 10).C("PEMILIK", 30).C("SECURI", 80).C("PERKIR", 999).L("PASSRESET").C("WORKSTAT", 30);
-    s.audit();
+    s.C("PASSHASH", PASSHASH_LEN + 1).audit();
     setup(*this, "SECURI", std::move(s));
     // Every user of an older users table may use every account: 998 blanks is the
     // empty account list.
     ADDFIELDFILLWITHSCRAMBLED("PERKIR", std::string(998, ' '));
+    ADDFIELDFILLWITH("PASSHASH", SYMBOL{"FIELD_PASSHASH"});
+    ADDFIELDFILLFORCE("SECURI", SYMBOL{"FIELD_SECURI"});
+}
+
+bool INITDB_SECURI::HASFILLMETHOD(const std::string& symbol) const {
+    return symbol == "FIELD_PASSHASH" || symbol == "FIELD_SECURI";
+}
+
+DBVALUE INITDB_SECURI::SENDFILLMETHOD(const std::string& symbol, const DBROWSOURCE& kvupdate) const {
+    if (symbol == "FIELD_PASSHASH") return FIELD_PASSHASH(kvupdate);
+    if (symbol == "FIELD_SECURI") return FIELD_SECURI(kvupdate);
+    return INITDBTABLE::SENDFILLMETHOD(symbol, kvupdate);
+}
+
+namespace {
+std::string stored_securi(const DBROWSOURCE& kvupdate) {
+    const auto v = kvupdate.FIELDGET("SECURI");
+    const std::string* s = v ? std::get_if<std::string>(&*v) : nullptr;
+    if (!s || s->find_first_not_of(' ') == std::string::npos) return {};
+    return *s;
+}
+}  // namespace
+
+std::string SECURIPLAINWITHOUTPASSWORD(std::string plain) {
+    if (plain.size() < 14) plain.resize(14, ' ');
+    plain.replace(4, 10, std::string(10, '#'));
+    return plain;
+}
+
+std::string SECURIOLDPASSWORD(const std::string& plain) {
+    if (plain.size() < 5) return {};
+    std::string p = plain.substr(4, 10);
+    while (!p.empty() && p.back() == '#') p.pop_back();
+    const size_t b = p.find_first_not_of(' ');
+    const size_t e = p.find_last_not_of(' ');
+    return b == std::string::npos ? std::string() : p.substr(b, e - b + 1);
+}
+
+DBVALUE INITDB_SECURI::FIELD_PASSHASH(const DBROWSOURCE& kvupdate) const {
+    const std::string stored = stored_securi(kvupdate);
+    if (stored.empty()) return std::string();
+    std::string plain = DBPASSDECRYPT(stored);
+    std::string password = SECURIOLDPASSWORD(plain);
+    std::string hash = password.empty() ? std::string() : passhash_make(password);
+    passhash_wipe(password);
+    passhash_wipe(plain);
+    return hash;
+}
+
+DBVALUE INITDB_SECURI::FIELD_SECURI(const DBROWSOURCE& kvupdate) const {
+    const std::string stored = stored_securi(kvupdate);
+    if (stored.empty()) return std::string();
+    std::string plain = DBPASSDECRYPT(stored);
+    const std::string cleared = DBPASSENCRYPT(SECURIPLAINWITHOUTPASSWORD(plain));
+    passhash_wipe(plain);
+    return cleared;
 }
 
 INITDB_NOLKDIR::INITDB_NOLKDIR() {

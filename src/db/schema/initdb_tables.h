@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/schema/initdbtable.h"
+#include "util/passhash.h"
 
 #define KV_DECLARE_INITDB(CODE)   \
     class INITDB_##CODE : public INITDBTABLE { \
@@ -37,7 +38,6 @@ KV_DECLARE_INITDB(PERINV)
 KV_DECLARE_INITDB(POTP21)
 KV_DECLARE_INITDB(POTP23)
 KV_DECLARE_INITDB(SUBLED)
-KV_DECLARE_INITDB(SECURI)
 KV_DECLARE_INITDB(NOLKDIR)
 KV_DECLARE_INITDB(SELBATDIR)
 
@@ -53,6 +53,29 @@ public:
     // Appends one bracket row to the work area KVTABLE (open on G_PPHTER).
     bool NEWTABLERECORDSEX(uint16_t bulan, uint16_t ptkp, double batas1, double batas2, double tarif);
 };
+
+// The users. Passwords are kept only as salted hashes in PASSHASH; the password
+// positions of the scrambled security text SECURI hold "#". An older table gains
+// PASSHASH from the password its SECURI held (FIELD_PASSHASH), and every rebuild
+// clears the password positions of SECURI (FIELD_SECURI). The kept copy of the old
+// table is erased after the rebuild, so no readable password stays in the folder.
+class INITDB_SECURI : public INITDBTABLE {
+public:
+    INITDB_SECURI();
+    bool HASFILLMETHOD(const std::string& symbol) const override;
+    DBVALUE SENDFILLMETHOD(const std::string& symbol, const DBROWSOURCE& kvupdate) const override;
+    bool KEEPOLDFILE() const override { return false; }
+    // The hash of the password an old SECURI held ("" when it held none).
+    DBVALUE FIELD_PASSHASH(const DBROWSOURCE& kvupdate) const;
+    // The old SECURI with "#" in its password positions.
+    DBVALUE FIELD_SECURI(const DBROWSOURCE& kvupdate) const;
+};
+
+// The security text of a user row with the password positions (5 to 14) made "#".
+std::string SECURIPLAINWITHOUTPASSWORD(std::string plain);
+// The password a security text of an older data set held: characters 5 to 14 without
+// the "#" padding and without blanks at either end.
+std::string SECURIOLDPASSWORD(const std::string& plain);
 
 // The pay rows and the holiday-allowance rows share the fill method of the manual-tax
 // flag: TRUE when the stored PPH_21_MAN, unscrambled, reads 0 or more.

@@ -119,6 +119,10 @@ public:
     // ends the program.
     virtual DBVALUE SENDFILLMETHOD(const std::string& symbol, const DBROWSOURCE& kvupdate) const;
 
+    // FALSE: the copy of the old table a rebuild keeps ("OLD"/"OLF") is erased once
+    // the rebuilt table is in place (a table whose old values must not stay behind).
+    virtual bool KEEPOLDFILE() const { return true; }
+
     // First rows of a table just created in `folder` (the system's path form) by the
     // schema checker or the new-data run; `creator` is the object that created it.
     // Only definitions that seed their table answer TRUE to HASNEWTABLERECORDS.

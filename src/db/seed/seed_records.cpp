@@ -1,6 +1,7 @@
 #include "db/seed/seed_records.h"
 
 #include "db/upgrade/dbversion.h"
+#include "util/passhash.h"
 #include "util/kvreg.h"
 #include "util/strings.h"
 
@@ -140,17 +141,21 @@ bool NEWINITDB_MAUANG::NEWTABLERECORDSEX(uint32_t id, const std::string& code, c
     return true;
 }
 
-std::string NEWINITDB_SECURI::SECURIPLAIN(const std::string& password) {
-    return RETRANDOMSTRING(4) + padR(password, 10, '#') + std::string(65, '1');
+std::string NEWINITDB_SECURI::SECURIPLAIN() {
+    return SECURIPLAINWITHOUTPASSWORD(RETRANDOMSTRING(4) + std::string(10, '#') + std::string(65, '1'));
 }
 
 DBRECORD NEWINITDB_SECURI::SECURIRECORD() {
+    std::string password = NEWDATADEFAULTPASSWORD();
+    const std::string hash = passhash_make(password);
+    passhash_wipe(password);
     DBRECORD r = {{"ID", DBVALUE(1.0)},
                   {"USER", DBVALUE(std::string("Admin"))},
                   {"PEMILIK", DBVALUE(std::string("Administrator"))},
-                  {"SECURI", DBVALUE(DBPASSENCRYPT(SECURIPLAIN(NEWDATADEFAULTPASSWORD())))},
+                  {"SECURI", DBVALUE(DBPASSENCRYPT(SECURIPLAIN()))},
                   {"PERKIR", DBVALUE(DBPASSENCRYPT(std::string(998, ' ')))},
-                  {"PASSRESET", DBVALUE(true)}};
+                  {"PASSRESET", DBVALUE(true)},
+                  {"PASSHASH", DBVALUE(hash)}};
     DBSEEDSTAMP(r);
     return r;
 }

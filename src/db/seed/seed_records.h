@@ -66,12 +66,12 @@ public:
 
 class NEWINITDB_SECURI : public INITDB_SECURI {
 public:
-    // The first user: "Admin", "Administrator", the scrambled password and rights,
-    // every account allowed, PASSRESET TRUE.
+    // The first user: "Admin", "Administrator", the hash of the default password, the
+    // scrambled rights, every account allowed, PASSRESET TRUE.
     static DBRECORD SECURIRECORD();
-    // The unscrambled SECURI text: 4 random letters, the password padded with "#" to
-    // 10 characters, 65 rights characters "1".
-    static std::string SECURIPLAIN(const std::string& password);
+    // The unscrambled SECURI text: 4 random letters, 10 characters "#" where older
+    // data sets kept the password, 65 rights characters "1".
+    static std::string SECURIPLAIN();
     bool HASNEWTABLERECORDS() const override { return true; }
     void NEWTABLERECORDS(const std::string& folder, OBJECT* creator) override;
 };

@@ -266,8 +266,17 @@ bool INITDATABASE::SWAPRECOVER(const std::string& folder, const INITDBTABLE& d) 
         fail("the table is missing and only an incomplete copy (" + in + ") exists");
     }
     if (!kv::data_file_erase(folder, marker)) fail("cannot erase " + marker);
+    if (DBFILEEXISTS(folder, f)) eraseOldCopy(folder, d);
     INFO2("Recover File Table : " + f);
     return true;
+}
+
+void INITDATABASE::eraseOldCopy(const std::string& folder, const INITDBTABLE& d) {
+    if (d.KEEPOLDFILE()) return;
+    const std::string f = d.FILENAME();
+    for (const char* ext : {"OLD", "OLF"})
+        if (!kv::data_file_erase(folder, INITDBCHANGEEXT(f, ext)))
+            DBCHANGEERROR(d, "New Database Structure found, but system couldn't delete old database file !");
 }
 
 void INITDATABASE::SWAPRECOVERALL() {
@@ -494,7 +503,9 @@ bool INITDATABASE::DBCHANGE(const INITDBTABLE& d, const std::string& folder) {
             continue;
         }
         if (int src = old->fieldPos(name)) {
+            // A field the stored table has keeps its values: fill rules are for new fields.
             copies.push_back({src, dst});
+            continue;
         } else {
             auto re = std::find_if(renames.begin(), renames.end(),
                                    [&](const auto& e) { return rt::ascii_upper(rt::alltrim(e.target)) == name; });
@@ -568,6 +579,7 @@ bool INITDATABASE::DBCHANGE(const INITDBTABLE& d, const std::string& folder) {
     if (DBFILEEXISTS(folder, inMemo) && !kv::data_file_rename(folder, inMemo, INITDBCHANGEEXT(f, "FPT")))
         DBCHANGEERROR(d, prefix + "couldn't rename new database file name (MEMO FILE) !");
     if (dataSet) kv::data_file_erase(folder, marker);
+    eraseOldCopy(folder, d);
     return true;
 }
 

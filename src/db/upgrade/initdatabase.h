@@ -117,6 +117,8 @@ private:
     void ensureExclusive();
     void closeWork();
     [[noreturn]] void stillRunning();
+    // Erases the kept copy of the old table of a definition that keeps none.
+    void eraseOldCopy(const std::string& folder, const INITDBTABLE& definition);
 
     OBJECT* owner_;
     INITDBLOG* log_;

@@ -24,7 +24,7 @@ TEST(InitDbTables, FieldCountsFileNamesAndAliasesInRegistrationOrder) {
         {"BUDGET", 21}, {"DIVISI", 20},  {"GAJIAN", 64}, {"GAJTHR", 20}, {"JURREK", 22}, {"JURREX", 10},
         {"JURNAL", 20}, {"JURNEX", 15},  {"KARYAW", 59}, {"KARINF", 18}, {"KURSMA", 15}, {"MAUANG", 17},
         {"PCOCTR", 17}, {"PERKIR", 29},  {"PERSAL", 6},  {"PERINV", 21}, {"POTP04", 138}, {"POTP21", 56},
-        {"POTP23", 44}, {"SUBLED", 6},   {"SECURI", 19}};
+        {"POTP23", 44}, {"SUBLED", 6},   {"SECURI", 20}};
     const auto all = INITDB_ALLTABLES();
     ASSERT_EQ(all.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -35,7 +35,15 @@ TEST(InitDbTables, FieldCountsFileNamesAndAliasesInRegistrationOrder) {
         EXPECT_EQ(all[i]->FILENAME(), "G_" + code + ".DU2");
         EXPECT_EQ(all[i]->TABLEALIAS(), "G_" + code);
         EXPECT_TRUE(all[i]->CREATEIFNOTEXIST());
-        EXPECT_TRUE(all[i]->FIELDSFILLFORCE().empty());
+        // Only the users table rewrites a stored field on every rebuild: its security
+        // text loses any password it still holds.
+        if (code == "SECURI") {
+            ASSERT_EQ(all[i]->FIELDSFILLFORCE().size(), 1u);
+            EXPECT_EQ(all[i]->FIELDSFILLFORCE()[0].field, "SECURI");
+            EXPECT_EQ(all[i]->FIELDSFILLFORCE()[0].method, "FIELD_SECURI");
+        } else {
+            EXPECT_TRUE(all[i]->FIELDSFILLFORCE().empty());
+        }
         EXPECT_TRUE(all[i]->EXTRAOPENDB().empty());
     }
 }
@@ -198,10 +206,12 @@ TEST(InitDbTables, ScrambledZeroFillsAreMadeOncePerDefinition) {
     EXPECT_EQ(k.FIELDSCHANGENAME().size(), 2u);
 
     INITDB_SECURI s;
-    ASSERT_EQ(s.FIELDSFILLWITH().size(), 1u);
+    ASSERT_EQ(s.FIELDSFILLWITH().size(), 2u);
     const auto& perkir = std::get<std::string>(s.FIELDSFILLWITH()[0].value);
     EXPECT_EQ(perkir.size(), 999u);
     EXPECT_EQ(DBPASSDECRYPT(perkir), std::string(998, ' '));
+    EXPECT_EQ(s.FIELDSFILLWITH()[1].field, "PASSHASH");
+    EXPECT_EQ(s.FIELDSFILLWITH()[1].method, "FIELD_PASSHASH");
 }
 
 TEST(InitDbTables, ScrambledFillWithoutScramblerEndsTheProgram) {

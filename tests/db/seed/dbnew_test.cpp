@@ -8,6 +8,7 @@
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
 #include "util/kvreg.h"
+#include "util/passhash.h"
 #include "util/registry.h"
 
 using namespace seedtest;
@@ -91,7 +92,9 @@ TEST_F(NewDataSetTest, EmptyFolderGetsEveryTableWithSeedRecordsAndTags) {
     EXPECT_EQ(rtrim(str(securi[0], "USER")), "Admin");
     EXPECT_TRUE(lgc(securi[0], "PASSRESET"));
     const std::string plain = DBPASSDECRYPT(str(securi[0], "SECURI"));
-    EXPECT_EQ(plain.substr(4, 10), "864#######");
+    // The password only as its salted hash; its old place in SECURI holds "#".
+    EXPECT_EQ(plain.substr(4, 10), "##########");
+    EXPECT_TRUE(passhash_verify("864", str(securi[0], "PASSHASH")));
     EXPECT_EQ(plain.substr(14), std::string(65, '1'));
     EXPECT_EQ(DBPASSDECRYPT(str(securi[0], "PERKIR")), std::string(998, ' '));
 
@@ -153,6 +156,7 @@ TEST_F(NewDataSetTest, OnlyBaseCurrencyAndNoCurrencyAtAll) {
 }
 
 TEST(SeedRecords, FirstUserPasswordIsASettingAndEachDataSetScramblesDifferently) {
+    PasshashCheap cheap;
     ScramblerDouble s;
     s.install();
     EXPECT_EQ(NEWDATADEFAULTPASSWORD(), "864");
@@ -163,9 +167,10 @@ TEST(SeedRecords, FirstUserPasswordIsASettingAndEachDataSetScramblesDifferently)
     EXPECT_EQ(sa.size(), 80u);
     EXPECT_EQ(std::get<std::string>(*DBRECORDGET(a, "PERKIR")).size(), 999u);
     EXPECT_NE(sa, sb);  // four random letters in front
-    const std::string plain = NEWINITDB_SECURI::SECURIPLAIN("rahasia12345");
+    EXPECT_NE(std::get<std::string>(*DBRECORDGET(a, "PASSHASH")), std::get<std::string>(*DBRECORDGET(b, "PASSHASH")));
+    const std::string plain = NEWINITDB_SECURI::SECURIPLAIN();
     EXPECT_EQ(plain.size(), 79u);
-    EXPECT_EQ(plain.substr(4, 10), "rahasia123");
+    EXPECT_EQ(plain.substr(4, 10), "##########");
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(plain[i] >= 'A' && plain[i] <= 'Z');
 }
 
@@ -174,7 +179,7 @@ TEST(SeedRecords, ControlRecordDrawsANewDataIdEachTime) {
     std::set<double> ids;
     for (int i = 0; i < 5; ++i) ids.insert(std::get<double>(*DBRECORDGET(k.KONTRORECORD(), "DATAID")));
     EXPECT_GT(ids.size(), 1u);
-    EXPECT_EQ(std::get<double>(*DBRECORDGET(k.KONTRORECORD(), "VERSI")), 342);
+    EXPECT_EQ(std::get<double>(*DBRECORDGET(k.KONTRORECORD(), "VERSI")), DBDATAVERSION);
 }
 
 TEST_F(NewDataSetTest, DemoDataSetIsCompleteAndCurrent) {
@@ -191,13 +196,15 @@ TEST(SeedRecords, FirstUserPasswordComesFromTheSetting) {
     const std::string savedName = APPLICATIONNAMEGET();
     APPLICATIONNAMESET("NOLK");
     registry_objects_create();
+    PasshashCheap cheap;
     ScramblerDouble s;
     s.install();
     EXPECT_EQ(NEWDATADEFAULTPASSWORD(), "864");
     KVREGWRITESTRING("Setting", "NewDataPassword", "4711");
     EXPECT_EQ(NEWDATADEFAULTPASSWORD(), "4711");
     const auto r = NEWINITDB_SECURI::SECURIRECORD();
-    EXPECT_EQ(DBPASSDECRYPT(std::get<std::string>(*DBRECORDGET(r, "SECURI"))).substr(4, 10), "4711######");
+    EXPECT_EQ(DBPASSDECRYPT(std::get<std::string>(*DBRECORDGET(r, "SECURI"))).substr(4, 10), "##########");
+    EXPECT_TRUE(passhash_verify("4711", std::get<std::string>(*DBRECORDGET(r, "PASSHASH"))));
     EXPECT_TRUE(std::get<bool>(*DBRECORDGET(r, "PASSRESET")));
     registry_objects_destroy();
     winreg::set_store_file("");

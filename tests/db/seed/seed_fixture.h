@@ -23,9 +23,16 @@
 #include "util/folders.h"
 #include "util/globals.h"
 #include "util/msgbox_recorder.h"
+#include "util/passhash.h"
 #include "util/paths.h"
 
 namespace seedtest {
+
+// Password hashes at the lowest cost while it lives.
+struct PasshashCheap {
+    PasshashCheap() { passhash_set_cost_for_tests(1, 8192); }
+    ~PasshashCheap() { passhash_reset_cost(); }
+};
 
 namespace fs = std::filesystem;
 
@@ -121,6 +128,7 @@ protected:
 
     QTemporaryDir dir;
     std::string folder, win;
+    PasshashCheap cheap;
     ScramblerDouble scrambler;
     kv::MsgBoxRecorder rec;
     kv::MsgBoxRecorder::Scope use{rec};

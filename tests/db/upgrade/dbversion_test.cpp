@@ -37,7 +37,7 @@ TEST_F(DataVersionTest, CurrentFolderIsLeftAloneWithoutDialogOrLockFile) {
 }
 
 TEST_F(DataVersionTest, NewerDataIsRefusedWithBothVersionsAndNothingTouched) {
-    currentDataSet(343);
+    currentDataSet(344);
     const auto before = snapshot(folder);
     const auto lang = LANGUAGEGET();
     LANGUAGESET(2);
@@ -46,11 +46,11 @@ TEST_F(DataVersionTest, NewerDataIsRefusedWithBothVersionsAndNothingTouched) {
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text,
               "Application version was lower than your data version,\r\nplease update the application !\r\n"
-              "Data Version: 343 - Application Version: 342");
+              "Data Version: 344 - Application Version: 343");
     EXPECT_EQ(snapshot(folder), before);
     EXPECT_EQ(DBVERSIONMESSAGE(400),
               "Versi aplikasi anda lebih rendah daripada versi data anda,\r\nmohon update aplikasi !\r\n"
-              "Versi Data: 400 - Versi Aplikasi: 342");
+              "Versi Data: 400 - Versi Aplikasi: 343");
 }
 
 TEST_F(DataVersionTest, VersionZeroRunsTheFullCheckAndIsStamped) {

@@ -68,9 +68,9 @@ public:
     static COLOR color_of_number(int n);
 };
 
-// The field specification a control may be bound to: the field's name, type letter
+// The table field a control may be bound to: the field's name, type letter
 // ("C", "N", "D", "L", "M"), length and decimals. Data binding itself does not exist
-// here: an edit keeps the spec for its readers.
+// here: an edit keeps the field description for its readers.
 struct FIELDSPEC {
     std::string name;
     char type = 'C';
@@ -108,7 +108,7 @@ public:
     void OVERWRITE(int mode) { overwrite_ = mode; }
     bool MODIFIED() const;
     void MODIFIED(bool on);
-    // The field spec the edit is bound to (none until one is assigned).
+    // The field the edit is bound to (none until one is assigned).
     const std::optional<::FIELDSPEC>& FIELDSPEC() const { return fieldspec_; }
     virtual void FIELDSPEC(const ::FIELDSPEC& spec) { fieldspec_ = spec; }
 

@@ -24,8 +24,6 @@
 
 namespace {
 
-bool english() { return LANGUAGEGET() == 2; }
-
 std::function<void()>& konfigurasi_hook() {
     static std::function<void()> h;
     return h;
@@ -107,8 +105,8 @@ bool CHECKSYSTEMSTATUS(OBJECT* owner, bool exclusiveHeld) {
     if (!VOFILE(zip)) {
         // The zip is written before the marker and removed only after it, so a
         // marker alone was left by something else: there is nothing to restore.
-        BOXWARNING(owner, english() ? "Recovery" : "Perbaikan",
-                   english() ? "System found the failure mark of an exclusive operation without its backup data ("
+        BOXWARNING(owner, kv::english() ? "Recovery" : "Perbaikan",
+                   kv::english() ? "System found the failure mark of an exclusive operation without its backup data ("
                                    + zip + ").\r\nThe mark is removed; the data stays as it is."
                              : "Sistem menemukan tanda gagal operasi exclusive tanpa data backup-nya (" + zip +
                                    ").\r\nTanda tersebut dihapus; data tetap seperti adanya.");
@@ -116,8 +114,8 @@ bool CHECKSYSTEMSTATUS(OBJECT* owner, bool exclusiveHeld) {
         sync_folder_of(marker);
         return true;
     }
-    BOXWARNING(owner, english() ? "Recovery" : "Perbaikan",
-               english() ? "System found out previous exclusive operation was failed, System will try to restore "
+    BOXWARNING(owner, kv::english() ? "Recovery" : "Perbaikan",
+               kv::english() ? "System found out previous exclusive operation was failed, System will try to restore "
                            "backup data ..."
                          : "Sistem menemukan bahwa operasi exclusive sebelumnya gagal, Sistem akan mencoba restore "
                            "data backup ...");
@@ -134,8 +132,8 @@ bool CHECKSYSTEMSTATUS(OBJECT* owner, bool exclusiveHeld) {
     erase_or_end(owner, marker);
     sync_folder_of(marker);
     erase_or_end(owner, zip);
-    BOXINFO(owner, english() ? "Successfully" : "Berhasil",
-            english() ? "Backup Data was restored successfully ..." : "Data Backup berhasil di-restore ...");
+    BOXINFO(owner, kv::english() ? "Successfully" : "Berhasil",
+            kv::english() ? "Backup Data was restored successfully ..." : "Data Backup berhasil di-restore ...");
     // The indexes are rebuilt while no other workstation can open the tables.
     dbkontro_install(nullptr);
     install_numbering_scope_from_control_record();

@@ -28,8 +28,6 @@
 
 namespace {
 
-bool english() { return LANGUAGEGET() == 2; }
-
 bool g_askForBackup = false;
 
 // Erases the oldest digit-named daily zips of the list, leaving `keep` of them.
@@ -101,7 +99,7 @@ void QUERYCLOSEEXDATASET(const OBJECT* owner) {
     }
     ShareLock hold;
     if (!hold.acquire(native_path(turn), ShareLock::Mode::Exclusive)) return;
-    if (BOXASK(owner, "Backup", english() ? "Backup your data ?" : "Backup dulu data anda?")) AUTOBACKUP(owner);
+    if (BOXASK(owner, "Backup", kv::english() ? "Backup your data ?" : "Backup dulu data anda?")) AUTOBACKUP(owner);
     hold.release();
 }
 
@@ -116,7 +114,7 @@ void AUTOBACKUP(const OBJECT* owner) {
     if (!DIRMAKE_NOEXIST(owner, back, true)) return;
     const std::vector<std::string> zips = VODIRLIST(back + "\\2*.zip", 1);
     if (zips.size() > 49) {
-        const bool yes = english()
+        const bool yes = kv::english()
             ? BOXASK(owner, "Delete Backup ?",
                      "Your files backup was more 50 files.\r\nIn case to keep in more your harddisk space, delete old "
                      "backup files ?")
@@ -137,7 +135,7 @@ void AUTOBACKUP(const OBJECT* owner) {
 
 bool ISOPENEDWINDOWS(const OBJECT* owner, const std::vector<WINDOW*>& keptInOrder) {
     const std::string head =
-        english() ? "There is still window in active/opened !" : "Masih ada window yang masih aktif/buka !";
+        kv::english() ? "There is still window in active/opened !" : "Masih ada window yang masih aktif/buka !";
     for (WINDOW* w : keptInOrder) {
         if (!w || w->ENDWINDOW()) continue;
         BOXERROR(owner, head + "\r\nWindow: " + w->CAPTION());

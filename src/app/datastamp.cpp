@@ -15,8 +15,6 @@
 
 namespace {
 
-bool english() { return LANGUAGEGET() == 2; }
-
 std::string tables_folder_of(const std::string& folder) {
     std::string f = VORETFULLPATH(folder);
     std::string up = rt::ascii_upper(f);
@@ -27,7 +25,7 @@ std::string tables_folder_of(const std::string& folder) {
 }
 
 void open_error(const OBJECT* owner, const std::string& file) {
-    BOXERROR(owner, (english() ? "Error opening file: " : "Gagal membuka file: ") + file + " !");
+    BOXERROR(owner, (kv::english() ? "Error opening file: " : "Gagal membuka file: ") + file + " !");
 }
 
 }  // namespace
@@ -52,7 +50,7 @@ std::array<int, 4> VALIDASIDATAGET(const OBJECT* owner, const std::string& file)
 }
 
 std::string VALIDASIDATAMISMATCHTEXT() {
-    return english()
+    return kv::english()
         ? "This Database is not consequence (Table-Relationship Failed!)\r\nMaybe you have done:\r\n- Copy file "
           "table separately (must be whole files table)\r\n- Edit file table by other application.\r\nOr maybe your "
           "database was ruined by OS Problem / Virus !"
@@ -183,7 +181,7 @@ int VALIDASIDATA(const OBJECT* owner, const std::string& folder, bool force) {
     stamps.push_back(c);
     int result = -1;
     if (!write_journal(db, stamps)) {
-        BOXERROR(owner, (english() ? "Error opening file: " : "Gagal membuka file: ") + db + DATASTAMPJOURNAL + " !");
+        BOXERROR(owner, (kv::english() ? "Error opening file: " : "Gagal membuka file: ") + db + DATASTAMPJOURNAL + " !");
     } else {
         result = write_stamps(owner, db, stamps);
         // Nothing was written when a table did not open; a failure while writing

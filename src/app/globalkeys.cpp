@@ -20,14 +20,13 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 
 bool g_login_open = false;
 QPointer<QWidget> g_login_widget;
 WINDOW* g_login_window = nullptr;
-
-bool english() { return LANGUAGEGET() == 2; }
 
 // The windows the login lets through: itself and the new-password confirmation.
 bool login_window_class(const WINDOW* w) {
@@ -85,7 +84,7 @@ void LOGINWINDOWSET(WINDOW* window) {
 }
 
 std::string execdisable_hint() {
-    return english() ? "Press key \"CTRL + ALT + HOME\" to enter User-Password..."
+    return kv::english() ? "Press key \"CTRL + ALT + HOME\" to enter User-Password..."
                      : "Tekan tombol \"CTRL + ALT + HOME\" untuk mengisi User-Password...";
 }
 
@@ -131,9 +130,7 @@ bool EXECSCREENSHOT(WINDOW* window, const QKeyEvent& key) {
 
 std::string savejpg_name(const std::string& chosen) {
     if (chosen.size() >= 4) {
-        std::string last = chosen.substr(chosen.size() - 4);
-        for (char& c : last) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (last == ".JPG") return chosen;
+        if (rt::ascii_iequal(chosen.substr(chosen.size() - 4), ".JPG")) return chosen;
     }
     const size_t slash = chosen.find_last_of("/\\");
     const size_t start = slash == std::string::npos ? 0 : slash + 1;
@@ -156,7 +153,7 @@ bool SAVESCREENTOJPG(OBJECT* owner, const QPixmap& picture) {
     kv::FilePickRequest req;
     req.kind = kv::FilePickKind::Save;
     req.owner = owner;
-    req.caption = english() ? "Fillup file name" : "Isikan nama file";
+    req.caption = kv::english() ? "Fillup file name" : "Isikan nama file";
     req.folder = folder;
     req.file = savejpg_proposal();
     req.filters = {{"JPEG", "*.JPG"}};
@@ -166,7 +163,7 @@ bool SAVESCREENTOJPG(OBJECT* owner, const QPixmap& picture) {
     if (QFileInfo::exists(QString::fromStdString(path))) VOFERASE(owner, path);
     shot.toImage().save(QString::fromStdString(path), "JPG");
     const std::string shown = kvgui::bs(QString::fromStdString(path));
-    if (english()) BOXINFO(owner, "Successfully", "File: " + shown + " created !");
+    if (kv::english()) BOXINFO(owner, "Successfully", "File: " + shown + " created !");
     else BOXINFO(owner, "Berhasil", "File: " + shown + " berhasil dibuat !");
     return true;
 }

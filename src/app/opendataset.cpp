@@ -27,8 +27,6 @@
 
 namespace {
 
-bool english() { return LANGUAGEGET() == 2; }
-
 SELECTDATADIALOG& dialog_hook() {
     static SELECTDATADIALOG d;
     return d;
@@ -77,8 +75,8 @@ std::string SELECTDATASPACEWARNING(uint64_t freeBytes, std::string& caption) {
     if (freeBytes >= 500000000ULL) return {};
     const uint64_t mb = (freeBytes + 1048575ULL) / 1048576ULL;
     const std::string folder = DIR_CURRENT_GET();
-    caption = english() ? "Space not enough" : "Space tidak cukup";
-    return english() ? folder + "\r\nYour harddisk space was not enough (" + std::to_string(mb) +
+    caption = kv::english() ? "Space not enough" : "Space tidak cukup";
+    return kv::english() ? folder + "\r\nYour harddisk space was not enough (" + std::to_string(mb) +
                            "MB)\r\nMinimum requirement 500MB\r\nJust remind you might have strange problem occured !"
                      : folder + "\r\nSisa space harddisk anda tidak mencukupi (" + std::to_string(mb) +
                            "MB)\r\nMinimum harus tersedia 500MB\r\nHal ini bisa menimbulkan masalah-masalah yang lain !";
@@ -144,7 +142,7 @@ bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclus
     DIR_CURRENT_SET(VORETFULLPATH(dataFolder));
     if (!(exclusive ? NEEDEXCLUSIVE(shell) : NEEDSHARED(shell))) return false;
     if (Date::today() < Date::fromYmd(2000, 1, 1))
-        BOXERROR(shell, english() ? "Your computer date/time was not up-to-date !\r\nPlease verify your Computer "
+        BOXERROR(shell, kv::english() ? "Your computer date/time was not up-to-date !\r\nPlease verify your Computer "
                                     "Date/Time via Control Panel !"
                                   : "Tanggal Komputer anda tidak up-to-date !\r\nMohon verifikasi Tanggal/Jam "
                                     "Komputer anda via Control Panel !");

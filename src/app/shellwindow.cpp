@@ -42,8 +42,6 @@ namespace {
 
 STARTSHELLWINDOW* g_shell = nullptr;
 
-bool english() { return LANGUAGEGET() == 2; }
-
 // The work area behind the child windows; the shell paints its background.
 class ShellClientArea : public QMdiArea {
 public:
@@ -194,7 +192,7 @@ bool MAINSHELLWINDOW::QUERYCLOSE(Event& event) {
     WINDOW::QUERYCLOSE(event);
     const std::string app = APPLICATIONNAMEGET();
     const std::string text =
-        english() ? "Are you sure want to exit " + app + "?" : "Anda yakin untuk keluar dari " + app + " ?";
+        kv::english() ? "Are you sure want to exit " + app + "?" : "Anda yakin untuk keluar dari " + app + " ?";
     if (LQUERYEXIT && !BOXASK(this, app, text)) return false;
     // A child window that keeps its unsaved data open keeps the program running.
     if (!CLOSEALLCHILDREN()) return false;
@@ -283,7 +281,7 @@ void MAINSHELLWINDOW::REDRAWBACKGROUND() {
 }
 
 std::string MAINSHELLWINDOW::TITLETEXT() {
-    return english() ? "NOLK  -  General Ledger, Payroll and Tax" : "NOLK  -  Buku Besar, Gaji dan Pajak";
+    return kv::english() ? "NOLK  -  General Ledger, Payroll and Tax" : "NOLK  -  Buku Besar, Gaji dan Pajak";
 }
 
 void MAINSHELLWINDOW::BACKGROUNDDRAW(QPainter& p, const QRect& r) {
@@ -308,7 +306,7 @@ void MAINSHELLWINDOW::BACKGROUNDDRAW(QPainter& p, const QRect& r) {
     if (!folder.empty() && QFileInfo(QString::fromStdString(native_path(folder + "DU2DB"))).isDir()) {
         p.setFont(font_of("Tahoma", 12, false));
         p.setPen(Qt::white);
-        std::string line = (english() ? "Data Location :  " : "Lokasi Data :  ") + folder + "DU2DB";
+        std::string line = (kv::english() ? "Data Location :  " : "Lokasi Data :  ") + folder + "DU2DB";
         p.drawText(QPoint(L + 10, Y0 + 75), qs(line));
     }
     // The user box.
@@ -317,7 +315,7 @@ void MAINSHELLWINDOW::BACKGROUNDDRAW(QPainter& p, const QRect& r) {
     p.setPen(Qt::black);
     const int ascent = QFontMetrics(uf).ascent();
     auto line = [&](int dy, const char* en, const char* in, const std::string& value) {
-        p.drawText(QPoint(X0 + 10, Y0 + dy + ascent), QString::fromLatin1(english() ? en : in));
+        p.drawText(QPoint(X0 + 10, Y0 + dy + ascent), QString::fromLatin1(kv::english() ? en : in));
         p.drawText(QPoint(X0 + 90, Y0 + dy + ascent), QStringLiteral(":"));
         p.drawText(QPoint(X0 + 110, Y0 + dy + ascent), qs(value));
     };
@@ -351,7 +349,7 @@ void STARTSHELLWINDOW::RUNCOMMAND(const std::string& name, const std::string& ca
         (*handler)(*this);
         return;
     }
-    BOXINFO(this, english() ? "Not available yet" : "Belum tersedia", shell_command_missing_text(caption, name));
+    BOXINFO(this, kv::english() ? "Not available yet" : "Belum tersedia", shell_command_missing_text(caption, name));
 }
 
 void STARTSHELLWINDOW::SETICON() { ICONSM("APP_ICON"); }
@@ -406,14 +404,14 @@ void STARTSHELLWINDOW::CLOSE(Event& event) {
 
 void STARTSHELLWINDOW::JURNAL_LAPORAN() {
     if (!MENURIGHT(USERRIGHTSGET(), 23)) {
-        BOXERROR(this, english() ? "You are not authorized to access this item !"
+        BOXERROR(this, kv::english() ? "You are not authorized to access this item !"
                                  : "Anda tidak punya hak untuk akses item ini !");
         return;
     }
     const int id = STARTMENULAPORANTRACK(qwidget());
     for (const MENUENTRY& e : STARTMENULAPORANLAYOUT()) {
         if (!e.separator() && e.id == id) {
-            RUNCOMMAND(e.name, english() ? e.english : e.indonesian);
+            RUNCOMMAND(e.name, kv::english() ? e.english : e.indonesian);
             return;
         }
     }

@@ -41,8 +41,7 @@ const char* const kMonthsIn[12] = {"Januari", "Februari", "Maret",     "April", 
 const char* const kMonthsUp[12] = {"JANUARI", "FEBRUARI", "MARET",     "APRIL",   "MEI",      "JUNI",
                                    "JULI",    "AGUSTUS",  "SEPTEMBER", "OKTOBER", "NOPEMBER", "DESEMBER"};
 
-bool english() { return LANGUAGEGET() == 2; }
-std::string caption_of(const MENUENTRY& e) { return english() ? e.english : e.indonesian; }
+std::string caption_of(const MENUENTRY& e) { return kv::english() ? e.english : e.indonesian; }
 
 std::vector<MENUENTRY> period_entries() {
     // The texts without the year; INITBULANTAHUN registers them with it.
@@ -298,7 +297,7 @@ void STARTMENU::INITKONFIGURASI() {
     const DBKONTRO* k = dbkontro_current();
     const bool shown = !k || k->LPERSBULANAN;
     REGISTERITEM(30305, "JURNAL_SALDOPERSEDIAAN",
-                 shown ? (english() ? "Inventories Value" : "Saldo Persediaan") : "---");
+                 shown ? (kv::english() ? "Inventories Value" : "Saldo Persediaan") : "---");
     for (auto& [id, b] : buttons_) b->setToolTip(kvgui::qs(without_ampersand(CAPTION(id))));
     for (auto& [id, b] : buttons_) b->setText(kvgui::qs(without_ampersand(CAPTION(id))));
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-bool english() { return LANGUAGEGET() == 2; }
-
 WINDOW* window_of(const OBJECT* owner) { return dynamic_cast<WINDOW*>(const_cast<OBJECT*>(owner)); }
 
 // Lets the box paint its new texts while the caller's loop runs.
@@ -47,9 +45,9 @@ void WINDBINFO::INIT() {
     SIZE(all.size());
     ODCLISTAREA = new LISTVIEW(this, 100, dlu(5, 5, 350, 150));
     ODCLISTAREA->NAMESYM("ODCLISTAREA");
-    OCCTUTUP = new PUSHBUTTON(this, 101, dlu(295, 159, 60, 15), english() ? "&Close" : "&Tutup");
+    OCCTUTUP = new PUSHBUTTON(this, 101, dlu(295, 159, 60, 15), kv::english() ? "&Close" : "&Tutup");
     OCCTUTUP->NAMESYM("BUTTONTUTUP");
-    CAPTION(english() ? "Open Tables" : "Tabel Yang Terbuka");
+    CAPTION(kv::english() ? "Open Tables" : "Tabel Yang Terbuka");
     NAMESYM("WINDBINFO");
 }
 
@@ -57,7 +55,7 @@ void WINDBINFO::POSTINIT() {
     ODCLISTAREA->FULLROWSELECT(true);
     ODCLISTAREA->ADDCOLUMN(LISTVIEWCOLUMN{"AREA", "Area", 6, 3});
     ODCLISTAREA->ADDCOLUMN(LISTVIEWCOLUMN{"ALIAS", "Alias", 12, 1});
-    ODCLISTAREA->ADDCOLUMN(LISTVIEWCOLUMN{"PATH", english() ? "File" : "File", 60, 1});
+    ODCLISTAREA->ADDCOLUMN(LISTVIEWCOLUMN{"PATH", kv::english() ? "File" : "File", 60, 1});
     _DIALOGWINDOW::POSTINIT();
     REFRESH();
 }
@@ -76,7 +74,7 @@ void WINDBINFO::REFRESH() {
 // ---------------------------------------------------------------- WINTUNGGU, WINSEARCHING
 
 std::string WINTUNGGU::TEXT() {
-    return english() ? "PLEASE WAIT, IN PROCESS..." : "MOHON TUNGGU SEBENTAR, LAGI PROSES...";
+    return kv::english() ? "PLEASE WAIT, IN PROCESS..." : "MOHON TUNGGU SEBENTAR, LAGI PROSES...";
 }
 
 void WINTUNGGU::INIT() {
@@ -113,7 +111,7 @@ void WINPROCESS::INIT() {
     ODCPROGRESSBAR = new PROGRESSBAR(this, 102, dlu(7, 33, 236, 12));
     ODCPROGRESSBAR->NAMESYM("ODCPROGRESSBAR");
     ODCPROGRESSBAR->RANGE(0, 100);
-    OCCBATAL = new PUSHBUTTON(this, 103, dlu(93, 52, 64, 16), english() ? "&Cancel" : "&Batal");
+    OCCBATAL = new PUSHBUTTON(this, 103, dlu(93, 52, 64, 16), kv::english() ? "&Cancel" : "&Batal");
     OCCBATAL->NAMESYM("BUTTONBATAL");
     OCCBATAL->HIDE();
     ADDMETHOD("BUTTONBATAL", [this] { BUTTONBATAL(); });
@@ -296,10 +294,10 @@ void WININDEXES::INIT() {
     ODCELAPSED->NAMESYM("ODCELAPSEDTIME");
     ODCINFO = new FIXEDTEXT(this, 105, dlu(7, 76, 266, 11));
     ODCINFO->NAMESYM("ODCELAPSEDINFO");
-    OCCSTART = new PUSHBUTTON(this, 106, dlu(108, 96, 64, 16), english() ? "&Start" : "&Mulai");
+    OCCSTART = new PUSHBUTTON(this, 106, dlu(108, 96, 64, 16), kv::english() ? "&Start" : "&Mulai");
     OCCSTART->NAMESYM("BUTTONSTART");
     ADDMETHOD("BUTTONSTART", [this] { BUTTONSTART(); });
-    CAPTION(english() ? "Create Indexes" : "Buat File Indexes");
+    CAPTION(kv::english() ? "Create Indexes" : "Buat File Indexes");
     NAMESYM("WININDEXES");
     LALLOWEDESCEXIT = false;
 

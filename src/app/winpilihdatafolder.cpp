@@ -20,8 +20,6 @@
 
 namespace {
 
-bool english() { return LANGUAGEGET() == 2; }
-
 std::function<void(WINDOW*)> g_wizard, g_restore, g_drivelist, g_mapdrives;
 
 const char* kLanguageKey = "WinPilihDataFolder\\BAHASA";
@@ -37,7 +35,7 @@ std::string trimmed(const std::string& s) {
 bool DATAFOLDEROPENCHECK(OBJECT* owner, const std::string& folder) {
     if (folder.empty()) return false;
     if (folder[0] == '\\' || (folder.size() > 1 && folder[0] == '/' && folder[1] == '/')) {
-        BOXERROR(owner, english() ? "Access data sharing directly via Network Resource is not allowed.\r\nYou must "
+        BOXERROR(owner, kv::english() ? "Access data sharing directly via Network Resource is not allowed.\r\nYou must "
                                     "done Mapping Drive. ( " + folder + " )"
                                   : "Mengakses data sharing secara langsung via Network Resource tidak dibolehkan."
                                     "\r\nAnda mesti melakukan Mapping Drive terlebih dahulu. ( " + folder + " )");
@@ -46,7 +44,7 @@ bool DATAFOLDEROPENCHECK(OBJECT* owner, const std::string& folder) {
     const std::string year = DATAFOLDERGETTAHUN(folder);
     const std::string company = DATAFOLDERFILTER(folder);
     if (!DATAFOLDERISEXIST(company)) {
-        BOXERROR(owner, english() ? "System could not find any Data Folder ! ( " + company + " )"
+        BOXERROR(owner, kv::english() ? "System could not find any Data Folder ! ( " + company + " )"
                                   : "Sistem tidak menemukan Data Folder ! ( " + company + " )");
         return false;
     }
@@ -172,7 +170,7 @@ void WINPILIHDATAFOLDER::INIT() {
 }
 
 void WINPILIHDATAFOLDER::relabel() {
-    const bool en = english();
+    const bool en = kv::english();
     ODCBAHASATEXT->CAPTION(en ? "Language :" : "Bahasa :");
     ODCBUTTONBUKADATAFIXEDTEXT->CAPTION(en ? "DATA LOCATE :" : "LOKASI DATA :");
     OCCBUTTONHELP->CAPTION(en ? "Help (F1)" : "Bantuan (F1)");
@@ -227,7 +225,7 @@ void WINPILIHDATAFOLDER::EVENT_COMBOBOX(int controlId) {
 
 void WINPILIHDATAFOLDER::BUTTONBUKADATA() {
     const std::string folder =
-        VODIRECTORYPICKER(this, english() ? "Please choose Data Folder Location:" : "Silahkan pilih lokasi Data Folder:",
+        VODIRECTORYPICKER(this, kv::english() ? "Please choose Data Folder Location:" : "Silahkan pilih lokasi Data Folder:",
                           DIR_CURRENT_GET());
     BUTTONBUKADATAEX(folder);
 }
@@ -242,11 +240,11 @@ void WINPILIHDATAFOLDER::BUTTONBUKADATAEX(const std::string& folder, bool doNotR
 
 void WINPILIHDATAFOLDER::BUTTONBUKADATAFIXEDSET() {
     const std::string picked =
-        VODIRECTORYPICKER(this, english() ? "Please choose Data Folder Location:" : "Silahkan pilih lokasi Data Folder:",
+        VODIRECTORYPICKER(this, kv::english() ? "Please choose Data Folder Location:" : "Silahkan pilih lokasi Data Folder:",
                           DIR_CURRENT_GET());
     if (picked.empty()) return;
     if (picked[0] == '\\') {
-        BOXERROR(this, english() ? "Access data sharing directly via Network Resource is not allowed.\r\nYou must "
+        BOXERROR(this, kv::english() ? "Access data sharing directly via Network Resource is not allowed.\r\nYou must "
                                    "done Mapping Drive. ( " + picked + " )"
                                  : "Mengakses data sharing secara langsung via Network Resource tidak dibolehkan."
                                    "\r\nAnda mesti melakukan Mapping Drive terlebih dahulu. ( " + picked + " )");
@@ -254,7 +252,7 @@ void WINPILIHDATAFOLDER::BUTTONBUKADATAFIXEDSET() {
     }
     const std::string path = VORETFULLPATH(picked);
     if (!DATAFOLDERISEXIST(DATAFOLDERFILTER(path))) {
-        BOXERROR(this, english() ? "System could not find any Data Folder ! ( " + path + " )"
+        BOXERROR(this, kv::english() ? "System could not find any Data Folder ! ( " + path + " )"
                                  : "Sistem tidak menemukan Data Folder ! ( " + path + " )");
         return;
     }

@@ -109,7 +109,7 @@ __attribute__((noinline)) std::vector<CallStackLevel> raw_levels(size_t limit) {
     return c.all;
 }
 
-constexpr const char* kCrLf = "\r\n";
+constexpr const char* kLineEnd = "\r\n";
 
 }  // namespace
 
@@ -124,24 +124,24 @@ __attribute__((noinline)) std::vector<CallStackLevel> call_stack_levels(unsigned
 std::string callstack_text(const std::vector<CallStackLevel>& levels) {
     const std::string rule(35, '_');
     std::string t;
-    t += kCrLf;
-    t += kCrLf;
-    t += rule + kCrLf + kCrLf;
+    t += kLineEnd;
+    t += kLineEnd;
+    t += rule + kLineEnd + kLineEnd;
     t += " PROGRAMMER INFORMATION :";
-    t += kCrLf;
-    t += rule + kCrLf;
+    t += kLineEnd;
+    t += rule + kLineEnd;
     for (const auto& l : levels) {
         if (l.line == 0) break;
         char num[16];
         std::snprintf(num, sizeof num, "%05u", l.line);
-        t += kCrLf;
+        t += kLineEnd;
         t += "Line: ";
         t += num;
         t += "   ";
         t += l.procedure;
     }
-    t += kCrLf;
-    t += kCrLf;
+    t += kLineEnd;
+    t += kLineEnd;
     t += RET_BUILD();
     return t;
 }

@@ -40,7 +40,7 @@ std::string pad_right(std::string s, size_t width) {
     return s;
 }
 
-std::string two(int v) {
+std::string two_digits(int v) {
     char b[8];
     std::snprintf(b, sizeof b, "%02d", v);
     return b;
@@ -173,7 +173,7 @@ ErrorLogContext current_error_log_context() {
     std::time_t now = std::time(nullptr);
     struct tm lt{};
     ::localtime_r(&now, &lt);
-    c.dateTime = rt::dtoc(Date::today()) + " " + two(lt.tm_hour) + ":" + two(lt.tm_min) + ":" + two(lt.tm_sec);
+    c.dateTime = rt::dtoc(Date::today()) + " " + two_digits(lt.tm_hour) + ":" + two_digits(lt.tm_min) + ":" + two_digits(lt.tm_sec);
     try {
         if (WorkArea* a = WorkAreas::global().current()) {
             c.alias = a->alias();

@@ -34,8 +34,6 @@ uint32_t g_retry_interval_ms = 500;
 std::function<std::optional<uint64_t>(const std::string&)> g_free_probe;
 RetryProgressFactory g_progress_factory;
 
-bool english() { return LANGUAGEGET() == 2; }
-
 std::string upper_trim(const std::string& fileName) { return rt::ascii_upper(rt::rtrim(fileName)); }
 
 // Shows the message, or hands it to the caller that collects it.
@@ -45,7 +43,7 @@ void report(const OBJECT* owner, const std::string& msg, std::string* collect) {
 }
 
 std::string erase_message(const std::string& file) {
-    if (english())
+    if (kv::english())
         return "[VOFErase] Cannot delete file : " + file + " !\r\nStill using by system/accessed by somebody else!" +
                CALLSTACKEX(1);
     return "[VOFErase] Tidak bisa hapus file : " + file + " !\r\nMasih digunakan oleh sistem/diakses oleh orang lain!" +
@@ -321,7 +319,7 @@ bool VOFCOPY(const OBJECT* owner, const std::string& source, const std::string& 
     }
     const bool targetExists = VOFILE(target);
     if (targetExists && ask) {
-        const bool yes = english()
+        const bool yes = kv::english()
             ? BOXASK(owner, "Overwrite ?",
                      "Same file name found in the destination folder !\r\n" + target + "\r\nOverwrite it ?", 2)
             : BOXASK(owner, "Timpa ?",

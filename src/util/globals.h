@@ -90,3 +90,8 @@ IconList* LVHEADERIMAGELIST();
 
 // Puts every setting back to its start value (tests only).
 void globals_reset_for_tests();
+
+namespace kv {
+// TRUE when the program speaks English (language 2), else Indonesian.
+inline bool english() { return LANGUAGEGET() == 2; }
+}  // namespace kv

@@ -22,7 +22,7 @@ const char* const kDayEnShort[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "S
 const char* const kDayEnLong[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                    "Thursday", "Friday", "Saturday"};
 
-uint16_t resolve(uint16_t language) { return language == 0 ? LANGUAGEGET() : language; }
+uint16_t resolve_language(uint16_t language) { return language == 0 ? LANGUAGEGET() : language; }
 
 template <size_t N>
 std::vector<std::string> list_of(const char* const (&names)[N]) {
@@ -32,7 +32,7 @@ std::vector<std::string> list_of(const char* const (&names)[N]) {
 }  // namespace
 
 std::vector<std::string> MONTHLIST(bool longNames, uint16_t language) {
-    switch (resolve(language)) {
+    switch (resolve_language(language)) {
         case 1: return longNames ? list_of(kMonthIdLong) : list_of(kMonthIdShort);
         case 2: return longNames ? list_of(kMonthEnLong) : list_of(kMonthEnShort);
         default: return {};
@@ -52,7 +52,7 @@ std::string MONTHTEXTEX(const Date& d, bool longNames, uint16_t language) {
 }
 
 std::vector<std::string> DAYLIST(bool longNames, uint16_t language) {
-    switch (resolve(language)) {
+    switch (resolve_language(language)) {
         case 1: return longNames ? list_of(kDayIdLong) : list_of(kDayIdShort);
         case 2: return longNames ? list_of(kDayEnLong) : list_of(kDayEnShort);
         default: return {};

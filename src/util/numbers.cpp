@@ -9,7 +9,7 @@
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 double no_negative_zero(double v) { return v == 0.0 ? 0.0 : v; }
 
@@ -70,7 +70,7 @@ std::string VOUNTRANSVALUE(const std::string& text, const std::string& decimalSe
     std::string out;
     bool begun = false;
     for (char c : text) {
-        if (is_digit(c) || c == '-' || c == dsep) {
+        if (is_ascii_digit(c) || c == '-' || c == dsep) {
             out += c;
             begun = true;
         } else if (!begun) {

@@ -21,7 +21,7 @@ const char* const kEngOnes[20] = {"",        "one",     "two",       "three",   
 const char* const kEngTens[10] = {"",      "ten",   "twenty",  "thirty", "forty",
                                   "fifty", "sixty", "seventy", "eighty", "ninety"};
 
-std::string join(const std::string& a, const std::string& b) {
+std::string join_words(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
     return a + " " + b;
@@ -54,7 +54,7 @@ std::string VOTERBILANGINDEX(uint32_t v) {
         tens = std::string(kIndoDigits[t]) + " puluh";
     }
     if (u != 0 && t != 1) units = kIndoDigits[u];
-    return join(join(hundreds, tens), units);
+    return join_words(join_words(hundreds, tens), units);
 }
 
 std::string VOTERBILANGENGEX(uint32_t v) {
@@ -71,7 +71,7 @@ std::string VOTERBILANGENGEX(uint32_t v) {
     std::string middle = hundreds;
     if (!hundreds.empty() && (!tens.empty() || !units.empty())) middle += " and ";
     middle += tens;
-    return join(middle, units);
+    return join_words(middle, units);
 }
 
 std::string VOTERBILANGEX(double amount, uint16_t language) {
@@ -89,17 +89,17 @@ std::string VOTERBILANGEX(double amount, uint16_t language) {
     std::string r;
     for (int g = 0; g < 3; ++g) {
         const std::string w = words(groups[g]);
-        r = join(r, w);
+        r = join_words(r, w);
         if (!w.empty()) r += indo ? scale_indo[g] : scale_eng[g];
     }
     if (indo && groups[3] == 1) {
-        r = join(r, "seribu");
+        r = join_words(r, "seribu");
     } else {
         const std::string w = words(groups[3]);
-        r = join(r, w);
+        r = join_words(r, w);
         if (!w.empty()) r += indo ? " ribu" : " thousand";
     }
-    r = join(r, words(groups[4]));
+    r = join_words(r, words(groups[4]));
     if (!r.empty()) r[0] = static_cast<char>(rt::upper_char(static_cast<unsigned char>(r[0])));
     return r;
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-bool english() { return LANGUAGEGET() == 2; }
-
 std::string with_backslash(const std::string& folder) {
     if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder;
     return folder + "\\";
@@ -47,14 +45,14 @@ std::vector<std::string> zip_names_with_memos(const std::vector<std::string>& na
 bool ZIPCOMPRESS(const OBJECT* owner, const std::string& zipFile, const std::vector<std::string>& names,
                  const std::string& baseFolder) {
     if (names.empty()) {
-        BOXERROR(owner, english() ? "No file to compress!" : "Tidak ada file untuk di-compress!");
+        BOXERROR(owner, kv::english() ? "No file to compress!" : "Tidak ada file untuk di-compress!");
         return false;
     }
     const std::string base = with_backslash(baseFolder);
     std::vector<kvzip::Source> sources;
     for (const auto& n : zip_names_with_memos(names, base)) {
         if (!VOFILE(base + n)) {
-            BOXERROR(owner, (english() ? "File not found : " : "File tidak ditemukan : ") + base + n + " !");
+            BOXERROR(owner, (kv::english() ? "File not found : " : "File tidak ditemukan : ") + base + n + " !");
             return false;
         }
         sources.push_back({n, native_path(base + n)});
@@ -62,10 +60,10 @@ bool ZIPCOMPRESS(const OBJECT* owner, const std::string& zipFile, const std::vec
     const kvzip::Result r = kvzip::compress(native_path(zipFile), sources);
     if (r.ok) return true;
     if (r.error.rfind("cannot replace", 0) == 0) {
-        BOXERROR(owner, english() ? "System failed to delete old ZIP file !\r\n" + zipFile
+        BOXERROR(owner, kv::english() ? "System failed to delete old ZIP file !\r\n" + zipFile
                                   : "Sistem gagal menghapus file ZIP yang lama !\r\n" + zipFile);
     } else {
-        BOXERROR(owner, (english() ? "Failed creating ZIP file : " : "Gagal membuat file ZIP : ") + zipFile +
+        BOXERROR(owner, (kv::english() ? "Failed creating ZIP file : " : "Gagal membuat file ZIP : ") + zipFile +
                             " !\r\n" + r.entry + "\r\n" + r.error);
     }
     return false;
@@ -73,18 +71,18 @@ bool ZIPCOMPRESS(const OBJECT* owner, const std::string& zipFile, const std::vec
 
 bool ZIPUNCOMPRESSALL(const OBJECT* owner, const std::string& zipFile, const std::string& targetFolder) {
     if (!VOFILE(zipFile)) {
-        BOXERROR(owner, (english() ? "ZIP file not found : " : "File ZIP tidak ditemukan : ") + zipFile + " !");
+        BOXERROR(owner, (kv::english() ? "ZIP file not found : " : "File ZIP tidak ditemukan : ") + zipFile + " !");
         return false;
     }
     const kvzip::Result r = kvzip::extract_all(native_path(zipFile), native_path(with_backslash(targetFolder)));
     if (r.ok) return true;
     if (r.error == "entry outside the target folder" || r.error == "entry is a link") {
-        BOXERROR(owner, english() ? "The ZIP file was refused: its entry would be written outside the folder "
+        BOXERROR(owner, kv::english() ? "The ZIP file was refused: its entry would be written outside the folder "
                                     "it is unpacked to!\r\nZIP: " + zipFile + "\r\nEntry: " + r.entry
                                   : "File ZIP ditolak: isinya akan ditulis di luar folder tujuan!\r\nZIP: " +
                                         zipFile + "\r\nIsi: " + r.entry);
     } else {
-        BOXERROR(owner, (english() ? "Failed uncompressing ZIP file : " : "Gagal membuka file ZIP : ") + zipFile +
+        BOXERROR(owner, (kv::english() ? "Failed uncompressing ZIP file : " : "Gagal membuka file ZIP : ") + zipFile +
                             " !\r\n" + r.entry + "\r\n" + r.error);
     }
     return false;
@@ -94,7 +92,7 @@ std::vector<std::string> ZIPLISTENTRIES(const OBJECT* owner, const std::string& 
     std::vector<std::string> names;
     const kvzip::Result r = kvzip::list(native_path(zipFile), names);
     if (!r.ok) {
-        BOXERROR(owner, (english() ? "Failed reading ZIP file : " : "Gagal membaca file ZIP : ") + zipFile +
+        BOXERROR(owner, (kv::english() ? "Failed reading ZIP file : " : "Gagal membaca file ZIP : ") + zipFile +
                             " !\r\n" + r.error);
         names.clear();
     }

@@ -11,8 +11,6 @@
 
 namespace {
 
-bool english() { return LANGUAGEGET() == 2; }
-
 void passes(DATASEARCHWINDOW& w, const std::string& alias, const std::vector<std::string>& tags,
             const std::string& value, int searchNo) {
     for (const auto& t : tags) w.DATASEARCH1(alias, t, value, searchNo);
@@ -41,13 +39,13 @@ DBVALUE toDbValue(const FieldValue& v) {
 void DATASEARCHEXPERKIR(DATASEARCHWINDOW& w, const std::string& alias, int kind, const std::string& value,
                         int searchNo) {
     if (kind == DATASEARCHKIND_CODE_NAME)
-        passes(w, alias, {"KODE", english() ? "NAMA_EN_MU" : "NAMA_MU"}, value, searchNo);
+        passes(w, alias, {"KODE", kv::english() ? "NAMA_EN_MU" : "NAMA_MU"}, value, searchNo);
 }
 
 void DATASEARCHEXSUBLED(DATASEARCHWINDOW& w, const std::string& alias, int kind, const std::string& value,
                         int searchNo) {
     if (kind == DATASEARCHKIND_CODE_NAME)
-        passes(w, alias, {"PER_KODE", english() ? "PER_NAMAEN" : "PER_NAMA"}, value, searchNo);
+        passes(w, alias, {"PER_KODE", kv::english() ? "PER_NAMAEN" : "PER_NAMA"}, value, searchNo);
     else if (kind == DATASEARCHKIND_CODE)
         passes(w, alias, {"PER_KODE"}, value, searchNo);
 }
@@ -55,7 +53,7 @@ void DATASEARCHEXSUBLED(DATASEARCHWINDOW& w, const std::string& alias, int kind,
 void DATASEARCHEXPCOCTR(DATASEARCHWINDOW& w, const std::string& alias, int kind, const std::string& value,
                         int searchNo) {
     if (kind == DATASEARCHKIND_CODE_NAME)
-        passes(w, alias, {"KODE", english() ? "NAMA_ENG" : "NAMA"}, value, searchNo);
+        passes(w, alias, {"KODE", kv::english() ? "NAMA_ENG" : "NAMA"}, value, searchNo);
     else if (kind == DATASEARCHKIND_CODE)
         passes(w, alias, {"KODE"}, value, searchNo);
 }

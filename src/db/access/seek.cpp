@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kGotoAttempts = 10;
 
-std::string rtrim(const std::string& s) {
-    size_t e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
 // Runs a move; an engine failure shows the box and gives FALSE.
 template <typename F>
 bool move(const std::string& failText, bool fullStack, F&& f) {
@@ -56,11 +51,11 @@ bool key_matches(const FieldValue& sought, const FieldValue& found) {
     std::string t;
     t += en ? "Index File Corrupt !!! \r\nFile Name : " : "File Index Rusak/Korup !!! \r\nNama File : ";
     t += path + "\r\n";
-    t += (en ? "Seek Value  : " : "Nilai Dicari  : ") + rtrim(soughtText) + " Len: " +
+    t += (en ? "Seek Value  : " : "Nilai Dicari  : ") + rt::rtrim(soughtText) + " Len: " +
          std::to_string(soughtText.size()) + "\r\n";
     t += (en ? "Seek Found  : #" : "Record Ketemu : #") + std::to_string(a.recno()) + "\r\n";
     t += (en ? "Order Name  : " : "Nama Order    : ") + a.orderName() + "\r\n";
-    t += (en ? "Order Value : " : "Nilai Order   : ") + rtrim(foundText) + " Len: " +
+    t += (en ? "Order Value : " : "Nilai Order   : ") + rt::rtrim(foundText) + " Len: " +
          std::to_string(foundText.size()) + "\r\n";
     t += "\r\n";
     t += en ? "SOLUTION : Run Create Indexes..." : "SOLUSI : Jalankan Proses Create Indexes...";

@@ -7,6 +7,7 @@
 #include "util/folders.h"
 #include "util/globals.h"
 #include "util/system.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ std::string tables_folder() {
 bool open_or_quit(const std::string& alias, bool shared) {
     if (!VOOPEN(alias + ".DU2", alias, {}, tables_folder(), shared)) VOQUIT();
     return true;
-}
-
-std::string rtrim(const std::string& s) {
-    size_t e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
 }
 
 }  // namespace
@@ -127,7 +123,7 @@ std::string VODBDESC(const std::string& alias, uint16_t kind) {
     const bool en = LANGUAGEGET() == 2;
     auto num = [&](const char* f) { return a ? dbaccess::id_text(dbaccess::number_of(*a, f)) : std::string("0"); };
     auto date = [&](const char* f) { return a ? rt::dtoc(dbaccess::date_of(*a, f)) : rt::dtoc(Date()); };
-    auto text = [&](const char* f) { return a ? rtrim(dbaccess::text_of(*a, f)) : std::string(); };
+    auto text = [&](const char* f) { return a ? rt::rtrim(dbaccess::text_of(*a, f)) : std::string(); };
     switch (kind) {
         case 1:
             return (en ? "Exchange Rate: ID# " : "Kurs Mata Uang: ID# ") + num("MAUANG_ID") +

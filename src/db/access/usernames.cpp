@@ -6,13 +6,9 @@
 #include "db/access/workareas.h"
 #include "util/globals.h"
 #include "util/numbers.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
-
-std::string rtrim(const std::string& s) {
-    size_t e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
 
 // Remembers the users table's order, row and the deleted-rows setting, shows
 // deleted rows, and puts everything back at the end.
@@ -73,7 +69,7 @@ std::string GETUSEREX(double userId, const std::string& which, bool notFound) {
     if (!found) return notFound ? "###" : "...";
     if (which != "USER" && which != "PEMILIK")
         return "### Error the value of the variable 'symRetType' in Get_Securi() FUNCTION ###";
-    return rtrim(dbaccess::text_of(*a, which));
+    return rt::rtrim(dbaccess::text_of(*a, which));
 }
 
 std::string GETUSER(const std::string& alias, const std::string& fieldOrNumber, const std::string& which,

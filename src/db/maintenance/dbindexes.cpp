@@ -19,20 +19,18 @@
 
 namespace {
 
-bool english() { return LANGUAGEGET() == 2; }
-
 std::string joinPath(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     const char last = folder.back();
     return (last == '\\' || last == '/') ? folder + name : folder + "\\" + name;
 }
 
-WININDEXESFACTORY& factory() {
+WININDEXESFACTORY& window_factory() {
     static WININDEXESFACTORY f;
     return f;
 }
 
-// The window of the default factory: nothing on screen, the engine only.
+// The window of the default window_factory: nothing on screen, the engine only.
 class SilentIndexWindow : public OBJECT, public WININDEXESWINDOW {
 public:
     explicit SilentIndexWindow(bool runAtOnce) : run_(runAtOnce) {}
@@ -88,7 +86,7 @@ bool INDEXENGINE::openMarker() {
         areas.open(native, FILEIDXALIAS, {OpenMode::Shared, false});
         return true;
     } catch (const DbfError& e) {
-        BOXERROR(views_.window, e.message(english()));
+        BOXERROR(views_.window, e.message(kv::english()));
         return false;
     }
 }
@@ -144,7 +142,7 @@ bool INDEXENGINE::buildOne(const INDEXFILE& f) {
     try {
         area = &areas.open(native_path(table), alias, {OpenMode::Exclusive, false});
     } catch (const DbfError& e) {
-        BOXERROR(views_.window, e.message(english()));
+        BOXERROR(views_.window, e.message(kv::english()));
         return false;
     }
     ::unlink(native_path(tmp).c_str());
@@ -161,7 +159,7 @@ bool INDEXENGINE::buildOne(const INDEXFILE& f) {
         try {
             area->table().setStructuralIndex(true);
         } catch (const DbfError& e) {
-            BOXERROR(views_.window, e.message(english()));
+            BOXERROR(views_.window, e.message(kv::english()));
             ok = false;
         }
     }
@@ -198,21 +196,21 @@ void INDEXENGINE::CLOSE() {
     const std::string path = markerPath();
     if (!VOFILE(path)) return;
     if (file_in_use(native_path(path))) {
-        BOXERROR(views_.window, english() ? "Index Process still running on other PC/Computer!"
+        BOXERROR(views_.window, kv::english() ? "Index Process still running on other PC/Computer!"
                                           : "Proses Index masih berjalan di PC/Komputer yang lain!");
         VOQUIT();
     }
     VOFERASE(views_.window, path);
 }
 
-void WININDEXESFACTORYSET(WININDEXESFACTORY f) { factory() = std::move(f); }
+void WININDEXESFACTORYSET(WININDEXESFACTORY f) { window_factory() = std::move(f); }
 
 bool INDEXES_CREATE(OBJECT* owner, bool all, bool keep, bool run) {
     auto box = DBPROCESSBOXCREATE(owner);
-    box->INFO1().CAPTION(english() ? "Create Indexes preparing..." : "Persiapan untuk create indexes...");
+    box->INFO1().CAPTION(kv::english() ? "Create Indexes preparing..." : "Persiapan untuk create indexes...");
     box->SHOW();
     const std::vector<std::string> list = INDEXES_FILES();
-    box->INFO1().CAPTION(english() ? "Close database..." : "Tutup database...");
+    box->INFO1().CAPTION(kv::english() ? "Close database..." : "Tutup database...");
     CLOSEALLDB();
     if (all && !keep) {
         for (const auto& alias : list) {
@@ -246,15 +244,15 @@ bool INDEXES_CREATEEX(OBJECT* owner, DBPROCESSBOX* box, bool all, bool run) {
     std::unique_ptr<DBPROCESSBOX> own;
     if (box == nullptr) {
         own = DBPROCESSBOXCREATE(owner);
-        own->INFO1().CAPTION(english() ? "Create Indexes preparing..." : "Persiapan untuk create indexes...");
+        own->INFO1().CAPTION(kv::english() ? "Create Indexes preparing..." : "Persiapan untuk create indexes...");
         own->SHOW();
         box = own.get();
     }
     const std::vector<std::string> list = INDEXES_FILES();
     CLOSEALLDB();
-    box->INFO1().CAPTION(english() ? "Process index-order..." : "Memproses index-order...");
+    box->INFO1().CAPTION(kv::english() ? "Process index-order..." : "Memproses index-order...");
     std::unique_ptr<WININDEXESWINDOW> window;
-    if (factory()) window = factory()(owner, run);
+    if (window_factory()) window = window_factory()(owner, run);
     if (!window) window = std::make_unique<SilentIndexWindow>(run);
     const std::string folder = RET_DIR_DB();
     window->DIRDB(folder);

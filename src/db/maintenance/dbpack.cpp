@@ -35,8 +35,6 @@ std::function<bool(const std::string&)>& faultFn() {
 
 bool fault(const char* step) { return faultFn() && faultFn()(step); }
 
-bool english() { return LANGUAGEGET() == 2; }
-
 // A file beside the table: the table path's extension replaced.
 std::string companion(const std::string& tablePath, const std::string& ext) {
     const fs::path p(tablePath);
@@ -262,7 +260,7 @@ bool needExclusive(OBJECT* owner, WorkArea* area, const char* fn) {
     }
     if (area->table().shared()) {
         BOXERROR(owner, std::string("[") + fn + "] " + area->alias() +
-                            (english() ? " must be opened exclusively !" : " harus dibuka secara eksklusif !"));
+                            (kv::english() ? " must be opened exclusively !" : " harus dibuka secara eksklusif !"));
         return false;
     }
     return true;

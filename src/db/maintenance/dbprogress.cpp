@@ -6,7 +6,7 @@
 
 namespace {
 
-DBPROCESSBOXFACTORY& factory() {
+DBPROCESSBOXFACTORY& box_factory() {
     static DBPROCESSBOXFACTORY f;
     return f;
 }
@@ -20,13 +20,13 @@ long secondsOf(const std::string& t) {
 }  // namespace
 
 std::unique_ptr<DBPROCESSBOX> DBPROCESSBOXCREATE(OBJECT* owner) {
-    if (factory()) {
-        if (auto box = factory()(owner)) return box;
+    if (box_factory()) {
+        if (auto box = box_factory()(owner)) return box;
     }
     return std::make_unique<DBSILENTPROCESSBOX>();
 }
 
-void DBPROCESSBOXFACTORYSET(DBPROCESSBOXFACTORY f) { factory() = std::move(f); }
+void DBPROCESSBOXFACTORYSET(DBPROCESSBOXFACTORY f) { box_factory() = std::move(f); }
 
 void DBPROCESSEVENTS() {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();

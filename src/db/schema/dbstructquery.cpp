@@ -42,10 +42,8 @@ const DbfField* fieldNamed(WorkArea& a, const std::string& name) {
     return pos > 0 ? &a.field(pos) : nullptr;
 }
 
-bool english() { return LANGUAGEGET() == 2; }
-
 void openFailed(OBJECT* owner, const std::string& path) {
-    BOXERROR(owner, english() ? "Error opening file: " + path + " !" : "Gagal membuka file: " + path + " !");
+    BOXERROR(owner, kv::english() ? "Error opening file: " + path + " !" : "Gagal membuka file: " + path + " !");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ std::string padR(const std::string& s, size_t n, char c = ' ') {
     return r;
 }
 
-std::string two(int m) { return (m < 10 ? "0" : "") + std::to_string(m); }
+std::string month_digits(int m) { return (m < 10 ? "0" : "") + std::to_string(m); }
 
 }  // namespace
 
@@ -98,8 +98,8 @@ DBRECORD NEWINITDB_KONTRO::KONTRORECORD() const {
     }
     r.emplace_back("KODE_NAMA", DBVALUE(kn));
     r.emplace_back("KODE_NAEN", DBVALUE(ke));
-    for (int m = 1; m <= 12; ++m) r.emplace_back("SSP_25_" + two(m), DBVALUE(-1.0));
-    for (int m = 1; m <= 12; ++m) r.emplace_back("SSP_4_" + two(m), DBVALUE(-1.0));
+    for (int m = 1; m <= 12; ++m) r.emplace_back("SSP_25_" + month_digits(m), DBVALUE(-1.0));
+    for (int m = 1; m <= 12; ++m) r.emplace_back("SSP_4_" + month_digits(m), DBVALUE(-1.0));
     return r;
 }
 

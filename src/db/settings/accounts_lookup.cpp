@@ -12,8 +12,8 @@
 #include "util/system.h"
 
 namespace {
-uint32_t u32(double v) { return v <= 0 ? 0u : static_cast<uint32_t>(std::llround(v)); }
-uint16_t u16(double v) { return static_cast<uint16_t>(std::llround(v) & 0xFFFF); }
+uint32_t acct_u32(double v) { return v <= 0 ? 0u : static_cast<uint32_t>(std::llround(v)); }
+uint16_t acct_u16(double v) { return static_cast<uint16_t>(std::llround(v) & 0xFFFF); }
 
 // The record of an ID in a work area: stays when it stands on it, else tag ID and
 // an exact seek.
@@ -31,17 +31,17 @@ DBPERKIR::DBPERKIR(const std::string& alias) {
     }
     WorkArea& a = kvset::need(alias);
     using namespace kvset;
-    DWID = u32(num(a, "ID"));
-    DWPERKIR1 = u32(num(a, "PERKIR_1"));
-    DWPERKIR2 = u32(num(a, "PERKIR_2"));
+    DWID = acct_u32(num(a, "ID"));
+    DWPERKIR1 = acct_u32(num(a, "PERKIR_1"));
+    DWPERKIR2 = acct_u32(num(a, "PERKIR_2"));
     LSUBLEDGER = logical(a, "SUBLED");
     LDEBET = logical(a, "DEBET");
     CKODE = PERKIR_KODE(str(a, "KODE"));
     CNAMAIND = str(a, "NAMA");
     CNAMAENG = str(a, "NAMA_ENG");
     CNAMA = LANGUAGEGET() == 2 ? CNAMAENG : CNAMAIND;
-    WMU = u16(num(a, "MAUANG_ID"));
-    WGOLONGAN = u16(num(a, "GOLONGAN"));
+    WMU = acct_u16(num(a, "MAUANG_ID"));
+    WGOLONGAN = acct_u16(num(a, "GOLONGAN"));
     LTARIKKURS = logical(a, "TARIK_KURS");
     FKORFISKAL = num(a, "KOR_FISKAL");
     CCATATAN = str(a, "CATATAN");
@@ -55,8 +55,8 @@ std::string DBPERKIR::PERKIRMU() const { return RETURN_MAUANG(WMU) + (LMULTICUR 
 DBSUBLED::DBSUBLED(const std::string& alias) {
     if (alias.empty()) return;
     WorkArea& a = kvset::need(alias);
-    DWID = u32(kvset::num(a, "ID"));
-    DWPERKIRID = u32(kvset::num(a, "PERKIR_ID"));
+    DWID = acct_u32(kvset::num(a, "ID"));
+    DWPERKIRID = acct_u32(kvset::num(a, "PERKIR_ID"));
     CKODE = kvset::str(a, "KODE");
     CNAMA = LANGUAGEGET() == 2 ? kvset::str(a, "NAMA_ENG") : kvset::str(a, "NAMA");
 }
@@ -64,7 +64,7 @@ DBSUBLED::DBSUBLED(const std::string& alias) {
 DBPCOCTR::DBPCOCTR(const std::string& alias) {
     if (alias.empty()) return;
     WorkArea& a = kvset::need(alias);
-    DWID = u32(kvset::num(a, "ID"));
+    DWID = acct_u32(kvset::num(a, "ID"));
     CKODE = kvset::str(a, "KODE");
     CNAMA = LANGUAGEGET() == 2 ? kvset::str(a, "NAMA_ENG") : kvset::str(a, "NAMA");
 }

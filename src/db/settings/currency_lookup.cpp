@@ -7,7 +7,7 @@
 #include "util/numbers.h"
 
 namespace {
-uint16_t u16(double v) { return static_cast<uint16_t>(std::llround(v) & 0xFFFF); }
+uint16_t curr_u16(double v) { return static_cast<uint16_t>(std::llround(v) & 0xFFFF); }
 }  // namespace
 
 DBMAUANG::DBMAUANG(const std::string& alias) {
@@ -18,10 +18,10 @@ DBMAUANG::DBMAUANG(const std::string& alias) {
 
 void DBMAUANG::LOADDATA() {
     WorkArea& a = kvset::need(CALIAS);
-    WID = u16(kvset::num(a, "ID"));
+    WID = curr_u16(kvset::num(a, "ID"));
     CKODE = kvset::str(a, "KODE");
     LMUKALI = kvset::logical(a, "MU_KALI");
-    WDECIMAL = u16(kvset::num(a, "DECIMAL"));
+    WDECIMAL = curr_u16(kvset::num(a, "DECIMAL"));
 }
 
 std::string RETURN_MAUANG(uint16_t id) { return RETURN_MAUANG2(id, true); }
@@ -63,7 +63,7 @@ uint16_t GET_MUPAJAK() {
     kvset::set_order(a, "ID");
     a.goTop();
     while (!a.eof()) {
-        if (kvset::logical(a, "MU_PAJAK")) return u16(kvset::num(a, "ID"));
+        if (kvset::logical(a, "MU_PAJAK")) return curr_u16(kvset::num(a, "ID"));
         a.skip(1);
     }
     return 1;

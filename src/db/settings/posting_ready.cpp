@@ -12,14 +12,10 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/names.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 const char* const CRLF = "\r\n";
-
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 bool fail(const OBJECT* owner, const std::string& text) {
     BOXERROR(owner, text);
@@ -34,7 +30,7 @@ bool findIncomplete(WorkArea& perkir, const char* tag, std::string& head) {
     while (!perkir.eof()) {
         if (kvset::num(perkir, "PERKIR_1") == 0 || kvset::num(perkir, "PERKIR_2") == 0) {
             const DBPERKIR acc(perkir.alias());
-            head = acc.CKODE + "  " + rtrim(acc.CNAMA) + CRLF;
+            head = acc.CKODE + "  " + rt::rtrim(acc.CNAMA) + CRLF;
             return true;
         }
         perkir.skip(1);
@@ -69,7 +65,7 @@ bool IS_SYSTEMENTRYOK(const OBJECT* owner, uint16_t month) {
                 missing = GET_KURS(id) <= 0;
             }
             if (missing) {
-                const std::string kode = rtrim(kvset::str(mauang, "KODE"));
+                const std::string kode = rt::rtrim(kvset::str(mauang, "KODE"));
                 return fail(owner, en ? "Missing Exchange Rate for Currency : " + kode + " !" + CRLF + "Period : " + period
                                       : "Kurs Mata Uang: " + kode + " belum diisi !" + CRLF + "Periode : " + period);
             }

@@ -8,7 +8,6 @@
 #include "util/names.h"
 
 namespace {
-bool english() { return LANGUAGEGET() == 2; }
 bool filled(const std::string& s) { return s.find_first_not_of(' ') != std::string::npos; }
 }  // namespace
 
@@ -64,7 +63,7 @@ LISTROWS LIST_STATUSPAJAK() {
 std::string GET_STATUSPAJAK(long long code) { return list_text_of(LIST_STATUSPAJAK(), code); }
 
 std::string PERKIR_GOLONGANTEXT(long long type) {
-    const bool en = english();
+    const bool en = kv::english();
     switch (type) {
     case 4: return en ? "Cash - COA" : "Golongan Kas";
     case 5: return en ? "Bank - COA" : "Golongan Bank";
@@ -105,7 +104,7 @@ LISTROWS LIST_SHORTKEY(bool withEmpty) {
 bool IS_PROFITCOSTCTR() { return kvset::key_count(kvset::need("G_PCOCTR"), "ID") > 0; }
 
 LISTROWS LIST_PCOCTR(bool withEmpty) {
-    const bool en = english();
+    const bool en = kv::english();
     WorkArea& a = kvset::need("G_PCOCTR");
     kvset::set_order(a, en ? "NAMA_ENG" : "NAMA");
     a.goTop();

@@ -216,7 +216,7 @@ SleValue _SINGLELINEEDIT::VALUE() const {
     return v;
 }
 
-SleValue _SINGLELINEEDIT::VALUE(const SleValue& v) {
+SleValue _SINGLELINEEDIT::value_assign(const SleValue& v) {
     sync_from_widget();
     if (!lkeylistdone_ && v.is_date()) {
         OVERWRITE(2);

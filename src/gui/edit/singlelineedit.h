@@ -61,10 +61,9 @@ public:
     // ---- the value ----
     // VALUE: the value (what the user typed taken in first); a text left-trimmed.
     sle::SleValue VALUE() const;
-    // VALUE assign: the first assign fixes the key list (and a date's picture and
-    // overwrite mode); a number sets ALLOWMINUS and MINUS to its sign; the value check
-    // runs; a non-empty value becomes the last value. Answers v.
-    sle::SleValue VALUE(const sle::SleValue& v);
+    // VALUE assign: goes through value_assign, so a subclass's own assign (a tool tip,
+    // a normalised form, a follower edit) runs wherever the value is assigned from.
+    sle::SleValue VALUE(const sle::SleValue& v) { return value_assign(v); }
     sle::SleValue VALUESYSTEMENTRY(const sle::SleValue& v);
     // The value as stored, and written directly (no check, no last value): what the key
     // maps and the value check write.
@@ -177,6 +176,12 @@ public:
     sle::Picture picture() const { return sle::Picture(PICTURE()); }
 
 protected:
+    // The VALUE assign. The base's: the first assign fixes the key list (and a date's
+    // picture and overwrite mode); a number sets ALLOWMINUS and MINUS to its sign; the
+    // value check runs; a non-empty value becomes the last value. Answers v. A subclass
+    // overrides it and calls _SINGLELINEEDIT::value_assign for the base's part.
+    virtual sle::SleValue value_assign(const sle::SleValue& v);
+
     // The shown text of a value.
     std::string format(const sle::SleValue& v) const;
     // Takes what the user typed into the value.

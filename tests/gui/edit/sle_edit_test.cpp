@@ -793,3 +793,38 @@ TEST_F(SleTest, ARegistryWriteThatFailsAtTheEndIsNotThrown) {
     EXPECT_NO_THROW(dlg.reset());
     registry_objects_create();
 }
+
+// ---------------------------------------------------------------- a subclass's assign
+
+namespace {
+
+// An edit whose own assign upper-cases its text and counts the assigns it sees.
+class SleUpperAssign : public _SINGLELINEEDIT {
+public:
+    using _SINGLELINEEDIT::_SINGLELINEEDIT;
+    int assigns = 0;
+
+protected:
+    SleValue value_assign(const SleValue& v) override {
+        ++assigns;
+        return _SINGLELINEEDIT::value_assign(v.is_text() ? SleValue(rt::upper(v.text())) : v);
+    }
+};
+
+}  // namespace
+
+TEST_F(SleTest, ASubclassAssignRunsWhereverTheBaseAssignsTheValue) {
+    auto* e = new SleUpperAssign(dlg.get(), 110, QRect(10, 100, 250, 24));
+    _SINGLELINEEDIT* base = e;
+    base->VALUE(SleValue("bandung"));  // through the base's interface
+    EXPECT_EQ(e->VALUE(), SleValue("BANDUNG"));
+    e->assign_control_value(Value(std::string("medan")));  // the window's control value
+    EXPECT_EQ(e->VALUE(), SleValue("MEDAN"));
+    e->qwidget()->setFocus(Qt::OtherFocusReason);
+    settle();
+    e->VALUE(SleValue("solo"));
+    const int before = e->assigns;
+    QTest::keyClick(e->qwidget(), Qt::Key_F2);  // the base's own recall assigns
+    EXPECT_EQ(e->VALUE(), SleValue("MEDAN"));
+    EXPECT_EQ(e->assigns, before + 1);
+}

@@ -1,17 +1,28 @@
 #include "gui/list/combobox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <functional>
 
+#include "gui/button/menus.h"
+#include "gui/window/datawindow.h"
+#include "gui/window/dialogwindow.h"
 #include "gui/window/window_ext.h"
 #include "platform/runtime/cp1252.h"
+#include "platform/runtime/text_case.h"
 #include "util/globals.h"
 
 namespace {
@@ -74,7 +85,7 @@ _COMBOBOX::_COMBOBOX(WINDOW* owner, int id, const QRect& geometry, const std::st
     rows_.stored_default = [this] { return read_stored_default(registry_default_store(REGISTRYKEY(*this))); };
     rows_.on_change = [this](ValueList::Change c) {
         sync_widget();
-        if (c == ValueList::Change::Value) MEVENT_SELCHANGE();
+        if (c == ValueList::Change::Value) value_assigned();
     };
     QComboBox* cb = combo();
     QObject::connect(cb, &QComboBox::currentIndexChanged, cb, [this](int i) {
@@ -92,27 +103,130 @@ _COMBOBOX::_COMBOBOX(WINDOW* owner, int id, const QRect& geometry, const std::st
         return false;
     };
     cb->installEventFilter(new FunctionFilter(keys, cb));
+    // Leaving the combo box or its edit part for a widget outside it: the edit part
+    // picks its row, then the owner's CHECKCBLOSTFOCUS. Followed through the focus
+    // changes of the program, because a focus that moves while the list is open (a
+    // pop-up) reaches the old widget with no focus-out of its own.
+    QObject::connect(qApp, &QApplication::focusChanged, cb, [this, cb](QWidget* old, QWidget* now) {
+        auto inside = [cb](QWidget* w) {
+            if (!w) return false;
+            if (w == cb || cb->isAncestorOf(w)) return true;
+            if (cb->view() && (w == cb->view() || w->window() == cb->view()->window())) return true;
+            QCompleter* c = cb->completer();
+            return c && c->popup() && (w == c->popup() || w->window() == c->popup()->window());
+        };
+        if (!inside(old) || inside(now)) return;
+        if (cb->lineEdit() && !readonly_) leave_edit();
+        CHECKLOSTFOCUS();
+    });
     if (QLineEdit* e = cb->lineEdit()) {
         e->setProperty("kvComboEdit", 0x9015);
         e->installEventFilter(new FunctionFilter(keys, e));
-        // The combo box hands its focus events to the edit part directly, past its filters.
-        auto leave = [this](QEvent* ev) {
-            if (ev->type() == QEvent::FocusOut && !readonly_) leave_edit();
-            return false;
+        // F4 to F12 end at the combo box: the list does not open on F4.
+        auto fkeys = [this](QEvent* ev) {
+            if (ev->type() != QEvent::KeyPress) return false;
+            auto* k = static_cast<QKeyEvent*>(ev);
+            if (k->key() < Qt::Key_F4 || k->key() > Qt::Key_F12) return false;
+            const bool pure = !(k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+            EDITFUNCTIONKEY(k->key(), k->key() == Qt::Key_F12 && pure && !readonly_);
+            return true;
         };
-        e->installEventFilter(new FunctionFilter(leave, e));
-        cb->installEventFilter(new FunctionFilter(leave, cb));
+        e->installEventFilter(new FunctionFilter(fkeys, e));
+        // Typing opens the list as a pop-up that leaves the keyboard with the edit part.
+        auto* completer = new QCompleter(cb->model(), cb);
+        completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        cb->setCompleter(completer);
     }
     // The two default commands, their texts in the language of the moment.
+    menu_ = std::make_unique<LVMENUEMPTY>();
+    if (MENU* popup = menu_->popup()) {
+        popup->APPENDITEM(8001, ::HYPERLABEL{"LVMENU_SETDEFAULTVALUE", setdefault_menu_text(), "", ""});
+        popup->APPENDITEM(8002, ::HYPERLABEL{"LVMENU_RESETDEFAULTVALUE", resetdefault_menu_text(), "", ""});
+    }
     cb->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* menu = new QMenu(cb);
-    menu->addAction(qtext(setdefault_menu_text()))->setData(8001);
-    menu->addAction(qtext(resetdefault_menu_text()))->setData(8002);
-    QObject::connect(cb, &QWidget::customContextMenuRequested, cb, [this, cb, menu](const QPoint& p) {
-        if (QAction* a = menu->exec(cb->mapToGlobal(p))) COMBOBOXMENUEVENT(a->data().toInt());
+    QObject::connect(cb, &QWidget::customContextMenuRequested, cb, [this, cb](const QPoint& p) {
+        if (!menu_) return;
+        if (const int itemId = menu_->track(cb->mapToGlobal(p))) COMBOBOXMENUEVENT(itemId);
     });
     // The remembered default applies from the start.
     rows_.INITREGVALUE();
+}
+
+_COMBOBOX::~_COMBOBOX() = default;
+
+void _COMBOBOX::value_assigned() {
+    if (mirror_ && !mirroring_) {
+        mirroring_ = true;
+        mirror_->VALUE(VALUE());
+        mirroring_ = false;
+    }
+    CHECKEVENT();
+    MEVENT_SELCHANGE();
+    if (auto* d = dynamic_cast<_DIALOGWINDOW*>(owner_)) d->EVENT_COMBOBOX(CONTROLID());
+    else if (auto* w = dynamic_cast<_DATAWINDOW*>(owner_)) w->EVENT_COMBOBOX(CONTROLID());
+}
+
+void _COMBOBOX::CBDUPLICATE(_COMBOBOX* mirror) {
+    mirror_ = mirror == this ? nullptr : mirror;
+    if (mirror_ && !mirroring_) {
+        mirroring_ = true;
+        mirror_->VALUE(VALUE());
+        mirroring_ = false;
+    }
+}
+
+void _COMBOBOX::CHECKEVENT() {
+    if (auto* hooks = dynamic_cast<ComboBoxHooks*>(owner_)) hooks->CHECKCOMBOBOX(CONTROLID());
+}
+
+void _COMBOBOX::CHECKLOSTFOCUS() {
+    if (auto* hooks = dynamic_cast<ComboBoxHooks*>(owner_)) hooks->CHECKCBLOSTFOCUS(CONTROLID());
+}
+
+namespace {
+// Empty as the runtime counts it: NIL, a blank text, 0, an empty date, FALSE.
+bool combo_value_empty(const Value& v) {
+    if (v.is_nil()) return true;
+    if (v.is_text()) return rt::alltrim(v.text()).empty();
+    if (v.is_number()) return v.number() == 0;
+    if (v.is_date()) return v.date().empty();
+    if (v.is_logical()) return !v.logical();
+    return false;
+}
+}  // namespace
+
+bool _COMBOBOX::NOTEMPTY() const {
+    if (!ISENABLE()) return true;
+    return rows_.ITEMCOUNT() > 0 && !combo_value_empty(VALUE());
+}
+
+void _COMBOBOX::FLAT(bool on) {
+    flat_ = on;
+    apply_look();
+}
+
+void _COMBOBOX::BOTTOMLINE(bool on) {
+    bottomline_ = on;
+    apply_look();
+}
+
+// The flat look is a style sheet: its focus and disabled states redraw the control
+// whenever the focus or the enabled state changes.
+void _COMBOBOX::apply_look() {
+    QComboBox* cb = combo();
+    if (!flat_ && !bottomline_) {
+        cb->setStyleSheet(QString());
+        return;
+    }
+    const QString frame = bottomline_ ? QStringLiteral("border: none; border-bottom: 1px solid palette(dark);")
+                                      : QStringLiteral("border: 1px solid palette(mid);");
+    cb->setStyleSheet(QStringLiteral("QComboBox { %1 padding-top: %2px; padding-bottom: %3px; }"
+                                     "QComboBox:focus { background: palette(highlight); color: palette(highlighted-text); }"
+                                     "QComboBox:disabled { color: palette(mid); }")
+                          .arg(frame)
+                          .arg(std::max(0, adjusttop_))
+                          .arg(std::max(0, -adjustbottom_ - 1)));
 }
 
 void _COMBOBOX::sync_widget() {
@@ -160,6 +274,31 @@ void _COMBOBOX::FILLUSING(const ListRows& rows, const ValueList::FillArgs& args)
     sync_widget();
 }
 
+int _COMBOBOX::ADDITEM(const std::string& text, const std::string& value) {
+    return ADDITEM(text, value.empty() ? Value(text) : Value(value));
+}
+
+int _COMBOBOX::ADDITEM(const std::string& text, const Value& value) {
+    const int n = rows_.ADDITEM(text, value);
+    sync_widget();
+    return n;
+}
+
+void _COMBOBOX::DELETEITEM(int item) {
+    if (rows_.DELETEITEM(item)) sync_widget();
+}
+
+void _COMBOBOX::DELETEALL() {
+    rows_.DELETEALL();
+    sync_widget();
+}
+
+bool _COMBOBOX::DELETEITEMBYVALUE(const Value& value) {
+    const bool ok = rows_.DELETEITEMBYVALUE(value);
+    sync_widget();
+    return ok;
+}
+
 Value _COMBOBOX::GETVALUE(bool checkEnabled) const {
     const Value v = VALUE();
     if (v.is_number() && ISVISIBLE() && (!checkEnabled || ISENABLE())) return v;
@@ -173,7 +312,15 @@ void _COMBOBOX::READONLY(bool on) {
     if (QLineEdit* e = combo()->lineEdit()) e->setReadOnly(on);
 }
 
-Hook _COMBOBOX::MEVENT_SELCHANGE() { return Hook::Ran; }
+Hook _COMBOBOX::MEVENT_SELCHANGE() {
+    CHECKEVENT();
+    if (mirror_ && !mirroring_) {
+        mirroring_ = true;
+        mirror_->VALUE(VALUE());
+        mirroring_ = false;
+    }
+    return Hook::Ran;
+}
 
 void _COMBOBOX::SETDEFAULTVALUE(bool showMessage) {
     store_combo_default(registry_default_store(REGISTRYKEY(*this)), VALUE(), ERRORTEXTSETDEFAULT,
@@ -191,6 +338,44 @@ void _COMBOBOX::COMBOBOXMENUEVENT(int itemId) {
 
 // ---------------------------------------------------------------- list box
 
+namespace {
+
+// Draws rows holding tab characters as columns at the list box's tab stops.
+class TabColumnsDelegate : public QStyledItemDelegate {
+public:
+    TabColumnsDelegate(const _LISTBOX* box, QObject* parent) : QStyledItemDelegate(parent), box_(box) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QString text = index.data().toString();
+        if (!text.contains(QLatin1Char('\t'))) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        o.text.clear();
+        const QWidget* w = o.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        const std::vector<int> stops = box_->tab_positions_px();
+        const QStringList columns = text.split(QLatin1Char('\t'));
+        p->save();
+        p->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const int x = i == 0 ? option.rect.left() + 2
+                                 : (static_cast<size_t>(i - 1) < stops.size() ? stops[static_cast<size_t>(i - 1)] : -1);
+            if (x < 0) break;
+            p->drawText(QRect(x, option.rect.top(), option.rect.right() - x, option.rect.height()),
+                        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, columns[i]);
+        }
+        p->restore();
+    }
+
+private:
+    const _LISTBOX* box_;
+};
+
+}  // namespace
+
 _LISTBOX::_LISTBOX(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : LISTBOX(owner, id, geometry) {
     NAMESYM(name);
@@ -203,8 +388,44 @@ _LISTBOX::_LISTBOX(WINDOW* owner, int id, const QRect& geometry, const std::stri
     QObject::connect(l, &QListWidget::currentRowChanged, l, [this, l](int r) {
         if (!l->signalsBlocked()) rows_.follow_current(r + 1);
     });
+    l->setItemDelegate(new TabColumnsDelegate(this, l));
     install_readonly_filter(this, l, &readonly_);
     install_readonly_filter(this, l->viewport(), &readonly_);
+    // Installed after the read-only filter, so it sees the press first.
+    auto press = [this](QEvent* e) {
+        if (e->type() != QEvent::MouseButtonPress) return false;
+        return mouse_press(static_cast<QMouseEvent*>(e));
+    };
+    l->viewport()->installEventFilter(new FunctionFilter(press, l->viewport()));
+    auto lost = [this, l](QEvent* e) {
+        if (e->type() == QEvent::FocusOut && lostfocusnoselection_ &&
+            static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+            CURRENTITEMNO(0);
+            QSignalBlocker block(l);
+            l->clearSelection();
+        }
+        return false;
+    };
+    l->installEventFilter(new FunctionFilter(lost, l));
+}
+
+bool _LISTBOX::mouse_press(QMouseEvent* e) {
+    const bool right = e->button() == Qt::RightButton;
+    if (!right && e->button() != Qt::LeftButton) return false;
+    if (right) {
+        const QModelIndex at = list()->indexAt(e->position().toPoint());
+        if (at.isValid()) CURRENTITEMNO(at.row() + 1);
+    } else if (readonly_) {
+        return false;  // the read-only filter gives the focus and ends it
+    }
+    if (owner_) {
+        ControlEvent ce;
+        ce.control = this;
+        ce.window = owner_;
+        ce.position = static_cast<int>(right ? wm::RBUTTONDOWN : wm::LBUTTONDOWN);
+        owner_->LISTBOXMOUSEBUTTONDOWN(ce);
+    }
+    return false;
 }
 
 void _LISTBOX::sync_widget() {
@@ -215,6 +436,11 @@ void _LISTBOX::sync_widget() {
         for (const ListRow& r : rows_.rows()) l->addItem(qtext(r.text.empty() ? " " : r.text));
     }
     l->setCurrentRow(rows_.CURRENTITEMNO() - 1);
+    if (rows_.CURRENTITEMNO() == 0) l->clearSelection();
+}
+
+void _LISTBOX::post_list_changed() {
+    if (owner_) owner_->POSTMESSAGE(PM_LISTCHANGED, static_cast<uintptr_t>(CONTROLID()), 0);
 }
 
 void _LISTBOX::FILLUSING(const ListRows& rows, const ValueList::FillArgs& args) {
@@ -224,7 +450,29 @@ void _LISTBOX::FILLUSING(const ListRows& rows, const ValueList::FillArgs& args) 
     }
     rows_.FILLUSING(rows, args);
     sync_widget();
-    if (owner_) owner_->POSTMESSAGE(PM_LISTCHANGED, static_cast<uintptr_t>(CONTROLID()), 0);
+    post_list_changed();
+}
+
+int _LISTBOX::ADDITEM(const std::string& text, const std::string& value) {
+    return ADDITEM(text, value.empty() ? Value(text) : Value(value));
+}
+
+int _LISTBOX::ADDITEM(const std::string& text, const Value& value) {
+    const int n = rows_.ADDITEM(text, value);
+    sync_widget();
+    return n;
+}
+
+void _LISTBOX::DELETEITEM(int item) {
+    if (!rows_.DELETEITEM(item)) return;
+    sync_widget();
+    post_list_changed();
+}
+
+Value _LISTBOX::GETVALUE(bool checkEnabled) const {
+    const Value v = VALUE();
+    if (v.is_number() && ISVISIBLE() && (!checkEnabled || ISENABLE())) return v;
+    return Value(0);
 }
 
 bool _LISTBOX::SELECTITEMNO(int item) {
@@ -238,7 +486,7 @@ bool _LISTBOX::DELETEITEMBYVALUE(const Value& value) {
     const bool ok = rows_.DELETEITEMBYVALUE(value);
     if (had) {
         sync_widget();
-        if (owner_) owner_->POSTMESSAGE(PM_LISTCHANGED, static_cast<uintptr_t>(CONTROLID()), 0);
+        post_list_changed();
     }
     return ok;
 }
@@ -246,7 +494,59 @@ bool _LISTBOX::DELETEITEMBYVALUE(const Value& value) {
 void _LISTBOX::DELETEALL() {
     rows_.DELETEALL();
     sync_widget();
-    if (owner_) owner_->POSTMESSAGE(PM_LISTCHANGED, static_cast<uintptr_t>(CONTROLID()), 0);
+    post_list_changed();
+}
+
+void _LISTBOX::SETFOCUSONITEM(int item) {
+    SETFOCUS();
+    if (item > 0) SELECTITEMNO(item);
+}
+
+void _LISTBOX::SETFOCUSONFIRSTITEM() {
+    if (rows_.ITEMCOUNT() > 0) SETFOCUSONITEM(1);
+}
+
+void _LISTBOX::SETFOCUSONSELECTEDITEM() {
+    if (CURRENTITEMNO() > 0) SETFOCUSONITEM(CURRENTITEMNO());
+    else SETFOCUSONFIRSTITEM();
+}
+
+void _LISTBOX::FILLSET_FOCUS(const ListRows& rows, const Value& value, int select) {
+    FILLUSING(rows);
+    VALUE(value);
+    if (select > 0) CURRENTITEMNO(CURRENTITEMNO() > 0 ? CURRENTITEMNO() : 1);
+    SETFOCUS();
+}
+
+void _LISTBOX::ASSIGNTABS(const std::vector<int>& tabs) {
+    tabs_ = tabs;
+    tab_every_ = 0;
+    list()->viewport()->update();
+}
+
+void _LISTBOX::SETTABS(int tabStop, int count) {
+    tabs_.clear();
+    tab_every_ = count == 1 && tabStop > 0 ? tabStop : 0;
+    list()->viewport()->update();
+}
+
+std::vector<int> _LISTBOX::tab_positions_px() const {
+    // Dialog units across: a quarter of the font's average character width.
+    const int base = std::max(1, list()->fontMetrics().averageCharWidth());
+    const int left = 2;
+    std::vector<int> out;
+    int last = 0;
+    for (int dlu : tabs_) {
+        last = dlu;
+        out.push_back(left + dlu * base / 4);
+    }
+    // After the stops given (or without any), one stop every 32 units, or every n
+    // units after SETTABS(n, 1).
+    const int every = tab_every_ > 0 ? tab_every_ : 32;
+    const int width = std::max(list()->viewport()->width(), 1);
+    for (int dlu = last + every; left + dlu * base / 4 < width && out.size() < 64; dlu += every)
+        out.push_back(left + dlu * base / 4);
+    return out;
 }
 
 void _LISTBOX::READONLY(bool on) {

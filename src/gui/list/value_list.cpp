@@ -43,6 +43,15 @@ Value ValueList::GETITEMVALUE(int item) const {
     return rows_[item - 1].value;
 }
 
+uint32_t ValueList::GETITEMDATA(int item) const {
+    if (item < 1 || item > ITEMCOUNT()) return 0;
+    return rows_[item - 1].data;
+}
+
+void ValueList::SETITEMDATA(int item, uint32_t data) {
+    if (item >= 1 && item <= ITEMCOUNT()) rows_[item - 1].data = data;
+}
+
 int ValueList::ADDITEM(const std::string& text, std::optional<Value> value) {
     rows_.push_back({text, value ? *value : Value(text)});
     return ITEMCOUNT();

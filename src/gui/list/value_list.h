@@ -15,6 +15,7 @@
 struct ListRow {
     std::string text;
     Value value;
+    uint32_t data = 0;  // the row's data word, for lists that draw their rows
 };
 using ListRows = std::vector<ListRow>;
 
@@ -52,6 +53,8 @@ public:
     std::string TEXTVALUE() const;
     std::string GETITEMTEXT(int item) const;
     Value GETITEMVALUE(int item) const;
+    uint32_t GETITEMDATA(int item) const;
+    void SETITEMDATA(int item, uint32_t data);
 
     // A row added with only a text has that text as its value.
     int ADDITEM(const std::string& text, std::optional<Value> value = std::nullopt);

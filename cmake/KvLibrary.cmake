@@ -15,8 +15,17 @@ function(kv_library target folder)
     if(KV_DEVELOPER)
       target_compile_definitions(${target} PUBLIC KV_DEVELOPER=1)
     endif()
-    get_target_property(_qt ${target} LINK_LIBRARIES)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    # Cold builds (CI): a library's sources compiled together in batches, and the Qt
+    # headers every window source includes compiled once per library.
+    if(KV_UNITY)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
+    if(KV_PCH AND folder MATCHES "^src/(platform/(gui|grid|print)|gui/|app|ledger/|reports|payroll|maintenance|online)")
+      target_precompile_headers(${target} PRIVATE
+        <QObject> <QString> <QStringList> <QVariant> <QWidget> <QEvent> <QKeyEvent>
+        <QPointer> <QTimer> <vector> <string> <map> <memory> <functional>)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)

@@ -36,7 +36,6 @@ std::string trim_end(std::string s) {
     return s;
 }
 
-bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 WorkArea* users_area() {
     const std::string alias = ALIASSECURIGET();
@@ -66,6 +65,8 @@ std::string locked_elsewhere_text(WorkArea& a) {
 }
 
 }  // namespace
+
+bool users_blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 // ---------------------------------------------------------------- passwords
 
@@ -129,7 +130,7 @@ void LOGINCORE::OPEN() {
 }
 
 LOGINLOOKUP LOGINCORE::LOOKUP(const std::string& typedName, std::string& message) {
-    if (blank(typedName)) return LOGINLOOKUP::UNCHANGED;
+    if (users_blank(typedName)) return LOGINLOOKUP::UNCHANGED;
     std::string name = rt::upper(rt::alltrim(typedName));
     if (name.size() < 10) name.append(10 - name.size(), ' ');
     lookedUp_ = name;
@@ -153,7 +154,7 @@ LOGINLOOKUP LOGINCORE::LOOKUP(const std::string& typedName, std::string& message
 
 bool LOGINCORE::OKENABLED(const std::string& typedPassword) const {
     WorkArea* a = users_area();
-    if (!a || a->eof() || lookedUp_.empty() || blank(typedPassword)) return false;
+    if (!a || a->eof() || lookedUp_.empty() || users_blank(typedPassword)) return false;
     std::string user = rt::upper(field_text(a->fieldGet("USER")));
     if (user.size() < 10) user.append(10 - user.size(), ' ');
     return user == lookedUp_;
@@ -207,7 +208,7 @@ LOGINRESULT LOGINCORE::BUTTONOK(std::string password, std::string newPassword, c
         return LOGINRESULT::LOCKEDELSEWHERE;
     }
     const bool mustChange = PASSRESETSET();
-    const bool change = !blank(newPassword);
+    const bool change = !users_blank(newPassword);
     if (mustChange && !change) {
         BOXERROR(owner_, say("Password anda harus diganti: isi Password Baru !",
                              "Your password must be changed: enter a New Password !"));

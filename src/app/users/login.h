@@ -18,6 +18,9 @@ class OBJECT;
 
 // ---------------------------------------------------------------- passwords
 
+// TRUE when a typed text holds nothing but blanks, tabs and line ends.
+bool users_blank(const std::string& s);
+
 // The one normal form of a typed password: no blank at either end (a blank inside
 // is kept). TRUE when the text is in that form and not empty.
 bool PASSWORDNORMAL(const std::string& typed);

@@ -38,7 +38,6 @@ enum : int {
     ID_INFO = 120,
 };
 
-bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 SINGLELINEEDIT* password_edit(WINDOW* owner, int id, const QRect& r) {
     auto* e = new SINGLELINEEDIT(owner, id, r);
@@ -90,13 +89,13 @@ void WINCONFIRMNEWPASS::POSTINIT() {
 
 void WINCONFIRMNEWPASS::EVENT_EDITCHANGE(int controlId) {
     if (!POSTINITED || controlId != PASSWORDBARU->CONTROLID()) return;
-    if (blank(PASSWORDBARU->TEXTVALUE())) BUTTONOK_->DISABLE();
+    if (users_blank(PASSWORDBARU->TEXTVALUE())) BUTTONOK_->DISABLE();
     else BUTTONOK_->ENABLE();
 }
 
 void WINCONFIRMNEWPASS::BUTTONOK() {
     std::string typed = PASSWORDBARU->TEXTVALUE();
-    if (blank(typed)) {
+    if (users_blank(typed)) {
         passhash_wipe(typed);
         return;
     }
@@ -216,7 +215,7 @@ void WINLOGIN::EVENT_EDITKILLFOCUS(int controlId) {
         REFRESHOK();
     } else if (controlId == ID_PASSWORD) {
         std::string typed = ODCPASSWORD->TEXTVALUE();
-        const bool filled = !blank(typed);
+        const bool filled = !users_blank(typed);
         passhash_wipe(typed);
         if (filled && core_.OKENABLED("x") && core_.PASSRESETSET() && !ODCSELECTPASSWORDBARU->CHECKED()) {
             ODCSELECTPASSWORDBARU->CHECKED(true);

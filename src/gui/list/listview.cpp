@@ -18,6 +18,7 @@
 #include "util/kvreg.h"
 #include "util/msgbox.h"
 #include "util/system.h"
+#include "platform/gui/waitpointer.h"
 
 namespace {
 constexpr uint32_t LVS_NOCOLUMNHEADER = 0x4000;
@@ -26,12 +27,6 @@ constexpr uint32_t LVS_NOSORTHEADER = 0x8000;
 std::string en_id(const char* english, const char* indonesian) {
     return LANGUAGEGET() == 2 ? english : indonesian;
 }
-
-// The list's wait pointer for the time of an operation.
-struct WaitPointer {
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 char lv_type_letter(const Value& v) {

@@ -7,6 +7,7 @@
 #include "db/access/seek.h"
 #include "db/access/usernames.h"
 #include "db/access/workareas.h"
+#include "platform/gui/waitpointer.h"
 
 namespace {
 
@@ -53,11 +54,6 @@ public:
 
 private:
     const LISTVIEWITEM& item_;
-};
-
-struct WaitPointer {
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
 };
 
 }  // namespace

@@ -81,6 +81,7 @@ void install_readonly_filter(CONTROL* control, QWidget* widget, const bool* read
 
 _COMBOBOX::_COMBOBOX(WINDOW* owner, int id, const QRect& geometry, const std::string& name, bool editable)
     : COMBOBOX(owner, id, geometry, editable) {
+    const CreationScope creating(*this);
     NAMESYM(name);
     rows_.stored_default = [this] { return read_stored_default(registry_default_store(REGISTRYKEY(*this))); };
     rows_.on_change = [this](ValueList::Change c) {
@@ -163,6 +164,7 @@ void _COMBOBOX::value_assigned() {
     }
     CHECKEVENT();
     MEVENT_SELCHANGE();
+    if (creating_) return;
     if (auto* d = dynamic_cast<_DIALOGWINDOW*>(owner_)) d->EVENT_COMBOBOX(CONTROLID());
     else if (auto* w = dynamic_cast<_DATAWINDOW*>(owner_)) w->EVENT_COMBOBOX(CONTROLID());
 }
@@ -177,6 +179,7 @@ void _COMBOBOX::CBDUPLICATE(_COMBOBOX* mirror) {
 }
 
 void _COMBOBOX::CHECKEVENT() {
+    if (creating_) return;
     if (auto* hooks = dynamic_cast<ComboBoxHooks*>(owner_)) hooks->CHECKCOMBOBOX(CONTROLID());
 }
 
@@ -331,6 +334,11 @@ void _COMBOBOX::RESETDEFAULTVALUE() {
     reset_combo_default(registry_default_store(REGISTRYKEY(*this)), HYPERLABEL().caption);
 }
 
+void _COMBOBOX::HYPERLABEL(const ::HYPERLABEL& label) {
+    COMBOBOX::HYPERLABEL(label);
+    rows_.INITREGVALUE();
+}
+
 void _COMBOBOX::COMBOBOXMENUEVENT(int itemId) {
     if (itemId == 8001) SETDEFAULTVALUE();
     else if (itemId == 8002) RESETDEFAULTVALUE();
@@ -368,6 +376,12 @@ public:
                         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, columns[i]);
         }
         p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        if (box_->item_height() > 0) s.setHeight(box_->item_height());
+        return s;
     }
 
 private:
@@ -495,6 +509,28 @@ void _LISTBOX::DELETEALL() {
     rows_.DELETEALL();
     sync_widget();
     post_list_changed();
+}
+
+void _LISTBOX::TEXTVALUE(const std::string& text) {
+    for (int i = 1; i <= rows_.ITEMCOUNT(); ++i) {
+        if (rows_.GETITEMTEXT(i) == text) {
+            rows_.follow_current(i);
+            break;
+        }
+    }
+    sync_widget();
+    MEVENT_SELCHANGE();
+}
+
+void _LISTBOX::SETITEMHEIGHT(int item, int height) {
+    (void)item;
+    item_height_ = height;
+    list()->doItemsLayout();
+}
+
+void _LISTBOX::HYPERLABEL(const ::HYPERLABEL& label) {
+    LISTBOX::HYPERLABEL(label);
+    INITVALUE();
 }
 
 void _LISTBOX::SETFOCUSONITEM(int item) {

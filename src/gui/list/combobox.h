@@ -87,6 +87,9 @@ public:
     void SETDEFAULTVALUE(bool showMessage = true);
     void RESETDEFAULTVALUE();
     void COMBOBOXMENUEVENT(int itemId);
+    // Naming: the name (and with it the registry key), then the stored default.
+    using COMBOBOX::HYPERLABEL;
+    void HYPERLABEL(const ::HYPERLABEL& label) override;
     // The context menu with the two default commands (8001, 8002).
     _CONTEXTMENU* CONTEXTMENU() const { return menu_.get(); }
     std::string ERRORTEXTSETDEFAULT;
@@ -95,6 +98,20 @@ public:
     Hook MEVENT_SELCHANGE() override;
 
 protected:
+    // While a combo box is being built (its rows filled, its first row chosen) the
+    // owner's hooks are not called: the window is itself still being built and its
+    // other controls may not exist yet.
+    class CreationScope {
+    public:
+        explicit CreationScope(_COMBOBOX& c) : c_(c), was_(c.creating_) { c_.creating_ = true; }
+        ~CreationScope() { c_.creating_ = was_; }
+        CreationScope(const CreationScope&) = delete;
+        CreationScope& operator=(const CreationScope&) = delete;
+
+    private:
+        _COMBOBOX& c_;
+        bool was_;
+    };
     // F4 to F12 pressed in the edit part reach the combo box here (F12 without Ctrl
     // and Shift comes as `pureF12`); they end at the combo box, the list stays closed.
     virtual void EDITFUNCTIONKEY(int key, bool pureF12) { (void)key, (void)pureF12; }
@@ -109,6 +126,7 @@ private:
     std::unique_ptr<_CONTEXTMENU> menu_;
     _COMBOBOX* mirror_ = nullptr;
     bool mirroring_ = false;
+    bool creating_ = false;
     bool readonly_ = false;
     bool tabstop_ = false;
     bool syncing_ = false;
@@ -139,10 +157,20 @@ public:
     // VALUE when it is a number and the control is visible (and enabled when asked), else 0.
     Value GETVALUE(bool checkEnabled = true) const;
     std::string TEXTVALUE() const { return rows_.TEXTVALUE(); }
+    // Makes the first row of exactly that text current (a text no row has leaves the
+    // row as it is); the owner hears of it.
+    void TEXTVALUE(const std::string& text);
     // The shown text of row n; 0 stands for the current row.
     std::string GETITEMTEXTVALUE(int item) const { return rows_.GETITEMTEXT(item == 0 ? CURRENTITEMNO() : item); }
     int CURRENTITEMNO() const override { return rows_.CURRENTITEMNO(); }
     void CURRENTITEMNO(int item) override { rows_.CURRENTITEMNO(item); }
+    // The height of every row (the list box's rows are of one height); `item` is kept
+    // for the callers, which pass 0.
+    void SETITEMHEIGHT(int item, int height);
+    int item_height() const { return item_height_; }
+    // Naming: the name (and with it the registry key), then INITVALUE.
+    using LISTBOX::HYPERLABEL;
+    void HYPERLABEL(const ::HYPERLABEL& label) override;
     bool ISVALUEEXIST(const Value& value) const { return rows_.ISVALUEEXIST(value); }
     bool ISMATCHEDITEMVALUE() const { return rows_.ISMATCHEDITEMVALUE(ISENABLE()); }
     void INITVALUE() { rows_.INITVALUE(); }
@@ -200,4 +228,5 @@ private:
     bool tabstop_ = false;
     bool entertoselect_ = true;
     bool lostfocusnoselection_ = false;
+    int item_height_ = 0;
 };

@@ -81,6 +81,7 @@ Hook _CBDATE::MEVENT_SELCHANGE() {
 
 _CBDAY::_CBDAY(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _COMBOBOX(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     ListRows days;
     for (const auto& [text, day] : RETDOW(true)) days.push_back({text, Value(day)});
     FILLUSING(days);

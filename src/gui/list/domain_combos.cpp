@@ -82,18 +82,21 @@ ListRows divisions_with_all(const LISTROWS& divisions) {
 
 _CBBULAN::_CBBULAN(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _COMBOBOX(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     FILLUSING(cbrows::months(true));
     rows().INITREGVALUE();
 }
 
 _CBBULANSHORT::_CBBULANSHORT(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _COMBOBOX(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     FILLUSING(cbrows::months(false));
     rows().INITREGVALUE();
 }
 
 _CBBULANEX::_CBBULANEX(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _COMBOBOX(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     const DBKONTRO* k = dbkontro_current();
     FILLUSING(k ? cbrows::months_between(k->WSTARTBULAN, k->WAKTIFBULAN) : ListRows{});
     rows().INITREGVALUE();
@@ -101,6 +104,7 @@ _CBBULANEX::_CBBULANEX(WINDOW* owner, int id, const QRect& geometry, const std::
 
 _CBNEGARA::_CBNEGARA(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _COMBOBOX(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     FILLUSING(cbrows::from(LIST_NEGARA()));
     VALUE(Value(1));
     rows().INITREGVALUE();
@@ -108,6 +112,7 @@ _CBNEGARA::_CBNEGARA(WINDOW* owner, int id, const QRect& geometry, const std::st
 
 _CBMATAUANG::_CBMATAUANG(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _COMBOBOX(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     FILLUSING(cbrows::from(LIST_MAUANG(true)));
     rows().INITREGVALUE();
 }
@@ -122,6 +127,7 @@ _CBMATAUANG::_CBMATAUANG(WINDOW* owner, int id, const QRect& geometry, const std
 
 _CBMUTANPADASAR::_CBMUTANPADASAR(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _CBMATAUANG(owner, id, geometry, name, NoFill{}) {
+    const CreationScope creating(*this);
     FILLUSING(cbrows::from(LIST_MAUANG(false)));
     rows().INITREGVALUE();
 }
@@ -138,6 +144,7 @@ void _CBGOLPERKIRAAN::HAPUSGOLONGANPERSEDIAAN() { DELETEITEMBYVALUE(Value(1)); }
 
 _CBDIVISI::_CBDIVISI(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _COMBOBOX(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     const LISTROWS& divisions = LIST_DIVISI();
     FILLUSING(cbrows::from(divisions));
     if (divisions.size() < 2) {
@@ -159,6 +166,7 @@ int32_t _CBDIVISI::DIVISI() const {
 
 _CBDIVISI2::_CBDIVISI2(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _CBDIVISI(owner, id, geometry, name, NoFill{}) {
+    const CreationScope creating(*this);
     const LISTROWS& divisions = LIST_DIVISI();
     FILLUSING(cbrows::divisions_with_all(divisions));
     if (divisions.size() < 2) {
@@ -183,24 +191,28 @@ void _CBDIVISI2::INITVALUE() {
 
 _CBDIVISI3::_CBDIVISI3(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _CBDIVISI2(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     CURRENTITEMNO(1);
     INITVALUE();
 }
 
 _CBBAHASALAPORAN::_CBBAHASALAPORAN(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _COMBOBOX(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     FILLUSING(cbrows::report_languages());
     rows().INITREGVALUE();
 }
 
 _CBSTATUSPAJAK::_CBSTATUSPAJAK(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _COMBOBOX(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     FILLUSING(cbrows::from(LIST_STATUSPAJAK()));
     rows().INITREGVALUE();
 }
 
 _CBSTATUSJPK::_CBSTATUSJPK(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _COMBOBOX(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     const DBKONTRO* k = dbkontro_current();
     FILLUSING(cbrows::health_insurance(k ? k->FJPK1 : 0, k ? k->FJPK2 : 0));
     rows().INITREGVALUE();
@@ -208,6 +220,7 @@ _CBSTATUSJPK::_CBSTATUSJPK(WINDOW* owner, int id, const QRect& geometry, const s
 
 _CBPROFITCOSTCENTRE::_CBPROFITCOSTCENTRE(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _COMBOBOX(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     FILLUSING(cbrows::from(LIST_PCOCTR(true)));
     if (rows().ITEMCOUNT() < 2) {
         CURRENTITEMNO(1);
@@ -220,6 +233,7 @@ _CBPROFITCOSTCENTRE::_CBPROFITCOSTCENTRE(WINDOW* owner, int id, const QRect& geo
 
 _CBJENISKELAMIN::_CBJENISKELAMIN(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _COMBOBOX(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     FILLUSING(cbrows::from(LIST_JENISKELAMIN()));
     _COMBOBOX::INITVALUE();
     rows().INITREGVALUE();
@@ -227,6 +241,7 @@ _CBJENISKELAMIN::_CBJENISKELAMIN(WINDOW* owner, int id, const QRect& geometry, c
 
 _CBUSERLEVEL::_CBUSERLEVEL(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
     : _COMBOBOX(owner, id, geometry, name) {
+    const CreationScope creating(*this);
     FILLUSING(cbrows::user_levels());
     _COMBOBOX::INITVALUE();
     rows().INITREGVALUE();

@@ -220,11 +220,6 @@ IconRowLayout _LISTBOXICON::row_layout(int item, const QRect& row) const {
                            ASETCOLUMNTABS, QFontMetrics(font).height());
 }
 
-void _LISTBOXICON::SETITEMHEIGHT(int height) {
-    item_height_ = height;
-    list()->doItemsLayout();
-}
-
 void _LISTBOXICON::sync_widget() {
     _LISTBOX::sync_widget();
     list()->viewport()->update();

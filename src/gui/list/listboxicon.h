@@ -76,8 +76,6 @@ public:
     int row_font(int item) const { return static_cast<int>(rows().GETITEMDATA(item) >> 16); }
     // The layout of row `item` (1-based) in a row rectangle.
     IconRowLayout row_layout(int item, const QRect& row) const;
-    void SETITEMHEIGHT(int height);
-    int item_height() const { return item_height_; }
 
     std::vector<QFont> AFONTS;
     std::vector<int> ASETCOLUMNTABS;
@@ -90,7 +88,6 @@ protected:
 private:
     std::vector<std::unique_ptr<ICON>> icons_;
     bool noicon_ = false;
-    int item_height_ = 0;
 };
 
 // What a grouping list box drives: the grouped list view shows the group of a number.

@@ -29,6 +29,8 @@ public:
     T* place(const std::string& name) {
         return new T(this, next_id_++, QRect(10, 10, 300, 24), name);
     }
+    void EVENT_COMBOBOX(int) override { ++events; }
+    int events = 0;
 
 private:
     int next_id_ = 101;
@@ -129,6 +131,17 @@ TEST_F(DomainComboTest, StoredDefaultWinsOverTheCreationChoice) {
     EXPECT_EQ(w->place<_CBBULAN>("BULAN")->VALUE(), Value(3));
     EXPECT_EQ(w->place<_CBUSERLEVEL>("LEVEL")->VALUE(), Value(0));
     EXPECT_EQ(w->place<_CBNEGARA>("OTHER")->VALUE(), Value(1));
+}
+
+TEST_F(DomainComboTest, TheWindowHearsNothingWhileAComboIsBuilt) {
+    settings();
+    store("NEGARA", 5);
+    auto w = make_window<WINCOMBOTEST>();
+    auto* cb = w->place<_CBNEGARA>("NEGARA");
+    EXPECT_EQ(cb->VALUE(), Value(5));
+    EXPECT_EQ(w->events, 0);
+    cb->VALUE(Value(2));
+    EXPECT_EQ(w->events, 1);
 }
 
 TEST_F(DomainComboTest, DivisionCombosWithoutDivisions) {

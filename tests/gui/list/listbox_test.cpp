@@ -422,7 +422,7 @@ TEST_F(GuiTest, ScreenshotOfTheIconList) {
     w->other->BOTTOMLINE(true);
     _LISTBOXICON* lb = w->icons;
     lb->ICONWIDTH = 16;
-    lb->SETITEMHEIGHT(22);
+    lb->SETITEMHEIGHT(0, 22);
     lb->AUTOSETTABS(120, 90, 2);
     lb->FILLUSING({{"1-000\tAktiva\tDebet", Value(1)}, {"2-000\tKewajiban\tKredit", Value(2)},
                    {"3-000\tModal\tKredit", Value(3)}});
@@ -489,4 +489,43 @@ TEST_F(GuiTest, EnterInAListBoxRunsTheOwnersSelect) {
     w->list->ENTERTOSELECT(false);
     QTest::keyClick(w->list->list(), Qt::Key_Return);
     EXPECT_EQ(selected, 1);
+}
+
+namespace {
+
+struct GroupView : LbGroupTarget {
+    std::vector<int> shown;
+    void LBGROUPSELECT(int group) override { shown.push_back(group); }
+};
+
+}  // namespace
+
+TEST_F(GuiTest, GroupingListDrivesItsListView) {
+    auto w = make_window<WINLBTEST>();
+    auto* lb = new _LBGROUPING(w.get(), 130, QRect(10, 250, 160, 60), "LBGROUP");
+    GroupView view;
+    lb->LVGROUPINGLB = &view;
+    lb->FILLUSING({{"Aktiva", Value(1)}, {"Pasiva", Value(2)}});
+    w->log.clear();
+    lb->VALUE(Value(2));
+    EXPECT_EQ(view.shown.back(), 2);
+    EXPECT_EQ(w->count("0x9014"), 1) << "then the owner hears of it";
+}
+
+TEST_F(GuiTest, NamingAppliesTheStoredChoice) {
+    KVREGCREATEKEY("WINLBTEST\\CBLATER");
+    KVREGWRITEINT("WINLBTEST\\CBLATER", "Value", 5);
+    auto w = make_window<WINLBTEST>();
+    w->combo->FILLUSING(months());
+    w->combo->VALUE(Value(2));
+    w->combo->HYPERLABEL({"CBLATER", "", "", ""});
+    EXPECT_EQ(w->combo->VALUE(), Value(5));
+    // A list box picks its none value's row first when it gets its name.
+    w->list->FILLUSING({{"Satu", Value(1)}, {"Nol", Value(0)}});
+    w->list->HYPERLABEL({"LBLATER", "", "", ""});
+    EXPECT_EQ(w->list->VALUE(), Value(0));
+    w->log.clear();
+    w->list->TEXTVALUE("Satu");
+    EXPECT_EQ(w->list->VALUE(), Value(1));
+    EXPECT_EQ(w->count("0x9014"), 1);
 }

@@ -1,6 +1,9 @@
 #include "gui/edit/keypads.h"
 
 #include <algorithm>
+#include <optional>
+
+#include <dlfcn.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -33,6 +36,30 @@ constexpr uint32_t kVkOem7 = 0xDE;  // the quote key
 
 // A pad is never the active window: an activation that reaches it all the same (a
 // window system that ignores the pad's hints) goes back to the window typed into.
+// The keyboard's real Caps Lock state where the X11 display tells it (Xkb's locked
+// modifiers, read through the X library when it is there); none elsewhere (Wayland,
+// the offscreen platform).
+std::optional<bool> display_caps_lock() {
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display()) return std::nullopt;
+    static void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (!lib) return std::nullopt;
+    using GetState = int (*)(void*, unsigned int, void*);
+    static auto get_state = reinterpret_cast<GetState>(dlsym(lib, "XkbGetState"));
+    if (!get_state) return std::nullopt;
+    // XkbStateRec: group, locked_group, base_group (2), latched_group (2), mods,
+    // base_mods, latched_mods, locked_mods, ...; room to spare.
+    alignas(8) unsigned char state[64] = {};
+    constexpr unsigned int kUseCoreKeyboard = 0x0100;
+    constexpr unsigned char kLockMask = 1 << 1;
+    if (get_state(x11->display(), kUseCoreKeyboard, state) != 0) return std::nullopt;
+    return (state[9] & kLockMask) != 0;
+#else
+    return std::nullopt;
+#endif
+}
+
 class PadActivationKeeper : public QObject {
 public:
     explicit PadActivationKeeper(const QPointer<QWidget>* back) : back_(back) {}
@@ -307,6 +334,9 @@ void WINKEYCHARACTER::POSTINIT() {
     for (size_t i = 0; i < keys_.size(); ++i)
         if (*table_[i].shift) keys_[i]->KEYSTROKESHIFT(table_[i].shift);
     _DIALOGWINDOWKEYTOUCH::POSTINIT();
+    // Where the display reports the keyboard's Caps Lock, the program's state starts
+    // from it; the first tick of the poll then lights the pad's "Caps".
+    if (const std::optional<bool> caps = display_caps_lock()) keyboard_state::set_caps_lock(*caps);
     timer_ = std::make_unique<QTimer>();
     QObject::connect(timer_.get(), &QTimer::timeout, [this] { caps_poll(); });
     timer_->start(250);

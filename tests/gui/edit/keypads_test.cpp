@@ -375,6 +375,22 @@ TEST_F(KeyPadTest, APadOpensAtItsEditAndClosesWithItsWindow) {
     EXPECT_EQ(open_key_pad(KeyPadKind::Date, nullptr), nullptr);
 }
 
+TEST_F(KeyPadTest, CentringUsesTheParentWhenItIsLargerElseTheScreen) {
+    auto pad = make_window<WINKEYDATE>(dlg.get());
+    QWidget* w = pad->qwidget();
+    QWidget* parent = dlg->qwidget()->window();
+    parent->resize(w->width() + 200, w->height() + 100);
+    settle();
+    pad->SETCENTERSCREEN();
+    const QRect p = parent->frameGeometry();
+    EXPECT_EQ(w->pos(), QPoint(p.left() + (p.width() - w->width()) / 2, p.top() + (p.height() - w->height()) / 2));
+    parent->resize(w->width() + 200, w->height() - 10);  // not taller: the screen
+    settle();
+    pad->SETCENTERSCREEN();
+    const QRect s = w->screen()->geometry();
+    EXPECT_EQ(w->pos(), QPoint(s.left() + (s.width() - w->width()) / 2, s.top() + (s.height() - w->height()) / 2));
+}
+
 TEST_F(KeyPadTest, ClearWithoutALiveEditDoesNothing) {
     auto pad = make_window<WINKEYCHARACTER>(dlg.get());
     pad->PRESSKEYCLEAR();  // never set

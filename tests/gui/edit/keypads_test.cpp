@@ -36,6 +36,7 @@ public:
         edit = new _SINGLELINEEDIT(this, 104, QRect(10, 100, 200, 24));
         edit->VALUE(SleValue(std::string()));
     }
+    bool ISACTIVATED() const override { return activated; }
     void PRESSKEYSHIFT() override { ++shifts; }
     void KEYCOMMAND(const std::string& method, int32_t param) override { commands.emplace_back(method, param); }
 
@@ -44,6 +45,7 @@ public:
     KEYTOUCH3STATE* toggle3 = nullptr;
     _SINGLELINEEDIT* edit = nullptr;
     int shifts = 0;
+    bool activated = true;
     std::vector<std::pair<std::string, int32_t>> commands;
 };
 
@@ -180,6 +182,22 @@ TEST_F(KeyPadTest, ATextStrokeTypesItsCharactersThenEnter) {
     EXPECT_EQ(strokes, (std::vector<std::string>{"a", "1", "Enter"}));
     ASSERT_EQ(dlg->commands.size(), 1u);
     EXPECT_EQ(dlg->commands[0], (std::pair<std::string, int32_t>{"KEYPICKED", 42}));
+}
+
+TEST_F(KeyPadTest, KeysOfAnOwnerThatIsNotActivatedIgnoreTheMouse) {
+    record();
+    KEYTOUCH* k = dlg->key;
+    k->KEYSTROKE('2');
+    k->SYMKEYCOMMAND = "KEYPICKED";
+    dlg->activated = false;
+    click(k);
+    EXPECT_TRUE(strokes.empty());
+    EXPECT_TRUE(dlg->commands.empty());
+    EXPECT_EQ(colors(k), "white/grey");
+    dlg->activated = true;
+    click(k);
+    EXPECT_EQ(strokes, (std::vector<std::string>{"2"}));
+    EXPECT_EQ(dlg->commands.size(), 1u);
 }
 
 TEST_F(KeyPadTest, ReleaseOutsideTheKeyCancelsThePress) {

@@ -70,6 +70,18 @@ private:
 
 }  // namespace
 
+void install_function_filter(QWidget* widget, std::function<bool(QEvent*)> f) {
+    if (widget) widget->installEventFilter(new FunctionFilter(std::move(f), widget));
+}
+
+void drop_control_filters(QWidget* widget) {
+    if (!widget) return;
+    std::vector<QObject*> own;
+    for (QObject* o : widget->findChildren<QObject*>())
+        if (dynamic_cast<FunctionFilter*>(o) || dynamic_cast<ReadOnlyFilter*>(o)) own.push_back(o);
+    for (QObject* o : own) delete o;
+}
+
 void install_readonly_filter(CONTROL* control, QWidget* widget, const bool* readOnly) {
     if (!widget) return;
     auto* f = new ReadOnlyFilter(control, readOnly, widget);
@@ -89,9 +101,9 @@ _COMBOBOX::_COMBOBOX(WINDOW* owner, int id, const QRect& geometry, const std::st
         if (c == ValueList::Change::Value) value_assigned();
     };
     QComboBox* cb = combo();
-    QObject::connect(cb, &QComboBox::currentIndexChanged, cb, [this](int i) {
+    connections_.push_back(QObject::connect(cb, &QComboBox::currentIndexChanged, cb, [this](int i) {
         if (!syncing_) rows_.follow_current(i + 1);
-    });
+    }));
     install_readonly_filter(this, cb, &readonly_);
     auto keys = [this](QEvent* e) {
         if (e->type() != QEvent::KeyPress || readonly_) return false;
@@ -108,7 +120,7 @@ _COMBOBOX::_COMBOBOX(WINDOW* owner, int id, const QRect& geometry, const std::st
     // picks its row, then the owner's CHECKCBLOSTFOCUS. Followed through the focus
     // changes of the program, because a focus that moves while the list is open (a
     // pop-up) reaches the old widget with no focus-out of its own.
-    QObject::connect(qApp, &QApplication::focusChanged, cb, [this, cb](QWidget* old, QWidget* now) {
+    connections_.push_back(QObject::connect(qApp, &QApplication::focusChanged, cb, [this, cb](QWidget* old, QWidget* now) {
         auto inside = [cb](QWidget* w) {
             if (!w) return false;
             if (w == cb || cb->isAncestorOf(w)) return true;
@@ -119,7 +131,7 @@ _COMBOBOX::_COMBOBOX(WINDOW* owner, int id, const QRect& geometry, const std::st
         if (!inside(old) || inside(now)) return;
         if (cb->lineEdit() && !readonly_) leave_edit();
         CHECKLOSTFOCUS();
-    });
+    }));
     if (QLineEdit* e = cb->lineEdit()) {
         e->setProperty("kvComboEdit", 0x9015);
         e->installEventFilter(new FunctionFilter(keys, e));
@@ -146,15 +158,18 @@ _COMBOBOX::_COMBOBOX(WINDOW* owner, int id, const QRect& geometry, const std::st
         popup->APPENDITEM(8002, ::HYPERLABEL{"LVMENU_RESETDEFAULTVALUE", resetdefault_menu_text(), "", ""});
     }
     cb->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(cb, &QWidget::customContextMenuRequested, cb, [this, cb](const QPoint& p) {
+    connections_.push_back(QObject::connect(cb, &QWidget::customContextMenuRequested, cb, [this, cb](const QPoint& p) {
         if (!menu_) return;
         if (const int itemId = menu_->track(cb->mapToGlobal(p))) COMBOBOXMENUEVENT(itemId);
-    });
+    }));
     // The remembered default applies from the start.
     rows_.INITREGVALUE();
 }
 
-_COMBOBOX::~_COMBOBOX() = default;
+_COMBOBOX::~_COMBOBOX() {
+    for (const auto& c : connections_) QObject::disconnect(c);
+    drop_control_filters(combo());
+}
 
 void _COMBOBOX::value_assigned() {
     if (mirror_ && !mirroring_) {
@@ -399,9 +414,9 @@ _LISTBOX::_LISTBOX(WINDOW* owner, int id, const QRect& geometry, const std::stri
         MEVENT_SELCHANGE();
     };
     QListWidget* l = list();
-    QObject::connect(l, &QListWidget::currentRowChanged, l, [this, l](int r) {
+    connections_.push_back(QObject::connect(l, &QListWidget::currentRowChanged, l, [this, l](int r) {
         if (!l->signalsBlocked()) rows_.follow_current(r + 1);
-    });
+    }));
     l->setItemDelegate(new TabColumnsDelegate(this, l));
     install_readonly_filter(this, l, &readonly_);
     install_readonly_filter(this, l->viewport(), &readonly_);
@@ -421,6 +436,11 @@ _LISTBOX::_LISTBOX(WINDOW* owner, int id, const QRect& geometry, const std::stri
         return false;
     };
     l->installEventFilter(new FunctionFilter(lost, l));
+}
+
+_LISTBOX::~_LISTBOX() {
+    for (const auto& c : connections_) QObject::disconnect(c);
+    drop_control_filters(list());
 }
 
 bool _LISTBOX::mouse_press(QMouseEvent* e) {

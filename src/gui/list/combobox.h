@@ -3,6 +3,7 @@
 // The program's list box and combo box: rows of shown text and typed value kept by the
 // row core, a remembered default, and a read-only mode that keeps the control readable.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "gui/list/value_list.h"
 #include "platform/gui/listboxes.h"
 
+class QEvent;
 class QMouseEvent;
 class QObject;
 class _CONTEXTMENU;
@@ -27,6 +29,12 @@ public:
 // Read-only mode for any widget: a click or a key only gives the control the focus
 // (Tab still moves on); the program's own changes still work.
 void install_readonly_filter(CONTROL* control, QWidget* widget, const bool* readOnly);
+// Passes the events of a widget to a function (TRUE consumes the event); the filter
+// belongs to the widget.
+void install_function_filter(QWidget* widget, std::function<bool(QEvent*)> f);
+// Removes the filters above from a widget and its children: a control calls it when it
+// goes, before its widget, whose last events must not reach the control any more.
+void drop_control_filters(QWidget* widget);
 
 class _COMBOBOX : public COMBOBOX {
 public:
@@ -124,6 +132,7 @@ private:
     void value_assigned();
     ValueList rows_{ValueList::Kind::Combo};
     std::unique_ptr<_CONTEXTMENU> menu_;
+    std::vector<QMetaObject::Connection> connections_;
     _COMBOBOX* mirror_ = nullptr;
     bool mirroring_ = false;
     bool creating_ = false;
@@ -139,6 +148,7 @@ private:
 class _LISTBOX : public LISTBOX {
 public:
     _LISTBOX(WINDOW* owner, int id, const QRect& geometry, const std::string& name);
+    ~_LISTBOX() override;
     std::string CLASSNAME() const override { return "_LISTBOX"; }
 
     ValueList& rows() { return rows_; }
@@ -222,6 +232,7 @@ private:
     // (also when read-only); the owner's LISTBOXMOUSEBUTTONDOWN then hears of it.
     bool mouse_press(QMouseEvent* e);
     ValueList rows_{ValueList::Kind::List};
+    std::vector<QMetaObject::Connection> connections_;
     std::vector<int> tabs_;  // dialog units; empty for the default stops
     int tab_every_ = 0;      // one stop every n units (SETTABS with count 1)
     bool readonly_ = false;

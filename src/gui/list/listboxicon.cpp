@@ -55,16 +55,6 @@ namespace {
 
 QString iconlist_qtext(const std::string& s) { return QString::fromStdString(cp1252::to_utf8(s)); }
 
-// Passes a widget's events to a function; TRUE from it consumes the event.
-class IconListKeyFilter : public QObject {
-public:
-    IconListKeyFilter(std::function<bool(QEvent*)> f, QObject* parent) : QObject(parent), f_(std::move(f)) {}
-    bool eventFilter(QObject* obj, QEvent* e) override { return f_(e) || QObject::eventFilter(obj, e); }
-
-private:
-    std::function<bool(QEvent*)> f_;
-};
-
 // Draws each row of an icon list box from its layout.
 class IconRowDelegate : public QStyledItemDelegate {
 public:
@@ -142,7 +132,7 @@ _LISTBOXICON::_LISTBOXICON(WINDOW* owner, int id, const QRect& geometry, const s
         }
         return false;
     };
-    l->installEventFilter(new IconListKeyFilter(keys, l));
+    install_function_filter(l, keys);
 }
 
 _LISTBOXICON::~_LISTBOXICON() = default;
@@ -246,13 +236,11 @@ bool iconlist_pure_f12(QEvent* e) {
 
 template <class Box>
 void install_f12(Box* box, QWidget* w) {
-    w->installEventFilter(new IconListKeyFilter(
-        [box](QEvent* e) {
-            if (!iconlist_pure_f12(e) || box->READONLY() || !box->ISVISIBLE()) return false;
-            box->SHOWDATA();
-            return true;
-        },
-        w));
+    install_function_filter(w, [box](QEvent* e) {
+        if (!iconlist_pure_f12(e) || box->READONLY() || !box->ISVISIBLE()) return false;
+        box->SHOWDATA();
+        return true;
+    });
 }
 
 }  // namespace

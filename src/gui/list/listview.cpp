@@ -10,7 +10,9 @@
 
 #include "gui/window/progress.h"
 #include "gui/window/window_ext.h"
+#include "gui/button/menus.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/treeview.h"
 #include "platform/tables/workarea.h"
 #include "util/callstack.h"
 #include "util/globals.h"
@@ -43,7 +45,7 @@ char lv_type_letter(const Value& v) {
 
 _LISTVIEW::_LISTVIEW(WINDOW* owner, int id, const QRect& geometry, uint32_t style) : LISTVIEW(owner, id, geometry) {
     if (style) SETSTYLE(style, true);
-    ensure_context_menu();
+    CONTEXTMENU(std::make_unique<LVMENUEMPTY>());
     if (QTreeView* t = view()) t->header()->setSectionsMovable(true);
     header_list_ = [](int n) { return LVHEADERIMAGELIST()->icon(n); };
 }
@@ -234,6 +236,10 @@ void _LISTVIEW::ADD3DEFAULTCOLUMN() {
 
 void _LISTVIEW::ADD3IMAGES() {
     SMALLIMAGELIST([](int n) { return GLOBALIMAGELIST()->icon(n); });
+}
+
+void ADD3IMAGES(TREEVIEW& tree) {
+    tree.IMAGELIST([](int n) { return GLOBALIMAGELIST()->icon(n); });
 }
 
 // ---------------------------------------------------------------- rows

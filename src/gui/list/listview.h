@@ -213,6 +213,10 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+class TREEVIEW;
+// ADD3IMAGES of a tree view: the shared image list becomes the tree's image list.
+void ADD3IMAGES(TREEVIEW& tree);
+
 // The value-type letter of a value: C text, N number, D date, L logical, A array,
 // O object, U nil.
 char lv_type_letter(const Value& v);

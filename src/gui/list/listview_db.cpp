@@ -61,7 +61,7 @@ private:
 bool LVI_FILLDBSECURE(LISTVIEWITEM& item, const std::string& alias, bool markMissingEntryUser) {
     WorkArea* area = alias.empty() ? nullptr : WorkAreas::global().find(alias);
     for (const AuditValue& a : kAudit) {
-        if (!area || dbaccess::field_pos(*area, a.field) < 0) {
+        if (!area || dbaccess::field_pos(*area, a.field) <= 0) {
             item.SETVALUE(a.name, default_of(a.kind));
             continue;
         }

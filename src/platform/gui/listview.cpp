@@ -27,25 +27,6 @@ Qt::Alignment alignment_of(int code) {
 }
 
 // No separator first, last or twice in a row.
-void tidy_menu(MENU* menu) {
-    QMenu* m = menu->qmenu();
-    bool lastWasSeparator = true;
-    for (QAction* a : m->actions()) {
-        if (a->isSeparator() && lastWasSeparator) {
-            m->removeAction(a);
-            delete a;
-            continue;
-        }
-        lastWasSeparator = a->isSeparator();
-    }
-    const auto acts = m->actions();
-    if (!acts.isEmpty() && acts.back()->isSeparator()) {
-        QAction* a = acts.back();
-        m->removeAction(a);
-        delete a;
-    }
-}
-
 QColor qcolor_of(long long rgb) { return COLOR::from_colorref(static_cast<uint32_t>(rgb)).qcolor(); }
 }  // namespace
 
@@ -269,6 +250,22 @@ LISTVIEW::~LISTVIEW() {
         t->setModel(nullptr);
         delete sel;
     }
+}
+
+void LISTVIEW::NAMESYM(const std::string& name) {
+    ::HYPERLABEL label = HYPERLABEL();
+    label.name = name;
+    HYPERLABEL(label);
+}
+
+int LISTVIEW::LISTVIEWSORT(const LISTVIEWITEM& first, const LISTVIEWITEM& second) const {
+    const auto* sorter = dynamic_cast<const LvSortOwner*>(OWNER());
+    if (!sorter) return 0;
+    const std::string column = sorter->CSORTCOLUMN();
+    const int c = first.GETTEXT(column).compare(second.GETTEXT(column));
+    if (c == 0) return 0;
+    const bool ascending = sorter->LASCEN();
+    return (c > 0) == ascending ? 1 : -1;
 }
 
 QTreeView* LISTVIEW::view() const { return static_cast<QTreeView*>(widget_.data()); }
@@ -641,6 +638,11 @@ bool LISTVIEW::disabled_rows_selectable() const { return model_->disabled_select
 
 // ---- context menu
 
+void LISTVIEW::CONTEXTMENU(std::unique_ptr<MENU> menu) {
+    own_menu_ = std::move(menu);
+    context_menu_ = own_menu_.get();
+}
+
 void LISTVIEW::ensure_context_menu() {
     if (context_menu_) return;
     own_menu_ = empty_menu_factory()();
@@ -649,26 +651,26 @@ void LISTVIEW::ensure_context_menu() {
 
 void LISTVIEW::MENUCONTEXTADD(bool separator, int id, const std::string& caption) {
     ensure_context_menu();
-    MENU* sub = context_menu_ ? context_menu_->submenu(0) : nullptr;
+    MENU* sub = context_menu_ ? context_menu_->GETSUBMENU(0) : nullptr;
     if (!sub) return;
     if (separator) sub->APPENDSEPARATOR();
     sub->APPENDITEM(id, caption);
-    tidy_menu(sub);
+    MENU::RESTRUCTURE(sub->qmenu());
 }
 
 void LISTVIEW::MENUCONTEXTENABLE(int id) {
-    if (MENU* sub = context_menu_ ? context_menu_->submenu(0) : nullptr) sub->ENABLEITEM(id);
+    if (MENU* sub = context_menu_ ? context_menu_->GETSUBMENU(0) : nullptr) sub->ENABLEITEM(id);
 }
 
 void LISTVIEW::MENUCONTEXTDISABLE(int id) {
-    if (MENU* sub = context_menu_ ? context_menu_->submenu(0) : nullptr) sub->DISABLEITEM(id);
+    if (MENU* sub = context_menu_ ? context_menu_->GETSUBMENU(0) : nullptr) sub->DISABLEITEM(id);
 }
 
 void LISTVIEW::MENUCONTEXTDELETE(int id) {
-    MENU* sub = context_menu_ ? context_menu_->submenu(0) : nullptr;
+    MENU* sub = context_menu_ ? context_menu_->GETSUBMENU(0) : nullptr;
     if (!sub) return;
     sub->DELETEITEM(id);
-    tidy_menu(sub);
+    MENU::RESTRUCTURE(sub->qmenu());
 }
 
 // ---- appearance

@@ -34,6 +34,14 @@ using LvImageList = std::function<QIcon(int)>;
 // had before.
 LvImageList HEADER_SETIMAGELIST(LISTVIEW& listView, LvImageList images);
 
+// A window that keeps a sort column and direction for its list views (LISTVIEWSORT).
+class LvSortOwner {
+public:
+    virtual ~LvSortOwner() = default;
+    virtual std::string CSORTCOLUMN() const = 0;
+    virtual bool LASCEN() const = 0;
+};
+
 // The row fields that come with an insert besides the item.
 struct LvRowFields {
     double id = 0;
@@ -49,6 +57,13 @@ public:
     ~LISTVIEW() override;
     std::string CLASSNAME() const override { return "LISTVIEW"; }
     QTreeView* view() const;
+    using CONTROL::NAMESYM;
+    // Renames the list: a hyper label of the new name that keeps the old label's
+    // caption, description and help context.
+    void NAMESYM(const std::string& name);
+    // LISTVIEWSORT: the two rows' texts in the owner's sort column compared, -1, 0 or 1
+    // in the owner's direction; 0 when the owner keeps no sort column.
+    int LISTVIEWSORT(const LISTVIEWITEM& first, const LISTVIEWITEM& second) const;
     kvgui::LvModel* model() const { return model_.get(); }
     LvStore& store() { return store_; }
     const LvStore& store() const { return store_; }
@@ -148,13 +163,14 @@ public:
 
     // ---- context menu ----
     MENU* CONTEXTMENU() const { return context_menu_; }
-    virtual void CONTEXTMENU(MENU* menu) { context_menu_ = menu; }
+    // The list keeps the menu it is given; the one it had goes.
+    virtual void CONTEXTMENU(std::unique_ptr<MENU> menu);
     void MENUCONTEXTADD(bool separator, int id, const std::string& caption);
     void MENUCONTEXTENABLE(int id);
     void MENUCONTEXTDISABLE(int id);
     void MENUCONTEXTDELETE(int id);
     // The empty list-view menu a list gets when MENUCONTEXTADD finds none: a menu
-    // with one sub-menu. The controls' menus put their own in.
+    // with one sub-menu (the program's list view gives itself its own at creation).
     static std::function<std::unique_ptr<MENU>()>& empty_menu_factory();
 
     // ---- appearance ----

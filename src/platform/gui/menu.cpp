@@ -44,11 +44,6 @@ MENU* MENU::APPENDSUBMENU(const std::string& text, std::unique_ptr<MENU> sub) {
     return subs_.back().get();
 }
 
-MENU* MENU::submenu(int position) const {
-    return position >= 0 && position < static_cast<int>(subs_.size()) ? subs_[static_cast<size_t>(position)].get()
-                                                                      : nullptr;
-}
-
 QAction* MENU::find(int id) const {
     for (QAction* a : menu_->actions())
         if (!a->isSeparator() && !a->menu() && a->data().toInt() == id) return a;

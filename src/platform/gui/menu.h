@@ -33,8 +33,6 @@ public:
     void APPENDITEM(int id, const std::string& text = {});
     // A sub-menu with its text; the menu keeps the sub-menu.
     MENU* APPENDSUBMENU(const std::string& text, std::unique_ptr<MENU> sub);
-    // The sub-menu at a position among the sub-menus (from 0); none when missing.
-    MENU* submenu(int position) const;
     void APPENDSEPARATOR() { APPENDITEM(-1); }
     bool has_item(int id) const;
     void DELETEITEM(int id);

@@ -41,6 +41,7 @@ TREEVIEWITEM* TREEVIEW::ADDITEM(TREEVIEWITEM* parent, const std::string& name, c
     item->TEXTVALUE = text;
     item->node = parent && parent->node ? new QTreeWidgetItem(parent->node) : new QTreeWidgetItem(tree());
     item->node->setText(0, qs(text));
+    show_image(*item);
     items_.push_back(std::move(item));
     return items_.back().get();
 }
@@ -56,6 +57,17 @@ void TREEVIEW::SETITEMATTRIBUTES(TREEVIEWITEM* item) {
     item->node->setText(0, qs(item->TEXTVALUE));
     item->node->setData(0, Qt::UserRole, item->IMAGEINDEX);
     item->node->setData(0, Qt::UserRole + 1, item->SELECTEDIMAGEINDEX);
+    show_image(*item);
+}
+
+void TREEVIEW::IMAGELIST(std::function<QIcon(int)> images) {
+    images_ = std::move(images);
+    for (auto& it : items_) show_image(*it);
+}
+
+void TREEVIEW::show_image(TREEVIEWITEM& item) const {
+    if (!item.node) return;
+    item.node->setIcon(0, images_ && item.IMAGEINDEX > 0 ? images_(item.IMAGEINDEX) : QIcon());
 }
 
 void TREEVIEW::EXPAND(TREEVIEWITEM* item, bool expanded) {

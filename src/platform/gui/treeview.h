@@ -2,10 +2,13 @@
 
 // The tree view: named items in a hierarchy.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QIcon>
 
 #include "platform/gui/control.h"
 
@@ -32,8 +35,14 @@ public:
     void SETITEMATTRIBUTES(TREEVIEWITEM* item);
     void EXPAND(TREEVIEWITEM* item, bool expanded);
     QTreeWidget* tree() const;
+    // The image list: the icon of an image number (from 1); each item shows its
+    // IMAGEINDEX (0 none).
+    void IMAGELIST(std::function<QIcon(int)> images);
+    const std::function<QIcon(int)>& IMAGELIST() const { return images_; }
     bool keeps_cursor_keys() const override { return true; }
 
 private:
+    void show_image(TREEVIEWITEM& item) const;
     std::vector<std::unique_ptr<TREEVIEWITEM>> items_;
+    std::function<QIcon(int)> images_;
 };

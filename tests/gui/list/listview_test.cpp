@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QTreeView>
+#include <QTreeWidgetItem>
 
 #include "gui/list/listview.h"
 #include "gui/window/dialogwindow.h"
 #include "gui/window/progress.h"
 #include "gui/window/window_ext.h"
+#include "gui/button/menus.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/treeview.h"
 #include "platform/tables/workarea.h"
 #include "util/kvreg.h"
 #include "window/gui_fixture.h"
@@ -365,7 +368,7 @@ TEST_F(ListViewTest, CheckBoxesMenuItemsAndTheCheckedCount) {
     lv().NEWLVCOLUMN("KODE", "Kode", 8, 1);
     lv().ENABLENUMBERING(true);
     lv().CHECKBOXES(true);
-    MENU* sub = lv().CONTEXTMENU()->submenu(0);
+    MENU* sub = lv().CONTEXTMENU()->GETSUBMENU(0);
     ASSERT_TRUE(sub);
     EXPECT_TRUE(sub->has_item(15152));
     EXPECT_EQ(sub->item_text(15153), "&Unselect All");
@@ -529,4 +532,65 @@ TEST_F(ListViewTest, ScreenshotOfAListViewGoesToAPngFile) {
     QPixmap shot = w->qwidget()->grab();
     ASSERT_TRUE(shot.save(file, "PNG"));
     EXPECT_EQ(QImage(file).size(), shot.size());
+}
+
+// ---------------------------------------------------------------- additions
+
+TEST_F(ListViewTest, TheListStartsWithTheEmptyListViewMenu) {
+    auto* menu = dynamic_cast<LVMENUEMPTY*>(lv().CONTEXTMENU());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->NAMESYM, "LVMENU1");
+    lv().MENUCONTEXTADD(true, 15152, "Select All");  // a leading separator is tidied away
+    MENU* sub = menu->GETSUBMENU(0);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->item_ids().front(), 15152);
+}
+
+TEST_F(ListViewTest, RenamingKeepsTheCaptionDescriptionAndHelp) {
+    lv().HYPERLABEL(::HYPERLABEL{"LVDATA", "Data", "The data", "H12"});
+    lv().NAMESYM("LVOTHER");
+    EXPECT_EQ(lv().NAMESYM(), "LVOTHER");
+    EXPECT_EQ(lv().HYPERLABEL().name, "LVOTHER");
+    EXPECT_EQ(lv().HYPERLABEL().caption, "Data");
+    EXPECT_EQ(lv().HYPERLABEL().description, "The data");
+    EXPECT_EQ(lv().HYPERLABEL().helpcontext, "H12");
+}
+
+namespace {
+class SortingOwner : public _DIALOGWINDOW, public LvSortOwner {
+    KV_WINDOW_CLASS(SortingOwner)
+public:
+    SortingOwner() : _DIALOGWINDOW(nullptr, "SortingOwner", false) {}
+    std::string CSORTCOLUMN() const override { return "NAMA"; }
+    bool LASCEN() const override { return ascending; }
+    bool ascending = true;
+};
+}  // namespace
+
+TEST_F(ListViewTest, CompareRoutineFollowsTheOwnersColumnAndDirection) {
+    auto owner = make_window<SortingOwner>();
+    LISTVIEW plain(owner.get(), 7, QRect(0, 0, 100, 100));
+    LISTVIEWITEM a = row({{"NAMA", Value("Ani")}, {"KODE", Value("Z")}});
+    LISTVIEWITEM b = row({{"NAMA", Value("Budi")}, {"KODE", Value("A")}});
+    struct Case { bool ascending; const LISTVIEWITEM* first; const LISTVIEWITEM* second; int expected; };
+    const Case cases[] = {
+        {true, &a, &b, -1}, {true, &b, &a, 1}, {false, &a, &b, 1}, {false, &b, &a, -1}, {true, &a, &a, 0},
+    };
+    for (const Case& c : cases) {
+        owner->ascending = c.ascending;
+        EXPECT_EQ(plain.LISTVIEWSORT(*c.first, *c.second), c.expected);
+    }
+    EXPECT_EQ(lv().LISTVIEWSORT(a, b), 0);  // an owner without a sort column
+}
+
+TEST_F(ListViewTest, TreeViewGetsTheSharedImages) {
+    TREEVIEW tree(w.get(), 8, QRect(0, 0, 100, 100));
+    TREEVIEWITEM* before = tree.ADDITEM(nullptr, "A", "A");
+    before->IMAGEINDEX = 1;
+    tree.SETITEMATTRIBUTES(before);
+    EXPECT_TRUE(before->node->icon(0).isNull());
+    ADD3IMAGES(tree);
+    EXPECT_FALSE(before->node->icon(0).isNull());
+    TREEVIEWITEM* none = tree.ADDITEM(nullptr, "B", "B");
+    EXPECT_TRUE(none->node->icon(0).isNull());  // image 0 shows nothing
 }

@@ -1,0 +1,651 @@
+#include "platform/grid/bbrowser.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "platform/grid/bbrowser_p.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/text_bridge.h"
+
+namespace grid {
+
+// ---- the view
+
+View::View(BBROWSER* g, QWidget* parent) : QTableView(parent), grid(g) {}
+
+void View::keyPressEvent(QKeyEvent* e) {
+    bool handled = false;
+    if (grid) grid->view_key(e, handled);
+    if (!handled) QTableView::keyPressEvent(e);
+}
+
+void View::mousePressEvent(QMouseEvent* e) {
+    // A press in the data area arms drag-to-scroll (the caption is another widget).
+    if (e->button() == Qt::LeftButton) {
+        mouseDown = true;
+        mouse = e->globalPosition().toPoint();
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void View::mouseMoveEvent(QMouseEvent* e) {
+    if (!mouseDown || !grid || grid->INEDIT() || !(e->buttons() & Qt::LeftButton)) {
+        QTableView::mouseMoveEvent(e);
+        return;
+    }
+    const QPoint p = e->globalPosition().toPoint();
+    const QRect area(viewport()->mapToGlobal(QPoint(0, 0)), viewport()->size());
+    if (!area.adjusted(0, 0, 1, 1).contains(p)) return;  // outside: no scrolling until it comes back
+    if (p.y() != mouse.y()) {
+        const int dy = mouse.y() - p.y();
+        const int h = rowHeight(std::max(0, rowAt(0)));
+        if (dy > h || dy < -h) {
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + (dy > 0 ? 1 : -1));
+            mouse.setY(p.y());
+        }
+    }
+    if (p.x() != mouse.x()) {
+        const int dx = mouse.x() - p.x();
+        if (dx > 15 || dx < -15) {
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                            (dx > 0 ? 1 : -1) * horizontalScrollBar()->singleStep());
+            mouse.setX(p.x());
+        }
+    }
+}
+
+void View::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) mouseDown = false;
+    QTableView::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && grid && indexAt(e->position().toPoint()).isValid()) grid->CELLCLICK();
+}
+
+void View::mouseDoubleClickEvent(QMouseEvent* e) {
+    QTableView::mouseDoubleClickEvent(e);
+    const QModelIndex at = indexAt(e->position().toPoint());
+    if (grid && at.isValid() && at == currentIndex()) grid->CELLEDITSTART();
+}
+
+void View::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    if (grid && !grid->INEDIT()) grid->FOCUSCHANGE(true);
+}
+
+void View::focusOutEvent(QFocusEvent* e) {
+    QTableView::focusOutEvent(e);
+    mouseDown = false;
+    if (grid && !grid->INEDIT()) grid->FOCUSCHANGE(false);
+}
+
+void View::contextMenuEvent(QContextMenuEvent* e) {
+    if (!grid) return;
+    const QModelIndex at = indexAt(e->pos());
+    grid->show_context_menu(at.isValid() ? 2 : 3, e->globalPos());
+}
+
+void View::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (grid) grid->current_changed(current);
+}
+
+void View::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (grid && grid->INEDIT()) grid->place_editor();
+}
+
+bool View::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // The grid runs its own edits; Qt's editing stays off.
+    (void)index;
+    (void)trigger;
+    (void)event;
+    return false;
+}
+
+bool View::focusNextPrevChild(bool next) { return QTableView::focusNextPrevChild(next); }
+
+void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state |= QStyle::State_Enabled;
+}
+
+// Key events of the open editor.
+class EditorFilter : public QObject {
+public:
+    EditorFilter(BBROWSER* g) : grid(g) {}
+    BBROWSER* grid;
+    bool eventFilter(QObject* watched, QEvent* event) override { return grid->editor_event(watched, event); }
+};
+
+}  // namespace grid
+
+// ---- the grid
+
+BBROWSER::BBROWSER(WINDOW* owner, int id, const QRect& geometry)
+    : CONTROL(owner, id, geometry), model_(std::make_unique<grid::Model>()) {
+    auto* v = new grid::View(this, owner ? owner->client_widget() : nullptr);
+    v->setModel(model_.get());
+    v->setItemDelegate(new grid::CellDelegate(v));
+    v->setSelectionBehavior(QAbstractItemView::SelectItems);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setTabKeyNavigation(false);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(20);
+    v->horizontalHeader()->setHighlightSections(false);
+    v->horizontalHeader()->setSectionsClickable(true);
+    v->setWordWrap(false);
+    editorFilter_ = new grid::EditorFilter(this);
+    set_widget(v, geometry);
+    QObject::connect(v->horizontalHeader(), &QHeaderView::sectionClicked, v, [this](int section) {
+        if (grid::Column* c = model_->column(section)) CAPTIONCLICK(c);
+    });
+    QObject::connect(model_.get(), &grid::Model::currentRecordMoved, v, [this](int) { sync_view_to_server(); });
+    // Typing starts an edit: the model answers rows only as the view asks.
+}
+
+BBROWSER::~BBROWSER() {
+    if (server_ && listener_) server_->remove_listener(listener_);
+    editor_.reset();
+    if (QTableView* v = view()) {
+        static_cast<grid::View*>(v)->grid = nullptr;
+        v->setModel(nullptr);
+    }
+    delete editorFilter_;
+}
+
+QTableView* BBROWSER::view() const { return static_cast<QTableView*>(widget_.data()); }
+
+// ---- server and columns
+
+void BBROWSER::USE(grid::GridServer* server, const std::vector<std::string>& fields,
+                   const std::vector<std::string>& captions) {
+    if (server_ && listener_) server_->remove_listener(listener_);
+    server_ = server;
+    // The kit's notifications: a field write (-1 with its name), a move (3), a reread (7).
+    listener_ = server_ ? server_->add_listener([this](grid::Notice n, const std::string& field) {
+        switch (n) {
+        case grid::Notice::FieldChange: NOTIFY(bnotify::FieldChange, field); break;
+        case grid::Notice::RecordChange: NOTIFY(bnotify::RecordChange, {}); break;
+        default: NOTIFY(bnotify::Refresh, {}); break;
+        }
+    }) : 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        auto c = std::make_unique<grid::Column>();
+        c->name = fields[i];
+        c->field = fields[i];
+        c->caption = i < captions.size() ? captions[i] : fields[i];
+        OPENCOLUMN(ADDCOLUMN(std::move(c)));
+    }
+    for (auto& c : columns_) {
+        c->fieldPos = server_ && !c->field.empty() ? server_->FIELDPOS(c->field) : 0;
+        if (c->fieldPos > 0) {
+            const grid::FieldInfo& f = server_->FIELDINFO(c->fieldPos);
+            c->valType = f.type;
+            c->len = f.len;
+            c->dec = f.dec;
+        }
+    }
+    model_->set_server(server);
+    rebuild_open_columns();
+    if (server_ && server_->EOF_()) server_->GOTOP();
+    sync_view_to_server();
+}
+
+grid::Column* BBROWSER::ADDCOLUMN(std::unique_ptr<grid::Column> column) {
+    grid::Column* c = column.get();
+    if (server_ && !c->field.empty()) {
+        c->fieldPos = server_->FIELDPOS(c->field);
+        if (c->fieldPos > 0) {
+            const grid::FieldInfo& f = server_->FIELDINFO(c->fieldPos);
+            c->valType = f.type;
+            c->len = f.len;
+            c->dec = f.dec;
+        }
+    }
+    columns_.push_back(std::move(column));
+    return c;
+}
+
+bool BBROWSER::OPENCOLUMN(grid::Column* column, int position) {
+    if (!column || GETOPENCOLUMNNO(column) > 0) return false;
+    const size_t at = position <= 0 ? open_.size() : std::min(open_.size(), static_cast<size_t>(position - 1));
+    open_.insert(open_.begin() + static_cast<long>(at), column);
+    rebuild_open_columns();
+    return true;
+}
+
+void BBROWSER::CLOSECOLUMN(grid::Column* column) {
+    std::erase(open_, column);
+    rebuild_open_columns();
+}
+
+void BBROWSER::rebuild_open_columns() {
+    model_->set_columns(open_);
+    if (QTableView* v = view()) {
+        for (int i = 0; i < static_cast<int>(open_.size()); ++i) v->setColumnWidth(i, open_[static_cast<size_t>(i)]->width);
+    }
+    REDRAWCAPTIONS();
+}
+
+grid::Column* BBROWSER::GETOPENCOLUMN(int n) const {
+    return n >= 1 && n <= COLUMNOPENCOUNT() ? open_[static_cast<size_t>(n - 1)] : nullptr;
+}
+
+grid::Column* BBROWSER::GETCOLUMN(const std::string& name) const {
+    for (const auto& c : columns_)
+        if (c->name == name) return c.get();
+    return nullptr;
+}
+
+int BBROWSER::GETOPENCOLUMNNO(const grid::Column* column) const {
+    for (size_t i = 0; i < open_.size(); ++i)
+        if (open_[i] == column) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+int BBROWSER::GETOPENCOLUMNNO(const std::string& name) const { return GETOPENCOLUMNNO(GETCOLUMN(name)); }
+
+void BBROWSER::CAPTIONALIGNMENT(int code) {
+    captionAlignment_ = code;
+    if (QTableView* v = view()) v->horizontalHeader()->setDefaultAlignment(Qt::Alignment(grid::qt_alignment(code, 'C')));
+}
+
+void BBROWSER::ROWHEIGHT(int pixels) {
+    if (QTableView* v = view()) v->verticalHeader()->setDefaultSectionSize(pixels);
+}
+int BBROWSER::ROWHEIGHT() const { return view() ? view()->verticalHeader()->defaultSectionSize() : 0; }
+
+void BBROWSER::CAPTIONHEIGHT(int pixels) {
+    if (QTableView* v = view()) v->horizontalHeader()->setFixedHeight(pixels);
+}
+
+void BBROWSER::ENABLEROWHEIGHTVARIABLE(bool on) {
+    if (QTableView* v = view())
+        v->verticalHeader()->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void BBROWSER::SETROWHEIGHT(int row, int pixels) {
+    QTableView* v = view();
+    if (!v || row < 1) return;
+    v->setRowHeight(row - 1, pixels > 0 ? pixels : v->verticalHeader()->defaultSectionSize());
+}
+
+void BBROWSER::REFRESH() {
+    model_->refresh();
+    REDRAWCAPTIONS();
+}
+
+void BBROWSER::REDRAWCAPTIONS() {
+    QTableView* v = view();
+    if (!v) return;
+    QHeaderView* h = v->horizontalHeader();
+    int section = -1;
+    bool descending = false;
+    for (size_t i = 0; i < open_.size(); ++i) {
+        if (!open_[i]->sortMarker.empty()) {
+            section = static_cast<int>(i);
+            descending = open_[i]->sortMarker == "6";
+            break;
+        }
+    }
+    h->setSortIndicatorShown(section >= 0);
+    h->setSortIndicator(section, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    emit model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, COLUMNOPENCOUNT() - 1));
+    h->viewport()->update();
+}
+
+// ---- cursor
+
+int BBROWSER::CURRENTCOLUMN() const {
+    QTableView* v = view();
+    return v && v->currentIndex().isValid() ? v->currentIndex().column() + 1 : 0;
+}
+
+void BBROWSER::SETCURRENTCOLUMN(int n) {
+    QTableView* v = view();
+    if (!v || n < 1 || n > COLUMNOPENCOUNT()) return;
+    const int row = server_ ? static_cast<int>(server_->ROWNO()) - 1 : -1;
+    if (row < 0) return;
+    // A cell that cannot be entered cannot become the current one.
+    if (!GETOPENCOLUMN(n)->enterable(*server_, server_->RECNO())) return;
+    v->setCurrentIndex(model_->index(row, n - 1));
+}
+
+int BBROWSER::CURRENTROW() const { return server_ ? static_cast<int>(server_->ROWNO()) : 0; }
+uint32_t BBROWSER::CURRENTRECNO() const { return server_ && !server_->EOF_() ? server_->RECNO() : 0; }
+
+int BBROWSER::GETNEWSELECTABLECOLUMN(Cell which, int row) const {
+    if (!server_ || row < 1) return 0;
+    const uint32_t recno = server_->ROWRECNO(static_cast<uint32_t>(row));
+    if (recno == 0) return 0;
+    auto ok = [&](int n) { return GETOPENCOLUMN(n)->enterable(*server_, recno); };
+    if (which == Cell::Last) {
+        for (int n = COLUMNOPENCOUNT(); n >= 1; --n)
+            if (ok(n)) return n;
+        return 0;
+    }
+    const int from = which == Cell::First ? 1 : CURRENTCOLUMN() + 1;
+    for (int n = from; n <= COLUMNOPENCOUNT(); ++n)
+        if (ok(n)) return n;
+    return 0;
+}
+
+bool BBROWSER::SKIPTOCELL(Cell which) {
+    const int n = GETNEWSELECTABLECOLUMN(which, CURRENTROW());
+    if (n == 0) return false;
+    SETCURRENTCOLUMN(n);
+    return true;
+}
+
+bool BBROWSER::SKIP(long n) {
+    if (!server_) return false;
+    const bool r = server_->SKIP(n);
+    if (server_->EOF_()) server_->GOBOTTOM();
+    sync_view_to_server();
+    return r;
+}
+
+bool BBROWSER::GOTOP() {
+    if (!server_) return false;
+    const bool r = server_->GOTOP();
+    sync_view_to_server();
+    return r;
+}
+
+bool BBROWSER::GOBOTTOM() {
+    if (!server_) return false;
+    const bool r = server_->GOBOTTOM();
+    sync_view_to_server();
+    return r;
+}
+
+void BBROWSER::sync_view_to_server() {
+    QTableView* v = view();
+    if (!v || !server_ || syncing_) return;
+    const int row = static_cast<int>(server_->ROWNO()) - 1;
+    if (row < 0 || row >= model_->rowCount()) return;
+    int col = v->currentIndex().isValid() ? v->currentIndex().column() : -1;
+    if (col < 0) col = std::max(0, GETNEWSELECTABLECOLUMN(Cell::First, row + 1) - 1);
+    const QModelIndex at = model_->index(row, col);
+    if (v->currentIndex() == at) return;
+    syncing_ = true;
+    v->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    v->scrollTo(at);
+    syncing_ = false;
+}
+
+void BBROWSER::current_changed(const QModelIndex& now) {
+    if (syncing_ || !server_ || !now.isValid()) return;
+    if (static_cast<int>(server_->ROWNO()) != now.row() + 1) {
+        syncing_ = true;
+        server_->GOROW(static_cast<uint32_t>(now.row() + 1));
+        syncing_ = false;
+    }
+}
+
+// ---- key commands
+
+void BBROWSER::ADDKEYCOMMAND(BKEYCOMMAND command) { keys_.push_back(std::move(command)); }
+
+bool BBROWSER::run_key_command(int key, Qt::KeyboardModifiers modifiers) {
+    modifiers &= (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    for (const BKEYCOMMAND& k : keys_) {
+        if (k.key != key || k.modifiers != modifiers || !k.action) continue;
+        return k.action() == 0;
+    }
+    return false;
+}
+
+void BBROWSER::view_key(QKeyEvent* e, bool& handled) {
+    if (editor_) {
+        // Keys that reach the grid while an editor is open belong to the editor.
+        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+        QCoreApplication::sendEvent(editor_->widget(), &copy);
+        handled = true;
+        return;
+    }
+    int key = e->key();
+    if (key == Qt::Key_Enter) key = Qt::Key_Return;
+    if (run_key_command(key, e->modifiers())) {
+        handled = true;
+        return;
+    }
+    // Typing in a cell starts an edit with the typed text; F2 starts one as it is.
+    const QString text = e->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
+                           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (printable || key == Qt::Key_F2) {
+        handled = CELLEDITSTART(printable ? text : QString()) || printable;
+        return;
+    }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) handled = false;
+}
+
+// ---- cell edit
+
+std::unique_ptr<grid::CellEditor> BBROWSER::EDITCREATE(int column, int row, uint32_t recno, std::string& editClass,
+                                                       std::optional<uint32_t> style, const std::string& extra) {
+    (void)row;
+    (void)recno;
+    grid::Column* c = GETOPENCOLUMN(column);
+    if (!c) return nullptr;
+    if (editClass.empty()) editClass = "SINGLELINEEDIT";
+    grid::EditorRequest r;
+    r.parent = view() ? view()->viewport() : nullptr;
+    r.className = editClass;
+    r.valType = c->valType;
+    r.style = style.value_or(c->valType == 'N' ? 0x40010082u : 0x40010080u);
+    r.extra = extra;
+    auto e = grid::make_editor(r);
+    if (e) e->style = r.style;
+    return e;
+}
+
+bool BBROWSER::CELLEDIT(int mode) {
+    (void)mode;
+    return true;
+}
+
+bool BBROWSER::CELLEDITSTART(const QString& typed) {
+    QTableView* v = view();
+    if (!v || !server_ || INEDIT() || !model_->editable) return false;
+    const QModelIndex at = v->currentIndex();
+    if (!at.isValid() || !(model_->flags(at) & Qt::ItemIsEditable)) return false;
+    editColumn_ = at.column() + 1;
+    editRow_ = at.row() + 1;
+    editRecno_ = model_->recno_of_row(at.row());
+    server_->GOTO(editRecno_);
+    pendingEditor_.reset();
+    if (!CELLEDIT(1)) {
+        pendingEditor_.reset();
+        editColumn_ = 0;
+        return false;
+    }
+    std::string cls;
+    std::unique_ptr<grid::CellEditor> e = pendingEditor_ ? std::move(pendingEditor_)
+                                                         : EDITCREATE(editColumn_, editRow_, editRecno_, cls);
+    if (!e) {
+        editColumn_ = 0;
+        return false;
+    }
+    grid::Column* c = GETOPENCOLUMN(editColumn_);
+    if (e->fieldSpec.name.empty() && c->fieldPos > 0) e->fieldSpec = server_->FIELDINFO(c->fieldPos);
+    editor_ = std::move(e);
+    CELLEDIT(2);
+    editor_->set_value(c->value(*server_, editRecno_));
+    if (!typed.isEmpty()) {
+        // The typed key replaces the value, as in any spreadsheet.
+        if (auto* le = qobject_cast<QLineEdit*>(editor_->widget())) le->setText(typed);
+    }
+    CELLEDIT(5);
+    place_editor();
+    editor_->widget()->installEventFilter(editorFilter_);
+    for (QWidget* child : editor_->widget()->findChildren<QWidget*>()) child->installEventFilter(editorFilter_);
+    editor_->widget()->show();
+    editor_->widget()->setFocus();
+    return true;
+}
+
+void BBROWSER::place_editor() {
+    QTableView* v = view();
+    if (!v || !editor_) return;
+    const QRect r = v->visualRect(model_->index(editRow_ - 1, editColumn_ - 1));
+    QWidget* w = editor_->widget();
+    if (qobject_cast<QCheckBox*>(w) == nullptr && w->inherits("QComboBox")) {
+        w->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), w->sizeHint().height()));
+    } else {
+        w->setGeometry(r);
+    }
+}
+
+bool BBROWSER::CELLEDITEND(bool store) {
+    if (!editor_ || ending_) return false;
+    ending_ = true;
+    grid::Column* c = GETOPENCOLUMN(editColumn_);
+    if (store && c && server_) {
+        if (!CELLEDIT(3)) {
+            ending_ = false;
+            editor_->widget()->setFocus();
+            return false;
+        }
+        server_->GOTO(editRecno_);
+        if (c->fieldPos > 0) server_->FIELDPUT(c->fieldPos, editor_->value());
+        CELLEDIT(7);
+    }
+    CELLEDIT(6);
+    std::unique_ptr<grid::CellEditor> gone = std::move(editor_);
+    gone->widget()->removeEventFilter(editorFilter_);
+    gone->widget()->hide();
+    if (QTableView* v = view()) v->setFocus();
+    // The editor object goes with its widget, once Qt is done with the widget's events.
+    QWidget* w = gone->widget();
+    grid::CellEditor* raw = gone.release();
+    QObject::connect(w, &QObject::destroyed, [raw] { delete raw; });
+    w->deleteLater();
+    CELLEDIT(81);
+    editColumn_ = 0;
+    ending_ = false;
+    return true;
+}
+
+bool BBROWSER::EDITEVENTHANDLER(QKeyEvent* event) {
+    (void)event;
+    return !LINPROCESS;
+}
+
+bool BBROWSER::editor_event(QObject* watched, QEvent* event) {
+    (void)watched;
+    if (!editor_) return false;
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (!EDITEVENTHANDLER(k)) return true;
+        const int key = k->key();
+        const bool plain = !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(editor_->wants_return() && plain)) {
+            const int column = editColumn_;
+            const int row = editRow_;
+            const bool last = GETNEWSELECTABLECOLUMN(Cell::Last, row) == column;
+            if (CELLEDITEND(true) && !last && plain) SKIPTOCELL(Cell::Next);
+            return true;
+        }
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            CELLEDITEND(true);
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            CELLEDITEND(false);
+            return true;
+        }
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && qobject_cast<QLineEdit*>(editor_->widget())) {
+            // The arrows leave a single-line editor: store, then the grid's own key.
+            if (CELLEDITEND(true)) {
+                QKeyEvent again(QEvent::KeyPress, key, k->modifiers());
+                QCoreApplication::sendEvent(view(), &again);
+            }
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // Leaving the editor for another control stores the value.
+        QPointer<QObject> alive = watched;
+        QTimer::singleShot(0, view(), [this, alive] {
+            if (!editor_ || !alive) return;
+            QWidget* f = QApplication::focusWidget();
+            if (f && (f == editor_->widget() || editor_->widget()->isAncestorOf(f))) return;
+            if (f == nullptr) return;  // the window lost the focus: the edit stays
+            CELLEDITEND(true);
+        });
+    }
+    return false;
+}
+
+// ---- notifications and focus
+
+bool BBROWSER::NOTIFY(int code, const std::string& description) {
+    (void)code;
+    (void)description;
+    return true;
+}
+
+void BBROWSER::FOCUSCHANGE(bool gotFocus) {
+    if (auto* hooks = dynamic_cast<GridOwnerHooks*>(owner_)) hooks->BROWSERFOCUSCHANGE(id_, gotFocus);
+}
+
+void BBROWSER::post_go_next_cell() {
+    QPointer<QWidget> alive = view();
+    QTimer::singleShot(0, view(), [this, alive] {
+        if (alive) GONEXTCELLMESSAGE();
+    });
+}
+
+void BBROWSER::GONEXTCELLMESSAGE() {}
+
+// ---- menus
+
+void BBROWSER::SETCONTEXTMENU(int area, std::unique_ptr<MENU> menu) {
+    if (area >= 1 && area <= 5) areaMenus_[area - 1] = std::move(menu);
+}
+
+MENU* BBROWSER::GETCONTEXTMENU(int area) const {
+    return area >= 1 && area <= 5 ? areaMenus_[area - 1].get() : nullptr;
+}
+
+int BBROWSER::show_context_menu(int area, const QPoint& globalPos) {
+    MENU* m = GETCONTEXTMENU(area);
+    if (!m) m = contextMenu_.get();
+    if (!m) return 0;
+    const int id = m->track(globalPos);
+    if (!id) return 0;
+    std::string name;
+    if (const ::HYPERLABEL* label = m->HYPERLABEL(id)) name = label->name;
+    if (name.empty())
+        for (int i = 0; m->submenu(i); ++i)
+            if (const ::HYPERLABEL* label = m->submenu(i)->HYPERLABEL(id)) name = label->name;
+    if (!name.empty() && RUNCOMMAND(name)) return id;
+    if (owner_) {
+        QPointer<QWidget> alive = owner_->qwidget();
+        owner_->deliver(wm::COMMAND, static_cast<uintptr_t>(id) & 0xFFFF, 0);
+        if (!name.empty() && alive) owner_->SEND(name);
+    }
+    return id;
+}
+
+bool BBROWSER::RUNCOMMAND(const std::string& name) {
+    (void)name;
+    return false;
+}
+
+bool BBROWSER::CAPTIONCLICK(grid::Column* column) {
+    (void)column;
+    return captionClick_;
+}
+
+bool BBROWSER::CELLCLICK() { return true; }

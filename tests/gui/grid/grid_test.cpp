@@ -1,0 +1,316 @@
+// The program's grid over an array server, offscreen: the editor class by field type,
+// the key-command veto, the cell-edit modes with a refused store, context-menu items
+// added and removed with their separators, caption-click sorting and its resets, the
+// column information.
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "gui/grid/grid_base.h"
+#include "gui/window/dialogwindow.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/gui/statics.h"
+#include "platform/runtime/runtime_settings.h"
+#include "platform/runtime/text_case.h"
+#include "window/gui_fixture.h"
+
+namespace {
+
+rt::Decimal dec(const char* s) { return *rt::Decimal::parse(s); }
+
+TEST(GridEditorChoice, ClassByColumn) {
+    using gridrule::EditChoiceInput;
+    struct Case { EditChoiceInput in; const char* cls; };
+    const Case cases[] = {
+        {{.valType = 'N'}, "SINGLELINEEDIT"},
+        {{.valType = 'D'}, "SINGLELINEEDIT"},
+        {{.valType = 'C'}, "SINGLELINEEDIT"},
+        {{.callerClass = "_MULTILINEEDIT", .editClass = "_SLEKODEPERENTRY", .valType = 'C'}, "_MULTILINEEDIT"},
+        {{.editClass = "_SLEKODEPERENTRY", .viewValueAs = "COMBOBOX", .valType = 'C'}, "_SLEKODEPERENTRY"},
+        {{.viewValueAs = "CHECKBOX", .valType = 'N'}, "BCHECKBOX"},
+        {{.viewValueAs = "CHECK", .valType = 'L'}, "CHECKBOX"},
+        {{.viewValueAs = "COMBOBOX", .valType = 'L'}, "COMBOLOGIC"},
+        {{.viewValueAs = "COMBOBOX", .valType = 'N'}, "COMBOBOX"},
+        {{.viewValueAs = "COMBOEDIT", .valType = 'C'}, "BCOMBOEDIT"},
+        {{.viewValueAs = "PUSHBUTTON", .valType = 'C'}, "PUSHBUTTON"},
+        {{.valType = 'L', .gridLogicView = "CHECKBOX"}, "CHECKBOX"},
+        {{.valType = 'L', .gridLogicView = "COMBOBOX"}, "COMBOLOGIC"},
+        {{.valType = 'L', .gridLogicView = "PUSHBUTTON"}, "PUSHBUTTON"},
+        {{.valType = 'L', .gridLogicView = ""}, "SINGLELINEEDIT"},
+        {{.valType = 'M'}, "MULTILINEEDIT"},
+        {{.valType = 'M', .rtf = true}, "RICHEDIT"},
+        {{.valType = 'C', .variableHeight = true}, "MULTILINEEDIT"},
+        {{.valType = 'C', .variableHeight = true, .options = 8}, "RICHEDIT"},
+        {{.valType = 'N', .variableHeight = true}, "SINGLELINEEDIT"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gridrule::choose_edit_class(c.in), c.cls) << c.cls;
+}
+
+TEST(GridEditorChoice, PicturesAndLimits) {
+    EXPECT_EQ(gridrule::default_edit_picture('N', 6, 0), "999,999");
+    EXPECT_EQ(gridrule::default_edit_picture('N', 2, 0), "99");
+    EXPECT_EQ(gridrule::default_edit_picture('N', 5, 4), ".9999");
+    EXPECT_EQ(gridrule::default_edit_picture('N', 19, 4), "99,999,999,999,999.9999");
+    EXPECT_EQ(gridrule::default_edit_picture('N', 7, 0), "9,999,999");
+    EXPECT_EQ(gridrule::default_edit_picture('L', 1, 0), "L");
+    EXPECT_EQ(gridrule::default_edit_picture('D', 8, 0), "");
+    EXPECT_EQ(gridrule::default_edit_picture('C', 8, 0), "");
+    EXPECT_EQ(gridrule::edit_text_limit("SINGLELINEEDIT", 'C', 6, 32767), 6);
+    EXPECT_EQ(gridrule::edit_text_limit("SINGLELINEEDIT", 'D', 8, 32767), std::nullopt);
+    EXPECT_EQ(gridrule::edit_text_limit("MULTILINEEDIT", 'M', 10, 0x7FFFFFFF), 60000);
+    EXPECT_EQ(gridrule::edit_text_limit("SINGLELINEEDIT", 'C', 6, 4), std::nullopt);  // already lower
+}
+
+// A window with an edit before the grid, and the grid over a small array server.
+class WINGRIDTEST : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINGRIDTEST)
+public:
+    WINGRIDTEST() : _DIALOGWINDOW(nullptr, "WinGridTest", false) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        SIZE(QSize(520, 260));
+        before = new FIXEDTEXT(this, 100, QRect(10, 10, 100, 20), "x");
+    }
+    FIXEDTEXT* before = nullptr;
+};
+
+// A grid whose store refuses the text "bad" and that records its modes.
+class TestGrid : public _BBROWSER {
+public:
+    using _BBROWSER::_BBROWSER;
+    bool CELLEDIT(int mode) override {
+        modes.push_back(mode);
+        if (mode == 1 && refuseStart) return false;
+        if (mode == 3 && EDITOR() && grid::str(EDITOR()->value()) == "bad") return false;
+        return _BBROWSER::CELLEDIT(mode);
+    }
+    std::vector<int> modes;
+    bool refuseStart = false;
+};
+
+class GridTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        rt::apply_shell_defaults();
+        rt::set_decimal_sep('.');
+        rt::set_thousand_sep(',');
+        server = std::make_unique<BARRAYSERVER>(std::vector<grid::FieldInfo>{
+            {"CODE", 'C', 6, 0}, {"AMOUNT", 'N', 19, 4}, {"QTY", 'N', 5, 0}});
+        const char* codes[] = {"B", "C", "A"};
+        const char* amounts[] = {"20", "5", "10"};
+        for (int i = 0; i < 3; ++i) {
+            server->APPEND();
+            server->FIELDPUT("CODE", std::string(codes[i]));
+            server->FIELDPUT("AMOUNT", dec(amounts[i]));
+        }
+        win = make_window<WINGRIDTEST>();
+        g = new TestGrid(win.get(), 120, QRect(10, 40, 480, 200));
+        g->USE(server.get());
+        g->NEWCOLUMNAUTONO(1, 40);
+        g->NEWCOLUMNFIELD("Code", "CODE", 1, 80, 2);
+        g->NEWCOLUMNFIELD("Amount", "AMOUNT", 2, 120, 3);
+        g->NEWCOLUMNFIELD("Qty", "QTY", 2, 60, 4);
+        win->SHOW();
+        activate(win->qwidget());
+        g->view()->setFocus();
+        g->GOTOP();
+        g->SETCURRENTCOLUMN(2);
+    }
+    void TearDown() override {
+        win.reset();
+        server.reset();
+        GuiTest::TearDown();
+    }
+    std::vector<std::string> codes() {
+        std::vector<std::string> r;
+        for (uint32_t row = 1; row <= server->ROWCOUNT(); ++row)
+            r.push_back(rt::rtrim(grid::str(server->RECVALUE(server->ROWRECNO(row), 1))));
+        return r;
+    }
+    QLineEdit* line_editor() { return g->EDITOR() ? qobject_cast<QLineEdit*>(g->EDITOR()->widget()) : nullptr; }
+
+    std::unique_ptr<BARRAYSERVER> server;
+    std::unique_ptr<WINGRIDTEST> win;
+    TestGrid* g = nullptr;
+};
+
+TEST_F(GridTest, ModelShowsServerRowsWithPictures) {
+    QAbstractItemModel* m = g->view()->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    ASSERT_EQ(m->columnCount(), 4);
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), "1");
+    EXPECT_EQ(m->data(m->index(2, 1)).toString(), "A");
+    EXPECT_EQ(m->data(m->index(0, 2)).toString().trimmed(), "20.0000");
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "Amount");
+    // The running number cannot be entered; field cells can.
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEnabled);
+    EXPECT_TRUE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_EQ(g->column_information(), "\r\nCODE   : 80\r\nAMOUNT   : 120\r\nQTY   : 60");
+}
+
+TEST_F(GridTest, EditRoundTripAndRefusals) {
+    QTest::keyClicks(g->view(), "Z");
+    ASSERT_NE(line_editor(), nullptr);
+    EXPECT_EQ(line_editor()->text(), "Z");
+    QTest::keyClick(line_editor(), Qt::Key_Return);
+    EXPECT_FALSE(g->INEDIT());
+    EXPECT_EQ(codes()[0], "Z");
+    EXPECT_EQ(g->modes, (std::vector<int>{1, 2, 5, 3, 7, 6, 81}));
+    EXPECT_EQ(g->CURRENTCOLUMN(), 3);  // Enter went on to the next cell
+
+    // A refused store keeps the editor open with its text.
+    g->SETCURRENTCOLUMN(2);
+    g->modes.clear();
+    QTest::keyClicks(g->view(), "bad");
+    QTest::keyClick(line_editor(), Qt::Key_Return);
+    ASSERT_TRUE(g->INEDIT());
+    EXPECT_EQ(line_editor()->text(), "bad");
+    EXPECT_EQ(codes()[0], "Z");
+    EXPECT_EQ(g->modes, (std::vector<int>{1, 2, 5, 3}));
+    QTest::keyClick(line_editor(), Qt::Key_Escape);  // Esc drops it
+    EXPECT_FALSE(g->INEDIT());
+    EXPECT_EQ(codes()[0], "Z");
+
+    // Mode 1 refuses: no editor opens.
+    g->refuseStart = true;
+    QTest::keyClicks(g->view(), "Q");
+    EXPECT_FALSE(g->INEDIT());
+    g->refuseStart = false;
+
+    // A numeric cell stores an exact amount.
+    g->SETCURRENTCOLUMN(3);
+    QTest::keyClicks(g->view(), "1234.56789");
+    QTest::keyClick(line_editor(), Qt::Key_Tab);
+    EXPECT_EQ(grid::num(server->RECVALUE(1, 2)), dec("1234.5679"));
+}
+
+TEST_F(GridTest, KeyCommandsVetoOrPass) {
+    int calls = 0;
+    int answer = 0;
+    g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "TEST", [&] {
+                          ++calls;
+                          return answer;
+                      }});
+    QTest::keyClick(g->view(), Qt::Key_Down);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(g->CURRENTROW(), 1);  // consumed
+    answer = 1;
+    QTest::keyClick(g->view(), Qt::Key_Down);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(g->CURRENTROW(), 2);  // the grid moved as usual
+    QTest::keyClick(g->view(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(calls, 2);  // other modifiers: not this command
+}
+
+TEST_F(GridTest, CaptionSorting) {
+    QHeaderView* h = g->view()->horizontalHeader();
+    g->ENABLESORTMAKER();
+    EXPECT_EQ(g->GETCOLUMN("CODE")->width, 100);  // 20 pixels for the marker
+    EXPECT_FALSE(g->GETCOLUMN("AUTONO")->sortCaption);
+    g->CAPTIONCLICK(g->GETCOLUMN("CODE"));
+    EXPECT_EQ(codes(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(g->GETCOLUMN("CODE")->sortMarker, "5");
+    EXPECT_TRUE(h->isSortIndicatorShown());
+    EXPECT_EQ(h->sortIndicatorSection(), 1);
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::AscendingOrder);
+    g->CAPTIONCLICK(g->GETCOLUMN("CODE"));
+    EXPECT_EQ(codes(), (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_EQ(g->GETCOLUMN("CODE")->sortMarker, "6");
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
+    g->CAPTIONCLICK(g->GETCOLUMN("CODE"));
+    EXPECT_EQ(g->GETCOLUMN("CODE")->sortMarker, "5");
+    EXPECT_EQ(server->ORDERCOUNT(), 1);  // the column's order is reused
+    // Another column: ascending, the first marker blanked.
+    g->CAPTIONCLICK(g->GETCOLUMN("AMOUNT"));
+    EXPECT_EQ(codes(), (std::vector<std::string>{"C", "A", "B"}));
+    EXPECT_EQ(g->GETCOLUMN("CODE")->sortMarker, "");
+    EXPECT_EQ(server->ORDERCOUNT(), 2);
+    EXPECT_EQ(server->ORDERNUMBER(), 2);
+    // The running number sorts nothing.
+    g->CAPTIONCLICK(g->GETCOLUMN("AUTONO"));
+    EXPECT_EQ(server->ORDERNUMBER(), 2);
+    g->RESETSORT();
+    EXPECT_EQ(server->ORDERNUMBER(), 0);
+    EXPECT_EQ(g->GETCOLUMN("AMOUNT")->sortMarker, "");
+    EXPECT_FALSE(h->isSortIndicatorShown());
+    EXPECT_EQ(codes(), (std::vector<std::string>{"B", "C", "A"}));
+}
+
+TEST_F(GridTest, ReturnToTheStartingOrder) {
+    server->CREATEORDER(BARRAYSERVER::field_order_expression("AMOUNT"), true);
+    server->SETORDER(1);
+    g->ENABLESORTMAKER();
+    EXPECT_EQ(g->IORIGINALORDER, 1);
+    g->CAPTIONCLICK(g->GETCOLUMN("CODE"));
+    EXPECT_EQ(server->ORDERNUMBER(), 2);  // made and chosen as the second order
+    g->SKIP(2);
+    g->RETURNORIGINALSORTING();
+    EXPECT_EQ(server->ORDERNUMBER(), 1);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_EQ(g->CURRENTROW(), 1);
+    EXPECT_EQ(g->GETCOLUMN("CODE")->sortMarker, "");
+    // The menu item that brings it back, in the caption area's menu.
+    MENU* popup = g->GETCONTEXTMENU(1)->GETSUBMENU(0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->item_ids(), std::vector<int>{8001});
+    EXPECT_EQ(popup->item_text(8001), "Return to Original Sorting");
+    // Sorting off: RESETSORT does nothing.
+    WINGRIDTEST* w = win.get();
+    auto* plain = new _BBROWSER(w, 121, QRect(0, 0, 10, 10));
+    plain->USE(server.get());
+    plain->RESETSORT();
+    EXPECT_EQ(server->ORDERNUMBER(), 1);
+}
+
+TEST_F(GridTest, ContextMenuItemsAndSeparators) {
+    // An empty area: the separator at the top goes.
+    g->MENUCONTEXTADD(true, 15152, HYPERLABEL{"CHECKALL", "Check all", "", ""}, 1);
+    MENU* popup = g->GETCONTEXTMENU(1)->GETSUBMENU(0);
+    EXPECT_EQ(popup->item_ids(), std::vector<int>{15152});
+    // A pair after existing items: one separator between.
+    g->SETCONTEXTMENU(2, std::make_unique<BROWSERDATAMENU1>());
+    g->MENUCONTEXTADD(true, 15152, HYPERLABEL{"A", "A", "", ""}, 2);
+    g->MENUCONTEXTADD(false, 15153, HYPERLABEL{"B", "B", "", ""}, 2);
+    popup = g->GETCONTEXTMENU(2)->GETSUBMENU(0);
+    EXPECT_EQ(popup->item_ids(), (std::vector<int>{9101, 9102, -1, 9103, -1, 15152, 15153}));
+    g->MENUCONTEXTDELETE(15152, 2);
+    g->MENUCONTEXTDELETE(15153, 2);
+    EXPECT_EQ(popup->item_ids(), (std::vector<int>{9101, 9102, -1, 9103}));
+    // Outside 1..5 nothing is made; the grid's own menu is made on demand.
+    g->MENUCONTEXTADD(false, 1, HYPERLABEL{"X", "X", "", ""}, 7);
+    EXPECT_EQ(g->GETCONTEXTMENU(7), nullptr);
+    g->MENUCONTEXTADD(false, 2, HYPERLABEL{"Y", "Y", "", ""});
+    ASSERT_NE(g->CONTEXTMENU(), nullptr);
+    EXPECT_EQ(g->CONTEXTMENU()->GETSUBMENU(0)->item_ids(), std::vector<int>{2});
+}
+
+TEST_F(GridTest, ReadyMadeMenus) {
+    BROWSERDATAMENU1 data;
+    MENU* p = data.GETSUBMENU(0);
+    EXPECT_EQ(p->item_ids(), (std::vector<int>{9101, 9102, -1, 9103}));
+    EXPECT_EQ(p->item_text(9101), "&New Data\tINS");
+    EXPECT_EQ(p->item_text(9102), "E&dit Data\tBACKSPACE");
+    EXPECT_EQ(p->item_text(9103), "Dele&te Data\tDEL");
+    LANGUAGESET(1);
+    BROWSERTAMBAHHAPUSMENU1 addDelete;
+    EXPECT_EQ(addDelete.GETSUBMENU(0)->item_text(9103), "&Hapus Data\tDEL");
+    BROWSERNULLMENU none;
+    EXPECT_TRUE(none.GETSUBMENU(0)->item_ids().empty());
+    LANGUAGESET(3);
+    BROWSERRESETMENU1 other;
+    EXPECT_TRUE(other.GETSUBMENU(0)->item_ids().empty());
+}
+
+TEST_F(GridTest, ColumnInformationKey) {
+    QTest::keyClick(g->view(), Qt::Key_F3);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].caption, "Info");
+    EXPECT_EQ(rec.boxes[0].text, g->column_information());
+}
+
+}  // namespace

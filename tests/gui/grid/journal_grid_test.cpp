@@ -1,0 +1,336 @@
+// The journal-line grids offscreen: the column sets, typing a journal through the
+// enterable cells with Enter, the proposal on the last line, refusals, the multi-line
+// note, the first line on focus, Up on line 1, the totals and line information texts,
+// and a screenshot.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+#include <map>
+
+#include "gui/grid/journal_grid.h"
+#include "gui/window/dialogwindow.h"
+#include "platform/gui/statics.h"
+#include "platform/runtime/runtime_settings.h"
+#include "window/gui_fixture.h"
+
+namespace {
+
+using S = journal::JournalLineServer;
+rt::Decimal dec(const char* s) { return *rt::Decimal::parse(s); }
+
+class Facts : public journal::CurrencyFacts {
+public:
+    bool multiply(uint16_t) const override { return true; }
+    int decimals(uint16_t id) const override { return id == 3 ? 0 : 2; }
+    rt::Decimal monthly_rate(uint16_t id) const override { return id == 2 ? dec("15000") : rt::Decimal(); }
+    std::string code(uint16_t id) const override { return id == 1 ? "IDR" : id == 2 ? "USD" : "JPY"; }
+};
+
+class Lookup : public JournalCodeLookup {
+public:
+    std::optional<Account> account(const std::string& code) const override {
+        if (code == "1.1000") return Account{1, "1.1000", "Kas", "IDR", 1, false, false, false};
+        if (code == "2.1000") return Account{2, "2.1000", "Hutang USD", "USD", 2, true, false, false};
+        if (code == "5.1000") return Account{3, "5.1000", "Biaya", "IDR", 1, false, true, true};
+        return std::nullopt;
+    }
+};
+
+JournalGridSettings settings(bool multi, bool centres, bool notes, bool multiLine = false) {
+    JournalGridSettings s;
+    s.multiCurrency = multi;
+    s.centres = centres;
+    s.notes = notes;
+    s.multiLineNotes = multiLine;
+    s.baseCode = "IDR";
+    s.currencies = {{"IDR", rt::Decimal(1)}, {"USD", rt::Decimal(2)}, {"JPY", rt::Decimal(3)}};
+    return s;
+}
+
+class WINJOURNALTEST : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINJOURNALTEST)
+public:
+    WINJOURNALTEST() : _DIALOGWINDOW(nullptr, "WinJournalTest", false) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        SIZE(QSize(1000, 330));
+        before = new SINGLELINEEDIT(this, 100, QRect(10, 10, 120, 22));
+    }
+    SINGLELINEEDIT* before = nullptr;
+};
+
+class JournalGridTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        rt::apply_shell_defaults();
+        rt::set_decimal_sep('.');
+        rt::set_thousand_sep(',');
+    }
+    void make(const JournalGridSettings& s, bool focus = true) {
+        lines = std::make_unique<S>(s.multiLineNotes);
+        win = make_window<WINJOURNALTEST>();
+        g = new BBROWSERJURNALRINCIAN(win.get(), 120, QRect(10, 40, 980, 220), s, std::make_shared<Facts>(),
+                                      std::make_shared<Lookup>());
+        total = new FIXEDTEXT(win.get(), 121, QRect(10, 270, 980, 20));
+        info = new FIXEDTEXT(win.get(), 122, QRect(10, 295, 980, 20));
+        g->OBJTOTAL3(total);
+        g->OBJRECORDINFO(info);
+        g->SERVERJURNALRINCIAN(lines.get());
+        win->SHOW();
+        activate(win->qwidget());
+        if (focus) win->before->SETFOCUS();
+    }
+    void TearDown() override {
+        win.reset();
+        lines.reset();
+        GuiTest::TearDown();
+    }
+    std::vector<std::string> captions() {
+        std::vector<std::string> r;
+        for (int n = 1; n <= g->COLUMNOPENCOUNT(); ++n) r.push_back(g->GETOPENCOLUMN(n)->caption);
+        return r;
+    }
+    std::string current_field() {
+        grid::Column* c = g->GETOPENCOLUMN(g->CURRENTCOLUMN());
+        return c ? c->field : std::string();
+    }
+    void type_cell(const char* text) {
+        QTest::keyClicks(g->view(), text);
+        ASSERT_TRUE(g->INEDIT()) << text;
+        QTest::keyClick(g->EDITOR()->widget(), Qt::Key_Return);
+        settle();
+    }
+    rt::Decimal at(uint32_t recno, int field) { return lines->num_at(recno, field); }
+
+    std::unique_ptr<S> lines;
+    std::unique_ptr<WINJOURNALTEST> win;
+    BBROWSERJURNALRINCIAN* g = nullptr;
+    FIXEDTEXT* total = nullptr;
+    FIXEDTEXT* info = nullptr;
+};
+
+TEST_F(JournalGridTest, ColumnSets) {
+    struct Case { bool multi, centres, notes; std::vector<std::string> editing, showing; };
+    const Case cases[] = {
+        {false, false, false,
+         {"No.", "#ACC", "S/L", "ACCOUNT", "DEBIT", "CREDIT", "SUB-LEDGER"},
+         {"No.", "#ACC", "S/L", "ACCOUNT", "DEBIT", "CREDIT", "SUB-LEDGER"}},
+        {false, false, true,
+         {"No.", "#ACC", "S/L", "ACCOUNT", "DEBIT", "CREDIT", "NOTE", "SUB-LEDGER"},
+         {"No.", "#ACC", "S/L", "ACCOUNT", "DEBIT", "CREDIT", "NOTE", "SUB-LEDGER"}},
+        {true, true, false,
+         {"No.", "#ACC", "S/L", "ACCOUNT", "CUR", "CUR*", "DEBIT", "CREDIT", "RATE", "DEBIT-IDR", "CREDIT-IDR", "P/C",
+          "PROFIT/COST CENTRE", "SUB-LEDGER"},
+         {"No.", "#ACC", "S/L", "P/C", "ACCOUNT", "CUR", "CUR*", "DEBIT", "CREDIT", "RATE", "DEBIT-IDR", "CREDIT-IDR",
+          "SUB-LEDGER", "PROFIT/COST CENTRE"}},
+    };
+    for (const Case& c : cases) {
+        make(settings(c.multi, c.centres, c.notes));
+        EXPECT_EQ(captions(), c.editing);
+        auto* show = new BBROWSERJURNALRINCIANSHOW(win.get(), 125, QRect(0, 0, 100, 100),
+                                                   settings(c.multi, c.centres, c.notes), std::make_shared<Facts>());
+        show->SERVERJURNALRINCIAN(lines.get());
+        std::vector<std::string> shown;
+        for (int n = 1; n <= show->COLUMNOPENCOUNT(); ++n) shown.push_back(show->GETOPENCOLUMN(n)->caption);
+        EXPECT_EQ(shown, c.showing);
+        EXPECT_FALSE(show->EDITABLE());
+        TearDown();
+        SetUp();
+    }
+    LANGUAGESET(1);
+    make(settings(true, false, true));
+    EXPECT_EQ(captions(), (std::vector<std::string>{"No.", "#ACC", "S/L", "PERKIRAAN", "MU", "MU*", "DEBET", "KREDIT",
+                                                    "KURS", "DEBET-IDR", "KREDIT-IDR", "CATATAN", "SUB-LEDGER"}));
+}
+
+TEST_F(JournalGridTest, TypingAJournalWithEnter) {
+    make(settings(false, false, false));
+    // An empty journal gets its first line when the grid takes the focus.
+    g->view()->setFocus();
+    settle();
+    ASSERT_EQ(lines->LASTREC(), 1u);
+    EXPECT_EQ(at(1, S::MAUANG_ID), rt::Decimal(1));
+    EXPECT_EQ(at(1, S::KURS), rt::Decimal(1));
+    EXPECT_EQ(current_field(), "PERKIR_KD");
+    EXPECT_EQ(info->CAPTION(), "You have not choose an account !");
+
+    type_cell("1.1000");
+    EXPECT_EQ(at(1, S::PERKIR_ID), rt::Decimal(1));
+    EXPECT_EQ(current_field(), "DEBET");  // S/L and the name cannot be entered
+    type_cell("1000");
+    EXPECT_EQ(at(1, S::DEBET_3), dec("1000"));
+    EXPECT_EQ(current_field(), "KREDIT");
+    EXPECT_EQ(info->CAPTION(), "...");
+    // Enter on the last enterable cell of the last line: a line with the proposal.
+    QTest::keyClick(g->view(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(lines->LASTREC(), 2u);
+    EXPECT_EQ(at(2, S::KREDIT), dec("1000"));
+    EXPECT_EQ(g->CURRENTROW(), 2);
+    EXPECT_EQ(current_field(), "PERKIR_KD");
+    type_cell("5.1000");
+    EXPECT_EQ(current_field(), "SUBLED_KD");  // the account has sub ledgers
+    EXPECT_TRUE(g->LDATACHANGED);
+    EXPECT_EQ(total->CAPTION(), "TOTAL DEBIT-IDR :  1,000.00        TOTAL CREDIT-IDR :  1,000.00");
+
+    // Insert on an incomplete line adds nothing and stays on it.
+    QTest::keyClick(g->view(), Qt::Key_Insert);
+    EXPECT_EQ(lines->LASTREC(), 2u);
+    EXPECT_EQ(info->CAPTION(), "You have not choose the sub ledger !");
+    EXPECT_FALSE(g->ISOK());
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, "Invalid Record: \r\nNo. 2. You have not choose the sub ledger !");
+}
+
+TEST_F(JournalGridTest, EnterSkipsCellsThatCannotBeEntered) {
+    make(settings(true, false, false));
+    lines->APPEND();
+    lines->put(S::PERKIR_ID, 1);
+    lines->put(S::MAUANG_ID, 1);
+    lines->put(S::KURS, 1);
+    lines->APPEND();
+    lines->put(S::PERKIR_ID, 2);
+    lines->put(S::MAUANG_ID, 2);
+    lines->FIELDPUT(S::PERK_MUML, true);
+    lines->put(S::KURS, dec("15000"));
+    g->RESET();
+    g->view()->setFocus();
+    std::vector<std::string> walk;
+    for (int i = 0; i < 5; ++i) {
+        walk.push_back(current_field());
+        QTest::keyClick(g->view(), Qt::Key_Return);
+        settle();
+    }
+    // A base-currency line: account, debit, credit; then the foreign line's cells.
+    EXPECT_EQ(walk, (std::vector<std::string>{"PERKIR_KD", "DEBET", "KREDIT", "PERKIR_KD", "MAUANG_ID"}));
+    // The rate, then the base amounts of the foreign line.
+    QTest::keyClick(g->view(), Qt::Key_Return);
+    QTest::keyClick(g->view(), Qt::Key_Return);
+    EXPECT_EQ(current_field(), "KURS");
+    type_cell("2");
+    EXPECT_EQ(at(2, S::KURS), dec("2"));
+}
+
+TEST_F(JournalGridTest, RefusedEditsAndDeletion) {
+    make(settings(true, false, false));
+    lines->APPEND();  // a stored line
+    lines->put(S::PERKIR_ID, 1);
+    lines->put(S::MAUANG_ID, 1);
+    lines->put(S::DEBET, dec("10"));
+    lines->put(S::DEBET_3, dec("10"));
+    lines->put(S::RECORD, 55);
+    g->RESET();
+    g->view()->setFocus();
+    // The rate of a base-currency line cannot be entered.
+    g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("KURS"));
+    EXPECT_NE(current_field(), "KURS");
+    // Delete marks a stored line; no cell of it opens; a second Delete unmarks it.
+    QTest::keyClick(g->view(), Qt::Key_Delete);
+    EXPECT_TRUE(lines->deleted_mark());
+    EXPECT_EQ(total->CAPTION(), "TOTAL DEBIT-IDR :  0.00        TOTAL CREDIT-IDR :  0.00");
+    g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("DEBET"));
+    QTest::keyClicks(g->view(), "5");
+    EXPECT_FALSE(g->INEDIT());
+    QTest::keyClick(g->view(), Qt::Key_Delete);
+    EXPECT_FALSE(lines->deleted_mark());
+    // A new line goes at once.
+    QTest::keyClick(g->view(), Qt::Key_Insert);
+    EXPECT_EQ(lines->LASTREC(), 2u);
+    QTest::keyClick(g->view(), Qt::Key_Delete);
+    EXPECT_EQ(lines->LASTREC(), 1u);
+}
+
+TEST_F(JournalGridTest, DownAddsUpLeaves) {
+    make(settings(false, false, false));
+    lines->APPEND();
+    lines->put(S::PERKIR_ID, 1);
+    lines->put(S::MAUANG_ID, 1);
+    lines->put(S::DEBET, dec("7"));
+    lines->put(S::DEBET_3, dec("7"));
+    g->RESET();
+    g->view()->setFocus();
+    QTest::keyClick(g->view(), Qt::Key_Down);
+    EXPECT_EQ(lines->LASTREC(), 2u);
+    EXPECT_EQ(at(2, S::KREDIT), dec("7"));
+    QTest::keyClick(g->view(), Qt::Key_Up);
+    EXPECT_EQ(g->CURRENTROW(), 1);
+    EXPECT_TRUE(g->view()->hasFocus());
+    QTest::keyClick(g->view(), Qt::Key_Up);
+    EXPECT_TRUE(win->before->HASFOCUS());
+}
+
+TEST_F(JournalGridTest, MultiLineNoteKeepsEnter) {
+    make(settings(false, false, true, true));
+    g->view()->setFocus();
+    settle();
+    g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("CATATAN"));
+    ASSERT_EQ(current_field(), "CATATAN");
+    QTest::keyClick(g->view(), Qt::Key_F2);
+    ASSERT_TRUE(g->INEDIT());
+    auto* note = qobject_cast<QPlainTextEdit*>(g->EDITOR()->widget());
+    ASSERT_NE(note, nullptr);
+    QTest::keyClicks(note, "a");
+    QTest::keyClick(note, Qt::Key_Return);
+    QTest::keyClicks(note, "b");
+    EXPECT_TRUE(g->INEDIT());
+    EXPECT_EQ(g->EDITOR()->text_limit(), 1500);
+    QTest::keyClick(note, Qt::Key_Tab);
+    EXPECT_FALSE(g->INEDIT());
+    EXPECT_EQ(grid::str(lines->value_at(1, S::CATATAN)), "a\r\nb");
+}
+
+TEST_F(JournalGridTest, Screenshot) {
+    make(settings(true, false, true));
+    struct L { int acc; const char* code; const char* name; int cur; const char* d; const char* k; const char* kurs;
+               const char* d3; const char* k3; int record; bool hapus; const char* note; };
+    const L rows[] = {
+        {1, "1.1000", "Kas", 1, "1500000", "0", "1", "1500000", "0", 11, false, "Setoran"},
+        {2, "2.1000", "Hutang USD", 2, "0", "100", "15000", "0", "1500000", 12, false, "Pelunasan"},
+        {3, "5.1000", "Biaya", 1, "250000", "0", "1", "250000", "0", 13, true, "Dihapus"},
+        {0, "", "", 1, "0", "0", "1", "0", "0", 0, false, ""},
+    };
+    for (const L& r : rows) {
+        lines->APPEND();
+        lines->put(S::PERKIR_ID, r.acc);
+        lines->FIELDPUT(S::PERKIR_KD, std::string(r.code));
+        lines->FIELDPUT(S::PERKIR_NM, std::string(r.name));
+        lines->FIELDPUT(S::PERKIR_MU, std::string(r.cur == 2 ? "USD" : "IDR"));
+        lines->put(S::MAUANG_ID, r.cur);
+        lines->put(S::DEBET, dec(r.d));
+        lines->put(S::KREDIT, dec(r.k));
+        lines->put(S::KURS, dec(r.kurs));
+        lines->put(S::DEBET_3, dec(r.d3));
+        lines->put(S::KREDIT_3, dec(r.k3));
+        lines->put(S::RECORD, r.record);
+        lines->FIELDPUT(S::HAPUS, r.hapus);
+        lines->FIELDPUT(S::CATATAN, std::string(r.note));
+    }
+    g->RESET();
+    settle();
+    EXPECT_EQ(total->CAPTION(), "TOTAL DEBIT-IDR :  1,500,000.00        TOTAL CREDIT-IDR :  1,500,000.00");
+    QAbstractItemModel* m = g->view()->model();
+    EXPECT_EQ(m->data(m->index(1, g->GETOPENCOLUMNNO("KREDIT") - 1)).toString(), "100.00");
+    EXPECT_EQ(m->data(m->index(1, g->GETOPENCOLUMNNO("KREDIT_3") - 1)).toString(), "1,500,000.00");
+    EXPECT_EQ(m->data(m->index(3, g->GETOPENCOLUMNNO("DEBET") - 1)).toString(), " ");
+    EXPECT_TRUE(m->data(m->index(2, 1), Qt::BackgroundRole).isValid());  // marked for deletion
+    EXPECT_TRUE(m->data(m->index(3, 1), Qt::BackgroundRole).isValid());  // incomplete
+    EXPECT_FALSE(m->data(m->index(0, 1), Qt::BackgroundRole).isValid());
+    QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    const QString file = dir.filePath(QStringLiteral("journal_line_grid.png"));
+    QPixmap shot = win->qwidget()->grab();
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(shot.save(file, "PNG"));
+    EXPECT_EQ(QImage(file).size(), shot.size());
+}
+
+}  // namespace

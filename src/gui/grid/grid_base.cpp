@@ -242,7 +242,7 @@ void _BBROWSER::ENABLESORTMAKER() {
     ENABLECAPTIONCLICK(true);
     MENUCONTEXTADD(true, 8001,
                    ::HYPERLABEL{"RETURNORIGINALSORTING",
-                              LANGUAGEGET() == 2 ? "Return to Original Sorting" : "Kembali ke Urutan Semula", "", ""},
+                              kv::english() ? "Return to Original Sorting" : "Kembali ke Urutan Semula", "", ""},
                    1);
     for (const auto& c : columns_) {
         if (sort_name(*c).empty()) continue;

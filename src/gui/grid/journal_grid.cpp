@@ -16,7 +16,7 @@ namespace {
 
 const char* const kLineAmountPicture = "99,999,999,999,999.9999";
 
-bool english_captions() { return LANGUAGEGET() == 2; }
+bool english_captions() { return kv::english(); }
 
 // The amount picture with a currency's decimals.
 std::string picture_with_decimals(const std::string& picture, int decimals) {
@@ -260,7 +260,7 @@ journal::Totals BBROWSERJURNALRINCIAN::totals() const { return rules_ ? rules_->
 std::string BBROWSERJURNALRINCIAN::totals_text() const {
     journal::JournalLineServer none;
     journal::Rules r(OBJURNALRINCIAN ? *OBJURNALRINCIAN : none, *currencies_);
-    return r.totals_line(totals(), CMUDASAR, LANGUAGEGET() == 2);
+    return r.totals_line(totals(), CMUDASAR, kv::english());
 }
 
 void BBROWSERJURNALRINCIAN::SHOWTOTAL() {

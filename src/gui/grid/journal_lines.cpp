@@ -10,10 +10,9 @@ namespace journal {
 
 namespace {
 using S = JournalLineServer;
-const std::string kAmountPicture = "99,999,999,999,999.9999";
 
 std::string pick_language(const char* indonesian, const char* english) {
-    return LANGUAGEGET() == 2 ? english : indonesian;
+    return kv::english() ? english : indonesian;
 }
 
 DBMAUANG currency_of(const CurrencyFacts& f, uint16_t id) {

@@ -407,10 +407,14 @@ bool BBROWSER::run_key_command(int key, Qt::KeyboardModifiers modifiers) {
 
 void BBROWSER::view_key(QKeyEvent* e, bool& handled) {
     if (editor_) {
-        // Keys that reach the grid while an editor is open belong to the editor.
+        // Keys that reach the grid while an editor is open belong to the editor; a key
+        // the editor passes back to its parents stops here.
+        handled = true;
+        if (forwarding_) return;
+        forwarding_ = true;
         QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
         QCoreApplication::sendEvent(editor_->widget(), &copy);
-        handled = true;
+        forwarding_ = false;
         return;
     }
     int key = e->key();

@@ -200,6 +200,7 @@ protected:
     int editRow_ = 0;
     uint32_t editRecno_ = 0;
     bool ending_ = false;
+    bool forwarding_ = false;
     friend class grid::View;
     QObject* editorFilter_ = nullptr;
 };

@@ -7,6 +7,8 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -311,6 +313,124 @@ TEST_F(GridTest, ColumnInformationKey) {
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].caption, "Info");
     EXPECT_EQ(rec.boxes[0].text, g->column_information());
+}
+
+// The owner's hooks: a FALSE notification answer stops the kit, the go-to-next-cell
+// message reaches the owner's method.
+class WINHOOKTEST : public _DIALOGWINDOW, public GridOwnerHooks {
+    KV_WINDOW_CLASS(WINHOOKTEST)
+public:
+    WINHOOKTEST() : _DIALOGWINDOW(nullptr, "WinHookTest", false) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        SIZE(QSize(300, 200));
+        ADDMETHOD("BROWSERGONEXTCELL", [this] { ++nextCell; });
+    }
+    std::optional<bool> NOTIFYBBROWSER(int, int code, const std::string&) override {
+        ++notices;
+        if (code == bnotify::RecordChange) return false;
+        return code == bnotify::Refresh ? std::optional<bool>(true) : std::nullopt;
+    }
+    void BROWSERFOCUSCHANGE(int, bool got) override { focus.push_back(got); }
+    int nextCell = 0;
+    int notices = 0;
+    std::vector<bool> focus;
+};
+
+TEST_F(GridTest, OwnerHooks) {
+    auto w = make_window<WINHOOKTEST>();
+    auto* grid = new _BBROWSER(w.get(), 130, QRect(0, 0, 280, 180));
+    grid->USE(server.get(), {"CODE"});
+    EXPECT_FALSE(grid->NOTIFY(bnotify::RecordChange, {}));
+    EXPECT_TRUE(grid->NOTIFY(bnotify::Refresh, {}));
+    EXPECT_TRUE(grid->NOTIFY(bnotify::FieldChange, "CODE"));
+    grid->post_go_next_cell();
+    EXPECT_EQ(w->nextCell, 0);  // posted, not sent
+    settle();
+    EXPECT_EQ(w->nextCell, 1);
+    grid->FOCUSCHANGE(true);
+    EXPECT_EQ(w->focus, std::vector<bool>{true});
+}
+
+// An editor of its own class that counts its PROSESENTER calls.
+class CountingEditor : public grid::CellEditor {
+public:
+    explicit CountingEditor(QWidget* parent) : edit(new QLineEdit(parent)) {}
+    QWidget* widget() const override { return edit; }
+    std::string class_name() const override { return "TESTCOUNTEDIT"; }
+    grid::Value value() const override { return edit->text().toStdString(); }
+    void set_value(const grid::Value& v) override { edit->setText(QString::fromStdString(grid::str(v))); }
+    bool PROSESENTER() override {
+        ++calls;
+        return true;
+    }
+    QLineEdit* edit;
+    static inline int calls = 0;
+};
+
+TEST_F(GridTest, PlainEnterInTheEditorCallsItsProsesEnter) {
+    grid::register_editor_class("TESTCOUNTEDIT", "SINGLELINEEDIT",
+                                [](const grid::EditorRequest& r) { return std::make_unique<CountingEditor>(r.parent); });
+    g->GETCOLUMN("CODE")->editClass = "TESTCOUNTEDIT";
+    CountingEditor::calls = 0;
+    QTest::keyClicks(g->view(), "K");
+    ASSERT_TRUE(g->INEDIT());
+    EXPECT_EQ(g->EDITOR()->class_name(), "TESTCOUNTEDIT");
+    QTest::keyClick(g->EDITOR()->widget(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(CountingEditor::calls, 0);  // Shift+Enter: the edit ends without it
+    EXPECT_FALSE(g->INEDIT());
+    g->SETCURRENTCOLUMN(2);
+    QTest::keyClicks(g->view(), "L");
+    ASSERT_TRUE(g->INEDIT());
+    // While the grid is busy a key in the editor is dropped.
+    g->LINPROCESS = true;
+    QTest::keyClick(g->EDITOR()->widget(), Qt::Key_Return);
+    EXPECT_EQ(CountingEditor::calls, 0);
+    ASSERT_TRUE(g->INEDIT());
+    g->LINPROCESS = false;
+    QTest::keyClick(g->EDITOR()->widget(), Qt::Key_Return);
+    EXPECT_EQ(CountingEditor::calls, 1);
+    EXPECT_FALSE(g->INEDIT());
+    EXPECT_EQ(codes()[0], "L");
+}
+
+TEST_F(GridTest, DragToScroll) {
+    for (int i = 0; i < 200; ++i) server->APPEND();
+    g->REFRESH();
+    g->GOTOP();
+    QTableView* v = g->view();
+    QWidget* vp = v->viewport();
+    QScrollBar* bar = v->verticalScrollBar();
+    const int h = v->rowHeight(0);
+    auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(p), QPointF(vp->mapToGlobal(p)), b, held, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    };
+    const QPoint start(200, 60);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(g->LMOUSEDOWN());
+    send(QEvent::MouseMove, start - QPoint(0, h), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(bar->value(), 0);  // not more than a row height
+    send(QEvent::MouseMove, start - QPoint(0, h + 1), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(bar->value(), 1);  // dragged up: the rows move down one step
+    send(QEvent::MouseMove, start - QPoint(0, h + 1) + QPoint(0, 2 * h + 2), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(bar->value(), 0);
+    QScrollBar* hbar = v->horizontalScrollBar();
+    v->setColumnWidth(1, 900);
+    settle();
+    ASSERT_GT(hbar->maximum(), 0);
+    const int hbefore = hbar->value();
+    ASSERT_TRUE(g->LMOUSEDOWN());
+    ASSERT_GT(hbar->singleStep(), 0);
+    const QPoint now = start - QPoint(0, h + 1) + QPoint(0, 2 * h + 2);
+    send(QEvent::MouseMove, now - QPoint(15, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(hbar->value(), hbefore);
+    send(QEvent::MouseMove, now - QPoint(16, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_GT(hbar->value(), hbefore);
+    send(QEvent::MouseButtonRelease, now, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(g->LMOUSEDOWN());
+    send(QEvent::MouseMove, now - QPoint(0, 5 * h), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(bar->value(), 0);  // not armed any more
 }
 
 }  // namespace

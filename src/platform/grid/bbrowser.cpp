@@ -631,8 +631,8 @@ int BBROWSER::show_context_menu(int area, const QPoint& globalPos) {
     std::string name;
     if (const ::HYPERLABEL* label = m->HYPERLABEL(id)) name = label->name;
     if (name.empty())
-        for (int i = 0; m->submenu(i); ++i)
-            if (const ::HYPERLABEL* label = m->submenu(i)->HYPERLABEL(id)) name = label->name;
+        for (int i = 0; m->GETSUBMENU(i); ++i)
+            if (const ::HYPERLABEL* label = m->GETSUBMENU(i)->HYPERLABEL(id)) name = label->name;
     if (!name.empty() && RUNCOMMAND(name)) return id;
     if (owner_) {
         QPointer<QWidget> alive = owner_->qwidget();

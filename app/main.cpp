@@ -7,6 +7,7 @@
 #include "app/shellwindow.h"
 #include "app/users/winlogin.h"
 #include "gui/window/errorwindow.h"
+#include "ledger/accounts/winperkiraan.h"
 #include "platform/gui/appkeys.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
@@ -18,6 +19,7 @@ namespace {
 void register_window_commands() {
     shell_commands_register();
     users_register();
+    chart_register();
 }
 
 }  // namespace

@@ -1,0 +1,263 @@
+#include "ledger/accounts/winperkiraan.h"
+
+#include "app/shellcommands.h"
+#include "app/shellwindow.h"
+#include "db/access/append_lock.h"
+#include "db/access/masterchild.h"
+#include "db/access/seek.h"
+#include "db/access/workareas.h"
+#include "db/settings/accounts_lookup.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/opening_balance.h"
+#include "db/settings/period.h"
+#include "db/settings/settings_tables.h"
+#include "gui/button/presets.h"
+#include "ledger/accounts/account_usage.h"
+#include "ledger/accounts/chart_list.h"
+#include "ledger/accounts/winperkiraane.h"
+#include "ledger/accounts/winperkiraansaldo.h"
+#include "platform/gui/waitpointer.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/system.h"
+
+namespace {
+
+enum {
+    ID_INFOTEXT = 100, ID_INFOEXTEXT, ID_BLANKBUTTON, ID_BUTTONHELP, ID_BUTTONMENU, ID_JENIS, ID_LBPERKIRAAN,
+    ID_BUTTONLAPORAN, ID_BUTTONSALDO, ID_BUTTONTAMBAH, ID_BUTTONKOREKSI, ID_BUTTONHAPUS, ID_BUTTONTUTUP
+};
+
+WINPERKIRAAN* g_chart = nullptr;
+
+}  // namespace
+
+intptr_t _LBPERKIRAAN::DISPATCH(Event& event) {
+    if (event.message == wm::KEYDOWN) {
+        auto* w = dynamic_cast<WINPERKIRAAN*>(OWNER());
+        const char* method = nullptr;
+        switch (event.wParam) {
+            case vk::INSERT: method = "BUTTONTAMBAH"; break;
+            case vk::BACK: method = "BUTTONKOREKSI"; break;
+            case vk::DELETE_: method = "BUTTONHAPUS"; break;
+            default: break;
+        }
+        if (w && method) {
+            w->SEND(method);
+            return 0;
+        }
+    }
+    return _LISTBOXICON::DISPATCH(event);
+}
+
+WINPERKIRAAN::WINPERKIRAAN(WINDOW* owner, bool randomAliases)
+    : _DATAWINDOW(owner, "WINPERKIRAAN"), randomAliases_(randomAliases) {
+    if (!randomAliases_) g_chart = this;
+}
+
+WINPERKIRAAN::~WINPERKIRAAN() {
+    if (g_chart == this) g_chart = nullptr;
+    if (opened_) {
+        VOCLOSEAREA(CACTALIAS);
+        VOCLOSEAREA(CSUBLED);
+    }
+}
+
+void WINPERKIRAAN::INIT() {
+    _DATAWINDOW::INIT();
+    SIZE(dlu(0, 0, 460, 270).size());
+    const bool en = kv::english();
+    CAPTION(en ? "Chart Of Accounts" : "Kode Perkiraan");
+    ODCINFOTEXT = new FIXEDTEXT(this, ID_INFOTEXT, dlu(6, 4, 300, 12),
+                                en ? "C H A R T   O F   A C C O U N T S" : "K O D E   P E R K I R A A N");
+    ODCINFOEXTEXT = new FIXEDTEXT(this, ID_INFOEXTEXT, dlu(6, 16, 300, 10));
+    ODCJENIS = new _LISTBOXICON(this, ID_JENIS, dlu(6, 30, 110, 210), "JENIS");
+    ODCLBPERKIRAAN = new _LBPERKIRAAN(this, ID_LBPERKIRAAN, dlu(120, 30, 334, 210), "LBPERKIRAAN");
+    OCCBUTTONSALDO = new _BUTTONSALDOAWAL(this, ID_BUTTONSALDO, dlu(120, 246, 60, 16));
+    OCCBUTTONSALDO->NAMESYM("BUTTONSALDO");
+    OCCBUTTONTAMBAH = new _BUTTONNEW(this, ID_BUTTONTAMBAH, dlu(210, 246, 56, 16));
+    OCCBUTTONTAMBAH->NAMESYM("BUTTONTAMBAH");
+    OCCBUTTONKOREKSI = new _BUTTONEDIT(this, ID_BUTTONKOREKSI, dlu(270, 246, 56, 16));
+    OCCBUTTONKOREKSI->NAMESYM("BUTTONKOREKSI");
+    OCCBUTTONHAPUS = new _BUTTONDELETE(this, ID_BUTTONHAPUS, dlu(330, 246, 56, 16));
+    OCCBUTTONHAPUS->NAMESYM("BUTTONHAPUS");
+    OCCBUTTONTUTUP = new _BUTTONCLOSE(this, ID_BUTTONTUTUP, dlu(398, 246, 56, 16));
+    OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
+    ADDMETHOD("BUTTONTAMBAH", [this] { BUTTONTAMBAH(); });
+    ADDMETHOD("BUTTONKOREKSI", [this] { BUTTONKOREKSI(); });
+    ADDMETHOD("BUTTONHAPUS", [this] { BUTTONHAPUS(); });
+    ADDMETHOD("BUTTONSALDO", [this] { BUTTONSALDO(); });
+}
+
+void WINPERKIRAAN::POSTINIT() {
+    LESCEXITDIRECT = true;
+    if (randomAliases_) {
+        CACTALIAS = GETRANDOMALIAS();
+        CSUBLED = GETRANDOMALIAS();
+        while (CSUBLED == CACTALIAS) CSUBLED = GETRANDOMALIAS();
+    } else {
+        CACTALIAS = "O_PERKIR";
+        CSUBLED = "O_SUBLED";
+    }
+    const bool en = kv::english();
+    if (const DBKONTRO* k = dbkontro_current())
+        ODCINFOEXTEXT->CAPTION((en ? "Account Initial : " : "Awal Pembukuan : ") + STARTTEXT() + " " +
+                               std::to_string(k->WAKTIFTAHUN));
+    const bool shared = true;  // the open itself keeps a data set held exclusively exclusive
+    if (!VOOPEN2("G_PERKIR.DU2", CACTALIAS, {}, kvset::tables_folder(), shared, false) ||
+        !VOOPEN2("G_SUBLED.DU2", CSUBLED, {}, kvset::tables_folder(), shared, false)) {
+        VOCLOSEAREA(CACTALIAS);
+        VOQUIT();
+        return;
+    }
+    opened_ = true;
+    ONEWFONT1 = QFont(QStringLiteral("MS Sans Serif"), 9, QFont::Bold);
+    ONEWFONT2 = QFont(QStringLiteral("MS Sans Serif"), 8, QFont::Bold);
+    ODCLBPERKIRAAN->AFONTS = {ONEWFONT1, ONEWFONT2};
+    ODCLBPERKIRAAN->AUTOSETTABS(40, 10, 120);
+    ODCLBPERKIRAAN->SETITEMHEIGHT(0, 20);
+    if (!CHARTRIGHT(this, 10, false)) DISABLETAMBAH = DISABLEKOREKSI = DISABLEHAPUS = true;
+    ODCJENIS->SETITEMHEIGHT(0, 50);
+    static const int pictures[] = {1, 2, 3, 4, 5, 1, 2, 3};
+    for (int g = 1; g <= 8; ++g) {
+        const DBKONTRO* k = dbkontro_current();
+        const std::string name = k ? k->AHEADERNAMA[size_t(g - 1)] : PERKIR_GROUPTEXTEX(uint16_t(g));
+        ODCJENIS->ADDITEM(name, Value(g), pictures[g - 1]);
+    }
+    ODCJENIS->SELECTITEMNO(1);
+    _DATAWINDOW::POSTINIT();
+    REFRESHPERKIRAAN();
+}
+
+void WINPERKIRAAN::CLOSE(Event& event) {
+    if (opened_) {
+        VOCLOSEAREA(CACTALIAS);
+        VOCLOSEAREA(CSUBLED);
+        opened_ = false;
+        if (kvset::area("G_PERKIR")) PERKIR_CEK();
+    }
+    _DATAWINDOW::CLOSE(event);
+}
+
+void WINPERKIRAAN::EVENT_LISTBOX(int controlId) {
+    if (!opened_) return;
+    if (controlId == ID_JENIS) REFRESHPERKIRAAN();
+    checkButtons();
+}
+
+int WINPERKIRAAN::GROUP() const { return static_cast<int>(ODCJENIS->VALUE().number()); }
+
+void WINPERKIRAAN::checkButtons() {
+    const bool row = ODCLBPERKIRAAN->VALUE().number() > 0;
+    auto enable = [](CONTROL* c, bool on) { on ? c->ENABLE() : c->DISABLE(); };
+    enable(OCCBUTTONTAMBAH, !DISABLETAMBAH);
+    enable(OCCBUTTONKOREKSI, !DISABLEKOREKSI && row);
+    enable(OCCBUTTONHAPUS, !DISABLEHAPUS && row);
+}
+
+void WINPERKIRAAN::REFRESHPERKIRAAN() {
+    WaitPointer wait;
+    ODCLBPERKIRAAN->CLEAR();
+    const int group = GROUP();
+    if (group > 0) {
+        for (const CHARTROW& r : CHARTLISTROWS(static_cast<uint16_t>(group), CACTALIAS)) {
+            const QFont* font = r.recno == 0 ? &ONEWFONT1 : (r.header ? &ONEWFONT2 : nullptr);
+            ODCLBPERKIRAAN->ADDITEM(r.text, Value(static_cast<double>(r.recno)), r.icon, font);
+        }
+        ODCLBPERKIRAAN->SELECTITEMNO(1);
+    }
+    checkButtons();
+}
+
+void WINPERKIRAAN::SELECTRECORD(uint32_t recno) {
+    if (recno > 0) ODCLBPERKIRAAN->SELECTITEM(Value(static_cast<double>(recno)));
+    checkButtons();
+}
+
+void WINPERKIRAAN::BUTTONTAMBAH() {
+    if (DISABLETAMBAH) return;
+    const uint32_t remembered = static_cast<uint32_t>(ODCLBPERKIRAAN->VALUE().number());
+    {
+        auto editor = make_window<WINPERKIRAANE>(this, true, GROUP());
+        editor->SHOW();
+    }
+    REFRESHPERKIRAAN();
+    SELECTRECORD(remembered);
+}
+
+void WINPERKIRAAN::BUTTONKOREKSI() {
+    if (DISABLEKOREKSI) return;
+    const uint32_t recno = static_cast<uint32_t>(ODCLBPERKIRAAN->VALUE().number());
+    if (recno == 0) return;
+    {
+        ALIASSELECT sel(CACTALIAS);
+        if (!VOGOTONODELETE(this, recno, false)) return;
+        if (!CHECKRLOCK(this, true)) return;
+        if (!DBCHILDLOCKREC(this, CACTALIAS, "ID", "PERKIR_ID", {DBCHILD(CSUBLED)}, nullptr)) return;
+    }
+    int result = 0;
+    {
+        auto editor = make_window<WINPERKIRAANE>(this, false, GROUP());
+        editor->SHOW();
+        result = editor->RESULT();
+    }
+    if (result == 1) {
+        REFRESHPERKIRAAN();
+        SELECTRECORD(recno);
+    }
+}
+
+void WINPERKIRAAN::BUTTONHAPUS() {
+    if (DISABLEHAPUS) return;
+    const uint32_t recno = static_cast<uint32_t>(ODCLBPERKIRAAN->VALUE().number());
+    if (recno > 0) {
+        const bool en = kv::english();
+        if (BOXASK(this, en ? "Sure ?" : "Pasti ?",
+                   en ? "Delete current selected record ?" : "Apakah anda mau menghapus record ini ?", 2)) {
+            WaitPointer wait;
+            ALIASSELECT sel(CACTALIAS);
+            if (VOGOTONODELETE(this, recno, false)) PERKIRHAPUS(this, CACTALIAS, CSUBLED);
+        }
+    }
+    REFRESHPERKIRAAN();
+}
+
+void WINPERKIRAAN::BUTTONSALDO() {
+    if (!CHARTRIGHT(this, 11, false)) return;
+    auto dlg = make_window<WINPERKIRAANSALDO>(this);
+    dlg->SHOW();
+}
+
+// ---------------------------------------------------------------- host dialog
+
+WINPERKIRAANDW::WINPERKIRAANDW(WINDOW* owner) : _DIALOGWINDOW(owner, "WINPERKIRAANDW", true) {}
+WINPERKIRAANDW::~WINPERKIRAANDW() = default;
+
+void WINPERKIRAANDW::INIT() {
+    _DIALOGWINDOW::INIT();
+    CAPTION(kv::english() ? "Chart Of Accounts" : "Kode Perkiraan");
+    SIZE(dlu(0, 0, 470, 290).size());
+}
+
+void WINPERKIRAANDW::POSTINIT() {
+    OWINPERKIRAAN = make_window<WINPERKIRAAN>(this, true);
+    OWINPERKIRAAN->SHOW();
+    _DIALOGWINDOW::POSTINIT();
+}
+
+// ---------------------------------------------------------------- shell
+
+void SISTEMSETUP_KODEPERKIRAAN(STARTSHELLWINDOW& shell) {
+    if (!CHARTRIGHT(&shell, 10, true)) return;
+    if (g_chart && !g_chart->ENDWINDOW()) {
+        g_chart->SHOWFORCE();
+        return;
+    }
+    auto w = make_window<WINPERKIRAAN>(&shell);
+    w->SHOW();
+    keep_until_closed(std::move(w));
+}
+
+void chart_register() {
+    SHELLCOMMANDREGISTER("SISTEMSETUP_KODEPERKIRAAN", [](STARTSHELLWINDOW& s) { SISTEMSETUP_KODEPERKIRAAN(s); });
+}

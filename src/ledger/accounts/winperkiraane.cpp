@@ -1,0 +1,569 @@
+#include "ledger/accounts/winperkiraane.h"
+
+#include <QLineEdit>
+
+#include "db/access/append_lock.h"
+#include "db/access/seek.h"
+#include "db/access/workareas.h"
+#include "db/settings/accounts_lookup.h"
+#include "db/settings/currency_lookup.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/settings_tables.h"
+#include "gui/button/presets.h"
+#include "gui/button/pushbutton.h"
+#include "gui/list/combobox.h"
+#include "gui/list/domain_combos.h"
+#include "ledger/accounts/account_usage.h"
+#include "ledger/accounts/chart_locks.h"
+#include "ledger/accounts/winperkiraan.h"
+#include "platform/gui/waitpointer.h"
+#include "platform/runtime/text_case.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+
+namespace {
+
+enum {
+    IDE_GROUPKODETEXT = 100, IDE_RBHEADER, IDE_RBDETAIL, IDE_SPT, IDE_ID, IDE_GROUPKODE, IDE_KODE, IDE_NILAIDEBET,
+    IDE_GOLONGAN, IDE_PROFITCOST, IDE_NAMA1, IDE_NAMA2, IDE_MATAUANG, IDE_MULTI, IDE_TARIK, IDE_FISKAL,
+    IDE_SUBLEDGER, IDE_GROUPBOX3, IDE_KODEAWAL, IDE_KODEAKHIR, IDE_CATATAN, IDE_SIMPAN, IDE_TUTUP, IDE_LABEL = 200
+};
+
+void enable_if(CONTROL* c, bool on) {
+    if (c) on ? c->ENABLE() : c->DISABLE();
+}
+
+std::string edit_text(const SINGLELINEEDIT* e) { return e ? e->TEXTVALUE() : std::string(); }
+
+void limit(SINGLELINEEDIT* e, int n) {
+    if (auto* le = qobject_cast<QLineEdit*>(e->qwidget())) le->setMaxLength(n);
+}
+
+int field_width(const std::string& alias, const char* field, int deflt) {
+    WorkArea* a = kvset::area(alias);
+    const int n = a ? kvset::field_len(*a, field) : 0;
+    return n > 0 ? n : deflt;
+}
+
+const char* const kSpt[] = {"---",
+                            "GAJI, UPAH, BONUS, GRATIFIKASI, HONORARIUM, TUNJANGAN HARI RAYA, DLL",
+                            "BIAYA TRANSPORTASI",
+                            "BIAYA PENYUSUTAN DAN AMORTISASI",
+                            "BIAYA SEWA",
+                            "BIAYA BUNGA PINJAMAN",
+                            "BIAYA SEHUBUNGAN DENGAN JASA",
+                            "BIAYA PIUTANG TAK TERTAGIH",
+                            "BIAYA ROYALTI",
+                            "BIAYA PEMASARAN/PROMOSI",
+                            "BIAYA LAINNYA"};
+
+}  // namespace
+
+WINPERKIRAANE::WINPERKIRAANE(WINDOW* owner, bool newData, int group)
+    : _DIALOGWINDOW(owner, "WinPerkiraanE", true), NEWDATA(newData), WPERKIRGROUP(static_cast<uint16_t>(group)) {
+    if (auto* chart = dynamic_cast<WINPERKIRAAN*>(owner)) {
+        CPERKIR = chart->ALIASPERKIR();
+        CSUBLED = chart->ALIASSUBLED();
+    } else {
+        CPERKIR = "G_PERKIR";
+        CSUBLED = "G_SUBLED";
+    }
+}
+
+WINPERKIRAANE::~WINPERKIRAANE() = default;
+
+void WINPERKIRAANE::INIT() {
+    _DIALOGWINDOW::INIT();
+    const bool en = kv::english();
+    CAPTION(en ? "Chart Of Account" : "Kode Perkiraan");
+    SIZE(dlu(0, 0, 330, 262).size());
+    int label = IDE_LABEL;
+    auto text = [&](int x, int y, int w, const std::string& t) { return new FIXEDTEXT(this, label++, dlu(x, y, w, 10), t); };
+    GROUPKODETEXT = new FIXEDTEXT(this, IDE_GROUPKODETEXT, dlu(6, 4, 318, 12));
+    RBHEADER = new RADIOBUTTON(this, IDE_RBHEADER, dlu(6, 20, 50, 12), "Header");
+    RBDETAIL = new RADIOBUTTON(this, IDE_RBDETAIL, dlu(60, 20, 50, 12), "Detail");
+    text(150, 22, 50, "SPT 1721-V :");
+    SPT1721V = new _COMBOBOX(this, IDE_SPT, dlu(200, 20, 124, 80), "SPT1721V");
+    text(6, 38, 30, "ID :");
+    ID = new SINGLELINEEDIT(this, IDE_ID, dlu(40, 36, 40, 12));
+    ID->READONLY(true);
+    text(90, 38, 30, "#Acc :");
+    GROUPKODE = new SINGLELINEEDIT(this, IDE_GROUPKODE, dlu(120, 36, 12, 12));
+    GROUPKODE->READONLY(true);
+    KODE = new SINGLELINEEDIT(this, IDE_KODE, dlu(134, 36, 36, 12));
+    KODE->NAMESYM("KODE");
+    NILAIDEBET = new CHECKBOX(this, IDE_NILAIDEBET, dlu(180, 36, 144, 12),
+                              en ? "Account Debet Values" : "Kode Perkiraan Nilai Debet");
+    text(6, 54, 30, en ? "Group :" : "Gol :");
+    GOLONGAN = new _CBGOLPERKIRAAN(this, IDE_GOLONGAN, dlu(40, 52, 110, 80), "GOLONGAN");
+    text(160, 54, 30, "P/C :");
+    PROFITCOST = new _COMBOBOX(this, IDE_PROFITCOST, dlu(190, 52, 134, 80), "PROFITCOST");
+    NAMA1TEXT = text(6, 70, 40, en ? "Name :" : "Nama :");
+    NAMA2TEXT = text(6, 86, 40, en ? "» Ind :" : "» Eng :");
+    // The name of the current language stands on the first line.
+    NAMA1 = new SINGLELINEEDIT(this, IDE_NAMA1, dlu(50, en ? 84 : 68, 274, 12));
+    NAMA1->NAMESYM("NAMA1");
+    NAMA2 = new SINGLELINEEDIT(this, IDE_NAMA2, dlu(50, en ? 68 : 84, 274, 12));
+    NAMA2->NAMESYM("NAMA2");
+    text(6, 102, 40, en ? "CUR :" : "M.U. :");
+    MATAUANG = new _CBMATAUANG(this, IDE_MATAUANG, dlu(50, 100, 60, 80), "MATAUANG");
+    MULTICURRENCY = new CHECKBOX(this, IDE_MULTI, dlu(120, 100, 80, 12), "Multi Currency");
+    TARIKKURS = new CHECKBOX(this, IDE_TARIK, dlu(204, 100, 120, 12),
+                             en ? "Auto Calculate Different Rate" : "Tarik Selisih Kurs");
+    KOREKSIFISKALTEXT = text(6, 118, 70, en ? "Tax Corrective :" : "Koreksi Fiskal :");
+    KOREKSIFISKAL = new SINGLELINEEDIT(this, IDE_FISKAL, dlu(80, 116, 50, 12));
+    BUTTONSUBLEDGER_ = new _PUSHBUTTON(this, IDE_SUBLEDGER, dlu(200, 116, 124, 14), "Punya Sub Ledger");
+    BUTTONSUBLEDGER_->NAMESYM("BUTTONSUBLEDGER");
+    GROUPBOX3 = new GROUPBOX(this, IDE_GROUPBOX3, dlu(6, 134, 318, 50));
+    AWALTEXT = text(12, 148, 40, "...");
+    KODEAWAL = new SINGLELINEEDIT(this, IDE_KODEAWAL, dlu(54, 146, 40, 12));
+    NAMAAWAL = text(100, 148, 220, "");
+    AKHIRTEXT = text(12, 166, 40, "...");
+    KODEAKHIR = new SINGLELINEEDIT(this, IDE_KODEAKHIR, dlu(54, 164, 40, 12));
+    NAMAAKHIR = text(100, 166, 220, "");
+    text(6, 192, 40, "Note :");
+    CATATAN = new SINGLELINEEDIT(this, IDE_CATATAN, dlu(50, 190, 274, 12));
+    BUTTONSIMPAN_ = new _PBSAVE1(this, IDE_SIMPAN, dlu(200, 236, 60, 20));
+    BUTTONSIMPAN_->NAMESYM("BUTTONSIMPAN");
+    BUTTONTUTUP_ = new _PBCLOSE1(this, IDE_TUTUP, dlu(264, 236, 60, 20));
+    BUTTONTUTUP_->NAMESYM("BUTTONTUTUP");
+    ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
+    ADDMETHOD("BUTTONSUBLEDGER", [this] { BUTTONSUBLEDGER(); });
+}
+
+void WINPERKIRAANE::POSTINIT() {
+    for (int i = 0; i <= 10; ++i) SPT1721V->ADDITEM(kSpt[i], Value(i));
+    GROUPKODE->TEXTVALUE(PERKIR_GROUPKODEEX(WPERKIRGROUP).substr(0, 1));
+    GROUPKODETEXT->CAPTION(PERKIR_GROUPKODEEX(WPERKIRGROUP) + "   " + PERKIR_GROUPTEXTEX(WPERKIRGROUP));
+    GOLONGAN->GROUPPERKIRAAN(WPERKIRGROUP);
+    PROFITCOST->ADDITEM("---", Value(0));
+    if (WorkArea* pc = kvset::area("G_PCOCTR")) {
+        AREASPOT spot("G_PCOCTR");
+        kvset::set_order(*pc, kv::english() ? "NAMA_ENG" : "NAMA");
+        for (pc->goTop(); !pc->eof(); pc->skip(1))
+            if (!kvset::trimmed(*pc, "KODE").empty())
+                PROFITCOST->ADDITEM(kvset::trimmed(*pc, "KODE") + " " + kvset::trimmed(*pc, kv::english() ? "NAMA_ENG" : "NAMA"),
+                                    Value(kvset::num(*pc, "ID")));
+    }
+    PROFITCOST->VALUE(Value(0));
+    limit(KODE, field_width(CPERKIR, "KODE", 5) - 1);
+    limit(NAMA1, field_width(CPERKIR, "NAMA", 50));
+    limit(NAMA2, field_width(CPERKIR, "NAMA_ENG", 50));
+    // the note takes the whole field, as wide as the table defines it
+    limit(CATATAN, field_width(CPERKIR, "CATATAN", 100));
+    RBHEADER->PRESSED(false);
+    RBDETAIL->PRESSED(true);
+    TARIKKURS->CHECKED(true);
+    if (PERKIR_NERACAEX(WPERKIRGROUP)) {
+        KOREKSIFISKALTEXT->HIDE();
+        KOREKSIFISKAL->HIDE();
+    }
+    BUTTONRESET();
+    _DIALOGWINDOW::POSTINIT();
+    KODE->SETFOCUS();
+}
+
+void WINPERKIRAANE::CLOSE(Event& event) {
+    TABLEUNLOCKALL();
+    _DIALOGWINDOW::CLOSE(event);
+}
+
+void WINPERKIRAANE::TABLEUNLOCKALL() {
+    for (const std::string& alias : {CPERKIR, CSUBLED}) {
+        ALIASSELECT sel(alias);
+        if (sel.ok()) VOUNLOCKDB();
+    }
+}
+
+void WINPERKIRAANE::BUTTONRESET() {
+    OBSUBLEDGER.clear();
+    USED = false;
+    WorkArea* a = kvset::area(CPERKIR);
+    EDITRECNO = (!NEWDATA && a && !a->eof()) ? a->recno() : 0;
+    if (NEWDATA || !a || a->eof()) {
+        ID->TEXTVALUE("???");
+        SPT1721V->VALUE(Value(0));
+        KODE->TEXTVALUE("");
+        NAMA1->TEXTVALUE("");
+        NAMA2->TEXTVALUE("");
+        const DBKONTRO* k = dbkontro_current();
+        NILAIDEBET->CHECKED(k && WPERKIRGROUP >= 1 && WPERKIRGROUP <= 8 ? k->AHEADERDEBET[WPERKIRGROUP - 1]
+                                                                         : PERKIR_GROUPDEBETEX(WPERKIRGROUP));
+        MATAUANG->VALUE(Value(1));
+        MULTICURRENCY->CHECKED(false);
+        KOREKSIFISKAL->TEXTVALUE("0");
+        CATATAN->TEXTVALUE("");
+        showLink(KODEAWAL, NAMAAWAL, 0);
+        showLink(KODEAKHIR, NAMAAKHIR, 0);
+    } else {
+        const uint32_t id = static_cast<uint32_t>(kvset::num(*a, "ID"));
+        ID->TEXTVALUE(std::to_string(id));
+        const bool header = kvset::logical(*a, "HEADER");
+        RBHEADER->PRESSED(header);
+        RBDETAIL->PRESSED(!header);
+        SPT1721V->VALUE(Value(kvset::num(*a, "SPT1721V")));
+        const std::string kode = kvset::str(*a, "KODE");
+        KODE->TEXTVALUE(kode.size() > 1 ? rt::rtrim(kode.substr(1)) : std::string());
+        NAMA1->TEXTVALUE(kvset::trimmed(*a, "NAMA"));
+        NAMA2->TEXTVALUE(kvset::trimmed(*a, "NAMA_ENG"));
+        NILAIDEBET->CHECKED(kvset::logical(*a, "DEBET"));
+        GOLONGAN->VALUE(Value(kvset::num(*a, "GOLONGAN")));
+        MATAUANG->VALUE(Value(kvset::num(*a, "MAUANG_ID")));
+        MULTICURRENCY->CHECKED(kvset::logical(*a, "MULTI_CUR"));
+        TARIKKURS->CHECKED(kvset::logical(*a, "TARIK_KURS"));
+        KOREKSIFISKAL->TEXTVALUE(kvset::dec(*a, "KOR_FISKAL").text(2));
+        CATATAN->TEXTVALUE(kvset::trimmed(*a, "CATATAN"));
+        PROFITCOST->VALUE(Value(kvset::num(*a, "PCOCTR_ID")));
+        const uint32_t l1 = static_cast<uint32_t>(kvset::num(*a, "PERKIR_1"));
+        const uint32_t l2 = static_cast<uint32_t>(kvset::num(*a, "PERKIR_2"));
+        {
+            AREASPOT spot(CPERKIR);
+            showLink(KODEAWAL, NAMAAWAL, l1);
+            showLink(KODEAKHIR, NAMAAKHIR, l2);
+        }
+        USED = PERKIRUSED(id);
+        if (USED) {
+            RBHEADER->DISABLE();
+            RBDETAIL->DISABLE();
+            MATAUANG->DISABLE();
+            MULTICURRENCY->DISABLE();
+            if (static_cast<uint16_t>(GOLONGAN->VALUE().number()) == GOL_PERSEDIAAN)
+                GOLONGAN->DISABLE();
+            else
+                GOLONGAN->HAPUSGOLONGANPERSEDIAAN();
+        }
+        AREASPOT spot(CSUBLED);
+        OBSUBLEDGER = SUBLEDGERLOAD(CSUBLED, id);
+    }
+    lastNama1_ = edit_text(NAMA1);
+    CHECKSTATESUBLEDGER();
+    CHECKSTATE();
+}
+
+bool WINPERKIRAANE::ISALLOWSUBLEDGER() const {
+    return RBDETAIL->PRESSED() && static_cast<uint16_t>(GOLONGAN->VALUE().number()) == GOL_PIUTANG;
+}
+
+void WINPERKIRAANE::CHECKSTATE() {
+    ACCOUNTSTATEIN in;
+    in.group = WPERKIRGROUP;
+    in.detail = RBDETAIL->PRESSED();
+    in.type = static_cast<uint16_t>(GOLONGAN->VALUE().number());
+    if (in.type == GOL_PERSEDIAAN) MATAUANG->VALUE(Value(1));
+    in.currency = static_cast<uint16_t>(MATAUANG->VALUE().number());
+    in.used = USED;
+    in.typeCount = static_cast<size_t>(GOLONGAN->ITEMCOUNT());
+    in.multiCurrencyTable = kvset::area("G_MAUANG") && IS_MULTICUR();
+    const ACCOUNTSTATE s = ACCOUNTSTATEOF(in);
+    enable_if(BUTTONSUBLEDGER_, s.subledgerEnabled);
+    enable_if(PROFITCOST, s.pcoctrEnabled);
+    GROUPBOX3->CAPTION(s.linkCaption);
+    AWALTEXT->CAPTION(s.firstLinkText);
+    AKHIRTEXT->CAPTION(s.secondLinkText);
+    for (CONTROL* c : std::initializer_list<CONTROL*>{GROUPBOX3, AWALTEXT, KODEAWAL, NAMAAWAL, AKHIRTEXT, KODEAKHIR, NAMAAKHIR})
+        enable_if(c, s.linksEnabled);
+    if (s.clearMultiCurrency) MULTICURRENCY->CHECKED(false);
+    enable_if(MULTICURRENCY, s.multiCurrencyEnabled && !USED);
+    enable_if(TARIKKURS, s.rateDifferenceEnabled);
+    enable_if(SPT1721V, s.detailControlsEnabled);
+    enable_if(NILAIDEBET, s.detailControlsEnabled);
+    if (!(USED && in.type == GOL_PERSEDIAAN)) enable_if(GOLONGAN, s.typeEnabled);
+    enable_if(MATAUANG, s.currencyEnabled && !s.currencyReadOnly);
+}
+
+void WINPERKIRAANE::CHECKSTATESUBLEDGER() {
+    const size_t n = SUBLEDGERCOUNT(OBSUBLEDGER, ISALLOWSUBLEDGER());
+    const bool en = kv::english();
+    std::string caption = en ? "Has Sub Ledger" : "Punya Sub Ledger";
+    if (n > 0) caption += " (" + std::to_string(n) + ")";
+    BUTTONSUBLEDGER_->CAPTION(caption);
+}
+
+void WINPERKIRAANE::EVENT_COMBOBOX(int controlId) {
+    if (!POSTINITED) return;
+    if (controlId == IDE_GOLONGAN || controlId == IDE_MATAUANG) {
+        CHECKSTATE();
+        CHECKSTATESUBLEDGER();
+    }
+}
+
+void WINPERKIRAANE::EVENT_RADIOBUTTON(int controlId) {
+    if (!POSTINITED) return;
+    if (controlId == IDE_RBHEADER || controlId == IDE_RBDETAIL) {
+        RBHEADER->PRESSED(controlId == IDE_RBHEADER);
+        RBDETAIL->PRESSED(controlId == IDE_RBDETAIL);
+        CHECKSTATE();
+        CHECKSTATESUBLEDGER();
+    }
+}
+
+void WINPERKIRAANE::EVENT_CHECKBOX(int) {}
+
+void WINPERKIRAANE::EVENT_EDITCHANGE(int controlId) {
+    if (!POSTINITED) return;
+    // The name of the current language feeds the other one while that one is empty
+    // or still holds what the first held.
+    const bool en = kv::english();
+    SINGLELINEEDIT* from = en ? NAMA2 : NAMA1;
+    SINGLELINEEDIT* to = en ? NAMA1 : NAMA2;
+    if (controlId != (en ? IDE_NAMA2 : IDE_NAMA1)) return;
+    const std::string other = rt::upper(rt::rtrim(edit_text(to)));
+    if (other.empty() || other == rt::upper(rt::rtrim(lastNama1_))) to->TEXTVALUE(edit_text(from));
+    lastNama1_ = edit_text(from);
+}
+
+void WINPERKIRAANE::EVENT_EDITKILLFOCUS(int controlId) {
+    if (!POSTINITED) return;
+    if (controlId == IDE_KODEAWAL) showLink(KODEAWAL, NAMAAWAL, linkId(KODEAWAL, NAMAAWAL, true));
+    if (controlId == IDE_KODEAKHIR) showLink(KODEAKHIR, NAMAAKHIR, linkId(KODEAKHIR, NAMAAKHIR, false));
+}
+
+void WINPERKIRAANE::showLink(SINGLELINEEDIT* code, FIXEDTEXT* name, uint32_t accountId) {
+    if (accountId == 0 || !kvset::area(CPERKIR)) {
+        if (accountId == 0) name->CAPTION("");
+        return;
+    }
+    AREASPOT spot(CPERKIR);
+    WorkArea& a = kvset::need(CPERKIR);
+    kvset::set_order(a, "ID");
+    if (!kvset::seek(a, static_cast<double>(accountId), false)) {
+        name->CAPTION("");
+        return;
+    }
+    code->TEXTVALUE(PERKIR_KODE(kvset::str(a, "KODE")));
+    name->CAPTION(RETURN_MAUANG2(static_cast<uint16_t>(kvset::num(a, "MAUANG_ID")), kvset::area("G_MAUANG") != nullptr) +
+                  "  " + kvset::trimmed(a, kv::english() ? "NAMA_ENG" : "NAMA"));
+}
+
+uint32_t WINPERKIRAANE::linkId(SINGLELINEEDIT* code, FIXEDTEXT* name, bool first) const {
+    std::string typed;
+    for (char c : edit_text(code))
+        if (c != '.' && c != ' ') typed += c;
+    if (typed.empty()) return 0;
+    WorkArea* a = kvset::area(CPERKIR);
+    if (!a) return 0;
+    const bool en = kv::english();
+    AREASPOT spot(CPERKIR);
+    kvset::set_order(*a, "KODE");
+    if (typed.size() != 5 || !kvset::seek(*a, PERKIR_KODE(typed), false)) {
+        BOXERROR(this, en ? "This Chart of Account is not exist !" : "Kode Perkiraan ini tidak ada !");
+        name->CAPTION("");
+        return 0;
+    }
+    if (kvset::logical(*a, "HEADER")) {
+        BOXERROR(this, en ? "This is an Header Account, invalid !" : "Ini Kode Perkiraan Header, invalid !");
+        return 0;
+    }
+    ACCOUNTSTATEIN in;
+    in.group = WPERKIRGROUP;
+    in.detail = true;
+    in.type = static_cast<uint16_t>(GOLONGAN->VALUE().number());
+    in.currency = static_cast<uint16_t>(MATAUANG->VALUE().number());
+    const ACCOUNTSTATE s = ACCOUNTSTATEOF(in);
+    const std::vector<uint16_t>& groups = first ? s.firstLinkGroups : s.secondLinkGroups;
+    const uint16_t g = static_cast<uint16_t>(typed[0] - '0');
+    if (!groups.empty() && std::find(groups.begin(), groups.end(), g) == groups.end()) {
+        BOXERROR(this, en ? "This Chart Of Account is not allowed in this kind of setting !"
+                          : "Kode Perkiraan ini tidak dibenarkan untuk setting tersebut !");
+        return 0;
+    }
+    const uint16_t mu = static_cast<uint16_t>(kvset::num(*a, "MAUANG_ID"));
+    if (s.linksBaseCurrencyOnly && mu != 1) {
+        const std::string base = kvset::area("G_MAUANG") ? RETURN_MUDASAR() : std::string("IDR");
+        BOXERROR(this, en ? "Currency must be " + base + " !" : "Mata Uang mesti " + base + " !");
+        return 0;
+    }
+    if (s.linksCurrencyFilter > 0 && mu != s.linksCurrencyFilter && !(mu == 1 && kvset::logical(*a, "MULTI_CUR"))) {
+        BOXERROR(this, en ? "This Chart Of Account is not allowed in this kind of setting (Currency Different) !"
+                          : "Kode Perkiraan ini tidak dibenarkan untuk setting tersebut (Beda Mata Uang) !");
+        return 0;
+    }
+    return static_cast<uint32_t>(kvset::num(*a, "ID"));
+}
+
+ACCOUNTFORM WINPERKIRAANE::FORM() const {
+    ACCOUNTFORM f;
+    f.newData = NEWDATA;
+    f.recno = EDITRECNO;
+    f.group = WPERKIRGROUP;
+    f.header = RBHEADER->PRESSED();
+    f.kode = edit_text(KODE);
+    f.nama = edit_text(NAMA1);
+    f.namaEng = edit_text(NAMA2);
+    f.catatan = edit_text(CATATAN);
+    f.type = static_cast<uint16_t>(GOLONGAN->VALUE().number());
+    f.debet = NILAIDEBET->CHECKED();
+    f.currency = static_cast<uint16_t>(MATAUANG->VALUE().number());
+    f.multiCurrency = MULTICURRENCY->CHECKED();
+    f.rateDifference = TARIKKURS->CHECKED();
+    f.link1 = const_cast<WINPERKIRAANE*>(this)->linkId(KODEAWAL, NAMAAWAL, true);
+    f.link2 = const_cast<WINPERKIRAANE*>(this)->linkId(KODEAKHIR, NAMAAKHIR, false);
+    f.pcoctr = static_cast<uint32_t>(PROFITCOST->VALUE().number());
+    f.spt1721v = static_cast<uint16_t>(SPT1721V->VALUE().number());
+    f.fiscal = rt::Decimal::parse(rt::alltrim(edit_text(KOREKSIFISKAL))).value_or(rt::Decimal());
+    f.used = USED;
+    f.multiCurrencyTable = kvset::area("G_MAUANG") && IS_MULTICUR();
+    f.typeCount = static_cast<size_t>(GOLONGAN->ITEMCOUNT());
+    return f;
+}
+
+CONTROL* WINPERKIRAANE::controlOf(const std::string& name) {
+    if (name == "KODE") return KODE;
+    if (name == "NAMA1") return NAMA1;
+    if (name == "NAMA2") return NAMA2;
+    if (name == "MATAUANG") return MATAUANG;
+    if (name == "KODEAWAL") return KODEAWAL;
+    if (name == "BUTTONSUBLEDGER") return BUTTONSUBLEDGER_;
+    return nullptr;
+}
+
+void WINPERKIRAANE::BUTTONSIMPAN() {
+    ACCOUNTSAVERESULT r;
+    {
+        WaitPointer wait;
+        r = ACCOUNTSAVE(this, FORM(), OBSUBLEDGER, CPERKIR, CSUBLED);
+    }
+    if (!r.ok) {
+        if (!r.checks.empty()) {
+            std::string text;
+            for (const ACCOUNTCHECK& c : r.checks) text += (text.empty() ? "" : "\r\n") + c.message;
+            BOXERROR(this, text);
+            if (CONTROL* c = controlOf(r.checks.front().control)) c->SETFOCUS();
+        } else if (!r.message.empty()) {
+            BOXERROR(this, r.message);
+        }
+        return;
+    }
+    TABLEUNLOCKALL();
+    if (NEWDATA) {
+        BUTTONRESET();
+        KODE->SETFOCUS();
+    } else {
+        ENDDIALOG(1);
+    }
+}
+
+void WINPERKIRAANE::BUTTONSUBLEDGER() {
+    auto w = make_window<WINPERKIRAANSUBLEDGER>(this, OBSUBLEDGER, SUBLEDGERWIDTHSOF(CSUBLED).kode);
+    w->SHOW();
+    CHECKSTATESUBLEDGER();
+}
+
+// ---------------------------------------------------------------- sub ledgers
+
+namespace {
+enum { IDS_LIST = 100, IDS_KODE, IDS_NAMA, IDS_NAMAENG, IDS_TAMBAH, IDS_HAPUS, IDS_TERAPKAN, IDS_TUTUP, IDS_LABEL };
+}
+
+WINPERKIRAANSUBLEDGER::WINPERKIRAANSUBLEDGER(WINDOW* owner, std::vector<SUBLEDGERROW>& rows, size_t codeWidth)
+    : _DIALOGWINDOW(owner, "WinPerkiraanSubLedger", true), rows_(rows), codeWidth_(codeWidth) {}
+
+void WINPERKIRAANSUBLEDGER::INIT() {
+    _DIALOGWINDOW::INIT();
+    const bool en = kv::english();
+    CAPTION("Sub Ledger");
+    SIZE(dlu(0, 0, 320, 230).size());
+    LIST = new _LISTBOX(this, IDS_LIST, dlu(6, 6, 308, 150), "LIST");
+    new FIXEDTEXT(this, IDS_LABEL, dlu(6, 164, 60, 10), en ? "CODE" : "KODE");
+    KODE = new SINGLELINEEDIT(this, IDS_KODE, dlu(70, 162, 40, 12));
+    new FIXEDTEXT(this, IDS_LABEL + 1, dlu(6, 180, 60, 10), "INDONESIA");
+    NAMA = new SINGLELINEEDIT(this, IDS_NAMA, dlu(70, 178, 244, 12));
+    new FIXEDTEXT(this, IDS_LABEL + 2, dlu(6, 196, 60, 10), "ENGLISH");
+    NAMA_ENG = new SINGLELINEEDIT(this, IDS_NAMAENG, dlu(70, 194, 244, 12));
+    limit(KODE, static_cast<int>(codeWidth_));
+    auto* tambah = new _BUTTONNEW(this, IDS_TAMBAH, dlu(6, 210, 56, 16));
+    tambah->NAMESYM("BROWSERTAMBAH");
+    auto* hapus = new _BUTTONDELETE(this, IDS_HAPUS, dlu(66, 210, 56, 16));
+    hapus->NAMESYM("BROWSERHAPUS");
+    auto* terap = new _PUSHBUTTON(this, IDS_TERAPKAN, dlu(126, 210, 56, 16), en ? "&Apply" : "&Terapkan");
+    terap->NAMESYM("APPLYROW");
+    auto* tutup = new _BUTTONCLOSE(this, IDS_TUTUP, dlu(258, 210, 56, 16));
+    tutup->NAMESYM("BUTTONTUTUP");
+    ADDMETHOD("BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
+    ADDMETHOD("BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    ADDMETHOD("APPLYROW", [this] { APPLYROW(); });
+}
+
+void WINPERKIRAANSUBLEDGER::POSTINIT() {
+    if (rows_.empty()) {
+        SUBLEDGERROW r;
+        rows_.push_back(r);
+    }
+    REFILL(1);
+    _DIALOGWINDOW::POSTINIT();
+}
+
+void WINPERKIRAANSUBLEDGER::REFILL(int select) {
+    LIST->DELETEALL();
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const SUBLEDGERROW& r = rows_[i];
+        std::string t = std::to_string(i + 1) + ". " + (r.KODE.empty() ? std::string("?????") : r.KODE) + "   " +
+                        (kv::english() ? r.NAMA_ENG : r.NAMA);
+        if (r.BEINGUSED) t += "   (USE)";
+        if (r.HAPUS) t += kv::english() ? "   [DELETED]" : "   [DIHAPUS]";
+        LIST->ADDITEM(t, Value(static_cast<double>(i + 1)));
+    }
+    current_ = 0;
+    if (select > 0 && select <= static_cast<int>(rows_.size())) LIST->SELECTITEMNO(select);
+    EVENT_LISTBOX(IDS_LIST);
+}
+
+void WINPERKIRAANSUBLEDGER::EVENT_LISTBOX(int controlId) {
+    if (controlId != IDS_LIST) return;
+    current_ = static_cast<int>(LIST->VALUE().number());
+    if (current_ < 1 || current_ > static_cast<int>(rows_.size())) {
+        current_ = 0;
+        return;
+    }
+    const SUBLEDGERROW& r = rows_[size_t(current_ - 1)];
+    KODE->TEXTVALUE(r.KODE);
+    NAMA->TEXTVALUE(r.NAMA);
+    NAMA_ENG->TEXTVALUE(r.NAMA_ENG);
+}
+
+bool WINPERKIRAANSUBLEDGER::APPLYROW() {
+    if (current_ == 0) return true;
+    const size_t i = size_t(current_ - 1);
+    const std::string code = rt::upper(rt::rtrim(edit_text(KODE)));
+    std::string nama = rt::rtrim(edit_text(NAMA)), namaEng = rt::rtrim(edit_text(NAMA_ENG));
+    // the first name typed for a row fills the other as well
+    if (namaEng.empty()) namaEng = nama;
+    if (nama.empty()) nama = namaEng;
+    std::string err = SUBLEDGERCODEERROR(rows_, i, code, codeWidth_);
+    if (err.empty()) err = SUBLEDGERNAMEERROR(rows_, i, nama, false);
+    if (err.empty()) err = SUBLEDGERNAMEERROR(rows_, i, namaEng, true);
+    if (!err.empty()) {
+        BOXERROR(this, err);
+        return false;
+    }
+    rows_[i].KODE = code;
+    rows_[i].NAMA = nama;
+    rows_[i].NAMA_ENG = namaEng;
+    REFILL(current_);
+    return true;
+}
+
+void WINPERKIRAANSUBLEDGER::BROWSERTAMBAH() {
+    SUBLEDGERROW r;
+    r.KODE = SUBLEDGERPROPOSE(rows_, codeWidth_);
+    rows_.push_back(r);
+    REFILL(static_cast<int>(rows_.size()));
+    NAMA->SETFOCUS();
+}
+
+void WINPERKIRAANSUBLEDGER::BROWSERHAPUS() {
+    if (current_ == 0 || rows_.empty()) return;
+    const size_t i = size_t(current_ - 1);
+    SUBLEDGERROW& r = rows_[i];
+    if (r.RECORD == 0) {
+        rows_.erase(rows_.begin() + static_cast<long>(i));
+        REFILL(std::min<int>(current_, static_cast<int>(rows_.size())));
+        return;
+    }
+    if (r.BEINGUSED) {
+        BOXERROR(this, SUBLEDGERUSEDTEXT());
+        return;
+    }
+    r.HAPUS = !r.HAPUS;
+    REFILL(current_);
+}

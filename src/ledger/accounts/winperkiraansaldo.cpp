@@ -1,0 +1,255 @@
+#include "ledger/accounts/winperkiraansaldo.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "db/settings/currency_lookup.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/settings_lists.h"
+#include "db/settings/settings_tables.h"
+#include "gui/button/presets.h"
+#include "gui/button/tabcontrol.h"
+#include "ledger/accounts/winperkiraan.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/gui/waitpointer.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+
+namespace {
+
+enum { IDO_SIMPAN = 100, IDO_TUTUP, IDO_TAB, IDO_GRID = 200, IDO_TOTAL = 300, IDO_WARN = 400 };
+
+const char* const kAmountFields[] = {"DEBET", "DEBET3", "KURS_DEB", "KREDIT", "KREDIT3", "KURS_KRD"};
+
+}  // namespace
+
+std::optional<OBCOL> OBCOLUMNOF(const std::string& f) {
+    if (f == "DEBET") return OBCOL::DEBET;
+    if (f == "DEBET3") return OBCOL::DEBET3;
+    if (f == "KURS_DEB") return OBCOL::KURS_DEB;
+    if (f == "KREDIT") return OBCOL::KREDIT;
+    if (f == "KREDIT3") return OBCOL::KREDIT3;
+    if (f == "KURS_KRD") return OBCOL::KURS_KRD;
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- grid
+
+OBGRID::OBGRID(WINPERKIRAANSALDO* owner, int id, const QRect& geometry, size_t page)
+    : _BBROWSER(owner, id, geometry), window_(owner), page_(page) {}
+
+bool OBGRID::CELLEDIT(int mode) {
+    WINPERKIRAANSALDOTAB& tab = *window_->APERKIRAANSALDOTAB[page_];
+    const grid::Column* c = GETOPENCOLUMN(EDITCOLUMN());
+    const std::optional<OBCOL> col = c ? OBCOLUMNOF(c->field) : std::nullopt;
+    const size_t row = EDITRECNO() > 0 ? EDITRECNO() - 1 : 0;
+    if (mode == 1) return col && tab.page.CANEDIT(row, *col);
+    if (mode == 7 && col) {
+        const rt::Decimal typed = grid::num(tab.OBSERVER->value_at(EDITRECNO(), tab.OBSERVER->FIELDPOS(c->field)));
+        // the server holds the typed value; the page applies it with its arithmetic
+        tab.page.STORE(row, *col, typed);
+        window_->SYNCROW(page_, row);
+        window_->SHOWTOTAL(page_);
+        if (tab.page.ISSKIPCOLUMN(row, *col, window_->MULTICURRENCY())) post_go_next_cell();
+    }
+    return true;
+}
+
+bool OBGRID::BROWSERGONEXTCELL() {
+    WINPERKIRAANSALDOTAB& tab = *window_->APERKIRAANSALDOTAB[page_];
+    const uint32_t recno = CURRENTRECNO();
+    if (recno == 0) return true;
+    const grid::Column* c = GETOPENCOLUMN(CURRENTCOLUMN());
+    const std::optional<OBCOL> col = c ? OBCOLUMNOF(c->field) : std::nullopt;
+    if (col && !tab.page.ISSKIPCOLUMN(recno - 1, *col, window_->MULTICURRENCY())) {
+        SKIPTOCELL(Cell::Next);
+        return true;
+    }
+    size_t next = 0;
+    OBCOL to = OBCOL::DEBET;
+    if (!tab.page.NEXTROWCELL(recno - 1, next, to)) return true;
+    SKIP(static_cast<long>(next + 1) - static_cast<long>(recno));
+    SELECTCELL(to == OBCOL::DEBET ? "DEBET" : "KREDIT");
+    return true;
+}
+
+void OBGRID::BROWSERHAPUS() {
+    const uint32_t recno = CURRENTRECNO();
+    if (recno == 0) return;
+    window_->APERKIRAANSALDOTAB[page_]->page.BROWSERHAPUS(recno - 1);
+    window_->SYNCROW(page_, recno - 1);
+    window_->SHOWTOTAL(page_);
+}
+
+// ---------------------------------------------------------------- window
+
+WINPERKIRAANSALDO::WINPERKIRAANSALDO(WINDOW* owner) : _DIALOGWINDOW(owner, "WINPERKIRAANSALDO", true) {
+    if (auto* chart = dynamic_cast<WINPERKIRAAN*>(owner)) {
+        CPERKIR = chart->ALIASPERKIR();
+        CSUBLED = chart->ALIASSUBLED();
+    } else {
+        CPERKIR = "G_PERKIR";
+        CSUBLED = "G_SUBLED";
+    }
+}
+
+WINPERKIRAANSALDO::~WINPERKIRAANSALDO() = default;
+
+void WINPERKIRAANSALDO::INIT() {
+    _DIALOGWINDOW::INIT();
+    const bool en = kv::english();
+    CAPTION(en ? "Beginning Balance" : "Saldo Awal Perkiraan");
+    SIZE(dlu(0, 0, 520, 300).size());
+    OCCBUTTONSIMPAN = new _PBSAVE1(this, IDO_SIMPAN, dlu(392, 278, 60, 18));
+    OCCBUTTONSIMPAN->NAMESYM("BUTTONSIMPAN");
+    OCCBUTTONTUTUP = new _PBCLOSE1(this, IDO_TUTUP, dlu(456, 278, 60, 18));
+    OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
+    ODCTABCONTROL1 = new _TABCONTROL(this, IDO_TAB, dlu(4, 4, 512, 270));
+    ODCTABCONTROL1->NAMESYM("TABCONTROL1");
+    ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
+}
+
+void WINPERKIRAANSALDO::POSTINIT() {
+    const bool en = kv::english();
+    const bool haveCurrencies = kvset::area("G_MAUANG") != nullptr;
+    multi_ = haveCurrencies && IS_MULTICUR();
+    baseCode_ = haveCurrencies ? RETURN_MUDASAR() : std::string("IDR");
+    baseDecimals_ = haveCurrencies ? MU_ROUNDVALUE() : 2;
+    const uint16_t baseDecimals = baseDecimals_;
+    LISTROWS divisions = dbkontro_current() ? LIST_DIVISI() : LISTROWS{{"", 0}};
+    for (size_t n = 0; n < divisions.size(); ++n) {
+        auto tab = std::make_unique<WINPERKIRAANSALDOTAB>(divisions[n].second, baseDecimals);
+        QWidget* pageWidget = ODCTABCONTROL1->APPENDTAB("WINPERKIRAANSALDOTAB" + std::to_string(n + 1),
+                                                        divisions[n].first);
+        tab->ODCTIDAKBALANCETEXT = new FIXEDTEXT(this, IDO_WARN + int(n), dlu(0, 0, 200, 10), " ");
+        tab->ODCTOTAL3 = new FIXEDTEXT(this, IDO_TOTAL + int(n), dlu(0, 0, 400, 10), " ");
+        tab->ODCBBROWSER1 = new OBGRID(this, IDO_GRID + int(n), dlu(0, 0, 500, 220), n);
+        // the page holds its warning, its grid and its total line
+        auto* layout = new QVBoxLayout(pageWidget);
+        layout->addWidget(tab->ODCTIDAKBALANCETEXT->qwidget());
+        layout->addWidget(tab->ODCBBROWSER1->qwidget(), 1);
+        layout->addWidget(tab->ODCTOTAL3->qwidget());
+        if (auto* w = tab->ODCTIDAKBALANCETEXT->qwidget()) w->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+        std::vector<grid::FieldInfo> fields = {
+            {"KODE", 'C', 6, 0},      {"NAMA", 'C', 50, 0},     {"MU", 'C', 3, 0},         {"DEBET", 'N', 19, 4},
+            {"DEBET3", 'N', 19, 4},   {"KURS_DEB", 'N', 11, 4}, {"KREDIT", 'N', 19, 4},    {"KREDIT3", 'N', 19, 4},
+            {"KURS_KRD", 'N', 11, 4}, {"SUBLED", 'L', 1, 0}};
+        tab->OBSERVER = std::make_unique<BARRAYSERVER>(std::move(fields));
+        OBGRID* g = tab->ODCBBROWSER1;
+        g->USE(tab->OBSERVER.get());
+        g->NEWCOLUMNAUTONO(1, 40);
+        g->NEWCOLUMNFIELD(en ? "#ACC" : "KODE", "KODE", 1, 60, 2, {}, false);
+        g->NEWCOLUMNFIELD(en ? "ACCOUNT'S NAME" : "NAMA PERKIRAAN", "NAMA", 1, 220, 3, {}, false);
+        g->NEWCOLUMNFIELD(en ? "CUR" : "MU", "MU", 1, 40, 4, {}, false);
+        int pos = 5;
+        for (const char* f : kAmountFields) {
+            const std::string field = f;
+            const bool baseOrRate = field != "DEBET" && field != "KREDIT";
+            if (baseOrRate && !multi_) continue;
+            std::string caption;
+            if (field == "DEBET") caption = en ? "DEBIT" : "DEBET";
+            else if (field == "KREDIT") caption = en ? "CREDIT" : "KREDIT";
+            else if (field == "DEBET3") caption = (en ? "DEBIT-" : "DEBET-") + baseCode_;
+            else if (field == "KREDIT3") caption = (en ? "CREDIT-" : "KREDIT-") + baseCode_;
+            else caption = en ? "RATE" : "KURS";
+            const bool rate = field.rfind("KURS", 0) == 0;
+            grid::Column* c = g->NEWCOLUMNFIELD(caption, field, 2, rate ? 90 : 140, pos++, {}, true,
+                                                rate ? "999,999.9999" : "99,999,999,999,999.9999");
+            const size_t pageNo = n;
+            WINPERKIRAANSALDO* self = this;
+            // blank when zero; amounts with their row's currency decimals
+            c->display = [self, pageNo, field, rate](grid::GridServer&, uint32_t recno) -> std::string {
+                const OBPAGE& p = self->APERKIRAANSALDOTAB[pageNo]->page;
+                if (recno == 0 || recno > p.rows().size()) return " ";
+                const OBROW& r = p.rows()[recno - 1];
+                rt::Decimal v = field == "DEBET" ? r.DEBET : field == "DEBET3" ? r.DEBET3 : field == "KURS_DEB" ? r.KURS_DEB
+                              : field == "KREDIT" ? r.KREDIT : field == "KREDIT3" ? r.KREDIT3 : r.KURS_KRD;
+                if (v.is_zero()) return " ";
+                if (rate) return OBFORMAT(v, "999,999.9999");
+                const bool base = field == "DEBET3" || field == "KREDIT3";
+                const uint16_t d = base ? self->BASEDECIMALS() : r.MUDEC;
+                return OBFORMAT(v, "99,999,999,999,999" + (d > 0 ? "." + std::string(d, '9') : std::string()));
+            };
+            c->notSelectable = [self, pageNo](grid::GridServer&, uint32_t recno) {
+                const OBPAGE& p = self->APERKIRAANSALDOTAB[pageNo]->page;
+                return recno == 0 || recno > p.rows().size() || p.rows()[recno - 1].SUBLED;
+            };
+            grid::ColorCondition grey;
+            grey.holds = c->notSelectable;
+            grey.background = QColor(128, 128, 128);
+            c->colors.push_back(grey);
+        }
+        g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [g] {
+                              g->BROWSERHAPUS();
+                              return 0;
+                          }});
+        APERKIRAANSALDOTAB.push_back(std::move(tab));
+    }
+    ODCTABCONTROL1->SELECTTAB("WINPERKIRAANSALDOTAB1");
+    _DIALOGWINDOW::POSTINIT();
+    // the balances load once the dialog is on screen
+    QTimer::singleShot(0, qwidget(), [this] { LOADPAGES(); });
+}
+
+void WINPERKIRAANSALDO::LOADPAGES() {
+    if (loaded_) return;
+    loaded_ = true;
+    WaitPointer wait;
+    std::vector<OBPAGE> pages;
+    for (auto& t : APERKIRAANSALDOTAB) pages.push_back(t->page);
+    if (kvset::area(CPERKIR)) OBLOAD(pages, CPERKIR, CSUBLED);
+    for (size_t n = 0; n < APERKIRAANSALDOTAB.size(); ++n) {
+        WINPERKIRAANSALDOTAB& t = *APERKIRAANSALDOTAB[n];
+        t.page = std::move(pages[n]);
+        for (size_t r = 0; r < t.page.rows().size(); ++r) {
+            t.OBSERVER->APPEND();
+            SYNCROW(n, r);
+        }
+        t.OBSERVER->GOTOP();
+        t.ODCBBROWSER1->REFRESH();
+        SHOWTOTAL(n);
+    }
+}
+
+void WINPERKIRAANSALDO::SYNCROW(size_t page, size_t row) {
+    WINPERKIRAANSALDOTAB& t = *APERKIRAANSALDOTAB[page];
+    const OBROW& r = t.page.rows()[row];
+    BARRAYSERVER& s = *t.OBSERVER;
+    const uint32_t keep = s.RECNO();
+    s.GOTO(static_cast<uint32_t>(row + 1));
+    s.FIELDPUT(s.FIELDPOS("KODE"), r.KODE);
+    s.FIELDPUT(s.FIELDPOS("NAMA"), r.NAMA);
+    s.FIELDPUT(s.FIELDPOS("MU"), r.MU);
+    s.FIELDPUT(s.FIELDPOS("DEBET"), r.DEBET);
+    s.FIELDPUT(s.FIELDPOS("DEBET3"), r.DEBET3);
+    s.FIELDPUT(s.FIELDPOS("KURS_DEB"), r.KURS_DEB);
+    s.FIELDPUT(s.FIELDPOS("KREDIT"), r.KREDIT);
+    s.FIELDPUT(s.FIELDPOS("KREDIT3"), r.KREDIT3);
+    s.FIELDPUT(s.FIELDPOS("KURS_KRD"), r.KURS_KRD);
+    s.FIELDPUT(s.FIELDPOS("SUBLED"), r.SUBLED);
+    if (keep > 0 && keep <= s.LASTREC()) s.GOTO(keep);
+    if (loaded_) t.ODCBBROWSER1->REFRESH();
+}
+
+void WINPERKIRAANSALDO::SHOWTOTAL(size_t page) {
+    WINPERKIRAANSALDOTAB& t = *APERKIRAANSALDOTAB[page];
+    t.ODCTOTAL3->CAPTION(t.page.TOTALTEXT(baseCode_));
+    t.ODCTIDAKBALANCETEXT->CAPTION(t.page.WARNINGTEXT());
+}
+
+void WINPERKIRAANSALDO::BUTTONSIMPAN() {
+    for (auto& t : APERKIRAANSALDOTAB)
+        if (t->ODCBBROWSER1->INEDIT()) t->ODCBBROWSER1->CELLEDITEND(true);
+    std::vector<OBPAGE> pages;
+    for (auto& t : APERKIRAANSALDOTAB) pages.push_back(t->page);
+    OBSAVERESULT r;
+    {
+        WaitPointer wait;
+        r = OBSAVE(this, pages);
+    }
+    if (!r.ok) {
+        if (!r.message.empty()) BOXERROR(this, r.message);
+        return;
+    }
+    ENDDIALOG(0);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// The opening-balance window WINPERKIRAANSALDO: one tab per division of the list, each
+// a grid of the accounts' and sub ledgers' year-opening balances (debit or credit, in
+// the account's currency and in the base currency with the rate between them), with
+// the running totals and the not-balanced warning; "Save" writes the changed rows
+// (opening_balances.h) and closes, "Close" drops every edit.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/grid/grid_base.h"
+#include "gui/window/dialogwindow.h"
+#include "ledger/accounts/opening_balances.h"
+#include "platform/grid/arrayserver.h"
+
+class _TABCONTROL;
+class _PUSHBUTTON;
+class WINPERKIRAANSALDO;
+
+// The grid of one page: its cell edits go through the page's rules.
+class OBGRID : public _BBROWSER {
+public:
+    OBGRID(WINPERKIRAANSALDO* owner, int id, const QRect& geometry, size_t page);
+    std::string CLASSNAME() const override { return "OBGRID"; }
+    bool CELLEDIT(int mode) override;
+    bool BROWSERGONEXTCELL() override;
+    // Delete: clears the current row.
+    void BROWSERHAPUS();
+
+private:
+    WINPERKIRAANSALDO* window_;
+    size_t page_;
+};
+
+// One division's page: the rows, their grid, the total line and the warning.
+struct WINPERKIRAANSALDOTAB {
+    explicit WINPERKIRAANSALDOTAB(long long division, uint16_t baseDecimals) : page(division, baseDecimals) {}
+    OBPAGE page;
+    std::unique_ptr<BARRAYSERVER> OBSERVER;
+    OBGRID* ODCBBROWSER1 = nullptr;
+    FIXEDTEXT* ODCTOTAL3 = nullptr;
+    FIXEDTEXT* ODCTIDAKBALANCETEXT = nullptr;
+};
+
+class WINPERKIRAANSALDO : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINPERKIRAANSALDO)
+public:
+    // The owner answers ALIASPERKIR and ALIASSUBLED (the chart window).
+    explicit WINPERKIRAANSALDO(WINDOW* owner);
+    ~WINPERKIRAANSALDO() override;
+    void INIT() override;
+    void POSTINIT() override;
+    // Loads every page (the window runs it once it is on screen).
+    void LOADPAGES();
+    void BUTTONSIMPAN();
+    void SHOWTOTAL(size_t page);
+    // Writes row `row` of a page into its grid's server.
+    void SYNCROW(size_t page, size_t row);
+    bool MULTICURRENCY() const { return multi_; }
+    uint16_t BASEDECIMALS() const { return baseDecimals_; }
+
+    std::vector<std::unique_ptr<WINPERKIRAANSALDOTAB>> APERKIRAANSALDOTAB;
+    std::string CPERKIR, CSUBLED;
+    _TABCONTROL* ODCTABCONTROL1 = nullptr;
+    _PUSHBUTTON* OCCBUTTONSIMPAN = nullptr;
+    _PUSHBUTTON* OCCBUTTONTUTUP = nullptr;
+
+private:
+    bool multi_ = false;
+    uint16_t baseDecimals_ = 2;
+    bool loaded_ = false;
+    std::string baseCode_;
+};
+
+// The column of an opening-balance grid for a field name (nullopt: not an amount).
+std::optional<OBCOL> OBCOLUMNOF(const std::string& field);

@@ -1,0 +1,173 @@
+// The chart windows offscreen: the chart window's list, an account created through
+// the editor, the opening-balance window, and their screenshots.
+
+#include "chart_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+#include "app/shellcommands.h"
+#include "gui/button/pushbutton.h"
+#include "gui/list/combobox.h"
+#include "gui/list/domain_combos.h"
+#include "ledger/accounts/chart_list.h"
+#include "ledger/accounts/winperkiraan.h"
+#include "ledger/accounts/winperkiraane.h"
+#include "ledger/accounts/winperkiraansaldo.h"
+#include "platform/gui/appkeys.h"
+#include "util/registry.h"
+
+namespace {
+
+class ChartWindowTest : public ChartTest {
+protected:
+    void SetUp() override {
+        ChartTest::SetUp();
+        winreg::set_store_file(dir_.filePath("Registry.ini").toStdString());
+        APPLICATIONNAMESET("NOLK");
+        registry_objects_create();
+        appkeys::install();
+        LANGUAGESET(2);
+        USERRIGHTSSET(std::string(65, '1'));
+        DBKONTRO& k = DBKONTROGET();
+        k.BUILDGROUPS("1122324251618291",
+                      pad("AKTIVA") + pad("KEWAJIBAN") + pad("MODAL") + pad("PENDAPATAN") + pad("HPP") +
+                          pad("BIAYA") + pad("PENDAPATAN LAIN") + pad("BIAYA LAIN"),
+                      pad("ASSETS") + pad("LIABILITIES") + pad("EQUITY") + pad("REVENUE") + pad("COGS") +
+                          pad("EXPENSES") + pad("OTHER REVENUE") + pad("OTHER EXPENSES"));
+        for (size_t i = 0; i < 8; ++i) k.AHEADERNAMA[i] = k.AHEADERNAMAENG[i];
+        account(1, "11000", "AKTIVA LANCAR", {{"HEADER", true}, {"NAMA_ENG", std::string("CURRENT ASSETS")}});
+        account(2, "11100", "KAS DAN BANK", {{"HEADER", true}, {"NAMA_ENG", std::string("CASH AND BANK")}});
+        account(3, "11110", "KAS", {{"GOLONGAN", 4.0}, {"NAMA_ENG", std::string("CASH")}});
+        account(4, "11120", "BANK USD", {{"GOLONGAN", 5.0}, {"MAUANG_ID", 2.0}, {"TARIK_KURS", true},
+                                         {"NAMA_ENG", std::string("BANK USD")}});
+        account(5, "11200", "PIUTANG", {{"GOLONGAN", 2.0}, {"SUBLED", true}, {"NAMA_ENG", std::string("RECEIVABLES")}});
+        subledger(50, 5, "C0001", "TOKO MAJU");
+        account(6, "12000", "LAIN", {{"GOLONGAN", 7.0}, {"MAUANG_ID", 9.0}});
+        balance(3, 0, 0, 1500000, 1500000);
+        balance(4, 0, 0, 100, 1550000);
+        balance(5, 0, 50, -3050000, -3050000);
+    }
+    void TearDown() override {
+        QApplication::processEvents();
+        registry_objects_destroy();
+        winreg::set_store_file("");
+        ChartTest::TearDown();
+    }
+    static std::string pad(const std::string& s) { return s + std::string(30 - s.size(), ' '); }
+    static void shot(WINDOW& w, const char* file) {
+        QApplication::processEvents();
+        QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        QPixmap p = w.qwidget()->grab();
+        ASSERT_FALSE(p.isNull());
+        ASSERT_TRUE(p.save(dir.filePath(QString::fromLatin1(file)), "PNG"));
+    }
+    // Runs `inside` once the modal loop of a dialog runs; a watchdog closes it.
+    static void modal(const std::function<void()>& show, const std::function<void()>& inside) {
+        QTimer::singleShot(0, inside);
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            while (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        watchdog.start(8000);
+        show();
+    }
+};
+
+TEST_F(ChartWindowTest, ListLevelsAndColumns) {
+    const std::vector<CHARTROW> rows = CHARTLISTROWS(1, "G_PERKIR");
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0].text, "1.0000 ASSETS");
+    EXPECT_EQ(rows[0].recno, 0u);
+    std::vector<int> levels;
+    for (size_t i = 1; i < rows.size(); ++i) levels.push_back(rows[i].level);
+    EXPECT_EQ(levels, (std::vector<int>{0, 1, 2, 2, 1, 0}));
+    EXPECT_EQ(rows[1].text.rfind("1.1000\t\t\t\t\tCURRENT ASSETS" + std::string(26, '\t') + "...\t\t\t1\t\t1", 0), 0u);
+    EXPECT_NE(rows[4].text.find("USD\t\t\tBank - COA"), std::string::npos);
+    EXPECT_NE(rows[4].text.find("[Diff-Rate Calc]  "), std::string::npos);
+    EXPECT_NE(rows[6].text.find("###\t\t\t###"), std::string::npos);  // no currency 9, type 7
+}
+
+TEST_F(ChartWindowTest, ChartWindowFromTheShellCommandAndItsScreenshot) {
+    chart_register();
+    EXPECT_TRUE(SHELLCOMMANDHAS("SISTEMSETUP_KODEPERKIRAAN"));
+    auto w = make_window<WINPERKIRAAN>(nullptr);
+    w->SHOW();
+    EXPECT_EQ(w->ALIASPERKIR(), "O_PERKIR");
+    EXPECT_EQ(w->ODCLBPERKIRAAN->ITEMCOUNT(), 7);
+    w->ODCJENIS->SELECTITEMNO(2);
+    w->EVENT_LISTBOX(105);
+    EXPECT_EQ(w->ODCLBPERKIRAAN->ITEMCOUNT(), 1);  // a group without accounts: its line alone
+    w->ODCJENIS->SELECTITEMNO(1);
+    w->EVENT_LISTBOX(105);
+    shot(*w, "chart_of_accounts.png");
+    // delete on the group line asks nothing
+    w->ODCLBPERKIRAAN->SELECTITEMNO(1);
+    w->BUTTONHAPUS();
+    EXPECT_TRUE(boxes_.boxes.empty());
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(ChartWindowTest, NewAccountThroughTheEditor) {
+    auto chart = make_window<WINPERKIRAAN>(nullptr);
+    chart->SHOW();
+    auto e = make_window<WINPERKIRAANE>(chart.get(), true, 1);
+    e->KODE->TEXTVALUE("1130");
+    e->NAMA2->TEXTVALUE("PETTY CASH");  // English first: it feeds the Indonesian name
+    e->EVENT_EDITCHANGE(111);
+    EXPECT_EQ(e->NAMA1->TEXTVALUE(), "PETTY CASH");
+    e->NAMA1->TEXTVALUE("KAS KECIL");
+    e->GOLONGAN->VALUE(Value(4));
+    e->CHECKSTATE();
+    EXPECT_FALSE(e->BUTTONSUBLEDGER_->ISENABLE());
+    e->CATATAN->TEXTVALUE(std::string(100, 'n'));
+    EXPECT_EQ(e->CATATAN->TEXTVALUE().size(), 100u);
+    e->BUTTONSIMPAN();
+    EXPECT_TRUE(boxes_.boxes.empty()) << (boxes_.boxes.empty() ? "" : boxes_.boxes[0].text);
+    EXPECT_EQ(liveRows("G_PERKIR", "ID", 7), 1);
+    EXPECT_EQ(e->KODE->TEXTVALUE(), "");  // ready for the next one
+    shot(*e, "account_editor.png");
+    // the same code again is refused with the collected message
+    e->KODE->TEXTVALUE("1130");
+    e->NAMA1->TEXTVALUE("KAS LAIN");
+    e->NAMA2->TEXTVALUE("OTHER CASH");
+    e->BUTTONSIMPAN();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, "#Acc already exist !");
+    e->ENDDIALOG(0);
+    chart->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(ChartWindowTest, OpeningBalanceWindowLoadsEditsAndSaves) {
+    auto chart = make_window<WINPERKIRAAN>(nullptr);
+    chart->SHOW();
+    auto w = make_window<WINPERKIRAANSALDO>(chart.get());
+    modal([&] { w->SHOW(); },
+          [&] {
+              w->LOADPAGES();
+              ASSERT_EQ(w->APERKIRAANSALDOTAB.size(), 2u);
+              WINPERKIRAANSALDOTAB& t = *w->APERKIRAANSALDOTAB[0];
+              EXPECT_EQ(t.page.rows().size(), 5u);  // KAS, BANK USD, PIUTANG*, C0001, LAIN: no headers
+              EXPECT_EQ(t.ODCTIDAKBALANCETEXT->CAPTION(), " ");
+              shot(*w, "opening_balances.png");
+              // a new debit on the cash row of the branch page
+              WINPERKIRAANSALDOTAB& b = *w->APERKIRAANSALDOTAB[1];
+              b.page.STORE(0, OBCOL::DEBET, rt::Decimal(25));
+              w->SYNCROW(1, 0);
+              w->SHOWTOTAL(1);
+              EXPECT_EQ(b.ODCTIDAKBALANCETEXT->CAPTION(), "   NOT BALANCE !!!");
+              w->BUTTONSIMPAN();
+          });
+    EXPECT_TRUE(boxes_.boxes.empty()) << (boxes_.boxes.empty() ? "" : boxes_.boxes[0].text);
+    EXPECT_EQ(liveRows("G_PERSAL", "DIVISI_ID", 1), 1);
+    chart->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+}  // namespace

@@ -83,7 +83,7 @@ void WINPERKIRAANE::INIT() {
     RBHEADER = new RADIOBUTTON(this, IDE_RBHEADER, dlu(6, 20, 50, 12), "Header");
     RBDETAIL = new RADIOBUTTON(this, IDE_RBDETAIL, dlu(60, 20, 50, 12), "Detail");
     text(150, 22, 50, "SPT 1721-V :");
-    SPT1721V = new _COMBOBOX(this, IDE_SPT, dlu(200, 20, 124, 80), "SPT1721V");
+    SPT1721V = new _COMBOBOX(this, IDE_SPT, dlu(200, 20, 124, 12), "SPT1721V");
     text(6, 38, 30, "ID :");
     ID = new SINGLELINEEDIT(this, IDE_ID, dlu(40, 36, 40, 12));
     ID->READONLY(true);
@@ -95,18 +95,18 @@ void WINPERKIRAANE::INIT() {
     NILAIDEBET = new CHECKBOX(this, IDE_NILAIDEBET, dlu(180, 36, 144, 12),
                               en ? "Account Debet Values" : "Kode Perkiraan Nilai Debet");
     text(6, 54, 30, en ? "Group :" : "Gol :");
-    GOLONGAN = new _CBGOLPERKIRAAN(this, IDE_GOLONGAN, dlu(40, 52, 110, 80), "GOLONGAN");
+    GOLONGAN = new _CBGOLPERKIRAAN(this, IDE_GOLONGAN, dlu(40, 52, 110, 12), "GOLONGAN");
     text(160, 54, 30, "P/C :");
-    PROFITCOST = new _COMBOBOX(this, IDE_PROFITCOST, dlu(190, 52, 134, 80), "PROFITCOST");
+    PROFITCOST = new _COMBOBOX(this, IDE_PROFITCOST, dlu(190, 52, 134, 12), "PROFITCOST");
     NAMA1TEXT = text(6, 70, 40, en ? "Name :" : "Nama :");
-    NAMA2TEXT = text(6, 86, 40, en ? "» Ind :" : "» Eng :");
+    NAMA2TEXT = text(6, 86, 40, en ? "\xBB Ind :" : "\xBB Eng :");
     // The name of the current language stands on the first line.
     NAMA1 = new SINGLELINEEDIT(this, IDE_NAMA1, dlu(50, en ? 84 : 68, 274, 12));
     NAMA1->NAMESYM("NAMA1");
     NAMA2 = new SINGLELINEEDIT(this, IDE_NAMA2, dlu(50, en ? 68 : 84, 274, 12));
     NAMA2->NAMESYM("NAMA2");
     text(6, 102, 40, en ? "CUR :" : "M.U. :");
-    MATAUANG = new _CBMATAUANG(this, IDE_MATAUANG, dlu(50, 100, 60, 80), "MATAUANG");
+    MATAUANG = new _CBMATAUANG(this, IDE_MATAUANG, dlu(50, 100, 60, 12), "MATAUANG");
     MULTICURRENCY = new CHECKBOX(this, IDE_MULTI, dlu(120, 100, 80, 12), "Multi Currency");
     TARIKKURS = new CHECKBOX(this, IDE_TARIK, dlu(204, 100, 120, 12),
                              en ? "Auto Calculate Different Rate" : "Tarik Selisih Kurs");

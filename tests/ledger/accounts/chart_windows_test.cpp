@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/shellcommands.h"
+#include "db/access/append_lock.h"
 #include "gui/button/pushbutton.h"
 #include "gui/list/combobox.h"
 #include "gui/list/domain_combos.h"
@@ -168,6 +169,74 @@ TEST_F(ChartWindowTest, OpeningBalanceWindowLoadsEditsAndSaves) {
     EXPECT_EQ(liveRows("G_PERSAL", "DIVISI_ID", 1), 1);
     chart->ENDWINDOW_M();
     QApplication::processEvents();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChartWindowTest, ChangeIsRefusedWhileAnotherWorkstationHoldsTheAccount) {
+    auto chart = make_window<WINPERKIRAAN>(nullptr);
+    chart->SHOW();
+    WorkAreas other;
+    WorkArea& o = other.open(folder() + "/G_SUBLED.DU2", "OTHER", {OpenMode::Shared, false});
+    ASSERT_TRUE(o.lockRecord(1));  // the receivable account's sub ledger
+    chart->SELECTRECORD(5);
+    chart->BUTTONKOREKSI();  // refused before any editor opens
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_NE(boxes_.boxes[0].text.find("record locked"), std::string::npos) << boxes_.boxes[0].text;
+    WorkArea& a = kvset::need("O_PERKIR");
+    EXPECT_FALSE(a.recordLocked(5));  // the account's lock went back too
+    chart->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(ChartWindowTest, ExistingAccountEditedAndSavedClosesWithResultOne) {
+    auto chart = make_window<WINPERKIRAAN>(nullptr);
+    chart->SHOW();
+    {
+        ALIASSELECT sel("O_PERKIR");
+        ASSERT_TRUE(VOGOTO(5, false));
+        ASSERT_TRUE(CHECKRLOCK(nullptr, true));
+    }
+    auto e = make_window<WINPERKIRAANE>(chart.get(), false, 1);
+    EXPECT_EQ(e->ID->TEXTVALUE(), "5");
+    EXPECT_EQ(e->KODE->TEXTVALUE(), "1200");
+    ASSERT_EQ(e->OBSUBLEDGER.size(), 1u);
+    EXPECT_TRUE(e->BUTTONSUBLEDGER_->ISENABLE());
+    EXPECT_EQ(e->BUTTONSUBLEDGER_->CAPTION(), "Has Sub Ledger (1)");
+    e->NAMA2->TEXTVALUE("TRADE RECEIVABLES");
+    e->BUTTONSIMPAN();
+    EXPECT_TRUE(boxes_.boxes.empty()) << (boxes_.boxes.empty() ? "" : boxes_.boxes[0].text);
+    EXPECT_EQ(e->RESULT(), 1);
+    EXPECT_FALSE(kvset::need("O_PERKIR").recordLocked(5));
+    EXPECT_EQ(rt::rtrim(dbaccess::FreshRecord(kvset::need("O_PERKIR"), 5).text("NAMA_ENG")), "TRADE RECEIVABLES");
+    chart->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(ChartWindowTest, SubledgerRowsWindow) {
+    std::vector<SUBLEDGERROW> rows = SUBLEDGERLOAD("G_SUBLED", 5);
+    rows[0].BEINGUSED = true;
+    auto w = make_window<WINPERKIRAANSUBLEDGER>(nullptr, rows, 5);
+    w->BROWSERTAMBAH();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].KODE, "C0002");
+    w->NAMA->TEXTVALUE("TOKO BARU");
+    EXPECT_TRUE(w->APPLYROW());
+    EXPECT_EQ(rows[1].NAMA_ENG, "TOKO BARU");  // the first name fills both
+    w->LIST->SELECTITEMNO(1);
+    w->EVENT_LISTBOX(100);
+    w->BROWSERHAPUS();  // used: refused
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_FALSE(rows[0].HAPUS);
+    w->KODE->TEXTVALUE("00000");
+    EXPECT_FALSE(w->APPLYROW());
+    EXPECT_EQ(boxes_.boxes.back().text, "Code 00000 cannot be used, it's a Default Code Sub Ledger !");
+    w->LIST->SELECTITEMNO(2);
+    w->EVENT_LISTBOX(100);
+    w->BROWSERHAPUS();  // a new row goes at once
+    EXPECT_EQ(rows.size(), 1u);
 }
 
 }  // namespace

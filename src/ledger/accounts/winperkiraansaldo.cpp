@@ -9,6 +9,7 @@
 #include "db/settings/settings_tables.h"
 #include "gui/button/presets.h"
 #include "gui/button/tabcontrol.h"
+#include "ledger/accounts/amount_cells.h"
 #include "ledger/accounts/winperkiraan.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/waitpointer.h"
@@ -133,7 +134,7 @@ void WINPERKIRAANSALDO::POSTINIT() {
         std::vector<grid::FieldInfo> fields = {
             {"KODE", 'C', 6, 0},      {"NAMA", 'C', 50, 0},     {"MU", 'C', 3, 0},         {"DEBET", 'N', 19, 4},
             {"DEBET3", 'N', 19, 4},   {"KURS_DEB", 'N', 11, 4}, {"KREDIT", 'N', 19, 4},    {"KREDIT3", 'N', 19, 4},
-            {"KURS_KRD", 'N', 11, 4}, {"SUBLED", 'L', 1, 0}};
+            {"KURS_KRD", 'N', 11, 4}, {"SUBLED", 'L', 1, 0},    {"MUID", 'N', 2, 0}};
         tab->OBSERVER = std::make_unique<BARRAYSERVER>(std::move(fields));
         OBGRID* g = tab->ODCBBROWSER1;
         g->USE(tab->OBSERVER.get());
@@ -157,19 +158,17 @@ void WINPERKIRAANSALDO::POSTINIT() {
                                                 rate ? "999,999.9999" : "99,999,999,999,999.9999");
             const size_t pageNo = n;
             WINPERKIRAANSALDO* self = this;
-            // blank when zero; amounts with their row's currency decimals
-            c->display = [self, pageNo, field, rate](grid::GridServer&, uint32_t recno) -> std::string {
-                const OBPAGE& p = self->APERKIRAANSALDOTAB[pageNo]->page;
-                if (recno == 0 || recno > p.rows().size()) return " ";
-                const OBROW& r = p.rows()[recno - 1];
-                rt::Decimal v = field == "DEBET" ? r.DEBET : field == "DEBET3" ? r.DEBET3 : field == "KURS_DEB" ? r.KURS_DEB
-                              : field == "KREDIT" ? r.KREDIT : field == "KREDIT3" ? r.KREDIT3 : r.KURS_KRD;
-                if (v.is_zero()) return " ";
-                if (rate) return OBFORMAT(v, "999,999.9999");
-                const bool base = field == "DEBET3" || field == "KREDIT3";
-                const uint16_t d = base ? self->BASEDECIMALS() : r.MUDEC;
-                return OBFORMAT(v, "99,999,999,999,999" + (d > 0 ? "." + std::string(d, '9') : std::string()));
-            };
+            // blank when zero; amounts with their row's currency decimals, base amounts
+            // with the base currency's
+            if (haveCurrencies) {
+                BARRAYSERVER& srv = *tab->OBSERVER;
+                if (rate)
+                    c->display = CBKURS(srv, field).display();
+                else if (field == "DEBET3" || field == "KREDIT3")
+                    c->display = CBNILAI3(srv, field).display();
+                else
+                    c->display = CBNILAI(srv, "MUID", field, "99,999,999,999,999.9999").display();
+            }
             c->notSelectable = [self, pageNo](grid::GridServer&, uint32_t recno) {
                 const OBPAGE& p = self->APERKIRAANSALDOTAB[pageNo]->page;
                 return recno == 0 || recno > p.rows().size() || p.rows()[recno - 1].SUBLED;
@@ -227,6 +226,7 @@ void WINPERKIRAANSALDO::SYNCROW(size_t page, size_t row) {
     s.FIELDPUT(s.FIELDPOS("KREDIT3"), r.KREDIT3);
     s.FIELDPUT(s.FIELDPOS("KURS_KRD"), r.KURS_KRD);
     s.FIELDPUT(s.FIELDPOS("SUBLED"), r.SUBLED);
+    s.FIELDPUT(s.FIELDPOS("MUID"), rt::Decimal(r.MUID));
     if (keep > 0 && keep <= s.LASTREC()) s.GOTO(keep);
     if (loaded_) t.ODCBBROWSER1->REFRESH();
 }

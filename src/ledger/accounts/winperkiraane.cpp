@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "app/utilwindows.h"
 #include "db/access/append_lock.h"
 #include "db/access/seek.h"
 #include "db/access/workareas.h"
@@ -424,11 +425,14 @@ void WINPERKIRAANE::BUTTONSIMPAN() {
         r = ACCOUNTSAVE(this, FORM(), OBSUBLEDGER, CPERKIR, CSUBLED);
     }
     if (!r.ok) {
-        if (!r.checks.empty()) {
-            std::string text;
-            for (const ACCOUNTCHECK& c : r.checks) text += (text.empty() ? "" : "\r\n") + c.message;
-            BOXERROR(this, text);
-            if (CONTROL* c = controlOf(r.checks.front().control)) c->SETFOCUS();
+        if (r.checks.size() == 1 && r.checks.front().control == "KODEAWAL") {
+            // the link checks are shown one at a time
+            BOXERROR(this, r.checks.front().message);
+            KODEAWAL->SETFOCUS();
+        } else if (!r.checks.empty()) {
+            ERRORMESS collected(this);
+            for (const ACCOUNTCHECK& c : r.checks) collected.ADDMESSAGE(c.message, true, controlOf(c.control));
+            collected.SHOWMESSAGE();
         } else if (!r.message.empty()) {
             BOXERROR(this, r.message);
         }

@@ -8,6 +8,7 @@
 #include "db/settings/settings_lists.h"
 #include "db/settings/settings_tables.h"
 #include "gui/button/presets.h"
+#include "app/utilwindows.h"
 #include "gui/button/tabcontrol.h"
 #include "ledger/accounts/amount_cells.h"
 #include "ledger/accounts/winperkiraan.h"
@@ -194,9 +195,17 @@ void WINPERKIRAANSALDO::LOADPAGES() {
     if (loaded_) return;
     loaded_ = true;
     WaitPointer wait;
+    auto progress = make_window<WINPROCESS>(this);
+    progress->ODCINFO1->CAPTION("Getting data...");
+    progress->SHOW();
     std::vector<OBPAGE> pages;
     for (auto& t : APERKIRAANSALDOTAB) pages.push_back(t->page);
-    if (kvset::area(CPERKIR)) OBLOAD(pages, CPERKIR, CSUBLED);
+    if (kvset::area(CPERKIR))
+        OBLOAD(pages, CPERKIR, CSUBLED, [&](size_t n, size_t total) {
+            progress->ODCINFO2->CAPTION("Proses no. " + std::to_string(n) + " / " + std::to_string(total));
+            progress->ODCPROGRESSBAR->POSITION(total == 0 ? 0 : static_cast<int>(n * 100 / total));
+        });
+    progress->ENDDIALOG(0);
     for (size_t n = 0; n < APERKIRAANSALDOTAB.size(); ++n) {
         WINPERKIRAANSALDOTAB& t = *APERKIRAANSALDOTAB[n];
         t.page = std::move(pages[n]);

@@ -75,6 +75,21 @@ bool OBGRID::BROWSERGONEXTCELL() {
     return true;
 }
 
+void OBGRID::moveRow(int direction) {
+    const OBPAGE& page = window_->APERKIRAANSALDOTAB[page_]->page;
+    const uint32_t recno = CURRENTRECNO();
+    if (recno == 0) return;
+    const grid::Column* c = GETOPENCOLUMN(CURRENTCOLUMN());
+    const bool amount = c && OBCOLUMNOF(c->field).has_value();
+    long target = static_cast<long>(recno) - 1;
+    const long last = static_cast<long>(page.rows().size()) - 1;
+    do {
+        target += direction;
+        if (target < 0 || target > last) return;
+    } while (amount && page.rows()[size_t(target)].SUBLED);
+    SKIP(target + 1 - static_cast<long>(recno));
+}
+
 void OBGRID::BROWSERHAPUS() {
     const uint32_t recno = CURRENTRECNO();
     if (recno == 0) return;
@@ -181,6 +196,18 @@ void WINPERKIRAANSALDO::POSTINIT() {
         }
         g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [g] {
                               g->BROWSERHAPUS();
+                              return 0;
+                          }});
+        g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [g] {
+                              g->BROWSERCEKNEXTRECORD();
+                              return 0;
+                          }});
+        g->ADDKEYCOMMAND({Qt::Key_Up, Qt::NoModifier, "BROWSERCEKPREVRECORD", [g] {
+                              g->BROWSERCEKPREVRECORD();
+                              return 0;
+                          }});
+        g->ADDKEYCOMMAND({Qt::Key_Backspace, Qt::NoModifier, "BROWSEREDITCELL", [g] {
+                              g->CELLEDITSTART();
                               return 0;
                           }});
         APERKIRAANSALDOTAB.push_back(std::move(tab));

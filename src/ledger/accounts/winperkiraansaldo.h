@@ -28,8 +28,13 @@ public:
     bool BROWSERGONEXTCELL() override;
     // Delete: clears the current row.
     void BROWSERHAPUS();
+    // Down and Up: to the next or previous row whose cell in the current column can be
+    // entered (parent rows are passed over); the cursor stays when there is none.
+    void BROWSERCEKNEXTRECORD() { moveRow(1); }
+    void BROWSERCEKPREVRECORD() { moveRow(-1); }
 
 private:
+    void moveRow(int direction);
     WINPERKIRAANSALDO* window_;
     size_t page_;
 };

@@ -157,6 +157,18 @@ TEST_F(ChartWindowTest, OpeningBalanceWindowLoadsEditsAndSaves) {
               EXPECT_EQ(t.page.rows().size(), 5u);  // KAS, BANK USD, PIUTANG*, C0001, LAIN: no headers
               EXPECT_EQ(t.ODCTIDAKBALANCETEXT->CAPTION(), " ");
               shot(*w, "opening_balances.png");
+              // Down in the debit column passes over the grey parent row
+              OBGRID& g = *t.ODCBBROWSER1;
+              g.SELECTCELL("DEBET");
+              g.SKIP(1);
+              ASSERT_EQ(g.CURRENTRECNO(), 2u);
+              g.BROWSERCEKNEXTRECORD();
+              EXPECT_EQ(g.CURRENTRECNO(), 4u);
+              g.BROWSERCEKPREVRECORD();
+              EXPECT_EQ(g.CURRENTRECNO(), 2u);
+              g.SKIP(3);
+              g.BROWSERCEKNEXTRECORD();  // the last row: stays
+              EXPECT_EQ(g.CURRENTRECNO(), 5u);
               // a new debit on the cash row of the branch page
               WINPERKIRAANSALDOTAB& b = *w->APERKIRAANSALDOTAB[1];
               b.page.STORE(0, OBCOL::DEBET, rt::Decimal(25));

@@ -8,6 +8,7 @@
 #include "app/users/winlogin.h"
 #include "gui/window/errorwindow.h"
 #include "ledger/accounts/winperkiraan.h"
+#include "ledger/journal/journal_save.h"
 #include "platform/gui/appkeys.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     register_window_commands();
     // Opening the data set and the exit work with its daily backup.
     DATASETSHELLHOOKSINSTALL();
+    // Settling an interrupted journal save when a data set opens.
+    JOURNALSAVEINSTALL();
     // The start values and checks, the main menu and the shell, then the event loop.
     return run_guarded([&] { return START(); });
 }

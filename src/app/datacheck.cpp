@@ -1,6 +1,8 @@
 #include "app/datacheck.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "db/schema/dbindex.h"
 #include "db/maintenance/dbindexes.h"
@@ -27,6 +29,11 @@ namespace {
 std::function<void()>& konfigurasi_hook() {
     static std::function<void()> h;
     return h;
+}
+
+std::vector<std::pair<std::string, std::function<void(OBJECT*)>>>& open_checks() {
+    static std::vector<std::pair<std::string, std::function<void(OBJECT*)>>> v;
+    return v;
 }
 
 std::string db_file(const std::string& name) { return RET_DIR_DB() + "\\" + name; }
@@ -173,6 +180,15 @@ bool CHECKSYSTEMEX(OBJECT* owner, bool checkOrder) {
     return true;
 }
 
+void DATASETOPENCHECKADD(const std::string& name, std::function<void(OBJECT*)> check) {
+    for (auto& c : open_checks())
+        if (c.first == name) {
+            c.second = std::move(check);
+            return;
+        }
+    open_checks().emplace_back(name, std::move(check));
+}
+
 void CHECKSISTEMKONFIGURASISET(std::function<void()> hook) { konfigurasi_hook() = std::move(hook); }
 
 void CHECKSISTEMKONFIGURASI() {
@@ -200,6 +216,7 @@ bool SYSTEMVALIDATEDB(OBJECT* owner, bool rebuildAll) {
     DBKONTROGET().LOADDATAPPHTER();
     if (!DBSECURIOPEN(true)) return false;
     if (!DBSHAREDOPEN(owner, true)) return false;
+    for (const auto& check : open_checks()) check.second(owner);
     CHECKSISTEMKONFIGURASI();
     return true;
 }

@@ -46,6 +46,10 @@ bool SYSTEMVALIDATEDB(OBJECT* owner, bool rebuildAll);
 // `checkOrder`), then rebuilds the index files that are missing. TRUE.
 bool CHECKSYSTEMEX(OBJECT* owner, bool checkOrder);
 
+// A check of a subsystem's own records that SYSTEMVALIDATEDB runs once the shared
+// tables are open (such as settling an interrupted journal save); one per name.
+void DATASETOPENCHECKADD(const std::string& name, std::function<void(OBJECT*)> check);
+
 // What SYSTEMVALIDATEDB runs last: the settings-dependent menu texts and the
 // active-period text of the shell. The shell installs it; the default does nothing.
 void CHECKSISTEMKONFIGURASISET(std::function<void()> hook);

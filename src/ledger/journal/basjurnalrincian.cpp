@@ -1,0 +1,169 @@
+#include "ledger/journal/basjurnalrincian.h"
+
+#include "db/access/fieldaccess.h"
+#include "db/access/seek.h"
+#include "db/access/workareas.h"
+#include "db/settings/accounts_lookup.h"
+#include "db/settings/currency_lookup.h"
+#include "platform/runtime/text_case.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+
+namespace {
+
+int table_width(const std::string& alias, const std::string& field, int fallback, int* decimals = nullptr) {
+    WorkArea* a = WorkAreas::global().find(alias);
+    if (!a) return fallback;
+    const int pos = a->fieldPos(field);
+    if (pos <= 0) return fallback;
+    if (decimals) *decimals = a->field(pos).decimals;
+    return a->field(pos).length;
+}
+
+rt::Decimal whole(double v) { return rt::Decimal::from_double(v); }
+
+}  // namespace
+
+journal::LineWidths JOURNALLINEWIDTHS() {
+    journal::LineWidths w;
+    w.masterId = table_width("G_JURNEX", "JURNAL_ID", w.masterId);
+    w.perkirId = table_width("G_JURNEX", "PERKIR_ID", w.perkirId);
+    w.subledId = table_width("G_JURNEX", "SUBLED_ID", w.subledId);
+    w.pcoctrId = table_width("G_JURNEX", "PCOCTR_ID", w.pcoctrId);
+    w.mauangId = table_width("G_JURNEX", "MAUANG_ID", w.mauangId);
+    w.nilai = table_width("G_JURNEX", "NILAI", w.nilai, &w.nilaiDec);
+    w.catatanLong = table_width("G_JURNEX", "CATATAN", w.catatanLong);
+    // The note keeps what the table can hold, whichever edit the settings choose.
+    w.catatanShort = w.catatanLong;
+    w.perkirNm = table_width("G_PERKIR", "NAMA", w.perkirNm);
+    w.perkirMu = table_width("G_MAUANG", "KODE", w.perkirMu - 2) + 2;
+    w.subledKd = table_width("G_SUBLED", "KODE", w.subledKd);
+    w.subledNm = table_width("G_SUBLED", "NAMA", w.subledNm);
+    w.pcoctrKd = table_width("G_PCOCTR", "KODE", w.pcoctrKd);
+    w.pcoctrNm = table_width("G_PCOCTR", "NAMA", w.pcoctrNm);
+    return w;
+}
+
+BASJURNALRINCIAN::BASJURNALRINCIAN() : BASJURNALRINCIAN(JOURNALLINEWIDTHS()) {}
+
+BASJURNALRINCIAN::BASJURNALRINCIAN(const journal::LineWidths& widths) : JournalLineServer(true, widths) {}
+
+void BASJURNALRINCIAN::RESETAWAL() {
+    SUSPENDNOTIFICATION();
+    ZAP();
+    for (int side : {1, 2}) {
+        APPEND();
+        put(MAUANG_ID, rt::Decimal(1));
+        put(KURS, rt::Decimal(1));
+        put(DBCR, rt::Decimal(side));
+    }
+    COMMIT();
+    RESETNOTIFICATION();
+}
+
+journal::LinesCheck BASJURNALRINCIAN::check_all_lines(const OBJECT* owner) {
+    SUSPENDNOTIFICATION();
+    const uint32_t keep = RECNO();
+    std::string listing;
+    int passed = 0;
+    bool failed = false;
+    for (uint32_t r = 1; r <= LASTREC(); ++r) {
+        if (num_at(r, PERKIR_ID) <= rt::Decimal()) continue;
+        if (grid::logic(value_at(r, HAPUS))) continue;  // a deleted line is no line of the journal
+        GOTO(r);
+        if (ISRECORDOK()) {
+            ++passed;
+        } else {
+            failed = true;
+            listing += "\r\nNo. " + std::to_string(r) + ". " + rt::rtrim(grid::str(FIELDGET(VALIDASI)));
+        }
+    }
+    GOTO(keep);
+    RESETNOTIFICATION();
+    if (failed) {
+        BOXERROR(owner, (kv::english() ? "Invalid Record: " : "Record bermasalah: ") + listing);
+        return journal::LinesCheck::LineFailed;
+    }
+    return passed >= 2 ? journal::LinesCheck::Ok : journal::LinesCheck::TooFewLines;
+}
+
+journal::Totals BASJURNALRINCIAN::HITUNGTOTAL3() const {
+    journal::Totals t;
+    for (uint32_t r = 1; r <= LASTREC(); ++r) {
+        if (grid::logic(value_at(r, HAPUS)) || num_at(r, PERKIR_ID) <= rt::Decimal()) continue;
+        t.debit += num_at(r, DEBET_3);
+        t.credit += num_at(r, KREDIT_3);
+    }
+    return t;
+}
+
+int BASJURNALRINCIAN::LOADJURNAL(const std::string& linesAlias, double journalId) {
+    SUSPENDNOTIFICATION();
+    ZAP();
+    int count = 0;
+    {
+        ALIASSELECT sel(linesAlias);
+        if (sel.ok()) {
+            WorkArea& a = *sel.area();
+            const std::string keepOrder = VOORDERNAME();
+            const uint32_t keepRec = a.recno();
+            VOSETORDER("JURNAL_ID");
+            if (VOSEEK(journalId)) {
+                for (; !a.eof() && a.getNumber(a.fieldPos("JURNAL_ID")) == journalId; a.skip()) {
+                    const uint32_t rec = a.recno();
+                    const double perkir = a.getNumber(a.fieldPos("PERKIR_ID"));
+                    const double subled = a.getNumber(a.fieldPos("SUBLED_ID"));
+                    const double pcoctr = a.getNumber(a.fieldPos("PCOCTR_ID"));
+                    const double mauang = a.getNumber(a.fieldPos("MAUANG_ID"));
+                    const bool debit = a.getLogical(a.fieldPos("DEBET"));
+                    const rt::Decimal amount = a.getDecimal(a.fieldPos("NILAI"));
+                    const rt::Decimal base = a.getDecimal(a.fieldPos("NILAI_3"));
+                    const std::string note = a.getString(a.fieldPos("CATATAN"));
+                    APPEND();
+                    put(MASTER_ID, whole(journalId));
+                    put(PERKIR_ID, whole(perkir));
+                    if (perkir > 0) {
+                        const DBPERKIR acc = RETURN_PERKIR(static_cast<uint32_t>(perkir));
+                        FIELDPUT(PERKIR_KD, PERKIR_KODE(rt::alltrim(acc.CKODE)));
+                        FIELDPUT(PERKIR_NM, acc.CNAMA);
+                        FIELDPUT(PERKIR_MU, acc.PERKIRMU());
+                        FIELDPUT(PERKIR_SL, acc.LSUBLEDGER);
+                        FIELDPUT(PERKIR_PC, !PERKIR_NERACA3(acc));
+                        put(PERK_MUID, rt::Decimal(acc.WMU));
+                        FIELDPUT(PERK_MUML, acc.LMULTICUR && acc.WMU == 1);
+                    }
+                    put(SUBLED_ID, whole(subled));
+                    if (subled > 0) {
+                        const DBSUBLED s = RETURN_SUBLED(static_cast<uint32_t>(subled));
+                        FIELDPUT(SUBLED_KD, s.CKODE);
+                        FIELDPUT(SUBLED_NM, s.CNAMA);
+                    }
+                    put(PCOCTR_ID, whole(pcoctr));
+                    if (pcoctr > 0) {
+                        const DBPCOCTR p = RETURN_PCOCTR(static_cast<uint32_t>(pcoctr));
+                        FIELDPUT(PCOCTR_KD, p.CKODE);
+                        FIELDPUT(PCOCTR_NM, p.CNAMA);
+                    }
+                    put(MAUANG_ID, whole(mauang));
+                    put(debit ? DEBET : KREDIT, amount);
+                    put(debit ? DEBET_3 : KREDIT_3, base);
+                    rt::Decimal rate(1);
+                    if (mauang != 1 && !amount.is_zero()) rate = RET_KURSEX2(static_cast<uint16_t>(mauang), amount, base);
+                    put(KURS, rate);
+                    put(DBCR, rt::Decimal(debit ? 1 : 2));
+                    FIELDPUT(CATATAN, rt::rtrim(note));
+                    put(RECORD, rt::Decimal(static_cast<int64_t>(rec)));
+                    ++count;
+                    // The lookups above may have moved other areas; this one stays put.
+                    a.goTo(rec);
+                }
+            }
+            if (!keepOrder.empty()) VOSETORDER(keepOrder);
+            a.goTo(keepRec);
+        }
+    }
+    COMMIT();
+    GOTOP();
+    RESETNOTIFICATION();
+    return count;
+}

@@ -1,0 +1,586 @@
+#include "ledger/journal/journal_save.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/datacheck.h"
+#include "app/menurights.h"
+#include "db/access/append_lock.h"
+#include "db/access/dbcommon.h"
+#include "db/access/fieldaccess.h"
+#include "db/access/seek.h"
+#include "db/access/softdelete.h"
+#include "db/access/tableid.h"
+#include "db/access/workareas.h"
+#include "db/settings/accounts_lookup.h"
+#include "db/settings/dbkontro.h"
+#include "ledger/journal/basjurnalrincian.h"
+#include "ledger/journal/journal_records.h"
+#include "platform/runtime/text_case.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+
+namespace {
+
+// ---- the redo record
+
+struct RedoPut {
+    char type = 'C';
+    std::string field;
+    std::string text;  // C: hex of the bytes; N: decimal text; D: YYYYMMDD or ""; L: T/F
+};
+
+struct RedoRecord {
+    uint32_t hdrFrom = 0, linFrom = 0;
+    bool complete = false;
+    double id = 0;
+    uint32_t hdrRecno = 0;
+    std::vector<RedoPut> header;
+    std::vector<uint32_t> mark;
+    std::vector<std::pair<uint32_t, std::vector<RedoPut>>> rewrite;
+    std::vector<uint32_t> remove;
+    std::string delDate, delTime;
+    double delUser = 0;
+};
+
+std::string to_hex(const std::string& s) {
+    static const char* d = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        out += d[c >> 4];
+        out += d[c & 15];
+    }
+    return out;
+}
+
+std::string from_hex(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i + 1 < s.size(); i += 2) out += static_cast<char>(std::stoi(s.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+RedoPut put_c(const std::string& f, const std::string& v) { return {'C', f, to_hex(v)}; }
+RedoPut put_n(const std::string& f, const rt::Decimal& v) { return {'N', f, v.text()}; }
+RedoPut put_d(const std::string& f, const Date& v) { return {'D', f, v.empty() ? std::string() : v.dtos()}; }
+RedoPut put_l(const std::string& f, bool v) { return {'L', f, v ? "T" : "F"}; }
+
+std::string put_line(const RedoPut& p) { return std::string(1, p.type) + " " + p.field + " " + (p.text.empty() ? "-" : p.text); }
+
+std::string redo_text(const RedoRecord& r) {
+    std::ostringstream o;
+    o << "KVJRNL1\nFROM " << r.hdrFrom << " " << r.linFrom << "\n";
+    if (!r.complete) return o.str();
+    o << "JOURNAL " << rt::Decimal::from_double(r.id).text(0) << " " << r.hdrRecno << "\n";
+    for (const RedoPut& p : r.header) o << "H " << put_line(p) << "\n";
+    for (uint32_t m : r.mark) o << "M " << m << "\n";
+    for (const auto& [rec, puts] : r.rewrite) {
+        o << "W " << rec << "\n";
+        for (const RedoPut& p : puts) o << "F " << put_line(p) << "\n";
+    }
+    o << "DEL " << (r.delDate.empty() ? "-" : r.delDate) << " " << (r.delTime.empty() ? "-" : r.delTime) << " "
+      << rt::Decimal::from_double(r.delUser).text(0) << "\n";
+    for (uint32_t d : r.remove) o << "D " << d << "\n";
+    o << "END\n";
+    return o.str();
+}
+
+bool parse_put(std::istringstream& in, RedoPut& p) {
+    std::string type, text;
+    if (!(in >> type >> p.field >> text) || type.size() != 1) return false;
+    p.type = type[0];
+    p.text = text == "-" ? std::string() : text;
+    return true;
+}
+
+// FALSE when the file is not a redo record at all.
+bool redo_parse(const std::string& text, RedoRecord& r) {
+    std::istringstream all(text);
+    std::string line;
+    if (!std::getline(all, line) || line != "KVJRNL1") return false;
+    bool from = false;
+    while (std::getline(all, line)) {
+        std::istringstream in(line);
+        std::string tag;
+        in >> tag;
+        if (tag == "FROM") {
+            from = static_cast<bool>(in >> r.hdrFrom >> r.linFrom);
+        } else if (tag == "JOURNAL") {
+            std::string id;
+            in >> id >> r.hdrRecno;
+            r.id = std::atof(id.c_str());
+        } else if (tag == "H") {
+            RedoPut p;
+            if (parse_put(in, p)) r.header.push_back(p);
+        } else if (tag == "M") {
+            uint32_t m = 0;
+            if (in >> m) r.mark.push_back(m);
+        } else if (tag == "W") {
+            uint32_t w = 0;
+            if (in >> w) r.rewrite.push_back({w, {}});
+        } else if (tag == "F") {
+            RedoPut p;
+            if (parse_put(in, p) && !r.rewrite.empty()) r.rewrite.back().second.push_back(p);
+        } else if (tag == "DEL") {
+            std::string user;
+            in >> r.delDate >> r.delTime >> user;
+            if (r.delDate == "-") r.delDate.clear();
+            if (r.delTime == "-") r.delTime.clear();
+            r.delUser = std::atof(user.c_str());
+        } else if (tag == "D") {
+            uint32_t d = 0;
+            if (in >> d) r.remove.push_back(d);
+        } else if (tag == "END") {
+            r.complete = true;
+        }
+    }
+    return from;
+}
+
+bool sync_dir(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Writes the file through a temporary name, flushed, renamed over the target, and
+// the folder flushed: the file is there whole or not changed.
+bool write_synced(const std::string& path, const std::string& text) {
+    const std::string tmp = path + ".TMP";
+    const int fd = ::open(tmp.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0666);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return sync_dir(std::filesystem::path(path).parent_path().string());
+}
+
+bool erase_synced(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return !ec && sync_dir(std::filesystem::path(path).parent_path().string());
+}
+
+void apply_put(WorkArea& a, const RedoPut& p) {
+    const int pos = a.fieldPos(p.field);
+    if (pos <= 0) return;
+    switch (p.type) {
+    case 'C': a.putString(pos, from_hex(p.text)); break;
+    case 'N': a.putDecimal(pos, rt::Decimal::parse(p.text).value_or(rt::Decimal())); break;
+    case 'D': a.putDate(pos, p.text.empty() ? Date() : Date::fromDToS(p.text)); break;
+    case 'L': a.putLogical(pos, p.text == "T"); break;
+    default: break;
+    }
+}
+
+// Rows that settling locked itself (released when it ends; a save's own locks stay).
+std::vector<std::pair<WorkArea*, uint32_t>>* g_takenLocks = nullptr;
+
+// The row at `recno` made current and locked by this workstation (a few tries).
+bool stand_locked(WorkArea& a, uint32_t recno) {
+    if (recno == 0 || recno > a.lastRec()) return false;
+    a.goTo(recno);
+    if (!a.table().shared() || a.fileLocked() || a.recordLocked(recno)) return true;
+    for (int i = 1; i <= 20; ++i) {
+        if (a.lockRecord(recno)) {
+            if (g_takenLocks) g_takenLocks->push_back({&a, recno});
+            return true;
+        }
+        dbaccess::retry_pause(static_cast<uint32_t>(i * 10));
+    }
+    return false;
+}
+
+bool commit_durable(WorkArea& a) {
+    for (int i = 1; i <= 10; ++i) {
+        try {
+            a.commit(true);
+            return true;
+        } catch (const std::exception&) {
+        }
+        dbaccess::retry_pause(static_cast<uint32_t>(i * 20));
+    }
+    return false;
+}
+
+bool soft_delete_here(WorkArea& a, const Date& date, const std::string& time, double user) {
+    ALIASSELECT sel(a.alias());
+    return DBDELETEMARK(date, time, user);
+}
+
+// Carries out a complete record; FALSE when a row could not be locked or written.
+bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook) {
+    try {
+        if (!stand_locked(h, r.hdrRecno)) return false;
+        for (const RedoPut& p : r.header) apply_put(h, p);
+        if (!commit_durable(h)) return false;
+        if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);
+        for (uint32_t m : r.mark) {
+            if (!stand_locked(l, m)) return false;
+            apply_put(l, put_c("DBF_VLD", DBF_VLD_MARK));
+        }
+        for (const auto& [rec, puts] : r.rewrite) {
+            if (!stand_locked(l, rec)) return false;
+            for (const RedoPut& p : puts) apply_put(l, p);
+        }
+        const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
+        for (uint32_t d : r.remove) {
+            if (!stand_locked(l, d)) return false;
+            if (!l.deleted() && !soft_delete_here(l, delDate, r.delTime, r.delUser)) return false;
+        }
+        if (!commit_durable(l)) return false;
+        if (hook) hook(JOURNALSAVESTEP::LINES_APPLIED);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Soft-deletes the rows appended after `from` that carry no mark (or no key):
+// what an unfinished save left. Answers how many, -1 when one could not be locked.
+int sweep_unmarked(WorkArea& a, uint32_t from) {
+    int removed = 0;
+    const int vld = a.fieldPos("DBF_VLD");
+    const int del = a.fieldPos("TGL_HAPUS");
+    for (uint32_t rec = from + 1; rec <= a.lastRec(); ++rec) {
+        a.goTo(rec);
+        if (a.deleted() || (del > 0 && !a.getDate(del).empty())) continue;
+        const FieldValue first = a.fieldGet(1);
+        const double* key = std::get_if<double>(&first);
+        const bool keyless = key && *key == 0;
+        if (vld > 0 && a.getString(vld) == DBF_VLD_MARK && !keyless) continue;
+        if (!stand_locked(a, rec)) return -1;
+        if (!soft_delete_here(a, Date(), std::string(), -999)) return -1;
+        if (!keyless) ++removed;
+    }
+    if (!commit_durable(a)) return -1;
+    return removed;
+}
+
+void unlock_all(const std::string& alias) {
+    ALIASSELECT sel(alias);
+    if (sel.ok()) VOUNLOCKDB();
+}
+
+std::string pick(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
+
+}  // namespace
+
+// ---- the lock
+
+JOURNALSAVELOCK::JOURNALSAVELOCK(const std::string& headerAlias) {
+    if (WorkArea* a = WorkAreas::global().find(headerAlias))
+        folder_ = std::filesystem::path(a->table().path()).parent_path().string();
+}
+
+bool JOURNALSAVELOCK::TAKE(int tries) {
+    if (folder_.empty()) return false;
+    const std::string path = folder_ + "/JURNAL.LCK";
+    if (!std::filesystem::exists(path)) {
+        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0666);
+        if (fd >= 0) ::close(fd);
+    }
+    for (int i = 1; i <= tries; ++i) {
+        if (lock_.acquire(path, ShareLock::Mode::Exclusive)) return true;
+        dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 100));
+    }
+    return false;
+}
+
+// ---- settling
+
+int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const std::string& headerAlias,
+                             const std::string& linesAlias, bool report) {
+    const std::string path = lock.redo_path();
+    if (!std::filesystem::exists(path)) return 0;
+    WorkArea* h = WorkAreas::global().find(headerAlias);
+    WorkArea* l = WorkAreas::global().find(linesAlias);
+    if (!h || !l) return -1;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    RedoRecord r;
+    if (!redo_parse(text.str(), r)) {
+        // A record cut before its first line was flushed: nothing was appended yet.
+        erase_synced(path);
+        return 0;
+    }
+    std::vector<std::pair<WorkArea*, uint32_t>> taken;
+    g_takenLocks = &taken;
+    bool ok = true;
+    if (r.complete) ok = redo_apply(r, *h, *l, {});
+    int removedLines = 0, removedHeaders = 0;
+    if (ok) {
+        removedHeaders = sweep_unmarked(*h, r.hdrFrom);
+        removedLines = sweep_unmarked(*l, r.linFrom);
+        ok = removedHeaders >= 0 && removedLines >= 0;
+    }
+    g_takenLocks = nullptr;
+    for (const auto& [area, rec] : taken) {
+        try {
+            area->unlockRecord(rec);
+        } catch (const std::exception&) {
+        }
+    }
+    if (!ok) {
+        if (report)
+            BOXERROR(owner, pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan (record sedang dikunci) !\r\n"
+                                 "Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
+                                 "An interrupted journal save could not be settled yet (a record is locked) !\r\n"
+                                 "It will be tried again at the next journal save."));
+        return -1;
+    }
+    erase_synced(path);
+    if (report) {
+        std::string msg;
+        if (r.complete)
+            msg = pick("Penyimpanan jurnal yang terputus telah diselesaikan (Jurnal ID ",
+                       "An interrupted journal save has been completed (Journal ID ") +
+                  rt::Decimal::from_double(r.id).text(0) + ").";
+        else
+            msg = pick("Penyimpanan jurnal yang terputus telah dibatalkan: ", "An interrupted journal save was undone: ") +
+                  std::to_string(removedLines) + pick(" baris jurnal yang belum tersimpan dihapus.",
+                                                      " unsaved journal line(s) removed.");
+        BOXINFO(owner, pick("Informasi", "Information"), msg);
+    }
+    return 1;
+}
+
+int JOURNALSAVERECOVER(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias, bool report) {
+    JOURNALSAVELOCK lock(headerAlias);
+    if (!std::filesystem::exists(lock.redo_path())) return 0;
+    // A save running on another workstation keeps the lock: its record is its own.
+    if (!lock.TAKE(3)) return -1;
+    return JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, report);
+}
+
+void JOURNALSAVEINSTALL() {
+    DATASETOPENCHECKADD("journal save", [](OBJECT* owner) { JOURNALSAVERECOVER(owner); });
+}
+
+// ---- the save
+
+JOURNALSAVER::JOURNALSAVER(std::string headerAlias, std::string linesAlias, const journal::CurrencyFacts& currencies)
+    : headerAlias_(std::move(headerAlias)), linesAlias_(std::move(linesAlias)), currencies_(currencies) {
+    if (const DBKONTRO* k = dbkontro_current()) scope = k->WNOSECARA;
+    allowedAccounts = ALLOWEDACCOUNTSGET();
+}
+
+bool JOURNALSAVER::accounts_ok(const OBJECT* owner, BASJURNALRINCIAN& lines) {
+    using S = journal::JournalLineServer;
+    WorkArea* perkir = WorkAreas::global().find("G_PERKIR");
+    std::string listing;
+    for (uint32_t r = 1; r <= lines.LASTREC(); ++r) {
+        if (grid::logic(lines.value_at(r, S::HAPUS))) continue;
+        const rt::Decimal id = lines.num_at(r, S::PERKIR_ID);
+        if (id <= rt::Decimal()) continue;
+        const long long account = id.units() / rt::Decimal::kScale;
+        const std::string code = rt::alltrim(grid::str(lines.value_at(r, S::PERKIR_KD)));
+        if (!allowedAccounts.empty() &&
+            std::find(allowedAccounts.begin(), allowedAccounts.end(), account) == allowedAccounts.end()) {
+            listing += "\r\nNo. " + std::to_string(r) + ". " +
+                       pick("Anda tidak berhak memakai kode perkiraan ", "You are not allowed to use the account ") +
+                       code + " !";
+            continue;
+        }
+        if (perkir) {
+            ALIASSELECT sel("G_PERKIR");
+            const std::string keepOrder = VOORDERNAME();
+            const uint32_t keepRec = perkir->recno();
+            VOSETORDER("ID");
+            const bool found = VOSEEK(static_cast<double>(account));
+            const int hdr = perkir->fieldPos("HEADER");
+            const bool header = found && hdr > 0 && perkir->getLogical(hdr);
+            if (!keepOrder.empty()) VOSETORDER(keepOrder);
+            perkir->goTo(keepRec);
+            if (!found)
+                listing += "\r\nNo. " + std::to_string(r) + ". " +
+                           pick("Kode Perkiraan ini tidak ada !", "This Chart of Account is not exist !");
+            else if (header)
+                listing += "\r\nNo. " + std::to_string(r) + ". " +
+                           pick("Ini Kode Perkiraan Header, invalid !", "This is an Header Account, invalid !");
+        }
+    }
+    if (listing.empty()) return true;
+    BOXERROR(owner, pick("Record bermasalah: ", "Invalid Record: ") + listing);
+    return false;
+}
+
+JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& draft, BASJURNALRINCIAN& lines) {
+    using S = journal::JournalLineServer;
+    savedId = 0;
+    savedRecno = 0;
+    lines.LJURNALSELISIHKURS = draft.selisihKurs;
+    const std::string note = rt::alltrim(draft.catatan);
+    if (rt::alltrim(draft.no).empty()) {
+        BOXERROR(owner, pick("No Jurnal belum diisi !", "Empty Journal #No !"));
+        return JOURNALSAVERESULT::NUMBEREMPTY;
+    }
+    if (note.empty()) {
+        BOXERROR(owner, pick("Catatan belum diisi !", "Empty Note !"));
+        return JOURNALSAVERESULT::NOTEEMPTY;
+    }
+    journal::Rules rules(lines, currencies_);
+    if (!rules.ISOK(owner, false)) return JOURNALSAVERESULT::LINESINVALID;
+    if (!accounts_ok(owner, lines)) return JOURNALSAVERESULT::ACCOUNTREFUSED;
+
+    WorkArea* h = WorkAreas::global().find(headerAlias_);
+    WorkArea* l = WorkAreas::global().find(linesAlias_);
+    if (!h || !l) {
+        BOXERROR(owner, pick("Tabel jurnal belum dibuka !", "The journal tables are not open !"));
+        return JOURNALSAVERESULT::WRITEFAILED;
+    }
+    // A correction's header: held since loading, so this normally succeeds at once.
+    if (!draft.newData) {
+        ALIASSELECT sel(headerAlias_);
+        if (!VOGOTO(draft.editRecno, false) || !VOCHECKRLOCKEX(owner, 50, false, true))
+            return JOURNALSAVERESULT::LOCKFAILED;
+    }
+    JOURNALSAVELOCK lock(headerAlias_);
+    if (!lock.TAKE()) {
+        BOXERROR(owner, pick("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
+                             "Another workstation is saving a journal, please try again !"));
+        return JOURNALSAVERESULT::LOCKFAILED;
+    }
+    if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false) < 0) {
+        BOXERROR(owner, pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan, silakan coba lagi !",
+                             "An interrupted journal save could not be settled yet, please try again !"));
+        return JOURNALSAVERESULT::LOCKFAILED;
+    }
+    if (!draft.newData) {
+        // Settling may have moved the area; the correction stands on its header again.
+        ALIASSELECT sel(headerAlias_);
+        VOGOTO(draft.editRecno, false);
+    }
+
+    // Duplicate number, under the lock until the journal is visible.
+    {
+        ALIASSELECT sel(headerAlias_);
+        const int width = h->field(h->fieldPos("NO")).length;
+        if (VOCHECKFOUNDEX(owner, true, nullptr, "NO", FieldValue(JOURNALNOKEY(draft.no, draft.tanggal, scope, width)),
+                           draft.newData, 0, pick("No Jurnal ini sudah ada !", "This Journal #No already exist !"),
+                           nullptr))
+            return JOURNALSAVERESULT::DUPLICATE;
+    }
+
+    RedoRecord redo;
+    redo.hdrFrom = h->lastRec();
+    redo.linFrom = l->lastRec();
+    const std::string redoPath = lock.redo_path();
+    auto fail = [&](const std::string& ind, const std::string& eng) {
+        BOXERROR(owner, kv::english() ? eng : ind);
+        // Undo what was appended (nothing of it is visible).
+        JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false);
+        return JOURNALSAVERESULT::WRITEFAILED;
+    };
+    if (!write_synced(redoPath, redo_text(redo)))
+        return fail("Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
+                    "The journal save record could not be written, the data was not saved !");
+    if (stepHook) stepHook(JOURNALSAVESTEP::REDO_STARTED);
+
+    const std::string no = draft.no;
+    const Date date = draft.tanggal;
+    if (draft.newData) {
+        ALIASSELECT sel(headerAlias_);
+        if (!VOAPPEND(owner, false, false))
+            return fail("Jurnal tidak tersimpan !", "The journal was not saved !");
+        VOFIELDPUT("DBF_VLD", std::string());
+        savedId = TABLEID(owner, true, JOURNAL_ID_COUNTER);
+        if (savedId <= 0) return fail("Jurnal tidak tersimpan !", "The journal was not saved !");
+        UPDATESECINFO(true);
+        VOFIELDPUT("DIVISI_ID", draft.divisi);
+        VOFIELDPUT("NO", no);
+        VOFIELDPUT("TANGGAL", date);
+        VOFIELDPUT("CATATAN", note);
+        VOFIELDPUT("MANSLSKURS", draft.selisihKurs);
+        savedRecno = h->recno();
+        if (!commit_durable(*h))
+            return fail("Jurnal tidak tersimpan (commit gagal) !", "The journal was not saved (commit failed) !");
+        redo.header.push_back(put_c("DBF_VLD", DBF_VLD_MARK));
+        if (stepHook) stepHook(JOURNALSAVESTEP::HEADER_PREPARED);
+    } else {
+        savedRecno = draft.editRecno;
+        savedId = h->getNumber(h->fieldPos("ID"));
+        redo.header = {put_n("DIVISI_ID", rt::Decimal::from_double(draft.divisi)), put_c("NO", no), put_d("TANGGAL", date),
+                       put_c("CATATAN", note), put_l("MANSLSKURS", draft.selisihKurs),
+                       put_n("UBAH_OLEH", rt::Decimal(USERACTIVEGET())), put_d("TGL_UBAH", dbaccess::today()),
+                       put_c("JAM_UBAH", TIME24())};
+    }
+    redo.id = savedId;
+    redo.hdrRecno = savedRecno;
+    redo.delDate = dbaccess::today().dtos();
+    redo.delTime = TIME24();
+    redo.delUser = USERACTIVEGET();
+
+    lines.SUSPENDNOTIFICATION();
+    for (uint32_t r = 1; r <= lines.LASTREC(); ++r) {
+        const bool live = !grid::logic(lines.value_at(r, S::HAPUS)) && lines.num_at(r, S::PERKIR_ID) > rt::Decimal() &&
+                          lines.record_problem(r).empty();
+        const uint32_t stored = static_cast<uint32_t>(lines.num_at(r, S::RECORD).units() / rt::Decimal::kScale);
+        std::vector<RedoPut> puts;
+        if (live) {
+            const rt::Decimal debet = lines.num_at(r, S::DEBET), kredit = lines.num_at(r, S::KREDIT);
+            const rt::Decimal debet3 = lines.num_at(r, S::DEBET_3), kredit3 = lines.num_at(r, S::KREDIT_3);
+            const bool debit = debet > rt::Decimal() || (debet.is_zero() && kredit.is_zero() && debet3 > rt::Decimal());
+            puts = {put_n("PERKIR_ID", lines.num_at(r, S::PERKIR_ID)), put_n("SUBLED_ID", lines.num_at(r, S::SUBLED_ID)),
+                    put_n("PCOCTR_ID", lines.num_at(r, S::PCOCTR_ID)), put_n("MAUANG_ID", lines.num_at(r, S::MAUANG_ID)),
+                    put_l("DEBET", debit), put_n("NILAI", debit ? debet : kredit), put_n("NILAI_3", debit ? debet3 : kredit3),
+                    put_c("CATATAN", rt::rtrim(grid::str(lines.value_at(r, S::CATATAN)))), put_c("JURN_NO", no),
+                    put_d("JURN_TGL", date)};
+        }
+        if (stored > 0) {
+            // Only a line of this journal is touched.
+            bool ours = false;
+            if (stored <= l->lastRec()) {
+                l->goTo(stored);
+                ours = l->getNumber(l->fieldPos("JURNAL_ID")) == savedId;
+            }
+            if (!ours) continue;
+            if (live)
+                redo.rewrite.push_back({stored, puts});
+            else
+                redo.remove.push_back(stored);
+        } else if (live) {
+            ALIASSELECT sel(linesAlias_);
+            if (!VOAPPEND(owner, false, true)) {
+                lines.RESETNOTIFICATION();
+                return fail("Jurnal tidak tersimpan !", "The journal was not saved !");
+            }
+            VOFIELDPUT("DBF_VLD", std::string());
+            VOFIELDPUT("JURNAL_ID", savedId);
+            for (const RedoPut& p : puts) apply_put(*l, p);
+            redo.mark.push_back(l->recno());
+        }
+    }
+    lines.RESETNOTIFICATION();
+    if (!commit_durable(*l))
+        return fail("Baris jurnal tidak tersimpan (commit gagal) !", "The journal lines were not saved (commit failed) !");
+    if (stepHook) stepHook(JOURNALSAVESTEP::LINES_PREPARED);
+
+    redo.complete = true;
+    if (!write_synced(redoPath, redo_text(redo)))
+        return fail("Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
+                    "The journal save record could not be written, the data was not saved !");
+    if (stepHook) stepHook(JOURNALSAVESTEP::COMMITTED);
+
+    // Stored from here on: what follows is repeated by the next settling if need be.
+    if (redo_apply(redo, *h, *l, stepHook)) erase_synced(redoPath);
+    unlock_all(headerAlias_);
+    unlock_all(linesAlias_);
+    lock.RELEASE();
+    {
+        ALIASSELECT sel(headerAlias_);
+        VOGOTO(savedRecno, false);
+    }
+    return JOURNALSAVERESULT::SAVED;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+// Storing a journal from the editor: the checks in their order, the number test
+// and the header append under one lock, and a write that becomes visible whole.
+//
+// How a save becomes visible. Every saver of journals of a data set holds the
+// journal lock (JOURNALSAVELOCK, a byte-range lock on "JURNAL.LCK" beside the
+// tables) from the duplicate-number test to the end of its writes, so one save
+// runs at a time. Under it:
+//   1. the redo record "JURNAL.RDO" is written (flushed) with the tables' record
+//      counts: everything appended later belongs to this save;
+//   2. a new header and the new lines are appended without the row validity mark,
+//      so no tag of either table shows them, their fields written and committed;
+//   3. the redo record is written again, complete, under a temporary name and
+//      renamed over the first one: the rename is the commit point. It lists the
+//      header fields to write and the mark, the new lines to mark, the stored lines
+//      to rewrite (with their new fields) and the ones to soft-delete;
+//   4. the record is carried out on the tables and committed (flushed);
+//   5. the redo record is erased.
+// Whoever takes the lock next (the next save, or the data set's opening) settles
+// a redo record left behind: a complete one is carried out again (its writes can
+// be repeated), an unfinished one is undone (the rows appended since its counts
+// that carry no mark are soft-deleted).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/grid/journal_lines.h"
+#include "platform/runtime/date.h"
+#include "platform/sys/sharelock.h"
+
+class OBJECT;
+class BASJURNALRINCIAN;
+
+// The journal lock of the data set whose header table is open under `headerAlias`.
+class JOURNALSAVELOCK {
+public:
+    explicit JOURNALSAVELOCK(const std::string& headerAlias);
+    // Tries up to `tries` times with growing pauses; FALSE when another workstation
+    // keeps it (no message).
+    bool TAKE(int tries = 60);
+    void RELEASE() { lock_.release(); }
+    bool held() const { return lock_.held(); }
+    // The files beside the tables (native paths).
+    const std::string& folder() const { return folder_; }
+    std::string redo_path() const { return folder_ + "/JURNAL.RDO"; }
+
+private:
+    std::string folder_;
+    ShareLock lock_;
+};
+
+// What the editor hands to the save.
+struct JOURNALDRAFT {
+    bool newData = true;
+    uint32_t editRecno = 0;  // header row of a correction
+    double divisi = 0;
+    std::string no;          // as in the number edit
+    Date tanggal;
+    std::string catatan;     // as typed; blanks around it are removed
+    bool selisihKurs = false;  // manual exchange-difference journal
+};
+
+enum class JOURNALSAVERESULT {
+    SAVED,
+    NUMBEREMPTY,     // focus the number
+    NOTEEMPTY,       // focus the note
+    LINESINVALID,    // focus the grid (the grid's own messages shown)
+    ACCOUNTREFUSED,  // focus the grid
+    DUPLICATE,       // focus the number
+    LOCKFAILED,      // nothing written
+    WRITEFAILED,     // nothing visible written (the redo record settles it)
+};
+
+// The steps of a save that write, in order (for tests that stop a save).
+enum class JOURNALSAVESTEP { REDO_STARTED, HEADER_PREPARED, LINES_PREPARED, COMMITTED, HEADER_APPLIED, LINES_APPLIED };
+
+class JOURNALSAVER {
+public:
+    // The aliases of the header and line tables; the currency facts of the balance.
+    JOURNALSAVER(std::string headerAlias, std::string linesAlias, const journal::CurrencyFacts& currencies);
+
+    JOURNALSAVERESULT SAVE(const OBJECT* owner, const JOURNALDRAFT& draft, BASJURNALRINCIAN& lines);
+
+    // The stored journal after SAVED.
+    double savedId = 0;
+    uint32_t savedRecno = 0;
+
+    // Numbering scope (the settings' NO_SECARA when a settings object is loaded).
+    int scope = 0;
+    // The accounts the user may use (empty: every account).
+    std::vector<long long> allowedAccounts;
+    // Called after each writing step (tests stop the process there).
+    std::function<void(JOURNALSAVESTEP)> stepHook;
+
+private:
+    bool accounts_ok(const OBJECT* owner, BASJURNALRINCIAN& lines);
+    std::string headerAlias_, linesAlias_;
+    const journal::CurrencyFacts& currencies_;
+};
+
+// Settles a redo record left behind by a save that did not finish. With `report`
+// an information box says what was done. Answers the number of settled records
+// (0 or 1); -1 when the journal lock or a row could not be taken (left for later).
+int JOURNALSAVERECOVER(const OBJECT* owner, const std::string& headerAlias = "G_JURNAL",
+                       const std::string& linesAlias = "G_JURNEX", bool report = true);
+// The same while the caller holds the journal lock.
+int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const std::string& headerAlias,
+                             const std::string& linesAlias, bool report);
+
+// Puts the settling of journal saves into the checks of the data set's opening.
+void JOURNALSAVEINSTALL();

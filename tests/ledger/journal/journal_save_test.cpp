@@ -1,0 +1,337 @@
+// Storing journals: what a saved journal looks like in the tables, the refusals in
+// their order, the numbering scope, corrections, and saves stopped at each write
+// or racing another workstation.
+#include <filesystem>
+
+#include "db/access/append_lock.h"
+#include "db/access/fieldaccess.h"
+#include "db/access/seek.h"
+#include "db/settings/dbkontro.h"
+#include "db/upgrade/dbfolderhold.h"
+#include "journal_fixture.h"
+
+namespace {
+
+using S = journal::JournalLineServer;
+
+class JournalSaveTest : public JournalTest {
+protected:
+    std::string redoFile() { return nativeDb("JURNAL.RDO"); }
+    std::vector<std::string> invariants(uint32_t recno, int scope = 0) {
+        return JOURNALINVARIANTS("G_JURNAL", "G_JURNEX", recno, scope);
+    }
+    // Leaves the data set the way a program that ends does, so that a forked
+    // workstation opens its own files.
+    void closeDataSet() {
+        WorkAreas::global().closeAll();
+        CLOSECHECKHANDLE();
+        DBFOLDERHOLD::global().RELEASE();
+        DBFOLDERHOLD::global().TURNRELEASE();
+    }
+};
+
+TEST_F(JournalSaveTest, NewJournalIsStoredWholeWithItsRules) {
+    open();
+    ASSERT_EQ(save(draft("JV-0001"), two(1500)), JOURNALSAVERESULT::SAVED);
+    const JOURNALHEADERROW h = JOURNALREADHEADER("G_JURNAL", lastRecno);
+    EXPECT_TRUE(h.valid);
+    EXPECT_GT(h.id, 0);
+    EXPECT_EQ(h.id, lastId);
+    EXPECT_EQ(h.no, "JV-0001");
+    EXPECT_EQ(h.catatan, "Sewa kantor");
+    EXPECT_EQ(h.tanggal, Date::fromYmd(2024, 3, 5));
+    const auto lines = JOURNALLIVELINES("G_JURNEX", h.id);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].debet);
+    EXPECT_FALSE(lines[1].debet);
+    EXPECT_EQ(lines[1].nilai3, rt::Decimal(1500));
+    EXPECT_EQ(lines[0].jurnNo, "JV-0001");
+    EXPECT_TRUE(invariants(lastRecno).empty()) << invariants(lastRecno)[0];
+    EXPECT_FALSE(std::filesystem::exists(redoFile()));
+    EXPECT_TRUE(rec.boxes.empty());
+    // Found through its tags like any journal.
+    ALIASSELECT sel("G_JURNAL");
+    VOSETORDER("NO");
+    EXPECT_TRUE(VOSEEK(FieldValue(JOURNALNOKEY("jv-0001", h.tanggal, 0))));
+}
+
+TEST_F(JournalSaveTest, LinesCarryTheFirstEightCharactersOfTheNumber) {
+    open();
+    ASSERT_EQ(save(draft("ABCDEFGH01"), two()), JOURNALSAVERESULT::SAVED);
+    const double first = lastId;
+    ASSERT_EQ(save(draft("ABCDEFGH02"), two()), JOURNALSAVERESULT::SAVED);
+    EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", first)[0].jurnNo, "ABCDEFGH");
+    EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", lastId)[0].jurnNo, "ABCDEFGH");
+}
+
+TEST_F(JournalSaveTest, RefusalsInTheirOrderLeaveNothingWritten) {
+    open();
+    ASSERT_EQ(save(draft("ABC"), two()), JOURNALSAVERESULT::SAVED);
+    const uint32_t headers = WorkAreas::global().find("G_JURNAL")->lastRec();
+    const uint32_t lines = WorkAreas::global().find("G_JURNEX")->lastRec();
+    struct Case {
+        const char* name;
+        std::string no, note;
+        std::vector<LineSpec> lines;
+        std::vector<long long> allowed;
+        JOURNALSAVERESULT result;
+        std::string box;  // beginning of the first box
+    };
+    const double a = plain[0], b = plain[1], c = plain[2];
+    const std::vector<Case> cases = {
+        {"number before note", " ", "", two(), {}, JOURNALSAVERESULT::NUMBEREMPTY, "No Jurnal belum diisi !"},
+        {"note", "X1", "   ", two(), {}, JOURNALSAVERESULT::NOTEEMPTY, "Catatan belum diisi !"},
+        {"unbalanced", "X1", "n", {{a, 100, 0}, {b, 0, 90}}, {}, JOURNALSAVERESULT::LINESINVALID, "Jurnal tidak balance !"},
+        {"one line", "X1", "n", {{a, 100, 0}}, {}, JOURNALSAVERESULT::LINESINVALID, "Jurnal minimal harus 2 baris !"},
+        {"header account", "X1", "n", {{header, 100, 0}, {b, 0, 100}}, {}, JOURNALSAVERESULT::ACCOUNTREFUSED,
+         "Record bermasalah: \r\nNo. 1. Ini Kode Perkiraan Header, invalid !"},
+        {"account not allowed", "X1", "n", {{a, 100, 0}, {c, 0, 100}}, {static_cast<long long>(a), static_cast<long long>(b)},
+         JOURNALSAVERESULT::ACCOUNTREFUSED, "Record bermasalah: \r\nNo. 2. Anda tidak berhak memakai kode perkiraan"},
+        {"number in other case", "abc", "n", two(), {}, JOURNALSAVERESULT::DUPLICATE,
+         "No Jurnal ini sudah ada !\r\nRecno: "},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        rec.boxes.clear();
+        JOURNALDRAFT d = draft(k.no);
+        d.catatan = k.note.empty() ? d.catatan : k.note;
+        if (std::string(k.name) == "note") d.catatan = k.note;
+        JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+        saver.allowedAccounts = k.allowed;
+        EXPECT_EQ(save(d, k.lines, &saver), k.result);
+        ASSERT_FALSE(rec.boxes.empty());
+        EXPECT_EQ(rec.boxes[0].text.substr(0, k.box.size()), k.box);
+        EXPECT_EQ(WorkAreas::global().find("G_JURNAL")->lastRec(), headers);
+        EXPECT_EQ(WorkAreas::global().find("G_JURNEX")->lastRec(), lines);
+    }
+}
+
+TEST_F(JournalSaveTest, NumbersAreUniqueWithinTheirScopePeriod) {
+    open();
+    for (int scope : {0, 1}) {
+        SCOPED_TRACE(scope);
+        // The "NO" tag holds the suffix of the scope it was built with: the setting
+        // is stored and the index built again at the next opening.
+        {
+            const bool opened = ISOPENED("G_KONTRO");
+            if (!opened) {
+                ASSERT_TRUE(VOOPEN("G_KONTRO.DU2", "G_KONTRO", {}, data + "DU2DB\\", true));
+            }
+            ALIASSELECT sel("G_KONTRO");
+            ASSERT_TRUE(sel.ok());
+            VOGOTOP();
+            ASSERT_TRUE(CHECKRLOCK(nullptr, false));
+            VOFIELDPUT("NO_SECARA", static_cast<double>(scope));
+            ASSERT_TRUE(VOCOMMITDB());
+            VOUNLOCKDB();
+        }
+        closeDataSet();
+        std::filesystem::remove(nativeDb("G_JURNAL.CDX"));
+        open();
+        ASSERT_EQ(dbkontro_current()->WNOSECARA, scope);
+        JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+        EXPECT_EQ(saver.scope, scope);
+        const std::string no = "S" + std::to_string(scope);
+        EXPECT_EQ(save(draft(no, 5, 1), two(), &saver), JOURNALSAVERESULT::SAVED);
+        EXPECT_EQ(save(draft(no, 5, 2), two(), &saver), scope == 1 ? JOURNALSAVERESULT::SAVED : JOURNALSAVERESULT::DUPLICATE);
+    }
+}
+
+TEST_F(JournalSaveTest, ExchangeDifferenceLineKeepsOnlyItsBaseAmount) {
+    open();
+    BASJURNALRINCIAN b;
+    fill(b, two(100));
+    for (uint32_t r : {1u, 2u}) {
+        b.GOTO(r);
+        b.put(r == 1 ? S::DEBET : S::KREDIT, rt::Decimal());
+    }
+    JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+    JOURNALDRAFT d = draft("SK-1");
+    EXPECT_EQ(saver.SAVE(nullptr, d, b), JOURNALSAVERESULT::LINESINVALID);  // not an exchange-difference journal
+    d.selisihKurs = true;
+    rec.boxes.clear();
+    ASSERT_EQ(saver.SAVE(nullptr, d, b), JOURNALSAVERESULT::SAVED);
+    const auto lines = JOURNALLIVELINES("G_JURNEX", saver.savedId);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].debet);
+    EXPECT_EQ(lines[0].nilai, rt::Decimal());
+    EXPECT_EQ(lines[0].nilai3, rt::Decimal(100));
+    EXPECT_TRUE(JOURNALREADHEADER("G_JURNAL", saver.savedRecno).manslskurs);
+}
+
+TEST_F(JournalSaveTest, ALineDeletedInTheGridIsNoLineOfTheJournal) {
+    open();
+    BASJURNALRINCIAN b;
+    fill(b, {{plain[0], 100, 0}, {plain[1], 0, 100}});
+    b.GOTO(2);
+    b.FIELDPUT(S::HAPUS, true);
+    EXPECT_EQ(b.check_all_lines(nullptr), journal::LinesCheck::TooFewLines);
+    EXPECT_TRUE(rec.boxes.empty());
+    JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+    EXPECT_EQ(saver.SAVE(nullptr, draft("D-1"), b), JOURNALSAVERESULT::LINESINVALID);
+}
+
+TEST_F(JournalSaveTest, CorrectionRewritesDeletesAndAppendsLines) {
+    open();
+    const std::string longNote(300, 'x');
+    ASSERT_EQ(save(draft("JV-0009"), {{plain[0], 1000, 0, longNote}, {plain[1], 0, 600}, {plain[2], 0, 400}}),
+              JOURNALSAVERESULT::SAVED);
+    const double id = lastId;
+    const uint32_t recno = lastRecno;
+    const auto before = JOURNALLIVELINES("G_JURNEX", id);
+    ASSERT_EQ(before.size(), 3u);
+
+    BASJURNALRINCIAN b;
+    ASSERT_EQ(b.LOADJURNAL("G_JURNEX", id), 3);
+    b.GOTO(1);
+    EXPECT_EQ(rt::rtrim(grid::str(b.FIELDGET(S::CATATAN))), longNote);  // the whole note, not 100 characters
+    b.GOTO(2);
+    b.FIELDPUT(S::HAPUS, true);
+    b.GOTO(3);
+    b.put(S::PERKIR_ID, rt::Decimal());  // account cleared: the stored line goes
+    b.APPEND();
+    b.put(S::PERKIR_ID, rt::Decimal::from_double(plain[2]));
+    b.put(S::MAUANG_ID, rt::Decimal(1));
+    b.put(S::KREDIT, rt::Decimal(1000));
+    b.put(S::KREDIT_3, rt::Decimal(1000));
+    JOURNALDRAFT d = draft("JV-0009", 7);
+    d.newData = false;
+    d.editRecno = recno;
+    JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+    ASSERT_EQ(saver.SAVE(nullptr, d, b), JOURNALSAVERESULT::SAVED) << (rec.boxes.empty() ? "" : rec.boxes[0].text);
+    EXPECT_EQ(saver.savedRecno, recno);
+    EXPECT_EQ(saver.savedId, id);
+    const auto rows = JOURNALALLLINEROWS("G_JURNEX", id);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[0].live());
+    EXPECT_EQ(rows[0].recno, before[0].recno);
+    EXPECT_EQ(rows[0].catatan, longNote);
+    EXPECT_TRUE(rows[1].deleted);
+    EXPECT_TRUE(rows[2].deleted);
+    EXPECT_TRUE(rows[3].live());
+    EXPECT_EQ(rows[3].jurnTgl, Date::fromYmd(2024, 3, 7));
+    EXPECT_EQ(JOURNALREADHEADER("G_JURNAL", recno).tanggal, Date::fromYmd(2024, 3, 7));
+    EXPECT_TRUE(invariants(recno).empty()) << invariants(recno)[0];
+    // Nothing stays locked after the save.
+    EXPECT_TRUE(WorkAreas::global().find("G_JURNEX")->lockList().empty());
+    EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());
+}
+
+// A workstation that dies at each writing step of a save: after the next opening
+// the journal is there whole (the save had reached its commit point) or not at all.
+TEST_F(JournalSaveTest, KilledSaveIsCompletedOrUndoneAtTheNextOpening) {
+    open();
+    ASSERT_EQ(save(draft("OLD-1"), {{plain[0], 500, 0}, {plain[1], 0, 300}, {plain[2], 0, 200}}),
+              JOURNALSAVERESULT::SAVED);
+    const double oldId = lastId;
+    const uint32_t oldRecno = lastRecno;
+    closeDataSet();
+    const JOURNALSAVESTEP steps[] = {JOURNALSAVESTEP::REDO_STARTED, JOURNALSAVESTEP::HEADER_PREPARED,
+                                     JOURNALSAVESTEP::LINES_PREPARED, JOURNALSAVESTEP::COMMITTED,
+                                     JOURNALSAVESTEP::HEADER_APPLIED, JOURNALSAVESTEP::LINES_APPLIED};
+    int n = 0;
+    std::string previousNo = "OLD-1";
+    for (bool correction : {false, true}) {
+        for (JOURNALSAVESTEP step : steps) {
+            if (correction && step == JOURNALSAVESTEP::HEADER_PREPARED) continue;  // a correction appends no header
+            ++n;
+            SCOPED_TRACE(std::to_string(n) + (correction ? " correction" : " new"));
+            const std::string no = correction ? "OLD-" + std::to_string(n) : "NEW-" + std::to_string(n);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                if (!OPENDATASETFOLDER(nullptr, data, false)) _exit(3);
+                BASJURNALRINCIAN b;
+                JOURNALDRAFT d = draft(no);
+                if (correction) {
+                    b.LOADJURNAL("G_JURNEX", oldId);
+                    b.GOTO(2);
+                    b.FIELDPUT(S::HAPUS, true);
+                    b.GOTO(3);
+                    b.put(S::KREDIT, rt::Decimal(100));
+                    b.put(S::KREDIT_3, rt::Decimal(100));
+                    b.APPEND();
+                    b.put(S::PERKIR_ID, rt::Decimal::from_double(plain[1]));
+                    b.put(S::MAUANG_ID, rt::Decimal(1));
+                    b.put(S::KREDIT, rt::Decimal(400));
+                    b.put(S::KREDIT_3, rt::Decimal(400));
+                    d.newData = false;
+                    d.editRecno = oldRecno;
+                } else {
+                    fill(b, two(700));
+                }
+                JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+                saver.stepHook = [step](JOURNALSAVESTEP s) {
+                    if (s == step) ::raise(SIGKILL);
+                };
+                saver.SAVE(nullptr, d, b);
+                _exit(4);  // not reached: the save was stopped
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+            rec.boxes.clear();
+            open();
+            const bool committed = step >= JOURNALSAVESTEP::COMMITTED;
+            ASSERT_EQ(rec.boxes.size(), 1u);  // the opening says what it settled
+            EXPECT_FALSE(std::filesystem::exists(redoFile()));
+            EXPECT_EQ(strayLines(), 0);
+            if (correction) {
+                const JOURNALHEADERROW h = JOURNALREADHEADER("G_JURNAL", oldRecno);
+                EXPECT_EQ(h.no, committed ? no : previousNo);
+                const auto live = JOURNALLIVELINES("G_JURNEX", oldId);
+                EXPECT_EQ(live.size(), 3u);  // three before, and three after (one deleted, one added)
+                EXPECT_EQ(live[0].jurnNo, rt::rtrim(h.no.substr(0, 8)));
+                EXPECT_TRUE(invariants(oldRecno).empty()) << invariants(oldRecno)[0];
+                previousNo = h.no;
+            } else {
+                int live = 0;
+                for (const JOURNALHEADERROW& h : headersNumbered(no)) {
+                    if (!h.valid || h.deleted) continue;
+                    ++live;
+                    EXPECT_TRUE(invariants(h.recno).empty()) << invariants(h.recno)[0];
+                }
+                EXPECT_EQ(live, committed ? 1 : 0);
+            }
+            closeDataSet();
+        }
+    }
+}
+
+// Two workstations saving journals with the same numbers at the same time: each
+// number is stored once, the other save is told it exists.
+TEST_F(JournalSaveTest, TwoWorkstationsNeverStoreOneNumberTwice) {
+    constexpr int kNumbers = 12;
+    auto run = [&](int& saved) {
+        if (!OPENDATASETFOLDER(nullptr, data, false)) return false;
+        findAccounts();
+        for (int i = 1; i <= kNumbers; ++i) {
+            const JOURNALSAVERESULT r = save(draft("K-" + std::to_string(i)), two());
+            if (r == JOURNALSAVERESULT::SAVED)
+                ++saved;
+            else if (r != JOURNALSAVERESULT::DUPLICATE)
+                return false;
+        }
+        return true;
+    };
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int saved = 0;
+        const bool ok = run(saved);
+        _exit(ok ? saved : 100);
+    }
+    int mine = 0;
+    ASSERT_TRUE(run(mine));
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 100);
+    EXPECT_EQ(mine + WEXITSTATUS(status), kNumbers);
+    for (int i = 1; i <= kNumbers; ++i) {
+        int live = 0;
+        for (const JOURNALHEADERROW& h : headersNumbered("K-" + std::to_string(i))) live += h.valid && !h.deleted;
+        EXPECT_EQ(live, 1) << i;
+    }
+    EXPECT_EQ(strayLines(), 0);
+}
+
+}  // namespace

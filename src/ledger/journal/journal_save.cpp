@@ -13,6 +13,7 @@
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "db/access/fieldaccess.h"
+#include "db/access/masterchild.h"
 #include "db/access/seek.h"
 #include "db/access/softdelete.h"
 #include "db/access/tableid.h"
@@ -44,6 +45,7 @@ struct RedoRecord {
     std::vector<uint32_t> mark;
     std::vector<std::pair<uint32_t, std::vector<RedoPut>>> rewrite;
     std::vector<uint32_t> remove;
+    bool headerDelete = false;
     std::string delDate, delTime;
     double delUser = 0;
 };
@@ -85,6 +87,7 @@ std::string redo_text(const RedoRecord& r) {
     o << "DEL " << (r.delDate.empty() ? "-" : r.delDate) << " " << (r.delTime.empty() ? "-" : r.delTime) << " "
       << rt::Decimal::from_double(r.delUser).text(0) << "\n";
     for (uint32_t d : r.remove) o << "D " << d << "\n";
+    if (r.headerDelete) o << "HDEL\n";
     o << "END\n";
     return o.str();
 }
@@ -134,6 +137,8 @@ bool redo_parse(const std::string& text, RedoRecord& r) {
         } else if (tag == "D") {
             uint32_t d = 0;
             if (in >> d) r.remove.push_back(d);
+        } else if (tag == "HDEL") {
+            r.headerDelete = true;
         } else if (tag == "END") {
             r.complete = true;
         }
@@ -240,6 +245,11 @@ bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
         }
         if (!commit_durable(l)) return false;
         if (hook) hook(JOURNALSAVESTEP::LINES_APPLIED);
+        if (r.headerDelete) {
+            if (!stand_locked(h, r.hdrRecno)) return false;
+            if (!h.deleted() && !soft_delete_here(h, delDate, r.delTime, r.delUser)) return false;
+            if (!commit_durable(h)) return false;
+        }
         return true;
     } catch (const std::exception&) {
         return false;
@@ -583,4 +593,75 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         VOGOTO(savedRecno, false);
     }
     return JOURNALSAVERESULT::SAVED;
+}
+
+// ---- deleting a journal
+
+JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias,
+                                  uint32_t recno, const Date& monthFirst, const Date& monthLast, bool messages) {
+    WorkArea* h = WorkAreas::global().find(headerAlias);
+    WorkArea* l = WorkAreas::global().find(linesAlias);
+    if (!h || !l) return JOURNALDELETERESULT::WRITEFAILED;
+    ALIASSELECT sel(headerAlias);
+    if (recno == 0 || recno > h->lastRec() || !VOGOTO(recno, false)) return JOURNALDELETERESULT::GONE;
+    const int hapus = h->fieldPos("TGL_HAPUS");
+    if (h->deleted() || (hapus > 0 && !h->getDate(hapus).empty())) return JOURNALDELETERESULT::GONE;
+    const Date date = h->getDate(h->fieldPos("TANGGAL"));
+    if (date < monthFirst || date > monthLast) {
+        if (messages) BOXERROR(owner, pick("Ini bukan data bulan ini !", "This is not current month data !"));
+        return JOURNALDELETERESULT::NOTCURRENTMONTH;
+    }
+    if (!CHECKRLOCK(owner, true)) return JOURNALDELETERESULT::LOCKFAILED;
+    // Every line locked before anything is written; a refusal releases them and the
+    // header, which is taken again for the next try.
+    DBLOCKEDRECORDS locked;
+    bool all = false;
+    for (int attempt = 1; attempt <= 3 && !all; ++attempt) {
+        if (attempt > 1) {
+            dbaccess::retry_pause(static_cast<uint32_t>(attempt * 200));
+            VOGOTO(recno, false);
+            if (!CHECKRLOCK(owner, true)) return JOURNALDELETERESULT::LOCKFAILED;
+        }
+        locked.clear();
+        all = DBCHILDLOCKREC(owner, headerAlias, "ID", "JURNAL_ID", {DBCHILD(linesAlias)}, &locked);
+    }
+    if (!all) {
+        BOXERROR(owner, pick("Jurnal tidak dihapus: baris jurnal sedang dipakai workstation lain !",
+                             "The journal was not deleted: a journal line is in use on another workstation !"));
+        return JOURNALDELETERESULT::LOCKFAILED;
+    }
+    auto release = [&] {
+        unlock_all(headerAlias);
+        unlock_all(linesAlias);
+    };
+    JOURNALSAVELOCK lock(headerAlias);
+    if (!lock.TAKE() || JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, false) < 0) {
+        release();
+        BOXERROR(owner, pick("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
+                             "Another workstation is saving a journal, please try again !"));
+        return JOURNALDELETERESULT::LOCKFAILED;
+    }
+    RedoRecord redo;
+    redo.hdrFrom = h->lastRec();
+    redo.linFrom = l->lastRec();
+    redo.complete = true;
+    redo.hdrRecno = recno;
+    redo.id = h->getNumber(h->fieldPos("ID"));
+    redo.headerDelete = true;
+    redo.delDate = dbaccess::today().dtos();
+    redo.delTime = TIME24();
+    redo.delUser = USERACTIVEGET();
+    for (const auto& [alias, recs] : locked)
+        if (alias == linesAlias || rt::upper(alias) == rt::upper(linesAlias))
+            redo.remove.insert(redo.remove.end(), recs.begin(), recs.end());
+    const std::string redoPath = lock.redo_path();
+    if (!write_synced(redoPath, redo_text(redo))) {
+        release();
+        BOXERROR(owner, pick("Jurnal tidak dihapus !", "The journal was not deleted !"));
+        return JOURNALDELETERESULT::WRITEFAILED;
+    }
+    // Deleted from here on: an interrupted delete is finished by the next settling.
+    if (redo_apply(redo, *h, *l, {})) erase_synced(redoPath);
+    release();
+    return JOURNALDELETERESULT::DELETED;
 }

@@ -102,6 +102,22 @@ private:
     const journal::CurrencyFacts& currencies_;
 };
 
+enum class JOURNALDELETERESULT {
+    DELETED,
+    GONE,             // no such row, or deleted already (no message)
+    NOTCURRENTMONTH,  // dated outside the active month
+    LOCKFAILED,       // the header or a line is held elsewhere (reported)
+    WRITEFAILED,
+};
+
+// Soft-deletes the journal whose header is row `recno` of the header alias with all
+// its lines, when its date lies from `monthFirst` to `monthLast`: header and lines
+// locked first (a line held elsewhere is tried again a few times, each refusal
+// reported), then all of them deleted through one redo record under the journal
+// lock, so a journal goes whole. Without `messages` the month refusal is silent.
+JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias,
+                                  uint32_t recno, const Date& monthFirst, const Date& monthLast, bool messages);
+
 // Settles a redo record left behind by a save that did not finish. With `report`
 // an information box says what was done. Answers the number of settled records
 // (0 or 1); -1 when the journal lock or a row could not be taken (left for later).

@@ -334,4 +334,69 @@ TEST_F(JournalSaveTest, TwoWorkstationsNeverStoreOneNumberTwice) {
     EXPECT_EQ(strayLines(), 0);
 }
 
+TEST_F(JournalSaveTest, DeleteTakesTheJournalWithAllItsLinesInTheActiveMonthOnly) {
+    open();
+    ASSERT_EQ(save(draft("DEL-1", 31), {{plain[0], 10, 0}, {plain[1], 0, 4}, {plain[2], 0, 6}}), JOURNALSAVERESULT::SAVED);
+    const uint32_t march = lastRecno;
+    const double id = lastId;
+    ASSERT_EQ(save(draft("DEL-2", 1, 4), two()), JOURNALSAVERESULT::SAVED);
+    const uint32_t april = lastRecno;
+    const Date first = Date::fromYmd(2024, 3, 1), last = Date::fromYmd(2024, 3, 31);
+
+    EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", april, first, last, false),
+              JOURNALDELETERESULT::NOTCURRENTMONTH);
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", april, first, last, true),
+              JOURNALDELETERESULT::NOTCURRENTMONTH);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "Ini bukan data bulan ini !");
+
+    EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", march, first, last, true), JOURNALDELETERESULT::DELETED);
+    const JOURNALHEADERROW h = JOURNALREADHEADER("G_JURNAL", march);
+    EXPECT_TRUE(h.deleted);
+    EXPECT_TRUE(JOURNALLIVELINES("G_JURNEX", id).empty());
+    const auto rows = JOURNALALLLINEROWS("G_JURNEX", id);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const JOURNALLINEROW& r : rows) EXPECT_TRUE(r.deleted);
+    {
+        ALIASSELECT sel("G_JURNAL");
+        VOGOTO(march, false);
+        EXPECT_EQ(VOFIELDGET("HAPUS_OLEH"), FieldValue(static_cast<double>(USERACTIVEGET())));
+    }
+    EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());
+    EXPECT_TRUE(WorkAreas::global().find("G_JURNEX")->lockList().empty());
+    EXPECT_FALSE(std::filesystem::exists(redoFile()));
+    // Deleted already: passed over without a word.
+    rec.boxes.clear();
+    EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", march, first, last, true), JOURNALDELETERESULT::GONE);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_F(JournalSaveTest, DeleteLeavesAJournalWhoseLineAnotherWorkstationHolds) {
+    open();
+    ASSERT_EQ(save(draft("HELD-1"), two()), JOURNALSAVERESULT::SAVED);
+    const uint32_t recno = lastRecno;
+    const double id = lastId;
+    const uint32_t line = JOURNALLIVELINES("G_JURNEX", id)[1].recno;
+    closeDataSet();
+    auto other = std::make_unique<OtherCopy>([&] {
+        if (!OPENDATASETFOLDER(nullptr, data, false)) return false;
+        ALIASSELECT sel("G_JURNEX");
+        VOGOTO(line, false);
+        return CHECKRLOCK(nullptr, false);
+    });
+    ASSERT_TRUE(other->answer());
+    open();
+    rec.boxes.clear();
+    const Date first = Date::fromYmd(2024, 3, 1), last = Date::fromYmd(2024, 3, 31);
+    EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, true), JOURNALDELETERESULT::LOCKFAILED);
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, "Jurnal tidak dihapus: baris jurnal sedang dipakai workstation lain !");
+    EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", id).size(), 2u);
+    EXPECT_FALSE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
+    EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());
+    other->end();
+    EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, true), JOURNALDELETERESULT::DELETED);
+}
+
 }  // namespace

@@ -1,0 +1,150 @@
+// Journal saves on the demo data set: a journal of ten lines stored through the
+// whole save (checks, journal lock, redo record, flushed commits), by one process
+// and by four processes on one data set.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "app/datafolder.h"
+#include "app/opendataset.h"
+#include "app/users/scrambler.h"
+#include "db/access/workareas.h"
+#include "db/seed/dbnew.h"
+#include "ledger/journal/basjurnalrincian.h"
+#include "ledger/journal/journal_save.h"
+#include "platform/settings/registry.h"
+#include "util/files.h"
+#include "util/folders.h"
+#include "util/globals.h"
+#include "util/kvreg.h"
+#include "util/msgbox_recorder.h"
+#include "util/paths.h"
+#include "util/registry.h"
+
+namespace {
+
+class Base2 : public journal::CurrencyFacts {
+public:
+    bool multiply(uint16_t) const override { return true; }
+    int decimals(uint16_t) const override { return 2; }
+    rt::Decimal monthly_rate(uint16_t) const override { return rt::Decimal(1); }
+    std::string code(uint16_t) const override { return "IDR"; }
+};
+
+struct DataSet {
+    QTemporaryDir dir;
+    std::string data;
+    std::vector<double> accounts;
+    DataSet() {
+        winreg::set_store_file(dir.filePath("Registry.ini").toStdString());
+        APPLICATIONNAMESET("NOLK");
+        registry_objects_create();
+        users_install_scrambler();
+        QDir().mkpath(dir.filePath("prog"));
+        kv::set_program_folder_native(dir.filePath("prog").toStdString());
+        kv::set_user_folders(dir.filePath("user").toStdString(), dir.filePath("cache").toStdString());
+        KVREGWRITESTRING("Setting", "DataRoot", windows_path(dir.path().toStdString()) + "\\KVDATA");
+        const std::string company = windows_path(dir.path().toStdString()) + "\\KVDATA\\PT Maju\\";
+        data = company + "2024\\";
+        QDir().mkpath(dir.filePath("KVDATA/PT Maju/2024"));
+        CREATEDEMODATASET(data);
+        WorkAreas::global().closeAll();
+        CREATEMARKDATAFOLDER(nullptr, company);
+    }
+    bool open() {
+        if (!OPENDATASETFOLDER(nullptr, data, false)) return false;
+        accounts.clear();
+        WorkArea& p = *WorkAreas::global().find("G_PERKIR");
+        for (uint32_t r = 1; r <= p.lastRec() && accounts.size() < 10; ++r) {
+            p.goTo(r);
+            if (!p.deleted() && !p.getLogical(p.fieldPos("HEADER")) && !p.getLogical(p.fieldPos("SUBLED")) &&
+                p.getNumber(p.fieldPos("MAUANG_ID")) == 1)
+                accounts.push_back(p.getNumber(p.fieldPos("ID")));
+        }
+        return accounts.size() == 10;
+    }
+};
+
+using S = journal::JournalLineServer;
+
+// Saves `count` journals of ten lines numbered from `prefix`; answers how many were stored.
+int save_journals(DataSet& ds, const std::string& prefix, int count) {
+    Base2 cur;
+    JOURNALSAVER saver("G_JURNAL", "G_JURNEX", cur);
+    BASJURNALRINCIAN b;
+    int stored = 0;
+    for (int i = 0; i < count; ++i) {
+        b.ZAP();
+        for (int k = 0; k < 10; ++k) {
+            b.APPEND();
+            b.put(S::PERKIR_ID, rt::Decimal::from_double(ds.accounts[static_cast<size_t>(k)]));
+            b.put(S::MAUANG_ID, rt::Decimal(1));
+            b.put(k < 5 ? S::DEBET : S::KREDIT, rt::Decimal(100 + k % 5));
+            b.put(k < 5 ? S::DEBET_3 : S::KREDIT_3, rt::Decimal(100 + k % 5));
+        }
+        JOURNALDRAFT d;
+        d.no = prefix + std::to_string(i);
+        d.tanggal = Date::fromYmd(2024, 3, 1 + i % 28);
+        d.catatan = "Benchmark";
+        d.divisi = 1;
+        stored += saver.SAVE(nullptr, d, b) == JOURNALSAVERESULT::SAVED;
+    }
+    return stored;
+}
+
+void BM_JournalSave10Lines(benchmark::State& state) {
+    kv::MsgBoxRecorder rec;
+    kv::MsgBoxRecorder::Scope use{rec};
+    DataSet ds;
+    if (!ds.open()) {
+        state.SkipWithError("data set");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        if (save_journals(ds, "B" + std::to_string(n++) + "-", 1) != 1) state.SkipWithError("save refused");
+    }
+    state.SetItemsProcessed(state.iterations());
+    WorkAreas::global().closeAll();
+}
+BENCHMARK(BM_JournalSave10Lines)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Four processes, each saving 100 journals on the same data set; the figure is the
+// wall time of all 400.
+void BM_JournalSave10LinesFourProcesses(benchmark::State& state) {
+    kv::MsgBoxRecorder rec;
+    kv::MsgBoxRecorder::Scope use{rec};
+    DataSet ds;
+    constexpr int kEach = 100;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<pid_t> pids;
+        for (int p = 0; p < 4; ++p) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                if (!ds.open()) _exit(1);
+                _exit(save_journals(ds, "P" + std::to_string(p) + "-", kEach) == kEach ? 0 : 2);
+            }
+            pids.push_back(pid);
+        }
+        bool ok = true;
+        for (pid_t pid : pids) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (!ok) state.SkipWithError("a process failed");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * 4 * kEach);
+}
+BENCHMARK(BM_JournalSave10LinesFourProcesses)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

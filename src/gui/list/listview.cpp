@@ -46,6 +46,7 @@ char lv_type_letter(const Value& v) {
 _LISTVIEW::_LISTVIEW(WINDOW* owner, int id, const QRect& geometry, uint32_t style) : LISTVIEW(owner, id, geometry) {
     if (style) SETSTYLE(style, true);
     CONTEXTMENU(std::make_unique<LVMENUEMPTY>());
+    watch_widget();
     if (QTreeView* t = view()) t->header()->setSectionsMovable(true);
     header_list_ = [](int n) { return LVHEADERIMAGELIST()->icon(n); };
 }
@@ -296,6 +297,7 @@ void _LISTVIEW::INSERTITEM(LISTVIEWITEM item, std::optional<int> position, doubl
     insert_row(index, item, fields);
     DATACHANGED = true;
     if (LDISABLEIFNOLVI) DISABLEIFNOLVI(true);
+    post(CHECK_EMPTY);
 }
 
 void _LISTVIEW::ADDITEM(const LISTVIEWITEM& item, double id, long long textColor, long long bkColor,
@@ -318,6 +320,8 @@ void _LISTVIEW::DELETEITEM(int k) {
     LISTVIEW::DELETEITEM(k);
     DATACHANGED = true;
     if (LDISABLEIFNOLVI) DISABLEIFNOLVI(true);
+    post(CHECK_SELECTION);
+    post(CHECK_EMPTY);
 }
 
 void _LISTVIEW::DELETEALL(bool clearSortImage) {
@@ -349,6 +353,8 @@ void _LISTVIEW::DELETEALL(bool clearSortImage) {
     LISTVIEW::DELETEALL();
     DATACHANGED = true;
     if (LDISABLEIFNOLVI) DISABLEIFNOLVI(true);
+    post(CHECK_SELECTION);
+    post(CHECK_EMPTY);
 }
 
 void _LISTVIEW::REFRESH() {

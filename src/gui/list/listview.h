@@ -39,7 +39,28 @@ public:
         (void)controlId; (void)item; (void)state; (void)event;
         return Hook::Absent;
     }
+    // The first selected row changed (row from 1, 0 none), or the list was enabled or
+    // disabled.
+    virtual Hook LVITEMCHECK(int controlId, int item) {
+        (void)controlId; (void)item;
+        return Hook::Absent;
+    }
+    // The selected count changed (or LVITEMCHECK was just called).
+    virtual Hook LVITEMCHECK2(int controlId) { (void)controlId; return Hook::Absent; }
+    // After an enable or disable; when the list becomes empty or not empty.
+    virtual Hook CHECKLVSTATE(int controlId) { (void)controlId; return Hook::Absent; }
+    // When the list becomes empty or not empty.
+    virtual Hook CHECKBUTTONSTATE(LISTVIEW* listView) { (void)listView; return Hook::Absent; }
+    // Ctrl+C in the list.
+    virtual Hook LVCOPYCLIPBOARD(int controlId) { (void)controlId; return Hook::Absent; }
 };
+
+class _CONTEXTMENU;
+
+// The column dialogs of the "Additional" commands (configuration, calculation,
+// sub-total, find). They come with their own windows; without an opener installed the
+// commands do nothing.
+enum class LvColumnDialog { Configuration, Calculation, SubTotal, Find };
 
 // The name of the sort that puts the rows back in insertion order.
 inline constexpr const char* GOINGTOORIGINAL_99999 = "GOINGTOORIGINAL_99999";
@@ -198,10 +219,55 @@ public:
 
     // RETURNALLSELECTED: see listview_db.h.
 
+    // ---- keys, mouse, context menu and the user's display settings ----
+    using LISTVIEW::CONTEXTMENU;
+    // The list keeps the menu and builds the "Additional" sub-menu on it (a list given
+    // none gets a new LVMENUEMPTY).
+    void CONTEXTMENU(std::unique_ptr<MENU> menu) override;
+    void CONTEXTMENUADDITIONAL();
+    void CONTEXTMENUADDITIONALINIT();
+    // OCONTEXTMENU: the "Additional" sub-menu (none before it is built).
+    _CONTEXTMENU* OCONTEXTMENU() const { return additional_; }
+    intptr_t DISPATCH(Event& event) override;
+    // The key table: TRUE when the key (a virtual-key code) was used.
+    bool DISPATCHKEYDOWN(uint32_t key);
+    bool ENTERTOSELECT() const override { return LENTERTOSELECT; }
+    void ENTERTOSELECT(bool on) { LENTERTOSELECT = on; }
+    void KEYINSERTEDITSETFOCUS(bool on) { LKEYINSERTEDITSETFOCUS = on; }
+    void FOCUSCHANGE(bool gained);
+    void MOUSEBUTTONDOUBLECLICK();
+    void ENABLE() override;
+    void DISABLE() override;
+    void USERSETBACKGROUND();
+    void USERSETFONT();
+    void USERSETITEMBACKGROUND();
+    void USERSETITEMBACKGROUNDEX(uint32_t rgb);
+    void USERSETMARKCOLOR();
+    using LISTVIEW::HYPERLABEL;
+    void HYPERLABEL(const ::HYPERLABEL& label) override;
+    void SETFROMREGISTRY();
+    void LVMENUEVENT(int id);
+    // EXPORT2DBF / EXPORT2XLS: the rows to a table or a workbook the user names.
+    void EXPORT2DBF();
+    void EXPORT2XLS();
+    using ColumnDialogOpener = std::function<void(LvColumnDialog, _LISTVIEW&)>;
+    static ColumnDialogOpener& column_dialog_opener();
+    // The checks the list posts to itself after row and selection changes.
+    static constexpr uint32_t CHECK_SELECTION = 0x900B;
+    static constexpr uint32_t CHECK_EMPTY = 0x900C;
+    // FALSE once the list is gone (for work that runs after events).
+    std::shared_ptr<bool> alive_flag() const { return alive_; }
+
 protected:
     void check_state_changed(int row, int state) override;
 
 private:
+    void post(uint32_t message);
+    void selection_check(bool enabling);
+    bool emptiness_check();
+    void button_call(const char* button);
+    void watch_widget();
+    _CONTEXTMENU* additional_ = nullptr;
     LVOWNER* hooks() const;
     void type_check(const LISTVIEWITEM& item, const char* where);
     void select_found(int row, bool deselect);

@@ -67,7 +67,18 @@ QBrush BRUSH::qbrush() const {
 
 SYSTEMCOLOR::SYSTEMCOLOR(int index) : COLOR(COLOR::from_colorref(system_colorref(index))) {}
 
+namespace {
+const std::optional<COLOR>* g_colour_answer = nullptr;
+}
+
+void STANDARDCOLORDIALOG::set_answer_for_tests(const std::optional<COLOR>* answer) { g_colour_answer = answer; }
+
 bool STANDARDCOLORDIALOG::SHOW() {
+    if (g_colour_answer) {
+        if (!*g_colour_answer) return false;
+        color_ = **g_colour_answer;
+        return true;
+    }
     QString platform = QGuiApplication::platformName();
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
         platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))

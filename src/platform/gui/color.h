@@ -82,6 +82,8 @@ public:
     // Shows the dialog (nothing happens where no dialog can be shown); TRUE when the
     // user picked a colour.
     bool SHOW();
+    // Tests answer through this: a colour (picked) or none (cancelled); null: the dialog.
+    static void set_answer_for_tests(const std::optional<COLOR>* answer);
     const COLOR& color() const { return color_; }
     void set_color(const COLOR& color) { color_ = color; }
     int COLORRED() const { return color_.RED(); }

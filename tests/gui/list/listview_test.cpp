@@ -540,10 +540,12 @@ TEST_F(ListViewTest, TheListStartsWithTheEmptyListViewMenu) {
     auto* menu = dynamic_cast<LVMENUEMPTY*>(lv().CONTEXTMENU());
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->NAMESYM, "LVMENU1");
-    lv().MENUCONTEXTADD(true, 15152, "Select All");  // a leading separator is tidied away
     MENU* sub = menu->GETSUBMENU(0);
     ASSERT_TRUE(sub);
-    EXPECT_EQ(sub->item_ids().front(), 15152);
+    EXPECT_EQ(sub->GETSUBMENU(0), lv().OCONTEXTMENU());  // "Additional" comes first
+    EXPECT_EQ(sub->item_count(), 1);                     // with no separator before or after it
+    lv().MENUCONTEXTADD(true, 15152, "Select All");
+    EXPECT_EQ(sub->item_ids(), (std::vector<int>{sub->item_ids().front(), -1, 15152}));
 }
 
 TEST_F(ListViewTest, RenamingKeepsTheCaptionDescriptionAndHelp) {

@@ -247,6 +247,12 @@ public:
     void HYPERLABEL(const ::HYPERLABEL& label) override;
     void SETFROMREGISTRY();
     void LVMENUEVENT(int id);
+    // The context menu of a right click (or the menu key): greys what makes no sense
+    // for the row under the mouse or an empty list, shows the menu for the owner window
+    // (which hears the command), then carries out its own commands on this list: the
+    // "Additional" ones and "Select All" / "Unselect All".
+    void SHOWCONTEXTMENU(const QPoint& globalPos, bool onRow);
+    void PREPARECONTEXTMENU(bool onRow);
     // EXPORT2DBF / EXPORT2XLS: the rows to a table or a workbook the user names.
     void EXPORT2DBF();
     void EXPORT2XLS();

@@ -190,6 +190,36 @@ void _LISTVIEW::LVMENUEVENT(int id) {
     }
 }
 
+void _LISTVIEW::PREPARECONTEXTMENU(bool onRow) {
+    MENU* menu = LISTVIEW::CONTEXTMENU();
+    if (!menu) return;
+    if (is_lv_export2dbf()) {
+        menu->enable_item(8013, ITEMCOUNT() <= 0);
+        menu->enable_item(8014, ITEMCOUNT() <= 0);
+    }
+    const auto* named = dynamic_cast<const _CONTEXTMENU*>(menu);
+    const std::string name = named ? named->NAMESYM : std::string();
+    if (name == "PILIHMENU1") menu->enable_item(2370, !onRow);
+    if (name == "LVMENU1") {
+        menu->enable_item(15150, !onRow);
+        menu->enable_item(15151, !onRow);
+    }
+}
+
+void _LISTVIEW::SHOWCONTEXTMENU(const QPoint& globalPos, bool onRow) {
+    MENU* menu = LISTVIEW::CONTEXTMENU();
+    if (!menu) return;
+    PREPARECONTEXTMENU(onRow);
+    std::shared_ptr<bool> alive = alive_;
+    const int id = menu->SHOWASPOPUP(OWNER(), globalPos);
+    if (!*alive || id == 0) return;
+    if (id >= 8001 && id <= 8014) {
+        LVMENUEVENT(id);
+    } else if (id == 15152 || id == 15153) {
+        for (int r = 1; r <= ITEMCOUNT() && *alive; ++r) set_check_state(r, id == 15152 ? 2 : 1);
+    }
+}
+
 // ---------------------------------------------------------------- message filter
 
 void _LISTVIEW::post(uint32_t message) {
@@ -212,6 +242,10 @@ void _LISTVIEW::watch_widget() {
     auto* watcher = new LvWatcher(this, t);
     t->installEventFilter(watcher);
     t->viewport()->installEventFilter(watcher);
+    // After the owner has heard of the click (the platform's connection comes first).
+    QObject::connect(t, &QTreeView::customContextMenuRequested, t, [this, t, alive = alive_](const QPoint& p) {
+        if (*alive) SHOWCONTEXTMENU(t->viewport()->mapToGlobal(p), t->indexAt(p).isValid());
+    });
     QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, t,
                      [this, alive = alive_] {
                          if (*alive) post(CHECK_SELECTION);

@@ -437,3 +437,32 @@ TEST_F(LvEventsTest, ScreenshotOfTheAdditionalMenu) {
     sub->close();
     popup->qmenu()->close();
 }
+
+// ---------------------------------------------------------------- right click
+
+TEST_F(LvEventsTest, RightClickGreysAndRunsTheListsOwnCommands) {
+    ISLVEXPORT2DBFSET(true);
+    lv().CONTEXTMENU(std::make_unique<LVMENU1>());
+    MENU* menu = lv().CONTEXTMENU();
+    lv().PREPARECONTEXTMENU(false);  // empty list, below the rows
+    EXPECT_TRUE(menu->item_state(8013) & mf::GRAYED);
+    EXPECT_TRUE(menu->item_state(8014) & mf::GRAYED);
+    EXPECT_TRUE(menu->item_state(15150) & mf::GRAYED);
+    EXPECT_FALSE(menu->item_state(15149) & mf::GRAYED);  // adding is never greyed here
+    fill(3);
+    lv().PREPARECONTEXTMENU(true);
+    EXPECT_FALSE(menu->item_state(8013) & mf::GRAYED);
+    EXPECT_FALSE(menu->item_state(15151) & mf::GRAYED);
+
+    lv().CHECKBOXES(true);
+    const int selectAll = 15152;
+    MENU::set_track_answer_for_tests(&selectAll);
+    emit lv().view()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(lv().CHECKBOXSELECTED(), 3);
+    const int info = 8007;
+    MENU::set_track_answer_for_tests(&info);
+    emit lv().view()->customContextMenuRequested(QPoint(5, 5));
+    MENU::set_track_answer_for_tests(nullptr);
+    ASSERT_EQ(rec.boxes.size(), 1u);  // once: one path for the command
+    EXPECT_EQ(rec.boxes[0].text, "Total ListViewItem : 3\r\nTotal Selected : 0");
+}

@@ -16,15 +16,9 @@ function(kv_library target folder)
       target_compile_definitions(${target} PUBLIC KV_DEVELOPER=1)
     endif()
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
-    # Cold builds (CI): a library's sources compiled together in batches, and the Qt
-    # headers every window source includes compiled once per library.
+    # Cold builds (CI): a library's sources compiled together in batches.
     if(KV_UNITY)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    endif()
-    if(KV_PCH AND folder MATCHES "^src/(platform/(gui|grid|print)|gui/|app|ledger/|reports|payroll|maintenance|online)")
-      target_precompile_headers(${target} PRIVATE
-        <QObject> <QString> <QStringList> <QVariant> <QWidget> <QEvent> <QKeyEvent>
-        <QPointer> <QTimer> <vector> <string> <map> <memory> <functional>)
     endif()
   else()
     add_library(${target} INTERFACE)
@@ -59,6 +53,9 @@ function(kv_test_suite name)
     target_link_libraries(${name}_tests PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
+  # Test sources are glue around the libraries: compiled without optimisation (the
+  # libraries they test keep theirs), which nearly halves their compile time.
+  target_compile_options(${name}_tests PRIVATE -O0)
   target_compile_definitions(${name}_tests PRIVATE
     KV_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}" KV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -5,7 +5,6 @@
 
 #include "platform/runtime/text_case.h"
 
-using grid::Value;
 
 struct BARRAYSERVER::Column {
     char type = 'C';
@@ -31,7 +30,7 @@ struct BARRAYSERVER::Order {
 };
 
 namespace {
-int compare_values(const Value& a, const Value& b) {
+int compare_values(const grid::Value& a, const grid::Value& b) {
     if (a.index() != b.index()) return a.index() < b.index() ? -1 : 1;
     return std::visit(
         [&](const auto& x) -> int {
@@ -78,7 +77,7 @@ int BARRAYSERVER::FIELDPOS(std::string_view name) const {
 
 const grid::FieldInfo& BARRAYSERVER::FIELDINFO(int pos) const { return fields_.at(static_cast<size_t>(pos - 1)); }
 
-Value BARRAYSERVER::value_at(uint32_t recno, int pos) const {
+grid::Value BARRAYSERVER::value_at(uint32_t recno, int pos) const {
     if (pos <= 0 || pos > FCOUNT()) return {};
     const Column& c = *columns_[static_cast<size_t>(pos - 1)];
     if (recno == 0 || recno > count_) return grid::blank(c.type);
@@ -97,9 +96,9 @@ rt::Decimal BARRAYSERVER::num_at(uint32_t recno, int pos) const {
     return c.type == 'N' ? rt::Decimal::from_units(c.n[recno - 1]) : rt::Decimal();
 }
 
-Value BARRAYSERVER::FIELDGET(int pos) const { return value_at(eof_ ? 0 : recno_, pos); }
+grid::Value BARRAYSERVER::FIELDGET(int pos) const { return value_at(eof_ ? 0 : recno_, pos); }
 
-bool BARRAYSERVER::FIELDPUT(int pos, const Value& value) {
+bool BARRAYSERVER::FIELDPUT(int pos, const grid::Value& value) {
     if (pos <= 0 || pos > FCOUNT() || eof_ || recno_ == 0 || recno_ > count_) return false;
     Column& c = *columns_[static_cast<size_t>(pos - 1)];
     const size_t i = recno_ - 1;
@@ -117,7 +116,7 @@ bool BARRAYSERVER::FIELDPUT(int pos, const Value& value) {
 
 // ---- orders
 
-Value BARRAYSERVER::key_of(const Order& o, uint32_t recno) const {
+grid::Value BARRAYSERVER::key_of(const Order& o, uint32_t recno) const {
     return o.key ? o.key(*this, recno) : value_at(recno, o.field);
 }
 
@@ -135,7 +134,7 @@ void BARRAYSERVER::rebuild(Order& o) {
     std::iota(o.rows.begin(), o.rows.end(), 1u);
     if (o.key) {
         // Keys of a function are worked out once per record.
-        std::vector<Value> keys(count_);
+        std::vector<grid::Value> keys(count_);
         for (uint32_t r = 1; r <= count_; ++r) keys[r - 1] = o.key(*this, r);
         std::stable_sort(o.rows.begin(), o.rows.end(), [&](uint32_t a, uint32_t b) {
             const int c = compare_values(keys[a - 1], keys[b - 1]);
@@ -226,14 +225,14 @@ bool BARRAYSERVER::CLEARORDER(int i) {
     return true;
 }
 
-bool BARRAYSERVER::SEEK(const Value& key, bool soft, bool last) {
+bool BARRAYSERVER::SEEK(const grid::Value& key, bool soft, bool last) {
     found_ = false;
     Order* o = current_order();
     if (!o) return false;
     const std::string* text = std::get_if<std::string>(&key);
     // The key against a record: text keys compare on the key's length.
     auto cmp = [&](uint32_t recno) {
-        const Value v = key_of(*o, recno);
+        const grid::Value v = key_of(*o, recno);
         int c;
         if (text && std::holds_alternative<std::string>(v)) {
             const std::string& s = std::get<std::string>(v);

@@ -456,7 +456,38 @@ void WINPERKIRAANE::BUTTONSUBLEDGER() {
 // ---------------------------------------------------------------- sub ledgers
 
 namespace {
-enum { IDS_LIST = 100, IDS_KODE, IDS_NAMA, IDS_NAMAENG, IDS_TAMBAH, IDS_HAPUS, IDS_TERAPKAN, IDS_TUTUP, IDS_LABEL };
+enum { IDS_GRID = 100, IDS_TUTUP };
+}
+
+SUBLEDGERGRID::SUBLEDGERGRID(WINPERKIRAANSUBLEDGER* owner, int id, const QRect& geometry)
+    : _BBROWSER(owner, id, geometry), window_(owner) {}
+
+bool SUBLEDGERGRID::CELLEDIT(int mode) {
+    const grid::Column* c = GETOPENCOLUMN(EDITCOLUMN());
+    if (!c || EDITRECNO() == 0) return true;
+    const size_t row = EDITRECNO() - 1;
+    if (row >= window_->rows().size()) return true;
+    if (mode == 2) {
+        if (c->field == "KODE" && EDITOR())
+            if (auto* le = qobject_cast<QLineEdit*>(EDITOR()->widget()))
+                QObject::connect(le, &QLineEdit::textEdited, le, [le](const QString& t) {
+                    if (t != t.toUpper()) le->setText(t.toUpper());
+                });
+        return true;
+    }
+    if (mode == 3 && EDITOR()) {
+        const grid::Value v = EDITOR()->value();
+        const std::string* text = std::get_if<std::string>(&v);
+        const SUBLEDGERROW& r = window_->rows()[row];
+        otherEmpty_ = c->field == "NAMA" ? rt::rtrim(r.NAMA_ENG).empty() : rt::rtrim(r.NAMA).empty();
+        return window_->VALIDATE(row, c->field, text ? *text : std::string());
+    }
+    if (mode == 7) {
+        const grid::Value v = SERVER()->RECVALUE(EDITRECNO(), SERVER()->FIELDPOS(c->field));
+        const std::string* text = std::get_if<std::string>(&v);
+        window_->STORED(row, c->field, text ? *text : std::string(), otherEmpty_);
+    }
+    return true;
 }
 
 WINPERKIRAANSUBLEDGER::WINPERKIRAANSUBLEDGER(WINDOW* owner, std::vector<SUBLEDGERROW>& rows, size_t codeWidth)
@@ -466,102 +497,113 @@ void WINPERKIRAANSUBLEDGER::INIT() {
     _DIALOGWINDOW::INIT();
     const bool en = kv::english();
     CAPTION("Sub Ledger");
-    SIZE(dlu(0, 0, 320, 230).size());
-    LIST = new _LISTBOX(this, IDS_LIST, dlu(6, 6, 308, 150), "LIST");
-    new FIXEDTEXT(this, IDS_LABEL, dlu(6, 164, 60, 10), en ? "CODE" : "KODE");
-    KODE = new SINGLELINEEDIT(this, IDS_KODE, dlu(70, 162, 40, 12));
-    new FIXEDTEXT(this, IDS_LABEL + 1, dlu(6, 180, 60, 10), "INDONESIA");
-    NAMA = new SINGLELINEEDIT(this, IDS_NAMA, dlu(70, 178, 244, 12));
-    new FIXEDTEXT(this, IDS_LABEL + 2, dlu(6, 196, 60, 10), "ENGLISH");
-    NAMA_ENG = new SINGLELINEEDIT(this, IDS_NAMAENG, dlu(70, 194, 244, 12));
-    limit(KODE, static_cast<int>(codeWidth_));
-    auto* tambah = new _BUTTONNEW(this, IDS_TAMBAH, dlu(6, 210, 56, 16));
-    tambah->NAMESYM("BROWSERTAMBAH");
-    auto* hapus = new _BUTTONDELETE(this, IDS_HAPUS, dlu(66, 210, 56, 16));
-    hapus->NAMESYM("BROWSERHAPUS");
-    auto* terap = new _PUSHBUTTON(this, IDS_TERAPKAN, dlu(126, 210, 56, 16), en ? "&Apply" : "&Terapkan");
-    terap->NAMESYM("APPLYROW");
-    auto* tutup = new _BUTTONCLOSE(this, IDS_TUTUP, dlu(258, 210, 56, 16));
+    SIZE(dlu(0, 0, 380, 230).size());
+    ODCBBROWSER1 = new SUBLEDGERGRID(this, IDS_GRID, dlu(6, 6, 368, 196));
+    auto* tutup = new _BUTTONCLOSE(this, IDS_TUTUP, dlu(318, 208, 56, 16));
     tutup->NAMESYM("BUTTONTUTUP");
+    OBSERVER = std::make_unique<BARRAYSERVER>(std::vector<grid::FieldInfo>{
+        {"BEINGUSED", 'L', 1, 0}, {"SUBLED_ID", 'N', 8, 0}, {"KODE", 'C', int(codeWidth_), 0},
+        {"NAMA", 'C', 50, 0}, {"NAMA_ENG", 'C', 50, 0}, {"RECORD", 'N', 9, 0}, {"HAPUS", 'L', 1, 0}});
+    SUBLEDGERGRID* g = ODCBBROWSER1;
+    g->USE(OBSERVER.get());
+    g->NEWCOLUMNAUTONO(1, 40);
+    g->NEWCOLUMNFIELD(en ? "CODE" : "KODE", "KODE", 1, 60, 2, {}, true);
+    g->NEWCOLUMNFIELD(en ? "ENGLISH" : "INDONESIA", en ? "NAMA_ENG" : "NAMA", 1, 160, 3, {}, true);
+    g->NEWCOLUMNFIELD(en ? "INDONESIAN" : "ENGLISH", en ? "NAMA" : "NAMA_ENG", 1, 160, 4, {}, true);
+    g->NEWCOLUMNFIELD("(USE)", "BEINGUSED", 3, 50, 5, {}, false);
+    g->NEWCOLUMNFIELD("ID", "SUBLED_ID", 2, 60, 6, {}, false);
+    // rows marked for deletion in their own colours
+    for (const auto& column : g->COLUMNLIST()) {
+        grid::ColorCondition marked;
+        marked.holds = [this](grid::GridServer&, uint32_t recno) {
+            return recno > 0 && recno <= rows_.size() && rows_[recno - 1].HAPUS;
+        };
+        marked.foreground = QColor(255, 255, 255);
+        marked.background = QColor(192, 0, 0);
+        column->colors.push_back(marked);
+    }
+    g->ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
+                          BROWSERTAMBAH();
+                          return 0;
+                      }});
+    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
+                          BROWSERHAPUS();
+                          return 0;
+                      }});
     ADDMETHOD("BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
     ADDMETHOD("BROWSERHAPUS", [this] { BROWSERHAPUS(); });
-    ADDMETHOD("APPLYROW", [this] { APPLYROW(); });
 }
 
 void WINPERKIRAANSUBLEDGER::POSTINIT() {
-    if (rows_.empty()) {
-        SUBLEDGERROW r;
-        rows_.push_back(r);
-    }
-    REFILL(1);
+    SYNC();
     _DIALOGWINDOW::POSTINIT();
+    if (rows_.empty()) BROWSERTAMBAH();
+    ODCBBROWSER1->SETFOCUS();
 }
 
-void WINPERKIRAANSUBLEDGER::REFILL(int select) {
-    LIST->DELETEALL();
+void WINPERKIRAANSUBLEDGER::SYNC() {
+    BARRAYSERVER& s = *OBSERVER;
+    while (s.LASTREC() > rows_.size()) {
+        s.GOBOTTOM();
+        s.DELETE();
+    }
+    while (s.LASTREC() < rows_.size()) s.APPEND();
     for (size_t i = 0; i < rows_.size(); ++i) {
         const SUBLEDGERROW& r = rows_[i];
-        std::string t = std::to_string(i + 1) + ". " + (r.KODE.empty() ? std::string("?????") : r.KODE) + "   " +
-                        (kv::english() ? r.NAMA_ENG : r.NAMA);
-        if (r.BEINGUSED) t += "   (USE)";
-        if (r.HAPUS) t += kv::english() ? "   [DELETED]" : "   [DIHAPUS]";
-        LIST->ADDITEM(t, Value(static_cast<double>(i + 1)));
+        s.GOTO(static_cast<uint32_t>(i + 1));
+        s.FIELDPUT(s.FIELDPOS("BEINGUSED"), r.BEINGUSED);
+        s.FIELDPUT(s.FIELDPOS("SUBLED_ID"), rt::Decimal(static_cast<long long>(r.SUBLED_ID)));
+        s.FIELDPUT(s.FIELDPOS("KODE"), r.KODE);
+        s.FIELDPUT(s.FIELDPOS("NAMA"), r.NAMA);
+        s.FIELDPUT(s.FIELDPOS("NAMA_ENG"), r.NAMA_ENG);
+        s.FIELDPUT(s.FIELDPOS("RECORD"), rt::Decimal(static_cast<long long>(r.RECORD)));
+        s.FIELDPUT(s.FIELDPOS("HAPUS"), r.HAPUS);
     }
-    current_ = 0;
-    if (select > 0 && select <= static_cast<int>(rows_.size())) LIST->SELECTITEMNO(select);
-    EVENT_LISTBOX(IDS_LIST);
+    ODCBBROWSER1->REFRESH();
 }
 
-void WINPERKIRAANSUBLEDGER::EVENT_LISTBOX(int controlId) {
-    if (controlId != IDS_LIST) return;
-    current_ = static_cast<int>(LIST->VALUE().number());
-    if (current_ < 1 || current_ > static_cast<int>(rows_.size())) {
-        current_ = 0;
-        return;
-    }
-    const SUBLEDGERROW& r = rows_[size_t(current_ - 1)];
-    KODE->TEXTVALUE(r.KODE);
-    NAMA->TEXTVALUE(r.NAMA);
-    NAMA_ENG->TEXTVALUE(r.NAMA_ENG);
+bool WINPERKIRAANSUBLEDGER::VALIDATE(size_t row, const std::string& field, const std::string& typed) {
+    std::string err;
+    if (field == "KODE") err = SUBLEDGERCODEERROR(rows_, row, typed, codeWidth_);
+    else if (field == "NAMA") err = SUBLEDGERNAMEERROR(rows_, row, typed, false);
+    else if (field == "NAMA_ENG") err = SUBLEDGERNAMEERROR(rows_, row, typed, true);
+    if (err.empty()) return true;
+    BOXERROR(this, err);
+    return false;
 }
 
-bool WINPERKIRAANSUBLEDGER::APPLYROW() {
-    if (current_ == 0) return true;
-    const size_t i = size_t(current_ - 1);
-    const std::string code = rt::upper(rt::rtrim(edit_text(KODE)));
-    std::string nama = rt::rtrim(edit_text(NAMA)), namaEng = rt::rtrim(edit_text(NAMA_ENG));
-    // the first name typed for a row fills the other as well
-    if (namaEng.empty()) namaEng = nama;
-    if (nama.empty()) nama = namaEng;
-    std::string err = SUBLEDGERCODEERROR(rows_, i, code, codeWidth_);
-    if (err.empty()) err = SUBLEDGERNAMEERROR(rows_, i, nama, false);
-    if (err.empty()) err = SUBLEDGERNAMEERROR(rows_, i, namaEng, true);
-    if (!err.empty()) {
-        BOXERROR(this, err);
-        return false;
+void WINPERKIRAANSUBLEDGER::STORED(size_t row, const std::string& field, const std::string& value,
+                                   bool otherNameWasEmpty) {
+    SUBLEDGERROW& r = rows_[row];
+    const std::string v = rt::rtrim(value);
+    if (field == "KODE") {
+        r.KODE = rt::upper(v);
+    } else if (field == "NAMA") {
+        r.NAMA = v;
+        if (otherNameWasEmpty) r.NAMA_ENG = v;
+    } else if (field == "NAMA_ENG") {
+        r.NAMA_ENG = v;
+        if (otherNameWasEmpty) r.NAMA = v;
     }
-    rows_[i].KODE = code;
-    rows_[i].NAMA = nama;
-    rows_[i].NAMA_ENG = namaEng;
-    REFILL(current_);
-    return true;
+    SYNC();
 }
 
 void WINPERKIRAANSUBLEDGER::BROWSERTAMBAH() {
     SUBLEDGERROW r;
     r.KODE = SUBLEDGERPROPOSE(rows_, codeWidth_);
     rows_.push_back(r);
-    REFILL(static_cast<int>(rows_.size()));
-    NAMA->SETFOCUS();
+    SYNC();
+    ODCBBROWSER1->GOBOTTOM();
+    ODCBBROWSER1->SKIPTOCELL(BBROWSER::Cell::First);
 }
 
 void WINPERKIRAANSUBLEDGER::BROWSERHAPUS() {
-    if (current_ == 0 || rows_.empty()) return;
-    const size_t i = size_t(current_ - 1);
-    SUBLEDGERROW& r = rows_[i];
+    const uint32_t recno = ODCBBROWSER1->CURRENTRECNO();
+    if (rows_.empty() || recno == 0 || recno > rows_.size()) return;
+    SUBLEDGERROW& r = rows_[recno - 1];
     if (r.RECORD == 0) {
-        rows_.erase(rows_.begin() + static_cast<long>(i));
-        REFILL(std::min<int>(current_, static_cast<int>(rows_.size())));
+        rows_.erase(rows_.begin() + static_cast<long>(recno - 1));
+        SYNC();
         return;
     }
     if (r.BEINGUSED) {
@@ -569,5 +611,5 @@ void WINPERKIRAANSUBLEDGER::BROWSERHAPUS() {
         return;
     }
     r.HAPUS = !r.HAPUS;
-    REFILL(current_);
+    SYNC();
 }

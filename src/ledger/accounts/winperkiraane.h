@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+#include "gui/grid/grid_base.h"
 #include "gui/window/dialogwindow.h"
+#include "platform/grid/arrayserver.h"
 #include "ledger/accounts/account_rules.h"
 #include "ledger/accounts/subledger_rules.h"
 
@@ -90,30 +94,44 @@ private:
     std::string lastNama1_;
 };
 
-// The sub-ledger rows of the editor: a list of the rows with the code and both names
-// of the current row below it; Insert adds a row with a proposed code, Delete removes
-// a new row or marks a stored one.
+class WINPERKIRAANSUBLEDGER;
+
+// The sub-ledger grid: typed codes and names go through the buffer's checks.
+class SUBLEDGERGRID : public _BBROWSER {
+public:
+    SUBLEDGERGRID(WINPERKIRAANSUBLEDGER* owner, int id, const QRect& geometry);
+    std::string CLASSNAME() const override { return "SUBLEDGERGRID"; }
+    bool CELLEDIT(int mode) override;
+
+private:
+    WINPERKIRAANSUBLEDGER* window_;
+    bool otherEmpty_ = false;  // the other name was empty when the edit began
+};
+
+// The sub-ledger rows of the editor in a grid: code, the name of the current language,
+// the other name, "(USE)" and the ID. Insert adds a row with a proposed code, Delete
+// removes a new row or marks (and unmarks) a stored one; a used one is refused. The
+// first name typed in a new row fills the other name too.
 class WINPERKIRAANSUBLEDGER : public _DIALOGWINDOW {
     KV_WINDOW_CLASS(WINPERKIRAANSUBLEDGER)
 public:
     WINPERKIRAANSUBLEDGER(WINDOW* owner, std::vector<SUBLEDGERROW>& rows, size_t codeWidth);
     void INIT() override;
     void POSTINIT() override;
-    void EVENT_LISTBOX(int controlId) override;
     void BROWSERTAMBAH();
     void BROWSERHAPUS();
-    // Takes the edits into the current row after the checks; FALSE (with the message)
-    // when one refuses.
-    bool APPLYROW();
-    void REFILL(int select);
+    // The checks of a typed value for a column of row `row` (0-based); the message
+    // shown and FALSE when refused.
+    bool VALIDATE(size_t row, const std::string& field, const std::string& typed);
+    // A value stored in a row: into the buffer, with the name copying.
+    void STORED(size_t row, const std::string& field, const std::string& value, bool otherNameWasEmpty);
+    void SYNC();
 
-    _LISTBOX* LIST = nullptr;
-    SINGLELINEEDIT* KODE = nullptr;
-    SINGLELINEEDIT* NAMA = nullptr;
-    SINGLELINEEDIT* NAMA_ENG = nullptr;
+    SUBLEDGERGRID* ODCBBROWSER1 = nullptr;
+    std::unique_ptr<BARRAYSERVER> OBSERVER;
+    std::vector<SUBLEDGERROW>& rows() { return rows_; }
 
 private:
     std::vector<SUBLEDGERROW>& rows_;
     size_t codeWidth_;
-    int current_ = 0;  // 1-based row shown in the edits, 0 none
 };

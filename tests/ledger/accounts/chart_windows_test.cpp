@@ -231,24 +231,50 @@ TEST_F(ChartWindowTest, SubledgerRowsWindow) {
     std::vector<SUBLEDGERROW> rows = SUBLEDGERLOAD("G_SUBLED", 5);
     rows[0].BEINGUSED = true;
     auto w = make_window<WINPERKIRAANSUBLEDGER>(nullptr, rows, 5);
+    modal([&] { w->SHOW(); }, [&] {
+    SUBLEDGERGRID& g = *w->ODCBBROWSER1;
     w->BROWSERTAMBAH();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].KODE, "C0002");
-    w->NAMA->TEXTVALUE("TOKO BARU");
-    EXPECT_TRUE(w->APPLYROW());
-    EXPECT_EQ(rows[1].NAMA_ENG, "TOKO BARU");  // the first name fills both
-    w->LIST->SELECTITEMNO(1);
-    w->EVENT_LISTBOX(100);
-    w->BROWSERHAPUS();  // used: refused
-    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(g.CURRENTRECNO(), 2u);
+    if (rows.size() != 2u) return w->ENDDIALOG(0);
+    // the first name typed fills both, through the grid's own edit
+    g.SELECTCELL("NAMA");  // English window: the Indonesian name is the second name column
+    EXPECT_TRUE(g.CELLEDITSTART());
+    if (!g.EDITOR()) return w->ENDDIALOG(0);
+    g.EDITOR()->set_value(grid::Value(std::string("TOKO BARU")));
+    EXPECT_TRUE(g.CELLEDITEND(true));
+    EXPECT_EQ(rows[1].NAMA, "TOKO BARU");
+    EXPECT_EQ(rows[1].NAMA_ENG, "TOKO BARU");
+    // a code another row holds is refused, whatever its case
+    g.SELECTCELL("KODE");
+    EXPECT_TRUE(g.CELLEDITSTART());
+    if (!g.EDITOR()) return w->ENDDIALOG(0);
+    g.EDITOR()->set_value(grid::Value(std::string("c0001")));
+    EXPECT_FALSE(g.CELLEDITEND(true));
+    EXPECT_EQ(boxes_.boxes.size(), 1u);
+    if (boxes_.boxes.empty()) return w->ENDDIALOG(0);
+    EXPECT_EQ(boxes_.boxes[0].text, "This Code already exist !");
+    g.CELLEDITEND(false);
+    EXPECT_EQ(rows[1].KODE, "C0002");
+    EXPECT_FALSE(w->VALIDATE(1, "KODE", "00000"));
+    shot(*w, "sub_ledgers.png");
+    // delete: the used stored row is refused, the new row goes at once
+    g.GOTOP();
+    w->BROWSERHAPUS();
+    EXPECT_EQ(boxes_.boxes.back().text.rfind("This Sub Ledger already in Journal", 0), 0u);
     EXPECT_FALSE(rows[0].HAPUS);
-    w->KODE->TEXTVALUE("00000");
-    EXPECT_FALSE(w->APPLYROW());
-    EXPECT_EQ(boxes_.boxes.back().text, "Code 00000 cannot be used, it's a Default Code Sub Ledger !");
-    w->LIST->SELECTITEMNO(2);
-    w->EVENT_LISTBOX(100);
-    w->BROWSERHAPUS();  // a new row goes at once
+    g.GOBOTTOM();
+    w->BROWSERHAPUS();
     EXPECT_EQ(rows.size(), 1u);
+    rows[0].BEINGUSED = false;
+    g.GOTOP();
+    w->BROWSERHAPUS();
+    EXPECT_TRUE(rows[0].HAPUS);  // a stored row is marked, and unmarked again
+    w->BROWSERHAPUS();
+    EXPECT_FALSE(rows[0].HAPUS);
+    w->ENDDIALOG(0);
+    });
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 
 #include "app/appstart.h"
 #include "app/datasetstart.h"
+#include "app/menurights.h"
 #include "app/shellcommands.h"
 #include "app/shellwindow.h"
 #include "app/users/winlogin.h"
+#include "db/settings/account_rules.h"
 #include "gui/window/errorwindow.h"
 #include "ledger/accounts/winperkiraan.h"
 #include "ledger/journal/journal_save.h"
@@ -21,6 +23,8 @@ void register_window_commands() {
     shell_commands_register();
     users_register();
     chart_register();
+    // The account fields refuse what the logged-in user may not use.
+    PERKIRUSERLISTSOURCE(&ALLOWEDACCOUNTSGET);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "util/iconlist.h"
 
+#include "platform/gui/picture.h"
+
 #include <QColor>
 #include <QGuiApplication>
 #include <QPainter>
@@ -18,6 +20,14 @@ int IconList::ADD(const QIcon& icon, const std::string& name) {
 }
 
 int IconList::add_named(const std::string& iconName) {
+    // The program's own picture of that name when it has one, else a drawn stand-in.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QPixmap picture = resource_picture(RESOURCEID{iconName, {}});
+        if (!picture.isNull()) {
+            if (picture.size() != size_) picture = picture.scaled(size_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            return ADD(QIcon(picture), iconName);
+        }
+    }
     return ADD(placeholder(iconName, size_), iconName);
 }
 

@@ -1,5 +1,7 @@
 #include "gui/button/checkbox.h"
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -231,17 +233,46 @@ intptr_t _CHECKBOX::DISPATCH(Event& event) {
 
 // ---------------------------------------------------------------- _RADIOBUTTON
 
+namespace kvbutton {
+// Tells the radio button when its own window is enabled or disabled (WM_ENABLE).
+class EnableWatch : public QObject {
+public:
+    EnableWatch(QWidget* widget, std::function<void(bool)> changed) : widget_(widget), changed_(std::move(changed)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange) changed_(widget_->isEnabled());
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<void(bool)> changed_;
+};
+}  // namespace kvbutton
+
 _RADIOBUTTON::_RADIOBUTTON(WINDOW* owner, int id, const QRect& geometry, const std::string& text)
     : Bilingual<RADIOBUTTON>(owner, id, geometry, text) {
     if (qwidget()) {
         readonly_ = new kvbutton::ReadOnlyInput(qwidget());
         readonly_->setParent(qwidget());
+        enable_watch_ = new kvbutton::EnableWatch(qwidget(), [this](bool on) { enabled_changed(on); });
+        enable_watch_->setParent(qwidget());
         QObject::connect(static_cast<QAbstractButton*>(qwidget()), &QAbstractButton::toggled, qwidget(),
                          [this](bool on) { notice(on); });
     }
 }
 
+_RADIOBUTTON::~_RADIOBUTTON() {
+    // The widget may outlive this object for a moment: it must not call back.
+    if (qwidget()) {
+        delete enable_watch_;
+        QObject::disconnect(qwidget(), nullptr, qwidget(), nullptr);
+    }
+}
+
 void _RADIOBUTTON::notice(bool state) {
+    IMAGE(state ? image_pressed_ : image_unpressed_);
     VALCHANGED = last_ != state;
     last_ = state;
     post_notice(*this);
@@ -253,6 +284,85 @@ void _RADIOBUTTON::PRESSED(bool on) {
     if (on == was) notice(on);  // a change is noticed through the toggle
 }
 
+void _RADIOBUTTON::TEXTVALUE(const std::string& text) {
+    bool on = text == ".T.";
+    if (on != PRESSED()) PRESSED(on);
+}
+
+bool _RADIOBUTTON::GETVALUE(bool checkEnabled) const {
+    if (!ISVISIBLE()) return false;
+    if (checkEnabled && !ISENABLE()) return false;
+    return VALUE();
+}
+
 void _RADIOBUTTON::READONLY(bool on) {
     if (readonly_) set_readonly(*this, *readonly_, tabstop_, on);
+}
+
+void _RADIOBUTTON::READONLYTABSTOP(bool on) {
+    READONLY(on);
+    SETSTYLE(ws::TABSTOP, !on);
+    if (qwidget()) qwidget()->setFocusPolicy(!on ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void _RADIOBUTTON::IMAGE(std::shared_ptr<_BITMAP> bitmap) {
+    if (!ISENABLE()) {
+        image_held_ = std::move(bitmap);
+        return;
+    }
+    image_ = std::move(bitmap);
+    show_image();
+}
+
+// The picture of the other state leaves the shown (or held) picture as it is.
+void _RADIOBUTTON::IMAGEPRESSED(std::shared_ptr<_BITMAP> bitmap) {
+    if (VALUE()) IMAGE(bitmap);
+    image_pressed_ = std::move(bitmap);
+}
+
+void _RADIOBUTTON::IMAGEUNPRESSED(std::shared_ptr<_BITMAP> bitmap) {
+    if (!VALUE()) IMAGE(bitmap);
+    image_unpressed_ = std::move(bitmap);
+}
+
+void _RADIOBUTTON::enabled_changed(bool enabled) {
+    if (!enabled && image_) {
+        image_held_ = std::move(image_);
+        image_.reset();
+        show_image();
+    } else if (enabled && image_held_) {
+        image_ = std::move(image_held_);
+        image_held_.reset();
+        show_image();
+    }
+}
+
+void _RADIOBUTTON::show_image() {
+    if (!qwidget()) return;
+    auto* b = static_cast<QAbstractButton*>(qwidget());
+    if (image_ && !image_->is_null()) {
+        b->setIcon(QIcon(image_->HANDLE()));
+        b->setIconSize(image_->SIZE());
+    } else {
+        b->setIcon(QIcon());
+    }
+}
+
+// ---------------------------------------------------------------- _CHECKBOXOBJECT
+
+void _CHECKBOXOBJECT::CHECKVALUE(bool checked) {
+    for (const QPointer<QWidget>& w : dependents_)
+        if (w) w->setEnabled(checked);
+    _CHECKBOX::CHECKVALUE(checked);
+}
+
+void _CHECKBOXOBJECT::ADDOBJECT(CONTROL* control) {
+    if (!control || !control->qwidget()) return;
+    dependents_.emplace_back(control->qwidget());
+    control->qwidget()->setEnabled(VALUE());
+}
+
+void _CHECKBOXOBJECT::SHOW() {
+    CHECKVALUE(VALUE());
+    _CHECKBOX::SHOW();
 }

@@ -8,7 +8,11 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include "gui/button/menus.h"
 #include "gui/button/pictures.h"
@@ -53,7 +57,7 @@ public:
     void CAPTIONCHECKED(const std::string& text);
     const std::string& CAPTIONUNCHECKED() const { return caption_unchecked_; }
     void CAPTIONUNCHECKED(const std::string& text);
-    void CHECKVALUE(bool checked);
+    virtual void CHECKVALUE(bool checked);
 
     // ---- read-only ----
     bool HASREADONLY() const override { return true; }
@@ -109,19 +113,59 @@ private:
 class _RADIOBUTTON : public Bilingual<RADIOBUTTON> {
 public:
     _RADIOBUTTON(WINDOW* owner, int id, const QRect& geometry, const std::string& text = {});
+    ~_RADIOBUTTON() override;
     std::string CLASSNAME() const override { return "_RADIOBUTTON"; }
     bool VALCHANGED = false;
     void PRESSED(bool on) override;
     using Bilingual<RADIOBUTTON>::PRESSED;
     bool VALUE() const { return PRESSED(); }
     void VALUE(bool on) { PRESSED(on); }
+    // TEXTVALUE: pressed exactly when the text is ".T.".
+    void TEXTVALUE(const std::string& text);
+    // GETVALUE: FALSE while hidden, or while disabled when `checkEnabled`; else VALUE.
+    bool GETVALUE(bool checkEnabled = true) const;
+    int NLASTSTATE() const { return last_ ? 1 : 0; }
     bool HASREADONLY() const override { return true; }
     bool READONLY() const override { return readonly_->active; }
     void READONLY(bool on) override;
+    void READONLYTABSTOP(bool on);
+
+    // ---- bitmaps ----
+    // The bitmap shown (the button's icon); while the control is disabled a bitmap is
+    // held back and the caption shows alone, and it comes back on enabling.
+    std::shared_ptr<_BITMAP> IMAGE() const { return image_; }
+    void IMAGE(std::shared_ptr<_BITMAP> bitmap);
+    std::shared_ptr<_BITMAP> IMAGEPRESSED() const { return image_pressed_; }
+    void IMAGEPRESSED(std::shared_ptr<_BITMAP> bitmap);
+    std::shared_ptr<_BITMAP> IMAGEUNPRESSED() const { return image_unpressed_; }
+    void IMAGEUNPRESSED(std::shared_ptr<_BITMAP> bitmap);
+    std::shared_ptr<_BITMAP> OIMAGEHELD() const { return image_held_; }
 
 private:
     void notice(bool state);
+    void enabled_changed(bool enabled);
+    void show_image();
     kvbutton::ReadOnlyInput* readonly_ = nullptr;
+    QObject* enable_watch_ = nullptr;
     bool tabstop_ = false;
     bool last_ = false;
+    std::shared_ptr<_BITMAP> image_, image_pressed_, image_unpressed_, image_held_;
+};
+
+// A check box whose dependent controls are enabled while it is checked and disabled
+// while it is not, at every setting of the state and when it is shown. The dependents
+// are only referred to: they may go before the check box does.
+class _CHECKBOXOBJECT : public _CHECKBOX {
+public:
+    using _CHECKBOX::_CHECKBOX;
+    std::string CLASSNAME() const override { return "_CHECKBOXOBJECT"; }
+    void CHECKVALUE(bool checked) override;
+    // ADDOBJECT: appends a dependent and enables or disables it by the current VALUE.
+    void ADDOBJECT(CONTROL* control);
+    // SHOW: the dependents follow the current VALUE, then the control shows.
+    void SHOW();
+    size_t dependent_count() const { return dependents_.size(); }
+
+private:
+    std::vector<QPointer<QWidget>> dependents_;
 };

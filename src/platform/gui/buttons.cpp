@@ -78,4 +78,15 @@ RADIOBUTTON::RADIOBUTTON(WINDOW* owner, int id, const QRect& geometry, const std
 }
 
 bool RADIOBUTTON::PRESSED() const { return widget_ && button()->isChecked(); }
-void RADIOBUTTON::PRESSED(bool on) { if (widget_) button()->setChecked(on); }
+void RADIOBUTTON::PRESSED(bool on) {
+    if (!widget_) return;
+    // Qt keeps the one pressed button of a group pressed; the program may release it.
+    auto* b = button();
+    if (!on && b->isChecked() && b->autoExclusive()) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+        return;
+    }
+    b->setChecked(on);
+}

@@ -1,5 +1,6 @@
 #include "platform/gui/tabcontrol.h"
 
+#include <QIcon>
 #include <QTabWidget>
 
 #include "platform/gui/bridge_p.h"
@@ -46,7 +47,21 @@ void TABCONTROL::SELECTTAB(const std::string& name) {
         if (names_[i] == name) tabs()->setCurrentIndex(static_cast<int>(i));
 }
 
-void TABCONTROL::SETTABIMAGE(const std::string& name, int image) { images_[name] = image; }
+void TABCONTROL::SETTABIMAGE(const std::string& name, int image) {
+    images_[name] = image;
+    show_image(index_of(name));
+}
+
+void TABCONTROL::IMAGELIST(ImageList list) {
+    imagelist_ = std::move(list);
+    for (int i = 0; i < static_cast<int>(names_.size()); ++i) show_image(i);
+}
+
+void TABCONTROL::show_image(int index) {
+    if (index < 0 || !tabs() || index >= tabs()->count()) return;
+    const int image = TABIMAGE(names_[index]);
+    tabs()->setTabIcon(index, imagelist_ && image > 0 ? imagelist_(image) : QIcon());
+}
 
 int TABCONTROL::TABIMAGE(const std::string& name) const {
     auto it = images_.find(name);
@@ -88,6 +103,7 @@ int TABCONTROL::SETTABSYMBOL(const std::string& oldName, const std::string& newN
         images_.erase(it);
         images_[newName] = image;
     }
+    show_image(i);
     return i + 1;
 }
 

@@ -2,6 +2,7 @@
 
 // The tab control: named pages with captions and images.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "platform/gui/control.h"
 
+class QIcon;
 class QTabWidget;
 
 class TABCONTROL : public CONTROL {
@@ -20,6 +22,11 @@ public:
     std::string SELECTEDTAB() const;
     void SELECTTAB(const std::string& name);
     void SETTABIMAGE(const std::string& name, int image);
+    // The image list the tabs take their icons from (image number -> icon); an empty
+    // function shows no icons. Assigning it shows every tab's icon again.
+    using ImageList = std::function<QIcon(int)>;
+    void IMAGELIST(ImageList list);
+    bool has_imagelist() const { return static_cast<bool>(imagelist_); }
     int TABIMAGE(const std::string& name) const;
     int TABCOUNT() const;
     QTabWidget* tabs() const;
@@ -41,6 +48,8 @@ public:
     int index_of(const std::string& name) const;
 
 private:
+    void show_image(int index);
+    ImageList imagelist_;
     std::vector<std::string> names_;
     std::map<std::string, int> images_;
     int last_index_ = -1;

@@ -237,3 +237,136 @@ TEST_F(GuiTest, RadioButtonsNoticeTheirOwnerAndCanBeReadOnly) {
     EXPECT_FALSE(w->radio1->VALUE());
     EXPECT_TRUE(w->radio2->VALUE());
 }
+
+namespace {
+bool shows_picture(CONTROL& c) { return !static_cast<QAbstractButton*>(c.qwidget())->icon().isNull(); }
+}  // namespace
+
+TEST_F(GuiTest, RadioButtonPicturesFollowThePressedStateAndGoWhileDisabled) {
+    auto w = make_window<WINCHECKS>();
+    _RADIOBUTTON& r = *w->radio1;
+    auto pressed = std::make_shared<_BITMAP>("BMPOK");
+    auto unpressed = std::make_shared<_BITMAP>("BMPCANCEL");
+    ASSERT_FALSE(pressed->is_null());
+
+    // A picture given through IMAGE goes at the next setting when none are set per state.
+    r.IMAGE(std::make_shared<_BITMAP>("BMPOK"));
+    EXPECT_TRUE(shows_picture(r));
+    r.VALUE(false);
+    EXPECT_FALSE(shows_picture(r));
+
+    r.IMAGEUNPRESSED(unpressed);  // not pressed: shown at once
+    EXPECT_EQ(r.IMAGE(), unpressed);
+    r.IMAGEPRESSED(pressed);      // not pressed: kept for later
+    EXPECT_EQ(r.IMAGE(), unpressed);
+    r.VALUE(true);
+    EXPECT_EQ(r.IMAGE(), pressed);
+    EXPECT_TRUE(shows_picture(r));
+    w->radio2->VALUE(true);  // releases radio1
+    EXPECT_EQ(r.IMAGE(), unpressed);
+
+    // Disabled: the caption alone; the picture comes back on enabling.
+    r.DISABLE();
+    EXPECT_FALSE(shows_picture(r));
+    EXPECT_EQ(r.IMAGE(), nullptr);
+    EXPECT_EQ(r.OIMAGEHELD(), unpressed);
+    r.VALUE(true);  // set while disabled: held, not shown
+    EXPECT_FALSE(shows_picture(r));
+    EXPECT_EQ(r.OIMAGEHELD(), pressed);
+    r.ENABLE();
+    EXPECT_TRUE(shows_picture(r));
+    EXPECT_EQ(r.IMAGE(), pressed);
+    EXPECT_EQ(r.OIMAGEHELD(), nullptr);
+}
+
+TEST_F(GuiTest, RadioButtonTextValueAndGetValue) {
+    auto w = make_window<WINCHECKS>();
+    w->radio1->TEXTVALUE(".T.");
+    EXPECT_TRUE(w->radio1->PRESSED());
+    EXPECT_EQ(w->radio1->NLASTSTATE(), 1);
+    w->radio1->TEXTVALUE("T");
+    EXPECT_FALSE(w->radio1->PRESSED());
+    w->radio1->TEXTVALUE(".T.");
+    w->radio1->DISABLE();
+    EXPECT_FALSE(w->radio1->GETVALUE());
+    EXPECT_TRUE(w->radio1->GETVALUE(false));
+    w->radio1->READONLYTABSTOP(true);
+    EXPECT_FALSE(w->radio1->HASSTYLE(ws::TABSTOP));
+    w->radio1->READONLYTABSTOP(false);
+    EXPECT_TRUE(w->radio1->HASSTYLE(ws::TABSTOP));
+}
+
+#include "gui/button/groupbox.h"
+#include "platform/gui/edits.h"
+
+namespace {
+class WINDEPENDENTS : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINDEPENDENTS)
+public:
+    WINDEPENDENTS() : _DIALOGWINDOW(nullptr, "WinDependents", false) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        SIZE(QSize(300, 200));
+        box = new _CHECKBOXOBJECT(this, 101, QRect(5, 5, 150, 20), "Use limit");
+        edit = new SINGLELINEEDIT(this, 102, QRect(5, 30, 100, 20));
+        other = new _RADIOBUTTON(this, 103, QRect(5, 55, 100, 20), "Other");
+        filled = new _GBFILLED(this, 104, QRect(150, 5, 120, 80), "Hidden caption");
+    }
+    _CHECKBOXOBJECT* box = nullptr;
+    SINGLELINEEDIT* edit = nullptr;
+    _RADIOBUTTON* other = nullptr;
+    _GBFILLED* filled = nullptr;
+};
+}  // namespace
+
+TEST_F(GuiTest, DependentControlsFollowEveryStateOfTheirCheckBox) {
+    auto w = make_window<WINDEPENDENTS>();
+    _CHECKBOXOBJECT& b = *w->box;
+    b.ADDOBJECT(w->edit);  // unchecked at the moment: disabled at once
+    EXPECT_FALSE(w->edit->ISENABLE());
+    b.ADDOBJECT(w->other);
+    b.VALUE(true);
+    EXPECT_TRUE(w->edit->ISENABLE());
+    EXPECT_TRUE(w->other->ISENABLE());
+    const std::vector<bool> mixed{true, false};
+    b.SETINDETERMINATE(&mixed);  // neither checked: disabled
+    EXPECT_FALSE(w->edit->ISENABLE());
+    b.TEXTVALUE(".T.");
+    EXPECT_TRUE(w->edit->ISENABLE());
+    QTest::mouseClick(b.qwidget(), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_FALSE(b.VALUE());
+    EXPECT_FALSE(w->other->ISENABLE());
+
+    // Enabled behind its back, a dependent follows again when the box is shown.
+    b.VALUE(true);
+    w->edit->qwidget()->setEnabled(false);
+    b.HIDE();
+    b.SHOW();
+    EXPECT_TRUE(w->edit->ISENABLE());
+    EXPECT_TRUE(b.ISVISIBLE() || !w->qwidget()->isVisible());
+
+    // A dependent that goes first is simply left out.
+    delete w->other;
+    w->other = nullptr;
+    b.VALUE(false);
+    EXPECT_FALSE(w->edit->ISENABLE());
+}
+
+TEST_F(GuiTest, FilledGroupBoxPaintsItsGroundBelowTheTopAndNoCaption) {
+    auto w = make_window<WINDEPENDENTS>();
+    _GBFILLED& g = *w->filled;
+    EXPECT_EQ(g.filled_rect(), QRect(0, 6, 120, 74));
+    auto pixel = [&](int x, int y) { return g.qwidget()->grab().toImage().pixelColor(x, y); };
+    const QColor face = COLOR::from_colorref(system_colorref(syscolor::BTNFACE)).qcolor();
+    EXPECT_EQ(pixel(60, 40), face);
+    EXPECT_EQ(pixel(0, 40), QColor(Qt::black));   // the frame
+    EXPECT_EQ(pixel(60, 6), QColor(Qt::black));
+    EXPECT_NE(pixel(60, 3), QColor(Qt::black));   // above the frame: not the box
+    g.BACKGROUND(BRUSH(COLOR(200, 30, 40)));
+    EXPECT_EQ(pixel(60, 40), QColor(200, 30, 40));
+    EXPECT_NE(pixel(60, 3), QColor(200, 30, 40));
+    // No caption text anywhere inside: every inner pixel is the ground.
+    QImage img = g.qwidget()->grab().toImage();
+    for (int y = 8; y < 78; y += 3)
+        for (int x = 2; x < 118; x += 3) ASSERT_EQ(img.pixelColor(x, y), QColor(200, 30, 40)) << x << "," << y;
+}

@@ -59,3 +59,33 @@ TEST_F(GuiTest, TabControlNavigationCaptionsSymbolsAndImages) {
     EXPECT_EQ(t.SELECTEDTAB(), "TAX");
     EXPECT_EQ(t.TABPAGES(), (std::vector<std::string>{"PAGE1", "TAX", "PAGE3"}));
 }
+
+#include "platform/gui/picture.h"
+#include "util/iconlist.h"
+
+TEST_F(GuiTest, TabsShowTheSharedListsIcons) {
+    auto w = make_window<WINTABS>();
+    _TABCONTROL& t = *w->tabs;
+    IconList& list = *GLOBALIMAGELIST();
+    auto shows = [&](int index, int image) {
+        return t.tabs()->tabIcon(index).cacheKey() == list.icon(image).cacheKey();
+    };
+    EXPECT_TRUE(shows(0, 1));
+    EXPECT_TRUE(shows(2, 1));
+    t.SELECTTAB("PAGE3");
+    EXPECT_TRUE(shows(2, 5));
+    EXPECT_TRUE(shows(0, 1));
+    t.SETTABSYMBOL("PAGE3", "LAST");  // the icon stays with the renamed tab
+    EXPECT_TRUE(shows(2, 5));
+    // The list holds the program's own book pictures.
+    EXPECT_EQ(list.icon(1).pixmap(16, 16).toImage(),
+              resource_picture(RESOURCEID{"ICON_BOOK", {}}).scaled(16, 16).toImage());
+
+    // A second tab control goes; the shared list serves the others on.
+    {
+        auto other = make_window<WINTABS>();
+    }
+    EXPECT_FALSE(list.icon(5).isNull());
+    auto again = make_window<WINTABS>();
+    EXPECT_TRUE(again->tabs->tabs()->tabIcon(0).cacheKey() == list.icon(1).cacheKey());
+}

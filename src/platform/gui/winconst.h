@@ -29,11 +29,13 @@ constexpr uint32_t CHAR = 0x0102;
 constexpr uint32_t SYSKEYDOWN = 0x0104;
 constexpr uint32_t COMMAND = 0x0111;
 constexpr uint32_t SYSCOMMAND = 0x0112;
+constexpr uint32_t TIMER = 0x0113;
 constexpr uint32_t HSCROLL = 0x0114;
 constexpr uint32_t VSCROLL = 0x0115;
 constexpr uint32_t CTLCOLORSTATIC = 0x0138;
 constexpr uint32_t MOUSEMOVE = 0x0200;
 constexpr uint32_t LBUTTONDOWN = 0x0201;
+constexpr uint32_t LBUTTONUP = 0x0202;
 constexpr uint32_t RBUTTONDOWN = 0x0204;
 constexpr uint32_t CONTEXTMENU = 0x007B;
 constexpr uint32_t CUT = 0x0300;
@@ -101,12 +103,17 @@ constexpr uint32_t ES_UPPERCASE = 0x0008u;
 constexpr uint32_t ES_PASSWORD = 0x0020u;
 constexpr uint32_t ES_READONLY = 0x0800u;
 constexpr uint32_t SS_NOTIFY = 0x0100u;
+constexpr uint32_t SS_CENTER = 0x0001u;
+constexpr uint32_t SS_RIGHT = 0x0002u;
+constexpr uint32_t SS_NOPREFIX = 0x0080u;
+constexpr uint32_t SS_CENTERIMAGE = 0x0200u;
 // Extended styles.
 constexpr uint32_t EX_LAYERED = 0x00080000u;
 constexpr uint32_t EX_TOPMOST = 0x00000008u;
 constexpr uint32_t EX_DLGMODALFRAME = 0x00000001u;
 constexpr uint32_t EX_WINDOWEDGE = 0x00000100u;
 constexpr uint32_t EX_CLIENTEDGE = 0x00000200u;
+constexpr uint32_t EX_TRANSPARENT = 0x00000020u;
 }  // namespace ws
 
 // System commands (WM_SYSCOMMAND) and the program's own items of the window menu.

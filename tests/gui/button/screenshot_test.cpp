@@ -111,7 +111,11 @@ public:
         one = new _RADIOBUTTON(this, 106, QRect(190, 10, 150, 22), "First choice");
         two = new _RADIOBUTTON(this, 107, QRect(190, 35, 150, 22), "Second choice");
         two->VALUE(true);
+        pictured_radio = new _RADIOBUTTON(this, 108, QRect(190, 60, 150, 26), "With bitmaps");
+        pictured_radio->IMAGEPRESSED(std::make_shared<_BITMAP>("BMPOK"));
+        pictured_radio->IMAGEUNPRESSED(std::make_shared<_BITMAP>("BMPCANCEL"));
     }
+    _RADIOBUTTON* pictured_radio = nullptr;
     _CHECKBOX *checked = nullptr, *mixed = nullptr, *disabled = nullptr, *readonly = nullptr, *pictured = nullptr;
     _RADIOBUTTON *one = nullptr, *two = nullptr;
 };
@@ -122,4 +126,69 @@ TEST_F(GuiTest, ScreenshotOfCheckBoxesAndRadioButtonsGoesToAPngFile) {
     QPixmap shot = dlg->qwidget()->grab();
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(shot.save(screenshot_path("check_boxes.png"), "PNG"));
+}
+
+#include "gui/button/animatedtext.h"
+#include "gui/button/fixedtext.h"
+#include "gui/button/groupbox.h"
+#include "gui/button/styledtext.h"
+#include "gui/button/tabcontrol.h"
+#include "util/paths.h"
+
+namespace {
+class WINTEXTROW : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINTEXTROW)
+public:
+    WINTEXTROW() : _DIALOGWINDOW(nullptr, "WinTextRow", false) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        SIZE(QSize(560, 330));
+        auto* ground = new _GBFILLED(this, 100, QRect(10, 4, 250, 300), "not shown");
+        ground->BACKGROUND(BRUSH(COLOR(255, 250, 220)));
+        auto* plain = new _FIXEDTEXT(this, 101, QRect(20, 20, 230, 20), "Plain text");
+        plain->TRANSPARENT(true);
+        new _FIXEDTEXT(this, 102, QRect(20, 45, 230, 24), "Framed text", ws::BORDER);
+        auto* framedOff = new _FIXEDTEXT(this, 103, QRect(20, 75, 230, 24), "Framed, disabled", ws::BORDER);
+        framedOff->DISABLE();
+        new FIXEDTEXTHYPERLINK(this, 104, QRect(20, 105, 230, 20), "www.kavrel.co.id");
+        auto* pb = new FIXEDTEXTPB(this, 105, QRect(20, 130, 230, 20), "Text button (hovered)");
+        pb->SELTEXTCOLOR(COLOR(255, 255, 255));
+        pb->SELBACKGROUND(0, 90, 160);
+        pb->MOUSEENTER();
+        auto* styled = new FIXEDTEXTSETFONT2(this, 106, QRect(20, 155, 230, 26), "User-styled text");
+        QFont f = styled->qwidget()->font();
+        f.setBold(true);
+        f.setPointSize(f.pointSize() + 3);
+        styled->qwidget()->setFont(f);
+        styled->TEXTCOLOR(COLOR(160, 0, 0));
+        styled->BACKGROUND(BRUSH(COLOR(220, 235, 255)));
+        new FIXEDTEXTBLINKING(this, 107, QRect(20, 185, 230, 20), "Blinking notice");
+        new FIXEDTEXTMOVING(this, 108, QRect(20, 210, 230, 20), "Moving notice");
+        new FIXEDTEXTCOLORFULL(this, 109, QRect(20, 235, 230, 20), "Colourful text");
+        new _FTTIME24RUNNING(this, 110, QRect(20, 260, 230, 20));
+        auto* ex = new FIXEDTEXTEX(this, 111, QRect(20, 282, 230, 20));
+        ex->CAPTIONTEXTEND(" (ending)");
+        ex->CAPTION("Text with");
+        tabs = new _TABCONTROL(this, 120, QRect(275, 10, 270, 200));
+        tabs->APPENDTAB("UMUM", "&General");
+        tabs->APPENDTAB("PAJAK", "&Tax");
+        tabs->APPENDTAB("AKUN", "&Accounts");
+        tabs->SELECTTAB("PAJAK");
+        auto* pic = new FIXEDBITMAPPB(this, 121, QRect(275, 220, 60, 60));
+        pic->BACKGROUND(BRUSH(COLOR(230, 230, 230)));
+        pic->FILENAME("picture_button.bmp");
+    }
+    _TABCONTROL* tabs = nullptr;
+};
+}  // namespace
+
+TEST_F(GuiTest, ScreenshotOfFixedTextsGroupBoxAndTabsGoesToAPngFile) {
+    LANGUAGESET(2);
+    kv::set_program_folder_native(tmp.path().toStdString());
+    QPixmap picture = _BITMAP("BMPOK").HANDLE();
+    ASSERT_TRUE(picture.scaled(40, 40).save(tmp.filePath("picture_button.bmp"), "BMP"));
+    auto dlg = make_window<WINTEXTROW>();
+    QPixmap shot = dlg->qwidget()->grab();
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(shot.save(screenshot_path("fixed_texts.png"), "PNG"));
 }

@@ -39,11 +39,11 @@ int ControlTimer::interval() const { return timer_ ? timer_->interval() : 0; }
 }  // namespace kvbutton
 
 namespace {
-bool is_tick(const Event& e, int id) { return e.message == wm::TIMER && e.wParam == static_cast<uintptr_t>(id); }
+bool anim_is_tick(const Event& e, int id) { return e.message == wm::TIMER && e.wParam == static_cast<uintptr_t>(id); }
 
 // The ground of an animated text: its brush, else the button face, unless the
 // control is transparent (WS_EX_TRANSPARENT) and has no brush.
-void fill_ground(QPainter& p, const CONTROL& c, bool brushSet) {
+void anim_fill_ground(QPainter& p, const CONTROL& c, bool brushSet) {
     const QRect r = c.qwidget()->rect();
     if (brushSet && !c.BACKGROUND().is_null()) p.fillRect(r, c.BACKGROUND().qbrush());
     else if (!c.HASSTYLEEX(ws::EX_TRANSPARENT))
@@ -58,14 +58,14 @@ FIXEDTEXTBLINKING::FIXEDTEXTBLINKING(WINDOW* owner, int id, const QRect& geometr
     : _FIXEDTEXT(owner, id, geometry, text, style, exStyle), timer_(this, kTimerId, 250) {}
 
 intptr_t FIXEDTEXTBLINKING::DISPATCH(Event& event) {
-    if (is_tick(event, kTimerId) && !busy_ && !GLOBALERRORGET() && ISVISIBLE()) {
+    if (anim_is_tick(event, kTimerId) && !busy_ && !GLOBALERRORGET() && ISVISIBLE()) {
         busy_ = true;
         hidden_ = !hidden_;
         REDRAWCONTROL();
         busy_ = false;
     } else if (event.message == wm::PAINT && ISVISIBLE() && hidden_ && qwidget()) {
         QPainter p(qwidget());
-        fill_ground(p, *this, background_set_);
+        anim_fill_ground(p, *this, background_set_);
         mark_painted();
         return 1;
     }
@@ -88,7 +88,7 @@ void FIXEDTEXTMOVING::CAPTION(const std::string& text) {
 }
 
 intptr_t FIXEDTEXTMOVING::DISPATCH(Event& event) {
-    if (is_tick(event, kTimerId) && !busy_ && !GLOBALERRORGET() && ISVISIBLE()) {
+    if (anim_is_tick(event, kTimerId) && !busy_ && !GLOBALERRORGET() && ISVISIBLE()) {
         busy_ = true;
         if (position_ >= 1 && position_ < static_cast<int>(base_.size())) ++position_;
         else position_ = 1;
@@ -106,7 +106,7 @@ FIXEDTEXTCOLORFULL::FIXEDTEXTCOLORFULL(WINDOW* owner, int id, const QRect& geome
     : _FIXEDTEXT(owner, id, geometry, text, style, exStyle), timer_(this, kTimerId, 250) {}
 
 intptr_t FIXEDTEXTCOLORFULL::DISPATCH(Event& event) {
-    if (is_tick(event, kTimerId) && !busy_ && !GLOBALERRORGET()) {
+    if (anim_is_tick(event, kTimerId) && !busy_ && !GLOBALERRORGET()) {
         busy_ = true;
         if (qwidget()) qwidget()->repaint();
         busy_ = false;
@@ -126,7 +126,7 @@ void FIXEDTEXTCOLORFULL::paint() {
     if (HASSTYLE(ws::SS_CENTER)) flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignHCenter;
     if (HASSTYLE(ws::SS_RIGHT)) flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight;
     if (!HASSTYLE(ws::SS_NOPREFIX)) flags |= Qt::TextShowMnemonic;
-    fill_ground(p, *this, background_set_);
+    anim_fill_ground(p, *this, background_set_);
     // Red, green and blue in that order, each 0 to 255.
     const int red = static_cast<int>(VORANDOM() * 255);
     const int green = static_cast<int>(VORANDOM() * 255);
@@ -149,6 +149,6 @@ std::string _FTTIME24RUNNING::time_of_day() {
 }
 
 intptr_t _FTTIME24RUNNING::DISPATCH(Event& event) {
-    if (is_tick(event, kTimerId)) FIXEDTEXT::CAPTION(time_of_day());
+    if (anim_is_tick(event, kTimerId)) FIXEDTEXT::CAPTION(time_of_day());
     return FIXEDTEXT::DISPATCH(event);
 }

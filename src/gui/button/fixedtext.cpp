@@ -21,25 +21,25 @@
 namespace kvlink {
 
 namespace {
-const Opener* g_opener = nullptr;
+const Opener* g_link_opener = nullptr;
 
-bool host_char(char c) {
+bool link_host_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
 // "host.domain" with an optional port and path: letters, digits, '-' and '.' up to
 // the first '/', ':' or '?', with a dot inside and none at either end.
-bool bare_host_form(const std::string& text) {
+bool link_bare_host(const std::string& text) {
     size_t end = text.find_first_of("/:?#");
     const std::string host = text.substr(0, end);
     if (host.empty() || host.front() == '.' || host.back() == '.' || host.front() == '-') return false;
     if (host.find('.') == std::string::npos) return false;
     for (char c : host)
-        if (!host_char(c)) return false;
+        if (!link_host_char(c)) return false;
     return true;
 }
 
-bool allowed(const QUrl& url) {
+bool link_scheme_allowed(const QUrl& url) {
     if (!url.isValid()) return false;
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("mailto")) return !url.path().isEmpty();
@@ -59,32 +59,32 @@ std::optional<std::string> link_address(const std::string& target) {
                             text.find_first_of("/.@") > colon;  // "word:" before any '/', '.' or '@'
     if (!has_scheme) {
         if (at != std::string::npos && at > 0 && text.find('/') == std::string::npos &&
-            bare_host_form(text.substr(at + 1)))
+            link_bare_host(text.substr(at + 1)))
             address = "mailto:" + text;
-        else if (bare_host_form(text))
+        else if (link_bare_host(text))
             address = "https://" + text;
         else
             return std::nullopt;
     }
     const QUrl url(QString::fromLatin1(address.c_str()), QUrl::StrictMode);
-    if (!allowed(url)) return std::nullopt;
+    if (!link_scheme_allowed(url)) return std::nullopt;
     return address;
 }
 
 bool open_link(WINDOW* owner, const std::string& target) {
     const std::optional<std::string> address = link_address(target);
     if (!address) {
-        const bool english = LANGUAGEGET() == 2;
+        const bool english = kv::english();
         BOXERROR(owner, (english ? "Only web and e-mail addresses can be opened:\r\n"
                                  : "Hanya alamat web dan e-mail yang dapat dibuka:\r\n") +
                             target);
         return false;
     }
-    if (g_opener) return (*g_opener)(*address);
+    if (g_link_opener) return (*g_link_opener)(*address);
     return QDesktopServices::openUrl(QUrl(QString::fromLatin1(address->c_str())));
 }
 
-void set_opener_for_tests(const Opener* opener) { g_opener = opener; }
+void set_opener_for_tests(const Opener* opener) { g_link_opener = opener; }
 
 std::string& maker_address() {
     static std::string address = "www.kavrel.co.id";
@@ -280,7 +280,7 @@ void click_owner_of(CONTROL& control, const std::string& symMethod) {
 
 namespace {
 // The colours the control has at the end of its construction become its standard ones.
-void take_standard_colors(FIXEDTEXTSPECIAL& t, bool textSet, const COLOR& text, bool groundSet,
+void ft_take_standard_colors(FIXEDTEXTSPECIAL& t, bool textSet, const COLOR& text, bool groundSet,
                           const BRUSH& ground) {
     t.STDTEXTCOLOR(textSet ? std::optional<COLOR>(text) : std::nullopt);
     t.STDBACKGROUND(groundSet ? std::optional<BRUSH>(ground) : std::nullopt);
@@ -290,7 +290,7 @@ void take_standard_colors(FIXEDTEXTSPECIAL& t, bool textSet, const COLOR& text, 
 FIXEDTEXTPB2::FIXEDTEXTPB2(WINDOW* owner, int id, const QRect& geometry, const std::string& text, uint32_t style,
                            uint32_t exStyle)
     : FIXEDTEXTSPECIAL(owner, id, geometry, text, style, exStyle) {
-    take_standard_colors(*this, textcolor_set_, textcolor_, background_set_, background_);
+    ft_take_standard_colors(*this, textcolor_set_, textcolor_, background_set_, background_);
 }
 
 void FIXEDTEXTPB2::click_owner() { click_owner_of(*this, SYMMETHOD); }

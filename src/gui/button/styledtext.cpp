@@ -39,7 +39,7 @@ void _FIXEDTEXTSETFONT::CONTEXTMENUADDITIONALINIT(bool colors) {
     if (!menu_) menu_ = std::make_unique<LVMENUEMPTY>();
     MENU* popup = menu_->popup();
     if (!popup) return;
-    const bool english = LANGUAGEGET() == 2;
+    const bool english = kv::english();
     popup->APPENDITEM(kMenuFont, english ? "Set Text-Font" : "Set Huruf Text");
     if (colors) {
         popup->APPENDITEM(kMenuFontColor, english ? "Set Text-Font Color" : "Set Warna Huruf Text");
@@ -188,7 +188,7 @@ std::string month_year(int month, int year, uint16_t language) {
 namespace {
 // The settings object's field, empty while no data set is open.
 template <class F>
-auto kontro_field(F field) -> decltype(field(std::declval<const DBKONTRO&>())) {
+auto ft_kontro_field(F field) -> decltype(field(std::declval<const DBKONTRO&>())) {
     const DBKONTRO* k = dbkontro_current();
     if (!k) return {};
     return field(*k);
@@ -198,13 +198,13 @@ auto kontro_field(F field) -> decltype(field(std::declval<const DBKONTRO&>())) {
 std::string FTMU3TEXT::compose() const { return ftcaption::labelled(RETURN_MAUANG(1)); }
 std::string FTMUPAJAKTEXT::compose() const { return ftcaption::labelled(RETURN_MAUANG(GET_MUPAJAK())); }
 std::string FTBULANTAHUNTEXT::compose() const {
-    const int month = kontro_field([](const DBKONTRO& k) { return static_cast<int>(k.WAKTIFBULAN); });
-    const int year = kontro_field([](const DBKONTRO& k) { return static_cast<int>(k.WAKTIFTAHUN); });
+    const int month = ft_kontro_field([](const DBKONTRO& k) { return static_cast<int>(k.WAKTIFBULAN); });
+    const int year = ft_kontro_field([](const DBKONTRO& k) { return static_cast<int>(k.WAKTIFTAHUN); });
     return ftcaption::month_year(month, year, LANGUAGEGET());
 }
 #define KV_NAME_TEXT(NAME, FIELD)                                                                   \
     std::string NAME::compose() const {                                                             \
-        return ftcaption::name_or_blank(kontro_field([](const DBKONTRO& k) { return k.FIELD; }));   \
+        return ftcaption::name_or_blank(ft_kontro_field([](const DBKONTRO& k) { return k.FIELD; }));   \
     }
 KV_NAME_TEXT(FTTUNJ1TEXT, CTUNJ01)
 KV_NAME_TEXT(FTTUNJ2TEXT, CTUNJ02)

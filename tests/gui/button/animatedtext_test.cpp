@@ -27,7 +27,7 @@ public:
 };
 
 // One tick of a control's timer, as the timer delivers it.
-void tick(CONTROL& c, int id) {
+void anim_tick(CONTROL& c, int id) {
     Event e{wm::TIMER, static_cast<uintptr_t>(id), 0, c.OWNER(), &c, nullptr, nullptr};
     c.DISPATCH(e);
 }
@@ -66,21 +66,21 @@ TEST_F(GuiTest, BlinkingTextShowsTextAndGroundInTurn) {
     };
     EXPECT_FALSE(b.hidden());
     EXPECT_TRUE(has_text());
-    tick(b, 2001);
+    anim_tick(b, 2001);
     EXPECT_TRUE(b.hidden());
     EXPECT_FALSE(has_text());
-    tick(b, 9999);  // another timer's tick changes nothing
+    anim_tick(b, 9999);  // another timer's tick changes nothing
     EXPECT_TRUE(b.hidden());
-    tick(b, 2001);
+    anim_tick(b, 2001);
     EXPECT_FALSE(b.hidden());
     EXPECT_TRUE(has_text());
 
     b.HIDE();  // a hidden text keeps its phase
-    tick(b, 2001);
+    anim_tick(b, 2001);
     EXPECT_FALSE(b.hidden());
     b.SHOW();
     GLOBALERRORSET(true);  // after a reported error it stands still
-    tick(b, 2001);
+    anim_tick(b, 2001);
     EXPECT_FALSE(b.hidden());
     GLOBALERRORSET(false);
 }
@@ -93,32 +93,32 @@ TEST_F(GuiTest, MovingTextScrollsOneCharacterATickAndFollowsNewCaptions) {
     std::string run;
     for (int i = 0; i < 6; ++i) run += base;
     EXPECT_EQ(m.CAPTION(), run);  // right after the caption: six copies from the start
-    tick(m, 2001);
+    anim_tick(m, 2001);
     EXPECT_EQ(m.position(), 1);
     EXPECT_EQ(m.CAPTION(), base + run);
-    tick(m, 2001);
+    anim_tick(m, 2001);
     EXPECT_EQ(m.CAPTION(), base.substr(1) + run);
-    for (int i = 0; i < 11; ++i) tick(m, 2001);
+    for (int i = 0; i < 11; ++i) anim_tick(m, 2001);
     EXPECT_EQ(m.position(), 13);
     EXPECT_EQ(m.CAPTION(), base.substr(12) + run);
-    tick(m, 2001);  // past the end: back to the first character
+    anim_tick(m, 2001);  // past the end: back to the first character
     EXPECT_EQ(m.position(), 1);
 
     // A new caption keeps the position within the new text; beyond it, back to 1.
-    for (int i = 0; i < 4; ++i) tick(m, 2001);
+    for (int i = 0; i < 4; ++i) anim_tick(m, 2001);
     m.CAPTION("wxyz");
     EXPECT_EQ(m.position(), 5);
-    tick(m, 2001);
+    anim_tick(m, 2001);
     EXPECT_EQ(m.position(), 6);
     EXPECT_EQ(m.CAPTION().substr(0, 9), std::string(9, ' '));
     m.CAPTION("");
-    tick(m, 2001);
+    anim_tick(m, 2001);
     EXPECT_EQ(m.position(), 7);
     EXPECT_EQ(m.CAPTION().find_first_not_of(" "), std::string::npos);
 
     GLOBALERRORSET(true);
     const int at = m.position();
-    tick(m, 2001);
+    anim_tick(m, 2001);
     EXPECT_EQ(m.position(), at);
     GLOBALERRORSET(false);
 }
@@ -130,13 +130,13 @@ TEST_F(GuiTest, ColourfulTextRepaintsInANewColourAndClockShowsTheTime) {
     const int before = c.paints();
     std::set<QRgb> seen;
     for (int i = 0; i < 8; ++i) {
-        tick(c, 2001);
+        anim_tick(c, 2001);
         seen.insert(c.last_color().rgb());
     }
     EXPECT_EQ(c.paints(), before + 8);
     EXPECT_GT(seen.size(), 1u);
     GLOBALERRORSET(true);
-    tick(c, 2001);
+    anim_tick(c, 2001);
     EXPECT_EQ(c.paints(), before + 8);
     GLOBALERRORSET(false);
 
@@ -148,7 +148,7 @@ TEST_F(GuiTest, ColourfulTextRepaintsInANewColourAndClockShowsTheTime) {
     GLOBALERRORSET(true);  // the clock keeps going
     clock.qwidget()->setWindowTitle(QString());
     static_cast<QLabel*>(clock.qwidget())->setText(QString());
-    tick(clock, 1000);
+    anim_tick(clock, 1000);
     EXPECT_TRUE(hhmmss.match(QString::fromStdString(clock.CAPTION())).hasMatch());
     GLOBALERRORSET(false);
 }

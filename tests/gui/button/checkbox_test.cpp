@@ -239,7 +239,7 @@ TEST_F(GuiTest, RadioButtonsNoticeTheirOwnerAndCanBeReadOnly) {
 }
 
 namespace {
-bool shows_picture(CONTROL& c) { return !static_cast<QAbstractButton*>(c.qwidget())->icon().isNull(); }
+bool radio_shows_picture(CONTROL& c) { return !static_cast<QAbstractButton*>(c.qwidget())->icon().isNull(); }
 }  // namespace
 
 TEST_F(GuiTest, RadioButtonPicturesFollowThePressedStateAndGoWhileDisabled) {
@@ -251,9 +251,9 @@ TEST_F(GuiTest, RadioButtonPicturesFollowThePressedStateAndGoWhileDisabled) {
 
     // A picture given through IMAGE goes at the next setting when none are set per state.
     r.IMAGE(std::make_shared<_BITMAP>("BMPOK"));
-    EXPECT_TRUE(shows_picture(r));
+    EXPECT_TRUE(radio_shows_picture(r));
     r.VALUE(false);
-    EXPECT_FALSE(shows_picture(r));
+    EXPECT_FALSE(radio_shows_picture(r));
 
     r.IMAGEUNPRESSED(unpressed);  // not pressed: shown at once
     EXPECT_EQ(r.IMAGE(), unpressed);
@@ -261,20 +261,20 @@ TEST_F(GuiTest, RadioButtonPicturesFollowThePressedStateAndGoWhileDisabled) {
     EXPECT_EQ(r.IMAGE(), unpressed);
     r.VALUE(true);
     EXPECT_EQ(r.IMAGE(), pressed);
-    EXPECT_TRUE(shows_picture(r));
+    EXPECT_TRUE(radio_shows_picture(r));
     w->radio2->VALUE(true);  // releases radio1
     EXPECT_EQ(r.IMAGE(), unpressed);
 
     // Disabled: the caption alone; the picture comes back on enabling.
     r.DISABLE();
-    EXPECT_FALSE(shows_picture(r));
+    EXPECT_FALSE(radio_shows_picture(r));
     EXPECT_EQ(r.IMAGE(), nullptr);
     EXPECT_EQ(r.OIMAGEHELD(), unpressed);
     r.VALUE(true);  // set while disabled: held, not shown
-    EXPECT_FALSE(shows_picture(r));
+    EXPECT_FALSE(radio_shows_picture(r));
     EXPECT_EQ(r.OIMAGEHELD(), pressed);
     r.ENABLE();
-    EXPECT_TRUE(shows_picture(r));
+    EXPECT_TRUE(radio_shows_picture(r));
     EXPECT_EQ(r.IMAGE(), pressed);
     EXPECT_EQ(r.OIMAGEHELD(), nullptr);
 }

@@ -48,16 +48,16 @@ public:
     FIXEDTEXTSPECIAL* hover = nullptr;
 };
 
-void enter(QWidget* w) {
+void ft_enter(QWidget* w) {
     QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(w, &e);
 }
-void leave(QWidget* w) {
+void ft_leave(QWidget* w) {
     QEvent e(QEvent::Leave);
     QApplication::sendEvent(w, &e);
 }
-QColor shown_text(CONTROL& c) { return c.qwidget()->palette().color(QPalette::WindowText); }
-QColor shown_ground(CONTROL& c) { return c.qwidget()->palette().color(QPalette::Window); }
+QColor ft_shown_text(CONTROL& c) { return c.qwidget()->palette().color(QPalette::WindowText); }
+QColor ft_shown_ground(CONTROL& c) { return c.qwidget()->palette().color(QPalette::Window); }
 
 struct Recorded {
     std::vector<std::string> opened;
@@ -170,7 +170,7 @@ TEST_F(GuiTest, HyperlinkOpensOnThePressAndRefusesAnythingButAddresses) {
     Recorded r;
     auto w = make_window<WINTEXTS>();
     FIXEDTEXTHYPERLINK& l = *w->link;
-    EXPECT_EQ(shown_text(l), COLOR(COLORBLUE).qcolor());
+    EXPECT_EQ(ft_shown_text(l), COLOR(COLORBLUE).qcolor());
     QTest::mousePress(l.qwidget(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(r.opened, std::vector<std::string>{"https://www.example.co.id"});  // the caption
     QTest::mouseRelease(l.qwidget(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -250,34 +250,34 @@ TEST_F(GuiTest, HoverColoursOnDialogsAndDataWindows) {
     FIXEDTEXTPB& t = *w->pb;
     t.TEXTCOLOR(COLOR(10, 20, 30));
     t.SELBACKGROUND(200, 220, 240);  // only the ground changes while hovered
-    enter(t.qwidget());
-    EXPECT_EQ(shown_ground(t), QColor(200, 220, 240));
-    EXPECT_EQ(shown_text(t), QColor(10, 20, 30));
-    enter(w->text->qwidget());
-    EXPECT_EQ(shown_text(t), QColor(10, 20, 30));
+    ft_enter(t.qwidget());
+    EXPECT_EQ(ft_shown_ground(t), QColor(200, 220, 240));
+    EXPECT_EQ(ft_shown_text(t), QColor(10, 20, 30));
+    ft_enter(w->text->qwidget());
+    EXPECT_EQ(ft_shown_text(t), QColor(10, 20, 30));
     EXPECT_FALSE(t.STDBACKGROUND());  // no standard ground: the hover one stays
     t.SELTEXTCOLOR(COLOR(255, 0, 0));
     t.BACKGROUND(BRUSH(COLOR(1, 2, 3)));
-    enter(t.qwidget());
-    EXPECT_EQ(shown_text(t), QColor(255, 0, 0));
+    ft_enter(t.qwidget());
+    EXPECT_EQ(ft_shown_text(t), QColor(255, 0, 0));
     EXPECT_EQ(t.STDTEXTCOLOR(), COLOR(10, 20, 30));  // showing does not change the standard
     w->SENDMESSAGE(wm::ACTIVATE, WA_INACTIVE);
-    EXPECT_EQ(shown_text(t), QColor(10, 20, 30));
-    EXPECT_EQ(shown_ground(t), QColor(1, 2, 3));
+    EXPECT_EQ(ft_shown_text(t), QColor(10, 20, 30));
+    EXPECT_EQ(ft_shown_ground(t), QColor(1, 2, 3));
 
     auto data = make_window<WINTEXTDATA>();
     FIXEDTEXTSPECIAL& h = *data->hover;
     h.TEXTCOLOR(COLOR(0, 0, 0));
     h.SELTEXTCOLOR(COLOR(0, 128, 0));
-    enter(h.qwidget());
-    EXPECT_EQ(shown_text(h), QColor(0, 128, 0));
-    leave(h.qwidget());
-    EXPECT_EQ(shown_text(h), QColor(0, 0, 0));
+    ft_enter(h.qwidget());
+    EXPECT_EQ(ft_shown_text(h), QColor(0, 128, 0));
+    ft_leave(h.qwidget());
+    EXPECT_EQ(ft_shown_text(h), QColor(0, 0, 0));
 
     FIXEDTEXTPB2HANDPOINTER hand(w.get(), 150, QRect(5, 270, 100, 20), "Hand");
-    enter(hand.qwidget());
+    ft_enter(hand.qwidget());
     EXPECT_EQ(hand.qwidget()->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_NE(w->qwidget()->cursor().shape(), Qt::PointingHandCursor);  // the control only
-    enter(w->text->qwidget());
+    ft_enter(w->text->qwidget());
     EXPECT_NE(hand.qwidget()->cursor().shape(), Qt::PointingHandCursor);
 }

@@ -26,22 +26,22 @@ public:
     FIXEDTEXTSETFONT2* two = nullptr;
 };
 
-std::vector<std::string> menu_texts(_FIXEDTEXTSETFONT& t) {
+std::vector<std::string> styled_menu_texts(_FIXEDTEXTSETFONT& t) {
     std::vector<std::string> out;
     for (QAction* a : t.CONTEXTMENU()->popup()->qmenu()->actions())
         out.push_back(a->isSeparator() ? "-" : a->text().toStdString());
     return out;
 }
 
-// Answers the font and colour dialogs for a scope.
-struct Answers {
+// DialogAnswers the font and colour dialogs for a scope.
+struct DialogAnswers {
     std::optional<QFont> font;
     std::optional<COLOR> color;
-    Answers() {
+    DialogAnswers() {
         STANDARDFONTDIALOG::set_answer_for_tests(&font);
         STANDARDCOLORDIALOG::set_answer_for_tests(&color);
     }
-    ~Answers() {
+    ~DialogAnswers() {
         STANDARDFONTDIALOG::set_answer_for_tests(nullptr);
         STANDARDCOLORDIALOG::set_answer_for_tests(nullptr);
     }
@@ -52,17 +52,17 @@ struct Answers {
 TEST_F(GuiTest, UserStyledTextMenusInTheLanguageOfCreation) {
     LANGUAGESET(2);
     auto w = make_window<WINSTYLED>();
-    EXPECT_EQ(menu_texts(*w->one), std::vector<std::string>{"Set Text-Font"});
-    EXPECT_EQ(menu_texts(*w->two),
+    EXPECT_EQ(styled_menu_texts(*w->one), std::vector<std::string>{"Set Text-Font"});
+    EXPECT_EQ(styled_menu_texts(*w->two),
               (std::vector<std::string>{"Set Text-Font", "Set Text-Font Color", "-", "Set Background Color"}));
     LANGUAGESET(1);
     auto w2 = make_window<WINSTYLED>();
-    EXPECT_EQ(menu_texts(*w2->two),
+    EXPECT_EQ(styled_menu_texts(*w2->two),
               (std::vector<std::string>{"Set Huruf Text", "Set Warna Huruf Text", "-", "Set Warna Background"}));
 }
 
 TEST_F(GuiTest, UserStyledLookRoundTripsThroughTheRegistry) {
-    Answers answers;
+    DialogAnswers answers;
     LANGUAGESET(2);
     {
         auto w = make_window<WINSTYLED>();

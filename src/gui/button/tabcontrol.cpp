@@ -21,6 +21,12 @@ QWidget* _TABCONTROL::APPENDTAB(const std::string& name, const std::string& capt
     return page;
 }
 
+QWidget* _TABCONTROL::APPENDTAB(const std::string& name, const std::string& caption, WINDOW* page, int) {
+    QWidget* holder = TABCONTROL::APPENDTAB(name, caption, page);
+    SETTABIMAGE(name, 1);
+    return holder;
+}
+
 void _TABCONTROL::SETTABSIZE(int width, int height) {
     if (!tabs()) return;
     tabs()->tabBar()->setStyleSheet(

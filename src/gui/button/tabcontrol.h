@@ -15,6 +15,7 @@ public:
     std::string CLASSNAME() const override { return "_TABCONTROL"; }
     // APPENDTAB: the platform's, then image 1 whatever image the caller meant.
     QWidget* APPENDTAB(const std::string& name, const std::string& caption, int image = 1);
+    QWidget* APPENDTAB(const std::string& name, const std::string& caption, WINDOW* page, int image = 1);
     // SETTABSIZE: the size of every tab.
     void SETTABSIZE(int width, int height);
 };

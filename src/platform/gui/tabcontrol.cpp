@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "platform/gui/bridge_p.h"
 #include "platform/runtime/cp1252.h"
@@ -24,6 +25,7 @@ TABCONTROL::TABCONTROL(WINDOW* owner, int id, const QRect& geometry) : CONTROL(o
             owner_->control_notify(this, nc::TCN_SELCHANGE, ce);
         }
         last_index_ = index;
+        show_page(index);
     });
 }
 
@@ -35,6 +37,36 @@ QWidget* TABCONTROL::APPENDTAB(const std::string& name, const std::string& capti
     tabs()->addTab(page, qs(caption));
     if (last_index_ < 0) last_index_ = tabs()->currentIndex();
     return page;
+}
+
+QWidget* TABCONTROL::APPENDTAB(const std::string& name, const std::string& caption, WINDOW* page) {
+    QWidget* holder = APPENDTAB(name, caption);
+    if (!page || !page->qwidget()) return holder;
+    pages_[name] = page;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    page->qwidget()->setParent(holder, Qt::Widget);
+    layout->addWidget(page->qwidget());
+    show_page(tabs()->currentIndex());
+    return holder;
+}
+
+WINDOW* TABCONTROL::TABPAGE(const std::string& name) const {
+    auto it = pages_.find(name);
+    return it == pages_.end() ? nullptr : it->second;
+}
+
+void TABCONTROL::show_page(int index) {
+    if (index < 0 || index >= static_cast<int>(names_.size())) return;
+    WINDOW* page = TABPAGE(names_[index]);
+    if (page && page->qwidget()) page->SHOW();
+}
+
+bool TABCONTROL::SETCAPTION(const std::string& name, const std::string& caption) {
+    int i = index_of(name);
+    if (i < 0) return false;
+    tabs()->setTabText(i, qs(caption));
+    return true;
 }
 
 std::string TABCONTROL::SELECTEDTAB() const {
@@ -97,6 +129,11 @@ int TABCONTROL::SETTABSYMBOL(const std::string& oldName, const std::string& newN
     int i = index_of(oldName);
     if (i < 0) return 0;
     names_[i] = newName;
+    if (auto page = pages_.find(oldName); page != pages_.end()) {
+        WINDOW* w = page->second;
+        pages_.erase(page);
+        pages_[newName] = w;
+    }
     auto it = images_.find(oldName);
     if (it != images_.end()) {
         int image = it->second;

@@ -19,6 +19,13 @@ public:
     std::string CLASSNAME() const override { return "TABCONTROL"; }
     // Appends a page (its widget is made here and answered).
     QWidget* APPENDTAB(const std::string& name, const std::string& caption);
+    // Appends a page that is a window (a modeless dialog): the window fills the page
+    // and selecting the tab shows it (its SHOW). The caller keeps the window.
+    QWidget* APPENDTAB(const std::string& name, const std::string& caption, WINDOW* page);
+    // The window of a page, none for a plain page or no such tab.
+    WINDOW* TABPAGE(const std::string& name) const;
+    // SETCAPTION: the tab's caption; FALSE when no tab has the name.
+    bool SETCAPTION(const std::string& name, const std::string& caption);
     std::string SELECTEDTAB() const;
     void SELECTTAB(const std::string& name);
     void SETTABIMAGE(const std::string& name, int image);
@@ -49,7 +56,9 @@ public:
 
 private:
     void show_image(int index);
+    void show_page(int index);
     ImageList imagelist_;
+    std::map<std::string, WINDOW*> pages_;
     std::vector<std::string> names_;
     std::map<std::string, int> images_;
     int last_index_ = -1;

@@ -89,3 +89,43 @@ TEST_F(GuiTest, TabsShowTheSharedListsIcons) {
     auto again = make_window<WINTABS>();
     EXPECT_TRUE(again->tabs->tabs()->tabIcon(0).cacheKey() == list.icon(1).cacheKey());
 }
+
+namespace {
+class WINTABPAGE : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINTABPAGE)
+public:
+    explicit WINTABPAGE(WINDOW* owner) : _DIALOGWINDOW(owner, "WinTabPage", false) {}
+    void SHOW(int showState = sw::SHOWNORMAL) override {
+        ++shown;
+        _DIALOGWINDOW::SHOW(showState);
+    }
+    int shown = 0;
+};
+}  // namespace
+
+TEST_F(GuiTest, PageWindowsFillTheirTabsAndShowWhenSelected) {
+    auto w = make_window<WINTABS>();
+    auto one = make_window<WINTABPAGE>(w.get());
+    auto two = make_window<WINTABPAGE>(w.get());
+    _TABCONTROL& t = *w->tabs;
+    QWidget* holder = t.APPENDTAB("PAGE4", "&Saldo", one.get());
+    t.APPENDTAB("PAGE5", "&Bank", two.get());
+    EXPECT_EQ(one->qwidget()->parentWidget(), holder);
+    EXPECT_EQ(t.TABPAGE("PAGE5"), two.get());
+    EXPECT_EQ(t.TABPAGE("PAGE1"), nullptr);
+    EXPECT_EQ(t.TABIMAGE("PAGE5"), 1);
+    EXPECT_EQ(two->shown, 0);
+    t.SELECTTAB("PAGE5");
+    EXPECT_EQ(two->shown, 1);
+    EXPECT_EQ(one->shown, 0);
+    t.SETTABSYMBOL("PAGE4", "SALDO");
+    t.SELECTTAB("SALDO");
+    EXPECT_EQ(one->shown, 1);
+
+    EXPECT_TRUE(t.SETCAPTION("SALDO", "&Balance"));
+    EXPECT_EQ(t.GETTABCAPTION("SALDO"), "&Balance");
+    EXPECT_FALSE(t.SETCAPTION("NONE", "x"));
+    // The pages go before the tab control's window.
+    two.reset();
+    one.reset();
+}

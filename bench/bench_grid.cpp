@@ -116,9 +116,7 @@ void BM_TotalsAndShow(benchmark::State& state) {
     auto lines = make_lines(static_cast<int>(state.range(0)));
     auto g = bind(*lines);
     for (auto _ : state) {
-        journal::Totals t = g->totals();
-        std::string text = g->totals_text();
-        benchmark::DoNotOptimize(t);
+        std::string text = g->totals_text();  // what SHOWTOTAL writes: the totals and their line
         benchmark::DoNotOptimize(text);
     }
 }
@@ -139,6 +137,31 @@ void BM_ScrollPageByPage(benchmark::State& state) {
     state.SetItemsProcessed(pages);
 }
 BENCHMARK(BM_ScrollPageByPage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The model's share of a page: every role of every cell of the rows in view, as the
+// view asks for them when it paints, without the painting itself.
+void BM_ScrollPageModelOnly(benchmark::State& state) {
+    auto lines = make_lines(static_cast<int>(state.range(0)));
+    auto g = bind(*lines);
+    QAbstractItemModel* m = g->view()->model();
+    const int perPage = g->view()->viewport()->height() / g->ROWHEIGHT() + 1;
+    int top = 0;
+    int64_t pages = 0;
+    for (auto _ : state) {
+        if (top + perPage >= m->rowCount()) top = 0;
+        for (int r = top; r < top + perPage; ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                for (int role : {int(Qt::DisplayRole), int(Qt::TextAlignmentRole), int(Qt::ForegroundRole),
+                                 int(Qt::BackgroundRole), int(Qt::CheckStateRole)}) {
+                    QVariant v = m->data(m->index(r, c), role);
+                    benchmark::DoNotOptimize(v);
+                }
+        top += perPage;
+        ++pages;
+    }
+    state.SetItemsProcessed(pages);
+}
+BENCHMARK(BM_ScrollPageModelOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // The reference: one item per cell, loaded and sorted by Qt.
 void BM_StandardItemModelLoadAndSort(benchmark::State& state) {

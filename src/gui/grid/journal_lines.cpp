@@ -218,12 +218,27 @@ void Rules::after_edit(std::string_view field) {
 }
 
 Totals Rules::HITUNGTOTAL3() const {
+    // One pass over the stored columns; the sums are exact and checked against the
+    // amount range once at the end.
     Totals t;
-    for (uint32_t r = 1; r <= s_.LASTREC(); ++r) {
-        if (grid::logic(s_.value_at(r, S::HAPUS)) || s_.num_at(r, S::PERKIR_ID) <= rt::Decimal()) continue;
-        t.debit += s_.num_at(r, S::DEBET_3);
-        t.credit += s_.num_at(r, S::KREDIT_3);
+    const uint32_t n = s_.LASTREC();
+    const int64_t* hapus = s_.raw_numbers(S::HAPUS);
+    const int64_t* account = s_.raw_numbers(S::PERKIR_ID);
+    const int64_t* debit = s_.raw_numbers(S::DEBET_3);
+    const int64_t* credit = s_.raw_numbers(S::KREDIT_3);
+    __int128 d = 0, k = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (hapus[i] != 0 || account[i] <= 0) continue;
+        d += debit[i];
+        k += credit[i];
     }
+    auto to_decimal = [](__int128 units) {
+        if (units > rt::Decimal::kMaxUnits || units < -rt::Decimal::kMaxUnits)
+            throw rt::DecimalError("The total is beyond the amount range", "Total melampaui batas nilai");
+        return rt::Decimal::from_units(static_cast<int64_t>(units));
+    };
+    t.debit = to_decimal(d);
+    t.credit = to_decimal(k);
     return t;
 }
 

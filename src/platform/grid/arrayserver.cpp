@@ -96,6 +96,12 @@ rt::Decimal BARRAYSERVER::num_at(uint32_t recno, int pos) const {
     return c.type == 'N' ? rt::Decimal::from_units(c.n[recno - 1]) : rt::Decimal();
 }
 
+const int64_t* BARRAYSERVER::raw_numbers(int pos) const {
+    if (pos <= 0 || pos > FCOUNT()) return nullptr;
+    const Column& c = *columns_[static_cast<size_t>(pos - 1)];
+    return c.text() ? nullptr : c.n.data();
+}
+
 grid::Value BARRAYSERVER::FIELDGET(int pos) const { return value_at(eof_ ? 0 : recno_, pos); }
 
 bool BARRAYSERVER::FIELDPUT(int pos, const grid::Value& value) {

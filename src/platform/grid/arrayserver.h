@@ -31,6 +31,9 @@ public:
     bool FIELDPUT(int pos, const grid::Value& value) override;
     // Fast typed reads of any record (no move): for the model and the rules.
     rt::Decimal num_at(uint32_t recno, int pos) const;
+    // The stored numbers of an N, L or D field, one per record from record 1 (amounts
+    // in ten-thousandths, logicals 0/1, dates as Julian days); null for text fields.
+    const int64_t* raw_numbers(int pos) const;
     grid::Value value_at(uint32_t recno, int pos) const;
 
     uint32_t RECNO() const override { return eof_ ? LASTREC() + 1 : recno_; }

@@ -45,11 +45,6 @@ QCalendarWidget* calendar_widget(const MONTHCALENDAR* c) {
 QDate to_qdate(const Date& d) { return QDate(d.year(), d.month(), d.day()); }
 Date from_qdate(const QDate& d) { return Date::fromYmd(d.year(), d.month(), d.day()); }
 
-// Assigns through the date edits' own VALUE where the target is one.
-void assign_date_value(_SINGLELINEEDIT* edit, const sle::SleValue& v) {
-    if (auto* d = dynamic_cast<_SLEDATEENTRY*>(edit)) d->VALUE(v);
-    else edit->VALUE(v);
-}
 
 }  // namespace
 
@@ -146,8 +141,8 @@ _SLETANGGAL::_SLETANGGAL(WINDOW* owner, int id, const QRect& geometry, uint32_t 
     SHOWLONGTEXT = true;
 }
 
-sle::SleValue _SLETANGGAL::VALUE(const sle::SleValue& v) {
-    _SLEDATEENTRY::VALUE(v);
+sle::SleValue _SLETANGGAL::value_assign(const sle::SleValue& v) {
+    _SLEDATEENTRY::value_assign(v);
     ASSIGNINFOEX();
     return v;
 }
@@ -187,13 +182,13 @@ void _SLETANGGAL::ASSIGNINFOEX() {
 
 _SINGLELINEEDIT* _SLETANGGALSEARCH::SLETANGGAL2(_SINGLELINEEDIT* second) {
     osecond_ = second;
-    if (second) assign_date_value(second, VALUE());
+    if (second) second->VALUE(VALUE());
     return second;
 }
 
 void _SLETANGGALSEARCH::FOCUSCHANGE(bool gained) {
     _SLETANGGAL::FOCUSCHANGE(gained);
-    if (!gained && osecond_ && osecond_->VALUE().empty()) assign_date_value(osecond_, VALUE());
+    if (!gained && osecond_ && osecond_->VALUE().empty()) osecond_->VALUE(VALUE());
 }
 
 void _SLEFROMTO::FOCUSCHANGE(bool gained) {

@@ -61,11 +61,6 @@ public:
     _SLEDATEENTRY(WINDOW* owner, int id, const QRect& geometry, uint32_t style = 0);
     std::string CLASSNAME() const override { return "_SLEDATEENTRY"; }
 
-    // The value assign of the date edits (subclasses extend it).
-    using _SINGLELINEEDIT::VALUE;
-    virtual sle::SleValue VALUE(const sle::SleValue& v) { return _SINGLELINEEDIT::VALUE(v); }
-    void assign_control_value(const Value& v) override { VALUE(sle::SleValue::from_value(v)); }
-
     // The drop-down's open step, then the calendar.
     void ONCHOICEOPEN() override;
     // Creates and shows the calendar pop-up (nothing for a read-only or disabled edit).
@@ -83,8 +78,6 @@ public:
 
     bool SHOWLONGTEXT = true;
 
-    using _SLEDATEENTRY::VALUE;
-    sle::SleValue VALUE(const sle::SleValue& v) override;
     _SINGLELINEEDIT* SLEINFOEX(_SINGLELINEEDIT* edit);
     FIXEDTEXT* FTINFOHARI(FIXEDTEXT* text);
     FIXEDTEXT* FTINFOEX(FIXEDTEXT* text);
@@ -93,6 +86,9 @@ public:
     void ASSIGNINFOEX();
 
 protected:
+    // The base's assign, then the companions.
+    sle::SleValue value_assign(const sle::SleValue& v) override;
+
     _SINGLELINEEDIT* osleinfo_ = nullptr;
     FIXEDTEXT* ofthari_ = nullptr;
     FIXEDTEXT* oftinfo_ = nullptr;

@@ -95,14 +95,14 @@ Hook _SLENOMINAL::MEVENT_EDITCHANGE() {
 }
 
 _SLETARIF::_SLETARIF(WINDOW* owner, int id, const QRect& geometry, uint32_t style)
-    : _SINGLELINEEDIT(owner, id, geometry, style) {
+    : _SLEPERCENTAGE(owner, id, geometry, style) {
     PICTURE("999%");
     VALUE(sle::SleValue(0));
 }
 
 Hook _SLETARIF::MEVENT_EDITCHANGE() {
     if (ONOMINAL) ONOMINAL->CALCPPH();
-    return _SINGLELINEEDIT::MEVENT_EDITCHANGE();
+    return _SLEPERCENTAGE::MEVENT_EDITCHANGE();
 }
 
 _SLEPPH::_SLEPPH(WINDOW* owner, int id, const QRect& geometry, uint32_t style)

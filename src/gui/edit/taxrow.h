@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/edit/singlelineedit.h"
+#include "gui/edit/typededits.h"
 #include "platform/runtime/decimal.h"
 
 namespace tax {
@@ -50,8 +51,8 @@ public:
     Hook MEVENT_EDITCHANGE() override;
 };
 
-// The tax rate of a row, whole percent.
-class _SLETARIF : public _SINGLELINEEDIT {
+// The tax rate of a row, whole percent (a percentage edit with its own picture).
+class _SLETARIF : public _SLEPERCENTAGE {
 public:
     _SLETARIF(WINDOW* owner, int id, const QRect& geometry, uint32_t style = 0);
     std::string CLASSNAME() const override { return "_SLETARIF"; }

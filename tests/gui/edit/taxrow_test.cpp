@@ -149,6 +149,21 @@ TEST_F(TaxRowTest, TaxFollowsGrossAndRate) {
     EXPECT_TRUE(partners_disabled());
 }
 
+TEST_F(TaxRowTest, RateIsAPercentageWithItsOwnPicture) {
+    dlg->link(true);
+    retype(dlg->text, "Honorarium");
+    retype(dlg->gross, "1000000");
+    dlg->rate->VALUE(sle::SleValue(rt::Decimal(95)));
+    dlg->rate->SETFOCUS();
+    QTest::keyClick(dlg->rate->qwidget(), Qt::Key_PageDown);  // stepped, held at 100
+    EXPECT_EQ(num(dlg->rate), rt::Decimal(100));
+    EXPECT_EQ(num(dlg->pph), rt::Decimal(1000000));
+    QTest::keyClick(dlg->rate->qwidget(), Qt::Key_PageUp);
+    EXPECT_EQ(num(dlg->rate), rt::Decimal(90));
+    EXPECT_EQ(num(dlg->pph), rt::Decimal(900000));
+    EXPECT_EQ(dlg->rate->PICTURE(), "999%");
+}
+
 TEST_F(TaxRowTest, RateChangeLeavesEnabledStates) {
     dlg->link(false);
     retype(dlg->gross, "1000");

@@ -1,0 +1,273 @@
+// Column settings and the column configuration dialog: Save and Reset through a
+// temporary registry (and a store that fails), the rows of the dialog, its settable
+// and plain modes, OK, the row editor, and screenshots of the dialog and of a search
+// dialog with results.
+#include <QApplication>
+#include <QDir>
+
+#include "browse_fixture.h"
+#include "gui/browse/lvcolumnconfig.h"
+#include "gui/browse/search.h"
+#include "gui/button/presets.h"
+#include "gui/edit/singlelineedit.h"
+#include "gui/list/listview.h"
+#include "gui/list/lvcolumnsettings.h"
+#include "gui/window/window_ext.h"
+#include "platform/runtime/text_case.h"
+#include "util/kvreg.h"
+
+namespace {
+
+class WINSOURCE : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINSOURCE)
+public:
+    explicit WINSOURCE(bool settable) : _DIALOGWINDOW(nullptr, "WinSource", false), settable_(settable) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        lv = new _LISTVIEW(this, 100, QRect(5, 5, 400, 200));
+        lv->NAMESYM("LISTVIEW1");
+        if (settable_) lv->SETABLECOLUMN(true);
+        lv->NEWLVCOLUMN("KODE", "Kode", 8, 1);
+        lv->NEWLVCOLUMN("NAMA", "Nama", 20, 1);
+        lv->NEWLVCOLUMN("GENDER", "", 6, 1);
+        lv->NEWLVCOLUMN("CATATAN", "Catatan", 12, 1);
+        if (settable_) lv->LVSETABLECOLUMNSHOW();
+        lv->ADDLVRECNOCOLUMN();
+        lv->ADDLVCOLORCOLUMN();
+    }
+    std::vector<std::string> order() const {
+        std::vector<std::string> out;
+        for (const auto& c : lv->columns()) out.push_back(c.name);
+        return out;
+    }
+    _LISTVIEW* lv = nullptr;
+
+private:
+    bool settable_;
+};
+
+class ColumnConfig : public BrowseTest {
+protected:
+    std::unique_ptr<LVCOLUMNCONFIGURATION> open_config(WINSOURCE& src) {
+        return make_window<LVCOLUMNCONFIGURATION>(&src, src.lv);
+    }
+    std::vector<std::string> row_names(LVCOLUMNCONFIGURATION& cfg) {
+        std::vector<std::string> out;
+        for (int r = 1; r <= cfg.LVCOLUMN()->ITEMCOUNT(); ++r)
+            out.push_back(cfg.LVCOLUMN()->GETITEMATTRIBUTES(r)->GETVALUE("LVCOLUMN").text());
+        return out;
+    }
+};
+
+TEST_F(ColumnConfig, SaveAndResetWriteTheTwoSubkeys) {
+    const std::string key = "WINSOURCE\\LISTVIEW1";
+    std::string failed;
+    ASSERT_TRUE(lv_settings_save(key, {{"KODE", 80, false}, {"NAMA", 150, true}, {"BIG", 70000, false}},
+                                 lv_registry_store(), &failed));
+    EXPECT_EQ(KVREGGETDWORD(key + "\\LVColumn", "KODE"), 80u);
+    EXPECT_EQ(KVREGGETDWORD(key + "\\LVColumn", "NAMA"), 0u);
+    EXPECT_EQ(KVREGGETDWORD(key + "\\LVColumn", "BIG"), 70000u & 0xFFFF);
+    EXPECT_EQ(KVREGGETDWORD(key + "\\LVColumnPosition", "KODE"), 1u);
+    EXPECT_EQ(KVREGGETDWORD(key + "\\LVColumnPosition", "BIG"), 3u);
+    ASSERT_TRUE(lv_settings_reset(key, lv_registry_store(), &failed));
+    KVREGGETDWORD(key + "\\LVColumn", "KODE");
+    EXPECT_FALSE(KVREGSUCCESS());
+    // Resetting what is not stored is no failure.
+    EXPECT_TRUE(lv_settings_reset(key, lv_registry_store(), &failed));
+}
+
+TEST_F(ColumnConfig, AFailingWriteIsReportedWithoutTheDoneBox) {
+    make_kode({});
+    auto src = make_window<WINSOURCE>(true);
+    auto cfg = open_config(*src);
+    LvSettingsStore broken = lv_registry_store();
+    broken.write_dword = [](const std::string& key, const std::string&, uint32_t) {
+        return key.find("Position") == std::string::npos;
+    };
+    cfg->store = broken;
+    cfg->BUTTONSIMPAN();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].kind, kv::BoxKind::Error);
+    EXPECT_NE(rec.boxes[0].text.find("WINSOURCE\\LISTVIEW1\\LVColumnPosition"), std::string::npos);
+    rec.clear();
+    broken.delete_key = [](const std::string&) { return false; };
+    cfg->store = broken;
+    cfg->BUTTONRESET();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].text.find("\\LVColumn"), std::string::npos);
+    rec.clear();
+    cfg->store = lv_registry_store();
+    cfg->BUTTONSIMPAN();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].caption, "Configuration");
+    EXPECT_EQ(rec.boxes[0].text, "All of these setting are effected after you reopen this window !");
+}
+
+TEST_F(ColumnConfig, RowsShowEveryColumnWithItsStateAndNames) {
+    make_kode({});
+    auto src = make_window<WINSOURCE>(false);
+    src->lv->WIDTHPIXEL("CATATAN", 0);
+    src->lv->ACOLUMNHIDE.push_back("NAMA");
+    auto cfg = open_config(*src);
+    EXPECT_EQ(row_names(*cfg), (std::vector<std::string>{"Kode", "Nama", "Gender", "Catatan", "#Recno",
+                                                         "#LVITEMTEXTCOLOR", "#LVITEMBKCOLOR"}));
+    EXPECT_TRUE(cfg->LVCOLUMN()->ISCHECKED(4));  // width 0: hidden
+    EXPECT_FALSE(cfg->LVCOLUMN()->ISCHECKED(1));
+    EXPECT_TRUE(cfg->LVCOLUMN()->GETITEMATTRIBUTES(2)->DISABLED);
+    EXPECT_TRUE(cfg->LVCOLUMN()->DISABLECOLUMNCONFIG());
+    // not settable: no Save, no Reset, no moving
+    EXPECT_FALSE(cfg->OBUTTONSIMPAN->ISVISIBLE());
+    EXPECT_FALSE(cfg->OBUTTONRESET->ISVISIBLE());
+    cfg->LVCOLUMN()->SELECTITEM(1);
+    cfg->CHECKLVSTATE(cfg->LVCOLUMN()->CONTROLID());
+    EXPECT_FALSE(cfg->OBUTTONUP->ISENABLE());
+    EXPECT_TRUE(cfg->OBUTTONEDIT->ISENABLE());
+    cfg->BUTTONDOWN();
+    EXPECT_EQ(row_names(*cfg)[0], "Kode");
+    // Edit on a disabled row does nothing (no editor opens).
+    cfg->LVCOLUMN()->DISABLEITEMFOCUS(true);
+    cfg->LVCOLUMN()->DESELECTALL();
+    cfg->LVCOLUMN()->SELECTITEM(2);
+    ASSERT_EQ(cfg->LVCOLUMN()->FIRSTSELECTED(), 2);
+    cfg->BUTTONKOREKSI();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ColumnConfig, OkAppliesWidthsButNotTheOrder) {
+    make_kode({});
+    auto src = make_window<WINSOURCE>(true);
+    const auto before = src->order();
+    auto cfg = open_config(*src);
+    EXPECT_TRUE(cfg->OBUTTONSIMPAN->ISVISIBLE());
+    // check Kode (hide it), give Nama 123 pixels, move Catatan up
+    cfg->LVCOLUMN()->set_check_state(1, 2);
+    LISTVIEWITEM nama = *cfg->LVCOLUMN()->GETITEMATTRIBUTES(2);
+    nama.SETVALUE("LVCOLUMNWIDTH", Value(123.0));
+    cfg->LVCOLUMN()->SETITEMATTRIBUTES(nama);
+    cfg->LVCOLUMN()->SELECTITEM(4);
+    cfg->CHECKLVSTATE(cfg->LVCOLUMN()->CONTROLID());
+    EXPECT_TRUE(cfg->OBUTTONUP->ISENABLE());
+    cfg->BUTTONUP();
+    EXPECT_EQ(row_names(*cfg)[2], "Catatan");
+    // an unchecked row whose width is 0 stays hidden: the user must give a width
+    cfg->BUTTONOK();
+    EXPECT_TRUE(cfg->ENDDIALOG());
+    EXPECT_EQ(src->lv->WIDTHPIXEL("KODE"), 0);
+    EXPECT_EQ(src->lv->WIDTHPIXEL("NAMA"), 123);
+    EXPECT_EQ(src->order(), before);
+}
+
+TEST_F(ColumnConfig, SaveThenReopeningAppliesTheOrder) {
+    make_kode({});
+    {
+        auto src = make_window<WINSOURCE>(true);
+        auto cfg = open_config(*src);
+        cfg->LVCOLUMN()->SELECTITEM(4);  // Catatan to the top
+        for (int i = 0; i < 3; ++i) cfg->BUTTONUP();
+        cfg->LVCOLUMN()->set_check_state(2, 2);  // Kode (now row 2) hidden
+        cfg->BUTTONSIMPAN();
+        EXPECT_EQ(src->order()[0], "KODE");  // the open list does not change
+    }
+    auto again = make_window<WINSOURCE>(true);
+    EXPECT_EQ(again->order()[0], "CATATAN");
+    EXPECT_EQ(again->order()[1], "KODE");
+    EXPECT_EQ(again->lv->WIDTHPIXEL("KODE"), 0);
+    {
+        auto cfg = open_config(*again);
+        cfg->BUTTONRESET();
+    }
+    auto reset = make_window<WINSOURCE>(true);
+    EXPECT_EQ(reset->order()[0], "KODE");
+    EXPECT_GT(reset->lv->WIDTHPIXEL("KODE"), 0);
+}
+
+TEST_F(ColumnConfig, TheRowEditorClampsAndWritesTheWidth) {
+    make_kode({});
+    auto src = make_window<WINSOURCE>(true);
+    auto cfg = open_config(*src);
+    cfg->LVCOLUMN()->SELECTITEM(1);
+    run_modal([&] { cfg->BUTTONKOREKSI(); },
+              [&] {
+                  auto* ex = dynamic_cast<LVCOLUMNCONFIGURATIONEX*>(WINDOW::from_widget(QApplication::activeModalWidget()));
+                  ASSERT_NE(ex, nullptr);
+                  EXPECT_EQ(ex->COLUMNNO->CAPTION(), "Column no. 1");
+                  EXPECT_EQ(ex->COLUMN->VALUE().text(), "Kode");
+                  EXPECT_FALSE(ex->OPBGOPREVIOUS->ISENABLE());
+                  ex->PBGONEXT();
+                  EXPECT_EQ(ex->COLUMNNO->CAPTION(), "Column no. 2");
+                  EXPECT_TRUE(ex->OPBGOPREVIOUS->ISENABLE());
+                  ex->WIDTH->VALUE(sle::SleValue(70000));
+                  EXPECT_EQ(ex->WIDTH->VALUE().number().to_double(), 65000);
+                  ex->WIDTH->VALUE(sle::SleValue(140));
+                  ex->BUTTONMASUKLIST();
+              });
+    EXPECT_EQ(cfg->LVCOLUMN()->GETITEMATTRIBUTES(2)->GETVALUE("LVCOLUMNWIDTH").number(), 140);
+}
+
+TEST_F(ColumnConfig, ScreenshotOfTheColumnConfigurationGoesToAPngFile) {
+    make_kode({});
+    auto src = make_window<WINSOURCE>(true);
+    src->lv->WIDTHPIXEL("GENDER", 0);
+    auto cfg = open_config(*src);
+    cfg->LVCOLUMN()->SELECTITEM(2);
+    QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    const QString file = dir.filePath(QStringLiteral("lv_column_configuration.png"));
+    QPixmap shot = cfg->qwidget()->grab();
+    ASSERT_TRUE(shot.save(file, "PNG"));
+    EXPECT_EQ(QImage(file).size(), shot.size());
+}
+
+class WINPICK : public _DWBROWSERSEARCH {
+    KV_WINDOW_CLASS(WINPICK)
+public:
+    WINPICK() : _DWBROWSERSEARCH(nullptr, "WinPick", false) {}
+    void INIT() override {
+        _DWBROWSERSEARCH::INIT();
+        CAPTION("Cari Kode");
+        SIZE(dlu(0, 0, 220, 150).size());
+        edit = new _SINGLELINEEDIT(this, 101, dlu(4, 4, 120, 12));
+        lv = new _LISTVIEW(this, 100, dlu(4, 18, 212, 110));
+        lv->NAMESYM("LVDATA");
+        lv->FULLROWSELECT(true);
+        lv->NEWLVCOLUMN("KODE", "Kode", 8, 1);
+        lv->NEWLVCOLUMN("NAMA", "Nama", 20, 1);
+        lv->ADDLVRECNOCOLUMN();
+        stop = new _PBCLOSE1(this, 110, dlu(4, 130, 100, 16));
+    }
+    void POSTINIT() override {
+        CACTALIAS = "G_KODE";
+        ODATALISTVIEW = lv;
+        CSEARCHALLORDER = "KODE";
+        _DWBROWSERSEARCH::POSTINIT();
+    }
+    bool GETDATA(bool) override {
+        LISTVIEWITEM it;
+        it.SETVALUE("KODE", Value(rt::rtrim(std::get<std::string>(CURRENTAREA()->fieldGet("KODE")))));
+        it.SETVALUE("NAMA", Value(rt::rtrim(std::get<std::string>(CURRENTAREA()->fieldGet("NAMA")))));
+        it.SETVALUE("RECNO", Value(double(CURRENTAREA()->recno())));
+        lv->ADDITEM(it);
+        return true;
+    }
+    void DATASEARCHEX(int, const Value& value, uint16_t run) override { DATASEARCH1("G_KODE", "KODE", value, run); }
+    _SINGLELINEEDIT* edit = nullptr;
+    _LISTVIEW* lv = nullptr;
+    PUSHBUTTON* stop = nullptr;
+};
+
+TEST_F(ColumnConfig, ScreenshotOfASearchWithResultsGoesToAPngFile) {
+    make_kode({{"1100", "Kas"}, {"1110", "Kas Kecil"}, {"1200", "Bank BCA"}, {"1210", "Bank Mandiri"},
+               {"2100", "Hutang Dagang"}});
+    auto w = make_window<WINPICK>();
+    w->SHOW();
+    w->edit->VALUE(sle::SleValue(std::string("1")));
+    w->DATASEARCH(8, Value(std::string("1")));
+    EXPECT_EQ(w->lv->ITEMCOUNT(), 4);
+    QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    const QString file = dir.filePath(QStringLiteral("browse_search.png"));
+    QPixmap shot = w->qwidget()->grab();
+    ASSERT_TRUE(shot.save(file, "PNG"));
+}
+
+}  // namespace

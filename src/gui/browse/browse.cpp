@@ -373,11 +373,13 @@ bool BrowseOn<Base>::LBHAPUSITEM(LISTBOX* listBox) {
 
 template class BrowseOn<_DIALOGWINDOW>;
 template class BrowseOn<_DATAWINDOW>;
+template class BrowseOn<_BCOMBOEDITCHOICE>;
 
 void LVUPDATEOWNERBROWSER(WINDOW& dialog) {
     WINDOW* owner = dialog.OWNER();
     if (!owner) return;
-    if (auto* browse = dynamic_cast<BROWSEWINDOW*>(owner)) {
+    auto* browse = dynamic_cast<BROWSEWINDOW*>(owner);
+    if (browse && !dynamic_cast<_DWBROWSERPILIH*>(owner)) {
         browse->GETDATA(true);
         return;
     }

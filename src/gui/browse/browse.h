@@ -10,6 +10,8 @@
 // One template, BrowseOn<Base>, over the window bases; the classes are
 //     _DWBROWSER      = a browse dialog (over _DIALOGWINDOW)
 //     _DWDATABROWSER  = a browse data window (over _DATAWINDOW)
+//     _DWBROWSERPILIH = a drop-down pick list an edit field opens under itself (over
+//                       _BCOMBOEDITCHOICE); it picks by its own means
 // A subclass names its work area, its list and its buttons in POSTINIT before it
 // calls the inherited POSTINIT, sets the switches, fills rows through GETDATA and
 // implements BUTTONTAMBAH, BUTTONKOREKSI, BUTTONHAPUS as far as it offers them.
@@ -28,6 +30,7 @@
 #include "gui/browse/deletion.h"
 #include "gui/window/datawindow.h"
 #include "gui/window/dialogwindow.h"
+#include "gui/window/popup.h"
 #include "gui/window/recordrows.h"
 #include "platform/gui/controls.h"
 
@@ -163,6 +166,7 @@ private:
 
 extern template class BrowseOn<_DIALOGWINDOW>;
 extern template class BrowseOn<_DATAWINDOW>;
+extern template class BrowseOn<_BCOMBOEDITCHOICE>;
 
 class _DWBROWSER : public BrowseOn<_DIALOGWINDOW> {
 public:
@@ -176,7 +180,14 @@ public:
     std::string CLASSNAME() const override { return "_DWDATABROWSER"; }
 };
 
+class _DWBROWSERPILIH : public BrowseOn<_BCOMBOEDITCHOICE> {
+public:
+    using BrowseOn<_BCOMBOEDITCHOICE>::BrowseOn;
+    std::string CLASSNAME() const override { return "_DWBROWSERPILIH"; }
+};
+
 // After an entry dialog saved a record: the owner browse refreshes that record's row
-// (GETDATA(TRUE)); an owner that is no browse but has the method
+// (GETDATA(TRUE)); an owner that is no browse (a drop-down pick list counts as
+// none) but has the method
 // LVUPDATEOWNERBROWSEROWNER gets that called; otherwise nothing happens.
 void LVUPDATEOWNERBROWSER(WINDOW& dialog);

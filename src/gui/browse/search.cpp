@@ -443,3 +443,4 @@ void SearchOn<Base>::BUTTONCARITANGGALEX(const Date& day, uint16_t run) {
 
 template class SearchOn<_DWBROWSER>;
 template class SearchOn<_DWDATABROWSER>;
+template class SearchOn<_DWBROWSERPILIH>;

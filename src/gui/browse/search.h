@@ -13,6 +13,8 @@
 // descending option while it runs applies to the next run.
 //
 //     _DWBROWSERSEARCH  = the search dialog (over _DWBROWSER)
+//     _DWBROWSERSEARCHPILIH = the drop-down pick list that searches (over
+//                         _DWBROWSERPILIH)
 //     _DWDATASEARCH     = the search data window (over _DWDATABROWSER; descending on
 //                         until a stored value says otherwise)
 //
@@ -122,6 +124,7 @@ protected:
 
 extern template class SearchOn<_DWBROWSER>;
 extern template class SearchOn<_DWDATABROWSER>;
+extern template class SearchOn<_DWBROWSERPILIH>;
 
 class _DWBROWSERSEARCH : public SearchOn<_DWBROWSER> {
 public:
@@ -133,4 +136,10 @@ class _DWDATASEARCH : public SearchOn<_DWDATABROWSER> {
 public:
     using SearchOn<_DWDATABROWSER>::SearchOn;
     std::string CLASSNAME() const override { return "_DWDATASEARCH"; }
+};
+
+class _DWBROWSERSEARCHPILIH : public SearchOn<_DWBROWSERPILIH> {
+public:
+    using SearchOn<_DWBROWSERPILIH>::SearchOn;
+    std::string CLASSNAME() const override { return "_DWBROWSERSEARCHPILIH"; }
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/access/append_lock.h"
@@ -24,6 +25,7 @@
 #include "window/gui_fixture.h"
 
 struct KodeRow {
+    KodeRow(std::string k, std::string n, Date t = Date()) : kode(std::move(k)), nama(std::move(n)), tanggal(t) {}
     std::string kode;
     std::string nama;
     Date tanggal;

@@ -4,6 +4,7 @@
 // dialog with results.
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 
 #include "browse_fixture.h"
 #include "gui/browse/lvcolumnconfig.h"
@@ -218,28 +219,42 @@ TEST_F(ColumnConfig, ScreenshotOfTheColumnConfigurationGoesToAPngFile) {
     EXPECT_EQ(QImage(file).size(), shot.size());
 }
 
-class WINPICK : public _DWBROWSERSEARCH {
-    KV_WINDOW_CLASS(WINPICK)
+class WINHOST : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINHOST)
 public:
-    WINPICK() : _DWBROWSERSEARCH(nullptr, "WinPick", false) {}
+    WINHOST() : _DIALOGWINDOW(nullptr, "WinHost", false) {}
     void INIT() override {
-        _DWBROWSERSEARCH::INIT();
-        CAPTION("Cari Kode");
-        SIZE(dlu(0, 0, 220, 150).size());
-        edit = new _SINGLELINEEDIT(this, 101, dlu(4, 4, 120, 12));
-        lv = new _LISTVIEW(this, 100, dlu(4, 18, 212, 110));
+        _DIALOGWINDOW::INIT();
+        CAPTION("Jurnal");
+        SIZE(dlu(0, 0, 260, 60).size());
+        new FIXEDTEXT(this, 100, dlu(4, 6, 40, 12), "Perkiraan :");
+        edit = new _SINGLELINEEDIT(this, 101, dlu(46, 4, 80, 12));
+    }
+    _SINGLELINEEDIT* edit = nullptr;
+};
+
+// The result list a search edit opens under itself.
+class WINCARIKODE : public _DWBROWSERSEARCHPILIH {
+    KV_WINDOW_CLASS(WINCARIKODE)
+public:
+    explicit WINCARIKODE(CONTROL* edit) : _DWBROWSERSEARCHPILIH(edit, "WinCariKode") {}
+    void INIT() override {
+        LWINCARI = true;
+        _DWBROWSERSEARCHPILIH::INIT();
+        SIZE(dlu(0, 0, 200, 90).size());
+        lv = new _LISTVIEW(this, 100, dlu(0, 0, 200, 90));
         lv->NAMESYM("LVDATA");
         lv->FULLROWSELECT(true);
         lv->NEWLVCOLUMN("KODE", "Kode", 8, 1);
         lv->NEWLVCOLUMN("NAMA", "Nama", 20, 1);
         lv->ADDLVRECNOCOLUMN();
-        stop = new _PBCLOSE1(this, 110, dlu(4, 130, 100, 16));
     }
     void POSTINIT() override {
         CACTALIAS = "G_KODE";
         ODATALISTVIEW = lv;
-        CSEARCHALLORDER = "KODE";
-        _DWBROWSERSEARCH::POSTINIT();
+        LMODEPILIH = true;
+        LDISABLETAMBAH = LDISABLEKOREKSI = LDISABLEHAPUS = true;
+        _DWBROWSERSEARCHPILIH::POSTINIT();
     }
     bool GETDATA(bool) override {
         LISTVIEWITEM it;
@@ -250,24 +265,37 @@ public:
         return true;
     }
     void DATASEARCHEX(int, const Value& value, uint16_t run) override { DATASEARCH1("G_KODE", "KODE", value, run); }
-    _SINGLELINEEDIT* edit = nullptr;
     _LISTVIEW* lv = nullptr;
-    PUSHBUTTON* stop = nullptr;
 };
 
-TEST_F(ColumnConfig, ScreenshotOfASearchWithResultsGoesToAPngFile) {
+TEST_F(ColumnConfig, ScreenshotOfASearchPickListUnderItsEditGoesToAPngFile) {
     make_kode({{"1100", "Kas"}, {"1110", "Kas Kecil"}, {"1200", "Bank BCA"}, {"1210", "Bank Mandiri"},
                {"2100", "Hutang Dagang"}});
-    auto w = make_window<WINPICK>();
-    w->SHOW();
-    w->edit->VALUE(sle::SleValue(std::string("1")));
-    w->DATASEARCH(8, Value(std::string("1")));
-    EXPECT_EQ(w->lv->ITEMCOUNT(), 4);
+    auto host = make_window<WINHOST>();
+    host->SHOW();
+    host->edit->VALUE(sle::SleValue(std::string("1")));
+    auto pick = make_window<WINCARIKODE>(host->edit);
+    pick->SHOW();
+    pick->DATASEARCH(8, Value(std::string("1")));
+    EXPECT_EQ(pick->lv->ITEMCOUNT(), 4);
+    EXPECT_FALSE(pick->LSEARCHDESC);
+    // The pick list stands below its edit field.
+    const QPoint editBottom = host->edit->qwidget()->mapToGlobal(QPoint(0, host->edit->qwidget()->height()));
+    EXPECT_GE(pick->qwidget()->geometry().top(), editBottom.y() - 1);
+    // One picture of both: the host and, below its edit, the pick list.
+    const QRect hostRect = host->qwidget()->geometry();
+    const QRect pickRect = pick->qwidget()->geometry();
+    const QRect all = hostRect.united(pickRect);
+    QPixmap canvas(all.size());
+    canvas.fill(Qt::darkGray);
+    {
+        QPainter p(&canvas);
+        p.drawPixmap(hostRect.topLeft() - all.topLeft(), host->qwidget()->grab());
+        p.drawPixmap(pickRect.topLeft() - all.topLeft(), pick->qwidget()->grab());
+    }
     QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
     ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
-    const QString file = dir.filePath(QStringLiteral("browse_search.png"));
-    QPixmap shot = w->qwidget()->grab();
-    ASSERT_TRUE(shot.save(file, "PNG"));
+    ASSERT_TRUE(canvas.save(dir.filePath(QStringLiteral("browse_search_picklist.png")), "PNG"));
 }
 
 }  // namespace

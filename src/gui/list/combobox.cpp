@@ -525,13 +525,6 @@ bool _LISTBOX::DELETEITEMBYVALUE(const Value& value) {
     return ok;
 }
 
-void _LISTBOX::DELETEITEM(int item) {
-    if (item == 0) item = rows_.CURRENTITEMNO();
-    if (!rows_.DELETEITEM(item)) return;
-    sync_widget();
-    if (owner_) owner_->POSTMESSAGE(PM_LISTCHANGED, static_cast<uintptr_t>(CONTROLID()), 0);
-}
-
 void _LISTBOX::DELETEALL() {
     rows_.DELETEALL();
     sync_widget();

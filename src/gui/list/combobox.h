@@ -189,8 +189,6 @@ public:
     // Selects the first row holding the value.
     bool SELECTITEM(const Value& value) { return SELECTITEMNO(rows_.find_value(value)); }
     bool DELETEITEMBYVALUE(const Value& value);
-    // Removes entry n (from 1; 0 the current one) and posts 0x9014 to the owner.
-    void DELETEITEM(int item) override;
     void DELETEALL() override;
 
     // Focus: the control takes the focus and row n (by position, when above 0) becomes

@@ -76,8 +76,7 @@ void LVCOLUMNCONFIGURATION::INIT() {
     lvcolumn_->NAMESYM("LVCOLUMN");
     lvcolumn_->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     lvcolumn_->view()->header()->setSectionsClickable(false);
-    menu_ = std::make_unique<LVMENUKOREKSI>();
-    lvcolumn_->CONTEXTMENU(menu_.get());
+    lvcolumn_->CONTEXTMENU(std::make_unique<LVMENUKOREKSI>());
     OBUTTONUP = new PUSHBUTTON(this, 103, dlu(213, 27, 25, 101));
     OBUTTONUP->NAMESYM("BUTTONUP");
     cfg_arrow(OBUTTONUP, QStyle::SP_ArrowUp);

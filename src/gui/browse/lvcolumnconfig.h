@@ -61,7 +61,6 @@ public:
 
 private:
     _LISTVIEW* lvcolumn_ = nullptr;
-    std::unique_ptr<MENU> menu_;
 };
 
 // The editor of one row's width.

@@ -27,7 +27,9 @@ public:
         lv->NAMESYM("LVDATA");
         lv->ADDLVRECNOCOLUMN();
         lv->NEWLVCOLUMN("KODE", "Kode", 10, 1);
-        lv->CONTEXTMENU(&menu);
+        auto owned = std::make_unique<LVMENU1>();
+        menu = owned.get();
+        lv->CONTEXTMENU(std::move(owned));
         for (int i = 0; i < 5; ++i) {
             static const char* names[] = {"BUTTONPILIH", "BUTTONTAMBAH", "BUTTONKOREKSI", "BUTTONHAPUS", "BUTTONCETAK"};
             buttons[i] = new PUSHBUTTON(this, 110 + i, QRect(320, 5 + 30 * i, 120, 25), names[i]);
@@ -74,7 +76,7 @@ public:
     }
     _LISTVIEW* lv = nullptr;
     PUSHBUTTON* buttons[5] = {};
-    LVMENU1 menu;
+    LVMENU1* menu = nullptr;
     std::vector<std::string> calls;
     std::function<void()> on_getdata;
 };
@@ -315,19 +317,19 @@ TEST_F(BrowseDesign, ContextMenuItemsGreyBesideAndOnRows) {
     beside.item = 0;
     w->LISTVIEWMOUSEBUTTONDOWN(beside);
     EXPECT_EQ(w->SYMCONTEXTMENUCONTROL, "LVDATA");
-    EXPECT_EQ(w->menu.item_state(browseid::MENU_TAMBAH) & 1u, 0u);
-    EXPECT_NE(w->menu.item_state(browseid::MENU_KOREKSI) & 1u, 0u);
-    EXPECT_NE(w->menu.item_state(browseid::MENU_HAPUS) & 1u, 0u);
+    EXPECT_EQ(w->menu->item_state(browseid::MENU_TAMBAH) & 1u, 0u);
+    EXPECT_NE(w->menu->item_state(browseid::MENU_KOREKSI) & 1u, 0u);
+    EXPECT_NE(w->menu->item_state(browseid::MENU_HAPUS) & 1u, 0u);
     ControlEvent on = beside;
     on.item = 1;
     w->LISTVIEWMOUSEBUTTONDOWN(on);
-    EXPECT_EQ(w->menu.item_state(browseid::MENU_KOREKSI) & 1u, 0u);
-    EXPECT_EQ(w->menu.item_state(browseid::MENU_HAPUS) & 1u, 0u);
+    EXPECT_EQ(w->menu->item_state(browseid::MENU_KOREKSI) & 1u, 0u);
+    EXPECT_EQ(w->menu->item_state(browseid::MENU_HAPUS) & 1u, 0u);
     w->switches(false, true, false, true, false);
     w->LISTVIEWMOUSEBUTTONDOWN(on);
-    EXPECT_NE(w->menu.item_state(browseid::MENU_TAMBAH) & 1u, 0u);
-    EXPECT_EQ(w->menu.item_state(browseid::MENU_KOREKSI) & 1u, 0u);
-    EXPECT_NE(w->menu.item_state(browseid::MENU_HAPUS) & 1u, 0u);
+    EXPECT_NE(w->menu->item_state(browseid::MENU_TAMBAH) & 1u, 0u);
+    EXPECT_EQ(w->menu->item_state(browseid::MENU_KOREKSI) & 1u, 0u);
+    EXPECT_NE(w->menu->item_state(browseid::MENU_HAPUS) & 1u, 0u);
 }
 
 // ---------------------------------------------------------------- picking

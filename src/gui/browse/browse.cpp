@@ -142,15 +142,16 @@ void BrowseOn<Base>::CHECKBUTTONSTATELB() {
 }
 
 template <class Base>
-bool BrowseOn<Base>::LVITEMCHECK(uint32_t controlId, uint32_t row) {
+Hook BrowseOn<Base>::LVITEMCHECK(int controlId, int row) {
     (void)controlId; (void)row;
     if (browse_shown()) CHECKBUTTONSTATELV();
-    return true;
+    return Hook::Ran;
 }
 
 template <class Base>
-void BrowseOn<Base>::CHECKLVSTATE(int controlId) {
+Hook BrowseOn<Base>::CHECKLVSTATE(int controlId) {
     if (ODATALISTVIEW && controlId == ODATALISTVIEW->CONTROLID() && !this->ENDWINDOW()) CHECKBUTTONSTATELV();
+    return Hook::Ran;
 }
 
 // ---------------------------------------------------------------- requests
@@ -189,19 +190,16 @@ void BrowseOn<Base>::CHECKDOUBLECLICK(CONTROL* control) {
 
 template <class Base>
 void BrowseOn<Base>::LISTBOXCLICK(ControlEvent& event) {
-    Base::LISTBOXCLICK(event);
     CHECKDOUBLECLICK(event.control);
 }
 
 template <class Base>
 void BrowseOn<Base>::LISTVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& event) {
-    Base::LISTVIEWMOUSEBUTTONDOUBLECLICK(event);
     if (event.item > 0) CHECKDOUBLECLICK(event.control);
 }
 
 template <class Base>
 void BrowseOn<Base>::TREEVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& event) {
-    Base::TREEVIEWMOUSEBUTTONDOUBLECLICK(event);
     if (event.object)
         REQUEST(BrowseRequest::Koreksi, BrowsePath::TreeDoubleClick, event.control ? event.control->NAMESYM() : "");
 }
@@ -227,7 +225,6 @@ void BrowseOn<Base>::LISTVIEWMOUSEBUTTONDOWN(ControlEvent& event) {
 template <class Base>
 void BrowseOn<Base>::TREEVIEWMOUSEBUTTONDOWN(ControlEvent& event) {
     prepare_context_menu(event.control, event.object != nullptr);
-    Base::TREEVIEWMOUSEBUTTONDOWN(event);
 }
 
 template <class Base>

@@ -32,6 +32,7 @@
 #include "gui/window/dialogwindow.h"
 #include "gui/window/popup.h"
 #include "gui/window/recordrows.h"
+#include "gui/list/listview.h"
 #include "platform/gui/controls.h"
 
 class _LISTVIEW;
@@ -66,7 +67,7 @@ constexpr uint32_t PM_LISTCHANGED = 0x9014;
 }  // namespace browseid
 
 template <class Base>
-class BrowseOn : public Base, public BROWSEWINDOW, public LISTDELETION, public RECORDROWSHOST {
+class BrowseOn : public Base, public BROWSEWINDOW, public LISTDELETION, public RECORDROWSHOST, public LVOWNER {
 public:
     using Base::Base;
     ~BrowseOn() override;
@@ -100,21 +101,24 @@ public:
     void POSTINIT() override;
     void CLOSE(Event& event) override;
     intptr_t DISPATCH(Event& event) override;
-    void LISTBOXCLICK(ControlEvent& event) override;
+    // Double clicks (a list-box entry; a list-view row, item set; a tree-view item,
+    // object set) and a right click in a tree view: the controls' notices for them
+    // are still to come from the platform layer; windows and tests call them.
+    virtual void LISTBOXCLICK(ControlEvent& event);
+    virtual void LISTVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& event);
+    virtual void TREEVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& event);
+    virtual void TREEVIEWMOUSEBUTTONDOWN(ControlEvent& event);
     // The list box's mouse message arrives as the event's position (0x0204 right).
     void LISTBOXMOUSEBUTTONDOWN(ControlEvent& event) override;
-    void LISTVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& event) override;
     void LISTVIEWMOUSEBUTTONDOWN(ControlEvent& event) override;
-    void TREEVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& event) override;
-    void TREEVIEWMOUSEBUTTONDOWN(ControlEvent& event) override;
     void MENUCOMMAND(ControlEvent& event) override;
 
     // ---- rows ----
     bool GETDATA(bool refresh) override { (void)refresh; return true; }
     // The list view's first selected row changed, or it was enabled or disabled.
-    virtual bool LVITEMCHECK(uint32_t controlId, uint32_t row);
+    Hook LVITEMCHECK(int controlId, int row) override;
     // The list view was enabled or disabled, or turned empty or non-empty.
-    virtual void CHECKLVSTATE(int controlId);
+    Hook CHECKLVSTATE(int controlId) override;
     void CHECKBUTTONSTATELV();
     void CHECKBUTTONSTATELB();
     // The row of ODATALISTVIEW that shows the current record of CACTALIAS.

@@ -153,13 +153,10 @@ void LVCOLUMNCONFIGURATION::POSTINIT() {
     lvcolumn_->SETFOCUS();
     _DWBROWSER::POSTINIT();
     CHECKLVSTATE(lvcolumn_->CONTROLID());
-    // The list tells of a new selection through its current-row notice.
-    QObject::connect(lvcolumn_->view()->selectionModel(), &QItemSelectionModel::selectionChanged, lvcolumn_->view(),
-                     [this] { CHECKLVSTATE(lvcolumn_->CONTROLID()); });
 }
 
-void LVCOLUMNCONFIGURATION::CHECKLVSTATE(int controlId) {
-    if (!lvcolumn_ || controlId != lvcolumn_->CONTROLID() || ENDWINDOW()) return;
+Hook LVCOLUMNCONFIGURATION::CHECKLVSTATE(int controlId) {
+    if (!lvcolumn_ || controlId != lvcolumn_->CONTROLID() || ENDWINDOW()) return Hook::Ran;
     const bool selected = lvcolumn_->SELECTEDCOUNT() > 0;
     const bool settable = OSOURCELISTVIEW && OSOURCELISTVIEW->SETABLECOLUMN();
     auto set = [](PUSHBUTTON* b, bool on) {
@@ -170,6 +167,12 @@ void LVCOLUMNCONFIGURATION::CHECKLVSTATE(int controlId) {
     set(OBUTTONUP, settable && selected);
     set(OBUTTONDOWN, settable && selected);
     set(OBUTTONEDIT, selected);
+    return Hook::Ran;
+}
+
+Hook LVCOLUMNCONFIGURATION::LVITEMCHECK(int controlId, int row) {
+    _DWBROWSER::LVITEMCHECK(controlId, row);
+    return CHECKLVSTATE(controlId);
 }
 
 void LVCOLUMNCONFIGURATION::BUTTONUP() {

@@ -33,7 +33,9 @@ public:
     void INIT() override;
     void POSTINIT() override;
     _LISTVIEW* LVCOLUMN() const { return lvcolumn_; }
-    void CHECKLVSTATE(int controlId) override;
+    Hook CHECKLVSTATE(int controlId) override;
+    // A new selection: Up, Down and Edit follow it.
+    Hook LVITEMCHECK(int controlId, int row) override;
     void BUTTONUP();
     void BUTTONDOWN();
     void BUTTONKOREKSI(const std::string& from = {}) override;

@@ -325,9 +325,6 @@ intptr_t WINDOW::dispatch_command(Event& event) {
         return EDITFOCUSCHANGE(ce);
     case nc::LBN_SELCHANGE:
         return LISTBOXSELECT(ce);
-    case nc::LBN_DBLCLK:
-        LISTBOXCLICK(ce);
-        return 0;
     default:
         return 0;
     }
@@ -345,14 +342,7 @@ intptr_t WINDOW::dispatch_notify(Event& event) {
     case nc::LVN_ITEMCHANGED: LISTVIEWITEMCHANGED(ce); break;
     case nc::LVN_ITEMCHANGING: LISTVIEWITEMCHANGING(ce); break;
     case nc::LVN_COLUMNCLICK: LISTVIEWCOLUMNCLICK(ce); break;
-    case nc::NM_RCLICK:
-        if (dynamic_cast<TREEVIEW*>(event.control)) TREEVIEWMOUSEBUTTONDOWN(ce);
-        else LISTVIEWMOUSEBUTTONDOWN(ce);
-        break;
-    case nc::NM_DBLCLK:
-        if (dynamic_cast<TREEVIEW*>(event.control)) TREEVIEWMOUSEBUTTONDOUBLECLICK(ce);
-        else LISTVIEWMOUSEBUTTONDOUBLECLICK(ce);
-        break;
+    case nc::NM_RCLICK: LISTVIEWMOUSEBUTTONDOWN(ce); break;
     default: break;
     }
     return 0;

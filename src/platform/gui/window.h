@@ -190,13 +190,6 @@ public:
     virtual void LISTVIEWITEMCHANGING(ControlEvent&) {}
     virtual void LISTVIEWCOLUMNCLICK(ControlEvent&) {}
     virtual void LISTVIEWMOUSEBUTTONDOWN(ControlEvent&) {}
-    // A left double click on a list-view row (item set) / a tree-view item (object set).
-    virtual void LISTVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent&) {}
-    virtual void TREEVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent&) {}
-    // A right click in a tree view (object: the item under the pointer, or none).
-    virtual void TREEVIEWMOUSEBUTTONDOWN(ControlEvent&) {}
-    // A double click on a list-box entry.
-    virtual void LISTBOXCLICK(ControlEvent&) {}
     virtual void MENUCOMMAND(ControlEvent&) {}
     // The platform's default handling of an event.
     virtual intptr_t DEFAULT(Event&) { return 0; }

@@ -110,7 +110,7 @@ public:
     void MODIFIED(bool on);
     // The field the edit is bound to (none until one is assigned).
     const std::optional<::FIELDSPEC>& FIELDSPEC() const { return fieldspec_; }
-    virtual void FIELDSPEC(const ::FIELDSPEC& spec) { fieldspec_ = spec; }
+    virtual void FIELDSPEC(const ::FIELDSPEC& binding) { fieldspec_ = binding; }
 
     // Upper-case typing (ES_UPPERCASE), and typing over a picture: characters go only
     // to the template places (the literal places are skipped); OVERWRITE 2 replaces

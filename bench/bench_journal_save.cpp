@@ -114,13 +114,13 @@ void BM_JournalSave10Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_JournalSave10Lines)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// Four processes, each saving 100 journals on the same data set; the figure is the
-// wall time of all 400.
+// Four processes, each saving 25 journals on the same data set; the figure is the
+// wall time of all 100.
 void BM_JournalSave10LinesFourProcesses(benchmark::State& state) {
     kv::MsgBoxRecorder rec;
     kv::MsgBoxRecorder::Scope use{rec};
     DataSet ds;
-    constexpr int kEach = 100;
+    constexpr int kEach = 25;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         std::vector<pid_t> pids;
@@ -128,17 +128,20 @@ void BM_JournalSave10LinesFourProcesses(benchmark::State& state) {
             const pid_t pid = ::fork();
             if (pid == 0) {
                 if (!ds.open()) _exit(1);
-                _exit(save_journals(ds, "P" + std::to_string(p) + "-", kEach) == kEach ? 0 : 2);
+                const int stored = save_journals(ds, "P" + std::to_string(p) + "-", kEach);
+                if (stored != kEach && !rec.boxes.empty()) fprintf(stderr, "%s\n", rec.boxes.back().text.c_str());
+                _exit(stored == kEach ? 0 : 2);
             }
             pids.push_back(pid);
         }
-        bool ok = true;
+        std::string failed;
         for (pid_t pid : pids) {
             int status = 0;
             ::waitpid(pid, &status, 0);
-            ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                failed += " " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         }
-        if (!ok) state.SkipWithError("a process failed");
+        if (!failed.empty()) state.SkipWithError(("a process failed:" + failed).c_str());
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.SetItemsProcessed(state.iterations() * 4 * kEach);

@@ -170,10 +170,21 @@ bool write_synced(const std::string& path, const std::string& text) {
     return sync_dir(std::filesystem::path(path).parent_path().string());
 }
 
+// A record that comes back after a power loss is carried out once more, which
+// changes nothing: its erasure needs no flush.
 bool erase_synced(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    return !ec && sync_dir(std::filesystem::path(path).parent_path().string());
+    return !ec;
+}
+
+// The first form of the record (the counts only): lost with a power loss, it leaves
+// at most unmarked rows that no tag shows.
+bool write_plain(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
 }
 
 void apply_put(WorkArea& a, const RedoPut& p) {
@@ -206,10 +217,10 @@ bool stand_locked(WorkArea& a, uint32_t recno) {
     return false;
 }
 
-bool commit_durable(WorkArea& a) {
+bool commit_durable(WorkArea& a, bool flush = true) {
     for (int i = 1; i <= 10; ++i) {
         try {
-            a.commit(true);
+            a.commit(flush);
             return true;
         } catch (const std::exception&) {
         }
@@ -228,7 +239,7 @@ bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
     try {
         if (!stand_locked(h, r.hdrRecno)) return false;
         for (const RedoPut& p : r.header) apply_put(h, p);
-        if (!commit_durable(h)) return false;
+        if (!commit_durable(h, false)) return false;
         if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);
         for (uint32_t m : r.mark) {
             if (!stand_locked(l, m)) return false;
@@ -244,6 +255,7 @@ bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
             if (!l.deleted() && !soft_delete_here(l, delDate, r.delTime, r.delUser)) return false;
         }
         if (!commit_durable(l)) return false;
+        if (!r.headerDelete && !commit_durable(h)) return false;
         if (hook) hook(JOURNALSAVESTEP::LINES_APPLIED);
         if (r.headerDelete) {
             if (!stand_locked(h, r.hdrRecno)) return false;
@@ -302,7 +314,7 @@ bool JOURNALSAVELOCK::TAKE(int tries) {
     }
     for (int i = 1; i <= tries; ++i) {
         if (lock_.acquire(path, ShareLock::Mode::Exclusive)) return true;
-        dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 100));
+        dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
     }
     return false;
 }
@@ -493,7 +505,7 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false);
         return JOURNALSAVERESULT::WRITEFAILED;
     };
-    if (!write_synced(redoPath, redo_text(redo)))
+    if (!write_plain(redoPath, redo_text(redo)))
         return fail("Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
                     "The journal save record could not be written, the data was not saved !");
     if (stepHook) stepHook(JOURNALSAVESTEP::REDO_STARTED);
@@ -514,7 +526,7 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         VOFIELDPUT("CATATAN", note);
         VOFIELDPUT("MANSLSKURS", draft.selisihKurs);
         savedRecno = h->recno();
-        if (!commit_durable(*h))
+        if (!commit_durable(*h, false))
             return fail("Jurnal tidak tersimpan (commit gagal) !", "The journal was not saved (commit failed) !");
         redo.header.push_back(put_c("DBF_VLD", DBF_VLD_MARK));
         if (stepHook) stepHook(JOURNALSAVESTEP::HEADER_PREPARED);
@@ -573,7 +585,7 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         }
     }
     lines.RESETNOTIFICATION();
-    if (!commit_durable(*l))
+    if (!commit_durable(*l) || (draft.newData && !commit_durable(*h)))
         return fail("Baris jurnal tidak tersimpan (commit gagal) !", "The journal lines were not saved (commit failed) !");
     if (stepHook) stepHook(JOURNALSAVESTEP::LINES_PREPARED);
 

@@ -7,10 +7,11 @@
 // journal lock (JOURNALSAVELOCK, a byte-range lock on "JURNAL.LCK" beside the
 // tables) from the duplicate-number test to the end of its writes, so one save
 // runs at a time. Under it:
-//   1. the redo record "JURNAL.RDO" is written (flushed) with the tables' record
-//      counts: everything appended later belongs to this save;
+//   1. the redo record "JURNAL.RDO" is written with the tables' record counts:
+//      everything appended later belongs to this save;
 //   2. a new header and the new lines are appended without the row validity mark,
-//      so no tag of either table shows them, their fields written and committed;
+//      so no tag of either table shows them, their fields written and committed
+//      (flushed to disk);
 //   3. the redo record is written again, complete, under a temporary name and
 //      renamed over the first one: the rename is the commit point. It lists the
 //      header fields to write and the mark, the new lines to mark, the stored lines
@@ -39,9 +40,9 @@ class BASJURNALRINCIAN;
 class JOURNALSAVELOCK {
 public:
     explicit JOURNALSAVELOCK(const std::string& headerAlias);
-    // Tries up to `tries` times with growing pauses; FALSE when another workstation
-    // keeps it (no message).
-    bool TAKE(int tries = 60);
+    // Tries up to `tries` times with growing pauses (400 tries: about 20 seconds);
+    // FALSE when another workstation keeps it (no message).
+    bool TAKE(int tries = 400);
     void RELEASE() { lock_.release(); }
     bool held() const { return lock_.held(); }
     // The files beside the tables (native paths).

@@ -7,9 +7,11 @@
 #include "app/shellcommands.h"
 #include "app/shellwindow.h"
 #include "app/users/winlogin.h"
+#include "app/users/winsecurity.h"
 #include "db/settings/account_rules.h"
 #include "gui/window/errorwindow.h"
 #include "ledger/accounts/winperkiraan.h"
+#include "ledger/accounts/winprofitcostcentre.h"
 #include "ledger/journal/journal_save.h"
 #include "platform/gui/appkeys.h"
 #include "util/errorlog.h"
@@ -22,7 +24,9 @@ namespace {
 void register_window_commands() {
     shell_commands_register();
     users_register();
+    useradmin_register();
     chart_register();
+    pcoctr_register();
     // The account fields refuse what the logged-in user may not use.
     PERKIRUSERLISTSOURCE(&ALLOWEDACCOUNTSGET);
 }

@@ -13,6 +13,7 @@
 #include "ledger/accounts/winperkiraan.h"
 #include "ledger/accounts/winprofitcostcentre.h"
 #include "ledger/journal/journal_save.h"
+#include "ledger/journal/template_save.h"
 #include "platform/gui/appkeys.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     DATASETSHELLHOOKSINSTALL();
     // Settling an interrupted journal save when a data set opens.
     JOURNALSAVEINSTALL();
+    // Settling an interrupted recurring-journal template save.
+    TEMPLATESAVEINSTALL();
     // The start values and checks, the main menu and the shell, then the event loop.
     return run_guarded([&] { return START(); });
 }

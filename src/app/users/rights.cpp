@@ -3,20 +3,9 @@
 #include <algorithm>
 
 #include "app/users/securityoption.h"
-#include "db/settings/period.h"
-#include "util/globals.h"
 #include "util/msgbox.h"
 
 namespace {
-
-void refuse(const OBJECT* owner) {
-    BOXERROR(owner, LANGUAGEGET() == 2 ? "You are not authorized to access this item !"
-                                       : "Anda tidak punya hak untuk akses item ini !");
-}
-
-bool granted(const std::string& rights, int position) {
-    return position >= 1 && static_cast<size_t>(position) <= rights.size() && rights[size_t(position - 1)] == '1';
-}
 
 std::string from_box(const std::string& rights, const _CBSECURITYOPTION& box, bool inverse) {
     if (box.WSECURITYPOS == 0) {
@@ -28,28 +17,6 @@ std::string from_box(const std::string& rights, const _CBSECURITYOPTION& box, bo
 }
 
 }  // namespace
-
-bool CHECKSECURITY(const OBJECT* owner, const std::string& rights, int position, bool showMessage) {
-    if (granted(rights, position)) return true;
-    if (showMessage) refuse(owner);
-    return false;
-}
-
-bool CHECKSECURITYEX(const OBJECT* owner, const std::string& rights, const std::vector<int>& positions,
-                     bool showMessage) {
-    for (int p : positions)
-        if (granted(rights, p)) return true;
-    if (showMessage) refuse(owner);
-    return false;
-}
-
-bool USERHASRIGHT(const OBJECT* owner, int position, bool showMessage) {
-    return CHECKSECURITY(owner, USERRIGHTSGET(), position, showMessage);
-}
-
-bool USERHASANYRIGHT(const OBJECT* owner, const std::vector<int>& positions, bool showMessage) {
-    return CHECKSECURITYEX(owner, USERRIGHTSGET(), positions, showMessage);
-}
 
 std::string rights_put(const std::string& rights, int position, bool isGranted) {
     if (position < 1 || static_cast<size_t>(position) > rights.size()) return rights;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Rights strings and the rights checks. A rights string has 65 characters; the
+// Rights strings as the user editor builds them (the checks are in
+// db/settings/rights_check.h). A rights string has 65 characters; the
 // character at position n is right n ("1" grants it). Position 28 "1" lets the user
 // see every user's records; positions 29-30 hold the user level as two digits.
 
@@ -8,22 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "db/settings/rights_check.h"
+
 class OBJECT;
 class _CBSECURITYOPTION;
 
 inline constexpr int RIGHTS_LEN = 65;
-
-// TRUE when the character at `position` (from 1) is "1". Otherwise, when asked,
-// BOXERROR owned by `owner` with "You are not authorized to access this item !" /
-// "Anda tidak punya hak untuk akses item ini !"; FALSE.
-bool CHECKSECURITY(const OBJECT* owner, const std::string& rights, int position, bool showMessage);
-// TRUE at the first of the positions that holds "1" (no message); otherwise the same
-// message under the same flag and FALSE. An empty list is FALSE.
-bool CHECKSECURITYEX(const OBJECT* owner, const std::string& rights, const std::vector<int>& positions,
-                     bool showMessage);
-// The two checks on the logged-in user's rights string.
-bool USERHASRIGHT(const OBJECT* owner, int position, bool showMessage);
-bool USERHASANYRIGHT(const OBJECT* owner, const std::vector<int>& positions, bool showMessage);
 
 // The rights string with "1" (ticked) or "0" at the box's position; ADDSECURITY2
 // writes the inverse. A box whose position is 0 is reported with its control name and

@@ -11,7 +11,6 @@
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
-#include "util/msgbox.h"
 
 namespace {
 
@@ -68,14 +67,4 @@ std::vector<CHARTROW> CHARTLISTROWS(uint16_t group, const std::string& perkirAli
         rows.push_back(std::move(row));
     }
     return rows;
-}
-
-bool CHARTRIGHT(const OBJECT* owner, int position, bool showMessage) {
-    const std::string rights = USERRIGHTSGET();
-    if (position >= 1 && static_cast<size_t>(position) <= rights.size() && rights[size_t(position - 1)] == '1')
-        return true;
-    if (showMessage)
-        BOXERROR(owner, kv::english() ? "You are not authorized to access this item !"
-                                      : "Anda tidak punya hak untuk akses item ini !");
-    return false;
 }

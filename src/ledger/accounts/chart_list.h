@@ -3,13 +3,11 @@
 // The rows of the chart window's account list for one group: the group line first,
 // then the group's accounts in code order, each indented by its depth under the
 // header accounts met before it, with currency, type, rate-difference mark and audit
-// stamps at fixed tab stops. Also the rights the chart's commands ask for.
+// stamps at fixed tab stops.
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class OBJECT;
 
 struct CHARTROW {
     std::string text;     // tab-separated pieces
@@ -22,7 +20,3 @@ struct CHARTROW {
 // The rows for group 1..8 from the account work area (tag KODE); the order of the
 // area is left on KODE.
 std::vector<CHARTROW> CHARTLISTROWS(uint16_t group, const std::string& perkirAlias);
-
-// The logged-in user's right `position` ("1" in the rights string); with the message
-// on a refusal shows "You are not authorized to access this item !".
-bool CHARTRIGHT(const OBJECT* owner, int position, bool showMessage);

@@ -10,6 +10,7 @@
 #include "db/settings/dbkontro.h"
 #include "db/settings/opening_balance.h"
 #include "db/settings/period.h"
+#include "db/settings/rights_check.h"
 #include "db/settings/settings_tables.h"
 #include "gui/button/presets.h"
 #include "ledger/accounts/account_usage.h"
@@ -116,7 +117,7 @@ void WINPERKIRAAN::POSTINIT() {
     ODCLBPERKIRAAN->AFONTS = {ONEWFONT1, ONEWFONT2};
     ODCLBPERKIRAAN->AUTOSETTABS(40, 10, 120);
     ODCLBPERKIRAAN->SETITEMHEIGHT(0, 20);
-    if (!CHARTRIGHT(this, 10, false)) DISABLETAMBAH = DISABLEKOREKSI = DISABLEHAPUS = true;
+    if (!USERHASRIGHT(this, 10, false)) DISABLETAMBAH = DISABLEKOREKSI = DISABLEHAPUS = true;
     ODCJENIS->SETITEMHEIGHT(0, 50);
     static const int pictures[] = {1, 2, 3, 4, 5, 1, 2, 3};
     for (int g = 1; g <= 8; ++g) {
@@ -223,7 +224,7 @@ void WINPERKIRAAN::BUTTONHAPUS() {
 }
 
 void WINPERKIRAAN::BUTTONSALDO() {
-    if (!CHARTRIGHT(this, 11, false)) return;
+    if (!USERHASRIGHT(this, 11, false)) return;
     auto dlg = make_window<WINPERKIRAANSALDO>(this);
     dlg->SHOW();
 }
@@ -248,7 +249,7 @@ void WINPERKIRAANDW::POSTINIT() {
 // ---------------------------------------------------------------- shell
 
 void SISTEMSETUP_KODEPERKIRAAN(STARTSHELLWINDOW& shell) {
-    if (!CHARTRIGHT(&shell, 10, true)) return;
+    if (!USERHASRIGHT(&shell, 10, true)) return;
     if (g_chart && !g_chart->ENDWINDOW()) {
         g_chart->SHOWFORCE();
         return;

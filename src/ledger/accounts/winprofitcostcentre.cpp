@@ -8,7 +8,7 @@
 #include "db/access/workareas.h"
 #include "db/settings/settings_tables.h"
 #include "gui/button/presets.h"
-#include "ledger/accounts/chart_list.h"
+#include "db/settings/rights_check.h"
 #include "platform/runtime/text_case.h"
 #include "util/datafiles.h"
 #include "util/globals.h"
@@ -262,7 +262,7 @@ void SISTEMSETUP_PROFITCOSTCENTRE(STARTSHELLWINDOW& shell) {
         w->SHOWFORCE();
         return;
     }
-    if (!CHARTRIGHT(&shell, 12, true)) return;
+    if (!USERHASRIGHT(&shell, 12, true)) return;
     std::unique_ptr<BDBSERVERPCCENTRE> server;
     try {
         server = std::make_unique<BDBSERVERPCCENTRE>(DBNATIVEFILE(kvset::tables_folder(), "G_PCOCTR.DU2"), true, false);

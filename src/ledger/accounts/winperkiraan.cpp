@@ -1,5 +1,10 @@
 #include "ledger/accounts/winperkiraan.h"
 
+#include <algorithm>
+
+#include <QEvent>
+#include <QWidget>
+
 #include "app/shellcommands.h"
 #include "app/shellwindow.h"
 #include "db/access/append_lock.h"
@@ -31,6 +36,17 @@ enum {
 
 WINPERKIRAAN* g_chart = nullptr;
 
+// Lays the chart window out again whenever its client area changes size.
+class ChartResizeWatch : public QObject {
+public:
+    ChartResizeWatch(WINPERKIRAAN* chart, QObject* parent) : QObject(parent), chart_(chart) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize && chart_) chart_->LAYOUT();
+        return false;
+    }
+    WINPERKIRAAN* chart_;
+};
+
 }  // namespace
 
 intptr_t _LBPERKIRAAN::DISPATCH(Event& event) {
@@ -58,6 +74,7 @@ WINPERKIRAAN::WINPERKIRAAN(WINDOW* owner, bool randomAliases)
 
 WINPERKIRAAN::~WINPERKIRAAN() {
     if (g_chart == this) g_chart = nullptr;
+    if (auto* watch = static_cast<ChartResizeWatch*>(resizeWatch_.data())) watch->chart_ = nullptr;
     if (opened_) {
         VOCLOSEAREA(CACTALIAS);
         VOCLOSEAREA(CSUBLED);
@@ -84,10 +101,50 @@ void WINPERKIRAAN::INIT() {
     OCCBUTTONHAPUS->NAMESYM("BUTTONHAPUS");
     OCCBUTTONTUTUP = new _BUTTONCLOSE(this, ID_BUTTONTUTUP, dlu(398, 246, 56, 16));
     OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
+    // the presets' own captions in the current language
+    for (_PUSHBUTTON* b : {OCCBUTTONSALDO, OCCBUTTONTAMBAH, OCCBUTTONKOREKSI, OCCBUTTONHAPUS, OCCBUTTONTUTUP})
+        b->CAPTION({});
     ADDMETHOD("BUTTONTAMBAH", [this] { BUTTONTAMBAH(); });
     ADDMETHOD("BUTTONKOREKSI", [this] { BUTTONKOREKSI(); });
     ADDMETHOD("BUTTONHAPUS", [this] { BUTTONHAPUS(); });
     ADDMETHOD("BUTTONSALDO", [this] { BUTTONSALDO(); });
+    if (QWidget* client = client_widget()) {
+        resizeWatch_ = new ChartResizeWatch(this, client);
+        client->installEventFilter(resizeWatch_);
+    }
+    LAYOUT();
+}
+
+void WINPERKIRAAN::LAYOUT() {
+    if (!ODCLBPERKIRAAN || !OCCBUTTONTUTUP) return;
+    const QRect area = CANVASAREA();
+    const int margin = dlu(6, 4, 0, 0).x(), gap = dlu(4, 4, 0, 0).x();
+    const int buttonHeight = dlu(0, 0, 0, 16).height();
+    const int top = dlu(0, 30, 0, 0).y();
+    const int groupWidth = dlu(0, 0, 110, 0).width();
+    const int buttonY = std::max(top + buttonHeight, area.height() - margin - buttonHeight);
+    const int listBottom = buttonY - gap;
+    const int listX = margin + groupWidth + gap;
+    const int listWidth = std::max(dlu(0, 0, 120, 0).width(), area.width() - margin - listX);
+    ODCINFOTEXT->ORIGIN(QPoint(margin, dlu(0, 4, 0, 0).y()));
+    ODCINFOEXTEXT->ORIGIN(QPoint(margin, dlu(0, 16, 0, 0).y()));
+    ODCJENIS->ORIGIN(QPoint(margin, top));
+    ODCJENIS->SIZE(QSize(groupWidth, std::max(buttonHeight, listBottom - top)));
+    ODCLBPERKIRAAN->ORIGIN(QPoint(listX, top));
+    ODCLBPERKIRAAN->SIZE(QSize(listWidth, std::max(buttonHeight, listBottom - top)));
+    // Opening balances under the list's left edge; add, change, delete and close
+    // against its right edge.
+    int x = listX;
+    for (_PUSHBUTTON* b : {OCCBUTTONSALDO}) {
+        b->ORIGIN(QPoint(x, buttonY));
+        x += b->SIZE().width() + gap;
+    }
+    x = listX + listWidth;
+    for (_PUSHBUTTON* b : {OCCBUTTONTUTUP, OCCBUTTONHAPUS, OCCBUTTONKOREKSI, OCCBUTTONTAMBAH}) {
+        x -= b->SIZE().width();
+        b->ORIGIN(QPoint(x, buttonY));
+        x -= gap + (b == OCCBUTTONTUTUP ? 2 * gap : 0);
+    }
 }
 
 void WINPERKIRAAN::POSTINIT() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <QFont>
+#include <QPointer>
 
 #include "gui/list/listboxicon.h"
 #include "gui/window/datawindow.h"
@@ -36,6 +37,9 @@ public:
     void POSTINIT() override;
     void CLOSE(Event& event) override;
     void EVENT_LISTBOX(int controlId) override;
+    // Places the controls in the client area: the two lists take all the room between
+    // the title lines and the button row, which stays at the bottom.
+    void LAYOUT();
 
     void REFRESHPERKIRAAN();
     void BUTTONTAMBAH();
@@ -68,6 +72,7 @@ private:
     void checkButtons();
     bool randomAliases_;
     bool opened_ = false;
+    QPointer<QObject> resizeWatch_;
 };
 
 // The modal host of the chart window for the journal editor's account button.

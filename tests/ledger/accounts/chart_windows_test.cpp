@@ -106,6 +106,24 @@ TEST_F(ChartWindowTest, ChartWindowFromTheShellCommandAndItsScreenshot) {
     w->ODCJENIS->SELECTITEMNO(1);
     w->EVENT_LISTBOX(105);
     shot(*w, "chart_of_accounts.png");
+    // The lists fill the client area and the button row stands whole below them, also
+    // after the window has been made larger.
+    auto laidOut = [&] {
+        QApplication::processEvents();
+        const QRect area = w->CANVASAREA();
+        const QRect list(w->ODCLBPERKIRAAN->ORIGIN(), w->ODCLBPERKIRAAN->SIZE());
+        EXPECT_GT(list.right(), area.width() - 30);
+        EXPECT_GT(list.height(), area.height() / 2);
+        for (_PUSHBUTTON* b : {w->OCCBUTTONSALDO, w->OCCBUTTONTAMBAH, w->OCCBUTTONKOREKSI, w->OCCBUTTONHAPUS,
+                               w->OCCBUTTONTUTUP}) {
+            const QRect r(b->ORIGIN(), b->SIZE());
+            EXPECT_TRUE(area.contains(r)) << b->NAMESYM();
+            EXPECT_GT(r.top(), list.bottom()) << b->NAMESYM();
+        }
+    };
+    laidOut();
+    w->SIZE(w->SIZE() + QSize(200, 150));
+    laidOut();
     // delete on the group line asks nothing
     w->ODCLBPERKIRAAN->SELECTITEMNO(1);
     w->BUTTONHAPUS();

@@ -12,6 +12,7 @@
 #include "db/settings/settings_tables.h"
 #include "gui/button/presets.h"
 #include "gui/button/pushbutton.h"
+#include "gui/codeentry/kodeentry.h"
 #include "gui/list/combobox.h"
 #include "gui/list/domain_combos.h"
 #include "ledger/accounts/account_usage.h"
@@ -108,26 +109,37 @@ void WINPERKIRAANE::INIT() {
     NAMA2->NAMESYM("NAMA2");
     text(6, 102, 40, en ? "CUR :" : "M.U. :");
     MATAUANG = new _CBMATAUANG(this, IDE_MATAUANG, dlu(50, 100, 60, 12), "MATAUANG");
-    MULTICURRENCY = new CHECKBOX(this, IDE_MULTI, dlu(120, 100, 80, 12), "Multi Currency");
-    TARIKKURS = new CHECKBOX(this, IDE_TARIK, dlu(204, 100, 120, 12),
+    MULTICURRENCY = new CHECKBOX(this, IDE_MULTI, dlu(116, 100, 66, 12), "Multi Currency");
+    TARIKKURS = new CHECKBOX(this, IDE_TARIK, dlu(184, 100, 140, 12),
                              en ? "Auto Calculate Different Rate" : "Tarik Selisih Kurs");
     KOREKSIFISKALTEXT = text(6, 118, 70, en ? "Tax Corrective :" : "Koreksi Fiskal :");
     KOREKSIFISKAL = new SINGLELINEEDIT(this, IDE_FISKAL, dlu(80, 116, 50, 12));
     BUTTONSUBLEDGER_ = new _PUSHBUTTON(this, IDE_SUBLEDGER, dlu(200, 116, 124, 14), "Punya Sub Ledger");
     BUTTONSUBLEDGER_->NAMESYM("BUTTONSUBLEDGER");
     GROUPBOX3 = new GROUPBOX(this, IDE_GROUPBOX3, dlu(6, 134, 318, 50));
-    AWALTEXT = text(12, 148, 40, "...");
-    KODEAWAL = new SINGLELINEEDIT(this, IDE_KODEAWAL, dlu(54, 146, 40, 12));
-    NAMAAWAL = text(100, 148, 220, "");
-    AKHIRTEXT = text(12, 166, 40, "...");
-    KODEAKHIR = new SINGLELINEEDIT(this, IDE_KODEAKHIR, dlu(54, 164, 40, 12));
-    NAMAAKHIR = text(100, 166, 220, "");
+    // The link fields: code, the account's currency and its name (or the refusal).
+    auto link = [&](int y, FIXEDTEXT*& caption, _SLEKODEPERENTRY*& code, _SINGLELINEEDIT*& mu,
+                    _SINGLELINEEDIT*& name, int id, const char* symbol) {
+        caption = text(12, y + 2, 40, "...");
+        code = new _SLEKODEPERENTRY(this, id, dlu(54, y, 40, 12));
+        code->NAMESYM(symbol);
+        mu = new _SINGLELINEEDIT(this, label++, dlu(98, y, 28, 12));
+        name = new _SINGLELINEEDIT(this, label++, dlu(130, y, 188, 12));
+        mu->READONLY(true);
+        name->READONLY(true);
+        code->SLEMU = mu;
+        code->SLENAMA = name;
+    };
+    link(146, AWALTEXT, KODEAWAL, MUAWAL, NAMAAWAL, IDE_KODEAWAL, "KODEAWAL");
+    link(164, AKHIRTEXT, KODEAKHIR, MUAKHIR, NAMAAKHIR, IDE_KODEAKHIR, "KODEAKHIR");
     text(6, 192, 40, "Note :");
     CATATAN = new SINGLELINEEDIT(this, IDE_CATATAN, dlu(50, 190, 274, 12));
     BUTTONSIMPAN_ = new _PBSAVE1(this, IDE_SIMPAN, dlu(200, 236, 60, 20));
     BUTTONSIMPAN_->NAMESYM("BUTTONSIMPAN");
     BUTTONTUTUP_ = new _PBCLOSE1(this, IDE_TUTUP, dlu(264, 236, 60, 20));
     BUTTONTUTUP_->NAMESYM("BUTTONTUTUP");
+    BUTTONSIMPAN_->CAPTION({});
+    BUTTONTUTUP_->CAPTION({});
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     ADDMETHOD("BUTTONSUBLEDGER", [this] { BUTTONSUBLEDGER(); });
 }
@@ -194,8 +206,8 @@ void WINPERKIRAANE::BUTTONRESET() {
         MULTICURRENCY->CHECKED(false);
         KOREKSIFISKAL->TEXTVALUE("0");
         CATATAN->TEXTVALUE("");
-        showLink(KODEAWAL, NAMAAWAL, 0);
-        showLink(KODEAKHIR, NAMAAKHIR, 0);
+        KODEAWAL->VALUE(sle::SleValue(std::string()));
+        KODEAKHIR->VALUE(sle::SleValue(std::string()));
     } else {
         const uint32_t id = static_cast<uint32_t>(kvset::num(*a, "ID"));
         ID->TEXTVALUE(std::to_string(id));
@@ -217,11 +229,9 @@ void WINPERKIRAANE::BUTTONRESET() {
         PROFITCOST->VALUE(Value(kvset::num(*a, "PCOCTR_ID")));
         const uint32_t l1 = static_cast<uint32_t>(kvset::num(*a, "PERKIR_1"));
         const uint32_t l2 = static_cast<uint32_t>(kvset::num(*a, "PERKIR_2"));
-        {
-            AREASPOT spot(CPERKIR);
-            showLink(KODEAWAL, NAMAAWAL, l1);
-            showLink(KODEAKHIR, NAMAAKHIR, l2);
-        }
+        // the code fields look the accounts up by their IDs
+        KODEAWAL->VALUE(sle::SleValue(static_cast<long long>(l1)));
+        KODEAKHIR->VALUE(sle::SleValue(static_cast<long long>(l2)));
         USED = PERKIRUSED(id);
         if (USED) {
             RBHEADER->DISABLE();
@@ -250,7 +260,9 @@ void WINPERKIRAANE::CHECKSTATE() {
     in.group = WPERKIRGROUP;
     in.detail = RBDETAIL->PRESSED();
     in.type = static_cast<uint16_t>(GOLONGAN->VALUE().number());
-    if (in.type == GOL_PERSEDIAAN) MATAUANG->VALUE(Value(1));
+    // Setting the currency tells this window again: only a change is set, so the
+    // notice finds the currency already right and ends there.
+    if (in.type == GOL_PERSEDIAAN && MATAUANG->VALUE().number() != 1) MATAUANG->VALUE(Value(1));
     in.currency = static_cast<uint16_t>(MATAUANG->VALUE().number());
     in.used = USED;
     in.typeCount = static_cast<size_t>(GOLONGAN->ITEMCOUNT());
@@ -261,8 +273,10 @@ void WINPERKIRAANE::CHECKSTATE() {
     GROUPBOX3->CAPTION(s.linkCaption);
     AWALTEXT->CAPTION(s.firstLinkText);
     AKHIRTEXT->CAPTION(s.secondLinkText);
-    for (CONTROL* c : std::initializer_list<CONTROL*>{GROUPBOX3, AWALTEXT, KODEAWAL, NAMAAWAL, AKHIRTEXT, KODEAKHIR, NAMAAKHIR})
+    for (CONTROL* c : std::initializer_list<CONTROL*>{GROUPBOX3, AWALTEXT, KODEAWAL, MUAWAL, NAMAAWAL, AKHIRTEXT,
+                                                      KODEAKHIR, MUAKHIR, NAMAAKHIR})
         enable_if(c, s.linksEnabled);
+    linkRules(s);
     if (s.clearMultiCurrency) MULTICURRENCY->CHECKED(false);
     enable_if(MULTICURRENCY, s.multiCurrencyEnabled && !USED);
     enable_if(TARIKKURS, s.rateDifferenceEnabled);
@@ -313,73 +327,17 @@ void WINPERKIRAANE::EVENT_EDITCHANGE(int controlId) {
     lastNama1_ = edit_text(from);
 }
 
-void WINPERKIRAANE::EVENT_EDITKILLFOCUS(int controlId) {
-    if (!POSTINITED) return;
-    if (controlId == IDE_KODEAWAL) showLink(KODEAWAL, NAMAAWAL, linkId(KODEAWAL, NAMAAWAL, true));
-    if (controlId == IDE_KODEAKHIR) showLink(KODEAKHIR, NAMAAKHIR, linkId(KODEAKHIR, NAMAAKHIR, false));
-}
-
-void WINPERKIRAANE::showLink(SINGLELINEEDIT* code, FIXEDTEXT* name, uint32_t accountId) {
-    if (accountId == 0 || !kvset::area(CPERKIR)) {
-        if (accountId == 0) name->CAPTION("");
-        return;
-    }
-    AREASPOT spot(CPERKIR);
-    WorkArea& a = kvset::need(CPERKIR);
-    kvset::set_order(a, "ID");
-    if (!kvset::seek(a, static_cast<double>(accountId), false)) {
-        name->CAPTION("");
-        return;
-    }
-    code->TEXTVALUE(PERKIR_KODE(kvset::str(a, "KODE")));
-    name->CAPTION(RETURN_MAUANG2(static_cast<uint16_t>(kvset::num(a, "MAUANG_ID")), kvset::area("G_MAUANG") != nullptr) +
-                  "  " + kvset::trimmed(a, kv::english() ? "NAMA_ENG" : "NAMA"));
-}
-
-uint32_t WINPERKIRAANE::linkId(SINGLELINEEDIT* code, FIXEDTEXT* name, bool first) const {
-    std::string typed;
-    for (char c : edit_text(code))
-        if (c != '.' && c != ' ') typed += c;
-    if (typed.empty()) return 0;
-    WorkArea* a = kvset::area(CPERKIR);
-    if (!a) return 0;
-    const bool en = kv::english();
-    AREASPOT spot(CPERKIR);
-    kvset::set_order(*a, "KODE");
-    if (typed.size() != 5 || !kvset::seek(*a, PERKIR_KODE(typed), false)) {
-        BOXERROR(this, en ? "This Chart of Account is not exist !" : "Kode Perkiraan ini tidak ada !");
-        name->CAPTION("");
-        return 0;
-    }
-    if (kvset::logical(*a, "HEADER")) {
-        BOXERROR(this, en ? "This is an Header Account, invalid !" : "Ini Kode Perkiraan Header, invalid !");
-        return 0;
-    }
-    ACCOUNTSTATEIN in;
-    in.group = WPERKIRGROUP;
-    in.detail = true;
-    in.type = static_cast<uint16_t>(GOLONGAN->VALUE().number());
-    in.currency = static_cast<uint16_t>(MATAUANG->VALUE().number());
-    const ACCOUNTSTATE s = ACCOUNTSTATEOF(in);
-    const std::vector<uint16_t>& groups = first ? s.firstLinkGroups : s.secondLinkGroups;
-    const uint16_t g = static_cast<uint16_t>(typed[0] - '0');
-    if (!groups.empty() && std::find(groups.begin(), groups.end(), g) == groups.end()) {
-        BOXERROR(this, en ? "This Chart Of Account is not allowed in this kind of setting !"
-                          : "Kode Perkiraan ini tidak dibenarkan untuk setting tersebut !");
-        return 0;
-    }
-    const uint16_t mu = static_cast<uint16_t>(kvset::num(*a, "MAUANG_ID"));
-    if (s.linksBaseCurrencyOnly && mu != 1) {
-        const std::string base = kvset::area("G_MAUANG") ? RETURN_MUDASAR() : std::string("IDR");
-        BOXERROR(this, en ? "Currency must be " + base + " !" : "Mata Uang mesti " + base + " !");
-        return 0;
-    }
-    if (s.linksCurrencyFilter > 0 && mu != s.linksCurrencyFilter && !(mu == 1 && kvset::logical(*a, "MULTI_CUR"))) {
-        BOXERROR(this, en ? "This Chart Of Account is not allowed in this kind of setting (Currency Different) !"
-                          : "Kode Perkiraan ini tidak dibenarkan untuk setting tersebut (Beda Mata Uang) !");
-        return 0;
-    }
-    return static_cast<uint32_t>(kvset::num(*a, "ID"));
+void WINPERKIRAANE::linkRules(const ACCOUNTSTATE& s) {
+    if (!s.linksEnabled) return;
+    auto apply = [&](_SLEKODEPERENTRY* field, const std::vector<uint16_t>& groups) {
+        field->CLEARGROUPPER();
+        for (uint16_t g : groups) field->ALLOWGROUPPER(g);
+        field->ONLYMU3 = s.linksBaseCurrencyOnly;
+        field->ALLOWMATAUANG(s.linksCurrencyFilter);
+        field->REVALIDATEPERKIRAAN();
+    };
+    apply(KODEAWAL, s.firstLinkGroups);
+    apply(KODEAKHIR, s.secondLinkGroups);
 }
 
 ACCOUNTFORM WINPERKIRAANE::FORM() const {
@@ -397,8 +355,9 @@ ACCOUNTFORM WINPERKIRAANE::FORM() const {
     f.currency = static_cast<uint16_t>(MATAUANG->VALUE().number());
     f.multiCurrency = MULTICURRENCY->CHECKED();
     f.rateDifference = TARIKKURS->CHECKED();
-    f.link1 = const_cast<WINPERKIRAANE*>(this)->linkId(KODEAWAL, NAMAAWAL, true);
-    f.link2 = const_cast<WINPERKIRAANE*>(this)->linkId(KODEAKHIR, NAMAAKHIR, false);
+    // an account the field refused, or a disabled field, gives 0
+    f.link1 = KODEAWAL->VALUEID();
+    f.link2 = KODEAKHIR->VALUEID();
     f.pcoctr = static_cast<uint32_t>(PROFITCOST->VALUE().number());
     f.spt1721v = static_cast<uint16_t>(SPT1721V->VALUE().number());
     f.fiscal = rt::Decimal::parse(rt::alltrim(edit_text(KOREKSIFISKAL))).value_or(rt::Decimal());
@@ -501,6 +460,7 @@ void WINPERKIRAANSUBLEDGER::INIT() {
     ODCBBROWSER1 = new SUBLEDGERGRID(this, IDS_GRID, dlu(6, 6, 368, 196));
     auto* tutup = new _BUTTONCLOSE(this, IDS_TUTUP, dlu(318, 208, 56, 16));
     tutup->NAMESYM("BUTTONTUTUP");
+    tutup->CAPTION({});
     OBSERVER = std::make_unique<BARRAYSERVER>(std::vector<grid::FieldInfo>{
         {"BEINGUSED", 'L', 1, 0}, {"SUBLED_ID", 'N', 8, 0}, {"KODE", 'C', int(codeWidth_), 0},
         {"NAMA", 'C', 50, 0}, {"NAMA_ENG", 'C', 50, 0}, {"RECORD", 'N', 9, 0}, {"HAPUS", 'L', 1, 0}});

@@ -18,6 +18,8 @@
 
 class _COMBOBOX;
 class _CBGOLPERKIRAAN;
+class _SINGLELINEEDIT;
+class _SLEKODEPERENTRY;
 class _LISTBOX;
 class _PUSHBUTTON;
 
@@ -34,7 +36,6 @@ public:
     void EVENT_COMBOBOX(int controlId) override;
     void EVENT_RADIOBUTTON(int controlId) override;
     void EVENT_CHECKBOX(int controlId) override;
-    void EVENT_EDITKILLFOCUS(int controlId) override;
     void EVENT_EDITCHANGE(int controlId) override;
 
     void BUTTONRESET();
@@ -76,20 +77,21 @@ public:
     _PUSHBUTTON* BUTTONSUBLEDGER_ = nullptr;
     GROUPBOX* GROUPBOX3 = nullptr;
     FIXEDTEXT* AWALTEXT = nullptr;
-    SINGLELINEEDIT* KODEAWAL = nullptr;
-    FIXEDTEXT* NAMAAWAL = nullptr;
+    _SLEKODEPERENTRY* KODEAWAL = nullptr;
+    _SINGLELINEEDIT* MUAWAL = nullptr;
+    _SINGLELINEEDIT* NAMAAWAL = nullptr;
     FIXEDTEXT* AKHIRTEXT = nullptr;
-    SINGLELINEEDIT* KODEAKHIR = nullptr;
-    FIXEDTEXT* NAMAAKHIR = nullptr;
+    _SLEKODEPERENTRY* KODEAKHIR = nullptr;
+    _SINGLELINEEDIT* MUAKHIR = nullptr;
+    _SINGLELINEEDIT* NAMAAKHIR = nullptr;
     SINGLELINEEDIT* CATATAN = nullptr;
     _PUSHBUTTON* BUTTONSIMPAN_ = nullptr;
     _PUSHBUTTON* BUTTONTUTUP_ = nullptr;
 
 private:
-    // The account ID of a typed link code; 0 (and the name display emptied) when the
-    // code is not a detail account of the allowed groups.
-    uint32_t linkId(SINGLELINEEDIT* code, FIXEDTEXT* name, bool first) const;
-    void showLink(SINGLELINEEDIT* code, FIXEDTEXT* name, uint32_t accountId);
+    // The link fields take the groups and currencies the account's type allows and
+    // check the codes they hold again.
+    void linkRules(const ACCOUNTSTATE& state);
     CONTROL* controlOf(const std::string& name);
     std::string lastNama1_;
 };

@@ -11,6 +11,8 @@
 #include "app/shellcommands.h"
 #include "db/access/append_lock.h"
 #include "gui/button/pushbutton.h"
+#include "gui/codeentry/kodeentry.h"
+#include "gui/edit/singlelineedit.h"
 #include "gui/list/combobox.h"
 #include "gui/list/domain_combos.h"
 #include "ledger/accounts/chart_list.h"
@@ -158,6 +160,46 @@ TEST_F(ChartWindowTest, NewAccountThroughTheEditor) {
     e->BUTTONSIMPAN();
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].text, "#Acc already exist !");
+    e->ENDDIALOG(0);
+    chart->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(ChartWindowTest, InventoryLinksThroughTheAccountCodeFields) {
+    account(7, "51000", "HPP AWAL", {{"NAMA_ENG", std::string("COGS BEGIN")}});
+    account(8, "52000", "HPP USD", {{"MAUANG_ID", 2.0}, {"NAMA_ENG", std::string("COGS USD")}});
+    auto chart = make_window<WINPERKIRAAN>(nullptr);
+    chart->SHOW();
+    auto e = make_window<WINPERKIRAANE>(chart.get(), true, 1);
+    e->KODE->TEXTVALUE("1300");
+    e->NAMA1->TEXTVALUE("PERSEDIAAN");
+    e->NAMA2->TEXTVALUE("INVENTORY");
+    e->GOLONGAN->VALUE(Value(1));
+    e->CHECKSTATE();
+    ASSERT_TRUE(e->KODEAWAL->ISENABLE());
+    e->KODEAWAL->VALUE(sle::SleValue(std::string("5.1000")));
+    EXPECT_EQ(e->KODEAWAL->VALUEID(), 7u);
+    EXPECT_EQ(rt::rtrim(e->MUAWAL->TEXTVALUE()), "IDR");
+    EXPECT_EQ(e->NAMAAWAL->TEXTVALUE(), "COGS BEGIN");
+    // outside the cost-of-goods group, and a foreign currency: no account, the field says why
+    for (const char* code : {"1.1110", "5.2000"}) {
+        e->KODEAKHIR->VALUE(sle::SleValue(std::string(code)));
+        EXPECT_EQ(e->KODEAKHIR->VALUEID(), 0u) << code;
+        EXPECT_FALSE(e->KODEAKHIR->REFUSALTEXT().empty()) << code;
+        EXPECT_EQ(e->NAMAAKHIR->TEXTVALUE(), e->KODEAKHIR->REFUSALTEXT()) << code;
+    }
+    EXPECT_TRUE(boxes_.boxes.empty());
+    e->BUTTONSIMPAN();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text,
+              "Inventory Account must be fill Account for Costing (Initial Inventory and Ending Inventory) !");
+    EXPECT_EQ(liveRows("G_PERKIR", "PERKIR_1", 7), 0);
+    boxes_.boxes.clear();
+    e->KODEAKHIR->VALUE(sle::SleValue(std::string("5.1000")));
+    e->BUTTONSIMPAN();
+    EXPECT_TRUE(boxes_.boxes.empty()) << (boxes_.boxes.empty() ? "" : boxes_.boxes[0].text);
+    EXPECT_EQ(liveRows("G_PERKIR", "PERKIR_1", 7), 1);
+    EXPECT_EQ(liveRows("G_PERKIR", "PERKIR_2", 7), 1);
     e->ENDDIALOG(0);
     chart->ENDWINDOW_M();
     QApplication::processEvents();

@@ -452,6 +452,12 @@ bool SUBLEDGERGRID::CELLEDIT(int mode) {
 WINPERKIRAANSUBLEDGER::WINPERKIRAANSUBLEDGER(WINDOW* owner, std::vector<SUBLEDGERROW>& rows, size_t codeWidth)
     : _DIALOGWINDOW(owner, "WinPerkiraanSubLedger", true), rows_(rows), codeWidth_(codeWidth) {}
 
+WINPERKIRAANSUBLEDGER::~WINPERKIRAANSUBLEDGER() {
+    // The grid goes before its row server: it leaves the server on the way.
+    delete ODCBBROWSER1;
+    ODCBBROWSER1 = nullptr;
+}
+
 void WINPERKIRAANSUBLEDGER::INIT() {
     _DIALOGWINDOW::INIT();
     const bool en = kv::english();

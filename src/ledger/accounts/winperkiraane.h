@@ -118,6 +118,7 @@ class WINPERKIRAANSUBLEDGER : public _DIALOGWINDOW {
     KV_WINDOW_CLASS(WINPERKIRAANSUBLEDGER)
 public:
     WINPERKIRAANSUBLEDGER(WINDOW* owner, std::vector<SUBLEDGERROW>& rows, size_t codeWidth);
+    ~WINPERKIRAANSUBLEDGER() override;
     void INIT() override;
     void POSTINIT() override;
     void BROWSERTAMBAH();

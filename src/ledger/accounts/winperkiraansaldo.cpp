@@ -110,7 +110,13 @@ WINPERKIRAANSALDO::WINPERKIRAANSALDO(WINDOW* owner) : _DIALOGWINDOW(owner, "WINP
     }
 }
 
-WINPERKIRAANSALDO::~WINPERKIRAANSALDO() = default;
+WINPERKIRAANSALDO::~WINPERKIRAANSALDO() {
+    // The grids go before the pages: each grid leaves its page's row server on the way.
+    for (auto& tab : APERKIRAANSALDOTAB) {
+        delete tab->ODCBBROWSER1;
+        tab->ODCBBROWSER1 = nullptr;
+    }
+}
 
 void WINPERKIRAANSALDO::INIT() {
     _DIALOGWINDOW::INIT();

@@ -14,6 +14,7 @@
 #include "ledger/accounts/winprofitcostcentre.h"
 #include "ledger/journal/journal_save.h"
 #include "ledger/journal/template_save.h"
+#include "ledger/journal/winjurnalrekurensi.h"
 #include "platform/gui/appkeys.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
@@ -28,6 +29,7 @@ void register_window_commands() {
     useradmin_register();
     chart_register();
     pcoctr_register();
+    templates_register();
     // The account fields refuse what the logged-in user may not use.
     PERKIRUSERLISTSOURCE(&ALLOWEDACCOUNTSGET);
 }

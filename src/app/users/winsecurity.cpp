@@ -503,7 +503,7 @@ void WINSECURITYE::INIT() {
     ODCUSER->NAMESYM("USER");
     ODCPEMILIK = ws_edit(this, IDE_PEMILIK, dlu(50, 32, 160, 12), 30);
     ODCPEMILIK->NAMESYM("PEMILIK");
-    ODCUSERLEVEL = new _CBUSERLEVEL(this, IDE_LEVEL, dlu(220, 18, 80, 120), "USERLEVEL");
+    ODCUSERLEVEL = new _CBUSERLEVEL(this, IDE_LEVEL, dlu(220, 18, 80, 12), "USERLEVEL");
     ODCUSERPROTECT = new _CBSECURITYOPTION(this, IDE_PROTECT, dlu(220, 34, 186, 10),
                                            en ? "User only allowed to see his/her transaction"
                                               : "User hanya bisa melihat transaksinya sendiri");

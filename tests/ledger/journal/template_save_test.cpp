@@ -358,3 +358,112 @@ TEST_F(TemplateTest, ALineHeldElsewhereKeepsTheEditorClosedAndTheDeleteGivesUp) 
     EXPECT_TRUE(titled("Dipakai").empty());
     EXPECT_TRUE(TEMPLATELINES("G_JURREX", idOf(recno)).empty());
 }
+
+// ---------------------------------------------------------------- the windows
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include "app/shellcommands.h"
+#include "gui/button/checkbox.h"
+#include "gui/button/pushbutton.h"
+#include "gui/list/domain_combos.h"
+#include "gui/grid/journal_grid.h"
+#include "ledger/journal/winjurnalrekurensi.h"
+#include "util/datafiles.h"
+#include "util/registry.h"
+
+namespace {
+
+class TemplateWindowTest : public TemplateTest {
+protected:
+    void SetUp() override {
+        TemplateTest::SetUp();
+        ASSERT_TRUE(reg.isValid());
+        winreg::set_store_file(reg.filePath("Registry.ini").toStdString());
+    }
+    void TearDown() override {
+        QApplication::processEvents();
+        winreg::set_store_file("");
+        TemplateTest::TearDown();
+    }
+    std::unique_ptr<WINJURNALREKURENSI> list() {
+        auto server = std::make_unique<_BDBSERVER>(nativeDb("G_JURREK.DU2"), true, false);
+        auto w = make_window<WINJURNALREKURENSI>(nullptr, std::move(server), "G_JURREX");
+        w->SHOW();
+        QApplication::processEvents();
+        return w;
+    }
+    static void shot(WINDOW& w, const char* file) {
+        QApplication::processEvents();
+        QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        ASSERT_TRUE(w.qwidget()->grab().save(dir.filePath(QString::fromLatin1(file)), "PNG"));
+    }
+    QTemporaryDir reg;
+};
+
+}  // namespace
+
+TEST_F(TemplateWindowTest, EditorSavesNewTemplatesOneAfterAnotherAndTheListShowsThem) {
+    open();
+    templates_register();
+    EXPECT_TRUE(SHELLCOMMANDHAS("SISTEMSETUP_JURNALREKURENSI"));
+    auto w = list();
+    EXPECT_FALSE(w->OCCBROWSERKOREKSI->ISENABLE());  // empty list
+    auto e = make_window<WINJURNALREKURENSIE>(w.get(), true);
+    EXPECT_EQ(e->ODCID->TEXTVALUE(), "???");
+    EXPECT_EQ(e->ODCTANGGAL->TEXTVALUE(), "1");
+    EXPECT_FALSE(e->ODCAUTOJURNAL2->ISENABLE());
+    EXPECT_EQ(e->OBJURNAL->LASTREC(), 2u);  // the buffer's two initial lines
+    e->ODCJUDUL->TEXTVALUE("Biaya Sewa");
+    e->EVENT_EDITCHANGE(e->ODCJUDUL->CONTROLID());
+    EXPECT_EQ(e->ODCCATATAN->TEXTVALUE(), "Biaya Sewa");  // the title feeds the note
+    fill(*e->OBJURNAL, {{plain[0], 250, 0}, {plain[1], 0, 250}});
+    shot(*e, "recurrence_journal_editor.png");
+    e->BUTTONSIMPAN();
+    EXPECT_TRUE(rec.boxes.empty()) << (rec.boxes.empty() ? "" : rec.boxes[0].text);
+    EXPECT_EQ(e->ODCJUDUL->TEXTVALUE(), "");  // ready for the next one
+    ASSERT_EQ(titled("Biaya Sewa").size(), 1u);
+    // An automatic one for all divisions is refused, nothing written.
+    e->ODCJUDUL->TEXTVALUE("Otomatis");
+    e->ODCAUTOJURNAL->CHECKED(true);
+    e->ODCDIVISI->SETVALUESEMUADIVISI();
+    e->BUTTONSIMPAN();
+    EXPECT_TRUE(titled("Otomatis").empty());
+    w->REREAD();
+    w->ODCBBROWSER1->GOTOP();
+    w->CHECKSTATE();
+    EXPECT_TRUE(w->OCCBROWSERKOREKSI->ISENABLE());
+    shot(*w, "recurrence_journal_list.png");
+    e.reset();
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(TemplateWindowTest, AHeldLineKeepsTheEditorClosedAndTheDeleteGivesUpFromTheList) {
+    open();
+    const uint32_t recno = saveNew(manual("Dipakai"), two(100));
+    const std::vector<uint32_t> lines = TEMPLATELINES("G_JURREX", idOf(recno));
+    const pid_t child = childproc::spawn("TemplateChild.HoldLine", {{"KV_TEMPLATE_LINE", nativeDb()},
+                                                                     {"KV_TEMPLATE_RECNO", std::to_string(lines[0])}});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(childproc::wait_for_file(nativeDb("held")));
+    auto w = list();
+    w->ODCBBROWSER1->GOTOP();
+    ASSERT_EQ(w->SELECTED(), recno);
+    rec.boxes.clear();
+    w->BROWSERKOREKSI();  // returns at once: no editor opens
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].text.find("locked"), std::string::npos);
+    rec.boxes.clear();
+    rec.answer(6).answer(1).answer(6).answer(1).answer(7);  // delete? yes; try again twice; then no
+    w->BROWSERHAPUS();
+    EXPECT_EQ(titled("Dipakai"), std::vector<uint32_t>{recno});
+    EXPECT_EQ(TEMPLATELINES("G_JURREX", idOf(recno)).size(), 2u);
+    childproc::touch(nativeDb("release"));
+    EXPECT_EQ(childproc::wait(child), 0);
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}

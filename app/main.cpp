@@ -15,6 +15,7 @@
 #include "ledger/journal/journal_save.h"
 #include "ledger/journal/template_save.h"
 #include "ledger/journal/winjurnalrekurensi.h"
+#include "ledger/journal/winjurnalentri.h"
 #include "platform/gui/appkeys.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
@@ -30,6 +31,7 @@ void register_window_commands() {
     chart_register();
     pcoctr_register();
     templates_register();
+    journal_register();
     // The account fields refuse what the logged-in user may not use.
     PERKIRUSERLISTSOURCE(&ALLOWEDACCOUNTSGET);
 }

@@ -124,7 +124,7 @@ int BASJURNALRINCIAN::LOADJURNAL(const std::string& linesAlias, double journalId
                     put(PERKIR_ID, whole(perkir));
                     if (perkir > 0) {
                         const DBPERKIR acc = RETURN_PERKIR(static_cast<uint32_t>(perkir));
-                        FIELDPUT(PERKIR_KD, PERKIR_KODE(rt::alltrim(acc.CKODE)));
+                        FIELDPUT(PERKIR_KD, rt::alltrim(acc.CKODE));  // the display code already
                         FIELDPUT(PERKIR_NM, acc.CNAMA);
                         FIELDPUT(PERKIR_MU, acc.PERKIRMU());
                         FIELDPUT(PERKIR_SL, acc.LSUBLEDGER);

@@ -79,7 +79,10 @@ TEST_F(LineBufferTest, LoadSpreadsStoredLinesOverTheirColumns) {
     EXPECT_EQ(b.num_at(2, S::KREDIT_3), rt::Decimal(250));
     EXPECT_EQ(b.num_at(2, S::DBCR), rt::Decimal(2));
     EXPECT_EQ(b.num_at(2, S::PERKIR_ID), rt::Decimal::from_double(plain[1]));
-    EXPECT_FALSE(rt::alltrim(grid::str(b.value_at(2, S::PERKIR_KD))).empty());
+    // The account's display code ("1.1100"), as typed in the grid.
+    const std::string code = rt::alltrim(grid::str(b.value_at(2, S::PERKIR_KD)));
+    ASSERT_EQ(code.size(), 6u) << code;
+    EXPECT_EQ(code[1], '.');
     EXPECT_EQ(rt::rtrim(grid::str(b.value_at(2, S::CATATAN))), "second");
     const auto stored = JOURNALLIVELINES("G_JURNEX", lastId);
     EXPECT_EQ(b.num_at(2, S::RECORD), rt::Decimal(static_cast<int64_t>(stored[1].recno)));

@@ -1,0 +1,236 @@
+#include "ledger/journal/journal_list.h"
+
+#include <algorithm>
+
+#include "db/access/workareas.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
+#include "platform/runtime/text_case.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/strings.h"
+
+namespace {
+
+// The field positions the list reads of the header and line tables.
+struct HeaderFields {
+    int id, divisi, no, tanggal, catatan, inputOleh, tglInput, jamInput, ubahOleh, tglUbah, jamUbah;
+    explicit HeaderFields(WorkArea& h)
+        : id(h.fieldPos("ID")), divisi(h.fieldPos("DIVISI_ID")), no(h.fieldPos("NO")), tanggal(h.fieldPos("TANGGAL")),
+          catatan(h.fieldPos("CATATAN")), inputOleh(h.fieldPos("INPUT_OLEH")), tglInput(h.fieldPos("TGL_INPUT")),
+          jamInput(h.fieldPos("JAM_INPUT")), ubahOleh(h.fieldPos("UBAH_OLEH")), tglUbah(h.fieldPos("TGL_UBAH")),
+          jamUbah(h.fieldPos("JAM_UBAH")) {}
+};
+
+struct LineFields {
+    int jurnalId, perkirId, debet, nilai3;
+    explicit LineFields(WorkArea& l)
+        : jurnalId(l.fieldPos("JURNAL_ID")), perkirId(l.fieldPos("PERKIR_ID")), debet(l.fieldPos("DEBET")),
+          nilai3(l.fieldPos("NILAI_3")) {}
+};
+
+double jl_number(WorkArea& a, int pos) { return pos > 0 ? a.getNumber(pos) : 0.0; }
+Date jl_date(WorkArea& a, int pos) { return pos > 0 ? a.getDate(pos) : Date(); }
+std::string jl_text(WorkArea& a, int pos) { return pos > 0 ? rt::rtrim(a.getString(pos)) : std::string(); }
+
+// Keeps an area's order and record for the time of a reading.
+class AreaKeeper {
+public:
+    explicit AreaKeeper(WorkArea& a) : a_(a), recno_(a.recno()) {
+        sel_ = std::make_unique<ALIASSELECT>(a.alias());
+        order_ = VOORDERNAME();
+    }
+    ~AreaKeeper() {
+        if (order_.empty())
+            VOSETORDER(0);
+        else
+            VOSETORDER(order_);
+        a_.goTo(recno_);
+    }
+
+private:
+    WorkArea& a_;
+    uint32_t recno_;
+    std::string order_;
+    std::unique_ptr<ALIASSELECT> sel_;
+};
+
+// Sums the journal's lines by side; with `allowed` also tells whether every line's
+// account is in it (an empty list allows every account). The lines area stands in its
+// "JURNAL_ID" order.
+bool sum_lines(WorkArea& l, const LineFields& f, double id, rt::Decimal& debit, rt::Decimal& credit,
+               const std::vector<long long>* allowed) {
+    debit = rt::Decimal();
+    credit = rt::Decimal();
+    bool ok = true;
+    if (!l.seek(FieldValue(id), false)) return ok;
+    for (; !l.eof() && l.getNumber(f.jurnalId) == id; l.skip()) {
+        const rt::Decimal v = l.getDecimal(f.nilai3);
+        if (l.getLogical(f.debet))
+            debit += v;
+        else
+            credit += v;
+        if (allowed && !allowed->empty()) {
+            const long long account = static_cast<long long>(l.getNumber(f.perkirId));
+            if (std::find(allowed->begin(), allowed->end(), account) == allowed->end()) ok = false;
+        }
+    }
+    return ok;
+}
+
+void fill_row(WorkArea& h, const HeaderFields& f, JOURNALLISTROW& row) {
+    row.id = jl_number(h, f.id);
+    row.divisi = jl_number(h, f.divisi);
+    row.no = jl_text(h, f.no);
+    row.tanggal = jl_date(h, f.tanggal);
+    row.catatan = jl_text(h, f.catatan);
+    row.inputOleh = jl_number(h, f.inputOleh);
+    row.tglInput = jl_date(h, f.tglInput);
+    row.jamInput = jl_text(h, f.jamInput);
+    row.ubahOleh = jl_number(h, f.ubahOleh);
+    row.tglUbah = jl_date(h, f.tglUbah);
+    row.jamUbah = jl_text(h, f.jamUbah);
+    row.record = h.recno();
+}
+
+bool user_may_see(WorkArea& a, bool seeAll, int32_t user) {
+    if (seeAll) return true;
+    const int input = a.fieldPos("INPUT_OLEH");
+    if (input > 0 && a.getNumber(input) != user) return false;
+    const int changed = a.fieldPos("UBAH_OLEH");
+    if (changed > 0) {
+        const double by = a.getNumber(changed);
+        if (by > 0 && by != user) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const std::string& linesAlias,
+                                          const JOURNALSEARCHFILTER& filter,
+                                          const std::function<void(const Date&)>& progress) {
+    std::vector<JOURNALLISTROW> rows;
+    WorkArea* hp = WorkAreas::global().find(headerAlias);
+    WorkArea* lp = WorkAreas::global().find(linesAlias);
+    if (!hp || !lp || filter.from.empty() || filter.to.empty() || filter.from > filter.to) return rows;
+    WorkArea& h = *hp;
+    WorkArea& l = *lp;
+    AreaKeeper keepLines(l);
+    VOSETORDER("JURNAL_ID");
+    AreaKeeper keepHeader(h);
+    if (!VOSETORDER("TGL_NO")) return rows;
+    const HeaderFields hf(h);
+    const LineFields lf(l);
+    const std::string no = rt::upper(rt::rtrim(filter.no));
+    const std::string note = rt::upper(rt::rtrim(filter.note));
+
+    // The first journal of the range: one soft seek instead of one per day.
+    if (filter.descending) {
+        h.seek(FieldValue((filter.to + 1).dtos()), true);
+        if (h.eof())
+            h.goBottom();
+        else
+            h.skip(-1);
+    } else {
+        h.seek(FieldValue(filter.from.dtos()), true);
+    }
+    Date shown;
+    while (!h.eof() && !(filter.descending && h.bof())) {
+        const Date date = h.getDate(hf.tanggal);
+        if (date < filter.from || date > filter.to) break;
+        if (progress && date != shown) {
+            shown = date;
+            progress(date);
+        }
+        bool keep = filter.divisi == JOURNALALLDIVISIONS || h.getNumber(hf.divisi) == filter.divisi;
+        if (keep && !no.empty()) keep = rt::upper(h.getString(hf.no)).rfind(no, 0) == 0;
+        if (keep && !note.empty()) {
+            const std::string text = rt::upper(h.getString(hf.catatan));
+            keep = filter.noteAnywhere ? text.find(note) != std::string::npos : text.rfind(note, 0) == 0;
+        }
+        if (keep) keep = user_may_see(h, filter.seeAll, filter.user);
+        if (keep) {
+            rows.emplace_back();
+            fill_row(h, hf, rows.back());
+        }
+        const uint32_t here = h.recno();
+        h.skip(filter.descending ? -1 : 1);
+        if (filter.descending && h.bof() && h.recno() == here) break;
+    }
+
+    // The lines, journal by journal in ID order: the lines of consecutive journals
+    // follow each other in the "JURNAL_ID" order, so most journals need no seek.
+    std::vector<size_t> byId(rows.size());
+    for (size_t i = 0; i < byId.size(); ++i) byId[i] = i;
+    std::sort(byId.begin(), byId.end(), [&](size_t a, size_t b) { return rows[a].id < rows[b].id; });
+    std::vector<bool> allowed(rows.size(), true);
+    const bool restricted = !filter.allowedAccounts.empty();
+    bool onFirstLine = false;  // the area stands on the first line of the ID it shows
+    for (size_t i : byId) {
+        JOURNALLISTROW& row = rows[i];
+        if (!onFirstLine || l.eof() || l.getNumber(lf.jurnalId) != row.id) {
+            if (!l.seek(FieldValue(row.id), false)) {
+                onFirstLine = false;
+                continue;
+            }
+        }
+        onFirstLine = true;
+        for (; !l.eof() && l.getNumber(lf.jurnalId) == row.id; l.skip()) {
+            const rt::Decimal v = l.getDecimal(lf.nilai3);
+            if (l.getLogical(lf.debet))
+                row.totDeb3 += v;
+            else
+                row.totKrd3 += v;
+            if (restricted) {
+                const long long account = static_cast<long long>(l.getNumber(lf.perkirId));
+                if (std::find(filter.allowedAccounts.begin(), filter.allowedAccounts.end(), account) ==
+                    filter.allowedAccounts.end())
+                    allowed[i] = false;
+            }
+        }
+    }
+    if (restricted) {
+        size_t kept = 0;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (allowed[i]) rows[kept++] = std::move(rows[i]);
+        rows.resize(kept);
+    }
+    return rows;
+}
+
+JOURNALLISTROW JOURNALLISTROWREAD(const std::string& headerAlias, const std::string& linesAlias) {
+    JOURNALLISTROW row;
+    WorkArea* h = WorkAreas::global().find(headerAlias);
+    WorkArea* l = WorkAreas::global().find(linesAlias);
+    if (!h || !l || h->eof()) return row;
+    fill_row(*h, HeaderFields(*h), row);
+    AreaKeeper keepLines(*l);
+    if (VOSETORDER("JURNAL_ID")) sum_lines(*l, LineFields(*l), row.id, row.totDeb3, row.totKrd3, nullptr);
+    return row;
+}
+
+bool VOCHECKUSERPROTECT(const std::string& alias) {
+    if (JOURNALRIGHT(28)) return true;
+    WorkArea* a = WorkAreas::global().find(alias);
+    if (!a) return false;
+    return user_may_see(*a, false, USERACTIVEGET());
+}
+
+bool JOURNALRIGHT(int position) {
+    const std::string rights = USERRIGHTSGET();
+    return position >= 1 && static_cast<size_t>(position) <= rights.size() && rights[size_t(position - 1)] == '1';
+}
+
+bool JOURNALISPROTECTED(const OBJECT* owner) {
+    const DBKONTRO* k = dbkontro_current();
+    if (!k || !k->LPROTECT) return false;
+    const bool en = kv::english();
+    if (!JOURNALRIGHT(16)) {
+        BOXERROR(owner, en ? "System Protected !!!\r\nTo turn off Protected Mode, go to menu: System Setup > System Protected"
+                           : "Sistem Proteksi !!!\r\nUntuk menghilangkan proteksi, masuk ke menu: System Setup > Sistem Proteksi");
+        return true;
+    }
+    return !BOXASK(owner, en ? "System Protected !!!" : "Sistem Proteksi !!!",
+                   en ? "System under protection, process anyway ?" : "Sistem masih dalam mode proteksi, lanjut proses ?", 2);
+}

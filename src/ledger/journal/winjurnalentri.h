@@ -1,0 +1,126 @@
+#pragma once
+
+// The journal list WINJURNALENTRI: the journals of a date range and a division found
+// by a search, one row per journal with its base totals, the lines of the journal
+// under the cursor underneath, and the starting point for adding, correcting and
+// deleting journals. It works on the journal tables under the aliases O_JURNAL and
+// O_JURNEX, which it opens when it opens and closes when it closes.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "gui/grid/grid_base.h"
+#include "gui/window/datawindow.h"
+#include "ledger/journal/journal_list.h"
+
+class FIXEDTEXT;
+class _CBDIVISI2;
+class _CHECKBOX;
+class _PUSHBUTTON;
+class _SINGLELINEEDIT;
+class _SLETGLBUKU1;
+class _SLETGLBUKU2;
+class BARRAYSERVER;
+class BASJURNALRINCIAN;
+class BBROWSERJURNALRINCIANSHOW;
+class STARTSHELLWINDOW;
+class WINJURNALENTRI;
+
+// The journal list's grid: a row change reloads the lines, a double click corrects.
+class _BBROWSERJURNALLIST : public _BBROWSER {
+public:
+    _BBROWSERJURNALLIST(WINJURNALENTRI* owner, int id, const QRect& geometry);
+    std::string CLASSNAME() const override { return "_BBROWSER"; }
+    bool NOTIFY(int code, const std::string& description) override;
+
+private:
+    WINJURNALENTRI* window_;
+};
+
+class WINJURNALENTRI : public _DATAWINDOW {
+    KV_WINDOW_CLASS(WINJURNALENTRI)
+public:
+    explicit WINJURNALENTRI(WINDOW* owner);
+    ~WINJURNALENTRI() override;
+    void INIT() override;
+    void POSTINIT() override;
+    void CLOSE(Event& event) override;
+
+    // ---- the list
+    void BUTTONCARI();
+    void BUTTONBERSIH();
+    void BUTTONCLEAR();
+    void BUTTONJANGANTAMPILDATA();
+    // The search fields as a filter (with the active user's visibility and accounts).
+    JOURNALSEARCHFILTER FILTER() const;
+    // A list row for the header on which O_JURNAL stands: appended, or the row of
+    // that header filled again.
+    void RECORDADD();
+    void RECORDFILL();
+    void BROWSERSHOWJURNAL();
+    void CHECKSTATE();
+    void CELLSELECT();
+    // There is a journal under the cursor.
+    bool HASCURRENT() const;
+
+    // ---- operations
+    void BROWSERTAMBAH();
+    void BROWSERKOREKSI();
+    void BROWSERHAPUS();
+    // Deletes the journal under the cursor; `tell`: say why when it cannot.
+    void BROWSERHAPUSEX(bool tell);
+    bool BROWSERCEKNEXTRECORD() const;
+    bool BROWSERCEKPREVRECORD() const;
+    void BROWSERGONEXTCELL();
+    void CELLDOUBLECLICK() { BROWSERKOREKSI(); }
+
+    // ---- accesses the editor reads
+    std::string ALIASJURNAL() const { return "O_JURNAL"; }
+    std::string ALIASJURNEX() const { return "O_JURNEX"; }
+    int DIVISI() const;
+    bool SEMUADIVISI() const;
+
+    FIXEDTEXT* ODCINFOTEXT = nullptr;
+    FIXEDTEXT* ODCDIVISITEXT = nullptr;
+    FIXEDTEXT* ODCNOTEXT = nullptr;
+    FIXEDTEXT* ODCTANGGALTEXT = nullptr;
+    FIXEDTEXT* ODCCATATANTEXT = nullptr;
+    _PUSHBUTTON* OCCBUTTONMENU = nullptr;
+    _PUSHBUTTON* OCCBUTTONHELP = nullptr;
+    _CBDIVISI2* ODCDIVISI = nullptr;
+    _SINGLELINEEDIT* ODCNO = nullptr;
+    _SLETGLBUKU1* ODCTANGGAL1 = nullptr;
+    _SLETGLBUKU2* ODCTANGGAL2 = nullptr;
+    _SINGLELINEEDIT* ODCCATATAN = nullptr;
+    _CHECKBOX* ODCCATATANWILDSEEK = nullptr;
+    _CHECKBOX* ODCSEARCHDESC = nullptr;
+    _PUSHBUTTON* OCCBUTTONBERSIH = nullptr;
+    _PUSHBUTTON* OCCBUTTONCARI = nullptr;
+    _PUSHBUTTON* OCCBROWSERTEMPLATE = nullptr;
+    _PUSHBUTTON* OCCBROWSERTAMBAH = nullptr;
+    _PUSHBUTTON* OCCBROWSERKOREKSI = nullptr;
+    _PUSHBUTTON* OCCBROWSERHAPUS = nullptr;
+    _PUSHBUTTON* OCCBUTTONTUTUP = nullptr;
+    _BBROWSERJURNALLIST* ODCBBROWSER1 = nullptr;
+    BBROWSERJURNALRINCIANSHOW* ODCBBROWSER2 = nullptr;
+    std::unique_ptr<BARRAYSERVER> OBSERVER;
+    std::unique_ptr<BASJURNALRINCIAN> OBJURNAL;
+
+private:
+    void build_server();
+    void build_columns();
+    void put_row(const JOURNALLISTROW& row);
+    bool opened_ = false;
+    std::map<double, std::string> users_;
+    std::map<long long, std::string> divisions_;
+};
+
+// The shell's command JURNAL_JURNAL (right 18): shows the running journal list or
+// opens one.
+void JURNAL_JURNAL(STARTSHELLWINDOW& shell);
+// Registers the journal commands with the shell and the settling of interrupted
+// journal saves with the data set's opening.
+void journal_register();
+// The running journal list, if any (tests).
+WINJURNALENTRI* journal_list_window();

@@ -591,6 +591,12 @@ void WINSECURITYE::BUTTONSIMPAN() {
         passhash_wipe(*temp);
     }
     if (USERSAVE(this, d) == 0) return;
+    // The logged-in user's own row: the shell's panel and menu follow his new rights.
+    if (USERID != 0 && USERID == static_cast<double>(USERACTIVEGET()))
+        if (STARTSHELLWINDOW* shell = SHELLWINDOWGET()) {
+            shell->MAININFOUSERLOGIN(false);
+            shell->REDRAWMAININFO();
+        }
     LVUPDATEOWNERBROWSER(*this);
     if (d.isNew) {
         BOXINFO(this, "Info",

@@ -9,6 +9,7 @@
 #include "db/access/workareas.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
+#include "db/settings/rights_check.h"
 #include "db/settings/settings_lists.h"
 #include "db/settings/settings_tables.h"
 #include "gui/button/checkbox.h"
@@ -36,15 +37,6 @@ enum : int {
 WINJURNALREKURENSI* g_templates = nullptr;
 
 std::string tw_say(const char* id, const char* en) { return kv::english() ? en : id; }
-
-bool tw_right(const OBJECT* owner, int position) {
-    const std::string rights = USERRIGHTSGET();
-    if (position >= 1 && static_cast<size_t>(position) <= rights.size() && rights[size_t(position - 1)] == '1')
-        return true;
-    BOXERROR(owner, kv::english() ? "You are not authorized to access this item !"
-                                  : "Anda tidak punya hak untuk akses item ini !");
-    return false;
-}
 
 std::vector<std::pair<std::string, grid::Value>> tw_values(const LISTROWS& rows) {
     std::vector<std::pair<std::string, grid::Value>> out;
@@ -439,7 +431,7 @@ void SISTEMSETUP_JURNALREKURENSI(STARTSHELLWINDOW& shell) {
         w->SHOWFORCE();
         return;
     }
-    if (!tw_right(&shell, 14)) return;
+    if (!USERHASRIGHT(&shell, 14, true)) return;
     std::unique_ptr<_BDBSERVER> server;
     try {
         server = std::make_unique<_BDBSERVER>(DBNATIVEFILE(kvset::tables_folder(), "G_JURREK.DU2"), true, false);

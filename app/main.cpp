@@ -9,6 +9,7 @@
 #include "app/users/winlogin.h"
 #include "app/users/winsecurity.h"
 #include "db/settings/account_rules.h"
+#include "gui/browse/lvdialogs_install.h"
 #include "gui/window/errorwindow.h"
 #include "ledger/accounts/winperkiraan.h"
 #include "ledger/accounts/winprofitcostcentre.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     appkeys::install();
     install_error_window();
     register_window_commands();
+    // The dialogs of the list views' "Additional" commands.
+    lv_install_column_dialogs();
     // Opening the data set and the exit work with its daily backup.
     DATASETSHELLHOOKSINSTALL();
     // Settling an interrupted journal save when a data set opens.

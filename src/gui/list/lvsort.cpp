@@ -90,8 +90,8 @@ bool lv_text_matches(const std::string& cellIn, const std::string& wantedIn, con
         if (r.partial) return cell.compare(0, wanted.size(), wanted) == 0 && cell.size() >= wanted.size();
         return cell == wanted;
     case 2: {
-        if (r.position < 1) return false;
-        const size_t from = static_cast<size_t>(r.position - 1);
+        // A start of 0 (or below) counts as the first character.
+        const size_t from = static_cast<size_t>(std::max(1, r.position) - 1);
         return from <= cell.size() && cell.compare(from, wanted.size(), wanted) == 0 &&
                cell.size() - from >= wanted.size();
     }

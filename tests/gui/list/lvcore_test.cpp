@@ -215,6 +215,7 @@ TEST(LvFind, TextMatchesAsATable) {
         {"xyab", "AB", false, true, 3, 0, true},   {"ABC", "B", false, false, 2, 2, true},
         {"ABC", "B", false, false, 2, 1, false},   {"ABC", "CD", false, false, 2, 3, false},
         {"ABC", "B", false, false, 4, 0, false},
+        {"ABC", "AB", false, false, 2, 0, true},  // a start of 0 is the first character
     };
     for (const Case& c : cases) {
         LvFindRequest r;

@@ -358,6 +358,11 @@ bool _BBROWSER::RUNCOMMAND(const std::string& name) {
         RETURNORIGINALSORTING();
         return true;
     }
+    if (name == "BROWSER_PILIH_SEMUA" || name == "BROWSER_TIDAK_PILIH_SEMUA") {
+        if (name == "BROWSER_PILIH_SEMUA") CHECKALL();
+        else UNCHECKALL();
+        return true;
+    }
     return false;
 }
 

@@ -12,6 +12,8 @@
 #include "gui/button/menus.h"
 #include "platform/grid/bbrowser.h"
 
+class _BCHECKCOLUMN;
+
 // The grid lines of the program: mid-grey unless a colour is given.
 class _BGRID {
 public:
@@ -118,4 +120,28 @@ public:
     virtual bool BROWSERGONEXTCELL() { return false; }
     // APPEND: to the first editable cell, then the server's append.
     virtual bool APPEND();
+
+    // ---- check-box column (checkcolumn.h)
+    _BCHECKCOLUMN* OCHECKCOLUMN = nullptr;
+    // Columns kept in front when the grid scrolls sideways (the check column counts).
+    int NFROZEN = 0;
+    // SETCHECKBOXES: shows the column at an open-column position, or hides it; with a
+    // colour the checked rows take it (one condition, whatever the number of showings).
+    void SETCHECKBOXES(bool on, int position = 1, std::optional<QColor> foreground = std::nullopt,
+                       std::optional<QColor> background = std::nullopt);
+    bool CHECKBOXES() const { return LCHECKBOXES; }
+    // The checked records the grid shows now, and their count, by one rule.
+    uint32_t CHECKBOXESSELECTEDCOUNT();
+    std::vector<uint32_t> CHECKBOXESSELECTEDRECORD();
+    void CHECKALL();
+    void UNCHECKALL();
+    // Toggles the current record: 0 when it toggled, 1 when it did nothing.
+    int BROWSERCHECKCOLUMN();
+    // After every change of the marks: the owner hears of it once.
+    void CHECKCOLUMNSTATE();
+    bool CELLCLICK() override;
+
+private:
+    void repaint_marks();
+    int checkColorIndex_ = -1;
 };

@@ -157,16 +157,16 @@ public:
     // ---- rows ----
     // INSERTITEM: position from 0 (none appends). With rowsCopy the row goes into it
     // too; with insertItem FALSE only there.
-    void INSERTITEM(LISTVIEWITEM item, std::optional<int> position = std::nullopt, double id = 0,
-                    std::optional<long long> order = std::nullopt, long long textColor = -1,
-                    long long bkColor = -1, std::shared_ptr<const QFont> font = nullptr,
-                    std::vector<LvStoredRow>* rowsCopy = nullptr, bool insertItem = true);
+    virtual void INSERTITEM(LISTVIEWITEM item, std::optional<int> position = std::nullopt, double id = 0,
+                            std::optional<long long> order = std::nullopt, long long textColor = -1,
+                            long long bkColor = -1, std::shared_ptr<const QFont> font = nullptr,
+                            std::vector<LvStoredRow>* rowsCopy = nullptr, bool insertItem = true);
     void ADDITEM(const LISTVIEWITEM& item, double id, long long textColor = -1, long long bkColor = -1,
                  std::shared_ptr<const QFont> font = nullptr);
     int ADDITEM(const LISTVIEWITEM& item) override;
     void DELETEITEM(int row) override;
     void DELETEALL() override { DELETEALL(true); }
-    void DELETEALL(bool clearSortImage);
+    virtual void DELETEALL(bool clearSortImage);
     void REFRESH();
     bool ENABLENUMBERING() const { return numbering_; }
     void ENABLENUMBERING(bool on);
@@ -195,8 +195,8 @@ public:
         return SETITEMATTRIBUTES(item, std::nullopt, std::nullopt, nullptr);
     }
     // Colours: none keeps the row's; -1 removes it.
-    bool SETITEMATTRIBUTES(const LISTVIEWITEM& item, std::optional<long long> textColor,
-                           std::optional<long long> bkColor, std::shared_ptr<const QFont> font);
+    virtual bool SETITEMATTRIBUTES(const LISTVIEWITEM& item, std::optional<long long> textColor,
+                                   std::optional<long long> bkColor, std::shared_ptr<const QFont> font);
     COLOR BACKGROUNDCOLOR_() const;
 
     // ---- sorting and finding ----
@@ -234,7 +234,7 @@ public:
     bool ENTERTOSELECT() const override { return LENTERTOSELECT; }
     void ENTERTOSELECT(bool on) { LENTERTOSELECT = on; }
     void KEYINSERTEDITSETFOCUS(bool on) { LKEYINSERTEDITSETFOCUS = on; }
-    void FOCUSCHANGE(bool gained);
+    virtual void FOCUSCHANGE(bool gained);
     void MOUSEBUTTONDOUBLECLICK();
     void ENABLE() override;
     void DISABLE() override;

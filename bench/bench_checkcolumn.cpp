@@ -49,10 +49,11 @@ struct Fixture {
     _BBROWSER grid;
 };
 
+// Made once and kept to the end: a grid must not outlive the application object.
 Fixture& fixture(bool sorted) {
-    static Fixture natural(false);
-    static Fixture byCode(true);
-    return sorted ? byCode : natural;
+    static Fixture* natural = new Fixture(false);
+    static Fixture* byCode = new Fixture(true);
+    return sorted ? *byCode : *natural;
 }
 
 void BM_SelectAll(benchmark::State& state) {

@@ -209,8 +209,11 @@ void _LVGROUPINGLB::DELETEALL(bool clearSortImage, bool groupReset) {
 
 _LVINFO::_LVINFO(WINDOW* owner, int id, const QRect& geometry, uint32_t style)
     : _LISTVIEW(owner, id, geometry, style), OINFOFONT(QStringLiteral("Tahoma"), 8, QFont::Bold) {
-    OINFOTEXT = new FIXEDTEXTBLINKING(owner, 19999, geometry, "...", ws::BORDER);
-    OINFOTEXT->label()->setAlignment(Qt::AlignCenter);
+    // The frame is the label's own: the self-painted frame of a fixed text draws one
+    // line only, and the message has several, centred by the blank lines above it.
+    OINFOTEXT = new FIXEDTEXTBLINKING(owner, 19999, geometry, "...");
+    OINFOTEXT->label()->setFrameStyle(QFrame::Box | QFrame::Plain);
+    OINFOTEXT->label()->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     OINFOTEXT->label()->setFont(OINFOFONT);
     OINFOTEXT->BACKGROUND(BRUSH(COLOR::from_colorref(ground_)));
     OINFOTEXT->HIDE();

@@ -184,6 +184,22 @@ TEST_F(CheckColumnTest, ClickOnTheCheckCellTogglesOnceAndNotifiesOnce) {
     EXPECT_EQ(win->notices.size(), 4u);
 }
 
+TEST_F(CheckColumnTest, TheOwnersSpaceKeyTogglesTheCurrentRecord) {
+    g->SETCHECKBOXES(true);
+    g->ADDKEYCOMMAND({Qt::Key_Space, Qt::NoModifier, "BROWSERCHECKCOLUMN", [this] { return g->BROWSERCHECKCOLUMN(); }});
+    win->SHOW();
+    activate(win->qwidget());
+    g->view()->setFocus();
+    g->GOTOP();
+    g->SKIP(2);
+    QTest::keyClick(g->view(), Qt::Key_Space);
+    EXPECT_EQ(g->CHECKBOXESSELECTEDRECORD(), std::vector<uint32_t>{3});
+    EXPECT_EQ(win->notices.size(), 1u);
+    QTest::keyClick(g->view(), Qt::Key_Space);
+    EXPECT_TRUE(g->CHECKBOXESSELECTEDRECORD().empty());
+    EXPECT_EQ(win->notices.size(), 2u);
+}
+
 TEST_F(CheckColumnTest, RecordListInRangeOrderEachOnce) {
     g->SETCHECKBOXES(true);
     mark({9, 5, 3, 4});

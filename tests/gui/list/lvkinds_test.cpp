@@ -339,3 +339,27 @@ TEST_F(TextInfoTest, EveryOperationOverallAndPerGroupAsRowsComeChangeAndGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LvKindsTest, ScreenshotOfTheOverlayBesideRunningTotals) {
+    auto* info = new _LVINFO(win.get(), 100, QRect(5, 5, 250, 150));
+    info->NEWLVCOLUMN("KODE", "Kode", 8, 1);
+    info->SHOWLVINFO("Tidak ada data\r\nNo data", 2);
+    auto* lv = new _LVTEXTINFO(win.get(), 101, QRect(260, 5, 250, 150));
+    lv->NEWLVCOLUMN("GRUP", "Grup", 6, 1);
+    lv->NEWLVCOLUMN("NILAI", "Nilai", 10, 3);
+    auto* box = new _LISTBOX(win.get(), 102, QRect(260, 160, 250, 150), "LBTOTAL");
+    lv->LVTEXTADD("SUM", "NILAI", "Total", "999,999.99", "GRUP");
+    lv->LVTEXTLB(box, 30);
+    for (auto [g, v] : {std::pair{"Kas", 1500.5}, {"Bank", 250.0}, {"Kas", 20.0}})
+        lv->ADDITEM(row_of({{"GRUP", g}, {"NILAI", v}}));
+    win->SHOW();
+    QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(dir.mkpath("."));
+    const QPixmap p = win->qwidget()->grab();
+    ASSERT_FALSE(p.isNull());
+    ASSERT_TRUE(p.save(dir.filePath(QStringLiteral("lv_overlay_running_totals.png")), "PNG"));
+}
+
+}  // namespace

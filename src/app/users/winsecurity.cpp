@@ -20,6 +20,7 @@
 #include "gui/button/tabcontrol.h"
 #include "gui/list/domain_combos.h"
 #include "gui/list/listview.h"
+#include "platform/gui/winconst.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/datafiles.h"
@@ -455,6 +456,13 @@ void WINSECURITYE2::CHECKKETIKANNAMA() {
         }
 }
 
+void WINSECURITYE2::TOGGLECURRENT() {
+    int row = ODCBBROWSER1->FOCUSEDITEM();
+    if (row == 0) row = ODCBBROWSER1->FIRSTSELECTED();
+    if (row == 0) return;
+    ODCBBROWSER1->set_check_state(row, ODCBBROWSER1->ISCHECKED(row) ? 1 : 2);
+}
+
 std::vector<long long> WINSECURITYE2::PILIHANID() const {
     std::vector<long long> out;
     for (int r = 1; r <= ODCBBROWSER1->ITEMCOUNT(); ++r)
@@ -607,6 +615,15 @@ void WINSECURITYE::BUTTONSIMPAN() {
     }
     recno_ = 0;
     ENDDIALOG(1);
+}
+
+bool WINSECURITYE::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message == wm::KEYDOWN && wParam == vk::F6 && OTPWINSECURITYE2 && ODCTABCONTROL1 &&
+        ODCTABCONTROL1->SELECTEDTAB() == "WINSECURITYE2") {
+        OTPWINSECURITYE2->TOGGLECURRENT();
+        return true;
+    }
+    return _DWEDIT::CHECKKEYEVENT(message, wParam, lParam);
 }
 
 void WINSECURITYE::TABLEUNLOCKALL() {

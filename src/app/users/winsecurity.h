@@ -129,6 +129,8 @@ public:
     // Puts the first account whose code (or name) begins with the text in view.
     void CHECKKETIKANKODE();
     void CHECKKETIKANNAMA();
+    // Ticks or unticks the account the list stands on (F6).
+    void TOGGLECURRENT();
 
     SINGLELINEEDIT* ODCKETIKANKODE = nullptr;
     SINGLELINEEDIT* ODCKETIKANNAMA = nullptr;
@@ -150,6 +152,8 @@ public:
     void BUTTONRESET();
     void BUTTONSIMPAN();
     void TABLEUNLOCKALL();
+    // F6 on the allowed-accounts page ticks or unticks the current account.
+    bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     // The draft of the form (no password).
     USERDRAFT DRAFT() const;
 

@@ -1,5 +1,6 @@
 #include "ledger/journal/winjurnalrekurensi.h"
 
+#include <QIntValidator>
 #include <QLineEdit>
 
 #include "app/shellcommands.h"
@@ -250,6 +251,9 @@ void WINJURNALREKURENSIE::INIT() {
     ODCTANGGAL = new SINGLELINEEDIT(this, IDR_TANGGAL, dlu(66, 76, 20, 12));
     ODCTANGGAL->NAMESYM("TANGGAL");
     ODCTANGGAL->TEXTLIMIT(2);
+    // Digits only, a day from 0 to 31.
+    ODCTANGGAL->line_edit()->setValidator(new QIntValidator(0, 31, ODCTANGGAL->line_edit()));
+    ODCTANGGAL->line_edit()->setAlignment(Qt::AlignRight);
     new FIXEDTEXT(this, IDR_LABEL + 8, dlu(90, 78, 280, 10),
                   en ? "NB: 0 = blank, 1 = begin of the month, 31 = end of the month"
                      : "NB: 0 = kosong, 1 = awal bulan, 31 = akhir bulan");

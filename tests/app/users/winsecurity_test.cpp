@@ -12,12 +12,15 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include "app/menurights.h"
 #include "app/shellcommands.h"
 #include "app/users/winsecurity.h"
 #include "db/access/child_process.h"
 #include "db/settings/period.h"
 #include "gui/list/listview.h"
+#include "gui/button/tabcontrol.h"
 #include "platform/gui/appkeys.h"
+#include "platform/gui/winconst.h"
 #include "util/registry.h"
 
 using namespace userstest;
@@ -261,4 +264,35 @@ TEST_F(WinSecurityTest, RevalidationDialogThroughASmallCaller) {
     u->REFRESHOK();
     EXPECT_EQ(u->MESSAGE->CAPTION(), "Unregistered User !");
     EXPECT_FALSE(u->OCCBUTTONOK->ISENABLE());
+}
+
+TEST_F(WinSecurityTest, AllowedAccountsPageTicksWithF6AndSavesTheList) {
+    // A small chart: two detail accounts and a header.
+    INITDB_PERKIR perkir;
+    ASSERT_TRUE(VOCREATE(nullptr, win_ + "\\" + perkir.FILENAME(), perkir.TABLESTRUCT()));
+    {
+        WorkAreas areas;
+        WorkArea& a = areas.open(native_ + "/G_PERKIR.DU2", "FIXPERKIR", {OpenMode::Exclusive, false});
+        DBAPPENDRECORD(a, {{"ID", DBVALUE(10.0)}, {"KODE", DBVALUE(std::string("11000"))},
+                           {"NAMA", DBVALUE(std::string("AKTIVA"))}, {"HEADER", DBVALUE(true)}});
+        DBAPPENDRECORD(a, {{"ID", DBVALUE(11.0)}, {"KODE", DBVALUE(std::string("11100"))},
+                           {"NAMA", DBVALUE(std::string("KAS"))}, {"NAMA_ENG", DBVALUE(std::string("CASH"))}});
+        DBAPPENDRECORD(a, {{"ID", DBVALUE(12.0)}, {"KODE", DBVALUE(std::string("11200"))},
+                           {"NAMA", DBVALUE(std::string("BANK"))}, {"NAMA_ENG", DBVALUE(std::string("BANK"))}});
+        a.commit(true);
+    }
+    auto list = make_window<WINSECURITY>(nullptr);
+    ASSERT_TRUE(USERROWLOCK(nullptr, 2));
+    auto e = make_window<WINSECURITYE>(list.get(), false);
+    _LISTVIEW& accounts = *e->OTPWINSECURITYE2->ODCBBROWSER1;
+    ASSERT_EQ(accounts.ITEMCOUNT(), 2);  // detail accounts only
+    e->ODCTABCONTROL1->SELECTTAB("WINSECURITYE2");
+    e->OTPWINSECURITYE2->ODCKETIKANNAMA->TEXTVALUE("ban");
+    e->OTPWINSECURITYE2->CHECKKETIKANNAMA();
+    EXPECT_TRUE(e->CHECKKEYEVENT(wm::KEYDOWN, vk::F6, 0));
+    EXPECT_EQ(e->OTPWINSECURITYE2->PILIHANID(), std::vector<long long>{12});
+    e->BUTTONSIMPAN();
+    EXPECT_TRUE(boxes_.boxes.empty()) << (boxes_.boxes.empty() ? "" : boxes_.boxes[0].text);
+    EXPECT_EQ(SECURITYPERKIR(fileText(2, "PERKIR")), std::vector<long long>{12});
+    EXPECT_TRUE(lockableElsewhere(2));
 }

@@ -17,6 +17,7 @@
 #include "ledger/journal/template_save.h"
 #include "ledger/journal/winjurnalrekurensi.h"
 #include "ledger/journal/winjurnalentri.h"
+#include "ledger/journal/winjurnalentrie.h"
 #include "platform/gui/appkeys.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
@@ -33,6 +34,11 @@ void register_window_commands() {
     pcoctr_register();
     templates_register();
     journal_register();
+    // The journal editor's chart button opens the chart of accounts over the editor.
+    WINJURNALENTRIE::CHARTOPENER() = [](WINDOW* owner) {
+        auto chart = make_window<WINPERKIRAANDW>(owner);
+        chart->SHOW();
+    };
     // The account fields refuse what the logged-in user may not use.
     PERKIRUSERLISTSOURCE(&ALLOWEDACCOUNTSGET);
 }

@@ -97,6 +97,43 @@ journal::Totals BASJURNALRINCIAN::HITUNGTOTAL3() const {
     return t;
 }
 
+void BASJURNALRINCIAN::APPENDSTOREDLINE(const STOREDLINE& l) {
+    APPEND();
+    put(MASTER_ID, whole(l.masterId));
+    put(PERKIR_ID, whole(l.perkirId));
+    if (l.perkirId > 0) {
+        const DBPERKIR acc = RETURN_PERKIR(static_cast<uint32_t>(l.perkirId));
+        FIELDPUT(PERKIR_KD, rt::alltrim(acc.CKODE));  // the display code already
+        FIELDPUT(PERKIR_NM, acc.CNAMA);
+        FIELDPUT(PERKIR_MU, acc.PERKIRMU());
+        FIELDPUT(PERKIR_SL, acc.LSUBLEDGER);
+        FIELDPUT(PERKIR_PC, !PERKIR_NERACA3(acc));
+        put(PERK_MUID, rt::Decimal(acc.WMU));
+        FIELDPUT(PERK_MUML, acc.LMULTICUR && acc.WMU == 1);
+    }
+    put(SUBLED_ID, whole(l.subledId));
+    if (l.subledId > 0) {
+        const DBSUBLED s = RETURN_SUBLED(static_cast<uint32_t>(l.subledId));
+        FIELDPUT(SUBLED_KD, s.CKODE);
+        FIELDPUT(SUBLED_NM, s.CNAMA);
+    }
+    put(PCOCTR_ID, whole(l.pcoctrId));
+    if (l.pcoctrId > 0) {
+        const DBPCOCTR p = RETURN_PCOCTR(static_cast<uint32_t>(l.pcoctrId));
+        FIELDPUT(PCOCTR_KD, p.CKODE);
+        FIELDPUT(PCOCTR_NM, p.CNAMA);
+    }
+    put(MAUANG_ID, whole(l.mauangId));
+    put(l.debit ? DEBET : KREDIT, l.amount);
+    put(l.debit ? DEBET_3 : KREDIT_3, l.base);
+    rt::Decimal rate(1);
+    if (l.mauangId != 1 && !l.amount.is_zero()) rate = RET_KURSEX2(static_cast<uint16_t>(l.mauangId), l.amount, l.base);
+    put(KURS, rate);
+    put(DBCR, rt::Decimal(l.debit ? 1 : 2));
+    FIELDPUT(CATATAN, rt::rtrim(l.note));
+    put(RECORD, rt::Decimal(static_cast<int64_t>(l.record)));
+}
+
 int BASJURNALRINCIAN::LOADJURNAL(const std::string& linesAlias, double journalId) {
     SUSPENDNOTIFICATION();
     ZAP();
@@ -119,40 +156,18 @@ int BASJURNALRINCIAN::LOADJURNAL(const std::string& linesAlias, double journalId
                     const rt::Decimal amount = a.getDecimal(a.fieldPos("NILAI"));
                     const rt::Decimal base = a.getDecimal(a.fieldPos("NILAI_3"));
                     const std::string note = a.getString(a.fieldPos("CATATAN"));
-                    APPEND();
-                    put(MASTER_ID, whole(journalId));
-                    put(PERKIR_ID, whole(perkir));
-                    if (perkir > 0) {
-                        const DBPERKIR acc = RETURN_PERKIR(static_cast<uint32_t>(perkir));
-                        FIELDPUT(PERKIR_KD, rt::alltrim(acc.CKODE));  // the display code already
-                        FIELDPUT(PERKIR_NM, acc.CNAMA);
-                        FIELDPUT(PERKIR_MU, acc.PERKIRMU());
-                        FIELDPUT(PERKIR_SL, acc.LSUBLEDGER);
-                        FIELDPUT(PERKIR_PC, !PERKIR_NERACA3(acc));
-                        put(PERK_MUID, rt::Decimal(acc.WMU));
-                        FIELDPUT(PERK_MUML, acc.LMULTICUR && acc.WMU == 1);
-                    }
-                    put(SUBLED_ID, whole(subled));
-                    if (subled > 0) {
-                        const DBSUBLED s = RETURN_SUBLED(static_cast<uint32_t>(subled));
-                        FIELDPUT(SUBLED_KD, s.CKODE);
-                        FIELDPUT(SUBLED_NM, s.CNAMA);
-                    }
-                    put(PCOCTR_ID, whole(pcoctr));
-                    if (pcoctr > 0) {
-                        const DBPCOCTR p = RETURN_PCOCTR(static_cast<uint32_t>(pcoctr));
-                        FIELDPUT(PCOCTR_KD, p.CKODE);
-                        FIELDPUT(PCOCTR_NM, p.CNAMA);
-                    }
-                    put(MAUANG_ID, whole(mauang));
-                    put(debit ? DEBET : KREDIT, amount);
-                    put(debit ? DEBET_3 : KREDIT_3, base);
-                    rt::Decimal rate(1);
-                    if (mauang != 1 && !amount.is_zero()) rate = RET_KURSEX2(static_cast<uint16_t>(mauang), amount, base);
-                    put(KURS, rate);
-                    put(DBCR, rt::Decimal(debit ? 1 : 2));
-                    FIELDPUT(CATATAN, rt::rtrim(note));
-                    put(RECORD, rt::Decimal(static_cast<int64_t>(rec)));
+                    STOREDLINE line;
+                    line.masterId = journalId;
+                    line.perkirId = perkir;
+                    line.subledId = subled;
+                    line.pcoctrId = pcoctr;
+                    line.mauangId = mauang;
+                    line.debit = debit;
+                    line.amount = amount;
+                    line.base = base;
+                    line.note = note;
+                    line.record = rec;
+                    APPENDSTOREDLINE(line);
                     ++count;
                     // The lookups above may have moved other areas; this one stays put.
                     a.goTo(rec);

@@ -35,4 +35,15 @@ public:
     // the amount pair spread over the debit or credit columns and the rate.
     // Answers the number of lines loaded.
     int LOADJURNAL(const std::string& linesAlias, double journalId);
+
+    // Appends one line as a stored line reads: the amount pair on its side, the
+    // rate it implies, the codes and names looked up. `record` 0 makes it a new line.
+    struct STOREDLINE {
+        double masterId = 0, perkirId = 0, subledId = 0, pcoctrId = 0, mauangId = 1;
+        bool debit = true;
+        rt::Decimal amount, base;
+        std::string note;
+        uint32_t record = 0;
+    };
+    void APPENDSTOREDLINE(const STOREDLINE& line);
 };

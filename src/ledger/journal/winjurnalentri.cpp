@@ -1,12 +1,16 @@
 #include "ledger/journal/winjurnalentri.h"
 
 #include <QAbstractItemView>
+#include <QPointer>
 #include <QTableView>
 
 #include "app/menurights.h"
 #include "app/shellcommands.h"
 #include "app/shellwindow.h"
 #include "app/utilwindows.h"
+#include "db/access/append_lock.h"
+#include "db/access/masterchild.h"
+#include "db/access/seek.h"
 #include "db/access/usernames.h"
 #include "db/access/workareas.h"
 #include "db/settings/currency_lookup.h"
@@ -152,6 +156,7 @@ void WINJURNALENTRI::INIT() {
     ADDMETHOD("BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
     ADDMETHOD("BROWSERKOREKSI", [this] { BROWSERKOREKSI(); });
     ADDMETHOD("BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    ADDMETHOD("BROWSERTEMPLATE", [this] { BROWSERTEMPLATE(); });
 }
 
 void WINJURNALENTRI::POSTINIT() {
@@ -451,12 +456,65 @@ bool WINJURNALENTRI::SEMUADIVISI() const { return ODCDIVISI->SEMUADIVISI(); }
 // ---------------------------------------------------------------- operations
 
 void WINJURNALENTRI::BROWSERTAMBAH() {
-    if (JOURNALISPROTECTED(this)) return;
+    if (!OBSERVER || JOURNALISPROTECTED(this)) return;
+    {
+        auto editor = make_window<WINJURNALENTRIE>(this, true);
+        editor->SHOW();
+    }
+    BROWSERSHOWJURNAL();
     CHECKSTATE();
 }
 
 void WINJURNALENTRI::BROWSERKOREKSI() {
     if (!HASCURRENT()) return;
+    const uint32_t record = static_cast<uint32_t>(grid::num(OBSERVER->FIELDGET(OBSERVER->FIELDPOS("RECORD"))).to_double());
+    auto release = [this] {
+        for (const std::string& alias : {ALIASJURNAL(), ALIASJURNEX()}) {
+            ALIASSELECT sel(alias);
+            if (sel.ok()) VOUNLOCKDB();
+        }
+    };
+    {
+        ALIASSELECT sel(ALIASJURNAL());
+        if (!sel.ok() || !VOGOTONODELETE(this, record, true)) return;
+        if (!CHECKRLOCK(this, true)) return;
+    }
+    if (!DBCHILDLOCKREC(this, ALIASJURNAL(), "ID", "JURNAL_ID", {DBCHILD(ALIASJURNEX())}, nullptr)) {
+        release();
+        return;
+    }
+    {
+        ALIASSELECT sel(ALIASJURNAL());
+        VOGOTO(record, false);
+    }
+    {
+        auto editor = make_window<WINJURNALENTRIE>(this, false);
+        editor->SHOW();
+    }
+    release();
+    BROWSERSHOWJURNAL();
+    CHECKSTATE();
+}
+
+void WINJURNALENTRI::BROWSERTEMPLATE() {
+    if (!OBSERVER || JOURNALISPROTECTED(this)) return;
+    QPointer<QWidget> alive = qwidget();
+    auto list = make_window<WINJURNALREKURENSIPILIH>(OCCBROWSERTEMPLATE, JOURNALTEMPLATELIST(DIVISI(), SEMUADIVISI()),
+                                                     [this, alive](double id) {
+                                                         if (alive) BROWSERTEMPLATEEX(id);
+                                                     });
+    list->SHOW();
+    keep_until_closed(std::move(list));
+}
+
+void WINJURNALENTRI::BROWSERTEMPLATEEX(double templateId) {
+    {
+        auto editor = make_window<WINJURNALENTRIE>(this, true);
+        editor->BUTTONRESETTEMPLATE(templateId);
+        editor->SHOW();
+    }
+    BROWSERSHOWJURNAL();
+    CHECKSTATE();
 }
 
 void WINJURNALENTRI::BROWSERHAPUS() {

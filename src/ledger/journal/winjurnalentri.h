@@ -13,6 +13,7 @@
 #include "gui/grid/grid_base.h"
 #include "gui/window/datawindow.h"
 #include "ledger/journal/journal_list.h"
+#include "ledger/journal/winjurnalentrie.h"
 
 class FIXEDTEXT;
 class _CBDIVISI2;
@@ -38,7 +39,7 @@ private:
     WINJURNALENTRI* window_;
 };
 
-class WINJURNALENTRI : public _DATAWINDOW {
+class WINJURNALENTRI : public _DATAWINDOW, public JournalEditorOwner {
     KV_WINDOW_CLASS(WINJURNALENTRI)
 public:
     explicit WINJURNALENTRI(WINDOW* owner);
@@ -56,8 +57,8 @@ public:
     JOURNALSEARCHFILTER FILTER() const;
     // A list row for the header on which O_JURNAL stands: appended, or the row of
     // that header filled again.
-    void RECORDADD();
-    void RECORDFILL();
+    void RECORDADD() override;
+    void RECORDFILL() override;
     void BROWSERSHOWJURNAL();
     void CHECKSTATE();
     void CELLSELECT();
@@ -74,12 +75,15 @@ public:
     bool BROWSERCEKPREVRECORD() const;
     void BROWSERGONEXTCELL();
     void CELLDOUBLECLICK() { BROWSERKOREKSI(); }
+    // A new journal from a template: the pick list, then the editor filled from it.
+    void BROWSERTEMPLATE();
+    void BROWSERTEMPLATEEX(double templateId);
 
     // ---- accesses the editor reads
-    std::string ALIASJURNAL() const { return "O_JURNAL"; }
-    std::string ALIASJURNEX() const { return "O_JURNEX"; }
-    int DIVISI() const;
-    bool SEMUADIVISI() const;
+    std::string ALIASJURNAL() const override { return "O_JURNAL"; }
+    std::string ALIASJURNEX() const override { return "O_JURNEX"; }
+    int DIVISI() const override;
+    bool SEMUADIVISI() const override;
 
     FIXEDTEXT* ODCINFOTEXT = nullptr;
     FIXEDTEXT* ODCDIVISITEXT = nullptr;

@@ -1,0 +1,657 @@
+#include "ledger/journal/winjurnalentrie.h"
+
+#include <QAbstractItemView>
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+
+#include "app/menurights.h"
+#include "db/access/append_lock.h"
+#include "db/access/seek.h"
+#include "db/access/workareas.h"
+#include "db/settings/accounts_lookup.h"
+#include "db/settings/currency_lookup.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
+#include "db/settings/settings_lists.h"
+#include "gui/button/checkbox.h"
+#include "gui/button/presets.h"
+#include "gui/edit/amountgroup.h"
+#include "gui/edit/multilineedit.h"
+#include "gui/edit/singlelineedit.h"
+#include "gui/edit/typededits.h"
+#include "gui/list/currency_nilai.h"
+#include "gui/list/domain_combos.h"
+#include "ledger/journal/basjurnalrincian.h"
+#include "ledger/journal/journal_list.h"
+#include "ledger/journal/journal_records.h"
+#include "ledger/journal/journal_save.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/gui/waitpointer.h"
+#include "platform/runtime/text_case.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/strings.h"
+
+namespace {
+
+enum {
+    IDE_GROUPBOX1 = 100, IDE_INFOTEXT, IDE_DIVISITEXT, IDE_NOTEXT, IDE_TANGGALTEXT, IDE_CATATANTEXT, IDE_RECORDINFO,
+    IDE_TOTAL3, IDE_BUTTONHELP, IDE_BUTTONPERKIRAAN, IDE_SELISIHKURS, IDE_ID, IDE_DIVISI, IDE_NO, IDE_TANGGAL,
+    IDE_BULANTAHUN, IDE_CATATAN, IDE_CATATANMLE, IDE_TEMPLATE, IDE_BROWSER1, IDE_SIMPAN, IDE_TUTUP
+};
+
+std::string jee_pick(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
+
+// Keeps an area's order and record for the time of a reading.
+class JeeAreaKeeper {
+public:
+    JeeAreaKeeper(WorkArea& a) : a_(a), sel_(a.alias()), order_(VOORDERNAME()), recno_(a.recno()) {}
+    ~JeeAreaKeeper() {
+        if (order_.empty())
+            VOSETORDER(0);
+        else
+            VOSETORDER(order_);
+        a_.goTo(recno_);
+    }
+
+private:
+    WorkArea& a_;
+    ALIASSELECT sel_;
+    std::string order_;
+    uint32_t recno_;
+};
+
+bool jee_live(WorkArea& a) {
+    if (a.eof() || a.deleted()) return false;
+    const int hapus = a.fieldPos("TGL_HAPUS");
+    return hapus <= 0 || a.getDate(hapus).empty();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- code lookups
+
+std::optional<JournalCodeLookup::Account> TableJournalCodeLookup::account(const std::string& code) const {
+    WorkArea* a = WorkAreas::global().find("G_PERKIR");
+    std::string display = rt::alltrim(code);
+    if (!a || display.empty()) return std::nullopt;
+    if (display.find('.') == std::string::npos && display.size() == 5) display = PERKIR_KODE(display);
+    JeeAreaKeeper keep(*a);
+    if (!VOSETORDER("KODE") || !a->seek(FieldValue(display), false) || !jee_live(*a)) return std::nullopt;
+    if (rt::alltrim(a->getString(a->fieldPos("KODE"))).size() != 5) return std::nullopt;
+    const DBPERKIR acc("G_PERKIR");
+    if (acc.DWID == 0 || a->getLogical(a->fieldPos("HEADER"))) return std::nullopt;
+    Account r;
+    r.id = rt::Decimal(static_cast<int64_t>(acc.DWID));
+    r.code = rt::alltrim(acc.CKODE);  // the display code already
+    r.name = acc.CNAMA;
+    r.currencyText = acc.PERKIRMU();
+    r.currencyId = rt::Decimal(acc.WMU);
+    r.multiCurrency = acc.LMULTICUR && acc.WMU == 1;
+    r.hasSubLedger = acc.LSUBLEDGER;
+    r.allowCentre = !PERKIR_NERACA3(acc);
+    return r;
+}
+
+std::optional<JournalCodeLookup::Named> TableJournalCodeLookup::sub_ledger(rt::Decimal accountId,
+                                                                           const std::string& code) const {
+    WorkArea* a = WorkAreas::global().find("G_SUBLED");
+    const std::string wanted = rt::upper(rt::alltrim(code));
+    if (!a || wanted.empty() || accountId <= rt::Decimal()) return std::nullopt;
+    JeeAreaKeeper keep(*a);
+    const double account = accountId.to_double();
+    if (!VOSETORDER("PERKIR_ID") || !a->seek(FieldValue(account), false)) return std::nullopt;
+    const int per = a->fieldPos("PERKIR_ID"), kode = a->fieldPos("KODE");
+    for (; !a->eof() && a->getNumber(per) == account; a->skip()) {
+        if (rt::upper(rt::alltrim(a->getString(kode))) != wanted) continue;
+        const DBSUBLED s("G_SUBLED");
+        return Named{rt::Decimal(static_cast<int64_t>(s.DWID)), rt::alltrim(s.CKODE), s.CNAMA};
+    }
+    return std::nullopt;
+}
+
+std::optional<JournalCodeLookup::Named> TableJournalCodeLookup::centre(const std::string& code) const {
+    WorkArea* a = WorkAreas::global().find("G_PCOCTR");
+    const std::string wanted = rt::upper(rt::alltrim(code));
+    if (!a || wanted.empty()) return std::nullopt;
+    JeeAreaKeeper keep(*a);
+    if (!VOSETORDER("KODE") || !a->seek(FieldValue(wanted), false) || !jee_live(*a)) return std::nullopt;
+    if (rt::upper(rt::alltrim(a->getString(a->fieldPos("KODE")))) != wanted) return std::nullopt;
+    const DBPCOCTR p("G_PCOCTR");
+    return Named{rt::Decimal(static_cast<int64_t>(p.DWID)), rt::alltrim(p.CKODE), p.CNAMA};
+}
+
+// ---------------------------------------------------------------- rules of the editor
+
+int JOURNALNEWDAY(const Date& today, bool todaySetting, int daysInMonth) {
+    const int day = todaySetting ? today.day() : (today - 1).day();
+    return std::max(1, std::min(day, daysInMonth));
+}
+
+std::string JOURNALLASTNUMBER(const std::string& headerAlias, int scope, int activeMonth, int activeYear) {
+    WorkArea* a = WorkAreas::global().find(headerAlias);
+    if (!a) return {};
+    ALIASSELECT sel(headerAlias);
+    if (VOORDERKEYCOUNT("IDBLN") == 0) return {};
+    if (scope != 0) {
+        VOSETORDER("IDBLN");
+        a->goTop();
+        char month[4];
+        std::snprintf(month, sizeof month, "%02d", activeMonth % 100);
+        a->seek(FieldValue(std::string(month)), true, true);
+    } else {
+        VOSETORDER("ID");
+        a->goBottom();
+    }
+    const int noPos = a->fieldPos("NO");
+    while (true) {
+        if (a->eof()) return {};
+        if (a->getString(noPos).find('#') == std::string::npos) break;
+        const uint32_t here = a->recno();
+        a->skip(-1);
+        if (a->bof() || a->recno() == here) return {};
+    }
+    if (scope != 0) {
+        const Date d = a->getDate(a->fieldPos("TANGGAL"));
+        if (d.month() != activeMonth || d.year() != activeYear) return {};
+    }
+    const std::string no = rt::alltrim(a->getString(noPos));
+    if (no.empty() || STRINGAUTONUMBER(no) == no) return {};
+    return no;
+}
+
+std::string JOURNALNUMBERPROPOSAL(const std::string& headerAlias, int scope, int activeMonth, int activeYear) {
+    const std::string last = JOURNALLASTNUMBER(headerAlias, scope, activeMonth, activeYear);
+    return last.empty() ? last : STRINGAUTONUMBER(last);
+}
+
+// ---------------------------------------------------------------- editor
+
+std::function<void(WINDOW*)>& WINJURNALENTRIE::CHARTOPENER() {
+    static std::function<void(WINDOW*)> opener;
+    return opener;
+}
+
+WINJURNALENTRIE::WINJURNALENTRIE(WINDOW* owner, bool newData)
+    : _DWEDIT(owner, "WinJurnalEntriE", newData), newData_(newData) {}
+
+WINJURNALENTRIE::~WINJURNALENTRIE() {
+    if (ODCBBROWSER1) ODCBBROWSER1->USE(nullptr);  // the buffer goes before the grid
+}
+
+void WINJURNALENTRIE::PREINIT() {
+    owner_ = dynamic_cast<JournalEditorOwner*>(OWNER());
+    CJURNAL = owner_ ? owner_->ALIASJURNAL() : "G_JURNAL";
+    CJURNEX = owner_ ? owner_->ALIASJURNEX() : "G_JURNEX";
+    _DWEDIT::PREINIT();
+}
+
+void WINJURNALENTRIE::INIT() {
+    _DWEDIT::INIT();
+    const bool en = kv::english();
+    CAPTION(en ? "Journal Entry" : "Jurnal Entri");
+    SIZE(dlu(0, 0, 540, 300).size());
+    ODCGROUPBOX1 = new GROUPBOX(this, IDE_GROUPBOX1, dlu(4, 2, 532, 66));
+    ODCINFOTEXT = new FIXEDTEXT(this, IDE_INFOTEXT, dlu(10, 8, 300, 12),
+                                en ? "J O U R N A L   E N T R Y" : "J U R N A L   E N T R I");
+    ODCDIVISITEXT = new FIXEDTEXT(this, IDE_DIVISITEXT, dlu(10, 24, 40, 10), en ? "Division :" : "Divisi :");
+    ODCNOTEXT = new FIXEDTEXT(this, IDE_NOTEXT, dlu(180, 24, 30, 10), "# No :");
+    ODCTANGGALTEXT = new FIXEDTEXT(this, IDE_TANGGALTEXT, dlu(292, 24, 40, 10), en ? "Date :" : "Tanggal :");
+    ODCCATATANTEXT = new FIXEDTEXT(this, IDE_CATATANTEXT, dlu(10, 40, 40, 10), en ? "Note :" : "Catatan :");
+    ODCRECORDINFO = new FIXEDTEXT(this, IDE_RECORDINFO, dlu(4, 252, 532, 10), "...");
+    ODCTOTAL3 = new FIXEDTEXT(this, IDE_TOTAL3, dlu(4, 263, 532, 10),
+                              "Total Debet-3 : 999,999,999,999.9999     Total Kredit-3 : 999,999,999,999.9999   ");
+    OCCBUTTONHELP = new _BUTTONHELP(this, IDE_BUTTONHELP, dlu(460, 6, 70, 14));
+    OCCBUTTONHELP->NAMESYM("BUTTONHELP");
+    OCCBUTTONPERKIRAAN = new _PUSHBUTTON(this, IDE_BUTTONPERKIRAAN, dlu(68, 278, 80, 16), "Kode Perkiraan");
+    OCCBUTTONPERKIRAAN->CAPENGLISH("Chart of Accounts");
+    OCCBUTTONPERKIRAAN->NAMESYM("BUTTONPERKIRAAN");
+    ODCJURNALSELISIHKURS = new _CHECKBOX(this, IDE_SELISIHKURS, dlu(52, 54, 250, 10),
+                                         "Jurnal Manual Penarikan Selisih Kurs");
+    ODCJURNALSELISIHKURS->CAPENGLISH("Manual Journal Different Currency Rate");
+    ODCJURNALSELISIHKURS->NAMESYM("JURNALSELISIHKURS");
+    ODCJURNALSELISIHKURS->HIDE();
+    ODCID = new _SINGLELINEEDIT(this, IDE_ID, dlu(460, 22, 70, 12), ws::ES_RIGHT);
+    ODCID->NAMESYM("ID");
+    ODCID->READONLY(true);
+    ODCDIVISI = new _CBDIVISI(this, IDE_DIVISI, dlu(52, 22, 120, 12), "DIVISI");
+    ODCNO = new _SINGLELINEEDIT(this, IDE_NO, dlu(212, 22, 74, 12), ws::ES_UPPERCASE);
+    ODCNO->NAMESYM("NO");
+    ODCTANGGAL = new _SINGLELINEEDIT(this, IDE_TANGGAL, dlu(334, 22, 20, 12), ws::ES_RIGHT);
+    ODCTANGGAL->NAMESYM("TANGGAL");
+    ODCTANGGAL->PICTURE("99");
+    ODCTANGGAL->VALUE(sle::SleValue(rt::Decimal(1)));
+    ODCTANGGAL->SLERANGE(_SINGLELINEEDIT::Range{sle::SleValue(rt::Decimal(1)), sle::SleValue(rt::Decimal(31))});
+    ODCBULANTAHUN = new _SLEBULANTAHUN(this, IDE_BULANTAHUN, dlu(356, 22, 90, 12));
+    ODCBULANTAHUN->NAMESYM("BULANTAHUN");
+    ODCBULANTAHUN->READONLY(true);
+    ODCCATATAN = new _SINGLELINEEDIT(this, IDE_CATATAN, dlu(52, 38, 394, 12));
+    ODCCATATAN->NAMESYM("CATATAN");
+    ODCCATATANMLE = new _MULTILINEEDIT(this, IDE_CATATANMLE, dlu(52, 38, 394, 24));
+    ODCCATATANMLE->NAMESYM("CATATANMLE");
+    ODCCATATANMLE->HIDE();
+    OCCBROWSERTEMPLATE = new _BUTTONAUTOTEMPLATE(this, IDE_TEMPLATE, dlu(4, 278, 60, 16));
+    OCCBROWSERTEMPLATE->NAMESYM("BROWSERTEMPLATE");
+    currencies_ = std::make_shared<journal::TableCurrencyFacts>();
+    ODCBBROWSER1 = new BBROWSERJURNALRINCIAN(this, IDE_BROWSER1, dlu(4, 72, 532, 178), JournalGridSettings::from_data_set(),
+                                             currencies_, std::make_shared<TableJournalCodeLookup>());
+    OCCBUTTONSIMPAN = new _PBSAVE1(this, IDE_SIMPAN, dlu(400, 278, 64, 16));
+    OCCBUTTONSIMPAN->NAMESYM("BUTTONSIMPAN");
+    OCCBUTTONTUTUP = new _PBCLOSE1(this, IDE_TUTUP, dlu(470, 278, 64, 16));
+    OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
+    ADDMETHOD("BUTTONRESET", [this] { BUTTONRESET(); });
+    ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
+    ADDMETHOD("BUTTONPERKIRAAN", [this] { BUTTONPERKIRAAN(); });
+    ADDMETHOD("BROWSERTEMPLATE", [this] { BROWSERTEMPLATE(); });
+}
+
+void WINJURNALENTRIE::POSTINIT() {
+    const DBKONTRO* k = dbkontro_current();
+    ASHORTKEY = JOURNALTEMPLATESHORTKEYS();
+    OCCBROWSERTEMPLATE->TOOLTIPTEXT(OCCBROWSERTEMPLATE->TOOLTIPTEXT() + " (Tekan tombol F5)");
+    LTUTUPWIN = !newData_;
+    WorkArea* h = WorkAreas::global().find(CJURNAL);
+    WorkArea* l = WorkAreas::global().find(CJURNEX);
+    ODCNO->TEXTLIMIT(h && h->fieldPos("NO") > 0 ? static_cast<int>(h->field(h->fieldPos("NO")).length) : 10);
+    ODCCATATAN->TEXTLIMIT(100);
+    noteLimit_ = h && h->fieldPos("CATATAN") > 0 ? static_cast<int>(h->field(h->fieldPos("CATATAN")).length) : 1500;
+    (void)l;
+    OBJURNAL = std::make_unique<BASJURNALRINCIAN>();
+    ODCBBROWSER1->OBJTOTAL3(ODCTOTAL3);
+    ODCBBROWSER1->OBJRECORDINFO(ODCRECORDINFO);
+    ODCBBROWSER1->SERVERJURNALRINCIAN(OBJURNAL.get());
+    OCCBUTTONSIMPAN->CAPTION(OCCBUTTONSIMPAN->CAPTION() + " (F12)");
+    ODCNO->VALUE(std::string());
+    if (newData_ && k)
+        ODCNO->VALUE(JOURNALLASTNUMBER(CJURNAL, k->WNOSECARA, k->WAKTIFBULAN, k->WAKTIFTAHUN));
+    noteMle_ = k && k->LINPUTCATMLE;
+    if (noteMle_) {
+        ODCCATATAN->HIDE();
+        ODCCATATANMLE->SHOW();
+        const int grow = ODCCATATANMLE->SIZE().height() - ODCCATATAN->SIZE().height();
+        ODCGROUPBOX1->SIZE(ODCGROUPBOX1->SIZE() + QSize(0, grow));
+        ODCJURNALSELISIHKURS->ORIGIN(ODCJURNALSELISIHKURS->ORIGIN() + QPoint(0, grow));
+        ODCBBROWSER1->ORIGIN(ODCBBROWSER1->ORIGIN() + QPoint(0, grow));
+        ODCBBROWSER1->SIZE(ODCBBROWSER1->SIZE() - QSize(0, grow));
+    }
+    ODCCATATAN->VALUE(std::string());
+    ODCCATATANMLE->VALUE(std::string());
+    if (!JOURNALRIGHT(10) || !CHARTOPENER()) OCCBUTTONPERKIRAAN->DISABLE();
+    if (IS_MULTICUR()) ODCJURNALSELISIHKURS->SHOW();
+    _DWEDIT::POSTINIT();  // BUTTONRESET
+    if (newData_ && k) {
+        const Date eom = AKTIFEOM();
+        set_day(JOURNALNEWDAY(Date::today(), k->LTANGGALTODAY, eom.empty() ? 31 : eom.day()));
+    }
+}
+
+void WINJURNALENTRIE::CLOSE(Event& event) {
+    TABLEUNLOCKALL();
+    _DWEDIT::CLOSE(event);
+}
+
+bool WINJURNALENTRIE::QUERYCLOSE(Event& event) {
+    if (ODCBBROWSER1 && ODCBBROWSER1->LDATACHANGED) {
+        const bool en = kv::english();
+        if (!BOXASK(this, en ? "Sure ?" : "Pasti ?",
+                    en ? "You have not save the data yet, close the window anyway ?"
+                       : "Anda belum simpan data, keluar dari window tersebut ?",
+                    2))
+            return false;
+    }
+    return _DWEDIT::QUERYCLOSE(event);
+}
+
+bool WINJURNALENTRIE::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message == wm::KEYDOWN && !LBUTTONRESET) {
+        if (wParam == vk::F12) {
+            if (OCCBUTTONSIMPAN->ISENABLE()) {
+                OCCBUTTONSIMPAN->SETFOCUS();
+                BUTTONSIMPAN();
+            }
+            return true;
+        }
+        if (wParam == vk::F5 && OCCBROWSERTEMPLATE->ISVISIBLE()) {
+            BROWSERTEMPLATE();
+            return true;
+        }
+        if (JOURNALSHORTKEYNUMBER(wParam) > 0 && OCCBROWSERTEMPLATE->ISVISIBLE() && CHECKTEMPLATESHORTKEY(wParam))
+            return true;
+    }
+    return _DWEDIT::CHECKKEYEVENT(message, wParam, lParam);
+}
+
+void WINJURNALENTRIE::set_day_range(int year, int month) {
+    const int days = Date::daysInMonth(year, month);
+    ODCTANGGAL->SLERANGE(_SINGLELINEEDIT::Range{sle::SleValue(rt::Decimal(1)), sle::SleValue(rt::Decimal(days > 0 ? days : 31))});
+}
+
+void WINJURNALENTRIE::set_day(int d) { ODCTANGGAL->VALUE(sle::SleValue(rt::Decimal(d))); }
+
+int WINJURNALENTRIE::day() const { return static_cast<int>(ODCTANGGAL->VALUE().number().to_double()); }
+
+Date WINJURNALENTRIE::TANGGAL() const {
+    return Date::fromYmd(ODCBULANTAHUN->WTAHUN, ODCBULANTAHUN->WBULAN, day());
+}
+
+std::string WINJURNALENTRIE::CATATAN() const {
+    return noteMle_ ? rt::alltrim(ODCCATATANMLE->VALUETRIM()) : rt::alltrim(ODCCATATAN->VALUE().text());
+}
+
+void WINJURNALENTRIE::SETFOCUSCATATAN() {
+    if (noteMle_)
+        ODCCATATANMLE->SETFOCUS();
+    else
+        ODCCATATAN->SETFOCUS();
+}
+
+void WINJURNALENTRIE::BUTTONRESET() {
+    LBUTTONRESET = true;
+    OBJURNAL->SUSPENDNOTIFICATION();
+    const DBKONTRO* k = dbkontro_current();
+    if (newData_) {
+        OCCBROWSERTEMPLATE->SHOW();
+        const std::string no = rt::alltrim(ODCNO->VALUE().text());
+        if (!no.empty()) {
+            const std::string next = STRINGAUTONUMBER(no);
+            ODCNO->VALUE(next == no ? std::string() : next);
+        }
+        EDITRECNO_ = 0;
+        ODCID->VALUE(std::string("???"));
+        ODCCATATAN->VALUE(std::string());
+        ODCCATATANMLE->VALUE(std::string());
+        OCCBUTTONSIMPAN->ENABLE();
+        const int month = k ? k->WAKTIFBULAN : Date::today().month();
+        const int year = k ? k->WAKTIFTAHUN : Date::today().year();
+        ODCBULANTAHUN->WTAHUN = static_cast<uint16_t>(year);
+        ODCBULANTAHUN->VALUEBULAN(static_cast<uint16_t>(month));
+        set_day_range(year, month);
+        ODCJURNALSELISIHKURS->VALUE(false);
+        OBJURNAL->RESETNOTIFICATION();
+        OBJURNAL->RESETAWAL();
+        OBJURNAL->SUSPENDNOTIFICATION();
+        if (owner_ && !owner_->SEMUADIVISI()) {
+            ODCDIVISI->VALUE(Value(owner_->DIVISI()));
+            ODCDIVISI->READONLY(true);
+        }
+    } else {
+        OCCBROWSERTEMPLATE->HIDE();
+        WorkArea* h = WorkAreas::global().find(CJURNAL);
+        if (h && !h->eof()) {
+            const JOURNALHEADERROW row = JOURNALREADHEADER(CJURNAL, h->recno());
+            ODCNO->VALUE(rt::alltrim(row.no));
+            EDITRECNO_ = row.recno;
+            ODCID->VALUE(std::to_string(static_cast<long long>(row.id)));
+            ODCCATATAN->VALUE(rt::alltrim(row.catatan));
+            ODCCATATANMLE->VALUE(rt::alltrim(row.catatan));
+            const bool en = kv::english();
+            char period[8];
+            std::snprintf(period, sizeof period, "%04d%02d", row.tanggal.year(), row.tanggal.month());
+            if (row.sistem) {
+                BOXINFO(this, "Info",
+                        en ? "This is a Journal Auto Generated By System, cannot be edited !"
+                           : "Ini adalah Jurnal Otomatis Oleh Sistem, tidak bisa diedit !");
+                OCCBUTTONSIMPAN->DISABLE();
+            } else if (std::string(period) != AKTIFYYYYMM()) {
+                BOXINFO(this, "Info",
+                        en ? "You cannot edit previous month journal !" : "Anda tidak boleh edit jurnal bulan sebelumnya !");
+                OCCBUTTONSIMPAN->DISABLE();
+            } else {
+                OCCBUTTONSIMPAN->ENABLE();
+            }
+            ODCBULANTAHUN->WTAHUN = static_cast<uint16_t>(row.tanggal.year());
+            ODCBULANTAHUN->VALUEBULAN(static_cast<uint16_t>(row.tanggal.month()));
+            set_day_range(row.tanggal.year(), row.tanggal.month());
+            set_day(row.tanggal.day());
+            ODCDIVISI->VALUE(Value(row.divisi));
+            ODCJURNALSELISIHKURS->VALUE(row.manslskurs);
+            OBJURNAL->RESETNOTIFICATION();
+            OBJURNAL->LOADJURNAL(CJURNEX, row.id);
+            OBJURNAL->SUSPENDNOTIFICATION();
+        }
+    }
+    OBJURNAL->RESETNOTIFICATION();
+    ODCBBROWSER1->RESET();
+    if (ODCDIVISI->ISENABLE() && !ODCDIVISI->READONLY())
+        ODCDIVISI->SETFOCUS();
+    else
+        ODCNO->SETFOCUS();
+    LBUTTONRESET = false;
+}
+
+void WINJURNALENTRIE::BUTTONSIMPAN() {
+    if (LBUTTONSIMPAN) return;
+    LBUTTONSIMPAN = true;
+    if (!JOURNALISPROTECTED(this)) {
+        WaitPointer wait;
+        save();
+    }
+    LBUTTONSIMPAN = false;
+}
+
+void WINJURNALENTRIE::save() {
+    // The multi-line note has no limit of its own: a longer note is refused, not cut.
+    if (static_cast<int>(CATATAN().size()) > noteLimit_) {
+        BOXERROR(this, kv::english() ? "The note is too long (at most " + std::to_string(noteLimit_) + " characters) !"
+                                     : "Catatan terlalu panjang (maksimal " + std::to_string(noteLimit_) + " karakter) !");
+        SETFOCUSCATATAN();
+        return;
+    }
+    JOURNALDRAFT d;
+    d.newData = newData_;
+    d.editRecno = EDITRECNO_;
+    d.divisi = ODCDIVISI->DIVISI();
+    d.no = ODCNO->VALUE().text();
+    d.tanggal = TANGGAL();
+    d.catatan = CATATAN();
+    d.selisihKurs = ODCJURNALSELISIHKURS->ISVISIBLE() && ODCJURNALSELISIHKURS->VALUE();
+    JOURNALSAVER saver(CJURNAL, CJURNEX, *currencies_);
+    switch (saver.SAVE(this, d, *OBJURNAL)) {
+        case JOURNALSAVERESULT::SAVED: break;
+        case JOURNALSAVERESULT::NUMBEREMPTY:
+        case JOURNALSAVERESULT::DUPLICATE: ODCNO->SETFOCUS(); return;
+        case JOURNALSAVERESULT::NOTEEMPTY: SETFOCUSCATATAN(); return;
+        case JOURNALSAVERESULT::LINESINVALID:
+        case JOURNALSAVERESULT::ACCOUNTREFUSED: ODCBBROWSER1->SETFOCUS(); return;
+        default: return;
+    }
+    // The saver released the journal's locks and left the header alias on it.
+    if (owner_) {
+        if (newData_)
+            owner_->RECORDADD();
+        else
+            owner_->RECORDFILL();
+    }
+    if (LTUTUPWIN) {
+        ODCBBROWSER1->LDATACHANGED = false;
+        ENDDIALOG(1);
+    } else {
+        newData_ = true;
+        BUTTONRESET();
+    }
+}
+
+void WINJURNALENTRIE::TABLEUNLOCKALL() {
+    for (const std::string& alias : {CJURNAL, CJURNEX}) {
+        ALIASSELECT sel(alias);
+        if (sel.ok()) VOUNLOCKDB();
+    }
+}
+
+void WINJURNALENTRIE::BUTTONPERKIRAAN() {
+    if (CHARTOPENER() && JOURNALRIGHT(10)) CHARTOPENER()(this);
+}
+
+// ---- templates
+
+void WINJURNALENTRIE::BROWSERTEMPLATE() {
+    if (!newData_ || LBUTTONRESET) return;
+    std::vector<JOURNALTEMPLATEROW> rows = JOURNALTEMPLATELIST(ODCDIVISI->DIVISI());
+    QPointer<QWidget> alive = qwidget();
+    auto list = make_window<WINJURNALREKURENSIPILIH>(OCCBROWSERTEMPLATE, std::move(rows), [this, alive](double id) {
+        if (alive) BROWSERTEMPLATEEX(id);
+    });
+    list->SHOW();
+    keep_until_closed(std::move(list));
+}
+
+void WINJURNALENTRIE::BROWSERTEMPLATEEX(double templateId) {
+    BUTTONRESETTEMPLATE(templateId);
+    SETFOCUSCATATAN();
+}
+
+bool WINJURNALENTRIE::CHECKTEMPLATESHORTKEY(uintptr_t keyCode) {
+    if (!newData_ || !OCCBROWSERTEMPLATE->ISVISIBLE()) return false;
+    const double id = JOURNALTEMPLATEFORKEY(ASHORTKEY, JOURNALSHORTKEYNUMBER(keyCode), ODCDIVISI->DIVISI());
+    if (id <= 0) return false;
+    SETFOCUSCATATAN();
+    BROWSERTEMPLATEEX(id);
+    return true;
+}
+
+void WINJURNALENTRIE::BUTTONRESETTEMPLATE(double templateId) {
+    LBUTTONRESET = true;
+    rt::Decimal amount, base;
+    if (const auto currency = JOURNALTEMPLATEASKCURRENCY(templateId)) {
+        if (ASKVALUE) {
+            if (!ASKVALUE(*currency, amount, base)) amount = base = rt::Decimal();
+        } else {
+            auto dlg = make_window<WINJURNALREKURENSIISIVALUE>(this, *currency);
+            dlg->SHOW();
+            if (dlg->RESULT() == 1) {
+                amount = dlg->FNILAI;
+                base = dlg->FNILAI3;
+            }
+        }
+    }
+    const JOURNALTEMPLATEHEADER h = JOURNALTEMPLATEFILL(templateId, *OBJURNAL, amount, base);
+    if (h.found) {
+        if (h.divisi >= 0) ODCDIVISI->VALUE(Value(h.divisi));
+        if (h.tanggal > 0) set_day(h.tanggal);
+        if (!h.no.empty()) ODCNO->VALUE(h.no);
+        if (!h.catatan.empty()) {
+            ODCCATATAN->VALUE(h.catatan.substr(0, 100));
+            ODCCATATANMLE->VALUE(h.catatan);
+        }
+    }
+    ODCBBROWSER1->RESET();
+    ODCBBROWSER1->LDATACHANGED = true;
+    ODCNO->SETFOCUS();
+    LBUTTONRESET = false;
+}
+
+// ---------------------------------------------------------------- template pick list
+
+WINJURNALREKURENSIPILIH::WINJURNALREKURENSIPILIH(CONTROL* anchor, std::vector<JOURNALTEMPLATEROW> rows,
+                                                 std::function<void(double)> pick)
+    : _DIALOGWINDOWPILIH(anchor, "WinJurnalRekurensiPilih"), rows_(std::move(rows)), pick_(std::move(pick)) {}
+
+WINJURNALREKURENSIPILIH::~WINJURNALREKURENSIPILIH() {
+    if (ODCBBROWSER1) ODCBBROWSER1->USE(nullptr);
+}
+
+void WINJURNALREKURENSIPILIH::INIT() {
+    _DIALOGWINDOWPILIH::INIT();
+    SIZE(dlu(0, 0, 420, 150).size());
+    ODCBBROWSER1 = new _BBROWSER(this, 100, dlu(2, 2, 416, 146));
+}
+
+void WINJURNALREKURENSIPILIH::POSTINIT() {
+    const bool en = kv::english();
+    OBSERVER = std::make_unique<BARRAYSERVER>(std::vector<grid::FieldInfo>{
+        {"ID", 'N', 5, 0}, {"DIVISI_ID", 'N', 3, 0}, {"JUDUL", 'C', 100, 0}, {"TANGGAL", 'N', 2, 0}, {"CATATAN", 'M', 1500, 0}});
+    BARRAYSERVER& s = *OBSERVER;
+    for (const JOURNALTEMPLATEROW& r : rows_) {
+        s.APPEND();
+        s.FIELDPUT(1, grid::Value(rt::Decimal::from_double(r.id)));
+        s.FIELDPUT(2, grid::Value(rt::Decimal::from_double(r.divisi)));
+        s.FIELDPUT(3, grid::Value(r.judul));
+        s.FIELDPUT(4, grid::Value(rt::Decimal(r.tanggal)));
+        s.FIELDPUT(5, grid::Value(r.catatan));
+    }
+    s.GOTOP();
+    _BBROWSER& g = *ODCBBROWSER1;
+    g.USE(OBSERVER.get());
+    int pos = 1;
+    g.NEWCOLUMNFIELD(en ? "DESCRIPTION" : "KETERANGAN", "JUDUL", 0x301, 250, pos++, {}, false);
+    const LISTROWS& divisions = LIST_DIVISI();
+    if (divisions.size() > 1) {
+        grid::Column* c = g.NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 0x301, 120, pos++, {}, false);
+        c->display = [](grid::GridServer& srv, uint32_t r) {
+            const long long id = grid::num(srv.RECVALUE(r, 2)).units() / rt::Decimal::kScale;
+            if (id < 0) return std::string("---");
+            for (const auto& [name, value] : LIST_DIVISI())
+                if (value == id) return name;
+            return std::string("###");
+        };
+    }
+    g.NEWCOLUMNFIELD(en ? "ON" : "TGL", "TANGGAL", 0x302, 30, pos++, {}, false);
+    g.NEWCOLUMNFIELD(en ? "REMARKS" : "CATATAN", "CATATAN", 0x301, 300, pos++, {}, false);
+    g.EDITABLE(false);
+    QObject::connect(g.view(), &QAbstractItemView::doubleClicked, g.view(), [this](const QModelIndex&) { DOCLOSE(1); });
+    g.REFRESH();
+    _DIALOGWINDOWPILIH::POSTINIT();
+    g.SETFOCUS();
+}
+
+double WINJURNALREKURENSIPILIH::VALUEID() const {
+    if (!OBSERVER || OBSERVER->LASTREC() == 0 || OBSERVER->EOF_()) return 0;
+    return grid::num(OBSERVER->FIELDGET(1)).to_double();
+}
+
+void WINJURNALREKURENSIPILIH::CLOSE(Event& event) {
+    const double id = RESULT() > 0 ? VALUEID() : 0;
+    _DIALOGWINDOWPILIH::CLOSE(event);
+    if (id > 0 && !picked_ && pick_) {
+        picked_ = true;
+        // Handed over once this list is gone.
+        auto pick = pick_;
+        QTimer::singleShot(0, [pick, id] { pick(id); });
+    }
+}
+
+// ---------------------------------------------------------------- amount dialog
+
+WINJURNALREKURENSIISIVALUE::WINJURNALREKURENSIISIVALUE(WINDOW* owner, uint16_t currency)
+    : _DIALOGWINDOW(owner, "WinJurnalRekurensiIsiValue", true), currency_(currency) {}
+
+void WINJURNALREKURENSIISIVALUE::INIT() {
+    _DIALOGWINDOW::INIT();
+    const bool en = kv::english();
+    CAPTION(en ? "Value Entry" : "Isi Nilai");
+    SIZE(dlu(0, 0, 200, 90).size());
+    new FIXEDTEXT(this, 101, dlu(6, 8, 40, 10), en ? "CUR :" : "MU :");
+    ODCMATAUANG = new _CBMATAUANGNILAI(this, 102, dlu(50, 6, 80, 12), "MATAUANG");
+    new FIXEDTEXT(this, 103, dlu(6, 22, 40, 10), en ? "Value :" : "Nilai :");
+    ODCNILAI = new _SLENILAI(this, 104, dlu(50, 20, 100, 12));
+    new FIXEDTEXT(this, 105, dlu(6, 36, 40, 10), RETURN_MAUANG(1) + " :");
+    ODCNILAI3 = new _SLENILAI3(this, 106, dlu(50, 34, 100, 12));
+    new FIXEDTEXT(this, 107, dlu(6, 50, 40, 10), en ? "Rate :" : "Kurs :");
+    ODCKURS = new _SLEKURSNILAI(this, 108, dlu(50, 48, 60, 12));
+    OCCBUTTONOK = new _PBOK1(this, 109, dlu(60, 68, 64, 16));
+    OCCBUTTONOK->NAMESYM("BUTTONOK");
+    OCCBUTTONTUTUP = new _PBCLOSE1(this, 110, dlu(130, 68, 64, 16));
+    OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
+    ADDMETHOD("BUTTONOK", [this] { BUTTONOK(); });
+}
+
+void WINJURNALREKURENSIISIVALUE::POSTINIT() {
+    ODCMATAUANG->VALUE(Value(static_cast<double>(currency_)));
+    ODCMATAUANG->READONLY(true);
+    ODCNILAI->CBMATAUANG(ODCMATAUANG);
+    ODCMATAUANG->SLENILAI(ODCNILAI);
+    ODCNILAI->SLENILAI3(ODCNILAI3);
+    ODCNILAI3->SLENILAI(ODCNILAI);
+    ODCNILAI->SLEKURS(ODCKURS);
+    ODCKURS->SLENILAI(ODCNILAI);
+    ODCNILAI->CHECKMATAUANG();
+    _DIALOGWINDOW::POSTINIT();
+    ODCNILAI->SETFOCUS();
+}
+
+void WINJURNALREKURENSIISIVALUE::BUTTONOK() {
+    FNILAI = ODCNILAI->VALUE().number();
+    FNILAI3 = ODCNILAI3->VALUE().number();
+    ENDDIALOG(1);
+}

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "gui/grid/bdbserver.h"
 #include "gui/grid/grid_base.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/tables/workarea.h"
 #include "util/globals.h"
 
 namespace grid {
@@ -93,8 +95,34 @@ std::vector<std::pair<uint32_t, uint32_t>> RecordRanges::list() const {
     return {ranges_.begin(), ranges_.end()};
 }
 
+namespace {
+
+// A table's rows as its work area walks them: the order's condition and the hiding of
+// deleted records apply, in natural order too. The area is put back where it stood.
+bool table_shown_records(_BDBSERVER& server, std::vector<bool>& shown) {
+    WorkArea& a = server.table().AREA();
+    const uint32_t keep = a.recno();
+    const bool wasEof = a.eof();
+    try {
+        for (a.goTop(); !a.eof(); a.skip(1)) {
+            const uint32_t recno = a.recno();
+            if (recno >= shown.size()) shown.resize(static_cast<size_t>(recno) + 1, false);
+            shown[recno] = true;
+        }
+        a.goTo(wasEof ? 0 : keep);
+        return true;
+    } catch (const std::exception&) {
+        a.goTo(wasEof ? 0 : keep);
+        std::fill(shown.begin(), shown.end(), false);
+        return false;
+    }
+}
+
+}  // namespace
+
 std::vector<bool> shown_records(GridServer& server) {
     std::vector<bool> shown(static_cast<size_t>(server.LASTREC()) + 1, false);
+    if (auto* table = dynamic_cast<_BDBSERVER*>(&server); table && table_shown_records(*table, shown)) return shown;
     const uint32_t rows = server.ROWCOUNT();
     for (uint32_t row = 1; row <= rows; ++row) {
         const uint32_t recno = server.ROWRECNO(row);

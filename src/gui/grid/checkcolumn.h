@@ -40,6 +40,8 @@ private:
 };
 
 // The records a server's current order shows: flag per record number (index 0 unused).
+// A table server's are the records its work area walks to (deleted ones hidden when
+// the program hides them), whatever order; other servers' are their rows.
 std::vector<bool> shown_records(GridServer& server);
 
 }  // namespace grid

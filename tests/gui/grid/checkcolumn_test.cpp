@@ -275,6 +275,20 @@ TEST_F(CheckColumnTableTest, SelectAllTakesOnlyTheLiveRowsTheGridShows) {
     // Unfiltered afterwards: the rows outside the filter were never marked.
     ASSERT_TRUE(server->SETORDER(0));
     EXPECT_EQ(g.CHECKBOXESSELECTEDRECORD(), (std::vector<uint32_t>{1, 3, 6}));
+    // In natural order too the deleted record is not taken, and one deleted after Select
+    // All leaves both the list and the count.
+    g.CHECKALL();
+    EXPECT_EQ(g.CHECKBOXESSELECTEDRECORD(), (std::vector<uint32_t>{1, 2, 3, 5, 6}));
+    server->GOTO(2);
+    ASSERT_TRUE(server->table().RLOCK());
+    ASSERT_TRUE(server->table().DELETE());
+    server->table().UNLOCK();
+    EXPECT_EQ(g.CHECKBOXESSELECTEDRECORD(), (std::vector<uint32_t>{1, 3, 5, 6}));
+    EXPECT_EQ(g.CHECKBOXESSELECTEDCOUNT(), 4u);
+    // Reading leaves the server where it stood.
+    server->GOTO(5);
+    g.CHECKBOXESSELECTEDCOUNT();
+    EXPECT_EQ(server->RECNO(), 5u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "db/settings/currency_lookup.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/opening_balance.h"
+#include "db/settings/settings_tables.h"
 #include "util/globals.h"
 
 namespace {
@@ -24,6 +25,17 @@ std::vector<long long> PERKIRUSERLIST() {
 }
 
 void PERKIRUSERLISTSOURCE(PerkirUserListSource source) { g_user_list_source = source; }
+
+PERKIRFACTS PERKIRFACTSOF(WorkArea& area) {
+    PERKIRFACTS facts;
+    facts.id = static_cast<uint32_t>(kvset::num(area, "ID"));
+    facts.kode = kvset::str(area, "KODE");
+    facts.header = kvset::logical(area, "HEADER");
+    facts.golongan = static_cast<int>(kvset::num(area, "GOLONGAN"));
+    facts.currency = static_cast<uint16_t>(kvset::num(area, "MAUANG_ID"));
+    facts.multiCur = kvset::logical(area, "MULTI_CUR");
+    return facts;
+}
 
 int PERKIR_REFUSAL(const PERKIRFACTS& a, const PERKIRFILTER& f) {
     const bool multi = a.currency == 1 && a.multiCur;

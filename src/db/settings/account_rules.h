@@ -32,6 +32,10 @@ struct PERKIRFACTS {
     bool multiCur = false;  // MULTI_CUR as stored
 };
 
+class WorkArea;
+// The facts of the current record of a G_PERKIR work area.
+PERKIRFACTS PERKIRFACTSOF(WorkArea& area);
+
 // Refusal numbers; 0 accepts.
 enum PERKIRREFUSAL : int {
     PERKIRREFUSE_OK = 0,

@@ -1,5 +1,7 @@
 #include "gui/codeentry/kodeentry.h"
 
+#include "gui/codeentry/codelists.h"
+
 #include <algorithm>
 
 #include "db/access/seek.h"
@@ -110,14 +112,7 @@ void _SLEKODEPERENTRY::ASSIGNPERKIRAAN() {
     if (!area || area->eof()) {
         if (ISLENGKAPKODE()) refusal = PERKIRREFUSE_NOTFOUND;
     } else {
-        PERKIRFACTS facts;
-        facts.id = static_cast<uint32_t>(kvset::num(*area, "ID"));
-        facts.kode = kvset::str(*area, "KODE");
-        facts.header = kvset::logical(*area, "HEADER");
-        facts.golongan = static_cast<int>(kvset::num(*area, "GOLONGAN"));
-        facts.currency = static_cast<uint16_t>(kvset::num(*area, "MAUANG_ID"));
-        facts.multiCur = kvset::logical(*area, "MULTI_CUR");
-        refusal = PERKIR_REFUSAL(facts, FILTER());
+        refusal = PERKIR_REFUSAL(PERKIRFACTSOF(*area), FILTER());
         if (refusal != PERKIRREFUSE_OK) area->goTo(0);  // VOSEEKFAILED: the rest reads the empty record
     }
     publish(refusal);
@@ -224,6 +219,7 @@ void _SLEKODEPERENTRY::TAMPILLIST(const std::string& search, bool given) {
 void _SLEKODEPERENTRY::TAMPILLIST2(const std::string& search) {
     lastsearch_ = search;
     if (g_perkir_pick_list) g_perkir_pick_list(this, search);
+    else OPENPERKIRLIST(this, search);
 }
 
 void _SLEKODEPERENTRY::LISTPERKIRAANSELECT(uint32_t recno) {

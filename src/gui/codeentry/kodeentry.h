@@ -90,13 +90,19 @@ public:
     void FOCUSCHANGE(bool gained) override;
     void ONCHOICEOPEN() override;
     void TAMPILLIST(const std::string& search = {}, bool given = false);
-    // Creates and shows the pick list with the search text. Without a pick list
-    // installed (set_pick_list), only the text is kept (LASTSEARCH).
+    // Creates and shows the pick list with the search text (kept as LASTSEARCH): the
+    // drop-down account list, or the list installed with set_pick_list.
     virtual void TAMPILLIST2(const std::string& search);
     void LISTPERKIRAANSELECT(uint32_t recno);
     const std::string& LASTSEARCH() const { return lastsearch_; }
+    // Opens the modal account list over the field's window and takes the picked
+    // account (winlistperkiraan.h); closed without a pick, nothing changes.
+    void TAMPILLIST1();
+    // The window that holds the field (for a grid's cell editor, the grid's window).
+    WINDOW* WINDOWOWNER() const;
 
-    // The pick list a field opens (installed by the pick-list code).
+    // Another list in place of the drop-down account list (tests); nullptr puts the
+    // drop-down list back.
     using PickListFactory = void (*)(_SLEKODEPERENTRY* field, const std::string& search);
     static void set_pick_list(PickListFactory factory);
 

@@ -6,6 +6,8 @@
 #include "app/datastamp.h"
 #include "app/opendataset.h"
 #include "app/startup.h"
+#include "app/windbinit.h"
+#include "db/schema/initdb_tables.h"
 #include "platform/gui/color.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
@@ -86,12 +88,14 @@ bool NOLKDIRPIN(const OBJECT* owner, const std::string& path) {
     try {
         const std::string native = native_path(file);
         if (VOFILE(file) && VOFILESIZE(file) == 0) VOFERASE(owner, file);
-        bool fresh = !VOFILE(file);
-        if (!fresh) {
-            auto t = DbfTable::open(native, OpenOptions{OpenMode::Exclusive, true});
-            fresh = t->fieldIndex("CUR_DIR") < 0;
+        {
+            // The list table is made, or brought to its structure, by the list check.
+            auto check = make_window<WINDBINIT>(dynamic_cast<WINDOW*>(const_cast<OBJECT*>(owner)));
+            check->ADDINITDBTABLE(std::make_shared<INITDB_NOLKDIR>());
+            check->DATAFILE(false);
+            check->DIRDB(WorkDir());
+            check->CHECKDB();
         }
-        if (fresh) DbfTable::create(native, {{"CUR_DIR", 'C', 150, 0}});
         WorkAreas areas;
         WorkArea& a = areas.open(native, "MTDIR", OpenOptions{OpenMode::Exclusive, false});
         a.goTop();

@@ -190,6 +190,23 @@ void forget_program_mappings() {
     program_letters().clear();
 }
 
+std::string native_below(const std::string& mountPoint, const std::string& rest) {
+    std::string at = mountPoint;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        const size_t sep = rest.find_first_of("\\/", start);
+        const std::string part = rest.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
+        if (!part.empty()) {
+            // The components below the mount keep the spelling found on disk.
+            const std::string found = kv::find_entry_nocase(at, part);
+            at += "/" + (found.empty() ? part : found);
+        }
+        if (sep == std::string::npos) break;
+        start = sep + 1;
+    }
+    return at;
+}
+
 std::string drive_in_use_text(const std::string& drive) {
     return "Drive Mapping " + drive +
            " sudah ada [Sudah Ada Yang Mapping], mohon ganti ke drive letter yang lain atau disconnect dulu Mapping "
@@ -224,27 +241,7 @@ std::string CURRENTDIREX(const std::string& folderIn, const std::string& drive, 
             else if (!shares::letter_free_for(letter, unc.server, unc.share))
                 message = shares::drive_in_use_text(std::string(1, letter) + ":");
             else {
-                std::string root = r.mountPoint;
-                if (!unc.rest.empty()) {
-                    std::string rest = unc.rest;
-                    for (char& c : rest)
-                        if (c == '\\') c = '/';
-                    // The components below the mount keep the spelling found on disk.
-                    std::string at = root;
-                    size_t start = 0;
-                    while (start <= rest.size()) {
-                        const size_t slash = rest.find('/', start);
-                        const std::string part = rest.substr(start, slash == std::string::npos ? std::string::npos
-                                                                                               : slash - start);
-                        if (!part.empty()) {
-                            const std::string found = kv::find_entry_nocase(at, part);
-                            at += "/" + (found.empty() ? part : found);
-                        }
-                        if (slash == std::string::npos) break;
-                        start = slash + 1;
-                    }
-                    root = at;
-                }
+                const std::string root = shares::native_below(r.mountPoint, unc.rest);
                 const bool already = !kv::drive_root(letter).empty();
                 shares::map_letter(letter, unc.server, unc.share, root);
                 if (!already) NETNEEDCLOSESET(std::string(1, letter) + ":");

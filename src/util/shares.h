@@ -43,6 +43,10 @@ struct Resolution {
 // The mount point of a share. ServerOnly: the server has mounts, but not this share.
 Resolution resolve(const std::string& server, const std::string& share);
 
+// The native folder of the rest of a UNC folder below a mount point (components
+// found without regard to case; those not there keep the given spelling).
+std::string native_below(const std::string& mountPoint, const std::string& rest);
+
 // ---- drive letters the program mapped (H: to Z: in the dialog; "O:" by default)
 
 // The letter of a drive text ("o:", "O:\"), upper case; 0 when none.

@@ -136,7 +136,6 @@ void WINJURNALENTRI::INIT() {
     OCCBUTTONCARI->NAMESYM("BUTTONCARI");
     OCCBUTTONMENU = new _PUSHBUTTON(this, IDL_BUTTONMENU, dlu(476, 35, 56, 14), "Menu");
     OCCBUTTONMENU->NAMESYM("BUTTONMENU");
-    OCCBUTTONMENU->DISABLE();  // the journal menu's commands come with their own work
     ODCBBROWSER1 = new _BBROWSERJURNALLIST(this, IDL_BROWSER1, dlu(6, 54, 528, 150));
     ODCBBROWSER2 = new BBROWSERJURNALRINCIANSHOW(this, IDL_BROWSER2, dlu(6, 208, 528, 92));
     OCCBROWSERTEMPLATE = new _BUTTONAUTOTEMPLATE(this, IDL_TEMPLATE, dlu(6, 308, 60, 16));
@@ -157,6 +156,8 @@ void WINJURNALENTRI::INIT() {
     ADDMETHOD("BROWSERKOREKSI", [this] { BROWSERKOREKSI(); });
     ADDMETHOD("BROWSERHAPUS", [this] { BROWSERHAPUS(); });
     ADDMETHOD("BROWSERTEMPLATE", [this] { BROWSERTEMPLATE(); });
+    ADDMETHOD("BUTTONMENU", [this] { BUTTONMENU(); });
+    ADDMETHOD("BUTTONJANGANTAMPILDATA", [this] { BUTTONJANGANTAMPILDATA(); });
 }
 
 void WINJURNALENTRI::POSTINIT() {
@@ -389,6 +390,16 @@ void WINJURNALENTRI::BUTTONCLEAR() {
 
 void WINJURNALENTRI::BUTTONJANGANTAMPILDATA() {
     REGISTRYWRITEWORD(*this, kNoShowValue, REGISTRYGETWORD(*this, kNoShowValue, 0) != 0 ? 0 : 1);
+}
+
+void WINJURNALENTRI::BUTTONMENU() {
+    MENUJURNAL menu;
+    // Exports, imports, renumbering, multi-selection and the web load are commands of
+    // their own, not in the program yet.
+    for (int id : {638, 639, 640, 642, 643, 644, 645, 647, 649}) menu.DISABLEITEM(id);
+    if (REGISTRYGETWORD(*this, kNoShowValue, 0) != 0) menu.CHECKITEM(648);
+    QWidget* button = OCCBUTTONMENU->qwidget();
+    menu.SHOWASPOPUP(this, button ? button->mapToGlobal(QPoint(0, button->height())) : QPoint());
 }
 
 void WINJURNALENTRI::RECORDADD() {

@@ -53,6 +53,8 @@ public:
     void BUTTONBERSIH();
     void BUTTONCLEAR();
     void BUTTONJANGANTAMPILDATA();
+    // The journal menu under its button; its commands not yet in the program are grey.
+    void BUTTONMENU();
     // The search fields as a filter (with the active user's visibility and accounts).
     JOURNALSEARCHFILTER FILTER() const;
     // A list row for the header on which O_JURNAL stands: appended, or the row of

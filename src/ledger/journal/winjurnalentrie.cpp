@@ -7,6 +7,7 @@
 
 #include "app/menurights.h"
 #include "db/access/append_lock.h"
+#include "db/access/masterchild.h"
 #include "db/access/seek.h"
 #include "db/access/workareas.h"
 #include "db/settings/accounts_lookup.h"
@@ -254,8 +255,10 @@ void WINJURNALENTRIE::POSTINIT() {
     WorkArea* h = WorkAreas::global().find(CJURNAL);
     WorkArea* l = WorkAreas::global().find(CJURNEX);
     ODCNO->TEXTLIMIT(h && h->fieldPos("NO") > 0 ? static_cast<int>(h->field(h->fieldPos("NO")).length) : 10);
-    ODCCATATAN->TEXTLIMIT(100);
     noteLimit_ = h && h->fieldPos("CATATAN") > 0 ? static_cast<int>(h->field(h->fieldPos("CATATAN")).length) : 1500;
+    // The one-line note takes what the field holds: a longer note loaded for a
+    // correction is never cut by the edit.
+    ODCCATATAN->TEXTLIMIT(noteLimit_);
     (void)l;
     OBJURNAL = std::make_unique<BASJURNALRINCIAN>();
     ODCBBROWSER1->OBJTOTAL3(ODCTOTAL3);
@@ -479,6 +482,58 @@ void WINJURNALENTRIE::TABLEUNLOCKALL() {
     }
 }
 
+void WINJURNALENTRIE::SELECTKOREKSI(uint32_t recno) {
+    TABLEUNLOCKALL();
+    bool locked = false;
+    {
+        ALIASSELECT sel(CJURNAL);
+        locked = sel.ok() && VOGOTONODELETE(this, recno, true) && CHECKRLOCK(this, true);
+    }
+    if (locked) locked = DBCHILDLOCKREC(this, CJURNAL, "ID", "JURNAL_ID", {DBCHILD(CJURNEX)}, nullptr);
+    if (locked) {
+        ALIASSELECT sel(CJURNAL);
+        VOGOTO(recno, false);
+        newData_ = false;
+        BUTTONRESET();
+        return;
+    }
+    TABLEUNLOCKALL();
+    newData_ = true;
+    if (LTUTUPWIN) {
+        ODCBBROWSER1->LDATACHANGED = false;
+        ENDDIALOG(0);
+    } else {
+        BUTTONRESET();
+    }
+}
+
+void WINJURNALENTRIE::SELECTCOPY(uint32_t recno) {
+    if (!newData_) return;
+    WorkArea* h = WorkAreas::global().find(CJURNAL);
+    if (!h) return;
+    const uint32_t keep = h->recno();
+    JOURNALHEADERROW row;
+    {
+        ALIASSELECT sel(CJURNAL);
+        if (!VOGOTO(recno, false)) return;
+        row = JOURNALREADHEADER(CJURNAL, recno);
+    }
+    LBUTTONRESET = true;
+    ODCCATATAN->VALUE(rt::alltrim(row.catatan));
+    ODCCATATANMLE->VALUE(rt::alltrim(row.catatan));
+    OBJURNAL->LOADJURNAL(CJURNEX, row.id);
+    // The copied lines are new lines of the journal being entered.
+    for (uint32_t r = 1; r <= OBJURNAL->LASTREC(); ++r) {
+        OBJURNAL->GOTO(r);
+        OBJURNAL->put(journal::JournalLineServer::RECORD, rt::Decimal());
+    }
+    OBJURNAL->GOTOP();
+    ODCBBROWSER1->RESET();
+    ODCBBROWSER1->LDATACHANGED = true;
+    LBUTTONRESET = false;
+    h->goTo(keep);
+}
+
 void WINJURNALENTRIE::BUTTONPERKIRAAN() {
     if (CHARTOPENER() && JOURNALRIGHT(10)) CHARTOPENER()(this);
 }
@@ -531,7 +586,7 @@ void WINJURNALENTRIE::BUTTONRESETTEMPLATE(double templateId) {
         if (h.tanggal > 0) set_day(h.tanggal);
         if (!h.no.empty()) ODCNO->VALUE(h.no);
         if (!h.catatan.empty()) {
-            ODCCATATAN->VALUE(h.catatan.substr(0, 100));
+            ODCCATATAN->VALUE(h.catatan);
             ODCCATATANMLE->VALUE(h.catatan);
         }
     }

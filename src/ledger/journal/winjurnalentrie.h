@@ -87,6 +87,10 @@ public:
     void BUTTONPERKIRAAN();
     void TABLEUNLOCKALL();
     void SETFOCUSCATATAN();
+    // Another journal (header row `recno`): corrected here after its locks are taken,
+    // or its note and lines copied into the new journal being entered.
+    void SELECTKOREKSI(uint32_t recno);
+    void SELECTCOPY(uint32_t recno);
     // Templates: the pick list, the filling from a template, its short-cut keys.
     void BROWSERTEMPLATE();
     void BROWSERTEMPLATEEX(double templateId);

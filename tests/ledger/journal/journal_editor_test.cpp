@@ -244,6 +244,61 @@ TEST_F(JournalEditorTest, SystemAndPreviousMonthJournalsAreShownReadOnly) {
     }
 }
 
+TEST_F(JournalEditorTest, AnotherJournalIsCopiedOrTakenForCorrection) {
+    openMarch();
+    const uint32_t source = add("SRC-1", 4);
+    const double sourceId = lastId;
+    openList();
+    auto e = make_window<WINJURNALENTRIE>(list.get(), true);
+    e->SELECTCOPY(source);
+    EXPECT_EQ(e->ODCCATATAN->VALUE().text(), "Sewa kantor");
+    ASSERT_EQ(e->OBJURNAL->LASTREC(), 2u);
+    EXPECT_EQ(e->OBJURNAL->num_at(1, S::RECORD), rt::Decimal());
+    EXPECT_EQ(e->OBJURNAL->num_at(1, S::DEBET), rt::Decimal(500));
+    e->ODCNO->VALUE(std::string("CPY-1"));
+    e->BUTTONSIMPAN();
+    ASSERT_EQ(headersNumbered("CPY-1").size(), 1u);
+    EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", headersNumbered("CPY-1")[0].id).size(), 2u);
+    EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", sourceId).size(), 2u);  // the source keeps its lines
+    // The correction of another journal, then back to new journals after its save.
+    e->SELECTKOREKSI(source);
+    EXPECT_FALSE(e->ISNEWDATA());
+    EXPECT_EQ(e->ODCNO->VALUE().text(), "SRC-1");
+    EXPECT_TRUE(WorkAreas::global().find("O_JURNAL")->recordLocked(source));
+    e->ODCCATATAN->VALUE(std::string("Dikoreksi"));
+    e->BUTTONSIMPAN();
+    EXPECT_EQ(JOURNALREADHEADER("G_JURNAL", source).catatan, "Dikoreksi");
+    EXPECT_FALSE(e->DIALOGENDED());
+    EXPECT_TRUE(e->ISNEWDATA());
+    EXPECT_EQ(e->ODCNO->VALUE().text(), "SRC-2");
+    EXPECT_TRUE(locksFree());
+}
+
+TEST_F(JournalEditorTest, ACorrectionKeepsALongNote) {
+    openMarch();
+    std::string note;
+    for (int i = 0; note.size() < 300; ++i) note += "Catatan panjang " + std::to_string(i) + ". ";
+    note = note.substr(0, 300);
+    JOURNALDRAFT d = draft("LONG-1", 4);
+    d.divisi = 0;
+    d.catatan = note;
+    ASSERT_EQ(save(d, two(100)), JOURNALSAVERESULT::SAVED);
+    const uint32_t recno = lastRecno;
+    openList();
+    {
+        ALIASSELECT sel("O_JURNAL");
+        VOGOTO(recno, false);
+        ASSERT_TRUE(CHECKRLOCK(nullptr, false));
+    }
+    auto e = make_window<WINJURNALENTRIE>(list.get(), false);
+    EXPECT_EQ(e->CATATAN(), note);
+    e->OBJURNAL->GOTO(1);
+    e->OBJURNAL->put(S::DEBET, rt::Decimal(100));
+    e->BUTTONSIMPAN();
+    EXPECT_TRUE(e->DIALOGENDED());
+    EXPECT_EQ(JOURNALREADHEADER("G_JURNAL", recno).catatan, note);
+}
+
 TEST_F(JournalEditorTest, ClosingWithUnsavedLinesAsks) {
     openMarch();
     openList();

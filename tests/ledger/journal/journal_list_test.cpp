@@ -23,6 +23,7 @@
 #include "ledger/journal/winjurnalentri.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/appkeys.h"
+#include "platform/gui/menu.h"
 #include "util/globals.h"
 
 namespace {
@@ -291,7 +292,11 @@ TEST_F(JournalListTest, RegistrySwitchOpensTheListEmpty) {
         w->SHOW();
         EXPECT_EQ(w->ODCBBROWSER1->GETCOLUMN("DIVISI_ID"), nullptr);
         EXPECT_EQ(w->OBSERVER->LASTREC(), 1u);
-        w->BUTTONJANGANTAMPILDATA();
+        // Item 648 of the journal menu switches it on.
+        const int item = 648;
+        MENU::set_track_answer_for_tests(&item);
+        w->BUTTONMENU();
+        MENU::set_track_answer_for_tests(nullptr);
         w->ENDWINDOW_M();
         QApplication::processEvents();
     }

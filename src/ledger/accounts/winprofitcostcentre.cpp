@@ -72,6 +72,8 @@ bool PCOCTRGRID::CELLEDIT(int mode) {
         return true;
     }
     if (mode == 3 && EDITOR()) {
+        // The checks count the edited row as its own.
+        if (EDITRECNO() && SERVER()->RECNO() != EDITRECNO()) SERVER()->GOTO(EDITRECNO());
         const std::string text = grid::str(EDITOR()->value());
         if (c->field == "KODE") return window_->VALIDASIKODE(text);
         if (c->field == "NAMA") return window_->VALIDASINAMA(text);

@@ -235,30 +235,40 @@ bool soft_delete_here(WorkArea& a, const Date& date, const std::string& time, do
 }
 
 // Carries out a complete record; FALSE when a row could not be locked or written.
+// The writes of each table form one batch of the engine: its indexes are put out
+// and flushed once per table, not around every row. A batch holds the index lock
+// of its table only (one table after the other) and waits for no other lock.
 bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook) {
     try {
-        if (!stand_locked(h, r.hdrRecno)) return false;
-        for (const RedoPut& p : r.header) apply_put(h, p);
+        {
+            WorkArea::Batch batch(h);
+            if (!stand_locked(h, r.hdrRecno)) return false;
+            for (const RedoPut& p : r.header) apply_put(h, p);
+        }
         if (!commit_durable(h, false)) return false;
         if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);
-        for (uint32_t m : r.mark) {
-            if (!stand_locked(l, m)) return false;
-            apply_put(l, put_c("DBF_VLD", DBF_VLD_MARK));
-        }
-        for (const auto& [rec, puts] : r.rewrite) {
-            if (!stand_locked(l, rec)) return false;
-            for (const RedoPut& p : puts) apply_put(l, p);
-        }
-        const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
-        for (uint32_t d : r.remove) {
-            if (!stand_locked(l, d)) return false;
-            if (!l.deleted() && !soft_delete_here(l, delDate, r.delTime, r.delUser)) return false;
+        {
+            WorkArea::Batch batch(l);
+            for (uint32_t m : r.mark) {
+                if (!stand_locked(l, m)) return false;
+                apply_put(l, put_c("DBF_VLD", DBF_VLD_MARK));
+            }
+            for (const auto& [rec, puts] : r.rewrite) {
+                if (!stand_locked(l, rec)) return false;
+                for (const RedoPut& p : puts) apply_put(l, p);
+            }
+            const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
+            for (uint32_t d : r.remove) {
+                if (!stand_locked(l, d)) return false;
+                if (!l.deleted() && !soft_delete_here(l, delDate, r.delTime, r.delUser)) return false;
+            }
         }
         if (!commit_durable(l)) return false;
         if (!r.headerDelete && !commit_durable(h)) return false;
         if (hook) hook(JOURNALSAVESTEP::LINES_APPLIED);
         if (r.headerDelete) {
             if (!stand_locked(h, r.hdrRecno)) return false;
+            const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
             if (!h.deleted() && !soft_delete_here(h, delDate, r.delTime, r.delUser)) return false;
             if (!commit_durable(h)) return false;
         }

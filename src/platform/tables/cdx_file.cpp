@@ -717,6 +717,7 @@ void CdxFile::readAt(uint64_t off, void* buf, size_t n) const {
 
 void CdxFile::writeAt(uint64_t off, const void* buf, size_t n) {
     tableio::aboutToWrite("write");
+    unsynced_ = true;
     size_t done = 0;
     while (done < n) {
         ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(off + done));
@@ -766,12 +767,17 @@ void CdxFile::setMark() {
     if (markOurs_) return;
     writeMark(1);
     markOurs_ = true;
-    if (durable_) ::fdatasync(fd_);
+    if (durable_) dataSync();
+}
+
+void CdxFile::dataSync() {
+    ::fdatasync(fd_);
+    unsynced_ = false;
 }
 
 void CdxFile::settle() {
     if (!markOurs_ || mode_ != Mode::Exclusive || interrupted_ || writeDepth_ > 0) return;
-    if (durable_) ::fdatasync(fd_);
+    if (durable_) dataSync();
     writeMark(0);
     markOurs_ = false;
 }
@@ -781,6 +787,7 @@ void CdxFile::beginChange() { beginWrite(); }
 void CdxFile::markChange() {
     try {
         setMark();
+        changeMarked_ = true;
     } catch (...) {
         endWrite(true);
         throw;
@@ -788,6 +795,9 @@ void CdxFile::markChange() {
 }
 
 void CdxFile::endChange(bool inStep) {
+    // A change of a batch: its record is in the table, its pages still here.
+    if (inStep && changeMarked_ && writeDepth_ > 1) ++batchedChanges_;
+    changeMarked_ = false;
     if (!inStep && markOurs_) {
         // The table holds a record its index does not: the mark stays on disk.
         markOurs_ = false;
@@ -841,10 +851,18 @@ void CdxFile::beginWrite() {
 
 void CdxFile::endWrite(bool failed) {
     --writeDepth_;
-    if (writeDepth_ > 0) return;
+    if (writeDepth_ > 0) {
+        if (failed) nestedFailed_ = true;
+        return;
+    }
+    if (nestedFailed_ || interrupted_) failed = true;
+    nestedFailed_ = false;
+    const int batched = batchedChanges_;
+    batchedChanges_ = 0;
     if (failed) {
-        // A change that broke off after pages went out leaves the mark set.
-        if (markOurs_ && wrotePages_) {
+        // A change that broke off after pages went out leaves the mark set,
+        // and so does a batch whose earlier changes reached the table.
+        if (markOurs_ && (wrotePages_ || batched > 0)) {
             markOurs_ = false;
             interrupted_ = true;
         }
@@ -862,7 +880,7 @@ void CdxFile::endWrite(bool failed) {
         flush();
         // A change that wrote no page clears its mark all the same.
         if (markOurs_ && mode_ != Mode::Exclusive) {
-            if (durable_) ::fdatasync(fd_);
+            if (durable_) dataSync();
             writeMark(0);
             markOurs_ = false;
         }
@@ -931,8 +949,11 @@ void CdxFile::flush() {
     cdx_put_le32(h + 8, version_);
     std::memcpy(h + 12, bagFixed_, 4);
     h[kMarkOffset] = keepMark ? 1 : 0;
-    if (!keepMark && durable_) ::fdatasync(fd_);
+    const bool synced = !keepMark && durable_;
+    if (synced) dataSync();
     writeAt(0, h, sizeof h);
+    // The cleared mark need not reach the disk: lost, it only asks for a rebuild.
+    if (synced) unsynced_ = false;
     diskMark_ = keepMark;
     markOurs_ = keepMark;
     dir_->dirty_.clear();
@@ -1052,6 +1073,7 @@ std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, Mode mode, uin
         f->unlock();
         throw CdxError(sys_error("cannot create index", path));
     }
+    f->unsynced_ = true;
     f->dir_.reset(new CdxTag(f.get(), 0));
     CdxTag& d = *f->dir_;
     d.directory_ = true;
@@ -1367,9 +1389,12 @@ void CdxFile::check() {
 void CdxFile::sync() {
     if (fd_ < 0 || mode_ == Mode::ReadOnly) return;
     if (markOurs_ && mode_ == Mode::Exclusive && !interrupted_ && writeDepth_ == 0) {
-        ::fdatasync(fd_);  // the pages before the mark goes
+        dataSync();  // the pages before the mark goes
         writeMark(0);
         markOurs_ = false;
     }
+    // Nothing since the last flush to disk (a durable change syncs its pages).
+    if (!unsynced_) return;
     ::fsync(fd_);
+    unsynced_ = false;
 }

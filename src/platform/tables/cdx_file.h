@@ -288,6 +288,16 @@ public:
     void beginChange();
     void markChange();
     void endChange(bool inStep);
+    // A batch of changes (a commit point of the caller): the write lock held
+    // from beginBatch to endBatch, the mark set (and synced) once before the
+    // first record of the batch reaches the table, the pages written and
+    // synced once at the end, then the mark cleared. Readers and writers of
+    // other opens wait for the end. A batch that failed (one of its changes,
+    // or the end) leaves the mark set: the table may hold records the index
+    // lacks. Batches of two files must not nest unless every writer takes
+    // them in one order (the locks wait).
+    void beginBatch() { beginWrite(); }
+    void endBatch(bool failed) { endWrite(failed); }
 
     // Scopes that hold the file lock (no-ops in Exclusive mode). Writes made
     // inside a WriteScope reach the file when the outermost scope ends.
@@ -324,6 +334,7 @@ private:
     void syncWithDisk();
     void readBagExtras(const unsigned char* h);
     void setMark();
+    void dataSync();
     void writeMark(unsigned char value);
     void loadDirectory();
     void flush();
@@ -351,6 +362,10 @@ private:
     bool interrupted_ = false;
     bool durable_ = false;
     bool wrotePages_ = false;  // the current write scope has begun writing pages
+    bool nestedFailed_ = false;  // a scope inside the current one failed
+    bool changeMarked_ = false;  // the open change has set the mark
+    int batchedChanges_ = 0;     // changes made inside the current outer scope
+    bool unsynced_ = false;      // written since the last flush to disk (the cleared mark aside)
     uint32_t tableStamp_ = 0;
     std::unique_ptr<CdxTag> dir_;
     std::vector<std::unique_ptr<CdxTag>> tags_;     // live tags by header offset

@@ -255,9 +255,39 @@ void CdxIndex::beginChange(uint32_t recno, const uint8_t* before, const uint8_t*
             file_->endChange(true);
             return;
         }
+    } else if (after && !takesAnyKey(after)) {
+        // An append no tag takes (its FOR conditions leave it out) writes no page.
+        file_->endChange(true);
+        return;
     }
     file_->markChange();
     changeOpen_ = true;
+}
+
+// Whether some tag would hold a key for a record about to be appended (its
+// number not known yet). A FOR condition that reads the record number
+// answers yes: it cannot be told here.
+bool CdxIndex::takesAnyKey(const uint8_t* record) {
+    std::string key;
+    try {
+        for (size_t i = 0; i < file_->tagCount(); ++i) {
+            CdxTag* t = file_->tag(i);
+            if (t->forExpr().empty() || rt::ascii_upper(t->forExpr()).find("RECNO") != std::string::npos) return true;
+            if (keyOf(t, 0, record, key)) return true;
+        }
+    } catch (...) {
+        file_->endChange(true);
+        throw;
+    }
+    return false;
+}
+
+void CdxIndex::beginBatch() {
+    if (!closed_) file_->beginBatch();
+}
+
+void CdxIndex::endBatch(bool failed) {
+    if (!closed_) file_->endBatch(failed);
 }
 
 void CdxIndex::endChange(bool inStep) {

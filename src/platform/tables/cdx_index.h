@@ -95,6 +95,8 @@ public:
     std::string lockName() const override { return path_; }
     void beginChange(uint32_t recno, const uint8_t* before, const uint8_t* after) override;
     void endChange(bool inStep) override;
+    void beginBatch() override;
+    void endBatch(bool failed) override;
     void recordAppended(uint32_t recno, const uint8_t* record) override;
     void recordChanged(uint32_t recno, const uint8_t* before, const uint8_t* after) override;
     void rebuildAll() override { rebuild(); }
@@ -115,6 +117,7 @@ private:
         std::unique_ptr<CompiledExpr> cond;
     };
     Compiled& compiled(CdxTag* tag);
+    bool takesAnyKey(const uint8_t* record);
     static void purgeClosed();
     void compileAll();
     static void buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,

@@ -823,6 +823,33 @@ void DbfTable::commit(bool durable) {
     }
 }
 
+void DbfTable::beginBatch() {
+    size_t begun = 0;
+    try {
+        for (; begun < hooks_.size(); ++begun) hooks_[begun]->beginBatch();
+    } catch (...) {
+        for (size_t i = 0; i < begun; ++i) {
+            try {
+                hooks_[i]->endBatch(false);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+void DbfTable::endBatch(bool failed) {
+    std::exception_ptr failure;
+    for (IndexHooks* h : hooks_) {
+        try {
+            h->endBatch(failed);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
 // ------------------------------------------------------------------ locks
 
 bool DbfTable::lockRange(uint64_t start, uint64_t len, bool wait) {

@@ -113,12 +113,17 @@ struct FieldSpec {
 // Hooks run on the thread that changed the table; an exception thrown by a
 // hook propagates to the caller of the change (the record is on disk then,
 // unless beginChange threw).
+// beginBatch/endBatch enclose many record writes that the caller commits
+// as one (DbfTable::beginBatch): an index may hold its lock and put its
+// pages out once for all of them.
 class IndexHooks {
 public:
     virtual ~IndexHooks() = default;
     virtual std::string lockName() const { return {}; }
     virtual void beginChange(uint32_t /*recno*/, const uint8_t* /*before*/, const uint8_t* /*after*/) {}
     virtual void endChange(bool /*inStep*/) {}
+    virtual void beginBatch() {}
+    virtual void endBatch(bool /*failed*/) {}
     virtual void recordAppended(uint32_t recno, const uint8_t* record) = 0;
     virtual void recordChanged(uint32_t recno, const uint8_t* before, const uint8_t* after) = 0;
     virtual void rebuildAll() = 0;
@@ -235,6 +240,17 @@ public:
     // Flushes: writes a lagging header count and date, tells the hooks;
     // with durable asks the system to write the files to disk (fsync).
     void commit(bool durable = false);
+    // A batch of record writes that become durable together: the indexes
+    // keep their locks from beginBatch to endBatch (other opens wait for the
+    // end) and write their pages once, at the end (see CdxFile::beginBatch).
+    // Batches nest; only the outermost end writes. endBatch(true) after a
+    // failed write leaves the indexes marked as interrupted when records of
+    // the batch reached the table. A batch holds index locks that other
+    // processes wait for: never wait inside it for a lock another process
+    // may hold while it waits for one of this table's indexes (take only
+    // record locks, which never wait, and no batch of another table).
+    void beginBatch();
+    void endBatch(bool failed);
 
     // Locks. All return false when another open holds the lock (never wait),
     // true at once when the table is open exclusively.

@@ -1,5 +1,7 @@
 #include "platform/tables/workarea.h"
 
+#include <exception>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -538,6 +540,31 @@ void WorkArea::flush() {
 void WorkArea::commit(bool durable) {
     flush();
     table_->commit(durable);
+}
+
+WorkArea::Batch::Batch(WorkArea& area) : area_(area), uncaught_(std::uncaught_exceptions()) {
+    area_.flush();
+    area_.table_->beginBatch();
+}
+
+WorkArea::Batch::~Batch() noexcept(false) {
+    if (std::uncaught_exceptions() > uncaught_) {
+        try {
+            area_.table_->endBatch(false);
+        } catch (...) {
+        }
+        return;
+    }
+    try {
+        area_.flush();
+    } catch (...) {
+        try {
+            area_.table_->endBatch(false);
+        } catch (...) {
+        }
+        throw;
+    }
+    area_.table_->endBatch(false);
 }
 
 uint32_t WorkArea::append(bool releaseLocks) {

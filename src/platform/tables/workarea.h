@@ -187,6 +187,23 @@ public:
     void flush();
     // flush() and the table's commit.
     void commit(bool durable = false);
+    // The record writes of this area inside the scope committed as one
+    // (DbfTable::beginBatch): the pending record is written before the end.
+    // Whether the indexes took every change is theirs to know, so an
+    // exception from the caller's own code ends the batch like a normal end
+    // (the pending record then stays pending). See DbfTable::beginBatch for
+    // the locks a batch may not wait for.
+    class Batch {
+    public:
+        explicit Batch(WorkArea& area);
+        ~Batch() noexcept(false);
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        WorkArea& area_;
+        int uncaught_;
+    };
 
     // ---- locks
     bool lockRecord();                 // the current record; re-reads it when locked

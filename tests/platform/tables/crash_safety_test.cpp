@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <set>
 #include <thread>
 
@@ -305,6 +307,107 @@ TEST(CrashSafety, SharedWriterKilledMidChangeIsFoundByTheMark) {
         if (HasFatalFailure()) return;
     }
     EXPECT_GT(refused, 0);
+}
+
+// The same writes as one batch with durable commits: a writer killed at any
+// write leaves the mark for the next process (the records of the batch may be
+// in the table while their keys are not), or a sound index.
+TEST(CrashSafety, SharedBatchKilledAtEveryWriteIsFoundByTheMark) {
+    auto work = [](const std::string& path) {
+        return [path] {
+            WorkAreas areas;
+            WorkArea& wa = areas.open(path, "T", {OpenMode::Shared, false});
+            cdx_open_structural(wa);
+            wa.commit(true);  // durable from here on
+            {
+                WorkArea::Batch batch(wa);
+                for (int i = 0; i < 12; ++i) {
+                    wa.append(false);
+                    wa.putNumber(1, 100 + i);
+                    wa.putString(2, std::string(11, char('A' + i)));
+                }
+                wa.goTo(3);
+                wa.lockRecord();
+                wa.putNumber(1, 150);
+                wa.flush();
+                wa.deleteRecord();
+            }
+            wa.commit(true);
+            wa.unlockAll();
+        };
+    };
+    TempFolder probe;
+    makeTable(probe.file("W.DBF"), 60);
+    const int writes = writesOf(work(probe.file("W.DBF")));
+    ASSERT_GT(writes, 14);
+    int refused = 0;
+    for (int k = 1; k <= writes; ++k) {
+        SCOPED_TRACE("batch killed at write " + std::to_string(k));
+        TempFolder dir;
+        const std::string path = dir.file("W.DBF");
+        makeTable(path, 60);
+        runKilledAt(k, work(path));
+        {
+            WorkAreas areas;
+            WorkArea& wa = areas.open(path, "S", {OpenMode::Shared, false});
+            auto ix = cdx_open_structural(wa);
+            if (ix->interrupted()) ++refused;
+        }
+        expectRecoverable(path);
+        if (HasFatalFailure()) return;
+    }
+    // Killed after the first record and before the pages: the mark tells.
+    EXPECT_GT(refused, writes / 2);
+}
+
+// A batch puts its pages out once: fewer writes than the same changes one by
+// one, and what another open reads afterwards is the same. An exception of the
+// caller's own inside the batch keeps the changes made before it.
+TEST(CrashSafety, BatchWritesPagesOnceAndSurvivesTheCallersException) {
+    auto writer = [](const std::string& path, bool batched, bool thrown) {
+        return [=] {
+            WorkAreas areas;
+            WorkArea& wa = areas.open(path, "T", {OpenMode::Shared, false});
+            cdx_open_structural(wa);
+            std::optional<WorkArea::Batch> batch;
+            if (batched) batch.emplace(wa);
+            try {
+                for (int i = 0; i < 30; ++i) {
+                    wa.append(false);
+                    wa.putNumber(1, 100 + i);
+                    wa.putString(2, "K" + std::to_string(i));
+                    if (thrown && i == 19) {
+                        wa.flush();
+                        throw std::runtime_error("the caller's own");
+                    }
+                }
+            } catch (const std::runtime_error&) {
+            }
+            batch.reset();
+            wa.unlockAll();
+        };
+    };
+    TempFolder dir;
+    makeTable(dir.file("A.DBF"), 40);
+    makeTable(dir.file("B.DBF"), 40);
+    const int single = writesOf(writer(dir.file("A.DBF"), false, false));
+    const int batched = writesOf(writer(dir.file("B.DBF"), true, false));
+    EXPECT_LT(batched * 3, single) << "single " << single << ", batched " << batched;
+
+    for (bool thrown : {false, true}) {
+        SCOPED_TRACE(thrown ? "caller threw" : "plain batch");
+        TempFolder d;
+        const std::string path = d.file("C.DBF");
+        makeTable(path, 40);
+        runKilledAt(0, writer(path, true, thrown));
+        WorkAreas areas;
+        WorkArea& wa = areas.open(path, "S", {OpenMode::Shared, false});
+        auto ix = cdx_open_structural(wa);
+        EXPECT_FALSE(ix->interrupted());
+        EXPECT_EQ(wa.lastRec(), thrown ? 60u : 70u);
+        expectSeeksSound(wa);
+        ix->file().check();
+    }
 }
 
 // With no one else using the table, the start-up check rebuilds an index a

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "platform/settings/registry.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
+#include "util/folders.h"
 #include "util/globals.h"
 #include "util/msgbox_recorder.h"
 #include "util/paths.h"
@@ -145,6 +147,36 @@ TEST_F(DataFolderDialogTest, CurrentDirWithoutListLocalFolderAndMissingSubFolder
     EXPECT_EQ(rec.boxes[1].caption, "Set Data Folder");
 }
 
+TEST_F(DataFolderDialogTest, MissingSubFolderAnsweredYesSetsANewFolderAndReadsItAgain) {
+    write_list(win(root + "/nothing"), "O:");
+    rec.answer(mb::IDOK).answer(mb::IDYES);
+    bool ran = false;
+    // Acts once the dialog's modal loop runs (the list check comes first).
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = dynamic_cast<WINDATAFOLDER*>(WINDOW::from_widget(QApplication::activeModalWidget()));
+        if (!dlg || ran) return;
+        ran = true;
+        EXPECT_EQ(dlg->CAPTION(), RET_BUILD());
+        dlg->ODCDATAFOLDER->TEXTVALUE(win(root + "/local"));
+        dlg->CHECKSTATE();
+        dlg->BUTTONSET();  // no restart notice when called from the start
+    });
+    poll.start();
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        while (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    watchdog.start(5000);
+    EXPECT_FALSE(CURRENTDIR("NOLKMAP.DIR", "DU2DB", false, false));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(DIR_CURRENT_GET(), win(root + "/local") + "\\");
+    EXPECT_EQ(rec.boxes.size(), 2u);  // the message and the question, no notice
+    EXPECT_EQ(read_list().folder, win(root + "/local"));
+}
+
 TEST_F(DataFolderDialogTest, StateRulesAsATable) {
     write_list("", "");
     auto dlg = dialog();
@@ -237,7 +269,7 @@ TEST_F(DataFolderDialogTest, NetworkFolderThroughTheMountPointAndALetterInUse) {
     EXPECT_EQ(DIR_CURRENT_GET(), "Q:\\");
 }
 
-TEST_F(DataFolderDialogTest, RestartNoticeInBothLanguagesThenTheProgramEnds) {
+TEST_F(DataFolderDialogTest, RestartNoticeInBothLanguages) {
     for (int lang : {2, 1}) {
         LANGUAGESET(static_cast<uint16_t>(lang));
         write_list(win(root + "/local"), "O:");
@@ -253,6 +285,37 @@ TEST_F(DataFolderDialogTest, RestartNoticeInBothLanguagesThenTheProgramEnds) {
         dlg.reset();
         VOCLOSEAREA("MTDIR");
     }
+}
+
+TEST_F(DataFolderDialogTest, ShellSettingChecksTheListAndEndsTheProgramAfterASave) {
+    // No list yet: the list check makes it, the dialog saves, the program ends.
+    bool ran = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = dynamic_cast<WINDATAFOLDER*>(WINDOW::from_widget(QApplication::activeModalWidget()));
+        if (!dlg || ran) return;
+        ran = true;
+        dlg->CURRENTFOLDER->CHECKED(false);
+        dlg->ODCDATAFOLDER->TEXTVALUE(win(root + "/local"));
+        dlg->CHECKCHECKBOXSTATE();
+        dlg->BUTTONSET();
+    });
+    poll.start();
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        while (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    watchdog.start(5000);
+    EXPECT_THROW(CURRENTDIRSETTING(nullptr, "NOLKMAP.DIR", "DU2DB", true), ProgramEnd);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].caption, "Data Folder");
+    WorkAreas::global().closeAll();
+    const Row r = read_list();
+    EXPECT_EQ(r.folder, win(root + "/local"));
+    EXPECT_EQ(r.password, DATAFOLDEREMPTYPASSWORD());
 }
 
 TEST_F(DataFolderDialogTest, ScreenshotOfTheDataFolderDialog) {

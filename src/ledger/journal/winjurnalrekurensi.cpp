@@ -19,6 +19,7 @@
 #include "gui/grid/journal_grid.h"
 #include "gui/list/combobox.h"
 #include "gui/list/domain_combos.h"
+#include "ledger/journal/winjurnalentrie.h"
 #include "platform/gui/winconst.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
@@ -264,7 +265,11 @@ void WINJURNALREKURENSIE::INIT() {
     ODCCATATANMLE = new _MULTILINEEDIT(this, IDR_CATATANMLE, dlu(66, 90, 280, 12 + grow));
     ODCCATATANMLE->NAMESYM("CATATANMLE");
     new FIXEDTEXT(this, IDR_LABEL + 10, dlu(350, 92, 64, 10), en ? "NB: Can be blank." : "NB: Boleh dikosongkan.");
-    ODCBBROWSER1 = new BBROWSERJURNALRINCIAN(this, IDR_GRID, dlu(6, 108 + grow, 408, 120));
+    // Account, sub-ledger and centre codes typed in the grid are looked up in the chart.
+    ODCBBROWSER1 = new BBROWSERJURNALRINCIAN(this, IDR_GRID, dlu(6, 108 + grow, 408, 120),
+                                             JournalGridSettings::from_data_set(),
+                                             std::make_shared<journal::TableCurrencyFacts>(),
+                                             std::make_shared<TableJournalCodeLookup>());
     ODCRECORDINFO = new FIXEDTEXT(this, IDR_RECORDINFO, dlu(6, 232 + grow, 408, 10), "...");
     ODCTOTAL3 = new FIXEDTEXT(this, IDR_TOTAL3, dlu(6, 244 + grow, 408, 10));
     OCCBUTTONSIMPAN = new _PBSAVE1(this, IDR_SIMPAN, dlu(300, 258 + grow, 55, 16));

@@ -204,9 +204,14 @@ TEST_F(CentreTest, WindowAddsDeletesAndIsReachedFromTheMenu) {
     w->SHOW();
     QApplication::processEvents();
     EXPECT_EQ(s->ORDERNAME(s->ORDERNUMBER()), "ID");
+    // Down from an incomplete row stays; from a complete one the grid moves.
+    w->ODCBBROWSER1->GOBOTTOM();
+    EXPECT_TRUE(w->ODCBBROWSER1->run_key_command(Qt::Key_Down, Qt::NoModifier));  // kept by the window
+    w->ODCBBROWSER1->GOTOP();
+    EXPECT_FALSE(w->ODCBBROWSER1->run_key_command(Qt::Key_Down, Qt::NoModifier));  // the grid's own move
     // Insert on an incomplete last row appends nothing.
     const uint32_t before = s->LASTREC();
-    w->BROWSERTAMBAH();
+    EXPECT_TRUE(w->ODCBBROWSER1->run_key_command(Qt::Key_Insert, Qt::NoModifier));
     EXPECT_EQ(s->LASTREC(), before);
     EXPECT_EQ(w->ODCBBROWSER1->CURRENTRECNO(), 3u);
     // Complete it through the grid: the code in capitals, the name into both.

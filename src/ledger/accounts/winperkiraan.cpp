@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QLayout>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include "app/shellcommands.h"
@@ -17,8 +20,10 @@
 #include "db/settings/period.h"
 #include "db/settings/rights_check.h"
 #include "db/settings/settings_tables.h"
+#include "gui/button/menus.h"
 #include "gui/button/presets.h"
 #include "ledger/accounts/account_usage.h"
+#include "ledger/accounts/chart_actions.h"
 #include "ledger/accounts/chart_list.h"
 #include "ledger/accounts/winperkiraane.h"
 #include "ledger/accounts/winperkiraansaldo.h"
@@ -49,6 +54,41 @@ public:
 
 }  // namespace
 
+// Hands a double click on a row of the account list to the list.
+class ChartListDoubleClick : public QObject {
+public:
+    ChartListDoubleClick(_LBPERKIRAAN* list, QListWidget* widget) : QObject(widget->viewport()), list_(list), widget_(widget) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonDblClick) return false;
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() != Qt::LeftButton) return false;
+        const QModelIndex at = widget_->indexAt(me->position().toPoint());
+        if (!at.isValid()) return false;
+        list_->DOUBLECLICK(at.row() + 1);
+        return true;
+    }
+
+private:
+    _LBPERKIRAAN* list_;
+    QListWidget* widget_;
+};
+
+_LBPERKIRAAN::_LBPERKIRAAN(WINDOW* owner, int id, const QRect& geometry, const std::string& name)
+    : _LISTBOXICON(owner, id, geometry, name) {
+    if (auto* l = qobject_cast<QListWidget*>(qwidget())) l->viewport()->installEventFilter(new ChartListDoubleClick(this, l));
+}
+
+void _LBPERKIRAAN::DOUBLECLICK(int row) {
+    if (row < 1 || row > ITEMCOUNT()) return;
+    SELECTITEMNO(row);
+    if (auto* w = dynamic_cast<WINPERKIRAAN*>(OWNER())) {
+        ControlEvent ce;
+        ce.control = this;
+        ce.window = w;
+        w->LISTBOXCLICK(ce);
+    }
+}
+
 intptr_t _LBPERKIRAAN::DISPATCH(Event& event) {
     if (event.message == wm::KEYDOWN) {
         auto* w = dynamic_cast<WINPERKIRAAN*>(OWNER());
@@ -68,7 +108,7 @@ intptr_t _LBPERKIRAAN::DISPATCH(Event& event) {
 }
 
 WINPERKIRAAN::WINPERKIRAAN(WINDOW* owner, bool randomAliases)
-    : _DATAWINDOW(owner, "WINPERKIRAAN"), randomAliases_(randomAliases) {
+    : _DWDATABROWSER(owner, "WINPERKIRAAN"), randomAliases_(randomAliases) {
     if (!randomAliases_) g_chart = this;
 }
 
@@ -82,32 +122,45 @@ WINPERKIRAAN::~WINPERKIRAAN() {
 }
 
 void WINPERKIRAAN::INIT() {
-    _DATAWINDOW::INIT();
+    _DWDATABROWSER::INIT();
     SIZE(dlu(0, 0, 460, 270).size());
+    HYPERLABEL(::HYPERLABEL{"WINPERKIRAAN", "Kode Perkiraan", "", "202"});
     const bool en = kv::english();
     CAPTION(en ? "Chart Of Accounts" : "Kode Perkiraan");
     ODCINFOTEXT = new FIXEDTEXT(this, ID_INFOTEXT, dlu(6, 4, 300, 12),
                                 en ? "C H A R T   O F   A C C O U N T S" : "K O D E   P E R K I R A A N");
     ODCINFOEXTEXT = new FIXEDTEXT(this, ID_INFOEXTEXT, dlu(6, 16, 300, 10));
+    ODCBLANKBUTTON = new FIXEDTEXT(this, ID_BLANKBUTTON, dlu(300, 2, 154, 24));
+    OCCBUTTONHELP = new _BUTTONHELP(this, ID_BUTTONHELP, dlu(0, 0, 70, 16));
+    OCCBUTTONHELP->NAMESYM("BUTTONHELP");
+    OCCBUTTONMENU = new _PUSHBUTTON(this, ID_BUTTONMENU, dlu(0, 0, 56, 16), "Menu");
+    OCCBUTTONMENU->NAMESYM("BUTTONMENU");
     ODCJENIS = new _LISTBOXICON(this, ID_JENIS, dlu(6, 30, 110, 210), "JENIS");
     ODCLBPERKIRAAN = new _LBPERKIRAAN(this, ID_LBPERKIRAAN, dlu(120, 30, 334, 210), "LBPERKIRAAN");
-    OCCBUTTONSALDO = new _BUTTONSALDOAWAL(this, ID_BUTTONSALDO, dlu(120, 246, 60, 16));
+    OCCBUTTONLAPORAN = new _BUTTONREPORT(this, ID_BUTTONLAPORAN, dlu(0, 0, 60, 16));
+    OCCBUTTONLAPORAN->NAMESYM("BUTTONLAPORAN");
+    OCCBUTTONSALDO = new _BUTTONSALDOAWAL(this, ID_BUTTONSALDO, dlu(0, 0, 60, 16));
     OCCBUTTONSALDO->NAMESYM("BUTTONSALDO");
-    OCCBUTTONTAMBAH = new _BUTTONNEW(this, ID_BUTTONTAMBAH, dlu(210, 246, 56, 16));
+    OCCBUTTONTAMBAH = new _BUTTONNEW(this, ID_BUTTONTAMBAH, dlu(0, 0, 56, 16));
     OCCBUTTONTAMBAH->NAMESYM("BUTTONTAMBAH");
-    OCCBUTTONKOREKSI = new _BUTTONEDIT(this, ID_BUTTONKOREKSI, dlu(270, 246, 56, 16));
+    OCCBUTTONKOREKSI = new _BUTTONEDIT(this, ID_BUTTONKOREKSI, dlu(0, 0, 56, 16));
     OCCBUTTONKOREKSI->NAMESYM("BUTTONKOREKSI");
-    OCCBUTTONHAPUS = new _BUTTONDELETE(this, ID_BUTTONHAPUS, dlu(330, 246, 56, 16));
+    OCCBUTTONHAPUS = new _BUTTONDELETE(this, ID_BUTTONHAPUS, dlu(0, 0, 56, 16));
     OCCBUTTONHAPUS->NAMESYM("BUTTONHAPUS");
-    OCCBUTTONTUTUP = new _BUTTONCLOSE(this, ID_BUTTONTUTUP, dlu(398, 246, 56, 16));
+    OCCBUTTONTUTUP = new _BUTTONCLOSE(this, ID_BUTTONTUTUP, dlu(0, 0, 56, 16));
     OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
     // the presets' own captions in the current language
-    for (_PUSHBUTTON* b : {OCCBUTTONSALDO, OCCBUTTONTAMBAH, OCCBUTTONKOREKSI, OCCBUTTONHAPUS, OCCBUTTONTUTUP})
-        b->CAPTION({});
-    ADDMETHOD("BUTTONTAMBAH", [this] { BUTTONTAMBAH(); });
-    ADDMETHOD("BUTTONKOREKSI", [this] { BUTTONKOREKSI(); });
-    ADDMETHOD("BUTTONHAPUS", [this] { BUTTONHAPUS(); });
+    for (_PUSHBUTTON* b : {OCCBUTTONHELP, OCCBUTTONMENU, OCCBUTTONLAPORAN, OCCBUTTONSALDO, OCCBUTTONTAMBAH,
+                           OCCBUTTONKOREKSI, OCCBUTTONHAPUS, OCCBUTTONTUTUP})
+        b->CAPTION(b == OCCBUTTONMENU ? "Menu" : "");
+    // add, change and delete are the browse base's requests (its rights switches)
     ADDMETHOD("BUTTONSALDO", [this] { BUTTONSALDO(); });
+    ADDMETHOD("BUTTONLAPORAN", [this] { BUTTONLAPORAN(); });
+    ADDMETHOD("BUTTONMENU", [this] { BUTTONMENU(); });
+    ADDMETHOD("BUTTONEXPORT", [this] { BUTTONEXPORT(); });
+    ADDMETHOD("BUTTONIMPORT", [this] { BUTTONIMPORT(); });
+    ADDMETHOD("BUTTONHELP", [this] { BUTTONHELP(); });
+    ADDMETHOD("BUTTONTUTUP", [this] { BUTTONTUTUP(); });
     if (QWidget* client = client_widget()) {
         resizeWatch_ = new ChartResizeWatch(this, client);
         client->installEventFilter(resizeWatch_);
@@ -116,7 +169,7 @@ void WINPERKIRAAN::INIT() {
 }
 
 void WINPERKIRAAN::LAYOUT() {
-    if (!ODCLBPERKIRAAN || !OCCBUTTONTUTUP) return;
+    if (!ODCLBPERKIRAAN || !OCCBUTTONTUTUP || !OCCBUTTONMENU) return;
     const QRect area = CANVASAREA();
     const int margin = dlu(6, 4, 0, 0).x(), gap = dlu(4, 4, 0, 0).x();
     const int buttonHeight = dlu(0, 0, 0, 16).height();
@@ -126,16 +179,24 @@ void WINPERKIRAAN::LAYOUT() {
     const int listBottom = buttonY - gap;
     const int listX = margin + groupWidth + gap;
     const int listWidth = std::max(dlu(0, 0, 120, 0).width(), area.width() - margin - listX);
+    // help and the export/import menu at the top right, on their blank frame
+    const int frameHeight = top - gap - 2;
+    const int topButtons = OCCBUTTONHELP->SIZE().width() + gap + OCCBUTTONMENU->SIZE().width() + 2 * gap;
+    ODCBLANKBUTTON->ORIGIN(QPoint(listX + listWidth - topButtons, 2));
+    ODCBLANKBUTTON->SIZE(QSize(topButtons, frameHeight));
+    const int topY = 2 + (frameHeight - buttonHeight) / 2;
+    OCCBUTTONMENU->ORIGIN(QPoint(listX + listWidth - gap - OCCBUTTONMENU->SIZE().width(), topY));
+    OCCBUTTONHELP->ORIGIN(QPoint(OCCBUTTONMENU->ORIGIN().x() - gap - OCCBUTTONHELP->SIZE().width(), topY));
     ODCINFOTEXT->ORIGIN(QPoint(margin, dlu(0, 4, 0, 0).y()));
     ODCINFOEXTEXT->ORIGIN(QPoint(margin, dlu(0, 16, 0, 0).y()));
     ODCJENIS->ORIGIN(QPoint(margin, top));
     ODCJENIS->SIZE(QSize(groupWidth, std::max(buttonHeight, listBottom - top)));
     ODCLBPERKIRAAN->ORIGIN(QPoint(listX, top));
     ODCLBPERKIRAAN->SIZE(QSize(listWidth, std::max(buttonHeight, listBottom - top)));
-    // Opening balances under the list's left edge; add, change, delete and close
-    // against its right edge.
+    // Report and opening balances under the list's left edge; add, change, delete and
+    // close against its right edge.
     int x = listX;
-    for (_PUSHBUTTON* b : {OCCBUTTONSALDO}) {
+    for (_PUSHBUTTON* b : {OCCBUTTONLAPORAN, OCCBUTTONSALDO}) {
         b->ORIGIN(QPoint(x, buttonY));
         x += b->SIZE().width() + gap;
     }
@@ -174,7 +235,7 @@ void WINPERKIRAAN::POSTINIT() {
     ODCLBPERKIRAAN->AFONTS = {ONEWFONT1, ONEWFONT2};
     ODCLBPERKIRAAN->AUTOSETTABS(40, 10, 120);
     ODCLBPERKIRAAN->SETITEMHEIGHT(0, 20);
-    if (!USERHASRIGHT(this, 10, false)) DISABLETAMBAH = DISABLEKOREKSI = DISABLEHAPUS = true;
+    if (!USERHASRIGHT(this, 10, false)) LDISABLETAMBAH = LDISABLEKOREKSI = LDISABLEHAPUS = true;
     ODCJENIS->SETITEMHEIGHT(0, 50);
     static const int pictures[] = {1, 2, 3, 4, 5, 1, 2, 3};
     for (int g = 1; g <= 8; ++g) {
@@ -183,7 +244,11 @@ void WINPERKIRAAN::POSTINIT() {
         ODCJENIS->ADDITEM(name, Value(g), pictures[g - 1]);
     }
     ODCJENIS->SELECTITEMNO(1);
-    _DATAWINDOW::POSTINIT();
+    ODATALISTBOX = ODCLBPERKIRAAN;
+    OBUTTONTAMBAH = OCCBUTTONTAMBAH;
+    OBUTTONKOREKSI = OCCBUTTONKOREKSI;
+    OBUTTONHAPUS = OCCBUTTONHAPUS;
+    _DWDATABROWSER::POSTINIT();
     REFRESHPERKIRAAN();
 }
 
@@ -194,24 +259,24 @@ void WINPERKIRAAN::CLOSE(Event& event) {
         opened_ = false;
         if (kvset::area("G_PERKIR")) PERKIR_CEK();
     }
-    _DATAWINDOW::CLOSE(event);
+    _DWDATABROWSER::CLOSE(event);
 }
 
 void WINPERKIRAAN::EVENT_LISTBOX(int controlId) {
     if (!opened_) return;
-    if (controlId == ID_JENIS) REFRESHPERKIRAAN();
-    checkButtons();
+    if (controlId == ID_JENIS && browse_shown()) REFRESHPERKIRAAN();
+    CHECKBUTTONSTATELB();
+}
+
+bool WINPERKIRAAN::DISABLEKOREKSI() const {
+    return LDISABLEKOREKSI || !ODCLBPERKIRAAN || ODCLBPERKIRAAN->VALUE().number() <= 0;
+}
+
+bool WINPERKIRAAN::DISABLEHAPUS() const {
+    return LDISABLEHAPUS || !ODCLBPERKIRAAN || ODCLBPERKIRAAN->VALUE().number() <= 0;
 }
 
 int WINPERKIRAAN::GROUP() const { return static_cast<int>(ODCJENIS->VALUE().number()); }
-
-void WINPERKIRAAN::checkButtons() {
-    const bool row = ODCLBPERKIRAAN->VALUE().number() > 0;
-    auto enable = [](CONTROL* c, bool on) { on ? c->ENABLE() : c->DISABLE(); };
-    enable(OCCBUTTONTAMBAH, !DISABLETAMBAH);
-    enable(OCCBUTTONKOREKSI, !DISABLEKOREKSI && row);
-    enable(OCCBUTTONHAPUS, !DISABLEHAPUS && row);
-}
 
 void WINPERKIRAAN::REFRESHPERKIRAAN() {
     WaitPointer wait;
@@ -224,16 +289,15 @@ void WINPERKIRAAN::REFRESHPERKIRAAN() {
         }
         ODCLBPERKIRAAN->SELECTITEMNO(1);
     }
-    checkButtons();
+    CHECKBUTTONSTATELB();
 }
 
 void WINPERKIRAAN::SELECTRECORD(uint32_t recno) {
     if (recno > 0) ODCLBPERKIRAAN->SELECTITEM(Value(static_cast<double>(recno)));
-    checkButtons();
+    CHECKBUTTONSTATELB();
 }
 
-void WINPERKIRAAN::BUTTONTAMBAH() {
-    if (DISABLETAMBAH) return;
+void WINPERKIRAAN::BUTTONTAMBAH(const std::string&) {
     const uint32_t remembered = static_cast<uint32_t>(ODCLBPERKIRAAN->VALUE().number());
     {
         auto editor = make_window<WINPERKIRAANE>(this, true, GROUP());
@@ -243,8 +307,7 @@ void WINPERKIRAAN::BUTTONTAMBAH() {
     SELECTRECORD(remembered);
 }
 
-void WINPERKIRAAN::BUTTONKOREKSI() {
-    if (DISABLEKOREKSI) return;
+void WINPERKIRAAN::BUTTONKOREKSI(const std::string&) {
     const uint32_t recno = static_cast<uint32_t>(ODCLBPERKIRAAN->VALUE().number());
     if (recno == 0) return;
     {
@@ -265,8 +328,7 @@ void WINPERKIRAAN::BUTTONKOREKSI() {
     }
 }
 
-void WINPERKIRAAN::BUTTONHAPUS() {
-    if (DISABLEHAPUS) return;
+void WINPERKIRAAN::BUTTONHAPUS(const std::string&) {
     const uint32_t recno = static_cast<uint32_t>(ODCLBPERKIRAAN->VALUE().number());
     if (recno > 0) {
         const bool en = kv::english();
@@ -286,6 +348,41 @@ void WINPERKIRAAN::BUTTONSALDO() {
     dlg->SHOW();
 }
 
+void WINPERKIRAAN::BUTTONLAPORAN() {
+    const bool en = kv::english();
+    chart_action_run(chart_actions().listReport, *this, en ? "Chart Of Accounts List" : "Daftar Kode Perkiraan",
+                     "BUTTONLAPORAN");
+}
+
+void WINPERKIRAAN::BUTTONMENU() {
+    MENUEXPORTIMPORT menu;
+    menu.ENDISABLEITEM(12562, USERHASRIGHT(this, 6, false));
+    menu.ENDISABLEITEM(12563, USERHASRIGHT(this, 7, false));
+    QPoint at;
+    if (QWidget* b = OCCBUTTONMENU->qwidget()) at = b->mapToGlobal(QPoint(0, b->height()));
+    menu.SHOWASPOPUP(this, at);
+}
+
+void WINPERKIRAAN::BUTTONEXPORT() {
+    if (!USERHASRIGHT(this, 6, true)) return;
+    if (chart_action_run(chart_actions().exportArchive, *this, "Export Data", "BUTTONEXPORT")) REFRESHPERKIRAAN();
+}
+
+void WINPERKIRAAN::BUTTONIMPORT() {
+    if (!USERHASRIGHT(this, 7, true)) return;
+    if (chart_action_run(chart_actions().importArchive, *this, "Import Data", "BUTTONIMPORT")) REFRESHPERKIRAAN();
+}
+
+void WINPERKIRAAN::BUTTONHELP() { SENDMESSAGE(wm::HELP); }
+
+void WINPERKIRAAN::BUTTONTUTUP() {
+    if (auto* host = dynamic_cast<WINPERKIRAANDW*>(OWNER())) {
+        if (!host->ENDDIALOG()) host->ENDDIALOG(0);
+        return;  // the host ends this window as it closes
+    }
+    _DWDATABROWSER::BUTTONTUTUP();
+}
+
 // ---------------------------------------------------------------- host dialog
 
 WINPERKIRAANDW::WINPERKIRAANDW(WINDOW* owner) : _DIALOGWINDOW(owner, "WINPERKIRAANDW", true) {}
@@ -299,8 +396,30 @@ void WINPERKIRAANDW::INIT() {
 
 void WINPERKIRAANDW::POSTINIT() {
     OWINPERKIRAAN = make_window<WINPERKIRAAN>(this, true);
+    // the chart lives inside the dialog, at its origin
+    if (QWidget* chart = OWINPERKIRAAN->qwidget()) {
+        chart->setParent(client_widget(), Qt::Widget);
+        chart->move(0, 0);
+        // the dialog decides the size: the status bar's minimum width does not hold here
+        if (QLayout* l = chart->layout()) l->setSizeConstraint(QLayout::SetNoConstraint);
+        chart->setMinimumSize(0, 0);
+    }
+    Event none{};
+    RESIZE(none);
     OWINPERKIRAAN->SHOW();
     _DIALOGWINDOW::POSTINIT();
+}
+
+void WINPERKIRAANDW::RESIZE(Event& event) {
+    _DIALOGWINDOW::RESIZE(event);
+    if (!OWINPERKIRAAN || !OWINPERKIRAAN->qwidget() || !client_widget()) return;
+    // the chart takes the dialog's whole client area
+    OWINPERKIRAAN->qwidget()->setGeometry(QRect(QPoint(0, 0), client_widget()->size()));
+}
+
+void WINPERKIRAANDW::CLOSE(Event& event) {
+    if (OWINPERKIRAAN && !OWINPERKIRAAN->ENDWINDOW()) OWINPERKIRAAN->ENDWINDOW_M();
+    _DIALOGWINDOW::CLOSE(event);
 }
 
 // ---------------------------------------------------------------- shell

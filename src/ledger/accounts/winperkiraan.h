@@ -1,8 +1,9 @@
 #pragma once
 
-// The chart of accounts window WINPERKIRAAN: the eight account groups on the left,
-// the accounts of the chosen group on the right, with add, change, delete and the
-// opening balances. It opens the account and sub-ledger tables under its own aliases
+// The chart of accounts window WINPERKIRAAN, a data window on the browse base: the
+// eight account groups on the left, the accounts of the chosen group on the right,
+// with add, change, delete, the opening balances, the chart list report and the
+// export/import menu. It opens the account and sub-ledger tables under its own aliases
 // (O_PERKIR and O_SUBLED from the menu, fresh random ones inside WINPERKIRAANDW).
 
 #include <memory>
@@ -11,22 +12,25 @@
 #include <QFont>
 #include <QPointer>
 
+#include "gui/browse/browse.h"
 #include "gui/list/listboxicon.h"
-#include "gui/window/datawindow.h"
 #include "gui/window/dialogwindow.h"
 
 class _PUSHBUTTON;
 class STARTSHELLWINDOW;
 
-// The account list: Insert adds, Backspace changes, Delete deletes.
+// The account list: Insert adds, Backspace changes, Delete deletes; a double click on
+// a row changes it, as the browse base does for its list.
 class _LBPERKIRAAN : public _LISTBOXICON {
 public:
-    using _LISTBOXICON::_LISTBOXICON;
+    _LBPERKIRAAN(WINDOW* owner, int id, const QRect& geometry, const std::string& name);
     std::string CLASSNAME() const override { return "_LBPERKIRAAN"; }
     intptr_t DISPATCH(Event& event) override;
+    // A double click on row `row` (1-based).
+    void DOUBLECLICK(int row);
 };
 
-class WINPERKIRAAN : public _DATAWINDOW {
+class WINPERKIRAAN : public _DWDATABROWSER {
     KV_WINDOW_CLASS(WINPERKIRAAN)
 public:
     // randomAliases: the window lives in WINPERKIRAANDW and must not take the fixed
@@ -42,10 +46,22 @@ public:
     void LAYOUT();
 
     void REFRESHPERKIRAAN();
-    void BUTTONTAMBAH();
-    void BUTTONKOREKSI();
-    void BUTTONHAPUS();
+    // The requests reach these through the browse base's rights switches.
+    void BUTTONTAMBAH(const std::string& from = {}) override;
+    void BUTTONKOREKSI(const std::string& from = {}) override;
+    void BUTTONHAPUS(const std::string& from = {}) override;
+    // Change and delete also stand still on the group line (it carries no account).
+    bool DISABLEKOREKSI() const override;
+    bool DISABLEHAPUS() const override;
     void BUTTONSALDO();
+    void BUTTONLAPORAN();
+    // The export/import menu: export needs right 6, import right 7.
+    void BUTTONMENU();
+    void BUTTONEXPORT();
+    void BUTTONIMPORT();
+    void BUTTONHELP();
+    // Inside WINPERKIRAANDW the host dialog closes first.
+    void BUTTONTUTUP();
     // The group chosen on the left (1..8, 0 none).
     int GROUP() const;
     // Selects the account row of a record number (0: the group line).
@@ -54,13 +70,15 @@ public:
     const std::string& ALIASPERKIR() const { return CACTALIAS; }
     const std::string& ALIASSUBLED() const { return CSUBLED; }
 
-    std::string CACTALIAS;
     std::string CSUBLED;
-    bool DISABLETAMBAH = false, DISABLEKOREKSI = false, DISABLEHAPUS = false;
     FIXEDTEXT* ODCINFOTEXT = nullptr;
     FIXEDTEXT* ODCINFOEXTEXT = nullptr;
+    FIXEDTEXT* ODCBLANKBUTTON = nullptr;
+    _PUSHBUTTON* OCCBUTTONHELP = nullptr;
+    _PUSHBUTTON* OCCBUTTONMENU = nullptr;
     _LISTBOXICON* ODCJENIS = nullptr;
     _LBPERKIRAAN* ODCLBPERKIRAAN = nullptr;
+    _PUSHBUTTON* OCCBUTTONLAPORAN = nullptr;
     _PUSHBUTTON* OCCBUTTONSALDO = nullptr;
     _PUSHBUTTON* OCCBUTTONTAMBAH = nullptr;
     _PUSHBUTTON* OCCBUTTONKOREKSI = nullptr;
@@ -69,13 +87,13 @@ public:
     QFont ONEWFONT1, ONEWFONT2;
 
 private:
-    void checkButtons();
     bool randomAliases_;
     bool opened_ = false;
     QPointer<QObject> resizeWatch_;
 };
 
-// The modal host of the chart window for the journal editor's account button.
+// The modal, resizable host of the chart window for the journal editor's account
+// button: the chart fills the dialog, and closing either closes both.
 class WINPERKIRAANDW : public _DIALOGWINDOW {
     KV_WINDOW_CLASS(WINPERKIRAANDW)
 public:
@@ -83,6 +101,8 @@ public:
     ~WINPERKIRAANDW() override;
     void INIT() override;
     void POSTINIT() override;
+    void RESIZE(Event& event) override;
+    void CLOSE(Event& event) override;
     std::unique_ptr<WINPERKIRAAN> OWINPERKIRAAN;
 };
 

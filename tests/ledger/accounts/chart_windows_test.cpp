@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "app/shellcommands.h"
@@ -15,11 +17,13 @@
 #include "gui/edit/singlelineedit.h"
 #include "gui/list/combobox.h"
 #include "gui/list/domain_combos.h"
+#include "ledger/accounts/chart_actions.h"
 #include "ledger/accounts/chart_list.h"
 #include "ledger/accounts/winperkiraan.h"
 #include "ledger/accounts/winperkiraane.h"
 #include "ledger/accounts/winperkiraansaldo.h"
 #include "platform/gui/appkeys.h"
+#include "platform/gui/menu.h"
 #include "util/registry.h"
 
 namespace {
@@ -131,6 +135,121 @@ TEST_F(ChartWindowTest, ChartWindowFromTheShellCommandAndItsScreenshot) {
     w->BUTTONHAPUS();
     EXPECT_TRUE(boxes_.boxes.empty());
     w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(ChartWindowTest, DoubleClickOnAnAccountChangesItUnlessTheRightIsMissing) {
+    auto chart = make_window<WINPERKIRAAN>(nullptr);
+    chart->SHOW();
+    QApplication::processEvents();
+    _LBPERKIRAAN& list = *chart->ODCLBPERKIRAAN;
+    auto* widget = qobject_cast<QListWidget*>(list.qwidget());
+    ASSERT_NE(widget, nullptr);
+    const int row = list.rows().find_value(Value(3.0));  // 1.1110 CASH
+    ASSERT_GT(row, 0);
+    auto doubleClick = [&] {
+        QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {},
+                           widget->visualItemRect(widget->item(row - 1)).center());
+    };
+    std::string opened;
+    modal(doubleClick, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        auto* editor = m ? dynamic_cast<WINPERKIRAANE*>(WINDOW::from_widget(m)) : nullptr;
+        if (!editor) return;
+        opened = editor->ID->TEXTVALUE();
+        EXPECT_TRUE(kvset::need("O_PERKIR").recordLocked(3));  // the change locks first
+        editor->ENDDIALOG(0);
+    });
+    EXPECT_EQ(opened, "3");
+    EXPECT_FALSE(kvset::need("O_PERKIR").recordLocked(3));
+    // the group line carries no account: change and delete stay grey
+    list.SELECTITEMNO(1);
+    chart->EVENT_LISTBOX(106);
+    EXPECT_FALSE(chart->OCCBUTTONKOREKSI->ISENABLE());
+    EXPECT_FALSE(chart->OCCBUTTONHAPUS->ISENABLE());
+    chart->ENDWINDOW_M();
+    QApplication::processEvents();
+    // without right 10 the same double click opens nothing
+    USERRIGHTSSET(std::string(9, '1') + "0" + std::string(55, '1'));
+    auto readOnly = make_window<WINPERKIRAAN>(nullptr);
+    readOnly->SHOW();
+    QApplication::processEvents();
+    widget = qobject_cast<QListWidget*>(readOnly->ODCLBPERKIRAAN->qwidget());
+    EXPECT_FALSE(readOnly->OCCBUTTONTAMBAH->ISENABLE());
+    QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(row - 1)).center());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(kvset::need("O_PERKIR").recordLocked(3));
+    readOnly->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(ChartWindowTest, MenuAndReportButtonsRunTheirInstalledActionsOrSaySoPlainly) {
+    auto chart = make_window<WINPERKIRAAN>(nullptr);
+    chart->SHOW();
+    // nothing installed: a plain message, nothing else
+    chart->BUTTONLAPORAN();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_NE(boxes_.boxes[0].text.find("is not available yet"), std::string::npos) << boxes_.boxes[0].text;
+    boxes_.clear();
+    const int exportItem = 12562, importItem = 12563;
+    MENU::set_track_answer_for_tests(&exportItem);
+    chart->BUTTONMENU();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_NE(boxes_.boxes[0].text.find("(BUTTONEXPORT)"), std::string::npos) << boxes_.boxes[0].text;
+    boxes_.clear();
+    // an installed import runs, and the list is built again after it changed the chart
+    int imports = 0;
+    chart_actions().importArchive = [&](WINPERKIRAAN&) {
+        ++imports;
+        account(7, "13000", "IMPOR", {{"NAMA_ENG", std::string("IMPORTED")}});
+        return true;
+    };
+    MENU::set_track_answer_for_tests(&importItem);
+    chart->BUTTONMENU();
+    EXPECT_EQ(imports, 1);
+    EXPECT_EQ(chart->ODCLBPERKIRAAN->ITEMCOUNT(), 8);
+    // without right 7 the item is grey and the import cannot be reached by name either
+    USERRIGHTSSET(std::string(6, '1') + "0" + std::string(58, '1'));
+    MENU::set_track_answer_for_tests(&importItem);
+    chart->BUTTONMENU();
+    EXPECT_EQ(imports, 1);
+    EXPECT_TRUE(boxes_.boxes.empty());
+    chart->SEND("BUTTONIMPORT");
+    EXPECT_EQ(imports, 1);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, "You are not authorized to access this item !");
+    chart_actions() = CHARTACTIONS{};
+    MENU::set_track_answer_for_tests(nullptr);
+    chart->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(ChartWindowTest, HostDialogHoldsTheChartUnderItsOwnAliases) {
+    chart_register();
+    auto chart = make_window<WINPERKIRAAN>(nullptr);  // holds O_PERKIR, as a journal window might
+    chart->SHOW();
+    auto dialog = make_window<WINPERKIRAANDW>(nullptr);
+    WINPERKIRAAN* inner = dialog->OWINPERKIRAAN.get();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_NE(inner->ALIASPERKIR(), "O_PERKIR");
+    EXPECT_NE(inner->ALIASSUBLED(), inner->ALIASPERKIR());
+    EXPECT_EQ(inner->ODCLBPERKIRAAN->ITEMCOUNT(), 7);
+    bool closedWithIt = false;
+    modal([&] { dialog->SHOW(); }, [&] {
+        dialog->SIZE(dialog->SIZE() + QSize(100, 60));
+        QApplication::processEvents();
+        EXPECT_EQ(inner->qwidget()->geometry(), QRect(QPoint(0, 0), dialog->client_widget()->size()));
+        const QRect list(inner->ODCLBPERKIRAAN->ORIGIN(), inner->ODCLBPERKIRAAN->SIZE());
+        EXPECT_LE(list.right(), inner->CANVASAREA().width());
+        inner->SEND("BUTTONTUTUP");  // the chart's close button ends the host too
+        closedWithIt = true;
+    });
+    EXPECT_TRUE(closedWithIt);
+    EXPECT_TRUE(dialog->ENDDIALOG());
+    EXPECT_TRUE(inner->ENDWINDOW());
+    EXPECT_EQ(kvset::area(inner->ALIASPERKIR()), nullptr);  // its work areas went with it
+    EXPECT_NE(kvset::area("O_PERKIR"), nullptr);
+    chart->ENDWINDOW_M();
     QApplication::processEvents();
 }
 

@@ -44,6 +44,13 @@ struct DataFolderShare {
 DataFolderShare datafolder_share(const std::string& folder) {
     std::string f = rt::upper(rt::alltrim(folder));
     while (!f.empty() && f.back() == '\\') f.pop_back();
+    // As CURRENTDIREX reads it: " ON server" dropped.
+    const shares::UncFolder first = shares::parse_unc(f);
+    if (!first.server.empty()) {
+        const std::string on = " ON " + first.server;
+        for (size_t p; (p = f.find(on)) != std::string::npos;) f.erase(p, on.size());
+        f = rt::rtrim(f);
+    }
     DataFolderShare s;
     s.unc = shares::parse_unc(f);
     if (s.unc.ok && !s.unc.share.empty()) s.key = "\\\\" + s.unc.server + "\\" + s.unc.share;
@@ -181,8 +188,6 @@ intptr_t WINDATAFOLDER::DISPATCH(Event& event) {
         CHECKSTATE();
     return _DIALOGWINDOW::DISPATCH(event);
 }
-
-void WINDATAFOLDER::EVENT_COMBOBOX(int controlId) { _DIALOGWINDOW::EVENT_COMBOBOX(controlId); }
 
 void WINDATAFOLDER::BUTTONBROWSE() {
     std::string start = ODCDATAFOLDER->TEXTVALUE();

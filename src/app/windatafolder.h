@@ -30,7 +30,6 @@ public:
     void INIT() override;
     void POSTINIT() override;
     intptr_t DISPATCH(Event& event) override;
-    void EVENT_COMBOBOX(int controlId) override;
 
     // The sub-folder a data folder must hold (assign only).
     void DATAFOLDER(const std::string& subFolder) { subfolder_ = subFolder; }

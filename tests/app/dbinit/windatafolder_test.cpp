@@ -16,6 +16,7 @@
 
 #include "../../db/schema/scrambler_double.h"
 #include "app/windatafolder.h"
+#include "app/winpilihdatafolder.h"
 #include "db/access/workareas.h"
 #include "db/schema/initdb_tables.h"
 #include "db/upgrade/dbfolderhold.h"
@@ -267,6 +268,40 @@ TEST_F(DataFolderDialogTest, NetworkFolderThroughTheMountPointAndALetterInUse) {
     // At the next start the folder is found through the mapping.
     EXPECT_TRUE(CURRENTDIR("NOLKMAP.DIR", "DU2DB", true));
     EXPECT_EQ(DIR_CURRENT_GET(), "Q:\\");
+}
+
+TEST_F(DataFolderDialogTest, NetworkFolderWithTheServerRepeatedIsFoundBelowItsShare) {
+    write_list("\\\\srv\\data ON srv\\Acc\\PT", "R:");
+    auto dlg = dialog();
+    dlg->MOUNTPOINT->TEXTVALUE(root + "/share");  // a native path is taken as it is
+    dlg->BUTTONSET();
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(dlg->RESULT(), 1);
+    EXPECT_EQ(shares::user_mapping("\\\\SRV\\DATA"), root + "/share");
+}
+
+TEST_F(DataFolderDialogTest, PinnedLocationListIsBroughtToItsStructureKeepingItsRow) {
+    const std::string file = root + "/prog/NOLK.DIR";
+    DbfTable::create(file, {{"CUR_DIR", 'C', 100, 0}, {"OLD", 'C', 5, 0}});
+    {
+        WorkAreas areas;
+        WorkArea& a = areas.open(file, "W", {OpenMode::Exclusive, false});
+        a.append();
+        a.fieldPut("CUR_DIR", std::string("D:\\OLD\\"));
+        a.commit(true);
+        areas.closeAll();
+    }
+    ASSERT_TRUE(NOLKDIRPIN(nullptr, "D:\\NEW\\"));
+    auto t = DbfTable::open(file, {OpenMode::Shared, true});
+    ASSERT_EQ(t->fields().size(), 1u);
+    EXPECT_EQ(t->fields()[0].name, "CUR_DIR");
+    EXPECT_EQ(t->fields()[0].length, 150);
+    t.reset();
+    WorkAreas areas;
+    WorkArea& a = areas.open(file, "R", {OpenMode::Shared, true});
+    a.goTop();
+    EXPECT_EQ(rt::rtrim(std::get<std::string>(a.fieldGet("CUR_DIR"))), "D:\\NEW\\");
+    areas.closeAll();
 }
 
 TEST_F(DataFolderDialogTest, RestartNoticeInBothLanguages) {

@@ -496,8 +496,37 @@ void WINPERKIRAANSUBLEDGER::INIT() {
                           BROWSERHAPUS();
                           return 0;
                       }});
+    g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] {
+                          return BROWSERCEKNEXTRECORD() ? 1 : 0;
+                      }});
+    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
+                          BROWSERGONEXTCELL();
+                          return 0;
+                      }});
+    // the context menus: adding anywhere, adding or deleting on a row; their items
+    // act as Insert and Delete
+    g->SETCONTEXTMENU(2, std::make_unique<BROWSERTAMBAHHAPUSMENU1>());
+    g->SETCONTEXTMENU(3, std::make_unique<BROWSERTAMBAHMENU1>());
     ADDMETHOD("BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
     ADDMETHOD("BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    ADDMETHOD("BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
+}
+
+bool WINPERKIRAANSUBLEDGER::ISVALIDRECORD() const {
+    const uint32_t recno = ODCBBROWSER1 ? ODCBBROWSER1->CURRENTRECNO() : 0;
+    if (recno == 0 || recno > rows_.size()) return false;
+    const SUBLEDGERROW& r = rows_[recno - 1];
+    return !rt::alltrim(r.KODE).empty() && !rt::alltrim(r.NAMA).empty() && !rt::alltrim(r.NAMA_ENG).empty();
+}
+
+bool WINPERKIRAANSUBLEDGER::BROWSERCEKNEXTRECORD() const { return ISVALIDRECORD(); }
+
+void WINPERKIRAANSUBLEDGER::BROWSERGONEXTCELL() {
+    SUBLEDGERGRID& g = *ODCBBROWSER1;
+    if (g.SKIPTOCELL(BBROWSER::Cell::Next)) return;
+    if (!ISVALIDRECORD() || g.CURRENTRECNO() >= rows_.size()) return;
+    g.SKIP(1);
+    g.SKIPTOCELL(BBROWSER::Cell::First);
 }
 
 void WINPERKIRAANSUBLEDGER::POSTINIT() {

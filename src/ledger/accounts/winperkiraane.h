@@ -123,6 +123,14 @@ public:
     void POSTINIT() override;
     void BROWSERTAMBAH();
     void BROWSERHAPUS();
+    // The current row has its code and both names.
+    bool ISVALIDRECORD() const;
+    // Down: TRUE (the grid moves on) when the current row is complete; an incomplete
+    // row keeps the cursor.
+    bool BROWSERCEKNEXTRECORD() const;
+    // Enter: to the next cell that can be entered, at the end of a complete row to the
+    // first of the next row.
+    void BROWSERGONEXTCELL();
     // The checks of a typed value for a column of row `row` (0-based); the message
     // shown and FALSE when refused.
     bool VALIDATE(size_t row, const std::string& field, const std::string& typed);

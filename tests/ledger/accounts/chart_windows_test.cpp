@@ -253,6 +253,49 @@ TEST_F(ChartWindowTest, HostDialogHoldsTheChartUnderItsOwnAliases) {
     QApplication::processEvents();
 }
 
+TEST_F(ChartWindowTest, SubledgerGridKeysAndContextMenus) {
+    std::vector<SUBLEDGERROW> rows = SUBLEDGERLOAD("G_SUBLED", 5);
+    auto w = make_window<WINPERKIRAANSUBLEDGER>(nullptr, rows, 5);
+    auto key = [&](int k) {
+        QTest::keyClick(w->ODCBBROWSER1->view(), static_cast<Qt::Key>(k));
+        QApplication::processEvents();
+    };
+    modal([&] { w->SHOW(); }, [&] {
+    SUBLEDGERGRID& g = *w->ODCBBROWSER1;
+    // the data area's menu: "New Data" adds a row as Insert does
+    const int newItem = 9101, deleteItem = 9103;
+    MENU::set_track_answer_for_tests(&newItem);
+    g.show_context_menu(3, QPoint());
+    ASSERT_EQ(rows.size(), 2u);
+    if (rows.size() != 2u) return w->ENDDIALOG(0);
+    EXPECT_EQ(g.CURRENTRECNO(), 2u);
+    // the new row lacks its names: Down keeps the cursor on it, though a row follows
+    EXPECT_FALSE(w->ISVALIDRECORD());
+    SUBLEDGERROW complete;
+    complete.KODE = "C0003";
+    complete.NAMA = complete.NAMA_ENG = "TOKO TIGA";
+    rows.push_back(complete);
+    w->SYNC();
+    g.GOTOP();
+    EXPECT_TRUE(w->ISVALIDRECORD());
+    key(Qt::Key_Down);
+    EXPECT_EQ(g.CURRENTRECNO(), 2u);
+    key(Qt::Key_Down);
+    EXPECT_EQ(g.CURRENTRECNO(), 2u);
+    // Enter walks the cells of the row
+    g.SELECTCELL("KODE");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.GETOPENCOLUMN(g.CURRENTCOLUMN())->field, "NAMA_ENG");
+    // on a row, "Delete Data" acts as Delete: the new row goes
+    MENU::set_track_answer_for_tests(&deleteItem);
+    g.show_context_menu(2, QPoint());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].KODE, "C0003");
+    MENU::set_track_answer_for_tests(nullptr);
+    w->ENDDIALOG(0);
+    });
+}
+
 TEST_F(ChartWindowTest, NewAccountThroughTheEditor) {
     auto chart = make_window<WINPERKIRAAN>(nullptr);
     chart->SHOW();

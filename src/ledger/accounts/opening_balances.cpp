@@ -288,7 +288,7 @@ void OBLOAD(std::vector<OBPAGE>& pages, const std::string& perkirAlias, const st
     }
 }
 
-OBSAVERESULT OBSAVE(const OBJECT* owner, std::vector<OBPAGE>& pages, int lockTries) {
+OBSAVERESULT OBSAVE(const OBJECT* owner, std::vector<OBPAGE>& pages, int lockTries, const OBSAVEPROGRESS& progress) {
     const bool en = kv::english();
     OBSAVERESULT res;
     struct Change {
@@ -394,6 +394,7 @@ OBSAVERESULT OBSAVE(const OBJECT* owner, std::vector<OBPAGE>& pages, int lockTri
         r.LOADED = sal;
         r.LOADED3 = sal3;
         ++res.written;
+        if (progress) progress(ob_division_name(c.page->division()), rt::alltrim(r.NAMA), res.written, changes.size());
     }
     res.ok = VOCOMMITDB();
     locks.release();

@@ -121,6 +121,11 @@ struct OBSAVERESULT {
     size_t written = 0;
     std::string message;  // why nothing was written (empty on success)
 };
+// What a save shows while it writes: the division's name, the row's name, and the
+// number of rows written so far of all to write.
+using OBSAVEPROGRESS =
+    std::function<void(const std::string& division, const std::string& row, size_t done, size_t total)>;
 // Saves the changed rows of every page (see the header comment). On success the rows
 // carry their records and the stored pair as loaded.
-OBSAVERESULT OBSAVE(const OBJECT* owner, std::vector<OBPAGE>& pages, int lockTries = 30);
+OBSAVERESULT OBSAVE(const OBJECT* owner, std::vector<OBPAGE>& pages, int lockTries = 30,
+                    const OBSAVEPROGRESS& progress = {});

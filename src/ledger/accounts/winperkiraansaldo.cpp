@@ -289,7 +289,15 @@ void WINPERKIRAANSALDO::BUTTONSIMPAN() {
     OBSAVERESULT r;
     {
         WaitPointer wait;
-        r = OBSAVE(this, pages);
+        auto progress = make_window<WINPROCESS>(this);
+        progress->ODCINFO1->CAPTION("Saving Data ...");
+        progress->SHOW();
+        r = OBSAVE(this, pages, 30, [&](const std::string& division, const std::string& row, size_t done, size_t total) {
+            progress->ODCINFO1->CAPTION(division);
+            progress->ODCINFO2->CAPTION(row);
+            progress->ODCPROGRESSBAR->POSITION(total == 0 ? 0 : static_cast<int>(done * 100 / total));
+        });
+        progress->ENDDIALOG(0);
     }
     if (!r.ok) {
         if (!r.message.empty()) BOXERROR(this, r.message);

@@ -176,9 +176,14 @@ TEST_F(OpeningBalancesTest, SaveWritesOnlyChangedRowsAndRefusesAnAmountWithoutBa
     EXPECT_NE(res.message.find("PT Contoh: 1.1100 BANK USD"), std::string::npos) << res.message;
     EXPECT_EQ(stored(), (std::vector<std::string>{"10/0/0=500.00,500.00", "10/1/0=70.00,70.00"}));
     pages[0].BROWSERHAPUS(find(pages[0], "1.1100"));
-    res = OBSAVE(nullptr, pages);
+    std::vector<std::string> shown;  // what the save tells its progress window, row by row
+    res = OBSAVE(nullptr, pages, 30, [&](const std::string& division, const std::string& row, size_t done, size_t total) {
+        shown.push_back(division + "|" + row + "|" + std::to_string(done) + "/" + std::to_string(total));
+    });
     ASSERT_TRUE(res.ok) << res.message;
     EXPECT_EQ(res.written, 2u);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].substr(shown[1].size() - 4), "|2/2");
     EXPECT_EQ(stored(), (std::vector<std::string>{"10/0/0=-40.00,-40.00", "10/1/0=70.00,70.00",
                                                   "20/1/701=-9.00,-9.00"}));
     EXPECT_TRUE(area("G_PERSAL").lockList().empty());

@@ -8,6 +8,7 @@
 #include "app/shellwindow.h"
 #include "app/users/winlogin.h"
 #include "app/users/winsecurity.h"
+#include "app/winsistemkonfigurasi.h"
 #include "db/settings/account_rules.h"
 #include "gui/browse/lvdialogs_install.h"
 #include "gui/window/errorwindow.h"
@@ -34,6 +35,7 @@ void register_window_commands() {
     pcoctr_register();
     templates_register();
     journal_register();
+    sysconfig_register();
     // The journal editor's chart button opens the chart of accounts over the editor.
     WINJURNALENTRIE::CHARTOPENER() = [](WINDOW* owner) {
         auto chart = make_window<WINPERKIRAANDW>(owner);

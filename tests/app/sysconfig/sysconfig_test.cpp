@@ -13,6 +13,7 @@
 #include "app/sysconfig.h"
 #include "db/access/dbcommon.h"
 #include "db/access/tableid.h"
+#include "db/maintenance/dbindexes.h"
 #include "db/access/tablesets.h"
 #include "db/settings/settings_tables.h"
 #include "platform/runtime/text_case.h"
@@ -162,6 +163,8 @@ protected:
     void SetUp() override {
         DataSetTest::SetUp();
         useractive_set(1);
+        // The index creation builds at once, without its window.
+        WININDEXESFACTORYSET({});
     }
     void TearDown() override {
         tableio::writeWatch = nullptr;

@@ -1,0 +1,975 @@
+#include "app/winsistemkonfigurasi.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "app/datacheck.h"
+#include "app/shellcommands.h"
+#include "app/shellwindow.h"
+#include "app/utilwindows.h"
+#include "db/access/tablesets.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
+#include "db/settings/rights_check.h"
+#include "db/settings/settings_lists.h"
+#include "db/settings/settings_tables.h"
+#include "gui/button/checkbox.h"
+#include "gui/button/fixedtext.h"
+#include "gui/button/presets.h"
+#include "gui/button/tabcontrol.h"
+#include "gui/edit/multilineedit.h"
+#include "gui/edit/singlelineedit.h"
+#include "gui/edit/typededits.h"
+#include "gui/list/combobox.h"
+#include "gui/list/domain_combos.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/gui/statics.h"
+#include "platform/gui/waitpointer.h"
+#include "platform/runtime/text_case.h"
+#include "platform/tables/workarea.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/system.h"
+#include "util/workstation.h"
+
+namespace {
+
+std::string skf_say(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
+
+std::string skf_text(const grid::Value& v) {
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    return {};
+}
+bool skf_bool(const grid::Value& v) {
+    if (const auto* b = std::get_if<bool>(&v)) return *b;
+    return false;
+}
+double skf_num(const grid::Value& v) {
+    if (const auto* d = std::get_if<rt::Decimal>(&v)) return d->to_double();
+    return 0;
+}
+double skf_edit_number(const _SINGLELINEEDIT* e) { return e->VALUE().number().to_double(); }
+
+// Control ids of the pages.
+enum : int {
+    IDK_INFO = 100, IDK_TAB, IDK_SIMPAN, IDK_TUTUP,
+    IDP1_LABEL = 200, IDP1_NAMA = 220, IDP1_ALAMAT, IDP1_NEGARA, IDP1_TELEPON, IDP1_FAX, IDP1_EMAIL, IDP1_WEBSITE,
+    IDP1_PPHBADAN, IDP1_NOSECARA, IDP1_CHECK = 240, IDP1_GRID1 = 250, IDP1_GRID2,
+    IDP3_GROUP = 300, IDP3_SSP4 = 310, IDP3_SSP23 = 320, IDP3_TUNJ = 330, IDP3_NATURA = 340, IDP3_POT = 350,
+    IDP3_NONPJK = 360, IDP3_LABEL = 370,
+    IDP5_INFO = 100, IDP5_TAMBAH = 101, IDP5_HAPUS = 102, IDP5_GRID = 103,
+};
+
+// The six posting roles: description, field.
+struct SkfPosting {
+    const char* ind;
+    const char* eng;
+    const char* field;
+};
+const SkfPosting kPostings[] = {
+    {"Laba (Rugi) Ditahan :", "Retained Profit (Loss) :", "PER_LABATA"},
+    {"Laba (Rugi) Periode Sebelumnya :", "Profit (Loss) Previous Period :", "PER_LABAP2"},
+    {"Laba (Rugi) Periode Berjalan :", "Profit (Loss) Current Period :", "PER_LABAPE"},
+    {"Penarikan Selisih Kurs :", "Different Rate of Currencies :", "PER_SEKURS"},
+    {"Rusak/Hilang Aktiva Tetap :", "Fixed Assets Damaged/Missing :", "PER_BEBAT"},
+    {"Beban PPh Badan :", "Company Income Tax :", "PER_PPHBDN"},
+};
+
+// The account code and name of an account ID ("" when none).
+std::pair<std::string, std::string> skf_account(double id) {
+    WorkArea* p = kvset::area("G_PERKIR");
+    if (!p || id <= 0) return {};
+    const int idPos = p->fieldPos("ID");
+    for (uint32_t r = 1; r <= p->lastRec(); ++r) {
+        p->goTo(r);
+        if (!p->deleted() && p->getNumber(idPos) == id) {
+            const std::string kode = rt::rtrim(kvset::str(*p, "KODE"));
+            const std::string shown = kode.empty() ? kode : kode.substr(0, 1) + "." + kode.substr(1);
+            return {shown, rt::rtrim(kvset::str(*p, kv::english() ? "NAMA_ENG" : "NAMA"))};
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- page base
+
+_WINSISTEMKONFIGURASI::_WINSISTEMKONFIGURASI(WINDOW* owner, std::string resource)
+    : _DIALOGWINDOW(owner, std::move(resource), false) {}
+
+bool _WINSISTEMKONFIGURASI::ISOWNERSHOWN() const {
+    const auto* frame = dynamic_cast<const _DIALOGWINDOW*>(OWNER());
+    return frame && frame->SHOWN();
+}
+
+void _WINSISTEMKONFIGURASI::SHOW(int showState) {
+    _DIALOGWINDOW::SHOW(showState);
+    if (QWidget* w = qwidget()) w->move(0, 0);
+}
+
+SYSKONFGRID::SYSKONFGRID(WINDOW* owner, int id, const QRect& geometry) : _BBROWSER(owner, id, geometry) {}
+
+bool SYSKONFGRID::CELLEDIT(int mode) {
+    if (onEdit && !onEdit(mode)) return false;
+    return _BBROWSER::CELLEDIT(mode);
+}
+
+// ---------------------------------------------------------------- page 1
+
+WINSISTEMKONFIGURASI1::WINSISTEMKONFIGURASI1(WINDOW* owner)
+    : _WINSISTEMKONFIGURASI(owner, "WinSistemKonfigurasi1") {}
+WINSISTEMKONFIGURASI1::~WINSISTEMKONFIGURASI1() = default;
+
+void WINSISTEMKONFIGURASI1::INIT() {
+    _WINSISTEMKONFIGURASI::INIT();
+    const std::pair<const char*, const char*> labels[] = {
+        {"Nama :", "Name :"}, {"Alamat :", "Address :"}, {"Negara :", "Country :"}, {"Telepon :", "Phone :"},
+        {"Fax :", "Fax :"}, {"Email :", "Email :"}, {"Website :", "Website :"}, {"PPh Badan :", "Comp Tax :"},
+        {"No Secara :", "No In Sort :"}};
+    const int ys[] = {4, 18, 58, 72, 86, 100, 114, 128, 142};
+    for (int i = 0; i < 9; ++i)
+        new _FIXEDTEXT(this, IDP1_LABEL + i, dlu(4, ys[i] + 2, 50, 10), skf_say(labels[i].first, labels[i].second));
+    ODCNAMA = new _SINGLELINEEDIT(this, IDP1_NAMA, dlu(56, 4, 190, 12));
+    ODCNAMA->NAMESYM("NAMA");
+    ODCALAMAT = new _MULTILINEEDIT(this, IDP1_ALAMAT, dlu(56, 18, 190, 38));
+    ODCNEGARA = new _CBNEGARA(this, IDP1_NEGARA, dlu(56, 58, 120, 12), "NEGARA");
+    ODCTELEPON = new _SINGLELINEEDIT(this, IDP1_TELEPON, dlu(56, 72, 120, 12));
+    ODCFAX = new _SINGLELINEEDIT(this, IDP1_FAX, dlu(56, 86, 120, 12));
+    ODCEMAIL = new _SINGLELINEEDIT(this, IDP1_EMAIL, dlu(56, 100, 190, 12));
+    new FIXEDTEXT(this, IDP1_LABEL + 20, dlu(56, 116, 26, 10), " http://");
+    ODCWEBSITE = new _SINGLELINEEDIT(this, IDP1_WEBSITE, dlu(82, 114, 164, 12));
+    ODCPPHBADAN = new _SLEPERCENTAGE(this, IDP1_PPHBADAN, dlu(56, 128, 50, 12));
+    ODCNOSECARA = new _COMBOBOX(this, IDP1_NOSECARA, dlu(56, 142, 80, 12), "NOSECARA");
+    const std::pair<const char*, const char*> boxes[] = {
+        {"Input Sub-Catatan Jurnal", "Entry Journal Sub-Note"},
+        {"Input Catatan Jurnal MultiLineEdit", "Entry Journal Note MultiLineEdit"},
+        {"Input Sub-Catatan Jurnal MLE", "Entry Sub-Journal Note MLE"},
+        {"Input Persediaan secara bulanan", "Inventory Value entry monthly"},
+        {"Jurnal: Tanggal sesuai tanggal hari ini", "Journal: Default today"},
+        {"SPT Form 1721 A1 Field Gaji = Gaji Pokok - Total Potongan",
+         "SPT Form 1721 A1 Salary = Basic Salary - Total Deduction"}};
+    _CHECKBOX** targets[] = {&ODCINPUTCATATAN2, &ODCINPUTCATATANMLE, &ODCINPUTCATATANMLE2,
+                             &ODCPERSEDIAANBULAN, &ODCTANGGALTODAY, &ODCF1721A1GP};
+    for (int i = 0; i < 6; ++i)
+        *targets[i] = new _CHECKBOX(this, IDP1_CHECK + i, dlu(4, 158 + 11 * i, 240, 10),
+                                    skf_say(boxes[i].first, boxes[i].second));
+    ODCBBROWSER1 = new SYSKONFGRID(this, IDP1_GRID1, dlu(252, 4, 248, 128));
+    ODCBBROWSER2 = new SYSKONFGRID(this, IDP1_GRID2, dlu(252, 136, 248, 132));
+}
+
+void WINSISTEMKONFIGURASI1::POSTINIT() {
+    const bool en = kv::english();
+    if (WorkArea* k = kvset::area("G_KONTRO")) {
+        ODCNAMA->TEXTLIMIT(kvset::field_len(*k, "NAMA"));
+        ODCTELEPON->TEXTLIMIT(kvset::field_len(*k, "TELEPON"));
+        ODCFAX->TEXTLIMIT(kvset::field_len(*k, "FAX"));
+        ODCEMAIL->TEXTLIMIT(kvset::field_len(*k, "EMAIL"));
+        ODCWEBSITE->TEXTLIMIT(kvset::field_len(*k, "WEBSITE"));
+    }
+    ODCNOSECARA->ADDITEM(en ? "Daily" : "Harian", Value(2.0));
+    ODCNOSECARA->ADDITEM(en ? "Monthly" : "Bulanan", Value(1.0));
+    ODCNOSECARA->ADDITEM(en ? "Yearly" : "Tahunan", Value(0.0));
+
+    // The eight account groups.
+    OBGROUPS = std::make_unique<BARRAYSERVER>(std::vector<grid::FieldInfo>{
+        {"KODE", 'C', 6, 0}, {"DEBET", 'L', 1, 0}, {"NAMA", 'C', 30, 0}, {"NAMA_ENG", 'C', 30, 0},
+        {"KODE_SBLM", 'C', 6, 0}});
+    SYSKONFGRID* g = ODCBBROWSER1;
+    g->USE(OBGROUPS.get());
+    std::vector<std::pair<std::string, grid::Value>> digits;
+    for (char d = '1'; d <= '9'; ++d) digits.emplace_back(std::string(1, d) + ".0000", grid::Value(std::string(1, d) + ".0000"));
+    g->NEWCOLUMNFIELD("#ACC", "KODE", 1, 56, 1, digits, true, {}, true);
+    grid::Column* side = g->NEWCOLUMNFIELD("DB/CR", "DEBET", 2, 44, 2,
+                                           {{"DB", grid::Value(true)}, {"CR", grid::Value(false)}}, true, {}, true);
+    BARRAYSERVER* groups = OBGROUPS.get();
+    side->display = [groups](grid::GridServer&, uint32_t recno) {
+        if (recno < 1 || recno > groups->LASTREC()) return std::string();
+        return std::string(skf_bool(groups->value_at(recno, groups->FIELDPOS("DEBET"))) ? "DB" : "CR");
+    };
+    g->NEWCOLUMNFIELD(en ? "NAME" : "NAMA", "NAMA", 1, 160, 3, {}, true);
+    g->NEWCOLUMNFIELD(en ? "NAME (ENGLISH)" : "NAMA (INGGRIS)", "NAMA_ENG", 1, 160, 4, {}, true);
+    // An upper-case name typed into an empty twin is copied there.
+    g->onEdit = [this](int mode) {
+        if (mode != 7) return true;
+        BARRAYSERVER& s = *OBGROUPS;
+        const std::string n = rt::rtrim(skf_text(s.FIELDGET(s.FIELDPOS("NAMA"))));
+        const std::string e = rt::rtrim(skf_text(s.FIELDGET(s.FIELDPOS("NAMA_ENG"))));
+        if (!n.empty() && e.empty() && n == rt::upper(n)) s.FIELDPUT(s.FIELDPOS("NAMA_ENG"), grid::Value(n));
+        if (!e.empty() && n.empty() && e == rt::upper(e)) s.FIELDPUT(s.FIELDPOS("NAMA"), grid::Value(e));
+        return true;
+    };
+
+    // The six posting accounts: shown with their code and name.
+    OBPOSTING = std::make_unique<BARRAYSERVER>(std::vector<grid::FieldInfo>{
+        {"KET", 'C', 40, 0}, {"KODE", 'C', 8, 0}, {"NAMA", 'C', 50, 0}, {"ID", 'N', 10, 0}});
+    SYSKONFGRID* p = ODCBBROWSER2;
+    p->USE(OBPOSTING.get());
+    p->NEWCOLUMNFIELD(en ? "POSTING" : "POSTING", "KET", 1, 150, 1, {}, false);
+    p->NEWCOLUMNFIELD("#ACC", "KODE", 1, 56, 2, {}, false);
+    p->NEWCOLUMNFIELD(en ? "ACCOUNT'S NAME" : "NAMA PERKIRAAN", "NAMA", 1, 160, 3, {}, false);
+    // Del empties a role, which then stores 0.
+    p->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
+                          BARRAYSERVER& s = *OBPOSTING;
+                          if (s.RECNO() >= 1 && s.RECNO() <= s.LASTREC()) {
+                              s.FIELDPUT(s.FIELDPOS("ID"), grid::Value(rt::Decimal(0)));
+                              s.FIELDPUT(s.FIELDPOS("KODE"), grid::Value(std::string()));
+                              s.FIELDPUT(s.FIELDPOS("NAMA"), grid::Value(std::string()));
+                              ODCBBROWSER2->REFRESH();
+                          }
+                          return 0;
+                      }});
+    _WINSISTEMKONFIGURASI::POSTINIT();
+}
+
+void WINSISTEMKONFIGURASI1::DATALOAD() {
+    WorkArea* k = kvset::area("G_KONTRO");
+    if (!k) return;
+    k->goTop();
+    ODCNAMA->TEXTVALUE(kvset::trimmed(*k, "NAMA"));
+    ODCALAMAT->TEXTVALUE(kvset::trimmed(*k, "ALAMAT"));
+    ODCNEGARA->VALUE(Value(kvset::num(*k, "NEGARA")));
+    ODCTELEPON->TEXTVALUE(kvset::trimmed(*k, "TELEPON"));
+    ODCFAX->TEXTVALUE(kvset::trimmed(*k, "FAX"));
+    ODCEMAIL->TEXTVALUE(kvset::trimmed(*k, "EMAIL"));
+    ODCWEBSITE->TEXTVALUE(kvset::trimmed(*k, "WEBSITE"));
+    ODCPPHBADAN->VALUE(sle::SleValue(rt::Decimal::from_double(kvset::num(*k, "PPH_BADAN"))));
+    ODCNOSECARA->VALUE(Value(kvset::num(*k, "NO_SECARA")));
+    ODCINPUTCATATAN2->CHECKED(kvset::logical(*k, "INPUT_CAT2"));
+    ODCINPUTCATATANMLE->CHECKED(kvset::logical(*k, "INPUT_MLE"));
+    ODCINPUTCATATANMLE2->CHECKED(kvset::logical(*k, "INPUT_MLE2"));
+    ODCPERSEDIAANBULAN->CHECKED(kvset::logical(*k, "PERS_BULAN"));
+    ODCTANGGALTODAY->CHECKED(kvset::logical(*k, "TGL_TODAY"));
+    ODCF1721A1GP->CHECKED(kvset::logical(*k, "F1721A1_GP"));
+
+    BARRAYSERVER& s = *OBGROUPS;
+    s.ZAP();
+    for (const ACCOUNTGROUPROW& r : SYSCONFIGGROUPSUNPACK(kvset::str(*k, "KODE_PER"), kvset::str(*k, "KODE_NAMA"),
+                                                          kvset::str(*k, "KODE_NAEN"))) {
+        s.APPEND();
+        s.FIELDPUT(s.FIELDPOS("KODE"), grid::Value(r.KODE));
+        s.FIELDPUT(s.FIELDPOS("DEBET"), grid::Value(r.DEBET));
+        s.FIELDPUT(s.FIELDPOS("NAMA"), grid::Value(r.NAMA));
+        s.FIELDPUT(s.FIELDPOS("NAMA_ENG"), grid::Value(r.NAMA_ENG));
+        s.FIELDPUT(s.FIELDPOS("KODE_SBLM"), grid::Value(r.KODE_SBLM));
+    }
+    s.GOTOP();
+    ODCBBROWSER1->REFRESH();
+
+    BARRAYSERVER& p = *OBPOSTING;
+    p.ZAP();
+    for (const SkfPosting& role : kPostings) {
+        const double id = kvset::num(*k, role.field);
+        const auto [kode, nama] = skf_account(id);
+        p.APPEND();
+        p.FIELDPUT(p.FIELDPOS("KET"), grid::Value(std::string(kv::english() ? role.eng : role.ind)));
+        p.FIELDPUT(p.FIELDPOS("KODE"), grid::Value(kode));
+        p.FIELDPUT(p.FIELDPOS("NAMA"), grid::Value(nama));
+        p.FIELDPUT(p.FIELDPOS("ID"), grid::Value(rt::Decimal::from_double(id)));
+    }
+    p.GOTOP();
+    ODCBBROWSER2->REFRESH();
+    CHECKSTATE();
+}
+
+void WINSISTEMKONFIGURASI1::CHECKSTATE() {
+    if (ODCINPUTCATATAN2->CHECKED())
+        ODCINPUTCATATANMLE2->ENABLE();
+    else
+        ODCINPUTCATATANMLE2->DISABLE();
+}
+
+void WINSISTEMKONFIGURASI1::EVENT_CHECKBOX(int controlId) {
+    if (ISOWNERSHOWN() && controlId == IDP1_CHECK) CHECKSTATE();
+    _WINSISTEMKONFIGURASI::EVENT_CHECKBOX(controlId);
+}
+
+bool WINSISTEMKONFIGURASI1::ISDATAOK() {
+    if (SYSCONFIGGROUPDUPLICATE(GROUPS()) < 0) return true;
+    BOXERROR(this, SYSCONFIGGROUPDUPLICATETEXT());
+    return false;
+}
+
+int WINSISTEMKONFIGURASI1::NOSECARA() const { return static_cast<int>(ODCNOSECARA->VALUE().number()); }
+
+std::vector<ACCOUNTGROUPROW> WINSISTEMKONFIGURASI1::GROUPS() const {
+    std::vector<ACCOUNTGROUPROW> rows;
+    BARRAYSERVER& s = *OBGROUPS;
+    for (uint32_t r = 1; r <= s.LASTREC(); ++r) {
+        ACCOUNTGROUPROW g;
+        g.KODE = skf_text(s.value_at(r, s.FIELDPOS("KODE")));
+        g.DEBET = skf_bool(s.value_at(r, s.FIELDPOS("DEBET")));
+        g.NAMA = skf_text(s.value_at(r, s.FIELDPOS("NAMA")));
+        g.NAMA_ENG = skf_text(s.value_at(r, s.FIELDPOS("NAMA_ENG")));
+        g.KODE_SBLM = skf_text(s.value_at(r, s.FIELDPOS("KODE_SBLM")));
+        rows.push_back(g);
+    }
+    return rows;
+}
+
+void WINSISTEMKONFIGURASI1::DATASIMPAN(WorkArea& k) {
+    const auto put = [&](const char* f, const std::string& v) {
+        if (k.fieldPos(f) > 0) k.putString(k.fieldPos(f), v);
+    };
+    const auto num = [&](const char* f, double v) {
+        if (k.fieldPos(f) > 0) k.putNumber(k.fieldPos(f), v);
+    };
+    const auto flag = [&](const char* f, bool v) {
+        if (k.fieldPos(f) > 0) k.putLogical(k.fieldPos(f), v);
+    };
+    put("NAMA", ODCNAMA->TEXTVALUE());
+    // The address without the line breaks before and after its text.
+    std::string alamat = ODCALAMAT->TEXTVALUE();
+    const size_t from = alamat.find_first_not_of("\r\n");
+    const size_t to = alamat.find_last_not_of("\r\n");
+    alamat = from == std::string::npos ? std::string() : alamat.substr(from, to - from + 1);
+    put("ALAMAT", alamat);
+    num("NEGARA", ODCNEGARA->VALUE().number());
+    put("TELEPON", ODCTELEPON->TEXTVALUE());
+    put("FAX", ODCFAX->TEXTVALUE());
+    put("EMAIL", ODCEMAIL->TEXTVALUE());
+    put("WEBSITE", ODCWEBSITE->TEXTVALUE());
+    num("PPH_BADAN", skf_edit_number(ODCPPHBADAN));
+    flag("INPUT_CAT2", ODCINPUTCATATAN2->CHECKED());
+    flag("INPUT_MLE", ODCINPUTCATATANMLE->CHECKED());
+    flag("INPUT_MLE2", ODCINPUTCATATAN2->CHECKED() && ODCINPUTCATATANMLE2->CHECKED());
+    flag("PERS_BULAN", ODCPERSEDIAANBULAN->CHECKED());
+    flag("TGL_TODAY", ODCTANGGALTODAY->CHECKED());
+    flag("F1721A1_GP", ODCF1721A1GP->CHECKED());
+    BARRAYSERVER& p = *OBPOSTING;
+    for (size_t i = 0; i < 6 && i < p.LASTREC(); ++i)
+        num(kPostings[i].field, skf_num(p.value_at(static_cast<uint32_t>(i + 1), p.FIELDPOS("ID"))));
+    // NO_SECARA and the groups are stored by the save itself.
+}
+
+
+// ---------------------------------------------------------------- page 2
+
+namespace {
+
+enum : int { IDP2_BASE = 400 };
+const char* const kSkfRates[] = {"JKK", "JKM", "JPK_1", "JPK_2", "JHT_1", "JHT_2", "JP_1", "JP_2", "BPJS_1", "BPJS_2"};
+const char* const kSkfRateLabels[] = {"JKK :", "JKM :", "JPK *1 :", "JPK *2 :", "JHT *1 :",
+                                      "JHT *2 :", "JP *1 :", "JP *2 :", "BPJS *1 :", "BPJS *2 :"};
+const char* const kSkfPtkp[] = {"PTKP_TK", "PTKP_TK1", "PTKP_TK2", "PTKP_TK3", "PTKP_K0", "PTKP_K1", "PTKP_K2", "PTKP_K3"};
+
+// The number an edit shows: its numeric value, else the digits of its text.
+double skf_shown_number(const _SINGLELINEEDIT* e) {
+    const sle::SleValue v = e->VALUE();
+    if (v.is_number()) return v.number().to_double();
+    std::string digits;
+    for (char c : e->TEXTVALUE())
+        if ((c >= '0' && c <= '9') || c == '.' || c == '-') digits += c;
+    return digits.empty() ? 0 : std::atof(digits.c_str());
+}
+
+void skf_set_number(_SINGLELINEEDIT* e, double v) { e->VALUE(sle::SleValue(rt::Decimal::from_double(v))); }
+
+}  // namespace
+
+WINSISTEMKONFIGURASI2::WINSISTEMKONFIGURASI2(WINDOW* owner)
+    : _WINSISTEMKONFIGURASI(owner, "WinSistemKonfigurasi2") {}
+
+void WINSISTEMKONFIGURASI2::INIT() {
+    _WINSISTEMKONFIGURASI::INIT();
+    const bool en = kv::english();
+    int id = IDP2_BASE;
+    const auto label = [&](int x, int y, int w, const std::string& t) { new _FIXEDTEXT(this, id++, dlu(x, y + 2, w, 10), t); };
+    const auto edit = [&](int x, int y, int w) { return new _SINGLELINEEDIT(this, id++, dlu(x, y, w, 12)); };
+    const auto pct = [&](int x, int y) { return static_cast<_SINGLELINEEDIT*>(new _SLEPERCENTAGE(this, id++, dlu(x, y, 40, 12))); };
+    const auto amount = [&](int x, int y, int w) {
+        auto* e = new _SINGLELINEEDIT(this, id++, dlu(x, y, w, 12));
+        e->PICTURE("999,999,999");
+        return e;
+    };
+    label(4, 4, 30, "NPP :");
+    ODCNPP = edit(36, 4, 100);
+    label(140, 4, 30, skf_say("Sejak :", "Since :"));
+    ODCNPPSEJAKBULAN = new _CBBULAN(this, id++, dlu(172, 4, 70, 12), "NPPSEJAKBULAN");
+    ODCNPPSEJAKTAHUN = edit(246, 4, 30);
+    label(4, 18, 30, "BPJS :");
+    ODCBPJS = edit(36, 18, 100);
+    label(4, 32, 30, "NPWP :");
+    ODCNPWP = edit(36, 32, 100);
+    ODCPKPROUND3 = new _CHECKBOX(this, id++, dlu(290, 18, 200, 10),
+                                 skf_say("PKP Tahunan: Hapus 3 digit terakhir", "Yearly PKP: Truncate last 3 digit"));
+    ODCEDIT21DES = new _CHECKBOX(this, id++, dlu(290, 32, 200, 10),
+                                 skf_say("Desember: Boleh edit PPh 21", "December: Allow edit Tax 21"));
+    label(4, 48, 200, en ? " Income Tax 21 : " : " PPh pasal 21 : ");
+    label(40, 60, 50, "PTKP - TK/");
+    label(100, 60, 50, "PTKP - K/");
+    for (int i = 0; i < 4; ++i) label(4, 72 + 14 * i, 16, std::to_string(i) + " :");
+    for (int i = 0; i < 8; ++i) ODCPTKP.push_back(amount(i < 4 ? 22 : 82, 72 + 14 * (i % 4), 56));
+    label(150, 60, 30, "%");
+    label(196, 60, 50, en ? "Maximum" : "Maksimum");
+    label(140, 72, 60, en ? "Cost of Occup :" : "Biaya Jabatan :");
+    ODCBIAYAJAB = pct(196, 72);
+    ODCMAXBIAYAJAB = amount(240, 72, 60);
+    label(140, 86, 50, en ? "% Tax :" : "% Pajak :");
+    for (int i = 0; i < 5; ++i) {
+        label(176, 100 + 14 * i - 14, 14, std::to_string(i + 1) + ".");
+        ODCPPH21.push_back(pct(196, 86 + 14 * i));
+        if (i < 4) ODCMAXPPH21.push_back(amount(240, 86 + 14 * i, 60));
+    }
+    ODCPPHTER = new _CHECKBOX(this, id++, dlu(4, 130, 150, 10),
+                              skf_say("PPh 21 Jan-Nov menggunakan Tarif Efektif Rata-Rata", "Tax 21 Jan-Nov Using TER Rate"));
+    label(4, 160, 200,
+          skf_say("Bagi yang tidak mempunyai NPWP, maka pajak penghasilan ditambah :",
+                  "To whom does not have NPWP, the final income tax will be added :"));
+    ODCNONNPWP = pct(210, 172);
+    ODCPPHTHR2 = new _CHECKBOX(this, id++, dlu(260, 172, 100, 10),
+                               skf_say("THR PPh Tidak Hitung Lembur+Bonus", "THR Tax Don't Calculate OT+Bonus"));
+    label(330, 48, 150, " BPJS : ");
+    for (int i = 0; i < 10; ++i) {
+        label(330, 60 + 14 * i, 36, kSkfRateLabels[i]);
+        ODCRATES.push_back(pct(370, 60 + 14 * i));
+    }
+    for (int i = 0; i < 10; ++i) ODCRATES.push_back(pct(414, 60 + 14 * i));
+    label(4, 200, 250, en ? " Signature on SSP/Report/etc : " : " Tanda Tangan pada SSP/Laporan/dsbnya : ");
+    label(4, 214, 40, en ? "Location :" : "Daerah :");
+    ODCTTDDAERAH = edit(50, 214, 120);
+    label(4, 228, 40, en ? "Name :" : "Nama :");
+    ODCTTDNAMA = edit(50, 228, 160);
+    label(4, 242, 40, en ? "Position :" : "Jabatan :");
+    ODCTTDJABATAN = edit(50, 242, 120);
+    label(260, 214, 30, "NPWP :");
+    ODCTTDNPWP = edit(294, 214, 100);
+    OCCTTDPIMPINAN = new _CHECKBOX(this, id++, dlu(294, 230, 80, 10), skf_say("Pimpinan", "Director"));
+    OCCTTDKUASAWP = new _CHECKBOX(this, id++, dlu(380, 230, 100, 10), skf_say("Kuasa WP", "Authority Taxpayer"));
+}
+
+void WINSISTEMKONFIGURASI2::POSTINIT() {
+    if (WorkArea* k = kvset::area("G_KONTRO")) {
+        ODCNPP->TEXTLIMIT(kvset::field_len(*k, "NPP"));
+        ODCBPJS->TEXTLIMIT(kvset::field_len(*k, "BPJS"));
+        ODCTTDNAMA->TEXTLIMIT(kvset::field_len(*k, "TTD"));
+        ODCTTDJABATAN->TEXTLIMIT(kvset::field_len(*k, "TTD_JAB"));
+        ODCTTDDAERAH->TEXTLIMIT(kvset::field_len(*k, "TTD_DAERAH"));
+        ODCNPWP->TEXTLIMIT(kvset::field_len(*k, "NPWP"));
+        ODCTTDNPWP->TEXTLIMIT(kvset::field_len(*k, "TTD_NPWP"));
+    }
+    _WINSISTEMKONFIGURASI::POSTINIT();
+}
+
+void WINSISTEMKONFIGURASI2::DATALOAD() {
+    WorkArea* k = kvset::area("G_KONTRO");
+    if (!k) return;
+    k->goTop();
+    ODCNPP->TEXTVALUE(rt::alltrim(kvset::str(*k, "NPP")));
+    ODCBPJS->TEXTVALUE(rt::alltrim(kvset::str(*k, "BPJS")));
+    ODCNPWP->TEXTVALUE(rt::alltrim(kvset::str(*k, "NPWP")));
+    ODCTTDNAMA->TEXTVALUE(rt::alltrim(kvset::str(*k, "TTD")));
+    ODCTTDNPWP->TEXTVALUE(rt::alltrim(kvset::str(*k, "TTD_NPWP")));
+    ODCTTDJABATAN->TEXTVALUE(rt::alltrim(kvset::str(*k, "TTD_JAB")));
+    ODCTTDDAERAH->TEXTVALUE(rt::alltrim(kvset::str(*k, "TTD_DAERAH")));
+    const auto [year, month] = SYSCONFIGNPPSEJAKPARSE(kvset::str(*k, "NPP_SEJAK"));
+    ODCNPPSEJAKBULAN->VALUE(Value(static_cast<double>(month)));
+    ODCNPPSEJAKTAHUN->TEXTVALUE(std::to_string(year));
+    for (int i = 0; i < 10; ++i) {
+        skf_set_number(ODCRATES[i], kvset::num(*k, kSkfRates[i]));
+        skf_set_number(ODCRATES[10 + i], kvset::num(*k, std::string(kSkfRates[i]) + "_DSC"));
+    }
+    for (int i = 0; i < 8; ++i) skf_set_number(ODCPTKP[i], kvset::num(*k, kSkfPtkp[i]));
+    skf_set_number(ODCBIAYAJAB, kvset::num(*k, "B_JAB"));
+    skf_set_number(ODCMAXBIAYAJAB, kvset::num(*k, "MAX_B_JAB"));
+    for (int i = 0; i < 5; ++i) skf_set_number(ODCPPH21[i], kvset::num(*k, "PPH21_" + std::to_string(i + 1)));
+    for (int i = 0; i < 4; ++i) skf_set_number(ODCMAXPPH21[i], kvset::num(*k, "MAX_PPH_" + std::to_string(i + 1)));
+    skf_set_number(ODCNONNPWP, kvset::num(*k, "PPH_NPWPEX"));
+    ODCPKPROUND3->CHECKED(kvset::logical(*k, "ROUND_PKP"));
+    ODCEDIT21DES->CHECKED(kvset::logical(*k, "EDIT_21DES"));
+    ODCPPHTHR2->CHECKED(kvset::logical(*k, "PPH_THR2"));
+    ODCPPHTER->CHECKED(kvset::logical(*k, "PPH_TER"));
+    const bool kuasa = kvset::logical(*k, "TTD_KUASA");
+    OCCTTDPIMPINAN->CHECKED(!kuasa);
+    OCCTTDKUASAWP->CHECKED(kuasa);
+}
+
+void WINSISTEMKONFIGURASI2::CHECKSTATE() {
+    std::array<double, 5> rates{};
+    std::array<double, 4> bounds{};
+    for (int i = 0; i < 5; ++i) rates[i] = skf_shown_number(ODCPPH21[i]);
+    for (int i = 0; i < 4; ++i) bounds[i] = skf_shown_number(ODCMAXPPH21[i]);
+    const PPH21CHAIN c = SYSCONFIGPPH21CHAIN(skf_shown_number(ODCBIAYAJAB), rates, bounds);
+    const auto set = [](_SINGLELINEEDIT* e, bool on) {
+        if (on)
+            e->ENABLE();
+        else
+            e->DISABLE();
+    };
+    set(ODCMAXBIAYAJAB, c.MAXBJAB);
+    for (int i = 1; i < 5; ++i) set(ODCPPH21[i], c.RATE[i]);
+    for (int i = 0; i < 4; ++i) set(ODCMAXPPH21[i], c.BOUND[i]);
+}
+
+void WINSISTEMKONFIGURASI2::EVENT_EDITCHANGE(int controlId) {
+    const auto among = [controlId](const std::vector<_SINGLELINEEDIT*>& v) {
+        for (const auto* e : v)
+            if (e->CONTROLID() == controlId) return true;
+        return false;
+    };
+    if (SHOWN() && ISOWNERSHOWN() &&
+        (controlId == ODCBIAYAJAB->CONTROLID() || among(ODCPPH21) || among(ODCMAXPPH21)))
+        CHECKSTATE();
+    _WINSISTEMKONFIGURASI::EVENT_EDITCHANGE(controlId);
+}
+
+void WINSISTEMKONFIGURASI2::DATASIMPAN(WorkArea& k) {
+    const auto put = [&](const std::string& f, const std::string& v) {
+        if (k.fieldPos(f) > 0) k.putString(k.fieldPos(f), v);
+    };
+    const auto num = [&](const std::string& f, double v) {
+        if (k.fieldPos(f) > 0) k.putNumber(k.fieldPos(f), v);
+    };
+    const auto flag = [&](const std::string& f, bool v) {
+        if (k.fieldPos(f) > 0) k.putLogical(k.fieldPos(f), v);
+    };
+    // A disabled entry keeps what it shows and is stored as 0.
+    const auto shown = [](const _SINGLELINEEDIT* e) { return e->ISENABLE() ? skf_shown_number(e) : 0.0; };
+    put("NPP", ODCNPP->TEXTVALUE());
+    const int year = static_cast<int>(skf_shown_number(ODCNPPSEJAKTAHUN));
+    put("NPP_SEJAK", SYSCONFIGNPPSEJAK(std::clamp(year, 1900, 2999),
+                                       static_cast<int>(ODCNPPSEJAKBULAN->VALUE().number())));
+    put("BPJS", ODCBPJS->TEXTVALUE());
+    put("NPWP", ODCNPWP->TEXTVALUE());
+    for (int i = 0; i < 10; ++i) num(kSkfRates[i], skf_shown_number(ODCRATES[i]));
+    for (int i = 0; i < 10; ++i) num(std::string(kSkfRates[i]) + "_DSC", skf_shown_number(ODCRATES[10 + i]));
+    for (int i = 0; i < 8; ++i) num(kSkfPtkp[i], skf_shown_number(ODCPTKP[i]));
+    num("B_JAB", skf_shown_number(ODCBIAYAJAB));
+    num("MAX_B_JAB", shown(ODCMAXBIAYAJAB));
+    for (int i = 0; i < 5; ++i) num("PPH21_" + std::to_string(i + 1), shown(ODCPPH21[i]));
+    for (int i = 0; i < 4; ++i) num("MAX_PPH_" + std::to_string(i + 1), shown(ODCMAXPPH21[i]));
+    flag("ROUND_PKP", ODCPKPROUND3->CHECKED());
+    flag("PPH_THR2", ODCPPHTHR2->CHECKED());
+    flag("EDIT_21DES", ODCEDIT21DES->CHECKED());
+    flag("PPH_TER", ODCPPHTER->CHECKED());
+    num("PPH_NPWPEX", skf_shown_number(ODCNONNPWP));
+    put("TTD", ODCTTDNAMA->TEXTVALUE());
+    put("TTD_NPWP", ODCTTDNPWP->TEXTVALUE());
+    put("TTD_JAB", ODCTTDJABATAN->TEXTVALUE());
+    put("TTD_DAERAH", ODCTTDDAERAH->TEXTVALUE());
+    flag("TTD_KUASA", OCCTTDKUASAWP->CHECKED() && !OCCTTDPIMPINAN->CHECKED());
+}
+
+// ---------------------------------------------------------------- page 3
+
+WINSISTEMKONFIGURASI3::WINSISTEMKONFIGURASI3(WINDOW* owner)
+    : _WINSISTEMKONFIGURASI(owner, "WinSistemKonfigurasi3") {}
+
+void WINSISTEMKONFIGURASI3::INIT() {
+    _WINSISTEMKONFIGURASI::INIT();
+    const bool en = kv::english();
+    auto* g1 = new _FIXEDTEXT(this, IDP3_GROUP, dlu(4, 2, 240, 12),
+                              en ? " Tax Article 4 (Penghasilan Tertentu Lainnya) : "
+                                 : " PPh pasal 4 Penghasilan Tertentu Lainnya : ");
+    auto* g2 = new _FIXEDTEXT(this, IDP3_GROUP + 1, dlu(4, 66, 240, 12),
+                              en ? " Tax Article 23 (Jasa Lainnya) : " : " PPh 23 Jasa Lainnya : ");
+    auto* g3 = new _FIXEDTEXT(this, IDP3_GROUP + 2, dlu(256, 2, 240, 12), en ? " Allowance : " : " Tunjangan : ");
+    auto* g4 = new _FIXEDTEXT(this, IDP3_GROUP + 3, dlu(256, 100, 240, 12), en ? " Deduction : " : " Potongan : ");
+    (void)g1, (void)g2, (void)g3, (void)g4;
+    for (int i = 0; i < 3; ++i) {
+        new _FIXEDTEXT(this, IDP3_LABEL + i, dlu(8, 18 + 14 * i, 12, 10), std::to_string(i + 1) + ".");
+        ODCSSP4.push_back(new _SINGLELINEEDIT(this, IDP3_SSP4 + i, dlu(22, 16 + 14 * i, 200, 12)));
+    }
+    for (int i = 0; i < 4; ++i) {
+        new _FIXEDTEXT(this, IDP3_LABEL + 3 + i, dlu(8, 82 + 14 * i, 12, 10), std::to_string(i + 1) + ".");
+        ODCSSP23.push_back(new _SINGLELINEEDIT(this, IDP3_SSP23 + i, dlu(22, 80 + 14 * i, 200, 12)));
+    }
+    for (int i = 0; i < 5; ++i) {
+        ODCTUNJ.push_back(new _SINGLELINEEDIT(this, IDP3_TUNJ + i, dlu(260, 16 + 14 * i, 130, 12)));
+        ODCTUNJNATURA.push_back(
+            new _CHECKBOX(this, IDP3_NATURA + i, dlu(396, 17 + 14 * i, 90, 10), en ? "Natura Tax" : "PPh Natura"));
+    }
+    for (int i = 0; i < 3; ++i) {
+        ODCPOT.push_back(new _SINGLELINEEDIT(this, IDP3_POT + i, dlu(260, 114 + 14 * i, 130, 12)));
+        ODCPOTNONPJK.push_back(
+            new _CHECKBOX(this, IDP3_NONPJK + i, dlu(396, 115 + 14 * i, 90, 10), en ? "Exclude Tax" : "Diluar PPh"));
+    }
+}
+
+void WINSISTEMKONFIGURASI3::POSTINIT() {
+    if (WorkArea* k = kvset::area("G_KONTRO")) {
+        const char* ssp4[] = {"SSP_04_21", "SSP_04_22", "SSP_04_23"};
+        const char* ssp23[] = {"SSP_23_09", "SSP_23_10", "SSP_23_11", "SSP_23_12"};
+        for (int i = 0; i < 3; ++i) ODCSSP4[i]->TEXTLIMIT(kvset::field_len(*k, ssp4[i]));
+        for (int i = 0; i < 4; ++i) ODCSSP23[i]->TEXTLIMIT(kvset::field_len(*k, ssp23[i]));
+        for (int i = 0; i < 5; ++i) ODCTUNJ[i]->TEXTLIMIT(kvset::field_len(*k, "TUNJ_0" + std::to_string(i + 1)));
+        for (int i = 0; i < 3; ++i) ODCPOT[i]->TEXTLIMIT(kvset::field_len(*k, "POT_0" + std::to_string(i + 1)));
+    }
+    _WINSISTEMKONFIGURASI::POSTINIT();
+}
+
+namespace {
+
+const char* const kSkfSsp4[] = {"SSP_04_21", "SSP_04_22", "SSP_04_23"};
+const char* const kSkfSsp23[] = {"SSP_23_09", "SSP_23_10", "SSP_23_11", "SSP_23_12"};
+
+std::vector<std::string> skf_texts(const std::vector<_SINGLELINEEDIT*>& edits) {
+    std::vector<std::string> v;
+    for (const auto* e : edits) v.push_back(e->TEXTVALUE());
+    return v;
+}
+
+void skf_apply_chain(const std::vector<_SINGLELINEEDIT*>& edits, const std::vector<_CHECKBOX*>& boxes) {
+    const std::vector<bool> on = SYSCONFIGNAMECHAIN(skf_texts(edits));
+    for (size_t i = 1; i < edits.size(); ++i) {
+        if (on[i]) {
+            edits[i]->ENABLE();
+            boxes[i]->ENABLE();
+        } else {
+            edits[i]->DISABLE();
+            boxes[i]->DISABLE();
+        }
+    }
+}
+
+}  // namespace
+
+void WINSISTEMKONFIGURASI3::DATALOAD() {
+    WorkArea* k = kvset::area("G_KONTRO");
+    if (!k) return;
+    k->goTop();
+    for (int i = 0; i < 3; ++i) ODCSSP4[i]->TEXTVALUE(kvset::trimmed(*k, kSkfSsp4[i]));
+    for (int i = 0; i < 4; ++i) ODCSSP23[i]->TEXTVALUE(kvset::trimmed(*k, kSkfSsp23[i]));
+    const auto natura = SYSCONFIGFLAGSUNPACK(kvset::str(*k, "TUNJ_NATUR"), 5);
+    const auto nonpjk = SYSCONFIGFLAGSUNPACK(kvset::str(*k, "POT_NONPJK"), 3);
+    for (int i = 0; i < 5; ++i) {
+        ODCTUNJ[i]->TEXTVALUE(kvset::trimmed(*k, "TUNJ_0" + std::to_string(i + 1)));
+        ODCTUNJNATURA[i]->CHECKED(natura[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        ODCPOT[i]->TEXTVALUE(kvset::trimmed(*k, "POT_0" + std::to_string(i + 1)));
+        ODCPOTNONPJK[i]->CHECKED(nonpjk[i]);
+    }
+}
+
+void WINSISTEMKONFIGURASI3::CHECKSTATE() {
+    skf_apply_chain(ODCTUNJ, ODCTUNJNATURA);
+    skf_apply_chain(ODCPOT, ODCPOTNONPJK);
+}
+
+void WINSISTEMKONFIGURASI3::EVENT_EDITCHANGE(int controlId) {
+    const bool chained = (controlId >= IDP3_TUNJ && controlId < IDP3_TUNJ + 4) ||
+                         (controlId >= IDP3_POT && controlId < IDP3_POT + 2);
+    if (SHOWN() && ISOWNERSHOWN() && chained) CHECKSTATE();
+    _WINSISTEMKONFIGURASI::EVENT_EDITCHANGE(controlId);
+}
+
+void WINSISTEMKONFIGURASI3::DATASIMPAN(WorkArea& k) {
+    const auto put = [&](const std::string& f, const std::string& v) {
+        if (k.fieldPos(f) > 0) k.putString(k.fieldPos(f), v);
+    };
+    for (int i = 0; i < 3; ++i) put(kSkfSsp4[i], ODCSSP4[i]->TEXTVALUE());
+    for (int i = 0; i < 4; ++i) put(kSkfSsp23[i], ODCSSP23[i]->TEXTVALUE());
+    // A disabled entry keeps what it shows and is stored empty.
+    std::vector<bool> ticked, enabled;
+    for (int i = 0; i < 5; ++i) {
+        put("TUNJ_0" + std::to_string(i + 1), ODCTUNJ[i]->ISENABLE() ? ODCTUNJ[i]->TEXTVALUE() : std::string());
+        ticked.push_back(ODCTUNJNATURA[i]->CHECKED());
+        enabled.push_back(ODCTUNJNATURA[i]->ISENABLE());
+    }
+    put("TUNJ_NATUR", SYSCONFIGFLAGSPACK(ticked, enabled));
+    ticked.clear();
+    enabled.clear();
+    for (int i = 0; i < 3; ++i) {
+        put("POT_0" + std::to_string(i + 1), ODCPOT[i]->ISENABLE() ? ODCPOT[i]->TEXTVALUE() : std::string());
+        ticked.push_back(ODCPOTNONPJK[i]->CHECKED());
+        enabled.push_back(ODCPOTNONPJK[i]->ISENABLE());
+    }
+    put("POT_NONPJK", SYSCONFIGFLAGSPACK(ticked, enabled));
+}
+
+// ---------------------------------------------------------------- page 5
+
+WINSISTEMKONFIGURASI5::WINSISTEMKONFIGURASI5(WINDOW* owner)
+    : _WINSISTEMKONFIGURASI(owner, "WinSistemKonfigurasi5") {}
+WINSISTEMKONFIGURASI5::~WINSISTEMKONFIGURASI5() = default;
+
+void WINSISTEMKONFIGURASI5::INIT() {
+    _WINSISTEMKONFIGURASI::INIT();
+    ODCINFOTEXT = new _FIXEDTEXT(this, IDP5_INFO, dlu(2, 2, 387, 25), skf_say("D I V I S I", "D I V I S I O N"));
+    OCCBROWSERTAMBAH = new _BUTTONNEW(this, IDP5_TAMBAH, dlu(392, 2, 53, 25));
+    OCCBROWSERTAMBAH->NAMESYM("BROWSERTAMBAH");
+    OCCBROWSERHAPUS = new _BUTTONDELETE(this, IDP5_HAPUS, dlu(448, 2, 53, 25));
+    OCCBROWSERHAPUS->NAMESYM("BROWSERHAPUS");
+    ODCBBROWSER1 = new SYSKONFGRID(this, IDP5_GRID, dlu(2, 29, 499, 239));
+    ADDMETHOD("BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
+    ADDMETHOD("BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+}
+
+void WINSISTEMKONFIGURASI5::POSTINIT() {
+    const bool en = kv::english();
+    WorkArea* d = kvset::area("G_DIVISI");
+    const auto len = [&](const char* f, int deflt) { return d ? kvset::field_len(*d, f) : deflt; };
+    OBDIVISI = std::make_unique<BARRAYSERVER>(std::vector<grid::FieldInfo>{
+        {"BEINGUSED", 'L', 1, 0}, {"NAMA", 'C', len("NAMA", 50), 0}, {"ALAMAT", 'C', len("ALAMAT", 200), 0},
+        {"NEGARA", 'N', len("NEGARA", 3), 0}, {"TELEPON", 'C', len("TELEPON", 30), 0},
+        {"FAX", 'C', len("FAX", 30), 0}, {"EMAIL", 'C', len("EMAIL", 50), 0},
+        {"WEBSITE", 'C', len("WEBSITE", 30), 0}, {"RECORD", 'N', 9, 0}, {"HAPUS", 'L', 1, 0}});
+    SYSKONFGRID* g = ODCBBROWSER1;
+    g->USE(OBDIVISI.get());
+    g->NEWCOLUMNAUTONO(1, 40);
+    g->NEWCOLUMNFIELD("(USE)", "BEINGUSED", 2, 44, 2, {}, false);
+    g->NEWCOLUMNFIELD(en ? "NAME" : "NAMA", "NAMA", 1, 150, 3, {}, true);
+    g->NEWCOLUMNFIELD(en ? "ADDRESS" : "ALAMAT", "ALAMAT", 1, 230, 4, {}, true);
+    std::vector<std::pair<std::string, grid::Value>> countries;
+    for (const auto& [name, value] : LIST_NEGARA())
+        countries.emplace_back(name, grid::Value(rt::Decimal(static_cast<int64_t>(value))));
+    g->NEWCOLUMNFIELD(en ? "COUNTRY" : "NEGARA", "NEGARA", 2, 100, 5, countries, true, {}, true);
+    g->NEWCOLUMNFIELD(en ? "PHONE" : "TELEPON", "TELEPON", 1, 100, 6, {}, true);
+    g->NEWCOLUMNFIELD("FAX", "FAX", 1, 100, 7, {}, true);
+    g->NEWCOLUMNFIELD("EMAIL", "EMAIL", 1, 120, 8, {}, true);
+    g->NEWCOLUMNFIELD("WEBSITE", "WEBSITE", 1, 120, 9, {}, true);
+    // Marked rows in warning colours.
+    for (int col = 2; col <= 9; ++col)
+        if (grid::Column* c = g->GETOPENCOLUMN(col)) {
+            grid::ColorCondition marked;
+            BARRAYSERVER* srv = OBDIVISI.get();
+            marked.holds = [srv](grid::GridServer&, uint32_t recno) {
+                return recno >= 1 && recno <= srv->LASTREC() && skf_bool(srv->value_at(recno, srv->FIELDPOS("HAPUS")));
+            };
+            marked.foreground = QColor(255, 255, 255);
+            marked.background = QColor(192, 0, 0);
+            c->colors.push_back(marked);
+        }
+    // The name rule refuses an empty or repeated name and keeps the cell as it was.
+    g->onEdit = [this](int mode) {
+        if (mode != 3) return true;
+        const grid::Column* c = ODCBBROWSER1->GETOPENCOLUMN(ODCBBROWSER1->EDITCOLUMN());
+        if (!c || c->field != "NAMA" || !ODCBBROWSER1->EDITOR()) return true;
+        syncFromGrid();
+        const std::string typed = skf_text(ODCBBROWSER1->EDITOR()->value());
+        const size_t row = ODCBBROWSER1->EDITRECNO() > 0 ? ODCBBROWSER1->EDITRECNO() - 1 : 0;
+        const std::string refusal = SYSCONFIGDIVISIONNAMECHECK(AROWS, row, typed);
+        if (refusal.empty()) return true;
+        BOXERROR(this, refusal);
+        return false;
+    };
+    g->ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
+                          BROWSERTAMBAH();
+                          return 0;
+                      }});
+    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
+                          BROWSERHAPUS();
+                          return 0;
+                      }});
+    _WINSISTEMKONFIGURASI::POSTINIT();
+}
+
+void WINSISTEMKONFIGURASI5::DATALOAD() {
+    BARRAYSERVER& s = *OBDIVISI;
+    s.ZAP();
+    if (WorkArea* d = kvset::area("G_DIVISI")) {
+        for (uint32_t r = 1; r <= d->lastRec(); ++r) {
+            d->goTo(r);
+            if (d->deleted() || !kvset::date(*d, "TGL_HAPUS").empty() || kvset::num(*d, "ID") <= 0) continue;
+            const bool used = !SYSCONFIGDIVISIONUSERS(kvset::num(*d, "ID")).empty();
+            s.APPEND();
+            s.FIELDPUT(s.FIELDPOS("BEINGUSED"), grid::Value(used));
+            for (const char* f : {"NAMA", "ALAMAT", "TELEPON", "FAX", "EMAIL", "WEBSITE"})
+                s.FIELDPUT(s.FIELDPOS(f), grid::Value(rt::rtrim(kvset::str(*d, f))));
+            s.FIELDPUT(s.FIELDPOS("NEGARA"), grid::Value(rt::Decimal::from_double(kvset::num(*d, "NEGARA"))));
+            s.FIELDPUT(s.FIELDPOS("RECORD"), grid::Value(rt::Decimal(static_cast<int64_t>(r))));
+            s.FIELDPUT(s.FIELDPOS("HAPUS"), grid::Value(false));
+        }
+    }
+    s.GOTOP();
+    ODCBBROWSER1->REFRESH();
+    syncFromGrid();
+    CHECKSTATE();
+}
+
+void WINSISTEMKONFIGURASI5::CHECKSTATE() {
+    if (OBDIVISI->LASTREC() > 0)
+        OCCBROWSERHAPUS->ENABLE();
+    else
+        OCCBROWSERHAPUS->DISABLE();
+}
+
+void WINSISTEMKONFIGURASI5::BROWSERTAMBAH() {
+    BARRAYSERVER& s = *OBDIVISI;
+    s.APPEND();
+    s.FIELDPUT(s.FIELDPOS("NEGARA"), grid::Value(rt::Decimal(1)));
+    s.FIELDPUT(s.FIELDPOS("BEINGUSED"), grid::Value(false));
+    s.FIELDPUT(s.FIELDPOS("HAPUS"), grid::Value(false));
+    ODCBBROWSER1->REFRESH();
+    ODCBBROWSER1->GOBOTTOM();
+    ODCBBROWSER1->SELECTCELL("NAMA");
+    syncFromGrid();
+}
+
+void WINSISTEMKONFIGURASI5::BROWSERHAPUS() {
+    BARRAYSERVER& s = *OBDIVISI;
+    if (s.LASTREC() == 0) return;
+    const uint32_t r = ODCBBROWSER1->CURRENTRECNO();
+    if (r < 1 || r > s.LASTREC()) return;
+    const uint32_t recno = static_cast<uint32_t>(skf_num(s.value_at(r, s.FIELDPOS("RECORD"))));
+    if (recno > 0) {
+        WorkArea& d = kvset::need("G_DIVISI");
+        d.goTo(recno);
+        const auto users = SYSCONFIGDIVISIONUSERS(kvset::num(d, "ID"));
+        if (!users.empty()) {
+            BOXERROR(this, SYSCONFIGDIVISIONUSEDTEXT(users));
+            return;
+        }
+    }
+    s.GOTO(r);
+    s.FIELDPUT(s.FIELDPOS("HAPUS"), grid::Value(!skf_bool(s.value_at(r, s.FIELDPOS("HAPUS")))));
+    ODCBBROWSER1->REFRESH();
+    syncFromGrid();
+}
+
+void WINSISTEMKONFIGURASI5::syncFromGrid() { AROWS = ROWS(); }
+
+std::vector<DIVISIROW> WINSISTEMKONFIGURASI5::ROWS() const {
+    std::vector<DIVISIROW> rows;
+    BARRAYSERVER& s = *OBDIVISI;
+    for (uint32_t r = 1; r <= s.LASTREC(); ++r) {
+        DIVISIROW d;
+        d.BEINGUSED = skf_bool(s.value_at(r, s.FIELDPOS("BEINGUSED")));
+        d.NAMA = skf_text(s.value_at(r, s.FIELDPOS("NAMA")));
+        d.ALAMAT = skf_text(s.value_at(r, s.FIELDPOS("ALAMAT")));
+        d.NEGARA = static_cast<int>(skf_num(s.value_at(r, s.FIELDPOS("NEGARA"))));
+        d.TELEPON = skf_text(s.value_at(r, s.FIELDPOS("TELEPON")));
+        d.FAX = skf_text(s.value_at(r, s.FIELDPOS("FAX")));
+        d.EMAIL = skf_text(s.value_at(r, s.FIELDPOS("EMAIL")));
+        d.WEBSITE = skf_text(s.value_at(r, s.FIELDPOS("WEBSITE")));
+        d.RECORD = static_cast<uint32_t>(skf_num(s.value_at(r, s.FIELDPOS("RECORD"))));
+        d.HAPUS = skf_bool(s.value_at(r, s.FIELDPOS("HAPUS")));
+        rows.push_back(d);
+    }
+    return rows;
+}
+
+// ---------------------------------------------------------------- frame
+
+WINSISTEMKONFIGURASI::WINSISTEMKONFIGURASI(WINDOW* owner) : _DIALOGWINDOW(owner, "WinSistemKonfigurasi", true) {}
+
+WINSISTEMKONFIGURASI::~WINSISTEMKONFIGURASI() {
+    OTPWINSISTEMKONFIGURASI5.reset();
+    OTPWINSISTEMKONFIGURASI3.reset();
+    OTPWINSISTEMKONFIGURASI2.reset();
+    OTPWINSISTEMKONFIGURASI1.reset();
+}
+
+void WINSISTEMKONFIGURASI::INIT() {
+    _DIALOGWINDOW::INIT();
+    CAPTION(kv::english() ? "System Configuration" : "Sistem Konfigurasi");
+    SIZE(dlu(0, 0, 520, 320).size());
+    ODCINFO = new FIXEDTEXT(this, IDK_INFO, dlu(4, 4, 300, 12), " xxx 9999 (Mulai: xxx)");
+    if (QWidget* w = ODCINFO->qwidget())
+        w->setStyleSheet(QStringLiteral("color: rgb(0,255,0); background: black; font: bold 8pt \"Tahoma\""));
+    ODCTABCONTROL1 = new _TABCONTROL(this, IDK_TAB, dlu(4, 18, 512, 282));
+    ODCTABCONTROL1->NAMESYM("TABCONTROL1");
+    auto* save = new _PBSAVE1(this, IDK_SIMPAN, dlu(396, 302, 58, 16));
+    save->NAMESYM("BUTTONSIMPAN");
+    auto* close = new _PBCLOSE1(this, IDK_TUTUP, dlu(458, 302, 58, 16));
+    close->NAMESYM("BUTTONTUTUP");
+    ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
+    OTPWINSISTEMKONFIGURASI1 = make_window<WINSISTEMKONFIGURASI1>(this);
+    OTPWINSISTEMKONFIGURASI2 = make_window<WINSISTEMKONFIGURASI2>(this);
+    OTPWINSISTEMKONFIGURASI3 = make_window<WINSISTEMKONFIGURASI3>(this);
+    OTPWINSISTEMKONFIGURASI5 = make_window<WINSISTEMKONFIGURASI5>(this);
+    ODCTABCONTROL1->APPENDTAB("WINSISTEMKONFIGURASI1", "General", OTPWINSISTEMKONFIGURASI1.get());
+    ODCTABCONTROL1->APPENDTAB("WINSISTEMKONFIGURASI2", "BPJS dan PPh", OTPWINSISTEMKONFIGURASI2.get());
+    ODCTABCONTROL1->APPENDTAB("WINSISTEMKONFIGURASI3", "BPJS dan PPh *2", OTPWINSISTEMKONFIGURASI3.get());
+    ODCTABCONTROL1->APPENDTAB("WINSISTEMKONFIGURASI5", "Divisi", OTPWINSISTEMKONFIGURASI5.get());
+    ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI1");
+}
+
+void WINSISTEMKONFIGURASI::POSTINIT() {
+    const bool en = kv::english();
+    if (en) {
+        ODCTABCONTROL1->SETCAPTION("WINSISTEMKONFIGURASI2", "BPJS and Income Tax");
+        ODCTABCONTROL1->SETCAPTION("WINSISTEMKONFIGURASI3", "BPJS and Income Tax *2");
+        ODCTABCONTROL1->SETCAPTION("WINSISTEMKONFIGURASI5", "Division");
+    }
+    if (dbkontro_current())
+        ODCINFO->CAPTION(AKTIFTEXT3() + (en ? "  (Start: " : "  (Mulai: ") + STARTTEXT3() + ")");
+    _DIALOGWINDOW::POSTINIT();
+    QTimer::singleShot(0, qwidget(), [this] { POSTSHOWDIALOG(); });
+}
+
+void WINSISTEMKONFIGURASI::POSTSHOWDIALOG() {
+    if (loaded_) return;
+    loaded_ = true;
+    WaitPointer wait;
+    OTPWINSISTEMKONFIGURASI1->DATALOAD();
+    OTPWINSISTEMKONFIGURASI2->DATALOAD();
+    OTPWINSISTEMKONFIGURASI3->DATALOAD();
+    OTPWINSISTEMKONFIGURASI5->DATALOAD();
+    OTPWINSISTEMKONFIGURASI1->CHECKSTATE();
+    OTPWINSISTEMKONFIGURASI2->CHECKSTATE();
+    OTPWINSISTEMKONFIGURASI3->CHECKSTATE();
+    OTPWINSISTEMKONFIGURASI1->ODCNAMA->SETFOCUS();
+}
+
+void WINSISTEMKONFIGURASI::BUTTONSIMPAN() {
+    WaitPointer wait;
+    BUTTONSIMPANEX();
+}
+
+void WINSISTEMKONFIGURASI::BUTTONSIMPANEX() {
+    WINSISTEMKONFIGURASI1& p1 = *OTPWINSISTEMKONFIGURASI1;
+    if (!p1.ISDATAOK()) {
+        LASTRESULT = SYSCONFIGSAVERESULT::REFUSED;
+        ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI1");
+        p1.ODCBBROWSER1->SETFOCUS();
+        return;
+    }
+    std::vector<DIVISIROW> divisions = OTPWINSISTEMKONFIGURASI5->ROWS();
+    SYSCONFIGSAVE save;
+    save.groups = p1.GROUPS();
+    save.noSecara = p1.NOSECARA();
+    save.divisions = &divisions;
+    save.pages = [this](WorkArea& k) {
+        OTPWINSISTEMKONFIGURASI1->DATASIMPAN(k);
+        OTPWINSISTEMKONFIGURASI2->DATASIMPAN(k);
+        OTPWINSISTEMKONFIGURASI3->DATASIMPAN(k);
+    };
+    LASTRESULT = SYSCONFIGSAVEALL(this, save);
+    if (LASTRESULT == SYSCONFIGSAVERESULT::REFUSED) return;
+    if (LASTRESULT == SYSCONFIGSAVERESULT::FAILED) {
+        // Put back from the safety zip: the tables the dialog works on are opened again.
+        DBSHAREDOPEN(this, true);
+        DBKONTROOPEN(false);
+        BOXERROR(this, kv::english() ? "Saving failed; the data was put back as it was before."
+                                     : "Penyimpanan gagal; data dikembalikan seperti sebelumnya.");
+        return;
+    }
+    BOXINFO(this, kv::english() ? "Successfully" : "Berhasil",
+            kv::english() ? "Updating data successfully..." : "Updating data berhasil...");
+    const bool scopeChanged = LASTRESULT == SYSCONFIGSAVERESULT::SAVED_SCOPE_CHANGED;
+    // The dialog (and its pages' grids) closes before the journal index is rebuilt.
+    ENDDIALOG(1);
+    if (DELETECDX(this, scopeChanged)) {
+        CHECKSYSTEMEX(nullptr, false);
+        DBSECURIOPEN(true);
+        DBSHAREDOPEN(nullptr, true);
+    }
+}
+
+// ---------------------------------------------------------------- shell
+
+void SISTEMSETUP_SISTEMKONFIGURASI(STARTSHELLWINDOW& shell) {
+    if (!USERHASRIGHT(&shell, 15, true)) return;
+    if (!NEEDEXCLUSIVE(&shell)) return;
+    DBKONTROOPEN(false);
+    {
+        auto dlg = make_window<WINSISTEMKONFIGURASI>(&shell);
+        dlg->SHOW();
+    }
+    DBKONTROCLOSE();
+    if (DBKONTRO* k = dbkontro_current()) {
+        k->LOADDATA();
+        k->LOADDATAPPHTER();
+    }
+    CHECKSISTEMKONFIGURASI();
+    if (!NEEDSHARED(&shell)) VOQUIT();
+}
+
+void sysconfig_register() {
+    SHELLCOMMANDREGISTER("SISTEMSETUP_SISTEMKONFIGURASI",
+                         [](STARTSHELLWINDOW& s) { SISTEMSETUP_SISTEMKONFIGURASI(s); });
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+// The system configuration dialog: the frame WINSISTEMKONFIGURASI with its tabs and the
+// pages WINSISTEMKONFIGURASI1 (company, numbering scope, journal options, account
+// groups and posting accounts), WINSISTEMKONFIGURASI3 (allowances, deductions and
+// other-income descriptions) and WINSISTEMKONFIGURASI5 (divisions). The frame loads the
+// pages once it has appeared and saves them all through SYSCONFIGSAVEALL, one protected
+// change; a change of the numbering scope closes the dialog, then the journal index is
+// rebuilt. The rules live in app/sysconfig.h.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/sysconfig.h"
+#include "gui/grid/grid_base.h"
+#include "gui/window/dialogwindow.h"
+
+class WorkArea;
+class FIXEDTEXT;
+class _FIXEDTEXT;
+class _SINGLELINEEDIT;
+class _SLEPERCENTAGE;
+class _MULTILINEEDIT;
+class _CHECKBOX;
+class _COMBOBOX;
+class _CBNEGARA;
+class _TABCONTROL;
+class _PUSHBUTTON;
+class BARRAYSERVER;
+class STARTSHELLWINDOW;
+
+// The common base of the pages.
+class _WINSISTEMKONFIGURASI : public _DIALOGWINDOW {
+public:
+    _WINSISTEMKONFIGURASI(WINDOW* owner, std::string resource);
+    // The SHOWN state of the frame: page events stay inactive until it has appeared.
+    bool ISOWNERSHOWN() const;
+    // A page fills its tab from the tab's corner.
+    void SHOW(int showState = sw::SHOWNORMAL) override;
+    virtual void DATALOAD() {}
+    virtual void CHECKSTATE() {}
+    // Writes the page's values into the control record (not committed).
+    virtual void DATASIMPAN(WorkArea& kontro) { (void)kontro; }
+};
+
+// A grid whose stores a page may refuse (mode 3) and whose finished edits it hears.
+class SYSKONFGRID : public _BBROWSER {
+public:
+    SYSKONFGRID(WINDOW* owner, int id, const QRect& geometry);
+    std::function<bool(int mode)> onEdit;
+    bool CELLEDIT(int mode) override;
+};
+
+class WINSISTEMKONFIGURASI1 : public _WINSISTEMKONFIGURASI {
+    KV_WINDOW_CLASS(WINSISTEMKONFIGURASI1)
+
+public:
+    explicit WINSISTEMKONFIGURASI1(WINDOW* owner);
+    ~WINSISTEMKONFIGURASI1() override;
+    void INIT() override;
+    void POSTINIT() override;
+    void DATALOAD() override;
+    void CHECKSTATE() override;
+    void DATASIMPAN(WorkArea& kontro) override;
+    void EVENT_CHECKBOX(int controlId) override;
+    // The group grid's check before a save: FALSE after its message.
+    bool ISDATAOK();
+    // The chosen numbering scope (NO_SECARA).
+    int NOSECARA() const;
+    // The grid rows as the save needs them.
+    std::vector<ACCOUNTGROUPROW> GROUPS() const;
+
+    _SINGLELINEEDIT* ODCNAMA = nullptr;
+    _MULTILINEEDIT* ODCALAMAT = nullptr;
+    _CBNEGARA* ODCNEGARA = nullptr;
+    _SINGLELINEEDIT *ODCTELEPON = nullptr, *ODCFAX = nullptr, *ODCEMAIL = nullptr, *ODCWEBSITE = nullptr;
+    _SLEPERCENTAGE* ODCPPHBADAN = nullptr;
+    _COMBOBOX* ODCNOSECARA = nullptr;
+    _CHECKBOX *ODCINPUTCATATAN2 = nullptr, *ODCINPUTCATATANMLE = nullptr, *ODCINPUTCATATANMLE2 = nullptr,
+              *ODCPERSEDIAANBULAN = nullptr, *ODCTANGGALTODAY = nullptr, *ODCF1721A1GP = nullptr;
+    SYSKONFGRID* ODCBBROWSER1 = nullptr;  // account groups
+    SYSKONFGRID* ODCBBROWSER2 = nullptr;  // posting accounts
+    std::unique_ptr<BARRAYSERVER> OBGROUPS;
+    std::unique_ptr<BARRAYSERVER> OBPOSTING;
+};
+
+class WINSISTEMKONFIGURASI2 : public _WINSISTEMKONFIGURASI {
+    KV_WINDOW_CLASS(WINSISTEMKONFIGURASI2)
+
+public:
+    explicit WINSISTEMKONFIGURASI2(WINDOW* owner);
+    void INIT() override;
+    void POSTINIT() override;
+    void DATALOAD() override;
+    void CHECKSTATE() override;
+    void DATASIMPAN(WorkArea& kontro) override;
+    void EVENT_EDITCHANGE(int controlId) override;
+
+    _SINGLELINEEDIT *ODCNPP = nullptr, *ODCNPPSEJAKTAHUN = nullptr, *ODCBPJS = nullptr, *ODCNPWP = nullptr;
+    _COMBOBOX* ODCNPPSEJAKBULAN = nullptr;
+    _CHECKBOX *ODCPKPROUND3 = nullptr, *ODCEDIT21DES = nullptr, *ODCPPHTHR2 = nullptr, *ODCPPHTER = nullptr;
+    std::vector<_SINGLELINEEDIT*> ODCRATES;      // JKK .. BPJS_2, then their discounts
+    std::vector<_SINGLELINEEDIT*> ODCPTKP;       // PTKP_TK .. PTKP_K3
+    _SINGLELINEEDIT *ODCBIAYAJAB = nullptr, *ODCMAXBIAYAJAB = nullptr;
+    std::vector<_SINGLELINEEDIT*> ODCPPH21;      // PPH21_1 .. PPH21_5
+    std::vector<_SINGLELINEEDIT*> ODCMAXPPH21;   // MAX_PPH_1 .. MAX_PPH_4
+    _SINGLELINEEDIT *ODCNONNPWP = nullptr, *ODCTTDDAERAH = nullptr, *ODCTTDNAMA = nullptr, *ODCTTDJABATAN = nullptr,
+                    *ODCTTDNPWP = nullptr;
+    _CHECKBOX *OCCTTDPIMPINAN = nullptr, *OCCTTDKUASAWP = nullptr;
+};
+
+class WINSISTEMKONFIGURASI3 : public _WINSISTEMKONFIGURASI {
+    KV_WINDOW_CLASS(WINSISTEMKONFIGURASI3)
+
+public:
+    explicit WINSISTEMKONFIGURASI3(WINDOW* owner);
+    void INIT() override;
+    void POSTINIT() override;
+    void DATALOAD() override;
+    void CHECKSTATE() override;
+    void DATASIMPAN(WorkArea& kontro) override;
+    void EVENT_EDITCHANGE(int controlId) override;
+
+    std::vector<_SINGLELINEEDIT*> ODCSSP4;   // SSP_04_21 .. SSP_04_23
+    std::vector<_SINGLELINEEDIT*> ODCSSP23;  // SSP_23_09 .. SSP_23_12
+    std::vector<_SINGLELINEEDIT*> ODCTUNJ;   // TUNJ_01 .. TUNJ_05
+    std::vector<_CHECKBOX*> ODCTUNJNATURA;
+    std::vector<_SINGLELINEEDIT*> ODCPOT;    // POT_01 .. POT_03
+    std::vector<_CHECKBOX*> ODCPOTNONPJK;
+};
+
+class WINSISTEMKONFIGURASI5 : public _WINSISTEMKONFIGURASI {
+    KV_WINDOW_CLASS(WINSISTEMKONFIGURASI5)
+
+public:
+    explicit WINSISTEMKONFIGURASI5(WINDOW* owner);
+    ~WINSISTEMKONFIGURASI5() override;
+    void INIT() override;
+    void POSTINIT() override;
+    void DATALOAD() override;
+    void CHECKSTATE() override;
+    void BROWSERTAMBAH();
+    void BROWSERHAPUS();
+    // The grid's rows as the save needs them (written back after the save).
+    std::vector<DIVISIROW> ROWS() const;
+    std::vector<DIVISIROW> AROWS;  // in grid order
+
+    _FIXEDTEXT* ODCINFOTEXT = nullptr;
+    _PUSHBUTTON* OCCBROWSERTAMBAH = nullptr;
+    _PUSHBUTTON* OCCBROWSERHAPUS = nullptr;
+    SYSKONFGRID* ODCBBROWSER1 = nullptr;
+    std::unique_ptr<BARRAYSERVER> OBDIVISI;
+
+private:
+    void syncFromGrid();
+};
+
+class WINSISTEMKONFIGURASI : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINSISTEMKONFIGURASI)
+
+public:
+    explicit WINSISTEMKONFIGURASI(WINDOW* owner);
+    ~WINSISTEMKONFIGURASI() override;
+    void INIT() override;
+    void POSTINIT() override;
+    // Loads the pages, once, after the dialog has appeared.
+    void POSTSHOWDIALOG();
+    void BUTTONSIMPAN();
+    void BUTTONSIMPANEX();
+    // What the last save did (tests).
+    SYSCONFIGSAVERESULT LASTRESULT = SYSCONFIGSAVERESULT::REFUSED;
+
+    FIXEDTEXT* ODCINFO = nullptr;
+    _TABCONTROL* ODCTABCONTROL1 = nullptr;
+    std::unique_ptr<WINSISTEMKONFIGURASI1> OTPWINSISTEMKONFIGURASI1;
+    std::unique_ptr<WINSISTEMKONFIGURASI2> OTPWINSISTEMKONFIGURASI2;
+    std::unique_ptr<WINSISTEMKONFIGURASI3> OTPWINSISTEMKONFIGURASI3;
+    std::unique_ptr<WINSISTEMKONFIGURASI5> OTPWINSISTEMKONFIGURASI5;
+
+private:
+    bool loaded_ = false;
+};
+
+// The shell's command "Sistem Konfigurasi" as its opener runs it: the user's right 15,
+// exclusive use, the control record and the divisions opened exclusively, the dialog,
+// then the settings reloaded and shared use again.
+void SISTEMSETUP_SISTEMKONFIGURASI(STARTSHELLWINDOW& shell);
+void sysconfig_register();

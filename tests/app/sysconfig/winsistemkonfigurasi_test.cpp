@@ -1,0 +1,204 @@
+#include "../dataset/dataset_fixture.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "app/opendataset.h"
+#include "app/shellcommands.h"
+#include "app/winsistemkonfigurasi.h"
+#include "db/access/tablesets.h"
+#include "db/maintenance/dbindexes.h"
+#include "db/settings/settings_tables.h"
+#include "gui/button/checkbox.h"
+#include "gui/button/tabcontrol.h"
+#include "gui/edit/typededits.h"
+#include "platform/runtime/value.h"
+#include "gui/edit/singlelineedit.h"
+#include "gui/list/combobox.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/gui/statics.h"
+#include "platform/runtime/text_case.h"
+#include "util/workstation.h"
+
+namespace {
+
+class SysConfigWindowTest : public DataSetTest {
+protected:
+    void SetUp() override {
+        DataSetTest::SetUp();
+        useractive_set(1);
+        WININDEXESFACTORYSET({});
+        ASSERT_TRUE(OPENDATASETFOLDER(nullptr, data, false)) << (rec.boxes.empty() ? "" : rec.boxes[0].text);
+        ASSERT_TRUE(NEEDEXCLUSIVE(nullptr));
+        ASSERT_TRUE(DBKONTROOPEN(false));
+        rec.clear();
+    }
+    void TearDown() override {
+        QApplication::processEvents();
+        DataSetTest::TearDown();
+    }
+    static void shot(WINDOW& w, const char* file) {
+        QApplication::processEvents();
+        QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        QPixmap p = w.qwidget()->grab();
+        ASSERT_FALSE(p.isNull());
+        ASSERT_TRUE(p.save(dir.filePath(QString::fromLatin1(file)), "PNG"));
+    }
+    // Runs `inside` once the modal loop of the dialog runs; a watchdog closes it.
+    static void modal(const std::function<void()>& show, const std::function<void()>& inside) {
+        QTimer::singleShot(0, inside);
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            while (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        watchdog.start(15000);
+        show();
+    }
+    std::string kontro(const char* field) {
+        WorkArea& k = kvset::need("G_KONTRO");
+        k.goTop();
+        return kvset::str(k, field);
+    }
+};
+
+TEST_F(SysConfigWindowTest, PagesLoadAfterTheDialogAppearsAndSaveTogether) {
+    auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+    const std::string before = kontro("TUNJ_NATUR");
+    modal([&] { w->SHOW(); },
+          [&] {
+              w->POSTSHOWDIALOG();
+              WINSISTEMKONFIGURASI1& p1 = *w->OTPWINSISTEMKONFIGURASI1;
+              WINSISTEMKONFIGURASI3& p3 = *w->OTPWINSISTEMKONFIGURASI3;
+              WINSISTEMKONFIGURASI5& p5 = *w->OTPWINSISTEMKONFIGURASI5;
+              EXPECT_TRUE(p1.ISOWNERSHOWN());
+              EXPECT_EQ(w->ODCTABCONTROL1->GETTABCAPTION("WINSISTEMKONFIGURASI3"), "BPJS dan PPh *2");
+              EXPECT_NE(w->ODCINFO->CAPTION().find("(Mulai: "), std::string::npos);
+              EXPECT_EQ(p1.ODCNAMA->TEXTVALUE(), rt::rtrim(kontro("NAMA")));
+              EXPECT_EQ(p1.OBGROUPS->LASTREC(), 8u);
+              EXPECT_EQ(p1.OBPOSTING->LASTREC(), 6u);
+              shot(*w, "sysconfig_general.png");
+
+              // Sub-note off: the MLE box goes off and is stored FALSE.
+              p1.ODCINPUTCATATAN2->CHECKED(true);
+              p1.ODCINPUTCATATANMLE2->CHECKED(true);
+              p1.CHECKSTATE();
+              EXPECT_TRUE(p1.ODCINPUTCATATANMLE2->ISENABLE());
+              p1.ODCINPUTCATATAN2->CHECKED(false);
+              p1.CHECKSTATE();
+              EXPECT_FALSE(p1.ODCINPUTCATATANMLE2->ISENABLE());
+
+              // Allowances 1 to 3 named, 2 cleared: 3 to 5 off, their texts kept on screen.
+              w->ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI3");
+              p3.ODCTUNJ[0]->TEXTVALUE("Makan");
+              p3.ODCTUNJ[1]->TEXTVALUE("Transport");
+              p3.ODCTUNJ[2]->TEXTVALUE("Rumah");
+              p3.ODCTUNJNATURA[0]->CHECKED(true);
+              p3.ODCTUNJNATURA[2]->CHECKED(true);
+              p3.CHECKSTATE();
+              EXPECT_TRUE(p3.ODCTUNJ[3]->ISENABLE());
+              p3.ODCTUNJ[1]->TEXTVALUE("");
+              p3.CHECKSTATE();
+              EXPECT_FALSE(p3.ODCTUNJ[2]->ISENABLE());
+              EXPECT_FALSE(p3.ODCTUNJNATURA[2]->ISENABLE());
+              EXPECT_EQ(p3.ODCTUNJ[2]->TEXTVALUE(), "Rumah");
+              shot(*w, "sysconfig_allowances.png");
+
+              w->ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI5");
+              p5.BROWSERTAMBAH();
+              BARRAYSERVER& s = *p5.OBDIVISI;
+              s.GOTO(s.LASTREC());
+              s.FIELDPUT(s.FIELDPOS("NAMA"), grid::Value(std::string("Cabang Baru")));
+              p5.ODCBBROWSER1->REFRESH();
+              shot(*w, "sysconfig_divisions.png");
+
+              w->BUTTONSIMPANEX();
+              EXPECT_EQ(w->LASTRESULT, SYSCONFIGSAVERESULT::SAVED);
+          });
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "Updating data berhasil...");
+    EXPECT_EQ(rt::rtrim(kontro("TUNJ_01")), "Makan");
+    EXPECT_EQ(rt::rtrim(kontro("TUNJ_03")), "");  // disabled: stored empty
+    EXPECT_EQ(kontro("TUNJ_NATUR").substr(0, 5), "10000");
+    EXPECT_FALSE(kvset::logical(kvset::need("G_KONTRO"), "INPUT_MLE2"));
+    EXPECT_NE(before, "");
+    bool found = false;
+    WorkArea& d = kvset::need("G_DIVISI");
+    for (uint32_t r = 1; r <= d.lastRec(); ++r) {
+        d.goTo(r);
+        found = found || kvset::trimmed(d, "NAMA") == "Cabang Baru";
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(SysConfigWindowTest, TaxPageStoresZeroForDisabledBracketsAndItsRegistration) {
+    auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+    modal([&] { w->SHOW(); },
+          [&] {
+              w->POSTSHOWDIALOG();
+              WINSISTEMKONFIGURASI2& p2 = *w->OTPWINSISTEMKONFIGURASI2;
+              w->ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI2");
+              const auto number = [](_SINGLELINEEDIT* e, int v) { e->VALUE(sle::SleValue(rt::Decimal(v))); };
+              number(p2.ODCPPH21[0], 5);
+              number(p2.ODCMAXPPH21[0], 60000000);
+              number(p2.ODCPPH21[1], 15);
+              number(p2.ODCMAXPPH21[1], 250000000);
+              number(p2.ODCPPH21[2], 0);  // bracket 3 cleared
+              number(p2.ODCMAXPPH21[2], 500000000);
+              number(p2.ODCPPH21[3], 30);
+              p2.CHECKSTATE();
+              EXPECT_TRUE(p2.ODCPPH21[2]->ISENABLE());
+              EXPECT_FALSE(p2.ODCMAXPPH21[2]->ISENABLE());
+              EXPECT_FALSE(p2.ODCPPH21[3]->ISENABLE());
+              p2.ODCNPPSEJAKBULAN->VALUE(Value(3.0));
+              p2.ODCNPPSEJAKTAHUN->TEXTVALUE("2019");
+              p2.ODCTTDNAMA->TEXTVALUE("Budi");
+              p2.OCCTTDPIMPINAN->CHECKED(false);
+              p2.OCCTTDKUASAWP->CHECKED(true);
+              shot(*w, "sysconfig_tax.png");
+              w->BUTTONSIMPANEX();
+              EXPECT_EQ(w->LASTRESULT, SYSCONFIGSAVERESULT::SAVED);
+          });
+    WorkArea& k = kvset::need("G_KONTRO");
+    k.goTop();
+    EXPECT_EQ(kvset::num(k, "PPH21_2"), 15);
+    EXPECT_EQ(kvset::num(k, "MAX_PPH_3"), 0);  // disabled: stored 0
+    EXPECT_EQ(kvset::num(k, "PPH21_4"), 0);
+    EXPECT_EQ(kvset::str(k, "NPP_SEJAK"), "201903");
+    EXPECT_EQ(kvset::trimmed(k, "TTD"), "Budi");
+    EXPECT_TRUE(kvset::logical(k, "TTD_KUASA"));
+    EXPECT_EQ(dbkontro_current()->CNPPSEJAK.substr(0, 6), "201903");
+}
+
+TEST_F(SysConfigWindowTest, EnglishCaptionsDuplicateGroupAndCloseWithoutSaving) {
+    LANGUAGESET(2);
+    auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+    const std::string name = kontro("NAMA");
+    modal([&] { w->SHOW(); },
+          [&] {
+              w->POSTSHOWDIALOG();
+              EXPECT_EQ(w->ODCTABCONTROL1->GETTABCAPTION("WINSISTEMKONFIGURASI5"), "Division");
+              EXPECT_NE(w->ODCINFO->CAPTION().find("(Start: "), std::string::npos);
+              WINSISTEMKONFIGURASI1& p1 = *w->OTPWINSISTEMKONFIGURASI1;
+              BARRAYSERVER& g = *p1.OBGROUPS;
+              g.GOTO(2);
+              g.FIELDPUT(g.FIELDPOS("KODE"), g.value_at(1, g.FIELDPOS("KODE")));
+              w->ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI5");
+              w->BUTTONSIMPANEX();
+              EXPECT_EQ(w->LASTRESULT, SYSCONFIGSAVERESULT::REFUSED);
+              EXPECT_EQ(w->ODCTABCONTROL1->SELECTEDTAB(), "WINSISTEMKONFIGURASI1");
+              p1.ODCNAMA->TEXTVALUE("Never Stored");
+              w->BUTTONTUTUP();
+          });
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "Found duplicate Header of Chart Accounts !");
+    EXPECT_EQ(kontro("NAMA"), name);
+}
+
+TEST_F(SysConfigWindowTest, ShellCommandIsRegistered) {
+    sysconfig_register();
+    EXPECT_TRUE(SHELLCOMMANDHAS("SISTEMSETUP_SISTEMKONFIGURASI"));
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "db/schema/dbindex.h"
 #include "db/maintenance/dbindexes.h"
 #include "db/settings/dbkontro.h"
+#include "db/upgrade/dbfolderhold.h"
 #include "db/upgrade/dbversion.h"
 #include "db/access/tablesets.h"
 #include "platform/runtime/fatal.h"
@@ -148,6 +149,23 @@ bool CHECKSYSTEMSTATUS(OBJECT* owner, bool exclusiveHeld) {
     return back_to_shared();
 }
 
+// Whether the index file of a table lacks a tag of its definitions or holds them in
+// another order (a file that cannot be read counts as such).
+static bool index_file_out_of_order(const DBINDEX& index, const std::string& name) {
+    const auto defs = index.ORDERSOF(name);
+    const std::string cdx = db_file(name + ".CDX");
+    if (!defs || !VOFILE(cdx) || !VOFILE(db_file(name + ".DU2"))) return false;
+    try {
+        auto file = CdxFile::open(native_path(cdx), CdxFile::Mode::ReadOnly);
+        const auto tags = file->tagNames();
+        for (size_t j = 0; j < defs->size(); ++j)
+            if (j >= tags.size() || rt::ascii_upper(tags[j]) != rt::ascii_upper((*defs)[j].CORDER())) return true;
+    } catch (const std::exception&) {
+        return true;  // an index file that cannot be read is built again as well
+    }
+    return false;
+}
+
 bool CHECKSYSTEMEX(OBJECT* owner, bool checkOrder) {
     const auto& names = INDEXES_FILES();
     if (!dbkontro_current()) install_numbering_scope_from_control_record();
@@ -155,19 +173,7 @@ bool CHECKSYSTEMEX(OBJECT* owner, bool checkOrder) {
         DBINDEX index;
         for (const auto& name : names) {
             MAININFOSHOW("Check index-order file : " + name + ".CDX");
-            const auto defs = index.ORDERSOF(name);
-            const std::string cdx = db_file(name + ".CDX");
-            if (!defs || !VOFILE(cdx) || !VOFILE(db_file(name + ".DU2"))) continue;
-            bool wrong = false;
-            try {
-                auto file = CdxFile::open(native_path(cdx), CdxFile::Mode::ReadOnly);
-                const auto tags = file->tagNames();
-                for (size_t j = 0; j < defs->size() && !wrong; ++j)
-                    wrong = j >= tags.size() || rt::ascii_upper(tags[j]) != rt::ascii_upper((*defs)[j].CORDER());
-            } catch (const std::exception&) {
-                wrong = true;  // an index file that cannot be read is built again as well
-            }
-            if (wrong) erase_or_end(owner, cdx);
+            if (index_file_out_of_order(index, name)) erase_or_end(owner, db_file(name + ".CDX"));
         }
         MAININFOCLEAR();
     }
@@ -210,7 +216,39 @@ bool SYSTEMVALIDATEDB(OBJECT* owner, bool rebuildAll) {
         CLOSEALLDB();
         INDEXES_CREATE(owner, true, true, false);
     }
-    CHECKSYSTEMEX(owner, older);
+    // Index files without a tag the definitions have gained are built again, with no
+    // change of the data version, while no other instance uses the data set (else at
+    // a later opening; meanwhile the tag is simply missing).
+    bool checkOrder = older;
+    auto& hold = DBFOLDERHOLD::global();
+    bool reshare = false;
+    const bool hadHold = hold.HELD(), wasExclusive = hold.EXCLUSIVE();
+    if (!checkOrder) {
+        DBINDEX index;
+        bool differs = false;
+        for (const auto& name : INDEXES_FILES()) differs = differs || index_file_out_of_order(index, name);
+        if (differs) {
+            const std::string holdFolder = !DIR_CURRENT_GET().empty() ? DIR_CURRENT_GET() : RET_DIR_DB();
+            if (wasExclusive) {
+                checkOrder = true;
+            } else if (hold.CHECKEXCLUSIVEMODE(holdFolder, true)) {
+                checkOrder = true;
+                reshare = true;
+            } else if (!hadHold) {
+                hold.RELEASE();
+            }
+            if (reshare) {
+                CLOSEALLDB();
+                CHECKSYSTEMEX(owner, true);
+                if (hadHold)
+                    hold.CHECKEXCLUSIVEMODE(holdFolder, false);
+                else
+                    hold.RELEASE();
+                checkOrder = false;
+            }
+        }
+    }
+    CHECKSYSTEMEX(owner, checkOrder);
     WorkAreas::global().close("KVTABLE");
     dbkontro_install(std::make_unique<DBKONTRO>());
     DBKONTROGET().LOADDATAPPHTER();

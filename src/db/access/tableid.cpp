@@ -9,6 +9,8 @@
 #include "db/access/orderlayer.h"
 #include "db/access/seek.h"
 #include "db/access/workareas.h"
+#include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_index.h"
 #include "util/callstack.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -56,6 +58,20 @@ std::set<double> ids_in_use(WorkArea& target, const std::string& idField, double
         if (v >= from) used.insert(v);
     }
     return used;
+}
+
+// The order over the IDs of every row of the target (live, soft-deleted,
+// delete-flagged and not yet marked rows alike) when its index holds one: the
+// tag "ID_ALL" keyed on the ID field. Null when there is none.
+std::shared_ptr<CdxOrder> all_ids_order(WorkArea& target, const std::string& idField) {
+    if (rt::ascii_upper(idField) != "ID") return nullptr;
+    for (const auto& ix : CdxIndex::of(target.table())) {
+        try {
+            if (auto o = ix->order(TABLEIDALLTAG)) return o;
+        } catch (const std::exception&) {
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -155,13 +171,27 @@ double TABLEID3IN(const OBJECT* owner, bool newId, const std::string& idField, i
     if (id != 0) {
         const std::string order = target->orderName();
         const uint32_t recno = target->recno();
-        std::set<double> used;
-        try {
-            used = ids_in_use(*target, idField, id);
-        } catch (const std::exception&) {
-            id = 0;  // the table cannot be read: no ID rather than a doubtful one
+        // Under the counter's lock: an ID some row holds already is passed over,
+        // looked up in the order over every row's ID when the index has one (the
+        // time does not grow with the table), else read from every row.
+        const std::shared_ptr<CdxOrder> allIds = all_ids_order(*target, idField);
+        if (allIds) {
+            try {
+                target->flush();
+                while (id != 0 && allIds->seek(FieldValue(id), false, false).found)
+                    id = TABLEIDEXIN(owner, idField, code, counterAlias, targetText);
+            } catch (const std::exception&) {
+                id = 0;  // the index cannot be read: no ID rather than a doubtful one
+            }
+        } else {
+            std::set<double> used;
+            try {
+                used = ids_in_use(*target, idField, id);
+            } catch (const std::exception&) {
+                id = 0;  // the table cannot be read: no ID rather than a doubtful one
+            }
+            while (id != 0 && used.count(id)) id = TABLEIDEXIN(owner, idField, code, counterAlias, targetText);
         }
-        while (id != 0 && used.count(id)) id = TABLEIDEXIN(owner, idField, code, counterAlias, targetText);
         dbaccess::order_set(*target, 0);
         VOGOTO(recno, true);
         if (id != 0 && dbaccess::number_of(*target, idField) == 0) {

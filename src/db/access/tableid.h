@@ -9,6 +9,12 @@
 
 class OBJECT;
 
+// The tag over the ID of every row (deleted and not yet marked rows too, FOR
+// ID > 0) that the numbered tables' indexes carry: the issuer looks an ID up
+// there instead of reading every row (it still reads every row of a table
+// whose index lacks the tag).
+inline constexpr const char* TABLEIDALLTAG = "ID_ALL";
+
 // The ID of the current record of the current work area (field `idField`);
 // 0 on failure. Without newId an ID already there is returned untouched.
 double TABLEID3(const OBJECT* owner, bool newId, const std::string& idField, int code,

@@ -24,6 +24,10 @@ std::function<int()>& provider() {
 const std::string LIVE = "!Empty(FIELDGET(1)) .and. TGL_HAPUS==CToD('')";
 const std::string HASFIRST = "!Empty(FIELDGET(1))";
 
+// The order over the ID of every row, deleted and unmarked ones too: where
+// the record-ID issuer looks a new ID up (see TABLEIDALLTAG).
+INDEXORDER all_ids_def() { return {"ID_ALL", "ID", HASFIRST + " .and. ID > 0"}; }
+
 std::string vld() { return std::string(" .and. DBF_VLD=='") + DBF_VLD_MARK + "'"; }
 
 std::string above0(const std::string& field) { return " .and. " + field + " > 0"; }
@@ -108,7 +112,7 @@ std::vector<INDEXORDER> DBINDEX::INDEX_G_BUDGET() const {
 }
 
 std::vector<INDEXORDER> DBINDEX::INDEX_G_DIVISI() const {
-    return {{"ID", "ID", LIVE}, {"NAMA", "Upper(NAMA)", LIVE}};
+    return {{"ID", "ID", LIVE}, {"NAMA", "Upper(NAMA)", LIVE}, all_ids_def()};
 }
 
 std::vector<INDEXORDER> DBINDEX::INDEX_G_GAJIAN() const {
@@ -138,6 +142,7 @@ std::vector<INDEXORDER> DBINDEX::INDEX_G_JURNAL() const {
         {"TANGGAL", "TANGGAL", base},
         {"TGL_NO", "DToS(TANGGAL)+Upper(NO)", base},
         {"CATATAN", "Upper(Left(CATATAN,50))+DToS(TANGGAL)+Upper(NO)", base + " .and. !Empty(CATATAN)"},
+        all_ids_def(),
     };
 }
 
@@ -162,6 +167,7 @@ std::vector<INDEXORDER> DBINDEX::INDEX_G_JURREK() const {
         {"ID", "ID", base},
         {"DIVISI_ID", "DIVISI_ID", base + above0("DIVISI_ID")},
         {"JUDUL", "Upper(Left(JUDUL,50))+" + padl(def, "TANGGAL"), base},
+        all_ids_def(),
     };
 }
 
@@ -207,7 +213,7 @@ std::vector<INDEXORDER> DBINDEX::INDEX_G_KURSMA() const {
 
 std::vector<INDEXORDER> DBINDEX::INDEX_G_MAUANG() const {
     const std::string base = LIVE + " .and. !Empty(KODE)";
-    return {{"ID", "ID", base}, {"KODE", "Upper(KODE)", base}};
+    return {{"ID", "ID", base}, {"KODE", "Upper(KODE)", base}, all_ids_def()};
 }
 
 std::vector<INDEXORDER> DBINDEX::INDEX_G_PCOCTR() const {
@@ -216,6 +222,7 @@ std::vector<INDEXORDER> DBINDEX::INDEX_G_PCOCTR() const {
         {"KODE", "Upper(KODE)", LIVE + " .and. !Empty(KODE)"},
         {"NAMA", "Upper(NAMA)", LIVE},
         {"NAMA_ENG", "Upper(NAMA_ENG)", LIVE},
+        all_ids_def(),
     };
 }
 
@@ -241,6 +248,7 @@ std::vector<INDEXORDER> DBINDEX::INDEX_G_PERKIR() const {
         {"NAMA_EN_AT", "Upper(NAMA_ENG)" + mu, base + gol + "3"},
         {"NAMA_MU_BN", "Upper(NAMA)" + mu, base + gol + "5"},
         {"NAMA_EN_BN", "Upper(NAMA_ENG)" + mu, base + gol + "5"},
+        all_ids_def(),
     };
 }
 
@@ -293,6 +301,7 @@ std::vector<INDEXORDER> DBINDEX::INDEX_G_SECURI() const {
         {"ID", "ID", HASFIRST},
         {"USER", "Upper(User)", LIVE},
         {"PEMILIK", "Upper(Pemilik)", LIVE},
+        all_ids_def(),
     };
 }
 
@@ -306,6 +315,7 @@ std::vector<INDEXORDER> DBINDEX::INDEX_G_SUBLED() const {
         {"PER_KODE", per + "+Upper(KODE)", base},
         {"PER_NAMA", per + "+Upper(NAMA)", base},
         {"PER_NAMAEN", per + "+Upper(NAMA_ENG)", base},
+        all_ids_def(),
     };
 }
 

@@ -1,6 +1,7 @@
 #include "dataset_fixture.h"
 
 #include <QFile>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -266,6 +267,39 @@ TEST_F(DataCheckTest, IndexFilesAreCheckedAgainstTheirDefinitions) {
     auto perkir = CdxFile::open(nativeDb("G_PERKIR.CDX"), CdxFile::Mode::ReadOnly);
     EXPECT_EQ(perkir->tagNames()[0], (*DBINDEX().ORDERSOF("G_PERKIR"))[0].CORDER());
     EXPECT_TRUE(exists(nativeDb("G_MAUANG.CDX")));
+}
+
+// An index file that lacks a tag the definitions have gained (the order over every
+// row's ID) is built again at the opening, the data version unchanged; while
+// another copy uses the data set it is left for a later opening.
+TEST_F(DataCheckTest, ATagNewToTheDefinitionsIsBuiltWithoutAVersionChange) {
+    const double current = versi();
+    ASSERT_TRUE(SYSTEMVALIDATEDB(nullptr, false));
+    WorkAreas::global().closeAll();
+    const auto hasAllIds = [&] {
+        auto f = CdxFile::open(nativeDb("G_JURNAL.CDX"), CdxFile::Mode::ReadOnly);
+        const auto tags = f->tagNames();
+        return std::find(tags.begin(), tags.end(), "ID_ALL") != tags.end();
+    };
+    ASSERT_TRUE(hasAllIds());
+    const auto dropTag = [&] {
+        auto f = CdxFile::open(nativeDb("G_JURNAL.CDX"), CdxFile::Mode::Exclusive);
+        ASSERT_TRUE(f->deleteTag("ID_ALL"));
+        f->sync();
+    };
+    dropTag();
+    {
+        auto other = otherHolds(ShareLock::Mode::Shared);
+        ASSERT_TRUE(other->answer());
+        EXPECT_TRUE(SYSTEMVALIDATEDB(nullptr, false));
+        EXPECT_FALSE(hasAllIds());
+        WorkAreas::global().closeAll();
+    }
+    EXPECT_TRUE(SYSTEMVALIDATEDB(nullptr, false));
+    EXPECT_TRUE(hasAllIds());
+    EXPECT_EQ(versi(), current);
+    EXPECT_EQ(marker_hold(), MarkerHold::Shared);
+    EXPECT_NE(WorkAreas::global().find("G_JURNAL"), nullptr);
 }
 
 TEST_F(DataCheckTest, AStampingStoppedHalfwayIsFinishedAtTheNextOpening) {

@@ -22,9 +22,13 @@ protected:
         ASSERT_TRUE(VOOPEN("G_TABLID.DU2", "G_TABLID", {}, folder_, true));
     }
     // A target table with rows holding the given IDs; `deleted` of them soft-deleted.
-    void target(const std::string& alias, int width, const std::vector<double>& ids, const std::vector<double>& deleted = {}) {
+    // With `allIds` the index has the order over every row's ID.
+    void target(const std::string& alias, int width, const std::vector<double>& ids, const std::vector<double>& deleted = {},
+                bool allIds = false) {
         create(alias + ".DU2", {{"ID", 'N', width, 0}, {"KODE", 'C', 5, 0}, {"TGL_HAPUS", 'D', 8, 0}});
-        make_index(nativeFile(alias + ".DU2"), {{"ID", "ID", kLive}, {"KODE", "KODE", kLive}});
+        std::vector<CdxOrderSpec> tags = {{"ID", "ID", kLive}, {"KODE", "KODE", kLive}};
+        if (allIds) tags.push_back({TABLEIDALLTAG, "ID", "ID > 0"});
+        make_index(nativeFile(alias + ".DU2"), tags);
         ASSERT_TRUE(VOOPEN(alias + ".DU2", alias, {}, folder_, true));
         for (double id : ids) {
             ASSERT_TRUE(VOAPPEND(nullptr, true, true));
@@ -66,6 +70,50 @@ TEST_F(TableIdTest, IdsHeldByRowsAreSkippedDeletedOnesToo) {
     EXPECT_EQ(CURRENTAREA()->recno(), recno);
     EXPECT_EQ(VOFIELDGET("ID"), FieldValue(7.0));
     EXPECT_EQ(VOORDERNAME(), "KODE");  // the caller's order comes back
+}
+
+// With the order over every ID the issuer looks IDs up there: the same IDs are
+// passed over (soft-deleted and delete-flagged rows too), and what the order
+// holds counts even where a row was changed behind the index's back.
+TEST_F(TableIdTest, TheOrderOverEveryIdPassesOverTheSameIds) {
+    for (bool allIds : {false, true}) {
+        SCOPED_TRACE(allIds ? "order over every ID" : "every row read");
+        AccessTest::TearDown();
+        SetUp();
+        target("G_PCOCTR", 5, {1, 2, 5, 6, 8, 9}, {6}, allIds);
+        {
+            ALIASSELECT sel("G_PCOCTR");
+            ASSERT_TRUE(VOGOTO(5, false));
+            ASSERT_TRUE(CHECKRLOCK(nullptr, true));
+            CURRENTAREA()->deleteRecord();  // ID 8 delete-flagged
+            ASSERT_TRUE(VOCOMMITDB());
+            ASSERT_TRUE(VOUNLOCKDB());
+        }
+        setCounter(5, 4);
+        ALIASSELECT sel("G_PCOCTR");
+        std::vector<double> got;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+            got.push_back(TABLEID(nullptr, true, 5));
+        }
+        EXPECT_EQ(got, (std::vector<double>{7, 10, 11}));
+        // Row 1's ID changed to 0 by a writer without the index: the order still
+        // holds 12 (the row it was given), the file no longer does.
+        ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+        ASSERT_EQ(TABLEID(nullptr, true, 5), 12.0);
+        const uint32_t holder = CURRENTAREA()->recno();
+        ASSERT_TRUE(VOUNLOCKDB());
+        {
+            auto raw = DbfTable::open(nativeFile("G_PCOCTR.DU2"), {OpenMode::Shared, false});
+            std::vector<uint8_t> rec(static_cast<size_t>(raw->recordLength()));
+            raw->readRecord(holder, rec.data());
+            std::fill(rec.begin() + 1, rec.begin() + 6, ' ');
+            raw->writeRecord(holder, nullptr, rec.data());
+        }
+        setCounter(5, 11);
+        ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+        EXPECT_EQ(TABLEID(nullptr, true, 5), allIds ? 13.0 : 12.0);
+    }
 }
 
 TEST_F(TableIdTest, ExistingIdIsKeptWithoutTheNewFlag) {

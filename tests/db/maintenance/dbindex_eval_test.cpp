@@ -123,9 +123,11 @@ TEST(DbIndexCompiled, JournalRowsInAndOutOfTheTags) {
     Rec noDivision = good();
     noDivision.num("DIVISI_ID", 0);
     for (const auto& o : j) {
-        EXPECT_FALSE(in(o, deleted)) << o.ORDER();
-        EXPECT_FALSE(in(o, unmarked)) << o.ORDER();
-        EXPECT_FALSE(in(o, undated)) << o.ORDER();
+        // The order over every ID keeps them all (the record-ID issuer looks there).
+        const bool all = o.ORDER() == "ID_ALL";
+        EXPECT_EQ(in(o, deleted), all) << o.ORDER();
+        EXPECT_EQ(in(o, unmarked), all) << o.ORDER();
+        EXPECT_EQ(in(o, undated), all) << o.ORDER();
     }
     EXPECT_FALSE(in(tag(j, "DIVISI_ID"), noDivision));
     EXPECT_TRUE(in(tag(j, "TANGGAL"), noDivision));

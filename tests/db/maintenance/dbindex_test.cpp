@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "db/access/tableid.h"
 #include "db/schema/dbindex.h"
 #include "db/schema/initdb_tables.h"
 #include "platform/runtime/fatal.h"
@@ -108,6 +109,12 @@ TEST_F(DbIndexTest, DeletedRowsDropOutOfEveryTagButTheNamedExceptions) {
         const bool hasVld = def->FINDFIELD("DBF_VLD") != nullptr;
         const auto orders = idx.ORDERSOF(alias);
         for (const auto& o : *orders) {
+            // The order over every row's ID keeps deleted and unmarked rows on purpose.
+            if (o.ORDER() == TABLEIDALLTAG) {
+                EXPECT_EQ(o.KEY(), "ID");
+                EXPECT_EQ(o.FORCOND(), "!Empty(FIELDGET(1)) .and. ID > 0");
+                continue;
+            }
             const bool live = o.FORCOND().find("TGL_HAPUS==CToD('')") != std::string::npos;
             const bool exception = alias == "G_BUDGET" || alias == "G_BANREK" ||
                                    (alias == "G_SECURI" && o.ORDER() == "ID") || alias == "G_PPHTER";
@@ -149,14 +156,15 @@ TEST(DbIndexScope, JournalTagsNeedTheScopeOtherTablesDoNot) {
     DBINDEX idx;
     EXPECT_THROW(idx.INDEX_G_JURNAL(), FatalError);
     EXPECT_EQ(idx.INDEX_G_JURNEX().size(), 7u);
-    EXPECT_EQ(DBINDEX(2).INDEX_G_JURNAL().size(), 7u);
+    EXPECT_EQ(DBINDEX(2).INDEX_G_JURNAL().size(), 8u);
 }
 
 TEST_F(DbIndexTest, JournalTagsAsTheJournalRecordsDefineThem) {
     const auto j = DBINDEX(0).INDEX_G_JURNAL();
     std::vector<std::string> names;
     for (const auto& o : j) names.push_back(o.ORDER());
-    EXPECT_EQ(names, (std::vector<std::string>{"ID", "IDBLN", "DIVISI_ID", "NO", "TANGGAL", "TGL_NO", "CATATAN"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ID", "IDBLN", "DIVISI_ID", "NO", "TANGGAL", "TGL_NO", "CATATAN", "ID_ALL"}));
     const std::string base =
         std::string("!Empty(FIELDGET(1)) .and. TGL_HAPUS==CToD('') .and. !Empty(TANGGAL) .and. DBF_VLD=='") +
         DBF_VLD_MARK + "'";
@@ -235,7 +243,7 @@ TEST_F(DbIndexTest, BuildEntryOfATable) {
     EXPECT_EQ(f->FILE, "G_JURNAL");
     EXPECT_EQ(f->FILEDB, "G_JURNAL.DU2");
     EXPECT_EQ(f->PATH, "C:\\PT. Maju Jaya\\2024\\DU2DB\\");
-    EXPECT_EQ(f->ORDER.size(), 7u);
+    EXPECT_EQ(f->ORDER.size(), 8u);
     EXPECT_EQ(INDEXFILEMAKE("G_JURNAL", "X\\", idx)->PATH, "X\\");
     EXPECT_FALSE(INDEXFILEMAKE("G_TABLID", "X", idx));
 }

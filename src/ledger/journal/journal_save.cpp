@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -315,18 +319,75 @@ JOURNALSAVELOCK::JOURNALSAVELOCK(const std::string& headerAlias) {
         folder_ = std::filesystem::path(a->table().path()).parent_path().string();
 }
 
+namespace {
+
+// Byte ranges of "JURNAL.LCK" (locks only; the file's first 8 bytes hold the next
+// ticket). The lock itself is byte 0, so it also excludes a whole-file hold.
+constexpr int64_t kJournalHoldByte = 0;
+constexpr int64_t kJournalTicketGuard = 1;
+constexpr int64_t kJournalQueueBase = int64_t(1) << 20;
+
+bool journal_guard(int fd, bool take) {
+    struct flock fl {};
+    fl.l_type = static_cast<short>(take ? F_WRLCK : F_UNLCK);
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kJournalTicketGuard;
+    fl.l_len = 1;
+    // Held for a read and a write only: waiting for it is short.
+    while (::fcntl(fd, take ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+}  // namespace
+
+JOURNALSAVELOCK::~JOURNALSAVELOCK() {
+    if (fd_ >= 0) ::close(fd_);  // drops every lock of this open
+}
+
+void JOURNALSAVELOCK::RELEASE() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    held_ = false;
+}
+
 bool JOURNALSAVELOCK::TAKE(int tries) {
+    if (held_) return true;
     if (folder_.empty()) return false;
     const std::string path = folder_ + "/JURNAL.LCK";
-    if (!std::filesystem::exists(path)) {
-        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0666);
-        if (fd >= 0) ::close(fd);
+    if (fd_ < 0) fd_ = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ < 0) return false;
+    // The ticket.
+    if (!journal_guard(fd_, true)) return false;
+    unsigned char buf[8] = {};
+    uint64_t ticket = 0;
+    if (::pread(fd_, buf, sizeof buf, 0) == static_cast<ssize_t>(sizeof buf))
+        for (int i = 7; i >= 0; --i) ticket = (ticket << 8) | buf[i];
+    if (ticket >= (uint64_t(1) << 40)) ticket = 0;  // a damaged counter starts again
+    uint64_t next = ticket + 1;
+    for (int i = 0; i < 8; ++i, next >>= 8) buf[i] = static_cast<unsigned char>(next & 0xFF);
+    const bool wrote = ::pwrite(fd_, buf, sizeof buf, 0) == static_cast<ssize_t>(sizeof buf);
+    const int64_t mine = kJournalQueueBase + static_cast<int64_t>(ticket);
+    const bool queued = wrote && ofd_try_lock(fd_, true, mine, 1) == 0;
+    journal_guard(fd_, false);
+    if (!queued) return false;
+    // The turn: no earlier ticket still held, then the lock.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(std::max(tries, 1)) * 50);
+    int pause = 1;
+    for (;;) {
+        const bool first = ticket == 0 || ofd_test_lock(fd_, true, kJournalQueueBase, static_cast<int64_t>(ticket)) == 0;
+        if (first && ofd_try_lock(fd_, true, kJournalHoldByte, 1) == 0) {
+            ofd_unlock(fd_, mine, 1);
+            held_ = true;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            ofd_unlock(fd_, mine, 1);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        pause = std::min(pause * 2, first ? 4 : 20);
     }
-    for (int i = 1; i <= tries; ++i) {
-        if (lock_.acquire(path, ShareLock::Mode::Exclusive)) return true;
-        dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
-    }
-    return false;
 }
 
 // ---- settling

@@ -37,21 +37,29 @@ class OBJECT;
 class BASJURNALRINCIAN;
 
 // The journal lock of the data set whose header table is open under `headerAlias`.
+// Waiters are served in the order they came: each draws a ticket (a counter in
+// "JURNAL.LCK" under a short lock of its own) and holds the ticket's byte while it
+// waits; it takes the lock once no earlier ticket's byte is held. A waiter that
+// dies or gives up lets go of its byte, so it stops no one.
 class JOURNALSAVELOCK {
 public:
     explicit JOURNALSAVELOCK(const std::string& headerAlias);
-    // Tries up to `tries` times with growing pauses (400 tries: about 20 seconds);
-    // FALSE when another workstation keeps it (no message).
+    ~JOURNALSAVELOCK();
+    JOURNALSAVELOCK(const JOURNALSAVELOCK&) = delete;
+    JOURNALSAVELOCK& operator=(const JOURNALSAVELOCK&) = delete;
+    // Waits its turn for up to `tries` × 50 ms (400: about 20 seconds); FALSE when
+    // the lock did not come in that time (no message).
     bool TAKE(int tries = 400);
-    void RELEASE() { lock_.release(); }
-    bool held() const { return lock_.held(); }
+    void RELEASE();
+    bool held() const { return held_; }
     // The files beside the tables (native paths).
     const std::string& folder() const { return folder_; }
     std::string redo_path() const { return folder_ + "/JURNAL.RDO"; }
 
 private:
     std::string folder_;
-    ShareLock lock_;
+    int fd_ = -1;
+    bool held_ = false;
 };
 
 // What the editor hands to the save.

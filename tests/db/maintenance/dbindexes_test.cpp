@@ -196,7 +196,7 @@ TEST_F(IndexesTest, BuildShowsProgressAndKeepsItsMarkerWhileRunning) {
     EXPECT_EQ(w.count.seen.back(), "Record : 150 / 150");
     EXPECT_EQ(w.bar.seen.back(), 100);
     EXPECT_FALSE(w.info.seen.empty());
-    EXPECT_EQ(w.elapsed.seen.size(), 2u);  // the small table's two tags
+    EXPECT_EQ(w.elapsed.seen.size(), 3u);  // the small table's three tags
     w.engine.CLOSE();
     EXPECT_FALSE(ISPROSESINDEXES());
     EXPECT_TRUE(rec_.boxes.empty());

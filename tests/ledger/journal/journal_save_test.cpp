@@ -1,7 +1,10 @@
 // Storing journals: what a saved journal looks like in the tables, the refusals in
 // their order, the numbering scope, corrections, and saves stopped at each write
 // or racing another workstation.
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "db/access/append_lock.h"
 #include "db/access/fieldaccess.h"
@@ -299,6 +302,80 @@ TEST_F(JournalSaveTest, KilledSaveIsCompletedOrUndoneAtTheNextOpening) {
 
 // Two workstations saving journals with the same numbers at the same time: each
 // number is stored once, the other save is told it exists.
+// Workstations waiting for the journal lock get it in the order they asked; one that
+// gives up leaves no gap in the line.
+TEST_F(JournalSaveTest, JournalLockServesItsWaitersInTheirOrder) {
+    open();
+    const std::string lockFile = nativeDb("JURNAL.LCK");
+    const auto tickets = [&] {
+        std::ifstream in(lockFile, std::ios::binary);
+        unsigned char b[8] = {};
+        in.read(reinterpret_cast<char*>(b), 8);
+        uint64_t n = 0;
+        for (int i = 7; i >= 0; --i) n = (n << 8) | b[i];
+        return n;
+    };
+    // The holder is a process of its own (a forked waiter would share a lock
+    // this process held).
+    int ready[2], go[2], order[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(order), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        JOURNALSAVELOCK held("G_JURNAL");
+        const char ok = held.TAKE() ? 'H' : '-';
+        (void)!::write(ready[1], &ok, 1);
+        char c = 0;
+        (void)!::read(go[0], &c, 1);
+        held.RELEASE();
+        _exit(0);
+    }
+    char h = 0;
+    ASSERT_EQ(::read(ready[0], &h, 1), 1);
+    ASSERT_EQ(h, 'H');
+    std::vector<pid_t> waiters;
+    for (char who : {'A', 'B', 'C'}) {
+        const uint64_t before = tickets();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(order[0]);
+            JOURNALSAVELOCK mine("G_JURNAL");
+            const bool got = mine.TAKE(400);
+            if (got) {
+                (void)!::write(order[1], &who, 1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                mine.RELEASE();
+            }
+            _exit(got ? 0 : 1);
+        }
+        waiters.push_back(pid);
+        // Its ticket is drawn before the next one asks.
+        for (int i = 0; i < 2000 && tickets() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(tickets(), before + 1);
+    }
+    {
+        JOURNALSAVELOCK quitter("G_JURNAL");
+        EXPECT_FALSE(quitter.TAKE(1));
+        EXPECT_FALSE(quitter.held());
+    }
+    ::close(order[1]);
+    (void)!::write(go[1], "x", 1);
+    ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+    std::string got;
+    char c = 0;
+    while (::read(order[0], &c, 1) == 1) got += c;
+    ::close(order[0]);
+    EXPECT_EQ(got, "ABC");
+    for (pid_t pid : waiters) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    JOURNALSAVELOCK after("G_JURNAL");
+    EXPECT_TRUE(after.TAKE(3));
+}
+
 TEST_F(JournalSaveTest, TwoWorkstationsNeverStoreOneNumberTwice) {
     constexpr int kNumbers = 12;
     auto run = [&](int& saved) {

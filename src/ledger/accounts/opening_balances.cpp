@@ -288,6 +288,18 @@ void OBLOAD(std::vector<OBPAGE>& pages, const std::string& perkirAlias, const st
     }
 }
 
+std::vector<OBCOLUMNGROUP> OBCOLUMNGROUPS(bool multiCurrency) {
+    const bool en = kv::english();
+    std::vector<OBCOLUMNGROUP> g = {{"KETERANGAN", en ? "DESCRIPTION" : "KETERANGAN", "", "MU"}};
+    if (multiCurrency) {
+        g.push_back({"SALDODEBET", en ? "DEBET BEGINNING BALANCE" : "SALDO AWAL DEBET", "DEBET", "KURS_DEB"});
+        g.push_back({"SALDOKREDIT", en ? "CREDIT BEGINNING BALANCE" : "SALDO AWAL KREDIT", "KREDIT", "KURS_KRD"});
+    } else {
+        g.push_back({"SALDOAWAL", en ? "BEGINNING BALANCE" : "SALDO AWAL", "DEBET", "KREDIT"});
+    }
+    return g;
+}
+
 OBSAVERESULT OBSAVE(const OBJECT* owner, std::vector<OBPAGE>& pages, int lockTries, const OBSAVEPROGRESS& progress) {
     const bool en = kv::english();
     OBSAVERESULT res;

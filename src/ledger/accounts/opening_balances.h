@@ -121,6 +121,17 @@ struct OBSAVERESULT {
     size_t written = 0;
     std::string message;  // why nothing was written (empty on success)
 };
+// A caption group above the grid's columns: its name, its caption in the current
+// language and the fields of the first and last column it spans ("" as first: from the
+// row-number column).
+struct OBCOLUMNGROUP {
+    std::string name, caption, first, last;
+};
+// The description group over number, code, name and currency; with several currencies
+// a debit and a credit group over amount, base amount and rate each, with one currency
+// one group over the two amounts.
+std::vector<OBCOLUMNGROUP> OBCOLUMNGROUPS(bool multiCurrency);
+
 // What a save shows while it writes: the division's name, the row's name, and the
 // number of rows written so far of all to write.
 using OBSAVEPROGRESS =

@@ -1,6 +1,11 @@
 #include "ledger/accounts/winperkiraansaldo.h"
 
 #include <QTimer>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "db/settings/currency_lookup.h"
@@ -98,6 +103,59 @@ void OBGRID::BROWSERHAPUS() {
     window_->SHOWTOTAL(page_);
 }
 
+// ---------------------------------------------------------------- caption groups
+
+QRect WINPERKIRAANSALDOTAB::GROUPRECT(size_t n) const {
+    if (n >= AGROUPS.size() || !ODCBBROWSER1 || !ODCCAPTIONBAND) return {};
+    QTableView* v = ODCBBROWSER1->view();
+    if (!v) return {};
+    const OBCOLUMNGROUP& g = AGROUPS[n];
+    const int first = g.first.empty() ? 1 : ODCBBROWSER1->GETOPENCOLUMNNO(g.first);
+    const int last = ODCBBROWSER1->GETOPENCOLUMNNO(g.last);
+    if (first <= 0 || last < first) return {};
+    QHeaderView* h = v->horizontalHeader();
+    // the band lies over the grid: the grid's viewport starts right of its frame and
+    // row header
+    const int origin = v->mapTo(ODCCAPTIONBAND->parentWidget(), v->viewport()->pos()).x() - ODCCAPTIONBAND->x();
+    const int left = origin + h->sectionViewportPosition(first - 1);
+    const int right = origin + h->sectionViewportPosition(last - 1) + h->sectionSize(last - 1);
+    return QRect(left, 0, right - left, ODCCAPTIONBAND->height());
+}
+
+namespace {
+
+// Paints the page's caption groups over the columns they span, following the
+// columns as they are resized or scrolled.
+class ObCaptionBand : public QWidget {
+public:
+    ObCaptionBand(const WINPERKIRAANSALDOTAB* tab, QWidget* parent) : QWidget(parent), tab_(tab) {
+        setFixedHeight(fontMetrics().height() + 8);
+        QTableView* v = tab_->ODCBBROWSER1->view();
+        connect(v->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { update(); });
+        connect(v->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        for (size_t n = 0; n < tab_->AGROUPS.size(); ++n) {
+            const QRect r = tab_->GROUPRECT(n).adjusted(0, 0, -1, -1);
+            if (r.width() <= 0) continue;
+            QStyleOptionHeader o;
+            o.initFrom(this);
+            o.rect = r;
+            o.text = QString::fromLatin1(tab_->AGROUPS[n].caption.c_str());
+            o.textAlignment = Qt::AlignCenter;
+            style()->drawControl(QStyle::CE_Header, &o, &p, this);
+        }
+    }
+
+private:
+    const WINPERKIRAANSALDOTAB* tab_;
+};
+
+}  // namespace
+
 // ---------------------------------------------------------------- window
 
 WINPERKIRAANSALDO::WINPERKIRAANSALDO(WINDOW* owner) : _DIALOGWINDOW(owner, "WINPERKIRAANSALDO", true) {
@@ -152,6 +210,10 @@ void WINPERKIRAANSALDO::POSTINIT() {
         // the page holds its warning, its grid and its total line
         auto* layout = new QVBoxLayout(pageWidget);
         layout->addWidget(tab->ODCTIDAKBALANCETEXT->qwidget());
+        tab->AGROUPS = OBCOLUMNGROUPS(multi_);
+        tab->ODCCAPTIONBAND = new ObCaptionBand(tab.get(), pageWidget);
+        layout->addWidget(tab->ODCCAPTIONBAND);
+        layout->setSpacing(0);
         layout->addWidget(tab->ODCBBROWSER1->qwidget(), 1);
         layout->addWidget(tab->ODCTOTAL3->qwidget());
         if (auto* w = tab->ODCTIDAKBALANCETEXT->qwidget()) w->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));

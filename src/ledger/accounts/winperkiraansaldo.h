@@ -47,6 +47,11 @@ struct WINPERKIRAANSALDOTAB {
     OBGRID* ODCBBROWSER1 = nullptr;
     FIXEDTEXT* ODCTOTAL3 = nullptr;
     FIXEDTEXT* ODCTIDAKBALANCETEXT = nullptr;
+    // The band of caption groups above the grid's captions.
+    std::vector<OBCOLUMNGROUP> AGROUPS;
+    QWidget* ODCCAPTIONBAND = nullptr;
+    // Where group `n` stands in the band (empty when its columns are not shown).
+    QRect GROUPRECT(size_t n) const;
 };
 
 class WINPERKIRAANSALDO : public _DIALOGWINDOW {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QListWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -378,6 +379,16 @@ TEST_F(ChartWindowTest, OpeningBalanceWindowLoadsEditsAndSaves) {
               WINPERKIRAANSALDOTAB& t = *w->APERKIRAANSALDOTAB[0];
               EXPECT_EQ(t.page.rows().size(), 5u);  // KAS, BANK USD, PIUTANG*, C0001, LAIN: no headers
               EXPECT_EQ(t.ODCTIDAKBALANCETEXT->CAPTION(), " ");
+              // the caption groups stand over their columns, side by side
+              ASSERT_EQ(t.AGROUPS.size(), 3u);
+              EXPECT_EQ(t.AGROUPS[1].caption, "DEBET BEGINNING BALANCE");
+              QApplication::processEvents();
+              const QRect described = t.GROUPRECT(0), debit = t.GROUPRECT(1), credit = t.GROUPRECT(2);
+              EXPECT_GT(described.width(), 0);
+              EXPECT_EQ(debit.left(), described.right() + 1);
+              EXPECT_EQ(credit.left(), debit.right() + 1);
+              QTableView* view = t.ODCBBROWSER1->view();
+              EXPECT_EQ(debit.width(), view->columnWidth(4) + view->columnWidth(5) + view->columnWidth(6));
               shot(*w, "opening_balances.png");
               // Down in the debit column passes over the grey parent row
               OBGRID& g = *t.ODCBBROWSER1;

@@ -93,6 +93,20 @@ TEST_F(OpeningBalancesTest, StoredPairsRoundTripUnchanged) {
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(OpeningBalancesTest, CaptionGroupsByCurrenciesAndLanguage) {
+    auto spans = [](const std::vector<OBCOLUMNGROUP>& g) {
+        std::string s;
+        for (const OBCOLUMNGROUP& x : g) s += x.name + "=" + x.caption + "[" + x.first + ".." + x.last + "] ";
+        return s;
+    };
+    LANGUAGESET(1);
+    EXPECT_EQ(spans(OBCOLUMNGROUPS(false)), "KETERANGAN=KETERANGAN[..MU] SALDOAWAL=SALDO AWAL[DEBET..KREDIT] ");
+    LANGUAGESET(2);
+    EXPECT_EQ(spans(OBCOLUMNGROUPS(true)),
+              "KETERANGAN=DESCRIPTION[..MU] SALDODEBET=DEBET BEGINNING BALANCE[DEBET..KURS_DEB] "
+              "SALDOKREDIT=CREDIT BEGINNING BALANCE[KREDIT..KURS_KRD] ");
+}
+
 TEST_F(OpeningBalancesTest, PageArithmetic) {
     auto pages = load();
     OBPAGE& p = pages[0];

@@ -594,3 +594,120 @@ bool DELETECDX(const OBJECT* owner, bool changed) {
     VOFERASEEX(owner, kvset::tables_folder() + "G_JURNAL.CDX", 50);
     return true;
 }
+
+// ---------------------------------------------------------------- monthly rate table
+
+namespace {
+
+bool sysconf_ter_active(const OBJECT* owner, int month, int activeMonth, bool adding) {
+    if (month == activeMonth) return true;
+    BOXERROR(owner, adding ? (kv::english() ? "Only allow add new record on current active month !"
+                                            : "Hanya boleh menambah record pada bulan yang aktif saat ini !")
+                           : (kv::english() ? "Only allow delete record on current active month !"
+                                            : "Hanya boleh menghapus record pada bulan yang aktif saat ini !"));
+    return false;
+}
+
+TERROW sysconf_ter_read(WorkArea& a) {
+    return {a.getNumber(a.fieldPos("BATAS_1")), a.getNumber(a.fieldPos("BATAS_2")), a.getNumber(a.fieldPos("TARIF"))};
+}
+
+void sysconf_ter_write(WorkArea& a, const TERROW& r) {
+    a.putNumber(a.fieldPos("BATAS_1"), r.BATAS_1);
+    a.putNumber(a.fieldPos("BATAS_2"), r.BATAS_2);
+    a.putNumber(a.fieldPos("TARIF"), r.TARIF);
+}
+
+}  // namespace
+
+std::vector<TERRECORD> SYSCONFIGTERROWS(WorkArea& pphter, int month, int ptkp) {
+    std::vector<TERRECORD> out;
+    const int bulan = pphter.fieldPos("BULAN"), kode = pphter.fieldPos("PTKP");
+    for (uint32_t r = 1; r <= pphter.lastRec(); ++r) {
+        pphter.goTo(r);
+        if (pphter.deleted() || static_cast<int>(pphter.getNumber(bulan)) != month ||
+            static_cast<int>(pphter.getNumber(kode)) != ptkp)
+            continue;
+        out.push_back({r, sysconf_ter_read(pphter)});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const TERRECORD& a, const TERRECORD& b) { return a.ROW.BATAS_1 < b.ROW.BATAS_1; });
+    return out;
+}
+
+bool SYSCONFIGTERADD(const OBJECT* owner, WorkArea& pphter, int month, int ptkp, int activeMonth) {
+    if (!sysconf_ter_active(owner, month, activeMonth, true)) return false;
+    std::vector<TERROW> rows;
+    for (const TERRECORD& r : SYSCONFIGTERROWS(pphter, month, ptkp)) rows.push_back(r.ROW);
+    if (!rows.empty() && rows.back().BATAS_2 == 0) {
+        BOXERROR(owner, kv::english() ? "The last bracket has no upper bound yet: fill it in first !"
+                                      : "Lapisan terakhir belum mempunyai batas atas: isi dulu !");
+        return false;
+    }
+    pphter.append(false);
+    pphter.putNumber(pphter.fieldPos("BULAN"), month);
+    pphter.putNumber(pphter.fieldPos("PTKP"), ptkp);
+    pphter.putNumber(pphter.fieldPos("BATAS_1"), SYSCONFIGTERNEXTLOWER(rows));
+    pphter.commit(true);
+    pphter.unlockAll();
+    return true;
+}
+
+bool SYSCONFIGTERSTORE(const OBJECT* owner, WorkArea& pphter, uint32_t recno, const TERROW& values, int activeMonth) {
+    pphter.goTo(recno);
+    if (pphter.eof() || pphter.deleted()) return false;
+    const int month = static_cast<int>(pphter.getNumber(pphter.fieldPos("BULAN")));
+    const int ptkp = static_cast<int>(pphter.getNumber(pphter.fieldPos("PTKP")));
+    if (month != activeMonth) return false;  // the cells of other months are read-only
+    std::vector<TERRECORD> rows = SYSCONFIGTERROWS(pphter, month, ptkp);
+    for (TERRECORD& r : rows)
+        if (r.RECNO == recno) r.ROW = values;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TERRECORD& a, const TERRECORD& b) { return a.ROW.BATAS_1 < b.ROW.BATAS_1; });
+    std::vector<TERROW> chain;
+    for (const TERRECORD& r : rows) chain.push_back(r.ROW);
+    const std::string refusal = SYSCONFIGTERCHECK(chain);
+    if (!refusal.empty()) {
+        BOXERROR(owner, refusal);
+        return false;
+    }
+    pphter.goTo(recno);
+    sysconf_ter_write(pphter, values);
+    pphter.commit(true);
+    pphter.unlockAll();
+    return true;
+}
+
+bool SYSCONFIGTERDELETE(const OBJECT* owner, WorkArea& pphter, uint32_t recno, int activeMonth) {
+    pphter.goTo(recno);
+    if (pphter.eof() || pphter.deleted()) return false;
+    const int month = static_cast<int>(pphter.getNumber(pphter.fieldPos("BULAN")));
+    if (!sysconf_ter_active(owner, month, activeMonth, false)) return false;
+    pphter.deleteRecord();
+    pphter.commit(true);
+    pphter.unlockAll();
+    return true;
+}
+
+bool SYSCONFIGTERCOPY(const OBJECT* owner, WorkArea& pphter, int activeMonth,
+                      const std::vector<std::pair<int, std::vector<TERROW>>>& brackets) {
+    if (activeMonth <= 1 || activeMonth >= 12) return false;
+    // A second copy would append the brackets again: refused while the month has rows.
+    if (SYSCONFIGTERMONTHHASROWS(pphter, activeMonth)) {
+        BOXERROR(owner, kv::english() ? "Current Activated Rate already in this month !"
+                                      : "Tarif Aktif Saat Ini sudah di bulan tersebut !");
+        return false;
+    }
+    bool any = false;
+    for (const auto& [code, rows] : brackets)
+        for (const TERROW& r : rows) {
+            pphter.append(false);
+            pphter.putNumber(pphter.fieldPos("BULAN"), activeMonth);
+            pphter.putNumber(pphter.fieldPos("PTKP"), code);
+            sysconf_ter_write(pphter, r);
+            any = true;
+        }
+    pphter.commit(true);
+    pphter.unlockAll();
+    return any;
+}

@@ -174,3 +174,25 @@ SYSCONFIGSAVERESULT SYSCONFIGSAVEALL(const OBJECT* owner, SYSCONFIGSAVE& save);
 // After a saved change of the numbering scope: closes the shared tables and the user
 // table and erases the journal index (TRUE); with `changed` FALSE nothing (FALSE).
 bool DELETECDX(const OBJECT* owner, bool changed);
+
+// ---------------------------------------------------------------- monthly rate table
+
+// One row of G_PPHTER with its record number.
+struct TERRECORD {
+    uint32_t RECNO = 0;
+    TERROW ROW;
+};
+// The live rows of a month and category, by lower bound.
+std::vector<TERRECORD> SYSCONFIGTERROWS(WorkArea& pphter, int month, int ptkp);
+// Appends the next bracket of the month and category (lower bound from the last one,
+// 0 for the first), written at once. Refused with a message outside the active month.
+bool SYSCONFIGTERADD(const OBJECT* owner, WorkArea& pphter, int month, int ptkp, int activeMonth);
+// Stores changed values of one row when the brackets still form a chain; otherwise the
+// reason is shown and the row keeps its values. Refused outside the active month.
+bool SYSCONFIGTERSTORE(const OBJECT* owner, WorkArea& pphter, uint32_t recno, const TERROW& values, int activeMonth);
+// Deletes one row of the active month (packed when the page closes).
+bool SYSCONFIGTERDELETE(const OBJECT* owner, WorkArea& pphter, uint32_t recno, int activeMonth);
+// Copies the brackets the settings object holds into the active month (months 2 to 11
+// only). Refused when the active month already has rows. TRUE when rows were added.
+bool SYSCONFIGTERCOPY(const OBJECT* owner, WorkArea& pphter, int activeMonth,
+                      const std::vector<std::pair<int, std::vector<TERROW>>>& brackets);

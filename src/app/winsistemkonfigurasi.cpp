@@ -17,6 +17,7 @@
 #include "db/settings/settings_tables.h"
 #include "gui/button/checkbox.h"
 #include "gui/button/fixedtext.h"
+#include "gui/button/menus.h"
 #include "gui/button/presets.h"
 #include "gui/button/tabcontrol.h"
 #include "gui/edit/multilineedit.h"
@@ -111,6 +112,15 @@ void _WINSISTEMKONFIGURASI::SHOW(int showState) {
 }
 
 SYSKONFGRID::SYSKONFGRID(WINDOW* owner, int id, const QRect& geometry) : _BBROWSER(owner, id, geometry) {}
+
+bool SYSKONFGRID::RUNCOMMAND(const std::string& name) {
+    auto it = commands.find(name);
+    if (it != commands.end()) {
+        it->second();
+        return true;
+    }
+    return _BBROWSER::RUNCOMMAND(name);
+}
 
 bool SYSKONFGRID::CELLEDIT(int mode) {
     if (onEdit && !onEdit(mode)) return false;
@@ -680,6 +690,203 @@ void WINSISTEMKONFIGURASI3::DATASIMPAN(WorkArea& k) {
     put("POT_NONPJK", SYSCONFIGFLAGSPACK(ticked, enabled));
 }
 
+
+// ---------------------------------------------------------------- page 4
+
+std::vector<std::pair<std::string, int>> LIST_PTKP_PPHTER() {
+    return {{"TK/0", 1}, {"TK/1", 6}, {"TK/2", 7}, {"TK/3", 8}, {"K/0", 2}, {"K/1", 3}, {"K/2", 4}, {"K/3", 5}};
+}
+
+namespace {
+
+enum : int { IDP4_INFO = 100, IDP4_BULAN = 101, IDP4_PTKP = 102, IDP4_GRID = 103 };
+
+// The rate menu: add, the copy of the active rate table in months 2 to 11, delete.
+class BROWSERPPHTER : public _CONTEXTMENU {
+public:
+    explicit BROWSERPPHTER(int activeMonth) : _CONTEXTMENU("BROWSERPPHTER") {
+        const bool en = kv::english();
+        auto popup = std::make_unique<_CONTEXTMENU>();
+        popup->APPENDITEM(9101, ::HYPERLABEL{"BROWSERTAMBAH", en ? "&New Data\tINS" : "&Tambah Data\tINS", "", ""});
+        popup->APPENDITEM(-1);
+        if (activeMonth > 1 && activeMonth < 12) {
+            popup->APPENDITEM(9102, ::HYPERLABEL{"BROWSERTAMBAHCOPY",
+                                                 en ? "New Data Copy All From Activated Rate"
+                                                    : "Tambah Data Copy Dari Tarif Yang Aktif Saat Ini",
+                                                 "", ""});
+            popup->APPENDITEM(-1);
+        }
+        popup->APPENDITEM(9103, ::HYPERLABEL{"BROWSERHAPUS", en ? "Dele&te Data\tDEL" : "&Hapus Data\tDEL", "", ""});
+        APPENDSUBMENU("BrowserPPhTER", std::move(popup));
+    }
+};
+
+}  // namespace
+
+WINSISTEMKONFIGURASI4::WINSISTEMKONFIGURASI4(WINDOW* owner)
+    : _WINSISTEMKONFIGURASI(owner, "WinSistemKonfigurasi4") {}
+WINSISTEMKONFIGURASI4::~WINSISTEMKONFIGURASI4() { TABLECLOSE(); }
+
+int WINSISTEMKONFIGURASI4::activeMonth() const {
+    const DBKONTRO* k = dbkontro_current();
+    return k ? k->WAKTIFBULAN : 0;
+}
+
+void WINSISTEMKONFIGURASI4::INIT() {
+    _WINSISTEMKONFIGURASI::INIT();
+    ODCINFOTEXT = new _FIXEDTEXT(this, IDP4_INFO, dlu(2, 2, 499, 25),
+                                 skf_say("T A R I F   P P H   2 1   B U L A N A N", "INCOME TAX 21 MONTHLY RATE"));
+    ODCBULAN = new _CBBULAN(this, IDP4_BULAN, dlu(2, 29, 152, 12), "BULAN");
+    ODCPTKP = new _COMBOBOX(this, IDP4_PTKP, dlu(2, 44, 152, 12), "PTKP");
+    ODCBBROWSER1 = new SYSKONFGRID(this, IDP4_GRID, dlu(157, 29, 344, 239));
+    ADDMETHOD("BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
+    ADDMETHOD("BROWSERTAMBAHCOPY", [this] { BROWSERTAMBAHCOPY(); });
+    ADDMETHOD("BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+}
+
+void WINSISTEMKONFIGURASI4::POSTINIT() {
+    _WINSISTEMKONFIGURASI::POSTINIT();
+    const bool en = kv::english();
+    if (!kvset::area("G_PPHTER")) DBPPHTEROPEN();
+    for (const auto& [label, code] : LIST_PTKP_PPHTER()) ODCPTKP->ADDITEM(label, Value(static_cast<double>(code)));
+    ODCPTKP->VALUE(Value(1.0));
+    WorkArea* t = kvset::area("G_PPHTER");
+    ODCBULAN->VALUE(Value(static_cast<double>(t ? SYSCONFIGTEROPENMONTH(*t, activeMonth()) : activeMonth())));
+
+    OBRATES = std::make_unique<BARRAYSERVER>(std::vector<grid::FieldInfo>{
+        {"BULAN", 'N', 2, 0}, {"PTKP", 'N', 2, 0}, {"BATAS_1", 'N', 12, 0}, {"BATAS_2", 'N', 12, 0},
+        {"TARIF", 'N', 6, 2}, {"RECORD", 'N', 9, 0}});
+    SYSKONFGRID* g = ODCBBROWSER1;
+    g->USE(OBRATES.get());
+    g->NEWCOLUMNAUTONO(1, 40);
+    BARRAYSERVER* srv = OBRATES.get();
+    g->NEWCOLUMN("BULAN", en ? "Month" : "Bulan",
+                 [srv](grid::GridServer&, uint32_t recno) -> grid::Value {
+                     const int m = recno >= 1 && recno <= srv->LASTREC()
+                                       ? static_cast<int>(skf_num(srv->value_at(recno, srv->FIELDPOS("BULAN"))))
+                                       : 0;
+                     for (const auto& [name, value] : LIST_BULAN())
+                         if (value == m) return grid::Value(name);
+                     return grid::Value(std::string());
+                 },
+                 2, 80, 2, 'C', false);
+    g->NEWCOLUMN("PTKP", "PTKP",
+                 [srv](grid::GridServer&, uint32_t recno) -> grid::Value {
+                     const int c = recno >= 1 && recno <= srv->LASTREC()
+                                       ? static_cast<int>(skf_num(srv->value_at(recno, srv->FIELDPOS("PTKP"))))
+                                       : 0;
+                     for (const auto& [label, code] : LIST_PTKP_PPHTER())
+                         if (code == c) return grid::Value(label);
+                     return grid::Value(std::string());
+                 },
+                 2, 100, 3, 'C', false);
+    g->NEWCOLUMNFIELD(en ? "From" : "Dari", "BATAS_1", 1, 100, 4, {}, true, "999,999,999,999");
+    g->NEWCOLUMNFIELD(en ? "To" : "s/d", "BATAS_2", 1, 100, 5, {}, true, "999,999,999,999");
+    g->NEWCOLUMNFIELD(en ? "Rate" : "Tarif", "TARIF", 1, 60, 6, {}, true, "999.99%");
+    // Only the active month is edited; a typed bound or rate that breaks the chain is
+    // refused and the cell shows the stored value again.
+    g->onEdit = [this](int mode) {
+        if (mode == 1) return WBULAN == activeMonth();
+        if (mode == 7) {
+            if (!storeCurrent()) QTimer::singleShot(0, qwidget(), [this] { SETFILTER(); });
+        }
+        return true;
+    };
+    g->commands["BROWSERTAMBAH"] = [this] { BROWSERTAMBAH(); };
+    g->commands["BROWSERTAMBAHCOPY"] = [this] { BROWSERTAMBAHCOPY(); };
+    g->commands["BROWSERHAPUS"] = [this] { BROWSERHAPUS(); };
+    g->SETCONTEXTMENU(2, std::make_unique<BROWSERPPHTER>(activeMonth()));
+    g->ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
+                          BROWSERTAMBAH();
+                          return 0;
+                      }});
+    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
+                          BROWSERHAPUS();
+                          return 0;
+                      }});
+    SETFILTER();
+}
+
+void WINSISTEMKONFIGURASI4::EVENT_COMBOBOX(int controlId) {
+    if (SHOWN() && (controlId == IDP4_BULAN || controlId == IDP4_PTKP)) SETFILTER();
+    _WINSISTEMKONFIGURASI::EVENT_COMBOBOX(controlId);
+}
+
+void WINSISTEMKONFIGURASI4::SETFILTER() {
+    WBULAN = static_cast<int>(ODCBULAN->VALUE().number());
+    WPTKP = static_cast<int>(ODCPTKP->VALUE().number());
+    BARRAYSERVER& s = *OBRATES;
+    s.ZAP();
+    if (WorkArea* t = kvset::area("G_PPHTER")) {
+        for (const TERRECORD& r : SYSCONFIGTERROWS(*t, WBULAN, WPTKP)) {
+            s.APPEND();
+            s.FIELDPUT(s.FIELDPOS("BULAN"), grid::Value(rt::Decimal(WBULAN)));
+            s.FIELDPUT(s.FIELDPOS("PTKP"), grid::Value(rt::Decimal(WPTKP)));
+            s.FIELDPUT(s.FIELDPOS("BATAS_1"), grid::Value(rt::Decimal::from_double(r.ROW.BATAS_1)));
+            s.FIELDPUT(s.FIELDPOS("BATAS_2"), grid::Value(rt::Decimal::from_double(r.ROW.BATAS_2)));
+            s.FIELDPUT(s.FIELDPOS("TARIF"), grid::Value(rt::Decimal::from_double(r.ROW.TARIF)));
+            s.FIELDPUT(s.FIELDPOS("RECORD"), grid::Value(rt::Decimal(static_cast<int64_t>(r.RECNO))));
+        }
+    }
+    s.GOTOP();
+    ODCBBROWSER1->REFRESH();
+}
+
+bool WINSISTEMKONFIGURASI4::storeCurrent() {
+    WorkArea* t = kvset::area("G_PPHTER");
+    BARRAYSERVER& s = *OBRATES;
+    const uint32_t r = ODCBBROWSER1->EDITRECNO() ? ODCBBROWSER1->EDITRECNO() : ODCBBROWSER1->CURRENTRECNO();
+    if (!t || r < 1 || r > s.LASTREC()) return false;
+    const TERROW row{skf_num(s.value_at(r, s.FIELDPOS("BATAS_1"))), skf_num(s.value_at(r, s.FIELDPOS("BATAS_2"))),
+                     skf_num(s.value_at(r, s.FIELDPOS("TARIF")))};
+    return SYSCONFIGTERSTORE(this, *t, static_cast<uint32_t>(skf_num(s.value_at(r, s.FIELDPOS("RECORD")))), row,
+                             activeMonth());
+}
+
+void WINSISTEMKONFIGURASI4::BROWSERTAMBAH() {
+    WorkArea* t = kvset::area("G_PPHTER");
+    if (!t || !SYSCONFIGTERADD(this, *t, WBULAN, WPTKP, activeMonth())) return;
+    SETFILTER();
+    ODCBBROWSER1->GOBOTTOM();
+    ODCBBROWSER1->SELECTCELL("BATAS_2");
+}
+
+void WINSISTEMKONFIGURASI4::BROWSERTAMBAHCOPY() {
+    WorkArea* t = kvset::area("G_PPHTER");
+    const DBKONTRO* k = dbkontro_current();
+    if (!t || !k) return;
+    if (WBULAN != activeMonth()) {
+        BOXERROR(this, kv::english() ? "Only allow add new record on current active month !"
+                                     : "Hanya boleh menambah record pada bulan yang aktif saat ini !");
+        return;
+    }
+    std::vector<std::pair<int, std::vector<TERROW>>> held;
+    for (const auto& [label, code] : LIST_PTKP_PPHTER()) {
+        std::vector<TERROW> rows;
+        if (const auto* v = k->TARIFTERFOR(static_cast<uint16_t>(code)))
+            for (const TARIFTER& b : *v) rows.push_back({b.FBATAS1, b.FBATAS2, b.FTARIF});
+        held.emplace_back(code, rows);
+    }
+    if (SYSCONFIGTERCOPY(this, *t, activeMonth(), held)) SETFILTER();
+}
+
+void WINSISTEMKONFIGURASI4::BROWSERHAPUS() {
+    WorkArea* t = kvset::area("G_PPHTER");
+    BARRAYSERVER& s = *OBRATES;
+    const uint32_t r = ODCBBROWSER1->CURRENTRECNO();
+    if (!t || r < 1 || r > s.LASTREC()) return;
+    if (SYSCONFIGTERDELETE(this, *t, static_cast<uint32_t>(skf_num(s.value_at(r, s.FIELDPOS("RECORD")))),
+                           activeMonth()))
+        SETFILTER();
+}
+
+void WINSISTEMKONFIGURASI4::TABLECLOSE() {
+    if (WorkArea* t = kvset::area("G_PPHTER")) {
+        t->pack();
+        DBPPHTERCLOSE();
+    }
+}
+
 // ---------------------------------------------------------------- page 5
 
 WINSISTEMKONFIGURASI5::WINSISTEMKONFIGURASI5(WINDOW* owner)
@@ -848,6 +1055,7 @@ WINSISTEMKONFIGURASI::WINSISTEMKONFIGURASI(WINDOW* owner) : _DIALOGWINDOW(owner,
 
 WINSISTEMKONFIGURASI::~WINSISTEMKONFIGURASI() {
     OTPWINSISTEMKONFIGURASI5.reset();
+    OTPWINSISTEMKONFIGURASI4.reset();
     OTPWINSISTEMKONFIGURASI3.reset();
     OTPWINSISTEMKONFIGURASI2.reset();
     OTPWINSISTEMKONFIGURASI1.reset();
@@ -870,10 +1078,12 @@ void WINSISTEMKONFIGURASI::INIT() {
     OTPWINSISTEMKONFIGURASI1 = make_window<WINSISTEMKONFIGURASI1>(this);
     OTPWINSISTEMKONFIGURASI2 = make_window<WINSISTEMKONFIGURASI2>(this);
     OTPWINSISTEMKONFIGURASI3 = make_window<WINSISTEMKONFIGURASI3>(this);
+    OTPWINSISTEMKONFIGURASI4 = make_window<WINSISTEMKONFIGURASI4>(this);
     OTPWINSISTEMKONFIGURASI5 = make_window<WINSISTEMKONFIGURASI5>(this);
     ODCTABCONTROL1->APPENDTAB("WINSISTEMKONFIGURASI1", "General", OTPWINSISTEMKONFIGURASI1.get());
     ODCTABCONTROL1->APPENDTAB("WINSISTEMKONFIGURASI2", "BPJS dan PPh", OTPWINSISTEMKONFIGURASI2.get());
     ODCTABCONTROL1->APPENDTAB("WINSISTEMKONFIGURASI3", "BPJS dan PPh *2", OTPWINSISTEMKONFIGURASI3.get());
+    ODCTABCONTROL1->APPENDTAB("WINSISTEMKONFIGURASI4", "Tarif PPh 21 Bulanan", OTPWINSISTEMKONFIGURASI4.get());
     ODCTABCONTROL1->APPENDTAB("WINSISTEMKONFIGURASI5", "Divisi", OTPWINSISTEMKONFIGURASI5.get());
     ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI1");
 }
@@ -883,12 +1093,18 @@ void WINSISTEMKONFIGURASI::POSTINIT() {
     if (en) {
         ODCTABCONTROL1->SETCAPTION("WINSISTEMKONFIGURASI2", "BPJS and Income Tax");
         ODCTABCONTROL1->SETCAPTION("WINSISTEMKONFIGURASI3", "BPJS and Income Tax *2");
+        ODCTABCONTROL1->SETCAPTION("WINSISTEMKONFIGURASI4", "Income Tax 21 Monthly Rate");
         ODCTABCONTROL1->SETCAPTION("WINSISTEMKONFIGURASI5", "Division");
     }
     if (dbkontro_current())
         ODCINFO->CAPTION(AKTIFTEXT3() + (en ? "  (Start: " : "  (Mulai: ") + STARTTEXT3() + ")");
     _DIALOGWINDOW::POSTINIT();
     QTimer::singleShot(0, qwidget(), [this] { POSTSHOWDIALOG(); });
+}
+
+void WINSISTEMKONFIGURASI::CLOSE(Event& event) {
+    if (OTPWINSISTEMKONFIGURASI4) OTPWINSISTEMKONFIGURASI4->TABLECLOSE();
+    _DIALOGWINDOW::CLOSE(event);
 }
 
 void WINSISTEMKONFIGURASI::POSTSHOWDIALOG() {
@@ -941,7 +1157,9 @@ void WINSISTEMKONFIGURASI::BUTTONSIMPANEX() {
     BOXINFO(this, kv::english() ? "Successfully" : "Berhasil",
             kv::english() ? "Updating data successfully..." : "Updating data berhasil...");
     const bool scopeChanged = LASTRESULT == SYSCONFIGSAVERESULT::SAVED_SCOPE_CHANGED;
-    // The dialog (and its pages' grids) closes before the journal index is rebuilt.
+    // The dialog (and its pages' grids) closes before the journal index is rebuilt; the
+    // rate page's table is packed and closed first.
+    OTPWINSISTEMKONFIGURASI4->TABLECLOSE();
     ENDDIALOG(1);
     if (DELETECDX(this, scopeChanged)) {
         CHECKSYSTEMEX(nullptr, false);

@@ -8,6 +8,8 @@
 // change; a change of the numbering scope closes the dialog, then the journal index is
 // rebuilt. The rules live in app/sysconfig.h.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +51,10 @@ class SYSKONFGRID : public _BBROWSER {
 public:
     SYSKONFGRID(WINDOW* owner, int id, const QRect& geometry);
     std::function<bool(int mode)> onEdit;
+    // Commands of the grid's own menu, by name.
+    std::map<std::string, std::function<void()>> commands;
     bool CELLEDIT(int mode) override;
+    bool RUNCOMMAND(const std::string& name) override;
 };
 
 class WINSISTEMKONFIGURASI1 : public _WINSISTEMKONFIGURASI {
@@ -130,6 +135,40 @@ public:
     std::vector<_CHECKBOX*> ODCPOTNONPJK;
 };
 
+// The categories of the monthly rate table in list order: {label, PTKP code}.
+std::vector<std::pair<std::string, int>> LIST_PTKP_PPHTER();
+
+class WINSISTEMKONFIGURASI4 : public _WINSISTEMKONFIGURASI {
+    KV_WINDOW_CLASS(WINSISTEMKONFIGURASI4)
+
+public:
+    explicit WINSISTEMKONFIGURASI4(WINDOW* owner);
+    ~WINSISTEMKONFIGURASI4() override;
+    void INIT() override;
+    void POSTINIT() override;
+    void EVENT_COMBOBOX(int controlId) override;
+    // Shows the chosen month and category.
+    void SETFILTER();
+    void BROWSERTAMBAH();
+    void BROWSERTAMBAHCOPY();
+    void BROWSERHAPUS();
+    // Packs the table (the deleted rows leave the file) and closes it; harmless when
+    // it is already closed.
+    void TABLECLOSE();
+    int WBULAN = 0;
+    int WPTKP = 1;
+
+    _FIXEDTEXT* ODCINFOTEXT = nullptr;
+    _COMBOBOX* ODCBULAN = nullptr;
+    _COMBOBOX* ODCPTKP = nullptr;
+    SYSKONFGRID* ODCBBROWSER1 = nullptr;
+    std::unique_ptr<BARRAYSERVER> OBRATES;
+
+private:
+    int activeMonth() const;
+    bool storeCurrent();
+};
+
 class WINSISTEMKONFIGURASI5 : public _WINSISTEMKONFIGURASI {
     KV_WINDOW_CLASS(WINSISTEMKONFIGURASI5)
 
@@ -168,6 +207,7 @@ public:
     void POSTSHOWDIALOG();
     void BUTTONSIMPAN();
     void BUTTONSIMPANEX();
+    void CLOSE(Event& event) override;
     // What the last save did (tests).
     SYSCONFIGSAVERESULT LASTRESULT = SYSCONFIGSAVERESULT::REFUSED;
 
@@ -176,6 +216,7 @@ public:
     std::unique_ptr<WINSISTEMKONFIGURASI1> OTPWINSISTEMKONFIGURASI1;
     std::unique_ptr<WINSISTEMKONFIGURASI2> OTPWINSISTEMKONFIGURASI2;
     std::unique_ptr<WINSISTEMKONFIGURASI3> OTPWINSISTEMKONFIGURASI3;
+    std::unique_ptr<WINSISTEMKONFIGURASI4> OTPWINSISTEMKONFIGURASI4;
     std::unique_ptr<WINSISTEMKONFIGURASI5> OTPWINSISTEMKONFIGURASI5;
 
 private:

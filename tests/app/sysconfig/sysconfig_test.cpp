@@ -542,6 +542,59 @@ TEST_F(SysConfigTest, FailedChangeIsPutBackFromTheSafetyZip) {
     EXPECT_EQ(codes(), before);
 }
 
+TEST_F(SysConfigTest, MonthlyRatesChangeOnlyTheActiveMonthAndKeepTheirChain) {
+    openExclusive();
+    ASSERT_TRUE(DBPPHTEROPEN());
+    WorkArea& t = area("G_PPHTER");
+    const int active = 5;
+    // The first bracket of a new month and category starts at 0; the next follows on.
+    ASSERT_TRUE(SYSCONFIGTERADD(nullptr, t, active, 6, active));
+    auto rows = SYSCONFIGTERROWS(t, active, 6);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].ROW.BATAS_1, 0);
+    // An open-ended last bracket must be closed before another is added.
+    EXPECT_FALSE(SYSCONFIGTERADD(nullptr, t, active, 6, active));
+    EXPECT_TRUE(SYSCONFIGTERSTORE(nullptr, t, rows[0].RECNO, {0, 5400000, 0}, active));
+    ASSERT_TRUE(SYSCONFIGTERADD(nullptr, t, active, 6, active));
+    rows = SYSCONFIGTERROWS(t, active, 6);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].ROW.BATAS_1, 5400001);
+    rec.clear();
+    // Refusals keep the row as it was.
+    const TERROW refused[] = {{5400001, 100, 1}, {5000000, 6000000, 1}, {5400001, 6000000, 120}};
+    for (const TERROW& r : refused) EXPECT_FALSE(SYSCONFIGTERSTORE(nullptr, t, rows[1].RECNO, r, active));
+    EXPECT_EQ(rec.boxes.size(), 3u);
+    EXPECT_EQ(SYSCONFIGTERROWS(t, active, 6)[1].ROW.BATAS_2, 0);
+    // Other months: no add, no delete.
+    rec.clear();
+    EXPECT_FALSE(SYSCONFIGTERADD(nullptr, t, active - 1, 6, active));
+    EXPECT_EQ(rec.boxes.back().text, "Hanya boleh menambah record pada bulan yang aktif saat ini !");
+    // The copy is refused once the month has rows, and outside months 2 to 11.
+    const std::vector<std::pair<int, std::vector<TERROW>>> held = {{1, {{0, 100, 0}, {101, 0, 5}}}, {2, {{0, 0, 1}}}};
+    rec.clear();
+    EXPECT_FALSE(SYSCONFIGTERCOPY(nullptr, t, active, held));
+    EXPECT_EQ(rec.boxes.back().text, "Tarif Aktif Saat Ini sudah di bulan tersebut !");
+    EXPECT_FALSE(SYSCONFIGTERCOPY(nullptr, t, 12, held));
+    EXPECT_FALSE(SYSCONFIGTERCOPY(nullptr, t, 1, held));
+    const int copyMonth = 9;
+    if (!SYSCONFIGTERMONTHHASROWS(t, copyMonth)) {
+        EXPECT_TRUE(SYSCONFIGTERCOPY(nullptr, t, copyMonth, held));
+        EXPECT_EQ(SYSCONFIGTERROWS(t, copyMonth, 1).size(), 2u);
+        EXPECT_FALSE(SYSCONFIGTERCOPY(nullptr, t, copyMonth, held));  // a second copy
+        EXPECT_EQ(SYSCONFIGTERROWS(t, copyMonth, 1).size(), 2u);
+    }
+    // A delete reaches the file at once; the row leaves it at the pack.
+    const uint32_t gone = SYSCONFIGTERROWS(t, active, 6)[1].RECNO;
+    EXPECT_TRUE(SYSCONFIGTERDELETE(nullptr, t, gone, active));
+    EXPECT_EQ(SYSCONFIGTERROWS(t, active, 6).size(), 1u);
+    const uint32_t before = t.lastRec();
+    t.pack();
+    EXPECT_EQ(t.lastRec(), before - 1);
+    // The page opens on the newest month up to the active one with TK/0 brackets.
+    EXPECT_LE(SYSCONFIGTEROPENMONTH(t, 4), 4);
+    EXPECT_EQ(SYSCONFIGTEROPENMONTH(t, 0), 0);
+}
+
 // A child saves a group swap, a division deletion and a scope change and is killed
 // at its k-th write, for every k; the data set then opens on the before or the after
 // image, never a mixture.

@@ -171,6 +171,54 @@ TEST_F(SysConfigWindowTest, TaxPageStoresZeroForDisabledBracketsAndItsRegistrati
     EXPECT_EQ(dbkontro_current()->CNPPSEJAK.substr(0, 6), "201903");
 }
 
+TEST_F(SysConfigWindowTest, RatePageWritesAtOnceOnlyInTheActiveMonthAndPacksAtClose) {
+    auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+    const int active = dbkontro_current()->WAKTIFBULAN;
+    ASSERT_GT(active, 0);
+    uint32_t added = 0;
+    modal([&] { w->SHOW(); },
+          [&] {
+              w->POSTSHOWDIALOG();
+              WINSISTEMKONFIGURASI4& p4 = *w->OTPWINSISTEMKONFIGURASI4;
+              w->ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI4");
+              EXPECT_LE(p4.WBULAN, active);
+              // Another month: no add.
+              p4.ODCBULAN->VALUE(Value(static_cast<double>(active == 1 ? 2 : 1)));
+              p4.SETFILTER();
+              rec.clear();
+              p4.BROWSERTAMBAH();
+              ASSERT_EQ(rec.boxes.size(), 1u);
+              EXPECT_EQ(rec.boxes[0].text, "Hanya boleh menambah record pada bulan yang aktif saat ini !");
+              // The active month, category K/3: a row written to the file at once.
+              p4.ODCBULAN->VALUE(Value(static_cast<double>(active)));
+              p4.ODCPTKP->VALUE(Value(5.0));
+              p4.SETFILTER();
+              const uint32_t shown = p4.OBRATES->LASTREC();
+              WorkArea& t = kvset::need("G_PPHTER");
+              const uint32_t before = t.lastRec();
+              rec.clear();
+              EXPECT_TRUE(p4.ODCBBROWSER1->RUNCOMMAND("BROWSERTAMBAH"));
+              if (rec.boxes.empty()) {
+                  EXPECT_EQ(p4.OBRATES->LASTREC(), shown + 1);
+                  EXPECT_EQ(t.lastRec(), before + 1);
+                  added = t.lastRec();
+                  shot(*w, "sysconfig_monthly_rates.png");
+                  p4.ODCBBROWSER1->GOBOTTOM();
+                  p4.BROWSERHAPUS();
+                  EXPECT_EQ(p4.OBRATES->LASTREC(), shown);
+              } else {
+                  shot(*w, "sysconfig_monthly_rates.png");
+              }
+              w->BUTTONTUTUP();
+          });
+    // Closed: the table was packed and closed.
+    EXPECT_EQ(kvset::area("G_PPHTER"), nullptr);
+    if (added) {
+        ASSERT_TRUE(DBPPHTEROPEN());
+        EXPECT_EQ(kvset::need("G_PPHTER").lastRec(), added - 1);
+    }
+}
+
 TEST_F(SysConfigWindowTest, EnglishCaptionsDuplicateGroupAndCloseWithoutSaving) {
     LANGUAGESET(2);
     auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
@@ -179,6 +227,8 @@ TEST_F(SysConfigWindowTest, EnglishCaptionsDuplicateGroupAndCloseWithoutSaving) 
           [&] {
               w->POSTSHOWDIALOG();
               EXPECT_EQ(w->ODCTABCONTROL1->GETTABCAPTION("WINSISTEMKONFIGURASI5"), "Division");
+              EXPECT_EQ(w->ODCTABCONTROL1->GETTABCAPTION("WINSISTEMKONFIGURASI4"), "Income Tax 21 Monthly Rate");
+              EXPECT_EQ(w->ODCTABCONTROL1->GETTABCAPTION("WINSISTEMKONFIGURASI2"), "BPJS and Income Tax");
               EXPECT_NE(w->ODCINFO->CAPTION().find("(Start: "), std::string::npos);
               WINSISTEMKONFIGURASI1& p1 = *w->OTPWINSISTEMKONFIGURASI1;
               BARRAYSERVER& g = *p1.OBGROUPS;

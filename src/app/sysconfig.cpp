@@ -15,6 +15,9 @@
 #include "db/access/tablesets.h"
 #include "db/access/workareas.h"
 #include "db/schema/dbindex.h"
+#include "db/settings/account_rules.h"
+#include "db/settings/accounts_lookup.h"
+#include "db/settings/currency_lookup.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/settings_tables.h"
 #include "platform/runtime/text_case.h"
@@ -710,4 +713,38 @@ bool SYSCONFIGTERCOPY(const OBJECT* owner, WorkArea& pphter, int activeMonth,
     pphter.commit(true);
     pphter.unlockAll();
     return any;
+}
+
+// ---------------------------------------------------------------- posting accounts
+
+std::string SYSCONFIGPOSTINGACCOUNT(const std::string& typed, POSTINGACCOUNT& account) {
+    account = {};
+    std::string code = rt::upper(rt::alltrim(typed));
+    if (code.find('.') != std::string::npos) code = PERKIR_KODE_REV(code);
+    WorkArea* p = kvset::area("G_PERKIR");
+    if (!p || code.empty()) return PERKIR_REFUSALTEXT(PERKIRREFUSE_NOTFOUND);
+    const int kodePos = p->fieldPos("KODE");
+    for (uint32_t r = 1; r <= p->lastRec(); ++r) {
+        p->goTo(r);
+        if (!sysconf_live(*p) || rt::upper(rt::rtrim(p->getString(kodePos))) != code) continue;
+        PERKIRFILTER filter;
+        filter.allowSystem = true;
+        const PERKIRFACTS facts = PERKIRFACTSOF(*p);
+        const int refusal = PERKIR_REFUSAL(facts, filter);
+        if (refusal != PERKIRREFUSE_OK) return PERKIR_REFUSALTEXT(refusal);
+        account.ID = facts.id;
+        account.KODE = PERKIR_KODE(rt::rtrim(p->getString(kodePos)));
+        account.NAMA = rt::rtrim(kvset::str(*p, kv::english() ? "NAMA_ENG" : "NAMA"));
+        account.MATAUANG = kvset::area("G_MAUANG") ? RETURN_MAUANG(facts.currency) : std::string();
+        return {};
+    }
+    return PERKIR_REFUSALTEXT(PERKIRREFUSE_NOTFOUND);
+}
+
+void SYSCONFIGGROUPNAME(ACCOUNTGROUPROW& row, bool english, const std::string& typed) {
+    std::string& mine = english ? row.NAMA_ENG : row.NAMA;
+    std::string& twin = english ? row.NAMA : row.NAMA_ENG;
+    const bool twinBlank = rt::rtrim(twin).empty();
+    mine = rt::upper(typed);
+    if (twinBlank) twin = mine;
 }

@@ -196,3 +196,20 @@ bool SYSCONFIGTERDELETE(const OBJECT* owner, WorkArea& pphter, uint32_t recno, i
 // only). Refused when the active month already has rows. TRUE when rows were added.
 bool SYSCONFIGTERCOPY(const OBJECT* owner, WorkArea& pphter, int activeMonth,
                       const std::vector<std::pair<int, std::vector<TERROW>>>& brackets);
+
+// ---------------------------------------------------------------- posting accounts
+
+struct POSTINGACCOUNT {
+    uint32_t ID = 0;
+    std::string KODE;      // display form "9.9999"
+    std::string NAMA;
+    std::string MATAUANG;  // currency code
+};
+// The live account of a typed code (display form or stored form) as a posting role
+// takes it: system accounts allowed, header and other refused accounts named.
+// "" when accepted (and `account` filled), else the refusal text.
+std::string SYSCONFIGPOSTINGACCOUNT(const std::string& typed, POSTINGACCOUNT& account);
+
+// The group-name rule of the group grid: the typed name is stored in capitals and, when
+// the other language's name was blank before the edit, copied there too.
+void SYSCONFIGGROUPNAME(ACCOUNTGROUPROW& row, bool english, const std::string& typed);

@@ -10,6 +10,7 @@
 #include "app/shellwindow.h"
 #include "app/utilwindows.h"
 #include "db/access/tablesets.h"
+#include "db/settings/currency_lookup.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "db/settings/rights_check.h"
@@ -201,25 +202,77 @@ void WINSISTEMKONFIGURASI1::POSTINIT() {
     };
     g->NEWCOLUMNFIELD(en ? "NAME" : "NAMA", "NAMA", 1, 160, 3, {}, true);
     g->NEWCOLUMNFIELD(en ? "NAME (ENGLISH)" : "NAMA (INGGRIS)", "NAMA_ENG", 1, 160, 4, {}, true);
-    // An upper-case name typed into an empty twin is copied there.
+    // Names are kept in capitals; a name typed where the other language's was blank
+    // fills that one too.
     g->onEdit = [this](int mode) {
         if (mode != 7) return true;
+        const grid::Column* c = ODCBBROWSER1->GETOPENCOLUMN(ODCBBROWSER1->EDITCOLUMN());
+        if (!c || (c->field != "NAMA" && c->field != "NAMA_ENG")) return true;
         BARRAYSERVER& s = *OBGROUPS;
-        const std::string n = rt::rtrim(skf_text(s.FIELDGET(s.FIELDPOS("NAMA"))));
-        const std::string e = rt::rtrim(skf_text(s.FIELDGET(s.FIELDPOS("NAMA_ENG"))));
-        if (!n.empty() && e.empty() && n == rt::upper(n)) s.FIELDPUT(s.FIELDPOS("NAMA_ENG"), grid::Value(n));
-        if (!e.empty() && n.empty() && e == rt::upper(e)) s.FIELDPUT(s.FIELDPOS("NAMA"), grid::Value(e));
+        const uint32_t r = ODCBBROWSER1->EDITRECNO();
+        if (r < 1 || r > s.LASTREC()) return true;
+        ACCOUNTGROUPROW row;
+        row.NAMA = skf_text(s.value_at(r, s.FIELDPOS("NAMA")));
+        row.NAMA_ENG = skf_text(s.value_at(r, s.FIELDPOS("NAMA_ENG")));
+        const bool english = c->field == "NAMA_ENG";
+        SYSCONFIGGROUPNAME(row, english, english ? row.NAMA_ENG : row.NAMA);
+        s.GOTO(r);
+        s.FIELDPUT(s.FIELDPOS("NAMA"), grid::Value(row.NAMA));
+        s.FIELDPUT(s.FIELDPOS("NAMA_ENG"), grid::Value(row.NAMA_ENG));
         return true;
     };
+    // Del empties a name (the other language's stays); the code and side keep theirs.
+    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
+                          const grid::Column* c = ODCBBROWSER1->GETOPENCOLUMN(ODCBBROWSER1->CURRENTCOLUMN());
+                          BARRAYSERVER& s = *OBGROUPS;
+                          const uint32_t r = ODCBBROWSER1->CURRENTRECNO();
+                          if (c && (c->field == "NAMA" || c->field == "NAMA_ENG") && r >= 1 && r <= s.LASTREC()) {
+                              s.GOTO(r);
+                              s.FIELDPUT(s.FIELDPOS(c->field), grid::Value(std::string()));
+                              ODCBBROWSER1->REFRESH();
+                          }
+                          return 0;
+                      }});
 
     // The six posting accounts: shown with their code and name.
     OBPOSTING = std::make_unique<BARRAYSERVER>(std::vector<grid::FieldInfo>{
-        {"KET", 'C', 40, 0}, {"KODE", 'C', 8, 0}, {"NAMA", 'C', 50, 0}, {"ID", 'N', 10, 0}});
+        {"KET", 'C', 40, 0}, {"KODE", 'C', 8, 0}, {"NAMA", 'C', 50, 0}, {"ID", 'N', 10, 0}, {"MU", 'C', 3, 0}});
     SYSKONFGRID* p = ODCBBROWSER2;
     p->USE(OBPOSTING.get());
-    p->NEWCOLUMNFIELD(en ? "POSTING" : "POSTING", "KET", 1, 150, 1, {}, false);
-    p->NEWCOLUMNFIELD("#ACC", "KODE", 1, 56, 2, {}, false);
-    p->NEWCOLUMNFIELD(en ? "ACCOUNT'S NAME" : "NAMA PERKIRAAN", "NAMA", 1, 160, 3, {}, false);
+    p->NEWCOLUMNFIELD(en ? "POSTING" : "POSTING", "KET", 1, 150, 1, {}, false, {}, std::nullopt, false);
+    p->NEWCOLUMNFIELD("#ACC", "KODE", 1, 56, 2, {}, true);
+    int pos = 3;
+    // The currency column only where more than one currency is in use.
+    if (kvset::area("G_MAUANG") && IS_MULTICUR())
+        p->NEWCOLUMNFIELD(en ? "CUR" : "MU", "MU", 2, 36, pos++, {}, false, {}, std::nullopt, false);
+    p->NEWCOLUMNFIELD(en ? "ACCOUNT'S NAME" : "NAMA PERKIRAAN", "NAMA", 1, 160, pos, {}, false, {}, std::nullopt,
+                      false);
+    // A typed code takes the account it names (system accounts allowed) or is refused.
+    p->onEdit = [this](int mode) {
+        const grid::Column* c = ODCBBROWSER2->GETOPENCOLUMN(ODCBBROWSER2->EDITCOLUMN());
+        if (!c || c->field != "KODE") return true;
+        BARRAYSERVER& s = *OBPOSTING;
+        if (mode == 3 && ODCBBROWSER2->EDITOR()) {
+            const std::string typed = skf_text(ODCBBROWSER2->EDITOR()->value());
+            POSTINGACCOUNT account;
+            const std::string refusal = SYSCONFIGPOSTINGACCOUNT(typed, account);
+            if (!refusal.empty()) {
+                BOXERROR(this, refusal);
+                return false;
+            }
+            pending_ = account;
+        }
+        if (mode == 7) {
+            const uint32_t r = ODCBBROWSER2->EDITRECNO();
+            if (r < 1 || r > s.LASTREC()) return true;
+            s.GOTO(r);
+            s.FIELDPUT(s.FIELDPOS("ID"), grid::Value(rt::Decimal(static_cast<int64_t>(pending_.ID))));
+            s.FIELDPUT(s.FIELDPOS("KODE"), grid::Value(pending_.KODE));
+            s.FIELDPUT(s.FIELDPOS("NAMA"), grid::Value(pending_.NAMA));
+            s.FIELDPUT(s.FIELDPOS("MU"), grid::Value(pending_.MATAUANG));
+        }
+        return true;
+    };
     // Del empties a role, which then stores 0.
     p->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
                           BARRAYSERVER& s = *OBPOSTING;
@@ -227,6 +280,7 @@ void WINSISTEMKONFIGURASI1::POSTINIT() {
                               s.FIELDPUT(s.FIELDPOS("ID"), grid::Value(rt::Decimal(0)));
                               s.FIELDPUT(s.FIELDPOS("KODE"), grid::Value(std::string()));
                               s.FIELDPUT(s.FIELDPOS("NAMA"), grid::Value(std::string()));
+                              s.FIELDPUT(s.FIELDPOS("MU"), grid::Value(std::string()));
                               ODCBBROWSER2->REFRESH();
                           }
                           return 0;
@@ -273,7 +327,10 @@ void WINSISTEMKONFIGURASI1::DATALOAD() {
     for (const SkfPosting& role : kPostings) {
         const double id = kvset::num(*k, role.field);
         const auto [kode, nama] = skf_account(id);
+        POSTINGACCOUNT account;
+        if (!kode.empty()) SYSCONFIGPOSTINGACCOUNT(kode, account);
         p.APPEND();
+        p.FIELDPUT(p.FIELDPOS("MU"), grid::Value(account.MATAUANG));
         p.FIELDPUT(p.FIELDPOS("KET"), grid::Value(std::string(kv::english() ? role.eng : role.ind)));
         p.FIELDPUT(p.FIELDPOS("KODE"), grid::Value(kode));
         p.FIELDPUT(p.FIELDPOS("NAMA"), grid::Value(nama));

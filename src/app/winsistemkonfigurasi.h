@@ -88,6 +88,9 @@ public:
     SYSKONFGRID* ODCBBROWSER2 = nullptr;  // posting accounts
     std::unique_ptr<BARRAYSERVER> OBGROUPS;
     std::unique_ptr<BARRAYSERVER> OBPOSTING;
+
+private:
+    POSTINGACCOUNT pending_;  // the account a typed code named, until it is stored
 };
 
 class WINSISTEMKONFIGURASI2 : public _WINSISTEMKONFIGURASI {

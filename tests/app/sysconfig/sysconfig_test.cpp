@@ -72,6 +72,28 @@ TEST(SysConfigRules, GroupsPackBackWithNamesInTheirSlices) {
     EXPECT_EQ(SYSCONFIGGROUPDUPLICATE(rows), 5);
 }
 
+TEST(SysConfigRules, GroupNamesInCapitalsFillABlankTwin) {
+    struct Case {
+        std::string nama, naen;
+        bool english;
+        std::string typed, wantNama, wantNaen;
+    };
+    const Case cases[] = {
+        {"", "", false, "aktiva", "AKTIVA", "AKTIVA"},
+        {"", "ASSETS", false, "aktiva", "AKTIVA", "ASSETS"},
+        {"AKTIVA", "  ", true, "assets", "AKTIVA", "ASSETS"},
+        {"AKTIVA", "ASSETS", true, "", "AKTIVA", ""},  // Del empties one name only
+    };
+    for (const Case& c : cases) {
+        ACCOUNTGROUPROW r;
+        r.NAMA = c.nama;
+        r.NAMA_ENG = c.naen;
+        SYSCONFIGGROUPNAME(r, c.english, c.typed);
+        EXPECT_EQ(r.NAMA, c.wantNama) << c.typed;
+        EXPECT_EQ(r.NAMA_ENG, c.wantNaen) << c.typed;
+    }
+}
+
 TEST(SysConfigRules, FlagsAndTheNameChain) {
     EXPECT_EQ(SYSCONFIGFLAGSPACK({true, false, true, true, false}, {true, true, true, false, false}), "10100");
     EXPECT_EQ(SYSCONFIGFLAGSUNPACK("1x01", 5), (std::vector<bool>{true, false, false, true, false}));
@@ -384,6 +406,43 @@ TEST_F(SysConfigTest, GroupRewriteMovesLiveAccountsOnce) {
         EXPECT_EQ(last.at(r), want) << "record " << r;
     }
     EXPECT_EQ(dbkontro_current()->AHEADERPER[0], std::string(1, free) + ".0000");
+}
+
+TEST_F(SysConfigTest, PostingAccountTakesLiveAccountsAndNamesRefusals) {
+    openExclusive();
+    WorkArea& p = area("G_PERKIR");
+    std::string plain, header;
+    for (uint32_t r = 1; r <= p.lastRec() && (plain.empty() || header.empty()); ++r) {
+        p.goTo(r);
+        if (p.deleted() || !kvset::date(p, "TGL_HAPUS").empty()) continue;
+        const std::string kode = rt::rtrim(kvset::str(p, "KODE"));
+        if (kode.empty()) continue;
+        if (kvset::logical(p, "HEADER")) {
+            if (header.empty()) header = kode;
+        } else if (plain.empty()) {
+            plain = kode;
+        }
+    }
+    ASSERT_FALSE(plain.empty());
+    POSTINGACCOUNT a;
+    EXPECT_EQ(SYSCONFIGPOSTINGACCOUNT(plain.substr(0, 1) + "." + plain.substr(1), a), "");
+    EXPECT_GT(a.ID, 0u);
+    EXPECT_EQ(a.KODE, plain.substr(0, 1) + "." + plain.substr(1));
+    EXPECT_EQ(SYSCONFIGPOSTINGACCOUNT(plain, a), "");
+    EXPECT_NE(SYSCONFIGPOSTINGACCOUNT("0.0000", a), "");
+    EXPECT_EQ(a.ID, 0u);
+    if (!header.empty()) EXPECT_NE(SYSCONFIGPOSTINGACCOUNT(header, a), "");
+    // The profit accounts the settings object names are allowed here.
+    const uint32_t current = dbkontro_current()->DWPERLABAJALAN;
+    if (current > 0) {
+        for (uint32_t r = 1; r <= p.lastRec(); ++r) {
+            p.goTo(r);
+            if (kvset::num(p, "ID") == current) {
+                EXPECT_EQ(SYSCONFIGPOSTINGACCOUNT(rt::rtrim(kvset::str(p, "KODE")), a), "");
+                break;
+            }
+        }
+    }
 }
 
 TEST_F(SysConfigTest, WiderNumberingScopeWithDuplicatesIsRefusedWithTheList) {

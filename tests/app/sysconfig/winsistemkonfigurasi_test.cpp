@@ -8,6 +8,7 @@
 #include "app/winsistemkonfigurasi.h"
 #include "db/access/tablesets.h"
 #include "db/maintenance/dbindexes.h"
+#include "db/settings/currency_lookup.h"
 #include "db/settings/settings_tables.h"
 #include "gui/button/checkbox.h"
 #include "gui/button/tabcontrol.h"
@@ -78,6 +79,15 @@ TEST_F(SysConfigWindowTest, PagesLoadAfterTheDialogAppearsAndSaveTogether) {
               EXPECT_EQ(p1.ODCNAMA->TEXTVALUE(), rt::rtrim(kontro("NAMA")));
               EXPECT_EQ(p1.OBGROUPS->LASTREC(), 8u);
               EXPECT_EQ(p1.OBPOSTING->LASTREC(), 6u);
+              // The currency column only with several currencies.
+              bool hasCurrency = false;
+              for (int col = 1; col <= 5; ++col)
+                  if (const grid::Column* c = p1.ODCBBROWSER2->GETOPENCOLUMN(col)) hasCurrency |= c->field == "MU";
+              EXPECT_EQ(hasCurrency, IS_MULTICUR());
+              // Del on a role empties it: saved as 0.
+              p1.ODCBBROWSER2->GOTOP();
+              p1.ODCBBROWSER2->SKIP(3);
+              ASSERT_TRUE(p1.ODCBBROWSER2->run_key_command(Qt::Key_Delete, Qt::NoModifier));
               shot(*w, "sysconfig_general.png");
 
               // Sub-note off: the MLE box goes off and is stored FALSE.
@@ -122,6 +132,7 @@ TEST_F(SysConfigWindowTest, PagesLoadAfterTheDialogAppearsAndSaveTogether) {
     EXPECT_EQ(rt::rtrim(kontro("TUNJ_03")), "");  // disabled: stored empty
     EXPECT_EQ(kontro("TUNJ_NATUR").substr(0, 5), "10000");
     EXPECT_FALSE(kvset::logical(kvset::need("G_KONTRO"), "INPUT_MLE2"));
+    EXPECT_EQ(kvset::num(kvset::need("G_KONTRO"), "PER_SEKURS"), 0);
     EXPECT_NE(before, "");
     bool found = false;
     WorkArea& d = kvset::need("G_DIVISI");

@@ -14,6 +14,7 @@
 #include "gui/window/errorwindow.h"
 #include "ledger/accounts/winperkiraan.h"
 #include "ledger/accounts/winprofitcostcentre.h"
+#include "ledger/currency/winsslist.h"
 #include "ledger/journal/journal_save.h"
 #include "ledger/journal/template_save.h"
 #include "ledger/journal/winjurnalrekurensi.h"
@@ -33,6 +34,7 @@ void register_window_commands() {
     useradmin_register();
     chart_register();
     pcoctr_register();
+    currency_register();
     templates_register();
     journal_register();
     sysconfig_register();

@@ -1,0 +1,161 @@
+// The currency window offscreen: both tabs by the rights, a code typed into the grid
+// stored in capitals, a rate typed into the month grid stored and stamped, a rate held
+// by another workstation refused with the table's value shown again, the command in
+// the shell's table, and its screenshot.
+
+#include "accounts/chart_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include "app/shellcommands.h"
+#include "db/access/child_process.h"
+#include "db/access/dbserver.h"
+#include "db/settings/period.h"
+#include "gui/button/tabcontrol.h"
+#include "ledger/currency/winsslist.h"
+#include "util/globals.h"
+#include "util/registry.h"
+
+namespace {
+
+class CurrencyWindowTest : public ChartTest {
+protected:
+    void SetUp() override {
+        ChartTest::SetUp();
+        LANGUAGESET(2);
+        table(INITDB_KURSMA());
+        winreg::set_store_file(dir_.filePath("Registry.ini").toStdString());
+        USERRIGHTSSET(std::string(65, '1'));
+    }
+    void TearDown() override {
+        winreg::set_store_file("");
+        ChartTest::TearDown();
+    }
+    std::unique_ptr<WINSSLIST> open(bool currencies, bool rates) {
+        std::unique_ptr<BDBSERVERMAUANG> mu;
+        std::unique_ptr<BASKURSMA> kurs;
+        if (currencies) mu = std::make_unique<BDBSERVERMAUANG>(folder() + "/G_MAUANG.DU2", true, false, "MUSERVER");
+        if (rates)
+            kurs = std::make_unique<BASKURSMA>(
+                std::make_unique<DBSERVER>(folder() + "/G_KURSMA.DU2", true, false, "KSSERVER"));
+        auto w = make_window<WINSSLIST>(nullptr, std::move(mu), std::move(kurs));
+        w->SHOW();
+        QApplication::processEvents();
+        return w;
+    }
+    std::string field(const char* alias, uint32_t recno, const char* name) {
+        WorkArea& a = area(alias);
+        a.flush();
+        dbaccess::FreshRecord r(a, recno);
+        return rt::alltrim(r.text(name));
+    }
+};
+
+}  // namespace
+
+TEST_F(CurrencyWindowTest, TabsFollowTheRights) {
+    {
+        auto w = open(true, false);
+        EXPECT_TRUE(w->OTPWINSSLISTMATAUANG);
+        EXPECT_FALSE(w->OTPWINSSLISTKURS);
+        w->ENDWINDOW_M();
+        QApplication::processEvents();
+    }
+    auto w = open(false, true);
+    EXPECT_FALSE(w->OTPWINSSLISTMATAUANG);
+    ASSERT_TRUE(w->OTPWINSSLISTKURS);
+    EXPECT_EQ(w->ODCTABCONTROL1->SELECTEDTAB(), "WINSSLISTKURS");
+    // The rate page made the first foreign currency's twelve months at once.
+    EXPECT_NE(w->OTPWINSSLISTKURS->MATAUANGID(), 1);
+    EXPECT_EQ(w->OTPWINSSLISTKURS->OBSERVER->LASTREC(), 12u);
+    EXPECT_EQ(liveRows("G_KURSMA", "MAUANG_ID", w->OTPWINSSLISTKURS->MATAUANGID()), 12);
+    QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(w->qwidget()->grab().save(dir.filePath(QStringLiteral("currency_rates.png")), "PNG"));
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(CurrencyWindowTest, CodeAndRateTypedIntoTheGrids) {
+    auto w = open(true, true);
+    MAUANGGRID* g = w->OTPWINSSLISTMATAUANG->ODCBBROWSER1;
+    g->GOTOP();
+    g->SKIP(2);  // JPY
+    g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("KODE"));
+    ASSERT_TRUE(g->CELLEDITSTART(QStringLiteral("sgd")));
+    EXPECT_TRUE(g->CELLEDITEND(true));
+    EXPECT_EQ(field("G_MAUANG", 3, "KODE"), "SGD");
+
+    WINSSLISTKURS* page = w->OTPWINSSLISTKURS.get();
+    KURSGRID* k = page->ODCBBROWSER1;
+    k->GOTOP();
+    k->SKIP(2);  // March
+    k->SETCURRENTCOLUMN(k->GETOPENCOLUMNNO("KURS"));
+    ASSERT_TRUE(k->CELLEDITSTART(QStringLiteral("15250")));
+    EXPECT_TRUE(k->CELLEDITEND(true));
+    EXPECT_EQ(page->OBSERVER->LASTSAVE(), KURSMASAVE::SAVED);
+    const auto recno = static_cast<uint32_t>(grid::num(page->OBSERVER->FIELDGET("RECKURSMA")).to_double());
+    EXPECT_EQ(field("G_KURSMA", recno, "KURS"), "15250.0000");
+    EXPECT_EQ(field("G_KURSMA", recno, "BULAN"), "3");
+    EXPECT_EQ(field("G_KURSMA", recno, "UBAH_OLEH"), "1");
+    EXPECT_EQ(grid::num(page->OBSERVER->FIELDGET("UBAH_OLEH")), rt::Decimal(1));  // the row read again
+
+    QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    QApplication::processEvents();
+    ASSERT_TRUE(w->qwidget()->grab().save(dir.filePath(QStringLiteral("currencies.png")), "PNG"));
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+// The other workstation: holds one rate record until told to let go.
+TEST(CurrencyWindowChild, HoldRate) {
+    const char* dir = childproc::role("KV_KURSWIN_DIR");
+    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    const std::string native = dir;
+    const auto recno = static_cast<uint32_t>(std::atoi(std::getenv("KV_KURSWIN_REC")));
+    WorkAreas::global().setDeletedHidden(true);
+    DBSERVER s(native + "/G_KURSMA.DU2", true, false, "HOLDER");
+    useractive_set(2);
+    ASSERT_TRUE(s.GOTO(recno));
+    ASSERT_TRUE(s.CHECKRLOCK(nullptr, false));
+    childproc::touch(native + "/held");
+    ASSERT_TRUE(childproc::wait_for_file(native + "/release"));
+    s.UNLOCK(recno);
+    WorkAreas::global().closeAll();
+}
+
+TEST_F(CurrencyWindowTest, HeldRateIsRefusedAndTheCellRestored) {
+    auto w = open(false, true);
+    WINSSLISTKURS* page = w->OTPWINSSLISTKURS.get();
+    KURSGRID* k = page->ODCBBROWSER1;
+    k->GOTOP();
+    const auto recno = static_cast<uint32_t>(grid::num(page->OBSERVER->FIELDGET("RECKURSMA")).to_double());
+    area("G_KURSMA").flush();
+    const pid_t child = childproc::spawn("CurrencyWindowChild.HoldRate",
+                                         {{"KV_KURSWIN_DIR", folder()}, {"KV_KURSWIN_REC", std::to_string(recno)}});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(childproc::wait_for_file(folder() + "/held"));
+    k->GOTOP();
+    k->SETCURRENTCOLUMN(k->GETOPENCOLUMNNO("KURS"));
+    ASSERT_TRUE(k->CELLEDITSTART(QStringLiteral("14000")));
+    k->CELLEDITEND(true);
+    EXPECT_EQ(page->OBSERVER->LASTSAVE(), KURSMASAVE::LOCKED);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_NE(boxes_.boxes[0].text.find("record locked by"), std::string::npos) << boxes_.boxes[0].text;
+    page->OBSERVER->GOTO(1);
+    EXPECT_TRUE(grid::num(page->OBSERVER->FIELDGET("KURS")).is_zero());  // the cell shows the table again
+    childproc::touch(folder() + "/release");
+    EXPECT_EQ(childproc::wait(child), 0);
+    EXPECT_EQ(dbaccess::FreshRecord(area("G_KURSMA"), recno).number("KURS"), 0.0);
+    EXPECT_EQ(field("G_KURSMA", recno, "UBAH_OLEH"), "");
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(CurrencyWindowTest, ReachedFromTheMenu) {
+    currency_register();
+    EXPECT_TRUE(SHELLCOMMANDHAS("SISTEMSETUP_MATAUANGKURS"));
+}

@@ -247,3 +247,30 @@ TEST_F(CurrencyTest, RowHeldElsewhereIsNeverWritten) {
     EXPECT_EQ(MAUANGSAVECELL(nullptr, s, 3, "KODE", FieldValue(std::string("SGD"))), MAUANGSAVE::SAVED);
     EXPECT_EQ(field("G_MAUANG", 3, "KODE"), "SGD");
 }
+
+// The other workstation: flags currency 3 as the tax currency when told to.
+TEST(CurrencyChild, FlagTax) {
+    const char* dir = childproc::role("KV_MUPAJAK_DIR");
+    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    const std::string native = dir;
+    WorkAreas::global().setDeletedHidden(true);
+    DBSERVER s(native + "/G_MAUANG.DU2", true, false, "FLAGGER");
+    useractive_set(2);
+    childproc::touch(native + "/ready");
+    ASSERT_TRUE(childproc::wait_for_file(native + "/go"));
+    EXPECT_EQ(MAUANGSAVECELL(nullptr, s, 3, "MU_PAJAK", FieldValue(true)), MAUANGSAVE::SAVED);
+    WorkAreas::global().closeAll();
+}
+
+TEST_F(CurrencyTest, TwoWorkstationsFlaggingLeaveOneTaxCurrency) {
+    DBSERVER s(folder() + "/G_MAUANG.DU2", true, false, "MUSERVER");
+    const pid_t child = childproc::spawn("CurrencyChild.FlagTax", {{"KV_MUPAJAK_DIR", folder()}});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(childproc::wait_for_file(folder() + "/ready"));
+    childproc::touch(folder() + "/go");
+    EXPECT_EQ(MAUANGSAVECELL(nullptr, s, 2, "MU_PAJAK", FieldValue(true)), MAUANGSAVE::SAVED);
+    EXPECT_EQ(childproc::wait(child), 0);
+    int flagged = 0;
+    for (uint32_t r = 1; r <= 3; ++r) flagged += field("G_MAUANG", r, "MU_PAJAK") == "T" ? 1 : 0;
+    EXPECT_EQ(flagged, 1);
+}

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <memory>
 
-#include "gui/grid/journal_grid.h"
+#include "gui/journalgrid/journal_grid.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QTableView>
 
+#include "gui/grid/control_editors.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/bbrowser_p.h"
 #include "platform/runtime/text_case.h"
@@ -107,6 +108,7 @@ std::optional<int> edit_text_limit(const std::string& family, char valType, int 
 // ---------------------------------------------------------------- the grid
 
 _BBROWSER::_BBROWSER(WINDOW* owner, int id, const QRect& geometry) : BBROWSER(owner, id, geometry) {
+    gridedit::register_program_editors();
     LSORTENABLED = false;
     // F3: the column information.
     ADDKEYCOMMAND({Qt::Key_F3, Qt::NoModifier, "BROWSERINFOCOLUMN", [this] {
@@ -407,6 +409,7 @@ std::unique_ptr<grid::CellEditor> _BBROWSER::EDITCREATE(int column, int row, uin
     r.valType = c->valType;
     r.style = style.value_or(s);
     r.extra = extra;
+    r.owner = owner_;
     auto e = grid::make_editor(r);
     if (!e) return nullptr;
     e->style = r.style;
@@ -426,6 +429,7 @@ std::unique_ptr<grid::CellEditor> _BBROWSER::EDITCREATE(int column, int row, uin
     if (editClass == "COMBOLOGIC") e->set_items(VIEWLOGICVALUES);
     else if (family == "COMBOBOX" && !c->valueList.empty()) e->set_items(c->valueList);
     if (e->accepts_font() && view()) e->widget()->setFont(view()->font());
+    if (auto* hosted = dynamic_cast<gridedit::ControlCellEditor*>(e.get())) hosted->set_host(this);
     return e;
 }
 
@@ -453,6 +457,10 @@ void _BBROWSER::FOCUSCHANGE(bool gotFocus) {
 void _BBROWSER::GONEXTCELLMESSAGE() {
     if (owner_ && owner_->HASMETHOD("BROWSERGONEXTCELL")) owner_->SEND("BROWSERGONEXTCELL");
     else BROWSERGONEXTCELL();
+}
+
+void _BBROWSER::REDRAWCURRENT() {
+    if (QTableView* v = view()) v->viewport()->update();
 }
 
 bool _BBROWSER::APPEND() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gui/button/menus.h"
+#include "gui/edit/comboedit.h"
 #include "platform/grid/bbrowser.h"
 
 class _BCHECKCOLUMN;
@@ -50,7 +51,7 @@ std::string default_edit_picture(char valType, int len, int dec);
 std::optional<int> edit_text_limit(const std::string& family, char valType, int len, int currentLimit);
 }  // namespace gridrule
 
-class _BBROWSER : public BBROWSER {
+class _BBROWSER : public BBROWSER, public ComboEditHost {
 public:
     _BBROWSER(WINDOW* owner, int id, const QRect& geometry);
     std::string CLASSNAME() const override { return "_BBROWSER"; }
@@ -140,6 +141,13 @@ public:
     // After every change of the marks: the owner hears of it once.
     void CHECKCOLUMNSTATE();
     bool CELLCLICK() override;
+
+    // ---- the drop-down edits' host (a cell edited by a `_BCOMBOEDIT`)
+    void EDITCLOSE() override { CELLEDITEND(true); }
+    void EDITCANCEL() override { CELLEDITEND(false); }
+    void SKIPTONEXTCELL() override { SKIPTOCELL(Cell::Next); }
+    void REDRAWCURRENT() override;
+    bool AUTOEDITSENSITIVE() const override { return false; }
 
 private:
     void repaint_marks();

@@ -22,7 +22,7 @@
 #include "gui/button/menus.h"
 #include "gui/button/presets.h"
 #include "gui/edit/dateedit.h"
-#include "gui/grid/journal_grid.h"
+#include "gui/journalgrid/journal_grid.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/window_ext.h"
 #include "ledger/journal/basjurnalrincian.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gui/browse/editbases.h"
-#include "gui/grid/journal_grid.h"
+#include "gui/journalgrid/journal_grid.h"
 #include "gui/window/popup.h"
 #include "ledger/journal/journal_templates.h"
 

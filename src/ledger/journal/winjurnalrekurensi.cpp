@@ -16,7 +16,7 @@
 #include "gui/button/checkbox.h"
 #include "gui/button/presets.h"
 #include "gui/edit/multilineedit.h"
-#include "gui/grid/journal_grid.h"
+#include "gui/journalgrid/journal_grid.h"
 #include "gui/list/combobox.h"
 #include "gui/list/domain_combos.h"
 #include "ledger/journal/winjurnalentrie.h"

@@ -116,6 +116,12 @@ void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     option->state |= QStyle::State_Enabled;
 }
 
+// An ended editor that owns its widget, deleted once Qt is done with the widget's events.
+class RetiredEditor : public QObject {
+public:
+    std::unique_ptr<CellEditor> editor;
+};
+
 // Key events of the open editor.
 class EditorFilter : public QObject {
 public:
@@ -153,7 +159,7 @@ BBROWSER::BBROWSER(WINDOW* owner, int id, const QRect& geometry)
 }
 
 BBROWSER::~BBROWSER() {
-    if (server_ && listener_) server_->remove_listener(listener_);
+    if (server_ && listener_ && !serverLifetime_.expired()) server_->remove_listener(listener_);
     editor_.reset();
     if (QTableView* v = view()) {
         static_cast<grid::View*>(v)->grid = nullptr;
@@ -168,8 +174,9 @@ QTableView* BBROWSER::view() const { return static_cast<QTableView*>(widget_.dat
 
 void BBROWSER::USE(grid::GridServer* server, const std::vector<std::string>& fields,
                    const std::vector<std::string>& captions) {
-    if (server_ && listener_) server_->remove_listener(listener_);
+    if (server_ && listener_ && !serverLifetime_.expired()) server_->remove_listener(listener_);
     server_ = server;
+    serverLifetime_ = server_ ? server_->lifetime() : std::weak_ptr<void>();
     // The kit's notifications: a field write (-1 with its name), a move (3), a reread (7).
     listener_ = server_ ? server_->add_listener([this](grid::Notice n, const std::string& field) {
         switch (n) {
@@ -449,6 +456,7 @@ std::unique_ptr<grid::CellEditor> BBROWSER::EDITCREATE(int column, int row, uint
     r.valType = c->valType;
     r.style = style.value_or(c->valType == 'N' ? 0x40010082u : 0x40010080u);
     r.extra = extra;
+    r.owner = owner_;
     auto e = grid::make_editor(r);
     if (e) e->style = r.style;
     return e;
@@ -486,16 +494,14 @@ bool BBROWSER::CELLEDITSTART(const QString& typed) {
     editor_ = std::move(e);
     CELLEDIT(2);
     editor_->set_value(c->value(*server_, editRecno_));
-    if (!typed.isEmpty()) {
-        // The typed key replaces the value, as in any spreadsheet.
-        if (auto* le = qobject_cast<QLineEdit*>(editor_->widget())) le->setText(typed);
-    }
     CELLEDIT(5);
     place_editor();
     editor_->widget()->installEventFilter(editorFilter_);
     for (QWidget* child : editor_->widget()->findChildren<QWidget*>()) child->installEventFilter(editorFilter_);
     editor_->widget()->show();
     editor_->widget()->setFocus();
+    // The typed key replaces the value, as in any spreadsheet.
+    if (!typed.isEmpty() && editor_) editor_->type_text(typed);
     return true;
 }
 
@@ -527,14 +533,25 @@ bool BBROWSER::CELLEDITEND(bool store) {
     }
     CELLEDIT(6);
     std::unique_ptr<grid::CellEditor> gone = std::move(editor_);
+    gone->closing();
     gone->widget()->removeEventFilter(editorFilter_);
+    for (QWidget* child : gone->widget()->findChildren<QWidget*>()) child->removeEventFilter(editorFilter_);
     gone->widget()->hide();
     if (QTableView* v = view()) v->setFocus();
-    // The editor object goes with its widget, once Qt is done with the widget's events.
-    QWidget* w = gone->widget();
-    grid::CellEditor* raw = gone.release();
-    QObject::connect(w, &QObject::destroyed, [raw] { delete raw; });
-    w->deleteLater();
+    if (gone->owns_widget()) {
+        // The editor deletes its widget: it waits until Qt is done with the widget's
+        // events, its widget taken off the viewport so that it never goes first.
+        gone->widget()->setParent(nullptr);
+        auto* holder = new grid::RetiredEditor;
+        holder->editor = std::move(gone);
+        holder->deleteLater();
+    } else {
+        // The editor object goes with its widget, once Qt is done with the widget's events.
+        QWidget* w = gone->widget();
+        grid::CellEditor* raw = gone.release();
+        QObject::connect(w, &QObject::destroyed, [raw] { delete raw; });
+        w->deleteLater();
+    }
     CELLEDIT(81);
     editColumn_ = 0;
     ending_ = false;
@@ -585,6 +602,7 @@ bool BBROWSER::editor_event(QObject* watched, QEvent* event) {
             QWidget* f = QApplication::focusWidget();
             if (f && (f == editor_->widget() || editor_->widget()->isAncestorOf(f))) return;
             if (f == nullptr) return;  // the window lost the focus: the edit stays
+            if (editor_->popup_open()) return;  // the editor's own pop-up has it
             CELLEDITEND(true);
         });
     }

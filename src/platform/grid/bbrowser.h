@@ -182,6 +182,7 @@ protected:
     void sync_view_to_server();
     void rebuild_open_columns();
     grid::GridServer* server_ = nullptr;
+    std::weak_ptr<void> serverLifetime_;
     int listener_ = 0;
     std::unique_ptr<grid::Model> model_;
     std::vector<std::unique_ptr<grid::Column>> columns_;

@@ -227,6 +227,10 @@ std::map<std::string, Entry>& registry() {
 
 }  // namespace
 
+void CellEditor::type_text(const QString& text) {
+    if (auto* le = qobject_cast<QLineEdit*>(widget())) le->setText(text);
+}
+
 void register_editor_class(const std::string& className, const std::string& family, EditorMaker maker) {
     registry()[className] = {family, std::move(maker)};
 }

@@ -13,6 +13,8 @@
 
 #include "platform/grid/gridserver.h"
 
+class WINDOW;
+
 namespace grid {
 
 class CellEditor {
@@ -37,6 +39,19 @@ public:
     virtual void set_items(const std::vector<std::pair<std::string, Value>>& items) { (void)items; }
     // Plain Enter in the editor (the editor's PROSESENTER); FALSE: it has none.
     virtual bool PROSESENTER() { return false; }
+    // The text typed on the cell that started the edit: it replaces the value (a line
+    // edit's text by default; the program's edits take it as typed keys).
+    virtual void type_text(const QString& text);
+    // The edit is ending: called before the widget is hidden (the editor lets go of
+    // the grid it edits for).
+    virtual void closing() {}
+    // TRUE: the editor owns its widget and deletes it itself; the grid deletes such an
+    // editor once Qt is done with the widget's events. FALSE: the widget is the
+    // viewport's child and the editor goes with it.
+    virtual bool owns_widget() const { return false; }
+    // TRUE while the editor shows a pop-up of its own (a calendar, a pick list): the
+    // focus going there does not end the edit.
+    virtual bool popup_open() const { return false; }
     // The field description copied from the column (type, length, decimals).
     FieldInfo fieldSpec;
     std::string hyperLabel;
@@ -52,6 +67,7 @@ struct EditorRequest {
     char valType = 'C';
     uint32_t style = 0;
     std::string extra;  // caption of a check box, combo type, ...
+    WINDOW* owner = nullptr;  // the grid's window (editors that are program controls)
 };
 using EditorMaker = std::function<std::unique_ptr<CellEditor>(const EditorRequest&)>;
 

@@ -9,13 +9,14 @@ namespace grid {
 Model::Model(QObject* parent) : QAbstractTableModel(parent) {}
 
 Model::~Model() {
-    if (server_ && listener_) server_->remove_listener(listener_);
+    if (server_ && listener_ && !serverLifetime_.expired()) server_->remove_listener(listener_);
 }
 
 void Model::set_server(GridServer* server) {
     beginResetModel();
-    if (server_ && listener_) server_->remove_listener(listener_);
+    if (server_ && listener_ && !serverLifetime_.expired()) server_->remove_listener(listener_);
     server_ = server;
+    serverLifetime_ = server_ ? server_->lifetime() : std::weak_ptr<void>();
     listener_ = server_ ? server_->add_listener([this](Notice n, const std::string& f) { on_notice(n, f); }) : 0;
     rows_ = server_ ? static_cast<int>(server_->ROWCOUNT()) : 0;
     endResetModel();

@@ -48,6 +48,7 @@ public:
 private:
     void on_notice(Notice n, const std::string& field);
     GridServer* server_ = nullptr;
+    std::weak_ptr<void> serverLifetime_;
     int listener_ = 0;
     std::vector<Column*> columns_;
     int rows_ = 0;

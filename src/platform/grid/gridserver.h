@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -127,6 +128,10 @@ public:
     bool notifications_suspended() const { return suspended_ > 0; }
     int add_listener(Listener l);
     void remove_listener(int id);
+    // Expires when the server goes: a grid that outlives its server (the server a
+    // member of the grid's window, destroyed before the window's controls) lets go of
+    // it without touching it.
+    std::weak_ptr<void> lifetime() const { return lifetime_; }
 
 protected:
     void notify(Notice n, const std::string& field = {});
@@ -135,6 +140,7 @@ private:
     int suspended_ = 0;
     int next_listener_ = 1;
     std::vector<std::pair<int, Listener>> listeners_;
+    std::shared_ptr<void> lifetime_ = std::make_shared<char>(0);
 };
 
 // Called with the message before FIELDPICTURE ends the program on a missing field

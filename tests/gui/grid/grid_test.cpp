@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include "gui/edit/dateedit.h"
+#include "gui/grid/control_editors.h"
 #include "gui/grid/grid_base.h"
 #include "gui/window/dialogwindow.h"
 #include "platform/grid/arrayserver.h"
@@ -431,6 +433,72 @@ TEST_F(GridTest, DragToScroll) {
     EXPECT_FALSE(g->LMOUSEDOWN());
     send(QEvent::MouseMove, now - QPoint(0, 5 * h), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(bar->value(), 0);  // not armed any more
+}
+
+
+// The program's own edits in the cells: a text in the typed single-line edit, a date in
+// the date entry; the edit is no control of the window and its Esc ends only the edit.
+TEST_F(GridTest, ProgramEditsEditTheCells) {
+    BARRAYSERVER days({{"NOTE", 'C', 10, 0}, {"DAY", 'D', 8, 0}});
+    days.APPEND();
+    days.FIELDPUT("NOTE", std::string("old"));
+    auto* dg = new _BBROWSER(win.get(), 131, QRect(10, 40, 480, 200));
+    dg->USE(&days, {"NOTE", "DAY"});
+    dg->EDITABLE(true);
+    dg->view()->raise();
+    dg->view()->setFocus();
+    dg->GOTOP();
+    dg->SETCURRENTCOLUMN(1);
+    const size_t controls = win->GETALLCHILDREN().size();
+
+    QTest::keyClicks(dg->view(), "new");
+    ASSERT_TRUE(dg->INEDIT());
+    EXPECT_EQ(dg->EDITOR()->class_name(), "_SINGLELINEEDIT");
+    auto* hosted = dynamic_cast<gridedit::ControlCellEditor*>(dg->EDITOR());
+    ASSERT_NE(hosted, nullptr);
+    EXPECT_NE(dynamic_cast<_SINGLELINEEDIT*>(hosted->control()), nullptr);
+    EXPECT_EQ(win->GETALLCHILDREN().size(), controls);  // not among the window's controls
+    EXPECT_EQ(hosted->widget()->parentWidget(), dg->view()->viewport());
+    // Esc drops the edit and leaves the window open.
+    QTest::keyClick(dg->EDITOR()->widget(), Qt::Key_Escape);
+    EXPECT_FALSE(dg->INEDIT());
+    settle();
+    EXPECT_TRUE(win->qwidget()->isVisible());
+    EXPECT_EQ(rt::rtrim(grid::str(days.FIELDGET("NOTE"))), "old");
+
+    QTest::keyClicks(dg->view(), "new");
+    QTest::keyClick(dg->EDITOR()->widget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(rt::rtrim(grid::str(days.FIELDGET("NOTE"))), "new");
+
+    dg->SETCURRENTCOLUMN(2);
+    QTest::keyClick(dg->view(), Qt::Key_F2);
+    ASSERT_TRUE(dg->INEDIT());
+    EXPECT_EQ(dg->EDITOR()->class_name(), "_SLEDATEENTRY");
+    auto* date = dynamic_cast<_SLEDATEENTRY*>(dynamic_cast<gridedit::ControlCellEditor*>(dg->EDITOR())->control());
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->CELLHOST(), static_cast<ComboEditHost*>(dg));
+    date->VALUE(sle::SleValue(Date::fromYmd(2024, 3, 15)));
+    QTest::keyClick(dg->EDITOR()->widget(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(dg->INEDIT());
+    EXPECT_EQ(grid::date(days.FIELDGET("DAY")), Date::fromYmd(2024, 3, 15));
+    delete dg;  // before its server
+}
+
+
+// A grid whose server went first (a window's member server is destroyed before the
+// window's controls) lets go of it without touching it.
+TEST_F(GridTest, GridOutlivesItsServer) {
+    auto gone = std::make_unique<BARRAYSERVER>(std::vector<grid::FieldInfo>{{"CODE", 'C', 6, 0}});
+    gone->APPEND();
+    auto* dg = new _BBROWSER(win.get(), 132, QRect(0, 0, 200, 100));
+    dg->USE(gone.get(), {"CODE"});
+    const std::weak_ptr<void> life = gone->lifetime();
+    EXPECT_FALSE(life.expired());
+    gone.reset();
+    EXPECT_TRUE(life.expired());
+    delete dg;
 }
 
 }  // namespace

@@ -15,10 +15,22 @@
 #include <QTest>
 #include <map>
 
-#include "gui/grid/journal_grid.h"
+#include "db/access/workareas.h"
+#include "db/schema/dbcreate.h"
+#include "db/schema/dbindex.h"
+#include "db/schema/initdb_tables.h"
+#include "db/settings/account_rules.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/opening_balance.h"
+#include "db/settings/settings_tables.h"
+#include "gui/journalgrid/journal_grid.h"
+#include "platform/tables/cdx_index.h"
+#include "platform/tables/workarea.h"
+#include "util/paths.h"
 #include "gui/window/dialogwindow.h"
 #include "platform/gui/statics.h"
 #include "platform/runtime/runtime_settings.h"
+#include "platform/runtime/text_case.h"
 #include "window/gui_fixture.h"
 
 namespace {
@@ -74,6 +86,55 @@ protected:
         rt::apply_shell_defaults();
         rt::set_decimal_sep('.');
         rt::set_thousand_sep(',');
+        chart();
+    }
+    // The chart the account-code field looks codes up in: the accounts of Lookup.
+    void chart() {
+        ASSERT_TRUE(tables.isValid());
+        WorkAreas::global().closeAll();
+        DIR_DB_SET(windows_path(tables.path().toStdString()));
+        auto k = std::make_unique<DBKONTRO>(DBKONTRO::Unloaded{});
+        k->WAKTIFBULAN = 3;
+        k->WAKTIFTAHUN = 2024;
+        k->WSTARTBULAN = 1;
+        k->BUILDGROUPS("1122324251618291", std::string(240, ' '), std::string(240, ' '));
+        k->ALISTDIVISI = {{"PT Contoh", 0}};
+        dbkontro_install(std::move(k));
+        WorkArea& mu = table(INITDB_MAUANG());
+        add(mu, {{"ID", 1.0}, {"KODE", std::string("IDR")}, {"MU_KALI", true}});
+        add(mu, {{"ID", 2.0}, {"KODE", std::string("USD")}, {"MU_KALI", true}});
+        add(mu, {{"ID", 3.0}, {"KODE", std::string("JPY")}, {"MU_KALI", true}});
+        WorkArea& per = table(INITDB_PERKIR());
+        auto acct = [&](double id, const char* kode, const char* name, double cur, bool multi, bool subled) {
+            add(per, {{"ID", id}, {"KODE", std::string(kode)}, {"NAMA", std::string(name)},
+                      {"NAMA_ENG", std::string(name)}, {"MAUANG_ID", cur}, {"GOLONGAN", 0.0}, {"HEADER", false},
+                      {"MULTI_CUR", multi}, {"SUBLED", subled}});
+        };
+        acct(1, "11000", "Kas", 1, false, false);
+        acct(2, "21000", "Hutang USD", 2, true, false);
+        acct(3, "51000", "Biaya", 1, false, true);
+        acct(4, "10000", "Aktiva", 1, false, false);
+        per.goTo(4);
+        per.fieldPut("HEADER", FieldValue(true));
+        per.commit();
+    }
+    WorkArea& table(const INITDBTABLE& def) {
+        const std::string folder = tables.path().toStdString();
+        EXPECT_TRUE(INITDBCREATE(nullptr, folder + "/", def));
+        const std::string path = folder + "/" + def.FILENAME();
+        if (auto orders = DBINDEX(0).ORDERSOF(def.TABLEALIAS())) {
+            std::vector<CdxOrderSpec> orderDefs;
+            for (const auto& o : *orders) orderDefs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
+            WorkAreas own;
+            WorkArea& wa = own.open(path, "BUILD", {OpenMode::Exclusive, false});
+            CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(path), orderDefs);
+        }
+        return *kvset::open(path, def.TABLEALIAS(), true, false);
+    }
+    static void add(WorkArea& wa, const std::map<std::string, FieldValue>& row) {
+        wa.append();
+        for (const auto& [name, value] : row) wa.fieldPut(name, value);
+        wa.commit();
     }
     void make(const JournalGridSettings& s, bool focus = true) {
         lines = std::make_unique<S>(s.multiLineNotes);
@@ -92,6 +153,10 @@ protected:
     void TearDown() override {
         win.reset();
         lines.reset();
+        settle();
+        WorkAreas::global().closeAll();
+        dbkontro_install(nullptr);
+        perkir_protect_reset();
         GuiTest::TearDown();
     }
     std::vector<std::string> captions() {
@@ -116,6 +181,8 @@ protected:
     BBROWSERJURNALRINCIAN* g = nullptr;
     FIXEDTEXT* total = nullptr;
     FIXEDTEXT* info = nullptr;
+    QTemporaryDir tables;
+    rt::SettingsScope runtime;
 };
 
 TEST_F(JournalGridTest, ColumnSets) {
@@ -189,6 +256,67 @@ TEST_F(JournalGridTest, TypingAJournalWithEnter) {
     EXPECT_FALSE(g->ISOK());
     ASSERT_FALSE(rec.boxes.empty());
     EXPECT_EQ(rec.boxes.back().text, "Invalid Record: \r\nNo. 2. You have not choose the sub ledger !");
+}
+
+// The account cell is edited by the account-code field: it looks the code up in the
+// chart, refuses unknown and header accounts with its own text in the name cell, and
+// hands a new account's currency to the line; the same account again keeps the
+// line's currency and typed rate.
+TEST_F(JournalGridTest, AccountCellIsTheCodeField) {
+    make(settings(true, false, false));
+    g->view()->setFocus();
+    settle();
+    ASSERT_EQ(lines->LASTREC(), 1u);
+    QTest::keyClicks(g->view(), "2.1000");
+    ASSERT_TRUE(g->INEDIT());
+    EXPECT_EQ(g->EDITOR()->class_name(), "_SLEKODEPERENTRY");
+    QTest::keyClick(g->EDITOR()->widget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(at(1, S::PERKIR_ID), rt::Decimal(2));
+    EXPECT_EQ(rt::rtrim(grid::str(lines->value_at(1, S::PERKIR_NM))), "Hutang USD");
+    EXPECT_EQ(rt::rtrim(grid::str(lines->value_at(1, S::PERKIR_MU))), "USD");
+    EXPECT_EQ(at(1, S::MAUANG_ID), rt::Decimal(2));
+    EXPECT_EQ(at(1, S::KURS), dec("15000"));  // the month's rate of the account's currency
+    EXPECT_FALSE(grid::logic(lines->value_at(1, S::PERK_MUML)));  // only base-currency accounts are
+
+    // A typed rate stays when the same account is confirmed again.
+    lines->put(S::KURS, dec("16000"));
+    g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("PERKIR_KD"));
+    QTest::keyClick(g->view(), Qt::Key_F2);
+    ASSERT_TRUE(g->INEDIT());
+    QTest::keyClick(g->EDITOR()->widget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(at(1, S::PERKIR_ID), rt::Decimal(2));
+    EXPECT_EQ(at(1, S::KURS), dec("16000"));
+    EXPECT_EQ(at(1, S::MAUANG_ID), rt::Decimal(2));
+
+    // A new account brings its own currency.
+    g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("PERKIR_KD"));
+    QTest::keyClicks(g->view(), "1.1000");
+    QTest::keyClick(g->EDITOR()->widget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(at(1, S::PERKIR_ID), rt::Decimal(1));
+    EXPECT_EQ(at(1, S::MAUANG_ID), rt::Decimal(1));
+    EXPECT_EQ(at(1, S::KURS), rt::Decimal(1));
+    EXPECT_EQ(rt::rtrim(grid::str(lines->value_at(1, S::PERKIR_NM))), "Kas");
+
+    // Unknown and header codes: no account, the field's text in the name cell.
+    for (const char* code : {"9.9999", "1.0000"}) {
+        g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("PERKIR_KD"));
+        QTest::keyClicks(g->view(), "1.1000");
+        QTest::keyClick(g->EDITOR()->widget(), Qt::Key_Return);
+        settle();
+        ASSERT_EQ(at(1, S::PERKIR_ID), rt::Decimal(1));
+        g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("PERKIR_KD"));
+        QTest::keyClicks(g->view(), code);
+        ASSERT_TRUE(g->INEDIT()) << code;
+        QTest::keyClick(g->EDITOR()->widget(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(at(1, S::PERKIR_ID), rt::Decimal()) << code;
+        EXPECT_EQ(rt::rtrim(grid::str(lines->value_at(1, S::PERKIR_KD))), "") << code;
+        EXPECT_FALSE(rt::rtrim(grid::str(lines->value_at(1, S::PERKIR_NM))).empty()) << code;
+    }
+    EXPECT_FALSE(g->INEDIT());
 }
 
 TEST_F(JournalGridTest, EnterSkipsCellsThatCannotBeEntered) {

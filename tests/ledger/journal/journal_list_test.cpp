@@ -16,7 +16,7 @@
 #include "gui/button/checkbox.h"
 #include "gui/button/pushbutton.h"
 #include "gui/edit/dateedit.h"
-#include "gui/grid/journal_grid.h"
+#include "gui/journalgrid/journal_grid.h"
 #include "gui/window/window_ext.h"
 #include "journal_fixture.h"
 #include "ledger/journal/journal_list.h"

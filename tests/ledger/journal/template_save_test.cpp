@@ -369,7 +369,7 @@ TEST_F(TemplateTest, ALineHeldElsewhereKeepsTheEditorClosedAndTheDeleteGivesUp) 
 #include "gui/button/checkbox.h"
 #include "gui/button/pushbutton.h"
 #include "gui/list/domain_combos.h"
-#include "gui/grid/journal_grid.h"
+#include "gui/journalgrid/journal_grid.h"
 #include "ledger/journal/winjurnalrekurensi.h"
 #include "util/datafiles.h"
 #include "util/registry.h"

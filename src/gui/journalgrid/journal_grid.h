@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "gui/codeentry/kodeentry.h"
 #include "gui/grid/grid_base.h"
 #include "gui/grid/journal_lines.h"
 
@@ -23,8 +24,9 @@ struct JournalGridSettings {
     static JournalGridSettings from_data_set();
 };
 
-// The code lookups of the account, sub-ledger and profit/cost-centre cells. The
-// chart-of-accounts subsystem gives the real ones; the default finds nothing.
+// The code lookups of the cells whose editor is not a code-entry field: the account
+// cell's when it is edited by another editor, the sub-ledger and profit/cost-centre
+// cells' until their fields join. The default finds nothing.
 class JournalCodeLookup {
 public:
     struct Account {
@@ -46,7 +48,7 @@ public:
     virtual std::optional<Named> centre(const std::string& code) const { (void)code; return std::nullopt; }
 };
 
-class BBROWSERJURNALRINCIAN : public _BBROWSER {
+class BBROWSERJURNALRINCIAN : public _BBROWSER, public CodeEntryGrid {
 public:
     BBROWSERJURNALRINCIAN(WINDOW* owner, int id, const QRect& geometry,
                           JournalGridSettings settings = JournalGridSettings::from_data_set(),
@@ -73,11 +75,21 @@ public:
     // Set by the code cells when they take a code.
     void PERKIRID(rt::Decimal id);
     void PERKIRMUID(rt::Decimal currencyId);
-    void PERKIRMULTICURRENCY(bool on);
-    void PERKIRHASSUBLEDGER(bool on);
-    void PERKIRALLOWPCOCTR(bool on);
+    void PERKIRMULTICURRENCY(bool on) override;
+    void PERKIRHASSUBLEDGER(bool on) override;
+    void PERKIRALLOWPCOCTR(bool on) override;
     void SUBLEDGERID(rt::Decimal id);
     void PROFITCOSTID(rt::Decimal id);
+
+    // ---- the account-code field's hand-over (the line being edited). An account
+    // handed over again unchanged leaves the line's currency and rate as they are:
+    // only a new account sets its currency and rate.
+    void PERKIRID(uint32_t id) override;
+    void PERKIRMUID(uint32_t currencyId) override;
+    void SUBLEDGERID(uint32_t id) override { SUBLEDGERID(rt::Decimal(id)); }
+    void PROFITCOSTID(uint32_t id) override { PROFITCOSTID(rt::Decimal(id)); }
+    bool HASCOLUMN(const std::string& column) const override { return GETCOLUMN(column) != nullptr; }
+    void COLUMNVALUE(const std::string& column, const std::string& value) override;
 
     bool CELLEDIT(int mode) override;
     bool BROWSERGONEXTCELL() override;
@@ -108,6 +120,7 @@ private:
     std::shared_ptr<const journal::CurrencyFacts> currencies_;
     std::shared_ptr<const JournalCodeLookup> lookup_;
     std::unique_ptr<journal::Rules> rules_;
+    bool sameAccount_ = false;  // the field's last hand-over named the line's account
 };
 
 class BBROWSERJURNALRINCIANSHOW : public _BBROWSER {

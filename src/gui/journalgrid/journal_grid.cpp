@@ -1,4 +1,4 @@
-#include "gui/grid/journal_grid.h"
+#include "gui/journalgrid/journal_grid.h"
 
 #include <QTableView>
 
@@ -6,6 +6,8 @@
 #include "db/access/workareas.h"
 #include "db/settings/currency_lookup.h"
 #include "db/settings/dbkontro.h"
+#include "gui/edit/singlelineedit.h"
+#include "gui/grid/control_editors.h"
 #include "platform/grid/bbrowser_p.h"
 #include "platform/runtime/text_case.h"
 #include "util/globals.h"
@@ -66,11 +68,24 @@ grid::Column* journal_column(BBROWSER& g, int field, const std::string& caption,
 
 bool record_logic(grid::GridServer& s, uint32_t r, int field) { return grid::logic(s.RECVALUE(r, field)); }
 
-// The code-entry fields of the chart of accounts edit these cells; until they join
-// the grid's editors, a plain single-line edit stands in for each.
+// The account-code field edits the account cell; until the sub-ledger and
+// profit/cost-centre fields join the grid's editors, the program's single-line edit
+// stands in for each.
 void register_code_editors() {
-    for (const char* cls : {"_SLEKODEPERENTRY", "_SLEKODESUBLEDGER", "_SLEKODEPROFITCOST"})
-        if (grid::editor_family(cls).empty()) grid::register_editor_class(cls, "SINGLELINEEDIT", nullptr);
+    static const bool done = [] {
+        gridedit::register_control_editor<_SLEKODEPERENTRY>("_SLEKODEPERENTRY", "SINGLELINEEDIT");
+        for (const char* cls : {"_SLEKODESUBLEDGER", "_SLEKODEPROFITCOST"})
+            if (grid::editor_family(cls).empty())
+                gridedit::register_control_editor<_SINGLELINEEDIT>(cls, "SINGLELINEEDIT");
+        return true;
+    }();
+    (void)done;
+}
+
+// The account-code field of the running edit, if that is its editor.
+_SLEKODEPERENTRY* code_field(grid::CellEditor* editor) {
+    auto* hosted = dynamic_cast<gridedit::ControlCellEditor*>(editor);
+    return hosted ? dynamic_cast<_SLEKODEPERENTRY*>(hosted->control()) : nullptr;
 }
 
 const QColor kDeletedForeground(128, 0, 0);
@@ -333,11 +348,34 @@ void BBROWSERJURNALRINCIAN::PROFITCOSTID(rt::Decimal id) {
     LDATACHANGED = true;
 }
 
+// ---- the account-code field's hand-over
+
+void BBROWSERJURNALRINCIAN::PERKIRID(uint32_t id) {
+    S* s = OBJURNALRINCIAN;
+    if (!s) return;
+    // The field speaks of the line it edits.
+    if (INEDIT() && s->RECNO() != EDITRECNO()) s->GOTO(EDITRECNO());
+    sameAccount_ = id != 0 && s->n(S::PERKIR_ID) == rt::Decimal(id);
+    PERKIRID(rt::Decimal(id));
+}
+
+void BBROWSERJURNALRINCIAN::PERKIRMUID(uint32_t currencyId) {
+    if (sameAccount_) return;
+    PERKIRMUID(rt::Decimal(currencyId));
+}
+
+void BBROWSERJURNALRINCIAN::COLUMNVALUE(const std::string& column, const std::string& value) {
+    S* s = OBJURNALRINCIAN;
+    const grid::Column* c = GETCOLUMN(column);
+    if (!s || !c || c->fieldPos <= 0) return;
+    s->FIELDPUT(c->fieldPos, value);
+}
+
 void BBROWSERJURNALRINCIAN::take_account_code(const std::string& code) {
     S* s = OBJURNALRINCIAN;
     const auto a = lookup_->account(rt::alltrim(code));
     if (!a) {
-        PERKIRID({});
+        PERKIRID(rt::Decimal());
         s->FIELDPUT(S::PERKIR_NM, std::string());
         s->FIELDPUT(S::PERKIR_MU, std::string(" "));
         return;
@@ -381,7 +419,12 @@ bool BBROWSERJURNALRINCIAN::CELLEDIT(int mode) {
         return true;
     }
     case 2:
-        if (f == "DEBET" || f == "KREDIT")
+        if (f == "PERKIR_KD") {
+            if (_SLEKODEPERENTRY* field = code_field(EDITOR())) {
+                field->ALLOWPROTECT(false);  // user-protected accounts are refused
+                field->STARTINITBROWSER(true);
+            }
+        } else if (f == "DEBET" || f == "KREDIT")
             EDITOR()->set_picture(picture_with_decimals(c->picture, currencies_->decimals(s->currency())));
         else if (f == "DEBET_3" || f == "KREDIT_3")
             EDITOR()->set_picture(picture_with_decimals(c->picture, currencies_->base_decimals()));
@@ -392,11 +435,16 @@ bool BBROWSERJURNALRINCIAN::CELLEDIT(int mode) {
         return true;
     case 6:
         if (f == "CATATAN" && settings_.multiLineNotes) SETROWHEIGHT(EDITROW(), 0);
+        // The field's last check, when it loses the focus, no longer speaks to the line.
+        if (_SLEKODEPERENTRY* field = code_field(EDITOR())) field->STARTINITBROWSER(false);
         return true;
     case 7:
         LDATACHANGED = true;
         if (f == "PERKIR_KD") {
-            take_account_code(grid::str(s->FIELDGET(S::PERKIR_KD)));
+            // The field checks the stored code and hands the account over; another
+            // editor's code goes through the lookup.
+            if (_SLEKODEPERENTRY* field = code_field(EDITOR())) field->SEEKPERKIRAAN();
+            else take_account_code(grid::str(s->FIELDGET(S::PERKIR_KD)));
         } else if (f == "SUBLED_KD") {
             const auto sl = lookup_->sub_ledger(s->n(S::PERKIR_ID), rt::alltrim(grid::str(s->FIELDGET(S::SUBLED_KD))));
             SUBLEDGERID(sl ? sl->id : rt::Decimal());

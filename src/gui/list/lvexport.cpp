@@ -10,6 +10,11 @@
 #include <filesystem>
 
 #include <xlsxwriter.h>
+// The writer's helper macros take short common names; they must not leak into
+// the sources compiled after this one.
+#undef CELL
+#undef COLS
+#undef RANGE
 
 #include "db/access/append_lock.h"
 #include "db/access/fieldaccess.h"

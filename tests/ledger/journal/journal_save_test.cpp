@@ -266,7 +266,11 @@ TEST_F(JournalSaveTest, KilledSaveIsCompletedOrUndoneAtTheNextOpening) {
                 saver.stepHook = [step](JOURNALSAVESTEP s) {
                     if (s == step) ::raise(SIGKILL);
                 };
-                saver.SAVE(nullptr, d, b);
+                try {
+                    saver.SAVE(nullptr, d, b);
+                } catch (...) {
+                    _exit(5);
+                }
                 _exit(4);  // not reached: the save was stopped
             }
             int status = 0;
@@ -392,8 +396,13 @@ TEST_F(JournalSaveTest, TwoWorkstationsNeverStoreOneNumberTwice) {
     };
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // The child never returns into the test runner, not even by an exception.
         int saved = 0;
-        const bool ok = run(saved);
+        bool ok = false;
+        try {
+            ok = run(saved);
+        } catch (...) {
+        }
         _exit(ok ? saved : 100);
     }
     int mine = 0;

@@ -1,0 +1,127 @@
+#pragma once
+
+// Report definitions: the small text files of our own kept under a template's
+// file name and extension (".rpt", ".cr8", ".rp3"). Their format is described
+// in README.md beside this file. A file that is not such a definition is
+// refused with a PrintError naming it.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/print/print_error.h"
+
+namespace print {
+
+// The summary texts, in this order.
+enum class SummaryText {
+    ApplicationName, ReportTitle, ReportSubject, ReportAuthor,
+    KeywordsInReport, ReportComments, ReportTemplate,
+};
+constexpr int kSummaryCount = 7;
+// The names the definition file gives them ("ApplicationName" ...).
+const char* summary_name(SummaryText s);
+
+enum class Orientation { Portrait = 1, Landscape = 2 };
+
+struct TemplateColumn {
+    std::string field;    // field name, upper case
+    std::string caption;  // empty: the field name
+    bool total = false;   // total printed under the column
+    bool operator==(const TemplateColumn&) const = default;
+};
+
+struct TemplateTable {
+    std::string name;      // table (alias) name, upper case
+    std::string location;  // stored path of its data file
+    std::vector<TemplateColumn> columns;  // empty: every field
+    bool operator==(const TemplateTable&) const = default;
+};
+
+struct TemplateFormula {
+    std::string name;
+    std::string text;
+    bool operator==(const TemplateFormula&) const = default;
+};
+
+struct TemplateParameter {
+    std::string name;
+    char kind = 'C';    // 'C' text, 'N' number, 'D' date, 'L' logical
+    std::string value;  // default value as text (dates yyyymmdd, logicals T/F)
+    bool operator==(const TemplateParameter&) const = default;
+};
+
+// One table of a form section with its stored attributes.
+struct FormTable {
+    std::string name;
+    std::string links;       // names of linked tables, joined by ", "
+    std::string data_path;   // path of the data file
+    std::string index_path;  // path of the index file; empty when none
+    bool operator==(const FormTable&) const = default;
+};
+
+struct FormSection {
+    int number = 0;           // 1 to 10
+    std::string master;       // master table; empty when the section has none
+    std::vector<FormTable> tables;
+    bool operator==(const FormSection&) const = default;
+};
+
+// Attribute numbers of a form's sections and tables.
+constexpr int kAttrSectionMaster = 12014;
+constexpr int kAttrTableLinks = 1012;
+constexpr int kAttrTableDataPath = 1007;
+constexpr int kAttrTableIndexPath = 1003;
+
+struct TemplateDef {
+    std::array<std::string, kSummaryCount> summary;  // by SummaryText
+    Orientation orientation = Orientation::Portrait;
+    // Margins in 1/144 inch.
+    uint16_t top_margin = 0, left_margin = 0, right_margin = 0, bottom_margin = 0;
+    std::string selection;  // record selection formula; empty selects all
+    std::vector<TemplateTable> tables;
+    std::vector<TemplateFormula> formulas;
+    std::vector<TemplateParameter> parameters;
+    std::vector<FormSection> sections;  // forms only, in section order
+
+    std::string& text(SummaryText s) { return summary[size_t(s)]; }
+    const std::string& text(SummaryText s) const { return summary[size_t(s)]; }
+    const std::string& title() const { return text(SummaryText::ReportTitle); }
+
+    // Lookups by name, ignoring case; nullptr when there is none.
+    const TemplateTable* table(std::string_view name) const;
+    TemplateFormula* formula(std::string_view name);
+    TemplateParameter* parameter(std::string_view name);
+
+    // The form's attributes as the runtime reads and writes them: the master of
+    // a section (12014), and a table's links (1012), data path (1007) and
+    // index path (1003). Reads of what does not exist give "".
+    std::string section_string_attribute(int section, int attribute) const;
+    std::string table_string_attribute(int section, std::string_view table, int attribute) const;
+    // Sets a table's data or index path; false when there is no such table or attribute.
+    bool set_table_string_attribute(int section, std::string_view table, int attribute,
+                                    const std::string& value);
+
+    bool operator==(const TemplateDef&) const = default;
+};
+
+// The first line of every definition.
+inline constexpr std::string_view kTemplateSignature = "KAVREL REPORT DEFINITION 1";
+
+// The definition held in the bytes of a file; the path only names it in messages.
+// Throws PrintError when the bytes are not a definition.
+TemplateDef parse_template(std::string_view bytes, const std::string& path);
+// The bytes of a definition, ready to be written.
+std::string template_text(const TemplateDef& def);
+
+// Reads the definition at a (native) path; throws PrintError when the file is
+// missing, unreadable or not a definition.
+TemplateDef read_template(const std::string& path);
+// Writes the definition to a (native) path through a file beside it that then
+// replaces it in one step; throws PrintError on failure, leaving the old file.
+void write_template(const std::string& path, const TemplateDef& def);
+
+}  // namespace print

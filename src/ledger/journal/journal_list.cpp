@@ -122,6 +122,10 @@ std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const 
     if (!VOSETORDER("TGL_NO")) return rows;
     const HeaderFields hf(h);
     const LineFields lf(l);
+    // Both indexes held for reading for the whole walk: a move then costs no lock and
+    // no re-read of the index header of its own. Nothing is written meanwhile.
+    const std::shared_ptr<void> holdHeaders = h.holdOrderRead();
+    const std::shared_ptr<void> holdLines = l.holdOrderRead();
     const std::string no = rt::upper(rt::rtrim(filter.no));
     const std::string note = rt::upper(rt::rtrim(filter.note));
 

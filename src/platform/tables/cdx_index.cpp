@@ -524,6 +524,8 @@ uint32_t CdxOrder::move(uint32_t recno, const uint8_t* record, bool forward) {
 }
 
 uint32_t CdxOrder::next(uint32_t recno, const uint8_t* record) { return move(recno, record, true); }
+
+std::shared_ptr<void> CdxOrder::holdRead() { return std::make_shared<CdxFile::ReadScope>(index_->file()); }
 uint32_t CdxOrder::prev(uint32_t recno, const uint8_t* record) { return move(recno, record, false); }
 
 SeekResult CdxOrder::seek(const FieldValue& key, bool soft, bool lastMatch) {

@@ -149,6 +149,7 @@ public:
     FieldValue keyValue(uint32_t recno, const uint8_t* record) override;
     uint32_t keyCount() override;
     uint32_t keyNo(uint32_t recno, const uint8_t* record) override;
+    std::shared_ptr<void> holdRead() override;
 
     CdxTag& tag();
     CdxIndex& index() { return *index_; }

@@ -86,6 +86,11 @@ public:
     // when the record is not in the order).
     virtual uint32_t keyCount() = 0;
     virtual uint32_t keyNo(uint32_t recno, const uint8_t* record) = 0;
+    // Holds the order's index file for reading until the answer is dropped: the moves
+    // and seeks inside take no lock of their own and read the index as it was when
+    // the hold began (other writers wait). Nothing may be written to that index while
+    // it is held. None for an order without an index file.
+    virtual std::shared_ptr<void> holdRead() { return nullptr; }
 };
 
 // Record-number order of a table.
@@ -143,6 +148,8 @@ public:
     void setOrder(std::shared_ptr<TableOrder> order);
     TableOrder& order();  // the controlling one (natural when none set)
     bool hasOrder() const { return order_ != nullptr; }
+    // The controlling order's read hold (TableOrder::holdRead); none without an order.
+    std::shared_ptr<void> holdOrderRead() { return order_ ? order_->holdRead() : nullptr; }
     std::string orderName() const { return order_ ? order_->name() : std::string(); }
 
     // ---- fields (positions are 1-based as in xBase; 0 = no such field)

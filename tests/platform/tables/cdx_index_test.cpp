@@ -676,3 +676,72 @@ TEST(CdxIndex, IndexFileAtItsSizeLimitRefusesToGrowAndStaysSound) {
     EXPECT_EQ(now[0x10], 1);
     EXPECT_TRUE(std::equal(head.begin() + 0x11, head.end(), now.begin() + 0x11));
 }
+
+namespace {
+
+// A read hold over an order's index: the walk inside reads the index as it stood, a
+// writer of another process waits for the hold and goes on once it is dropped.
+TEST(CdxIndex, ReadHoldKeepsWritersWaitingUntilItIsDropped) {
+    TempFolder dir;
+    const std::string table = dir.file("G_HOLD.DU2");
+    DbfTable::create(table, kFields);
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "G_HOLD", {OpenMode::Exclusive, false});
+        CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(table), kSpecs);
+    }
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "G_HOLD", {OpenMode::Shared, false});
+    cdx_open_structural(wa);
+    std::mt19937 rng(7);
+    for (int i = 0; i < 5; ++i) {
+        wa.append();
+        Row r = randomRow(rng);
+        r.code = "A" + std::to_string(i);
+        putRow(wa, r);
+        wa.commit();
+        wa.unlockAll();
+    }
+    EXPECT_EQ(wa.holdOrderRead(), nullptr);  // the natural order has no index to hold
+    ASSERT_TRUE(cdx_set_order(wa, "CODE"));
+    auto walk = [&] {
+        int n = 0;
+        for (wa.goTop(); !wa.eof(); wa.skip(1)) ++n;
+        return n;
+    };
+    std::shared_ptr<void> hold = wa.holdOrderRead();
+    ASSERT_NE(hold, nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int rc = 0;
+        try {
+            WorkAreas mine;
+            WorkArea& other = mine.open(table, "G_HOLD", {OpenMode::Shared, false});
+            cdx_open_structural(other);
+            other.append();
+            Row r = randomRow(rng);
+            r.code = "B0";
+            putRow(other, r);
+            other.commit();
+            other.unlockAll();
+        } catch (const std::exception& e) {
+            fprintf(stderr, "child: %s\n", e.what());
+            rc = 1;
+        }
+        ::_exit(rc);
+    }
+    ::usleep(300 * 1000);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0);  // the writer waits
+    EXPECT_EQ(walk(), 5);
+    EXPECT_FALSE(wa.seek(pad("B0", 6), false));
+    hold.reset();
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(walk(), 6);
+    EXPECT_TRUE(wa.seek(pad("B0", 6), false));
+}
+
+}  // namespace

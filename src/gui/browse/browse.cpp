@@ -190,16 +190,19 @@ void BrowseOn<Base>::CHECKDOUBLECLICK(CONTROL* control) {
 
 template <class Base>
 void BrowseOn<Base>::LISTBOXCLICK(ControlEvent& event) {
+    Base::LISTBOXCLICK(event);
     CHECKDOUBLECLICK(event.control);
 }
 
 template <class Base>
 void BrowseOn<Base>::LISTVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& event) {
+    Base::LISTVIEWMOUSEBUTTONDOUBLECLICK(event);
     if (event.item > 0) CHECKDOUBLECLICK(event.control);
 }
 
 template <class Base>
 void BrowseOn<Base>::TREEVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& event) {
+    Base::TREEVIEWMOUSEBUTTONDOUBLECLICK(event);
     if (event.object)
         REQUEST(BrowseRequest::Koreksi, BrowsePath::TreeDoubleClick, event.control ? event.control->NAMESYM() : "");
 }
@@ -225,6 +228,7 @@ void BrowseOn<Base>::LISTVIEWMOUSEBUTTONDOWN(ControlEvent& event) {
 template <class Base>
 void BrowseOn<Base>::TREEVIEWMOUSEBUTTONDOWN(ControlEvent& event) {
     prepare_context_menu(event.control, event.object != nullptr);
+    Base::TREEVIEWMOUSEBUTTONDOWN(event);
 }
 
 template <class Base>

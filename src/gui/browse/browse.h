@@ -102,12 +102,11 @@ public:
     void CLOSE(Event& event) override;
     intptr_t DISPATCH(Event& event) override;
     // Double clicks (a list-box entry; a list-view row, item set; a tree-view item,
-    // object set) and a right click in a tree view: the controls' notices for them
-    // are still to come from the platform layer; windows and tests call them.
-    virtual void LISTBOXCLICK(ControlEvent& event);
-    virtual void LISTVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& event);
-    virtual void TREEVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& event);
-    virtual void TREEVIEWMOUSEBUTTONDOWN(ControlEvent& event);
+    // object set) and a right click in a tree view.
+    void LISTBOXCLICK(ControlEvent& event) override;
+    void LISTVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& event) override;
+    void TREEVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& event) override;
+    void TREEVIEWMOUSEBUTTONDOWN(ControlEvent& event) override;
     // The list box's mouse message arrives as the event's position (0x0204 right).
     void LISTBOXMOUSEBUTTONDOWN(ControlEvent& event) override;
     void LISTVIEWMOUSEBUTTONDOWN(ControlEvent& event) override;

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "gui/window/window_ext.h"
@@ -76,7 +77,13 @@ _CHECKBOX::_CHECKBOX(WINDOW* owner, int id, const QRect& geometry, const std::st
     if (qwidget()) {
         qwidget()->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(qwidget(), &QWidget::customContextMenuRequested, qwidget(), [this](const QPoint& p) {
-            if (menu_ && qwidget()) menu_->SHOWASPOPUP(OWNER(), qwidget()->mapToGlobal(p));
+            if (!menu_ || !qwidget()) return;
+            // The window hears the command; the box carries out its own two.
+            QPointer<QWidget> alive = qwidget();
+            const int id = menu_->SHOWASPOPUP(OWNER(), qwidget()->mapToGlobal(p), this);
+            if (!alive) return;
+            if (id == 8001) SETDEFAULTVALUE();
+            else if (id == 8002) RESETDEFAULTVALUE();
         });
     }
 }

@@ -90,6 +90,18 @@ intptr_t _RICHEDIT::DISPATCH(Event& event) {
     return RICHEDIT::DISPATCH(event);
 }
 
+void _RICHEDIT::MENUEVENT(int id) {
+    switch (id) {
+    case RICHEDITMENU1::SET_FONT: MENUSETFONT(); break;
+    case RICHEDITMENU1::SET_TEXTCOLOR: MENUSETTEXTCOLOR(); break;
+    case RICHEDITMENU1::SET_ALIGNLEFT: MENUALIGNLEFT(); break;
+    case RICHEDITMENU1::SET_ALIGNCENTER: MENUALIGNCENTER(); break;
+    case RICHEDITMENU1::SET_ALIGNRIGHT: MENUALIGNRIGHT(); break;
+    case RICHEDITMENU1::PASTE: MENUPASTE(); break;
+    default: break;
+    }
+}
+
 void _RICHEDIT::MENUSETFONT() {
     STANDARDFONTDIALOG dlg(OWNER(), FONT());
     if (dlg.SHOW() && dlg.FONT()) FONT(*dlg.FONT());

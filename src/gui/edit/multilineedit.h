@@ -68,4 +68,6 @@ public:
     void MENUALIGNCENTER() { ALIGNMENT(PFA_CENTER); }
     void MENUALIGNRIGHT() { ALIGNMENT(PFA_RIGHT); }
     void MENUPASTE();
+    // 9201 to 9206 of RICHEDITMENU1.
+    void MENUEVENT(int id) override;
 };

@@ -211,7 +211,7 @@ void _LISTVIEW::SHOWCONTEXTMENU(const QPoint& globalPos, bool onRow) {
     if (!menu) return;
     PREPARECONTEXTMENU(onRow);
     std::shared_ptr<bool> alive = alive_;
-    const int id = menu->SHOWASPOPUP(OWNER(), globalPos);
+    const int id = menu->SHOWASPOPUP(OWNER(), globalPos, this);
     if (!*alive || id == 0) return;
     if (id >= 8001 && id <= 8014) {
         LVMENUEVENT(id);

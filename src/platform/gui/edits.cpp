@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 
 #include "platform/gui/bridge_p.h"
@@ -397,7 +398,10 @@ void RICHEDIT::open_context_menu(const QPoint& globalPos) {
     DISPATCH(e);
     if (!contextmenu_) return;
     const int id = contextmenu_->track(globalPos);
-    if (id > 0 && owner_) owner_->deliver(wm::COMMAND, static_cast<uintptr_t>(id & 0xFFFF), 0);
+    if (id <= 0) return;
+    QPointer<QWidget> alive = qwidget();
+    if (owner_) owner_->menu_command(id, this);
+    if (alive) MENUEVENT(id);
 }
 
 // ---------------------------------------------------------------- STANDARDFONTDIALOG

@@ -184,10 +184,12 @@ public:
     intptr_t DISPATCH(Event& event) override;
 
     // The menu a right click opens (WM_CONTEXTMENU reaches DISPATCH first); a chosen
-    // item goes to the owner window as a menu command.
+    // item goes to the owner window as a menu command, then to MENUEVENT.
     MENU* CONTEXTMENU() const { return contextmenu_.get(); }
     void CONTEXTMENU(std::unique_ptr<MENU> menu);
     void open_context_menu(const QPoint& globalPos);
+    // The edit's own part of a chosen menu item; nothing here.
+    virtual void MENUEVENT(int id) { (void)id; }
 
 private:
     std::unique_ptr<MENU> contextmenu_;

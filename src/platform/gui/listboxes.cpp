@@ -33,6 +33,9 @@ LISTBOX::LISTBOX(WINDOW* owner, int id, const QRect& geometry) : BASELISTBOX(own
     QObject::connect(l, &QListWidget::itemPressed, l, [this](QListWidgetItem*) {
         notify_owner(nc::LBN_SELCHANGE);
     });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this](QListWidgetItem*) {
+        notify_owner(nc::LBN_DBLCLK);
+    });
     QObject::connect(l, &QListWidget::currentRowChanged, l, [this, l](int) {
         if (l->property("kvSetting").toBool()) return;
         if (QApplication::mouseButtons() != Qt::NoButton) return;  // itemPressed reports it

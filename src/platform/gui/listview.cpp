@@ -234,6 +234,12 @@ LISTVIEW::LISTVIEW(WINDOW* owner, int id, const QRect& geometry)
         ce.column = columns()[static_cast<size_t>(section)].name;
         owner_->control_notify(this, nc::LVN_COLUMNCLICK, ce);
     });
+    QObject::connect(t, &QTreeView::doubleClicked, t, [this](const QModelIndex& at) {
+        if (!owner_ || !at.isValid()) return;
+        ControlEvent ce;
+        ce.item = at.row() + 1;
+        owner_->control_notify(this, nc::NM_DBLCLK, ce);
+    });
     QObject::connect(t, &QTreeView::customContextMenuRequested, t, [this, t](const QPoint& p) {
         if (!owner_) return;
         ControlEvent ce;

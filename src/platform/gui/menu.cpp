@@ -161,13 +161,13 @@ MENU* MENU::GETSUBMENU(int position) const {
     return nullptr;
 }
 
-int MENU::SHOWASPOPUP(WINDOW* owner, const QPoint& globalPos) {
+int MENU::SHOWASPOPUP(WINDOW* owner, const QPoint& globalPos, CONTROL* control) {
     int id = track(globalPos);
     if (!id || !owner) return id;
     std::string name;
     if (const ::HYPERLABEL* label = HYPERLABEL(id)) name = label->name;
     QPointer<QWidget> alive = owner->qwidget();
-    owner->deliver(wm::COMMAND, static_cast<uintptr_t>(id) & 0xFFFF, 0);
+    owner->menu_command(id, control);
     if (!name.empty() && alive) owner->SEND(name);
     return id;
 }

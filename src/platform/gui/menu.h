@@ -18,6 +18,7 @@ class QMenu;
 class QAction;
 class QPoint;
 class WINDOW;
+class CONTROL;
 
 class MENU : public OBJECT {
 public:
@@ -79,8 +80,9 @@ public:
 
     // Shows the menu as a pop-up for a window: a chosen item reaches the window's
     // DISPATCH as WM_COMMAND, then the window's method named by the item's hyper label
-    // when it has one. Answers the chosen id (0 when none).
-    int SHOWASPOPUP(WINDOW* owner, const QPoint& globalPos);
+    // when it has one; `control` is the control whose context menu it is (the event's
+    // menu_owner). Answers the chosen id (0 when none).
+    int SHOWASPOPUP(WINDOW* owner, const QPoint& globalPos, CONTROL* control = nullptr);
 
     // Shows the menu at a screen point and answers the chosen id (0 when none).
     int track(const QPoint& globalPos);

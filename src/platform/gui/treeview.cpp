@@ -29,6 +29,24 @@ TREEVIEW::TREEVIEW(WINDOW* owner, int id, const QRect& geometry) : CONTROL(owner
             }
         }
     };
+    auto find = [this](QTreeWidgetItem* node) -> TREEVIEWITEM* {
+        for (auto& it : items_)
+            if (it->node == node) return it.get();
+        return nullptr;
+    };
+    QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this, find](QTreeWidgetItem* n, int) {
+        if (!owner_) return;
+        ControlEvent ce;
+        ce.object = find(n);
+        if (ce.object) owner_->control_notify(this, nc::NM_DBLCLK, ce);
+    });
+    t->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(t, &QTreeWidget::customContextMenuRequested, t, [this, t, find](const QPoint& p) {
+        if (!owner_) return;
+        ControlEvent ce;
+        ce.object = find(t->itemAt(p));
+        owner_->control_notify(this, nc::NM_RCLICK, ce);
+    });
     QObject::connect(t, &QTreeWidget::itemExpanded, t, [report](QTreeWidgetItem* n) { report(n, true); });
     QObject::connect(t, &QTreeWidget::itemCollapsed, t, [report](QTreeWidgetItem* n) { report(n, false); });
 }

@@ -60,6 +60,7 @@ constexpr uint32_t COMBOEDITISOPEN = 0x1303;
 namespace nc {
 constexpr uint32_t BN_CLICKED = 0;
 constexpr uint32_t LBN_SELCHANGE = 1;  // also CBN_SELCHANGE
+constexpr uint32_t LBN_DBLCLK = 2;
 constexpr uint32_t EN_SETFOCUS = 0x0100;
 constexpr uint32_t EN_KILLFOCUS = 0x0200;
 constexpr uint32_t EN_CHANGE = 0x0300;
@@ -73,6 +74,7 @@ constexpr uint32_t LVN_ITEMCHANGING = 0xFFFFFF9Cu; // -100
 constexpr uint32_t LVN_ITEMCHANGED = 0xFFFFFF9Bu;  // -101
 constexpr uint32_t LVN_COLUMNCLICK = 0xFFFFFF94u;  // -108
 constexpr uint32_t NM_RCLICK = 0xFFFFFFFBu;        // -5
+constexpr uint32_t NM_DBLCLK = 0xFFFFFFFDu;        // -3
 }  // namespace nc
 
 // Activation states of WM_ACTIVATE.

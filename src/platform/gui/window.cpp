@@ -325,6 +325,9 @@ intptr_t WINDOW::dispatch_command(Event& event) {
         return EDITFOCUSCHANGE(ce);
     case nc::LBN_SELCHANGE:
         return LISTBOXSELECT(ce);
+    case nc::LBN_DBLCLK:
+        LISTBOXCLICK(ce);
+        return 0;
     default:
         return 0;
     }
@@ -342,7 +345,14 @@ intptr_t WINDOW::dispatch_notify(Event& event) {
     case nc::LVN_ITEMCHANGED: LISTVIEWITEMCHANGED(ce); break;
     case nc::LVN_ITEMCHANGING: LISTVIEWITEMCHANGING(ce); break;
     case nc::LVN_COLUMNCLICK: LISTVIEWCOLUMNCLICK(ce); break;
-    case nc::NM_RCLICK: LISTVIEWMOUSEBUTTONDOWN(ce); break;
+    case nc::NM_RCLICK:
+        if (dynamic_cast<TREEVIEW*>(event.control)) TREEVIEWMOUSEBUTTONDOWN(ce);
+        else LISTVIEWMOUSEBUTTONDOWN(ce);
+        break;
+    case nc::NM_DBLCLK:
+        if (dynamic_cast<TREEVIEW*>(event.control)) TREEVIEWMOUSEBUTTONDOUBLECLICK(ce);
+        else LISTVIEWMOUSEBUTTONDOUBLECLICK(ce);
+        break;
     default: break;
     }
     return 0;
@@ -380,6 +390,13 @@ void WINDOW::control_notify(CONTROL* control, uint32_t code, const ControlEvent&
         deliver(wm::NOTIFY, static_cast<uintptr_t>(control ? control->CONTROLID() : 0),
                 static_cast<intptr_t>(code), nullptr, control);
     }
+    pending_ = ControlEvent{};
+}
+
+void WINDOW::menu_command(int id, CONTROL* menuOwner) {
+    pending_ = ControlEvent{};
+    pending_.menu_owner = menuOwner;
+    deliver(wm::COMMAND, static_cast<uintptr_t>(id) & 0xFFFF, 0);
     pending_ = ControlEvent{};
 }
 

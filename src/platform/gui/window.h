@@ -63,6 +63,7 @@ struct ControlEvent {
     bool expanded = false;       // TREEVIEWITEMEXPANDED
     std::string column;          // LISTVIEWCOLUMNCLICK: the column's name
     uint32_t menu_id = 0;        // MENUCOMMAND: the item's id
+    CONTROL* menu_owner = nullptr;  // MENUCOMMAND: the control whose context menu it was
     OBJECT* object = nullptr;    // the item object of tree-view events
     std::string NAMESYM() const; // the control's name (empty without a control)
     int CONTROLID() const;       // the control's ID (0 without a control)
@@ -190,6 +191,13 @@ public:
     virtual void LISTVIEWITEMCHANGING(ControlEvent&) {}
     virtual void LISTVIEWCOLUMNCLICK(ControlEvent&) {}
     virtual void LISTVIEWMOUSEBUTTONDOWN(ControlEvent&) {}
+    // A left double click on a list-view row (item set) / a tree-view item (object set).
+    virtual void LISTVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent&) {}
+    virtual void TREEVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent&) {}
+    // A right click in a tree view (object: the item under the pointer, or none).
+    virtual void TREEVIEWMOUSEBUTTONDOWN(ControlEvent&) {}
+    // A double click on a list-box entry.
+    virtual void LISTBOXCLICK(ControlEvent&) {}
     virtual void MENUCOMMAND(ControlEvent&) {}
     // The platform's default handling of an event.
     virtual intptr_t DEFAULT(Event&) { return 0; }
@@ -282,6 +290,9 @@ public:
     // Control events enter here (the controls' Qt signals).
     void control_command(CONTROL* control, uint32_t code);
     void control_notify(CONTROL* control, uint32_t code, const ControlEvent& extra);
+    // A context-menu item picked: WM_COMMAND with the id, the control named as the
+    // menu's owner (none for a menu of the window itself).
+    void menu_command(int id, CONTROL* menuOwner);
     // The window widget got a close request; answers whether it may close.
     bool handle_close_request(QEvent* qt);
     bool closing() const { return closing_; }

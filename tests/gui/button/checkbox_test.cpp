@@ -5,6 +5,7 @@
 #include "gui/button/pictures.h"
 #include "gui/window/dialogwindow.h"
 #include "gui/window/window_ext.h"
+#include "platform/gui/menu.h"
 #include "util/kvreg.h"
 #include "window/gui_fixture.h"
 
@@ -369,4 +370,17 @@ TEST_F(GuiTest, FilledGroupBoxPaintsItsGroundBelowTheTopAndNoCaption) {
     QImage img = g.qwidget()->grab().toImage();
     for (int y = 8; y < 78; y += 3)
         for (int x = 2; x < 118; x += 3) ASSERT_EQ(img.pixelColor(x, y), QColor(200, 30, 40)) << x << "," << y;
+}
+
+TEST_F(GuiTest, TheContextMenuItemsStoreAndResetTheDefault) {
+    auto w = make_window<WINCHECKS>();
+    _CHECKBOX& b = *w->box;
+    b.HYPERLABEL({"CHECKMENU", "Menu", "", ""});
+    b.VALUE(true);
+    for (int id : {8001, 8002}) {
+        MENU::set_track_answer_for_tests(&id);
+        emit b.qwidget()->customContextMenuRequested(QPoint(4, 4));
+        MENU::set_track_answer_for_tests(nullptr);
+        EXPECT_EQ(KVREGGETINTEX("WINCHECKS\\CHECKMENU", "Value", -5), id == 8001 ? 1 : -1) << id;
+    }
 }

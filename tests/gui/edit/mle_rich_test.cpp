@@ -122,6 +122,16 @@ TEST_F(MleTest, OpeningTheMenuChecksTheAlignmentOnly) {
     EXPECT_TRUE(r->menu()->ISCHECKED(RICHEDITMENU1::SET_ALIGNLEFT));
 }
 
+TEST_F(MleTest, AChosenMenuItemIsCarriedOutOnTheRichEdit) {
+    _RICHEDIT* r = dlg->rich;
+    r->MENUALIGNLEFT();
+    const int right = RICHEDITMENU1::SET_ALIGNRIGHT;
+    MENU::set_track_answer_for_tests(&right);
+    r->open_context_menu(QPoint(0, 0));
+    MENU::set_track_answer_for_tests(nullptr);
+    EXPECT_EQ(r->ALIGNMENT(), RICHEDIT::PFA_RIGHT);
+}
+
 TEST_F(MleTest, CancelledDialogsLeaveTheRichEditAlone) {
     _RICHEDIT* r = dlg->rich;
     const QFont before = r->FONT();

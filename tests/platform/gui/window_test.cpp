@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QListWidget>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "platform/gui/controls.h"
@@ -234,4 +238,68 @@ TEST(PlatformWindow, AnimateShowsTheWindow) {
     auto v = make_window<WINPLAIN>();
     v->SHOWANIMATE(sw::SHOWNORMAL, 10, aw::VER_POSITIVE | aw::SLIDE);
     EXPECT_TRUE(v->ISVISIBLE());
+}
+
+namespace {
+
+// Records the double clicks and tree-view right clicks the controls report.
+class WINCLICKS : public DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINCLICKS)
+public:
+    WINCLICKS() : DIALOGWINDOW(nullptr, "WinClicks", false) {}
+    void LISTBOXCLICK(ControlEvent& e) override { seen.push_back("LB:" + e.NAMESYM()); }
+    void LISTVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& e) override {
+        seen.push_back("LV:" + e.NAMESYM() + ":" + std::to_string(e.item));
+    }
+    void TREEVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& e) override {
+        seen.push_back("TVDBL:" + std::string(e.object ? static_cast<TREEVIEWITEM*>(e.object)->NAMESYM : "none"));
+    }
+    void TREEVIEWMOUSEBUTTONDOWN(ControlEvent& e) override {
+        seen.push_back("TVRCLICK:" + std::string(e.object ? static_cast<TREEVIEWITEM*>(e.object)->NAMESYM : "none"));
+    }
+    void LISTVIEWMOUSEBUTTONDOWN(ControlEvent& e) override { seen.push_back("LVRCLICK:" + std::to_string(e.item)); }
+    std::vector<std::string> seen;
+};
+
+}  // namespace
+
+TEST(PlatformWindow, DoubleClicksAndTreeRightClicksReachTheWindow) {
+    auto w = make_window<WINCLICKS>();
+    w->SIZE(QSize(400, 300));
+    auto* lv = new LISTVIEW(w.get(), 7, QRect(0, 0, 200, 100));
+    lv->NAMESYM("LVDATA");
+    lv->ADDCOLUMN({"KODE", "Kode", 8, 1});
+    for (const char* k : {"A", "B"}) {
+        LISTVIEWITEM row;
+        row.SETVALUE("KODE", k);
+        lv->ADDITEM(row);
+    }
+    auto* lb = new LISTBOX(w.get(), 8, QRect(0, 110, 200, 60));
+    lb->NAMESYM("LBDATA");
+    lb->ADDITEM("One");
+    auto* tree = new TREEVIEW(w.get(), 9, QRect(210, 0, 180, 200));
+    tree->NAMESYM("TREE");
+    TREEVIEWITEM* root = tree->ADDITEM(nullptr, "ROOT", "Root");
+    w->SHOW();
+    QApplication::processEvents();
+
+    // A double click as the user makes it: a click, then the second press.
+    auto dclick = [](QWidget* on, QPoint at) {
+        QTest::mouseClick(on, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(on, Qt::LeftButton, {}, at);
+    };
+    QTreeView* v = lv->view();
+    const QModelIndex second = v->model()->index(1, 0);
+    dclick(v->viewport(), v->visualRect(second).center());
+    QListWidget* l = lb->list();
+    dclick(l->viewport(), l->visualItemRect(l->item(0)).center());
+    QTreeWidget* t = tree->tree();
+    const QPoint onRoot = t->visualItemRect(root->node).center();
+    dclick(t->viewport(), onRoot);
+    emit t->customContextMenuRequested(onRoot);
+    emit t->customContextMenuRequested(QPoint(5, 190));  // below the items
+    // A double click below the rows is no row's.
+    dclick(v->viewport(), QPoint(5, v->viewport()->height() - 3));
+    EXPECT_EQ(w->seen, (std::vector<std::string>{"LV:LVDATA:2", "LB:LBDATA", "TVDBL:ROOT", "TVRCLICK:ROOT",
+                                                 "TVRCLICK:none"}));
 }

@@ -50,6 +50,37 @@ bool dbkontro_flag_at(const std::string& flags, int position) {
            flags[static_cast<size_t>(position - 1)] == '1';
 }
 
+namespace {
+
+// The control record read from the file itself: a scan in record order may answer
+// from this process's read-ahead copy, which misses another workstation's write.
+void kontro_top_fresh(WorkArea& k) {
+    k.goTop();
+    if (!k.eof()) k.goTo(k.recno());
+}
+
+}  // namespace
+
+std::optional<bool> dbkontro_protect_now(int month) {
+    WorkArea* kontro = kvset::area("G_KONTRO");
+    if (kontro) {
+        const uint32_t at = kontro->recno();
+        kontro_top_fresh(*kontro);
+        const bool found = !kontro->eof();
+        const bool on = found && dbkontro_flag_at(kvset::str(*kontro, "PROTEKSI"), month);
+        kontro->goTo(at);
+        if (!found) return std::nullopt;
+        return on;
+    }
+    WorkArea* own = kvset::open(kvset::tables_folder() + "G_KONTRO.DU2", "KONTROPROTECT", true, true);
+    if (!own) return std::nullopt;
+    kontro_top_fresh(*own);
+    std::optional<bool> on;
+    if (!own->eof()) on = dbkontro_flag_at(kvset::str(*own, "PROTEKSI"), month);
+    kvset::close("KONTROPROTECT");
+    return on;
+}
+
 DBKONTRO* dbkontro_current() { return slot().get(); }
 
 std::unique_ptr<DBKONTRO> dbkontro_install(std::unique_ptr<DBKONTRO> object) {

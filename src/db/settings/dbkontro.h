@@ -178,3 +178,7 @@ DBKONTRO& DBKONTROGET();
 uint16_t dbkontro_start_month(double startBln);
 // The character at a 1-based position of a flags text is "1".
 bool dbkontro_flag_at(const std::string& flags, int position);
+// The protection of a month as the control record holds it now, read from the table
+// (another workstation may have changed it since LOADDATA); nullopt when the control
+// table cannot be read. A G_KONTRO work area that is open keeps its record.
+std::optional<bool> dbkontro_protect_now(int month);

@@ -18,6 +18,7 @@
 
 #include "gui/list/lvlayout.h"
 #include "gui/list/lvsort.h"
+#include "gui/window/lvservices.h"
 #include "platform/gui/color.h"
 #include "platform/gui/listview.h"
 
@@ -65,7 +66,7 @@ enum class LvColumnDialog { Configuration, Calculation, SubTotal, Find };
 // The name of the sort that puts the rows back in insertion order.
 inline constexpr const char* GOINGTOORIGINAL_99999 = "GOINGTOORIGINAL_99999";
 
-class _LISTVIEW : public LISTVIEW {
+class _LISTVIEW : public LISTVIEW, public LVBASESORT {
 public:
     _LISTVIEW(WINDOW* owner, int id, const QRect& geometry, uint32_t style = 0);
     ~_LISTVIEW() override;
@@ -201,7 +202,7 @@ public:
 
     // ---- sorting and finding ----
     void ENABLESORT() {}
-    void SORTING(const std::string& column, std::optional<int> sortType = std::nullopt);
+    void SORTING(const std::string& column, std::optional<int> sortType = std::nullopt) override;
     // FINDVALUEEX: the value (or test) in a column (by name, or by number through the
     // column's name); the row from 1 or 0.
     int FINDVALUEEX(const Value& value, const std::string& column, bool select = true,

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "gui/window/control_routing.h"
+#include "gui/window/helpmenu.h"
 #include "gui/window/window_ext.h"
 #include "platform/gui/menu.h"
 #include "platform/runtime/date_text.h"
@@ -128,7 +129,11 @@ intptr_t _DATAWINDOW::LISTBOXSELECT(ControlEvent& event) {
 
 intptr_t _DATAWINDOW::BUTTONCLICK(ControlEvent& event) {
     DATAWINDOW::BUTTONCLICK(event);
-    if (auto* b = dynamic_cast<PUSHBUTTON*>(event.control)) b->DOCLICK();
+    if (auto* b = dynamic_cast<PUSHBUTTON*>(event.control)) {
+        b->DOCLICK();
+        // The help button's menu, unless the window has a BUTTONHELP of its own.
+        if (event.NAMESYM() == "BUTTONHELP" && !HASMETHOD("BUTTONHELP")) ::BUTTONHELP(*this);
+    }
     return 0;
 }
 

@@ -4,10 +4,14 @@
 // same window menu, help, control event fan-out, mouse tracking, check and radio
 // notifications and calculator routing, and the Insert key of data windows.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/gui/controls.h"
 #include "platform/gui/dialogwindow.h"
+#include "platform/runtime/value.h"
+#include "platform/tables/workarea.h"
 
 class _DATAWINDOW : public DATAWINDOW {
 public:
@@ -61,6 +65,21 @@ public:
     virtual void EVENT_LISTBOX(int controlId) { (void)controlId; }
     virtual void EVENT_RADIOBUTTON(int controlId) { (void)controlId; }
     virtual void EVENT_MONTHCALENDAR(int controlId) { (void)controlId; }
+
+    // ---- list views, menus and help (lvservices.h, helpmenu.h) ----
+    // The name of the list view whose context menu was opened last.
+    std::string SYMCONTEXTLISTVIEW;
+    void LISTVIEWCOLUMNCLICK(ControlEvent& event) override;
+    void LISTVIEWMOUSEBUTTONDOWN(ControlEvent& event) override;
+    void MENUCOMMAND(ControlEvent& event) override;
+    // The row builder of LVSHOWALLDATA: no row adds the row of the alias's current
+    // record. Nothing here.
+    virtual void GETDATA(LISTVIEWITEM* row, const std::string& alias, const Value& extra) {
+        (void)row; (void)alias; (void)extra;
+    }
+    // Fills through GETDATA(none, alias) per record of the order (or of one key).
+    uint64_t LVSHOWALLDATA(const std::string& alias, const std::string& order = {}, FIXEDTEXT* caption = nullptr,
+                           PROGRESSBAR* bar = nullptr, const std::optional<FieldValue>& key = std::nullopt);
 
     // Hooks sent only when the window has them.
     virtual Hook CLEAROBJECTREFERENCE() { return Hook::Absent; }

@@ -12,6 +12,7 @@
 
 #include "gui/window/control_routing.h"
 #include "gui/window/drawing.h"
+#include "gui/window/helpmenu.h"
 #include "gui/window/window_ext.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/menu.h"
@@ -346,6 +347,8 @@ intptr_t _DIALOGWINDOW::BUTTONCLICK(ControlEvent& event) {
     if (auto* b = dynamic_cast<PUSHBUTTON*>(event.control)) {
         b->DOCLICK();
         BUTTONSCLICK(event.NAMESYM());
+        // The help button's menu, unless the dialog has a BUTTONHELP of its own.
+        if (event.NAMESYM() == "BUTTONHELP" && !HASMETHOD("BUTTONHELP")) ::BUTTONHELP(*this);
     }
     Event e{wm::COMMAND, 0, 0, this, event.control};
     return DEFAULT(e);

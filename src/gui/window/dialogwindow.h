@@ -17,10 +17,12 @@
 
 #include <QPixmap>
 
+#include "db/schema/initdbtable.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/statusbar.h"
 #include "platform/runtime/value.h"
+#include "platform/tables/workarea.h"
 
 // The program's push button as the window bases see it (the button classes derive
 // from it): while a modal dialog is up over its window it shows its owner-lost-focus
@@ -150,6 +152,39 @@ public:
     // counted from the bottom as the platform places bitmaps). Answers 0.
     struct PlacedBitmap { QPoint origin; QSize size; QPixmap bitmap; };
     int PAINTBITMAP(const QPixmap* background, const PlacedBitmap* placed);
+
+    // ---- list views, menus and help (lvservices.h, helpmenu.h) ----
+    // The name of the list view whose context menu was opened last.
+    std::string SYMCONTEXTLISTVIEW;
+    void LISTVIEWCOLUMNCLICK(ControlEvent& event) override;
+    void LISTVIEWMOUSEBUTTONDOWN(ControlEvent& event) override;
+    void MENUCOMMAND(ControlEvent& event) override;
+    // The row builder of LVUPDATE and LVSHOWALLDATA: no row adds the row of the
+    // alias's current record, a row rewrites that row. Nothing here.
+    virtual void GETDATA(LISTVIEWITEM* row, const std::string& alias, const Value& extra) {
+        (void)row; (void)alias; (void)extra;
+    }
+    void LVUPDATE(const std::string& alias, bool append, const LISTVIEWITEM* row, const Value& extra,
+                  LISTVIEW* listView);
+    // Fills through GETDATA(none, alias) per record of the order (or of one key).
+    uint64_t LVSHOWALLDATA(const std::string& alias, const std::string& order = {}, FIXEDTEXT* caption = nullptr,
+                           PROGRESSBAR* bar = nullptr, const std::optional<FieldValue>& key = std::nullopt);
+
+    // ---- table export and record navigation (exportdb.cpp, moverecord.cpp) ----
+    // Copies every record of the alias, in the order, to "<alias>.DBF" in the folder,
+    // with the extra fields empty after the source's; a progress window of its own
+    // when no bar is given. Answers whether the export exists complete under its name.
+    bool EXPORTDB(const std::string& alias, const std::string& order, const std::string& folder,
+                  PROGRESSBAR* bar = nullptr, FIXEDTEXT* text = nullptr, const std::string& prefix = {},
+                  const TABLESTRUCTARRAY& extraFields = {});
+    // The navigation buttons PBGOTOP, PBGOPREVIOUS, PBGONEXT, PBGOBOTTOM over the
+    // alias in the order; pastEnd: the dialog stands beyond the last record.
+    void PBMOVERECORD(const std::string& button, const std::string& alias, bool pastEnd, const std::string& order);
+    bool LMOVINGRECORD = false;
+    // Whether the alias's current record is a place to stop (only when the dialog has it).
+    virtual std::optional<bool> PBMOVERECORDPRE() { return std::nullopt; }
+    // Shows the alias's current record after a navigation.
+    virtual void REFRESHDATA() {}
 
     // ---- hooks sent only when the dialog has them ----
     virtual Hook INITDB() { return Hook::Absent; }

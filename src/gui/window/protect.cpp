@@ -1,7 +1,7 @@
 #include "gui/window/protect.h"
 
 #include "db/settings/dbkontro.h"
-#include "db/settings/period.h"
+#include "db/settings/rights_check.h"
 #include "platform/gui/window.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -15,8 +15,7 @@ bool ISPROTECTED(const WINDOW& window) {
     if (!k) return false;
     const bool on = dbkontro_protect_now(k->WAKTIFBULAN).value_or(k->LPROTECT);
     if (!on) return false;
-    const std::string rights = USERRIGHTSGET();
-    const bool mayGoOn = rights.size() >= static_cast<size_t>(kProtectRight) && rights[kProtectRight - 1] == '1';
+    const bool mayGoOn = USERHASRIGHT(&window, kProtectRight, false);
     const bool english = kv::english();
     if (!mayGoOn) {
         BOXERROR(&window, english ? "System Protected !!!\r\nTo turn off Protected Mode, go to menu: System Setup > "

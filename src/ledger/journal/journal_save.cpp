@@ -748,3 +748,7 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
     release();
     return JOURNALDELETERESULT::DELETED;
 }
+
+bool REDOFILEWRITE(const std::string& path, const std::string& text) { return write_synced(path, text); }
+
+bool REDOFOLDERSYNC(const std::string& folder) { return sync_dir(folder); }

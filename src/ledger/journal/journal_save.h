@@ -138,3 +138,9 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
 
 // Puts the settling of journal saves into the checks of the data set's opening.
 void JOURNALSAVEINSTALL();
+
+// A redo record's file written through a temporary name, flushed, renamed over the
+// target and the folder flushed: it is there whole or not changed at all.
+bool REDOFILEWRITE(const std::string& path, const std::string& text);
+// The folder's entries (a created, renamed or removed file) flushed to disk.
+bool REDOFOLDERSYNC(const std::string& folder);

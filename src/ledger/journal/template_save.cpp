@@ -18,6 +18,7 @@
 #include "db/settings/currency_lookup.h"
 #include "db/settings/settings_tables.h"
 #include "ledger/journal/basjurnalrincian.h"
+#include "ledger/journal/journal_save.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
@@ -30,32 +31,10 @@ std::string tp_say(const char* id, const char* en) { return kv::english() ? en :
 
 WorkArea* tp_area(const std::string& alias) { return WorkAreas::global().find(alias); }
 
-bool tp_sync_dir(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool tp_write_synced(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".TMP";
-    const int fd = ::open(tmp.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0666);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return tp_sync_dir(std::filesystem::path(path).parent_path().string());
-}
-
 void tp_erase(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    tp_sync_dir(std::filesystem::path(path).parent_path().string());
+    REDOFOLDERSYNC(std::filesystem::path(path).parent_path().string());
 }
 
 std::string tp_hex(const std::string& s) {
@@ -347,7 +326,7 @@ uint32_t TEMPLATESAVER::SAVE(const OBJECT* owner, const TEMPLATEDRAFT& d, BASJUR
     if (!d.isNew) {
         redo.oldHeader = d.recno;
         redo.oldLines = oldLines;
-        if (!tp_write_synced(lock.redo_path(), tp_redo_text(redo))) return undo();
+        if (!REDOFILEWRITE(lock.redo_path(), tp_redo_text(redo))) return undo();
         step(TEMPLATESAVESTEP::REDO);
     }
     if (!tp_redo_apply(redo, headerAlias_, linesAlias_, stepHook)) {

@@ -18,6 +18,7 @@
 #include "ledger/journal/journal_save.h"
 #include "ledger/journal/template_save.h"
 #include "ledger/journal/winjurnalrekurensi.h"
+#include "payroll/winkaryawan.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalentrie.h"
 #include "platform/gui/appkeys.h"
@@ -38,6 +39,7 @@ void register_window_commands() {
     templates_register();
     journal_register();
     sysconfig_register();
+    employees_register();
     // The journal editor's chart button opens the chart of accounts over the editor.
     WINJURNALENTRIE::CHARTOPENER() = [](WINDOW* owner) {
         auto chart = make_window<WINPERKIRAANDW>(owner);

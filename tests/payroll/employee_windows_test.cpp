@@ -1,0 +1,253 @@
+// The employee windows offscreen: the list from the shell command with its filter and
+// buttons, the entry form saving new and changed employees, the menu's BPJS command,
+// the row lock around the leave command, and their screenshots.
+
+#include "employee_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+#include "app/shellcommands.h"
+#include "gui/button/checkbox.h"
+#include "gui/button/pushbutton.h"
+#include "gui/edit/amountgroup.h"
+#include "gui/edit/dateedit.h"
+#include "gui/edit/singlelineedit.h"
+#include "gui/list/domain_combos.h"
+#include "payroll/winkaryawan.h"
+#include "payroll/winkaryawane.h"
+#include "platform/gui/appkeys.h"
+#include "platform/gui/menu.h"
+#include "util/registry.h"
+
+namespace {
+
+class EmployeeWindowTest : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        winreg::set_store_file(dir_.filePath("Registry.ini").toStdString());
+        APPLICATIONNAMESET("NOLK");
+        registry_objects_create();
+        appkeys::install();
+        table(INITDB_KONTRO());  // no row: the settings object's protected flag counts
+        LANGUAGESET(2);
+        DBKONTRO& k = DBKONTROGET();
+        k.ALISTDIVISI = {{"PT Contoh", 0}, {"Cabang Surabaya", 1}};
+        k.ALISTDIVISI2 = k.ALISTDIVISI;
+        k.CTUNJ01 = "Transport";
+        k.CTUNJ02 = "Makan";
+        k.CPOT01 = "Koperasi";
+        employee(1, "K001", {{"NAMA", std::string("Budi Santoso")}, {"DEPARTEMEN", std::string("KEUANGAN")},
+                             {"JABATAN", std::string("STAF")}, {"NPWP", std::string("01.234.567.8-901.000")}});
+        employee(2, "K002", {{"NAMA", std::string("Siti Aminah")}, {"DIVISI_ID", 1.0},
+                             {"DEPARTEMEN", std::string("GUDANG")}, {"INPUT", std::string("202403")}});
+        employee(3, "K003", {{"NAMA", std::string("Andi Wijaya")}, {"TGL_MASUK", ymd(2024, 4, 1)}});
+    }
+    void TearDown() override {
+        QApplication::processEvents();
+        registry_objects_destroy();
+        winreg::set_store_file("");
+        EmployeeTest::TearDown();
+    }
+    static void shot(WINDOW& w, const char* file) {
+        QApplication::processEvents();
+        QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        QPixmap p = w.qwidget()->grab();
+        ASSERT_FALSE(p.isNull());
+        ASSERT_TRUE(p.save(dir.filePath(QString::fromLatin1(file)), "PNG"));
+    }
+    // Runs `inside` once the modal loop of a dialog runs; a watchdog closes it.
+    static void modal(const std::function<void()>& show, const std::function<void()>& inside) {
+        QTimer::singleShot(0, inside);
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            while (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        watchdog.start(8000);
+        show();
+    }
+    static WINKARYAWANE* form() {
+        QWidget* m = QApplication::activeModalWidget();
+        return m ? dynamic_cast<WINKARYAWANE*>(WINDOW::from_widget(m)) : nullptr;
+    }
+    std::unique_ptr<WINKARYAWAN> list() {
+        auto w = make_window<WINKARYAWAN>(nullptr, server(false));
+        w->SHOW();
+        QApplication::processEvents();
+        return w;
+    }
+};
+
+}  // namespace
+
+TEST_F(EmployeeWindowTest, ListFromTheShellCommandShowsTheVisibleEmployees) {
+    employees_register();
+    EXPECT_TRUE(SHELLCOMMANDHAS("PAJAK_KARYAWAN"));
+    auto w = list();
+    // All divisions at first: K003 joins after the active month.
+    EXPECT_EQ(listed(*w->OBSERVER), (std::vector<std::string>{"K001", "K002"}));
+    // No pay amount is among the grid's columns.
+    for (int i = 0; i < payroll::kKaryawMoneyFields; ++i)
+        EXPECT_EQ(w->ODCBBROWSER1->GETCOLUMN(payroll::karyaw_money_field(i).name), nullptr);
+    shot(*w, "employee_list.png");
+    w->ODCDIVISI->VALUE(Value(1.0));
+    w->APPLYDIVISION();
+    EXPECT_EQ(listed(*w->OBSERVER), (std::vector<std::string>{"K002"}));
+    EXPECT_TRUE(w->OCCBROWSERKOREKSI->ISENABLE());
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(EmployeeWindowTest, NewEmployeesOneAfterAnotherAndItsScreenshot) {
+    auto w = list();
+    bool saved = false;
+    modal([&] { w->BROWSERTAMBAH(); },
+          [&] {
+              WINKARYAWANE* f = form();
+              ASSERT_NE(f, nullptr);
+              EXPECT_TRUE(f->ISNEW());
+              // Allowances with names are typed, the total follows them.
+              EXPECT_TRUE(f->ODCAMOUNT[6]->ISENABLE());
+              EXPECT_FALSE(f->ODCAMOUNT[8]->ISENABLE());
+              EXPECT_FALSE(f->ODCAMOUNT[11]->ISENABLE());
+              f->ODCNIK->TEXTVALUE("k100");
+              f->ODCNAMA->TEXTVALUE("Rina");
+              f->ODCDEPARTEMEN->TEXTVALUE("UMUM");
+              f->ODCJABATAN->TEXTVALUE("STAF");
+              f->ODCNOKTP->TEXTVALUE("3171234567890001");
+              f->ODCNPWP->TEXTVALUE("3171234567890002");
+              f->ODCTGLMASUK->VALUE(sle::SleValue(ymd(2024, 3, 4)));
+              f->ODCAMOUNT[5]->VALUE(sle::SleValue(rt::Decimal(4000000)));
+              f->ODCAMOUNT[6]->VALUE(sle::SleValue(rt::Decimal(300000)));
+              f->ODCAMOUNT[7]->VALUE(sle::SleValue(rt::Decimal(200000)));
+              f->CHECKTOTALTUNJ();
+              EXPECT_EQ(f->ODCAMOUNT[11]->VALUE().number(), rt::Decimal(500000));
+              shot(*f, "employee_entry.png");
+              // A tax number that is not the identity number is refused, naming both.
+              f->BUTTONSIMPAN();
+              ASSERT_EQ(boxes_.boxes.size(), 1u);
+              EXPECT_EQ(boxes_.boxes[0].text, "A 16-digit Tax No. must equal the ID No. !");
+              EXPECT_EQ(area("G_KARYAW").lastRec(), 3u);
+              f->ODCNPWP->TEXTVALUE("00.1234.567.8-901.000");
+              f->BUTTONSIMPAN();
+              EXPECT_EQ(boxes_.boxes.size(), 1u);
+              saved = area("G_KARYAW").lastRec() == 4;
+              // The form stays open and empty for the next one, with the month's range.
+              EXPECT_TRUE(f->ISNEW());
+              EXPECT_EQ(f->ODCNIK->TEXTVALUE(), "");
+              EXPECT_EQ(f->ODCAMOUNT[5]->VALUE().number(), rt::Decimal(0));
+              f->ENDDIALOG(0);
+          });
+    EXPECT_TRUE(saved);
+    WorkArea& a = area("G_KARYAW");
+    a.flush();
+    dbaccess::FreshRecord row(a, 4);
+    EXPECT_EQ(rt::alltrim(row.text("NIK")), "K100");
+    EXPECT_EQ(rt::alltrim(row.text("NPWP")), "01.234.567.8-901.000");
+    EXPECT_EQ(payroll::GAJIANVALDECRYPT(row.text("TOTAL_TUNJ")), 500000);
+    EXPECT_EQ(payroll::GAJIANVALDECRYPT(row.text("TUNJ_03")), 0);
+    EXPECT_EQ(listed(*w->OBSERVER), (std::vector<std::string>{"K001", "K002", "K100"}));
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(EmployeeWindowTest, ChangeLoadsTheAmountsAndReleasesTheLock) {
+    auto w = list();
+    ASSERT_TRUE(w->OBSERVER->GOROW(1));
+    w->ODCBBROWSER1->REFRESH();
+    QApplication::processEvents();
+    ASSERT_EQ(w->SELECTED(), 1u);
+    bool locked = false;
+    modal([&] { w->BROWSERKOREKSI(); },
+          [&] {
+              WINKARYAWANE* f = form();
+              ASSERT_NE(f, nullptr);
+              locked = w->OBSERVER->table().AREA().recordLocked(1);
+              EXPECT_FALSE(f->ISNEW());
+              EXPECT_EQ(f->ODCNIK->TEXTVALUE(), "K001");
+              EXPECT_EQ(f->ODCAMOUNT[5]->VALUE().number(), rt::Decimal(1000000));
+              f->ODCAMOUNT[5]->VALUE(sle::SleValue(rt::Decimal(1250000)));
+              f->ODCDEPARTEMEN->TEXTVALUE("AKUNTANSI");
+              f->BUTTONSIMPAN();
+          });
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(boxes_.boxes.empty());
+    WorkArea& a = area("G_KARYAW");
+    a.flush();
+    dbaccess::FreshRecord row(a, 1);
+    EXPECT_EQ(payroll::GAJIANVALDECRYPT(row.text("GAJI_POKOK")), 1250000);
+    EXPECT_EQ(rt::alltrim(row.text("DEPARTEMEN")), "AKUNTANSI");
+    EXPECT_EQ(row.number("UBAH_OLEH"), 1);
+    EXPECT_TRUE(a.table().lockRecord(1));
+    a.table().unlockRecord(1);
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(EmployeeWindowTest, LeaveCommandLetsTheRowGoAndDeletionFollowsItsRule) {
+    auto w = list();
+    ASSERT_TRUE(w->OBSERVER->GOROW(1));
+    w->ODCBBROWSER1->REFRESH();
+    QApplication::processEvents();
+    bool lockedInside = false;
+    WINKARYAWAN::INFOOPENER() = [&](WINKARYAWAN& l) {
+        lockedInside = l.OBSERVER->table().AREA().recordLocked(1);
+    };
+    w->BROWSERINFO();
+    WINKARYAWAN::INFOOPENER() = {};
+    EXPECT_TRUE(lockedInside);
+    WorkArea& a = area("G_KARYAW");
+    EXPECT_TRUE(a.table().lockRecord(1));
+    a.table().unlockRecord(1);
+    // K001 was entered and joined earlier and has not left: refused.
+    boxes_.answer(mb::IDYES);
+    w->BROWSERHAPUS();
+    ASSERT_EQ(boxes_.boxes.size(), 2u);
+    EXPECT_EQ(boxes_.boxes[1].text.rfind("This employee data cannot be deleted !", 0), 0u);
+    // K002 was entered in the active period.
+    ASSERT_TRUE(w->OBSERVER->GOROW(2));
+    w->ODCBBROWSER1->REFRESH();
+    QApplication::processEvents();
+    boxes_.clear();
+    boxes_.answer(mb::IDYES);
+    w->BROWSERHAPUS();
+    EXPECT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(listed(*w->OBSERVER), (std::vector<std::string>{"K001"}));
+    EXPECT_EQ(w->OBSERVER->ROWNO(), 1u);
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(EmployeeWindowTest, BpjsMenuAsksTheProtectedMonthAndStampsListedRows) {
+    auto w = list();
+    const int item = 20994;
+    MENU::set_track_answer_for_tests(&item);
+    boxes_.answer(mb::IDYES);
+    w->BUTTONMENU();
+    MENU::set_track_answer_for_tests(nullptr);
+    WorkArea& a = area("G_KARYAW");
+    const auto disc = [&](uint32_t r) {
+        a.goTo(r);
+        return a.getLogical(a.fieldPos("DISC_BPJS"));
+    };
+    EXPECT_TRUE(disc(1));
+    EXPECT_TRUE(disc(2));
+    EXPECT_FALSE(disc(3));  // joins after the active month: not listed
+    // A protected month changes nothing.
+    DBKONTROGET().LPROTECT = true;
+    a.goTo(1);
+    ASSERT_TRUE(a.lockRecord(1));
+    a.putLogical(a.fieldPos("DISC_BPJS"), false);
+    a.commit();
+    a.unlockAll();
+    boxes_.clear();
+    w->MENUSETALLDISCBPJS();
+    EXPECT_FALSE(disc(1));
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}

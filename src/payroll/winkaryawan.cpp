@@ -20,6 +20,7 @@
 #include "payroll/employee_rules.h"
 #include "payroll/employee_store.h"
 #include "payroll/winkaryawane.h"
+#include "payroll/winkaryawaninfo.h"
 #include "platform/gui/menu.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
@@ -279,7 +280,7 @@ void WINKARYAWAN::BROWSERINFO() {
     const uint32_t recno = SELECTED();
     if (!recno || !OBSERVER->table().CHECKRLOCK(this, true)) return;
     if (Opener& open = INFOOPENER()) open(*this);
-    else kw_not_available(*this);
+    else KARYAWANINFOOPEN(*this);
     // The employee row is let go when the dialog has closed or could not open.
     if (OBSERVER->GOTO(recno)) OBSERVER->table().UNLOCK(recno);
     ODCBBROWSER1->REFRESH();

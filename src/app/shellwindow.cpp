@@ -24,6 +24,7 @@
 #include "db/access/fieldaccess.h"
 #include "db/schema/initdbtable.h"
 #include "db/settings/period.h"
+#include "db/settings/rights_check.h"
 #include "db/access/workareas.h"
 #include "platform/gui/text_bridge.h"
 #include "platform/runtime/date.h"
@@ -403,11 +404,7 @@ void STARTSHELLWINDOW::CLOSE(Event& event) {
 }
 
 void STARTSHELLWINDOW::JURNAL_LAPORAN() {
-    if (!MENURIGHT(USERRIGHTSGET(), 23)) {
-        BOXERROR(this, kv::english() ? "You are not authorized to access this item !"
-                                 : "Anda tidak punya hak untuk akses item ini !");
-        return;
-    }
+    if (!USERHASRIGHT(this, 23, true)) return;
     const int id = STARTMENULAPORANTRACK(qwidget());
     for (const MENUENTRY& e : STARTMENULAPORANLAYOUT()) {
         if (!e.separator() && e.id == id) {

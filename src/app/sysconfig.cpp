@@ -459,19 +459,23 @@ bool SYSCONFIGDIVISIONSPREPARE(const OBJECT* owner, std::vector<DIVISIROW>& rows
             r.HAPUS = false;
             continue;
         }
+        // Asked when the row was marked; a row marked otherwise is asked here.
+        if (r.SALDOASKED) continue;
         const double total = SYSCONFIGDIVISIONBALANCE(id);
-        if (total != 0) {
-            const std::string name = rt::rtrim(r.NAMA);
-            const bool yes = BOXASK(owner, en ? "Delete Division" : "Hapus Divisi",
-                                    en ? "Division " + name + " has opening balances of " + sysconf_number_text(total) +
-                                             ".\r\nDelete the Division with its opening balances ?"
-                                       : "Divisi " + name + " mempunyai saldo awal " + sysconf_number_text(total) +
-                                             ".\r\nHapus Divisi beserta saldo awalnya ?",
-                                    2);
-            if (!yes) r.HAPUS = false;
-        }
+        if (total != 0 && !SYSCONFIGDIVISIONBALANCEASK(owner, r.NAMA, total)) r.HAPUS = false;
     }
     return true;
+}
+
+bool SYSCONFIGDIVISIONBALANCEASK(const OBJECT* owner, const std::string& name, double total) {
+    const bool en = kv::english();
+    const std::string shown = rt::rtrim(name);
+    return BOXASK(owner, en ? "Delete Division" : "Hapus Divisi",
+                  en ? "Division " + shown + " has opening balances of " + sysconf_number_text(total) +
+                           ".\r\nDelete the Division with its opening balances ?"
+                     : "Divisi " + shown + " mempunyai saldo awal " + sysconf_number_text(total) +
+                           ".\r\nHapus Divisi beserta saldo awalnya ?",
+                  2);
 }
 
 bool SYSCONFIGDIVISIONSSAVE(const OBJECT* owner, std::vector<DIVISIROW>& rows) {

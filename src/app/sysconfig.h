@@ -126,6 +126,7 @@ struct DIVISIROW {
     uint32_t RECORD = 0;  // record number in G_DIVISI; 0 for a new row
     bool HAPUS = false;
     std::string USEDBY;   // what uses it, for the refusal
+    bool SALDOASKED = false;  // marked after a Yes to the opening-balance question
 };
 
 // The tables that hold a live row of the division, named in the current language
@@ -138,10 +139,14 @@ std::string SYSCONFIGDIVISIONUSEDTEXT(const std::vector<std::string>& users);
 std::string SYSCONFIGDIVISIONNAMECHECK(const std::vector<DIVISIROW>& rows, size_t row, const std::string& name);
 // Total of the non-zero opening balances (G_PERSAL SAL_AWAL) of the division.
 double SYSCONFIGDIVISIONBALANCE(double divisionId);
+// The question before a division with opening balances (their total named) is marked
+// for deletion; No is the default. TRUE for Yes.
+bool SYSCONFIGDIVISIONBALANCEASK(const OBJECT* owner, const std::string& name, double total);
 
 // Checks the division rows before anything is written: the IDs the new rows need
-// must fit the ID field; for a marked division with opening balances the question
-// (No by default) decides, and a No unmarks it. FALSE after a message: nothing stored.
+// must fit the ID field; for a marked division with opening balances whose question
+// was not answered when it was marked, the question (No by default) decides, and a No
+// unmarks it. FALSE after a message: nothing stored.
 bool SYSCONFIGDIVISIONSPREPARE(const OBJECT* owner, std::vector<DIVISIROW>& rows);
 // Writes the rows into G_DIVISI (the current user's stamps) and deletes the marked
 // divisions with their G_PERSAL, G_PERINV and G_BUDGET rows. A division whose rows

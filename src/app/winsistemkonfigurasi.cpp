@@ -18,15 +18,22 @@
 #include "db/settings/settings_tables.h"
 #include "gui/button/checkbox.h"
 #include "gui/button/fixedtext.h"
+#include "gui/button/groupbox.h"
 #include "gui/button/menus.h"
 #include "gui/button/presets.h"
 #include "gui/button/tabcontrol.h"
 #include "gui/edit/multilineedit.h"
 #include "gui/edit/singlelineedit.h"
+#include "gui/edit/taxrow.h"
+#include "gui/window/keyhelp.h"
+#include "db/access/fieldaccess.h"
+#include "db/access/workareas.h"
+#include "platform/gui/winconst.h"
 #include "gui/edit/typededits.h"
 #include "gui/list/combobox.h"
 #include "gui/list/domain_combos.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/gui/color.h"
 #include "platform/gui/statics.h"
 #include "platform/gui/waitpointer.h"
 #include "platform/runtime/text_case.h"
@@ -53,10 +60,16 @@ double skf_num(const grid::Value& v) {
     return 0;
 }
 double skf_edit_number(const _SINGLELINEEDIT* e) { return e->VALUE().number().to_double(); }
+// A page's grid is deleted before the page's row server (a member, which would go
+// first otherwise).
+void skf_drop_grid(SYSKONFGRID*& grid) {
+    delete grid;
+    grid = nullptr;
+}
 
 // Control ids of the pages.
 enum : int {
-    IDK_INFO = 100, IDK_TAB, IDK_SIMPAN, IDK_TUTUP,
+    IDK_INFO = 100, IDK_TAB, IDK_SIMPAN, IDK_TUTUP, IDK_HELP,
     IDP1_LABEL = 200, IDP1_NAMA = 220, IDP1_ALAMAT, IDP1_NEGARA, IDP1_TELEPON, IDP1_FAX, IDP1_EMAIL, IDP1_WEBSITE,
     IDP1_PPHBADAN, IDP1_NOSECARA, IDP1_CHECK = 240, IDP1_GRID1 = 250, IDP1_GRID2,
     IDP3_GROUP = 300, IDP3_SSP4 = 310, IDP3_SSP23 = 320, IDP3_TUNJ = 330, IDP3_NATURA = 340, IDP3_POT = 350,
@@ -112,7 +125,13 @@ void _WINSISTEMKONFIGURASI::SHOW(int showState) {
     if (QWidget* w = qwidget()) w->move(0, 0);
 }
 
-SYSKONFGRID::SYSKONFGRID(WINDOW* owner, int id, const QRect& geometry) : _BBROWSER(owner, id, geometry) {}
+SYSKONFGRID::SYSKONFGRID(WINDOW* owner, int id, const QRect& geometry) : _BBROWSER(owner, id, geometry) {
+    // Enter walks the cells of a row, then on to the next row.
+    ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
+                       BROWSERGONEXTCELL();
+                       return 0;
+                   }});
+}
 
 bool SYSKONFGRID::RUNCOMMAND(const std::string& name) {
     auto it = commands.find(name);
@@ -124,15 +143,38 @@ bool SYSKONFGRID::RUNCOMMAND(const std::string& name) {
 }
 
 bool SYSKONFGRID::CELLEDIT(int mode) {
+    if (mode == 2) {
+        lastEdited_ = EDITCOLUMN();
+        stored_ = false;
+    }
     if (onEdit && !onEdit(mode)) return false;
+    if (mode == 7) stored_ = true;
+    // An edit stored in the row's last cell moves on to the next row.
+    if (mode == 81 && goesToNextRow && stored_ && lastEdited_ > 0 &&
+        lastEdited_ == GETNEWSELECTABLECOLUMN(Cell::Last, CURRENTROW()))
+        post_go_next_cell();
     return _BBROWSER::CELLEDIT(mode);
+}
+
+bool SYSKONFGRID::BROWSERGONEXTCELL() {
+    if (SKIPTOCELL(Cell::Next)) return true;
+    // The last cell of the row: the first cell of the next row (never a new row).
+    if (SERVER() && CURRENTRECNO() >= 1 && CURRENTRECNO() < SERVER()->LASTREC()) {
+        SKIP(1);
+        SKIPTOCELL(Cell::First);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- page 1
 
 WINSISTEMKONFIGURASI1::WINSISTEMKONFIGURASI1(WINDOW* owner)
     : _WINSISTEMKONFIGURASI(owner, "WinSistemKonfigurasi1") {}
-WINSISTEMKONFIGURASI1::~WINSISTEMKONFIGURASI1() = default;
+WINSISTEMKONFIGURASI1::~WINSISTEMKONFIGURASI1() {
+    // The grids go before their row servers: each leaves its server on the way.
+    skf_drop_grid(ODCBBROWSER1);
+    skf_drop_grid(ODCBBROWSER2);
+}
 
 void WINSISTEMKONFIGURASI1::INIT() {
     _WINSISTEMKONFIGURASI::INIT();
@@ -150,8 +192,8 @@ void WINSISTEMKONFIGURASI1::INIT() {
     ODCTELEPON = new _SINGLELINEEDIT(this, IDP1_TELEPON, dlu(56, 72, 120, 12));
     ODCFAX = new _SINGLELINEEDIT(this, IDP1_FAX, dlu(56, 86, 120, 12));
     ODCEMAIL = new _SINGLELINEEDIT(this, IDP1_EMAIL, dlu(56, 100, 190, 12));
-    new FIXEDTEXT(this, IDP1_LABEL + 20, dlu(56, 116, 26, 10), " http://");
-    ODCWEBSITE = new _SINGLELINEEDIT(this, IDP1_WEBSITE, dlu(82, 114, 164, 12));
+    new FIXEDTEXT(this, IDP1_LABEL + 20, dlu(56, 116, 28, 10), " http://");
+    ODCWEBSITE = new _SINGLELINEEDIT(this, IDP1_WEBSITE, dlu(86, 114, 160, 12));
     ODCPPHBADAN = new _SLEPERCENTAGE(this, IDP1_PPHBADAN, dlu(56, 128, 50, 12));
     ODCNOSECARA = new _COMBOBOX(this, IDP1_NOSECARA, dlu(56, 142, 80, 12), "NOSECARA");
     const std::pair<const char*, const char*> boxes[] = {
@@ -165,7 +207,7 @@ void WINSISTEMKONFIGURASI1::INIT() {
     _CHECKBOX** targets[] = {&ODCINPUTCATATAN2, &ODCINPUTCATATANMLE, &ODCINPUTCATATANMLE2,
                              &ODCPERSEDIAANBULAN, &ODCTANGGALTODAY, &ODCF1721A1GP};
     for (int i = 0; i < 6; ++i)
-        *targets[i] = new _CHECKBOX(this, IDP1_CHECK + i, dlu(4, 158 + 11 * i, 240, 10),
+        *targets[i] = new _CHECKBOX(this, IDP1_CHECK + i, dlu(4, 158 + 11 * i, 246, 10),
                                     skf_say(boxes[i].first, boxes[i].second));
     ODCBBROWSER1 = new SYSKONFGRID(this, IDP1_GRID1, dlu(252, 4, 248, 128));
     ODCBBROWSER2 = new SYSKONFGRID(this, IDP1_GRID2, dlu(252, 136, 248, 132));
@@ -200,8 +242,8 @@ void WINSISTEMKONFIGURASI1::POSTINIT() {
         if (recno < 1 || recno > groups->LASTREC()) return std::string();
         return std::string(skf_bool(groups->value_at(recno, groups->FIELDPOS("DEBET"))) ? "DB" : "CR");
     };
-    g->NEWCOLUMNFIELD(en ? "NAME" : "NAMA", "NAMA", 1, 160, 3, {}, true);
-    g->NEWCOLUMNFIELD(en ? "NAME (ENGLISH)" : "NAMA (INGGRIS)", "NAMA_ENG", 1, 160, 4, {}, true);
+    g->NEWCOLUMNFIELD(en ? "NAME" : "NAMA", "NAMA", 1, 128, 3, {}, true);
+    g->NEWCOLUMNFIELD(en ? "NAME (ENGLISH)" : "NAMA (INGGRIS)", "NAMA_ENG", 1, 128, 4, {}, true);
     // Names are kept in capitals; a name typed where the other language's was blank
     // fills that one too.
     g->onEdit = [this](int mode) {
@@ -239,13 +281,13 @@ void WINSISTEMKONFIGURASI1::POSTINIT() {
         {"KET", 'C', 40, 0}, {"KODE", 'C', 8, 0}, {"NAMA", 'C', 50, 0}, {"ID", 'N', 10, 0}, {"MU", 'C', 3, 0}});
     SYSKONFGRID* p = ODCBBROWSER2;
     p->USE(OBPOSTING.get());
-    p->NEWCOLUMNFIELD(en ? "POSTING" : "POSTING", "KET", 1, 150, 1, {}, false, {}, std::nullopt, false);
+    p->NEWCOLUMNFIELD(en ? "POSTING" : "POSTING", "KET", 1, 140, 1, {}, false, {}, std::nullopt, false);
     p->NEWCOLUMNFIELD("#ACC", "KODE", 1, 56, 2, {}, true);
     int pos = 3;
     // The currency column only where more than one currency is in use.
     if (kvset::area("G_MAUANG") && IS_MULTICUR())
         p->NEWCOLUMNFIELD(en ? "CUR" : "MU", "MU", 2, 36, pos++, {}, false, {}, std::nullopt, false);
-    p->NEWCOLUMNFIELD(en ? "ACCOUNT'S NAME" : "NAMA PERKIRAAN", "NAMA", 1, 160, pos, {}, false, {}, std::nullopt,
+    p->NEWCOLUMNFIELD(en ? "ACCOUNT'S NAME" : "NAMA PERKIRAAN", "NAMA", 1, 120, pos, {}, false, {}, std::nullopt,
                       false);
     // A typed code takes the account it names (system accounts allowed) or is refused.
     p->onEdit = [this](int mode) {
@@ -443,79 +485,119 @@ void WINSISTEMKONFIGURASI2::INIT() {
     _WINSISTEMKONFIGURASI::INIT();
     const bool en = kv::english();
     int id = IDP2_BASE;
-    const auto label = [&](int x, int y, int w, const std::string& t) { new _FIXEDTEXT(this, id++, dlu(x, y + 2, w, 10), t); };
-    const auto edit = [&](int x, int y, int w) { return new _SINGLELINEEDIT(this, id++, dlu(x, y, w, 12)); };
-    const auto pct = [&](int x, int y) { return static_cast<_SINGLELINEEDIT*>(new _SLEPERCENTAGE(this, id++, dlu(x, y, 40, 12))); };
-    const auto amount = [&](int x, int y, int w) {
-        auto* e = new _SINGLELINEEDIT(this, id++, dlu(x, y, w, 12));
-        e->PICTURE("999,999,999");
-        return e;
+    // Group boxes first: the controls inside them are drawn over them.
+    const auto group = [&](int x, int y, int w, int h, const std::string& t) {
+        new _GROUPBOX(this, id++, dlu(x, y, w, h), t);
     };
-    label(4, 4, 30, "NPP :");
-    ODCNPP = edit(36, 4, 100);
-    label(140, 4, 30, skf_say("Sejak :", "Since :"));
-    ODCNPPSEJAKBULAN = new _CBBULAN(this, id++, dlu(172, 4, 70, 12), "NPPSEJAKBULAN");
-    ODCNPPSEJAKTAHUN = edit(246, 4, 30);
-    label(4, 18, 30, "BPJS :");
-    ODCBPJS = edit(36, 18, 100);
-    label(4, 32, 30, "NPWP :");
-    ODCNPWP = edit(36, 32, 100);
-    ODCPKPROUND3 = new _CHECKBOX(this, id++, dlu(290, 18, 200, 10),
+    const auto label = [&](int x, int y, int w, const std::string& t, uint32_t style = 0) {
+        new _FIXEDTEXT(this, id++, dlu(x, y + 2, w, 10), t, style);
+    };
+    const auto plain = [&](int x, int y, int w, const std::string& t) { new FIXEDTEXT(this, id++, dlu(x, y + 2, w, 10), t); };
+    const auto edit = [&](int x, int y, int w, uint32_t style = 0) {
+        return new _SINGLELINEEDIT(this, id++, dlu(x, y, w, 12), style);
+    };
+    const auto pct = [&](int x, int y) {
+        return static_cast<_SINGLELINEEDIT*>(new _SLEPERCENTAGE(this, id++, dlu(x, y, 36, 12), ws::ES_RIGHT));
+    };
+    const auto amount = [&](int x, int y, int w) { return edit(x, y, w, ws::ES_RIGHT); };
+    const auto npwp = [&](int x, int y, int w) {
+        return static_cast<_SINGLELINEEDIT*>(new _SLENPWP(this, id++, dlu(x, y, w, 12), ws::ES_UPPERCASE));
+    };
+
+    group(2, 0, 498, 48, {});
+    group(2, 48, 376, 124, en ? " Income Tax 21 : " : " PPh pasal 21 : ");
+    group(382, 48, 118, 156, " BPJS : ");
+    group(2, 172, 376, 34, {});
+    group(2, 206, 498, 64, en ? " Signature on SSP/Report/etc : " : " Tanda Tangan pada SSP/Laporan/dsbnya : ");
+
+    // Registration and switches.
+    plain(6, 6, 28, "NPP :");
+    ODCNPP = edit(36, 6, 100, ws::ES_UPPERCASE);
+    plain(142, 6, 28, skf_say("Sejak :", "Since :"));
+    ODCNPPSEJAKBULAN = new _CBBULAN(this, id++, dlu(172, 6, 70, 12), "NPPSEJAKBULAN");
+    ODCNPPSEJAKTAHUN = edit(246, 6, 30, ws::ES_RIGHT);
+    plain(6, 20, 28, "BPJS :");
+    ODCBPJS = edit(36, 20, 100, ws::ES_UPPERCASE);
+    plain(6, 34, 28, "NPWP :");
+    ODCNPWP = npwp(36, 34, 100);
+    ODCPKPROUND3 = new _CHECKBOX(this, id++, dlu(290, 21, 200, 10),
                                  skf_say("PKP Tahunan: Hapus 3 digit terakhir", "Yearly PKP: Truncate last 3 digit"));
-    ODCEDIT21DES = new _CHECKBOX(this, id++, dlu(290, 32, 200, 10),
+    ODCEDIT21DES = new _CHECKBOX(this, id++, dlu(290, 35, 200, 10),
                                  skf_say("Desember: Boleh edit PPh 21", "December: Allow edit Tax 21"));
-    label(4, 48, 200, en ? " Income Tax 21 : " : " PPh pasal 21 : ");
-    label(40, 60, 50, "PTKP - TK/");
-    label(100, 60, 50, "PTKP - K/");
-    for (int i = 0; i < 4; ++i) label(4, 72 + 14 * i, 16, std::to_string(i) + " :");
-    for (int i = 0; i < 8; ++i) ODCPTKP.push_back(amount(i < 4 ? 22 : 82, 72 + 14 * (i % 4), 56));
-    label(150, 60, 30, "%");
-    label(196, 60, 50, en ? "Maximum" : "Maksimum");
-    label(140, 72, 60, en ? "Cost of Occup :" : "Biaya Jabatan :");
-    ODCBIAYAJAB = pct(196, 72);
-    ODCMAXBIAYAJAB = amount(240, 72, 60);
-    label(140, 86, 50, en ? "% Tax :" : "% Pajak :");
-    for (int i = 0; i < 5; ++i) {
-        label(176, 100 + 14 * i - 14, 14, std::to_string(i + 1) + ".");
-        ODCPPH21.push_back(pct(196, 86 + 14 * i));
-        if (i < 4) ODCMAXPPH21.push_back(amount(240, 86 + 14 * i, 60));
+
+    // Contribution rates: each rate followed by its discount (the keyboard's order).
+    ODCRATES.assign(20, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        label(386, 60 + 14 * i, 34, kSkfRateLabels[i]);
+        ODCRATES[i] = pct(422, 60 + 14 * i);
+        ODCRATES[10 + i] = pct(460, 60 + 14 * i);
     }
-    ODCPPHTER = new _CHECKBOX(this, id++, dlu(4, 130, 150, 10),
+
+    // PTKP: the column TK, then the column K.
+    label(20, 58, 84, "PTKP - TK/", ws::SS_CENTER);
+    label(106, 58, 84, "PTKP - K/", ws::SS_CENTER);
+    for (int i = 0; i < 4; ++i) label(6, 72 + 14 * i, 14, std::to_string(i) + " :");
+    for (int i = 0; i < 8; ++i) ODCPTKP.push_back(amount(i < 4 ? 20 : 106, 72 + 14 * (i % 4), 84));
+
+    // Occupational cost and the brackets, row by row (rate, then bound).
+    label(254, 58, 36, "%", ws::SS_CENTER);
+    label(292, 58, 84, en ? "Maximum" : "Maksimum", ws::SS_CENTER);
+    label(194, 72, 60, en ? "Cost of Occup :" : "Biaya Jabatan :");
+    ODCBIAYAJAB = pct(254, 72);
+    ODCMAXBIAYAJAB = amount(292, 72, 84);
+    label(194, 86, 38, en ? "% Tax :" : "% Pajak :");
+    for (int i = 0; i < 5; ++i) {
+        label(236, 86 + 14 * i, 14, std::to_string(i + 1) + ".");
+        ODCPPH21.push_back(pct(254, 86 + 14 * i));
+        if (i < 4) ODCMAXPPH21.push_back(amount(292, 86 + 14 * i, 84));
+    }
+    ODCPPHTER = new _CHECKBOX(this, id++, dlu(6, 157, 360, 10),
                               skf_say("PPh 21 Jan-Nov menggunakan Tarif Efektif Rata-Rata", "Tax 21 Jan-Nov Using TER Rate"));
-    label(4, 160, 200,
+
+    // Surcharge without a tax number, and the holiday-allowance switch.
+    label(6, 178, 292,
           skf_say("Bagi yang tidak mempunyai NPWP, maka pajak penghasilan ditambah :",
                   "To whom does not have NPWP, the final income tax will be added :"));
-    ODCNONNPWP = pct(210, 172);
-    ODCPPHTHR2 = new _CHECKBOX(this, id++, dlu(260, 172, 100, 10),
+    ODCNONNPWP = pct(300, 178);
+    ODCPPHTHR2 = new _CHECKBOX(this, id++, dlu(6, 192, 300, 10),
                                skf_say("THR PPh Tidak Hitung Lembur+Bonus", "THR Tax Don't Calculate OT+Bonus"));
-    label(330, 48, 150, " BPJS : ");
-    for (int i = 0; i < 10; ++i) {
-        label(330, 60 + 14 * i, 36, kSkfRateLabels[i]);
-        ODCRATES.push_back(pct(370, 60 + 14 * i));
-    }
-    for (int i = 0; i < 10; ++i) ODCRATES.push_back(pct(414, 60 + 14 * i));
-    label(4, 200, 250, en ? " Signature on SSP/Report/etc : " : " Tanda Tangan pada SSP/Laporan/dsbnya : ");
-    label(4, 214, 40, en ? "Location :" : "Daerah :");
-    ODCTTDDAERAH = edit(50, 214, 120);
-    label(4, 228, 40, en ? "Name :" : "Nama :");
-    ODCTTDNAMA = edit(50, 228, 160);
-    label(4, 242, 40, en ? "Position :" : "Jabatan :");
-    ODCTTDJABATAN = edit(50, 242, 120);
-    label(260, 214, 30, "NPWP :");
-    ODCTTDNPWP = edit(294, 214, 100);
-    OCCTTDPIMPINAN = new _CHECKBOX(this, id++, dlu(294, 230, 80, 10), skf_say("Pimpinan", "Director"));
-    OCCTTDKUASAWP = new _CHECKBOX(this, id++, dlu(380, 230, 100, 10), skf_say("Kuasa WP", "Authority Taxpayer"));
+
+    // Signatory.
+    plain(6, 216, 40, en ? "Location :" : "Daerah :");
+    ODCTTDDAERAH = edit(48, 216, 150);
+    plain(6, 232, 40, en ? "Name :" : "Nama :");
+    ODCTTDNAMA = edit(48, 232, 200);
+    label(6, 248, 40, en ? "Position :" : "Jabatan :");
+    ODCTTDJABATAN = edit(48, 248, 150);
+    plain(290, 216, 30, "NPWP :");
+    ODCTTDNPWP = npwp(322, 216, 110);
+    OCCTTDPIMPINAN = new _RADIOBUTTON(this, id++, dlu(322, 232, 70, 10), skf_say("Pimpinan", "Director"));
+    OCCTTDKUASAWP = new _RADIOBUTTON(this, id++, dlu(396, 232, 100, 10), skf_say("Kuasa WP", "Authority Taxpayer"));
 }
 
 void WINSISTEMKONFIGURASI2::POSTINIT() {
+    // The amounts show their unit after the number: PTKP and the occupational-cost
+    // ceiling per month, the bracket bounds per year. Pictures and limits follow the
+    // table's fields, so a wider field widens its edit.
+    ODCNPPSEJAKTAHUN->PICTURE("9999");
+    const _RANGE years(Value(1900.0), Value(2999.0));
+    ODCNPPSEJAKTAHUN->SLERANGE(&years);
+    if (kvset::area("G_KONTRO")) {
+        const bool en = kv::english();
+        ALIASSELECT sel("G_KONTRO");
+        const std::string month = std::string(" / ") + (en ? "month" : "bulan");
+        const std::string year = std::string(" / ") + (en ? "year" : "tahun");
+        for (int i = 0; i < 8; ++i) ODCPTKP[i]->PICTURE(VOFIELDPICTURE(kSkfPtkp[i]) + month);
+        ODCMAXBIAYAJAB->PICTURE(VOFIELDPICTURE("MAX_B_JAB") + month);
+        for (int i = 0; i < 4; ++i)
+            ODCMAXPPH21[i]->PICTURE(VOFIELDPICTURE("MAX_PPH_" + std::to_string(i + 1)) + year);
+    }
     if (WorkArea* k = kvset::area("G_KONTRO")) {
         ODCNPP->TEXTLIMIT(kvset::field_len(*k, "NPP"));
         ODCBPJS->TEXTLIMIT(kvset::field_len(*k, "BPJS"));
         ODCTTDNAMA->TEXTLIMIT(kvset::field_len(*k, "TTD"));
         ODCTTDJABATAN->TEXTLIMIT(kvset::field_len(*k, "TTD_JAB"));
         ODCTTDDAERAH->TEXTLIMIT(kvset::field_len(*k, "TTD_DAERAH"));
-        ODCNPWP->TEXTLIMIT(kvset::field_len(*k, "NPWP"));
-        ODCTTDNPWP->TEXTLIMIT(kvset::field_len(*k, "TTD_NPWP"));
     }
     _WINSISTEMKONFIGURASI::POSTINIT();
 }
@@ -533,7 +615,7 @@ void WINSISTEMKONFIGURASI2::DATALOAD() {
     ODCTTDDAERAH->TEXTVALUE(rt::alltrim(kvset::str(*k, "TTD_DAERAH")));
     const auto [year, month] = SYSCONFIGNPPSEJAKPARSE(kvset::str(*k, "NPP_SEJAK"));
     ODCNPPSEJAKBULAN->VALUE(Value(static_cast<double>(month)));
-    ODCNPPSEJAKTAHUN->TEXTVALUE(std::to_string(year));
+    skf_set_number(ODCNPPSEJAKTAHUN, year);
     for (int i = 0; i < 10; ++i) {
         skf_set_number(ODCRATES[i], kvset::num(*k, kSkfRates[i]));
         skf_set_number(ODCRATES[10 + i], kvset::num(*k, std::string(kSkfRates[i]) + "_DSC"));
@@ -549,8 +631,8 @@ void WINSISTEMKONFIGURASI2::DATALOAD() {
     ODCPPHTHR2->CHECKED(kvset::logical(*k, "PPH_THR2"));
     ODCPPHTER->CHECKED(kvset::logical(*k, "PPH_TER"));
     const bool kuasa = kvset::logical(*k, "TTD_KUASA");
-    OCCTTDPIMPINAN->CHECKED(!kuasa);
-    OCCTTDKUASAWP->CHECKED(kuasa);
+    OCCTTDPIMPINAN->VALUE(!kuasa);
+    OCCTTDKUASAWP->VALUE(kuasa);
 }
 
 void WINSISTEMKONFIGURASI2::CHECKSTATE() {
@@ -616,7 +698,7 @@ void WINSISTEMKONFIGURASI2::DATASIMPAN(WorkArea& k) {
     put("TTD_NPWP", ODCTTDNPWP->TEXTVALUE());
     put("TTD_JAB", ODCTTDJABATAN->TEXTVALUE());
     put("TTD_DAERAH", ODCTTDDAERAH->TEXTVALUE());
-    flag("TTD_KUASA", OCCTTDKUASAWP->CHECKED() && !OCCTTDPIMPINAN->CHECKED());
+    flag("TTD_KUASA", !OCCTTDPIMPINAN->VALUE());
 }
 
 // ---------------------------------------------------------------- page 3
@@ -782,7 +864,10 @@ public:
 
 WINSISTEMKONFIGURASI4::WINSISTEMKONFIGURASI4(WINDOW* owner)
     : _WINSISTEMKONFIGURASI(owner, "WinSistemKonfigurasi4") {}
-WINSISTEMKONFIGURASI4::~WINSISTEMKONFIGURASI4() { TABLECLOSE(); }
+WINSISTEMKONFIGURASI4::~WINSISTEMKONFIGURASI4() {
+    skf_drop_grid(ODCBBROWSER1);
+    TABLECLOSE();
+}
 
 int WINSISTEMKONFIGURASI4::activeMonth() const {
     const DBKONTRO* k = dbkontro_current();
@@ -948,7 +1033,7 @@ void WINSISTEMKONFIGURASI4::TABLECLOSE() {
 
 WINSISTEMKONFIGURASI5::WINSISTEMKONFIGURASI5(WINDOW* owner)
     : _WINSISTEMKONFIGURASI(owner, "WinSistemKonfigurasi5") {}
-WINSISTEMKONFIGURASI5::~WINSISTEMKONFIGURASI5() = default;
+WINSISTEMKONFIGURASI5::~WINSISTEMKONFIGURASI5() { skf_drop_grid(ODCBBROWSER1); }
 
 void WINSISTEMKONFIGURASI5::INIT() {
     _WINSISTEMKONFIGURASI::INIT();
@@ -970,13 +1055,20 @@ void WINSISTEMKONFIGURASI5::POSTINIT() {
         {"BEINGUSED", 'L', 1, 0}, {"NAMA", 'C', len("NAMA", 50), 0}, {"ALAMAT", 'C', len("ALAMAT", 200), 0},
         {"NEGARA", 'N', len("NEGARA", 3), 0}, {"TELEPON", 'C', len("TELEPON", 30), 0},
         {"FAX", 'C', len("FAX", 30), 0}, {"EMAIL", 'C', len("EMAIL", 50), 0},
-        {"WEBSITE", 'C', len("WEBSITE", 30), 0}, {"RECORD", 'N', 9, 0}, {"HAPUS", 'L', 1, 0}});
+        {"WEBSITE", 'C', len("WEBSITE", 30), 0}, {"RECORD", 'N', 9, 0}, {"HAPUS", 'L', 1, 0},
+        {"SALDOASKED", 'L', 1, 0}});
     SYSKONFGRID* g = ODCBBROWSER1;
     g->USE(OBDIVISI.get());
     g->NEWCOLUMNAUTONO(1, 40);
-    g->NEWCOLUMNFIELD("(USE)", "BEINGUSED", 2, 44, 2, {}, false);
+    g->NEWCOLUMNFIELD("(USE)", "BEINGUSED", 2, 44, 2, {}, false, {}, std::nullopt, false)->viewValueAs = "CHECKBOX";
     g->NEWCOLUMNFIELD(en ? "NAME" : "NAMA", "NAMA", 1, 150, 3, {}, true);
-    g->NEWCOLUMNFIELD(en ? "ADDRESS" : "ALAMAT", "ALAMAT", 1, 230, 4, {}, true);
+    // The address over several lines, edited in a multi-line edit where Enter breaks
+    // the line.
+    grid::Column* address = g->NEWCOLUMNFIELD(en ? "ADDRESS" : "ALAMAT", "ALAMAT", 1, 230, 4, {}, true);
+    address->editClass = "_MULTILINEEDIT";
+    address->variableHeight = true;
+    g->ROWHEIGHT(50);
+    g->ENABLEROWHEIGHTVARIABLE(true);
     std::vector<std::pair<std::string, grid::Value>> countries;
     for (const auto& [name, value] : LIST_NEGARA())
         countries.emplace_back(name, grid::Value(rt::Decimal(static_cast<int64_t>(value))));
@@ -999,8 +1091,12 @@ void WINSISTEMKONFIGURASI5::POSTINIT() {
         }
     // The name rule refuses an empty or repeated name and keeps the cell as it was.
     g->onEdit = [this](int mode) {
-        if (mode != 3) return true;
         const grid::Column* c = ODCBBROWSER1->GETOPENCOLUMN(ODCBBROWSER1->EDITCOLUMN());
+        if (mode == 2 && c && c->field == "ALAMAT" && ODCBBROWSER1->EDITOR()) {
+            ODCBBROWSER1->EDITOR()->style |= 0x1000u;  // ES_WANTRETURN
+            return true;
+        }
+        if (mode != 3) return true;
         if (!c || c->field != "NAMA" || !ODCBBROWSER1->EDITOR()) return true;
         syncFromGrid();
         const std::string typed = skf_text(ODCBBROWSER1->EDITOR()->value());
@@ -1018,8 +1114,26 @@ void WINSISTEMKONFIGURASI5::POSTINIT() {
                           BROWSERHAPUS();
                           return 0;
                       }});
+    // Down never adds a row and stops on the last one; Up stops on the first.
+    g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] {
+                          return BROWSERCEKNEXTRECORD() ? 1 : 0;
+                      }});
+    g->ADDKEYCOMMAND({Qt::Key_Up, Qt::NoModifier, "BROWSERCEKPREVRECORD", [this] {
+                          return BROWSERCEKPREVRECORD() ? 1 : 0;
+                      }});
+    g->SETCONTEXTMENU(2, std::make_unique<BROWSERTAMBAHHAPUSMENU1>());
+    g->SETCONTEXTMENU(3, std::make_unique<BROWSERTAMBAHMENU1>());
+    g->commands["BROWSERTAMBAH"] = [this] { BROWSERTAMBAH(); };
+    g->commands["BROWSERHAPUS"] = [this] { BROWSERHAPUS(); };
     _WINSISTEMKONFIGURASI::POSTINIT();
 }
+
+bool WINSISTEMKONFIGURASI5::BROWSERCEKNEXTRECORD() const {
+    const uint32_t r = ODCBBROWSER1->CURRENTRECNO();
+    return r >= 1 && r < OBDIVISI->LASTREC();
+}
+
+bool WINSISTEMKONFIGURASI5::BROWSERCEKPREVRECORD() const { return ODCBBROWSER1->CURRENTRECNO() > 1; }
 
 void WINSISTEMKONFIGURASI5::DATALOAD() {
     BARRAYSERVER& s = *OBDIVISI;
@@ -1078,8 +1192,22 @@ void WINSISTEMKONFIGURASI5::BROWSERHAPUS() {
             return;
         }
     }
+    // Marking a division with opening balances asks first (No by default); a No
+    // leaves it unmarked. Unmarking asks nothing.
+    const bool mark = !skf_bool(s.value_at(r, s.FIELDPOS("HAPUS")));
+    bool asked = false;
+    if (mark && recno > 0) {
+        WorkArea& d = kvset::need("G_DIVISI");
+        d.goTo(recno);
+        const double total = SYSCONFIGDIVISIONBALANCE(kvset::num(d, "ID"));
+        if (total != 0) {
+            if (!SYSCONFIGDIVISIONBALANCEASK(this, skf_text(s.value_at(r, s.FIELDPOS("NAMA"))), total)) return;
+            asked = true;
+        }
+    }
     s.GOTO(r);
-    s.FIELDPUT(s.FIELDPOS("HAPUS"), grid::Value(!skf_bool(s.value_at(r, s.FIELDPOS("HAPUS")))));
+    s.FIELDPUT(s.FIELDPOS("HAPUS"), grid::Value(mark));
+    s.FIELDPUT(s.FIELDPOS("SALDOASKED"), grid::Value(asked));
     ODCBBROWSER1->REFRESH();
     syncFromGrid();
 }
@@ -1101,6 +1229,7 @@ std::vector<DIVISIROW> WINSISTEMKONFIGURASI5::ROWS() const {
         d.WEBSITE = skf_text(s.value_at(r, s.FIELDPOS("WEBSITE")));
         d.RECORD = static_cast<uint32_t>(skf_num(s.value_at(r, s.FIELDPOS("RECORD"))));
         d.HAPUS = skf_bool(s.value_at(r, s.FIELDPOS("HAPUS")));
+        d.SALDOASKED = skf_bool(s.value_at(r, s.FIELDPOS("SALDOASKED")));
         rows.push_back(d);
     }
     return rows;
@@ -1120,8 +1249,14 @@ WINSISTEMKONFIGURASI::~WINSISTEMKONFIGURASI() {
 
 void WINSISTEMKONFIGURASI::INIT() {
     _DIALOGWINDOW::INIT();
+    HYPERLABEL(::HYPERLABEL{"WINSISTEMKONFIGURASI", "Sistem Konfigurasi", "", "206"});
     CAPTION(kv::english() ? "System Configuration" : "Sistem Konfigurasi");
     SIZE(dlu(0, 0, 520, 320).size());
+    OCCBUTTONHELP = new _BUTTONHELP(this, IDK_HELP, dlu(446, 1, 70, 15));
+    OCCBUTTONHELP->NAMESYM("BUTTONHELP");
+    OCCBUTTONHELP->CAPTION({});  // the preset's own caption in the current language
+    OCCBUTTONHELP->BACKGROUND(BRUSH(COLOR(255, 187, 187)));
+    ADDMETHOD("BUTTONHELP", [this] { BUTTONHELP(); });
     ODCINFO = new FIXEDTEXT(this, IDK_INFO, dlu(4, 4, 300, 12), " xxx 9999 (Mulai: xxx)");
     if (QWidget* w = ODCINFO->qwidget())
         w->setStyleSheet(QStringLiteral("color: rgb(0,255,0); background: black; font: bold 8pt \"Tahoma\""));
@@ -1177,6 +1312,8 @@ void WINSISTEMKONFIGURASI::POSTSHOWDIALOG() {
     OTPWINSISTEMKONFIGURASI3->CHECKSTATE();
     OTPWINSISTEMKONFIGURASI1->ODCNAMA->SETFOCUS();
 }
+
+void WINSISTEMKONFIGURASI::BUTTONHELP() { SENDMESSAGE(wm::HELP); }
 
 void WINSISTEMKONFIGURASI::BUTTONSIMPAN() {
     WaitPointer wait;

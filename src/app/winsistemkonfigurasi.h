@@ -25,6 +25,7 @@ class _SINGLELINEEDIT;
 class _SLEPERCENTAGE;
 class _MULTILINEEDIT;
 class _CHECKBOX;
+class _RADIOBUTTON;
 class _COMBOBOX;
 class _CBNEGARA;
 class _TABCONTROL;
@@ -55,6 +56,15 @@ public:
     std::map<std::string, std::function<void()>> commands;
     bool CELLEDIT(int mode) override;
     bool RUNCOMMAND(const std::string& name) override;
+    // Enter: the next selectable cell of the row; from the row's last cell the first
+    // cell of the next row (the last row stays).
+    bool BROWSERGONEXTCELL() override;
+    // An edit ended in the row's last cell moves on as Enter does.
+    bool goesToNextRow = true;
+
+private:
+    int lastEdited_ = 0;
+    bool stored_ = false;
 };
 
 class WINSISTEMKONFIGURASI1 : public _WINSISTEMKONFIGURASI {
@@ -115,7 +125,7 @@ public:
     std::vector<_SINGLELINEEDIT*> ODCMAXPPH21;   // MAX_PPH_1 .. MAX_PPH_4
     _SINGLELINEEDIT *ODCNONNPWP = nullptr, *ODCTTDDAERAH = nullptr, *ODCTTDNAMA = nullptr, *ODCTTDJABATAN = nullptr,
                     *ODCTTDNPWP = nullptr;
-    _CHECKBOX *OCCTTDPIMPINAN = nullptr, *OCCTTDKUASAWP = nullptr;
+    _RADIOBUTTON *OCCTTDPIMPINAN = nullptr, *OCCTTDKUASAWP = nullptr;
 };
 
 class WINSISTEMKONFIGURASI3 : public _WINSISTEMKONFIGURASI {
@@ -184,6 +194,9 @@ public:
     void CHECKSTATE() override;
     void BROWSERTAMBAH();
     void BROWSERHAPUS();
+    // Down and Up: FALSE on the last (first) row, where the key does nothing.
+    bool BROWSERCEKNEXTRECORD() const;
+    bool BROWSERCEKPREVRECORD() const;
     // The grid's rows as the save needs them (written back after the save).
     std::vector<DIVISIROW> ROWS() const;
     std::vector<DIVISIROW> AROWS;  // in grid order
@@ -210,11 +223,14 @@ public:
     void POSTSHOWDIALOG();
     void BUTTONSIMPAN();
     void BUTTONSIMPANEX();
+    // Help (F1): the dialog's help topic.
+    void BUTTONHELP();
     void CLOSE(Event& event) override;
     // What the last save did (tests).
     SYSCONFIGSAVERESULT LASTRESULT = SYSCONFIGSAVERESULT::REFUSED;
 
     FIXEDTEXT* ODCINFO = nullptr;
+    _PUSHBUTTON* OCCBUTTONHELP = nullptr;
     _TABCONTROL* ODCTABCONTROL1 = nullptr;
     std::unique_ptr<WINSISTEMKONFIGURASI1> OTPWINSISTEMKONFIGURASI1;
     std::unique_ptr<WINSISTEMKONFIGURASI2> OTPWINSISTEMKONFIGURASI2;

@@ -93,6 +93,7 @@ public:
         QSize s = QStyledItemDelegate::sizeHint(option, index);
         if (box_->item_height() > 0) s.setHeight(box_->item_height());
         else s.setHeight(std::max(s.height(), box_->ICONHEIGHT + 4));
+        if (box_->HORIZONTALEXTENT() > 0) s.setWidth(box_->HORIZONTALEXTENT());
         return s;
     }
 
@@ -174,6 +175,19 @@ QIcon _LISTBOXICON::IMAGEHANDLE(int imageIndex) const {
     BOXERROR(owner_, "ListBoxIcon: " + NAMESYM() + "\r\n" + "Invalid data input 'nImageIndex'='" +
                          std::to_string(imageIndex) + "' IN _ListBoxIcon:ImageHandle()" + CALLSTACK(1));
     VOQUIT();
+}
+
+void _LISTBOXICON::REPLACEICON(int imageIndex, std::unique_ptr<ICON> icon) {
+    if (!icon || imageIndex < 1 || static_cast<size_t>(imageIndex) > icons_.size()) return;
+    icons_[static_cast<size_t>(imageIndex - 1)] = std::move(icon);
+    list()->viewport()->update();
+}
+
+void _LISTBOXICON::HORIZONTALEXTENT(int pixels) {
+    hextent_ = std::max(0, pixels);
+    QListWidget* l = list();
+    if (hextent_ > 0) l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    l->doItemsLayout();
 }
 
 void _LISTBOXICON::NOICON(bool on) {

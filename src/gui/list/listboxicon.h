@@ -65,6 +65,12 @@ public:
     QIcon IMAGEHANDLE(int imageIndex) const;
     void NOICON(bool on);
     bool NOICON() const { return noicon_; }
+    // Replaces picture `imageIndex` (1 to 9) of the list's pictures; other numbers
+    // change nothing.
+    void REPLACEICON(int imageIndex, std::unique_ptr<ICON> icon);
+    // The width the rows can be scrolled over sideways (0: the list's own width).
+    void HORIZONTALEXTENT(int pixels);
+    int HORIZONTALEXTENT() const { return hextent_; }
     // Column positions in pixels: element k places column k + 2.
     const std::vector<int>& SETTABS(const std::vector<int>& tabs);
     // `count` positions from `start`, `step` apart (one position for a count of 1 or less).
@@ -88,6 +94,7 @@ protected:
 private:
     std::vector<std::unique_ptr<ICON>> icons_;
     bool noicon_ = false;
+    int hextent_ = 0;
 };
 
 // What a grouping list box drives: the grouped list view shows the group of a number.

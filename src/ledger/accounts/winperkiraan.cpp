@@ -21,6 +21,7 @@
 #include "db/settings/rights_check.h"
 #include "db/settings/settings_tables.h"
 #include "gui/button/menus.h"
+#include "gui/button/pictures.h"
 #include "gui/button/presets.h"
 #include "ledger/accounts/account_usage.h"
 #include "ledger/accounts/chart_actions.h"
@@ -235,8 +236,17 @@ void WINPERKIRAAN::POSTINIT() {
     ODCLBPERKIRAAN->AFONTS = {ONEWFONT1, ONEWFONT2};
     ODCLBPERKIRAAN->AUTOSETTABS(40, 10, 120);
     ODCLBPERKIRAAN->SETITEMHEIGHT(0, 20);
+    ODCLBPERKIRAAN->HORIZONTALEXTENT(1200);
     if (!USERHASRIGHT(this, 10, false)) LDISABLETAMBAH = LDISABLEKOREKSI = LDISABLEHAPUS = true;
     ODCJENIS->SETITEMHEIGHT(0, 50);
+    // The groups carry the bag pictures, 32 by 32.
+    ODCJENIS->REPLACEICON(1, std::make_unique<ICON_BAGORANGE>());
+    ODCJENIS->REPLACEICON(2, std::make_unique<ICON_BAGGREEN>());
+    ODCJENIS->REPLACEICON(3, std::make_unique<ICON_BAGMAGENTA>());
+    ODCJENIS->REPLACEICON(4, std::make_unique<ICON_BAGRED>());
+    ODCJENIS->REPLACEICON(5, std::make_unique<ICON_BAGPURPLE>());
+    ODCJENIS->ICONWIDTH = 32;
+    ODCJENIS->ICONHEIGHT = 32;
     static const int pictures[] = {1, 2, 3, 4, 5, 1, 2, 3};
     for (int g = 1; g <= 8; ++g) {
         const DBKONTRO* k = dbkontro_current();

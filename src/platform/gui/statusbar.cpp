@@ -20,9 +20,15 @@ STATUSBAR::~STATUSBAR() { delete bar_; }
 void STATUSBAR::ADDITEM(const STATUSBARITEM& item) {
     auto* l = new QLabel(bar_);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setMinimumWidth(item.width);
-    if (items_.empty()) bar_->addWidget(l, 1);
-    else bar_->addPermanentWidget(l);
+    if (items_.empty()) {
+        // The first item takes what the others leave: its width is what it gets on a
+        // wide window, never a floor that makes every window with the bar that wide.
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        bar_->addWidget(l, 1);
+    } else {
+        l->setMinimumWidth(item.width);
+        bar_->addPermanentWidget(l);
+    }
     items_.push_back(item);
     labels_.push_back(l);
 }

@@ -11,6 +11,8 @@
 #include "db/settings/currency_lookup.h"
 #include "db/settings/settings_tables.h"
 #include "gui/button/checkbox.h"
+#include "gui/edit/taxrow.h"
+#include "util/msgbox.h"
 #include "gui/button/tabcontrol.h"
 #include "gui/edit/typededits.h"
 #include "platform/runtime/value.h"
@@ -165,8 +167,10 @@ TEST_F(SysConfigWindowTest, TaxPageStoresZeroForDisabledBracketsAndItsRegistrati
               p2.ODCNPPSEJAKBULAN->VALUE(Value(3.0));
               p2.ODCNPPSEJAKTAHUN->TEXTVALUE("2019");
               p2.ODCTTDNAMA->TEXTVALUE("Budi");
-              p2.OCCTTDPIMPINAN->CHECKED(false);
-              p2.OCCTTDKUASAWP->CHECKED(true);
+              // The two signatory buttons are one group: choosing one clears the other.
+              ASSERT_TRUE(p2.OCCTTDPIMPINAN->VALUE() != p2.OCCTTDKUASAWP->VALUE());
+              p2.OCCTTDKUASAWP->VALUE(true);
+              EXPECT_FALSE(p2.OCCTTDPIMPINAN->VALUE());
               shot(*w, "sysconfig_tax.png");
               w->BUTTONSIMPANEX();
               EXPECT_EQ(w->LASTRESULT, SYSCONFIGSAVERESULT::SAVED);
@@ -255,6 +259,179 @@ TEST_F(SysConfigWindowTest, EnglishCaptionsDuplicateGroupAndCloseWithoutSaving) 
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, "Found duplicate Header of Chart Accounts !");
     EXPECT_EQ(kontro("NAMA"), name);
+}
+
+// Amounts show their unit after the number in the language of the moment the page is
+// made, and still read back as the number.
+TEST_F(SysConfigWindowTest, TaxPageAmountsShowTheirUnitInBothLanguages) {
+    const struct {
+        int language;
+        const char* month;
+        const char* year;
+    } cases[] = {{1, " / bulan", " / tahun"}, {2, " / month", " / year"}};
+    for (const auto& c : cases) {
+        LANGUAGESET(c.language);
+        auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+        modal([&] { w->SHOW(); },
+              [&] {
+                  w->POSTSHOWDIALOG();
+                  WINSISTEMKONFIGURASI2& p2 = *w->OTPWINSISTEMKONFIGURASI2;
+                  const auto endsWith = [](const std::string& text, const std::string& tail) {
+                      return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+                  };
+                  p2.ODCPTKP[0]->VALUE(sle::SleValue(rt::Decimal(54000000)));
+                  p2.ODCMAXPPH21[0]->VALUE(sle::SleValue(rt::Decimal(60000000)));
+                  EXPECT_TRUE(endsWith(p2.ODCPTKP[0]->TEXTVALUE(), c.month)) << p2.ODCPTKP[0]->TEXTVALUE();
+                  EXPECT_TRUE(endsWith(p2.ODCMAXBIAYAJAB->TEXTVALUE(), c.month)) << p2.ODCMAXBIAYAJAB->TEXTVALUE();
+                  EXPECT_TRUE(endsWith(p2.ODCMAXPPH21[0]->TEXTVALUE(), c.year)) << p2.ODCMAXPPH21[0]->TEXTVALUE();
+                  EXPECT_EQ(p2.ODCPTKP[0]->VALUE().number(), rt::Decimal(54000000));
+                  EXPECT_EQ(p2.ODCMAXPPH21[0]->VALUE().number(), rt::Decimal(60000000));
+                  // The tax numbers take the tax-number picture.
+                  EXPECT_EQ(p2.ODCNPWP->PICTURE(), tax::kNpwpPicture);
+                  EXPECT_EQ(p2.ODCTTDNPWP->PICTURE(), tax::kNpwpPicture);
+                  // The year stays within 1900 to 2999.
+                  ASSERT_TRUE(p2.ODCNPPSEJAKTAHUN->SLERANGE().has_value());
+                  EXPECT_EQ(p2.ODCNPPSEJAKTAHUN->SLERANGE()->first.number(), rt::Decimal(1900));
+                  EXPECT_EQ(p2.ODCNPPSEJAKTAHUN->SLERANGE()->second.number(), rt::Decimal(2999));
+                  if (c.language == 2) {
+                      w->ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI2");
+                      shot(*w, "sysconfig_tax_english.png");
+                  }
+                  w->BUTTONSIMPANEX();
+                  EXPECT_EQ(w->LASTRESULT, SYSCONFIGSAVERESULT::SAVED);
+              });
+        WorkArea& k = kvset::need("G_KONTRO");
+        k.goTop();
+        EXPECT_EQ(kvset::num(k, "PTKP_TK"), 54000000) << c.language;
+        EXPECT_EQ(kvset::num(k, "MAX_PPH_1"), 60000000) << c.language;
+    }
+    LANGUAGESET(1);
+}
+
+// Enter walks the cells of a configuration grid and goes on from a row's last cell to
+// the first cell of the next row, never past the last row.
+TEST_F(SysConfigWindowTest, EnterWalksTheCellsThenTheNextRow) {
+    auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+    modal([&] { w->SHOW(); },
+          [&] {
+              w->POSTSHOWDIALOG();
+              SYSKONFGRID& g = *w->OTPWINSISTEMKONFIGURASI1->ODCBBROWSER1;
+              g.GOTOP();
+              g.SKIPTOCELL(BBROWSER::Cell::First);
+              const int first = g.CURRENTCOLUMN();
+              ASSERT_TRUE(g.run_key_command(Qt::Key_Return, Qt::NoModifier));
+              EXPECT_EQ(g.CURRENTRECNO(), 1u);
+              EXPECT_GT(g.CURRENTCOLUMN(), first);
+              g.SKIPTOCELL(BBROWSER::Cell::Last);
+              ASSERT_TRUE(g.run_key_command(Qt::Key_Return, Qt::NoModifier));
+              EXPECT_EQ(g.CURRENTRECNO(), 2u);
+              EXPECT_EQ(g.CURRENTCOLUMN(), first);
+              g.GOBOTTOM();
+              g.SKIPTOCELL(BBROWSER::Cell::Last);
+              const int last = g.CURRENTCOLUMN();
+              g.run_key_command(Qt::Key_Return, Qt::NoModifier);
+              EXPECT_EQ(g.CURRENTRECNO(), 8u);
+              EXPECT_EQ(g.CURRENTCOLUMN(), last);
+              w->BUTTONTUTUP();
+          });
+}
+
+// Divisions: Up and Down stop at the ends; marking a division with opening balances
+// asks at once (No keeps it unmarked) and the save does not ask again.
+TEST_F(SysConfigWindowTest, DivisionMarkAsksAboutOpeningBalancesAtOnce) {
+    // Two divisions of our own, the second with an opening balance.
+    std::vector<DIVISIROW> rows;
+    for (const char* name : {"Utara", "Selatan"}) {
+        DIVISIROW r;
+        r.NAMA = name;
+        rows.push_back(r);
+    }
+    {
+        SYSCONFIGSAVE s;
+        WorkArea& k = kvset::need("G_KONTRO");
+        k.goTop();
+        s.groups = SYSCONFIGGROUPSUNPACK(kvset::str(k, "KODE_PER"), kvset::str(k, "KODE_NAMA"), kvset::str(k, "KODE_NAEN"));
+        s.noSecara = static_cast<int>(kvset::num(k, "NO_SECARA"));
+        s.divisions = &rows;
+        ASSERT_EQ(SYSCONFIGSAVEALL(nullptr, s), SYSCONFIGSAVERESULT::SAVED);
+    }
+    double selatan = 0;
+    WorkArea& d = kvset::need("G_DIVISI");
+    for (uint32_t r = 1; r <= d.lastRec(); ++r) {
+        d.goTo(r);
+        if (kvset::trimmed(d, "NAMA") == "Selatan" && !d.deleted()) selatan = kvset::num(d, "ID");
+    }
+    ASSERT_GT(selatan, 0);
+    WorkArea& persal = kvset::need("G_PERSAL");
+    persal.append(false);
+    persal.fieldPut("PERKIR_ID", FieldValue(1.0));
+    persal.fieldPut("DIVISI_ID", FieldValue(selatan));
+    persal.fieldPut("SAL_AWAL", FieldValue(750000.0));
+    persal.commit(true);
+    persal.unlockAll();
+    rec.clear();
+
+    auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+    modal([&] { w->SHOW(); },
+          [&] {
+              w->POSTSHOWDIALOG();
+              WINSISTEMKONFIGURASI5& p5 = *w->OTPWINSISTEMKONFIGURASI5;
+              BARRAYSERVER& s = *p5.OBDIVISI;
+              SYSKONFGRID& g = *p5.ODCBBROWSER1;
+              ASSERT_GE(s.LASTREC(), 2u);
+              // Up on the first row and Down on the last are used up and move nothing.
+              g.GOTOP();
+              EXPECT_TRUE(g.run_key_command(Qt::Key_Up, Qt::NoModifier));
+              EXPECT_EQ(g.CURRENTRECNO(), 1u);
+              EXPECT_FALSE(g.run_key_command(Qt::Key_Down, Qt::NoModifier));  // left to the grid
+              g.GOBOTTOM();
+              EXPECT_TRUE(g.run_key_command(Qt::Key_Down, Qt::NoModifier));
+              EXPECT_EQ(g.CURRENTRECNO(), s.LASTREC());
+              EXPECT_EQ(s.LASTREC(), p5.ROWS().size());
+              // The address is edited in a multi-line edit that keeps Enter for a line break.
+              g.SELECTCELL("ALAMAT");
+              ASSERT_TRUE(g.CELLEDITSTART());
+              ASSERT_NE(g.EDITOR(), nullptr);
+              EXPECT_EQ(g.EDITOR()->class_name(), "_MULTILINEEDIT");
+              EXPECT_TRUE(g.EDITOR()->wants_return());
+              g.CELLEDITEND(false);
+
+              uint32_t row = 0;
+              for (uint32_t r = 1; r <= s.LASTREC(); ++r)
+                  if (p5.ROWS()[r - 1].NAMA == "Selatan") row = r;
+              ASSERT_GT(row, 0u);
+              g.GOTOP();
+              g.SKIP(static_cast<long>(row) - 1);
+              rec.clear();
+              rec.answer(mb::IDNO);
+              p5.BROWSERHAPUS();
+              ASSERT_EQ(rec.boxes.size(), 1u);
+              EXPECT_NE(rec.boxes[0].text.find("750.000"), std::string::npos) << rec.boxes[0].text;
+              EXPECT_FALSE(p5.ROWS()[row - 1].HAPUS);
+              rec.answer(mb::IDYES);
+              p5.BROWSERHAPUS();
+              EXPECT_TRUE(p5.ROWS()[row - 1].HAPUS);
+              // Unmarking and marking again asks again.
+              p5.BROWSERHAPUS();
+              EXPECT_FALSE(p5.ROWS()[row - 1].HAPUS);
+              rec.answer(mb::IDYES);
+              p5.BROWSERHAPUS();
+              EXPECT_EQ(rec.boxes.size(), 3u);
+              rec.clear();
+              w->BUTTONSIMPANEX();
+              EXPECT_EQ(w->LASTRESULT, SYSCONFIGSAVERESULT::SAVED);
+          });
+    // Only the success box: the save asked nothing more.
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.boxes[0].text;
+    EXPECT_EQ(rec.boxes[0].text, "Updating data berhasil...");
+    bool live = false;
+    WorkArea& after = kvset::need("G_DIVISI");
+    for (uint32_t r = 1; r <= after.lastRec(); ++r) {
+        after.goTo(r);
+        live = live || (kvset::trimmed(after, "NAMA") == "Selatan" && !after.deleted() &&
+                        kvset::date(after, "TGL_HAPUS").empty());
+    }
+    EXPECT_FALSE(live);
 }
 
 TEST_F(SysConfigWindowTest, ShellCommandIsRegistered) {

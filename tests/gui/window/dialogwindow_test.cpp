@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 
 #include "gui/window/datawindow.h"
 #include "gui/window/dialogwindow.h"
@@ -351,6 +352,17 @@ TEST_F(GuiTest, OwnerlessDataWindowHasTheFourPartStatusBar) {
     auto owned = make_window<WINDATA>(lone.get());
     EXPECT_EQ(owned->STATUSBAR(), nullptr);
     owned->SHOWINFO("x");  // no bar: nothing
+}
+
+// The information item stretches but sets no floor: the bar fits a window narrower
+// than the item's nominal width, even with a long text in it.
+TEST_F(GuiTest, DataWindowStatusBarFitsANarrowWindow) {
+    auto lone = make_window<WINDATA>(nullptr);
+    ASSERT_NE(lone->STATUSBAR(), nullptr);
+    lone->STATUSBAR()->SETTEXT(std::string(300, 'x'), "INFO");
+    QWidget* bar = lone->STATUSBAR()->qstatusbar();
+    EXPECT_LT(bar->minimumSizeHint().width(), 600);
+    EXPECT_LT(lone->qwidget()->minimumSizeHint().width(), 700);
 }
 
 TEST_F(GuiTest, EmptyMandatoryEditRefusesToLoseFocus) {

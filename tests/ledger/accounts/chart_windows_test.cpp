@@ -7,12 +7,14 @@
 #include <QDir>
 #include <QPixmap>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include "app/shellcommands.h"
 #include "db/access/append_lock.h"
+#include "gui/button/pictures.h"
 #include "gui/button/pushbutton.h"
 #include "gui/codeentry/kodeentry.h"
 #include "gui/edit/singlelineedit.h"
@@ -135,6 +137,28 @@ TEST_F(ChartWindowTest, ChartWindowFromTheShellCommandAndItsScreenshot) {
     w->ODCLBPERKIRAAN->SELECTITEMNO(1);
     w->BUTTONHAPUS();
     EXPECT_TRUE(boxes_.boxes.empty());
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+// The group list carries the five bag pictures (drawn 32 by 32) and the account list
+// scrolls sideways over its 1200 pixels.
+TEST_F(ChartWindowTest, GroupListShowsBagsAndTheAccountListScrollsSideways) {
+    auto w = make_window<WINPERKIRAAN>(nullptr);
+    w->SHOW();
+    QApplication::processEvents();
+    const auto image = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
+    const QIcon bags[] = {ICON_BAGORANGE().HANDLE(), ICON_BAGGREEN().HANDLE(), ICON_BAGMAGENTA().HANDLE(),
+                          ICON_BAGRED().HANDLE(), ICON_BAGPURPLE().HANDLE()};
+    for (int n = 1; n <= 5; ++n) {
+        ASSERT_FALSE(bags[n - 1].isNull()) << n;
+        EXPECT_EQ(image(w->ODCJENIS->IMAGEHANDLE(n)), image(bags[n - 1])) << n;
+    }
+    EXPECT_EQ(w->ODCJENIS->ICONWIDTH, 32);
+    EXPECT_EQ(w->ODCJENIS->row_icon(6), 1);  // rows 6 to 8 take pictures 1 to 3 again
+    EXPECT_EQ(w->ODCLBPERKIRAAN->HORIZONTALEXTENT(), 1200);
+    QListWidget* list = w->ODCLBPERKIRAAN->list();
+    if (list->viewport()->width() < 1200) EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
     w->ENDWINDOW_M();
     QApplication::processEvents();
 }

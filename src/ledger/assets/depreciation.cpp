@@ -276,11 +276,16 @@ AKTTTPRECORD read_aktttp_record(WorkArea& area)
     return r;
 }
 
+int depreciation_decimals(const AKTTTPRECORD& asset)
+{
+    const DBPERKIR account = RETURN_PERKIR(asset.PERKIR_1);
+    return account.DWID != 0 ? RETURN_DBMAUANG(account.WMU).WDECIMAL : 0;
+}
+
 PENYUSUTANLOOKUP depreciation_lookup(const AKTTTPRECORD& asset)
 {
     PENYUSUTANLOOKUP lk;
-    const DBPERKIR account = RETURN_PERKIR(asset.PERKIR_1);
-    lk.WDECIMAL = account.DWID != 0 ? RETURN_DBMAUANG(account.WMU).WDECIMAL : 0;
+    lk.WDECIMAL = depreciation_decimals(asset);
     lk.IS_PROFITCOSTCTR = IS_PROFITCOSTCTR();
     return lk;
 }

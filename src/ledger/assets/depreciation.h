@@ -116,6 +116,8 @@ AKTTTPRECORD read_aktttp_record(WorkArea& area);
 // The lookups of the record: the currency decimals of account PERKIR_1 and the
 // company's profit/cost-centre use, through the settings object's lookups.
 PENYUSUTANLOOKUP depreciation_lookup(const AKTTTPRECORD& asset);
+// The decimals of the currency of account PERKIR_1 alone (0 when either is missing).
+int depreciation_decimals(const AKTTTPRECORD& asset);
 
 // A purchase value with more decimals than the asset account's currency has cannot be
 // depreciated to whole units of that currency: "" when `value` fits `decimals`, else the

@@ -24,7 +24,9 @@
 
 namespace {
 
-enum { IDO_SIMPAN = 100, IDO_TUTUP, IDO_TAB, IDO_GRID = 200, IDO_TOTAL = 300, IDO_WARN = 400 };
+enum { IDO_SIMPAN = 100, IDO_TUTUP, IDO_TAB };
+// the page's controls
+enum { IDO_WARN = 100, IDO_TOTAL, IDO_GRID };
 
 const char* const kAmountFields[] = {"DEBET", "DEBET3", "KURS_DEB", "KREDIT", "KREDIT3", "KURS_KRD"};
 
@@ -42,11 +44,10 @@ std::optional<OBCOL> OBCOLUMNOF(const std::string& f) {
 
 // ---------------------------------------------------------------- grid
 
-OBGRID::OBGRID(WINPERKIRAANSALDO* owner, int id, const QRect& geometry, size_t page)
-    : _BBROWSER(owner, id, geometry), window_(owner), page_(page) {}
+OBGRID::OBGRID(WINPERKIRAANSALDOTAB* owner, int id, const QRect& geometry) : _BBROWSER(owner, id, geometry), tab_(owner) {}
 
 bool OBGRID::CELLEDIT(int mode) {
-    WINPERKIRAANSALDOTAB& tab = *window_->APERKIRAANSALDOTAB[page_];
+    WINPERKIRAANSALDOTAB& tab = *tab_;
     const grid::Column* c = GETOPENCOLUMN(EDITCOLUMN());
     const std::optional<OBCOL> col = c ? OBCOLUMNOF(c->field) : std::nullopt;
     const size_t row = EDITRECNO() > 0 ? EDITRECNO() - 1 : 0;
@@ -55,20 +56,20 @@ bool OBGRID::CELLEDIT(int mode) {
         const rt::Decimal typed = grid::num(tab.OBSERVER->value_at(EDITRECNO(), tab.OBSERVER->FIELDPOS(c->field)));
         // the server holds the typed value; the page applies it with its arithmetic
         tab.page.STORE(row, *col, typed);
-        window_->SYNCROW(page_, row);
-        window_->SHOWTOTAL(page_);
-        if (tab.page.ISSKIPCOLUMN(row, *col, window_->MULTICURRENCY())) post_go_next_cell();
+        tab.SYNCROW(row);
+        tab.SHOWTOTAL();
+        if (tab.page.ISSKIPCOLUMN(row, *col, tab.MULTICURRENCY())) post_go_next_cell();
     }
     return true;
 }
 
 bool OBGRID::BROWSERGONEXTCELL() {
-    WINPERKIRAANSALDOTAB& tab = *window_->APERKIRAANSALDOTAB[page_];
+    WINPERKIRAANSALDOTAB& tab = *tab_;
     const uint32_t recno = CURRENTRECNO();
     if (recno == 0) return true;
     const grid::Column* c = GETOPENCOLUMN(CURRENTCOLUMN());
     const std::optional<OBCOL> col = c ? OBCOLUMNOF(c->field) : std::nullopt;
-    if (col && !tab.page.ISSKIPCOLUMN(recno - 1, *col, window_->MULTICURRENCY())) {
+    if (col && !tab.page.ISSKIPCOLUMN(recno - 1, *col, tab.MULTICURRENCY())) {
         SKIPTOCELL(Cell::Next);
         return true;
     }
@@ -81,7 +82,7 @@ bool OBGRID::BROWSERGONEXTCELL() {
 }
 
 void OBGRID::moveRow(int direction) {
-    const OBPAGE& page = window_->APERKIRAANSALDOTAB[page_]->page;
+    const OBPAGE& page = tab_->page;
     const uint32_t recno = CURRENTRECNO();
     if (recno == 0) return;
     const grid::Column* c = GETOPENCOLUMN(CURRENTCOLUMN());
@@ -98,9 +99,9 @@ void OBGRID::moveRow(int direction) {
 void OBGRID::BROWSERHAPUS() {
     const uint32_t recno = CURRENTRECNO();
     if (recno == 0) return;
-    window_->APERKIRAANSALDOTAB[page_]->page.BROWSERHAPUS(recno - 1);
-    window_->SYNCROW(page_, recno - 1);
-    window_->SHOWTOTAL(page_);
+    tab_->page.BROWSERHAPUS(recno - 1);
+    tab_->SYNCROW(recno - 1);
+    tab_->SHOWTOTAL();
 }
 
 // ---------------------------------------------------------------- caption groups
@@ -156,6 +157,158 @@ private:
 
 }  // namespace
 
+// ---------------------------------------------------------------- page
+
+WINPERKIRAANSALDOTAB::WINPERKIRAANSALDOTAB(WINPERKIRAANSALDO* owner, long long division, uint16_t baseDecimals)
+    : _DIALOGWINDOW(owner, "WINPERKIRAANSALDOTAB", false),
+      DWDIVISI(division),
+      page(division, baseDecimals),
+      CPERKIR(owner->CPERKIR),
+      CSUBLED(owner->CSUBLED),
+      window_(owner),
+      multi_(owner->MULTICURRENCY()),
+      baseCode_(owner->BASECODE()) {}
+
+WINPERKIRAANSALDOTAB::~WINPERKIRAANSALDOTAB() {
+    // The grid goes before the row server: it leaves the server on the way.
+    delete ODCBBROWSER1;
+    ODCBBROWSER1 = nullptr;
+}
+
+void WINPERKIRAANSALDOTAB::INIT() {
+    _DIALOGWINDOW::INIT();
+    const bool en = kv::english();
+    HYPERLABEL(::HYPERLABEL{"WINPERKIRAANSALDOTAB", "", "", "202"});
+    ODCTIDAKBALANCETEXT = new FIXEDTEXT(this, IDO_WARN, dlu(0, 0, 200, 10), en ? "Not Balance !!!" : "   Tidak Balance !!!");
+    ODCTOTAL3 = new FIXEDTEXT(this, IDO_TOTAL, dlu(0, 0, 400, 10),
+                              "Total Debet-3 : 999,999,999,999.9999     Total Kredit-3 : 999,999,999,999.9999   ");
+    ODCBBROWSER1 = new OBGRID(this, IDO_GRID, dlu(0, 0, 500, 220));
+    ADDMETHOD("BUTTONTUTUP", [this] { BUTTONTUTUP(); });
+}
+
+void WINPERKIRAANSALDOTAB::POSTINIT() {
+    const bool en = kv::english();
+    const bool haveCurrencies = kvset::area("G_MAUANG") != nullptr;
+    // the page holds its warning, its caption band, its grid and its total line
+    QWidget* pageWidget = qwidget();
+    auto* layout = new QVBoxLayout(pageWidget);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(ODCTIDAKBALANCETEXT->qwidget());
+    AGROUPS = OBCOLUMNGROUPS(multi_);
+    ODCCAPTIONBAND = new ObCaptionBand(this, pageWidget);
+    layout->addWidget(ODCCAPTIONBAND);
+    layout->setSpacing(0);
+    layout->addWidget(ODCBBROWSER1->qwidget(), 1);
+    layout->addWidget(ODCTOTAL3->qwidget());
+    if (auto* w = ODCTIDAKBALANCETEXT->qwidget()) w->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    std::vector<grid::FieldInfo> fields = {
+        {"KODE", 'C', 6, 0},      {"NAMA", 'C', 50, 0},     {"MU", 'C', 3, 0},         {"DEBET", 'N', 19, 4},
+        {"DEBET3", 'N', 19, 4},   {"KURS_DEB", 'N', 11, 4}, {"KREDIT", 'N', 19, 4},    {"KREDIT3", 'N', 19, 4},
+        {"KURS_KRD", 'N', 11, 4}, {"SUBLED", 'L', 1, 0},    {"MUID", 'N', 2, 0}};
+    OBSERVER = std::make_unique<BARRAYSERVER>(std::move(fields));
+    OBGRID* g = ODCBBROWSER1;
+    g->USE(OBSERVER.get());
+    g->NEWCOLUMNAUTONO(1, 40);
+    g->NEWCOLUMNFIELD(en ? "#ACC" : "KODE", "KODE", 1, 60, 2, {}, false);
+    g->NEWCOLUMNFIELD(en ? "ACCOUNT'S NAME" : "NAMA PERKIRAAN", "NAMA", 1, 220, 3, {}, false);
+    g->NEWCOLUMNFIELD(en ? "CUR" : "MU", "MU", 1, 40, 4, {}, false);
+    int pos = 5;
+    for (const char* f : kAmountFields) {
+        const std::string field = f;
+        const bool baseOrRate = field != "DEBET" && field != "KREDIT";
+        if (baseOrRate && !multi_) continue;
+        std::string caption;
+        if (field == "DEBET") caption = en ? "DEBIT" : "DEBET";
+        else if (field == "KREDIT") caption = en ? "CREDIT" : "KREDIT";
+        else if (field == "DEBET3") caption = (en ? "DEBIT-" : "DEBET-") + baseCode_;
+        else if (field == "KREDIT3") caption = (en ? "CREDIT-" : "KREDIT-") + baseCode_;
+        else caption = en ? "RATE" : "KURS";
+        const bool rate = field.rfind("KURS", 0) == 0;
+        grid::Column* c = g->NEWCOLUMNFIELD(caption, field, 2, rate ? 90 : 140, pos++, {}, true,
+                                            rate ? "999,999.9999" : "99,999,999,999,999.9999");
+        // blank when zero; amounts with their row's currency decimals, base amounts
+        // with the base currency's
+        if (haveCurrencies) {
+            BARRAYSERVER& srv = *OBSERVER;
+            if (rate)
+                c->display = CBKURS(srv, field).display();
+            else if (field == "DEBET3" || field == "KREDIT3")
+                c->display = CBNILAI3(srv, field).display();
+            else
+                c->display = CBNILAI(srv, "MUID", field, "99,999,999,999,999.9999").display();
+        }
+        const OBPAGE* rows = &page;
+        c->notSelectable = [rows](grid::GridServer&, uint32_t recno) {
+            return recno == 0 || recno > rows->rows().size() || rows->rows()[recno - 1].SUBLED;
+        };
+        grid::ColorCondition grey;
+        grey.holds = c->notSelectable;
+        grey.background = QColor(128, 128, 128);
+        c->colors.push_back(grey);
+    }
+    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [g] {
+                          g->BROWSERHAPUS();
+                          return 0;
+                      }});
+    g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [g] {
+                          g->BROWSERCEKNEXTRECORD();
+                          return 0;
+                      }});
+    g->ADDKEYCOMMAND({Qt::Key_Up, Qt::NoModifier, "BROWSERCEKPREVRECORD", [g] {
+                          g->BROWSERCEKPREVRECORD();
+                          return 0;
+                      }});
+    g->ADDKEYCOMMAND({Qt::Key_Backspace, Qt::NoModifier, "BROWSEREDITCELL", [g] {
+                          g->CELLEDITSTART();
+                          return 0;
+                      }});
+    _DIALOGWINDOW::POSTINIT();
+}
+
+void WINPERKIRAANSALDOTAB::SHOW(int showState) {
+    _DIALOGWINDOW::SHOW(showState);
+    // the page fills its tab from the tab's corner
+    if (QWidget* w = qwidget()) w->move(0, 0);
+}
+
+void WINPERKIRAANSALDOTAB::SHOWROWS() {
+    for (size_t r = 0; r < page.rows().size(); ++r) {
+        OBSERVER->APPEND();
+        SYNCROW(r);
+    }
+    OBSERVER->GOTOP();
+    shown_ = true;
+    ODCBBROWSER1->REFRESH();
+    SHOWTOTAL();
+}
+
+void WINPERKIRAANSALDOTAB::SYNCROW(size_t row) {
+    const OBROW& r = page.rows()[row];
+    BARRAYSERVER& s = *OBSERVER;
+    const uint32_t keep = s.RECNO();
+    s.GOTO(static_cast<uint32_t>(row + 1));
+    s.FIELDPUT(s.FIELDPOS("KODE"), r.KODE);
+    s.FIELDPUT(s.FIELDPOS("NAMA"), r.NAMA);
+    s.FIELDPUT(s.FIELDPOS("MU"), r.MU);
+    s.FIELDPUT(s.FIELDPOS("DEBET"), r.DEBET);
+    s.FIELDPUT(s.FIELDPOS("DEBET3"), r.DEBET3);
+    s.FIELDPUT(s.FIELDPOS("KURS_DEB"), r.KURS_DEB);
+    s.FIELDPUT(s.FIELDPOS("KREDIT"), r.KREDIT);
+    s.FIELDPUT(s.FIELDPOS("KREDIT3"), r.KREDIT3);
+    s.FIELDPUT(s.FIELDPOS("KURS_KRD"), r.KURS_KRD);
+    s.FIELDPUT(s.FIELDPOS("SUBLED"), r.SUBLED);
+    s.FIELDPUT(s.FIELDPOS("MUID"), rt::Decimal(r.MUID));
+    if (keep > 0 && keep <= s.LASTREC()) s.GOTO(keep);
+    if (shown_) ODCBBROWSER1->REFRESH();
+}
+
+void WINPERKIRAANSALDOTAB::SHOWTOTAL() {
+    ODCTOTAL3->CAPTION(page.TOTALTEXT(baseCode_));
+    ODCTIDAKBALANCETEXT->CAPTION(page.WARNINGTEXT());
+}
+
+void WINPERKIRAANSALDOTAB::BUTTONTUTUP() { window_->BUTTONTUTUP(); }
+
 // ---------------------------------------------------------------- window
 
 WINPERKIRAANSALDO::WINPERKIRAANSALDO(WINDOW* owner) : _DIALOGWINDOW(owner, "WINPERKIRAANSALDO", true) {
@@ -169,11 +322,8 @@ WINPERKIRAANSALDO::WINPERKIRAANSALDO(WINDOW* owner) : _DIALOGWINDOW(owner, "WINP
 }
 
 WINPERKIRAANSALDO::~WINPERKIRAANSALDO() {
-    // The grids go before the pages: each grid leaves its page's row server on the way.
-    for (auto& tab : APERKIRAANSALDOTAB) {
-        delete tab->ODCBBROWSER1;
-        tab->ODCBBROWSER1 = nullptr;
-    }
+    // The pages go before the window's controls.
+    APERKIRAANSALDOTAB.clear();
 }
 
 void WINPERKIRAANSALDO::INIT() {
@@ -193,93 +343,14 @@ void WINPERKIRAANSALDO::INIT() {
 }
 
 void WINPERKIRAANSALDO::POSTINIT() {
-    const bool en = kv::english();
     const bool haveCurrencies = kvset::area("G_MAUANG") != nullptr;
     multi_ = haveCurrencies && IS_MULTICUR();
     baseCode_ = haveCurrencies ? RETURN_MUDASAR() : std::string("IDR");
     baseDecimals_ = haveCurrencies ? MU_ROUNDVALUE() : 2;
-    const uint16_t baseDecimals = baseDecimals_;
     LISTROWS divisions = dbkontro_current() ? LIST_DIVISI() : LISTROWS{{"", 0}};
     for (size_t n = 0; n < divisions.size(); ++n) {
-        auto tab = std::make_unique<WINPERKIRAANSALDOTAB>(divisions[n].second, baseDecimals);
-        QWidget* pageWidget = ODCTABCONTROL1->APPENDTAB("WINPERKIRAANSALDOTAB" + std::to_string(n + 1),
-                                                        divisions[n].first);
-        tab->ODCTIDAKBALANCETEXT = new FIXEDTEXT(this, IDO_WARN + int(n), dlu(0, 0, 200, 10), " ");
-        tab->ODCTOTAL3 = new FIXEDTEXT(this, IDO_TOTAL + int(n), dlu(0, 0, 400, 10), " ");
-        tab->ODCBBROWSER1 = new OBGRID(this, IDO_GRID + int(n), dlu(0, 0, 500, 220), n);
-        // the page holds its warning, its grid and its total line
-        auto* layout = new QVBoxLayout(pageWidget);
-        layout->addWidget(tab->ODCTIDAKBALANCETEXT->qwidget());
-        tab->AGROUPS = OBCOLUMNGROUPS(multi_);
-        tab->ODCCAPTIONBAND = new ObCaptionBand(tab.get(), pageWidget);
-        layout->addWidget(tab->ODCCAPTIONBAND);
-        layout->setSpacing(0);
-        layout->addWidget(tab->ODCBBROWSER1->qwidget(), 1);
-        layout->addWidget(tab->ODCTOTAL3->qwidget());
-        if (auto* w = tab->ODCTIDAKBALANCETEXT->qwidget()) w->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-        std::vector<grid::FieldInfo> fields = {
-            {"KODE", 'C', 6, 0},      {"NAMA", 'C', 50, 0},     {"MU", 'C', 3, 0},         {"DEBET", 'N', 19, 4},
-            {"DEBET3", 'N', 19, 4},   {"KURS_DEB", 'N', 11, 4}, {"KREDIT", 'N', 19, 4},    {"KREDIT3", 'N', 19, 4},
-            {"KURS_KRD", 'N', 11, 4}, {"SUBLED", 'L', 1, 0},    {"MUID", 'N', 2, 0}};
-        tab->OBSERVER = std::make_unique<BARRAYSERVER>(std::move(fields));
-        OBGRID* g = tab->ODCBBROWSER1;
-        g->USE(tab->OBSERVER.get());
-        g->NEWCOLUMNAUTONO(1, 40);
-        g->NEWCOLUMNFIELD(en ? "#ACC" : "KODE", "KODE", 1, 60, 2, {}, false);
-        g->NEWCOLUMNFIELD(en ? "ACCOUNT'S NAME" : "NAMA PERKIRAAN", "NAMA", 1, 220, 3, {}, false);
-        g->NEWCOLUMNFIELD(en ? "CUR" : "MU", "MU", 1, 40, 4, {}, false);
-        int pos = 5;
-        for (const char* f : kAmountFields) {
-            const std::string field = f;
-            const bool baseOrRate = field != "DEBET" && field != "KREDIT";
-            if (baseOrRate && !multi_) continue;
-            std::string caption;
-            if (field == "DEBET") caption = en ? "DEBIT" : "DEBET";
-            else if (field == "KREDIT") caption = en ? "CREDIT" : "KREDIT";
-            else if (field == "DEBET3") caption = (en ? "DEBIT-" : "DEBET-") + baseCode_;
-            else if (field == "KREDIT3") caption = (en ? "CREDIT-" : "KREDIT-") + baseCode_;
-            else caption = en ? "RATE" : "KURS";
-            const bool rate = field.rfind("KURS", 0) == 0;
-            grid::Column* c = g->NEWCOLUMNFIELD(caption, field, 2, rate ? 90 : 140, pos++, {}, true,
-                                                rate ? "999,999.9999" : "99,999,999,999,999.9999");
-            const size_t pageNo = n;
-            WINPERKIRAANSALDO* self = this;
-            // blank when zero; amounts with their row's currency decimals, base amounts
-            // with the base currency's
-            if (haveCurrencies) {
-                BARRAYSERVER& srv = *tab->OBSERVER;
-                if (rate)
-                    c->display = CBKURS(srv, field).display();
-                else if (field == "DEBET3" || field == "KREDIT3")
-                    c->display = CBNILAI3(srv, field).display();
-                else
-                    c->display = CBNILAI(srv, "MUID", field, "99,999,999,999,999.9999").display();
-            }
-            c->notSelectable = [self, pageNo](grid::GridServer&, uint32_t recno) {
-                const OBPAGE& p = self->APERKIRAANSALDOTAB[pageNo]->page;
-                return recno == 0 || recno > p.rows().size() || p.rows()[recno - 1].SUBLED;
-            };
-            grid::ColorCondition grey;
-            grey.holds = c->notSelectable;
-            grey.background = QColor(128, 128, 128);
-            c->colors.push_back(grey);
-        }
-        g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [g] {
-                              g->BROWSERHAPUS();
-                              return 0;
-                          }});
-        g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [g] {
-                              g->BROWSERCEKNEXTRECORD();
-                              return 0;
-                          }});
-        g->ADDKEYCOMMAND({Qt::Key_Up, Qt::NoModifier, "BROWSERCEKPREVRECORD", [g] {
-                              g->BROWSERCEKPREVRECORD();
-                              return 0;
-                          }});
-        g->ADDKEYCOMMAND({Qt::Key_Backspace, Qt::NoModifier, "BROWSEREDITCELL", [g] {
-                              g->CELLEDITSTART();
-                              return 0;
-                          }});
+        auto tab = make_window<WINPERKIRAANSALDOTAB>(this, divisions[n].second, baseDecimals_);
+        ODCTABCONTROL1->APPENDTAB("WINPERKIRAANSALDOTAB" + std::to_string(n + 1), divisions[n].first, tab.get());
         APERKIRAANSALDOTAB.push_back(std::move(tab));
     }
     ODCTABCONTROL1->SELECTTAB("WINPERKIRAANSALDOTAB1");
@@ -306,41 +377,8 @@ void WINPERKIRAANSALDO::LOADPAGES() {
     for (size_t n = 0; n < APERKIRAANSALDOTAB.size(); ++n) {
         WINPERKIRAANSALDOTAB& t = *APERKIRAANSALDOTAB[n];
         t.page = std::move(pages[n]);
-        for (size_t r = 0; r < t.page.rows().size(); ++r) {
-            t.OBSERVER->APPEND();
-            SYNCROW(n, r);
-        }
-        t.OBSERVER->GOTOP();
-        t.ODCBBROWSER1->REFRESH();
-        SHOWTOTAL(n);
+        t.SHOWROWS();
     }
-}
-
-void WINPERKIRAANSALDO::SYNCROW(size_t page, size_t row) {
-    WINPERKIRAANSALDOTAB& t = *APERKIRAANSALDOTAB[page];
-    const OBROW& r = t.page.rows()[row];
-    BARRAYSERVER& s = *t.OBSERVER;
-    const uint32_t keep = s.RECNO();
-    s.GOTO(static_cast<uint32_t>(row + 1));
-    s.FIELDPUT(s.FIELDPOS("KODE"), r.KODE);
-    s.FIELDPUT(s.FIELDPOS("NAMA"), r.NAMA);
-    s.FIELDPUT(s.FIELDPOS("MU"), r.MU);
-    s.FIELDPUT(s.FIELDPOS("DEBET"), r.DEBET);
-    s.FIELDPUT(s.FIELDPOS("DEBET3"), r.DEBET3);
-    s.FIELDPUT(s.FIELDPOS("KURS_DEB"), r.KURS_DEB);
-    s.FIELDPUT(s.FIELDPOS("KREDIT"), r.KREDIT);
-    s.FIELDPUT(s.FIELDPOS("KREDIT3"), r.KREDIT3);
-    s.FIELDPUT(s.FIELDPOS("KURS_KRD"), r.KURS_KRD);
-    s.FIELDPUT(s.FIELDPOS("SUBLED"), r.SUBLED);
-    s.FIELDPUT(s.FIELDPOS("MUID"), rt::Decimal(r.MUID));
-    if (keep > 0 && keep <= s.LASTREC()) s.GOTO(keep);
-    if (loaded_) t.ODCBBROWSER1->REFRESH();
-}
-
-void WINPERKIRAANSALDO::SHOWTOTAL(size_t page) {
-    WINPERKIRAANSALDOTAB& t = *APERKIRAANSALDOTAB[page];
-    t.ODCTOTAL3->CAPTION(t.page.TOTALTEXT(baseCode_));
-    t.ODCTIDAKBALANCETEXT->CAPTION(t.page.WARNINGTEXT());
 }
 
 void WINPERKIRAANSALDO::BUTTONSIMPAN() {

@@ -1,10 +1,11 @@
 #pragma once
 
 // The opening-balance window WINPERKIRAANSALDO: one tab per division of the list, each
-// a grid of the accounts' and sub ledgers' year-opening balances (debit or credit, in
-// the account's currency and in the base currency with the rate between them), with
-// the running totals and the not-balanced warning; "Save" writes the changed rows
-// (opening_balances.h) and closes, "Close" drops every edit.
+// a page window WINPERKIRAANSALDOTAB with a grid of the accounts' and sub ledgers'
+// year-opening balances (debit or credit, in the account's currency and in the base
+// currency with the rate between them), with the running totals and the not-balanced
+// warning; "Save" writes the changed rows (opening_balances.h) and closes, "Close"
+// drops every edit.
 
 #include <memory>
 #include <string>
@@ -18,11 +19,12 @@
 class _TABCONTROL;
 class _PUSHBUTTON;
 class WINPERKIRAANSALDO;
+class WINPERKIRAANSALDOTAB;
 
 // The grid of one page: its cell edits go through the page's rules.
 class OBGRID : public _BBROWSER {
 public:
-    OBGRID(WINPERKIRAANSALDO* owner, int id, const QRect& geometry, size_t page);
+    OBGRID(WINPERKIRAANSALDOTAB* owner, int id, const QRect& geometry);
     std::string CLASSNAME() const override { return "OBGRID"; }
     bool CELLEDIT(int mode) override;
     bool BROWSERGONEXTCELL() override;
@@ -35,14 +37,34 @@ public:
 
 private:
     void moveRow(int direction);
-    WINPERKIRAANSALDO* window_;
-    size_t page_;
+    WINPERKIRAANSALDOTAB* tab_;
 };
 
-// One division's page: the rows, their grid, the total line and the warning.
-struct WINPERKIRAANSALDOTAB {
-    explicit WINPERKIRAANSALDOTAB(long long division, uint16_t baseDecimals) : page(division, baseDecimals) {}
+// One division's page, a child window on its tab: the rows, their grid with the band
+// of caption groups above it, the total line and the not-balanced warning.
+class WINPERKIRAANSALDOTAB : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINPERKIRAANSALDOTAB)
+public:
+    WINPERKIRAANSALDOTAB(WINPERKIRAANSALDO* owner, long long division, uint16_t baseDecimals);
+    ~WINPERKIRAANSALDOTAB() override;
+    void INIT() override;
+    void POSTINIT() override;
+    void SHOW(int showState = sw::SHOWNORMAL) override;
+    // Rewrites the total line and the warning.
+    void SHOWTOTAL();
+    // Writes row `row` of the page into the grid's server.
+    void SYNCROW(size_t row);
+    // Fills the grid from the page's rows (after the load).
+    void SHOWROWS();
+    // A close request on the page closes the window.
+    void BUTTONTUTUP();
+    bool MULTICURRENCY() const { return multi_; }
+    // Where group `n` stands in the band (empty when its columns are not shown).
+    QRect GROUPRECT(size_t n) const;
+
+    long long DWDIVISI = 0;
     OBPAGE page;
+    std::string CPERKIR, CSUBLED;
     std::unique_ptr<BARRAYSERVER> OBSERVER;
     OBGRID* ODCBBROWSER1 = nullptr;
     FIXEDTEXT* ODCTOTAL3 = nullptr;
@@ -50,8 +72,12 @@ struct WINPERKIRAANSALDOTAB {
     // The band of caption groups above the grid's captions.
     std::vector<OBCOLUMNGROUP> AGROUPS;
     QWidget* ODCCAPTIONBAND = nullptr;
-    // Where group `n` stands in the band (empty when its columns are not shown).
-    QRect GROUPRECT(size_t n) const;
+
+private:
+    WINPERKIRAANSALDO* window_;
+    bool multi_ = false;
+    bool shown_ = false;
+    std::string baseCode_;
 };
 
 class WINPERKIRAANSALDO : public _DIALOGWINDOW {
@@ -65,11 +91,9 @@ public:
     // Loads every page (the window runs it once it is on screen).
     void LOADPAGES();
     void BUTTONSIMPAN();
-    void SHOWTOTAL(size_t page);
-    // Writes row `row` of a page into its grid's server.
-    void SYNCROW(size_t page, size_t row);
     bool MULTICURRENCY() const { return multi_; }
     uint16_t BASEDECIMALS() const { return baseDecimals_; }
+    const std::string& BASECODE() const { return baseCode_; }
 
     std::vector<std::unique_ptr<WINPERKIRAANSALDOTAB>> APERKIRAANSALDOTAB;
     std::string CPERKIR, CSUBLED;

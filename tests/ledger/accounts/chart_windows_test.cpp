@@ -429,8 +429,8 @@ TEST_F(ChartWindowTest, OpeningBalanceWindowLoadsEditsAndSaves) {
               // a new debit on the cash row of the branch page
               WINPERKIRAANSALDOTAB& b = *w->APERKIRAANSALDOTAB[1];
               b.page.STORE(0, OBCOL::DEBET, rt::Decimal(25));
-              w->SYNCROW(1, 0);
-              w->SHOWTOTAL(1);
+              b.SYNCROW(0);
+              b.SHOWTOTAL();
               EXPECT_EQ(b.ODCTIDAKBALANCETEXT->CAPTION(), "   NOT BALANCE !!!");
               w->BUTTONSIMPAN();
           });

@@ -1,5 +1,8 @@
 #include "gui/grid/bdbserver.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "platform/runtime/text_case.h"
@@ -90,33 +93,54 @@ std::string _BDBSERVER::FIELDTRANSFORM3(std::string_view field, const std::strin
 
 // ---- position
 
-bool _BDBSERVER::BOF_() const { return db_->AREA().bof(); }
+bool _BDBSERVER::BOF_() const { return FILTERED() ? filterBof_ : db_->AREA().bof(); }
 
 bool _BDBSERVER::GOTO(uint32_t recno) {
+    filterBof_ = false;
     const bool r = db_->GOTO(recno);
     notify(grid::Notice::RecordChange);
     return r && !db_->EOF_();
 }
 
 bool _BDBSERVER::GOTOP() {
-    const bool r = db_->GOTOP();
+    bool r = false;
+    if (FILTERED()) r = filtered_stand_on_row(1);
+    else r = db_->GOTOP();
     notify(grid::Notice::RecordChange);
     return r && !db_->EOF_();
 }
 
 bool _BDBSERVER::GOBOTTOM() {
-    const bool r = db_->GOBOTTOM();
+    bool r = false;
+    if (FILTERED()) r = filtered_stand_on_row(static_cast<long>(filtered_rows().size()));
+    else r = db_->GOBOTTOM();
     notify(grid::Notice::RecordChange);
     return r && !db_->EOF_();
 }
 
 bool _BDBSERVER::SKIP(long n) {
+    if (FILTERED()) {
+        const long count = static_cast<long>(filtered_rows().size());
+        const long from = db_->EOF_() ? count + 1 : static_cast<long>(filtered_row_of(db_->RECNO()));
+        const long to = from + n;
+        bool r = false;
+        if (to < 1) {
+            // Before the first row: on the first one, at the beginning.
+            filtered_stand_on_row(1);
+            filterBof_ = true;
+        } else {
+            r = filtered_stand_on_row(to);
+        }
+        notify(grid::Notice::RecordChange);
+        return r;
+    }
     const bool r = db_->SKIP(n);
     notify(grid::Notice::RecordChange);
     return r && !db_->EOF_() && !db_->AREA().bof();
 }
 
 uint32_t _BDBSERVER::ROWCOUNT() {
+    if (FILTERED()) return static_cast<uint32_t>(filtered_rows().size());
     try {
         return db_->AREA().order().keyCount();
     } catch (const std::exception&) {
@@ -127,6 +151,7 @@ uint32_t _BDBSERVER::ROWCOUNT() {
 uint32_t _BDBSERVER::ROWNO() {
     WorkArea& a = db_->AREA();
     if (a.eof()) return 0;
+    if (FILTERED()) return filtered_row_of(a.recno());
     try {
         return a.order().keyNo(a.recno(), a.record());
     } catch (const std::exception&) {
@@ -138,6 +163,10 @@ bool _BDBSERVER::move_to_row(uint32_t row) {
     WorkArea& a = db_->AREA();
     const uint32_t count = ROWCOUNT();
     if (row == 0 || row > count) return false;
+    if (FILTERED()) {
+        a.goTo(filterRows_[row - 1]);
+        return !a.eof();
+    }
     if (!a.hasOrder()) {
         a.goTo(row);
         return !a.eof();
@@ -169,6 +198,10 @@ bool _BDBSERVER::GOROW(uint32_t row) {
 }
 
 uint32_t _BDBSERVER::ROWRECNO(uint32_t row) {
+    if (FILTERED()) {
+        const auto& rows = filtered_rows();
+        return row >= 1 && row <= rows.size() ? rows[row - 1] : 0;
+    }
     if (auto it = rowRecno_.find(row); it != rowRecno_.end()) return it->second;
     WorkArea& a = db_->AREA();
     if (!a.hasOrder()) return row <= ROWCOUNT() ? row : 0;
@@ -242,14 +275,131 @@ std::string _BDBSERVER::ORDERNAME(int i) const {
 bool _BDBSERVER::SETORDER(int i) {
     const bool r = db_->SETORDER(i);
     forget_rows();
+    filterBuilt_ = false;
     notify(grid::Notice::Reorder);
     return r;
 }
 
 bool _BDBSERVER::SEEK(const grid::Value& key, bool soft, bool last) {
-    const bool r = db_->SEEK(to_field_value(key), soft, last);
+    filterBof_ = false;
+    bool r = db_->SEEK(to_field_value(key), soft, last);
+    WorkArea& a = db_->AREA();
+    if (FILTERED() && !a.eof() && !passes()) {
+        // The record found does not pass: another of the same key may; else a soft
+        // seek stands on the next record that passes, a hard one at the end.
+        bool passing = false;
+        if (r) {
+            TableOrder& order = a.order();
+            const FieldValue found = order.keyValue(a.recno(), a.record());
+            const uint32_t first = a.recno();
+            for (;;) {
+                a.skip(last ? -1 : 1);
+                if (a.eof() || (last && a.bof() && a.recno() == first)) break;
+                if (order.keyValue(a.recno(), a.record()) != found) break;
+                if (passes()) {
+                    passing = true;
+                    break;
+                }
+                if (last && a.bof()) break;
+            }
+            if (!passing && soft) db_->SEEK(to_field_value(key), true, false);
+        }
+        if (!passing) {
+            if (soft) {
+                while (!a.eof() && !passes()) a.skip(1);
+            } else {
+                a.goTo(0);
+            }
+        }
+        r = passing;
+        a.setFound(passing);
+    }
     notify(grid::Notice::RecordChange);
     return r;
+}
+
+// ---- filter
+
+bool _BDBSERVER::SETFILTER(const std::string& condition) {
+    if (rt::alltrim(condition).empty()) {
+        filterExpr_.reset();
+        filterFn_ = nullptr;
+    } else {
+        std::unique_ptr<CompiledExpr> e = CompiledExpr::tryCompile(condition, db_->AREA().exprSchema());
+        if (!e || e->type() != ExprType::Logical) return false;
+        filterExpr_ = std::move(e);
+        filterFn_ = nullptr;
+    }
+    filterBuilt_ = false;
+    filterBof_ = false;
+    forget_rows();
+    notify(grid::Notice::Reset);
+    return true;
+}
+
+void _BDBSERVER::SETFILTER(std::function<bool(_BDBSERVER&)> predicate) {
+    filterExpr_.reset();
+    filterFn_ = std::move(predicate);
+    filterBuilt_ = false;
+    filterBof_ = false;
+    forget_rows();
+    notify(grid::Notice::Reset);
+}
+
+std::string _BDBSERVER::FILTER() const { return filterExpr_ ? filterExpr_->text() : std::string(); }
+
+void _BDBSERVER::REFILTER() {
+    filterBuilt_ = false;
+    forget_rows();
+    notify(grid::Notice::Reset);
+}
+
+bool _BDBSERVER::passes() {
+    WorkArea& a = db_->AREA();
+    if (a.eof()) return false;
+    if (filterExpr_) return filterExpr_->matches(a.exprRecord());
+    return !filterFn_ || filterFn_(*this);
+}
+
+const std::vector<uint32_t>& _BDBSERVER::filtered_rows() {
+    if (filterBuilt_) return filterRows_;
+    WorkArea& a = db_->AREA();
+    const uint32_t keep = a.recno();
+    const bool wasEof = a.eof();
+    filterRows_.clear();
+    {
+        // One walk over the order, its index held for reading while it lasts.
+        std::shared_ptr<void> hold = a.holdOrderRead();
+        for (a.goTop(); !a.eof(); a.skip(1)) {
+            ++reads_;
+            if (passes()) filterRows_.push_back(a.recno());
+        }
+    }
+    if (wasEof) a.goTo(0);
+    else a.goTo(keep);
+    filterIndex_.clear();
+    filterIndex_.reserve(filterRows_.size());
+    for (size_t i = 0; i < filterRows_.size(); ++i) filterIndex_.emplace_back(filterRows_[i], static_cast<uint32_t>(i + 1));
+    std::sort(filterIndex_.begin(), filterIndex_.end());
+    filterBuilt_ = true;
+    return filterRows_;
+}
+
+uint32_t _BDBSERVER::filtered_row_of(uint32_t recno) {
+    filtered_rows();
+    auto it = std::lower_bound(filterIndex_.begin(), filterIndex_.end(), std::make_pair(recno, 0u));
+    return it != filterIndex_.end() && it->first == recno ? it->second : 0;
+}
+
+bool _BDBSERVER::filtered_stand_on_row(long row) {
+    const auto& rows = filtered_rows();
+    filterBof_ = rows.empty();
+    if (row < 1 || row > static_cast<long>(rows.size())) {
+        db_->GOTO(0);
+        return false;
+    }
+    db_->GOTO(rows[static_cast<size_t>(row - 1)]);
+    return !db_->EOF_();
 }
 
 bool _BDBSERVER::FOUND() const { return db_->AREA().found(); }
@@ -266,13 +416,30 @@ bool _BDBSERVER::APPEND() {
     dbaccess::put_if(a, "DBF_VLD", std::string(DBF_VLD_MARK));
     dbaccess::put_if(a, "IMP_OWNID", IMPOWNIDGET());
     forget_rows();
+    if (filterBuilt_) {
+        // The new record is a row (the last) until the rows are read again, so that
+        // what the user adds never vanishes under the filter.
+        filterRows_.push_back(a.recno());
+        filterIndex_.insert(std::upper_bound(filterIndex_.begin(), filterIndex_.end(),
+                                             std::make_pair(a.recno(), UINT32_MAX)),
+                            {a.recno(), static_cast<uint32_t>(filterRows_.size())});
+    }
     notify(grid::Notice::Append);
     return true;
 }
 
 bool _BDBSERVER::DELETE() {
+    const uint32_t gone = db_->EOF_() ? 0 : db_->RECNO();
     const bool r = db_->DELETE();
     forget_rows();
+    if (r && filterBuilt_ && gone && filtered_row_of(gone)) {
+        // A deleted record is no row; the rows after it move up by one.
+        filterRows_.erase(filterRows_.begin() + static_cast<long>(filtered_row_of(gone) - 1));
+        filterIndex_.clear();
+        for (size_t i = 0; i < filterRows_.size(); ++i)
+            filterIndex_.emplace_back(filterRows_[i], static_cast<uint32_t>(i + 1));
+        std::sort(filterIndex_.begin(), filterIndex_.end());
+    }
     notify(grid::Notice::Delete);
     return r;
 }
@@ -284,6 +451,7 @@ bool _BDBSERVER::ZAP() {
         return false;
     }
     forget_rows();
+    filterBuilt_ = false;
     notify(grid::Notice::Reset);
     return true;
 }

@@ -6,12 +6,14 @@
 // on demand: a grid over a large table opens and goes to its last row without
 // reading every record.
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <unordered_map>
 
 #include "db/access/dbserver.h"
 #include "platform/grid/gridserver.h"
+#include "platform/tables/expr.h"
 
 class _BDBSERVER : public grid::GridServer {
 public:
@@ -63,11 +65,36 @@ public:
     bool ZAP() override;
     bool COMMIT() override { return db_->COMMIT(); }
 
+    // SETFILTER: only the records for which the condition holds are the server's rows;
+    // the moves, the rows and the seeks pass the others by. A condition text is an
+    // expression of the table's fields written into the program (never typed or read
+    // text: see the expression compiler); an empty text clears the filter. A text that
+    // does not compile leaves the filter as it was and answers FALSE. The object form
+    // asks the predicate on every record, the server standing on it.
+    bool SETFILTER(const std::string& condition);
+    void SETFILTER(std::function<bool(_BDBSERVER&)> predicate);
+    bool FILTERED() const { return filterExpr_ != nullptr || static_cast<bool>(filterFn_); }
+    std::string FILTER() const;
+    // Reads the rows again after writes that may change which records the filter takes.
+    void REFILTER();
+
     // How many records were read from the file to answer the grid (for tests and
     // the benchmark).
     uint64_t records_read() const { return reads_; }
 
 private:
+    // The filtered rows: the records that pass, in the current order, read once.
+    const std::vector<uint32_t>& filtered_rows();
+    uint32_t filtered_row_of(uint32_t recno);  // 0 when the record is not a row
+    bool passes();                             // the current record passes the filter
+    bool filtered_stand_on_row(long row);      // 1-based; outside: EOF
+    std::unique_ptr<CompiledExpr> filterExpr_;
+    std::function<bool(_BDBSERVER&)> filterFn_;
+    bool filterBuilt_ = false;
+    bool filterBof_ = false;
+    std::vector<uint32_t> filterRows_;
+    std::vector<std::pair<uint32_t, uint32_t>> filterIndex_;  // (record, row), by record
+
     grid::Value read_current(int pos) const;
     // Moves the work area to a row without notifications; FALSE when outside.
     bool move_to_row(uint32_t row);

@@ -231,7 +231,7 @@ void _BBROWSER::SETCHECKBOXES(bool on, int position, std::optional<QColor> foreg
             OCHECKCOLUMN->watch(SERVER());
         }
         OPENCOLUMN(OCHECKCOLUMN, position);
-        ++NFROZEN;
+        FREEZE(FREEZE() + 1);
         const int lang = LANGUAGEGET();
         if (lang == 1 || lang == 2) {
             MENUCONTEXTADD(true, 15152,
@@ -259,7 +259,7 @@ void _BBROWSER::SETCHECKBOXES(bool on, int position, std::optional<QColor> foreg
         }
     } else {
         CLOSECOLUMN(OCHECKCOLUMN);
-        if (NFROZEN > 0) --NFROZEN;
+        FREEZE(std::max(0, FREEZE() - 1));
         MENUCONTEXTDELETE(15152, 2);
         MENUCONTEXTDELETE(15153, 2);
     }

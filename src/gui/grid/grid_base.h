@@ -124,8 +124,7 @@ public:
 
     // ---- check-box column (checkcolumn.h)
     _BCHECKCOLUMN* OCHECKCOLUMN = nullptr;
-    // Columns kept in front when the grid scrolls sideways (the check column counts).
-    int NFROZEN = 0;
+    // The check column is one of the frozen columns (FREEZE) while it is shown.
     // SETCHECKBOXES: shows the column at an open-column position, or hides it; with a
     // colour the checked rows take it (one condition, whatever the number of showings).
     void SETCHECKBOXES(bool on, int position = 1, std::optional<QColor> foreground = std::nullopt,

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -19,7 +20,12 @@ namespace grid {
 
 // ---- the view
 
-View::View(BBROWSER* g, QWidget* parent) : QTableView(parent), grid(g) {}
+View::View(BBROWSER* g, QWidget* parent, bool isOverlay) : QTableView(parent), grid(g), overlay(isOverlay) {}
+
+View* View::host() {
+    if (!overlay) return this;
+    return static_cast<View*>(parentWidget());
+}
 
 void View::keyPressEvent(QKeyEvent* e) {
     bool handled = false;
@@ -30,40 +36,42 @@ void View::keyPressEvent(QKeyEvent* e) {
 void View::mousePressEvent(QMouseEvent* e) {
     // A press in the data area arms drag-to-scroll (the caption is another widget).
     if (e->button() == Qt::LeftButton) {
-        mouseDown = true;
-        mouse = e->globalPosition().toPoint();
+        host()->mouseDown = true;
+        host()->mouse = e->globalPosition().toPoint();
     }
     QTableView::mousePressEvent(e);
 }
 
 void View::mouseMoveEvent(QMouseEvent* e) {
-    if (!mouseDown || !grid || grid->INEDIT() || !(e->buttons() & Qt::LeftButton)) {
+    View* h = host();
+    if (!h->mouseDown || !grid || grid->INEDIT() || !(e->buttons() & Qt::LeftButton)) {
         QTableView::mouseMoveEvent(e);
         return;
     }
     const QPoint p = e->globalPosition().toPoint();
     const QRect area(viewport()->mapToGlobal(QPoint(0, 0)), viewport()->size());
     if (!area.adjusted(0, 0, 1, 1).contains(p)) return;  // outside: no scrolling until it comes back
-    if (p.y() != mouse.y()) {
-        const int dy = mouse.y() - p.y();
-        const int h = rowHeight(std::max(0, rowAt(0)));
-        if (dy > h || dy < -h) {
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + (dy > 0 ? 1 : -1));
-            mouse.setY(p.y());
+    // The grid's own view scrolls (the frozen view follows it).
+    if (p.y() != h->mouse.y()) {
+        const int dy = h->mouse.y() - p.y();
+        const int rh = h->rowHeight(std::max(0, h->rowAt(0)));
+        if (dy > rh || dy < -rh) {
+            h->verticalScrollBar()->setValue(h->verticalScrollBar()->value() + (dy > 0 ? 1 : -1));
+            h->mouse.setY(p.y());
         }
     }
-    if (p.x() != mouse.x()) {
-        const int dx = mouse.x() - p.x();
+    if (p.x() != h->mouse.x()) {
+        const int dx = h->mouse.x() - p.x();
         if (dx > 15 || dx < -15) {
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
-                                            (dx > 0 ? 1 : -1) * horizontalScrollBar()->singleStep());
-            mouse.setX(p.x());
+            h->horizontalScrollBar()->setValue(h->horizontalScrollBar()->value() +
+                                               (dx > 0 ? 1 : -1) * h->horizontalScrollBar()->singleStep());
+            h->mouse.setX(p.x());
         }
     }
 }
 
 void View::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) mouseDown = false;
+    if (e->button() == Qt::LeftButton) host()->mouseDown = false;
     QTableView::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && grid && indexAt(e->position().toPoint()).isValid()) grid->CELLCLICK();
 }
@@ -81,7 +89,7 @@ void View::focusInEvent(QFocusEvent* e) {
 
 void View::focusOutEvent(QFocusEvent* e) {
     QTableView::focusOutEvent(e);
-    mouseDown = false;
+    host()->mouseDown = false;
     if (grid && !grid->INEDIT()) grid->FOCUSCHANGE(false);
 }
 
@@ -93,7 +101,7 @@ void View::contextMenuEvent(QContextMenuEvent* e) {
 
 void View::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (grid) grid->current_changed(current);
+    if (grid && !overlay) grid->current_changed(current);
 }
 
 void View::scrollContentsBy(int dx, int dy) {
@@ -110,6 +118,126 @@ bool View::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
 }
 
 bool View::focusNextPrevChild(bool next) { return QTableView::focusNextPrevChild(next); }
+
+int View::frozen_width() const {
+    if (!frozen || frozenColumns <= 0) return 0;
+    int w = 0;
+    for (int c = 0; c < frozenColumns && c < horizontalHeader()->count(); ++c)
+        if (!isColumnHidden(c)) w += columnWidth(c);
+    return w;
+}
+
+void View::updateGeometries() {
+    QTableView::updateGeometries();
+    if (overlay) return;
+    keep_footer_room();
+    place_parts();
+}
+
+void View::keep_footer_room() {
+    // Qt lays the captions out and leaves no room below the data; the footer row takes
+    // its height there.
+    const QMargins m = viewportMargins();
+    if (m.bottom() != footerHeight) setViewportMargins(m.left(), m.top(), m.right(), footerHeight);
+}
+
+void View::place_parts() {
+    if (overlay) return;
+    const QRect vg = viewport()->geometry();
+    if (footer) {
+        footer->setVisible(footerHeight > 0);
+        if (footerHeight > 0) {
+            footer->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), footerHeight);
+            footer->update();
+        }
+    }
+    if (frozen) {
+        const bool on = frozenColumns > 0;
+        frozen->setVisible(on);
+        if (on) {
+            QHeaderView* mine = horizontalHeader();
+            QHeaderView* theirs = frozen->horizontalHeader();
+            const int captionHeight = mine->isHidden() ? 0 : mine->height();
+            theirs->setVisible(!mine->isHidden());
+            if (theirs->height() != captionHeight || theirs->minimumHeight() != captionHeight)
+                theirs->setFixedHeight(captionHeight);
+            if (theirs->font() != mine->font()) theirs->setFont(mine->font());
+            if (frozen->verticalHeader()->defaultSectionSize() != verticalHeader()->defaultSectionSize())
+                frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+            frozen->setGeometry(vg.left(), vg.top() - captionHeight, std::min(frozen_width(), vg.width()),
+                                vg.height() + captionHeight);
+            frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+        }
+    }
+}
+
+void View::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (overlay) {
+        // Only rows move here; the frozen columns never scroll sideways.
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(0);
+        return;
+    }
+    if (!frozen || frozenColumns <= 0 || !index.isValid()) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    const int sideways = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (index.column() < frozenColumns) {
+        // A frozen cell is always in sight: only the rows follow it.
+        horizontalScrollBar()->setValue(sideways);
+        return;
+    }
+    // A scrolled cell half under the frozen columns comes out beside them.
+    const int covered = frozen_width() - columnViewportPosition(index.column());
+    if (covered > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - covered);
+}
+
+FooterRow::FooterRow(BBROWSER* g, View* v) : QWidget(v), grid(g), view(v) {}
+
+void FooterRow::paintEvent(QPaintEvent* e) {
+    (void)e;
+    if (!grid || !view) return;
+    const FooterLook& look = grid->footerLook_;
+    QPainter p(this);
+    p.fillRect(rect(), look.background.value_or(palette().color(QPalette::Button)));
+    p.setFont(look.font.value_or(view->font()));
+    p.setPen(look.foreground.value_or(palette().color(QPalette::ButtonText)));
+    const int frozenWidth = view->frozen_width();
+    auto paint_cell = [&](int section) {
+        const Column* c = grid->model_->column(section);
+        const QRect cell = cell_rect(section);
+        if (!c || cell.isNull()) return;
+        if (look.gridLines) {
+            p.save();
+            p.setPen(look.gridColor);
+            p.drawLine(cell.topRight(), cell.bottomRight());
+            p.drawLine(cell.topLeft(), cell.topRight());
+            p.restore();
+        }
+        if (!c->footerVisible || c->footer.empty()) return;
+        Qt::Alignment align(look.alignment ? qt_alignment(look.alignment, 'C') : qt_alignment(c->alignment, c->valType));
+        if (!(align & Qt::AlignVertical_Mask)) align |= Qt::AlignVCenter;
+        p.drawText(cell.adjusted(3, 0, -4, 0), align, kvgui::qs(c->footer));
+    };
+    // The scrolled columns first, clipped beside the frozen ones, then the frozen ones.
+    const int count = view->horizontalHeader()->count();
+    const int frozenCount = std::min(view->frozen ? view->frozenColumns : 0, count);
+    p.save();
+    p.setClipRect(QRect(frozenWidth, 0, width() - frozenWidth, height()));
+    for (int s = frozenCount; s < count; ++s) paint_cell(s);
+    p.restore();
+    for (int s = 0; s < frozenCount; ++s) paint_cell(s);
+}
+
+QRect FooterRow::cell_rect(int section) const {
+    QHeaderView* h = view->horizontalHeader();
+    if (section < 0 || section >= h->count() || view->isColumnHidden(section)) return {};
+    const bool frozen = view->frozen && section < view->frozenColumns;
+    const int x = frozen ? h->sectionPosition(section) : h->sectionViewportPosition(section);
+    return QRect(x, 0, h->sectionSize(section), height());
+}
 
 void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -155,6 +283,15 @@ BBROWSER::BBROWSER(WINDOW* owner, int id, const QRect& geometry)
         if (grid::Column* c = model_->column(section)) CAPTIONCLICK(c);
     });
     QObject::connect(model_.get(), &grid::Model::currentRecordMoved, v, [this](int) { sync_view_to_server(); });
+    // The footer row and the frozen view follow the columns' widths and the scrolls.
+    v->footer = new grid::FooterRow(this, v);
+    v->footer->hide();
+    QObject::connect(v->horizontalHeader(), &QHeaderView::sectionResized, v, [v](int section, int, int size) {
+        if (v->frozen && section < v->frozenColumns && v->frozen->columnWidth(section) != size)
+            v->frozen->setColumnWidth(section, size);
+        v->place_parts();
+    });
+    QObject::connect(v->horizontalScrollBar(), &QScrollBar::valueChanged, v->footer, [v] { v->footer->update(); });
     // Typing starts an edit: the model answers rows only as the view asks.
 }
 
@@ -241,6 +378,7 @@ void BBROWSER::rebuild_open_columns() {
         for (int i = 0; i < static_cast<int>(open_.size()); ++i) v->setColumnWidth(i, open_[static_cast<size_t>(i)]->width);
     }
     REDRAWCAPTIONS();
+    apply_layout_parts();
 }
 
 grid::Column* BBROWSER::GETOPENCOLUMN(int n) const {
@@ -263,21 +401,47 @@ int BBROWSER::GETOPENCOLUMNNO(const std::string& name) const { return GETOPENCOL
 
 void BBROWSER::CAPTIONALIGNMENT(int code) {
     captionAlignment_ = code;
-    if (QTableView* v = view()) v->horizontalHeader()->setDefaultAlignment(Qt::Alignment(grid::qt_alignment(code, 'C')));
+    if (QTableView* v = view()) {
+        v->horizontalHeader()->setDefaultAlignment(Qt::Alignment(grid::qt_alignment(code, 'C')));
+        if (auto* f = static_cast<grid::View*>(v)->frozen)
+            f->horizontalHeader()->setDefaultAlignment(Qt::Alignment(grid::qt_alignment(code, 'C')));
+    }
 }
 
 void BBROWSER::ROWHEIGHT(int pixels) {
     if (QTableView* v = view()) v->verticalHeader()->setDefaultSectionSize(pixels);
+    apply_layout_parts();
 }
 int BBROWSER::ROWHEIGHT() const { return view() ? view()->verticalHeader()->defaultSectionSize() : 0; }
 
 void BBROWSER::CAPTIONHEIGHT(int pixels) {
     if (QTableView* v = view()) v->horizontalHeader()->setFixedHeight(pixels);
+    apply_layout_parts();
 }
 
 void BBROWSER::ENABLEROWHEIGHTVARIABLE(bool on) {
     if (QTableView* v = view())
         v->verticalHeader()->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+QRect BBROWSER::footer_cell_rect(int column) const {
+    auto* v = static_cast<grid::View*>(view());
+    if (!v || !v->footer || !v->footer->isVisible()) return {};
+    const QRect r = static_cast<grid::FooterRow*>(v->footer)->cell_rect(column - 1);
+    return r.isNull() ? r : r.translated(v->footer->pos());
+}
+
+grid::CellAtPoint BBROWSER::GETCELLTOPOINT(const QPoint& clientPos) const {
+    auto* v = static_cast<grid::View*>(view());
+    if (!v) return {};
+    QTableView* t = v;
+    // The frozen view lies over the left edge: a point there is one of its cells.
+    if (v->frozen && v->frozen->isVisible() && v->frozen->geometry().contains(clientPos)) t = v->frozen;
+    const QPoint at = t->viewport()->mapFrom(v, clientPos);
+    if (!t->viewport()->rect().contains(at)) return {};
+    const QModelIndex cell = t->indexAt(at);
+    if (!cell.isValid()) return {};
+    return {cell.row() + 1, cell.column() + 1, model_->recno_of_row(cell.row())};
 }
 
 void BBROWSER::SETROWHEIGHT(int row, int pixels) {
@@ -289,6 +453,118 @@ void BBROWSER::SETROWHEIGHT(int row, int pixels) {
 void BBROWSER::REFRESH() {
     model_->refresh();
     REDRAWCAPTIONS();
+    apply_layout_parts();
+}
+
+void BBROWSER::REDRAW() {
+    if (QTableView* v = view()) {
+        v->viewport()->update();
+        auto* gv = static_cast<grid::View*>(v);
+        if (gv->frozen) gv->frozen->viewport()->update();
+        if (gv->footer) gv->footer->update();
+    }
+}
+
+void BBROWSER::RECALCULATE() {
+    rebuild_open_columns();
+    REDRAW();
+}
+
+// ---- frozen columns and footer row
+
+void BBROWSER::FREEZE(int n) {
+    frozen_ = std::max(0, n);
+    apply_layout_parts();
+}
+
+void BBROWSER::FOOTERHEIGHT(int pixels) {
+    footerHeightGiven_ = std::max(0, pixels);
+    apply_layout_parts();
+}
+
+int BBROWSER::FOOTERHEIGHT() const { return footerHeightGiven_ > 0 ? footerHeightGiven_ : ROWHEIGHT(); }
+
+void BBROWSER::FOOTERVIEW(const grid::FooterLook& look) {
+    footerLook_ = look;
+    REDRAW();
+}
+
+bool BBROWSER::FOOTERSHOWN() const {
+    for (const grid::Column* c : open_)
+        if (c->footerVisible) return true;
+    return false;
+}
+
+void BBROWSER::apply_layout_parts() {
+    auto* v = static_cast<grid::View*>(view());
+    if (!v) return;
+    const int frozen = std::min(frozen_, COLUMNOPENCOUNT());
+    if (frozen > 0 && !v->frozen) {
+        // The frozen view: the same model, selection and cell drawing, over the left edge.
+        auto* f = new grid::View(this, v, true);
+        f->setModel(model_.get());
+        f->setSelectionModel(v->selectionModel());
+        f->setItemDelegate(v->itemDelegate());
+        f->setSelectionBehavior(v->selectionBehavior());
+        f->setSelectionMode(v->selectionMode());
+        f->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        f->setWordWrap(false);
+        f->setFrameShape(QFrame::NoFrame);
+        f->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        f->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        f->verticalHeader()->hide();
+        f->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        f->horizontalHeader()->setHighlightSections(false);
+        f->horizontalHeader()->setSectionsClickable(true);
+        f->horizontalHeader()->setDefaultAlignment(v->horizontalHeader()->defaultAlignment());
+        // A click gives the focus to the grid's own view; the tab chain passes it by.
+        f->setFocusPolicy(Qt::ClickFocus);
+        f->setFocusProxy(v);
+        v->viewport()->stackUnder(f);
+        QObject::connect(f->horizontalHeader(), &QHeaderView::sectionClicked, f, [this](int section) {
+            if (grid::Column* c = model_->column(section)) CAPTIONCLICK(c);
+        });
+        // A frozen column resized on the frozen view's captions (its hidden columns are
+        // none of the grid's business).
+        QObject::connect(f->horizontalHeader(), &QHeaderView::sectionResized, f, [v, f](int section, int, int size) {
+            if (!v->layingOut && section < v->frozenColumns && !f->isColumnHidden(section) && size > 0 &&
+                v->columnWidth(section) != size)
+                v->setColumnWidth(section, size);
+        });
+        QObject::connect(v->verticalScrollBar(), &QScrollBar::valueChanged, f, [f](int value) {
+            f->verticalScrollBar()->setValue(value);
+        });
+        QObject::connect(f->verticalScrollBar(), &QScrollBar::valueChanged, v, [v](int value) {
+            v->verticalScrollBar()->setValue(value);
+        });
+        QObject::connect(v->verticalHeader(), &QHeaderView::sectionResized, f, [f](int row, int, int size) {
+            f->setRowHeight(row, size);
+        });
+        QObject::connect(model_.get(), &QAbstractItemModel::modelReset, f, [this] { apply_layout_parts(); });
+        v->frozen = f;
+    }
+    v->frozenColumns = frozen;
+    if (v->frozen) {
+        grid::View* f = v->frozen;
+        f->setShowGrid(v->showGrid());
+        f->setGridStyle(v->gridStyle());
+        // The grid's own widths win over what the frozen view's captions remember.
+        v->layingOut = true;
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            f->setColumnHidden(c, c >= frozen);
+            if (c < frozen && f->columnWidth(c) != v->columnWidth(c)) f->setColumnWidth(c, v->columnWidth(c));
+        }
+        v->layingOut = false;
+        QHeaderView* h = v->horizontalHeader();
+        f->horizontalHeader()->setSortIndicatorShown(h->isSortIndicatorShown());
+        f->horizontalHeader()->setSortIndicator(h->sortIndicatorSection(), h->sortIndicatorOrder());
+        // Sideways scrolling by pixels: a column scrolls out from under the frozen ones.
+        v->setHorizontalScrollMode(frozen > 0 ? QAbstractItemView::ScrollPerPixel : QAbstractItemView::ScrollPerItem);
+    }
+    v->footerHeight = FOOTERSHOWN() ? FOOTERHEIGHT() : 0;
+    v->keep_footer_room();
+    v->place_parts();
+    REDRAW();
 }
 
 void BBROWSER::REDRAWCAPTIONS() {
@@ -306,6 +582,11 @@ void BBROWSER::REDRAWCAPTIONS() {
     }
     h->setSortIndicatorShown(section >= 0);
     h->setSortIndicator(section, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (auto* f = static_cast<grid::View*>(v)->frozen) {
+        f->horizontalHeader()->setSortIndicatorShown(section >= 0);
+        f->horizontalHeader()->setSortIndicator(section, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        f->horizontalHeader()->viewport()->update();
+    }
     emit model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, COLUMNOPENCOUNT() - 1));
     h->viewport()->update();
 }
@@ -506,10 +787,18 @@ bool BBROWSER::CELLEDITSTART(const QString& typed) {
 }
 
 void BBROWSER::place_editor() {
-    QTableView* v = view();
-    if (!v || !editor_) return;
+    auto* gv = static_cast<grid::View*>(view());
+    if (!gv || !editor_) return;
+    // A frozen cell is edited on the frozen view, which lies over the grid's own.
+    QTableView* v = gv;
+    if (gv->frozen && gv->frozen->isVisible() && editColumn_ - 1 < gv->frozenColumns) v = gv->frozen;
     const QRect r = v->visualRect(model_->index(editRow_ - 1, editColumn_ - 1));
     QWidget* w = editor_->widget();
+    if (w->parentWidget() != v->viewport()) {
+        const bool shown = w->isVisible();
+        w->setParent(v->viewport());
+        if (shown) w->show();
+    }
     if (qobject_cast<QCheckBox*>(w) == nullptr && w->inherits("QComboBox")) {
         w->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), w->sizeHint().height()));
     } else {

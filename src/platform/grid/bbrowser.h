@@ -7,6 +7,7 @@
 // per grid area, caption clicks with sort indicators, enterable-cell navigation and
 // drag-to-scroll.
 
+#include <QFont>
 #include <QTableView>
 #include <memory>
 #include <string>
@@ -45,6 +46,26 @@ public:
 
 namespace grid {
 class View;
+class FooterRow;
+
+// The cell at a point of the grid (GetCellToPoint): row and open-column number from 1
+// and the row's record, all 0 when the point is on no cell.
+struct CellAtPoint {
+    int row = 0;
+    int column = 0;
+    uint32_t recno = 0;
+};
+
+// How the footer row looks (FooterView): its font, the alignment of its texts (a kit
+// code; 0 takes each column's own), its colours and whether it draws grid lines.
+struct FooterLook {
+    std::optional<QFont> font;
+    int alignment = 0;
+    std::optional<QColor> foreground;
+    std::optional<QColor> background;
+    bool gridLines = true;
+    QColor gridColor{127, 127, 127};
+};
 }  // namespace grid
 
 // The kit's notification codes the program's grids read.
@@ -99,6 +120,30 @@ public:
     // Rereads the server (the kit's Refresh) and redraws the captions.
     void REFRESH();
     void REDRAWCAPTIONS();
+    // Redraws the cells and the footer row without rereading the row count.
+    void REDRAW();
+    // Lays the columns out again (frozen columns, footer row) after column changes.
+    void RECALCULATE();
+
+    // ---- frozen columns: the first n open columns stay in place while the others
+    // scroll sideways (the kit's Freeze).
+    void FREEZE(int n);
+    int FREEZE() const { return frozen_; }
+
+    // ---- footer row: shown while an open column has its footer visible; each such
+    // column shows its footer text (grid::Column::footer).
+    void FOOTERHEIGHT(int pixels);
+    int FOOTERHEIGHT() const;  // the height it takes (the row height when not given)
+    void FOOTERVIEW(const grid::FooterLook& look);
+    const grid::FooterLook& FOOTERVIEW() const { return footerLook_; }
+    bool FOOTERSHOWN() const;
+    // The footer cell of an open column in the grid widget's co-ordinates (empty when the
+    // footer row is not shown).
+    QRect footer_cell_rect(int column) const;
+
+    // ---- the cell at a point of the grid's client area (the grid widget's own
+    // co-ordinates, as from view()->mapFromGlobal).
+    grid::CellAtPoint GETCELLTOPOINT(const QPoint& clientPos) const;
 
     // ---- cursor
     int CURRENTCOLUMN() const;  // 1-based open-column number, 0 none
@@ -181,6 +226,11 @@ public:
 protected:
     void sync_view_to_server();
     void rebuild_open_columns();
+    // Brings the frozen view and the footer row in line with the open columns.
+    void apply_layout_parts();
+    int frozen_ = 0;
+    int footerHeightGiven_ = 0;
+    grid::FooterLook footerLook_;
     grid::GridServer* server_ = nullptr;
     std::weak_ptr<void> serverLifetime_;
     int listener_ = 0;
@@ -203,5 +253,6 @@ protected:
     bool ending_ = false;
     bool forwarding_ = false;
     friend class grid::View;
+    friend class grid::FooterRow;
     QObject* editorFilter_ = nullptr;
 };

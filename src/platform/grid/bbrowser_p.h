@@ -14,8 +14,25 @@ namespace grid {
 class View : public QTableView {
     Q_OBJECT
 public:
-    View(BBROWSER* grid, QWidget* parent);
+    View(BBROWSER* grid, QWidget* parent, bool overlay = false);
     BBROWSER* grid = nullptr;
+    // The frozen columns' view lies over the left edge of the grid's own view: it shares
+    // the model and the selection, shows only the frozen columns and never scrolls
+    // sideways. The grid's own view knows it and the count of frozen columns.
+    const bool overlay;
+    View* frozen = nullptr;
+    int frozenColumns = 0;
+    bool layingOut = false;  // the grid brings the frozen view in line
+    // The footer row below the data area (its height 0: none).
+    QWidget* footer = nullptr;
+    int footerHeight = 0;
+    // The width the frozen columns cover (0 without frozen columns).
+    int frozen_width() const;
+    // Lays the frozen view and the footer row over the areas they cover.
+    void place_parts();
+    void keep_footer_room();
+    // The grid's own view (the overlay's host, or this view).
+    View* host();
     // The focus to the window's previous control.
     void focus_previous() { focusNextPrevChild(false); }
     // Drag-to-scroll state.
@@ -35,6 +52,23 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void updateGeometries() override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+};
+
+// The footer row: each open column's footer text over the column, the frozen columns in
+// place, the others following the sideways scroll.
+class FooterRow : public QWidget {
+public:
+    FooterRow(BBROWSER* grid, View* view);
+    BBROWSER* grid;
+    View* view;
+    // The footer cell of a column (0-based section) in the row's co-ordinates: a frozen
+    // column where its caption stands, the others moved by the sideways scroll.
+    QRect cell_rect(int section) const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // Cells that cannot be entered are drawn like the others.

@@ -46,6 +46,7 @@ public:
     bool editable = true;
     bool selectable = true;
     bool footerVisible = false;
+    std::string footer;  // the footer row's text of the column
     std::string picture;
     std::vector<std::pair<std::string, Value>> valueList;  // ValueTransformList
     std::string viewValueAs;   // COMBOBOX, CHECKBOX, CHECK, COMBOEDIT, PUSHBUTTON

@@ -110,7 +110,7 @@ TEST_F(CheckColumnTest, ShowHideShowKeepsMarksFrozenCountAndMenuItems) {
     g->SETCHECKBOXES(true, 1, std::nullopt, QColor(Qt::yellow));  // twice: no change
     EXPECT_EQ(g->COLUMNOPENCOUNT(), 2);
     EXPECT_EQ(g->GETOPENCOLUMN(1), g->OCHECKCOLUMN);
-    EXPECT_EQ(g->NFROZEN, 1);
+    EXPECT_EQ(g->FREEZE(), 1);
     EXPECT_EQ(g->model().rowColors.size(), 1u);
     EXPECT_TRUE(menu_has(15152));
     EXPECT_TRUE(menu_has(15153));
@@ -118,7 +118,7 @@ TEST_F(CheckColumnTest, ShowHideShowKeepsMarksFrozenCountAndMenuItems) {
     mark({3, 4});
     g->SETCHECKBOXES(false);
     EXPECT_EQ(g->COLUMNOPENCOUNT(), 1);
-    EXPECT_EQ(g->NFROZEN, 0);
+    EXPECT_EQ(g->FREEZE(), 0);
     EXPECT_FALSE(menu_has(15152));
     EXPECT_FALSE(menu_has(15153));
     EXPECT_EQ(g->CHECKBOXESSELECTEDCOUNT(), 0u);  // hidden: no count
@@ -127,7 +127,7 @@ TEST_F(CheckColumnTest, ShowHideShowKeepsMarksFrozenCountAndMenuItems) {
     const _BCHECKCOLUMN* first = g->OCHECKCOLUMN;
     g->SETCHECKBOXES(true, 1, std::nullopt, QColor(Qt::green));
     EXPECT_EQ(g->OCHECKCOLUMN, first);
-    EXPECT_EQ(g->NFROZEN, 1);
+    EXPECT_EQ(g->FREEZE(), 1);
     EXPECT_EQ(g->model().rowColors.size(), 1u);  // one condition, the new colour
     EXPECT_EQ(g->model().rowColors[0].background, QColor(Qt::green));
     EXPECT_EQ(g->CHECKBOXESSELECTEDCOUNT(), 2u);

@@ -15,6 +15,7 @@
 #include "ledger/accounts/winperkiraan.h"
 #include "ledger/accounts/winprofitcostcentre.h"
 #include "ledger/currency/winsslist.h"
+#include "ledger/currency/winvalidasikurs.h"
 #include "ledger/journal/journal_save.h"
 #include "ledger/journal/template_save.h"
 #include "ledger/journal/winjurnalrekurensi.h"
@@ -36,6 +37,7 @@ void register_window_commands() {
     chart_register();
     pcoctr_register();
     currency_register();
+    ratevalidation_register();
     templates_register();
     journal_register();
     sysconfig_register();
@@ -45,6 +47,8 @@ void register_window_commands() {
         auto chart = make_window<WINPERKIRAANDW>(owner);
         chart->SHOW();
     };
+    // The rate validation corrects a journal in the journal editor.
+    WINVALIDASIKURS::KOREKSIEDITOR() = &JOURNALCORRECTIONEDIT;
     // The account fields refuse what the logged-in user may not use.
     PERKIRUSERLISTSOURCE(&ALLOWEDACCOUNTSGET);
 }

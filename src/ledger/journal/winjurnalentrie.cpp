@@ -169,6 +169,31 @@ std::string JOURNALNUMBERPROPOSAL(const std::string& headerAlias, int scope, int
 
 // ---------------------------------------------------------------- editor
 
+namespace {
+// The answers of a window that only corrects journals under aliases of its own.
+class JleCorrectionAnswers : public JournalEditorOwner {
+public:
+    JleCorrectionAnswers(std::string jurnal, std::string jurnex, std::function<void()> saved)
+        : jurnal_(std::move(jurnal)), jurnex_(std::move(jurnex)), saved_(std::move(saved)) {}
+    std::string ALIASJURNAL() const override { return jurnal_; }
+    std::string ALIASJURNEX() const override { return jurnex_; }
+    void RECORDFILL() override {
+        if (saved_) saved_();
+    }
+
+private:
+    std::string jurnal_, jurnex_;
+    std::function<void()> saved_;
+};
+}  // namespace
+
+void JOURNALCORRECTIONEDIT(WINDOW* owner, const std::string& aliasJurnal, const std::string& aliasJurnex,
+                           std::function<void()> saved) {
+    JleCorrectionAnswers answers(aliasJurnal, aliasJurnex, std::move(saved));
+    auto editor = make_window<WINJURNALENTRIE>(owner, false, &answers);
+    editor->SHOW();
+}
+
 std::function<void(WINDOW*)>& WINJURNALENTRIE::CHARTOPENER() {
     static std::function<void(WINDOW*)> opener;
     return opener;
@@ -181,8 +206,11 @@ WINJURNALENTRIE::~WINJURNALENTRIE() {
     if (ODCBBROWSER1) ODCBBROWSER1->USE(nullptr);  // the buffer goes before the grid
 }
 
+WINJURNALENTRIE::WINJURNALENTRIE(WINDOW* owner, bool newData, JournalEditorOwner* answers)
+    : _DWEDIT(owner, "WinJurnalEntriE", newData), owner_(answers), newData_(newData) {}
+
 void WINJURNALENTRIE::PREINIT() {
-    owner_ = dynamic_cast<JournalEditorOwner*>(OWNER());
+    if (!owner_) owner_ = dynamic_cast<JournalEditorOwner*>(OWNER());
     CJURNAL = owner_ ? owner_->ALIASJURNAL() : "G_JURNAL";
     CJURNEX = owner_ ? owner_->ALIASJURNEX() : "G_JURNEX";
     _DWEDIT::PREINIT();

@@ -74,6 +74,8 @@ public:
     // The owner answers JournalEditorOwner; for a correction its header alias stands
     // on the journal, locked with its lines.
     WINJURNALENTRIE(WINDOW* owner, bool newData);
+    // The same with the owner's answers given apart from the owner window.
+    WINJURNALENTRIE(WINDOW* owner, bool newData, JournalEditorOwner* answers);
     ~WINJURNALENTRIE() override;
     void PREINIT() override;
     void INIT() override;
@@ -151,6 +153,11 @@ private:
     int noteLimit_ = 1500;
     std::shared_ptr<journal::TableCurrencyFacts> currencies_;
 };
+
+// Corrects the journal on which `aliasJurnal` stands (held with its lines under the two
+// aliases) in the editor over `owner`; `saved` runs when the editor has stored it.
+void JOURNALCORRECTIONEDIT(WINDOW* owner, const std::string& aliasJurnal, const std::string& aliasJurnex,
+                           std::function<void()> saved);
 
 // The template pick list under the editor's template button: the templates offered
 // for the editor's division by title; Enter or a double click picks.

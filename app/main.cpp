@@ -14,6 +14,7 @@
 #include "gui/window/errorwindow.h"
 #include "ledger/accounts/winperkiraan.h"
 #include "ledger/accounts/winprofitcostcentre.h"
+#include "ledger/currency/wincekkurspajak.h"
 #include "ledger/currency/winsslist.h"
 #include "ledger/currency/winvalidasikurs.h"
 #include "ledger/journal/journal_save.h"
@@ -38,6 +39,7 @@ void register_window_commands() {
     pcoctr_register();
     currency_register();
     ratevalidation_register();
+    taxrate_register();
     templates_register();
     journal_register();
     sysconfig_register();

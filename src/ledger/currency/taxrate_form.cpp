@@ -1,6 +1,9 @@
 #include "ledger/currency/taxrate_form.h"
 
+#include "platform/http/chttp.h"
 #include "platform/runtime/text_case.h"
+#include "util/globals.h"
+#include "util/kvreg.h"
 
 namespace {
 
@@ -137,4 +140,65 @@ KURSPAJAKPAGE KURSPAJAKPARSE(const std::string& reply) {
         }
     }
     return page;
+}
+
+// ---------------------------------------------------------------- source
+
+namespace {
+std::string tr_say(const char* id, const char* en) { return kv::english() ? en : id; }
+constexpr const char* kTrSettings = "Setting";
+}  // namespace
+
+std::string KURSPAJAKSOURCE() { return rt::alltrim(KVREGGETSTRINGEX(kTrSettings, "KursPajakServer", "")); }
+
+void KURSPAJAKSOURCE(const std::string& address) { KVREGWRITESTRING(kTrSettings, "KursPajakServer", address); }
+
+long KURSPAJAKCONNECTTIMEOUTMS() {
+    const uint32_t s = KVREGGETDWORDEX(kTrSettings, "HttpConnectTimeout", 10);
+    return static_cast<long>(s == 0 || s > 600 ? 10 : s) * 1000;
+}
+
+long KURSPAJAKTIMEOUTMS() {
+    const uint32_t s = KVREGGETDWORDEX(kTrSettings, "HttpTimeout", 30);
+    return static_cast<long>(s == 0 || s > 3600 ? 30 : s) * 1000;
+}
+
+std::string KURSPAJAKNOSOURCETEXT() {
+    return tr_say("Sumber kurs pajak belum diatur !\r\nIsi alamat server (https://...) pada pengaturan "
+                  "\"KursPajakServer\".",
+                  "The tax rate source is not set up !\r\nEnter the server's address (https://...) in the setting "
+                  "\"KursPajakServer\".");
+}
+
+std::string KURSPAJAKPROBLEM(const HTTPFORMRESULT& reply, const KURSPAJAKPAGE& page, bool* cancelled) {
+    if (cancelled) *cancelled = reply.fail == HTTPFAIL::CANCELLED;
+    switch (reply.fail) {
+        case HTTPFAIL::NONE: break;
+        case HTTPFAIL::CANCELLED: return {};
+        case HTTPFAIL::INSECURE:
+            return tr_say("Alamat sumber kurs pajak harus memakai HTTPS !",
+                          "The tax rate source address must use HTTPS !");
+        case HTTPFAIL::CONNECT:
+            return tr_say("Server kurs pajak tidak bisa dihubungi !\r\nPeriksa koneksi internet anda.",
+                          "The tax rate server could not be reached !\r\nCheck your internet connection.");
+        case HTTPFAIL::TIMEOUT:
+            return tr_say("Server kurs pajak tidak menjawab tepat waktu !",
+                          "The tax rate server did not answer in time !");
+        case HTTPFAIL::TLS:
+            return tr_say("Koneksi aman ke server kurs pajak gagal (sertifikat atau nama server tidak sah) !",
+                          "The secure connection to the tax rate server failed (certificate or server name not "
+                          "valid) !");
+        case HTTPFAIL::TOOLARGE:
+            return tr_say("Jawaban server kurs pajak terlalu besar !", "The tax rate server's reply is too large !");
+        case HTTPFAIL::SESSION:
+        case HTTPFAIL::REQUEST:
+            return tr_say("Permintaan kurs pajak gagal !", "The tax rate request failed !");
+    }
+    if (reply.status < 200 || reply.status > 299)
+        return tr_say("Server kurs pajak menjawab dengan status ", "The tax rate server answered with status ") +
+               std::to_string(reply.status) + " !";
+    if (!page.usable())
+        return tr_say("Halaman dari server kurs pajak tidak berisi tabel kurs !",
+                      "The tax rate server's page holds no rate table !");
+    return {};
 }

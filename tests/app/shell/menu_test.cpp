@@ -110,7 +110,7 @@ TEST_F(ShellTest, OnlyJournalRightGreysEveryOtherGuardedItemInBothLanguages) {
         EXPECT_TRUE(menu.ISENABLED(30304));
         for (int id : {30259, 30262, 30264, 30265, 30267, 30268, 30273, 30274, 30276, 30277, 30279, 30281,
                        30300, 30302, 30307, 30308, 30310, 30311, 30312, 30313, 30318, 30320, 30321, 30324,
-                       30325, 30326, 30329, 30330, 30332, 30333, 30335, 30338, 30339})
+                       30325, 30326, 30329, 30330, 30332, 30333, 30335, 30338, 30339, 30360})
             EXPECT_FALSE(menu.ISENABLED(id)) << id << " language " << language;
         for (int id : {30270, 30271, 30322, 30327, 30336, 30343, 30344, 30346, 30348, 30350})
             EXPECT_TRUE(menu.ISENABLED(id)) << id;

@@ -181,6 +181,13 @@ bool REPDBTABLE::TAGS(const std::vector<std::string>& tags)
     return true;
 }
 
+bool REPDBTABLE::ATTACH()
+{
+    keepOpen_ = true;
+    area_ = WorkAreas::global().find(alias_);
+    return area_ != nullptr;
+}
+
 bool REPDBTABLE::MAKE(const TABLESTRUCTARRAY& structure, const std::vector<std::string>& tags)
 {
     return CREATE(structure) && OPEN() && TAGS(tags);

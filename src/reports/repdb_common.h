@@ -138,6 +138,9 @@ public:
     // Creates the tags, each on the field of its name; a failure names the tag and the
     // file and closes the table.
     bool TAGS(const std::vector<std::string>& tags);
+    // Takes over the table already open under the alias (a writer's second half);
+    // left open at the end unless CLOSE is called.
+    bool ATTACH();
     // CREATE, OPEN and TAGS.
     bool MAKE(const TABLESTRUCTARRAY& structure, const std::vector<std::string>& tags);
 

@@ -262,3 +262,18 @@ TEST_F(RepHeadTest, OldFileHeldOpenFailsWithTheFileLayerMessage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RepHeadTest, CreateFailureNamesTheFile)
+{
+    LANGUAGESET(2);
+    const std::string missing = rep() + "NoSuchFolder\\";
+    EXPECT_FALSE(REPDB_DIVISI(owner_, missing, nullptr, false));
+    const auto texts = boxTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("GLDIVISI.DBF"), std::string::npos) << texts.back();
+    EXPECT_FALSE(ISOPENED("GLDIVISI"));
+}
+
+}  // namespace

@@ -709,14 +709,12 @@ WINSISTEMKONFIGURASI3::WINSISTEMKONFIGURASI3(WINDOW* owner)
 void WINSISTEMKONFIGURASI3::INIT() {
     _WINSISTEMKONFIGURASI::INIT();
     const bool en = kv::english();
-    auto* g1 = new _FIXEDTEXT(this, IDP3_GROUP, dlu(4, 2, 240, 12),
-                              en ? " Tax Article 4 (Penghasilan Tertentu Lainnya) : "
-                                 : " PPh pasal 4 Penghasilan Tertentu Lainnya : ");
-    auto* g2 = new _FIXEDTEXT(this, IDP3_GROUP + 1, dlu(4, 66, 240, 12),
-                              en ? " Tax Article 23 (Jasa Lainnya) : " : " PPh 23 Jasa Lainnya : ");
-    auto* g3 = new _FIXEDTEXT(this, IDP3_GROUP + 2, dlu(256, 2, 240, 12), en ? " Allowance : " : " Tunjangan : ");
-    auto* g4 = new _FIXEDTEXT(this, IDP3_GROUP + 3, dlu(256, 100, 240, 12), en ? " Deduction : " : " Potongan : ");
-    (void)g1, (void)g2, (void)g3, (void)g4;
+    // The four group boxes frame their rows (created first: the rows are drawn over them).
+    new _GROUPBOX(this, IDP3_GROUP, dlu(2, 2, 246, 60),
+                  en ? " Tax Article 4 (Penghasilan Tertentu Lainnya) : " : " PPh pasal 4 Penghasilan Tertentu Lainnya : ");
+    new _GROUPBOX(this, IDP3_GROUP + 1, dlu(2, 66, 246, 74), en ? " Tax Article 23 (Jasa Lainnya) : " : " PPh 23 Jasa Lainnya : ");
+    new _GROUPBOX(this, IDP3_GROUP + 2, dlu(254, 2, 246, 90), en ? " Allowance : " : " Tunjangan : ");
+    new _GROUPBOX(this, IDP3_GROUP + 3, dlu(254, 100, 246, 62), en ? " Deduction : " : " Potongan : ");
     for (int i = 0; i < 3; ++i) {
         new _FIXEDTEXT(this, IDP3_LABEL + i, dlu(8, 18 + 14 * i, 12, 10), std::to_string(i + 1) + ".");
         ODCSSP4.push_back(new _SINGLELINEEDIT(this, IDP3_SSP4 + i, dlu(22, 16 + 14 * i, 200, 12)));

@@ -253,6 +253,11 @@ TEST_F(SysConfigWindowTest, EnglishCaptionsDuplicateGroupAndCloseWithoutSaving) 
               w->BUTTONSIMPANEX();
               EXPECT_EQ(w->LASTRESULT, SYSCONFIGSAVERESULT::REFUSED);
               EXPECT_EQ(w->ODCTABCONTROL1->SELECTEDTAB(), "WINSISTEMKONFIGURASI1");
+              QApplication::processEvents();
+              QWidget* focus = QApplication::focusWidget();
+              ASSERT_NE(focus, nullptr);
+              EXPECT_TRUE(p1.ODCBBROWSER1->qwidget() == focus || p1.ODCBBROWSER1->qwidget()->isAncestorOf(focus))
+                  << focus->metaObject()->className();
               p1.ODCNAMA->TEXTVALUE("Never Stored");
               w->BUTTONTUTUP();
           });

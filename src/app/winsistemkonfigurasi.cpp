@@ -22,7 +22,9 @@
 #include "gui/button/menus.h"
 #include "gui/button/presets.h"
 #include "gui/button/tabcontrol.h"
+#include "gui/codeentry/kodeentry.h"
 #include "gui/edit/multilineedit.h"
+#include "gui/grid/control_editors.h"
 #include "gui/edit/singlelineedit.h"
 #include "gui/edit/taxrow.h"
 #include "gui/window/keyhelp.h"
@@ -60,6 +62,16 @@ double skf_num(const grid::Value& v) {
     return 0;
 }
 double skf_edit_number(const _SINGLELINEEDIT* e) { return e->VALUE().number().to_double(); }
+// The account-code field as the editor of a grid cell (once; the journal grids may
+// have registered it already).
+void skf_register_code_editor() {
+    if (grid::editor_family("_SLEKODEPERENTRY").empty())
+        gridedit::register_control_editor<_SLEKODEPERENTRY>("_SLEKODEPERENTRY", "SINGLELINEEDIT");
+}
+_SLEKODEPERENTRY* skf_code_field(grid::CellEditor* editor) {
+    auto* hosted = dynamic_cast<gridedit::ControlCellEditor*>(editor);
+    return hosted ? dynamic_cast<_SLEKODEPERENTRY*>(hosted->control()) : nullptr;
+}
 // A page's grid is deleted before the page's row server (a member, which would go
 // first otherwise).
 void skf_drop_grid(SYSKONFGRID*& grid) {
@@ -282,7 +294,9 @@ void WINSISTEMKONFIGURASI1::POSTINIT() {
     SYSKONFGRID* p = ODCBBROWSER2;
     p->USE(OBPOSTING.get());
     p->NEWCOLUMNFIELD(en ? "POSTING" : "POSTING", "KET", 1, 140, 1, {}, false, {}, std::nullopt, false);
-    p->NEWCOLUMNFIELD("#ACC", "KODE", 1, 56, 2, {}, true);
+    // The code is typed or picked in the account-code field with its pick list.
+    skf_register_code_editor();
+    p->NEWCOLUMNFIELD("#ACC", "KODE", 1, 56, 2, {}, true)->editClass = "_SLEKODEPERENTRY";
     int pos = 3;
     // The currency column only where more than one currency is in use.
     if (kvset::area("G_MAUANG") && IS_MULTICUR())
@@ -294,6 +308,14 @@ void WINSISTEMKONFIGURASI1::POSTINIT() {
         const grid::Column* c = ODCBBROWSER2->GETOPENCOLUMN(ODCBBROWSER2->EDITCOLUMN());
         if (!c || c->field != "KODE") return true;
         BARRAYSERVER& s = *OBPOSTING;
+        if (_SLEKODEPERENTRY* field = skf_code_field(ODCBBROWSER2->EDITOR())) {
+            if (mode == 2) {
+                field->ALLOWPERKIRAANSISTEM(true);  // system accounts post too
+                field->STARTINITBROWSER(true);
+            }
+            // The field's last check, when it loses the focus, no longer speaks to the row.
+            if (mode == 6) field->STARTINITBROWSER(false);
+        }
         if (mode == 3 && ODCBBROWSER2->EDITOR()) {
             const std::string typed = skf_text(ODCBBROWSER2->EDITOR()->value());
             POSTINGACCOUNT account;

@@ -341,6 +341,43 @@ TEST_F(SysConfigWindowTest, EnterWalksTheCellsThenTheNextRow) {
           });
 }
 
+// A posting role's code is edited in the account-code field; the code it ends with
+// names the account stored, and a code of no live account is refused.
+TEST_F(SysConfigWindowTest, PostingRoleTakesTheAccountTheCodeFieldNames) {
+    auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+    modal([&] { w->SHOW(); },
+          [&] {
+              w->POSTSHOWDIALOG();
+              WINSISTEMKONFIGURASI1& p1 = *w->OTPWINSISTEMKONFIGURASI1;
+              BARRAYSERVER& s = *p1.OBPOSTING;
+              SYSKONFGRID& g = *p1.ODCBBROWSER2;
+              const std::string code = std::get<std::string>(s.value_at(1, s.FIELDPOS("KODE")));
+              const grid::Value id = s.value_at(1, s.FIELDPOS("ID"));
+              ASSERT_FALSE(code.empty());
+              g.GOTOP();
+              g.SKIP(4);  // the fixed-asset role
+              ASSERT_EQ(g.CURRENTRECNO(), 5u);
+              g.SELECTCELL("KODE");
+              ASSERT_TRUE(g.CELLEDITSTART());
+              ASSERT_NE(g.EDITOR(), nullptr);
+              EXPECT_EQ(g.EDITOR()->class_name(), "_SLEKODEPERENTRY");
+              g.EDITOR()->set_value(grid::Value(code));
+              rec.clear();
+              EXPECT_TRUE(g.CELLEDITEND(true));
+              EXPECT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
+              EXPECT_EQ(s.value_at(5, s.FIELDPOS("ID")), id);
+              // No such account: refused, the role keeps its account.
+              ASSERT_TRUE(g.CELLEDITSTART());
+              g.EDITOR()->set_value(grid::Value(std::string("0.0000")));
+              rec.clear();
+              EXPECT_FALSE(g.CELLEDITEND(true));
+              EXPECT_FALSE(rec.boxes.empty());
+              if (g.INEDIT()) g.CELLEDITEND(false);
+              EXPECT_EQ(s.value_at(5, s.FIELDPOS("ID")), id);
+              w->BUTTONTUTUP();
+          });
+}
+
 // Divisions: Up and Down stop at the ends; marking a division with opening balances
 // asks at once (No keeps it unmarked) and the save does not ask again.
 TEST_F(SysConfigWindowTest, DivisionMarkAsksAboutOpeningBalancesAtOnce) {

@@ -1,5 +1,7 @@
 #include "ledger/currency/winsslist.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
 
 #include "app/shellcommands.h"
@@ -145,9 +147,26 @@ void WINSSLISTMATAUANG::POSTINIT() {
         c->valueList = std::move(texts);
         c->viewValueAs = "COMBOBOX";
     };
-    logical(g->NEWCOLUMNFIELD(std::string(">> ") + (en ? "Based CUR" : "MU Dasar"), "MU_KALI", 1, 180, 4, {}, true),
-            {{en ? "CUR x Rate = Based CUR" : "MU x Kurs = MU Dasar", grid::Value(true)},
-             {en ? "CUR \xF7 Rate = Based CUR" : "MU \xF7 Kurs = MU Dasar", grid::Value(false)}});
+    {
+        // The base currency's direction means nothing: its cell shows nothing and
+        // cannot be entered.
+        grid::Column* kali =
+            g->NEWCOLUMNFIELD(std::string(">> ") + (en ? "Based CUR" : "MU Dasar"), "MU_KALI", 1, 180, 4, {}, true);
+        const std::string times = en ? "CUR x Rate = Based CUR" : "MU x Kurs = MU Dasar";
+        const std::string divided = en ? "CUR \xF7 Rate = Based CUR" : "MU \xF7 Kurs = MU Dasar";
+        logical(kali, {{times, grid::Value(true)}, {divided, grid::Value(false)}});
+        if (kali && OBSERVER) {
+            const int idPos = OBSERVER->FIELDPOS("ID"), kaliPos = OBSERVER->FIELDPOS("MU_KALI");
+            auto isBase = [idPos](grid::GridServer& srv, uint32_t r) {
+                return grid::num(srv.RECVALUE(r, idPos)) == rt::Decimal(1);
+            };
+            kali->notSelectable = isBase;
+            kali->display = [isBase, kaliPos, times, divided](grid::GridServer& srv, uint32_t r) {
+                if (isBase(srv, r)) return std::string();
+                return grid::logic(srv.RECVALUE(r, kaliPos)) ? times : divided;
+            };
+        }
+    }
     logical(g->NEWCOLUMNFIELD(" ", "MU_PAJAK", 1, 180, 5, {}, true),
             {{en ? "As Salary and Tax Currency" : "Sebagai MU Gaji dan Pajak", grid::Value(true)},
              {"---", grid::Value(false)}});
@@ -365,7 +384,10 @@ uint16_t WINSSLISTKURS::MATAUANGID() const {
 bool WINSSLISTKURS::REFRESHMU() {
     if (!ODCMATAUANG) return true;
     const uint16_t before = MATAUANGID();
-    ODCMATAUANG->FILLUSING(cbrows::from(LIST_MAUANG(false)));
+    // The foreign currencies in ID order.
+    LISTROWS rows = LIST_MAUANG(false);
+    std::stable_sort(rows.begin(), rows.end(), [](const LISTROW& a, const LISTROW& b) { return a.second < b.second; });
+    ODCMATAUANG->FILLUSING(cbrows::from(rows));
     if (before) ODCMATAUANG->VALUE(Value(before));
     if (MATAUANGID() == 0 && ODCMATAUANG->ITEMCOUNT() > 0) ODCMATAUANG->CURRENTITEMNO(1);
     return true;
@@ -425,6 +447,14 @@ void WINSSLIST::POSTINIT() {
     }
     if (!select.empty()) ODCTABCONTROL1->SELECTTAB(select);
     _DATAWINDOW::POSTINIT();
+}
+
+void WINSSLIST::TABSELECT(ControlEvent& event) {
+    _DATAWINDOW::TABSELECT(event);
+    // The rate page shows the currencies and months as they are now each time its tab
+    // is selected (a currency added on the other tab is offered at once).
+    if (OTPWINSSLISTKURS && ODCTABCONTROL1 && ODCTABCONTROL1->SELECTEDTAB() == "WINSSLISTKURS")
+        OTPWINSSLISTKURS->SHOWDATA();
 }
 
 void WINSSLIST::CLOSE(Event& event) {

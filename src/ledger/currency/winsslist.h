@@ -141,6 +141,7 @@ public:
     void INIT() override;
     void POSTINIT() override;
     void CLOSE(Event& event) override;
+    void TABSELECT(ControlEvent& event) override;
     void BUTTONTUTUP();
 
     FIXEDTEXT* ODCHEADER = nullptr;

@@ -59,7 +59,12 @@ WINDOW* TABCONTROL::TABPAGE(const std::string& name) const {
 void TABCONTROL::show_page(int index) {
     if (index < 0 || index >= static_cast<int>(names_.size())) return;
     WINDOW* page = TABPAGE(names_[index]);
-    if (page && page->qwidget()) page->SHOW();
+    if (!page || !page->qwidget()) return;
+    page->SHOW();
+    // A window's first showing places it as a window of its own would be placed; on a
+    // tab it fills its holder instead.
+    QWidget* w = page->qwidget();
+    if (QWidget* holder = w->parentWidget(); holder && holder->layout()) w->setGeometry(holder->contentsRect());
 }
 
 bool TABCONTROL::SETCAPTION(const std::string& name, const std::string& caption) {

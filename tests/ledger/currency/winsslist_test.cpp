@@ -14,6 +14,7 @@
 #include "db/access/dbserver.h"
 #include "db/settings/period.h"
 #include "gui/button/tabcontrol.h"
+#include "gui/list/domain_combos.h"
 #include "ledger/currency/winsslist.h"
 #include "util/globals.h"
 #include "util/registry.h"
@@ -158,4 +159,40 @@ TEST_F(CurrencyWindowTest, HeldRateIsRefusedAndTheCellRestored) {
 TEST_F(CurrencyWindowTest, ReachedFromTheMenu) {
     currency_register();
     EXPECT_TRUE(SHELLCOMMANDHAS("SISTEMSETUP_MATAUANGKURS"));
+}
+
+TEST_F(CurrencyWindowTest, BaseDirectionBlankRatesInIdOrderAndRefreshedOnTheirTab) {
+    auto w = open(true, true);
+    MAUANGGRID* g = w->OTPWINSSLISTMATAUANG->ODCBBROWSER1;
+    grid::Column* kali = g->GETCOLUMN("MU_KALI");
+    ASSERT_NE(kali, nullptr);
+    BDBSERVERMAUANG& mu = *w->OTPWINSSLISTMATAUANG->OBSERVER;
+    mu.GOTOP();  // the base currency (ID order)
+    EXPECT_EQ(kali->text(mu, mu.RECNO(), 1), "");
+    EXPECT_FALSE(kali->enterable(mu, mu.RECNO()));
+    mu.SKIP(1);  // USD
+    EXPECT_EQ(kali->text(mu, mu.RECNO(), 2), "CUR x Rate = Based CUR");
+    EXPECT_TRUE(kali->enterable(mu, mu.RECNO()));
+
+    // The rate page offers the foreign currencies in ID order: USD (2) before JPY (3).
+    WINSSLISTKURS* page = w->OTPWINSSLISTKURS.get();
+    page->SHOWDATA();
+    ASSERT_EQ(page->ODCMATAUANG->ITEMCOUNT(), 2);
+    EXPECT_EQ(page->ODCMATAUANG->GETITEMTEXTVALUE(1), "USD");
+    EXPECT_EQ(page->ODCMATAUANG->GETITEMTEXTVALUE(2), "JPY");
+
+    // A currency added while the currency tab is shown is offered once the rate tab is
+    // selected, and the rate page lies where its tab puts it.
+    add(area("G_MAUANG"), {{"ID", 4.0}, {"KODE", std::string("AUD")}, {"MU_KALI", true}, {"DECIMAL", 2.0}});
+    area("G_MAUANG").flush();
+    w->ODCTABCONTROL1->SELECTTAB("WINSSLISTKURS");
+    QApplication::processEvents();
+    EXPECT_EQ(page->ODCMATAUANG->ITEMCOUNT(), 3);
+    EXPECT_EQ(page->ODCMATAUANG->GETITEMTEXTVALUE(3), "AUD");
+    EXPECT_EQ(page->qwidget()->pos(), QPoint(0, 0));
+    w->ODCTABCONTROL1->SELECTTAB("WINSSLISTMATAUANG");
+    QApplication::processEvents();
+    EXPECT_EQ(w->OTPWINSSLISTMATAUANG->qwidget()->pos(), QPoint(0, 0));
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
 }

@@ -136,14 +136,19 @@ void BM_RateScanMillionLines(benchmark::State& state) {
     }
     RATESCANRESULT r;
     using Clock = std::chrono::steady_clock;
-    double longestGap = 0;
+    double longestGap = 0, firstCall = 0;
     for (auto _ : state) {
-        auto last = Clock::now();
+        const auto start = Clock::now();
+        Clock::time_point last{};
         double gap = 0;
-        // The progress call as the window makes it, without the event loop.
+        // The progress call as the window makes it, without the event loop: the gaps
+        // between two calls are how long a Cancel may wait for its answer.
         r = RATESCAN(criteria(), {}, [&](uint64_t) {
             const auto now = Clock::now();
-            gap = std::max(gap, std::chrono::duration<double, std::milli>(now - last).count());
+            if (last == Clock::time_point{})
+                firstCall = std::max(firstCall, std::chrono::duration<double, std::milli>(now - start).count());
+            else
+                gap = std::max(gap, std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
             return true;
         });
@@ -153,6 +158,7 @@ void BM_RateScanMillionLines(benchmark::State& state) {
     state.counters["examined"] = double(r.examined);
     state.counters["rows"] = double(r.rows.size());
     state.counters["max_gap_ms"] = longestGap;
+    state.counters["first_call_ms"] = firstCall;
 }
 BENCHMARK(BM_RateScanMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 

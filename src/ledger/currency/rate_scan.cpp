@@ -123,20 +123,36 @@ RATESCANRESULT RATESCAN(const RATESCANCRITERIA& c, const std::vector<long long>&
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     const auto interval = std::chrono::milliseconds(intervalMs);
+    // Both indexes are held for reading while the walk runs, so a move costs no lock
+    // and no index-header read of its own; the holds are let go around every progress
+    // call, so another workstation's write waits at most one interval.
+    std::shared_ptr<void> holdLines = jx->holdOrderRead();
+    std::shared_ptr<void> holdHeaders = jn->holdOrderRead();
     if (!kvset::seek(*jx, static_cast<double>(c.mauangId), false)) return result;
-    for (; !jx->eof() && kvset::num(*jx, "MAUANG_ID") == c.mauangId; jx->skip(1)) {
+    const int muPos = jx->fieldPos("MAUANG_ID"), nilaiPos = jx->fieldPos("NILAI"), nilai3Pos = jx->fieldPos("NILAI_3");
+    const int accountPos = jx->fieldPos("PERKIR_ID"), journalPos = jx->fieldPos("JURNAL_ID");
+    if (muPos <= 0 || nilaiPos <= 0 || nilai3Pos <= 0 || accountPos <= 0 || journalPos <= 0) {
+        result.ok = false;
+        result.error = rs_say("Tabel jurnal tidak bisa dibaca !", "The journal tables could not be read !");
+        return result;
+    }
+    for (; !jx->eof() && jx->getNumber(muPos) == c.mauangId; jx->skip(1)) {
         ++result.examined;
         if (progress && Clock::now() >= next) {
+            holdLines.reset();
+            holdHeaders.reset();
             if (!progress(result.examined)) {
                 result.cancelled = true;
                 break;
             }
             next = Clock::now() + interval;
+            holdLines = jx->holdOrderRead();
+            holdHeaders = jn->holdOrderRead();
         }
-        const rt::Decimal rate = rs_rate(currency, kvset::dec(*jx, "NILAI"), kvset::dec(*jx, "NILAI_3"));
+        const rt::Decimal rate = rs_rate(currency, jx->getDecimal(nilaiPos), jx->getDecimal(nilai3Pos));
         if (rate >= c.minRate && rate <= c.maxRate) continue;
-        if (!rs_allowed(allowedAccounts, kvset::num(*jx, "PERKIR_ID"))) continue;
-        if (!kvset::seek(*jn, kvset::num(*jx, "JURNAL_ID"), false)) continue;
+        if (!rs_allowed(allowedAccounts, jx->getNumber(accountPos))) continue;
+        if (!kvset::seek(*jn, jx->getNumber(journalPos), false)) continue;
         const Date d = kvset::date(*jn, "TANGGAL");
         if (d.empty() || d < c.first || d > c.last) continue;
         RATESCANROW row;

@@ -74,7 +74,8 @@ bool REPDB_AKTTTP(REPDBOWNER& owner, const std::string& folder, DBTEXTVIEW* info
         }
         a.skip(1);
     }
-    ta.CLOSE();
-    tr.CLOSE();
+    const bool closedA = ta.CLOSE();
+    const bool closedR = tr.CLOSE();
+    if (!closedA || !closedR) return false;
     return owner.LCONTINUEPROCESS();
 }

@@ -134,7 +134,7 @@ bool REPDB_BANREK(REPDBOWNER& owner, const std::string& folderIn, REPDBROWS& ite
     tp.PUTC("CATATAN", account.CCATATAN);
     tp.PUTC("KODE_PER", account.CKODE);
     tp.PUTC("GOLONGAN_C", PERKIR_GOLONGANTEXT(account.WGOLONGAN));
-    tp.CLOSE();
+    if (!tp.CLOSE()) return false;
 
     // The items in record order, whatever order the grid shows.
     items.SUSPENDNOTIFICATION();
@@ -154,7 +154,7 @@ bool REPDB_BANREK(REPDBOWNER& owner, const std::string& folderIn, REPDBROWS& ite
     items.GOTO(keep);
     items.RESETNOTIFICATION();
     if (!ok) return false;
-    tr.CLOSE();
+    if (!tr.CLOSE()) return false;
     return owner.LCONTINUEPROCESS();
 }
 
@@ -174,7 +174,7 @@ bool REPDB_ARUSKASPERKIR(REPDBOWNER& owner, const std::string& folderIn, const s
         t.PUTC("PERKIR_KD", a.CKODE);
         t.PUTC("PERKIR_NM", a.CNAMA);
     }
-    t.CLOSE();
+    if (!t.CLOSE()) return false;
     return owner.LCONTINUEPROCESS();
 }
 
@@ -210,6 +210,6 @@ bool REPDB_ARUSKAS(REPDBOWNER& owner, const std::string& folderIn, REPDBROWS& re
     result.GOTO(keep);
     result.RESETNOTIFICATION();
     if (!ok) return false;
-    t.CLOSE();
+    if (!t.CLOSE()) return false;
     return owner.LCONTINUEPROCESS();
 }

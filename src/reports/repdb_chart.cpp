@@ -100,7 +100,7 @@ bool REPDB_GRPPER(REPDBOWNER& owner, const std::string& folderIn, REPDBPROGRESS*
         t.PUTL("NERACA", g <= 3);
         t.PUTL("GRP_DEBET", k.AHEADERDEBET[i]);
     }
-    t.CLOSE();
+    if (!t.CLOSE()) return false;
     return owner.LCONTINUEPROCESS();
 }
 
@@ -294,7 +294,10 @@ bool REPDB_PERKIR(REPDBOWNER& owner, const std::string& folderIn, REPDBPROGRESS*
         }
         acc.skip(1);
     }
-    for (REPDBTABLE* h : heads) h->CLOSE();
+    bool ok = true;
+    for (REPDBTABLE* h : heads) ok = h->CLOSE() && ok;
+    for (REPDBTABLE* t : {&tp, &ts, &tb}) ok = ok && t->BUILDTAGS();
+    if (!ok) return false;  // the destructors close the three
     for (REPDBTABLE* t : {&tp, &ts, &tb}) {
         t->FLUSH();
         t->KEEPOPEN();
@@ -340,6 +343,6 @@ bool REPDB_PCOCTR(REPDBOWNER& owner, const std::string& folderIn, REPDBPROGRESS*
         }
         pc.skip(1);
     }
-    t.CLOSE();
+    if (!t.CLOSE()) return false;
     return owner.LCONTINUEPROCESS();
 }

@@ -9,6 +9,7 @@
 #include "db/schema/dbcreate.h"
 #include "db/schema/dbstructquery.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_index.h"
 #include "util/filecopy.h"
 #include "util/msgbox.h"
 #include "util/numbers.h"
@@ -163,9 +164,13 @@ bool REPDBTABLE::OPEN()
     return area_ != nullptr;
 }
 
-bool REPDBTABLE::TAGS(const std::vector<std::string>& tags)
+bool REPDBTABLE::TAGS(const std::vector<std::string>& tags, bool now)
 {
     if (!area_) return false;
+    if (!now) {
+        pendingTags_ = tags;
+        return true;
+    }
     ALIASSELECT sel(alias_);
     for (const std::string& tag : tags) {
         if (!VOCREATEORDEREX(owner_.MESSAGEOWNER(), nullptr, nullptr, nullptr, tag, tag, PATH("CDX"), "", false)) {
@@ -179,6 +184,32 @@ bool REPDBTABLE::TAGS(const std::vector<std::string>& tags)
     }
     if (!tags.empty()) VOSETORDER(0);
     return true;
+}
+
+bool REPDBTABLE::BUILDTAGS()
+{
+    if (!area_ || pendingTags_.empty()) return true;
+    std::vector<CdxOrderSpec> specs;
+    for (const std::string& tag : pendingTags_) specs.push_back({tag, tag, "", false, false});
+    const std::string tags = pendingTags_.front() + (pendingTags_.size() > 1 ? ", ..." : "");
+    pendingTags_.clear();
+    area_->flush();
+    bool ok = true;
+    try {
+        CdxIndex::createFile(area_->table(), DBNATIVEPATH(PATH("CDX")), specs);
+        ALIASSELECT sel(alias_);
+        ok = VOSETINDEX(PATH("CDX"));
+        if (ok) VOSETORDER(0);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok) {
+        failed_ = true;
+        BOXERROR(owner_.MESSAGEOWNER(),
+                 repdb_english(owner_) ? "Cannot create the index tag " + tags + " of " + PATH("CDX") + " !"
+                                       : "Tidak bisa membuat index tag " + tags + " dari " + PATH("CDX") + " !");
+    }
+    return ok;
 }
 
 bool REPDBTABLE::ATTACH()
@@ -256,12 +287,14 @@ void REPDBTABLE::FLUSH()
     if (area_) area_->flush();
 }
 
-void REPDBTABLE::CLOSE()
+bool REPDBTABLE::CLOSE()
 {
-    if (!area_) return;
+    if (!area_) return !failed_;
+    const bool ok = failed_ ? false : BUILDTAGS();
     area_->flush();
     VOCLOSEAREA(alias_);
     area_ = nullptr;
+    return ok;
 }
 
 void REPDB_CLOSEALL()

@@ -135,9 +135,13 @@ public:
     bool CREATE(const TABLESTRUCTARRAY& structure);
     // Opens the table exclusively under its alias; a failure names the file.
     bool OPEN();
-    // Creates the tags, each on the field of its name; a failure names the tag and the
-    // file and closes the table.
-    bool TAGS(const std::vector<std::string>& tags);
+    // The tags, each on the field of its name. Built at once when `now`, else in one
+    // pass over the rows when the table is finished (BUILDTAGS, CLOSE): the same index,
+    // without an index update per appended row. A failure names the tag and the file
+    // and closes the table.
+    bool TAGS(const std::vector<std::string>& tags, bool now = false);
+    // Builds the tags still to be built (TRUE when there are none).
+    bool BUILDTAGS();
     // Takes over the table already open under the alias (a writer's second half);
     // left open at the end unless CLOSE is called.
     bool ATTACH();
@@ -160,8 +164,9 @@ public:
 
     // Flushes the table.
     void FLUSH();
-    // Flushes and closes it.
-    void CLOSE();
+    // Builds the tags still to be built, flushes and closes the table; FALSE when a tag
+    // failed (the table is closed all the same).
+    bool CLOSE();
     // Leaves the table open under its alias after the writer.
     void KEEPOPEN() { keepOpen_ = true; }
 
@@ -178,6 +183,7 @@ private:
     std::string alias_;
     std::string source_;
     WorkArea* area_ = nullptr;
+    std::vector<std::string> pendingTags_;
     bool keepOpen_ = false;
     bool failed_ = false;
 };

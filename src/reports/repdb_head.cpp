@@ -130,7 +130,7 @@ bool REPDB_KONTRO(REPDBOWNER& owner, const std::string& folder, uint16_t languag
     REPDBTABLE t(owner, folder, "GLKONTRO", "KONTRO");
     if (!t.CREATE(s) || !t.OPEN()) return false;
     t.KEEPOPEN();  // open under KONTRO after the writer, also when its tag failed
-    if (!t.TAGS({"KONTRO"})) {
+    if (!t.TAGS({"KONTRO"}, true)) {
         // TAGS closed the table; the Part's writer leaves it open: open it again.
         t.OPEN();
         return false;
@@ -291,7 +291,7 @@ bool REPDB_DIVISI(REPDBOWNER& owner, const std::string& folderIn, REPDBPROGRESS*
         if (keepRec) d->goTo(keepRec);
         if (!ok) return false;
     }
-    t.CLOSE();
+    if (!t.CLOSE()) return false;
     return owner.LCONTINUEPROCESS();
 }
 
@@ -352,7 +352,7 @@ bool REPDB_MAUANG(REPDBOWNER& owner, const std::string& folderIn, REPDBPROGRESS*
     else VOSETORDER(keepOrder);
     if (keepRec) m.goTo(keepRec);
     if (!ok) return false;
-    t.CLOSE();
+    if (!t.CLOSE()) return false;
     return owner.LCONTINUEPROCESS();
 }
 
@@ -391,6 +391,6 @@ bool REPDB_KURSMA(REPDBOWNER& owner, const std::string& folderIn, REPDBPROGRESS*
     else VOSETORDER(keepOrder);
     if (keepRec) r.goTo(keepRec);
     if (!ok) return false;
-    t.CLOSE();
+    if (!t.CLOSE()) return false;
     return owner.LCONTINUEPROCESS();
 }

@@ -74,6 +74,16 @@ TEST_F(RepAssetTest, AssetsInPurchaseOrderWithTheirSchedules)
         EXPECT_EQ(r.row(k).at("SUSUT"), "0.00");
         EXPECT_EQ(r.row(k).at("AKUMPENY"), "0.00");
     }
+    // The index, built after the rows, finds an asset's first month.
+    ASSERT_TRUE(VOOPEN("GLAKTRIN.DBF", "CHK", {}, rep(), true));
+    {
+        ALIASSELECT sel("CHK");
+        VOSETORDER("AKTTTP_ID");
+        ASSERT_TRUE(VOSEEK(FieldValue(3.0)));
+        EXPECT_EQ(CURRENTAREA()->recno(), 49u);
+        EXPECT_EQ(VOORDERKEYCOUNT("AKTTTP_ID"), 60u);
+    }
+    VOCLOSEAREA("CHK");
     LANGUAGESET(2);
     ASSERT_TRUE(REPDB_AKTTTP(owner_, rep(), nullptr, nullptr));
     EXPECT_EQ(read("GLAKTRIN").row(5).at("PERIODE_EX"), "Aug 2020");

@@ -4,6 +4,8 @@
 // bank reconciliation's two sets in record order, and the cash-flow sets in the grid's
 // order with Cancel.
 
+#include <fstream>
+
 #include "reports/repdb_bank.h"
 #include "reports/repdb_fixture.h"
 #include "reports/repdb_journal.h"
@@ -201,6 +203,34 @@ TEST_F(RepJournalTest, CashFlowInTheGridsOrderAndCancel)
     EXPECT_FALSE(REPDB_ARUSKAS(o, rep(), result));
     EXPECT_EQ(result.RECNO(), 3u);
     EXPECT_EQ(read("GLARSKAS").rows.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Other programs read what we write: python3-dbfread opens a head table and a set with
+// the wide CATATAN field.
+TEST_F(RepJournalTest, DbfreadReadsTheSets)
+{
+    if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-dbfread is not installed";
+    ASSERT_TRUE(REPDB_JURNAL(owner_, rep(), journal(), "G_JURNEX"));
+    ASSERT_TRUE(REPDB_KONTRO(owner_, rep(), 2, Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 3, 31), 3, "Caf\xE9",
+                             ""));
+    REPDB_CLOSEALL();
+    const std::string script = repFile("check.py");
+    std::ofstream(script) << "import sys\n"
+                             "from dbfread import DBF\n"
+                             "j = list(DBF(sys.argv[1] + '/GLJURNAL.DBF', encoding='cp1252'))\n"
+                             "l = list(DBF(sys.argv[1] + '/GLJURNEX.DBF', encoding='cp1252'))\n"
+                             "k = list(DBF(sys.argv[1] + '/GLKONTRO.DBF', encoding='cp1252'))\n"
+                             "ok = len(j) == 1 and len(j[0]['CATATAN']) == 1403 and j[0]['CATATAN'].endswith('END')\n"
+                             "ok = ok and len(l) == 2 and float(l[1]['KURS']) == 15000.0\n"
+                             "ok = ok and k[0]['UTK_LAP_C'] == 'Caf\\u00e9' and k[0]['KONTRO'] == 1\n"
+                             "ok = ok and str(k[0]['UTK_TGL_2']) == '2024-03-31' and k[0]['MULTI_CUR'] is True\n"
+                             "sys.exit(0 if ok else 1)\n";
+    EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " + report_).c_str()), 0);
 }
 
 }  // namespace

@@ -322,6 +322,7 @@ void _LISTVIEW::DELETEITEM(int k) {
     if (LDISABLEIFNOLVI) DISABLEIFNOLVI(true);
     post(CHECK_SELECTION);
     post(CHECK_EMPTY);
+    post(ROWS_DELETED);
 }
 
 void _LISTVIEW::DELETEALL(bool clearSortImage) {
@@ -355,6 +356,7 @@ void _LISTVIEW::DELETEALL(bool clearSortImage) {
     if (LDISABLEIFNOLVI) DISABLEIFNOLVI(true);
     post(CHECK_SELECTION);
     post(CHECK_EMPTY);
+    post(ROWS_DELETED);
 }
 
 void _LISTVIEW::REFRESH() {

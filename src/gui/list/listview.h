@@ -262,6 +262,9 @@ public:
     // The checks the list posts to itself after row and selection changes.
     static constexpr uint32_t CHECK_SELECTION = 0x900B;
     static constexpr uint32_t CHECK_EMPTY = 0x900C;
+    // Posted after rows were deleted (one row or all): a subclass that keeps totals
+    // derived from the rows refreshes them on it in its DISPATCH.
+    static constexpr uint32_t ROWS_DELETED = 0x040D;
     // FALSE once the list is gone (for work that runs after events).
     std::shared_ptr<bool> alive_flag() const { return alive_; }
 

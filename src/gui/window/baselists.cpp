@@ -28,7 +28,7 @@ void _DIALOGWINDOW::LVUPDATE(const std::string& alias, bool append, const LISTVI
 }
 
 uint64_t _DIALOGWINDOW::LVSHOWALLDATA(const std::string& alias, const std::string& order, FIXEDTEXT* caption,
-                                      PROGRESSBAR* bar, const std::optional<FieldValue>& key) {
+                                      PROGRESSBAR* bar, const std::optional<DBVALUE>& key) {
     const std::function<bool()> ended = [this] { return ENDDIALOG(); };
     const std::function<bool()> goOn = [this] { return LCONTINUEPROCESS; };
     const LvGetData getdata = [this](LISTVIEWITEM* r, const std::string& a, const Value& x) { GETDATA(r, a, x); };
@@ -53,7 +53,7 @@ void _DATAWINDOW::MENUCOMMAND(ControlEvent& event) {
 }
 
 uint64_t _DATAWINDOW::LVSHOWALLDATA(const std::string& alias, const std::string& order, FIXEDTEXT* caption,
-                                    PROGRESSBAR* bar, const std::optional<FieldValue>& key) {
+                                    PROGRESSBAR* bar, const std::optional<DBVALUE>& key) {
     const std::function<bool()> ended = [this] { return ENDWINDOW(); };
     const std::function<bool()> goOn = [this] { return LCONTINUEPROCESS; };
     const LvGetData getdata = [this](LISTVIEWITEM* r, const std::string& a, const Value& x) { GETDATA(r, a, x); };

@@ -11,7 +11,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/runtime/value.h"
-#include "platform/tables/workarea.h"
+#include "db/access/dbvalue.h"
 
 class _DATAWINDOW : public DATAWINDOW {
 public:
@@ -79,7 +79,7 @@ public:
     }
     // Fills through GETDATA(none, alias) per record of the order (or of one key).
     uint64_t LVSHOWALLDATA(const std::string& alias, const std::string& order = {}, FIXEDTEXT* caption = nullptr,
-                           PROGRESSBAR* bar = nullptr, const std::optional<FieldValue>& key = std::nullopt);
+                           PROGRESSBAR* bar = nullptr, const std::optional<DBVALUE>& key = std::nullopt);
 
     // Hooks sent only when the window has them.
     virtual Hook CLEAROBJECTREFERENCE() { return Hook::Absent; }

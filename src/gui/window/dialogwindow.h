@@ -22,7 +22,7 @@
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/statusbar.h"
 #include "platform/runtime/value.h"
-#include "platform/tables/workarea.h"
+#include "db/access/dbvalue.h"
 
 // The program's push button as the window bases see it (the button classes derive
 // from it): while a modal dialog is up over its window it shows its owner-lost-focus
@@ -168,7 +168,7 @@ public:
                   LISTVIEW* listView);
     // Fills through GETDATA(none, alias) per record of the order (or of one key).
     uint64_t LVSHOWALLDATA(const std::string& alias, const std::string& order = {}, FIXEDTEXT* caption = nullptr,
-                           PROGRESSBAR* bar = nullptr, const std::optional<FieldValue>& key = std::nullopt);
+                           PROGRESSBAR* bar = nullptr, const std::optional<DBVALUE>& key = std::nullopt);
 
     // ---- table export and record navigation (exportdb.cpp, moverecord.cpp) ----
     // Copies every record of the alias, in the order, to "<alias>.DBF" in the folder,

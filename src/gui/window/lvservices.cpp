@@ -121,7 +121,7 @@ void lvbase_update(LISTVIEW* listView, const std::string& alias, bool append, co
 
 uint64_t lvbase_show_all(WINDOW& window, const std::function<bool()>& ended, const std::function<bool()>& goOn,
                          const LvGetData& getdata, const std::string& alias, const std::string& order,
-                         FIXEDTEXT* caption, PROGRESSBAR* bar, const std::optional<FieldValue>& key) {
+                         FIXEDTEXT* caption, PROGRESSBAR* bar, const std::optional<DBVALUE>& key) {
     BaseRowsHost host(ended, goOn, getdata);
     return LVSHOWALLDATA_WALK(window, host, alias, order, caption, bar, key);
 }

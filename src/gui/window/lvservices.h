@@ -18,7 +18,7 @@
 #include <string>
 
 #include "platform/runtime/value.h"
-#include "platform/tables/workarea.h"
+#include "db/access/dbvalue.h"
 
 class WINDOW;
 class LISTVIEW;
@@ -75,4 +75,4 @@ void lvbase_update(LISTVIEW* listView, const std::string& alias, bool append, co
 // and cancel flags, GETDATA(none, alias) per record. Answers the rows handed out.
 uint64_t lvbase_show_all(WINDOW& window, const std::function<bool()>& ended, const std::function<bool()>& goOn,
                          const LvGetData& getdata, const std::string& alias, const std::string& order,
-                         FIXEDTEXT* caption, PROGRESSBAR* bar, const std::optional<FieldValue>& key);
+                         FIXEDTEXT* caption, PROGRESSBAR* bar, const std::optional<DBVALUE>& key);

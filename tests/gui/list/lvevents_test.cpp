@@ -466,3 +466,33 @@ TEST_F(LvEventsTest, RightClickGreysAndRunsTheListsOwnCommands) {
     ASSERT_EQ(rec.boxes.size(), 1u);  // once: one path for the command
     EXPECT_EQ(rec.boxes[0].text, "Total ListViewItem : 3\r\nTotal Selected : 0");
 }
+
+namespace {
+
+// A list that keeps a total of its rows, refreshed on the deletion notice.
+class TOTALLIST : public _LISTVIEW {
+public:
+    using _LISTVIEW::_LISTVIEW;
+    intptr_t DISPATCH(Event& event) override {
+        if (event.message == ROWS_DELETED) notices.push_back(ITEMCOUNT());
+        return _LISTVIEW::DISPATCH(event);
+    }
+    std::vector<int> notices;
+};
+
+}  // namespace
+
+TEST_F(LvEventsTest, DeletingRowsPostsTheNoticeForDerivedTotals) {
+    auto* list = new TOTALLIST(w.get(), 101, QRect(5, 5, 200, 100));
+    list->NEWLVCOLUMN("KODE", "Kode", 8, 1);
+    for (const char* k : {"A", "B", "C"}) list->ADDITEM(item_of({{"KODE", Value(std::string(k))}}));
+    settle();
+    EXPECT_TRUE(list->notices.empty());  // adding rows posts none
+    list->DELETEITEM(2);
+    EXPECT_TRUE(list->notices.empty());  // posted, not sent
+    settle();
+    EXPECT_EQ(list->notices, std::vector<int>{2});
+    list->DELETEALL();
+    settle();
+    EXPECT_EQ(list->notices, (std::vector<int>{2, 0}));
+}

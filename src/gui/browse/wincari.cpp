@@ -1,0 +1,283 @@
+#include "gui/browse/wincari.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include "gui/browse/editbases.h"
+#include "gui/list/listview.h"
+#include "gui/window/keyhelp.h"
+#include "platform/gui/appkeys.h"
+#include "platform/gui/controls.h"
+#include "platform/runtime/text_case.h"
+
+namespace {
+
+// The delay on a Qt one-shot timer.
+class QtCariDelay : public CARIDELAY {
+public:
+    QtCariDelay() {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (fire_) fire_();
+        });
+    }
+    void start(int milliseconds, std::function<void()> fire) override {
+        fire_ = std::move(fire);
+        timer_.start(milliseconds);
+    }
+    void stop() override { timer_.stop(); }
+    bool active() const override { return timer_.isActive(); }
+
+private:
+    QTimer timer_;
+    std::function<void()> fire_;
+};
+
+_SLECARISEARCH::DelayFactory& cari_delay_factory() {
+    static _SLECARISEARCH::DelayFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- _WINCARI
+
+_WINCARI::_WINCARI(CONTROL* edit, std::string resource) : _DWBROWSERSEARCHPILIH(edit, std::move(resource)) {}
+
+void _WINCARI::INIT() {
+    _DWBROWSERSEARCHPILIH::INIT();
+    LWINCARI = true;
+}
+
+void _WINCARI::SHOW(int showState) {
+    // A frameless window of the tooltip kind: the desktop never activates it, so the
+    // focus stays in the edit while the user types and moves through the rows.
+    if (QWidget* w = qwidget(); w && LWINCARI && w->windowType() != Qt::ToolTip)
+        w->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    _DWBROWSERSEARCHPILIH::SHOW(showState);
+}
+
+void _WINCARI::LVSETSELECTEDITEM() {
+    if (!OLVILAST || !ODATALISTVIEW) return;
+    ODATALISTVIEW->DESELECTALL();
+    LISTVIEWITEM row = *OLVILAST;
+    if (auto fresh = ODATALISTVIEW->GETITEMATTRIBUTES(row.ITEMINDEX)) row = *fresh;
+    row.SELECTED = true;
+    ODATALISTVIEW->SETITEMATTRIBUTES(row);
+    ODATALISTVIEW->SELECTITEM(row.ITEMINDEX);
+}
+
+Hook _WINCARI::LVEVENT(int controlId, const std::string& event, const LISTVIEWITEM* item,
+                       const LISTVIEWITEM* oldItem) {
+    _DWBROWSERSEARCHPILIH::LVEVENT(controlId, event, item, oldItem);
+    if (!ENDWINDOW() && event == "LVDELETEALL" && ODATALISTVIEW && controlId == ODATALISTVIEW->CONTROLID())
+        OLVILAST.reset();
+    return Hook::Ran;
+}
+
+// ---------------------------------------------------------------- _SLECARISEARCH
+
+void _SLECARISEARCH::set_delay_factory(DelayFactory factory) { cari_delay_factory() = std::move(factory); }
+
+_SLECARISEARCH::_SLECARISEARCH(WINDOW* owner, int id, const QRect& geometry, uint32_t style)
+    : _SINGLELINEEDIT(owner, id, geometry, style) {
+    delay_ = cari_delay_factory() ? cari_delay_factory()() : std::make_unique<QtCariDelay>();
+}
+
+_SLECARISEARCH::~_SLECARISEARCH() {
+    delay_->stop();
+    if (ISCARIRECORD()) {
+        owincari_->BUTTONHENTICARI();
+        owincari_->ENDDIALOG(0);
+    }
+    owincari_.reset();
+}
+
+void _SLECARISEARCH::CARIWINDOW(std::unique_ptr<_WINCARI> window) { owincari_ = std::move(window); }
+
+bool _SLECARISEARCH::ISCARIRECORD() const { return owincari_ && !owincari_->ENDWINDOW(); }
+
+bool _SLECARISEARCH::owner_newdata() const {
+    if (auto* entry = dynamic_cast<const EntryOn<_DIALOGWINDOW>*>(OWNER())) return entry->NEWDATA();
+    if (auto* entry = dynamic_cast<const EntryOn<_DWBROWSER>*>(OWNER())) return entry->NEWDATA();
+    return false;
+}
+
+std::optional<LISTVIEWITEM> _SLECARISEARCH::chosen_row() const {
+    if (!writable() || !owincari_ || !owincari_->ODATALISTVIEW) return std::nullopt;
+    _LISTVIEW* lv = owincari_->ODATALISTVIEW;
+    if (lv->ITEMCOUNT() < 1 || lv->SELECTEDCOUNT() < 1) return std::nullopt;
+    return lv->GETSELECTEDITEM();
+}
+
+void _SLECARISEARCH::SELECTKOREKSI() {
+    std::optional<LISTVIEWITEM> row = chosen_row();
+    if (!row) return;
+    SEARCHHIDE();
+    if (auto* browse = dynamic_cast<SELECTRECORDOWNER*>(OWNER()))
+        browse->SELECTKOREKSI(static_cast<uint32_t>(row->GETVALUE("RECNO").number()));
+}
+
+void _SLECARISEARCH::SELECTCOPY() {
+    std::optional<LISTVIEWITEM> row = chosen_row();
+    if (!row) return;
+    SEARCHHIDE();
+    if (auto* browse = dynamic_cast<SELECTRECORDOWNER*>(OWNER()))
+        browse->SELECTCOPY(static_cast<uint32_t>(row->GETVALUE("RECNO").number()));
+}
+
+void _SLECARISEARCH::SELECTAMBIL(const std::string& column) {
+    std::optional<LISTVIEWITEM> row = chosen_row();
+    if (!row) return;
+    SEARCHHIDE();
+    VALUENOEVENT(sle::SleValue(rt::alltrim(row->GETVALUE(column).text())));
+    if (OWNER()) OWNER()->GOTONEXTCONTROL();
+}
+
+void _SLECARISEARCH::SEARCHOPEN() {
+    if (LSEARCHOPEN || !owincari_) return;
+    LSEARCHOPEN = true;
+    if (!owner_newdata() && owincari_->OKEYF11TEXT) owincari_->OKEYF11TEXT->HIDE();
+    owincari_->SHOW(sw::SHOWNORMAL);  // without taking the activation (search-window mode)
+}
+
+void _SLECARISEARCH::SEARCHHIDE() {
+    delay_->stop();
+    LSTARTTYPING = false;
+    LSEARCHOPEN = false;
+    if (!owincari_) return;
+    owincari_->BUTTONHENTICARI();
+    owincari_->HIDE();
+}
+
+void _SLECARISEARCH::SETPOSITION() {
+    if (owincari_) owincari_->SETPOSTOCONTROL();
+}
+
+std::string _SLECARISEARCH::CURRENTTEXTEX() const { return CURRENTTEXT(); }
+
+void _SLECARISEARCH::VALUENOEVENT(const sle::SleValue& value) {
+    LHOLDCHANGEEVENT = true;
+    VALUE(value);
+    LHOLDCHANGEEVENT = false;
+}
+
+Hook _SLECARISEARCH::ESCEXITCONTROL() {
+    if (ISCARIRECORD()) owincari_->BUTTONHENTICARI();
+    return Hook::Ran;
+}
+
+bool _SLECARISEARCH::MEVENT_EDITCHANGEEX() {
+    if (!OWNEROK() || !LSTARTTYPING || LHOLDCHANGEEVENT) return false;
+    if (CURRENTTEXTEX().empty()) SEARCHHIDE();
+    else SEARCHOPEN();
+    return true;
+}
+
+Hook _SLECARISEARCH::MEVENT_EDITCHANGE() {
+    if (OWNEROK() && LSTARTTYPING && !LHOLDCHANGEEVENT) {
+        delay_->stop();
+        if (ISVISIBLE()) delay_->start(kDelayMs, [this] { on_timer(); });
+    }
+    return _SINGLELINEEDIT::MEVENT_EDITCHANGE();
+}
+
+void _SLECARISEARCH::on_timer() {
+    Event e{wm::TIMER, static_cast<uintptr_t>(kTimerId), 0, OWNER(), this, nullptr, nullptr};
+    DISPATCH(e);
+}
+
+void _SLECARISEARCH::FOCUSCHANGE(bool gained) {
+    LSTARTTYPING = false;
+    _SINGLELINEEDIT::FOCUSCHANGE(gained);
+    if (!gained) {
+        delay_->stop();
+        SEARCHHIDE();
+    }
+}
+
+bool _SLECARISEARCH::navigate(uint32_t key) {
+    _WINCARI* w = owincari_.get();
+    _LISTVIEW* lv = w ? w->ODATALISTVIEW : nullptr;
+    if (!lv) return false;
+    LvRow (*step)(LISTVIEW&, const LvRow&) = nullptr;
+    switch (key) {
+    case vk::DOWN: step = LVNEXTRECORD; break;
+    case vk::UP: step = LVPREVIOUSRECORD; break;
+    case vk::HOME: step = LVHOMERECORD; break;
+    case vk::END: step = LVENDRECORD; break;
+    case vk::PRIOR: step = LVSCROLLUPRECORD; break;
+    case vk::NEXT: step = LVSCROLLDOWNRECORD; break;
+    default: return false;
+    }
+    w->OLVILAST = step(*lv, w->OLVILAST);
+    w->LVSETSELECTEDITEM();
+    return true;
+}
+
+intptr_t _SLECARISEARCH::DISPATCH(Event& event) {
+    if (event.message == wm::CHAR && writable()) LSTARTTYPING = true;
+    if (event.message == wm::TIMER && event.wParam == static_cast<uintptr_t>(kTimerId)) {
+        delay_->stop();
+        MEVENT_EDITCHANGEEX();
+        return _SINGLELINEEDIT::DISPATCH(event);
+    }
+    if (event.message == wm::KEYDOWN && writable() && LSEARCHOPEN && !appkeys::control_down() &&
+        !appkeys::shift_down()) {
+        const uint32_t key = static_cast<uint32_t>(event.wParam);
+        switch (key) {
+        case vk::DOWN:
+        case vk::UP:
+        case vk::PRIOR:
+        case vk::NEXT:
+            navigate(key);
+            return 1;
+        case vk::HOME:
+        case vk::END:
+            navigate(key);
+            break;  // the caret moves too
+        case vk::F2:
+            if (LKEYF2) {
+                SELECTKOREKSI();
+                return 1;
+            }
+            break;
+        case vk::F11:
+            if (owner_newdata() && LKEYF11) {
+                SELECTCOPY();
+                return 1;
+            }
+            break;
+        default: break;
+        }
+    }
+    return _SINGLELINEEDIT::DISPATCH(event);
+}
+
+// ---------------------------------------------------------------- variants
+
+bool _SLECARISEARCH2::ENTERTOSELECT() const {
+    if (!writable() || !LSEARCHOPEN || !owner_newdata() || !OWINCARI() || !OWINCARI()->ODATALISTVIEW) return false;
+    const _LISTVIEW* lv = OWINCARI()->ODATALISTVIEW;
+    return lv->ITEMCOUNT() > 0 && lv->SELECTEDCOUNT() > 0;
+}
+
+_SLECARINPWP::_SLECARINPWP(WINDOW* owner, int id, const QRect& geometry, uint32_t style)
+    : _SLECARISEARCH(owner, id, geometry, style) {
+    PICTURE("99 999 999 9 999 999");
+}
+
+std::string _SLECARINPWP::CURRENTTEXTEX() const {
+    std::string text = rt::alltrim(_SLECARISEARCH::CURRENTTEXTEX());
+    while (!text.empty() && (text.back() == '.' || text.back() == '-')) {
+        text.pop_back();
+        text = rt::alltrim(text);
+    }
+    return text;
+}
+
+bool _SLECARINPWP::MEVENT_EDITCHANGEEX() {
+    const bool acted = _SLECARISEARCH::MEVENT_EDITCHANGEEX();
+    if (acted && OWINCARI()) OWINCARI()->DATASEARCH(kSearchKind, Value(CURRENTTEXTEX()));
+    return acted;
+}

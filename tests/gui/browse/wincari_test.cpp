@@ -1,0 +1,308 @@
+// The incremental search: the delay after the last key on a test clock, opening and
+// closing the result window, keys that move its current row, F2/F11, Tab, the
+// tax-number variant, Enter in the pick variant, and a screenshot of the open window.
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+
+#include "browse_fixture.h"
+#include "gui/browse/editbases.h"
+#include "gui/browse/wincari.h"
+#include "gui/list/listview.h"
+#include "gui/window/dialogwindow.h"
+#include "platform/runtime/text_case.h"
+
+namespace {
+
+// The test clock: delays fire when the clock passes their deadline.
+class FakeDelay : public CARIDELAY {
+public:
+    FakeDelay() { all().push_back(this); }
+    ~FakeDelay() override { std::erase(all(), this); }
+    void start(int ms, std::function<void()> fire) override {
+        deadline_ = now() + ms;
+        fire_ = std::move(fire);
+    }
+    void stop() override { deadline_ = -1; }
+    bool active() const override { return deadline_ >= 0; }
+    static int& now() {
+        static int t = 0;
+        return t;
+    }
+    static void advance(int ms) {
+        now() += ms;
+        for (FakeDelay* d : std::vector<FakeDelay*>(all()))
+            if (d->deadline_ >= 0 && d->deadline_ <= now()) {
+                d->deadline_ = -1;
+                d->fire_();
+            }
+    }
+
+private:
+    static std::vector<FakeDelay*>& all() {
+        static std::vector<FakeDelay*> list;
+        return list;
+    }
+    int deadline_ = -1;
+    std::function<void()> fire_;
+};
+
+class WINCARIKODE2 : public _WINCARI {
+    KV_WINDOW_CLASS(WINCARIKODE2)
+public:
+    explicit WINCARIKODE2(CONTROL* edit) : _WINCARI(edit, "WinCariKode2") {}
+    void INIT() override {
+        _WINCARI::INIT();
+        SIZE(QSize(260, 120));
+        lv = new _LISTVIEW(this, 100, QRect(0, 0, 260, 100));
+        lv->NAMESYM("LVDATA");
+        lv->FULLROWSELECT(true);
+        lv->NEWLVCOLUMN("KODE", "Kode", 8, 1);
+        lv->NEWLVCOLUMN("NAMA", "Nama", 20, 1);
+        lv->ADDLVRECNOCOLUMN();
+        OKEYF11TEXT = new FIXEDTEXT(this, 101, QRect(0, 102, 260, 16), "F11 = Copy from selected record");
+    }
+    void POSTINIT() override {
+        CACTALIAS = "G_KODE";
+        ODATALISTVIEW = lv;
+        LMODEPILIH = true;
+        LDISABLETAMBAH = LDISABLEKOREKSI = LDISABLEHAPUS = true;
+        _WINCARI::POSTINIT();
+    }
+    bool GETDATA(bool) override {
+        LISTVIEWITEM it;
+        it.SETVALUE("KODE", Value(rt::rtrim(std::get<std::string>(CURRENTAREA()->fieldGet("KODE")))));
+        it.SETVALUE("NAMA", Value(rt::rtrim(std::get<std::string>(CURRENTAREA()->fieldGet("NAMA")))));
+        it.SETVALUE("RECNO", Value(double(CURRENTAREA()->recno())));
+        lv->ADDITEM(it);
+        return true;
+    }
+    void DATASEARCHEX(int kind, const Value& value, uint16_t run) override {
+        searches.push_back(std::to_string(kind) + ":" + value.text());
+        DATASEARCH1("G_KODE", "KODE", value, run);
+    }
+    _LISTVIEW* lv = nullptr;
+    std::vector<std::string> searches;
+};
+
+// A concrete search edit: its result window and its search of kind 8.
+template <class Edit>
+class CARIKODE : public Edit {
+public:
+    CARIKODE(WINDOW* owner, int id, const QRect& r) : Edit(owner, id, r) {
+        this->CARIWINDOW(make_window<WINCARIKODE2>(this));
+    }
+    bool MEVENT_EDITCHANGEEX() override {
+        const bool acted = Edit::MEVENT_EDITCHANGEEX();
+        if (acted) this->OWINCARI()->DATASEARCH(8, Value(this->CURRENTTEXTEX()));
+        return acted;
+    }
+    WINCARIKODE2* win() const { return static_cast<WINCARIKODE2*>(this->OWINCARI()); }
+};
+
+class WINENTRYCARI : public _DWEDIT, public SELECTRECORDOWNER {
+    KV_WINDOW_CLASS(WINENTRYCARI)
+public:
+    explicit WINENTRYCARI(bool newData) : _DWEDIT(nullptr, "WinEntryCari", newData, false) {}
+    void INIT() override {
+        _DWEDIT::INIT();
+        CAPTION("Jurnal");
+        SIZE(QSize(300, 90));
+        new FIXEDTEXT(this, 100, QRect(5, 8, 60, 18), "Kode :");
+        edit = new CARIKODE<_SLECARISEARCH2>(this, 101, QRect(70, 6, 120, 20));
+        edit->NAMESYM("SLEKODE");
+        next = new _SINGLELINEEDIT(this, 102, QRect(70, 32, 120, 20));
+    }
+    void SELECTKOREKSI(uint32_t recno) override { picked.push_back("KOREKSI:" + std::to_string(recno)); }
+    void SELECTCOPY(uint32_t recno) override { picked.push_back("COPY:" + std::to_string(recno)); }
+    CARIKODE<_SLECARISEARCH2>* edit = nullptr;
+    _SINGLELINEEDIT* next = nullptr;
+    std::vector<std::string> picked;
+};
+
+class IncrementalSearch : public BrowseTest {
+protected:
+    void SetUp() override {
+        BrowseTest::SetUp();
+        _SLECARISEARCH::set_delay_factory([] { return std::make_unique<FakeDelay>(); });
+        make_kode({{"1100", "Kas"}, {"1110", "Kas Kecil"}, {"1200", "Bank BCA"}, {"1210", "Bank Mandiri"},
+                   {"2100", "Hutang Dagang"}});
+    }
+    void TearDown() override {
+        w.reset();
+        _SLECARISEARCH::set_delay_factory(nullptr);
+        BrowseTest::TearDown();
+    }
+    void open(bool newData) {
+        w = make_window<WINENTRYCARI>(newData);
+        activate(w->qwidget());
+        w->edit->SETFOCUS();
+        QApplication::processEvents();
+    }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) QTest::keyClick(w->edit->qwidget(), *c);
+    }
+    void key(Qt::Key k) { QTest::keyClick(w->edit->qwidget(), k); }
+    WINCARIKODE2* win() const { return w->edit->win(); }
+    int current() const { return win()->OLVILAST ? win()->OLVILAST->ITEMINDEX : 0; }
+    std::unique_ptr<WINENTRYCARI> w;
+};
+
+TEST_F(IncrementalSearch, OneSearchAfterAPauseOfTheLastKey) {
+    open(true);
+    type("1");
+    FakeDelay::advance(100);
+    type("1");
+    FakeDelay::advance(199);
+    EXPECT_TRUE(win()->searches.empty());
+    EXPECT_FALSE(w->edit->LSEARCHOPEN);
+    FakeDelay::advance(1);
+    EXPECT_EQ(win()->searches, std::vector<std::string>{"8:11"});
+    EXPECT_TRUE(w->edit->LSEARCHOPEN);
+    EXPECT_TRUE(win()->ISVISIBLE());
+    EXPECT_EQ(win()->lv->ITEMCOUNT(), 2);
+    // The focus stays in the edit.
+    EXPECT_TRUE(w->edit->qwidget()->hasFocus());
+    // A pause, then another key: a second search.
+    type("0");
+    FakeDelay::advance(300);
+    EXPECT_EQ(win()->searches, (std::vector<std::string>{"8:11", "8:110"}));
+    EXPECT_EQ(win()->lv->ITEMCOUNT(), 1);
+    // Emptying the field closes the window after the pause.
+    for (int i = 0; i < 3; ++i) key(Qt::Key_Backspace);
+    EXPECT_TRUE(w->edit->LSEARCHOPEN);
+    FakeDelay::advance(200);
+    EXPECT_FALSE(w->edit->LSEARCHOPEN);
+    EXPECT_FALSE(win()->ISVISIBLE());
+}
+
+TEST_F(IncrementalSearch, ValuesSetByTheProgramStartNoSearch) {
+    open(true);
+    w->edit->VALUENOEVENT(sle::SleValue(std::string("12")));
+    FakeDelay::advance(500);
+    w->edit->VALUE(sle::SleValue(std::string("1")));  // before the user typed
+    FakeDelay::advance(500);
+    EXPECT_TRUE(win()->searches.empty());
+    EXPECT_FALSE(w->edit->LSEARCHOPEN);
+}
+
+TEST_F(IncrementalSearch, KeysMoveTheCurrentRowWithinTheList) {
+    open(true);
+    type("1");
+    FakeDelay::advance(200);
+    ASSERT_EQ(win()->lv->ITEMCOUNT(), 4);
+    key(Qt::Key_Up);  // no current row: the last
+    EXPECT_EQ(current(), 4);
+    key(Qt::Key_Down);  // at the last row: stays
+    EXPECT_EQ(current(), 4);
+    key(Qt::Key_Home);  // the first row, and the caret to the start
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(static_cast<QLineEdit*>(w->edit->qwidget())->cursorPosition(), 0);
+    key(Qt::Key_Up);
+    EXPECT_EQ(current(), 1);
+    key(Qt::Key_Down);
+    EXPECT_EQ(current(), 2);
+    EXPECT_EQ(win()->lv->SELECTEDCOUNT(), 1);
+    key(Qt::Key_PageDown);  // a list shorter than a page: the last row
+    EXPECT_EQ(current(), 4);
+    EXPECT_TRUE(w->edit->qwidget()->hasFocus());
+    // The list emptied by a new search forgets the row.
+    type("2");
+    FakeDelay::advance(200);
+    EXPECT_EQ(current(), 0);
+}
+
+TEST_F(IncrementalSearch, F2AndF11HandTheChosenRecordToTheWindow) {
+    open(false);  // an existing record: F11 does not apply
+    type("12");
+    FakeDelay::advance(200);
+    EXPECT_FALSE(win()->OKEYF11TEXT->ISVISIBLE());
+    key(Qt::Key_Down);
+    key(Qt::Key_F11);
+    EXPECT_TRUE(w->picked.empty());
+    EXPECT_TRUE(w->edit->LSEARCHOPEN);
+    key(Qt::Key_F2);
+    EXPECT_EQ(w->picked, std::vector<std::string>{"KOREKSI:3"});  // "1200" is record 3
+    EXPECT_FALSE(w->edit->LSEARCHOPEN);
+    w.reset();
+    open(true);
+    type("12");
+    FakeDelay::advance(200);
+    key(Qt::Key_End);
+    key(Qt::Key_F11);
+    EXPECT_EQ(w->picked, std::vector<std::string>{"COPY:4"});
+}
+
+TEST_F(IncrementalSearch, TabClosesTheWindowAndKeepsTheText) {
+    open(true);
+    type("11");
+    FakeDelay::advance(200);
+    ASSERT_TRUE(w->edit->LSEARCHOPEN);
+    key(Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->edit->LSEARCHOPEN);
+    EXPECT_FALSE(win()->ISVISIBLE());
+    EXPECT_EQ(w->edit->CURRENTTEXTEX(), "11");
+}
+
+TEST_F(IncrementalSearch, EnterPicksOnlyOnANewRecordWithAChoice) {
+    open(true);
+    type("11");
+    FakeDelay::advance(200);
+    EXPECT_FALSE(w->edit->ENTERTOSELECT());  // nothing chosen yet
+    key(Qt::Key_Down);
+    EXPECT_TRUE(w->edit->ENTERTOSELECT());
+    w->edit->SELECTAMBIL("NAMA");
+    EXPECT_EQ(w->edit->CURRENTTEXTEX(), "Kas");
+    EXPECT_FALSE(w->edit->LSEARCHOPEN);
+    FakeDelay::advance(500);  // the picked value starts no search
+    EXPECT_EQ(win()->searches.size(), 1u);
+    w.reset();
+    open(false);
+    type("11");
+    FakeDelay::advance(200);
+    key(Qt::Key_Down);
+    EXPECT_FALSE(w->edit->ENTERTOSELECT());
+}
+
+TEST_F(IncrementalSearch, TheTaxNumberSearchesWithoutTrailingSeparators) {
+    auto host = make_window<WINENTRYCARI>(true);
+    auto* npwp = new CARIKODE<_SLECARINPWP>(host.get(), 120, QRect(5, 60, 200, 20));
+    activate(host->qwidget());
+    npwp->SETFOCUS();
+    QApplication::processEvents();
+    for (const char* c = "0123"; *c; ++c) QTest::keyClick(npwp->qwidget(), *c);
+    const std::string text = npwp->CURRENTTEXTEX();
+    EXPECT_EQ(text.rfind("01", 0), 0u);
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.back(), ' ');
+    EXPECT_NE(text.back(), '.');
+    EXPECT_NE(text.back(), '-');
+    FakeDelay::advance(200);
+    ASSERT_GE(npwp->win()->searches.size(), 1u);
+    EXPECT_EQ(npwp->win()->searches[0], "6:" + text);
+}
+
+TEST_F(IncrementalSearch, ScreenshotOfASearchEditWithItsResultWindowGoesToAPngFile) {
+    open(true);
+    type("1");
+    FakeDelay::advance(200);
+    key(Qt::Key_Down);
+    ASSERT_TRUE(win()->ISVISIBLE());
+    const QRect hostRect = w->qwidget()->geometry();
+    const QRect winRect = win()->qwidget()->geometry();
+    EXPECT_GE(winRect.top(), w->edit->qwidget()->mapToGlobal(QPoint(0, w->edit->qwidget()->height())).y() - 1);
+    const QRect all = hostRect.united(winRect);
+    QPixmap canvas(all.size());
+    canvas.fill(Qt::darkGray);
+    {
+        QPainter p(&canvas);
+        p.drawPixmap(hostRect.topLeft() - all.topLeft(), w->qwidget()->grab());
+        p.drawPixmap(winRect.topLeft() - all.topLeft(), win()->qwidget()->grab());
+    }
+    QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(canvas.save(dir.filePath(QStringLiteral("search_edit_result.png")), "PNG"));
+}
+
+}  // namespace

@@ -1105,7 +1105,8 @@ void WINSISTEMKONFIGURASI5::POSTINIT() {
             marked.holds = [srv](grid::GridServer&, uint32_t recno) {
                 return recno >= 1 && recno <= srv->LASTREC() && skf_bool(srv->value_at(recno, srv->FIELDPOS("HAPUS")));
             };
-            marked.foreground = QColor(255, 255, 255);
+            // the in-use column in black on the same ground
+            marked.foreground = c->field == "BEINGUSED" ? QColor(0, 0, 0) : QColor(255, 255, 255);
             marked.background = QColor(192, 0, 0);
             c->colors.push_back(marked);
         }

@@ -331,6 +331,20 @@ TEST_F(SysConfigWindowTest, EnterWalksTheCellsThenTheNextRow) {
               ASSERT_TRUE(g.run_key_command(Qt::Key_Return, Qt::NoModifier));
               EXPECT_EQ(g.CURRENTRECNO(), 2u);
               EXPECT_EQ(g.CURRENTCOLUMN(), first);
+              // A name stored in the row's last cell moves on to the next row too.
+              g.SKIPTOCELL(BBROWSER::Cell::Last);
+              ASSERT_TRUE(g.CELLEDITSTART());
+              g.EDITOR()->set_value(grid::Value(std::string("LIABILITIES")));
+              EXPECT_TRUE(g.CELLEDITEND(true));
+              QApplication::processEvents();
+              EXPECT_EQ(g.CURRENTRECNO(), 3u);
+              EXPECT_EQ(g.CURRENTCOLUMN(), first);
+              // Leaving an edit with Esc stays.
+              g.SKIPTOCELL(BBROWSER::Cell::Last);
+              ASSERT_TRUE(g.CELLEDITSTART());
+              g.CELLEDITEND(false);
+              QApplication::processEvents();
+              EXPECT_EQ(g.CURRENTRECNO(), 3u);
               g.GOBOTTOM();
               g.SKIPTOCELL(BBROWSER::Cell::Last);
               const int last = g.CURRENTCOLUMN();

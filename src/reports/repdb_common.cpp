@@ -161,6 +161,7 @@ bool REPDBTABLE::OPEN()
     }
     ALIASSELECT sel(alias_);
     area_ = sel.area();
+    positions_.clear();
     return area_ != nullptr;
 }
 
@@ -216,6 +217,7 @@ bool REPDBTABLE::ATTACH()
 {
     keepOpen_ = true;
     area_ = WorkAreas::global().find(alias_);
+    positions_.clear();
     return area_ != nullptr;
 }
 
@@ -232,20 +234,39 @@ bool REPDBTABLE::APPEND(bool kontro)
         failed_ = true;
         return false;
     }
-    if (kontro) area_->putDecimal(area_->fieldPos("KONTRO"), rt::Decimal(1));
+    if (kontro) area_->putDecimal(POS("KONTRO"), rt::Decimal(1));
     return true;
+}
+
+int REPDBTABLE::POS(const std::string& name)
+{
+    auto it = positions_.find(name);
+    if (it != positions_.end()) return it->second;
+    const int pos = area_ ? area_->fieldPos(name) : 0;
+    positions_.emplace(name, pos);
+    return pos;
 }
 
 bool REPDBTABLE::PUTN(const std::string& name, rt::Decimal value)
 {
     if (!area_) return false;
-    const int pos = area_->fieldPos(name);
+    const int pos = POS(name);
     if (pos <= 0) return true;
     const DbfField& f = area_->field(pos);
     const int width = f.length;
     const int dec = f.decimals;
     const rt::Decimal v = value.round(std::min(dec, rt::Decimal::kDecimals));
-    if (static_cast<int>(v.text(dec).size()) > width) {
+    // Integer digits the field leaves: its width less the point and decimals, less the
+    // sign of a value below zero.
+    const int digits = width - (dec > 0 ? dec + 1 : 0) - (v.sign() < 0 ? 1 : 0);
+    bool fits = digits >= 15;  // every amount has at most 15 integer digits
+    if (!fits && digits >= 0) {
+        int64_t limit = rt::Decimal::kScale;
+        for (int i = 0; i < digits; ++i) limit *= 10;
+        const int64_t units = v.units() < 0 ? -v.units() : v.units();
+        fits = units < limit;
+    }
+    if (!fits) {
         failed_ = true;
         const std::string shown = value.text(std::min(dec, rt::Decimal::kDecimals));
         const std::string def = "N " + std::to_string(width) + "," + std::to_string(dec);
@@ -264,21 +285,21 @@ bool REPDBTABLE::PUTN(const std::string& name, rt::Decimal value)
 void REPDBTABLE::PUTC(const std::string& name, const std::string& text)
 {
     if (!area_) return;
-    const int pos = area_->fieldPos(name);
+    const int pos = POS(name);
     if (pos > 0) area_->putString(pos, text);
 }
 
 void REPDBTABLE::PUTL(const std::string& name, bool value)
 {
     if (!area_) return;
-    const int pos = area_->fieldPos(name);
+    const int pos = POS(name);
     if (pos > 0) area_->putLogical(pos, value);
 }
 
 void REPDBTABLE::PUTD(const std::string& name, const Date& value)
 {
     if (!area_) return;
-    const int pos = area_->fieldPos(name);
+    const int pos = POS(name);
     if (pos > 0) area_->putDate(pos, value);
 }
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "db/schema/initdbtable.h"
@@ -177,6 +178,8 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    int POS(const std::string& name);  // field position by name, kept per table
+
     REPDBOWNER& owner_;
     std::string folder_;
     std::string base_;
@@ -184,6 +187,7 @@ private:
     std::string source_;
     WorkArea* area_ = nullptr;
     std::vector<std::string> pendingTags_;
+    std::unordered_map<std::string, int> positions_;
     bool keepOpen_ = false;
     bool failed_ = false;
 };

@@ -277,3 +277,42 @@ TEST_F(RepHeadTest, CreateFailureNamesTheFile)
 }
 
 }  // namespace
+
+namespace {
+
+// The width rule of numbers in report fields, at its edges.
+TEST_F(RepHeadTest, NumbersFitTheirFieldOrAreRefused)
+{
+    REPDBTABLE t(owner_, rep(), "GLTEST");
+    ASSERT_TRUE(t.MAKE({{"A", "N", 15, 2}, {"B", "N", 11, 4}, {"C", "N", 3, 0}, {"KONTRO", "N", 1, 0}}, {}));
+    struct Case { const char* field; const char* value; bool fits; };
+    const Case cases[] = {
+        {"A", "999999999999.99", true},  {"A", "999999999999.994", true}, {"A", "999999999999.995", false},
+        {"A", "1000000000000", false},   {"A", "-99999999999.99", true},  {"A", "-999999999999.99", false},
+        {"B", "999999.9999", true},      {"B", "1000000", false},         {"B", "-99999.9999", true},
+        {"C", "999", true},              {"C", "-99", true},               {"C", "-100", false},
+        {"C", "999.4", true},            {"C", "999.5", false},
+    };
+    ASSERT_TRUE(t.APPEND());
+    for (const Case& c : cases) {
+        EXPECT_EQ(t.PUTN(c.field, *rt::Decimal::parse(c.value)), c.fits) << c.field << " " << c.value;
+    }
+    EXPECT_EQ(boxTexts().size(), 6u);
+}
+
+// A window with its own continue flag drives a writer through the window owner.
+struct RepFakeWindow : OBJECT {
+    bool LCONTINUEPROCESS = true;
+};
+
+TEST_F(RepHeadTest, WindowOwnerReadsTheWindowsFlag)
+{
+    RepFakeWindow w;
+    REPDBWINDOWOWNER<RepFakeWindow> owner(w);
+    EXPECT_EQ(owner.MESSAGEOWNER(), &w);
+    ASSERT_TRUE(REPDB_KURSMA(owner, rep(), nullptr, 12));
+    w.LCONTINUEPROCESS = false;
+    EXPECT_FALSE(REPDB_KURSMA(owner, rep(), nullptr, 12));
+}
+
+}  // namespace

@@ -162,6 +162,23 @@ void BM_RateScanMillionLines(benchmark::State& state) {
 }
 BENCHMARK(BM_RateScanMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same scan again on cursors kept from an earlier one, as the window keeps them.
+void BM_RateScanMillionLinesKeptCursors(benchmark::State& state) {
+    kv::MsgBoxRecorder rec;
+    kv::MsgBoxRecorder::Scope use{rec};
+    if (!dataset().ok) {
+        state.SkipWithError("data set");
+        return;
+    }
+    RATESCANCURSORS cursors;
+    RATESCAN(criteria(), {}, {}, 50, &cursors);
+    RATESCANRESULT r;
+    for (auto _ : state) r = RATESCAN(criteria(), {}, {}, 50, &cursors);
+    if (r.examined != uint64_t(kLines) || r.rows.size() != size_t(kLines / 100)) state.SkipWithError("rows");
+    state.counters["rows"] = double(r.rows.size());
+}
+BENCHMARK(BM_RateScanMillionLinesKeptCursors)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {

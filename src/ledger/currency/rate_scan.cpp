@@ -105,13 +105,29 @@ int RATESCANPROBLEM(const RATESCANCRITERIA& c, std::string* message) {
     return 0;
 }
 
+struct RATESCANCURSORS::Open {
+    RsCursor lines{"G_JURNEX.DU2"};
+    RsCursor headers{"G_JURNAL.DU2"};
+};
+
+RATESCANCURSORS::RATESCANCURSORS() = default;
+RATESCANCURSORS::~RATESCANCURSORS() = default;
+
 RATESCANRESULT RATESCAN(const RATESCANCRITERIA& c, const std::vector<long long>& allowedAccounts,
-                        const RATESCANPROGRESS& progress, int intervalMs) {
+                        const RATESCANPROGRESS& progress, int intervalMs, RATESCANCURSORS* cursors) {
     RATESCANRESULT result;
-    RsCursor lines("G_JURNEX.DU2");
-    RsCursor headers("G_JURNAL.DU2");
-    WorkArea* jx = lines.area();
-    WorkArea* jn = headers.area();
+    std::unique_ptr<RATESCANCURSORS::Open> own;
+    RATESCANCURSORS::Open* open = nullptr;
+    if (cursors) {
+        if (!cursors->open || !cursors->open->lines.area() || !cursors->open->headers.area())
+            cursors->open = std::make_unique<RATESCANCURSORS::Open>();
+        open = cursors->open.get();
+    } else {
+        own = std::make_unique<RATESCANCURSORS::Open>();
+        open = own.get();
+    }
+    WorkArea* jx = open->lines.area();
+    WorkArea* jn = open->headers.area();
     if (!jx || !jn || !dbaccess::order_exists(*jx, "MAUANG_ID") || !dbaccess::order_exists(*jn, "ID")) {
         result.ok = false;
         result.error = rs_say("Tabel jurnal tidak bisa dibaca !", "The journal tables could not be read !");

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,12 +54,27 @@ struct RATESCANRESULT {
 // answer of FALSE ends the scan after the current line (the rows found stay).
 using RATESCANPROGRESS = std::function<bool(uint64_t examined)>;
 
+// The scan's own read-only cursors on G_JURNEX and G_JURNAL, kept between scans by a
+// caller that scans again: the first order chosen on a fresh opening checks the key
+// counts of every tag, which on a million lines takes about half a second. Opened at
+// the first scan that uses them; closed when the object ends.
+class RATESCANCURSORS {
+public:
+    RATESCANCURSORS();
+    ~RATESCANCURSORS();
+    RATESCANCURSORS(const RATESCANCURSORS&) = delete;
+    RATESCANCURSORS& operator=(const RATESCANCURSORS&) = delete;
+    struct Open;
+    std::unique_ptr<Open> open;
+};
+
 // The scan: the currency's lines by the tag "MAUANG_ID" of a cursor of its own, the
 // implied rate of each, and for a rate outside the range the live header by its tag
 // "ID" whose date lies in the range (both ends included). Lines of accounts outside
 // `allowedAccounts` are never listed (an empty list allows every account).
 RATESCANRESULT RATESCAN(const RATESCANCRITERIA& c, const std::vector<long long>& allowedAccounts,
-                        const RATESCANPROGRESS& progress = {}, int intervalMs = 50);
+                        const RATESCANPROGRESS& progress = {}, int intervalMs = 50,
+                        RATESCANCURSORS* cursors = nullptr);
 
 // Reads the row again from its header and line record (after a saved correction);
 // FALSE when either cannot be read (the row stays as it was).

@@ -332,7 +332,7 @@ void WINVALIDASIKURS::BUTTONCARI() {
             QApplication::processEvents();
             return progress_->LCONTINUEPROCESS;
         },
-        50);
+        50, &cursors_);
     progress_ = nullptr;
     progress->ENDDIALOG(0);
     progress.reset();

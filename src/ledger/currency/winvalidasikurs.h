@@ -104,6 +104,7 @@ private:
     void build_columns();
     bool has_current() const;
     std::vector<RATESCANROW> rows_;
+    RATESCANCURSORS cursors_;  // kept between searches
     uint64_t found_ = 0;
     bool busy_ = false;
     WINPROCESS* progress_ = nullptr;

@@ -170,3 +170,15 @@ TEST_F(RateScanTest, CorrectionNeedsTheJournalRightAndHoldsTheJournal) {
     EXPECT_EQ(r.rows[0].kurs, dec("5.5"));  // shown even though now inside the range
     EXPECT_EQ(r.rows[0].debet3, dec("550"));
 }
+
+TEST_F(RateScanTest, KeptCursorsSeeLinesAddedBetweenScans) {
+    header(1, Date::fromYmd(2024, 3, 5));
+    line(1, 2, 100, 100);
+    RATESCANCURSORS cursors;
+    EXPECT_EQ(RATESCAN(criteria(2, "5", "6"), {}, {}, 50, &cursors).rows.size(), 1u);
+    line(1, 2, 100, 200);  // another workstation's line, after the first scan
+    area("G_JURNEX").flush();
+    const RATESCANRESULT r = RATESCAN(criteria(2, "5", "6"), {}, {}, 50, &cursors);
+    EXPECT_EQ(r.examined, 2u);
+    EXPECT_EQ(r.rows.size(), 2u);
+}

@@ -12,6 +12,7 @@
 #include "db/settings/dbkontro.h"
 #include "db/settings/settings_lists.h"
 #include "db/settings/settings_tables.h"
+#include "gui/button/animatedtext.h"
 #include "gui/button/presets.h"
 #include "app/utilwindows.h"
 #include "gui/button/tabcontrol.h"
@@ -179,7 +180,8 @@ void WINPERKIRAANSALDOTAB::INIT() {
     _DIALOGWINDOW::INIT();
     const bool en = kv::english();
     HYPERLABEL(::HYPERLABEL{"WINPERKIRAANSALDOTAB", "", "", "202"});
-    ODCTIDAKBALANCETEXT = new FIXEDTEXT(this, IDO_WARN, dlu(0, 0, 200, 10), en ? "Not Balance !!!" : "   Tidak Balance !!!");
+    ODCTIDAKBALANCETEXT =
+        new FIXEDTEXTBLINKING(this, IDO_WARN, dlu(0, 0, 200, 10), en ? "Not Balance !!!" : "   Tidak Balance !!!");
     ODCTOTAL3 = new FIXEDTEXT(this, IDO_TOTAL, dlu(0, 0, 400, 10),
                               "Total Debet-3 : 999,999,999,999.9999     Total Kredit-3 : 999,999,999,999.9999   ");
     ODCBBROWSER1 = new OBGRID(this, IDO_GRID, dlu(0, 0, 500, 220));

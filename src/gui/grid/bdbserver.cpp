@@ -77,6 +77,8 @@ bool _BDBSERVER::FIELDPUT(int pos, const grid::Value& value) {
         return false;
     }
     cache_.erase(a.recno());
+    // In a tag's order a write may move the record among the rows.
+    if (a.hasOrder()) forget_rows();
     notify(grid::Notice::FieldChange, fields_[static_cast<size_t>(pos - 1)].name);
     return true;
 }
@@ -141,8 +143,14 @@ bool _BDBSERVER::SKIP(long n) {
 
 uint32_t _BDBSERVER::ROWCOUNT() {
     if (FILTERED()) return static_cast<uint32_t>(filtered_rows().size());
+    // Counted once until the rows change here: the grid asks often, and counting an
+    // order's keys reads its whole index.
+    if (rowCount_) return *rowCount_;
     try {
-        return db_->AREA().order().keyCount();
+        WorkArea& a = db_->AREA();
+        std::shared_ptr<void> hold = a.holdOrderRead();
+        rowCount_ = a.order().keyCount();
+        return *rowCount_;
     } catch (const std::exception&) {
         return 0;
     }
@@ -152,15 +160,25 @@ uint32_t _BDBSERVER::ROWNO() {
     WorkArea& a = db_->AREA();
     if (a.eof()) return 0;
     if (FILTERED()) return filtered_row_of(a.recno());
+    if (auto it = recnoRow_.find(a.recno()); it != recnoRow_.end()) return it->second;
     try {
-        return a.order().keyNo(a.recno(), a.record());
+        std::shared_ptr<void> hold = a.holdOrderRead();
+        const uint32_t row = a.order().keyNo(a.recno(), a.record());
+        if (row) remember_row(row, a.recno());
+        return row;
     } catch (const std::exception&) {
         return 0;
     }
 }
 
+void _BDBSERVER::remember_row(uint32_t row, uint32_t recno) {
+    rowRecno_[row] = recno;
+    recnoRow_[recno] = row;
+}
+
 bool _BDBSERVER::move_to_row(uint32_t row) {
     WorkArea& a = db_->AREA();
+    std::shared_ptr<void> hold = a.hasOrder() ? a.holdOrderRead() : nullptr;
     const uint32_t count = ROWCOUNT();
     if (row == 0 || row > count) return false;
     if (FILTERED()) {
@@ -188,6 +206,7 @@ bool _BDBSERVER::move_to_row(uint32_t row) {
     if (a.eof()) return false;
     walkRow_ = row;
     walkRecno_ = a.recno();
+    remember_row(row, walkRecno_);
     return true;
 }
 
@@ -211,7 +230,6 @@ uint32_t _BDBSERVER::ROWRECNO(uint32_t row) {
     if (move_to_row(row)) r = a.recno();
     if (wasEof) a.goTo(0);
     else a.goTo(keep);
-    if (r) rowRecno_[row] = r;
     return r;
 }
 
@@ -246,6 +264,8 @@ grid::Value _BDBSERVER::RECVALUE(uint32_t recno, int pos) {
 
 void _BDBSERVER::forget_rows() {
     rowRecno_.clear();
+    recnoRow_.clear();
+    rowCount_.reset();
     cache_.clear();
     cacheOrder_.clear();
     walkRow_ = walkRecno_ = 0;

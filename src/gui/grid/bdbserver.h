@@ -9,6 +9,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "db/access/dbserver.h"
@@ -103,6 +104,9 @@ private:
     std::vector<grid::FieldInfo> fields_;
     // Rows of the current order met so far: row -> record (a walk from the nearest).
     std::unordered_map<uint32_t, uint32_t> rowRecno_;
+    std::unordered_map<uint32_t, uint32_t> recnoRow_;  // and back: record -> row
+    std::optional<uint32_t> rowCount_;
+    void remember_row(uint32_t row, uint32_t recno);
     uint32_t walkRow_ = 0, walkRecno_ = 0;  // the last row the walk stood on
     // Records read lately: record -> its values.
     std::unordered_map<uint32_t, std::vector<grid::Value>> cache_;

@@ -244,6 +244,48 @@ void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     option->state |= QStyle::State_Enabled;
 }
 
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    if (o.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                      QStyleOptionViewItem::WrapText)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The style's item drawing lays every cell's text out twice (the eliding and the
+    // drawing); a grid cell holds one line, drawn once.
+    const QWidget* w = o.widget;
+    QStyle* style = w ? w->style() : QApplication::style();
+    const QPalette::ColorGroup group = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (o.state & QStyle::State_Active) ? QPalette::Normal
+                                                                          : QPalette::Inactive;
+    const bool selected = o.state & QStyle::State_Selected;
+    if (selected) painter->fillRect(o.rect, o.palette.brush(group, QPalette::Highlight));
+    else if (o.backgroundBrush.style() != Qt::NoBrush) painter->fillRect(o.rect, o.backgroundBrush);
+    if (!o.text.isEmpty()) {
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect textRect = o.rect.adjusted(margin, 0, -margin, 0);
+        QString text = o.text;
+        // Measured only when it might not fit: most cells are far wider than their text.
+        if (static_cast<qsizetype>(o.fontMetrics.maxWidth()) * text.size() > textRect.width() &&
+            o.fontMetrics.horizontalAdvance(text) > textRect.width())
+            text = o.fontMetrics.elidedText(text, o.textElideMode, textRect.width());
+        painter->save();
+        painter->setFont(o.font);
+        painter->setPen(o.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(textRect, int(o.displayAlignment) | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+    if (o.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect f;
+        f.QStyleOption::operator=(o);
+        f.rect = o.rect;
+        f.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        f.backgroundColor = o.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &f, painter, w);
+    }
+}
+
 // An ended editor that owns its widget, deleted once Qt is done with the widget's events.
 class RetiredEditor : public QObject {
 public:

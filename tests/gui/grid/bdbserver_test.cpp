@@ -224,4 +224,25 @@ TEST_F(TableServerTest, FilteredGridAppendsAndDeletes) {
     EXPECT_EQ(server->ROWRECNO(1), 2u);
 }
 
+// The rows remembered in a tag's order follow a record whose key is written.
+TEST_F(TableServerTest, RowsInATagsOrderFollowAWrittenKey) {
+    cdx_create_order(server->table().AREA(), CdxIndex::structuralPath(nativeFile("G_TEST.DU2")), {"KODE", "KODE"});
+    ASSERT_TRUE(server->SETORDER(1));
+    _BBROWSER g(nullptr, 1, QRect(0, 0, 300, 200));
+    g.USE(server.get(), {"KODE", "NILAI"});
+    g.view()->grab();
+    EXPECT_EQ(server->ROWRECNO(1), 2u);  // A, B, C
+    server->GOTO(2);
+    EXPECT_EQ(server->ROWNO(), 1u);
+    ASSERT_TRUE(server->table().RLOCK());
+    ASSERT_TRUE(server->FIELDPUT("KODE", std::string("Z")));
+    server->COMMIT();
+    EXPECT_EQ(server->ROWCOUNT(), 3u);
+    EXPECT_EQ(server->ROWNO(), 3u);  // now B, C, Z
+    EXPECT_EQ(server->ROWRECNO(1), 3u);
+    EXPECT_EQ(server->ROWRECNO(3), 2u);
+    QAbstractItemModel* m = g.view()->model();
+    EXPECT_EQ(m->data(m->index(2, 0)).toString().trimmed(), "Z");
+}
+
 }  // namespace

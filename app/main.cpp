@@ -23,6 +23,7 @@
 #include "payroll/winkaryawan.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalentrie.h"
+#include "ledger/period/winproseslaporan.h"
 #include "platform/gui/appkeys.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
@@ -42,6 +43,7 @@ void register_window_commands() {
     taxrate_register();
     templates_register();
     journal_register();
+    report_processing_register();
     sysconfig_register();
     employees_register();
     // The journal editor's chart button opens the chart of accounts over the editor.

@@ -657,6 +657,45 @@ void DbfTable::readRecordAhead(uint32_t recno, uint8_t* buf) {
     std::memcpy(buf, ahead_.data(), len);
 }
 
+bool DbfTable::scanRecords(uint32_t first, uint32_t last,
+                           const std::function<bool(uint32_t, const uint8_t*, uint32_t)>& fn, size_t window) {
+    if (fd_ < 0)
+        throw DbfError(path_, "The table is closed", "Tabel sudah ditutup");
+    if (first == 0) first = 1;
+    const uint32_t count = recordCount();
+    if (last > count) last = count;
+    const size_t len = size_t(recordLength_);
+    const uint32_t onFile = tail_.empty() ? last : std::min(last, tailFirst_ - 1);
+    const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
+    const uint32_t perWindow = uint32_t(std::max<size_t>(1, window / len));
+    std::vector<uint8_t> fallback;
+    for (uint32_t r = first; r <= onFile;) {
+        const uint32_t n = std::min<uint32_t>(perWindow, onFile - r + 1);
+        const uint64_t off = recordOffset(r);
+        const uint64_t start = off / page * page;
+        const uint64_t mapLen = off - start + uint64_t(n) * len;
+        void* m = ::mmap(nullptr, mapLen, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, off_t(start));
+        bool go;
+        if (m != MAP_FAILED) {
+            go = fn(r, static_cast<const uint8_t*>(m) + (off - start), n);
+            ::munmap(m, mapLen);
+        } else {
+            fallback.resize(size_t(n) * len);
+            if (!preadAll(fd_, fallback.data(), fallback.size(), off_t(off)))
+                throw DbfError(path_, "Cannot read record " + str(r) + ": " + sysText(),
+                               "Tidak dapat membaca record " + str(r) + ": " + sysText());
+            go = fn(r, fallback.data(), n);
+        }
+        if (!go) return false;
+        r += n;
+    }
+    if (!tail_.empty() && last >= tailFirst_) {
+        const uint32_t from = std::max(first, tailFirst_);
+        if (from <= last && !fn(from, tail_.data() + size_t(from - tailFirst_) * len, last - from + 1)) return false;
+    }
+    return true;
+}
+
 void DbfTable::writeRecord(uint32_t recno, const uint8_t* before, const uint8_t* after) {
     requireWritable("write a record");
     if (recno == 0 || recno > count_) {

@@ -61,6 +61,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -220,6 +221,17 @@ public:
     // seen (as if the record had been read a moment earlier). Whoever needs
     // the current state locks the record, which reads it again.
     void readRecordAhead(uint32_t recno, uint8_t* buf);
+    // Hands the records first..last (clipped to the table) to fn in blocks straight
+    // from a read-only mapping of the file made for this walk alone: fn(first record
+    // number of the block, its image, records in the block; each image recordLength()
+    // bytes, byte 0 the delete flag) returns false to stop the walk. At most about
+    // `window` bytes of the file are mapped at once and each window is let go before
+    // the next, so a walk over a table of any size keeps at most one window of its
+    // pages in the process. For readers that need a few fields of every record: the
+    // records are not copied. Returns false when fn stopped it.
+    bool scanRecords(uint32_t first, uint32_t last,
+                     const std::function<bool(uint32_t, const uint8_t*, uint32_t)>& fn,
+                     size_t window = size_t(16) << 20);
     // Writes a changed record back and tells the hooks (before = the image as
     // read, for the index layer; may be null when unknown).
     void writeRecord(uint32_t recno, const uint8_t* before, const uint8_t* after);

@@ -1,0 +1,341 @@
+#include "ledger/period/journal_copy.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "db/access/dbcommon.h"
+#include "platform/tables/cdx_index.h"
+#include "platform/tables/dbf.h"
+#include "util/calendar.h"
+
+namespace period {
+
+namespace {
+
+struct JcField {
+    int offset = -1;
+    int length = 0;
+};
+
+JcField jc_field(const DbfTable& t, const char* name) {
+    const int i = t.fieldIndex(name);
+    if (i < 0) return {};
+    const DbfField& f = t.fields()[size_t(i)];
+    return {f.offset, f.length};
+}
+
+bool jc_blank(const uint8_t* p, int len) {
+    for (int i = 0; i < len; ++i)
+        if (p[i] != ' ' && p[i] != 0) return false;
+    return true;
+}
+
+uint64_t jc_whole(const uint8_t* p, int len) {
+    int i = 0;
+    while (i < len && p[i] == ' ') ++i;
+    uint64_t v = 0;
+    for (; i < len && p[i] >= '0' && p[i] <= '9'; ++i) v = v * 10 + uint64_t(p[i] - '0');
+    return v;
+}
+
+int64_t jc_signed(const uint8_t* p, int len) {
+    int i = 0;
+    while (i < len && p[i] == ' ') ++i;
+    const bool neg = i < len && p[i] == '-';
+    if (neg) ++i;
+    const int64_t v = int64_t(jc_whole(p + i, len - i));
+    return neg ? -v : v;
+}
+
+int64_t jc_units(const uint8_t* p, int len) {
+    const auto d = rt::Decimal::parse(std::string_view(reinterpret_cast<const char*>(p), size_t(len)));
+    return d ? d->units() : 0;
+}
+
+int32_t jc_date(const uint8_t* p) {
+    int32_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (p[i] < '0' || p[i] > '9') return 0;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+bool jc_true(uint8_t c) { return c == 'T' || c == 't' || c == 'Y' || c == 'y'; }
+
+// The fields copied from the books, with the source and target offsets.
+struct JcCopy {
+    JcField from, to;
+};
+
+std::vector<FieldSpec> jc_structure(const DbfTable& source, const std::vector<const char*>& names, const FieldSpec& extra) {
+    std::vector<FieldSpec> out;
+    for (const char* n : names) {
+        const int i = source.fieldIndex(n);
+        if (i < 0) continue;
+        const DbfField& f = source.fields()[size_t(i)];
+        out.push_back({f.name, f.type, f.length, f.decimals});
+    }
+    out.push_back(extra);
+    return out;
+}
+
+std::vector<JcCopy> jc_copies(const DbfTable& from, const DbfTable& to) {
+    std::vector<JcCopy> out;
+    for (const DbfField& f : to.fields()) {
+        const JcField s = jc_field(from, f.name.c_str());
+        if (s.offset >= 0) out.push_back({s, {f.offset, std::min(f.length, s.length)}});
+    }
+    return out;
+}
+
+void jc_copy(const std::vector<JcCopy>& copies, const uint8_t* src, uint8_t* dst) {
+    for (const JcCopy& c : copies) std::memcpy(dst + c.to.offset, src + c.from.offset, size_t(c.to.length));
+}
+
+// A header of the copy, in the order of the books' date tag.
+struct JcHead {
+    int32_t date;
+    uint32_t recno;
+    uint64_t id;
+    int32_t division;
+};
+
+}  // namespace
+
+std::string refusalMessage(const CopyRefusal& r, bool english) {
+    const std::string date = RETDATESTRING(r.date, 12);
+    if (english)
+        return "#Acc Profit (Loss) Previous Period or Profit (Loss) Current Period cannot be used manually !\n"
+               "Journal No: " + r.number + "  Date: " + date;
+    return "Perkiraan Laba (Rugi) Periode Sebelumnya or Laba (Rugi) Periode Berjalan tidak boleh dipakai secara manual !\n"
+           "No Jurnal : " + r.number + "  Tanggal : " + date;
+}
+
+JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std::vector<InventoryEntry>& openingList,
+                               std::vector<InventoryEntry>& closingList, const CopyProgress& progress) {
+    JournalCopyResult res;
+    DbfTable& H = *in.headers;
+    DbfTable& L = *in.lines;
+    const std::string headPath = in.folder + "GLJURNAL.DBF", linePath = in.folder + "GLJURNEX.DBF";
+    std::unique_ptr<DbfTable> gh, gl;
+    try {
+        DbfTable::create(headPath, jc_structure(H, {"ID", "DIVISI_ID", "NO", "TANGGAL", "CATATAN", "SISTEM"},
+                                                {"KONTRO", 'N', 1, 0}));
+        DbfTable::create(linePath, jc_structure(L, {"JURNAL_ID", "PERKIR_ID", "SUBLED_ID", "PCOCTR_ID", "DEBET",
+                                                    "MAUANG_ID", "NILAI", "NILAI_3", "CATATAN"},
+                                                {"PCOCTR_EX", 'L', 1, 0}));
+        gh = DbfTable::open(headPath, {OpenMode::Exclusive, false});
+        gl = DbfTable::open(linePath, {OpenMode::Exclusive, false});
+    } catch (const DbfError& e) {
+        res.errorEnglish = e.what();
+        res.errorIndonesian = e.what();
+        return res;
+    }
+
+    // 1. The live headers from the bookkeeping start to the period end, by date.
+    const JcField hId = jc_field(H, "ID"), hDiv = jc_field(H, "DIVISI_ID"), hDate = jc_field(H, "TANGGAL");
+    const JcField hDel = jc_field(H, "TGL_HAPUS"), hVld = jc_field(H, "DBF_VLD"), hNo = jc_field(H, "NO");
+    const size_t vldLen = std::strlen(DBF_VLD_MARK);
+    std::vector<JcHead> heads;
+    H.scanRecords(1, H.recordCount(), [&](uint32_t first, const uint8_t* rec, uint32_t n) {
+        const size_t len = size_t(H.recordLength());
+        for (uint32_t k = 0; k < n; ++k, rec += len) {
+            if (rec[0] == '*') continue;
+            if (hDel.offset >= 0 && !jc_blank(rec + hDel.offset, hDel.length)) continue;
+            if (hVld.offset >= 0 && std::memcmp(rec + hVld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
+            const uint64_t id = jc_whole(rec + hId.offset, hId.length);
+            const int32_t date = jc_date(rec + hDate.offset);
+            if (id == 0 || date == 0 || date < tb.start() || date > tb.to()) continue;
+            heads.push_back({date, first + k, id, int32_t(jc_signed(rec + hDiv.offset, hDiv.length))});
+        }
+        return true;
+    });
+    std::stable_sort(heads.begin(), heads.end(), [](const JcHead& a, const JcHead& b) { return a.date < b.date; });
+
+    // 2. The live lines of those journals, by journal and record number.
+    std::unordered_map<uint64_t, uint32_t> journalOf;
+    journalOf.reserve(heads.size() + 1);
+    for (uint32_t j = 0; j < heads.size(); ++j) journalOf.emplace(heads[j].id, j);
+    const JcField lJur = jc_field(L, "JURNAL_ID"), lDel = jc_field(L, "TGL_HAPUS"), lVld = jc_field(L, "DBF_VLD");
+    std::vector<uint32_t> lineCount(heads.size() + 1, 0);
+    std::vector<std::pair<uint32_t, uint32_t>> found;  // journal index, record number
+    L.scanRecords(1, L.recordCount(), [&](uint32_t first, const uint8_t* rec, uint32_t n) {
+        const size_t len = size_t(L.recordLength());
+        for (uint32_t k = 0; k < n; ++k, rec += len) {
+            if (rec[0] == '*') continue;
+            if (lDel.offset >= 0 && !jc_blank(rec + lDel.offset, lDel.length)) continue;
+            if (lVld.offset >= 0 && std::memcmp(rec + lVld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
+            auto it = journalOf.find(jc_whole(rec + lJur.offset, lJur.length));
+            if (it == journalOf.end()) continue;
+            found.push_back({it->second, first + k});
+            ++lineCount[it->second + 1];
+        }
+        return true;
+    });
+    for (size_t j = 1; j < lineCount.size(); ++j) lineCount[j] += lineCount[j - 1];
+    std::vector<uint32_t> byJournal(found.size());
+    {
+        std::vector<uint32_t> at(lineCount.begin(), lineCount.end() - 1);
+        for (const auto& [j, r] : found) byJournal[at[j]++] = r;  // record order kept within a journal
+    }
+    found.clear();
+    found.shrink_to_fit();
+
+    // 3. The copy.
+    const auto headCopies = jc_copies(H, *gh), lineCopies = jc_copies(L, *gl);
+    const JcField gKontro = jc_field(*gh, "KONTRO"), gEx = jc_field(*gl, "PCOCTR_EX");
+    const JcField lAcc = jc_field(L, "PERKIR_ID"), lSl = jc_field(L, "SUBLED_ID"), lPc = jc_field(L, "PCOCTR_ID");
+    const JcField lDeb = jc_field(L, "DEBET"), lVal = jc_field(L, "NILAI"), lVal3 = jc_field(L, "NILAI_3");
+    std::vector<uint8_t> src(size_t(std::max(H.recordLength(), L.recordLength())));
+    std::vector<uint8_t> headRec;
+    std::vector<std::vector<uint8_t>> lineRecs;
+    struct Collected {
+        uint32_t account, pcoctr;
+        bool debit;
+        rt::Decimal amount, amount3;
+        long buffered;  // index of the copied row in this journal's rows, -1 when refused
+    };
+    std::vector<Collected> collected;
+    std::vector<uint32_t> met;
+    std::vector<InventoryEntry> openCand, closeCand;
+    uint32_t nextRecno = 1;
+    bool ok = true;
+    gh->beginBatch();
+    gl->beginBatch();
+    try {
+        for (size_t j = 0; j < heads.size() && ok; ++j) {
+            const JcHead& h = heads[j];
+            if (progress && (j % 256 == 0) && !progress(j, heads.size(), Date::fromYmd(h.date / 10000, h.date / 100 % 100, h.date % 100), h.id)) {
+                res.cancelled = true;
+                ok = false;
+                break;
+            }
+            H.readRecord(h.recno, src.data());
+            headRec = gh->blankRecord();
+            jc_copy(headCopies, src.data(), headRec.data());
+            headRec[size_t(gKontro.offset)] = '1';
+            const std::string number = std::string(reinterpret_cast<const char*>(src.data() + hNo.offset), size_t(hNo.length));
+            gh->appendRecord(headRec.data(), false);
+            ++res.journals;
+
+            const bool marking = in.periodicInventory && h.date >= tb.from();
+            collected.clear();
+            met.clear();
+            openCand.clear();
+            closeCand.clear();
+            lineRecs.clear();
+            tb.setJournal(h.id);
+            for (uint32_t k = lineCount[j]; k < lineCount[j + 1]; ++k) {
+                L.readRecord(byJournal[k], src.data());
+                const uint8_t* s = src.data();
+                const uint32_t account = uint32_t(jc_whole(s + lAcc.offset, lAcc.length));
+                const bool debit = jc_true(s[lDeb.offset]);
+                const int64_t units = jc_units(s + lVal.offset, lVal.length);
+                const int64_t units3 = jc_units(s + lVal3.offset, lVal3.length);
+                if (marking) {
+                    auto a = in.accounts.find(account);
+                    if (a != in.accounts.end() && a->second.inventory &&
+                        std::find(met.begin(), met.end(), account) == met.end()) {
+                        met.push_back(account);
+                        openCand.push_back({h.division, a->second.openingCost, 0, true, {}, {}, 0});
+                        closeCand.push_back({h.division, a->second.closingCost, 0, false, {}, {}, 0});
+                    }
+                    collected.push_back({account, uint32_t(jc_whole(s + lPc.offset, lPc.length)), debit,
+                                         rt::Decimal::from_units(units), rt::Decimal::from_units(units3), -1});
+                }
+                if (account == in.profitCurrent || account == in.profitPrevious) {
+                    std::string no = number;
+                    while (!no.empty() && no.back() == ' ') no.pop_back();
+                    while (!no.empty() && no.front() == ' ') no.erase(no.begin());
+                    res.refusals.push_back({no, Date::fromYmd(h.date / 10000, h.date / 100 % 100, h.date % 100), account});
+                    continue;
+                }
+                std::vector<uint8_t> rec = gl->blankRecord();
+                jc_copy(lineCopies, s, rec.data());
+                rec[size_t(gEx.offset)] = collected.empty() ? 'T' : 'F';
+                if (!collected.empty()) collected.back().buffered = long(lineRecs.size());
+                lineRecs.push_back(std::move(rec));
+                TbLine line;
+                line.account = account;
+                line.division = h.division;
+                line.subledger = uint32_t(jc_whole(s + lSl.offset, lSl.length));
+                line.date = h.date;
+                line.debit = debit;
+                line.units = units;
+                line.units3 = units3;
+                if (!tb.post(line) && tb.failed()) {
+                    ok = false;
+                    res.errorEnglish = tb.errorEnglish();
+                    res.errorIndonesian = tb.errorIndonesian();
+                    break;
+                }
+            }
+            if (marking) {
+                auto setKept = [&](long b) {
+                    if (b >= 0) lineRecs[size_t(b)][size_t(gEx.offset)] = 'T';
+                };
+                for (const Collected& c : collected) {
+                    if (met.empty()) {
+                        setKept(c.buffered);
+                        continue;
+                    }
+                    if (c.buffered < 0) continue;  // refused: no row
+                    auto fill = [&](std::vector<InventoryEntry>& cands) {
+                        for (InventoryEntry& e : cands)
+                            if (e.costAccount == c.account) {
+                                e.pcoctr = c.pcoctr;
+                                e.debit = c.debit;
+                                e.amount = c.amount;
+                                e.amount3 = c.amount3;
+                                e.lineRecno = nextRecno + uint32_t(c.buffered);
+                                return true;
+                            }
+                        return false;
+                    };
+                    if (!fill(openCand) && !fill(closeCand)) setKept(c.buffered);
+                }
+                auto same = [](const InventoryEntry& a, const InventoryEntry& b) {
+                    return a.division == b.division && a.costAccount == b.costAccount && a.pcoctr == b.pcoctr;
+                };
+                for (const InventoryEntry& e : openCand)
+                    if (std::none_of(openingList.begin(), openingList.end(), [&](const InventoryEntry& x) { return same(x, e); }))
+                        openingList.push_back(e);
+                for (const InventoryEntry& e : closeCand) {
+                    auto it = std::find_if(closingList.begin(), closingList.end(),
+                                           [&](const InventoryEntry& x) { return same(x, e); });
+                    if (it == closingList.end()) {
+                        closingList.push_back(e);
+                    } else {
+                        it->debit = e.debit;
+                        it->amount = e.amount;
+                        it->amount3 = e.amount3;
+                        it->lineRecno = e.lineRecno;
+                    }
+                }
+            }
+            for (const auto& rec : lineRecs) gl->appendRecord(rec.data(), false);
+            nextRecno += uint32_t(lineRecs.size());
+            res.lines += lineRecs.size();
+        }
+        gh->endBatch(false);
+        gl->endBatch(false);
+        gh->commit();
+        gl->commit();
+        // 4. The indexes of the copy, built over the rows at once.
+        CdxIndex::createFile(*gh, CdxIndex::structuralPath(headPath), {{"ID", "ID", {}}, {"TANGGAL", "TANGGAL", {}}});
+        CdxIndex::createFile(*gl, CdxIndex::structuralPath(linePath),
+                             {{"JURNAL_ID", "JURNAL_ID", {}}, {"PERKIR_ID", "PERKIR_ID", {}},
+                              {"SUBLED_ID", "SUBLED_ID", {}}, {"PCOCTR_ID", "PCOCTR_ID", {}}});
+        gh->close();
+        gl->close();
+    } catch (const std::exception& e) {
+        res.errorEnglish = e.what();
+        res.errorIndonesian = e.what();
+        return res;
+    }
+    res.ok = ok;
+    return res;
+}
+
+}  // namespace period

@@ -1,0 +1,166 @@
+// The journal copy of a report run over small books: the period limits and the date
+// order, the refused lines on the profit accounts, the periodic-inventory marks and
+// the run's inventory lists, and the copy's rows and indexes.
+#include <QDir>
+
+#include "books_fixture.h"
+#include "ledger/period/journal_copy.h"
+#include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_index.h"
+#include "util/calendar.h"
+
+using namespace period;
+
+namespace {
+
+// Accounts: 1 inventory (opening cost 11, closing cost 12), 2 inventory with the
+// same opening cost 11 and closing cost 13, 5 cash, 40 revenue, 98 and 99 the
+// period-profit accounts.
+class JournalCopyTest : public BooksTest {
+protected:
+    std::string out;
+    std::vector<InventoryEntry> openingList, closingList;
+    JournalCopyResult res;
+
+    void SetUp() override {
+        BooksTest::SetUp();
+        out = folder() + "Rep_01/";
+        QDir().mkpath(QString::fromStdString(out));
+    }
+
+    JournalCopyResult copy(TrialBalance& tb, bool periodic = true) {
+        commitAll();
+        JournalCopyInput in;
+        in.headers = &head->table();
+        in.lines = &line->table();
+        in.folder = out;
+        in.profitCurrent = 98;
+        in.profitPrevious = 99;
+        in.periodicInventory = periodic;
+        in.accounts[1] = {true, 11, 12};
+        in.accounts[2] = {true, 11, 13};
+        return copyJournals(in, tb, openingList, closingList);
+    }
+
+    // The copy's lines: account and PCOCTR_EX, in row order.
+    std::vector<std::pair<int, bool>> copiedLines() {
+        WorkAreas w;
+        WorkArea& a = w.open(out + "GLJURNEX.DBF", "GLJURNEX");
+        std::vector<std::pair<int, bool>> v;
+        for (uint32_t r = 1; r <= a.lastRec(); ++r) {
+            a.goTo(r);
+            v.push_back({int(a.getNumber(a.fieldPos("PERKIR_ID"))), a.getLogical(a.fieldPos("PCOCTR_EX"))});
+        }
+        return v;
+    }
+    std::vector<double> copiedJournalIds() {
+        WorkAreas w;
+        WorkArea& a = w.open(out + "GLJURNAL.DBF", "GLJURNAL");
+        std::vector<double> v;
+        for (uint32_t r = 1; r <= a.lastRec(); ++r) {
+            a.goTo(r);
+            EXPECT_EQ(a.getNumber(a.fieldPos("KONTRO")), 1.0);
+            v.push_back(a.getNumber(a.fieldPos("ID")));
+        }
+        return v;
+    }
+};
+
+TEST_F(JournalCopyTest, CopiesTheBooksFromTheStartToThePeriodEndInDateOrder) {
+    const double late = journal(Date::fromYmd(2024, 3, 20), 0, {{5, true, "1"}, {40, false, "1"}});
+    journal(Date::fromYmd(2023, 12, 31), 0, {{5, true, "2"}, {40, false, "2"}});  // before the start
+    const double early = journal(Date::fromYmd(2024, 1, 1), 0, {{5, true, "4"}, {40, false, "4"}});
+    journal(Date::fromYmd(2024, 4, 1), 0, {{5, true, "8"}, {40, false, "8"}});  // after the period
+    TrialBalance tb = TrialBalance(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 3, 31), 2);
+    res = copy(tb, false);
+    ASSERT_TRUE(res.ok) << res.errorEnglish;
+    EXPECT_EQ(copiedJournalIds(), (std::vector<double>{early, late}));
+    EXPECT_EQ(res.lines, 4u);
+    const long r = tb.find(5, 0, 0);
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(tb.rows()[size_t(r)].debit, Decimal(5));
+    EXPECT_EQ(tb.rows()[size_t(r)].periodDebit, Decimal(1));
+    // The copy's notes and indexes are there.
+    WorkAreas w;
+    WorkArea& a = w.open(out + "GLJURNEX.DBF", "GLJURNEX");
+    auto ix = CdxIndex::attach(a.table(), CdxIndex::structuralPath(a.table().path()));
+    EXPECT_EQ(ix->tagNames(), (std::vector<std::string>{"JURNAL_ID", "PERKIR_ID", "SUBLED_ID", "PCOCTR_ID"}));
+    a.goTo(1);
+    EXPECT_EQ(rt::rtrim(a.getString(a.fieldPos("CATATAN"))), "Baris " + std::to_string(int(early)));
+}
+
+TEST_F(JournalCopyTest, LinesOnTheProfitAccountsAreRefusedAndNamed) {
+    journal(Date::fromYmd(2024, 3, 5), 0, {{5, true, "10"}, {98, false, "3"}, {40, false, "7"}});
+    TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 3, 31), 2);
+    res = copy(tb, false);
+    ASSERT_TRUE(res.ok);
+    EXPECT_EQ(copiedLines(), (std::vector<std::pair<int, bool>>{{5, true}, {40, true}}));
+    EXPECT_LT(tb.find(98, 0, 0), 0);
+    ASSERT_EQ(res.refusals.size(), 1u);
+    EXPECT_EQ(refusalMessage(res.refusals[0], true),
+              "#Acc Profit (Loss) Previous Period or Profit (Loss) Current Period cannot be used manually !\n"
+              "Journal No: JV1  Date: " + RETDATESTRING(Date::fromYmd(2024, 3, 5), 12));
+    EXPECT_NE(refusalMessage(res.refusals[0], false).find("No Jurnal : JV1  Tanggal : "), std::string::npos);
+}
+
+TEST_F(JournalCopyTest, PeriodicInventoryMarksOnlyTheCostAccountLinesOfThePeriod) {
+    // The day before the period: takes no part, every line kept.
+    journal(Date::fromYmd(2024, 2, 29), 0, {{1, true, "5"}, {12, false, "5"}});
+    // An inventory value journal of the period.
+    journal(Date::fromYmd(2024, 3, 1), 0, {{11, true, "80", nullptr, 0, 7}, {1, false, "80"}, {1, true, "100"}, {12, false, "100"}});
+    // Inventory against cash (another division): neither line is a cost account.
+    journal(Date::fromYmd(2024, 3, 2), 2, {{1, true, "9"}, {5, false, "9"}});
+    // A cost account without an inventory account in the journal: kept.
+    journal(Date::fromYmd(2024, 3, 3), 0, {{11, true, "3"}, {5, false, "3"}});
+    TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 3, 31), 2);
+    res = copy(tb);
+    ASSERT_TRUE(res.ok);
+    EXPECT_EQ(copiedLines(), (std::vector<std::pair<int, bool>>{{1, true}, {12, true},
+                                                                 {11, false}, {1, true}, {1, true}, {12, false},
+                                                                 {1, true}, {5, true},
+                                                                 {11, true}, {5, true}}));
+    ASSERT_EQ(openingList.size(), 2u);  // division 2 adds a candidate without a line
+    EXPECT_EQ(openingList[0].costAccount, 11u);
+    EXPECT_EQ(openingList[0].pcoctr, 7u);
+    EXPECT_TRUE(openingList[0].debit);
+    EXPECT_EQ(openingList[0].amount, Decimal(80));
+    EXPECT_EQ(openingList[0].lineRecno, 3u);
+    ASSERT_EQ(closingList.size(), 2u);
+    EXPECT_EQ(closingList[0].costAccount, 12u);
+    EXPECT_FALSE(closingList[0].debit);
+    EXPECT_EQ(closingList[0].lineRecno, 6u);
+    // Without inventory accounts in the chart every line is kept.
+    openingList.clear();
+    closingList.clear();
+    TrialBalance tb2(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 3, 31), 2);
+    res = copy(tb2, false);
+    for (const auto& [acc, kept] : copiedLines()) EXPECT_TRUE(kept) << acc;
+    EXPECT_TRUE(openingList.empty());
+}
+
+TEST_F(JournalCopyTest, ListsOverSeveralMonthsKeepTheFirstOpeningAndTheLastClosing) {
+    for (int m = 1; m <= 3; ++m) {
+        const std::string o = std::to_string(100 * m), c = std::to_string(100 * m + 10);
+        journal(Date::fromYmd(2024, m, 28), 0,
+                {{11, true, o.c_str()}, {1, false, o.c_str()}, {1, true, c.c_str()}, {12, false, c.c_str()}});
+    }
+    // Two inventory accounts sharing the opening cost account in one journal.
+    journal(Date::fromYmd(2024, 3, 29), 1, {{1, true, "1"}, {2, true, "1"}, {11, false, "2"}});
+    TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 31), 2);
+    res = copy(tb);
+    ASSERT_TRUE(res.ok);
+    ASSERT_EQ(openingList.size(), 2u);
+    EXPECT_EQ(openingList[0].amount, Decimal(100));  // the first month's stays
+    EXPECT_EQ(openingList[1].division, 1);           // the shared cost account: the first candidate filled
+    EXPECT_EQ(openingList[1].amount, Decimal(2));
+    ASSERT_EQ(closingList.size(), 3u);
+    EXPECT_EQ(closingList[0].amount, Decimal(310));  // the last month's wins
+    EXPECT_EQ(closingList[0].lineRecno, 12u);
+    // Division 1's closing candidates found no line: zeros and no row.
+    EXPECT_EQ(closingList[1].costAccount, 12u);
+    EXPECT_EQ(closingList[1].amount, Decimal());
+    EXPECT_EQ(closingList[1].lineRecno, 0u);
+    EXPECT_EQ(closingList[2].costAccount, 13u);
+}
+
+}  // namespace

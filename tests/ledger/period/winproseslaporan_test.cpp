@@ -1,0 +1,139 @@
+// The report processing window offscreen: its defaults, the choice restored from the
+// previous run's head table, the enabling by option, the input check's messages and
+// focus, the month-close form, and its picture.
+#include "../journal/journal_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include "gui/button/checkbox.h"
+#include "gui/button/pushbutton.h"
+#include "gui/edit/dateedit.h"
+#include "gui/edit/singlelineedit.h"
+#include "gui/list/domain_combos.h"
+#include "ledger/period/winproseslaporan.h"
+#include "platform/grid/arrayserver.h"
+#include "util/globals.h"
+
+namespace {
+
+class ReportWindowTest : public JournalTest {
+protected:
+    void SetUp() override {
+        JournalTest::SetUp();
+        open();
+        DIR_WORKSTATION_SET(windows_path(dir.filePath("ws").toStdString()));
+        QDir().mkpath(dir.filePath("ws/Rep_01"));
+        DBKONTRO& k = DBKONTROGET();
+        // December: the month lists hold every month of the year.
+        k.WAKTIFBULAN = 12;
+        k.WAKTIFTAHUN = 2024;
+        k.WSTARTBULAN = 1;
+    }
+    void TearDown() override {
+        DIR_WORKSTATION_SET("");
+        JournalTest::TearDown();
+    }
+    std::unique_ptr<WINPROSESLAPORAN> make(uint16_t mode = 0) {
+        auto w = make_window<WINPROSESLAPORAN>(nullptr, mode, false);
+        w->SHOW();
+        QApplication::processEvents();
+        return w;
+    }
+    void previousHead(int kind, const Date& first, const Date& last) {
+        const std::string path = dir.filePath("ws/Rep_01/GLKONTRO.DBF").toStdString();
+        DbfTable::create(path, {{"KONTRO", 'N', 1, 0}, {"UTK_LAP", 'N', 2, 0}, {"UTK_TGL_1", 'D', 8, 0},
+                                {"UTK_TGL_2", 'D', 8, 0}, {"BAHASA", 'N', 1, 0}});
+        WorkAreas w;
+        WorkArea& a = w.open(path, "GLKONTRO");
+        a.append();
+        a.fieldPut("UTK_LAP", FieldValue(double(kind)));
+        a.fieldPut("UTK_TGL_1", FieldValue(first));
+        a.fieldPut("UTK_TGL_2", FieldValue(last));
+        a.fieldPut("BAHASA", FieldValue(2.0));
+        a.commit();
+    }
+};
+
+TEST_F(ReportWindowTest, FirstUseOpensOnTheActiveMonthWithTheStepList) {
+    auto w = make();
+    EXPECT_TRUE(w->RBBULAN->PRESSED());
+    EXPECT_EQ(int(w->BULAN1->VALUE().number()), 12);
+    EXPECT_TRUE(w->BULAN1->ISENABLE());
+    EXPECT_FALSE(w->TANGGAL->ISENABLE());
+    EXPECT_FALSE(w->BULAN3->ISENABLE());
+    EXPECT_FALSE(w->BUTTONBATAL_->ISENABLE());
+    EXPECT_TRUE(w->BUTTONPROSES_->ISENABLE());
+    EXPECT_EQ(w->OBSERVER->LASTREC(), 17u);
+    EXPECT_EQ(w->TANGGAL1->VALUE().date(), Date::fromYmd(2024, 12, 1));
+    EXPECT_EQ(w->TANGGAL2->VALUE().date(), Date::fromYmd(2024, 12, 31));
+    // Another option moves the enabling.
+    w->RBMULTIBULAN->PRESSED(true);
+    w->CHECKSTATE();
+    EXPECT_TRUE(w->BULAN3->ISENABLE());
+    EXPECT_FALSE(w->BULAN1->ISENABLE());
+    QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(shots.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(w->qwidget()->grab().save(shots.filePath(QStringLiteral("report_processing.png")), "PNG"));
+    w->ENDDIALOG(0);
+    QApplication::processEvents();
+}
+
+TEST_F(ReportWindowTest, PreviousChoiceIsRestored) {
+    struct Case {
+        int kind;
+        Date first, last;
+        std::function<bool(WINPROSESLAPORAN&)> holds;
+    } cases[] = {
+        {5, Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 12, 31),
+         [](WINPROSESLAPORAN& w) { return w.RBSDBULAN->PRESSED() && int(w.BULAN2->VALUE().number()) == 12; }},
+        {4, Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 5, 31),
+         [](WINPROSESLAPORAN& w) {
+             return w.RBMULTIBULAN->PRESSED() && int(w.BULAN3->VALUE().number()) == 3 &&
+                    int(w.BULAN4->VALUE().number()) == 5;
+         }},
+        {6, Date::fromYmd(2024, 3, 2), Date::fromYmd(2024, 3, 9),
+         [](WINPROSESLAPORAN& w) {
+             return w.RBCUSTOM->PRESSED() && w.TANGGAL1->VALUE().date() == Date::fromYmd(2024, 3, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        previousHead(c.kind, c.first, c.last);
+        auto w = make();
+        EXPECT_TRUE(c.holds(*w));
+        EXPECT_EQ(int(w->BAHASA->VALUE().number()), 2);
+        w->ENDDIALOG(0);
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(ReportWindowTest, InputCheckShowsItsMessageAndFocus) {
+    auto w = make();
+    w->RBMULTIBULAN->PRESSED(true);
+    w->CHECKSTATE();
+    w->BULAN3->VALUE(Value(5));
+    w->BULAN4->VALUE(Value(3));
+    EXPECT_FALSE(w->CHECKINPUT());
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, "Pengisian Periode Laporan Salah !");
+    QApplication::processEvents();
+    EXPECT_TRUE(w->BULAN3->qwidget()->hasFocus() || !QApplication::focusWidget());
+    w->BULAN3->VALUE(Value(2));
+    w->BULAN4->VALUE(Value(4));
+    EXPECT_TRUE(w->CHECKINPUT());
+    w->ENDDIALOG(0);
+    QApplication::processEvents();
+}
+
+TEST_F(ReportWindowTest, MonthCloseFormFixesTheMonth) {
+    auto w = make(1);
+    EXPECT_TRUE(w->RBBULAN->PRESSED());
+    EXPECT_FALSE(w->RBTANGGAL->ISENABLE());
+    EXPECT_FALSE(w->RBMULTIBULAN->ISENABLE());
+    EXPECT_EQ(int(w->BAHASA->VALUE().number()), int(LANGUAGEGET()));
+    w->ENDDIALOG(0);
+    QApplication::processEvents();
+}
+
+}  // namespace

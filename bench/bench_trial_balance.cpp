@@ -3,6 +3,8 @@
 //
 //   ./bench/bench_trial_balance              (100,000 and 1,000,000 lines)
 //   KV_TB_SIZES=100000 ./bench/bench_trial_balance
+// Also timed: the journal copy of a report run over a year of 400,000 lines (KV_TB_COPY=1
+// adds it when KV_TB_SIZES is given).
 //   KV_TB_DIR=/dev/shm/tb ./bench/bench_trial_balance   (the data sets kept in that folder)
 //
 // A data set of N journal lines is generated once per size (4 lines per journal, 1,000
@@ -37,6 +39,7 @@
 
 #include "db/access/dbcommon.h"
 #include "db/schema/initdb_tables.h"
+#include "ledger/period/journal_copy.h"
 #include "ledger/period/trial_balance.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/fieldcodec.h"
@@ -276,6 +279,27 @@ void tbb_peer(benchmark::State& state, const char* program) {
     }
 }
 
+// The journal copy of a report run over a year: every line copied with its note into
+// GLJURNAL/GLJURNEX, their indexes built, every line posted into the balances.
+void BM_JournalCopy(benchmark::State& state) {
+    DataSet& ds = tbb_set(state.range(0));
+    const std::string out = ds.folder + "Rep_01/";
+    QDir().mkpath(QString::fromStdString(out));
+    for (auto _ : state) {
+        auto h = DbfTable::open(ds.folder + "G_JURNAL.DBF", {OpenMode::Shared, true});
+        auto l = DbfTable::open(ds.folder + "G_JURNEX.DBF", {OpenMode::Shared, true});
+        period::TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 12, 31), 2);
+        period::JournalCopyInput in;
+        in.headers = h.get();
+        in.lines = l.get();
+        in.folder = out;
+        std::vector<period::InventoryEntry> a, b;
+        const auto r = period::copyJournals(in, tb, a, b);
+        if (!r.ok || r.lines != uint64_t(ds.lines)) state.SkipWithError("the copy failed");
+    }
+    state.counters["lines"] = double(ds.lines);
+}
+
 void BM_Ledger(benchmark::State& state) { tbb_peer(state, "ledger"); }
 void BM_HLedger(benchmark::State& state) { tbb_peer(state, "hledger"); }
 
@@ -328,6 +352,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_Ledger", BM_Ledger)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("BM_HLedger", BM_HLedger)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
+    if (!std::getenv("KV_TB_SIZES") || std::getenv("KV_TB_COPY"))
+        benchmark::RegisterBenchmark("BM_JournalCopy", BM_JournalCopy)->Arg(400000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     tbb_summary("/proc/self/exe");

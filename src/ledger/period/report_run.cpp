@@ -167,6 +167,9 @@ void ReportRun::noteAddedRows(size_t from) {
                                  std::to_string(r.subledger);
         notes.push_back(kv::english() ? "Balance row added (account / division / sub ledger): " + what
                                       : "Baris saldo ditambahkan (perkiraan / divisi / sub ledger): " + what);
+        // The step list names the row too, below the steps.
+        OBSERVER.push_back({"GLPERSAL.DBF", (kv::english() ? "Row added: " : "Baris baru: ") + what, {}});
+        if (stepChanged) stepChanged(-1);
     }
     notedAdded_ = added.size();
 }
@@ -680,6 +683,10 @@ void ReportRun::BUTTONPROSESEX() {
     LCONTINUEPROCESS = true;
     RESULT = 0;
     notes.clear();
+    if (OBSERVER.size() > STEPTABLE().size()) {
+        OBSERVER.resize(STEPTABLE().size());
+        if (stepChanged) stepChanged(-1);
+    }
     const ReportPeriod p = computePeriod(input);
     DTANGGAL1 = p.from;
     DTANGGAL2 = p.to;

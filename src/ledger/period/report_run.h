@@ -104,11 +104,13 @@ public:
     void setProgress(const std::string& text);
     // Lets the window run its events; called at bounded intervals by the steps.
     std::function<void()> pump;
-    // Told whenever a step row changed.
+    // Told whenever a step row changed (0: every row's progress, -1: rows were added
+    // below the steps or taken away again).
     std::function<void(int step)> stepChanged;
     // Messages the run shows (refused lines, failures): English and Indonesian.
     std::function<void(const std::string& text)> showError;
-    // What the run noted beside the steps: balance rows it had to add, in order.
+    // What the run noted beside the steps: balance rows it had to add, in order (each
+    // also a row of the step list below the seventeen steps).
     std::vector<std::string> notes;
 
     // The balances in memory (from the chart step on).

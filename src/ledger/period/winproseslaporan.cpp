@@ -140,7 +140,7 @@ void WINPROSESLAPORAN::INIT() {
     // The run shows its steps in the list and lets the window breathe between records.
     run_->stepChanged = [this](int step) {
         if (!OBSERVER) return;
-        if (step == 0) {
+        if (step <= 0) {
             showRows();
             return;
         }
@@ -153,9 +153,18 @@ void WINPROSESLAPORAN::INIT() {
 }
 
 void WINPROSESLAPORAN::showRows() {
-    for (uint32_t r = 1; r <= OBSERVER->LASTREC() && r <= run_->OBSERVER.size(); ++r) {
+    // The run's rows: the steps, then the rows it names below them.
+    while (OBSERVER->LASTREC() > run_->OBSERVER.size()) {
+        OBSERVER->GOTO(OBSERVER->LASTREC());
+        OBSERVER->DELETE();
+    }
+    while (OBSERVER->LASTREC() < run_->OBSERVER.size()) OBSERVER->APPEND();
+    for (uint32_t r = 1; r <= OBSERVER->LASTREC(); ++r) {
+        const period::StepRow& row = run_->OBSERVER[r - 1];
         OBSERVER->GOTO(r);
-        OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("PROSES"), grid::Value(run_->OBSERVER[r - 1].PROSES));
+        OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("NAMAFILE"), grid::Value(row.NAMAFILE));
+        OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("KETERANGAN"), grid::Value(row.KETERANGAN));
+        OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("PROSES"), grid::Value(row.PROSES));
     }
     OBSERVER->GOTOP();
     if (BBROWSER1) BBROWSER1->REFRESH();
@@ -230,12 +239,7 @@ void WINPROSESLAPORAN::POSTINIT() {
         BULAN1->READONLY(true);
         for (_RADIOBUTTON* r : {RBTANGGAL, RBCUSTOM, RBSDBULAN, RBMULTIBULAN}) r->DISABLE();
     }
-    for (const period::StepRow& r : run_->OBSERVER) {
-        OBSERVER->APPEND();
-        OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("NAMAFILE"), grid::Value(r.NAMAFILE));
-        OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("KETERANGAN"), grid::Value(r.KETERANGAN));
-    }
-    OBSERVER->GOTOP();
+    showRows();
     BUTTONBATAL_->DISABLE();
     CHECKSTATE();
     _DWPROCESS::POSTINIT();

@@ -100,6 +100,9 @@ TEST_F(ReportRunTest, ReportModeRunsEveryStepAndWritesTheBalances) {
     EXPECT_EQ(WorkAreas::global().find("GLJURNAL"), nullptr);
     EXPECT_EQ(WorkAreas::global().find("GLPERSAL"), nullptr);
     EXPECT_TRUE(run->AJURNALPERSAWAL.empty());
+    // Balance rows the run had to add are named below the steps.
+    EXPECT_EQ(run->OBSERVER.size(), 17u + run->notes.size());
+    for (size_t i = 17; i < run->OBSERVER.size(); ++i) EXPECT_EQ(run->OBSERVER[i].NAMAFILE, "GLPERSAL.DBF");
 }
 
 TEST_F(ReportRunTest, MonthCloseSkipsTheReportStepsAndKeepsTheJournalCopiesOpen) {

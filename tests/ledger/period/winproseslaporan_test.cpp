@@ -127,11 +127,12 @@ TEST_F(ReportWindowTest, InputCheckShowsItsMessageAndFocus) {
 }
 
 TEST_F(ReportWindowTest, MonthCloseFormFixesTheMonth) {
+    LANGUAGESET(2);
     auto w = make(1);
     EXPECT_TRUE(w->RBBULAN->PRESSED());
     EXPECT_FALSE(w->RBTANGGAL->ISENABLE());
     EXPECT_FALSE(w->RBMULTIBULAN->ISENABLE());
-    EXPECT_EQ(int(w->BAHASA->VALUE().number()), int(LANGUAGEGET()));
+    EXPECT_EQ(int(w->BAHASA->VALUE().number()), 2);  // the program language
     w->ENDDIALOG(0);
     QApplication::processEvents();
 }

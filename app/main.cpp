@@ -25,6 +25,7 @@
 #include "ledger/journal/winjurnalentrie.h"
 #include "ledger/period/winproseslaporan.h"
 #include "platform/gui/appkeys.h"
+#include "reports/report_run_writers.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
 
@@ -44,6 +45,8 @@ void register_window_commands() {
     templates_register();
     journal_register();
     report_processing_register();
+    // The report run writes its head tables and chart through the report writers.
+    REPORTRUN_INSTALLWRITERS();
     sysconfig_register();
     employees_register();
     // The journal editor's chart button opens the chart of accounts over the editor.

@@ -209,9 +209,10 @@ void BrowseOn<Base>::TREEVIEWMOUSEBUTTONDOUBLECLICK(ControlEvent& event) {
 
 template <class Base>
 void BrowseOn<Base>::prepare_context_menu(CONTROL* control, bool onRow) {
-    // Only list views carry a context menu so far; a list box or tree view has none.
     MENU* menu = nullptr;
     if (auto* lv = dynamic_cast<LISTVIEW*>(control)) menu = lv->CONTEXTMENU();
+    else if (auto* lb = dynamic_cast<_LISTBOX*>(control)) menu = lb->CONTEXTMENU();
+    else if (auto* tv = dynamic_cast<TREEVIEW*>(control)) menu = tv->CONTEXTMENU();
     if (!menu || menu->NAMESYM != "LVMENU1") return;
     SYMCONTEXTMENUCONTROL = control->NAMESYM();
     menu->enable_item(browseid::MENU_TAMBAH, DISABLEALL() || DISABLETAMBAH());

@@ -1,7 +1,9 @@
 #include "gui/browse/deletion.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QPointer>
 
 #include <algorithm>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "db/access/workareas.h"
 #include "gui/list/combobox.h"
 #include "platform/gui/controls.h"
+#include "util/callstack.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -226,6 +229,12 @@ bool LISTDELETION::LBHAPUSRECORDDOEX(const std::string& alias, const Value& extr
     return false;
 }
 
+bool LISTDELETION::DBTANDAHAPUS(const std::string& alias, const Value& extra) {
+    (void)alias; (void)extra;
+    lb_not_here_message(deletion_owner());
+    return false;
+}
+
 bool LISTDELETION::LBHAPUSITEMDO(int position) {
     if (position <= 0) return false;
     return LBHAPUSITEMDOEX(position);
@@ -275,4 +284,128 @@ bool LBHAPUSITEM(WINDOW& window, LISTDELETION& hooks, LISTBOX* listBox) {
             if (before) hooks.LBHAPUSITEMPRE();
             else hooks.LBHAPUSITEMEX();
         });
+}
+
+// ---------------------------------------------------------------- the general variant
+
+namespace {
+
+// LVHAPUS of the general variant: the item's record, then the window's hook.
+bool mulai_lv_record(LISTDELETION& hooks, const WINDOW& window, const std::string& alias, const LISTVIEWITEM& item,
+                     const Value& extra) {
+    ALIASSELECT sel(alias);
+    if (!sel.ok()) return false;
+    DelRowValues row(item);
+    if (!VOGOTOLV(&window, &row, false)) return false;
+    return hooks.DBTANDAHAPUS(alias, extra);
+}
+
+// LBHAPUS of the general variant.
+bool mulai_lb_record(LISTDELETION& hooks, const WINDOW& window, const std::string& alias, long long recno,
+                     const Value& extra) {
+    if (recno <= 0) return false;
+    ALIASSELECT sel(alias);
+    if (!sel.ok()) return false;
+    if (!VOGOTONODELETE(&window, static_cast<uint32_t>(recno), false)) return false;
+    return hooks.DBTANDAHAPUS(alias, extra);
+}
+
+// Lets waiting events run; FALSE when the window or the list went meanwhile.
+bool mulai_yield(const QPointer<QWidget>& window, const QPointer<QWidget>& list) {
+    QApplication::processEvents();
+    return window && list;
+}
+
+}  // namespace
+
+bool LVMULAIHAPUS(WINDOW& window, LISTDELETION& hooks, CONTROL* list, const std::string& alias,
+                  std::optional<bool> rowsOnly, const Value& extra, const LvMulaiCheck& check) {
+    const bool onlyRows = rowsOnly.value_or(false);
+    if (!onlyRows && alias.empty()) {
+        BOXERROR(&window, "Invalid Paremeter/Argument on Window:LVMulaiHapus !" + CALLSTACKEX(1));
+        return false;
+    }
+    const DeletionTexts t = del_record_texts();
+    QPointer<QWidget> windowAlive = window.qwidget();
+    if (auto* lv = dynamic_cast<LISTVIEW*>(list)) {
+        QPointer<QWidget> listAlive = lv->qwidget();
+        auto decide = [&](const LISTVIEWITEM& item) {
+            if (check && !check(&item, 0)) return false;
+            if (onlyRows || del_no_record(item)) return true;
+            return mulai_lv_record(hooks, window, alias, item, extra);
+        };
+        bool confirmed = false;
+        if (lv->SELECTEDCOUNT() > 1) {
+            if (!BOXASK(&window, t.caption, t.several, 2)) {
+                lv->SETFOCUS();
+                return false;
+            }
+            confirmed = true;
+            DelWaitPointer wait(window);
+            std::vector<LISTVIEWITEM> candidates;
+            int rejected = 0;
+            for (int row : lv->selected_rows()) {
+                std::optional<LISTVIEWITEM> item = lv->GETITEMATTRIBUTES(row);
+                if (!item) continue;
+                if (del_protected(*item)) ++rejected;
+                else candidates.push_back(*item);
+            }
+            for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+                if (!mulai_yield(windowAlive, listAlive)) return confirmed;
+                // Input meanwhile may have moved the rows: only the same row is handled.
+                std::optional<LISTVIEWITEM> now = lv->GETITEMATTRIBUTES(it->ITEMINDEX);
+                if (!now || now->GETVALUE("RECNO").text() != it->GETVALUE("RECNO").text()) continue;
+                if (decide(*now)) lv->DELETEITEM(now->ITEMINDEX);
+            }
+            if (!windowAlive || !listAlive) return confirmed;
+            if (rejected > 0) BOXERROR(&window, lvhapus_protected_text(rejected));
+        } else {
+            if (!BOXASK(&window, t.caption, t.one, 2)) {
+                lv->SETFOCUS();
+                return false;
+            }
+            confirmed = true;
+            DelWaitPointer wait(window);
+            if (std::optional<LISTVIEWITEM> item = lv->GETSELECTEDITEM()) {
+                if (del_protected(*item)) BOXERROR(&window, kProtectedOne);
+                else if (decide(*item) && listAlive) lv->DELETEITEM(item->ITEMINDEX);
+            }
+            if (!windowAlive || !listAlive) return confirmed;
+            lv->SETFOCUSONSELECTEDITEM();
+        }
+        lv->SETFOCUS();
+        return confirmed;
+    }
+    auto* lb = dynamic_cast<LISTBOX*>(list);
+    if (!lb) return false;
+    auto decide = [&](int position, int checkPosition) {
+        if (check && !check(nullptr, checkPosition)) return false;
+        if (onlyRows) return true;
+        const long long recno = lb_item_recno(*lb, position);
+        if (recno == -1) return true;
+        return mulai_lb_record(hooks, window, alias, recno, extra);
+    };
+    bool confirmed = false;
+    const std::vector<int> selected = lb_selected_positions(*lb);
+    if (selected.size() > 1) {
+        if (BOXASK(&window, t.caption, t.several, 2)) {
+            confirmed = true;
+            DelWaitPointer wait(window);
+            for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+                if (decide(*it, *it)) lb_remove(*lb, *it);
+            }
+        }
+    } else {
+        // One entry: asked only when there is a current one (nothing to delete else).
+        const int cur = lb->CURRENTITEMNO();
+        if (cur > 0 && BOXASK(&window, t.caption, t.one, 2)) {
+            confirmed = true;
+            DelWaitPointer wait(window);
+            if (decide(cur, 0)) lb_remove(*lb, cur);
+        }
+        if (windowAlive) lb_focus(*lb);
+        return confirmed;
+    }
+    if (windowAlive) lb->SETFOCUS();
+    return confirmed;
 }

@@ -17,10 +17,13 @@
 // window that does not answers FALSE there with a message, so the row stays and the
 // user sees why; the item families keep TRUE, since their row is the data.
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/value.h"
 
+class CONTROL;
 class WINDOW;
 class LISTVIEW;
 class LISTVIEWITEM;
@@ -65,6 +68,11 @@ public:
     virtual bool LBHAPUSITEMDOEX(int position) { (void)position; return true; }
     virtual void LBHAPUSITEMEX() {}
 
+    // ---- the general variant (LVMULAIHAPUS) ----
+    // The deletion of the current record of the alias's work area. Default: the
+    // bilingual "cannot delete here" message and FALSE, as for the record families.
+    virtual bool DBTANDAHAPUS(const std::string& alias, const Value& extra);
+
 protected:
     // The window the messages belong to (the object itself when it is a window).
     const WINDOW* deletion_owner() const;
@@ -78,6 +86,24 @@ bool LVHAPUSITEM(WINDOW& window, LISTDELETION& hooks, LISTVIEW* listView);
 bool LBHAPUSRECORD(WINDOW& window, LISTDELETION& hooks, LISTBOX* listBox, const std::string& alias,
                    const Value& extra = {});
 bool LBHAPUSITEM(WINDOW& window, LISTDELETION& hooks, LISTBOX* listBox);
+
+// The window's own check of a row in LVMULAIHAPUS: the list-view item (list box:
+// none) and the list-box position (list view: 0; 0 too in the list box's one-row
+// path). FALSE keeps the row.
+using LvMulaiCheck = std::function<bool(const LISTVIEWITEM* item, int position)>;
+
+// The general variant for a list view or a list box, with the record texts and no
+// PRE or EX hook. Per row: a check, when given, may keep the row; with rowsOnly TRUE
+// the row goes without touching a record; a row whose record number is -1 goes
+// without the record hook; otherwise the row's record is reached (VOGOTOLV, or
+// VOGOTONODELETE for a list box's entry value) and DBTANDAHAPUS decides. List views
+// set protected rows aside and report them; their several-rows walk lets events run
+// before each row and ends when the window or the list goes meanwhile. Without
+// rowsOnly TRUE an empty alias is refused with a message (no question). Answers
+// whether the user confirmed.
+bool LVMULAIHAPUS(WINDOW& window, LISTDELETION& hooks, CONTROL* list, const std::string& alias,
+                  std::optional<bool> rowsOnly = std::nullopt, const Value& extra = {},
+                  const LvMulaiCheck& check = {});
 
 // The protection message for n protected rows among several selected ones.
 std::string lvhapus_protected_text(int n);

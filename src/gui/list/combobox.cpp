@@ -426,6 +426,10 @@ _LISTBOX::_LISTBOX(WINDOW* owner, int id, const QRect& geometry, const std::stri
         return mouse_press(static_cast<QMouseEvent*>(e));
     };
     l->viewport()->installEventFilter(new FunctionFilter(press, l->viewport()));
+    l->setContextMenuPolicy(Qt::CustomContextMenu);
+    connections_.push_back(QObject::connect(l, &QWidget::customContextMenuRequested, l, [this, l](const QPoint& p) {
+        show_menu(l->viewport()->mapToGlobal(p));
+    }));
     auto lost = [this, l](QEvent* e) {
         if (e->type() == QEvent::FocusOut && lostfocusnoselection_ &&
             static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
@@ -452,14 +456,35 @@ bool _LISTBOX::mouse_press(QMouseEvent* e) {
     } else if (readonly_) {
         return false;  // the read-only filter gives the focus and ends it
     }
+    right_heard_ = false;
     if (owner_) {
         ControlEvent ce;
         ce.control = this;
         ce.window = owner_;
         ce.position = static_cast<int>(right ? wm::RBUTTONDOWN : wm::LBUTTONDOWN);
+        QPointer<QWidget> alive = qwidget();
         owner_->LISTBOXMOUSEBUTTONDOWN(ce);
+        if (alive) right_heard_ = right;
     }
     return false;
+}
+
+void _LISTBOX::CONTEXTMENU(std::unique_ptr<MENU> menu) { menu_ = std::move(menu); }
+
+void _LISTBOX::show_menu(const QPoint& globalPos) {
+    if (!menu_ || !owner_) return;
+    QPointer<QWidget> alive = qwidget();
+    if (!right_heard_) {
+        // The menu key: the owner hears it as a right click on the current entry.
+        ControlEvent ce;
+        ce.control = this;
+        ce.window = owner_;
+        ce.position = static_cast<int>(wm::RBUTTONDOWN);
+        owner_->LISTBOXMOUSEBUTTONDOWN(ce);
+        if (!alive || !menu_) return;
+    }
+    right_heard_ = false;
+    menu_->SHOWASPOPUP(owner_, globalPos, this);
 }
 
 void _LISTBOX::sync_widget() {

@@ -15,6 +15,7 @@ class QEvent;
 class QMouseEvent;
 class QObject;
 class _CONTEXTMENU;
+class MENU;
 
 // The optional hooks a window gives its combo boxes: CHECKCOMBOBOX after every value
 // assignment and selection change, CHECKCBLOSTFOCUS when the combo box (or its edit
@@ -220,6 +221,12 @@ public:
     // Sends the owner 0x9014 with the control ID.
     Hook MEVENT_SELCHANGE() override;
 
+    // The menu a right click (or the menu key) opens once the owner heard of the click
+    // (its LISTBOXMOUSEBUTTONDOWN with 0x0204, which may grey items); the owner hears
+    // the chosen command with this list box as the menu's owner. The list box keeps it.
+    MENU* CONTEXTMENU() const { return menu_.get(); }
+    void CONTEXTMENU(std::unique_ptr<MENU> menu);
+
     static constexpr uint32_t PM_LISTCHANGED = 0x9014;
 
 protected:
@@ -231,7 +238,10 @@ private:
     // A mouse press on the list: a right click makes the row under it current first
     // (also when read-only); the owner's LISTBOXMOUSEBUTTONDOWN then hears of it.
     bool mouse_press(QMouseEvent* e);
+    void show_menu(const QPoint& globalPos);
     ValueList rows_{ValueList::Kind::List};
+    std::unique_ptr<MENU> menu_;
+    bool right_heard_ = false;  // the owner heard the right click that opens the menu
     std::vector<QMetaObject::Connection> connections_;
     std::vector<int> tabs_;  // dialog units; empty for the default stops
     int tab_every_ = 0;      // one stop every n units (SETTABS with count 1)

@@ -253,6 +253,8 @@ public:
     // (which hears the command), then carries out its own commands on this list: the
     // "Additional" ones and "Select All" / "Unselect All".
     void SHOWCONTEXTMENU(const QPoint& globalPos, bool onRow);
+    void show_context_menu(const QPoint& globalPos, bool onRow) override { SHOWCONTEXTMENU(globalPos, onRow); }
+    bool carries_out_check_items() const override { return true; }
     void PREPARECONTEXTMENU(bool onRow);
     // EXPORT2DBF / EXPORT2XLS: the rows to a table or a workbook the user names.
     void EXPORT2DBF();

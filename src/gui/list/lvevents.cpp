@@ -242,10 +242,6 @@ void _LISTVIEW::watch_widget() {
     auto* watcher = new LvWatcher(this, t);
     t->installEventFilter(watcher);
     t->viewport()->installEventFilter(watcher);
-    // After the owner has heard of the click (the platform's connection comes first).
-    QObject::connect(t, &QTreeView::customContextMenuRequested, t, [this, t, alive = alive_](const QPoint& p) {
-        if (*alive) SHOWCONTEXTMENU(t->viewport()->mapToGlobal(p), t->indexAt(p).isValid());
-    });
     QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, t,
                      [this, alive = alive_] {
                          if (*alive) post(CHECK_SELECTION);

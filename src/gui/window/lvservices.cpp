@@ -82,6 +82,21 @@ bool lvbase_menu_command(WINDOW& window, std::string& symContextListView, const 
         }
         return true;
     }
+    if (id == lvbaseid::CHECK_ALL || id == lvbaseid::UNCHECK_ALL) {
+        // A list view that does not carry them out itself: every row checked or
+        // unchecked through its attributes. (A grid checks its own rows.)
+        auto* lv = dynamic_cast<LISTVIEW*>(event.menu_owner);
+        if (!lv || lv->carries_out_check_items()) return false;
+        QPointer<QWidget> alive = lv->qwidget();
+        const int state = id == lvbaseid::CHECK_ALL ? 2 : 1;
+        for (int r = 1; alive && r <= lv->ITEMCOUNT(); ++r) {
+            std::optional<LISTVIEWITEM> row = lv->GETITEMATTRIBUTES(r);
+            if (!row) continue;
+            row->STATEIMAGEINDEX = state;
+            lv->SETITEMATTRIBUTES(*row);
+        }
+        return true;
+    }
     if (id >= lvbaseid::HELP_FIRST && id <= lvbaseid::HELP_LAST) {
         BUTTONHELPCALL(window, id);
         return true;

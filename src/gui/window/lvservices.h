@@ -7,10 +7,11 @@
 // carried them; the help menu's commands reach BUTTONHELPCALL; LVUPDATE refreshes or
 // appends one row, LVSHOWALLDATA fills a list from a table on a record walk of its own.
 //
-// The controls carry out their own menu items (the list view's "Additional" items and
-// Select All / Unselect All, the combo and check box defaults, the fixed text's and
-// the rich edit's items) after the window heard the command, so the bases do not
-// route those ids to them again.
+// The controls carry out their own menu items (the program list view's "Additional"
+// items and Select All / Unselect All, the grid's Select All / Unselect All, the combo
+// and check box defaults, the fixed text's and the rich edit's items) after the window
+// heard the command, so the bases do not route those ids to them again; only a plain
+// list view's Select All / Unselect All is the bases' work.
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,8 @@ public:
 namespace lvbaseid {
 constexpr int ADD_SELECTION = 2369;
 constexpr int REMOVE_SELECTION = 2370;
+constexpr int CHECK_ALL = 15152;
+constexpr int UNCHECK_ALL = 15153;
 constexpr int HELP_FIRST = 58001;
 constexpr int HELP_LAST = 58021;
 }  // namespace lvbaseid
@@ -54,7 +57,8 @@ void lvbase_mouse_down(std::string& symContextListView, const ControlEvent& even
 // Routes a menu command of the window: 2369/2370 to the selection handlers (the named
 // methods BUTTONTAMBAHPILIHAN and BTNTAMBAHPILIHAN, or BUTTONHAPUSPILIHAN and
 // BTNHAPUSPILIHAN, each once; only when the window has neither, BUTTONSCLICK with
-// those names on a dialog), 58001-58021 to BUTTONHELPCALL. A command from a list's
+// those names on a dialog), 15152/15153 checking or unchecking every row of a plain
+// list view whose menu carried them, 58001-58021 to BUTTONHELPCALL. A command from a list's
 // own menu names that list in SYMCONTEXTLISTVIEW first. Answers whether it routed.
 bool lvbase_menu_command(WINDOW& window, std::string& symContextListView, const ControlEvent& event,
                          bool dialogBase);

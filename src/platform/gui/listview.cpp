@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTreeView>
 
@@ -245,7 +246,10 @@ LISTVIEW::LISTVIEW(WINDOW* owner, int id, const QRect& geometry)
         ControlEvent ce;
         QModelIndex at = t->indexAt(p);
         ce.item = at.isValid() ? at.row() + 1 : 0;
+        QPointer<QTreeView> alive = t;
         owner_->control_notify(this, nc::NM_RCLICK, ce);
+        // The owner may have closed the list meanwhile.
+        if (alive) show_context_menu(t->viewport()->mapToGlobal(p), ce.item > 0);
     });
 }
 
@@ -647,6 +651,11 @@ bool LISTVIEW::disabled_rows_selectable() const { return model_->disabled_select
 void LISTVIEW::CONTEXTMENU(std::unique_ptr<MENU> menu) {
     own_menu_ = std::move(menu);
     context_menu_ = own_menu_.get();
+}
+
+void LISTVIEW::show_context_menu(const QPoint& globalPos, bool onRow) {
+    (void)onRow;
+    if (context_menu_ && owner_) context_menu_->SHOWASPOPUP(owner_, globalPos, this);
 }
 
 void LISTVIEW::ensure_context_menu() {

@@ -172,6 +172,13 @@ public:
     // The empty list-view menu a list gets when MENUCONTEXTADD finds none: a menu
     // with one sub-menu (the program's list view gives itself its own at creation).
     static std::function<std::unique_ptr<MENU>()>& empty_menu_factory();
+    // A right click (or the menu key): after the owner window heard of it, the list
+    // shows its context menu for the owner, which hears the chosen command with this
+    // list as the menu's owner. The program's list view greys and carries out its own.
+    virtual void show_context_menu(const QPoint& globalPos, bool onRow);
+    // TRUE for a list that checks and unchecks all rows itself on Select All and
+    // Unselect All of its menu (the window bases then leave those commands alone).
+    virtual bool carries_out_check_items() const { return false; }
 
     // ---- appearance ----
     void ENABLE() override;

@@ -1,9 +1,11 @@
 #include "platform/gui/treeview.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include "platform/gui/bridge_p.h"
+#include "platform/gui/menu.h"
 #include "platform/runtime/cp1252.h"
 
 using kvgui::bs;
@@ -45,11 +47,18 @@ TREEVIEW::TREEVIEW(WINDOW* owner, int id, const QRect& geometry) : CONTROL(owner
         if (!owner_) return;
         ControlEvent ce;
         ce.object = find(t->itemAt(p));
+        QPointer<QTreeWidget> alive = t;
         owner_->control_notify(this, nc::NM_RCLICK, ce);
+        if (alive && context_menu_ && owner_)
+            context_menu_->SHOWASPOPUP(owner_, t->viewport()->mapToGlobal(p), this);
     });
     QObject::connect(t, &QTreeWidget::itemExpanded, t, [report](QTreeWidgetItem* n) { report(n, true); });
     QObject::connect(t, &QTreeWidget::itemCollapsed, t, [report](QTreeWidgetItem* n) { report(n, false); });
 }
+
+TREEVIEW::~TREEVIEW() = default;
+
+void TREEVIEW::CONTEXTMENU(std::unique_ptr<MENU> menu) { context_menu_ = std::move(menu); }
 
 QTreeWidget* TREEVIEW::tree() const { return static_cast<QTreeWidget*>(widget_.data()); }
 

@@ -2,7 +2,10 @@
 // the central test of every request path, picking (also of a record deleted
 // meanwhile), accelerators, the context-menu items, the rows by record number and
 // the record walk behind LVSHOWALLDATA.
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "browse_fixture.h"
 #include "db/access/dbcodelookup.h"
@@ -330,6 +333,77 @@ TEST_F(BrowseDesign, ContextMenuItemsGreyBesideAndOnRows) {
     EXPECT_NE(w->menu->item_state(browseid::MENU_TAMBAH) & 1u, 0u);
     EXPECT_EQ(w->menu->item_state(browseid::MENU_KOREKSI) & 1u, 0u);
     EXPECT_NE(w->menu->item_state(browseid::MENU_HAPUS) & 1u, 0u);
+}
+
+// List boxes and tree views with a menu of the list-view family: a right click greys
+// it as for a list view (beside and on an entry, by the switches) and the command
+// reaches the handler with the control's name.
+TEST_F(BrowseDesign, ListBoxAndTreeViewMenusGreyAndCarryTheirCommand) {
+    auto* lb = new _LISTBOX(w.get(), 120, QRect(5, 5, 200, 120), "LBDATA");
+    lb->ADDITEM("Bank", Value(1));
+    lb->ADDITEM("Aset", Value(2));
+    lb->CURRENTITEMNO(0);
+    auto* lbMenu = new LVMENU1();
+    lb->CONTEXTMENU(std::unique_ptr<MENU>(lbMenu));
+    auto* tv = new TREEVIEW(w.get(), 121, QRect(210, 5, 200, 120));
+    tv->NAMESYM("TVDATA");
+    TREEVIEWITEM* root = tv->ADDITEM(nullptr, "ROOT", "Perkiraan");
+    auto* tvMenu = new LVMENU1();
+    tv->CONTEXTMENU(std::unique_ptr<MENU>(tvMenu));
+    QApplication::processEvents();
+    QListWidget* list = lb->list();
+    const QPoint onEntry = list->visualItemRect(list->item(0)).center();
+    const QPoint belowEntries(5, list->viewport()->height() - 3);
+    const QPoint onNode = tv->tree()->visualItemRect(root->node).center();
+    const QPoint belowNodes(5, tv->tree()->viewport()->height() - 3);
+    auto rightClickListBox = [&](const QPoint& at, int answer) {
+        // The press straight to the list (no menu event of the platform's own), then
+        // the menu request.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(list->viewport()->mapToGlobal(at)),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &press);
+        MENU::set_track_answer_for_tests(&answer);
+        emit list->customContextMenuRequested(at);
+        MENU::set_track_answer_for_tests(nullptr);
+    };
+    auto rightClickTree = [&](const QPoint& at, int answer) {
+        MENU::set_track_answer_for_tests(&answer);
+        emit tv->tree()->customContextMenuRequested(at);
+        MENU::set_track_answer_for_tests(nullptr);
+    };
+    auto greyed = [](MENU* m, int id) { return (m->item_state(id) & 1u) != 0; };
+
+    // Beside the entries: edit and delete greyed, the chosen edit item runs nothing.
+    rightClickListBox(belowEntries, browseid::MENU_KOREKSI);
+    EXPECT_EQ(w->SYMCONTEXTMENUCONTROL, "LBDATA");
+    EXPECT_FALSE(greyed(lbMenu, browseid::MENU_TAMBAH));
+    EXPECT_TRUE(greyed(lbMenu, browseid::MENU_KOREKSI));
+    EXPECT_TRUE(greyed(lbMenu, browseid::MENU_HAPUS));
+    rightClickTree(belowNodes, browseid::MENU_HAPUS);
+    EXPECT_EQ(w->SYMCONTEXTMENUCONTROL, "TVDATA");
+    EXPECT_TRUE(greyed(tvMenu, browseid::MENU_HAPUS));
+    EXPECT_TRUE(w->calls.empty());
+
+    // On an entry: the command reaches the handler with the control that showed it.
+    rightClickListBox(onEntry, browseid::MENU_KOREKSI);
+    EXPECT_EQ(lb->CURRENTITEMNO(), 1);
+    EXPECT_FALSE(greyed(lbMenu, browseid::MENU_KOREKSI));
+    rightClickTree(onNode, browseid::MENU_HAPUS);
+    EXPECT_FALSE(greyed(tvMenu, browseid::MENU_HAPUS));
+    EXPECT_EQ(w->calls, (std::vector<std::string>{"KOREKSI:LBDATA", "HAPUS:TVDATA"}));
+
+    // The switches grey on an entry too; the menu key on the list box greys as a click.
+    w->calls.clear();
+    w->switches(false, true, true, false, false);
+    rightClickTree(onNode, browseid::MENU_TAMBAH);
+    EXPECT_TRUE(greyed(tvMenu, browseid::MENU_TAMBAH));
+    EXPECT_TRUE(greyed(tvMenu, browseid::MENU_KOREKSI));
+    const int del = browseid::MENU_HAPUS;
+    MENU::set_track_answer_for_tests(&del);
+    emit list->customContextMenuRequested(onEntry);
+    MENU::set_track_answer_for_tests(nullptr);
+    EXPECT_TRUE(greyed(lbMenu, browseid::MENU_KOREKSI));
+    EXPECT_EQ(w->calls, std::vector<std::string>{"HAPUS:LBDATA"});
 }
 
 // ---------------------------------------------------------------- picking

@@ -2,6 +2,8 @@
 // the first, protected rows and their messages, rows without a record, hooks
 // answering FALSE, the answer No, the list-box families and the default record hook
 // that deletes nothing and says so.
+#include <QTimer>
+
 #include "browse_fixture.h"
 #include "db/access/seek.h"
 #include "gui/browse/deletion.h"
@@ -46,6 +48,12 @@ public:
     bool LVHAPUSITEMDOEX(const LISTVIEWITEM* item, int id) override {
         log.push_back("ITEM" + item->GETVALUE("KODE").text() + ":" + std::to_string(id));
         return true;
+    }
+    bool DBTANDAHAPUS(const std::string& alias, const Value& extra) override {
+        if (!record_hook) return LISTDELETION::DBTANDAHAPUS(alias, extra);
+        const uint32_t recno = CURRENTAREA()->recno();
+        log.push_back("TANDA" + std::to_string(recno));
+        return refuse != recno;
     }
     bool LBHAPUSRECORDDOEX(const std::string& alias, const Value& extra) override {
         if (!record_hook) return LISTDELETION::LBHAPUSRECORDDOEX(alias, extra);
@@ -224,6 +232,95 @@ TEST_F(Deletion, ListBoxFamilies) {
     rec.answer(mb::IDYES);
     LBHAPUSRECORD(*w, *w, w->lb, "G_KODE");
     EXPECT_EQ(w->lb->ITEMCOUNT(), 1);
+}
+
+// ---------------------------------------------------------------- the general variant
+
+TEST_F(Deletion, GeneralVariantOnAListViewChecksSkipsProtectedAndCallsNoPreOrEx) {
+    w->lv->DELETEALL();
+    w->add(1, "A");
+    w->add(2, "B", true);
+    w->add(3, "C");
+    w->add(-1, "X");
+    for (int r = 1; r <= 4; ++r) w->lv->SELECTITEM(r);
+    std::vector<std::string> checked;
+    const LvMulaiCheck keepC = [&](const LISTVIEWITEM* item, int position) {
+        checked.push_back(item->GETVALUE("KODE").text() + ":" + std::to_string(position));
+        return item->GETVALUE("KODE").text() != "C";
+    };
+    rec.answer(mb::IDYES);
+    EXPECT_TRUE(LVMULAIHAPUS(*w, *w, w->lv, "G_KODE", false, {}, keepC));
+    EXPECT_EQ(checked, (std::vector<std::string>{"X:0", "C:0", "A:0"}));  // last first, the protected one never
+    EXPECT_EQ(w->log, std::vector<std::string>{"TANDA1"});
+    EXPECT_EQ(w->kodes(), (std::vector<std::string>{"B", "C"}));
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    EXPECT_EQ(rec.boxes[0].text, "Delete all selected record ?");
+    EXPECT_EQ(rec.boxes[1].text,
+              "There is 1 ListViewItem was rejected to be deleted !\r\nA protection was made to this item !");
+}
+
+TEST_F(Deletion, GeneralVariantRowsOnlyTheMissingAliasAndTheDefaultRecordHook) {
+    // Without rowsOnly an alias is needed: a message, no question.
+    w->lv->SELECTITEM(1);
+    EXPECT_FALSE(LVMULAIHAPUS(*w, *w, w->lv, ""));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text.rfind("Invalid Paremeter/Argument on Window:LVMulaiHapus !", 0), 0u);
+    EXPECT_EQ(w->lv->ITEMCOUNT(), 4);
+    // Rows only: the row goes, no record is touched.
+    rec.answer(mb::IDYES);
+    EXPECT_TRUE(LVMULAIHAPUS(*w, *w, w->lv, "", true));
+    EXPECT_EQ(w->kodes(), (std::vector<std::string>{"B", "C", "D"}));
+    EXPECT_TRUE(w->log.empty());
+    // A window without its own record hook deletes nothing and says so.
+    w->record_hook = false;
+    w->lv->SELECTITEM(1);
+    rec.answer(mb::IDYES);
+    EXPECT_TRUE(LVMULAIHAPUS(*w, *w, w->lv, "G_KODE"));
+    EXPECT_EQ(w->lv->ITEMCOUNT(), 3);
+    EXPECT_NE(rec.boxes.back().text.find("cannot delete records here"), std::string::npos);
+}
+
+TEST_F(Deletion, GeneralVariantOnAListBox) {
+    w->lb->FILLUSING({{"A", Value(1.0)}, {"B", Value(2.0)}, {"none", Value(-1.0)}});
+    w->lb->CURRENTITEMNO(0);
+    EXPECT_FALSE(LVMULAIHAPUS(*w, *w, w->lb, "G_KODE"));  // nothing current: no question
+    EXPECT_TRUE(rec.boxes.empty());
+    std::vector<int> positions;
+    const LvMulaiCheck seen = [&](const LISTVIEWITEM* item, int position) {
+        EXPECT_EQ(item, nullptr);
+        positions.push_back(position);
+        return true;
+    };
+    w->lb->CURRENTITEMNO(2);
+    rec.answer(mb::IDYES);
+    EXPECT_TRUE(LVMULAIHAPUS(*w, *w, w->lb, "G_KODE", std::nullopt, {}, seen));
+    EXPECT_EQ(positions, std::vector<int>{0});  // the one-entry path passes no position
+    EXPECT_EQ(w->log, std::vector<std::string>{"TANDA2"});
+    ASSERT_EQ(w->lb->ITEMCOUNT(), 2);
+    w->lb->CURRENTITEMNO(2);  // "none": no record behind it
+    rec.answer(mb::IDYES);
+    EXPECT_TRUE(LVMULAIHAPUS(*w, *w, w->lb, "G_KODE"));
+    EXPECT_EQ(w->lb->ITEMCOUNT(), 1);
+    EXPECT_EQ(w->log.size(), 1u);
+}
+
+TEST_F(Deletion, GeneralVariantStopsWhenTheListGoesDuringItsWalk) {
+    for (int r = 1; r <= 4; ++r) w->lv->SELECTITEM(r);
+    bool scheduled = false;
+    const LvMulaiCheck closeOnce = [&](const LISTVIEWITEM*, int) {
+        if (!scheduled) {
+            scheduled = true;
+            QTimer::singleShot(0, w->qwidget(), [&] {
+                delete w->lv;
+                w->lv = nullptr;
+            });
+        }
+        return true;
+    };
+    rec.answer(mb::IDYES);
+    EXPECT_TRUE(LVMULAIHAPUS(*w, *w, w->lv, "G_KODE", false, {}, closeOnce));
+    EXPECT_EQ(w->log, std::vector<std::string>{"TANDA4"});  // the rows after the list went are not handled
+    EXPECT_EQ(w->lv, nullptr);
 }
 
 }  // namespace

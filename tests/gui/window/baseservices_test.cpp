@@ -192,6 +192,32 @@ TEST_F(BaseServices, TheListsMenuShowsForTheWindowAndTheListCarriesOutItsOwnItem
     EXPECT_EQ(w->SYMCONTEXTLISTVIEW, "LVOTHER");
 }
 
+TEST_F(BaseServices, SelectAllAndUnselectAllOfAPlainListViewsMenuCheckEveryRow) {
+    for (const char* k : {"X", "Y", "Z"}) {
+        LISTVIEWITEM it;
+        it.SETVALUE("KODE", k);
+        w->plain->ADDITEM(it);
+    }
+    w->plain->CHECKBOXES(true);
+    w->plain->MENUCONTEXTADD(true, lvbaseid::CHECK_ALL, "Select &All");
+    w->plain->MENUCONTEXTADD(false, lvbaseid::UNCHECK_ALL, "&Unselect All");
+    auto checked = [&] {
+        std::vector<bool> out;
+        for (int r = 1; r <= w->plain->ITEMCOUNT(); ++r) out.push_back(w->plain->ISCHECKED(r));
+        return out;
+    };
+    // A real right click: the window hears it, then the plain list shows its menu.
+    for (const auto& [id, want] : {std::pair{lvbaseid::CHECK_ALL, true}, std::pair{lvbaseid::UNCHECK_ALL, false}}) {
+        MENU::set_track_answer_for_tests(&id);
+        emit w->plain->view()->customContextMenuRequested(QPoint(5, 5));
+        MENU::set_track_answer_for_tests(nullptr);
+        EXPECT_EQ(checked(), std::vector<bool>(3, want)) << id;
+    }
+    // The command from another list's menu leaves this list alone.
+    menu(lvbaseid::CHECK_ALL, w->other);
+    EXPECT_EQ(checked(), std::vector<bool>(3, false));
+}
+
 // ---------------------------------------------------------------- rows
 
 TEST_F(BaseServices, LvUpdateAppendsRefreshesOrAddsWhenTheRecordIsNotListed) {

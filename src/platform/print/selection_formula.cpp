@@ -277,6 +277,47 @@ bool sel_eval(const SelNode& n, const std::vector<FieldRef>& refs, const FieldLo
     return false;
 }
 
+// Three-valued evaluation: nullopt is unknown.
+std::optional<bool> sel_eval3(const SelNode& n, const std::vector<FieldRef>& refs, const FieldLookup& look) {
+    switch (n.kind) {
+    case SelNode::Kind::And: {
+        bool unknown = false;
+        for (const auto& c : n.children) {
+            const std::optional<bool> r = sel_eval3(*c, refs, look);
+            if (!r) unknown = true;
+            else if (!*r) return false;
+        }
+        if (unknown) return std::nullopt;
+        return true;
+    }
+    case SelNode::Kind::Or: {
+        bool unknown = false;
+        for (const auto& c : n.children) {
+            const std::optional<bool> r = sel_eval3(*c, refs, look);
+            if (!r) unknown = true;
+            else if (*r) return true;
+        }
+        if (unknown) return std::nullopt;
+        return false;
+    }
+    case SelNode::Kind::Not: {
+        const std::optional<bool> r = sel_eval3(*n.children.front(), refs, look);
+        if (!r) return std::nullopt;
+        return !*r;
+    }
+    case SelNode::Kind::Compare: {
+        std::optional<Value> l, r;
+        if (n.left_ref < 0) l = n.left;
+        else if (look) l = look(refs[size_t(n.left_ref)]);
+        if (n.right_ref < 0) r = n.right;
+        else if (look) r = look(refs[size_t(n.right_ref)]);
+        if (!l || !r || l->is_nil() || r->is_nil()) return std::nullopt;
+        return sel_compare(*l, *r, n.op);
+    }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 SelectionFormula::SelectionFormula() = default;
@@ -298,6 +339,11 @@ bool SelectionFormula::empty() const { return !root_; }
 
 bool SelectionFormula::matches(const FieldLookup& lookup) const {
     return !root_ || sel_eval(*root_, refs_, lookup);
+}
+
+bool SelectionFormula::matches_known(const FieldLookup& lookup) const {
+    if (!root_) return true;
+    return sel_eval3(*root_, refs_, lookup).value_or(true);
 }
 
 }  // namespace print

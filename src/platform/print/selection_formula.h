@@ -57,6 +57,13 @@ public:
     // a referenced field is missing or compares with a value of another kind.
     bool matches(const FieldLookup& lookup) const;
 
+    // The same, where a lookup that gives nullopt means the record does not know
+    // the field (a table the formula does not speak about): a comparison with
+    // such a field is unknown, and/or/not follow three-valued logic, and an
+    // unknown outcome selects the record. Only comparisons of values of
+    // different kinds throw.
+    bool matches_known(const FieldLookup& lookup) const;
+
     struct Node;
 
 private:

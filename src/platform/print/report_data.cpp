@@ -1,0 +1,421 @@
+#include "platform/print/report_data.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/print/selection_formula.h"
+#include "platform/runtime/cp1252.h"
+#include "platform/runtime/date_text.h"
+#include "platform/runtime/number_text.h"
+#include "platform/tables/dbf.h"
+#include "platform/tables/fieldcodec.h"
+
+namespace print {
+
+namespace {
+
+std::string rd_upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+
+std::string rd_rtrim(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string rd_trim(std::string_view s) {
+    size_t b = 0;
+    while (b < s.size() && s[b] == ' ') ++b;
+    return rd_rtrim(s.substr(b));
+}
+
+// The text after the last backslash or slash.
+std::string rd_file_name(const std::string& path) {
+    const size_t k = path.find_last_of("\\/");
+    return k == std::string::npos ? path : path.substr(k + 1);
+}
+
+// A file of a folder found without regard to case ("" when none).
+std::string rd_find_in(const QString& folder, const std::string& name) {
+    if (name.empty()) return {};
+    const QString wanted = QString::fromStdString(cp1252::to_utf8(name));
+    const QString direct = QDir(folder).filePath(wanted);
+    if (QFileInfo(direct).isFile()) return direct.toStdString();
+    const QStringList entries = QDir(folder).entryList(QDir::Files);
+    for (const QString& e : entries)
+        if (e.compare(wanted, Qt::CaseInsensitive) == 0) return QDir(folder).filePath(e).toStdString();
+    return {};
+}
+
+// Exact digits of a numeric field's text (no binary rounding on the way).
+rt::DecimalDigits rd_digits_of(std::string_view text, int decimals) {
+    rt::DecimalDigits d;
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        d.negative = text[i] == '-';
+        ++i;
+    }
+    std::string integer, frac;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') (point ? frac : integer) += c;
+        else if (c == '.' && !point) point = true;
+        else break;
+    }
+    size_t z = 0;
+    while (z + 1 < integer.size() && integer[z] == '0') ++z;
+    d.integer = integer.empty() ? "0" : integer.substr(z);
+    frac.resize(size_t(std::max(decimals, 0)), '0');
+    d.frac = frac;
+    if (d.all_zero()) d.negative = false;
+    return d;
+}
+
+// The picture of a number with a given count of integer digits and decimals:
+// thousands separators and the decimal point.
+std::string rd_picture(int int_digits, int decimals) {
+    int_digits = std::max(int_digits, 1);
+    std::string pic;
+    for (int k = int_digits; k > 0; --k) {
+        pic += '9';
+        if (k > 1 && (k - 1) % 3 == 0) pic += ',';
+    }
+    if (decimals > 0) pic += '.' + std::string(size_t(decimals), '9');
+    return pic;
+}
+
+int rd_int_digits(const ReportColumn& c) {
+    switch (c.type) {
+    case 'N': case 'F': return c.length - (c.decimals > 0 ? c.decimals + 1 : 0);
+    case 'I': return 11;
+    case 'Y': return 15;
+    case 'B': return 15;
+    default: return c.length;
+    }
+}
+
+int rd_shown_decimals(const ReportColumn& c) {
+    switch (c.type) {
+    case 'N': case 'F': case 'B': return c.decimals;
+    case 'Y': return 4;
+    default: return 0;
+    }
+}
+
+// Shown width of a date in the current format.
+int rd_date_width() { return int(rt::dtoc(Date()).size()); }
+
+int rd_column_width(const ReportColumn& c) {
+    int w = 0;
+    switch (c.type) {
+    case 'N': case 'F': case 'I': case 'Y': case 'B':
+        // room for a sign in front of the digits
+        w = int(rd_picture(rd_int_digits(c), rd_shown_decimals(c)).size()) + 1;
+        break;
+    case 'D': w = rd_date_width(); break;
+    case 'T': w = rd_date_width() + 9; break;
+    case 'L': w = 5; break;
+    case 'M': w = 40; break;
+    default: w = c.length; break;
+    }
+    return std::max<int>(w, int(c.caption.size()));
+}
+
+std::string rd_logical_text(char b, bool english) {
+    const bool t = b == 'T' || b == 't' || b == 'Y' || b == 'y';
+    const bool f = b == 'F' || b == 'f' || b == 'N' || b == 'n';
+    if (t) return english ? "Yes" : "Ya";
+    if (f) return english ? "No" : "Tidak";
+    return "";
+}
+
+// The value of a field of a record as the selection compares it; nullopt for
+// a field kind it cannot compare.
+std::optional<Value> rd_value(const DbfField& f, const uint8_t* rec) {
+    const char* p = reinterpret_cast<const char*>(rec + f.offset);
+    switch (f.type) {
+    case 'C': return Value(std::string(p, size_t(f.length)));
+    case 'N': case 'F': return Value(fieldcodec::parseNumber(p, f.length));
+    case 'I': return Value(double(int32_t(fieldcodec::le32(rec + f.offset))));
+    case 'D': return Value(Date::fromDToS(std::string(p, 8)));
+    case 'L': return Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
+    default: return std::nullopt;
+    }
+}
+
+bool rd_live(const DbfTable& t, int hapus, const uint8_t* rec) {
+    if (rec[0] == '*') return false;
+    if (hapus < 0) return true;
+    const DbfField& f = t.fields()[size_t(hapus)];
+    for (int k = 0; k < f.length; ++k)
+        if (rec[f.offset + k] != ' ' && rec[f.offset + k] != 0) return false;
+    return true;
+}
+
+[[noreturn]] void rd_fail_missing(const std::string& name, const std::string& where) {
+    throw PrintError("The table " + name + " of the report was not found: " + where,
+                     "Tabel " + name + " dari laporan tidak ditemukan: " + where);
+}
+
+std::string rd_company(const std::string& folder) {
+    if (folder.empty()) return {};
+    const std::string path = rd_find_in(QString::fromStdString(folder), "GLKONTRO.DBF");
+    if (path.empty()) return {};
+    try {
+        auto t = DbfTable::open(path, OpenOptions{OpenMode::Shared, true});
+        const int nama = t->fieldIndex("NAMA");
+        if (nama < 0) return {};
+        const int hapus = t->fieldIndex("TGL_HAPUS");
+        std::vector<uint8_t> buf(size_t(t->recordLength()));
+        const uint32_t n = t->recordCount();
+        for (uint32_t r = 1; r <= n; ++r) {
+            t->readRecord(r, buf.data());
+            if (!rd_live(*t, hapus, buf.data())) continue;
+            const DbfField& f = t->fields()[size_t(nama)];
+            return rd_trim(std::string_view(reinterpret_cast<const char*>(buf.data() + f.offset), size_t(f.length)));
+        }
+    } catch (const std::exception&) {
+        // a head table that cannot be read leaves the header without a name
+    }
+    return {};
+}
+
+void rd_load_table(ReportTable& out, const TemplateTable* def, const std::string& path,
+                   const SelectionFormula& selection, bool english) {
+    std::unique_ptr<DbfTable> t;
+    try {
+        t = DbfTable::open(path, OpenOptions{OpenMode::Shared, true});
+    } catch (const std::exception& e) {
+        throw PrintError("The table " + out.name + " of the report cannot be read: " + e.what(),
+                         "Tabel " + out.name + " dari laporan tidak dapat dibaca: " + e.what());
+    }
+    out.path = path;
+    out.record_length = t->recordLength();
+    auto add_column = [&](const DbfField& f, const std::string& caption, bool total) {
+        ReportColumn c;
+        c.field = f.name;
+        c.caption = caption.empty() ? f.name : caption;
+        c.type = f.type;
+        c.length = f.length;
+        c.decimals = f.decimals;
+        c.offset = f.offset;
+        c.total = total && c.numeric();
+        c.width = rd_column_width(c);
+        out.columns.push_back(std::move(c));
+    };
+    if (def && !def->columns.empty()) {
+        for (const TemplateColumn& tc : def->columns) {
+            const int k = t->fieldIndex(tc.field);
+            if (k < 0)
+                throw PrintError("The table " + out.name + " has no field " + tc.field + ": " + path,
+                                 "Tabel " + out.name + " tidak memiliki field " + tc.field + ": " + path);
+            add_column(t->fields()[size_t(k)], tc.caption, tc.total);
+        }
+    } else {
+        for (const DbfField& f : t->fields())
+            if (f.type != '0') add_column(f, {}, false);
+    }
+    out.english = english;
+    std::vector<int> memo_cols;
+    for (size_t k = 0; k < out.columns.size(); ++k)
+        if (out.columns[k].type == 'M') memo_cols.push_back(int(k));
+    out.memo_columns = int(memo_cols.size());
+    out.totals.assign(out.columns.size(), std::nullopt);
+    out.total_overflow.assign(out.columns.size(), false);
+    for (size_t k = 0; k < out.columns.size(); ++k)
+        if (out.columns[k].total) out.totals[k] = rt::Decimal();
+
+    // The references of the selection, resolved for this table once: a field of
+    // its own, the linked-ID field of another "GL" table's ID, or unknown.
+    std::vector<int> ref_field;
+    bool any_known = false;
+    for (const FieldRef& r : selection.references()) {
+        int k = -1;
+        if (r.table == out.name) {
+            k = t->fieldIndex(r.field);
+        } else if (r.field == "ID" && r.table.size() > 2 && r.table.compare(0, 2, "GL") == 0) {
+            k = t->fieldIndex(r.table.substr(2) + "_ID");
+        }
+        ref_field.push_back(k);
+        if (k >= 0) any_known = true;
+    }
+    const std::vector<FieldRef>& refs = selection.references();
+    const int hapus = t->fieldIndex("TGL_HAPUS");
+    const size_t len = size_t(out.record_length);
+    std::vector<uint8_t> buf(len);
+    const uint32_t n = t->recordCount();
+    out.records.reserve(size_t(n) * len);
+    for (uint32_t r = 1; r <= n; ++r) {
+        t->readRecordAhead(r, buf.data());
+        if (!rd_live(*t, hapus, buf.data())) continue;
+        if (any_known) {
+            const uint8_t* rec = buf.data();
+            const bool keep = selection.matches_known([&](const FieldRef& fr) -> std::optional<Value> {
+                for (size_t k = 0; k < refs.size(); ++k)
+                    if (&refs[k] == &fr || refs[k] == fr) {
+                        if (ref_field[k] < 0) return std::nullopt;
+                        return rd_value(t->fields()[size_t(ref_field[k])], rec);
+                    }
+                return std::nullopt;
+            });
+            if (!keep) continue;
+        }
+        out.records.insert(out.records.end(), buf.begin(), buf.end());
+        for (int mc : memo_cols) {
+            const ReportColumn& c = out.columns[size_t(mc)];
+            const uint32_t block = fieldcodec::memoBlock(buf.data() + c.offset, c.length);
+            out.memo_texts.push_back(block ? t->readMemo(block, r) : std::string());
+        }
+        for (size_t k = 0; k < out.columns.size(); ++k) {
+            if (!out.totals[k] || out.total_overflow[k]) continue;
+            const ReportColumn& c = out.columns[k];
+            const std::string_view text(reinterpret_cast<const char*>(buf.data() + c.offset), size_t(c.length));
+            try {
+                std::optional<rt::Decimal> v;
+                if (c.type == 'N' || c.type == 'F') v = rt::Decimal::parse(rd_trim(text));
+                else if (c.type == 'I') v = rt::Decimal(int32_t(fieldcodec::le32(buf.data() + c.offset)));
+                if (v) *out.totals[k] += *v;
+            } catch (const std::exception&) {
+                out.total_overflow[k] = true;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool ReportColumn::numeric() const {
+    return type == 'N' || type == 'F' || type == 'I' || type == 'Y' || type == 'B';
+}
+
+bool ReportTable::has_totals() const {
+    return std::any_of(totals.begin(), totals.end(), [](const auto& t) { return t.has_value(); });
+}
+
+std::string ReportTable::cell_text(size_t row, size_t column) const {
+    const ReportColumn& c = columns[column];
+    const uint8_t* rec = records.data() + row * size_t(record_length);
+    const char* p = reinterpret_cast<const char*>(rec + c.offset);
+    switch (c.type) {
+    case 'C': return rd_rtrim(std::string_view(p, size_t(c.length)));
+    case 'N': case 'F': {
+        const std::string_view text(p, size_t(c.length));
+        if (rd_trim(text).empty()) return {};
+        if (text.find('*') != std::string_view::npos) return std::string(size_t(c.width), '*');
+        return rd_trim(rt::transform(rd_digits_of(text, c.decimals), rd_picture(rd_int_digits(c), c.decimals)));
+    }
+    case 'I':
+        return rd_trim(rt::transform(double(int32_t(fieldcodec::le32(rec + c.offset))), rd_picture(11, 0)));
+    case 'Y': {
+        int64_t units = 0;
+        std::memcpy(&units, p, 8);
+        return rd_trim(rt::transform(double(units) / 10000.0, rd_picture(15, 4)));
+    }
+    case 'B': {
+        double v = 0;
+        std::memcpy(&v, p, 8);
+        return rd_trim(rt::transform(v, rd_picture(15, c.decimals)));
+    }
+    case 'D': return rt::dtoc(Date::fromDToS(std::string(p, 8)));
+    case 'T': {
+        const int32_t jd = int32_t(fieldcodec::le32(rec + c.offset));
+        const uint32_t ms = fieldcodec::le32(rec + c.offset + 4);
+        if (jd <= 0) return {};
+        char hms[16];
+        std::snprintf(hms, sizeof hms, " %02u:%02u:%02u", ms / 3600000u, ms / 60000u % 60u, ms / 1000u % 60u);
+        return rt::dtoc(Date::fromJulian(jd)) + hms;
+    }
+    case 'L': {
+        return rd_logical_text(p[0], english);
+    }
+    case 'M': {
+        size_t m = 0;
+        for (size_t k = 0; k < column; ++k)
+            if (columns[k].type == 'M') ++m;
+        const std::string& text = memo_texts[row * size_t(memo_columns) + m];
+        std::string line = text.substr(0, text.find_first_of("\r\n"));
+        return rd_rtrim(line);
+    }
+    default: return rd_rtrim(std::string_view(p, size_t(c.length)));
+    }
+}
+
+std::string ReportTable::total_text(size_t column) const {
+    if (column >= totals.size() || !totals[column]) return {};
+    const ReportColumn& c = columns[column];
+    if (total_overflow[column]) return std::string(size_t(c.width), '*');
+    const int dec = std::min(rd_shown_decimals(c), 4);
+    const std::string plain = totals[column]->text(dec);
+    // A total may need more digits than one field: three more places.
+    return rd_trim(rt::transform(rd_digits_of(plain, dec), rd_picture(rd_int_digits(c) + 3, dec)));
+}
+
+std::string resolve_table_file(const std::string& folder, const std::string& location) {
+    const std::string name = rd_file_name(location);
+    if (!folder.empty()) return rd_find_in(QString::fromStdString(folder), name);
+    std::string native = location;
+    std::replace(native.begin(), native.end(), '\\', '/');
+    const size_t k = native.find_last_of('/');
+    const QString dir = k == std::string::npos ? QStringLiteral(".") : QString::fromStdString(native.substr(0, k));
+    return rd_find_in(dir, name);
+}
+
+std::string parameter_text(char kind, const std::string& value, bool english) {
+    switch (kind) {
+    case 'D': return rt::dtoc(Date::fromDToS(value));
+    case 'L': return rd_logical_text(value.empty() ? 'F' : value[0], english);
+    case 'N': {
+        const std::string v = rd_trim(value);
+        const size_t point = v.find('.');
+        const int dec = point == std::string::npos ? 0 : int(v.size() - point - 1);
+        const rt::DecimalDigits d = rd_digits_of(v, dec);
+        return rd_trim(rt::transform(d, rd_picture(int(d.integer.size()), dec)));
+    }
+    default: return rd_rtrim(value);
+    }
+}
+
+ReportData load_report_data(const ReportSource& source) {
+    ReportData data;
+    data.english = source.english;
+    data.print_date = source.print_date.empty() ? Date::today() : source.print_date;
+    data.title = source.def.title();
+    data.company = rd_company(source.folder);
+    for (const TemplateParameter& p : source.def.parameters)
+        data.parameters.emplace_back(p.name, parameter_text(p.kind, p.value, source.english));
+    const SelectionFormula selection = SelectionFormula::parse(source.selection);
+
+    if (!source.def.tables.empty()) {
+        for (const TemplateTable& tt : source.def.tables) {
+            ReportTable t;
+            t.name = rd_upper(tt.name);
+            const std::string location = tt.location.empty() ? tt.name + ".DBF" : tt.location;
+            const std::string path = resolve_table_file(source.folder, location);
+            if (path.empty()) rd_fail_missing(t.name, location);
+            rd_load_table(t, &tt, path, selection, source.english);
+            data.tables.push_back(std::move(t));
+        }
+        return data;
+    }
+    if (source.folder.empty()) return data;
+    QStringList files = QDir(QString::fromStdString(source.folder)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& f : files) {
+        if (!f.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive)) continue;
+        ReportTable t;
+        t.name = rd_upper(cp1252::from_utf8(f.left(f.size() - 4).toStdString()));
+        rd_load_table(t, nullptr, QDir(QString::fromStdString(source.folder)).filePath(f).toStdString(),
+                      selection, source.english);
+        data.tables.push_back(std::move(t));
+    }
+    return data;
+}
+
+}  // namespace print

@@ -1,0 +1,405 @@
+#include "platform/print/report_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFile>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include "platform/runtime/cp1252.h"
+#include "platform/runtime/date_text.h"
+
+namespace print {
+
+namespace {
+
+QString lay_qs(const std::string& bytes) {
+    const std::u16string u = cp1252::to_utf16(bytes);
+    return QString::fromUtf16(u.data(), qsizetype(u.size()));
+}
+
+QFont lay_font(bool bold) {
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::Monospace);
+    f.setPointSizeF(ReportLayout::kFontPoints);
+    f.setBold(bold);
+    return f;
+}
+
+}  // namespace
+
+PageSetup PageSetup::of(const TemplateDef& def) {
+    PageSetup s;
+    s.orientation = def.orientation;
+    s.top_margin = def.top_margin;
+    s.left_margin = def.left_margin;
+    s.right_margin = def.right_margin;
+    s.bottom_margin = def.bottom_margin;
+    return s;
+}
+
+ReportLayout::ReportLayout(std::shared_ptr<const ReportData> data, const PageSetup& setup)
+    : data_(std::move(data)), setup_(setup) {
+    QSizeF size = setup_.page_size.size(QPageSize::Point);
+    if (setup_.orientation == Orientation::Landscape) size.transpose();
+    page_pt_ = size;
+    const double top = setup_.top_margin / 2.0, left = setup_.left_margin / 2.0;
+    const double right = setup_.right_margin / 2.0, bottom = setup_.bottom_margin / 2.0;
+    body_ = QRectF(left, top, size.width() - left - right, size.height() - top - bottom);
+
+    // Parameters "Name: value", several to a line as the width allows.
+    const int width_chars = std::max(1, int(body_.width() / kCharPoints));
+    std::string line;
+    for (const auto& [name, value] : data_->parameters) {
+        const std::string item = name + ": " + value;
+        if (!line.empty() && int(line.size() + 4 + item.size()) > width_chars) {
+            parameter_lines_.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : "    ") + item;
+    }
+    if (!line.empty()) parameter_lines_.push_back(line);
+
+    // company and date, title and page, parameters, a blank line, the table's
+    // name and the column captions
+    const int header_lines = 2 + int(parameter_lines_.size()) + 1 + 2;
+    lines_per_page_ = int(std::floor((body_.height() - header_lines * kLinePoints) / kLinePoints + 1e-9));
+    if (body_.width() < 20 * kCharPoints || lines_per_page_ < 1)
+        throw PrintError("The page margins leave no room for the report.",
+                         "Margin halaman tidak menyisakan tempat untuk laporan.");
+
+    const double gap = kGapChars * kCharPoints;
+    const double right_edge = body_.right();
+    for (size_t t = 0; t < data_->tables.size(); ++t) {
+        const ReportTable& table = data_->tables[t];
+        TablePlan plan;
+        const size_t rows = table.row_count();
+        plan.lines = rows == 0 ? 1 : int(rows) + (table.has_totals() ? 1 : 0);
+        const int ncols = int(table.columns.size());
+        if (ncols > 0) {
+            double w0 = table.columns[0].width * kCharPoints;
+            if (table.has_totals()) w0 = std::max(w0, 6 * kCharPoints);  // room for the total's label
+            if (ncols > 1) w0 = std::min(w0, body_.width() / 2);
+            else w0 = std::min(w0, body_.width());
+            auto fresh = [&]() {
+                Band b;
+                b.columns.push_back(0);
+                b.x.push_back(body_.left());
+                b.w.push_back(w0);
+                return b;
+            };
+            Band band = fresh();
+            double x = body_.left() + w0 + gap;
+            for (int c = 1; c < ncols; ++c) {
+                const double wc = table.columns[size_t(c)].width * kCharPoints;
+                if (band.columns.size() > 1 && x + wc > right_edge + 1e-9) {
+                    plan.bands.push_back(std::move(band));
+                    band = fresh();
+                    x = body_.left() + w0 + gap;
+                }
+                band.columns.push_back(c);
+                band.x.push_back(x);
+                band.w.push_back(std::min(wc, right_edge - x));
+                x += wc + gap;
+            }
+            plan.bands.push_back(std::move(band));
+        } else {
+            plan.bands.push_back(Band{});
+        }
+        const int blocks = (plan.lines + lines_per_page_ - 1) / lines_per_page_;
+        for (int b = 0; b < blocks; ++b)
+            for (int k = 0; k < int(plan.bands.size()); ++k)
+                pages_.push_back(PageSpec{int(t), k, b * lines_per_page_,
+                                          std::min(lines_per_page_, plan.lines - b * lines_per_page_)});
+        plans_.push_back(std::move(plan));
+    }
+    if (pages_.empty()) pages_.push_back(PageSpec{-1, 0, 0, 0});  // a header alone
+}
+
+std::vector<PageItem> ReportLayout::header_items(int page, double& y) const {
+    const ReportData& d = *data_;
+    std::vector<PageItem> items;
+    const QRectF full(body_.left(), y, body_.width(), kLinePoints);
+    items.push_back(PageItem{full, d.company, PageItem::Align::Left, true});
+    items.push_back(PageItem{full,
+                             (d.english ? "Print date: " : "Tanggal cetak: ") + rt::dtoc(d.print_date),
+                             PageItem::Align::Right});
+    y += kLinePoints;
+    const QRectF second(body_.left(), y, body_.width(), kLinePoints);
+    items.push_back(PageItem{second, d.title, PageItem::Align::Centre, true});
+    items.push_back(PageItem{second,
+                             (d.english ? "Page " : "Halaman ") + std::to_string(page + 1) +
+                                 (d.english ? " of " : " dari ") + std::to_string(page_count()),
+                             PageItem::Align::Right});
+    y += kLinePoints;
+    for (const std::string& line : parameter_lines_) {
+        items.push_back(PageItem{QRectF(body_.left(), y, body_.width(), kLinePoints), line});
+        y += kLinePoints;
+    }
+    y += kLinePoints;
+    return items;
+}
+
+std::vector<PageItem> ReportLayout::page_items(int page) const {
+    std::vector<PageItem> items;
+    if (page < 0 || page >= page_count()) return items;
+    double y = body_.top();
+    items = header_items(page, y);
+    const PageSpec& spec = pages_[size_t(page)];
+    if (spec.table < 0) return items;
+    const ReportTable& table = data_->tables[size_t(spec.table)];
+    const TablePlan& plan = plans_[size_t(spec.table)];
+    const Band& band = plan.bands[size_t(spec.band)];
+    const bool english = data_->english;
+
+    std::string name = table.name;
+    if (plan.bands.size() > 1)
+        name += (english ? "  (columns " : "  (kolom ") + std::to_string(spec.band + 1) + "/" +
+                std::to_string(plan.bands.size()) + ")";
+    items.push_back(PageItem{QRectF(body_.left(), y, body_.width(), kLinePoints), name, PageItem::Align::Left, true});
+    y += kLinePoints;
+    auto align_of = [&](int c) {
+        return table.columns[size_t(c)].numeric() ? PageItem::Align::Right : PageItem::Align::Left;
+    };
+    for (size_t k = 0; k < band.columns.size(); ++k) {
+        const int c = band.columns[k];
+        items.push_back(PageItem{QRectF(band.x[k], y, band.w[k], kLinePoints), table.columns[size_t(c)].caption,
+                                 align_of(c), true, PageItem::Rule::Below});
+    }
+    y += kLinePoints;
+
+    const size_t rows = table.row_count();
+    for (int i = spec.first_line; i < spec.first_line + spec.line_count; ++i, y += kLinePoints) {
+        if (rows == 0) {
+            items.push_back(PageItem{QRectF(body_.left(), y, body_.width(), kLinePoints),
+                                     english ? "(no records)" : "(tidak ada data)"});
+            continue;
+        }
+        if (size_t(i) >= rows) {  // the total line
+            for (size_t k = 0; k < band.columns.size(); ++k) {
+                const int c = band.columns[k];
+                std::string text = table.total_text(size_t(c));
+                PageItem::Align align = align_of(c);
+                if (k == 0 && text.empty()) {
+                    text = english ? "Total" : "Jumlah";
+                    align = PageItem::Align::Left;
+                }
+                items.push_back(PageItem{QRectF(band.x[k], y, band.w[k], kLinePoints), text, align, true,
+                                         PageItem::Rule::Above});
+            }
+            continue;
+        }
+        for (size_t k = 0; k < band.columns.size(); ++k) {
+            const int c = band.columns[k];
+            items.push_back(PageItem{QRectF(band.x[k], y, band.w[k], kLinePoints), table.cell_text(size_t(i), size_t(c)),
+                                     align_of(c)});
+        }
+    }
+    return items;
+}
+
+QString ReportLayout::page_text(int page) const {
+    QString out;
+    for (const PageItem& item : page_items(page)) {
+        if (item.text.empty()) continue;
+        out += lay_qs(item.text);
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+int ReportLayout::find_page(const QString& text, int from) const {
+    if (text.isEmpty()) return -1;
+    for (int p = std::max(from, 0); p < page_count(); ++p)
+        for (const PageItem& item : page_items(p))
+            if (!item.text.empty() && lay_qs(item.text).contains(text, Qt::CaseInsensitive)) return p;
+    return -1;
+}
+
+void ReportLayout::paint_page(QPainter& painter, int page, double dpi) const {
+    const double s = dpi / 72.0;
+    QPen pen(Qt::black);
+    pen.setWidthF(0.5 * s);
+    painter.setPen(pen);
+    const std::vector<PageItem> items = page_items(page);
+
+    // With a fixed-pitch font every character advances exactly one planned
+    // character width (letter spacing makes up the difference), so the cells
+    // of one line are drawn as one text: far fewer text runs in a PDF.
+    QFont fonts[2] = {lay_font(false), lay_font(true)};
+    bool pitch_ok[2] = {false, false};
+    double advance_px[2] = {0, 0};
+    for (int b = 0; b < 2; ++b) {
+        const QFontMetricsF fm(fonts[b], painter.device());
+        advance_px[b] = fm.horizontalAdvance(QLatin1Char('M'));
+        pitch_ok[b] = QFontInfo(fonts[b]).fixedPitch() &&
+                      std::abs(fm.horizontalAdvance(QLatin1Char('i')) - advance_px[b]) < 0.01;
+        if (pitch_ok[b]) {
+            fonts[b].setLetterSpacing(QFont::AbsoluteSpacing, kCharPoints * s - advance_px[b]);
+            advance_px[b] = QFontMetricsF(fonts[b], painter.device()).horizontalAdvance(QLatin1Char('M'));
+        }
+    }
+    const int line_chars = int(std::lround((page_pt_.width()) / kCharPoints)) + 1;
+
+    auto draw_single = [&](const PageItem& item, const QRectF& r) {
+        const QFont& font = fonts[item.bold ? 1 : 0];
+        painter.setFont(font);
+        const QString text = lay_qs(item.text);
+        const double advance = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+        int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+        flags |= item.align == PageItem::Align::Right ? Qt::AlignRight
+                 : item.align == PageItem::Align::Centre ? Qt::AlignHCenter
+                                                         : Qt::AlignLeft;
+        if (advance <= r.width() + 0.01) {
+            painter.drawText(r, flags, text);
+        } else {
+            // wider than its place: narrowed to fit, never cut
+            painter.save();
+            painter.translate(r.left(), r.top());
+            painter.scale(r.width() / advance, 1.0);
+            painter.drawText(QRectF(0, 0, advance + 1, r.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                             text);
+            painter.restore();
+        }
+    };
+
+    size_t i = 0;
+    while (i < items.size()) {
+        // one line: the items of one top edge
+        size_t j = i;
+        while (j < items.size() && std::abs(items[j].rect.top() - items[i].rect.top()) < 0.01) ++j;
+        for (int b = 0; b < 2; ++b) {
+            QString line(line_chars, QLatin1Char(' '));
+            std::vector<bool> used(size_t(line_chars), false);
+            bool any = false;
+            double top = 0, height = 0;
+            for (size_t k = i; k < j; ++k) {
+                const PageItem& item = items[k];
+                if (item.bold != (b == 1)) continue;
+                const QRectF r(item.rect.x() * s, item.rect.y() * s, item.rect.width() * s, item.rect.height() * s);
+                if (b == 0 || item.bold) {
+                    if (item.rule == PageItem::Rule::Below) painter.drawLine(r.bottomLeft(), r.bottomRight());
+                    if (item.rule == PageItem::Rule::Above) painter.drawLine(r.topLeft(), r.topRight());
+                }
+                if (item.text.empty()) continue;
+                bool placed = false;
+                if (pitch_ok[b]) {
+                    const QString text = lay_qs(item.text);
+                    const int start = int(std::lround(item.rect.x() / kCharPoints));
+                    const int cols = int(std::floor(item.rect.width() / kCharPoints + 1e-6));
+                    const int n = int(text.size());
+                    if (n <= cols && start >= 0 && start + cols <= line_chars) {
+                        int at = start;
+                        if (item.align == PageItem::Align::Right) at = start + cols - n;
+                        else if (item.align == PageItem::Align::Centre) at = start + (cols - n) / 2;
+                        bool clash = false;
+                        for (int c = at; c < at + n && !clash; ++c) clash = used[size_t(c)];
+                        if (!clash) {
+                            for (int c = 0; c < n; ++c) {
+                                line[at + c] = text[c];
+                                used[size_t(at + c)] = true;
+                            }
+                            placed = any = true;
+                            top = r.top();
+                            height = r.height();
+                        }
+                    }
+                }
+                if (!placed) draw_single(item, r);
+            }
+            if (any) {
+                // drawn in runs between gaps of blanks, at their baseline
+                painter.setFont(fonts[b]);
+                const QFontMetricsF fm(fonts[b], painter.device());
+                const double base = top + (height - fm.ascent() - fm.descent()) / 2 + fm.ascent();
+                int c = 0;
+                while (c < line_chars) {
+                    while (c < line_chars && (!used[size_t(c)] || line[c] == QLatin1Char(' '))) ++c;
+                    if (c >= line_chars) break;
+                    int e = c, blanks = 0;
+                    while (e < line_chars && blanks < 2) {
+                        blanks = (!used[size_t(e)] || line[e] == QLatin1Char(' ')) ? blanks + 1 : 0;
+                        ++e;
+                    }
+                    int last = e;
+                    while (last > c && (!used[size_t(last - 1)] || line[last - 1] == QLatin1Char(' '))) --last;
+                    if (last > c) painter.drawText(QPointF(c * kCharPoints * s, base), line.mid(c, last - c));
+                    c = e;
+                }
+            }
+        }
+        i = j;
+    }
+}
+
+QImage ReportLayout::render_page(int page, double dpi) const {
+    const QSize px(int(std::lround(page_pt_.width() * dpi / 72.0)), int(std::lround(page_pt_.height() * dpi / 72.0)));
+    QImage image(px, QImage::Format_RGB32);
+    const int dpm = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paint_page(painter, page, dpi);
+    return image;
+}
+
+namespace {
+
+void lay_paint_all(const ReportLayout& layout, QPagedPaintDevice& device, double dpi) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw PrintError("The output could not be started.", "Keluaran tidak dapat dimulai.");
+    for (int p = 0; p < layout.page_count(); ++p) {
+        if (p > 0 && !device.newPage()) {
+            painter.end();
+            throw PrintError("The output stopped at page " + std::to_string(p + 1) + ".",
+                             "Keluaran berhenti pada halaman " + std::to_string(p + 1) + ".");
+        }
+        layout.paint_page(painter, p, dpi);
+    }
+    if (!painter.end())
+        throw PrintError("The output could not be finished.", "Keluaran tidak dapat diselesaikan.");
+}
+
+QPageLayout lay_page_layout(const ReportLayout& layout) {
+    return QPageLayout(layout.setup().page_size,
+                       layout.setup().orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                            : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+}  // namespace
+
+void write_pdf(const ReportLayout& layout, const QString& path, const QString& title) {
+    {
+        QPdfWriter writer(path);
+        writer.setTitle(title);
+        writer.setResolution(600);
+        writer.setPageLayout(lay_page_layout(layout));
+        try {
+            lay_paint_all(layout, writer, writer.resolution());
+        } catch (const PrintError&) {
+            throw PrintError("The PDF file could not be written: " + cp1252::from_utf8(path.toStdString()),
+                             "File PDF tidak dapat ditulis: " + cp1252::from_utf8(path.toStdString()));
+        }
+    }
+    QFile check(path);
+    if (!check.exists() || check.size() == 0)
+        throw PrintError("The PDF file could not be written: " + cp1252::from_utf8(path.toStdString()),
+                         "File PDF tidak dapat ditulis: " + cp1252::from_utf8(path.toStdString()));
+}
+
+void print_layout(const ReportLayout& layout, QPrinter& printer) {
+    printer.setFullPage(true);
+    printer.setPageLayout(lay_page_layout(layout));
+    lay_paint_all(layout, printer, printer.resolution());
+}
+
+}  // namespace print

@@ -1,0 +1,115 @@
+#pragma once
+
+// The generic layout of a report: a page header (company, title, parameters,
+// print date, "page n of m"), then every table with one line per record, its
+// column captions and the totals of its flagged columns. Columns that do not
+// fit the page's width continue on the following pages with the first column
+// repeated. Pages are planned in one fast pass (their count is known at once)
+// and drawn one at a time when they are shown, printed or written to PDF.
+//
+// Coordinates are points (1/72 inch) from the page's top left corner. The text
+// is a fixed-pitch font of 8 points; a text wider than its column (a font wider
+// than planned, a column wider than the page) is narrowed to fit, never cut.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+
+#include "platform/print/print_error.h"
+#include "platform/print/report_data.h"
+#include "platform/print/template_def.h"
+
+class QPainter;
+class QPrinter;
+
+namespace print {
+
+// Paper, orientation and margins of the pages. Margins in 1/144 inch.
+struct PageSetup {
+    QPageSize page_size = QPageSize(QPageSize::A4);
+    Orientation orientation = Orientation::Portrait;
+    uint16_t top_margin = 72, left_margin = 72, right_margin = 72, bottom_margin = 72;
+    // The definition's orientation and margins on A4 paper.
+    static PageSetup of(const TemplateDef& def);
+};
+
+struct PageItem {
+    enum class Align { Left, Right, Centre };
+    enum class Rule { None, Below, Above };
+    QRectF rect;        // points
+    std::string text;   // Windows-1252
+    Align align = Align::Left;
+    bool bold = false;
+    Rule rule = Rule::None;  // a line along the item's bottom or top edge
+};
+
+class ReportLayout {
+public:
+    static constexpr double kFontPoints = 8.0;
+    static constexpr double kLinePoints = 10.0;
+    static constexpr double kCharPoints = 4.8;  // advance of one character of the font
+    static constexpr double kGapChars = 2.0;    // between two columns
+
+    // Plans the pages. Throws PrintError when the margins leave no room for a
+    // header and one line.
+    ReportLayout(std::shared_ptr<const ReportData> data, const PageSetup& setup);
+
+    int page_count() const { return int(pages_.size()); }
+    QSizeF page_points() const { return page_pt_; }
+    const ReportData& data() const { return *data_; }
+    const PageSetup& setup() const { return setup_; }
+
+    // The items of page 0 .. page_count() - 1.
+    std::vector<PageItem> page_items(int page) const;
+    // The texts of a page, one item a line.
+    QString page_text(int page) const;
+    // The first page from `from` on (0-based) that holds the text (case ignored);
+    // -1 when none does. An empty text finds nothing.
+    int find_page(const QString& text, int from) const;
+
+    // Draws a page on a painter whose device has `dpi` dots per inch, the page's
+    // top left corner at the painter's origin.
+    void paint_page(QPainter& painter, int page, double dpi) const;
+    // A page drawn on a white image at a resolution.
+    QImage render_page(int page, double dpi) const;
+
+private:
+    struct Band {
+        std::vector<int> columns;  // column indexes; the first column leads every band
+        std::vector<double> x;     // left edge of each, points
+        std::vector<double> w;     // width of each, points
+    };
+    struct TablePlan {
+        std::vector<Band> bands;
+        int lines = 0;  // record lines, the total line and the "no records" line
+    };
+    struct PageSpec {
+        int table = 0, band = 0, first_line = 0, line_count = 0;
+    };
+
+    std::shared_ptr<const ReportData> data_;
+    PageSetup setup_;
+    QSizeF page_pt_;
+    QRectF body_;  // inside the margins
+    std::vector<std::string> parameter_lines_;
+    std::vector<TablePlan> plans_;
+    std::vector<PageSpec> pages_;
+    int lines_per_page_ = 0;
+
+    std::vector<PageItem> header_items(int page, double& y) const;
+};
+
+// Writes every page of the layout to a PDF file. Throws PrintError when the file
+// cannot be written.
+void write_pdf(const ReportLayout& layout, const QString& path, const QString& title);
+
+// Prints every page of the layout on a printer that is set up already (page
+// size, orientation, copies). Throws PrintError when the printer refuses.
+void print_layout(const ReportLayout& layout, QPrinter& printer);
+
+}  // namespace print

@@ -1,0 +1,361 @@
+#include "reports/wincrpexi.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "gui/button/fixedtext.h"
+#include "platform/gui/buttons.h"
+#include "platform/gui/edits.h"
+#include "platform/gui/statics.h"
+#include "platform/gui/text_bridge.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/paths.h"
+
+namespace {
+
+std::string cx_tail(const std::string& s) {
+    const size_t k = s.find_last_of("\\/");
+    return k == std::string::npos ? s : s.substr(k + 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- wait box
+
+void WINCRPETUNGGU::INIT() {
+    _DIALOGWINDOW::INIT();
+    SIZE(dlu(0, 0, 200, 40).size());
+    ODCINFO = new FIXEDTEXT(this, 100, dlu(5, 12, 190, 14),
+                            kv::english() ? "PLEASE WAIT, IN PROCESS..." : "MOHON TUNGGU SEBENTAR, LAGI PROSES...");
+    ODCINFO->NAMESYM("ODCINFO");
+    ODCINFO->label()->setAlignment(Qt::AlignCenter);
+    QFont f = ODCINFO->label()->font();
+    f.setBold(true);
+    ODCINFO->label()->setFont(f);
+    CAPTION(APPLICATIONNAMEGET());
+    NAMESYM("WINCRPETUNGGU");
+    LALLOWEDESCEXIT = false;
+}
+
+// ---------------------------------------------------------------- viewer control
+
+CRREPORTVIEWER::CRREPORTVIEWER(QWidget* parent) : root_(new QWidget(parent)) {
+    auto* v = new QVBoxLayout(root_);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    auto* bar = new QHBoxLayout;
+    auto tool = [&](const QString& text) {
+        auto* b = new QToolButton(root_);
+        b->setText(text);
+        bar->addWidget(b);
+        return b;
+    };
+    first_ = tool(QStringLiteral("|<"));
+    prev_ = tool(QStringLiteral("<"));
+    page_label_ = new QLabel(root_);
+    page_label_->setMinimumWidth(90);
+    page_label_->setAlignment(Qt::AlignCenter);
+    bar->addWidget(page_label_);
+    next_ = tool(QStringLiteral(">"));
+    last_ = tool(QStringLiteral(">|"));
+    zoom_box_ = new QComboBox(root_);
+    for (int z : {50, 75, 100, 125, 150, 200}) zoom_box_->addItem(QString::number(z) + QLatin1Char('%'), z);
+    bar->addWidget(zoom_box_);
+    print_ = tool(kv::english() ? QStringLiteral("Print") : QStringLiteral("Cetak"));
+    search_ = new QLineEdit(root_);
+    search_->setMaximumWidth(160);
+    bar->addWidget(search_);
+    find_ = tool(kv::english() ? QStringLiteral("Search") : QStringLiteral("Cari"));
+    bar->addStretch(1);
+    v->addLayout(bar);
+    scroll_ = new QScrollArea(root_);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    image_ = new QLabel;
+    image_->setAlignment(Qt::AlignCenter);
+    scroll_->setWidget(image_);
+    v->addWidget(scroll_, 1);
+
+    QObject::connect(first_, &QToolButton::clicked, root_, [this] { show_page(0); });
+    QObject::connect(prev_, &QToolButton::clicked, root_, [this] { show_page(page_ - 1); });
+    QObject::connect(next_, &QToolButton::clicked, root_, [this] { show_page(page_ + 1); });
+    QObject::connect(last_, &QToolButton::clicked, root_, [this] { show_page(page_count() - 1); });
+    QObject::connect(zoom_box_, &QComboBox::activated, root_, [this](int i) { Zoom(zoom_box_->itemData(i).toInt()); });
+    QObject::connect(print_, &QToolButton::clicked, root_, [this] {
+        if (on_print_clicked) on_print_clicked();
+        PrintReport();
+    });
+    QObject::connect(find_, &QToolButton::clicked, root_, [this] { SearchForText(kvgui::bs(search_->text())); });
+    QObject::connect(search_, &QLineEdit::returnPressed, root_, [this] { SearchForText(kvgui::bs(search_->text())); });
+    show_page(-1);
+}
+
+CRREPORTVIEWER::~CRREPORTVIEWER() = default;
+
+void CRREPORTVIEWER::Zoom(int percent) {
+    zoom_ = std::clamp(percent, 10, 400);
+    const int i = zoom_box_->findData(zoom_);
+    if (i >= 0) zoom_box_->setCurrentIndex(i);
+    if (page_ >= 0) show_page(page_);
+}
+
+void CRREPORTVIEWER::EnablePrintButton(bool on) { print_->setEnabled(on); }
+bool CRREPORTVIEWER::EnablePrintButton() const { return print_->isEnabled(); }
+
+int CRREPORTVIEWER::page_count() const { return layout_ ? layout_->page_count() : 0; }
+
+std::string CRREPORTVIEWER::page_caption() const {
+    if (!layout_ || page_ < 0) return "0 / 0";
+    return std::to_string(page_ + 1) + " / " + std::to_string(page_count());
+}
+
+void CRREPORTVIEWER::show_page(int page) {
+    if (!layout_ || page_count() == 0) {
+        page_ = -1;
+        image_->clear();
+    } else {
+        page_ = std::clamp(page, 0, page_count() - 1);
+        const QImage img = layout_->render_page(page_, 96.0 * zoom_ / 100.0);
+        image_->setPixmap(QPixmap::fromImage(img));
+        image_->resize(img.size());
+    }
+    page_label_->setText(QString::fromStdString(page_caption()));
+    first_->setEnabled(page_ > 0);
+    prev_->setEnabled(page_ > 0);
+    next_->setEnabled(page_ >= 0 && page_ + 1 < page_count());
+    last_->setEnabled(page_ >= 0 && page_ + 1 < page_count());
+}
+
+void CRREPORTVIEWER::load_now() {
+    ++load_ticket_;
+    layout_.reset();
+    if (report_) {
+        try {
+            layout_ = report_->layout(kv::english());
+        } catch (const print::PrintError& e) {
+            BOXERROR(nullptr, e.message(kv::english()));
+        }
+    }
+    show_page(0);
+    if (on_download_finished) on_download_finished();
+}
+
+void CRREPORTVIEWER::ViewReport() {
+    const int ticket = ++load_ticket_;
+    QPointer<QWidget> guard(root_);
+    QTimer::singleShot(0, root_, [this, ticket, guard] {
+        if (guard && ticket == load_ticket_) load_now();
+    });
+}
+
+void CRREPORTVIEWER::PrintReport() {
+    if (!report_ || !print_->isEnabled()) return;
+    try {
+        report_->print_out(1, kv::english());
+    } catch (const print::PrintError& e) {
+        BOXERROR(nullptr, e.message(kv::english()));
+    }
+}
+
+int CRREPORTVIEWER::SearchForText(const std::string& text) {
+    if (text.empty() || !layout_) return -1;
+    const QString q = kvgui::qs(text);
+    int found = layout_->find_page(q, page_ + 1);
+    if (found < 0) found = layout_->find_page(q, 0);  // from the first page again
+    if (found < 0) {
+        BOXINFO(nullptr, APPLICATIONNAMEGET(),
+                (kv::english() ? "The text was not found: " : "Teks tidak ditemukan: ") + text);
+        return -1;
+    }
+    show_page(found);
+    return found;
+}
+
+// ---------------------------------------------------------------- WINCRPEXI
+
+WINCRPEXI::~WINCRPEXI() = default;
+
+void WINCRPEXI::INIT() {
+    DATAWINDOW::INIT();
+    SIZE(dlu(0, 0, 453, 259).size());
+    OCCBUTTONEXPORT = new PUSHBUTTON(this, 100, dlu(2, 2, 59, 17), "&Export");
+    OCCBUTTONEXPORT->NAMESYM("BUTTONEXPORT");
+    OCCBUTTONSETUP = new PUSHBUTTON(this, 101, dlu(64, 2, 58, 17), "Page &Setup");
+    OCCBUTTONSETUP->NAMESYM("BUTTONSETUP");
+    OCCBUTTONCETAK = new PUSHBUTTON(this, 102, dlu(125, 2, 59, 17), "&Cetak");
+    OCCBUTTONCETAK->NAMESYM("BUTTONCETAK");
+    ODCKAVREL = new KAVRELHYPERLINK(this, 104, dlu(362, 9, 88, 10));
+    ODCKAVREL->NAMESYM("KAVREL");
+    ODCCRPEVIEWER = std::make_unique<CRREPORTVIEWER>(client_widget());
+    ODCCRPEVIEWER->widget()->setObjectName(QStringLiteral("CRPEVIEWER"));
+    ODCCRPEVIEWER->on_download_finished = [this] { CRPEVIEWERDOWNLOADFINISHED(); };
+    ODCCRPEVIEWER->on_print_clicked = [this] { CRPEVIEWERPRINTBUTTONCLICKED(); };
+    ADDMETHOD("BUTTONEXPORT", [this] { BUTTONEXPORT(); });
+    ADDMETHOD("BUTTONSETUP", [this] { BUTTONSETUP(); });
+    ADDMETHOD("BUTTONCETAK", [this] { BUTTONCETAK(); });
+    CAPTION("DataWindow Caption");
+    ICONSM("ICON_CRPE");
+    place_controls();
+}
+
+void WINCRPEXI::POSTINIT() {
+    ODCCRPEVIEWER->Zoom(100);
+    ODCCRPEVIEWER->DisplayGroupTree(false);
+    ODCCRPEVIEWER->EnablePrintButton(true);
+    if (kv::english()) OCCBUTTONCETAK->CAPTION("&Print");
+    DATAWINDOW::POSTINIT();
+}
+
+void WINCRPEXI::place_controls() {
+    QWidget* surface = client_widget();
+    if (!surface || !ODCCRPEVIEWER) return;
+    const QRect top = dlu(2, 22, 448, 234);
+    const int w = std::max(surface->width(), top.right() + 4);
+    const int h = std::max(surface->height(), top.bottom() + 4);
+    ODCCRPEVIEWER->widget()->setGeometry(top.left(), top.top(), std::max(w - 2 * top.left(), 100),
+                                         std::max(h - top.top() - top.left(), 100));
+    const QRect link = dlu(362, 9, 88, 10);
+    ODCKAVREL->ORIGIN(QPoint(std::max(w - link.width() - top.left(), 0), link.top()));
+}
+
+void WINCRPEXI::RESIZE(Event& event) {
+    DATAWINDOW::RESIZE(event);
+    place_controls();
+}
+
+void WINCRPEXI::SHOW(int showState) {
+    DATAWINDOW::SHOW(showState);
+    place_controls();
+    OCRPETUNGGU = make_window<WINCRPETUNGGU>(this);
+    OCRPETUNGGU->SHOW();
+}
+
+std::shared_ptr<print::Report> WINCRPEXI::SETREPORT(std::shared_ptr<print::Report> report, const std::string& caption,
+                                                    bool groupTree, bool printButton) {
+    OREPORT = std::move(report);
+    CAPTION(caption);
+    ODCCRPEVIEWER->ReportSource(OREPORT);
+    ODCCRPEVIEWER->DisplayGroupTree(groupTree);
+    ODCCRPEVIEWER->EnablePrintButton(printButton);
+    ODCCRPEVIEWER->ViewReport();
+    if (printButton) OCCBUTTONCETAK->ENABLE();
+    else OCCBUTTONCETAK->DISABLE();
+    return OREPORT;
+}
+
+void WINCRPEXI::TUTUPCRPETUNGGU() {
+    if (!OCRPETUNGGU) return;
+    OCRPETUNGGU->ENDDIALOG(0);
+    OCRPETUNGGU.reset();
+}
+
+void WINCRPEXI::CLOSE(Event& event) {
+    TUTUPCRPETUNGGU();
+    OREPORT.reset();
+    if (ODCCRPEVIEWER) ODCCRPEVIEWER->ReportSource(nullptr);
+    DATAWINDOW::CLOSE(event);
+}
+
+void WINCRPEXI::CRPEVIEWERHELPBUTTONCLICKED() {
+    BOXINFO(this, CAPTION(), OREPORT ? OREPORT->summary(print::SummaryText::ReportComments) : std::string());
+}
+
+void WINCRPEXI::BUTTONEXPORT() {
+    if (!OREPORT) return;
+    const bool en = kv::english();
+    kv::FilePickRequest req;
+    req.kind = kv::FilePickKind::Save;
+    req.owner = this;
+    req.caption = en ? "Export to PDF" : "Ekspor ke PDF";
+    std::string name = cx_tail(OREPORT->path());
+    const size_t dot = name.find_last_of('.');
+    req.file = (dot == std::string::npos ? name : name.substr(0, dot)) + ".pdf";
+    req.filters = {{"PDF", "*.PDF"}};
+    const std::vector<std::string> picked = kv::pick_files(req);
+    if (picked.empty()) return;
+    POINTER(::POINTER::BUSY);
+    try {
+        OREPORT->export_pdf(picked.front(), en);
+        POINTER(::POINTER::ARROW);
+    } catch (const print::PrintError& e) {
+        POINTER(::POINTER::ARROW);
+        BOXERROR(this, e.message(en));
+    }
+}
+
+void WINCRPEXI::BUTTONSETUP() {
+    if (!OREPORT) return;
+    OREPORT->printer_setup(qwidget());
+    // laid out again behind a new wait box
+    TUTUPCRPETUNGGU();
+    OCRPETUNGGU = make_window<WINCRPETUNGGU>(this);
+    OCRPETUNGGU->SHOW();
+    ODCCRPEVIEWER->ViewReport();
+}
+
+void WINCRPEXI::BUTTONCETAK() { ODCCRPEVIEWER->PrintReport(); }
+
+void WINCRPEXI::BUTTONCARI() {
+    auto dlg = make_window<WINCRPEXICARI>(this, ODCCRPEVIEWER.get());
+    dlg->SHOW();
+}
+
+// ---------------------------------------------------------------- find dialog
+
+void WINCRPEXICARI::INIT() {
+    DIALOGWINDOW::INIT();
+    SIZE(dlu(0, 0, 214, 75).size());
+    new GROUPBOX(this, 100, dlu(2, 2, 210, 48));
+    new FIXEDTEXT(this, 101, dlu(13, 15, 187, 12), "Anda ingin mencari teks/kalimat :");
+    ODCCARI = new SINGLELINEEDIT(this, 102, dlu(13, 29, 187, 12));
+    ODCCARI->NAMESYM("CARI");
+    OCCBUTTONCARI = new PUSHBUTTON(this, 103, dlu(2, 54, 104, 17), "&Cari");
+    OCCBUTTONCARI->NAMESYM("BUTTONCARI");
+    OCCBUTTONTUTUP = new PUSHBUTTON(this, 104, dlu(106, 54, 104, 17), "&Tutup");
+    OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
+    ADDMETHOD("BUTTONCARI", [this] { BUTTONCARI(); });
+    ADDMETHOD("BUTTONTUTUP", [this] { BUTTONTUTUP(); });
+    CAPTION("Cari");
+    ICONSM("ICON_CRPE");
+}
+
+void WINCRPEXICARI::POSTINIT() {
+    if (kv::english()) OCCBUTTONCARI->CAPTION("&Search");
+    DIALOGWINDOW::POSTINIT();
+    ODCCARI->TEXTVALUE("");
+    ODCCARI->SETFOCUS();
+}
+
+void WINCRPEXICARI::BUTTONCARI() {
+    const std::string text = ODCCARI->TEXTVALUE();
+    if (!text.empty() && OCRPEVIEWER) OCRPEVIEWER->SearchForText(text);
+}
+
+void WINCRPEXICARI::BUTTONTUTUP() { end_dialog(0); }
+
+void WINCRPEXIEXPORT::INIT() {
+    DIALOGWINDOW::INIT();
+    SIZE(dlu(0, 0, 263, 133).size());
+    CAPTION("Export Laporan");
+    ICONSM("ICON_CRPE");
+}
+
+// ---------------------------------------------------------------- opener
+
+void CRPEPREVIEW(WINDOW* owner, std::shared_ptr<print::Report> report, const std::string& title, bool groupTree,
+                 bool printButton, bool quitOnClose) {
+    (void)quitOnClose;  // the viewer never ends the program here
+    auto viewer = make_window<WINCRPEXI>(owner);
+    viewer->SHOW(1);
+    viewer->SETREPORT(std::move(report), title, groupTree, printButton);
+    keep_until_closed(std::move(viewer));
+}

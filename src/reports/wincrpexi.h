@@ -1,0 +1,148 @@
+#pragma once
+
+// The report viewer WINCRPEXI: a paged preview of one report (its pages are
+// counted at once and drawn as they are shown), its own toolbar (pages, zoom,
+// search, print) and the window's buttons Export (a PDF file), Page Setup (the
+// page dialog, then the report laid out again behind the wait box) and Print.
+// The wait box WINCRPETUNGGU stands in front while the report is laid out.
+// WINCRPEXICARI, the find dialog, goes to the next page holding a text.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gui/window/dialogwindow.h"
+#include "platform/gui/dialogwindow.h"
+#include "platform/print/report_engine.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QToolButton;
+class QWidget;
+class KAVRELHYPERLINK;
+class _SINGLELINEEDIT;
+
+// The wait box of report printing: one centred bold text; its owner closes it.
+class WINCRPETUNGGU : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINCRPETUNGGU)
+public:
+    explicit WINCRPETUNGGU(WINDOW* owner) : _DIALOGWINDOW(owner, "WinCRPETunggu", false) {}
+    void INIT() override;
+    FIXEDTEXT* ODCINFO = nullptr;
+};
+
+// The paged preview in the viewer window.
+class CRREPORTVIEWER {
+public:
+    explicit CRREPORTVIEWER(QWidget* parent);
+    ~CRREPORTVIEWER();
+    QWidget* widget() const { return root_; }
+
+    void Zoom(int percent);
+    int zoom() const { return zoom_; }
+    void ReportSource(std::shared_ptr<print::Report> report) { report_ = std::move(report); }
+    const std::shared_ptr<print::Report>& ReportSource() const { return report_; }
+    void DisplayGroupTree(bool on) { group_tree_ = on; }
+    bool DisplayGroupTree() const { return group_tree_; }
+    void EnablePrintButton(bool on);
+    bool EnablePrintButton() const;
+    // Lays the report out after the events waiting now (so a wait box shows
+    // first), shows its first page and then tells the download-finished handler.
+    void ViewReport();
+    // Lays the report out at once (what ViewReport does when its turn comes).
+    void load_now();
+    void PrintReport();
+    // Goes to the next page holding the text (after the shown one, then from the
+    // first); says so when no page holds it. The page shown, or -1.
+    int SearchForText(const std::string& text);
+
+    int page() const { return page_; }
+    int page_count() const;
+    void show_page(int page);
+    std::string page_caption() const;  // "n / m"
+    const std::shared_ptr<print::ReportLayout>& layout() const { return layout_; }
+
+    std::function<void()> on_download_finished;
+    std::function<void()> on_print_clicked;
+
+private:
+    QWidget* root_;
+    QToolButton *first_, *prev_, *next_, *last_, *print_, *find_;
+    QLabel* page_label_;
+    QComboBox* zoom_box_;
+    QLineEdit* search_;
+    QScrollArea* scroll_;
+    QLabel* image_;
+    std::shared_ptr<print::Report> report_;
+    std::shared_ptr<print::ReportLayout> layout_;
+    int page_ = -1;
+    int zoom_ = 100;
+    bool group_tree_ = false;
+    int load_ticket_ = 0;
+};
+
+class WINCRPEXI : public DATAWINDOW {
+    KV_WINDOW_CLASS(WINCRPEXI)
+public:
+    explicit WINCRPEXI(WINDOW* owner) : DATAWINDOW(owner, "WinCRPEXI") {}
+    ~WINCRPEXI() override;
+    void INIT() override;
+    void POSTINIT() override;
+    void SHOW(int showState = sw::SHOWNORMAL) override;
+    void CLOSE(Event& event) override;
+    void RESIZE(Event& event) override;
+
+    std::shared_ptr<print::Report> SETREPORT(std::shared_ptr<print::Report> report, const std::string& caption,
+                                             bool groupTree, bool printButton);
+    void TUTUPCRPETUNGGU();
+    void CRPEVIEWERDOWNLOADFINISHED() { TUTUPCRPETUNGGU(); }
+    void CRPEVIEWERHELPBUTTONCLICKED();
+    bool CRPEVIEWERPRINTBUTTONCLICKED() { return true; }
+    void BUTTONEXPORT();
+    void BUTTONSETUP();
+    void BUTTONCETAK();
+    void BUTTONCARI();
+
+    PUSHBUTTON* OCCBUTTONEXPORT = nullptr;
+    PUSHBUTTON* OCCBUTTONSETUP = nullptr;
+    PUSHBUTTON* OCCBUTTONCETAK = nullptr;
+    KAVRELHYPERLINK* ODCKAVREL = nullptr;
+    std::unique_ptr<CRREPORTVIEWER> ODCCRPEVIEWER;
+    std::shared_ptr<print::Report> OREPORT;
+    std::unique_ptr<WINCRPETUNGGU> OCRPETUNGGU;
+
+private:
+    void place_controls();
+};
+
+// The find dialog: "Anda ingin mencari teks/kalimat :", the text, Cari/Search
+// (stays open for the next search) and Tutup.
+class WINCRPEXICARI : public DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINCRPEXICARI)
+public:
+    WINCRPEXICARI(WINDOW* owner, CRREPORTVIEWER* viewer)
+        : DIALOGWINDOW(owner, "WinCRPEXICari", true), OCRPEVIEWER(viewer) {}
+    void INIT() override;
+    void POSTINIT() override;
+    void BUTTONCARI();
+    void BUTTONTUTUP();
+
+    SINGLELINEEDIT* ODCCARI = nullptr;
+    PUSHBUTTON* OCCBUTTONCARI = nullptr;
+    PUSHBUTTON* OCCBUTTONTUTUP = nullptr;
+    CRREPORTVIEWER* OCRPEVIEWER = nullptr;
+};
+
+// The export dialog of the viewer: a frame with no controls, opened by nothing.
+class WINCRPEXIEXPORT : public DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINCRPEXIEXPORT)
+public:
+    explicit WINCRPEXIEXPORT(WINDOW* owner) : DIALOGWINDOW(owner, "WinCRPEXIExport", true) {}
+    void INIT() override;
+};
+
+// Opens the viewer for a report (the output step's preview).
+void CRPEPREVIEW(WINDOW* owner, std::shared_ptr<print::Report> report, const std::string& title, bool groupTree,
+                 bool printButton, bool quitOnClose);

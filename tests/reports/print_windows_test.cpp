@@ -1,0 +1,182 @@
+// The print settings dialog and the report viewer, offscreen.
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include "gui/button/presets.h"
+#include "gui/edit/singlelineedit.h"
+#include "gui/list/combobox.h"
+#include "print_fixture.h"
+#include "reports/wincrpeset.h"
+#include "reports/wincrpexi.h"
+
+using namespace printtest;
+
+namespace {
+
+QDir shots() {
+    QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    dir.mkpath(QStringLiteral("."));
+    return dir;
+}
+
+void settle(const std::function<bool()>& done) {
+    for (int k = 0; k < 200 && !done(); ++k) {
+        QApplication::processEvents();
+        QTest::qWait(5);
+    }
+}
+
+}  // namespace
+
+class PrintWindowsTest : public PrintTest {};
+
+TEST_F(PrintWindowsTest, SettingsDialogRowsInBothLanguagesWithTheSameCodes) {
+    const auto id = WINCRPESET::PRINTTOROWS(false), en = WINCRPESET::PRINTTOROWS(true);
+    ASSERT_EQ(id.size(), 6u);
+    ASSERT_EQ(en.size(), 6u);
+    const uint16_t codes[] = {0, 1, 2, 3, 5, 4};
+    for (size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(id[k].second, codes[k]);
+        EXPECT_EQ(en[k].second, codes[k]);
+    }
+    EXPECT_EQ(id[4].first, "Langsung: Preview");
+    EXPECT_EQ(en[5].first, "Direct: Printer");
+    EXPECT_EQ(en[1].first, "Ask: Preview (Yes)");
+}
+
+TEST_F(PrintWindowsTest, SettingsDialogShowsTakesAndRefuses) {
+    for (int lang : {1, 2}) {
+        LANGUAGESET(lang);
+        auto dlg = make_window<WINCRPESET>(nullptr, CrpeSetValues{360, 288, 0, 720, 2, 5});
+        EXPECT_EQ(dlg->CAPTION(), "Report Set");
+        EXPECT_EQ(dlg->ODCPRINTTO->TEXTVALUE(), lang == 2 ? "Direct: Preview" : "Langsung: Preview");
+        EXPECT_EQ(dlg->ODCMARGINTOP->VALUE().number(), rt::Decimal(360));
+        EXPECT_EQ(dlg->ODCNUMBERCOPIES->VALUE().number(), rt::Decimal(2));
+    }
+    LANGUAGESET(1);
+    auto dlg = make_window<WINCRPESET>(nullptr, CrpeSetValues{360, 288, 0, 720, 2, 5});
+    dlg->ODCMARGINRIGHT->VALUE(sle::SleValue(99999));  // the picture allows it, the record does not
+    dlg->BUTTONOK();
+    ASSERT_EQ(rec_.boxes.size(), 1u);
+    EXPECT_EQ(rec_.boxes[0].text, "Margin harus antara 0 dan 65.535.");
+    EXPECT_NE(dlg->RESULT(), 1);
+    EXPECT_EQ(dlg->RIGHTMARGIN(), 0);  // nothing taken
+    dlg->ODCMARGINRIGHT->VALUE(sle::SleValue(65535));
+    dlg->ODCNUMBERCOPIES->VALUE(sle::SleValue(0));  // zero copies are accepted
+    dlg->ODCPRINTTO->VALUE(Value(2));
+    dlg->BUTTONOK();
+    EXPECT_EQ(dlg->RESULT(), 1);
+    EXPECT_EQ(dlg->TOPMARGIN(), 360);
+    EXPECT_EQ(dlg->RIGHTMARGIN(), 65535);
+    EXPECT_EQ(dlg->BOTTOMMARGIN(), 720);
+    EXPECT_EQ(dlg->NUMBERCOPIES(), 0);
+    EXPECT_EQ(dlg->PRINTTO(), 2);
+
+    // a hand-edited code no row carries is kept unless a row is picked
+    auto odd = make_window<WINCRPESET>(nullptr, CrpeSetValues{0, 0, 0, 0, 1, 9});
+    odd->BUTTONOK();
+    EXPECT_EQ(odd->PRINTTO(), 9);
+    // closing without OK keeps what was handed in
+    auto closed = make_window<WINCRPESET>(nullptr, CrpeSetValues{1, 2, 3, 4, 5, 3});
+    closed->ODCMARGINTOP->VALUE(sle::SleValue(50));
+    closed->BUTTONTUTUP();
+    EXPECT_NE(closed->RESULT(), 1);
+    EXPECT_EQ(closed->TOPMARGIN(), 1);
+    EXPECT_EQ(closed->PRINTTO(), 3);
+}
+
+TEST_F(PrintWindowsTest, SettingsDialogScreenshot) {
+    auto dlg = make_window<WINCRPESET>(nullptr, CrpeSetValues{360, 288, 288, 360, 1, 1});
+    dlg->MODAL(false);
+    dlg->SHOW();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg->qwidget()->grab().save(shots().filePath(QStringLiteral("report_set_dialog.png")), "PNG"));
+    dlg->BUTTONTUTUP();
+}
+
+TEST_F(PrintWindowsTest, ViewerPagesWaitBoxFindAndPrintFlag) {
+    CRPEXI job;
+    job.REPORTFILE(make_report());
+    job.DBLOCATION(folder_of());
+    auto viewer = make_window<WINCRPEXI>(nullptr);
+    EXPECT_EQ(viewer->CAPTION(), "DataWindow Caption");
+    EXPECT_EQ(viewer->OCCBUTTONCETAK->CAPTION(), "&Cetak");
+    viewer->SHOW();
+    ASSERT_NE(viewer->OCRPETUNGGU, nullptr);  // the wait box stands while the report loads
+    viewer->SETREPORT(job.OCRPEREPORT(), "Neraca", false, false);
+    EXPECT_EQ(viewer->CAPTION(), "Neraca");
+    EXPECT_FALSE(viewer->OCCBUTTONCETAK->ISENABLE());
+    EXPECT_FALSE(viewer->ODCCRPEVIEWER->EnablePrintButton());
+    EXPECT_TRUE(viewer->OCCBUTTONEXPORT->ISENABLE());
+    EXPECT_TRUE(viewer->OCCBUTTONSETUP->ISENABLE());
+    settle([&] { return viewer->OCRPETUNGGU == nullptr; });
+    EXPECT_EQ(viewer->OCRPETUNGGU, nullptr);  // closed when the layout ended
+    EXPECT_EQ(viewer->ODCCRPEVIEWER->page_caption(), "1 / 1");
+    EXPECT_EQ(viewer->ODCCRPEVIEWER->SearchForText("Bank"), 0);
+    EXPECT_EQ(viewer->ODCCRPEVIEWER->SearchForText("tidak ada teks ini"), -1);
+    EXPECT_EQ(rec_.boxes.back().text, "Teks tidak ditemukan: tidak ada teks ini");
+    // printing is off: neither button prints
+    viewer->BUTTONCETAK();
+    EXPECT_TRUE(printers_.printed.empty());
+    EXPECT_TRUE(viewer->qwidget()->grab().save(shots().filePath(QStringLiteral("report_viewer.png")), "PNG"));
+
+    // page set-up lays out again behind a new wait box
+    viewer->BUTTONSETUP();
+    EXPECT_EQ(printers_.page_dialogs, 1);
+    EXPECT_NE(viewer->OCRPETUNGGU, nullptr);
+    settle([&] { return viewer->OCRPETUNGGU == nullptr; });
+    EXPECT_EQ(viewer->OCRPETUNGGU, nullptr);
+    EXPECT_GT(viewer->ODCCRPEVIEWER->layout()->page_points().width(),
+              viewer->ODCCRPEVIEWER->layout()->page_points().height());
+
+    // export writes a PDF where the user says
+    const std::string pdf = dir_.file("neraca.pdf");
+    rec_.pick({pdf});
+    viewer->BUTTONEXPORT();
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 100u);
+    viewer->DESTROY();
+}
+
+TEST_F(PrintWindowsTest, ViewerClosedWhileLoadingEndsTheWaitBoxAndEnglishCaptions) {
+    LANGUAGESET(2);
+    CRPEXI job;
+    job.REPORTFILE(make_report());
+    job.DBLOCATION(folder_of());
+    auto viewer = make_window<WINCRPEXI>(nullptr);
+    EXPECT_EQ(viewer->OCCBUTTONCETAK->CAPTION(), "&Print");
+    EXPECT_EQ(viewer->OCCBUTTONEXPORT->CAPTION(), "&Export");
+    EXPECT_EQ(viewer->OCCBUTTONSETUP->CAPTION(), "Page &Setup");
+    viewer->SHOW();
+    viewer->SETREPORT(job.OCRPEREPORT(), "Balance", true, true);
+    EXPECT_TRUE(viewer->ODCCRPEVIEWER->DisplayGroupTree());
+    EXPECT_TRUE(viewer->OCCBUTTONCETAK->ISENABLE());
+    ASSERT_NE(viewer->OCRPETUNGGU, nullptr);
+    Event e;
+    viewer->CLOSE(e);
+    EXPECT_EQ(viewer->OCRPETUNGGU, nullptr);
+    EXPECT_EQ(viewer->OREPORT, nullptr);
+    viewer->DESTROY();
+
+    auto find = make_window<WINCRPEXICARI>(nullptr, nullptr);
+    EXPECT_EQ(find->OCCBUTTONCARI->CAPTION(), "&Search");
+    EXPECT_EQ(find->CAPTION(), "Cari");
+    find->BUTTONCARI();  // empty text: nothing
+}
+
+TEST_F(PrintWindowsTest, ViewerPrintsWhenAllowed) {
+    CRPEXI job;
+    job.REPORTFILE(make_report());
+    job.DBLOCATION(folder_of());
+    auto viewer = make_window<WINCRPEXI>(nullptr);
+    viewer->SHOW();
+    viewer->SETREPORT(job.OCRPEREPORT(), "Neraca", false, true);
+    settle([&] { return viewer->OCRPETUNGGU == nullptr; });
+    viewer->BUTTONCETAK();
+    ASSERT_EQ(printers_.printed.size(), 1u);
+    EXPECT_EQ(printers_.printed[0].copies, 1);
+    EXPECT_EQ(printers_.printed[0].pages, 1);
+    viewer->DESTROY();
+}

@@ -115,6 +115,12 @@ std::optional<CrpeSetValues> crpeset_show_dialog(WINDOW* owner, const CrpeSetVal
 void CRPEPREVIEW(WINDOW* owner, std::shared_ptr<print::Report> report, const std::string& title, bool groupTree,
                  bool printButton, bool quitOnClose);
 
+void crpe_open_viewer(WINDOW* owner, std::shared_ptr<print::Report> report, const std::string& title, bool groupTree,
+                      bool printButton, bool quitOnClose) {
+    if (crpe_preview_runner()) crpe_preview_runner()(owner, std::move(report), title, groupTree, printButton, quitOnClose);
+    else CRPEPREVIEW(owner, std::move(report), title, groupTree, printButton, quitOnClose);
+}
+
 // ---------------------------------------------------------------- functions
 
 bool CRPEINIT() { return true; }
@@ -429,10 +435,7 @@ uint16_t CRPEXI::PRINTTO(uint16_t code) {
             result = printto::NOTHING;
         }
     } else {
-        if (crpe_preview_runner())
-            crpe_preview_runner()(nullptr, report_, creptitle_, lhasgrouptree_, lhasprintbutton_, false);
-        else
-            CRPEPREVIEW(nullptr, report_, creptitle_, lhasgrouptree_, lhasprintbutton_, false);
+        crpe_open_viewer(nullptr, report_, creptitle_, lhasgrouptree_, lhasprintbutton_, false);
         result = printto::PREVIEWED;
     }
     if (owner_) owner_->POINTER(POINTER::ARROW);

@@ -39,6 +39,9 @@ using CrpePreviewRunner = std::function<void(WINDOW* owner, std::shared_ptr<prin
                                              const std::string& title, bool groupTree, bool printButton,
                                              bool quitOnClose)>;
 CrpePreviewRunner set_crpe_preview_runner(CrpePreviewRunner runner);
+// Opens the viewer through the runner in use.
+void crpe_open_viewer(WINDOW* owner, std::shared_ptr<print::Report> report, const std::string& title, bool groupTree,
+                      bool printButton, bool quitOnClose);
 
 // An owner window that adds a record selection to every report it prints.
 class CRPESELECTIONSOURCE {

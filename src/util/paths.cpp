@@ -35,7 +35,7 @@ int g_writable_override = -1;
 
 // Names the program keeps in its own folder and writes at run time.
 constexpr const char* kProgramFiles[] = {"NOLK.DIR", "NOLKMAP.DIR", "VOError.log",
-                                         "NETREM.KVS", "Temp", "SaveJPG"};
+                                         "NETREM.KVS", "Temp", "SaveJPG", "DIC"};
 
 // Case-insensitive equality of two native UTF-8 names (beyond ASCII too: the names
 // of files on disk, matched as the file system's users expect).

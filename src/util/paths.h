@@ -15,7 +15,7 @@
 // - The per-workstation folder "Temp_DU2" at the root of a drive lives in the user's
 //   cache folder (<cache>/Kavrel/Temp_DU2).
 // - The files the program keeps beside itself ("NOLK.DIR", "NOLKMAP.DIR",
-//   "VOError.log", "NETREM.KVS", "Temp\", "SaveJPG\") live in the per-user data folder
+//   "VOError.log", "NETREM.KVS", "Temp\", "SaveJPG\", "DIC\") live in the per-user data folder
 //   (<data>/Kavrel) when the program folder is not writable.
 //
 // Path texts are the system's Windows-1252 bytes; native paths are UTF-8.

@@ -100,6 +100,8 @@ bool Report::set_param(const std::string& name, const Value& value) {
 }
 
 std::shared_ptr<ReportLayout> Report::layout(bool english) const {
+    if (language == 1) english = false;
+    if (language == 2) english = true;
     ReportSource src;
     src.def = def_;
     if (native_path)

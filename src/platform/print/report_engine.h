@@ -89,6 +89,8 @@ public:
     // Output. The data folder of the tables is their locations, each turned into a
     // native path by the mapper when one is set.
     std::function<std::string(const std::string&)> native_path;
+    // The language the report prints in: 0 the caller's, 1 Indonesian, 2 English.
+    int language = 0;
     std::shared_ptr<ReportLayout> layout(bool english) const;
     // Prints copies of the report on the selected printer (the default one when
     // none is selected). Throws PrintError, also when no printer is installed.

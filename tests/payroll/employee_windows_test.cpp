@@ -18,6 +18,7 @@
 #include "gui/list/domain_combos.h"
 #include "payroll/winkaryawan.h"
 #include "payroll/winkaryawane.h"
+#include "payroll/winkaryawanpilih.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/menu.h"
 #include "util/registry.h"
@@ -248,6 +249,73 @@ TEST_F(EmployeeWindowTest, BpjsMenuAsksTheProtectedMonthAndStampsListedRows) {
     boxes_.clear();
     w->MENUSETALLDISCBPJS();
     EXPECT_FALSE(disc(1));
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(EmployeeWindowTest, PickListDeliversCheckedRowsOrTheCurrentOne) {
+    employee(4, "K004", {{"NAMA", std::string("Dewi")}});
+    employee(5, "K005", {{"NAMA", std::string("Eko")}, {"USERLEVEL", 7.0}});
+    userLevel(2);
+    auto w = list();
+    std::vector<uint32_t> got;
+    const auto open = [&] {
+        auto s = server(false);
+        auto p = make_window<WINKARYAWANPILIH>(w->OCCBROWSERTAMBAH, std::move(s));
+        p->SYMPILIHMETHOD = [&](uint32_t r) { got.push_back(r); };
+        p->SHOW();
+        QApplication::processEvents();
+        return p;
+    };
+    {
+        // Nothing checked: the employee under the cursor; K005 of level 7 is not listed.
+        auto p = open();
+        EXPECT_EQ(listed(*p->OBSERVER), (std::vector<std::string>{"K001", "K002", "K004"}));
+        ASSERT_TRUE(p->OBSERVER->GOROW(2));
+        p->ODCBBROWSER1->REFRESH();
+        shot(*p, "employee_pick_list.png");
+        p->BUTTONPILIH();
+        QApplication::processEvents();
+        EXPECT_EQ(got, std::vector<uint32_t>{2});
+    }
+    got.clear();
+    {
+        // Checked rows win over the current row.
+        auto p = open();
+        for (uint32_t row : {1u, 3u}) {
+            ASSERT_TRUE(p->OBSERVER->GOROW(row));
+            p->ODCBBROWSER1->REFRESH();
+            EXPECT_EQ(p->BROWSERCHECKCOLUMN(), 0);
+        }
+        ASSERT_TRUE(p->OBSERVER->GOROW(2));
+        p->DOCLOSE(1);
+        QApplication::processEvents();
+        EXPECT_EQ(got, (std::vector<uint32_t>{1, 4}));
+    }
+    got.clear();
+    {
+        // Close delivers nothing, whatever is checked.
+        auto p = open();
+        ASSERT_TRUE(p->OBSERVER->GOROW(1));
+        p->BROWSERCHECKCOLUMN();
+        p->BUTTONTUTUP();
+        QApplication::processEvents();
+        EXPECT_TRUE(got.empty());
+    }
+    {
+        // An empty list delivers nothing.
+        userLevel(9);
+        auto s = server(false);
+        s->LIDIVISI = 5;
+        auto p = make_window<WINKARYAWANPILIH>(w->OCCBROWSERTAMBAH, std::move(s));
+        p->SYMPILIHMETHOD = [&](uint32_t r) { got.push_back(r); };
+        p->SHOW();
+        QApplication::processEvents();
+        EXPECT_EQ(p->OBSERVER->ROWCOUNT(), 0u);
+        p->BUTTONPILIH();
+        QApplication::processEvents();
+        EXPECT_TRUE(got.empty());
+    }
     w->ENDWINDOW_M();
     QApplication::processEvents();
 }

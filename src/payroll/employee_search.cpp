@@ -1,0 +1,105 @@
+#include "payroll/employee_search.h"
+
+#include <set>
+
+#include "db/settings/settings_tables.h"
+#include "payroll/employee_rules.h"
+#include "platform/runtime/text_case.h"
+#include "platform/tables/workarea.h"
+
+namespace payroll {
+
+namespace {
+
+std::string es_field(WorkArea& a, const char* name) {
+    const int pos = a.fieldPos(name);
+    if (pos <= 0) return {};
+    try {
+        return rt::rtrim(a.getString(pos));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+const char* es_field_of(int key) {
+    switch (key) {
+    case 3: return "NIK";
+    case 4: return "NOKTP";
+    case 5: return "NOKPJ";
+    case 6: return "NPWP";
+    case 8: return "NAMA";
+    case 9: return "DEPARTEMEN";
+    case 10: return "JABATAN";
+    case 11: return "CATATAN";
+    default: return "";
+    }
+}
+
+}  // namespace
+
+std::string karyaw_search_order(int key) { return es_field_of(key); }
+
+std::vector<EmployeeHit> karyaw_search(WorkArea& a, int key, const std::string& text, size_t limit,
+                                       const std::function<bool()>& go_on) {
+    std::vector<EmployeeHit> out;
+    const std::string order = karyaw_search_order(key);
+    if (order.empty()) return out;
+    std::string typed = rt::ascii_upper(rt::alltrim(text));
+    // A tax number is searched in its stored form: both forms of one taxpayer alike.
+    if (key == 6) {
+        const std::string canon = npwp_search_key(text);
+        // Only a complete number has a stored form; a part is searched as typed.
+        if (npwp_canonical(text) && !canon.empty()) typed = canon;
+    }
+    if (typed.empty()) return out;
+    // Remarks are in their order by their first 30 characters only.
+    if (key == 11 && typed.size() > 30) return out;
+    const auto keepOrder = a.hasOrder() ? a.orderName() : std::string();
+    const uint32_t keepRec = a.recno();
+    const bool wasEof = a.eof();
+    kvset::set_order(a, order);
+    const bool texts = key >= 9;
+    std::set<std::string> seen;
+    {
+        auto hold = a.holdOrderRead();
+        // From the last key beginning with the text down to the first.
+        a.seek(typed, true, true);
+        if (a.eof()) a.goBottom();
+        const int pos = a.fieldPos(order);
+        while (!a.eof() && !a.bof()) {
+            std::string v = rt::ascii_upper(es_field(a, order.c_str()));
+            if (key == 11) v = v.substr(0, 30);
+            const std::string head = v.substr(0, typed.size());
+            if (head < typed) break;
+            if (head == typed && pos > 0) {
+                if (go_on && !go_on()) break;
+                const std::string own = rt::alltrim(es_field(a, order.c_str()));
+                if (!texts || seen.insert(rt::ascii_upper(own)).second) {
+                    EmployeeHit h;
+                    h.recno = a.recno();
+                    try {
+                        h.id = a.getNumber(a.fieldPos("ID"));
+                    } catch (const std::exception&) {
+                    }
+                    h.nik = rt::alltrim(es_field(a, "NIK"));
+                    h.noktp = rt::alltrim(es_field(a, "NOKTP"));
+                    h.nokpj = rt::alltrim(es_field(a, "NOKPJ"));
+                    h.npwp = rt::alltrim(es_field(a, "NPWP"));
+                    h.nama = rt::alltrim(es_field(a, "NAMA"));
+                    h.departemen = rt::alltrim(es_field(a, "DEPARTEMEN"));
+                    h.jabatan = rt::alltrim(es_field(a, "JABATAN"));
+                    h.catatan = rt::alltrim(es_field(a, "CATATAN"));
+                    out.push_back(std::move(h));
+                    if (limit && out.size() >= limit) break;
+                }
+            }
+            a.skip(-1);
+        }
+    }
+    if (keepOrder.empty()) a.setOrder(nullptr);
+    else kvset::set_order(a, keepOrder);
+    a.goTo(wasEof ? 0 : keepRec);
+    return out;
+}
+
+}  // namespace payroll

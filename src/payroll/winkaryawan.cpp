@@ -17,6 +17,7 @@
 #include "gui/list/domain_combos.h"
 #include "gui/window/progress.h"
 #include "gui/window/protect.h"
+#include "payroll/employee_restore.h"
 #include "payroll/employee_rules.h"
 #include "payroll/employee_store.h"
 #include "payroll/winkaryawane.h"
@@ -28,6 +29,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/names.h"
+#include "util/workstation.h"
 
 namespace {
 
@@ -294,8 +296,32 @@ void WINKARYAWAN::BUTTONLAPORAN() {
 
 void WINKARYAWAN::BROWSERRESET() {
     if (ISPROTECTED(*this)) return;
-    if (Opener& open = RESETOPENER()) open(*this);
-    else kw_not_available(*this);
+    if (Opener& open = RESETOPENER()) {
+        open(*this);
+    } else {
+        const int month = DBKONTROGET().WAKTIFBULAN;
+        if (month > 1 && NEEDEXCLUSIVE(this) &&
+            BOXASK(this, kw_say("Pasti ?", "Sure ?"),
+                   kw_say("Copy data gaji dari bulan sebelumnya ?", "Do you want to copy from previous month salary data ?"),
+                   2)) {
+            auto progress = WINPROCESS(this);
+            progress->SHOW();
+            const auto show = [&](uint32_t i, uint32_t n) {
+                progress->INFO2("Process No. : " + std::to_string(i) + "/" + std::to_string(n));
+                progress->POSITION(n ? static_cast<int>(i * 100 / n) : 100);
+            };
+            progress->INFO1(kw_say("Restore Data Karyawan...", "Restore Employee Data..."));
+            const payroll::RestoreResult copied = payroll::KARYAWANRESTOREDATA(month - 1, true, show);
+            progress->INFO1(kw_say("Hapus Data Gajian Bulan ini...", "Clear Current Month Salary Data..."));
+            const payroll::RestoreResult cleared = payroll::KARYAWCLEARMONTHPAY(month, show);
+            progress->CLOSE();
+            if (copied.held + cleared.held > 0)
+                BOXERROR(this, kw_say("Sebagian data sedang dipakai workstation lain dan tidak diubah !",
+                                      "Some rows are in use at another workstation and were not changed !"));
+        }
+        NEEDSHARED(this);
+        OBSERVER->REFRESHROWS();
+    }
     ODCBBROWSER1->REFRESH();
     CHECKSTATE();
 }

@@ -95,6 +95,9 @@ bool REPDB_KARYAW(REPDBOWNER& owner, const std::string& folder, DBTEXTVIEW* capt
     else kvset::set_order(*src, keepOrder);
     src->goTo(wasEof ? 0 : keepRec);
     out.CLOSE();
+    // The index may be written as the table closes: owner-only again.
+    rk_owner_only(out.PATH("DBF"));
+    rk_owner_only(out.PATH("CDX"));
     if (!ok || !owner.LCONTINUEPROCESS()) {
         REPDB_KARYAWREMOVE(folder);
         return false;

@@ -24,8 +24,8 @@
 namespace {
 
 enum {
-    IDP_INFOTEXT = 101, IDP_INFO1, IDP_INFO2, IDP_INFO3, IDP_BLANK, IDP_TANGGALTEXT, IDP_HELP, IDP_TANGGAL, IDP_CARI,
-    IDP_TUTUP, IDP_BROWSER, IDP_GROUP
+    CKP_INFOTEXT = 101, CKP_INFO1, CKP_INFO2, CKP_INFO3, CKP_BLANK, CKP_TANGGALTEXT, CKP_HELP, CKP_TANGGAL, CKP_CARI,
+    CKP_TUTUP, CKP_BROWSER, CKP_GROUP
 };
 
 WINCEKKURSPAJAK* g_taxRates = nullptr;
@@ -81,23 +81,23 @@ void WINCEKKURSPAJAK::INIT() {
     _DATAWINDOW::INIT();
     SIZE(dlu(0, 0, 435, 232).size());
     CAPTION(kp_say("Cek Kurs Pajak", "Check Tax Currency Rate"));
-    OCCBUTTONHELP = new _BUTTONHELP(this, IDP_HELP, dlu(4, 4, 80, 16));
+    OCCBUTTONHELP = new _BUTTONHELP(this, CKP_HELP, dlu(4, 4, 80, 16));
     OCCBUTTONHELP->NAMESYM("BUTTONHELP");
-    ODCINFOTEXT = new FIXEDTEXT(this, IDP_INFOTEXT, dlu(90, 8, 340, 10), kp_title());
-    ODCGROUPBOX = new GROUPBOX(this, IDP_GROUP, dlu(4, 24, 250, 26));
-    ODCTANGGALTEXT = new FIXEDTEXT(this, IDP_TANGGALTEXT, dlu(10, 34, 40, 10), kp_say("Tanggal :", "Date :"));
-    ODCTANGGAL = new _SLETANGGAL(this, IDP_TANGGAL, dlu(52, 32, 70, 12));
+    ODCINFOTEXT = new FIXEDTEXT(this, CKP_INFOTEXT, dlu(90, 8, 340, 10), kp_title());
+    ODCGROUPBOX = new GROUPBOX(this, CKP_GROUP, dlu(4, 24, 250, 26));
+    ODCTANGGALTEXT = new FIXEDTEXT(this, CKP_TANGGALTEXT, dlu(10, 34, 40, 10), kp_say("Tanggal :", "Date :"));
+    ODCTANGGAL = new _SLETANGGAL(this, CKP_TANGGAL, dlu(52, 32, 70, 12));
     ODCTANGGAL->NAMESYM("TANGGAL");
-    OCCBUTTONCARI = new _PUSHBUTTON(this, IDP_CARI, dlu(130, 30, 118, 16), "&Cari");
+    OCCBUTTONCARI = new _PUSHBUTTON(this, CKP_CARI, dlu(130, 30, 118, 16), "&Cari");
     OCCBUTTONCARI->CAPENGLISH("&Search");
     OCCBUTTONCARI->NAMESYM("BUTTONCARI");
-    ODCINFO1 = new FIXEDTEXT(this, IDP_INFO1, dlu(4, 54, 160, 10), "...");
-    ODCINFO2 = new FIXEDTEXT(this, IDP_INFO2, dlu(170, 54, 160, 10), "...");
-    ODCINFO3 = new FIXEDTEXT(this, IDP_INFO3, dlu(4, 66, 326, 10), "...");
-    ODCBLANKBUTTON = new FIXEDTEXT(this, IDP_BLANK, dlu(260, 24, 110, 26), "...");
-    OCCBUTTONTUTUP = new _BUTTONCLOSE(this, IDP_TUTUP, dlu(376, 24, 54, 52));
+    ODCINFO1 = new FIXEDTEXT(this, CKP_INFO1, dlu(4, 54, 160, 10), "...");
+    ODCINFO2 = new FIXEDTEXT(this, CKP_INFO2, dlu(170, 54, 160, 10), "...");
+    ODCINFO3 = new FIXEDTEXT(this, CKP_INFO3, dlu(4, 66, 326, 10), "...");
+    ODCBLANKBUTTON = new FIXEDTEXT(this, CKP_BLANK, dlu(260, 24, 110, 26), "...");
+    OCCBUTTONTUTUP = new _BUTTONCLOSE(this, CKP_TUTUP, dlu(376, 24, 54, 52));
     OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
-    ODCBBROWSER1 = new _BBROWSER(this, IDP_BROWSER, dlu(4, 80, 426, 148));
+    ODCBBROWSER1 = new _BBROWSER(this, CKP_BROWSER, dlu(4, 80, 426, 148));
     ADDMETHOD("BUTTONCARI", [this] { BUTTONCARI(); });
 }
 

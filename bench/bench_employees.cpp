@@ -69,11 +69,11 @@ struct EmployeeSet {
         if (!INITDBCREATE(nullptr, folder + "/", def)) return false;
         const std::string path = folder + "/" + def.FILENAME();
         if (auto orders = DBINDEX(0).ORDERSOF(def.TABLEALIAS())) {
-            std::vector<CdxOrderSpec> specs;
-            for (const auto& o : *orders) specs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
+            std::vector<CdxOrderSpec> orderDefs;
+            for (const auto& o : *orders) orderDefs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
             WorkAreas own;
             WorkArea& wa = own.open(path, "BUILD", {OpenMode::Exclusive, false});
-            CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(path), specs);
+            CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(path), orderDefs);
         }
         return kvset::open(path, def.TABLEALIAS(), true, false) != nullptr;
     }

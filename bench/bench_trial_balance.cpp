@@ -51,7 +51,7 @@ namespace {
 constexpr int kAccounts = 1000;
 constexpr int kLinesPerJournal = 4;
 
-std::vector<FieldSpec> tbb_specs(const TABLESTRUCTARRAY& s) {
+std::vector<FieldSpec> tbb_fields(const TABLESTRUCTARRAY& s) {
     std::vector<FieldSpec> out;
     for (const FIELDDESC& f : s) out.push_back({f.name, f.type[0], f.len, f.dec});
     return out;
@@ -93,8 +93,8 @@ DataSet tbb_make(long lines) {
         ds.folder = ds.dir->path().toStdString() + "/";
     }
     ds.ledgerFile = ds.folder + "books.journal";
-    DbfTable::create(ds.folder + "G_JURNAL.DBF", tbb_specs(INITDB_JURNAL().TABLESTRUCT()));
-    DbfTable::create(ds.folder + "G_JURNEX.DBF", tbb_specs(INITDB_JURNEX().TABLESTRUCT()));
+    DbfTable::create(ds.folder + "G_JURNAL.DBF", tbb_fields(INITDB_JURNAL().TABLESTRUCT()));
+    DbfTable::create(ds.folder + "G_JURNEX.DBF", tbb_fields(INITDB_JURNEX().TABLESTRUCT()));
     auto h = DbfTable::open(ds.folder + "G_JURNAL.DBF", {OpenMode::Exclusive, false});
     auto l = DbfTable::open(ds.folder + "G_JURNEX.DBF", {OpenMode::Exclusive, false});
     const Field hId = tbb_field(*h, "ID"), hDiv = tbb_field(*h, "DIVISI_ID"), hNo = tbb_field(*h, "NO");

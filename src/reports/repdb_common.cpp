@@ -190,14 +190,14 @@ bool REPDBTABLE::TAGS(const std::vector<std::string>& tags, bool now)
 bool REPDBTABLE::BUILDTAGS()
 {
     if (!area_ || pendingTags_.empty()) return true;
-    std::vector<CdxOrderSpec> specs;
-    for (const std::string& tag : pendingTags_) specs.push_back({tag, tag, "", false, false});
+    std::vector<CdxOrderSpec> orderDefs;
+    for (const std::string& tag : pendingTags_) orderDefs.push_back({tag, tag, "", false, false});
     const std::string tags = pendingTags_.front() + (pendingTags_.size() > 1 ? ", ..." : "");
     pendingTags_.clear();
     area_->flush();
     bool ok = true;
     try {
-        CdxIndex::createFile(area_->table(), DBNATIVEPATH(PATH("CDX")), specs);
+        CdxIndex::createFile(area_->table(), DBNATIVEPATH(PATH("CDX")), orderDefs);
         ALIASSELECT sel(alias_);
         ok = VOSETINDEX(PATH("CDX"));
         if (ok) VOSETORDER(0);

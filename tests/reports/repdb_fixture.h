@@ -34,10 +34,10 @@ struct RepTable {
 };
 
 // "ID N 3 0, NAMA C 80 0" -> fields
-inline std::vector<RepField> rep_fields(const std::string& spec)
+inline std::vector<RepField> rep_fields(const std::string& layout)
 {
     std::vector<RepField> out;
-    std::stringstream ss(spec);
+    std::stringstream ss(layout);
     std::string item;
     while (std::getline(ss, item, ',')) {
         std::stringstream is(item);
@@ -103,10 +103,10 @@ protected:
     }
 
     // Structures and tags compared in one go.
-    void expectStructure(const std::string& base, const std::string& spec, std::vector<std::string> tags) {
+    void expectStructure(const std::string& base, const std::string& layout, std::vector<std::string> tags) {
         SCOPED_TRACE(base);
         const RepTable t = read(base);
-        EXPECT_EQ(t.fields, rep_fields(spec));
+        EXPECT_EQ(t.fields, rep_fields(layout));
         EXPECT_EQ(t.tags, tags);
     }
 

@@ -114,11 +114,11 @@ ReportLayout::ReportLayout(std::shared_ptr<const ReportData> data, const PageSet
         const int blocks = (plan.lines + lines_per_page_ - 1) / lines_per_page_;
         for (int b = 0; b < blocks; ++b)
             for (int k = 0; k < int(plan.bands.size()); ++k)
-                pages_.push_back(PageSpec{int(t), k, b * lines_per_page_,
+                pages_.push_back(PagePlace{int(t), k, b * lines_per_page_,
                                           std::min(lines_per_page_, plan.lines - b * lines_per_page_)});
         plans_.push_back(std::move(plan));
     }
-    if (pages_.empty()) pages_.push_back(PageSpec{-1, 0, 0, 0});  // a header alone
+    if (pages_.empty()) pages_.push_back(PagePlace{-1, 0, 0, 0});  // a header alone
 }
 
 std::vector<PageItem> ReportLayout::header_items(int page, double& y) const {
@@ -150,16 +150,16 @@ std::vector<PageItem> ReportLayout::page_items(int page) const {
     if (page < 0 || page >= page_count()) return items;
     double y = body_.top();
     items = header_items(page, y);
-    const PageSpec& spec = pages_[size_t(page)];
-    if (spec.table < 0) return items;
-    const ReportTable& table = data_->tables[size_t(spec.table)];
-    const TablePlan& plan = plans_[size_t(spec.table)];
-    const Band& band = plan.bands[size_t(spec.band)];
+    const PagePlace& place = pages_[size_t(page)];
+    if (place.table < 0) return items;
+    const ReportTable& table = data_->tables[size_t(place.table)];
+    const TablePlan& plan = plans_[size_t(place.table)];
+    const Band& band = plan.bands[size_t(place.band)];
     const bool english = data_->english;
 
     std::string name = table.name;
     if (plan.bands.size() > 1)
-        name += (english ? "  (columns " : "  (kolom ") + std::to_string(spec.band + 1) + "/" +
+        name += (english ? "  (columns " : "  (kolom ") + std::to_string(place.band + 1) + "/" +
                 std::to_string(plan.bands.size()) + ")";
     items.push_back(PageItem{QRectF(body_.left(), y, body_.width(), kLinePoints), name, PageItem::Align::Left, true});
     y += kLinePoints;
@@ -174,7 +174,7 @@ std::vector<PageItem> ReportLayout::page_items(int page) const {
     y += kLinePoints;
 
     const size_t rows = table.row_count();
-    for (int i = spec.first_line; i < spec.first_line + spec.line_count; ++i, y += kLinePoints) {
+    for (int i = place.first_line; i < place.first_line + place.line_count; ++i, y += kLinePoints) {
         if (rows == 0) {
             items.push_back(PageItem{QRectF(body_.left(), y, body_.width(), kLinePoints),
                                      english ? "(no records)" : "(tidak ada data)"});

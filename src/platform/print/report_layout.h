@@ -88,7 +88,7 @@ private:
         std::vector<Band> bands;
         int lines = 0;  // record lines, the total line and the "no records" line
     };
-    struct PageSpec {
+    struct PagePlace {
         int table = 0, band = 0, first_line = 0, line_count = 0;
     };
 
@@ -98,7 +98,7 @@ private:
     QRectF body_;  // inside the margins
     std::vector<std::string> parameter_lines_;
     std::vector<TablePlan> plans_;
-    std::vector<PageSpec> pages_;
+    std::vector<PagePlace> pages_;
     int lines_per_page_ = 0;
 
     std::vector<PageItem> header_items(int page, double& y) const;

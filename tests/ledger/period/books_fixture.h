@@ -16,7 +16,7 @@ using period::TbLine;
 using period::TrialBalance;
 using rt::Decimal;
 
-inline std::vector<FieldSpec> books_specs(const TABLESTRUCTARRAY& s) {
+inline std::vector<FieldSpec> books_fields(const TABLESTRUCTARRAY& s) {
     std::vector<FieldSpec> out;
     for (const FIELDDESC& f : s) out.push_back({f.name, f.type[0], f.len, f.dec});
     return out;
@@ -38,9 +38,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         const std::string d = dir.path().toStdString() + "/";
-        DbfTable::create(d + "G_JURNAL.DBF", books_specs(INITDB_JURNAL().TABLESTRUCT()));
-        DbfTable::create(d + "G_JURNEX.DBF", books_specs(INITDB_JURNEX().TABLESTRUCT()));
-        DbfTable::create(d + "G_PERSAL.DBF", books_specs(INITDB_PERSAL().TABLESTRUCT()));
+        DbfTable::create(d + "G_JURNAL.DBF", books_fields(INITDB_JURNAL().TABLESTRUCT()));
+        DbfTable::create(d + "G_JURNEX.DBF", books_fields(INITDB_JURNEX().TABLESTRUCT()));
+        DbfTable::create(d + "G_PERSAL.DBF", books_fields(INITDB_PERSAL().TABLESTRUCT()));
         OpenOptions ex{OpenMode::Exclusive, false};
         head = &areas.open(d + "G_JURNAL.DBF", "G_JURNAL", ex);
         line = &areas.open(d + "G_JURNEX.DBF", "G_JURNEX", ex);

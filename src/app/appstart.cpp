@@ -21,6 +21,7 @@
 #include "platform/sys/hostinfo.h"
 #include "util/files.h"
 #include "util/globals.h"
+#include "platform/print/print_engine.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/system.h"
@@ -93,7 +94,8 @@ bool APPSTARTINIT(const OBJECT* owner) {
 
 void PRINTENGINEVERSIONSET(std::function<uint16_t()> version) { g_engine_version = std::move(version); }
 
-uint16_t PRINTENGINEVERSION() { return g_engine_version ? g_engine_version() : 0x0850; }
+// The print layer answers for the engine unless a test gives a version.
+uint16_t PRINTENGINEVERSION() { return g_engine_version ? g_engine_version() : print::print_engine().version(100); }
 
 bool APPSTARTPRESET(const OBJECT* owner) {
     if (PRINTENGINEVERSION() < 0x0850) {

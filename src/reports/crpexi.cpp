@@ -115,6 +115,10 @@ std::optional<CrpeSetValues> crpeset_show_dialog(WINDOW* owner, const CrpeSetVal
 void CRPEPREVIEW(WINDOW* owner, std::shared_ptr<print::Report> report, const std::string& title, bool groupTree,
                  bool printButton, bool quitOnClose);
 
+std::optional<CrpeSetValues> crpe_run_settings_dialog(WINDOW* owner, const CrpeSetValues& values) {
+    return crpe_dialog_runner() ? crpe_dialog_runner()(owner, values) : crpeset_show_dialog(owner, values);
+}
+
 void crpe_open_viewer(WINDOW* owner, std::shared_ptr<print::Report> report, const std::string& title, bool groupTree,
                       bool printButton, bool quitOnClose) {
     if (crpe_preview_runner()) crpe_preview_runner()(owner, std::move(report), title, groupTree, printButton, quitOnClose);
@@ -319,7 +323,7 @@ void CRPEXI::PRINTERSETUP() {
         KVREGWRITESTRING(key, "Port", device->port);
         KVREGWRITESTRING(key, "DeviceName", std::string(mode.device_name.data(), mode.device_name.size()));
         KVREGWRITESTRING(key, "FormName", std::string(mode.form_name.data(), mode.form_name.size()));
-        for (const CrpeNumber& n : crpe_numbers()) KVREGWRITEDWORD(key, n.name, n.get(mode));
+        crpe_write_device_numbers(key, mode);
     }
     const CrpeSetValues values{crpe_word(key, "TopMargin", report_->top_margin()),
                                crpe_word(key, "LeftMargin", report_->left_margin()),
@@ -327,16 +331,16 @@ void CRPEXI::PRINTERSETUP() {
                                crpe_word(key, "BottomMargin", report_->bottom_margin()),
                                crpe_word(key, "NumberCopies", 1),
                                crpe_word(key, "PrintTo", 0)};
-    const std::optional<CrpeSetValues> result =
-        crpe_dialog_runner() ? crpe_dialog_runner()(owner_, values) : crpeset_show_dialog(owner_, values);
+    const std::optional<CrpeSetValues> result = crpe_run_settings_dialog(owner_, values);
     if (!result) return;
     KVREGCREATEKEY(key);
     const char* names[6] = {"TopMargin", "LeftMargin", "RightMargin", "BottomMargin", "NumberCopies", "PrintTo"};
     for (size_t k = 0; k < 6; ++k) KVREGWRITEDWORD(key, names[k], (*result)[k]);
 }
 
-bool CRPEXI::PRINTERDEVMODESAVE(print::DeviceMode& mode) {
-    const std::string key = REGISTRYKEY();
+bool CRPEXI::PRINTERDEVMODESAVE(print::DeviceMode& mode) { return crpe_read_device_part(REGISTRYKEY(), mode); }
+
+bool crpe_read_device_part(const std::string& key, print::DeviceMode& mode) {
     bool ok = true;
     for (const char* name : {"Device", "Driver", "Port"}) {
         KVREGGETSTRING(key, name);
@@ -356,6 +360,10 @@ bool CRPEXI::PRINTERDEVMODESAVE(print::DeviceMode& mode) {
         n.set(mode, KVREGSUCCESS() ? v : 0);
     }
     return ok;
+}
+
+void crpe_write_device_numbers(const std::string& key, const print::DeviceMode& mode) {
+    for (const CrpeNumber& n : crpe_numbers()) KVREGWRITEDWORD(key, n.name, n.get(mode));
 }
 
 bool CRPEXI::PRINTERSELECTION() {

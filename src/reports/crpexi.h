@@ -32,6 +32,8 @@ using CrpeSetValues = std::array<uint16_t, 6>;
 // WINCRPESET; tests install their own.
 using CrpeSetDialogRunner = std::function<std::optional<CrpeSetValues>(WINDOW* owner, const CrpeSetValues& values)>;
 CrpeSetDialogRunner set_crpeset_dialog_runner(CrpeSetDialogRunner runner);
+// Runs the settings dialog through the runner in use.
+std::optional<CrpeSetValues> crpe_run_settings_dialog(WINDOW* owner, const CrpeSetValues& values);
 
 // The viewer as the output step opens it (owner, report, title, group-tree
 // flag, print flag, quit-on-close flag). The program opens WINCRPEXI.
@@ -114,6 +116,12 @@ private:
 };
 
 // ---- functions beside the report job
+
+// The device part of the settings record under a key, shared by both report
+// jobs: read into a device mode (the names, when stored, and every number; true
+// when every read succeeded), and its numbers written from one.
+bool crpe_read_device_part(const std::string& key, print::DeviceMode& mode);
+void crpe_write_device_numbers(const std::string& key, const print::DeviceMode& mode);
 
 bool CRPEINIT();
 // Opens a template (the system's path); throws print::PrintError when it is not a definition.

@@ -391,6 +391,8 @@ ReportData load_report_data(const ReportSource& source) {
     data.company = rd_company(source.folder);
     for (const TemplateParameter& p : source.def.parameters)
         data.parameters.emplace_back(p.name, parameter_text(p.kind, p.value, source.english));
+    data.header_lines = source.def.header_lines;
+    data.footer_lines = source.def.footer_lines;
     const SelectionFormula selection = SelectionFormula::parse(source.selection);
 
     if (!source.def.tables.empty()) {

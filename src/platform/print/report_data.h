@@ -57,6 +57,9 @@ struct ReportData {
     std::string title;
     // The parameters as printed in the header: name and shown value.
     std::vector<std::pair<std::string, std::string>> parameters;
+    // The definition's header lines (under the parameters) and footer lines (at
+    // the foot of every page), as printed.
+    std::vector<std::string> header_lines, footer_lines;
     Date print_date;
     bool english = false;
     std::vector<ReportTable> tables;

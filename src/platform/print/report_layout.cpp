@@ -67,7 +67,10 @@ ReportLayout::ReportLayout(std::shared_ptr<const ReportData> data, const PageSet
 
     // company and date, title and page, parameters, a blank line, the table's
     // name and the column captions
-    const int header_lines = 2 + int(parameter_lines_.size()) + 1 + 2;
+    // and the definition's own header lines; its footer lines after a blank line
+    const int footer_lines = data_->footer_lines.empty() ? 0 : 1 + int(data_->footer_lines.size());
+    const int header_lines =
+        2 + int(parameter_lines_.size()) + int(data_->header_lines.size()) + 1 + 2 + footer_lines;
     lines_per_page_ = int(std::floor((body_.height() - header_lines * kLinePoints) / kLinePoints + 1e-9));
     if (body_.width() < 20 * kCharPoints || lines_per_page_ < 1)
         throw PrintError("The page margins leave no room for the report.",
@@ -140,6 +143,16 @@ std::vector<PageItem> ReportLayout::header_items(int page, double& y) const {
     for (const std::string& line : parameter_lines_) {
         items.push_back(PageItem{QRectF(body_.left(), y, body_.width(), kLinePoints), line});
         y += kLinePoints;
+    }
+    for (const std::string& line : d.header_lines) {
+        items.push_back(PageItem{QRectF(body_.left(), y, body_.width(), kLinePoints), line});
+        y += kLinePoints;
+    }
+    // the footer lines at the foot of the page
+    double fy = body_.bottom() - double(d.footer_lines.size()) * kLinePoints;
+    for (const std::string& line : d.footer_lines) {
+        items.push_back(PageItem{QRectF(body_.left(), fy, body_.width(), kLinePoints), line});
+        fy += kLinePoints;
     }
     y += kLinePoints;
     return items;

@@ -59,8 +59,10 @@ public:
         if (b_.size() > kTemplateMaxBytes) fail_whole();
         std::string_view line;
         if (!next_line(line) || tpl_trim(line) != kTemplateSignature) fail_whole();
-        enum class Sec { None, Summary, Page, Selection, Table, Formulas, Parameters, Form } sec = Sec::None;
+        enum class Sec { None, Summary, Page, Selection, Table, Formulas, Parameters, Form, Header, Footer, Subreport }
+            sec = Sec::None;
         TemplateTable* table = nullptr;
+        TemplateSubreport* subreport = nullptr;
         FormSection* form = nullptr;
         while (next_line(line)) {
             // Values keep their blanks; only a line's CR goes.
@@ -80,6 +82,15 @@ public:
                 else if (kind == "SELECTION" && arg.empty()) sec = Sec::Selection;
                 else if (kind == "FORMULAS" && arg.empty()) sec = Sec::Formulas;
                 else if (kind == "PARAMETERS" && arg.empty()) sec = Sec::Parameters;
+                else if (kind == "HEADER" && arg.empty()) sec = Sec::Header;
+                else if (kind == "FOOTER" && arg.empty()) sec = Sec::Footer;
+                else if (kind == "SUBREPORT" && !arg.empty()) {
+                    const std::string name = unescape(arg);
+                    if (def_.subreport(name)) fail("subreport named twice", "subreport disebut dua kali");
+                    def_.subreports.push_back(TemplateSubreport{name, 4000, {}});
+                    subreport = &def_.subreports.back();
+                    sec = Sec::Subreport;
+                }
                 else if (kind == "TABLE" && !arg.empty()) {
                     const std::string name = tpl_upper(unescape(arg));
                     if (def_.table(name)) fail("table named twice", "tabel disebut dua kali");
@@ -177,6 +188,27 @@ public:
                     fail_key();
                 }
                 break;
+            case Sec::Header:
+            case Sec::Footer:
+                if (key != "LINE") fail_key();
+                (sec == Sec::Header ? def_.header_lines : def_.footer_lines).push_back(unescape(value));
+                break;
+            case Sec::Subreport:
+                if (key == "SECTION") {
+                    const int code = report_section_code(tpl_trim(value));
+                    if (code == 0) fail("unknown report section", "seksi laporan tidak dikenal");
+                    subreport->section = code;
+                } else if (key == "TABLE") {
+                    const auto f = fields(value, 2, 2);
+                    const std::string name = tpl_upper(tpl_trim(f[0]));
+                    if (name.empty()) fail("table without a name", "tabel tanpa nama");
+                    for (const TemplateTable& t : subreport->tables)
+                        if (t.name == name) fail("table named twice", "tabel disebut dua kali");
+                    subreport->tables.push_back(TemplateTable{name, f[1], {}});
+                } else {
+                    fail_key();
+                }
+                break;
             case Sec::None:
                 fail("line before the first section", "baris sebelum bagian pertama");
             }
@@ -270,6 +302,18 @@ private:
 
 const char* summary_name(SummaryText s) { return kSummaryNames[int(s)]; }
 
+int report_section_code(std::string_view name) {
+    for (const ReportSection& s : kReportSections)
+        if (tpl_same(s.name, name)) return s.code;
+    return 0;
+}
+
+const TemplateSubreport* TemplateDef::subreport(std::string_view name) const {
+    for (const TemplateSubreport& s : subreports)
+        if (tpl_same(s.name, name)) return &s;
+    return nullptr;
+}
+
 const TemplateTable* TemplateDef::table(std::string_view name) const {
     for (const TemplateTable& t : tables)
         if (tpl_same(t.name, name)) return &t;
@@ -360,6 +404,19 @@ std::string template_text(const TemplateDef& def) {
         for (const TemplateParameter& p : def.parameters)
             out += "Parameter=" + tpl_escape(p.name) + "|" + std::string(1, p.kind) + "|" +
                    tpl_escape(p.value) + nl;
+    }
+    auto lines = [&](const char* head, const std::vector<std::string>& v) {
+        if (v.empty()) return;
+        out += std::string("[") + head + "]" + nl;
+        for (const std::string& l : v) out += "Line=" + tpl_escape(l) + nl;
+    };
+    lines("Header", def.header_lines);
+    lines("Footer", def.footer_lines);
+    for (const TemplateSubreport& s : def.subreports) {
+        out += "[Subreport " + tpl_escape(s.name) + "]" + nl;
+        for (const ReportSection& r : kReportSections)
+            if (r.code == s.section) out += std::string("Section=") + r.name + nl;
+        for (const TemplateTable& t : s.tables) out += "Table=" + tpl_escape(t.name) + "|" + tpl_escape(t.location) + nl;
     }
     for (const FormSection& s : def.sections) {
         out += "[Section " + std::to_string(s.number) + "]" + nl;

@@ -76,6 +76,26 @@ constexpr int kAttrTableLinks = 1012;
 constexpr int kAttrTableDataPath = 1007;
 constexpr int kAttrTableIndexPath = 1003;
 
+// The sections of a report's layout, each with its code, in page order.
+struct ReportSection {
+    const char* name;  // as the definition names it ("Details" ...)
+    int code;
+};
+inline constexpr ReportSection kReportSections[] = {
+    {"ReportHeader", 1000}, {"PageHeader", 2000}, {"Details", 4000}, {"PageFooter", 7000}, {"ReportFooter", 8000},
+};
+inline constexpr int kReportSectionCount = int(sizeof kReportSections / sizeof kReportSections[0]);
+// The code of a section named in a definition (case ignored); 0 when there is none of that name.
+int report_section_code(std::string_view name);
+
+// A report printed inside another one, in one of its sections, over tables of its own.
+struct TemplateSubreport {
+    std::string name;   // as written; compared without regard to case
+    int section = 4000;  // the code of the section holding it
+    std::vector<TemplateTable> tables;  // every field printed
+    bool operator==(const TemplateSubreport&) const = default;
+};
+
 struct TemplateDef {
     std::array<std::string, kSummaryCount> summary;  // by SummaryText
     Orientation orientation = Orientation::Portrait;
@@ -86,6 +106,11 @@ struct TemplateDef {
     std::vector<TemplateFormula> formulas;
     std::vector<TemplateParameter> parameters;
     std::vector<FormSection> sections;  // forms only, in section order
+    std::vector<TemplateSubreport> subreports;  // in the order written
+    // Lines printed at the top and at the foot of every page. They may place
+    // formula values ({@NAME}), parameter values ({?NAME}) and the summary
+    // texts ({ReportTitle} ...); see report_formula.h.
+    std::vector<std::string> header_lines, footer_lines;
 
     std::string& text(SummaryText s) { return summary[size_t(s)]; }
     const std::string& text(SummaryText s) const { return summary[size_t(s)]; }
@@ -95,6 +120,7 @@ struct TemplateDef {
     const TemplateTable* table(std::string_view name) const;
     TemplateFormula* formula(std::string_view name);
     TemplateParameter* parameter(std::string_view name);
+    const TemplateSubreport* subreport(std::string_view name) const;
 
     // The form's attributes as the runtime reads and writes them: the master of
     // a section (12014), and a table's links (1012), data path (1007) and

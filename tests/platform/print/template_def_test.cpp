@@ -112,7 +112,7 @@ TEST(TemplateDef, OtherFilesAreRefusedWithTheirName) {
         {std::string(5u << 20, 'x'), true},
         {sig + "ReportTitle=x\r\n", false},
         {sig + "[Summary\r\n", false},
-        {sig + "[Footer]\r\n", false},
+        {sig + "[Kaki]\r\n", false},
         {sig + "[Table]\r\n", false},
         {sig + "[Summary]\r\nTitle=x\r\n", false},
         {sig + "[Summary]\r\nReportTitle\r\n", false},

@@ -87,10 +87,9 @@ bool le_same(const std::string& a, const std::string& b) {
 }  // namespace
 
 LayerEngine::LayerEngine() = default;
-LayerEngine::~LayerEngine() {
-    for (auto& [n, j] : jobs_)
-        if (j->preview) delete j->preview.data();
-}
+// In-window previews still open belong to their parent widgets, which may
+// outlive the engine (the program's engine goes at exit).
+LayerEngine::~LayerEngine() = default;
 
 LayerEngine& program_print_engine() {
     static LayerEngine engine;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPrinter>
@@ -15,6 +16,7 @@
 #include "print_fixture.h"
 #include "gui/button/fixedtext.h"
 #include "reports/crystalreports.h"
+#include "reports/wincrpexi.h"
 #include "util/files.h"
 #include "util/system.h"
 
@@ -529,6 +531,34 @@ TEST_F(CrystalTest, SelectionJoinsTheOwnersCondition) {
     const auto layout = viewers[0].report->layout(false);
     EXPECT_TRUE(layout->page_text(0).contains("Kas"));
     EXPECT_FALSE(layout->page_text(0).contains("Bank"));
+}
+
+TEST_F(CrystalTest, ProgramViewerFollowsTheWindowOptions) {
+    print::LayerEngine& program = print::program_print_engine();
+    const print::LayerEngine::ViewerOpener saved = program.viewer;
+    program.viewer = nullptr;
+    crystal_engine_prepare();
+    ASSERT_TRUE(program.viewer);
+    CRYSTALREPORTS job;
+    job.REPORTFILE(make_report());
+    job.DBLOCATION(folder());
+    job.HASEXPORTBUTTON(false);
+    job.HASPRINTBUTTON(false);
+    std::string why;
+    ASSERT_TRUE(program.viewer(engine.inner.output_report(job.PRINTJOB()), print::WindowPlace{"Neraca C", 0, 0, 0, 0, 0, nullptr},
+                               job.window_options(true), why));
+    WINCRPEXI* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && v->CAPTION() == "Neraca C") viewer = v;
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(viewer->OCCBUTTONEXPORT->ISENABLE());
+    EXPECT_FALSE(viewer->OCCBUTTONCETAK->ISENABLE());
+    EXPECT_TRUE(viewer->OCCBUTTONSETUP->ISENABLE());
+    for (int k = 0; k < 200 && viewer->OCRPETUNGGU; ++k) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(viewer->ODCCRPEVIEWER->page_caption(), "1 / 1");
+    viewer->DESTROY();
+    QApplication::processEvents();
+    program.viewer = saved;
 }
 
 // ---------------------------------------------------------------- settings

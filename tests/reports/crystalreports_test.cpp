@@ -449,6 +449,18 @@ TEST_F(CrystalTest, CopiesStoredPrinterAndMargins) {
     EXPECT_EQ(printers_.printed[0].printer.name, "Gudang");
 }
 
+TEST_F(CrystalTest, SettingsSetUpByTheOtherReportJobAreUsed) {
+    const std::string file = make_report();
+    CRPEXI first;
+    first.REPORTFILE(file);
+    dialog_out = CrpeSetValues{144, 72, 72, 72, 3, 4};
+    first.PRINTERSETUP();
+    EXPECT_EQ(CRPEPRINTING(nullptr, file, "Neraca", folder(), 5, true), 4);
+    ASSERT_EQ(printers_.printed.size(), 1u);
+    EXPECT_EQ(printers_.printed[0].copies, 3);
+    EXPECT_EQ(printers_.printed[0].printer.name, "Kantor");
+}
+
 TEST_F(CrystalTest, DestinationRefusedTwelveTimesOrSucceedingOnTheTwelfth) {
     const std::string file = make_report();
     for (int refusals : {12, 11}) {

@@ -560,10 +560,17 @@ TemplateDef LayerEngine::output_definition(JobNumber job) {
     };
     for (std::string& l : out.header_lines) l = expand_line(l, values);
     for (std::string& l : out.footer_lines) l = expand_line(l, values);
-    // A report that names its tables prints its subreports' tables after its own.
-    if (!out.tables.empty())
+    // A report that names its tables prints its subreports' tables with them:
+    // those of the report and page headers before its own, the others after.
+    if (!out.tables.empty()) {
+        std::vector<TemplateTable> before;
         for (const TemplateSubreport& s : out.subreports)
-            for (const TemplateTable& t : s.tables) out.tables.push_back(t);
+            for (const TemplateTable& t : s.tables) {
+                if (s.section == 1000 || s.section == 2000) before.push_back(t);
+                else out.tables.push_back(t);
+            }
+        out.tables.insert(out.tables.begin(), before.begin(), before.end());
+    }
     out.subreports.clear();
     return out;
 }

@@ -195,7 +195,8 @@ protected:
         def.header_lines = {"{@Judul}", "Divisi {?Divisi}"};
         def.footer_lines = {"{ReportTitle} - akhir"};
         def.subreports = {TemplateSubreport{"Rincian", 4000, {TemplateTable{"GLJURNAL", dir_.file("data/GLJURNAL.DBF"), {}}}},
-                          TemplateSubreport{"Akhir", 8000, {}}};
+                          TemplateSubreport{"Akhir", 8000, {}},
+                          TemplateSubreport{"Kepala", 1000, {TemplateTable{"GLKEPALA", dir_.file("data/GLJURNAL.DBF"), {}}}}};
         path_ = dir_.file("neraca.rpt");
         write_template(path_, def);
     }
@@ -229,8 +230,8 @@ TEST_F(LayerEngineTest, SubreportJobsCloseWithTheirReport) {
             EXPECT_NE(engine_.open_subreport(job, name), 0);
         }
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Rincian", "Akhir"}));
-    EXPECT_EQ(engine_.open_job_count(), 3);
+    EXPECT_EQ(names, (std::vector<std::string>{"Kepala", "Rincian", "Akhir"}));  // in section order
+    EXPECT_EQ(engine_.open_job_count(), 4);
     EXPECT_FALSE(engine_.subreport_info(job, 0, names[0]));
     EXPECT_EQ(engine_.section_code(job, kReportSectionCount), 0);
     EXPECT_TRUE(engine_.close_print_job(job));
@@ -247,8 +248,10 @@ TEST_F(LayerEngineTest, SubreportTablesFollowTheirJobAndPrint) {
     EXPECT_FALSE(engine_.set_nth_table_location(sub, 1, TableLocation{folder}));
     EXPECT_TRUE(engine_.verify_database(job));
     const TemplateDef out = engine_.output_definition(job);
-    ASSERT_EQ(out.tables.size(), 2u);
-    EXPECT_EQ(out.tables[1].location, folder + "GLJURNAL.DBF");
+    ASSERT_EQ(out.tables.size(), 3u);  // the report header's subreport first, the details' after
+    EXPECT_EQ(out.tables[0].name, "GLKEPALA");
+    EXPECT_EQ(out.tables[1].name, "GLPERKIR");
+    EXPECT_EQ(out.tables[2].location, folder + "GLJURNAL.DBF");
     const auto layout = engine_.output_report(job)->layout(false);
     EXPECT_NE(layout->page_text(layout->page_count() - 1).indexOf("J-001"), -1);
 }

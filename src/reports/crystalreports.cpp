@@ -141,6 +141,9 @@ void CRYSTALREPORTS::REPORTFILE(const std::string& path) {
     CLOSEPRINTJOB();
     selection_refused_ = false;
     wprintjob_ = cr_engine().open_print_job(p);
+    // The formula list belongs to the template it was read from: another
+    // template's names would set nothing (or the wrong formula).
+    if (wprintjob_) aformulas_.clear();
     // A file that is no definition, or a damaged one, is refused here with its name.
     if (wprintjob_ == 0) {
         const std::string why = VOPEGETERRORTEXT(0);

@@ -266,6 +266,21 @@ TEST_F(CrystalTest, FormulaListIsReadOnceAndNamesCompareUpperCaseWithoutTrailing
     EXPECT_EQ(engine.calls[Routine::SetFormula], 2);
 }
 
+TEST_F(CrystalTest, AnotherTemplateHasItsFormulaListReadAgain) {
+    const std::string other = make_report("Lain.rpt");
+    print::TemplateDef def = print::read_template(native_path(other));
+    def.formulas = {{"Periode", "'Jan'"}};
+    print::write_template(native_path(other), def);
+    CRYSTALREPORTS job;
+    job.REPORTFILE(make_report());
+    EXPECT_TRUE(job.SETFORMULA("Judul", "'a'"));
+    job.REPORTFILE(other);
+    EXPECT_TRUE(job.SETFORMULA("Periode", "'Feb'"));
+    EXPECT_FALSE(job.SETFORMULA("Judul", "'a'"));
+    EXPECT_TRUE(rec_.boxes.empty());
+    EXPECT_EQ(engine.calls[Routine::FormulaCount], 2);
+}
+
 TEST_F(CrystalTest, RefusedOrInvalidFormulaShowsTheEngineText) {
     CRYSTALREPORTS job;
     job.REPORTFILE(make_report());

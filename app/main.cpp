@@ -13,6 +13,7 @@
 #include "gui/browse/lvdialogs_install.h"
 #include "gui/window/errorwindow.h"
 #include "ledger/accounts/winperkiraan.h"
+#include "ledger/assets/winaktivatetap.h"
 #include "ledger/accounts/winprofitcostcentre.h"
 #include "ledger/currency/wincekkurspajak.h"
 #include "ledger/currency/winsslist.h"
@@ -25,6 +26,7 @@
 #include "ledger/journal/winjurnalentrie.h"
 #include "ledger/period/winproseslaporan.h"
 #include "platform/gui/appkeys.h"
+#include "reports/aktttp_report.h"
 #include "reports/report_run_writers.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
@@ -49,6 +51,9 @@ void register_window_commands() {
     REPORTRUN_INSTALLWRITERS();
     sysconfig_register();
     employees_register();
+    fixedassets_register();
+    // The register's report button writes the fixed-asset report data sets.
+    AKTTTPREPORT_INSTALL();
     // The journal editor's chart button opens the chart of accounts over the editor.
     WINJURNALENTRIE::CHARTOPENER() = [](WINDOW* owner) {
         auto chart = make_window<WINPERKIRAANDW>(owner);

@@ -10,7 +10,8 @@
 #include "ledger/assets/depreciation.h"
 #include "util/names.h"
 
-bool REPDB_AKTTTP(REPDBOWNER& owner, const std::string& folder, DBTEXTVIEW* info, DBBARVIEW* bar)
+bool REPDB_AKTTTP(REPDBOWNER& owner, const std::string& folder, DBTEXTVIEW* info, DBBARVIEW* bar,
+                  const REPDB_AKTTTPCUTOFF* cut)
 {
     if (!owner.LCONTINUEPROCESS()) return false;
     TABLESTRUCTARRAY head =
@@ -40,9 +41,15 @@ bool REPDB_AKTTTP(REPDBOWNER& owner, const std::string& folder, DBTEXTVIEW* info
     while (!a.eof() && poll.next()) {
         ++count;
         if (info) REPDB_SHOWPROGRESS(nullptr, info, bar, count, total);
+        if (cut && cut->progress) REPDB_SHOWPROGRESS(cut->progress, nullptr, nullptr, count, total);
         const AKTTTPRECORD rec = read_aktttp_record(a);
-        // The profit/cost centre plays no part in these sets.
-        const PENYUSUTANAT s = PENYUSUTANHITUNG(rec, {depreciation_decimals(rec), false});
+        if (cut && !cut->cutoff.empty() && rec.TGL_BELI > cut->cutoff) {
+            a.skip(1);
+            continue;
+        }
+        // The profit/cost centre plays no part in these sets, only in the run's journals.
+        const PENYUSUTANAT s = cut ? PENYUSUTANHITUNG(rec, depreciation_lookup(rec), cut->cutoff)
+                                   : PENYUSUTANHITUNG(rec, {depreciation_decimals(rec), false});
         const std::string source = "G_AKTTTP #" + std::to_string(a.recno()) + " " + s.CKODE;
         ta.SOURCE(source);
         if (!ta.APPEND(false)) return false;
@@ -72,6 +79,7 @@ bool REPDB_AKTTTP(REPDBOWNER& owner, const std::string& folder, DBTEXTVIEW* info
             tr.PUTC("PERIODE", p);
             tr.PUTC("PERIODE_EX", MONTHTEXT(std::stoi(p.substr(4, 2)), false, language) + " " + p.substr(0, 4));
         }
+        if (cut && cut->asset) cut->asset(s, a);
         a.skip(1);
     }
     const bool closedA = ta.CLOSE();

@@ -1,6 +1,10 @@
 #include "reports/report_run_writers.h"
 
+#include "db/settings/settings_tables.h"
 #include "ledger/period/report_run.h"
+#include "ledger/period/system_journals.h"
+#include "platform/runtime/text_case.h"
+#include "reports/repdb_aktttp.h"
 #include "reports/repdb_writers.h"
 
 namespace {
@@ -50,6 +54,23 @@ public:
         case 5: return REPDB_GRPPER(owner, folder, &progress);
         case 6: return REPDB_PERKIR(owner, folder, &progress, nullptr, nullptr);
         case 7: return REPDB_PCOCTR(owner, folder, &progress, nullptr, nullptr);
+        case 9: {
+            // The fixed-asset sets with the period end as cut-off, and in the same pass
+            // the write-off, sale and depreciation journals of the active month.
+            period::CopyJournalTarget target(run);
+            if (!target.ready()) return run.LCONTINUEPROCESS = false;
+            period::FixedAssetJournals journals(target, run.DTANGGAL1, run.DTANGGAL2);
+            REPDB_AKTTTPCUTOFF cut;
+            cut.cutoff = run.DTANGGAL2;
+            cut.progress = &progress;
+            cut.asset = [&](const PENYUSUTANAT& s, WorkArea& a) {
+                journals.asset(s, rt::alltrim(kvset::str(a, "INPUT")));
+            };
+            const bool written = REPDB_AKTTTP(owner, folder, nullptr, nullptr, &cut);
+            // A cancel still books the depreciation of the assets already read.
+            journals.finish();
+            return written && run.LCONTINUEPROCESS;
+        }
         default: return ReportWriters::write(run, step);
         }
     }

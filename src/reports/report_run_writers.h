@@ -5,8 +5,8 @@
 // the monthly rates, the account groups, the chart with its balance rows (left open
 // for the run under GLPERSAL, GLPERKIR and GLSUBLED) and the profit/cost centres,
 // all into the run's report folder. The run's step list shows their progress and
-// its continue flag stops them. Installed once at start-up; steps 9 to 12 keep the
-// plain writer until their own writers exist.
+// its continue flag stops them; step 9 writes the fixed-asset sets with the asset
+// journals of the active month. Installed once at start-up.
 
 #include <memory>
 

@@ -13,6 +13,7 @@
 #include "db/settings/settings_lists.h"
 #include "ledger/period/cash_flow.h"
 #include "ledger/period/journal_copy.h"
+#include "ledger/period/system_journals.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/runtime_settings.h"
 #include "platform/tables/cdx_index.h"
@@ -89,8 +90,20 @@ struct ReportRun::Chart {
     }
 };
 
-bool ReportWriters::write(ReportRun& run, int) { return run.LCONTINUEPROCESS; }
-bool ReportWriters::systemJournals(ReportRun& run, int) { return run.LCONTINUEPROCESS; }
+bool ReportWriters::write(ReportRun& run, int step) {
+    // Without a fixed-asset data-set writer the step still books the asset journals.
+    if (step == 9) return CREATEJURNALAKTTTP(run);
+    return run.LCONTINUEPROCESS;
+}
+
+bool ReportWriters::systemJournals(ReportRun& run, int step) {
+    switch (step) {
+    case 10: return CREATEJURNALREKURENSIAUTO(run);
+    case 11: return CREATEJURNALPERSEDIAAN(run);
+    case 12: return CREATEJURNALSELISIHKURS(run);
+    default: return run.LCONTINUEPROCESS;
+    }
+}
 
 void REPORTWRITERSINSTALL(std::shared_ptr<ReportWriters> writers) {
     rr_writers() = writers ? std::move(writers) : std::make_shared<ReportWriters>();

@@ -36,10 +36,12 @@ public:
     virtual ~ReportWriters() = default;
     // Steps 1 to 7 (head tables, currencies, the chart with its balance rows, which
     // it leaves open under GLPERSAL, GLPERKIR and GLSUBLED) and 9 (fixed assets).
-    // The plain writer writes nothing and returns the flag.
+    // The plain writer writes no data set and returns the flag; at step 9 it books
+    // the fixed-asset journals of the active month (system_journals.h).
     virtual bool write(ReportRun& run, int step);
-    // Steps 10 to 12: the system journals of the active month, appended to the
-    // copies and posted with ReportRun::postLine. The plain writer adds none.
+    // Steps 10 to 12: the recurring, inventory-value and exchange-difference journals
+    // of the active month, appended to the copies and posted with ReportRun::postLine
+    // (system_journals.h).
     virtual bool systemJournals(ReportRun& run, int step);
 };
 void REPORTWRITERSINSTALL(std::shared_ptr<ReportWriters> writers);

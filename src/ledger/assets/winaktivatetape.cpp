@@ -1,5 +1,7 @@
 #include "ledger/assets/winaktivatetape.h"
 
+#include <algorithm>
+
 #include "app/utilwindows.h"
 #include "db/access/append_lock.h"
 #include "db/access/seek.h"
@@ -388,8 +390,9 @@ void WINAKTIVATETAPE::CHECKSTATE() {
                                                       ODCOUTKETERANGAN})
         c->SHOWORHIDE(out);
     // The company's account for damaged or missing assets, when none is chosen yet.
-    if ((sold || out) && ODCPERKIR2KODE->VALUEID() == 0 && rt::alltrim(ODCPERKIR2KODE->TEXTVALUE()).empty() &&
-        !ODCPERKIR2KODE->READONLY())
+    std::string typed = ODCPERKIR2KODE->TEXTVALUE();
+    typed.erase(std::remove_if(typed.begin(), typed.end(), [](char ch) { return ch == ' ' || ch == '.'; }), typed.end());
+    if ((sold || out) && ODCPERKIR2KODE->VALUEID() == 0 && typed.empty() && !ODCPERKIR2KODE->READONLY())
         if (DBKONTRO* k = dbkontro_current(); k && k->DWPERBEBANAT != 0)
             ODCPERKIR2KODE->VALUE(sle::SleValue(rt::Decimal(static_cast<long long>(k->DWPERBEBANAT))));
     if (rt::alltrim(ODCKODE->CURRENTTEXTEX()).empty()) return STATUSERROR(fe_say("Kode belum diisi !", "Empty Code !"));

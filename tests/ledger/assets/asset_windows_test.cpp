@@ -11,7 +11,12 @@
 #include <QTimer>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/shellcommands.h"
+#include "db/access/append_lock.h"
+#include "db/access/seek.h"
 #include "gui/button/fixedtext.h"
 #include "gui/button/pushbutton.h"
 #include "gui/button/tabcontrol.h"
@@ -364,5 +369,139 @@ TEST_F(AssetWindowTest, ScheduleWindowShowsTheWholeLifeWithTheTaxNotice) {
               EXPECT_NE(s->ODCPAJAK->CAPTION().find("group 1"), std::string::npos) << s->ODCPAJAK->CAPTION();
               shot(*s, "fixed_asset_schedule.png");
               s->ENDDIALOG(0);
+          });
+}
+
+TEST_F(AssetWindowTest, TheRowMenuCarriesTheCommandsInBothLanguages) {
+    for (uint16_t language : {1, 2}) {
+        LANGUAGESET(language);
+        BROWSERMENUAKTIVATETAP menu;
+        MENU* popup = menu.GETSUBMENU(0);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->item_ids(), (std::vector<int>{9101, 9102, -1, 9104, -1, 9103, -1, 9105}));
+        EXPECT_EQ(popup->item_text(9104), language == 2 ? "&Change Account" : "&Ganti Golongan Perkiraan");
+        EXPECT_EQ(popup->item_text(9105), language == 2 ? "Show List Depreciation Calculation"
+                                                        : "Tampil Rincian Perhitungan Penyusutan");
+        ASSERT_NE(menu.HYPERLABEL(9105), nullptr);
+    }
+    LANGUAGESET(2);
+    // The unassigned tab takes no new asset, whatever path asks.
+    auto w = reg();
+    select(*w, 4, 1);
+    w->AWINAKTIVATETAP[3]->BROWSERTAMBAH();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(assets().lastRec(), 0u);
+}
+
+TEST_F(AssetWindowTest, F11CopiesAnAssetIntoTheNewEntryButNotItsCode) {
+    asset("AT-1", kKendaraan,
+          {{"NAMA", std::string("Mesin Bubut")}, {"BELI_DARI", std::string("PT Baja")}, {"USIA_SUSUT", 16.0},
+           {"MTD_SUSUT", 4.0}, {"DIVISI_ID", 1.0}});
+    auto w = reg();
+    select(*w, 3, 1);
+    modal([&] { w->BUTTONTAMBAH(); },
+          [&] {
+              auto* f = top<WINAKTIVATETAPE>();
+              ASSERT_NE(f, nullptr);
+              EXPECT_EQ(f->ODCKODE->CURRENTTEXTEX(), "AT-2");
+              f->SELECTCOPY(1);
+              EXPECT_TRUE(f->ISNEW());
+              EXPECT_EQ(f->ODCKODE->CURRENTTEXTEX(), "AT-2");
+              EXPECT_EQ(f->ODCNAMA->CURRENTTEXTEX(), "Mesin Bubut");
+              EXPECT_EQ(f->ODCBELIDARI->TEXTVALUE(), "PT Baja");
+              EXPECT_EQ(f->ODCUSIASUSUT->VALUE().number(), 16.0);
+              EXPECT_EQ(f->ODCMETODESUSUT->VALUE().number(), 4.0);
+              EXPECT_EQ(f->ODCNILAIBELI->VALUE().number(), rt::Decimal(12000000));
+              f->BUTTONSIMPAN();
+              f->ENDDIALOG(0);
+          });
+    ASSERT_EQ(assets().lastRec(), 2u);
+    EXPECT_EQ(field(2, "KODE"), "AT-2");
+    EXPECT_EQ(field(2, "NAMA"), "Mesin Bubut");
+    EXPECT_EQ(field(2, "INPUT"), "202403");
+}
+
+TEST_F(AssetWindowTest, AnAssetHeldByAnotherWorkstationIsNotOpenedAndItsHolderIsNamed) {
+    asset("AT-1", kKendaraan);
+    const uint32_t second = asset("AT-2", kKendaraan, {{"TGL_BELI", ymd(2023, 8, 1)}});
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        WorkAreas::global().closeAll();
+        kvset::open(aktttpPath(), "O_AKTTTP", true, false);
+        ALIASSELECT sel("O_AKTTTP");
+        VOGOTO(second, false);
+        useractive_set(7);
+        const bool locked = CHECKRLOCK(nullptr, false);
+        (void)!::write(ready[1], locked ? "1" : "0", 1);
+        char c = 0;
+        (void)!::read(done[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, '1');
+    auto w = reg();
+    // From the register: the form does not open.
+    select(*w, 3, 2);
+    boxes_.clear();
+    w->BUTTONKOREKSI();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_NE(boxes_.boxes[0].text.find("record locked by : User ID: 7"), std::string::npos) << boxes_.boxes[0].text;
+    // From a form opened for a change: F2 onto the held asset closes it.
+    select(*w, 3, 1);
+    bool closed = false;
+    modal([&] { w->BUTTONKOREKSI(); },
+          [&] {
+              auto* f = top<WINAKTIVATETAPE>();
+              ASSERT_NE(f, nullptr);
+              boxes_.clear();
+              f->SELECTKOREKSI(second);
+              closed = f->ENDDIALOG();
+              if (!closed) f->ENDDIALOG(0);
+          });
+    (void)!::write(done[1], "x", 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(closed);
+    ASSERT_FALSE(boxes_.boxes.empty());
+    EXPECT_NE(boxes_.boxes[0].text.find("record locked by : User ID: 7"), std::string::npos);
+    EXPECT_TRUE(assets().lockList().empty());
+}
+
+TEST_F(AssetWindowTest, ASaleOfAnEarlierMonthStaysAsStoredAndTheCompanyAccountFillsAnEmptyDisposal) {
+    const uint32_t sold = asset("AT-1", kKendaraan,
+                                {{"TGL_JUAL", ymd(2024, 2, 10)}, {"PERKIR_2", kRugi}, {"JUAL_KPD", std::string("Budi")}});
+    asset("AT-2", kKendaraan, {{"TGL_BELI", ymd(2023, 8, 1)}});
+    DBKONTROGET().DWPERBEBANAT = static_cast<uint32_t>(kRugi);
+    auto w = reg();
+    select(*w, 3, 1);
+    modal([&] { w->BUTTONKOREKSI(); },
+          [&] {
+              auto* f = top<WINAKTIVATETAPE>();
+              ASSERT_NE(f, nullptr);
+              EXPECT_EQ(f->STATUS(), 1);
+              EXPECT_TRUE(f->ODCSTATUSAT->READONLY());
+              EXPECT_TRUE(f->ODCTGLJUAL->READONLY());
+              EXPECT_TRUE(f->ODCJUALKEPADA->READONLY());
+              EXPECT_EQ(f->ODCTGLJUAL->VALUE().date(), ymd(2024, 2, 10));
+              f->BUTTONSIMPAN();
+          });
+    EXPECT_EQ(date(sold, "TGL_JUAL"), ymd(2024, 2, 10));
+    EXPECT_EQ(field(sold, "JUAL_KPD"), "Budi");
+    select(*w, 3, 2);
+    modal([&] { w->BUTTONKOREKSI(); },
+          [&] {
+              auto* f = top<WINAKTIVATETAPE>();
+              ASSERT_NE(f, nullptr);
+              EXPECT_EQ(f->ODCPERKIR2KODE->VALUEID(), 0u);
+              f->ODCSTATUSAT->VALUE(Value(2.0));
+              f->CHECKSTATE();
+              EXPECT_TRUE(f->ODCTGLOUT->ISVISIBLE());
+              EXPECT_EQ(f->ODCPERKIR2KODE->VALUEID(), static_cast<uint32_t>(kRugi)) << f->ODCPERKIR2KODE->REFUSALTEXT();
+              f->ENDDIALOG(0);
           });
 }

@@ -379,9 +379,10 @@ bool ReportRun::UPDATEPERSAWALAKHIR() {
         const int pos = l->fieldPos("PCOCTR_EX");
         for (uint32_t recno : kept) {
             l->goTo(recno);
-            if (!l->eof() && pos > 0) l->putLogical(pos, true);
+            if (!l->eof() && pos > 0 && l->lockRecord()) l->putLogical(pos, true);
         }
         l->flush();
+        l->unlockAll();
     }
     noteAddedRows(notedAdded_);
     return LCONTINUEPROCESS;

@@ -672,6 +672,50 @@ TEST_F(AssetJournalTest, ABackDatedAssetCatchesUpTheEarlierMonthsOfTheYearOnce)
     }
 }
 
+TEST_F(AssetJournalTest, OnTheFlyAndInTheCopyTheSameJournalsButTheZeroLine)
+{
+    templ(1, "JR-01", 31, true, 1, 12);
+    templLine(1, 10, true, 75, 75);
+    templLine(1, 20, false, 75, 75);
+    AKTTTPRECORD fresh = car(Date::fromYmd(2024, 3, 2));
+    fresh.TGL_OUT = Date::fromYmd(2024, 3, 20);
+    const AKTTTPRECORD sale = sold(car(), Date::fromYmd(2024, 3, 25), 0, Decimal(7));
+    MemoryCopy copy;
+    ViewJournalTarget view(*h, *l);
+    for (SysJournalTarget* t : {static_cast<SysJournalTarget*>(&copy), static_cast<SysJournalTarget*>(&view)}) {
+        buildRecurring(*t, readRecurringTemplates(), 3, 2024);
+        FixedAssetJournals fa(*t, Date(), Date());
+        for (const AKTTTPRECORD& r : {fresh, sale, car()}) fa.asset(sched(r), "202001");
+        fa.finish();
+    }
+    auto onTheFly = this->view();
+    ASSERT_EQ(onTheFly.size(), copy.journals.size());
+    for (size_t i = 0; i < onTheFly.size(); ++i) {
+        const Journal& v = onTheFly[i];
+        const Journal& c = copy.journals[i];
+        EXPECT_EQ(v.id, c.id);
+        EXPECT_EQ(v.head.number, c.head.number);
+        EXPECT_EQ(v.head.date, c.head.date);
+        EXPECT_EQ(v.head.division, c.head.division);
+        EXPECT_EQ(v.head.note, c.head.note);
+        // Only the view writes the accumulated-depreciation line of an asset with none.
+        std::vector<JLine> vl;
+        for (const JLine& x : v.lines)
+            if (!(v.head.number == "#FA01" && x.account == 61 && x.amount3.is_zero())) vl.push_back(x);
+        ASSERT_EQ(vl.size(), c.lines.size()) << v.head.number;
+        for (size_t k = 0; k < vl.size(); ++k) {
+            EXPECT_EQ(vl[k].account, c.lines[k].account);
+            EXPECT_EQ(vl[k].debit, c.lines[k].debit);
+            EXPECT_EQ(vl[k].amount, c.lines[k].amount);
+            EXPECT_EQ(vl[k].amount3, c.lines[k].amount3);
+            EXPECT_EQ(vl[k].pcoctr, c.lines[k].pcoctr);
+        }
+    }
+    EXPECT_EQ(onTheFly[0].head.number, "JR-01#03");
+    EXPECT_EQ(onTheFly[1].lines.size(), 3u);
+    EXPECT_EQ(copy.journals[1].lines.size(), 2u);
+}
+
 TEST_F(AssetJournalTest, EveryGeneratedJournalBalances)
 {
     int sales = 0, noProceeds = 0, gains = 0, losses = 0;

@@ -173,13 +173,15 @@ void _BCOMBOEDIT::ONCHOICECLOSE(int accept) {
     OCHOICE = nullptr;
     LCHOICEOPEN = false;
     DODRAWBUTTON();
-    if (cellhost_) {
+    if (ComboEditHost* host = cellhost_) {
+        // Ending the cell edit lets go of the host (the edit is retired): the grid is
+        // told through the pointer kept here.
         if (accept == 1) {
-            cellhost_->EDITCLOSE();
-            cellhost_->SKIPTONEXTCELL();
-        } else if (cellhost_->AUTOEDITSENSITIVE()) {
-            cellhost_->EDITCANCEL();
-            cellhost_->REDRAWCURRENT();
+            host->EDITCLOSE();
+            host->SKIPTONEXTCELL();
+        } else if (host->AUTOEDITSENSITIVE()) {
+            host->EDITCANCEL();
+            host->REDRAWCURRENT();
         }
         return;
     }

@@ -6,6 +6,7 @@
 #include "db/access/workareas.h"
 #include "db/settings/currency_lookup.h"
 #include "db/settings/dbkontro.h"
+#include "gui/codeentry/subledentry.h"
 #include "gui/edit/singlelineedit.h"
 #include "gui/grid/control_editors.h"
 #include "platform/grid/bbrowser_p.h"
@@ -68,25 +69,26 @@ grid::Column* journal_column(BBROWSER& g, int field, const std::string& caption,
 
 bool record_logic(grid::GridServer& s, uint32_t r, int field) { return grid::logic(s.RECVALUE(r, field)); }
 
-// The account-code field edits the account cell; until the sub-ledger and
-// profit/cost-centre fields join the grid's editors, the program's single-line edit
-// stands in for each.
+// The code fields edit the code cells: the account-code field the account, the
+// sub-ledger and profit/cost-centre fields their cells.
 void register_code_editors() {
     static const bool done = [] {
         gridedit::register_control_editor<_SLEKODEPERENTRY>("_SLEKODEPERENTRY", "SINGLELINEEDIT");
-        for (const char* cls : {"_SLEKODESUBLEDGER", "_SLEKODEPROFITCOST"})
-            if (grid::editor_family(cls).empty())
-                gridedit::register_control_editor<_SINGLELINEEDIT>(cls, "SINGLELINEEDIT");
+        gridedit::register_control_editor<_SLEKODESUBLEDGER>("_SLEKODESUBLEDGER", "SINGLELINEEDIT");
+        gridedit::register_control_editor<_SLEKODEPROFITCOST>("_SLEKODEPROFITCOST", "SINGLELINEEDIT");
         return true;
     }();
     (void)done;
 }
 
-// The account-code field of the running edit, if that is its editor.
-_SLEKODEPERENTRY* code_field(grid::CellEditor* editor) {
+// The hosted control of the running edit when it is of class T.
+template <class T>
+T* hosted_field(grid::CellEditor* editor) {
     auto* hosted = dynamic_cast<gridedit::ControlCellEditor*>(editor);
-    return hosted ? dynamic_cast<_SLEKODEPERENTRY*>(hosted->control()) : nullptr;
+    return hosted ? dynamic_cast<T*>(hosted->control()) : nullptr;
 }
+
+_SLEKODEPERENTRY* code_field(grid::CellEditor* editor) { return hosted_field<_SLEKODEPERENTRY>(editor); }
 
 const QColor kDeletedForeground(128, 0, 0);
 const QColor kDeletedBackground(255, 214, 214);
@@ -350,11 +352,16 @@ void BBROWSERJURNALRINCIAN::PROFITCOSTID(rt::Decimal id) {
 
 // ---- the account-code field's hand-over
 
+void BBROWSERJURNALRINCIAN::to_edited_line() {
+    // A field hosted over a cell speaks of the line it edits.
+    S* s = OBJURNALRINCIAN;
+    if (s && INEDIT() && s->RECNO() != EDITRECNO()) s->GOTO(EDITRECNO());
+}
+
 void BBROWSERJURNALRINCIAN::PERKIRID(uint32_t id) {
     S* s = OBJURNALRINCIAN;
     if (!s) return;
-    // The field speaks of the line it edits.
-    if (INEDIT() && s->RECNO() != EDITRECNO()) s->GOTO(EDITRECNO());
+    to_edited_line();
     sameAccount_ = id != 0 && s->n(S::PERKIR_ID) == rt::Decimal(id);
     PERKIRID(rt::Decimal(id));
 }
@@ -364,10 +371,21 @@ void BBROWSERJURNALRINCIAN::PERKIRMUID(uint32_t currencyId) {
     PERKIRMUID(rt::Decimal(currencyId));
 }
 
+void BBROWSERJURNALRINCIAN::SUBLEDGERID(uint32_t id) {
+    to_edited_line();
+    SUBLEDGERID(rt::Decimal(id));
+}
+
+void BBROWSERJURNALRINCIAN::PROFITCOSTID(uint32_t id) {
+    to_edited_line();
+    PROFITCOSTID(rt::Decimal(id));
+}
+
 void BBROWSERJURNALRINCIAN::COLUMNVALUE(const std::string& column, const std::string& value) {
     S* s = OBJURNALRINCIAN;
     const grid::Column* c = GETCOLUMN(column);
     if (!s || !c || c->fieldPos <= 0) return;
+    to_edited_line();
     s->FIELDPUT(c->fieldPos, value);
 }
 
@@ -424,6 +442,10 @@ bool BBROWSERJURNALRINCIAN::CELLEDIT(int mode) {
                 field->ALLOWPROTECT(false);  // user-protected accounts are refused
                 field->STARTINITBROWSER(true);
             }
+        } else if (f == "SUBLED_KD") {
+            // Only the sub ledgers of the line's account are offered and accepted.
+            if (auto* field = hosted_field<_SLEKODESUBLEDGER>(EDITOR()))
+                field->PERKIRID(static_cast<uint32_t>(s->n(S::PERKIR_ID).units() / 10000));
         } else if (f == "DEBET" || f == "KREDIT")
             EDITOR()->set_picture(picture_with_decimals(c->picture, currencies_->decimals(s->currency())));
         else if (f == "DEBET_3" || f == "KREDIT_3")
@@ -437,6 +459,7 @@ bool BBROWSERJURNALRINCIAN::CELLEDIT(int mode) {
         if (f == "CATATAN" && settings_.multiLineNotes) SETROWHEIGHT(EDITROW(), 0);
         // The field's last check, when it loses the focus, no longer speaks to the line.
         if (_SLEKODEPERENTRY* field = code_field(EDITOR())) field->STARTINITBROWSER(false);
+        if (auto* field = hosted_field<CodeLookupEdit>(EDITOR())) field->CELLHOST(nullptr);
         return true;
     case 7:
         LDATACHANGED = true;
@@ -446,13 +469,24 @@ bool BBROWSERJURNALRINCIAN::CELLEDIT(int mode) {
             if (_SLEKODEPERENTRY* field = code_field(EDITOR())) field->SEEKPERKIRAAN();
             else take_account_code(grid::str(s->FIELDGET(S::PERKIR_KD)));
         } else if (f == "SUBLED_KD") {
-            const auto sl = lookup_->sub_ledger(s->n(S::PERKIR_ID), rt::alltrim(grid::str(s->FIELDGET(S::SUBLED_KD))));
-            SUBLEDGERID(sl ? sl->id : rt::Decimal());
-            s->FIELDPUT(S::SUBLED_NM, sl ? sl->name : std::string());
+            // The field checks the stored code against the line's account's sub ledgers
+            // and hands the ID and the name (or its "not exist" text) to the line.
+            if (auto* field = hosted_field<_SLEKODESUBLEDGER>(EDITOR())) {
+                field->SEEKSUBLEDGER();
+            } else {
+                const auto sl =
+                    lookup_->sub_ledger(s->n(S::PERKIR_ID), rt::alltrim(grid::str(s->FIELDGET(S::SUBLED_KD))));
+                SUBLEDGERID(sl ? sl->id : rt::Decimal());
+                s->FIELDPUT(S::SUBLED_NM, sl ? sl->name : std::string());
+            }
         } else if (f == "PCOCTR_KD") {
-            const auto pc = lookup_->centre(rt::alltrim(grid::str(s->FIELDGET(S::PCOCTR_KD))));
-            PROFITCOSTID(pc ? pc->id : rt::Decimal());
-            s->FIELDPUT(S::PCOCTR_NM, pc ? pc->name : std::string());
+            if (auto* field = hosted_field<_SLEKODEPROFITCOST>(EDITOR())) {
+                field->SEEKPROFITCOSTCENTRE();
+            } else {
+                const auto pc = lookup_->centre(rt::alltrim(grid::str(s->FIELDGET(S::PCOCTR_KD))));
+                PROFITCOSTID(pc ? pc->id : rt::Decimal());
+                s->FIELDPUT(S::PCOCTR_NM, pc ? pc->name : std::string());
+            }
         } else {
             rules_->after_edit(f);
         }

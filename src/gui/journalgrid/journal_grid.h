@@ -24,9 +24,9 @@ struct JournalGridSettings {
     static JournalGridSettings from_data_set();
 };
 
-// The code lookups of the cells whose editor is not a code-entry field: the account
-// cell's when it is edited by another editor, the sub-ledger and profit/cost-centre
-// cells' until their fields join. The default finds nothing.
+// The code lookups of the code cells when another editor than their code-entry field
+// edits them (a grid whose cells are given other editor classes). The default finds
+// nothing.
 class JournalCodeLookup {
 public:
     struct Account {
@@ -86,8 +86,8 @@ public:
     // only a new account sets its currency and rate.
     void PERKIRID(uint32_t id) override;
     void PERKIRMUID(uint32_t currencyId) override;
-    void SUBLEDGERID(uint32_t id) override { SUBLEDGERID(rt::Decimal(id)); }
-    void PROFITCOSTID(uint32_t id) override { PROFITCOSTID(rt::Decimal(id)); }
+    void SUBLEDGERID(uint32_t id) override;
+    void PROFITCOSTID(uint32_t id) override;
     bool HASCOLUMN(const std::string& column) const override { return GETCOLUMN(column) != nullptr; }
     void COLUMNVALUE(const std::string& column, const std::string& value) override;
 
@@ -116,6 +116,7 @@ public:
 private:
     void build_columns();
     void take_account_code(const std::string& code);
+    void to_edited_line();
     JournalGridSettings settings_;
     std::shared_ptr<const journal::CurrencyFacts> currencies_;
     std::shared_ptr<const JournalCodeLookup> lookup_;

@@ -23,6 +23,10 @@
 #include "db/settings/dbkontro.h"
 #include "db/settings/opening_balance.h"
 #include "db/settings/settings_tables.h"
+#include "gui/codeentry/codelists.h"
+#include "gui/codeentry/subledentry.h"
+#include "gui/grid/control_editors.h"
+#include "platform/gui/winconst.h"
 #include "gui/journalgrid/journal_grid.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/workarea.h"
@@ -117,6 +121,22 @@ protected:
         per.goTo(4);
         per.fieldPut("HEADER", FieldValue(true));
         per.commit();
+        // Sub ledgers of the expense account and one of the payable account; centres.
+        WorkArea& sl = table(INITDB_SUBLED());
+        auto subled = [&](double id, double account, const char* kode, const char* name) {
+            add(sl, {{"ID", id}, {"PERKIR_ID", account}, {"KODE", std::string(kode)}, {"NAMA", std::string(name)},
+                     {"NAMA_ENG", std::string(name)}});
+        };
+        subled(1, 3, "10001", "Toko Satu");
+        subled(2, 3, "10002", "Toko Dua");
+        subled(3, 2, "20001", "Pemasok Luar");
+        WorkArea& pc = table(INITDB_PCOCTR());
+        auto centre = [&](double id, const char* kode, const char* name) {
+            add(pc, {{"ID", id}, {"KODE", std::string(kode)}, {"NAMA", std::string(name)},
+                     {"NAMA_ENG", std::string(name)}});
+        };
+        centre(1, "A01", "Administrasi");
+        centre(2, "P01", "Produksi");
     }
     WorkArea& table(const INITDBTABLE& def) {
         const std::string folder = tables.path().toStdString();
@@ -317,6 +337,84 @@ TEST_F(JournalGridTest, AccountCellIsTheCodeField) {
         EXPECT_FALSE(rt::rtrim(grid::str(lines->value_at(1, S::PERKIR_NM))).empty()) << code;
     }
     EXPECT_FALSE(g->INEDIT());
+}
+
+// The sub-ledger and centre cells are edited by their code fields: a typed code is
+// looked up among the sub ledgers of the line's account only (another account's code
+// leaves the line without a sub ledger, the field's text in the name cell), the F3
+// list hands its pick to the line being edited, and a late lookup of a closed editor
+// never writes into the line the cursor went on to.
+TEST_F(JournalGridTest, SubLedgerAndCentreCellsAreTheirCodeFields) {
+    make(settings(false, true, false));
+    g->view()->setFocus();
+    settle();
+    type_cell("5.1000");
+    ASSERT_EQ(current_field(), "SUBLED_KD");
+    auto name_at = [&](uint32_t recno, int field) { return rt::rtrim(grid::str(lines->value_at(recno, field))); };
+
+    // The line's message: the missing sub ledger, else the missing amount.
+    const char* const noSubLedger = "You have not choose the sub ledger !";
+    const char* const noAmount = "You have not fill value of Debit/Credit !";
+    struct Case { const char* code; int id; const char* name; const char* info; };
+    const Case cases[] = {
+        {"20001", 0, "This Sub Ledger Code is not exist !", noSubLedger},  // a sub ledger of the payable account
+        {"10002", 2, "Toko Dua", noAmount},
+        {"99999", 0, "This Sub Ledger Code is not exist !", noSubLedger},
+        {"10001", 1, "Toko Satu", noAmount},
+    };
+    for (const Case& c : cases) {
+        g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("SUBLED_KD"));
+        QTest::keyClicks(g->view(), c.code);
+        ASSERT_TRUE(g->INEDIT()) << c.code;
+        EXPECT_EQ(g->EDITOR()->class_name(), "_SLEKODESUBLEDGER");
+        QTest::keyClick(g->EDITOR()->widget(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(at(1, S::SUBLED_ID), rt::Decimal(c.id)) << c.code;
+        EXPECT_EQ(name_at(1, S::SUBLED_NM), c.name) << c.code;
+        EXPECT_EQ(info->CAPTION(), c.info) << c.code;
+    }
+
+    // The centre cell: F3 opens the centre list, whose pick the field takes and the
+    // cell stores.
+    g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("PCOCTR_KD"));
+    ASSERT_EQ(current_field(), "PCOCTR_KD");
+    QTest::keyClick(g->view(), Qt::Key_F2);
+    ASSERT_TRUE(g->INEDIT());
+    EXPECT_EQ(g->EDITOR()->class_name(), "_SLEKODEPROFITCOST");
+    auto* field = dynamic_cast<_SLEKODEPROFITCOST*>(
+        dynamic_cast<gridedit::ControlCellEditor*>(g->EDITOR())->control());
+    ASSERT_NE(field, nullptr);
+    QTest::keyClick(g->EDITOR()->widget(), Qt::Key_F3);
+    settle();
+    auto* list = dynamic_cast<WINLISTPROFITCOST2*>(field->CHOICE());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(g->INEDIT());
+    list->ODCSEARCH->TEXTVALUE("p");
+    list->CHECKEDITSEARCH(list->ODCSEARCH);
+    list->CHECKKEYEVENT(wm::KEYDOWN, vk::RETURN, 0);
+    settle();
+    // The pick ends the cell's edit with the picked code and goes on.
+    EXPECT_FALSE(g->INEDIT());
+    EXPECT_EQ(rt::rtrim(grid::str(lines->value_at(1, S::PCOCTR_KD))), "P01");
+    EXPECT_EQ(at(1, S::PCOCTR_ID), rt::Decimal(2));
+    EXPECT_EQ(name_at(1, S::PCOCTR_NM), "Produksi");
+
+    // A second line with its own sub ledger; the first keeps its own.
+    lines->put(S::DEBET, dec("10"));
+    lines->put(S::DEBET_3, dec("10"));
+    QTest::keyClick(g->view(), Qt::Key_Insert);
+    settle();
+    ASSERT_EQ(lines->LASTREC(), 2u);
+    type_cell("5.1000");
+    ASSERT_EQ(current_field(), "SUBLED_KD");
+    QTest::keyClicks(g->view(), "10002");
+    ASSERT_TRUE(g->INEDIT());
+    QTest::keyClick(g->view(), Qt::Key_Up);  // the edit ends on the move
+    settle();
+    EXPECT_EQ(at(2, S::SUBLED_ID), rt::Decimal(2));
+    EXPECT_EQ(at(1, S::SUBLED_ID), rt::Decimal(1));
+    EXPECT_EQ(name_at(1, S::SUBLED_NM), "Toko Satu");
+    EXPECT_EQ(name_at(2, S::SUBLED_NM), "Toko Dua");
 }
 
 TEST_F(JournalGridTest, EnterSkipsCellsThatCannotBeEntered) {

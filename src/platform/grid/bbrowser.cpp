@@ -556,6 +556,15 @@ void BBROWSER::apply_layout_parts() {
         f->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         f->verticalHeader()->hide();
         f->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        // Rows given a height of their own before the freeze keep it beside the frozen
+        // cells too (later changes follow through sectionResized below).
+        QHeaderView* rows = v->verticalHeader();
+        const int standard = rows->defaultSectionSize();
+        f->verticalHeader()->setDefaultSectionSize(standard);
+        for (int r = 0, n = rows->count(); r < n; ++r) {
+            if (rows->isSectionHidden(r)) f->setRowHidden(r, true);
+            else if (rows->sectionSize(r) != standard) f->setRowHeight(r, rows->sectionSize(r));
+        }
         f->horizontalHeader()->setHighlightSections(false);
         f->horizontalHeader()->setSectionsClickable(true);
         f->horizontalHeader()->setDefaultAlignment(v->horizontalHeader()->defaultAlignment());

@@ -121,6 +121,27 @@ TEST_F(GridLayoutTest, FrozenColumnsStayWhileTheOthersScroll) {
     EXPECT_GT(g->GETCELLTOPOINT(codeAt).column, 2);
 }
 
+// A row given its own height before the freeze is as high beside the frozen cells:
+// the rows below it line up on both views, and a point on a frozen cell finds the
+// row the user sees there.
+TEST_F(GridLayoutTest, RowHeightsSetBeforeTheFreezeAreKept) {
+    g->SETROWHEIGHT(3, 60);
+    g->FREEZE(2);
+    settle();
+    ASSERT_NE(view()->frozen, nullptr);
+    EXPECT_EQ(view()->frozen->rowHeight(2), 60);
+    EXPECT_EQ(view()->frozen->rowHeight(3), g->view()->rowHeight(3));
+    for (int row : {3, 4, 5}) {
+        const int y = g->view()->visualRect(g->view()->model()->index(row - 1, 3)).center().y();
+        const QPoint at = g->view()->viewport()->mapTo(g->view(), QPoint(60, y));
+        EXPECT_EQ(g->GETCELLTOPOINT(at).row, row);
+        EXPECT_EQ(g->GETCELLTOPOINT(at).column, 2);
+    }
+    // Changes after the freeze follow too; 0 is the standard height again.
+    g->SETROWHEIGHT(3, 0);
+    EXPECT_EQ(view()->frozen->rowHeight(2), g->ROWHEIGHT());
+}
+
 TEST_F(GridLayoutTest, CursorOnFrozenCellsKeepsTheSidewaysScroll) {
     g->FREEZE(2);
     settle();

@@ -14,6 +14,7 @@
 #include "payroll/bdbkaryaw.h"
 #include "payroll/employee_rules.h"
 #include "payroll/money_codec.h"
+#include "payroll/wincarikaryawan.h"
 #include "payroll/winkaryawan.h"
 #include "platform/gui/winconst.h"
 #include "platform/runtime/text_case.h"
@@ -50,6 +51,15 @@ constexpr AmountPlace kAmountPlace[16] = {
 std::string ke_name(const std::string& configured) {
     const std::string t = rt::alltrim(configured);
     return t.empty() ? std::string(" ") : t + " :";
+}
+
+// A search edit: a drop-down list of the employees whose field begins with the typed
+// text (wincarikaryawan.h).
+template <class T>
+T* ke_search(WINDOW* w, int id, const QRect& r, const char* name, uint32_t style = 0) {
+    auto* e = new T(w, id, r, style);
+    e->NAMESYM(name);
+    return e;
 }
 
 int64_t ke_whole(const rt::Decimal& d) { return d.units() / rt::Decimal::kScale; }
@@ -98,18 +108,18 @@ void WINKARYAWANE::INIT() {
     ODCDIVISI = new _CBDIVISI(this, IDE_DIVISI, dlu(61, 27, 109, 12), "DIVISI");
     ODCUSERLEVEL = new _CBUSERLEVEL(this, IDE_USERLEVEL, dlu(170, 27, 102, 12), "USERLEVEL");
     text(13, 41, 46, "NIK :", "Emp.No :");
-    ODCNIK = edit(IDE_NIK, 61, 41, 61, "NIK", ws::ES_UPPERCASE);
+    ODCNIK = ke_search<_SLECARIKARYAWNIK>(this, IDE_NIK, dlu(61, 41, 61, 12), "NIK");
     text(13, 54, 46, "No. KTP :", "ID No :");
-    ODCNOKTP = edit(IDE_NOKTP, 61, 54, 109, "NOKTP", ws::ES_UPPERCASE);
+    ODCNOKTP = ke_search<_SLECARIKARYAWNOKTP>(this, IDE_NOKTP, dlu(61, 54, 109, 12), "NOKTP");
     text(13, 66, 46, "No. KPJ :", "KPJ No :");
-    ODCNOKPJ = edit(IDE_NOKPJ, 61, 66, 109, "NOKPJ", ws::ES_UPPERCASE);
+    ODCNOKPJ = ke_search<_SLECARIKARYAWNOKPJ>(this, IDE_NOKPJ, dlu(61, 66, 109, 12), "NOKPJ");
     text(13, 78, 46, "NPWP :", "NPWP :");
-    ODCNPWP = edit(IDE_NPWP, 61, 78, 109, "NPWP", ws::ES_UPPERCASE);
+    ODCNPWP = ke_search<_SLECARIKARYAWNPWP>(this, IDE_NPWP, dlu(61, 78, 109, 12), "NPWP", ws::ES_UPPERCASE);
     text(178, 78, 34, "Daftar :", "Register :");
     ODCNPWPTGL = new _SLETANGGAL(this, IDE_NPWPTGL, dlu(213, 78, 59, 12));
     ODCNPWPTGL->NAMESYM("NPWPTGL");
     text(13, 93, 46, "Nama :", "Name :");
-    ODCNAMA = edit(IDE_NAMA, 61, 93, 211, "NAMA");
+    ODCNAMA = ke_search<_SLECARIKARYAWNAMA>(this, IDE_NAMA, dlu(61, 93, 211, 12), "NAMA");
     text(13, 105, 46, "Alamat :", "Address :");
     ODCALAMAT = edit(IDE_ALAMAT, 61, 105, 211, "ALAMAT");
     text(13, 120, 46, "J.Kelamin :", "Sex :");
@@ -121,9 +131,9 @@ void WINKARYAWANE::INIT() {
     text(13, 150, 46, "Tgl Masuk :", "Joined :");
     ODCTGLMASUK = date(IDE_TGLMASUK, IDE_TGLMASUKEX, 61, 150, "TGLMASUK");
     text(13, 162, 46, "Departemen :", "Department :");
-    ODCDEPARTEMEN = edit(IDE_DEPARTEMEN, 61, 162, 211, "DEPARTEMEN");
+    ODCDEPARTEMEN = ke_search<_SLECARIKARYAWDEPARTEMEN>(this, IDE_DEPARTEMEN, dlu(61, 162, 211, 12), "DEPARTEMEN");
     text(13, 174, 46, "Jabatan :", "Occupation :");
-    ODCJABATAN = edit(IDE_JABATAN, 61, 174, 211, "JABATAN");
+    ODCJABATAN = ke_search<_SLECARIKARYAWJABATAN>(this, IDE_JABATAN, dlu(61, 174, 211, 12), "JABATAN");
     text(13, 189, 46, "Tgl Keluar :", "Resigned :");
     ODCTGLKELUAR = date(IDE_TGLKELUAR, IDE_TGLKELUAREX, 61, 189, "TGLKELUAR");
     text(13, 201, 46, "Alasan :", "Reason :");
@@ -132,7 +142,7 @@ void WINKARYAWANE::INIT() {
     ODCSTATUSPAJAK = new _CBSTATUSPAJAK(this, IDE_STATUSPAJAK, dlu(61, 216, 43, 12), "STATUSPAJAK");
     ODCTANPAPPH = new _CHECKBOX(this, IDE_TANPAPPH, dlu(61, 233, 80, 10), en ? "Without Tax 21" : "Tanpa PPh 21");
     text(13, 260, 46, "Catatan :", "Remarks :");
-    ODCCATATAN = edit(IDE_CATATAN, 61, 260, 405, "CATATAN");
+    ODCCATATAN = ke_search<_SLECARIKARYAWCATATAN>(this, IDE_CATATAN, dlu(61, 260, 405, 12), "CATATAN");
     // The pay amounts with their captions: allowance and deduction names from the settings.
     const std::string tunj[5] = {k.CTUNJ01, k.CTUNJ02, k.CTUNJ03, k.CTUNJ04, k.CTUNJ05};
     const std::string pot[3] = {k.CPOT01, k.CPOT02, k.CPOT03};

@@ -12,6 +12,7 @@
 
 #include "gui/browse/editbases.h"
 #include "payroll/employee_store.h"
+#include "payroll/wincarikaryawan.h"
 
 class WINKARYAWAN;
 class BDBKARYAW;
@@ -27,7 +28,7 @@ class _CBJENISKELAMIN;
 class _CBSTATUSPAJAK;
 class _CBSTATUSJPK;
 
-class WINKARYAWANE : public _DWEDIT {
+class WINKARYAWANE : public _DWEDIT, public SELECTRECORDOWNER {
     KV_WINDOW_CLASS(WINKARYAWANE)
 public:
     WINKARYAWANE(WINKARYAWAN* owner, bool newData);
@@ -42,10 +43,10 @@ public:
     // The checks in their order; FALSE after showing the first failure.
     bool BUTTONSIMPANPRE();
     bool BUTTONSIMPANEX();
-    // F11 and F2 of the identity fields' lists: copy an employee into the new entry,
-    // or switch to changing another employee.
-    void SELECTCOPY(uint32_t recno);
-    void SELECTKOREKSI(uint32_t recno);
+    // F11 and F2 of the search edits' lists (wincarikaryawan.h): copy an employee
+    // into the new entry, or switch to changing another employee.
+    void SELECTCOPY(uint32_t recno) override;
+    void SELECTKOREKSI(uint32_t recno) override;
     void TABLEUNLOCKALL();
     void CLOSE(Event& event) override;
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
@@ -64,23 +65,23 @@ public:
     FIXEDTEXT* ODCINPUT = nullptr;
     _CBDIVISI* ODCDIVISI = nullptr;
     _CBUSERLEVEL* ODCUSERLEVEL = nullptr;
-    _SINGLELINEEDIT* ODCNIK = nullptr;
-    _SINGLELINEEDIT* ODCNOKTP = nullptr;
-    _SINGLELINEEDIT* ODCNOKPJ = nullptr;
-    _SINGLELINEEDIT* ODCNPWP = nullptr;
+    _SLECARIKARYAWNIK* ODCNIK = nullptr;
+    _SLECARIKARYAWNOKTP* ODCNOKTP = nullptr;
+    _SLECARIKARYAWNOKPJ* ODCNOKPJ = nullptr;
+    _SLECARIKARYAWNPWP* ODCNPWP = nullptr;
     _SLETANGGAL* ODCNPWPTGL = nullptr;
-    _SINGLELINEEDIT* ODCNAMA = nullptr;
+    _SLECARIKARYAWNAMA* ODCNAMA = nullptr;
     _SINGLELINEEDIT* ODCALAMAT = nullptr;
     _CBJENISKELAMIN* ODCJENISKELAMIN = nullptr;
     _CHECKBOX* ODCKAWIN = nullptr;
     _CHECKBOX* ODCWNA = nullptr;
     _SLETANGGAL* ODCTGLLAHIR = nullptr;
     _SLETANGGAL* ODCTGLMASUK = nullptr;
-    _SINGLELINEEDIT* ODCDEPARTEMEN = nullptr;
-    _SINGLELINEEDIT* ODCJABATAN = nullptr;
+    _SLECARIKARYAWDEPARTEMEN* ODCDEPARTEMEN = nullptr;
+    _SLECARIKARYAWJABATAN* ODCJABATAN = nullptr;
     _SLETANGGAL* ODCTGLKELUAR = nullptr;
     _SINGLELINEEDIT* ODCALASANKELUAR = nullptr;
-    _SINGLELINEEDIT* ODCCATATAN = nullptr;
+    _SLECARIKARYAWCATATAN* ODCCATATAN = nullptr;
     _CBSTATUSPAJAK* ODCSTATUSPAJAK = nullptr;
     _CHECKBOX* ODCTANPAPPH = nullptr;
     _CBSTATUSJPK* ODCSTATUSJPK = nullptr;

@@ -24,9 +24,12 @@
 #include "payroll/winkaryawan.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalentrie.h"
+#include "ledger/ledger/winaruskas.h"
+#include "ledger/ledger/winsaldopersediaan.h"
 #include "ledger/period/winproseslaporan.h"
 #include "platform/gui/appkeys.h"
 #include "reports/aktttp_report.h"
+#include "reports/cashflow_forms.h"
 #include "reports/report_run_writers.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
@@ -46,6 +49,10 @@ void register_window_commands() {
     taxrate_register();
     templates_register();
     journal_register();
+    balances_register();
+    cashflow_register();
+    // The cash-flow window prints through the report layer.
+    CASHFLOWFORMS_INSTALL();
     report_processing_register();
     // The report run writes its head tables and chart through the report writers.
     REPORTRUN_INSTALLWRITERS();

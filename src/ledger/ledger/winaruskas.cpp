@@ -303,9 +303,14 @@ void WINARUSKAS::BUTTONPROSES() {
             }
             return p->LCONTINUEPROCESS;
         };
-        RESULT = CASHFLOWCOMPUTE(q);
+        const CASHFLOWRESULT r = CASHFLOWCOMPUTE(q);
         progress->ENDDIALOG(0);
+        SHOWRESULT(r);
     }
+}
+
+void WINARUSKAS::SHOWRESULT(const CASHFLOWRESULT& result) {
+    RESULT = result;
     LHASRESULT = true;
     ODCBBROWSER1->SHOWRESULT(RESULT);
     ODCINFOMU->CAPTION(ODCBBROWSER1->CMU);

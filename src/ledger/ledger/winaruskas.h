@@ -70,6 +70,8 @@ public:
     void INIT() override;
     void POSTINIT() override;
     void BUTTONPROSES();
+    // Shows the result of a run: rows, footers, currency, the state line and Print.
+    void SHOWRESULT(const CASHFLOWRESULT& result);
     void BUTTONCETAK();
     void BUTTONCETAKSETUP();
     // Print and Print Setup: enabled only when the form exists (Print also needs a

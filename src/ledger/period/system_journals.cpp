@@ -16,6 +16,7 @@
 #include "ledger/period/report_run.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_index.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
 
@@ -254,6 +255,14 @@ CopyJournalTarget::CopyJournalTarget(ReportRun& run)
 uint64_t CopyJournalTarget::lastId() {
     if (!h_) return 0;
     h_->flush();
+    // The last row in ID order; without the tag, a walk over the IDs.
+    if (cdx_set_order(*h_, "ID")) {
+        h_->goBottom();
+        const rt::Decimal v = h_->eof() ? rt::Decimal() : h_->getDecimal(h_->fieldPos("ID"));
+        cdx_set_order(*h_, "");
+        h_->goBottom();
+        return v.sign() > 0 ? uint64_t(v.units() / rt::Decimal::kScale) : 0;
+    }
     DbfTable& t = h_->table();
     const int f = t.fieldIndex("ID");
     if (f < 0) return 0;

@@ -47,7 +47,8 @@ protected:
         account(90, "81000", "Selisih Kurs");
         balance(40, 0, 0, 200, 200);
         balance(12, 0, 0, 1000, 14500000);
-        for (double a : {10.0, 20.0, 51.0, 52.0, 60.0, 61.0, 62.0, 70.0, 90.0}) balance(a, 0, 0, 0, 0);
+        // The gain account and the exchange-difference account have no balance row yet.
+        for (double a : {10.0, 20.0, 51.0, 52.0, 60.0, 61.0, 62.0}) balance(a, 0, 0, 0, 0);
         // The books: one journal in March.
         add(area("G_JURNAL"), {{"ID", 1.0}, {"DIVISI_ID", 0.0}, {"NO", std::string("JV1")},
                                {"TANGGAL", Date::fromYmd(2024, 3, 5)}, {"DBF_VLD", std::string(DBF_VLD_MARK)}});
@@ -142,6 +143,12 @@ TEST_F(SystemJournalRunTest, TheRunBooksEveryKindAfterTheBooksOwnJournals)
     EXPECT_EQ(end(60).first, Decimal(-12000000));
     EXPECT_EQ(end(61).first, Decimal(9600000));
     EXPECT_EQ(end(70).first, Decimal(-600000));
+    // Their rows were made for the lines (and named), no other row took the amounts.
+    for (const char* row : {"70 / 0 / 0", "90 / 0 / 0"}) {
+        const bool named = std::any_of(run->notes.begin(), run->notes.end(),
+                                       [&](const std::string& n) { return n.find(row) != std::string::npos; });
+        EXPECT_TRUE(named) << row << testing::PrintToString(run->notes);
+    }
     // Every step's row shows its progress.
     for (int s = 9; s <= 12; ++s) EXPECT_FALSE(run->OBSERVER[size_t(s - 1)].PROSES.empty()) << s;
     // The whole copy balances in the base currency.
@@ -159,6 +166,37 @@ TEST_F(SystemJournalRunTest, TheRunBooksEveryKindAfterTheBooksOwnJournals)
         if (l.getNumber(l.fieldPos("JURNAL_ID")) != 6) continue;
         const double a = l.getNumber(l.fieldPos("PERKIR_ID"));
         EXPECT_EQ(l.getLogical(l.fieldPos("PCOCTR_EX")), a != 40) << a;
+    }
+}
+
+TEST_F(SystemJournalRunTest, CancelAmongTheAssetsStillBooksTheDepreciationOfThoseRead)
+{
+    // A second car, bought later, still in use: its March depreciation is 200,000.
+    add(area("G_AKTTTP"), {{"TGL_BELI", Date::fromYmd(2021, 3, 1)}, {"DIVISI_ID", 0.0}, {"PERKIR_1", 60.0},
+                           {"PERKIR_2", 70.0}, {"KODE", std::string("K2")}, {"NAMA", std::string("Mobil 2")},
+                           {"NILAI_BELI", 12000000.0}, {"MTD_SUSUT", 0.0}, {"NIL_SUSUT", 100.0},
+                           {"USIA_SUSUT", 5.0}, {"INPUT", std::string("202103")}});
+    auto run = make(1);
+    int calls = 0;
+    run->pump = [&] {
+        if (run->currentStep() == 9 && ++calls == 2) run->cancel();
+    };
+    run->run();
+    EXPECT_FALSE(run->LCONTINUEPROCESS);
+    WorkArea* h = WorkAreas::global().find("GLJURNAL");
+    ASSERT_NE(h, nullptr);
+    std::vector<std::string> numbers;
+    for (uint32_t r = 1; r <= h->lastRec(); ++r) {
+        h->goTo(r);
+        numbers.push_back(rt::alltrim(h->getString(h->fieldPos("NO"))));
+    }
+    // The first car was read (its sale and its zero depreciation), the second not.
+    EXPECT_EQ(numbers, (std::vector<std::string>{"JV1", "#FA01", "#DEPR01"}));
+    WorkArea* l = WorkAreas::global().find("GLJURNEX");
+    ASSERT_NE(l, nullptr);
+    for (uint32_t r = 1; r <= l->lastRec(); ++r) {
+        l->goTo(r);
+        if (l->getNumber(l->fieldPos("JURNAL_ID")) == 3) EXPECT_EQ(l->getDecimal(l->fieldPos("NILAI")), Decimal());
     }
 }
 

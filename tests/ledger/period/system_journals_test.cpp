@@ -479,6 +479,7 @@ protected:
         account(62, "71000", "Beban Penyusutan", {});
         account(70, "72000", "Laba Rugi Aktiva", {});
         account(71, "72100", "Laba Rugi USD", {{"MAUANG_ID", 2.0}});
+        account(72, "72200", "Laba Rugi Multi", {{"MULTI_CUR", true}});
         account(10, "11100", "Kas", {});
     }
     // Straight line over five years: 12,000,000 gives 200,000 a month.
@@ -585,6 +586,45 @@ TEST_F(AssetJournalTest, WriteOffsAndSalesNumberedInAssetOrderAndTheZeroAccumula
         EXPECT_EQ(js[2].head.number, "#FA03");
         EXPECT_EQ(js[3].head.number, "#DEPR01");
         expectBalanced(js, "fa");
+    }
+}
+
+TEST_F(AssetJournalTest, AForeignAssetsBookValueInTheCurrencyItsAccountKeeps)
+{
+    // 1,200 USD over five years at 20 a month; written off after 48 months at 15,000.
+    struct Case {
+        uint32_t account;
+        uint16_t currency;
+        int64_t amount;
+    };
+    for (const Case& c : {Case{70, 1, 3600000}, Case{71, 2, 240}, Case{72, 1, 240}}) {
+        SCOPED_TRACE(c.account);
+        AKTTTPRECORD r = car();
+        r.PERKIR_1 = 63;
+        r.PERKIR_2 = c.account;
+        r.NILAI_BELI = Decimal(1200);
+        r.TGL_OUT = Date::fromYmd(2024, 3, 5);
+        MemoryCopy copy;
+        {
+            FixedAssetJournals fa(copy, Date(), Date());
+            fa.asset(sched(r), "202003");
+            fa.finish();
+        }
+        ASSERT_EQ(copy.journals.size(), 2u);
+        const auto& ls = copy.journals[0].lines;
+        ASSERT_EQ(ls.size(), 3u);
+        EXPECT_EQ(ls[0].currency, 2);
+        EXPECT_EQ(ls[0].amount, Decimal(1200));
+        EXPECT_EQ(ls[0].amount3, Decimal(18000000));
+        EXPECT_EQ(ls[1].amount, Decimal(960));
+        EXPECT_EQ(ls[1].amount3, Decimal(14400000));
+        EXPECT_EQ(ls[2].account, c.account);
+        EXPECT_EQ(ls[2].currency, c.currency);
+        EXPECT_EQ(ls[2].amount, Decimal(c.amount));
+        EXPECT_EQ(ls[2].amount3, Decimal(3600000));
+        // The month's depreciation of the foreign account at the month's rate.
+        EXPECT_EQ(copy.journals[1].lines[0].amount3, Decimal(0));
+        expectBalanced(copy.journals, "foreign");
     }
 }
 

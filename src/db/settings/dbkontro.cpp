@@ -292,6 +292,10 @@ void DBKONTRO::loadRates(WorkArea& k) {
     FMAXPPH213 = num(k, "MAX_PPH_3");
     FMAXPPH214 = num(k, "MAX_PPH_4");
     FPPH21NONNPWP = num(k, "PPH_NPWPEX");
+    FJPCAP1 = num(k, "JP_CAP_1");
+    FJPCAP2 = num(k, "JP_CAP_2");
+    FJPCAPBLN = num(k, "JP_CAP_BLN");
+    FBPJSCAP = num(k, "BPJS_CAP");
 }
 
 void DBKONTRO::buildDivisions(WorkArea* divisi) {

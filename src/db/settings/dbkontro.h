@@ -129,6 +129,9 @@ public:
     double FPPH211 = 0, FPPH212 = 0, FPPH213 = 0, FPPH214 = 0, FPPH215 = 0;
     double FMAXPPH211 = 0, FMAXPPH212 = 0, FMAXPPH213 = 0, FMAXPPH214 = 0;
     double FPPH21NONNPWP = 0;
+    // Wage caps of the pension (JP) and BPJS Kesehatan premiums, 0 = none: the JP cap
+    // before the yearly change, the new one and the month (YYYYMM) it starts.
+    double FJPCAP1 = 0, FJPCAP2 = 0, FJPCAPBLN = 0, FBPJSCAP = 0;
     bool LROUNDPKP3 = false, LHITUNGPPHTHR2 = false, LEDITPPH21DES = false, LPPHTER = false;
     std::string CTUNJ01, CTUNJ02, CTUNJ03, CTUNJ04, CTUNJ05;
     bool LTUNJ01NATURA = false, LTUNJ02NATURA = false, LTUNJ03NATURA = false, LTUNJ04NATURA = false,

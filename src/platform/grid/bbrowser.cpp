@@ -1,14 +1,19 @@
 #include "platform/grid/bbrowser.h"
 
+#include <array>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -244,44 +249,134 @@ void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     option->state |= QStyle::State_Enabled;
 }
 
+namespace {
+
+// The glyphs and advances of the Latin-1 characters of one font. A cell's text of
+// those characters is placed from them and drawn as one glyph run: no shaping, no
+// text layout per cell (a grid cell holds one short line of table text).
+struct CellGlyphFont {
+    QFont font;
+    QRawFont raw;
+    std::array<quint32, 256> glyph{};
+    std::array<qreal, 256> advance{};
+    qreal ascent = 0, height = 0;
+};
+
+const CellGlyphFont* cell_glyph_font(const QFont& font) {
+    static std::vector<std::unique_ptr<CellGlyphFont>> fonts;
+    for (const auto& f : fonts)
+        if (f->font == font) return f->raw.isValid() ? f.get() : nullptr;
+    if (fonts.size() >= 8) fonts.erase(fonts.begin());
+    auto f = std::make_unique<CellGlyphFont>();
+    f->font = font;
+    f->raw = QRawFont::fromFont(font);
+    if (f->raw.isValid()) {
+        QString chars;
+        for (int c = 32; c < 256; ++c) chars.append(QChar(c));
+        const QList<quint32> glyphs = f->raw.glyphIndexesForString(chars);
+        const QList<QPointF> advances = f->raw.advancesForGlyphIndexes(glyphs);
+        for (int i = 0; i < glyphs.size() && i < advances.size(); ++i) {
+            f->glyph[static_cast<size_t>(32 + i)] = glyphs[i];
+            f->advance[static_cast<size_t>(32 + i)] = advances[i].x();
+        }
+        const QFontMetricsF m(font);
+        f->ascent = m.ascent();
+        f->height = m.height();
+    }
+    fonts.push_back(std::move(f));
+    return fonts.back()->raw.isValid() ? fonts.back().get() : nullptr;
+}
+
+// Draws a one-line text within the rectangle by the font's glyph table; FALSE (nothing
+// drawn) when a character is not in the table or the text does not fit.
+bool draw_cell_glyphs(QPainter* painter, const QFont& font, const QRect& r, Qt::Alignment align, const QString& text) {
+    const CellGlyphFont* f = cell_glyph_font(font);
+    if (!f || text.size() > 512) return false;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(text.size());
+    positions.reserve(text.size());
+    qreal x = 0;
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 32 || c > 255 || f->glyph[c] == 0) return false;
+        glyphs.append(f->glyph[c]);
+        positions.append(QPointF(x, 0));
+        x += f->advance[c];
+    }
+    if (x > r.width()) return false;
+    qreal left = r.left();
+    if (align & Qt::AlignRight) left = r.left() + r.width() - x;
+    else if (align & Qt::AlignHCenter) left = r.left() + (r.width() - x) / 2;
+    qreal top = r.top();
+    if (align & Qt::AlignBottom) top = r.top() + r.height() - f->height;
+    else if (!(align & Qt::AlignTop)) top = r.top() + (r.height() - f->height) / 2;
+    QGlyphRun run;
+    run.setRawFont(f->raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter->drawGlyphRun(QPointF(qRound(left), qRound(top + f->ascent)), run);
+    return true;
+}
+
+}  // namespace
+
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyleOptionViewItem o = option;
-    initStyleOption(&o, index);
-    if (o.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
-                      QStyleOptionViewItem::WrapText)) {
-        QStyledItemDelegate::paint(painter, option, index);
+    // A plain text cell is drawn from the five things it has (text, alignment, colours)
+    // asked of the model at once; check boxes, pictures, fonts of their own and wrapped
+    // text go through the style's item drawing.
+    std::array<QModelRoleData, 7> roles{QModelRoleData(Qt::DisplayRole),    QModelRoleData(Qt::TextAlignmentRole),
+                                        QModelRoleData(Qt::ForegroundRole), QModelRoleData(Qt::BackgroundRole),
+                                        QModelRoleData(Qt::CheckStateRole), QModelRoleData(Qt::DecorationRole),
+                                        QModelRoleData(Qt::FontRole)};
+    index.multiData(roles);
+    const QVariant& display = roles[0].data();
+    if ((option.features & QStyleOptionViewItem::WrapText) || roles[4].data().isValid() ||
+        roles[5].data().isValid() || roles[6].data().isValid() ||
+        (display.isValid() && display.metaType().id() != QMetaType::QString)) {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        QStyledItemDelegate::paint(painter, o, index);
         return;
     }
-    // The style's item drawing lays every cell's text out twice (the eliding and the
-    // drawing); a grid cell holds one line, drawn once.
-    const QWidget* w = o.widget;
+    const QWidget* w = option.widget;
     QStyle* style = w ? w->style() : QApplication::style();
-    const QPalette::ColorGroup group = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (o.state & QStyle::State_Active) ? QPalette::Normal
-                                                                          : QPalette::Inactive;
-    const bool selected = o.state & QStyle::State_Selected;
-    if (selected) painter->fillRect(o.rect, o.palette.brush(group, QPalette::Highlight));
-    else if (o.backgroundBrush.style() != Qt::NoBrush) painter->fillRect(o.rect, o.backgroundBrush);
-    if (!o.text.isEmpty()) {
+    const QStyle::State state = option.state | QStyle::State_Enabled;
+    const QPalette::ColorGroup group = (state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+    const bool selected = state & QStyle::State_Selected;
+    if (selected) {
+        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    } else if (roles[3].data().isValid()) {
+        const QBrush ground = qvariant_cast<QBrush>(roles[3].data());
+        if (ground.style() != Qt::NoBrush) painter->fillRect(option.rect, ground);
+    }
+    const QString text = display.toString();
+    if (!text.isEmpty()) {
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-        const QRect textRect = o.rect.adjusted(margin, 0, -margin, 0);
-        QString text = o.text;
-        // Measured only when it might not fit: most cells are far wider than their text.
-        if (static_cast<qsizetype>(o.fontMetrics.maxWidth()) * text.size() > textRect.width() &&
-            o.fontMetrics.horizontalAdvance(text) > textRect.width())
-            text = o.fontMetrics.elidedText(text, o.textElideMode, textRect.width());
+        const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+        Qt::Alignment align = option.displayAlignment;
+        if (roles[1].data().isValid()) align = Qt::Alignment(roles[1].data().toInt());
+        QColor ink = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        if (!selected && roles[2].data().isValid()) ink = qvariant_cast<QBrush>(roles[2].data()).color();
         painter->save();
-        painter->setFont(o.font);
-        painter->setPen(o.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(textRect, int(o.displayAlignment) | Qt::TextSingleLine, text);
+        painter->setFont(option.font);
+        painter->setPen(ink);
+        if (!draw_cell_glyphs(painter, option.font, textRect, align, text)) {
+            QString shown = text;
+            // Measured only when it might not fit: most cells are far wider than their text.
+            const QFontMetrics& m = option.fontMetrics;
+            if (static_cast<qsizetype>(m.maxWidth()) * shown.size() > textRect.width() &&
+                m.horizontalAdvance(shown) > textRect.width())
+                shown = m.elidedText(shown, option.textElideMode, textRect.width());
+            painter->drawText(textRect, int(align) | Qt::TextSingleLine, shown);
+        }
         painter->restore();
     }
-    if (o.state & QStyle::State_HasFocus) {
+    if (state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect f;
-        f.QStyleOption::operator=(o);
-        f.rect = o.rect;
-        f.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        f.backgroundColor = o.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+        f.QStyleOption::operator=(option);
+        f.state = state | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        f.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &f, painter, w);
     }
 }

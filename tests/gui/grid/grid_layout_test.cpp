@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -140,6 +142,47 @@ TEST_F(GridLayoutTest, RowHeightsSetBeforeTheFreezeAreKept) {
     // Changes after the freeze follow too; 0 is the standard height again.
     g->SETROWHEIGHT(3, 0);
     EXPECT_EQ(view()->frozen->rowHeight(2), g->ROWHEIGHT());
+}
+
+// The ink of a cell's text lies where the style's own text drawing puts it: left and
+// right aligned texts at their edges, centred on the row's height.
+TEST_F(GridLayoutTest, CellTextsAreDrawnWhereTheStyleDrawsThem) {
+    g->SETCURRENTCOLUMN(5);
+    g->GOBOTTOM();
+    settle();
+    auto ink = [](const QImage& img, const QRect& r) {
+        QRect box;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(img.pixel(x, y)) < 140) box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QImage shot = g->view()->viewport()->grab().toImage();
+    QTableView* v = g->view();
+    const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+    struct Case { int column; const char* text; Qt::Alignment align; };
+    const Case cases[] = {{2, "C2", Qt::AlignLeft}, {3, "Name of 2", Qt::AlignLeft}, {4, "2,000.00", Qt::AlignRight}};
+    for (const Case& c : cases) {
+        const QModelIndex at = v->model()->index(1, c.column - 1);
+        const QString text = at.data().toString();
+        ASSERT_EQ(text.trimmed(), QString::fromLatin1(c.text));
+        // Inside the grid lines.
+        const QRect cell = v->visualRect(at).adjusted(1, 1, -2, -2);
+        QImage ref(shot.size(), QImage::Format_RGB32);
+        ref.fill(Qt::white);
+        {
+            QPainter p(&ref);
+            p.setFont(v->font());
+            p.setPen(Qt::black);
+            p.drawText(v->visualRect(at).adjusted(margin, 0, -margin, 0), int(c.align | Qt::AlignVCenter), text);
+        }
+        const QRect drawn = ink(shot, cell), expected = ink(ref, cell);
+        ASSERT_FALSE(expected.isNull()) << c.text;
+        EXPECT_LE(std::abs(drawn.left() - expected.left()), 1) << c.text;
+        EXPECT_LE(std::abs(drawn.right() - expected.right()), 1) << c.text;
+        EXPECT_LE(std::abs(drawn.top() - expected.top()), 1) << c.text;
+        EXPECT_LE(std::abs(drawn.bottom() - expected.bottom()), 1) << c.text;
+    }
 }
 
 TEST_F(GridLayoutTest, CursorOnFrozenCellsKeepsTheSidewaysScroll) {

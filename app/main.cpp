@@ -31,6 +31,7 @@
 #include "reports/aktttp_report.h"
 #include "reports/cashflow_forms.h"
 #include "reports/report_run_writers.h"
+#include "reports/winlaporanmulti.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
 
@@ -56,6 +57,8 @@ void register_window_commands() {
     report_processing_register();
     // The report run writes its head tables and chart through the report writers.
     REPORTRUN_INSTALLWRITERS();
+    // The ledger report list after report processing and the comparison runs.
+    report_lists_register();
     sysconfig_register();
     employees_register();
     fixedassets_register();

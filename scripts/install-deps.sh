@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS="build-essential cmake ninja-build ccache pkg-config qt6-base-dev libzip-dev libcurl4-openssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libsodium-dev
       python3 python3-dbfread python3-dbf libdbd-xbase-perl xvfb xauth
-      ledger hledger"
+      ledger hledger poppler-utils"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -40,10 +40,22 @@ std::optional<std::vector<PrintParameter>> parse_parameter_string(const std::str
     return out;
 }
 
+std::string divisi_selection(double value, const std::vector<std::string>& tables) {
+    const long long d = (long long)value;
+    if (double(d) != value || d < -1 || d >= 999999999) return {};
+    if (d == -1) {
+        bool balances = false;
+        for (const std::string& t : tables)
+            if (t == "GLPERSAL") balances = true;
+        if (!balances) return {};
+    }
+    return "{GLDIVISI.ID} = " + std::to_string(d);
+}
+
 uint16_t PRINTSTART(WINDOW* owner, const PrintRequest& request) {
     const bool en = request.language == 2;
     std::string bad;
-    const auto params = parse_parameter_string(request.parameters, &bad);
+    const auto params = request.values ? request.values : parse_parameter_string(request.parameters, &bad);
     if (!params) {
         BOXERROR(owner, (en ? "The report's parameters cannot be read: " : "Parameter laporan tidak dapat dibaca: ") +
                             bad);
@@ -54,8 +66,18 @@ uint16_t PRINTSTART(WINDOW* owner, const PrintRequest& request) {
     if (!job.OCRPEREPORT()) return printto::NOTHING;
     job.OCRPEREPORT()->language = en ? 2 : 1;
     job.REPORTTITLE(request.title);
+    // The page header carries the title the user chose the report by, in his language.
+    if (!request.title.empty()) job.OCRPEREPORT()->set_summary(print::SummaryText::ReportTitle, request.title);
     job.DBLOCATION(request.data_folder);
-    for (const PrintParameter& p : *params) job.SETPARAMETERCURRENTVALUE(p.name, p.value);
-    job.SELECTIONFORMULAEX(request.selection);
+    job.OCRPEREPORT()->accounts = request.accounts;
+    std::vector<std::string> tables;
+    for (const print::TemplateTable& t : job.OCRPEREPORT()->definition().tables) tables.push_back(t.name);
+    std::string divisi;
+    for (const PrintParameter& p : *params) {
+        job.SETPARAMETERCURRENTVALUE(p.name, p.value);
+        if (p.name == "Divisi" && p.value.is_number()) divisi = divisi_selection(p.value.number(), tables);
+    }
+    if (!request.selection.empty()) job.SELECTIONFORMULAEX("(" + request.selection + ")");
+    if (!divisi.empty()) job.SELECTIONFORMULAEX("(" + divisi + ")");
     return job.PRINTTO(printto::PREVIEW);
 }

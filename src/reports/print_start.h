@@ -17,6 +17,12 @@
 
 class WINDOW;
 
+struct PrintParameter {
+    std::string name;
+    Value value;
+    bool operator==(const PrintParameter&) const = default;
+};
+
 struct PrintRequest {
     std::string report_file;  // the template's path
     std::string title;
@@ -24,18 +30,22 @@ struct PrintRequest {
     std::string parameters;   // the parameter string; may be empty
     std::string selection;    // the selection formula; may be empty
     uint16_t language = 1;    // 1 Indonesian, 2 English
-};
-
-struct PrintParameter {
-    std::string name;
-    Value value;
-    bool operator==(const PrintParameter&) const = default;
+    // The parameters as values with their kinds; when given, `parameters` is not read.
+    std::optional<std::vector<PrintParameter>> values;
+    // The logged-in user's account list; the output leaves out rows of other
+    // accounts. Empty: every account.
+    std::vector<long long> accounts;
 };
 
 // The items of a parameter string; nullopt when it is not one (the text that
 // failed goes to `error` when given).
 std::optional<std::vector<PrintParameter>> parse_parameter_string(const std::string& text,
                                                                   std::string* error = nullptr);
+
+// The selection a "Divisi" value makes: "{GLDIVISI.ID} = n" for a division or the
+// company (0); all divisions (-1) select the combined rows of a report that prints
+// the balance table GLPERSAL and nothing elsewhere; "" for any other value.
+std::string divisi_selection(double value, const std::vector<std::string>& tables);
 
 // Runs the request: opens the template (a missing one is named), points its
 // tables at the report folder, sets the parameters and adds the selection, and

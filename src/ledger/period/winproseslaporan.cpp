@@ -353,9 +353,17 @@ bool WINPROSESLAPORAN::QUERYCLOSE(Event& event) {
     return _DWPROCESS::QUERYCLOSE(event);
 }
 
+WINPROSESLAPORAN::ReportListOpener& WINPROSESLAPORAN::REPORTLISTOPENER() {
+    static ReportListOpener opener;
+    return opener;
+}
+
 void WINPROSESLAPORAN::BUTTONLAPORAN() {
-    // The report list of the folder comes with the report lists; until then the run
-    // tells where its data sets are.
+    if (REPORTLISTOPENER()) {
+        REPORTLISTOPENER()(this, DIRLAPORAN(), run_->DTANGGAL1, run_->DTANGGAL2);
+        return;
+    }
+    // Without the report lists the run tells where its data sets are.
     BOXINFO(this, wpl_pick("Proses Laporan", "Report Processing"),
             wpl_pick("Proses laporan selesai. Data laporan ada di ", "Report processing finished. The report data are in ") +
                 DIRLAPORAN());

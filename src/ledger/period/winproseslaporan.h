@@ -6,6 +6,7 @@
 // window drives; the month close and the year close show the same window with the
 // month fixed (modes 1 and 2).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,8 +47,11 @@ public:
     // Starts a run (the Process button; the closing windows call it from code).
     void BUTTONPROSES();
     void BUTTONBATAL();
-    // Opens the report list of the folder (a plain notice until the report lists exist).
+    // Opens the report list of the folder through the opener the report lists install
+    // (a plain notice with the folder when none is installed).
     void BUTTONLAPORAN();
+    using ReportListOpener = std::function<void(WINDOW* owner, const std::string& folder, Date from, Date to)>;
+    static ReportListOpener& REPORTLISTOPENER();
     const std::string& DIRLAPORAN() const { return run_->DIRLAPORAN(); }
     period::ReportRun& engine() { return *run_; }
     // The period as the inputs hold it.

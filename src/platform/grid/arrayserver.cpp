@@ -114,8 +114,10 @@ bool BARRAYSERVER::FIELDPUT(int pos, const grid::Value& value) {
     case 'D': c.n[i] = grid::date(value).julian(); break;
     default: c.s[i] = grid::str(value); break;
     }
+    // An order on this field, and every order on a key function (which may read any
+    // field), is sorted again before its next use.
     for (auto& o : orders_)
-        if (o->field == pos || !o->key) o->dirty = true;
+        if (o->field == pos || o->key) o->dirty = true;
     notify(grid::Notice::FieldChange, fields_[static_cast<size_t>(pos - 1)].name);
     return true;
 }

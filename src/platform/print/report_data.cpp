@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <QDir>
 #include <QFileInfo>
@@ -165,31 +167,67 @@ bool rd_live(const DbfTable& t, int hapus, const uint8_t* rec) {
                      "Tabel " + name + " dari laporan tidak ditemukan: " + where);
 }
 
-std::string rd_company(const std::string& folder) {
-    if (folder.empty()) return {};
+// The head table's company name (ATASNAMA as report processing writes it, NAMA in
+// older folders) and the caption of the reported period (UTK_LAP_C); "" for what
+// the folder does not have.
+struct RdHead {
+    std::string company;
+    std::string period;
+};
+
+RdHead rd_head(const std::string& folder) {
+    RdHead h;
+    if (folder.empty()) return h;
     const std::string path = rd_find_in(QString::fromStdString(folder), "GLKONTRO.DBF");
-    if (path.empty()) return {};
+    if (path.empty()) return h;
     try {
         auto t = DbfTable::open(path, OpenOptions{OpenMode::Shared, true});
-        const int nama = t->fieldIndex("NAMA");
-        if (nama < 0) return {};
+        int nama = t->fieldIndex("ATASNAMA");
+        if (nama < 0) nama = t->fieldIndex("NAMA");
+        const int period = t->fieldIndex("UTK_LAP_C");
         const int hapus = t->fieldIndex("TGL_HAPUS");
         std::vector<uint8_t> buf(size_t(t->recordLength()));
         const uint32_t n = t->recordCount();
+        auto text = [&](int k) {
+            const DbfField& f = t->fields()[size_t(k)];
+            return rd_trim(std::string_view(reinterpret_cast<const char*>(buf.data() + f.offset), size_t(f.length)));
+        };
         for (uint32_t r = 1; r <= n; ++r) {
             t->readRecord(r, buf.data());
             if (!rd_live(*t, hapus, buf.data())) continue;
-            const DbfField& f = t->fields()[size_t(nama)];
-            return rd_trim(std::string_view(reinterpret_cast<const char*>(buf.data() + f.offset), size_t(f.length)));
+            if (nama >= 0) h.company = text(nama);
+            if (period >= 0) h.period = text(period);
+            break;
         }
     } catch (const std::exception&) {
         // a head table that cannot be read leaves the header without a name
     }
-    return {};
+    return h;
 }
 
+// The text a join compares: numbers by value, other fields without trailing blanks.
+std::string rd_join_key(const DbfField& f, const uint8_t* rec) {
+    const char* p = reinterpret_cast<const char*>(rec + f.offset);
+    if (f.type == 'N' || f.type == 'F') {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.4f", fieldcodec::parseNumber(p, f.length));
+        return buf;
+    }
+    if (f.type == 'I') return std::to_string(int32_t(fieldcodec::le32(rec + f.offset))) + ".0000";
+    return rd_rtrim(std::string_view(p, size_t(f.length)));
+}
+
+// A joined table: its fields and, by key, the first live row holding that key.
+struct RdJoined {
+    TemplateJoin join;
+    std::unique_ptr<DbfTable> table;
+    std::unordered_map<std::string, std::vector<uint8_t>> rows;
+    int own_field = -1;  // the printed table's field
+    int offset = 0;      // where the joined row starts in the combined record
+};
+
 void rd_load_table(ReportTable& out, const TemplateTable* def, const std::string& path,
-                   const SelectionFormula& selection, bool english) {
+                   const SelectionFormula& selection, bool english, const std::vector<long long>& accounts) {
     std::unique_ptr<DbfTable> t;
     try {
         t = DbfTable::open(path, OpenOptions{OpenMode::Shared, true});
@@ -199,29 +237,79 @@ void rd_load_table(ReportTable& out, const TemplateTable* def, const std::string
     }
     out.path = path;
     out.record_length = t->recordLength();
-    auto add_column = [&](const DbfField& f, const std::string& caption, bool total) {
+    // The joined tables, each read once into its rows by key.
+    std::vector<RdJoined> joined;
+    if (def) {
+        const std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
+        for (const TemplateJoin& j : def->joins) {
+            RdJoined jd;
+            jd.join = j;
+            jd.own_field = t->fieldIndex(j.field);
+            if (jd.own_field < 0)
+                throw PrintError("The table " + out.name + " has no field " + j.field + ": " + path,
+                                 "Tabel " + out.name + " tidak memiliki field " + j.field + ": " + path);
+            const std::string jpath = rd_find_in(QString::fromStdString(dir.empty() ? "." : dir), j.table + ".DBF");
+            if (jpath.empty()) rd_fail_missing(j.table, j.table + ".DBF");
+            try {
+                jd.table = DbfTable::open(jpath, OpenOptions{OpenMode::Shared, true});
+            } catch (const std::exception& e) {
+                throw PrintError("The table " + j.table + " of the report cannot be read: " + e.what(),
+                                 "Tabel " + j.table + " dari laporan tidak dapat dibaca: " + e.what());
+            }
+            const int key = jd.table->fieldIndex(j.key);
+            if (key < 0)
+                throw PrintError("The table " + j.table + " has no field " + j.key + ": " + jpath,
+                                 "Tabel " + j.table + " tidak memiliki field " + j.key + ": " + jpath);
+            const int jhapus = jd.table->fieldIndex("TGL_HAPUS");
+            std::vector<uint8_t> jbuf(size_t(jd.table->recordLength()));
+            const uint32_t jn = jd.table->recordCount();
+            for (uint32_t r = 1; r <= jn; ++r) {
+                jd.table->readRecordAhead(r, jbuf.data());
+                if (!rd_live(*jd.table, jhapus, jbuf.data())) continue;
+                jd.rows.try_emplace(rd_join_key(jd.table->fields()[size_t(key)], jbuf.data()), jbuf);
+            }
+            jd.offset = out.record_length;
+            out.record_length += jd.table->recordLength();
+            joined.push_back(std::move(jd));
+        }
+    }
+    auto add_column = [&](const DbfField& f, const std::string& caption, bool total, int base) {
         ReportColumn c;
         c.field = f.name;
         c.caption = caption.empty() ? f.name : caption;
         c.type = f.type;
         c.length = f.length;
         c.decimals = f.decimals;
-        c.offset = f.offset;
+        c.offset = base + f.offset;
         c.total = total && c.numeric();
         c.width = rd_column_width(c);
         out.columns.push_back(std::move(c));
     };
     if (def && !def->columns.empty()) {
         for (const TemplateColumn& tc : def->columns) {
+            const size_t dot = tc.field.find('.');
+            if (dot != std::string::npos) {
+                const std::string jt = tc.field.substr(0, dot), jf = tc.field.substr(dot + 1);
+                const RdJoined* jd = nullptr;
+                for (const RdJoined& x : joined)
+                    if (x.join.table == jt) jd = &x;
+                const int k = jd ? jd->table->fieldIndex(jf) : -1;
+                if (k < 0 || jd->table->fields()[size_t(k)].type == 'M')
+                    throw PrintError("The table " + out.name + " has no joined field " + tc.field + ": " + path,
+                                     "Tabel " + out.name + " tidak memiliki field join " + tc.field + ": " + path);
+                add_column(jd->table->fields()[size_t(k)], tc.caption, tc.total, jd->offset);
+                out.columns.back().field = tc.field;
+                continue;
+            }
             const int k = t->fieldIndex(tc.field);
             if (k < 0)
                 throw PrintError("The table " + out.name + " has no field " + tc.field + ": " + path,
                                  "Tabel " + out.name + " tidak memiliki field " + tc.field + ": " + path);
-            add_column(t->fields()[size_t(k)], tc.caption, tc.total);
+            add_column(t->fields()[size_t(k)], tc.caption, tc.total, 0);
         }
     } else {
         for (const DbfField& f : t->fields())
-            if (f.type != '0') add_column(f, {}, false);
+            if (f.type != '0') add_column(f, {}, false, 0);
     }
     out.english = english;
     std::vector<int> memo_cols;
@@ -249,13 +337,29 @@ void rd_load_table(ReportTable& out, const TemplateTable* def, const std::string
     }
     const std::vector<FieldRef>& refs = selection.references();
     const int hapus = t->fieldIndex("TGL_HAPUS");
+    // The user's account list cuts the rows of accounts outside it: the chart by
+    // its ID, every other table by its account field.
+    const int account_field = accounts.empty() ? -1 : t->fieldIndex(out.name == "GLPERKIR" ? "ID" : "PERKIR_ID");
+    const std::unordered_set<long long> allowed(accounts.begin(), accounts.end());
     const size_t len = size_t(out.record_length);
-    std::vector<uint8_t> buf(len);
+    std::vector<uint8_t> buf(len, uint8_t(' '));
     const uint32_t n = t->recordCount();
     out.records.reserve(size_t(n) * len);
     for (uint32_t r = 1; r <= n; ++r) {
         t->readRecordAhead(r, buf.data());
         if (!rd_live(*t, hapus, buf.data())) continue;
+        if (account_field >= 0) {
+            const DbfField& af = t->fields()[size_t(account_field)];
+            const double id = fieldcodec::parseNumber(reinterpret_cast<const char*>(buf.data() + af.offset), af.length);
+            if (!allowed.count((long long)id)) continue;
+        }
+        for (const RdJoined& jd : joined) {
+            const auto it = jd.rows.find(rd_join_key(t->fields()[size_t(jd.own_field)], buf.data()));
+            uint8_t* dst = buf.data() + jd.offset;
+            const size_t jl = size_t(jd.table->recordLength());
+            if (it == jd.rows.end()) std::fill(dst, dst + jl, uint8_t(' '));
+            else std::copy(it->second.begin(), it->second.end(), dst);
+        }
         if (any_known) {
             const uint8_t* rec = buf.data();
             const bool keep = selection.matches_known([&](const FieldRef& fr) -> std::optional<Value> {
@@ -388,7 +492,18 @@ ReportData load_report_data(const ReportSource& source) {
     data.english = source.english;
     data.print_date = source.print_date.empty() ? Date::today() : source.print_date;
     data.title = source.def.title();
-    data.company = rd_company(source.folder);
+    // The head table lies beside the report's tables: in the folder, or beside the
+    // first table when the tables are read at their own locations.
+    std::string headFolder = source.folder;
+    if (headFolder.empty() && !source.def.tables.empty()) {
+        const TemplateTable& first = source.def.tables.front();
+        const std::string path = resolve_table_file("", first.location.empty() ? first.name + ".DBF" : first.location);
+        const size_t slash = path.find_last_of('/');
+        if (slash != std::string::npos) headFolder = path.substr(0, slash);
+    }
+    const RdHead head = rd_head(headFolder);
+    data.company = head.company;
+    if (!head.period.empty()) data.parameters.emplace_back(source.english ? "Period" : "Periode", head.period);
     for (const TemplateParameter& p : source.def.parameters)
         data.parameters.emplace_back(p.name, parameter_text(p.kind, p.value, source.english));
     data.header_lines = source.def.header_lines;
@@ -402,7 +517,7 @@ ReportData load_report_data(const ReportSource& source) {
             const std::string location = tt.location.empty() ? tt.name + ".DBF" : tt.location;
             const std::string path = resolve_table_file(source.folder, location);
             if (path.empty()) rd_fail_missing(t.name, location);
-            rd_load_table(t, &tt, path, selection, source.english);
+            rd_load_table(t, &tt, path, selection, source.english, source.accounts);
             data.tables.push_back(std::move(t));
         }
         return data;
@@ -414,7 +529,7 @@ ReportData load_report_data(const ReportSource& source) {
         ReportTable t;
         t.name = rd_upper(cp1252::from_utf8(f.left(f.size() - 4).toStdString()));
         rd_load_table(t, nullptr, QDir(QString::fromStdString(source.folder)).filePath(f).toStdString(),
-                      selection, source.english);
+                      selection, source.english, source.accounts);
         data.tables.push_back(std::move(t));
     }
     return data;

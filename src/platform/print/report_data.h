@@ -74,6 +74,10 @@ struct ReportSource {
     std::string selection;   // the formula text; "" selects all
     bool english = false;
     Date print_date;         // empty: today
+    // The logged-in user's account list; empty: every account. Rows of the chart
+    // (GLPERKIR, by ID) and of every table with an account field (PERKIR_ID) whose
+    // account is outside the list are left out.
+    std::vector<long long> accounts;
 };
 
 // The native path of a table: a stored location (Windows or native path) is read

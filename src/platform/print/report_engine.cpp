@@ -109,6 +109,7 @@ std::shared_ptr<ReportLayout> Report::layout(bool english) const {
             if (!t.location.empty()) t.location = native_path(t.location);
     src.selection = def_.selection;
     src.english = english;
+    src.accounts = accounts;
     auto data = std::make_shared<ReportData>(load_report_data(src));
     return std::make_shared<ReportLayout>(std::move(data), page_setup());
 }

@@ -43,6 +43,7 @@ public:
     std::vector<Report*> subreports() { return {}; }
 
     std::string summary(SummaryText s) const { return def_.text(s); }
+    void set_summary(SummaryText s, const std::string& text) { def_.text(s) = text; }
 
     uint16_t top_margin() const { return def_.top_margin; }
     uint16_t left_margin() const { return def_.left_margin; }
@@ -91,6 +92,8 @@ public:
     std::function<std::string(const std::string&)> native_path;
     // The language the report prints in: 0 the caller's, 1 Indonesian, 2 English.
     int language = 0;
+    // The user's account list the output is cut to (ReportSource::accounts).
+    std::vector<long long> accounts;
     std::shared_ptr<ReportLayout> layout(bool english) const;
     // Prints copies of the report on the selected printer (the default one when
     // none is selected). Throws PrintError, also when no printer is installed.

@@ -94,7 +94,7 @@ public:
                 else if (kind == "TABLE" && !arg.empty()) {
                     const std::string name = tpl_upper(unescape(arg));
                     if (def_.table(name)) fail("table named twice", "tabel disebut dua kali");
-                    def_.tables.push_back(TemplateTable{name, "", {}});
+                    def_.tables.push_back(TemplateTable{name, "", {}, {}});
                     table = &def_.tables.back();
                     sec = Sec::Table;
                 } else if (kind == "SECTION" && !arg.empty()) {
@@ -152,6 +152,14 @@ public:
                         else if (!flag.empty()) fail("column flag is not Total", "tanda kolom bukan Total");
                     }
                     table->columns.push_back(std::move(c));
+                } else if (key == "JOIN") {
+                    const auto f = fields(value, 3, 3);
+                    TemplateJoin j{tpl_upper(tpl_trim(f[0])), tpl_upper(tpl_trim(f[1])), tpl_upper(tpl_trim(f[2]))};
+                    if (j.table.empty() || j.field.empty() || j.key.empty())
+                        fail("join without table or fields", "join tanpa tabel atau field");
+                    for (const TemplateJoin& o : table->joins)
+                        if (o.table == j.table) fail("table joined twice", "tabel di-join dua kali");
+                    table->joins.push_back(std::move(j));
                 } else {
                     fail_key();
                 }
@@ -390,6 +398,8 @@ std::string template_text(const TemplateDef& def) {
     for (const TemplateTable& t : def.tables) {
         out += "[Table " + tpl_escape(t.name) + "]" + nl;
         out += "Location=" + tpl_escape(t.location) + nl;
+        for (const TemplateJoin& j : t.joins)
+            out += "Join=" + tpl_escape(j.table) + "|" + tpl_escape(j.field) + "|" + tpl_escape(j.key) + nl;
         for (const TemplateColumn& c : t.columns)
             out += "Column=" + tpl_escape(c.field) + "|" + tpl_escape(c.caption) +
                    (c.total ? "|Total" : "") + nl;

@@ -34,10 +34,21 @@ struct TemplateColumn {
     bool operator==(const TemplateColumn&) const = default;
 };
 
+// A table whose row is read beside each row of a printed table: the row of
+// `table` whose `key` equals the printed row's `field` (the first such live row;
+// blanks when there is none). Its fields are printed as columns "TABLE.FIELD".
+struct TemplateJoin {
+    std::string table;  // upper case
+    std::string field;  // field of the printed table, upper case
+    std::string key;    // field of the joined table, upper case
+    bool operator==(const TemplateJoin&) const = default;
+};
+
 struct TemplateTable {
     std::string name;      // table (alias) name, upper case
     std::string location;  // stored path of its data file
     std::vector<TemplateColumn> columns;  // empty: every field
+    std::vector<TemplateJoin> joins;
     bool operator==(const TemplateTable&) const = default;
 };
 

@@ -106,6 +106,24 @@ TEST(ArrayServer, KeyFunctionOrder) {
     EXPECT_EQ(walk(*s), (std::vector<uint32_t>{5, 2, 4, 3, 1}));
 }
 
+TEST(ArrayServer, KeyFunctionOrderFollowsFieldsWrittenAfterTheOrderWasMade) {
+    auto s = std::make_unique<BARRAYSERVER>(std::vector<grid::FieldInfo>{{"NAME", 'C', 10, 0}});
+    s->CREATEKEYORDER("Upper(Server:NAME)", [](const BARRAYSERVER& a, uint32_t r) -> grid::Value {
+        std::string t = grid::str(a.value_at(r, 1));
+        for (char& c : t) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    });
+    s->SETORDER(1);
+    // filled while the order is current: each row appended blank, then named
+    for (const char* n : {"kas", "Bank", "hutang"}) {
+        s->APPEND();
+        s->FIELDPUT("NAME", std::string(n));
+    }
+    EXPECT_EQ(walk(*s), (std::vector<uint32_t>{2, 3, 1}));
+    EXPECT_TRUE(s->SEEK(std::string("HU")));
+    EXPECT_EQ(s->RECNO(), 3u);
+}
+
 TEST(ArrayServer, SeekSoftAndLast) {
     auto s = sample();
     s->CREATEORDER(BARRAYSERVER::field_order_expression("CODE"));

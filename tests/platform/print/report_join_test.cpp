@@ -49,7 +49,7 @@ TEST_F(ReportJoinTest, JoinedRowPrintedBesideEachRow) {
     const ReportTable& t = data.tables[0];
     EXPECT_EQ(column(t, 0), (std::vector<std::string>{"12000", "11000", "", "40000"}));  // the live row 15 wins
     EXPECT_EQ(column(t, 1), (std::vector<std::string>{"Bank", "Kas", "", "Penjualan"}));
-    EXPECT_EQ(t.columns[1].caption, "GLPERKIR.NAMA");
+    EXPECT_EQ(t.columns[1].caption, "NAMA");  // no caption: the joined field's name
     EXPECT_EQ(t.total_text(2), "110.5000");
 }
 

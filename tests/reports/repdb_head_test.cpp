@@ -122,7 +122,8 @@ TEST_F(RepHeadTest, CompanyRow)
     mu.unlockAll();
     DBKONTROGET().ALISTDIVISI = {{"PT Contoh", 0}};
     ASSERT_TRUE(REPDB_KONTRO(owner_, rep(), 1, Date(), Date(), 0, "", ""));
-    const auto& r2 = read("GLKONTRO").row(0);
+    const RepTable t2 = read("GLKONTRO");  // kept: the row is read from it below
+    const auto& r2 = t2.row(0);
     EXPECT_EQ(r2.at("MU_PAJAK"), "3");
     EXPECT_EQ(r2.at("MU_PAJAK_C"), "JPY");
     EXPECT_EQ(r2.at("MU_PAJAK_D"), "0");

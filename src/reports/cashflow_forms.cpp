@@ -47,7 +47,8 @@ bool CASHFLOWFORMEXISTS(const std::string& form) {
 
 bool CASHFLOWWRITESETS(WINDOW* owner, const CASHFLOWPRINTJOB& job, const std::string& dataFolder) {
     const std::string folder = dataFolder.empty() ? cff_repdb() : dataFolder;
-    std::filesystem::create_directories(native_path(folder));
+    std::error_code ec;
+    std::filesystem::create_directories(native_path(folder), ec);
     auto progress = make_window<WINPROCESS>(owner);
     progress->SHOWBUTTONBATAL(true);
     progress->SHOW();

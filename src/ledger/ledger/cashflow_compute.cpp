@@ -9,6 +9,8 @@
 #include "db/settings/currency_lookup.h"
 #include "db/settings/opening_balance.h"
 #include "db/settings/settings_tables.h"
+#include "ledger/period/system_journals.h"
+#include "platform/grid/arrayserver.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/calendar.h"
@@ -20,6 +22,34 @@ namespace {
 CASHFLOWSYSTEMSOURCE& cf_system_source() {
     static CASHFLOWSYSTEMSOURCE source;
     return source;
+}
+
+// The active month's recurring, fixed-asset and inventory journals up to `to`, built
+// in memory by the period's builders, grouped by journal.
+std::vector<CASHFLOWSYSJOURNAL> cf_built_journals(const Date& to) {
+    std::unique_ptr<BARRAYSERVER> h = period::BASJURNAL();
+    std::unique_ptr<BARRAYSERVER> l = period::BASJURNALDETAIL();
+    period::CREATEJURNAL_JURREK(*h, *l, to);
+    period::CREATEJURNAL_AKTTTP(*h, *l, to);
+    period::CREATEJURNAL_STOCK(*h, *l);
+    std::map<int64_t, CASHFLOWSYSJOURNAL> byId;
+    const int hId = h->FIELDPOS("ID"), hDiv = h->FIELDPOS("DIVISI_ID"), hDate = h->FIELDPOS("TANGGAL");
+    for (uint32_t r = 1; r <= h->LASTREC(); ++r) {
+        CASHFLOWSYSJOURNAL& j = byId[h->num_at(r, hId).units()];
+        j.division = static_cast<long long>(h->num_at(r, hDiv).to_double());
+        j.date = grid::date(h->value_at(r, hDate));
+    }
+    const int lJur = l->FIELDPOS("JURNAL_ID"), lAcc = l->FIELDPOS("PERKIR_ID"), lDeb = l->FIELDPOS("DEBET"),
+              lVal = l->FIELDPOS("NILAI"), lVal3 = l->FIELDPOS("NILAI_3");
+    for (uint32_t r = 1; r <= l->LASTREC(); ++r) {
+        auto it = byId.find(l->num_at(r, lJur).units());
+        if (it == byId.end()) continue;
+        it->second.lines.push_back({static_cast<uint32_t>(l->num_at(r, lAcc).to_double()),
+                                    grid::logic(l->value_at(r, lDeb)), l->num_at(r, lVal), l->num_at(r, lVal3)});
+    }
+    std::vector<CASHFLOWSYSJOURNAL> out;
+    for (auto& [id, j] : byId) out.push_back(std::move(j));
+    return out;
 }
 
 __int128 cf_pow10(int n) {
@@ -236,8 +266,10 @@ CASHFLOWRESULT CASHFLOWCOMPUTE(const CASHFLOWREQUEST& q) {
         }
     }
     // the active month's system journals, built in memory
-    if (res.status == CASHFLOWSTATUS::DONE && cf_system_source() && cf_overlaps(q.from, q.to, q.activeFrom, q.activeTo)) {
-        for (const CASHFLOWSYSJOURNAL& j : cf_system_source()(q.to)) {
+    if (res.status == CASHFLOWSTATUS::DONE && cf_overlaps(q.from, q.to, q.activeFrom, q.activeTo)) {
+        const std::vector<CASHFLOWSYSJOURNAL> built =
+            cf_system_source() ? cf_system_source()(q.to) : cf_built_journals(q.to);
+        for (const CASHFLOWSYSJOURNAL& j : built) {
             if (!q.allDivisions && j.division != q.division) continue;
             if (!journal(j.date, j.lines)) break;
         }

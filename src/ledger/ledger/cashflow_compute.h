@@ -55,7 +55,8 @@ struct CASHFLOWSYSJOURNAL {
     Date date;
     std::vector<CASHFLOWLINE> lines;
 };
-// The source of the active month's system journals up to a date; none by default.
+// The source of the active month's system journals up to a date; by default (an empty
+// source) the period's builders of recurring, fixed-asset and inventory journals.
 using CASHFLOWSYSTEMSOURCE = std::function<std::vector<CASHFLOWSYSJOURNAL>(const Date& to)>;
 void CASHFLOWSETSYSTEMJOURNALS(CASHFLOWSYSTEMSOURCE source);
 

@@ -268,6 +268,36 @@ TEST_F(CashFlowTest, DivisionFilterOtherUsersSystemJournalsAndCancel) {
     EXPECT_EQ(r.rows.back().SALDO, r.closing);
 }
 
+TEST_F(CashFlowTest, RecurringJournalOfTheActiveMonthFromTheBuilders) {
+    openMarch();
+    ASSERT_NE(kvset::area("G_JURREK"), nullptr);
+    ASSERT_NE(kvset::area("G_JURREX"), nullptr);
+    auto add = [](const char* alias, const std::vector<std::pair<const char*, FieldValue>>& fields) {
+        ALIASSELECT sel(alias);
+        ASSERT_TRUE(VOAPPEND(nullptr, false, false));
+        for (const auto& [name, value] : fields) VOFIELDPUT(name, value);
+        ASSERT_TRUE(VOCOMMITDB());
+        VOUNLOCKDB();
+    };
+    // an automatic template due on the 10th of every month: rent paid from cash A
+    add("G_JURREK", {{"ID", 9001.0}, {"DIVISI_ID", 1.0}, {"NO", std::string("JR-SEWA")}, {"TANGGAL", 10.0},
+                     {"JUDUL", std::string("Sewa")}, {"AUTO_JURN", true}, {"AUTO_JURN2", 1.0},
+                     {"AUTO_JURN3", 12.0}});
+    add("G_JURREX", {{"JURREK_ID", 9001.0}, {"PERKIR_ID", double(counter[0])}, {"DEBET", true}, {"MAUANG_ID", 1.0},
+                     {"NILAI", 75.0}, {"NILAI_3", 75.0}});
+    add("G_JURREX", {{"JURREK_ID", 9001.0}, {"PERKIR_ID", double(a.id)}, {"DEBET", false}, {"MAUANG_ID", 1.0},
+                     {"NILAI", 75.0}, {"NILAI_3", 75.0}});
+    CASHFLOWSETSYSTEMJOURNALS({});
+    CASHFLOWRESULT r = CASHFLOWCOMPUTE(request({a}));
+    EXPECT_EQ(r.found, 1u);
+    ASSERT_TRUE(rowOf(r, counter[0]));
+    EXPECT_EQ(rowOf(r, counter[0])->KREDIT, rt::Decimal(75));
+    // a range ending before its day leaves it out
+    CASHFLOWREQUEST q = request({a});
+    q.to = Date::fromYmd(2024, 3, 9);
+    EXPECT_EQ(CASHFLOWCOMPUTE(q).found, 0u);
+}
+
 TEST_F(CashFlowTest, RefusalsAndTheAccountsOffered) {
     openMarch();
     CASHFLOWACCOUNT foreign = b;

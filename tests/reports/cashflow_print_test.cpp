@@ -1,0 +1,135 @@
+// The cash flow's print end to end: the form looked for in the report folder, the three
+// report data sets written with their fields (amounts N 19,4), the form previewed with
+// its tables pointed at the report data folder and rendered offscreen, a PDF written;
+// a cancel or a missing form shows nothing.
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+
+#include "ledger/ledger/cashflow_print.h"
+#include "platform/print/template_def.h"
+#include "repdb_fixture.h"
+#include "reports/cashflow_forms.h"
+#include "reports/crpexi.h"
+#include "util/globals.h"
+
+namespace {
+
+class CashFlowPrintTest : public RepDbTest {
+protected:
+    void SetUp() override {
+        RepDbTest::SetUp();
+        workstation_ = folder() + "/ws";
+        forms_ = folder() + "/Report";
+        std::filesystem::create_directories(workstation_ + "/Rep_DB");
+        std::filesystem::create_directories(forms_);
+        DIR_WORKSTATION_SET(windows_path(workstation_));
+        DIR_REPORT_SET(windows_path(forms_));
+        set_crpe_preview_runner([this](WINDOW*, std::shared_ptr<print::Report> r, const std::string& title, bool,
+                                       bool, bool) { previews.push_back({r, title}); });
+        CASHFLOWFORMS_INSTALL();
+    }
+    void TearDown() override {
+        set_crpe_preview_runner(nullptr);
+        CASHFLOWFORMHOOKS() = {};
+        DIR_WORKSTATION_SET("");
+        DIR_REPORT_SET("");
+        RepDbTest::TearDown();
+    }
+    void makeForm(const std::string& name = "Form Arus Kas.rp3") {
+        print::TemplateDef def;
+        def.text(print::SummaryText::ReportTitle) = "Form Arus Kas";
+        def.top_margin = def.left_margin = def.right_margin = def.bottom_margin = 72;
+        def.sections = {
+            print::FormSection{1, "GLARSKAS", {{"GLARSKAS", "", "C:\\Lama\\GLARSKAS.DBF", "C:\\Lama\\GLARSKAS.CDX"}}},
+            print::FormSection{2, "GLAKPERK", {{"GLAKPERK", "", "C:\\Lama\\GLAKPERK.DBF", ""}}},
+            print::FormSection{3, "GLKONTRO", {{"GLKONTRO", "", "C:\\Lama\\GLKONTRO.DBF", ""}}},
+        };
+        print::write_template(forms_ + "/" + name, def);
+    }
+    static CASHFLOWPRINTJOB job() {
+        CASHFLOWPRINTJOB j;
+        j.from = Date::fromYmd(2024, 3, 1);
+        j.to = Date::fromYmd(2024, 3, 31);
+        j.period = "Maret 2024";
+        j.division = "--- Semua Divisi ---";
+        j.accounts = {{21, "1.1300", "Kas", 1, false}, {20, "1.1200", "Bank BCA", 1, false}};
+        CASHFLOWROW open;
+        open.PERKIR_KD = "-----";
+        open.PERKIR_NM = "SALDO AWAL";
+        open.SALDO = rt::Decimal(1000);
+        CASHFLOWROW sales;
+        sales.PERKIR_ID = 40;
+        sales.PERKIR_KD = "4.1000";
+        sales.PERKIR_NM = "Penjualan";
+        // beyond N 15,2: a year of receipts of a large company
+        sales.DEBET = *rt::Decimal::parse("1234567890123.45");
+        sales.SALDO = sales.DEBET + open.SALDO;
+        j.rows = {open, sales};
+        return j;
+    }
+    struct Preview {
+        std::shared_ptr<print::Report> report;
+        std::string title;
+    };
+    std::vector<Preview> previews;
+    std::string workstation_, forms_;
+};
+
+TEST_F(CashFlowPrintTest, FormLookedForAsRp3OrRpt) {
+    EXPECT_FALSE(CASHFLOWFORMEXISTS("Form Arus Kas"));
+    std::ofstream(forms_ + "/FORM ARUS KAS.RPT") << "x";
+    EXPECT_TRUE(CASHFLOWFORMEXISTS("Form Arus Kas"));
+    EXPECT_FALSE(CASHFLOWFORMEXISTS("Form Jurnal"));
+    // only the old form: the data sets are written, nothing is shown
+    EXPECT_FALSE(CASHFLOWPRINT(nullptr, job()));
+    EXPECT_TRUE(previews.empty());
+    EXPECT_TRUE(std::filesystem::exists(workstation_ + "/Rep_DB/GLARSKAS.DBF"));
+}
+
+TEST_F(CashFlowPrintTest, DataSetsPreviewAndPdf) {
+    makeForm();
+    ASSERT_TRUE(CASHFLOWFORMEXISTS("Form Arus Kas"));
+    ASSERT_TRUE(CASHFLOWFORMHOOKS().print(nullptr, job()));
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].title, "Arus Kas");
+    // the three data sets in the report data folder
+    report_ = workstation_ + "/Rep_DB";
+    expectStructure("GLARSKAS",
+                    "PERKIR_ID N 6 0,PERKIR_KD C 6 0,PERKIR_NM C 50 0,DEBET N 19 4,KREDIT N 19 4,SALDO N 19 4,"
+                    "KONTRO N 1 0",
+                    {"PERKIR_ID"});
+    const RepTable flow = read("GLARSKAS");
+    ASSERT_EQ(flow.rows.size(), 2u);
+    EXPECT_EQ(flow.row(0).at("PERKIR_KD"), "-----");
+    EXPECT_EQ(flow.row(1).at("DEBET"), "1234567890123.4500");
+    EXPECT_EQ(flow.row(1).at("SALDO"), "1234567891123.4500");
+    const RepTable acc = read("GLAKPERK");
+    ASSERT_EQ(acc.rows.size(), 2u);
+    EXPECT_EQ(acc.row(0).at("PERKIR_ID"), "21");
+    EXPECT_EQ(acc.row(1).at("PERKIR_NM"), "Bank BCA");
+    const RepTable head = read("GLKONTRO");
+    ASSERT_EQ(head.rows.size(), 1u);
+    EXPECT_EQ(head.row(0).at("UTK_LAP_C"), "Maret 2024");
+    EXPECT_EQ(head.row(0).at("UTK_STR_1"), "--- Semua Divisi ---");
+    // the preview reads the sets, renders offscreen, and a PDF is written
+    const auto layout = previews[0].report->layout(false);
+    ASSERT_TRUE(layout);
+    EXPECT_GE(layout->find_page("GLARSKAS", 0), 0);
+    const std::string pdf = folder() + "/arus_kas.pdf";
+    previews[0].report->export_pdf(pdf, false);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+}
+
+TEST_F(CashFlowPrintTest, FailedWriterStopsTheChainAndShowsNothing) {
+    makeForm();
+    CASHFLOWPRINTJOB j = job();
+    // a writer that fails stops the chain: a data folder that cannot be written
+    std::filesystem::remove_all(workstation_ + "/Rep_DB");
+    std::ofstream(workstation_ + "/Rep_DB") << "not a folder";
+    EXPECT_FALSE(CASHFLOWPRINT(nullptr, j));
+    EXPECT_TRUE(previews.empty());
+}
+
+}  // namespace

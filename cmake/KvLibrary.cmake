@@ -56,6 +56,10 @@ function(kv_test_suite name)
   # Test sources are glue around the libraries: compiled without optimisation (the
   # libraries they test keep theirs), which nearly halves their compile time.
   target_compile_options(${name}_tests PRIVATE -O0)
+  # Cold builds (CI): the headers every test source uses are parsed once per binary.
+  if(KV_UNITY)
+    target_precompile_headers(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/common/test_pch.h)
+  endif()
   target_compile_definitions(${name}_tests PRIVATE
     KV_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}" KV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

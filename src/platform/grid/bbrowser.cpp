@@ -262,8 +262,19 @@ struct CellGlyphFont {
     qreal ascent = 0, height = 0;
 };
 
-const CellGlyphFont* cell_glyph_font(const QFont& font) {
+std::vector<std::unique_ptr<CellGlyphFont>>& cell_glyph_fonts() {
     static std::vector<std::unique_ptr<CellGlyphFont>> fonts;
+    return fonts;
+}
+
+const CellGlyphFont* cell_glyph_font(const QFont& font) {
+    auto& fonts = cell_glyph_fonts();
+    // The raw fonts go with the application's font engines.
+    static const bool cleared = [] {
+        qAddPostRoutine([] { cell_glyph_fonts().clear(); });
+        return true;
+    }();
+    (void)cleared;
     for (const auto& f : fonts)
         if (f->font == font) return f->raw.isValid() ? f.get() : nullptr;
     if (fonts.size() >= 8) fonts.erase(fonts.begin());

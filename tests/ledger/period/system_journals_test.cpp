@@ -445,6 +445,52 @@ TEST_F(ExchangeJournalTest, RevaluedAccountsPerDivisionAndSubLedger)
     expectBalanced(copy.journals, "exchange");
 }
 
+TEST_F(ExchangeJournalTest, ADividingCurrencyRoundsToTheBaseDecimals)
+{
+    // JPY divides by its rate of 100: 150,001 yen are worth 1,500.01.
+    account(18, "11900", "Kas JPY", {{"MAUANG_ID", 3.0}, {"TARIK_KURS", true}});
+    struct Case {
+        const char* units;
+        const char* book3;
+        const char* diff;  // signed, "" for none
+    };
+    for (const Case& c : {Case{"150001", "1400", "100.01"}, Case{"150001", "1500.01", ""},
+                          Case{"150000.5", "1600", "-99.99"}}) {
+        SCOPED_TRACE(c.units + std::string(" ") + c.book3);
+        MemoryCopy copy;
+        copy.rows[{18, 0, 0}] = {sjd(c.units), sjd(c.book3)};
+        ASSERT_TRUE(buildExchangeDifferences(copy, 3));
+        if (!*c.diff) {
+            EXPECT_TRUE(copy.journals.empty());
+            continue;
+        }
+        ASSERT_EQ(copy.journals.size(), 1u);
+        const JLine& one = copy.journals[0].lines[0];
+        const Decimal d = sjd(c.diff);
+        EXPECT_EQ(one.debit, d.sign() > 0);
+        EXPECT_EQ(one.amount3, d.abs());
+        EXPECT_EQ((copy.rows[{18, 0, 0}].value3), sjd(c.book3) + d);
+    }
+}
+
+TEST_F(SystemJournalTest, TheViewsServersKeepTheirThreeOrders)
+{
+    ViewJournalTarget t(*h, *l);
+    for (const auto& [id, no, day] : {std::tuple{3, "jr-b", 9}, std::tuple{1, "JR-C", 2}, std::tuple{2, "jr-a", 5}})
+        t.header(uint64_t(id), SysHead{0, no, Date::fromYmd(2024, 3, day), {}});
+    EXPECT_EQ(t.lastId(), 3u);
+    auto walk = [&](int order) {
+        h->SETORDER(order);
+        std::vector<std::string> seen;
+        for (h->GOTOP(); !h->EOF_(); h->SKIP(1)) seen.push_back(grid::str(h->FIELDGET("NO")));
+        return seen;
+    };
+    EXPECT_EQ(walk(1), (std::vector<std::string>{"JR-C", "jr-a", "jr-b"}));
+    EXPECT_EQ(walk(2), (std::vector<std::string>{"JR-C", "jr-a", "jr-b"}));
+    EXPECT_EQ(walk(3), (std::vector<std::string>{"jr-a", "jr-b", "JR-C"}));
+    EXPECT_EQ(l->ORDERCOUNT(), 2);
+}
+
 TEST_F(ExchangeJournalTest, GeneratedBalancesEndAtTheRevaluedValue)
 {
     std::mt19937 rng(7);

@@ -546,6 +546,15 @@ void WINSISTEMKONFIGURASI2::INIT() {
                                  skf_say("PKP Tahunan: Hapus 3 digit terakhir", "Yearly PKP: Truncate last 3 digit"));
     ODCEDIT21DES = new _CHECKBOX(this, id++, dlu(290, 35, 200, 10),
                                  skf_say("Desember: Boleh edit PPh 21", "December: Allow edit Tax 21"));
+    // Wage caps (0: none): JP before and after its yearly change and the change's month,
+    // and BPJS Kesehatan.
+    plain(142, 20, 52, skf_say("Batas JP :", "JP Cap :"));
+    ODCJPCAP1 = amount(196, 20, 44);
+    ODCJPCAP2 = amount(242, 20, 44);
+    plain(142, 34, 52, skf_say("JP baru (YYYYMM) :", "New JP (YYYYMM) :"));
+    ODCJPCAPBLN = edit(196, 34, 30, ws::ES_RIGHT);
+    plain(290, 6, 80, skf_say("Batas BPJS Kesehatan :", "BPJS Health Cap :"));
+    ODCBPJSCAP = amount(372, 6, 50);
 
     // Contribution rates: each rate followed by its discount (the keyboard's order).
     ODCRATES.assign(20, nullptr);
@@ -648,6 +657,10 @@ void WINSISTEMKONFIGURASI2::DATALOAD() {
     for (int i = 0; i < 5; ++i) skf_set_number(ODCPPH21[i], kvset::num(*k, "PPH21_" + std::to_string(i + 1)));
     for (int i = 0; i < 4; ++i) skf_set_number(ODCMAXPPH21[i], kvset::num(*k, "MAX_PPH_" + std::to_string(i + 1)));
     skf_set_number(ODCNONNPWP, kvset::num(*k, "PPH_NPWPEX"));
+    skf_set_number(ODCJPCAP1, kvset::num(*k, "JP_CAP_1"));
+    skf_set_number(ODCJPCAP2, kvset::num(*k, "JP_CAP_2"));
+    skf_set_number(ODCJPCAPBLN, kvset::num(*k, "JP_CAP_BLN"));
+    skf_set_number(ODCBPJSCAP, kvset::num(*k, "BPJS_CAP"));
     ODCPKPROUND3->CHECKED(kvset::logical(*k, "ROUND_PKP"));
     ODCEDIT21DES->CHECKED(kvset::logical(*k, "EDIT_21DES"));
     ODCPPHTHR2->CHECKED(kvset::logical(*k, "PPH_THR2"));
@@ -716,6 +729,10 @@ void WINSISTEMKONFIGURASI2::DATASIMPAN(WorkArea& k) {
     flag("EDIT_21DES", ODCEDIT21DES->CHECKED());
     flag("PPH_TER", ODCPPHTER->CHECKED());
     num("PPH_NPWPEX", skf_shown_number(ODCNONNPWP));
+    num("JP_CAP_1", std::max(0.0, skf_shown_number(ODCJPCAP1)));
+    num("JP_CAP_2", std::max(0.0, skf_shown_number(ODCJPCAP2)));
+    num("JP_CAP_BLN", std::clamp(skf_shown_number(ODCJPCAPBLN), 0.0, 999999.0));
+    num("BPJS_CAP", std::max(0.0, skf_shown_number(ODCBPJSCAP)));
     put("TTD", ODCTTDNAMA->TEXTVALUE());
     put("TTD_NPWP", ODCTTDNPWP->TEXTVALUE());
     put("TTD_JAB", ODCTTDJABATAN->TEXTVALUE());

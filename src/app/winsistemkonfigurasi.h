@@ -123,6 +123,8 @@ public:
     _SINGLELINEEDIT *ODCBIAYAJAB = nullptr, *ODCMAXBIAYAJAB = nullptr;
     std::vector<_SINGLELINEEDIT*> ODCPPH21;      // PPH21_1 .. PPH21_5
     std::vector<_SINGLELINEEDIT*> ODCMAXPPH21;   // MAX_PPH_1 .. MAX_PPH_4
+    // Wage caps: JP before the change, JP after it, its first month (YYYYMM), BPJS Kesehatan.
+    _SINGLELINEEDIT *ODCJPCAP1 = nullptr, *ODCJPCAP2 = nullptr, *ODCJPCAPBLN = nullptr, *ODCBPJSCAP = nullptr;
     _SINGLELINEEDIT *ODCNONNPWP = nullptr, *ODCTTDDAERAH = nullptr, *ODCTTDNAMA = nullptr, *ODCTTDJABATAN = nullptr,
                     *ODCTTDNPWP = nullptr;
     _RADIOBUTTON *OCCTTDPIMPINAN = nullptr, *OCCTTDKUASAWP = nullptr;

@@ -53,17 +53,6 @@ std::string pr_amount_text(Money v) {
 
 }  // namespace
 
-const std::vector<JpCapStep>& published_jp_caps() {
-    // BPJS Ketenagakerjaan's yearly announcement of the pension wage cap, in force from
-    // March of each year.
-    static const std::vector<JpCapStep> caps = {
-        {202303, 9559600},
-        {202403, 10042300},
-        {202503, 10547400},
-    };
-    return caps;
-}
-
 PayrollSettings payroll_settings_from(const DBKONTRO& k) {
     PayrollSettings s;
     s.jkk = pr_hundredths(k.FJKK);

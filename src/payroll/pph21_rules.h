@@ -31,16 +31,6 @@ struct TerBracket {
     int64_t rate = 0;
 };
 
-// The published wage caps of the pension contribution (JP): the cap in force from the
-// month given (YYYYMM). Kept in one place; new data sets are seeded from it.
-struct JpCapStep {
-    int from;  // YYYYMM
-    Money cap;
-};
-const std::vector<JpCapStep>& published_jp_caps();
-// The BPJS Kesehatan wage cap seeded into new data sets.
-constexpr Money kPublishedBpjsCap = 12000000;
-
 // The settings the payroll reads, converted once from the settings object.
 struct PayrollSettings {
     // Contribution rates and their discounts, hundredths of a percent.

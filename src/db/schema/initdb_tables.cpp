@@ -48,6 +48,10 @@ public:
         N("MAX_PPH_1", 9).N("MAX_PPH_2", 9).N("MAX_PPH_3", 9).N("MAX_PPH_4", 12);
         return N("PPH_NPWPEX", 6, 2);
     }
+    // The wage caps of the pension and health premiums (0 = none): the JP cap before
+    // the yearly change, the new one, the month it starts (YYYYMM), the BPJS
+    // Kesehatan cap.
+    S& capBlock() { return N("JP_CAP_1", 12).N("JP_CAP_2", 12).N("JP_CAP_BLN", 6).N("BPJS_CAP", 12); }
     TABLESTRUCTARRAY take() { return std::move(f_); }
 
 private:
@@ -104,6 +108,7 @@ INITDB_KONTRO::INITDB_KONTRO() {
     s.series("SSP_23_", 9, 12, "C", 30).series("SSP_04_", 21, 23, "C", 30);
     s.series("SSP_25_", 1, 12, "N", 9).series("SSP_4_", 1, 12, "N", 9);
     s.changeLock();
+    s.capBlock();
     setup(*this, "KONTRO", std::move(s));
 
     ADDFIELDFILLWITH("START_BLN", DBVALUE(1.0));
@@ -116,7 +121,7 @@ INITDB_KONTRO::INITDB_KONTRO() {
 }
 
 INITDB_SAVKON::INITDB_SAVKON() {
-    setup(*this, "SAVKON", std::move(S().N("BULAN", 2).rateBlock()));
+    setup(*this, "SAVKON", std::move(S().N("BULAN", 2).rateBlock().capBlock()));
     CREATEIFNOTEXIST(true);
 }
 

@@ -17,6 +17,29 @@ std::string month_digits(int m) { return (m < 10 ? "0" : "") + std::to_string(m)
 
 }  // namespace
 
+const std::vector<PUBLISHEDJPCAP>& PUBLISHEDJPCAPS() {
+    static const std::vector<PUBLISHEDJPCAP> caps = {
+        {202203, 9077600},
+        {202303, 9559600},
+        {202403, 10042300},
+        {202503, 10547400},
+    };
+    return caps;
+}
+
+SEEDJPCAPS SEEDJPCAPSFOR(int year) {
+    const auto& caps = PUBLISHEDJPCAPS();
+    size_t i = 0;
+    while (i + 1 < caps.size() && caps[i + 1].from <= year * 100 + 3) ++i;
+    // caps[i] is the change of the year (or the latest one known); the cap before it
+    // is the one of the year before.
+    SEEDJPCAPS s;
+    s.after = caps[i].cap;
+    s.from = caps[i].from;
+    s.before = i > 0 ? caps[i - 1].cap : caps[i].cap;
+    return s;
+}
+
 std::string NEWDATADEFAULTPASSWORD() {
     std::string pw = KVREGGETSTRINGEX("Setting", "NewDataPassword", NEWDATADEFAULTPASSWORD_BUILTIN);
     if (pw.empty()) pw = NEWDATADEFAULTPASSWORD_BUILTIN;
@@ -86,7 +109,14 @@ DBRECORD NEWINITDB_KONTRO::KONTRORECORD() const {
         {"MAX_PPH_3", DBVALUE(500000000.0)},
         {"MAX_PPH_4", DBVALUE(5000000000.0)},
         {"PPH_NPWPEX", DBVALUE(20.0)},
+        // The income-tax law rounds the taxable income down to thousands.
+        {"ROUND_PKP", DBVALUE(true)},
+        {"BPJS_CAP", DBVALUE(double(PUBLISHEDBPJSCAP))},
     };
+    const SEEDJPCAPS caps = SEEDJPCAPSFOR(WAKTTAHUN);
+    r.emplace_back("JP_CAP_1", DBVALUE(double(caps.before)));
+    r.emplace_back("JP_CAP_2", DBVALUE(double(caps.after)));
+    r.emplace_back("JP_CAP_BLN", DBVALUE(double(caps.from)));
     static const char* namaId[] = {"AKTIVA",      "KEWAJIBAN",   "EKUITAS",            "PENDAPATAN",
                                    "HARGA POKOK", "BIAYA/BEBAN", "PENDAPATAN LAINNYA", "BIAYA/BEBAN LAINNYA"};
     static const char* namaEn[] = {"ASSETS",  "LIABILITIES", "EQUITY",        "REVENUE",

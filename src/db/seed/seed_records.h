@@ -18,6 +18,24 @@
 std::string NEWDATADEFAULTPASSWORD();
 inline constexpr const char* NEWDATADEFAULTPASSWORD_BUILTIN = "864";
 
+// The pension (JP) wage caps BPJS Ketenagakerjaan publishes each year, in force from
+// March: {first month YYYYMM, cap in rupiah}, oldest first. New data sets are seeded
+// from it; the payroll's rules read the same table.
+struct PUBLISHEDJPCAP {
+    int from;
+    int64_t cap;
+};
+const std::vector<PUBLISHEDJPCAP>& PUBLISHEDJPCAPS();
+// The BPJS Kesehatan wage cap seeded into new data sets.
+inline constexpr int64_t PUBLISHEDBPJSCAP = 12000000;
+// The caps a data set of that year is seeded with: the cap before the year's change,
+// the new one and the month it starts (the latest published pair for a later year).
+struct SEEDJPCAPS {
+    int64_t before = 0, after = 0;
+    int from = 0;
+};
+SEEDJPCAPS SEEDJPCAPSFOR(int year);
+
 class NEWINITDB_TABLID : public INITDB_TABLID {
 public:
     bool HASNEWTABLERECORDS() const override { return true; }

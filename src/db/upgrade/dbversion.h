@@ -10,7 +10,7 @@
 #include "platform/runtime/object.h"
 
 // The data version this program's table definitions describe.
-inline constexpr int DBDATAVERSION = 343;
+inline constexpr int DBDATAVERSION = 344;
 
 // "Application version was lower than your data version, ..." with both numbers, in
 // the current language.

@@ -20,7 +20,7 @@ int position(const INITDBTABLE& t, const std::string& name) {
 
 TEST(InitDbTables, FieldCountsFileNamesAndAliasesInRegistrationOrder) {
     const std::vector<std::pair<std::string, size_t>> expected = {
-        {"TABLID", 2},  {"KONTRO", 131}, {"SAVKON", 41}, {"PPHTER", 5},  {"AKTTTP", 35}, {"BANREK", 21},
+        {"TABLID", 2},  {"KONTRO", 135}, {"SAVKON", 45}, {"PPHTER", 5},  {"AKTTTP", 35}, {"BANREK", 21},
         {"BUDGET", 21}, {"DIVISI", 20},  {"GAJIAN", 64}, {"GAJTHR", 20}, {"JURREK", 22}, {"JURREX", 10},
         {"JURNAL", 20}, {"JURNEX", 15},  {"KARYAW", 59}, {"KARINF", 18}, {"KURSMA", 15}, {"MAUANG", 17},
         {"PCOCTR", 17}, {"PERKIR", 29},  {"PERSAL", 6},  {"PERINV", 21}, {"POTP04", 138}, {"POTP21", 56},

@@ -37,7 +37,7 @@ TEST_F(DataVersionTest, CurrentFolderIsLeftAloneWithoutDialogOrLockFile) {
 }
 
 TEST_F(DataVersionTest, NewerDataIsRefusedWithBothVersionsAndNothingTouched) {
-    currentDataSet(344);
+    currentDataSet(345);
     const auto before = snapshot(folder);
     const auto lang = LANGUAGEGET();
     LANGUAGESET(2);
@@ -46,11 +46,11 @@ TEST_F(DataVersionTest, NewerDataIsRefusedWithBothVersionsAndNothingTouched) {
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text,
               "Application version was lower than your data version,\r\nplease update the application !\r\n"
-              "Data Version: 344 - Application Version: 343");
+              "Data Version: 345 - Application Version: 344");
     EXPECT_EQ(snapshot(folder), before);
     EXPECT_EQ(DBVERSIONMESSAGE(400),
               "Versi aplikasi anda lebih rendah daripada versi data anda,\r\nmohon update aplikasi !\r\n"
-              "Versi Data: 400 - Versi Aplikasi: 343");
+              "Versi Data: 400 - Versi Aplikasi: 344");
 }
 
 TEST_F(DataVersionTest, VersionZeroRunsTheFullCheckAndIsStamped) {

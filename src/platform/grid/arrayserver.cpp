@@ -77,6 +77,20 @@ int BARRAYSERVER::FIELDPOS(std::string_view name) const {
 
 const grid::FieldInfo& BARRAYSERVER::FIELDINFO(int pos) const { return fields_.at(static_cast<size_t>(pos - 1)); }
 
+std::vector<grid::FieldInfo> BARRAYSERVER::RETALLSTRUCT(const std::vector<std::string>& exclude) const {
+    std::vector<std::string> left;
+    left.reserve(exclude.size());
+    for (const auto& e : exclude) left.push_back(rt::ascii_upper(e));
+    std::vector<grid::FieldInfo> out;
+    for (int i = 1; i <= FCOUNT(); ++i) {
+        const grid::FieldInfo& f = FIELDINFO(i);
+        const std::string name = rt::ascii_upper(f.name);
+        if (std::find(left.begin(), left.end(), name) != left.end()) continue;
+        out.push_back({f.name, f.type, f.len, f.dec});
+    }
+    return out;
+}
+
 grid::Value BARRAYSERVER::value_at(uint32_t recno, int pos) const {
     if (pos <= 0 || pos > FCOUNT()) return {};
     const Column& c = *columns_[static_cast<size_t>(pos - 1)];

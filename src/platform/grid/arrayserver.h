@@ -35,6 +35,11 @@ public:
     // in ten-thousandths, logicals 0/1, dates as Julian days); null for text fields.
     const int64_t* raw_numbers(int pos) const;
     grid::Value value_at(uint32_t recno, int pos) const;
+    // RETALLSTRUCT: the fields as a table structure ({name, type, length, decimals}
+    // in field order), so that a table with the same fields can be created from the
+    // server. A field whose name equals an entry of the exclusion list, both taken in
+    // upper case, is left out; an empty list keeps every field.
+    std::vector<grid::FieldInfo> RETALLSTRUCT(const std::vector<std::string>& exclude = {}) const;
 
     uint32_t RECNO() const override { return eof_ ? LASTREC() + 1 : recno_; }
     uint32_t LASTREC() const override { return count_; }

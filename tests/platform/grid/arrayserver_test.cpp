@@ -240,3 +240,40 @@ TEST(ArrayServer, FieldPictures) {
 }
 
 }  // namespace
+
+// The field list as a table structure: every field in order with its type, length
+// and decimals; exclusions matched whatever their case; no fields, no rows.
+TEST(ArrayServer, FieldListWithExclusions) {
+    BARRAYSERVER s({{"id", 'N', 10, 0}, {"Kode", 'C', 12, 0}, {"SALDO", 'N', 19, 4}, {"TGL", 'D', 8, 0},
+                    {"OK", 'L', 1, 0}});
+    auto names = [](const std::vector<grid::FieldInfo>& f) {
+        std::string out;
+        for (const auto& x : f) out += (out.empty() ? "" : ",") + x.name;
+        return out;
+    };
+    const auto all = s.RETALLSTRUCT();
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[2].name, "SALDO");
+    EXPECT_EQ(all[2].type, 'N');
+    EXPECT_EQ(all[2].len, 19);
+    EXPECT_EQ(all[2].dec, 4);
+    EXPECT_EQ(all[3].type, 'D');
+    EXPECT_EQ(all[1].len, 12);
+    struct Case {
+        std::vector<std::string> exclude;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {{}, "ID,KODE,SALDO,TGL,OK"},
+        {{"id"}, "KODE,SALDO,TGL,OK"},
+        {{"KODE", "ok"}, "ID,SALDO,TGL"},
+        {{"kOdE"}, "ID,SALDO,TGL,OK"},
+        {{"SAL"}, "ID,KODE,SALDO,TGL,OK"},      // a prefix is not the name
+        {{"SALDOX", ""}, "ID,KODE,SALDO,TGL,OK"},
+        {{"ID", "KODE", "SALDO", "TGL", "OK"}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(names(s.RETALLSTRUCT(c.exclude)), c.kept) << c.kept;
+    BARRAYSERVER none({});
+    EXPECT_TRUE(none.RETALLSTRUCT().empty());
+    EXPECT_TRUE(none.RETALLSTRUCT({"ID"}).empty());
+}

@@ -697,18 +697,32 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
     if (!CHECKRLOCK(owner, true)) return JOURNALDELETERESULT::LOCKFAILED;
     // Every line locked before anything is written; a refusal releases them and the
     // header, which is taken again for the next try.
+    // Rounds of three tries; after a round that failed the user may try again or give
+    // up (the default), and after JOURNALDELETEROUNDS rounds the deletion gives up by
+    // itself. Giving up leaves the header unlocked and nothing deleted.
     DBLOCKEDRECORDS locked;
     bool all = false;
-    for (int attempt = 1; attempt <= 3 && !all; ++attempt) {
-        if (attempt > 1) {
-            dbaccess::retry_pause(static_cast<uint32_t>(attempt * 200));
-            VOGOTO(recno, false);
-            if (!CHECKRLOCK(owner, true)) return JOURNALDELETERESULT::LOCKFAILED;
+    for (int round = 1; round <= JOURNALDELETEROUNDS && !all; ++round) {
+        if (round > 1) {
+            if (!BOXASK(owner, pick("Hapus?", "Delete?"),
+                        pick("Baris jurnal sedang dipakai workstation lain. Coba lagi ?",
+                             "A journal line is in use on another workstation. Try again ?"),
+                        2))
+                break;
         }
-        locked.clear();
-        all = DBCHILDLOCKREC(owner, headerAlias, "ID", "JURNAL_ID", {DBCHILD(linesAlias)}, &locked);
+        for (int attempt = 1; attempt <= 3 && !all; ++attempt) {
+            if (attempt > 1 || round > 1) {
+                dbaccess::retry_pause(static_cast<uint32_t>(attempt * 200));
+                VOGOTO(recno, false);
+                if (!CHECKRLOCK(owner, true)) return JOURNALDELETERESULT::LOCKFAILED;
+            }
+            locked.clear();
+            all = DBCHILDLOCKREC(owner, headerAlias, "ID", "JURNAL_ID", {DBCHILD(linesAlias)}, &locked);
+        }
     }
     if (!all) {
+        unlock_all(headerAlias);
+        unlock_all(linesAlias);
         BOXERROR(owner, pick("Jurnal tidak dihapus: baris jurnal sedang dipakai workstation lain !",
                              "The journal was not deleted: a journal line is in use on another workstation !"));
         return JOURNALDELETERESULT::LOCKFAILED;

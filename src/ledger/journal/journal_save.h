@@ -111,6 +111,8 @@ private:
     const journal::CurrencyFacts& currencies_;
 };
 
+inline constexpr int JOURNALDELETEROUNDS = 5;
+
 enum class JOURNALDELETERESULT {
     DELETED,
     GONE,             // no such row, or deleted already (no message)
@@ -121,9 +123,12 @@ enum class JOURNALDELETERESULT {
 
 // Soft-deletes the journal whose header is row `recno` of the header alias with all
 // its lines, when its date lies from `monthFirst` to `monthLast`: header and lines
-// locked first (a line held elsewhere is tried again a few times, each refusal
-// reported), then all of them deleted through one redo record under the journal
-// lock, so a journal goes whole. Without `messages` the month refusal is silent.
+// locked first (a line held elsewhere is tried again three times, each refusal
+// reported; then the user is asked whether to try again, at most JOURNALDELETEROUNDS
+// rounds in all; giving up releases the header and deletes nothing), then all of them
+// deleted through one redo record under the journal lock, so a journal goes whole: an
+// interrupted deletion is finished by the next settling of the redo record. Without
+// `messages` the month refusal is silent.
 JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias,
                                   uint32_t recno, const Date& monthFirst, const Date& monthLast, bool messages);
 

@@ -1,5 +1,8 @@
 #include "ledger/journal/winjurnalentri.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QAbstractItemView>
 #include <QPointer>
 #include <QTableView>
@@ -20,6 +23,7 @@
 #include "gui/button/colors.h"
 #include "gui/button/checkbox.h"
 #include "gui/button/menus.h"
+#include "gui/grid/checkcolumn.h"
 #include "gui/button/presets.h"
 #include "gui/edit/dateedit.h"
 #include "gui/journalgrid/journal_grid.h"
@@ -158,6 +162,7 @@ void WINJURNALENTRI::INIT() {
     ADDMETHOD("BROWSERTEMPLATE", [this] { BROWSERTEMPLATE(); });
     ADDMETHOD("BUTTONMENU", [this] { BUTTONMENU(); });
     ADDMETHOD("BUTTONJANGANTAMPILDATA", [this] { BUTTONJANGANTAMPILDATA(); });
+    ADDMETHOD("BUTTONMULTISELECTION", [this] { BUTTONMULTISELECTION(); });
 }
 
 void WINJURNALENTRI::POSTINIT() {
@@ -287,6 +292,10 @@ void WINJURNALENTRI::build_columns() {
     g.EDITABLE(false);
     g.SETCONTEXTMENU(1, std::make_unique<BROWSERTAMBAHMENU1>());
     g.SETCONTEXTMENU(2, std::make_unique<BROWSERJURNALMENU1>());
+    g.ADDKEYCOMMAND({Qt::Key_Space, Qt::NoModifier, "BROWSERSELECT", [this] {
+                         BROWSERSELECT();
+                         return 0;
+                     }});
     g.ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
                          BROWSERHAPUS();
                          return 0;
@@ -344,6 +353,7 @@ void WINJURNALENTRI::BUTTONCARI() {
     auto progress = make_window<WINPROCESS>(this);
     progress->SHOW();
     ODCBBROWSER1->RESETSORT();
+    if (ODCBBROWSER1->OCHECKCOLUMN) ODCBBROWSER1->OCHECKCOLUMN->MARKS.clear();
     BARRAYSERVER& s = *OBSERVER;
     s.SUSPENDNOTIFICATION();
     s.ZAP();
@@ -380,6 +390,7 @@ void WINJURNALENTRI::BUTTONBERSIH() {
 void WINJURNALENTRI::BUTTONCLEAR() {
     if (!OBSERVER) return;
     ODCBBROWSER1->RESETSORT();
+    if (ODCBBROWSER1->OCHECKCOLUMN) ODCBBROWSER1->OCHECKCOLUMN->MARKS.clear();
     OBSERVER->SUSPENDNOTIFICATION();
     OBSERVER->ZAP();
     OBSERVER->RESETNOTIFICATION();
@@ -394,10 +405,11 @@ void WINJURNALENTRI::BUTTONJANGANTAMPILDATA() {
 
 void WINJURNALENTRI::BUTTONMENU() {
     MENUJURNAL menu;
-    // Exports, imports, renumbering, multi-selection and the web load are commands of
-    // their own, not in the program yet.
-    for (int id : {638, 639, 640, 642, 643, 644, 645, 647, 649}) menu.DISABLEITEM(id);
+    // Exports, imports, renumbering and the web load are commands of their own, not in
+    // the program yet.
+    for (int id : {638, 639, 640, 642, 643, 644, 645, 649}) menu.DISABLEITEM(id);
     if (REGISTRYGETWORD(*this, kNoShowValue, 0) != 0) menu.CHECKITEM(648);
+    if (LMULTISELECTION) menu.CHECKITEM(647);
     QWidget* button = OCCBUTTONMENU->qwidget();
     menu.SHOWASPOPUP(this, button ? button->mapToGlobal(QPoint(0, button->height())) : QPoint());
 }
@@ -530,8 +542,29 @@ void WINJURNALENTRI::BROWSERTEMPLATEEX(double templateId) {
 
 void WINJURNALENTRI::BROWSERHAPUS() {
     if (JOURNALISPROTECTED(this)) return;
-    if (!HASCURRENT()) return;
     const bool en = kv::english();
+    _BBROWSER& g = *ODCBBROWSER1;
+    if (LMULTISELECTION && g.CHECKBOXESSELECTEDCOUNT() > 0) {
+        if (!BOXASK(this, en ? "Delete?" : "Hapus?",
+                    en ? "Delete all selected list-items ?"
+                       : "Apakah anda mau menghapus semua list-item yang dipilih ini ?",
+                    2))
+            return;
+        // From the highest ticked row down: a deleted row moves only the rows after it.
+        std::vector<uint32_t> ticked = g.CHECKBOXESSELECTEDRECORD();
+        std::sort(ticked.begin(), ticked.end(), std::greater<>());
+        for (uint32_t recno : ticked) {
+            if (!OBSERVER->GOTO(recno)) continue;
+            BROWSERHAPUSEX(false);
+        }
+        g.OCHECKCOLUMN->MARKS.clear();
+        g.CHECKCOLUMNSTATE();
+        g.REFRESH();
+        BROWSERSHOWJURNAL();
+        CHECKSTATE();
+        return;
+    }
+    if (!HASCURRENT()) return;
     if (BOXASK(this, en ? "Delete?" : "Hapus?",
                en ? "Delete current selected list-item ?" : "Apakah anda mau menghapus list-item ini ?", 2))
         BROWSERHAPUSEX(true);
@@ -551,6 +584,20 @@ void WINJURNALENTRI::BROWSERHAPUSEX(bool tell) {
     }
     BROWSERSHOWJURNAL();
     CHECKSTATE();
+}
+
+void WINJURNALENTRI::BUTTONMULTISELECTION() {
+    LMULTISELECTION = !LMULTISELECTION;
+    _BBROWSER& g = *ODCBBROWSER1;
+    // Ticked rows in colour 0 on colour 6; the column second, after the row numbers.
+    if (LMULTISELECTION) g.SETCHECKBOXES(true, 2, _COLOR(0).qcolor(), _COLOR(6).qcolor());
+    else g.SETCHECKBOXES(false);
+    g.REFRESH();
+}
+
+void WINJURNALENTRI::BROWSERSELECT() {
+    if (!LMULTISELECTION) return;
+    ODCBBROWSER1->BROWSERCHECKCOLUMN();
 }
 
 bool WINJURNALENTRI::BROWSERCEKNEXTRECORD() const { return OBSERVER && OBSERVER->ROWNO() != OBSERVER->ROWCOUNT(); }

@@ -73,6 +73,11 @@ public:
     void BROWSERHAPUS();
     // Deletes the journal under the cursor; `tell`: say why when it cannot.
     void BROWSERHAPUSEX(bool tell);
+    // Multi-selection: the tick column on or off (menu item 647), the current row
+    // ticked or unticked (Space, only while it is on).
+    void BUTTONMULTISELECTION();
+    void BROWSERSELECT();
+    bool LMULTISELECTION = false;
     bool BROWSERCEKNEXTRECORD() const;
     bool BROWSERCEKPREVRECORD() const;
     void BROWSERGONEXTCELL();

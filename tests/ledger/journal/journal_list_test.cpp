@@ -312,4 +312,75 @@ TEST_F(JournalListTest, RegistrySwitchOpensTheListEmpty) {
     QApplication::processEvents();
 }
 
+TEST_F(JournalListTest, MultiSelectionDeletesTheTickedJournalsOfTheActiveMonth) {
+    openMarch();
+    DBKONTROGET().WSTARTBULAN = 1;
+    // A company without divisions: its journals are division 0's.
+    add("JV-F", 20, "Februari", 0, 2);
+    add("JV-1", 2, "Satu", 0);
+    add("JV-2", 3, "Dua", 0);
+    add("JV-3", 31, "Akhir bulan", 0);
+    auto w = make_window<WINJURNALENTRI>(nullptr);
+    w->SHOW();
+    w->ODCTANGGAL1->VALUE(Date::fromYmd(2024, 2, 1));
+    ASSERT_EQ(w->ODCTANGGAL1->VALUE().date(), Date::fromYmd(2024, 2, 1));
+    w->ODCSEARCHDESC->VALUE(false);
+    w->BUTTONCARI();
+    BARRAYSERVER& s = *w->OBSERVER;
+    EXPECT_EQ(s.LASTREC(), 4u);  // JV-F, JV-1, JV-2, JV-3
+    if (s.LASTREC() != 4u) {
+        w->ENDWINDOW_M();
+        return;
+    }
+    _BBROWSER& g = *w->ODCBBROWSER1;
+    // Item 647 of the journal menu switches it on: the tick column second.
+    const int item = 647;
+    MENU::set_track_answer_for_tests(&item);
+    w->BUTTONMENU();
+    MENU::set_track_answer_for_tests(nullptr);
+    ASSERT_TRUE(w->LMULTISELECTION);
+    ASSERT_TRUE(g.CHECKBOXES());
+    // With nothing ticked Delete asks about the current journal only.
+    s.GOTO(2);
+    rec.answer(mb::IDNO);
+    w->BROWSERHAPUS();
+    EXPECT_EQ(rec.boxes.back().text, "Apakah anda mau menghapus list-item ini ?");
+    // Tick JV-F, JV-1 and JV-3; off and on again keeps them.
+    for (uint32_t r : {1u, 2u, 4u}) {
+        s.GOTO(r);
+        w->BROWSERSELECT();
+    }
+    EXPECT_EQ(g.CHECKBOXESSELECTEDCOUNT(), 3u);
+    w->BUTTONMULTISELECTION();
+    EXPECT_FALSE(g.CHECKBOXES());
+    s.GOTO(3);
+    w->BROWSERSELECT();  // off: no tick
+    w->BUTTONMULTISELECTION();
+    EXPECT_EQ(g.CHECKBOXESSELECTEDRECORD(), (std::vector<uint32_t>{1, 2, 4}));
+    // Yes: the ticked journals of March go, February's stays without a word, the
+    // ticks are cleared and the rows left keep their order.
+    rec.boxes.clear();
+    rec.answer(mb::IDYES);
+    w->BROWSERHAPUS();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "Apakah anda mau menghapus semua list-item yang dipilih ini ?");
+    ASSERT_EQ(s.LASTREC(), 2u);
+    EXPECT_EQ(grid::str(s.value_at(1, s.FIELDPOS("NO"))), "JV-F");
+    EXPECT_EQ(grid::str(s.value_at(2, s.FIELDPOS("NO"))), "JV-2");
+    EXPECT_EQ(g.CHECKBOXESSELECTEDCOUNT(), 0u);
+    EXPECT_TRUE(headersNumbered("JV-1")[0].deleted);
+    EXPECT_TRUE(headersNumbered("JV-3")[0].deleted);  // the month's last day
+    EXPECT_FALSE(headersNumbered("JV-F")[0].deleted);
+    EXPECT_FALSE(headersNumbered("JV-2")[0].deleted);
+    EXPECT_EQ(strayLines(), 0);
+    // A search clears the ticks.
+    s.GOTO(1);
+    w->BROWSERSELECT();
+    EXPECT_EQ(g.CHECKBOXESSELECTEDCOUNT(), 1u);
+    w->BUTTONCARI();
+    EXPECT_EQ(g.CHECKBOXESSELECTEDCOUNT(), 0u);
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
 }  // namespace

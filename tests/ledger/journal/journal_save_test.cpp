@@ -485,4 +485,47 @@ TEST_F(JournalSaveTest, DeleteLeavesAJournalWhoseLineAnotherWorkstationHolds) {
     EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, true), JOURNALDELETERESULT::DELETED);
 }
 
+TEST_F(JournalSaveTest, DeleteOfAHeldJournalAsksAgainWithinItsBound) {
+    open();
+    ASSERT_EQ(save(draft("HELD-2"), two()), JOURNALSAVERESULT::SAVED);
+    const uint32_t recno = lastRecno;
+    const double id = lastId;
+    const uint32_t line = JOURNALLIVELINES("G_JURNEX", id)[0].recno;
+    closeDataSet();
+    auto other = std::make_unique<OtherCopy>([&] {
+        if (!OPENDATASETFOLDER(nullptr, data, false)) return false;
+        ALIASSELECT sel("G_JURNEX");
+        VOGOTO(line, false);
+        return CHECKRLOCK(nullptr, false);
+    });
+    ASSERT_TRUE(other->answer());
+    open();
+    const Date first = Date::fromYmd(2024, 3, 1), last = Date::fromYmd(2024, 3, 31);
+    // Try again every time: after the last round the deletion gives up by itself.
+    struct AlwaysRetry : kv::MsgBoxRecorder {
+        int questions = 0;
+        int show(const kv::BoxRequest& request) override {
+            kv::MsgBoxRecorder::show(request);
+            if (request.text != "Baris jurnal sedang dipakai workstation lain. Coba lagi ?") return mb::IDOK;
+            ++questions;
+            return mb::IDYES;
+        }
+    } retry;
+    {
+        kv::MsgBoxRecorder::Scope use(retry);
+        EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false),
+                  JOURNALDELETERESULT::LOCKFAILED);
+    }
+    EXPECT_EQ(retry.questions, JOURNALDELETEROUNDS - 1);
+    EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", id).size(), 2u);
+    EXPECT_FALSE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
+    EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());
+    EXPECT_TRUE(WorkAreas::global().find("G_JURNEX")->lockList().empty());
+    rec.clear();
+    // Once the other workstation let go: deleted whole.
+    other->end();
+    EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false), JOURNALDELETERESULT::DELETED);
+    EXPECT_TRUE(JOURNALLIVELINES("G_JURNEX", id).empty());
+}
+
 }  // namespace

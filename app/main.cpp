@@ -26,6 +26,7 @@
 #include "ledger/journal/winjurnalentrie.h"
 #include "ledger/ledger/winaruskas.h"
 #include "ledger/ledger/winsaldopersediaan.h"
+#include "ledger/ledger/winbukubesar.h"
 #include "ledger/period/winproseslaporan.h"
 #include "platform/gui/appkeys.h"
 #include "reports/aktttp_report.h"
@@ -54,6 +55,7 @@ void register_window_commands() {
     cashflow_register();
     // The cash-flow window prints through the report layer.
     CASHFLOWFORMS_INSTALL();
+    ledger_register();
     report_processing_register();
     // The report run writes its head tables and chart through the report writers.
     REPORTRUN_INSTALLWRITERS();
@@ -71,6 +73,8 @@ void register_window_commands() {
     };
     // The rate validation corrects a journal in the journal editor.
     WINVALIDASIKURS::KOREKSIEDITOR() = &JOURNALCORRECTIONEDIT;
+    // The ledger corrects a journal in the journal editor.
+    WINBUKUBESAR::KOREKSIEDITOR() = &JOURNALCORRECTIONEDIT;
     // The account fields refuse what the logged-in user may not use.
     PERKIRUSERLISTSOURCE(&ALLOWEDACCOUNTSGET);
 }

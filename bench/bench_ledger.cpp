@@ -1,0 +1,277 @@
+// The ledger of one account over the demo data set grown by 100,000 journals of five
+// lines each: 100,000 lines on the measured account among 400,000 lines of other
+// accounts, dated January to March of the book year, the ledger asked for March (the
+// lines before it feed the opening). Timed: the computation warm, on the cursors a
+// window keeps between runs, with the names looked up as the window shows them; and,
+// where the plain-text accounting program ledger is installed, its register of the
+// same account over the same postings (written beside the tables), run as a process.
+//
+//   ./bench/bench_ledger
+//
+// The tables are written once through the table engine, indexes and all, into a
+// folder on /dev/shm when there is one (the writing is not measured). After the
+// timings the program checks that the closing balance agrees with the postings.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "app/datafolder.h"
+#include "app/menurights.h"
+#include "app/opendataset.h"
+#include "app/users/scrambler.h"
+#include "db/access/dbcommon.h"
+#include "db/access/workareas.h"
+#include "db/seed/dbnew.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
+#include "ledger/ledger/ledger_compute.h"
+#include "platform/gui/appkeys.h"
+#include "platform/settings/registry.h"
+#include "util/files.h"
+#include "util/folders.h"
+#include "util/globals.h"
+#include "util/kvreg.h"
+#include "util/msgbox_recorder.h"
+#include "util/paths.h"
+#include "util/registry.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kJournals = 100000;
+constexpr int kOthers = 4;  // lines of other accounts per journal
+constexpr double kOtherAccounts = 50000;
+
+QTemporaryDir* bl_dir() {
+    if (QDir(QStringLiteral("/dev/shm")).exists()) return new QTemporaryDir(QStringLiteral("/dev/shm/kvledger-XXXXXX"));
+    return new QTemporaryDir;
+}
+
+struct LedgerDataSet {
+    std::unique_ptr<QTemporaryDir> dir{bl_dir()};
+    std::string postings;
+    double account = 0;
+    int64_t net = 0;       // whole rupiah, every posting of the account
+    int64_t netMarch = 0;  // the range's movement
+    bool ok = false;
+    LedgerDataSet() {
+        winreg::set_store_file(dir->filePath("Registry.ini").toStdString());
+        APPLICATIONNAMESET("NOLK");
+        registry_objects_create();
+        users_install_scrambler();
+        QDir().mkpath(dir->filePath("prog"));
+        kv::set_program_folder_native(dir->filePath("prog").toStdString());
+        kv::set_user_folders(dir->filePath("user").toStdString(), dir->filePath("cache").toStdString());
+        KVREGWRITESTRING("Setting", "DataRoot", windows_path(dir->path().toStdString()) + "\\KVDATA");
+        const std::string company = windows_path(dir->path().toStdString()) + "\\KVDATA\\PT Maju\\";
+        const std::string data = company + "2024\\";
+        QDir().mkpath(dir->filePath("KVDATA/PT Maju/2024"));
+        CREATEDEMODATASET(data);
+        WorkAreas::global().closeAll();
+        CREATEMARKDATAFOLDER(nullptr, company);
+        if (!OPENDATASETFOLDER(nullptr, data, false)) return;
+        DBKONTRO& k = DBKONTROGET();
+        k.WAKTIFBULAN = 3;
+        k.WAKTIFTAHUN = 2024;
+        k.WSTARTBULAN = 1;
+        USERRIGHTSSET(std::string(65, '1'));
+        useractive_set(1);
+        postings = dir->filePath("books.journal").toStdString();
+        ok = fill();
+    }
+    bool fill() {
+        WorkArea* p = WorkAreas::global().find("G_PERKIR");
+        for (uint32_t r = 1; r <= p->lastRec() && account == 0; ++r) {
+            p->goTo(r);
+            if (!p->deleted() && !p->getLogical(p->fieldPos("HEADER")) && !p->getLogical(p->fieldPos("SUBLED")) &&
+                p->getNumber(p->fieldPos("MAUANG_ID")) == 1)
+                account = p->getNumber(p->fieldPos("ID"));
+        }
+        if (account == 0) return false;
+        std::ofstream out(postings);
+        WorkArea& h = *WorkAreas::global().find("G_JURNAL");
+        WorkArea& l = *WorkAreas::global().find("G_JURNEX");
+        const double firstId = 800000;
+        for (int i = 0; i < kJournals; ++i) {
+            const int month = 1 + i * 3 / kJournals, day = 1 + i % 28;
+            const Date d = Date::fromYmd(2024, month, day);
+            const std::string no = "JV" + std::to_string(100000 + i);
+            h.append(false);
+            h.fieldPut("ID", FieldValue(firstId + i));
+            h.fieldPut("NO", FieldValue(no));
+            h.fieldPut("TANGGAL", FieldValue(d));
+            h.fieldPut("CATATAN", FieldValue(std::string("Penjualan ") + no));
+            h.fieldPut("INPUT_OLEH", FieldValue(1.0));
+            h.fieldPut("DBF_VLD", FieldValue(std::string(DBF_VLD_MARK)));
+            const int64_t amount = 1000 + (i * 7919) % 100000;
+            const bool debit = i % 3 != 0;
+            char when[16];
+            std::snprintf(when, sizeof when, "2024/%02d/%02d", month, day);
+            out << when << " " << no << "\n    Kas    " << (debit ? amount : -amount) << "\n";
+            net += debit ? amount : -amount;
+            if (month == 3) netMarch += debit ? amount : -amount;
+            for (int k = 0; k <= kOthers; ++k) {
+                const double acc = k == 0 ? account : kOtherAccounts + (i * kOthers + k) % 997;
+                const bool side = k == 0 ? debit : (k == 1 ? !debit : k % 2 == 0);
+                const int64_t value = k <= 1 ? amount : 500;
+                l.append(false);
+                l.fieldPut("JURNAL_ID", FieldValue(firstId + i));
+                l.fieldPut("PERKIR_ID", FieldValue(acc));
+                l.fieldPut("MAUANG_ID", FieldValue(1.0));
+                l.fieldPut("DEBET", FieldValue(side));
+                l.fieldPut("NILAI", FieldValue(double(value)));
+                l.fieldPut("NILAI_3", FieldValue(double(value)));
+                l.fieldPut("JURN_NO", FieldValue(no));
+                l.fieldPut("JURN_TGL", FieldValue(d));
+                l.fieldPut("DBF_VLD", FieldValue(std::string(DBF_VLD_MARK)));
+                if (k >= 1) {
+                    char other[16];
+                    std::snprintf(other, sizeof other, "A%05d", int(acc));
+                    out << "    " << other << "    " << (side ? value : -value) << "\n";
+                }
+            }
+            out << "\n";
+            if (i % 1000 == 999) {
+                h.unlockAll();
+                l.unlockAll();
+            }
+        }
+        h.commit();
+        l.commit();
+        h.unlockAll();
+        l.unlockAll();
+        return true;
+    }
+};
+
+LedgerDataSet& bl_dataset() {
+    static LedgerDataSet ds;
+    return ds;
+}
+
+LEDGERQUERY bl_query(double account) {
+    LEDGERQUERY q;
+    q.from = Date::fromYmd(2024, 3, 1);
+    q.to = Date::fromYmd(2024, 3, 31);
+    q.account = static_cast<uint32_t>(account);
+    q.accountCurrency = 1;
+    q.bookStart = STARTDATE();
+    q.monthFirst = AKTIFBOM();
+    q.monthLast = AKTIFEOM();
+    return q;
+}
+
+void BM_LedgerOneAccount(benchmark::State& state) {
+    kv::MsgBoxRecorder rec;
+    kv::MsgBoxRecorder::Scope use{rec};
+    LedgerDataSet& ds = bl_dataset();
+    if (!ds.ok) {
+        state.SkipWithError("data set");
+        return;
+    }
+    LEDGERCURSORS cursors;
+    LEDGERQUERY q = bl_query(ds.account);
+    q.lookupNames = state.range(0) != 0;
+    uint64_t calls = 0;
+    LEDGERRESULT r = LEDGERCOMPUTE(q, {}, 100, &cursors);  // warm: files read, cursors open
+    for (auto _ : state) {
+        // The progress call as the window makes it (at most ten a second), without the
+        // event loop.
+        r = LEDGERCOMPUTE(q, [&](uint64_t) { return ++calls > 0; }, 100, &cursors);
+    }
+    const int64_t opening = r.opening.units() / rt::Decimal::kScale;
+    const int64_t movement = (r.totalDebit - r.totalCredit).units() / rt::Decimal::kScale;
+    if (r.visited != uint64_t(kJournals) || movement != ds.netMarch || !r.ok) state.SkipWithError("totals");
+    state.counters["visited"] = double(r.visited);
+    state.counters["rows"] = double(r.rows.size());
+    state.counters["opening"] = double(opening);
+    state.counters["closing"] = double((r.closing()).units() / rt::Decimal::kScale);
+}
+BENCHMARK(BM_LedgerOneAccount)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Runs a program with its output read through a pipe; the wall time.
+double bl_run(const std::vector<std::string>& args, std::string* output, bool* ok) {
+    int fds[2];
+    *ok = false;
+    if (::pipe(fds) != 0) return 0;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(fds[1]);
+    if (rc != 0) {
+        ::close(fds[0]);
+        return 0;
+    }
+    char buf[65536];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) output->append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    *ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// ledger's register of the same account: every posting with its running total.
+void BM_LedgerProgramRegister(benchmark::State& state) {
+    std::string probe;
+    bool have = false;
+    bl_run({"sh", "-c", "command -v ledger >/dev/null"}, &probe, &have);
+    if (!have) {
+        state.SkipWithError("ledger is not installed");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    LedgerDataSet& ds = bl_dataset();
+    if (!ds.ok) {
+        state.SkipWithError("data set");
+        return;
+    }
+    std::string last;
+    for (auto _ : state) {
+        std::string out;
+        bool ok = false;
+        const double s = bl_run({"ledger", "-f", ds.postings, "reg", "^Kas$"}, &out, &ok);
+        if (!ok) state.SkipWithError("ledger failed");
+        state.SetIterationTime(s);
+        last.swap(out);
+    }
+    size_t rows = 0;
+    for (char c : last) rows += c == '\n';
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_LedgerProgramRegister)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    appkeys::install();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    WorkAreas::global().closeAll();
+    return 0;
+}

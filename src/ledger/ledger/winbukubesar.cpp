@@ -1,0 +1,727 @@
+#include "ledger/ledger/winbukubesar.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPointer>
+
+#include "app/menurights.h"
+#include "app/shellcommands.h"
+#include "app/shellwindow.h"
+#include "app/utilwindows.h"
+#include "db/access/append_lock.h"
+#include "db/access/masterchild.h"
+#include "db/access/seek.h"
+#include "db/access/usernames.h"
+#include "db/access/workareas.h"
+#include "db/settings/accounts_lookup.h"
+#include "db/settings/currency_lookup.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
+#include "db/settings/rights_check.h"
+#include "db/settings/settings_lists.h"
+#include "db/settings/settings_tables.h"
+#include "gui/button/colors.h"
+#include "gui/button/fixedtext.h"
+#include "gui/button/presets.h"
+#include "gui/button/styledtext.h"
+#include "gui/edit/dateedit.h"
+#include "gui/edit/singlelineedit.h"
+#include "gui/grid/checkcolumn.h"
+#include "gui/list/domain_combos.h"
+#include "gui/window/window_ext.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/gui/statics.h"
+#include "platform/gui/waitpointer.h"
+#include "platform/runtime/text_case.h"
+#include "util/datafiles.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+
+namespace {
+
+enum {
+    IDBB_INFOTEXT = 101, IDBB_BLANK, IDBB_DIVISITEXT, IDBB_TANGGALTEXT, IDBB_PERKIRAANTEXT, IDBB_SUBLEDGERTEXT,
+    IDBB_PROFITCOSTTEXT, IDBB_MUTEXT, IDBB_MU3TEXT, IDBB_SALDOAWALTEXT, IDBB_TOTALDEBETTEXT, IDBB_TOTALKREDITTEXT,
+    IDBB_SALDOAKHIRTEXT, IDBB_SDTEXT1, IDBB_TOTALINFO, IDBB_GROUP1, IDBB_GROUP2, IDBB_HELP, IDBB_TUTUP, IDBB_PROSES,
+    IDBB_DIVISI, IDBB_TANGGAL1, IDBB_TANGGAL2, IDBB_PERKIRAANKODE, IDBB_PERKIRAANMU, IDBB_PERKIRAANNAMA,
+    IDBB_SUBLEDGERKODE, IDBB_SUBLEDGERNAMA, IDBB_PROFITCOSTKODE, IDBB_PROFITCOSTNAMA, IDBB_SALDOAWAL, IDBB_SALDOAWAL3,
+    IDBB_TOTALDEBET, IDBB_TOTALDEBET3, IDBB_TOTALKREDIT, IDBB_TOTALKREDIT3, IDBB_SALDOAKHIR, IDBB_SALDOAKHIR3, IDBB_BROWSER
+};
+
+constexpr const char* kLedgerPicture = "99,999,999,999,999.9999";
+
+WINBUKUBESAR* g_ledgerWindow = nullptr;
+
+std::string bb_say(const char* id, const char* en) { return kv::english() ? en : id; }
+
+// Right n of the active user's rights string (28: other users' journals).
+bool bb_right(int n) {
+    const std::string rights = USERRIGHTSGET();
+    return n >= 1 && static_cast<size_t>(n) <= rights.size() && rights[static_cast<size_t>(n - 1)] == '1';
+}
+
+grid::Value bb_num(double v) { return grid::Value(rt::Decimal::from_double(v)); }
+
+int bb_width(const char* alias, const char* field, int fallback, int* dec = nullptr) {
+    WorkArea* a = WorkAreas::global().find(alias);
+    const int pos = a ? a->fieldPos(field) : 0;
+    if (pos <= 0) return fallback;
+    if (dec) *dec = a->field(pos).decimals;
+    return static_cast<int>(a->field(pos).length);
+}
+
+// The journal tables opened a second time for a correction or a marking, under the
+// window's aliases, closed (locks let go) when the object ends.
+class BbSecondOpening {
+public:
+    bool open(const std::string& file, const std::string& alias) {
+        const std::string folder = kvset::tables_folder();
+        if (kvset::area(alias)) return false;
+        if (!DBFILEEXISTS(folder, file) || !kvset::open(DBFOLDERFILE(folder, file), alias, true, false)) return false;
+        aliases_.push_back(alias);
+        return true;
+    }
+    ~BbSecondOpening() {
+        for (const std::string& a : aliases_) {
+            if (WorkArea* w = kvset::area(a)) {
+                try {
+                    w->unlockAll();
+                } catch (const std::exception&) {
+                }
+            }
+            VOCLOSEAREA(a);
+        }
+    }
+
+private:
+    std::vector<std::string> aliases_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- grid
+
+BBROWSERBUKUBESAR::BBROWSERBUKUBESAR(WINBUKUBESAR* owner, int id, const QRect& geometry)
+    : _BBROWSER(owner, id, geometry) {
+    QPointer<QWidget> alive = owner->qwidget();
+    QObject::connect(view(), &QAbstractItemView::doubleClicked, view(), [owner, alive](const QModelIndex&) {
+        if (alive) owner->CELLDOUBLECLICK();
+    });
+}
+
+// ---------------------------------------------------------------- window
+
+WINBUKUBESAR::EditorOpener& WINBUKUBESAR::KOREKSIEDITOR() {
+    static EditorOpener opener;
+    return opener;
+}
+
+WINBUKUBESAR::WINBUKUBESAR(WINDOW* owner) : _DATAWINDOW(owner, "WinBukuBesar") { g_ledgerWindow = this; }
+
+WINBUKUBESAR::~WINBUKUBESAR() {
+    if (g_ledgerWindow == this) g_ledgerWindow = nullptr;
+    if (ODCBBROWSER1) ODCBBROWSER1->USE(nullptr);  // the rows go before the grid
+}
+
+void WINBUKUBESAR::INIT() {
+    _DATAWINDOW::INIT();
+    SIZE(dlu(0, 0, 520, 293).size());
+    CAPTION(bb_say("Buku Besar", "Ledger"));
+    ODCGROUP1 = new GROUPBOX(this, IDBB_GROUP1, dlu(2, 0, 392, 83));
+    ODCGROUP2 = new GROUPBOX(this, IDBB_GROUP2, dlu(2, 81, 515, 49));
+    ODCINFOTEXT = new FIXEDTEXT(this, IDBB_INFOTEXT, dlu(397, 2, 64, 17), bb_say("BUKU BESAR", "L E D G E R"));
+    ODCBLANKBUTTON = new FIXEDTEXT(this, IDBB_BLANK, dlu(397, 22, 64, 61));
+    ODCDIVISITEXT = new FIXEDTEXT(this, IDBB_DIVISITEXT, dlu(10, 12, 32, 12), bb_say("Divisi :", "Division :"));
+    ODCTANGGALTEXT = new FIXEDTEXT(this, IDBB_TANGGALTEXT, dlu(10, 27, 32, 12), bb_say("Tanggal :", "On Date :"));
+    ODCPERKIRAANTEXT = new FIXEDTEXT(this, IDBB_PERKIRAANTEXT, dlu(10, 41, 32, 13), "#Acc :");
+    ODCSUBLEDGERTEXT = new FIXEDTEXT(this, IDBB_SUBLEDGERTEXT, dlu(10, 54, 32, 12), "# S/L :");
+    ODCPROFITCOSTTEXT = new FIXEDTEXT(this, IDBB_PROFITCOSTTEXT, dlu(10, 66, 32, 12), "# P/C :");
+    ODCMUTEXT = new FIXEDTEXT(this, IDBB_MUTEXT, dlu(13, 100, 27, 13), "...");
+    ODCMU3TEXT = new FTMU3TEXT(this, IDBB_MU3TEXT, dlu(13, 113, 27, 12));
+    ODCSALDOAWALTEXT =
+        new FIXEDTEXT(this, IDBB_SALDOAWALTEXT, dlu(40, 88, 80, 12), bb_say("Saldo Awal", "Begin-Balance"));
+    ODCTOTALDEBETTEXT =
+        new FIXEDTEXT(this, IDBB_TOTALDEBETTEXT, dlu(122, 88, 80, 12), bb_say("Total Debet", "Total Debit"));
+    ODCTOTALKREDITTEXT =
+        new FIXEDTEXT(this, IDBB_TOTALKREDITTEXT, dlu(205, 88, 80, 12), bb_say("Total Kredit", "Total Credit"));
+    ODCSALDOAKHIRTEXT =
+        new FIXEDTEXT(this, IDBB_SALDOAKHIRTEXT, dlu(288, 88, 80, 12), bb_say("Saldo Akhir", "End-Balance"));
+    ODCSDTEXT1 = new FIXEDTEXT(this, IDBB_SDTEXT1, dlu(109, 27, 8, 12), "-");
+    ODCTOTALINFO = new FIXEDTEXT(this, IDBB_TOTALINFO, dlu(2, 273, 515, 19), "...");
+    OCCBUTTONHELP = new _BUTTONHELP(this, IDBB_HELP, dlu(464, 2, 53, 17));
+    OCCBUTTONHELP->NAMESYM("BUTTONHELP");
+    OCCBUTTONTUTUP = new _BUTTONCLOSE(this, IDBB_TUTUP, dlu(464, 22, 53, 61));
+    OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
+    ODCDIVISI = new _CBDIVISI2(this, IDBB_DIVISI, dlu(45, 12, 155, 103), "DIVISI");
+    ODCTANGGAL1 = new _SLETGLBUKU1(this, IDBB_TANGGAL1, dlu(45, 27, 64, 12));
+    ODCTANGGAL1->NAMESYM("TANGGAL1");
+    ODCTANGGAL2 = new _SLETGLBUKU2(this, IDBB_TANGGAL2, dlu(117, 27, 64, 12));
+    ODCTANGGAL2->NAMESYM("TANGGAL2");
+    ODCPERKIRAANKODE = new _SLEKODEPERENTRY(this, IDBB_PERKIRAANKODE, dlu(45, 41, 51, 13));
+    ODCPERKIRAANKODE->NAMESYM("PERKIRAANKODE");
+    ODCPERKIRAANMU = new _SINGLELINEEDIT(this, IDBB_PERKIRAANMU, dlu(96, 41, 32, 13));
+    ODCPERKIRAANNAMA = new _SINGLELINEEDIT(this, IDBB_PERKIRAANNAMA, dlu(128, 41, 256, 13));
+    ODCSUBLEDGERKODE = new _SLEKODESUBLEDGER(this, IDBB_SUBLEDGERKODE, dlu(45, 54, 51, 12));
+    ODCSUBLEDGERKODE->NAMESYM("SUBLEDGERKODE");
+    ODCSUBLEDGERNAMA = new _SINGLELINEEDIT(this, IDBB_SUBLEDGERNAMA, dlu(96, 54, 288, 12));
+    ODCPROFITCOSTKODE = new _SLEKODEPROFITCOST(this, IDBB_PROFITCOSTKODE, dlu(45, 66, 51, 12));
+    ODCPROFITCOSTKODE->NAMESYM("PROFITCOSTKODE");
+    ODCPROFITCOSTNAMA = new _SINGLELINEEDIT(this, IDBB_PROFITCOSTNAMA, dlu(96, 66, 288, 12));
+    OCCBUTTONPROSES = new _PBPROCESS1(this, IDBB_PROSES, dlu(253, 12, 131, 27));
+    OCCBUTTONPROSES->NAMESYM("BUTTONPROSES");
+    auto amount = [this](int id, int x, int y, int h) {
+        auto* e = new _SINGLELINEEDIT(this, id, dlu(x, y, 80, h), ws::ES_RIGHT);
+        e->READONLY(true);
+        return e;
+    };
+    ODCSALDOAWAL = amount(IDBB_SALDOAWAL, 40, 100, 13);
+    ODCSALDOAWAL3 = amount(IDBB_SALDOAWAL3, 40, 113, 12);
+    ODCTOTALDEBET = amount(IDBB_TOTALDEBET, 122, 100, 13);
+    ODCTOTALDEBET3 = amount(IDBB_TOTALDEBET3, 122, 113, 12);
+    ODCTOTALKREDIT = amount(IDBB_TOTALKREDIT, 205, 100, 13);
+    ODCTOTALKREDIT3 = amount(IDBB_TOTALKREDIT3, 205, 113, 12);
+    ODCSALDOAKHIR = amount(IDBB_SALDOAKHIR, 288, 100, 13);
+    ODCSALDOAKHIR3 = amount(IDBB_SALDOAKHIR3, 288, 113, 12);
+    for (auto* e : {ODCPERKIRAANMU, ODCPERKIRAANNAMA, ODCSUBLEDGERNAMA, ODCPROFITCOSTNAMA}) {
+        e->READONLY(true);
+        e->BACKGROUND(_BRUSH(179, 179, 255));
+    }
+    for (auto* e : {ODCSALDOAWAL, ODCSALDOAWAL3, ODCSALDOAKHIR, ODCSALDOAKHIR3}) e->BACKGROUND(_BRUSH(128, 128, 255));
+    for (auto* e : {ODCTOTALDEBET, ODCTOTALDEBET3, ODCTOTALKREDIT, ODCTOTALKREDIT3})
+        e->BACKGROUND(_BRUSH(255, 255, 128));
+    ODCBBROWSER1 = new BBROWSERBUKUBESAR(this, IDBB_BROWSER, dlu(2, 130, 515, 143));
+    ADDMETHOD("BUTTONPROSES", [this] { BUTTONPROSES(); });
+    ADDMETHOD("BROWSERKOREKSI", [this] { BROWSERKOREKSI(); });
+    ADDMETHOD("BROWSERMARKRECORD", [this] { BROWSERMARKRECORD(); });
+}
+
+void WINBUKUBESAR::POSTINIT() {
+    LESCEXITDIRECT = true;
+    LPROFITCOSTCTR = IS_PROFITCOSTCTR();
+    CMUDASAR = rt::alltrim(RETURN_MAUANG(1));
+    CPICTURE3 = MU_PICTUREEX(1, kLedgerPicture);
+    ODCMUTEXT->CAPTION(CMUDASAR + " :");
+    ODCTANGGAL1->SLETANGGAL2(ODCTANGGAL2);
+    ODCTANGGAL1->VALUE(AKTIFBOM());
+    ODCTANGGAL2->VALUE(AKTIFEOM());
+    ODCPERKIRAANKODE->SLEMU = ODCPERKIRAANMU;
+    ODCPERKIRAANKODE->SLENAMA = ODCPERKIRAANNAMA;
+    ODCSUBLEDGERKODE->SLENAMA = ODCSUBLEDGERNAMA;
+    ODCPROFITCOSTKODE->SLENAMA = ODCPROFITCOSTNAMA;
+    ODCDIVISI->INITVALUE();
+    for (const auto& [name, id] : LIST_USER(true, true, false)) users_[id] = name;
+    users_[-1] = "System";
+    for (const auto& [name, id] : LIST_DIVISI()) divisions_[id] = name;
+    try {
+        for (const auto& [code, id] : LIST_MAUANG(true)) currencies_[id] = code;
+    } catch (const std::exception&) {
+    }
+    build_server();
+    build_columns();
+    UPDATESALDO();
+    show_amount(ODCSALDOAWAL, {}, CPICTURE);
+    show_amount(ODCSALDOAWAL3, {}, CPICTURE3);
+    _DATAWINDOW::POSTINIT();
+    field_states();
+    shown_ = true;
+    ODCPERKIRAANKODE->SETFOCUS();
+}
+
+void WINBUKUBESAR::build_server() {
+    int amountDec = 4;
+    const int amountLen = bb_width("G_JURNEX", "NILAI", 19, &amountDec);
+    int baseDec = 4;
+    const int baseLen = bb_width("G_JURNEX", "NILAI_3", 19, &baseDec);
+    std::vector<grid::FieldInfo> fields = {
+        {"DIVISI_ID", 'N', bb_width("G_JURNAL", "DIVISI_ID", 3), 0},
+        {"TANGGAL", 'D', 8, 0},
+        {"NO", 'C', bb_width("G_JURNAL", "NO", 10), 0},
+        {"CATATAN", 'C', bb_width("G_JURNAL", "CATATAN", 100), 0},
+        {"CATATAN2", 'C', bb_width("G_JURNEX", "CATATAN", 100), 0},
+        {"JURNAL_ID", 'N', bb_width("G_JURNEX", "JURNAL_ID", 15), 0},
+        {"PERKIR_ID", 'N', bb_width("G_JURNEX", "PERKIR_ID", 6), 0},
+        {"PERKIR_KD", 'C', static_cast<int>(PERKIR_KODE("0").size()), 0},
+        {"PERKIR_NM", 'C', bb_width("G_PERKIR", "NAMA", 50), 0},
+        {"PERKIR_MU", 'C', bb_width("G_MAUANG", "KODE", 3) + 2, 0},
+        {"PERKIR_SL", 'L', 1, 0},
+        {"PERKIR_PC", 'L', 1, 0},
+        {"PERK_MUID", 'N', bb_width("G_MAUANG", "ID", 2), 0},
+        {"PERK_MUML", 'L', 1, 0},
+        {"SUBLED_ID", 'N', bb_width("G_JURNEX", "SUBLED_ID", 8), 0},
+        {"SUBLED_KD", 'C', bb_width("G_SUBLED", "KODE", 10), 0},
+        {"SUBLED_NM", 'C', bb_width("G_SUBLED", "NAMA", 50), 0},
+        {"PCOCTR_ID", 'N', bb_width("G_JURNEX", "PCOCTR_ID", 5), 0},
+        {"PCOCTR_KD", 'C', bb_width("G_PCOCTR", "KODE", 10), 0},
+        {"PCOCTR_NM", 'C', bb_width("G_PCOCTR", "NAMA", 50), 0},
+        {"MAUANG_ID", 'N', bb_width("G_JURNEX", "MAUANG_ID", 2), 0},
+        {"DEBET", 'N', amountLen, amountDec},
+        {"DEBET_3", 'N', baseLen, baseDec},
+        {"KREDIT", 'N', amountLen, amountDec},
+        {"KREDIT_3", 'N', baseLen, baseDec},
+        {"SALDO", 'N', amountLen, amountDec},
+        {"SALDO_3", 'N', baseLen, baseDec},
+        {"KURS", 'N', 14, 4},
+        {"MARKED", 'L', 1, 0},
+        {"INPUT_OLEH", 'N', bb_width("G_JURNAL", "INPUT_OLEH", 3), 0},
+        {"TGL_INPUT", 'D', 8, 0},
+        {"JAM_INPUT", 'C', 8, 0},
+        {"UBAH_OLEH", 'N', bb_width("G_JURNAL", "UBAH_OLEH", 3), 0},
+        {"TGL_UBAH", 'D', 8, 0},
+        {"JAM_UBAH", 'C', 8, 0},
+        {"RECJURNAL", 'N', 14, 0},
+        {"RECJURNEX", 'N', 14, 0},
+    };
+    OBSERVER = std::make_unique<BARRAYSERVER>(std::move(fields));
+}
+
+void WINBUKUBESAR::build_columns() {
+    const bool en = kv::english();
+    BBROWSERBUKUBESAR& g = *ODCBBROWSER1;
+    g.USE(OBSERVER.get());
+    BARRAYSERVER* s = OBSERVER.get();
+    const DBKONTRO* k = dbkontro_current();
+    int pos = 1;
+    g.NEWCOLUMNFIELD(en ? "DATE" : "TANGGAL", "TANGGAL", 0x303, 80, pos++, {}, false);
+    g.NEWCOLUMNFIELD("#NO", "NO", 0x301, 80, pos++, {}, false);
+    g.NEWCOLUMNFIELD(en ? "NOTE" : "CATATAN", "CATATAN", 0x301, 250, pos++, {}, false);
+    if (k && k->LINPUTCATATAN2)
+        g.NEWCOLUMNFIELD(en ? "SUB-NOTE" : "SUB-CATATAN", "CATATAN2", 0x301, 150, pos++, {}, false);
+    g.NEWCOLUMNFIELD("S/L", "SUBLED_KD", 0x303, 50, pos++, {}, false);
+    if (LPROFITCOSTCTR) g.NEWCOLUMNFIELD("P/C", "PCOCTR_KD", 0x303, 50, pos++, {}, false);
+    const int muPos = s->FIELDPOS("MAUANG_ID");
+    {
+        grid::Column* c = g.NEWCOLUMNFIELD(en ? "CUR" : "MU", "MAUANG_ID", 0x303, 35, pos++, {}, false);
+        c->display = [this, muPos](grid::GridServer& srv, uint32_t r) {
+            const long long id = grid::num(srv.RECVALUE(r, muPos)).units() / rt::Decimal::kScale;
+            const auto it = currencies_.find(id);
+            return it == currencies_.end() ? std::string() : it->second;
+        };
+    }
+    // Amounts with the picture of the row's currency, empty for 0.
+    for (const char* field : {"DEBET", "KREDIT", "SALDO"}) {
+        const std::string f = field;
+        const char* caption = f == "DEBET" ? (en ? "DEBIT" : "DEBET")
+                              : f == "KREDIT" ? (en ? "CREDIT" : "KREDIT")
+                                              : (en ? "BALANCE" : "SALDO");
+        grid::Column* c = g.NEWCOLUMNFIELD(caption, field, 0x302, 90, pos++, {}, false);
+        const int fpos = s->FIELDPOS(field);
+        const std::string picture = s->FIELDPICTURE(field);
+        c->display = [fpos, muPos, picture](grid::GridServer& srv, uint32_t r) {
+            const rt::Decimal v = grid::num(srv.RECVALUE(r, fpos));
+            const auto mu = static_cast<uint16_t>(grid::num(srv.RECVALUE(r, muPos)).units() / rt::Decimal::kScale);
+            if (v.is_zero()) return std::string();
+            return rt::alltrim(grid::transform(v, MU_PICTUREEX(mu ? mu : 1, picture)));
+        };
+    }
+    {
+        grid::Column* c = g.NEWCOLUMNFIELD(en ? "RATE" : "KURS", "KURS", 0x302, 70, pos++, {}, false);
+        const int fpos = s->FIELDPOS("KURS");
+        c->display = [fpos](grid::GridServer& srv, uint32_t r) {
+            return rt::alltrim(grid::transform(grid::num(srv.RECVALUE(r, fpos)), "999,999.9999"));
+        };
+    }
+    for (const char* field : {"DEBET_3", "KREDIT_3", "SALDO_3"}) {
+        const std::string f = field;
+        const std::string caption = (f == "DEBET_3" ? (en ? "DEBIT-" : "DEBET-")
+                                     : f == "KREDIT_3" ? (en ? "CREDIT-" : "KREDIT-")
+                                                       : (en ? "BALANCE-" : "SALDO-")) +
+                                    CMUDASAR;
+        grid::Column* c = g.NEWCOLUMNFIELD(caption, field, 0x302, 90, pos++, {}, false);
+        const int fpos = s->FIELDPOS(field);
+        const std::string picture = MU_PICTUREEX(1, s->FIELDPICTURE(field));
+        c->display = [fpos, picture](grid::GridServer& srv, uint32_t r) {
+            const rt::Decimal v = grid::num(srv.RECVALUE(r, fpos));
+            return v.is_zero() ? std::string() : rt::alltrim(grid::transform(v, picture));
+        };
+    }
+    g.NEWCOLUMNFIELD("SUB-LEDGER", "SUBLED_NM", 0x301, 180, pos++, {}, false);
+    if (LPROFITCOSTCTR) g.NEWCOLUMNFIELD("PROFIT/COST CENTRE", "PCOCTR_NM", 0x301, 180, pos++, {}, false);
+    if (LIST_DIVISI().size() >= 2) {
+        grid::Column* c = g.NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 0x301, 80, pos++, {}, false);
+        const int fpos = s->FIELDPOS("DIVISI_ID");
+        c->display = [this, fpos](grid::GridServer& srv, uint32_t r) {
+            const long long id = grid::num(srv.RECVALUE(r, fpos)).units() / rt::Decimal::kScale;
+            const auto it = divisions_.find(id);
+            return it == divisions_.end() ? std::string("###") : it->second;
+        };
+    }
+    g.NEWCOLUMNFIELD("#ACC", "PERKIR_KD", 0x303, 50, pos++, {}, false);
+    g.NEWCOLUMNFIELD(en ? "ACCOUNT NAME" : "NAMA PERKIRAAN", "PERKIR_NM", 0x301, 180, pos++, {}, false);
+    for (const char* field : {"INPUT_OLEH", "UBAH_OLEH"}) {
+        const bool input = std::string(field) == "INPUT_OLEH";
+        grid::Column* c = g.NEWCOLUMNFIELD(input ? (en ? "Entry By" : "Input") : (en ? "LastEdit By" : "Terakhir Edit"),
+                                           field, 0x301, 70, pos++, {}, false);
+        const int fpos = s->FIELDPOS(field);
+        c->display = [this, fpos](grid::GridServer& srv, uint32_t r) {
+            const double id = grid::num(srv.RECVALUE(r, fpos)).to_double();
+            if (id == 0) return std::string("---");
+            const auto it = users_.find(id);
+            return it == users_.end() ? std::string("###") : it->second;
+        };
+        g.NEWCOLUMNFIELD(input ? (en ? "Entry Date" : "Tgl Input") : (en ? "Edit Date" : "Tgl Edit"),
+                         input ? "TGL_INPUT" : "TGL_UBAH", 0x303, 70, pos++, {}, false);
+        g.NEWCOLUMNFIELD(input ? (en ? "Entry Time" : "Jam Input") : (en ? "Edit Time" : "Jam Edit"),
+                         input ? "JAM_INPUT" : "JAM_UBAH", 0x303, 60, pos++, {}, false);
+    }
+    g.EDITABLE(false);
+    // Marked lines in colour 0 on colour 2.
+    {
+        grid::ColorCondition cc;
+        const int markPos = s->FIELDPOS("MARKED");
+        cc.holds = [markPos](grid::GridServer& srv, uint32_t r) { return grid::logic(srv.RECVALUE(r, markPos)); };
+        cc.foreground = _COLOR(0).qcolor();
+        cc.background = _COLOR(2).qcolor();
+        g.model().rowColors.push_back(std::move(cc));
+    }
+    g.SETCONTEXTMENU(2, std::make_unique<BROWSERKOREKSIMENU1>());
+    g.MENUCONTEXTADD(false, 15154, ::HYPERLABEL{"BROWSERMARKRECORD", "Mark Record\t[M]", "", ""}, 2);
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
+        g.ADDKEYCOMMAND({key, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
+                             BROWSERGONEXTCELL();
+                             return 0;
+                         }});
+    g.ADDKEYCOMMAND({Qt::Key_Backspace, Qt::NoModifier, "BROWSEREDITCELL", [this] {
+                         BROWSEREDITCELL();
+                         return 0;
+                     }});
+    g.ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] { return BROWSERCEKNEXTRECORD(); }});
+    g.ADDKEYCOMMAND({Qt::Key_Up, Qt::NoModifier, "BROWSERCEKPREVRECORD", [this] { return BROWSERCEKPREVRECORD(); }});
+    g.ADDKEYCOMMAND({Qt::Key_Space, Qt::NoModifier, "BROWSERCHECKCOLUMN", [this] {
+                         BROWSERCHECKCOLUMN();
+                         return 0;
+                     }});
+    g.ADDKEYCOMMAND({Qt::Key_M, Qt::NoModifier, "BROWSERMARKRECORD", [this] {
+                         BROWSERMARKRECORD();
+                         return 0;
+                     }});
+    g.ADDKEYCOMMAND({Qt::Key_M, Qt::ShiftModifier, "BROWSERMARKRECORD", [this] {
+                         BROWSERMARKRECORD();
+                         return 0;
+                     }});
+    g.NEWCOLUMNAUTONO(1, 40);
+    g.SETCHECKBOXES(true, 2, _COLOR(0).qcolor(), _COLOR(6).qcolor());
+    g.ENABLESORTMAKER();
+    g.REFRESH();
+}
+
+LEDGERQUERY WINBUKUBESAR::QUERY() const {
+    LEDGERQUERY q;
+    q.from = ODCTANGGAL1->VALUE().date();
+    q.to = ODCTANGGAL2->VALUE().date();
+    q.allDivisions = ODCDIVISI->SEMUADIVISI();
+    q.divisi = q.allDivisions ? 0 : ODCDIVISI->DIVISI();
+    const uint32_t account = ODCPERKIRAANKODE->VALUEID();
+    const DBPERKIR& acc = ODCPERKIRAANKODE->ODBPERKIR();
+    if (account > 0) {
+        q.account = account;
+        q.accountSubledgers = acc.LSUBLEDGER;
+        q.accountProfitCost = acc.LPROFITCOST;
+        q.accountCurrency = acc.WMU ? acc.WMU : 1;
+        if (acc.LSUBLEDGER) q.subledger = ODCSUBLEDGERKODE->VALUEID();
+    }
+    q.profitCostCentres = LPROFITCOSTCTR;
+    if (LPROFITCOSTCTR) q.pcoctr = ODCPROFITCOSTKODE->VALUEID();
+    q.bookStart = STARTDATE();
+    q.monthFirst = AKTIFBOM();
+    q.monthLast = AKTIFEOM();
+    q.seeAll = bb_right(28);
+    q.user = USERACTIVEGET();
+    q.allowedAccounts = ALLOWEDACCOUNTSGET();
+    return q;
+}
+
+void WINBUKUBESAR::BUTTONPROSES() {
+    if (busy_ || !OBSERVER) return;
+    const LEDGERQUERY q = QUERY();
+    std::string message;
+    switch (LEDGERPROBLEM(q, &message)) {
+        case 1:
+            BOXERROR(this, message);
+            ODCTANGGAL1->SETFOCUS();
+            return;
+        case 2:
+            BOXERROR(this, message);
+            ODCPERKIRAANKODE->SETFOCUS();
+            return;
+        default: break;
+    }
+    // A second run never starts inside a running one: Process is off meanwhile and the
+    // window does not close (a close asks the run to stop).
+    busy_ = true;
+    OCCBUTTONPROSES->DISABLE();
+    auto progress = make_window<WINPROCESS>(this);
+    progress->ODCINFO1->CAPTION(bb_say("Ambil data ...", "Getting data ..."));
+    progress->ODCPROGRESSBAR->HIDE();
+    progress->SHOWBUTTONBATAL(true);
+    progress->SHOW();
+    progress_ = progress.get();
+    ODCBBROWSER1->UNCHECKALL();
+    ODCBBROWSER1->RESETSORT();
+    CPICTURE = MU_PICTUREEX(q.account > 0 ? q.accountCurrency : 1, kLedgerPicture);
+    // The progress text at most ten times a second.
+    result_ = LEDGERCOMPUTE(
+        q,
+        [this](uint64_t visited) {
+            progress_->ODCINFO2->CAPTION(
+                "Found : " + rt::alltrim(grid::transform(rt::Decimal(static_cast<int64_t>(visited)), "999,999,999")));
+            QApplication::processEvents();
+            return progress_->LCONTINUEPROCESS;
+        },
+        100, &cursors_);
+    progress_ = nullptr;
+    progress->ENDDIALOG(0);
+    progress.reset();
+    if (!result_.ok) BOXERROR(this, result_.error);
+    seeAll_ = q.seeAll;
+    BARRAYSERVER& s = *OBSERVER;
+    s.SUSPENDNOTIFICATION();
+    s.ZAP();
+    s.reserve(static_cast<uint32_t>(result_.rows.size()));
+    for (const LEDGERROW& row : result_.rows) RECORDADD(row);
+    s.GOTOP();
+    s.RESETNOTIFICATION();
+    ODCBBROWSER1->REFRESH();
+    show_amount(ODCSALDOAWAL, result_.opening, CPICTURE);
+    show_amount(ODCSALDOAWAL3, result_.opening3, CPICTURE3);
+    UPDATESALDO();
+    BROWSERCHECKCOLUMNEVENT(IDBB_BROWSER);
+    OCCBUTTONPROSES->ENABLE();
+    busy_ = false;
+}
+
+void WINBUKUBESAR::RECORDADD(const LEDGERROW& row) {
+    OBSERVER->APPEND();
+    RECORDFILLEX(row);
+}
+
+void WINBUKUBESAR::RECORDFILLEX(const LEDGERROW& row) {
+    BARRAYSERVER& s = *OBSERVER;
+    auto put = [&s](const char* field, const grid::Value& v) { s.FIELDPUT(std::string_view(field), v); };
+    put("DIVISI_ID", bb_num(row.divisiId));
+    put("TANGGAL", grid::Value(row.tanggal));
+    put("NO", grid::Value(row.no));
+    put("CATATAN", grid::Value(row.catatan));
+    put("CATATAN2", grid::Value(row.catatan2));
+    put("JURNAL_ID", bb_num(row.jurnalId));
+    put("PERKIR_ID", bb_num(row.perkirId));
+    put("PERKIR_KD", grid::Value(row.perkirKd));
+    put("PERKIR_NM", grid::Value(row.perkirNm));
+    put("PERKIR_MU", grid::Value(row.perkirMu));
+    put("PERKIR_SL", grid::Value(row.perkirSl));
+    put("PERKIR_PC", grid::Value(row.perkirPc));
+    put("PERK_MUID", bb_num(row.perkirMuId));
+    put("PERK_MUML", grid::Value(row.perkirMl));
+    put("SUBLED_ID", bb_num(row.subledId));
+    put("SUBLED_KD", grid::Value(row.subledKd));
+    put("SUBLED_NM", grid::Value(row.subledNm));
+    put("PCOCTR_ID", bb_num(row.pcoctrId));
+    put("PCOCTR_KD", grid::Value(row.pcoctrKd));
+    put("PCOCTR_NM", grid::Value(row.pcoctrNm));
+    put("MAUANG_ID", bb_num(row.mauangId));
+    put("DEBET", grid::Value(row.debet));
+    put("DEBET_3", grid::Value(row.debet3));
+    put("KREDIT", grid::Value(row.kredit));
+    put("KREDIT_3", grid::Value(row.kredit3));
+    put("SALDO", grid::Value(row.saldo));
+    put("SALDO_3", grid::Value(row.saldo3));
+    put("KURS", grid::Value(row.kurs));
+    put("MARKED", grid::Value(row.marked));
+    put("INPUT_OLEH", bb_num(row.inputOleh));
+    put("TGL_INPUT", grid::Value(row.tglInput));
+    put("JAM_INPUT", grid::Value(row.jamInput));
+    put("UBAH_OLEH", bb_num(row.ubahOleh));
+    put("TGL_UBAH", grid::Value(row.tglUbah));
+    put("JAM_UBAH", grid::Value(row.jamUbah));
+    put("RECJURNAL", grid::Value(rt::Decimal(static_cast<int64_t>(row.recJurnal))));
+    put("RECJURNEX", grid::Value(rt::Decimal(static_cast<int64_t>(row.recJurnex))));
+}
+
+void WINBUKUBESAR::show_amount(_SINGLELINEEDIT* edit, const rt::Decimal& v, const std::string& picture) {
+    edit->TEXTVALUE(rt::alltrim(grid::transform(v, picture)));
+}
+
+void WINBUKUBESAR::UPDATESALDO() {
+    show_amount(ODCTOTALDEBET, result_.totalDebit, CPICTURE);
+    show_amount(ODCTOTALDEBET3, result_.totalDebit3, CPICTURE3);
+    show_amount(ODCTOTALKREDIT, result_.totalCredit, CPICTURE);
+    show_amount(ODCTOTALKREDIT3, result_.totalCredit3, CPICTURE3);
+    rt::Decimal closing, closing3;
+    try {
+        closing = result_.closing();
+        closing3 = result_.closing3();
+    } catch (const rt::DecimalError&) {
+    }
+    show_amount(ODCSALDOAKHIR, closing, CPICTURE);
+    show_amount(ODCSALDOAKHIR3, closing3, CPICTURE3);
+}
+
+void WINBUKUBESAR::ASSIGNPERKIRAAN(int controlId) {
+    if (!shown_ || controlId != IDBB_PERKIRAANKODE) return;
+    const bool chosen = ODCPERKIRAANKODE->VALUEID() > 0;
+    const DBPERKIR& acc = ODCPERKIRAANKODE->ODBPERKIR();
+    ODCMUTEXT->CAPTION(chosen ? rt::alltrim(RETURN_MAUANG(acc.WMU)) + " :" : std::string("..."));
+    field_states();
+}
+
+void WINBUKUBESAR::field_states() {
+    const bool chosen = ODCPERKIRAANKODE->VALUEID() > 0;
+    const DBPERKIR& acc = ODCPERKIRAANKODE->ODBPERKIR();
+    const bool subs = chosen && acc.LSUBLEDGER;
+    for (CONTROL* c : std::initializer_list<CONTROL*>{ODCSUBLEDGERTEXT, ODCSUBLEDGERKODE, ODCSUBLEDGERNAMA})
+        subs ? c->ENABLE() : c->DISABLE();
+    const bool centres = LPROFITCOSTCTR && (!chosen || acc.LPROFITCOST);
+    for (CONTROL* c : std::initializer_list<CONTROL*>{ODCPROFITCOSTTEXT, ODCPROFITCOSTKODE, ODCPROFITCOSTNAMA})
+        centres ? c->ENABLE() : c->DISABLE();
+    ODCSUBLEDGERKODE->PERKIRID(chosen ? acc.DWID : 0);
+}
+
+bool WINBUKUBESAR::has_current() const {
+    if (!OBSERVER) return false;
+    BARRAYSERVER& s = *OBSERVER;
+    return s.LASTREC() > 0 && !s.EOF_() && s.RECNO() <= s.LASTREC() && ODCBBROWSER1->CURRENTRECNO() == s.RECNO();
+}
+
+void WINBUKUBESAR::BROWSERKOREKSI() {
+    if (busy_ || !has_current()) return;
+    BARRAYSERVER& s = *OBSERVER;
+    const uint32_t recJurnal =
+        static_cast<uint32_t>(grid::num(s.FIELDGET(s.FIELDPOS("RECJURNAL"))).units() / rt::Decimal::kScale);
+    if (recJurnal == 0) return;  // a generated system-journal line
+    if (!USERHASRIGHT(this, 18, true)) return;
+    if (!KOREKSIEDITOR()) {
+        BOXINFO(this, APPLICATIONNAMEGET(),
+                bb_say("Koreksi jurnal belum tersedia.", "The journal correction is not available yet."));
+        return;
+    }
+    bool saved = false;
+    {
+        BbSecondOpening second;
+        if (!second.open("G_JURNAL.DU2", ALIASJURNAL())) return;
+        if (!second.open("G_JURNEX.DU2", ALIASJURNEX())) return;
+        {
+            ALIASSELECT sel(ALIASJURNAL());
+            VOGOTO(recJurnal, false);
+            if (!CHECKRLOCK(this, true)) return;
+        }
+        if (!DBCHILDLOCKREC(this, ALIASJURNAL(), "ID", "JURNAL_ID", {DBCHILD(ALIASJURNEX())}, nullptr)) return;
+        QPointer<QWidget> alive = qwidget();
+        KOREKSIEDITOR()(this, ALIASJURNAL(), ALIASJURNEX(), [&saved] { saved = true; });
+        if (!alive) return;
+    }
+    if (saved) BUTTONPROSES();
+}
+
+void WINBUKUBESAR::BROWSERMARKRECORD() {
+    if (busy_ || !has_current()) return;
+    BARRAYSERVER& s = *OBSERVER;
+    const uint32_t recJurnex =
+        static_cast<uint32_t>(grid::num(s.FIELDGET(s.FIELDPOS("RECJURNEX"))).units() / rt::Decimal::kScale);
+    if (recJurnex == 0) return;
+    BbSecondOpening second;
+    if (!second.open("G_JURNEX.DU2", ALIASJURNEX())) return;
+    ALIASSELECT sel(ALIASJURNEX());
+    VOGOTO(recJurnex, false);
+    if (!CHECKRLOCK(this, true)) return;
+    WorkArea& a = *kvset::area(ALIASJURNEX());
+    const int pos = a.fieldPos("MARKED");
+    if (pos <= 0) return;
+    const bool marked = !a.getLogical(pos);
+    a.putLogical(pos, marked);
+    a.commit(true);
+    a.unlockAll();
+    const uint32_t r = s.RECNO();
+    s.FIELDPUT(s.FIELDPOS("MARKED"), grid::Value(a.getLogical(pos)));
+    if (r >= 1 && r <= result_.rows.size()) result_.rows[r - 1].marked = marked;
+    ODCBBROWSER1->REFRESH();
+}
+
+void WINBUKUBESAR::BROWSERCHECKCOLUMN() { ODCBBROWSER1->BROWSERCHECKCOLUMN(); }
+
+std::string WINBUKUBESAR::idle_info() const {
+    std::string info;
+    if (result_.cancelled)
+        info = bb_say("Proses dibatalkan: hasil tidak lengkap", "Process cancelled: the result is incomplete");
+    if (!seeAll_) {
+        if (!info.empty()) info += "    ";
+        info += bb_say("Tanpa hak lihat jurnal user lain: jurnal user lain tidak dihitung",
+                       "Without the right to see other users' journals: their journals are left out");
+    }
+    return info.empty() ? std::string("...") : info;
+}
+
+void WINBUKUBESAR::BROWSERCHECKCOLUMNEVENT(int controlId) {
+    (void)controlId;
+    if (!OBSERVER || !ODCTOTALINFO) return;
+    BARRAYSERVER& s = *OBSERVER;
+    const std::vector<uint32_t> ticked = ODCBBROWSER1->CHECKBOXESSELECTEDRECORD();
+    if (ticked.empty()) {
+        ODCTOTALINFO->CAPTION(idle_info());
+        return;
+    }
+    rt::Decimal d, d3, c, c3;
+    const int pd = s.FIELDPOS("DEBET"), pd3 = s.FIELDPOS("DEBET_3"), pc = s.FIELDPOS("KREDIT"),
+              pc3 = s.FIELDPOS("KREDIT_3");
+    try {
+        for (uint32_t r : ticked) {
+            d += s.num_at(r, pd);
+            d3 += s.num_at(r, pd3);
+            c += s.num_at(r, pc);
+            c3 += s.num_at(r, pc3);
+        }
+    } catch (const rt::DecimalError&) {
+    }
+    auto fmt = [](const rt::Decimal& v, const std::string& picture) {
+        return v.is_zero() ? std::string("-") : rt::alltrim(grid::transform(v, picture));
+    };
+    ODCTOTALINFO->CAPTION(std::to_string(ticked.size()) + " selected    TOTAL DB: " + fmt(d, CPICTURE) + "  " +
+                          CMUDASAR + " " + fmt(d3, CPICTURE3) + "    TOTAL CR: " + fmt(c, CPICTURE) + "  " +
+                          CMUDASAR + " " + fmt(c3, CPICTURE3));
+}
+
+void WINBUKUBESAR::RESIZE(Event& event) {
+    _DATAWINDOW::RESIZE(event);
+    if (!ODCBBROWSER1 || !ODCTOTALINFO) return;
+    const QRect area = CANVASAREA();
+    const QRect g = dlu(2, 130, 515, 143);
+    const QRect info = dlu(2, 273, 515, 19);
+    const int width = std::max(g.width(), area.width() - 2 * g.x());
+    const int height = std::max(dlu(0, 0, 0, 40).height(), area.height() - g.y() - info.height());
+    ODCBBROWSER1->SIZE(QSize(width, height));
+    ODCTOTALINFO->ORIGIN(QPoint(info.x(), g.y() + height));
+    ODCTOTALINFO->SIZE(QSize(width, info.height()));
+}
+
+bool WINBUKUBESAR::QUERYCLOSE(Event& event) {
+    if (busy_) {
+        if (progress_) progress_->BUTTONBATAL();
+        return false;
+    }
+    return _DATAWINDOW::QUERYCLOSE(event);
+}
+
+bool WINBUKUBESAR::BROWSERGONEXTCELL() { return ODCBBROWSER1->SKIPTOCELL(BBROWSER::Cell::Next); }
+
+int WINBUKUBESAR::BROWSERCEKNEXTRECORD() const {
+    return OBSERVER && OBSERVER->ROWNO() == OBSERVER->ROWCOUNT() ? 0 : 1;
+}
+
+int WINBUKUBESAR::BROWSERCEKPREVRECORD() const { return OBSERVER && OBSERVER->ROWNO() == 1 ? 0 : 1; }
+
+// ---------------------------------------------------------------- shell
+
+WINBUKUBESAR* LEDGERWINDOW() { return g_ledgerWindow && !g_ledgerWindow->ENDWINDOW() ? g_ledgerWindow : nullptr; }
+
+void JURNAL_BUKUBESAR(STARTSHELLWINDOW& shell) {
+    if (!USERHASRIGHT(&shell, 22, true)) return;
+    if (WINBUKUBESAR* w = LEDGERWINDOW()) {
+        w->SHOWFORCE();
+        return;
+    }
+    auto w = make_window<WINBUKUBESAR>(&shell);
+    w->SHOW();
+    keep_until_closed(std::move(w));
+}
+
+void ledger_register() {
+    SHELLCOMMANDREGISTER("JURNAL_BUKUBESAR", [](STARTSHELLWINDOW& s) { JURNAL_BUKUBESAR(s); });
+}

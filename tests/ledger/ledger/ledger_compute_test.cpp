@@ -1,0 +1,213 @@
+// The ledger computation on a small set of journals written into the demo data set:
+// the opening from the year openings and the lines before the range, the first and
+// last rows against opening and closing, divisions, sub-ledger blocks, the centre
+// ledger, visibility without right 28, the book-year start, lines of deleted
+// journals, the system journals of the active month, cancel and the input checks.
+
+#include "ledger_fixture.h"
+
+namespace {
+
+using LedgerComputeTest = LedgerBooksTest;
+
+TEST_F(LedgerComputeTest, InputChecks) {
+    struct Case {
+        int fromDay, toDay;
+        double account, centre;
+        int problem;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, 31, kA, 0, 0, ""},
+        {20, 10, kA, 0, 1, "Pengisian Tanggal Salah !"},
+        {0, 31, kA, 0, 1, "Pengisian Tanggal Salah !"},
+        {1, 31, 0, 0, 2, "Silahkan pilih salah satu perkiraan / profit cost centre !"},
+        {1, 31, 0, 3, 0, ""},
+    };
+    for (const Case& c : cases) {
+        LEDGERQUERY q = query(c.account, c.fromDay ? c.fromDay : 1, c.toDay);
+        if (c.fromDay == 0) q.from = Date();
+        q.pcoctr = static_cast<uint32_t>(c.centre);
+        std::string message;
+        EXPECT_EQ(LEDGERPROBLEM(q, &message), c.problem);
+        EXPECT_EQ(message, c.message);
+        if (c.problem) {
+            const LEDGERRESULT r = LEDGERCOMPUTE(q);
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.rows.empty());
+        }
+    }
+}
+
+TEST_F(LedgerComputeTest, OpeningRowsAndClosingOfAnAccount) {
+    // All divisions: openings 1,500, before the range +200 -50 (the journal of the
+    // last book year and the deleted journal count nowhere).
+    LEDGERRESULT r = LEDGERCOMPUTE(query(kA));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.opening, D(1650));
+    EXPECT_EQ(r.opening3, D(1650));
+    EXPECT_EQ(numbers(r), "J4,J5,J6,J9");
+    invariants(r, true);
+    EXPECT_EQ(r.rows.front().saldo, D(1750));
+    // The foreign line shows its own amount and currency; the base account sums its
+    // base amount.
+    EXPECT_EQ(r.rows.back().debet, D(10));
+    EXPECT_EQ(r.rows.back().debet3, D(150));
+    EXPECT_EQ(r.rows.back().mauangId, 2);
+    EXPECT_EQ(r.totalDebit, D(260));
+    EXPECT_EQ(r.closing(), D(1880));
+    EXPECT_GT(r.rows[0].recJurnal, 0u);
+    EXPECT_GT(r.rows[0].recJurnex, 0u);
+    EXPECT_EQ(r.rows[0].catatan, "Catatan J4");
+
+    // One division: its opening 1,000 + 200 - 50 = 1,150; the other division's
+    // journal is left out.
+    LEDGERQUERY q = query(kA);
+    q.allDivisions = false;
+    q.divisi = 1;
+    r = LEDGERCOMPUTE(q);
+    EXPECT_EQ(r.opening, D(1150));
+    EXPECT_EQ(numbers(r), "J4,J6,J9");
+    invariants(r, true);
+
+    // A range before the active month's journals and after: the lines of later
+    // dates are passed over.
+    q = query(kA);
+    q.from = Date::fromYmd(2024, 2, 1);
+    q.to = Date::fromYmd(2024, 2, 29);
+    r = LEDGERCOMPUTE(q);
+    EXPECT_EQ(r.opening, D(1500));
+    EXPECT_EQ(numbers(r), "J2,J3");
+    EXPECT_EQ(r.closing(), D(1650));
+}
+
+TEST_F(LedgerComputeTest, OtherUsersJournalsLeftOutWithoutRight28) {
+    LEDGERQUERY q = query(kA, 1, 31);
+    q.seeAll = false;
+    q.user = 1;
+    LEDGERRESULT r = LEDGERCOMPUTE(q);
+    EXPECT_EQ(numbers(r), "J4,J5,J9");
+    invariants(r, true);
+    // Before the range too: from the 6th, the other user's J6 is not in the opening.
+    q.from = Date::fromYmd(2024, 3, 6);
+    r = LEDGERCOMPUTE(q);
+    EXPECT_EQ(r.opening, D(1650 + 100 - 30));
+    q.seeAll = true;
+    r = LEDGERCOMPUTE(q);
+    EXPECT_EQ(r.opening, D(1650 + 100 - 30 + 10));
+}
+
+TEST_F(LedgerComputeTest, SubLedgerBlocksShareOneRunningBalanceFromTheWholeOpening) {
+    LEDGERQUERY q = query(kB);
+    q.accountSubledgers = true;
+    LEDGERRESULT r = LEDGERCOMPUTE(q);
+    // Openings 140, before the range +5 (sub 11) -3 (sub 12). Rows block by block:
+    // sub 11 (J7B) before sub 12 (J3C) although J3C is older.
+    EXPECT_EQ(r.opening, D(142));
+    EXPECT_EQ(numbers(r), "J7B,J3C");
+    EXPECT_EQ(r.rows[0].saldo, D(149));
+    EXPECT_EQ(r.rows[1].saldo, D(151));
+    invariants(r, true);
+    // One sub ledger: only its opening and lines.
+    q.subledger = 12;
+    r = LEDGERCOMPUTE(q);
+    EXPECT_EQ(r.opening, D(37));
+    EXPECT_EQ(numbers(r), "J3C");
+    EXPECT_EQ(r.rows[0].saldo, D(39));
+    // A sub ledger left in the field of an account without sub ledgers is ignored.
+    q.accountSubledgers = false;
+    q.account = static_cast<uint32_t>(kA);
+    EXPECT_EQ(numbers(LEDGERCOMPUTE(q)), "J4,J5,J6,J9");
+}
+
+TEST_F(LedgerComputeTest, CentreLedgerAndTheCentreFilter) {
+    LEDGERQUERY q = query(0);
+    q.pcoctr = 3;
+    LEDGERRESULT r = LEDGERCOMPUTE(q);
+    // Every account's lines of the centre in date order, no opening, J2 before the
+    // range ignored.
+    EXPECT_EQ(r.opening, D(0));
+    EXPECT_EQ(numbers(r), "J4,J6C");
+    EXPECT_EQ(r.rows[0].saldo, D(100));
+    EXPECT_EQ(r.rows[1].saldo, D(96));
+    // Lines of accounts the user may not use are left out.
+    q.allowedAccounts = {static_cast<long long>(kA)};
+    EXPECT_EQ(numbers(LEDGERCOMPUTE(q)), "J4");
+    // An account that does not take centres ignores a centre left in the field; one
+    // that does is filtered by it.
+    q = query(kA);
+    q.pcoctr = 3;
+    EXPECT_EQ(numbers(LEDGERCOMPUTE(q)), "J4,J5,J6,J9");
+    q.accountProfitCost = true;
+    EXPECT_EQ(numbers(LEDGERCOMPUTE(q)), "J4");
+    // Without centres in the data set the field does not count.
+    q.profitCostCentres = false;
+    EXPECT_EQ(numbers(LEDGERCOMPUTE(q)), "J4,J5,J6,J9");
+}
+
+TEST_F(LedgerComputeTest, SystemJournalsOfTheActiveMonthComeLastAndFeedTheOpening) {
+    int calls = 0;
+    LEDGERSETSYSTEMJOURNALS([&](const Date& to) {
+        ++calls;
+        EXPECT_EQ(to, Date::fromYmd(2024, 3, 31));
+        std::vector<LEDGERGENLINE> v(3);
+        v[0].jurnalId = 1;
+        v[0].tanggal = Date::fromYmd(2024, 3, 10);
+        v[0].no = "SYS-REK";
+        v[0].perkirId = static_cast<uint32_t>(kA);
+        v[0].divisiId = 1;
+        v[0].nilai = v[0].nilai3 = D(20);
+        v[1] = v[0];
+        v[1].no = "SYS-STK";
+        v[1].tanggal = Date::fromYmd(2024, 3, 31);
+        v[1].debet = false;
+        v[1].nilai = v[1].nilai3 = D(5);
+        v[2] = v[0];
+        v[2].perkirId = static_cast<uint32_t>(kC);  // another account
+        return v;
+    });
+    LEDGERQUERY q = query(kA, 15, 31);
+    LEDGERRESULT r = LEDGERCOMPUTE(q);
+    EXPECT_EQ(calls, 1);
+    // Stored before the 15th: 1,650 + 100 - 30 + 10; the generated line of the 10th
+    // joins the opening, so the stored rows' balances start from it too.
+    EXPECT_EQ(r.opening, D(1730 + 20));
+    EXPECT_EQ(numbers(r), "J9,SYS-STK");
+    invariants(r, true);
+    const LEDGERROW& g = r.rows.back();
+    EXPECT_TRUE(g.generated());
+    EXPECT_EQ(g.recJurnex, 0u);
+    EXPECT_EQ(g.inputOleh, -1);
+    EXPECT_FALSE(g.marked);
+    EXPECT_EQ(g.saldo, D(1750 + 150 - 5));
+    // A range that ends before the active month builds nothing.
+    q.from = Date::fromYmd(2024, 2, 1);
+    q.to = Date::fromYmd(2024, 2, 29);
+    LEDGERCOMPUTE(q);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(LedgerComputeTest, CancelKeepsThePartialResult) {
+    int calls = 0;
+    bool generated = false;
+    LEDGERSETSYSTEMJOURNALS([&](const Date&) {
+        generated = true;
+        LEDGERGENLINE g;
+        g.perkirId = static_cast<uint32_t>(kA);
+        g.tanggal = Date::fromYmd(2024, 3, 10);
+        g.nilai = g.nilai3 = D(1);
+        return std::vector<LEDGERGENLINE>{g};
+    });
+    // Lines of A in order: J0, J2, J3, J4, J5, J8, J6, J9, J10; stop at the fifth.
+    const LEDGERRESULT r = LEDGERCOMPUTE(query(kA), [&](uint64_t) { return ++calls < 5; }, 0);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(numbers(r), "J4");
+    EXPECT_EQ(r.opening, D(1650));
+    EXPECT_EQ(r.rows[0].saldo, D(1750));
+    // The builders still run, but their lines are not scanned.
+    EXPECT_TRUE(generated);
+    EXPECT_EQ(r.closing(), D(1750));
+}
+
+}  // namespace

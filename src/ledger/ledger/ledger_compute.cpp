@@ -11,6 +11,8 @@
 #include "db/settings/currency_lookup.h"
 #include "db/settings/opening_balance.h"
 #include "db/settings/settings_tables.h"
+#include "ledger/period/system_journals.h"
+#include "platform/grid/arrayserver.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/datafiles.h"
@@ -40,7 +42,7 @@ private:
 };
 
 LEDGERSYSTEMJOURNALS& lc_builders() {
-    static LEDGERSYSTEMJOURNALS builders;
+    static LEDGERSYSTEMJOURNALS builders = &LEDGERPERIODSYSTEMJOURNALS;
     return builders;
 }
 
@@ -172,6 +174,46 @@ private:
 };
 
 }  // namespace
+
+std::vector<LEDGERGENLINE> LEDGERPERIODSYSTEMJOURNALS(const Date& to) {
+    std::vector<LEDGERGENLINE> out;
+    std::unique_ptr<BARRAYSERVER> h = period::BASJURNAL(), l = period::BASJURNALDETAIL();
+    if (!h || !l) return out;
+    period::CREATEJURNAL_JURREK(*h, *l, to);
+    period::CREATEJURNAL_AKTTTP(*h, *l, to);
+    period::CREATEJURNAL_STOCK(*h, *l);
+    const int hId = h->FIELDPOS("ID"), hDiv = h->FIELDPOS("DIVISI_ID"), hNo = h->FIELDPOS("NO"),
+              hDate = h->FIELDPOS("TANGGAL"), hNote = h->FIELDPOS("CATATAN");
+    const int lJur = l->FIELDPOS("JURNAL_ID"), lAcc = l->FIELDPOS("PERKIR_ID"), lSub = l->FIELDPOS("SUBLED_ID"),
+              lCen = l->FIELDPOS("PCOCTR_ID"), lCur = l->FIELDPOS("MAUANG_ID"), lDeb = l->FIELDPOS("DEBET"),
+              lVal = l->FIELDPOS("NILAI"), lVal3 = l->FIELDPOS("NILAI_3"), lNote = l->FIELDPOS("CATATAN");
+    if (hId <= 0 || lJur <= 0 || lAcc <= 0 || lVal <= 0 || lVal3 <= 0 || lDeb <= 0) return out;
+    auto whole = [](const rt::Decimal& d) { return d.units() / rt::Decimal::kScale; };
+    std::unordered_map<int64_t, uint32_t> headers;  // journal ID -> header record
+    for (uint32_t r = 1; r <= h->LASTREC(); ++r) headers.emplace(whole(h->num_at(r, hId)), r);
+    // Record order: the order each builder appended its lines.
+    for (uint32_t r = 1; r <= l->LASTREC(); ++r) {
+        const auto it = headers.find(whole(l->num_at(r, lJur)));
+        if (it == headers.end()) continue;  // a line without its header is left out
+        const uint32_t hr = it->second;
+        LEDGERGENLINE g;
+        g.jurnalId = static_cast<double>(it->first);
+        if (hDiv > 0) g.divisiId = static_cast<double>(whole(h->num_at(hr, hDiv)));
+        if (hDate > 0) g.tanggal = grid::date(h->value_at(hr, hDate));
+        if (hNo > 0) g.no = rt::rtrim(grid::str(h->value_at(hr, hNo)));
+        if (hNote > 0) g.catatan = rt::rtrim(grid::str(h->value_at(hr, hNote)));
+        g.perkirId = static_cast<uint32_t>(whole(l->num_at(r, lAcc)));
+        if (lSub > 0) g.subledId = static_cast<uint32_t>(whole(l->num_at(r, lSub)));
+        if (lCen > 0) g.pcoctrId = static_cast<uint32_t>(whole(l->num_at(r, lCen)));
+        if (lCur > 0) g.mauangId = static_cast<uint16_t>(whole(l->num_at(r, lCur)));
+        g.debet = grid::logic(l->value_at(r, lDeb));
+        g.nilai = l->num_at(r, lVal);
+        g.nilai3 = l->num_at(r, lVal3);
+        if (lNote > 0) g.catatan2 = rt::rtrim(grid::str(l->value_at(r, lNote)));
+        out.push_back(std::move(g));
+    }
+    return out;
+}
 
 void LEDGERSETSYSTEMJOURNALS(LEDGERSYSTEMJOURNALS builders) { lc_builders() = std::move(builders); }
 const LEDGERSYSTEMJOURNALS& LEDGERSYSTEMJOURNALSGET() { return lc_builders(); }

@@ -82,10 +82,13 @@ struct LEDGERGENLINE {
 };
 
 // The active month's system journals up to a date (recurring, fixed-asset and
-// inventory-value journals, in that order). The period layer installs its builders;
-// until it does, none are generated.
+// inventory-value journals, in that order). By default the period layer's builders
+// (LEDGERPERIODSYSTEMJOURNALS); a test may put others in their place, or none.
 using LEDGERSYSTEMJOURNALS = std::function<std::vector<LEDGERGENLINE>(const Date& to)>;
 void LEDGERSETSYSTEMJOURNALS(LEDGERSYSTEMJOURNALS builders);
+// The period builders' journals in their servers, one element per line in the order
+// the builders appended them (a line whose header is missing is left out).
+std::vector<LEDGERGENLINE> LEDGERPERIODSYSTEMJOURNALS(const Date& to);
 const LEDGERSYSTEMJOURNALS& LEDGERSYSTEMJOURNALSGET();
 
 struct LEDGERROW {

@@ -210,4 +210,51 @@ TEST_F(LedgerComputeTest, CancelKeepsThePartialResult) {
     EXPECT_EQ(r.closing(), D(1750));
 }
 
+// The period layer's own builders: a recurring template due on the 10th.
+TEST_F(LedgerComputeTest, RecurringJournalOfThePeriodBuilders) {
+    DBKONTRO& k = DBKONTROGET();
+    k.WAKTIFBULAN = 3;
+    k.WAKTIFTAHUN = 2024;
+    WorkArea& t = kvset::need("G_JURREK");
+    t.append();
+    t.fieldPut("ID", 77.0);
+    t.fieldPut("DIVISI_ID", 1.0);
+    t.fieldPut("NO", std::string("JR-01"));
+    t.fieldPut("TANGGAL", 10.0);
+    t.fieldPut("JUDUL", std::string("Sewa"));
+    t.fieldPut("CATATAN", std::string("Sewa bulanan"));
+    t.fieldPut("AUTO_JURN", true);
+    t.fieldPut("AUTO_JURN2", 1.0);
+    t.fieldPut("AUTO_JURN3", 12.0);
+    t.commit();
+    t.unlockAll();
+    WorkArea& x = kvset::need("G_JURREX");
+    for (const auto& [account, debit] : {std::pair{kA, true}, std::pair{kC, false}}) {
+        x.append();
+        x.fieldPut("JURREK_ID", 77.0);
+        x.fieldPut("PERKIR_ID", account);
+        x.fieldPut("DEBET", debit);
+        x.fieldPut("MAUANG_ID", 1.0);
+        x.fieldPut("NILAI", 40.0);
+        x.fieldPut("NILAI_3", 40.0);
+        x.fieldPut("CATATAN", std::string("Baris sewa"));
+        x.commit();
+        x.unlockAll();
+    }
+    LEDGERSETSYSTEMJOURNALS(&LEDGERPERIODSYSTEMJOURNALS);
+    LEDGERRESULT r = LEDGERCOMPUTE(query(kA));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(numbers(r), "J4,J5,J6,J9,JR-01#03");
+    const LEDGERROW& g = r.rows.back();
+    EXPECT_TRUE(g.generated());
+    EXPECT_EQ(g.tanggal, Date::fromYmd(2024, 3, 10));
+    EXPECT_EQ(g.debet, D(40));
+    EXPECT_EQ(g.catatan2, "Baris sewa");
+    invariants(r, true);
+    // From the 15th it is part of the opening.
+    r = LEDGERCOMPUTE(query(kA, 15, 31));
+    EXPECT_EQ(numbers(r), "J9");
+    EXPECT_EQ(r.opening, D(1730 + 40));
+}
+
 }  // namespace

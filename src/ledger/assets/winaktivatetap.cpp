@@ -1,5 +1,6 @@
 #include "ledger/assets/winaktivatetap.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QVBoxLayout>
 
@@ -210,8 +211,17 @@ void _WINAKTIVATETAP::POSTINIT() {
                           return 0;
                       }});
     g->ENABLESORTMAKER();
+    // A double click on a row changes its asset.
+    QObject::connect(g->view(), &QAbstractItemView::doubleClicked, g->view(),
+                     [this](const QModelIndex&) { BROWSERKOREKSI(); });
     g->REFRESH();
     _DIALOGWINDOW::POSTINIT();
+}
+
+std::optional<bool> _WINAKTIVATETAP::NOTIFYBBROWSER(int controlId, int code, const std::string& description) {
+    (void)description;
+    if (ODCBBROWSER1 && controlId == ODCBBROWSER1->CONTROLID() && code == bnotify::RecordChange) CHECKSTATE();
+    return std::nullopt;
 }
 
 void _WINAKTIVATETAP::SHOW(int showState) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,7 @@ class WINAKTIVATETAP;
 KV_CONTEXT_MENU(BROWSERMENUAKTIVATETAP)
 
 // The page of one tab.
-class _WINAKTIVATETAP : public _DIALOGWINDOW {
+class _WINAKTIVATETAP : public _DIALOGWINDOW, public GridOwnerHooks {
     KV_WINDOW_CLASS(_WINAKTIVATETAP)
 public:
     explicit _WINAKTIVATETAP(WINAKTIVATETAP* owner);
@@ -55,6 +56,8 @@ public:
     void FILLRECORD(uint32_t recno);
     void REFRESHALLDATA();
     void BUTTONTUTUP();
+    // A row change sets the register's buttons.
+    std::optional<bool> NOTIFYBBROWSER(int controlId, int code, const std::string& description) override;
     // The asset record of the grid's current row when the current-row test passes, else 0.
     uint32_t SELECTED() const;
 

@@ -483,13 +483,16 @@ CONTROL* WINAKTIVATETAPE::FOCUSCONTROL(const std::string& name) const {
 
 bool WINAKTIVATETAPE::BUTTONSIMPANEX() {
     const assets::AssetEntry e = ENTRY();
-    // A purchase before the active month: its earlier depreciation is not in those months' books.
+    // A purchase before the active month: the month close books the depreciation of the
+    // earlier months of this book year as a catch-up in this month; earlier years it never books.
     if (newData_ && !e.tglBeli.empty() && e.tglBeli < AKTIFBOM())
         BOXINFO(this, "Info",
-                fe_say("Tanggal Beli sebelum bulan aktif: penyusutan bulan-bulan sebelumnya tidak tercatat di "
-                       "jurnal bulan-bulan tersebut, periksa jurnal penyusutan (#DEPR) saat tutup bulan !",
-                       "The buying date lies before the active month: the depreciation of the earlier months is not "
-                       "in those months' journals, check the depreciation journal (#DEPR) at the month close !"));
+                fe_say("Tanggal Beli sebelum bulan aktif: penyusutan bulan-bulan sebelumnya dalam tahun buku ini "
+                       "dijurnal sekaligus pada jurnal penyusutan (#DEPR) bulan aktif; penyusutan tahun buku "
+                       "sebelumnya tidak dijurnal !",
+                       "The buying date lies before the active month: the depreciation of the earlier months of "
+                       "this book year is booked at once in the active month's depreciation journal (#DEPR); "
+                       "depreciation of earlier book years is not booked !"));
     const assets::AktttpSaveResult r =
         assets::AKTTTPSAVE(this, CAKTTTP, e, DWPERKIRID, newData_ ? 0 : NEDITRECNO);
     if (r.status == assets::AktttpSave::REFUSED) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
+#include <QTableView>
 #include <QTest>
 
 #include <sys/wait.h>
@@ -412,7 +413,11 @@ TEST_F(AssetWindowTest, F11CopiesAnAssetIntoTheNewEntryButNotItsCode) {
               EXPECT_EQ(f->ODCUSIASUSUT->VALUE().number(), 16.0);
               EXPECT_EQ(f->ODCMETODESUSUT->VALUE().number(), 4.0);
               EXPECT_EQ(f->ODCNILAIBELI->VALUE().number(), rt::Decimal(12000000));
+              boxes_.clear();
               f->BUTTONSIMPAN();
+              // Bought before the active month: told how the month close books the earlier months.
+              ASSERT_EQ(boxes_.boxes.size(), 1u);
+              EXPECT_NE(boxes_.boxes[0].text.find("(#DEPR)"), std::string::npos);
               f->ENDDIALOG(0);
           });
     ASSERT_EQ(assets().lastRec(), 2u);
@@ -504,4 +509,29 @@ TEST_F(AssetWindowTest, ASaleOfAnEarlierMonthStaysAsStoredAndTheCompanyAccountFi
               EXPECT_EQ(f->ODCPERKIR2KODE->VALUEID(), static_cast<uint32_t>(kRugi)) << f->ODCPERKIR2KODE->REFUSALTEXT();
               f->ENDDIALOG(0);
           });
+}
+
+TEST_F(AssetWindowTest, ADoubleClickOnARowOpensItsAssetAndARowChangeSetsTheButtons) {
+    asset("AT-1", kKendaraan);
+    asset("AT-2", kKendaraan, {{"TGL_BELI", ymd(2023, 8, 1)}});
+    auto w = reg();
+    select(*w, 3, 1);
+    _WINAKTIVATETAP& tab = *w->AWINAKTIVATETAP[2];
+    QTableView* v = tab.ODCBBROWSER1->view();
+    ASSERT_NE(v, nullptr);
+    v->setCurrentIndex(v->model()->index(1, 4));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->OCCBUTTONKOREKSI->ISENABLE());
+    std::string opened;
+    modal([&] {
+              // The view's double-click signal, as a double click on the row gives it.
+              Q_EMIT v->doubleClicked(v->model()->index(1, 4));
+          },
+          [&] {
+              auto* f = top<WINAKTIVATETAPE>();
+              if (!f) return;
+              opened = f->ODCKODE->CURRENTTEXTEX();
+              f->ENDDIALOG(0);
+          });
+    EXPECT_EQ(opened, "AT-2");
 }

@@ -123,8 +123,10 @@ struct LedgerDataSet {
             if (month == 3) netMarch += debit ? amount : -amount;
             for (int k = 0; k <= kOthers; ++k) {
                 const double acc = k == 0 ? account : kOtherAccounts + (i * kOthers + k) % 997;
-                const bool side = k == 0 ? debit : (k == 1 ? !debit : k % 2 == 0);
-                const int64_t value = k <= 1 ? amount : 500;
+                // The measured line and its counter line, then 500 debit against two credits
+                // of 250: every journal balances.
+                const bool side = k == 0 ? debit : (k == 1 ? !debit : k == 2);
+                const int64_t value = k <= 1 ? amount : (k == 2 ? 500 : 250);
                 l.append(false);
                 l.fieldPut("JURNAL_ID", FieldValue(firstId + i));
                 l.fieldPut("PERKIR_ID", FieldValue(acc));

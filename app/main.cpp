@@ -21,6 +21,7 @@
 #include "ledger/journal/journal_save.h"
 #include "ledger/journal/template_save.h"
 #include "ledger/journal/winjurnalrekurensi.h"
+#include "payroll/karyaw_report.h"
 #include "payroll/winkaryawan.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalentrie.h"
@@ -66,6 +67,7 @@ void register_window_commands() {
     fixedassets_register();
     // The register's report button writes the fixed-asset report data sets.
     AKTTTPREPORT_INSTALL();
+    payroll::KARYAWREPORT_INSTALL();
     // The journal editor's chart button opens the chart of accounts over the editor.
     WINJURNALENTRIE::CHARTOPENER() = [](WINDOW* owner) {
         auto chart = make_window<WINPERKIRAANDW>(owner);

@@ -5,6 +5,7 @@
 #include "employee_fixture.h"
 
 #include <QApplication>
+#include <filesystem>
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
@@ -16,11 +17,14 @@
 #include "gui/edit/dateedit.h"
 #include "gui/edit/singlelineedit.h"
 #include "gui/list/domain_combos.h"
+#include "payroll/karyaw_report.h"
 #include "payroll/winkaryawan.h"
 #include "payroll/winkaryawane.h"
 #include "payroll/winkaryawanpilih.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/menu.h"
+#include "reports/winlaporanmulti.h"
+#include "util/paths.h"
 #include "util/registry.h"
 
 namespace {
@@ -318,4 +322,46 @@ TEST_F(EmployeeWindowTest, PickListDeliversCheckedRowsOrTheCurrentOne) {
     }
     w->ENDWINDOW_M();
     QApplication::processEvents();
+}
+
+// The report button: the four sets in the report language, the list over "\Rep_02\",
+// and the employees' amounts erased once the list has closed; a closed language
+// question writes nothing.
+TEST_F(EmployeeWindowTest, ReportButtonWritesTheSetsAndErasesTheAmountsAfterTheList) {
+    table(INITDB_MAUANG());
+    DIR_WORKSTATION_SET(windows_path(folder()));
+    LANGUAGESET(1);
+    payroll::KARYAWREPORT_INSTALL();
+    for (const uint16_t answer : {uint16_t{0}, uint16_t{2}}) {
+        const ReportLanguageAsker kept = set_report_language_asker([answer](WINDOW*) { return answer; });
+        std::string listed;
+        uint16_t languageAtList = 0;
+        bool amountsWhileListed = false;
+        payroll::KARYAWREPORTLIST() = [&](WINDOW*, const std::string& f) {
+            listed = f;
+            languageAtList = LANGUAGEGET();
+            amountsWhileListed = std::filesystem::exists(folder() + "/Rep_02/GLKARYAW.DBF");
+        };
+        {
+            auto w = list();
+            w->BUTTONLAPORAN();
+            w->ENDWINDOW_M();
+        }
+        QApplication::processEvents();
+        set_report_language_asker(kept);
+        payroll::KARYAWREPORTLIST() = nullptr;
+        EXPECT_EQ(LANGUAGEGET(), 1) << answer;
+        if (answer == 0) {
+            EXPECT_TRUE(listed.empty());
+            EXPECT_FALSE(std::filesystem::exists(folder() + "/Rep_02"));
+            continue;
+        }
+        EXPECT_EQ(listed, windows_path(folder()) + "\\Rep_02\\");
+        EXPECT_EQ(languageAtList, 2);
+        EXPECT_TRUE(amountsWhileListed);
+        for (const char* set : {"GLKONTRO", "GLDIVISI", "GLMAUANG"})
+            EXPECT_TRUE(std::filesystem::exists(folder() + "/Rep_02/" + set + ".DBF")) << set;
+        EXPECT_FALSE(std::filesystem::exists(folder() + "/Rep_02/GLKARYAW.DBF"));
+    }
+    WINKARYAWAN::REPORTOPENER() = nullptr;
 }

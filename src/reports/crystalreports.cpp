@@ -698,7 +698,8 @@ uint16_t CRPE::PREVIEW() {
     const print::WindowPlace place{creptitle_, r.left(), r.top(), r.width(), r.height(),
                                    print::winstyle::VISIBLE | print::winstyle::DLGFRAME, oowner_->client_widget()};
     bool set = false;
-    for (int k = 0; k < 12 && !set; ++k) set = e.output_to_window(wprintjob_, place);
+    // never a window of its own: without the owner's surface there is no destination
+    for (int k = 0; k < 12 && !set && place.parent; ++k) set = e.output_to_window(wprintjob_, place);
     uint16_t result = 5;
     if (set) {
         if (!e.start_print_job(wprintjob_, true)) {

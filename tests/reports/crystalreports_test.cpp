@@ -675,6 +675,12 @@ TEST_F(CrystalTest, InWindowJobPlaceholderPreviewAndClose) {
     EXPECT_EQ(job.OBORDER()->CONTROLID(), 19999);
     EXPECT_EQ(job.OBORDER()->CAPTION(), "***  EMPTY  ***");
     EXPECT_FALSE(job.OBORDER()->ISVISIBLE());
+    const QFont font = job.OBORDER()->qwidget()->font();
+    EXPECT_EQ(font.family(), "Tahoma");
+    EXPECT_EQ(font.pointSize(), 8);
+    EXPECT_TRUE(font.bold());
+    ASSERT_TRUE(job.OBORDER()->BACKGROUND().color());
+    EXPECT_EQ(job.OBORDER()->BACKGROUND().color()->qcolor(), _BRUSH(7).color()->qcolor());
     job.REPORTFILE(make_report());
     job.DBLOCATION(folder());
     EXPECT_EQ(job.PREVIEW(), 0);  // the flag is still off
@@ -732,6 +738,14 @@ TEST_F(CrystalTest, InWindowPreviewRefusedTwelveTimes) {
     EXPECT_EQ(rec_.boxes[0].text.rfind("System failed opening document for preview, Please Try Again !", 0), 0u);
     EXPECT_FALSE(job.OBORDER()->ISVISIBLE());
     EXPECT_NE(job.PRINTJOB(), 0);  // the job stays open until closed
+}
+
+TEST_F(CrystalTest, OwnerThatIsNoWindowEndsTheProgram) {
+    OBJECT notAWindow;
+    EXPECT_THROW({ CRYSTALREPORTS job(&notAWindow); }, FatalError);
+    ASSERT_FALSE(rec_.boxes.empty());
+    EXPECT_EQ(rec_.boxes[0].text.rfind("Invalid Class : oOwnerWindow sent to CLASS CRPE !", 0), 0u);
+    program_end_reset_for_tests();
 }
 
 TEST_F(CrystalTest, OriginWithoutSizeIsRefusedAndNeverPreviews) {

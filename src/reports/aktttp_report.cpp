@@ -14,6 +14,9 @@
 #include "gui/button/fixedtext.h"
 #include "reports/repdb_aktttp.h"
 #include "reports/repdb_writers.h"
+#include "reports/report_catalogue.h"
+#include "reports/winlaporan.h"
+#include "reports/winlaporanmulti.h"
 #include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -49,6 +52,14 @@ struct ArBar : DBBARVIEW {
 };
 
 }  // namespace
+
+// The list of the fixed-asset report templates (names beginning with "08").
+class WINLAPORANAKTIVATETAP : public _WINPRINTLAPORAN {
+    KV_WINDOW_CLASS(WINLAPORANAKTIVATETAP)
+public:
+    using _WINPRINTLAPORAN::_WINPRINTLAPORAN;
+    std::vector<DirEntry> LAPORANGETDIR(const std::string& f) override { return GETREPORTSFILES(f, "08"); }
+};
 
 std::string AKTTTPREPORTFOLDER() { return dir_workstation() + "\\Rep_08\\"; }
 
@@ -94,11 +105,14 @@ bool AKTTTPREPORTWRITE(REPDBOWNER& owner, const std::string& folder, const std::
 
 void AKTTTPREPORT(WINAKTIVATETAP& window) {
     WaitPointer wait;
-    uint16_t language = LANGUAGEGET();
+    uint16_t language = 0;
     if (AKTTTPLANGUAGEASK& ask = AKTTTPREPORTLANGUAGE()) {
         const std::optional<uint16_t> chosen = ask(&window);
         if (!chosen) return;
         language = *chosen;
+    } else {
+        language = ASKREPORTLANGUAGE(&window);
+        if (language == 0) return;
     }
     const std::string folder = AKTTTPREPORTFOLDER();
     if (!DIRMAKE_NOEXIST(&window, folder, true)) return;
@@ -121,11 +135,12 @@ void AKTTTPREPORT(WINAKTIVATETAP& window) {
         progress->ENDDIALOG(0);
     }
     if (ok) {
-        if (AKTTTPLISTOPEN& open = AKTTTPREPORTLIST()) open(&window, folder);
-        else
-            BOXINFO(&window, "Info",
-                    ar_say("Data laporan aktiva tetap sudah ditulis ke folder ", "The fixed-asset report data is in ") +
-                        folder);
+        if (AKTTTPLISTOPEN& open = AKTTTPREPORTLIST()) {
+            open(&window, folder);
+        } else {
+            auto list = make_window<WINLAPORANAKTIVATETAP>(&window, folder, true);
+            list->SHOW();
+        }
     }
     LANGUAGESET(previous);
 }

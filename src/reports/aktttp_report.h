@@ -27,9 +27,9 @@ std::string AKTTTPREPORTFOLDER();
 bool AKTTTPREPORTWRITE(REPDBOWNER& owner, const std::string& folder, const std::function<void(const std::string&)>& step,
                        DBTEXTVIEW* info2, DBBARVIEW* bar);
 
-// What the report part of the program plugs in: the report-language question (nullopt
-// when cancelled; without one the current language is taken) and the report list of a
-// folder (without one the user is told where the data sets are).
+// Stand-ins for tests: the report-language question (nullopt when cancelled; without
+// one the report-language dialog asks) and the report list of a folder (without one
+// the "08" report list opens over it).
 using AKTTTPLANGUAGEASK = std::function<std::optional<uint16_t>(WINDOW* owner)>;
 AKTTTPLANGUAGEASK& AKTTTPREPORTLANGUAGE();
 using AKTTTPLISTOPEN = std::function<void(WINDOW* owner, const std::string& folder)>;

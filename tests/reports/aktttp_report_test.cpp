@@ -6,6 +6,7 @@
 #include "reports/repdb_fixture.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "ledger/assets/winaktivatetap.h"
 #include "platform/gui/appkeys.h"
@@ -13,6 +14,7 @@
 #include "platform/print/report_layout.h"
 #include "platform/print/template_def.h"
 #include "reports/aktttp_report.h"
+#include "reports/winlaporanmulti.h"
 #include "util/registry.h"
 
 namespace {
@@ -92,6 +94,52 @@ TEST_F(AktttpReportTest, TheRegistersButtonWritesInTheReportLanguageAndOpensTheL
     EXPECT_EQ(languageAtList, 2);
     EXPECT_EQ(LANGUAGEGET(), 1);
     EXPECT_TRUE(std::filesystem::exists(folder() + "/Rep_08/GLAKTRIN.DBF"));
+}
+
+// Without stand-ins the button asks through the report-language dialog (closed: nothing
+// written) and opens the "08" report list over the folder.
+TEST_F(AktttpReportTest, TheButtonAsksTheLanguageAndOpensTheFixedAssetReportList) {
+    QTemporaryDir reg;
+    winreg::set_store_file(reg.filePath("Registry.ini").toStdString());
+    APPLICATIONNAMESET("NOLK");
+    registry_objects_create();
+    appkeys::install();
+    table(INITDB_PCOCTR());
+    DIR_WORKSTATION_SET(windows_path(folder()));
+    LANGUAGESET(1);
+    AKTTTPREPORT_INSTALL();
+    for (const uint16_t answer : {uint16_t{0}, uint16_t{2}}) {
+        const ReportLanguageAsker kept = set_report_language_asker([answer](WINDOW*) { return answer; });
+        std::string shown;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            WINDOW* w = m ? WINDOW::from_widget(m) : nullptr;
+            if (w && w->CLASSNAME() == "WINLAPORANAKTIVATETAP") {
+                shown = w->CLASSNAME();
+                m->close();
+            }
+        });
+        closer.start();
+        {
+            auto w = make_window<WINAKTIVATETAP>(nullptr);
+            w->BUTTONLAPORAN();
+        }
+        QApplication::processEvents();
+        set_report_language_asker(kept);
+        EXPECT_EQ(LANGUAGEGET(), 1);
+        if (answer == 0) {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_FALSE(std::filesystem::exists(folder() + "/Rep_08/GLAKTTTP.DBF"));
+        } else {
+            EXPECT_EQ(shown, "WINLAPORANAKTIVATETAP");
+            EXPECT_TRUE(std::filesystem::exists(folder() + "/Rep_08/GLAKTTTP.DBF"));
+        }
+    }
+    WINAKTIVATETAP::REPORTCOMMAND() = nullptr;
+    registry_objects_destroy();
+    winreg::set_store_file("");
 }
 
 TEST_F(AktttpReportTest, TheSetsPrintThroughThePrintLayerToPdf) {

@@ -13,6 +13,7 @@
 #include "platform/gui/spinners.h"
 #include "platform/gui/waitpointer.h"
 #include "reports/repdb_writers.h"
+#include "reports/report_button.h"
 #include "reports/report_catalogue.h"
 #include "reports/winlaporan.h"
 #include "reports/winlaporanmulti.h"
@@ -24,31 +25,6 @@ namespace payroll {
 namespace {
 
 std::string kr_say(const char* id, const char* en) { return kv::english() ? en : id; }
-
-// The progress window as the writers' owner: its Cancel clears the flag.
-class KrOwner : public REPDBOWNER {
-public:
-    explicit KrOwner(WINPROCESS& w) : w_(w) {}
-    bool LCONTINUEPROCESS() const override { return w_.LCONTINUEPROCESS; }
-    OBJECT* MESSAGEOWNER() const override { return &w_; }
-    void PROCESSPENDING() override { QApplication::processEvents(); }
-
-private:
-    WINPROCESS& w_;
-};
-
-struct KrLabel : DBTEXTVIEW {
-    FIXEDTEXT* text = nullptr;
-    void CAPTION(const std::string& t) override {
-        if (text) text->CAPTION(t);
-    }
-};
-struct KrBar : DBBARVIEW {
-    PROGRESSBAR* bar = nullptr;
-    void POSITION(int p) override {
-        if (bar) bar->POSITION(p);
-    }
-};
 
 }  // namespace
 
@@ -94,36 +70,22 @@ void KARYAWREPORT(WINKARYAWAN& window) {
     const uint16_t language = ASKREPORTLANGUAGE(&window);
     if (language == 0) return;
     const std::string folder = KARYAWREPORTFOLDER();
-    if (!DIRMAKE_NOEXIST(&window, folder, true)) return;
-    const uint16_t previous = LANGUAGEGET();
-    LANGUAGESET(language);
-    bool ok = false;
-    {
-        auto progress = make_window<WINPROCESS>(&window);
-        progress->SHOWBUTTONBATAL(true);
-        progress->SHOW();
-        KrOwner owner(*progress);
-        KrLabel info2;
-        info2.text = progress->ODCINFO2;
-        KrBar bar;
-        bar.bar = progress->ODCPROGRESSBAR;
-        ok = KARYAWREPORTWRITE(owner, folder, [&](const std::string& t) { progress->ODCINFO1->CAPTION(t); }, &info2,
-                               &bar);
-        progress->LCONTINUEPROCESS = ok && progress->LCONTINUEPROCESS;
-        ok = progress->LCONTINUEPROCESS;
-        progress->ENDDIALOG(0);
-    }
-    if (ok) {
-        if (KARYAWLISTOPEN& open = KARYAWREPORTLIST()) {
-            open(&window, folder);
-        } else {
-            auto list = make_window<WINLAPORANKARYAWAN>(&window, folder, true);
-            list->SHOW();
-        }
-    }
-    // The employees' pay amounts do not stay in the clear once the list is closed.
+    REPORTBUTTONRUN(
+        window, language, folder,
+        [&](REPDBOWNER& owner, const std::function<void(const std::string&)>& step, DBTEXTVIEW* info2, DBBARVIEW* bar) {
+            return KARYAWREPORTWRITE(owner, folder, step, info2, bar);
+        },
+        [&] {
+            if (KARYAWLISTOPEN& open = KARYAWREPORTLIST()) {
+                open(&window, folder);
+            } else {
+                auto list = make_window<WINLAPORANKARYAWAN>(&window, folder, true);
+                list->SHOW();
+            }
+        });
+    // The employees' pay amounts do not stay in the clear once the list is closed (or
+    // after a cancelled or failed write).
     REPDB_KARYAWREMOVE(folder);
-    LANGUAGESET(previous);
 }
 
 void KARYAWREPORT_INSTALL() { WINKARYAWAN::REPORTOPENER() = [](WINKARYAWAN& w) { KARYAWREPORT(w); }; }

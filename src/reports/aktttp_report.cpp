@@ -14,6 +14,7 @@
 #include "gui/button/fixedtext.h"
 #include "reports/repdb_aktttp.h"
 #include "reports/repdb_writers.h"
+#include "reports/report_button.h"
 #include "reports/report_catalogue.h"
 #include "reports/winlaporan.h"
 #include "reports/winlaporanmulti.h"
@@ -25,31 +26,6 @@
 namespace {
 
 std::string ar_say(const char* id, const char* en) { return kv::english() ? en : id; }
-
-// The progress window as the writers' owner: its Cancel clears the flag.
-class ArOwner : public REPDBOWNER {
-public:
-    explicit ArOwner(WINPROCESS& w) : w_(w) {}
-    bool LCONTINUEPROCESS() const override { return w_.LCONTINUEPROCESS; }
-    OBJECT* MESSAGEOWNER() const override { return &w_; }
-    void PROCESSPENDING() override { QApplication::processEvents(); }
-
-private:
-    WINPROCESS& w_;
-};
-
-struct ArLabel : DBTEXTVIEW {
-    FIXEDTEXT* text = nullptr;
-    void CAPTION(const std::string& t) override {
-        if (text) text->CAPTION(t);
-    }
-};
-struct ArBar : DBBARVIEW {
-    PROGRESSBAR* bar = nullptr;
-    void POSITION(int p) override {
-        if (bar) bar->POSITION(p);
-    }
-};
 
 }  // namespace
 
@@ -115,34 +91,19 @@ void AKTTTPREPORT(WINAKTIVATETAP& window) {
         if (language == 0) return;
     }
     const std::string folder = AKTTTPREPORTFOLDER();
-    if (!DIRMAKE_NOEXIST(&window, folder, true)) return;
-    const uint16_t previous = LANGUAGEGET();
-    LANGUAGESET(language);
-    bool ok = false;
-    {
-        auto progress = make_window<WINPROCESS>(&window);
-        progress->SHOWBUTTONBATAL(true);
-        progress->SHOW();
-        ArOwner owner(*progress);
-        ArLabel info2;
-        info2.text = progress->ODCINFO2;
-        ArBar bar;
-        bar.bar = progress->ODCPROGRESSBAR;
-        ok = AKTTTPREPORTWRITE(owner, folder, [&](const std::string& t) { progress->ODCINFO1->CAPTION(t); }, &info2,
-                               &bar);
-        progress->LCONTINUEPROCESS = ok && progress->LCONTINUEPROCESS;
-        ok = progress->LCONTINUEPROCESS;
-        progress->ENDDIALOG(0);
-    }
-    if (ok) {
-        if (AKTTTPLISTOPEN& open = AKTTTPREPORTLIST()) {
-            open(&window, folder);
-        } else {
-            auto list = make_window<WINLAPORANAKTIVATETAP>(&window, folder, true);
-            list->SHOW();
-        }
-    }
-    LANGUAGESET(previous);
+    REPORTBUTTONRUN(
+        window, language, folder,
+        [&](REPDBOWNER& owner, const std::function<void(const std::string&)>& step, DBTEXTVIEW* info2, DBBARVIEW* bar) {
+            return AKTTTPREPORTWRITE(owner, folder, step, info2, bar);
+        },
+        [&] {
+            if (AKTTTPLISTOPEN& open = AKTTTPREPORTLIST()) {
+                open(&window, folder);
+            } else {
+                auto list = make_window<WINLAPORANAKTIVATETAP>(&window, folder, true);
+                list->SHOW();
+            }
+        });
 }
 
 void AKTTTPREPORT_INSTALL() { WINAKTIVATETAP::REPORTCOMMAND() = [](WINAKTIVATETAP& w) { AKTTTPREPORT(w); }; }

@@ -1,0 +1,65 @@
+#include "reports/report_button.h"
+
+#include <QApplication>
+
+#include "app/utilwindows.h"
+#include "db/maintenance/dbprogress.h"
+#include "gui/button/fixedtext.h"
+#include "platform/gui/spinners.h"
+#include "reports/repdb_common.h"
+#include "util/files.h"
+#include "util/globals.h"
+
+namespace {
+
+// The progress window as the writers' owner: its Cancel clears the flag.
+class RbOwner : public REPDBOWNER {
+public:
+    explicit RbOwner(WINPROCESS& w) : w_(w) {}
+    bool LCONTINUEPROCESS() const override { return w_.LCONTINUEPROCESS; }
+    OBJECT* MESSAGEOWNER() const override { return &w_; }
+    void PROCESSPENDING() override { QApplication::processEvents(); }
+
+private:
+    WINPROCESS& w_;
+};
+
+struct RbLabel : DBTEXTVIEW {
+    FIXEDTEXT* text = nullptr;
+    void CAPTION(const std::string& t) override {
+        if (text) text->CAPTION(t);
+    }
+};
+struct RbBar : DBBARVIEW {
+    PROGRESSBAR* bar = nullptr;
+    void POSITION(int p) override {
+        if (bar) bar->POSITION(p);
+    }
+};
+
+}  // namespace
+
+bool REPORTBUTTONRUN(WINDOW& window, uint16_t language, const std::string& folder, const REPORTBUTTONWRITER& write,
+                     const std::function<void()>& openList) {
+    if (!DIRMAKE_NOEXIST(&window, folder, true)) return false;
+    const uint16_t previous = LANGUAGEGET();
+    LANGUAGESET(language);
+    bool ok = false;
+    {
+        auto progress = make_window<WINPROCESS>(&window);
+        progress->SHOWBUTTONBATAL(true);
+        progress->SHOW();
+        RbOwner owner(*progress);
+        RbLabel info2;
+        info2.text = progress->ODCINFO2;
+        RbBar bar;
+        bar.bar = progress->ODCPROGRESSBAR;
+        ok = write(owner, [&](const std::string& t) { progress->ODCINFO1->CAPTION(t); }, &info2, &bar);
+        progress->LCONTINUEPROCESS = ok && progress->LCONTINUEPROCESS;
+        ok = progress->LCONTINUEPROCESS;
+        progress->ENDDIALOG(0);
+    }
+    if (ok && openList) openList();
+    LANGUAGESET(previous);
+    return ok;
+}

@@ -33,6 +33,7 @@
 #include "reports/aktttp_report.h"
 #include "reports/cashflow_forms.h"
 #include "reports/report_run_writers.h"
+#include "reports/winlaporan.h"
 #include "reports/winlaporanmulti.h"
 #include "util/errorlog.h"
 #include "util/keyboard.h"
@@ -62,11 +63,17 @@ void register_window_commands() {
     REPORTRUN_INSTALLWRITERS();
     // The ledger report list after report processing and the comparison runs.
     report_lists_register();
+    // Each month of a comparison runs in its own report processing window.
+    set_multimonth_runner(&RUNREPORTMONTH);
+    // Report processing ends by opening the ledger reports of its folder.
+    WINPROSESLAPORAN::REPORTLISTOPENER() = [](WINDOW* owner, const std::string& folder, Date from, Date to) {
+        laporan_gl_show(owner, folder, from, to);
+    };
     sysconfig_register();
     employees_register();
     fixedassets_register();
     // The register's report button writes the fixed-asset report data sets.
-    AKTTTPREPORT_INSTALL();
+    WINAKTIVATETAP::REPORTCOMMAND() = [](WINAKTIVATETAP& w) { AKTTTPREPORT(w); };
     payroll::KARYAWREPORT_INSTALL();
     // The journal editor's chart button opens the chart of accounts over the editor.
     WINJURNALENTRIE::CHARTOPENER() = [](WINDOW* owner) {

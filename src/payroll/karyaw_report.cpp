@@ -14,9 +14,6 @@
 #include "platform/gui/waitpointer.h"
 #include "reports/repdb_writers.h"
 #include "reports/report_button.h"
-#include "reports/report_catalogue.h"
-#include "reports/winlaporan.h"
-#include "reports/winlaporanmulti.h"
 #include "util/files.h"
 #include "util/globals.h"
 #include "util/names.h"
@@ -27,14 +24,6 @@ namespace {
 std::string kr_say(const char* id, const char* en) { return kv::english() ? en : id; }
 
 }  // namespace
-
-// The list of the employee report templates (names beginning with "02").
-class WINLAPORANKARYAWAN : public _WINPRINTLAPORAN {
-    KV_WINDOW_CLASS(WINLAPORANKARYAWAN)
-public:
-    using _WINPRINTLAPORAN::_WINPRINTLAPORAN;
-    std::vector<DirEntry> LAPORANGETDIR(const std::string& f) override { return GETREPORTSFILES(f, "02"); }
-};
 
 std::string KARYAWREPORTFOLDER() { return dir_workstation() + "\\Rep_02\\"; }
 
@@ -67,7 +56,7 @@ bool KARYAWREPORTWRITE(REPDBOWNER& owner, const std::string& folder, const std::
 
 void KARYAWREPORT(WINKARYAWAN& window) {
     WaitPointer wait;
-    const uint16_t language = ASKREPORTLANGUAGE(&window);
+    const uint16_t language = REPORTBUTTONLANGUAGE(window);
     if (language == 0) return;
     const std::string folder = KARYAWREPORTFOLDER();
     REPORTBUTTONRUN(
@@ -79,8 +68,7 @@ void KARYAWREPORT(WINKARYAWAN& window) {
             if (KARYAWLISTOPEN& open = KARYAWREPORTLIST()) {
                 open(&window, folder);
             } else {
-                auto list = make_window<WINLAPORANKARYAWAN>(&window, folder, true);
-                list->SHOW();
+                REPORTBUTTONLIST(window, folder, "02", "WINLAPORANKARYAWAN");
             }
         });
     // The employees' pay amounts do not stay in the clear once the list is closed (or

@@ -8,16 +8,12 @@
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "db/settings/settings_tables.h"
-#include "ledger/assets/winaktivatetap.h"
 #include "platform/gui/spinners.h"
 #include "platform/gui/waitpointer.h"
 #include "gui/button/fixedtext.h"
 #include "reports/repdb_aktttp.h"
 #include "reports/repdb_writers.h"
 #include "reports/report_button.h"
-#include "reports/report_catalogue.h"
-#include "reports/winlaporan.h"
-#include "reports/winlaporanmulti.h"
 #include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -28,14 +24,6 @@ namespace {
 std::string ar_say(const char* id, const char* en) { return kv::english() ? en : id; }
 
 }  // namespace
-
-// The list of the fixed-asset report templates (names beginning with "08").
-class WINLAPORANAKTIVATETAP : public _WINPRINTLAPORAN {
-    KV_WINDOW_CLASS(WINLAPORANAKTIVATETAP)
-public:
-    using _WINPRINTLAPORAN::_WINPRINTLAPORAN;
-    std::vector<DirEntry> LAPORANGETDIR(const std::string& f) override { return GETREPORTSFILES(f, "08"); }
-};
 
 std::string AKTTTPREPORTFOLDER() { return dir_workstation() + "\\Rep_08\\"; }
 
@@ -79,7 +67,7 @@ bool AKTTTPREPORTWRITE(REPDBOWNER& owner, const std::string& folder, const std::
     return ok;
 }
 
-void AKTTTPREPORT(WINAKTIVATETAP& window) {
+void AKTTTPREPORT(WINDOW& window) {
     WaitPointer wait;
     uint16_t language = 0;
     if (AKTTTPLANGUAGEASK& ask = AKTTTPREPORTLANGUAGE()) {
@@ -87,7 +75,7 @@ void AKTTTPREPORT(WINAKTIVATETAP& window) {
         if (!chosen) return;
         language = *chosen;
     } else {
-        language = ASKREPORTLANGUAGE(&window);
+        language = REPORTBUTTONLANGUAGE(window);
         if (language == 0) return;
     }
     const std::string folder = AKTTTPREPORTFOLDER();
@@ -100,10 +88,7 @@ void AKTTTPREPORT(WINAKTIVATETAP& window) {
             if (AKTTTPLISTOPEN& open = AKTTTPREPORTLIST()) {
                 open(&window, folder);
             } else {
-                auto list = make_window<WINLAPORANAKTIVATETAP>(&window, folder, true);
-                list->SHOW();
+                REPORTBUTTONLIST(window, folder, "08", "WINLAPORANAKTIVATETAP");
             }
         });
 }
-
-void AKTTTPREPORT_INSTALL() { WINAKTIVATETAP::REPORTCOMMAND() = [](WINAKTIVATETAP& w) { AKTTTPREPORT(w); }; }

@@ -14,7 +14,6 @@
 #include "reports/repdb_common.h"
 
 class WINDOW;
-class WINAKTIVATETAP;
 class DBTEXTVIEW;
 class DBBARVIEW;
 
@@ -35,7 +34,5 @@ AKTTTPLANGUAGEASK& AKTTTPREPORTLANGUAGE();
 using AKTTTPLISTOPEN = std::function<void(WINDOW* owner, const std::string& folder)>;
 AKTTTPLISTOPEN& AKTTTPREPORTLIST();
 
-// The register's report button.
-void AKTTTPREPORT(WINAKTIVATETAP& window);
-// Makes AKTTTPREPORT the register's report command.
-void AKTTTPREPORT_INSTALL();
+// The register's report button (the program makes it the register's report command).
+void AKTTTPREPORT(WINDOW& window);

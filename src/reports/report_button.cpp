@@ -7,6 +7,9 @@
 #include "gui/button/fixedtext.h"
 #include "platform/gui/spinners.h"
 #include "reports/repdb_common.h"
+#include "reports/report_catalogue.h"
+#include "reports/winlaporan.h"
+#include "reports/winlaporanmulti.h"
 #include "util/files.h"
 #include "util/globals.h"
 
@@ -37,6 +40,18 @@ struct RbBar : DBBARVIEW {
     }
 };
 
+// The list of the report templates of one kind (names beginning with its prefix).
+class RbList : public _WINPRINTLAPORAN {
+public:
+    RbList(WINDOW* owner, const std::string& folder, std::string prefix, std::string className)
+        : _WINPRINTLAPORAN(owner, folder, true), prefix_(std::move(prefix)), className_(std::move(className)) {}
+    std::string CLASSNAME() const override { return className_; }
+    std::vector<DirEntry> LAPORANGETDIR(const std::string& f) override { return GETREPORTSFILES(f, prefix_); }
+
+private:
+    std::string prefix_, className_;
+};
+
 }  // namespace
 
 bool REPORTBUTTONRUN(WINDOW& window, uint16_t language, const std::string& folder, const REPORTBUTTONWRITER& write,
@@ -62,4 +77,12 @@ bool REPORTBUTTONRUN(WINDOW& window, uint16_t language, const std::string& folde
     if (ok && openList) openList();
     LANGUAGESET(previous);
     return ok;
+}
+
+uint16_t REPORTBUTTONLANGUAGE(WINDOW& window) { return ASKREPORTLANGUAGE(&window); }
+
+void REPORTBUTTONLIST(WINDOW& window, const std::string& folder, const std::string& prefix,
+                      const std::string& className) {
+    auto list = make_window<RbList>(&window, folder, prefix, className);
+    list->SHOW();
 }

@@ -23,3 +23,12 @@ using REPORTBUTTONWRITER = std::function<bool(REPDBOWNER& owner, const std::func
 // list opens only after a complete write.
 bool REPORTBUTTONRUN(WINDOW& window, uint16_t language, const std::string& folder, const REPORTBUTTONWRITER& write,
                      const std::function<void()>& openList);
+
+// The report-language dialog as the report buttons show it: the chosen language, 0 when
+// it was closed without OK.
+uint16_t REPORTBUTTONLANGUAGE(WINDOW& window);
+
+// The modal list of the report templates whose names begin with `prefix` ("02", "08")
+// over the written folder; `className` names the list window (WINLAPORANKARYAWAN, ...).
+void REPORTBUTTONLIST(WINDOW& window, const std::string& folder, const std::string& prefix,
+                      const std::string& className);

@@ -39,37 +39,7 @@ MultiMonthListOpener& mm_opener() {
 
 std::string mm_two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-// The month's own processing window; a failed one stays on the screen.
-bool mm_run_month(WINDOW* owner, int month, const std::string& folder) {
-    auto w = make_window<WINPROSESLAPORANMULTI>(owner, month, folder);
-    w->SHOW();
-    w->BUTTONPROSES();
-    const bool ok = w->RESULT() == 1;
-    if (!ok) keep_until_closed(std::move(w));
-    return ok;
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------- month window
-
-WINPROSESLAPORANMULTI::WINPROSESLAPORANMULTI(WINDOW* owner, int month, std::string folder)
-    : WINPROSESLAPORAN(owner, 0, false), CDIRLAPORAN(std::move(folder)), month_(month) {
-    engine().setFolder(CDIRLAPORAN);
-    engine().LMULTIPROSES = true;
-}
-
-void WINPROSESLAPORANMULTI::POSTINIT() {
-    engine().LMULTIPROSES = true;
-    WINPROSESLAPORAN::POSTINIT();
-    BAHASA->VALUE(Value(LANGUAGEGET()));
-    BULAN1->VALUE(Value(month_));
-}
-
-void WINPROSESLAPORANMULTI::SHOW(int showState) {
-    WINPROSESLAPORAN::SHOW(showState);
-    if (QWidget* w = qwidget()) w->update();
-}
 
 // ---------------------------------------------------------------- language dialog
 
@@ -186,8 +156,7 @@ bool JURNAL_LAPORANMULTIBULAN(WINDOW* owner, int months, const std::string& fold
     bool ok = true;
     for (int i = 1; i <= months && ok; ++i) {
         const int month = active - months + i;
-        ok = mm_runner() ? mm_runner()(owner, month, multimonth_folder(folderName, i))
-                         : mm_run_month(owner, month, multimonth_folder(folderName, i));
+        ok = mm_runner() && mm_runner()(owner, month, multimonth_folder(folderName, i));
     }
     if (ok) {
         for (const auto& [source, copy] : multimonth_copies(folderName, months)) {
@@ -217,8 +186,4 @@ void report_lists_register() {
     SHELLCOMMANDREGISTER("JURNAL_LAPORAN6BULAN", [](STARTSHELLWINDOW& s) { JURNAL_LAPORANMULTIBULAN(&s, 6, "Rep_14"); });
     SHELLCOMMANDREGISTER("JURNAL_LAPORAN12BULAN",
                          [](STARTSHELLWINDOW& s) { JURNAL_LAPORANMULTIBULAN(&s, 12, "Rep_15"); });
-    // Report processing ends by opening the ledger reports of its folder.
-    WINPROSESLAPORAN::REPORTLISTOPENER() = [](WINDOW* owner, const std::string& folder, Date from, Date to) {
-        laporan_gl_show(owner, folder, from, to);
-    };
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "gui/window/dialogwindow.h"
-#include "ledger/period/winproseslaporan.h"
 
 class FIXEDTEXT;
 class _CBBAHASALAPORAN;
@@ -21,20 +20,6 @@ class _PBCLOSE1;
 class _BUTTONPRINTSETUP;
 class _BUTTONPRINT;
 class _BUTTONCLOSE;
-
-// The report processing window of one month of a comparison: the month fixed, the
-// folder its own, no modal loop (the driver starts the run itself).
-class WINPROSESLAPORANMULTI : public WINPROSESLAPORAN {
-    KV_WINDOW_CLASS(WINPROSESLAPORANMULTI)
-public:
-    WINPROSESLAPORANMULTI(WINDOW* owner, int month, std::string folder);
-    void POSTINIT() override;
-    void SHOW(int showState = sw::SHOWNORMAL) override;
-    std::string CDIRLAPORAN;
-
-private:
-    int month_;
-};
 
 // The report language asked before report data are written.
 class WINPROSESLAPORANBAHASA : public _DIALOGWINDOW {
@@ -70,7 +55,8 @@ public:
 
 // ---- the driver
 
-// One month's run into its folder; true when it ended with RESULT 1.
+// One month's run into its folder; true when it ended with RESULT 1. The program sets
+// the report processing window's run (RUNREPORTMONTH); without one no comparison runs.
 using MultiMonthRunner = std::function<bool(WINDOW* owner, int month, const std::string& folder)>;
 MultiMonthRunner set_multimonth_runner(MultiMonthRunner runner);
 // The language dialog: the chosen language, 0 when it was closed without OK.
@@ -92,5 +78,5 @@ std::vector<std::pair<std::string, std::string>> multimonth_copies(const std::st
 // checked first; FALSE when a folder cannot be made or emptied.
 bool JURNAL_LAPORANMULTIBULAN(WINDOW* owner, int months, const std::string& folderName);
 
-// The menu commands of the comparisons and the report list after report processing.
+// The menu commands of the comparisons.
 void report_lists_register();

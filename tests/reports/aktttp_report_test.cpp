@@ -72,7 +72,7 @@ TEST_F(AktttpReportTest, TheRegistersButtonWritesInTheReportLanguageAndOpensTheL
     appkeys::install();
     DIR_WORKSTATION_SET(windows_path(folder()));
     LANGUAGESET(1);
-    AKTTTPREPORT_INSTALL();
+    WINAKTIVATETAP::REPORTCOMMAND() = [](WINAKTIVATETAP& w) { AKTTTPREPORT(w); };
     AKTTTPREPORTLANGUAGE() = [](WINDOW*) { return std::optional<uint16_t>(2); };
     std::string listed;
     uint16_t languageAtList = 0;
@@ -107,7 +107,7 @@ TEST_F(AktttpReportTest, TheButtonAsksTheLanguageAndOpensTheFixedAssetReportList
     table(INITDB_PCOCTR());
     DIR_WORKSTATION_SET(windows_path(folder()));
     LANGUAGESET(1);
-    AKTTTPREPORT_INSTALL();
+    WINAKTIVATETAP::REPORTCOMMAND() = [](WINAKTIVATETAP& w) { AKTTTPREPORT(w); };
     for (const uint16_t answer : {uint16_t{0}, uint16_t{2}}) {
         const ReportLanguageAsker kept = set_report_language_asker([answer](WINDOW*) { return answer; });
         std::string shown;

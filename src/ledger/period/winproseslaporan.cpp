@@ -376,6 +376,33 @@ void JURNAL_LAPORANBULAN(STARTSHELLWINDOW& shell) {
     w->SHOW();
 }
 
+WINPROSESLAPORANMULTI::WINPROSESLAPORANMULTI(WINDOW* owner, int month, std::string folder)
+    : WINPROSESLAPORAN(owner, 0, false), CDIRLAPORAN(std::move(folder)), month_(month) {
+    engine().setFolder(CDIRLAPORAN);
+    engine().LMULTIPROSES = true;
+}
+
+void WINPROSESLAPORANMULTI::POSTINIT() {
+    engine().LMULTIPROSES = true;
+    WINPROSESLAPORAN::POSTINIT();
+    BAHASA->VALUE(Value(LANGUAGEGET()));
+    BULAN1->VALUE(Value(month_));
+}
+
+void WINPROSESLAPORANMULTI::SHOW(int showState) {
+    WINPROSESLAPORAN::SHOW(showState);
+    if (QWidget* w = qwidget()) w->update();
+}
+
+bool RUNREPORTMONTH(WINDOW* owner, int month, const std::string& folder) {
+    auto w = make_window<WINPROSESLAPORANMULTI>(owner, month, folder);
+    w->SHOW();
+    w->BUTTONPROSES();
+    const bool ok = w->RESULT() == 1;
+    if (!ok) keep_until_closed(std::move(w));
+    return ok;
+}
+
 void report_processing_register() {
     SHELLCOMMANDREGISTER("JURNAL_LAPORANBULAN", [](STARTSHELLWINDOW& s) { JURNAL_LAPORANBULAN(s); });
 }

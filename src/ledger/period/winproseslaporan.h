@@ -75,6 +75,24 @@ private:
     std::unique_ptr<period::ReportRun> run_;
 };
 
+// The report processing window of one month of a comparison: the month fixed, the
+// folder its own, no modal loop (the driver starts the run itself).
+class WINPROSESLAPORANMULTI : public WINPROSESLAPORAN {
+    KV_WINDOW_CLASS(WINPROSESLAPORANMULTI)
+public:
+    WINPROSESLAPORANMULTI(WINDOW* owner, int month, std::string folder);
+    void POSTINIT() override;
+    void SHOW(int showState = sw::SHOWNORMAL) override;
+    std::string CDIRLAPORAN;
+
+private:
+    int month_;
+};
+
+// One month of a comparison run in its own processing window into `folder`; TRUE when
+// the run ended with RESULT 1. A failed window stays on the screen.
+bool RUNREPORTMONTH(WINDOW* owner, int month, const std::string& folder);
+
 // The shell's report processing command.
 void JURNAL_LAPORANBULAN(STARTSHELLWINDOW& shell);
 void report_processing_register();

@@ -3,9 +3,17 @@
 #include "platform/runtime/text_case.h"
 #include "platform/zip/ziparchive.h"
 #include "util/files.h"
+#include "util/folders.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -97,4 +105,151 @@ std::vector<std::string> ZIPLISTENTRIES(const OBJECT* owner, const std::string& 
         names.clear();
     }
     return names;
+}
+
+namespace {
+
+std::string zip_refusal_text(const std::string& zipFile, const kvzip::Result& r) {
+    const bool en = kv::english();
+    std::string why;
+    if (r.error == "entry outside the target folder")
+        why = en ? "its entry would be written outside the folder it is unpacked to"
+                 : "isinya akan ditulis di luar folder tujuan";
+    else if (r.error == "entry is a link")
+        why = en ? "its entry is a link" : "isinya berupa link";
+    else if (r.error == "duplicate entry")
+        why = en ? "it holds two entries of the same name" : "isinya memuat dua file dengan nama yang sama";
+    else if (r.error == "archive too large")
+        why = en ? "its content is larger than allowed" : "isinya lebih besar dari yang diizinkan";
+    else
+        return {};
+    return en ? "The ZIP file was refused: " + why + "!\r\nZIP: " + zipFile + "\r\nEntry: " + r.entry
+              : "File ZIP ditolak: " + why + "!\r\nZIP: " + zipFile + "\r\nIsi: " + r.entry;
+}
+
+bool backup_file_kind(const std::string& name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || name[0] == '.') return false;
+    const std::string ext = rt::ascii_upper(name.substr(dot + 1));
+    return ext == "DU2" || ext == "DBF" || ext == "FPT" || ext == "CDX";
+}
+
+}  // namespace
+
+std::string ZIPUNCOMPRESSSELECTED(const OBJECT* owner, const std::string& zipFile,
+                                  const std::vector<std::string>& names, std::vector<std::string>* missing,
+                                  uint64_t maxTotalBytes) {
+    if (missing) missing->clear();
+    if (!VOFILE(zipFile)) {
+        BOXERROR(owner, (kv::english() ? "ZIP file not found : " : "File ZIP tidak ditemukan : ") + zipFile + " !");
+        return {};
+    }
+    std::string error;
+    const std::string folder = kvzip::make_private_folder(kv::user_data_folder() + "/Temp", "unzip-", error);
+    if (folder.empty()) {
+        BOXERROR(owner, (kv::english() ? "Failed creating folder : " : "Gagal membuat folder : ") +
+                            windows_path(kv::user_data_folder() + "/Temp") + " !\r\n" + error);
+        return {};
+    }
+    std::vector<std::string> found;
+    const kvzip::Result r = kvzip::extract_selected(native_path(zipFile), folder, names, maxTotalBytes, &found);
+    if (!r.ok) {
+        kvzip::remove_flat_folder(folder);
+        const std::string refused = zip_refusal_text(zipFile, r);
+        if (!refused.empty()) {
+            BOXERROR(owner, refused);
+        } else {
+            BOXERROR(owner, (kv::english() ? "Failed uncompressing ZIP file : " : "Gagal membuka file ZIP : ") +
+                                zipFile + " !\r\n" + r.entry + "\r\n" + r.error);
+        }
+        return {};
+    }
+    if (missing) {
+        for (const auto& n : names) {
+            bool got = false;
+            for (const auto& f : found) got = got || f == n;
+            if (!got) missing->push_back(n);
+        }
+    }
+    return windows_path(folder) + "\\";
+}
+
+bool ZIPREMOVEFOLDER(const std::string& folder) {
+    std::string n = native_path(folder);
+    while (n.size() > 1 && n.back() == '/') n.pop_back();
+    return kvzip::remove_flat_folder(n);
+}
+
+std::string DATASETSAFETYBACKUPFOLDER() { return windows_path(kv::user_data_folder() + "/Backup") + "\\"; }
+
+std::string DATASETSAFETYBACKUP(const OBJECT* owner, const std::string& prefix, std::time_t now) {
+    const std::string dbFolder = with_backslash(RET_DIR_DB());
+    const std::string dbNative = native_path(dbFolder);
+    // The listed tables with their memos first, then every other data file there.
+    std::vector<std::string> names = zip_names_with_memos(LISTDBFILESGET(), dbFolder);
+    std::vector<std::string> upper;
+    for (const auto& n : names) upper.push_back(rt::ascii_upper(n));
+    std::vector<std::string> others;
+    if (DIR* d = ::opendir(dbNative.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string nm = e->d_name;
+            if (!backup_file_kind(nm)) continue;
+            struct stat st {};
+            if (::stat((dbNative + "/" + nm).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            bool listed = false;
+            for (const auto& u : upper) listed = listed || u == rt::ascii_upper(nm);
+            if (!listed) others.push_back(nm);
+        }
+        ::closedir(d);
+    }
+    std::sort(others.begin(), others.end());
+    std::vector<kvzip::Source> sources;
+    for (const auto& n : names) {
+        if (!VOFILE(dbFolder + n)) {
+            BOXERROR(owner, (kv::english() ? "File not found : " : "File tidak ditemukan : ") + dbFolder + n + " !");
+            return {};
+        }
+        sources.push_back({n, native_path(dbFolder + n)});
+    }
+    for (const auto& n : others) sources.push_back({n, dbNative + "/" + n});
+    if (sources.empty()) {
+        BOXERROR(owner, kv::english() ? "No file to compress!" : "Tidak ada file untuk di-compress!");
+        return {};
+    }
+
+    const std::string backNative = kv::user_data_folder() + "/Backup";
+    std::string error;
+    {
+        std::string level;
+        for (size_t i = 1; i <= backNative.size(); ++i) {
+            if (i != backNative.size() && backNative[i] != '/') continue;
+            level = backNative.substr(0, i);
+            struct stat st {};
+            if (::stat(level.c_str(), &st) != 0 && ::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) {
+                BOXERROR(owner, (kv::english() ? "Failed creating folder : " : "Gagal membuat folder : ") +
+                                    windows_path(backNative) + " !");
+                return {};
+            }
+        }
+    }
+    if (now == 0) now = std::time(nullptr);
+    std::tm tmv{};
+    localtime_r(&now, &tmv);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday,
+                  tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string name =
+            prefix + stamp + (attempt == 1 ? std::string() : "-" + std::to_string(attempt)) + ".ZIP";
+        const kvzip::Result r = kvzip::compress_new(backNative + "/" + name, sources);
+        if (r.ok) return windows_path(backNative) + "\\" + name;
+        if (r.error != "archive exists") {
+            BOXERROR(owner, (kv::english() ? "Failed creating ZIP file : " : "Gagal membuat file ZIP : ") +
+                                windows_path(backNative + "/" + name) + " !\r\n" + r.entry + "\r\n" + r.error);
+            return {};
+        }
+    }
+    BOXERROR(owner, (kv::english() ? "Failed creating ZIP file : " : "Gagal membuat file ZIP : ") +
+                        windows_path(backNative) + "\\" + prefix + stamp + " !");
+    return {};
 }

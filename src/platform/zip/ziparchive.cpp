@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <unordered_set>
 
 namespace kvzip {
 
@@ -154,7 +155,12 @@ bool sync_file(const std::string& fileNative) {
     return ok;
 }
 
-Result compress(const std::string& zipNative, const std::vector<Source>& files, const Progress& progress) {
+namespace {
+
+// Packs into `zipNative`: replacing an existing archive (rename) or, with `replace`
+// false, only when the name is free (link, which never replaces).
+Result compress_into(const std::string& zipNative, const std::vector<Source>& files, const Progress& progress,
+                     bool replace) {
     if (files.empty()) return fail("no file to compress");
     for (const auto& f : files) {
         if (!entry_name_is_safe(f.entryName)) return fail("unsafe entry name", f.entryName);
@@ -162,7 +168,9 @@ Result compress(const std::string& zipNative, const std::vector<Source>& files, 
         if (::stat(f.nativePath.c_str(), &st) != 0) return fail("cannot read: " + errno_text(errno), f.nativePath);
         if (!S_ISREG(st.st_mode)) return fail("not a file", f.nativePath);
     }
-    const std::string temp = parent_of(zipNative) + "/." + base_of(zipNative) + ".part" + std::to_string(::getpid());
+    static unsigned partCounter = 0;
+    const std::string temp = parent_of(zipNative) + "/." + base_of(zipNative) + ".part" + std::to_string(::getpid()) +
+                             "_" + std::to_string(++partCounter);
     ::unlink(temp.c_str());
     int err = 0;
     zip_t* z = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -209,13 +217,33 @@ Result compress(const std::string& zipNative, const std::vector<Source>& files, 
         ::unlink(temp.c_str());
         return fail("cannot flush the archive: " + errno_text(e), zipNative);
     }
-    if (::rename(temp.c_str(), zipNative.c_str()) != 0) {
+    if (!replace) {
+        if (::link(temp.c_str(), zipNative.c_str()) != 0) {
+            const int e = errno;
+            ::unlink(temp.c_str());
+            if (e == EEXIST) return fail("archive exists", zipNative);
+            return fail("cannot write the archive: " + errno_text(e), zipNative);
+        }
+        ::unlink(temp.c_str());
+    } else if (::rename(temp.c_str(), zipNative.c_str()) != 0) {
         const int e = errno;
         ::unlink(temp.c_str());
         return fail("cannot replace the archive: " + errno_text(e), zipNative);
     }
     sync_folder(parent_of(zipNative));
     return success();
+}
+
+}  // namespace
+
+Result compress(const std::string& zipNative, const std::vector<Source>& files, const Progress& progress) {
+    return compress_into(zipNative, files, progress, true);
+}
+
+Result compress_new(const std::string& zipNative, const std::vector<Source>& files) {
+    struct stat st {};
+    if (::lstat(zipNative.c_str(), &st) == 0) return fail("archive exists", zipNative);
+    return compress_into(zipNative, files, {}, false);
 }
 
 Result list(const std::string& zipNative, std::vector<std::string>& names) {
@@ -327,6 +355,154 @@ Result extract_all(const std::string& zipNative, const std::string& targetNative
     }
     for (const auto& f : touchedFolders) sync_folder(f);
     return success();
+}
+
+namespace {
+
+// Unpacks one entry to `target` through a temporary file beside it; at most `limit`
+// bytes are accepted (a stated size the data exceeds means a damaged entry).
+Result unpack_entry_to(zip_t* z, zip_uint64_t idx, const std::string& name, const std::string& folder,
+                       const std::string& fileName, uint64_t limit) {
+    const std::string target = folder + "/" + fileName;
+    const std::string temp = folder + "/." + fileName + ".sel" + std::to_string(::getpid());
+    zip_file_t* zf = zip_fopen_index(z, idx, 0);
+    if (!zf) return fail(std::string("cannot read the entry: ") + zip_strerror(z), name);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        const int e = errno;
+        zip_fclose(zf);
+        return fail("cannot write: " + errno_text(e), name);
+    }
+    char buf[65536];
+    bool ok = true;
+    std::string why;
+    uint64_t written = 0;
+    for (;;) {
+        const zip_int64_t got = zip_fread(zf, buf, sizeof buf);
+        if (got < 0) {
+            ok = false;
+            why = std::string("damaged entry: ") + zip_file_strerror(zf);
+            break;
+        }
+        if (got == 0) break;
+        written += static_cast<uint64_t>(got);
+        if (written > limit) {
+            ok = false;
+            why = "damaged entry: more data than stated";
+            break;
+        }
+        if (!write_all(fd, buf, static_cast<size_t>(got))) {
+            ok = false;
+            why = "cannot write: " + errno_text(errno);
+            break;
+        }
+    }
+    zip_fclose(zf);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        why = "cannot flush: " + errno_text(errno);
+    }
+    ::close(fd);
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        why = "cannot replace: " + errno_text(errno);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return fail(why, name);
+    }
+    return success();
+}
+
+}  // namespace
+
+Result extract_selected(const std::string& zipNative, const std::string& targetNative,
+                        const std::vector<std::string>& wanted, uint64_t maxTotalBytes,
+                        std::vector<std::string>* found) {
+    if (found) found->clear();
+    Result r;
+    ZipPtr z = open_for_reading(zipNative, r);
+    if (!z) return r;
+    struct stat tst {};
+    if (::stat(targetNative.c_str(), &tst) != 0 || !S_ISDIR(tst.st_mode))
+        return fail("the target folder does not exist", targetNative);
+
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    // Every entry is checked before anything is written.
+    std::unordered_set<std::string> seen;
+    std::vector<zip_int64_t> pick(wanted.size(), -1);
+    std::vector<uint64_t> pickSize(wanted.size(), 0);
+    uint64_t total = 0;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const auto idx = static_cast<zip_uint64_t>(i);
+        const char* raw = zip_get_name(z.get(), idx, ZIP_FL_ENC_RAW);
+        const std::string name = raw ? raw : "";
+        if (!entry_name_is_safe(name)) return fail("entry outside the target folder", name);
+        if (entry_is_link(z.get(), idx)) return fail("entry is a link", name);
+        std::string key = name;
+        for (char& c : key) {
+            if (c == '\\') c = '/';
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        if (!key.empty() && key.back() == '/') key.pop_back();
+        if (!seen.insert(key).second) return fail("duplicate entry", name);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), idx, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return fail(std::string("cannot read the entry: ") + zip_strerror(z.get()), name);
+        total += st.size;
+        if (total > maxTotalBytes || total < st.size) return fail("archive too large", name);
+        for (size_t w = 0; w < wanted.size(); ++w)
+            if (::strcasecmp(wanted[w].c_str(), name.c_str()) == 0) {
+                pick[w] = i;
+                pickSize[w] = st.size;
+            }
+    }
+    for (size_t w = 0; w < wanted.size(); ++w) {
+        if (pick[w] < 0) continue;
+        const Result one =
+            unpack_entry_to(z.get(), static_cast<zip_uint64_t>(pick[w]), wanted[w], targetNative, wanted[w], pickSize[w]);
+        if (!one.ok) return one;
+        if (found) found->push_back(wanted[w]);
+    }
+    sync_folder(targetNative);
+    return success();
+}
+
+std::string make_private_folder(const std::string& parentNative, const std::string& prefix, std::string& error) {
+    // Make the parent levels that are missing.
+    std::string level;
+    for (size_t i = 0; i <= parentNative.size(); ++i) {
+        if (i == parentNative.size() || (parentNative[i] == '/' && i > 0)) {
+            level = parentNative.substr(0, i);
+            struct stat st {};
+            if (::stat(level.c_str(), &st) != 0 && ::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) {
+                error = errno_text(errno);
+                return {};
+            }
+        }
+    }
+    std::string tmpl = parentNative + "/" + prefix + "XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) {  // mkdtemp makes the folder with mode 0700
+        error = errno_text(errno);
+        return {};
+    }
+    return std::string(buf.data());
+}
+
+bool remove_flat_folder(const std::string& folderNative) {
+    DIR* d = ::opendir(folderNative.c_str());
+    if (!d) return errno == ENOENT;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d)) {
+        const std::string nm = e->d_name;
+        if (nm != "." && nm != "..") names.push_back(nm);
+    }
+    ::closedir(d);
+    for (const auto& nm : names) ::unlink((folderNative + "/" + nm).c_str());
+    return ::rmdir(folderNative.c_str()) == 0;
 }
 
 }  // namespace kvzip

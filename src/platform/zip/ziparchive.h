@@ -51,6 +51,37 @@ Result list(const std::string& zipNative, std::vector<std::string>& names);
 Result extract_all(const std::string& zipNative, const std::string& targetNative,
                    const Progress& progress = {});
 
+// Packs like `compress` but never replaces: when an archive of that name exists (or
+// appears while packing, from another process) the call fails with "archive exists"
+// and the other archive stays as it was.
+Result compress_new(const std::string& zipNative, const std::vector<Source>& files);
+
+// The default ceiling of `extract_selected` on the summed unpacked size of an archive.
+constexpr uint64_t kDefaultExtractCap = uint64_t(1) << 30;  // 1 GiB
+
+// Unpacks only the entries at the archive's root whose names equal one of `wanted`
+// without regard to case, into `targetNative` (an existing folder), each file named
+// as `wanted` spells it; every other entry is ignored. The whole archive is refused
+// before anything is written when any entry (wanted or not) has an unsafe name (see
+// entry_name_is_safe: "entry outside the target folder"), is a link ("entry is a
+// link"), shares its name with another entry without regard to case ("duplicate
+// entry"), or when the entries' stated sizes add up to more than `maxTotalBytes`
+// ("archive too large"); an entry that unpacks to more than its stated size fails as
+// damaged and its file is not left behind. `found` receives the wanted names that
+// were unpacked, in the order of `wanted`.
+Result extract_selected(const std::string& zipNative, const std::string& targetNative,
+                        const std::vector<std::string>& wanted, uint64_t maxTotalBytes,
+                        std::vector<std::string>* found = nullptr);
+
+// Makes a fresh folder only this user can reach (mode 0700) under `parentNative`
+// (made when missing), named `prefix` plus a unique tail. Empty on failure, with the
+// system's reason in `error`.
+std::string make_private_folder(const std::string& parentNative, const std::string& prefix, std::string& error);
+
+// Erases the plain files directly inside `folderNative` and then the folder itself
+// (for the folders made by make_private_folder); FALSE when something stays.
+bool remove_flat_folder(const std::string& folderNative);
+
 // TRUE when the entry name stays inside the folder it is unpacked to: not empty,
 // not absolute, no drive or share prefix, no "." or ".." level.
 bool entry_name_is_safe(const std::string& name);

@@ -32,6 +32,7 @@
 #include "platform/gui/appkeys.h"
 #include "reports/aktttp_report.h"
 #include "reports/cashflow_forms.h"
+#include "reports/journal_voucher_print.h"
 #include "reports/report_run_writers.h"
 #include "reports/winlaporan.h"
 #include "reports/winlaporanmulti.h"
@@ -57,6 +58,7 @@ void register_window_commands() {
     cashflow_register();
     // The cash-flow window prints through the report layer.
     CASHFLOWFORMS_INSTALL();
+    JOURNALVOUCHER_INSTALL();
     ledger_register();
     report_processing_register();
     // The report run writes its head tables and chart through the report writers.

@@ -261,7 +261,7 @@ bool REPDB_DIVISI(REPDBOWNER& owner, const std::string& folderIn, REPDBPROGRESS*
     t.PUTC("WEBSITE", k.CWEBSITE);
     t.PUTC("NEGARA_C", RETURN_NEGARA(k.WNEGARA));
 
-    HeadSource src("G_DIVISI", "G_DIVISI.DBF");
+    HeadSource src("G_DIVISI", "G_DIVISI.DU2");
     if (WorkArea* d = src.area()) {
         ALIASSELECT sel(d->alias());
         const std::string keepOrder = d->orderName();

@@ -31,6 +31,7 @@
 #include "gui/window/window_ext.h"
 #include "ledger/journal/basjurnalrincian.h"
 #include "ledger/journal/journal_save.h"
+#include "ledger/journal/journal_voucher.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/date_text.h"
 #include "platform/gui/waitpointer.h"
@@ -65,6 +66,9 @@ public:
                                                  en ? "E&dit Data\tBACKSPACE" : "&Koreksi Data\tBACKSPACE", "", ""});
             popup->APPENDITEM(-1);
             popup->APPENDITEM(9103, ::HYPERLABEL{"BROWSERHAPUS", en ? "Dele&te Data\tDEL" : "&Hapus Data\tDEL", "", ""});
+            popup->APPENDITEM(-1);
+            popup->APPENDITEM(9104, ::HYPERLABEL{"BROWSERCETAKSETUP", en ? "Print Setup" : "Cetak Setup", "", ""});
+            popup->APPENDITEM(9105, ::HYPERLABEL{"BROWSERCETAK", en ? "&Print" : "&Cetak", "", ""});
         }
         APPENDSUBMENU("BrowserJurnalMenu1", std::move(popup));
     }
@@ -159,6 +163,8 @@ void WINJURNALENTRI::INIT() {
     ADDMETHOD("BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
     ADDMETHOD("BROWSERKOREKSI", [this] { BROWSERKOREKSI(); });
     ADDMETHOD("BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    ADDMETHOD("BROWSERCETAK", [this] { BROWSERCETAK(); });
+    ADDMETHOD("BROWSERCETAKSETUP", [this] { BROWSERCETAKSETUP(); });
     ADDMETHOD("BROWSERTEMPLATE", [this] { BROWSERTEMPLATE(); });
     ADDMETHOD("BUTTONMENU", [this] { BUTTONMENU(); });
     ADDMETHOD("BUTTONJANGANTAMPILDATA", [this] { BUTTONJANGANTAMPILDATA(); });
@@ -456,6 +462,38 @@ bool WINJURNALENTRI::HASCURRENT() const {
     if (!OBSERVER) return false;
     const BARRAYSERVER& s = *OBSERVER;
     return s.LASTREC() > 0 && !s.EOF_() && s.RECNO() <= s.LASTREC() && ODCBBROWSER1->CURRENTRECNO() == s.RECNO();
+}
+
+JOURNALVOUCHERFORMS& JOURNALVOUCHERHOOKS() {
+    static JOURNALVOUCHERFORMS hooks;
+    return hooks;
+}
+
+bool WINJURNALENTRI::OFFERSPRINT() const {
+    const JOURNALVOUCHERFORMS& v = JOURNALVOUCHERHOOKS();
+    return v.print && v.exists && v.exists();
+}
+
+void WINJURNALENTRI::BROWSERCETAK(WINDOW* owner) {
+    if (!HASCURRENT()) return;
+    const JOURNALVOUCHERFORMS& v = JOURNALVOUCHERHOOKS();
+    if (!v.print) return;
+    WorkArea* h = WorkAreas::global().find(ALIASJURNAL());
+    if (!h) return;
+    const auto recno =
+        static_cast<uint32_t>(grid::num(OBSERVER->FIELDGET(OBSERVER->FIELDPOS("RECORD"))).to_double());
+    if (recno == 0 || recno > h->lastRec()) return;
+    h->goTo(recno);
+    WaitPointer wait;
+    v.print(owner ? owner : this, *h, ALIASJURNEX());
+}
+
+void WINJURNALENTRI::BROWSERCETAKSETUP() {
+    if (!HASCURRENT()) return;
+    const JOURNALVOUCHERFORMS& v = JOURNALVOUCHERHOOKS();
+    if (!v.setup) return;
+    WaitPointer wait;
+    v.setup(this);
 }
 
 void WINJURNALENTRI::CHECKSTATE() {

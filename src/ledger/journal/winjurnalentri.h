@@ -81,6 +81,13 @@ public:
     bool BROWSERCEKNEXTRECORD() const;
     bool BROWSERCEKPREVRECORD() const;
     void BROWSERGONEXTCELL();
+    // The voucher of the journal under the cursor (the owner gets the progress window
+    // and the preview; the list itself by default), and the voucher form's dictionary
+    // with the designer. Both do nothing without a journal under the cursor.
+    void BROWSERCETAK(WINDOW* owner) override;
+    void BROWSERCETAK() { BROWSERCETAK(nullptr); }
+    void BROWSERCETAKSETUP();
+    bool OFFERSPRINT() const override;
     void CELLDOUBLECLICK() { BROWSERKOREKSI(); }
     // A new journal from a template: the pick list, then the editor filled from it.
     void BROWSERTEMPLATE();

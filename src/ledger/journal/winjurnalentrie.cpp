@@ -493,6 +493,11 @@ void WINJURNALENTRIE::save() {
             owner_->RECORDADD();
         else
             owner_->RECORDFILL();
+        if (owner_->OFFERSPRINT()) {
+            const bool en = kv::english();
+            if (BOXASK(this, en ? "Print?" : "Cetak?", en ? "Print Journal ?" : "Cetak Jurnal ?", 1))
+                owner_->BROWSERCETAK(this);
+        }
     }
     if (LTUTUPWIN) {
         ODCBBROWSER1->LDATACHANGED = false;

@@ -46,6 +46,10 @@ public:
     // A window that opens new journals: all divisions shown, or the one it shows.
     virtual bool SEMUADIVISI() const { return true; }
     virtual int DIVISI() const { return 0; }
+    // An owner that prints vouchers (the journal list, while the form exists) is asked
+    // to print the journal just saved, with the editor as the owner of the print.
+    virtual bool OFFERSPRINT() const { return false; }
+    virtual void BROWSERCETAK(WINDOW* owner) { (void)owner; }
 };
 
 // The code lookups of the line grid from the open chart tables (G_PERKIR, G_SUBLED,

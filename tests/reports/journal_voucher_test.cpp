@@ -1,0 +1,281 @@
+// A journal's voucher end to end over the demo data set: the list's Print and Print
+// Setup items, the six data sets written in order with the run's continue flag (a
+// cancel at any step writes none of the later sets and shows nothing), the form the
+// runtime loads previewed over them, rendered offscreen and written as a PDF; a report
+// folder holding only the ".rpt" form does not count as having the voucher form; the
+// editor's question after a save.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+
+#include "app/menurights.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
+#include "gui/edit/singlelineedit.h"
+#include "gui/edit/typededits.h"
+#include "ledger/journal/journal_fixture.h"
+#include "ledger/journal/journal_voucher.h"
+#include "ledger/journal/winjurnalentri.h"
+#include "ledger/journal/winjurnalentrie.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/gui/appkeys.h"
+#include "platform/gui/menu.h"
+#include "platform/print/template_def.h"
+#include "reports/crpexi.h"
+#include "reports/journal_voucher_print.h"
+#include "reports/repdb_common.h"
+#include "reports/rp3.h"
+#include "util/folders.h"
+#include "util/globals.h"
+#include "util/paths.h"
+
+namespace {
+
+class JournalVoucherTest : public JournalTest {
+protected:
+    void SetUp() override {
+        JournalTest::SetUp();
+        appkeys::install();
+        USERRIGHTSSET(std::string(65, '1'));
+        ALLOWEDACCOUNTSSET({});
+        REPDBPOLL::set_interval_ms(0);
+        set_crpe_preview_runner([this](WINDOW*, std::shared_ptr<print::Report> r, const std::string& title, bool,
+                                       bool, bool) { previews.push_back({r, title}); });
+        JOURNALVOUCHER_INSTALL();
+    }
+    void TearDown() override {
+        list.reset();
+        QApplication::processEvents();
+        set_crpe_preview_runner(nullptr);
+        set_rp3_starter(nullptr);
+        JOURNALVOUCHERHOOKS() = {};
+        REPDBPOLL::set_interval_ms(50);
+        DIR_WORKSTATION_SET("");
+        DIR_REPORT_SET("");
+        JournalTest::TearDown();
+    }
+    void openMarch() {
+        open();
+        DBKONTRO& k = DBKONTROGET();
+        k.WAKTIFBULAN = 3;
+        k.WAKTIFTAHUN = 2024;
+        useractive_set(1);
+        workstation_ = folder() + "/ws";
+        forms_ = folder() + "/Report";
+        std::filesystem::create_directories(workstation_);
+        std::filesystem::create_directories(forms_);
+        DIR_WORKSTATION_SET(windows_path(workstation_));
+        DIR_REPORT_SET(windows_path(forms_));
+    }
+    uint32_t add(const std::string& no, int day, double amount) {
+        JOURNALDRAFT d = draft(no, day, 3);
+        d.divisi = 0;
+        d.catatan = "Voucher " + no;
+        EXPECT_EQ(save(d, two(amount)), JOURNALSAVERESULT::SAVED) << no;
+        return lastRecno;
+    }
+    void makeForm(const std::string& name = "Form Jurnal.rp3") {
+        print::TemplateDef def;
+        def.text(print::SummaryText::ReportTitle) = "Form Jurnal";
+        def.top_margin = def.left_margin = def.right_margin = def.bottom_margin = 72;
+        def.sections = {
+            print::FormSection{1, "GLJURNAL", {{"GLJURNAL", "", "C:\\Lama\\GLJURNAL.DBF", ""}}},
+            print::FormSection{2, "GLJURNEX", {{"GLJURNEX", "", "C:\\Lama\\GLJURNEX.DBF", ""}}},
+            print::FormSection{3, "GLKONTRO", {{"GLKONTRO", "", "C:\\Lama\\GLKONTRO.DBF", ""}}},
+        };
+        print::write_template(forms_ + "/" + name, def);
+    }
+    void openList() {
+        list = make_window<WINJURNALENTRI>(nullptr);
+        list->SHOW();
+    }
+    std::string folder() const { return dir.path().toStdString(); }
+    std::string repdb(const std::string& file) const { return workstation_ + "/Rep_DB/" + file; }
+    // The stored number of the voucher set's journal.
+    std::string voucherNumber() {
+        WorkAreas own;
+        WorkArea& wa = own.open(repdb("GLJURNAL.DBF"), "VCHK", {OpenMode::Shared, true});
+        if (wa.lastRec() != 1) return "rows: " + std::to_string(wa.lastRec());
+        wa.goTo(1);
+        return rt::alltrim(std::string(wa.rawField(wa.fieldPos("NO"))));
+    }
+    int voucherLines() {
+        WorkAreas own;
+        WorkArea& wa = own.open(repdb("GLJURNEX.DBF"), "VCHKX", {OpenMode::Shared, true});
+        return static_cast<int>(wa.lastRec());
+    }
+    struct Preview {
+        std::shared_ptr<print::Report> report;
+        std::string title;
+    };
+    std::vector<Preview> previews;
+    std::unique_ptr<WINJURNALENTRI> list;
+    std::string workstation_, forms_;
+};
+
+TEST_F(JournalVoucherTest, ListPrintsTheJournalUnderTheCursorThroughTheForm) {
+    openMarch();
+    add("JV-1", 2, 100);
+    add("JV-2", 3, 2500);
+    // the form the program ships in its template folder
+    std::filesystem::copy_file(KV_SOURCE_DIR "/resources/DU2Rep/Form Jurnal.rp3", forms_ + "/Form Jurnal.rp3");
+    LANGUAGESET(1);
+    openList();
+    // The row menu carries Print Setup and Print after the delete item.
+    MENU* menu = list->ODCBBROWSER1->GETCONTEXTMENU(2);
+    ASSERT_NE(menu, nullptr);
+    MENU* popup = menu->GETSUBMENU(0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->item_ids(), (std::vector<int>{9101, 9102, -1, 9103, -1, 9104, 9105}));
+    EXPECT_EQ(popup->item_text(9104), "Cetak Setup");
+    EXPECT_EQ(popup->item_text(9105), "&Cetak");
+    ASSERT_TRUE(list->HASCURRENT());
+    BARRAYSERVER& s = *list->OBSERVER;
+    const std::string current = grid::str(s.FIELDGET(s.FIELDPOS("NO")));
+    ASSERT_TRUE(list->SEND("BROWSERCETAK"));
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].title, "Jurnal");
+    EXPECT_EQ(voucherNumber(), current);
+    EXPECT_EQ(voucherLines(), 2);
+    // every set the form reads, and the others of the run
+    for (const char* f : {"GLKONTRO.DBF", "GLDIVISI.DBF", "GLMAUANG.DBF", "GLPCOCTR.DBF", "GLPERKIR.DBF",
+                          "GLJURNAL.DBF", "GLJURNEX.DBF"})
+        EXPECT_TRUE(std::filesystem::exists(repdb(f))) << f;
+    for (const char* alias : {"KONTRO", "GLPERKIR", "GLSUBLED", "GLPERSAL", "GLJURNAL", "GLJURNEX"})
+        EXPECT_FALSE(ISOPENED(alias)) << alias;
+    // The preview's tables are the written sets: rendered offscreen and written as a PDF.
+    const auto layout = previews[0].report->layout(false);
+    ASSERT_TRUE(layout);
+    ASSERT_GE(layout->page_count(), 1);
+    EXPECT_GE(layout->find_page(QString::fromStdString(current), 0), 0);
+    EXPECT_GE(layout->find_page(QStringLiteral("GLJURNEX"), 0), 0);  // the lines joined to it
+    const QImage page = layout->render_page(0, 72);
+    ASSERT_FALSE(page.isNull());
+    QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(page.save(dir.filePath(QStringLiteral("journal_voucher.png")), "PNG"));
+    const std::string pdf = folder() + "/voucher.pdf";
+    previews[0].report->export_pdf(pdf, false);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+
+    // Another row prints its own journal; the sets are rewritten.
+    s.GOTO(s.RECNO() == 1 ? 2 : 1);
+    ASSERT_TRUE(list->HASCURRENT());
+    const std::string other = grid::str(s.FIELDGET(s.FIELDPOS("NO")));
+    ASSERT_NE(other, current);
+    list->BROWSERCETAK();
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(voucherNumber(), other);
+
+    // Print Setup writes the dictionary and reaches the designer, or says none is set.
+    std::vector<std::string> started;
+    set_rp3_starter([&](const std::string& program, const std::vector<std::string>& args) {
+        started.push_back(program);
+        (void)args;
+        return true;
+    });
+    const size_t boxes = rec.boxes.size();
+    ASSERT_TRUE(list->SEND("BROWSERCETAKSETUP"));
+    EXPECT_TRUE(!started.empty() || rec.boxes.size() > boxes);
+}
+
+TEST_F(JournalVoucherTest, AnEmptyListDoesNothing) {
+    openMarch();
+    makeForm();
+    openList();
+    ASSERT_FALSE(list->HASCURRENT());
+    const size_t boxes = rec.boxes.size();
+    list->BROWSERCETAK();
+    list->BROWSERCETAKSETUP();
+    EXPECT_TRUE(previews.empty());
+    EXPECT_EQ(rec.boxes.size(), boxes);
+    EXPECT_FALSE(std::filesystem::exists(repdb("GLJURNAL.DBF")));
+}
+
+// The form printing loads is "<report folder>\Form Jurnal.rp3": a lone ".rpt" of the
+// name would make the list and the editor offer a print that shows nothing.
+TEST_F(JournalVoucherTest, OnlyTheFormTheRuntimeLoadsCounts) {
+    openMarch();
+    add("JV-1", 2, 100);
+    EXPECT_FALSE(ISFILEREPORT("Form Jurnal"));
+    std::ofstream(forms_ + "/Form Jurnal.rpt") << "old";
+    EXPECT_FALSE(ISFILEREPORT("Form Jurnal"));
+    openList();
+    EXPECT_FALSE(list->OFFERSPRINT());
+    makeForm();
+    EXPECT_TRUE(ISFILEREPORT("Form Jurnal"));
+    EXPECT_TRUE(list->OFFERSPRINT());
+    EXPECT_FALSE(ISFILEREPORT("Form Arus Kas"));
+    // A damaged form: the sets are written, nothing is shown, and the user is told.
+    std::ofstream(forms_ + "/Form Jurnal.rp3", std::ios::trunc) << "not a form";
+    LANGUAGESET(2);
+    list->BROWSERCETAK();
+    EXPECT_TRUE(previews.empty());
+    EXPECT_TRUE(std::filesystem::exists(repdb("GLJURNAL.DBF")));
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text.rfind("The report form cannot be opened : ", 0), 0u) << rec.boxes.back().text;
+}
+
+// The writers in order with their captions; a cancel before any step leaves that step
+// and every later one unwritten, and the run answers FALSE.
+TEST_F(JournalVoucherTest, WritersRunInOrderAndACancelStopsTheRest) {
+    openMarch();
+    const uint32_t recno = add("JV-7", 4, 900);
+    LANGUAGESET(2);
+    const std::vector<std::string> captions = {"Company Profile & System Configuration", "Table Division",
+                                               "Table Currencies", "Table Profit/Cost Centre",
+                                               "Table Chart Of Accounts", "Table Journal"};
+    const std::vector<std::string> files = {"GLKONTRO", "GLDIVISI", "GLMAUANG", "GLPCOCTR", "GLPERKIR", "GLJURNAL"};
+    WorkArea& h = *WorkAreas::global().find("G_JURNAL");
+    for (size_t cancelAt = 0; cancelAt <= captions.size(); ++cancelAt) {
+        SCOPED_TRACE(cancelAt);
+        const std::string out = folder() + "/run" + std::to_string(cancelAt);
+        std::filesystem::create_directories(out);
+        REPDBFLAGOWNER owner;
+        std::vector<std::string> seen;
+        h.goTo(recno);
+        const bool ok = JOURNALVOUCHERWRITE(owner, windows_path(out) + "\\", h, "G_JURNEX", [&](const std::string& t) {
+            seen.push_back(t);
+            if (seen.size() == cancelAt) owner.flag = false;
+        });
+        EXPECT_EQ(ok, cancelAt == 0);
+        EXPECT_EQ(seen, captions);  // every caption is set; the writers see the flag
+        for (size_t i = 0; i < files.size(); ++i) {
+            const bool written = cancelAt == 0 || i + 1 < cancelAt;
+            EXPECT_EQ(std::filesystem::exists(out + "/" + files[i] + ".DBF"), written) << files[i];
+        }
+        for (const char* alias : {"KONTRO", "GLPERKIR", "GLSUBLED", "GLPERSAL"}) EXPECT_FALSE(ISOPENED(alias));
+    }
+}
+
+TEST_F(JournalVoucherTest, TheEditorOffersToPrintTheSavedJournal) {
+    openMarch();
+    add("JV-0009", 2, 100);
+    makeForm();
+    LANGUAGESET(2);
+    openList();
+    for (const int answer : {mb::IDNO, mb::IDYES}) {
+        auto e = make_window<WINJURNALENTRIE>(list.get(), true);
+        const std::string no = e->ODCNO->VALUE().text();
+        fill(*e->OBJURNAL, two(750));
+        e->ODCTANGGAL->VALUE(sle::SleValue(rt::Decimal(7)));
+        e->ODCCATATAN->VALUE(std::string("Bayar ") + no);
+        rec.answer(answer);
+        e->BUTTONSIMPAN();
+        ASSERT_FALSE(rec.boxes.empty());
+        EXPECT_EQ(rec.boxes.back().text, "Print Journal ?");
+        EXPECT_EQ(headersNumbered(no).size(), 1u);
+        if (answer == mb::IDNO) {
+            EXPECT_TRUE(previews.empty());
+        } else {
+            ASSERT_EQ(previews.size(), 1u);
+            EXPECT_EQ(voucherNumber(), no);
+        }
+        e->ENDDIALOG(0);
+    }
+}
+
+}  // namespace

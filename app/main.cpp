@@ -12,6 +12,7 @@
 #include "db/settings/account_rules.h"
 #include "gui/browse/lvdialogs_install.h"
 #include "gui/window/errorwindow.h"
+#include "ledger/accounts/chart_actions.h"
 #include "ledger/accounts/winperkiraan.h"
 #include "ledger/assets/winaktivatetap.h"
 #include "ledger/accounts/winprofitcostcentre.h"
@@ -32,6 +33,7 @@
 #include "platform/gui/appkeys.h"
 #include "reports/aktttp_report.h"
 #include "reports/cashflow_forms.h"
+#include "reports/chart_list_report.h"
 #include "reports/journal_voucher_print.h"
 #include "reports/report_run_writers.h"
 #include "reports/winlaporan.h"
@@ -76,6 +78,11 @@ void register_window_commands() {
     fixedassets_register();
     // The register's report button writes the fixed-asset report data sets.
     WINAKTIVATETAP::REPORTCOMMAND() = [](WINAKTIVATETAP& w) { AKTTTPREPORT(w); };
+    // The chart window's report button prints the chart list.
+    chart_actions().listReport = [](WINPERKIRAAN& w) {
+        CHARTLISTREPORT(w);
+        return false;
+    };
     payroll::KARYAWREPORT_INSTALL();
     // The journal editor's chart button opens the chart of accounts over the editor.
     WINJURNALENTRIE::CHARTOPENER() = [](WINDOW* owner) {

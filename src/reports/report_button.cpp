@@ -52,12 +52,18 @@ private:
     std::string prefix_, className_;
 };
 
+// Puts the interface language back when the run ends, however it ends.
+struct RbLanguageBack {
+    uint16_t previous = LANGUAGEGET();
+    ~RbLanguageBack() { LANGUAGESET(previous); }
+};
+
 }  // namespace
 
 bool REPORTBUTTONRUN(WINDOW& window, uint16_t language, const std::string& folder, const REPORTBUTTONWRITER& write,
                      const std::function<void()>& openList) {
     if (!DIRMAKE_NOEXIST(&window, folder, true)) return false;
-    const uint16_t previous = LANGUAGEGET();
+    RbLanguageBack back;
     LANGUAGESET(language);
     bool ok = false;
     {
@@ -75,7 +81,6 @@ bool REPORTBUTTONRUN(WINDOW& window, uint16_t language, const std::string& folde
         progress->ENDDIALOG(0);
     }
     if (ok && openList) openList();
-    LANGUAGESET(previous);
     return ok;
 }
 

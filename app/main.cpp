@@ -15,6 +15,7 @@
 #include "ledger/accounts/chart_actions.h"
 #include "ledger/accounts/winperkiraan.h"
 #include "ledger/assets/winaktivatetap.h"
+#include "ledger/bank/winbankrekonsiliasi.h"
 #include "ledger/accounts/winprofitcostcentre.h"
 #include "ledger/currency/wincekkurspajak.h"
 #include "ledger/currency/winsslist.h"
@@ -76,6 +77,7 @@ void register_window_commands() {
     sysconfig_register();
     employees_register();
     fixedassets_register();
+    bankrec_register();
     // The register's report button writes the fixed-asset report data sets.
     WINAKTIVATETAP::REPORTCOMMAND() = [](WINAKTIVATETAP& w) { AKTTTPREPORT(w); };
     // The chart window's report button prints the chart list.

@@ -150,7 +150,8 @@ uint32_t BANREKAPPEND(const OBJECT* owner, uint32_t account, long long division,
         const bool debit = source->debet > rt::Decimal();
         a.fieldPut("BANK_TGL", source->bank);
         a.fieldPut("DEBET", debit);
-        a.putDecimal(a.fieldPos("NILAI"), debit ? source->debet : source->kredit);
+        // The larger of the two amounts, on the debit side when the debit is above 0.
+        a.putDecimal(a.fieldPos("NILAI"), source->debet > source->kredit ? source->debet : source->kredit);
         a.fieldPut("CATATAN", source->catatan);
     } else {
         a.fieldPut("BANK_TGL", Date());

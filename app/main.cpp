@@ -14,6 +14,7 @@
 #include "gui/window/errorwindow.h"
 #include "ledger/accounts/chart_actions.h"
 #include "ledger/accounts/winperkiraan.h"
+#include "ledger/accounts/winperkiraanimport.h"
 #include "ledger/assets/winaktivatetap.h"
 #include "ledger/bank/winbankrekonsiliasi.h"
 #include "ledger/accounts/winprofitcostcentre.h"
@@ -80,7 +81,9 @@ void register_window_commands() {
     bankrec_register();
     // The register's report button writes the fixed-asset report data sets.
     WINAKTIVATETAP::REPORTCOMMAND() = [](WINAKTIVATETAP& w) { AKTTTPREPORT(w); };
-    // The chart window's report button prints the chart list.
+    // The chart window's menu exports and imports the chart archive, its report button
+    // prints the chart list.
+    chart_exchange_install();
     chart_actions().listReport = [](WINPERKIRAAN& w) {
         CHARTLISTREPORT(w);
         return false;

@@ -349,3 +349,165 @@ TEST_F(ChartExchangeTest, ExportHoldsTheFourTablesByteForByteAndReplacesTheArchi
     EXPECT_NE(cx_bytes(again.path().toStdString() + "/G_PERKIR.DU2"), cx_bytes(back.path().toStdString() + "/G_PERKIR.DU2"));
     EXPECT_TRUE(area("G_PERKIR").lockList().empty());
 }
+
+// ---------------------------------------------------------------- the windows
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+#include "gui/window/window_ext.h"
+#include "ledger/accounts/chart_actions.h"
+#include "ledger/accounts/winperkiraan.h"
+#include "ledger/accounts/winperkiraanimport.h"
+#include "platform/gui/appkeys.h"
+#include "util/kvreg.h"
+#include "util/registry.h"
+
+namespace {
+
+class ChartImportWindowTest : public ChartExchangeTest {
+protected:
+    void SetUp() override {
+        ChartExchangeTest::SetUp();
+        winreg::set_store_file(dir_.filePath("Registry.ini").toStdString());
+        APPLICATIONNAMESET("NOLK");
+        registry_objects_create();
+        appkeys::install();
+        LANGUAGESET(2);
+        USERRIGHTSSET(std::string(65, '1'));
+        chart_exchange_install();
+    }
+    void TearDown() override {
+        QApplication::processEvents();
+        chart_actions() = CHARTACTIONS{};
+        registry_objects_destroy();
+        winreg::set_store_file("");
+        ChartExchangeTest::TearDown();
+    }
+    static void shot(WINDOW& w, const char* file) {
+        QApplication::processEvents();
+        QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        QPixmap p = w.qwidget()->grab();
+        ASSERT_FALSE(p.isNull());
+        ASSERT_TRUE(p.save(dir.filePath(QString::fromLatin1(file)), "PNG"));
+    }
+    // Calls `handle` with every program window that becomes the active modal one,
+    // until `run` returns; a watchdog closes what stays open.
+    static void with_modals(const std::function<void()>& run, const std::function<void(WINDOW&)>& handle) {
+        QWidget* last = nullptr;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m == last) return;
+            last = m;
+            if (WINDOW* w = WINDOW::from_widget(m)) handle(*w);
+        });
+        poll.start();
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            while (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        watchdog.start(15000);
+        run();
+    }
+};
+
+}  // namespace
+
+TEST_F(ChartImportWindowTest, ImportFromTheChartMenuThroughBothSelectionWindows) {
+    exporter();
+    archive();
+    auto chart = make_window<WINPERKIRAAN>(nullptr);
+    chart->SHOW();
+    boxes_.pick({src_.path().toStdString()});
+    std::vector<std::string> seen;
+    with_modals([&] { chart->BUTTONIMPORT(); },
+                [&](WINDOW& w) {
+                    seen.push_back(w.CLASSNAME());
+                    if (auto* a = dynamic_cast<WINPERKIRAANIMPORT*>(&w)) {
+                        EXPECT_EQ(a->ODCBBROWSER1->CHECKBOXESSELECTEDCOUNT(), 4u);  // new rows all marked
+                        EXPECT_EQ(a->ODCBBROWSER2->CHECKBOXESSELECTEDCOUNT(), 0u);
+                        EXPECT_EQ(a->OBIMPORTREJECT->LASTREC(), 2u);
+                        shot(*a, "chart_import_selection.png");
+                        boxes_.answer(mb::IDYES);
+                        a->BUTTONPROSES();
+                    } else if (auto* s = dynamic_cast<WINPERKIRAANSUBLEDGERIMPORT*>(&w)) {
+                        EXPECT_EQ(s->OBIMPORTBARU->LASTREC(), 3u);
+                        EXPECT_EQ(s->OBIMPORTTIMPA->LASTREC(), 1u);
+                        shot(*s, "subledger_import_selection.png");
+                        boxes_.answer(mb::IDYES);
+                        s->BUTTONPROSES();
+                    }
+                });
+    EXPECT_EQ(seen, (std::vector<std::string>{"WINPERKIRAANIMPORT", "WINPERKIRAANSUBLEDGERIMPORT"}));
+    // The backup came first, in the per-user data folder, and was named in the box.
+    const QStringList backups =
+        QDir(QString::fromStdString(user_.path().toStdString() + "/data/Backup")).entryList(QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_TRUE(backups[0].startsWith("PK"));
+    ASSERT_FALSE(boxes_.boxes.empty());
+    EXPECT_NE(boxes_.boxes[0].text.find("System have backup your current data to"), std::string::npos);
+    EXPECT_NE(boxes_.boxes[0].text.find(backups[0].toStdString()), std::string::npos);
+    // The accounts and sub ledgers were written; the refusals came in the closing boxes.
+    EXPECT_GT(local("1.1300"), 0u);
+    EXPECT_EQ(SUBLEDGERLOAD("G_SUBLED", static_cast<uint32_t>(num(local("2.1100"), "ID"))).size(), 1u);
+    bool listed = false;
+    for (const auto& b : boxes_.boxes) listed = listed || b.text.find("the code 00000 is reserved") != std::string::npos;
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(REGISTRYGETSTRING(*chart, "ImportData", ""), windows_path(src_.path().toStdString()));
+    EXPECT_FALSE(ISOPENED("I_PERKIR"));
+    chart->ENDWINDOW_M();
+}
+
+TEST_F(ChartImportWindowTest, ProcessNeedsAChoiceAndAYesAndCloseWritesNothing) {
+    open();
+    const CHARTIMPORTLISTS l = CHARTCLASSIFYACCOUNTS("G_PERKIR");
+    const uint32_t before = area("G_PERKIR").lastRec();
+    auto w = make_window<WINPERKIRAANIMPORT>(nullptr, l, "G_PERKIR", "G_SUBLED", "");
+    w->INITPERKIRAAN();
+    w->ODCBBROWSER1->UNCHECKALL();
+    w->BUTTONPROSES();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, "Please make a choice first !");
+    // Marked, but No to the question (the default button).
+    w->ODCBBROWSER1->CHECKALL();
+    boxes_.boxes.clear();
+    w->BUTTONPROSES();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, "Are you sure want to import this data ?");
+    EXPECT_EQ(area("G_PERKIR").lastRec(), before);
+    EXPECT_EQ(w->RESULT(), 0);
+    // Only existing rows marked is a valid choice.
+    w->ODCBBROWSER1->UNCHECKALL();
+    w->ODCBBROWSER2->GOTOP();
+    w->ODCBBROWSER2->BROWSERCHECKCOLUMN();
+    EXPECT_EQ(w->CHOSEN(2), std::vector<size_t>{0});
+    boxes_.answer(mb::IDYES);
+    w->BUTTONPROSES();
+    EXPECT_EQ(w->RESULT(), 1);
+    EXPECT_EQ(area("G_PERKIR").lastRec(), before);  // 1.1100 refused, nothing added
+}
+
+TEST_F(ChartImportWindowTest, ExportFromTheChartMenuRemembersTheFolder) {
+    auto chart = make_window<WINPERKIRAAN>(nullptr);
+    chart->SHOW();
+    QTemporaryDir out;
+    boxes_.pick({out.path().toStdString()});
+    chart->BUTTONEXPORT();
+    EXPECT_TRUE(QFile::exists(out.filePath("EXPPERK.ZIP")));
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].caption, "Successfully...");
+    EXPECT_NE(boxes_.boxes[0].text.find("EXPPERK.ZIP"), std::string::npos);
+    EXPECT_EQ(REGISTRYGETSTRING(*chart, "ExportData", ""), windows_path(out.path().toStdString()));
+    // The next picker starts there; a cancelled picker writes nothing.
+    boxes_.pick({});
+    chart->BUTTONEXPORT();
+    ASSERT_EQ(boxes_.pickers.size(), 2u);
+    EXPECT_EQ(boxes_.pickers[1].folder, out.path().toStdString());
+    chart->ENDWINDOW_M();
+}

@@ -34,6 +34,7 @@
 #include "ledger/period/winproseslaporan.h"
 #include "platform/gui/appkeys.h"
 #include "reports/aktttp_report.h"
+#include "reports/bank_forms.h"
 #include "reports/cashflow_forms.h"
 #include "reports/chart_list_report.h"
 #include "reports/journal_voucher_print.h"
@@ -79,6 +80,8 @@ void register_window_commands() {
     employees_register();
     fixedassets_register();
     bankrec_register();
+    // The bank reconciliation prints through the report layer.
+    BANKFORMS_INSTALL();
     // The register's report button writes the fixed-asset report data sets.
     WINAKTIVATETAP::REPORTCOMMAND() = [](WINAKTIVATETAP& w) { AKTTTPREPORT(w); };
     // The chart window's menu exports and imports the chart archive, its report button

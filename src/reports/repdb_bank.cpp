@@ -89,7 +89,7 @@ FieldValue REPDBARRAYROWS::FIELDGET(const std::string& name) const
 }
 
 bool REPDB_BANREK(REPDBOWNER& owner, const std::string& folderIn, REPDBROWS& items, Decimal bookBalance,
-                  uint32_t divisionId, const DBPERKIR& account, DBTEXTVIEW* info, DBBARVIEW* bar)
+                  long long divisionId, const DBPERKIR& account, DBTEXTVIEW* info, DBBARVIEW* bar)
 {
     if (!owner.LCONTINUEPROCESS()) return false;
     const std::string folder = VORETFULLPATH(folderIn);
@@ -124,7 +124,7 @@ bool REPDB_BANREK(REPDBOWNER& owner, const std::string& folderIn, REPDBROWS& ite
         !tp.PUTN("PERKIR_2", int64_t(account.DWPERKIR2)) || !tp.PUTN("GOLONGAN", int64_t(account.WGOLONGAN)) ||
         !tp.PUTN("MAUANG_ID", int64_t(account.WMU)) ||
         !tp.PUTN("KOR_FISKAL", Decimal::from_double(account.FKORFISKAL)) ||
-        !tp.PUTN("DIVISI_ID", int64_t(divisionId)) || !tp.PUTN("SAL_AKHIR", bookBalance))
+        !tp.PUTN("DIVISI_ID", int64_t(divisionId == 99999999 ? -1 : divisionId)) || !tp.PUTN("SAL_AKHIR", bookBalance))
         return false;
     tp.PUTL("SUBLED", account.LSUBLEDGER);
     tp.PUTC("NAMA", en ? account.CNAMAENG : account.CNAMAIND);

@@ -59,11 +59,12 @@ private:
     int suspended_ = 0;
 };
 
-// GLPERBAN and GLBANREK. The items go in record order 1..LASTREC whatever order the
+// GLPERBAN and GLBANREK. All divisions (-1 or 99999999) go into the three-digit DIVISI_ID
+// of GLPERBAN as -1. The items go in record order 1..LASTREC whatever order the
 // grid shows; the server is put back on its record. With a text control, "1 / 1" and
 // the bar at 100 before writing.
 bool REPDB_BANREK(REPDBOWNER& owner, const std::string& folder, REPDBROWS& items, rt::Decimal bookBalance,
-                  uint32_t divisionId, const DBPERKIR& account, DBTEXTVIEW* info, DBBARVIEW* bar);
+                  long long divisionId, const DBPERKIR& account, DBTEXTVIEW* info, DBBARVIEW* bar);
 // GLAKPERK from the chosen accounts.
 bool REPDB_ARUSKASPERKIR(REPDBOWNER& owner, const std::string& folder, const std::vector<DBPERKIR>& accounts);
 // GLARSKAS from the result rows in the server's current order; the server stays on

@@ -143,7 +143,12 @@ add(["FORM JAMSOSTEK 2", "FORM JAMSOSTEK 2 (ADA JPK)"], [], TGL + [("Setoran", "
 add(["FORM BPJS"], [], TGL)
 add(["DAFTAR SALDO AWAL PERKIRAAN"], OPENINGS, DIV)
 add(["DAFTAR SALDO AWAL SUB LEDGER"], OPENINGS_SL, DIV)
-add(["Form Bank Rekonsiliasi"], [], [])
+# The bank account with its book balance, then its reconciliation rows of the month.
+BANKREC = [("GLPERBAN", [], [("KODE_PER", "Kode", False), ("NAMA", "Bank", False), ("SAL_AKHIR", "Saldo Buku", False)]),
+           ("GLBANREK", [("GLPERBAN", "PERKIR_ID", "ID")],
+            [("ACC_TGL", "Tgl Buku", False), ("BANK_TGL", "Tgl Bank", False), ("CATATAN", "Catatan", False),
+             ("DEBET", "Debet", True), ("KREDIT", "Kredit", True)])]
+add(["Form Bank Rekonsiliasi"], BANKREC, [])
 
 # ---- forms: sections with a master table and its linked tables
 FORMS = {

@@ -458,10 +458,12 @@ void WINKARYAWANE::SELECTKOREKSI(uint32_t recno) {
     TABLEUNLOCKALL();
     if (OBSERVER->GOTO(recno) && OBSERVER->table().CHECKRLOCK(this, true)) {
         newData_ = false;
+        SETNEWDATA(false);  // the search edits' Enter and F11 then know it is a change
         BUTTONRESET();
         return;
     }
     newData_ = true;
+    SETNEWDATA(true);
     if (LTUTUPWIN) ENDDIALOG(0);
     else BUTTONRESET();
 }

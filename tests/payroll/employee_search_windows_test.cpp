@@ -274,3 +274,48 @@ TEST_F(EmployeeSearchWindowTest, EntryFormSearchesAndCopiesWithF11) {
     list->ENDWINDOW_M();
     QApplication::processEvents();
 }
+
+// F2 switches the open form from a new entry to a change of the chosen employee; the
+// text edits then take nothing with Enter and F11 copies nothing, as on a change
+// opened from the list.
+TEST_F(EmployeeSearchWindowTest, AfterF2TheTextEditsKnowTheFormChanges) {
+    table(INITDB_KONTRO());
+    auto list = make_window<WINKARYAWAN>(nullptr, server(false));
+    list->SHOW();
+    QApplication::processEvents();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        auto* f = m ? dynamic_cast<WINKARYAWANE*>(WINDOW::from_widget(m)) : nullptr;
+        ASSERT_NE(f, nullptr);
+        // On the new entry Enter would take a department.
+        type(f->ODCDEPARTEMEN, "ke");
+        QTest::keyClick(f->ODCDEPARTEMEN->qwidget(), Qt::Key_Down);
+        EXPECT_TRUE(f->ODCDEPARTEMEN->ENTERTOSELECT());
+        f->ODCDEPARTEMEN->SEARCHHIDE();
+        type(f->ODCNIK, "K002");
+        QTest::keyClick(f->ODCNIK->qwidget(), Qt::Key_Down);
+        QTest::keyClick(f->ODCNIK->qwidget(), Qt::Key_F2);
+        EXPECT_FALSE(f->ISNEW());
+        EXPECT_FALSE(f->NEWDATA());
+        f->ODCDEPARTEMEN->VALUENOEVENT(sle::SleValue(std::string()));
+        type(f->ODCDEPARTEMEN, "ke");
+        QTest::keyClick(f->ODCDEPARTEMEN->qwidget(), Qt::Key_Down);
+        EXPECT_FALSE(f->ODCDEPARTEMEN->ENTERTOSELECT());
+        QTest::keyClick(f->ODCDEPARTEMEN->qwidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_NE(f->ODCDEPARTEMEN->TEXTVALUE(), "KEUANGAN");
+        checked = true;
+        f->ENDDIALOG(0);
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        while (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    watchdog.start(8000);
+    list->BROWSERTAMBAH();
+    EXPECT_TRUE(checked);
+    list->ENDWINDOW_M();
+    QApplication::processEvents();
+}

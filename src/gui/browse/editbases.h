@@ -34,6 +34,9 @@ public:
         : Base(owner, std::move(resource), modal), newdata_arg_(newData) {}
 
     bool NEWDATA() const { return LNEWDATA; }
+    // A dialog that switches between a new record and a change of a stored one (a
+    // search's F2 or F11) says so here, so its search edits know what applies.
+    void SETNEWDATA(bool newData) { LNEWDATA = newData; }
     uint32_t EDITRECNO() const { return NEDITRECNO; }
 
     void POSTINIT() override {

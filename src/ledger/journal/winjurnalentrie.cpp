@@ -26,7 +26,9 @@
 #include "ledger/journal/basjurnalrincian.h"
 #include "ledger/journal/journal_list.h"
 #include "ledger/journal/journal_records.h"
+#include "ledger/journal/journal_find.h"
 #include "ledger/journal/journal_save.h"
+#include "ledger/journal/wincarijurnal.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/waitpointer.h"
 #include "platform/runtime/text_case.h"
@@ -245,7 +247,7 @@ void WINJURNALENTRIE::INIT() {
     ODCID->NAMESYM("ID");
     ODCID->READONLY(true);
     ODCDIVISI = new _CBDIVISI(this, IDE_DIVISI, dlu(52, 22, 120, 12), "DIVISI");
-    ODCNO = new _SINGLELINEEDIT(this, IDE_NO, dlu(212, 22, 74, 12), ws::ES_UPPERCASE);
+    ODCNO = new _SLECARINOJURNAL(this, IDE_NO, dlu(212, 22, 74, 12));
     ODCNO->NAMESYM("NO");
     ODCTANGGAL = new _SINGLELINEEDIT(this, IDE_TANGGAL, dlu(334, 22, 20, 12), ws::ES_RIGHT);
     ODCTANGGAL->NAMESYM("TANGGAL");
@@ -255,7 +257,7 @@ void WINJURNALENTRIE::INIT() {
     ODCBULANTAHUN = new _SLEBULANTAHUN(this, IDE_BULANTAHUN, dlu(356, 22, 90, 12));
     ODCBULANTAHUN->NAMESYM("BULANTAHUN");
     ODCBULANTAHUN->READONLY(true);
-    ODCCATATAN = new _SINGLELINEEDIT(this, IDE_CATATAN, dlu(52, 38, 394, 12));
+    ODCCATATAN = new _SLECARICATATANJURNAL(this, IDE_CATATAN, dlu(52, 38, 394, 12));
     ODCCATATAN->NAMESYM("CATATAN");
     ODCCATATANMLE = new _MULTILINEEDIT(this, IDE_CATATANMLE, dlu(52, 38, 394, 24));
     ODCCATATANMLE->NAMESYM("CATATANMLE");
@@ -504,6 +506,7 @@ void WINJURNALENTRIE::save() {
         ENDDIALOG(1);
     } else {
         newData_ = true;
+        SETNEWDATA(true);
         BUTTONRESET();
     }
 }
@@ -515,7 +518,17 @@ void WINJURNALENTRIE::TABLEUNLOCKALL() {
     }
 }
 
+bool WINJURNALENTRIE::may_take(uint32_t recno) {
+    // The list may be older than the journal: gone, changed by another user, or on
+    // an account this user may not use since. Asked again before it is taken.
+    JOURNALFINDCURSORS cursors;
+    if (JOURNALFINDMAYTAKE(cursors, recno, JOURNALFINDRULESNOW())) return true;
+    BOXERROR(this, kv::english() ? "This journal cannot be used !" : "Jurnal ini tidak dapat dipakai !");
+    return false;
+}
+
 void WINJURNALENTRIE::SELECTKOREKSI(uint32_t recno) {
+    if (!may_take(recno)) return;
     TABLEUNLOCKALL();
     bool locked = false;
     {
@@ -527,11 +540,13 @@ void WINJURNALENTRIE::SELECTKOREKSI(uint32_t recno) {
         ALIASSELECT sel(CJURNAL);
         VOGOTO(recno, false);
         newData_ = false;
+        SETNEWDATA(false);
         BUTTONRESET();
         return;
     }
     TABLEUNLOCKALL();
     newData_ = true;
+    SETNEWDATA(true);
     if (LTUTUPWIN) {
         ODCBBROWSER1->LDATACHANGED = false;
         ENDDIALOG(0);
@@ -542,6 +557,7 @@ void WINJURNALENTRIE::SELECTKOREKSI(uint32_t recno) {
 
 void WINJURNALENTRIE::SELECTCOPY(uint32_t recno) {
     if (!newData_) return;
+    if (!may_take(recno)) return;
     WorkArea* h = WorkAreas::global().find(CJURNAL);
     if (!h) return;
     const uint32_t keep = h->recno();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gui/browse/editbases.h"
+#include "gui/browse/wincari.h"
 #include "gui/journalgrid/journal_grid.h"
 #include "gui/window/popup.h"
 #include "ledger/journal/journal_templates.h"
@@ -72,7 +73,7 @@ std::string JOURNALLASTNUMBER(const std::string& headerAlias, int scope, int act
 // The number the editor proposes: the successor of JOURNALLASTNUMBER ("" for none).
 std::string JOURNALNUMBERPROPOSAL(const std::string& headerAlias, int scope, int activeMonth, int activeYear);
 
-class WINJURNALENTRIE : public _DWEDIT {
+class WINJURNALENTRIE : public _DWEDIT, public SELECTRECORDOWNER {
     KV_WINDOW_CLASS(WINJURNALENTRIE)
 public:
     // The owner answers JournalEditorOwner; for a correction its header alias stands
@@ -95,8 +96,10 @@ public:
     void SETFOCUSCATATAN();
     // Another journal (header row `recno`): corrected here after its locks are taken,
     // or its note and lines copied into the new journal being entered.
-    void SELECTKOREKSI(uint32_t recno);
-    void SELECTCOPY(uint32_t recno);
+    // F2 and F11 of the number and note searches: the journal is checked again first
+    // (live, visible to the user, on allowed accounts), else refused with a message.
+    void SELECTKOREKSI(uint32_t recno) override;
+    void SELECTCOPY(uint32_t recno) override;
     // Templates: the pick list, the filling from a template, its short-cut keys.
     void BROWSERTEMPLATE();
     void BROWSERTEMPLATEEX(double templateId);
@@ -151,6 +154,7 @@ private:
     void set_day(int day);
     int day() const;
     void save();
+    bool may_take(uint32_t recno);
     JournalEditorOwner* owner_ = nullptr;
     bool newData_;
     bool noteMle_ = false;

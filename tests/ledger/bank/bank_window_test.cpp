@@ -297,6 +297,13 @@ TEST_F(BankWindowTest, CopyFromThePreviousMonth) {
     EXPECT_TRUE(it.acc.empty());
     EXPECT_EQ(t.ODCBBROWSER1->OBBANKREKONSILIASI->LASTREC(), 8u);
     EXPECT_EQ(t.ODCINFORMASI->CAPTION(), "ACCOUNT BALANCE : IDR  1.245      BANK BALANCE : IDR  872");
+    // The context menu's item does the same; the list itself takes no input.
+    EXPECT_FALSE(lower.EDITABLE());
+    const int choose = 12757;
+    MENU::set_track_answer_for_tests(&choose);
+    lower.show_context_menu(2, QPoint(0, 0));
+    MENU::set_track_answer_for_tests(nullptr);
+    EXPECT_EQ(kvset::need("G_BANREK").lastRec(), before + 3);
 }
 
 // The month protected after the window was built: a user without the right is refused
@@ -367,4 +374,49 @@ TEST_F(BankWindowTest, LineHeldElsewhereKeepsTheStoredValue) {
     EXPECT_NE(boxes_.boxes[0].text.find("7"), std::string::npos) << boxes_.boxes[0].text;
     EXPECT_EQ(boxes_.boxes.back().text, lock_kept_text());
     EXPECT_EQ(t.ODCINFORMASI->CAPTION(), "ACCOUNT BALANCE : IDR  1.245      BANK BALANCE : IDR  902");
+}
+
+// Print hands the report layer the tab's account, its loaded rows, book balance and
+// division filter; without the report layer it says the facility is missing.
+TEST_F(BankWindowTest, PrintHandsOverTheLoadedTab) {
+    WINBANKREKONSILIASITAB& t = standardTab();
+    WINBANKREKONSILIASI& w = *t.OWNERWINDOW();
+    boxes_.clear();
+    w.BUTTONCETAK();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, "This facility is not available yet !");
+    std::vector<std::tuple<uint32_t, rt::Decimal, long long, uint32_t>> jobs;
+    BANKFORMHOOKS().print = [&](WINDOW*, const BANKPRINTJOB& job) {
+        jobs.emplace_back(job.account.DWID, job.book, job.division, job.rows ? job.rows->LASTREC() : 0);
+        return true;
+    };
+    w.BUTTONCETAK();
+    w.ODCDIVISI->VALUE(Value(static_cast<double>(kAllDivisions)));
+    w.EVENT_COMBOBOX(w.ODCDIVISI->CONTROLID());
+    w.BUTTONCETAK();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0], std::make_tuple(501u, rt::Decimal(1245), 0LL, 6u));
+    EXPECT_EQ(jobs[1], std::make_tuple(501u, rt::Decimal(1815), kAllDivisions, 8u));
+}
+
+// The row's line was moved to another account behind the grid: the edit is refused
+// with the message and the tab reloads without it; nothing is written to the line.
+TEST_F(BankWindowTest, RecordChangedElsewhereReloads) {
+    WINBANKREKONSILIASITAB& t = standardTab();
+    BBROWSERREKONSILIASI& g = *t.ODCBBROWSER1;
+    standOn(g, jMarch, 0);
+    WorkArea& l = kvset::need("G_JURNEX");
+    l.goTo(jMarch);
+    ASSERT_TRUE(l.lockRecord());
+    l.fieldPut("PERKIR_ID", kKas);
+    l.commit();
+    l.unlockAll();
+    boxes_.clear();
+    EXPECT_TRUE(type(g, grid::Value(ymd(2024, 3, 12))));
+    ASSERT_FALSE(boxes_.boxes.empty());
+    EXPECT_EQ(boxes_.boxes[0].text, changed_text());
+    QApplication::processEvents();
+    EXPECT_EQ(g.OBBANKREKONSILIASI->LASTREC(), 5u);
+    EXPECT_TRUE(lineBank(jMarch).empty());
+    EXPECT_EQ(t.FSALDOBUKU, rt::Decimal(1145));
 }

@@ -160,3 +160,46 @@ TEST_F(ChartListReportTest, TheShippedTemplatePrintsTheChartToPdf) {
     print::write_pdf(layout, QString::fromStdString(pdf), QStringLiteral("Daftar Perkiraan"));
     EXPECT_GT(std::filesystem::file_size(pdf), 500u);
 }
+
+// Without stand-ins the button opens the "Daftar" report list over the written folder.
+TEST_F(ChartListReportTest, TheButtonOpensTheDaftarListAndItsScreenshot) {
+    QTemporaryDir reg;
+    winreg::set_store_file(reg.filePath("Registry.ini").toStdString());
+    APPLICATIONNAMESET("NOLK");
+    registry_objects_create();
+    appkeys::install();
+    table(INITDB_PCOCTR());
+    DIR_WORKSTATION_SET(windows_path(folder()));
+    DIR_REPORT_SET(windows_path(KV_SOURCE_DIR "/resources/DU2Rep"));
+    LANGUAGESET(1);
+    chart_actions().listReport = [](WINPERKIRAAN& w) {
+        CHARTLISTREPORT(w);
+        return false;
+    };
+    CHARTLISTREPORTLANGUAGE() = [](WINDOW*) { return std::optional<uint16_t>(2); };
+    std::string shown;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        WINDOW* w = m ? WINDOW::from_widget(m) : nullptr;
+        if (!w || w->CLASSNAME() != "WINPRINTDAFTAR") return;
+        shown = w->CLASSNAME();
+        QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+        dir.mkpath(QStringLiteral("."));
+        m->grab().save(dir.filePath(QStringLiteral("chart_list_reports.png")), "PNG");
+        m->close();
+    });
+    closer.start();
+    {
+        auto w = make_window<WINPERKIRAAN>(nullptr);
+        w->BUTTONLAPORAN();
+    }
+    QApplication::processEvents();
+    chart_actions() = CHARTACTIONS{};
+    registry_objects_destroy();
+    winreg::set_store_file("");
+    EXPECT_EQ(shown, "WINPRINTDAFTAR");
+    EXPECT_EQ(LANGUAGEGET(), 1);
+    EXPECT_TRUE(QFile::exists(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots/chart_list_reports.png")));
+}

@@ -350,6 +350,69 @@ TEST_F(ChartExchangeTest, ExportHoldsTheFourTablesByteForByteAndReplacesTheArchi
     EXPECT_TRUE(area("G_PERKIR").lockList().empty());
 }
 
+// A commit that keeps failing stops the run at once: nothing after it is tried, and the
+// closing text says what was not written and where the backup is.
+TEST_F(ChartExchangeTest, AFailedCommitStopsTheRunAndPointsAtTheBackup) {
+    open();
+    const CHARTIMPORTLISTS l = CHARTCLASSIFYACCOUNTS("G_PERKIR");
+    LANGUAGESET(2);
+    // From the second account on no commit succeeds.
+    bool failing = false;
+    dbaccess::set_commit_fault([&] { return failing; });
+    const CHARTIMPORTRESULT r = CHARTIMPORTACCOUNTS(nullptr, l, every(l.baru.size()), {}, "G_PERKIR", "G_SUBLED",
+                                                    [&](const std::string& line, int) {
+                                                        if (line == "*1  #2 / 4") failing = true;
+                                                        return true;
+                                                    });
+    dbaccess::set_commit_fault({});
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.written, 1u);
+    EXPECT_EQ(r.notWritten, (std::vector<std::string>{"2.1100", "5.1100", "5.1200"}));
+    const std::string text = CHARTIMPORTREPORTTEXT(r, "Z:\\data\\Backup\\PK20240307-101010.ZIP");
+    EXPECT_NE(text.find("Rows written: 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("The run stopped because a write failed. Not written:\r\n2.1100\r\n5.1100\r\n5.1200"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("PK20240307-101010.ZIP"), std::string::npos);
+    EXPECT_EQ(local("5.1200"), 0u);
+}
+
+// The other workstation: holds the record named by the environment until told to let go.
+TEST(ChartExchangeChild, HoldAccount) {
+    const char* dir = childproc::role("KV_CHARTX_DIR");
+    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    const std::string native = dir;
+    WorkAreas own;
+    WorkArea& a = own.open(native + "/G_PERKIR.DU2", "HOLDER", {OpenMode::Shared, false});
+    a.goTo(static_cast<uint32_t>(std::atoi(childproc::role("KV_CHARTX_REC"))));
+    ASSERT_TRUE(a.lockRecord());
+    childproc::touch(native + "/held");
+    ASSERT_TRUE(childproc::wait_for_file(native + "/release"));
+    a.unlockAll();
+    own.closeAll();
+}
+
+TEST_F(ChartExchangeTest, AnAccountHeldOnAnotherWorkstationIsSkippedAfterBoundedTries) {
+    open();
+    const CHARTIMPORTLISTS l = CHARTCLASSIFYACCOUNTS("G_PERKIR");
+    std::vector<size_t> existing;
+    for (size_t i = 0; i < l.timpa.size(); ++i)
+        if (l.timpa[i].KODE != "1.1100") existing.push_back(i);
+    const pid_t child = childproc::spawn("ChartExchangeChild.HoldAccount",
+                                         {{"KV_CHARTX_DIR", folder()}, {"KV_CHARTX_REC", std::to_string(local("6.1100"))}});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(childproc::wait_for_file(folder() + "/held"));
+    LANGUAGESET(2);
+    const CHARTIMPORTRESULT r = CHARTIMPORTACCOUNTS(nullptr, l, {}, existing, "G_PERKIR", "G_SUBLED", {}, 3);
+    childproc::touch(folder() + "/release");
+    EXPECT_EQ(childproc::wait(child), 0);
+    EXPECT_EQ(r.written, 1u);  // 5.1900
+    EXPECT_EQ(r.refused, std::vector<std::string>{"6.1100: the record is locked on another workstation"});
+    ASSERT_EQ(boxes_.boxes.size(), 1u);  // the lock protocol's box after the bounded tries
+    EXPECT_NE(boxes_.boxes[0].text.find("locked"), std::string::npos) << boxes_.boxes[0].text;
+    EXPECT_EQ(text(local("6.1100"), "NAMA"), "BIAYA GAJI");
+}
+
 // ---------------------------------------------------------------- the windows
 
 #include <QApplication>
@@ -461,6 +524,10 @@ TEST_F(ChartImportWindowTest, ImportFromTheChartMenuThroughBothSelectionWindows)
     EXPECT_TRUE(listed);
     EXPECT_EQ(REGISTRYGETSTRING(*chart, "ImportData", ""), windows_path(src_.path().toStdString()));
     EXPECT_FALSE(ISOPENED("I_PERKIR"));
+    // A second import abandoned at the picker still leaves a backup of its own.
+    boxes_.pick({});
+    chart->BUTTONIMPORT();
+    EXPECT_EQ(QDir(QString::fromStdString(user_.path().toStdString() + "/data/Backup")).entryList(QDir::Files).size(), 2);
     chart->ENDWINDOW_M();
 }
 

@@ -89,6 +89,13 @@ std::string DATAFOLDERGETTAHUN(const std::string& path) {
 bool DATAFOLDERISEXIST(const std::string& folder) { return VOFILE(folder + DATAFOLDERMARKER); }
 
 bool DATAFOLDERISVALID(const OBJECT* owner, const std::string& path) {
+    if (DATAFOLDERNAMEOK(path)) return true;
+    BOXERROR(owner, LANGUAGEGET() == 2 ? "Folder name cannot contain character dot (.) or comma (,) !"
+                                       : "Nama folder tidak boleh ada character titik (.) atau koma (,) !");
+    return false;
+}
+
+bool DATAFOLDERNAMEOK(const std::string& path) {
     std::string tested;
     const std::string root = normalized(DATAROOTGET());
     const std::string p = normalized(path);
@@ -98,10 +105,7 @@ bool DATAFOLDERISVALID(const OBJECT* owner, const std::string& path) {
         std::string full = VORETFULLPATH(path), rest, last;
         tested = split_last(full, rest, last) ? last : path;
     }
-    if (tested.find_first_of(".,") == std::string::npos) return true;
-    BOXERROR(owner, LANGUAGEGET() == 2 ? "Folder name cannot contain character dot (.) or comma (,) !"
-                                       : "Nama folder tidak boleh ada character titik (.) atau koma (,) !");
-    return false;
+    return tested.find_first_of(".,") == std::string::npos;
 }
 
 std::vector<YEARPAIR> DATAFOLDERYEARS(const std::string& companyFolder) {

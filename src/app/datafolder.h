@@ -34,6 +34,8 @@ bool DATAFOLDERISEXIST(const std::string& folder);
 // /home/first.last stays usable), else the last level: the folders the program
 // creates or the user picks.
 bool DATAFOLDERISVALID(const OBJECT* owner, const std::string& path);
+// The same test without the box.
+bool DATAFOLDERNAMEOK(const std::string& path);
 
 // A year folder of the company folder: its name and its year.
 using YEARPAIR = std::pair<std::string, int>;

@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <memory>
 #include <typeinfo>
 
@@ -48,13 +52,77 @@ std::string APPNAMEFOLDER() {
     return f;
 }
 
-bool WRITEAPPNAME(const std::string& companyFolder, const std::string& appName) {
-    std::ofstream out(DBNATIVEFILE(companyFolder, APPNAMEFILE), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    std::string line = DBPASSENCRYPT(appName) + APPNAMEENDMARK + appName;
-    if (line.size() > 220) line.resize(220);
-    out << line << "\r\n";
-    return static_cast<bool>(out);
+namespace {
+
+// The fixed texts of the application-name file: the banner nobody reads and the filler
+// whose first eight bytes end the scrambled name.
+const char kAppNameBanner[] = "Kavrel Accounting  Company Title";             // 32
+const char kAppNameFiller[] = "#~KVEND~#" "..................................................."; // 60
+constexpr size_t kAppNameMarkLen = 8;
+
+std::string appname_random(std::mt19937& rng, size_t n) {
+    std::uniform_int_distribution<int> d(0, 254);
+    std::string s(n, '\0');
+    for (auto& c : s) c = static_cast<char>(d(rng));
+    return s;
+}
+
+}  // namespace
+
+std::string APPNAMEFILEBYTES(const std::string& storedName) {
+    static_assert(sizeof(kAppNameBanner) - 1 == 32 && sizeof(kAppNameFiller) - 1 == 60);
+    std::mt19937 rng(std::random_device{}());
+    const std::string name = storedName.substr(0, APPNAMESTOREDMAX);
+    const std::string filler(kAppNameFiller, 60);
+    const std::string mark = filler.substr(0, kAppNameMarkLen);
+    // The scrambler's lead character is random: scramble again until the end mark
+    // cannot be found inside the scrambled name (nor straddling its end).
+    std::string scrambled;
+    for (int tries = 0; tries < 1000; ++tries) {
+        scrambled = DBPASSENCRYPT(name);
+        if (scrambled.size() > 60) break;
+        const std::string block = scrambled + filler.substr(0, 60 - scrambled.size());
+        if (block.find(mark) == scrambled.size()) break;
+    }
+    std::string out(kAppNameBanner, 32);
+    out += appname_random(rng, 48);
+    std::string block = scrambled + filler.substr(0, 60 - std::min<size_t>(60, scrambled.size()));
+    block.resize(60, ' ');
+    out += block;
+    std::string plain = name;
+    plain.resize(50, ' ');
+    out += plain;
+    std::string zeros = DBPASSENCRYPT(std::string(30, '0'));
+    zeros.resize(31, '0');
+    out += zeros;
+    out += appname_random(rng, 120000);
+    return out;
+}
+
+std::string APPNAMEFROMBYTES(const std::string& bytes) {
+    if (bytes.size() < 190) return {};
+    const std::string mark(kAppNameFiller, kAppNameMarkLen);
+    const std::string block = bytes.substr(80, 60);
+    const auto end = block.find(mark);
+    if (end == std::string::npos) return {};
+    const std::string name = DBPASSDECRYPT(block.substr(0, end));
+    std::string plain = bytes.substr(140, 50);
+    while (!plain.empty() && plain.back() == ' ') plain.pop_back();
+    while (!plain.empty() && plain.front() == ' ') plain.erase(0, 1);
+    return !plain.empty() && plain == name ? plain : std::string();
+}
+
+bool WRITEAPPNAME(const std::string& companyFolder, const std::string& storedName) {
+    const std::string target = DBNATIVEFILE(companyFolder, APPNAMEFILE);
+    const std::string temp = target + ".new" + std::to_string(::getpid());
+    const std::string bytes = APPNAMEFILEBYTES(storedName);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
 }
 
 bool READAPPNAME() {
@@ -65,19 +133,12 @@ bool READAPPNAME() {
         BOXERROR(nullptr, "Error opening file " + folder + APPNAMEFILE);
         throw FatalError("Error opening file " + folder + APPNAMEFILE);
     }
-    std::string line(220, '\0');
-    in.read(line.data(), 220);
-    line.resize(static_cast<size_t>(in.gcount()));
-    const auto eol = line.find_first_of("\r\n");
-    if (eol != std::string::npos) line.resize(eol);
-    const auto mark = line.find(APPNAMEENDMARK);
-    if (mark != std::string::npos) {
-        const std::string name = DBPASSDECRYPT(line.substr(0, mark));
-        std::string check = line.substr(mark + std::string(APPNAMEENDMARK).size());
-        while (!check.empty() && check.back() == ' ') check.pop_back();
-        while (!check.empty() && check.front() == ' ') check.erase(0, 1);
-        if (!name.empty() && check == name) APPLICATIONNAMESET(name);
-    }
+    // By position: the random and scrambled bytes may hold line ends.
+    std::string head(220, '\0');
+    in.read(head.data(), 220);
+    head.resize(static_cast<size_t>(in.gcount()));
+    const std::string name = APPNAMEFROMBYTES(head);
+    if (!name.empty()) APPLICATIONNAMESET(name);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "app/shellwindow.h"
 #include "app/users/winlogin.h"
 #include "app/users/winsecurity.h"
+#include "app/windatabaru.h"
 #include "app/winsistemkonfigurasi.h"
 #include "db/settings/account_rules.h"
 #include "gui/browse/lvdialogs_install.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
     lv_install_column_dialogs();
     // Opening the data set and the exit work with its daily backup.
     DATASETSHELLHOOKSINSTALL();
+    // The select-data-folder dialog's wizard, restore and network-drive commands.
+    NEWDATAWINDOWSINSTALL();
     // Settling an interrupted journal save when a data set opens.
     JOURNALSAVEINSTALL();
     // Settling an interrupted recurring-journal template save.

@@ -1,0 +1,243 @@
+// The new-data wizard's pages and buttons, and the restore dialog, offscreen.
+#include "dataset/dataset_fixture.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QTimer>
+
+#include "app/windatabaru.h"
+#include "app/winrestorebackup.h"
+#include "gui/button/checkbox.h"
+#include "gui/button/tabcontrol.h"
+#include "gui/edit/multilineedit.h"
+#include "gui/edit/singlelineedit.h"
+#include "gui/list/domain_combos.h"
+#include "platform/runtime/date.h"
+
+namespace {
+
+class WizardTest : public DataSetTest {
+protected:
+    // A click, and the change notice it posts handled.
+    static void click(CONTROL* c) {
+        qobject_cast<QAbstractButton*>(c->qwidget())->click();
+        QCoreApplication::processEvents();
+    }
+    // Runs `steps` while the wizard is on screen, then closes it.
+    static void whileShown(WINDATABARU& w, const std::function<void()>& steps) {
+        QTimer::singleShot(0, [&] {
+            steps();
+            if (!w.ENDDIALOG()) w.ENDDIALOG(0);
+        });
+        w.SHOW();
+    }
+    static QDir shots() {
+        QDir d(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+        d.mkpath(QStringLiteral("."));
+        return d;
+    }
+    struct Buttons {
+        bool back, next, process;
+        bool operator==(const Buttons& o) const { return back == o.back && next == o.next && process == o.process; }
+    };
+    static Buttons buttons(const WINDATABARU& w) {
+        return {w.OCCBUTTONKEMBALI->ISENABLE(), w.OCCBUTTONLANJUT->ISENABLE(), w.OCCBUTTONPROSES->ISENABLE()};
+    }
+};
+
+TEST_F(WizardTest, PagesShowInTurnWithTheirButtons) {
+    LANGUAGESET(2);
+    auto w = make_window<WINDATABARU>(nullptr);
+    EXPECT_EQ(w->SELECTEDPAGE(), "WINDATABARU01");
+    EXPECT_TRUE(buttons(*w) == (Buttons{false, true, false}));
+    w->BUTTONKEMBALI();
+    EXPECT_EQ(w->SELECTEDPAGE(), "WINDATABARU01");
+    const char* captions[8] = {"Start", "Location", "Title", "Profile", "BPJS and Tax", "Type of Business", "Currencies", "Final"};
+    for (int page = 1; page <= 8; ++page) {
+        EXPECT_EQ(w->SELECTEDPAGE(), WINDATABARU::PAGESYMBOL(page));
+        EXPECT_EQ(w->ODCTABCONTROL1->GETTABCAPTION(WINDATABARU::PAGESYMBOL(page)), captions[page - 1]);
+        if (page > 1 && page < 8) EXPECT_TRUE(buttons(*w) == (Buttons{true, true, false})) << page;
+        QPixmap shot = w->qwidget()->grab();
+        ASSERT_FALSE(shot.isNull());
+        ASSERT_TRUE(shot.save(shots().filePath(QStringLiteral("windatabaru%1.png").arg(page)), "PNG"));
+        w->BUTTONLANJUT();
+    }
+    EXPECT_EQ(w->SELECTEDPAGE(), "WINDATABARUAKHIR");
+    EXPECT_TRUE(buttons(*w) == (Buttons{true, false, true}));
+    w->BUTTONKEMBALI();
+    EXPECT_EQ(w->SELECTEDPAGE(), "WINDATABARU07");
+    // Straight to the final tab: Process is there with every page unvisited.
+    w->TESELECTTAB("WINDATABARU01");
+    w->TESELECTTAB("WINDATABARUAKHIR");
+    EXPECT_TRUE(buttons(*w) == (Buttons{true, false, true}));
+}
+
+TEST_F(WizardTest, DefaultsOfThePagesAndWhatTheyYield) {
+    DIR_CURRENT_SET(company);
+    auto w = make_window<WINDATABARU>(nullptr);
+    const NEWDATAVALUES v = w->VALUES();
+    EXPECT_EQ(v.location, company);
+    EXPECT_EQ(v.appName, "");
+    EXPECT_EQ(v.month, 1);
+    EXPECT_EQ(v.year, Date::today().year());
+    EXPECT_EQ(v.negara, 1);
+    const double rates[10] = {0.89, 0.30, 0, 0, 3.70, 2, 2, 1, 4, 1};
+    for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(v.rates[i], rates[i]) << i;
+    EXPECT_EQ(v.ttdDaerah, "Jakarta");
+    EXPECT_EQ(NEWDATANPPSEJAK(v.nppYear, v.nppMonth), "190001");
+    EXPECT_EQ(v.jenisUsaha, 1);
+    EXPECT_TRUE(v.createPerkiraan && v.periodic && v.sebulan);
+    EXPECT_TRUE(v.active[CUR_IDR] && v.base[CUR_IDR]);
+    for (int i = 1; i < CUR_COUNT; ++i) {
+        EXPECT_FALSE(v.active[i] || v.base[i]);
+        EXPECT_FALSE(w->OTPWINDATABARU07->OCCDASAR[i]->ISENABLE()) << i;
+    }
+    // Limits follow the control record's fields; page 3 keeps the name within 47.
+    EXPECT_EQ(w->OTPWINDATABARU04->ODCNAMA->TEXTLIMIT(), 80);
+    EXPECT_EQ(w->OTPWINDATABARU04->ODCEMAIL->TEXTLIMIT(), 50);
+    EXPECT_EQ(w->OTPWINDATABARU03->ODCAPPNAME->TEXTLIMIT(), 47);
+    // Page 6: the business type alone changes nothing else; perpetual hides the
+    // monthly-journal choice and periodic brings it back as it was.
+    WINDATABARU06& p6 = *w->OTPWINDATABARU06;
+    p6.OCCJENISKOPERASI->VALUE(true);
+    p6.EVENT_RADIOBUTTON(109);
+    EXPECT_EQ(p6.JENISUSAHA(), 6);
+    EXPECT_FALSE(p6.OCCJENISDAGANG->VALUE());
+    EXPECT_TRUE(p6.OCCPERSEDIAANPERIODIC->VALUE());
+    p6.OCCPERSEDIAANMANUAL->VALUE(true);
+    p6.OCCPERSEDIAANPERPETUAL->VALUE(true);
+    p6.EVENT_RADIOBUTTON(112);
+    EXPECT_TRUE(p6.OCCPERSEDIAANSEBULAN->qwidget()->isHidden());
+    EXPECT_TRUE(p6.OCCPERSEDIAANMANUAL->qwidget()->isHidden());
+    EXPECT_TRUE(w->VALUES().sebulan == false && NEWDATAPERSBULAN(w->VALUES().periodic, w->VALUES().sebulan));
+    p6.OCCPERSEDIAANPERIODIC->VALUE(true);
+    p6.EVENT_RADIOBUTTON(111);
+    EXPECT_FALSE(p6.OCCPERSEDIAANMANUAL->qwidget()->isHidden());
+    EXPECT_TRUE(p6.OCCPERSEDIAANMANUAL->VALUE());
+    EXPECT_FALSE(NEWDATAPERSBULAN(w->VALUES().periodic, w->VALUES().sebulan));
+}
+
+TEST_F(WizardTest, CurrencyPageKeepsTheBaseAmongTheActiveOnes) {
+    LANGUAGESET(2);
+    auto w = make_window<WINDATABARU>(nullptr);
+    WINDATABARU07& p7 = *w->OTPWINDATABARU07;
+    // Before the wizard is shown the page ignores its boxes.
+    p7.ODCMU[CUR_USD]->VALUE(true);
+    p7.EVENT_CHECKBOX(p7.ODCMU[CUR_USD]->CONTROLID());
+    EXPECT_FALSE(p7.OCCDASAR[CUR_USD]->ISENABLE());
+    p7.ODCMU[CUR_USD]->VALUE(false);
+    whileShown(*w, [&] {
+        click(p7.ODCMU[CUR_SGD]);
+        EXPECT_TRUE(p7.OCCDASAR[CUR_SGD]->ISENABLE());
+        EXPECT_FALSE(p7.OCCDASAR[CUR_SGD]->VALUE());
+        click(p7.ODCMU[CUR_IDR]);
+        EXPECT_FALSE(p7.OCCDASAR[CUR_IDR]->ISENABLE());
+        EXPECT_FALSE(p7.OCCDASAR[CUR_IDR]->VALUE());
+        // No base now: Process names the base check and shows page 7.
+        w->OTPWINDATABARU02->ODCLOKASI->TEXTVALUE(windows_path(dir.path().toStdString()) + "\\KVDATA\\PT Satu\\");
+        w->TESELECTTAB("WINDATABARUAKHIR");
+        rec.clear();
+        w->BUTTONPROSES();
+        EXPECT_EQ(w->LASTFAULT.check, NEWDATAFAULT::BASE);
+        EXPECT_EQ(w->SELECTEDPAGE(), "WINDATABARU07");
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, "You have not choose report based currency !");
+        // Choosing a base never touches the boxes.
+        click(p7.OCCDASAR[CUR_SGD]);
+        EXPECT_FALSE(p7.ODCMU[CUR_IDR]->VALUE());
+        EXPECT_TRUE(p7.ODCMU[CUR_SGD]->VALUE());
+    });
+    EXPECT_EQ(w->RESULT(), 0);
+}
+
+TEST_F(WizardTest, ProcessRefusesToItsPageThenCreatesTheDataSet) {
+    LANGUAGESET(2);
+    DIR_CURRENT_SET(data);
+    auto w = make_window<WINDATABARU>(nullptr);
+    whileShown(*w, [&] {
+        w->TESELECTTAB("WINDATABARUAKHIR");
+        // The offered location is the open company's year: reduced, it holds a data set.
+        rec.clear();
+        w->BUTTONPROSES();
+        EXPECT_EQ(w->LASTFAULT.check, NEWDATAFAULT::EXISTS);
+        EXPECT_EQ(w->SELECTEDPAGE(), "WINDATABARU02");
+        EXPECT_TRUE(w->OTPWINDATABARU02->ODCLOKASI->HASFOCUS() || !w->qwidget()->isActiveWindow());
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, "System found Data Folder ! ( " + company + " already exist ! )");
+        const std::string fresh = windows_path(dir.path().toStdString()) + "\\KVDATA\\PT Wizard\\";
+        w->OTPWINDATABARU02->ODCLOKASI->TEXTVALUE(fresh);
+        w->OTPWINDATABARU03->ODCAPPNAME->TEXTVALUE(" XYZ ");
+        w->OTPWINDATABARU04->ODCNAMA->TEXTVALUE("PT Wizard");
+        w->OTPWINDATABARU04->ODCBULAN->VALUE(Value(3.0));
+        rec.clear();
+        w->BUTTONPROSES();
+        EXPECT_FALSE(w->LASTFAULT) << w->LASTFAULT.message;
+        EXPECT_TRUE(DATAFOLDERISEXIST(fresh));
+        EXPECT_EQ(DIR_CURRENT_GET(), fresh);
+        EXPECT_TRUE(QFile::exists(dir.filePath("KVDATA/PT Wizard/Appname.dat")));
+        ASSERT_FALSE(rec.boxes.empty());
+        EXPECT_EQ(rec.boxes.back().caption, "User-Password");
+    });
+    EXPECT_EQ(w->RESULT(), 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QString("KVDATA/PT Wizard/%1/DU2DB/G_SECURI.DU2").arg(Date::today().year()))));
+}
+
+TEST_F(WizardTest, BrowseReducesThePickedFolderOrKeepsTheLocation) {
+    LANGUAGESET(2);
+    auto w = make_window<WINDATABARU>(nullptr);
+    WINDATABARU02& p2 = *w->OTPWINDATABARU02;
+    p2.ODCLOKASI->TEXTVALUE("keep");
+    const std::string kv = windows_path(dir.path().toStdString()) + "\\KVDATA\\";
+    QDir().mkpath(dir.filePath("KVDATA/PT Baru/2023/DU2DB"));
+    QDir().mkpath(dir.filePath("KVDATA/PT. Titik"));
+    struct Case {
+        std::string picked, location, message;
+    };
+    const std::vector<Case> cases = {
+        {"", "keep", ""},
+        {dir.filePath("KVDATA/PT Maju/2024/DU2DB").toStdString(), "keep",
+         "System found Data Folder ! ( " + company + " already exist ! )"},
+        {dir.filePath("KVDATA/PT. Titik").toStdString(), "keep", "Folder name cannot contain character dot (.) or comma (,) !"},
+        {dir.filePath("KVDATA/PT Baru/2023/DU2DB").toStdString(), kv + "PT Baru\\", ""},
+    };
+    for (const auto& c : cases) {
+        rec.clear();
+        rec.pick(c.picked.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.picked});
+        p2.BUTTONBROWSE();
+        EXPECT_EQ(p2.ODCLOKASI->TEXTVALUE(), c.location) << c.picked;
+        if (c.message.empty()) {
+            EXPECT_TRUE(rec.boxes.empty());
+        } else {
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, c.message);
+        }
+    }
+}
+
+TEST_F(WizardTest, RestoreDialogWantsBothFieldsAndDropsATablesFolder) {
+    LANGUAGESET(2);
+    auto r = make_window<WINRESTOREBACKUP>(nullptr);
+    EXPECT_FALSE(r->OCCBUTTONEXTRACT->ISENABLE());
+    QPixmap shot = r->qwidget()->grab();
+    ASSERT_TRUE(shot.save(shots().filePath(QStringLiteral("winrestorebackup.png")), "PNG"));
+    r->FILEBACKUP->TEXTVALUE("/tmp/x.zip");
+    r->CHECKSTATE();
+    EXPECT_FALSE(r->OCCBUTTONEXTRACT->ISENABLE());
+    rec.pick({dir.filePath("KVDATA/PT Maju/DU2DB").toStdString()});
+    r->BUTTONBROWSELOKASI();
+    EXPECT_EQ(r->LOKASI->TEXTVALUE(), company);
+    EXPECT_TRUE(r->OCCBUTTONEXTRACT->ISENABLE());
+    r->LOKASI->TEXTVALUE("   ");
+    r->CHECKSTATE();
+    EXPECT_FALSE(r->OCCBUTTONEXTRACT->ISENABLE());
+    // No at the question: nothing happens.
+    r->LOKASI->TEXTVALUE(company);
+    rec.clear();
+    rec.answer(mb::IDNO);
+    r->BUTTONEXTRACT();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "Restore current backup file ?");
+}
+
+}  // namespace

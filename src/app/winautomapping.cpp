@@ -4,13 +4,16 @@
 #include "app/windbinit.h"
 #include "db/schema/initdb_tables.h"
 #include "gui/button/fixedtext.h"
+#include "gui/grid/control_editors.h"
 #include "gui/button/presets.h"
 #include "platform/gui/color.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
+#include "util/files.h"
 #include "util/paths.h"
+#include "util/shares.h"
 
 namespace {
 
@@ -68,17 +71,41 @@ bool BDBMAPPING::FIELDPUT(int pos, const grid::Value& value) {
 
 bool BDBMAPPING::DELETE() {
     DBSERVER& t = table();
-    if (EOF_() || !t.RLOCK()) return false;
+    if (EOF_() || !t.CHECKRLOCK(OWNER, true)) return false;
     const bool ok = _BDBSERVER::DELETE();
     t.COMMIT();
     t.UNLOCK();
     return ok;
 }
 
+// ---------------------------------------------------------------- network-path editor
+
+std::string _SLENETWORKPATH::TAMPILLIST(const OBJECT* owner, const std::string& start) {
+    const std::string picked = VODIRECTORYPICKER(owner, "Network Path:", rt::alltrim(start));
+    if (picked.empty()) return {};
+    std::string unc = picked.rfind("\\\\", 0) == 0 ? picked : shares::unc_of_native(native_path(picked));
+    if (unc.empty()) unc = picked;
+    while (unc.size() > 2 && unc.back() == '\\') unc.pop_back();
+    return ::VALIDASINETWORKPATH(owner, unc) ? unc : std::string();
+}
+
+void _SLENETWORKPATH::ONCHOICEOPEN() {
+    _BCOMBOEDIT::ONCHOICEOPEN();
+    const std::string unc = TAMPILLIST(OWNER(), TEXTVALUE());
+    if (!unc.empty()) TEXTVALUE(unc);
+    ONCHOICECLOSE(unc.empty() ? 0 : 1);
+}
+
 // ---------------------------------------------------------------- grid
 
 BBROWSERMAPPING::BBROWSERMAPPING(WINAUTOMAPPING* owner, int id, const QRect& geometry)
-    : _BBROWSER(owner, id, geometry), win_(owner) {}
+    : _BBROWSER(owner, id, geometry), win_(owner) {
+    static const bool registered = [] {
+        gridedit::register_control_editor<_SLENETWORKPATH>("_SLENETWORKPATH", "SINGLELINEEDIT");
+        return true;
+    }();
+    (void)registered;
+}
 
 bool BBROWSERMAPPING::CELLEDIT(int mode) {
     const grid::Column* c = GETOPENCOLUMN(EDITCOLUMN());
@@ -137,7 +164,8 @@ void WINAUTOMAPPING::POSTINIT() {
     g->EDITABLE(true);
     g->USE(OBSERVER);
     g->NEWCOLUMNAUTONO(1, 40);
-    g->NEWCOLUMNFIELD("NETWORK PATH", "CUR_DIR", 1, 250, 2, {}, true);
+    if (grid::Column* path = g->NEWCOLUMNFIELD("NETWORK PATH", "CUR_DIR", 1, 250, 2, {}, true))
+        path->editClass = "_SLENETWORKPATH";
     std::vector<std::pair<std::string, grid::Value>> letters;
     for (const std::string& l : MAPDRIVELETTERS()) letters.emplace_back(l, grid::Value(l));
     if (grid::Column* drv = g->NEWCOLUMNFIELD("MAP DRV", "MAP_DRV", 1, 50, 3, letters, true)) drv->viewValueAs = "COMBOBOX";
@@ -207,8 +235,9 @@ void WINAUTOMAPPING::BROWSERHAPUS() {
                 automap_say("Apakah anda mau menghapus list-item ini ?", "Delete current selected list-item ?"), 2))
         return;
     const uint32_t recno = OBSERVER->RECNO();
+    OBSERVER->OWNER = this;
     if (!OBSERVER->DELETE()) {
-        BOXERROR(this, automap_say("Data ini sedang dipakai, tidak bisa dihapus !", "This row is in use and cannot be deleted !"));
+        // The lock routine has told why.
         OBSERVER->GOTO(recno);
         return;
     }

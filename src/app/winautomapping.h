@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/edit/comboedit.h"
 #include "gui/grid/bdbserver.h"
 #include "gui/grid/grid_base.h"
 #include "gui/window/dialogwindow.h"
@@ -33,6 +34,18 @@ public:
 };
 
 class WINAUTOMAPPING;
+
+// The network-path cell's editor: its drop-down button opens the folder picker; a
+// folder on a mounted share comes back as its network path.
+class _SLENETWORKPATH : public _BCOMBOEDIT {
+public:
+    using _BCOMBOEDIT::_BCOMBOEDIT;
+    std::string CLASSNAME() const override { return "_SLENETWORKPATH"; }
+    void ONCHOICEOPEN() override;
+    // Shows the picker; the chosen network path, or "" (after the path check's message
+    // when the folder lies on no share).
+    static std::string TAMPILLIST(const OBJECT* owner, const std::string& start);
+};
 
 class BBROWSERMAPPING : public _BBROWSER {
 public:

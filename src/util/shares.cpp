@@ -107,6 +107,24 @@ std::vector<MountEntry> gvfs_mounts() {
 
 }  // namespace
 
+std::string unc_of_native(const std::string& nativeFolder) {
+    std::string folder = nativeFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const MountEntry* best = nullptr;
+    std::vector<MountEntry> mounts = smb_mounts();
+    for (MountEntry& m : gvfs_mounts()) mounts.push_back(std::move(m));
+    for (MountEntry& m : mounts) {
+        while (m.point.size() > 1 && m.point.back() == '/') m.point.pop_back();
+        const bool below = folder == m.point || folder.rfind(m.point + "/", 0) == 0;
+        if (below && (!best || m.point.size() > best->point.size())) best = &m;
+    }
+    if (!best) return {};
+    std::string rest = folder.substr(best->point.size());
+    for (char& c : rest)
+        if (c == '/') c = '\\';
+    return "\\\\" + best->server + "\\" + best->share + rest;
+}
+
 UncFolder parse_unc(const std::string& folder) {
     UncFolder u;
     if (folder.size() < 3 || folder[0] != '\\' || folder[1] != '\\') return u;

@@ -43,6 +43,10 @@ struct Resolution {
 // The mount point of a share. ServerOnly: the server has mounts, but not this share.
 Resolution resolve(const std::string& server, const std::string& share);
 
+// The UNC folder ("\\SERVER\SHARE\rest") of a native folder that lies on a mounted share
+// (mount table or desktop mount, the deepest mount point wins); empty when it lies on none.
+std::string unc_of_native(const std::string& nativeFolder);
+
 // The native folder of the rest of a UNC folder below a mount point (components
 // found without regard to case; those not there keep the given spelling).
 std::string native_below(const std::string& mountPoint, const std::string& rest);

@@ -241,6 +241,47 @@ TEST_F(MapDrivesTest, EditorKeepsLettersUniqueAndPasswordsUntouched) {
     EXPECT_EQ(column("MAP_DRV"), (std::vector<std::string>{"H:", "J:", "I:"}));
 }
 
+TEST_F(MapDrivesTest, PickerGivesTheNetworkPathOfAMountedFolder) {
+    rec.pick({root + "/mnt/acc/PT ABC"});
+    EXPECT_EQ(_SLENETWORKPATH::TAMPILLIST(nullptr, ""), "\\\\FS1\\DATA\\PT ABC");
+    rec.pick({root + "/mnt/two/"});
+    EXPECT_EQ(_SLENETWORKPATH::TAMPILLIST(nullptr, ""), "\\\\FS1\\TWO");
+    EXPECT_TRUE(rec.boxes.empty());
+    // A local folder is no network path; cancelling changes nothing.
+    rec.pick({root + "/prog"});
+    EXPECT_EQ(_SLENETWORKPATH::TAMPILLIST(nullptr, ""), "");
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "It is not a valid Network Path !");
+    rec.pick({});
+    EXPECT_EQ(_SLENETWORKPATH::TAMPILLIST(nullptr, ""), "");
+    EXPECT_EQ(rec.boxes.size(), 1u);
+}
+
+TEST_F(MapDrivesTest, TypedCellsAreCheckedWhenStored) {
+    writeList({{"\\\\FS1\\DATA", "H:", ""}});
+    BDBMAPPING server(NOLKMAPPATH(), nullptr);
+    auto win = make_window<WINAUTOMAPPING>(nullptr, &server);
+    BBROWSERMAPPING* g = win->BBROWSER1;
+    g->GOTOP();
+    g->SELECTCELL("CUR_DIR");
+    ASSERT_TRUE(g->CELLEDITSTART("D:\\local"));
+    EXPECT_FALSE(g->CELLEDITEND(true));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "It is not a valid Network Path !");
+    g->CELLEDITEND(false);
+    ASSERT_TRUE(g->CELLEDITSTART("//fs1/baru"));
+    EXPECT_TRUE(g->CELLEDITEND(true));
+    EXPECT_EQ(column("CUR_DIR"), std::vector<std::string>{"\\\\fs1\\baru"});
+    rec.clear();
+    g->SELECTCELL("PASSWORD");
+    ASSERT_TRUE(g->CELLEDITSTART("rahasia"));
+    EXPECT_FALSE(g->CELLEDITEND(true));
+    g->CELLEDITEND(false);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "No password is kept here: the credentials of a share belong to the system's mount.");
+    EXPECT_EQ(column("PASSWORD"), std::vector<std::string>{""});
+}
+
 TEST_F(MapDrivesTest, NoLetterLeftRefusesTheNewRow) {
     std::vector<std::array<std::string, 3>> rows;
     for (const std::string& l : MAPDRIVELETTERS()) rows.push_back({"\\\\FS1\\DATA", l, ""});

@@ -411,7 +411,8 @@ void WINDATABARU07::INIT() {
     for (int i = 0; i < CUR_COUNT; ++i) {
         const std::string text = std::string(NEWDATACURRENCYCODES[i]) + " (" + NEWDATACURRENCYNAMES[i] + ")";
         ODCMU[i] = new _CHECKBOX(this, 103 + i, dlu(32, ys[i], 98, 12), text);
-        ODCMU[i]->NAMESYM(std::string("MU") + NEWDATACURRENCYCODES[i]);
+        // A box takes the value the user stored as its default (IDR is ticked below).
+        ODCMU[i]->HYPERLABEL(::HYPERLABEL{std::string("MU") + NEWDATACURRENCYCODES[i], "", "", "99101"});
         OCCDASAR[i] = new _RADIOBUTTON(this, baseIds[i], dlu(229, ys[i], 99, 12), text);
         OCCDASAR[i]->NAMESYM(std::string("DASAR") + NEWDATACURRENCYCODES[i]);
     }

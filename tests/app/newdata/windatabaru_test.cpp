@@ -13,6 +13,7 @@
 #include "gui/edit/multilineedit.h"
 #include "gui/edit/singlelineedit.h"
 #include "gui/list/domain_combos.h"
+#include "gui/window/window_ext.h"
 #include "platform/runtime/date.h"
 
 namespace {
@@ -149,6 +150,23 @@ TEST_F(WizardTest, CurrencyPageKeepsTheBaseAmongTheActiveOnes) {
         EXPECT_TRUE(p7.ODCMU[CUR_SGD]->VALUE());
     });
     EXPECT_EQ(w->RESULT(), 0);
+}
+
+TEST_F(WizardTest, StoredDefaultTicksACurrencyWithoutMakingItTheBase) {
+    std::string key;
+    {
+        auto w = make_window<WINDATABARU>(nullptr);
+        key = REGISTRYKEY(*w->OTPWINDATABARU07->ODCMU[CUR_USD]);
+    }
+    KVREGCREATEKEY(key);
+    KVREGWRITEINT(key, "Value", 1);
+    auto w = make_window<WINDATABARU>(nullptr);
+    WINDATABARU07& p7 = *w->OTPWINDATABARU07;
+    EXPECT_TRUE(p7.ODCMU[CUR_USD]->VALUE());
+    EXPECT_TRUE(p7.OCCDASAR[CUR_USD]->ISENABLE());
+    EXPECT_FALSE(p7.OCCDASAR[CUR_USD]->VALUE());
+    EXPECT_TRUE(p7.OCCDASAR[CUR_IDR]->VALUE());
+    EXPECT_FALSE(p7.OCCDASAR[CUR_SGD]->ISENABLE());
 }
 
 TEST_F(WizardTest, ProcessRefusesToItsPageThenCreatesTheDataSet) {

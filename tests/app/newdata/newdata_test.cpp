@@ -207,6 +207,19 @@ TEST_F(NewDataTest, EmptyAppNameWritesNoFileAndFilledTablesFolderIsRefused) {
     EXPECT_TRUE(QFile::exists(dir.filePath("KVDATA/PT Lain/2025/DU2DB/G_KONTRO.DU2")));
 }
 
+TEST_F(NewDataTest, FolderThatCannotBeMadeAsksAndNoGivesUp) {
+    // A file where the company folder should go: every try fails.
+    QFile blocker(dir.filePath("KVDATA/PT Blok"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    NEWDATAVALUES v = values(root() + "PT Blok\\");
+    rec.answer(mb::IDYES).answer(mb::IDNO);
+    EXPECT_EQ(NEWDATAPROCESS(nullptr, v).check, NEWDATAFAULT::CREATE);
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    EXPECT_NE(rec.boxes[1].text.find("Try again ?"), std::string::npos);
+    EXPECT_FALSE(DATAFOLDERISEXIST(root() + "PT Blok\\"));
+}
+
 TEST_F(NewDataTest, FailedCreationLeavesNoTablesFolder) {
     NEWDATAVALUES v = values(root() + "PT Gagal\\");
     int calls = 0;

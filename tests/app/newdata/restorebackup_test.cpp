@@ -147,11 +147,11 @@ TEST_F(RestoreTest, RefusedBackupsChangeNothingAndLeaveNoTemporaryFolder) {
         rec.clear();
         EXPECT_FALSE(EXTRACTDATA(nullptr, c.zip, c.location)) << c.zip;
         ASSERT_FALSE(rec.boxes.empty());
-        if (!c.first.empty()) EXPECT_EQ(rec.boxes.front().text, c.first);
-        EXPECT_EQ(rec.boxes.back().text.find("Process failed / terminated !") != std::string::npos || c.first.rfind("The backup file", 0) == 0 ||
-                      c.first.rfind("You have", 0) == 0,
-                  true)
-            << rec.boxes.back().text;
+        if (!c.first.empty()) {
+            EXPECT_EQ(rec.boxes.front().text, c.first);
+        } else {
+            EXPECT_EQ(rec.boxes.back().text, "Process failed / terminated !");
+        }
         EXPECT_EQ(entries("KVDATA/Tiga"), QStringList{"TEMP"}) << c.zip;
         EXPECT_EQ(entries("KVDATA/Tiga/TEMP"), QStringList{"keep.txt"});
     }

@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+namespace rfs = std::filesystem;
 
 std::function<bool(const std::string&)>& restore_copy_hook() {
     static std::function<bool(const std::string&)> h;
@@ -31,26 +31,26 @@ std::function<bool(const std::string&)>& restore_copy_hook() {
 std::string restore_text(const char* en, const char* id) { return LANGUAGEGET() == 2 ? en : id; }
 
 // A new folder of a unique name inside `parent` (native); empty when none could be made.
-fs::path restore_new_folder(const fs::path& parent, const std::string& prefix) {
+rfs::path restore_new_folder(const rfs::path& parent, const std::string& prefix) {
     static std::mt19937 rng(std::random_device{}());
     for (int i = 0; i < 50; ++i) {
-        fs::path p = parent / (prefix + std::to_string(::getpid()) + "-" + std::to_string(rng() % 1000000));
+        rfs::path p = parent / (prefix + std::to_string(::getpid()) + "-" + std::to_string(rng() % 1000000));
         std::error_code ec;
-        if (fs::create_directory(p, ec)) return p;
+        if (rfs::create_directory(p, ec)) return p;
     }
     return {};
 }
 
 // Removes a folder of the restore's own making when the scope ends.
 struct RestoreFolderGuard {
-    fs::path path;
+    rfs::path path;
     ~RestoreFolderGuard() {
         std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
+        if (!path.empty()) rfs::remove_all(path, ec);
     }
 };
 
-bool restore_same_bytes(const fs::path& a, const fs::path& b) {
+bool restore_same_bytes(const rfs::path& a, const rfs::path& b) {
     std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
     if (!fa || !fb) return false;
     std::vector<char> ba(1 << 16), bb(1 << 16);
@@ -63,7 +63,7 @@ bool restore_same_bytes(const fs::path& a, const fs::path& b) {
     }
 }
 
-bool restore_sync(const fs::path& p, bool directory) {
+bool restore_sync(const rfs::path& p, bool directory) {
     const int fd = ::open(p.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
@@ -72,13 +72,13 @@ bool restore_sync(const fs::path& p, bool directory) {
 }
 
 // Copies every file of `from` into the empty `to`, synced and compared byte by byte.
-bool restore_copy_checked(const fs::path& from, const fs::path& to) {
+bool restore_copy_checked(const rfs::path& from, const rfs::path& to) {
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(from, ec)) {
+    for (const auto& e : rfs::directory_iterator(from, ec)) {
         if (!e.is_regular_file(ec)) continue;
-        const fs::path target = to / e.path().filename();
+        const rfs::path target = to / e.path().filename();
         if (restore_copy_hook() && !restore_copy_hook()(e.path().filename().string())) return false;
-        if (!fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing, ec)) return false;
+        if (!rfs::copy_file(e.path(), target, rfs::copy_options::overwrite_existing, ec)) return false;
         if (!restore_sync(target, false) || !restore_same_bytes(e.path(), target)) return false;
     }
     return !ec && restore_sync(to, true);
@@ -124,7 +124,7 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
         return false;
     };
     if (!VODIRMAKE(owner, L, true)) return fail("");
-    const fs::path nativeL = native_path(L);
+    const rfs::path nativeL = native_path(L);
     RestoreFolderGuard temp{restore_new_folder(nativeL, "~RESTORE-")};
     if (temp.path.empty()) return fail(restore_text("No temporary folder could be made in ", "Folder sementara tidak bisa dibuat di ") + L);
     if (!ZIPUNCOMPRESSALL(owner, zip, windows_path(temp.path.string()))) return fail("");
@@ -136,10 +136,10 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
                                  "Tahun pembukuan backup di luar 2000 sampai 2999 : ") + std::to_string(year));
     const std::string yearFolder = L + std::to_string(year) + "\\";
     if (!VODIRMAKE(owner, yearFolder, true)) return fail("");
-    const fs::path nativeYear = native_path(yearFolder);
+    const rfs::path nativeYear = native_path(yearFolder);
     // The year's data folder to ourselves while its tables are replaced.
     const std::string markerName = kv::find_entry_nocase(nativeYear.string(), DBFOLDERMARKER);
-    const fs::path marker = nativeYear / (markerName.empty() ? std::string(DBFOLDERMARKER) : markerName);
+    const rfs::path marker = nativeYear / (markerName.empty() ? std::string(DBFOLDERMARKER) : markerName);
     if (markerName.empty()) {
         const int fd = ::open(marker.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) ::close(fd);
@@ -149,10 +149,10 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
         return fail(restore_text("System failed enter to Exclusive Mode!\r\nThere is another user still opening this application!",
                                  "System gagal memasuk Mode Exclusive!\r\nMasih ada user lain yang menggunakan aplikasi tersebut!"));
     const std::string tablesName = kv::find_entry_nocase(nativeYear.string(), "DU2DB");
-    const fs::path tables = nativeYear / (tablesName.empty() ? std::string("DU2DB") : tablesName);
+    const rfs::path tables = nativeYear / (tablesName.empty() ? std::string("DU2DB") : tablesName);
     std::error_code ec;
     bool holdsTables = false;
-    for (const auto& e : fs::directory_iterator(tables, ec))
+    for (const auto& e : rfs::directory_iterator(tables, ec))
         if (rt::ascii_upper(e.path().extension().string()) == ".DU2") holdsTables = true;
     if (holdsTables && !BOXASK(owner, restore_text("Overwrite ?", "Timpa ?"),
                                restore_text("Overwrite existing data ?", "Timpa data lama anda ?"), 2))
@@ -162,10 +162,10 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
         return fail(restore_text("The tables could not be copied; the tables in place are kept : ",
                                  "Tabel gagal dicopy; tabel yang ada tidak diubah : ") + yearFolder + "DU2DB");
     // The swap: the old tables aside, the new ones in, the old ones removed.
-    fs::path old;
-    if (fs::exists(tables, ec)) {
+    rfs::path old;
+    if (rfs::exists(tables, ec)) {
         old = nativeYear / ("~DU2DB-OLD-" + std::to_string(::getpid()));
-        fs::remove_all(old, ec);
+        rfs::remove_all(old, ec);
         if (::rename(tables.c_str(), old.c_str()) != 0)
             return fail(restore_text("The tables in use could not be replaced : ", "Tabel yang ada tidak bisa diganti : ") +
                         yearFolder + "DU2DB");
@@ -177,7 +177,7 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
     }
     fresh.path.clear();
     restore_sync(nativeYear, true);
-    if (!old.empty()) fs::remove_all(old, ec);
+    if (!old.empty()) rfs::remove_all(old, ec);
     hold.release();
     if (!CREATEMARKDATAFOLDER(owner, L)) return fail("");
     BOXINFO(owner, restore_text("Successfully...", "Berhasil..."),

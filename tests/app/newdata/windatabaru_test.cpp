@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/windatabaru.h"
+#include "app/winpilihdatafolder.h"
 #include "app/winrestorebackup.h"
 #include "gui/button/checkbox.h"
 #include "gui/button/tabcontrol.h"
@@ -231,6 +232,17 @@ TEST_F(WizardTest, BrowseReducesThePickedFolderOrKeepsTheLocation) {
             EXPECT_EQ(rec.boxes[0].text, c.message);
         }
     }
+}
+
+TEST_F(WizardTest, SelectDialogOffersTheWizardRestoreAndDriveList) {
+    NEWDATAWINDOWSINSTALL();
+    auto dlg = make_window<WINPILIHDATAFOLDER>(nullptr);
+    EXPECT_TRUE(dlg->OCCBUTTONBUATDATA->ISENABLE());
+    EXPECT_TRUE(dlg->OCCBUTTONRESTORE->ISENABLE());
+    EXPECT_TRUE(dlg->OCCBUTTONMAPPING->ISENABLE());
+    for (auto set : {&WINPILIHDATAFOLDER::NEWDATAWIZARDSET, &WINPILIHDATAFOLDER::RESTOREBACKUPSET,
+                     &WINPILIHDATAFOLDER::DRIVELISTSET, &WINPILIHDATAFOLDER::MAPDRIVESSET})
+        set({});
 }
 
 TEST_F(WizardTest, RestoreDialogWantsBothFieldsAndDropsATablesFolder) {

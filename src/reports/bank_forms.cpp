@@ -11,6 +11,7 @@
 #include "ledger/bank/bank_print.h"
 #include "ledger/bank/bank_rekon.h"
 #include "platform/gui/spinners.h"
+#include "platform/gui/waitpointer.h"
 #include "reports/crpecetak.h"
 #include "reports/crpexi.h"
 #include "reports/repdb_bank.h"
@@ -130,6 +131,7 @@ bool BANKPRINTWRITE(REPDBOWNER& owner, const std::string& folder, const BANKPRIN
 }
 
 bool BANKPRINT(WINDOW* owner, const BANKPRINTJOB& job) {
+    WaitPointer busy;
     const BANKLANGUAGEASK& ask = BANKPRINTLANGUAGE();
     const uint16_t language = ask ? ask(owner) : ASKREPORTLANGUAGE(owner);
     if (language != 1 && language != 2) return false;
@@ -164,6 +166,7 @@ bool BANKPRINT(WINDOW* owner, const BANKPRINTJOB& job) {
 }
 
 bool BANKPRINTSETUP(WINDOW* owner) {
+    WaitPointer busy;
     CRPEXI report(owner);
     report.REPORTFILE(bf_slash(RET_DIR_REPORT()) + kBankForm);
     report.PRINTERSETUP();

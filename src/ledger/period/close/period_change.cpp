@@ -1,0 +1,312 @@
+#include "ledger/period/close/period_change.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "app/datacheck.h"
+#include "db/access/tablesets.h"
+#include "db/access/workareas.h"
+#include "db/maintenance/dbpack.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
+#include "db/settings/posting_ready.h"
+#include "db/settings/rights_check.h"
+#include "db/settings/settings_tables.h"
+#include "ledger/period/close/books_journals.h"
+#include "ledger/period/close/month_snapshots.h"
+#include "ledger/period/report_run.h"
+#include "platform/runtime/text_case.h"
+#include "platform/tables/workarea.h"
+#include "util/files.h"
+#include "util/folders.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/system.h"
+#include "util/workstation.h"
+
+namespace closing {
+
+namespace {
+
+std::function<void(const char*)>& pc_watch() {
+    static std::function<void(const char*)> w;
+    return w;
+}
+
+void pc_step(const char* name) {
+    if (pc_watch()) pc_watch()(name);
+}
+
+MonthCloseRun& pc_run_hook() {
+    static MonthCloseRun h;
+    return h;
+}
+
+YearEndClose& pc_year_hook() {
+    static YearEndClose h;
+    return h;
+}
+
+std::string pc_text(const char* id, const char* en) { return kv::english() ? en : id; }
+
+bool pc_default_run(const OBJECT* owner) {
+    (void)owner;
+    const DBKONTRO& k = DBKONTROGET();
+    period::ReportRun run(1, MONTHCLOSEFOLDER());
+    run.input.option = period::PeriodOption::OneMonth;
+    run.input.month1 = k.WAKTIFBULAN;
+    run.input.year1 = k.WAKTIFTAHUN;
+    run.reportLanguage = static_cast<uint16_t>(LANGUAGEGET());
+    run.showError = [owner](const std::string& text) { BOXERROR(owner, text); };
+    run.run();
+    return run.RESULT == 1;
+}
+
+// The tables the change writes, opened for it (the data folder is held exclusively,
+// so no other workstation reaches them).
+bool pc_open_books(const OBJECT* owner) {
+    return DBSHAREDOPEN(owner, true) && DBKONTROOPEN(true) && DBSAVKONOPEN() && DBPPHTEROPEN();
+}
+
+// Every table of the data set but the counter, control, snapshot and users tables
+// loses its deleted rows. The tables are closed before and after.
+bool pc_pack_all(const OBJECT* owner) {
+    CLOSEALLDB();
+    static const char* const kKept[] = {"G_TABLID.DU2", "G_KONTRO.DU2", "G_SAVKON.DU2", "G_SECURI.DU2"};
+    WorkAreas& areas = WorkAreas::global();
+    for (const std::string& name : LISTDBFILESGET()) {
+        bool kept = false;
+        for (const char* k : kKept) kept = kept || rt::ascii_iequal(name, k);
+        if (kept) continue;
+        const std::string alias = "PCK_" + name.substr(0, name.find('.'));
+        WorkArea* a = kvset::open(RET_DIR_DB() + "\\" + name, alias, false, false);
+        if (!a) return false;
+        areas.select(a);
+        const bool ok = VOPACKDB(const_cast<OBJECT*>(owner));
+        kvset::close(alias);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The closed month's character of PROTEKSI becomes "1".
+bool pc_protect(const OBJECT* owner, int month) {
+    WorkArea* k = kvset::area("G_KONTRO");
+    if (!k) return false;
+    try {
+        k->goTop();
+        if (k->eof() || !k->lockRecord()) throw std::runtime_error("G_KONTRO");
+        std::string p = kvset::str(*k, "PROTEKSI");
+        if (p.size() < 12) p.resize(12, '0');
+        for (char& c : p)
+            if (c != '1') c = '0';
+        p[static_cast<size_t>(month - 1)] = '1';
+        k->fieldPut("PROTEKSI", p);
+        k->commit(true);
+        k->unlockAll();
+        return true;
+    } catch (const std::exception& e) {
+        BOXERROR(owner, e.what());
+        return false;
+    }
+}
+
+bool pc_set_month(const OBJECT* owner, int month) {
+    WorkArea* k = kvset::area("G_KONTRO");
+    if (!k) return false;
+    try {
+        k->goTop();
+        if (k->eof() || !k->lockRecord()) throw std::runtime_error("G_KONTRO");
+        k->fieldPut("AKT_BULAN", static_cast<double>(month));
+        k->commit(true);
+        k->unlockAll();
+        return true;
+    } catch (const std::exception& e) {
+        BOXERROR(owner, e.what());
+        return false;
+    }
+}
+
+// The settings object takes the control record as it now is, and tells its
+// listeners, so that the next month never runs on last month's settings.
+void pc_reload_settings() {
+    if (DBKONTRO* k = dbkontro_current()) {
+        k->LOADDATA();
+        k->LOADDATAPPHTER();
+    }
+}
+
+// Runs the writes of one change under the protocol. On a failed step the tables go
+// back from the zip at once.
+bool pc_protected(const OBJECT* owner, const std::string& keepAs, const std::function<bool()>& writes) {
+    pc_step("protected");
+    CLOSEALLDB();
+    if (!SAFETYZIPBEGIN(owner)) return false;
+    bool ok = false;
+    try {
+        ok = pc_open_books(owner) && writes();
+    } catch (const std::exception& e) {
+        BOXERROR(owner, e.what());
+        ok = false;
+    }
+    if (ok) {
+        pc_step("commit");
+        ok = SAFETYZIPCOMMIT(owner, keepAs);
+    }
+    if (!ok) {
+        // The restore lets the settings object go while it rebuilds the indexes; the
+        // program's object (and its listeners) comes back afterwards.
+        std::unique_ptr<DBKONTRO> kept = dbkontro_install(nullptr);
+        CHECKSYSTEMSTATUS(const_cast<OBJECT*>(owner), true);
+        if (kept) dbkontro_install(std::move(kept));
+    }
+    CLOSEALLDB();
+    pc_reload_settings();
+    return ok;
+}
+
+std::string pc_backup_name() { return "B_" + AKTIFYYYYMM() + ".zip"; }
+
+}  // namespace
+
+void MONTHCLOSERUNSET(MonthCloseRun run) { pc_run_hook() = std::move(run); }
+
+bool MONTHCLOSERUN(const OBJECT* owner) { return pc_run_hook() ? pc_run_hook()(owner) : pc_default_run(owner); }
+
+std::string MONTHCLOSEFOLDER() { return dir_workstation() + "\\Rep_01\\"; }
+
+void YEARENDCLOSESET(YearEndClose close) { pc_year_hook() = std::move(close); }
+
+void PERIODCHANGEWATCH(std::function<void(const char*)> watch) { pc_watch() = std::move(watch); }
+
+bool TUTUPBULAN(const OBJECT* owner, int month, bool restore) {
+    const DBKONTRO& k = DBKONTROGET();
+    const int from = k.WAKTIFBULAN;
+    const int year = k.WAKTIFTAHUN;
+    if (month != from + 1 || month > 12) {
+        BOXERROR(owner, pc_text("Bulan tujuan harus bulan sesudah bulan aktif !",
+                                "The target month must be the month after the active month !"));
+        return false;
+    }
+    const std::string backup = pc_backup_name();
+    const Date bom = AKTIFBOM(), eom = AKTIFEOM();
+    // The run writes only the workstation's report folder: nothing of the books yet.
+    CLOSEALLDB();
+    pc_step("run");
+    if (!DIRMAKE_NOEXIST(owner, MONTHCLOSEFOLDER(), false) || !pc_open_books(owner)) {
+        CLOSEALLDB();
+        return false;
+    }
+    const bool ran = MONTHCLOSERUN(owner);
+    CLOSEALLDB();
+    if (!ran) return false;
+    return pc_protected(owner, backup, [&] {
+        const std::string rep = MONTHCLOSEFOLDER();
+        if (!kvset::open(rep + "GLJURNAL.DBF", "GLJURNAL", false, true) ||
+            !kvset::open(rep + "GLJURNEX.DBF", "GLJURNEX", false, true))
+            return false;
+        pc_step("journals");
+        if (!JURNALSISTEMUPDATE(owner, bom, eom)) return false;
+        kvset::close("GLJURNAL");
+        kvset::close("GLJURNEX");
+        pc_step("clear");
+        if (!JURNALSISTEMCLEAR(owner, month, year)) return false;
+        pc_step("employees");
+        if (!KARYAWANUPDATEDATA(owner)) return false;
+        pc_step("restore-employees");
+        if (!KARYAWANRESTOREDATA(owner, month, false)) return false;
+        pc_step("pack");
+        if (!pc_pack_all(owner) || !pc_open_books(owner)) return false;
+        pc_step("protect");
+        if (!pc_protect(owner, from)) return false;
+        pc_step("configuration");
+        if (!SISKONUPDATEDATA(owner, from)) return false;
+        if (restore) {
+            pc_step("restore-configuration");
+            if (!SISKONRESTOREDATA(owner, month)) return false;
+        }
+        pc_step("month");
+        return pc_set_month(owner, month);
+    });
+}
+
+bool TUTUPBULANBACK(const OBJECT* owner, int month) {
+    const DBKONTRO& k = DBKONTROGET();
+    const int from = k.WAKTIFBULAN;
+    const int year = k.WAKTIFTAHUN;
+    if (month < 1 || month >= from) {
+        BOXERROR(owner, pc_text("Bulan tujuan harus bulan sebelum bulan aktif !",
+                                "The target month must be a month before the active month !"));
+        return false;
+    }
+    return pc_protected(owner, pc_backup_name(), [&] {
+        pc_step("clear");
+        if (!JURNALSISTEMCLEAR(owner, month, year)) return false;
+        pc_step("employees");
+        if (!KARYAWANUPDATEDATA(owner)) return false;
+        pc_step("restore-employees");
+        if (!KARYAWANRESTOREDATA(owner, month, true)) return false;
+        pc_step("pack");
+        if (!pc_pack_all(owner) || !pc_open_books(owner)) return false;
+        pc_step("configuration");
+        if (!SISKONUPDATEDATA(owner, from)) return false;
+        pc_step("restore-configuration");
+        if (!SISKONRESTOREDATA(owner, month)) return false;
+        pc_step("month");
+        return pc_set_month(owner, month);
+    });
+}
+
+bool TUTUPBUKU(const OBJECT* owner, bool year, int month, const PeriodChangeAsk& ask) {
+    if (VOFILE(RET_FILE_SYSTEMFAILED())) {
+        BOXERROR(owner, pc_text("System failed, silakan restart aplikasi tersebut !",
+                                "System failed, please restart this application !"));
+        return false;
+    }
+    if (!USERHASRIGHT(owner, 16, true)) return false;
+    if (!year && (month < 1 || month > 12)) return false;
+    for (const std::string& f : {MONTHCLOSEFOLDER(), dir_workstation() + "\\DU2DB\\", RET_DIR_BACK()})
+        if (!DIRMAKE_NOEXIST(owner, f, false)) return false;
+    if (!IS_SYSTEMENTRYOK(owner, static_cast<uint16_t>(year ? 12 : month))) return false;
+    const bool go = ask.proceed ? ask.proceed()
+                                : BOXASK(owner, pc_text("Lanjut?", "Continue?"),
+                                         pc_text("Apakah anda ingin melakukan proses tutup buku periode pembukuan ?",
+                                                 "Are you sure want to close current account period ?"),
+                                         2);
+    if (!go) return false;
+    if (!NEEDEXCLUSIVE(owner)) return false;
+    CLOSEALLDB();
+    bool r = false;
+    const int active = DBKONTROGET().WAKTIFBULAN;
+    if (year) {
+        if (pc_year_hook()) {
+            r = pc_year_hook()(owner);
+        } else {
+            BOXERROR(owner, pc_text("Tutup tahun belum tersedia.", "The year-end closing is not available."));
+        }
+    } else if (active > month) {
+        r = TUTUPBULANBACK(owner, month);
+    } else {
+        const bool restore =
+            ask.restore ? ask.restore()
+                        : BOXASK(owner, "Restore?",
+                                 pc_text("Apakah anda ingin kembali konfigurasi yang telah tersimpan sebelumnya jika ada ?",
+                                         "Do you want to restore previous saved configuration set (if there is) ?"),
+                                 2);
+        for (int m = active + 1; m <= month; ++m) {
+            r = TUTUPBULAN(owner, m, restore);
+            if (!r) break;
+        }
+    }
+    CLOSEALLDB();
+    DBSECURIOPEN(true);
+    DBSHAREDOPEN(owner, true);
+    DBKONTROOPEN(true);
+    if (!NEEDSHARED(owner)) VOQUIT();
+    pc_reload_settings();
+    if (r) BOXINFO(owner, "Info", pc_text("Proses Berhasil...", "Process Successfully..."));
+    return r;
+}
+
+}  // namespace closing

@@ -123,3 +123,23 @@ std::string VOTERBILANG(double amount, uint16_t language, const std::string& cen
     if (!currencyWord.empty()) w += " " + currencyWord;
     return w + " " + kw + " " + centWord;
 }
+
+std::string VOTERBILANGWHOLE(int64_t amount, uint16_t language, const std::string& currencyWord) {
+    if (language == 0) language = LANGUAGEGET();
+    const bool indo = language == 1;
+    std::string w;
+    if (amount == 0) {
+        w = indo ? "Nol" : "Zero";
+    } else {
+        // The size as text, so that the most negative value keeps its digits.
+        const uint64_t size = amount < 0 ? uint64_t{0} - static_cast<uint64_t>(amount) : static_cast<uint64_t>(amount);
+        if (size > 999999999999999ULL) return "ERROR !!!";
+        w = VOTERBILANGEX(static_cast<double>(size), language);
+        if (amount < 0) {
+            if (!w.empty()) w[0] = static_cast<char>(rt::lower_char(static_cast<unsigned char>(w[0])));
+            w = "Minus " + w;
+        }
+    }
+    if (!currencyWord.empty()) w += " " + currencyWord;
+    return w;
+}

@@ -16,3 +16,9 @@ std::string VOTERBILANGEX(double amount, uint16_t language);
 // Words of one group of three digits, lower case; "" for 0, "###" above 999.
 std::string VOTERBILANGINDEX(uint32_t group);
 std::string VOTERBILANGENGEX(uint32_t group);
+
+// A whole amount in words for the report data sets, exact (no binary fraction): the
+// words of VOTERBILANGEX with the currency word after them when one is given. Zero is
+// "Nol" / "Zero"; a negative amount is "Minus " followed by the words of its size.
+// Language 1 is Indonesian, 0 the current language, any other code English.
+std::string VOTERBILANGWHOLE(int64_t amount, uint16_t language, const std::string& currencyWord = {});

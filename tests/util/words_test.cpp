@@ -107,3 +107,26 @@ TEST_F(Words, BinaryNoiseBelowAWholeAmountKeepsItsWords) {
 }
 
 }  // namespace
+
+TEST(WordsWhole, ZeroNegativeAndCurrencyWord) {
+    struct Case {
+        int64_t v;
+        uint16_t language;
+        const char* currency;
+        const char* out;
+    } cases[] = {
+        {0, 1, "rupiah", "Nol rupiah"},
+        {0, 2, "", "Zero"},
+        {-1250, 1, "rupiah", "Minus seribu dua ratus lima puluh rupiah"},
+        {-21, 2, "", "Minus twenty one"},
+        {1250, 1, "rupiah", "Seribu dua ratus lima puluh rupiah"},
+        {999999999, 1, "", "Sembilan ratus sembilan puluh sembilan juta sembilan ratus sembilan puluh sembilan ribu "
+                           "sembilan ratus sembilan puluh sembilan"},
+        {999999999999999, 2, "", "Nine hundred and ninety nine trillion nine hundred and ninety nine billion nine "
+                                 "hundred and ninety nine million nine hundred and ninety nine thousand nine "
+                                 "hundred and ninety nine"},
+        {1000000000000000, 1, "rupiah", "ERROR !!!"},
+        {-1000000000000000, 1, "", "ERROR !!!"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VOTERBILANGWHOLE(c.v, c.language, c.currency), c.out) << c.v;
+}

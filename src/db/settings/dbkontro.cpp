@@ -292,6 +292,7 @@ void DBKONTRO::loadRates(WorkArea& k) {
     FMAXPPH213 = num(k, "MAX_PPH_3");
     FMAXPPH214 = num(k, "MAX_PPH_4");
     FPPH21NONNPWP = num(k, "PPH_NPWPEX");
+    FPPH23NONNPWP = k.fieldPos("PPH23_NPW") > 0 ? num(k, "PPH23_NPW") : FPPH21NONNPWP;
     FJPCAP1 = num(k, "JP_CAP_1");
     FJPCAP2 = num(k, "JP_CAP_2");
     FJPCAPBLN = num(k, "JP_CAP_BLN");

@@ -129,6 +129,9 @@ public:
     double FPPH211 = 0, FPPH212 = 0, FPPH213 = 0, FPPH214 = 0, FPPH215 = 0;
     double FMAXPPH211 = 0, FMAXPPH212 = 0, FMAXPPH213 = 0, FMAXPPH214 = 0;
     double FPPH21NONNPWP = 0;
+    // The extra PPh 23 of a payee without a tax number, percent (PPH23_NPW; a control
+    // record without the field gives the PPh 21 value).
+    double FPPH23NONNPWP = 0;
     // Wage caps of the pension (JP) and BPJS Kesehatan premiums, 0 = none: the JP cap
     // before the yearly change, the new one and the month (YYYYMM) it starts.
     double FJPCAP1 = 0, FJPCAP2 = 0, FJPCAPBLN = 0, FBPJSCAP = 0;

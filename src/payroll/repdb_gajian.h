@@ -1,0 +1,91 @@
+#pragma once
+
+// The payroll report data sets, written from the pay servers and the stored months:
+//  - GLGAJIAN (tag KARYAW_ID): one row per employee and month of the active year up to
+//    the active month, the earlier months from G_GAJIAN, the active month from the pay
+//    server, with the gross and net pay and the net pay in words;
+//  - GLGAJTHN (tag KARYAW_ID): one row per employee of the pay server with the
+//    year-to-date sums up to the active month and the year's tax figures; its sums are
+//    at least 14 digits wide, so a high salary's year never overflows them;
+//  - GLGAJTH2 (tag KARYAW_ID): one row per employee and month with the month's items;
+//  - GLGAJTHR (tag KARYAW_ID): the holiday allowance of the active month.
+// The servers are read by field name (the pay server BASGAJIAN, its year-to-date server
+// and its earlier-month server, the holiday-allowance server BASTHR), so any array
+// server with those fields serves. A value too wide for its field stops the writer
+// with a message naming the data set, the field and the employee.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "db/schema/initdbtable.h"
+#include "payroll/pph21_rules.h"
+
+class REPDBOWNER;
+class REPDBTABLE;
+class DBTEXTVIEW;
+class DBBARVIEW;
+class BARRAYSERVER;
+
+namespace payroll {
+
+// Writes 0 into every numeric field of the current row (a new row's blank numbers
+// read as 0 but print as blanks).
+void repdb_zero_numbers(REPDBTABLE& table);
+
+// The field lists (the live tables' widths where they are open, else their definitions).
+TABLESTRUCTARRAY repdb_gajian_structure();
+TABLESTRUCTARRAY repdb_gajthn_structure();
+TABLESTRUCTARRAY repdb_gajth2_structure();
+TABLESTRUCTARRAY repdb_gajthr_structure();
+
+// GLGAJTHN and GLGAJTH2 of one run: created together, a row pair per employee of the
+// pay server, the earlier months' rows from the per-month server, closed together.
+class REPDBGAJTHN {
+public:
+    REPDBGAJTHN(REPDBOWNER& owner, const PayrollSettings& settings);
+    ~REPDBGAJTHN();
+    // Creates and opens both (FALSE, nothing left open, when either fails or the
+    // owner's flag is FALSE).
+    bool PRE(const std::string& folder);
+    // The rows of pay-server row `row` and its year-to-date row (the same row number).
+    bool EX(const BARRAYSERVER& pay, const BARRAYSERVER& year, uint32_t row);
+    // The GLGAJTH2 row of row `row` of the per-month server.
+    bool MONTH(const BARRAYSERVER& months, uint32_t row);
+    // Builds the tags, flushes and closes both; FALSE when a row or tag failed.
+    bool CLOSE();
+
+private:
+    REPDBOWNER& owner_;
+    const PayrollSettings& s_;
+    std::unique_ptr<REPDBTABLE> thn_, th2_;
+};
+
+// GLGAJIAN with GLGAJTHN and GLGAJTH2 into the folder, from G_GAJIAN and G_KARYAW (the
+// work areas of those aliases) and the three pay servers. The stored months walk only
+// employees the user's level shows. FALSE on a failure or a cancel.
+bool REPDB_GAJIAN(REPDBOWNER& owner, const std::string& folder, const PayrollSettings& settings,
+                  const BARRAYSERVER& pay, const BARRAYSERVER& year, const BARRAYSERVER& months, int userLevel,
+                  DBTEXTVIEW* caption = nullptr, DBBARVIEW* bar = nullptr);
+
+// GLGAJTHR from the holiday-allowance server.
+bool REPDB_GAJTHR(REPDBOWNER& owner, const std::string& folder, const PayrollSettings& settings,
+                  const BARRAYSERVER& thr, DBTEXTVIEW* caption = nullptr, DBBARVIEW* bar = nullptr);
+
+// The gross and net pay of a month row (amounts by the GLGAJIAN field names).
+struct GajianAmounts {
+    int64_t gajiPokok = 0, lembur = 0, totalTunj = 0, bonus = 0, totalPot = 0;
+    std::array<int64_t, 5> tunj{};
+    std::array<int64_t, 3> pot{};
+    int64_t jkk = 0, jkm = 0, jpk = 0, bpjs1 = 0, jht2 = 0, jp2 = 0, bpjs2 = 0, pph21 = 0, manual = 0;
+    bool manualOn = false;
+};
+// Months worked in the active year by the joining and last working day of a stored
+// month row: 12 while the employee stays past the active month, else up to the month
+// of the last day; from the joining month when that lies in the active year.
+int CALC_MASAKERJA(const PayrollSettings& s, const Date& joined, const Date& left);
+int64_t gajian_gross(const PayrollSettings& s, const GajianAmounts& a);
+int64_t gajian_net(const PayrollSettings& s, const GajianAmounts& a);
+
+}  // namespace payroll

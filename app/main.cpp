@@ -26,6 +26,7 @@
 #include "ledger/journal/template_save.h"
 #include "ledger/journal/winjurnalrekurensi.h"
 #include "payroll/karyaw_report.h"
+#include "payroll/pay_report_runs.h"
 #include "payroll/winkaryawan.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalentrie.h"
@@ -93,6 +94,7 @@ void register_window_commands() {
         return false;
     };
     payroll::KARYAWREPORT_INSTALL();
+    payroll::taxreturns_register();
     // The journal editor's chart button opens the chart of accounts over the editor.
     WINJURNALENTRIE::CHARTOPENER() = [](WINDOW* owner) {
         auto chart = make_window<WINPERKIRAANDW>(owner);

@@ -100,3 +100,65 @@ TEST_F(RepKaryawTest, OwnerOnlyFilesRemovedAndNothingLeftByACancel) {
     EXPECT_FALSE(payroll::REPDB_KARYAW(cancel, rep_));
     EXPECT_FALSE(std::filesystem::exists(report_ + "/GLKARYAW.DBF"));
 }
+
+namespace {
+
+TEST_F(RepKaryawTest, FieldListStatusTextAndThePreviousBaseRule) {
+    // Employee 4 joined in the active month (March 2024): no base of the last closing.
+    employee(4, "K004", {{"TGL_MASUK", ymd(2024, 3, 1)}, {"STS_PAJAK", 6.0}});
+    WorkArea& a = area("G_KARYAW");
+    a.goTo(a.lastRec());
+    ASSERT_TRUE(a.lockRecord(a.recno()));
+    a.putString(a.fieldPos("BASIC_ASTP"), payroll::GAJIANVALENCRYPT(int64_t{4100000}, 10));
+    a.putString(a.fieldPos("BASIC_JPP"), payroll::GAJIANVALENCRYPT(int64_t{300000}, 10));
+    a.commit();
+    a.unlockAll();
+    ASSERT_TRUE(payroll::REPDB_KARYAW(owner_, rep_));
+    auto r = rows();
+    EXPECT_EQ(r[4]["BASIC_ASTP"], "0");
+    EXPECT_EQ(r[4]["BASIC_JPP"], "0");
+    EXPECT_EQ(r[4]["STS_PJK_C"], "TK/1");
+    EXPECT_EQ(r[1]["BASIC_ASTP"], "4100000");  // joined in 2020
+    EXPECT_EQ(r[3]["BASIC_JPP"], "0");          // a blank stored amount
+    struct Case {
+        long long code;
+        const char* text;
+    } cases[] = {{1, "TK/0"}, {6, "TK/1"}, {7, "TK/2"}, {8, "TK/3"}, {2, "K/0"},
+                 {3, "K/1"},  {4, "K/2"},  {5, "K/3"},  {0, "###"},  {9, "###"}};
+    for (const Case& c : cases) EXPECT_EQ(payroll::repdb_karyaw_status(c.code), c.text) << c.code;
+
+    WorkAreas own;
+    WorkArea& wa = own.open(report_ + "/GLKARYAW.DBF", "RK2", {OpenMode::Shared, true});
+    ASSERT_EQ(wa.fieldCount(), 48);
+    EXPECT_EQ(wa.field(1).name, "ID");
+    EXPECT_EQ(wa.field(26).name, "INPUT");
+    EXPECT_EQ(wa.field(27).name, "KONTRO");
+    EXPECT_EQ(wa.field(28).name, "BASIC_ASTP");
+    EXPECT_EQ(wa.field(28).length, 9);
+    EXPECT_EQ(wa.field(47).name, "TOTAL_POT");
+    EXPECT_EQ(wa.field(48).name, "STS_PJK_C");
+    EXPECT_EQ(wa.field(48).length, 5);
+}
+
+TEST_F(RepKaryawTest, OneEmployeeUnknownOrHiddenAndTheOwnersHook) {
+    ASSERT_TRUE(payroll::REPDB_KARYAWID(owner_, rep_, 2));
+    EXPECT_EQ(rows().size(), 1u);
+    // An unknown ID writes no row and answers FALSE.
+    EXPECT_FALSE(payroll::REPDB_KARYAWID(owner_, rep_, 99));
+    EXPECT_TRUE(rows().empty());
+    // An employee of another level is not shown to a limited user.
+    userLevel(2);
+    EXPECT_FALSE(payroll::REPDB_KARYAWID(owner_, rep_, 2));
+    EXPECT_TRUE(rows().empty());
+    userLevel(0);
+    // A hook keeping nobody: an empty set, and TRUE.
+    struct Nobody : REPDBFLAGOWNER, payroll::KARYAWPRECHECK {
+        int asked = 0;
+        bool PRECHECKKARYAWAN(WorkArea&) override { return ++asked < 0; }
+    } nobody;
+    ASSERT_TRUE(payroll::REPDB_KARYAW(nobody, rep_));
+    EXPECT_EQ(nobody.asked, 3);
+    EXPECT_TRUE(rows().empty());
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include "payroll/pph21_rules.h"
 #include "payroll/repdb_tax.h"
 #include "payroll/slip_tax.h"
+#include "payroll/pay_report_runs.h"
+#include "reports/repdb_stage.h"
 
 namespace {
 
@@ -258,6 +260,51 @@ TEST_F(RepTaxTest, PaymentFormsHoldOneRowRunAfterRun) {
     EXPECT_FALSE(payroll::REPDB_PPHP25(owner_, rep_, 5));
     owner_.flag = true;
     EXPECT_EQ(rows("GLPPHP25").at(0).at("SSP_25"), "999999999");  // the earlier set stays
+}
+
+}  // namespace
+
+namespace {
+
+// The monthly PPh 23 return end to end in a fresh folder: the heads, the slips of the
+// active month only, the return; a cancelled run keeps the previous folder.
+TEST_F(RepTaxTest, MonthlyReturnRunSwapsInOnlyAfterItFinished) {
+    table(INITDB_DIVISI());
+    table(INITDB_MAUANG());
+    table(INITDB_KURSMA());
+    slip("G_POTP23", {{"NO", std::string("M1")}, {"TANGGAL", ymd(2024, 3, 31)}, {"NPWP", std::string("9")},
+                      {"HASIL_01", 100000.0}, {"TARIF_01", 15.0}});
+    slip("G_POTP23", {{"NO", std::string("A1")}, {"TANGGAL", ymd(2024, 4, 1)}, {"NPWP", std::string("9")},
+                      {"HASIL_01", 900000.0}, {"TARIF_01", 15.0}});
+    slip("G_POTP23", {{"NO", std::string("M0")}, {"TANGGAL", ymd(2024, 3, 1)}, {"NPWP", std::string("9")},
+                      {"HASIL_01", 200000.0}, {"TARIF_01", 15.0}});
+    std::vector<std::string> steps;
+    const auto step = [&](const std::string& s) { steps.push_back(s); };
+    {
+        REPDBSTAGE stage(rep_);
+        ASSERT_TRUE(stage.OPEN());
+        ASSERT_TRUE(payroll::PAYRUN_SSP23(owner_, stage.FOLDER(), step, nullptr));
+        EXPECT_FALSE(ISOPENED("GLPOTP23"));
+        EXPECT_FALSE(ISOPENED("KONTRO"));
+        ASSERT_TRUE(stage.COMMIT());
+    }
+    EXPECT_EQ(steps.back(), "Tabel PPh Pasal 23");
+    const auto r = rows("GLPOTP23");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].at("NO"), "M0");  // by date
+    EXPECT_EQ(r[1].at("NO"), "M1");
+    EXPECT_EQ(rows("GLPPHP23").at(0).at("PAJAK_A01"), "45000");
+    EXPECT_TRUE(std::filesystem::exists(report_ + "/GLKONTRO.DBF"));
+    // A run cancelled after the heads leaves the complete folder as it was.
+    {
+        REPDBSTAGE stage(rep_);
+        ASSERT_TRUE(stage.OPEN());
+        RepCancelAfter cancel(6);
+        EXPECT_FALSE(payroll::PAYRUN_SSP23(cancel, stage.FOLDER(), step, nullptr));
+    }
+    EXPECT_EQ(rows("GLPOTP23").size(), 2u);
+    EXPECT_EQ(rows("GLPPHP23").at(0).at("PAJAK_A01"), "45000");
+    EXPECT_FALSE(std::filesystem::exists(report_ + ".new~"));
 }
 
 }  // namespace

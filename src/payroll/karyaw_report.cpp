@@ -8,6 +8,7 @@
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "gui/button/fixedtext.h"
+#include "payroll/pay_report_runs.h"
 #include "payroll/repdb_karyaw.h"
 #include "payroll/winkaryawan.h"
 #include "platform/gui/spinners.h"
@@ -59,10 +60,11 @@ void KARYAWREPORT(WINKARYAWAN& window) {
     const uint16_t language = REPORTBUTTONLANGUAGE(window);
     if (language == 0) return;
     const std::string folder = KARYAWREPORTFOLDER();
-    REPORTBUTTONRUN(
+    // Written into a fresh folder that replaces "Rep_02" only after a complete run.
+    PAYREPORTRUN(
         window, language, folder,
-        [&](REPDBOWNER& owner, const std::function<void(const std::string&)>& step, DBTEXTVIEW* info2, DBBARVIEW* bar) {
-            return KARYAWREPORTWRITE(owner, folder, step, info2, bar);
+        [&](REPDBOWNER& owner, const std::string& fresh, const PAYSTEP& step, DBTEXTVIEW* info2, DBBARVIEW* bar) {
+            return KARYAWREPORTWRITE(owner, fresh, step, info2, bar);
         },
         [&] {
             if (KARYAWLISTOPEN& open = KARYAWREPORTLIST()) {

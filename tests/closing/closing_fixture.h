@@ -104,10 +104,11 @@ protected:
         return o.str();
     }
     // The live rows of one table, read from the files.
-    std::vector<std::string> rows(const std::string& table) {
+    std::vector<std::string> rows(const std::string& table, const std::string& folder = "") {
         std::vector<std::string> out;
         WorkAreas areas;
-        WorkArea& a = areas.open(nativeDb(table + ".DU2"), "IMG", {OpenMode::Shared, true});
+        WorkArea& a = areas.open((folder.empty() ? nativeDb() : folder) + "/" + table + ".DU2", "IMG",
+                                 {OpenMode::Shared, true});
         for (a.goTop(); !a.eof(); a.skip()) {
             if (a.deleted()) continue;
             std::string row;
@@ -119,20 +120,26 @@ protected:
         }
         return out;
     }
-    BooksImage image() {
+    BooksImage image(const std::string& folder = "") {
         BooksImage img;
-        for (const auto& e : std::filesystem::directory_iterator(nativeDb())) {
+        const std::string db = folder.empty() ? nativeDb() : folder;
+        if (!std::filesystem::exists(db)) return img;
+        for (const auto& e : std::filesystem::directory_iterator(db)) {
             const std::string name = e.path().filename().string();
             if (name.size() < 5 || name.rfind("G_", 0) != 0 || name.substr(name.size() - 4) != ".DU2") continue;
             const std::string table = name.substr(0, name.size() - 4);
             if (table == "G_SECURI") continue;
-            img[table] = rows(table);
+            img[table] = rows(table, db);
         }
         return img;
     }
     // Appends a row to a table of the closed data set (its index kept up to date).
     void addRow(const char* table, const std::vector<std::pair<const char*, FieldValue>>& values) {
-        WorkArea* a = kvset::open(nativeDb(std::string(table) + ".DU2"), "ADDROW", true, false);
+        addRowIn(nativeDb(), table, values);
+    }
+    void addRowIn(const std::string& folder, const char* table,
+                  const std::vector<std::pair<const char*, FieldValue>>& values) {
+        WorkArea* a = kvset::open(folder + "/" + table + ".DU2", "ADDROW", true, false);
         ASSERT_TRUE(a);
         a->append(false);
         for (const auto& [f, v] : values) a->fieldPut(f, v);
@@ -200,9 +207,9 @@ protected:
         for (auto& [id, j] : out) v.push_back(j);
         return v;
     }
-    std::string kontro(const char* field) {
+    std::string kontro(const char* field, const std::string& folder = "") {
         WorkAreas areas;
-        WorkArea& k = areas.open(nativeDb("G_KONTRO.DU2"), "K", {OpenMode::Shared, true});
+        WorkArea& k = areas.open((folder.empty() ? nativeDb() : folder) + "/G_KONTRO.DU2", "K", {OpenMode::Shared, true});
         k.goTop();
         return text(k.fieldGet(field));
     }

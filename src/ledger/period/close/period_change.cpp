@@ -7,7 +7,6 @@
 #include "app/datacheck.h"
 #include "db/access/tablesets.h"
 #include "db/access/workareas.h"
-#include "db/maintenance/dbpack.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "db/settings/posting_ready.h"
@@ -15,6 +14,8 @@
 #include "db/settings/settings_tables.h"
 #include "ledger/period/close/books_journals.h"
 #include "ledger/period/close/month_snapshots.h"
+#include "ledger/period/close/pack_tables.h"
+#include "ledger/period/close/year_end.h"
 #include "ledger/period/report_run.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
@@ -43,11 +44,6 @@ MonthCloseRun& pc_run_hook() {
     return h;
 }
 
-YearEndClose& pc_year_hook() {
-    static YearEndClose h;
-    return h;
-}
-
 std::string pc_text(const char* id, const char* en) { return kv::english() ? en : id; }
 
 bool pc_default_run(const OBJECT* owner) {
@@ -67,27 +63,6 @@ bool pc_default_run(const OBJECT* owner) {
 // so no other workstation reaches them).
 bool pc_open_books(const OBJECT* owner) {
     return DBSHAREDOPEN(owner, true) && DBKONTROOPEN(true) && DBSAVKONOPEN() && DBPPHTEROPEN();
-}
-
-// Every table of the data set but the counter, control, snapshot and users tables
-// loses its deleted rows. The tables are closed before and after.
-bool pc_pack_all(const OBJECT* owner) {
-    CLOSEALLDB();
-    static const char* const kKept[] = {"G_TABLID.DU2", "G_KONTRO.DU2", "G_SAVKON.DU2", "G_SECURI.DU2"};
-    WorkAreas& areas = WorkAreas::global();
-    for (const std::string& name : LISTDBFILESGET()) {
-        bool kept = false;
-        for (const char* k : kKept) kept = kept || rt::ascii_iequal(name, k);
-        if (kept) continue;
-        const std::string alias = "PCK_" + name.substr(0, name.find('.'));
-        WorkArea* a = kvset::open(RET_DIR_DB() + "\\" + name, alias, false, false);
-        if (!a) return false;
-        areas.select(a);
-        const bool ok = VOPACKDB(const_cast<OBJECT*>(owner));
-        kvset::close(alias);
-        if (!ok) return false;
-    }
-    return true;
 }
 
 // The closed month's character of PROTEKSI becomes "1".
@@ -176,8 +151,6 @@ bool MONTHCLOSERUN(const OBJECT* owner) { return pc_run_hook() ? pc_run_hook()(o
 
 std::string MONTHCLOSEFOLDER() { return dir_workstation() + "\\Rep_01\\"; }
 
-void YEARENDCLOSESET(YearEndClose close) { pc_year_hook() = std::move(close); }
-
 void PERIODCHANGEWATCH(std::function<void(const char*)> watch) { pc_watch() = std::move(watch); }
 
 bool TUTUPBULAN(const OBJECT* owner, int month, bool restore) {
@@ -217,7 +190,7 @@ bool TUTUPBULAN(const OBJECT* owner, int month, bool restore) {
         pc_step("restore-employees");
         if (!KARYAWANRESTOREDATA(owner, month, false)) return false;
         pc_step("pack");
-        if (!pc_pack_all(owner) || !pc_open_books(owner)) return false;
+        if (!PACKDATABASES(owner) || !pc_open_books(owner)) return false;
         pc_step("protect");
         if (!pc_protect(owner, from)) return false;
         pc_step("configuration");
@@ -248,7 +221,7 @@ bool TUTUPBULANBACK(const OBJECT* owner, int month) {
         pc_step("restore-employees");
         if (!KARYAWANRESTOREDATA(owner, month, true)) return false;
         pc_step("pack");
-        if (!pc_pack_all(owner) || !pc_open_books(owner)) return false;
+        if (!PACKDATABASES(owner) || !pc_open_books(owner)) return false;
         pc_step("configuration");
         if (!SISKONUPDATEDATA(owner, from)) return false;
         pc_step("restore-configuration");
@@ -280,11 +253,7 @@ bool TUTUPBUKU(const OBJECT* owner, bool year, int month, const PeriodChangeAsk&
     bool r = false;
     const int active = DBKONTROGET().WAKTIFBULAN;
     if (year) {
-        if (pc_year_hook()) {
-            r = pc_year_hook()(owner);
-        } else {
-            BOXERROR(owner, pc_text("Tutup tahun belum tersedia.", "The year-end closing is not available."));
-        }
+        r = TUTUPTAHUN(owner);
     } else if (active > month) {
         r = TUTUPBULANBACK(owner, month);
     } else {

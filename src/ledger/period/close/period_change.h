@@ -45,11 +45,6 @@ struct PeriodChangeAsk {
     std::function<bool()> restore;      // "Restore?" (default No)
 };
 
-// The year-end closing, which another part of the program delivers; the default
-// refuses with a message.
-using YearEndClose = std::function<bool(const OBJECT* owner)>;
-void YEARENDCLOSESET(YearEndClose close);
-
 // The shell's month and year command: `year` asks for the year-end closing,
 // otherwise `month` (1 to 12) is the month that shall become active. Checks the
 // marker, the user's right, the folders, the configuration, asks, takes exclusive use

@@ -1,0 +1,34 @@
+#include "ledger/period/close/pack_tables.h"
+
+#include "db/access/tablesets.h"
+#include "db/maintenance/dbpack.h"
+#include "db/settings/settings_tables.h"
+#include "platform/runtime/text_case.h"
+#include "platform/tables/workarea.h"
+#include "util/folders.h"
+
+namespace closing {
+
+bool PACKDATABASES(const OBJECT* owner, const std::vector<std::string>& emptied) {
+    CLOSEALLDB();
+    static const char* const kKept[] = {"G_TABLID", "G_KONTRO", "G_SAVKON", "G_SECURI"};
+    WorkAreas& areas = WorkAreas::global();
+    for (const std::string& name : LISTDBFILESGET()) {
+        const std::string base = rt::ascii_upper(name.substr(0, name.find('.')));
+        bool empty = false, kept = false;
+        for (const std::string& e : emptied) empty = empty || rt::ascii_iequal(e, base);
+        for (const char* k : kKept) kept = kept || base == k;
+        if (kept && !empty) continue;
+        const std::string alias = "PCK_" + base;
+        WorkArea* a = kvset::open(RET_DIR_DB() + "\\" + name, alias, false, false);
+        if (!a) return false;
+        areas.select(a);
+        OBJECT* w = const_cast<OBJECT*>(owner);
+        const bool ok = empty ? VOZAPDB(w) : VOPACKDB(w);
+        kvset::close(alias);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace closing

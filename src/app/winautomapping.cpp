@@ -249,7 +249,18 @@ void WINAUTOMAPPING::BROWSERHAPUS() {
 
 bool WINAUTOMAPPING::BROWSERGONEXTCELL() { return BBROWSER1->SKIPTOCELL(BBROWSER::Cell::Next); }
 
-int WINAUTOMAPPING::BROWSERCEKNEXTRECORD() { return ISVALIDRECORD() ? 1 : 0; }
+int WINAUTOMAPPING::BROWSERCEKNEXTRECORD() {
+    if (!ISVALIDRECORD()) return 0;
+    if (!OBSERVER || OBSERVER->EOF_()) return 1;
+    // Below a valid last row the list grows by a row (the grid's automatic append).
+    const uint32_t recno = OBSERVER->RECNO();
+    OBSERVER->SKIP(1);
+    const bool last = OBSERVER->EOF_();
+    OBSERVER->GOTO(recno);
+    if (!last) return 1;
+    BROWSERTAMBAH();
+    return 0;
+}
 
 bool WINAUTOMAPPING::VALIDASINETWORKPATH(const std::string& text) { return ::VALIDASINETWORKPATH(this, text); }
 

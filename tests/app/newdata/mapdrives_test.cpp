@@ -218,13 +218,19 @@ TEST_F(MapDrivesTest, EditorKeepsLettersUniqueAndPasswordsUntouched) {
     ASSERT_TRUE(server.FIELDPUT("CUR_DIR", grid::Value(std::string("//fs1/new"))));
     EXPECT_EQ(column("CUR_DIR").back(), "\\\\fs1\\new");
     EXPECT_TRUE(win->ISVALIDRECORD());
+    // Down below the valid last row adds the next row.
+    EXPECT_EQ(win->BROWSERCEKNEXTRECORD(), 0);
+    EXPECT_EQ(column("MAP_DRV"), (std::vector<std::string>{"I:", "H:", "J:", "K:"}));
+    server.GOTO(1);
     EXPECT_EQ(win->BROWSERCEKNEXTRECORD(), 1);
+    server.GOTO(4);
+    ASSERT_TRUE(server.FIELDPUT("CUR_DIR", grid::Value(std::string("\\\\fs1\\four"))));
     // The password cell takes nothing.
     rec.clear();
     EXPECT_FALSE(win->PASSWORDREFUSED());
     EXPECT_EQ(rec.boxes.size(), 1u);
     EXPECT_FALSE(server.FIELDPUT("PASSWORD", grid::Value(std::string("x"))));
-    EXPECT_EQ(column("PASSWORD"), (std::vector<std::string>{rt::rtrim(scrambled), "", ""}));
+    EXPECT_EQ(column("PASSWORD"), (std::vector<std::string>{rt::rtrim(scrambled), "", "", ""}));
     EXPECT_EQ(scrambler.decryptCalls, 0);
 
     // Delete asks; No keeps the row, Yes deletes it and frees its letter.
@@ -232,13 +238,13 @@ TEST_F(MapDrivesTest, EditorKeepsLettersUniqueAndPasswordsUntouched) {
     rec.clear();
     rec.answer(mb::IDNO);
     win->BROWSERHAPUS();
-    EXPECT_EQ(column("MAP_DRV").size(), 3u);
+    EXPECT_EQ(column("MAP_DRV").size(), 4u);
     server.GOTO(1);
     rec.answer(mb::IDYES);
     win->BROWSERHAPUS();
-    EXPECT_EQ(column("MAP_DRV"), (std::vector<std::string>{"H:", "J:"}));
+    EXPECT_EQ(column("MAP_DRV"), (std::vector<std::string>{"H:", "J:", "K:"}));
     win->BROWSERTAMBAH();
-    EXPECT_EQ(column("MAP_DRV"), (std::vector<std::string>{"H:", "J:", "I:"}));
+    EXPECT_EQ(column("MAP_DRV"), (std::vector<std::string>{"H:", "J:", "K:", "I:"}));
 }
 
 TEST_F(MapDrivesTest, PickerGivesTheNetworkPathOfAMountedFolder) {

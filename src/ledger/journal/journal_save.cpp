@@ -26,6 +26,7 @@
 #include "db/settings/dbkontro.h"
 #include "ledger/journal/basjurnalrincian.h"
 #include "ledger/journal/journal_records.h"
+#include "ledger/journal/journal_renumber.h"
 #include "platform/runtime/text_case.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -458,7 +459,10 @@ int JOURNALSAVERECOVER(const OBJECT* owner, const std::string& headerAlias, cons
 }
 
 void JOURNALSAVEINSTALL() {
-    DATASETOPENCHECKADD("journal save", [](OBJECT* owner) { JOURNALSAVERECOVER(owner); });
+    DATASETOPENCHECKADD("journal save", [](OBJECT* owner) {
+        JOURNALSAVERECOVER(owner);
+        JOURNALRENUMBERREPLAY(owner);
+    });
 }
 
 // ---- the save
@@ -545,7 +549,8 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
                              "Another workstation is saving a journal, please try again !"));
         return JOURNALSAVERESULT::LOCKFAILED;
     }
-    if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false) < 0) {
+    if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false) < 0 ||
+        JOURNALRENUMBERREPLAYLOCKED(lock.folder(), headerAlias_, linesAlias_) < 0) {
         BOXERROR(owner, pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan, silakan coba lagi !",
                              "An interrupted journal save could not be settled yet, please try again !"));
         return JOURNALSAVERESULT::LOCKFAILED;
@@ -732,7 +737,8 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
         unlock_all(linesAlias);
     };
     JOURNALSAVELOCK lock(headerAlias);
-    if (!lock.TAKE() || JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, false) < 0) {
+    if (!lock.TAKE() || JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, false) < 0 ||
+        JOURNALRENUMBERREPLAYLOCKED(lock.folder(), headerAlias, linesAlias) < 0) {
         release();
         BOXERROR(owner, pick("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
                              "Another workstation is saving a journal, please try again !"));

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QPointer>
 #include <QTableView>
 
@@ -30,10 +31,13 @@
 #include "gui/list/domain_combos.h"
 #include "gui/window/window_ext.h"
 #include "ledger/journal/basjurnalrincian.h"
+#include "ledger/journal/journal_renumber.h"
 #include "ledger/journal/journal_save.h"
 #include "ledger/journal/journal_voucher.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/date_text.h"
+#include "platform/runtime/text_case.h"
+#include "platform/gui/spinners.h"
 #include "platform/gui/waitpointer.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -164,6 +168,10 @@ void WINJURNALENTRI::INIT() {
     ADDMETHOD("BROWSERKOREKSI", [this] { BROWSERKOREKSI(); });
     ADDMETHOD("BROWSERHAPUS", [this] { BROWSERHAPUS(); });
     ADDMETHOD("BROWSERCETAK", [this] { BROWSERCETAK(); });
+    ADDMETHOD("BUTTONGANTINO", [this] { BUTTONGANTINOEX(true, false); });
+    ADDMETHOD("BUTTONGANTINO2", [this] { BUTTONGANTINOEX(false, false); });
+    ADDMETHOD("BUTTONGANTINOBASED2", [this] { BUTTONGANTINOEX(true, true); });
+    ADDMETHOD("BUTTONGANTINO2BASED2", [this] { BUTTONGANTINOEX(false, true); });
     ADDMETHOD("BROWSERCETAKSETUP", [this] { BROWSERCETAKSETUP(); });
     ADDMETHOD("BROWSERTEMPLATE", [this] { BROWSERTEMPLATE(); });
     ADDMETHOD("BUTTONMENU", [this] { BUTTONMENU(); });
@@ -413,7 +421,9 @@ void WINJURNALENTRI::BUTTONMENU() {
     MENUJURNAL menu;
     // Exports, imports, renumbering and the web load are commands of their own, not in
     // the program yet.
-    for (int id : {638, 639, 640, 642, 643, 644, 645, 649}) menu.DISABLEITEM(id);
+    for (int id : {638, 639, 640, 649}) menu.DISABLEITEM(id);
+    // Renumbering starts from the journal under the cursor.
+    for (int id : {642, 643, 644, 645}) menu.ENDISABLEITEM(id, HASCURRENT());
     if (REGISTRYGETWORD(*this, kNoShowValue, 0) != 0) menu.CHECKITEM(648);
     if (LMULTISELECTION) menu.CHECKITEM(647);
     QWidget* button = OCCBUTTONMENU->qwidget();
@@ -486,6 +496,40 @@ void WINJURNALENTRI::BROWSERCETAK(WINDOW* owner) {
     h->goTo(recno);
     WaitPointer wait;
     v.print(owner ? owner : this, *h, ALIASJURNEX());
+}
+
+void WINJURNALENTRI::BUTTONGANTINOEX(bool includeChosen, bool byDate) {
+    if (!HASCURRENT() || JOURNALISPROTECTED(this)) return;
+    BARRAYSERVER& s = *OBSERVER;
+    RENUMBERRUN run;
+    run.headerAlias = ALIASJURNAL();
+    run.linesAlias = ALIASJURNEX();
+    run.chosenNo = rt::rtrim(grid::str(s.FIELDGET(s.FIELDPOS("NO"))));
+    run.chosenDate = grid::date(s.FIELDGET(s.FIELDPOS("TANGGAL")));
+    run.includeChosen = includeChosen;
+    run.byDate = byDate;
+    const bool en = kv::english();
+    if (RENUMBERSPLITNO(run.chosenNo).digits.empty()) {
+        BOXERROR(this, en ? "Sorry, this process only apply to numeric Journal Number !"
+                          : "Maaf, proses ini hanya bisa pada No Jurnal yang ada angkanya !");
+        return;
+    }
+    if (!BOXASK(this, en ? "Continue?" : "Lanjut?", RENUMBERQUESTION(run.chosenNo, includeChosen), 2)) return;
+    RENUMBERRESULT result;
+    {
+        auto progress = make_window<WINPROCESS>(this);
+        progress->SHOW();
+        if (progress->ODCPROGRESSBAR) progress->ODCPROGRESSBAR->POSITION(100);
+        run.progress = [&](const std::string& text) {
+            progress->ODCINFO1->CAPTION(text);
+            QApplication::processEvents();
+        };
+        WaitPointer wait;
+        result = JOURNALRENUMBER(this, run);
+        progress->ENDDIALOG(0);
+    }
+    (void)result;
+    BUTTONCARI();
 }
 
 void WINJURNALENTRI::BROWSERCETAKSETUP() {

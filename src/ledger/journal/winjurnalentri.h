@@ -87,6 +87,9 @@ public:
     void BROWSERCETAK(WINDOW* owner) override;
     void BROWSERCETAK() { BROWSERCETAK(nullptr); }
     void BROWSERCETAKSETUP();
+    // Renumbering from the journal under the cursor (journal menu items 642 to 645):
+    // the chosen journal renumbered too or not, the run in number or date order.
+    void BUTTONGANTINOEX(bool includeChosen, bool byDate);
     bool OFFERSPRINT() const override;
     void CELLDOUBLECLICK() { BROWSERKOREKSI(); }
     // A new journal from a template: the pick list, then the editor filled from it.

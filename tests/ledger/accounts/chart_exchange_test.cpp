@@ -7,12 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../db/access/child_process.h"
+#include "db/access/child_process.h"
 #include "db/access/append_lock.h"
 #include "db/settings/accounts_lookup.h"
 #include "ledger/accounts/chart_exchange.h"
 #include "ledger/accounts/subledger_rules.h"
 #include "platform/zip/ziparchive.h"
+#include <zip.h>
 #include "util/folders.h"
 
 namespace {
@@ -576,5 +577,40 @@ TEST_F(ChartImportWindowTest, ExportFromTheChartMenuRemembersTheFolder) {
     chart->BUTTONEXPORT();
     ASSERT_EQ(boxes_.pickers.size(), 2u);
     EXPECT_EQ(boxes_.pickers[1].folder, out.path().toStdString());
+    chart->ENDWINDOW_M();
+}
+
+TEST_F(ChartImportWindowTest, AMissingOrCraftedArchiveStopsTheImportAfterTheBackup) {
+    auto chart = make_window<WINPERKIRAAN>(nullptr);
+    chart->SHOW();
+    // No archive in the picked folder.
+    QTemporaryDir empty;
+    boxes_.pick({empty.path().toStdString()});
+    chart->BUTTONIMPORT();
+    ASSERT_EQ(boxes_.boxes.size(), 2u);  // the backup's box, then the missing archive
+    EXPECT_EQ(boxes_.boxes[1].text,
+              "Missing File Export: \r\n" + windows_path(empty.path().toStdString()) + "\\EXPPERK.ZIP");
+    EXPECT_EQ(REGISTRYGETSTRING(*chart, "ImportData", ""), "");  // remembered only when the archive is there
+    // An archive with an entry that would land outside its folder is refused whole.
+    exporter();
+    {
+        int err = 0;
+        zip_t* z = zip_open(src(CHARTARCHIVENAME).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(z, nullptr);
+        for (const std::string& n : CHARTARCHIVETABLES())
+            ASSERT_GE(zip_file_add(z, n.c_str(), zip_source_file(z, src(n).c_str(), 0, -1), 0), 0);
+        static const char evil[] = "evil";
+        ASSERT_GE(zip_file_add(z, "../../escaped.txt", zip_source_buffer(z, evil, 4, 0), 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    boxes_.clear();
+    boxes_.pick({src_.path().toStdString()});
+    chart->BUTTONIMPORT();
+    ASSERT_EQ(boxes_.boxes.size(), 2u);
+    EXPECT_NE(boxes_.boxes[1].text.find("The ZIP file was refused"), std::string::npos) << boxes_.boxes[1].text;
+    EXPECT_FALSE(ISOPENED("I_PERKIR"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(user_.path().toStdString() + "/escaped.txt")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(user_.path().toStdString() + "/data/escaped.txt")));
+    EXPECT_EQ(QDir(QString::fromStdString(user_.path().toStdString() + "/data/Backup")).entryList(QDir::Files).size(), 2);
     chart->ENDWINDOW_M();
 }

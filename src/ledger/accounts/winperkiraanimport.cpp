@@ -6,7 +6,8 @@
 #include "gui/button/fixedtext.h"
 #include "gui/button/presets.h"
 #include "gui/window/helpmenu.h"
-#include "gui/window/progress.h"
+#include "app/utilwindows.h"
+#include "platform/gui/spinners.h"
 #include "gui/window/window_ext.h"
 #include "ledger/accounts/chart_actions.h"
 #include "ledger/accounts/winperkiraan.h"
@@ -45,13 +46,22 @@ std::vector<size_t> pi_indexes(BBROWSERPERKIRAAN* grid) {
     return out;
 }
 
-// The progress window of a run as the services' progress callback.
-CHARTPROGRESS pi_progress(PROGRESSDISPLAY& p) {
-    return [&p](const std::string& line, int percent) {
+// A progress window (with its cancel button when asked) and the services' callback
+// showing a run on it: the line in `row` (1 or 2), the bar, the cancel answered.
+std::unique_ptr<WINPROCESS> pi_window(WINDOW* owner, bool cancel, const std::string& first) {
+    auto p = make_window<WINPROCESS>(owner);
+    p->SHOWBUTTONBATAL(cancel);
+    if (!first.empty()) p->ODCINFO1->CAPTION(first);
+    p->SHOW();
+    return p;
+}
+
+CHARTPROGRESS pi_progress(WINPROCESS& p, int row) {
+    return [&p, row](const std::string& line, int percent) {
         QApplication::processEvents();
-        p.INFO1(line);
-        p.POSITION(percent);
-        return !p.CANCELLED();
+        (row == 1 ? p.ODCINFO1 : p.ODCINFO2)->CAPTION(line);
+        p.ODCPROGRESSBAR->POSITION(percent);
+        return p.LCONTINUEPROCESS;
     };
 }
 
@@ -259,15 +269,16 @@ void WINPERKIRAANIMPORT::BUTTONPROSES() {
 }
 
 void WINPERKIRAANIMPORT::BUTTONPROSESEX() {
-    std::unique_ptr<PROGRESSDISPLAY> progress = WINPROCESS(this);
-    progress->SHOW();
-    OBIMPORTBARU->SUSPENDNOTIFICATION();
-    OBIMPORTTIMPA->SUSPENDNOTIFICATION();
-    LASTRESULT = CHARTIMPORTACCOUNTS(this, lists_, CHOSEN(1), CHOSEN(2), perkirAlias_, subledAlias_,
-                                     pi_progress(*progress));
-    OBIMPORTBARU->RESETNOTIFICATION();
-    OBIMPORTTIMPA->RESETNOTIFICATION();
-    progress->CLOSE();
+    {
+        auto progress = pi_window(this, false, {});
+        OBIMPORTBARU->SUSPENDNOTIFICATION();
+        OBIMPORTTIMPA->SUSPENDNOTIFICATION();
+        LASTRESULT = CHARTIMPORTACCOUNTS(this, lists_, CHOSEN(1), CHOSEN(2), perkirAlias_, subledAlias_,
+                                         pi_progress(*progress, 1));
+        OBIMPORTBARU->RESETNOTIFICATION();
+        OBIMPORTTIMPA->RESETNOTIFICATION();
+        progress->ENDDIALOG(0);
+    }
     pi_report(this, LASTRESULT, backup_);
     if (!LASTRESULT.cancelled) ENDDIALOG(1);
 }
@@ -342,10 +353,11 @@ void WINPERKIRAANSUBLEDGERIMPORT::BUTTONPROSES() {
 }
 
 void WINPERKIRAANSUBLEDGERIMPORT::BUTTONPROSESEX() {
-    std::unique_ptr<PROGRESSDISPLAY> progress = WINPROCESS(this);
-    progress->SHOW();
-    LASTRESULT = CHARTIMPORTSUBLEDGERS(this, lists_, CHOSEN(1), CHOSEN(2), subledAlias_, pi_progress(*progress));
-    progress->CLOSE();
+    {
+        auto progress = pi_window(this, false, {});
+        LASTRESULT = CHARTIMPORTSUBLEDGERS(this, lists_, CHOSEN(1), CHOSEN(2), subledAlias_, pi_progress(*progress, 1));
+        progress->ENDDIALOG(0);
+    }
     pi_report(this, LASTRESULT, backup_);
     if (!LASTRESULT.cancelled) ENDDIALOG(1);
 }
@@ -397,16 +409,9 @@ bool CHARTIMPORTRUN(WINPERKIRAAN& chart) {
     bool written = false;
     CHARTIMPORTLISTS accounts;
     {
-        std::unique_ptr<PROGRESSDISPLAY> progress = WINPROCESS(&chart);
-        progress->SHOW();
-        progress->INFO1("Import Data...");
-        accounts = CHARTCLASSIFYACCOUNTS(chart.ALIASPERKIR(), [&](const std::string& line, int percent) {
-            QApplication::processEvents();
-            progress->INFO2(line);
-            progress->POSITION(percent);
-            return !progress->CANCELLED();
-        });
-        progress->CLOSE();
+        auto progress = pi_window(&chart, true, "Import Data...");
+        accounts = CHARTCLASSIFYACCOUNTS(chart.ALIASPERKIR(), pi_progress(*progress, 2));
+        progress->ENDDIALOG(0);
     }
     if (accounts.cancelled) {
         CHARTIMPORTCLOSE(source);
@@ -423,17 +428,10 @@ bool CHARTIMPORTRUN(WINPERKIRAAN& chart) {
     if (subs && subs->lastRec() > 0) {
         CHARTIMPORTSUBLISTS sublists;
         {
-            std::unique_ptr<PROGRESSDISPLAY> progress = WINPROCESS(&chart);
-            progress->SHOW();
-            progress->INFO1("Import Data SubLedger...");
+            auto progress = pi_window(&chart, true, "Import Data SubLedger...");
             sublists = CHARTCLASSIFYSUBLEDGERS(accounts, chart.ALIASPERKIR(), chart.ALIASSUBLED(),
-                                               [&](const std::string& line, int percent) {
-                                                   QApplication::processEvents();
-                                                   progress->INFO2(line);
-                                                   progress->POSITION(percent);
-                                                   return !progress->CANCELLED();
-                                               });
-            progress->CLOSE();
+                                               pi_progress(*progress, 2));
+            progress->ENDDIALOG(0);
         }
         if (!sublists.cancelled && (!sublists.baru.empty() || !sublists.timpa.empty())) {
             auto w = make_window<WINPERKIRAANSUBLEDGERIMPORT>(&chart, sublists, chart.ALIASSUBLED(), backup);

@@ -34,6 +34,7 @@
 #include "ledger/journal/journal_renumber.h"
 #include "ledger/journal/journal_save.h"
 #include "ledger/journal/journal_voucher.h"
+#include "ledger/journal/winjurnalimport.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/text_case.h"
@@ -177,6 +178,9 @@ void WINJURNALENTRI::INIT() {
     ADDMETHOD("BUTTONMENU", [this] { BUTTONMENU(); });
     ADDMETHOD("BUTTONJANGANTAMPILDATA", [this] { BUTTONJANGANTAMPILDATA(); });
     ADDMETHOD("BUTTONMULTISELECTION", [this] { BUTTONMULTISELECTION(); });
+    ADDMETHOD("BUTTONEXPORT", [this] { JOURNALEXPORTCOMMAND(*this); });
+    ADDMETHOD("BUTTONIMPORT", [this] { JOURNALIMPORTCOMMAND(*this); });
+    ADDMETHOD("BUTTONIMPORTCSV", [this] { JOURNALIMPORTCSVCOMMAND(*this); });
 }
 
 void WINJURNALENTRI::POSTINIT() {
@@ -419,9 +423,8 @@ void WINJURNALENTRI::BUTTONJANGANTAMPILDATA() {
 
 void WINJURNALENTRI::BUTTONMENU() {
     MENUJURNAL menu;
-    // Exports, imports, renumbering and the web load are commands of their own, not in
-    // the program yet.
-    for (int id : {638, 639, 640, 649}) menu.DISABLEITEM(id);
+    // The web load is a command of its own, not in the program yet.
+    menu.DISABLEITEM(649);
     // Renumbering starts from the journal under the cursor.
     for (int id : {642, 643, 644, 645}) menu.ENDISABLEITEM(id, HASCURRENT());
     if (REGISTRYGETWORD(*this, kNoShowValue, 0) != 0) menu.CHECKITEM(648);

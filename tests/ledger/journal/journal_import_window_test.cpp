@@ -1,0 +1,227 @@
+// The journal exchange windows over the demo data set: the review window's lists,
+// ticks and processing (nothing ticked, one number twice, new before existing), the
+// export and archive import commands of the journal list end to end, the CSV import
+// refusing a file with a bad line and writing a sound one, and screenshots.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/menurights.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
+#include "gui/edit/dateedit.h"
+#include "journal_fixture.h"
+#include "ledger/journal/journal_exchange.h"
+#include "ledger/journal/winjurnalentri.h"
+#include "ledger/journal/winjurnalimport.h"
+#include "platform/gui/appkeys.h"
+#include "util/globals.h"
+
+namespace {
+
+class ImportWindowTest : public JournalTest {
+protected:
+    void SetUp() override {
+        JournalTest::SetUp();
+        appkeys::install();
+        USERRIGHTSSET(std::string(65, '1'));
+        ALLOWEDACCOUNTSSET({});
+    }
+    void TearDown() override {
+        review.reset();
+        list.reset();
+        QApplication::processEvents();
+        JournalTest::TearDown();
+    }
+    void openMarch() {
+        open();
+        DBKONTRO& k = DBKONTROGET();
+        k.WAKTIFBULAN = 3;
+        k.WAKTIFTAHUN = 2024;
+        useractive_set(1);
+        for (const auto& [code, a] : IMPORTMASTERS::LOAD().accounts) codes[a.id] = code;
+    }
+    void openList() {
+        list = make_window<WINJURNALENTRI>(nullptr);
+        list->SHOW();
+    }
+    uint32_t add(const std::string& no, int day = 5, int month = 3) {
+        JOURNALDRAFT d = draft(no, day, month);
+        d.divisi = 0;
+        EXPECT_EQ(save(d, two(500)), JOURNALSAVERESULT::SAVED) << no;
+        return lastRecno;
+    }
+    IMPORTJOURNAL journal(const std::string& no, double amount = 250, int day = 12, int month = 3) {
+        IMPORTJOURNAL j;
+        j.record = ++records;
+        j.no = no;
+        j.tanggal = Date::fromYmd(2024, month, day);
+        j.catatan = "Imported " + no;
+        for (int side = 0; side < 2; ++side) {
+            IMPORTLINE l;
+            l.perkirKd = codes[static_cast<long long>(plain[side])];
+            l.mauangKd = "IDR";
+            l.debet = side == 0;
+            l.nilai = l.nilai3 = rt::Decimal::from_double(amount);
+            j.lines.push_back(l);
+        }
+        return j;
+    }
+    // The review window over the journals, shown without its modal loop.
+    void showReview(std::vector<IMPORTJOURNAL> journals) {
+        IMPORTCONTEXT ctx = IMPORTCONTEXT::CURRENT();
+        ctx.headerAlias = "G_JURNAL";
+        ctx.linesAlias = "G_JURNEX";
+        const IMPORTSORTED sorted = IMPORTSORT(journals, IMPORTMASTERS::LOAD(), ctx);
+        review = make_window<WINJURNALIMPORT>(nullptr, std::move(journals), sorted, ctx, false);
+        review->SHOW();
+        QApplication::processEvents();
+    }
+    int liveNumbered(const std::string& no) {
+        int n = 0;
+        for (const JOURNALHEADERROW& h : headersNumbered(no)) n += h.valid && !h.deleted;
+        return n;
+    }
+    static void shot(WINDOW& w, const char* file) {
+        QApplication::processEvents();
+        QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        QPixmap p = w.qwidget()->grab();
+        ASSERT_FALSE(p.isNull());
+        ASSERT_TRUE(p.save(dir.filePath(QString::fromLatin1(file)), "PNG"));
+    }
+    // Runs `act` on the next modal window once the command shows it; closes any left.
+    static void whenModal(std::function<void()> act) {
+        QTimer::singleShot(0, std::move(act));
+        auto* watchdog = new QTimer;
+        watchdog->setSingleShot(true);
+        QObject::connect(watchdog, &QTimer::timeout, [watchdog] {
+            while (QWidget* w = QApplication::activeModalWidget()) w->close();
+            watchdog->deleteLater();
+        });
+        watchdog->start(15000);
+    }
+
+    std::unique_ptr<WINJURNALENTRI> list;
+    std::unique_ptr<WINJURNALIMPORT> review;
+    std::map<long long, std::string> codes;
+    uint32_t records = 0;
+};
+
+TEST_F(ImportWindowTest, ReviewListsTicksNewJournalsAndSaysHowManyLieOutside) {
+    openMarch();
+    add("JV01");
+    std::vector<IMPORTJOURNAL> in = {journal("NEW02"), journal("NEW01"), journal("JV01"), journal("BAD01"),
+                                     journal("APR01", 250, 2, 4)};
+    in[3].lines[0].mauangKd = "EUR";
+    showReview(in);
+    EXPECT_EQ(review->OBIMPORTBARU->LASTREC(), 2u);
+    EXPECT_EQ(review->OBIMPORTTIMPA->LASTREC(), 1u);
+    EXPECT_EQ(review->OBIMPORTREJECT->LASTREC(), 1u);
+    EXPECT_EQ(review->ODCBBROWSER1->CHECKBOXESSELECTEDCOUNT(), 2u);
+    EXPECT_EQ(review->ODCBBROWSER2->CHECKBOXESSELECTEDCOUNT(), 0u);
+    EXPECT_EQ(review->OBIMPORTREJECT->num_at(1, 1), rt::Decimal(4));
+    EXPECT_EQ(grid::str(review->OBIMPORTREJECT->value_at(1, 9)), "Mata uang belum ada");
+    EXPECT_NE(review->ODCOTHERMONTH->CAPTION().find("1 jurnal di luar bulan aktif"), std::string::npos);
+    shot(*review, "winjurnalimport.png");
+}
+
+TEST_F(ImportWindowTest, NothingTickedIsRefusedAndOneNumberIsWrittenOnce) {
+    openMarch();
+    const uint32_t target = add("JV01");
+    showReview({journal("NEW01", 100), journal("new01", 200), journal("JV01", 300)});
+    review->ODCBBROWSER1->UNCHECKALL();
+    review->BUTTONPROSES();
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, "Silahkan pilih perkiraannya dulu !");
+    EXPECT_EQ(liveNumbered("NEW01"), 0);
+    // Both new ones and the replacement ticked: one NEW01, the existing one replaced.
+    review->ODCBBROWSER1->CHECKALL();
+    review->ODCBBROWSER2->CHECKALL();
+    EXPECT_TRUE(review->BUTTONPROSESEX());
+    EXPECT_EQ(review->written, 2);
+    EXPECT_EQ(review->passedOver, 1);
+    EXPECT_EQ(liveNumbered("NEW01"), 1);
+    const JOURNALHEADERROW h = JOURNALREADHEADER("G_JURNAL", target);
+    EXPECT_EQ(h.catatan, "Imported JV01");
+    EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", h.id)[0].nilai3, rt::Decimal(300));
+}
+
+TEST_F(ImportWindowTest, ExportAndImportThroughTheListsCommands) {
+    openMarch();
+    add("JV01", 5);
+    add("JV02", 6);
+    openList();
+    const std::string target = dir.filePath("exchange").toStdString();
+    std::filesystem::create_directories(target);
+    rec.pick({target});
+    whenModal([] {
+        ASSERT_NE(journal_export_window(), nullptr);
+        EXPECT_EQ(journal_export_window()->ODCTANGGAL1->VALUE().date(), Date::fromYmd(2024, 3, 1));
+        shot(*journal_export_window(), "winjurnalexport.png");
+        journal_export_window()->BUTTONOK();
+    });
+    JOURNALEXPORTCOMMAND(*list);
+    ASSERT_TRUE(std::filesystem::exists(target + "/EXPJURN.ZIP"));
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().caption, "Berhasil...");
+
+    // Back into the same data set: both journals are existing ones; replace JV02.
+    rec.clear();
+    rec.pick({target});
+    bool listed = false;
+    whenModal([&] {
+        WINJURNALIMPORT* w = journal_import_window();
+        ASSERT_NE(w, nullptr);
+        listed = w->OBIMPORTTIMPA->LASTREC() == 2 && w->OBIMPORTBARU->LASTREC() == 0;
+        w->ODCBBROWSER2->CHECKALL();
+        w->BUTTONPROSES();
+    });
+    JOURNALIMPORTCOMMAND(*list);
+    EXPECT_TRUE(listed);
+    // The backup came first, under the per-user data folder, and was named.
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.front().caption, "Info");
+    EXPECT_NE(rec.boxes.front().text.find("JN"), std::string::npos);
+    EXPECT_EQ(liveNumbered("JV01"), 1);
+    EXPECT_EQ(liveNumbered("JV02"), 1);
+}
+
+TEST_F(ImportWindowTest, CsvWithABadLineImportsNothingAndASoundFileIsReviewed) {
+    openMarch();
+    openList();
+    const std::string a = codes[static_cast<long long>(plain[0])], b = codes[static_cast<long long>(plain[1])];
+    const std::string path = dir.filePath("jurnal.csv").toStdString();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "0;CSV01;20240310;Sewa;" << a << ";;IDR;0;100;100\r\n"
+            << "0;CSV01;20240310;Sewa;" << b << ";;IDR;1;100;100\r\n"
+            << "0;CSV02;20240310;Sewa;" << b << ";;EUR;1;100;100\r\n";
+    }
+    rec.pick({path});
+    JOURNALIMPORTCSVCOMMAND(*list);
+    ASSERT_GE(rec.boxes.size(), 2u) << (rec.boxes.empty() ? "" : rec.boxes[0].text);
+    EXPECT_EQ(rec.boxes.back().text, "Baris 3: Invalid Record (CUR) : 0;CSV02;20240310;Sewa;" + b + ";;EUR;1;100;100\r\n");
+    EXPECT_EQ(liveNumbered("CSV01"), 0);
+
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "0;CSV01;20240310;Sewa;" << a << ";;IDR;0;100;100\r\n"
+            << "0;csv01;20240310;Sewa;" << b << ";;IDR;1;100;100\r\n";
+    }
+    rec.clear();
+    rec.pick({path});
+    whenModal([] {
+        WINJURNALIMPORT* w = journal_import_window();
+        ASSERT_NE(w, nullptr);
+        w->BUTTONPROSES();
+    });
+    JOURNALIMPORTCSVCOMMAND(*list);
+    EXPECT_EQ(liveNumbered("CSV01"), 1);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -48,6 +49,12 @@ public:
         return requests_;
     }
     int accepted() const { return accepted_; }
+    // Answers each request by this function (set before the first request) instead of
+    // the scripted reply.
+    void respond(std::function<std::string(const std::string& request)> f) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        responder_ = std::move(f);
+    }
 
 private:
     void run() {
@@ -58,16 +65,18 @@ private:
             if (c < 0) continue;
             ++accepted_;
             std::string req = read_request(c);
+            std::string reply = reply_;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 requests_.push_back(req);
+                if (responder_) reply = responder_(req);
             }
             if (silent_) {
                 while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             } else {
                 size_t sent = 0;
-                while (sent < reply_.size()) {
-                    const ssize_t n = ::send(c, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
+                while (sent < reply.size()) {
+                    const ssize_t n = ::send(c, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
                     if (n <= 0) break;
                     sent += size_t(n);
                 }
@@ -97,6 +106,7 @@ private:
         return req;
     }
     std::string reply_;
+    std::function<std::string(const std::string&)> responder_;
     bool silent_;
     int fd_ = -1;
     int port_ = 0;

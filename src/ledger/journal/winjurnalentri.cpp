@@ -34,6 +34,7 @@
 #include "ledger/journal/journal_renumber.h"
 #include "ledger/journal/journal_save.h"
 #include "ledger/journal/journal_voucher.h"
+#include "ledger/journal/journal_web.h"
 #include "ledger/journal/winjurnalimport.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/date_text.h"
@@ -181,6 +182,9 @@ void WINJURNALENTRI::INIT() {
     ADDMETHOD("BUTTONEXPORT", [this] { JOURNALEXPORTCOMMAND(*this); });
     ADDMETHOD("BUTTONIMPORT", [this] { JOURNALIMPORTCOMMAND(*this); });
     ADDMETHOD("BUTTONIMPORTCSV", [this] { JOURNALIMPORTCSVCOMMAND(*this); });
+#ifdef KV_DEVELOPER_COMMANDS
+    ADDMETHOD("MENU_JURNAL_LOAD_JURNAL_DARI_WEB", [this] { JOURNALWEBCOMMAND(*this); });
+#endif
 }
 
 void WINJURNALENTRI::POSTINIT() {
@@ -423,10 +427,12 @@ void WINJURNALENTRI::BUTTONJANGANTAMPILDATA() {
 
 void WINJURNALENTRI::BUTTONMENU() {
     MENUJURNAL menu;
-    // The web load is a command of its own, not in the program yet.
-    menu.DISABLEITEM(649);
     // Renumbering starts from the journal under the cursor.
     for (int id : {642, 643, 644, 645}) menu.ENDISABLEITEM(id, HASCURRENT());
+#ifndef KV_DEVELOPER_COMMANDS
+    // The web load serves the maker's own books: only builds with the developer commands offer it.
+    menu.CLEARITEM(649);
+#endif
     if (REGISTRYGETWORD(*this, kNoShowValue, 0) != 0) menu.CHECKITEM(648);
     if (LMULTISELECTION) menu.CHECKITEM(647);
     QWidget* button = OCCBUTTONMENU->qwidget();

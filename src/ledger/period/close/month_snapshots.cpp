@@ -19,6 +19,7 @@
 #include "util/folders.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
+#include "util/paths.h"
 
 namespace closing {
 
@@ -110,7 +111,7 @@ bool KARYAWANUPDATEDATA(const OBJECT* owner) {
         kontro.LOADDATAPPHTER(*ter);
     else
         kontro.LOADDATAPPHTER();
-    TablePayrollData data(RET_DIR_DB(), payroll_settings_from(kontro), USERLEVEL(), false);
+    TablePayrollData data(native_path(RET_DIR_DB()), payroll_settings_from(kontro), USERLEVEL(), false);
     if (!data.ok()) {
         ms_fail(owner, "Employee snapshot: the pay tables cannot be opened.",
                 "Simpan data karyawan: tabel gaji tidak bisa dibuka.");

@@ -1,0 +1,91 @@
+// The employee snapshots of the period change: the month left gets one pay row per
+// employee employed in it (rewritten, never doubled, when the month is closed again)
+// and the previous-period columns roll; a month back puts the month's values back,
+// previous-period columns included.
+
+#include "closing_fixture.h"
+
+#include <algorithm>
+
+#include "platform/runtime/text_case.h"
+
+namespace {
+
+class SnapshotTest : public ClosingTest {
+protected:
+    closing::PeriodChangeAsk yes() {
+        closing::PeriodChangeAsk a;
+        a.proceed = [] { return true; };
+        a.restore = [] { return false; };
+        return a;
+    }
+    void employee(double id, const std::string& nik, Date in) {
+        addRow("G_KARYAW", {{"ID", id}, {"NIK", nik}, {"NAMA", "Karyawan " + nik}, {"TGL_MASUK", in},
+                            {"STS_JPK", 2.0}, {"STS_JPKP", 1.0}, {"STS_PAJAK", 1.0},
+                            {"DEPARTEMEN", std::string("Gudang")}});
+    }
+    // The live pay rows of an employee: "month|DEPARTEMEN|STS_JPKP".
+    std::vector<std::string> payRows(double id) {
+        std::vector<std::string> v;
+        WorkAreas areas;
+        WorkArea& g = areas.open(nativeDb("G_GAJIAN.DU2"), "G", {OpenMode::Shared, true});
+        for (g.goTop(); !g.eof(); g.skip())
+            if (!g.deleted() && kvset::num(g, "KARYAW_ID") == id)
+                v.push_back(text(g.fieldGet("BULAN")) + "|" + kvset::trimmed(g, "DEPARTEMEN") + "|" +
+                            text(g.fieldGet("STS_JPKP")));
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    std::string employeeField(double id, const char* field) {
+        WorkAreas areas;
+        WorkArea& k = areas.open(nativeDb("G_KARYAW.DU2"), "K", {OpenMode::Shared, true});
+        for (k.goTop(); !k.eof(); k.skip())
+            if (!k.deleted() && kvset::num(k, "ID") == id) return rt::rtrim(text(k.fieldGet(field)));
+        return "?";
+    }
+    void setEmployee(double id, const char* field, const FieldValue& v) {
+        closeDataSet();
+        WorkArea* k = kvset::open(nativeDb("G_KARYAW.DU2"), "SETK", true, false);
+        ASSERT_TRUE(k);
+        for (k->goTop(); !k->eof(); k->skip())
+            if (kvset::num(*k, "ID") == id) {
+                k->lockRecord();
+                k->fieldPut(field, v);
+                k->commit(true);
+            }
+        kvset::close("SETK");
+    }
+};
+
+TEST_F(SnapshotTest, PayRowsWrittenOnceRolledAndRestored) {
+    employee(601, "E601", Date::fromYmd(2020, 1, 1));
+    employee(602, "E602", Date::fromYmd(2024, 6, 1));  // joins after March
+    openShared();
+    ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, 4, yes())) << testing::PrintToString(boxTexts());
+    EXPECT_EQ(payRows(601), (std::vector<std::string>{"3|Gudang|1"}));
+    EXPECT_TRUE(payRows(602).empty());
+    EXPECT_EQ(employeeField(601, "STS_JPKP"), "2");  // rolled
+    EXPECT_EQ(employeeField(602, "STS_JPKP"), "1");  // no pay row, no roll
+
+    // April changes the department; back to March puts March's values back.
+    setEmployee(601, "DEPARTEMEN", std::string("Kantor"));
+    setEmployee(601, "STS_JPK", 3.0);
+    openShared();
+    ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, 3, yes())) << testing::PrintToString(boxTexts());
+    EXPECT_EQ(employeeField(601, "DEPARTEMEN"), "Gudang");
+    EXPECT_EQ(employeeField(601, "STS_JPK"), "2");
+    EXPECT_EQ(employeeField(601, "STS_JPKP"), "1");  // the previous-period column of March's row
+    const auto rowsAfterBack = payRows(601);
+    ASSERT_EQ(rowsAfterBack.size(), 2u);  // April's snapshot was written before leaving it
+    EXPECT_EQ(rowsAfterBack[1].substr(0, 9), "4|Kantor|");
+
+    // Closing March again rewrites its row instead of adding one.
+    openShared();
+    ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, 4, yes())) << testing::PrintToString(boxTexts());
+    const auto again = payRows(601);
+    EXPECT_EQ(std::count_if(again.begin(), again.end(), [](const std::string& r) { return r[0] == '3'; }), 1);
+    // A month close does not put back the previous-period columns.
+    EXPECT_EQ(employeeField(601, "DEPARTEMEN"), "Kantor");
+}
+
+}  // namespace

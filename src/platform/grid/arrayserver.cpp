@@ -52,6 +52,7 @@ BARRAYSERVER::BARRAYSERVER(std::vector<grid::FieldInfo> fields) : fields_(std::m
         auto c = std::make_unique<Column>();
         c->type = f.type;
         columns_.push_back(std::move(c));
+        positions_.emplace(f.name, static_cast<int>(columns_.size()));  // the first of equal names counts
     }
 }
 
@@ -69,10 +70,12 @@ std::optional<std::string> BARRAYSERVER::field_of_expression(std::string_view e)
 }
 
 int BARRAYSERVER::FIELDPOS(std::string_view name) const {
-    const std::string u = rt::ascii_upper(rt::alltrim(name));
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name == u) return static_cast<int>(i) + 1;
-    return 0;
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    std::string u(name);
+    for (char& c : u) c = rt::ascii_upper_char(c);
+    const auto at = positions_.find(u);
+    return at == positions_.end() ? 0 : at->second;
 }
 
 const grid::FieldInfo& BARRAYSERVER::FIELDINFO(int pos) const { return fields_.at(static_cast<size_t>(pos - 1)); }

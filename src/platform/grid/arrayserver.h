@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "platform/grid/gridserver.h"
 
@@ -101,6 +103,7 @@ private:
     void stand_on(uint32_t recno);
 
     std::vector<grid::FieldInfo> fields_;
+    std::unordered_map<std::string, int> positions_;  // upper-case name -> 1-based position
     std::vector<std::unique_ptr<Column>> columns_;
     uint32_t count_ = 0;
     std::vector<std::unique_ptr<Order>> orders_;

@@ -1,27 +1,61 @@
 #include "platform/runtime/random.h"
 
+#include <pthread.h>
 #include <sys/random.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <random>
 
 
 namespace rt {
 
-uint64_t random_u64() {
-    uint64_t v = 0;
-    unsigned char* p = reinterpret_cast<unsigned char*>(&v);
+namespace {
+
+// Fills `p` with `n` bytes from the kernel's source.
+void os_random(unsigned char* p, size_t n) {
     size_t got = 0;
-    while (got < sizeof v) {
-        ssize_t n = getrandom(p + got, sizeof v - got, 0);
-        if (n > 0) {
-            got += static_cast<size_t>(n);
-        } else if (n < 0 && errno != EINTR) {
+    while (got < n) {
+        ssize_t r = getrandom(p + got, n - got, 0);
+        if (r > 0) {
+            got += static_cast<size_t>(r);
+        } else if (r < 0 && errno != EINTR) {
             // No getrandom: std::random_device reads the same kernel source.
             static thread_local std::random_device device("/dev/urandom");
-            return (static_cast<uint64_t>(device()) << 32) ^ device();
+            for (; got < n; ++got) p[got] = static_cast<unsigned char>(device());
         }
     }
+}
+
+// Draws are taken from a per-thread block of kernel random bytes, so that a run
+// that scrambles thousands of amounts does not make a system call for each. A
+// block is never shared between processes: a forked child refills its own.
+struct RandomBlock {
+    unsigned char bytes[512];
+    size_t used = sizeof bytes;
+    unsigned generation = 0;
+};
+
+// Raised in a forked child, so that every block it inherited counts as spent.
+std::atomic<unsigned> g_forks{1};
+const int g_atfork = pthread_atfork(nullptr, nullptr, [] { g_forks.fetch_add(1, std::memory_order_relaxed); });
+
+}  // namespace
+
+uint64_t random_u64() {
+    static thread_local RandomBlock block;
+    const unsigned generation = g_forks.load(std::memory_order_relaxed);
+    if (block.generation != generation || block.used + sizeof(uint64_t) > sizeof block.bytes) {
+        os_random(block.bytes, sizeof block.bytes);
+        block.used = 0;
+        block.generation = generation;
+    }
+    uint64_t v = 0;
+    std::memcpy(&v, block.bytes + block.used, sizeof v);
+    // A byte handed out is not kept in memory.
+    std::memset(block.bytes + block.used, 0, sizeof v);
+    block.used += sizeof v;
     return v;
 }
 

@@ -351,6 +351,7 @@ void DbfTable::parseHeader(const std::vector<uint8_t>& head, uint64_t fileSize) 
     headerLength_ = hlen;
     recordLength_ = rlen;
     fields_ = std::move(fields);
+    buildNameSlots();
     count_ = uint32_t(std::max<uint64_t>(hcount, whole));
     headerDirty_ = false;
     makeBlank();
@@ -532,15 +533,23 @@ uint32_t DbfTable::recordCount() {
 void DbfTable::writeHeaderCount(bool force) {
     flushTail();
     if (!headerDirty_ && !force) return;
+    std::time_t now = std::time(nullptr);
+    std::tm tmv {};
+    ::localtime_r(&now, &tmv);
+    // Changed records alone leave the count as it is: when the header already carries
+    // today's date and the count this table knows there is nothing to write (a batch of
+    // updates costs no header lock). A header behind the records is still brought up.
+    if (!force && !countDirty_ && le32(header_.data() + 4) == count_ && header_[1] == uint8_t(tmv.tm_year) &&
+        header_[2] == uint8_t(tmv.tm_mon + 1) && header_[3] == uint8_t(tmv.tm_mday)) {
+        headerDirty_ = false;
+        return;
+    }
     bool locked = false;
     if (mode_ == OpenMode::Shared) {
         locked = lockRange(lockBase_, 1, true);
         countFromFile();
     }
     uint8_t part[7];
-    std::time_t now = std::time(nullptr);
-    std::tm tmv {};
-    ::localtime_r(&now, &tmv);
     part[0] = uint8_t(tmv.tm_year);  // years since 1900
     part[1] = uint8_t(tmv.tm_mon + 1);
     part[2] = uint8_t(tmv.tm_mday);
@@ -560,20 +569,49 @@ void DbfTable::writeHeaderCount(bool force) {
     std::copy(part, part + 7, header_.begin() + 1);
     std::copy(part, part + 7, rawHeader_.begin() + 1);
     headerDirty_ = false;
+    countDirty_ = false;
 }
 
 // ------------------------------------------------------------------ fields
 
+namespace {
+
+inline char dbf_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// FNV-1a over the upper-case bytes of a field name.
+inline uint32_t dbf_name_hash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ static_cast<uint8_t>(dbf_upper(c))) * 16777619u;
+    return h;
+}
+
+}  // namespace
+
+void DbfTable::buildNameSlots() {
+    size_t size = 16;
+    while (size < fields_.size() * 2) size *= 2;
+    nameSlots_.assign(size, int16_t{-1});
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < fields_.size() && i < 32767; ++i) {
+        size_t at = dbf_name_hash(fields_[i].name) & mask;
+        while (nameSlots_[at] >= 0) at = (at + 1) & mask;
+        nameSlots_[at] = static_cast<int16_t>(i);
+    }
+}
+
 int DbfTable::fieldIndex(std::string_view name) const {
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        const std::string& f = fields_[i].name;
+    // Equal names are found in field order: they share a hash and were placed in order.
+    if (nameSlots_.empty()) return -1;
+    const size_t mask = nameSlots_.size() - 1;
+    for (size_t at = dbf_name_hash(name) & mask;; at = (at + 1) & mask) {
+        const int16_t i = nameSlots_[at];
+        if (i < 0) return -1;
+        const std::string& f = fields_[static_cast<size_t>(i)].name;
         if (f.size() != name.size()) continue;
         bool eq = true;
-        for (size_t k = 0; k < f.size() && eq; ++k)
-            eq = f[k] == rt::ascii_upper_char(name[k]);
-        if (eq) return int(i);
+        for (size_t k = 0; k < f.size() && eq; ++k) eq = f[k] == dbf_upper(name[k]);
+        if (eq) return i;
     }
-    return -1;
 }
 
 std::vector<FieldSpec> DbfTable::structure(const std::vector<std::string>& leaveOut) const {
@@ -748,6 +786,7 @@ uint32_t DbfTable::appendRecord(const uint8_t* record, bool lockNew) {
             tail_.insert(tail_.end(), record, record + recordLength_);
             recno = ++count_;
             headerDirty_ = true;
+            countDirty_ = true;
             if (tail_.size() >= (1u << 20)) flushTail();
         } catch (...) {
             endChanges(begun, true);
@@ -798,6 +837,7 @@ uint32_t DbfTable::appendRecord(const uint8_t* record, bool lockNew) {
         uint64_t size = off + uint64_t(recordLength_) + 1;
         if (size <= mapLen_ && size > mapValid_) mapValid_ = size;
         headerDirty_ = true;
+        countDirty_ = true;
         if (shared && lockNew && !fileLocked_) {
             if (lockRange(recordLockOffset(recno), 1, false)) locks_.push_back(recno);
         }

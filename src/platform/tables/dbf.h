@@ -322,8 +322,13 @@ private:
     int headerLength_ = 0;
     int recordLength_ = 0;
     std::vector<DbfField> fields_;
+    // Open-addressed table of field positions by name (hash of the upper-case name),
+    // so that a lookup by name costs one or two comparisons on wide tables.
+    std::vector<int16_t> nameSlots_;
+    void buildNameSlots();
     uint32_t count_ = 0;
     bool headerDirty_ = false;
+    bool countDirty_ = false;  // records appended since the header count was last written
     std::unique_ptr<FptFile> memo_;
     // lock scheme
     uint64_t lockBase_ = 0;

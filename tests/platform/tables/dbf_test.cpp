@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <ctime>
 #include <functional>
 
 #include "platform/tables/fieldcodec.h"
@@ -698,4 +699,63 @@ TEST(WorkArea, ScanSeesChangesMadeThroughAnotherAreaOfThisProcess) {
     EXPECT_EQ(a.getNumber(1), 1001);
     a.skip();
     EXPECT_TRUE(a.eof());
+}
+
+TEST(DbfTable, FieldsAreFoundByNameInAnyCaseOnWideTables) {
+    TempFolder dir;
+    const std::string path = dir.file("G_WIDE.DU2");
+    std::vector<FieldSpec> wide;
+    for (int i = 0; i < 250; ++i) wide.push_back({"F" + std::to_string(i), 'N', 5, 0});
+    wide.push_back({"KODE", 'C', 5, 0});
+    wide.push_back({"KODE_", 'C', 5, 0});
+    DbfTable::create(path, wide);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(path, "g_wide");
+    for (int i = 0; i < 250; ++i) {
+        ASSERT_EQ(wa.fieldPos("F" + std::to_string(i)), i + 1);
+        ASSERT_EQ(wa.fieldPos("f" + std::to_string(i)), i + 1);
+    }
+    struct Case { const char* name; int pos; } cases[] = {
+        {"KODE", 251}, {"kode", 251}, {"Kode_", 252}, {"KOD", 0}, {"KODE__", 0}, {"", 0}, {"F250", 0}, {"F-1", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wa.fieldPos(c.name), c.pos) << c.name;
+}
+
+// An update-only commit skips the header when it already says today and the right count;
+// an older date is still brought to today, and appends still raise the count.
+TEST(DbfTable, UpdateCommitKeepsTheHeaderDateAndCountRight) {
+    TempFolder dir;
+    const std::string p = dir.file("DATE.DBF");
+    DbfTable::create(p, {{"K", 'C', 4, 0}});
+    {
+        auto t = DbfTable::open(p, {OpenMode::Exclusive});
+        auto rec = t->blankRecord();
+        for (int i = 0; i < 3; ++i) t->appendRecord(rec.data());
+        t->commit();
+    }
+    auto bytes = readBytes(p);
+    bytes[1] = 99;  // 1999-01-01: a day long past
+    bytes[2] = 1;
+    bytes[3] = 1;
+    writeBytes(p, bytes);
+    std::time_t now = std::time(nullptr);
+    std::tm today {};
+    ::localtime_r(&now, &today);
+    auto t = DbfTable::open(p);
+    std::vector<uint8_t> r(size_t(t->recordLength()));
+    for (int round = 0; round < 2; ++round) {
+        t->readRecord(2, r.data());
+        ASSERT_TRUE(t->lockRecord(2));
+        t->writeRecord(2, nullptr, r.data());
+        t->commit();
+        t->unlockRecord(2);
+        const auto now_bytes = readBytes(p);
+        EXPECT_EQ(now_bytes[1], uint8_t(today.tm_year));
+        EXPECT_EQ(now_bytes[2], uint8_t(today.tm_mon + 1));
+        EXPECT_EQ(now_bytes[3], uint8_t(today.tm_mday));
+        EXPECT_EQ(now_bytes[4], 3);
+    }
+    t->appendRecord(t->blankRecord().data());
+    t->commit();
+    EXPECT_EQ(readBytes(p)[4], 4);
 }

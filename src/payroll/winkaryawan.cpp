@@ -304,7 +304,7 @@ void WINKARYAWAN::BROWSERRESET() {
             BOXASK(this, kw_say("Pasti ?", "Sure ?"),
                    kw_say("Copy data gaji dari bulan sebelumnya ?", "Do you want to copy from previous month salary data ?"),
                    2)) {
-            auto progress = WINPROCESS(this);
+            auto progress = PROGRESSWINDOW(this);
             progress->SHOW();
             const auto show = [&](uint32_t i, uint32_t n) {
                 progress->INFO2("Process No. : " + std::to_string(i) + "/" + std::to_string(n));
@@ -342,7 +342,7 @@ void WINKARYAWAN::MENUSETALLDISCBPJS() {
                 kw_say("Set Semua Karyawan Dapat Potongan BPJS (Semua) ?", "Set All Employees Got BPJS (All) Discount ?"),
                 2))
         return;
-    auto progress = WINPROCESS(this);
+    auto progress = PROGRESSWINDOW(this);
     progress->SHOW();
     progress->INFO1(kw_say("Set Semua Karyawan Dapat Potongan BPJS (Semua)", "Set All Employees Got BPJS (All) Discount"));
     payroll::KARYAWSETALLDISCBPJS(this, *OBSERVER, [&](uint32_t i, uint32_t n) {

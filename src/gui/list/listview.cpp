@@ -333,7 +333,7 @@ void _LISTVIEW::DELETEALL(bool clearSortImage) {
         // meanwhile, and then the loop stops without touching either again.
         std::shared_ptr<bool> alive = alive_;
         QPointer<QWidget> widget = qwidget();
-        auto progress = WINPROCESS(OWNER());
+        auto progress = PROGRESSWINDOW(OWNER());
         progress->SHOW();
         for (int i = count; i >= 1; --i) {
             QApplication::processEvents();

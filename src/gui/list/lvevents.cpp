@@ -479,7 +479,7 @@ void _LISTVIEW::EXPORT2DBF() {
     bool ok;
     {
         WaitPointer wait;
-        auto progress = WINPROCESS(OWNER());
+        auto progress = PROGRESSWINDOW(OWNER());
         progress->INFO1("Export To DBF file ...");
         progress->SHOW();
         ok = lv_write_dbf(*this, path, fields, progress.get());
@@ -497,7 +497,7 @@ void _LISTVIEW::EXPORT2XLS() {
     bool ok;
     {
         WaitPointer wait;
-        auto progress = WINPROCESS(OWNER());
+        auto progress = PROGRESSWINDOW(OWNER());
         progress->INFO1("Export To XLS/Excel file ...");
         progress->SHOW();
         ok = lv_write_xlsx(*this, native, lv_xlsx_columns(*this, ACOLUMNHIDE), progress.get(), &error);

@@ -75,7 +75,7 @@ bool _DIALOGWINDOW::EXPORTDB(const std::string& alias, const std::string& order,
     // 1. The progress display.
     std::unique_ptr<PROGRESSDISPLAY> own;
     if (!bar) {
-        own = WINPROCESS(this);
+        own = PROGRESSWINDOW(this);
         own->INFO1("Exporting Table/Database");
         own->SHOW();
     }

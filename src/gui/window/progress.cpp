@@ -7,7 +7,7 @@ ProgressFactory& factory() {
 }
 }  // namespace
 
-std::unique_ptr<PROGRESSDISPLAY> WINPROCESS(WINDOW* owner) {
+std::unique_ptr<PROGRESSDISPLAY> PROGRESSWINDOW(WINDOW* owner) {
     if (factory()) return factory()(owner);
     return std::make_unique<PROGRESSDISPLAY>();
 }

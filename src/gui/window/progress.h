@@ -25,7 +25,8 @@ public:
 
 using ProgressFactory = std::function<std::unique_ptr<PROGRESSDISPLAY>(WINDOW* owner)>;
 
-// WINPROCESS: a progress display for the owner window.
-std::unique_ptr<PROGRESSDISPLAY> WINPROCESS(WINDOW* owner);
+// PROGRESSWINDOW: a progress display for the owner window (the window class of the
+// progress dialog itself is WINPROCESS).
+std::unique_ptr<PROGRESSDISPLAY> PROGRESSWINDOW(WINDOW* owner);
 // Installs the factory (none: the plain default).
 void set_progress_factory(ProgressFactory factory);

@@ -337,7 +337,7 @@ void JOURNALWEBCOMMAND(WINJURNALENTRI& list) {
     IMPORTCONTEXT ctx = IMPORTCONTEXT::CURRENT();
     ctx.headerAlias = list.ALIASJURNAL();
     ctx.linesAlias = list.ALIASJURNEX();
-    auto progress = WINPROCESS(&list);
+    auto progress = PROGRESSWINDOW(&list);
     progress->INFO1("Import Jurnal Invoice ...");
     progress->SHOW();
     const WEBJOURNALRUN run = WEBJOURNALFETCHANDWRITE(&list, settings, ctx);

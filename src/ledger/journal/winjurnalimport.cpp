@@ -252,7 +252,7 @@ IMPORTWRITERESULT WINJURNALIMPORT::IMPORTDATA(const IMPORTROW& row, bool newJour
 
 bool WINJURNALIMPORT::BUTTONPROSESEX() {
     written = passedOver = failed = 0;
-    auto progress = WINPROCESS(this);
+    auto progress = PROGRESSWINDOW(this);
     progress->SHOW();
     bool go = true;
     auto run = [&](BBROWSERJURNALIMPORT& grid, BASJURNALIMPORT& server, const std::vector<IMPORTROW>& rows,
@@ -384,7 +384,7 @@ void JOURNALEXPORTCOMMAND(WINJURNALENTRI& list) {
     const Date from = dialog->DTANGGAL1, to = dialog->DTANGGAL2;
     dialog.reset();
     WaitPointer wait;
-    auto progress = WINPROCESS(&list);
+    auto progress = PROGRESSWINDOW(&list);
     progress->INFO1("Export Data...");
     progress->SHOW();
     const JOURNALEXPORTRESULT r =
@@ -461,7 +461,7 @@ void JOURNALIMPORTCSVCOMMAND(WINJURNALENTRI& list) {
         return;
     }
     WaitPointer wait;
-    auto progress = WINPROCESS(&list);
+    auto progress = PROGRESSWINDOW(&list);
     progress->INFO1("Import Data...");
     progress->SHOW();
     const DBKONTRO* k = dbkontro_current();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/shellhandlers.h"
 #include "app/startmenu.h"
 #include "util/globals.h"
 
@@ -35,7 +36,7 @@ std::vector<std::string> SHELLCOMMANDNAMES() {
 std::vector<std::string> SHELLCOMMANDSMISSING() {
     std::vector<std::string> missing;
     auto add = [&](const std::string& name) {
-        if (!SHELLCOMMANDHAS(name) && std::find(missing.begin(), missing.end(), name) == missing.end())
+        if (!SHELLCOMMANDHAS(name) && !SHELLWINDOWHAS(name) && std::find(missing.begin(), missing.end(), name) == missing.end())
             missing.push_back(name);
     };
     std::function<void(const std::vector<MENUENTRY>&)> walk = [&](const std::vector<MENUENTRY>& es) {

@@ -19,6 +19,7 @@
 
 #include "app/menurights.h"
 #include "app/shellcommands.h"
+#include "app/shellhandlers.h"
 #include "db/access/append_lock.h"
 #include "db/settings/dbkontro.h"
 #include "db/access/fieldaccess.h"
@@ -332,6 +333,7 @@ void MAINSHELLWINDOW::BACKGROUNDDRAW(QPainter& p, const QRect& r) {
 STARTSHELLWINDOW::STARTSHELLWINDOW(WINDOW* owner, std::unique_ptr<STARTMENU> menu)
     : MAINSHELLWINDOW(owner, std::move(menu)) {
     g_shell = this;
+    shell_slots_reset();
 }
 
 STARTSHELLWINDOW::~STARTSHELLWINDOW() {
@@ -346,6 +348,10 @@ SHELLHOOKS& shell_hooks() {
 }
 
 void STARTSHELLWINDOW::RUNCOMMAND(const std::string& name, const std::string& caption) {
+    if (const SHELLHANDLER* row = SHELLHANDLERFIND(name)) {
+        SHELLHANDLERRUN(*this, *row, caption);
+        return;
+    }
     if (const SHELLCOMMAND* handler = SHELLCOMMANDGET(name)) {
         (*handler)(*this);
         return;
@@ -423,4 +429,5 @@ void shell_commands_register() {
     SHELLCOMMANDREGISTER("MENU_LOGOFF", [](STARTSHELLWINDOW& s) { s.MENU_LOGOFF(); });
     SHELLCOMMANDREGISTER("JURNAL_LAPORAN", [](STARTSHELLWINDOW& s) { s.JURNAL_LAPORAN(); });
     SHELLCOMMANDREGISTER("HELP_BANTUAN", [](STARTSHELLWINDOW& s) { s.HELP_BANTUAN(); });
+    shell_handlers_register();
 }

@@ -102,6 +102,18 @@ std::string CHTTP::URL(const std::string& host, const std::string& page, std::st
     return scheme + "://" + base + "/" + p;
 }
 
+HTTPFORMRESULT CHTTP::GETDOCUMENTBYURLEX(const std::string& url) {
+    // The server part up to the first "/" after the scheme; the rest is the page.
+    const size_t sep = url.find("://");
+    const size_t slash = url.find('/', sep == std::string::npos ? 0 : sep + 3);
+    const std::string host = slash == std::string::npos ? url : url.substr(0, slash);
+    const std::string page = slash == std::string::npos ? std::string() : url.substr(slash + 1);
+    get_ = true;
+    HTTPFORMRESULT r = GETDOCUMENTBYFORMEX(host, page, std::string(), std::string());
+    get_ = false;
+    return r;
+}
+
 std::string CHTTP::GETDOCUMENTBYFORM(const std::string& host, const std::string& page, const std::string& body,
                                      const std::optional<std::string>& headers) {
     return GETDOCUMENTBYFORMEX(host, page, body, headers).text;
@@ -154,9 +166,13 @@ HTTPFORMRESULT CHTTP::GETDOCUMENTBYFORMEX(const std::string& host, const std::st
         if (r.url.rfind("http://", 0) == 0) curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        if (get_) {
+            curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        } else {
+            curl_easy_setopt(h, CURLOPT_POST, 1L);
+            curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        }
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, list);
         curl_easy_setopt(h, CURLOPT_USERAGENT, AGENT().c_str());
         curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);

@@ -75,6 +75,9 @@ public:
     // The same with the status, the kind of failure and its message.
     HTTPFORMRESULT GETDOCUMENTBYFORMEX(const std::string& host, const std::string& page, const std::string& body,
                                        const std::optional<std::string>& headers = std::nullopt);
+    // Fetches a document by its address with one GET (same limits and safety rules;
+    // the query stays part of the address).
+    HTTPFORMRESULT GETDOCUMENTBYURLEX(const std::string& url);
     // Closes the connection kept for the last host.
     void CLOSEREMOTE();
     // Asks a running request to stop (any thread); it ends as CANCELLED.
@@ -93,4 +96,5 @@ private:
     std::string host_;
     std::atomic<bool> cancel_{false};
     long connects_ = 0;
+    bool get_ = false;
 };

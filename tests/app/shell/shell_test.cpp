@@ -78,6 +78,9 @@ TEST_F(ShellTest, CommandWithoutHandlerSaysSoNamingItInBothLanguages) {
 
 TEST_F(ShellTest, RegisteredCommandRunsByNameAndIsGuarded) {
     int runs = 0, inner = 0;
+    // The table tests the commands' rights (25 and 26, the form also user level 0,
+    // positions 29 and 30) before their handlers.
+    USERRIGHTSSET(std::string(28, '1') + "001");
     SHELLCOMMANDREGISTER("PAJAK_THR", [&](STARTSHELLWINDOW& sh) {
         ++runs;
         // A second command while this one runs (as from a modal dialog's loop) is dropped.
@@ -104,6 +107,7 @@ TEST_F(ShellTest, AcceleratorRunsItsCommandOnlyWhileItsItemIsEnabled) {
     int runs = 0;
     SHELLCOMMANDREGISTER("JURNAL_JURNAL", [&](STARTSHELLWINDOW&) { ++runs; });
     STARTSHELLWINDOW& s = open_shell();
+    USERRIGHTSSET(all_rights());
     activate(s.qwidget());
     s.MENU()->ENDISABLEITEM(30304, true);
     QTest::keyClick(s.qwidget(), Qt::Key_F7);
@@ -237,6 +241,7 @@ TEST_F(ShellTest, WhileLoginIsOpenInputElsewhereIsRefusedWithAHint) {
     int runs = 0;
     SHELLCOMMANDREGISTER("JURNAL_JURNAL", [&](STARTSHELLWINDOW&) { ++runs; });
     STARTSHELLWINDOW& s = open_shell();
+    USERRIGHTSSET(all_rights());
     activate(s.qwidget());
     LANGUAGESET(2);
     LOGINOPENSET(true);

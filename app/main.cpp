@@ -41,6 +41,7 @@
 #include "reports/chart_list_report.h"
 #include "reports/journal_voucher_print.h"
 #include "reports/report_run_writers.h"
+#include "reports/rp3design.h"
 #include "reports/winlaporan.h"
 #include "reports/winlaporanmulti.h"
 #include "util/errorlog.h"
@@ -72,6 +73,8 @@ void register_window_commands() {
     REPORTRUN_INSTALLWRITERS();
     // The ledger report list after report processing and the comparison runs.
     report_lists_register();
+    // The report-design commands write their dictionaries and start the designer.
+    report_design_register();
     // Each month of a comparison runs in its own report processing window.
     set_multimonth_runner(&RUNREPORTMONTH);
     // Report processing ends by opening the ledger reports of its folder.

@@ -55,8 +55,8 @@ std::vector<SHELLHANDLER> build_handler_rows() {
     t.push_back(row("APLIKASI_PERBAIKIDATABASE", 30264, {3}, S::NONE, P::EXCLUSIVE));
     t.back().reopen = true;
     t.push_back(row("APLIKASI_BACKUPRESTORE", 30265, {4, 5}, S::NONE, P::NOTTEMPORARY));
-    t.push_back(row("APLIKASI_RP3GAJIAN", 30267, {}));
-    t.push_back(row("APLIKASI_RP3LAPORANBULAN", 30268, {}));
+    t.push_back(row("APLIKASI_RP3GAJIAN", 30267, {31}));
+    t.push_back(row("APLIKASI_RP3LAPORANBULAN", 30268, {31}));
     t.push_back(row("SISTEMSETUP_MATAUANGKURS", 30273, {}, S::CURRENCIES, P::SETUPLIST));
     t.push_back(row("SISTEMSETUP_KODEPERKIRAAN", 30274, {10}, S::CHART));
     t.push_back(row("SISTEMSETUP_PROFITCOSTCENTRE", 30276, {12}, S::PCCENTRES, P::NONE, {{"G_PCOCTR.DU2", ""}}));

@@ -194,6 +194,10 @@ void RP3RUNTIME::SETFILELOCATION(const std::string& folder) {
 
 // ---------------------------------------------------------------- designer start
 
+bool rp3_start_program(const std::string& program, const std::vector<std::string>& args) {
+    return rp3_start(program, args);
+}
+
 Rp3Starter set_rp3_starter(Rp3Starter starter) {
     Rp3Starter old = std::move(rp3_starter());
     rp3_starter() = std::move(starter);

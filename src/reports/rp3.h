@@ -87,6 +87,8 @@ std::string rp3_preview_command_line(int language, const std::string& form, cons
 // Starts a program without waiting (the program's own is QProcess); tests record.
 using Rp3Starter = std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
 Rp3Starter set_rp3_starter(Rp3Starter starter);
+// Starts a program through the installed starter (the program's own, or a test's).
+bool rp3_start_program(const std::string& program, const std::vector<std::string>& args);
 
 // Prints or previews a form: 4 printed, 5 previewed, 888 cancelled, 999 failed.
 uint16_t RP3CETAK(WINDOW* owner, const std::string& form, const std::string& title, const std::string& dataFolder,

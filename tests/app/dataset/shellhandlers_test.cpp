@@ -179,16 +179,47 @@ TEST_F(ShellCommandTest, RightsAndPreparationsStopTheCommandWithTheirMessage) {
 }
 
 TEST_F(ShellCommandTest, ATableThatWillNotOpenLeavesNoAreaBehind) {
-    registerWindow("JURNAL_JURNAL");
-    WorkAreas::global().closeAll();
-    DBSHAREDOPEN(nullptr, true);
-    ASSERT_TRUE(QFile::remove(QString::fromStdString(nativeDb("G_JURNEX.DU2"))));
-    run("JURNAL_JURNAL");
+    // The journal's second table, and the recurring journals' lines table (which once
+    // ended the program): a message, no window, nothing left open, the program goes on.
+    struct Case {
+        const char* method;
+        const char* missing;
+        std::vector<const char*> aliases;
+    } cases[] = {
+        {"JURNAL_JURNAL", "G_JURNEX", {"O_JURNAL", "O_JURNEX"}},
+        {"SISTEMSETUP_JURNALREKURENSI", "G_JURREX", {"O_JURREX"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        registerWindow(c.method);
+        made = 0;
+        rec.clear();
+        const QString file = QString::fromStdString(nativeDb(std::string(c.missing) + ".DU2"));
+        const QString aside = file + ".aside";
+        WorkAreas::global().closeAll();
+        ASSERT_TRUE(QFile::rename(file, aside));
+        run(c.method);
+        EXPECT_EQ(made, 0);
+        for (const char* a : c.aliases) EXPECT_FALSE(ISOPENED(a)) << a;
+        ASSERT_FALSE(rec.boxes.empty());
+        EXPECT_NE(rec.boxes[0].text.find(c.missing), std::string::npos) << rec.boxes[0].text;
+        ASSERT_TRUE(QFile::rename(aside, file));
+        ASSERT_TRUE(DBSHAREDOPEN(nullptr, true));
+    }
+}
+
+TEST_F(ShellCommandTest, UserProfileAlwaysNeedsRightOne) {
+    registerWindow("APLIKASI_USERPROFILE", false);
+    USERRIGHTSSET(rightsWithout({1}));
+    run("APLIKASI_USERPROFILE");
     EXPECT_EQ(made, 0);
-    EXPECT_FALSE(ISOPENED("O_JURNAL"));
-    EXPECT_FALSE(ISOPENED("O_JURNEX"));
-    ASSERT_FALSE(rec.boxes.empty());
-    EXPECT_NE(rec.boxes[0].text.find("G_JURNEX"), std::string::npos) << rec.boxes[0].text;
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, kNoRight);
+    USERRIGHTSSET(rightsWithout({}));
+    rec.clear();
+    run("APLIKASI_USERPROFILE");
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
 TEST_F(ShellCommandTest, ACommandWithoutItsWindowSaysSoAndOpensNothing) {

@@ -110,6 +110,7 @@ TEST_F(OnlineTest, TheWaitBoxCancelsARequest) {
                   QWidget* m = QApplication::activeModalWidget();
                   auto* box = m ? dynamic_cast<WINTUNGGUONLINE*>(WINDOW::from_widget(m)) : nullptr;
                   ASSERT_NE(box, nullptr);
+                  shot(*box, "tungguonline");
                   box->OCCBATAL->CLICK();
               });
     EXPECT_TRUE(r.cancelled);

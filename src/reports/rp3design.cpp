@@ -8,6 +8,7 @@
 #include "db/settings/rights_check.h"
 #include "platform/runtime/text_case.h"
 #include "reports/rp3.h"
+#include "util/filecopy.h"
 #include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"

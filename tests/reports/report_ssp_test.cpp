@@ -13,6 +13,8 @@ class TaxFormListTest : public ReportListTest {
 protected:
     void SetUp() override {
         ReportListTest::SetUp();
+        // The list reads the profit/cost centres to leave out the reports that need them.
+        table(INITDB_PCOCTR());
         for (const char* f : {"05 SPT MASA PPH 21.rpt", "05 SSP PPH 21.rp3", "06 SSP PPH 23.rpt", "06 SPT PPH 23.cr8",
                               "06 BUKTI SETOR.rp3", "09 SSP PPH 4 AYAT 2.rpt", "01 LAPORAN NERACA.rpt"})
             templateFile(f);

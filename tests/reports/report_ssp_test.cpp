@@ -42,6 +42,17 @@ TEST_F(TaxFormListTest, EachListOffersOnlyItsNumbersTemplatesAndItsHelpTopic) {
     EXPECT_EQ(l21->HYPERLABEL().helpcontext, "408");
     EXPECT_EQ(l23->HYPERLABEL().helpcontext, "410");
     EXPECT_EQ(l4->HYPERLABEL().helpcontext, "413");
+    // F1 shows the list's topic.
+    struct Help : HELPDISPLAY {
+        std::vector<std::string> topics;
+        bool SHOW(const std::string& topic) override {
+            topics.push_back(topic);
+            return true;
+        }
+    } help;
+    l23->HELPDISPLAY(&help);
+    l23->SENDMESSAGE(wm::HELP);
+    EXPECT_EQ(help.topics, (std::vector<std::string>{"410"}));
     l23->SHOW();
     settle();
     QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));

@@ -5,6 +5,8 @@
 #include "app/datasetstart.h"
 #include "app/menurights.h"
 #include "app/shellcommands.h"
+#include "app/periodcommands.h"
+#include "app/shellhandlers.h"
 #include "app/shellwindow.h"
 #include "app/users/winlogin.h"
 #include "app/users/winsecurity.h"
@@ -33,6 +35,7 @@
 #include "ledger/ledger/winaruskas.h"
 #include "ledger/ledger/winsaldopersediaan.h"
 #include "ledger/ledger/winbukubesar.h"
+#include "ledger/period/close/period_change.h"
 #include "ledger/period/winproseslaporan.h"
 #include "platform/gui/appkeys.h"
 #include "reports/aktttp_report.h"
@@ -73,6 +76,11 @@ void register_window_commands() {
     REPORTRUN_INSTALLWRITERS();
     // The ledger report list after report processing and the comparison runs.
     report_lists_register();
+    // The month and new-year commands run the period change once no other window is open.
+    TUTUPBUKUSET([](STARTSHELLWINDOW& s, bool year, int month) {
+        if (SHELLISOPENED(&s)) return;
+        closing::TUTUPBUKU(&s, year, month);
+    });
     // The report-design commands write their dictionaries and start the designer.
     report_design_register();
     // Each month of a comparison runs in its own report processing window.

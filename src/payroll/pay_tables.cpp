@@ -221,7 +221,9 @@ std::vector<PayEmployee> TablePayrollData::employees() {
     return out;
 }
 
-uint32_t TablePayrollData::ensureRecord(WorkArea& area, const char* lockName, int64_t id, PayIssue& error) {
+uint32_t TablePayrollData::ensureRecord(WorkArea& area, const char* lockName, int64_t id, PayIssue& error,
+                                        const std::function<void(WorkArea&)>& fillNew, bool* created) {
+    if (created) *created = false;
     ShareLock lock;
     if (!pt_take_lock(lock, folder_ + lockName)) {
         error = {true, "Another workstation keeps adding pay records; please try again.",
@@ -242,6 +244,8 @@ uint32_t TablePayrollData::ensureRecord(WorkArea& area, const char* lockName, in
     UPDATESECINFO(true);
     area.fieldPut("KARYAW_ID", FieldValue(static_cast<double>(id)));
     area.fieldPut("BULAN", FieldValue(static_cast<double>(settings_.month)));
+    if (fillNew) fillNew(area);
+    if (created) *created = true;
     const uint32_t recno = area.recno();
     VOCOMMITDB();
     VOUNLOCKREC();
@@ -252,8 +256,9 @@ uint32_t TablePayrollData::ensureThrRecord(int64_t id, PayIssue& error) {
     return ok() ? ensureRecord(*gajthr_, "GAJTHR.LCK", id, error) : 0;
 }
 
-uint32_t TablePayrollData::ensureMonthRecord(int64_t id, PayIssue& error) {
-    return ok() ? ensureRecord(*gajian_, "GAJIAN.LCK", id, error) : 0;
+uint32_t TablePayrollData::ensureMonthRecord(int64_t id, PayIssue& error,
+                                             const std::function<void(WorkArea&)>& fillNew, bool* created) {
+    return ok() ? ensureRecord(*gajian_, "GAJIAN.LCK", id, error, fillNew, created) : 0;
 }
 
 namespace {

@@ -39,8 +39,10 @@ public:
     std::optional<PayEmployee> employeeAt(uint32_t recno) override;
     std::optional<PayEmployee> employeeById(int64_t id) override;
     uint32_t ensureThrRecord(int64_t id, PayIssue& error) override;
-    // The same for the month record of the active month.
-    uint32_t ensureMonthRecord(int64_t id, PayIssue& error);
+    // The same for the month record of the active month. A record made here is filled
+    // by `fillNew` (standing on it, locked, before its commit) and `created` says so.
+    uint32_t ensureMonthRecord(int64_t id, PayIssue& error, const std::function<void(WorkArea&)>& fillNew = {},
+                               bool* created = nullptr);
 
     // Every live employee in ID order.
     std::vector<PayEmployee> employees();
@@ -61,7 +63,8 @@ public:
     WorkArea& gajthrArea() { return *gajthr_; }
 
 private:
-    uint32_t ensureRecord(WorkArea& area, const char* lockName, int64_t id, PayIssue& error);
+    uint32_t ensureRecord(WorkArea& area, const char* lockName, int64_t id, PayIssue& error,
+                          const std::function<void(WorkArea&)>& fillNew = {}, bool* created = nullptr);
     void readOne(WorkArea& area, bool months, int64_t id, PayYear& into);
 
     std::string folder_;

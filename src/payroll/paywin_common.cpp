@@ -1,0 +1,122 @@
+#include "payroll/paywin_common.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QTableView>
+#include <algorithm>
+
+#include "payroll/pay_tables.h"
+#include "platform/runtime/text_case.h"
+#include "util/numbers.h"
+
+namespace payroll {
+
+const char* const kPayAmountPicture = "999,999,999";
+const char* const kPayTotalPicture = "999,999,999,999";
+
+namespace {
+
+// Remembers the current cell as a press finds it, so a click can tell the current
+// cell from another one (the press itself moves the cursor).
+class PwPressWatch : public QObject {
+public:
+    PwPressWatch(PAYROWGRID* grid, QObject* parent) : QObject(parent), grid_(grid) {}
+    int row = 0, column = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            row = grid_->CURRENTROW();
+            column = grid_->CURRENTCOLUMN();
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    PAYROWGRID* grid_;
+};
+
+PwPressWatch* pw_watch(PAYROWGRID* g) {
+    QTableView* v = g->view();
+    if (!v) return nullptr;
+    auto* w = v->viewport()->findChild<PwPressWatch*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!w) {
+        w = new PwPressWatch(g, v->viewport());
+        v->viewport()->installEventFilter(w);
+    }
+    return w;
+}
+
+}  // namespace
+
+bool PAYROWGRID::CELLEDIT(int mode) {
+    if (!_BBROWSER::CELLEDIT(mode)) return false;
+    return onEdit ? onEdit(mode) : true;
+}
+
+bool PAYROWGRID::CELLCLICK() {
+    const bool r = _BBROWSER::CELLCLICK();
+    PwPressWatch* w = pw_watch(this);
+    if (!onCurrentCellClick || !w || !view()) return r;
+    const grid::CellAtPoint at = GETCELLTOPOINT(view()->mapFromGlobal(QCursor::pos()));
+    if (at.row > 0 && at.column > 0 && at.row == w->row && at.column == w->column && at.column == CURRENTCOLUMN())
+        onCurrentCellClick();
+    return r;
+}
+
+bool PAYROWGRID::BROWSERGONEXTCELL() {
+    if (onNextCell) onNextCell();
+    return true;
+}
+
+std::string pay_amount_text(Money v) {
+    if (v == 0) return "-";
+    return rt::alltrim(grid::transform(rt::Decimal(v), kPayAmountPicture));
+}
+
+std::string pay_footer_text(Money v) { return rt::alltrim(VOTRANSFORM(static_cast<double>(v), kPayTotalPicture)); }
+
+void pay_shade(grid::Column* c) {
+    if (!c) return;
+    c->editable = false;
+    grid::ColorCondition cc;
+    cc.holds = [](grid::GridServer&, uint32_t) { return true; };
+    cc.background = QColor(200, 191, 231);
+    c->colors.push_back(cc);
+}
+
+void pay_amount_column(grid::Column* c, const std::string& field) {
+    if (!c) return;
+    c->footerVisible = true;
+    c->display = [field](grid::GridServer& s, uint32_t recno) -> std::string {
+        const int pos = s.FIELDPOS(field);
+        const rt::Decimal v = grid::num(s.RECVALUE(recno, pos));
+        return pay_amount_text(v.units() / rt::Decimal::kScale);
+    };
+}
+
+std::vector<PayEmployee> pay_employees_in_order(TablePayrollData& data, bool all, int division) {
+    std::vector<PayEmployee> out;
+    for (PayEmployee& e : data.employees())
+        if (all || e.divisiId == division) out.push_back(std::move(e));
+    std::stable_sort(out.begin(), out.end(), [](const PayEmployee& a, const PayEmployee& b) {
+        return rt::upper(a.nik) < rt::upper(b.nik);
+    });
+    return out;
+}
+
+std::string pay_issue_text(const std::vector<PayIssue>& issues, bool english, size_t limit) {
+    std::string out;
+    size_t n = 0;
+    for (const PayIssue& i : issues) {
+        if (n == limit) {
+            out += english ? "\r\n... and " + std::to_string(issues.size() - limit) + " more"
+                           : "\r\n... dan " + std::to_string(issues.size() - limit) + " lagi";
+            break;
+        }
+        if (!out.empty()) out += "\r\n";
+        out += i.text(english);
+        ++n;
+    }
+    return out;
+}
+
+}  // namespace payroll

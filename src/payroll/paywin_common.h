@@ -1,0 +1,52 @@
+#pragma once
+
+// What the payroll and holiday-allowance windows share: their grid (the cell edits,
+// the click on the current cell and the keys go to the window), the amount columns'
+// display ("-" for zero, thousands grouped), the footer text of a total, the shading
+// of computed columns, the employees in the grid's order, and the one message that
+// lists the engine's warnings after a load.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/grid/grid_base.h"
+#include "payroll/pay_rows.h"
+
+namespace payroll {
+
+class PAYROWGRID : public _BBROWSER {
+public:
+    PAYROWGRID(WINDOW* owner, int id, const QRect& geometry) : _BBROWSER(owner, id, geometry) {}
+    std::string CLASSNAME() const override { return "_BBROWSER"; }
+    bool CELLEDIT(int mode) override;
+    bool CELLCLICK() override;
+    bool BROWSERGONEXTCELL() override;
+    // The window's hooks: the edit by mode (FALSE refuses modes 1 and 3), the click on
+    // the current cell, the Enter key.
+    std::function<bool(int mode)> onEdit;
+    std::function<void()> onCurrentCellClick;
+    std::function<void()> onNextCell;
+};
+
+// The amount picture of the rows and of the totals.
+extern const char* const kPayAmountPicture;
+extern const char* const kPayTotalPicture;
+// An amount as the grid shows it: "-" for zero.
+std::string pay_amount_text(Money v);
+// A total as the footer shows it ("-" for zero).
+std::string pay_footer_text(Money v);
+// Shades a read-only column (red 200, green 191, blue 231).
+void pay_shade(grid::Column* column);
+// The amount display of a column of the row server.
+void pay_amount_column(grid::Column* column, const std::string& field);
+
+// The live employees of the window's division (every division: `all`), by employee
+// number in upper case; `seen` counts every employee read.
+std::vector<PayEmployee> pay_employees_in_order(class TablePayrollData& data, bool all, int division);
+
+// The warnings of the settings and of the rows in one text (empty when there are
+// none): the employees concerned are named, at most `limit` lines.
+std::string pay_issue_text(const std::vector<PayIssue>& issues, bool english, size_t limit = 20);
+
+}  // namespace payroll

@@ -1,0 +1,102 @@
+#pragma once
+
+// The payroll window WINGAJIAN: one pay row per employee of the active month (of the
+// chosen division) with the month's totals in the footer. Overtime, allowances, bonus,
+// deductions, remarks and the manual PPh 21 are typed or pasted; each change is stored
+// at once (pay_entry_store.h) and the row then shows what the record holds, computed
+// again by the pay-row server. The engine's warnings stand in the notice line.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/window/datawindow.h"
+#include "payroll/basgajian.h"
+#include "payroll/pay_entry_store.h"
+#include "payroll/pay_overtime.h"
+#include "payroll/paywin_common.h"
+
+class _PUSHBUTTON;
+class _CBDIVISI2;
+class FIXEDTEXT;
+class STARTSHELLWINDOW;
+
+namespace payroll {
+
+class WINGAJIAN : public _DATAWINDOW {
+    KV_WINDOW_CLASS(WINGAJIAN)
+public:
+    explicit WINGAJIAN(WINDOW* owner);
+    ~WINGAJIAN() override;
+    void INIT() override;
+    void POSTINIT() override;
+    void SHOW(int showState = sw::SHOWNORMAL) override;
+    void CLOSE(Event& event) override;
+    void EVENT_COMBOBOX(int controlId) override;
+
+    // Loads the rows of the division the box shows (a change during a load loads once
+    // more afterwards).
+    void AMBILDATA();
+    void UPDATEFOOTER();
+    void UPDATEHITUNG();
+    void CHECKSTATE();
+    // The cell edit by mode (2: the snapshot; 7: the store); mode 1 asks ISPROTECTED.
+    bool CELLEDIT(int mode);
+    // Stores the current row's entries of `mask` and shows what the record holds.
+    bool UPDATETABLE(uint32_t mask);
+    void BROWSERPPH21MANUAL();
+    void BROWSERHAPUS();
+    void BROWSERGONEXTCELL();
+    void BROWSERRESET();
+    void BROWSERPASTE();
+    void BROWSERPASTECATATAN();
+    void BROWSERPASTEPPH21MANUALALL();
+    void BUTTONLAPORAN();
+
+    // The columns the amount paste fills, from the settings.
+    std::vector<std::string> PASTEFIELDS() const;
+    bool MANUALTAXSHOWN() const { return manualShown_; }
+    bool LOADING() const { return loading_; }
+    int LOADCOUNT() const { return loads_; }
+    std::string NOTICE() const { return notice_; }
+    TablePayrollData* DATA() { return data_.get(); }
+
+    FIXEDTEXT* ODCINFOTEXT = nullptr;
+    FIXEDTEXT* ODCBLANKBUTTON = nullptr;
+    FIXEDTEXT* ODCNOTICE = nullptr;
+    _PUSHBUTTON* OCCBUTTONHELP = nullptr;
+    _CBDIVISI2* ODCDIVISI = nullptr;
+    _PUSHBUTTON* OCCBUTTONLAPORAN = nullptr;
+    _PUSHBUTTON* OCCBROWSERRESET = nullptr;
+    _PUSHBUTTON* OCCBUTTONTUTUP = nullptr;
+    PAYROWGRID* ODCBBROWSER1 = nullptr;
+    std::unique_ptr<BASGAJIAN> OBSERVER;
+
+    // Replaces the Reports button's run (tests); by default GAJIANREPORT.
+    using Opener = std::function<void(WINGAJIAN&)>;
+    static Opener& REPORTOPENER();
+
+private:
+    void buildColumns();
+    void putEntries(const EntryStoreResult& r);
+    void setNotice(const std::vector<PayIssue>& issues);
+    bool currentRowOk() const;
+    // Puts a value into a field of the current row (amounts as whole rupiah).
+    void putAmount(const char* field, Money v);
+    Money amount(const char* field) const;
+
+    std::unique_ptr<TablePayrollData> data_;
+    std::unique_ptr<OvertimeFile> overtime_;
+    bool manualShown_ = false;
+    bool sumTunj_ = false, sumPot_ = false;
+    bool loading_ = false, reloadQueued_ = false;
+    int loads_ = 0;
+    std::string notice_;
+};
+
+// The shell's payroll command: the window kept in its slot.
+WINDOW* PAJAK_GAJIAN(STARTSHELLWINDOW& shell);
+// Registers the payroll and holiday-allowance windows with the shell.
+void paywindows_register();
+
+}  // namespace payroll

@@ -1,0 +1,495 @@
+#include "payroll/winthr.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include "app/shellwindow.h"
+#include "app/utilwindows.h"
+#include "util/datafiles.h"
+#include "db/access/usernames.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
+#include "db/settings/settings_lists.h"
+#include "db/settings/settings_tables.h"
+#include "gui/button/fixedtext.h"
+#include "gui/button/presets.h"
+#include "gui/button/pushbutton.h"
+#include "gui/button/styledtext.h"
+#include "gui/list/domain_combos.h"
+#include "gui/window/protect.h"
+#include "payroll/pay_paste.h"
+#include "payroll/pay_window_reports.h"
+#include "payroll/winkaryawanpilih.h"
+#include "platform/gui/menu.h"
+#include "platform/runtime/text_case.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/names.h"
+#include "util/system.h"
+
+namespace payroll {
+
+namespace {
+
+enum : int {
+    IDT_INFOTEXT = 100, IDT_BLANK, IDT_HELP, IDT_DIVISI, IDT_LAPORAN, IDT_TUTUP, IDT_GRID, IDT_TAMBAH, IDT_HAPUS,
+    IDT_NOTICE
+};
+
+std::string wt_say(const char* id, const char* en) { return kv::english() ? en : id; }
+
+std::vector<std::pair<std::string, grid::Value>> wt_values(const LISTROWS& rows) {
+    std::vector<std::pair<std::string, grid::Value>> out;
+    for (const auto& [text, value] : rows) out.emplace_back(text, grid::Value(rt::Decimal(value)));
+    return out;
+}
+
+// The two menus: 1 outside the rows (add, paste), 2 on a row (add, delete, paste).
+class BROWSERTHRMENU : public _CONTEXTMENU {
+public:
+    explicit BROWSERTHRMENU(bool onRow) : _CONTEXTMENU(onRow ? "BROWSERTHRMENU2" : "BROWSERTHRMENU1") {
+        auto popup = std::make_unique<_CONTEXTMENU>();
+        const int language = LANGUAGEGET();
+        if (language == 1 || language == 2) {
+            const bool en = language == 2;
+            popup->APPENDITEM(9101, ::HYPERLABEL{"BROWSERTAMBAH", en ? "&New Data\tINS" : "&Tambah Data\tINS", "", ""});
+            popup->APPENDITEM(-1);
+            if (onRow) {
+                popup->APPENDITEM(9103,
+                                  ::HYPERLABEL{"BROWSERHAPUS", en ? "Dele&te Data\tDEL" : "&Hapus Data\tDEL", "", ""});
+                popup->APPENDITEM(-1);
+            }
+            popup->APPENDITEM(9104, ::HYPERLABEL{"BROWSERPASTETHR", en ? "Paste to THR Field" : "Paste ke Field THR",
+                                                 "", ""});
+        }
+        APPENDSUBMENU(onRow ? "BrowserTHRMenu2" : "BrowserTHRMenu1", std::move(popup));
+    }
+    std::string CLASSNAME() const override { return NAMESYM; }
+};
+
+Money wt_whole(const grid::Value& v) { return grid::num(v).units() / rt::Decimal::kScale; }
+
+}  // namespace
+
+WINTHR::Opener& WINTHR::REPORTOPENER() {
+    static Opener opener;
+    return opener;
+}
+
+WINTHR::WINTHR(WINDOW* owner) : _DATAWINDOW(owner, "WinTHR") {}
+
+WINTHR::~WINTHR() {
+    if (ODCBBROWSER1) ODCBBROWSER1->USE(nullptr);
+    if (overtime_) overtime_->CLOSE();
+}
+
+void WINTHR::INIT() {
+    _DATAWINDOW::INIT();
+    SIZE(dlu(0, 0, 435, 244).size());
+    const bool en = kv::english();
+    CAPTION(en ? "Employee New Year Allowance" : "THR Karyawan");
+    HYPERLABEL(::HYPERLABEL{"WINTHR", "THR Karyawan", "", "403"});
+    ODCINFOTEXT = new FIXEDTEXT(this, IDT_INFOTEXT, dlu(58, 2, 272, 17),
+                                en ? "E M P L O Y E E   N E W   Y E A R   A L L O W A N C E"
+                                   : "T H R   K A R Y A W A N");
+    ODCBLANKBUTTON = new FTBULANTAHUNTEXT(this, IDT_BLANK, dlu(58, 22, 206, 24));
+    OCCBUTTONHELP = new _BUTTONHELP(this, IDT_HELP, dlu(2, 2, 54, 17));
+    OCCBUTTONHELP->NAMESYM("BUTTONHELP");
+    ODCDIVISI = new _CBDIVISI2(this, IDT_DIVISI, dlu(333, 4, 99, 74), "DIVISI");
+    OCCBUTTONLAPORAN = new _BUTTONREPORT(this, IDT_LAPORAN, dlu(2, 22, 54, 24));
+    OCCBUTTONLAPORAN->NAMESYM("BUTTONLAPORAN");
+    OCCBUTTONTUTUP = new _BUTTONCLOSE(this, IDT_TUTUP, dlu(378, 22, 54, 24));
+    OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
+    ODCBBROWSER1 = new PAYROWGRID(this, IDT_GRID, dlu(2, 49, 430, 179));
+    OCCBROWSERTAMBAH = new _BUTTONNEW(this, IDT_TAMBAH, dlu(266, 22, 54, 24));
+    OCCBROWSERTAMBAH->NAMESYM("BROWSERTAMBAH");
+    OCCBROWSERHAPUS = new _BUTTONDELETE(this, IDT_HAPUS, dlu(322, 22, 54, 24));
+    OCCBROWSERHAPUS->NAMESYM("BROWSERHAPUS");
+    ODCNOTICE = new FIXEDTEXT(this, IDT_NOTICE, dlu(2, 230, 430, 12), "");
+    ADDMETHOD("BUTTONLAPORAN", [this] { BUTTONLAPORAN(); });
+    ADDMETHOD("BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
+    ADDMETHOD("BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    ADDMETHOD("BROWSERPASTETHR", [this] { BROWSERPASTETHR(); });
+    ADDMETHOD("BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
+}
+
+void WINTHR::POSTINIT() {
+    LESCEXITDIRECT = true;
+    DBKONTRO& k = DBKONTROGET();
+    k.LOADDATAPPHTER();
+    data_ = std::make_unique<TablePayrollData>(kvset::tables_folder(), payroll_settings_from(k), USERLEVEL());
+    overtime_ = std::make_unique<OvertimeFile>(OvertimeFile::configured_folder());
+    data_->setOvertime([this](int64_t id) { return overtime_->LEMBUR(id); });
+    OBSERVER = std::make_unique<BASTHR>(*data_);
+    OBSERVER->SETORDER(1);
+    buildColumns();
+    PAYROWGRID* g = ODCBBROWSER1;
+    g->onEdit = [this](int mode) { return CELLEDIT(mode); };
+    g->onCurrentCellClick = [this] { BROWSERPPH21MANUAL(); };
+    g->onNextCell = [this] { BROWSERGONEXTCELL(); };
+    g->ADDKEYCOMMAND({Qt::Key_Space, Qt::NoModifier, "BROWSERPPH21MANUAL", [this] { return BROWSERPPH21MANUAL(); }});
+    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
+                          BROWSERHAPUS();
+                          return 0;
+                      }});
+    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
+                          BROWSERGONEXTCELL();
+                          return 0;
+                      }});
+    g->CONTEXTMENU(std::make_unique<BROWSERTHRMENU>(false));
+    for (int area = 1; area <= 5; ++area) g->SETCONTEXTMENU(area, std::make_unique<BROWSERTHRMENU>(area == 2));
+    _DATAWINDOW::POSTINIT();
+    const int thr = g->GETOPENCOLUMNNO("THR");
+    if (thr > 0) g->SETCURRENTCOLUMN(thr);
+    g->SETFOCUS();
+    CHECKSTATE();
+}
+
+void WINTHR::buildColumns() {
+    const DBKONTRO& k = DBKONTROGET();
+    const bool en = LANGUAGEGET() == 2;
+    PAYROWGRID* g = ODCBBROWSER1;
+    g->USE(OBSERVER.get());
+    g->EDITABLE(!k.LPROTECT);
+    g->ROWHEIGHT(23);
+    g->CAPTIONHEIGHT(25);
+    g->FOOTERHEIGHT(35);
+    grid::FooterLook look;
+    QFont bold("Tahoma", 8);
+    bold.setBold(true);
+    look.font = bold;
+    look.alignment = 2;
+    look.background = QColor(255, 201, 14);
+    g->FOOTERVIEW(look);
+    int pos = 1;
+    g->NEWCOLUMN("NO", "NO.", [](grid::GridServer&, uint32_t recno) { return grid::Value(std::to_string(recno) + ". "); },
+                 2, 40, pos++, 'C', false, {}, std::nullopt, false);
+    auto text = [&](const char* field, const char* id, const char* eng, int align, int width) {
+        return g->NEWCOLUMNFIELD(en ? eng : id, field, align, width, pos++, {}, false, {}, std::nullopt, true);
+    };
+    for (grid::Column* c : {text("NIK", "NIK", "EMP.NO", 1, 50), text("NPWP", "NPWP", "TAX.NO", 1, 125),
+                            text("NAMA", "NAMA", "NAME", 1, 150)})
+        c->selectable = false;
+    pay_shade(text("TGL_MASUK", "TGL MASUK", "JOINED", 3, 80));
+    pay_shade(text("TGL_KELUAR", "TGL KELUAR", "RESIGNED", 3, 80));
+    pay_shade(text("MASA_KERJA", "BLN", "MTH", 3, 35));
+    pay_shade(g->NEWCOLUMNFIELD("STS", "STS_PAJAK", 3, 35, pos++, wt_values(LIST_STATUSPAJAK()), false, {}, false, true));
+    auto amount = [&](const std::string& field, const std::string& caption, int width, bool editable) {
+        grid::Column* c = g->NEWCOLUMNFIELD(caption, field, 2, width, pos++, {}, editable, kPayAmountPicture,
+                                            std::nullopt, true, true);
+        pay_amount_column(c, field);
+        if (!editable) pay_shade(c);
+        return c;
+    };
+    amount("THR", "THR", 90, true);
+    amount("B_JABATAN", en ? "COST.OCCU" : "B.JABATAN", 85, false);
+    amount("PKP", "PKP", 90, false);
+    amount("PPH_21", en ? "TAX.21" : "PPH.21", 85, false);
+    grid::Column* m2 = g->NEWCOLUMNFIELD(" ", "PPH_21_M2", 3, 30, pos++, {}, false, {}, std::nullopt, true);
+    m2->viewValueAs = "CHECKBOX";
+    grid::Column* man = amount("PPH_21_MAN", en ? "TAX.21.MAN" : "PPH.21.MAN", 85, true);
+    const auto off = [](grid::GridServer& s, uint32_t recno) {
+        return !grid::logic(s.RECVALUE(recno, s.FIELDPOS("PPH_21_M2")));
+    };
+    man->notSelectable = off;
+    grid::ColorCondition face;
+    face.holds = off;
+    const QColor button = QApplication::palette().color(QPalette::Button);
+    face.foreground = button;
+    face.background = button;
+    man->colors.push_back(face);
+    if (LIST_DIVISI().size() > 1)
+        pay_shade(g->NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 80, pos++, wt_values(k.ALISTDIVISI2),
+                                    false, {}, false, true));
+    pay_shade(text("DEPARTEMEN", "DEPARTEMEN", "DEPARTMENT", 1, 130));
+    pay_shade(text("JABATAN", "JABATAN", "OCCUPATION", 1, 130));
+    std::vector<std::pair<std::string, grid::Value>> users;
+    for (const auto& [name, uid] : LIST_USER(true, true, true))
+        users.emplace_back(name, grid::Value(rt::Decimal(static_cast<long long>(uid))));
+    g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, pos++, users, false, {}, false, true);
+    text("TGL_UBAH", "Tgl Edit", "Edit Date", 3, 70);
+    text("JAM_UBAH", "Jam Edit", "Edit Time", 3, 60);
+    g->FREEZE(4);
+    g->RECALCULATE();
+    g->REFRESH();
+}
+
+void WINTHR::SHOW(int showState) {
+    _DATAWINDOW::SHOW(showState);
+    AMBILDATA();
+}
+
+void WINTHR::EVENT_COMBOBOX(int controlId) {
+    _DATAWINDOW::EVENT_COMBOBOX(controlId);
+    if (!SHOWN || !ODCDIVISI || controlId != ODCDIVISI->CONTROLID()) return;
+    if (loading_) {
+        reloadQueued_ = true;
+        return;
+    }
+    AMBILDATA();
+}
+
+void WINTHR::AMBILDATA() {
+    if (loading_) {
+        reloadQueued_ = true;
+        return;
+    }
+    if (!data_ || !data_->ok()) return;
+    loading_ = true;
+    if (ODCDIVISI) ODCDIVISI->DISABLE();
+    auto progress = make_window<WINPROCESS>(this);
+    progress->ODCINFO1->CAPTION("Getting data...");
+    progress->SHOW();
+    std::vector<PayIssue> issues;
+    do {
+        reloadQueued_ = false;
+        ++loads_;
+        OBSERVER->SUSPENDNOTIFICATION();
+        OBSERVER->ZAP();
+        // Read from the box's value: the box is disabled while the load runs.
+        const Value chosen = ODCDIVISI ? ODCDIVISI->VALUE() : Value();
+        const int division = chosen.is_number() ? static_cast<int>(chosen.number()) : 0;
+        const bool all = !ODCDIVISI || LIST_DIVISI().size() < 2 || division == CBDIVISI_SEMUA;
+        const std::vector<PayEmployee> everyone = pay_employees_in_order(*data_, true, 0);
+        OBSERVER->LOADYEAR();
+        const size_t n = everyone.size();
+        for (size_t i = 0; i < n; ++i) {
+            if ((i & 63) == 0 || i + 1 == n) {
+                progress->ODCINFO2->CAPTION(wt_say("Proses no. ", "Process no. ") + std::to_string(i + 1) + " / " +
+                                            std::to_string(n));
+                progress->ODCPROGRESSBAR->POSITION(static_cast<int>((i + 1) * 100 / n));
+                QApplication::processEvents();
+            }
+            if (!all && everyone[i].divisiId != division) continue;
+            OBSERVER->ADDRECORD(everyone[i]);
+        }
+        OBSERVER->GOTOP();
+        OBSERVER->RESETNOTIFICATION();
+        issues = settings_warnings(data_->settings());
+        for (uint32_t r = 1; r <= OBSERVER->LASTREC(); ++r)
+            for (const PayIssue& i : OBSERVER->ROWISSUES(r)) issues.push_back(i);
+    } while (reloadQueued_);
+    UPDATEFOOTER();
+    ODCBBROWSER1->REFRESH();
+    CHECKSTATE();
+    progress->ENDDIALOG(0);
+    if (ODCDIVISI) ODCDIVISI->ENABLE();
+    loading_ = false;
+    setNotice(issues);
+    if (!issues.empty()) BOXWARNING(this, wt_say("Perhatian", "Attention"), pay_issue_text(issues, kv::english()));
+}
+
+void WINTHR::setNotice(const std::vector<PayIssue>& issues) {
+    notice_.clear();
+    if (!issues.empty()) {
+        notice_ = issues.front().text(kv::english());
+        if (issues.size() > 1)
+            notice_ += wt_say(" (dan ", " (and ") + std::to_string(issues.size() - 1) + wt_say(" lagi)", " more)");
+    }
+    if (ODCNOTICE) ODCNOTICE->CAPTION(notice_);
+}
+
+void WINTHR::UPDATEFOOTER() {
+    BASTHRTOTAL& t = OBSERVER->OBASTHRTOTAL();
+    for (const char* f : {"THR", "B_JABATAN", "PKP", "PPH_21", "PPH_21_MAN"})
+        if (grid::Column* c = ODCBBROWSER1->GETCOLUMN(f)) c->footer = pay_footer_text(t.TOTAL(f));
+    ODCBBROWSER1->REDRAW();
+}
+
+void WINTHR::UPDATEHITUNG() {
+    OBSERVER->HITUNGPAJAK();
+    UPDATEFOOTER();
+}
+
+bool WINTHR::currentRowOk() const {
+    const uint32_t last = OBSERVER->LASTREC();
+    const uint32_t rec = OBSERVER->RECNO();
+    return last > 0 && rec >= 1 && rec <= last && !OBSERVER->EOF_() && ODCBBROWSER1->CURRENTRECNO() == rec;
+}
+
+void WINTHR::CHECKSTATE() {
+    if (!OCCBROWSERHAPUS) return;
+    if (currentRowOk())
+        OCCBROWSERHAPUS->ENABLE();
+    else
+        OCCBROWSERHAPUS->DISABLE();
+}
+
+bool WINTHR::CELLEDIT(int mode) {
+    const grid::Column* c = ODCBBROWSER1->GETOPENCOLUMN(ODCBBROWSER1->EDITCOLUMN());
+    if (!c) return true;
+    switch (mode) {
+    case 1:
+        return !ISPROTECTED(*this);
+    case 2:
+        OBSERVER->TOTAL2SIMPAN();
+        return true;
+    case 3: {
+        if (!ODCBBROWSER1->EDITOR()) return true;
+        const Money v = wt_whole(ODCBBROWSER1->EDITOR()->value());
+        if (v < 0 && c->field != "PPH_21_MAN") {
+            BOXERROR(this, wt_say("Nilai tidak boleh minus !", "The value cannot be negative !"));
+            return false;
+        }
+        if (v > kPasteMaxAmount || v < kPasteMinAmount) {
+            BOXERROR(this, wt_say("Nilai terlalu besar (maksimal sembilan digit) !",
+                                  "The value is too large (nine digits at most) !"));
+            return false;
+        }
+        return true;
+    }
+    case 7:
+        if (c->field == "THR") UPDATETABLE(TE_THR);
+        else if (c->field == "PPH_21_MAN") UPDATETABLE(TE_PPH_21_MAN);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void WINTHR::putStored(const EntryStoreResult& r) {
+    OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("THR"), rt::Decimal(r.thr));
+    OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("PPH_21_M2"), r.manualOn);
+    OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("PPH_21_MAN"), rt::Decimal(r.manualOn ? r.manual : 0));
+    OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("UBAH_OLEH"), rt::Decimal(r.ubahOleh));
+    OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("TGL_UBAH"), r.tglUbah);
+    OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("JAM_UBAH"), r.jamUbah);
+}
+
+bool WINTHR::UPDATETABLE(uint32_t mask) {
+    const uint32_t rec = OBSERVER->RECNO();
+    if (rec == 0 || rec > OBSERVER->LASTREC() || OBSERVER->EOF_()) return false;
+    const ThrRow row = OBSERVER->ROW(rec);
+    const EntryStoreResult r =
+        store_thr_entries(*data_, this, row.id, row.gajThrRec, row.thr, row.manualOn, row.manual, mask);
+    if (r.outcome == EntryStore::Gone) {
+        BOXERROR(this, r.message.text(kv::english()));
+        AMBILDATA();
+        return false;
+    }
+    if (r.outcome == EntryStore::Stored || r.outcome == EntryStore::Locked) putStored(r);
+    UPDATEHITUNG();
+    if (!r.ok()) {
+        BOXERROR(this, r.message.text(kv::english()));
+        setNotice({r.message});
+    }
+    return r.ok();
+}
+
+int WINTHR::BROWSERPPH21MANUAL() {
+    if (ISPROTECTED(*this)) return 0;
+    const grid::Column* c = ODCBBROWSER1->GETOPENCOLUMN(ODCBBROWSER1->CURRENTCOLUMN());
+    if (!c || c->field != "PPH_21_M2" || !currentRowOk()) return 1;
+    OBSERVER->TOTAL2SIMPAN();
+    const int pos = OBSERVER->FIELDPOS("PPH_21_M2");
+    OBSERVER->FIELDPUT(pos, !grid::logic(OBSERVER->FIELDGET(pos)));
+    UPDATETABLE(TE_PPH_21_M2 | TE_PPH_21_MAN);
+    UPDATEFOOTER();
+    return 0;
+}
+
+void WINTHR::BROWSERGONEXTCELL() { ODCBBROWSER1->SKIPTOCELL(BBROWSER::Cell::Next); }
+
+bool WINTHR::BROWSERTAMBAH() {
+    if (ISPROTECTED(*this)) return false;
+    std::unique_ptr<BDBKARYAW> server;
+    try {
+        server = std::make_unique<BDBKARYAW>(DBNATIVEFILE(kvset::tables_folder(), "G_KARYAW.DU2"), true, false);
+    } catch (const std::exception&) {
+        server.reset();
+    }
+    if (!server || !server->table().USED()) return true;
+    if (ODCDIVISI && !ODCDIVISI->SEMUADIVISI()) server->LIDIVISI = static_cast<int>(ODCDIVISI->DIVISI());
+    server->SETORDERNAME("NIK");
+    server->SETFILTER(true);
+    server->GOTOP();
+    auto p = make_window<WINKARYAWANPILIH>(OCCBROWSERTAMBAH, std::move(server));
+    QPointer<QWidget> alive(qwidget());
+    p->SYMPILIHMETHOD = [this, alive](uint32_t r) {
+        if (alive) BROWSERTAMBAHEX(r);
+    };
+    pick_ = p.get();
+    QObject::connect(p->qwidget(), &QObject::destroyed, qwidget(), [this] { pick_ = nullptr; });
+    p->SHOW();
+    keep_until_closed(std::move(p));
+    return true;
+}
+
+void WINTHR::BROWSERTAMBAHEX(uint32_t karyawRecno) {
+    if (!OBSERVER->APPENDKARYAWAN(karyawRecno)) {
+        if (!OBSERVER->LASTERROR().english.empty()) BOXERROR(this, OBSERVER->LASTERROR().text(kv::english()));
+    }
+    UPDATEFOOTER();
+    ODCBBROWSER1->REFRESH();
+    CHECKSTATE();
+}
+
+bool WINTHR::BROWSERHAPUS() {
+    if (ISPROTECTED(*this)) return false;
+    if (!currentRowOk()) return true;
+    const ThrRow row = OBSERVER->ROW(OBSERVER->RECNO());
+    if (row.gajThrRec == 0) return true;
+    if (!BOXASK(this, wt_say("Hapus?", "Delete?"),
+                wt_say("Apakah anda mau menghapus list-item ini ?", "Delete current selected list-item ?"), 2))
+        return true;
+    const EntryStoreResult r = delete_thr_record(*data_, this, row.id, row.gajThrRec);
+    if (!r.ok()) {
+        BOXERROR(this, r.message.text(kv::english()));
+        return true;
+    }
+    OBSERVER->DELETE();
+    UPDATEFOOTER();
+    ODCBBROWSER1->REFRESH();
+    CHECKSTATE();
+    return true;
+}
+
+void WINTHR::BROWSERPASTETHR() {
+    if (ISPROTECTED(*this)) return;
+    const std::string clip = VOCLIPBOARDGET();
+    if (clip.empty() || clip[0] != '1' || !currentRowOk()) return;
+    const PastePlan plan = paste_single_plan(std::string_view(clip).substr(1), false);
+    if (!plan.ok()) {
+        BOXERROR(this, plan.message(kv::english()));
+        return;
+    }
+    if (plan.size() == 0) return;
+    const bool en = kv::english();
+    const std::string text =
+        (en ? "Paste " + std::to_string(plan.size()) + " line(s) from the clipboard to field THR ?"
+            : "Paste " + std::to_string(plan.size()) + " baris dari clipboard ke field THR ?") +
+        (en ? "\r\nFrom row: " : "\r\nMulai baris: ") + rt::alltrim(OBSERVER->ROW(OBSERVER->RECNO()).nik);
+    if (!BOXASK(this, en ? "Sure ?" : "Pasti ?", text, 2)) return;
+    for (const std::vector<int64_t>& values : plan.rows) {
+        OBSERVER->TOTAL2SIMPAN();
+        OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("THR"), rt::Decimal(values.front()));
+        UPDATETABLE(TE_THR);
+        if (ODCBBROWSER1->CURRENTROW() >= static_cast<int>(OBSERVER->ROWCOUNT())) break;
+        ODCBBROWSER1->SKIP(1);
+    }
+    ODCBBROWSER1->REDRAW();
+    CHECKSTATE();
+}
+
+void WINTHR::BUTTONLAPORAN() {
+    if (Opener& open = REPORTOPENER()) {
+        open(*this);
+        return;
+    }
+    THRREPORT(*this);
+}
+
+void WINTHR::CLOSE(Event& event) {
+    if (overtime_) overtime_->CLOSE();
+    _DATAWINDOW::CLOSE(event);
+}
+
+WINDOW* PAJAK_THR(STARTSHELLWINDOW& shell) {
+    auto w = make_window<WINTHR>(&shell);
+    w->SHOW();
+    WINDOW* kept = w.get();
+    keep_until_closed(std::move(w));
+    return kept;
+}
+
+}  // namespace payroll

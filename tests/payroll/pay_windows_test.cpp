@@ -1,0 +1,446 @@
+// The payroll and holiday-allowance windows offscreen over tables made here: the
+// columns the settings give, entries stored at once (scrambled, checked in the table),
+// Delete on a row without a record stored like any edit, the manual-tax switch, reset,
+// the pastes, a refused lock and a protected month leaving only stored values on
+// screen, two workstations' first changes in one record, the holiday-allowance adds and
+// deletes, footers equal to the column sums, and the screenshots.
+
+#include "employee_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+#include "app/shellhandlers.h"
+#include "gui/button/pushbutton.h"
+#include "gui/list/domain_combos.h"
+#include "payroll/pay_entry_store.h"
+#include "payroll/pay_tables.h"
+#include "payroll/wingajian.h"
+#include "payroll/winthr.h"
+#include "util/paths.h"
+#include "util/registry.h"
+#include "util/system.h"
+
+using namespace payroll;
+
+namespace {
+
+class PayWindowTest : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        winreg::set_store_file(dir_.filePath("Registry.ini").toStdString());
+        APPLICATIONNAMESET("NOLK");
+        registry_objects_create();
+        table(INITDB_GAJTHR());
+        table(INITDB_PPHTER());
+        table(INITDB_KONTRO());  // no row: the settings object's protected flag counts
+        LANGUAGESET(2);
+        DBKONTRO& k = DBKONTROGET();
+        k.ALISTDIVISI = {{"PT Contoh", 0}, {"Cabang", 1}};
+        k.ALISTDIVISI2 = k.ALISTDIVISI;
+        k.CTUNJ02 = "Makan";
+        k.FJHT1 = 2;
+        k.FJHT2 = 3.7;
+        employee(1, "K001", {{"NAMA", std::string("Budi")}}, 5000000);
+        employee(2, "K002", {{"NAMA", std::string("Siti")}, {"DIVISI_ID", 1.0}}, 4000000);
+        employee(3, "K003", {{"NAMA", std::string("Andi")}}, 3000000);
+        // A master allowance of K003, which a row without a record shows.
+        WorkArea& a = area("G_KARYAW");
+        a.goTo(3);
+        ASSERT_TRUE(a.lockRecord());
+        money_put(a, "TUNJ_02", 200000);
+        money_put(a, "TOTAL_TUNJ", 200000);
+        a.commit();
+        a.unlockAll();
+    }
+
+    void TearDown() override {
+        QApplication::processEvents();
+        registry_objects_destroy();
+        winreg::set_store_file("");
+        EmployeeTest::TearDown();
+    }
+
+    // The stored month record of an employee (nullopt when none is live).
+    std::optional<MonthRecord> stored(int64_t id) {
+        std::optional<MonthRecord> out;
+        WorkArea& g = area("G_GAJIAN");
+        int live = 0;
+        for (uint32_t r = 1; r <= g.lastRec(); ++r) {
+            g.goTo(r);
+            if (g.deleted() || !kvset::date(g, "TGL_HAPUS").empty()) continue;
+            if (static_cast<int64_t>(kvset::num(g, "KARYAW_ID")) != id) continue;
+            ++live;
+            out = month_record_from(g);
+        }
+        EXPECT_LE(live, 1) << "one record per employee and month";
+        return out;
+    }
+    std::unique_ptr<WINGAJIAN> payroll() {
+        auto w = make_window<WINGAJIAN>(nullptr);
+        w->SHOW();
+        QApplication::processEvents();
+        return w;
+    }
+    static Money cell(BARRAYSERVER& s, uint32_t rec, const char* field) {
+        return grid::num(s.value_at(rec, s.FIELDPOS(field))).units() / rt::Decimal::kScale;
+    }
+    // Every footer equals the sum of its column.
+    template <class W>
+    static void footersMatch(W& w, const std::vector<const char*>& fields) {
+        for (const char* f : fields) {
+            grid::Column* c = w.ODCBBROWSER1->GETCOLUMN(f);
+            if (!c) continue;
+            Money sum = 0;
+            for (uint32_t r = 1; r <= w.OBSERVER->LASTREC(); ++r)
+                if (std::string(f) != "PPH_21_MAN" || grid::logic(w.OBSERVER->value_at(r, w.OBSERVER->FIELDPOS("PPH_21_M2"))))
+                    sum += cell(*w.OBSERVER, r, f);
+            EXPECT_EQ(c->footer, pay_footer_text(sum)) << f;
+        }
+    }
+    static void shot(WINDOW& w, const char* file) {
+        QApplication::processEvents();
+        QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        QPixmap p = w.qwidget()->grab();
+        ASSERT_FALSE(p.isNull());
+        ASSERT_TRUE(p.save(dir.filePath(QString::fromLatin1(file)), "PNG"));
+    }
+    // Types into the current row's cell of a field through the grid's own edit.
+    static void type(PAYROWGRID& g, const char* field, const char* text) {
+        g.SETCURRENTCOLUMN(g.GETOPENCOLUMNNO(field));
+        ASSERT_TRUE(g.CELLEDITSTART(QString::fromLatin1(text))) << field;
+        g.CELLEDITEND(true);
+    }
+    PayrollSettings paySettings() {
+        DBKONTROGET().LOADDATAPPHTER();
+        return payroll_settings_from(DBKONTROGET());
+    }
+};
+
+}  // namespace
+
+TEST_F(PayWindowTest, StoreMakesOneRecordWithEveryEntryThenOnlyTheChangedOnes) {
+    // Two workstations: each its own work areas, neither knows of the other's record.
+    TablePayrollData one(folder(), paySettings(), 0), two(folder(), paySettings(), 0);
+    PayEntries e;
+    e[PE_LEMBUR] = 150000;
+    e[PE_TUNJ_02] = 200000;
+    e[PE_TOTAL_TUNJ] = 200000;
+    e.catatan = "lembur";
+    EntryStoreResult a = store_pay_entries(one, nullptr, 1, 0, e, pay_entry_bit(PE_LEMBUR), true, false);
+    ASSERT_TRUE(a.ok()) << a.message.english;
+    EXPECT_GT(a.recno, 0u);
+    // The first store wrote every entry of the row (also the master allowance).
+    EXPECT_EQ(a.stored[PE_TUNJ_02], 200000);
+    EXPECT_EQ(a.stored.catatan, "lembur");
+
+    PayEntries other;
+    other[PE_BONUS] = 500000;
+    EntryStoreResult b = store_pay_entries(two, nullptr, 1, 0, other, pay_entry_bit(PE_BONUS), true, false);
+    ASSERT_TRUE(b.ok());
+    EXPECT_EQ(b.recno, a.recno);
+    // Both changes are in the one record.
+    EXPECT_EQ(b.stored[PE_LEMBUR], 150000);
+    EXPECT_EQ(b.stored[PE_BONUS], 500000);
+    const std::optional<MonthRecord> m = stored(1);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->lembur, 150000);
+    EXPECT_EQ(m->bonus, 500000);
+    EXPECT_EQ(m->bulan, 3);
+    // Without the switch the manual tax is stored as the "none" mark.
+    EXPECT_FALSE(m->manual.set);
+    // Stored scrambled: the amount is not in the record's text.
+    WorkArea& g = area("G_GAJIAN");
+    g.goTo(a.recno);
+    EXPECT_EQ(std::string(g.rawField(g.fieldPos("LEMBUR"))).find("150000"), std::string::npos);
+
+    // An amount wider than the field changes nothing.
+    PayEntries wide = b.stored;
+    wide[PE_BONUS] = 12345678901LL;
+    const EntryStoreResult w = store_pay_entries(one, nullptr, 1, a.recno, wide, pay_entry_bit(PE_BONUS), true, false);
+    EXPECT_FALSE(w.ok());
+    EXPECT_EQ(stored(1)->bonus, 500000);
+}
+
+TEST_F(PayWindowTest, RecordHeldElsewhereIsNotWrittenAndItsValuesComeBack) {
+    TablePayrollData one(folder(), paySettings(), 0);
+    PayEntries e;
+    e[PE_LEMBUR] = 100000;
+    const EntryStoreResult a = store_pay_entries(one, nullptr, 1, 0, e, kPayEntriesAll, false, false);
+    ASSERT_TRUE(a.ok());
+    // Another workstation holds the record.
+    WorkArea& holder = area("G_GAJIAN");
+    holder.goTo(a.recno);
+    ASSERT_TRUE(holder.lockRecord());
+    e[PE_LEMBUR] = 999000;
+    const EntryStoreResult b = store_pay_entries(one, nullptr, 1, a.recno, e, pay_entry_bit(PE_LEMBUR), false, false);
+    EXPECT_EQ(b.outcome, EntryStore::Locked);
+    EXPECT_EQ(b.stored[PE_LEMBUR], 100000);
+    EXPECT_NE(b.message.english.find("Nothing was stored"), std::string::npos);
+    EXPECT_EQ(b.message.english.find("999"), std::string::npos);
+    holder.unlockRecord(a.recno);
+    EXPECT_EQ(stored(1)->lembur, 100000);
+}
+
+TEST_F(PayWindowTest, ColumnsFootersEditsAndTheScreenshot) {
+    shell_slots_reset();
+    auto w = payroll();
+    PAYROWGRID& g = *w->ODCBBROWSER1;
+    BASGAJIAN& s = *w->OBSERVER;
+    ASSERT_EQ(s.LASTREC(), 3u);
+    // Only the allowance with a caption, its total read-only; no deduction captions.
+    EXPECT_EQ(g.GETCOLUMN("TUNJ_01"), nullptr);
+    ASSERT_NE(g.GETCOLUMN("TUNJ_02"), nullptr);
+    EXPECT_EQ(g.GETCOLUMN("TUNJ_02")->caption, "MAKAN");
+    EXPECT_FALSE(g.GETCOLUMN("TOTAL_TUNJ")->editable);
+    EXPECT_TRUE(g.GETCOLUMN("TOTAL_POT")->editable);
+    EXPECT_NE(g.GETCOLUMN("PPH_21_M2"), nullptr);  // March
+    EXPECT_NE(g.GETCOLUMN("DIVISI_ID"), nullptr);
+    EXPECT_EQ(g.GETCOLUMN("JHT_1")->caption, "JHT (2%)");
+    EXPECT_EQ(g.FREEZE(), 4);
+    footersMatch(*w, pay_total_fields());
+    // K003's master allowance shows without a record.
+    EXPECT_EQ(cell(s, 3, "TUNJ_02"), 200000);
+    shot(*w, "payroll_window.png");
+
+    // An allowance typed on K001: the total follows, the record is made at once.
+    g.GOTOP();
+    type(g, "TUNJ_02", "100000");
+    EXPECT_EQ(cell(s, 1, "TOTAL_TUNJ"), 100000);
+    std::optional<MonthRecord> m = stored(1);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->tunj[1], 100000);
+    EXPECT_EQ(m->totalTunj, 100000);
+    EXPECT_EQ(cell(s, 1, "GAJIANREC"), m->recno);
+    footersMatch(*w, pay_total_fields());
+
+    // Delete on K003, which has no record: stored like any edit (the master allowance
+    // would otherwise come back with the next load and the month close).
+    g.GOTOP();
+    g.SKIP(2);
+    g.SETCURRENTCOLUMN(g.GETOPENCOLUMNNO("TUNJ_02"));
+    w->BROWSERHAPUS();
+    m = stored(3);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->tunj[1], 0);
+    EXPECT_EQ(m->totalTunj, 0);
+    footersMatch(*w, pay_total_fields());
+    w->AMBILDATA();
+    EXPECT_EQ(cell(s, 3, "TUNJ_02"), 0);
+
+    // The manual-tax switch on and off: stored with its amount, then as "none".
+    g.GOTOP();
+    g.SETCURRENTCOLUMN(g.GETOPENCOLUMNNO("PPH_21_M2"));
+    w->BROWSERPPH21MANUAL();
+    EXPECT_TRUE(stored(1)->manualOn);
+    EXPECT_TRUE(stored(1)->manual.set);
+    type(g, "PPH_21_MAN", "25000");
+    EXPECT_EQ(stored(1)->manual.amount, 25000);
+    footersMatch(*w, pay_total_fields());
+    g.SETCURRENTCOLUMN(g.GETOPENCOLUMNNO("PPH_21_M2"));
+    w->BROWSERPPH21MANUAL();
+    EXPECT_FALSE(stored(1)->manualOn);
+    EXPECT_FALSE(stored(1)->manual.set);
+    footersMatch(*w, pay_total_fields());
+
+    // Reset, answered Yes: the record is deleted, the row shows the master values.
+    boxes_.answer(mb::IDYES);
+    w->BROWSERRESET();
+    EXPECT_FALSE(stored(1));
+    EXPECT_EQ(cell(s, 1, "TUNJ_02"), 0);
+    EXPECT_EQ(cell(s, 1, "GAJIANREC"), 0);
+    footersMatch(*w, pay_total_fields());
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(PayWindowTest, PastesStoreEveryLineOrNothing) {
+    auto w = payroll();
+    PAYROWGRID& g = *w->ODCBBROWSER1;
+    BASGAJIAN& s = *w->OBSERVER;
+    EXPECT_EQ(w->PASTEFIELDS(), (std::vector<std::string>{"LEMBUR", "TOTAL_TUNJ", "TUNJ_02", "BONUS", "TOTAL_POT"}));
+    // The display format, plain digits, an empty cell; three lines from the second row
+    // fill the last two rows and stop.
+    g.GOTOP();
+    g.SKIP(1);
+    ASSERT_TRUE(VOCLIPBOARDCOPY("150.000\t\t2500\t500000\t100000\r\n75000\r\n1\r\n"));
+    boxes_.clear();
+    boxes_.answer(mb::IDYES);
+    w->BROWSERPASTE();
+    ASSERT_FALSE(boxes_.boxes.empty());
+    EXPECT_NE(boxes_.boxes[0].text.find("3 line(s)"), std::string::npos);
+    std::optional<MonthRecord> k2 = stored(2), k3 = stored(3);
+    ASSERT_TRUE(k2 && k3);
+    EXPECT_EQ(k2->lembur, 150000);
+    EXPECT_EQ(k2->tunj[1], 2500);
+    EXPECT_EQ(k2->totalTunj, 2500);  // the sum of the allowances, not the pasted 0
+    EXPECT_EQ(k2->bonus, 500000);
+    EXPECT_EQ(k2->totalPot, 100000);
+    EXPECT_EQ(k3->lembur, 75000);
+    EXPECT_EQ(k3->tunj[1], 200000);  // no value: the row's own
+    EXPECT_EQ(cell(s, 3, "LEMBUR"), 75000);
+
+    // A line that could be read two ways refuses the paste, naming it; nothing stored.
+    g.GOTOP();
+    ASSERT_TRUE(VOCLIPBOARDCOPY("100000\r\n1,250\r\n"));
+    boxes_.clear();
+    w->BROWSERPASTE();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_NE(boxes_.boxes[0].text.find("Line 2"), std::string::npos);
+    EXPECT_FALSE(stored(1));
+
+    // The manual tax: a line that is no number does not switch it on with 0.
+    ASSERT_TRUE(VOCLIPBOARDCOPY("-25.000\r\nnone\r\n"));
+    boxes_.clear();
+    w->BROWSERPASTEPPH21MANUALALL();
+    EXPECT_FALSE(stored(1));
+    ASSERT_TRUE(VOCLIPBOARDCOPY("-25.000\r\n"));
+    boxes_.clear();
+    boxes_.answer(mb::IDYES);
+    w->BROWSERPASTEPPH21MANUALALL();
+    ASSERT_TRUE(stored(1));
+    EXPECT_TRUE(stored(1)->manualOn);
+    EXPECT_EQ(stored(1)->manual.amount, -25000);
+
+    // Remarks: an empty line empties that row's remark.
+    g.GOTOP();
+    ASSERT_TRUE(VOCLIPBOARDCOPY("first\r\n\r\nthird"));
+    boxes_.clear();
+    boxes_.answer(mb::IDYES);
+    w->BROWSERPASTECATATAN();
+    EXPECT_EQ(rt::rtrim(stored(1)->catatan), "first");
+    EXPECT_EQ(rt::rtrim(stored(2)->catatan), "");
+    EXPECT_EQ(rt::rtrim(stored(3)->catatan), "third");
+    footersMatch(*w, pay_total_fields());
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(PayWindowTest, ProtectedMonthAndHeldRecordLeaveOnlyStoredValues) {
+    auto w = payroll();
+    PAYROWGRID& g = *w->ODCBBROWSER1;
+    BASGAJIAN& s = *w->OBSERVER;
+    g.GOTOP();
+    type(g, "LEMBUR", "100000");
+    ASSERT_TRUE(stored(1));
+    // Protected after the window opened: the user with the right says No.
+    DBKONTROGET().LPROTECT = true;
+    boxes_.clear();
+    boxes_.answer(mb::IDNO);
+    g.SETCURRENTCOLUMN(g.GETOPENCOLUMNNO("LEMBUR"));
+    w->BROWSERHAPUS();
+    EXPECT_EQ(cell(s, 1, "LEMBUR"), 100000);
+    EXPECT_EQ(stored(1)->lembur, 100000);
+    // ... and Yes: the change is stored.
+    boxes_.answer(mb::IDYES);
+    w->BROWSERHAPUS();
+    EXPECT_EQ(stored(1)->lembur, 0);
+    EXPECT_EQ(cell(s, 1, "LEMBUR"), 0);
+    DBKONTROGET().LPROTECT = false;
+
+    // The record held by another workstation: the row shows the stored value again.
+    WorkArea& holder = area("G_GAJIAN");
+    holder.goTo(stored(1)->recno);
+    ASSERT_TRUE(holder.lockRecord());
+    boxes_.clear();
+    type(g, "LEMBUR", "300000");
+    EXPECT_EQ(cell(s, 1, "LEMBUR"), 0);
+    EXPECT_EQ(stored(1)->lembur, 0);
+    ASSERT_FALSE(boxes_.boxes.empty());
+    EXPECT_NE(w->NOTICE().find("Nothing was stored"), std::string::npos);
+    footersMatch(*w, pay_total_fields());
+    holder.unlockRecord(holder.recno());
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(PayWindowTest, DivisionChangeDuringALoadLoadsOnceMoreAfterwards) {
+    auto w = payroll();
+    const int before = w->LOADCOUNT();
+    w->ODCDIVISI->VALUE(Value(1.0));
+    if (w->LOADCOUNT() == before) w->EVENT_COMBOBOX(w->ODCDIVISI->CONTROLID());
+    EXPECT_EQ(w->LOADCOUNT(), before + 1);
+    EXPECT_TRUE(w->ODCDIVISI->ISENABLE());
+    ASSERT_EQ(w->OBSERVER->LASTREC(), 1u);
+    EXPECT_EQ(rt::alltrim(w->OBSERVER->ROW(1).nik), "K002");
+    footersMatch(*w, pay_total_fields());
+
+    // A change while a load runs: no load inside the load, one more after it, and the
+    // rows are those of the division the box shows in the end.
+    const int start = w->LOADCOUNT();
+    bool sawLoading = false;
+    QTimer::singleShot(0, [&] {
+        sawLoading = w->LOADING();
+        w->ODCDIVISI->SETVALUESEMUADIVISI();
+        w->EVENT_COMBOBOX(w->ODCDIVISI->CONTROLID());
+    });
+    w->AMBILDATA();
+    EXPECT_TRUE(sawLoading);
+    EXPECT_EQ(w->LOADCOUNT(), start + 2);
+    EXPECT_EQ(w->OBSERVER->LASTREC(), 3u);
+    EXPECT_TRUE(w->ODCDIVISI->ISENABLE());
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(PayWindowTest, HolidayAllowanceAddEditDeleteAndTheScreenshot) {
+    auto w = make_window<WINTHR>(nullptr);
+    w->SHOW();
+    QApplication::processEvents();
+    BASTHR& s = *w->OBSERVER;
+    EXPECT_EQ(s.LASTREC(), 0u);
+    EXPECT_FALSE(w->OCCBROWSERHAPUS->ISENABLE());
+    // Two picks of K001 and one of K003: two rows, two records.
+    w->BROWSERTAMBAHEX(1);
+    w->BROWSERTAMBAHEX(1);
+    w->BROWSERTAMBAHEX(3);
+    ASSERT_EQ(s.LASTREC(), 2u);
+    TablePayrollData check(folder(), paySettings(), 0);
+    WorkArea& t = area("G_GAJTHR");
+    EXPECT_EQ(t.lastRec(), 2u);
+    PAYROWGRID& g = *w->ODCBBROWSER1;
+    g.GOTOP();
+    type(g, "THR", "5000000");
+    t.goTo(static_cast<uint32_t>(cell(s, s.RECNO(), "GAJTHRREC")));
+    EXPECT_EQ(thr_record_from(t).thr, 5000000);
+    footersMatch(*w, {"THR", "B_JABATAN", "PKP", "PPH_21", "PPH_21_MAN"});
+    g.SETCURRENTCOLUMN(g.GETOPENCOLUMNNO("PPH_21_M2"));
+    EXPECT_EQ(w->BROWSERPPH21MANUAL(), 0);
+    t.goTo(static_cast<uint32_t>(cell(s, s.RECNO(), "GAJTHRREC")));
+    EXPECT_TRUE(thr_record_from(t).manualOn);
+    shot(*w, "holiday_allowance_window.png");
+
+    // A paste of three lines on the first of two rows: two rows change.
+    g.GOTOP();
+    ASSERT_TRUE(VOCLIPBOARDCOPY("1.250.000\r\n750000\r\n99\r\n"));
+    boxes_.clear();
+    boxes_.answer(mb::IDYES);
+    w->BROWSERPASTETHR();
+    EXPECT_EQ(cell(s, 1, "THR") + cell(s, 2, "THR"), 2000000);
+    footersMatch(*w, {"THR", "B_JABATAN", "PKP", "PPH_21", "PPH_21_MAN"});
+
+    // Delete answered Yes: the record is soft-deleted, the footers drop.
+    g.GOTOP();
+    const uint32_t rec = static_cast<uint32_t>(cell(s, s.RECNO(), "GAJTHRREC"));
+    boxes_.answer(mb::IDYES);
+    EXPECT_TRUE(w->BROWSERHAPUS());
+    EXPECT_EQ(s.ROWCOUNT(), 1u);
+    t.goTo(rec);
+    EXPECT_FALSE(kvset::date(t, "TGL_HAPUS").empty());
+    footersMatch(*w, {"THR", "B_JABATAN", "PKP", "PPH_21", "PPH_21_MAN"});
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(PayWindowTest, ShellCommandsOpenTheWindows) {
+    paywindows_register();
+    EXPECT_TRUE(SHELLWINDOWHAS("PAJAK_GAJIAN"));
+    EXPECT_TRUE(SHELLWINDOWHAS("PAJAK_THR"));
+    const SHELLHANDLER* h = SHELLHANDLERFIND("PAJAK_GAJIAN");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->rights, std::vector<int>{25});
+}

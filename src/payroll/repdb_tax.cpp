@@ -6,6 +6,7 @@
 #include "payroll/pph21_rules.h"
 #include "payroll/repdb_gajian.h"
 #include "payroll/slip_tax.h"
+#include "payroll/slip_totals.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/gridserver.h"
 #include "platform/runtime/text_case.h"
@@ -182,12 +183,14 @@ bool REPDB_POTP21EX(REPDBOWNER& owner, grid::GridServer* source) {
     for (const char* p : {"BRUTO_", "HASIL_", "TARIF_"})
         for (const std::string& f : rt_series(p, 1, 12)) ok = ok && rt_copy(out, src, f);
     ok = ok && rt_copy(out, src, "CATATAN");
-    const bool taxNumber = slip_has_tax_number(src.c("NPWP"), src.c("NOKTP"));
+    // The identity-card number alone is no tax number: whether it was activated as one
+    // is not known here. The slip list, the grid and this set agree (slip_totals.h).
+    const bool taxNumber = slip_has_tax_number(src.c("NPWP"));
     const int64_t extra = slip_surcharge_pph21();
     int64_t total = 0;
     for (int i = 1; i <= 12; ++i) {
-        const int64_t tax =
-            slip_tax(src.whole("HASIL_" + rt_nn(i)), src.rate("TARIF_" + rt_nn(i)), taxNumber, extra);
+        const int64_t tax = slip_row_tax_of(21, i, src.whole("HASIL_" + rt_nn(i)), src.rate("TARIF_" + rt_nn(i)),
+                                            taxNumber, false, extra);
         total += tax;
         ok = ok && out.PUTN("PAJAK_" + rt_nn(i), tax);
     }

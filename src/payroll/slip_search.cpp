@@ -1,0 +1,108 @@
+#include "payroll/slip_search.h"
+
+#include <set>
+
+#include "db/settings/settings_tables.h"
+#include "payroll/employee_rules.h"
+#include "platform/runtime/text_case.h"
+#include "platform/tables/workarea.h"
+
+namespace payroll {
+
+namespace {
+
+std::string ss_field(WorkArea& a, const char* name) {
+    const int pos = a.fieldPos(name);
+    if (pos <= 0) return {};
+    try {
+        return rt::rtrim(a.getString(pos));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+const char* slip_table_alias(int kind) {
+    if (kind == 4) return "G_POTP04";
+    if (kind == 23) return "G_POTP23";
+    return "G_POTP21";
+}
+
+std::string slip_search_order(int key) {
+    switch (key) {
+    case 2: return "NO";
+    case 4: return "NOKTP";
+    case 6: return "NPWP";
+    case 8: return "NAMA";
+    case 11: return "CATATAN";
+    default: return {};
+    }
+}
+
+SlipHit slip_hit(WorkArea& a) {
+    SlipHit h;
+    h.recno = a.recno();
+    const int d = a.fieldPos("TANGGAL");
+    if (d > 0) {
+        try {
+            h.tanggal = a.getDate(d);
+        } catch (const std::exception&) {
+        }
+    }
+    h.no = ss_field(a, "NO");
+    h.noktp = ss_field(a, "NOKTP");
+    h.npwp = ss_field(a, "NPWP");
+    h.nama = ss_field(a, "NAMA");
+    h.catatan = ss_field(a, "CATATAN");
+    return h;
+}
+
+std::vector<SlipHit> slip_search(WorkArea& a, int key, const std::string& text,
+                                 const std::function<bool(WorkArea&)>& admit, const std::function<bool()>& go_on) {
+    std::vector<SlipHit> out;
+    const std::string order = slip_search_order(key);
+    if (order.empty() || a.fieldPos(order) <= 0) return out;
+    // Leading blanks count, trailing ones do not.
+    std::string typed = rt::ascii_upper(rt::rtrim(text));
+    if (key == 6) {
+        // A complete tax number is searched in its stored form: both forms alike.
+        if (npwp_canonical(text)) {
+            const std::string canon = npwp_search_key(text);
+            if (!canon.empty()) typed = canon;
+        }
+    }
+    if (typed.empty()) return out;
+    // Notes are in their order by their first 30 characters only.
+    if (key == 11 && typed.size() > 30) return out;
+    const auto keepOrder = a.hasOrder() ? a.orderName() : std::string();
+    const uint32_t keepRec = a.recno();
+    const bool wasEof = a.eof();
+    kvset::set_order(a, order);
+    std::set<std::string> notes;
+    {
+        auto hold = a.holdOrderRead();
+        a.seek(typed, true, true);
+        if (a.eof()) a.goBottom();
+        while (!a.eof() && !a.bof()) {
+            std::string v = rt::ascii_upper(ss_field(a, order.c_str()));
+            if (key == 11) v = v.substr(0, 30);
+            const std::string head = v.substr(0, typed.size());
+            if (head < typed) break;
+            if (head == typed) {
+                if (go_on && !go_on()) break;
+                if (!admit || admit(a)) {
+                    SlipHit h = slip_hit(a);
+                    if (key != 11 || notes.insert(rt::ascii_upper(h.catatan)).second) out.push_back(std::move(h));
+                }
+            }
+            a.skip(-1);
+        }
+    }
+    if (keepOrder.empty()) a.setOrder(nullptr);
+    else kvset::set_order(a, keepOrder);
+    a.goTo(wasEof ? 0 : keepRec);
+    return out;
+}
+
+}  // namespace payroll

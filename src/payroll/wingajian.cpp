@@ -696,11 +696,13 @@ WINDOW* PAJAK_GAJIAN(STARTSHELLWINDOW& shell) {
 
 }  // namespace payroll
 
+#include "payroll/pay_bpjs_forms.h"
 #include "payroll/winthr.h"
 
 namespace payroll {
 
 void paywindows_register() {
+    bpjsforms_register();
     SHELLWINDOWREGISTER("PAJAK_GAJIAN", [](STARTSHELLWINDOW& s) { return PAJAK_GAJIAN(s); });
     SHELLWINDOWREGISTER("PAJAK_THR", [](STARTSHELLWINDOW& s) { return PAJAK_THR(s); });
 }

@@ -96,7 +96,8 @@ private:
 
 // The shell's payroll command: the window kept in its slot.
 WINDOW* PAJAK_GAJIAN(STARTSHELLWINDOW& shell);
-// Registers the payroll and holiday-allowance windows with the shell.
+// Registers the payroll and holiday-allowance windows and the social-security forms
+// with the shell.
 void paywindows_register();
 
 }  // namespace payroll

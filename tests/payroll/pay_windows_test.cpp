@@ -444,3 +444,33 @@ TEST_F(PayWindowTest, ShellCommandsOpenTheWindows) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->rights, std::vector<int>{25});
 }
+
+TEST_F(PayWindowTest, NoPayAmountReachesAMessageOrTheClipboard) {
+    // A marker salary, a refused wide entry, a refused paste line and a held record:
+    // none of the boxes names an amount.
+    WorkArea& a = area("G_KARYAW");
+    a.goTo(1);
+    ASSERT_TRUE(a.lockRecord());
+    money_put(a, "GAJI_POKOK", 7654321);
+    a.commit();
+    a.unlockAll();
+    auto w = payroll();
+    PAYROWGRID& g = *w->ODCBBROWSER1;
+    g.GOTOP();
+    type(g, "LEMBUR", "8765432");
+    ASSERT_TRUE(VOCLIPBOARDCOPY("8765432\r\n98.765,43\r\n"));
+    w->BROWSERPASTE();
+    WorkArea& holder = area("G_GAJIAN");
+    holder.goTo(stored(1)->recno);
+    ASSERT_TRUE(holder.lockRecord());
+    type(g, "BONUS", "8765432");
+    holder.unlockRecord(holder.recno());
+    ASSERT_FALSE(boxes_.boxes.empty());
+    for (const auto& b : boxes_.boxes)
+        for (const char* marker : {"7654321", "7.654.321", "7,654,321", "8765432", "8.765.432", "98.765"})
+            EXPECT_EQ(b.text.find(marker), std::string::npos) << b.text;
+    // The paste read the clipboard and left it as it was.
+    EXPECT_EQ(VOCLIPBOARDGET(), "18765432\r\n98.765,43\r\n");
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}

@@ -1,0 +1,120 @@
+// The social-security forms: which employees each form keeps, the templates by year,
+// the run writing only the kept employees with their capped wage bases beside the
+// stored ones, the shell's rows (right 26, user level 0) and the print dialog.
+
+#include "repdb_payroll_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include "app/shellhandlers.h"
+#include "payroll/pay_bpjs_forms.h"
+#include "pay_settings_fixture.h"
+
+using namespace payroll;
+
+TEST(PayBpjsForms, EachFormKeepsTheEmployeesItsRuleSelects) {
+    const auto d = [](int y, int m) { return Date::fromYmd(y, m, 15); };
+    struct Case {
+        const char* what;
+        BpjsFacts f;
+        int active, previous;
+        bool f1b, f2, f2a, kes;
+    };
+    const Case cases[] = {
+        {"left in February, base then", {d(2020, 1), d(2024, 2), 0, 5000000, 0}, 202403, 202402, true, true, false, false},
+        {"left in March", {d(2020, 1), d(2024, 3), 5000000, 5000000, 4000000}, 202403, 202402, false, true, true, true},
+        {"left in January", {d(2020, 1), d(2024, 1), 0, 5000000, 0}, 202403, 202402, false, false, false, false},
+        {"joined in March", {d(2024, 3), Date(), 5000000, std::nullopt, 0}, 202403, 202402, false, true, true, false},
+        {"joins in April", {d(2024, 4), Date(), 5000000, std::nullopt, 0}, 202403, 202402, false, false, false, false},
+        {"base 0 now, above 0 before", {d(2020, 1), Date(), 0, 5000000, 0}, 202403, 202402, false, true, false, false},
+        {"health base only", {d(2020, 1), Date(), 0, std::nullopt, 4000000}, 202403, 202402, false, false, false, true},
+        {"January: left in December", {d(2020, 1), d(2023, 12), 0, 5000000, 0}, 202401, 202312, true, true, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bpjs_form_keeps(BpjsForm::F1B, c.f, c.active, c.previous), c.f1b) << c.what;
+        EXPECT_EQ(bpjs_form_keeps(BpjsForm::F2, c.f, c.active, c.previous), c.f2) << c.what;
+        EXPECT_EQ(bpjs_form_keeps(BpjsForm::F2A, c.f, c.active, c.previous), c.f2a) << c.what;
+        EXPECT_EQ(bpjs_form_keeps(BpjsForm::KESEHATAN, c.f, c.active, c.previous), c.kes) << c.what;
+    }
+}
+
+TEST(PayBpjsForms, TemplatesByYear) {
+    EXPECT_EQ(bpjs_form_template(BpjsForm::F2, 2013), "\\Form Jamsostek 2 (ada JPK).rpt");
+    EXPECT_EQ(bpjs_form_template(BpjsForm::F2A, 2013), "\\Form Jamsostek 2a (ada JPK).rpt");
+    EXPECT_EQ(bpjs_form_template(BpjsForm::F2, 2014), "\\Form Jamsostek 2.rpt");
+    EXPECT_EQ(bpjs_form_setup_name(BpjsForm::F2A), "\\Form Jamsostek 2a.rpt");
+    EXPECT_EQ(bpjs_form_template(BpjsForm::F1B, 2013), "\\Form Jamsostek 1b.rpt");
+    EXPECT_EQ(bpjs_form_template(BpjsForm::KESEHATAN, 2024), "\\Form BPJS.rpt");
+    EXPECT_EQ(bpjs_form_title(BpjsForm::KESEHATAN), "Form BPJS");
+}
+
+namespace {
+
+class BpjsFormRunTest : public RepPayTest {};
+
+}  // namespace
+
+TEST_F(BpjsFormRunTest, RunWritesTheKeptEmployeesWithTheirCappedBases) {
+    table(INITDB_KONTRO());
+    table(INITDB_DIVISI());
+    table(INITDB_MAUANG());
+    table(INITDB_KURSMA());
+    employee(1, "K001", {{"NAMA", std::string("Budi")}});
+    employee(2, "K002", {{"NAMA", std::string("Siti")}});
+    employee(3, "K003", {{"NAMA", std::string("Andi")}, {"TGL_KELUAR", ymd(2024, 1, 31)}});
+    WorkArea& a = area("G_KARYAW");
+    const int64_t bases[3][2] = {{15000000, 20000000}, {4000000, 0}, {3000000, 3000000}};
+    for (uint32_t r = 1; r <= 3; ++r) {
+        a.goTo(r);
+        ASSERT_TRUE(a.lockRecord());
+        money_put(a, "BASIC_JP", bases[r - 1][0]);
+        money_put(a, "BASIC_BPJ", bases[r - 1][1]);
+        money_put(a, "BASIC_AST", bases[r - 1][0]);
+        a.commit();
+        a.unlockAll();
+    }
+    const PayrollSettings s = seeded_pay_settings(3, 2024);
+    BPJSFORMOWNER owner(BpjsForm::KESEHATAN, 202403, 202402);
+    ASSERT_TRUE(BPJSFORMWRITE(owner, rep_, {}, nullptr, nullptr, s));
+    // Only K001 has a health base and still works.
+    const auto karyaw = rows("GLKARYAW");
+    ASSERT_EQ(karyaw.size(), 1u);
+    EXPECT_EQ(karyaw[0].at("NIK"), "K001");
+    const auto caps = rows("GLKARCAP");
+    ASSERT_EQ(caps.size(), 1u);
+    EXPECT_EQ(caps[0].at("BASIC_BPJ"), "20000000");
+    EXPECT_EQ(caps[0].at("BASIC_BPC"), "12000000");  // the premium's base, capped
+    EXPECT_EQ(caps[0].at("BASIC_JP"), "15000000");
+    EXPECT_EQ(caps[0].at("BASIC_JPC"), "10042300");  // the JP cap from March 2024
+
+    // A cancel stops the run.
+    BPJSFORMOWNER cancelled(BpjsForm::F2, 202403, 202402);
+    cancelled.continue_ = [] { return false; };
+    EXPECT_FALSE(BPJSFORMWRITE(cancelled, rep_, {}, nullptr, nullptr, s));
+}
+
+TEST(PayBpjsForms, ShellRowsNeedRight26AndAllEmployeeLevels) {
+    for (const char* m : {"PAJAK_JAMSOSTEK1B", "PAJAK_JAMSOSTEK2", "PAJAK_JAMSOSTEK2A", "PAJAK_BPJS"}) {
+        const SHELLHANDLER* h = SHELLHANDLERFIND(m);
+        ASSERT_NE(h, nullptr) << m;
+        EXPECT_EQ(h->rights, std::vector<int>{26}) << m;
+        EXPECT_EQ(h->prep, SHELLPREP::USERLEVEL0) << m;
+    }
+    bpjsforms_register();
+    EXPECT_TRUE(SHELLWINDOWHAS("PAJAK_BPJS"));
+    EXPECT_TRUE(SHELLWINDOWHAS("PAJAK_JAMSOSTEK2A"));
+}
+
+TEST_F(BpjsFormRunTest, PrintDialogScreenshot) {
+    LANGUAGESET(2);
+    auto w = make_window<WINBPJSFORM>(nullptr, BpjsForm::F2);
+    w->INIT();
+    QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    QPixmap p = w->qwidget()->grab();
+    ASSERT_FALSE(p.isNull());
+    ASSERT_TRUE(p.save(dir.filePath(QStringLiteral("bpjs_form_print.png")), "PNG"));
+}

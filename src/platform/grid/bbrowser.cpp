@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QItemSelectionModel>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QKeyEvent>
@@ -298,13 +300,14 @@ const CellGlyphFont* cell_glyph_font(const QFont& font) {
     return fonts.back()->raw.isValid() ? fonts.back().get() : nullptr;
 }
 
-// Draws a one-line text within the rectangle by the font's glyph table; FALSE (nothing
-// drawn) when a character is not in the table or the text does not fit.
-bool draw_cell_glyphs(QPainter* painter, const QFont& font, const QRect& r, Qt::Alignment align, const QString& text) {
-    const CellGlyphFont* f = cell_glyph_font(font);
+// Places a one-line text within the rectangle by the font's glyph table: the glyphs
+// and their positions (relative to the returned origin). FALSE when a character is not
+// in the table or the text does not fit.
+bool place_cell_glyphs(const CellGlyphFont* f, const QRect& r, Qt::Alignment align, const QString& text,
+                       QList<quint32>& glyphs, QList<QPointF>& positions, QPointF& origin) {
     if (!f || text.size() > 512) return false;
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
+    glyphs.resize(0);
+    positions.resize(0);
     glyphs.reserve(text.size());
     positions.reserve(text.size());
     qreal x = 0;
@@ -322,17 +325,64 @@ bool draw_cell_glyphs(QPainter* painter, const QFont& font, const QRect& r, Qt::
     qreal top = r.top();
     if (align & Qt::AlignBottom) top = r.top() + r.height() - f->height;
     else if (!(align & Qt::AlignTop)) top = r.top() + (r.height() - f->height) / 2;
-    QGlyphRun run;
-    run.setRawFont(f->raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    painter->drawGlyphRun(QPointF(qRound(left), qRound(top + f->ascent)), run);
+    origin = QPointF(qRound(left), qRound(top + f->ascent));
     return true;
 }
 
 }  // namespace
 
+// The texts of plain cells gathered per colour while the view paints its cells, drawn
+// as one glyph run each once the cells are done; the focus frame goes over them.
+struct GlyphBatch {
+    const CellGlyphFont* font = nullptr;
+    struct Ink {
+        QRgb color;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::vector<Ink> inks;
+    QList<quint32> glyphs;  // the cell being placed
+    QList<QPointF> positions;
+    std::optional<QStyleOptionFocusRect> focus;
+    int margin = 0;  // of the text inside the cell
+
+    void add(QRgb color, const QPointF& origin) {
+        Ink* ink = nullptr;
+        for (Ink& i : inks)
+            if (i.color == color) ink = &i;
+        if (!ink) {
+            inks.push_back({color, {}, {}});
+            ink = &inks.back();
+        }
+        ink->glyphs.append(glyphs);
+        for (const QPointF& p : positions) ink->positions.append(p + origin);
+    }
+    void flush(QPainter* painter, const QStyle* style, const QWidget* w) {
+        for (Ink& i : inks) {
+            if (i.glyphs.isEmpty()) continue;
+            QGlyphRun run;
+            run.setRawFont(font->raw);
+            run.setGlyphIndexes(i.glyphs);
+            run.setPositions(i.positions);
+            painter->setPen(QColor::fromRgba(i.color));
+            painter->drawGlyphRun(QPointF(0, 0), run);
+            i.glyphs.resize(0);
+            i.positions.resize(0);
+        }
+        if (focus) style->drawPrimitive(QStyle::PE_FrameFocusRect, &*focus, painter, w);
+        focus.reset();
+    }
+};
+
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (paint_plain(painter, option, index, nullptr)) return;
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    QStyledItemDelegate::paint(painter, o, index);
+}
+
+bool CellDelegate::paint_plain(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                               GlyphBatch* batch) const {
     // A plain text cell is drawn from the five things it has (text, alignment, colours)
     // asked of the model at once; check boxes, pictures, fonts of their own and wrapped
     // text go through the style's item drawing.
@@ -344,12 +394,8 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const QVariant& display = roles[0].data();
     if ((option.features & QStyleOptionViewItem::WrapText) || roles[4].data().isValid() ||
         roles[5].data().isValid() || roles[6].data().isValid() ||
-        (display.isValid() && display.metaType().id() != QMetaType::QString)) {
-        QStyleOptionViewItem o = option;
-        initStyleOption(&o, index);
-        QStyledItemDelegate::paint(painter, o, index);
-        return;
-    }
+        (display.isValid() && display.metaType().id() != QMetaType::QString))
+        return false;
     const QWidget* w = option.widget;
     QStyle* style = w ? w->style() : QApplication::style();
     const QStyle::State state = option.state | QStyle::State_Enabled;
@@ -363,16 +409,36 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     }
     const QString text = display.toString();
     if (!text.isEmpty()) {
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const int margin = batch ? batch->margin : style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
         const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
         Qt::Alignment align = option.displayAlignment;
         if (roles[1].data().isValid()) align = Qt::Alignment(roles[1].data().toInt());
         QColor ink = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
         if (!selected && roles[2].data().isValid()) ink = qvariant_cast<QBrush>(roles[2].data()).color();
-        painter->save();
-        painter->setFont(option.font);
-        painter->setPen(ink);
-        if (!draw_cell_glyphs(painter, option.font, textRect, align, text)) {
+        const CellGlyphFont* f = batch ? batch->font : cell_glyph_font(option.font);
+        thread_local QList<quint32> ownGlyphs;
+        thread_local QList<QPointF> ownPositions;
+        QList<quint32>& glyphs = batch ? batch->glyphs : ownGlyphs;
+        QList<QPointF>& positions = batch ? batch->positions : ownPositions;
+        QPointF origin;
+        if (place_cell_glyphs(f, textRect, align, text, glyphs, positions, origin)) {
+            // A text that stays inside its cell waits for the batch; one that reaches
+            // over the cell's edge is drawn now, under the cells painted after it.
+            if (batch && origin.y() - f->ascent >= option.rect.top() &&
+                origin.y() - f->ascent + f->height <= option.rect.bottom() + 1) {
+                batch->add(ink.rgba(), origin);
+            } else {
+                QGlyphRun run;
+                run.setRawFont(f->raw);
+                run.setGlyphIndexes(glyphs);
+                run.setPositions(positions);
+                painter->setPen(ink);
+                painter->drawGlyphRun(origin, run);
+            }
+        } else {
+            painter->save();
+            painter->setFont(option.font);
+            painter->setPen(ink);
             QString shown = text;
             // Measured only when it might not fit: most cells are far wider than their text.
             const QFontMetrics& m = option.fontMetrics;
@@ -380,15 +446,140 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
                 m.horizontalAdvance(shown) > textRect.width())
                 shown = m.elidedText(shown, option.textElideMode, textRect.width());
             painter->drawText(textRect, int(align) | Qt::TextSingleLine, shown);
+            painter->restore();
         }
-        painter->restore();
     }
     if (state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect f;
-        f.QStyleOption::operator=(option);
-        f.state = state | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        f.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
-        style->drawPrimitive(QStyle::PE_FrameFocusRect, &f, painter, w);
+        QStyleOptionFocusRect fr;
+        fr.QStyleOption::operator=(option);
+        fr.state = state | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        fr.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+        if (batch) batch->focus = fr;
+        else style->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, painter, w);
+    }
+    return true;
+}
+
+bool View::ownPainting = true;
+
+void View::paintEvent(QPaintEvent* e) {
+    auto* cells = dynamic_cast<CellDelegate*>(itemDelegate());
+    if (!ownPainting || !cells || !model() || isRightToLeft() || alternatingRowColors() ||
+        gridStyle() != Qt::SolidLine || dragDropMode() != QAbstractItemView::NoDragDrop || columnSpan(0, 0) != 1 ||
+        !cell_glyph_font(font())) {
+        QTableView::paintEvent(e);
+        return;
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QStyle* st = style();
+    const bool grid = showGrid();
+    const int gridSize = grid ? 1 : 0;
+    const QColor gridColor = QColor::fromRgba(static_cast<QRgb>(st->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    QHeaderView* rows = verticalHeader();
+    QHeaderView* cols = horizontalHeader();
+    QPainter painter(viewport());
+    if (cols->count() == 0 || rows->count() == 0) return;
+    const QAbstractItemModel* m = model();
+    const QModelIndex root = rootIndex();
+    const QModelIndex current = currentIndex();
+    const bool focused = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    QItemSelectionModel* selection = selectionModel();
+    const int lastX = cols->length() - cols->offset() - 1;
+    const int lastY = rows->length() - rows->offset() - 1;
+    GlyphBatch batch;
+    batch.font = cell_glyph_font(option.font);
+    batch.margin = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    QStyleOptionViewItem cell = option;
+    const QStyle::State base = option.state;
+    // A cell drawn in each dirty rectangle that covers it, once.
+    std::vector<std::pair<int, int>> drawn;
+    const bool several = e->region().rectCount() > 1;
+    auto fill_line = [&](const QRect& r) {
+        if (gridColor.alpha() == 255) painter.fillRect(r, gridColor);
+        else {
+            painter.setPen(QPen(gridColor, 1, Qt::SolidLine));
+            painter.drawLine(QLineF(r.left(), r.top(), r.right(), r.bottom()).translated(0.5, 0.5));
+        }
+    };
+    for (QRect dirty : e->region()) {
+        dirty.setBottom(std::min(dirty.bottom(), lastY));
+        dirty.setRight(std::min(dirty.right(), lastX));
+        if (!dirty.isValid()) continue;
+        int left = cols->visualIndexAt(dirty.left());
+        int right = cols->visualIndexAt(dirty.right());
+        if (left == -1) left = 0;
+        if (right == -1) right = cols->count() - 1;
+        int bottom = rows->visualIndexAt(dirty.bottom());
+        if (bottom == -1) bottom = rows->count() - 1;
+        const int top = rows->visualIndexAt(dirty.top());
+        if (top == -1 || top > bottom) continue;
+        for (int vr = top; vr <= bottom; ++vr) {
+            const int row = rows->logicalIndex(vr);
+            if (rows->isSectionHidden(row)) continue;
+            const int rowY = rowViewportPosition(row);
+            const int rowH = rowHeight(row) - gridSize;
+            for (int vc = left; vc <= right; ++vc) {
+                const int col = cols->logicalIndex(vc);
+                if (cols->isSectionHidden(col)) continue;
+                if (several) {
+                    const std::pair<int, int> key(row, col);
+                    if (std::find(drawn.begin(), drawn.end(), key) != drawn.end()) continue;
+                    drawn.push_back(key);
+                }
+                const QModelIndex index = m->index(row, col, root);
+                if (!index.isValid()) continue;
+                cell.rect = QRect(columnViewportPosition(col), rowY, columnWidth(col) - gridSize, rowH);
+                cell.state = base;
+                if (selection && selection->isSelected(index)) cell.state |= QStyle::State_Selected;
+                if (focused && index == current) cell.state |= QStyle::State_HasFocus;
+                QAbstractItemDelegate* d = itemDelegateForIndex(index);
+                if (d == cells && cells->paint_plain(&painter, cell, index, &batch)) continue;
+                // What QTableView does for the cells the style draws.
+                QStyleOptionViewItem o = cell;
+                if (o.state & QStyle::State_Enabled) {
+                    if (!(m->flags(index) & Qt::ItemIsEnabled)) {
+                        o.state &= ~QStyle::State_Enabled;
+                        o.palette.setCurrentColorGroup(QPalette::Disabled);
+                    } else {
+                        o.palette.setCurrentColorGroup(QPalette::Normal);
+                    }
+                }
+                if (o.rect.contains(viewport()->mapFromGlobal(QCursor::pos())) && underMouse())
+                    o.state |= QStyle::State_MouseOver;
+                st->drawPrimitive(QStyle::PE_PanelItemViewRow, &o, &painter, this);
+                d->paint(&painter, o, index);
+            }
+        }
+        batch.flush(&painter, st, this);
+        if (grid) {
+            int last = bottom;
+            while (last >= top && rows->isSectionHidden(rows->logicalIndex(last))) --last;
+            for (int vr = top; vr <= last; ++vr) {
+                const int row = rows->logicalIndex(vr);
+                if (rows->isSectionHidden(row)) continue;
+                const int y = rowViewportPosition(row) + rowHeight(row) - gridSize;
+                fill_line(QRect(QPoint(dirty.left(), y), QPoint(dirty.right(), y)));
+            }
+            for (int vc = left; vc <= right; ++vc) {
+                const int col = cols->logicalIndex(vc);
+                if (cols->isSectionHidden(col)) continue;
+                const int x = columnViewportPosition(col) + columnWidth(col) - gridSize;
+                fill_line(QRect(QPoint(x, dirty.top()), QPoint(x, dirty.bottom())));
+            }
+            if (st->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this)) {
+                if (cols->isHidden()) {
+                    const int row = rows->logicalIndex(top);
+                    if (!rows->isSectionHidden(row) && rowViewportPosition(row) == dirty.top())
+                        fill_line(QRect(QPoint(dirty.left(), dirty.top()), QPoint(dirty.right(), dirty.top())));
+                }
+                if (rows->isHidden()) {
+                    const int col = cols->logicalIndex(left);
+                    if (!cols->isSectionHidden(col) && columnViewportPosition(col) == dirty.left())
+                        fill_line(QRect(QPoint(dirty.left(), dirty.top()), QPoint(dirty.left(), dirty.bottom())));
+                }
+            }
+        }
     }
 }
 

@@ -38,8 +38,16 @@ public:
     // Drag-to-scroll state.
     bool mouseDown = false;
     QPoint mouse;  // global position at the last step
+    // FALSE: the cells are painted by QTableView's own loop (to compare the two).
+    static bool ownPainting;
 
 protected:
+    // The cells, the grid lines and the focus frame in one pass over the dirty rows and
+    // columns: plain text cells are drawn without a style option per cell and their
+    // texts as one glyph run per colour; lines are filled as one-pixel rectangles.
+    // Grids with spans, alternating colours, right-to-left or another line style get
+    // QTableView's painting.
+    void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -79,6 +87,11 @@ public:
     // Plain text cells are drawn here (background, selection, one line of text, focus
     // frame); cells with a check box or an icon go to the style.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A plain text cell drawn with its selection, ground, text and focus frame; FALSE
+    // (nothing drawn) for cells the style draws. With `batch` the text is added to it
+    // when it stays inside the cell (the view draws the batch after the cells).
+    bool paint_plain(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                     struct GlyphBatch* batch) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

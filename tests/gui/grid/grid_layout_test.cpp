@@ -185,6 +185,53 @@ TEST_F(GridLayoutTest, CellTextsAreDrawnWhereTheStyleDrawsThem) {
     }
 }
 
+// The grid paints its cells itself; the picture is the one QTableView's own loop gives
+// (texts, coloured grounds, a text too wide for its cell, a character outside the
+// glyph table, the selected and focused cell, grid lines, frozen columns).
+TEST_F(GridLayoutTest, OwnCellPaintingShowsWhatTheTableViewPaints) {
+    server->GOTO(2);
+    server->FIELDPUT("NAME", std::string("A name far too long to be shown whole in its cell"));
+    server->GOTO(3);
+    server->FIELDPUT("NAME", std::string("Caf\xE9 \x80 100"));
+    grid::Column* amount = g->GETCOLUMN("AMOUNT");
+    ASSERT_NE(amount, nullptr);
+    amount->colors.push_back({[](grid::GridServer&, uint32_t recno) { return recno % 3 == 0; },
+                              QColor(200, 0, 0), QColor(255, 255, 200), std::nullopt, std::nullopt});
+    g->REFRESH();
+    g->GOTOP();
+    g->SKIP(3);
+    g->SETCURRENTCOLUMN(3);
+    settle();
+    auto shots = [&](QTableView* v) {
+        grid::View::ownPainting = true;
+        const QImage own = v->viewport()->grab().toImage();
+        grid::View::ownPainting = false;
+        const QImage qt = v->viewport()->grab().toImage();
+        grid::View::ownPainting = true;
+        return std::make_pair(own, qt);
+    };
+    auto differing = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    };
+    {
+        const auto [own, qt] = shots(g->view());
+        ASSERT_EQ(own.size(), qt.size());
+        EXPECT_EQ(differing(own, qt), 0);
+    }
+    // Scrolled sideways under two frozen columns, both views.
+    g->FREEZE(2);
+    g->SETCURRENTCOLUMN(5);
+    settle();
+    ASSERT_GT(sideways()->value(), 0);
+    for (QTableView* v : {static_cast<QTableView*>(g->view()), static_cast<QTableView*>(view()->frozen)}) {
+        const auto [own, qt] = shots(v);
+        EXPECT_EQ(differing(own, qt), 0);
+    }
+}
+
 TEST_F(GridLayoutTest, CursorOnFrozenCellsKeepsTheSidewaysScroll) {
     g->FREEZE(2);
     settle();

@@ -37,6 +37,7 @@
 #include "ledger/ledger/winsaldopersediaan.h"
 #include "ledger/ledger/winbukubesar.h"
 #include "ledger/period/close/period_change.h"
+#include "ledger/period/close/wintutuptahunpilih.h"
 #include "ledger/period/winproseslaporan.h"
 #include "platform/gui/appkeys.h"
 #include "reports/aktttp_report.h"
@@ -82,6 +83,10 @@ void register_window_commands() {
         if (SHELLISOPENED(&s)) return;
         closing::TUTUPBUKU(&s, year, month);
     });
+    // The closings run report processing in their windows and ask about an existing next year.
+    closing::MONTHCLOSERUNSET([](const OBJECT* o) { return RUNCLOSEMONTH(dynamic_cast<WINDOW*>(const_cast<OBJECT*>(o))); });
+    closing::YEARCLOSERUNSET([](const OBJECT* o) { return RUNCLOSEYEAR(dynamic_cast<WINDOW*>(const_cast<OBJECT*>(o))); });
+    closing::YEARENDCHOOSERSET(&closing::YEARENDCHOOSEWINDOW);
     // The report-design commands write their dictionaries and start the designer.
     report_design_register();
     // Each month of a comparison runs in its own report processing window.

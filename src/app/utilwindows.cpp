@@ -7,6 +7,7 @@
 #include "db/maintenance/dbindexes.h"
 #include "db/maintenance/dbprogress.h"
 #include "db/seed/seed_perkir.h"
+#include "gui/window/progress.h"
 #include "platform/gui/text_bridge.h"
 #include "platform/tables/workarea.h"
 #include "util/filecopy.h"
@@ -228,6 +229,37 @@ private:
     std::unique_ptr<WINPROCESS> win_;
 };
 
+// The program's progress display (PROGRESSWINDOW) on a WINPROCESS (its Cancel button
+// hidden, as the box shows it).
+class ProgressBox : public PROGRESSDISPLAY {
+public:
+    explicit ProgressBox(WINDOW* owner) : win_(make_window<WINPROCESS>(owner)) {}
+    ~ProgressBox() override { ProgressBox::CLOSE(); }
+    void SHOW() override {
+        win_->SHOW();
+        repaint_now(win_.get());
+    }
+    void INFO1(const std::string& t) override {
+        win_->ODCINFO1->CAPTION(t);
+        repaint_now(win_.get());
+    }
+    void INFO2(const std::string& t) override {
+        win_->ODCINFO2->CAPTION(t);
+        repaint_now(win_.get());
+    }
+    void POSITION(int percent) override {
+        win_->ODCPROGRESSBAR->POSITION(percent);
+        repaint_now(win_.get());
+    }
+    bool CANCELLED() const override { return !win_->LCONTINUEPROCESS; }
+    void CLOSE() override {
+        if (!win_->ENDDIALOG()) win_->ENDDIALOG(0);
+    }
+
+private:
+    std::unique_ptr<WINPROCESS> win_;
+};
+
 // The box a retrying file function shows: the wait box with the attempt's text.
 class RetryBox : public RetryProgressView {
 public:
@@ -258,6 +290,9 @@ void install_utility_windows() {
     });
     set_retry_progress_factory([](const OBJECT* owner) -> std::unique_ptr<RetryProgressView> {
         return std::make_unique<RetryBox>(owner);
+    });
+    set_progress_factory([](WINDOW* owner) -> std::unique_ptr<PROGRESSDISPLAY> {
+        return std::make_unique<ProgressBox>(owner);
     });
     install_index_window();
 }

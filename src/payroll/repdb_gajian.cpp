@@ -191,7 +191,19 @@ TABLESTRUCTARRAY repdb_gajthn_structure() {
     s.push_back(rg_g("GAJI_POKOK", "NOW_GROSS"));
     s.push_back(rg_g("PPH_21", "NOW_PPH21"));
     s.push_back({"KONTRO", "N", 1, 0});
+    s.push_back({"BLN_AWAL", "N", 2, 0});
+    s.push_back({"BLN_AKHIR", "N", 2, 0});
+    s.push_back(rg_g("GAJI_POKOK", "BRUTO", kRgYearWidth));
+    s.push_back(rg_g("GAJI_POKOK", "NETTO", kRgYearWidth));
     return s;
+}
+
+std::pair<int, int> repdb_proof_months(int year, int activeMonth, const Date& joined, const Date& left) {
+    int first = 1, last = activeMonth;
+    if (!joined.empty() && joined.year() == year) first = joined.month();
+    if (!left.empty() && left.year() == year && left.month() < activeMonth) last = left.month();
+    if (first > last) first = last;
+    return {first, last};
 }
 
 TABLESTRUCTARRAY repdb_gajth2_structure() {
@@ -262,6 +274,14 @@ bool REPDBGAJTHN::EX(const BARRAYSERVER& pay, const BARRAYSERVER& year, uint32_t
     const int64_t withheld = p.l("PPH_21_M2") ? p.n("PPH_21_MAN") : p.n("PPH_21");
     ok = ok && thn_->PUTN("NOW_GROSS", p.n("GROSS") + p.n("THR_NOW"));
     ok = ok && thn_->PUTN("NOW_PPH21", withheld + p.n("PPH_21_THR"));
+    // The annual proof: its period, the year's gross (the year-to-date gross holds the
+    // holiday allowances, the active month's too) and the net after the occupational
+    // cost and the employee's pension and old-age contributions.
+    const auto [first, last] = repdb_proof_months(s_.year, s_.month, p.d("TGL_MASUK"), p.d("TGL_KELUAR"));
+    const int64_t bruto = y.n("GROSS") + p.n("GROSS");
+    const int64_t netto = bruto - y.n("B_JABATAN") - (p.n("JHT_2") + y.n("JHT_2")) - (p.n("JP_2") + y.n("JP_2"));
+    ok = ok && thn_->PUTN("BLN_AWAL", int64_t{first}) && thn_->PUTN("BLN_AKHIR", int64_t{last}) &&
+         thn_->PUTN("BRUTO", bruto) && thn_->PUTN("NETTO", netto);
 
     ok = ok && th2_->APPEND();
     auto own = [&](const char* f) { ok = ok && th2_->PUTN(f, p.n(f)); };

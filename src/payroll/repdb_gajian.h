@@ -6,7 +6,9 @@
 //    server, with the gross and net pay and the net pay in words;
 //  - GLGAJTHN (tag KARYAW_ID): one row per employee of the pay server with the
 //    year-to-date sums up to the active month and the year's tax figures; its sums are
-//    at least 14 digits wide, so a high salary's year never overflows them;
+//    at least 14 digits wide, so a high salary's year never overflows them; behind
+//    them the items of the annual withholding proof: the first and last month of the
+//    period (BLN_AWAL, BLN_AKHIR), the gross of the year (BRUTO) and the net (NETTO);
 //  - GLGAJTH2 (tag KARYAW_ID): one row per employee and month with the month's items;
 //  - GLGAJTHR (tag KARYAW_ID): the holiday allowance of the active month.
 // The servers are read by field name (the pay server BASGAJIAN, its year-to-date server
@@ -18,9 +20,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "db/schema/initdbtable.h"
 #include "payroll/pph21_rules.h"
+#include "platform/runtime/date.h"
 
 class REPDBOWNER;
 class REPDBTABLE;
@@ -37,6 +41,11 @@ void repdb_zero_numbers(REPDBTABLE& table);
 // The field lists (the live tables' widths where they are open, else their definitions).
 TABLESTRUCTARRAY repdb_gajian_structure();
 TABLESTRUCTARRAY repdb_gajthn_structure();
+// The months of the annual proof's period in `year` up to the active month: from the
+// month of joining when the employee joined in that year (else January) to the month
+// of leaving when the employee left in it before the active month (else the active
+// month).
+std::pair<int, int> repdb_proof_months(int year, int activeMonth, const Date& joined, const Date& left);
 TABLESTRUCTARRAY repdb_gajth2_structure();
 TABLESTRUCTARRAY repdb_gajthr_structure();
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "payroll/money_codec.h"
 #include "platform/runtime/text_case.h"
 
 namespace {
@@ -86,6 +87,63 @@ TEST_F(SnapshotTest, PayRowsWrittenOnceRolledAndRestored) {
     EXPECT_EQ(std::count_if(again.begin(), again.end(), [](const std::string& r) { return r[0] == '3'; }), 1);
     // A month close does not put back the previous-period columns.
     EXPECT_EQ(employeeField(601, "DEPARTEMEN"), "Kantor");
+}
+
+// A holiday-allowance row of the month left gets its tax figures computed again
+// (a stale tax is replaced); a row of another month and the allowance itself stay.
+TEST_F(SnapshotTest, HolidayAllowanceTaxOfTheMonthIsRewritten) {
+    employee(611, "E611", Date::fromYmd(2020, 1, 1));
+    {
+        WorkArea* k = kvset::open(nativeDb("G_KARYAW.DU2"), "THRK", true, false);
+        ASSERT_TRUE(k);
+        for (k->goTop(); !k->eof(); k->skip())
+            if (kvset::num(*k, "ID") == 611) {
+                k->lockRecord();
+                payroll::money_put(*k, "GAJI_POKOK", 15000000);
+                k->commit(true);
+            }
+        kvset::close("THRK");
+    }
+    const auto thrRow = [this](int month, int64_t stale) {
+        WorkArea* t = kvset::open(nativeDb("G_GAJTHR.DU2"), "THRT", true, false);
+        ASSERT_TRUE(t);
+        t->append(false);
+        t->fieldPut("KARYAW_ID", 611.0);
+        t->fieldPut("BULAN", double(month));
+        payroll::money_put(*t, "THR", 15000000);
+        for (const char* f : {"B_JABATAN", "PKP", "PPH_21"}) payroll::money_put(*t, f, stale);
+        if (t->fieldPos("DBF_VLD") > 0) t->fieldPut("DBF_VLD", std::string("KVOK"));
+        t->commit(true);
+        kvset::close("THRT");
+    };
+    thrRow(3, 1);  // the month closed: a stale tax
+    thrRow(2, 7);  // another month
+    openShared();
+    ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, 4, yes())) << testing::PrintToString(boxTexts());
+    struct Stored {
+        int64_t thr, jabatan, pkp, pph;
+    };
+    std::map<int, Stored> byMonth;
+    int count = 0;
+    {
+        WorkAreas areas;
+        WorkArea& t = areas.open(nativeDb("G_GAJTHR.DU2"), "T", {OpenMode::Shared, true});
+        for (t.goTop(); !t.eof(); t.skip()) {
+            if (t.deleted() || kvset::num(t, "KARYAW_ID") != 611) continue;
+            ++count;
+            const auto get = [&](const char* f) { return payroll::money_get(t, f).value_or(-1); };
+            byMonth[int(kvset::num(t, "BULAN"))] = {get("THR"), get("B_JABATAN"), get("PKP"), get("PPH_21")};
+        }
+    }
+    EXPECT_EQ(count, 2);  // rewritten in place, none added
+    ASSERT_EQ(byMonth.count(3), 1u);
+    EXPECT_EQ(byMonth[3].thr, 15000000);
+    EXPECT_GT(byMonth[3].pph, 1);  // the allowance is taxed
+    EXPECT_NE(byMonth[3].pkp, 1);  // (under the effective rates these two may be 0)
+    EXPECT_NE(byMonth[3].jabatan, 1);
+    ASSERT_EQ(byMonth.count(2), 1u);
+    EXPECT_EQ(byMonth[2].pph, 7);
+    EXPECT_EQ(byMonth[2].pkp, 7);
 }
 
 }  // namespace

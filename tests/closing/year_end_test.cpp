@@ -64,13 +64,50 @@ protected:
         addRow("G_KARINF", {{"KARYAW_ID", id}, {"CATATAN", "Info " + nik}});
     }
     void choose(YearEndChoice::Kind kind, bool assets = true, bool employees = true) {
-        closing::YEARENDCHOOSERSET([=](int) {
+        closing::YEARENDCHOOSERSET([=](const OBJECT*, int) {
             YearEndChoice c;
             c.kind = kind;
             c.assets = assets;
             c.employees = employees;
             return c;
         });
+    }
+    // A next year made from the closed one, then work in both: in 2024 an asset changed
+    // and one bought, an employee joined and one (also in 2025) left.
+    void yearsWithAssetsAndEmployees() {
+        employee(701, "K-STAY", Date());
+        employee(703, "K-GONE", Date());
+        asset("AT-01", "Mesin");
+        openShared();
+        ASSERT_TRUE(closing::TUTUPBUKU(nullptr, true, 0, yes())) << testing::PrintToString(boxTexts());
+        closeDataSet();
+        setRow(nativeDb(), "G_AKTTTP", "KODE", "AT-01", "NAMA", std::string("Mesin Besar"));
+        setRow(nativeDb(), "G_KARYAW", "NIK", "K-GONE", "TGL_KELUAR", Date::fromYmd(2024, 11, 30));
+        asset("AT-02", "Truk");
+        employee(704, "K-NEW", Date());
+        DIR_CURRENT_SET(data);
+    }
+    // An asset bought in 2022 (the pack keeps only rows with a purchase date).
+    void asset(const std::string& code, const std::string& name) {
+        addRow("G_AKTTTP", {{"TGL_BELI", Date::fromYmd(2022, 1, 10)}, {"KODE", code}, {"NAMA", name}});
+    }
+    // Sets a field of the rows whose `keyField` holds `key`.
+    void setRow(const std::string& folder, const char* table, const char* keyField, const std::string& key,
+                const char* field, const FieldValue& v) {
+        WorkArea* a = kvset::open(folder + "/" + table + ".DU2", "SETROW", true, false);
+        ASSERT_TRUE(a);
+        for (a->goTop(); !a->eof(); a->skip())
+            if (!a->deleted() && kvset::trimmed(*a, keyField) == key) {
+                a->lockRecord();
+                a->fieldPut(field, v);
+                a->commit(true);
+            }
+        kvset::close("SETROW");
+    }
+    std::string joined(const char* table) {
+        std::string all;
+        for (const auto& r : rows(table, nextDb())) all += r + "\n";
+        return all;
     }
     // The closed year again, as the open data set.
     void backTo2024() {
@@ -179,20 +216,62 @@ TEST_F(YearEndTest, ChoicesForAnExistingNextYear) {
     EXPECT_FALSE(exists(nextData() + "/FailedGL.sys"));
 }
 
+TEST_F(YearEndTest, UpdateCarriesAssetsAndEmployeesAndRemovesTheLeavers) {
+    yearsWithAssetsAndEmployees();
+    openShared();
+    choose(YearEndChoice::Update);
+    ASSERT_TRUE(closing::TUTUPBUKU(nullptr, true, 0, yes())) << testing::PrintToString(boxTexts());
+    const std::string assets = joined("G_AKTTTP"), people = joined("G_KARYAW"), infos = joined("G_KARINF");
+    EXPECT_NE(assets.find("Mesin Besar"), std::string::npos) << assets;  // the changed asset replaced
+    EXPECT_NE(assets.find("AT-02"), std::string::npos) << assets;        // the new one added
+    EXPECT_NE(people.find("K-NEW"), std::string::npos);
+    EXPECT_NE(people.find("K-STAY"), std::string::npos);
+    EXPECT_EQ(people.find("K-GONE"), std::string::npos);  // left in 2024: gone from 2025 too
+    EXPECT_EQ(infos.find("Info K-GONE"), std::string::npos);
+    EXPECT_NE(infos.find("Info K-STAY"), std::string::npos);
+
+    // Without the two ticks only the balances, bank items and accounts go across.
+    backTo2024();
+    closeDataSet();
+    asset("AT-05", "Gedung");
+    employee(705, "K-LATE", Date());
+    DIR_CURRENT_SET(data);
+    openShared();
+    choose(YearEndChoice::Update, false, false);
+    ASSERT_TRUE(closing::TUTUPBUKU(nullptr, true, 0, yes())) << testing::PrintToString(boxTexts());
+    EXPECT_EQ(joined("G_AKTTTP").find("AT-05"), std::string::npos);
+    EXPECT_EQ(joined("G_KARYAW").find("K-LATE"), std::string::npos);
+}
+
 TEST_F(YearEndTest, NextYearOpenElsewhereWritesNothing) {
     openShared();
     ASSERT_TRUE(closing::TUTUPBUKU(nullptr, true, 0, yes()));
     backTo2024();
     const BooksImage nextBefore = image(nextDb());
-    std::unique_ptr<OtherCopy> other = std::make_unique<OtherCopy>([m = nextData() + "/CopyQrn.rgt"] {
-        static ShareLock lock;
-        return lock.acquire(m, ShareLock::Mode::Shared);
-    });
+    std::string user;
+    {
+        WorkAreas areas;
+        WorkArea& u = areas.open(nextDb() + "/G_SECURI.DU2", "U", {OpenMode::Shared, true});
+        u.goTo(1);
+        user = kvset::trimmed(u, "USER");
+    }
+    ASSERT_FALSE(user.empty());
+    // The other copy works in 2025 logged in: its user row is locked.
+    std::unique_ptr<OtherCopy> other =
+        std::make_unique<OtherCopy>([m = nextData() + "/CopyQrn.rgt", db = nextDb()] {
+            static ShareLock lock;
+            static WorkAreas areas;
+            if (!lock.acquire(m, ShareLock::Mode::Shared)) return false;
+            WorkArea& u = areas.open(db + "/G_SECURI.DU2", "U", {OpenMode::Shared, false});
+            u.goTo(1);
+            return u.lockRecord();
+        });
     ASSERT_TRUE(other->answer());
     choose(YearEndChoice::Overwrite);
     rec.clear();
     EXPECT_FALSE(closing::TUTUPBUKU(nullptr, true, 0, yes()));
-    EXPECT_FALSE(rec.boxes.empty());
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_NE(rec.boxes.back().text.find(user + " >>> PC: "), std::string::npos) << rec.boxes.back().text;
     EXPECT_EQ(image(nextDb()), nextBefore);
     EXPECT_EQ(DBKONTROGET().WAKTIFTAHUN, 2024);
     other->end();
@@ -297,6 +376,11 @@ TEST_F(YearEndKillTest, KilledYearEndOverwritingAnExistingYear) {
     addRowIn(nextDb(), "G_JURNAL", {{"ID", 1.0}, {"NO", std::string("N2025")}, {"TANGGAL", Date::fromYmd(2025, 1, 5)}});
     DIR_CURRENT_SET(data);
     killAtWrites(YearEndChoice::Overwrite);
+}
+
+TEST_F(YearEndKillTest, KilledYearEndUpdatingAssetsAndEmployees) {
+    yearsWithAssetsAndEmployees();
+    killAtWrites(YearEndChoice::Update);
 }
 
 TEST_F(YearEndKillTest, KilledYearEndUpdatingAnExistingYear) {

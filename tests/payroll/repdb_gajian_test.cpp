@@ -5,6 +5,7 @@
 #include "repdb_payroll_fixture.h"
 
 #include "payroll/repdb_gajian.h"
+#include "payroll/repdb_karyaw.h"
 
 namespace {
 
@@ -167,6 +168,45 @@ TEST_F(RepGajianTest, YearToDateOfAHighEarnerAndTheTypedTaxOfTheMonth) {
         if (f.rfind("GAJI_POKOK ", 0) == 0) EXPECT_EQ(f, "GAJI_POKOK N 14 0");
 }
 
+TEST(RepProofMonths, ThePeriodRunsFromJoiningToLeavingWithinTheYear) {
+    struct Case {
+        Date joined, left;
+        int active, first, last;
+    } cases[] = {
+        {Date::fromYmd(2019, 5, 1), {}, 12, 1, 12},                         // a whole year
+        {Date::fromYmd(2024, 4, 10), {}, 12, 4, 12},                        // joined in April
+        {Date::fromYmd(2019, 5, 1), Date::fromYmd(2024, 6, 15), 12, 1, 6},  // left in June
+        {Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 9, 30), 12, 3, 9},
+        {Date::fromYmd(2019, 5, 1), Date::fromYmd(2025, 2, 1), 12, 1, 12},  // leaves next year
+        {Date::fromYmd(2019, 5, 1), {}, 7, 1, 7},                           // before December: up to the month
+        {Date::fromYmd(2024, 7, 20), Date::fromYmd(2024, 7, 31), 12, 7, 7},
+    };
+    for (const Case& c : cases) {
+        const auto [first, last] = payroll::repdb_proof_months(2024, c.active, c.joined, c.left);
+        EXPECT_EQ(first, c.first) << c.joined.dtos() << " " << c.left.dtos();
+        EXPECT_EQ(last, c.last) << c.joined.dtos() << " " << c.left.dtos();
+    }
+}
+
+// The annual proof's items: the year's gross (the year-to-date server's holds the
+// earlier months and the holiday allowances) with the active month's, and the net
+// after the occupational cost and the employee's contributions.
+TEST_F(RepGajianTest, AnnualProofCarriesItsPeriodGrossAndNet) {
+    s_.month = 12;
+    put(*pay_, {{"ID", n(8)}, {"TGL_MASUK", ymd(2024, 4, 10)}, {"GAJI_POKOK", n(9000000)}, {"GROSS", n(10000000)},
+                {"JHT_2", n(200000)}, {"JP_2", n(100000)}});
+    put(*year_, {{"ID", n(8)}, {"GROSS", n(80000000)}, {"B_JABATAN", n(4500000)}});
+    ASSERT_TRUE(run(owner_));
+    const auto thn = rows("GLGAJTHN");
+    ASSERT_EQ(thn.size(), 1u);
+    EXPECT_EQ(thn[0].at("BLN_AWAL"), "4");
+    EXPECT_EQ(thn[0].at("BLN_AKHIR"), "12");
+    EXPECT_EQ(thn[0].at("BRUTO"), "90000000");
+    EXPECT_EQ(thn[0].at("NETTO"), "85200000");
+    for (const std::string& f : fields("GLGAJTHN"))
+        if (f.rfind("BRUTO ", 0) == 0 || f.rfind("NETTO ", 0) == 0) EXPECT_EQ(f.substr(6), "N 14 0") << f;
+}
+
 TEST_F(RepGajianTest, AValueTooWideStopsTheWriterNamingFieldAndEmployee) {
     put(*pay_, {{"ID", n(77)}, {"TGL_MASUK", ymd(2020, 1, 1)}, {"GAJI_POKOK", n(1000000000)}});
     put(*year_, {{"ID", n(77)}});
@@ -215,6 +255,39 @@ TEST_F(RepGajianTest, HolidayAllowanceNetInWordsAndCancelAfterTheThirdRow) {
     thr->ZAP();
     ASSERT_TRUE(payroll::REPDB_GAJTHR(owner_, rep_, s_, *thr));
     EXPECT_TRUE(rows("GLGAJTHR").empty());
+}
+
+// The payroll folders end to end: the employee list, the payroll, the holiday
+// allowance, the annual proof and the employee forms print their shipped layouts over
+// the written data sets through the print layer to PDF, showing the employee.
+TEST_F(RepGajianTest, PayrollFoldersPrintTheirLayoutsToPdf) {
+    s_.month = 12;
+    employee(8, "K008", {{"ALAMAT", std::string("Jl. Melati 8")}});
+    put(*pay_, {{"ID", n(8)}, {"TGL_MASUK", ymd(2020, 1, 6)}, {"MASA_KERJA", n(12)}, {"GAJI_POKOK", n(9000000)},
+                {"GROSS", n(9500000)}, {"GAJI_NET", n(9000000)}, {"PPH_21", n(150000)}});
+    put(*year_, {{"ID", n(8)}, {"GROSS", n(104500000)}, {"GAJI_POKOK", n(99000000)}, {"B_JABATAN", n(6000000)},
+                 {"PPH_21_HIT", n(1800000)}, {"PPH_21_SET", n(1650000)}});
+    put(*months_, {{"ID", n(8)}, {"BULAN", n(1)}, {"GAJI_POKOK", n(9000000)}, {"PPH_21_SET", n(150000)}});
+    auto thr = server({"ID", "STS_PAJAK", "L:TANPA_PPH", "MASA_KERJA", "THR", "B_JABATAN", "PKP", "PPH_21",
+                       "L:PPH_21_M2", "PPH_21_MAN"});
+    put(*thr, {{"ID", n(8)}, {"THR", n(9000000)}, {"PPH_21", n(450000)}});
+    ASSERT_TRUE(payroll::REPDB_KARYAW(owner_, rep_));
+    ASSERT_TRUE(payroll::REPDB_KARINF(owner_, rep_, nullptr, nullptr, 8));
+    ASSERT_TRUE(run(owner_));
+    ASSERT_TRUE(payroll::REPDB_GAJTHR(owner_, rep_, s_, *thr));
+    payroll::REPDB_KARYAWCLOSE();
+    struct Case {
+        const char* prefix;
+        int layouts;  // at least
+    } cases[] = {{"02 ", 1},  {"03 ", 14}, {"04 ", 1}, {"05 FORMULIR 1721 - A1", 1}, {"05 SPT 1721 A1", 1},
+                 {"05 DAFTAR PERUBAHAN", 1}, {"FORM INFO", 1}, {"FORM BPJS", 1}, {"FORM JAMSOSTEK", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        int printed = 0;
+        const QString text = printShipped(c.prefix, report_, &printed);
+        EXPECT_GE(printed, c.layouts);
+        EXPECT_TRUE(text.contains(QStringLiteral("K008"))) << text.left(400).toStdString();
+    }
 }
 
 TEST(RepGajianRules, MonthsWorkedOfAStoredRow) {

@@ -9,6 +9,9 @@
 #include <filesystem>
 
 #include "platform/grid/arrayserver.h"
+#include "platform/print/report_data.h"
+#include "platform/print/report_layout.h"
+#include "platform/print/template_def.h"
 #include "reports/repdb_common.h"
 #include "util/paths.h"
 
@@ -74,6 +77,32 @@ protected:
         }
     }
     static grid::Value n(int64_t v) { return rt::Decimal(v); }
+
+    // Prints every shipped layout whose name begins with `prefix` over the data sets of
+    // `folder` (native) through the print layer into a PDF; the text of every page, one
+    // layout after the other. Counts the layouts printed in `printed`.
+    QString printShipped(const std::string& prefix, const std::string& folder, int* printed = nullptr) {
+        QString text;
+        int count = 0;
+        const std::filesystem::path shipped(KV_SOURCE_DIR "/resources/DU2Rep");
+        for (const auto& e : std::filesystem::directory_iterator(shipped)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind(prefix, 0) != 0 || e.path().extension() != ".rpt") continue;
+            print::ReportSource source;
+            source.def = print::read_template(e.path().string());
+            source.folder = folder;
+            auto data = std::make_shared<print::ReportData>(print::load_report_data(source));
+            print::ReportLayout layout(data, print::PageSetup::of(source.def));
+            EXPECT_GE(layout.page_count(), 1) << name;
+            const std::string pdf = folder + "/" + std::to_string(++count) + ".pdf";
+            print::write_pdf(layout, QString::fromStdString(pdf), QString::fromStdString(name));
+            EXPECT_GT(std::filesystem::file_size(pdf), 500u) << name;
+            std::filesystem::remove(pdf);
+            for (int page = 0; page < layout.page_count(); ++page) text += layout.page_text(page) + QStringLiteral("\n");
+        }
+        if (printed) *printed = count;
+        return text;
+    }
 
     std::string report_, rep_;
     REPDBFLAGOWNER owner_;

@@ -307,4 +307,50 @@ TEST_F(RepTaxTest, MonthlyReturnRunSwapsInOnlyAfterItFinished) {
     EXPECT_FALSE(std::filesystem::exists(report_ + ".new~"));
 }
 
+// The tax folders end to end: each run (PPh 23 and final-tax returns, the two
+// payment forms) writes a fresh folder whose shipped layouts print through the print
+// layer to PDF with the run's rows.
+TEST_F(RepTaxTest, EachTaxFolderRunPrintsItsLayoutsToPdf) {
+    table(INITDB_DIVISI());
+    table(INITDB_MAUANG());
+    table(INITDB_KURSMA());
+    slip("G_POTP23", {{"NO", std::string("S23-01")}, {"TANGGAL", ymd(2024, 3, 5)}, {"NPWP", std::string("9")},
+                      {"HASIL_01", 100000.0}, {"TARIF_01", 15.0}});
+    slip("G_POTP04", {{"NO", std::string("S04-01")}, {"TANGGAL", ymd(2024, 3, 6)}, {"HASIL_01", 1000000.0},
+                      {"TARIF_01", 20.0}, {"PAJAK_01", 200000.0}});
+    const auto step = [](const std::string&) {};
+    struct Case {
+        const char* folder;
+        const char* prefix;
+        int layouts;
+        std::function<bool(const std::string&)> write;
+        const char* shows;
+    } cases[] = {
+        {"Rep_06", "06 ", 3, [&](const std::string& f) { return payroll::PAYRUN_SSP23(owner_, f, step, nullptr); },
+         "S23-01"},
+        {"Rep_09", "09 ", 3, [&](const std::string& f) { return payroll::PAYRUN_SSP4(owner_, f, step, nullptr); },
+         "S04-01"},
+        {"Rep_07", "07 ", 1, [&](const std::string& f) { return payroll::PAYRUN_SSP25(owner_, f, step, 123000); },
+         "Seratus dua puluh tiga ribu rupiah"},
+        {"Rep_10", "10 ", 1,
+         [&](const std::string& f) { return payroll::PAYRUN_SSP4FINAL(owner_, f, step, 45000); },
+         "Empat puluh lima ribu rupiah"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string native = folder() + "/" + c.folder;
+        std::filesystem::create_directories(native);
+        {
+            REPDBSTAGE stage(windows_path(native) + "\\");
+            ASSERT_TRUE(stage.OPEN());
+            ASSERT_TRUE(c.write(stage.FOLDER()));
+            ASSERT_TRUE(stage.COMMIT());
+        }
+        int printed = 0;
+        const QString text = printShipped(c.prefix, native, &printed);
+        EXPECT_GE(printed, c.layouts);
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.shows))) << text.left(600).toStdString();
+    }
+}
+
 }  // namespace

@@ -403,6 +403,30 @@ bool RUNREPORTMONTH(WINDOW* owner, int month, const std::string& folder) {
     return ok;
 }
 
+WINTUTUPBULAN::WINTUTUPBULAN(WINDOW* owner, uint16_t mode) : WINPROSESLAPORAN(owner, mode, false) {}
+
+void WINTUTUPBULAN::SHOW(int showState) {
+    WINPROSESLAPORAN::SHOW(showState);
+    if (QWidget* w = qwidget()) w->repaint();
+}
+
+namespace {
+
+template <class W>
+bool wpl_run_close(WINDOW* owner) {
+    auto w = make_window<W>(owner);
+    w->SHOW();
+    w->BUTTONPROSES();
+    const bool ok = w->RESULT() == 1;
+    if (!ok && w->ISVISIBLE()) keep_until_closed(std::move(w));
+    return ok;
+}
+
+}  // namespace
+
+bool RUNCLOSEMONTH(WINDOW* owner) { return wpl_run_close<WINTUTUPBULAN>(owner); }
+bool RUNCLOSEYEAR(WINDOW* owner) { return wpl_run_close<WINTUTUPTAHUN>(owner); }
+
 void report_processing_register() {
     SHELLCOMMANDREGISTER("JURNAL_LAPORANBULAN", [](STARTSHELLWINDOW& s) { JURNAL_LAPORANBULAN(s); });
 }

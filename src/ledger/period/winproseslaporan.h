@@ -93,6 +93,27 @@ private:
 // the run ended with RESULT 1. A failed window stays on the screen.
 bool RUNREPORTMONTH(WINDOW* owner, int month, const std::string& folder);
 
+// The processing window of the month close (mode 1) and of the year close (mode 2):
+// the active month fixed, the program language as report language, no modal loop
+// (SHOW paints it and returns; the closing starts the run itself).
+class WINTUTUPBULAN : public WINPROSESLAPORAN {
+    KV_WINDOW_CLASS(WINTUTUPBULAN)
+public:
+    explicit WINTUTUPBULAN(WINDOW* owner, uint16_t mode = 1);
+    void SHOW(int showState = sw::SHOWNORMAL) override;
+};
+class WINTUTUPTAHUN : public WINTUTUPBULAN {
+    KV_WINDOW_CLASS(WINTUTUPTAHUN)
+public:
+    explicit WINTUTUPTAHUN(WINDOW* owner) : WINTUTUPBULAN(owner, 2) {}
+};
+
+// The closing's run in its window: WINTUTUPBULAN (month close) or WINTUTUPTAHUN (year
+// close) shown, started and read. TRUE when RESULT is 1 (the window has closed itself);
+// a failed or cancelled run leaves its window on the screen with the step that failed.
+bool RUNCLOSEMONTH(WINDOW* owner);
+bool RUNCLOSEYEAR(WINDOW* owner);
+
 // The shell's report processing command.
 void JURNAL_LAPORANBULAN(STARTSHELLWINDOW& shell);
 void report_processing_register();

@@ -137,4 +137,32 @@ TEST_F(ReportWindowTest, MonthCloseFormFixesTheMonth) {
     QApplication::processEvents();
 }
 
+// The closings' run windows: shown without a modal loop (SHOW returns with the window
+// up), the active month fixed, the program language, and their pictures.
+TEST_F(ReportWindowTest, ClosingRunWindowsFixTheMonthAndDoNotWait) {
+    LANGUAGESET(2);
+    std::unique_ptr<WINPROSESLAPORAN> windows[] = {make_window<WINTUTUPBULAN>(nullptr),
+                                                   make_window<WINTUTUPTAHUN>(nullptr)};
+    const char* shotsOf[] = {"month_close_run.png", "year_close_run.png"};
+    for (int i = 0; i < 2; ++i) {
+        WINPROSESLAPORAN& w = *windows[i];
+        SCOPED_TRACE(shotsOf[i]);
+        w.SHOW();
+        EXPECT_TRUE(w.ISVISIBLE());
+        EXPECT_EQ(w.WTUTUP, i + 1);
+        EXPECT_TRUE(w.RBBULAN->PRESSED());
+        EXPECT_EQ(int(w.BULAN1->VALUE().number()), 12);
+        EXPECT_TRUE(w.BULAN1->READONLY());
+        EXPECT_FALSE(w.RBSDBULAN->ISENABLE());
+        EXPECT_EQ(int(w.BAHASA->VALUE().number()), 2);
+        EXPECT_EQ(w.DIRLAPORAN(), windows_path(dir.filePath("ws").toStdString()) + "\\Rep_01\\");
+        QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+        ASSERT_TRUE(shots.mkpath(QStringLiteral(".")));
+        ASSERT_TRUE(w.qwidget()->grab().save(shots.filePath(QString::fromLatin1(shotsOf[i])), "PNG"));
+        w.ENDDIALOG(0);
+        QApplication::processEvents();
+    }
+    LANGUAGESET(1);
+}
+
 }  // namespace

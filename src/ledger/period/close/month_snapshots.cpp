@@ -9,11 +9,13 @@
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "db/settings/settings_tables.h"
+#include "gui/window/progress.h"
 #include "payroll/basgajian.h"
 #include "payroll/basthr.h"
 #include "payroll/employee_restore.h"
 #include "payroll/pay_tables.h"
 #include "payroll/pph21_rules.h"
+#include "platform/gui/window.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/folders.h"
@@ -43,6 +45,20 @@ void ms_fail(const OBJECT* owner, const std::string& en, const std::string& id) 
     BOXERROR(owner, kv::english() ? en : id);
 }
 
+// The progress window of a snapshot method: its action on the first line.
+std::unique_ptr<PROGRESSDISPLAY> ms_progress(const OBJECT* owner, const char* id, const char* en) {
+    auto p = PROGRESSWINDOW(dynamic_cast<WINDOW*>(const_cast<OBJECT*>(owner)));
+    p->SHOW();
+    p->INFO1(kv::english() ? en : id);
+    return p;
+}
+
+// "Process No. : i/n" and the whole percent.
+void ms_count(PROGRESSDISPLAY& p, size_t i, size_t n) {
+    p.INFO2("Process No. : " + std::to_string(i) + "/" + std::to_string(n));
+    p.POSITION(n ? static_cast<int>(i * 100 / n) : 0);
+}
+
 // The fields of the snapshot (from the second on) that the control record has too.
 std::vector<std::pair<int, int>> ms_pairs(WorkArea& savkon, WorkArea& kontro) {
     std::vector<std::pair<int, int>> out;
@@ -59,6 +75,7 @@ bool SISKONUPDATEDATA(const OBJECT* owner, int month) {
     WorkArea* s = kvset::area("G_SAVKON");
     WorkArea* k = kvset::area("G_KONTRO");
     if (!s || !k) return false;
+    auto progress = ms_progress(owner, "Update Data Sistem Konfigurasi...", "Update System Configuration Data...");
     try {
         k->goTop();
         const auto row = ms_savkon_row(*s, month);
@@ -85,6 +102,7 @@ bool SISKONRESTOREDATA(const OBJECT* owner, int month) {
     WorkArea* s = kvset::area("G_SAVKON");
     WorkArea* k = kvset::area("G_KONTRO");
     if (!s || !k) return false;
+    auto progress = ms_progress(owner, "Restore Data Sistem Konfigurasi...", "Restore System Configuration Data...");
     try {
         const auto row = ms_savkon_row(*s, month);
         if (!row) return true;
@@ -106,6 +124,7 @@ bool KARYAWANUPDATEDATA(const OBJECT* owner) {
     using namespace payroll;
     WorkArea* karyaw = kvset::area("G_KARYAW");
     if (!karyaw) return false;
+    auto progress = ms_progress(owner, "Update Data Karyawan...", "Update Employee Data...");
     DBKONTRO& kontro = DBKONTROGET();
     if (WorkArea* ter = kvset::area("G_PPHTER"))
         kontro.LOADDATAPPHTER(*ter);
@@ -123,7 +142,9 @@ bool KARYAWANUPDATEDATA(const OBJECT* owner) {
     thr.LOADYEAR();
     const std::vector<PayEmployee> employees = data.employees();
     std::vector<const PayEmployee*> rolled;
+    size_t done = 0;
     for (const PayEmployee& e : employees) {
+        ms_count(*progress, ++done, employees.size());
         if (pay.ADDRECORD(e, false, false, false, /*anyLevel=*/true)) rolled.push_back(&e);
         thr.ADDRECORD(e, true);
     }
@@ -195,6 +216,7 @@ bool KARYAWANUPDATEDATA(const OBJECT* owner) {
 
 bool KARYAWANRESTOREDATA(const OBJECT* owner, int month, bool previous) {
     if (!kvset::area("G_KARYAW") || !kvset::area("G_GAJIAN")) return false;
+    auto progress = ms_progress(owner, "Restore Data Karyawan...", "Restore Employee Data...");
     try {
         payroll::KARYAWANRESTOREDATA(month, previous);
         return true;

@@ -20,6 +20,8 @@
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "db/settings/settings_tables.h"
+#include "gui/window/progress.h"
+#include "platform/gui/window.h"
 #include "ledger/bank/bank_rekon.h"
 #include "ledger/period/close/pack_tables.h"
 #include "ledger/period/close/period_change.h"
@@ -74,6 +76,30 @@ bool ye_default_run(const OBJECT* owner) {
     run.run();
     return run.RESULT == 1;
 }
+
+// The progress window of the closing's own steps (PROGRESSWINDOW over the owner).
+class YeProgress {
+public:
+    explicit YeProgress(const OBJECT* owner)
+        : d_(PROGRESSWINDOW(dynamic_cast<WINDOW*>(const_cast<OBJECT*>(owner)))) {
+        d_->SHOW();
+    }
+    ~YeProgress() { d_->CLOSE(); }
+    void first(const char* id, const char* en) {
+        d_->INFO1(kv::english() ? en : id);
+        d_->INFO2("");
+        d_->POSITION(0);
+    }
+    void second(const std::string& text) { d_->INFO2(text); }
+    // "i / n" on the second line and the whole percent on the bar.
+    void count(uint32_t i, uint32_t n) {
+        d_->INFO2(std::to_string(i) + " / " + std::to_string(n));
+        d_->POSITION(n ? static_cast<int>(uint64_t(i) * 100 / n) : 0);
+    }
+
+private:
+    std::unique_ptr<PROGRESSDISPLAY> d_;
+};
 
 bool ye_live(WorkArea& a) {
     if (a.deleted()) return false;
@@ -160,15 +186,39 @@ std::string ye_journal_after(const Date& eom) {
     return first;
 }
 
+// The users the next year's user table shows logged in at other workstations, one
+// "\r\nUSER >>> PC: WORKSTATION" each (nothing when the table cannot be read: the
+// list only explains the refusal).
+std::string ye_next_users(const std::string& nextNative) {
+    std::string out;
+    try {
+        WorkAreas areas;
+        WorkArea& a = areas.open((fs::path(nextNative) / "DU2DB" / "G_SECURI.DU2").string(), "YESEC",
+                                 {OpenMode::Shared, true});
+        const uint32_t last = a.lastRec();
+        for (uint32_t r = 1; r <= last; ++r) {
+            if (!a.recordLockedByOther(r)) continue;
+            a.goTo(r);
+            out += "\r\n" + kvset::trimmed(a, "USER") + " >>> PC: " + kvset::trimmed(a, "WORKSTAT");
+        }
+    } catch (const std::exception&) {
+        return out;
+    }
+    return out;
+}
+
 // ---- processing of the working copy (the program's tables folder points at it)
 
 // Employees who left in the closed year or before go, with their information rows.
-bool ye_leavers(const OBJECT* owner, int year, std::vector<std::string>& niks) {
+bool ye_leavers(const OBJECT* owner, int year, std::vector<std::string>& niks, YeProgress& progress) {
     WorkArea& k = kvset::need("G_KARYAW");
     WorkArea& inf = kvset::need("G_KARINF");
     std::set<double> gone;
     k.setOrder(nullptr);
+    const uint32_t n = k.lastRec();
+    uint32_t i = 0;
     for (k.goTop(); !k.eof(); k.skip()) {
+        progress.count(++i, n);
         if (!ye_live(k)) continue;
         const Date out = kvset::date(k, "TGL_KELUAR");
         if (out.empty() || out.year() > year) continue;
@@ -275,19 +325,21 @@ bool ye_carry(const OBJECT* owner, const std::string& work, const std::string& s
     WorkArea& n = *newT.a;
     std::map<std::string, uint32_t> byKey;
     std::map<double, std::string> idKey;
+    // A table without IDs (the fixed assets) is matched by its key alone.
+    const bool ids = n.fieldPos("ID") > 0 && o.fieldPos("ID") > 0;
     for (n.goTop(); !n.eof(); n.skip()) {
         if (!ye_live(n)) continue;
         byKey[key(n)] = n.recno();
-        idKey[kvset::num(n, "ID")] = key(n);
+        if (ids) idKey[kvset::num(n, "ID")] = key(n);
     }
     for (o.goTop(); !o.eof(); o.skip()) {
         if (!ye_live(o)) continue;
         const std::string k = key(o);
-        const double id = kvset::num(o, "ID");
+        const double id = ids ? kvset::num(o, "ID") : 0;
         auto f = byKey.find(k);
-        auto i = idKey.find(id);
-        const bool conflict = (f != byKey.end() && (i == idKey.end() || i->second != k)) ||
-                              (f == byKey.end() && i != idKey.end());
+        auto i = ids ? idKey.find(id) : idKey.end();
+        const bool conflict = ids && ((f != byKey.end() && (i == idKey.end() || i->second != k)) ||
+                                      (f == byKey.end() && i != idKey.end()));
         if (conflict)
             return ye_error(owner,
                             std::string("Update dibatalkan: ") + table + " " + rt::rtrim(k) +
@@ -302,7 +354,7 @@ bool ye_carry(const OBJECT* owner, const std::string& work, const std::string& s
             n.append(false);
             ye_copy_fields(n, o);
             byKey[k] = n.recno();
-            idKey[id] = k;
+            if (ids) idKey[id] = k;
         }
         if (employees) ye_roll(n, o);
         n.flush();
@@ -428,12 +480,14 @@ bool TUTUPTAHUN(const OBJECT* owner) {
     if (fs::exists(nextNative)) {
         const std::string marker = (fs::path(nextNative) / "CopyQrn.rgt").string();
         if (!fs::exists(marker)) std::fclose(std::fopen(marker.c_str(), "a"));
-        if (!nextHold.acquire(marker, ShareLock::Mode::Exclusive))
+        if (!nextHold.acquire(marker, ShareLock::Mode::Exclusive)) {
+            const std::string users = ye_next_users(nextNative);
             return ye_error(owner,
                             "System gagal memasuk Mode Exclusive!\r\nMasih ada user lain yang menggunakan data tahun " +
-                                std::to_string(nextYear) + "!",
+                                std::to_string(nextYear) + "!\r\n" + users,
                             "System failed enter to Exclusive Mode!\r\nThere is another user still opening the year " +
-                                std::to_string(nextYear) + " data!");
+                                std::to_string(nextYear) + " data!\r\n" + users);
+        }
     }
 
     // The closed year: zipped, copied, and from here on only read.
@@ -465,10 +519,21 @@ bool TUTUPTAHUN(const OBJECT* owner) {
         if (!ran) return false;
         if (!(DBSHAREDOPEN(owner, false) && DBKONTROOPEN(false) && DBSAVKONOPEN() && DBPPHTEROPEN())) return false;
         ye_step("leavers");
-        if (!ye_leavers(owner, year, leavers)) return false;
         auto carry = bankrec::BASBANKREKONSILIASI2();
         std::string err;
-        if (!bankrec::BANKCARRYCOLLECT(*carry, &err)) return ye_error(owner, err, err);
+        {
+            YeProgress progress(owner);
+            progress.first("Menghapus data karyawan yang telah berhenti...", "Delete resign employee records...");
+            if (!ye_leavers(owner, year, leavers, progress)) return false;
+            progress.first("Mengambil Record Bank Rekonsiliasi...", "Getting Bank Reconciliation Records...");
+            bankrec::CarryProgress shown;
+            shown.step = [&progress](bool journal, uint32_t recno) {
+                progress.second((journal ? (kv::english() ? "Journal #Rec: " : "Jurnal #Rec: ")
+                                         : (kv::english() ? "Bank Reconciliation #Rec: " : "Bank Rekonsiliasi #Rec: ")) +
+                                std::to_string(recno));
+            };
+            if (!bankrec::BANKCARRYCOLLECT(*carry, &err, shown)) return ye_error(owner, err, err);
+        }
         // The brackets in force for the active month become month 1's.
         k.LOADDATAPPHTER(kvset::need("G_PPHTER"));
         const std::vector<std::pair<int, std::vector<TARIFTER>>> ter = {
@@ -479,8 +544,14 @@ bool TUTUPTAHUN(const OBJECT* owner) {
                                    "G_GAJTHR", "G_POTP21", "G_POTP23", "G_POTP04", "G_PPHTER"}))
             return false;
         if (!(DBSHAREDOPEN(owner, false) && DBKONTROOPEN(false) && DBSAVKONOPEN() && DBPPHTEROPEN())) return false;
-        if (!ye_ter_rows(owner, ter)) return false;
-        if (!bankrec::BANKCARRYWRITE(*carry, &err)) return ye_error(owner, err, err);
+        {
+            YeProgress progress(owner);
+            progress.first("Update Tarif PPh 21 Bulanan...", "Update Income Tax 21 Monthly Rate...");
+            if (!ye_ter_rows(owner, ter)) return false;
+            progress.first("Update Record Bank Rekonsiliasi...", "Update Bank Reconciliation Records...");
+            if (!bankrec::BANKCARRYWRITE(*carry, &err, [&progress](uint32_t i, uint32_t n) { progress.count(i, n); }))
+                return ye_error(owner, err, err);
+        }
         ye_step("control");
         if (!ye_counter_and_control(nextYear))
             return ye_error(owner, "Record kontrol tidak bisa ditulis.", "The control record cannot be written.");
@@ -497,7 +568,7 @@ bool TUTUPTAHUN(const OBJECT* owner) {
     const bool existing = fs::exists(fs::path(target) / "G_KONTRO.DU2");
     YearEndChoice choice;
     if (existing) {
-        choice = ye_chooser() ? ye_chooser()(nextYear) : YearEndChoice{};
+        choice = ye_chooser() ? ye_chooser()(owner, nextYear) : YearEndChoice{};
         if (choice.kind != YearEndChoice::Overwrite && choice.kind != YearEndChoice::Update) choice.kind =
             YearEndChoice::Leave;
     } else {

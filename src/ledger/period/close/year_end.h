@@ -30,8 +30,9 @@ struct YearEndChoice {
     bool assets = true;     // Update: carry the fixed assets
     bool employees = true;  // Update: carry the employees
 };
-// Asked with the next year; the default leaves the next year untouched.
-using YearEndChooser = std::function<YearEndChoice(int nextYear)>;
+// Asked with the closing's owner and the next year; the default leaves the next year
+// untouched (the program installs the choice window).
+using YearEndChooser = std::function<YearEndChoice(const OBJECT* owner, int nextYear)>;
 void YEARENDCHOOSERSET(YearEndChooser chooser);
 
 // The year-close report run over the working copy (report processing in year-close

@@ -307,32 +307,57 @@ TEST_F(RepTaxTest, MonthlyReturnRunSwapsInOnlyAfterItFinished) {
     EXPECT_FALSE(std::filesystem::exists(report_ + ".new~"));
 }
 
-// The tax folders end to end: each run (PPh 23 and final-tax returns, the two
-// payment forms) writes a fresh folder whose shipped layouts print through the print
-// layer to PDF with the run's rows.
+// The tax folders end to end: each run (the PPh 21 return's writers, the PPh 23 and
+// final-tax returns, the two payment forms) writes a fresh folder whose shipped
+// layouts, slip forms included, print through the print layer to PDF with its rows.
 TEST_F(RepTaxTest, EachTaxFolderRunPrintsItsLayoutsToPdf) {
     table(INITDB_DIVISI());
     table(INITDB_MAUANG());
     table(INITDB_KURSMA());
+    slip("G_POTP21", {{"NO", std::string("S21-01")}, {"TANGGAL", ymd(2024, 3, 4)}, {"NPWP", std::string("1")},
+                      {"HASIL_03", 1000000.0}, {"BRUTO_03", 2000000.0}, {"TARIF_03", 5.0}});
     slip("G_POTP23", {{"NO", std::string("S23-01")}, {"TANGGAL", ymd(2024, 3, 5)}, {"NPWP", std::string("9")},
                       {"HASIL_01", 100000.0}, {"TARIF_01", 15.0}});
     slip("G_POTP04", {{"NO", std::string("S04-01")}, {"TANGGAL", ymd(2024, 3, 6)}, {"HASIL_01", 1000000.0},
                       {"TARIF_01", 20.0}, {"PAJAK_01", 200000.0}});
+    auto pay = server({"D:TGL_MASUK", "D:TGL_KELUAR", "GROSS", "THR_NOW", "PPH_21", "L:PPH_21_M2", "PPH_21_MAN",
+                       "PPH_21_THR"});
+    auto year = server({"GROSS", "PPH_21_HIT", "PPH_21_SET"});
+    put(*pay, {{"TGL_MASUK", ymd(2020, 1, 1)}, {"GROSS", n(5000000)}, {"PPH_21", n(100000)}});
+    put(*year, {{"GROSS", n(10000000)}, {"PPH_21_HIT", n(1200000)}, {"PPH_21_SET", n(200000)}});
+    PayrollSettings settings;
+    settings.year = 2024;
+    settings.month = 3;
     const auto step = [](const std::string&) {};
     struct Case {
         const char* folder;
-        const char* prefix;
+        std::vector<std::string> prefixes;
         int layouts;
         std::function<bool(const std::string&)> write;
         const char* shows;
     } cases[] = {
-        {"Rep_06", "06 ", 3, [&](const std::string& f) { return payroll::PAYRUN_SSP23(owner_, f, step, nullptr); },
-         "S23-01"},
-        {"Rep_09", "09 ", 3, [&](const std::string& f) { return payroll::PAYRUN_SSP4(owner_, f, step, nullptr); },
-         "S04-01"},
-        {"Rep_07", "07 ", 1, [&](const std::string& f) { return payroll::PAYRUN_SSP25(owner_, f, step, 123000); },
+        {"Rep_05",
+         {"05 DAFTAR BUKTI", "05 FORMULIR 1721 (", "05 FORMULIR 1721 - I", "05 FORMULIR 1721 - VI", "05 SPT MASA",
+          "05 SSP", "FORM BUKTI POTONG 21"},
+         9,
+         [&](const std::string& f) {
+             if (!payroll::REPDB_POTP21PRE(owner_, f)) return false;
+             WorkArea& src = area("G_POTP21");
+             for (src.goTop(); !src.eof(); src.skip(1))
+                 if (!payroll::REPDB_POTP21EX(owner_)) return false;
+             const bool ok = payroll::REPDB_PPHP21(owner_, f, settings, *pay, *year, true);
+             payroll::REPDB_CLOSETAX();
+             return ok;
+         },
+         "S21-01"},
+        {"Rep_06", {"06 ", "FORM BUKTI POTONG 23"}, 4,
+         [&](const std::string& f) { return payroll::PAYRUN_SSP23(owner_, f, step, nullptr); }, "S23-01"},
+        {"Rep_09", {"09 ", "FORM BUKTI POTONG 4"}, 4,
+         [&](const std::string& f) { return payroll::PAYRUN_SSP4(owner_, f, step, nullptr); }, "S04-01"},
+        {"Rep_07", {"07 "}, 1,
+         [&](const std::string& f) { return payroll::PAYRUN_SSP25(owner_, f, step, 123000); },
          "Seratus dua puluh tiga ribu rupiah"},
-        {"Rep_10", "10 ", 1,
+        {"Rep_10", {"10 "}, 1,
          [&](const std::string& f) { return payroll::PAYRUN_SSP4FINAL(owner_, f, step, 45000); },
          "Empat puluh lima ribu rupiah"},
     };
@@ -346,9 +371,15 @@ TEST_F(RepTaxTest, EachTaxFolderRunPrintsItsLayoutsToPdf) {
             ASSERT_TRUE(c.write(stage.FOLDER()));
             ASSERT_TRUE(stage.COMMIT());
         }
-        int printed = 0;
-        const QString text = printShipped(c.prefix, native, &printed);
-        EXPECT_GE(printed, c.layouts);
+        int total = 0;
+        QString text;
+        for (const std::string& prefix : c.prefixes) {
+            int printed = 0;
+            text += printShipped(prefix, native, &printed);
+            EXPECT_GE(printed, 1) << prefix;
+            total += printed;
+        }
+        EXPECT_GE(total, c.layouts);
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.shows))) << text.left(600).toStdString();
     }
 }

@@ -37,6 +37,8 @@
 #include "ledger/ledger/winsaldopersediaan.h"
 #include "ledger/ledger/winbukubesar.h"
 #include "ledger/period/close/period_change.h"
+#include "ledger/period/close/pack_tables.h"
+#include "ledger/period/close/winpackdatabases.h"
 #include "ledger/period/close/wintutuptahunpilih.h"
 #include "ledger/period/winproseslaporan.h"
 #include "platform/gui/appkeys.h"
@@ -87,6 +89,7 @@ void register_window_commands() {
     closing::MONTHCLOSERUNSET([](const OBJECT* o) { return RUNCLOSEMONTH(dynamic_cast<WINDOW*>(const_cast<OBJECT*>(o))); });
     closing::YEARCLOSERUNSET([](const OBJECT* o) { return RUNCLOSEYEAR(dynamic_cast<WINDOW*>(const_cast<OBJECT*>(o))); });
     closing::YEARENDCHOOSERSET(&closing::YEARENDCHOOSEWINDOW);
+    closing::PACKRUNSET(&closing::PACKWINDOWRUN);
     // The report-design commands write their dictionaries and start the designer.
     report_design_register();
     // Each month of a comparison runs in its own report processing window.

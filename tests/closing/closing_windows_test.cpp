@@ -10,7 +10,10 @@
 #include "gui/button/checkbox.h"
 #include "gui/button/pushbutton.h"
 #include "gui/window/progress.h"
+#include "ledger/period/close/pack_tables.h"
+#include "ledger/period/close/winpackdatabases.h"
 #include "ledger/period/close/wintutuptahunpilih.h"
+#include "platform/gui/listview.h"
 #include "ledger/period/close/year_end.h"
 #include "ledger/period/winproseslaporan.h"
 
@@ -55,6 +58,7 @@ protected:
         closing::MONTHCLOSERUNSET({});
         closing::YEARCLOSERUNSET({});
         closing::YEARENDCHOOSERSET({});
+        closing::PACKRUNSET({});
         ClosingTest::TearDown();
     }
     bool saw(const std::string& line) const {
@@ -209,6 +213,38 @@ TEST_F(ClosingWindowsTest, TheClosingAsksTheChoiceWithTheNextYear) {
     });
     ASSERT_TRUE(closing::TUTUPBUKU(nullptr, true, 0, yes())) << testing::PrintToString(boxTexts());
     EXPECT_EQ(askedFor, 2025);
+}
+
+// The pack window lists every table, empties those named, packs the others but for
+// the four kept ones and shows what became of each; the month close runs it once
+// installed.
+TEST_F(ClosingWindowsTest, PackWindowEmptiesPacksAndSkips) {
+    openShared();
+    auto w = make_window<closing::WINPACKDATABASES>(nullptr);
+    w->ADDDELALL("g_kursma");
+    w->SHOW();
+    QApplication::processEvents();
+    EXPECT_GE(w->ODCLIST->ITEMCOUNT(), 20);
+    EXPECT_EQ(w->STATUS("G_KURSMA"), "");
+    QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(shots.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(w->qwidget()->grab().save(shots.filePath(QStringLiteral("pack_databases.png")), "PNG"));
+    ASSERT_TRUE(w->BUTTONOK()) << testing::PrintToString(boxTexts());
+    const std::pair<const char*, const char*> expected[] = {
+        {"G_KURSMA", "Zapped"}, {"G_JURNAL", "Packed"}, {"G_KARYAW", "Packed"},
+        {"G_KONTRO", "[Skip]"}, {"G_SECURI", "[Skip]"}, {"G_TABLID", "[Skip]"}, {"G_SAVKON", "[Skip]"}};
+    for (const auto& [table, status] : expected) EXPECT_EQ(w->STATUS(table), status) << table;
+    EXPECT_TRUE(rows("G_KURSMA").empty());
+    EXPECT_FALSE(rows("G_KONTRO").empty());
+    QApplication::processEvents();
+
+    closeDataSet();
+    addRates();
+    closing::PACKRUNSET(&closing::PACKWINDOWRUN);
+    openShared();
+    ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, 4, yes())) << testing::PrintToString(boxTexts());
+    EXPECT_EQ(DBKONTROGET().WAKTIFBULAN, 4);
+    EXPECT_FALSE(saw("2:Packed"));  // the window, not the progress display, showed the pack
 }
 
 }  // namespace

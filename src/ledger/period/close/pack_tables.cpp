@@ -1,5 +1,7 @@
 #include "ledger/period/close/pack_tables.h"
 
+#include <memory>
+
 #include "db/access/tablesets.h"
 #include "db/maintenance/dbpack.h"
 #include "db/settings/settings_tables.h"
@@ -11,12 +13,29 @@
 
 namespace closing {
 
-bool PACKDATABASES(const OBJECT* owner, const std::vector<std::string>& emptied) {
+namespace {
+
+PackRun& pk_run() {
+    static PackRun r;
+    return r;
+}
+
+}  // namespace
+
+void PACKRUNSET(PackRun run) { pk_run() = std::move(run); }
+
+bool PACKRUN(const OBJECT* owner, const std::vector<std::string>& emptied) {
+    return pk_run() ? pk_run()(owner, emptied) : PACKDATABASES(owner, emptied);
+}
+
+bool PACKDATABASES(const OBJECT* owner, const std::vector<std::string>& emptied, const PackTold& told) {
     CLOSEALLDB();
     static const char* const kKept[] = {"G_TABLID", "G_KONTRO", "G_SAVKON", "G_SECURI"};
     WorkAreas& areas = WorkAreas::global();
-    // Each table's name and what became of it ("Zapped", "Packed", "[Skip]").
-    auto progress = PROGRESSWINDOW(dynamic_cast<WINDOW*>(const_cast<OBJECT*>(owner)));
+    // Each table's name and what became of it ("Zapped", "Packed", "[Skip]"): told, or
+    // on the progress window.
+    std::unique_ptr<PROGRESSDISPLAY> progress =
+        told ? std::make_unique<PROGRESSDISPLAY>() : PROGRESSWINDOW(dynamic_cast<WINDOW*>(const_cast<OBJECT*>(owner)));
     progress->SHOW();
     const std::vector<std::string> names = LISTDBFILESGET();
     size_t done = 0;
@@ -29,6 +48,7 @@ bool PACKDATABASES(const OBJECT* owner, const std::vector<std::string>& emptied)
         progress->POSITION(static_cast<int>(++done * 100 / names.size()));
         if (kept && !empty) {
             progress->INFO2("[Skip]");
+            if (told) told(base, "[Skip]");
             continue;
         }
         const std::string alias = "PCK_" + base;
@@ -40,6 +60,7 @@ bool PACKDATABASES(const OBJECT* owner, const std::vector<std::string>& emptied)
         kvset::close(alias);
         if (!ok) return false;
         progress->INFO2(empty ? "Zapped" : "Packed");
+        if (told) told(base, empty ? "Zapped" : "Packed");
     }
     progress->CLOSE();
     return true;

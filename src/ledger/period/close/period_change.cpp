@@ -190,7 +190,7 @@ bool TUTUPBULAN(const OBJECT* owner, int month, bool restore) {
         pc_step("restore-employees");
         if (!KARYAWANRESTOREDATA(owner, month, false)) return false;
         pc_step("pack");
-        if (!PACKDATABASES(owner) || !pc_open_books(owner)) return false;
+        if (!PACKRUN(owner) || !pc_open_books(owner)) return false;
         pc_step("protect");
         if (!pc_protect(owner, from)) return false;
         pc_step("configuration");
@@ -221,7 +221,7 @@ bool TUTUPBULANBACK(const OBJECT* owner, int month) {
         pc_step("restore-employees");
         if (!KARYAWANRESTOREDATA(owner, month, true)) return false;
         pc_step("pack");
-        if (!PACKDATABASES(owner) || !pc_open_books(owner)) return false;
+        if (!PACKRUN(owner) || !pc_open_books(owner)) return false;
         pc_step("configuration");
         if (!SISKONUPDATEDATA(owner, from)) return false;
         pc_step("restore-configuration");

@@ -540,7 +540,7 @@ bool TUTUPTAHUN(const OBJECT* owner) {
             {1, k.ATARIFTER_TK0}, {6, k.ATARIFTER_TK1}, {7, k.ATARIFTER_TK2}, {8, k.ATARIFTER_TK3},
             {2, k.ATARIFTER_K0},  {3, k.ATARIFTER_K1},  {4, k.ATARIFTER_K2},  {5, k.ATARIFTER_K3}};
         ye_step("empty");
-        if (!PACKDATABASES(owner, {"G_SAVKON", "G_BANREK", "G_JURNAL", "G_JURNEX", "G_PERINV", "G_KURSMA", "G_GAJIAN",
+        if (!PACKRUN(owner, {"G_SAVKON", "G_BANREK", "G_JURNAL", "G_JURNEX", "G_PERINV", "G_KURSMA", "G_GAJIAN",
                                    "G_GAJTHR", "G_POTP21", "G_POTP23", "G_POTP04", "G_PPHTER"}))
             return false;
         if (!(DBSHAREDOPEN(owner, false) && DBKONTROOPEN(false) && DBSAVKONOPEN() && DBPPHTEROPEN())) return false;

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "db/maintenance/dbrepair.h"
+#include "maint_fixture.h"
+#include "platform/tables/fieldcodec.h"
+#include "platform/zip/ziparchive.h"
+
+using namespace mainttest;
+
+namespace {
+
+std::string slurp(const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+void spit(const std::string& p, const std::string& bytes) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
+void putLe32At(std::string& bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char(uint8_t(v >> (8 * i)));
+}
+uint32_t le32At(const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(bytes[at + size_t(i)]);
+    return v;
+}
+
+class RepairTest : public MaintTest {
+protected:
+    static constexpr uint32_t kRows = 6;
+
+    // G_DIVISI with its index file, six named rows.
+    void makeDivisions() {
+        makeTable("G_DIVISI", kRows, [](Row& r, uint32_t i) {
+            r.num("ID", i).text("NAMA", "DIVISI " + std::to_string(i));
+        });
+        buildIndex("G_DIVISI");
+    }
+    // G_NOTES: a table with a memo field, three rows whose memos say "note <n>".
+    void makeNotes() {
+        DbfTable::create(nat("G_NOTES.DU2"), {{"ID", 'N', 5, 0}, {"NOTE", 'M', 10, 0}});
+        auto t = DbfTable::open(nat("G_NOTES.DU2"), {OpenMode::Exclusive, false});
+        const DbfField& note = t->fields()[1];
+        for (uint32_t i = 1; i <= 3; ++i) {
+            std::vector<uint8_t> rec = t->blankRecord();
+            const std::string id = std::string(4, ' ') + std::to_string(i);
+            std::memcpy(rec.data() + 1, id.data(), 5);
+            fieldcodec::putMemoBlock(rec.data() + note.offset, note.length, t->writeMemo(0, "note " + std::to_string(i)));
+            t->appendRecord(rec.data(), false);
+        }
+        t->commit(true);
+    }
+    std::vector<std::string> memos(const std::string& file) {
+        auto t = DbfTable::open(nat(file), {OpenMode::Shared, true});
+        std::vector<std::string> out;
+        std::vector<uint8_t> rec(size_t(t->recordLength()));
+        const DbfField& note = t->fields()[1];
+        for (uint32_t i = 1; i <= t->recordCount(); ++i) {
+            t->readRecord(i, rec.data());
+            out.push_back(t->readMemo(fieldcodec::memoBlock(rec.data() + note.offset, note.length), i));
+        }
+        return out;
+    }
+    uint32_t openCount(const std::string& file) {
+        auto t = DbfTable::open(nat(file), {OpenMode::Shared, true});
+        return t->recordCount();
+    }
+};
+
+// One damaged fixture: what is done to the files, what the repair must find and
+// leave behind.
+struct DamageCase {
+    const char* name;
+    bool memoTable;
+    std::function<void(const std::string& folder, const std::string& tableNative)> damage;
+    const char* findingPart;  // a piece of the English findings
+    uint32_t records;         // whole records afterwards
+    bool tableRewritten;
+    bool indexRemoved;
+};
+
+class RepairCases : public RepairTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(RepairCases, FoundRepairedAndReadableAgain) {
+    const DamageCase& c = GetParam();
+    c.memoTable ? makeNotes() : makeDivisions();
+    const std::string file = c.memoTable ? "G_NOTES.DU2" : "G_DIVISI.DU2";
+    c.damage(native_, nat(file));
+    const std::string before = slurp(nat(file));
+
+    const DBTABLEREPAIR checked = DBTABLECHECK(native_, file);
+    EXPECT_EQ(checked.state, DBREPAIRSTATE::DAMAGED) << checked.SUMMARY();
+    EXPECT_NE(checked.SUMMARY().find(c.findingPart), std::string::npos) << checked.SUMMARY();
+    EXPECT_EQ(slurp(nat(file)), before) << "a check writes nothing";
+
+    const DBTABLEREPAIR r = DBTABLEREPAIRRUN(native_, file);
+    EXPECT_EQ(r.state, DBREPAIRSTATE::REPAIRED) << r.SUMMARY();
+    EXPECT_EQ(r.SUMMARY().rfind("Repaired: ", 0), 0u) << r.SUMMARY();
+    EXPECT_EQ(r.records, c.records);
+    EXPECT_EQ(r.tableRewritten, c.tableRewritten);
+    EXPECT_EQ(r.indexRemoved, c.indexRemoved);
+    EXPECT_EQ(fs::exists(nat(c.memoTable ? "G_NOTES.CDX" : "G_DIVISI.CDX")), !c.indexRemoved && !c.memoTable);
+    EXPECT_EQ(openCount(file), c.records);
+    EXPECT_EQ(DBTABLECHECK(native_, file).state, DBREPAIRSTATE::OK) << DBTABLECHECK(native_, file).SUMMARY();
+    if (!c.tableRewritten) EXPECT_EQ(slurp(nat(file)), before);
+    // No work file stays behind.
+    for (const auto& e : fs::directory_iterator(native_))
+        EXPECT_EQ(e.path().filename().string().rfind("~KV", 0), std::string::npos) << e.path();
+}
+
+const DamageCase kDamageCases[] = {
+    {"CountTooHigh", false,
+     [](const std::string&, const std::string& p) {
+         std::string b = slurp(p);
+         putLe32At(b, 4, 9);
+         spit(p, b);
+     },
+     "the header counts 9 records, the file holds 6", 6, true, true},
+    {"CountTooLow", false,
+     [](const std::string&, const std::string& p) {
+         std::string b = slurp(p);
+         putLe32At(b, 4, 4);
+         spit(p, b);
+     },
+     "the header counts 4 records, the file holds 6", 6, true, true},
+    {"TornLastRecord", false,
+     [](const std::string&, const std::string& p) {
+         std::string b = slurp(p);
+         if (!b.empty() && b.back() == '\x1A') b.pop_back();
+         b += " 7   DIV";  // a record cut short by a power cut
+         putLe32At(b, 4, 7);
+         spit(p, b);
+     },
+     "a torn last record (8 bytes)", 6, true, true},
+    {"DamagedIndexFile", false,
+     [](const std::string& d, const std::string&) {
+         std::string b = slurp(d + "/G_DIVISI.CDX");
+         for (size_t i = 0; i < 1024 && i < b.size(); ++i) b[i] = char(0xEE);
+         spit(d + "/G_DIVISI.CDX", b);
+     },
+     "the index file cannot be read", 6, false, true},
+    {"IndexFileWithOtherTags", false,
+     [](const std::string& d, const std::string&) {
+         auto tbl = DbfTable::open(d + "/G_DIVISI.DU2", {OpenMode::Exclusive, false});
+         CdxIndex::createFile(*tbl, d + "/G_DIVISI.CDX", {{"ID", "ID", "", false, false}});
+     },
+     "do not match the index definitions", 6, false, true},
+    {"MemoPointerOutOfRange", true,
+     [](const std::string&, const std::string& p) {
+         std::string b = slurp(p);
+         const uint16_t hlen = uint16_t(uint8_t(b[8]) | (uint8_t(b[9]) << 8));
+         const uint16_t rlen = uint16_t(uint8_t(b[10]) | (uint8_t(b[11]) << 8));
+         b.replace(size_t(hlen) + rlen + 6, 10, "    999999");  // record 2's NOTE
+         spit(p, b);
+     },
+     "record 2 field NOTE: memo outside the memo file (block 999999)", 3, true, false},
+    {"MemoNextFreeBeyondEnd", true,
+     [](const std::string& d, const std::string&) {
+         std::string b = slurp(d + "/G_NOTES.FPT");
+         b[0] = 0x00, b[1] = 0x10, b[2] = 0x00, b[3] = 0x00;
+         spit(d + "/G_NOTES.FPT", b);
+     },
+     "the memo file's next free block is 1048576", 3, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Damage, RepairCases, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RepairTest, MemosOfOtherRecordsSurviveAClearedPointer) {
+    makeNotes();
+    std::string b = slurp(nat("G_NOTES.DU2"));
+    const uint16_t hlen = uint16_t(uint8_t(b[8]) | (uint8_t(b[9]) << 8));
+    const uint16_t rlen = uint16_t(uint8_t(b[10]) | (uint8_t(b[11]) << 8));
+    b.replace(size_t(hlen) + rlen + 6, 10, "         1");  // into the memo file's header
+    spit(nat("G_NOTES.DU2"), b);
+    ASSERT_EQ(DBTABLEREPAIRRUN(native_, "G_NOTES.DU2").state, DBREPAIRSTATE::REPAIRED);
+    EXPECT_EQ(memos("G_NOTES.DU2"), (std::vector<std::string>{"note 1", "", "note 3"}));
+}
+
+TEST_F(RepairTest, MissingMemoFileIsMadeAndPointersCleared) {
+    makeNotes();
+    fs::remove(nat("G_NOTES.FPT"));
+    const DBTABLEREPAIR r = DBTABLEREPAIRRUN(native_, "G_NOTES.DU2");
+    ASSERT_EQ(r.state, DBREPAIRSTATE::REPAIRED) << r.SUMMARY();
+    EXPECT_TRUE(r.memoRewritten);
+    EXPECT_EQ(memos("G_NOTES.DU2"), (std::vector<std::string>{"", "", ""}));
+}
+
+TEST_F(RepairTest, UndamagedTablesStayByteForByte) {
+    makeDivisions();
+    makeNotes();
+    const std::string t = slurp(nat("G_DIVISI.DU2")), i = slurp(nat("G_DIVISI.CDX"));
+    const std::string n = slurp(nat("G_NOTES.DU2")), m = slurp(nat("G_NOTES.FPT"));
+    const DBREPAIRRESULT res = DBREPAIRFOLDER(native_, nat("backup"), true);
+    ASSERT_EQ(res.tables.size(), 2u);
+    for (const DBTABLEREPAIR& r : res.tables) EXPECT_EQ(r.SUMMARY(), "OK") << r.file;
+    EXPECT_FALSE(res.REPAIRED());
+    EXPECT_TRUE(res.keptZip.empty());
+    EXPECT_FALSE(fs::exists(nat("backup")));
+    EXPECT_EQ(slurp(nat("G_DIVISI.DU2")), t);
+    EXPECT_EQ(slurp(nat("G_DIVISI.CDX")), i);
+    EXPECT_EQ(slurp(nat("G_NOTES.DU2")), n);
+    EXPECT_EQ(slurp(nat("G_NOTES.FPT")), m);
+}
+
+TEST_F(RepairTest, UnreadableDescriptorsCannotBeRepairedAndStayAsTheyWere) {
+    makeDivisions();
+    std::string b = slurp(nat("G_DIVISI.DU2"));
+    b[32 + 11] = 'X';  // the first field's type
+    spit(nat("G_DIVISI.DU2"), b);
+    const DBREPAIRRESULT res = DBREPAIRFOLDER(native_, nat("backup"), true);
+    ASSERT_EQ(res.tables.size(), 1u);
+    EXPECT_EQ(res.tables[0].state, DBREPAIRSTATE::CANNOTREPAIR);
+    EXPECT_EQ(res.tables[0].SUMMARY().rfind("Cannot repair: field ID has an unknown type", 0), 0u) << res.tables[0].SUMMARY();
+    EXPECT_FALSE(res.REPAIRED());
+    EXPECT_EQ(slurp(nat("G_DIVISI.DU2")), b);
+    EXPECT_TRUE(fs::exists(nat("G_DIVISI.CDX")));
+}
+
+TEST_F(RepairTest, FolderRunKeepsTheDamagedFilesInAZipFirst) {
+    makeDivisions();
+    makeNotes();
+    makeTable("G_MAUANG", 2, [](Row& r, uint32_t i) { r.num("ID", i).text("KODE", "C" + std::to_string(i)); });
+    buildIndex("G_MAUANG");
+    std::string b = slurp(nat("G_DIVISI.DU2"));
+    const std::string damagedTable = b + "torn";
+    spit(nat("G_DIVISI.DU2"), damagedTable);
+    const std::string damagedIndex = slurp(nat("G_DIVISI.CDX"));
+    fs::remove(nat("G_MAUANG.CDX"));  // missing: not damage, but the index build is needed
+
+    const std::time_t when = 1709792701;  // 2024-03-07 06:25:01 UTC
+    const DBREPAIRRESULT res = DBREPAIRFOLDER(native_, nat("backup"), true, {}, when);
+    ASSERT_TRUE(res.error.empty()) << res.error;
+    ASSERT_EQ(res.tables.size(), 3u);
+    EXPECT_EQ(res.tables[0].file, "G_DIVISI.DU2");
+    EXPECT_EQ(res.tables[0].state, DBREPAIRSTATE::REPAIRED);
+    EXPECT_EQ(res.tables[1].state, DBREPAIRSTATE::OK);
+    EXPECT_TRUE(res.tables[1].indexMissing);
+    EXPECT_EQ(res.tables[2].state, DBREPAIRSTATE::OK);
+    EXPECT_TRUE(res.REPAIRED());
+    EXPECT_TRUE(res.INDEXMISSING());
+    EXPECT_EQ(res.keptZip, nat("backup") + "/" + DBREPAIRZIPNAME(when));
+    EXPECT_EQ(DBREPAIRZIPNAME(when).size(), std::string("REPAIR_20240307_062501.zip").size());
+    EXPECT_EQ(DBREPAIRZIPNAME(when).rfind("REPAIR_2024030", 0), 0u);
+
+    // The zip holds the damaged table's files as they were, and nothing else.
+    std::vector<std::string> names;
+    ASSERT_TRUE(kvzip::list(res.keptZip, names).ok);
+    EXPECT_EQ(names, (std::vector<std::string>{"G_DIVISI.DU2", "G_DIVISI.CDX"}));
+    fs::create_directory(nat("out"));
+    ASSERT_TRUE(kvzip::extract_all(res.keptZip, nat("out")).ok);
+    EXPECT_EQ(slurp(nat("out/G_DIVISI.DU2")), damagedTable);
+    EXPECT_EQ(slurp(nat("out/G_DIVISI.CDX")), damagedIndex);
+
+    // A second run the same second never replaces the kept zip.
+    spit(nat("G_DIVISI.DU2"), damagedTable);
+    const DBREPAIRRESULT again = DBREPAIRFOLDER(native_, nat("backup"), true, {}, when);
+    EXPECT_FALSE(again.error.empty());
+    EXPECT_EQ(again.tables[0].state, DBREPAIRSTATE::DAMAGED);
+    EXPECT_EQ(slurp(nat("G_DIVISI.DU2")), damagedTable);
+}
+
+// A repair stopped at any step leaves the table either as it was or repaired, and
+// a second repair finishes the job.
+TEST_F(RepairTest, StopAtEveryStepLeavesOldOrRepaired) {
+    for (const char* stopAt : {"written", "table renamed", "index removed"}) {
+        SCOPED_TRACE(stopAt);
+        fs::remove(nat("G_DIVISI.DU2"));
+        fs::remove(nat("G_DIVISI.CDX"));
+        makeDivisions();
+        std::string b = slurp(nat("G_DIVISI.DU2"));
+        putLe32At(b, 4, 40);
+        spit(nat("G_DIVISI.DU2"), b);
+        const uint32_t oldGeneration = le32At(b, 16);
+
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            DBREPAIRSTEPHOOKSET([stopAt](const std::string& step) {
+                if (step == stopAt) ::_exit(7);
+            });
+            DBTABLEREPAIRRUN(native_, "G_DIVISI.DU2");
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 7);
+
+        const std::string after = slurp(nat("G_DIVISI.DU2"));
+        if (after != b) {
+            // Repaired: whole, counted right, a new generation.
+            EXPECT_EQ(le32At(after, 4), kRows);
+            EXPECT_NE(le32At(after, 16), oldGeneration);
+            EXPECT_EQ(openCount("G_DIVISI.DU2"), kRows);
+        } else {
+            EXPECT_STREQ(stopAt, "written");
+        }
+        // An index left behind belongs to the old file: the check says so.
+        const DBTABLEREPAIR again = DBTABLEREPAIRRUN(native_, "G_DIVISI.DU2");
+        EXPECT_NE(again.state, DBREPAIRSTATE::CANNOTREPAIR) << again.SUMMARY();
+        EXPECT_EQ(DBTABLECHECK(native_, "G_DIVISI.DU2").state, DBREPAIRSTATE::OK);
+        EXPECT_EQ(openCount("G_DIVISI.DU2"), kRows);
+        for (const auto& e : fs::directory_iterator(native_))
+            if (e.path().filename().string().rfind("~KV", 0) == 0) fs::remove(e.path());
+    }
+}
+
+}  // namespace

@@ -106,7 +106,9 @@ void RESTORECOPYHOOKSET(std::function<bool(const std::string&)> hook) { restore_
 
 std::string RESTORELOCATION(const std::string& location) { return DATAFOLDERFILTER(rt::alltrim(location)); }
 
-bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::string& location) {
+bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::string& location,
+                 const std::string& heldDataFolder) {
+    const bool folderHeld = !heldDataFolder.empty();
     const std::string zip = rt::alltrim(zipFile);
     const std::string L = RESTORELOCATION(location);
     const std::string failed = restore_text("Process failed / terminated !", "Proses gagal / dibatalkan !");
@@ -134,7 +136,7 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
     if (year < 2000 || year > 2999)
         return fail(restore_text("The year of account of the backup lies outside 2000 to 2999 : ",
                                  "Tahun pembukuan backup di luar 2000 sampai 2999 : ") + std::to_string(year));
-    const std::string yearFolder = L + std::to_string(year) + "\\";
+    const std::string yearFolder = folderHeld ? heldDataFolder : L + std::to_string(year) + "\\";
     if (!VODIRMAKE(owner, yearFolder, true)) return fail("");
     const rfs::path nativeYear = native_path(yearFolder);
     // The year's data folder to ourselves while its tables are replaced.
@@ -145,7 +147,7 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
         if (fd >= 0) ::close(fd);
     }
     ShareLock hold;
-    if (!hold.acquire(marker.string(), ShareLock::Mode::Exclusive))
+    if (!folderHeld && !hold.acquire(marker.string(), ShareLock::Mode::Exclusive))
         return fail(restore_text("System failed enter to Exclusive Mode!\r\nThere is another user still opening this application!",
                                  "System gagal memasuk Mode Exclusive!\r\nMasih ada user lain yang menggunakan aplikasi tersebut!"));
     const std::string tablesName = kv::find_entry_nocase(nativeYear.string(), "DU2DB");

@@ -19,7 +19,11 @@ std::string RESTORELOCATION(const std::string& location);
 // The restore of the zip into the location. Every outcome is reported to the user (the
 // success box names the location); TRUE when the tables were restored and the marker
 // made.
-bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::string& location);
+// `heldDataFolder`: the data folder of the open data set (system form, trailing
+// backslash), which the caller holds exclusively with every table closed: the tables
+// go there whatever year the backup names, and the restore takes no hold of its own.
+bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::string& location,
+                 const std::string& heldDataFolder = {});
 
 // Called with each file copied into the new tables folder; FALSE makes that copy fail
 // (tests inject a failed copy). Empty: none.

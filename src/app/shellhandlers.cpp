@@ -12,6 +12,7 @@
 #include <set>
 
 #include "app/datasetstart.h"
+#include "app/maintwindows.h"
 #include "app/onlinewindows.h"
 #include "app/opendataset.h"
 #include "app/periodcommands.h"
@@ -318,4 +319,5 @@ void shell_handlers_register() {
                          [](STARTSHELLWINDOW& s) { INDEXES_CREATE(&s, true, false, false); });
     period_commands_register();
     online_commands_register();
+    maintenance_windows_register();
 }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -677,7 +678,8 @@ DBREPAIRRESULT DBREPAIRFOLDER(const std::string& folderNative, const std::string
     }
     if (keep.empty()) return res;
     if (now == 0) now = std::time(nullptr);
-    ::mkdir(backupFolderNative.c_str(), 0777);
+    std::error_code ec;
+    std::filesystem::create_directories(backupFolderNative, ec);
     const std::string zip = backupFolderNative + "/" + DBREPAIRZIPNAME(now);
     const kvzip::Result z = kvzip::compress_new(zip, keep);
     if (!z.ok) {

@@ -1,0 +1,131 @@
+#include "maintenance/winrepairdb.h"
+
+#include <QApplication>
+
+#include "platform/gui/waitpointer.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/paths.h"
+#include "util/workstation.h"
+#include "util/zipfiles.h"
+
+namespace {
+
+std::string rdb_pick(const char* indonesian, const char* english) { return kv::english() ? english : indonesian; }
+
+std::string rdb_state_text(const DBTABLEREPAIR& t) {
+    switch (t.state) {
+    case DBREPAIRSTATE::OK: return "OK";
+    case DBREPAIRSTATE::DAMAGED: return rdb_pick("Rusak", "Damaged");
+    case DBREPAIRSTATE::REPAIRED: return rdb_pick("Diperbaiki", "Repaired");
+    case DBREPAIRSTATE::CANNOTREPAIR: return rdb_pick("Tidak dapat diperbaiki", "Cannot repair");
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string& WINREPAIRDB::BACKUPFOLDEROVERRIDE() {
+    static std::string folder;
+    return folder;
+}
+
+WINREPAIRDB::WINREPAIRDB(WINDOW* owner, std::string tablesFolder)
+    : _DIALOGWINDOW(owner, "WINREPAIRDB", true), folder_(std::move(tablesFolder)) {}
+
+void WINREPAIRDB::INIT() {
+    _DIALOGWINDOW::INIT();
+    SIZE(dlu(0, 0, 400, 230).size());
+    ODCINFO = new FIXEDTEXT(this, 100, dlu(5, 5, 390, 12),
+                            rdb_pick("Pemeriksaan tabel di folder: ", "Checking the tables in the folder: ") + folder_);
+    ODCINFO->NAMESYM("ODCINFO");
+    ODCLIST = new LISTVIEW(this, 101, dlu(5, 20, 390, 165));
+    ODCLIST->NAMESYM("ODCLIST");
+    ODCRESULT = new FIXEDTEXT(this, 102, dlu(5, 189, 390, 18), "");
+    ODCRESULT->NAMESYM("ODCRESULT");
+    OCCCHECK = new PUSHBUTTON(this, 103, dlu(5, 210, 80, 15), rdb_pick("&Periksa Lagi", "&Check Again"));
+    OCCCHECK->NAMESYM("BUTTONCHECK");
+    OCCREPAIR = new PUSHBUTTON(this, 104, dlu(90, 210, 80, 15), rdb_pick("P&erbaiki", "&Repair"));
+    OCCREPAIR->NAMESYM("BUTTONREPAIR");
+    OCCTUTUP = new PUSHBUTTON(this, 105, dlu(335, 210, 60, 15), rdb_pick("&Tutup", "&Close"));
+    OCCTUTUP->NAMESYM("BUTTONTUTUP");
+    ADDMETHOD("BUTTONCHECK", [this] { BUTTONCHECK(); });
+    ADDMETHOD("BUTTONREPAIR", [this] { BUTTONREPAIR(); });
+    CAPTION(rdb_pick("Perbaiki Database", "Repair Database"));
+    NAMESYM("WINREPAIRDB");
+}
+
+void WINREPAIRDB::POSTINIT() {
+    ODCLIST->FULLROWSELECT(true);
+    ODCLIST->ADDCOLUMN(LISTVIEWCOLUMN{"TABLE", rdb_pick("Tabel", "Table"), 16, 1});
+    ODCLIST->ADDCOLUMN(LISTVIEWCOLUMN{"STATUS", "Status", 18, 1});
+    ODCLIST->ADDCOLUMN(LISTVIEWCOLUMN{"INFO", rdb_pick("Keterangan", "Details"), 80, 1});
+    _DIALOGWINDOW::POSTINIT();
+    BUTTONCHECK();
+}
+
+void WINREPAIRDB::BUTTONCHECK() {
+    WaitPointer busy;
+    result_ = DBREPAIRFOLDER(native_path(folder_), {}, false);
+    showResult();
+}
+
+void WINREPAIRDB::BUTTONREPAIR() {
+    // Repairs rewrite table files: never while another workstation may have them open.
+    if (marker_hold() != MarkerHold::Exclusive) {
+        BOXERROR(this, rdb_pick("Perbaikan hanya dapat dilakukan dalam Mode Exclusive !",
+                                "A repair can only be carried out in Exclusive Mode !"));
+        return;
+    }
+    if (!BOXASK(this, rdb_pick("Perbaiki ?", "Repair ?"),
+                rdb_pick("Tabel yang rusak akan diperbaiki; file aslinya disimpan dalam file zip terlebih dahulu. Lanjutkan ?",
+                         "The damaged tables will be repaired; their files are kept in a zip first. Continue ?"),
+                2))
+        return;
+    std::string backup = BACKUPFOLDEROVERRIDE();
+    if (backup.empty()) backup = native_path(DATASETSAFETYBACKUPFOLDER());
+    {
+        WaitPointer busy;
+        result_ = DBREPAIRFOLDER(native_path(folder_), backup, true);
+    }
+    showResult();
+    if (!result_.error.empty()) {
+        BOXERROR(this, result_.error);
+        return;
+    }
+    if (!result_.REPAIRED()) return;
+    repaired_ = true;
+    BOXINFO(this, rdb_pick("Berhasil...", "Successfully..."),
+            rdb_pick("Tabel yang rusak telah diperbaiki. File aslinya disimpan di:\r\n",
+                     "The damaged tables were repaired. Their files were kept in:\r\n") +
+                windows_path(result_.keptZip));
+    rebuildAll_ = BOXASK(this, rdb_pick("Buat Index ?", "Create Indexes ?"),
+                         rdb_pick("Buat ulang semua file index sekarang ?\r\n(Tidak: hanya file index yang hilang)",
+                                  "Rebuild every index file now ?\r\n(No: only the missing index files)"));
+}
+
+void WINREPAIRDB::showResult() {
+    ODCLIST->DELETEALL();
+    size_t damaged = 0, cannot = 0, repaired = 0;
+    for (const DBTABLEREPAIR& t : result_.tables) {
+        LISTVIEWITEM item;
+        item.SETVALUE("TABLE", t.file);
+        item.SETVALUE("STATUS", rdb_state_text(t));
+        const std::string summary = t.SUMMARY();
+        const size_t colon = summary.find(": ");
+        item.SETVALUE("INFO", colon == std::string::npos ? std::string() : summary.substr(colon + 2));
+        ODCLIST->ADDITEM(item);
+        damaged += t.state == DBREPAIRSTATE::DAMAGED;
+        cannot += t.state == DBREPAIRSTATE::CANNOTREPAIR;
+        repaired += t.state == DBREPAIRSTATE::REPAIRED;
+    }
+    std::string text = std::to_string(result_.tables.size()) + rdb_pick(" tabel diperiksa", " tables checked");
+    if (damaged) text += ", " + std::to_string(damaged) + rdb_pick(" rusak", " damaged");
+    if (repaired) text += ", " + std::to_string(repaired) + rdb_pick(" diperbaiki", " repaired");
+    if (cannot) text += ", " + std::to_string(cannot) + rdb_pick(" tidak dapat diperbaiki", " cannot be repaired");
+    if (!result_.keptZip.empty())
+        text += rdb_pick(". File asli: ", ". Files kept in: ") + windows_path(result_.keptZip);
+    ODCRESULT->CAPTION(text);
+    if (damaged) OCCREPAIR->ENABLE();
+    else OCCREPAIR->DISABLE();
+}

@@ -1,0 +1,112 @@
+// The repair window over a tables folder with one damaged table, driven offscreen;
+// the screenshot goes to build/screenshots.
+#include <QDir>
+#include <QPixmap>
+#include <fstream>
+
+#include "db/maintenance/maint_fixture.h"
+#include "gui/window/gui_fixture.h"
+#include "maintenance/winrepairdb.h"
+#include "util/workstation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WinRepairTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(data.isValid());
+        folder = data.path().toStdString();
+        fs::create_directory(folder + "/backup");
+        WINREPAIRDB::BACKUPFOLDEROVERRIDE() = folder + "/backup";
+        DIR_CURRENT_SET(windows_path(folder) + "\\");
+        for (const char* alias : {"G_DIVISI", "G_MAUANG"}) {
+            auto def = INITDB_CREATE(alias);
+            ASSERT_TRUE(def);
+            DbfTable::create(folder + "/" + alias + ".DU2", INITDBFIELDSPECS(def->TABLESTRUCT()));
+            auto t = DbfTable::open(folder + "/" + alias + ".DU2", {OpenMode::Exclusive, false});
+            for (uint32_t i = 1; i <= 3; ++i) {
+                mainttest::Row r(*t);
+                r.num("ID", i);
+                t->appendRecord(r.data(), false);
+            }
+            t->commit(true);
+        }
+        // G_DIVISI's header counts two records too many.
+        std::fstream f(folder + "/G_DIVISI.DU2", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4);
+        const char five[4] = {5, 0, 0, 0};
+        f.write(five, 4);
+    }
+    void TearDown() override {
+        CLOSECHECKHANDLE();
+        WINREPAIRDB::BACKUPFOLDEROVERRIDE().clear();
+        GuiTest::TearDown();
+    }
+    static std::string cell(LISTVIEW* list, int row, const char* column) {
+        auto item = list->GETITEMATTRIBUTES(row);
+        return item ? item->GETTEXT(column) : std::string();
+    }
+    static void shoot(WINDOW& w, const char* name) {
+        QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        QPixmap shot = w.qwidget()->grab();
+        ASSERT_FALSE(shot.isNull());
+        ASSERT_TRUE(shot.save(dir.filePath(QString::fromLatin1(name)), "PNG"));
+    }
+    QTemporaryDir data;
+    std::string folder;
+};
+
+TEST_F(WinRepairTest, ListsEveryTableRepairsTheDamagedOneAndKeepsItsFiles) {
+    ASSERT_TRUE(CHECKEXCLUSIVEMODE(true));
+    auto w = make_window<WINREPAIRDB>(nullptr, windows_path(folder) + "\\");
+    rec.answer(mb::IDYES);  // repair
+    rec.answer(mb::IDOK);   // the report
+    rec.answer(mb::IDNO);   // only the missing indexes
+    run_modal([&] { w->SHOW(); },
+              [&] {
+                  ASSERT_EQ(w->ODCLIST->ITEMCOUNT(), 2);
+                  EXPECT_EQ(cell(w->ODCLIST, 1, "TABLE"), "G_DIVISI.DU2");
+                  EXPECT_EQ(cell(w->ODCLIST, 1, "STATUS"), "Damaged");
+                  EXPECT_NE(cell(w->ODCLIST, 1, "INFO").find("counts 5 records, the file holds 3"), std::string::npos);
+                  EXPECT_EQ(cell(w->ODCLIST, 2, "STATUS"), "OK");
+                  EXPECT_TRUE(w->OCCREPAIR->ISENABLE());
+                  shoot(*w, "winrepairdb.png");
+                  w->BUTTONREPAIR();
+                  EXPECT_EQ(cell(w->ODCLIST, 1, "STATUS"), "Repaired");
+                  EXPECT_FALSE(w->OCCREPAIR->ISENABLE());
+                  w->ENDDIALOG(0);
+              });
+    EXPECT_TRUE(w->ISREPAIRED());
+    EXPECT_FALSE(w->ISREBUILDALL());
+    ASSERT_FALSE(w->RESULT().keptZip.empty());
+    EXPECT_TRUE(fs::exists(w->RESULT().keptZip));
+    EXPECT_EQ(fs::path(w->RESULT().keptZip).parent_path(), fs::path(folder + "/backup"));
+    auto t = DbfTable::open(folder + "/G_DIVISI.DU2", {OpenMode::Shared, true});
+    EXPECT_EQ(t->recordCount(), 3u);
+}
+
+TEST_F(WinRepairTest, NoRepairWithoutExclusiveUse) {
+    ASSERT_TRUE(CHECKEXCLUSIVEMODE(false));
+    const std::string before = [&] {
+        std::ifstream f(folder + "/G_DIVISI.DU2", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }();
+    auto w = make_window<WINREPAIRDB>(nullptr, windows_path(folder) + "\\");
+    run_modal([&] { w->SHOW(); },
+              [&] {
+                  w->BUTTONREPAIR();
+                  w->ENDDIALOG(0);
+              });
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].text.find("Exclusive Mode"), std::string::npos);
+    EXPECT_FALSE(w->ISREPAIRED());
+    std::ifstream f(folder + "/G_DIVISI.DU2", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), before);
+    EXPECT_TRUE(fs::is_empty(folder + "/backup"));
+}
+
+}  // namespace

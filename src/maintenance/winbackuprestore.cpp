@@ -2,9 +2,12 @@
 
 #include <ctime>
 
+#include <QLabel>
+
 #include "db/access/tablesets.h"
 #include "db/maintenance/dbbackup.h"
 #include "db/maintenance/dbindexes.h"
+#include "db/maintenance/dbprogress.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/rights_check.h"
 #include "platform/gui/waitpointer.h"
@@ -46,6 +49,8 @@ void WINBACKUPRESTORE::INIT() {
                                       "Restore replaces the open data with the contents of a backup file. "
                                       "No other user may work in this data meanwhile."));
     ODCINFO2->NAMESYM("ODCINFO2");
+    for (FIXEDTEXT* t : {ODCINFO1, ODCINFO2})
+        if (QLabel* l = t->label()) l->setWordWrap(true);
     OCCBACKUP = new PUSHBUTTON(this, 102, dlu(7, 66, 140, 17), wbr_pick("&Backup Data", "&Backup Data"));
     OCCBACKUP->NAMESYM("BUTTONBACKUP");
     OCCRESTORE = new PUSHBUTTON(this, 103, dlu(153, 66, 140, 17), wbr_pick("&Restore Data", "&Restore Data"));
@@ -116,7 +121,17 @@ bool WINBACKUPRESTORE::BACKUPTO(const std::string& zipFile) {
     kvzip::Result r;
     {
         WaitPointer busy;
-        r = DBBACKUPWRITE(wbr_tables_native(), native_path(zipFile));
+        // The program's progress window: one step per file packed.
+        std::unique_ptr<DBPROCESSBOX> box = DBPROCESSBOXCREATE(this);
+        box->CAPTION(wbr_pick("Backup Data", "Backup Data"));
+        box->INFO1().CAPTION(wbr_pick("Backup ke file: ", "Backup to the file: ") + zipFile);
+        box->SHOW();
+        r = DBBACKUPWRITE(wbr_tables_native(), native_path(zipFile), [&box](size_t done, size_t total) {
+            box->INFO2().CAPTION(std::to_string(done) + " / " + std::to_string(total));
+            box->PROGRESSBAR().POSITION(total ? int(done * 100 / total) : 100);
+            DBPROCESSEVENTS();
+        });
+        box->ENDDIALOG();
     }
     // Shared use again at once: others may come back in.
     if (!NEEDSHARED(this)) VOQUIT();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "db/maintenance/dbprogress.h"
 #include "platform/gui/waitpointer.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -57,7 +58,7 @@ void WINREPAIRDB::INIT() {
 
 void WINREPAIRDB::POSTINIT() {
     ODCLIST->FULLROWSELECT(true);
-    ODCLIST->ADDCOLUMN(LISTVIEWCOLUMN{"TABLE", rdb_pick("Tabel", "Table"), 16, 1});
+    ODCLIST->ADDCOLUMN(LISTVIEWCOLUMN{"TABLE", rdb_pick("Tabel", "Table"), 20, 1});
     ODCLIST->ADDCOLUMN(LISTVIEWCOLUMN{"STATUS", "Status", 18, 1});
     ODCLIST->ADDCOLUMN(LISTVIEWCOLUMN{"INFO", rdb_pick("Keterangan", "Details"), 80, 1});
     _DIALOGWINDOW::POSTINIT();
@@ -86,7 +87,17 @@ void WINREPAIRDB::BUTTONREPAIR() {
     if (backup.empty()) backup = native_path(DATASETSAFETYBACKUPFOLDER());
     {
         WaitPointer busy;
-        result_ = DBREPAIRFOLDER(native_path(folder_), backup, true);
+        // The program's progress window: one step per table.
+        std::unique_ptr<DBPROCESSBOX> box = DBPROCESSBOXCREATE(this);
+        box->CAPTION(rdb_pick("Perbaiki Database", "Repair Database"));
+        box->SHOW();
+        result_ = DBREPAIRFOLDER(native_path(folder_), backup, true,
+                                 [&box](size_t done, size_t total, const std::string& file) {
+                                     box->INFO1().CAPTION(file);
+                                     box->PROGRESSBAR().POSITION(total ? int(done * 100 / total) : 100);
+                                     DBPROCESSEVENTS();
+                                 });
+        box->ENDDIALOG();
     }
     showResult();
     if (!result_.error.empty()) {

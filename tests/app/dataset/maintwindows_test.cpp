@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "app/datasetstart.h"
 #include "app/maintwindows.h"
@@ -132,12 +133,19 @@ TEST_F(MaintWindowsTest, BothCommandsOpenTheirWindows) {
     EXPECT_TRUE(seen);
 }
 
+static ino_t inodeOf(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 TEST_F(MaintWindowsTest, RepairCommandRepairsThenBuildsTheIndexesAndOpensTheDataAgain) {
     // A power cut left the header of the divisions counting two records too many.
     auto t = DbfTable::open(nativeDb("G_DIVISI.DU2"), {OpenMode::Shared, true});
     const uint32_t rows = t->recordCount();
     t.reset();
     setHeaderCount(nativeDb("G_DIVISI.DU2"), rows + 2);
+    const ino_t currencies = inodeOf(nativeDb("G_MAUANG.CDX"));
+    ASSERT_NE(currencies, 0u);
     rec.answer(mb::IDYES).answer(mb::IDOK).answer(mb::IDNO);
     bool seen = false;
     onModal<WINREPAIRDB>([](WINREPAIRDB& w) {
@@ -153,10 +161,32 @@ TEST_F(MaintWindowsTest, RepairCommandRepairsThenBuildsTheIndexesAndOpensTheData
     EXPECT_TRUE(fs::exists(nativeDb("G_DIVISI.CDX")));
     EXPECT_EQ(marker_hold(), MarkerHold::Shared);
     EXPECT_NE(WorkAreas::global().find("G_PERKIR"), nullptr);
+    EXPECT_EQ(inodeOf(nativeDb("G_MAUANG.CDX")), currencies);  // only the missing index was built
     bool kept = false;
     for (const auto& e : fs::directory_iterator(native_path(DATASETSAFETYBACKUPFOLDER())))
         kept = kept || e.path().filename().string().rfind("REPAIR_", 0) == 0;
     EXPECT_TRUE(kept);
+}
+
+TEST_F(MaintWindowsTest, RepairCommandRebuildsEveryIndexWhenAsked) {
+    auto t = DbfTable::open(nativeDb("G_DIVISI.DU2"), {OpenMode::Shared, true});
+    const uint32_t rows = t->recordCount();
+    t.reset();
+    setHeaderCount(nativeDb("G_DIVISI.DU2"), rows + 1);
+    const ino_t currencies = inodeOf(nativeDb("G_MAUANG.CDX"));
+    rec.answer(mb::IDYES).answer(mb::IDOK).answer(mb::IDYES);
+    bool seen = false;
+    onModal<WINREPAIRDB>([](WINREPAIRDB& w) {
+        w.BUTTONREPAIR();
+        EXPECT_TRUE(w.ISREBUILDALL());
+        w.ENDDIALOG(0);
+    }, &seen);
+    run("APLIKASI_PERBAIKIDATABASE");
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(fs::exists(nativeDb("G_DIVISI.CDX")));
+    EXPECT_TRUE(fs::exists(nativeDb("G_MAUANG.CDX")));
+    EXPECT_NE(inodeOf(nativeDb("G_MAUANG.CDX")), currencies);
+    EXPECT_EQ(marker_hold(), MarkerHold::Shared);
 }
 
 TEST_F(MaintWindowsTest, RepairCommandIsRefusedWhileAnotherWorkstationIsIn) {

@@ -41,6 +41,7 @@
 #include "ledger/period/close/winpackdatabases.h"
 #include "ledger/period/close/wintutuptahunpilih.h"
 #include "ledger/period/winproseslaporan.h"
+#include "online/sendmail.h"
 #include "platform/gui/appkeys.h"
 #include "reports/aktttp_report.h"
 #include "reports/bank_forms.h"
@@ -146,6 +147,8 @@ int main(int argc, char** argv) {
     // The system's key rules in front of Qt's, and the error window the error handler opens.
     appkeys::install();
     install_error_window();
+    // The error details dialog mails its log through the desktop's mail program.
+    VOSENDMAILINSTALL();
     register_window_commands();
     // The dialogs of the list views' "Additional" commands.
     lv_install_column_dialogs();

@@ -128,7 +128,8 @@ ERRORDIALOG::SendMail& ERRORDIALOG::send_mail() {
 }
 
 std::string& ERRORDIALOG::support_address() {
-    static std::string address = "support@kavrel.co.id";
+    // A setting of the company (the mail service installs it); none by default.
+    static std::string address;
     return address;
 }
 
@@ -163,7 +164,9 @@ void ERRORDIALOG::BUTTONMAILERROR() {
     const std::string body = APPLICATIONNAMEGET() + "\r\n" + "Date : " + RETDATESTRING(Date::today(), 30) +
                              "\r\n" + "Time : " +
                              QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
-    if (send_mail()) send_mail()(this, subject, body, {log_path()}, {support_address()});
+    const bool sent = send_mail() && send_mail()(this, subject, body, {log_path()}, {support_address()});
+    // The log is kept when it could not be handed to a mail program.
+    if (!sent) return;
     if (DELETEERROR->CHECKED()) VOFERASEEX(this, log_path(), 50);
     BUTTONEXIT();
 }

@@ -146,17 +146,17 @@ WEBJOURNALREPLY WEBJOURNALREAD(const std::string& reply, bool invoices, const WE
         }
         std::string no;
         if (invoices) {
-            const auto id = o->GETLONGINT("id");
+            const auto id = o->FINDLONGINT("id");
             no = id ? WEBJOURNALINVOICENO(*id) : std::string();
         } else {
-            const auto ttd = o->GETLONGINT("ttd"), nomor = o->GETLONGINT("nomor");
+            const auto ttd = o->FINDLONGINT("ttd"), nomor = o->FINDLONGINT("nomor");
             no = ttd && nomor ? WEBJOURNALVISITNO(*ttd, *nomor) : std::string();
         }
         if (no.empty()) {
             out.skipped.push_back(where + wj_pick("tanpa nomor jurnal", "no journal number"));
             continue;
         }
-        const auto date = o->GETDATE("tanggal");
+        const auto date = o->FINDDATE("tanggal");
         const auto nilai = wj_amount(*o, "nilai", true);
         const auto training = wj_amount(*o, "training", false), deposit = wj_amount(*o, "deposit", false),
                    pph23 = wj_amount(*o, "pph23", false);
@@ -164,8 +164,8 @@ WEBJOURNALREPLY WEBJOURNALREAD(const std::string& reply, bool invoices, const WE
             out.skipped.push_back(no + ": " + wj_pick("tanggal atau nilai tidak terbaca", "date or amount unreadable"));
             continue;
         }
-        const std::string nama = cp1252::from_utf8(o->GETSTRING("nama").value_or(""));
-        const std::string keterangan = cp1252::from_utf8(o->GETSTRING("keterangan").value_or(""));
+        const std::string nama = cp1252::from_utf8(o->GETSTRING("nama"));
+        const std::string keterangan = cp1252::from_utf8(o->GETSTRING("keterangan"));
         IMPORTJOURNAL j;
         j.no = no;
         j.tanggal = *date;
@@ -173,7 +173,7 @@ WEBJOURNALREPLY WEBJOURNALREAD(const std::string& reply, bool invoices, const WE
         std::vector<WjLine> lines;
         const rt::Decimal zero;
         if (invoices) {
-            const long long group = o->GETLONGINT("kelompok").value_or(-1);
+            const long long group = o->FINDLONGINT("kelompok").value_or(-1);
             const std::vector<std::string>& f = settings.customers;
             auto fragment = [&](size_t k) { return k < f.size() ? f[k] : std::string(); };
             const long long d = wj_contains(nama, settings.person) ? kWjPersonBank : kWjBank;

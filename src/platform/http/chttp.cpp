@@ -114,6 +114,14 @@ HTTPFORMRESULT CHTTP::GETDOCUMENTBYURLEX(const std::string& url) {
     return r;
 }
 
+HTTPFORMRESULT CHTTP::GETDOCUMENTBYMIMEEX(const std::string& host, const std::string& page,
+                                          const std::vector<HTTPMIMEPART>& parts) {
+    mime_ = &parts;
+    HTTPFORMRESULT r = GETDOCUMENTBYFORMEX(host, page, std::string(), std::string());
+    mime_ = nullptr;
+    return r;
+}
+
 std::string CHTTP::GETDOCUMENTBYFORM(const std::string& host, const std::string& page, const std::string& body,
                                      const std::optional<std::string>& headers) {
     return GETDOCUMENTBYFORMEX(host, page, body, headers).text;
@@ -151,7 +159,10 @@ HTTPFORMRESULT CHTTP::GETDOCUMENTBYFORMEX(const std::string& host, const std::st
         t.limit = MAXREPLYBYTES;
         t.cancel = &cancel_;
         curl_slist* list = nullptr;
-        std::string lines = headers ? *headers : std::string("Content-Type: application/x-www-form-urlencoded\r\n");
+        // A multipart post gets its content type and boundary from the library.
+        std::string lines = mime_      ? std::string()
+                            : headers ? *headers
+                                      : std::string("Content-Type: application/x-www-form-urlencoded\r\n");
         size_t pos = 0;
         while (pos < lines.size()) {
             size_t end = lines.find("\r\n", pos);
@@ -166,8 +177,26 @@ HTTPFORMRESULT CHTTP::GETDOCUMENTBYFORMEX(const std::string& host, const std::st
         if (r.url.rfind("http://", 0) == 0) curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+        curl_mime* mime = nullptr;
         if (get_) {
             curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        } else if (mime_) {
+            mime = curl_mime_init(h);
+            if (!mime) {
+                curl_slist_free_all(list);
+                return failed(HTTPFAIL::SESSION, kSessionError, "the form could not be set up");
+            }
+            for (const HTTPMIMEPART& p : *mime_) {
+                curl_mimepart* part = curl_mime_addpart(mime);
+                const bool made = part && curl_mime_name(part, p.name.c_str()) == CURLE_OK &&
+                                  curl_mime_data(part, p.value.data(), p.value.size()) == CURLE_OK;
+                if (!made) {
+                    curl_mime_free(mime);
+                    curl_slist_free_all(list);
+                    return failed(HTTPFAIL::SESSION, kSessionError, "the form could not be set up");
+                }
+            }
+            curl_easy_setopt(h, CURLOPT_MIMEPOST, mime);
         } else {
             curl_easy_setopt(h, CURLOPT_POST, 1L);
             curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
@@ -191,6 +220,10 @@ HTTPFORMRESULT CHTTP::GETDOCUMENTBYFORMEX(const std::string& host, const std::st
         const CURLcode rc = curl_easy_perform(h);
         curl_slist_free_all(list);
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+        if (mime) {
+            curl_easy_setopt(h, CURLOPT_MIMEPOST, nullptr);
+            curl_mime_free(mime);
+        }
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
         long made = 0;
         if (curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &made) == CURLE_OK) connects_ += made;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The session part: the agent text sent as the user agent and the limits.
 class CSESSION {
@@ -59,6 +60,13 @@ struct HTTPFORMRESULT {
     bool status_ok() const { return ok() && status >= 200 && status <= 299; }
 };
 
+// One field of a multipart form; the value's bytes go out unchanged (line breaks,
+// NULs and any text).
+struct HTTPMIMEPART {
+    std::string name;
+    std::string value;
+};
+
 class CHTTP : public CSESSION {
 public:
     explicit CHTTP(std::string agent = "Kavrel");
@@ -75,6 +83,10 @@ public:
     // The same with the status, the kind of failure and its message.
     HTTPFORMRESULT GETDOCUMENTBYFORMEX(const std::string& host, const std::string& page, const std::string& body,
                                        const std::optional<std::string>& headers = std::nullopt);
+    // Posts the parts as "multipart/form-data" (the body and its boundary are made by
+    // the library) under the same limits, checks and failure texts.
+    HTTPFORMRESULT GETDOCUMENTBYMIMEEX(const std::string& host, const std::string& page,
+                                       const std::vector<HTTPMIMEPART>& parts);
     // Fetches a document by its address with one GET (same limits and safety rules;
     // the query stays part of the address).
     HTTPFORMRESULT GETDOCUMENTBYURLEX(const std::string& url);
@@ -97,4 +109,5 @@ private:
     std::atomic<bool> cancel_{false};
     long connects_ = 0;
     bool get_ = false;
+    const std::vector<HTTPMIMEPART>* mime_ = nullptr;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
-// The multipart form poster CHTTPFORMDATA: named text fields posted as
-// "multipart/form-data" through CHTTP (HTTPS only, time and size limits, see chttp.h).
+// The multipart form poster CHTTPFORMDATA: named fields posted as "multipart/form-data"
+// through CHTTP (HTTPS only, time and size limits, see chttp.h). The body and its
+// boundary are made by the HTTP library, so any value goes out byte for byte.
 
 #include <string>
 #include <utility>
@@ -13,19 +14,16 @@ class CHTTPFORMDATA : public CHTTP {
 public:
     explicit CHTTPFORMDATA(std::string agent = "Kavrel") : CHTTP(std::move(agent)) {}
     // Empties the form.
-    void DATARESET() { fields_.clear(); }
-    void DATAADD(const std::string& name, const std::string& value) { fields_.emplace_back(name, value); }
+    void DATARESET() { parts_.clear(); }
+    // Adds a field (fields keep their order; a name may repeat).
+    void DATAADD(const std::string& name, const std::string& value) { parts_.push_back({name, value}); }
     // Posts the form to the page of the server ("host/folder": the folder goes before
     // the page); the reply body, or a "FORM_ERROR: " text.
     std::string GETDOCUMENT(const std::string& server, const std::string& page);
     // The same with the status and the kind of failure.
     HTTPFORMRESULT GETDOCUMENTEX(const std::string& server, const std::string& page);
-    // The body and its content-type header line as they are sent.
-    std::string BODY() const;
-    std::string HEADERS() const;
-    // The boundary between the parts (not found in any field).
-    std::string BOUNDARY() const;
+    const std::vector<HTTPMIMEPART>& PARTS() const { return parts_; }
 
 private:
-    std::vector<std::pair<std::string, std::string>> fields_;
+    std::vector<HTTPMIMEPART> parts_;
 };

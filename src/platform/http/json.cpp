@@ -1,6 +1,8 @@
 #include "platform/http/json.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -257,14 +259,14 @@ const JSONVALUE* JSONOBJECT::GETJSONVALUE(const std::string& name) const {
     return nullptr;
 }
 
-std::optional<long long> JSONOBJECT::GETLONGINT(const std::string& name) const {
+std::optional<long long> JSONOBJECT::FINDLONGINT(const std::string& name) const {
     const JSONVALUE* v = GETJSONVALUE(name);
     if (!v || (v->kind != JSONKIND::NUMBER && v->kind != JSONKIND::STRING)) return std::nullopt;
     if (!json_plain_integer(v->text)) return std::nullopt;
     return std::strtoll(v->text.c_str(), nullptr, 10);
 }
 
-std::optional<std::string> JSONOBJECT::GETSTRING(const std::string& name) const {
+std::optional<std::string> JSONOBJECT::FINDSTRING(const std::string& name) const {
     const JSONVALUE* v = GETJSONVALUE(name);
     if (!v || v->kind != JSONKIND::STRING) return std::nullopt;
     return v->text;
@@ -277,7 +279,36 @@ std::optional<std::string> JSONOBJECT::GETNUMBERTEXT(const std::string& name) co
     return v->text;
 }
 
-std::optional<Date> JSONOBJECT::GETDATE(const std::string& name) const {
+std::optional<double> JSONOBJECT::FINDFLOAT(const std::string& name) const {
+    const JSONVALUE* v = GETJSONVALUE(name);
+    if (!v || (v->kind != JSONKIND::NUMBER && v->kind != JSONKIND::STRING)) return std::nullopt;
+    // A string must hold a JSON number too; from_chars does not follow the locale.
+    const std::string& t = v->text;
+    if (v->kind == JSONKIND::STRING) {
+        std::string error;
+        JSONVALUE inner;
+        if (t.empty() || (t[0] != '-' && !std::isdigit(static_cast<unsigned char>(t[0])))) return std::nullopt;
+        if (!JsonReader(t).document(inner, error) || inner.kind != JSONKIND::NUMBER) return std::nullopt;
+    }
+    double d = 0;
+    const char* first = t.data();
+    const char* last = t.data() + t.size();
+    const auto [ptr, ec] = std::from_chars(first, last, d);
+    if (ec != std::errc() || ptr != last || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+std::optional<rt::Decimal> JSONOBJECT::FINDDECIMAL(const std::string& name) const {
+    const auto text = GETNUMBERTEXT(name);
+    if (!text) return std::nullopt;
+    try {
+        return rt::Decimal::parse(*text);
+    } catch (const std::exception&) {
+        return std::nullopt;  // beyond the range
+    }
+}
+
+std::optional<Date> JSONOBJECT::FINDDATE(const std::string& name) const {
     const JSONVALUE* v = GETJSONVALUE(name);
     if (!v || v->kind != JSONKIND::STRING) return std::nullopt;
     const std::string& t = v->text;
@@ -295,6 +326,10 @@ std::optional<Date> JSONOBJECT::GETDATE(const std::string& name) const {
         y = digits(0, 4);
         m = digits(5, 2);
         d = digits(8, 2);
+    } else if (t.size() == 10 && t[2] == '/' && t[5] == '/') {
+        d = digits(0, 2);
+        m = digits(3, 2);
+        y = digits(6, 4);
     } else if (t.size() == 8) {
         y = digits(0, 4);
         m = digits(4, 2);
@@ -304,12 +339,29 @@ std::optional<Date> JSONOBJECT::GETDATE(const std::string& name) const {
     return Date::fromYmd(y, m, d);
 }
 
+long long JSONOBJECT::GETLONGINT(const std::string& name) const { return FINDLONGINT(name).value_or(0); }
+std::string JSONOBJECT::GETSTRING(const std::string& name) const { return FINDSTRING(name).value_or(std::string()); }
+double JSONOBJECT::GETFLOAT(const std::string& name) const { return FINDFLOAT(name).value_or(0.0); }
+rt::Decimal JSONOBJECT::GETDECIMAL(const std::string& name) const {
+    return FINDDECIMAL(name).value_or(rt::Decimal());
+}
+Date JSONOBJECT::GETDATE(const std::string& name) const { return FINDDATE(name).value_or(Date()); }
+
+bool JSONISERRORTEXT(const std::string& text) {
+    auto starts = [&text](const char* prefix) {
+        const std::string p(prefix);
+        if (text.size() < p.size()) return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(text[i])) != p[i]) return false;
+        return true;
+    };
+    return starts("ERROR:") || starts("FORM_ERROR:");
+}
+
 bool JSONPARSER::LOADFROMSTRING(const std::string& text) {
     root_ = JSONVALUE();
     CERRMSG.clear();
-    std::string head = text.substr(0, 6);
-    for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (head == "ERROR:") {
+    if (JSONISERRORTEXT(text)) {
         CERRMSG = text;
         return false;
     }

@@ -5,6 +5,7 @@
 // amount is read exactly (GETNUMBERTEXT) and not through a binary float. Strings are
 // UTF-8 as in the reply; \u escapes become UTF-8. Nesting deeper than 64 levels and
 // texts after the root value are errors. Nothing throws.
+// Objects and arrays are shared by the values that hold them; copying a value is cheap.
 
 #include <cstdint>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/runtime/date.h"
+#include "platform/runtime/decimal.h"
 
 class JSONVALUE;
 class JSONOBJECT;
@@ -46,19 +48,42 @@ public:
     std::vector<std::pair<std::string, JSONVALUE>> members;  // in reply order
     // The member's value (nullptr when the object has no such member).
     const JSONVALUE* GETJSONVALUE(const std::string& name) const;
-    // Typed getters: an integer (a number without fraction, or such a string), text,
-    // a number's text (numbers and numeric strings), a date ("YYYY-MM-DD", a leading
-    // date of a date and time, or "YYYYMMDD"). nullopt when missing or of another kind.
-    std::optional<long long> GETLONGINT(const std::string& name) const;
-    std::optional<std::string> GETSTRING(const std::string& name) const;
+    // Typed getters. A missing member or one of another kind gives 0, "", 0.0 or the
+    // empty date, without a message:
+    // - GETLONGINT: a number without fraction or exponent (or such a string) of at
+    //   most 18 digits;
+    // - GETSTRING: a string's text (UTF-8);
+    // - GETFLOAT: a number (or a numeric string) as the nearest double;
+    // - GETDECIMAL: a plain decimal number (or such a string) read exactly from its
+    //   text, digits past the fourth decimal rounded; an exponent or a value beyond the
+    //   range gives 0;
+    // - GETDATE: a string "YYYY-MM-DD" (also the date of "YYYY-MM-DD hh:mm:ss" or
+    //   "YYYY-MM-DDThh:mm:ss"), "YYYYMMDD" or "DD/MM/YYYY" holding a valid date.
+    long long GETLONGINT(const std::string& name) const;
+    std::string GETSTRING(const std::string& name) const;
+    double GETFLOAT(const std::string& name) const;
+    rt::Decimal GETDECIMAL(const std::string& name) const;
+    Date GETDATE(const std::string& name) const;
+    // The same readings for a caller that must tell a missing or unreadable member
+    // from a zero: nullopt then.
+    std::optional<long long> FINDLONGINT(const std::string& name) const;
+    std::optional<std::string> FINDSTRING(const std::string& name) const;
+    std::optional<double> FINDFLOAT(const std::string& name) const;
+    std::optional<rt::Decimal> FINDDECIMAL(const std::string& name) const;
+    std::optional<Date> FINDDATE(const std::string& name) const;
+    // A plain decimal number's text as the reply wrote it (numbers and numeric strings).
     std::optional<std::string> GETNUMBERTEXT(const std::string& name) const;
-    std::optional<Date> GETDATE(const std::string& name) const;
 };
+
+// A text the HTTP layer gives instead of a reply ("ERROR: ..." or "FORM_ERROR: ...",
+// the prefix in any case).
+bool JSONISERRORTEXT(const std::string& text);
 
 class JSONPARSER {
 public:
-    // Parses the text; FALSE with CERRMSG set when it is no JSON. A text whose first
-    // six characters are "ERROR:" in any case is not parsed: it becomes the error.
+    // Parses the text; FALSE with CERRMSG set when it is no JSON, CERRMSG empty after a
+    // good parse. A failure text of the HTTP layer (JSONISERRORTEXT) is not parsed: it
+    // becomes the error itself.
     bool LOADFROMSTRING(const std::string& text);
     std::string CERRMSG;
     const JSONVALUE& ROOTJSON() const { return root_; }

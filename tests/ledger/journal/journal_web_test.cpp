@@ -13,7 +13,6 @@
 #include "db/settings/period.h"
 #include "journal_fixture.h"
 #include "ledger/journal/journal_web.h"
-#include "platform/http/formdata.h"
 #include "platform/http/json.h"
 #include "util/globals.h"
 
@@ -31,7 +30,7 @@ TEST(JsonReader, NumbersKeepTheirTextAndBadTextIsRefused) {
     EXPECT_EQ(o->GETDATE("d"), Date::fromYmd(2024, 3, 5));
     EXPECT_EQ(o->GETDATE("t"), Date::fromYmd(2024, 3, 5));
     EXPECT_FALSE(o->GETNUMBERTEXT("e"));  // no exponent amounts
-    EXPECT_FALSE(o->GETSTRING("missing"));
+    EXPECT_EQ(o->GETSTRING("missing"), "");
     EXPECT_FALSE(o->GETLONGINT("nilai"));
     for (const char* bad : {"", "{", "{\"a\":}", "[1,]", "{\"a\":1} x", "\"\x01\"", "[01x]"}) {
         EXPECT_FALSE(p.LOADFROMSTRING(bad)) << bad;
@@ -40,19 +39,6 @@ TEST(JsonReader, NumbersKeepTheirTextAndBadTextIsRefused) {
     EXPECT_FALSE(p.LOADFROMSTRING(std::string(100, '[') + std::string(100, ']')));  // too deep
     EXPECT_FALSE(p.LOADFROMSTRING("error: no session"));
     EXPECT_EQ(p.CERRMSG, "error: no session");
-}
-
-TEST(FormData, FieldsArePostedAsMultipartParts) {
-    CHTTPFORMDATA f;
-    f.DATAADD("tahun", "2024");
-    f.DATAADD("cariaktif", "202403");
-    const std::string b = f.BOUNDARY();
-    EXPECT_EQ(f.BODY(), "--" + b + "\r\nContent-Disposition: form-data; name=\"tahun\"\r\n\r\n2024\r\n--" + b +
-                            "\r\nContent-Disposition: form-data; name=\"cariaktif\"\r\n\r\n202403\r\n--" + b + "--\r\n");
-    EXPECT_EQ(f.HEADERS(), "Content-Type: multipart/form-data; boundary=" + b + "\r\n");
-    f.DATARESET();
-    f.DATAADD("x", b);  // a value holding the boundary gets another one
-    EXPECT_NE(f.BOUNDARY(), b);
 }
 
 TEST(WebJournal, NumbersOfInvoicesAndVisits) {

@@ -4,6 +4,7 @@
 #include "app/appstart.h"
 #include "app/datasetstart.h"
 #include "app/menurights.h"
+#include "app/onlinewindows.h"
 #include "app/shellcommands.h"
 #include "app/periodcommands.h"
 #include "app/shellhandlers.h"
@@ -154,6 +155,8 @@ int main(int argc, char** argv) {
     lv_install_column_dialogs();
     // Opening the data set and the exit work with its daily backup.
     DATASETSHELLHOOKSINSTALL();
+    // The online information window beside the shell at start.
+    STARTINFOWINDOWSET([](STARTSHELLWINDOW& s) { WINCHECKUPDATE2STARTSHOW(s); });
     // The select-data-folder dialog's wizard, restore and network-drive commands.
     NEWDATAWINDOWSINSTALL();
     // Settling an interrupted journal save when a data set opens.

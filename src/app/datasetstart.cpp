@@ -30,6 +30,11 @@ namespace {
 
 bool g_askForBackup = false;
 
+std::function<void(STARTSHELLWINDOW&)>& start_info_window() {
+    static std::function<void(STARTSHELLWINDOW&)> show;
+    return show;
+}
+
 // Erases the oldest digit-named daily zips of the list, leaving `keep` of them.
 void thin(const OBJECT* owner, const std::string& folder, std::vector<std::string> names, size_t keep) {
     std::sort(names.begin(), names.end());
@@ -45,10 +50,13 @@ void thin(const OBJECT* owner, const std::string& folder, std::vector<std::strin
 bool LASKFORBACKUPGET() { return g_askForBackup; }
 void LASKFORBACKUPSET(bool ask) { g_askForBackup = ask; }
 
+void STARTINFOWINDOWSET(std::function<void(STARTSHELLWINDOW&)> show) { start_info_window() = std::move(show); }
+
 bool SYSTEMINITIALIZEDATASET(STARTSHELLWINDOW& shell) {
     shell.POINTER(::POINTER::BUSY);
     shell.HELPDISPLAY(HTMLHELP());
     if (!OPENDATASET(&shell)) return false;
+    if (start_info_window()) start_info_window()(shell);
     shell.MENU(std::make_unique<STARTMENU>());
     if (!shell.WINLOGIN()) return false;
     LASKFORBACKUPSET(true);

@@ -4,6 +4,7 @@
 // with the fresh menu and the first login, the exit work with the daily backup, and
 // the check for kept windows that are still open.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,12 @@ void MAININFOSYSTEM(STARTSHELLWINDOW& shell);
 // The active-period text of the settings in the current language.
 std::string PERIODINFOTEXT(int activeMonth, int activeYear, int startMonth);
 
-// The opening sequence: the data set (OPENDATASET), a fresh main menu, the login;
-// TRUE when a user logged in. Then the daily backup is offered at the exit.
+// The opening sequence: the data set (OPENDATASET), the start-up information window
+// (when one is installed; not waited for), a fresh main menu, the login; TRUE when a
+// user logged in. Then the daily backup is offered at the exit.
 bool SYSTEMINITIALIZEDATASET(STARTSHELLWINDOW& shell);
+// Installs the start-up information window's showing (none by default).
+void STARTINFOWINDOWSET(std::function<void(STARTSHELLWINDOW&)> show);
 // TRUE once the first login at start succeeded.
 bool LASKFORBACKUPGET();
 void LASKFORBACKUPSET(bool ask);

@@ -3,7 +3,9 @@
 #include <QDesktopServices>
 #include <QFont>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPalette>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
 
@@ -14,10 +16,15 @@
 #include "app/shellcommands.h"
 #include "app/shellwindow.h"
 #include "app/startup.h"
+#include "db/settings/dbkontro.h"
+#include "gui/window/errordialog.h"
+#include "online/sendmail.h"
 #include "platform/gui/color.h"
 #include "platform/gui/text_bridge.h"
 #include "platform/http/chttp.h"
 #include "util/calendar.h"
+#include "util/files.h"
+#include "util/folders.h"
 #include "util/globals.h"
 #include "util/kvreg.h"
 #include "util/msgbox.h"
@@ -70,6 +77,7 @@ const char* ONLINEADDRESSNAME(ONLINEADDRESS which) {
         case ONLINEADDRESS::HOMEPAGE: return "HomePage";
         case ONLINEADDRESS::REMOTESUPPORT: return "RemoteSupport";
         case ONLINEADDRESS::BUGREPORT: return "BugReport";
+        case ONLINEADDRESS::INFOPAGE: return "InfoPage";
     }
     return "";
 }
@@ -379,22 +387,96 @@ void WINCHECKUPDATE::BUTTONDOWNLOAD() {
 
 // ---------------------------------------------------------------- online information
 
+namespace {
+
+void onl_tip(CONTROL* c, const std::string& why) {
+    if (c) c->TOOLTIPTEXT(why);
+}
+
+void onl_enable(CONTROL* c, bool on, const std::string& why) {
+    if (!c) return;
+    if (on) c->ENABLE();
+    else c->DISABLE();
+    onl_tip(c, on ? std::string() : why);
+}
+
+std::string onl_text_info_not_set() {
+    return onl_pick("Halaman informasi belum diatur.", "The information page is not set up.");
+}
+std::string onl_text_probe_not_set() {
+    return onl_pick("Tes koneksi belum diatur.", "The connection test is not set up.");
+}
+std::string onl_text_update_not_set() {
+    return onl_pick("Layanan cek versi belum diatur.", "The version check is not set up.");
+}
+std::string onl_text_report_not_set() {
+    return onl_pick("Halaman laporan bugs dan alamat email support belum diatur.",
+                    "Neither the bug-report page nor the support e-mail address is set up.");
+}
+
+}  // namespace
+
+std::string WINCHECKUPDATE2::INFOURL() {
+    const std::string page = ONLINEADDRESSGET(ONLINEADDRESS::INFOPAGE);
+    if (page.empty()) return {};
+    return page + (page.find('?') == std::string::npos ? "?" : "&") + "lang=" + std::to_string(LANGUAGEGET());
+}
+
 void WINCHECKUPDATE2::INIT() {
     _DATAWINDOW::INIT();
-    SIZE(dlu(0, 0, 240, 90).size());
-    ODCINFO = new FIXEDTEXT(this, 100, dlu(8, 8, 224, 40),
-                            onl_pick("Informasi online: laporkan bugs atau beri masukan, dan cek versi terbaru.",
-                                     "Online information: report bugs or send suggestions, and check the latest version."));
+    SIZE(dlu(0, 0, 280, 150).size());
+    ODCINFO = new FIXEDTEXT(this, 100, dlu(8, 8, 264, 28),
+                            onl_pick("Informasi aplikasi, berita dan update ada di halaman web pembuat program.",
+                                     "Application information, news and updates are on the maker's web page."));
     ODCINFO->NAMESYM("ODCINFO");
     ODCINFO->label()->setWordWrap(true);
-    OCCBUGS = new PUSHBUTTON(this, 101, dlu(8, 58, 110, 18), onl_pick("Lapor Bugs / Beri Masukan", "Bugs Report / Send Suggestions"));
+    ODCBROWSER = new FIXEDTEXTPB2HANDPOINTER(this, 103, dlu(8, 38, 264, 10),
+                                             onl_pick("Buka di browser", "Open in browser"));
+    ODCBROWSER->NAMESYM("BUTTONBROWSER");
+    ODCSUPPORT = new FIXEDTEXT(this, 104, dlu(8, 54, 264, 10));
+    ODCSUPPORT->NAMESYM("ODCSUPPORT");
+    ODCNOTE = new FIXEDTEXT(this, 105, dlu(8, 68, 264, 30));
+    ODCNOTE->NAMESYM("ODCNOTE");
+    ODCNOTE->label()->setWordWrap(true);
+    ODCNOTE->TEXTCOLOR(COLOR(128, 0, 0));
+    OCCBUGS = new PUSHBUTTON(this, 101, dlu(8, 104, 130, 18), onl_pick("Lapor Bugs / Beri Masukan", "Bugs Report / Send Suggestions"));
     OCCBUGS->NAMESYM("BUTTONBUGS");
-    OCCCEKVERSI = new PUSHBUTTON(this, 102, dlu(122, 58, 110, 18), onl_pick("Cek Versi Terbaru", "Check Latest Version"));
+    OCCCEKVERSI = new PUSHBUTTON(this, 102, dlu(142, 104, 130, 18), onl_pick("Cek Versi Terbaru", "Check Latest Version"));
     OCCCEKVERSI->NAMESYM("BUTTONCEKVERSI");
     ADDMETHOD("BUTTONBUGS", [this] { BUTTONBUGS(); });
     ADDMETHOD("BUTTONCEKVERSI", [this] { BUTTONCEKVERSI(); });
-    CAPTION(onl_pick("Informasi Online", "Online Information"));
+    ADDMETHOD("BUTTONBROWSER", [this] { BUTTONBROWSER(); });
+    CAPTION("Online");
 }
+
+void WINCHECKUPDATE2::POSTINIT() {
+    // Each way out needs its addresses; one without them is off, and the note says why.
+    std::string note;
+    auto add = [&note](const std::string& line) {
+        if (note.find(line) == std::string::npos) note += (note.empty() ? "" : "\r\n") + line;
+    };
+    const bool info = !INFOURL().empty();
+    const bool probe = !ONLINEADDRESSGET(ONLINEADDRESS::LIVESTATUS).empty();
+    const bool update = !ONLINEADDRESSGET(ONLINEADDRESS::UPDATEINFO).empty();
+    const std::string support = ONLINESUPPORTEMAIL();
+    const bool report = !ONLINEADDRESSGET(ONLINEADDRESS::BUGREPORT).empty() || !support.empty();
+    onl_enable(ODCBROWSER, info, onl_text_info_not_set());
+    ODCBROWSER->TEXTCOLOR(info ? COLOR(0, 0, 255) : COLOR(128, 128, 128));
+    if (!info) add(onl_text_info_not_set());
+    const std::string bugsWhy = !probe ? onl_text_probe_not_set() : onl_text_report_not_set();
+    onl_enable(OCCBUGS, probe && report, bugsWhy);
+    if (!(probe && report)) add(bugsWhy);
+    const std::string versionWhy = !probe ? onl_text_probe_not_set() : onl_text_update_not_set();
+    onl_enable(OCCCEKVERSI, probe && update, versionWhy);
+    if (!(probe && update)) add(versionWhy);
+    ODCSUPPORT->CAPTION(support.empty() ? onl_pick("Alamat email support belum diatur.",
+                                                   "The support e-mail address is not set up.")
+                                        : onl_pick("Dukungan teknis : ", "Technical support : ") + support);
+    ODCNOTE->CAPTION(note);
+    _DATAWINDOW::POSTINIT();
+}
+
+void WINCHECKUPDATE2::BUTTONBROWSER() { ONLINEOPENPAGE(this, INFOURL()); }
 
 void WINCHECKUPDATE2::BUTTONBUGS() {
     if (STARTSHELLWINDOW* shell = SHELLWINDOWGET()) HELP_BUGSREPORT(*shell);
@@ -404,27 +486,111 @@ void WINCHECKUPDATE2::BUTTONCEKVERSI() {
     if (STARTSHELLWINDOW* shell = SHELLWINDOWGET()) HELP_CHECKUPDATE(*shell);
 }
 
+WINCHECKUPDATE2* WINCHECKUPDATE2STARTSHOW(STARTSHELLWINDOW& shell) {
+    auto w = make_window<WINCHECKUPDATE2>(&shell);
+    w->SETSTYLE(ws::THICKFRAME, false);
+    w->SETSTYLE(ws::MAXIMIZEBOX, false);
+    w->SETSTYLE(ws::MINIMIZEBOX, false);
+    // The shell places a new child when it shows it; the move to the right follows.
+    const QSize size = w->SIZE();
+    w->SHOW();
+    QWidget* frame = w->qwidget();
+    if (auto* sub = frame ? qobject_cast<QMdiSubWindow*>(frame->parentWidget()) : nullptr) {
+        // In the shell's work area the sub-window is the window: its size fits the
+        // window's, fixed, with only the close box, at the work area's right.
+        frame->setMinimumSize(size);
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint);
+        sub->adjustSize();
+        sub->setFixedSize(sub->size());
+        const int width = sub->parentWidget() ? sub->parentWidget()->width() : shell.CANVASAREA().width();
+        sub->move(sub->x() + width - sub->width() - 20, sub->y());
+        sub->show();
+    } else {
+        const QPoint at = w->ORIGIN();
+        w->ORIGIN(QPoint(at.x() + shell.CANVASAREA().width() - w->SIZE().width() - 20, at.y()));
+    }
+    WINCHECKUPDATE2* shown = w.get();
+    keep_until_closed(std::move(w));
+    return shown;
+}
+
 // ---------------------------------------------------------------- bug report
+
+std::string WINBUGSREPORT::FACTS() {
+    std::string data = DIR_CURRENT_GET();
+    if (const DBKONTRO* k = dbkontro_current()) {
+        const std::string name = rt::alltrim(k->CNAMA);
+        if (!name.empty()) data = name + (data.empty() ? "" : " (" + data + ")");
+    }
+    const std::string os = kvgui::bs(QSysInfo::prettyProductName() + QStringLiteral(", ") + QSysInfo::kernelType() +
+                                     QStringLiteral(" ") + QSysInfo::kernelVersion() + QStringLiteral(", ") +
+                                     QSysInfo::currentCpuArchitecture());
+    return onl_pick("Program : ", "Program : ") + RET_BUILD() + "\r\n" +
+           onl_pick("Sistem operasi : ", "Operating system : ") + os + "\r\n" +
+           onl_pick("Data : ", "Data set : ") + (data.empty() ? onl_pick("(belum dibuka)", "(not open)") : data);
+}
 
 void WINBUGSREPORT::INIT() {
     _DIALOGWINDOW::INIT();
-    SIZE(dlu(0, 0, 240, 80).size());
-    ODCINFO = new FIXEDTEXT(this, 100, dlu(8, 8, 224, 36),
-                            onl_pick("Laporan bugs dan masukan diisi pada halaman web pembuat program.",
-                                     "Bug reports and suggestions are entered on the maker's web page."));
+    SIZE(dlu(0, 0, 260, 150).size());
+    ODCINFO = new FIXEDTEXT(this, 100, dlu(8, 8, 244, 20),
+                            onl_pick("Sertakan keterangan berikut pada laporan bugs atau masukan anda:",
+                                     "Please include the following facts in your bug report or suggestion:"));
     ODCINFO->NAMESYM("ODCINFO");
     ODCINFO->label()->setWordWrap(true);
-    OCCBUKA = new PUSHBUTTON(this, 101, dlu(8, 56, 110, 16), onl_pick("Buka Halaman Laporan", "Open Report Page"));
+    ODCFAKTA = new MULTILINEEDIT(this, 103, dlu(8, 30, 244, 50));
+    ODCFAKTA->NAMESYM("ODCFAKTA");
+    ODCFAKTA->READONLY(true);
+    ODCNOTE = new FIXEDTEXT(this, 104, dlu(8, 84, 244, 30));
+    ODCNOTE->NAMESYM("ODCNOTE");
+    ODCNOTE->label()->setWordWrap(true);
+    ODCNOTE->TEXTCOLOR(COLOR(128, 0, 0));
+    OCCBUKA = new PUSHBUTTON(this, 101, dlu(8, 126, 90, 16), onl_pick("Buka Halaman Laporan", "Open Report Page"));
     OCCBUKA->NAMESYM("BUTTONBUKA");
-    OCCTUTUP = new PUSHBUTTON(this, 102, dlu(172, 56, 60, 16), onl_pick("&Tutup", "&Close"));
+    OCCMAIL = new PUSHBUTTON(this, 105, dlu(102, 126, 86, 16), onl_pick("Kirim Email ke Support", "Mail to Support"));
+    OCCMAIL->NAMESYM("BUTTONMAIL");
+    OCCTUTUP = new PUSHBUTTON(this, 102, dlu(192, 126, 60, 16), onl_pick("&Tutup", "&Close"));
     OCCTUTUP->NAMESYM("BUTTONTUTUP");
     ADDMETHOD("BUTTONBUKA", [this] { BUTTONBUKA(); });
+    ADDMETHOD("BUTTONMAIL", [this] { BUTTONMAIL(); });
     ADDMETHOD("BUTTONTUTUP", [this] { ENDDIALOG(0); });
     CAPTION(onl_pick("Lapor Bugs / Beri Masukan", "Bugs Report / Send Suggestions"));
     NAMESYM("WINBUGSREPORT");
 }
 
+void WINBUGSREPORT::POSTINIT() {
+    ODCFAKTA->TEXTVALUE(FACTS());
+    std::string note;
+    const std::string pageWhy = onl_pick("Halaman laporan bugs belum diatur.", "The bug-report page is not set up.");
+    const std::string mailWhy =
+        onl_pick("Alamat email support belum diatur.", "The support e-mail address is not set up.");
+    const bool page = !ONLINEADDRESSGET(ONLINEADDRESS::BUGREPORT).empty();
+    const bool mail = !ONLINESUPPORTEMAIL().empty();
+    onl_enable(OCCBUKA, page, pageWhy);
+    onl_enable(OCCMAIL, mail, mailWhy);
+    if (!page) note += pageWhy;
+    if (!mail) note += (note.empty() ? "" : "\r\n") + mailWhy;
+    ODCNOTE->CAPTION(note);
+    _DIALOGWINDOW::POSTINIT();
+}
+
 void WINBUGSREPORT::BUTTONBUKA() { ONLINEOPENPAGE(this, ONLINEADDRESSGET(ONLINEADDRESS::BUGREPORT)); }
+
+void WINBUGSREPORT::BUTTONMAIL() {
+    const std::string support = ONLINESUPPORTEMAIL();
+    if (support.empty()) {
+        BOXINFO(this, APPLICATIONNAMEGET(), online_text_not_set_up());
+        return;
+    }
+    std::vector<std::string> attachments;
+    const std::string log = ERRORDIALOG::log_path();
+    if (VOFILE(log) && BOXASK(this, onl_pick("Log Kesalahan", "Error Log"),
+                              onl_pick("Lampirkan log kesalahan program ?", "Attach the program's error log ?")))
+        attachments.push_back(log);
+    VOSENDMAIL(this, onl_pick("Laporan Bugs - ", "Bug Report - ") + APPLICATIONNAMEGET(), FACTS() + "\r\n\r\n",
+               attachments, {support});
+}
 
 // ---------------------------------------------------------------- commands
 

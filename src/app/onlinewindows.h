@@ -12,15 +12,18 @@
 #include <functional>
 #include <string>
 
+#include "gui/button/fixedtext.h"
 #include "gui/window/datawindow.h"
 #include "gui/window/dialogwindow.h"
+#include "platform/gui/edits.h"
 #include "platform/runtime/date.h"
 
 class STARTSHELLWINDOW;
 
-enum class ONLINEADDRESS { UPDATEINFO, LIVESTATUS, DOWNLOAD, HOMEPAGE, REMOTESUPPORT, BUGREPORT };
+enum class ONLINEADDRESS { UPDATEINFO, LIVESTATUS, DOWNLOAD, HOMEPAGE, REMOTESUPPORT, BUGREPORT, INFOPAGE };
 // The value name of an address setting ("UpdateInfo", "LiveStatus", "Download",
-// "HomePage", "RemoteSupport", "BugReport").
+// "HomePage", "RemoteSupport", "BugReport", "InfoPage"). The support e-mail address is
+// the setting "SupportEmail" of the same sub-key (online/sendmail.h).
 const char* ONLINEADDRESSNAME(ONLINEADDRESS which);
 std::string ONLINEADDRESSGET(ONLINEADDRESS which);
 void ONLINEADDRESSSET(ONLINEADDRESS which, const std::string& url);
@@ -119,28 +122,52 @@ public:
     bool LWARNING = false;  // the message is shown in the warning colour
 };
 
-// The online information window: the way to the bug report and the version check.
+// The online information window: the application-information page (opened in the
+// desktop's browser, the language as its query), the support contact, and the way to
+// the bug report and the version check. A button or link whose address is not set up
+// is disabled and the window says why.
 class WINCHECKUPDATE2 : public _DATAWINDOW {
     KV_WINDOW_CLASS(WINCHECKUPDATE2)
 public:
     explicit WINCHECKUPDATE2(WINDOW* owner) : _DATAWINDOW(owner, "WINCHECKUPDATE2") {}
     void INIT() override;
+    void POSTINIT() override;
     void BUTTONBUGS();
     void BUTTONCEKVERSI();
+    void BUTTONBROWSER();
+    // The information page with "?lang=" and the language code ("" when not set up).
+    static std::string INFOURL();
     FIXEDTEXT* ODCINFO = nullptr;
+    FIXEDTEXTPB2HANDPOINTER* ODCBROWSER = nullptr;
+    FIXEDTEXT* ODCSUPPORT = nullptr;
+    FIXEDTEXT* ODCNOTE = nullptr;
     PUSHBUTTON* OCCBUGS = nullptr;
     PUSHBUTTON* OCCCEKVERSI = nullptr;
 };
 
-// The bug report: its page opens in the desktop's browser.
+// Shows the online information window at start: a child of the shell without sizing
+// border, maximize and minimize boxes, at the shell's right edge, not waited for.
+// Answers the window (kept until it closes).
+WINCHECKUPDATE2* WINCHECKUPDATE2STARTSHOW(STARTSHELLWINDOW& shell);
+
+// The bug report: the facts to report (program and release, operating system, data
+// set) to copy, the report page in the desktop's browser, and a mail to support with
+// those facts and, when the user agrees, the error log.
 class WINBUGSREPORT : public _DIALOGWINDOW {
     KV_WINDOW_CLASS(WINBUGSREPORT)
 public:
     explicit WINBUGSREPORT(WINDOW* owner) : _DIALOGWINDOW(owner, "WINBUGSREPORT", true) {}
     void INIT() override;
+    void POSTINIT() override;
     void BUTTONBUKA();
+    void BUTTONMAIL();
+    // The facts, one a line.
+    static std::string FACTS();
     FIXEDTEXT* ODCINFO = nullptr;
+    MULTILINEEDIT* ODCFAKTA = nullptr;
+    FIXEDTEXT* ODCNOTE = nullptr;
     PUSHBUTTON* OCCBUKA = nullptr;
+    PUSHBUTTON* OCCMAIL = nullptr;
     PUSHBUTTON* OCCTUTUP = nullptr;
 };
 

@@ -194,12 +194,18 @@ protected:
 
 TEST_F(ShellStartTest, TheShellOpensTheChosenDataSetAndAsksForTheLogin) {
     DATASETSHELLHOOKSINSTALL();
-    int logins = 0;
+    int logins = 0, infos = 0, infosAtLogin = -1;
     bool loginAnswer = true;
     shell_hooks().LOGIN = [&](STARTSHELLWINDOW&) {
         ++logins;
+        infosAtLogin = infos;
         return loginAnswer;
     };
+    // The start-up information window comes once the data set is open, before the login.
+    STARTINFOWINDOWSET([&](STARTSHELLWINDOW&) {
+        EXPECT_NE(WorkAreas::global().find("G_JURNAL"), nullptr);
+        ++infos;
+    });
     SELECTDATADIALOGSET([&](WINDOW*, bool&) {
         DIR_CURRENT_SET(data);
         return 1;
@@ -207,6 +213,7 @@ TEST_F(ShellStartTest, TheShellOpensTheChosenDataSetAndAsksForTheLogin) {
     shell = make_window<STARTSHELLWINDOW>(nullptr, std::make_unique<STARTMENU>());
     ASSERT_TRUE(SYSTEMINITIALIZEDATASET(*shell));
     EXPECT_EQ(logins, 1);
+    EXPECT_EQ(infosAtLogin, 1);
     EXPECT_TRUE(LASKFORBACKUPGET());
     EXPECT_NE(shell->MENU(), nullptr);
     EXPECT_NE(WorkAreas::global().find("G_JURNAL"), nullptr);
@@ -219,6 +226,7 @@ TEST_F(ShellStartTest, TheShellOpensTheChosenDataSetAndAsksForTheLogin) {
     loginAnswer = false;
     EXPECT_FALSE(SYSTEMINITIALIZEDATASET(*shell));
     EXPECT_FALSE(LASKFORBACKUPGET());
+    STARTINFOWINDOWSET(nullptr);
 }
 
 TEST(PeriodInfo, ActiveMonthYearAndFirstMonthOfTheBookYear) {

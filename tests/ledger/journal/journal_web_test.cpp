@@ -13,6 +13,7 @@
 #include "db/settings/period.h"
 #include "journal_fixture.h"
 #include "ledger/journal/journal_web.h"
+#include "platform/http/chttp.h"
 #include "platform/http/json.h"
 #include "util/globals.h"
 

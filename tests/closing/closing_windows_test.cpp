@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <QWidget>
 
 #include "gui/button/checkbox.h"
 #include "gui/button/pushbutton.h"
@@ -182,6 +184,12 @@ TEST_F(ClosingWindowsTest, ChoiceNamesTheNextYearAndOpensOnLeave) {
                                                          : "Jangan sentuh data tahun 2025 anda yang ada sekarang");
         EXPECT_EQ(w->CAPTION(), language == 2 ? "Choose" : "Pilih");
         for (_CHECKBOX* c : {w->UPDATE1, w->UPDATE2, w->UPDATE3}) EXPECT_TRUE(c->CHECKED());
+        // Every caption fits its control, whatever font stands in for the dialog's.
+        for (CONTROL* c : std::initializer_list<CONTROL*>{w->OCCTIMPA, w->OCCCANCEL, w->OCCUPDATE, w->UPDATE1}) {
+            const QWidget* q = c->qwidget();
+            EXPECT_LE(q->fontMetrics().horizontalAdvance(QString::fromStdString(c->CAPTION())), q->width())
+                << c->CAPTION();
+        }
         EXPECT_TRUE(w->UPDATE1->READONLY());
         EXPECT_FALSE(w->UPDATE2->READONLY());
         EXPECT_TRUE(w->OCCCANCEL->qwidget()->hasFocus() || !QApplication::focusWidget());

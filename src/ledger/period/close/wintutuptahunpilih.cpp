@@ -1,6 +1,7 @@
 #include "ledger/period/close/wintutuptahunpilih.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QWidget>
 
 #include "gui/button/checkbox.h"
@@ -62,6 +63,18 @@ void ytp_caption(C* c, const YtpCaption& text, int year) {
     c->REFRESHCAPTION();
 }
 
+// A caption wider than its button (a wider stand-in for the dialog font) takes a
+// smaller size of the font, down to 6 points, rather than lose its ends.
+void ytp_fit(CONTROL* c, int margin) {
+    QWidget* w = c->qwidget();
+    if (!w) return;
+    QFont f = w->font();
+    const QString text = QString::fromStdString(c->CAPTION()).remove(QLatin1Char('&'));
+    while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(text) > w->width() - margin)
+        f.setPointSize(f.pointSize() - 1);
+    w->setFont(f);
+}
+
 }  // namespace
 
 WINTUTUPTAHUNPILIH::WINTUTUPTAHUNPILIH(WINDOW* owner, int nextYear)
@@ -99,6 +112,8 @@ void WINTUTUPTAHUNPILIH::POSTINIT() {
     ytp_caption(UPDATE2, kYtpUpdate2, year_);
     ytp_caption(UPDATE3, kYtpUpdate3, year_);
     ytp_caption(OCCUPDATE, kYtpUpdate, year_);
+    for (CONTROL* c : std::initializer_list<CONTROL*>{OCCTIMPA, OCCCANCEL, OCCUPDATE}) ytp_fit(c, 8);
+    for (CONTROL* c : std::initializer_list<CONTROL*>{UPDATE1, UPDATE2, UPDATE3}) ytp_fit(c, 28);  // the box beside
     for (_CHECKBOX* c : {UPDATE1, UPDATE2, UPDATE3}) c->CHECKED(true);
     _DIALOGWINDOW::POSTINIT();
     OCCCANCEL->SETFOCUS();

@@ -78,6 +78,8 @@ protected:
 
 TEST_F(ClosingWindowsTest, MonthCloseRunsInItsWindowAndShowsThePack) {
     addJournals();
+    addRow("G_KARYAW", {{"ID", 650.0}, {"NIK", std::string("E650")}, {"NAMA", std::string("Karyawan E650")},
+                        {"TGL_MASUK", Date::fromYmd(2020, 1, 1)}, {"STS_JPK", 2.0}, {"STS_PAJAK", 1.0}});
     openShared();
     ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, 4, yes())) << testing::PrintToString(boxTexts());
     EXPECT_EQ(runs, 1);
@@ -94,6 +96,9 @@ TEST_F(ClosingWindowsTest, MonthCloseRunsInItsWindowAndShowsThePack) {
     for (const char* line : {"1:Update Data Karyawan...", "1:Restore Data Karyawan...",
                              "1:Update Data Sistem Konfigurasi..."})
         EXPECT_TRUE(saw(line)) << line;
+    bool counted = false;
+    for (const auto& l : lines) counted = counted || l.rfind("2:Process No. : ", 0) == 0;
+    EXPECT_TRUE(counted);
     EXPECT_FALSE(saw("1:Restore Data Sistem Konfigurasi..."));  // the restore question was answered No
 }
 

@@ -218,7 +218,17 @@ bool KARYAWANRESTOREDATA(const OBJECT* owner, int month, bool previous) {
     if (!kvset::area("G_KARYAW") || !kvset::area("G_GAJIAN")) return false;
     auto progress = ms_progress(owner, "Restore Data Karyawan...", "Restore Employee Data...");
     try {
-        payroll::KARYAWANRESTOREDATA(month, previous);
+        const payroll::RestoreResult r =
+            payroll::KARYAWANRESTOREDATA(month, previous, [&progress](uint32_t i, uint32_t n) {
+                ms_count(*progress, i, n);
+            });
+        // Under exclusive use no row is held elsewhere; one that was would leave the
+        // employee with the month left's values, so the change stops and is put back.
+        if (r.held > 0) {
+            ms_fail(owner, "Employee restore: " + std::to_string(r.held) + " employee row(s) could not be locked.",
+                    "Restore data karyawan: " + std::to_string(r.held) + " baris karyawan tidak bisa dikunci.");
+            return false;
+        }
         return true;
     } catch (const std::exception& e) {
         ms_fail(owner, std::string("Employee restore: ") + e.what(),

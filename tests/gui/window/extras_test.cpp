@@ -17,6 +17,9 @@
 #include "gui/window/window_ext.h"
 #include "gui_fixture.h"
 #include "util/folders.h"
+#include "util/paths.h"
+
+#include <QFile>
 
 namespace {
 
@@ -442,6 +445,38 @@ TEST_F(GuiTest, ErrorDialogWithAnErrorObjectAndClosingEndsTheProgram) {
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, "Open LOG File failed !");
     ERRORDIALOG::open_document() = saved;
+}
+
+TEST_F(GuiTest, ErrorDialogKeepsTheLogUnlessTheMailWasHandedOver) {
+    kv::set_program_folder_native(tmp.path().toStdString());
+    const QString log = QString::fromStdString(native_path(ERRORDIALOG::log_path()));
+    auto dlg = make_window<ERRORDIALOG>(nullptr, std::nullopt, "boom", 0, kStack);
+    dlg->DELETEERROR->CHECKED(true);
+    ERRORDIALOG::support_address() = "help@example.com";
+    std::vector<std::string> attached, to;
+    bool accept = false;
+    ERRORDIALOG::send_mail() = [&](WINDOW*, const std::string&, const std::string&,
+                                   const std::vector<std::string>& files, const std::vector<std::string>& recipients) {
+        attached = files;
+        to = recipients;
+        return accept;
+    };
+    for (bool handed : {false, true}) {
+        SCOPED_TRACE(handed);
+        accept = handed;
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("log");
+        f.close();
+        dlg->BUTTONMAILERROR();
+        EXPECT_EQ(attached, (std::vector<std::string>{ERRORDIALOG::log_path()}));
+        EXPECT_EQ(to, (std::vector<std::string>{"help@example.com"}));
+        // A mail that was not handed over leaves the log for the other buttons.
+        EXPECT_EQ(QFile::exists(log), !handed);
+    }
+    ERRORDIALOG::send_mail() = nullptr;
+    ERRORDIALOG::support_address().clear();
+    kv::set_program_folder_native("");
 }
 
 namespace {

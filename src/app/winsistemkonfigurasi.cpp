@@ -10,6 +10,7 @@
 #include "app/shellwindow.h"
 #include "app/utilwindows.h"
 #include "db/access/tablesets.h"
+#include "db/schema/slip4_rates.h"
 #include "db/settings/currency_lookup.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
@@ -85,7 +86,7 @@ enum : int {
     IDP1_LABEL = 200, IDP1_NAMA = 220, IDP1_ALAMAT, IDP1_NEGARA, IDP1_TELEPON, IDP1_FAX, IDP1_EMAIL, IDP1_WEBSITE,
     IDP1_PPHBADAN, IDP1_NOSECARA, IDP1_CHECK = 240, IDP1_GRID1 = 250, IDP1_GRID2,
     IDP3_GROUP = 300, IDP3_SSP4 = 310, IDP3_SSP23 = 320, IDP3_TUNJ = 330, IDP3_NATURA = 340, IDP3_POT = 350,
-    IDP3_NONPJK = 360, IDP3_LABEL = 370,
+    IDP3_NONPJK = 360, IDP3_LABEL = 370, IDP3_TARIF4 = 700,
     IDP5_INFO = 100, IDP5_TAMBAH = 101, IDP5_HAPUS = 102, IDP5_GRID = 103,
 };
 
@@ -772,6 +773,24 @@ void WINSISTEMKONFIGURASI3::INIT() {
         ODCPOTNONPJK.push_back(
             new _CHECKBOX(this, IDP3_NONPJK + i, dlu(396, 115 + 14 * i, 90, 10), en ? "Exclude Tax" : "Diluar PPh"));
     }
+    // The proposed rates of the final-tax slips, three columns of ten.
+    new _GROUPBOX(this, IDP3_TARIF4, dlu(2, 163, 498, 100),
+                  en ? " Tax Article 4(2) Final, proposed rates : " : " Tarif usulan PPh Pasal 4(2) Final : ");
+    int id = IDP3_TARIF4 + 1;
+    const auto& rates = SLIP4RATES();
+    for (size_t i = 0; i <= rates.size(); ++i) {
+        const int x = 8 + 166 * static_cast<int>(i / 10), y = 171 + 9 * static_cast<int>(i % 10);
+        const bool last = i == rates.size();
+        const std::string caption = last ? (en ? "Cooperative free up to" : "Koperasi bebas s/d")
+                                         : std::string(en ? rates[i].captionEn : rates[i].captionId);
+        new _FIXEDTEXT(this, id++, dlu(x, y + 1, 112, 9), caption);
+        if (last) {
+            ODCKOPBATAS4 = new _SINGLELINEEDIT(this, id++, dlu(x + 112, y, 50, 9), ws::ES_RIGHT);
+            ODCKOPBATAS4->PICTURE("999,999,999");
+        } else {
+            ODCTARIF4.push_back(new _SLEPERCENTAGE(this, id++, dlu(x + 112, y, 36, 9), ws::ES_RIGHT));
+        }
+    }
 }
 
 void WINSISTEMKONFIGURASI3::POSTINIT() {
@@ -828,6 +847,12 @@ void WINSISTEMKONFIGURASI3::DATALOAD() {
         ODCPOT[i]->TEXTVALUE(kvset::trimmed(*k, "POT_0" + std::to_string(i + 1)));
         ODCPOTNONPJK[i]->CHECKED(nonpjk[i]);
     }
+    const auto& rates = SLIP4RATES();
+    for (size_t i = 0; i < rates.size(); ++i)
+        skf_set_number(ODCTARIF4[i], k->fieldPos(rates[i].field) > 0 ? kvset::num(*k, rates[i].field)
+                                                                     : double(rates[i].seed) / 100.0);
+    skf_set_number(ODCKOPBATAS4, k->fieldPos(SLIP4KOPBATASFIELD) > 0 ? kvset::num(*k, SLIP4KOPBATASFIELD)
+                                                                     : double(SLIP4KOPBATASSEED));
 }
 
 void WINSISTEMKONFIGURASI3::CHECKSTATE() {
@@ -864,6 +889,12 @@ void WINSISTEMKONFIGURASI3::DATASIMPAN(WorkArea& k) {
         enabled.push_back(ODCPOTNONPJK[i]->ISENABLE());
     }
     put("POT_NONPJK", SYSCONFIGFLAGSPACK(ticked, enabled));
+    const auto num = [&](const std::string& f, double v) {
+        if (k.fieldPos(f) > 0) k.putNumber(k.fieldPos(f), v);
+    };
+    const auto& rates = SLIP4RATES();
+    for (size_t i = 0; i < rates.size(); ++i) num(rates[i].field, std::clamp(skf_shown_number(ODCTARIF4[i]), 0.0, 100.0));
+    num(SLIP4KOPBATASFIELD, std::clamp(skf_shown_number(ODCKOPBATAS4), 0.0, 999999999999.0));
 }
 
 

@@ -148,6 +148,10 @@ public:
     std::vector<_CHECKBOX*> ODCTUNJNATURA;
     std::vector<_SINGLELINEEDIT*> ODCPOT;    // POT_01 .. POT_03
     std::vector<_CHECKBOX*> ODCPOTNONPJK;
+    // The proposed rates of the final-tax slip forms (SLIP4RATES() order) and the
+    // cooperative-interest threshold.
+    std::vector<_SINGLELINEEDIT*> ODCTARIF4;
+    _SINGLELINEEDIT* ODCKOPBATAS4 = nullptr;
 };
 
 // The categories of the monthly rate table in list order: {label, PTKP code}.

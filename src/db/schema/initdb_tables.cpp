@@ -1,4 +1,5 @@
 #include "db/schema/initdb_tables.h"
+#include "db/schema/slip4_rates.h"
 #include "platform/runtime/text_case.h"
 #include "util/passhash.h"
 
@@ -109,6 +110,9 @@ INITDB_KONTRO::INITDB_KONTRO() {
     s.series("SSP_25_", 1, 12, "N", 9).series("SSP_4_", 1, 12, "N", 9);
     s.changeLock();
     s.capBlock();
+    // The proposed rates of the final-tax slip forms and the cooperative threshold.
+    for (const SLIP4RATE& r : SLIP4RATES()) s.N(r.field, 6, 2);
+    s.N(SLIP4KOPBATASFIELD, 12);
     setup(*this, "KONTRO", std::move(s));
 
     ADDFIELDFILLWITH("START_BLN", DBVALUE(1.0));
@@ -118,6 +122,8 @@ INITDB_KONTRO::INITDB_KONTRO() {
     ADDFIELDFILLWITH("PERS_BULAN", DBVALUE(true));
     ADDFIELDFILLWITH("JP_1", DBVALUE(2.0));
     ADDFIELDFILLWITH("JP_2", DBVALUE(1.0));
+    for (const SLIP4RATE& r : SLIP4RATES()) ADDFIELDFILLWITH(r.field, DBVALUE(double(r.seed) / 100.0));
+    ADDFIELDFILLWITH(SLIP4KOPBATASFIELD, DBVALUE(double(SLIP4KOPBATASSEED)));
 }
 
 INITDB_SAVKON::INITDB_SAVKON() {

@@ -1,5 +1,6 @@
 #include "db/seed/seed_records.h"
 
+#include "db/schema/slip4_rates.h"
 #include "db/upgrade/dbversion.h"
 #include "util/passhash.h"
 #include "util/kvreg.h"
@@ -130,6 +131,8 @@ DBRECORD NEWINITDB_KONTRO::KONTRORECORD() const {
     r.emplace_back("KODE_NAEN", DBVALUE(ke));
     for (int m = 1; m <= 12; ++m) r.emplace_back("SSP_25_" + month_digits(m), DBVALUE(-1.0));
     for (int m = 1; m <= 12; ++m) r.emplace_back("SSP_4_" + month_digits(m), DBVALUE(-1.0));
+    for (const SLIP4RATE& t : SLIP4RATES()) r.emplace_back(t.field, DBVALUE(double(t.seed) / 100.0));
+    r.emplace_back(SLIP4KOPBATASFIELD, DBVALUE(double(SLIP4KOPBATASSEED)));
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "db/schema/dbindex.h"
+#include "db/schema/slip4_rates.h"
 #include "db/settings/settings_tables.h"
 #include "platform/runtime/fatal.h"
 #include "platform/tables/workarea.h"
@@ -297,6 +298,24 @@ void DBKONTRO::loadRates(WorkArea& k) {
     FJPCAP2 = num(k, "JP_CAP_2");
     FJPCAPBLN = num(k, "JP_CAP_BLN");
     FBPJSCAP = num(k, "BPJS_CAP");
+    const auto& rates4 = SLIP4RATES();
+    FTARIF4 = dbkontro_slip4_seeds();
+    for (size_t i = 0; i < rates4.size(); ++i)
+        if (k.fieldPos(rates4[i].field) > 0) FTARIF4[i] = num(k, rates4[i].field);
+    FKOPERASI4BATAS = k.fieldPos(SLIP4KOPBATASFIELD) > 0 ? num(k, SLIP4KOPBATASFIELD) : double(SLIP4KOPBATASSEED);
+}
+
+std::vector<double> dbkontro_slip4_seeds() {
+    std::vector<double> v;
+    for (const SLIP4RATE& r : SLIP4RATES()) v.push_back(double(r.seed) / 100.0);
+    return v;
+}
+
+double DBKONTRO::TARIF4(int kind, int line) const {
+    const auto& rates4 = SLIP4RATES();
+    for (size_t i = 0; i < rates4.size() && i < FTARIF4.size(); ++i)
+        if (rates4[i].kind == kind && rates4[i].line == line) return FTARIF4[i];
+    return 0;
 }
 
 void DBKONTRO::buildDivisions(WorkArea* divisi) {

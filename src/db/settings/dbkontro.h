@@ -25,6 +25,9 @@
 
 class WorkArea;
 
+// The seeded rates of the final-tax slip forms, in the order of SLIP4RATES().
+std::vector<double> dbkontro_slip4_seeds();
+
 // One effective-rate bracket: lower bound, upper bound (0 = none), rate in percent.
 struct TARIFTER {
     double FBATAS1 = 0;
@@ -135,6 +138,14 @@ public:
     // Wage caps of the pension (JP) and BPJS Kesehatan premiums, 0 = none: the JP cap
     // before the yearly change, the new one and the month (YYYYMM) it starts.
     double FJPCAP1 = 0, FJPCAP2 = 0, FJPCAPBLN = 0, FBPJSCAP = 0;
+    // The proposed rates of the final-tax slip forms (percent), one per entry of
+    // SLIP4RATES() in its order, and the cooperative-interest threshold (rupiah). An
+    // object loaded from a control record without the fields keeps the seeds.
+    std::vector<double> FTARIF4 = dbkontro_slip4_seeds();
+    double FKOPERASI4BATAS = 240000;
+    // The proposed rate of a line of a final-tax slip form (kind 1 .. 11, line
+    // 1-based); 0 for a line that proposes none.
+    double TARIF4(int kind, int line) const;
     bool LROUNDPKP3 = false, LHITUNGPPHTHR2 = false, LEDITPPH21DES = false, LPPHTER = false;
     std::string CTUNJ01, CTUNJ02, CTUNJ03, CTUNJ04, CTUNJ05;
     bool LTUNJ01NATURA = false, LTUNJ02NATURA = false, LTUNJ03NATURA = false, LTUNJ04NATURA = false,

@@ -8,6 +8,7 @@
 #include "app/winsistemkonfigurasi.h"
 #include "db/access/tablesets.h"
 #include "db/maintenance/dbindexes.h"
+#include "db/schema/slip4_rates.h"
 #include "db/settings/currency_lookup.h"
 #include "db/settings/settings_tables.h"
 #include "gui/button/checkbox.h"
@@ -496,3 +497,31 @@ TEST_F(SysConfigWindowTest, ShellCommandIsRegistered) {
 }
 
 }  // namespace
+
+TEST_F(SysConfigWindowTest, FinalTaxRatesShowTheirSeedsAndSaveWithTwoDecimals) {
+    auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+    modal([&] { w->SHOW(); },
+          [&] {
+              w->POSTSHOWDIALOG();
+              WINSISTEMKONFIGURASI3& p3 = *w->OTPWINSISTEMKONFIGURASI3;
+              ASSERT_EQ(p3.ODCTARIF4.size(), SLIP4RATES().size());
+              // TRF4_0603: execution by another provider, 2.65 %.
+              EXPECT_EQ(p3.ODCTARIF4[15]->VALUE().number(), *rt::Decimal::parse("2.65"));
+              EXPECT_EQ(p3.ODCKOPBATAS4->VALUE().number(), rt::Decimal(240000));
+              w->ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI3");
+              shot(*w, "sysconfig_final_tax_rates.png");
+              p3.ODCTARIF4[15]->VALUE(sle::SleValue(*rt::Decimal::parse("2.75")));
+              p3.ODCKOPBATAS4->VALUE(sle::SleValue(rt::Decimal(300000)));
+              w->BUTTONSIMPANEX();
+              EXPECT_EQ(w->LASTRESULT, SYSCONFIGSAVERESULT::SAVED);
+          });
+    WorkArea& k = kvset::need("G_KONTRO");
+    k.goTop();
+    EXPECT_EQ(kvset::num(k, "TRF4_0603"), 2.75);
+    EXPECT_EQ(kvset::num(k, "TRF4_0601"), 1.75);
+    EXPECT_EQ(kvset::num(k, "KOP4_BATAS"), 300000);
+    // The settings object the forms read is loaded again.
+    DBKONTROGET().LOADDATA();
+    EXPECT_EQ(DBKONTROGET().TARIF4(6, 3), 2.75);
+    EXPECT_EQ(DBKONTROGET().FKOPERASI4BATAS, 300000);
+}

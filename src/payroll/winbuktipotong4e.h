@@ -216,7 +216,7 @@ public:
     std::vector<_COMBOBOX*> ODCDNLN;  // DNLN1 .. DNLN5: 0 DN, 1 LN
 
 protected:
-    int ROWSHEIGHT() const override { return 140; }
+    int ROWSHEIGHT() const override { return 150; }
     void ROWSINIT(int top) override;
     void ROWSPOSTINIT() override;
     void ROWSNEW() override;

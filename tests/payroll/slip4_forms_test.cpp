@@ -376,6 +376,71 @@ TEST_F(Slip4FormTest, TwoProcessesSavingOneNewNumberKeepOneSlip) {
     EXPECT_EQ(live, 1);
 }
 
+TEST_F(Slip4FormTest, LinesOpenByTheirDescriptionsAndExcludeEachOther) {
+    // Prizes: each description opens its amount, an amount the next description.
+    open(4);
+    EXPECT_TRUE(line(0).info->ISENABLE());
+    EXPECT_FALSE(line(0).nilai->ISENABLE());
+    EXPECT_FALSE(line(1).info->ISENABLE());
+    line(0).info->TEXTVALUE("Mobil");
+    EXPECT_TRUE(line(0).nilai->ISENABLE());
+    amount(0, 1000001);
+    EXPECT_EQ(value(line(0).pph), rt::Decimal(250000));
+    EXPECT_TRUE(line(1).info->ISENABLE());
+    amount(0, 0);
+    EXPECT_FALSE(line(1).info->ISENABLE());
+    EXPECT_FALSE(line(0).tarif->ISENABLE());
+
+    // Rent: an amount in one line closes the other line's amount.
+    open(5);
+    amount(0, 2345678);
+    EXPECT_EQ(value(line(0).pph), rt::Decimal(234567));
+    EXPECT_FALSE(line(1).nilai->ISENABLE());
+    amount(0, 0);
+    EXPECT_TRUE(line(1).nilai->ISENABLE());
+
+    // Construction: one execution line, certified against uncertified consulting, one
+    // integrated line.
+    open(6);
+    amount(0, 100000000);
+    EXPECT_FALSE(line(1).nilai->ISENABLE());
+    EXPECT_FALSE(line(2).nilai->ISENABLE());
+    EXPECT_TRUE(line(3).nilai->ISENABLE());
+    EXPECT_TRUE(line(7).nilai->ISENABLE());
+    amount(6, 1000);
+    EXPECT_FALSE(line(3).nilai->ISENABLE());
+    EXPECT_FALSE(line(4).nilai->ISENABLE());
+    EXPECT_TRUE(line(5).nilai->ISENABLE());
+    amount(8, 1000);
+    EXPECT_FALSE(line(7).nilai->ISENABLE());
+}
+
+TEST_F(Slip4FormTest, OtherIncomeLinesFollowTheirCaptions) {
+    DBKONTRO& k = DBKONTROGET();
+    k.CSSP421 = "Jasa A";
+    k.CSSP423 = "Jasa C";
+    open(11);
+    EXPECT_TRUE(line(0).nilai->ISENABLE());
+    EXPECT_FALSE(line(1).nilai->ISENABLE());  // no caption: no entry
+    header("L-1");
+    amount(0, 2500000);
+    rate(0, "15");
+    EXPECT_EQ(value(line(0).pph), rt::Decimal(375000));
+    const uint32_t rec = save();
+    ASSERT_NE(rec, 0u) << lastBox();
+    EXPECT_EQ(text(rec, "SUB_TXT_01"), "Jasa A");
+    EXPECT_EQ(text(rec, "SUB_TXT_02"), "");
+    EXPECT_EQ(text(rec, "SUB_TXT_03"), "Jasa C");
+    EXPECT_EQ(num(rec, "HASIL_21"), 2500000);
+    EXPECT_EQ(num(rec, "TARIF_21"), 15);
+    EXPECT_EQ(num(rec, "PAJAK_21"), 375000);
+    EXPECT_EQ(num(rec, "TARIF_23"), 0);
+    // A stored slip shows the captions it was saved with.
+    k.CSSP421 = "Jasa Baru";
+    correct(11, rec);
+    EXPECT_EQ(line(0).info->TEXTVALUE(), "Jasa A");
+}
+
 TEST_F(Slip4FormTest, EveryFormRendersOffscreen) {
     DBKONTROGET().CSSP421 = "Penghasilan dari usaha tertentu";
     for (int kind = 1; kind <= 11; ++kind) {

@@ -31,6 +31,7 @@
 #include "payroll/karyaw_report.h"
 #include "payroll/pay_report_runs.h"
 #include "payroll/wingajian.h"
+#include "payroll/winbuktipotong4.h"
 #include "payroll/winkaryawan.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalentrie.h"
@@ -118,6 +119,7 @@ void register_window_commands() {
     payroll::KARYAWREPORT_INSTALL();
     payroll::taxreturns_register();
     payroll::paywindows_register();
+    slips4_register();
     // The journal editor's chart button opens the chart of accounts over the editor.
     WINJURNALENTRIE::CHARTOPENER() = [](WINDOW* owner) {
         auto chart = make_window<WINPERKIRAANDW>(owner);

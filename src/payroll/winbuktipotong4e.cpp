@@ -40,6 +40,7 @@ constexpr int kB4RowsTop = 74;
 _WINBUKTIPOTONG4E::_WINBUKTIPOTONG4E(WINDOW* owner, _BDBSERVER* server, int kind, bool newData)
     : _DWEDIT(owner, payroll::slip4_resource(kind), newData) {
     WKIND = kind;
+    WUNTUKPPH = 4;  // the header's search edits look into the final-tax slips
     OBSERVER = server;
     LTUTUPWIN = !newData;
     newData_ = newData;
@@ -76,7 +77,8 @@ void _WINBUKTIPOTONG4E::INIT() {
     text(10, 25, "Divisi :", "Division :");
     ODCDIVISI = new _CBDIVISI(this, IDB4_DIVISI, dlu(56, 25, 130, 12), "DIVISI");
     text(10, 39, "Nomor :", "Receipt.No :");
-    ODCNO = edit(IDB4_NO, 56, 39, 110, "NO", ws::ES_UPPERCASE);
+    ODCNO = new _SLECARIPOTONGNO(this, IDB4_NO, dlu(56, 39, 110, 12));
+    ODCNO->NAMESYM("NO");
     text(10, 53, "Tanggal :", "Date :");
     ODCTANGGAL = edit(IDB4_TANGGAL, 56, 53, 20, "TANGGAL", ws::ES_RIGHT);
     ODCTANGGAL->PICTURE("99");
@@ -85,9 +87,11 @@ void _WINBUKTIPOTONG4E::INIT() {
     ODCBULANTAHUN->READONLY(true);
     ODCBULANTAHUN->DISABLETABSTOP(true);
     text(200, 25, "NPWP :", "NPWP :");
-    ODCNPWP = edit(IDB4_NPWP, 246, 25, 164, "NPWP", ws::ES_UPPERCASE);
+    ODCNPWP = new _SLECARIPOTONGNPWP(this, IDB4_NPWP, dlu(246, 25, 164, 12), ws::ES_UPPERCASE);
+    ODCNPWP->NAMESYM("NPWP");
     text(200, 39, "Nama :", "Name :");
-    ODCNAMA = edit(IDB4_NAMA, 246, 39, 164, "NAMA");
+    ODCNAMA = new _SLECARIPOTONGNAMA(this, IDB4_NAMA, dlu(246, 39, 164, 12));
+    ODCNAMA->NAMESYM("NAMA");
     text(200, 53, "Alamat :", "Address :");
     ODCALAMAT = edit(IDB4_ALAMAT, 246, 53, 164, "ALAMAT");
     rowsTop_ = kB4RowsTop;
@@ -401,7 +405,7 @@ void _WINBUKTIPOTONG4E::BUTTONSIMPAN() {
 
 // ---------------------------------------------------------------- picks
 
-bool _WINBUKTIPOTONG4E::ISSHOWDATA(const std::string& alias) const {
+bool _WINBUKTIPOTONG4E::ISSHOWDATA(const std::string& alias) {
     const payroll::Slip4Kind* k = payroll::slip4_kind(WKIND);
     WorkArea* a = WorkAreas::global().find(alias);
     if (!k || !a || a->eof()) return false;

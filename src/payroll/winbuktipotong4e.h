@@ -26,6 +26,7 @@
 
 #include "gui/browse/editbases.h"
 #include "gui/browse/wincari.h"
+#include "payroll/wincaripotong.h"
 #include "payroll/slip4_store.h"
 
 class _BDBSERVER;
@@ -42,7 +43,7 @@ class _CBDIVISI;
 class _COMBOBOX;
 class CONTROL;
 
-class _WINBUKTIPOTONG4E : public _DWEDIT, public SELECTRECORDOWNER {
+class _WINBUKTIPOTONG4E : public _DWEDIT, public SLIPFORMOWNER {
 public:
     // owner: the slip list (or none); server: its table server, standing on the slip
     // to correct (locked by the caller) when newData is FALSE.
@@ -63,8 +64,8 @@ public:
     void SELECTCOPY(uint32_t recno) override;
     void SELECTKOREKSI(uint32_t recno) override;
     // The current record of the work area (alias) or of the server is a slip of this
-    // form's kind: one of its income rows is above 0.
-    bool ISSHOWDATA(const std::string& alias) const;
+    // form's kind: one of its income rows is above 0 (the header's search lists ask).
+    bool ISSHOWDATA(const std::string& alias) override;
     bool ISSHOWDATA2() const;
     void TABLEUNLOCKALL();
     void CLOSE(Event& event) override;
@@ -75,7 +76,6 @@ public:
     int KIND() const { return WKIND; }
 
     int WKIND = 0;
-    int WUNTUKPPH = 4;
     _BDBSERVER* OBSERVER = nullptr;
     bool LBUTTONRESET = false;
     bool LTUTUPWIN = false;

@@ -10,6 +10,7 @@
 #include "gui/edit/singlelineedit.h"
 #include "gui/edit/taxrow.h"
 #include "gui/grid/bdbserver.h"
+#include "payroll/wincaripotong.h"
 #include "platform/runtime/text_case.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -126,7 +127,8 @@ WINBUKTIPOTONG4E05::WINBUKTIPOTONG4E05(WINDOW* owner, _BDBSERVER* server, bool n
 
 void WINBUKTIPOTONG4E05::ROWSINIT(int top) {
     ADDTEXT(10, top, 40, "Lokasi :");
-    ODCLOKASI = new _SINGLELINEEDIT(this, NEXTID(), dlu(52, top, 346, 12));
+    // The locations of earlier rent slips are offered while typing.
+    ODCLOKASI = new _SLECARIPOTONGCATATAN(this, NEXTID(), dlu(52, top, 346, 12));
     ODCLOKASI->NAMESYM("LOKASI");
     ADDHEADINGS(top + 18, 210);
     ADDTEXT(10, top + 32, 196, "1.  Penyewa sebagai Pemotong Pajak");

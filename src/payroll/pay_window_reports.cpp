@@ -82,7 +82,8 @@ void PAYREPORTREMOVE(const std::string& folder) {
 
 namespace {
 
-void pwr_run(WINDOW& window, const char* folderName, const char* prefix, const char* listClass, bool thr) {
+void pwr_run(WINDOW& window, const char* folderName, const char* prefix, const char* listClass, const char* dictionary,
+             bool thr) {
     WaitPointer wait;
     const uint16_t language = REPORTBUTTONLANGUAGE(window);
     if (language == 0) return;
@@ -96,7 +97,7 @@ void pwr_run(WINDOW& window, const char* folderName, const char* prefix, const c
             return thr ? THRREPORTWRITE(owner, fresh, step, info2, bar, *data)
                        : GAJIANREPORTWRITE(owner, fresh, step, info2, bar, *data);
         },
-        [&] { REPORTBUTTONLIST(window, folder, prefix, listClass); });
+        [&] { REPORTBUTTONLIST(window, folder, prefix, listClass, dictionary); });
     overtime.CLOSE();
     // The pay amounts do not stay in the clear once the list is closed.
     PAYREPORTREMOVE(folder);
@@ -104,7 +105,7 @@ void pwr_run(WINDOW& window, const char* folderName, const char* prefix, const c
 
 }  // namespace
 
-void GAJIANREPORT(WINDOW& window) { pwr_run(window, "Rep_03", "03", "WINLAPORANGAJI", false); }
-void THRREPORT(WINDOW& window) { pwr_run(window, "Rep_04", "04", "WINLAPORANTHR", true); }
+void GAJIANREPORT(WINDOW& window) { pwr_run(window, "Rep_03", "03", "WINLAPORANGAJI", "RP3REP03.DIC", false); }
+void THRREPORT(WINDOW& window) { pwr_run(window, "Rep_04", "04", "WINLAPORANTHR", "RP3REP04.DIC", true); }
 
 }  // namespace payroll

@@ -67,6 +67,29 @@ bool PAYROWGRID::BROWSERGONEXTCELL() {
     return true;
 }
 
+bool pay_next_editable(PAYROWGRID& g) {
+    grid::GridServer* s = g.SERVER();
+    if (!s || !g.EDITABLE()) return false;
+    const auto takes = [&](int col, uint32_t recno) {
+        const grid::Column* c = g.GETOPENCOLUMN(col);
+        return c && c->editable && !c->field.empty() && c->viewValueAs != "CHECKBOX" && c->enterable(*s, recno);
+    };
+    const uint32_t rec = g.CURRENTRECNO();
+    for (int col = g.CURRENTCOLUMN() + 1; col <= g.COLUMNOPENCOUNT(); ++col)
+        if (takes(col, rec)) {
+            g.SETCURRENTCOLUMN(col);
+            return true;
+        }
+    if (!g.SKIP(1) || g.CURRENTRECNO() == rec) return false;
+    const uint32_t next = g.CURRENTRECNO();
+    for (int col = 1; col <= g.COLUMNOPENCOUNT(); ++col)
+        if (takes(col, next)) {
+            g.SETCURRENTCOLUMN(col);
+            return true;
+        }
+    return false;
+}
+
 std::string pay_amount_text(Money v) {
     if (v == 0) return "-";
     return rt::alltrim(grid::transform(rt::Decimal(v), kPayAmountPicture));

@@ -29,6 +29,10 @@ public:
     std::function<void()> onNextCell;
 };
 
+// Enter: the cell cursor to the next cell of the row that takes input, else to the
+// first such cell of the next row; FALSE when there is none.
+bool pay_next_editable(PAYROWGRID& grid);
+
 // The amount picture of the rows and of the totals.
 extern const char* const kPayAmountPicture;
 extern const char* const kPayTotalPicture;

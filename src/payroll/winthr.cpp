@@ -388,7 +388,7 @@ int WINTHR::BROWSERPPH21MANUAL() {
     return 0;
 }
 
-void WINTHR::BROWSERGONEXTCELL() { ODCBBROWSER1->SKIPTOCELL(BBROWSER::Cell::Next); }
+void WINTHR::BROWSERGONEXTCELL() { pay_next_editable(*ODCBBROWSER1); }
 
 bool WINTHR::BROWSERTAMBAH() {
     if (ISPROTECTED(*this)) return false;

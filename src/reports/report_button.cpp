@@ -6,7 +6,10 @@
 #include "db/maintenance/dbprogress.h"
 #include "gui/button/fixedtext.h"
 #include "platform/gui/spinners.h"
+#include "platform/runtime/text_case.h"
 #include "reports/repdb_common.h"
+#include "platform/grid/arrayserver.h"
+#include "reports/rp3.h"
 #include "reports/report_catalogue.h"
 #include "reports/winlaporan.h"
 #include "reports/winlaporanmulti.h"
@@ -43,13 +46,25 @@ struct RbBar : DBBARVIEW {
 // The list of the report templates of one kind (names beginning with its prefix).
 class RbList : public _WINPRINTLAPORAN {
 public:
-    RbList(WINDOW* owner, const std::string& folder, std::string prefix, std::string className)
-        : _WINPRINTLAPORAN(owner, folder, true), prefix_(std::move(prefix)), className_(std::move(className)) {}
+    RbList(WINDOW* owner, const std::string& folder, std::string prefix, std::string className,
+           std::string dictionary)
+        : _WINPRINTLAPORAN(owner, folder, true),
+          prefix_(std::move(prefix)),
+          className_(std::move(className)),
+          dictionary_(std::move(dictionary)) {}
     std::string CLASSNAME() const override { return className_; }
     std::vector<DirEntry> LAPORANGETDIR(const std::string& f) override { return GETREPORTSFILES(f, prefix_); }
+    bool HASSETUPRP3() const override { return !dictionary_.empty(); }
+    // The designer over the chosen form with the data sets of this list's folder.
+    void SETUPRP3() override {
+        const auto at = [this](const char* name) {
+            return rt::rtrim(grid::str(OBSERVER->FIELDGET(OBSERVER->FIELDPOS(name))));
+        };
+        RP3SETUP(this, dictionary_, at("REPDIR") + at("NAMAFILE"), dataFolder_);
+    }
 
 private:
-    std::string prefix_, className_;
+    std::string prefix_, className_, dictionary_;
 };
 
 // Puts the interface language back when the run ends, however it ends.
@@ -87,7 +102,7 @@ bool REPORTBUTTONRUN(WINDOW& window, uint16_t language, const std::string& folde
 uint16_t REPORTBUTTONLANGUAGE(WINDOW& window) { return ASKREPORTLANGUAGE(&window); }
 
 void REPORTBUTTONLIST(WINDOW& window, const std::string& folder, const std::string& prefix,
-                      const std::string& className) {
-    auto list = make_window<RbList>(&window, folder, prefix, className);
+                      const std::string& className, const std::string& dictionary) {
+    auto list = make_window<RbList>(&window, folder, prefix, className, dictionary);
     list->SHOW();
 }

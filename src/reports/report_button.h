@@ -30,5 +30,7 @@ uint16_t REPORTBUTTONLANGUAGE(WINDOW& window);
 
 // The modal list of the report templates whose names begin with `prefix` ("02", "08")
 // over the written folder; `className` names the list window (WINLAPORANKARYAWAN, ...).
+// A ReportPro form's Setup starts the designer with `dictionary` ("RP3REP03.DIC") over
+// the folder's data sets; without one its Setup does nothing.
 void REPORTBUTTONLIST(WINDOW& window, const std::string& folder, const std::string& prefix,
-                      const std::string& className);
+                      const std::string& className, const std::string& dictionary = {});

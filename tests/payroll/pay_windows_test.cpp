@@ -15,9 +15,12 @@
 #include "app/shellhandlers.h"
 #include "gui/button/pushbutton.h"
 #include "gui/list/domain_combos.h"
+#include "db/access/append_lock.h"
+#include "db/access/child_process.h"
 #include "payroll/pay_entry_store.h"
 #include "payroll/pay_tables.h"
 #include "payroll/wingajian.h"
+#include "payroll/winkaryawanpilih.h"
 #include "payroll/winthr.h"
 #include "util/paths.h"
 #include "util/registry.h"
@@ -471,6 +474,182 @@ TEST_F(PayWindowTest, NoPayAmountReachesAMessageOrTheClipboard) {
             EXPECT_EQ(b.text.find(marker), std::string::npos) << b.text;
     // The paste read the clipboard and left it as it was.
     EXPECT_EQ(VOCLIPBOARDGET(), "18765432\r\n98.765,43\r\n");
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(PayWindowTest, DecemberIndonesianColumnsAndTheEnterKey) {
+    // December without the December switch: no manual tax; Indonesian captions; one
+    // division only: no division column.
+    DBKONTRO& k = DBKONTROGET();
+    k.WAKTIFBULAN = 12;
+    k.ALISTDIVISI = {{"PT Contoh", 0}};
+    k.ALISTDIVISI2 = k.ALISTDIVISI;
+    k.CPOT01 = "Koperasi";
+    LANGUAGESET(1);
+    auto w = payroll();
+    PAYROWGRID& g = *w->ODCBBROWSER1;
+    EXPECT_EQ(g.GETCOLUMN("PPH_21_M2"), nullptr);
+    EXPECT_EQ(g.GETCOLUMN("PPH_21_MAN"), nullptr);
+    EXPECT_EQ(g.GETCOLUMN("DIVISI_ID"), nullptr);
+    EXPECT_EQ(g.GETCOLUMN("GAJI_NET")->caption, "GAJI BERSIH");
+    EXPECT_FALSE(g.GETCOLUMN("TOTAL_POT")->editable);
+    EXPECT_EQ(w->PASTEFIELDS(), (std::vector<std::string>{"LEMBUR", "TOTAL_TUNJ", "TUNJ_02", "BONUS", "POT_01"}));
+    // Space on the switch column's place does nothing in December.
+    g.GOTOP();
+    w->BROWSERPPH21MANUAL();
+    EXPECT_FALSE(stored(1));
+    // Enter: from the overtime to the next cell that takes input.
+    g.SETCURRENTCOLUMN(g.GETOPENCOLUMNNO("LEMBUR"));
+    w->BROWSERGONEXTCELL();
+    EXPECT_EQ(g.CURRENTCOLUMN(), g.GETOPENCOLUMNNO("TUNJ_02"));
+    w->BROWSERGONEXTCELL();
+    EXPECT_EQ(g.CURRENTCOLUMN(), g.GETOPENCOLUMNNO("BONUS"));
+    // After the last cell of a row: the first of the next row.
+    g.SETCURRENTCOLUMN(g.GETOPENCOLUMNNO("CATATAN"));
+    w->BROWSERGONEXTCELL();
+    EXPECT_EQ(g.CURRENTROW(), 2);
+    EXPECT_EQ(g.CURRENTCOLUMN(), g.GETOPENCOLUMNNO("LEMBUR"));
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+TEST_F(PayWindowTest, HolidayAllowancePickListOffersTheChosenDivision) {
+    auto w = make_window<WINTHR>(nullptr);
+    w->SHOW();
+    QApplication::processEvents();
+    w->ODCDIVISI->VALUE(Value(0.0));
+    QApplication::processEvents();
+    ASSERT_TRUE(w->BROWSERTAMBAH());
+    QApplication::processEvents();
+    WINKARYAWANPILIH* p = w->PICKLIST();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(listed(*p->OBSERVER), (std::vector<std::string>{"K001", "K003"}));
+    // Two ticked: two rows and two records.
+    p->OBSERVER->GOROW(1);
+    p->BROWSERCHECKCOLUMN();
+    p->OBSERVER->GOROW(2);
+    p->BROWSERCHECKCOLUMN();
+    p->BUTTONPILIH();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(w->OBSERVER->LASTREC(), 2u);
+    EXPECT_EQ(area("G_GAJTHR").lastRec(), 2u);
+    // Closed without a pick: nothing.
+    ASSERT_TRUE(w->BROWSERTAMBAH());
+    QApplication::processEvents();
+    ASSERT_NE(w->PICKLIST(), nullptr);
+    w->PICKLIST()->BUTTONTUTUP();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(area("G_GAJTHR").lastRec(), 2u);
+    // Protected and refused: no list.
+    DBKONTROGET().LPROTECT = true;
+    boxes_.answer(mb::IDNO);
+    EXPECT_FALSE(w->BROWSERTAMBAH());
+    DBKONTROGET().LPROTECT = false;
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+// The other workstation: stores the first bonus of twenty employees and adds them to
+// the month's holiday allowances, in the folder KV_PAY_DIR.
+TEST(PayChild, StoreFirstChanges) {
+    const char* dir = childproc::role("KV_PAY_DIR");
+    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    kv::MsgBoxRecorder boxes;
+    kv::MsgBoxRecorder::Scope use{boxes};
+    dbaccess::set_retry_pause([](uint32_t) {});
+    users_install_scrambler();
+    useractive_set(2);
+    PayrollSettings s;
+    s.month = 3;
+    s.year = 2024;
+    TablePayrollData data(dir, s, 0);
+    ASSERT_TRUE(data.ok());
+    childproc::touch(std::string(dir) + "/ready");
+    ASSERT_TRUE(childproc::wait_for_file(std::string(dir) + "/go"));
+    for (int64_t id = 101; id <= 120; ++id) {
+        PayEntries e;
+        e[PE_BONUS] = 1000 * id;
+        EXPECT_TRUE(store_pay_entries(data, nullptr, id, 0, e, pay_entry_bit(PE_BONUS), false, false).ok()) << id;
+        PayIssue error;
+        EXPECT_GT(data.ensureThrRecord(id, error), 0u) << id;
+    }
+    WorkAreas::global().closeAll();
+}
+
+TEST_F(PayWindowTest, TwoWorkstationsFirstChangesMakeOneRecordWithBoth) {
+    const std::string dir = folder();
+    TablePayrollData data(dir, paySettings(), 0);
+    const pid_t child = childproc::spawn("PayChild.StoreFirstChanges", {{"KV_PAY_DIR", dir}});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(childproc::wait_for_file(dir + "/ready"));
+    childproc::touch(dir + "/go");
+    for (int64_t id = 101; id <= 120; ++id) {
+        PayEntries e;
+        e[PE_LEMBUR] = 10 * id;
+        EXPECT_TRUE(store_pay_entries(data, nullptr, id, 0, e, pay_entry_bit(PE_LEMBUR), false, false).ok()) << id;
+        PayIssue error;
+        EXPECT_GT(data.ensureThrRecord(id, error), 0u) << id;
+    }
+    EXPECT_EQ(childproc::wait(child), 0);
+    WorkArea& g = area("G_GAJIAN");
+    WorkArea& t = area("G_GAJTHR");
+    for (int64_t id = 101; id <= 120; ++id) {
+        std::optional<MonthRecord> m = stored(id);
+        ASSERT_TRUE(m) << id;
+        // Whichever came first made the record with its entries; the other's change
+        // went onto it.
+        EXPECT_EQ(m->lembur, 10 * id) << id;
+        EXPECT_EQ(m->bonus, 1000 * id) << id;
+        int thr = 0;
+        for (uint32_t r = 1; r <= t.lastRec(); ++r) {
+            t.goTo(r);
+            if (static_cast<int64_t>(kvset::num(t, "KARYAW_ID")) == id) ++thr;
+        }
+        EXPECT_EQ(thr, 1) << id;
+    }
+    (void)g;
+}
+
+// The other workstation: holds record KV_PAY_REC of G_GAJIAN in KV_PAY_DIR until told
+// to end.
+TEST(PayChild, HoldRecord) {
+    const char* dir = childproc::role("KV_PAY_HOLD");
+    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    kv::MsgBoxRecorder boxes;
+    kv::MsgBoxRecorder::Scope use{boxes};
+    useractive_set(2);
+    ASSERT_NE(kvset::open(std::string(dir) + "/G_GAJIAN.DU2", "HOLDER", true, false), nullptr);
+    {
+        ALIASSELECT sel("HOLDER");
+        kvset::need("HOLDER").goTo(static_cast<uint32_t>(std::atoi(childproc::role("KV_PAY_REC"))));
+        ASSERT_TRUE(CHECKRLOCK(nullptr, false));
+    }
+    childproc::touch(std::string(dir) + "/ready");
+    ASSERT_TRUE(childproc::wait_for_file(std::string(dir) + "/go"));
+    WorkAreas::global().closeAll();
+}
+
+TEST_F(PayWindowTest, RowHeldByAnotherWorkstationNamesTheHolderAndReverts) {
+    auto w = payroll();
+    PAYROWGRID& g = *w->ODCBBROWSER1;
+    g.GOTOP();
+    type(g, "LEMBUR", "100000");
+    ASSERT_TRUE(stored(1));
+    const std::string dir = folder();
+    const pid_t child =
+        childproc::spawn("PayChild.HoldRecord", {{"KV_PAY_HOLD", dir}, {"KV_PAY_REC", std::to_string(stored(1)->recno)}});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(childproc::wait_for_file(dir + "/ready"));
+    boxes_.clear();
+    type(g, "LEMBUR", "300000");
+    childproc::touch(dir + "/go");
+    EXPECT_EQ(childproc::wait(child), 0);
+    EXPECT_EQ(cell(*w->OBSERVER, 1, "LEMBUR"), 100000);
+    EXPECT_EQ(stored(1)->lembur, 100000);
+    ASSERT_FALSE(boxes_.boxes.empty());
+    EXPECT_NE(boxes_.boxes.back().text.find("record locked by"), std::string::npos) << boxes_.boxes.back().text;
+    footersMatch(*w, pay_total_fields());
     w->ENDWINDOW_M();
     QApplication::processEvents();
 }

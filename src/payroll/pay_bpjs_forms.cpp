@@ -92,13 +92,15 @@ bool BPJSFORMOWNER::PRECHECKKARYAWAN(WorkArea& karyaw) {
     return true;
 }
 
+TABLESTRUCTARRAY repdb_karcap_structure() {
+    return {{"KARYAW_ID", "N", 8, 0}, {"BASIC_JP", "N", 9, 0}, {"JP_CAP", "N", 12, 0}, {"BASIC_JPC", "N", 9, 0},
+            {"BASIC_BPJ", "N", 9, 0}, {"BPJS_CAP", "N", 12, 0}, {"BASIC_BPC", "N", 9, 0}, {"KONTRO", "N", 1, 0}};
+}
+
 bool REPDB_KARCAP(BPJSFORMOWNER& owner, const std::string& folder, const PayrollSettings& s) {
     if (!owner.LCONTINUEPROCESS()) return false;
     REPDBTABLE t(owner, folder, "GLKARCAP");
-    const TABLESTRUCTARRAY structure = {{"KARYAW_ID", "N", 8, 0}, {"BASIC_JP", "N", 9, 0}, {"JP_CAP", "N", 12, 0},
-                                        {"BASIC_JPC", "N", 9, 0}, {"BASIC_BPJ", "N", 9, 0}, {"BPJS_CAP", "N", 12, 0},
-                                        {"BASIC_BPC", "N", 9, 0}, {"KONTRO", "N", 1, 0}};
-    if (!t.MAKE(structure, {"KARYAW_ID"})) return false;
+    if (!t.MAKE(repdb_karcap_structure(), {"KARYAW_ID"})) return false;
     const Money jpCap = jp_cap_now(s);
     bool ok = true;
     for (const BPJSFORMOWNER::Kept& k : owner.kept()) {

@@ -67,6 +67,7 @@ private:
     std::vector<Kept> kept_;
 };
 
+TABLESTRUCTARRAY repdb_karcap_structure();
 // GLKARCAP (tag KARYAW_ID): per employee kept, the stored JP and health bases, the caps
 // in force in the active month and the capped bases the premiums are computed on.
 bool REPDB_KARCAP(BPJSFORMOWNER& owner, const std::string& folder, const PayrollSettings& s);

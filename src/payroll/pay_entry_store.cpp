@@ -1,5 +1,8 @@
 #include "payroll/pay_entry_store.h"
 
+#include <chrono>
+#include <thread>
+
 #include "db/access/append_lock.h"
 #include "db/access/softdelete.h"
 #include "db/access/workareas.h"
@@ -112,7 +115,15 @@ EntryStore pe_lock(const OBJECT* owner, WorkArea& a, int64_t id, int month, PayI
                    "Record sudah dihapus user lain; baris menampilkan data yang tersimpan."};
         return EntryStore::Gone;
     }
-    if (VOCHECKRLOCK(owner, false, true)) {
+    // A store of another workstation holds a record for moments only: a few short
+    // tries before the record counts as held.
+    bool locked = VOCHECKRLOCK(owner, false, true);
+    for (int i = 0; !locked && i < 5 && pe_record_of(a, id, month); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 << i));
+        a.goTo(a.recno());
+        locked = VOCHECKRLOCK(owner, false, true);
+    }
+    if (locked) {
         // Deleted between the look and the lock.
         a.goTo(a.recno());
         if (pe_record_of(a, id, month)) return EntryStore::Stored;

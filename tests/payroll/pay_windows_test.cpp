@@ -557,7 +557,6 @@ TEST(PayChild, StoreFirstChanges) {
     if (!dir) GTEST_SKIP() << "runs as the second workstation only";
     kv::MsgBoxRecorder boxes;
     kv::MsgBoxRecorder::Scope use{boxes};
-    dbaccess::set_retry_pause([](uint32_t) {});
     users_install_scrambler();
     useractive_set(2);
     PayrollSettings s;
@@ -578,6 +577,8 @@ TEST(PayChild, StoreFirstChanges) {
 }
 
 TEST_F(PayWindowTest, TwoWorkstationsFirstChangesMakeOneRecordWithBoth) {
+    // Real pauses between the tries of the writers' lock, as between workstations.
+    dbaccess::set_retry_pause({});
     const std::string dir = folder();
     TablePayrollData data(dir, paySettings(), 0);
     const pid_t child = childproc::spawn("PayChild.StoreFirstChanges", {{"KV_PAY_DIR", dir}});

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "payroll/pay_bpjs_forms.h"
 #include "payroll/repdb_gajian.h"
 #include "payroll/repdb_karyaw.h"
 #include "payroll/repdb_tax.h"
@@ -34,7 +35,8 @@ std::map<std::string, std::function<TABLESTRUCTARRAY()>> rl_sets() {
             {"GLPOTP04", payroll::repdb_potp04_structure},
             {"GLPPHP04", payroll::repdb_pphp04_structure},
             {"GLPPHP25", [] { return payroll::repdb_ssp_structure("SSP_25"); }},
-            {"GLPPHP4F", [] { return payroll::repdb_ssp_structure("SSP_4"); }}};
+            {"GLPPHP4F", [] { return payroll::repdb_ssp_structure("SSP_4"); }},
+            {"GLKARCAP", payroll::repdb_karcap_structure}};
 }
 
 bool rl_has(const TABLESTRUCTARRAY& s, const std::string& field) {

@@ -97,13 +97,14 @@ TABLESTRUCTARRAY repdb_karcap_structure() {
             {"BASIC_BPJ", "N", 9, 0}, {"BPJS_CAP", "N", 12, 0}, {"BASIC_BPC", "N", 9, 0}, {"KONTRO", "N", 1, 0}};
 }
 
-bool REPDB_KARCAP(BPJSFORMOWNER& owner, const std::string& folder, const PayrollSettings& s) {
+bool REPDB_KARCAP(REPDBOWNER& owner, const std::string& folder, const PayrollSettings& s,
+                  const std::vector<BpjsKept>& kept) {
     if (!owner.LCONTINUEPROCESS()) return false;
     REPDBTABLE t(owner, folder, "GLKARCAP");
     if (!t.MAKE(repdb_karcap_structure(), {"KARYAW_ID"})) return false;
     const Money jpCap = jp_cap_now(s);
     bool ok = true;
-    for (const BPJSFORMOWNER::Kept& k : owner.kept()) {
+    for (const BpjsKept& k : kept) {
         t.SOURCE("G_KARYAW ID " + std::to_string(k.id));
         if (!t.APPEND()) return false;
         ok = t.PUTN("KARYAW_ID", k.id) && ok;
@@ -122,7 +123,7 @@ bool BPJSFORMWRITE(BPJSFORMOWNER& owner, const std::string& folder, const std::f
     bool ok = PAYRUN_HEADS(owner, folder, step);
     if (step) step(owner.english() ? "Table Employee Data" : "Tabel Data Karyawan");
     ok = ok && REPDB_KARYAW(owner, folder, info2, bar);
-    ok = ok && REPDB_KARCAP(owner, folder, s);
+    ok = ok && REPDB_KARCAP(owner, folder, s, owner.kept());
     PAYRUN_CLOSE();
     return ok && owner.LCONTINUEPROCESS();
 }

@@ -43,6 +43,12 @@ std::string bpjs_form_template(BpjsForm form, int year);
 std::string bpjs_form_setup_name(BpjsForm form);
 std::string bpjs_form_title(BpjsForm form);
 
+// An employee a form keeps, with the stored JP and health bases.
+struct BpjsKept {
+    int64_t id = 0;
+    Money basicJp = 0, basicBpj = 0;
+};
+
 // The owner of a form's writers: keeps the employees of its form and remembers the
 // bases of each one kept for GLKARCAP.
 class BPJSFORMOWNER : public REPDBOWNER, public KARYAWPRECHECK {
@@ -53,10 +59,7 @@ public:
     void PROCESSPENDING() override { REPDB_PROCESSEVENTS(); }
     bool PRECHECKKARYAWAN(WorkArea& karyaw) override;
 
-    struct Kept {
-        int64_t id = 0;
-        Money basicJp = 0, basicBpj = 0;
-    };
+    using Kept = BpjsKept;
     const std::vector<Kept>& kept() const { return kept_; }
     std::function<bool()> continue_;
     OBJECT* messageOwner = nullptr;
@@ -70,7 +73,8 @@ private:
 TABLESTRUCTARRAY repdb_karcap_structure();
 // GLKARCAP (tag KARYAW_ID): per employee kept, the stored JP and health bases, the caps
 // in force in the active month and the capped bases the premiums are computed on.
-bool REPDB_KARCAP(BPJSFORMOWNER& owner, const std::string& folder, const PayrollSettings& s);
+bool REPDB_KARCAP(REPDBOWNER& owner, const std::string& folder, const PayrollSettings& s,
+                  const std::vector<BpjsKept>& kept);
 // The form's data sets: GLKONTRO, GLDIVISI, GLMAUANG, GLKARYAW of the kept employees
 // and GLKARCAP.
 bool BPJSFORMWRITE(BPJSFORMOWNER& owner, const std::string& folder, const std::function<void(const std::string&)>& step,

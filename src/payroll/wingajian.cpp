@@ -554,6 +554,10 @@ void WINGAJIAN::BROWSERRESET() {
     OBSERVER->FIELDPUT(OBSERVER->FIELDPOS("JAM_UBAH"), std::string());
     putAmount("GAJIANREC", 0);
     UPDATEHITUNG();
+    // The overtime came from the overtime file: say so.
+    if (overtime_) {
+        if (std::optional<PayIssue> note = overtime_->NOTICE()) setNotice({*note});
+    }
 }
 
 std::vector<std::string> WINGAJIAN::PASTEFIELDS() const {

@@ -235,12 +235,19 @@ TEST_F(PayWindowTest, ColumnsFootersEditsAndTheScreenshot) {
     w->AMBILDATA();
     EXPECT_EQ(cell(s, 3, "TUNJ_02"), 0);
 
+    // The manual tax takes input only in a row whose switch is on; computed columns
+    // are shaded and take none.
+    EXPECT_FALSE(g.GETCOLUMN("PPH_21_MAN")->enterable(s, 1));
+    EXPECT_FALSE(g.GETCOLUMN("GROSS")->editable);
+    EXPECT_FALSE(g.GETCOLUMN("GROSS")->colors.empty());
+    EXPECT_FALSE(g.GETCOLUMN("NAMA")->selectable);
     // The manual-tax switch on and off: stored with its amount, then as "none".
     g.GOTOP();
     g.SETCURRENTCOLUMN(g.GETOPENCOLUMNNO("PPH_21_M2"));
     w->BROWSERPPH21MANUAL();
     EXPECT_TRUE(stored(1)->manualOn);
     EXPECT_TRUE(stored(1)->manual.set);
+    EXPECT_TRUE(g.GETCOLUMN("PPH_21_MAN")->enterable(s, 1));
     type(g, "PPH_21_MAN", "25000");
     EXPECT_EQ(stored(1)->manual.amount, 25000);
     footersMatch(*w, pay_total_fields());

@@ -4,6 +4,7 @@
 
 #include "repdb_payroll_fixture.h"
 
+#include "payroll/pay_bpjs_forms.h"
 #include "payroll/repdb_gajian.h"
 #include "payroll/repdb_karyaw.h"
 
@@ -275,6 +276,8 @@ TEST_F(RepGajianTest, PayrollFoldersPrintTheirLayoutsToPdf) {
     ASSERT_TRUE(payroll::REPDB_KARINF(owner_, rep_, nullptr, nullptr, 8));
     ASSERT_TRUE(run(owner_));
     ASSERT_TRUE(payroll::REPDB_GAJTHR(owner_, rep_, s_, *thr));
+    // The social-security forms' capped bases.
+    ASSERT_TRUE(payroll::REPDB_KARCAP(owner_, rep_, s_, {{8, 9000000, 9000000}}));
     payroll::REPDB_KARYAWCLOSE();
     struct Case {
         const char* prefix;

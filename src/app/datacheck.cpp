@@ -150,7 +150,10 @@ bool CHECKSYSTEMSTATUS(OBJECT* owner, bool exclusiveHeld) {
 }
 
 // Whether the index file of a table lacks a tag of its definitions or holds them in
-// another order (a file that cannot be read counts as such).
+// another order (a file that cannot be read counts as such), or was left in the middle
+// of a change by a program that stopped: such an index refuses every write until it
+// is built anew, and it is, like the others, while no other instance uses the data
+// set (its mark may be a live writer's otherwise).
 static bool index_file_out_of_order(const DBINDEX& index, const std::string& name) {
     const auto defs = index.ORDERSOF(name);
     const std::string cdx = db_file(name + ".CDX");
@@ -158,6 +161,7 @@ static bool index_file_out_of_order(const DBINDEX& index, const std::string& nam
     try {
         auto file = CdxFile::open(native_path(cdx), CdxFile::Mode::ReadOnly);
         const auto tags = file->tagNames();
+        if (file->interrupted()) return true;
         for (size_t j = 0; j < defs->size(); ++j)
             if (j >= tags.size() || rt::ascii_upper(tags[j]) != rt::ascii_upper((*defs)[j].CORDER())) return true;
     } catch (const std::exception&) {

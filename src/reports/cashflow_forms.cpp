@@ -6,12 +6,13 @@
 #include "db/access/workareas.h"
 #include "db/settings/accounts_lookup.h"
 #include "ledger/ledger/cashflow_print.h"
-#include "platform/runtime/text_case.h"
+#include "reports/journal_voucher_print.h"
 #include "reports/repdb_bank.h"
 #include "reports/repdb_writers.h"
 #include "reports/rp3.h"
 #include "util/folders.h"
 #include "util/globals.h"
+#include "util/msgbox.h"
 #include "util/paths.h"
 
 namespace {
@@ -32,18 +33,9 @@ std::string cff_repdb() {
 
 }  // namespace
 
-bool CASHFLOWFORMEXISTS(const std::string& form) {
-    const std::filesystem::path folder = native_path(RET_DIR_REPORT());
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
-    const std::string want = rt::upper(form);
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        if (!e.is_regular_file(ec)) continue;
-        const std::string name = rt::upper(e.path().filename().string());
-        if (name == want + ".RP3" || name == want + ".RPT") return true;
-    }
-    return false;
-}
+// Only the form the print loads counts: "<report folder>\<form>.rp3". A lone ".rpt"
+// of the name would offer a print that shows nothing.
+bool CASHFLOWFORMEXISTS(const std::string& form) { return ISFILEREPORT(form); }
 
 bool CASHFLOWWRITESETS(WINDOW* owner, const CASHFLOWPRINTJOB& job, const std::string& dataFolder) {
     const std::string folder = dataFolder.empty() ? cff_repdb() : dataFolder;
@@ -97,6 +89,11 @@ bool CASHFLOWPRINT(WINDOW* owner, const CASHFLOWPRINTJOB& job) {
         if (LANGUAGEGET() == 1) rt.SetLanguageDLL(WorkDir() + "RPIND309.DLL");
         rt.SETFILELOCATION(cff_repdb());
         rt.PreviewReport();
+    } else {
+        // A damaged form, or one gone since the window looked: say so instead of
+        // showing nothing.
+        BOXERROR(owner, cff_say("Form laporan tidak dapat dibuka : ", "The report form cannot be opened : ") +
+                            cff_form_path());
     }
     rt.Close();
     return valid;

@@ -12,6 +12,7 @@
 #include "reports/cashflow_forms.h"
 #include "reports/crpexi.h"
 #include "util/globals.h"
+#include "util/msgbox_recorder.h"
 
 namespace {
 
@@ -76,15 +77,29 @@ protected:
     std::string workstation_, forms_;
 };
 
-TEST_F(CashFlowPrintTest, FormLookedForAsRp3OrRpt) {
+// The print loads "<report folder>\\Form Arus Kas.rp3": a lone ".rpt" of the name does not
+// count (the window would offer a print that shows nothing), and a form that does not
+// load is said instead of a silent nothing.
+TEST_F(CashFlowPrintTest, OnlyTheFormThePrintLoadsCounts) {
+    kv::MsgBoxRecorder rec;
+    kv::MsgBoxRecorder::Scope use{rec};
     EXPECT_FALSE(CASHFLOWFORMEXISTS("Form Arus Kas"));
-    std::ofstream(forms_ + "/FORM ARUS KAS.RPT") << "x";
+    std::ofstream(forms_ + "/Form Arus Kas.rpt") << "x";
+    EXPECT_FALSE(CASHFLOWFORMEXISTS("Form Arus Kas"));
+    EXPECT_FALSE(CASHFLOWFORMHOOKS().exists("Form Arus Kas"));
+    makeForm();
     EXPECT_TRUE(CASHFLOWFORMEXISTS("Form Arus Kas"));
     EXPECT_FALSE(CASHFLOWFORMEXISTS("Form Jurnal"));
-    // only the old form: the data sets are written, nothing is shown
+    // a damaged form: the data sets are written, nothing is shown, the user is told
+    std::ofstream(forms_ + "/Form Arus Kas.rp3", std::ios::trunc) << "not a form";
+    const uint16_t language = LANGUAGEGET();
+    LANGUAGESET(2);
     EXPECT_FALSE(CASHFLOWPRINT(nullptr, job()));
+    LANGUAGESET(language);
     EXPECT_TRUE(previews.empty());
     EXPECT_TRUE(std::filesystem::exists(workstation_ + "/Rep_DB/GLARSKAS.DBF"));
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text.rfind("The report form cannot be opened : ", 0), 0u) << rec.boxes.back().text;
 }
 
 TEST_F(CashFlowPrintTest, DataSetsPreviewAndPdf) {

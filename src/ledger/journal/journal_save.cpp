@@ -266,6 +266,7 @@ bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
             for (uint32_t d : r.remove) {
                 if (!stand_locked(l, d)) return false;
                 if (!l.deleted() && !soft_delete_here(l, delDate, r.delTime, r.delUser)) return false;
+                if (hook && r.headerDelete) hook(JOURNALSAVESTEP::LINE_REMOVED);  // a deletion's lines
             }
         }
         if (!commit_durable(l)) return false;
@@ -686,7 +687,8 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
 // ---- deleting a journal
 
 JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias,
-                                  uint32_t recno, const Date& monthFirst, const Date& monthLast, bool messages) {
+                                  uint32_t recno, const Date& monthFirst, const Date& monthLast, bool messages,
+                                  const std::function<void(JOURNALSAVESTEP)>& stepHook) {
     WorkArea* h = WorkAreas::global().find(headerAlias);
     WorkArea* l = WorkAreas::global().find(linesAlias);
     if (!h || !l) return JOURNALDELETERESULT::WRITEFAILED;
@@ -764,7 +766,11 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
         return JOURNALDELETERESULT::WRITEFAILED;
     }
     // Deleted from here on: an interrupted delete is finished by the next settling.
-    if (redo_apply(redo, *h, *l, {})) erase_synced(redoPath);
+    if (stepHook) stepHook(JOURNALSAVESTEP::COMMITTED);
+    if (redo_apply(redo, *h, *l, stepHook)) {
+        if (stepHook) stepHook(JOURNALSAVESTEP::APPLIED);
+        erase_synced(redoPath);
+    }
     release();
     return JOURNALDELETERESULT::DELETED;
 }

@@ -84,8 +84,20 @@ enum class JOURNALSAVERESULT {
     WRITEFAILED,     // nothing visible written (the redo record settles it)
 };
 
-// The steps of a save that write, in order (for tests that stop a save).
-enum class JOURNALSAVESTEP { REDO_STARTED, HEADER_PREPARED, LINES_PREPARED, COMMITTED, HEADER_APPLIED, LINES_APPLIED };
+// The steps of a save that write, in order (for tests that stop a save). A deletion
+// passes COMMITTED (its redo record written), HEADER_APPLIED, LINE_REMOVED after each
+// line it soft-deleted, LINES_APPLIED, and APPLIED (the header deleted too, the redo
+// record not erased yet).
+enum class JOURNALSAVESTEP {
+    REDO_STARTED,
+    HEADER_PREPARED,
+    LINES_PREPARED,
+    COMMITTED,
+    HEADER_APPLIED,
+    LINES_APPLIED,
+    LINE_REMOVED,
+    APPLIED,
+};
 
 class JOURNALSAVER {
 public:
@@ -128,9 +140,11 @@ enum class JOURNALDELETERESULT {
 // rounds in all; giving up releases the header and deletes nothing), then all of them
 // deleted through one redo record under the journal lock, so a journal goes whole: an
 // interrupted deletion is finished by the next settling of the redo record. Without
-// `messages` the month refusal is silent.
+// `messages` the month refusal is silent. `stepHook` is called after each writing step
+// (tests stop the process there).
 JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias,
-                                  uint32_t recno, const Date& monthFirst, const Date& monthLast, bool messages);
+                                  uint32_t recno, const Date& monthFirst, const Date& monthLast, bool messages,
+                                  const std::function<void(JOURNALSAVESTEP)>& stepHook = {});
 
 // Settles a redo record left behind by a save that did not finish. With `report`
 // an information box says what was done. Answers the number of settled records

@@ -12,6 +12,8 @@
 #include "db/settings/dbkontro.h"
 #include "db/upgrade/dbfolderhold.h"
 #include "journal_fixture.h"
+#include "ledger/ledger/ledger_compute.h"
+#include "util/globals.h"
 
 namespace {
 
@@ -301,6 +303,84 @@ TEST_F(JournalSaveTest, KilledSaveIsCompletedOrUndoneAtTheNextOpening) {
             }
             closeDataSet();
         }
+    }
+}
+
+// A deletion killed at each of its writes: the redo record is written before the
+// first row changes, so the next opening finishes the deletion (header and every
+// line deleted, the stamp of the user who deleted) and the books never keep part of
+// a journal. The journal beside it is untouched and the ledger reads it alone.
+TEST_F(JournalSaveTest, KilledDeletionIsFinishedAtTheNextOpening) {
+    open();
+    ASSERT_EQ(save(draft("KEEP-1", 4), two(250)), JOURNALSAVERESULT::SAVED);
+    const double keepId = lastId;
+    closeDataSet();
+    struct Stop {
+        JOURNALSAVESTEP step;
+        int nth;  // the step's nth passing (LINE_REMOVED comes once per line)
+    };
+    const Stop stops[] = {{JOURNALSAVESTEP::COMMITTED, 1},    {JOURNALSAVESTEP::HEADER_APPLIED, 1},
+                          {JOURNALSAVESTEP::LINE_REMOVED, 1}, {JOURNALSAVESTEP::LINE_REMOVED, 2},
+                          {JOURNALSAVESTEP::LINES_APPLIED, 1}, {JOURNALSAVESTEP::APPLIED, 1}};
+    const Date first = Date::fromYmd(2024, 3, 1), last = Date::fromYmd(2024, 3, 31);
+    int n = 0;
+    for (const Stop& stop : stops) {
+        ++n;
+        SCOPED_TRACE("stop " + std::to_string(n));
+        open();
+        const std::string no = "DK-" + std::to_string(n);
+        ASSERT_EQ(save(draft(no, 9), {{plain[0], 10, 0}, {plain[1], 0, 4}, {plain[2], 0, 6}}),
+                  JOURNALSAVERESULT::SAVED);
+        const uint32_t recno = lastRecno;
+        const double id = lastId;
+        closeDataSet();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!OPENDATASETFOLDER(nullptr, data, false)) _exit(3);
+            useractive_set(7);
+            int seen = 0;
+            try {
+                JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false, [&](JOURNALSAVESTEP s) {
+                    if (s == stop.step && ++seen == stop.nth) ::raise(SIGKILL);
+                });
+            } catch (...) {
+                _exit(5);
+            }
+            _exit(4);  // not reached: the deletion was stopped
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+        EXPECT_TRUE(std::filesystem::exists(redoFile()));
+        rec.boxes.clear();
+        open();
+        ASSERT_EQ(rec.boxes.size(), 1u);  // the opening says what it settled
+        EXPECT_FALSE(std::filesystem::exists(redoFile()));
+        EXPECT_TRUE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
+        EXPECT_TRUE(JOURNALLIVELINES("G_JURNEX", id).empty());
+        const auto rows = JOURNALALLLINEROWS("G_JURNEX", id);
+        ASSERT_EQ(rows.size(), 3u);
+        for (const JOURNALLINEROW& r : rows) EXPECT_TRUE(r.deleted);
+        {
+            ALIASSELECT sel("G_JURNAL");
+            VOGOTO(recno, false);
+            EXPECT_EQ(VOFIELDGET("HAPUS_OLEH"), FieldValue(7.0));
+        }
+        EXPECT_EQ(strayLines(), 0);
+        EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());
+        EXPECT_TRUE(WorkAreas::global().find("G_JURNEX")->lockList().empty());
+        EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", keepId).size(), 2u);
+        // The ledger of the first account: the kept journal's line alone.
+        LEDGERQUERY q;
+        q.from = first;
+        q.to = last;
+        q.account = static_cast<uint32_t>(plain[0]);
+        const LEDGERRESULT ledger = LEDGERCOMPUTE(q);
+        ASSERT_TRUE(ledger.ok) << ledger.error;
+        ASSERT_EQ(ledger.rows.size(), 1u);
+        EXPECT_EQ(ledger.rows[0].jurnalId, keepId);
+        EXPECT_EQ(ledger.totalDebit, rt::Decimal(250));
+        closeDataSet();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <unordered_map>
 
 #include "db/access/dbcommon.h"
@@ -58,7 +59,24 @@ struct LcHeadPos {
     bool ok() const { return id > 0 && divisi > 0 && tanggal > 0 && no > 0; }
 };
 
-std::string lc_text(WorkArea& a, int pos) { return pos > 0 ? rt::rtrim(a.getString(pos)) : std::string(); }
+// A text field without its trailing blanks. A character field is trimmed where it lies
+// in the record, eight blanks at a time from its end: the notes are 1,500 characters
+// wide and mostly blank, and a row reads two of them.
+std::string lc_text(WorkArea& a, int pos) {
+    if (pos <= 0) return std::string();
+    if (a.field(pos).type != 'C') return rt::rtrim(a.getString(pos));
+    const std::string_view v = a.rawField(pos);
+    size_t n = v.size();
+    constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+    while (n >= 8) {
+        uint64_t w;
+        std::memcpy(&w, v.data() + n - 8, 8);
+        if (w != kBlanks) break;
+        n -= 8;
+    }
+    while (n > 0 && v[n - 1] == ' ') --n;
+    return std::string(v.substr(0, n));
+}
 double lc_num(WorkArea& a, int pos) { return pos > 0 ? a.getNumber(pos) : 0; }
 Date lc_date(WorkArea& a, int pos) { return pos > 0 ? a.getDate(pos) : Date(); }
 
@@ -137,28 +155,55 @@ private:
             return rt::Decimal();
         }
     }
+    // The chart texts of a row, looked up once per account, sub ledger and centre of a
+    // run (the currency text of an account is a lookup of its own).
+    struct LcAccountTexts {
+        std::string kd, nm, mu;
+        bool sl = false, pc = false, ml = false;
+        uint16_t muId = 0;
+    };
+    struct LcCodeName {
+        std::string kd, nm;
+    };
     void names(LEDGERROW& row) {
         auto a = accounts_.find(row.perkirId);
-        if (a == accounts_.end()) a = accounts_.emplace(row.perkirId, RETURN_PERKIR(row.perkirId)).first;
-        const DBPERKIR& acc = a->second;
-        row.perkirKd = acc.DWID ? acc.CKODE : std::string();
-        row.perkirNm = rt::rtrim(acc.CNAMA);
-        row.perkirMu = acc.DWID ? acc.PERKIRMU() : std::string();
-        row.perkirSl = acc.LSUBLEDGER;
-        row.perkirPc = acc.LPROFITCOST;
-        row.perkirMl = acc.LMULTICUR;
-        row.perkirMuId = acc.WMU;
+        if (a == accounts_.end()) {
+            const DBPERKIR acc = RETURN_PERKIR(row.perkirId);
+            LcAccountTexts t;
+            t.kd = acc.DWID ? acc.CKODE : std::string();
+            t.nm = rt::rtrim(acc.CNAMA);
+            t.mu = acc.DWID ? acc.PERKIRMU() : std::string();
+            t.sl = acc.LSUBLEDGER;
+            t.pc = acc.LPROFITCOST;
+            t.ml = acc.LMULTICUR;
+            t.muId = acc.WMU;
+            a = accounts_.emplace(row.perkirId, std::move(t)).first;
+        }
+        const LcAccountTexts& acc = a->second;
+        row.perkirKd = acc.kd;
+        row.perkirNm = acc.nm;
+        row.perkirMu = acc.mu;
+        row.perkirSl = acc.sl;
+        row.perkirPc = acc.pc;
+        row.perkirMl = acc.ml;
+        row.perkirMuId = acc.muId;
         if (row.subledId > 0) {
             auto s = subledgers_.find(row.subledId);
-            if (s == subledgers_.end()) s = subledgers_.emplace(row.subledId, RETURN_SUBLED(row.subledId)).first;
-            row.subledKd = rt::rtrim(s->second.CKODE);
-            row.subledNm = rt::rtrim(s->second.CNAMA);
+            if (s == subledgers_.end()) {
+                const DBSUBLED sub = RETURN_SUBLED(row.subledId);
+                s = subledgers_.emplace(row.subledId, LcCodeName{rt::rtrim(sub.CKODE), rt::rtrim(sub.CNAMA)}).first;
+            }
+            row.subledKd = s->second.kd;
+            row.subledNm = s->second.nm;
         }
         if (row.pcoctrId > 0) {
             auto c = centres_.find(row.pcoctrId);
-            if (c == centres_.end()) c = centres_.emplace(row.pcoctrId, RETURN_PCOCTR(row.pcoctrId)).first;
-            row.pcoctrKd = rt::rtrim(c->second.CKODE);
-            row.pcoctrNm = rt::rtrim(c->second.CNAMA);
+            if (c == centres_.end()) {
+                const DBPCOCTR centre = RETURN_PCOCTR(row.pcoctrId);
+                c = centres_.emplace(row.pcoctrId, LcCodeName{rt::rtrim(centre.CKODE), rt::rtrim(centre.CNAMA)}).first;
+            }
+            row.pcoctrKd = c->second.kd;
+            row.pcoctrNm = c->second.nm;
         }
     }
 
@@ -168,9 +213,9 @@ private:
     bool centreFilter_ = false;
     std::vector<rt::Decimal> owns_;  // each row's signed account-currency amount
     std::unordered_map<uint16_t, DBMAUANG> currencies_;
-    std::unordered_map<uint32_t, DBPERKIR> accounts_;
-    std::unordered_map<uint32_t, DBSUBLED> subledgers_;
-    std::unordered_map<uint32_t, DBPCOCTR> centres_;
+    std::unordered_map<uint32_t, LcAccountTexts> accounts_;
+    std::unordered_map<uint32_t, LcCodeName> subledgers_;
+    std::unordered_map<uint32_t, LcCodeName> centres_;
 };
 
 }  // namespace

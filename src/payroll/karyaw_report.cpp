@@ -11,11 +11,15 @@
 #include "payroll/pay_report_runs.h"
 #include "payroll/repdb_karyaw.h"
 #include "payroll/winkaryawan.h"
+#include "payroll/winkaryawaninfo.h"
 #include "platform/gui/spinners.h"
 #include "platform/gui/waitpointer.h"
+#include "reports/crpecetak.h"
+#include "reports/crpexi.h"
 #include "reports/repdb_writers.h"
 #include "reports/report_button.h"
 #include "util/files.h"
+#include "util/folders.h"
 #include "util/globals.h"
 #include "util/names.h"
 
@@ -78,6 +82,72 @@ void KARYAWREPORT(WINKARYAWAN& window) {
     REPDB_KARYAWREMOVE(folder);
 }
 
-void KARYAWREPORT_INSTALL() { WINKARYAWAN::REPORTOPENER() = [](WINKARYAWAN& w) { KARYAWREPORT(w); }; }
+std::string KARYAWINFOFORM() {
+    std::string folder = RET_DIR_REPORT();
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder + "Form Info Karyawan.rpt";
+}
+
+bool KARYAWINFOWRITE(REPDBOWNER& owner, const std::string& folder, int64_t employee,
+                     const std::function<void(const std::string&)>& step, DBTEXTVIEW* info2, DBBARVIEW* bar) {
+    const DBKONTRO* k = dbkontro_current();
+    const uint16_t month = k ? k->WAKTIFBULAN : 1;
+    const uint16_t year = k ? k->WAKTIFTAHUN : 0;
+    const auto title = [&](const char* id, const char* en) {
+        if (step) step(kr_say(id, en));
+    };
+    bool ok = owner.LCONTINUEPROCESS();
+    title("Profile Perusahaan & Sistem Konfigurasi", "Company Profile & System Configuration");
+    ok = ok && REPDB_KONTRO(owner, folder, owner.LANGUAGE(), AKTIFBOM(), AKTIFEOM(), 0,
+                            MONTHTEXT(month, true, owner.LANGUAGE()) + " " + std::to_string(year), "");
+    title("Tabel Divisi", "Table Division");
+    ok = ok && REPDB_DIVISI(owner, folder, nullptr, false);
+    title("Tabel Mata uang", "Table Currencies");
+    ok = ok && REPDB_MAUANG(owner, folder, nullptr, month);
+    title("Tabel Data Karyawan", "Table Employee Data");
+    ok = ok && REPDB_KARYAWID(owner, folder, employee);
+    title("Tabel Informasi Karyawan", "Table Employee Information");
+    ok = ok && REPDB_KARINF(owner, folder, info2, bar, employee);
+    VOCLOSEAREA("KONTRO");
+    return ok && owner.LCONTINUEPROCESS();
+}
+
+void KARYAWINFOPRINT(WINKARYAWANINFO& dialog) {
+    WaitPointer wait;
+    const uint16_t language = REPORTBUTTONLANGUAGE(dialog);
+    if (language == 0) return;
+    std::string folder = RET_DIR_REPDB();
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    const int64_t employee = static_cast<int64_t>(dialog.OBSERVER->DWKARYAWID);
+    REPORTBUTTONRUN(
+        dialog, language, folder,
+        [&](REPDBOWNER& owner, const std::function<void(const std::string&)>& step, DBTEXTVIEW* info2,
+            DBBARVIEW* bar) { return KARYAWINFOWRITE(owner, folder, employee, step, info2, bar); },
+        [&] {
+            _CRPECETAK request;
+            request.DTANGGALDARI = AKTIFBOM();
+            request.DTANGGALAKHIR = AKTIFEOM();
+            request.CREPORTFILE = KARYAWINFOFORM();
+            request.CREPORTTITLE = kr_say("Informasi Karyawan", "Employee Information");
+            request.CDBLOCATION = folder;
+            CRPECETAK(&dialog, request);
+        });
+    // The employee's pay amounts do not stay in the clear once the print is over (or
+    // after a cancelled or failed write).
+    REPDB_KARYAWREMOVE(folder);
+}
+
+void KARYAWINFOSETUP(WINKARYAWANINFO& dialog) {
+    WaitPointer wait;
+    CRPEXI report(&dialog);
+    report.REPORTFILE(KARYAWINFOFORM());
+    report.PRINTERSETUP();
+}
+
+void KARYAWREPORT_INSTALL() {
+    WINKARYAWAN::REPORTOPENER() = [](WINKARYAWAN& w) { KARYAWREPORT(w); };
+    WINKARYAWANINFO::PRINTHOOKS().print = [](WINKARYAWANINFO& d) { KARYAWINFOPRINT(d); };
+    WINKARYAWANINFO::PRINTHOOKS().setup = [](WINKARYAWANINFO& d) { KARYAWINFOSETUP(d); };
+}
 
 }  // namespace payroll

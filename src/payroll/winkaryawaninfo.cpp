@@ -239,12 +239,26 @@ bool WINKARYAWANINFO::VALIDASICATATAN(const std::string& text) {
     return true;
 }
 
+WINKARYAWANINFO::PrintHooks& WINKARYAWANINFO::PRINTHOOKS() {
+    static PrintHooks hooks;
+    return hooks;
+}
+
 void WINKARYAWANINFO::BUTTONCETAK() {
-    // The employee information form needs the report writers and the print layer.
+    if (const Action& print = PRINTHOOKS().print) {
+        print(*this);
+        return;
+    }
     BOXINFO(this, "Info", ki_say("Fasilitas ini belum tersedia !", "This facility is not available yet !"));
 }
 
-void WINKARYAWANINFO::BUTTONSETUP() { BUTTONCETAK(); }
+void WINKARYAWANINFO::BUTTONSETUP() {
+    if (const Action& setup = PRINTHOOKS().setup) {
+        setup(*this);
+        return;
+    }
+    BOXINFO(this, "Info", ki_say("Fasilitas ini belum tersedia !", "This facility is not available yet !"));
+}
 
 void KARYAWANINFOOPEN(WINKARYAWAN& list) {
     BDBKARYAW& k = *list.OBSERVER;

@@ -6,6 +6,7 @@
 // deleted. The list opens it over the employee it has locked and lets that lock go
 // when the dialog has closed.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,15 @@ public:
     bool VALIDASICATATAN(const std::string& text);
     void BUTTONCETAK();
     void BUTTONSETUP();
+
+    // Print and Print Setup of the employee's information form, set by the employee
+    // reports' installer (KARYAWREPORT_INSTALL); unset, both buttons say the facility
+    // is not there.
+    using Action = std::function<void(WINKARYAWANINFO&)>;
+    struct PrintHooks {
+        Action print, setup;
+    };
+    static PrintHooks& PRINTHOOKS();
 
     FIXEDTEXT* ODCINFO = nullptr;
     FIXEDTEXT* ODCBLANKBUTTON = nullptr;

@@ -5,12 +5,22 @@
 #include "employee_fixture.h"
 
 #include <QApplication>
+#include <filesystem>
 #include <QDir>
 #include <QPixmap>
 
 #include "payroll/bdbkarinf.h"
+#include "payroll/karyaw_report.h"
+#include "payroll/winkaryawan.h"
 #include "payroll/winkaryawaninfo.h"
 #include "platform/gui/appkeys.h"
+#include "platform/print/printer_system.h"
+#include "reports/crpecetak.h"
+#include "reports/crpexi.h"
+#include "reports/winlaporanmulti.h"
+#include "util/folders.h"
+#include "util/kvreg.h"
+#include "util/paths.h"
 #include "util/registry.h"
 
 namespace {
@@ -164,6 +174,115 @@ TEST_F(LeaveTest, DialogChecksAndScreenshot) {
         ASSERT_TRUE(p.save(dir.filePath(QStringLiteral("employee_leave.png")), "PNG"));
     }
     QApplication::processEvents();
+    registry_objects_destroy();
+    winreg::set_store_file("");
+}
+
+// Print: the report language asked, the five data sets of the one employee written into
+// the report data folder (the leave rows of that employee only), the employee's form
+// handed to the print start with the title in the report language, the amounts gone
+// afterwards and the language put back. A closed language question writes and prints
+// nothing; without the report layer installed both buttons say so.
+TEST_F(LeaveTest, PrintWritesTheEmployeesSetsAndHandsTheFormOver) {
+    winreg::set_store_file(dir_.filePath("Registry.ini").toStdString());
+    APPLICATIONNAMESET("NOLK");
+    registry_objects_create();
+    appkeys::install();
+    table(INITDB_MAUANG());
+    const std::string ws = folder() + "/ws";
+    std::filesystem::create_directories(ws);
+    DIR_WORKSTATION_SET(windows_path(ws));
+    DIR_REPORT_SET(windows_path(KV_SOURCE_DIR "/resources/DU2Rep"));
+    const std::string repdb = ws + "/Rep_DB";
+    employee(7, "K007", {{"NAMA", std::string("Budi Santoso")}});
+    employee(8, "K008");
+    leave(7, ymd(2024, 1, 2), "Cuti tahunan", 12, 0);
+    leave(8, ymd(2024, 1, 3), "Lain", 12, 0);
+    leave(7, ymd(2024, 3, 4), "Cuti", 0, 3);
+    LANGUAGESET(1);
+    std::vector<PrintRequest> starts;
+    std::vector<std::string> leaveRows;
+    bool amountsWhilePrinting = false;
+    const CrpeStartRunner keptStart = set_crpe_start_runner([&](WINDOW*, const PrintRequest& r) -> uint16_t {
+        starts.push_back(r);
+        amountsWhilePrinting = std::filesystem::exists(repdb + "/GLKARYAW.DBF");
+        WorkAreas own;
+        WorkArea& wa = own.open(repdb + "/GLKARINF.DBF", "RP", {OpenMode::Shared, true});
+        for (uint32_t rec = 1; rec <= wa.lastRec(); ++rec) {
+            wa.goTo(rec);
+            leaveRows.push_back(rt::alltrim(std::string(wa.rawField(wa.fieldPos("KARYAW_ID")))) + " " +
+                                rt::alltrim(std::string(wa.rawField(wa.fieldPos("CATATAN")))));
+        }
+        return 5;
+    });
+    const LaporanSetRunner keptSet =
+        set_laporanset_runner([](WINDOW*, const _CRPECETAK&, const std::string&, const std::string&) {
+            return std::optional<LAPORANSETOUTPUT>(LAPORANSETOUTPUT{});
+        });
+    uint16_t answer = 2;
+    const ReportLanguageAsker keptAsk = set_report_language_asker([&](WINDOW*) { return answer; });
+    {
+        auto s = server(7);
+        s->CNIK = "K007";
+        s->CNAMA = "Budi Santoso";
+        auto d = make_window<WINKARYAWANINFO>(nullptr, std::move(s));
+        QApplication::processEvents();
+        WINKARYAWANINFO::PRINTHOOKS() = {};
+        d->BUTTONCETAK();
+        d->BUTTONSETUP();
+        ASSERT_EQ(boxes_.boxes.size(), 2u);
+        for (const auto& b : boxes_.boxes) EXPECT_EQ(b.text, "Fasilitas ini belum tersedia !");
+        boxes_.clear();
+
+        payroll::KARYAWREPORT_INSTALL();
+        d->BUTTONCETAK();
+        ASSERT_EQ(starts.size(), 1u) << (boxes_.boxes.empty() ? "" : boxes_.boxes[0].text);
+        EXPECT_EQ(starts[0].title, "Employee Information");
+        EXPECT_EQ(starts[0].language, 2);
+        EXPECT_NE(rt::upper(starts[0].report_file).find("FORM INFO KARYAWAN.RPT"), std::string::npos);
+        EXPECT_TRUE(amountsWhilePrinting);
+        EXPECT_EQ(leaveRows, (std::vector<std::string>{"7 Cuti tahunan", "7 Cuti"}));
+        for (const char* set : {"GLKONTRO", "GLDIVISI", "GLMAUANG", "GLKARINF"})
+            EXPECT_TRUE(std::filesystem::exists(repdb + "/" + set + ".DBF")) << set;
+        EXPECT_FALSE(std::filesystem::exists(repdb + "/GLKARYAW.DBF"));
+        EXPECT_EQ(LANGUAGEGET(), 1);
+        // The dialog's own server still stands on the employee's rows.
+        EXPECT_EQ(d->OBSERVER->ROWCOUNT(), 2u);
+
+        // Print Setup: the printer of the employee's form, stored under its own key.
+        struct OnePrinter : print::PrinterSystem {
+            int dialogs = 0;
+            std::vector<print::PrinterDesc> printers() override { return {{"Kantor", "CUPS", "Kantor"}}; }
+            std::optional<print::PrinterDesc> default_printer() override { return printers().front(); }
+            print::DeviceMode device_mode(const print::PrinterDesc&) override { return {}; }
+            bool setup_dialog(print::PrinterDesc&, print::DeviceMode&, QWidget*) override { return ++dialogs > 0; }
+            bool page_setup(print::PageSetup&, QWidget*) override { return false; }
+            void print(const print::ReportLayout&, const print::PrinterDesc&, const print::DeviceMode&, int) override {}
+        } printers;
+        print::PrinterSystem* keptPrinters = print::set_printer_system(&printers);
+        const CrpeSetDialogRunner keptDialog =
+            set_crpeset_dialog_runner([](WINDOW*, const CrpeSetValues&) { return std::optional<CrpeSetValues>(); });
+        d->BUTTONSETUP();
+        set_crpeset_dialog_runner(keptDialog);
+        print::set_printer_system(keptPrinters);
+        EXPECT_EQ(printers.dialogs, 1);
+        EXPECT_EQ(KVREGGETSTRING("CRPE\\FORM INFO KARYAWAN.RPT", "Device"), "Kantor");
+        // The language question closed: nothing written, nothing printed.
+        std::filesystem::remove_all(repdb);
+        answer = 0;
+        d->BUTTONCETAK();
+        EXPECT_EQ(starts.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(repdb + "/GLKARINF.DBF"));
+        EXPECT_EQ(LANGUAGEGET(), 1);
+    }
+    QApplication::processEvents();
+    set_crpe_start_runner(keptStart);
+    set_laporanset_runner(keptSet);
+    set_report_language_asker(keptAsk);
+    WINKARYAWAN::REPORTOPENER() = nullptr;
+    WINKARYAWANINFO::PRINTHOOKS() = {};
+    DIR_WORKSTATION_SET("");
+    DIR_REPORT_SET("");
     registry_objects_destroy();
     winreg::set_store_file("");
 }

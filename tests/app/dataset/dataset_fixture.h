@@ -118,6 +118,11 @@ protected:
         winreg::set_store_file("");
         DBUPGRADEWAITS() = {};
         LANGUAGESET(1);
+        // Nobody logged in, as in a fresh process: a test that logged a user in would
+        // otherwise leave the next test's workstations opening the data set as that
+        // user, and a second workstation (a forked process) is refused that user's
+        // presence lock.
+        useractive_set(0);
     }
 
     std::string nativeData() const { return dir.filePath("KVDATA/PT Maju/2024").toStdString(); }

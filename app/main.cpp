@@ -32,7 +32,9 @@
 #include "payroll/pay_report_runs.h"
 #include "payroll/wingajian.h"
 #include "payroll/winbuktipotong4.h"
+#include "payroll/winbuktipotong.h"
 #include "payroll/winkaryawan.h"
+#include "payroll/winssp.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalentrie.h"
 #include "ledger/ledger/winaruskas.h"
@@ -118,6 +120,9 @@ void register_window_commands() {
     };
     payroll::KARYAWREPORT_INSTALL();
     payroll::taxreturns_register();
+    // The withholding-slip lists and the tax payment forms.
+    slips_register();
+    ssp_register();
     payroll::paywindows_register();
     slips4_register();
     // The journal editor's chart button opens the chart of accounts over the editor.

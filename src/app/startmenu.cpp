@@ -147,7 +147,7 @@ const std::vector<MENUENTRY>& STARTMENULAYOUT() {
              item(30332, "PAJAK_BUKTI23", "Tax Article 23 Deduct Receipt", "Bukti Potong PPh Pasal 23"),
              item(30333, "PAJAK_SSP23", "SSP Tax Article 23", "SSP PPh Pasal 23"), sep(),
              item(30335, "PAJAK_SSP25", "SSP Tax Article 25", "SSP PPh Pasal 25"),
-             item(30336, "PAJAK_SSP4FINAL", "SSP Tax Article 4(2) Final 1%", "SSP PPh Pasal 4(2) Final 1%"), sep(),
+             item(30336, "PAJAK_SSP4FINAL", "SSP Tax Article 4(2) Final", "SSP PPh Pasal 4(2) Final"), sep(),
              item(30338, "PAJAK_BUKTI4", "Tax Article 4 Deduct Receipt", "Bukti Potong PPh Pasal 4"),
              item(30339, "PAJAK_SSP4", "SSP Tax Article 4", "SSP PPh Pasal 4"), sep(),
              item(30360, "PAJAK_KURSPAJAK", "Tax Currency Rate", "Kurs Pajak")}),

@@ -591,7 +591,10 @@ void WINSISTEMKONFIGURASI2::INIT() {
           skf_say("Bagi yang tidak mempunyai NPWP, maka pajak penghasilan ditambah :",
                   "To whom does not have NPWP, the final income tax will be added :"));
     ODCNONNPWP = pct(300, 178);
-    ODCPPHTHR2 = new _CHECKBOX(this, id++, dlu(6, 192, 300, 10),
+    label(196, 192, 102, skf_say("PPh 23 tanpa NPWP ditambah :", "Tax 23 without NPWP added :"));
+    ODCNONNPWP23 = pct(300, 192);
+    ODCNONNPWP23INFO = new FIXEDTEXT(this, id++, dlu(338, 194, 38, 10), skf_say("UU: 100 %", "Law: 100 %"));
+    ODCPPHTHR2 = new _CHECKBOX(this, id++, dlu(6, 192, 188, 10),
                                skf_say("THR PPh Tidak Hitung Lembur+Bonus", "THR Tax Don't Calculate OT+Bonus"));
 
     // Signatory.
@@ -658,6 +661,8 @@ void WINSISTEMKONFIGURASI2::DATALOAD() {
     for (int i = 0; i < 5; ++i) skf_set_number(ODCPPH21[i], kvset::num(*k, "PPH21_" + std::to_string(i + 1)));
     for (int i = 0; i < 4; ++i) skf_set_number(ODCMAXPPH21[i], kvset::num(*k, "MAX_PPH_" + std::to_string(i + 1)));
     skf_set_number(ODCNONNPWP, kvset::num(*k, "PPH_NPWPEX"));
+    skf_set_number(ODCNONNPWP23, kvset::num(*k, "PPH23_NPW"));
+    CHECKNONNPWP23();
     skf_set_number(ODCJPCAP1, kvset::num(*k, "JP_CAP_1"));
     skf_set_number(ODCJPCAP2, kvset::num(*k, "JP_CAP_2"));
     skf_set_number(ODCJPCAPBLN, kvset::num(*k, "JP_CAP_BLN"));
@@ -688,7 +693,16 @@ void WINSISTEMKONFIGURASI2::CHECKSTATE() {
     for (int i = 0; i < 4; ++i) set(ODCMAXPPH21[i], c.BOUND[i]);
 }
 
+void WINSISTEMKONFIGURASI2::CHECKNONNPWP23() {
+    // An upgraded data set keeps the PPh 21 percentage it used for PPh 23 until the
+    // user corrects it: the law's figure is shown beside any other.
+    if (!ODCNONNPWP23 || !ODCNONNPWP23INFO) return;
+    if (skf_shown_number(ODCNONNPWP23) == 100.0) ODCNONNPWP23INFO->HIDE();
+    else ODCNONNPWP23INFO->SHOW();
+}
+
 void WINSISTEMKONFIGURASI2::EVENT_EDITCHANGE(int controlId) {
+    if (ODCNONNPWP23 && controlId == ODCNONNPWP23->CONTROLID()) CHECKNONNPWP23();
     const auto among = [controlId](const std::vector<_SINGLELINEEDIT*>& v) {
         for (const auto* e : v)
             if (e->CONTROLID() == controlId) return true;
@@ -730,6 +744,7 @@ void WINSISTEMKONFIGURASI2::DATASIMPAN(WorkArea& k) {
     flag("EDIT_21DES", ODCEDIT21DES->CHECKED());
     flag("PPH_TER", ODCPPHTER->CHECKED());
     num("PPH_NPWPEX", skf_shown_number(ODCNONNPWP));
+    num("PPH23_NPW", skf_shown_number(ODCNONNPWP23));
     num("JP_CAP_1", std::max(0.0, skf_shown_number(ODCJPCAP1)));
     num("JP_CAP_2", std::max(0.0, skf_shown_number(ODCJPCAP2)));
     num("JP_CAP_BLN", std::clamp(skf_shown_number(ODCJPCAPBLN), 0.0, 999999.0));

@@ -125,6 +125,10 @@ public:
     std::vector<_SINGLELINEEDIT*> ODCMAXPPH21;   // MAX_PPH_1 .. MAX_PPH_4
     // Wage caps: JP before the change, JP after it, its first month (YYYYMM), BPJS Kesehatan.
     _SINGLELINEEDIT *ODCJPCAP1 = nullptr, *ODCJPCAP2 = nullptr, *ODCJPCAPBLN = nullptr, *ODCBPJSCAP = nullptr;
+    // The PPh 23 surcharge without a tax number and its notice when it is not the law's 100 %.
+    _SINGLELINEEDIT* ODCNONNPWP23 = nullptr;
+    FIXEDTEXT* ODCNONNPWP23INFO = nullptr;
+    void CHECKNONNPWP23();
     _SINGLELINEEDIT *ODCNONNPWP = nullptr, *ODCTTDDAERAH = nullptr, *ODCTTDNAMA = nullptr, *ODCTTDJABATAN = nullptr,
                     *ODCTTDNPWP = nullptr;
     _RADIOBUTTON *OCCTTDPIMPINAN = nullptr, *OCCTTDKUASAWP = nullptr;

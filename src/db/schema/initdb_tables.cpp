@@ -107,12 +107,14 @@ INITDB_KONTRO::INITDB_KONTRO() {
     s.rateBlock();
     s.L("ROUND_PKP").L("PPH_THR2").L("EDIT_21DES").L("PPH_TER");
     s.series("SSP_23_", 9, 12, "C", 30).series("SSP_04_", 21, 23, "C", 30);
-    s.series("SSP_25_", 1, 12, "N", 9).series("SSP_4_", 1, 12, "N", 9);
+    // The monthly tax payments, wide enough for a company paying billions a month.
+    s.series("SSP_25_", 1, 12, "N", 13).series("SSP_4_", 1, 12, "N", 13);
     s.changeLock();
     s.capBlock();
     // The proposed rates of the final-tax slip forms and the cooperative threshold.
     for (const SLIP4RATE& r : SLIP4RATES()) s.N(r.field, 6, 2);
     s.N(SLIP4KOPBATASFIELD, 12);
+    s.N("PPH23_NPW", 6, 2);
     setup(*this, "KONTRO", std::move(s));
 
     ADDFIELDFILLWITH("START_BLN", DBVALUE(1.0));
@@ -124,11 +126,30 @@ INITDB_KONTRO::INITDB_KONTRO() {
     ADDFIELDFILLWITH("JP_2", DBVALUE(1.0));
     for (const SLIP4RATE& r : SLIP4RATES()) ADDFIELDFILLWITH(r.field, DBVALUE(double(r.seed) / 100.0));
     ADDFIELDFILLWITH(SLIP4KOPBATASFIELD, DBVALUE(double(SLIP4KOPBATASSEED)));
+    ADDFIELDFILLWITH("PPH23_NPW", SYMBOL{"FIELD_PPH23_NPW"});
+}
+
+DBVALUE FIELDPPH23NPWVALUE(const DBROWSOURCE& kvupdate) {
+    const auto v = kvupdate.FIELDGET("PPH_NPWPEX");
+    return v ? DBVALUE(numberOf(v)) : DBVALUE(0.0);
+}
+
+bool INITDB_KONTRO::HASFILLMETHOD(const std::string& symbol) const { return symbol == "FIELD_PPH23_NPW"; }
+DBVALUE INITDB_KONTRO::SENDFILLMETHOD(const std::string& symbol, const DBROWSOURCE& kvupdate) const {
+    if (symbol == "FIELD_PPH23_NPW") return FIELDPPH23NPWVALUE(kvupdate);
+    return INITDBTABLE::SENDFILLMETHOD(symbol, kvupdate);
 }
 
 INITDB_SAVKON::INITDB_SAVKON() {
-    setup(*this, "SAVKON", std::move(S().N("BULAN", 2).rateBlock().capBlock()));
+    setup(*this, "SAVKON", std::move(S().N("BULAN", 2).rateBlock().capBlock().N("PPH23_NPW", 6, 2)));
     CREATEIFNOTEXIST(true);
+    ADDFIELDFILLWITH("PPH23_NPW", SYMBOL{"FIELD_PPH23_NPW"});
+}
+
+bool INITDB_SAVKON::HASFILLMETHOD(const std::string& symbol) const { return symbol == "FIELD_PPH23_NPW"; }
+DBVALUE INITDB_SAVKON::SENDFILLMETHOD(const std::string& symbol, const DBROWSOURCE& kvupdate) const {
+    if (symbol == "FIELD_PPH23_NPW") return FIELDPPH23NPWVALUE(kvupdate);
+    return INITDBTABLE::SENDFILLMETHOD(symbol, kvupdate);
 }
 
 INITDB_PPHTER::INITDB_PPHTER() {

@@ -17,8 +17,6 @@
     };
 
 KV_DECLARE_INITDB(TABLID)
-KV_DECLARE_INITDB(KONTRO)
-KV_DECLARE_INITDB(SAVKON)
 KV_DECLARE_INITDB(AKTTTP)
 KV_DECLARE_INITDB(BANREK)
 KV_DECLARE_INITDB(BUDGET)
@@ -97,6 +95,25 @@ public:
 
 // Final-tax slips: FIELD_PAJAK_01 to FIELD_PAJAK_23 fill PAJAK_nn with the whole part
 // of HASIL_nn * TARIF_nn / 100.
+// The control record and its monthly copies. The surcharge of a PPh 23 payee without a
+// tax number (PPH23_NPW, 100 % by law) came after the PPh 21 one: an older record
+// takes the PPh 21 percentage it held (FIELD_PPH23_NPW), which the configuration
+// window then shows with its notice.
+class INITDB_KONTRO : public INITDBTABLE {
+public:
+    INITDB_KONTRO();
+    bool HASFILLMETHOD(const std::string& symbol) const override;
+    DBVALUE SENDFILLMETHOD(const std::string& symbol, const DBROWSOURCE& kvupdate) const override;
+};
+class INITDB_SAVKON : public INITDBTABLE {
+public:
+    INITDB_SAVKON();
+    bool HASFILLMETHOD(const std::string& symbol) const override;
+    DBVALUE SENDFILLMETHOD(const std::string& symbol, const DBROWSOURCE& kvupdate) const override;
+};
+// FIELD_PPH23_NPW: the PPh 21 surcharge percentage of the row (0 without one).
+DBVALUE FIELDPPH23NPWVALUE(const DBROWSOURCE& kvupdate);
+
 class INITDB_POTP04 : public INITDBTABLE {
 public:
     INITDB_POTP04();

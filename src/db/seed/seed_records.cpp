@@ -110,6 +110,8 @@ DBRECORD NEWINITDB_KONTRO::KONTRORECORD() const {
         {"MAX_PPH_3", DBVALUE(500000000.0)},
         {"MAX_PPH_4", DBVALUE(5000000000.0)},
         {"PPH_NPWPEX", DBVALUE(20.0)},
+        // The income-tax law raises PPh 23 by 100 % for a payee without a tax number.
+        {"PPH23_NPW", DBVALUE(100.0)},
         // The income-tax law rounds the taxable income down to thousands.
         {"ROUND_PKP", DBVALUE(true)},
         {"BPJS_CAP", DBVALUE(double(PUBLISHEDBPJSCAP))},

@@ -10,7 +10,7 @@
 #include "platform/runtime/object.h"
 
 // The data version this program's table definitions describe.
-inline constexpr int DBDATAVERSION = 344;
+inline constexpr int DBDATAVERSION = 345;
 
 // "Application version was lower than your data version, ..." with both numbers, in
 // the current language.

@@ -167,6 +167,13 @@ TEST_F(SysConfigWindowTest, TaxPageStoresZeroForDisabledBracketsAndItsRegistrati
               EXPECT_FALSE(p2.ODCPPH21[3]->ISENABLE());
               p2.ODCNPPSEJAKBULAN->VALUE(Value(3.0));
               p2.ODCNPPSEJAKTAHUN->TEXTVALUE("2019");
+              // The PPh 23 surcharge: the law's figure is named beside any other.
+              number(p2.ODCNONNPWP23, 20);
+              p2.CHECKNONNPWP23();
+              EXPECT_TRUE(p2.ODCNONNPWP23INFO->ISVISIBLE());
+              number(p2.ODCNONNPWP23, 100);
+              p2.CHECKNONNPWP23();
+              EXPECT_FALSE(p2.ODCNONNPWP23INFO->ISVISIBLE());
               p2.ODCTTDNAMA->TEXTVALUE("Budi");
               // The two signatory buttons are one group: choosing one clears the other.
               ASSERT_TRUE(p2.OCCTTDPIMPINAN->VALUE() != p2.OCCTTDKUASAWP->VALUE());
@@ -179,6 +186,7 @@ TEST_F(SysConfigWindowTest, TaxPageStoresZeroForDisabledBracketsAndItsRegistrati
     WorkArea& k = kvset::need("G_KONTRO");
     k.goTop();
     EXPECT_EQ(kvset::num(k, "PPH21_2"), 15);
+    EXPECT_EQ(kvset::num(k, "PPH23_NPW"), 100);
     EXPECT_EQ(kvset::num(k, "MAX_PPH_3"), 0);  // disabled: stored 0
     EXPECT_EQ(kvset::num(k, "PPH21_4"), 0);
     EXPECT_EQ(kvset::str(k, "NPP_SEJAK"), "201903");

@@ -21,7 +21,7 @@ int position(const INITDBTABLE& t, const std::string& name) {
 
 TEST(InitDbTables, FieldCountsFileNamesAndAliasesInRegistrationOrder) {
     const std::vector<std::pair<std::string, size_t>> expected = {
-        {"TABLID", 2},  {"KONTRO", 165}, {"SAVKON", 45}, {"PPHTER", 5},  {"AKTTTP", 35}, {"BANREK", 21},
+        {"TABLID", 2},  {"KONTRO", 166}, {"SAVKON", 46}, {"PPHTER", 5},  {"AKTTTP", 35}, {"BANREK", 21},
         {"BUDGET", 21}, {"DIVISI", 20},  {"GAJIAN", 64}, {"GAJTHR", 20}, {"JURREK", 22}, {"JURREX", 10},
         {"JURNAL", 20}, {"JURNEX", 15},  {"KARYAW", 59}, {"KARINF", 18}, {"KURSMA", 15}, {"MAUANG", 17},
         {"PCOCTR", 17}, {"PERKIR", 29},  {"PERSAL", 6},  {"PERINV", 21}, {"POTP04", 138}, {"POTP21", 56},
@@ -139,10 +139,10 @@ TEST(InitDbTables, ControlRecordFillRulesInOrder) {
     // (a seed of 0 is the empty field and needs no rule).
     size_t seeded = 0;
     for (const SLIP4RATE& t : SLIP4RATES()) seeded += t.seed != 0;
-    ASSERT_EQ(r.size(), 29u + seeded + 1);
+    ASSERT_EQ(r.size(), 29u + seeded + 1 + 1);
     EXPECT_EQ(r[29].field, "TRF4_0101");
     EXPECT_EQ(std::get<double>(r[29].value), 20.0);
-    EXPECT_EQ(r.back().field, "KOP4_BATAS");
+    EXPECT_EQ(r[r.size() - 2].field, "KOP4_BATAS");
     EXPECT_EQ(r[0].field, "START_BLN");
     EXPECT_EQ(std::get<double>(r[0].value), 1.0);
     EXPECT_EQ(r[1].field, "TTD_DAERAH");
@@ -158,6 +158,10 @@ TEST(InitDbTables, ControlRecordFillRulesInOrder) {
     EXPECT_EQ(std::get<double>(r[27].value), 2.0);
     EXPECT_EQ(r[28].field, "JP_2");
     EXPECT_EQ(std::get<double>(r[28].value), 1.0);
+    // An older record takes the PPh 21 surcharge it held for PPh 23.
+    EXPECT_EQ(r.back().field, "PPH23_NPW");
+    EXPECT_EQ(r.back().method, "FIELD_PPH23_NPW");
+    EXPECT_TRUE(k.HASFILLMETHOD(r.back().method));
     EXPECT_TRUE(k.FIELDSCHANGENAME().empty());
     // Every rule names a field of the definition.
     for (const auto& t : INITDB_ALLTABLES()) {

@@ -37,7 +37,7 @@ TEST_F(DataVersionTest, CurrentFolderIsLeftAloneWithoutDialogOrLockFile) {
 }
 
 TEST_F(DataVersionTest, NewerDataIsRefusedWithBothVersionsAndNothingTouched) {
-    currentDataSet(345);
+    currentDataSet(346);
     const auto before = snapshot(folder);
     const auto lang = LANGUAGEGET();
     LANGUAGESET(2);
@@ -46,11 +46,11 @@ TEST_F(DataVersionTest, NewerDataIsRefusedWithBothVersionsAndNothingTouched) {
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text,
               "Application version was lower than your data version,\r\nplease update the application !\r\n"
-              "Data Version: 345 - Application Version: 344");
+              "Data Version: 346 - Application Version: 345");
     EXPECT_EQ(snapshot(folder), before);
     EXPECT_EQ(DBVERSIONMESSAGE(400),
               "Versi aplikasi anda lebih rendah daripada versi data anda,\r\nmohon update aplikasi !\r\n"
-              "Versi Data: 400 - Versi Aplikasi: 344");
+              "Versi Data: 400 - Versi Aplikasi: 345");
 }
 
 TEST_F(DataVersionTest, VersionZeroRunsTheFullCheckAndIsStamped) {
@@ -86,6 +86,39 @@ TEST_F(DataVersionTest, Version341WidensTheTaxLimitAndKeepsTheRecord) {
     auto t = DbfTable::open(at("G_KONTRO.DU2"));
     EXPECT_EQ(t->fields()[static_cast<size_t>(t->fieldIndex("MAX_PPH_4"))].length, 12);
     EXPECT_TRUE(has("G_KONTRO.OLD"));
+}
+
+TEST_F(DataVersionTest, Version344GainsThePph23SurchargeAndWidensThePayments) {
+    currentDataSet(344);
+    // The control record and a monthly copy as the previous release stored them.
+    for (const char* code : {"KONTRO", "SAVKON"}) std::filesystem::remove(at(std::string("G_") + code + ".DU2"));
+    INITDB_KONTRO kdef;
+    auto ks = kdef.TABLESTRUCT();
+    std::erase_if(ks, [](const auto& f) { return f.name == "PPH23_NPW"; });
+    for (auto& f : ks)
+        if (f.name.rfind("SSP_25_", 0) == 0 || f.name.rfind("SSP_4_", 0) == 0) f.len = 9;
+    createTable(kdef, ks);
+    appendRows("G_KONTRO.DU2", {{{"VERSI", DBVALUE(344.0)},
+                                 {"PPH_NPWPEX", DBVALUE(20.0)},
+                                 {"SSP_25_01", DBVALUE(999999999.0)},
+                                 {"SSP_25_02", DBVALUE(-1.0)},
+                                 {"SSP_4_01", DBVALUE(0.0)}}});
+    INITDB_SAVKON sdef;
+    auto ss = sdef.TABLESTRUCT();
+    std::erase_if(ss, [](const auto& f) { return f.name == "PPH23_NPW"; });
+    createTable(sdef, ss);
+    appendRows("G_SAVKON.DU2", {{{"BULAN", DBVALUE(1.0)}, {"PPH_NPWPEX", DBVALUE(25.0)}}});
+    EXPECT_EQ(DBCHECKDATAVERSION(nullptr, win), DBVERSIONRESULT::UPGRADED);
+    const Row k = readAll(at("G_KONTRO.DU2")).at(0);
+    EXPECT_EQ(num(k, "VERSI"), DBDATAVERSION);
+    // The PPh 21 percentage it held, until the configuration is corrected.
+    EXPECT_EQ(num(k, "PPH23_NPW"), 20.0);
+    EXPECT_EQ(num(k, "SSP_25_01"), 999999999.0);
+    EXPECT_EQ(num(k, "SSP_25_02"), -1.0);
+    EXPECT_EQ(num(k, "SSP_4_01"), 0.0);
+    auto t = DbfTable::open(at("G_KONTRO.DU2"));
+    EXPECT_EQ(t->fields()[static_cast<size_t>(t->fieldIndex("SSP_4_12"))].length, 13);
+    EXPECT_EQ(num(readAll(at("G_SAVKON.DU2")).at(0), "PPH23_NPW"), 25.0);
 }
 
 TEST_F(DataVersionTest, TableThatCannotBeOpenedLeavesTheVersionUnstamped) {

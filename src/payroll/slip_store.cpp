@@ -1,0 +1,145 @@
+#include "payroll/slip_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "db/access/dbcommon.h"
+#include "db/access/dbserver.h"
+#include "gui/grid/bdbserver.h"
+#include "payroll/employee_rules.h"
+#include "payroll/slip_totals.h"
+#include "platform/runtime/text_case.h"
+#include "platform/sys/sharelock.h"
+#include "platform/tables/workarea.h"
+#include "util/calendar.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+
+namespace payroll {
+
+namespace {
+
+std::string sst_nn(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+
+// The write lock of one slip table: a file beside it, held while a slip is checked
+// and written.
+class SlipWriteLock {
+public:
+    explicit SlipWriteLock(const std::string& tablePath) {
+        const std::filesystem::path p(tablePath);
+        path_ = (p.parent_path() / (rt::ascii_upper(p.stem().string()) + ".LCK")).string();
+    }
+    bool take(int tries = 200) {
+        if (!std::filesystem::exists(path_)) {
+            const int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY, 0666);
+            if (fd >= 0) ::close(fd);
+        }
+        for (int i = 1; i <= tries; ++i) {
+            if (lock_.acquire(path_, ShareLock::Mode::Exclusive)) return true;
+            dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
+        }
+        return false;
+    }
+
+private:
+    std::string path_;
+    ShareLock lock_;
+};
+
+}  // namespace
+
+SlipProblem slip_duplicate_problem() { return {"Nomor ini sudah ada !", "This Receipt No. already exist !", "NO"}; }
+
+std::optional<SlipProblem> slip_entry_problem(const SlipEntry& e) {
+    if (rt::alltrim(e.no).empty()) return SlipProblem{"Nomor belum diisi !", "Empty Receipt No. !", "NO"};
+    if (rt::alltrim(e.nama).empty()) return SlipProblem{"Nama belum diisi !", "Empty Name !", "NAMA"};
+    // A slip without a valid day would store an empty date: it would leave every
+    // monthly return and could never be corrected.
+    if (!slip_day_valid(e.day, e.year, e.month))
+        return SlipProblem{"Tanggal tidak sah untuk bulan ini !", "The day is not a day of this month !", "TANGGAL"};
+    if (!rt::alltrim(e.npwp).empty() && !npwp_canonical(e.npwp))
+        return SlipProblem{"NPWP harus 15 atau 16 angka !", "The NPWP must have 15 or 16 digits !", "NPWP"};
+    return std::nullopt;
+}
+
+bool slip_no_taken(const std::string& tablePath, const std::string& no, uint32_t ownRecno) {
+    DBSERVER check(tablePath, true, true);
+    if (!check.USED() || !check.SETORDER("NO")) return false;
+    const int pos = check.FIELDPOS("NO");
+    const int width = check.AREA().field(pos).length;
+    std::string key = rt::ascii_upper(rt::alltrim(no));
+    if (static_cast<int>(key.size()) < width) key.append(static_cast<size_t>(width) - key.size(), ' ');
+    if (!check.SEEK(key, false)) return false;
+    WorkArea& a = check.AREA();
+    while (!a.eof() && rt::ascii_upper(a.getString(pos)) == key) {
+        if (a.recno() != ownRecno) return true;
+        a.skip(1);
+    }
+    return false;
+}
+
+SlipSave SLIPSAVE(const OBJECT* owner, _BDBSERVER& server, const SlipEntry& e, bool newData) {
+    const bool en = kv::english();
+    DBSERVER& db = server.table();
+    const std::string path = db.AREA().table().path();
+    SlipWriteLock writeLock(path);
+    if (!writeLock.take()) {
+        BOXERROR(owner, en ? "Another workstation is saving slips, please try again !"
+                           : "Workstation lain sedang menyimpan bukti potong, silakan coba lagi !");
+        return SlipSave::LOCKED;
+    }
+    const uint32_t own = newData ? 0 : server.RECNO();
+    if (slip_no_taken(path, e.no, own)) {
+        BOXERROR(owner, slip_duplicate_problem().text(en));
+        return SlipSave::DUPLICATE;
+    }
+    const auto failed = [&](const std::string& why) {
+        BOXERROR(owner, std::string(en ? "The slip could not be saved !" : "Bukti potong tidak bisa disimpan !") +
+                            (why.empty() ? std::string() : "\r\n" + why));
+        return SlipSave::FAILED;
+    };
+    server.SUSPENDNOTIFICATION();
+    struct Resume {
+        _BDBSERVER& s;
+        ~Resume() { s.RESETNOTIFICATION(); }
+    } resume{server};
+    if (newData && !server.APPEND()) return failed(db.LASTERROR());
+    db.UPDATESECINFO(newData);
+    bool ok = true;
+    const auto put = [&](const std::string& field, const grid::Value& v) {
+        if (server.FIELDPOS(field) > 0) ok = server.FIELDPUT(field, v) && ok;
+    };
+    put("DIVISI_ID", rt::Decimal(e.divisi));
+    put("TANGGAL", Date::fromYmd(e.year, e.month, e.day));
+    put("NO", rt::ascii_upper(rt::alltrim(e.no)));
+    const auto canon = npwp_canonical(e.npwp);
+    put("NPWP", canon ? *canon : std::string());
+    put("NAMA", rt::alltrim(e.nama));
+    put("ALAMAT", rt::alltrim(e.alamat));
+    put("CATATAN", rt::alltrim(e.catatan));
+    if (e.withNoktp) put("NOKTP", rt::ascii_upper(rt::alltrim(e.noktp)));
+    for (int i = 1; i <= kSlipKindRows; ++i) {
+        const SlipKindRow& r = e.rows[static_cast<size_t>(i - 1)];
+        if (e.withGross) put("BRUTO_" + sst_nn(i), rt::Decimal(r.bruto));
+        put("HASIL_" + sst_nn(i), rt::Decimal(r.hasil));
+        // A rate without a base is stored as 0.
+        put("TARIF_" + sst_nn(i), r.hasil == 0 ? rt::Decimal(0) : rt::Decimal::from_units(r.tarif * (rt::Decimal::kScale / 100)));
+        put("TEXT_" + sst_nn(i), r.text);
+    }
+    // A payee with a tax number is never stored as exempt.
+    const bool hasNpwp = canon && !canon->empty();
+    if (e.withNonPlus) put("NON_PLUS", e.nonPlus && !hasNpwp);
+    if (!ok) {
+        if (newData) db.DELETE();
+        db.COMMIT();
+        db.UNLOCK();
+        return failed(db.LASTERROR());
+    }
+    db.COMMIT();
+    db.UNLOCK();
+    return SlipSave::SAVED;
+}
+
+}  // namespace payroll

@@ -8,9 +8,17 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <QCheckBox>
+#include <QTextEdit>
+
 #include "gui/edit/dateedit.h"
 #include "gui/edit/multilineedit.h"
 #include "gui/edit/singlelineedit.h"
+#include "platform/gui/buttons.h"
+#include "platform/gui/datetimepicker.h"
+#include "platform/gui/edits.h"
+#include "platform/gui/listboxes.h"
+#include "platform/gui/spinners.h"
 #include "platform/gui/text_bridge.h"
 
 namespace gridedit {
@@ -89,6 +97,22 @@ ControlCellEditor::ControlCellEditor(CONTROL* control, std::string className)
                     t->setTextCursor(c);
                 }
             });
+    rich_ = dynamic_cast<RICHEDIT*>(control_);
+    check_ = dynamic_cast<CHECKBOX*>(control_);
+    list_ = dynamic_cast<COMBOBOX*>(control_);
+    spin_ = dynamic_cast<SPINNER*>(control_);
+    picker_ = dynamic_cast<DATETIMEPICKER*>(control_);
+    button_ = dynamic_cast<PUSHBUTTON*>(control_);
+    if (rich_)
+        if (QTextEdit* t = rich_->text_edit())
+            QObject::connect(t, &QTextEdit::textChanged, t, [this, t] {
+                if (mleLimit_ > 0 && t->toPlainText().size() > mleLimit_) {
+                    t->setPlainText(t->toPlainText().left(mleLimit_));
+                    QTextCursor c = t->textCursor();
+                    c.movePosition(QTextCursor::End);
+                    t->setTextCursor(c);
+                }
+            });
 }
 
 ControlCellEditor::~ControlCellEditor() {
@@ -106,6 +130,16 @@ grid::Value ControlCellEditor::value() const {
         return grid_of(v);
     }
     if (mle_) return mle_->VALUE();
+    if (rich_) return rich_->TEXTVALUE();
+    if (check_) return check_->CHECKSTATE() == 1;
+    if (list_) {
+        const int i = list_->CURRENTITEMNO();
+        if (i >= 1 && i <= static_cast<int>(items_.size())) return items_[static_cast<size_t>(i - 1)].second;
+        return std::monostate();
+    }
+    if (spin_) return rt::Decimal(spin_->POSITION());
+    if (picker_) return picker_->SELECTEDDATE();
+    if (button_) return buttonValue_;
     return std::monostate();
 }
 
@@ -113,6 +147,42 @@ void ControlCellEditor::set_value(const grid::Value& v) {
     const char type = fieldSpec.type ? fieldSpec.type : 'C';
     if (sle_) sle_->VALUE(sle_of(v, type));
     else if (mle_) mle_->VALUE(std::get_if<std::string>(&v) ? grid::str(v) : std::string());
+    else if (rich_) {
+        std::string t = std::get_if<std::string>(&v) ? grid::str(v) : std::string();
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        rich_->TEXTVALUE(t);
+    } else if (check_) {
+        // A number shown as a check box is checked when it is not zero.
+        const bool on = std::holds_alternative<rt::Decimal>(v) ? !grid::num(v).is_zero() : grid::logic(v);
+        auto* box = qobject_cast<QCheckBox*>(check_->qwidget());
+        if (box && box->isTristate()) box->setCheckState(on ? Qt::Checked : Qt::Unchecked);  // stays three-state
+        else check_->CHECKED(on);
+    } else if (list_) {
+        list_->CURRENTITEMNO(0);
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (items_[i].second == v) {
+                list_->CURRENTITEMNO(static_cast<int>(i + 1));
+                break;
+            }
+    } else if (spin_) {
+        spin_->POSITION(static_cast<int>(grid::num(v).units() / 10000));
+    } else if (picker_) {
+        const ::Date* d = std::get_if<::Date>(&v);
+        picker_->SELECTEDDATE(d ? *d : ::Date());
+    } else if (button_) {
+        buttonValue_ = v;
+    }
+}
+
+void ControlCellEditor::set_items(const std::vector<std::pair<std::string, grid::Value>>& items) {
+    if (!list_) return;
+    items_ = items;
+    list_->DELETEALL();
+    for (const auto& item : items_) list_->ADDITEM(item.first);
+}
+
+void ControlCellEditor::set_background(const QColor& color) {
+    if (control_) control_->BACKGROUND(BRUSH(COLOR(color.red(), color.green(), color.blue())));
 }
 
 void ControlCellEditor::set_picture(const std::string& picture) {
@@ -126,6 +196,7 @@ std::string ControlCellEditor::picture() const { return sle_ ? sle_->PICTURE() :
 
 int ControlCellEditor::text_limit() const {
     if (sle_) return sle_->TEXTLIMIT();
+    if (!mle_ && !rich_) return 0;
     return mleLimit_ > 0 ? mleLimit_ : 0x7FFFFFFF;
 }
 
@@ -173,6 +244,27 @@ void register_program_editors() {
         register_control_editor<_SLEDATEENTRY>("_SLEDATEENTRY", "SINGLELINEEDIT");
         register_control_editor<_BCOMBOEDIT>("_BCOMBOEDIT", "SINGLELINEEDIT");
         register_control_editor<_MULTILINEEDIT>("_MULTILINEEDIT", "MULTILINEEDIT");
+        register_control_editor<_BCOMBOEDIT>("BCOMBOEDIT", "");
+        register_control_editor<RICHEDIT>("RICHEDIT", "RICHEDIT");
+        register_control_editor<VERTICALSPINNER>("VERTICALSPINNER", "VERTICALSPINNER");
+        register_control_editor<DATETIMEPICKER>("DATETIMEPICKER", "");
+        auto check = [](const grid::EditorRequest& r) {
+            auto* c = new Hosted<CHECKBOX>(r.owner, 8001, QRect(), r.extra);
+            // BS_AUTO3STATE: a box of three states.
+            if ((r.style & 0xF) == 6)
+                if (auto* b = qobject_cast<QCheckBox*>(c->qwidget())) b->setTristate(true);
+            return adopt_control(c, r);
+        };
+        grid::register_editor_class("CHECKBOX", "CHECKBOX", check);
+        grid::register_editor_class("BCHECKBOX", "CHECKBOX", check);
+        auto list = [](const grid::EditorRequest& r) {
+            return adopt_control(new Hosted<COMBOBOX>(r.owner, 8001, QRect(), false), r);
+        };
+        grid::register_editor_class("COMBOBOX", "COMBOBOX", list);
+        grid::register_editor_class("COMBOLOGIC", "COMBOLOGIC", list);
+        grid::register_editor_class("PUSHBUTTON", "", [](const grid::EditorRequest& r) {
+            return adopt_control(new Hosted<PUSHBUTTON>(r.owner, 8001, QRect(), r.extra), r);
+        });
         return true;
     }();
     (void)done;

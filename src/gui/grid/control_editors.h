@@ -1,8 +1,9 @@
 #pragma once
 
-// The program's own edits as cell editors of the grids: the typed single-line edit,
+// The program's own controls as cell editors of the grids: the typed single-line edit,
 // the date entry, the drop-down edit and the multi-line edit (and any edit built on
-// them, such as the code-entry fields) are hosted over a cell. The edit is created on
+// them, such as the code-entry fields), the rich-text edit, check boxes, combo boxes,
+// the spinner, push buttons and the date-time picker are hosted over a cell. The edit is created on
 // the grid's window, leaves that window's control list (the window's keys and tab
 // order do not see it) and lives on the grid's viewport until the edit ends. While it
 // edits a cell it keeps Enter, the cursor keys and Esc away from the window's key
@@ -16,6 +17,12 @@
 #include "platform/grid/celleditor.h"
 
 class _MULTILINEEDIT;
+class CHECKBOX;
+class COMBOBOX;
+class DATETIMEPICKER;
+class PUSHBUTTON;
+class RICHEDIT;
+class SPINNER;
 
 namespace gridedit {
 
@@ -31,7 +38,11 @@ public:
     void set_value(const grid::Value& v) override;
     void set_picture(const std::string& picture) override;
     std::string picture() const override;
-    bool has_text_limit() const override { return sle_ != nullptr || mle_ != nullptr; }
+    bool has_text_limit() const override { return sle_ != nullptr || mle_ != nullptr || rich_ != nullptr; }
+    bool accepts_font() const override { return !check_ && !spin_; }
+    bool accepts_background() const override { return true; }
+    void set_background(const QColor& color) override;
+    void set_items(const std::vector<std::pair<std::string, grid::Value>>& items) override;
     int text_limit() const override;
     void set_text_limit(int limit) override;
     void type_text(const QString& text) override;
@@ -47,6 +58,14 @@ private:
     class _SINGLELINEEDIT* sle_ = nullptr;
     _MULTILINEEDIT* mle_ = nullptr;
     _BCOMBOEDIT* combo_ = nullptr;
+    RICHEDIT* rich_ = nullptr;
+    CHECKBOX* check_ = nullptr;
+    COMBOBOX* list_ = nullptr;
+    SPINNER* spin_ = nullptr;
+    DATETIMEPICKER* picker_ = nullptr;
+    PUSHBUTTON* button_ = nullptr;
+    std::vector<std::pair<std::string, grid::Value>> items_;  // of a combo box
+    grid::Value buttonValue_;
     int mleLimit_ = 0;
     int sleLimit_ = 0;
 };
@@ -74,8 +93,12 @@ void register_control_editor(const std::string& className, const std::string& fa
     grid::register_editor_class(className, family, &make_control_editor<T>);
 }
 
-// The program's edits as the grids' editors of their classes (once; later calls do
-// nothing): "_SINGLELINEEDIT", "_SLEDATEENTRY", "_BCOMBOEDIT", "_MULTILINEEDIT".
+// The program's controls as the grids' editors of their classes (once; later calls do
+// nothing): "_SINGLELINEEDIT", "_SLEDATEENTRY", "_BCOMBOEDIT", "_MULTILINEEDIT", the
+// kit's drop-down edit "BCOMBOEDIT", "RICHEDIT", "CHECKBOX" and "BCHECKBOX" (a check
+// box with the request's caption, three states by its style), "COMBOBOX" and
+// "COMBOLOGIC" (drop-down lists), "VERTICALSPINNER", "PUSHBUTTON" (captioned with the
+// request's extra) and "DATETIMEPICKER".
 void register_program_editors();
 
 // ---- implementation of the template

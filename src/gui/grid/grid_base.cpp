@@ -1,10 +1,12 @@
 #include "gui/grid/grid_base.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
 
 #include "gui/grid/control_editors.h"
+#include "platform/gui/color.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/bbrowser_p.h"
 #include "platform/runtime/text_case.h"
@@ -94,6 +96,16 @@ std::string default_edit_picture(char valType, int len, int dec) {
     if (valType == 'L') return "L";
     if (valType != 'N') return {};
     return grid::numeric_picture(len, dec);
+}
+
+Qt::Alignment check_box_alignment(int columnCode, int gridCode, char valType) {
+    int h = columnCode & 0xFF;
+    if (h == 0) h = gridCode & 0xFF;
+    if (h == 0) h = valType == 'N' ? 2 : valType == 'L' ? 3 : 1;
+    int v = columnCode & 0xFF00;
+    if (v == 0) v = gridCode & 0xFF00;
+    Qt::Alignment a = h == 2 ? Qt::AlignRight : h == 3 ? Qt::AlignHCenter : Qt::AlignLeft;
+    return a | (v == 0x200 ? Qt::AlignBottom : v == 0x300 ? Qt::AlignVCenter : Qt::AlignTop);
 }
 
 std::optional<int> edit_text_limit(const std::string& family, char valType, int len, int currentLimit) {
@@ -429,6 +441,15 @@ std::unique_ptr<grid::CellEditor> _BBROWSER::EDITCREATE(int column, int row, uin
     if (editClass == "COMBOLOGIC") e->set_items(VIEWLOGICVALUES);
     else if (family == "COMBOBOX" && !c->valueList.empty()) e->set_items(c->valueList);
     if (e->accepts_font() && view()) e->widget()->setFont(view()->font());
+    // The editor's ground is the system's window colour.
+    if (e->accepts_background()) e->set_background(SYSTEMCOLOR(syscolor::WINDOW).qcolor());
+    if (family == "CHECKBOX") {
+        e->placing = grid::CellEditor::Placing::Square;
+        e->squareSide = view() ? QFontMetrics(view()->font()).height() : 0;
+        e->squareAlign = gridrule::check_box_alignment(c->alignment, COLUMNALIGNMENT(), c->valType);
+    } else if (editClass == "COMBOLOGIC" || family == "COMBOBOX") {
+        e->placing = grid::CellEditor::Placing::OverLines;
+    }
     if (auto* hosted = dynamic_cast<gridedit::ControlCellEditor*>(e.get())) hosted->set_host(this);
     return e;
 }

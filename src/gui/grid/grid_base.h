@@ -47,6 +47,11 @@ struct EditChoiceInput {
 std::string choose_edit_class(const EditChoiceInput& in);
 // The picture the factory gives an editor without one ("" none).
 std::string default_edit_picture(char valType, int len, int dec);
+// Where a check box editor's square stands in its cell: the column's alignment code,
+// each part not given taken from the grid's; a horizontal part still not given is right
+// for numbers, centred for logicals and left otherwise; vertically bottom (0x200),
+// middle (0x300), else top.
+Qt::Alignment check_box_alignment(int columnCode, int gridCode, char valType);
 // The text limit for an editor whose limit exceeds the column's length (nullopt: kept).
 std::optional<int> edit_text_limit(const std::string& family, char valType, int len, int currentLimit);
 }  // namespace gridrule

@@ -1,5 +1,6 @@
 #include "platform/grid/bbrowser.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QApplication>
@@ -1147,10 +1148,32 @@ void BBROWSER::place_editor() {
         w->setParent(v->viewport());
         if (shown) w->show();
     }
-    if (qobject_cast<QCheckBox*>(w) == nullptr && w->inherits("QComboBox")) {
-        w->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), w->sizeHint().height()));
-    } else {
-        w->setGeometry(r);
+    switch (editor_->placing) {
+    case grid::CellEditor::Placing::Square: {
+        // A square of the given side at the cell's edge or centre.
+        const int side = std::min({editor_->squareSide > 0 ? editor_->squareSide : r.height(), r.width(), r.height()});
+        const Qt::Alignment a = editor_->squareAlign;
+        int x = r.left(), y = r.top();
+        if (a & Qt::AlignRight) x = r.right() + 1 - side;
+        else if (a & Qt::AlignHCenter) x = r.left() + (r.width() - side + 1) / 2;
+        if (a & Qt::AlignBottom) y = r.bottom() + 1 - side;
+        else if (a & Qt::AlignVCenter) y = r.top() + (r.height() - side + 1) / 2;
+        w->setGeometry(x, y, side, side);
+        break;
+    }
+    case grid::CellEditor::Placing::OverLines: {
+        // Over the grid lines beside and above the cell; a drop-down list is at least
+        // as high as it needs to be.
+        const int line = v->showGrid() ? 1 : 0;
+        const QRect over = r.adjusted(-line, -line, line, 0);
+        w->setGeometry(over.x(), over.y(), over.width(), std::max(over.height(), w->sizeHint().height()));
+        break;
+    }
+    default:
+        if (qobject_cast<QCheckBox*>(w) == nullptr && w->inherits("QComboBox"))
+            w->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), w->sizeHint().height()));
+        else
+            w->setGeometry(r);
     }
 }
 

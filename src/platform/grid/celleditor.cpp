@@ -60,6 +60,12 @@ public:
         }
         edit_->setText(kvgui::qs(text));
     }
+    bool accepts_background() const override { return true; }
+    void set_background(const QColor& color) override {
+        QPalette p = edit_->palette();
+        p.setColor(QPalette::Base, color);
+        edit_->setPalette(p);
+    }
     bool has_text_limit() const override { return true; }
     int text_limit() const override { return edit_->maxLength(); }
     void set_text_limit(int limit) override { edit_->setMaxLength(limit); }

@@ -52,6 +52,16 @@ public:
     // TRUE while the editor shows a pop-up of its own (a calendar, a pick list): the
     // focus going there does not end the edit.
     virtual bool popup_open() const { return false; }
+    // The editor takes a ground colour (the grid gives it the window colour).
+    virtual bool accepts_background() const { return false; }
+    virtual void set_background(const QColor& color) { (void)color; }
+    // Where the editor stands over its cell: the whole cell; a square of `squareSide`
+    // pixels placed in the cell by `squareAlign` (check boxes); the cell widened over
+    // the grid lines to the left, right and top (drop-down lists).
+    enum class Placing { Cell, Square, OverLines };
+    Placing placing = Placing::Cell;
+    int squareSide = 0;
+    Qt::Alignment squareAlign = Qt::AlignLeft | Qt::AlignTop;
     // The field description copied from the column (type, length, decimals).
     FieldInfo fieldSpec;
     std::string hyperLabel;

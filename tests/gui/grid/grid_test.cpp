@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -17,6 +19,7 @@
 #include "gui/grid/grid_base.h"
 #include "gui/window/dialogwindow.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/gui/color.h"
 #include "platform/gui/statics.h"
 #include "platform/runtime/runtime_settings.h"
 #include "platform/runtime/text_case.h"
@@ -486,6 +489,103 @@ TEST_F(GridTest, ProgramEditsEditTheCells) {
     delete dg;  // before its server
 }
 
+
+// Every editor family edits in a program control: check boxes (three states for
+// numbers) as a square placed by the column's alignment, combo boxes filled from the
+// column's value list and laid over the grid lines, rich text with its length limit,
+// the spinner, the date-time picker with its empty date, the kit's drop-down edit and
+// push buttons; each on the window colour.
+TEST_F(GridTest, EveryEditorFamilyIsAProgramControl) {
+    BARRAYSERVER rows({{"DONE", 'L', 1, 0}, {"FLAG", 'N', 1, 0}, {"KIND", 'C', 1, 0}, {"MEMO", 'M', 10, 0},
+                       {"QTY", 'N', 5, 0}, {"DAY", 'D', 8, 0}});
+    rows.APPEND();
+    rows.FIELDPUT("FLAG", rt::Decimal(1));
+    rows.FIELDPUT("KIND", std::string("B"));
+    rows.FIELDPUT("MEMO", std::string("old memo"));
+    rows.FIELDPUT("QTY", rt::Decimal(7));
+    auto* dg = new _BBROWSER(win.get(), 133, QRect(10, 40, 480, 200));
+    dg->USE(&rows, {"DONE", "FLAG", "KIND", "MEMO", "QTY", "DAY"});
+    dg->EDITABLE(true);
+    dg->GETCOLUMN("DONE")->viewValueAs = "CHECKBOX";
+    dg->GETCOLUMN("FLAG")->viewValueAs = "CHECKBOX";
+    dg->GETCOLUMN("KIND")->viewValueAs = "COMBOBOX";
+    dg->GETCOLUMN("KIND")->valueList = {{"Bee", std::string("B")}, {"Cee", std::string("C")}};
+    dg->GETCOLUMN("MEMO")->rtf = true;
+    dg->view()->raise();
+    dg->GOTOP();
+    settle();
+    const QColor window = SYSTEMCOLOR(syscolor::WINDOW).qcolor();
+    struct Case { int column; const char* asked; const char* extra; const char* made; };
+    const Case cases[] = {{1, "", "", "CHECKBOX"},         {2, "", "", "CHECKBOX"},
+                          {3, "", "", "COMBOBOX"},         {4, "", "", "RICHEDIT"},
+                          {5, "VERTICALSPINNER", "", "VERTICALSPINNER"},
+                          {6, "DATETIMEPICKER", "", "DATETIMEPICKER"},
+                          {3, "BCOMBOEDIT", "", "_BCOMBOEDIT"}, {3, "PUSHBUTTON", "...", "PUSHBUTTON"}};
+    for (const Case& c : cases) {
+        std::string cls = c.asked;
+        auto e = dg->EDITCREATE(c.column, 1, 1, cls, std::nullopt, c.extra);
+        ASSERT_NE(e, nullptr) << c.made;
+        auto* hosted = dynamic_cast<gridedit::ControlCellEditor*>(e.get());
+        ASSERT_NE(hosted, nullptr) << c.made;
+        EXPECT_EQ(hosted->control()->CLASSNAME(), c.made);
+        ASSERT_TRUE(hosted->control()->BACKGROUND().color().has_value()) << c.made;
+        EXPECT_EQ(hosted->control()->BACKGROUND().color()->qcolor(), window) << c.made;
+    }
+    auto make = [&](int column, std::string cls = {}) {
+        auto e = dg->EDITCREATE(column, 1, 1, cls, std::nullopt, "");
+        e->set_value(rows.RECVALUE(1, column));
+        return e;
+    };
+    // A logical check box, centred; a number's box has three states, at the right edge.
+    auto done = make(1);
+    EXPECT_EQ(done->placing, grid::CellEditor::Placing::Square);
+    EXPECT_EQ(done->squareAlign, Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(done->squareSide, QFontMetrics(dg->view()->font()).height());
+    EXPECT_EQ(done->fieldSpec.type, 'L');
+    EXPECT_EQ(done->value(), grid::Value(false));
+    auto flag = make(2);
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(flag->widget())->isTristate());
+    EXPECT_EQ(flag->squareAlign & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(flag->value(), grid::Value(true));
+    // The list shows the value's text and gives the picked item's value.
+    auto kind = make(3);
+    EXPECT_EQ(kind->placing, grid::CellEditor::Placing::OverLines);
+    auto* box = qobject_cast<QComboBox*>(kind->widget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(box->currentText(), "Bee");
+    box->setCurrentIndex(1);
+    EXPECT_EQ(kind->value(), grid::Value(std::string("C")));
+    // Rich text keeps its text and takes at most the multi-line limit.
+    auto memo = make(4);
+    EXPECT_EQ(memo->text_limit(), 60000);
+    EXPECT_EQ(grid::str(memo->value()), "old memo");
+    memo->set_value(std::string("a\r\nb"));
+    EXPECT_EQ(grid::str(memo->value()), "a\r\nb");
+    auto qty = make(5, "VERTICALSPINNER");
+    EXPECT_EQ(grid::num(qty->value()), rt::Decimal(7));
+    auto day = make(6, "DATETIMEPICKER");
+    EXPECT_EQ(grid::date(day->value()), Date());  // the empty date stays empty
+    day->set_value(Date::fromYmd(2024, 2, 29));
+    EXPECT_EQ(grid::date(day->value()), Date::fromYmd(2024, 2, 29));
+
+    // A check box edit over the grid: a square in its cell, Space checks, Enter stores.
+    dg->view()->setFocus();
+    dg->SETCURRENTCOLUMN(1);
+    QTest::keyClick(dg->view(), Qt::Key_F2);
+    ASSERT_TRUE(dg->INEDIT());
+    QWidget* square = dg->EDITOR()->widget();
+    const QRect cell = dg->view()->visualRect(dg->view()->model()->index(0, 0));
+    EXPECT_EQ(square->width(), square->height());
+    EXPECT_TRUE(cell.contains(square->geometry()));
+    EXPECT_LE(std::abs(square->geometry().center().x() - cell.center().x()), 1);
+    QTest::keyClick(square, Qt::Key_Space);
+    QTest::keyClick(square, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(dg->INEDIT());
+    EXPECT_EQ(rows.RECVALUE(1, 1), grid::Value(true));
+    delete dg;  // before its server
+}
 
 // A grid whose server went first (a window's member server is destroyed before the
 // window's controls) lets go of it without touching it.

@@ -1,6 +1,7 @@
 #include "payroll/pay_entry_store.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "db/access/append_lock.h"
@@ -139,6 +140,65 @@ EntryStore pe_lock(const OBJECT* owner, WorkArea& a, int64_t id, int month, PayI
     return EntryStore::Locked;
 }
 
+// What a pay record holds, put into the answer.
+void pe_read_pay(WorkArea& a, EntryStoreResult& r) {
+    r.stored = pe_read(a);
+    pe_audit(a, r);
+}
+
+using PeReadBack = void (*)(WorkArea&, EntryStoreResult&);
+
+// The store of a month record at `recno`: locked (pe_lock), `write` run on it, committed
+// and unlocked; the answer holds what the record holds afterwards (also when it is held
+// elsewhere). A failed commit answers Refused with `failed`.
+void pe_store_at(WorkArea& a, const OBJECT* owner, int64_t id, int month, uint32_t recno, EntryStoreResult& r,
+                 const std::function<void()>& write, PeReadBack readBack, const PayIssue& failed) {
+    a.goTo(recno);
+    ALIASSELECT sel(a.alias());
+    r.outcome = pe_lock(owner, a, id, month, r.message);
+    if (r.outcome != EntryStore::Stored) {
+        if (r.outcome == EntryStore::Locked) readBack(a, r);
+        return;
+    }
+    write();
+    UPDATESECINFO(false);
+    const bool committed = VOCOMMITDB();
+    VOUNLOCKREC();
+    a.goTo(recno);
+    readBack(a, r);
+    if (!committed) {
+        r.outcome = EntryStore::Refused;
+        r.message = failed;
+    }
+}
+
+// The delete of a month record at `recno` (a reset to the master values): locked
+// first, a record already gone counts as deleted; one held elsewhere stays and
+// `heldRead` (when given) puts its values into the answer.
+EntryStoreResult pe_delete_at(WorkArea& a, const OBJECT* owner, int64_t id, int month, uint32_t recno,
+                              PeReadBack heldRead) {
+    EntryStoreResult r;
+    if (recno == 0 || recno > a.lastRec()) return r;
+    a.goTo(recno);
+    ALIASSELECT sel(a.alias());
+    r.outcome = pe_lock(owner, a, id, month, r.message);
+    if (r.outcome == EntryStore::Gone) {
+        // Already gone: the row goes back to the master values all the same.
+        r.outcome = EntryStore::Stored;
+        r.recno = 0;
+        return r;
+    }
+    if (r.outcome != EntryStore::Stored) {
+        if (heldRead) heldRead(a, r);
+        return r;
+    }
+    VODELETEMARK();
+    VOCOMMITDB();
+    VOUNLOCKREC();
+    r.recno = 0;
+    return r;
+}
+
 }  // namespace
 
 const char* pay_entry_name(int field) { return field >= 0 && field < PE_COUNT ? kPeNames[field] : ""; }
@@ -208,8 +268,7 @@ EntryStoreResult store_pay_entries(TablePayrollData& data, const OBJECT* owner, 
         if (created) {
             a.goTo(recno);
             r.outcome = EntryStore::Stored;
-            r.stored = pe_read(a);
-            pe_audit(a, r);
+            pe_read_pay(a, r);
             return r;
         }
         // Another workstation made it meanwhile: only this change goes onto it.
@@ -218,53 +277,14 @@ EntryStoreResult store_pay_entries(TablePayrollData& data, const OBJECT* owner, 
         r.message = {true, "The pay record is missing.", "Record gaji tidak ada."};
         return r;
     }
-    a.goTo(recno);
-    ALIASSELECT sel(a.alias());
-    r.outcome = pe_lock(owner, a, id, month, r.message);
-    if (r.outcome != EntryStore::Stored) {
-        if (r.outcome == EntryStore::Locked) {
-            r.stored = pe_read(a);
-            pe_audit(a, r);
-        }
-        return r;
-    }
-    pe_write(a, e, mask, sumTunj, sumPot);
-    UPDATESECINFO(false);
-    const bool committed = VOCOMMITDB();
-    VOUNLOCKREC();
-    a.goTo(recno);
-    r.stored = pe_read(a);
-    pe_audit(a, r);
-    if (!committed) {
-        r.outcome = EntryStore::Refused;
-        r.message = {true, "The pay record could not be written.", "Record gaji tidak bisa ditulis."};
-    }
+    pe_store_at(a, owner, id, month, recno, r, [&] { pe_write(a, e, mask, sumTunj, sumPot); }, pe_read_pay,
+                {true, "The pay record could not be written.", "Record gaji tidak bisa ditulis."});
     return r;
 }
 
 EntryStoreResult delete_pay_record(TablePayrollData& data, const OBJECT* owner, int64_t id, uint32_t recno) {
-    EntryStoreResult r;
-    if (!data.ok() || recno == 0 || recno > data.gajianArea().lastRec()) return r;
-    WorkArea& a = data.gajianArea();
-    a.goTo(recno);
-    ALIASSELECT sel(a.alias());
-    r.outcome = pe_lock(owner, a, id, data.settings().month, r.message);
-    if (r.outcome == EntryStore::Gone) {
-        // Already gone: the row goes back to the master values all the same.
-        r.outcome = EntryStore::Stored;
-        r.recno = 0;
-        return r;
-    }
-    if (r.outcome != EntryStore::Stored) {
-        r.stored = pe_read(a);
-        pe_audit(a, r);
-        return r;
-    }
-    VODELETEMARK();
-    VOCOMMITDB();
-    VOUNLOCKREC();
-    r.recno = 0;
-    return r;
+    if (!data.ok()) return {};
+    return pe_delete_at(data.gajianArea(), owner, id, data.settings().month, recno, pe_read_pay);
 }
 
 EntryStoreResult store_thr_entries(TablePayrollData& data, const OBJECT* owner, int64_t id, uint32_t recno, Money thr,
@@ -278,49 +298,25 @@ EntryStoreResult store_thr_entries(TablePayrollData& data, const OBJECT* owner, 
         r.message = {true, "The holiday-allowance record is missing.", "Record THR tidak ada."};
         return r;
     }
-    a.goTo(recno);
-    ALIASSELECT sel(a.alias());
-    r.outcome = pe_lock(owner, a, id, data.settings().month, r.message);
-    if (r.outcome != EntryStore::Stored) {
-        if (r.outcome == EntryStore::Locked) pe_read_thr(a, r);
-        return r;
-    }
-    if (mask & TE_THR) money_put(a, "THR", thr);
-    if (mask & TE_PPH_21_M2) a.fieldPut("PPH_21_M2", FieldValue(manualOn));
-    if (mask & (TE_PPH_21_M2 | TE_PPH_21_MAN)) {
-        const bool on = (mask & TE_PPH_21_M2) ? manualOn : kvset::logical(a, "PPH_21_M2");
-        money_put(a, "PPH_21_MAN", on ? manual : -1);
-    }
-    UPDATESECINFO(false);
-    const bool committed = VOCOMMITDB();
-    VOUNLOCKREC();
-    a.goTo(recno);
-    pe_read_thr(a, r);
-    if (!committed) {
-        r.outcome = EntryStore::Refused;
-        r.message = {true, "The holiday-allowance record could not be written.", "Record THR tidak bisa ditulis."};
-    }
+    pe_store_at(
+        a, owner, id, data.settings().month, recno, r,
+        [&] {
+            if (mask & TE_THR) money_put(a, "THR", thr);
+            if (mask & TE_PPH_21_M2) a.fieldPut("PPH_21_M2", FieldValue(manualOn));
+            if (mask & (TE_PPH_21_M2 | TE_PPH_21_MAN)) {
+                const bool on = (mask & TE_PPH_21_M2) ? manualOn : kvset::logical(a, "PPH_21_M2");
+                money_put(a, "PPH_21_MAN", on ? manual : -1);
+            }
+        },
+        pe_read_thr,
+        {true, "The holiday-allowance record could not be written.", "Record THR tidak bisa ditulis."});
     return r;
 }
 
 EntryStoreResult delete_thr_record(TablePayrollData& data, const OBJECT* owner, int64_t id, uint32_t recno) {
-    EntryStoreResult r;
-    if (!data.ok() || recno == 0 || recno > data.gajthrArea().lastRec()) return r;
-    WorkArea& a = data.gajthrArea();
-    a.goTo(recno);
-    ALIASSELECT sel(a.alias());
-    r.outcome = pe_lock(owner, a, id, data.settings().month, r.message);
-    if (r.outcome == EntryStore::Gone) {
-        r.outcome = EntryStore::Stored;
-        r.recno = 0;
-        return r;
-    }
-    if (r.outcome != EntryStore::Stored) return r;
-    VODELETEMARK();
-    VOCOMMITDB();
-    VOUNLOCKREC();
-    r.recno = 0;
-    return r;
+    if (!data.ok()) return {};
+    // The holiday-allowance window shows only the refusal of a held record.
+    return pe_delete_at(data.gajthrArea(), owner, id, data.settings().month, recno, nullptr);
 }
 
 }  // namespace payroll

@@ -157,6 +157,18 @@ bool PAYRUN_THR(REPDBOWNER& owner, const std::string& folder, const PAYSTEP& ste
     return ok;
 }
 
+bool PAYRUN_EMPLOYEECHANGED(int year, int month, const Date& joined, const Date& left, const Date& taxNumberDate) {
+    if (month < 1 || month > 12) return false;
+    const Date bom = Date::fromYmd(year, month, 1);
+    const Date eom = Date::fromYmd(year, month, Date::daysInMonth(year, month));
+    auto inMonth = [&](const Date& d) { return !d.empty() && d >= bom && d <= eom; };
+    if (inMonth(joined) || inMonth(taxNumberDate)) return true;
+    // A leaver of December is no change of January's return: the leaving test
+    // starts with the second month.
+    if (month < 2 || left.empty()) return false;
+    return left >= Date::fromYmd(year, month - 1, 1) && left < bom;
+}
+
 bool PAYRUN_SSP21(REPDBOWNER& owner, const std::string& folder, const PAYSTEP& step, DBTEXTVIEW* info2,
                   PayrollData& data) {
     const PayrollSettings& s = data.settings();
@@ -173,8 +185,6 @@ bool PAYRUN_SSP21(REPDBOWNER& owner, const std::string& folder, const PAYSTEP& s
             const bool wasEof = k->eof();
             const std::string keepOrder = k->orderName();
             kvset::set_order(*k, "NIK");
-            const Date bom = pr_bom(s), eom = pr_eom(s);
-            const Date prevBom = s.month >= 2 ? Date::fromYmd(s.year, s.month - 1, 1) : Date();
             REPDBPOLL poll(owner);
             poll.guard(k);
             for (k->goTop(); ok && !k->eof(); k->skip(1)) {
@@ -186,9 +196,7 @@ bool PAYRUN_SSP21(REPDBOWNER& owner, const std::string& folder, const PAYSTEP& s
                 ok = REPDB_KARYAWEX(owner);
                 const Date in = kvset::date(*k, "TGL_MASUK"), out = kvset::date(*k, "TGL_KELUAR"),
                            npwp = kvset::date(*k, "NPWP_TGL");
-                if ((in >= bom && in <= eom) || (npwp >= bom && npwp <= eom) ||
-                    (s.month >= 2 && !out.empty() && out >= prevBom && out < bom))
-                    changed = true;
+                if (PAYRUN_EMPLOYEECHANGED(s.year, s.month, in, out, npwp)) changed = true;
                 if (auto e = data.employeeAt(k->recno())) pay.ADDRECORD(*e, false, true, false);
             }
             if (keepOrder.empty()) k->setOrder(nullptr);

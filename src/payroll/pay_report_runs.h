@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/runtime/date.h"
+
 class REPDBOWNER;
 class DBTEXTVIEW;
 class DBBARVIEW;
@@ -43,6 +45,10 @@ bool PAYRUN_GAJI(REPDBOWNER& owner, const std::string& folder, const PAYSTEP& st
 // Holiday-allowance report: heads, GLKARYAW, GLGAJTHR.
 bool PAYRUN_THR(REPDBOWNER& owner, const std::string& folder, const PAYSTEP& step, DBTEXTVIEW* info2,
                 DBBARVIEW* bar, BASTHR& thr);
+// Whether an employee changes the monthly PPh 21 return of `month`/`year`: joined in
+// that month, tax number registered in it, or (from February on) left in the month
+// before. Empty dates count for nothing.
+bool PAYRUN_EMPLOYEECHANGED(int year, int month, const Date& joined, const Date& left, const Date& taxNumberDate);
 // The monthly PPh 21 return: heads, GLKARYAW with the employee-change flag and the
 // pay rows of every employee (the pay server built here over `data`), GLGAJTHN and
 // GLGAJTH2, the slips of the return period, GLPPHP21.

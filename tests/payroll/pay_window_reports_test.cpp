@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "payroll/basthr.h"
+#include "payroll/pay_report_runs.h"
 #include "payroll/pay_tables.h"
 #include "payroll/pay_window_reports.h"
 #include "pay_settings_fixture.h"
@@ -65,4 +66,37 @@ TEST_F(PayReportRunTest, CancelWhileCollectingStopsTheRun) {
     RepCancelAfter cancel(1);
     EXPECT_FALSE(GAJIANREPORTWRITE(cancel, rep_, {}, nullptr, nullptr, data));
     EXPECT_FALSE(std::filesystem::exists(report_ + "/GLGAJIAN.DBF"));
+}
+
+// The PPh 21 return run takes each employee's dates for the return's change flag:
+// one employee's dates changed between runs of March 2024.
+TEST_F(PayReportRunTest, Pph21ReturnRunFlagsAnEmployeeChangeOfTheMonth) {
+    const uint32_t rec = employee(4, "K004");
+    struct Case {
+        const char* what;
+        Row dates;
+        const char* flag;
+    } cases[] = {
+        {"nobody changed", {}, "F"},
+        {"joined this month", {{"TGL_MASUK", ymd(2024, 3, 15)}}, "T"},
+        {"tax number of this month", {{"NPWP_TGL", ymd(2024, 3, 31)}}, "T"},
+        {"left last month", {{"TGL_KELUAR", ymd(2024, 2, 29)}}, "T"},
+        {"left this month", {{"TGL_KELUAR", ymd(2024, 3, 1)}}, "F"},
+    };
+    WorkArea& k = area("G_KARYAW");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(k.lockRecord(rec));
+        k.fieldPut("TGL_MASUK", ymd(2020, 1, 6));
+        k.fieldPut("TGL_KELUAR", Date());
+        k.fieldPut("NPWP_TGL", Date());
+        for (const auto& [field, value] : c.dates) k.fieldPut(field, value);
+        k.commit();
+        k.unlockAll();
+        TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+        ASSERT_TRUE(PAYRUN_SSP21(owner_, rep_, {}, nullptr, data));
+        const auto r = rows("GLPPHP21");
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].at("UBAH_KARY"), c.flag);
+    }
 }

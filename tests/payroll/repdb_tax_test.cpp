@@ -58,6 +58,44 @@ TEST(SlipTax, RowTaxSurchargeAndTaxNumber) {
     for (const Case& c : cases) EXPECT_EQ(payroll::slip_has_tax_number(c.npwp, c.nik), c.has) << c.npwp << c.nik;
 }
 
+// The employee-change flag of the monthly PPh 21 return, one employee at a time.
+TEST(Pph21Return, EmployeeChangedByJoinTaxNumberOrLeaving) {
+    const Date none;
+    auto d = [](int y, int m, int day) { return Date::fromYmd(y, m, day); };
+    const Date longAgo = d(2015, 6, 1);
+    struct Case {
+        const char* what;
+        int year, month;
+        Date joined, left, taxNumber;
+        bool changed;
+    } cases[] = {
+        {"unchanged employee", 2024, 3, longAgo, none, none, false},
+        {"no dates at all", 2024, 3, none, none, none, false},
+        {"joined on the first day", 2024, 3, d(2024, 3, 1), none, none, true},
+        {"joined on the last day", 2024, 3, d(2024, 3, 31), none, none, true},
+        {"joined the day before", 2024, 3, d(2024, 2, 29), none, none, false},
+        {"joined the month after", 2024, 3, d(2024, 4, 1), none, none, false},
+        {"joined in the month a year before", 2024, 3, d(2023, 3, 15), none, none, false},
+        {"joined in January", 2024, 1, d(2024, 1, 2), none, none, true},
+        {"new tax number", 2024, 3, longAgo, none, d(2024, 3, 10), true},
+        {"tax number of the month before", 2024, 3, longAgo, none, d(2024, 2, 10), false},
+        {"tax number of the same month a year before", 2024, 3, longAgo, none, d(2023, 3, 10), false},
+        {"left on the first of the month before", 2024, 3, longAgo, d(2024, 2, 1), none, true},
+        {"left on a leap day, the month before", 2024, 3, longAgo, d(2024, 2, 29), none, true},
+        {"left in this month", 2024, 3, longAgo, d(2024, 3, 1), none, false},
+        {"left two months before", 2024, 3, longAgo, d(2024, 1, 31), none, false},
+        {"left in January, February's return", 2024, 2, longAgo, d(2024, 1, 15), none, true},
+        {"December leaver in January", 2025, 1, longAgo, d(2024, 12, 31), none, false},
+        {"left in November, December's return", 2024, 12, longAgo, d(2024, 11, 30), none, true},
+        {"December leaver with a new tax number in January", 2025, 1, longAgo, d(2024, 12, 31), d(2025, 1, 5),
+         true},
+        {"joiner who left again in the month", 2024, 3, d(2024, 3, 4), d(2024, 3, 20), none, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(payroll::PAYRUN_EMPLOYEECHANGED(c.year, c.month, c.joined, c.left, c.taxNumber), c.changed)
+            << c.what;
+}
+
 TEST_F(RepTaxTest, Pph21SlipTaxWithAndWithoutTaxNumber) {
     struct Case {
         const char* npwp;

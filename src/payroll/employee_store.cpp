@@ -1,8 +1,5 @@
 #include "payroll/employee_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "db/access/append_lock.h"
@@ -14,6 +11,7 @@
 #include "payroll/bdbkaryaw.h"
 #include "payroll/employee_rules.h"
 #include "payroll/money_codec.h"
+#include "payroll/write_guard.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
@@ -29,22 +27,6 @@ std::string store_say(const char* indonesian, const char* english) { return kv::
 constexpr int kKaryawTableId = 10;
 
 }  // namespace
-
-KaryawWriteLock::KaryawWriteLock(const std::string& tablePath) {
-    path_ = (std::filesystem::path(tablePath).parent_path() / "KARYAW.LCK").string();
-}
-
-bool KaryawWriteLock::take(int tries) {
-    if (!std::filesystem::exists(path_)) {
-        const int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY, 0666);
-        if (fd >= 0) ::close(fd);
-    }
-    for (int i = 1; i <= tries; ++i) {
-        if (lock_.acquire(path_, ShareLock::Mode::Exclusive)) return true;
-        dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
-    }
-    return false;
-}
 
 bool karyaw_nik_taken(const std::string& tablePath, const std::string& nik, uint32_t ownRecno) {
     DBSERVER check(tablePath, true, true);
@@ -64,7 +46,8 @@ bool karyaw_nik_taken(const std::string& tablePath, const std::string& nik, uint
 
 KaryawSave KARYAWSAVE(const OBJECT* owner, BDBKARYAW& server, const EmployeeRecord& rec, bool newData) {
     const std::string path = server.table().AREA().table().path();
-    KaryawWriteLock writeLock(path);
+    // New and renumbered employees one workstation at a time.
+    PayWriteLock writeLock(PayWriteLock::beside(path, "KARYAW.LCK"));
     if (!writeLock.take()) {
         BOXERROR(owner, store_say("Workstation lain sedang menyimpan data karyawan, silakan coba lagi !",
                                   "Another workstation is saving employee data, please try again !"));

@@ -17,26 +17,11 @@
 #include <vector>
 
 #include "platform/runtime/date.h"
-#include "platform/sys/sharelock.h"
 
 class OBJECT;
 class BDBKARYAW;
 
 namespace payroll {
-
-// The short lock that serialises new and renumbered employees between workstations.
-class KaryawWriteLock {
-public:
-    explicit KaryawWriteLock(const std::string& tablePath);
-    // Tries up to `tries` times with growing pauses; FALSE when another workstation
-    // keeps it.
-    bool take(int tries = 200);
-    void release() { lock_.release(); }
-
-private:
-    std::string path_;
-    ShareLock lock_;
-};
 
 // TRUE when a live employee other than the record ownRecno (0: none) has the number
 // (compared in capitals, as the "NIK" order keeps it). Seeks on a work area of its

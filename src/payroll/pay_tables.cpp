@@ -1,8 +1,5 @@
 #include "payroll/pay_tables.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <unordered_set>
@@ -12,7 +9,7 @@
 #include "db/access/workareas.h"
 #include "db/settings/settings_tables.h"
 #include "payroll/money_codec.h"
-#include "platform/sys/sharelock.h"
+#include "payroll/write_guard.h"
 #include "platform/tables/workarea.h"
 
 namespace payroll {
@@ -39,19 +36,6 @@ int pt_int(WorkArea& a, const char* field) { return static_cast<int>(kvset::num(
 bool pt_live(WorkArea& a) { return !a.deleted() && kvset::date(a, "TGL_HAPUS").empty(); }
 
 std::string pt_key(int64_t id, int month) { return kvset::padl0(id, 8) + kvset::padl0(month, 2); }
-
-// The short lock of the writers of a pay table's records, a file beside the table.
-bool pt_take_lock(ShareLock& lock, const std::string& path) {
-    if (!std::filesystem::exists(path)) {
-        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0666);
-        if (fd >= 0) ::close(fd);
-    }
-    for (int i = 1; i <= 200; ++i) {
-        if (lock.acquire(path, ShareLock::Mode::Exclusive)) return true;
-        dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -224,8 +208,9 @@ std::vector<PayEmployee> TablePayrollData::employees() {
 uint32_t TablePayrollData::ensureRecord(WorkArea& area, const char* lockName, int64_t id, PayIssue& error,
                                         const std::function<void(WorkArea&)>& fillNew, bool* created) {
     if (created) *created = false;
-    ShareLock lock;
-    if (!pt_take_lock(lock, folder_ + lockName)) {
+    // The short lock of the writers of the table's records, a file beside it.
+    PayWriteLock lock(folder_ + lockName);
+    if (!lock.take()) {
         error = {true, "Another workstation keeps adding pay records; please try again.",
                  "Workstation lain sedang menambah record gaji; silakan coba lagi."};
         return 0;

@@ -1,15 +1,12 @@
 #include "payroll/slip4_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "db/access/dbcommon.h"
 #include "db/access/dbserver.h"
 #include "gui/grid/bdbserver.h"
+#include "payroll/write_guard.h"
 #include "platform/runtime/text_case.h"
-#include "platform/sys/sharelock.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -19,28 +16,6 @@ namespace payroll {
 namespace {
 
 std::string s4_say(const char* indonesian, const char* english) { return kv::english() ? english : indonesian; }
-
-// The short lock that serialises the slip numbers between workstations.
-class Slip4WriteLock {
-public:
-    explicit Slip4WriteLock(const std::string& tablePath)
-        : path_((std::filesystem::path(tablePath).parent_path() / "POTP04.LCK").string()) {}
-    bool take(int tries = 200) {
-        if (!std::filesystem::exists(path_)) {
-            const int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY, 0666);
-            if (fd >= 0) ::close(fd);
-        }
-        for (int i = 1; i <= tries; ++i) {
-            if (lock_.acquire(path_, ShareLock::Mode::Exclusive)) return true;
-            dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
-        }
-        return false;
-    }
-
-private:
-    std::string path_;
-    ShareLock lock_;
-};
 
 }  // namespace
 
@@ -72,7 +47,8 @@ Slip4Save SLIP4SAVE(const OBJECT* owner, _BDBSERVER& server, const Slip4Header& 
                     bool newData) {
     DBSERVER& db = server.table();
     const std::string path = db.AREA().table().path();
-    Slip4WriteLock writeLock(path);
+    // The slip numbers one workstation at a time.
+    PayWriteLock writeLock(PayWriteLock::beside(path, "POTP04.LCK"));
     if (!writeLock.take()) {
         BOXERROR(owner, s4_say("Workstation lain sedang menyimpan bukti potong, silakan coba lagi !",
                                "Another workstation is saving a receipt, please try again !"));

@@ -1,8 +1,5 @@
 #include "payroll/slip_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "db/access/dbcommon.h"
@@ -10,8 +7,8 @@
 #include "gui/grid/bdbserver.h"
 #include "payroll/employee_rules.h"
 #include "payroll/slip_totals.h"
+#include "payroll/write_guard.h"
 #include "platform/runtime/text_case.h"
-#include "platform/sys/sharelock.h"
 #include "platform/tables/workarea.h"
 #include "util/calendar.h"
 #include "util/globals.h"
@@ -22,31 +19,6 @@ namespace payroll {
 namespace {
 
 std::string sst_nn(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
-
-// The write lock of one slip table: a file beside it, held while a slip is checked
-// and written.
-class SlipWriteLock {
-public:
-    explicit SlipWriteLock(const std::string& tablePath) {
-        const std::filesystem::path p(tablePath);
-        path_ = (p.parent_path() / (rt::ascii_upper(p.stem().string()) + ".LCK")).string();
-    }
-    bool take(int tries = 200) {
-        if (!std::filesystem::exists(path_)) {
-            const int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY, 0666);
-            if (fd >= 0) ::close(fd);
-        }
-        for (int i = 1; i <= tries; ++i) {
-            if (lock_.acquire(path_, ShareLock::Mode::Exclusive)) return true;
-            dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
-        }
-        return false;
-    }
-
-private:
-    std::string path_;
-    ShareLock lock_;
-};
 
 }  // namespace
 
@@ -84,7 +56,10 @@ SlipSave SLIPSAVE(const OBJECT* owner, _BDBSERVER& server, const SlipEntry& e, b
     const bool en = kv::english();
     DBSERVER& db = server.table();
     const std::string path = db.AREA().table().path();
-    SlipWriteLock writeLock(path);
+    // The table's write lock ("G_POTP21.LCK" beside it), held while a slip is checked
+    // and written.
+    PayWriteLock writeLock(
+        PayWriteLock::beside(path, rt::ascii_upper(std::filesystem::path(path).stem().string()) + ".LCK"));
     if (!writeLock.take()) {
         BOXERROR(owner, en ? "Another workstation is saving slips, please try again !"
                            : "Workstation lain sedang menyimpan bukti potong, silakan coba lagi !");

@@ -29,19 +29,7 @@ constexpr int kKaryawTableId = 10;
 }  // namespace
 
 bool karyaw_nik_taken(const std::string& tablePath, const std::string& nik, uint32_t ownRecno) {
-    DBSERVER check(tablePath, true, true);
-    if (!check.USED() || !check.SETORDER("NIK")) return false;
-    const int width = check.AREA().field(check.FIELDPOS("NIK")).length;
-    std::string key = rt::ascii_upper(rt::alltrim(nik));
-    if (static_cast<int>(key.size()) < width) key.append(static_cast<size_t>(width) - key.size(), ' ');
-    if (!check.SEEK(key, false)) return false;
-    // Every live row with the number (the order keeps deleted rows out).
-    WorkArea& a = check.AREA();
-    while (!a.eof() && rt::ascii_upper(a.getString(check.FIELDPOS("NIK"))) == key) {
-        if (a.recno() != ownRecno) return true;
-        a.skip(1);
-    }
-    return false;
+    return pay_key_taken(tablePath, "NIK", rt::ascii_upper(rt::alltrim(nik)), ownRecno);
 }
 
 KaryawSave KARYAWSAVE(const OBJECT* owner, BDBKARYAW& server, const EmployeeRecord& rec, bool newData) {

@@ -22,20 +22,7 @@ std::string s4_say(const char* indonesian, const char* english) { return kv::eng
 std::string slip4_duplicate_text() { return s4_say("Nomor ini sudah ada !", "This Receipt No. already exist !"); }
 
 bool slip4_number_taken(const std::string& tablePath, const std::string& no, uint32_t ownRecno) {
-    DBSERVER check(tablePath, true, true);
-    if (!check.USED() || !check.SETORDER("NO")) return false;
-    const int pos = check.FIELDPOS("NO");
-    const int width = check.AREA().field(pos).length;
-    std::string key = rt::ascii_upper(rt::rtrim(no));
-    if (static_cast<int>(key.size()) > width) key.resize(static_cast<size_t>(width));
-    key.append(static_cast<size_t>(width) - key.size(), ' ');
-    if (!check.SEEK(key, false)) return false;
-    WorkArea& a = check.AREA();
-    while (!a.eof() && rt::ascii_upper(a.getString(pos)) == key) {
-        if (a.recno() != ownRecno) return true;
-        a.skip(1);
-    }
-    return false;
+    return pay_key_taken(tablePath, "NO", rt::ascii_upper(rt::rtrim(no)), ownRecno);
 }
 
 bool slip4_day_valid(int day, int year, int month) {

@@ -37,19 +37,7 @@ std::optional<SlipProblem> slip_entry_problem(const SlipEntry& e) {
 }
 
 bool slip_no_taken(const std::string& tablePath, const std::string& no, uint32_t ownRecno) {
-    DBSERVER check(tablePath, true, true);
-    if (!check.USED() || !check.SETORDER("NO")) return false;
-    const int pos = check.FIELDPOS("NO");
-    const int width = check.AREA().field(pos).length;
-    std::string key = rt::ascii_upper(rt::alltrim(no));
-    if (static_cast<int>(key.size()) < width) key.append(static_cast<size_t>(width) - key.size(), ' ');
-    if (!check.SEEK(key, false)) return false;
-    WorkArea& a = check.AREA();
-    while (!a.eof() && rt::ascii_upper(a.getString(pos)) == key) {
-        if (a.recno() != ownRecno) return true;
-        a.skip(1);
-    }
-    return false;
+    return pay_key_taken(tablePath, "NO", rt::ascii_upper(rt::alltrim(no)), ownRecno);
 }
 
 SlipSave SLIPSAVE(const OBJECT* owner, _BDBSERVER& server, const SlipEntry& e, bool newData) {

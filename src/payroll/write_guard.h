@@ -2,6 +2,7 @@
 
 // The guards of the writers of the payroll and slip tables between workstations.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/sys/sharelock.h"
@@ -26,5 +27,12 @@ private:
     std::string path_;
     ShareLock lock_;
 };
+
+// TRUE when a live record other than ownRecno (0: none) of the table file `tablePath`
+// holds `key` in `field`, sought on the table's order of the same name (which holds
+// the field in capitals and leaves deleted rows out). `key`: in capitals, trimmed as
+// the caller keeps it; cut or padded here to the field's width, as a record would keep
+// it. Seeks on a work area of its own over the file, so no filter of a list hides a row.
+bool pay_key_taken(const std::string& tablePath, const char* field, const std::string& key, uint32_t ownRecno);
 
 }  // namespace payroll

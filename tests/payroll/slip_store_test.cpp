@@ -174,6 +174,31 @@ TEST_F(SlipStoreTest, NewSlipIsWrittenWholeAndADuplicateRefused) {
     EXPECT_EQ(live(path("G_POTP21")), (std::vector<std::string>{"A1", "B2"}));
 }
 
+// The number check: any letter case, outer blanks, the slip's own number, and a number
+// longer than the field, which the slip would keep cut to the field's width.
+TEST_F(SlipStoreTest, NumberTakenOnlyByAnotherLiveSlip) {
+    {
+        auto s = open();
+        ASSERT_EQ(SLIPSAVE(nullptr, *s, entry("LONG-NUMBER-20-CHARS"), true), SlipSave::SAVED);
+    }
+    struct Case {
+        const char* no;
+        uint32_t own;
+        bool taken;
+    } cases[] = {
+        {"A1", 0, true},
+        {" a1 ", 0, true},
+        {"A1", 1, false},
+        {"A1", 2, true},
+        {"A2", 0, false},
+        {"A", 0, false},
+        {"LONG-NUMBER-20-CHARS", 0, true},
+        {"LONG-NUMBER-20-CHARS-AND-MORE", 0, true},
+        {"LONG-NUMBER-20-CHARS-AND-MORE", 2, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(slip_no_taken(path("G_POTP21"), c.no, c.own), c.taken) << c.no << c.own;
+}
+
 TEST_F(SlipStoreTest, TwoWorkstationsSavingOneNumberStoreItOnce) {
     int go[2];
     ASSERT_EQ(::pipe(go), 0);

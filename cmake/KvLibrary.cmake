@@ -35,10 +35,12 @@ function(kv_group target)
   file(APPEND ${CMAKE_BINARY_DIR}/kv_layers.txt "group ${target} ${ARGN}\n")
 endfunction()
 
-# kv_test_suite(<name> DEPS ...): one GoogleTest binary of every .cpp below tests/<name>/
-# (subfolders included), registered with CTest test by test.
+# kv_test_suite(<name> [OWN_PCH] DEPS ...): one GoogleTest binary of every .cpp below
+# tests/<name>/ (subfolders included), registered with CTest test by test. OWN_PCH: the
+# suite's compile definitions differ from the others' (an extra Qt module), so it cannot
+# share their precompiled header.
 function(kv_test_suite name)
-  cmake_parse_arguments(KV "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(KV "OWN_PCH" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
   if(NOT _srcs)
     return()
@@ -56,9 +58,18 @@ function(kv_test_suite name)
   # Test sources are glue around the libraries: compiled without optimisation (the
   # libraries they test keep theirs), which nearly halves their compile time.
   target_compile_options(${name}_tests PRIVATE -O0)
-  # Cold builds (CI): the headers every test source uses are parsed once per binary.
+  # Cold builds (CI): the headers every test source uses are parsed once, by the first
+  # suite; the others reuse its precompiled header (a quarter of a gigabyte each).
   if(KV_UNITY)
-    target_precompile_headers(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/common/test_pch.h)
+    get_property(_owner GLOBAL PROPERTY KV_TEST_PCH_OWNER)
+    if(KV_OWN_PCH OR NOT _owner)
+      target_precompile_headers(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/common/test_pch.h)
+      if(NOT KV_OWN_PCH)
+        set_property(GLOBAL PROPERTY KV_TEST_PCH_OWNER ${name}_tests)
+      endif()
+    else()
+      target_precompile_headers(${name}_tests REUSE_FROM ${_owner})
+    endif()
   endif()
   target_compile_definitions(${name}_tests PRIVATE
     KV_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}" KV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

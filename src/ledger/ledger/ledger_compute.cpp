@@ -15,6 +15,9 @@
 #include "ledger/period/system_journals.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_key.h"
+#include "platform/tables/fieldcodec.h"
+#include "platform/tables/record_window.h"
 #include "platform/tables/workarea.h"
 #include "util/datafiles.h"
 #include "util/globals.h"
@@ -47,25 +50,43 @@ LEDGERSYSTEMJOURNALS& lc_builders() {
     return builders;
 }
 
-// Field positions of the two tables, read once per run.
-struct LcLinePos {
-    int jurnal = 0, perkir = 0, subled = 0, pcoctr = 0, mauang = 0, debet = 0, nilai = 0, nilai3 = 0, catatan = 0,
-        marked = 0;
-    bool ok() const { return jurnal > 0 && perkir > 0 && subled > 0 && pcoctr > 0 && mauang > 0 && debet > 0 && nilai > 0 && nilai3 > 0; }
+// The fields the run reads, found once per run (null: the table has no such field).
+// The reads work on record images: a work area's buffer or a record window's image.
+struct LcLineFields {
+    const DbfField *jurnal = nullptr, *perkir = nullptr, *subled = nullptr, *pcoctr = nullptr, *mauang = nullptr,
+                   *debet = nullptr, *nilai = nullptr, *nilai3 = nullptr, *catatan = nullptr, *marked = nullptr;
+    bool ok() const {
+        using dbfimage::isNumber;
+        return jurnal && perkir && subled && pcoctr && mauang && debet && nilai && nilai3 && isNumber(*jurnal) &&
+               isNumber(*perkir) && isNumber(*subled) && isNumber(*pcoctr) && isNumber(*mauang) &&
+               debet->type == 'L' && isNumber(*nilai) && isNumber(*nilai3) && (!marked || marked->type == 'L');
+    }
 };
-struct LcHeadPos {
-    int id = 0, divisi = 0, tanggal = 0, no = 0, catatan = 0, input = 0, tglInput = 0, jamInput = 0, ubah = 0,
-        tglUbah = 0, jamUbah = 0;
-    bool ok() const { return id > 0 && divisi > 0 && tanggal > 0 && no > 0; }
+struct LcHeadFields {
+    const DbfField *id = nullptr, *divisi = nullptr, *tanggal = nullptr, *no = nullptr, *catatan = nullptr,
+                   *input = nullptr, *tglInput = nullptr, *jamInput = nullptr, *ubah = nullptr, *tglUbah = nullptr,
+                   *jamUbah = nullptr;
+    bool ok() const {
+        using dbfimage::isDate;
+        using dbfimage::isNumber;
+        return id && divisi && tanggal && no && isNumber(*id) && isNumber(*divisi) && isDate(*tanggal) &&
+               (!input || isNumber(*input)) && (!ubah || isNumber(*ubah)) && (!tglInput || isDate(*tglInput)) &&
+               (!tglUbah || isDate(*tglUbah));
+    }
 };
+const DbfField* lc_field(WorkArea& a, const char* name) {
+    const int pos = a.fieldPos(name);
+    return pos > 0 ? &a.field(pos) : nullptr;
+}
 
 // A text field without its trailing blanks. A character field is trimmed where it lies
 // in the record, eight blanks at a time from its end: the notes are 1,500 characters
-// wide and mostly blank, and a row reads two of them.
-std::string lc_text(WorkArea& a, int pos) {
-    if (pos <= 0) return std::string();
-    if (a.field(pos).type != 'C') return rt::rtrim(a.getString(pos));
-    const std::string_view v = a.rawField(pos);
+// wide and mostly blank, and a row reads two of them. A memo is read from the memo file.
+std::string lc_text(DbfTable& t, const DbfField* f, const uint8_t* rec, uint32_t recno) {
+    if (!f) return std::string();
+    const std::string_view v = dbfimage::raw(*f, rec);
+    if (f->type == 'M')
+        return rt::rtrim(t.readMemo(fieldcodec::memoBlock(reinterpret_cast<const uint8_t*>(v.data()), f->length), recno));
     size_t n = v.size();
     constexpr uint64_t kBlanks = 0x2020202020202020ULL;
     while (n >= 8) {
@@ -77,8 +98,79 @@ std::string lc_text(WorkArea& a, int pos) {
     while (n > 0 && v[n - 1] == ' ') --n;
     return std::string(v.substr(0, n));
 }
-double lc_num(WorkArea& a, int pos) { return pos > 0 ? a.getNumber(pos) : 0; }
-Date lc_date(WorkArea& a, int pos) { return pos > 0 ? a.getDate(pos) : Date(); }
+double lc_num(const DbfField* f, const uint8_t* rec) { return f ? dbfimage::number(*f, rec) : 0; }
+Date lc_date(const DbfField* f, const uint8_t* rec) { return f ? dbfimage::date(*f, rec) : Date(); }
+
+// Journal ID -> the record of its header in the "ID" tag, read from the tag's keys
+// once, for a run that would otherwise seek a header for each of many lines. It holds
+// while the index file's change counter stays where it was at the reading; the run
+// checks that each time it takes the index again. Keys are the tag's own key bytes, so
+// a look-up finds what a seek of that number would find (the first of equal keys).
+class LcHeaderMap {
+public:
+    bool valid() const { return valid_; }
+    uint64_t stamp() const { return stamp_; }
+    void drop() { valid_ = false; }
+    // Under the order's read hold.
+    void build(TableOrder& order) {
+        valid_ = false;
+        std::vector<std::pair<uint64_t, uint32_t>> keys;
+        const bool indexed = order_walk_keys(order, [&](std::string_view key, uint32_t recno) {
+            if (key.size() != 8) return false;
+            uint64_t k;
+            std::memcpy(&k, key.data(), 8);
+            keys.emplace_back(k, recno);
+            return true;
+        });
+        if (!indexed) return;
+        size_t cap = 16;
+        while (cap < keys.size() * 2) cap *= 2;
+        bits_ = 0;
+        while ((size_t(1) << bits_) < cap) ++bits_;
+        keys_.assign(cap, 0);
+        recnos_.assign(cap, 0);
+        for (const auto& [k, r] : keys) {
+            size_t i = slot(k);
+            while (recnos_[i] != 0 && keys_[i] != k) i = (i + 1) & (cap - 1);
+            if (recnos_[i] != 0) continue;  // the first of equal keys stays
+            keys_[i] = k;
+            recnos_[i] = r;
+        }
+        stamp_ = order_change_count(order);
+        valid_ = true;
+    }
+    // The header record of a journal ID; 0 when the tag has no such key.
+    uint32_t find(double id) const {
+        char key[8];
+        cdx_num_key(id, key);
+        uint64_t k;
+        std::memcpy(&k, key, 8);
+        const size_t mask = keys_.size() - 1;
+        for (size_t i = slot(k);; i = (i + 1) & mask) {
+            if (recnos_[i] == 0) return 0;
+            if (keys_[i] == k) return recnos_[i];
+        }
+    }
+
+private:
+    size_t slot(uint64_t k) const { return size_t((k * 0x9E3779B97F4A7C15ULL) >> (64 - bits_)); }
+    bool valid_ = false;
+    uint64_t stamp_ = 0;
+    int bits_ = 4;
+    std::vector<uint64_t> keys_;
+    std::vector<uint32_t> recnos_;
+};
+
+// The map pays once the seeks made reach the header records divided by this (a seek
+// costs about as much as reading that many keys of the tag), and never before so
+// many seeks.
+constexpr uint64_t kLcSeeksPerMapKey = 16;
+constexpr uint64_t kLcMapLeast = 256;
+
+LEDGERHEADERLOOKUP& lc_header_lookup() {
+    static LEDGERHEADERLOOKUP how = LEDGERHEADERLOOKUP::AUTOMATIC;
+    return how;
+}
 
 // The run's working state: the sums, the rows, and the lookups kept per ID.
 class LcRun {
@@ -287,7 +379,11 @@ bool LEDGERTOUCHESMONTH(const Date& from, const Date& to, const Date& first, con
 struct LEDGERCURSORS::Open {
     LcCursor lines{"G_JURNEX.DU2"};
     LcCursor headers{"G_JURNAL.DU2"};
+    // The records read in place, kept with the cursors so that their mappings stay.
+    std::unique_ptr<DbfRecordWindow> lineWindow, headerWindow;
 };
+
+void LEDGERSETHEADERLOOKUP(LEDGERHEADERLOOKUP how) { lc_header_lookup() = how; }
 
 LEDGERCURSORS::LEDGERCURSORS() = default;
 LEDGERCURSORS::~LEDGERCURSORS() = default;
@@ -319,34 +415,38 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
         result.error = unreadable;
         return result;
     }
-    LcLinePos lp;
-    lp.jurnal = jx->fieldPos("JURNAL_ID");
-    lp.perkir = jx->fieldPos("PERKIR_ID");
-    lp.subled = jx->fieldPos("SUBLED_ID");
-    lp.pcoctr = jx->fieldPos("PCOCTR_ID");
-    lp.mauang = jx->fieldPos("MAUANG_ID");
-    lp.debet = jx->fieldPos("DEBET");
-    lp.nilai = jx->fieldPos("NILAI");
-    lp.nilai3 = jx->fieldPos("NILAI_3");
-    lp.catatan = jx->fieldPos("CATATAN");
-    lp.marked = jx->fieldPos("MARKED");
-    LcHeadPos hp;
-    hp.id = jn->fieldPos("ID");
-    hp.divisi = jn->fieldPos("DIVISI_ID");
-    hp.tanggal = jn->fieldPos("TANGGAL");
-    hp.no = jn->fieldPos("NO");
-    hp.catatan = jn->fieldPos("CATATAN");
-    hp.input = jn->fieldPos("INPUT_OLEH");
-    hp.tglInput = jn->fieldPos("TGL_INPUT");
-    hp.jamInput = jn->fieldPos("JAM_INPUT");
-    hp.ubah = jn->fieldPos("UBAH_OLEH");
-    hp.tglUbah = jn->fieldPos("TGL_UBAH");
-    hp.jamUbah = jn->fieldPos("JAM_UBAH");
-    if (!lp.ok() || !hp.ok()) {
+    LcLineFields lf;
+    lf.jurnal = lc_field(*jx, "JURNAL_ID");
+    lf.perkir = lc_field(*jx, "PERKIR_ID");
+    lf.subled = lc_field(*jx, "SUBLED_ID");
+    lf.pcoctr = lc_field(*jx, "PCOCTR_ID");
+    lf.mauang = lc_field(*jx, "MAUANG_ID");
+    lf.debet = lc_field(*jx, "DEBET");
+    lf.nilai = lc_field(*jx, "NILAI");
+    lf.nilai3 = lc_field(*jx, "NILAI_3");
+    lf.catatan = lc_field(*jx, "CATATAN");
+    lf.marked = lc_field(*jx, "MARKED");
+    LcHeadFields hf;
+    hf.id = lc_field(*jn, "ID");
+    hf.divisi = lc_field(*jn, "DIVISI_ID");
+    hf.tanggal = lc_field(*jn, "TANGGAL");
+    hf.no = lc_field(*jn, "NO");
+    hf.catatan = lc_field(*jn, "CATATAN");
+    hf.input = lc_field(*jn, "INPUT_OLEH");
+    hf.tglInput = lc_field(*jn, "TGL_INPUT");
+    hf.jamInput = lc_field(*jn, "JAM_INPUT");
+    hf.ubah = lc_field(*jn, "UBAH_OLEH");
+    hf.tglUbah = lc_field(*jn, "TGL_UBAH");
+    hf.jamUbah = lc_field(*jn, "JAM_UBAH");
+    if (!lf.ok() || !hf.ok()) {
         result.ok = false;
         result.error = unreadable;
         return result;
     }
+    if (!open->lineWindow) open->lineWindow = std::make_unique<DbfRecordWindow>(jx->table());
+    if (!open->headerWindow) open->headerWindow = std::make_unique<DbfRecordWindow>(jn->table());
+    DbfRecordWindow& lineWin = *open->lineWindow;
+    DbfRecordWindow& headWin = *open->headerWindow;
 
     LcRun run(q, result);
     const uint32_t S = run.subledgerChosen();
@@ -388,70 +488,117 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
         holdHeaders = jn->holdOrderRead();
         std::string key;
         if (q.accountMode()) {
-            key = kvset::padl0(q.account, jx->field(lp.perkir).length);
-            if (S > 0) key += kvset::padl0(S, jx->field(lp.subled).length);
+            key = kvset::padl0(q.account, lf.perkir->length);
+            if (S > 0) key += kvset::padl0(S, lf.subled->length);
         } else {
-            key = kvset::padl0(P, jx->field(lp.pcoctr).length);
+            key = kvset::padl0(P, lf.pcoctr->length);
         }
         kvset::seek(*jx, key, true);
+        // The lines are walked in the tag and read where they lie in the file: no line
+        // is copied whole. Deleted records are passed over as the work area would.
+        TableOrder& lineOrder = jx->order();
+        TableOrder& headOrder = jn->order();
+        const bool hideLines = jx->owner().deletedHidden();
+        const bool hideHeads = jn->owner().deletedHidden();
+        auto nextLine = [&](uint32_t r) {
+            r = lineOrder.next(r, lineWin.record(r));
+            while (r != 0 && hideLines && lineWin.record(r)[0] == '*') r = lineOrder.next(r, lineWin.record(r));
+            return r;
+        };
+        // A line's header: sought in the "ID" tag, or, for an account with many lines,
+        // looked up in the map of that tag's keys once so many seeks were made that
+        // reading the tag once costs less. Either way the record found must carry the
+        // journal's ID (else the seek's own check speaks of a damaged index) and a
+        // deleted record found through the map is sought again, so both ways find the
+        // same header: the one the index, as it stands under the run's hold, points to.
+        LcHeaderMap headerMap;
+        const LEDGERHEADERLOOKUP how = lc_header_lookup();
+        const uint64_t mapAfter =
+            how == LEDGERHEADERLOOKUP::MAP ? 0
+            : how == LEDGERHEADERLOOKUP::SEEK
+                ? UINT64_MAX
+                : std::max<uint64_t>(kLcMapLeast, uint64_t(jn->table().knownRecordCount()) / kLcSeeksPerMapKey);
+        uint64_t seeks = 0;
+        uint32_t headRec = 0;
+        auto findHeader = [&](double journal) -> const uint8_t* {
+            if (!headerMap.valid() && seeks >= mapAfter) headerMap.build(headOrder);
+            if (headerMap.valid()) {
+                headRec = headerMap.find(journal);
+                if (headRec == 0) return nullptr;
+                const uint8_t* h = headWin.record(headRec);
+                if (!(hideHeads && h[0] == '*') && dbfimage::number(*hf.id, h) == journal) return h;
+            }
+            ++seeks;
+            if (!kvset::seek(*jn, journal, false)) return nullptr;
+            headRec = jn->recno();
+            return jn->record();
+        };
+        auto tickLines = [&]() {
+            tick();
+            if (headerMap.valid() && order_change_count(headOrder) != headerMap.stamp()) headerMap.drop();
+        };
         double lastHeader = -1;
-        bool headerFound = false;
-        for (; !jx->eof() && !stop; jx->skip(1)) {
-            const uint32_t account = static_cast<uint32_t>(jx->getNumber(lp.perkir));
+        const uint8_t* head = nullptr;
+        uint32_t lastHeadRec = 0;
+        for (uint32_t lineRec = jx->eof() ? 0 : jx->recno(); lineRec != 0 && !stop; lineRec = nextLine(lineRec)) {
+            const uint8_t* line = lineWin.record(lineRec);
+            const uint32_t account = static_cast<uint32_t>(dbfimage::number(*lf.perkir, line));
             if (q.accountMode()) {
                 if (account != q.account) break;
-                if (S > 0 && jx->getNumber(lp.subled) != S) break;
-            } else if (jx->getNumber(lp.pcoctr) != P) {
+                if (S > 0 && dbfimage::number(*lf.subled, line) != S) break;
+            } else if (dbfimage::number(*lf.pcoctr, line) != P) {
                 break;
             }
-            tick();
+            tickLines();
             if (stop) break;
-            const double journal = jx->getNumber(lp.jurnal);
-            if (journal != lastHeader) {
+            const double journal = dbfimage::number(*lf.jurnal, line);
+            if (journal != lastHeader) {  // a journal's lines follow each other here
                 lastHeader = journal;
-                headerFound = kvset::seek(*jn, journal, false);
+                head = findHeader(journal);
+                lastHeadRec = head ? headRec : 0;
             }
-            if (!headerFound) continue;  // deleted or missing header
-            if (!run.division_passes(jn->getNumber(hp.divisi))) continue;
-            if (run.centreFilter() && jx->getNumber(lp.pcoctr) != P) continue;
+            if (!head) continue;  // deleted or missing header
+            const double divisi = dbfimage::number(*hf.divisi, head);
+            if (!run.division_passes(divisi)) continue;
+            if (run.centreFilter() && dbfimage::number(*lf.pcoctr, line) != P) continue;
             if (q.centreMode() && !run.account_allowed(account)) continue;
-            const Date date = jn->getDate(hp.tanggal);
+            const Date date = dbfimage::date(*hf.tanggal, head);
             if (!q.bookStart.empty() && date < q.bookStart) continue;
             if (!q.seeAll) {
-                if (hp.input > 0 && jn->getNumber(hp.input) != q.user) continue;
-                if (hp.ubah > 0) {
-                    const double by = jn->getNumber(hp.ubah);
+                if (hf.input && dbfimage::number(*hf.input, head) != q.user) continue;
+                if (hf.ubah) {
+                    const double by = dbfimage::number(*hf.ubah, head);
                     if (by > 0 && by != q.user) continue;
                 }
             }
-            const bool debit = jx->getLogical(lp.debet);
-            const rt::Decimal nilai = jx->getDecimal(lp.nilai);
-            const rt::Decimal nilai3 = jx->getDecimal(lp.nilai3);
+            const bool debit = dbfimage::logical(*lf.debet, line);
+            const rt::Decimal nilai = dbfimage::decimal(*lf.nilai, line);
+            const rt::Decimal nilai3 = dbfimage::decimal(*lf.nilai3, line);
             if (date < q.from) {
                 run.before(debit, nilai, nilai3);
                 continue;
             }
             if (date > q.to) continue;
             LEDGERROW row;
-            row.recJurnal = jn->recno();
-            row.recJurnex = jx->recno();
-            row.divisiId = jn->getNumber(hp.divisi);
-            row.jurnalId = jn->getNumber(hp.id);
+            row.recJurnal = lastHeadRec;
+            row.recJurnex = lineRec;
+            row.divisiId = divisi;
+            row.jurnalId = dbfimage::number(*hf.id, head);
             row.tanggal = date;
-            row.no = lc_text(*jn, hp.no);
-            row.catatan = lc_text(*jn, hp.catatan);
-            row.catatan2 = lc_text(*jx, lp.catatan);
+            row.no = lc_text(jn->table(), hf.no, head, lastHeadRec);
+            row.catatan = lc_text(jn->table(), hf.catatan, head, lastHeadRec);
+            row.catatan2 = lc_text(jx->table(), lf.catatan, line, lineRec);
             row.perkirId = account;
-            row.subledId = static_cast<uint32_t>(jx->getNumber(lp.subled));
-            row.pcoctrId = static_cast<uint32_t>(jx->getNumber(lp.pcoctr));
-            row.mauangId = static_cast<uint16_t>(jx->getNumber(lp.mauang));
-            row.marked = lp.marked > 0 && jx->getLogical(lp.marked);
-            row.inputOleh = lc_num(*jn, hp.input);
-            row.tglInput = lc_date(*jn, hp.tglInput);
-            row.jamInput = lc_text(*jn, hp.jamInput);
-            row.ubahOleh = lc_num(*jn, hp.ubah);
-            row.tglUbah = lc_date(*jn, hp.tglUbah);
-            row.jamUbah = lc_text(*jn, hp.jamUbah);
+            row.subledId = static_cast<uint32_t>(dbfimage::number(*lf.subled, line));
+            row.pcoctrId = static_cast<uint32_t>(dbfimage::number(*lf.pcoctr, line));
+            row.mauangId = static_cast<uint16_t>(dbfimage::number(*lf.mauang, line));
+            row.marked = lf.marked && dbfimage::logical(*lf.marked, line);
+            row.inputOleh = lc_num(hf.input, head);
+            row.tglInput = lc_date(hf.tglInput, head);
+            row.jamInput = lc_text(jn->table(), hf.jamInput, head, lastHeadRec);
+            row.ubahOleh = lc_num(hf.ubah, head);
+            row.tglUbah = lc_date(hf.tglUbah, head);
+            row.jamUbah = lc_text(jn->table(), hf.jamUbah, head, lastHeadRec);
             run.add(std::move(row), debit, nilai, nilai3);
         }
         holdLines.reset();

@@ -141,6 +141,13 @@ public:
     std::unique_ptr<Open> open;
 };
 
+// How the run finds each line's journal header: by the tag "ID" of G_JURNAL, seeking
+// it line by line or through a map of that tag's keys read once. AUTOMATIC (the
+// default) seeks until so many seeks were made that reading the tag once costs less,
+// then takes the map; the other two force one way (tests compare them).
+enum class LEDGERHEADERLOOKUP { AUTOMATIC, SEEK, MAP };
+void LEDGERSETHEADERLOOKUP(LEDGERHEADERLOOKUP how);
+
 // The run. The query is assumed sound (LEDGERPROBLEM 0); the openings come from the
 // open G_PERSAL, the generated lines from LEDGERSYSTEMJOURNALSGET().
 LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress = {}, int intervalMs = 100,

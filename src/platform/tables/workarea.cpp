@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/tables/fieldcodec.h"
+#include "platform/tables/record_window.h"
 #include "platform/runtime/text_case.h"
 
 // ------------------------------------------------------------------ schema
@@ -315,66 +316,32 @@ std::string WorkArea::getString(int pos) {
 
 double WorkArea::getNumber(int pos) {
     const DbfField& f = field(pos);
-    const uint8_t* p = buf_.data() + f.offset;
-    switch (f.type) {
-    case 'N':
-    case 'F': return fieldcodec::parseNumber(reinterpret_cast<const char*>(p), f.length);
-    case 'I': return double(int32_t(fieldcodec::le32(p)));
-    case 'B': {
-        double d;
-        std::memcpy(&d, p, 8);
-        return d;
-    }
-    case 'Y': {
-        int64_t v;
-        std::memcpy(&v, p, 8);
-        return double(v) / 10000.0;
-    }
-    default: throw typeError(*table_, alias_, f, "numeric");
-    }
+    if (!dbfimage::isNumber(f)) throw typeError(*table_, alias_, f, "numeric");
+    return dbfimage::number(f, buf_.data());
 }
 
 rt::Decimal WorkArea::getDecimal(int pos) {
     const DbfField& f = field(pos);
-    const uint8_t* p = buf_.data() + f.offset;
-    switch (f.type) {
-    case 'N':
-    case 'F': {
-        const std::string_view text(reinterpret_cast<const char*>(p), size_t(f.length));
-        try {
-            if (std::optional<rt::Decimal> d = rt::Decimal::parse(text)) return *d;
-            // blanks, asterisks or another writer's exponent form: as getNumber reads them
-            return rt::Decimal::from_double(fieldcodec::parseNumber(text.data(), f.length));
-        } catch (const rt::DecimalError&) {
-            throw DbfError(table_->path(),
-                           "Alias " + alias_ + ": the value of field " + f.name + " is beyond the amount range",
-                           "Alias " + alias_ + ": nilai field " + f.name + " melebihi jangkauan nilai uang");
-        }
-    }
-    case 'I': return rt::Decimal(int32_t(fieldcodec::le32(p)));
-    case 'Y': {
-        int64_t v;
-        std::memcpy(&v, p, 8);
-        return rt::Decimal::from_units(v);
-    }
-    case 'B': return rt::Decimal::from_double(getNumber(pos));
-    default: throw typeError(*table_, alias_, f, "numeric");
+    if (!dbfimage::isNumber(f)) throw typeError(*table_, alias_, f, "numeric");
+    try {
+        return dbfimage::decimal(f, buf_.data());
+    } catch (const rt::DecimalError&) {
+        throw DbfError(table_->path(),
+                       "Alias " + alias_ + ": the value of field " + f.name + " is beyond the amount range",
+                       "Alias " + alias_ + ": nilai field " + f.name + " melebihi jangkauan nilai uang");
     }
 }
 
 Date WorkArea::getDate(int pos) {
     const DbfField& f = field(pos);
-    const uint8_t* p = buf_.data() + f.offset;
-    if (f.type == 'D') return Date::fromDToS(std::string(reinterpret_cast<const char*>(p), 8));
-    if (f.type == 'T') return Date::fromJulian(int32_t(fieldcodec::le32(p)));
-    throw typeError(*table_, alias_, f, "a date");
+    if (!dbfimage::isDate(f)) throw typeError(*table_, alias_, f, "a date");
+    return dbfimage::date(f, buf_.data());
 }
 
 bool WorkArea::getLogical(int pos) {
     const DbfField& f = field(pos);
     if (f.type != 'L') throw typeError(*table_, alias_, f, "logical");
-    char c = char(buf_[size_t(f.offset)]);
-    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+    return dbfimage::logical(f, buf_.data());
 }
 
 void WorkArea::markDirty() {

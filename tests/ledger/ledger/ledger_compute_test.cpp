@@ -5,6 +5,7 @@
 // journals, the system journals of the active month, cancel and the input checks.
 
 #include "ledger_fixture.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 
@@ -255,6 +256,182 @@ TEST_F(LedgerComputeTest, RecurringJournalOfThePeriodBuilders) {
     r = LEDGERCOMPUTE(query(kA, 15, 31));
     EXPECT_EQ(numbers(r), "J9");
     EXPECT_EQ(r.opening, D(1730 + 40));
+}
+
+// Every field of two ledgers.
+void lc_expect_same_ledger(const LEDGERRESULT& a, const LEDGERRESULT& b, const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(a.ok, b.ok);
+    EXPECT_EQ(a.error, b.error);
+    EXPECT_EQ(a.visited, b.visited);
+    EXPECT_EQ(a.opening, b.opening);
+    EXPECT_EQ(a.opening3, b.opening3);
+    EXPECT_EQ(a.totalDebit, b.totalDebit);
+    EXPECT_EQ(a.totalDebit3, b.totalDebit3);
+    EXPECT_EQ(a.totalCredit, b.totalCredit);
+    EXPECT_EQ(a.totalCredit3, b.totalCredit3);
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (size_t i = 0; i < a.rows.size(); ++i) {
+        const LEDGERROW& x = a.rows[i];
+        const LEDGERROW& y = b.rows[i];
+        SCOPED_TRACE(x.no);
+        EXPECT_EQ(x.recJurnal, y.recJurnal);
+        EXPECT_EQ(x.recJurnex, y.recJurnex);
+        EXPECT_EQ(x.divisiId, y.divisiId);
+        EXPECT_EQ(x.jurnalId, y.jurnalId);
+        EXPECT_EQ(x.tanggal, y.tanggal);
+        EXPECT_EQ(x.no, y.no);
+        EXPECT_EQ(x.catatan, y.catatan);
+        EXPECT_EQ(x.catatan2, y.catatan2);
+        EXPECT_EQ(x.perkirId, y.perkirId);
+        EXPECT_EQ(x.subledId, y.subledId);
+        EXPECT_EQ(x.pcoctrId, y.pcoctrId);
+        EXPECT_EQ(x.mauangId, y.mauangId);
+        EXPECT_EQ(x.debet, y.debet);
+        EXPECT_EQ(x.debet3, y.debet3);
+        EXPECT_EQ(x.kredit, y.kredit);
+        EXPECT_EQ(x.kredit3, y.kredit3);
+        EXPECT_EQ(x.saldo, y.saldo);
+        EXPECT_EQ(x.saldo3, y.saldo3);
+        EXPECT_EQ(x.kurs, y.kurs);
+        EXPECT_EQ(x.marked, y.marked);
+        EXPECT_EQ(x.inputOleh, y.inputOleh);
+        EXPECT_EQ(x.ubahOleh, y.ubahOleh);
+        EXPECT_EQ(x.tglInput, y.tglInput);
+        EXPECT_EQ(x.tglUbah, y.tglUbah);
+        EXPECT_EQ(x.jamInput, y.jamInput);
+        EXPECT_EQ(x.jamUbah, y.jamUbah);
+        EXPECT_EQ(x.perkirKd, y.perkirKd);
+        EXPECT_EQ(x.subledKd, y.subledKd);
+        EXPECT_EQ(x.pcoctrKd, y.pcoctrKd);
+    }
+}
+
+class LedgerHeaderLookupTest : public LedgerBooksTest {
+protected:
+    void TearDown() override {
+        LEDGERSETHEADERLOOKUP(LEDGERHEADERLOOKUP::AUTOMATIC);
+        LedgerBooksTest::TearDown();
+    }
+    LEDGERRESULT run(LEDGERHEADERLOOKUP how, const LEDGERQUERY& q, const LEDGERPROGRESS& progress = {}) {
+        LEDGERSETHEADERLOOKUP(how);
+        return LEDGERCOMPUTE(q, progress, 0);
+    }
+    // Deletes or restores a journal's header the way a deletion marks it.
+    void markHeaderDeleted(const std::string& no, bool deleted) {
+        WorkArea& h = kvset::need("G_JURNAL");
+        for (uint32_t r = 1; r <= h.lastRec(); ++r) {
+            h.goTo(r);
+            if (rt::rtrim(h.getString(h.fieldPos("NO"))) != no || h.deleted()) continue;
+            ASSERT_TRUE(h.lockRecord());
+            h.fieldPut("TGL_HAPUS", deleted ? Date::fromYmd(2024, 3, 25) : Date());
+            h.commit();
+            h.unlockAll();
+        }
+    }
+};
+
+// The headers found through the map of the "ID" tag are the ones the seeks find:
+// divisions, sub ledgers, centres, visibility, generated lines, headers marked deleted
+// or gone from the table (one written again under its ID), lines outside the range.
+TEST_F(LedgerHeaderLookupTest, MapAndSeeksGiveTheSameLedger) {
+    WorkAreas::global().setDeletedHidden(true);
+    journal(Date::fromYmd(2024, 3, 12), "J11", 1, 1, {{kA, true, 70}, {kB, false, 70, 11, 3}});
+    const double rewritten = lastId_;
+    journal(Date::fromYmd(2024, 3, 14), "J12", 2, 1, {{kA, false, 8}, {kC, true, 8, 0, 3}});
+    WorkArea& h = kvset::need("G_JURNAL");
+    for (uint32_t r = h.lastRec(); r >= 1; --r) {  // both headers' records deleted
+        h.goTo(r);
+        if (h.getNumber(h.fieldPos("ID")) < rewritten) break;
+        ASSERT_TRUE(h.lockRecord());
+        h.deleteRecord();
+        h.commit();
+        h.unlockAll();
+    }
+    h.append();  // J11's header again, as another day and division
+    h.fieldPut("ID", rewritten);
+    h.fieldPut("DIVISI_ID", 2.0);
+    h.fieldPut("NO", std::string("J11R"));
+    h.fieldPut("TANGGAL", Date::fromYmd(2024, 3, 13));
+    h.fieldPut("INPUT_OLEH", 1.0);
+    h.fieldPut("UBAH_OLEH", 2.0);
+    h.fieldPut("DBF_VLD", std::string(DBF_VLD_MARK));
+    h.commit();
+    h.unlockAll();
+    LEDGERSETSYSTEMJOURNALS([](const Date&) {
+        std::vector<LEDGERGENLINE> v(2);
+        v[0].jurnalId = 1;
+        v[0].divisiId = 1;
+        v[0].tanggal = Date::fromYmd(2024, 3, 9);
+        v[0].no = "SYS-1";
+        v[0].perkirId = static_cast<uint32_t>(kA);
+        v[0].nilai = v[0].nilai3 = D(3);
+        v[1] = v[0];
+        v[1].no = "SYS-2";
+        v[1].perkirId = static_cast<uint32_t>(kB);
+        v[1].subledId = 11;
+        v[1].pcoctrId = 3;
+        return v;
+    });
+    struct Case {
+        double account, centre;
+        int division;  // 0 all
+        uint32_t sub;
+        bool seeAll;
+        int fromDay, toDay;
+        const char* numbers;  // with the map
+    };
+    const Case cases[] = {
+        {kA, 0, 0, 0, true, 1, 31, "J4,J5,J6,J11R,J9,SYS-1"},  // J11 listed by its line's day
+        {kA, 0, 1, 0, true, 1, 31, "J4,J6,J9,SYS-1"},
+        {kA, 0, 2, 0, true, 1, 31, "J5,J11R"},
+        {kA, 0, 0, 0, false, 5, 15, "SYS-1"},  // J11R changed last by user 2
+        {kA, 0, 0, 0, true, 13, 13, "J11R"},
+        {kB, 0, 0, 0, true, 1, 31, "J7B,J11R,J3C,SYS-2"},
+        {kB, 0, 0, 11, true, 1, 31, "J7B,J11R,SYS-2"},
+        {kB, 3, 0, 0, true, 1, 31, "J11R,SYS-2"},
+        {0, 3, 0, 0, true, 1, 31, "J4,J6C,J11R,SYS-2"},
+    };
+    for (const Case& c : cases) {
+        LEDGERQUERY q = query(c.account, c.fromDay, c.toDay);
+        q.pcoctr = static_cast<uint32_t>(c.centre);
+        q.accountSubledgers = c.account == kB;
+        q.subledger = c.sub;
+        q.accountProfitCost = c.centre > 0;
+        q.allDivisions = c.division == 0;
+        q.divisi = c.division;
+        q.seeAll = c.seeAll;
+        q.user = 1;
+        q.lookupNames = true;
+        const std::string what = std::to_string(int(c.account)) + "/" + std::to_string(int(c.centre)) + "/" +
+                                 std::to_string(c.division) + "/" + std::to_string(c.sub);
+        const LEDGERRESULT bySeek = run(LEDGERHEADERLOOKUP::SEEK, q);
+        const LEDGERRESULT byMap = run(LEDGERHEADERLOOKUP::MAP, q);
+        const LEDGERRESULT chosen = run(LEDGERHEADERLOOKUP::AUTOMATIC, q);
+        ASSERT_TRUE(byMap.ok) << byMap.error;
+        EXPECT_EQ(numbers(byMap), c.numbers) << what;
+        lc_expect_same_ledger(bySeek, byMap, what + " seek/map");
+        lc_expect_same_ledger(bySeek, chosen, what + " seek/automatic");
+        invariants(byMap, c.account == kA);
+    }
+}
+
+// Another workstation deletes a journal while the ledger runs: once the ledger takes
+// the index again its line is left out, through the map as through the seeks (the map
+// read before the deletion is not trusted after it).
+TEST_F(LedgerHeaderLookupTest, JournalDeletedDuringTheRunIsLeftOutEitherWay) {
+    for (const LEDGERHEADERLOOKUP how : {LEDGERHEADERLOOKUP::SEEK, LEDGERHEADERLOOKUP::MAP}) {
+        int calls = 0;
+        const LEDGERRESULT r = run(how, query(kA), [&](uint64_t) {
+            if (++calls == 2) markHeaderDeleted("J9", true);  // at J2, long before J9
+            return true;
+        });
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(numbers(r), "J4,J5,J6") << int(how);
+        invariants(r, true);
+        markHeaderDeleted("J9", false);
+        EXPECT_EQ(numbers(run(how, query(kA))), "J4,J5,J6,J9") << int(how);
+    }
 }
 
 }  // namespace

@@ -39,20 +39,10 @@ KARYAWLISTOPEN& KARYAWREPORTLIST() {
 
 bool KARYAWREPORTWRITE(REPDBOWNER& owner, const std::string& folder, const std::function<void(const std::string&)>& step,
                        DBTEXTVIEW* info2, DBBARVIEW* bar) {
-    const DBKONTRO* k = dbkontro_current();
-    const uint16_t month = k ? k->WAKTIFBULAN : 1;
-    const uint16_t year = k ? k->WAKTIFTAHUN : 0;
     const auto title = [&](const char* id, const char* en) {
         if (step) step(kr_say(id, en));
     };
-    bool ok = owner.LCONTINUEPROCESS();
-    title("Profile Perusahaan & Sistem Konfigurasi", "Company Profile & System Configuration");
-    ok = ok && REPDB_KONTRO(owner, folder, owner.LANGUAGE(), AKTIFBOM(), AKTIFEOM(), 0,
-                            MONTHTEXT(month, true, owner.LANGUAGE()) + " " + std::to_string(year), "");
-    title("Tabel Divisi", "Table Division");
-    ok = ok && REPDB_DIVISI(owner, folder, nullptr, false);
-    title("Tabel Mata uang", "Table Currencies");
-    ok = ok && REPDB_MAUANG(owner, folder, nullptr, month);
+    bool ok = PAYRUN_HEADS(owner, folder, step);
     title("Tabel Data Karyawan", "Table Employee Data");
     ok = ok && REPDB_KARYAW(owner, folder, info2, bar);
     VOCLOSEAREA("KONTRO");
@@ -90,20 +80,10 @@ std::string KARYAWINFOFORM() {
 
 bool KARYAWINFOWRITE(REPDBOWNER& owner, const std::string& folder, int64_t employee,
                      const std::function<void(const std::string&)>& step, DBTEXTVIEW* info2, DBBARVIEW* bar) {
-    const DBKONTRO* k = dbkontro_current();
-    const uint16_t month = k ? k->WAKTIFBULAN : 1;
-    const uint16_t year = k ? k->WAKTIFTAHUN : 0;
     const auto title = [&](const char* id, const char* en) {
         if (step) step(kr_say(id, en));
     };
-    bool ok = owner.LCONTINUEPROCESS();
-    title("Profile Perusahaan & Sistem Konfigurasi", "Company Profile & System Configuration");
-    ok = ok && REPDB_KONTRO(owner, folder, owner.LANGUAGE(), AKTIFBOM(), AKTIFEOM(), 0,
-                            MONTHTEXT(month, true, owner.LANGUAGE()) + " " + std::to_string(year), "");
-    title("Tabel Divisi", "Table Division");
-    ok = ok && REPDB_DIVISI(owner, folder, nullptr, false);
-    title("Tabel Mata uang", "Table Currencies");
-    ok = ok && REPDB_MAUANG(owner, folder, nullptr, month);
+    bool ok = PAYRUN_HEADS(owner, folder, step);
     title("Tabel Data Karyawan", "Table Employee Data");
     ok = ok && REPDB_KARYAWID(owner, folder, employee);
     title("Tabel Informasi Karyawan", "Table Employee Information");

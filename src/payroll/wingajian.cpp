@@ -371,6 +371,23 @@ void WINGAJIAN::CHECKSTATE() {
         OCCBROWSERRESET->DISABLE();
 }
 
+uint32_t WINGAJIAN::resumTotals(bool tunj, bool pot) {
+    uint32_t mask = 0;
+    if (tunj && sumTunj_) {
+        Money sum = 0;
+        for (const char* f : kWgTunj) sum += amount(f);
+        putAmount("TOTAL_TUNJ", sum);
+        mask |= pay_entry_bit(PE_TOTAL_TUNJ);
+    }
+    if (pot && sumPot_) {
+        Money sum = 0;
+        for (const char* f : kWgPot) sum += amount(f);
+        putAmount("TOTAL_POT", sum);
+        mask |= pay_entry_bit(PE_TOTAL_POT);
+    }
+    return mask;
+}
+
 Money WINGAJIAN::amount(const char* field) const {
     const rt::Decimal v = grid::num(OBSERVER->FIELDGET(OBSERVER->FIELDPOS(field)));
     return v.units() / rt::Decimal::kScale;
@@ -409,19 +426,7 @@ bool WINGAJIAN::CELLEDIT(int mode) {
     case 7: {
         const int entry = pay_entry_of(c->field);
         if (entry < 0) return true;
-        uint32_t mask = pay_entry_bit(entry);
-        if (wg_is_tunj(c->field) && sumTunj_) {
-            Money sum = 0;
-            for (const char* f : kWgTunj) sum += amount(f);
-            putAmount("TOTAL_TUNJ", sum);
-            mask |= pay_entry_bit(PE_TOTAL_TUNJ);
-        }
-        if (wg_is_pot(c->field) && sumPot_) {
-            Money sum = 0;
-            for (const char* f : kWgPot) sum += amount(f);
-            putAmount("TOTAL_POT", sum);
-            mask |= pay_entry_bit(PE_TOTAL_POT);
-        }
+        const uint32_t mask = pay_entry_bit(entry) | resumTotals(wg_is_tunj(c->field), wg_is_pot(c->field));
         UPDATETABLE(mask);
         return true;
     }
@@ -494,18 +499,7 @@ void WINGAJIAN::BROWSERHAPUS() {
     } else {
         putAmount(c->field.c_str(), 0);
     }
-    if (wg_is_tunj(c->field) && sumTunj_) {
-        Money sum = 0;
-        for (const char* f : kWgTunj) sum += amount(f);
-        putAmount("TOTAL_TUNJ", sum);
-        mask |= pay_entry_bit(PE_TOTAL_TUNJ);
-    }
-    if (wg_is_pot(c->field) && sumPot_) {
-        Money sum = 0;
-        for (const char* f : kWgPot) sum += amount(f);
-        putAmount("TOTAL_POT", sum);
-        mask |= pay_entry_bit(PE_TOTAL_POT);
-    }
+    mask |= resumTotals(wg_is_tunj(c->field), wg_is_pot(c->field));
     // Stored like any edit, also on a row without a record: otherwise the next load
     // (and the month close) would take the master value again.
     UPDATETABLE(mask);
@@ -616,18 +610,7 @@ void WINGAJIAN::BROWSERPASTE() {
             putAmount(fields[i].c_str(), values[i]);
             mask |= pay_entry_bit(pay_entry_of(fields[i]));
         }
-        if (sumTunj_) {
-            Money sum = 0;
-            for (const char* f : kWgTunj) sum += amount(f);
-            putAmount("TOTAL_TUNJ", sum);
-            mask |= pay_entry_bit(PE_TOTAL_TUNJ);
-        }
-        if (sumPot_) {
-            Money sum = 0;
-            for (const char* f : kWgPot) sum += amount(f);
-            putAmount("TOTAL_POT", sum);
-            mask |= pay_entry_bit(PE_TOTAL_POT);
-        }
+        mask |= resumTotals(true, true);
         UPDATETABLE(mask);
         if (OBSERVER->RECNO() >= OBSERVER->LASTREC()) break;
         ODCBBROWSER1->SKIP(1);

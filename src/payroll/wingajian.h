@@ -84,6 +84,9 @@ private:
     // Puts a value into a field of the current row (amounts as whole rupiah).
     void putAmount(const char* field, Money v);
     Money amount(const char* field) const;
+    // The totals of the row's allowances (`tunj`) and deductions (`pot`) summed again
+    // where the settings sum them; the entry bits of the totals put.
+    uint32_t resumTotals(bool tunj, bool pot);
 
     std::unique_ptr<TablePayrollData> data_;
     std::unique_ptr<OvertimeFile> overtime_;

@@ -4,6 +4,7 @@
 
 #include "db/settings/settings_tables.h"
 #include "payroll/employee_rules.h"
+#include "payroll/search_walk.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 
@@ -54,51 +55,28 @@ std::vector<EmployeeHit> karyaw_search(WorkArea& a, int key, const std::string& 
     if (typed.empty()) return out;
     // Remarks are in their order by their first 30 characters only.
     if (key == 11 && typed.size() > 30) return out;
-    const auto keepOrder = a.hasOrder() ? a.orderName() : std::string();
-    const uint32_t keepRec = a.recno();
-    const bool wasEof = a.eof();
-    kvset::set_order(a, order);
     const bool texts = key >= 9;
     std::set<std::string> seen;
-    {
-        auto hold = a.holdOrderRead();
-        // From the last key beginning with the text down to the first.
-        a.seek(typed, true, true);
-        if (a.eof()) a.goBottom();
-        const int pos = a.fieldPos(order);
-        while (!a.eof() && !a.bof()) {
-            std::string v = rt::ascii_upper(es_field(a, order.c_str()));
-            if (key == 11) v = v.substr(0, 30);
-            const std::string head = v.substr(0, typed.size());
-            if (head < typed) break;
-            if (head == typed && pos > 0) {
-                if (go_on && !go_on()) break;
-                const std::string own = rt::alltrim(es_field(a, order.c_str()));
-                if (!texts || seen.insert(rt::ascii_upper(own)).second) {
-                    EmployeeHit h;
-                    h.recno = a.recno();
-                    try {
-                        h.id = a.getNumber(a.fieldPos("ID"));
-                    } catch (const std::exception&) {
-                    }
-                    h.nik = rt::alltrim(es_field(a, "NIK"));
-                    h.noktp = rt::alltrim(es_field(a, "NOKTP"));
-                    h.nokpj = rt::alltrim(es_field(a, "NOKPJ"));
-                    h.npwp = rt::alltrim(es_field(a, "NPWP"));
-                    h.nama = rt::alltrim(es_field(a, "NAMA"));
-                    h.departemen = rt::alltrim(es_field(a, "DEPARTEMEN"));
-                    h.jabatan = rt::alltrim(es_field(a, "JABATAN"));
-                    h.catatan = rt::alltrim(es_field(a, "CATATAN"));
-                    out.push_back(std::move(h));
-                    if (limit && out.size() >= limit) break;
-                }
-            }
-            a.skip(-1);
+    pay_search_walk(a, order, typed, key == 11 ? 30 : 0, go_on, [&] {
+        const std::string own = rt::alltrim(es_field(a, order.c_str()));
+        if (texts && !seen.insert(rt::ascii_upper(own)).second) return true;
+        EmployeeHit h;
+        h.recno = a.recno();
+        try {
+            h.id = a.getNumber(a.fieldPos("ID"));
+        } catch (const std::exception&) {
         }
-    }
-    if (keepOrder.empty()) a.setOrder(nullptr);
-    else kvset::set_order(a, keepOrder);
-    a.goTo(wasEof ? 0 : keepRec);
+        h.nik = rt::alltrim(es_field(a, "NIK"));
+        h.noktp = rt::alltrim(es_field(a, "NOKTP"));
+        h.nokpj = rt::alltrim(es_field(a, "NOKPJ"));
+        h.npwp = rt::alltrim(es_field(a, "NPWP"));
+        h.nama = rt::alltrim(es_field(a, "NAMA"));
+        h.departemen = rt::alltrim(es_field(a, "DEPARTEMEN"));
+        h.jabatan = rt::alltrim(es_field(a, "JABATAN"));
+        h.catatan = rt::alltrim(es_field(a, "CATATAN"));
+        out.push_back(std::move(h));
+        return !(limit && out.size() >= limit);
+    });
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "db/settings/settings_tables.h"
 #include "payroll/employee_rules.h"
+#include "payroll/search_walk.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 
@@ -75,33 +76,14 @@ std::vector<SlipHit> slip_search(WorkArea& a, int key, const std::string& text,
     if (typed.empty()) return out;
     // Notes are in their order by their first 30 characters only.
     if (key == 11 && typed.size() > 30) return out;
-    const auto keepOrder = a.hasOrder() ? a.orderName() : std::string();
-    const uint32_t keepRec = a.recno();
-    const bool wasEof = a.eof();
-    kvset::set_order(a, order);
     std::set<std::string> notes;
-    {
-        auto hold = a.holdOrderRead();
-        a.seek(typed, true, true);
-        if (a.eof()) a.goBottom();
-        while (!a.eof() && !a.bof()) {
-            std::string v = rt::ascii_upper(ss_field(a, order.c_str()));
-            if (key == 11) v = v.substr(0, 30);
-            const std::string head = v.substr(0, typed.size());
-            if (head < typed) break;
-            if (head == typed) {
-                if (go_on && !go_on()) break;
-                if (!admit || admit(a)) {
-                    SlipHit h = slip_hit(a);
-                    if (key != 11 || notes.insert(rt::ascii_upper(h.catatan)).second) out.push_back(std::move(h));
-                }
-            }
-            a.skip(-1);
+    pay_search_walk(a, order, typed, key == 11 ? 30 : 0, go_on, [&] {
+        if (!admit || admit(a)) {
+            SlipHit h = slip_hit(a);
+            if (key != 11 || notes.insert(rt::ascii_upper(h.catatan)).second) out.push_back(std::move(h));
         }
-    }
-    if (keepOrder.empty()) a.setOrder(nullptr);
-    else kvset::set_order(a, keepOrder);
-    a.goTo(wasEof ? 0 : keepRec);
+        return true;
+    });
     return out;
 }
 

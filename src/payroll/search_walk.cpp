@@ -1,0 +1,52 @@
+#include "payroll/search_walk.h"
+
+#include <exception>
+
+#include "db/settings/settings_tables.h"
+#include "platform/runtime/text_case.h"
+#include "platform/tables/workarea.h"
+
+namespace payroll {
+
+namespace {
+
+std::string sw_text(WorkArea& a, int pos) {
+    try {
+        return rt::rtrim(a.getString(pos));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+void pay_search_walk(WorkArea& a, const std::string& order, const std::string& typed, size_t width,
+                     const std::function<bool()>& go_on, const std::function<bool()>& visit) {
+    const int pos = a.fieldPos(order);
+    if (pos <= 0 || typed.empty()) return;
+    const auto keepOrder = a.hasOrder() ? a.orderName() : std::string();
+    const uint32_t keepRec = a.recno();
+    const bool wasEof = a.eof();
+    kvset::set_order(a, order);
+    {
+        auto hold = a.holdOrderRead();
+        a.seek(typed, true, true);
+        if (a.eof()) a.goBottom();
+        while (!a.eof() && !a.bof()) {
+            std::string v = rt::ascii_upper(sw_text(a, pos));
+            if (width > 0) v = v.substr(0, width);
+            const std::string head = v.substr(0, typed.size());
+            if (head < typed) break;
+            if (head == typed) {
+                if (go_on && !go_on()) break;
+                if (!visit()) break;
+            }
+            a.skip(-1);
+        }
+    }
+    if (keepOrder.empty()) a.setOrder(nullptr);
+    else kvset::set_order(a, keepOrder);
+    a.goTo(wasEof ? 0 : keepRec);
+}
+
+}  // namespace payroll

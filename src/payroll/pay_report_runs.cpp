@@ -9,6 +9,7 @@
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "db/settings/settings_tables.h"
+#include "payroll/area_place.h"
 #include "payroll/basgajian.h"
 #include "payroll/basthr.h"
 #include "payroll/pay_tables.h"
@@ -181,9 +182,7 @@ bool PAYRUN_SSP21(REPDBOWNER& owner, const std::string& folder, const PAYSTEP& s
         pay.LOADYEAR();
         WorkArea* k = kvset::area("G_KARYAW");
         if (k) {
-            const uint32_t keep = k->recno();
-            const bool wasEof = k->eof();
-            const std::string keepOrder = k->orderName();
+            PayAreaPlace place(*k);
             kvset::set_order(*k, "NIK");
             REPDBPOLL poll(owner);
             poll.guard(k);
@@ -199,9 +198,7 @@ bool PAYRUN_SSP21(REPDBOWNER& owner, const std::string& folder, const PAYSTEP& s
                 if (PAYRUN_EMPLOYEECHANGED(s.year, s.month, in, out, npwp)) changed = true;
                 if (auto e = data.employeeAt(k->recno())) pay.ADDRECORD(*e, false, true, false);
             }
-            if (keepOrder.empty()) k->setOrder(nullptr);
-            else kvset::set_order(*k, keepOrder);
-            k->goTo(wasEof ? 0 : keep);
+            place.restore();
         }
     }
     ok = REPDB_KARYAWCLOSE() && ok;

@@ -6,6 +6,7 @@
 #include "db/maintenance/dbprogress.h"
 #include "db/schema/initdb_tables.h"
 #include "db/settings/settings_tables.h"
+#include "payroll/area_place.h"
 #include "payroll/money_codec.h"
 #include "payroll/pay_rows.h"
 #include "platform/grid/arrayserver.h"
@@ -364,9 +365,7 @@ bool REPDB_GAJIAN(REPDBOWNER& owner, const std::string& folder, const PayrollSet
         }
         kar->goTo(karEof ? 0 : karRec);
 
-        const uint32_t keepRec = gaj->recno();
-        const bool wasEof = gaj->eof();
-        const std::string keepOrder = gaj->orderName();
+        PayAreaPlace place(*gaj);
         kvset::set_order(*gaj, "KARYAW_ID");
         poll.guard(gaj);
         const uint64_t total = gaj->lastRec();
@@ -438,9 +437,7 @@ bool REPDB_GAJIAN(REPDBOWNER& owner, const std::string& folder, const PayrollSet
             out.PUTC("TERBILANG", VOTERBILANGWHOLE(net, 0));
             ok = ok && out.PUTN("THR_NOW", int64_t{0}) && out.PUTN("PPH_21_THR", int64_t{0});
         }
-        if (keepOrder.empty()) gaj->setOrder(nullptr);
-        else kvset::set_order(*gaj, keepOrder);
-        gaj->goTo(wasEof ? 0 : keepRec);
+        place.restore();
     }
 
     // The active month from the pay server; every row gets its year rows.

@@ -9,6 +9,7 @@
 #include "db/schema/initdb_tables.h"
 #include "db/settings/period.h"
 #include "db/settings/settings_tables.h"
+#include "payroll/area_place.h"
 #include "payroll/employee_rules.h"
 #include "payroll/money_codec.h"
 #include "platform/runtime/text_case.h"
@@ -166,9 +167,7 @@ bool REPDB_KARYAWCLOSE() {
 bool REPDB_KARYAW(REPDBOWNER& owner, const std::string& folder, DBTEXTVIEW* caption, DBBARVIEW* bar) {
     WorkArea* src = WorkAreas::global().find("G_KARYAW");
     if (!src || !REPDB_KARYAWPRE(owner, folder)) return false;
-    const uint32_t keepRec = src->recno();
-    const bool wasEof = src->eof();
-    const std::string keepOrder = src->orderName();
+    PayAreaPlace place(*src);
     kvset::set_order(*src, "ID");
     uint64_t count = 0;
     const uint64_t total = src->lastRec();
@@ -188,9 +187,7 @@ bool REPDB_KARYAW(REPDBOWNER& owner, const std::string& folder, DBTEXTVIEW* capt
             break;
         }
     }
-    if (keepOrder.empty()) src->setOrder(nullptr);
-    else kvset::set_order(*src, keepOrder);
-    src->goTo(wasEof ? 0 : keepRec);
+    place.restore();
     ok = REPDB_KARYAWCLOSE() && ok;
     if (!ok || !owner.LCONTINUEPROCESS()) {
         REPDB_KARYAWREMOVE(folder);
@@ -202,9 +199,7 @@ bool REPDB_KARYAW(REPDBOWNER& owner, const std::string& folder, DBTEXTVIEW* capt
 bool REPDB_KARYAWID(REPDBOWNER& owner, const std::string& folder, int64_t id) {
     WorkArea* src = WorkAreas::global().find("G_KARYAW");
     if (!src || !REPDB_KARYAWPRE(owner, folder)) return false;
-    const uint32_t keepRec = src->recno();
-    const bool wasEof = src->eof();
-    const std::string keepOrder = src->orderName();
+    PayAreaPlace place(*src);
     kvset::set_order(*src, "ID");
     bool found = false;
     for (src->goTop(); !src->eof(); src->skip(1)) {
@@ -215,9 +210,7 @@ bool REPDB_KARYAWID(REPDBOWNER& owner, const std::string& folder, int64_t id) {
     }
     bool ok = found && rk_visible(*src);
     if (ok && rk_keep(owner, *src)) ok = REPDB_KARYAWEX(owner);
-    if (keepOrder.empty()) src->setOrder(nullptr);
-    else kvset::set_order(*src, keepOrder);
-    src->goTo(wasEof ? 0 : keepRec);
+    place.restore();
     ok = REPDB_KARYAWCLOSE() && ok;
     return ok && owner.LCONTINUEPROCESS();
 }
@@ -229,9 +222,7 @@ bool REPDB_KARINF(REPDBOWNER& owner, const std::string& folder, DBTEXTVIEW* capt
     if (!out.MAKE(repdb_karinf_structure(), {"KARYAW_ID"})) return false;
     rk_owner_only(out.PATH("DBF"));
     if (!src) return out.CLOSE() && owner.LCONTINUEPROCESS();
-    const uint32_t keepRec = src->recno();
-    const bool wasEof = src->eof();
-    const std::string keepOrder = src->orderName();
+    PayAreaPlace place(*src);
     kvset::set_order(*src, "KARYAW_ID");
     const int pId = src->fieldPos("KARYAW_ID");
     const uint64_t total = src->lastRec();
@@ -260,9 +251,7 @@ bool REPDB_KARINF(REPDBOWNER& owner, const std::string& folder, DBTEXTVIEW* capt
             if (ok && pos > 0 && a.fieldPos(f) > 0) a.fieldPut(f, src->fieldGet(pos));
         }
     }
-    if (keepOrder.empty()) src->setOrder(nullptr);
-    else kvset::set_order(*src, keepOrder);
-    src->goTo(wasEof ? 0 : keepRec);
+    place.restore();
     ok = out.CLOSE() && ok;
     return ok && owner.LCONTINUEPROCESS();
 }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "db/settings/settings_tables.h"
+#include "payroll/area_place.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 
@@ -24,9 +25,7 @@ void pay_search_walk(WorkArea& a, const std::string& order, const std::string& t
                      const std::function<bool()>& go_on, const std::function<bool()>& visit) {
     const int pos = a.fieldPos(order);
     if (pos <= 0 || typed.empty()) return;
-    const auto keepOrder = a.hasOrder() ? a.orderName() : std::string();
-    const uint32_t keepRec = a.recno();
-    const bool wasEof = a.eof();
+    PayAreaPlace place(a);
     kvset::set_order(a, order);
     {
         auto hold = a.holdOrderRead();
@@ -44,9 +43,6 @@ void pay_search_walk(WorkArea& a, const std::string& order, const std::string& t
             a.skip(-1);
         }
     }
-    if (keepOrder.empty()) a.setOrder(nullptr);
-    else kvset::set_order(a, keepOrder);
-    a.goTo(wasEof ? 0 : keepRec);
 }
 
 }  // namespace payroll

@@ -7,6 +7,8 @@
 
 #include "employee_fixture.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -187,6 +189,66 @@ TEST_F(PayWindowTest, RecordHeldElsewhereIsNotWrittenAndItsValuesComeBack) {
     EXPECT_EQ(b.message.english.find("999"), std::string::npos);
     holder.unlockRecord(a.recno);
     EXPECT_EQ(stored(1)->lembur, 100000);
+}
+
+// The delete of a month record (a reset, a holiday allowance taken off) in either
+// table: one held by another workstation stays and the holder is named (a pay record's
+// values come back), a live one goes, one gone meanwhile counts as deleted, and no
+// record or one past the table's end deletes nothing.
+TEST_F(PayWindowTest, DeletingAMonthRecordHeldLiveGoneOrMissing) {
+    TablePayrollData data(folder(), paySettings(), 0);
+    const auto live = [&](const char* alias, uint32_t rec) {
+        WorkArea& a = area(alias);
+        a.goTo(rec);
+        return !a.deleted() && kvset::date(a, "TGL_HAPUS").empty();
+    };
+    struct Table {
+        const char* alias;
+        std::function<uint32_t()> make;
+        std::function<EntryStoreResult(uint32_t)> remove;
+        bool valuesBack;
+    } tables[] = {
+        {"G_GAJIAN",
+         [&] {
+             PayEntries e;
+             e[PE_LEMBUR] = 100000;
+             return store_pay_entries(data, nullptr, 1, 0, e, kPayEntriesAll, false, false).recno;
+         },
+         [&](uint32_t rec) { return delete_pay_record(data, nullptr, 1, rec); }, true},
+        {"G_GAJTHR",
+         [&] {
+             PayIssue error;
+             return data.ensureThrRecord(1, error);
+         },
+         [&](uint32_t rec) { return delete_thr_record(data, nullptr, 1, rec); }, false},
+    };
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.alias);
+        const uint32_t rec = t.make();
+        ASSERT_GT(rec, 0u);
+        WorkArea& holder = area(t.alias);
+        holder.goTo(rec);
+        ASSERT_TRUE(holder.lockRecord());
+        EntryStoreResult r = t.remove(rec);
+        EXPECT_EQ(r.outcome, EntryStore::Locked);
+        EXPECT_NE(r.message.english.find("Nothing was stored"), std::string::npos);
+        EXPECT_EQ(r.stored[PE_LEMBUR], t.valuesBack ? 100000 : 0);
+        holder.unlockRecord(rec);
+        EXPECT_TRUE(live(t.alias, rec));
+
+        r = t.remove(rec);
+        EXPECT_EQ(r.outcome, EntryStore::Stored);
+        EXPECT_EQ(r.recno, 0u);
+        EXPECT_FALSE(live(t.alias, rec));
+        EXPECT_FALSE(holder.recordLockedByOther(rec));
+        // Deleted meanwhile (here: already): the row goes back to the master values.
+        r = t.remove(rec);
+        EXPECT_EQ(r.outcome, EntryStore::Stored);
+        EXPECT_EQ(r.recno, 0u);
+
+        EXPECT_EQ(t.remove(0).outcome, EntryStore::Refused);
+        EXPECT_EQ(t.remove(holder.lastRec() + 1).outcome, EntryStore::Refused);
+    }
 }
 
 TEST_F(PayWindowTest, ColumnsFootersEditsAndTheScreenshot) {

@@ -142,4 +142,12 @@ std::string pay_issue_text(const std::vector<PayIssue>& issues, bool english, si
     return out;
 }
 
+std::string pay_notice_text(const std::vector<PayIssue>& issues, bool english) {
+    if (issues.empty()) return {};
+    std::string out = issues.front().text(english);
+    if (issues.size() > 1)
+        out += (english ? " (and " : " (dan ") + std::to_string(issues.size() - 1) + (english ? " more)" : " lagi)");
+    return out;
+}
+
 }  // namespace payroll

@@ -52,5 +52,8 @@ std::vector<PayEmployee> pay_employees_in_order(class TablePayrollData& data, bo
 // The warnings of the settings and of the rows in one text (empty when there are
 // none): the employees concerned are named, at most `limit` lines.
 std::string pay_issue_text(const std::vector<PayIssue>& issues, bool english, size_t limit = 20);
+// The notice line over the grid: the first warning, with how many more there are
+// ("" when there are none).
+std::string pay_notice_text(const std::vector<PayIssue>& issues, bool english);
 
 }  // namespace payroll

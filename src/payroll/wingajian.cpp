@@ -336,12 +336,7 @@ void WINGAJIAN::AMBILDATA() {
 }
 
 void WINGAJIAN::setNotice(const std::vector<PayIssue>& issues) {
-    notice_.clear();
-    if (!issues.empty()) {
-        notice_ = issues.front().text(kv::english());
-        if (issues.size() > 1)
-            notice_ += wg_say(" (dan ", " (and ") + std::to_string(issues.size() - 1) + wg_say(" lagi)", " more)");
-    }
+    notice_ = pay_notice_text(issues, kv::english());
     if (ODCNOTICE) ODCNOTICE->CAPTION(notice_);
 }
 

@@ -191,6 +191,20 @@ TEST_F(PayWindowTest, RecordHeldElsewhereIsNotWrittenAndItsValuesComeBack) {
     EXPECT_EQ(stored(1)->lembur, 100000);
 }
 
+// The warnings after a load: the box lists them up to its limit, the notice line shows
+// the first with the count of the others, in the user's language.
+TEST(PayLoadWarnings, BoxAndNoticeTexts) {
+    const std::vector<PayIssue> three = {{false, "A", "a"}, {false, "B", "b"}, {true, "C", "c"}};
+    EXPECT_EQ(pay_issue_text(three, true, 2), "A\r\nB\r\n... and 1 more");
+    EXPECT_EQ(pay_issue_text(three, false, 2), "a\r\nb\r\n... dan 1 lagi");
+    EXPECT_EQ(pay_issue_text(three, true, 3), "A\r\nB\r\nC");
+    EXPECT_EQ(pay_notice_text(three, true), "A (and 2 more)");
+    EXPECT_EQ(pay_notice_text(three, false), "a (dan 2 lagi)");
+    EXPECT_EQ(pay_notice_text({three[2]}, true), "C");
+    EXPECT_EQ(pay_notice_text({}, true), "");
+    EXPECT_EQ(pay_issue_text({}, true), "");
+}
+
 // The delete of a month record (a reset, a holiday allowance taken off) in either
 // table: one held by another workstation stays and the holder is named (a pay record's
 // values come back), a live one goes, one gone meanwhile counts as deleted, and no

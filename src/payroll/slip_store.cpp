@@ -42,67 +42,51 @@ bool slip_no_taken(const std::string& tablePath, const std::string& no, uint32_t
 
 SlipSave SLIPSAVE(const OBJECT* owner, _BDBSERVER& server, const SlipEntry& e, bool newData) {
     const bool en = kv::english();
-    DBSERVER& db = server.table();
-    const std::string path = db.AREA().table().path();
+    const std::string path = server.table().AREA().table().path();
     // The table's write lock ("G_POTP21.LCK" beside it), held while a slip is checked
     // and written.
-    PayWriteLock writeLock(
-        PayWriteLock::beside(path, rt::ascii_upper(std::filesystem::path(path).stem().string()) + ".LCK"));
-    if (!writeLock.take()) {
-        BOXERROR(owner, en ? "Another workstation is saving slips, please try again !"
-                           : "Workstation lain sedang menyimpan bukti potong, silakan coba lagi !");
-        return SlipSave::LOCKED;
+    const std::string lockFile =
+        PayWriteLock::beside(path, rt::ascii_upper(std::filesystem::path(path).stem().string()) + ".LCK");
+    const NumberedSaveTexts texts{en ? "Another workstation is saving slips, please try again !"
+                                     : "Workstation lain sedang menyimpan bukti potong, silakan coba lagi !",
+                                  slip_duplicate_problem().text(en),
+                                  en ? "The slip could not be saved !" : "Bukti potong tidak bisa disimpan !"};
+    const auto taken = [&](uint32_t own) { return slip_no_taken(path, e.no, own); };
+    const NumberedSave saved = pay_save_numbered(owner, server, newData, lockFile, taken, [&] {
+        bool ok = true;
+        const auto put = [&](const std::string& field, const grid::Value& v) {
+            if (server.FIELDPOS(field) > 0) ok = server.FIELDPUT(field, v) && ok;
+        };
+        put("DIVISI_ID", rt::Decimal(e.divisi));
+        put("TANGGAL", Date::fromYmd(e.year, e.month, e.day));
+        put("NO", rt::ascii_upper(rt::alltrim(e.no)));
+        const auto canon = npwp_canonical(e.npwp);
+        put("NPWP", canon ? *canon : std::string());
+        put("NAMA", rt::alltrim(e.nama));
+        put("ALAMAT", rt::alltrim(e.alamat));
+        put("CATATAN", rt::alltrim(e.catatan));
+        if (e.withNoktp) put("NOKTP", rt::ascii_upper(rt::alltrim(e.noktp)));
+        for (int i = 1; i <= kSlipKindRows; ++i) {
+            const SlipKindRow& r = e.rows[static_cast<size_t>(i - 1)];
+            if (e.withGross) put("BRUTO_" + sst_nn(i), rt::Decimal(r.bruto));
+            put("HASIL_" + sst_nn(i), rt::Decimal(r.hasil));
+            // A rate without a base is stored as 0.
+            put("TARIF_" + sst_nn(i),
+                r.hasil == 0 ? rt::Decimal(0) : rt::Decimal::from_units(r.tarif * (rt::Decimal::kScale / 100)));
+            put("TEXT_" + sst_nn(i), r.text);
+        }
+        // A payee with a tax number is never stored as exempt.
+        const bool hasNpwp = canon && !canon->empty();
+        if (e.withNonPlus) put("NON_PLUS", e.nonPlus && !hasNpwp);
+        return ok;
+    }, texts);
+    switch (saved) {
+    case NumberedSave::SAVED: return SlipSave::SAVED;
+    case NumberedSave::LOCKED: return SlipSave::LOCKED;
+    case NumberedSave::DUPLICATE: return SlipSave::DUPLICATE;
+    case NumberedSave::FAILED: break;
     }
-    const uint32_t own = newData ? 0 : server.RECNO();
-    if (slip_no_taken(path, e.no, own)) {
-        BOXERROR(owner, slip_duplicate_problem().text(en));
-        return SlipSave::DUPLICATE;
-    }
-    const auto failed = [&](const std::string& why) {
-        BOXERROR(owner, std::string(en ? "The slip could not be saved !" : "Bukti potong tidak bisa disimpan !") +
-                            (why.empty() ? std::string() : "\r\n" + why));
-        return SlipSave::FAILED;
-    };
-    server.SUSPENDNOTIFICATION();
-    struct Resume {
-        _BDBSERVER& s;
-        ~Resume() { s.RESETNOTIFICATION(); }
-    } resume{server};
-    if (newData && !server.APPEND()) return failed(db.LASTERROR());
-    db.UPDATESECINFO(newData);
-    bool ok = true;
-    const auto put = [&](const std::string& field, const grid::Value& v) {
-        if (server.FIELDPOS(field) > 0) ok = server.FIELDPUT(field, v) && ok;
-    };
-    put("DIVISI_ID", rt::Decimal(e.divisi));
-    put("TANGGAL", Date::fromYmd(e.year, e.month, e.day));
-    put("NO", rt::ascii_upper(rt::alltrim(e.no)));
-    const auto canon = npwp_canonical(e.npwp);
-    put("NPWP", canon ? *canon : std::string());
-    put("NAMA", rt::alltrim(e.nama));
-    put("ALAMAT", rt::alltrim(e.alamat));
-    put("CATATAN", rt::alltrim(e.catatan));
-    if (e.withNoktp) put("NOKTP", rt::ascii_upper(rt::alltrim(e.noktp)));
-    for (int i = 1; i <= kSlipKindRows; ++i) {
-        const SlipKindRow& r = e.rows[static_cast<size_t>(i - 1)];
-        if (e.withGross) put("BRUTO_" + sst_nn(i), rt::Decimal(r.bruto));
-        put("HASIL_" + sst_nn(i), rt::Decimal(r.hasil));
-        // A rate without a base is stored as 0.
-        put("TARIF_" + sst_nn(i), r.hasil == 0 ? rt::Decimal(0) : rt::Decimal::from_units(r.tarif * (rt::Decimal::kScale / 100)));
-        put("TEXT_" + sst_nn(i), r.text);
-    }
-    // A payee with a tax number is never stored as exempt.
-    const bool hasNpwp = canon && !canon->empty();
-    if (e.withNonPlus) put("NON_PLUS", e.nonPlus && !hasNpwp);
-    if (!ok) {
-        if (newData) db.DELETE();
-        db.COMMIT();
-        db.UNLOCK();
-        return failed(db.LASTERROR());
-    }
-    db.COMMIT();
-    db.UNLOCK();
-    return SlipSave::SAVED;
+    return SlipSave::FAILED;
 }
 
 }  // namespace payroll

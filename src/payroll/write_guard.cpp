@@ -7,8 +7,10 @@
 
 #include "db/access/dbcommon.h"
 #include "db/access/dbserver.h"
+#include "gui/grid/bdbserver.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
+#include "util/msgbox.h"
 
 namespace payroll {
 
@@ -42,6 +44,55 @@ bool pay_key_taken(const std::string& tablePath, const char* field, const std::s
         a.skip(1);
     }
     return false;
+}
+
+NumberedSave pay_save_numbered(const OBJECT* owner, _BDBSERVER& server, bool newData, const std::string& lockFile,
+                               const std::function<bool(uint32_t ownRecno)>& taken,
+                               const std::function<bool()>& write, const NumberedSaveTexts& texts) {
+    PayWriteLock writeLock(lockFile);
+    if (!writeLock.take()) {
+        BOXERROR(owner, texts.locked);
+        return NumberedSave::LOCKED;
+    }
+    if (taken(newData ? 0 : server.RECNO())) {
+        BOXERROR(owner, texts.duplicate);
+        return NumberedSave::DUPLICATE;
+    }
+    DBSERVER& db = server.table();
+    const auto failed = [&](const std::string& why) {
+        BOXERROR(owner, texts.failed + (why.empty() ? std::string() : "\r\n" + why));
+        return NumberedSave::FAILED;
+    };
+    server.SUSPENDNOTIFICATION();
+    struct Resume {
+        _BDBSERVER& s;
+        ~Resume() { s.RESETNOTIFICATION(); }
+    } resume{server};
+    if (newData && !server.APPEND()) return failed(db.LASTERROR());
+    db.UPDATESECINFO(newData);
+    const auto rollBack = [&] {
+        if (newData) db.DELETE();
+        db.COMMIT();
+        db.UNLOCK();
+    };
+    if (!write()) {
+        const std::string why = db.LASTERROR();
+        rollBack();
+        return failed(why);
+    }
+    if (!db.COMMIT()) {
+        db.UNLOCK();
+        return failed(db.LASTERROR());
+    }
+    // A workstation that saved without the write lock may have taken the number
+    // meanwhile: the new record gives way.
+    if (newData && taken(server.RECNO())) {
+        rollBack();
+        BOXERROR(owner, texts.duplicate);
+        return NumberedSave::DUPLICATE;
+    }
+    db.UNLOCK();
+    return NumberedSave::SAVED;
 }
 
 }  // namespace payroll

@@ -3,9 +3,13 @@
 // The guards of the writers of the payroll and slip tables between workstations.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/sys/sharelock.h"
+
+class OBJECT;
+class _BDBSERVER;
 
 namespace payroll {
 
@@ -34,5 +38,25 @@ private:
 // the caller keeps it; cut or padded here to the field's width, as a record would keep
 // it. Seeks on a work area of its own over the file, so no filter of a list hides a row.
 bool pay_key_taken(const std::string& tablePath, const char* field, const std::string& key, uint32_t ownRecno);
+
+enum class NumberedSave { SAVED, LOCKED, DUPLICATE, FAILED };
+
+// The boxes of a numbered save, in the user's language.
+struct NumberedSaveTexts {
+    std::string locked;     // the write lock is held elsewhere
+    std::string duplicate;  // another live record carries the number
+    std::string failed;     // the record could not be written (the table's error follows)
+};
+
+// The save of a record whose number is unique among the table's live records (a slip):
+// under the write lock `lockFile` the number is checked (`taken`, given the record's
+// own record number, 0 for a new one), a new record is appended, `write` puts the
+// fields (FALSE: a field was refused) and the record is committed. A refused field or
+// commit takes a new record back; so does a new record whose number a workstation
+// saving without the lock took meanwhile. Every refusal shows its box over `owner`.
+// The server's notifications rest while the record is written.
+NumberedSave pay_save_numbered(const OBJECT* owner, _BDBSERVER& server, bool newData, const std::string& lockFile,
+                               const std::function<bool(uint32_t ownRecno)>& taken,
+                               const std::function<bool()>& write, const NumberedSaveTexts& texts);
 
 }  // namespace payroll

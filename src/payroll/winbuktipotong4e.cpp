@@ -98,10 +98,14 @@ void _WINBUKTIPOTONG4E::INIT() {
     ROWSINIT(kB4RowsTop + 6);
     auto* save = new _PBSAVE1(this, IDB4_SIMPAN, dlu(2, buttonsY, kB4Width / 2 - 2, 18));
     save->NAMESYM("BUTTONSIMPAN");
+    // Buttons made here take their captions as a dialog template gives them: the
+    // preset's own pair, then the save button's key hint beside it.
+    save->CAPTION({});
     save->CAPTIONHOTKEY("(F12)");
     OCCBUTTONSIMPAN = save;
     auto* close = new _PBCLOSE1(this, IDB4_TUTUP, dlu(kB4Width / 2, buttonsY, kB4Width / 2 - 2, 18));
     close->NAMESYM("BUTTONTUTUP");
+    close->CAPTION({});
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     ADDMETHOD("BUTTONRESET", [this] { BUTTONRESET(); });
 }

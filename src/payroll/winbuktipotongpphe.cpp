@@ -95,10 +95,16 @@ void _WINBUKTIPOTONGPPHE::INIT() {
     ODCCATATAN->NAMESYM("CATATAN");
     ODCBBROWSER1 = new BBROWSERPOTONGPPH(this, IDS_GRID, dlu(2, 108, 518, 195));
     if (QWidget* g = ODCBBROWSER1->qwidget()) g->setFont(QFont(QStringLiteral("Tahoma"), 8));
-    OCCBUTTONSIMPAN = new _PBSAVE1(this, IDS_SIMPAN, dlu(2, 306, 259, 18));
-    OCCBUTTONSIMPAN->NAMESYM("BUTTONSIMPAN");
+    auto* save = new _PBSAVE1(this, IDS_SIMPAN, dlu(2, 306, 259, 18));
+    OCCBUTTONSIMPAN = save;
+    save->NAMESYM("BUTTONSIMPAN");
+    // Captions as a dialog template gives them: the preset's own pair, then the save
+    // button's key hint beside it.
+    save->CAPTION({});
+    save->CAPTIONHOTKEY("(F12)");
     auto* close = new _PBCLOSE1(this, IDS_TUTUP, dlu(261, 306, 259, 18));
     close->NAMESYM("BUTTONTUTUP");
+    close->CAPTION({});
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     ADDMETHOD("BUTTONRESET", [this] { BUTTONRESET(); });
 }
@@ -121,7 +127,6 @@ void _WINBUKTIPOTONGPPHE::POSTINIT() {
         ODCALAMAT->TEXTLIMIT(std::max(0, static_cast<int>(OBSERVER->FIELDINFO(OBSERVER->FIELDPOS("ALAMAT")).len)));
         ODCCATATAN->TEXTLIMIT(std::max(0, static_cast<int>(OBSERVER->FIELDINFO(OBSERVER->FIELDPOS("CATATAN")).len)));
     }
-    OCCBUTTONSIMPAN->CAPTION(OCCBUTTONSIMPAN->CAPTION() + " (F12)");
     ODCTANGGAL->TEXTVALUE(wpe_nn(AKTIFEOMEX()));
     _DWEDIT::POSTINIT();
 }

@@ -450,3 +450,29 @@ TEST_F(Slip4FormTest, EveryFormRendersOffscreen) {
         QApplication::processEvents();
     }
 }
+
+// The bottom buttons carry their captions in the user's language, the save button with
+// its key hint (they showed a bare picture and a bare "(F12)").
+TEST_F(Slip4FormTest, SaveAndCloseButtonsShowTheirCaptions) {
+    const auto caption = [this](const char* name) {
+        for (CONTROL* c : form->GETALLCHILDREN())
+            if (c->NAMESYM() == name) return c->CAPTION();
+        return std::string("<none>");
+    };
+    struct Case {
+        int language;
+        const char* save;
+        const char* close;
+    } cases[] = {{1, "&Simpan (F12)", "&Tutup"}, {2, "&Save (F12)", "Clos&e"}};
+    for (const Case& c : cases)
+        for (int kind : {1, 7, 11}) {
+            SCOPED_TRACE(std::to_string(c.language) + "/" + std::to_string(kind));
+            LANGUAGESET(c.language);
+            open(kind);
+            EXPECT_EQ(caption("BUTTONSIMPAN"), c.save);
+            EXPECT_EQ(caption("BUTTONTUTUP"), c.close);
+            form->ENDDIALOG(0);
+            QApplication::processEvents();
+        }
+    LANGUAGESET(1);
+}

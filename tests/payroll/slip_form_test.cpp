@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <map>
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
@@ -344,4 +345,34 @@ TEST_F(SlipFormTest, PrintWritesTheSlipsDataSetsThenTheForm) {
     set_laporanset_runner(keptSet);
     (void)printed;
     w->ENDWINDOW_M();
+}
+
+// The entry form's bottom buttons carry their captions in the user's language, the
+// save button with its key hint (the close button showed a bare picture and the key
+// hint was lost).
+TEST_F(SlipFormTest, SaveAndCloseButtonsShowTheirCaptions) {
+    struct Case {
+        int language;
+        const char* save;
+        const char* close;
+    } cases[] = {{1, "&Simpan (F12)", "&Tutup"}, {2, "&Save (F12)", "Clos&e"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LANGUAGESET(c.language);
+        auto w = list<WINBUKTIPOTONG23>("G_POTP23");
+        std::map<std::string, std::string> seen;
+        modal([&] { w->BROWSERTAMBAH(); },
+              [&] {
+                  auto* f = form<WINBUKTIPOTONG23E>();
+                  ASSERT_NE(f, nullptr);
+                  for (CONTROL* b : f->GETALLCHILDREN())
+                      if (b->NAMESYM() == "BUTTONSIMPAN" || b->NAMESYM() == "BUTTONTUTUP")
+                          seen[b->NAMESYM()] = b->CAPTION();
+                  f->ENDDIALOG(0);
+              });
+        EXPECT_EQ(seen["BUTTONSIMPAN"], c.save);
+        EXPECT_EQ(seen["BUTTONTUTUP"], c.close);
+        w->ENDWINDOW_M();
+    }
+    LANGUAGESET(1);
 }

@@ -27,6 +27,9 @@ namespace {
 
 constexpr const char* kMailProgram = "xdg-email";
 constexpr size_t kMailLimit = 100;
+// How long a message file of a failed hand-off is kept: the desktop's handler has read
+// it long before, and the user who was told to send it by hand has days to do so.
+constexpr int kMailKeepDays = 7;
 
 std::string ml_pick(const std::string& indonesian, const std::string& english) {
     return kv::english() ? english : indonesian;
@@ -216,7 +219,22 @@ bool VOSENDMAIL(WINDOW* owner, const std::string& subject, const std::string& bo
     }
     const std::string subjectUtf8 = cp1252::to_utf8(subject);
     const std::string bodyUtf8 = cp1252::to_utf8(body);
-    // The message as a file: the hand-off's fallback and the user's copy.
+    // The draft through the desktop's mail hand-off; it reads the attachments
+    // themselves, so no message file is made for it.
+    std::string failure;
+    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(kMailProgram));
+    if (program.isEmpty()) {
+        failure = ml_pick("program tidak ditemukan", "the program was not found");
+    } else {
+        QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), QString::fromStdString(subjectUtf8),
+                         QStringLiteral("--body"), QString::fromStdString(bodyUtf8)};
+        for (const std::string& f : nativeFiles) args << QStringLiteral("--attach") << QString::fromStdString(f);
+        for (const std::string& r : to) args << QString::fromStdString(r);
+        failure = ml_run_mail_program(program.toStdString(), args);
+        if (failure.empty()) return true;
+    }
+    // The message as a file for the desktop's handler and the user's hand. It stays
+    // until a later start of the program has found it older than the keeping time.
     const QString folder = QString::fromStdString(MAILFOLDER());
     QDir().mkpath(folder);
     const QString emlName = QStringLiteral("Mail_%1_%2.eml")
@@ -232,23 +250,11 @@ bool VOSENDMAIL(WINDOW* owner, const std::string& subject, const std::string& bo
             f.write(text.data(), qint64(text.size())) != qint64(text.size()) || !f.flush()) {
             f.close();
             QFile::remove(eml);
-            BOXERROR(owner, ml_pick("File mail tidak bisa ditulis : ", "The mail file cannot be written : ") +
+            BOXERROR(owner, ml_program_failure(failure) + "\r\n" +
+                                ml_pick("File mail tidak bisa ditulis : ", "The mail file cannot be written : ") +
                                 cp1252::from_utf8(emlPath));
             return false;
         }
-    }
-    // The draft through the desktop's mail hand-off.
-    std::string failure;
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(kMailProgram));
-    if (program.isEmpty()) {
-        failure = ml_pick("program tidak ditemukan", "the program was not found");
-    } else {
-        QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), QString::fromStdString(subjectUtf8),
-                         QStringLiteral("--body"), QString::fromStdString(bodyUtf8)};
-        for (const std::string& f : nativeFiles) args << QStringLiteral("--attach") << QString::fromStdString(f);
-        for (const std::string& r : to) args << QString::fromStdString(r);
-        failure = ml_run_mail_program(program.toStdString(), args);
-        if (failure.empty()) return true;
     }
     // The message file with the desktop's handler; the user sends it by hand.
     const bool opened = ml_opener() ? ml_opener()(emlPath)
@@ -275,7 +281,19 @@ bool VOSENDMAIL(WINDOW* owner, const std::string& subject, const std::string& bo
     return false;
 }
 
+int MAILFOLDERSWEEP(const QDateTime& now) {
+    const QDir dir(QString::fromStdString(MAILFOLDER()));
+    const QDateTime limit = now.addDays(-kMailKeepDays);
+    int removed = 0;
+    for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("Mail_*.eml")}, QDir::Files))
+        if (f.lastModified() < limit && QFile::remove(f.absoluteFilePath())) ++removed;
+    return removed;
+}
+
 void VOSENDMAILINSTALL() {
+    // Installed once at start: the message files of earlier runs that are past their
+    // keeping time go now.
+    MAILFOLDERSWEEP(QDateTime::currentDateTime());
     ERRORDIALOG::support_address() = ONLINESUPPORTEMAIL();
     ERRORDIALOG::send_mail() = [](WINDOW* owner, const std::string& subject, const std::string& body,
                                   const std::vector<std::string>& attachments,

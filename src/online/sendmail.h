@@ -2,16 +2,17 @@
 
 // Mail hand-off: a message with attachments goes to the desktop's mail program as a
 // draft the user sends. The program never sends mail itself (no SMTP, no account, no
-// password). The message is first written as a MIME ".eml" file in the workstation's
-// temporary folder; `xdg-email` then opens the draft with subject, body, attachments and
-// recipients. When that program is missing or fails, the ".eml" is opened with the
-// desktop's handler for that file type and the user is told where the file lies and
-// where it goes, so it can be sent by hand.
+// password). `xdg-email` opens the draft with subject, body, attachments and
+// recipients. When that program is missing or fails, the message is written as a MIME
+// ".eml" file in the workstation's temporary folder, opened with the desktop's handler
+// for that file type, and the user is told where the file lies and where it goes, so it
+// can be sent by hand. Such files are removed at a later start once a week old.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+class QDateTime;
 class WINDOW;
 
 // One attachment of a message: the name the reader sees and the file's bytes.
@@ -43,8 +44,13 @@ bool VOSENDMAIL(WINDOW* owner, const std::string& subject, const std::string& bo
 // The support address (setting "SupportEmail" of sub-key "Online"; empty unless set).
 std::string ONLINESUPPORTEMAIL();
 
+// Removes the message files ("Mail_*.eml") of the mail folder last written more than a
+// week before `now`; other files stay. Answers how many went.
+int MAILFOLDERSWEEP(const QDateTime& now);
+
 // Installs VOSENDMAIL as the error details dialog's mail service and the support
-// address as its recipient.
+// address as its recipient; the program calls it once at start, which also sweeps the
+// mail folder.
 void VOSENDMAILINSTALL();
 
 // The messages.

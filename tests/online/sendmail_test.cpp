@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -168,8 +169,9 @@ TEST_F(SendMailTest, TheDraftGoesToXdgEmailWithEverything) {
                                                         "Kavrel\r\nDate : 17 Desember 2026 \xC3\xA9", "--attach",
                                                         nativeLog, "--attach", nativeOther, "support@example.com",
                                                         "dev@example.com"}));
-    // The message file is kept beside as the user's copy.
-    EXPECT_EQ(emlFiles().size(), 1u);
+    // The mail program took the draft with the attachments themselves: no message file
+    // is left behind.
+    EXPECT_TRUE(emlFiles().empty());
 }
 
 TEST_F(SendMailTest, AMissingOrFailingProgramFallsBackToTheMessageFile) {
@@ -192,6 +194,8 @@ TEST_F(SendMailTest, AMissingOrFailingProgramFallsBackToTheMessageFile) {
         EXPECT_NE(t.find("support@example.com"), std::string::npos) << t;
         EXPECT_EQ(t.find("32bit"), std::string::npos);
     }
+    // Both message files stay for the handler and the user's hand.
+    EXPECT_EQ(emlFiles().size(), 2u);
 }
 
 TEST_F(SendMailTest, NoProgramAtAllIsOneErrorAndFalse) {
@@ -217,6 +221,44 @@ TEST_F(SendMailTest, NoProgramAtAllIsOneErrorAndFalse) {
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_NE(rec.boxes[0].text.find("none.log"), std::string::npos);
     EXPECT_TRUE(opened.empty());
+}
+
+// The message files of failed hand-offs go at a later start once a week old; a fresh
+// one (the handler may still be reading it) and other files of the folder stay.
+TEST_F(SendMailTest, StartRemovesOnlyMessageFilesOlderThanAWeek) {
+    const std::string log = attachment("VOError.log", "the log");
+    EXPECT_TRUE(VOSENDMAIL(nullptr, "s", "b", {log}, {"support@example.com"}));  // no program: a file
+    ASSERT_EQ(emlFiles().size(), 1u);
+    const QString fresh = emlFiles()[0];
+    const QDir dir(QString::fromStdString(MAILFOLDER()));
+    const QDateTime now = QDateTime::currentDateTime();
+    struct Case {
+        const char* name;
+        int ageHours;
+        bool stays;
+    } cases[] = {
+        {"Mail_20261201_080000_00001.eml", 16 * 24, false},
+        {"Mail_20261209_080000_00002.eml", 7 * 24 + 1, false},
+        {"Mail_20261211_080000_00003.eml", 7 * 24 - 1, true},
+        {"Mail_old.txt", 30 * 24, true},
+        {"Other_20261101.eml", 30 * 24, true},
+    };
+    for (const Case& c : cases) {
+        const QString p = dir.filePath(QString::fromLatin1(c.name));
+        sm_write(p, "x");
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(now.addSecs(-3600LL * c.ageHours), QFileDevice::FileModificationTime));
+    }
+    VOSENDMAILINSTALL();
+    for (const Case& c : cases)
+        EXPECT_EQ(QFile::exists(dir.filePath(QString::fromLatin1(c.name))), c.stays) << c.name;
+    EXPECT_TRUE(QFile::exists(fresh));
+    // Nothing more to remove on the next sweep.
+    EXPECT_EQ(MAILFOLDERSWEEP(now), 0);
+    EXPECT_EQ(MAILFOLDERSWEEP(now.addDays(8)), 2);  // the fresh file and the one of six days
+    ERRORDIALOG::send_mail() = nullptr;
+    ERRORDIALOG::support_address().clear();
 }
 
 TEST_F(SendMailTest, AHundredIsTheLimit) {

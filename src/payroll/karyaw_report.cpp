@@ -99,6 +99,7 @@ void KARYAWINFOPRINT(WINKARYAWANINFO& dialog) {
     std::string folder = RET_DIR_REPDB();
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
     const int64_t employee = static_cast<int64_t>(dialog.OBSERVER->DWKARYAWID);
+    bool printing = false;
     REPORTBUTTONRUN(
         dialog, language, folder,
         [&](REPDBOWNER& owner, const std::function<void(const std::string&)>& step, DBTEXTVIEW* info2,
@@ -110,11 +111,14 @@ void KARYAWINFOPRINT(WINKARYAWANINFO& dialog) {
             request.CREPORTFILE = KARYAWINFOFORM();
             request.CREPORTTITLE = kr_say("Informasi Karyawan", "Employee Information");
             request.CDBLOCATION = folder;
+            // A preview reads the sets until it is closed.
+            CRPEAFTERPRINT after(folder, [folder] { REPDB_KARYAWREMOVE(folder); });
+            printing = true;
             CRPECETAK(&dialog, request);
         });
     // The employee's pay amounts do not stay in the clear once the print is over (or
     // after a cancelled or failed write).
-    REPDB_KARYAWREMOVE(folder);
+    if (!printing) REPDB_KARYAWREMOVE(folder);
 }
 
 void KARYAWINFOSETUP(WINKARYAWANINFO& dialog) {

@@ -1,5 +1,7 @@
 #include "payroll/pay_bpjs_forms.h"
 
+#include <filesystem>
+
 #include "app/shellhandlers.h"
 #include "app/shellwindow.h"
 #include "app/utilwindows.h"
@@ -20,6 +22,7 @@
 #include "util/folders.h"
 #include "util/globals.h"
 #include "util/names.h"
+#include "util/paths.h"
 
 namespace payroll {
 
@@ -128,6 +131,14 @@ bool BPJSFORMWRITE(BPJSFORMOWNER& owner, const std::string& folder, const std::f
     return ok && owner.LCONTINUEPROCESS();
 }
 
+void BPJSFORMREMOVE(const std::string& folder) {
+    REPDB_KARYAWREMOVE(folder);
+    for (const char* name : {"GLKARCAP.DBF", "GLKARCAP.CDX"}) {
+        std::error_code ec;
+        std::filesystem::remove(native_path(folder + name), ec);
+    }
+}
+
 WINBPJSFORM::WINBPJSFORM(WINDOW* owner, BpjsForm form) : _DIALOGWINDOW(owner, "WinCetak", true), form_(form) {}
 
 void WINBPJSFORM::INIT() {
@@ -168,7 +179,10 @@ void WINBPJSFORM::BUTTONCETAK() {
         owner, folder, [p](const std::string& text) { p->ODCINFO1->CAPTION(text); }, nullptr, nullptr,
         payroll_settings_from(DBKONTROGET()));
     progress->ENDDIALOG(0);
-    if (!ok) return;
+    if (!ok) {
+        BPJSFORMREMOVE(folder);
+        return;
+    }
     WINDOW* shell = OWNER();
     _CRPECETAK request;
     request.DTANGGALDARI = AKTIFBOM();
@@ -177,6 +191,8 @@ void WINBPJSFORM::BUTTONCETAK() {
     request.CREPORTTITLE = bpjs_form_title(form_);
     request.CDBLOCATION = folder;
     ENDDIALOG(0);
+    // The employees' wage bases do not stay in the clear once the print is over.
+    CRPEAFTERPRINT after(folder, [folder] { BPJSFORMREMOVE(folder); });
     CRPECETAK(shell, request);
 }
 

@@ -75,6 +75,9 @@ TABLESTRUCTARRAY repdb_karcap_structure();
 // in force in the active month and the capped bases the premiums are computed on.
 bool REPDB_KARCAP(REPDBOWNER& owner, const std::string& folder, const PayrollSettings& s,
                   const std::vector<BpjsKept>& kept);
+// Erases the sets that hold wage bases, GLKARYAW and GLKARCAP, from the folder (with its
+// backslash).
+void BPJSFORMREMOVE(const std::string& folder);
 // The form's data sets: GLKONTRO, GLDIVISI, GLMAUANG, GLKARYAW of the kept employees
 // and GLKARCAP.
 bool BPJSFORMWRITE(BPJSFORMOWNER& owner, const std::string& folder, const std::function<void(const std::string&)>& step,

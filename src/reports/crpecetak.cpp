@@ -1,5 +1,6 @@
 #include "reports/crpecetak.h"
 
+#include <map>
 #include <utility>
 
 #include "app/menurights.h"
@@ -90,4 +91,67 @@ bool CRPECETAKEX(WINDOW* owner, const _CRPECETAK& request) {
     if (!cc_check_files(owner, request.CREPORTFILE, false)) return true;
     cc_start(owner, request, {}, {});
     return true;
+}
+
+// ---------------------------------------------------------------- work after the print
+
+namespace {
+
+CRPEAFTERPRINT*& cap_innermost() {
+    static CRPEAFTERPRINT* p = nullptr;
+    return p;
+}
+
+// Per data folder: the previews still open on it and the work waiting for the last one.
+struct CapFolder {
+    int open = 0;
+    std::function<void()> work;
+};
+
+std::map<std::string, CapFolder>& cap_folders() {
+    static std::map<std::string, CapFolder> m;
+    return m;
+}
+
+std::string cap_key(std::string folder) {
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    return rt::upper(folder);
+}
+
+void cap_release(const std::string& key) {
+    auto it = cap_folders().find(key);
+    if (it == cap_folders().end()) return;
+    if (--it->second.open > 0) return;
+    std::function<void()> work = std::move(it->second.work);
+    cap_folders().erase(it);
+    if (work) work();
+}
+
+}  // namespace
+
+CRPEAFTERPRINT::CRPEAFTERPRINT(const std::string& folder, std::function<void()> work)
+    : folder_(cap_key(folder)), work_(std::move(work)), outer_(cap_innermost()) {
+    cap_innermost() = this;
+}
+
+CRPEAFTERPRINT::~CRPEAFTERPRINT() {
+    cap_innermost() = outer_;
+    if (!work_) return;
+    auto it = cap_folders().find(folder_);
+    if (it != cap_folders().end() && it->second.open > 0) {
+        it->second.work = std::move(work_);  // an earlier preview still reads the folder
+        return;
+    }
+    work_();
+}
+
+std::shared_ptr<void> CRPEAFTERPRINTTAKE() {
+    CRPEAFTERPRINT* scope = cap_innermost();
+    if (!scope || !scope->work_) return nullptr;
+    CapFolder& f = cap_folders()[scope->folder_];
+    ++f.open;
+    f.work = std::move(scope->work_);
+    scope->work_ = nullptr;
+    const std::string key = scope->folder_;
+    return std::shared_ptr<void>(nullptr, [key](void*) { cap_release(key); });
 }

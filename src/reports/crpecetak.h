@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,3 +59,28 @@ bool CRPECETAK(WINDOW* owner, const _CRPECETAK& request);
 bool CRPECETAKEX(WINDOW* owner, const _CRPECETAK& request);
 // Old-engine templates (".cr8"): as CRPECETAK.
 bool CRPE85CETAK(WINDOW* owner, const _CRPECETAK& request);
+
+// Work to run once the report data sets in `folder` are no longer read: a caller that
+// erased them right after the print start would take them from under the preview, which
+// lays the report out (and prints it) from the data sets after the start has returned.
+// While the object lives, the print started through it runs the work at the end of the
+// object's life after a print to the printer, a cancel or a failure, and when its preview
+// window closes after a preview. While another preview of the same folder is still open
+// the work waits for the last of them to close.
+class CRPEAFTERPRINT {
+public:
+    CRPEAFTERPRINT(const std::string& folder, std::function<void()> work);
+    ~CRPEAFTERPRINT();
+    CRPEAFTERPRINT(const CRPEAFTERPRINT&) = delete;
+    CRPEAFTERPRINT& operator=(const CRPEAFTERPRINT&) = delete;
+
+private:
+    friend std::shared_ptr<void> CRPEAFTERPRINTTAKE();
+    std::string folder_;
+    std::function<void()> work_;
+    CRPEAFTERPRINT* outer_;
+};
+
+// The preview's side: holds the folder of the innermost CRPEAFTERPRINT open until the
+// answer is dropped (null when there is none or its work was taken already).
+std::shared_ptr<void> CRPEAFTERPRINTTAKE();

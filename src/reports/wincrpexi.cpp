@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gui/button/fixedtext.h"
+#include "reports/crpecetak.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/edits.h"
 #include "platform/gui/statics.h"
@@ -262,6 +263,8 @@ void WINCRPEXI::CLOSE(Event& event) {
     TUTUPCRPETUNGGU();
     OREPORT.reset();
     if (ODCCRPEVIEWER) ODCCRPEVIEWER->ReportSource(nullptr);
+    // Nothing reads the data sets any more.
+    OAFTERPRINT.reset();
     DATAWINDOW::CLOSE(event);
 }
 
@@ -357,5 +360,6 @@ void CRPEPREVIEW(WINDOW* owner, std::shared_ptr<print::Report> report, const std
     auto viewer = make_window<WINCRPEXI>(owner);
     viewer->SHOW(1);
     viewer->SETREPORT(std::move(report), title, groupTree, printButton);
+    viewer->OAFTERPRINT = CRPEAFTERPRINTTAKE();
     keep_until_closed(std::move(viewer));
 }

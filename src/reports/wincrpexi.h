@@ -112,6 +112,8 @@ public:
     std::unique_ptr<CRREPORTVIEWER> ODCCRPEVIEWER;
     std::shared_ptr<print::Report> OREPORT;
     std::unique_ptr<WINCRPETUNGGU> OCRPETUNGGU;
+    // Keeps the report's data folder in use until the viewer closes (CRPEAFTERPRINT).
+    std::shared_ptr<void> OAFTERPRINT;
 
 private:
     void place_controls();

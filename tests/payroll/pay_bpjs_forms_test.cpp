@@ -8,7 +8,13 @@
 #include <QDir>
 #include <QPixmap>
 
+#include <fstream>
+
 #include "app/shellhandlers.h"
+#include "db/schema/initdb_tables.h"
+#include "reports/crpecetak.h"
+#include "util/folders.h"
+#include "util/registry.h"
 #include "payroll/pay_bpjs_forms.h"
 #include "pay_settings_fixture.h"
 
@@ -94,6 +100,76 @@ TEST_F(BpjsFormRunTest, RunWritesTheKeptEmployeesWithTheirCappedBases) {
     BPJSFORMOWNER cancelled(BpjsForm::F2, 202403, 202402);
     cancelled.continue_ = [] { return false; };
     EXPECT_FALSE(BPJSFORMWRITE(cancelled, rep_, {}, nullptr, nullptr, s));
+}
+
+// Print: the employees' wage bases (GLKARYAW, GLKARCAP) are there while the print reads
+// them and gone once it is over; a stopped write leaves none either. The company header
+// sets stay (they hold no pay).
+TEST_F(BpjsFormRunTest, PrintErasesTheWageBasesOnceThePrintIsOver) {
+    winreg::set_store_file(folder() + "/Registry.ini");
+    APPLICATIONNAMESET("NOLK");
+    registry_objects_create();
+    table(INITDB_PPHTER());
+    table(INITDB_KONTRO());
+    table(INITDB_DIVISI());
+    table(INITDB_MAUANG());
+    table(INITDB_KURSMA());
+    employee(1, "K001", {{"NAMA", std::string("Budi")}});
+    WorkArea& a = area("G_KARYAW");
+    a.goTo(1);
+    ASSERT_TRUE(a.lockRecord());
+    money_put(a, "BASIC_BPJ", 8000000);
+    a.commit();
+    a.unlockAll();
+    const std::string ws = folder() + "/ws";
+    std::filesystem::create_directories(ws);
+    DIR_WORKSTATION_SET(windows_path(ws));
+    DIR_REPORT_SET(windows_path(KV_SOURCE_DIR "/resources/DU2Rep"));
+    const std::string repdb = ws + "/Rep_DB";
+    std::filesystem::create_directories(repdb);  // made when the data set opens
+    const auto present = [&](const char* set) { return std::filesystem::exists(repdb + "/" + set + ".DBF"); };
+    int starts = 0;
+    bool basesWhilePrinting = false;
+    const CrpeStartRunner keptStart = set_crpe_start_runner([&](WINDOW*, const PrintRequest&) -> uint16_t {
+        ++starts;
+        basesWhilePrinting = present("GLKARYAW") && present("GLKARCAP");
+        return 5;
+    });
+    const LaporanSetRunner keptSet =
+        set_laporanset_runner([](WINDOW*, const _CRPECETAK&, const std::string&, const std::string&) {
+            return std::optional<LAPORANSETOUTPUT>(LAPORANSETOUTPUT{});
+        });
+    {
+        auto w = make_window<WINBPJSFORM>(nullptr, BpjsForm::KESEHATAN);
+        w->INIT();  // not shown: the dialog is modal
+        w->BUTTONCETAK();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(starts, 1) << (boxes_.boxes.empty() ? "" : boxes_.boxes[0].text);
+    EXPECT_TRUE(basesWhilePrinting);
+    EXPECT_FALSE(present("GLKARYAW"));
+    EXPECT_FALSE(present("GLKARCAP"));
+    EXPECT_TRUE(present("GLKONTRO"));
+
+    // Sets left by an earlier run go when a write stops too.
+    for (const char* set : {"GLKARYAW", "GLKARCAP"}) std::ofstream(repdb + "/" + set + ".DBF") << "old";
+    WorkAreas::global().close("G_KARYAW");
+    {
+        auto w = make_window<WINBPJSFORM>(nullptr, BpjsForm::KESEHATAN);
+        w->INIT();  // not shown: the dialog is modal
+        w->BUTTONCETAK();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(present("GLKARYAW"));
+    EXPECT_FALSE(present("GLKARCAP"));
+
+    set_crpe_start_runner(keptStart);
+    set_laporanset_runner(keptSet);
+    DIR_WORKSTATION_SET("");
+    DIR_REPORT_SET("");
+    registry_objects_destroy();
+    winreg::set_store_file("");
 }
 
 TEST(PayBpjsForms, ShellRowsNeedRight26AndAllEmployeeLevels) {

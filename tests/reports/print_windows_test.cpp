@@ -8,6 +8,7 @@
 #include "gui/edit/singlelineedit.h"
 #include "gui/list/combobox.h"
 #include "print_fixture.h"
+#include "reports/crpecetak.h"
 #include "reports/wincrpeset.h"
 #include "reports/wincrpexi.h"
 
@@ -179,4 +180,56 @@ TEST_F(PrintWindowsTest, ViewerPrintsWhenAllowed) {
     EXPECT_EQ(printers_.printed[0].copies, 1);
     EXPECT_EQ(printers_.printed[0].pages, 1);
     viewer->DESTROY();
+}
+
+// Work tied to a print's data folder waits while a preview of it is open: the viewer
+// lays the report out from the data sets after the print start has returned, and again
+// for each print or page set-up. A print to the printer runs it at once.
+TEST_F(PrintWindowsTest, WorkAfterThePrintWaitsForThePreviewsOfItsFolder) {
+    set_crpe_preview_runner(nullptr);  // the program's own viewer
+    const std::string file = make_report();
+    const auto viewers = [] {
+        std::vector<WINCRPEXI*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && w->isVisible()) out.push_back(v);
+        return out;
+    };
+    const auto preview = [&](std::vector<std::string>& log, const char* name) {
+        CRPEAFTERPRINT after(folder_of() + "\\", [&log, name] { log.push_back(name); });
+        CRPEXI job;
+        job.REPORTFILE(file);
+        job.DBLOCATION(folder_of());
+        EXPECT_EQ(job.PRINTTO(printto::PREVIEW), printto::PREVIEWED);
+    };
+    std::vector<std::string> log;
+    preview(log, "first");
+    EXPECT_TRUE(log.empty());
+    ASSERT_EQ(viewers().size(), 1u);
+    WINCRPEXI* first = viewers()[0];
+    settle([&] { return first->OCRPETUNGGU == nullptr; });
+    EXPECT_EQ(first->ODCCRPEVIEWER->page_caption(), "1 / 1");  // laid out after the start returned
+    EXPECT_EQ(first->ODCCRPEVIEWER->SearchForText("Bank"), 0);
+    // A second preview of the same folder: the first one's closing leaves the sets.
+    preview(log, "second");
+    ASSERT_EQ(viewers().size(), 2u);
+    WINCRPEXI* second = viewers()[0] == first ? viewers()[1] : viewers()[0];
+    settle([&] { return second->OCRPETUNGGU == nullptr; });
+    first->qwidget()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(log.empty());
+    second->qwidget()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(log, std::vector<std::string>{"second"});
+    // Printed: at the end of the print's scope.
+    log.clear();
+    {
+        CRPEAFTERPRINT after(folder_of(), [&log] { log.push_back("printed"); });
+        CRPEXI job;
+        job.REPORTFILE(file);
+        job.DBLOCATION(folder_of());
+        EXPECT_EQ(job.PRINTTO(printto::PRINTER), printto::PRINTED);
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, std::vector<std::string>{"printed"});
+    EXPECT_TRUE(viewers().empty());
 }

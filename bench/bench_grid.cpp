@@ -4,6 +4,7 @@
 //
 //   ./bench/bench_grid                 (offscreen; set QT_QPA_PLATFORM to override)
 
+#include <array>
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -162,6 +163,34 @@ void BM_ScrollPageModelOnly(benchmark::State& state) {
     state.SetItemsProcessed(pages);
 }
 BENCHMARK(BM_ScrollPageModelOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The same share asked as the cell painting asks it: the seven roles of a cell in one
+// multiData call.
+void BM_ScrollPageModelMultiData(benchmark::State& state) {
+    auto lines = make_lines(static_cast<int>(state.range(0)));
+    auto g = bind(*lines);
+    QAbstractItemModel* m = g->view()->model();
+    const int perPage = g->view()->viewport()->height() / g->ROWHEIGHT() + 1;
+    int top = 0;
+    int64_t pages = 0;
+    for (auto _ : state) {
+        if (top + perPage >= m->rowCount()) top = 0;
+        for (int r = top; r < top + perPage; ++r)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                std::array<QModelRoleData, 7> roles{
+                    QModelRoleData(Qt::DisplayRole),    QModelRoleData(Qt::TextAlignmentRole),
+                    QModelRoleData(Qt::ForegroundRole), QModelRoleData(Qt::BackgroundRole),
+                    QModelRoleData(Qt::CheckStateRole), QModelRoleData(Qt::DecorationRole),
+                    QModelRoleData(Qt::FontRole)};
+                m->multiData(m->index(r, c), roles);
+                benchmark::DoNotOptimize(roles);
+            }
+        top += perPage;
+        ++pages;
+    }
+    state.SetItemsProcessed(pages);
+}
+BENCHMARK(BM_ScrollPageModelMultiData)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // The reference: one item per cell, loaded and sorted by Qt.
 void BM_StandardItemModelLoadAndSort(benchmark::State& state) {

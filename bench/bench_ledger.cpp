@@ -185,6 +185,11 @@ void BM_LedgerOneAccount(benchmark::State& state) {
     LEDGERCURSORS cursors;
     LEDGERQUERY q = bl_query(ds.account);
     q.lookupNames = state.range(0) != 0;
+    // The journal headers found as the program chooses (0), by a seek per line (1), or
+    // through the map of the ID index from the first line (2).
+    const LEDGERHEADERLOOKUP how[] = {LEDGERHEADERLOOKUP::AUTOMATIC, LEDGERHEADERLOOKUP::SEEK,
+                                      LEDGERHEADERLOOKUP::MAP};
+    LEDGERSETHEADERLOOKUP(how[state.range(1)]);
     uint64_t calls = 0;
     LEDGERRESULT r = LEDGERCOMPUTE(q, {}, 100, &cursors);  // warm: files read, cursors open
     for (auto _ : state) {
@@ -199,8 +204,15 @@ void BM_LedgerOneAccount(benchmark::State& state) {
     state.counters["rows"] = double(r.rows.size());
     state.counters["opening"] = double(opening);
     state.counters["closing"] = double((r.closing()).units() / rt::Decimal::kScale);
+    LEDGERSETHEADERLOOKUP(LEDGERHEADERLOOKUP::AUTOMATIC);
 }
-BENCHMARK(BM_LedgerOneAccount)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LedgerOneAccount)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Runs a program with its output read through a pipe; the wall time.
 double bl_run(const std::vector<std::string>& args, std::string* output, bool* ok) {

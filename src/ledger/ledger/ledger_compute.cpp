@@ -88,7 +88,16 @@ std::string lc_text(DbfTable& t, const DbfField* f, const uint8_t* rec, uint32_t
     if (f->type == 'M')
         return rt::rtrim(t.readMemo(fieldcodec::memoBlock(reinterpret_cast<const uint8_t*>(v.data()), f->length), recno));
     size_t n = v.size();
+    // The whole field asked for at once: the scan then waits for memory once, not once
+    // per 64 bytes.
+    for (size_t at = 0; at < n; at += 64) __builtin_prefetch(v.data() + at);
     constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+    while (n >= 32) {
+        uint64_t w[4];
+        std::memcpy(w, v.data() + n - 32, 32);
+        if ((w[0] & w[1] & w[2] & w[3]) != kBlanks || (w[0] | w[1] | w[2] | w[3]) != kBlanks) break;
+        n -= 32;
+    }
     while (n >= 8) {
         uint64_t w;
         std::memcpy(&w, v.data() + n - 8, 8);
@@ -98,6 +107,14 @@ std::string lc_text(DbfTable& t, const DbfField* f, const uint8_t* rec, uint32_t
     while (n > 0 && v[n - 1] == ' ') --n;
     return std::string(v.substr(0, n));
 }
+// Asks memory for n bytes from p (the records ahead of the walk).
+void lc_prefetch(const uint8_t* p, size_t n) {
+    for (size_t at = 0; at < n; at += 64) __builtin_prefetch(p + at);
+    __builtin_prefetch(p + n - 1);
+}
+// Lines of the tag read ahead of the walk.
+constexpr size_t kLcAhead = 16;
+
 double lc_num(const DbfField* f, const uint8_t* rec) { return f ? dbfimage::number(*f, rec) : 0; }
 Date lc_date(const DbfField* f, const uint8_t* rec) { return f ? dbfimage::date(*f, rec) : Date(); }
 
@@ -127,14 +144,12 @@ public:
         while (cap < keys.size() * 2) cap *= 2;
         bits_ = 0;
         while ((size_t(1) << bits_) < cap) ++bits_;
-        keys_.assign(cap, 0);
-        recnos_.assign(cap, 0);
+        slots_.assign(cap, LcSlot{});
         for (const auto& [k, r] : keys) {
             size_t i = slot(k);
-            while (recnos_[i] != 0 && keys_[i] != k) i = (i + 1) & (cap - 1);
-            if (recnos_[i] != 0) continue;  // the first of equal keys stays
-            keys_[i] = k;
-            recnos_[i] = r;
+            while (slots_[i].recno != 0 && slots_[i].key != k) i = (i + 1) & (cap - 1);
+            if (slots_[i].recno != 0) continue;  // the first of equal keys stays
+            slots_[i] = LcSlot{k, r};
         }
         stamp_ = order_change_count(order);
         valid_ = true;
@@ -145,10 +160,10 @@ public:
         cdx_num_key(id, key);
         uint64_t k;
         std::memcpy(&k, key, 8);
-        const size_t mask = keys_.size() - 1;
+        const size_t mask = slots_.size() - 1;
         for (size_t i = slot(k);; i = (i + 1) & mask) {
-            if (recnos_[i] == 0) return 0;
-            if (keys_[i] == k) return recnos_[i];
+            if (slots_[i].recno == 0) return 0;
+            if (slots_[i].key == k) return slots_[i].recno;
         }
     }
 
@@ -157,8 +172,11 @@ private:
     bool valid_ = false;
     uint64_t stamp_ = 0;
     int bits_ = 4;
-    std::vector<uint64_t> keys_;
-    std::vector<uint32_t> recnos_;
+    struct LcSlot {
+        uint64_t key = 0;
+        uint32_t recno = 0;  // 0: free
+    };
+    std::vector<LcSlot> slots_;
 };
 
 // The map pays once the seeks made reach the header records divided by this (a seek
@@ -205,24 +223,45 @@ public:
         }
     }
 
-    // A row of the range: its amounts and the totals.
-    void add(LEDGERROW&& row, bool debit, rt::Decimal nilai, rt::Decimal nilai3) {
-        const rt::Decimal own = baseAccount_ ? nilai3 : nilai;
-        if (debit) {
-            row.debet = nilai;
-            row.debet3 = nilai3;
-            r_.totalDebit += own;
-            r_.totalDebit3 += nilai3;
-        } else {
-            row.kredit = nilai;
-            row.kredit3 = nilai3;
-            r_.totalCredit += own;
-            r_.totalCredit3 += nilai3;
+    // Room for n more rows (growing by half at least, so that many small batches stay
+    // linear).
+    void reserve(size_t n) {
+        const size_t want = r_.rows.size() + n;
+        if (want <= r_.rows.capacity()) return;
+        const size_t cap = std::max(want, r_.rows.capacity() + r_.rows.capacity() / 2);
+        r_.rows.reserve(cap);
+        owns_.reserve(cap);
+    }
+
+    // A row of the range made in its place at the end of the rows; amounts() finishes it.
+    LEDGERROW& newRow() { return r_.rows.emplace_back(); }
+    // The last row's amounts and the totals (the row is taken back when a sum overflows).
+    void amounts(bool debit, rt::Decimal nilai, rt::Decimal nilai3) {
+        LEDGERROW& row = r_.rows.back();
+        try {
+            const rt::Decimal own = baseAccount_ ? nilai3 : nilai;
+            if (debit) {
+                row.debet = nilai;
+                row.debet3 = nilai3;
+                r_.totalDebit += own;
+                r_.totalDebit3 += nilai3;
+            } else {
+                row.kredit = nilai;
+                row.kredit3 = nilai3;
+                r_.totalCredit += own;
+                r_.totalCredit3 += nilai3;
+            }
+            row.kurs = rate(row.mauangId, nilai, nilai3);
+            owns_.push_back(debit ? own : -own);
+        } catch (...) {
+            r_.rows.pop_back();
+            throw;
         }
-        row.kurs = rate(row.mauangId, nilai, nilai3);
-        owns_.push_back(debit ? own : -own);
         if (q_.lookupNames) names(row);
+    }
+    void add(LEDGERROW&& row, bool debit, rt::Decimal nilai, rt::Decimal nilai3) {
         r_.rows.push_back(std::move(row));
+        amounts(debit, nilai, nilai3);
     }
 
     // The running balances, once the opening is complete.
@@ -458,9 +497,12 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
     // Between progress calls both indexes are held for reading (no lock per move);
     // the holds are let go around each call, so a writer waits one interval at most.
     std::shared_ptr<void> holdLines, holdHeaders;
+    std::function<void()> beforeLetGo;  // finishes what was read under the holds
+    // True when the holds were let go and taken again.
     auto tick = [&]() {
         ++result.visited;
-        if (!progress || Clock::now() < next) return;
+        if (!progress || Clock::now() < next) return false;
+        if (beforeLetGo) beforeLetGo();
         holdLines.reset();
         holdHeaders.reset();
         if (!progress(result.visited)) {
@@ -470,6 +512,7 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
         next = Clock::now() + interval;
         holdLines = jx->holdOrderRead();
         holdHeaders = jn->holdOrderRead();
+        return true;
     };
 
     try {
@@ -495,15 +538,35 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
         }
         kvset::seek(*jx, key, true);
         // The lines are walked in the tag and read where they lie in the file: no line
-        // is copied whole. Deleted records are passed over as the work area would.
+        // is copied whole. The tag is read a few dozen lines ahead and those lines are
+        // asked of memory before they are looked at (after the holds were let go the
+        // walk goes on from the current line as the index then stands). Deleted records
+        // are passed over as the work area would.
         TableOrder& lineOrder = jx->order();
         TableOrder& headOrder = jn->order();
         const bool hideLines = jx->owner().deletedHidden();
         const bool hideHeads = jn->owner().deletedHidden();
-        auto nextLine = [&](uint32_t r) {
-            r = lineOrder.next(r, lineWin.record(r));
-            while (r != 0 && hideLines && lineWin.record(r)[0] == '*') r = lineOrder.next(r, lineWin.record(r));
-            return r;
+        std::vector<uint32_t> ahead;  // the next lines in the tag, 0 its end
+        size_t aheadAt = 0;
+        uint32_t walkedTo = jx->eof() ? 0 : jx->recno();  // the line the tag's cursor stands on
+        if (walkedTo != 0) {
+            ahead.push_back(walkedTo);
+            lc_prefetch(lineWin.record(walkedTo), 128);
+        }
+        auto fillAhead = [&]() {
+            if (ahead.size() - aheadAt >= kLcAhead || (!ahead.empty() && ahead.back() == 0)) return;
+            ahead.erase(ahead.begin(), ahead.begin() + ptrdiff_t(aheadAt));
+            aheadAt = 0;
+            while (ahead.size() < 2 * kLcAhead && walkedTo != 0) {
+                walkedTo = lineOrder.next(walkedTo, lineWin.record(walkedTo));
+                ahead.push_back(walkedTo);
+                if (walkedTo != 0) lc_prefetch(lineWin.record(walkedTo), 128);
+            }
+        };
+        auto restartAhead = [&](uint32_t from) {
+            ahead.assign(1, from);
+            aheadAt = 1;
+            walkedTo = from;
         };
         // A line's header: sought in the "ID" tag, or, for an account with many lines,
         // looked up in the map of that tag's keys once so many seeks were made that
@@ -519,29 +582,77 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
                 ? UINT64_MAX
                 : std::max<uint64_t>(kLcMapLeast, uint64_t(jn->table().knownRecordCount()) / kLcSeeksPerMapKey);
         uint64_t seeks = 0;
-        uint32_t headRec = 0;
-        auto findHeader = [&](double journal) -> const uint8_t* {
+        auto findHeader = [&](double journal) -> uint32_t {
             if (!headerMap.valid() && seeks >= mapAfter) headerMap.build(headOrder);
             if (headerMap.valid()) {
-                headRec = headerMap.find(journal);
-                if (headRec == 0) return nullptr;
-                const uint8_t* h = headWin.record(headRec);
-                if (!(hideHeads && h[0] == '*') && dbfimage::number(*hf.id, h) == journal) return h;
+                const uint32_t r = headerMap.find(journal);
+                if (r == 0) return 0;
+                const uint8_t* h = headWin.record(r);
+                if (!(hideHeads && h[0] == '*') && dbfimage::number(*hf.id, h) == journal) return r;
             }
             ++seeks;
-            if (!kvset::seek(*jn, journal, false)) return nullptr;
-            headRec = jn->recno();
-            return jn->record();
+            return kvset::seek(*jn, journal, false) ? jn->recno() : 0;
         };
-        auto tickLines = [&]() {
-            tick();
-            if (headerMap.valid() && order_change_count(headOrder) != headerMap.stamp()) headerMap.drop();
+        // The lines that make rows, kept as record numbers and amounts until the holds
+        // are let go: then (and at the end) their rows are made, the notes read while
+        // nobody can write the records (every write waits for the indexes).
+        struct LcHit {
+            uint32_t line, head;
+            bool debit;
+            double divisi;
+            Date date;
+            rt::Decimal nilai, nilai3;
         };
+        std::vector<LcHit> hits;
+        auto makeRows = [&]() {
+            run.reserve(hits.size());
+            for (size_t i = 0; i < hits.size(); ++i) {
+                if (i + 4 < hits.size()) {
+                    lc_prefetch(lineWin.record(hits[i + 4].line), size_t(jx->table().recordLength()));
+                    lc_prefetch(headWin.record(hits[i + 4].head), size_t(jn->table().recordLength()));
+                }
+                const LcHit& h = hits[i];
+                const uint8_t* line = lineWin.record(h.line);
+                const uint8_t* head = headWin.record(h.head);
+                LEDGERROW& row = run.newRow();
+                row.recJurnal = h.head;
+                row.recJurnex = h.line;
+                row.divisiId = h.divisi;
+                row.jurnalId = dbfimage::number(*hf.id, head);
+                row.tanggal = h.date;
+                row.no = lc_text(jn->table(), hf.no, head, h.head);
+                row.catatan = lc_text(jn->table(), hf.catatan, head, h.head);
+                row.inputOleh = lc_num(hf.input, head);
+                row.tglInput = lc_date(hf.tglInput, head);
+                row.jamInput = lc_text(jn->table(), hf.jamInput, head, h.head);
+                row.ubahOleh = lc_num(hf.ubah, head);
+                row.tglUbah = lc_date(hf.tglUbah, head);
+                row.jamUbah = lc_text(jn->table(), hf.jamUbah, head, h.head);
+                row.catatan2 = lc_text(jx->table(), lf.catatan, line, h.line);
+                row.perkirId = static_cast<uint32_t>(dbfimage::number(*lf.perkir, line));
+                row.subledId = static_cast<uint32_t>(dbfimage::number(*lf.subled, line));
+                row.pcoctrId = static_cast<uint32_t>(dbfimage::number(*lf.pcoctr, line));
+                row.mauangId = static_cast<uint16_t>(dbfimage::number(*lf.mauang, line));
+                row.marked = lf.marked && dbfimage::logical(*lf.marked, line);
+                run.amounts(h.debit, h.nilai, h.nilai3);
+            }
+            hits.clear();
+        };
+        beforeLetGo = makeRows;
         double lastHeader = -1;
-        const uint8_t* head = nullptr;
-        uint32_t lastHeadRec = 0;
-        for (uint32_t lineRec = jx->eof() ? 0 : jx->recno(); lineRec != 0 && !stop; lineRec = nextLine(lineRec)) {
+        uint32_t headRec = 0;
+        while (!stop) {
+            fillAhead();
+            const uint32_t lineRec = ahead[aheadAt++];
+            if (lineRec == 0) break;
+            // The header of a line further on asked of memory now (through the map).
+            if (headerMap.valid() && aheadAt + kLcAhead / 2 < ahead.size() && ahead[aheadAt + kLcAhead / 2] != 0) {
+                const uint8_t* later = lineWin.record(ahead[aheadAt + kLcAhead / 2]);
+                if (const uint32_t r = headerMap.find(dbfimage::number(*lf.jurnal, later)))
+                    lc_prefetch(headWin.record(r), 64);
+            }
             const uint8_t* line = lineWin.record(lineRec);
+            if (hideLines && line[0] == '*') continue;
             const uint32_t account = static_cast<uint32_t>(dbfimage::number(*lf.perkir, line));
             if (q.accountMode()) {
                 if (account != q.account) break;
@@ -549,15 +660,21 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
             } else if (dbfimage::number(*lf.pcoctr, line) != P) {
                 break;
             }
-            tickLines();
+            if (tick()) {
+                if (headerMap.valid() && order_change_count(headOrder) != headerMap.stamp()) headerMap.drop();
+                restartAhead(lineRec);
+                lastHeader = -1;  // the header is found again under the new hold
+            }
             if (stop) break;
+            line = lineWin.record(lineRec);
             const double journal = dbfimage::number(*lf.jurnal, line);
             if (journal != lastHeader) {  // a journal's lines follow each other here
                 lastHeader = journal;
-                head = findHeader(journal);
-                lastHeadRec = head ? headRec : 0;
+                headRec = findHeader(journal);
+                line = lineWin.record(lineRec);
             }
-            if (!head) continue;  // deleted or missing header
+            if (headRec == 0) continue;  // deleted or missing header
+            const uint8_t* head = headWin.record(headRec);
             const double divisi = dbfimage::number(*hf.divisi, head);
             if (!run.division_passes(divisi)) continue;
             if (run.centreFilter() && dbfimage::number(*lf.pcoctr, line) != P) continue;
@@ -579,28 +696,10 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
                 continue;
             }
             if (date > q.to) continue;
-            LEDGERROW row;
-            row.recJurnal = lastHeadRec;
-            row.recJurnex = lineRec;
-            row.divisiId = divisi;
-            row.jurnalId = dbfimage::number(*hf.id, head);
-            row.tanggal = date;
-            row.no = lc_text(jn->table(), hf.no, head, lastHeadRec);
-            row.catatan = lc_text(jn->table(), hf.catatan, head, lastHeadRec);
-            row.catatan2 = lc_text(jx->table(), lf.catatan, line, lineRec);
-            row.perkirId = account;
-            row.subledId = static_cast<uint32_t>(dbfimage::number(*lf.subled, line));
-            row.pcoctrId = static_cast<uint32_t>(dbfimage::number(*lf.pcoctr, line));
-            row.mauangId = static_cast<uint16_t>(dbfimage::number(*lf.mauang, line));
-            row.marked = lf.marked && dbfimage::logical(*lf.marked, line);
-            row.inputOleh = lc_num(hf.input, head);
-            row.tglInput = lc_date(hf.tglInput, head);
-            row.jamInput = lc_text(jn->table(), hf.jamInput, head, lastHeadRec);
-            row.ubahOleh = lc_num(hf.ubah, head);
-            row.tglUbah = lc_date(hf.tglUbah, head);
-            row.jamUbah = lc_text(jn->table(), hf.jamUbah, head, lastHeadRec);
-            run.add(std::move(row), debit, nilai, nilai3);
+            hits.push_back(LcHit{lineRec, headRec, debit, divisi, date, nilai, nilai3});
         }
+        makeRows();
+        beforeLetGo = nullptr;
         holdLines.reset();
         holdHeaders.reset();
 

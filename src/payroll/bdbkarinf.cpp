@@ -5,6 +5,7 @@
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "payroll/employee_rules.h"
+#include "payroll/pay_row_list.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
@@ -97,55 +98,32 @@ uint32_t BDBKARINF::ROWCOUNT() {
 
 bool BDBKARINF::GOROW(uint32_t row) {
     ensure_rows();
-    if (row == 0 || row > rows_.size()) return false;
-    return GOTO(rows_[row - 1]);
+    return payroll::pay_rows_go(*this, rows_, row);
 }
 
 uint32_t BDBKARINF::ROWNO() {
     ensure_rows();
-    if (EOF_()) return 0;
-    const auto it = rowOf_.find(RECNO());
-    return it == rowOf_.end() ? 0 : it->second;
+    return payroll::pay_rows_current(*this, rowOf_);
 }
 
 uint32_t BDBKARINF::ROWRECNO(uint32_t row) {
     ensure_rows();
-    return row >= 1 && row <= rows_.size() ? rows_[row - 1] : 0;
+    return payroll::pay_rows_recno(rows_, row);
 }
 
 bool BDBKARINF::GOTOP() {
     ensure_rows();
-    if (rows_.empty()) {
-        GOTO(0);
-        return false;
-    }
-    return GOTO(rows_.front());
+    return payroll::pay_rows_top(*this, rows_);
 }
 
 bool BDBKARINF::GOBOTTOM() {
     ensure_rows();
-    if (rows_.empty()) {
-        GOTO(0);
-        return false;
-    }
-    return GOTO(rows_.back());
+    return payroll::pay_rows_bottom(*this, rows_);
 }
 
 bool BDBKARINF::SKIP(long n) {
     ensure_rows();
-    const long count = static_cast<long>(rows_.size());
-    long row = static_cast<long>(ROWNO());
-    if (row == 0) row = EOF_() ? count + 1 : 0;
-    const long target = row + n;
-    if (target < 1) {
-        if (count > 0) GOTO(rows_.front());
-        return false;
-    }
-    if (target > count) {
-        GOTO(0);
-        return false;
-    }
-    return GOTO(rows_[static_cast<size_t>(target - 1)]);
+    return payroll::pay_rows_skip(*this, rows_, ROWNO(), n);
 }
 
 bool BDBKARINF::APPEND() {

@@ -2,6 +2,7 @@
 
 #include "db/settings/period.h"
 #include "payroll/employee_rules.h"
+#include "payroll/pay_row_list.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 
@@ -146,60 +147,37 @@ uint32_t BDBKARYAW::ROWCOUNT() {
 bool BDBKARYAW::GOROW(uint32_t row) {
     if (!filtered_) return _BDBSERVER::GOROW(row);
     if (dirty_) build_rows();
-    if (row == 0 || row > rows_.size()) return false;
-    return GOTO(rows_[row - 1]);
+    return payroll::pay_rows_go(*this, rows_, row);
 }
 
 uint32_t BDBKARYAW::ROWNO() {
     if (!filtered_) return _BDBSERVER::ROWNO();
     if (dirty_) build_rows();
-    if (EOF_()) return 0;
-    const auto it = rowOf_.find(RECNO());
-    return it == rowOf_.end() ? 0 : it->second;
+    return payroll::pay_rows_current(*this, rowOf_);
 }
 
 uint32_t BDBKARYAW::ROWRECNO(uint32_t row) {
     if (!filtered_) return _BDBSERVER::ROWRECNO(row);
     if (dirty_) build_rows();
-    return row >= 1 && row <= rows_.size() ? rows_[row - 1] : 0;
+    return payroll::pay_rows_recno(rows_, row);
 }
 
 bool BDBKARYAW::GOTOP() {
     if (!filtered_) return _BDBSERVER::GOTOP();
     if (dirty_) build_rows();
-    if (rows_.empty()) {
-        GOTO(0);
-        return false;
-    }
-    return GOTO(rows_.front());
+    return payroll::pay_rows_top(*this, rows_);
 }
 
 bool BDBKARYAW::GOBOTTOM() {
     if (!filtered_) return _BDBSERVER::GOBOTTOM();
     if (dirty_) build_rows();
-    if (rows_.empty()) {
-        GOTO(0);
-        return false;
-    }
-    return GOTO(rows_.back());
+    return payroll::pay_rows_bottom(*this, rows_);
 }
 
 bool BDBKARYAW::SKIP(long n) {
     if (!filtered_) return _BDBSERVER::SKIP(n);
     if (dirty_) build_rows();
-    const long count = static_cast<long>(rows_.size());
-    long row = static_cast<long>(ROWNO());
-    if (row == 0) row = EOF_() ? count + 1 : 0;
-    const long target = row + n;
-    if (target < 1) {
-        if (count > 0) GOTO(rows_.front());
-        return false;
-    }
-    if (target > count) {
-        GOTO(0);
-        return false;
-    }
-    return GOTO(rows_[static_cast<size_t>(target - 1)]);
+    return payroll::pay_rows_skip(*this, rows_, ROWNO(), n);
 }
 
 bool BDBKARYAW::SETORDER(int i) {

@@ -1,12 +1,18 @@
 #include "payroll/paywin_common.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QTableView>
 #include <algorithm>
 
+#include "app/utilwindows.h"
+#include "db/settings/settings_lists.h"
+#include "gui/list/domain_combos.h"
 #include "payroll/pay_tables.h"
+#include "platform/grid/arrayserver.h"
 #include "platform/runtime/text_case.h"
+#include "util/globals.h"
 #include "util/numbers.h"
 
 namespace payroll {
@@ -140,6 +146,50 @@ std::string pay_issue_text(const std::vector<PayIssue>& issues, bool english, si
         ++n;
     }
     return out;
+}
+
+std::vector<PayIssue> pay_load_rows(WINDOW* owner, _CBDIVISI2* divisionBox, TablePayrollData& data,
+                                    BARRAYSERVER& rows, bool& reloadQueued, int& loads,
+                                    const std::function<void()>& prepare,
+                                    const std::function<void(const PayEmployee&)>& add,
+                                    const std::function<std::vector<PayIssue>()>& warnings,
+                                    const std::function<void()>& shown) {
+    if (divisionBox) divisionBox->DISABLE();
+    auto progress = make_window<WINPROCESS>(owner);
+    progress->ODCINFO1->CAPTION("Getting data...");
+    progress->SHOW();
+    std::vector<PayIssue> issues;
+    do {
+        reloadQueued = false;
+        ++loads;
+        rows.SUSPENDNOTIFICATION();
+        rows.ZAP();
+        // Read from the box's value: the box is disabled while the load runs.
+        const Value chosen = divisionBox ? divisionBox->VALUE() : Value();
+        const int division = chosen.is_number() ? static_cast<int>(chosen.number()) : 0;
+        const bool all = !divisionBox || LIST_DIVISI().size() < 2 || division == CBDIVISI_SEMUA;
+        // Every employee counts in the progress line, also those of other divisions.
+        const std::vector<PayEmployee> everyone = pay_employees_in_order(data, true, 0);
+        prepare();
+        const size_t n = everyone.size();
+        for (size_t i = 0; i < n; ++i) {
+            if ((i & 63) == 0 || i + 1 == n) {
+                progress->ODCINFO2->CAPTION((kv::english() ? "Process no. " : "Proses no. ") + std::to_string(i + 1) +
+                                            " / " + std::to_string(n));
+                progress->ODCPROGRESSBAR->POSITION(static_cast<int>((i + 1) * 100 / n));
+                QApplication::processEvents();
+            }
+            if (!all && everyone[i].divisiId != division) continue;
+            add(everyone[i]);
+        }
+        rows.GOTOP();
+        rows.RESETNOTIFICATION();
+        issues = warnings();
+    } while (reloadQueued);
+    if (shown) shown();
+    progress->ENDDIALOG(0);
+    if (divisionBox) divisionBox->ENABLE();
+    return issues;
 }
 
 std::string pay_notice_text(const std::vector<PayIssue>& issues, bool english) {

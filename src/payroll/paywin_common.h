@@ -13,6 +13,9 @@
 #include "gui/grid/grid_base.h"
 #include "payroll/pay_rows.h"
 
+class BARRAYSERVER;
+class _CBDIVISI2;
+
 namespace payroll {
 
 class PAYROWGRID : public _BBROWSER {
@@ -48,6 +51,20 @@ void pay_amount_column(grid::Column* column, const std::string& field);
 // The live employees of the window's division (every division: `all`), by employee
 // number in upper case; `seen` counts every employee read.
 std::vector<PayEmployee> pay_employees_in_order(class TablePayrollData& data, bool all, int division);
+
+// A pay window's load of its rows (the payroll and the holiday-allowance windows): the
+// division box disabled meanwhile and read by its value, the progress window counting
+// every employee; a pass empties `rows`, runs `prepare` (the year's records read) and
+// `add` for each employee of the chosen division, and `warnings` gives its warnings. A
+// change of the box while a pass runs (the window sets `reloadQueued`) makes one more
+// pass; `loads` counts them. `shown` runs after the last pass, before the progress
+// window closes. The answer: the warnings of the last pass.
+std::vector<PayIssue> pay_load_rows(WINDOW* owner, _CBDIVISI2* divisionBox, class TablePayrollData& data,
+                                    BARRAYSERVER& rows, bool& reloadQueued, int& loads,
+                                    const std::function<void()>& prepare,
+                                    const std::function<void(const PayEmployee&)>& add,
+                                    const std::function<std::vector<PayIssue>()>& warnings,
+                                    const std::function<void()>& shown);
 
 // The warnings of the settings and of the rows in one text (empty when there are
 // none): the employees concerned are named, at most `limit` lines.

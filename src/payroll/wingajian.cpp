@@ -288,48 +288,22 @@ void WINGAJIAN::AMBILDATA() {
     }
     if (!data_ || !data_->ok()) return;
     loading_ = true;
-    if (ODCDIVISI) ODCDIVISI->DISABLE();
-    auto progress = make_window<WINPROCESS>(this);
-    progress->ODCINFO1->CAPTION("Getting data...");
-    progress->SHOW();
-    std::vector<PayIssue> issues;
-    do {
-        reloadQueued_ = false;
-        ++loads_;
-        OBSERVER->SUSPENDNOTIFICATION();
-        OBSERVER->ZAP();
-        // Read from the box's value: the box is disabled while the load runs.
-        const Value chosen = ODCDIVISI ? ODCDIVISI->VALUE() : Value();
-        const int division = chosen.is_number() ? static_cast<int>(chosen.number()) : 0;
-        const bool all = !ODCDIVISI || LIST_DIVISI().size() < 2 || division == CBDIVISI_SEMUA;
-        // Every employee counts in the progress line, also those of other divisions.
-        const std::vector<PayEmployee> everyone = pay_employees_in_order(*data_, true, 0);
-        OBSERVER->LOADYEAR();
-        const size_t n = everyone.size();
-        for (size_t i = 0; i < n; ++i) {
-            if ((i & 63) == 0 || i + 1 == n) {
-                progress->ODCINFO2->CAPTION(wg_say("Proses no. ", "Process no. ") + std::to_string(i + 1) + " / " +
-                                            std::to_string(n));
-                progress->ODCPROGRESSBAR->POSITION(static_cast<int>((i + 1) * 100 / n));
-                QApplication::processEvents();
+    const std::vector<PayIssue> issues = pay_load_rows(
+        this, ODCDIVISI, *data_, *OBSERVER, reloadQueued_, loads_, [&] { OBSERVER->LOADYEAR(); },
+        [&](const PayEmployee& e) { OBSERVER->ADDRECORD(e, false, false, false); },
+        [&] {
+            std::vector<PayIssue> found = settings_warnings(data_->settings());
+            for (PayIssue& i : OBSERVER->ISSUES()) found.push_back(std::move(i));
+            if (overtime_) {
+                if (std::optional<PayIssue> note = overtime_->NOTICE()) found.push_back(*note);
             }
-            const PayEmployee& e = everyone[i];
-            if (!all && e.divisiId != division) continue;
-            OBSERVER->ADDRECORD(e, false, false, false);
-        }
-        OBSERVER->GOTOP();
-        OBSERVER->RESETNOTIFICATION();
-        issues = settings_warnings(data_->settings());
-        for (PayIssue& i : OBSERVER->ISSUES()) issues.push_back(std::move(i));
-        if (overtime_) {
-            if (std::optional<PayIssue> note = overtime_->NOTICE()) issues.push_back(*note);
-        }
-    } while (reloadQueued_);
-    UPDATEFOOTER();
-    ODCBBROWSER1->REFRESH();
-    CHECKSTATE();
-    progress->ENDDIALOG(0);
-    if (ODCDIVISI) ODCDIVISI->ENABLE();
+            return found;
+        },
+        [&] {
+            UPDATEFOOTER();
+            ODCBBROWSER1->REFRESH();
+            CHECKSTATE();
+        });
     loading_ = false;
     setNotice(issues);
     if (!issues.empty()) BOXWARNING(this, wg_say("Perhatian", "Attention"), pay_issue_text(issues, kv::english()));

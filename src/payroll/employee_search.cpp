@@ -12,16 +12,6 @@ namespace payroll {
 
 namespace {
 
-std::string es_field(WorkArea& a, const char* name) {
-    const int pos = a.fieldPos(name);
-    if (pos <= 0) return {};
-    try {
-        return rt::rtrim(a.getString(pos));
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 const char* es_field_of(int key) {
     switch (key) {
     case 3: return "NIK";
@@ -37,6 +27,24 @@ const char* es_field_of(int key) {
 }
 
 }  // namespace
+
+EmployeeHit employee_hit(WorkArea& a) {
+    EmployeeHit h;
+    h.recno = a.recno();
+    try {
+        h.id = a.getNumber(a.fieldPos("ID"));
+    } catch (const std::exception&) {
+    }
+    h.nik = rt::alltrim(pay_field_text(a, "NIK"));
+    h.noktp = rt::alltrim(pay_field_text(a, "NOKTP"));
+    h.nokpj = rt::alltrim(pay_field_text(a, "NOKPJ"));
+    h.npwp = rt::alltrim(pay_field_text(a, "NPWP"));
+    h.nama = rt::alltrim(pay_field_text(a, "NAMA"));
+    h.departemen = rt::alltrim(pay_field_text(a, "DEPARTEMEN"));
+    h.jabatan = rt::alltrim(pay_field_text(a, "JABATAN"));
+    h.catatan = rt::alltrim(pay_field_text(a, "CATATAN"));
+    return h;
+}
 
 std::string karyaw_search_order(int key) { return es_field_of(key); }
 
@@ -58,23 +66,9 @@ std::vector<EmployeeHit> karyaw_search(WorkArea& a, int key, const std::string& 
     const bool texts = key >= 9;
     std::set<std::string> seen;
     pay_search_walk(a, order, typed, key == 11 ? 30 : 0, go_on, [&] {
-        const std::string own = rt::alltrim(es_field(a, order.c_str()));
+        const std::string own = rt::alltrim(pay_field_text(a, order.c_str()));
         if (texts && !seen.insert(rt::ascii_upper(own)).second) return true;
-        EmployeeHit h;
-        h.recno = a.recno();
-        try {
-            h.id = a.getNumber(a.fieldPos("ID"));
-        } catch (const std::exception&) {
-        }
-        h.nik = rt::alltrim(es_field(a, "NIK"));
-        h.noktp = rt::alltrim(es_field(a, "NOKTP"));
-        h.nokpj = rt::alltrim(es_field(a, "NOKPJ"));
-        h.npwp = rt::alltrim(es_field(a, "NPWP"));
-        h.nama = rt::alltrim(es_field(a, "NAMA"));
-        h.departemen = rt::alltrim(es_field(a, "DEPARTEMEN"));
-        h.jabatan = rt::alltrim(es_field(a, "JABATAN"));
-        h.catatan = rt::alltrim(es_field(a, "CATATAN"));
-        out.push_back(std::move(h));
+        out.push_back(employee_hit(a));
         return !(limit && out.size() >= limit);
     });
     return out;

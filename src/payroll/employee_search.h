@@ -23,6 +23,9 @@ struct EmployeeHit {
     std::string nik, noktp, nokpj, npwp, nama, departemen, jabatan, catatan;
 };
 
+// The employee the work area stands on, as a search hands its matches.
+EmployeeHit employee_hit(WorkArea& area);
+
 // The order (tag) of a key; "" for a key that is no search (7 and the rest).
 std::string karyaw_search_order(int key);
 

@@ -9,17 +9,15 @@
 
 namespace payroll {
 
-namespace {
-
-std::string sw_text(WorkArea& a, int pos) {
+std::string pay_field_text(WorkArea& a, const char* name) {
+    const int pos = a.fieldPos(name);
+    if (pos <= 0) return {};
     try {
         return rt::rtrim(a.getString(pos));
     } catch (const std::exception&) {
         return {};
     }
 }
-
-}  // namespace
 
 void pay_search_walk(WorkArea& a, const std::string& order, const std::string& typed, size_t width,
                      const std::function<bool()>& go_on, const std::function<bool()>& visit) {
@@ -32,7 +30,7 @@ void pay_search_walk(WorkArea& a, const std::string& order, const std::string& t
         a.seek(typed, true, true);
         if (a.eof()) a.goBottom();
         while (!a.eof() && !a.bof()) {
-            std::string v = rt::ascii_upper(sw_text(a, pos));
+            std::string v = rt::ascii_upper(pay_field_text(a, order.c_str()));
             if (width > 0) v = v.substr(0, width);
             const std::string head = v.substr(0, typed.size());
             if (head < typed) break;

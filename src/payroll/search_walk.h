@@ -11,6 +11,10 @@ class WorkArea;
 
 namespace payroll {
 
+// The text of a field of the current record without its trailing blanks ("" for a
+// field the table lacks or a record that cannot be read).
+std::string pay_field_text(WorkArea& area, const char* name);
+
 // Visits the records of the order `order` of `area` (tag and field of one name) whose
 // field, in capitals and cut to `width` characters when `width` > 0, begins with
 // `typed` (in capitals, not empty), from the last to the first. `go_on` is asked

@@ -10,20 +10,6 @@
 
 namespace payroll {
 
-namespace {
-
-std::string ss_field(WorkArea& a, const char* name) {
-    const int pos = a.fieldPos(name);
-    if (pos <= 0) return {};
-    try {
-        return rt::rtrim(a.getString(pos));
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-}  // namespace
-
 const char* slip_table_alias(int kind) {
     if (kind == 4) return "G_POTP04";
     if (kind == 23) return "G_POTP23";
@@ -51,11 +37,11 @@ SlipHit slip_hit(WorkArea& a) {
         } catch (const std::exception&) {
         }
     }
-    h.no = ss_field(a, "NO");
-    h.noktp = ss_field(a, "NOKTP");
-    h.npwp = ss_field(a, "NPWP");
-    h.nama = ss_field(a, "NAMA");
-    h.catatan = ss_field(a, "CATATAN");
+    h.no = pay_field_text(a, "NO");
+    h.noktp = pay_field_text(a, "NOKTP");
+    h.npwp = pay_field_text(a, "NPWP");
+    h.nama = pay_field_text(a, "NAMA");
+    h.catatan = pay_field_text(a, "CATATAN");
     return h;
 }
 

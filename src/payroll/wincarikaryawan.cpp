@@ -17,35 +17,6 @@ namespace {
 
 constexpr const char* kKaryawAlias = "G_KARYAW";
 
-std::string wck_text(WorkArea& a, const char* field) {
-    const int pos = a.fieldPos(field);
-    if (pos <= 0) return {};
-    try {
-        return rt::alltrim(a.getString(pos));
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-// The employee the work area stands on, as the search hands its matches.
-payroll::EmployeeHit wck_current(WorkArea& a) {
-    payroll::EmployeeHit h;
-    h.recno = a.recno();
-    try {
-        h.id = a.getNumber(a.fieldPos("ID"));
-    } catch (const std::exception&) {
-    }
-    h.nik = wck_text(a, "NIK");
-    h.noktp = wck_text(a, "NOKTP");
-    h.nokpj = wck_text(a, "NOKPJ");
-    h.npwp = wck_text(a, "NPWP");
-    h.nama = wck_text(a, "NAMA");
-    h.departemen = wck_text(a, "DEPARTEMEN");
-    h.jabatan = wck_text(a, "JABATAN");
-    h.catatan = wck_text(a, "CATATAN");
-    return h;
-}
-
 const std::string& wck_value(const payroll::EmployeeHit& h, const std::string& column) {
     if (column == "DEPARTEMEN") return h.departemen;
     if (column == "JABATAN") return h.jabatan;
@@ -145,7 +116,7 @@ bool WINCARIKARYAWAN::list_employee(const payroll::EmployeeHit& h, bool ensureVi
 bool WINCARIKARYAWAN::LVDATAKARYAW(bool ensureVisible) {
     WorkArea* a = WorkAreas::global().find(kKaryawAlias);
     if (!a || a->eof()) return true;
-    return list_employee(wck_current(*a), ensureVisible);
+    return list_employee(payroll::employee_hit(*a), ensureVisible);
 }
 
 bool WINCARIKARYAWAN::GETDATA(bool ensureVisible) {

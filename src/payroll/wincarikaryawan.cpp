@@ -9,6 +9,7 @@
 #include "gui/button/fixedtext.h"
 #include "gui/list/listview.h"
 #include "payroll/employee_search.h"
+#include "payroll/search_list.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
@@ -85,31 +86,20 @@ bool WINCARIKARYAWAN::list_employee(const payroll::EmployeeHit& h, bool ensureVi
     // A text already listed is not listed again: the first row met keeps it.
     if (!distinct.empty() && lv->FINDVALUEEX(Value(wck_value(h, distinct)), distinct, false, std::nullopt, false, true) > 0)
         return true;
-    const int existing = lv->FINDVALUEEX(Value(static_cast<double>(h.recno)), "RECNO", false);
-    LISTVIEWITEM row;
-    if (existing > 0) {
-        if (auto found = lv->GETITEMATTRIBUTES(existing)) row = *found;
-    } else {
-        row.STATEIMAGEINDEX = 1;
-    }
-    row.SETVALUE("ID", Value(h.id));
-    row.SETVALUE("NIK", Value(h.nik));
-    row.SETVALUE("NOKTP", Value(h.noktp));
-    row.SETVALUE("NOKPJ", Value(h.nokpj));
-    row.SETVALUE("NPWP", Value(h.npwp));
-    row.SETVALUE("NAMA", Value(h.nama));
-    row.SETVALUE("DEPARTEMEN", Value(h.departemen));
-    row.SETVALUE("JABATAN", Value(h.jabatan));
-    row.SETVALUE("CATATAN", Value(h.catatan));
-    row.SETVALUE("RECNO", Value(static_cast<double>(h.recno)));
-    row.IMAGEINDEX = 1;
-    if (existing > 0) {
-        lv->SETITEMATTRIBUTES(row);
-        if (ensureVisible) lv->ENSUREVISIBLE(existing);
-    } else {
-        lv->ADDITEM(row, 0);
-        if (ensureVisible) lv->ENSUREVISIBLE(lv->ITEMCOUNT());
-    }
+    payroll::pay_list_put(
+        *lv, h.recno,
+        [&](LISTVIEWITEM& row) {
+            row.SETVALUE("ID", Value(h.id));
+            row.SETVALUE("NIK", Value(h.nik));
+            row.SETVALUE("NOKTP", Value(h.noktp));
+            row.SETVALUE("NOKPJ", Value(h.nokpj));
+            row.SETVALUE("NPWP", Value(h.npwp));
+            row.SETVALUE("NAMA", Value(h.nama));
+            row.SETVALUE("DEPARTEMEN", Value(h.departemen));
+            row.SETVALUE("JABATAN", Value(h.jabatan));
+            row.SETVALUE("CATATAN", Value(h.catatan));
+        },
+        ensureVisible);
     return true;
 }
 

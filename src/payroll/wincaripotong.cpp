@@ -8,6 +8,7 @@
 #include "db/settings/settings_tables.h"
 #include "gui/button/fixedtext.h"
 #include "gui/list/listview.h"
+#include "payroll/search_list.h"
 #include "payroll/slip_search.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
@@ -114,29 +115,18 @@ bool _WINCARIPOTONGPPH::list_slip(const payroll::SlipHit& h, bool ensureVisible)
     // A note already listed (letter case aside) is not listed again.
     if (LDISTINCTNOTE && lv->FINDVALUEEX(Value(h.catatan), "CATATAN", false, std::nullopt, false, true) > 0)
         return true;
-    const int existing = lv->FINDVALUEEX(Value(static_cast<double>(h.recno)), "RECNO", false);
-    LISTVIEWITEM row;
-    if (existing > 0) {
-        if (auto found = lv->GETITEMATTRIBUTES(existing)) row = *found;
-    } else {
-        row.STATEIMAGEINDEX = 1;
-    }
-    row.SETVALUE("TANGGAL", Value(h.tanggal));
-    row.SETVALUE("NO", Value(h.no));
-    row.SETVALUE("NPWP", Value(h.npwp));
-    row.SETVALUE("NAMA", Value(h.nama));
-    row.SETVALUE("CATATAN", Value(h.catatan));
-    if (WorkArea* a = WorkAreas::global().find(CACTALIAS); a && a->fieldPos("NOKTP") > 0)
-        row.SETVALUE("NOKTP", Value(h.noktp));
-    row.SETVALUE("RECNO", Value(static_cast<double>(h.recno)));
-    row.IMAGEINDEX = 1;
-    if (existing > 0) {
-        lv->SETITEMATTRIBUTES(row);
-        if (ensureVisible) lv->ENSUREVISIBLE(existing);
-    } else {
-        lv->ADDITEM(row, 0);
-        if (ensureVisible) lv->ENSUREVISIBLE(lv->ITEMCOUNT());
-    }
+    payroll::pay_list_put(
+        *lv, h.recno,
+        [&](LISTVIEWITEM& row) {
+            row.SETVALUE("TANGGAL", Value(h.tanggal));
+            row.SETVALUE("NO", Value(h.no));
+            row.SETVALUE("NPWP", Value(h.npwp));
+            row.SETVALUE("NAMA", Value(h.nama));
+            row.SETVALUE("CATATAN", Value(h.catatan));
+            if (WorkArea* a = WorkAreas::global().find(CACTALIAS); a && a->fieldPos("NOKTP") > 0)
+                row.SETVALUE("NOKTP", Value(h.noktp));
+        },
+        ensureVisible);
     return true;
 }
 

@@ -174,9 +174,10 @@ void pe_store_at(WorkArea& a, const OBJECT* owner, int64_t id, int month, uint32
 
 // The delete of a month record at `recno` (a reset to the master values): locked
 // first, a record already gone counts as deleted; one held elsewhere stays and
-// `heldRead` (when given) puts its values into the answer.
+// `heldRead` (when given) puts its values into the answer. A failed commit answers
+// Refused with `failed` and the record's values, as a failed store does.
 EntryStoreResult pe_delete_at(WorkArea& a, const OBJECT* owner, int64_t id, int month, uint32_t recno,
-                              PeReadBack heldRead) {
+                              PeReadBack heldRead, const PayIssue& failed) {
     EntryStoreResult r;
     if (recno == 0 || recno > a.lastRec()) return r;
     a.goTo(recno);
@@ -193,8 +194,14 @@ EntryStoreResult pe_delete_at(WorkArea& a, const OBJECT* owner, int64_t id, int 
         return r;
     }
     VODELETEMARK();
-    VOCOMMITDB();
+    const bool committed = VOCOMMITDB();
     VOUNLOCKREC();
+    if (!committed) {
+        r.outcome = EntryStore::Refused;
+        r.message = failed;
+        if (heldRead) heldRead(a, r);
+        return r;
+    }
     r.recno = 0;
     return r;
 }
@@ -284,7 +291,8 @@ EntryStoreResult store_pay_entries(TablePayrollData& data, const OBJECT* owner, 
 
 EntryStoreResult delete_pay_record(TablePayrollData& data, const OBJECT* owner, int64_t id, uint32_t recno) {
     if (!data.ok()) return {};
-    return pe_delete_at(data.gajianArea(), owner, id, data.settings().month, recno, pe_read_pay);
+    return pe_delete_at(data.gajianArea(), owner, id, data.settings().month, recno, pe_read_pay,
+                        {true, "The pay record could not be deleted.", "Record gaji tidak bisa dihapus."});
 }
 
 EntryStoreResult store_thr_entries(TablePayrollData& data, const OBJECT* owner, int64_t id, uint32_t recno, Money thr,
@@ -316,7 +324,8 @@ EntryStoreResult store_thr_entries(TablePayrollData& data, const OBJECT* owner, 
 EntryStoreResult delete_thr_record(TablePayrollData& data, const OBJECT* owner, int64_t id, uint32_t recno) {
     if (!data.ok()) return {};
     // The holiday-allowance window shows only the refusal of a held record.
-    return pe_delete_at(data.gajthrArea(), owner, id, data.settings().month, recno, nullptr);
+    return pe_delete_at(data.gajthrArea(), owner, id, data.settings().month, recno, nullptr,
+                        {true, "The holiday-allowance record could not be deleted.", "Record THR tidak bisa dihapus."});
 }
 
 }  // namespace payroll

@@ -262,6 +262,19 @@ TEST_F(PayWindowTest, DeletingAMonthRecordHeldLiveGoneOrMissing) {
 
         EXPECT_EQ(t.remove(0).outcome, EntryStore::Refused);
         EXPECT_EQ(t.remove(holder.lastRec() + 1).outcome, EntryStore::Refused);
+
+        // A delete whose commit fails is reported, not taken as done.
+        const uint32_t other = t.make();
+        ASSERT_GT(other, 0u);
+        boxes_.clear();
+        dbaccess::set_commit_fault([] { return true; });
+        r = t.remove(other);
+        dbaccess::set_commit_fault({});
+        EXPECT_EQ(r.outcome, EntryStore::Refused);
+        EXPECT_NE(r.message.english.find("could not be deleted"), std::string::npos);
+        EXPECT_EQ(r.stored[PE_LEMBUR], t.valuesBack ? 100000 : 0);
+        EXPECT_FALSE(boxes_.boxes.empty());  // the table layer's own box
+        t.remove(other);
     }
 }
 

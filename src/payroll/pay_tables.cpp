@@ -220,20 +220,23 @@ uint32_t TablePayrollData::ensureRecord(WorkArea& area, const char* lockName, in
     if (kvset::seek(area, pt_key(id, settings_.month))) return area.recno();
     ALIASSELECT sel(area.alias());
     // A bounded number of attempts; the table layer has shown its message on failure.
-    if (!VOAPPEND(nullptr, false, true)) {
+    const auto failed = [&] {
         const std::string file = area.alias() == gajian_->alias() ? "G_GAJIAN" : "G_GAJTHR";
         error = {true, "System failed adding new record to file " + file + ".DBF !",
                  "Sistem gagal menambah record baru pada file " + file + ".DBF !"};
-        return 0;
-    }
+        return 0u;
+    };
+    if (!VOAPPEND(nullptr, false, true)) return failed();
     UPDATESECINFO(true);
     area.fieldPut("KARYAW_ID", FieldValue(static_cast<double>(id)));
     area.fieldPut("BULAN", FieldValue(static_cast<double>(settings_.month)));
     if (fillNew) fillNew(area);
-    if (created) *created = true;
     const uint32_t recno = area.recno();
-    VOCOMMITDB();
+    const bool committed = VOCOMMITDB();
     VOUNLOCKREC();
+    // A record whose commit failed is not handed on as made.
+    if (!committed) return failed();
+    if (created) *created = true;
     return recno;
 }
 
@@ -281,8 +284,12 @@ bool pt_write_locked(WorkArea& a, uint32_t recno, const std::vector<PtWrite>& wr
     }
     for (const PtWrite& w : writes) a.fieldPut(w.pos, w.value);
     UPDATESECINFO(false);
-    VOCOMMITDB();
+    const bool committed = VOCOMMITDB();
     VOUNLOCKREC();
+    if (!committed) {
+        error = {true, "The pay record could not be written.", "Record gaji tidak bisa ditulis."};
+        return false;
+    }
     return true;
 }
 

@@ -130,6 +130,32 @@ TEST_F(PayTablesTest, StoredFiguresReadBackThroughTheCodecWithBothTotalPairsEqua
     EXPECT_NE(again.ROW(1).gajianRec, 0u);
 }
 
+// A commit that fails is an error of the store, not a stored row: the month close
+// stops on it.
+TEST_F(PayTablesTest, FailedCommitIsNoStoredRecord) {
+    worker(1, "K001", 10000000);
+    auto d = data();
+    BASGAJIAN s(*d);
+    ASSERT_TRUE(s.ADDRECORD(*d->employeeById(1), false, false, false));
+    PayIssue err;
+    dbaccess::set_commit_fault([] { return true; });
+    bool created = true;
+    EXPECT_EQ(d->ensureMonthRecord(1, err, {}, &created), 0u);
+    EXPECT_FALSE(created);
+    EXPECT_NE(err.english.find("G_GAJIAN.DBF"), std::string::npos);
+    dbaccess::set_commit_fault({});
+    // Its record there: a figure store whose commit fails says so.
+    err = {};
+    ASSERT_TRUE(d->storeMonthFigures(s.ROW(1), err)) << err.english;
+    BASGAJIAN again(*d);
+    ASSERT_TRUE(again.ADDRECORD(*d->employeeById(1), false, false, false));
+    dbaccess::set_commit_fault([] { return true; });
+    EXPECT_FALSE(d->storeMonthFigures(again.ROW(1), err));
+    dbaccess::set_commit_fault({});
+    EXPECT_NE(err.english.find("could not be written"), std::string::npos);
+    EXPECT_FALSE(boxes_.boxes.empty());  // the table layer's own box
+}
+
 TEST_F(PayTablesTest, RowWithTaxErrorIsNotStored) {
     worker(1, "K001", 10000000);
     PayrollSettings s = seeded_pay_settings(3);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cctype>
 #include <map>
 #include <mutex>
@@ -133,6 +134,76 @@ void writeAllOrThrow(int fd, const void* data, size_t len, off_t off, const std:
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ held locks
+
+// The record locks of one open in the order they were taken, with each number's
+// place in that order so that "held?" and a release cost the same with 40,000
+// locks as with one. A release leaves a hole (0: no record has that number) that
+// the next look at the whole list, or a list more than half holes, closes up.
+class HeldRecordLocks {
+public:
+    bool holds(uint32_t recno) const { return at_.count(recno) != 0; }
+    bool empty() const { return at_.empty(); }
+    void add(uint32_t recno) {
+        if (at_.emplace(recno, uint32_t(order_.size())).second) order_.push_back(recno);
+    }
+    bool remove(uint32_t recno) {
+        auto it = at_.find(recno);
+        if (it == at_.end()) return false;
+        order_[it->second] = 0;
+        at_.erase(it);
+        ++holes_;
+        if (at_.empty())
+            clear();
+        else if (holes_ * 2 > order_.size())
+            closeHoles();
+        return true;
+    }
+    void clear() {
+        order_.clear();
+        at_.clear();
+        holes_ = 0;
+    }
+    // Every held number in the order taken.
+    const std::vector<uint32_t>& list() {
+        if (holes_) closeHoles();
+        return order_;
+    }
+
+private:
+    void closeHoles() {
+        size_t n = 0;
+        for (uint32_t r : order_) {
+            if (!r) continue;
+            at_[r] = uint32_t(n);
+            order_[n++] = r;
+        }
+        order_.resize(n);
+        holes_ = 0;
+    }
+    std::vector<uint32_t> order_;
+    std::unordered_map<uint32_t, uint32_t> at_;
+    size_t holes_ = 0;
+};
+
+void DbfTable::noteLock(uint32_t recno) {
+    if (!locks_) locks_ = std::make_unique<HeldRecordLocks>();
+    locks_->add(recno);
+}
+
+// Lets go of every record lock of this open (the file lock stays as it is).
+void DbfTable::releaseRecordLocks() {
+    if (!locks_) return;
+    if (fd_ >= 0)
+        for (uint32_t r : locks_->list()) unlockRange(recordLockOffset(r), 1);
+    locks_->clear();
+}
+
+const std::vector<uint32_t>& DbfTable::lockList() const {
+    static const std::vector<uint32_t> none;
+    return locks_ ? locks_->list() : none;
+}
 
 // ------------------------------------------------------------------ open
 
@@ -428,7 +499,7 @@ void DbfTable::close() {
     ::close(fd_);  // drops every lock of this open
     fd_ = -1;
     memo_.reset();
-    locks_.clear();
+    if (locks_) locks_->clear();
     fileLocked_ = false;
     hooks_.clear();
     if (failure) std::rethrow_exception(failure);
@@ -476,7 +547,7 @@ void DbfTable::setStamp(const std::array<uint8_t, 4>& s) {
 
 void DbfTable::setStructuralIndex(bool on) {
     requireWritable("write the header");
-    if (!locks_.empty() || fileLocked_)
+    if ((locks_ && !locks_->empty()) || fileLocked_)
         throw DbfError(path_, "The index flag cannot change while records are locked",
                        "Tanda indeks tidak dapat diubah selagi record terkunci");
     uint8_t flags = uint8_t(on ? (header_[28] | 0x01) : (header_[28] & ~0x01));
@@ -839,7 +910,7 @@ uint32_t DbfTable::appendRecord(const uint8_t* record, bool lockNew) {
         headerDirty_ = true;
         countDirty_ = true;
         if (shared && lockNew && !fileLocked_) {
-            if (lockRange(recordLockOffset(recno), 1, false)) locks_.push_back(recno);
+            if (lockRange(recordLockOffset(recno), 1, false)) noteLock(recno);
         }
     } catch (...) {
         unlockRange(lockBase_, 1);
@@ -953,24 +1024,20 @@ bool DbfTable::lockRecord(uint32_t recno) {
     if (mode_ == OpenMode::Exclusive || fileLocked_) return true;
     if (recordLocked(recno)) return true;
     if (!lockRange(recordLockOffset(recno), 1, false)) return false;
-    locks_.push_back(recno);
+    noteLock(recno);
     aheadCount_ = 0;  // read ahead before the lock: another process may have changed the record since
     return true;
 }
 
 bool DbfTable::unlockRecord(uint32_t recno) {
-    auto it = std::find(locks_.begin(), locks_.end(), recno);
-    if (it == locks_.end()) return false;
+    if (!locks_ || !locks_->holds(recno)) return false;
     unlockRange(recordLockOffset(recno), 1);
-    locks_.erase(it);
+    locks_->remove(recno);
     return true;
 }
 
 void DbfTable::unlockAll() {
-    if (fd_ >= 0) {
-        for (uint32_t r : locks_) unlockRange(recordLockOffset(r), 1);
-    }
-    locks_.clear();
+    releaseRecordLocks();
     unlockFile();
 }
 
@@ -982,8 +1049,7 @@ bool DbfTable::lockFile() {
         return true;
     }
     // A file lock replaces the record locks of this open.
-    for (uint32_t r : locks_) unlockRange(recordLockOffset(r), 1);
-    locks_.clear();
+    releaseRecordLocks();
     if (!lockRange(fileLockStart_, fileLockLen_, false)) return false;
     fileLocked_ = true;
     aheadCount_ = 0;  // read ahead before the lock: another process may have changed records since
@@ -998,7 +1064,7 @@ void DbfTable::unlockFile() {
 
 bool DbfTable::recordLocked(uint32_t recno) const {
     if (fileLocked_) return true;
-    return std::find(locks_.begin(), locks_.end(), recno) != locks_.end();
+    return locks_ && locks_->holds(recno);
 }
 
 bool DbfTable::recordLockedByOther(uint32_t recno) const {

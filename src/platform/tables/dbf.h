@@ -140,6 +140,7 @@ struct OpenOptions {
 };
 
 class FptFile;
+class HeldRecordLocks;
 
 class DbfTable {
 public:
@@ -277,7 +278,7 @@ public:
     // lock; takes nothing. False for exclusive opens.
     bool recordLockedByOther(uint32_t recno) const;
     // The record locks this open holds, in the order taken.
-    const std::vector<uint32_t>& lockList() const { return locks_; }
+    const std::vector<uint32_t>& lockList() const;
 
     // Removes the deleted records / all records. Exclusive use only. The new
     // file is built beside the old one and renamed over it (the old file is
@@ -335,7 +336,11 @@ private:
     int lockDir_ = -1;  // -1 record n at base - n; 2 at base + record offset
     uint64_t fileLockStart_ = 0, fileLockLen_ = 0;
     bool fileLocked_ = false;
-    std::vector<uint32_t> locks_;
+    // Record locks held (order taken, and found by number at once: a run may hold
+    // tens of thousands); made at the first lock.
+    std::unique_ptr<HeldRecordLocks> locks_;
+    void noteLock(uint32_t recno);
+    void releaseRecordLocks();
     std::vector<IndexHooks*> hooks_;
     // read mapping of the file (shared, read-only view)
     uint8_t* map_ = nullptr;

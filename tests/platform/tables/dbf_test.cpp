@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <random>
 
 #include "platform/tables/fieldcodec.h"
 #include "platform/tables/workarea.h"
@@ -611,6 +613,79 @@ TEST(WorkArea, LockOffsetsFollowTheStructuralIndexFlag) {
     EXPECT_TRUE(probe(0x7FFFFFFE - 0x07FFFFFF));
     EXPECT_TRUE(probe(0x7FFFFFFE - 1));
     EXPECT_FALSE(probe(0x7FFFFFFE));  // the append lock stays free
+}
+
+// A long run holds thousands of record locks and lets them go in any order: every
+// answer (held here, held by the other open, the list in the order taken) must stay
+// the same as with a plain list, also after a number is taken again.
+TEST(DbfTable, ManyRecordLocksStayRightWhenReleasedInMixedOrder) {
+    TempFolder dir;
+    const std::string p = dir.file("MANY.DBF");
+    DbfTable::create(p, {{"K", 'C', 3, 0}});
+    constexpr uint32_t kCount = 3000;
+    {
+        auto w = DbfTable::open(p);
+        auto rec = w->blankRecord();
+        for (uint32_t i = 0; i < kCount; ++i) w->appendRecord(rec.data(), false);
+    }
+    auto t = DbfTable::open(p);
+    auto other = DbfTable::open(p);
+
+    std::mt19937 rng(46);
+    std::vector<uint32_t> order(kCount);
+    for (uint32_t i = 0; i < kCount; ++i) order[i] = i + 1;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<uint32_t> model;  // what a plain list in the order taken holds
+    const auto held = [&](uint32_t r) { return std::find(model.begin(), model.end(), r) != model.end(); };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(t->lockList(), model);
+        for (uint32_t r = 1; r <= kCount; ++r) ASSERT_EQ(t->recordLocked(r), held(r)) << "record " << r;
+        for (uint32_t r = 1; r <= kCount; r += 97) ASSERT_EQ(other->recordLockedByOther(r), held(r)) << "record " << r;
+    };
+
+    for (uint32_t r : order) {
+        ASSERT_TRUE(t->lockRecord(r));
+        model.push_back(r);
+    }
+    ASSERT_TRUE(t->lockRecord(order[10]));  // taken twice: still once in the list
+    check("all taken");
+
+    // every third in the order taken, then a run from the back, then one taken again
+    for (size_t i = 0; i < order.size(); i += 3) EXPECT_TRUE(t->unlockRecord(order[i]));
+    for (size_t i = 0; i < order.size(); i += 3) model.erase(std::find(model.begin(), model.end(), order[i]));
+    EXPECT_FALSE(t->unlockRecord(order[0]));  // not held any more
+    EXPECT_FALSE(t->unlockRecord(kCount + 5));
+    check("every third let go");
+    for (int k = 0; k < 500; ++k) {
+        const uint32_t r = model.back();
+        EXPECT_TRUE(t->unlockRecord(r));
+        model.pop_back();
+    }
+    ASSERT_TRUE(t->lockRecord(order[0]));
+    model.push_back(order[0]);
+    check("from the back, one again");
+
+    // the rest in a random order, the list checked now and then
+    std::vector<uint32_t> rest = model;
+    std::shuffle(rest.begin(), rest.end(), rng);
+    for (size_t i = 0; i < rest.size(); ++i) {
+        EXPECT_TRUE(t->unlockRecord(rest[i]));
+        model.erase(std::find(model.begin(), model.end(), rest[i]));
+        if (i % 400 == 0) ASSERT_EQ(t->lockList(), model);
+    }
+    check("all let go");
+    EXPECT_TRUE(other->lockFile());  // no byte of t left behind
+    other->unlockFile();
+
+    // unlockAll and a file lock let every record lock go, whatever holes the list had
+    for (uint32_t r = 1; r <= 50; ++r) ASSERT_TRUE(t->lockRecord(r));
+    for (uint32_t r = 2; r <= 50; r += 2) ASSERT_TRUE(t->unlockRecord(r));
+    ASSERT_TRUE(t->lockFile());
+    EXPECT_TRUE(t->lockList().empty());
+    t->unlockAll();
+    EXPECT_FALSE(t->recordLocked(1));
+    EXPECT_TRUE(other->lockFile());
 }
 
 TEST(WorkAreas, AliasesAreasAndSwitches) {

@@ -18,6 +18,7 @@
 #include "db/settings/dbkontro.h"
 #include "db/settings/settings_tables.h"
 #include "ledger/journal/journal_list.h"
+#include "ledger/journal/journal_rowlocks.h"
 #include "ledger/journal/journal_save.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/text_case.h"
@@ -139,27 +140,6 @@ bool rn_write_synced(const std::string& path, const std::string& text) {
     return rn_sync_dir(std::filesystem::path(path).parent_path().string());
 }
 
-// Locks taken here, released at the end.
-struct RnLocks {
-    std::vector<std::pair<WorkArea*, uint32_t>> taken;
-    bool take(WorkArea& a, uint32_t recno) {
-        if (!a.table().shared() || a.fileLocked() || a.recordLocked(recno)) return true;
-        if (!a.lockRecord(recno)) return false;
-        taken.push_back({&a, recno});
-        return true;
-    }
-    void release() {
-        for (const auto& [area, rec] : taken) {
-            try {
-                area->unlockRecord(rec);
-            } catch (const std::exception&) {
-            }
-        }
-        taken.clear();
-    }
-    ~RnLocks() { release(); }
-};
-
 // The live lines of a journal (record numbers), through the lines' JURNAL_ID order.
 std::vector<uint32_t> rn_lines_of(WorkArea& l, double id) {
     std::vector<uint32_t> out;
@@ -186,7 +166,7 @@ bool rn_commit(WorkArea& a) {
 // Writes the run's numbers and stamps; a header whose ID is not the intent's is left
 // alone (it cannot be the journal planned). With `locks`, rows not held yet are locked
 // (replay); FALSE when one could not be locked or written.
-bool rn_apply(const RnIntent& in, WorkArea& h, WorkArea& l, RnLocks* locks,
+bool rn_apply(const RnIntent& in, WorkArea& h, WorkArea& l, JOURNALROWLOCKS* locks,
               const std::function<void(RENUMBERSTEP)>& hook, const std::function<void(size_t, size_t)>& progress) {
     const int no = h.fieldPos("NO"), id = h.fieldPos("ID"), by = h.fieldPos("UBAH_OLEH"),
               on = h.fieldPos("TGL_UBAH"), at = h.fieldPos("JAM_UBAH");
@@ -199,7 +179,7 @@ bool rn_apply(const RnIntent& in, WorkArea& h, WorkArea& l, RnLocks* locks,
             if (e.recno == 0 || e.recno > h.lastRec()) continue;
             h.goTo(e.recno);
             if (h.getNumber(id) != e.id) continue;
-            if (locks && !locks->take(h, e.recno)) return false;
+            if (locks && !locks->TAKE(h, e.recno)) return false;
             h.goTo(e.recno);
             h.putString(no, e.newNo);
             if (by > 0) h.putDecimal(by, rt::Decimal::from_double(in.user));
@@ -208,7 +188,7 @@ bool rn_apply(const RnIntent& in, WorkArea& h, WorkArea& l, RnLocks* locks,
             if (jurnNo > 0) {
                 const std::string lineNo = rt::rtrim(e.newNo.substr(0, std::min<size_t>(e.newNo.size(), 8)));
                 for (uint32_t r : rn_lines_of(l, e.id)) {
-                    if (locks && !locks->take(l, r)) return false;
+                    if (locks && !locks->TAKE(l, r)) return false;
                     l.goTo(r);
                     l.putString(jurnNo, lineNo);
                 }
@@ -382,11 +362,11 @@ int JOURNALRENUMBERREPLAYLOCKED(const std::string& folder, const std::string& he
         std::filesystem::remove(path, ec);
         return 0;
     }
-    RnLocks locks;
+    JOURNALROWLOCKS locks;
     const uint32_t keepH = h->recno(), keepL = l->recno();
     const std::string orderL = l->hasOrder() ? l->orderName() : std::string();
     const bool ok = rn_apply(in, *h, *l, &locks, {}, {});
-    locks.release();
+    locks.RELEASE();
     if (orderL.empty()) l->setOrder(nullptr);
     else kvset::set_order(*l, orderL);
     h->goTo(keepH);
@@ -494,7 +474,7 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     // Every run journal and its lines locked before anything is written: rounds of
     // three tries; after a failed round the user may try again or give up (the
     // default), at most JOURNALDELETEROUNDS rounds. Giving up releases everything.
-    RnLocks locks;
+    JOURNALROWLOCKS locks;
     size_t next = 0;  // the first journal not locked yet
     std::string held;
     for (int round = 1; round <= JOURNALDELETEROUNDS && next < plan.run.size(); ++round) {
@@ -508,10 +488,10 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
             if (attempt > 1) dbaccess::retry_pause(static_cast<uint32_t>(attempt * 200));
             for (; next < plan.run.size(); ++next) {
                 const RENUMBERENTRY& e = plan.run[next];
-                bool ok = locks.take(h, e.recno);
+                bool ok = locks.TAKE(h, e.recno);
                 if (ok)
                     for (uint32_t r : rn_lines_of(l, e.id))
-                        if (!(ok = locks.take(l, r))) break;
+                        if (!(ok = locks.TAKE(l, r))) break;
                 if (!ok) {
                     held = e.oldNo;
                     break;
@@ -520,7 +500,7 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
         }
     }
     if (next < plan.run.size()) {
-        locks.release();
+        locks.RELEASE();
         BOXERROR(owner, rn_say("No Jurnal tidak diganti: jurnal ", "The journal numbers were not changed: journal ") +
                             held + rn_say(" sedang dipakai workstation lain !", " is in use on another workstation !"));
         return RENUMBERRESULT::CANCELLED;
@@ -533,7 +513,7 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     in.run = plan.run;
     const std::string path = JOURNALRENUMBERINTENT(lock.folder());
     if (!rn_write_synced(path, rn_intent_text(in))) {
-        locks.release();
+        locks.RELEASE();
         BOXERROR(owner, rn_say("Catatan penggantian No Jurnal tidak bisa ditulis, tidak ada yang diubah !",
                                "The record of the change could not be written, nothing was changed !"));
         return RENUMBERRESULT::WRITEFAILED;
@@ -544,7 +524,7 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     });
     if (!ok) {
         // The intent stays: the next taker of the journal lock finishes the run.
-        locks.release();
+        locks.RELEASE();
         BOXERROR(owner, rn_say("No Jurnal belum semua diganti; akan diselesaikan pada pembukaan data berikutnya !",
                                "Not every journal number was changed yet; the change is finished at the next opening !"));
         return RENUMBERRESULT::WRITEFAILED;
@@ -552,6 +532,6 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     if (run.stepHook) run.stepHook(RENUMBERSTEP::COMMITTED);
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    locks.release();
+    locks.RELEASE();
     return RENUMBERRESULT::DONE;
 }

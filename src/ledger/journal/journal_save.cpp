@@ -27,6 +27,7 @@
 #include "ledger/journal/basjurnalrincian.h"
 #include "ledger/journal/journal_records.h"
 #include "ledger/journal/journal_renumber.h"
+#include "ledger/journal/journal_rowlocks.h"
 #include "platform/runtime/text_case.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -205,21 +206,13 @@ void apply_put(WorkArea& a, const RedoPut& p) {
 }
 
 // Rows that settling locked itself (released when it ends; a save's own locks stay).
-std::vector<std::pair<WorkArea*, uint32_t>>* g_takenLocks = nullptr;
+JOURNALROWLOCKS* g_takenLocks = nullptr;
 
 // The row at `recno` made current and locked by this workstation (a few tries).
 bool stand_locked(WorkArea& a, uint32_t recno) {
     if (recno == 0 || recno > a.lastRec()) return false;
     a.goTo(recno);
-    if (!a.table().shared() || a.fileLocked() || a.recordLocked(recno)) return true;
-    for (int i = 1; i <= 20; ++i) {
-        if (a.lockRecord(recno)) {
-            if (g_takenLocks) g_takenLocks->push_back({&a, recno});
-            return true;
-        }
-        dbaccess::retry_pause(static_cast<uint32_t>(i * 10));
-    }
-    return false;
+    return JOURNALROWLOCKS::LOCK(a, recno, 20, 10, g_takenLocks);
 }
 
 bool commit_durable(WorkArea& a, bool flush = true) {
@@ -410,7 +403,7 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
         erase_synced(path);
         return 0;
     }
-    std::vector<std::pair<WorkArea*, uint32_t>> taken;
+    JOURNALROWLOCKS taken;
     g_takenLocks = &taken;
     bool ok = true;
     if (r.complete) ok = redo_apply(r, *h, *l, {});
@@ -421,12 +414,7 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
         ok = removedHeaders >= 0 && removedLines >= 0;
     }
     g_takenLocks = nullptr;
-    for (const auto& [area, rec] : taken) {
-        try {
-            area->unlockRecord(rec);
-        } catch (const std::exception&) {
-        }
-    }
+    taken.RELEASE();
     if (!ok) {
         if (report)
             BOXERROR(owner, pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan (record sedang dikunci) !\r\n"

@@ -13,10 +13,10 @@
 #include "db/settings/rights_check.h"
 #include "db/settings/settings_tables.h"
 #include "ledger/period/close/books_journals.h"
+#include "ledger/period/close/closing_shared.h"
 #include "ledger/period/close/month_snapshots.h"
 #include "ledger/period/close/pack_tables.h"
 #include "ledger/period/close/year_end.h"
-#include "ledger/period/report_run.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/files.h"
@@ -46,24 +46,9 @@ MonthCloseRun& pc_run_hook() {
 
 std::string pc_text(const char* id, const char* en) { return kv::english() ? en : id; }
 
-bool pc_default_run(const OBJECT* owner) {
-    (void)owner;
-    const DBKONTRO& k = DBKONTROGET();
-    period::ReportRun run(1, MONTHCLOSEFOLDER());
-    run.input.option = period::PeriodOption::OneMonth;
-    run.input.month1 = k.WAKTIFBULAN;
-    run.input.year1 = k.WAKTIFTAHUN;
-    run.reportLanguage = static_cast<uint16_t>(LANGUAGEGET());
-    run.showError = [owner](const std::string& text) { BOXERROR(owner, text); };
-    run.run();
-    return run.RESULT == 1;
-}
-
 // The tables the change writes, opened for it (the data folder is held exclusively,
 // so no other workstation reaches them).
-bool pc_open_books(const OBJECT* owner) {
-    return DBSHAREDOPEN(owner, true) && DBKONTROOPEN(true) && DBSAVKONOPEN() && DBPPHTEROPEN();
-}
+bool pc_open_books(const OBJECT* owner) { return CLOSINGBOOKSOPEN(owner, true); }
 
 // The closed month's character of PROTEKSI becomes "1".
 bool pc_protect(const OBJECT* owner, int month) {
@@ -147,7 +132,7 @@ std::string pc_backup_name() { return "B_" + AKTIFYYYYMM() + ".zip"; }
 
 void MONTHCLOSERUNSET(MonthCloseRun run) { pc_run_hook() = std::move(run); }
 
-bool MONTHCLOSERUN(const OBJECT* owner) { return pc_run_hook() ? pc_run_hook()(owner) : pc_default_run(owner); }
+bool MONTHCLOSERUN(const OBJECT* owner) { return pc_run_hook() ? pc_run_hook()(owner) : CLOSINGREPORTRUN(owner, 1); }
 
 std::string MONTHCLOSEFOLDER() { return dir_workstation() + "\\Rep_01\\"; }
 

@@ -23,9 +23,9 @@
 #include "gui/window/progress.h"
 #include "platform/gui/window.h"
 #include "ledger/bank/bank_rekon.h"
+#include "ledger/period/close/closing_shared.h"
 #include "ledger/period/close/pack_tables.h"
 #include "ledger/period/close/period_change.h"
-#include "ledger/period/report_run.h"
 #include "platform/runtime/text_case.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/workarea.h"
@@ -63,18 +63,6 @@ YearCloseRun& ye_run_hook() {
 bool ye_error(const OBJECT* owner, const std::string& id, const std::string& en) {
     BOXERROR(owner, kv::english() ? en : id);
     return false;
-}
-
-bool ye_default_run(const OBJECT* owner) {
-    const DBKONTRO& k = DBKONTROGET();
-    period::ReportRun run(2, MONTHCLOSEFOLDER());
-    run.input.option = period::PeriodOption::OneMonth;
-    run.input.month1 = k.WAKTIFBULAN;
-    run.input.year1 = k.WAKTIFTAHUN;
-    run.reportLanguage = static_cast<uint16_t>(LANGUAGEGET());
-    run.showError = [owner](const std::string& text) { BOXERROR(owner, text); };
-    run.run();
-    return run.RESULT == 1;
 }
 
 // The progress window of the closing's own steps (PROGRESSWINDOW over the owner).
@@ -512,12 +500,12 @@ bool TUTUPTAHUN(const OBJECT* owner) {
     DIR_DB_SET(workWin);
     std::vector<std::string> leavers;
     {
-        if (!(DBSHAREDOPEN(owner, false) && DBKONTROOPEN(false) && DBSAVKONOPEN() && DBPPHTEROPEN())) return false;
+        if (!CLOSINGBOOKSOPEN(owner, false)) return false;
         ye_step("run");
-        const bool ran = ye_run_hook() ? ye_run_hook()(owner) : ye_default_run(owner);
+        const bool ran = ye_run_hook() ? ye_run_hook()(owner) : CLOSINGREPORTRUN(owner, 2);
         CLOSEALLDB();
         if (!ran) return false;
-        if (!(DBSHAREDOPEN(owner, false) && DBKONTROOPEN(false) && DBSAVKONOPEN() && DBPPHTEROPEN())) return false;
+        if (!CLOSINGBOOKSOPEN(owner, false)) return false;
         ye_step("leavers");
         auto carry = bankrec::BASBANKREKONSILIASI2();
         std::string err;
@@ -543,7 +531,7 @@ bool TUTUPTAHUN(const OBJECT* owner) {
         if (!PACKRUN(owner, {"G_SAVKON", "G_BANREK", "G_JURNAL", "G_JURNEX", "G_PERINV", "G_KURSMA", "G_GAJIAN",
                                    "G_GAJTHR", "G_POTP21", "G_POTP23", "G_POTP04", "G_PPHTER"}))
             return false;
-        if (!(DBSHAREDOPEN(owner, false) && DBKONTROOPEN(false) && DBSAVKONOPEN() && DBPPHTEROPEN())) return false;
+        if (!CLOSINGBOOKSOPEN(owner, false)) return false;
         {
             YeProgress progress(owner);
             progress.first("Update Tarif PPh 21 Bulanan...", "Update Income Tax 21 Monthly Rate...");

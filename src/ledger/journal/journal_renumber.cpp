@@ -1,8 +1,5 @@
 #include "ledger/journal/journal_renumber.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -115,29 +112,6 @@ bool rn_intent_parse(const std::string& text, RnIntent& in) {
         return false;
     }
     return ended;
-}
-
-bool rn_sync_dir(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Written under a temporary name, flushed, renamed: there whole or not at all.
-bool rn_write_synced(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".TMP";
-    const int fd = ::open(tmp.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0666);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return rn_sync_dir(std::filesystem::path(path).parent_path().string());
 }
 
 // The live lines of a journal (record numbers), through the lines' JURNAL_ID order.
@@ -512,7 +486,7 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     in.time = TIME24();
     in.run = plan.run;
     const std::string path = JOURNALRENUMBERINTENT(lock.folder());
-    if (!rn_write_synced(path, rn_intent_text(in))) {
+    if (!REDOFILEWRITE(path, rn_intent_text(in))) {
         locks.RELEASE();
         BOXERROR(owner, rn_say("Catatan penggantian No Jurnal tidak bisa ditulis, tidak ada yang diubah !",
                                "The record of the change could not be written, nothing was changed !"));

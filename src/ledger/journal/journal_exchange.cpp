@@ -8,6 +8,7 @@
 #include "db/access/workareas.h"
 #include "db/settings/accounts_lookup.h"
 #include "db/settings/settings_tables.h"
+#include "ledger/journal/journal_area.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf.h"
@@ -26,31 +27,6 @@ const char* const kJxHeaderFields[] = {"ID", "DIVISI_ID", "NO", "TANGGAL", "CATA
 const char* const kJxLineFields[] = {"JURNAL_ID", "PERKIR_ID", "SUBLED_ID", "PCOCTR_ID", "MAUANG_ID",
                                      "DEBET",     "NILAI",     "NILAI_3",   "CATATAN",   "BANK_REKON"};
 
-// The order and record of an area, put back when it ends.
-class JxAreaKeep {
-public:
-    explicit JxAreaKeep(WorkArea& a) : a_(a), order_(a.orderName()), rec_(a.recno()) {}
-    ~JxAreaKeep() {
-        ALIASSELECT sel(a_.alias());
-        if (!order_.empty())
-            VOSETORDER(order_);
-        else
-            VOSETORDER(0);
-        if (rec_ > 0 && rec_ <= a_.lastRec()) a_.goTo(rec_);
-    }
-
-private:
-    WorkArea& a_;
-    std::string order_;
-    uint32_t rec_;
-};
-
-bool jx_live(WorkArea& a) {
-    if (a.eof() || a.deleted()) return false;
-    const int del = a.fieldPos("TGL_HAPUS");
-    return del <= 0 || a.getDate(del).empty();
-}
-
 FieldSpec jx_spec(WorkArea& a, const char* name, const FieldSpec& fallback) {
     const int pos = a.fieldPos(name);
     if (pos <= 0) return fallback;
@@ -63,10 +39,10 @@ std::map<long long, std::string> jx_codes(const char* alias, bool account) {
     std::map<long long, std::string> out;
     WorkArea* a = kvset::area(alias);
     if (!a) return out;
-    JxAreaKeep keep(*a);
+    JOURNALAREAKEEP keep(*a);
     for (uint32_t r = 1; r <= a->lastRec(); ++r) {
         a->goTo(r);
-        if (!jx_live(*a)) continue;
+        if (!JOURNALROWLIVE(*a)) continue;
         const long long id = std::llround(kvset::num(*a, "ID"));
         const std::string code = kvset::str(*a, "KODE");
         out[id] = account ? PERKIR_KODE(rt::alltrim(code)) : rt::rtrim(code);
@@ -175,8 +151,8 @@ JOURNALEXPORTRESULT JOURNALEXPORTWRITE(const std::string& headerAlias, const std
         WorkAreas local;
         WorkArea& oh = local.open(headPath, "XJURNAL", {OpenMode::Exclusive, false});
         WorkArea& ol = local.open(linePath, "XJURNEX", {OpenMode::Exclusive, false});
-        JxAreaKeep keepH(*h);
-        JxAreaKeep keepL(*l);
+        JOURNALAREAKEEP keepH(*h);
+        JOURNALAREAKEEP keepL(*l);
         {
             ALIASSELECT sel(headerAlias);
             VOSETORDER("TANGGAL");
@@ -192,7 +168,7 @@ JOURNALEXPORTRESULT JOURNALEXPORTWRITE(const std::string& headerAlias, const std
         while (!h->eof()) {
             const Date date = h->getDate(hDate);
             if (date > to) break;
-            if (date >= from && jx_live(*h) && !(hSis > 0 && h->getLogical(hSis))) {
+            if (date >= from && JOURNALROWLIVE(*h) && !(hSis > 0 && h->getLogical(hSis))) {
                 const double id = h->getNumber(hId);
                 if (progress && !progress(id)) {
                     res.cancelled = true;
@@ -204,7 +180,7 @@ JOURNALEXPORTRESULT JOURNALEXPORTWRITE(const std::string& headerAlias, const std
                 l->seek(FieldValue(id));
                 while (!l->eof() && l->getNumber(lJur) == id) {
                     const bool zero = l->getDecimal(lVal).is_zero() && l->getDecimal(lVal3).is_zero();
-                    if (jx_live(*l) && l->getNumber(lAcc) > 0 && !zero) {
+                    if (JOURNALROWLIVE(*l) && l->getNumber(lAcc) > 0 && !zero) {
                         ol.append();
                         for (const char* f : kJxLineFields) jx_put(*l, l->fieldPos(f), ol, f);
                         ol.fieldPut("PERKIR_KD", FieldValue(jx_code(accounts, l->getNumber(lAcc))));

@@ -13,6 +13,7 @@
 #include "db/settings/period.h"
 #include "db/settings/settings_tables.h"
 #include "ledger/journal/basjurnalrincian.h"
+#include "ledger/journal/journal_area.h"
 #include "ledger/journal/journal_list.h"
 #include "ledger/journal/journal_records.h"
 #include "ledger/journal/journal_save.h"
@@ -23,32 +24,6 @@
 namespace {
 
 std::string ji_pick(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
-
-// The order and record of an area, put back when it ends.
-class JiAreaKeep {
-public:
-    explicit JiAreaKeep(WorkArea& a) : a_(a), order_(a.orderName()), rec_(a.recno()) {}
-    ~JiAreaKeep() {
-        ALIASSELECT sel(a_.alias());
-        if (!order_.empty())
-            VOSETORDER(order_);
-        else
-            VOSETORDER(0);
-        if (rec_ > 0 && rec_ <= a_.lastRec()) a_.goTo(rec_);
-    }
-
-private:
-    WorkArea& a_;
-    std::string order_;
-    uint32_t rec_;
-};
-
-// A row that is neither flagged deleted nor soft-deleted.
-bool ji_live(WorkArea& a) {
-    if (a.eof() || a.deleted()) return false;
-    const int del = a.fieldPos("TGL_HAPUS");
-    return del <= 0 || a.getDate(del).empty();
-}
 
 int ji_width(WorkArea* a, const char* field, int fallback) {
     if (!a) return fallback;
@@ -83,10 +58,10 @@ std::string IMPORTCODEKEY(const std::string& code) { return rt::upper(rt::alltri
 IMPORTMASTERS IMPORTMASTERS::LOAD() {
     IMPORTMASTERS m;
     if (WorkArea* p = kvset::area("G_PERKIR")) {
-        JiAreaKeep keep(*p);
+        JOURNALAREAKEEP keep(*p);
         for (uint32_t r = 1; r <= p->lastRec(); ++r) {
             p->goTo(r);
-            if (!ji_live(*p)) continue;
+            if (!JOURNALROWLIVE(*p)) continue;
             ACCOUNT a;
             a.id = std::llround(kvset::num(*p, "ID"));
             a.header = kvset::logical(*p, "HEADER");
@@ -98,29 +73,29 @@ IMPORTMASTERS IMPORTMASTERS::LOAD() {
         }
     }
     if (WorkArea* s = kvset::area("G_SUBLED")) {
-        JiAreaKeep keep(*s);
+        JOURNALAREAKEEP keep(*s);
         for (uint32_t r = 1; r <= s->lastRec(); ++r) {
             s->goTo(r);
-            if (!ji_live(*s)) continue;
+            if (!JOURNALROWLIVE(*s)) continue;
             const long long id = std::llround(kvset::num(*s, "ID"));
             const long long account = std::llround(kvset::num(*s, "PERKIR_ID"));
             if (id > 0) m.subledgers[{account, IMPORTCODEKEY(kvset::str(*s, "KODE"))}] = id;
         }
     }
     if (WorkArea* c = kvset::area("G_PCOCTR")) {
-        JiAreaKeep keep(*c);
+        JOURNALAREAKEEP keep(*c);
         for (uint32_t r = 1; r <= c->lastRec(); ++r) {
             c->goTo(r);
-            if (!ji_live(*c)) continue;
+            if (!JOURNALROWLIVE(*c)) continue;
             const long long id = std::llround(kvset::num(*c, "ID"));
             if (id > 0) m.centres[IMPORTCODEKEY(kvset::str(*c, "KODE"))] = id;
         }
     }
     if (WorkArea* u = kvset::area("G_MAUANG")) {
-        JiAreaKeep keep(*u);
+        JOURNALAREAKEEP keep(*u);
         for (uint32_t r = 1; r <= u->lastRec(); ++r) {
             u->goTo(r);
-            if (!ji_live(*u)) continue;
+            if (!JOURNALROWLIVE(*u)) continue;
             const long long id = std::llround(kvset::num(*u, "ID"));
             if (id > 0) m.currencies[IMPORTCODEKEY(kvset::str(*u, "KODE"))] = static_cast<int>(id);
         }
@@ -241,12 +216,12 @@ IMPORTREASON IMPORTJOURNALCHECK(IMPORTJOURNAL& j, const IMPORTMASTERS& m, const 
 uint32_t IMPORTFINDNUMBER(const std::string& headerAlias, const std::string& no, const Date& date, int scope) {
     WorkArea* h = kvset::area(headerAlias);
     if (!h) return 0;
-    JiAreaKeep keep(*h);
+    JOURNALAREAKEEP keep(*h);
     kvset::set_order(*h, "NO");
     const std::string key = JOURNALNOKEY(rt::rtrim(no), date, scope, ji_width(h, "NO", 10));
     if (!kvset::seek(*h, key)) return 0;
     // The tag holds live rows only; the row is read again to be sure.
-    return ji_live(*h) ? h->recno() : 0;
+    return JOURNALROWLIVE(*h) ? h->recno() : 0;
 }
 
 IMPORTREASON IMPORTTARGETCHECK(uint32_t recno, const IMPORTCONTEXT& ctx) {
@@ -257,7 +232,7 @@ IMPORTREASON IMPORTTARGETCHECK(uint32_t recno, const IMPORTCONTEXT& ctx) {
     if (!ctx.seeAll) {
         WorkArea* h = kvset::area(ctx.headerAlias);
         if (!h) return IMPORTREASON::NOTVISIBLE;
-        JiAreaKeep keep(*h);
+        JOURNALAREAKEEP keep(*h);
         h->goTo(recno);
         const double in = kvset::num(*h, "INPUT_OLEH"), by = kvset::num(*h, "UBAH_OLEH");
         if (std::llround(in) != ctx.user || (by != 0 && std::llround(by) != ctx.user)) return IMPORTREASON::NOTVISIBLE;

@@ -24,6 +24,7 @@
 #include "gui/list/currency_nilai.h"
 #include "gui/list/domain_combos.h"
 #include "ledger/journal/basjurnalrincian.h"
+#include "ledger/journal/journal_area.h"
 #include "ledger/journal/journal_list.h"
 #include "ledger/journal/journal_records.h"
 #include "ledger/journal/journal_find.h"
@@ -65,12 +66,6 @@ private:
     uint32_t recno_;
 };
 
-bool jee_live(WorkArea& a) {
-    if (a.eof() || a.deleted()) return false;
-    const int hapus = a.fieldPos("TGL_HAPUS");
-    return hapus <= 0 || a.getDate(hapus).empty();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- code lookups
@@ -81,7 +76,7 @@ std::optional<JournalCodeLookup::Account> TableJournalCodeLookup::account(const 
     if (!a || display.empty()) return std::nullopt;
     if (display.find('.') == std::string::npos && display.size() == 5) display = PERKIR_KODE(display);
     JeeAreaKeeper keep(*a);
-    if (!VOSETORDER("KODE") || !a->seek(FieldValue(display), false) || !jee_live(*a)) return std::nullopt;
+    if (!VOSETORDER("KODE") || !a->seek(FieldValue(display), false) || !JOURNALROWLIVE(*a)) return std::nullopt;
     if (rt::alltrim(a->getString(a->fieldPos("KODE"))).size() != 5) return std::nullopt;
     const DBPERKIR acc("G_PERKIR");
     if (acc.DWID == 0 || a->getLogical(a->fieldPos("HEADER"))) return std::nullopt;
@@ -119,7 +114,7 @@ std::optional<JournalCodeLookup::Named> TableJournalCodeLookup::centre(const std
     const std::string wanted = rt::upper(rt::alltrim(code));
     if (!a || wanted.empty()) return std::nullopt;
     JeeAreaKeeper keep(*a);
-    if (!VOSETORDER("KODE") || !a->seek(FieldValue(wanted), false) || !jee_live(*a)) return std::nullopt;
+    if (!VOSETORDER("KODE") || !a->seek(FieldValue(wanted), false) || !JOURNALROWLIVE(*a)) return std::nullopt;
     if (rt::upper(rt::alltrim(a->getString(a->fieldPos("KODE")))) != wanted) return std::nullopt;
     const DBPCOCTR p("G_PCOCTR");
     return Named{rt::Decimal(static_cast<int64_t>(p.DWID)), rt::alltrim(p.CKODE), p.CNAMA};

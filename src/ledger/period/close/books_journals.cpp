@@ -12,6 +12,7 @@
 #include "db/access/tableid.h"
 #include "db/access/workareas.h"
 #include "db/settings/settings_tables.h"
+#include "ledger/period/close/closing_shared.h"
 #include "platform/tables/workarea.h"
 #include "util/calendar.h"
 #include "util/globals.h"
@@ -29,12 +30,6 @@ struct BjHeader {
     Date tanggal;
     std::string catatan;
 };
-
-bool bj_live(WorkArea& a) {
-    if (a.deleted()) return false;
-    const int del = a.fieldPos("TGL_HAPUS");
-    return del == 0 || a.getDate(del).empty();
-}
 
 bool bj_in(const Date& d, const Date& from, const Date& to) { return !d.empty() && !(d < from) && !(to < d); }
 
@@ -59,7 +54,7 @@ bool JURNALSISTEMUPDATE(const OBJECT* owner, const Date& from, const Date& to) {
         std::vector<BjHeader> heads;
         gh->setOrder(nullptr);
         for (gh->goTop(); !gh->eof(); gh->skip()) {
-            if (!bj_live(*gh) || !kvset::logical(*gh, "SISTEM")) continue;
+            if (!CLOSINGROWLIVE(*gh) || !kvset::logical(*gh, "SISTEM")) continue;
             const Date d = kvset::date(*gh, "TANGGAL");
             if (!bj_in(d, from, to)) continue;
             heads.push_back({kvset::num(*gh, "ID"), kvset::num(*gh, "DIVISI_ID"), kvset::str(*gh, "NO"), d,
@@ -72,7 +67,7 @@ bool JURNALSISTEMUPDATE(const OBJECT* owner, const Date& from, const Date& to) {
         std::map<double, std::vector<uint32_t>> lines;
         gl->setOrder(nullptr);
         for (gl->goTop(); !gl->eof(); gl->skip()) {
-            if (!bj_live(*gl)) continue;
+            if (!CLOSINGROWLIVE(*gl)) continue;
             const double id = kvset::num(*gl, "JURNAL_ID");
             if (wanted.count(id)) lines[id].push_back(gl->recno());
         }
@@ -129,7 +124,7 @@ bool JURNALSISTEMCLEAR(const OBJECT* owner, int month, int year) {
         std::set<double> ids;
         jh->setOrder(nullptr);
         for (jh->goTop(); !jh->eof(); jh->skip()) {
-            if (!bj_live(*jh) || !kvset::logical(*jh, "SISTEM")) continue;
+            if (!CLOSINGROWLIVE(*jh) || !kvset::logical(*jh, "SISTEM")) continue;
             if (!bj_in(kvset::date(*jh, "TANGGAL"), from, to)) continue;
             heads.push_back(jh->recno());
             ids.insert(kvset::num(*jh, "ID"));
@@ -146,7 +141,7 @@ bool JURNALSISTEMCLEAR(const OBJECT* owner, int month, int year) {
         std::vector<uint32_t> lineRows;
         jl->setOrder(nullptr);
         for (jl->goTop(); !jl->eof(); jl->skip())
-            if (bj_live(*jl) && ids.count(kvset::num(*jl, "JURNAL_ID"))) lineRows.push_back(jl->recno());
+            if (CLOSINGROWLIVE(*jl) && ids.count(kvset::num(*jl, "JURNAL_ID"))) lineRows.push_back(jl->recno());
         for (uint32_t r : lineRows)
             if (!mark(*jl, "G_JURNEX", r)) throw std::runtime_error("G_JURNEX #" + std::to_string(r));
         for (uint32_t r : heads)

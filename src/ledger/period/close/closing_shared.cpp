@@ -6,6 +6,7 @@
 #include "db/settings/dbkontro.h"
 #include "ledger/period/close/period_change.h"
 #include "ledger/period/report_run.h"
+#include "platform/tables/workarea.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -25,6 +26,12 @@ bool CLOSINGREPORTRUN(const OBJECT* owner, int kind) {
     run.showError = [owner](const std::string& text) { BOXERROR(owner, text); };
     run.run();
     return run.RESULT == 1;
+}
+
+bool CLOSINGROWLIVE(WorkArea& a) {
+    if (a.deleted()) return false;
+    const int del = a.fieldPos("TGL_HAPUS");
+    return del == 0 || a.getDate(del).empty();
 }
 
 }  // namespace closing

@@ -1,9 +1,10 @@
 #pragma once
 
 // What the month change and the year-end closing do alike: the tables they write
-// opened, and the report processing run of the closing.
+// opened, the report processing run of the closing, the rows they count as live.
 
 class OBJECT;
+class WorkArea;
 
 namespace closing {
 
@@ -17,5 +18,9 @@ bool CLOSINGBOOKSOPEN(const OBJECT* owner, bool shared);
 // MONTHCLOSEFOLDER(), without a window: `kind` 1 the month close, 2 the year close.
 // Its errors are shown over `owner`. TRUE when the run went through.
 bool CLOSINGREPORTRUN(const OBJECT* owner, int kind);
+
+// The area's row is neither flagged deleted nor soft-deleted (TGL_HAPUS empty where
+// the table has it).
+bool CLOSINGROWLIVE(WorkArea& a);
 
 }  // namespace closing

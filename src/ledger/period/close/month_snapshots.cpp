@@ -10,6 +10,7 @@
 #include "db/settings/period.h"
 #include "db/settings/settings_tables.h"
 #include "gui/window/progress.h"
+#include "ledger/period/close/closing_shared.h"
 #include "payroll/basgajian.h"
 #include "payroll/basthr.h"
 #include "payroll/employee_restore.h"
@@ -27,17 +28,11 @@ namespace closing {
 
 namespace {
 
-bool ms_live(WorkArea& a) {
-    if (a.deleted()) return false;
-    const int del = a.fieldPos("TGL_HAPUS");
-    return del == 0 || a.getDate(del).empty();
-}
-
 // The snapshot row of a month, by a walk from the top; nullopt when none.
 std::optional<uint32_t> ms_savkon_row(WorkArea& s, int month) {
     s.setOrder(nullptr);
     for (s.goTop(); !s.eof(); s.skip())
-        if (ms_live(s) && static_cast<int>(kvset::num(s, "BULAN")) == month) return s.recno();
+        if (CLOSINGROWLIVE(s) && static_cast<int>(kvset::num(s, "BULAN")) == month) return s.recno();
     return std::nullopt;
 }
 

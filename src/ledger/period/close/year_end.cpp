@@ -89,12 +89,6 @@ private:
     std::unique_ptr<PROGRESSDISPLAY> d_;
 };
 
-bool ye_live(WorkArea& a) {
-    if (a.deleted()) return false;
-    const int del = a.fieldPos("TGL_HAPUS");
-    return del == 0 || a.getDate(del).empty();
-}
-
 // A table file of the data set: "G_" + name + ".DU2", its memo or its index.
 bool ye_table_file(const std::string& name) {
     const std::string up = rt::ascii_upper(name);
@@ -161,7 +155,7 @@ std::string ye_journal_after(const Date& eom) {
     std::string first;
     Date firstDate;
     for (h.goTop(); !h.eof(); h.skip()) {
-        if (!ye_live(h)) continue;
+        if (!CLOSINGROWLIVE(h)) continue;
         const Date d = kvset::date(h, "TANGGAL");
         if (d.empty() || !(eom < d)) continue;
         if (first.empty() || d < firstDate) {
@@ -207,7 +201,7 @@ bool ye_leavers(const OBJECT* owner, int year, std::vector<std::string>& niks, Y
     uint32_t i = 0;
     for (k.goTop(); !k.eof(); k.skip()) {
         progress.count(++i, n);
-        if (!ye_live(k)) continue;
+        if (!CLOSINGROWLIVE(k)) continue;
         const Date out = kvset::date(k, "TGL_KELUAR");
         if (out.empty() || out.year() > year) continue;
         niks.push_back(kvset::trimmed(k, "NIK"));
@@ -219,7 +213,7 @@ bool ye_leavers(const OBJECT* owner, int year, std::vector<std::string>& niks, Y
     }
     inf.setOrder(nullptr);
     for (inf.goTop(); !inf.eof(); inf.skip()) {
-        if (!ye_live(inf) || !gone.count(kvset::num(inf, "KARYAW_ID"))) continue;
+        if (!CLOSINGROWLIVE(inf) || !gone.count(kvset::num(inf, "KARYAW_ID"))) continue;
         ALIASSELECT sel("G_KARINF");
         if (!inf.lockRecord() || !DBDELETEMARK(dbaccess::today(), TIME24(), -999))
             return ye_error(owner, "Info karyawan tidak bisa dihapus.", "An employee information row cannot be deleted.");
@@ -316,12 +310,12 @@ bool ye_carry(const OBJECT* owner, const std::string& work, const std::string& s
     // A table without IDs (the fixed assets) is matched by its key alone.
     const bool ids = n.fieldPos("ID") > 0 && o.fieldPos("ID") > 0;
     for (n.goTop(); !n.eof(); n.skip()) {
-        if (!ye_live(n)) continue;
+        if (!CLOSINGROWLIVE(n)) continue;
         byKey[key(n)] = n.recno();
         if (ids) idKey[kvset::num(n, "ID")] = key(n);
     }
     for (o.goTop(); !o.eof(); o.skip()) {
-        if (!ye_live(o)) continue;
+        if (!CLOSINGROWLIVE(o)) continue;
         const std::string k = key(o);
         const double id = ids ? kvset::num(o, "ID") : 0;
         auto f = byKey.find(k);
@@ -360,14 +354,14 @@ void ye_remove_leavers(const std::string& stage, const std::vector<std::string>&
     YeTable kt = ye_open(stage, "G_KARYAW", true);
     std::set<double> gone;
     for (kt.a->goTop(); !kt.a->eof(); kt.a->skip())
-        if (ye_live(*kt.a) && want.count(rt::ascii_upper(kvset::trimmed(*kt.a, "NIK")))) {
+        if (CLOSINGROWLIVE(*kt.a) && want.count(rt::ascii_upper(kvset::trimmed(*kt.a, "NIK")))) {
             gone.insert(kvset::num(*kt.a, "ID"));
             ye_mark_deleted(*kt.a);
         }
     kt.a->commit(true);
     YeTable it = ye_open(stage, "G_KARINF", true);
     for (it.a->goTop(); !it.a->eof(); it.a->skip())
-        if (ye_live(*it.a) && gone.count(kvset::num(*it.a, "KARYAW_ID"))) ye_mark_deleted(*it.a);
+        if (CLOSINGROWLIVE(*it.a) && gone.count(kvset::num(*it.a, "KARYAW_ID"))) ye_mark_deleted(*it.a);
     it.a->commit(true);
 }
 

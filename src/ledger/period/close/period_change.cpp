@@ -1,7 +1,9 @@
 #include "ledger/period/close/period_change.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "app/datacheck.h"
@@ -50,19 +52,15 @@ std::string pc_text(const char* id, const char* en) { return kv::english() ? en 
 // so no other workstation reaches them).
 bool pc_open_books(const OBJECT* owner) { return CLOSINGBOOKSOPEN(owner, true); }
 
-// The closed month's character of PROTEKSI becomes "1".
-bool pc_protect(const OBJECT* owner, int month) {
+// The control record locked, changed by `put`, written and let go; FALSE with the
+// reason shown when it could not be.
+bool pc_write_control(const OBJECT* owner, const std::function<void(WorkArea&)>& put) {
     WorkArea* k = kvset::area("G_KONTRO");
     if (!k) return false;
     try {
         k->goTop();
         if (k->eof() || !k->lockRecord()) throw std::runtime_error("G_KONTRO");
-        std::string p = kvset::str(*k, "PROTEKSI");
-        if (p.size() < 12) p.resize(12, '0');
-        for (char& c : p)
-            if (c != '1') c = '0';
-        p[static_cast<size_t>(month - 1)] = '1';
-        k->fieldPut("PROTEKSI", p);
+        put(*k);
         k->commit(true);
         k->unlockAll();
         return true;
@@ -72,20 +70,21 @@ bool pc_protect(const OBJECT* owner, int month) {
     }
 }
 
+// The closed month's character of PROTEKSI becomes "1".
+bool pc_protect(const OBJECT* owner, int month) {
+    return pc_write_control(owner, [month](WorkArea& k) {
+        std::string p = kvset::str(k, "PROTEKSI");
+        if (p.size() < 12) p.resize(12, '0');
+        for (char& c : p)
+            if (c != '1') c = '0';
+        p[static_cast<size_t>(month - 1)] = '1';
+        k.fieldPut("PROTEKSI", p);
+    });
+}
+
 bool pc_set_month(const OBJECT* owner, int month) {
-    WorkArea* k = kvset::area("G_KONTRO");
-    if (!k) return false;
-    try {
-        k->goTop();
-        if (k->eof() || !k->lockRecord()) throw std::runtime_error("G_KONTRO");
-        k->fieldPut("AKT_BULAN", static_cast<double>(month));
-        k->commit(true);
-        k->unlockAll();
-        return true;
-    } catch (const std::exception& e) {
-        BOXERROR(owner, e.what());
-        return false;
-    }
+    return pc_write_control(
+        owner, [month](WorkArea& k) { k.fieldPut("AKT_BULAN", static_cast<double>(month)); });
 }
 
 // The settings object takes the control record as it now is, and tells its

@@ -41,15 +41,7 @@ std::string rn_digits(unsigned long long value, size_t width) {
     return d;
 }
 
-std::string rn_hex(const std::string& s) {
-    static const char* const x = "0123456789ABCDEF";
-    std::string o;
-    for (unsigned char c : s) {
-        o += x[c >> 4];
-        o += x[c & 15];
-    }
-    return o.empty() ? "-" : o;
-}
+std::string rn_hex(const std::string& s) { return s.empty() ? "-" : REDOHEX(s); }
 
 std::string rn_unhex(const std::string& s) {
     if (s == "-") return {};

@@ -56,23 +56,13 @@ struct RedoRecord {
     double delUser = 0;
 };
 
-std::string to_hex(const std::string& s) {
-    static const char* d = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        out += d[c >> 4];
-        out += d[c & 15];
-    }
-    return out;
-}
-
 std::string from_hex(const std::string& s) {
     std::string out;
     for (size_t i = 0; i + 1 < s.size(); i += 2) out += static_cast<char>(std::stoi(s.substr(i, 2), nullptr, 16));
     return out;
 }
 
-RedoPut put_c(const std::string& f, const std::string& v) { return {'C', f, to_hex(v)}; }
+RedoPut put_c(const std::string& f, const std::string& v) { return {'C', f, REDOHEX(v)}; }
 RedoPut put_n(const std::string& f, const rt::Decimal& v) { return {'N', f, v.text()}; }
 RedoPut put_d(const std::string& f, const Date& v) { return {'D', f, v.empty() ? std::string() : v.dtos()}; }
 RedoPut put_l(const std::string& f, bool v) { return {'L', f, v ? "T" : "F"}; }
@@ -766,3 +756,13 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
 bool REDOFILEWRITE(const std::string& path, const std::string& text) { return write_synced(path, text); }
 
 bool REDOFOLDERSYNC(const std::string& folder) { return sync_dir(folder); }
+
+std::string REDOHEX(const std::string& bytes) {
+    static const char* d = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += d[c >> 4];
+        out += d[c & 15];
+    }
+    return out;
+}

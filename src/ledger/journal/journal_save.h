@@ -163,3 +163,5 @@ void JOURNALSAVEINSTALL();
 bool REDOFILEWRITE(const std::string& path, const std::string& text);
 // The folder's entries (a created, renamed or removed file) flushed to disk.
 bool REDOFOLDERSYNC(const std::string& folder);
+// The bytes as upper-case hexadecimal digits, two a byte (texts in a redo record).
+std::string REDOHEX(const std::string& bytes);

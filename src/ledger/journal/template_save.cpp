@@ -37,16 +37,6 @@ void tp_erase(const std::string& path) {
     REDOFOLDERSYNC(std::filesystem::path(path).parent_path().string());
 }
 
-std::string tp_hex(const std::string& s) {
-    static const char* d = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        out += d[c >> 4];
-        out += d[c & 15];
-    }
-    return out;
-}
-
 std::string tp_unhex(const std::string& h) {
     std::string out;
     auto v = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
@@ -64,7 +54,7 @@ struct TpRedo {
 };
 
 std::string tp_redo_text(const TpRedo& r) {
-    std::string t = "NEW " + std::to_string(r.newHeader) + "\nTITLE " + tp_hex(r.title) + "\nOLD " +
+    std::string t = "NEW " + std::to_string(r.newHeader) + "\nTITLE " + REDOHEX(r.title) + "\nOLD " +
                     std::to_string(r.oldHeader) + "\n";
     for (uint32_t l : r.oldLines) t += "LINE " + std::to_string(l) + "\n";
     return t + "END\n";

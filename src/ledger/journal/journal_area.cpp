@@ -14,6 +14,17 @@ JOURNALAREAKEEP::~JOURNALAREAKEEP() {
     if (rec_ > 0 && rec_ <= a_.lastRec()) a_.goTo(rec_);
 }
 
+JOURNALAREAHOLD::JOURNALAREAHOLD(WorkArea& a)
+    : a_(a), recno_(a.recno()), sel_(std::make_unique<ALIASSELECT>(a.alias())), order_(VOORDERNAME()) {}
+
+JOURNALAREAHOLD::~JOURNALAREAHOLD() {
+    if (order_.empty())
+        VOSETORDER(0);
+    else
+        VOSETORDER(order_);
+    a_.goTo(recno_);
+}
+
 bool JOURNALROWLIVE(WorkArea& a) {
     if (a.eof() || a.deleted()) return false;
     const int del = a.fieldPos("TGL_HAPUS");

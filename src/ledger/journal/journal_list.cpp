@@ -5,6 +5,7 @@
 #include "db/access/workareas.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
+#include "ledger/journal/journal_area.h"
 #include "platform/runtime/text_case.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -32,28 +33,6 @@ struct LineFields {
 double jl_number(WorkArea& a, int pos) { return pos > 0 ? a.getNumber(pos) : 0.0; }
 Date jl_date(WorkArea& a, int pos) { return pos > 0 ? a.getDate(pos) : Date(); }
 std::string jl_text(WorkArea& a, int pos) { return pos > 0 ? rt::rtrim(a.getString(pos)) : std::string(); }
-
-// Keeps an area's order and record for the time of a reading.
-class AreaKeeper {
-public:
-    explicit AreaKeeper(WorkArea& a) : a_(a), recno_(a.recno()) {
-        sel_ = std::make_unique<ALIASSELECT>(a.alias());
-        order_ = VOORDERNAME();
-    }
-    ~AreaKeeper() {
-        if (order_.empty())
-            VOSETORDER(0);
-        else
-            VOSETORDER(order_);
-        a_.goTo(recno_);
-    }
-
-private:
-    WorkArea& a_;
-    uint32_t recno_;
-    std::string order_;
-    std::unique_ptr<ALIASSELECT> sel_;
-};
 
 // Sums the journal's lines by side; with `allowed` also tells whether every line's
 // account is in it (an empty list allows every account). The lines area stands in its
@@ -116,9 +95,9 @@ std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const 
     if (!hp || !lp || filter.from.empty() || filter.to.empty() || filter.from > filter.to) return rows;
     WorkArea& h = *hp;
     WorkArea& l = *lp;
-    AreaKeeper keepLines(l);
+    JOURNALAREAHOLD keepLines(l);
     VOSETORDER("JURNAL_ID");
-    AreaKeeper keepHeader(h);
+    JOURNALAREAHOLD keepHeader(h);
     if (!VOSETORDER("TGL_NO")) return rows;
     const HeaderFields hf(h);
     const LineFields lf(l);
@@ -209,7 +188,7 @@ JOURNALLISTROW JOURNALLISTROWREAD(const std::string& headerAlias, const std::str
     WorkArea* l = WorkAreas::global().find(linesAlias);
     if (!h || !l || h->eof()) return row;
     fill_row(*h, HeaderFields(*h), row);
-    AreaKeeper keepLines(*l);
+    JOURNALAREAHOLD keepLines(*l);
     if (VOSETORDER("JURNAL_ID")) sum_lines(*l, LineFields(*l), row.id, row.totDeb3, row.totKrd3, nullptr);
     return row;
 }

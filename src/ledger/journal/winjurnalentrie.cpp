@@ -47,25 +47,6 @@ enum {
 
 std::string jee_pick(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
 
-// Keeps an area's order and record for the time of a reading.
-class JeeAreaKeeper {
-public:
-    JeeAreaKeeper(WorkArea& a) : a_(a), sel_(a.alias()), order_(VOORDERNAME()), recno_(a.recno()) {}
-    ~JeeAreaKeeper() {
-        if (order_.empty())
-            VOSETORDER(0);
-        else
-            VOSETORDER(order_);
-        a_.goTo(recno_);
-    }
-
-private:
-    WorkArea& a_;
-    ALIASSELECT sel_;
-    std::string order_;
-    uint32_t recno_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- code lookups
@@ -75,7 +56,7 @@ std::optional<JournalCodeLookup::Account> TableJournalCodeLookup::account(const 
     std::string display = rt::alltrim(code);
     if (!a || display.empty()) return std::nullopt;
     if (display.find('.') == std::string::npos && display.size() == 5) display = PERKIR_KODE(display);
-    JeeAreaKeeper keep(*a);
+    JOURNALAREAHOLD keep(*a);
     if (!VOSETORDER("KODE") || !a->seek(FieldValue(display), false) || !JOURNALROWLIVE(*a)) return std::nullopt;
     if (rt::alltrim(a->getString(a->fieldPos("KODE"))).size() != 5) return std::nullopt;
     const DBPERKIR acc("G_PERKIR");
@@ -97,7 +78,7 @@ std::optional<JournalCodeLookup::Named> TableJournalCodeLookup::sub_ledger(rt::D
     WorkArea* a = WorkAreas::global().find("G_SUBLED");
     const std::string wanted = rt::upper(rt::alltrim(code));
     if (!a || wanted.empty() || accountId <= rt::Decimal()) return std::nullopt;
-    JeeAreaKeeper keep(*a);
+    JOURNALAREAHOLD keep(*a);
     const double account = accountId.to_double();
     if (!VOSETORDER("PERKIR_ID") || !a->seek(FieldValue(account), false)) return std::nullopt;
     const int per = a->fieldPos("PERKIR_ID"), kode = a->fieldPos("KODE");
@@ -113,7 +94,7 @@ std::optional<JournalCodeLookup::Named> TableJournalCodeLookup::centre(const std
     WorkArea* a = WorkAreas::global().find("G_PCOCTR");
     const std::string wanted = rt::upper(rt::alltrim(code));
     if (!a || wanted.empty()) return std::nullopt;
-    JeeAreaKeeper keep(*a);
+    JOURNALAREAHOLD keep(*a);
     if (!VOSETORDER("KODE") || !a->seek(FieldValue(wanted), false) || !JOURNALROWLIVE(*a)) return std::nullopt;
     if (rt::upper(rt::alltrim(a->getString(a->fieldPos("KODE")))) != wanted) return std::nullopt;
     const DBPCOCTR p("G_PCOCTR");

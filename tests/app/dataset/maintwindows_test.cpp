@@ -174,6 +174,9 @@ TEST_F(MaintWindowsTest, RepairCommandRebuildsEveryIndexWhenAsked) {
     t.reset();
     setHeaderCount(nativeDb("G_DIVISI.DU2"), rows + 1);
     const ino_t currencies = inodeOf(nativeDb("G_MAUANG.CDX"));
+    // A second name keeps the old index file's inode taken: the rebuild of every index
+    // erases the files first, and the new file could otherwise be given the same number.
+    fs::create_hard_link(nativeDb("G_MAUANG.CDX"), dir.filePath("G_MAUANG.CDX.old").toStdString());
     rec.answer(mb::IDYES).answer(mb::IDOK).answer(mb::IDYES);
     bool seen = false;
     onModal<WINREPAIRDB>([](WINREPAIRDB& w) {

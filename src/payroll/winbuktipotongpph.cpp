@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QWidget>
 
+#include "db/access/append_lock.h"
 #include "db/access/usernames.h"
+#include "db/access/workareas.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "db/settings/settings_lists.h"
@@ -16,6 +18,7 @@
 #include "gui/window/protect.h"
 #include "payroll/slip_totals.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/workarea.h"
 #include "util/calendar.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -257,11 +260,30 @@ bool _WINBUKTIPOTONGPPH::BROWSERHAPUS() {
     if (!t.CHECKRLOCK(this, true)) return true;
     const uint32_t row = OBSERVER->ROWNO();
     OBSERVER->SUSPENDNOTIFICATION();
-    const bool gone = t.DELETEMARK();
-    t.COMMIT();
+    // The delete stamp as read: put back when the delete does not reach the table,
+    // so the unlock writes the slip as it was and the list keeps it.
+    std::vector<std::pair<std::string, FieldValue>> stamp;
+    for (const char* f : {"TGL_HAPUS", "HAPUS_OLEH", "JAM_HAPUS"})
+        if (t.FIELDPOS(f) > 0) stamp.emplace_back(f, t.FIELDGET(f));
+    const bool marked = t.DELETEMARK();
+    const std::string refusal = marked ? std::string() : t.LASTERROR();
+    bool stored = false;
+    if (marked) {
+        ALIASSELECT sel(t.ALIAS());
+        stored = VOCOMMITDB();
+    }
+    if (!stored) {
+        WorkArea& a = t.AREA();
+        if (a.deleted()) a.recall();
+        for (const auto& [name, value] : stamp) t.FIELDPUT(name, value);
+    }
     t.UNLOCK(recno);
     OBSERVER->RESETNOTIFICATION();
-    if (!gone) BOXERROR(this, t.LASTERROR());
+    if (!marked) {
+        BOXERROR(this, refusal);
+    } else if (!stored) {
+        BOXERROR(this, en ? "The slip could not be deleted." : "Bukti potong tidak bisa dihapus.");
+    }
     OBSERVER->REFILTER();
     const uint32_t rows = OBSERVER->ROWCOUNT();
     if (rows > 0) OBSERVER->GOROW(std::min(rows, row > 1 ? row - 1 : 1u));

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <filesystem>
+#include <functional>
 
 #include "app/users/scrambler.h"
 #include "db/access/dbserver.h"
@@ -17,6 +18,7 @@
 #include "payroll/slip_totals.h"
 #include "payroll/winbuktipotongpph.h"
 #include "platform/gui/appkeys.h"
+#include "util/globals.h"
 #include "util/msgbox.h"
 #include "platform/runtime/text_case.h"
 
@@ -133,6 +135,53 @@ TEST_F(SlipListTest, DeleteOnlyInTheActiveMonthAfterTheQuestion) {
     check.goTo(1);
     EXPECT_FALSE(check.getDate(check.fieldPos("TGL_HAPUS")).empty());
     EXPECT_FALSE(check.recordLockedByOther(1));
+    w->ENDWINDOW_M();
+}
+
+// A delete that does not reach the table (the delete flag refused, or the commit
+// failed) is said, and the slip stays both in the list and in the table, unlocked;
+// the next delete then goes through.
+TEST_F(SlipListTest, DeleteNotStoredKeepsTheSlipAndSaysSo) {
+    struct Case {
+        const char* name;
+        void (*fault)(std::function<bool()>);
+        std::string english, indonesian;
+    } cases[] = {
+        {"commit", dbaccess::set_commit_fault, "The slip could not be deleted.", "Bukti potong tidak bisa dihapus."},
+        {"delete flag", dbaccess::set_delete_fault, "The delete flag was refused", "Tanda hapus ditolak"},
+    };
+    auto w = list();
+    WorkAreas own;
+    WorkArea& check = own.open(path("G_POTP04"), "CHECK", {OpenMode::Shared, false});
+    const auto liveInTable = [&](uint32_t rec) {
+        check.goTo(rec);
+        return !check.deleted() && check.getDate(check.fieldPos("TGL_HAPUS")).empty() &&
+               check.getNumber(check.fieldPos("HAPUS_OLEH")) == 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(w->OBSERVER->GOROW(2));
+        w->ODCBBROWSER1->REFRESH();
+        const uint32_t rec = w->SELECTED();
+        ASSERT_EQ(rec, 1u);  // B2
+        boxes_.clear();
+        boxes_.answer(mb::IDYES);
+        c.fault([] { return true; });
+        EXPECT_TRUE(w->BROWSERHAPUS());
+        c.fault({});
+        ASSERT_FALSE(boxes_.boxes.empty());
+        EXPECT_EQ(boxes_.boxes.back().text, kv::english() ? c.english : c.indonesian);
+        EXPECT_EQ(numbers(*w->OBSERVER), (std::vector<std::string>{"A1", "B2", "C3"}));
+        EXPECT_EQ(w->TOTALPAJAK(), 200012);
+        EXPECT_TRUE(liveInTable(rec));
+        EXPECT_FALSE(check.recordLockedByOther(rec));
+    }
+    ASSERT_TRUE(w->OBSERVER->GOROW(2));
+    w->ODCBBROWSER1->REFRESH();
+    boxes_.answer(mb::IDYES);
+    w->BROWSERHAPUS();
+    EXPECT_EQ(numbers(*w->OBSERVER), (std::vector<std::string>{"A1", "C3"}));
+    EXPECT_FALSE(liveInTable(1));
     w->ENDWINDOW_M();
 }
 

@@ -179,21 +179,40 @@ BpjsResult KARYAWSETALLDISCBPJS(const OBJECT* owner, BDBKARYAW& server,
             result.held.push_back(rt::alltrim(std::get<std::string>(db.FIELDGET("NIK"))));
             continue;
         }
+        // The row as read: put back when the commit fails, so the unlock writes it unchanged.
+        std::vector<std::pair<std::string, FieldValue>> before;
+        for (const char* f : {"DISC_BPJS", "UBAH_OLEH", "TGL_UBAH", "JAM_UBAH"})
+            if (db.FIELDPOS(f) > 0) before.emplace_back(f, db.FIELDGET(f));
         db.FIELDPUT("DISC_BPJS", true);
         db.UPDATESECINFO(false);
-        db.COMMIT();
+        bool stored;
+        {
+            ALIASSELECT sel(db.ALIAS());
+            stored = VOCOMMITDB();
+        }
+        if (stored) {
+            ++result.changed;
+        } else {
+            for (const auto& [name, value] : before) db.FIELDPUT(name, value);
+            result.failed.push_back(rt::alltrim(std::get<std::string>(db.FIELDGET("NIK"))));
+        }
         db.UNLOCKREC();
-        ++result.changed;
     }
     db.GOTO(keep);
     server.RESETNOTIFICATION();
-    if (!result.held.empty()) {
+    const auto niks = [](const std::vector<std::string>& v) {
         std::string list;
-        for (const std::string& nik : result.held) list += (list.empty() ? "" : ", ") + nik;
+        for (const std::string& nik : v) list += (list.empty() ? "" : ", ") + nik;
+        return list;
+    };
+    if (!result.held.empty())
         BOXERROR(owner, store_say("Karyawan berikut sedang dipakai workstation lain dan tidak diubah: ",
                                   "These employees are in use at another workstation and were not changed: ") +
-                            list);
-    }
+                            niks(result.held));
+    if (!result.failed.empty())
+        BOXERROR(owner, store_say("Perubahan karyawan berikut tidak bisa disimpan: ",
+                                  "The change of these employees could not be stored: ") +
+                            niks(result.failed));
     return result;
 }
 

@@ -68,10 +68,12 @@ bool KARYAWDELETE(const OBJECT* owner, BDBKARYAW& server, int tries = 5);
 
 // Sets DISC_BPJS of every employee the server lists (its filter), each under its row
 // lock and with the change stamp; rows another workstation holds are skipped and
-// returned as their employee numbers. `progress` (may be empty) gets i and n.
+// returned as their employee numbers, and so are rows whose commit failed (left as
+// they were). `progress` (may be empty) gets i and n.
 struct BpjsResult {
     int changed = 0;
     std::vector<std::string> held;
+    std::vector<std::string> failed;
 };
 BpjsResult KARYAWSETALLDISCBPJS(const OBJECT* owner, BDBKARYAW& server,
                                 const std::function<void(uint32_t, uint32_t)>& progress = {});

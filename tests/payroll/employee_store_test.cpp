@@ -292,3 +292,34 @@ TEST_F(EmployeeStoreTest, BpjsDiscountForListedEmployeesWithStampAndHeldRowsName
     EXPECT_FALSE(disc(2));  // hidden by the division
     EXPECT_FALSE(disc(3));  // held elsewhere
 }
+
+// A row whose commit fails is not counted: it is named, left as it was (no discount,
+// no change stamp) and unlocked, while the other rows are stored.
+TEST_F(EmployeeStoreTest, BpjsDiscountRowWhoseCommitFailsIsNamedAndUnchanged) {
+    employee(1, "A1");
+    employee(2, "A2");
+    employee(3, "A3");
+    auto s = server();
+    s->LIDIVISI = 0;
+    s->REFRESHROWS();
+    dbaccess::set_commit_fault([] {
+        WorkArea* a = CURRENTAREA();
+        return a && rt::alltrim(std::get<std::string>(a->fieldGet(a->fieldPos("NIK")))) == "A2";
+    });
+    const BpjsResult r = KARYAWSETALLDISCBPJS(nullptr, *s);
+    dbaccess::set_commit_fault({});
+    EXPECT_EQ(r.changed, 2);
+    EXPECT_TRUE(r.held.empty());
+    EXPECT_EQ(r.failed, std::vector<std::string>{"A2"});
+    ASSERT_FALSE(boxes_.boxes.empty());
+    EXPECT_NE(boxes_.boxes.back().text.find("A2"), std::string::npos);
+    WorkAreas other;
+    WorkArea& check = other.open(karyawPath(), "CHECK", {OpenMode::Shared, false});
+    for (uint32_t rec = 1; rec <= 3; ++rec) {
+        SCOPED_TRACE(rec);
+        check.goTo(rec);
+        EXPECT_EQ(check.getLogical(check.fieldPos("DISC_BPJS")), rec != 2);
+        EXPECT_EQ(check.getNumber(check.fieldPos("UBAH_OLEH")) != 0, rec != 2);
+        EXPECT_FALSE(check.recordLockedByOther(rec));
+    }
+}

@@ -607,10 +607,6 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
         auto makeRows = [&]() {
             run.reserve(hits.size());
             for (size_t i = 0; i < hits.size(); ++i) {
-                if (i + 4 < hits.size()) {
-                    lc_prefetch(lineWin.record(hits[i + 4].line), size_t(jx->table().recordLength()));
-                    lc_prefetch(headWin.record(hits[i + 4].head), size_t(jn->table().recordLength()));
-                }
                 const LcHit& h = hits[i];
                 const uint8_t* line = lineWin.record(h.line);
                 const uint8_t* head = headWin.record(h.head);

@@ -82,6 +82,22 @@ std::unique_ptr<grid::CellEditor> adopt_control(CONTROL* control, const grid::Ed
     return e;
 }
 
+namespace {
+// A multi-line edit keeps no more than the column's limit (0: no limit): text typed or
+// pasted beyond it is cut, the cursor left at the end.
+template <class Edit, class Signal>
+void keep_to_limit(Edit* t, Signal changed, const int& limit) {
+    QObject::connect(t, changed, t, [t, &limit] {
+        if (limit > 0 && t->toPlainText().size() > limit) {
+            t->setPlainText(t->toPlainText().left(limit));
+            QTextCursor c = t->textCursor();
+            c.movePosition(QTextCursor::End);
+            t->setTextCursor(c);
+        }
+    });
+}
+}  // namespace
+
 ControlCellEditor::ControlCellEditor(CONTROL* control, std::string className)
     : control_(control), cls_(std::move(className)) {
     sle_ = dynamic_cast<_SINGLELINEEDIT*>(control_);
@@ -89,14 +105,7 @@ ControlCellEditor::ControlCellEditor(CONTROL* control, std::string className)
     combo_ = dynamic_cast<_BCOMBOEDIT*>(control_);
     if (mle_)
         if (QPlainTextEdit* t = mle_->text_edit())
-            QObject::connect(t, &QPlainTextEdit::textChanged, t, [this, t] {
-                if (mleLimit_ > 0 && t->toPlainText().size() > mleLimit_) {
-                    t->setPlainText(t->toPlainText().left(mleLimit_));
-                    QTextCursor c = t->textCursor();
-                    c.movePosition(QTextCursor::End);
-                    t->setTextCursor(c);
-                }
-            });
+            keep_to_limit(t, &QPlainTextEdit::textChanged, mleLimit_);
     rich_ = dynamic_cast<RICHEDIT*>(control_);
     check_ = dynamic_cast<CHECKBOX*>(control_);
     list_ = dynamic_cast<COMBOBOX*>(control_);
@@ -105,14 +114,7 @@ ControlCellEditor::ControlCellEditor(CONTROL* control, std::string className)
     button_ = dynamic_cast<PUSHBUTTON*>(control_);
     if (rich_)
         if (QTextEdit* t = rich_->text_edit())
-            QObject::connect(t, &QTextEdit::textChanged, t, [this, t] {
-                if (mleLimit_ > 0 && t->toPlainText().size() > mleLimit_) {
-                    t->setPlainText(t->toPlainText().left(mleLimit_));
-                    QTextCursor c = t->textCursor();
-                    c.movePosition(QTextCursor::End);
-                    t->setTextCursor(c);
-                }
-            });
+            keep_to_limit(t, &QTextEdit::textChanged, mleLimit_);
 }
 
 ControlCellEditor::~ControlCellEditor() {

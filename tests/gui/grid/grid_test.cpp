@@ -562,6 +562,9 @@ TEST_F(GridTest, EveryEditorFamilyIsAProgramControl) {
     EXPECT_EQ(grid::str(memo->value()), "old memo");
     memo->set_value(std::string("a\r\nb"));
     EXPECT_EQ(grid::str(memo->value()), "a\r\nb");
+    memo->set_text_limit(3);  // text beyond the limit is cut
+    memo->set_value(std::string("abcdef"));
+    EXPECT_EQ(grid::str(memo->value()), "abc");
     auto qty = make(5, "VERTICALSPINNER");
     EXPECT_EQ(grid::num(qty->value()), rt::Decimal(7));
     auto day = make(6, "DATETIMEPICKER");

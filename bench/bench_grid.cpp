@@ -139,9 +139,10 @@ void BM_ScrollPageByPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollPageByPage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// The model's share of a page: every role of every cell of the rows in view, as the
-// view asks for them when it paints, without the painting itself.
-void BM_ScrollPageModelOnly(benchmark::State& state) {
+// Pages of the model's cells asked one after another, as a scroll asks them, each cell
+// asked by `ask(model, index)`.
+template <class Ask>
+void scroll_model_pages(benchmark::State& state, Ask ask) {
     auto lines = make_lines(static_cast<int>(state.range(0)));
     auto g = bind(*lines);
     QAbstractItemModel* m = g->view()->model();
@@ -151,44 +152,38 @@ void BM_ScrollPageModelOnly(benchmark::State& state) {
     for (auto _ : state) {
         if (top + perPage >= m->rowCount()) top = 0;
         for (int r = top; r < top + perPage; ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                for (int role : {int(Qt::DisplayRole), int(Qt::TextAlignmentRole), int(Qt::ForegroundRole),
-                                 int(Qt::BackgroundRole), int(Qt::CheckStateRole)}) {
-                    QVariant v = m->data(m->index(r, c), role);
-                    benchmark::DoNotOptimize(v);
-                }
+            for (int c = 0; c < m->columnCount(); ++c) ask(*m, m->index(r, c));
         top += perPage;
         ++pages;
     }
     state.SetItemsProcessed(pages);
+}
+
+// The model's share of a page: every role of every cell of the rows in view, as the
+// view asks for them when it paints, without the painting itself.
+void BM_ScrollPageModelOnly(benchmark::State& state) {
+    scroll_model_pages(state, [](QAbstractItemModel& m, const QModelIndex& i) {
+        for (int role : {int(Qt::DisplayRole), int(Qt::TextAlignmentRole), int(Qt::ForegroundRole),
+                         int(Qt::BackgroundRole), int(Qt::CheckStateRole)}) {
+            QVariant v = m.data(i, role);
+            benchmark::DoNotOptimize(v);
+        }
+    });
 }
 BENCHMARK(BM_ScrollPageModelOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // The same share asked as the cell painting asks it: the seven roles of a cell in one
 // multiData call.
 void BM_ScrollPageModelMultiData(benchmark::State& state) {
-    auto lines = make_lines(static_cast<int>(state.range(0)));
-    auto g = bind(*lines);
-    QAbstractItemModel* m = g->view()->model();
-    const int perPage = g->view()->viewport()->height() / g->ROWHEIGHT() + 1;
-    int top = 0;
-    int64_t pages = 0;
-    for (auto _ : state) {
-        if (top + perPage >= m->rowCount()) top = 0;
-        for (int r = top; r < top + perPage; ++r)
-            for (int c = 0; c < m->columnCount(); ++c) {
-                std::array<QModelRoleData, 7> roles{
-                    QModelRoleData(Qt::DisplayRole),    QModelRoleData(Qt::TextAlignmentRole),
-                    QModelRoleData(Qt::ForegroundRole), QModelRoleData(Qt::BackgroundRole),
-                    QModelRoleData(Qt::CheckStateRole), QModelRoleData(Qt::DecorationRole),
-                    QModelRoleData(Qt::FontRole)};
-                m->multiData(m->index(r, c), roles);
-                benchmark::DoNotOptimize(roles);
-            }
-        top += perPage;
-        ++pages;
-    }
-    state.SetItemsProcessed(pages);
+    scroll_model_pages(state, [](QAbstractItemModel& m, const QModelIndex& i) {
+        std::array<QModelRoleData, 7> roles{
+            QModelRoleData(Qt::DisplayRole),    QModelRoleData(Qt::TextAlignmentRole),
+            QModelRoleData(Qt::ForegroundRole), QModelRoleData(Qt::BackgroundRole),
+            QModelRoleData(Qt::CheckStateRole), QModelRoleData(Qt::DecorationRole),
+            QModelRoleData(Qt::FontRole)};
+        m.multiData(i, roles);
+        benchmark::DoNotOptimize(roles);
+    });
 }
 BENCHMARK(BM_ScrollPageModelMultiData)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 

@@ -2,7 +2,9 @@
 // lines each: 100,000 lines on the measured account among 400,000 lines of other
 // accounts, dated January to March of the book year, the ledger asked for March (the
 // lines before it feed the opening). Timed: the computation warm, on the cursors a
-// window keeps between runs, with the names looked up as the window shows them; and,
+// window keeps between runs, with the names looked up as the window shows them, with
+// the threads the program takes (up to four) and with its own thread alone, right
+// after another open changed the journal index and with nothing changed; and,
 // where the plain-text accounting program ledger is installed, its register of the
 // same account over the same postings (written beside the tables), run as a process.
 //
@@ -190,9 +192,27 @@ void BM_LedgerOneAccount(benchmark::State& state) {
     const LEDGERHEADERLOOKUP how[] = {LEDGERHEADERLOOKUP::AUTOMATIC, LEDGERHEADERLOOKUP::SEEK,
                                       LEDGERHEADERLOOKUP::MAP};
     LEDGERSETHEADERLOOKUP(how[state.range(1)]);
+    // Threads: as many as the processors, at most four (0), or the run's own alone (1).
+    LEDGERSETTHREADS(int(state.range(2)));
     uint64_t calls = 0;
     LEDGERRESULT r = LEDGERCOMPUTE(q, {}, 100, &cursors);  // warm: files read, cursors open
+    // With the fourth argument 1, each run follows a change to the journal index by
+    // another open (a note written again, as an edit elsewhere would), so the run cannot
+    // use the map of the "ID" tag kept from the run before.
+    const bool changed = state.range(3) != 0;
+    WorkArea& headers = *WorkAreas::global().find("G_JURNAL");
+    int edits = 0;
     for (auto _ : state) {
+        if (changed) {
+            state.PauseTiming();
+            headers.goTo(headers.lastRec());
+            if (headers.lockRecord()) {
+                headers.fieldPut("CATATAN", FieldValue(std::string(++edits % 2 ? "Penjualan tunai" : "Penjualan")));
+                headers.commit();
+            }
+            headers.unlockAll();
+            state.ResumeTiming();
+        }
         // The progress call as the window makes it (at most ten a second), without the
         // event loop.
         r = LEDGERCOMPUTE(q, [&](uint64_t) { return ++calls > 0; }, 100, &cursors);
@@ -205,14 +225,21 @@ void BM_LedgerOneAccount(benchmark::State& state) {
     state.counters["opening"] = double(opening);
     state.counters["closing"] = double((r.closing()).units() / rt::Decimal::kScale);
     LEDGERSETHEADERLOOKUP(LEDGERHEADERLOOKUP::AUTOMATIC);
+    LEDGERSETTHREADS(0);
 }
+// Wall time, and the CPU time of every thread of the process.
 BENCHMARK(BM_LedgerOneAccount)
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({0, 2})
+    ->Args({1, 0, 0, 0})
+    ->Args({1, 0, 0, 1})
+    ->Args({1, 0, 1, 0})
+    ->Args({0, 0, 0, 0})
+    ->Args({0, 0, 1, 0})
+    ->Args({0, 1, 1, 0})
+    ->Args({0, 2, 1, 0})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(20);
 
 // Runs a program with its output read through a pipe; the wall time.
 double bl_run(const std::vector<std::string>& args, std::string* output, bool* ok) {

@@ -1,9 +1,17 @@
 #include "ledger/ledger/ledger_compute.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
+#include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "db/access/dbcommon.h"
 #include "db/access/orderlayer.h"
@@ -116,7 +124,33 @@ void lc_prefetch(const uint8_t* p, size_t n) {
 constexpr size_t kLcAhead = 16;
 
 double lc_num(const DbfField* f, const uint8_t* rec) { return f ? dbfimage::number(*f, rec) : 0; }
-Date lc_date(const DbfField* f, const uint8_t* rec) { return f ? dbfimage::date(*f, rec) : Date(); }
+
+// The dates of a run, each text read once: a ledger's lines share a few hundred dates.
+// Keyed by the field's eight bytes, so a text always gives what reading it gives.
+class LcDates {
+public:
+    Date get(const DbfField* f, const uint8_t* rec) {
+        if (!f) return Date();
+        if (f->type != 'D') return dbfimage::date(*f, rec);
+        uint64_t raw;
+        std::memcpy(&raw, rec + f->offset, 8);
+        Slot& s = slots_[size_t((raw * 0x9E3779B97F4A7C15ULL) >> 56)];
+        if (!s.used || s.raw != raw) {
+            s.raw = raw;
+            s.date = dbfimage::date(*f, rec);
+            s.used = true;
+        }
+        return s.date;
+    }
+
+private:
+    struct Slot {
+        uint64_t raw = 0;
+        Date date;
+        bool used = false;
+    };
+    std::array<Slot, 256> slots_{};
+};
 
 // Journal ID -> the record of its header in the "ID" tag, read from the tag's keys
 // once, for a run that would otherwise seek a header for each of many lines. It holds
@@ -126,11 +160,16 @@ Date lc_date(const DbfField* f, const uint8_t* rec) { return f ? dbfimage::date(
 class LcHeaderMap {
 public:
     bool valid() const { return valid_; }
-    uint64_t stamp() const { return stamp_; }
+    // Still what the index says: its change counter and the table's record count
+    // where they were at the reading (under the order's read hold).
+    bool current(TableOrder& order, uint32_t records) const {
+        return valid_ && order_change_count(order) == stamp_ && records == records_;
+    }
     void drop() { valid_ = false; }
     // Under the order's read hold.
-    void build(TableOrder& order) {
+    void build(TableOrder& order, uint32_t records) {
         valid_ = false;
+        records_ = records;
         std::vector<std::pair<uint64_t, uint32_t>> keys;
         const bool indexed = order_walk_keys(order, [&](std::string_view key, uint32_t recno) {
             if (key.size() != 8) return false;
@@ -171,6 +210,7 @@ private:
     size_t slot(uint64_t k) const { return size_t((k * 0x9E3779B97F4A7C15ULL) >> (64 - bits_)); }
     bool valid_ = false;
     uint64_t stamp_ = 0;
+    uint32_t records_ = 0;
     int bits_ = 4;
     struct LcSlot {
         uint64_t key = 0;
@@ -188,6 +228,138 @@ constexpr uint64_t kLcMapLeast = 256;
 LEDGERHEADERLOOKUP& lc_header_lookup() {
     static LEDGERHEADERLOOKUP how = LEDGERHEADERLOOKUP::AUTOMATIC;
     return how;
+}
+
+// What a stored line comes to in a run.
+struct LcLook {
+    enum Kind : uint8_t {
+        kDeleted,   // a deleted record: passed over, not counted
+        kEnd,       // past the selection in the tag: the walk ends
+        kOut,       // counted, nothing more (its header, division, visibility or date)
+        kBefore,    // into the opening
+        kHit,       // a row
+        kMain,      // to be judged by the run's own thread
+        kTooLarge,  // an amount beyond the amount range
+    };
+    Kind kind = kDeleted;
+    bool debit = false;
+    uint32_t head = 0;
+    double divisi = 0;
+    Date date;
+    rt::Decimal nilai, nilai3;
+};
+// A header a helper thread cannot judge (beyond its mapping, or one to seek).
+constexpr uint32_t kLcAskMain = UINT32_MAX;
+// A line of the range that makes a row.
+struct LcHit {
+    uint32_t line, head;
+    bool debit;
+    double divisi;
+    Date date;
+    rt::Decimal nilai, nilai3;
+};
+// Lines taken from the tag at a time: few at first (a short ledger reads little past
+// its end), doubling up to the most.
+constexpr size_t kLcBatchLeast = 256;
+constexpr size_t kLcBatchMost = 8192;
+// Fewer lines or rows than this are not worth sharing out.
+constexpr size_t kLcShareLeast = 1024;
+
+// Helper threads that take their shares of a batch with the run's own thread.
+class LcWorkers {
+public:
+    explicit LcWorkers(unsigned helpers) {
+        for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { loop(); });
+    }
+    ~LcWorkers() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    LcWorkers(const LcWorkers&) = delete;
+    LcWorkers& operator=(const LcWorkers&) = delete;
+    unsigned helpers() const { return unsigned(threads_.size()); }
+    // fn(from, to) over [0, count) in pieces of `grain`, taken by whichever thread is
+    // free; returns when every piece is done (rethrowing what a piece threw).
+    void run(size_t count, size_t grain, const std::function<void(size_t, size_t)>& fn) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            job_ = &fn;
+            count_ = count;
+            grain_ = std::max<size_t>(grain, 1);
+            nextPiece_.store(0);
+            busy_ = unsigned(threads_.size());
+            error_ = nullptr;
+            ++generation_;
+        }
+        wake_.notify_all();
+        work(fn);
+        std::unique_lock<std::mutex> lock(m_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+        if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    }
+
+private:
+    void work(const std::function<void(size_t, size_t)>& fn) {
+        try {
+            for (;;) {
+                const size_t from = nextPiece_.fetch_add(grain_);
+                if (from >= count_) break;
+                fn(from, std::min(count_, from + grain_));
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(m_);
+            if (!error_) error_ = std::current_exception();
+            nextPiece_.store(count_);
+        }
+    }
+    void loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(size_t, size_t)>* job = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+                if (quit_) return;
+                seen = generation_;
+                job = job_;
+            }
+            work(*job);
+            std::lock_guard<std::mutex> lock(m_);
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+    std::vector<std::thread> threads_;
+    std::mutex m_;
+    std::condition_variable wake_, done_;
+    const std::function<void(size_t, size_t)>* job_ = nullptr;
+    size_t count_ = 0, grain_ = 1;
+    std::atomic<size_t> nextPiece_{0};
+    unsigned busy_ = 0;
+    uint64_t generation_ = 0;
+    bool quit_ = false;
+    std::exception_ptr error_;
+};
+
+int64_t lc_now() {
+    timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+int& lc_threads() {
+    static int n = 0;
+    return n;
+}
+// Helper threads besides the run's own: at most three, none on a single processor.
+unsigned lc_helpers() {
+    int n = lc_threads();
+    if (n <= 0) n = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    return unsigned(std::max(1, n) - 1);
 }
 
 // The run's working state: the sums, the rows, and the lookups kept per ID.
@@ -233,11 +405,18 @@ public:
         owns_.reserve(cap);
     }
 
-    // A row of the range made in its place at the end of the rows; amounts() finishes it.
-    LEDGERROW& newRow() { return r_.rows.emplace_back(); }
-    // The last row's amounts and the totals (the row is taken back when a sum overflows).
-    void amounts(bool debit, rt::Decimal nilai, rt::Decimal nilai3) {
-        LEDGERROW& row = r_.rows.back();
+    // n rows added at the end, to be filled and then finished in their order; the
+    // first one's index.
+    size_t grow(size_t n) {
+        reserve(n);
+        const size_t base = r_.rows.size();
+        r_.rows.resize(base + n);
+        return base;
+    }
+    // Row i's amounts and the totals, the rows before it finished (a sum that
+    // overflows takes back row i and every row after it).
+    void finish(size_t i, bool debit, rt::Decimal nilai, rt::Decimal nilai3) {
+        LEDGERROW& row = r_.rows[i];
         try {
             const rt::Decimal own = baseAccount_ ? nilai3 : nilai;
             if (debit) {
@@ -254,14 +433,15 @@ public:
             row.kurs = rate(row.mauangId, nilai, nilai3);
             owns_.push_back(debit ? own : -own);
         } catch (...) {
-            r_.rows.pop_back();
+            r_.rows.resize(i);
             throw;
         }
         if (q_.lookupNames) names(row);
     }
     void add(LEDGERROW&& row, bool debit, rt::Decimal nilai, rt::Decimal nilai3) {
+        reserve(1);
         r_.rows.push_back(std::move(row));
-        amounts(debit, nilai, nilai3);
+        finish(r_.rows.size() - 1, debit, nilai, nilai3);
     }
 
     // The running balances, once the opening is complete.
@@ -420,9 +600,12 @@ struct LEDGERCURSORS::Open {
     LcCursor headers{"G_JURNAL.DU2"};
     // The records read in place, kept with the cursors so that their mappings stay.
     std::unique_ptr<DbfRecordWindow> lineWindow, headerWindow;
+    std::unique_ptr<LcWorkers> workers;  // made by the first run that shares out work
+    LcHeaderMap headerMap;               // the "ID" tag's keys, while the index stays
 };
 
 void LEDGERSETHEADERLOOKUP(LEDGERHEADERLOOKUP how) { lc_header_lookup() = how; }
+void LEDGERSETTHREADS(int threads) { lc_threads() = threads; }
 
 LEDGERCURSORS::LEDGERCURSORS() = default;
 LEDGERCURSORS::~LEDGERCURSORS() = default;
@@ -490,18 +673,17 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
     LcRun run(q, result);
     const uint32_t S = run.subledgerChosen();
     const uint32_t P = run.centreChosen();
-    using Clock = std::chrono::steady_clock;
-    auto next = Clock::now() + std::chrono::milliseconds(intervalMs);
-    const auto interval = std::chrono::milliseconds(intervalMs);
+    // The coarse clock (a few milliseconds fine, a few nanoseconds to read) is asked
+    // at every line.
+    const int64_t interval = int64_t(std::max(intervalMs, 0)) * 1000000;
+    int64_t next = lc_now() + interval;
     bool stop = false;
     // Between progress calls both indexes are held for reading (no lock per move);
     // the holds are let go around each call, so a writer waits one interval at most.
     std::shared_ptr<void> holdLines, holdHeaders;
     std::function<void()> beforeLetGo;  // finishes what was read under the holds
-    // True when the holds were let go and taken again.
-    auto tick = [&]() {
-        ++result.visited;
-        if (!progress || Clock::now() < next) return false;
+    auto due = [&]() { return progress && lc_now() >= next; };
+    auto letGoAndReport = [&]() {
         if (beforeLetGo) beforeLetGo();
         holdLines.reset();
         holdHeaders.reset();
@@ -509,11 +691,19 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
             result.cancelled = true;
             stop = true;
         }
-        next = Clock::now() + interval;
+        next = lc_now() + interval;
         holdLines = jx->holdOrderRead();
         holdHeaders = jn->holdOrderRead();
-        return true;
     };
+    // A generated line counted.
+    auto tick = [&]() {
+        ++result.visited;
+        if (due()) letGoAndReport();
+    };
+    const unsigned helpers = lc_helpers();
+    if (helpers > 0 && (!open->workers || open->workers->helpers() != helpers))
+        open->workers = std::make_unique<LcWorkers>(helpers);
+    LcWorkers* workers = helpers > 0 ? open->workers.get() : nullptr;
 
     try {
         // The year openings.
@@ -537,45 +727,30 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
             key = kvset::padl0(P, lf.pcoctr->length);
         }
         kvset::seek(*jx, key, true);
-        // The lines are walked in the tag and read where they lie in the file: no line
-        // is copied whole. The tag is read a few dozen lines ahead and those lines are
-        // asked of memory before they are looked at (after the holds were let go the
-        // walk goes on from the current line as the index then stands). Deleted records
-        // are passed over as the work area would.
+        // The lines are taken from the tag in batches and read where they lie in the
+        // file: no line is copied whole. Once the headers are looked up through the map
+        // (below), the lines of a batch are judged by several threads, each reading its
+        // share of the records (the work waits on memory, so shares overlap the waits),
+        // and the outcomes are summed here in the tag's order. The holds are let go only
+        // between batches; after that the walk goes on from the next line as the index
+        // then stands. Deleted records are passed over as the work area would.
         TableOrder& lineOrder = jx->order();
         TableOrder& headOrder = jn->order();
         const bool hideLines = jx->owner().deletedHidden();
         const bool hideHeads = jn->owner().deletedHidden();
-        std::vector<uint32_t> ahead;  // the next lines in the tag, 0 its end
-        size_t aheadAt = 0;
-        uint32_t walkedTo = jx->eof() ? 0 : jx->recno();  // the line the tag's cursor stands on
-        if (walkedTo != 0) {
-            ahead.push_back(walkedTo);
-            lc_prefetch(lineWin.record(walkedTo), 128);
-        }
-        auto fillAhead = [&]() {
-            if (ahead.size() - aheadAt >= kLcAhead || (!ahead.empty() && ahead.back() == 0)) return;
-            ahead.erase(ahead.begin(), ahead.begin() + ptrdiff_t(aheadAt));
-            aheadAt = 0;
-            while (ahead.size() < 2 * kLcAhead && walkedTo != 0) {
-                walkedTo = lineOrder.next(walkedTo, lineWin.record(walkedTo));
-                ahead.push_back(walkedTo);
-                if (walkedTo != 0) lc_prefetch(lineWin.record(walkedTo), 128);
-            }
-        };
-        auto restartAhead = [&](uint32_t from) {
-            ahead.assign(1, from);
-            aheadAt = 1;
-            walkedTo = from;
-        };
+        uint32_t pending = jx->eof() ? 0 : jx->recno();  // the next line of the tag, 0 its end
         // A line's header: sought in the "ID" tag, or, for an account with many lines,
         // looked up in the map of that tag's keys once so many seeks were made that
         // reading the tag once costs less. Either way the record found must carry the
         // journal's ID (else the seek's own check speaks of a damaged index) and a
         // deleted record found through the map is sought again, so both ways find the
         // same header: the one the index, as it stands under the run's hold, points to.
-        LcHeaderMap headerMap;
+        // The map is kept with the cursors for the next run while the index stays as it
+        // was.
+        LcHeaderMap& headerMap = open->headerMap;
         const LEDGERHEADERLOOKUP how = lc_header_lookup();
+        auto headerMapCurrent = [&]() { return headerMap.current(headOrder, jn->table().knownRecordCount()); };
+        if (how == LEDGERHEADERLOOKUP::SEEK || !headerMapCurrent()) headerMap.drop();
         const uint64_t mapAfter =
             how == LEDGERHEADERLOOKUP::MAP ? 0
             : how == LEDGERHEADERLOOKUP::SEEK
@@ -583,7 +758,7 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
                 : std::max<uint64_t>(kLcMapLeast, uint64_t(jn->table().knownRecordCount()) / kLcSeeksPerMapKey);
         uint64_t seeks = 0;
         auto findHeader = [&](double journal) -> uint32_t {
-            if (!headerMap.valid() && seeks >= mapAfter) headerMap.build(headOrder);
+            if (!headerMap.valid() && seeks >= mapAfter) headerMap.build(headOrder, jn->table().knownRecordCount());
             if (headerMap.valid()) {
                 const uint32_t r = headerMap.find(journal);
                 if (r == 0) return 0;
@@ -593,106 +768,225 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
             ++seeks;
             return kvset::seek(*jn, journal, false) ? jn->recno() : 0;
         };
+        // What a line comes to, its header found by headerOf(journal, &image): the
+        // header's record, 0 for none, kLcAskMain when only this thread can tell.
+        auto judge = [&](const uint8_t* line, LcDates& dates, auto&& headerOf) -> LcLook {
+            LcLook L;
+            if (hideLines && line[0] == '*') return L;  // kDeleted
+            const uint32_t account = static_cast<uint32_t>(dbfimage::number(*lf.perkir, line));
+            if (q.accountMode()) {
+                if (account != q.account || (S > 0 && dbfimage::number(*lf.subled, line) != S)) {
+                    L.kind = LcLook::kEnd;
+                    return L;
+                }
+            } else if (dbfimage::number(*lf.pcoctr, line) != P) {
+                L.kind = LcLook::kEnd;
+                return L;
+            }
+            const uint8_t* head = nullptr;
+            const uint32_t headRec = headerOf(dbfimage::number(*lf.jurnal, line), &head);
+            if (headRec == kLcAskMain) {
+                L.kind = LcLook::kMain;
+                return L;
+            }
+            L.kind = LcLook::kOut;
+            if (headRec == 0) return L;  // deleted or missing header
+            const double divisi = dbfimage::number(*hf.divisi, head);
+            if (!run.division_passes(divisi)) return L;
+            if (run.centreFilter() && dbfimage::number(*lf.pcoctr, line) != P) return L;
+            if (q.centreMode() && !run.account_allowed(account)) return L;
+            const Date date = dates.get(hf.tanggal, head);
+            if (!q.bookStart.empty() && date < q.bookStart) return L;
+            if (!q.seeAll) {
+                if (hf.input && dbfimage::number(*hf.input, head) != q.user) return L;
+                if (hf.ubah) {
+                    const double by = dbfimage::number(*hf.ubah, head);
+                    if (by > 0 && by != q.user) return L;
+                }
+            }
+            if (date > q.to) return L;
+            try {
+                L.nilai = dbfimage::decimal(*lf.nilai, line);
+                L.nilai3 = dbfimage::decimal(*lf.nilai3, line);
+            } catch (const rt::DecimalError&) {
+                L.kind = LcLook::kTooLarge;
+                return L;
+            }
+            L.debit = dbfimage::logical(*lf.debet, line);
+            L.head = headRec;
+            L.divisi = divisi;
+            L.date = date;
+            L.kind = date < q.from ? LcLook::kBefore : LcLook::kHit;
+            return L;
+        };
+        // Here: the header sought or looked up, the last one kept for the next line (a
+        // journal's lines follow each other in the tag).
+        double lastHeader = -1;
+        uint32_t headRec = 0;
+        auto headerHere = [&](double journal, const uint8_t** head) -> uint32_t {
+            if (journal != lastHeader) {
+                lastHeader = journal;
+                headRec = findHeader(journal);
+            }
+            if (headRec != 0) *head = headWin.record(headRec);
+            return headRec;
+        };
+        // On a helper: through the map alone, from the mapping alone.
+        auto headerThere = [&](double journal, const uint8_t** head) -> uint32_t {
+            const uint32_t r = headerMap.find(journal);
+            if (r == 0) return 0;
+            *head = headWin.mapped(r);
+            if (!*head || (hideHeads && (*head)[0] == '*') || dbfimage::number(*hf.id, *head) != journal)
+                return kLcAskMain;
+            return r;
+        };
         // The lines that make rows, kept as record numbers and amounts until the holds
         // are let go: then (and at the end) their rows are made, the notes read while
         // nobody can write the records (every write waits for the indexes).
-        struct LcHit {
-            uint32_t line, head;
-            bool debit;
-            double divisi;
-            Date date;
-            rt::Decimal nilai, nilai3;
-        };
         std::vector<LcHit> hits;
+        LcDates dates;
+        auto fillRow = [&](LEDGERROW& row, const LcHit& h, const uint8_t* line, const uint8_t* head, LcDates& d) {
+            row.recJurnal = h.head;
+            row.recJurnex = h.line;
+            row.divisiId = h.divisi;
+            row.jurnalId = dbfimage::number(*hf.id, head);
+            row.tanggal = h.date;
+            row.no = lc_text(jn->table(), hf.no, head, h.head);
+            row.catatan = lc_text(jn->table(), hf.catatan, head, h.head);
+            row.inputOleh = lc_num(hf.input, head);
+            row.tglInput = d.get(hf.tglInput, head);
+            row.jamInput = lc_text(jn->table(), hf.jamInput, head, h.head);
+            row.ubahOleh = lc_num(hf.ubah, head);
+            row.tglUbah = d.get(hf.tglUbah, head);
+            row.jamUbah = lc_text(jn->table(), hf.jamUbah, head, h.head);
+            row.catatan2 = lc_text(jx->table(), lf.catatan, line, h.line);
+            row.perkirId = static_cast<uint32_t>(dbfimage::number(*lf.perkir, line));
+            row.subledId = static_cast<uint32_t>(dbfimage::number(*lf.subled, line));
+            row.pcoctrId = static_cast<uint32_t>(dbfimage::number(*lf.pcoctr, line));
+            row.mauangId = static_cast<uint16_t>(dbfimage::number(*lf.mauang, line));
+            row.marked = lf.marked && dbfimage::logical(*lf.marked, line);
+        };
+        // Texts in the memo file are read through the table, by this thread alone.
+        auto inRecord = [](const DbfField* f) { return !f || f->type != 'M'; };
+        const bool textsInRecords = inRecord(hf.no) && inRecord(hf.catatan) && inRecord(hf.jamInput) &&
+                                    inRecord(hf.jamUbah) && inRecord(lf.catatan);
+        std::vector<uint8_t> later;
         auto makeRows = [&]() {
-            run.reserve(hits.size());
+            if (hits.empty()) return;
+            const size_t base = run.grow(hits.size());
+            std::vector<LEDGERROW>& rows = result.rows;
+            const bool shared = workers && textsInRecords && hits.size() >= kLcShareLeast;
+            if (shared) {
+                uint32_t lastLine = 0, lastHead = 0;
+                for (const LcHit& h : hits) {
+                    lastLine = std::max(lastLine, h.line);
+                    lastHead = std::max(lastHead, h.head);
+                }
+                lineWin.record(lastLine);  // the mappings made to reach every record
+                headWin.record(lastHead);
+                later.assign(hits.size(), 0);
+                workers->run(hits.size(), 64, [&](size_t from, size_t to) {
+                    LcDates d;
+                    for (size_t i = from; i < to; ++i) {
+                        const uint8_t* line = lineWin.mapped(hits[i].line);
+                        const uint8_t* head = headWin.mapped(hits[i].head);
+                        if (line && head) fillRow(rows[base + i], hits[i], line, head, d);
+                        else later[i] = 1;
+                    }
+                });
+            }
             for (size_t i = 0; i < hits.size(); ++i) {
                 const LcHit& h = hits[i];
-                const uint8_t* line = lineWin.record(h.line);
-                const uint8_t* head = headWin.record(h.head);
-                LEDGERROW& row = run.newRow();
-                row.recJurnal = h.head;
-                row.recJurnex = h.line;
-                row.divisiId = h.divisi;
-                row.jurnalId = dbfimage::number(*hf.id, head);
-                row.tanggal = h.date;
-                row.no = lc_text(jn->table(), hf.no, head, h.head);
-                row.catatan = lc_text(jn->table(), hf.catatan, head, h.head);
-                row.inputOleh = lc_num(hf.input, head);
-                row.tglInput = lc_date(hf.tglInput, head);
-                row.jamInput = lc_text(jn->table(), hf.jamInput, head, h.head);
-                row.ubahOleh = lc_num(hf.ubah, head);
-                row.tglUbah = lc_date(hf.tglUbah, head);
-                row.jamUbah = lc_text(jn->table(), hf.jamUbah, head, h.head);
-                row.catatan2 = lc_text(jx->table(), lf.catatan, line, h.line);
-                row.perkirId = static_cast<uint32_t>(dbfimage::number(*lf.perkir, line));
-                row.subledId = static_cast<uint32_t>(dbfimage::number(*lf.subled, line));
-                row.pcoctrId = static_cast<uint32_t>(dbfimage::number(*lf.pcoctr, line));
-                row.mauangId = static_cast<uint16_t>(dbfimage::number(*lf.mauang, line));
-                row.marked = lf.marked && dbfimage::logical(*lf.marked, line);
-                run.amounts(h.debit, h.nilai, h.nilai3);
+                if (!shared || later[i]) {
+                    const uint8_t* line = lineWin.record(h.line);
+                    const uint8_t* head = headWin.record(h.head);
+                    fillRow(rows[base + i], h, line, head, dates);
+                }
+                run.finish(base + i, h.debit, h.nilai, h.nilai3);
             }
             hits.clear();
         };
         beforeLetGo = makeRows;
-        double lastHeader = -1;
-        uint32_t headRec = 0;
-        while (!stop) {
-            fillAhead();
-            const uint32_t lineRec = ahead[aheadAt++];
-            if (lineRec == 0) break;
-            // The header of a line further on asked of memory now (through the map).
-            if (headerMap.valid() && aheadAt + kLcAhead / 2 < ahead.size() && ahead[aheadAt + kLcAhead / 2] != 0) {
-                const uint8_t* later = lineWin.record(ahead[aheadAt + kLcAhead / 2]);
-                if (const uint32_t r = headerMap.find(dbfimage::number(*lf.jurnal, later)))
-                    lc_prefetch(headWin.record(r), 64);
+        std::vector<uint32_t> batch;
+        std::vector<LcLook> looks;
+        size_t batchSize = kLcBatchLeast;
+        bool ended = pending == 0;
+        uint32_t resumeAt = 0;  // the line judged again after the holds were taken again
+        while (!stop && !ended) {
+            batch.clear();
+            while (pending != 0 && batch.size() < batchSize) {
+                batch.push_back(pending);
+                pending = lineOrder.next(pending, lineWin.record(pending));
             }
-            const uint8_t* line = lineWin.record(lineRec);
-            if (hideLines && line[0] == '*') continue;
-            const uint32_t account = static_cast<uint32_t>(dbfimage::number(*lf.perkir, line));
-            if (q.accountMode()) {
-                if (account != q.account) break;
-                if (S > 0 && dbfimage::number(*lf.subled, line) != S) break;
-            } else if (dbfimage::number(*lf.pcoctr, line) != P) {
-                break;
+            batchSize = std::min(batchSize * 2, kLcBatchMost);
+            // Judged by the helpers once headers come from the map; what they cannot
+            // tell (a record beyond the mapping, a header to seek) is judged here.
+            if (headerMap.valid() && workers && batch.size() >= kLcShareLeast) {
+                lineWin.record(*std::max_element(batch.begin(), batch.end()));
+                const uint32_t heads = jn->table().knownRecordCount();
+                if (heads > 0) headWin.record(heads);
+                looks.assign(batch.size(), LcLook{});
+                workers->run(batch.size(), 256, [&](size_t from, size_t to) {
+                    LcDates d;
+                    for (size_t i = from; i < to; ++i) {
+                        if (i + kLcAhead < to)
+                            if (const uint8_t* ahead = lineWin.mapped(batch[i + kLcAhead])) lc_prefetch(ahead, 128);
+                        if (i + kLcAhead / 2 < to)
+                            if (const uint8_t* ahead = lineWin.mapped(batch[i + kLcAhead / 2]))
+                                if (const uint32_t r = headerMap.find(dbfimage::number(*lf.jurnal, ahead)))
+                                    if (const uint8_t* h = headWin.mapped(r)) lc_prefetch(h, 64);
+                        const uint8_t* line = lineWin.mapped(batch[i]);
+                        if (!line) looks[i].kind = LcLook::kMain;
+                        else looks[i] = judge(line, d, headerThere);
+                    }
+                });
+            } else {
+                LcLook here;
+                here.kind = LcLook::kMain;
+                looks.assign(batch.size(), here);
             }
-            if (tick()) {
-                if (headerMap.valid() && order_change_count(headOrder) != headerMap.stamp()) headerMap.drop();
-                restartAhead(lineRec);
-                lastHeader = -1;  // the header is found again under the new hold
-            }
-            if (stop) break;
-            line = lineWin.record(lineRec);
-            const double journal = dbfimage::number(*lf.jurnal, line);
-            if (journal != lastHeader) {  // a journal's lines follow each other here
-                lastHeader = journal;
-                headRec = findHeader(journal);
-                line = lineWin.record(lineRec);
-            }
-            if (headRec == 0) continue;  // deleted or missing header
-            const uint8_t* head = headWin.record(headRec);
-            const double divisi = dbfimage::number(*hf.divisi, head);
-            if (!run.division_passes(divisi)) continue;
-            if (run.centreFilter() && dbfimage::number(*lf.pcoctr, line) != P) continue;
-            if (q.centreMode() && !run.account_allowed(account)) continue;
-            const Date date = dbfimage::date(*hf.tanggal, head);
-            if (!q.bookStart.empty() && date < q.bookStart) continue;
-            if (!q.seeAll) {
-                if (hf.input && dbfimage::number(*hf.input, head) != q.user) continue;
-                if (hf.ubah) {
-                    const double by = dbfimage::number(*hf.ubah, head);
-                    if (by > 0 && by != q.user) continue;
+            for (size_t i = 0; i < batch.size(); ++i) {
+                LcLook L = looks[i];
+                if (L.kind == LcLook::kMain) {
+                    // The lines ahead asked of memory first (and their headers, through the map).
+                    if (i + kLcAhead < batch.size()) lc_prefetch(lineWin.record(batch[i + kLcAhead]), 128);
+                    if (headerMap.valid() && i + kLcAhead / 2 < batch.size()) {
+                        const uint8_t* later2 = lineWin.record(batch[i + kLcAhead / 2]);
+                        if (const uint32_t r = headerMap.find(dbfimage::number(*lf.jurnal, later2)))
+                            lc_prefetch(headWin.record(r), 64);
+                    }
+                    L = judge(lineWin.record(batch[i]), dates, headerHere);
+                }
+                if (L.kind == LcLook::kDeleted) continue;
+                if (L.kind == LcLook::kEnd) {
+                    ended = true;
+                    break;
+                }
+                ++result.visited;
+                const bool resuming = batch[i] == resumeAt;
+                resumeAt = 0;
+                if (!resuming && due()) {
+                    // The line is judged again under the new hold, the walk going on
+                    // from it as the index then stands.
+                    letGoAndReport();
+                    if (stop) break;
+                    --result.visited;
+                    if (!headerMapCurrent()) headerMap.drop();
+                    lastHeader = -1;  // the header is found again under the new hold
+                    pending = resumeAt = batch[i];
+                    batchSize = kLcBatchLeast;
+                    break;
+                }
+                switch (L.kind) {
+                case LcLook::kBefore: run.before(L.debit, L.nilai, L.nilai3); break;
+                case LcLook::kHit:
+                    hits.push_back(LcHit{batch[i], L.head, L.debit, L.divisi, L.date, L.nilai, L.nilai3});
+                    break;
+                case LcLook::kTooLarge: throw rt::DecimalError("amount", "nilai");
+                default: break;
                 }
             }
-            const bool debit = dbfimage::logical(*lf.debet, line);
-            const rt::Decimal nilai = dbfimage::decimal(*lf.nilai, line);
-            const rt::Decimal nilai3 = dbfimage::decimal(*lf.nilai3, line);
-            if (date < q.from) {
-                run.before(debit, nilai, nilai3);
-                continue;
-            }
-            if (date > q.to) continue;
-            hits.push_back(LcHit{lineRec, headRec, debit, divisi, date, nilai, nilai3});
+            if (pending == 0) ended = true;
         }
         makeRows();
         beforeLetGo = nullptr;

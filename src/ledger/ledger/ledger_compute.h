@@ -148,6 +148,11 @@ public:
 enum class LEDGERHEADERLOOKUP { AUTOMATIC, SEEK, MAP };
 void LEDGERSETHEADERLOOKUP(LEDGERHEADERLOOKUP how);
 
+// How many threads judge the lines and read the rows' texts of a long ledger, the
+// run's own included: 0 (the default) as many as the processors, at most four; 1 the
+// run's thread alone. The outcome is the same either way (tests compare them).
+void LEDGERSETTHREADS(int threads);
+
 // The run. The query is assumed sound (LEDGERPROBLEM 0); the openings come from the
 // open G_PERSAL, the generated lines from LEDGERSYSTEMJOURNALSGET().
 LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress = {}, int intervalMs = 100,

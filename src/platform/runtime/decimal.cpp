@@ -1,5 +1,6 @@
 #include "platform/runtime/decimal.h"
 
+#include <cstring>
 #include <ostream>
 
 #include "platform/runtime/number_text.h"
@@ -73,6 +74,12 @@ Decimal Decimal::from_double(double v) {
 std::optional<Decimal> Decimal::parse(std::string_view text, char point) {
     size_t i = 0;
     const size_t n = text.size();
+    // A field's text is right-aligned: its blanks are passed eight at a time.
+    constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+    for (uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, text.data() + i, 8);
+        if (w != kBlanks) break;
+    }
     while (i < n && text[i] == ' ') ++i;
     bool negative = false;
     if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';

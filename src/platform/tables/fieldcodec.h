@@ -23,6 +23,11 @@ inline double parseNumber(const char* p, int len) {
     static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     int i = 0;
+    // Right-aligned: the blanks before the number are passed eight at a time.
+    for (uint64_t w; i + 8 <= len; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        if (w != 0x2020202020202020ULL) break;
+    }
     while (i < len && p[i] == ' ') ++i;
     bool neg = false;
     if (i < len && (p[i] == '-' || p[i] == '+')) {
@@ -61,7 +66,7 @@ inline double parseNumber(const char* p, int len) {
         }
     }
     if (!any) return 0.0;
-    double v = double(m) / kPow10[scale];
+    double v = scale == 0 ? double(m) : double(m) / kPow10[scale];
     return neg ? -v : v;
 }
 

@@ -54,6 +54,13 @@ const uint8_t* DbfRecordWindow::record(uint32_t recno) {
     return own_.data();
 }
 
+const uint8_t* DbfRecordWindow::mapped(uint32_t recno) const {
+    if (recno == 0 || recno > table_.knownRecordCount() || !map_) return nullptr;
+    const uint64_t len = uint64_t(table_.recordLength());
+    const uint64_t off = uint64_t(table_.headerLength()) + uint64_t(recno - 1) * len;
+    return off + len <= valid_ ? map_ + off : nullptr;
+}
+
 namespace dbfimage {
 
 double number(const DbfField& f, const uint8_t* rec) {

@@ -39,6 +39,10 @@ public:
     // valid until the next call on this window. Throws DbfError for a record the table
     // does not have, as DbfTable::readRecord does.
     const uint8_t* record(uint32_t recno);
+    // The image of record recno where the mapping as it stands already holds it, else
+    // null. Changes nothing: while no other call is made on the window, several
+    // threads may read through it at once.
+    const uint8_t* mapped(uint32_t recno) const;
 
 private:
     void remap(uint64_t needed);

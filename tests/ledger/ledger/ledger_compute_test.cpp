@@ -434,4 +434,123 @@ TEST_F(LedgerHeaderLookupTest, JournalDeletedDuringTheRunIsLeftOutEitherWay) {
     }
 }
 
+// The map of the "ID" tag kept with a window's cursors serves the next run only while
+// the index stays as it was: a header marked deleted, then restored, between runs.
+TEST_F(LedgerHeaderLookupTest, KeptMapFollowsTheIndexBetweenRuns) {
+    LEDGERSETHEADERLOOKUP(LEDGERHEADERLOOKUP::MAP);
+    LEDGERCURSORS cursors;
+    EXPECT_EQ(numbers(LEDGERCOMPUTE(query(kA), {}, 0, &cursors)), "J4,J5,J6,J9");
+    markHeaderDeleted("J9", true);
+    EXPECT_EQ(numbers(LEDGERCOMPUTE(query(kA), {}, 0, &cursors)), "J4,J5,J6");
+    markHeaderDeleted("J9", false);
+    EXPECT_EQ(numbers(LEDGERCOMPUTE(query(kA), {}, 0, &cursors)), "J4,J5,J6,J9");
+}
+
+// A book long enough for the run to share its lines and rows out among threads: 3,000
+// journals over February to April in two divisions by two users, some headers marked
+// deleted, some line records deleted, long and short notes, a sub ledger account and a
+// centre. Every query gives the same ledger with one thread as with four, its headers
+// sought first (automatic) or looked up in the map from the first line.
+class LedgerThreadsTest : public LedgerHeaderLookupTest {
+protected:
+    void TearDown() override {
+        LEDGERSETTHREADS(0);
+        LedgerHeaderLookupTest::TearDown();
+    }
+    void longBook() {
+        WorkArea& h = kvset::need("G_JURNAL");
+        WorkArea& l = kvset::need("G_JURNEX");
+        const std::string longNote(1200, 'x');
+        for (int i = 0; i < 3000; ++i) {
+            const double id = ++lastId_;
+            const Date d = Date::fromYmd(2024, 2, 1) + i % 70;
+            const std::string no = "L" + std::to_string(10000 + i);
+            h.append();
+            h.fieldPut("ID", id);
+            h.fieldPut("DIVISI_ID", i % 3 == 0 ? 2.0 : 1.0);
+            h.fieldPut("NO", no);
+            h.fieldPut("TANGGAL", d);
+            h.fieldPut("CATATAN", "Catatan " + no + (i % 11 == 0 ? " " + longNote + "." : std::string()));
+            h.fieldPut("INPUT_OLEH", i % 5 == 0 ? 2.0 : 1.0);
+            if (i % 7 == 0) h.fieldPut("UBAH_OLEH", 2.0);
+            h.fieldPut("DBF_VLD", std::string(DBF_VLD_MARK));
+            if (i % 97 == 0) h.fieldPut("TGL_HAPUS", d);
+            const Ln lines[] = {{kA, i % 2 == 0, 100.0 + i, 0, i % 4 == 0 ? 3.0 : 0.0},
+                                {kB, i % 2 != 0, 40.0 + i, 11.0 + i % 2, i % 6 == 0 ? 3.0 : 0.0},
+                                {kC, i % 2 != 0, 60.0, 0, 3}};
+            for (const Ln& x : lines) {
+                l.append();
+                l.fieldPut("JURNAL_ID", id);
+                l.fieldPut("PERKIR_ID", x.account);
+                l.fieldPut("SUBLED_ID", x.sub);
+                l.fieldPut("PCOCTR_ID", x.centre);
+                l.fieldPut("MAUANG_ID", i % 9 == 0 ? 2.0 : 1.0);
+                l.fieldPut("DEBET", x.debit);
+                l.fieldPut("NILAI", x.nilai);
+                l.fieldPut("NILAI_3", i % 9 == 0 ? x.nilai * 150 : x.nilai);
+                if (x.account == kA && i % 13 == 0) l.fieldPut("CATATAN", "Baris " + no);
+                if (i % 17 == 0) l.fieldPut("MARKED", true);
+                l.fieldPut("JURN_NO", no);
+                l.fieldPut("JURN_TGL", d);
+                l.fieldPut("DBF_VLD", std::string(DBF_VLD_MARK));
+                if (x.account == kA && i % 89 == 0) l.deleteRecord();
+            }
+            if (i % 500 == 499) {
+                h.commit();
+                l.commit();
+                h.unlockAll();
+                l.unlockAll();
+            }
+        }
+        h.commit();
+        l.commit();
+        h.unlockAll();
+        l.unlockAll();
+    }
+};
+
+TEST_F(LedgerThreadsTest, OneThreadOrFourGiveTheSameLedger) {
+    WorkAreas::global().setDeletedHidden(true);
+    longBook();
+    struct Case {
+        double account, centre;
+        int division;  // 0 all
+        uint32_t sub;
+        bool seeAll;
+        size_t leastRows;
+    };
+    const Case cases[] = {
+        {kA, 0, 0, 0, true, 1200},  {kA, 0, 2, 0, true, 350}, {kA, 0, 0, 0, false, 400},
+        {kB, 0, 0, 0, true, 1200},  {kB, 0, 0, 12, true, 600}, {kB, 3, 0, 0, true, 200},
+        {0, 3, 0, 0, true, 1500},
+    };
+    for (const Case& c : cases) {
+        LEDGERQUERY q = query(c.account, 1, 31);
+        q.pcoctr = static_cast<uint32_t>(c.centre);
+        q.accountSubledgers = c.account == kB;
+        q.subledger = c.sub;
+        q.accountProfitCost = c.centre > 0;
+        q.allDivisions = c.division == 0;
+        q.divisi = c.division;
+        q.seeAll = c.seeAll;
+        q.user = 1;
+        q.lookupNames = true;
+        const std::string what = std::to_string(int(c.account)) + "/" + std::to_string(int(c.centre)) + "/" +
+                                 std::to_string(c.division) + "/" + std::to_string(c.sub) + "/" +
+                                 std::to_string(c.seeAll);
+        for (const LEDGERHEADERLOOKUP how : {LEDGERHEADERLOOKUP::AUTOMATIC, LEDGERHEADERLOOKUP::MAP}) {
+            LEDGERSETTHREADS(1);
+            const LEDGERRESULT one = run(how, q);
+            LEDGERSETTHREADS(4);
+            const LEDGERRESULT four = run(how, q);
+            ASSERT_TRUE(one.ok) << one.error;
+            ASSERT_TRUE(four.ok) << four.error;
+            EXPECT_GE(one.rows.size(), c.leastRows) << what;
+            EXPECT_EQ(one.visited, four.visited) << what;
+            lc_expect_same_ledger(one, four, what + " one/four threads " + std::to_string(int(how)));
+            invariants(four, q.accountMode() && q.accountCurrency == 1);
+        }
+    }
+}
+
 }  // namespace

@@ -430,18 +430,51 @@ public:
                 r_.totalCredit += own;
                 r_.totalCredit3 += nilai3;
             }
-            row.kurs = rate(row.mauangId, nilai, nilai3);
             owns_.push_back(debit ? own : -own);
         } catch (...) {
             r_.rows.resize(i);
             throw;
         }
-        if (q_.lookupNames) names(row);
+        learn(row);
     }
     void add(LEDGERROW&& row, bool debit, rt::Decimal nilai, rt::Decimal nilai3) {
         reserve(1);
         r_.rows.push_back(std::move(row));
         finish(r_.rows.size() - 1, debit, nilai, nilai3);
+        dress(r_.rows.back());
+    }
+
+    // What a finished row shows besides its amounts: the rate its amount pair implies
+    // and, asked for, the chart's texts. learn() looks up (on the run's thread) what
+    // dress() then only reads, so rows can be dressed by several threads at once.
+    void learn(const LEDGERROW& row) {
+        if (!currencies_.count(row.mauangId)) currencies_.emplace(row.mauangId, RETURN_DBMAUANG(row.mauangId));
+        if (!q_.lookupNames) return;
+        if (!accounts_.count(row.perkirId)) {
+            const DBPERKIR acc = RETURN_PERKIR(row.perkirId);
+            LcAccountTexts t;
+            t.kd = acc.DWID ? acc.CKODE : std::string();
+            t.nm = rt::rtrim(acc.CNAMA);
+            t.mu = acc.DWID ? acc.PERKIRMU() : std::string();
+            t.sl = acc.LSUBLEDGER;
+            t.pc = acc.LPROFITCOST;
+            t.ml = acc.LMULTICUR;
+            t.muId = acc.WMU;
+            accounts_.emplace(row.perkirId, std::move(t));
+        }
+        if (row.subledId > 0 && !subledgers_.count(row.subledId)) {
+            const DBSUBLED sub = RETURN_SUBLED(row.subledId);
+            subledgers_.emplace(row.subledId, LcCodeName{rt::rtrim(sub.CKODE), rt::rtrim(sub.CNAMA)});
+        }
+        if (row.pcoctrId > 0 && !centres_.count(row.pcoctrId)) {
+            const DBPCOCTR centre = RETURN_PCOCTR(row.pcoctrId);
+            centres_.emplace(row.pcoctrId, LcCodeName{rt::rtrim(centre.CKODE), rt::rtrim(centre.CNAMA)});
+        }
+    }
+    void dress(LEDGERROW& row) const {
+        const bool debit = !row.debet.is_zero() || !row.debet3.is_zero();
+        row.kurs = rate(row.mauangId, debit ? row.debet : row.kredit, debit ? row.debet3 : row.kredit3);
+        if (q_.lookupNames) names(row);
     }
 
     // The running balances, once the opening is complete.
@@ -457,9 +490,9 @@ public:
     }
 
 private:
-    rt::Decimal rate(uint16_t currency, rt::Decimal nilai, rt::Decimal nilai3) {
-        auto it = currencies_.find(currency);
-        if (it == currencies_.end()) it = currencies_.emplace(currency, RETURN_DBMAUANG(currency)).first;
+    rt::Decimal rate(uint16_t currency, rt::Decimal nilai, rt::Decimal nilai3) const {
+        const auto it = currencies_.find(currency);
+        if (it == currencies_.end()) return rt::Decimal();  // never: learn() came first
         try {
             return RET_KURSEX(it->second, nilai, nilai3);
         } catch (const rt::DecimalError&) {
@@ -476,46 +509,27 @@ private:
     struct LcCodeName {
         std::string kd, nm;
     };
-    void names(LEDGERROW& row) {
-        auto a = accounts_.find(row.perkirId);
-        if (a == accounts_.end()) {
-            const DBPERKIR acc = RETURN_PERKIR(row.perkirId);
-            LcAccountTexts t;
-            t.kd = acc.DWID ? acc.CKODE : std::string();
-            t.nm = rt::rtrim(acc.CNAMA);
-            t.mu = acc.DWID ? acc.PERKIRMU() : std::string();
-            t.sl = acc.LSUBLEDGER;
-            t.pc = acc.LPROFITCOST;
-            t.ml = acc.LMULTICUR;
-            t.muId = acc.WMU;
-            a = accounts_.emplace(row.perkirId, std::move(t)).first;
+    void names(LEDGERROW& row) const {
+        if (const auto a = accounts_.find(row.perkirId); a != accounts_.end()) {
+            const LcAccountTexts& acc = a->second;
+            row.perkirKd = acc.kd;
+            row.perkirNm = acc.nm;
+            row.perkirMu = acc.mu;
+            row.perkirSl = acc.sl;
+            row.perkirPc = acc.pc;
+            row.perkirMl = acc.ml;
+            row.perkirMuId = acc.muId;
         }
-        const LcAccountTexts& acc = a->second;
-        row.perkirKd = acc.kd;
-        row.perkirNm = acc.nm;
-        row.perkirMu = acc.mu;
-        row.perkirSl = acc.sl;
-        row.perkirPc = acc.pc;
-        row.perkirMl = acc.ml;
-        row.perkirMuId = acc.muId;
-        if (row.subledId > 0) {
-            auto s = subledgers_.find(row.subledId);
-            if (s == subledgers_.end()) {
-                const DBSUBLED sub = RETURN_SUBLED(row.subledId);
-                s = subledgers_.emplace(row.subledId, LcCodeName{rt::rtrim(sub.CKODE), rt::rtrim(sub.CNAMA)}).first;
+        if (row.subledId > 0)
+            if (const auto sub = subledgers_.find(row.subledId); sub != subledgers_.end()) {
+                row.subledKd = sub->second.kd;
+                row.subledNm = sub->second.nm;
             }
-            row.subledKd = s->second.kd;
-            row.subledNm = s->second.nm;
-        }
-        if (row.pcoctrId > 0) {
-            auto c = centres_.find(row.pcoctrId);
-            if (c == centres_.end()) {
-                const DBPCOCTR centre = RETURN_PCOCTR(row.pcoctrId);
-                c = centres_.emplace(row.pcoctrId, LcCodeName{rt::rtrim(centre.CKODE), rt::rtrim(centre.CNAMA)}).first;
+        if (row.pcoctrId > 0)
+            if (const auto c = centres_.find(row.pcoctrId); c != centres_.end()) {
+                row.pcoctrKd = c->second.kd;
+                row.pcoctrNm = c->second.nm;
             }
-            row.pcoctrKd = c->second.kd;
-            row.pcoctrNm = c->second.nm;
-        }
     }
 
     const LEDGERQUERY& q_;
@@ -895,15 +909,32 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
                     }
                 });
             }
-            for (size_t i = 0; i < hits.size(); ++i) {
-                const LcHit& h = hits[i];
-                if (!shared || later[i]) {
-                    const uint8_t* line = lineWin.record(h.line);
-                    const uint8_t* head = headWin.record(h.head);
-                    fillRow(rows[base + i], h, line, head, dates);
+            // The sums in the rows' order here; then the rates and names, shared out too.
+            auto dressRows = [&]() {
+                const size_t end = rows.size();
+                if (shared && end - base >= kLcShareLeast) {
+                    workers->run(end - base, 256, [&](size_t from, size_t to) {
+                        for (size_t i = from; i < to; ++i) run.dress(rows[base + i]);
+                    });
+                } else {
+                    for (size_t i = base; i < end; ++i) run.dress(rows[i]);
                 }
-                run.finish(base + i, h.debit, h.nilai, h.nilai3);
+            };
+            try {
+                for (size_t i = 0; i < hits.size(); ++i) {
+                    const LcHit& h = hits[i];
+                    if (!shared || later[i]) {
+                        const uint8_t* line = lineWin.record(h.line);
+                        const uint8_t* head = headWin.record(h.head);
+                        fillRow(rows[base + i], h, line, head, dates);
+                    }
+                    run.finish(base + i, h.debit, h.nilai, h.nilai3);
+                }
+            } catch (...) {
+                dressRows();  // the rows before the one that overflowed stay whole
+                throw;
             }
+            dressRows();
             hits.clear();
         };
         beforeLetGo = makeRows;
@@ -913,11 +944,11 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
         bool ended = pending == 0;
         uint32_t resumeAt = 0;  // the line judged again after the holds were taken again
         while (!stop && !ended) {
-            batch.clear();
-            while (pending != 0 && batch.size() < batchSize) {
-                batch.push_back(pending);
-                pending = lineOrder.next(pending, lineWin.record(pending));
-            }
+            // One line more than the batch is read: it begins the next batch.
+            batch.assign(1, pending);
+            order_next_records(lineOrder, pending, lineWin.record(pending), batchSize, batch);
+            pending = batch.size() == batchSize + 1 ? batch.back() : 0;
+            if (pending != 0) batch.pop_back();
             batchSize = std::min(batchSize * 2, kLcBatchMost);
             // Judged by the helpers once headers come from the map; what they cannot
             // tell (a record beyond the mapping, a header to seek) is judged here.

@@ -254,6 +254,22 @@ bool CdxTag::next(CdxCursor& c) {
     return true;
 }
 
+size_t CdxTag::nextRecnos(CdxCursor& c, size_t max, std::vector<uint32_t>& out) {
+    CdxFile::ReadScope rs(*file_);
+    size_t n = 0;
+    while (n < max && next(c)) {
+        out.push_back(c.recno);
+        ++n;
+        CdxNode& leaf = const_cast<CdxNode&>(*c.node);
+        const size_t end = std::min<size_t>(leaf.count(), size_t(c.index) + 1 + (max - n));
+        if (end <= size_t(c.index) + 1) continue;
+        for (size_t i = size_t(c.index) + 1; i < end; ++i) out.push_back(leaf.recnos[i]);
+        n += end - (size_t(c.index) + 1);
+        place(c, leaf, end - 1);
+    }
+    return n;
+}
+
 bool CdxTag::prev(CdxCursor& c) {
     if (!c.valid()) return false;
     CdxFile::ReadScope rs(*file_);

@@ -166,6 +166,10 @@ public:
     bool first(CdxCursor& c);
     bool last(CdxCursor& c);
     bool next(CdxCursor& c);
+    // Steps on up to max entries as next() would, appending their record numbers to
+    // out, a leaf's entries taken at once; the cursor ends on the last one appended.
+    // The count appended (fewer than max only at the end of the tag).
+    size_t nextRecnos(CdxCursor& c, size_t max, std::vector<uint32_t>& out);
     bool prev(CdxCursor& c);
     // First entry whose key, cut to the length of the value, is not below it.
     bool seekFirst(std::string_view value, CdxCursor& c);

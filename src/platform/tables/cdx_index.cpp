@@ -525,6 +525,26 @@ uint32_t CdxOrder::move(uint32_t recno, const uint8_t* record, bool forward) {
 
 uint32_t CdxOrder::next(uint32_t recno, const uint8_t* record) { return move(recno, record, true); }
 
+size_t CdxOrder::nextRecords(uint32_t recno, const uint8_t* record, size_t max, std::vector<uint32_t>& out) {
+    CdxTag& t = tag();
+    if (max == 0) return 0;
+    if (t.descending()) {  // stored backwards: step by step
+        size_t n = 0;
+        for (uint32_t r = recno; n < max && (r = next(r, record)) != 0; ++n) {
+            out.push_back(r);
+            record = nullptr;  // the cursor now stands on r
+        }
+        return n;
+    }
+    const bool exact = position(recno, record);
+    if (!exact) {  // on the entry above, or none
+        if (!cur_.valid()) return 0;
+        out.push_back(cur_.recno);
+        return 1 + t.nextRecnos(cur_, max - 1, out);
+    }
+    return t.nextRecnos(cur_, max, out);
+}
+
 std::shared_ptr<void> CdxOrder::holdRead() { return std::make_shared<CdxFile::ReadScope>(index_->file()); }
 uint32_t CdxOrder::prev(uint32_t recno, const uint8_t* record) { return move(recno, record, false); }
 

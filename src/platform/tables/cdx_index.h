@@ -144,6 +144,9 @@ public:
     uint32_t first() override;
     uint32_t last() override;
     uint32_t next(uint32_t recno, const uint8_t* record) override;
+    // The records after recno (record its image) in the order, up to max, appended to
+    // out, as that many next() calls would give them; the count appended.
+    size_t nextRecords(uint32_t recno, const uint8_t* record, size_t max, std::vector<uint32_t>& out);
     uint32_t prev(uint32_t recno, const uint8_t* record) override;
     SeekResult seek(const FieldValue& key, bool soft, bool last) override;
     FieldValue keyValue(uint32_t recno, const uint8_t* record) override;

@@ -131,6 +131,14 @@ bool order_walk_keys(TableOrder& order, const std::function<bool(std::string_vie
     return true;
 }
 
+size_t order_next_records(TableOrder& order, uint32_t recno, const uint8_t* record, size_t max,
+                          std::vector<uint32_t>& out) {
+    if (auto* cdx = dynamic_cast<CdxOrder*>(&order)) return cdx->nextRecords(recno, record, max, out);
+    size_t n = 0;
+    for (uint32_t r = recno; n < max && (r = order.next(r, record)) != 0; ++n) out.push_back(r);
+    return n;
+}
+
 uint64_t order_change_count(TableOrder& order) {
     auto* cdx = dynamic_cast<CdxOrder*>(&order);
     return cdx ? cdx->index().file().version() : 0;

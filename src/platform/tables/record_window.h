@@ -76,6 +76,11 @@ bool isDate(const DbfField& f);
 // it while holding the order for reading (WorkArea::holdOrderRead). False, and fn not
 // called, when the order has no index file (the natural order).
 bool order_walk_keys(TableOrder& order, const std::function<bool(std::string_view key, uint32_t recno)>& fn);
+// Appends to out the record numbers that follow recno (record: its image) in the
+// order, up to max, as that many TableOrder::next calls would give them, an index
+// leaf's entries at a time; the count appended (fewer only at the order's end).
+size_t order_next_records(TableOrder& order, uint32_t recno, const uint8_t* record, size_t max,
+                          std::vector<uint32_t>& out);
 // A counter of the order's index file that moves with every change to the file by any
 // open (as seen at the start of the latest read hold); 0 for an order without an index.
 uint64_t order_change_count(TableOrder& order);

@@ -262,8 +262,10 @@ struct LcHit {
 // its end), doubling up to the most.
 constexpr size_t kLcBatchLeast = 256;
 constexpr size_t kLcBatchMost = 8192;
-// Fewer lines or rows than this are not worth sharing out.
+// Fewer lines or rows than this are not worth sharing out; lines are judged and
+// summed by the helpers in pieces of this many.
 constexpr size_t kLcShareLeast = 1024;
+constexpr size_t kLcPiece = 256;
 
 // Helper threads that take their shares of a batch with the run's own thread.
 class LcWorkers {
@@ -403,6 +405,13 @@ public:
         const size_t cap = std::max(want, r_.rows.capacity() + r_.rows.capacity() / 2);
         r_.rows.reserve(cap);
         owns_.reserve(cap);
+    }
+
+    // The signed sums of lines before the range (debits less credits) into the opening.
+    void beforeSums(rt::Decimal nilai, rt::Decimal nilai3) {
+        if (!q_.accountMode()) return;
+        r_.opening += baseAccount_ ? nilai3 : nilai;
+        r_.opening3 += nilai3;
     }
 
     // n rows added at the end, to be filled and then finished in their order; the
@@ -940,7 +949,29 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
         beforeLetGo = makeRows;
         std::vector<uint32_t> batch;
         std::vector<LcLook> looks;
-        size_t batchSize = kLcBatchLeast;
+        // A batch the helpers judged: each line's kind on its own (the summing below
+        // reads little else for most lines) and, per piece of the batch, the signed sums
+        // of the piece's lines before the range up to its first line past the selection.
+        std::vector<uint8_t> kinds;
+        struct LcPiece {
+            rt::Decimal nilai, nilai3;
+            bool summed = false;  // false: a sum overflowed, the lines are summed one by one
+        };
+        std::vector<LcPiece> pieces;
+        // The lines before the range of the piece [from, to) that the helpers judged:
+        // through its sums when it was taken whole, else one by one.
+        auto sumPiece = [&](size_t from, size_t to, bool whole) {
+            const LcPiece& p = pieces[from / kLcPiece];
+            if (whole && p.summed) {
+                run.beforeSums(p.nilai, p.nilai3);
+                return;
+            }
+            for (size_t k = from; k < to; ++k)
+                if (kinds[k] == LcLook::kBefore) run.before(looks[k].debit, looks[k].nilai, looks[k].nilai3);
+        };
+        // Batches begin small, or at the size the helpers take once the map is there.
+        auto firstBatch = [&]() { return headerMap.valid() && workers ? kLcShareLeast : kLcBatchLeast; };
+        size_t batchSize = firstBatch();
         bool ended = pending == 0;
         uint32_t resumeAt = 0;  // the line judged again after the holds were taken again
         while (!stop && !ended) {
@@ -952,13 +983,18 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
             batchSize = std::min(batchSize * 2, kLcBatchMost);
             // Judged by the helpers once headers come from the map; what they cannot
             // tell (a record beyond the mapping, a header to seek) is judged here.
-            if (headerMap.valid() && workers && batch.size() >= kLcShareLeast) {
+            const bool shared = headerMap.valid() && workers && batch.size() >= kLcShareLeast;
+            if (shared) {
                 lineWin.record(*std::max_element(batch.begin(), batch.end()));
                 const uint32_t heads = jn->table().knownRecordCount();
                 if (heads > 0) headWin.record(heads);
-                looks.assign(batch.size(), LcLook{});
-                workers->run(batch.size(), 256, [&](size_t from, size_t to) {
+                looks.resize(batch.size());
+                kinds.assign(batch.size(), LcLook::kMain);
+                pieces.assign((batch.size() + kLcPiece - 1) / kLcPiece, LcPiece{});
+                workers->run(batch.size(), kLcPiece, [&](size_t from, size_t to) {
                     LcDates d;
+                    LcPiece sum;
+                    bool summing = true, overflowed = false;
                     for (size_t i = from; i < to; ++i) {
                         if (i + kLcAhead < to)
                             if (const uint8_t* ahead = lineWin.mapped(batch[i + kLcAhead])) lc_prefetch(ahead, 128);
@@ -967,18 +1003,46 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
                                 if (const uint32_t r = headerMap.find(dbfimage::number(*lf.jurnal, ahead)))
                                     if (const uint8_t* h = headWin.mapped(r)) lc_prefetch(h, 64);
                         const uint8_t* line = lineWin.mapped(batch[i]);
-                        if (!line) looks[i].kind = LcLook::kMain;
-                        else looks[i] = judge(line, d, headerThere);
+                        if (!line) continue;  // kMain
+                        LcLook& L = looks[i];
+                        L = judge(line, d, headerThere);
+                        kinds[i] = L.kind;
+                        if (L.kind == LcLook::kEnd) summing = false;
+                        if (!summing || L.kind != LcLook::kBefore) continue;
+                        try {
+                            if (L.debit) {
+                                sum.nilai += L.nilai;
+                                sum.nilai3 += L.nilai3;
+                            } else {
+                                sum.nilai -= L.nilai;
+                                sum.nilai3 -= L.nilai3;
+                            }
+                        } catch (const rt::DecimalError&) {
+                            summing = false;
+                            overflowed = true;
+                        }
                     }
+                    sum.summed = !overflowed;
+                    pieces[from / kLcPiece] = sum;
                 });
-            } else {
-                LcLook here;
-                here.kind = LcLook::kMain;
-                looks.assign(batch.size(), here);
             }
-            for (size_t i = 0; i < batch.size(); ++i) {
-                LcLook L = looks[i];
-                if (L.kind == LcLook::kMain) {
+            bool again = false;  // the holds were let go: the walk goes on from `pending`
+            size_t i = 0;
+            for (; i < batch.size(); ++i) {
+                if (shared && i % kLcPiece == 0 && i > 0) {
+                    sumPiece(i - kLcPiece, i, true);
+                    // Progress between pieces; the next piece is judged again under the
+                    // new hold.
+                    if (due()) {
+                        letGoAndReport();
+                        pending = batch[i];
+                        again = true;
+                        break;
+                    }
+                }
+                LcLook here;
+                const LcLook* L = shared && kinds[i] != LcLook::kMain ? &looks[i] : &here;
+                if (L == &here) {
                     // The lines ahead asked of memory first (and their headers, through the map).
                     if (i + kLcAhead < batch.size()) lc_prefetch(lineWin.record(batch[i + kLcAhead]), 128);
                     if (headerMap.valid() && i + kLcAhead / 2 < batch.size()) {
@@ -986,36 +1050,45 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
                         if (const uint32_t r = headerMap.find(dbfimage::number(*lf.jurnal, later2)))
                             lc_prefetch(headWin.record(r), 64);
                     }
-                    L = judge(lineWin.record(batch[i]), dates, headerHere);
+                    here = judge(lineWin.record(batch[i]), dates, headerHere);
                 }
-                if (L.kind == LcLook::kDeleted) continue;
-                if (L.kind == LcLook::kEnd) {
+                if (L->kind == LcLook::kDeleted) continue;
+                if (L->kind == LcLook::kEnd) {
+                    if (shared) sumPiece(i - i % kLcPiece, i, false);
                     ended = true;
                     break;
                 }
                 ++result.visited;
-                const bool resuming = batch[i] == resumeAt;
-                resumeAt = 0;
-                if (!resuming && due()) {
-                    // The line is judged again under the new hold, the walk going on
-                    // from it as the index then stands.
-                    letGoAndReport();
-                    if (stop) break;
-                    --result.visited;
-                    if (!headerMapCurrent()) headerMap.drop();
-                    lastHeader = -1;  // the header is found again under the new hold
-                    pending = resumeAt = batch[i];
-                    batchSize = kLcBatchLeast;
-                    break;
+                if (!shared) {
+                    const bool resuming = batch[i] == resumeAt;
+                    resumeAt = 0;
+                    if (!resuming && due()) {
+                        // The line is judged again under the new hold, the walk going on
+                        // from it as the index then stands.
+                        letGoAndReport();
+                        if (stop) break;
+                        --result.visited;
+                        pending = resumeAt = batch[i];
+                        again = true;
+                        break;
+                    }
                 }
-                switch (L.kind) {
-                case LcLook::kBefore: run.before(L.debit, L.nilai, L.nilai3); break;
+                switch (L->kind) {
+                case LcLook::kBefore:
+                    if (L == &here) run.before(L->debit, L->nilai, L->nilai3);  // else in its piece's sums
+                    break;
                 case LcLook::kHit:
-                    hits.push_back(LcHit{batch[i], L.head, L.debit, L.divisi, L.date, L.nilai, L.nilai3});
+                    hits.push_back(LcHit{batch[i], L->head, L->debit, L->divisi, L->date, L->nilai, L->nilai3});
                     break;
                 case LcLook::kTooLarge: throw rt::DecimalError("amount", "nilai");
                 default: break;
                 }
+            }
+            if (shared && i == batch.size() && i > 0) sumPiece((i - 1) - (i - 1) % kLcPiece, i, true);
+            if (again && !stop) {
+                if (!headerMapCurrent()) headerMap.drop();
+                lastHeader = -1;  // the header is found again under the new hold
+                batchSize = firstBatch();
             }
             if (pending == 0) ended = true;
         }

@@ -518,14 +518,27 @@ TEST_F(LedgerThreadsTest, OneThreadOrFourGiveTheSameLedger) {
         uint32_t sub;
         bool seeAll;
         size_t leastRows;
+        uint16_t currency = 1;  // of the account
+        Date from = Date::fromYmd(2024, 3, 1), to = Date::fromYmd(2024, 3, 31);
     };
     const Case cases[] = {
-        {kA, 0, 0, 0, true, 1200},  {kA, 0, 2, 0, true, 350}, {kA, 0, 0, 0, false, 400},
-        {kB, 0, 0, 0, true, 1200},  {kB, 0, 0, 12, true, 600}, {kB, 3, 0, 0, true, 200},
+        {kA, 0, 0, 0, true, 1200},
+        {kA, 0, 2, 0, true, 350},
+        {kA, 0, 0, 0, false, 400},
+        {kB, 0, 0, 0, true, 1200},
+        {kB, 0, 0, 12, true, 600},
+        {kB, 3, 0, 0, true, 200},
         {0, 3, 0, 0, true, 1500},
+        // An account in another currency (its own amounts summed), and a range whose
+        // last piece of lines holds lines before it, lines in it and the end.
+        {kB, 0, 0, 0, true, 1200, 2},
+        {kA, 0, 0, 0, true, 50, 1, Date::fromYmd(2024, 4, 9), Date::fromYmd(2024, 4, 30)},
     };
     for (const Case& c : cases) {
         LEDGERQUERY q = query(c.account, 1, 31);
+        q.from = c.from;
+        q.to = c.to;
+        q.accountCurrency = c.currency;
         q.pcoctr = static_cast<uint32_t>(c.centre);
         q.accountSubledgers = c.account == kB;
         q.subledger = c.sub;
@@ -537,17 +550,23 @@ TEST_F(LedgerThreadsTest, OneThreadOrFourGiveTheSameLedger) {
         q.lookupNames = true;
         const std::string what = std::to_string(int(c.account)) + "/" + std::to_string(int(c.centre)) + "/" +
                                  std::to_string(c.division) + "/" + std::to_string(c.sub) + "/" +
-                                 std::to_string(c.seeAll);
+                                 std::to_string(c.seeAll) + "/" + std::to_string(c.currency) + "/" + c.from.dtos();
         for (const LEDGERHEADERLOOKUP how : {LEDGERHEADERLOOKUP::AUTOMATIC, LEDGERHEADERLOOKUP::MAP}) {
             LEDGERSETTHREADS(1);
             const LEDGERRESULT one = run(how, q);
             LEDGERSETTHREADS(4);
             const LEDGERRESULT four = run(how, q);
+            // The holds let go and taken again between every two pieces of lines.
+            int calls = 0;
+            const LEDGERRESULT reported = run(how, q, [&](uint64_t) { return ++calls > 0; });
             ASSERT_TRUE(one.ok) << one.error;
             ASSERT_TRUE(four.ok) << four.error;
             EXPECT_GE(one.rows.size(), c.leastRows) << what;
             EXPECT_EQ(one.visited, four.visited) << what;
             lc_expect_same_ledger(one, four, what + " one/four threads " + std::to_string(int(how)));
+            EXPECT_GT(calls, 2) << what;
+            EXPECT_EQ(one.visited, reported.visited) << what;
+            lc_expect_same_ledger(one, reported, what + " four threads, progress " + std::to_string(int(how)));
             invariants(four, q.accountMode() && q.accountCurrency == 1);
         }
     }

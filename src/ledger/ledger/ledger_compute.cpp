@@ -724,9 +724,12 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
         if (due()) letGoAndReport();
     };
     const unsigned helpers = lc_helpers();
-    if (helpers > 0 && (!open->workers || open->workers->helpers() != helpers))
-        open->workers = std::make_unique<LcWorkers>(helpers);
-    LcWorkers* workers = helpers > 0 ? open->workers.get() : nullptr;
+    // The helper threads, started by the first stage that shares out work.
+    const bool workers = helpers > 0;
+    auto crew = [&]() -> LcWorkers& {
+        if (!open->workers || open->workers->helpers() != helpers) open->workers = std::make_unique<LcWorkers>(helpers);
+        return *open->workers;
+    };
 
     try {
         // The year openings.
@@ -908,7 +911,7 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
                 lineWin.record(lastLine);  // the mappings made to reach every record
                 headWin.record(lastHead);
                 later.assign(hits.size(), 0);
-                workers->run(hits.size(), 64, [&](size_t from, size_t to) {
+                crew().run(hits.size(), 64, [&](size_t from, size_t to) {
                     LcDates d;
                     for (size_t i = from; i < to; ++i) {
                         const uint8_t* line = lineWin.mapped(hits[i].line);
@@ -922,7 +925,7 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
             auto dressRows = [&]() {
                 const size_t end = rows.size();
                 if (shared && end - base >= kLcShareLeast) {
-                    workers->run(end - base, 256, [&](size_t from, size_t to) {
+                    crew().run(end - base, 256, [&](size_t from, size_t to) {
                         for (size_t i = from; i < to; ++i) run.dress(rows[base + i]);
                     });
                 } else {
@@ -991,7 +994,7 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
                 looks.resize(batch.size());
                 kinds.assign(batch.size(), LcLook::kMain);
                 pieces.assign((batch.size() + kLcPiece - 1) / kLcPiece, LcPiece{});
-                workers->run(batch.size(), kLcPiece, [&](size_t from, size_t to) {
+                crew().run(batch.size(), kLcPiece, [&](size_t from, size_t to) {
                     LcDates d;
                     LcPiece sum;
                     bool summing = true, overflowed = false;

@@ -481,8 +481,8 @@ public:
         }
     }
     void dress(LEDGERROW& row) const {
-        const bool debit = !row.debet.is_zero() || !row.debet3.is_zero();
-        row.kurs = rate(row.mauangId, debit ? row.debet : row.kredit, debit ? row.debet3 : row.kredit3);
+        // One side of a finished row is zero: the sums are its amount pair.
+        row.kurs = rate(row.mauangId, row.debet + row.kredit, row.debet3 + row.kredit3);
         if (q_.lookupNames) names(row);
     }
 

@@ -4,6 +4,7 @@
 // ledger, visibility without right 28, the book-year start, lines of deleted
 // journals, the system journals of the active month, cancel and the input checks.
 
+#include "db/settings/currency_lookup.h"
 #include "ledger_fixture.h"
 #include "platform/runtime/text_case.h"
 
@@ -55,6 +56,12 @@ TEST_F(LedgerComputeTest, OpeningRowsAndClosingOfAnAccount) {
     EXPECT_EQ(r.rows.back().debet, D(10));
     EXPECT_EQ(r.rows.back().debet3, D(150));
     EXPECT_EQ(r.rows.back().mauangId, 2);
+    // Each row's rate comes from its own amount pair, a debit's or a credit's.
+    const rt::Decimal foreignRate = RET_KURSEX(RETURN_DBMAUANG(2), D(10), D(150));
+    EXPECT_FALSE(foreignRate.is_zero());
+    EXPECT_EQ(r.rows.back().kurs, foreignRate);
+    EXPECT_EQ(r.rows[1].no, "J5");  // a credit of the base currency
+    EXPECT_EQ(r.rows[1].kurs, D(1));
     EXPECT_EQ(r.totalDebit, D(260));
     EXPECT_EQ(r.closing(), D(1880));
     EXPECT_GT(r.rows[0].recJurnal, 0u);
@@ -567,6 +574,14 @@ TEST_F(LedgerThreadsTest, OneThreadOrFourGiveTheSameLedger) {
             EXPECT_GT(calls, 2) << what;
             EXPECT_EQ(one.visited, reported.visited) << what;
             lc_expect_same_ledger(one, reported, what + " four threads, progress " + std::to_string(int(how)));
+            // Foreign rows, debits and credits: the rate of the row's own amount pair.
+            for (const LEDGERROW& row : four.rows) {
+                if (row.mauangId != 2) continue;
+                const bool debit = !row.debet.is_zero();
+                EXPECT_EQ(row.kurs, RET_KURSEX(RETURN_DBMAUANG(2), debit ? row.debet : row.kredit,
+                                               debit ? row.debet3 : row.kredit3))
+                    << what << " " << row.no;
+            }
             invariants(four, q.accountMode() && q.accountCurrency == 1);
         }
     }

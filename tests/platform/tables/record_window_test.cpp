@@ -158,7 +158,8 @@ TEST(RecordWindow, KeysOfAnOrderAndTheIndexChangeCounter) {
 
 // The records after a line read an index leaf at a time are the ones next() gives
 // step by step: from every fifth record of an order over several leaves (equal keys
-// too), any count, the order's end, and a cursor moved elsewhere in between.
+// too), any count, the order's end, and a cursor moved elsewhere in between; an
+// ascending and a descending tag.
 TEST(RecordWindow, NextRecordsOfAnOrderAreTheStepsOfNext) {
     TempFolder dir;
     const std::string table = dir.file("RN.DBF");
@@ -168,34 +169,37 @@ TEST(RecordWindow, NextRecordsOfAnOrderAreTheStepsOfNext) {
     for (int i = 0; i < 1500; ++i) rw_put(writer, double((i * 7919) % 600), "1");
     writer.commit();
     CdxIndex::createFile(writer.table(), CdxIndex::structuralPath(table),
-                         {{"ID", "ID", ""}, {"NOTE", "Upper(NOTE)", ""}});
+                         {{"ID", "ID", ""}, {"NOTE", "Upper(NOTE)", ""}, {"NOTED", "Upper(NOTE)", "", true}});
     areas.close("W");
     WorkArea& a = areas.open(table, "A", {OpenMode::Shared, false});
     ASSERT_NE(cdx_open_structural(a), nullptr);
-    ASSERT_TRUE(cdx_set_order(a, "NOTE"));
-    auto hold = a.holdOrderRead();
-    TableOrder& order = a.order();
-    DbfRecordWindow w(a.table());
-    // The whole order, step by step.
-    std::vector<uint32_t> all;
-    for (uint32_t r = order.first(); r != 0; r = order.next(r, w.record(r))) all.push_back(r);
-    ASSERT_EQ(all.size(), 1500u);
-    for (size_t at = 0; at < all.size(); at += 5) {
-        for (const size_t max : {size_t(1), size_t(37), size_t(600), size_t(2000)}) {
-            order.first();  // the order's cursor elsewhere
-            std::vector<uint32_t> got{99999};
-            const size_t n = order_next_records(order, all[at], w.record(all[at]), max, got);
-            const size_t want = std::min(max, all.size() - at - 1);
-            ASSERT_EQ(n, want) << at << "/" << max;
-            ASSERT_EQ(got.size(), want + 1);
-            EXPECT_EQ(got[0], 99999u);  // appended, nothing before it touched
-            for (size_t k = 0; k < want; ++k) ASSERT_EQ(got[k + 1], all[at + 1 + k]) << at << "/" << max << "/" << k;
-            // Going on from the last one appended, as the next batch does.
-            if (want > 0 && at + 1 + want < all.size()) {
-                std::vector<uint32_t> more;
-                ASSERT_EQ(order_next_records(order, got.back(), w.record(got.back()), 3, more),
-                          std::min<size_t>(3, all.size() - at - 1 - want));
-                EXPECT_EQ(more[0], all[at + 1 + want]);
+    for (const char* tag : {"NOTE", "NOTED"}) {
+        SCOPED_TRACE(tag);
+        ASSERT_TRUE(cdx_set_order(a, tag));
+        auto hold = a.holdOrderRead();
+        TableOrder& order = a.order();
+        DbfRecordWindow w(a.table());
+        // The whole order, step by step.
+        std::vector<uint32_t> all;
+        for (uint32_t r = order.first(); r != 0; r = order.next(r, w.record(r))) all.push_back(r);
+        ASSERT_EQ(all.size(), 1500u);
+        for (size_t at = 0; at < all.size(); at += 5) {
+            for (const size_t max : {size_t(1), size_t(37), size_t(600), size_t(2000)}) {
+                order.first();  // the order's cursor elsewhere
+                std::vector<uint32_t> got{99999};
+                const size_t n = order_next_records(order, all[at], w.record(all[at]), max, got);
+                const size_t want = std::min(max, all.size() - at - 1);
+                ASSERT_EQ(n, want) << at << "/" << max;
+                ASSERT_EQ(got.size(), want + 1);
+                EXPECT_EQ(got[0], 99999u);  // appended, nothing before it touched
+                for (size_t k = 0; k < want; ++k) ASSERT_EQ(got[k + 1], all[at + 1 + k]) << at << "/" << max << "/" << k;
+                // Going on from the last one appended, as the next batch does.
+                if (want > 0 && at + 1 + want < all.size()) {
+                    std::vector<uint32_t> more;
+                    ASSERT_EQ(order_next_records(order, got.back(), w.record(got.back()), 3, more),
+                              std::min<size_t>(3, all.size() - at - 1 - want));
+                    EXPECT_EQ(more[0], all[at + 1 + want]);
+                }
             }
         }
     }

@@ -71,8 +71,11 @@ function(kv_test_suite name)
       target_precompile_headers(${name}_tests REUSE_FROM ${_owner})
     endif()
   endif()
-  target_compile_definitions(${name}_tests PRIVATE
-    KV_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}" KV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The source and build folders reach the tests through a generated header
+  # (kv_test_paths.h), not the command line: see tests/common/kv_test_paths.h.in.
+  configure_file(${CMAKE_SOURCE_DIR}/tests/common/kv_test_paths.h.in
+    ${CMAKE_BINARY_DIR}/test_include/kv_test_paths.h @ONLY)
+  target_include_directories(${name}_tests PRIVATE ${CMAKE_BINARY_DIR}/test_include)
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()

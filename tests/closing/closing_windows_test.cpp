@@ -2,6 +2,7 @@
 // year close in their run windows, the progress the closing's own steps show, and
 // the choice for an existing next year with its buttons and its picture.
 
+#include "kv_test_paths.h"
 #include "closing_fixture.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 // The repair window over a tables folder with one damaged table, driven offscreen;
 // the screenshot goes to build/screenshots.
+#include "kv_test_paths.h"
 #include <QDir>
 #include <QPixmap>
 #include <fstream>

@@ -2,6 +2,7 @@
 // for a typed text, F2 and F11 of the record edits, Enter of the text edits, the
 // entry form's edits, and a screenshot of an open drop-down.
 
+#include "kv_test_paths.h"
 #include "employee_fixture.h"
 
 #include <QApplication>

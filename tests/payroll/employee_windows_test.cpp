@@ -2,6 +2,7 @@
 // buttons, the entry form saving new and changed employees, the menu's BPJS command,
 // the row lock around the leave command, and their screenshots.
 
+#include "kv_test_paths.h"
 #include "employee_fixture.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // the row rules of a written cell, writes refused while another workstation holds a
 // row, and the dialog with its screenshot.
 
+#include "kv_test_paths.h"
 #include "employee_fixture.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // the run writing only the kept employees with their capped wage bases beside the
 // stored ones, the shell's rows (right 26, user level 0) and the print dialog.
 
+#include "kv_test_paths.h"
 #include "repdb_payroll_fixture.h"
 
 #include <QApplication>

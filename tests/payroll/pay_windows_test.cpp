@@ -5,6 +5,7 @@
 // screen, two workstations' first changes in one record, the holiday-allowance adds and
 // deletes, footers equal to the column sums, and the screenshots.
 
+#include "kv_test_paths.h"
 #include "employee_fixture.h"
 
 #include <functional>

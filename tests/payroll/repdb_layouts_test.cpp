@@ -1,6 +1,7 @@
 // The shipped layouts of the payroll and tax reports name only data sets these
 // writers make and fields those sets have.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -4,6 +4,7 @@
 // standing in for the pay servers (only the fields a writer reads) and a reader of
 // the written data sets.
 
+#include "kv_test_paths.h"
 #include "employee_fixture.h"
 
 #include <filesystem>

@@ -4,6 +4,7 @@
 // active period March 2024, the settings object with its seeded slip rates, and
 // helpers to add slips and to read a stored slip back.
 
+#include "kv_test_paths.h"
 #include "db/settings/settings_fixture.h"
 
 #include <QApplication>

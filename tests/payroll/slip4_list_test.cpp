@@ -3,6 +3,7 @@
 // deletion in and outside the active month, a slip held by another workstation, the
 // print through the report data sets and the print layer, and the shell command.
 
+#include "kv_test_paths.h"
 #include "slip4_fixture.h"
 
 #include <sys/wait.h>

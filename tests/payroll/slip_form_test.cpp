@@ -4,6 +4,7 @@
 // tax cell with and without NPWP and the PPh 23 exemption box, the rows 9 and 11 of a
 // PPh 21 slip from 2014, the shell commands, and the screenshots.
 
+#include "kv_test_paths.h"
 #include "slip_fixture.h"
 
 #include <sys/wait.h>

@@ -4,6 +4,7 @@
 // taxes), delete only in the active month and under the record lock, and the button
 // state.
 
+#include "kv_test_paths.h"
 #include "slip_fixture.h"
 
 #include <QApplication>

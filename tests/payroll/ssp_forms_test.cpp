@@ -4,6 +4,7 @@
 // set only for a stored amount (not in a protected month, not after a refused lock),
 // a thirteen-digit amount, and the screenshots.
 
+#include "kv_test_paths.h"
 #include "slip_fixture.h"
 
 #include <sys/wait.h>

@@ -4,6 +4,7 @@
 // the "Daftar" list over the report data folder, and the shipped chart-list template
 // printing the written sets into a PDF.
 
+#include "kv_test_paths.h"
 #include "reports/repdb_fixture.h"
 
 #include <QApplication>

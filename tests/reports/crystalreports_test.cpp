@@ -2,6 +2,7 @@
 // and subreports, the print settings and output, selection, formulas,
 // parameters and summary, the in-window preview job and the entry functions.
 
+#include "kv_test_paths.h"
 #include <filesystem>
 #include <fstream>
 

@@ -4,6 +4,7 @@
 // runtime loads previewed over them, rendered offscreen and written as a PDF; a report
 // folder holding only the ".rpt" form does not count as having the voucher form; the
 // editor's question after a save.
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
 #include <QImage>

@@ -1,5 +1,6 @@
 // The print settings dialog and the report viewer, offscreen.
 
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
 #include <QTest>

@@ -4,6 +4,7 @@
 // their own, every right granted, a workstation folder, and recorded print starts
 // and settings dialogs.
 
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
 #include <QTest>

@@ -1,6 +1,7 @@
 // The report settings dialog with its parameter grid and selection tabs, and a
 // processed report folder printed end to end through the print layer to PDF.
 
+#include "kv_test_paths.h"
 #include "report_lists_fixture.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 // The report lists of the tax payment and return forms: each lists only its own
 // family's templates and names its help topic.
 
+#include "kv_test_paths.h"
 #include <QDir>
 #include <QPixmap>
 

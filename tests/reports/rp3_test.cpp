@@ -2,6 +2,7 @@
 // start, print and preview by stored settings, the copies dialog) and the
 // in-process print start of a print request.
 
+#include "kv_test_paths.h"
 #include <QDir>
 #include <QFile>
 #include <QTest>

@@ -1,6 +1,7 @@
 // The repair, backup and restore commands over a demo data set, with the shell's
 // exclusive use and a second workstation in another process.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>

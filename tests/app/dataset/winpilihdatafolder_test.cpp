@@ -1,3 +1,4 @@
+#include "kv_test_paths.h"
 #include "dataset_fixture.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>

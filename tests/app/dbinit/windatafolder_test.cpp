@@ -3,6 +3,7 @@
 // Save with a local and a network folder (mount point, letter in use), writing no
 // account and the empty-password form; the restart notice in both languages.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>

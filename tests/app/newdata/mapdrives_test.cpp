@@ -1,5 +1,6 @@
 // The network-drive list: connecting its shares through the share resolver (a fake
 // mount table and test folders) and the list editor's rules.
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>

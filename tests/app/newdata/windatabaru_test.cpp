@@ -1,4 +1,5 @@
 // The new-data wizard's pages and buttons, and the restore dialog, offscreen.
+#include "kv_test_paths.h"
 #include "dataset/dataset_fixture.h"
 
 #include <QAbstractButton>

@@ -3,6 +3,7 @@
 // query of the information page, a refused scheme, the showing at start beside the
 // shell without waiting, and the bug report's mail with and without the error log.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -2,6 +2,7 @@
 // addresses that are not set up, the browser's schemes, and the About, version-check,
 // online-information and bug-report windows in both languages.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>

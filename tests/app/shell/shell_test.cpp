@@ -1,6 +1,7 @@
 // The shell: start-up order, status bar, the command guard and dispatch by name,
 // log-off, the exit question, the global keys and a screenshot.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>

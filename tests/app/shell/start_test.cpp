@@ -1,5 +1,6 @@
 // The start checks and the utility windows.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -1,5 +1,6 @@
 // The login dialog and the new-password confirmation, driven offscreen; screenshots
 // go to build/screenshots.
+#include "kv_test_paths.h"
 #include "users_fixture.h"
 
 #include <QApplication>

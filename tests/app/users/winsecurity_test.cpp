@@ -3,6 +3,7 @@
 // deletion refusals in a multiple selection, the editor saving a new user with a
 // temporary password typed twice, the duplicate dialog, the re-validation dialog
 // through a small caller, and their screenshots.
+#include "kv_test_paths.h"
 #include "users_fixture.h"
 
 #include "platform/runtime/text_case.h"

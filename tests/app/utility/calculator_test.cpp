@@ -1,6 +1,7 @@
 // The pop-up calculator: its arithmetic, its key map through the owner window, the
 // result sent to a number edit, and the owner's pointer on every way it ends.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>

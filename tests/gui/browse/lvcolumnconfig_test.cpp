@@ -2,6 +2,7 @@
 // temporary registry (and a store that fails), the rows of the dialog, its settable
 // and plain modes, OK, the row editor, and screenshots of the dialog and of a search
 // dialog with results.
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
 #include <QPainter>

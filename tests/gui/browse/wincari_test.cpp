@@ -1,6 +1,7 @@
 // The incremental search: the delay after the last key on a test clock, opening and
 // closing the result window, keys that move its current row, F2/F11, Tab, the
 // tax-number variant, Enter in the pick variant, and a screenshot of the open window.
+#include "kv_test_paths.h"
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>

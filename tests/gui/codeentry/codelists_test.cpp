@@ -2,6 +2,7 @@
 // list with its search by code then name, its filters, its keys and its pick, and the
 // modal list opened with TAMPILLIST1.
 
+#include "kv_test_paths.h"
 #include "kodeentry_fixture.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // account-prefixed key, the "not exist" texts in both languages, the value by ID, the
 // work area put back, the owner hooks, the grid cells, and the lists' filters.
 
+#include "kv_test_paths.h"
 #include "kodeentry_fixture.h"
 
 #include <QApplication>

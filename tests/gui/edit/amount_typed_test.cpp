@@ -5,6 +5,7 @@
 // a dialog holding a date edit with its calendar open, the amount group on a foreign
 // currency and a debit/credit edit.
 
+#include "kv_test_paths.h"
 #include "db/settings/settings_fixture.h"
 
 #include <QCalendarWidget>

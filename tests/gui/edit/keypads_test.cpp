@@ -1,6 +1,7 @@
 // On-screen keys and key pads: colours, captions, what a click types and where, the
 // pads' Shift and Caps, collapse and placement, with QTest mouse clicks.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>

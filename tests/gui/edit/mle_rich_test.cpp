@@ -1,5 +1,6 @@
 // Multi-line and rich edits; the screenshots of the typed edits and the picker.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 // The edits of a withholding-tax row on a real dialog: the tax follows the gross amount
 // and the rate, the partners open and close after the gross amount and its description.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>

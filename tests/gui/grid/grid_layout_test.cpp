@@ -2,6 +2,7 @@
 // sideways (cursor, clicks and edits on them), the footer row with its texts under their
 // columns, the cell at a point, and a screenshot of a scrolled grid with both.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -3,6 +3,7 @@
 // note, the first line on focus, Up on line 1, the totals and line information texts,
 // and a screenshot.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -1,5 +1,6 @@
 // The program's combo box and list box on a dialog, offscreen.
 
+#include "kv_test_paths.h"
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>

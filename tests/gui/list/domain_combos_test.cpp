@@ -1,5 +1,6 @@
 // The ready-made domain and date combo boxes over small tables and a settings object.
 
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>

@@ -1,6 +1,7 @@
 // List box focus, tab stops, right clicks and lost-focus clearing; the combo box's
 // owner hooks, mirror and edit part; the icon list box and the self-filling lists.
 
+#include "kv_test_paths.h"
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>

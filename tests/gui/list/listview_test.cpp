@@ -1,6 +1,7 @@
 // The program's list view in a window, on the offscreen platform: columns and presets,
 // held-back columns from the registry, rows, numbering, check boxes, moves, colours,
 // disabled rows, sorting and finding, and a screenshot.
+#include "kv_test_paths.h"
 #include <QDir>
 #include <QHeaderView>
 #include <QTreeView>

@@ -2,6 +2,7 @@
 // menu, the posted selection and emptiness checks, the "Additional" sub-menu and its
 // commands, the user's colours and font through the registry, and the exports to a
 // table and to a workbook read back.
+#include "kv_test_paths.h"
 #include <QDir>
 #include <QImage>
 #include <QMenu>

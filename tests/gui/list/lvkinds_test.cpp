@@ -1,6 +1,7 @@
 // The further list kinds: the child list's removed records (moves, sorts and refreshes
 // record nothing), the grouping list with its list box, the information overlay and
 // the auto-add list, and the running totals in a fixed text and a list box.
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
 #include <QPointer>

@@ -2,6 +2,7 @@
 // text prefix, number and date keys, the column calculation, find and sub-total
 // dialogs over a small list, the key list, the opening from the list's menu, and a
 // screenshot of each dialog.
+#include "kv_test_paths.h"
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+#include "kv_test_paths.h"
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>

@@ -2,6 +2,7 @@
 // of its accounts and sub ledgers, and the writing of the chosen rows under the
 // account editor's rules.
 
+#include "kv_test_paths.h"
 #include "chart_fixture.h"
 
 #include <fstream>

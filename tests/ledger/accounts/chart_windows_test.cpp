@@ -1,6 +1,7 @@
 // The chart windows offscreen: the chart window's list, an account created through
 // the editor, the opening-balance window, and their screenshots.
 
+#include "kv_test_paths.h"
 #include "chart_fixture.h"
 
 #include <QApplication>

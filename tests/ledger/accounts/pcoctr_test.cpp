@@ -3,6 +3,7 @@
 // fixed asset names the centre, a row held by another workstation (a second process)
 // left alone with its holder named, and the window offscreen with its screenshot.
 
+#include "kv_test_paths.h"
 #include "chart_fixture.h"
 
 #include <QApplication>

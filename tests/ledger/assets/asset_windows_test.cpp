@@ -3,6 +3,7 @@
 // switch), delete under its rule, the change of account, the searches, the schedule
 // window, and their screenshots.
 
+#include "kv_test_paths.h"
 #include "asset_fixture.h"
 
 #include <QApplication>

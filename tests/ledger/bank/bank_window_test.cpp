@@ -3,6 +3,7 @@
 // and Insert, the previous month's copy, the protected month, a line held by another
 // workstation, and the screenshot.
 
+#include "kv_test_paths.h"
 #include "bank_fixture.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 // connection, no answer in time, an address that is not HTTPS) shows its own message
 // and keeps the rows and texts; the shell's command; and its screenshot.
 
+#include "kv_test_paths.h"
 #include "accounts/chart_fixture.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 // by another workstation refused with the table's value shown again, the command in
 // the shell's table, and its screenshot.
 
+#include "kv_test_paths.h"
 #include "accounts/chart_fixture.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 // correction refreshes its row; Up and Down stop at the ends; the shell's command; and
 // its screenshot.
 
+#include "kv_test_paths.h"
 #include "accounts/chart_fixture.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // list (the list gets its row, the editor the next number), a correction loaded and
 // saved, the read-only journals, the keys, the close question, templates filling a new
 // journal (short-cut keys, the amount question), the number proposal and a screenshot.
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>

@@ -3,6 +3,7 @@
 // note with its latest journal, the user's visibility and allowed accounts, deleted
 // journals, the shared G_JURNAL left where it stood; the edits over the real editor
 // with F2 and F11 checked again, and a screenshot of the open number list.
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
 #include <QPainter>

@@ -2,6 +2,7 @@
 // ticks and processing (nothing ticked, one number twice, new before existing), the
 // export and archive import commands of the journal list end to end, the CSV import
 // refusing a file with a bad line and writing a sound one, and screenshots.
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>

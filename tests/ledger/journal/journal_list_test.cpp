@@ -1,6 +1,7 @@
 // The journal list: what a search finds and in which order, the row of a header, and
 // the list window over the demo data set (filters, delete of the journal under the
 // cursor, the registry switch that opens it empty, the shell command, a screenshot).
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>

@@ -2,6 +2,7 @@
 // manual and automatic templates, the side of lines without amounts, the save of new
 // and changed templates, a save killed at each write (the template old or new, whole),
 // and the locks and deletion with a line held by another workstation.
+#include "kv_test_paths.h"
 #include "journal_fixture.h"
 
 #include <filesystem>

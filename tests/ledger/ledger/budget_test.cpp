@@ -2,6 +2,7 @@
 // value appends one record, a 0 over a credit keeps the credit, negatives refused), a
 // record held by another workstation, two workstations storing first values at once,
 // and the window with its pages, cell edits, Enter and cursor keys, and a screenshot.
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>

@@ -2,6 +2,7 @@
 // Process, a run with its rows, footers and currency, the incomplete state of a
 // cancelled run, the note about other users' journals, the keys of the grids, and a
 // screenshot.
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>

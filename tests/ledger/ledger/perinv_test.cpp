@@ -2,6 +2,7 @@
 // month's value (first value appends one record, negatives refused), and the window
 // with its rows per account and division, the one editable column, the reload, and a
 // screenshot.
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>

@@ -4,6 +4,7 @@
 // the journal and a saved correction that runs the ledger again, the note of a run
 // without right 28, the shell command and a screenshot.
 
+#include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>

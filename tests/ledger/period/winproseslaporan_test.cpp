@@ -1,6 +1,7 @@
 // The report processing window offscreen: its defaults, the choice restored from the
 // previous run's head table, the enabling by option, the input check's messages and
 // focus, the month-close form, and its picture.
+#include "kv_test_paths.h"
 #include "../journal/journal_fixture.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // and date formats, exact totals, selection with linked IDs, hidden deleted
 // rows, wide and empty tables, pagination, and one PDF written end to end.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>

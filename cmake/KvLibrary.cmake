@@ -1,3 +1,51 @@
+# kv_batch_sources(<target> <root> <sources>...): the sources are compiled together,
+# up to eight of one folder to a batch, through generated files in the build folder
+# that include each source by its path below <root>, one of the target's include
+# folders. The batch files name
+# no absolute path, so a batch compiled in one checkout is a compiler-cache hit in any
+# other (CMake's own unity files include every source by its absolute path). Sources
+# that include the generated kv_test_paths.h (absolute folders) are batched apart, so
+# they alone differ between checkouts.
+function(kv_batch_sources target root)
+  set(_plain "")
+  set(_pathed "")
+  foreach(_src ${ARGN})
+    file(STRINGS ${_src} _hit REGEX "kv_test_paths\\.h" LIMIT_COUNT 1)
+    if(_hit)
+      list(APPEND _pathed ${_src})
+    else()
+      list(APPEND _plain ${_src})
+    endif()
+  endforeach()
+  # A batch holds sources of one folder only, so that a source added to or taken from
+  # a folder changes that folder's batches and no others.
+  set(_batch 0)
+  foreach(_group _plain _pathed)
+    list(SORT ${_group})
+    set(_count 0)
+    set(_text "")
+    set(_dir "")
+    foreach(_src ${${_group}} END)
+      get_filename_component(_srcdir "${_src}" DIRECTORY)
+      if(_count GREATER 0 AND (_count EQUAL 8 OR NOT _srcdir STREQUAL _dir))
+        set(_file ${CMAKE_BINARY_DIR}/kv_batches/${target}_${_batch}.cpp)
+        file(CONFIGURE OUTPUT ${_file} CONTENT "${_text}")
+        target_sources(${target} PRIVATE ${_file})
+        math(EXPR _batch "${_batch} + 1")
+        set(_count 0)
+        set(_text "")
+      endif()
+      if(NOT _src STREQUAL "END")
+        file(RELATIVE_PATH _rel ${root} ${_src})
+        string(APPEND _text "#include \"${_rel}\"\n")
+        math(EXPR _count "${_count} + 1")
+        set(_dir "${_srcdir}")
+      endif()
+    endforeach()
+  endforeach()
+  set_source_files_properties(${ARGN} PROPERTIES HEADER_FILE_ONLY ON)
+endfunction()
+
 # kv_library(<target> <folder> DEPS ...)
 # A static library of every .cpp directly in <folder>. A folder with no sources yet
 # becomes an INTERFACE library so that dependants link it unchanged later.
@@ -18,7 +66,7 @@ function(kv_library target folder)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     # Cold builds (CI): a library's sources compiled together in batches.
     if(KV_UNITY)
-      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      kv_batch_sources(${target} ${CMAKE_SOURCE_DIR}/src ${_srcs})
     endif()
   else()
     add_library(${target} INTERFACE)
@@ -60,10 +108,20 @@ function(kv_test_suite name)
   target_compile_options(${name}_tests PRIVATE -O0)
   # Cold builds (CI): the headers every test source uses are parsed once, by the first
   # suite; the others reuse its precompiled header (a quarter of a gigabyte each).
+  # The suite's sources are batched like the libraries' (most of a test source's compile
+  # time is the program's headers it includes). The precompiled header is named by its
+  # path below tests/, so that it too is the same in every checkout.
   if(KV_UNITY)
+    kv_batch_sources(${name}_tests ${CMAKE_SOURCE_DIR}/tests ${_srcs})
+    # A batch whose sources clash (each defines a helper of the same name for itself)
+    # is compiled source by source instead: scripts/batch_compile.py.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(_launcher ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/batch_compile.py
+      ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set_target_properties(${name}_tests PROPERTIES CXX_COMPILER_LAUNCHER "${_launcher}")
     get_property(_owner GLOBAL PROPERTY KV_TEST_PCH_OWNER)
     if(KV_OWN_PCH OR NOT _owner)
-      target_precompile_headers(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/common/test_pch.h)
+      target_precompile_headers(${name}_tests PRIVATE <common/test_pch.h>)
       if(NOT KV_OWN_PCH)
         set_property(GLOBAL PROPERTY KV_TEST_PCH_OWNER ${name}_tests)
       endif()

@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the tests and the compatibility checks need.
 # Idempotent: apt-get skips what is already installed.
 set -euo pipefail
-PKGS="build-essential cmake ninja-build ccache pkg-config qt6-base-dev libzip-dev libcurl4-openssl-dev
+PKGS="build-essential cmake ninja-build ccache lld pkg-config qt6-base-dev libzip-dev libcurl4-openssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libsodium-dev
       python3 python3-dbfread python3-dbf libdbd-xbase-perl xvfb xauth
       ledger hledger poppler-utils"

@@ -410,10 +410,8 @@ TEST_F(JournalEditorTest, TheNumberEditHoldsNoMoreThanTheFieldAndTheProposalFits
     EXPECT_EQ(JOURNALNUMBERPROPOSAL("G_JURNAL", 0, 3, 2024), "JU-2401-99");
     openList();
     auto e = make_window<WINJURNALENTRIE>(list.get(), true);
-    e->SHOW();
     EXPECT_EQ(e->ODCNO->TEXTLIMIT(), 10);
     e->ODCNO->VALUE(std::string());
-    e->ODCNO->SETFOCUS();
     QTest::keyClicks(e->ODCNO->qwidget(), "JU-2401-001");
     EXPECT_EQ(e->ODCNO->VALUE().text(), "JU-2401-00");
 }

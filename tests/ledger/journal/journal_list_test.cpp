@@ -21,6 +21,7 @@
 #include "gui/window/window_ext.h"
 #include "journal_fixture.h"
 #include "ledger/journal/journal_list.h"
+#include "platform/runtime/date_text.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/appkeys.h"
@@ -288,9 +289,10 @@ TEST_F(JournalListTest, ListWindowShowsTheMonthAndDeletesTheJournalUnderTheCurso
 // number with its dates, and nothing is renumbered.
 TEST_F(JournalListTest, JournalsSharingANumberAreMarkedAndNamedNeverRenumbered) {
     openMarch();
-    add("JU-2401-00", 2, "Pertama");
-    const uint32_t second = add("JU-2401-99", 3, "Kedua");
-    add("JU-2401-01", 4, "Lain");
+    // A company without divisions: the list shows division 0.
+    add("JU-2401-00", 2, "Pertama", 0);
+    const uint32_t second = add("JU-2401-99", 3, "Kedua", 0);
+    add("JU-2401-01", 4, "Lain", 0);
     {
         WorkArea& h = *WorkAreas::global().find("G_JURNAL");
         h.goTo(second);
@@ -326,7 +328,9 @@ TEST_F(JournalListTest, JournalsSharingANumberAreMarkedAndNamedNeverRenumbered) 
     EXPECT_FALSE(no->colors[1].holds(s, 1));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].caption, "No Jurnal Ganda");
-    EXPECT_NE(rec.boxes[0].text.find("\r\nju-2401-00  (03/03/2024, 02/03/2024)"), std::string::npos)
+    const std::string named = "\r\nju-2401-00  (" + rt::dtoc(Date::fromYmd(2024, 3, 3)) + ", " +
+                              rt::dtoc(Date::fromYmd(2024, 3, 2)) + ")";
+    EXPECT_NE(rec.boxes[0].text.find(named), std::string::npos)
         << rec.boxes[0].text;
     // The same finding is not told again at the next search.
     w->BUTTONCARI();

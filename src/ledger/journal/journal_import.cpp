@@ -200,7 +200,7 @@ IMPORTREASON IMPORTJOURNALCHECK(IMPORTJOURNAL& j, const IMPORTMASTERS& m, const 
     if (first != IMPORTREASON::NONE) return first;
     if (!m.divisions.count(std::llround(j.divisi))) return IMPORTREASON::DIVISION;
     const std::string no = rt::alltrim(j.no);
-    if (no.empty() || static_cast<int>(rt::rtrim(j.no).size()) > m.noWidth) return IMPORTREASON::NUMBER;
+    if (no.empty() || !JOURNALNOFITS(j.no, m.noWidth)) return IMPORTREASON::NUMBER;
     const std::string note = rt::alltrim(j.catatan);
     if (note.empty() || static_cast<int>(note.size()) > m.noteWidth) return IMPORTREASON::NOTE;
     if (j.tanggal.empty() || j.tanggal < ctx.monthFirst || j.tanggal > ctx.monthLast) return IMPORTREASON::DATE;
@@ -216,6 +216,8 @@ IMPORTREASON IMPORTJOURNALCHECK(IMPORTJOURNAL& j, const IMPORTMASTERS& m, const 
 uint32_t IMPORTFINDNUMBER(const std::string& headerAlias, const std::string& no, const Date& date, int scope) {
     WorkArea* h = kvset::area(headerAlias);
     if (!h) return 0;
+    // A number longer than the field is no stored journal's number (the checks refuse it).
+    if (!JOURNALNOFITS(no, ji_width(h, "NO", 10))) return 0;
     JOURNALAREAKEEP keep(*h);
     kvset::set_order(*h, "NO");
     const std::string key = JOURNALNOKEY(rt::rtrim(no), date, scope, ji_width(h, "NO", 10));

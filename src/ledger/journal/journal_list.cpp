@@ -1,11 +1,13 @@
 #include "ledger/journal/journal_list.h"
 
 #include <algorithm>
+#include <map>
 
 #include "db/access/workareas.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "ledger/journal/journal_area.h"
+#include "ledger/journal/journal_records.h"
 #include "platform/runtime/text_case.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -103,8 +105,8 @@ std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const 
     const LineFields lf(l);
     // Both indexes held for reading for the whole walk: a move then costs no lock and
     // no re-read of the index header of its own. Nothing is written meanwhile.
-    const std::shared_ptr<void> holdHeaders = h.holdOrderRead();
-    const std::shared_ptr<void> holdLines = l.holdOrderRead();
+    std::shared_ptr<void> holdHeaders = h.holdOrderRead();
+    std::shared_ptr<void> holdLines = l.holdOrderRead();
     const std::string no = rt::upper(rt::rtrim(filter.no));
     const std::string note = rt::upper(rt::rtrim(filter.note));
 
@@ -179,7 +181,36 @@ std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const 
             if (allowed[i]) rows[kept++] = std::move(rows[i]);
         rows.resize(kept);
     }
+    holdHeaders.reset();
+    holdLines.reset();
+    JOURNALMARKSHAREDNUMBERS(headerAlias, rows, filter.scope);
     return rows;
+}
+
+void JOURNALMARKSHAREDNUMBERS(const std::string& headerAlias, std::vector<JOURNALLISTROW>& rows, int scope) {
+    WorkArea* hp = WorkAreas::global().find(headerAlias);
+    if (!hp || rows.empty()) return;
+    WorkArea& h = *hp;
+    JOURNALAREAHOLD keep(h);
+    if (!VOSETORDER("NO")) return;
+    const int noPos = h.fieldPos("NO"), datePos = h.fieldPos("TANGGAL");
+    if (noPos <= 0 || datePos <= 0) return;
+    const int width = static_cast<int>(h.field(noPos).length);
+    std::map<std::string, bool> shared;  // key -> more than one live journal holds it
+    for (JOURNALLISTROW& row : rows) {
+        const std::string key = JOURNALNOKEY(row.no, row.tanggal, scope, width);
+        auto it = shared.find(key);
+        if (it == shared.end()) {
+            int holders = 0;
+            if (h.seek(FieldValue(key), false))
+                for (; !h.eof() && holders < 2; h.skip()) {
+                    if (JOURNALNOKEY(rt::rtrim(h.getString(noPos)), h.getDate(datePos), scope, width) != key) break;
+                    if (JOURNALROWLIVE(h)) ++holders;
+                }
+            it = shared.emplace(key, holders > 1).first;
+        }
+        row.sharedNumber = it->second;
+    }
 }
 
 JOURNALLISTROW JOURNALLISTROWREAD(const std::string& headerAlias, const std::string& linesAlias) {

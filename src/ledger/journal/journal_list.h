@@ -32,6 +32,9 @@ struct JOURNALSEARCHFILTER {
     // The accounts the user may use (empty: every account): a journal with a line on
     // another account is not listed.
     std::vector<long long> allowedAccounts;
+    // The numbering scope (0 year, 1 month, 2 day) by which rows sharing their number
+    // with another journal are marked.
+    int scope = 0;
 };
 
 struct JOURNALLISTROW {
@@ -48,6 +51,9 @@ struct JOURNALLISTROW {
     Date tglUbah;
     std::string jamUbah;
     uint32_t record = 0;  // the header's record number
+    // Another live journal of the numbering period carries the same number (a data
+    // set that an earlier version let store a number twice): shown, never renumbered.
+    bool sharedNumber = false;
     // The debit and credit totals differ (the row is shown in warning colours).
     bool unbalanced() const { return totDeb3 != totKrd3; }
 };
@@ -58,6 +64,11 @@ struct JOURNALLISTROW {
 std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const std::string& linesAlias,
                                           const JOURNALSEARCHFILTER& filter,
                                           const std::function<void(const Date&)>& progress = {});
+
+// Marks the rows whose number another live journal of the same numbering period
+// carries (one seek in the "NO" order per distinct number; the header alias keeps its
+// order and record).
+void JOURNALMARKSHAREDNUMBERS(const std::string& headerAlias, std::vector<JOURNALLISTROW>& rows, int scope);
 
 // The list row of the header on which the header alias stands, its totals summed from
 // its lines through the "JURNAL_ID" tag.

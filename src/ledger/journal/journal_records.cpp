@@ -1,5 +1,6 @@
 #include "ledger/journal/journal_records.h"
 
+#include <algorithm>
 #include <map>
 
 #include "db/access/seek.h"
@@ -7,6 +8,7 @@
 #include "db/schema/dbindex.h"
 #include "platform/runtime/text_case.h"
 #include "db/access/dbcommon.h"
+#include "util/globals.h"
 
 namespace {
 
@@ -59,8 +61,18 @@ JOURNALLINEROW line_here(WorkArea& a) {
 
 std::string JOURNALNOKEY(const std::string& number, const Date& date, int scope, int width) {
     std::string key = rt::upper(number);
-    if (static_cast<int>(key.size()) < width) key.append(static_cast<size_t>(width) - key.size(), ' ');
+    key.resize(static_cast<size_t>(std::max(width, 0)), ' ');
     return key + DB_NO_EXTRA(date, scope);
+}
+
+bool JOURNALNOFITS(const std::string& number, int width) {
+    return static_cast<int>(rt::rtrim(number).size()) <= width;
+}
+
+std::string JOURNALNOTOOLONGTEXT(const std::string& number, int width) {
+    const std::string n = std::to_string(width);
+    return kv::english() ? "The Journal #No is too long (at most " + n + " characters): " + rt::rtrim(number) + " !"
+                         : "No Jurnal terlalu panjang (maksimal " + n + " karakter): " + rt::rtrim(number) + " !";
 }
 
 JOURNALHEADERROW JOURNALREADHEADER(const std::string& headerAlias, uint32_t recno) {

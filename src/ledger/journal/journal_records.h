@@ -14,9 +14,16 @@
 // Counter row of the journal IDs in G_TABLID.
 constexpr int JOURNAL_ID_COUNTER = 8;
 
-// The key the "NO" tag holds for a number on a date: the number in capitals padded
-// with blanks to `width`, then the period suffix of the numbering scope.
+// The key the "NO" tag holds for a number on a date: the number in capitals cut or
+// padded with blanks to `width`, as the record would keep it, then the period suffix
+// of the numbering scope.
 std::string JOURNALNOKEY(const std::string& number, const Date& date, int scope, int width = 10);
+
+// TRUE when the number, without its trailing blanks, fits a number field `width`
+// characters wide: a longer one would be stored cut, under another number.
+bool JOURNALNOFITS(const std::string& number, int width = 10);
+// The refusal of a number longer than its field, naming the number and the width.
+std::string JOURNALNOTOOLONGTEXT(const std::string& number, int width = 10);
 
 struct JOURNALHEADERROW {
     uint32_t recno = 0;

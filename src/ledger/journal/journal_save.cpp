@@ -502,6 +502,17 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         BOXERROR(owner, pick("No Jurnal belum diisi !", "Empty Journal #No !"));
         return JOURNALSAVERESULT::NUMBEREMPTY;
     }
+    // A number longer than its field would be stored cut, under another number (and
+    // perhaps under one that another journal carries): refused before anything else.
+    {
+        WorkArea* header = WorkAreas::global().find(headerAlias_);
+        const int noPos = header ? header->fieldPos("NO") : 0;
+        const int width = noPos > 0 ? static_cast<int>(header->field(noPos).length) : 10;
+        if (!JOURNALNOFITS(draft.no, width)) {
+            BOXERROR(owner, JOURNALNOTOOLONGTEXT(draft.no, width));
+            return JOURNALSAVERESULT::NUMBERTOOLONG;
+        }
+    }
     if (note.empty()) {
         BOXERROR(owner, pick("Catatan belum diisi !", "Empty Note !"));
         return JOURNALSAVERESULT::NOTEEMPTY;
@@ -565,7 +576,7 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
                     "The journal save record could not be written, the data was not saved !");
     if (stepHook) stepHook(JOURNALSAVESTEP::REDO_STARTED);
 
-    const std::string no = draft.no;
+    const std::string no = rt::rtrim(draft.no);  // fits the field (tested above)
     const Date date = draft.tanggal;
     if (draft.newData) {
         ALIASSELECT sel(headerAlias_);

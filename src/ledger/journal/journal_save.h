@@ -76,6 +76,7 @@ struct JOURNALDRAFT {
 enum class JOURNALSAVERESULT {
     SAVED,
     NUMBEREMPTY,     // focus the number
+    NUMBERTOOLONG,   // longer than the number field: focus the number
     NOTEEMPTY,       // focus the note
     LINESINVALID,    // focus the grid (the grid's own messages shown)
     ACCOUNTREFUSED,  // focus the grid

@@ -18,6 +18,7 @@
 #include "db/settings/currency_lookup.h"
 #include "db/settings/settings_tables.h"
 #include "ledger/journal/basjurnalrincian.h"
+#include "ledger/journal/journal_records.h"
 #include "ledger/journal/journal_save.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
@@ -143,6 +144,17 @@ TEMPLATEFOCUS TEMPLATEVALIDATE(const OBJECT* owner, const TEMPLATEDRAFT& d, BASJ
         return at;
     };
     if (rt::alltrim(d.judul).empty()) return refuse("Keterangan belum diisi !", "Empty Description !", TEMPLATEFOCUS::JUDUL);
+    // The template's number becomes the number of the journals made from it: one longer
+    // than the field would be kept cut.
+    {
+        WorkArea* h = tp_area("G_JURREK");
+        const int pos = h ? h->fieldPos("NO") : 0;
+        const int width = pos > 0 ? static_cast<int>(h->field(pos).length) : 10;
+        if (!JOURNALNOFITS(rt::alltrim(d.no), width)) {
+            BOXERROR(owner, JOURNALNOTOOLONGTEXT(rt::alltrim(d.no), width));
+            return TEMPLATEFOCUS::NO;
+        }
+    }
     journal::Rules rules(lines, currencies);
     if (d.autoJurnal) {
         if (d.divisi < 0)

@@ -18,6 +18,7 @@
 #include "db/access/usernames.h"
 #include "db/access/workareas.h"
 #include "db/settings/currency_lookup.h"
+#include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "db/settings/settings_lists.h"
 #include "db/settings/settings_tables.h"
@@ -252,6 +253,7 @@ void WINJURNALENTRI::build_server() {
         {"TGL_UBAH", 'D', 8, 0},
         {"JAM_UBAH", 'C', 8, 0},
         {"RECORD", 'N', 14, 0},
+        {"SAMA_NO", 'L', 1, 0},
     };
     OBSERVER = std::make_unique<BARRAYSERVER>(std::move(fields));
 }
@@ -310,7 +312,17 @@ void WINJURNALENTRI::build_columns() {
     };
     warn.foreground = _COLOR(7).qcolor();
     warn.background = _COLOR(0).qcolor();
-    for (const auto& c : g.COLUMNLIST()) c->colors.push_back(warn);
+    // A number another journal of its period carries too: the number cell in warning
+    // colours of its own.
+    const int same = OBSERVER->FIELDPOS("SAMA_NO");
+    grid::ColorCondition shared;
+    shared.holds = [same](grid::GridServer& s, uint32_t r) { return grid::logic(s.RECVALUE(r, same)); };
+    shared.foreground = _COLOR(0).qcolor();
+    shared.background = _COLOR(6).qcolor();
+    for (const auto& c : g.COLUMNLIST()) {
+        c->colors.push_back(warn);
+        if (c->field == "NO") c->colors.push_back(shared);
+    }
     g.EDITABLE(false);
     g.SETCONTEXTMENU(1, std::make_unique<BROWSERTAMBAHMENU1>());
     g.SETCONTEXTMENU(2, std::make_unique<BROWSERJURNALMENU1>());
@@ -348,6 +360,7 @@ JOURNALSEARCHFILTER WINJURNALENTRI::FILTER() const {
     f.seeAll = JOURNALRIGHT(28);
     f.user = USERACTIVEGET();
     f.allowedAccounts = ALLOWEDACCOUNTSGET();
+    if (const DBKONTRO* k = dbkontro_current()) f.scope = k->WNOSECARA;
     return f;
 }
 
@@ -367,6 +380,7 @@ void WINJURNALENTRI::put_row(const JOURNALLISTROW& row) {
     s.FIELDPUT(12, grid::Value(row.tglUbah));
     s.FIELDPUT(13, grid::Value(row.jamUbah));
     s.FIELDPUT(14, grid::Value(rt::Decimal(static_cast<int64_t>(row.record))));
+    s.FIELDPUT(15, grid::Value(row.sharedNumber));
 }
 
 void WINJURNALENTRI::BUTTONCARI() {
@@ -394,6 +408,32 @@ void WINJURNALENTRI::BUTTONCARI() {
     progress->ENDDIALOG(0);
     BROWSERSHOWJURNAL();
     CHECKSTATE();
+    SHOWSHAREDNUMBERS(rows);
+}
+
+void WINJURNALENTRI::SHOWSHAREDNUMBERS(const std::vector<JOURNALLISTROW>& rows) {
+    // Numbers carried by more than one journal of their period, each named once with
+    // its dates; told again only when the list of them changes.
+    std::vector<std::string> numbers;
+    std::map<std::string, std::string> dates;
+    for (const JOURNALLISTROW& row : rows) {
+        if (!row.sharedNumber) continue;
+        const std::string key = rt::upper(row.no);
+        if (!dates.count(key)) numbers.push_back(row.no);
+        std::string& d = dates[key];
+        d += (d.empty() ? "" : ", ") + rt::dtoc(row.tanggal);
+    }
+    std::string told;
+    for (const std::string& no : numbers) told += "\r\n" + no + "  (" + dates[rt::upper(no)] + ")";
+    if (told == sharedTold_) return;
+    sharedTold_ = told;
+    if (told.empty()) return;
+    BOXWARNING(this, jle_pick("No Jurnal Ganda", "Duplicate Journal #No"),
+               jle_pick("No Jurnal berikut dipakai lebih dari satu jurnal pada periode penomorannya (ditandai pada "
+                        "daftar). Tidak ada yang diganti otomatis; koreksi nomornya satu per satu:",
+                        "These journal numbers are carried by more than one journal of their numbering period (marked "
+                        "in the list). Nothing is renumbered by itself; correct the numbers one by one:") +
+                   told);
 }
 
 void WINJURNALENTRI::BUTTONBERSIH() {
@@ -460,7 +500,9 @@ void WINJURNALENTRI::RECORDFILL() {
         else
             s.APPEND();
     }
-    put_row(JOURNALLISTROWREAD(ALIASJURNAL(), ALIASJURNEX()));
+    std::vector<JOURNALLISTROW> row = {JOURNALLISTROWREAD(ALIASJURNAL(), ALIASJURNEX())};
+    JOURNALMARKSHAREDNUMBERS(ALIASJURNAL(), row, FILTER().scope);
+    put_row(row[0]);
     s.COMMIT();
     ODCBBROWSER1->REFRESH();
 }

@@ -50,6 +50,8 @@ public:
 
     // ---- the list
     void BUTTONCARI();
+    // Warns of listed numbers that more than one journal of their period carries.
+    void SHOWSHAREDNUMBERS(const std::vector<JOURNALLISTROW>& rows);
     void BUTTONBERSIH();
     void BUTTONCLEAR();
     void BUTTONJANGANTAMPILDATA();
@@ -132,6 +134,7 @@ private:
     void build_server();
     void build_columns();
     void put_row(const JOURNALLISTROW& row);
+    std::string sharedTold_;  // the shared numbers last told of
     bool opened_ = false;
     std::map<double, std::string> users_;
     std::map<long long, std::string> divisions_;

@@ -142,7 +142,13 @@ std::string JOURNALLASTNUMBER(const std::string& headerAlias, int scope, int act
 
 std::string JOURNALNUMBERPROPOSAL(const std::string& headerAlias, int scope, int activeMonth, int activeYear) {
     const std::string last = JOURNALLASTNUMBER(headerAlias, scope, activeMonth, activeYear);
-    return last.empty() ? last : STRINGAUTONUMBER(last);
+    if (last.empty()) return last;
+    // A next number that outgrows the field is not proposed: the number edit would cut
+    // it to another number.
+    const std::string next = STRINGAUTONUMBER(last);
+    WorkArea* a = WorkAreas::global().find(headerAlias);
+    const int pos = a ? a->fieldPos("NO") : 0;
+    return JOURNALNOFITS(next, pos > 0 ? static_cast<int>(a->field(pos).length) : 10) ? next : std::string();
 }
 
 // ---------------------------------------------------------------- editor
@@ -459,6 +465,7 @@ void WINJURNALENTRIE::save() {
     switch (saver.SAVE(this, d, *OBJURNAL)) {
         case JOURNALSAVERESULT::SAVED: break;
         case JOURNALSAVERESULT::NUMBEREMPTY:
+        case JOURNALSAVERESULT::NUMBERTOOLONG:
         case JOURNALSAVERESULT::DUPLICATE: ODCNO->SETFOCUS(); return;
         case JOURNALSAVERESULT::NOTEEMPTY: SETFOCUSCATATAN(); return;
         case JOURNALSAVERESULT::LINESINVALID:

@@ -50,7 +50,9 @@ BASJURNALIMPORT::BASJURNALIMPORT()
     : BARRAYSERVER({{"RECORD", 'N', 15, 0},
                     {"RECJURNAL", 'N', 15, 0},
                     {"DIVISI_ID", 'N', 3, 0},
-                    {"NO", 'C', 10, 0},
+                    // Wider than a stored number: a file's number that is too long is
+                    // shown whole in the rejected list.
+                    {"NO", 'C', 40, 0},
                     {"TANGGAL", 'D', 8, 0},
                     {"DEBET3", 'N', 19, 4},
                     {"KREDIT3", 'N', 19, 4},
@@ -106,7 +108,7 @@ void BBROWSERJURNALIMPORT::INITJURNAL(BASJURNALIMPORT* server, const QColor& cap
             return it == names.end() ? std::string("###") : it->second;
         };
     }
-    NEWCOLUMNFIELD("#NO", "NO", 0x301, 60, pos++, {}, false);
+    NEWCOLUMNFIELD("#NO", "NO", 0x301, reasons ? 100 : 70, pos++, {}, false);
     NEWCOLUMNFIELD(en ? "DATE" : "TANGGAL", "TANGGAL", 0x303, 85, pos++, {}, false);
     const std::string picture = MU_PICTUREEX(1, server->FIELDPICTURE("DEBET3"));
     for (int field : {6, 7}) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTest>
 #include <QTimer>
 
 #include "app/menurights.h"
@@ -396,6 +397,23 @@ TEST_F(JournalEditorTest, TemplatesFillANewJournal) {
     e->ASKVALUE = [&](uint16_t, rt::Decimal&, rt::Decimal&) { return false; };
     e->BUTTONRESETTEMPLATE(1);
     EXPECT_EQ(e->OBJURNAL->num_at(1, S::DEBET), rt::Decimal());
+}
+
+// The number edit holds no more than the number field: typed or pasted characters
+// beyond it are not taken, and the proposal never outgrows the field (the edit would
+// cut it to another number, here the journal just stored).
+TEST_F(JournalEditorTest, TheNumberEditHoldsNoMoreThanTheFieldAndTheProposalFitsIt) {
+    openMarch();
+    add("JU-2401-99", 2);
+    EXPECT_EQ(JOURNALNUMBERPROPOSAL("G_JURNAL", 0, 3, 2024), "");  // JU-2401-100 would not fit
+    add("JU-2401-98", 3);
+    EXPECT_EQ(JOURNALNUMBERPROPOSAL("G_JURNAL", 0, 3, 2024), "JU-2401-99");
+    openList();
+    auto e = make_window<WINJURNALENTRIE>(list.get(), true);
+    EXPECT_EQ(e->ODCNO->TEXTLIMIT(), 10);
+    e->ODCNO->VALUE(std::string());
+    QTest::keyClicks(e->ODCNO->qwidget(), "JU-2401-001");
+    EXPECT_EQ(e->ODCNO->VALUE().text(), "JU-2401-00");
 }
 
 TEST_F(JournalEditorTest, NumberProposalAndTheDayOfANewJournal) {

@@ -20,6 +20,10 @@
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalimport.h"
 #include "platform/gui/appkeys.h"
+#include "platform/runtime/text_case.h"
+#include "platform/tables/dbf.h"
+#include "platform/tables/workarea.h"
+#include "platform/zip/ziparchive.h"
 #include "util/globals.h"
 
 namespace {
@@ -223,6 +227,109 @@ TEST_F(ImportWindowTest, CsvWithABadLineImportsNothingAndASoundFileIsReviewed) {
     });
     JOURNALIMPORTCSVCOMMAND(*list);
     EXPECT_EQ(liveNumbered("CSV01"), 1);
+}
+
+// A CSV file naming a journal number longer than the number field: the whole file
+// is refused with the lines named, and nothing is written.
+TEST_F(ImportWindowTest, CsvWithANumberLongerThanTheFieldIsRefusedNamedAndNothingWritten) {
+    openMarch();
+    openList();
+    const std::string a = codes[static_cast<long long>(plain[0])], b = codes[static_cast<long long>(plain[1])];
+    const std::string path = dir.filePath("panjang.csv").toStdString();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "0;CSV01;20240310;Sewa;" << a << ";;IDR;0;100;100\r\n"
+            << "0;CSV01;20240310;Sewa;" << b << ";;IDR;1;100;100\r\n"
+            << "0;JU-2401-001;20240310;Gaji;" << a << ";;IDR;0;100;100\r\n"
+            << "0;JU-2401-001;20240310;Gaji;" << b << ";;IDR;1;100;100\r\n";
+    }
+    const uint32_t headers = WorkAreas::global().find("G_JURNAL")->lastRec();
+    rec.pick({path});
+    JOURNALIMPORTCSVCOMMAND(*list);
+    ASSERT_FALSE(rec.boxes.empty());
+    const std::string why = "(No jurnal kosong atau terlalu panjang): Invalid Record (NO) : 0;JU-2401-001;";
+    EXPECT_NE(rec.boxes.back().text.find("Baris 3 " + why), std::string::npos) << rec.boxes.back().text;
+    EXPECT_NE(rec.boxes.back().text.find("Baris 4 " + why), std::string::npos) << rec.boxes.back().text;
+    EXPECT_EQ(WorkAreas::global().find("G_JURNAL")->lastRec(), headers);
+    EXPECT_EQ(liveNumbered("CSV01"), 0);
+    EXPECT_TRUE(headersNumbered("JU-2401-00").empty());
+}
+
+// An exchange archive whose header file holds a wider number field with numbers
+// longer than ours: those journals are rejected, named whole with the reason, and
+// only the sound journal is written.
+TEST_F(ImportWindowTest, ArchiveWithNumbersLongerThanTheFieldRejectsThemNamedAndWritesTheRest) {
+    openMarch();
+    for (const char* no : {"JV01", "JV02", "JV03"}) add(no, 5);
+    const std::string staging = JOURNALEXCHANGEFOLDER("EXPGL");
+    const JOURNALEXPORTRESULT ex = JOURNALEXPORTWRITE("G_JURNAL", "G_JURNEX", AKTIFBOM(), AKTIFEOM(), staging);
+    ASSERT_TRUE(ex.ok) << ex.message;
+    // The header file again with NO 12 wide: JV01 and JV02 get 11-character numbers.
+    const std::string edited = dir.filePath("edited").toStdString();
+    std::filesystem::create_directories(edited);
+    ASSERT_TRUE(kvzip::extract_all(ex.archive, edited).ok);
+    {
+        const std::string head = edited + "/GLJURNAL.DU2";
+        std::vector<FieldSpec> spec;
+        std::vector<std::vector<FieldValue>> rows;
+        {
+            WorkAreas local;
+            WorkArea& in = local.open(head, "XIN", {OpenMode::Exclusive, false});
+            spec = in.table().structure();
+            for (uint32_t r = 1; r <= in.lastRec(); ++r) {
+                in.goTo(r);
+                std::vector<FieldValue> row;
+                for (int f = 1; f <= in.fieldCount(); ++f) row.push_back(in.fieldGet(f));
+                rows.push_back(row);
+            }
+        }
+        for (FieldSpec& f : spec)
+            if (f.name == "NO") f.length = 12;
+        DbfTable::create(head, spec);
+        WorkAreas local;
+        WorkArea& out = local.open(head, "XOUT", {OpenMode::Exclusive, false});
+        const int noPos = out.fieldPos("NO");
+        for (const auto& row : rows) {
+            out.append();
+            for (int f = 1; f <= static_cast<int>(row.size()); ++f) out.fieldPut(f, row[size_t(f - 1)]);
+            const std::string no = rt::rtrim(out.getString(noPos));
+            if (no != "JV03") out.fieldPut(noPos, FieldValue(std::string(no == "JV01" ? "JU-2401-001" : "JU-2401-002")));
+        }
+        out.commit(true);
+    }
+    std::vector<kvzip::Source> files;
+    for (const std::string& e : JOURNALARCHIVEENTRIES()) files.push_back({e, edited + "/" + e});
+    const std::string target = dir.filePath("target").toStdString();
+    std::filesystem::create_directories(target);
+    ASSERT_TRUE(kvzip::compress(target + "/EXPJURN.ZIP", files).ok);
+    // The receiving data set has none of the three.
+    for (const char* no : {"JV01", "JV02", "JV03"})
+        ASSERT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", headersNumbered(no)[0].recno, AKTIFBOM(), AKTIFEOM(),
+                                false),
+                  JOURNALDELETERESULT::DELETED);
+    openList();
+    rec.clear();
+    rec.pick({target});
+    std::vector<std::string> rejected, reasons;
+    uint32_t offered = 0;
+    whenModal([&] {
+        WINJURNALIMPORT* w = journal_import_window();
+        ASSERT_NE(w, nullptr);
+        BASJURNALIMPORT& r = *w->OBIMPORTREJECT;
+        for (uint32_t i = 1; i <= r.LASTREC(); ++i) {
+            rejected.push_back(rt::rtrim(grid::str(r.value_at(i, r.FIELDPOS("NO")))));
+            reasons.push_back(rt::rtrim(grid::str(r.value_at(i, r.FIELDPOS("ALASAN")))));
+        }
+        offered = w->OBIMPORTBARU->LASTREC();
+        shot(*w, "winjurnalimport_long_numbers.png");
+        w->BUTTONPROSES();
+    });
+    JOURNALIMPORTCOMMAND(*list);
+    EXPECT_EQ(rejected, (std::vector<std::string>{"JU-2401-001", "JU-2401-002"}));
+    EXPECT_EQ(reasons, (std::vector<std::string>(2, "No jurnal kosong atau terlalu panjang")));
+    EXPECT_EQ(offered, 1u);
+    EXPECT_EQ(liveNumbered("JV03"), 1);
+    EXPECT_TRUE(headersNumbered("JU-2401-00").empty());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "gui/window/window_ext.h"
 #include "journal_fixture.h"
 #include "ledger/journal/journal_list.h"
+#include "platform/runtime/date_text.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/appkeys.h"
@@ -281,6 +282,60 @@ TEST_F(JournalListTest, ListWindowShowsTheMonthAndDeletesTheJournalUnderTheCurso
     EXPECT_EQ(w->OBJURNAL->LASTREC(), 0u);
     w->ENDWINDOW_M();
     QApplication::processEvents();
+}
+
+// A data set in which an earlier version stored one number twice (a longer number cut
+// to the field): the search marks both journals, the window warns once and names the
+// number with its dates, and nothing is renumbered.
+TEST_F(JournalListTest, JournalsSharingANumberAreMarkedAndNamedNeverRenumbered) {
+    openMarch();
+    // A company without divisions: the list shows division 0.
+    add("JU-2401-00", 2, "Pertama", 0);
+    const uint32_t second = add("JU-2401-99", 3, "Kedua", 0);
+    add("JU-2401-01", 4, "Lain", 0);
+    {
+        WorkArea& h = *WorkAreas::global().find("G_JURNAL");
+        h.goTo(second);
+        ASSERT_TRUE(h.lockRecord(second));
+        h.fieldPut("NO", FieldValue(std::string("ju-2401-00")));
+        h.commit();
+        h.unlockRecord(second);
+    }
+    std::vector<std::string> marked;
+    for (const JOURNALLISTROW& r : JOURNALSEARCH("G_JURNAL", "G_JURNEX", march()))
+        if (r.sharedNumber) marked.push_back(r.no);
+    EXPECT_EQ(marked, (std::vector<std::string>{"ju-2401-00", "JU-2401-00"}));
+    // A filter that lists one of them still marks it.
+    JOURNALSEARCHFILTER one = march();
+    one.from = one.to = Date::fromYmd(2024, 3, 2);
+    const auto rows = JOURNALSEARCH("G_JURNAL", "G_JURNEX", one);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].sharedNumber);
+    EXPECT_EQ(JOURNALREADHEADER("G_JURNAL", second).no, "ju-2401-00");
+
+    auto w = make_window<WINJURNALENTRI>(nullptr);
+    w->SHOW();
+    BARRAYSERVER& s = *w->OBSERVER;
+    ASSERT_EQ(s.LASTREC(), 3u);
+    const int same = s.FIELDPOS("SAMA_NO");
+    ASSERT_GT(same, 0);
+    EXPECT_FALSE(grid::logic(s.value_at(1, same)));  // JU-2401-01
+    EXPECT_TRUE(grid::logic(s.value_at(2, same)));
+    EXPECT_TRUE(grid::logic(s.value_at(3, same)));
+    const grid::Column* no = w->ODCBBROWSER1->GETCOLUMN("NO");
+    ASSERT_EQ(no->colors.size(), 2u);
+    EXPECT_TRUE(no->colors[1].holds(s, 2));
+    EXPECT_FALSE(no->colors[1].holds(s, 1));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].caption, "No Jurnal Ganda");
+    const std::string named = "\r\nju-2401-00  (" + rt::dtoc(Date::fromYmd(2024, 3, 3)) + ", " +
+                              rt::dtoc(Date::fromYmd(2024, 3, 2)) + ")";
+    EXPECT_NE(rec.boxes[0].text.find(named), std::string::npos)
+        << rec.boxes[0].text;
+    // The same finding is not told again at the next search.
+    w->BUTTONCARI();
+    EXPECT_EQ(rec.boxes.size(), 1u);
+    shot(*w, "winjurnalentri_shared_numbers.png");
 }
 
 TEST_F(JournalListTest, RegistrySwitchOpensTheListEmpty) {

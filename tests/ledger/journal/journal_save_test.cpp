@@ -111,6 +111,78 @@ TEST_F(JournalSaveTest, RefusalsInTheirOrderLeaveNothingWritten) {
     }
 }
 
+// The number field holds 10 characters. A number that fits is stored as given; a
+// longer one is refused before anything is written (it would be stored cut, under
+// another number: four saves of "JU-2401-001" to "JU-2401-004" once made four
+// journals "JU-2401-00"); the duplicate test compares numbers as the record keeps them.
+TEST_F(JournalSaveTest, ANumberLongerThanItsFieldIsRefusedAndNumbersCompareAsStored) {
+    open();
+    ASSERT_EQ(save(draft("JU-2401-00"), two()), JOURNALSAVERESULT::SAVED);
+    const uint32_t existing = lastRecno;
+    struct Case {
+        const char* no;
+        JOURNALSAVERESULT result;
+        std::string box;    // the whole first box ("" for none)
+        std::string kept;   // the number stored when saved
+    };
+    const std::vector<Case> cases = {
+        {"JU-2401-01", JOURNALSAVERESULT::SAVED, "", "JU-2401-01"},
+        {"JU-2401-001", JOURNALSAVERESULT::NUMBERTOOLONG,
+         "No Jurnal terlalu panjang (maksimal 10 karakter): JU-2401-001 !", ""},
+        {"JU-2401-002", JOURNALSAVERESULT::NUMBERTOOLONG,
+         "No Jurnal terlalu panjang (maksimal 10 karakter): JU-2401-002 !", ""},
+        {"JU-2401-0010000", JOURNALSAVERESULT::NUMBERTOOLONG,
+         "No Jurnal terlalu panjang (maksimal 10 karakter): JU-2401-0010000 !", ""},
+        // Trailing blanks are no part of the number: it fits, and is the stored one.
+        {"ju-2401-00   ", JOURNALSAVERESULT::DUPLICATE, "No Jurnal ini sudah ada !", ""},
+        {"JU-2401-02  ", JOURNALSAVERESULT::SAVED, "", "JU-2401-02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.no);
+        rec.boxes.clear();
+        const uint32_t headers = WorkAreas::global().find("G_JURNAL")->lastRec();
+        const uint32_t lines = WorkAreas::global().find("G_JURNEX")->lastRec();
+        EXPECT_EQ(save(draft(c.no), two()), c.result);
+        if (c.result == JOURNALSAVERESULT::SAVED) {
+            EXPECT_TRUE(rec.boxes.empty());
+            EXPECT_EQ(JOURNALREADHEADER("G_JURNAL", lastRecno).no, c.kept);
+            EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", lastId)[0].jurnNo, std::string(c.kept).substr(0, 8));
+            EXPECT_TRUE(invariants(lastRecno).empty()) << invariants(lastRecno)[0];
+            continue;
+        }
+        ASSERT_FALSE(rec.boxes.empty());
+        EXPECT_EQ(rec.boxes[0].text.substr(0, c.box.size()), c.box);
+        EXPECT_EQ(WorkAreas::global().find("G_JURNAL")->lastRec(), headers);
+        EXPECT_EQ(WorkAreas::global().find("G_JURNEX")->lastRec(), lines);
+    }
+    EXPECT_EQ(headersNumbered("JU-2401-00").size(), 1u);
+    EXPECT_TRUE(invariants(existing).empty()) << invariants(existing)[0];
+    // The key of the duplicate test is the stored number's: cut to the field.
+    const Date d = Date::fromYmd(2024, 3, 5);
+    EXPECT_EQ(JOURNALNOKEY("ju-2401-001", d, 0), JOURNALNOKEY("JU-2401-00", d, 0));
+    EXPECT_EQ(JOURNALNOKEY("JU-2401-00", d, 1), "JU-2401-00202403");
+
+    // A correction to a number that does not fit leaves the journal as it was.
+    rec.boxes.clear();
+    JOURNALDRAFT c = draft("JU-2401-003");
+    c.newData = false;
+    c.editRecno = existing;
+    {
+        ALIASSELECT sel("G_JURNAL");
+        ASSERT_TRUE(VOGOTO(existing, false));
+        ASSERT_TRUE(CHECKRLOCK(nullptr, false));
+    }
+    EXPECT_EQ(save(c, two()), JOURNALSAVERESULT::NUMBERTOOLONG);
+    EXPECT_EQ(JOURNALREADHEADER("G_JURNAL", existing).no, "JU-2401-00");
+    // English words for an English session.
+    LANGUAGESET(2);
+    rec.boxes.clear();
+    EXPECT_EQ(save(draft("JU-2401-004"), two()), JOURNALSAVERESULT::NUMBERTOOLONG);
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes[0].text, "The Journal #No is too long (at most 10 characters): JU-2401-004 !");
+    LANGUAGESET(1);
+}
+
 TEST_F(JournalSaveTest, NumbersAreUniqueWithinTheirScopePeriod) {
     open();
     for (int scope : {0, 1}) {

@@ -255,4 +255,32 @@ TEST_F(WebImportTest, AnAccountOfTheRulesThatIsNoDetailAccountRefusesTheRun) {
     EXPECT_NE(problems.find("ID 97"), std::string::npos) << problems;
 }
 
+// An invoice whose number outgrows the number field ("IN" and nine digits) is skipped
+// and named, even when its number cut to the field is a stored journal's; nothing of
+// it is written.
+TEST_F(WebImportTest, AnEntryWhoseNumberIsLongerThanTheFieldIsSkippedAndNamed) {
+    openMarch();
+    prepareBooks();
+    JOURNALDRAFT d = draft("IN12345678", 9);
+    d.divisi = 0;
+    ASSERT_EQ(save(d, two()), JOURNALSAVERESULT::SAVED);
+    const uint32_t headers = WorkAreas::global().find("G_JURNAL")->lastRec();
+    testhttp::LoopServer server("");
+    server.respond([](const std::string& req) {
+        if (req.find("/invoicelist2nolk.php") != std::string::npos)
+            return reply("{\"rows\":[" + invoice(123456789, 0, "PT Z", "", "500") + "]}");
+        return reply("{\"rows\":[]}");
+    });
+    WEBJOURNALSETTINGS s;
+    s.server = server.base();
+    const WEBJOURNALRUN run = WEBJOURNALFETCHANDWRITE(nullptr, s, ctx);
+    EXPECT_TRUE(run.errors.empty());
+    EXPECT_EQ(run.written, 0);
+    EXPECT_EQ(run.existing, 0);
+    ASSERT_EQ(run.skipped.size(), 1u);
+    EXPECT_EQ(run.skipped[0], "IN123456789: No jurnal kosong atau terlalu panjang");
+    EXPECT_EQ(WorkAreas::global().find("G_JURNAL")->lastRec(), headers);
+    EXPECT_EQ(headersNumbered("IN12345678").size(), 1u);
+}
+
 }  // namespace

@@ -134,7 +134,16 @@ TEST_F(TemplateTest, ChecksInTheirOrder) {
     TEMPLATEDRAFT months = automatic("Sewa");
     months.month1 = 5;
     months.month2 = 3;
+    // The number becomes the journals' number: one longer than the field is refused,
+    // for a manual template too; one at the width passes.
+    TEMPLATEDRAFT longNo = manual("Pola");
+    longNo.no = "JU-2401-001";
+    TEMPLATEDRAFT fullNo = manual("Pola");
+    fullNo.no = "JU-2401-01";
     Case cases[] = {
+        {"number longer than the field", longNo, &ok, TEMPLATEFOCUS::NO,
+         "The Journal #No is too long (at most 10 characters): JU-2401-001 !"},
+        {"number at the width", fullNo, &ok, TEMPLATEFOCUS::NONE, ""},
         {"title first", noTitle, &ok, TEMPLATEFOCUS::JUDUL, "Empty Description !"},
         {"all divisions", allDiv, &ok, TEMPLATEFOCUS::DIVISI, "All Division not allowed if Auto Create Journal selected !"},
         {"number", noNo, &ok, TEMPLATEFOCUS::NO, "Empty Journal #No !"},

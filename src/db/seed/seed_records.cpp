@@ -41,6 +41,8 @@ SEEDJPCAPS SEEDJPCAPSFOR(int year) {
     return s;
 }
 
+bool PPHTERDEFAULTFOR(int year) { return year >= PPHTERFIRSTYEAR; }
+
 std::string NEWDATADEFAULTPASSWORD() {
     std::string pw = KVREGGETSTRINGEX("Setting", "NewDataPassword", NEWDATADEFAULTPASSWORD_BUILTIN);
     if (pw.empty()) pw = NEWDATADEFAULTPASSWORD_BUILTIN;
@@ -114,6 +116,8 @@ DBRECORD NEWINITDB_KONTRO::KONTRORECORD() const {
         {"PPH23_NPW", DBVALUE(100.0)},
         // The income-tax law rounds the taxable income down to thousands.
         {"ROUND_PKP", DBVALUE(true)},
+        // From January 2024 the monthly PPh 21 is withheld by the average effective rates.
+        {"PPH_TER", DBVALUE(PPHTERDEFAULTFOR(WAKTTAHUN))},
         {"BPJS_CAP", DBVALUE(double(PUBLISHEDBPJSCAP))},
     };
     const SEEDJPCAPS caps = SEEDJPCAPSFOR(WAKTTAHUN);
@@ -177,7 +181,11 @@ bool NEWINITDB_MAUANG::NEWTABLERECORDSEX(uint32_t id, const std::string& code, c
 }
 
 std::string NEWINITDB_SECURI::SECURIPLAIN() {
-    return SECURIPLAINWITHOUTPASSWORD(RETRANDOMSTRING(4) + std::string(10, '#') + std::string(65, '1'));
+    // Every right granted; the two characters of the user level read "00", the level
+    // that sees every employee.
+    std::string rights(65, '1');
+    rights.replace(FIRSTUSERLEVELPOS - 1, 2, "00");
+    return SECURIPLAINWITHOUTPASSWORD(RETRANDOMSTRING(4) + std::string(10, '#') + rights);
 }
 
 DBRECORD NEWINITDB_SECURI::SECURIRECORD() {

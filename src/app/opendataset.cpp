@@ -9,9 +9,11 @@
 #include <QFileInfo>
 
 #include "app/datacheck.h"
+#include "app/sampledata.h"
 #include "app/datafolder.h"
 #include "app/winpilihdatafolder.h"
 #include "db/seed/dbnew.h"
+#include "db/seed/demo_dataset.h"
 #include "db/settings/opening_balance.h"
 #include "db/settings/rootobject.h"
 #include "platform/gui/window.h"

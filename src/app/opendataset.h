@@ -62,20 +62,7 @@ bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclus
 // the checks follow the new folder.
 bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path);
 
-// The sample data set: the company folder "GLSample" beside the program, else in the
-// user's data folder, with the sample in the year folder of its year (the layout the
-// year-end closing expects); made when it does not exist yet: a new data set of the
-// sample's period, then filled by the installed filler (the program installs the
-// sample's accounts, rates, journals and employees). Answers the data folder (the
-// newest year folder once a year-end closing has made the next one); an older sample
-// that kept its tables in "GLSample" itself is answered as it is. Empty (after a
-// message) when it cannot be made; a sample whose filling did not end is made again.
+// The sample data set: "GLSample" beside the program, else in the user's data
+// folder; made with the demo data when it does not exist yet. Empty (after a
+// message) when it cannot be made.
 std::string SAMPLEDATAFOLDER(const OBJECT* owner);
-
-// The sample's year and active month for a day: the month before (January stays
-// January), so a month close can be tried on it.
-void SAMPLEDATAPERIOD(int todayYear, int todayMonth, int& year, int& month);
-
-// Fills a new sample data set (its data folder given); FALSE after a message.
-using SAMPLEDATAFILLER = std::function<bool(const OBJECT* owner, const std::string& dataFolder)>;
-void SAMPLEDATAFILLSET(SAMPLEDATAFILLER fill);

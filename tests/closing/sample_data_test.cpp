@@ -8,6 +8,7 @@
 #include <QApplication>
 
 #include "app/sample/sample_data.h"
+#include "app/sampledata.h"
 #include "db/schema/initdbtable.h"
 #include "ledger/bank/bank_rekon.h"
 #include "ledger/bank/winbankrekonsiliasi.h"

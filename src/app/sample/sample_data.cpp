@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/opendataset.h"
+#include "app/sampledata.h"
 #include "db/access/dbserver.h"
 #include "db/access/tablesets.h"
 #include "db/settings/dbkontro.h"
@@ -311,12 +312,6 @@ bool fill(const OBJECT* owner, const Period& p) {
 }
 
 }  // namespace
-
-SAMPLEPERIOD SAMPLEPERIODFOR(int todayYear, int todayMonth) {
-    SAMPLEPERIOD p;
-    SAMPLEDATAPERIOD(todayYear, todayMonth, p.year, p.month);
-    return p;
-}
 
 bool SAMPLEDATAFILL(const OBJECT* owner, const std::string& dataFolder) {
     const std::string previousFolder = DIR_CURRENT_GET();

@@ -28,13 +28,6 @@ class OBJECT;
 
 namespace sample {
 
-// The year and active month of a sample made on the given day.
-struct SAMPLEPERIOD {
-    int year = 0;
-    int month = 0;
-};
-SAMPLEPERIOD SAMPLEPERIODFOR(int todayYear, int todayMonth);
-
 // Fills a new sample data set in `dataFolder` (a year folder holding "DU2DB" made
 // by CREATEDEMODATASET for the sample's period): the folder is opened as a
 // workstation opens it, filled and closed again. FALSE after a message when a step

@@ -1,4 +1,5 @@
 #include "db/seed/dbnew.h"
+#include "db/seed/demo_dataset.h"
 
 #include <filesystem>
 

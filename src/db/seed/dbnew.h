@@ -66,6 +66,5 @@ bool CREATENEWDATASET(const std::string& tablesFolder, const NEWDATASETOPTIONS& 
 
 // A demo company in `dataFolder`: the tables folder "DU2DB" inside it, a trading
 // company with the rupiah and the US dollar, the periodic method and the starter
-// chart, the current month and year active (or the given ones).
+// chart, the current month and year active.
 bool CREATEDEMODATASET(const std::string& dataFolder);
-bool CREATEDEMODATASET(const std::string& dataFolder, int year, int month);

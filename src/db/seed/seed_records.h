@@ -36,16 +36,6 @@ struct SEEDJPCAPS {
 };
 SEEDJPCAPS SEEDJPCAPSFOR(int year);
 
-// The monthly PPh 21 by the average effective rates (TER) is the law from January
-// 2024: a data set whose first year is that or later is seeded with it on; an
-// earlier one with it off.
-inline constexpr int PPHTERFIRSTYEAR = 2024;
-bool PPHTERDEFAULTFOR(int year);
-
-// Where the user level sits in a user's rights string (two digits from this
-// position, counted from 1).
-inline constexpr int FIRSTUSERLEVELPOS = 29;
-
 class NEWINITDB_TABLID : public INITDB_TABLID {
 public:
     bool HASNEWTABLERECORDS() const override { return true; }
@@ -95,11 +85,10 @@ public:
 class NEWINITDB_SECURI : public INITDB_SECURI {
 public:
     // The first user: "Admin", "Administrator", the hash of the default password, the
-    // scrambled rights (every right, the user level 0 that sees every employee), every
-    // account allowed, PASSRESET TRUE.
+    // scrambled rights, every account allowed, PASSRESET TRUE.
     static DBRECORD SECURIRECORD();
     // The unscrambled SECURI text: 4 random letters, 10 characters "#" where older
-    // data sets kept the password, 65 rights characters "1" but for the user level "00".
+    // data sets kept the password, 65 rights characters "1".
     static std::string SECURIPLAIN();
     bool HASNEWTABLERECORDS() const override { return true; }
     void NEWTABLERECORDS(const std::string& folder, OBJECT* creator) override;

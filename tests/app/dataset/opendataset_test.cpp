@@ -3,6 +3,7 @@
 #include "app/datacheck.h"
 #include "app/datastamp.h"
 #include "app/opendataset.h"
+#include "app/sampledata.h"
 #include "app/winpilihdatafolder.h"
 
 #include <fstream>

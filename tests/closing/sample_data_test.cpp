@@ -154,8 +154,11 @@ TEST_F(SampleDataTest, MainPathsRunWithoutARefusal) {
         std::vector<std::string> errors;
         run.showError = [&](const std::string& t) { errors.push_back(t); };
         run.run();
-        EXPECT_EQ(run.RESULT, 1) << testing::PrintToString(errors);
+        // Report mode ends by opening the report list: the flag stays up, no error.
+        EXPECT_TRUE(run.LCONTINUEPROCESS) << testing::PrintToString(boxTexts());
         EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors);
+        for (const char* f : {"GLJURNEX.DBF", "GLPERSAL.DBF", "GLARSKAS.DBF"})
+            EXPECT_TRUE(QFile::exists(dir.filePath("ws/Rep_00/") + f)) << f;
     }
     // The bank reconciliation opens on the bank account with the month's lines.
     {
@@ -179,13 +182,13 @@ TEST_F(SampleDataTest, MainPathsRunWithoutARefusal) {
         for (const PayEmployee& e : pd.employees()) EXPECT_TRUE(pay.ADDRECORD(e, false, false, false));
         ASSERT_EQ(pay.LASTREC(), 3u);
         EXPECT_FALSE(pay.HASERRORS());
-        int surcharged = 0;
+        int withoutNpwp = 0;
         for (uint32_t r = 1; r <= pay.LASTREC(); ++r) {
             const PayRow row = pay.ROW(r);
             EXPECT_GT(row.f.pph21, 0) << row.nama;
-            surcharged += !row.f.hasNpwp;
+            withoutNpwp += row.npwp.find_first_not_of(" ") == std::string::npos;
         }
-        EXPECT_EQ(surcharged, 1);
+        EXPECT_EQ(withoutNpwp, 1);
     }
     // A month close, and back again.
     if (month < 12) {

@@ -7,6 +7,7 @@
 #include "app/onlinewindows.h"
 #include "app/shellcommands.h"
 #include "app/periodcommands.h"
+#include "app/sample/sample_data.h"
 #include "app/shellhandlers.h"
 #include "app/shellwindow.h"
 #include "app/users/winlogin.h"
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
     STARTINFOWINDOWSET([](STARTSHELLWINDOW& s) { WINCHECKUPDATE2STARTSHOW(s); });
     // The select-data-folder dialog's wizard, restore and network-drive commands.
     NEWDATAWINDOWSINSTALL();
+    // The select-data-folder dialog's Sample Data fills the sample data set it makes.
+    sample::SAMPLEDATAINSTALL();
     // Settling an interrupted journal save when a data set opens.
     JOURNALSAVEINSTALL();
     // Settling an interrupted recurring-journal template save.

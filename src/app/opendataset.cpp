@@ -1,6 +1,7 @@
 #include "app/opendataset.h"
 
 #include <cmath>
+#include <filesystem>
 #include <sys/statvfs.h>
 
 #include <QCoreApplication>
@@ -8,9 +9,11 @@
 #include <QFileInfo>
 
 #include "app/datacheck.h"
+#include "app/sampledata.h"
 #include "app/datafolder.h"
 #include "app/winpilihdatafolder.h"
 #include "db/seed/dbnew.h"
+#include "db/seed/demo_dataset.h"
 #include "db/settings/opening_balance.h"
 #include "db/settings/rootobject.h"
 #include "platform/gui/window.h"
@@ -35,6 +38,11 @@ SELECTDATADIALOG& dialog_hook() {
 std::function<uint64_t(const std::string&)>& space_probe() {
     static std::function<uint64_t(const std::string&)> p;
     return p;
+}
+
+SAMPLEDATAFILLER& sample_filler() {
+    static SAMPLEDATAFILLER f;
+    return f;
 }
 
 std::string& registered_db() {
@@ -182,16 +190,50 @@ bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path) {
     return true;
 }
 
+void SAMPLEDATAPERIOD(int todayYear, int todayMonth, int& year, int& month) {
+    year = todayYear;
+    month = todayMonth > 1 ? todayMonth - 1 : 1;
+}
+
+void SAMPLEDATAFILLSET(SAMPLEDATAFILLER fill) { sample_filler() = std::move(fill); }
+
 std::string SAMPLEDATAFOLDER(const OBJECT* owner) {
-    std::string folder = WorkDir() + "GLSample\\";
-    if (DATAFOLDERISEXIST(folder)) return folder;
-    if (!kv::program_folder_writable() || !DIREXIST(WorkDir()))
-        folder = windows_path(kv::user_data_folder()) + "\\GLSample\\";
-    if (DATAFOLDERISEXIST(folder) && DIREXIST(folder + "DU2DB")) return folder;
-    if (!DIRMAKE_NOEXIST(owner, folder, false)) return {};
-    if (!DIREXIST(folder + "DU2DB")) {
-        if (!CREATEDEMODATASET(folder)) return {};
+    std::string company = WorkDir() + "GLSample\\";
+    if (!DATAFOLDERISEXIST(company) && (!kv::program_folder_writable() || !DIREXIST(WorkDir())))
+        company = windows_path(kv::user_data_folder()) + "\\GLSample\\";
+    // A sample of older versions: the tables in the company folder itself.
+    if (DATAFOLDERISEXIST(company) && DIREXIST(company + "DU2DB")) return company;
+    const std::string unfinished = "SAMPLE.TMP";
+    if (DATAFOLDERISEXIST(company)) {
+        std::string newest;
+        int newestYear = 0;
+        for (const auto& [name, year] : DATAFOLDERYEARS(company)) {
+            const std::string folder = company + name + "\\";
+            if (year > newestYear && DIREXIST(folder + "DU2DB") && !VOFILE(folder + unfinished)) {
+                newest = folder;
+                newestYear = year;
+            }
+        }
+        if (!newest.empty()) return newest;
     }
-    if (!CREATEMARKDATAFOLDER(owner, folder)) return {};
+    int year = 0, month = 0;
+    const Date today = Date::today();
+    SAMPLEDATAPERIOD(today.year(), today.month(), year, month);
+    const std::string folder = company + std::to_string(year) + "\\";
+    if (!DIRMAKE_NOEXIST(owner, company, false) || !DIRMAKE_NOEXIST(owner, folder, false)) return {};
+    // A sample whose making was cut off is made again from the start.
+    std::error_code ec;
+    if (VOFILE(folder + unfinished)) std::filesystem::remove_all(native_path(folder + "DU2DB"), ec);
+    if (!DIREXIST(folder + "DU2DB")) {
+        if (FILE* f = std::fopen(native_path(folder + unfinished).c_str(), "wb")) std::fclose(f);
+        if (!CREATEDEMODATASET(folder, year, month)) return {};
+        if (!CREATEMARKDATAFOLDER(owner, company)) return {};
+        if (sample_filler() && !sample_filler()(owner, folder)) {
+            std::filesystem::remove_all(native_path(folder + "DU2DB"), ec);
+            return {};
+        }
+        std::filesystem::remove(native_path(folder + unfinished), ec);
+    }
+    if (!CREATEMARKDATAFOLDER(owner, company)) return {};
     return folder;
 }

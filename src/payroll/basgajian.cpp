@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "payroll/slip_tax.h"
+
 namespace payroll {
 
 namespace {
@@ -122,8 +124,8 @@ BASGAJIANTAHUNBULANAN::BASGAJIANTAHUNBULANAN() : BARRAYSERVER(bg_year_fields(tru
 // ---- base
 
 Money _BASGAJIAN::HITUNGPAJAKEX(const PayrollSettings& s, Money income) const {
-    const std::string npwp = grid::str(FIELDGET(FIELDPOS("NPWP")));
-    return bracket_tax(s, income, npwp.find_first_not_of(' ') != std::string::npos);
+    // The slips' rule: an NPWP of zeros only is the placeholder for none.
+    return bracket_tax(s, income, slip_has_tax_number(grid::str(FIELDGET(FIELDPOS("NPWP")))));
 }
 
 Money _BASGAJIAN::money(uint32_t recno, int pos) const { return bg_whole(num_at(recno, pos)); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "payroll/slip_tax.h"
+
 namespace payroll {
 
 namespace {
@@ -92,7 +94,8 @@ Money net_pay(const PayrollSettings& s, const PayRow& row) {
 
 void compute_built(const PayrollSettings& s, PayRow& row, YearRow& year, bool fullYear) {
     PayFigures& f = row.f;
-    f.hasNpwp = !rows_trim(row.npwp).empty();
+    // The slips' rule: an NPWP of zeros only is the placeholder for none.
+    f.hasNpwp = slip_has_tax_number(row.npwp);
     f.resigned = has_left(s, row.tglKeluar);
     YearFigures y;
     y.gross = year[Y_GROSS];
@@ -312,7 +315,7 @@ void compute_thr(const PayrollSettings& s, ThrRow& row, const PayEmployee& e, co
     } else {
         // The employee does not count in the active month: a pay row of zeros.
         f.taxStatus = status_for_year(e, y);
-        f.hasNpwp = !rows_trim(e.npwp).empty();
+        f.hasNpwp = slip_has_tax_number(e.npwp);
     }
     f.resigned = has_left(s, e.tglKeluar);
     const ThrTax t = thr_tax(s, f, yf, row.thr);

@@ -332,3 +332,67 @@ TEST_F(PayRowsTest, HolidayAllowanceRowTaxesAndManualSwitch) {
     EXPECT_EQ(row->pph21, 0);
     EXPECT_EQ(row->pkp, 0);
 }
+
+// An NPWP of zeros only is the usual placeholder for none: the pay, the holiday
+// allowance, the December settlement and the year's bracket tax all carry the
+// surcharge for it, as the withholding slips do.
+TEST_F(PayRowsTest, AllZeroNpwpCountsAsNoTaxNumber) {
+    struct Case {
+        const char* npwp;
+        bool taxNumber;
+    };
+    const Case cases[] = {{"01.234.567.8-901.000", true},
+                          {"", false},
+                          {"00.000.000.0-000.000", false},
+                          {"000000000000000", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.npwp);
+        // March 2024 by the effective rates, TK/0 with a gross of exactly 10,000,000
+        // (no premium on top): 2 % in category A, raised by a fifth without NPWP.
+        period(3);
+        data.config.jkk = data.config.jkm = data.config.bpjs1 = 0;
+        data.employees.clear();
+        data.monthRecords.clear();
+        data.thrRecords.clear();
+        employee(1).npwp = c.npwp;
+        auto b = build(data.employees[0]);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->row.f.gross, 10000000);
+        EXPECT_EQ(b->row.f.hasNpwp, c.taxNumber);
+        EXPECT_EQ(b->row.f.pph21, c.taxNumber ? 200000 : 240000);
+
+        // The holiday allowance of April: 5,000,000 on top of the month selects 6 %
+        // (15,000,000 in category A) of the allowance.
+        period(4);
+        data.config.jkk = data.config.jkm = data.config.bpjs1 = 0;
+        thr(1, 4, 5000000);
+        PayYear y;
+        data.readYear({1}, y);
+        auto t = build_thr(data.config, 0, data.employees[0], y.of(1), false, {});
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->pph21, c.taxNumber ? 300000 : 360000);
+
+        // December settles the year by the brackets.
+        period(12);
+        data.config.jkk = data.config.jkm = data.config.bpjs1 = 0;
+        data.thrRecords.clear();
+        for (int m = 1; m <= 11; ++m) {
+            MonthRecord& r = month(1, m, 10000000, 200000);
+            r.jkk = r.jkm = r.bpjs1 = 0;
+        }
+        b = build(data.employees[0]);
+        ASSERT_TRUE(b);
+        // 120,000,000 less 6,000,000 occupational cost, 2,400,000 + 1,200,000 employee
+        // shares and 54,000,000 PTKP: 56,400,000 taxable, 5 % of it 2,820,000.
+        EXPECT_EQ(b->year[Y_PKP], 56400000);
+        EXPECT_EQ(b->year[Y_PPH_21_HIT], c.taxNumber ? 2820000 : 3384000);
+        EXPECT_EQ(b->row.f.pph21, b->year[Y_PPH_21_HIT] - 11 * 200000);
+
+        // The year's tax of the pay server's current row.
+        BASGAJIAN s(data);
+        s.LOADYEAR();
+        ASSERT_TRUE(s.ADDRECORD(data.employees[0], false, false, false));
+        s.GOTO(1);
+        EXPECT_EQ(s.HITUNGPAJAKEX(data.config, 300000000), c.taxNumber ? 44000000 : 52800000);
+    }
+}

@@ -1,4 +1,5 @@
 #include "db/seed/dbnew.h"
+#include "db/seed/demo_dataset.h"
 
 #include <filesystem>
 
@@ -105,6 +106,11 @@ bool CREATENEWDATASET(const std::string& tablesFolder, const NEWDATASETOPTIONS& 
 }
 
 bool CREATEDEMODATASET(const std::string& dataFolder) {
+    const Date today = Date::today();
+    return CREATEDEMODATASET(dataFolder, today.year(), today.month());
+}
+
+bool CREATEDEMODATASET(const std::string& dataFolder, int year, int month) {
     NEWDATASETOPTIONS o;
     auto& k = o.kontro;
     k.CNAMA = "PT. Demo Kavrel";
@@ -115,9 +121,8 @@ bool CREATEDEMODATASET(const std::string& dataFolder) {
     k.CTTDNAMA = "Direktur";
     k.CTTDJABATAN = "Direktur";
     k.CTTDDAERAH = "Batam";
-    const Date today = Date::today();
-    k.WAKTBULAN = static_cast<uint16_t>(today.month());
-    k.WAKTTAHUN = static_cast<uint16_t>(today.year());
+    k.WAKTBULAN = static_cast<uint16_t>(month);
+    k.WAKTTAHUN = static_cast<uint16_t>(year);
     k.WNOSECARA = 1;
     k.LPERSBULAN = true;
     k.FJKK = 0.24;

@@ -16,6 +16,15 @@ std::string padR(const std::string& s, size_t n, char c = ' ') {
 
 std::string month_digits(int m) { return (m < 10 ? "0" : "") + std::to_string(m); }
 
+// The monthly PPh 21 by the average effective rates (TER) is the law from January
+// 2024: a data set whose first year is that or later is seeded with it on, an earlier
+// one with it off.
+constexpr int kPphTerFirstYear = 2024;
+
+// Where the user level sits in a user's rights string (two digits from this position,
+// counted from 1).
+constexpr int kUserLevelPos = 29;
+
 }  // namespace
 
 const std::vector<PUBLISHEDJPCAP>& PUBLISHEDJPCAPS() {
@@ -114,6 +123,8 @@ DBRECORD NEWINITDB_KONTRO::KONTRORECORD() const {
         {"PPH23_NPW", DBVALUE(100.0)},
         // The income-tax law rounds the taxable income down to thousands.
         {"ROUND_PKP", DBVALUE(true)},
+        // From January 2024 the monthly PPh 21 is withheld by the average effective rates.
+        {"PPH_TER", DBVALUE(WAKTTAHUN >= kPphTerFirstYear)},
         {"BPJS_CAP", DBVALUE(double(PUBLISHEDBPJSCAP))},
     };
     const SEEDJPCAPS caps = SEEDJPCAPSFOR(WAKTTAHUN);
@@ -177,7 +188,11 @@ bool NEWINITDB_MAUANG::NEWTABLERECORDSEX(uint32_t id, const std::string& code, c
 }
 
 std::string NEWINITDB_SECURI::SECURIPLAIN() {
-    return SECURIPLAINWITHOUTPASSWORD(RETRANDOMSTRING(4) + std::string(10, '#') + std::string(65, '1'));
+    // Every right granted; the two characters of the user level read "00", the level
+    // that sees every employee (the administrator is never refused a window by it).
+    std::string rights(65, '1');
+    rights.replace(kUserLevelPos - 1, 2, "00");
+    return SECURIPLAINWITHOUTPASSWORD(RETRANDOMSTRING(4) + std::string(10, '#') + rights);
 }
 
 DBRECORD NEWINITDB_SECURI::SECURIRECORD() {

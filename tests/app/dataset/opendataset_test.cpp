@@ -3,6 +3,7 @@
 #include "app/datacheck.h"
 #include "app/datastamp.h"
 #include "app/opendataset.h"
+#include "app/sampledata.h"
 #include "app/winpilihdatafolder.h"
 
 #include <fstream>
@@ -137,8 +138,13 @@ TEST_F(OpenDataSetTest, SampleDataIsMadeOnceWhereTheUserMayWrite) {
     kv::set_program_folder_writable_override(0);
     const std::string sample = SAMPLEDATAFOLDER(nullptr);
     kv::set_program_folder_writable_override(-1);
-    ASSERT_EQ(sample, windows_path(dir.filePath("user").toStdString()) + "\\GLSample\\");
-    EXPECT_TRUE(DATAFOLDERISEXIST(sample));
+    // The company folder "GLSample" in the user's data folder, the sample in the year
+    // folder of its year.
+    int year = 0, month = 0;
+    SAMPLEDATAPERIOD(Date::today().year(), Date::today().month(), year, month);
+    const std::string company = windows_path(dir.filePath("user").toStdString()) + "\\GLSample\\";
+    ASSERT_EQ(sample, company + std::to_string(year) + "\\");
+    EXPECT_TRUE(DATAFOLDERISEXIST(company));
     EXPECT_TRUE(VOFILE(sample + "DU2DB\\G_KONTRO.DU2"));
     const std::string kontro = native_path(sample + "DU2DB\\G_KONTRO.DU2");
     std::ofstream(kontro, std::ios::app) << "";

@@ -5,6 +5,7 @@
 #include <set>
 #include "db/upgrade/dbversion.h"
 #include "db/seed/seed_records.h"
+#include "db/settings/period.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
 #include "util/kvreg.h"
@@ -74,7 +75,7 @@ TEST_F(NewDataSetTest, EmptyFolderGetsEveryTableWithSeedRecordsAndTags) {
     EXPECT_EQ(rtrim(str(k, "NAMA")), "PT Maju Jaya");
     EXPECT_EQ(str(k, "KODE_NAMA").substr(30, 30), std::string("KEWAJIBAN") + std::string(21, ' '));
     EXPECT_EQ(rtrim(str(k, "KODE_NAEN").substr(210)), "OTHER EXPENSES");
-    EXPECT_FALSE(lgc(k, "PPH_TER"));
+    EXPECT_TRUE(lgc(k, "PPH_TER"));  // a data set of 2024
 
     const auto mauang = readAll(at("G_MAUANG.DU2"));
     ASSERT_EQ(mauang.size(), 2u);
@@ -95,7 +96,14 @@ TEST_F(NewDataSetTest, EmptyFolderGetsEveryTableWithSeedRecordsAndTags) {
     // The password only as its salted hash; its old place in SECURI holds "#".
     EXPECT_EQ(plain.substr(4, 10), "##########");
     EXPECT_TRUE(passhash_verify("864", str(securi[0], "PASSHASH")));
-    EXPECT_EQ(plain.substr(14), std::string(65, '1'));
+    // Every right, and the user level 0 that sees every employee.
+    std::string rights(65, '1');
+    rights.replace(28, 2, "00");
+    EXPECT_EQ(plain.substr(14), rights);
+    const std::string savedRights = USERRIGHTSGET();
+    USERRIGHTSSET(plain.substr(14));
+    EXPECT_EQ(USERLEVEL(), 0);
+    USERRIGHTSSET(savedRights);
     EXPECT_EQ(DBPASSDECRYPT(str(securi[0], "PERKIR")), std::string(998, ' '));
 
     // The record-ID counters: nine rows, currencies, accounts and the first user.
@@ -172,6 +180,18 @@ TEST(SeedRecords, FirstUserPasswordIsASettingAndEachDataSetScramblesDifferently)
     EXPECT_EQ(plain.size(), 79u);
     EXPECT_EQ(plain.substr(4, 10), "##########");
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(plain[i] >= 'A' && plain[i] <= 'Z');
+}
+
+// PPh 21 by the average effective rates is the law from January 2024: a new data set
+// whose first year is 2024 or later starts with it on, an earlier one with it off.
+TEST(SeedRecords, EffectiveRatesDefaultFollowsTheFirstYear) {
+    const std::pair<int, bool> cases[] = {{2020, false}, {2023, false}, {2024, true}, {2025, true}, {2031, true}};
+    for (const auto& [year, on] : cases) {
+        NEWINITDB_KONTRO k;
+        k.WAKTBULAN = 12;
+        k.WAKTTAHUN = static_cast<uint16_t>(year);
+        EXPECT_EQ(std::get<bool>(*DBRECORDGET(k.KONTRORECORD(), "PPH_TER")), on) << year;
+    }
 }
 
 TEST(SeedRecords, ControlRecordDrawsANewDataIdEachTime) {

@@ -143,8 +143,8 @@ NEWDATAFAULT NEWDATACHECK(const NEWDATAVALUES& v) {
     const std::string company = NEWDATACOMPANYFOLDER(location);
     if (DATAFOLDERISEXIST(company))
         return fail(NEWDATAFAULT::EXISTS, 2, "ODCLOKASI",
-                    LANGUAGEGET() == 2 ? "System found Data Folder ! ( " + company + " already exist ! )"
-                                       : "Sistem menemukan Data Folder ! ( " + company + " sudah ada data ! )");
+                    LANGUAGEGET() == 2 ? "System found Data Folder ! ( " + shown_path(company) + " already exist ! )"
+                                       : "Sistem menemukan Data Folder ! ( " + shown_path(company) + " sudah ada data ! )");
     return f;
 }
 

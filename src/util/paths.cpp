@@ -288,6 +288,13 @@ std::string windows_path(const std::string& nativePath) {
     return s;
 }
 
+std::string shown_path(const std::string& winPath) { return cp1252::from_utf8(native_path(winPath)); }
+
+std::string typed_path(const std::string& text) {
+    if (text.empty() || text[0] != '/') return text;
+    return windows_path(cp1252::to_utf8(text));
+}
+
 std::string WorkDir() {
     std::string w = windows_path(kv::program_folder_native());
     if (w.empty() || w.back() != '\\') w += '\\';

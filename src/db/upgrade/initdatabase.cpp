@@ -610,7 +610,10 @@ bool INITDATABASE::CHECKDB() {
                              CHECKDBEX3(folder, true);
         if (!pending) break;
         if (pass >= 20) throw FatalError("Initialize Database: the tables of " + cDirDb_ + " do not settle.");
-        if (!log_->ISOPEN()) log_->OPEN(dataSet ? "Folder: " + cDirDb_ : "DB Initialize (Folder: " + cDirDb_ + ")");
+        if (!log_->ISOPEN()) {
+            const std::string shown = shown_path(cDirDb_);
+            log_->OPEN(dataSet ? "Folder: " + shown : "DB Initialize (Folder: " + shown + ")");
+        }
         log_->BUSY(true);
         ensureExclusive();
         if (dataSet && lDataFile_) {

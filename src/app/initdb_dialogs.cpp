@@ -4,6 +4,7 @@
 
 #include "util/folders.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/globals.h"
 
 namespace {

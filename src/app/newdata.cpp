@@ -20,6 +20,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 
 const char* const NEWDATACURRENCYCODES[CUR_COUNT] = {"IDR", "SGD", "MYR", "USD", "JPY", "CNY"};
 const char* const NEWDATACURRENCYNAMES[CUR_COUNT] = {"Indonesia Rupiah", "Singapore Dollar", "Malaysia Ringgit",

@@ -17,6 +17,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/zipfiles.h"
 
 namespace {

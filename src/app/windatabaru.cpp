@@ -33,6 +33,7 @@
 #include "platform/runtime/decimal.h"
 #include "platform/runtime/text_case.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"

@@ -12,6 +12,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/system.h"
 #include "util/workstation.h"
 

@@ -8,6 +8,7 @@
 #include "util/msgbox.h"
 #include "platform/runtime/cp1252.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/workstation.h"
 #include "util/zipfiles.h"
 

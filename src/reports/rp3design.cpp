@@ -13,6 +13,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 
 std::string RP3DICTIONARYTEXT(const std::string& applicationName, const std::string& reportFolder) {
     std::vector<std::string> names;

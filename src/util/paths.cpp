@@ -14,6 +14,7 @@
 
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/text_case.h"
+#include "util/shown_path.h"
 
 namespace kv {
 namespace {

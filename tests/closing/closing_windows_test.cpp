@@ -22,6 +22,7 @@
 #include "ledger/period/close/winpackdatabases.h"
 #include "ledger/period/close/wintutuptahunpilih.h"
 #include "platform/gui/listview.h"
+#include "platform/runtime/date_text.h"
 #include "ledger/period/close/year_end.h"
 #include "ledger/period/winproseslaporan.h"
 
@@ -110,8 +111,10 @@ TEST_F(ClosingWindowsTest, MonthCloseRunsInItsWindowAndShowsThePack) {
     const auto update = std::find(lines.begin(), lines.end(), "1:Update Jurnal Auto dari Sistem...");
     ASSERT_NE(update, lines.end());
     ASSERT_NE(update + 1, lines.end());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2:\\d\\d/03/2024, ID: \\d+$"))
-                    .match(QString::fromStdString(*(update + 1)))
+    const std::string named = "2:" + rt::dtoc(Date::fromYmd(2024, 3, 15)) + ", ID: ";
+    EXPECT_EQ((update + 1)->rfind(named, 0), 0u) << *(update + 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+$"))
+                    .match(QString::fromStdString((update + 1)->substr(named.size())))
                     .hasMatch())
         << *(update + 1);
     EXPECT_FALSE(saw("1:Restore Data Sistem Konfigurasi..."));  // the restore question was answered No

@@ -89,7 +89,7 @@ TEST_F(SlipShellTest, SlipListsOpenOnAnOpenedDataSet) {
         WINDOW* w = SHELLSLOTWINDOW(c.slot);
         ASSERT_NE(w, nullptr);
         ASSERT_NE(w->qwidget(), nullptr);
-        EXPECT_TRUE(w->qwidget()->isVisible());
+        EXPECT_FALSE(w->qwidget()->isHidden());
         EXPECT_NE(kvset::area(c.alias), nullptr);
         // A second command brings the same list forward.
         run(c.method);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "util/paths.h"
+#include "util/shown_path.h"
 
 namespace fs = std::filesystem;
 

@@ -16,6 +16,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "platform/runtime/text_case.h"
 
 namespace fs = std::filesystem;

@@ -16,6 +16,7 @@
 #include "db/settings/settings_lists.h"
 #include "db/settings/settings_tables.h"
 #include "gui/button/presets.h"
+#include "gui/grid/checkcolumn.h"
 #include "gui/button/pushbutton.h"
 #include "gui/edit/dateedit.h"
 #include "gui/list/domain_combos.h"

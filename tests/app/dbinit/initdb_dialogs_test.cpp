@@ -14,6 +14,7 @@
 #include "util/globals.h"
 #include "util/msgbox_recorder.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "platform/tables/workarea.h"
 #include "util/msgbox_recorder.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 
 
 namespace {

@@ -14,6 +14,7 @@
 #include "db/settings/rootobject.h"
 #include "platform/runtime/fatal.h"
 #include "platform/runtime/text_case.h"
+#include "util/shown_path.h"
 
 namespace {
 

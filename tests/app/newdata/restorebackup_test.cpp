@@ -9,6 +9,7 @@
 #include "app/restorebackup.h"
 #include "platform/runtime/date.h"
 #include "util/zipfiles.h"
+#include "util/shown_path.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "gui/list/domain_combos.h"
 #include "gui/window/window_ext.h"
 #include "platform/runtime/date.h"
+#include "util/shown_path.h"
 
 namespace {
 

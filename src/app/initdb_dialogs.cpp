@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 
 #include "util/folders.h"
+#include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/globals.h"
 
 namespace {
@@ -109,12 +111,12 @@ void WINDBNEW::CLOSE(Event& event) {
 
 void WINDBNEW::DIRDB(const std::string& folder) {
     run_.DIRDB(folder);
-    LOKASI->CAPTION(run_.DIRDB());
+    LOKASI->CAPTION(shown_path(run_.DIRDB()));
 }
 
 void WINDBNEW::NEWFILE(const std::string& fileName) {
     LISTVIEWITEM row;
-    row.SETVALUE("TABLE", run_.DIRDB() + fileName);
+    row.SETVALUE("TABLE", shown_path(run_.DIRDB() + fileName));
     const int n = LVTABLE->ADDITEM(row);
     LVTABLE->ENSUREVISIBLE(n);
     STATUSBARINFOTEXT("New File: " + fileName);

@@ -20,6 +20,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 
 const char* const NEWDATACURRENCYCODES[CUR_COUNT] = {"IDR", "SGD", "MYR", "USD", "JPY", "CNY"};
 const char* const NEWDATACURRENCYNAMES[CUR_COUNT] = {"Indonesia Rupiah", "Singapore Dollar", "Malaysia Ringgit",
@@ -143,8 +144,8 @@ NEWDATAFAULT NEWDATACHECK(const NEWDATAVALUES& v) {
     const std::string company = NEWDATACOMPANYFOLDER(location);
     if (DATAFOLDERISEXIST(company))
         return fail(NEWDATAFAULT::EXISTS, 2, "ODCLOKASI",
-                    LANGUAGEGET() == 2 ? "System found Data Folder ! ( " + company + " already exist ! )"
-                                       : "Sistem menemukan Data Folder ! ( " + company + " sudah ada data ! )");
+                    LANGUAGEGET() == 2 ? "System found Data Folder ! ( " + shown_path(company) + " already exist ! )"
+                                       : "Sistem menemukan Data Folder ! ( " + shown_path(company) + " sudah ada data ! )");
     return f;
 }
 

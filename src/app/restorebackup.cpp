@@ -17,6 +17,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/zipfiles.h"
 
 namespace {
@@ -113,7 +114,7 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
     const std::string L = RESTORELOCATION(location);
     const std::string failed = restore_text("Process failed / terminated !", "Proses gagal / dibatalkan !");
     if (zip.empty() || !VOFILE(zip)) {
-        BOXERROR(owner, restore_text("The backup file was not found : ", "File backup tidak ditemukan : ") + zip);
+        BOXERROR(owner, restore_text("The backup file was not found : ", "File backup tidak ditemukan : ") + shown_path(zip));
         return false;
     }
     if (L.empty()) {
@@ -128,7 +129,8 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
     if (!VODIRMAKE(owner, L, true)) return fail("");
     const rfs::path nativeL = native_path(L);
     RestoreFolderGuard temp{restore_new_folder(nativeL, "~RESTORE-")};
-    if (temp.path.empty()) return fail(restore_text("No temporary folder could be made in ", "Folder sementara tidak bisa dibuat di ") + L);
+    if (temp.path.empty()) return fail(restore_text("No temporary folder could be made in ", "Folder sementara tidak bisa dibuat di ") +
+                           shown_path(L));
     if (!ZIPUNCOMPRESSALL(owner, zip, windows_path(temp.path.string()))) return fail("");
     const int year = restore_year(temp.path.string());
     if (year < 0)
@@ -162,7 +164,8 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
     RestoreFolderGuard fresh{restore_new_folder(nativeYear, "~DU2DB-NEW-")};
     if (fresh.path.empty() || !restore_copy_checked(temp.path, fresh.path))
         return fail(restore_text("The tables could not be copied; the tables in place are kept : ",
-                                 "Tabel gagal dicopy; tabel yang ada tidak diubah : ") + yearFolder + "DU2DB");
+                                 "Tabel gagal dicopy; tabel yang ada tidak diubah : ") +
+                    shown_path(yearFolder + "DU2DB"));
     // The swap: the old tables aside, the new ones in, the old ones removed.
     rfs::path old;
     if (rfs::exists(tables, ec)) {
@@ -170,12 +173,12 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
         rfs::remove_all(old, ec);
         if (::rename(tables.c_str(), old.c_str()) != 0)
             return fail(restore_text("The tables in use could not be replaced : ", "Tabel yang ada tidak bisa diganti : ") +
-                        yearFolder + "DU2DB");
+                        shown_path(yearFolder + "DU2DB"));
     }
     if (::rename(fresh.path.c_str(), tables.c_str()) != 0) {
         if (!old.empty()) ::rename(old.c_str(), tables.c_str());
         return fail(restore_text("The tables in use could not be replaced : ", "Tabel yang ada tidak bisa diganti : ") +
-                    yearFolder + "DU2DB");
+                    shown_path(yearFolder + "DU2DB"));
     }
     fresh.path.clear();
     restore_sync(nativeYear, true);
@@ -184,6 +187,6 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
     if (!CREATEMARKDATAFOLDER(owner, L)) return fail("");
     BOXINFO(owner, restore_text("Successfully...", "Berhasil..."),
             restore_text("Your data was successfully be extracted to folder: ", "Data anda telah diextract ke folder:") +
-                std::string("\r\n") + L);
+                std::string("\r\n") + shown_path(L));
     return true;
 }

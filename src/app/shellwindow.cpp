@@ -35,6 +35,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/system.h"
 #include "util/workstation.h"
 
@@ -308,7 +309,7 @@ void MAINSHELLWINDOW::BACKGROUNDDRAW(QPainter& p, const QRect& r) {
     if (!folder.empty() && QFileInfo(QString::fromStdString(native_path(folder + "DU2DB"))).isDir()) {
         p.setFont(font_of("Tahoma", 12, false));
         p.setPen(Qt::white);
-        std::string line = (kv::english() ? "Data Location :  " : "Lokasi Data :  ") + folder + "DU2DB";
+        std::string line = (kv::english() ? "Data Location :  " : "Lokasi Data :  ") + shown_path(folder + "DU2DB");
         p.drawText(QPoint(L + 10, Y0 + 75), qs(line));
     }
     // The user box.

@@ -32,6 +32,8 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/decimal.h"
 #include "platform/runtime/text_case.h"
+#include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -149,22 +151,23 @@ void WINDATABARU02::INIT() {
 }
 
 void WINDATABARU02::POSTINIT() {
-    ODCLOKASI->TEXTVALUE(DIR_CURRENT_GET());
+    ODCLOKASI->TEXTVALUE(shown_path(DIR_CURRENT_GET()));
     _WINDATABARU::POSTINIT();
 }
 
 void WINDATABARU02::BUTTONBROWSE() {
     const std::string picked = VODIRECTORYPICKER(
-        this, kv::english() ? "Please choose your Data Folder:" : "Silahkan pilih lokasi Data Folder:", ODCLOKASI->TEXTVALUE());
+        this, kv::english() ? "Please choose your Data Folder:" : "Silahkan pilih lokasi Data Folder:",
+        typed_path(rt::alltrim(ODCLOKASI->TEXTVALUE())));
     if (picked.empty()) return;
     const std::string folder = DATAFOLDERFILTER(picked);
     if (DATAFOLDERISEXIST(folder)) {
-        BOXERROR(this, kv::english() ? "System found Data Folder ! ( " + folder + " already exist ! )"
-                                     : "Sistem menemukan Data Folder ! ( " + folder + " sudah ada data ! )");
+        BOXERROR(this, kv::english() ? "System found Data Folder ! ( " + shown_path(folder) + " already exist ! )"
+                                     : "Sistem menemukan Data Folder ! ( " + shown_path(folder) + " sudah ada data ! )");
         return;
     }
     if (!DATAFOLDERISVALID(this, folder)) return;
-    ODCLOKASI->TEXTVALUE(folder);
+    ODCLOKASI->TEXTVALUE(shown_path(folder));
 }
 
 WINDATABARU03::WINDATABARU03(WINDOW* owner) : _WINDATABARU(owner, "WinDataBaru03") {}
@@ -551,7 +554,7 @@ void WINDATABARU::BUTTONKEMBALI() {
 
 NEWDATAVALUES WINDATABARU::VALUES() const {
     NEWDATAVALUES v;
-    v.location = rt::alltrim(OTPWINDATABARU02->ODCLOKASI->TEXTVALUE());
+    v.location = typed_path(rt::alltrim(OTPWINDATABARU02->ODCLOKASI->TEXTVALUE()));
     v.appName = rt::alltrim(OTPWINDATABARU03->ODCAPPNAME->TEXTVALUE());
     const WINDATABARU04& p4 = *OTPWINDATABARU04;
     v.year = static_cast<int>(wdb_number(p4.ODCTAHUN));

@@ -12,6 +12,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 
 namespace {
 
@@ -98,19 +99,20 @@ void WINRESTOREBACKUP::BUTTONBROWSEFILE() {
     if (picked.empty()) return;
     const std::string file = windows_path(picked.front());
     if (!VOFILE(file)) return;
-    FILEBACKUP->TEXTVALUE(file);
+    FILEBACKUP->TEXTVALUE(shown_path(file));
     FILEBACKUP->SETFOCUS();
     CHECKSTATE();
 }
 
 void WINRESTOREBACKUP::BUTTONBROWSELOKASI() {
     const std::string picked = VODIRECTORYPICKER(
-        this, kv::english() ? "Data will be extracted in folder: " : "Data akan diextract di folder:", LOKASI->TEXTVALUE());
+        this, kv::english() ? "Data will be extracted in folder: " : "Data akan diextract di folder:",
+        typed_path(rt::alltrim(LOKASI->TEXTVALUE())));
     if (picked.empty()) return;
     std::string folder = VORETFULLPATH(picked);
     if (folder.size() >= 6 && rt::ascii_upper(folder.substr(folder.size() - 6)) == "DU2DB\\")
         folder.resize(folder.size() - 6);
-    LOKASI->TEXTVALUE(folder);
+    LOKASI->TEXTVALUE(shown_path(folder));
     CHECKSTATE();
 }
 
@@ -118,7 +120,8 @@ void WINRESTOREBACKUP::BUTTONEXTRACT() {
     if (!BOXASK(this, kv::english() ? "Sure?" : "Yakin?",
                 kv::english() ? "Restore current backup file ?" : "Restore file backup tersebut ?"))
         return;
-    if (EXTRACTDATA(this, FILEBACKUP->TEXTVALUE(), LOKASI->TEXTVALUE())) ENDDIALOG(1);
+    if (EXTRACTDATA(this, typed_path(rt::alltrim(FILEBACKUP->TEXTVALUE())), typed_path(rt::alltrim(LOKASI->TEXTVALUE()))))
+        ENDDIALOG(1);
 }
 
 void WINRESTOREBACKUP::BUTTONHELP() {

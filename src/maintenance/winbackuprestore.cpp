@@ -15,6 +15,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/system.h"
 #include "util/workstation.h"
 
@@ -124,7 +125,7 @@ bool WINBACKUPRESTORE::BACKUPTO(const std::string& zipFile) {
         // The program's progress window: one step per file packed.
         std::unique_ptr<DBPROCESSBOX> box = DBPROCESSBOXCREATE(this);
         box->CAPTION(wbr_pick("Backup Data", "Backup Data"));
-        box->INFO1().CAPTION(wbr_pick("Backup ke file: ", "Backup to the file: ") + zipFile);
+        box->INFO1().CAPTION(wbr_pick("Backup ke file: ", "Backup to the file: ") + shown_path(zipFile));
         box->SHOW();
         r = DBBACKUPWRITE(wbr_tables_native(), native_path(zipFile), [&box](size_t done, size_t total) {
             box->INFO2().CAPTION(std::to_string(done) + " / " + std::to_string(total));
@@ -141,7 +142,7 @@ bool WINBACKUPRESTORE::BACKUPTO(const std::string& zipFile) {
         return false;
     }
     BOXINFO(this, wbr_pick("Berhasil...", "Successfully..."),
-            wbr_pick("Data telah dibackup ke file:\r\n", "The data was backed up to the file:\r\n") + zipFile);
+            wbr_pick("Data telah dibackup ke file:\r\n", "The data was backed up to the file:\r\n") + shown_path(zipFile));
     return true;
 }
 

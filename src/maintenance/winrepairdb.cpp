@@ -6,7 +6,9 @@
 #include "platform/gui/waitpointer.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
+#include "platform/runtime/cp1252.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/workstation.h"
 #include "util/zipfiles.h"
 
@@ -38,7 +40,8 @@ void WINREPAIRDB::INIT() {
     _DIALOGWINDOW::INIT();
     SIZE(dlu(0, 0, 400, 230).size());
     ODCINFO = new FIXEDTEXT(this, 100, dlu(5, 5, 390, 12),
-                            rdb_pick("Pemeriksaan tabel di folder: ", "Checking the tables in the folder: ") + folder_);
+                            rdb_pick("Pemeriksaan tabel di folder: ", "Checking the tables in the folder: ") +
+                                shown_path(folder_));
     ODCINFO->NAMESYM("ODCINFO");
     ODCLIST = new LISTVIEW(this, 101, dlu(5, 20, 390, 165));
     ODCLIST->NAMESYM("ODCLIST");
@@ -109,7 +112,7 @@ void WINREPAIRDB::BUTTONREPAIR() {
     BOXINFO(this, rdb_pick("Berhasil...", "Successfully..."),
             rdb_pick("Tabel yang rusak telah diperbaiki. File aslinya disimpan di:\r\n",
                      "The damaged tables were repaired. Their files were kept in:\r\n") +
-                windows_path(result_.keptZip));
+                cp1252::from_utf8(result_.keptZip));
     rebuildAll_ = BOXASK(this, rdb_pick("Buat Index ?", "Create Indexes ?"),
                          rdb_pick("Buat ulang semua file index sekarang ?\r\n(Tidak: hanya file index yang hilang)",
                                   "Rebuild every index file now ?\r\n(No: only the missing index files)"));
@@ -135,7 +138,7 @@ void WINREPAIRDB::showResult() {
     if (repaired) text += ", " + std::to_string(repaired) + rdb_pick(" diperbaiki", " repaired");
     if (cannot) text += ", " + std::to_string(cannot) + rdb_pick(" tidak dapat diperbaiki", " cannot be repaired");
     if (!result_.keptZip.empty())
-        text += rdb_pick(". File asli: ", ". Files kept in: ") + windows_path(result_.keptZip);
+        text += rdb_pick(". File asli: ", ". Files kept in: ") + cp1252::from_utf8(result_.keptZip);
     ODCRESULT->CAPTION(text);
     if (damaged) OCCREPAIR->ENABLE();
     else OCCREPAIR->DISABLE();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/shellcommands.h"
+#include "app/shellhandlers.h"
 #include "app/shellwindow.h"
 #include "db/access/workareas.h"
 #include "db/maintenance/dbprogress.h"
@@ -307,10 +308,10 @@ bool PAYREPORTRUN(WINDOW& window, uint16_t language, const std::string& folder, 
 }
 
 void PAJAK_SSP21(STARTSHELLWINDOW& shell) {
+    if (!USERHASRIGHT(&shell, 27, true)) return;
     // The return lists every employee's pay: a user limited to a level may not run it.
     if (USERLEVEL() != 0) {
-        BOXERROR(&shell, pr_say("Anda tidak berhak membuat laporan PPh Pasal 21 semua karyawan !",
-                                "You are not allowed to make the Tax Article 21 report of all employees !"));
+        BOXERROR(&shell, shell_text_limited_level());
         return;
     }
     const DBKONTRO* k = dbkontro_current();
@@ -328,6 +329,7 @@ void PAJAK_SSP21(STARTSHELLWINDOW& shell) {
 }
 
 void PAJAK_SSP23(STARTSHELLWINDOW& shell) {
+    if (!USERHASRIGHT(&shell, 27, true)) return;
     const std::string folder = PAYREPORTFOLDER("Rep_06");
     PAYREPORTRUN(
         shell, LANGUAGEGET(), folder,

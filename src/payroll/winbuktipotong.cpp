@@ -52,11 +52,12 @@ void wbk_correct(_WINBUKTIPOTONGPPH& list) {
 
 WINDOW* wbk_open(STARTSHELLWINDOW& shell, int kind) {
     if (!USERHASRIGHT(&shell, 27, true)) return nullptr;
-    const char* alias = payroll::slip_table_alias(kind);
+    // The list's own work area under an alias of its own: the data set keeps the table
+    // open under its name for the searches, the reports and the period change.
+    const std::string file = std::string(payroll::slip_table_alias(kind)) + ".DU2";
     std::unique_ptr<_BDBSERVER> server;
     try {
-        server = std::make_unique<_BDBSERVER>(DBNATIVEFILE(kvset::tables_folder(), std::string(alias) + ".DU2"), true,
-                                              false, alias);
+        server = std::make_unique<_BDBSERVER>(DBNATIVEFILE(kvset::tables_folder(), file), true, false);
     } catch (const std::exception&) {
         server.reset();
     }

@@ -13,6 +13,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 
 std::string RP3DICTIONARYTEXT(const std::string& applicationName, const std::string& reportFolder) {
     std::vector<std::string> names;
@@ -46,8 +47,8 @@ bool APLIKASI_RP3DESIGNER(WINDOW* owner, const std::string& dictionaryName, cons
     const bool en = kv::english();
     if (designer.empty()) {
         BOXINFO(owner, APPLICATIONNAMEGET(),
-                en ? "No report designer is installed. The data dictionary was written to:\r\n" + path
-                   : "Tidak ada perancang laporan yang terpasang. Kamus data sudah ditulis ke:\r\n" + path);
+                en ? "No report designer is installed. The data dictionary was written to:\r\n" + shown_path(path)
+                   : "Tidak ada perancang laporan yang terpasang. Kamus data sudah ditulis ke:\r\n" + shown_path(path));
     } else if (!rp3_start_program(designer, {kRp3Marker, LANGUAGEGET() == 2 ? "2" : "1", path})) {
         BOXERROR(owner, (en ? "The report designer could not be started: " : "Perancang laporan tidak dapat dijalankan: ") +
                             designer);

@@ -14,6 +14,7 @@
 
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/text_case.h"
+#include "util/shown_path.h"
 
 namespace kv {
 namespace {
@@ -286,6 +287,13 @@ std::string windows_path(const std::string& nativePath) {
     std::string s = std::string(1, letter) + ":\\" + cp1252::from_utf8(rest);
     std::replace(s.begin(), s.end(), '/', '\\');
     return s;
+}
+
+std::string shown_path(const std::string& winPath) { return cp1252::from_utf8(native_path(winPath)); }
+
+std::string typed_path(const std::string& text) {
+    if (text.empty() || text[0] != '/') return text;
+    return windows_path(cp1252::to_utf8(text));
 }
 
 std::string WorkDir() {

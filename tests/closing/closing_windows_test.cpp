@@ -8,8 +8,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QWidget>
 
+#include "app/datacheck.h"
+#include "app/datasetstart.h"
+#include "app/shellwindow.h"
+#include "app/startmenu.h"
 #include "gui/button/checkbox.h"
 #include "gui/button/pushbutton.h"
 #include "gui/window/progress.h"
@@ -17,6 +22,7 @@
 #include "ledger/period/close/winpackdatabases.h"
 #include "ledger/period/close/wintutuptahunpilih.h"
 #include "platform/gui/listview.h"
+#include "platform/runtime/date_text.h"
 #include "ledger/period/close/year_end.h"
 #include "ledger/period/winproseslaporan.h"
 
@@ -94,13 +100,47 @@ TEST_F(ClosingWindowsTest, MonthCloseRunsInItsWindowAndShowsThePack) {
     EXPECT_TRUE(saw("1:G_KONTRO"));
     EXPECT_TRUE(saw("2:[Skip]"));
     EXPECT_FALSE(saw("2:Zapped"));
-    for (const char* line : {"1:Update Data Karyawan...", "1:Restore Data Karyawan...",
+    for (const char* line : {"1:Update Jurnal Auto dari Sistem...", "1:Hapus Jurnal Auto dari Sistem Sebelumnya...",
+                             "1:Update Data Karyawan...", "1:Restore Data Karyawan...",
                              "1:Update Data Sistem Konfigurasi..."})
         EXPECT_TRUE(saw(line)) << line;
     bool counted = false;
     for (const auto& l : lines) counted = counted || l.rfind("2:Process No. : ", 0) == 0;
     EXPECT_TRUE(counted);
+    // The system journal stored names itself by its date and ID while it is copied.
+    const auto update = std::find(lines.begin(), lines.end(), "1:Update Jurnal Auto dari Sistem...");
+    ASSERT_NE(update, lines.end());
+    ASSERT_NE(update + 1, lines.end());
+    const std::string named = "2:" + rt::dtoc(Date::fromYmd(2024, 3, 15)) + ", ID: ";
+    EXPECT_EQ((update + 1)->rfind(named, 0), 0u) << *(update + 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+$"))
+                    .match(QString::fromStdString((update + 1)->substr(named.size())))
+                    .hasMatch())
+        << *(update + 1);
     EXPECT_FALSE(saw("1:Restore Data Sistem Konfigurasi..."));  // the restore question was answered No
+}
+
+// After a month close the shell shows the month now active: its period text, and in
+// the period menu the month left can be chosen again while the new one cannot.
+TEST_F(ClosingWindowsTest, ShellShowsTheNewMonthAfterAMonthClose) {
+    openShared();
+    DATASETSHELLHOOKSINSTALL();
+    auto shell = make_window<STARTSHELLWINDOW>(nullptr, std::make_unique<STARTMENU>());
+    MAININFOSYSTEM(*shell);
+    ASSERT_NE(shell->MENU(), nullptr);
+    STARTMENU& menu = *shell->MENU();
+    EXPECT_EQ(shell->CPERIODINFO, "Maret 2024  (Jan)");
+    EXPECT_FALSE(menu.ISENABLED(30287));  // March
+    EXPECT_TRUE(menu.ISENABLED(30288));   // April
+    ASSERT_TRUE(closing::TUTUPBUKU(shell.get(), false, 4, yes())) << testing::PrintToString(boxTexts());
+    EXPECT_EQ(DBKONTROGET().WAKTIFBULAN, 4);
+    EXPECT_EQ(shell->CPERIODINFO, "April 2024  (Jan)");
+    EXPECT_TRUE(menu.ISENABLED(30287));
+    EXPECT_FALSE(menu.ISENABLED(30288));
+    CHECKSISTEMKONFIGURASISET({});
+    shell_hooks() = SHELLHOOKS{};
+    shell->LQUERYEXIT = false;
+    if (shell->qwidget()) shell->qwidget()->close();
 }
 
 TEST_F(ClosingWindowsTest, YearEndRunsInItsWindowAndShowsItsSteps) {

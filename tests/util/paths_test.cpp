@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "util/paths.h"
+#include "util/shown_path.h"
 
 namespace fs = std::filesystem;
 
@@ -92,6 +93,32 @@ TEST_F(PathsTest, ProgramFilesMoveWhenProgramFolderIsReadOnly) {
         {"DU2Rep\\lap.rpt", "/prog/DU2Rep/lap.rpt"},  // shipped files stay
     };
     for (const auto& c : cases) EXPECT_EQ(native_path(work + c.name), root + c.expected) << c.name;
+}
+
+// What the user reads is the place on this computer, never the program's drive-letter
+// spelling; what the user types or was shown comes back to the program's own form.
+TEST_F(PathsTest, ShownAndTypedPathsAreTheNativeOnes) {
+    touch(root + "/d/Caf\xC3\xA9/DU2DB/G_JURNAL.DU2");
+    const std::string win = windows_path(root + "/d/Caf\xC3\xA9") + "\\DU2DB";
+    EXPECT_EQ(win, "D:\\Caf\xE9\\DU2DB");
+    // Windows-1252 text of the native path, the folder spelled as it exists.
+    EXPECT_EQ(shown_path("d:\\caf\xC9\\du2db"), root + "/d/Caf\xE9/DU2DB");
+    EXPECT_EQ(shown_path("Z:\\usr\\lib\\"), "/usr/lib/");
+    // The workstation folder is where it really lies, in the user's cache.
+    EXPECT_EQ(shown_path("Z:\\Temp_DU2\\RP3REP03.DIC"), root + "/cache/Kavrel/Temp_DU2/RP3REP03.DIC");
+    EXPECT_EQ(shown_path(""), "");
+    struct Case {
+        std::string typed, program;
+    } cases[] = {
+        {shown_path(win), win},
+        {root + "/d/New Co/", "D:\\New Co\\"},
+        {"D:\\Kept\\", "D:\\Kept\\"},  // the program's own form stays
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(typed_path(c.typed), c.program) << c.typed;
+        EXPECT_EQ(native_path(typed_path(c.typed)), native_path(c.program)) << c.typed;
+    }
 }
 
 TEST_F(PathsTest, WindowsFormUsesLongestMappedRoot) {

@@ -16,6 +16,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "platform/runtime/text_case.h"
 
 namespace fs = std::filesystem;
@@ -610,7 +611,10 @@ bool INITDATABASE::CHECKDB() {
                              CHECKDBEX3(folder, true);
         if (!pending) break;
         if (pass >= 20) throw FatalError("Initialize Database: the tables of " + cDirDb_ + " do not settle.");
-        if (!log_->ISOPEN()) log_->OPEN(dataSet ? "Folder: " + cDirDb_ : "DB Initialize (Folder: " + cDirDb_ + ")");
+        if (!log_->ISOPEN()) {
+            const std::string shown = shown_path(cDirDb_);
+            log_->OPEN(dataSet ? "Folder: " + shown : "DB Initialize (Folder: " + shown + ")");
+        }
         log_->BUSY(true);
         ensureExclusive();
         if (dataSet && lDataFile_) {

@@ -1,5 +1,7 @@
 #include "gui/grid/journal_lines.h"
 
+#include <cctype>
+
 #include "db/settings/currency_lookup.h"
 #include "platform/runtime/number_text.h"
 #include "platform/runtime/text_case.h"
@@ -57,9 +59,31 @@ JournalLineServer::JournalLineServer(bool multiLineNotes, const LineWidths& w)
 
 uint16_t JournalLineServer::currency() const { return static_cast<uint16_t>(n(MAUANG_ID).units() / 10000); }
 
+namespace {
+// The account code typed into a line, when it holds more than the mask's separators.
+std::string typed_code(const JournalLineServer& s, uint32_t r) {
+    const std::string code = rt::alltrim(grid::str(s.value_at(r, S::PERKIR_KD)));
+    for (char c : code)
+        if (std::isalnum(static_cast<unsigned char>(c))) return code;
+    return {};
+}
+}  // namespace
+
+bool JournalLineServer::checked_line(uint32_t r) const {
+    return num_at(r, PERKIR_ID) > rt::Decimal() || !typed_code(*this, r).empty();
+}
+
 std::string JournalLineServer::record_problem(uint32_t r) const {
     if (grid::logic(value_at(r, HAPUS))) return {};
-    if (num_at(r, PERKIR_ID) <= rt::Decimal()) return pick_language("Anda belum memilih kode perkiraan !", "You have not choose an account !");
+    if (num_at(r, PERKIR_ID) <= rt::Decimal()) {
+        // A code that found no account (or one refused here): the code and why, as the
+        // line's name cell shows it.
+        const std::string code = typed_code(*this, r);
+        if (code.empty()) return pick_language("Anda belum memilih kode perkiraan !", "You have not choose an account !");
+        std::string why = rt::alltrim(grid::str(value_at(r, PERKIR_NM)));
+        if (why.empty()) why = pick_language("Kode Perkiraan ini tidak ada !", "This Chart of Account is not exist !");
+        return code + ": " + why;
+    }
     if (num_at(r, MAUANG_ID) <= rt::Decimal()) return pick_language("Anda belum memilih mata uang !", "You have not choose the currency !");
     if (grid::logic(value_at(r, PERKIR_SL)) && num_at(r, SUBLED_ID) <= rt::Decimal())
         return pick_language("Anda belum memilih kode sub ledger !", "You have not choose the sub ledger !");
@@ -86,7 +110,7 @@ LinesCheck JournalLineServer::check_all_lines(const OBJECT* owner) {
     int passed = 0;
     bool failed = false;
     for (uint32_t r = 1; r <= LASTREC(); ++r) {
-        if (num_at(r, PERKIR_ID) <= rt::Decimal()) continue;
+        if (!checked_line(r)) continue;
         GOTO(r);
         if (ISRECORDOK()) {
             ++passed;

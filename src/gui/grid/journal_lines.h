@@ -74,6 +74,9 @@ public:
     // answer TooFewLines without a box (the save checks say it).
     virtual LinesCheck check_all_lines(const OBJECT* owner);
     bool ALLRECORDOK(const OBJECT* owner) { return check_all_lines(owner) == LinesCheck::Ok; }
+    // A line the check looks at: one with an account, or with a code typed that names
+    // no usable account (it fails, naming the code, instead of being left out).
+    bool checked_line(uint32_t recno) const;
 
     // Field positions, fixed by the line record.
     enum F : int {

@@ -466,8 +466,14 @@ bool BBROWSERJURNALRINCIAN::CELLEDIT(int mode) {
         if (f == "PERKIR_KD") {
             // The field checks the stored code and hands the account over; another
             // editor's code goes through the lookup.
+            const std::string typed = grid::str(s->FIELDGET(S::PERKIR_KD));
             if (_SLEKODEPERENTRY* field = code_field(EDITOR())) field->SEEKPERKIRAAN();
-            else take_account_code(grid::str(s->FIELDGET(S::PERKIR_KD)));
+            else take_account_code(typed);
+            // A code that found no account stays in its cell, where the line check
+            // names it, instead of leaving a line without a code.
+            if (s->n(S::PERKIR_ID).is_zero() && !rt::alltrim(typed).empty() &&
+                rt::alltrim(grid::str(s->FIELDGET(S::PERKIR_KD))).empty())
+                s->FIELDPUT(S::PERKIR_KD, typed);
         } else if (f == "SUBLED_KD") {
             // The field checks the stored code against the line's account's sub ledgers
             // and hands the ID and the name (or its "not exist" text) to the line.

@@ -68,7 +68,7 @@ journal::LinesCheck BASJURNALRINCIAN::check_all_lines(const OBJECT* owner) {
     int passed = 0;
     bool failed = false;
     for (uint32_t r = 1; r <= LASTREC(); ++r) {
-        if (num_at(r, PERKIR_ID) <= rt::Decimal()) continue;
+        if (!checked_line(r)) continue;
         if (grid::logic(value_at(r, HAPUS))) continue;  // a deleted line is no line of the journal
         GOTO(r);
         if (ISRECORDOK()) {

@@ -16,6 +16,7 @@
 #include "db/settings/settings_lists.h"
 #include "db/settings/settings_tables.h"
 #include "gui/button/presets.h"
+#include "gui/grid/checkcolumn.h"
 #include "gui/button/pushbutton.h"
 #include "gui/edit/dateedit.h"
 #include "gui/list/domain_combos.h"
@@ -73,7 +74,16 @@ BARUSKASPERKIRAAN::BARUSKASPERKIRAAN(WINDOW* owner, int id, const QRect& geometr
     ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] { return BROWSERGONEXTCELL_K(); }});
     ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] { return BROWSERCEKNEXTRECORD(); }});
     ADDKEYCOMMAND({Qt::Key_Up, Qt::NoModifier, "BROWSERCEKPREVRECORD", [this] { return BROWSERCEKPREVRECORD(); }});
-    CHECKALL();
+    // The computation takes accounts of one currency only: the base currency's are
+    // ticked, or where there are none those of the first account's currency.
+    if (!ADBPERKIR.empty() && OCHECKCOLUMN) {
+        uint16_t currency = ADBPERKIR.front().currency;
+        for (const CASHFLOWACCOUNT& a : ADBPERKIR)
+            if (a.currency == 1) currency = 1;
+        for (size_t i = 0; i < ADBPERKIR.size(); ++i)
+            if (ADBPERKIR[i].currency == currency) OCHECKCOLUMN->MARKS.insert(static_cast<uint32_t>(i + 1));
+        CHECKCOLUMNSTATE();
+    }
     RECALCULATE();
     REFRESH();
 }

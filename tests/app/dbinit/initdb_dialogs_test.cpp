@@ -14,6 +14,7 @@
 #include "util/globals.h"
 #include "util/msgbox_recorder.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(InitDbDialogTest, CheckerLogsEveryChangeAndAllowsClosingOnlyAtTheEnd) {
     db.ADDINITDBTABLE(std::make_shared<INITDB_POTP21>());
     EXPECT_TRUE(db.CHECKDB());
     EXPECT_TRUE(dlg->ISOPEN());
-    EXPECT_EQ(dlg->ODCINFO1->CAPTION(), "Folder: " + win);
+    EXPECT_EQ(dlg->ODCINFO1->CAPTION(), "Folder: " + shown_path(win));
     const auto log = rows(dlg->ODCLISTVIEW1, "KETERANGAN");
     EXPECT_EQ(log, (std::vector<std::string>{"Modifikasi File Table : G_MAUANG.DU2", "New Table : G_POTP21.DU2"}));
     EXPECT_TRUE(dlg->LFINISH);

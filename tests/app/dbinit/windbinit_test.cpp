@@ -26,6 +26,7 @@
 #include "platform/tables/workarea.h"
 #include "util/msgbox_recorder.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(WinDbInitTest, MissingTableIsCreatedAndLogged) {
     EXPECT_EQ(fields("NOLKMAP.DIR"), (std::vector<std::string>{"CUR_DIR", "MAP_DRV", "USER_NAME", "PASSWORD"}));
     const auto log = lines(*dlg);
     ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(log[0], "DB Initialize (Folder: " + win + ")");
+    EXPECT_EQ(log[0], "DB Initialize (Folder: " + shown_path(win) + ")");
     EXPECT_EQ(log[1], "Current Data...");
     EXPECT_NE(std::find_if(log.begin(), log.end(),
                            [](const std::string& l) { return l.find("NOLKMAP.DIR") != std::string::npos; }),

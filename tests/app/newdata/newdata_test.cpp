@@ -14,6 +14,7 @@
 #include "db/settings/rootobject.h"
 #include "platform/runtime/fatal.h"
 #include "platform/runtime/text_case.h"
+#include "util/shown_path.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(NewDataTest, ProcessChecksRunInOrderAndNameTheirPage) {
          "You have not choose report based currency !"},
         // The year and tables folders are reduced to the company, which holds a data set.
         {[&](NEWDATAVALUES& v) { v.location = company + "2024\\du2db"; }, NEWDATAFAULT::EXISTS, 2, "ODCLOKASI",
-         "System found Data Folder ! ( " + company + " already exist ! )"},
+         "System found Data Folder ! ( " + shown_path(company) + " already exist ! )"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         NEWDATAVALUES v = values(root() + "PT Baru\\");

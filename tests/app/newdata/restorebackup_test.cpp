@@ -9,6 +9,7 @@
 #include "app/restorebackup.h"
 #include "platform/runtime/date.h"
 #include "util/zipfiles.h"
+#include "util/shown_path.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(RestoreTest, TablesLandInTheYearOfTheBackupUnderTheCompanyFolder) {
         ASSERT_TRUE(EXTRACTDATA(nullptr, "  " + zip + " ", w(typed))) << (rec.boxes.empty() ? "" : rec.boxes[0].text);
         ASSERT_EQ(rec.boxes.size(), 1u);
         EXPECT_EQ(rec.boxes[0].caption, "Successfully...");
-        EXPECT_EQ(rec.boxes[0].text, "Your data was successfully be extracted to folder: \r\n" + company);
+        EXPECT_EQ(rec.boxes[0].text, "Your data was successfully be extracted to folder: \r\n" + shown_path(company));
         const std::string native = native_path(company);
         EXPECT_EQ(QDir(QString::fromStdString(native + y() + "/DU2DB")).entryList(QDir::Files).size(), files) << typed;
         EXPECT_TRUE(DATAFOLDERISEXIST(company));

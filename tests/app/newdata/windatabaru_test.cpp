@@ -17,6 +17,7 @@
 #include "gui/list/domain_combos.h"
 #include "gui/window/window_ext.h"
 #include "platform/runtime/date.h"
+#include "util/shown_path.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST_F(WizardTest, ProcessRefusesToItsPageThenCreatesTheDataSet) {
         EXPECT_EQ(w->SELECTEDPAGE(), "WINDATABARU02");
         EXPECT_TRUE(w->OTPWINDATABARU02->ODCLOKASI->HASFOCUS() || !w->qwidget()->isActiveWindow());
         ASSERT_EQ(rec.boxes.size(), 1u);
-        EXPECT_EQ(rec.boxes[0].text, "System found Data Folder ! ( " + company + " already exist ! )");
+        EXPECT_EQ(rec.boxes[0].text, "System found Data Folder ! ( " + shown_path(company) + " already exist ! )");
         const std::string fresh = windows_path(dir.path().toStdString()) + "\\KVDATA\\PT Wizard\\";
         w->OTPWINDATABARU02->ODCLOKASI->TEXTVALUE(fresh);
         w->OTPWINDATABARU03->ODCAPPNAME->TEXTVALUE(" XYZ ");
@@ -217,9 +218,9 @@ TEST_F(WizardTest, BrowseReducesThePickedFolderOrKeepsTheLocation) {
     const std::vector<Case> cases = {
         {"", "keep", ""},
         {dir.filePath("KVDATA/PT Maju/2024/DU2DB").toStdString(), "keep",
-         "System found Data Folder ! ( " + company + " already exist ! )"},
+         "System found Data Folder ! ( " + shown_path(company) + " already exist ! )"},
         {dir.filePath("KVDATA/PT. Titik").toStdString(), "keep", "Folder name cannot contain character dot (.) or comma (,) !"},
-        {dir.filePath("KVDATA/PT Baru/2023/DU2DB").toStdString(), kv + "PT Baru\\", ""},
+        {dir.filePath("KVDATA/PT Baru/2023/DU2DB").toStdString(), shown_path(kv + "PT Baru\\"), ""},
     };
     for (const auto& c : cases) {
         rec.clear();
@@ -257,7 +258,7 @@ TEST_F(WizardTest, RestoreDialogWantsBothFieldsAndDropsATablesFolder) {
     EXPECT_FALSE(r->OCCBUTTONEXTRACT->ISENABLE());
     rec.pick({dir.filePath("KVDATA/PT Maju/DU2DB").toStdString()});
     r->BUTTONBROWSELOKASI();
-    EXPECT_EQ(r->LOKASI->TEXTVALUE(), company);
+    EXPECT_EQ(r->LOKASI->TEXTVALUE(), shown_path(company));
     EXPECT_TRUE(r->OCCBUTTONEXTRACT->ISENABLE());
     r->LOKASI->TEXTVALUE("   ");
     r->CHECKSTATE();

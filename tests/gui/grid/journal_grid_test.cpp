@@ -321,7 +321,8 @@ TEST_F(JournalGridTest, AccountCellIsTheCodeField) {
     EXPECT_EQ(at(1, S::KURS), rt::Decimal(1));
     EXPECT_EQ(rt::rtrim(grid::str(lines->value_at(1, S::PERKIR_NM))), "Kas");
 
-    // Unknown and header codes: no account, the field's text in the name cell.
+    // Unknown and header codes: no account, the field's text in the name cell, the code
+    // kept in its cell; the line check names the line and the code.
     for (const char* code : {"9.9999", "1.0000"}) {
         g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("PERKIR_KD"));
         QTest::keyClicks(g->view(), "1.1000");
@@ -334,8 +335,13 @@ TEST_F(JournalGridTest, AccountCellIsTheCodeField) {
         QTest::keyClick(g->EDITOR()->widget(), Qt::Key_Return);
         settle();
         EXPECT_EQ(at(1, S::PERKIR_ID), rt::Decimal()) << code;
-        EXPECT_EQ(rt::rtrim(grid::str(lines->value_at(1, S::PERKIR_KD))), "") << code;
-        EXPECT_FALSE(rt::rtrim(grid::str(lines->value_at(1, S::PERKIR_NM))).empty()) << code;
+        EXPECT_EQ(rt::rtrim(grid::str(lines->value_at(1, S::PERKIR_KD))), code);
+        const std::string why = rt::rtrim(grid::str(lines->value_at(1, S::PERKIR_NM)));
+        EXPECT_FALSE(why.empty()) << code;
+        rec.clear();
+        EXPECT_EQ(lines->check_all_lines(nullptr), journal::LinesCheck::LineFailed) << code;
+        ASSERT_EQ(rec.boxes.size(), 1u) << code;
+        EXPECT_EQ(rec.boxes[0].text, "Invalid Record: \r\nNo. 1. " + std::string(code) + ": " + why);
     }
     EXPECT_FALSE(g->INEDIT());
 }

@@ -42,6 +42,8 @@ struct Line {
     const char* credit3 = nullptr;  // default: as credit
     int record = 0;
     bool deleted = false;
+    const char* code = nullptr;  // the code as typed
+    const char* name = nullptr;  // the name cell (a refusal when the code found no account)
 };
 
 class JournalRules : public ::testing::Test {
@@ -61,6 +63,8 @@ protected:
         s.put(S::KURS, 1);
         s.put(S::RECORD, l.record);
         s.FIELDPUT(S::HAPUS, l.deleted);
+        if (l.code) s.FIELDPUT(S::PERKIR_KD, std::string(l.code));
+        if (l.name) s.FIELDPUT(S::PERKIR_NM, std::string(l.name));
     }
     rt::Decimal at(uint32_t recno, int field) { return s.num_at(recno, field); }
 
@@ -347,6 +351,13 @@ TEST_F(JournalRules, LineCheckMessages) {
          "Anda belum mengisi nilai Debet/Kredit MU3 !"},
         {{}, false, true, "", ""},
         {{.account = 0, .deleted = true}, false, false, "", ""},
+        // A code typed that found no account: the code and the reason.
+        {{.account = 0, .debit = "1", .code = "9-999"}, false, false, "9-999: This Chart of Account is not exist !",
+         "9-999: Kode Perkiraan ini tidak ada !"},
+        {{.account = 0, .debit = "1", .code = "1-100", .name = "Refused here"}, false, false, "1-100: Refused here",
+         "1-100: Refused here"},
+        {{.account = 0, .debit = "1", .code = " - "}, false, false, "You have not choose an account !",
+         "Anda belum memilih kode perkiraan !"},
     };
     for (const Case& c : cases) {
         for (int lang : {2, 1}) {
@@ -393,6 +404,18 @@ TEST_F(JournalRules, SaveChecks) {
         {"all zero, zero totals allowed", {{}, {}}, true, true, true, {}, true, {}},
         {"debits only", {{.debit = "5"}, {.debit = "0"}}, true, false, false, {"Journal is not balance !"},
          false, {"Journal is not balance !"}},
+        // A line whose code found no account is named, not left out.
+        {"unknown code",
+         {{.debit = "5"}, {.account = 0, .credit = "5", .code = "9-999", .name = "This Chart of Account is not exist !"}},
+         false, false, false, {"Invalid Record: \r\nNo. 2. 9-999: This Chart of Account is not exist !"}, false,
+         {"Journal is not balance !"}},
+        {"unknown code, balanced without it",
+         {{.debit = "5"}, {.credit = "5"}, {.account = 0, .debit = "7", .code = "9-999"}}, false, false, false,
+         {"Invalid Record: \r\nNo. 3. 9-999: This Chart of Account is not exist !"}, false,
+         {"Invalid Record: \r\nNo. 3. 9-999: This Chart of Account is not exist !"}},
+        // The mask's separators alone are no code: the line is left out as before.
+        {"separators only", {{.debit = "5"}, {.credit = "5"}, {.account = 0, .code = " - "}}, false, false, true, {},
+         true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -68,6 +68,24 @@ TEST_F(LineBufferTest, OnlyLiveLinesCountAndTotal) {
     EXPECT_EQ(rec.boxes[0].text, "Record bermasalah: \r\nNo. 2. Anda belum mengisi nilai Debet/Kredit !");
 }
 
+// A line whose typed code found no account is not left out: the save is refused with
+// its number and code, not with "at least two lines".
+TEST_F(LineBufferTest, ALineWithAnUnknownCodeIsNamedByTheCheck) {
+    BASJURNALRINCIAN b(journal::LineWidths{});
+    fill(b, {{1, 100, 0}, {0, 0, 100}});
+    b.GOTO(2);
+    b.FIELDPUT(S::PERKIR_KD, std::string("9-999"));
+    b.FIELDPUT(S::PERKIR_NM, std::string("Kode Perkiraan ini tidak ada !"));
+    EXPECT_EQ(b.check_all_lines(nullptr), journal::LinesCheck::LineFailed);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "Record bermasalah: \r\nNo. 2. 9-999: Kode Perkiraan ini tidak ada !");
+    // Marked for deletion it is no line of the journal.
+    rec.clear();
+    b.FIELDPUT(S::HAPUS, true);
+    EXPECT_EQ(b.check_all_lines(nullptr), journal::LinesCheck::TooFewLines);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 TEST_F(LineBufferTest, LoadSpreadsStoredLinesOverTheirColumns) {
     open();
     ASSERT_EQ(save(draft("L-1"), {{plain[0], 250, 0, "first"}, {plain[1], 0, 250, "second"}}), JOURNALSAVERESULT::SAVED);

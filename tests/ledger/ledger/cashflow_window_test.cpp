@@ -88,17 +88,25 @@ TEST_F(CashFlowWindowTest, ProcessShowsTheFlowAndPrintFollowsTheRun) {
     EXPECT_EQ(w->ODCTANGGAL2->VALUE().date(), AKTIFEOM());
     BARUSKASPERKIRAAN& accounts = *w->ODCBPERKIRAAN;
     ASSERT_GE(accounts.ADBPERKIR.size(), 2u);
-    EXPECT_EQ(accounts.CHECKBOXESSELECTEDCOUNT(), accounts.ADBPERKIR.size());  // all ticked
+    // The chart holds cash accounts of more than one currency; those of the base
+    // currency are ticked, the others not.
+    size_t base = 0;
+    bool mixed = false;
+    for (const CASHFLOWACCOUNT& a : accounts.ADBPERKIR) {
+        base += a.currency == 1 ? 1 : 0;
+        mixed = mixed || a.currency != accounts.ADBPERKIR[0].currency;
+    }
+    ASSERT_TRUE(mixed);
+    ASSERT_GT(base, 0u);
+    EXPECT_EQ(accounts.CHECKBOXESSELECTEDCOUNT(), base);
+    for (const CASHFLOWACCOUNT& a : accounts.GETSELECTEDPERKIRDB()) EXPECT_EQ(a.currency, 1) << a.code;
 
     // several currencies ticked: refused, no run
-    bool mixed = false;
-    for (const CASHFLOWACCOUNT& a : accounts.ADBPERKIR) mixed = mixed || a.currency != accounts.ADBPERKIR[0].currency;
-    if (mixed) {
-        w->BUTTONPROSES();
-        ASSERT_FALSE(rec.boxes.empty());
-        EXPECT_EQ(rec.boxes.back().text, "Semua perkiraan terpilih mesti sama mata uang !");
-        EXPECT_FALSE(w->LHASRESULT);
-    }
+    accounts.CHECKALL();
+    w->BUTTONPROSES();
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, "Semua perkiraan terpilih mesti sama mata uang !");
+    EXPECT_FALSE(w->LHASRESULT);
     // reversed dates: refused
     rec.boxes.clear();
     w->ODCTANGGAL1->VALUE(Date::fromYmd(2024, 3, 20));
@@ -164,6 +172,18 @@ TEST_F(CashFlowWindowTest, ProcessShowsTheFlowAndPrintFollowsTheRun) {
     EXPECT_NE(w->ODCTOTALINFO->CAPTION().find("28"), std::string::npos);
     w->ENDWINDOW_M();
     QApplication::processEvents();
+}
+
+// The window as it opens runs at once: the ticked accounts share one currency.
+TEST_F(CashFlowWindowTest, FirstRunWithTheAccountsAsTickedIsNotRefused) {
+    openMarch();
+    auto w = make_window<WINARUSKAS>(nullptr);
+    w->SHOW();
+    rec.boxes.clear();
+    w->BUTTONPROSES();
+    EXPECT_TRUE(rec.boxes.empty()) << (rec.boxes.empty() ? "" : rec.boxes[0].text);
+    EXPECT_TRUE(w->LHASRESULT);
+    w->ENDWINDOW_M();
 }
 
 TEST_F(CashFlowWindowTest, WithoutTheFormPrintStaysDisabled) {

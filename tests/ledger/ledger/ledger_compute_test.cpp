@@ -304,9 +304,18 @@ void lc_expect_same_ledger(const LEDGERRESULT& a, const LEDGERRESULT& b, const s
         EXPECT_EQ(x.marked, y.marked);
         EXPECT_EQ(x.inputOleh, y.inputOleh);
         EXPECT_EQ(x.ubahOleh, y.ubahOleh);
-        EXPECT_EQ(x.tglInput, y.tglInput);
+        // A generated line carries the clock of its own run as its entry stamp: two runs
+        // a second (or a midnight) apart differ there and nowhere else.
+        if (x.inputOleh == -1) {
+            EXPECT_FALSE(x.tglInput.empty());
+            EXPECT_FALSE(y.tglInput.empty());
+            EXPECT_EQ(x.jamInput.size(), 8u) << x.jamInput;
+            EXPECT_EQ(y.jamInput.size(), 8u) << y.jamInput;
+        } else {
+            EXPECT_EQ(x.tglInput, y.tglInput);
+            EXPECT_EQ(x.jamInput, y.jamInput);
+        }
         EXPECT_EQ(x.tglUbah, y.tglUbah);
-        EXPECT_EQ(x.jamInput, y.jamInput);
         EXPECT_EQ(x.jamUbah, y.jamUbah);
         EXPECT_EQ(x.perkirKd, y.perkirKd);
         EXPECT_EQ(x.subledKd, y.subledKd);

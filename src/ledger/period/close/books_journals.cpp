@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "db/access/tableid.h"
 #include "db/access/workareas.h"
 #include "db/settings/settings_tables.h"
+#include "gui/window/progress.h"
 #include "ledger/period/close/closing_shared.h"
+#include "platform/gui/window.h"
+#include "platform/runtime/date_text.h"
 #include "platform/tables/workarea.h"
 #include "util/calendar.h"
 #include "util/globals.h"
@@ -37,6 +41,20 @@ void bj_fail(const OBJECT* owner, const std::string& what) {
     BOXERROR(owner, kv::english() ? "System journals: " + what : "Jurnal sistem: " + what);
 }
 
+// The progress window of the two methods: the action on the first line.
+std::unique_ptr<PROGRESSDISPLAY> bj_progress(const OBJECT* owner, const char* id, const char* en) {
+    auto p = PROGRESSWINDOW(dynamic_cast<WINDOW*>(const_cast<OBJECT*>(owner)));
+    p->SHOW();
+    p->INFO1(kv::english() ? en : id);
+    return p;
+}
+
+// The journal in hand on the second line, "DD/MM/YYYY, ID: n", and how far the walk is.
+void bj_at(PROGRESSDISPLAY& p, const Date& d, double id, size_t done, size_t total) {
+    p.INFO2(rt::dtoc(d) + ", ID: " + std::to_string(static_cast<long long>(id)));
+    p.POSITION(total ? static_cast<int>(done * 100 / total) : 0);
+}
+
 }  // namespace
 
 bool JURNALSISTEMUPDATE(const OBJECT* owner, const Date& from, const Date& to) {
@@ -48,6 +66,7 @@ bool JURNALSISTEMUPDATE(const OBJECT* owner, const Date& from, const Date& to) {
         bj_fail(owner, kv::english() ? "the journal tables are not open." : "tabel jurnal tidak terbuka.");
         return false;
     }
+    auto progress = bj_progress(owner, "Update Jurnal Auto dari Sistem...", "Update System Auto Journal...");
     try {
         // The copy's system headers of the month in ID order, and their lines in the
         // order the builders wrote them.
@@ -73,7 +92,9 @@ bool JURNALSISTEMUPDATE(const OBJECT* owner, const Date& from, const Date& to) {
         }
         static const char* const kLineFields[] = {"PERKIR_ID", "SUBLED_ID", "PCOCTR_ID", "MAUANG_ID",
                                                   "DEBET",     "NILAI",     "NILAI_3",   "CATATAN"};
+        size_t done = 0;
         for (const BjHeader& h : heads) {
+            bj_at(*progress, h.tanggal, h.id, ++done, heads.size());
             double newId = 0;
             {
                 ALIASSELECT sel("G_JURNAL");
@@ -119,13 +140,18 @@ bool JURNALSISTEMCLEAR(const OBJECT* owner, int month, int year) {
     }
     const Date from = Date::fromYmd(year, month, 1);
     const Date to = EOMDATE(static_cast<uint16_t>(month), static_cast<uint16_t>(year));
+    auto progress = bj_progress(owner, "Hapus Jurnal Auto dari Sistem Sebelumnya...",
+                                "Clear Previous System Auto Journal...");
     try {
         std::vector<uint32_t> heads;
         std::set<double> ids;
         jh->setOrder(nullptr);
+        const uint32_t last = jh->lastRec();
         for (jh->goTop(); !jh->eof(); jh->skip()) {
             if (!CLOSINGROWLIVE(*jh) || !kvset::logical(*jh, "SISTEM")) continue;
-            if (!bj_in(kvset::date(*jh, "TANGGAL"), from, to)) continue;
+            const Date d = kvset::date(*jh, "TANGGAL");
+            if (!bj_in(d, from, to)) continue;
+            bj_at(*progress, d, kvset::num(*jh, "ID"), jh->recno(), last);
             heads.push_back(jh->recno());
             ids.insert(kvset::num(*jh, "ID"));
         }

@@ -258,6 +258,9 @@ bool TUTUPBUKU(const OBJECT* owner, bool year, int month, const PeriodChangeAsk&
     DBKONTROOPEN(true);
     if (!NEEDSHARED(owner)) VOQUIT();
     pc_reload_settings();
+    // The shell shows the period now active: its period text, the period menu's
+    // months and year, and which of them may be chosen.
+    CHECKSISTEMKONFIGURASI();
     if (r) BOXINFO(owner, "Info", pc_text("Proses Berhasil...", "Process Successfully..."));
     return r;
 }

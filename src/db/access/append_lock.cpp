@@ -6,7 +6,9 @@
 #include "db/access/workareas.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/invariant.h"
+#include "platform/tables/cdx_file.h"
 #include "util/callstack.h"
+#include "util/errorlog.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/system.h"
@@ -37,13 +39,22 @@ bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry) {
         try {
             recno = a->append(releaseLocks);
             break;
+        } catch (const CdxRefused&) {
+            // The table's index was left half-written: trying again changes nothing.
+            const std::exception_ptr refusal = std::current_exception();
+            a->discard();
+            SHOWREFUSEDWRITE(refusal);
+            return false;
         } catch (const std::exception&) {
         }
         std::string text = LANGUAGEGET() == 2 ? "System failed adding new record to file " + a->alias() + ".DBF !"
                                                : "Sistem gagal menambah record baru pada file " + a->alias() + ".DBF !";
         if (retry) text += "\r\nTries: " + std::to_string(tries) + " times";
         BOXERROR(owner, text);
-        if (!retry || tries >= kAttempts || program_end_requested()) return false;
+        if (!retry || tries >= kAttempts || program_end_requested()) {
+            a->discard();
+            return false;
+        }
         back_off(tries);
     }
     // The engine appended at `recno` and stands on it; a record another
@@ -66,16 +77,30 @@ bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry) {
 
 namespace {
 
+// The caller gives up a change that could not be written: nothing stays pending,
+// and what the attempt was for besides the write (an unlock) is done all the same.
+template <typename F>
+void give_up(WorkArea& a, F&& attempt) {
+    a.discard();
+    try {
+        attempt(a);
+    } catch (const std::exception&) {
+    }
+}
+
 template <typename F>
 bool retried(const std::string& what, F&& attempt, bool (*fault)()) {
     WorkArea* a = CURRENTAREA();
     if (!a) return false;
     for (int count = 1;; ++count) {
         bool ok = false;
+        std::exception_ptr refusal;
         if (!fault()) {
             try {
                 attempt(*a);
                 ok = true;
+            } catch (const CdxRefused&) {
+                refusal = std::current_exception();
             } catch (const std::exception&) {
             }
         }
@@ -83,8 +108,18 @@ bool retried(const std::string& what, F&& attempt, bool (*fault)()) {
             if (count > 1) MAININFOCLEAR();
             return true;
         }
+        if (refusal) {
+            // The table's index was left half-written and could not be built again:
+            // trying again changes nothing. The change is given up (the buffer shows
+            // the record as the file holds it) and the caller told.
+            MAININFOCLEAR();
+            give_up(*a, attempt);
+            SHOWREFUSEDWRITE(refusal);
+            return false;
+        }
         MAININFOSHOW(what + a->alias() + ", times: " + std::to_string(count));
         if (count >= kAttempts || program_end_requested()) {
+            give_up(*a, attempt);
             const bool en = LANGUAGEGET() == 2;
             BOXERROR(nullptr, (en ? what + a->alias() + " failed " + std::to_string(count) +
                                         " times, the data was not saved !"

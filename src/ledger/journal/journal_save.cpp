@@ -29,6 +29,8 @@
 #include "ledger/journal/journal_renumber.h"
 #include "ledger/journal/journal_rowlocks.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_file.h"
+#include "platform/tables/cdx_index.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -205,11 +207,18 @@ bool stand_locked(WorkArea& a, uint32_t recno) {
     return JOURNALROWLOCKS::LOCK(a, recno, 20, 10, g_takenLocks);
 }
 
+// The refusal that stopped the last settling or apply (an index left half-written
+// that could not be built again), for its message; null when none.
+std::exception_ptr g_refusal;
+
 bool commit_durable(WorkArea& a, bool flush = true) {
     for (int i = 1; i <= 10; ++i) {
         try {
             a.commit(flush);
             return true;
+        } catch (const CdxRefused&) {
+            g_refusal = std::current_exception();  // trying again changes nothing
+            return false;
         } catch (const std::exception&) {
         }
         dbaccess::retry_pause(static_cast<uint32_t>(i * 20));
@@ -226,15 +235,18 @@ bool soft_delete_here(WorkArea& a, const Date& date, const std::string& time, do
 // The writes of each table form one batch of the engine: its indexes are put out
 // and flushed once per table, not around every row. A batch holds the index lock
 // of its table only (one table after the other) and waits for no other lock.
+// A journal stays out of sight while part of it is written: a new journal's lines
+// are marked before its header, and a deleted journal's header goes before its
+// lines, so a stop in between never shows a header with part of its lines.
 bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook) {
     try {
-        {
-            WorkArea::Batch batch(h);
+        const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
+        if (r.headerDelete) {
             if (!stand_locked(h, r.hdrRecno)) return false;
-            for (const RedoPut& p : r.header) apply_put(h, p);
+            if (!h.deleted() && !soft_delete_here(h, delDate, r.delTime, r.delUser)) return false;
+            if (!commit_durable(h)) return false;
+            if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);
         }
-        if (!commit_durable(h, false)) return false;
-        if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);
         {
             WorkArea::Batch batch(l);
             for (uint32_t m : r.mark) {
@@ -245,7 +257,6 @@ bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
                 if (!stand_locked(l, rec)) return false;
                 for (const RedoPut& p : puts) apply_put(l, p);
             }
-            const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
             for (uint32_t d : r.remove) {
                 if (!stand_locked(l, d)) return false;
                 if (!l.deleted() && !soft_delete_here(l, delDate, r.delTime, r.delUser)) return false;
@@ -253,15 +264,20 @@ bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
             }
         }
         if (!commit_durable(l)) return false;
-        if (!r.headerDelete && !commit_durable(h)) return false;
         if (hook) hook(JOURNALSAVESTEP::LINES_APPLIED);
-        if (r.headerDelete) {
-            if (!stand_locked(h, r.hdrRecno)) return false;
-            const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
-            if (!h.deleted() && !soft_delete_here(h, delDate, r.delTime, r.delUser)) return false;
+        if (!r.headerDelete) {
+            {
+                WorkArea::Batch batch(h);
+                if (!stand_locked(h, r.hdrRecno)) return false;
+                for (const RedoPut& p : r.header) apply_put(h, p);
+            }
             if (!commit_durable(h)) return false;
+            if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);
         }
         return true;
+    } catch (const CdxRefused&) {
+        g_refusal = std::current_exception();
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -395,22 +411,32 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
     }
     JOURNALROWLOCKS taken;
     g_takenLocks = &taken;
+    g_refusal = nullptr;
     bool ok = true;
     if (r.complete) ok = redo_apply(r, *h, *l, {});
     int removedLines = 0, removedHeaders = 0;
     if (ok) {
-        removedHeaders = sweep_unmarked(*h, r.hdrFrom);
-        removedLines = sweep_unmarked(*l, r.linFrom);
+        try {
+            removedHeaders = sweep_unmarked(*h, r.hdrFrom);
+            removedLines = sweep_unmarked(*l, r.linFrom);
+        } catch (const CdxRefused&) {
+            g_refusal = std::current_exception();
+            removedHeaders = -1;
+        } catch (const std::exception&) {
+            removedHeaders = -1;
+        }
         ok = removedHeaders >= 0 && removedLines >= 0;
+    }
+    if (!ok) {
+        // What could not be written is given up here (the record stays and is carried
+        // out again later), so the rows' locks can go.
+        h->discard();
+        l->discard();
     }
     g_takenLocks = nullptr;
     taken.RELEASE();
     if (!ok) {
-        if (report)
-            BOXERROR(owner, pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan (record sedang dikunci) !\r\n"
-                                 "Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
-                                 "An interrupted journal save could not be settled yet (a record is locked) !\r\n"
-                                 "It will be tried again at the next journal save."));
+        if (report) BOXERROR(owner, JOURNALSETTLEFAILEDTEXT());
         return -1;
     }
     erase_synced(path);
@@ -429,6 +455,25 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
     return 1;
 }
 
+std::string JOURNALSETTLEFAILEDTEXT() {
+    if (g_refusal) {
+        try {
+            std::rethrow_exception(g_refusal);
+        } catch (const DbfError& e) {
+            return pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan !\r\n",
+                        "An interrupted journal save could not be settled yet !\r\n") +
+                   e.message(kv::english()) + "\r\n" +
+                   pick("Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
+                        "It will be tried again at the next journal save.");
+        } catch (...) {
+        }
+    }
+    return pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan (record sedang dikunci) !\r\n"
+                "Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
+                "An interrupted journal save could not be settled yet (a record is locked) !\r\n"
+                "It will be tried again at the next journal save.");
+}
+
 int JOURNALSAVERECOVER(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias, bool report) {
     JOURNALSAVELOCK lock(headerAlias);
     if (!std::filesystem::exists(lock.redo_path())) return 0;
@@ -437,11 +482,81 @@ int JOURNALSAVERECOVER(const OBJECT* owner, const std::string& headerAlias, cons
     return JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, report);
 }
 
+namespace {
+
+// A journal table's index found half-written is built again from the table by the
+// first workstation that meets it, under the index's own lock. Before the table is
+// read there, what a stopped save's complete redo record says about that table is
+// carried out straight in the table (through an open without indexes: the build
+// that follows takes every row as it then stands), so the index comes back with
+// the journal whole rather than with the part of its lines the stopped save had
+// reached. Only when no save is running: the journal lock free means the record is
+// a stopped one's. A row another workstation holds is left for the settling.
+void finish_stopped_save(DbfTable& table) {
+    const std::filesystem::path path(table.path());
+    const std::string name = rt::ascii_upper(path.stem().string());
+    const bool lines = name == "G_JURNEX", header = name == "G_JURNAL";
+    if (!lines && !header) return;
+    const std::string folder = path.parent_path().string();
+    const std::string redoPath = folder + "/JURNAL.RDO";
+    if (!std::filesystem::exists(redoPath)) return;
+    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (ofd_try_lock(fd, true, kJournalHoldByte, 1) != 0) return;  // a save is running
+    std::ifstream in(redoPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    RedoRecord r;
+    if (!redo_parse(text.str(), r) || !r.complete) return;  // an unfinished save shows nothing
+    try {
+        WorkAreas own;
+        WorkArea& a = own.open(table.path(), "KVRDOFIN", {OpenMode::Shared, false});
+        const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
+        auto remove_here = [&] {
+            if (a.deleted()) return;
+            if (a.fieldPos("TGL_HAPUS") > 0) a.putDate(a.fieldPos("TGL_HAPUS"), delDate);
+            if (a.fieldPos("HAPUS_OLEH") > 0) a.putNumber(a.fieldPos("HAPUS_OLEH"), r.delUser);
+            if (a.fieldPos("JAM_HAPUS") > 0) a.putString(a.fieldPos("JAM_HAPUS"), r.delTime);
+            a.deleteRecord();
+        };
+        auto at = [&](uint32_t recno) {
+            if (recno == 0 || recno > a.lastRec()) return false;
+            a.goTo(recno);
+            return a.lockRecord(recno);
+        };
+        if (lines) {
+            for (uint32_t m : r.mark)
+                if (at(m)) apply_put(a, put_c("DBF_VLD", DBF_VLD_MARK));
+            for (const auto& [rec, puts] : r.rewrite)
+                if (at(rec))
+                    for (const RedoPut& p : puts) apply_put(a, p);
+            for (uint32_t d : r.remove)
+                if (at(d)) remove_here();
+        } else if (at(r.hdrRecno)) {
+            if (r.headerDelete)
+                remove_here();
+            else
+                for (const RedoPut& p : r.header) apply_put(a, p);
+        }
+        a.commit(true);
+        own.closeAll();
+    } catch (const std::exception&) {
+        // Left for the settling: the build takes the table as it stands.
+    }
+}
+
+}  // namespace
+
 void JOURNALSAVEINSTALL() {
     DATASETOPENCHECKADD("journal save", [](OBJECT* owner) {
         JOURNALSAVERECOVER(owner);
         JOURNALRENUMBERREPLAY(owner);
     });
+    CdxIndex::repairHook() = finish_stopped_save;
 }
 
 // ---- the save
@@ -528,8 +643,11 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
                              "Another workstation is saving a journal, please try again !"));
         return JOURNALSAVERESULT::LOCKFAILED;
     }
-    if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false) < 0 ||
-        JOURNALRENUMBERREPLAYLOCKED(lock.folder(), headerAlias_, linesAlias_) < 0) {
+    if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false) < 0) {
+        BOXERROR(owner, JOURNALSETTLEFAILEDTEXT());
+        return JOURNALSAVERESULT::LOCKFAILED;
+    }
+    if (JOURNALRENUMBERREPLAYLOCKED(lock.folder(), headerAlias_, linesAlias_) < 0) {
         BOXERROR(owner, pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan, silakan coba lagi !",
                              "An interrupted journal save could not be settled yet, please try again !"));
         return JOURNALSAVERESULT::LOCKFAILED;

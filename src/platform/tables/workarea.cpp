@@ -81,6 +81,7 @@ void WorkArea::close() {
         failure = std::current_exception();
         dirty_ = false;
     }
+    refused_ = nullptr;
     order_.reset();
     try {
         table_->close();
@@ -500,13 +501,30 @@ void WorkArea::recall() {
 
 void WorkArea::flush() {
     if (!dirty_) return;
+    try {
+        // A change tried again goes against the record as the file now holds it: the
+        // failed try may have reached the table, and the index may have been built
+        // again from it since.
+        table_->writeRecord(recno_, refused_ ? nullptr : before_.data(), buf_.data());
+    } catch (...) {
+        refused_ = std::current_exception();  // the change stays pending
+        throw;
+    }
     dirty_ = false;
-    table_->writeRecord(recno_, before_.data(), buf_.data());
+    refused_ = nullptr;
 }
 
 void WorkArea::commit(bool durable) {
     flush();
+    if (refused_) std::rethrow_exception(refused_);  // an append that was refused
     table_->commit(durable);
+}
+
+void WorkArea::discard() {
+    const bool pending = dirty_;
+    dirty_ = false;
+    refused_ = nullptr;
+    if (pending && !eof_ && recno_ >= 1 && recno_ <= table_->recordCount()) load(recno_);
 }
 
 WorkArea::Batch::Batch(WorkArea& area) : area_(area), uncaught_(std::uncaught_exceptions()) {
@@ -538,7 +556,14 @@ uint32_t WorkArea::append(bool releaseLocks) {
     flush();
     if (releaseLocks) table_->unlockAll();
     const std::vector<uint8_t>& blank = table_->blankRecord();
-    uint32_t r = table_->appendRecord(blank.data(), true);
+    uint32_t r = 0;
+    try {
+        r = table_->appendRecord(blank.data(), true);
+    } catch (...) {
+        refused_ = std::current_exception();  // later commits fail until the caller gives up
+        throw;
+    }
+    refused_ = nullptr;
     std::copy(blank.begin(), blank.end(), buf_.begin());
     recno_ = r;
     eof_ = false;

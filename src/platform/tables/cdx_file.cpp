@@ -804,22 +804,28 @@ bool CdxFile::beginRepair(int waitMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     }
     locked_ = true;
+    ++writeDepth_;  // scopes opened inside (the directory read) take no lock of their own
     try {
+        dir_.reset();  // everything read afresh under the write lock
         syncWithDisk();
     } catch (...) {
+        --writeDepth_;
         unlock();
         throw;
     }
     if (diskMark_) return true;
+    --writeDepth_;
     unlock();
     return false;
 }
 
-void CdxFile::endRepair() { unlock(); }
+void CdxFile::endRepair() {
+    if (writeDepth_ > 0) --writeDepth_;
+    unlock();
+}
 
 std::vector<CdxTagDef> CdxFile::tagDefs() {
-    std::unique_ptr<ReadScope> rs;
-    if (!locked_) rs = std::make_unique<ReadScope>(*this);  // a repair holds the write lock already
+    ReadScope rs(*this);  // nothing more while a repair holds the write lock
     std::vector<CdxTagDef> out;
     for (auto& t : tags_) {
         CdxTagDef d;
@@ -880,10 +886,10 @@ void CdxFile::replaceContents(const std::string& freshPath) {
     try {
         loadDirectory();
     } catch (...) {
-        unlock();
+        endRepair();
         throw;
     }
-    unlock();
+    endRepair();
 }
 
 void CdxFile::writeMark(unsigned char value) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/tables/cdx_file.h"
 #include "platform/tables/fieldcodec.h"
 #include "platform/tables/record_window.h"
 #include "platform/runtime/text_case.h"
@@ -559,7 +560,7 @@ uint32_t WorkArea::append(bool releaseLocks) {
     uint32_t r = 0;
     try {
         r = table_->appendRecord(blank.data(), true);
-    } catch (...) {
+    } catch (const CdxRefused&) {
         refused_ = std::current_exception();  // later commits fail until the caller gives up
         throw;
     }

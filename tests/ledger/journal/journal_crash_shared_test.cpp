@@ -5,10 +5,15 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "db/access/child_process.h"
+#include "db/access/fieldaccess.h"
 #include "db/access/seek.h"
 #include "db/access/workareas.h"
 #include "db/upgrade/dbfolderhold.h"
@@ -89,7 +94,9 @@ TEST_F(JournalCrashShared, OtherWorkstationNeverSeesHalfAJournalAndGoesOnSaving)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         const bool died = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        if (!died) ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        if (!died) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        }
         killed += died;
         // What this workstation sees at once.
         const int now = seen(no);
@@ -111,4 +118,79 @@ TEST_F(JournalCrashShared, OtherWorkstationNeverSeesHalfAJournalAndGoesOnSaving)
     EXPECT_EQ(broken, 0);
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(whole, 14);
+}
+
+// ---------------------------------------------------------------- kill campaign
+//
+// Not part of the ordinary run: with KV_JOURNAL_CAMPAIGN=<kills> set, a workstation
+// saving journals one after the other is killed at a random moment again and again
+// while this one stays in the data set; after each kill this one looks at every
+// journal the killed ones saved (through the tags, as a user would) and saves one of
+// its own. The figures go to the standard output.
+
+TEST_F(JournalCrashShared, CampaignChildSavesUntilKilled) {
+    const char* folder = childproc::role("KV_JOURNAL_CAMPAIGN_DATA");
+    if (!folder) GTEST_SKIP() << "runs as the workstation of the kill campaign only";
+    data = folder;
+    DIR_CURRENT_SET(data);
+    open();
+    const std::string prefix = std::getenv("KV_JOURNAL_CAMPAIGN_PREFIX");
+    childproc::touch(std::getenv("KV_JOURNAL_CAMPAIGN_READY"));
+    for (int n = 1;; ++n) {
+        BASJURNALRINCIAN b;
+        fill(b, four());
+        JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+        saver.SAVE(nullptr, draft(prefix + std::to_string(n)), b);
+    }
+}
+
+TEST_F(JournalCrashShared, KillCampaign) {
+    const char* want = std::getenv("KV_JOURNAL_CAMPAIGN");
+    if (!want) GTEST_SKIP() << "set KV_JOURNAL_CAMPAIGN=<kills> to run the kill campaign";
+    const int kills = std::atoi(want);
+    open();
+    std::mt19937 rng(static_cast<unsigned>(::getpid()));
+    int killed = 0, broken = 0, refused = 0, saves = 0, brokenAfterSettle = 0;
+    std::vector<std::string> prefixes;
+    for (int round = 1; round <= kills; ++round) {
+        const std::string prefix = "K" + std::to_string(round) + "-";
+        prefixes.push_back(prefix);
+        const std::string ready = nativeDb("ready" + std::to_string(round));
+        const pid_t child = childproc::spawn("JournalCrashShared.CampaignChildSavesUntilKilled",
+                                             {{"KV_JOURNAL_CAMPAIGN_DATA", data},
+                                              {"KV_JOURNAL_CAMPAIGN_PREFIX", prefix},
+                                              {"KV_JOURNAL_CAMPAIGN_READY", ready}});
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(childproc::wait_for_file(ready, 120));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200000)(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        killed += WIFSIGNALED(status);
+        // Every journal of the killed workstations as this one sees it now.
+        for (const std::string& p : prefixes)
+            for (int n = 1; n < 400; ++n) {
+                const int s = seen(p + std::to_string(n));
+                if (s < 0) ++broken;
+                if (s == 0 && n > 3) break;  // past the last one saved (a gap only at the kill)
+            }
+        rec.boxes.clear();
+        const JOURNALSAVERESULT r = save(draft("OWN-" + std::to_string(round)), two(5));
+        ++saves;
+        if (r != JOURNALSAVERESULT::SAVED) {
+            ++refused;
+            std::printf("save refused after kill %d: %s\n", round, rec.boxes.empty() ? "" : rec.boxes[0].text.c_str());
+        }
+        for (int n = 1; n < 400; ++n) {
+            const int s = seen(prefix + std::to_string(n));
+            if (s < 0) ++brokenAfterSettle;
+            if (s == 0 && n > 3) break;
+        }
+    }
+    std::printf("kill campaign: kills %d, saves by the other workstation %d, broken journals seen %d, "
+                "broken after its save %d, saves refused %d\n",
+                killed, saves, broken, brokenAfterSettle, refused);
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(brokenAfterSettle, 0);
+    EXPECT_EQ(refused, 0);
 }

@@ -40,10 +40,9 @@ bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry) {
             recno = a->append(releaseLocks);
             break;
         } catch (const CdxRefused&) {
-            // The table's index was left half-written: trying again changes nothing.
-            const std::exception_ptr refusal = std::current_exception();
-            a->discard();
-            SHOWREFUSEDWRITE(refusal);
+            // The table's index was left half-written and could not be built again:
+            // trying again changes nothing.
+            SHOWREFUSEDWRITE(std::current_exception());
             return false;
         } catch (const std::exception&) {
         }
@@ -51,10 +50,7 @@ bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry) {
                                                : "Sistem gagal menambah record baru pada file " + a->alias() + ".DBF !";
         if (retry) text += "\r\nTries: " + std::to_string(tries) + " times";
         BOXERROR(owner, text);
-        if (!retry || tries >= kAttempts || program_end_requested()) {
-            a->discard();
-            return false;
-        }
+        if (!retry || tries >= kAttempts || program_end_requested()) return false;
         back_off(tries);
     }
     // The engine appended at `recno` and stands on it; a record another
@@ -77,11 +73,12 @@ bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry) {
 
 namespace {
 
-// The caller gives up a change that could not be written: nothing stays pending,
-// and what the attempt was for besides the write (an unlock) is done all the same.
+// One more silent attempt after a failure: an unlock whose record's change could not
+// be written gives that change up and lets go of the lock at the first attempt, so
+// this one finds nothing left to do; a commit's change stays pending (it is given up
+// with its record's lock).
 template <typename F>
 void give_up(WorkArea& a, F&& attempt) {
-    a.discard();
     try {
         attempt(a);
     } catch (const std::exception&) {
@@ -110,8 +107,8 @@ bool retried(const std::string& what, F&& attempt, bool (*fault)()) {
         }
         if (refusal) {
             // The table's index was left half-written and could not be built again:
-            // trying again changes nothing. The change is given up (the buffer shows
-            // the record as the file holds it) and the caller told.
+            // trying again changes nothing. The caller is told; the change stays
+            // pending until the record's lock goes.
             MAININFOCLEAR();
             give_up(*a, attempt);
             SHOWREFUSEDWRITE(refusal);

@@ -5,8 +5,7 @@
 // stack, and the program ends, unless a must-exist flag lets the caller probe.
 // Every write stores "Field : <name>  Value Put: <value>" as the error log's
 // remark first; fields that hold scrambled secrets (passwords, user rights,
-// pay amounts) and every amount of a pay or tax table are named without their
-// value.
+// pay amounts) are named without their value.
 
 #include <cstdint>
 #include <optional>

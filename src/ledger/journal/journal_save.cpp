@@ -427,12 +427,8 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
         }
         ok = removedHeaders >= 0 && removedLines >= 0;
     }
-    if (!ok) {
-        // What could not be written is given up here (the record stays and is carried
-        // out again later), so the rows' locks can go.
-        h->discard();
-        l->discard();
-    }
+    // A change that could not be written is given up with its row's lock (the record
+    // stays and is carried out again later).
     g_takenLocks = nullptr;
     taken.RELEASE();
     if (!ok) {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/tables/cdx_file.h"
 #include "platform/tables/fieldcodec.h"
 #include "platform/tables/record_window.h"
 #include "platform/runtime/text_case.h"
@@ -82,7 +81,6 @@ void WorkArea::close() {
         failure = std::current_exception();
         dirty_ = false;
     }
-    refused_ = nullptr;
     order_.reset();
     try {
         table_->close();
@@ -500,32 +498,31 @@ void WorkArea::recall() {
     buf_[0] = ' ';
 }
 
+// A change the table refuses (its index left half-changed by a program that stopped
+// and not built again, CdxRefused) or fails to take stays pending: every later flush
+// tries it again and throws as long as it fails, so a refused change is never taken
+// for a written one, and a commit after a refused one fails too. The image it goes
+// against is the record as the file then holds it (the failed try may have reached
+// the table, and the index may be built again from it before the next try). The
+// change is given up only when its record's lock is let go (unlockRecord, unlockAll):
+// nothing may be written to a record this area no longer holds.
 void WorkArea::flush() {
     if (!dirty_) return;
     try {
-        // A change tried again goes against the record as the file now holds it: the
-        // failed try may have reached the table, and the index may have been built
-        // again from it since.
-        table_->writeRecord(recno_, refused_ ? nullptr : before_.data(), buf_.data());
+        table_->writeRecord(recno_, before_.data(), buf_.data());
     } catch (...) {
-        refused_ = std::current_exception();  // the change stays pending
+        try {
+            table_->readRecord(recno_, before_.data());
+        } catch (...) {
+        }
         throw;
     }
     dirty_ = false;
-    refused_ = nullptr;
 }
 
 void WorkArea::commit(bool durable) {
     flush();
-    if (refused_) std::rethrow_exception(refused_);  // an append that was refused
     table_->commit(durable);
-}
-
-void WorkArea::discard() {
-    const bool pending = dirty_;
-    dirty_ = false;
-    refused_ = nullptr;
-    if (pending && !eof_ && recno_ >= 1 && recno_ <= table_->recordCount()) load(recno_);
 }
 
 WorkArea::Batch::Batch(WorkArea& area) : area_(area), uncaught_(std::uncaught_exceptions()) {
@@ -557,14 +554,7 @@ uint32_t WorkArea::append(bool releaseLocks) {
     flush();
     if (releaseLocks) table_->unlockAll();
     const std::vector<uint8_t>& blank = table_->blankRecord();
-    uint32_t r = 0;
-    try {
-        r = table_->appendRecord(blank.data(), true);
-    } catch (const CdxRefused&) {
-        refused_ = std::current_exception();  // later commits fail until the caller gives up
-        throw;
-    }
-    refused_ = nullptr;
+    uint32_t r = table_->appendRecord(blank.data(), true);
     std::copy(blank.begin(), blank.end(), buf_.begin());
     recno_ = r;
     eof_ = false;
@@ -588,13 +578,42 @@ bool WorkArea::lockRecord(uint32_t recno) {
     return table_->lockRecord(recno);
 }
 
+// The pending change of a record whose lock goes is given up when it cannot be
+// written (see flush): the buffer shows the record as the file holds it, the lock is
+// let go all the same, and the failure goes to the caller.
 bool WorkArea::unlockRecord(uint32_t recno) {
-    flush();
+    if (dirty_ && recno != recno_) {
+        // The pending change is another record's, which stays held (and pending).
+        try {
+            flush();
+        } catch (...) {
+            table_->unlockRecord(recno);
+            throw;
+        }
+        return table_->unlockRecord(recno);
+    }
+    try {
+        flush();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        dirty_ = false;
+        if (!eof_ && recno_ >= 1 && recno_ <= table_->recordCount()) load(recno_);
+        table_->unlockRecord(recno);
+        std::rethrow_exception(failure);
+    }
     return table_->unlockRecord(recno);
 }
 
 void WorkArea::unlockAll() {
-    flush();
+    try {
+        flush();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        dirty_ = false;
+        if (!eof_ && recno_ >= 1 && recno_ <= table_->recordCount()) load(recno_);
+        table_->unlockAll();
+        std::rethrow_exception(failure);
+    }
     table_->unlockAll();
 }
 

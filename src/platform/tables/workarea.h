@@ -24,7 +24,6 @@
 // (every shared open becomes exclusive).
 
 #include <cstdint>
-#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -191,21 +190,10 @@ public:
     // this area are released first. The new record is locked (shared mode).
     // Returns its number.
     uint32_t append(bool releaseLocks = true);
-    // Writes a changed buffer back (no-op when unchanged). A write that fails (the
-    // index refusing it, CdxRefused, or any other failure) throws and the change
-    // stays pending: every later flush tries it again and throws as long as it
-    // fails, so a refused change is never taken for a written one.
+    // Writes a changed buffer back (no-op when unchanged).
     void flush();
-    // flush() and the table's commit. Throws while a change is pending that could
-    // not be written, and after a refused append, until one succeeds or the caller
-    // gives up (discard()).
+    // flush() and the table's commit.
     void commit(bool durable = false);
-    // Gives up a pending change: nothing pending any more, the buffer read again
-    // from the file (what the table really holds), a remembered refusal forgotten.
-    void discard();
-    // A write or append of this area was refused and not given up yet.
-    bool refused() const { return refused_ != nullptr; }
-    bool pending() const { return dirty_; }
     // The record writes of this area inside the scope committed as one
     // (DbfTable::beginBatch): the pending record is written before the end.
     // Whether the indexes took every change is theirs to know, so an
@@ -271,7 +259,6 @@ private:
     bool dirty_ = false;
     std::vector<uint8_t> buf_;
     std::vector<uint8_t> before_;  // the image as read, kept while dirty
-    std::exception_ptr refused_;   // the last failed write or append, until one succeeds
 };
 
 class WorkAreas {

@@ -375,15 +375,17 @@ TEST_F(AppendLockTest, WriteRefusedByAHalfWrittenIndexAnswersFalse) {
         EXPECT_NE(boxes_.boxes[0].text.find(language == 2 ? "half-written" : "setengah tertulis"), std::string::npos)
             << boxes_.boxes[0].text;
         EXPECT_EQ(catatan_in_file(nativeFile("G_KARINF.DU2"), 1), "before              ");
+        // Given up with the lock: told again, and the caller's view is the file's.
+        EXPECT_FALSE(VOUNLOCKDB());
+        EXPECT_EQ(boxes_.boxes.size(), 2u);
+        EXPECT_FALSE(CURRENTAREA()->recordLocked(1));
         EXPECT_EQ(VOFIELDGET("CATATAN"), FieldValue(std::string("before              ")));
-        EXPECT_FALSE(CURRENTAREA()->pending());
-        VOUNLOCKDB();
         boxes_.clear();
         EXPECT_FALSE(VOAPPEND(nullptr, false, true));
         ASSERT_EQ(boxes_.boxes.size(), 1u);
         EXPECT_NE(boxes_.boxes[0].text.find(language == 2 ? "half-written" : "setengah tertulis"), std::string::npos)
             << boxes_.boxes[0].text;
-        EXPECT_TRUE(VOCOMMITDB());  // given up: nothing pending
+        EXPECT_TRUE(VOCOMMITDB());  // nothing pending
     }
     CdxIndex::repairHook() = nullptr;
     boxes_.clear();

@@ -139,7 +139,7 @@ TEST(SharedRepair, WorkstationThatHadTheTableOpenRebuildsInPlaceAndGoesOn) {
 
 // When the index cannot be built again, a change is refused and stays pending: every
 // commit throws again, the file keeps the old value, and only the caller giving up
-// (discard) ends it, with the buffer showing the file again. Reads through the index
+// (letting go of the record's lock) ends it, with the buffer showing the file again. Reads through the index
 // are refused too rather than answered from half-changed keys. Once the index can be
 // built again, the same workstation writes.
 TEST(SharedRepair, ARefusedChangeIsNeverTakenForWritten) {
@@ -168,7 +168,6 @@ TEST(SharedRepair, ARefusedChangeIsNeverTakenForWritten) {
         ASSERT_TRUE(other.lockRecord());
         c.change(other);
         EXPECT_THROW(other.commit(), CdxRefused);
-        EXPECT_TRUE(other.pending());
         try {
             other.commit();
             ADD_FAILURE() << "the second commit took the refused change for written";
@@ -177,18 +176,17 @@ TEST(SharedRepair, ARefusedChangeIsNeverTakenForWritten) {
         }
         EXPECT_EQ(nameInFile(path, 4), "N4          ");
         EXPECT_THROW(other.goTo(5), CdxRefused);  // the pending change is not dropped by a move
-        other.discard();
-        EXPECT_FALSE(other.pending());
+        EXPECT_EQ(other.recno(), 4u);
+        // The caller gives up with the record's lock: told once more, the lock goes, and
+        // the buffer shows the record as the file holds it.
+        EXPECT_THROW(other.unlockAll(), CdxRefused);
+        EXPECT_FALSE(other.recordLocked(4));
         EXPECT_FALSE(other.deleted());
         EXPECT_EQ(other.getString(2), "N4          ");
+        EXPECT_EQ(other.getNumber(1), 4.0);
         EXPECT_NO_THROW(other.commit());
-        other.unlockAll();
     }
-    // An append refused: later commits fail until the caller gives up.
     EXPECT_THROW(other.append(true), CdxRefused);
-    EXPECT_THROW(other.commit(), CdxRefused);
-    other.discard();
-    EXPECT_NO_THROW(other.commit());
     EXPECT_EQ(other.table().recordCount(), 33u);
     // Reads through the half-changed index are refused.
     try {

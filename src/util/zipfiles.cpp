@@ -79,9 +79,6 @@ bool ZIPCOMPRESS(const OBJECT* owner, const std::string& zipFile, const std::vec
 
 namespace {
 
-// The ceiling of a whole archive unpacked (a data set's tables).
-constexpr uint64_t kWholeArchiveCap = uint64_t(64) << 30;
-
 std::string zip_refusal_text(const std::string& zipFile, const kvzip::Result& r) {
     const bool en = kv::english();
     std::string why;
@@ -109,10 +106,7 @@ bool ZIPUNCOMPRESSALL(const OBJECT* owner, const std::string& zipFile, const std
         BOXERROR(owner, (kv::english() ? "ZIP file not found : " : "File ZIP tidak ditemukan : ") + zipFile + " !");
         return false;
     }
-    // A whole data set may be larger than the ceiling of a single unpacked file; the
-    // free space of the target is checked as well.
-    const kvzip::Result r = kvzip::extract_all(native_path(zipFile), native_path(with_backslash(targetFolder)), {},
-                                               kWholeArchiveCap);
+    const kvzip::Result r = kvzip::extract_all(native_path(zipFile), native_path(with_backslash(targetFolder)));
     if (r.ok) return true;
     const std::string refused = zip_refusal_text(zipFile, r);
     if (!refused.empty()) {

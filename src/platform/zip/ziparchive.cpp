@@ -363,8 +363,15 @@ Result unpack_entry_to(zip_t* z, zip_uint64_t idx, const std::string& name, cons
 
 }  // namespace
 
-Result extract_all(const std::string& zipNative, const std::string& targetNative, const Progress& progress,
-                   uint64_t maxTotalBytes) {
+// Unpacking a whole archive (a data set's tables) takes the checks of unpacking some
+// entries: every entry checked before anything is written (unsafe name, link, a
+// second entry of the same name without regard to case, stated sizes above the
+// ceiling or above the target's free space), each file through a fresh work file
+// beside its target, no entry allowed more data than it states.
+constexpr uint64_t kExtractAllCap = uint64_t(64) << 30;
+
+Result extract_all(const std::string& zipNative, const std::string& targetNative, const Progress& progress) {
+    const uint64_t maxTotalBytes = kExtractAllCap;
     Result r;
     ZipPtr z = open_for_reading(zipNative, r);
     if (!z) return r;

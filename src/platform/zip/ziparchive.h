@@ -8,9 +8,8 @@
 // - an archive is written under a temporary name beside its target, flushed to disk
 //   and renamed over the target, and the folder is flushed, so a stop at any point
 //   leaves either the old archive or the complete new one;
-// - every file unpacked is written to a fresh work file beside its target (see the
-//   table engine's work files), flushed and renamed over it, so a stop leaves each
-//   file either as it was or complete.
+// - every file unpacked is written under a temporary name beside its target, flushed
+//   and renamed over it, so a stop leaves each file either as it was or complete.
 //
 // Unpacking refuses an archive with an entry that would land outside the target
 // folder (an absolute name, a drive letter, a ".." level, a symbolic link): every
@@ -46,24 +45,19 @@ Result compress(const std::string& zipNative, const std::vector<Source>& files,
 // The entry names of the archive, in archive order.
 Result list(const std::string& zipNative, std::vector<std::string>& names);
 
-// The default ceiling of the unpacking calls on the summed unpacked size of an archive.
-constexpr uint64_t kDefaultExtractCap = uint64_t(1) << 30;  // 1 GiB
-
 // Unpacks every entry into `targetNative` (an existing folder), replacing files of
 // the same names; folders named by entries are made. Entry names are taken as they
-// are stored ("\" counts as a separator too). The archive is refused before anything
-// is written on the same grounds as `extract_selected` (unsafe name, link, duplicate
-// entry, stated sizes above `maxTotalBytes`) and when the stated sizes exceed the
-// free space of the target's file system ("not enough disk space"). Each file is
-// written to a fresh work file beside its target and renamed over it; an entry that
-// unpacks to more than its stated size fails as damaged and leaves nothing behind.
+// are stored ("\" counts as a separator too).
 Result extract_all(const std::string& zipNative, const std::string& targetNative,
-                   const Progress& progress = {}, uint64_t maxTotalBytes = kDefaultExtractCap);
+                   const Progress& progress = {});
 
 // Packs like `compress` but never replaces: when an archive of that name exists (or
 // appears while packing, from another process) the call fails with "archive exists"
 // and the other archive stays as it was.
 Result compress_new(const std::string& zipNative, const std::vector<Source>& files);
+
+// The default ceiling of `extract_selected` on the summed unpacked size of an archive.
+constexpr uint64_t kDefaultExtractCap = uint64_t(1) << 30;  // 1 GiB
 
 // Unpacks only the entries at the archive's root whose names equal one of `wanted`
 // without regard to case, into `targetNative` (an existing folder), each file named
@@ -72,7 +66,7 @@ Result compress_new(const std::string& zipNative, const std::vector<Source>& fil
 // entry_name_is_safe: "entry outside the target folder"), is a link ("entry is a
 // link"), shares its name with another entry without regard to case ("duplicate
 // entry"), or when the entries' stated sizes add up to more than `maxTotalBytes`
-// ("archive too large") or than the target's free space ("not enough disk space"); an entry that unpacks to more than its stated size fails as
+// ("archive too large"); an entry that unpacks to more than its stated size fails as
 // damaged and its file is not left behind. `found` receives the wanted names that
 // were unpacked, in the order of `wanted`.
 Result extract_selected(const std::string& zipNative, const std::string& targetNative,

@@ -129,10 +129,12 @@ TEST(ZipSelect, CraftedArchivesAreRefusedWholeWithNothingWritten) {
         make_raw_zip(zip, c.entries);
         const std::string target = top.path().toStdString() + "/in/deep";
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(target)));
-        // Unpacking only some entries and unpacking all of them refuse alike.
+        // Unpacking only some entries and unpacking all of them refuse alike (the whole
+        // archive has a ceiling of its own, far above these).
         for (const bool all : {false, true}) {
+            if (all && std::string(c.error) == "archive too large") continue;
             SCOPED_TRACE(all ? "extract_all" : "extract_selected");
-            const kvzip::Result r = all ? kvzip::extract_all(zip, target, {}, c.cap)
+            const kvzip::Result r = all ? kvzip::extract_all(zip, target)
                                         : kvzip::extract_selected(zip, target, kFour, c.cap);
             EXPECT_FALSE(r.ok);
             EXPECT_EQ(r.error, c.error);
@@ -145,18 +147,29 @@ TEST(ZipSelect, CraftedArchivesAreRefusedWholeWithNothingWritten) {
     }
 }
 
-TEST(ZipSelect, UnpackingAllCountsTheStatedSizeAgainstItsCeiling) {
+// Entries that state more than the ceiling of a whole archive (or the free space of
+// the target) are refused before anything is written: a few bytes of archive may
+// state any size.
+TEST(ZipSelect, UnpackingAllRefusesWhatItsEntriesStateBeyondTheCeiling) {
     QTemporaryDir src, dst;
     const std::string zip = src.path().toStdString() + "/bomb.zip";
-    const std::string big = src.path().toStdString() + "/big";
-    std::ofstream(big, std::ios::binary) << std::string(8u << 20, '\0');
-    ASSERT_TRUE(kvzip::compress(zip, {{"G_JURNAL.DU2", big}}).ok);
-    EXPECT_LT(QFileInfo(QString::fromStdString(zip)).size(), 64 * 1024);
-    const kvzip::Result r = kvzip::extract_all(zip, dst.path().toStdString(), {}, 1u << 20);
-    EXPECT_EQ(r.error, "archive too large");
+    std::vector<RawEntry> entries;
+    for (int i = 0; i < 20; ++i) entries.push_back({"E" + std::to_string(100 + i) + ".DU2", "x"});
+    make_raw_zip(zip, entries);
+    // Each entry's stated size in the central directory made almost 4 GB: 80 GB in all.
+    std::string raw = read_whole(zip);
+    const char big[4] = {'\xfe', '\xff', '\xff', '\xff'};
+    int patched = 0;
+    for (size_t at = raw.find("PK\x01\x02"); at != std::string::npos; at = raw.find("PK\x01\x02", at + 4)) {
+        raw.replace(at + 24, 4, big, 4);
+        ++patched;
+    }
+    ASSERT_EQ(patched, 20);
+    std::ofstream(zip, std::ios::binary | std::ios::trunc) << raw;
+    const kvzip::Result r = kvzip::extract_all(zip, dst.path().toStdString());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error == "archive too large" || r.error == "not enough disk space") << r.error;
     EXPECT_TRUE(QDir(dst.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
-    ASSERT_TRUE(kvzip::extract_all(zip, dst.path().toStdString(), {}, 9u << 20).ok);
-    EXPECT_EQ(QFileInfo(dst.path() + "/G_JURNAL.DU2").size(), 8 << 20);
 }
 
 // A link planted in the target folder, under the name an earlier version used for its

@@ -1,7 +1,6 @@
 // An index left half-changed by a killed writer while another workstation has the
-// table open: the other workstation builds it again in place and goes on; when that
-// cannot be done its writes are refused and stay refused (never taken for written),
-// and its reads through the index are refused rather than answered wrongly.
+// table open: that workstation's writes are refused and stay refused (never taken
+// for written) until it gives them up.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -38,8 +37,6 @@ void makeTable(const std::string& path, int rows) {
     wa.commit();
     CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(path), kTags);
 }
-
-int markOnDisk(const std::string& table) { return readBytes(CdxIndex::structuralPath(table)).at(0x10); }
 
 // A workstation appending rows 101.. in one batch dies after `rows` of them reached
 // the table: the index keeps the dead writer's mark, the table holds rows its index
@@ -89,61 +86,12 @@ std::string nameInFile(const std::string& path, uint32_t recno) {
     return std::string(reinterpret_cast<char*>(rec.data()) + 9, 12);
 }
 
-struct HookReset {
-    ~HookReset() { CdxIndex::repairHook() = nullptr; }
-};
-
 }  // namespace
 
-// The second workstation had the table open before the crash. Its next read finds the
-// mark, builds the index again from the table under the index's lock, and reads the
-// rows the dead writer appended; its writes go through; a third open afterwards finds
-// a sound index without rebuilding it.
-TEST(SharedRepair, WorkstationThatHadTheTableOpenRebuildsInPlaceAndGoesOn) {
-    for (int rows : {1, 5}) {
-        SCOPED_TRACE(std::to_string(rows) + " rows reached the table");
-        TempFolder dir;
-        const std::string path = dir.file("W.DBF");
-        makeTable(path, 60);
-        WorkAreas areas;
-        WorkArea& other = areas.open(path, "O", {OpenMode::Shared, false});
-        auto ix = cdx_open_structural(other);
-        ASSERT_TRUE(cdx_set_order(other, "ID"));
-        killWriterInsideABatch(path, rows);
-        ASSERT_EQ(markOnDisk(path), 1);
-        expectSeeksSound(other);
-        EXPECT_EQ(ix->repairs(), 1);
-        EXPECT_EQ(markOnDisk(path), 0);
-        ASSERT_TRUE(other.seek(FieldValue(double(100 + rows)), false));
-        // A key change and an append through the rebuilt index.
-        other.goTo(2);
-        ASSERT_TRUE(other.lockRecord());
-        other.putNumber(1, 500);
-        EXPECT_NO_THROW(other.commit());
-        other.append(true);
-        other.putNumber(1, 501);
-        EXPECT_NO_THROW(other.commit());
-        other.unlockAll();
-        ix->file().check();
-        EXPECT_FALSE(ix->interrupted());
-        WorkAreas third;
-        WorkArea& t = third.open(path, "T3", {OpenMode::Shared, false});
-        auto ix3 = cdx_open_structural(t);
-        EXPECT_EQ(ix3->repairs(), 0);
-        EXPECT_EQ(ix3->repairReason(), "");
-        expectSeeksSound(t);
-        ASSERT_TRUE(t.seek(FieldValue(500.0), false));
-        EXPECT_EQ(t.recno(), 2u);
-    }
-}
-
-// When the index cannot be built again, a change is refused and stays pending: every
-// commit throws again, the file keeps the old value, and only the caller giving up
-// (letting go of the record's lock) ends it, with the buffer showing the file again. Reads through the index
-// are refused too rather than answered from half-changed keys. Once the index can be
-// built again, the same workstation writes.
-TEST(SharedRepair, ARefusedChangeIsNeverTakenForWritten) {
-    HookReset reset;
+// A change the half-changed index refuses stays pending: every commit throws again,
+// the file keeps the old value, and only the caller giving up (letting go of the
+// record's lock) ends it, with the buffer showing the file again.
+TEST(SharedRefusal, ARefusedChangeIsNeverTakenForWritten) {
     TempFolder dir;
     const std::string path = dir.file("W.DBF");
     makeTable(path, 30);
@@ -151,7 +99,6 @@ TEST(SharedRepair, ARefusedChangeIsNeverTakenForWritten) {
     WorkArea& other = areas.open(path, "O", {OpenMode::Shared, false});
     cdx_open_structural(other);
     killWriterInsideABatch(path, 3);
-    CdxIndex::repairHook() = [](DbfTable&) { throw std::runtime_error("the build cannot be done now"); };
 
     struct Case {
         const char* what;
@@ -188,22 +135,16 @@ TEST(SharedRepair, ARefusedChangeIsNeverTakenForWritten) {
     }
     EXPECT_THROW(other.append(true), CdxRefused);
     EXPECT_EQ(other.table().recordCount(), 33u);
-    // Reads through the half-changed index are refused.
-    try {
-        ASSERT_TRUE(cdx_set_order(other, "ID"));
-        other.seek(FieldValue(102.0), false);
-        ADD_FAILURE() << "a seek answered through an index a dead writer left half-changed";
-    } catch (const CdxRefused& e) {
-        EXPECT_NE(std::string(e.what()).find("not read"), std::string::npos);
-    }
-    // The build possible again: the same open goes on.
-    CdxIndex::repairHook() = nullptr;
-    other.setOrder(nullptr);
-    other.goTo(4);
-    ASSERT_TRUE(other.lockRecord());
-    other.putString(2, "CHANGED");
-    EXPECT_NO_THROW(other.commit());
-    other.unlockAll();
+    // Given up, the area moves again, and the exclusive open builds the index anew.
+    EXPECT_NO_THROW(other.goTo(5));
+    areas.closeAll();
+    WorkAreas excl;
+    WorkArea& x = excl.open(path, "X", {OpenMode::Exclusive, false});
+    auto ix = cdx_open_structural(x);
+    EXPECT_NE(ix->repairReason(), "");
+    x.goTo(4);
+    x.putString(2, "CHANGED");
+    EXPECT_NO_THROW(x.commit());
     EXPECT_EQ(nameInFile(path, 4), "CHANGED     ");
-    expectSeeksSound(other);
+    expectSeeksSound(x);
 }

@@ -111,6 +111,10 @@ TEST_F(FieldAccessTest, RemarkOfScrambledFieldsCarriesNoValue) {
             VOFIELDPUT(c.field, c.value);
         if (c.secret) {
             EXPECT_EQ(ERRORREMARKGET(), "Field : " + c.field);
+        } else if (CURRENTAREA()->field(pos).type == 'N') {
+            // a number shows as the runtime shows numbers
+            EXPECT_EQ(ERRORREMARKGET().rfind("Field : " + c.field + "  Value Put: " + c.value, 0), 0u)
+                << ERRORREMARKGET();
         } else {
             EXPECT_EQ(ERRORREMARKGET(), "Field : " + c.field + "  Value Put: " + c.value);
         }

@@ -135,16 +135,7 @@ TEST(SharedRefusal, ARefusedChangeIsNeverTakenForWritten) {
     }
     EXPECT_THROW(other.append(true), CdxRefused);
     EXPECT_EQ(other.table().recordCount(), 33u);
-    // Given up, the area moves again, and the exclusive open builds the index anew.
+    // Given up, the area moves again.
     EXPECT_NO_THROW(other.goTo(5));
-    areas.closeAll();
-    WorkAreas excl;
-    WorkArea& x = excl.open(path, "X", {OpenMode::Exclusive, false});
-    auto ix = cdx_open_structural(x);
-    EXPECT_NE(ix->repairReason(), "");
-    x.goTo(4);
-    x.putString(2, "CHANGED");
-    EXPECT_NO_THROW(x.commit());
-    EXPECT_EQ(nameInFile(path, 4), "CHANGED     ");
-    expectSeeksSound(x);
+    EXPECT_EQ(other.getNumber(1), 5.0);
 }

@@ -62,23 +62,6 @@ void killWriterInsideABatch(const std::string& path, int rows) {
     ASSERT_TRUE(WIFSIGNALED(status));
 }
 
-// Every live row found through the ID order, and no ID that no row holds.
-void expectSeeksSound(WorkArea& wa) {
-    ASSERT_TRUE(cdx_set_order(wa, "ID"));
-    std::set<long> ids;
-    for (uint32_t r = 1; r <= wa.table().recordCount(); ++r) {
-        std::vector<uint8_t> rec(size_t(wa.table().recordLength()));
-        wa.table().readRecord(r, rec.data());
-        if (rec[0] == '*') continue;
-        ids.insert(std::strtol(std::string(reinterpret_cast<char*>(rec.data()) + 1, 8).c_str(), nullptr, 10));
-    }
-    for (long id : ids) {
-        ASSERT_TRUE(wa.seek(FieldValue(double(id)), false)) << "ID " << id << " not found";
-        EXPECT_EQ(long(wa.getNumber(1)), id);
-    }
-    EXPECT_FALSE(wa.seek(FieldValue(999.0), false));
-}
-
 std::string nameInFile(const std::string& path, uint32_t recno) {
     auto t = DbfTable::open(path, {OpenMode::Shared, true});
     std::vector<uint8_t> rec(size_t(t->recordLength()));

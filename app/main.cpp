@@ -27,6 +27,7 @@
 #include "ledger/currency/winsslist.h"
 #include "ledger/currency/winvalidasikurs.h"
 #include "ledger/journal/journal_save.h"
+#include "ledger/period/close/year_end.h"
 #include "ledger/journal/template_save.h"
 #include "ledger/journal/winjurnalrekurensi.h"
 #include "payroll/karyaw_report.h"
@@ -173,6 +174,8 @@ int main(int argc, char** argv) {
     JOURNALSAVEINSTALL();
     // Settling an interrupted recurring-journal template save.
     TEMPLATESAVEINSTALL();
+    // Clearing what a stopped year-end closing staged for the next year.
+    closing::YEARENDINSTALL();
     // The start values and checks, the main menu and the shell, then the event loop.
     return run_guarded([&] { return START(); });
 }

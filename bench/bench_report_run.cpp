@@ -253,6 +253,10 @@ DataSet rrb_make(long lines) {
     ds.lines = lines;
     ds.dir.reset(new QTemporaryDir(QString::fromStdString(rrb_base() + "/kvrr-XXXXXX")));
     ds.path = ds.dir->path().toStdString();
+    if (std::getenv("KV_RR_KEEP")) {  // the folder stays, for running --run-once on it by hand
+        ds.dir->setAutoRemove(false);
+        std::fprintf(stderr, "data set of %ld lines in %s\n", lines, ds.path.c_str());
+    }
     ds.ledgerFile = ds.path + "/books.journal";
     ds.data = rrb_folders(ds.path);
     CREATEDEMODATASET(ds.data);
@@ -308,6 +312,15 @@ double rrb_run_once(const std::string& dir) {
     std::string failure;
     run.showError = [&](const std::string& t) { failure = t; };
     const auto t0 = std::chrono::steady_clock::now();
+    // KV_RR_STEPS=1: the time at which each step starts, on standard error.
+    int shownStep = 0;
+    if (std::getenv("KV_RR_STEPS"))
+        run.stepChanged = [&](int) {
+            if (run.currentStep() == shownStep) return;
+            shownStep = run.currentStep();
+            std::fprintf(stderr, "step %2d at %.3f s\n", shownStep,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        };
     run.run();
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     WorkAreas::global().closeAll();

@@ -768,15 +768,16 @@ void DbfTable::readRecordAhead(uint32_t recno, uint8_t* buf) {
 }
 
 namespace {
-// How scanRecords reaches the file: windows of the file mapped (the default), or,
-// with KV_SCAN_ACCESS=reads in the environment (for measuring), blocks read into a
-// buffer kept for the thread's scans. A mapping's speed depends on how the pages
-// entered the page cache (pages read back from a disk map in large pieces, pages
-// just written or on tmpfs one by one); reads cost the same either way.
+// How scanRecords reaches the file: blocks read into a buffer kept for the thread's
+// scans, or (KV_SCAN_ACCESS=mapped in the environment, for measuring) windows of the
+// file mapped. A mapping's speed depends on how the pages entered the page cache
+// (pages read back from a disk map in large pieces, pages just written or on tmpfs
+// one by one, each then a fault and a TLB entry); reads cost the same either way and
+// measured faster in every state (bench_trial_balance).
 bool dbf_scan_reads() {
     static const bool reads = [] {
         const char* e = std::getenv("KV_SCAN_ACCESS");
-        return e && std::string(e) == "reads";
+        return !(e && std::string(e) == "mapped");
     }();
     return reads;
 }

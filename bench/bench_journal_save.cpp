@@ -1,6 +1,9 @@
 // Journal saves on the demo data set: a journal of ten lines stored through the
 // whole save (checks, journal lock, redo record, flushed commits), by one process
-// and by four processes on one data set.
+// and by four processes on one data set. Every figure is by the wall clock, the
+// save's flushes included; each runs with the data set on a disk-backed folder
+// (KV_SAVE_DISK, default /var/tmp) and on /dev/shm (where a flush costs nothing, so
+// the difference is the flushes).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -36,11 +39,18 @@ public:
     std::string code(uint16_t) const override { return "IDR"; }
 };
 
+std::string base_of(int place) {
+    if (place == 1 && QDir(QStringLiteral("/dev/shm")).exists()) return "/dev/shm";
+    const char* d = std::getenv("KV_SAVE_DISK");
+    return d && *d ? d : "/var/tmp";
+}
+
 struct DataSet {
     QTemporaryDir dir;
     std::string data;
     std::vector<double> accounts;
-    DataSet() {
+    // place: 0 a disk-backed folder, 1 /dev/shm.
+    explicit DataSet(int place) : dir(QString::fromStdString(base_of(place) + "/kvsave-XXXXXX")) {
         winreg::set_store_file(dir.filePath("Registry.ini").toStdString());
         APPLICATIONNAMESET("NOLK");
         registry_objects_create();
@@ -100,7 +110,7 @@ int save_journals(DataSet& ds, const std::string& prefix, int count) {
 void BM_JournalSave10Lines(benchmark::State& state) {
     kv::MsgBoxRecorder rec;
     kv::MsgBoxRecorder::Scope use{rec};
-    DataSet ds;
+    DataSet ds(int(state.range(0)));
     if (!ds.open()) {
         state.SkipWithError("data set");
         return;
@@ -112,28 +122,50 @@ void BM_JournalSave10Lines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     WorkAreas::global().closeAll();
 }
-BENCHMARK(BM_JournalSave10Lines)->Unit(benchmark::kMillisecond)->Iterations(200);
+// Arg 0: disk-backed folder, 1: /dev/shm. Items per second are saves per wall second.
+BENCHMARK(BM_JournalSave10Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
-// Four processes, each saving 25 journals on the same data set; the figure is the
-// wall time of all 100.
+// Four processes (workstations), each saving 25 journals on the same data set; the
+// figure is the wall time of all 100 from the moment all four have the data set open.
 void BM_JournalSave10LinesFourProcesses(benchmark::State& state) {
     kv::MsgBoxRecorder rec;
     kv::MsgBoxRecorder::Scope use{rec};
-    DataSet ds;
+    DataSet ds(int(state.range(0)));
     constexpr int kEach = 25;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        // Each process opens the data set first and then waits for the start, so the
+        // time is that of the saves alone.
+        int ready[2], go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0) {
+            state.SkipWithError("pipe");
+            break;
+        }
         std::vector<pid_t> pids;
         for (int p = 0; p < 4; ++p) {
             const pid_t pid = ::fork();
             if (pid == 0) {
-                if (!ds.open()) _exit(1);
+                ::close(ready[0]);
+                ::close(go[1]);
+                const bool opened = ds.open();
+                char c = opened ? 1 : 0;
+                (void)!::write(ready[1], &c, 1);
+                (void)!::read(go[0], &c, 1);  // the start: the parent closes its end
+                if (!opened) _exit(1);
                 const int stored = save_journals(ds, "P" + std::to_string(p) + "-", kEach);
                 if (stored != kEach && !rec.boxes.empty()) fprintf(stderr, "%s\n", rec.boxes.back().text.c_str());
                 _exit(stored == kEach ? 0 : 2);
             }
             pids.push_back(pid);
         }
+        ::close(ready[1]);
+        ::close(go[0]);
+        for (int p = 0; p < 4; ++p) {
+            char c = 0;
+            if (::read(ready[0], &c, 1) != 1) break;
+        }
+        ::close(ready[0]);
+        const auto start = std::chrono::steady_clock::now();
+        ::close(go[1]);
         std::string failed;
         for (pid_t pid : pids) {
             int status = 0;
@@ -146,7 +178,7 @@ void BM_JournalSave10LinesFourProcesses(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 4 * kEach);
 }
-BENCHMARK(BM_JournalSave10LinesFourProcesses)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_JournalSave10LinesFourProcesses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 

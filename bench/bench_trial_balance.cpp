@@ -6,6 +6,10 @@
 // Also timed: the journal copy of a report run over a year of 400,000 lines (KV_TB_COPY=1
 // adds it when KV_TB_SIZES is given).
 //   KV_TB_DIR=/dev/shm/tb ./bench/bench_trial_balance   (the data sets kept in that folder)
+//   KV_TB_PLACES=shm|disk|shm,disk (default both): the data on /dev/shm (tmpfs) and/or
+//   on a disk-backed folder (KV_TB_DISK, default /var/tmp). On the disk the trial
+//   balance is timed twice: with the pages as the writing left them in the page cache,
+//   and after they were dropped from the cache and read back from the disk.
 //
 // A data set of N journal lines is generated once per size (4 lines per journal, 1,000
 // accounts, whole rupiah amounts, a fixed seed) into G_JURNAL/G_JURNEX through the
@@ -14,15 +18,13 @@
 // tables (the files already read once, so warm), and `ledger -f FILE bal` and
 // `hledger -f FILE bal`, each run as a process with its output read. After the timings
 // the program prints per size: the ratios, our peak resident memory measured in a
-// process that does nothing but the trial balance, the peers' peak memory, and
+// process that does nothing but the trial balance (its own VmHWM, and through the
+// launcher of bench_child.h), the peers' peak memory through the same launcher, and
 // whether every account's total agrees between us and each peer. A peer that is not
 // installed is skipped.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -43,8 +45,7 @@
 #include "ledger/period/trial_balance.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/fieldcodec.h"
-
-extern char** environ;
+#include "bench_child.h"
 
 namespace {
 
@@ -75,21 +76,29 @@ void tbb_text(uint8_t* rec, Field f, const std::string& s) { std::memcpy(rec + f
 
 struct DataSet {
     std::unique_ptr<QTemporaryDir> dir;
+    std::string place;  // "shm" or "disk"
     std::string folder, ledgerFile;
     long lines = 0;
     std::map<std::string, int64_t> totals;  // net whole rupiah per account, as written
 };
 
-DataSet tbb_make(long lines) {
+std::string tbb_disk() {
+    const char* d = std::getenv("KV_TB_DISK");
+    return d && *d ? d : "/var/tmp";
+}
+
+DataSet tbb_make(const std::string& place, long lines) {
     DataSet ds;
     ds.lines = lines;
+    ds.place = place;
     if (const char* keep = std::getenv("KV_TB_DIR")) {
         // A folder of one's own that stays (for profiling the walk alone with --scan-only).
-        ds.folder = std::string(keep) + "/" + std::to_string(lines) + "/";
+        ds.folder = std::string(keep) + "/" + place + "-" + std::to_string(lines) + "/";
         QDir().mkpath(QString::fromStdString(ds.folder));
     } else {
-        ds.dir.reset(QDir(QStringLiteral("/dev/shm")).exists() ? new QTemporaryDir(QStringLiteral("/dev/shm/kvtb-XXXXXX"))
-                                                               : new QTemporaryDir);
+        const bool shm = place == "shm" && QDir(QStringLiteral("/dev/shm")).exists();
+        const std::string base = shm ? "/dev/shm" : tbb_disk();
+        ds.dir.reset(new QTemporaryDir(QString::fromStdString(base + "/kvtb-XXXXXX")));
         ds.folder = ds.dir->path().toStdString() + "/";
     }
     ds.ledgerFile = ds.folder + "books.journal";
@@ -158,50 +167,18 @@ std::unique_ptr<period::TrialBalance> tbb_ours(const std::string& folder) {
     return tb;
 }
 
-struct Run {
-    std::string output;
-    double seconds = 0;
-    long maxRssKb = 0;
-    bool ok = false;
-};
+using kvbench::Run;
 
-// Runs a program with its output read through a pipe; wall time and peak memory.
-Run tbb_run(const std::vector<std::string>& args) {
-    Run r;
-    int fds[2];
-    if (::pipe(fds) != 0) return r;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(fds[1]);
-    if (rc != 0) {
-        ::close(fds[0]);
-        return r;
+// Drops the tables' pages from the page cache (written back first) and reads them once
+// again: the pages then come from the disk, as a user's data set does.
+void tbb_read_back(const std::string& folder) {
+    for (const char* f : {"G_JURNAL.DBF", "G_JURNEX.DBF"}) {
+        const int fd = ::open((folder + f).c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
     }
-    char buf[65536];
-    ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) r.output.append(buf, size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    struct rusage ru {};
-    ::wait4(pid, &status, 0, &ru);
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    r.maxRssKb = ru.ru_maxrss;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
-}
-
-bool tbb_have(const char* program) {
-    return tbb_run({"sh", "-c", std::string("command -v ") + program + " >/dev/null"}).ok;
 }
 
 // "   1,234  A0001" lines of a balance report: account -> amount.
@@ -230,40 +207,66 @@ std::map<std::string, int64_t> tbb_our_totals(const period::TrialBalance& tb) {
     return m;
 }
 
-std::map<long, DataSet>& tbb_sets() {
-    static std::map<long, DataSet> sets;
+std::map<std::pair<std::string, long>, DataSet>& tbb_sets() {
+    static std::map<std::pair<std::string, long>, DataSet> sets;
     return sets;
 }
 
-DataSet& tbb_set(long lines) {
+std::vector<std::string> tbb_places() {
+    const char* e = std::getenv("KV_TB_PLACES");
+    const std::string v = e && *e ? e : "shm,disk";
+    std::vector<std::string> out;
+    for (const char* p : {"shm", "disk"})
+        if (v.find(p) != std::string::npos) out.push_back(p);
+    return out;
+}
+
+DataSet& tbb_set(const std::string& place, long lines) {
     auto& sets = tbb_sets();
-    auto it = sets.find(lines);
+    auto it = sets.find({place, lines});
     if (it == sets.end()) {
-        it = sets.emplace(lines, tbb_make(lines)).first;
+        // One data set in memory at a time besides the one asked for: the others' files
+        // stay, their page-cache state is whatever the machine left.
+        it = sets.emplace(std::make_pair(place, lines), tbb_make(place, lines)).first;
         tbb_ours(it->second.folder);  // read once: the timed runs find the files warm
     }
     return it->second;
 }
 
+DataSet& tbb_set(long lines) { return tbb_set(tbb_places().front(), lines); }
+
 std::map<std::pair<std::string, long>, double> g_seconds;
 std::map<std::pair<std::string, long>, Run> g_runs;  // the last run of each peer
 
-void BM_TrialBalance(benchmark::State& state) {
-    DataSet& ds = tbb_set(state.range(0));
+// Our trial balance; `readBack`: the pages dropped and read back from the disk first.
+void tbb_time(benchmark::State& state, const std::string& place, bool readBack) {
+    DataSet& ds = tbb_set(place, state.range(0));
+    if (readBack) {
+        tbb_read_back(ds.folder);
+        tbb_ours(ds.folder);
+    }
+    const std::string key = "ours-" + place + (readBack ? "-readback" : "");
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         auto tb = tbb_ours(ds.folder);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (!tb) state.SkipWithError("trial balance failed");
         benchmark::DoNotOptimize(tb);
-        auto& best = g_seconds[{"ours", state.range(0)}];
+        auto& best = g_seconds[{key, state.range(0)}];
         if (best == 0 || s < best) best = s;
     }
+    auto& overall = g_seconds[{"ours", state.range(0)}];
+    const double mine = g_seconds[{key, state.range(0)}];
+    if (overall == 0 || (mine > 0 && mine < overall)) overall = mine;
     state.counters["lines"] = double(ds.lines);
 }
 
+void BM_TrialBalanceShm(benchmark::State& state) { tbb_time(state, "shm", false); }
+void BM_TrialBalanceDiskWritten(benchmark::State& state) { tbb_time(state, "disk", false); }
+void BM_TrialBalanceDiskReadBack(benchmark::State& state) { tbb_time(state, "disk", true); }
+
 void tbb_peer(benchmark::State& state, const char* program) {
-    if (!tbb_have(program)) {
+    if (!kvbench::have(program)) {
         state.SkipWithError((std::string(program) + " is not installed").c_str());
         for (auto _ : state) {
         }
@@ -271,7 +274,7 @@ void tbb_peer(benchmark::State& state, const char* program) {
     }
     DataSet& ds = tbb_set(state.range(0));
     for (auto _ : state) {
-        Run r = tbb_run({program, "-f", ds.ledgerFile, "bal"});
+        Run r = kvbench::run({program, "-f", ds.ledgerFile, "bal"});
         if (!r.ok) state.SkipWithError("the peer failed");
         g_runs[{program, state.range(0)}] = r;
         auto& best = g_seconds[{program, state.range(0)}];
@@ -315,12 +318,16 @@ std::vector<long> tbb_sizes() {
 }
 
 void tbb_summary(const std::string& self) {
+    std::printf("\nload average %.1f\n", kvbench::load1());
     for (long n : tbb_sizes()) {
         DataSet& ds = tbb_set(n);
         const double ours = g_seconds[{"ours", n}];
-        Run child = tbb_run({self, "--scan-only", ds.folder});
-        std::printf("\n%ld lines: ours %.3f s, peak RSS of a trial-balance-only process %.1f MiB\n", n, ours,
-                    double(child.maxRssKb) / 1024.0);
+        Run child = kvbench::run({self, "--scan-only", ds.folder});
+        std::printf("\n%ld lines: ours %.3f s (best of the places), peak RSS of a trial-balance-only process %.1f MiB "
+                    "(its own VmHWM; %.1f MiB through the launcher)\n",
+                    n, ours, std::atof(child.output.c_str()) / 1024.0, double(child.maxRssKb) / 1024.0);
+        for (const char* k : {"ours-shm", "ours-disk", "ours-disk-readback"})
+            if (g_seconds.count({k, n})) std::printf("  %s: %.3f s\n", k, g_seconds[{k, n}]);
         auto tb = tbb_ours(ds.folder);
         const auto mine = tb ? tbb_our_totals(*tb) : std::map<std::string, int64_t>{};
         std::map<std::string, int64_t> written;
@@ -329,12 +336,12 @@ void tbb_summary(const std::string& self) {
         std::printf("  our totals %s the journals written (%zu accounts)\n", mine == written ? "agree with" : "DIFFER FROM",
                     mine.size());
         for (const char* peer : {"ledger", "hledger"}) {
-            if (!tbb_have(peer)) {
+            if (!kvbench::have(peer)) {
                 std::printf("  %s: not installed, skipped\n", peer);
                 continue;
             }
             auto kept = g_runs.find({peer, n});
-            Run r = kept != g_runs.end() ? kept->second : tbb_run({peer, "-f", ds.ledgerFile, "bal"});
+            Run r = kept != g_runs.end() ? kept->second : kvbench::run({peer, "-f", ds.ledgerFile, "bal"});
             const double best = g_seconds[{peer, n}] > 0 ? g_seconds[{peer, n}] : r.seconds;
             std::printf("  %s: %.3f s (ours %.1fx faster), peak RSS %.1f MiB, account totals %s\n", peer, best,
                         ours > 0 ? best / ours : 0.0, double(r.maxRssKb) / 1024.0,
@@ -346,9 +353,22 @@ void tbb_summary(const std::string& self) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--scan-only") == 0) return tbb_ours(argv[2]) ? 0 : 1;
+    if (const int rc = kvbench::launchMain(argc, argv); rc >= 0) return rc;
+    if (argc == 3 && std::strcmp(argv[1], "--scan-only") == 0) {
+        // The trial balance alone; prints its own peak (KiB) for the summary.
+        const bool ok = tbb_ours(argv[2]) != nullptr;
+        std::printf("%ld\n", kvbench::selfPeakKb());
+        return ok ? 0 : 1;
+    }
     for (long n : tbb_sizes()) {
-        benchmark::RegisterBenchmark("BM_TrialBalance", BM_TrialBalance)->Arg(n)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+        for (const std::string& place : tbb_places()) {
+            if (place == "shm")
+                benchmark::RegisterBenchmark("BM_TrialBalanceShm", BM_TrialBalanceShm)->Arg(n)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+            else {
+                benchmark::RegisterBenchmark("BM_TrialBalanceDiskWritten", BM_TrialBalanceDiskWritten)->Arg(n)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+                benchmark::RegisterBenchmark("BM_TrialBalanceDiskReadBack", BM_TrialBalanceDiskReadBack)->Arg(n)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+            }
+        }
         benchmark::RegisterBenchmark("BM_Ledger", BM_Ledger)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("BM_HLedger", BM_HLedger)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     }

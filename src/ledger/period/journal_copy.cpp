@@ -6,6 +6,7 @@
 #include "db/access/dbcommon.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf.h"
+#include "platform/tables/posix_io.h"
 #include "util/calendar.h"
 
 namespace period {
@@ -93,6 +94,45 @@ void jc_copy(const std::vector<JcCopy>& copies, const uint8_t* src, uint8_t* dst
     for (const JcCopy& c : copies) std::memcpy(dst + c.to.offset, src + c.from.offset, size_t(c.to.length));
 }
 
+// Records of a table visited out of order: blocks of consecutive records, each read
+// with one read of the file into one of a fixed number of slots (block b goes to slot
+// b mod slots). The memory is the slots' (at most `bytes`), never the table's, and a
+// walk whose order stays near the file's order reads each block about once.
+class JcRecords {
+public:
+    JcRecords(DbfTable& t, size_t bytes) : t_(t), len_(size_t(t.recordLength())), count_(t.recordCount()) {
+        per_ = uint32_t(std::max<size_t>(1, (size_t(64) << 10) / len_));
+        const size_t blocks = (size_t(count_) + per_ - 1) / per_;
+        slots_ = std::max<size_t>(1, std::min(blocks, bytes / (size_t(per_) * len_)));
+        tags_.assign(slots_, UINT32_MAX);
+        data_.reset(new uint8_t[slots_ * per_ * len_]);
+    }
+    const uint8_t* get(uint32_t recno) {
+        const uint32_t b = (recno - 1) / per_;
+        const size_t s = b % slots_;
+        uint8_t* p = data_.get() + s * per_ * len_;
+        if (tags_[s] != b) {
+            const uint32_t first = b * per_ + 1;
+            const uint32_t n = std::min<uint32_t>(per_, count_ - first + 1);
+            const uint64_t off = uint64_t(t_.headerLength()) + uint64_t(first - 1) * len_;
+            if (!tableio::preadAll(t_.fd(), p, size_t(n) * len_, off_t(off)))
+                for (uint32_t r = 0; r < n; ++r) t_.readRecord(first + r, p + size_t(r) * len_);  // not all on file yet
+            tags_[s] = b;
+        }
+        return p + size_t(recno - first(b)) * len_;
+    }
+
+private:
+    uint32_t first(uint32_t b) const { return b * per_ + 1; }
+    DbfTable& t_;
+    size_t len_;
+    uint32_t count_;
+    uint32_t per_ = 1;
+    size_t slots_ = 1;
+    std::vector<uint32_t> tags_;
+    std::unique_ptr<uint8_t[]> data_;
+};
+
 // A header of the copy, in the order of the books' date tag.
 struct JcHead {
     int32_t date;
@@ -156,7 +196,9 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
     // 2. The live lines of those journals, by journal and record number.
     std::unordered_map<uint64_t, uint32_t> journalOf;
     journalOf.reserve(heads.size() + 1);
-    for (uint32_t j = 0; j < heads.size(); ++j) journalOf.emplace(heads[j].id, j);
+    for (uint32_t j = 0; j < heads.size(); ++j)
+        if (!journalOf.emplace(heads[j].id, j).second) res.uniqueIds = false;
+    for (const JcHead& h : heads) res.maxId = std::max(res.maxId, h.id);
     const JcField lJur = jc_field(L, "JURNAL_ID"), lDel = jc_field(L, "TGL_HAPUS"), lVld = jc_field(L, "DBF_VLD");
     std::vector<uint32_t> lineCount(heads.size() + 1, 0);
     std::vector<std::pair<uint32_t, uint32_t>> found;  // journal index, record number
@@ -187,9 +229,18 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
     const JcField gKontro = jc_field(*gh, "KONTRO"), gEx = jc_field(*gl, "PCOCTR_EX");
     const JcField lAcc = jc_field(L, "PERKIR_ID"), lSl = jc_field(L, "SUBLED_ID"), lPc = jc_field(L, "PCOCTR_ID");
     const JcField lDeb = jc_field(L, "DEBET"), lVal = jc_field(L, "NILAI"), lVal3 = jc_field(L, "NILAI_3");
-    std::vector<uint8_t> src(size_t(std::max(H.recordLength(), L.recordLength())));
-    std::vector<uint8_t> headRec;
-    std::vector<std::vector<uint8_t>> lineRecs;
+    // The records in the copy's order through bounded blocks of the files: the headers
+    // and lines of a month are usually near each other in the books.
+    JcRecords headSource(H, size_t(16) << 20), lineSource(L, size_t(64) << 20);
+    std::vector<uint8_t> headRec = gh->blankRecord();
+    const std::vector<uint8_t>& lineBlank = gl->blankRecord();
+    std::vector<std::vector<uint8_t>> lineRecs;  // this journal's rows (buffers reused)
+    size_t lineRows = 0;
+    std::vector<CashLine> cashLines;
+    auto isCash = [&](uint32_t account) {
+        auto a = in.accounts.find(account);
+        return a != in.accounts.end() && a->second.cash;
+    };
     struct Collected {
         uint32_t account, pcoctr;
         bool debit;
@@ -211,24 +262,26 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
                 ok = false;
                 break;
             }
-            H.readRecord(h.recno, src.data());
-            headRec = gh->blankRecord();
-            jc_copy(headCopies, src.data(), headRec.data());
+            const uint8_t* hs = headSource.get(h.recno);
+            std::memcpy(headRec.data(), gh->blankRecord().data(), headRec.size());
+            jc_copy(headCopies, hs, headRec.data());
             headRec[size_t(gKontro.offset)] = '1';
-            const std::string number = std::string(reinterpret_cast<const char*>(src.data() + hNo.offset), size_t(hNo.length));
+            const std::string_view number(reinterpret_cast<const char*>(hs + hNo.offset), size_t(hNo.length));
             gh->appendRecord(headRec.data(), false);
             ++res.journals;
+            const bool inPeriod = h.date >= tb.from();
+            bool cashJournal = false;
+            cashLines.clear();
 
             const bool marking = in.periodicInventory && h.date >= tb.from();
             collected.clear();
             met.clear();
             openCand.clear();
             closeCand.clear();
-            lineRecs.clear();
+            lineRows = 0;
             tb.setJournal(h.id);
             for (uint32_t k = lineCount[j]; k < lineCount[j + 1]; ++k) {
-                L.readRecord(byJournal[k], src.data());
-                const uint8_t* s = src.data();
+                const uint8_t* s = lineSource.get(byJournal[k]);
                 const uint32_t account = uint32_t(jc_whole(s + lAcc.offset, lAcc.length));
                 const bool debit = jc_true(s[lDeb.offset]);
                 const int64_t units = jc_units(s + lVal.offset, lVal.length);
@@ -245,17 +298,24 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
                                          rt::Decimal::from_units(units), rt::Decimal::from_units(units3), -1});
                 }
                 if (account == in.profitCurrent || account == in.profitPrevious) {
-                    std::string no = number;
+                    std::string no(number);
                     while (!no.empty() && no.back() == ' ') no.pop_back();
                     while (!no.empty() && no.front() == ' ') no.erase(no.begin());
                     res.refusals.push_back({no, Date::fromYmd(h.date / 10000, h.date / 100 % 100, h.date % 100), account});
                     continue;
                 }
-                std::vector<uint8_t> rec = gl->blankRecord();
+                if (lineRows == lineRecs.size()) lineRecs.push_back(lineBlank);
+                std::vector<uint8_t>& rec = lineRecs[lineRows];
+                std::memcpy(rec.data(), lineBlank.data(), rec.size());
                 jc_copy(lineCopies, s, rec.data());
                 rec[size_t(gEx.offset)] = collected.empty() ? 'T' : 'F';
-                if (!collected.empty()) collected.back().buffered = long(lineRecs.size());
-                lineRecs.push_back(std::move(rec));
+                if (!collected.empty()) collected.back().buffered = long(lineRows);
+                ++lineRows;
+                if (inPeriod) {
+                    const bool cash = isCash(account);
+                    cashJournal = cashJournal || cash;
+                    cashLines.push_back({account, debit, rt::Decimal::from_units(units), rt::Decimal::from_units(units3)});
+                }
                 TbLine line;
                 line.account = account;
                 line.division = h.division;
@@ -314,9 +374,10 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
                     }
                 }
             }
-            for (const auto& rec : lineRecs) gl->appendRecord(rec.data(), false);
-            nextRecno += uint32_t(lineRecs.size());
-            res.lines += lineRecs.size();
+            for (size_t r = 0; r < lineRows; ++r) gl->appendRecord(lineRecs[r].data(), false);
+            nextRecno += uint32_t(lineRows);
+            res.lines += lineRows;
+            if (cashJournal) res.cashJournals.push_back({h.id, h.division, cashLines});
         }
         gh->endBatch(false);
         gl->endBatch(false);

@@ -13,7 +13,15 @@
 //   closing one wins). Every other line has PCOCTR_EX true.
 //
 // The books are read in two sequential passes (headers, then lines) and every line
-// is copied once; the copies' indexes are built when the rows are in.
+// is copied once; the copies' indexes are built when the rows are in. The records are
+// then read in the copy's order through a bounded set of blocks of the files (never a
+// mapping of the whole table), so the memory the copy takes does not grow with the
+// size of the books beyond a few numbers per journal and line.
+//
+// The journals of the period that touch a cash or bank account are handed back with
+// their copied lines, as the cash flow reads them: the cash flow of the run is worked
+// out from them and from the system journals appended later, without reading every
+// copied line again.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ledger/period/cash_flow.h"
 #include "ledger/period/report_balances.h"
 #include "ledger/period/trial_balance.h"
 
@@ -33,6 +42,7 @@ struct CopyAccount {
     bool inventory = false;  // GOLONGAN 1
     uint32_t openingCost = 0;  // PERKIR_1
     uint32_t closingCost = 0;  // PERKIR_2
+    bool cash = false;         // GOLONGAN 4 or 5: a cash or bank account
 };
 
 struct JournalCopyInput {
@@ -52,12 +62,26 @@ struct CopyRefusal {
     uint32_t account = 0;
 };
 
+// A copied journal of the period with at least one line on a cash or bank account: its
+// copied lines in the copy's record order.
+struct CopiedCashJournal {
+    uint64_t id = 0;
+    int32_t division = 0;
+    std::vector<CashLine> lines;
+};
+
 struct JournalCopyResult {
     bool ok = false;         // false: cancelled, a table could not be made, or a sum overflowed
     bool cancelled = false;
     std::string errorEnglish, errorIndonesian;  // a table that could not be made, an overflow
     uint64_t journals = 0, lines = 0;
     std::vector<CopyRefusal> refusals;
+    // The copied journals of the period (dated from tb.from()) that touch a cash or
+    // bank account, in the copy's order; `uniqueIds` false when two copied journals of
+    // the period share an ID (the cash flow then reads the copies as they stand).
+    std::vector<CopiedCashJournal> cashJournals;
+    bool uniqueIds = true;
+    uint64_t maxId = 0;  // the highest journal ID copied
 };
 
 // Progress of the copy: journals copied so far, the last one's date and ID, and the

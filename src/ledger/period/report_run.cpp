@@ -333,9 +333,11 @@ bool ReportRun::REPDB_JURNAL() {
     in.profitPrevious = k.DWPERLABASBLM;
     in.periodicInventory = chart_ && chart_->periodic;
     if (chart_)
-        for (const Chart::Account& a : chart_->accounts) in.accounts[a.id] = {a.golongan == 1, a.perkir1, a.perkir2};
+        for (const Chart::Account& a : chart_->accounts)
+            in.accounts[a.id] = {a.golongan == 1, a.perkir1, a.perkir2, a.golongan == 4 || a.golongan == 5};
     uint64_t polls = 0;
-    const JournalCopyResult r = copyJournals(in, *tb_, AJURNALPERSAWAL, AJURNALPERSAKHIR,
+    copiedCash_ = {};
+    JournalCopyResult r = copyJournals(in, *tb_, AJURNALPERSAWAL, AJURNALPERSAKHIR,
                                              [&](uint64_t done, uint64_t, const Date& date, uint64_t id) {
                                                  setProgress(rt::dtoc(date) + ", ID: " + std::to_string(id) +
                                                              "   ( #" + std::to_string(done + 1) + " )");
@@ -344,6 +346,13 @@ bool ReportRun::REPDB_JURNAL() {
                                                  return LCONTINUEPROCESS;
                                              });
     for (const CopyRefusal& f : r.refusals) error(refusalMessage(f, false), refusalMessage(f, true));
+    if (r.ok && r.uniqueIds && chart_) {
+        copiedCash_.known = true;
+        copiedCash_.heads = r.journals;
+        copiedCash_.lines = r.lines;
+        copiedCash_.maxId = r.maxId;
+        copiedCash_.journals = std::move(r.cashJournals);
+    }
     if (!r.ok) {
         if (!r.cancelled && !r.errorEnglish.empty()) error(r.errorIndonesian, r.errorEnglish);
         LCONTINUEPROCESS = false;
@@ -388,15 +397,12 @@ bool ReportRun::UPDATEPERSAWALAKHIR() {
     return LCONTINUEPROCESS;
 }
 
-bool ReportRun::CREATETABLEARUSKAS() {
-    if (!LCONTINUEPROCESS) return false;
+// The journals of the period in ID order, each with its lines in record order, read
+// from the copies as they stand.
+bool ReportRun::cashFlowFromTables(CashFlow& cf) {
     WorkArea* h = rr_area("GLJURNAL");
     WorkArea* l = rr_area("GLJURNEX");
-    const std::string path = native_path(folder_) + (native_path(folder_).empty() || native_path(folder_).back() == '/' ? "" : "/") + "GLARSKAS.DBF";
-    if (!h || !l) return LCONTINUEPROCESS = false;
-    h->flush();
-    l->flush();
-    // The journals of the period in ID order, with their lines in record order.
+    if (!h || !l) return false;
     struct Head {
         uint64_t id;
         uint32_t recno;
@@ -448,16 +454,121 @@ bool ReportRun::CREATETABLEARUSKAS() {
             return true;
         });
     }
-    CashFlow cf([this](uint32_t a) {
-        const Chart::Account* acc = chart_ ? chart_->find(a) : nullptr;
-        return acc && (acc->golongan == 4 || acc->golongan == 5);
-    });
     uint64_t polls = 0;
     for (size_t i = 0; i < heads.size(); ++i) {
         if (!poll(polls)) break;
         if ((i & 1023) == 0) setProgress(progressText(i + 1, heads.size()));
         cf.addJournal(heads[i].division, lines[heads[i].id]);
     }
+    return true;
+}
+
+// The cash journals the copy handed back and the journals appended to the copies
+// since (the system journals of the active month), in ID order as the copies would
+// give them. Not used (false) when the copy handed nothing back or an appended row
+// could belong to a copied journal: an appended journal or line with an ID the copy
+// may hold.
+bool ReportRun::cashFlowFromCopy(CashFlow& cf) {
+    WorkArea* h = rr_area("GLJURNAL");
+    WorkArea* l = rr_area("GLJURNEX");
+    if (!copiedCash_.known || !h || !l) return false;
+    DbfTable& ht = h->table();
+    DbfTable& lt = l->table();
+    if (ht.recordCount() < copiedCash_.heads || lt.recordCount() < copiedCash_.lines) return false;
+    struct Added {
+        uint64_t id;
+        int32_t division;
+        std::vector<CashLine> lines;
+    };
+    std::vector<Added> added;
+    std::unordered_map<uint64_t, size_t> addedAt;
+    bool sound = true;
+    auto num = [](const uint8_t* rec, const DbfField& f) {
+        auto v = rt::Decimal::parse(std::string_view(reinterpret_cast<const char*>(rec + f.offset), size_t(f.length)));
+        return v ? *v : rt::Decimal();
+    };
+    {
+        const DbfField& fId = ht.fields()[size_t(ht.fieldIndex("ID"))];
+        const DbfField& fDiv = ht.fields()[size_t(ht.fieldIndex("DIVISI_ID"))];
+        const DbfField& fDate = ht.fields()[size_t(ht.fieldIndex("TANGGAL"))];
+        const int32_t from = ymd(DTANGGAL1), to = ymd(DTANGGAL2);
+        ht.scanRecords(uint32_t(copiedCash_.heads + 1), ht.recordCount(), [&](uint32_t, const uint8_t* rec, uint32_t n) {
+            for (uint32_t k = 0; k < n; ++k, rec += ht.recordLength()) {
+                if (rec[0] == '*') continue;
+                const uint64_t id = uint64_t(num(rec, fId).to_double());
+                if (id <= copiedCash_.maxId || addedAt.count(id)) {
+                    sound = false;
+                    return false;
+                }
+                const int32_t day = ymd(Date::fromDToS(std::string(reinterpret_cast<const char*>(rec + fDate.offset), 8)));
+                if (day < from || day > to) continue;
+                addedAt.emplace(id, added.size());
+                added.push_back({id, int32_t(num(rec, fDiv).to_double()), {}});
+            }
+            return true;
+        });
+    }
+    if (!sound) return false;
+    {
+        const DbfField& fJ = lt.fields()[size_t(lt.fieldIndex("JURNAL_ID"))];
+        const DbfField& fA = lt.fields()[size_t(lt.fieldIndex("PERKIR_ID"))];
+        const DbfField& fD = lt.fields()[size_t(lt.fieldIndex("DEBET"))];
+        const DbfField& fV = lt.fields()[size_t(lt.fieldIndex("NILAI"))];
+        const DbfField& fV3 = lt.fields()[size_t(lt.fieldIndex("NILAI_3"))];
+        lt.scanRecords(uint32_t(copiedCash_.lines + 1), lt.recordCount(), [&](uint32_t, const uint8_t* rec, uint32_t n) {
+            for (uint32_t k = 0; k < n; ++k, rec += lt.recordLength()) {
+                if (rec[0] == '*') continue;
+                const uint64_t id = uint64_t(num(rec, fJ).to_double());
+                auto it = addedAt.find(id);
+                if (it == addedAt.end()) {
+                    if (id <= copiedCash_.maxId) {
+                        sound = false;
+                        return false;
+                    }
+                    continue;
+                }
+                const uint8_t c = rec[fD.offset];
+                added[it->second].lines.push_back({uint32_t(num(rec, fA).to_double()),
+                                                   c == 'T' || c == 't' || c == 'Y' || c == 'y', num(rec, fV), num(rec, fV3)});
+            }
+            return true;
+        });
+    }
+    if (!sound) return false;
+    // Every journal in ID order (IDs are unique here).
+    struct Entry {
+        uint64_t id;
+        int32_t division;
+        const std::vector<CashLine>* lines;
+    };
+    std::vector<Entry> all;
+    all.reserve(copiedCash_.journals.size() + added.size());
+    for (const CopiedCashJournal& j : copiedCash_.journals) all.push_back({j.id, j.division, &j.lines});
+    for (const Added& a : added) all.push_back({a.id, a.division, &a.lines});
+    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    uint64_t polls = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!poll(polls)) break;
+        if ((i & 1023) == 0) setProgress(progressText(i + 1, all.size()));
+        cf.addJournal(all[i].division, *all[i].lines);
+    }
+    return true;
+}
+
+bool ReportRun::CREATETABLEARUSKAS() {
+    if (!LCONTINUEPROCESS) return false;
+    WorkArea* h = rr_area("GLJURNAL");
+    WorkArea* l = rr_area("GLJURNEX");
+    const std::string path = native_path(folder_) + (native_path(folder_).empty() || native_path(folder_).back() == '/' ? "" : "/") + "GLARSKAS.DBF";
+    if (!h || !l) return LCONTINUEPROCESS = false;
+    h->flush();
+    l->flush();
+    CashFlow cf([this](uint32_t a) {
+        const Chart::Account* acc = chart_ ? chart_->find(a) : nullptr;
+        return acc && (acc->golongan == 4 || acc->golongan == 5);
+    });
+    if (!cashFlowFromCopy(cf)) cashFlowFromTables(cf);
+    copiedCash_ = {};
     try {
         DbfTable::create(path, {{"KONTRO", 'N', 1, 0}, {"DIVISI_ID", 'N', 5, 0}, {"PERKIR_ID", 'N', 6, 0},
                                 {"DEBET", 'N', 19, 4}, {"DEBET_3", 'N', 19, 4}, {"KREDIT", 'N', 19, 4}, {"KREDIT_3", 'N', 19, 4}});

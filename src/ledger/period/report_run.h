@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "ledger/period/cash_flow.h"
+#include "ledger/period/journal_copy.h"
 #include "ledger/period/report_balances.h"
 #include "ledger/period/report_period.h"
 #include "ledger/period/trial_balance.h"
@@ -133,6 +135,11 @@ public:
 
 private:
     bool loadBalances();
+    // The cash flow of the period: from what the journal copy handed back plus the
+    // journals appended to the copies since, or (when the copy did not hand them back)
+    // from the copies read whole. False when the copies are not open.
+    bool cashFlowFromCopy(CashFlow& cf);
+    bool cashFlowFromTables(CashFlow& cf);
     bool runStep(int step);
     bool poll(uint64_t& counter);
     void closeAreas();
@@ -147,6 +154,13 @@ private:
     size_t notedAdded_ = 0;
     struct Chart;
     std::unique_ptr<Chart> chart_;
+    // What the journal copy of this run handed back for the cash flow.
+    struct CopiedCash {
+        bool known = false;
+        uint64_t heads = 0, lines = 0;  // rows the copy wrote
+        uint64_t maxId = 0;
+        std::vector<CopiedCashJournal> journals;
+    } copiedCash_;
 };
 
 }  // namespace period

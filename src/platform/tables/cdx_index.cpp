@@ -359,21 +359,25 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
         if (j.def.keyLength < 1 || j.def.keyLength > kCdxMaxKeyLength)
             throw CdxError("index " + file.path() + ", tag " + s.tag + ": key length " +
                            std::to_string(j.def.keyLength) + " outside 1..240");
-        j.keys = std::make_unique<CdxKeyList>(j.def.keyLength);
         jobs.push_back(std::move(j));
     }
+    for (Job& j : jobs) j.keys = std::make_unique<CdxKeyList>(j.def.keyLength);
     const uint32_t n = table.recordCount();
     for (Job& j : jobs) j.keys->reserve(j.cond ? n / 2 : n);
-    std::vector<uint8_t> buf(static_cast<size_t>(table.recordLength()));
-    for (uint32_t r = 1; r <= n; ++r) {
-        table.readRecord(r, buf.data());
-        const ExprRecord rec{reinterpret_cast<const char*>(buf.data()), r};
-        for (Job& j : jobs) {
-            if (j.cond && !j.cond->matches(rec)) continue;
-            encodeKeyInto(*j.key, j.def.keyType, rec, j.def.keyLength, j.keys->add(r));
+    // The records straight from windows of the file, one window mapped at a time.
+    const size_t len = static_cast<size_t>(table.recordLength());
+    table.scanRecords(1, n, [&](uint32_t first, const uint8_t* block, uint32_t count) {
+        for (uint32_t k = 0; k < count; ++k, block += len) {
+            const uint32_t r = first + k;
+            const ExprRecord rec{reinterpret_cast<const char*>(block), r};
+            for (Job& j : jobs) {
+                if (j.cond && !j.cond->matches(rec)) continue;
+                encodeKeyInto(*j.key, j.def.keyType, rec, j.def.keyLength, j.keys->add(r));
+            }
+            if (step && progress && r % step == 0) progress(r, n);
         }
-        if (step && progress && r % step == 0) progress(r, n);
-    }
+        return true;
+    });
     for (Job& j : jobs) file.buildTag(j.def, *j.keys);
 }
 

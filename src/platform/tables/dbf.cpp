@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 #include <cctype>
 #include <map>
@@ -766,6 +767,25 @@ void DbfTable::readRecordAhead(uint32_t recno, uint8_t* buf) {
     std::memcpy(buf, ahead_.data(), len);
 }
 
+namespace {
+// How scanRecords reaches the file: blocks read into a buffer kept for the thread's
+// scans, or (KV_SCAN_ACCESS=mapped in the environment, for measuring) windows of the
+// file mapped. A mapping's speed depends on how the pages entered the page cache
+// (pages read back from a disk map in large pieces, pages just written or on tmpfs
+// one by one, each then a fault and a TLB entry); reads cost the same either way and
+// measured faster in every state (bench_trial_balance).
+bool dbf_scan_reads() {
+    static const bool reads = [] {
+        const char* e = std::getenv("KV_SCAN_ACCESS");
+        return !(e && std::string(e) == "mapped");
+    }();
+    return reads;
+}
+// The block of a scan by reads: small enough to stay in the processor's cache
+// between the read and the walk over it.
+constexpr size_t kScanReadBlock = size_t(1) << 20;
+}  // namespace
+
 bool DbfTable::scanRecords(uint32_t first, uint32_t last,
                            const std::function<bool(uint32_t, const uint8_t*, uint32_t)>& fn, size_t window) {
     if (fd_ < 0)
@@ -776,9 +796,34 @@ bool DbfTable::scanRecords(uint32_t first, uint32_t last,
     const size_t len = size_t(recordLength_);
     const uint32_t onFile = tail_.empty() ? last : std::min(last, tailFirst_ - 1);
     const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
-    const uint32_t perWindow = uint32_t(std::max<size_t>(1, window / len));
     std::vector<uint8_t> fallback;
-    for (uint32_t r = first; r <= onFile;) {
+    if (dbf_scan_reads()) {
+        // Blocks of records read into a buffer of this thread's scans (kept, so its
+        // pages are faulted in once); a scan started inside another uses its own.
+        thread_local std::vector<uint8_t> kept;
+        thread_local bool busy = false;
+        const bool mine = !busy;
+        std::vector<uint8_t>& buf = mine ? kept : fallback;
+        busy = true;
+        struct Release {
+            bool mine;
+            ~Release() {
+                if (mine) busy = false;
+            }
+        } release{mine};
+        const uint32_t perBlock = uint32_t(std::max<size_t>(1, std::min(window, kScanReadBlock) / len));
+        if (buf.size() < size_t(perBlock) * len) buf.resize(size_t(perBlock) * len);
+        for (uint32_t r = first; r <= onFile;) {
+            const uint32_t n = std::min<uint32_t>(perBlock, onFile - r + 1);
+            if (!preadAll(fd_, buf.data(), size_t(n) * len, off_t(recordOffset(r))))
+                throw DbfError(path_, "Cannot read record " + str(r) + ": " + sysText(),
+                               "Tidak dapat membaca record " + str(r) + ": " + sysText());
+            if (!fn(r, buf.data(), n)) return false;
+            r += n;
+        }
+    }
+    const uint32_t perWindow = uint32_t(std::max<size_t>(1, window / len));
+    for (uint32_t r = dbf_scan_reads() ? onFile + 1 : first; r <= onFile;) {
         const uint32_t n = std::min<uint32_t>(perWindow, onFile - r + 1);
         const uint64_t off = recordOffset(r);
         const uint64_t start = off / page * page;
@@ -786,8 +831,12 @@ bool DbfTable::scanRecords(uint32_t first, uint32_t last,
         void* m = ::mmap(nullptr, mapLen, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, off_t(start));
         bool go;
         if (m != MAP_FAILED) {
+            struct Unmap {
+                void* m;
+                size_t len;
+                ~Unmap() { ::munmap(m, len); }
+            } unmap{m, size_t(mapLen)};
             go = fn(r, static_cast<const uint8_t*>(m) + (off - start), n);
-            ::munmap(m, mapLen);
         } else {
             fallback.resize(size_t(n) * len);
             if (!preadAll(fd_, fallback.data(), fallback.size(), off_t(off)))
@@ -1143,22 +1192,25 @@ void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
         const size_t chunk = 4u << 20;
         out.reserve(chunk + size_t(recordLength_));
         uint64_t writeAt = uint64_t(headerLength_);
-        std::vector<uint8_t> rec(static_cast<size_t>(recordLength_));
         if (!emptyTable) {
-            uint32_t n = count_;
-            for (uint32_t r = 1; r <= n; ++r) {
-                readRecord(r, rec.data());
-                if (dropDeleted && rec[0] == '*') continue;
-                out.insert(out.end(), rec.begin(), rec.end());
-                ++kept;
-                if (out.size() >= chunk) {
-                    if (!pwriteAll(nfd, out.data(), out.size(), off_t(writeAt)))
-                        fail("Cannot write the packed table: " + sysText(),
-                             "Tidak dapat menulis tabel hasil pack: " + sysText());
-                    writeAt += out.size();
-                    out.clear();
+            // The records stream through windows of the file (never the whole table
+            // in the process at once) into chunks of the new file.
+            const size_t len = static_cast<size_t>(recordLength_);
+            scanRecords(1, count_, [&](uint32_t, const uint8_t* block, uint32_t n) {
+                for (uint32_t k = 0; k < n; ++k, block += len) {
+                    if (dropDeleted && block[0] == '*') continue;
+                    out.insert(out.end(), block, block + len);
+                    ++kept;
+                    if (out.size() >= chunk) {
+                        if (!pwriteAll(nfd, out.data(), out.size(), off_t(writeAt)))
+                            fail("Cannot write the packed table: " + sysText(),
+                                 "Tidak dapat menulis tabel hasil pack: " + sysText());
+                        writeAt += out.size();
+                        out.clear();
+                    }
                 }
-            }
+                return true;
+            });
         }
         out.push_back(0x1A);
         if (!pwriteAll(nfd, out.data(), out.size(), off_t(writeAt)))

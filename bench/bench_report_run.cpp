@@ -1,0 +1,495 @@
+// The whole report processing run of a year (the seventeen steps with the report
+// writers, as the report processing window runs them) beside `ledger bal` and
+// `hledger bal` over the same postings, and the index build of the grown tables.
+//
+//   ./bench/bench_report_run                     (100,000, 400,000 and 1,000,000 lines)
+//   KV_RR_SIZES=100000,400000 ./bench/bench_report_run
+//   KV_RR_PLACE=shm|disk (default shm; disk: KV_RR_DISK, default /var/tmp)
+//   KV_RR_PEERS=ledger,hledger (default ledger; hledger takes minutes at 1 M lines)
+//
+// A data set per size: the demo data set grown by 1,000 accounts (ten of them cash
+// accounts) with an opening row each, and N journal lines of 2024 (4 lines per
+// journal, whole rupiah, a fixed seed, every header and line with a note) written
+// straight into its tables, then every index of the data set built anew by
+// `DBBUILDINDEXES` (timed, in a process of its own for its peak memory). The same
+// postings are written as a plain-text journal for the peers.
+//
+// Timed: the report run in a fresh process on the open data set, the year 2024 up to
+// December (the tables already read once, so warm); each run prints its own time and
+// peak memory (VmHWM), and the launcher of bench_child.h measures it from outside.
+// Checked: every one of the 1,000 accounts' net movement in the run's balance data
+// set (GLPERSAL, division rows) against the postings written, and against each peer.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "app/datafolder.h"
+#include "app/menurights.h"
+#include "app/opendataset.h"
+#include "app/users/scrambler.h"
+#include "bench_child.h"
+#include "db/access/dbcommon.h"
+#include "db/access/workareas.h"
+#include "db/seed/dbnew.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
+#include "ledger/period/report_run.h"
+#include "platform/settings/registry.h"
+#include "platform/tables/dbf.h"
+#include "platform/tables/fieldcodec.h"
+#include "reports/report_run_writers.h"
+#include "util/datafiles.h"
+#include "util/files.h"
+#include "util/folders.h"
+#include "util/globals.h"
+#include "util/kvreg.h"
+#include "util/msgbox_recorder.h"
+#include "util/paths.h"
+#include "util/registry.h"
+
+namespace {
+
+constexpr int kAccounts = 1000;
+constexpr int kLinesPerJournal = 4;
+constexpr uint32_t kFirstAccount = 500001;
+
+std::string rrb_place() {
+    const char* e = std::getenv("KV_RR_PLACE");
+    return e && std::string(e) == "disk" ? "disk" : "shm";
+}
+
+std::string rrb_base() {
+    if (rrb_place() == "shm" && QDir(QStringLiteral("/dev/shm")).exists()) return "/dev/shm";
+    const char* d = std::getenv("KV_RR_DISK");
+    return d && *d ? d : "/var/tmp";
+}
+
+// The program's folders and registry inside `dir` (the same in every process).
+std::string rrb_folders(const std::string& dir) {
+    winreg::set_store_file(dir + "/Registry.ini");
+    APPLICATIONNAMESET("NOLK");
+    registry_objects_create();
+    users_install_scrambler();
+    QDir().mkpath(QString::fromStdString(dir + "/prog"));
+    kv::set_program_folder_native(dir + "/prog");
+    kv::set_user_folders(dir + "/user", dir + "/cache");
+    KVREGWRITESTRING("Setting", "DataRoot", windows_path(dir) + "\\KVDATA");
+    QDir().mkpath(QString::fromStdString(dir + "/KVDATA/PT Maju/2024"));
+    return windows_path(dir) + "\\KVDATA\\PT Maju\\2024\\";
+}
+
+std::string rrb_tables(const std::string& data) { return DBFOLDERFILE(data, "DU2DB"); }
+
+struct Field {
+    int off = -1, len = 0;
+};
+Field rrb_field(const DbfTable& t, const char* name) {
+    const int i = t.fieldIndex(name);
+    if (i < 0) return {};
+    const DbfField& f = t.fields()[size_t(i)];
+    return {f.offset, f.length};
+}
+void rrb_num(uint8_t* rec, Field f, double v, int dec = 0) {
+    if (f.off >= 0) fieldcodec::formatNumber(v, f.len, dec, reinterpret_cast<char*>(rec + f.off));
+}
+void rrb_text(uint8_t* rec, Field f, const std::string& s) {
+    if (f.off >= 0) std::memcpy(rec + f.off, s.data(), std::min<size_t>(s.size(), size_t(f.len)));
+}
+
+struct DataSet {
+    std::unique_ptr<QTemporaryDir> dir;
+    std::string path, data, ledgerFile;
+    long lines = 0;
+    std::map<std::string, int64_t> totals;  // account code -> net whole rupiah
+    std::map<uint32_t, std::string> codes;  // our accounts
+    double indexSeconds = 0;
+    long indexPeakKb = 0, indexPeakOwnKb = 0;
+};
+
+// 1,000 accounts in G_PERKIR (codes the demo chart does not use) with an opening row
+// each in G_PERSAL for division 1.
+void rrb_accounts(DataSet& ds, const std::string& tables) {
+    auto p = DbfTable::open(DBNATIVEFILE(tables, "G_PERKIR.DU2"), {OpenMode::Exclusive, false});
+    std::set<std::string> used;
+    const Field fKode = rrb_field(*p, "KODE");
+    for (uint32_t r = 1; r <= p->recordCount(); ++r) {
+        std::vector<uint8_t> rec(size_t(p->recordLength()));
+        p->readRecord(r, rec.data());
+        used.insert(std::string(reinterpret_cast<const char*>(rec.data() + fKode.off), size_t(fKode.len)));
+    }
+    const Field fId = rrb_field(*p, "ID"), fHdr = rrb_field(*p, "HEADER"), fSl = rrb_field(*p, "SUBLED"),
+                fGol = rrb_field(*p, "GOLONGAN"), fDeb = rrb_field(*p, "DEBET"), fNama = rrb_field(*p, "NAMA"),
+                fNamaE = rrb_field(*p, "NAMA_ENG"), fMu = rrb_field(*p, "MAUANG_ID"), fVld = rrb_field(*p, "DBF_VLD"),
+                fMulti = rrb_field(*p, "MULTI_CUR"), fTarik = rrb_field(*p, "TARIK_KURS");
+    auto s = DbfTable::open(DBNATIVEFILE(tables, "G_PERSAL.DU2"), {OpenMode::Exclusive, false});
+    const Field sAcc = rrb_field(*s, "PERKIR_ID"), sDiv = rrb_field(*s, "DIVISI_ID"), sSl = rrb_field(*s, "SUBLED_ID"),
+                sA = rrb_field(*s, "SAL_AWAL"), sA3 = rrb_field(*s, "SAL_AWAL_3");
+    int serial = 0;
+    for (int a = 0; a < kAccounts; ++a) {
+        const int group = 1 + a % 8;
+        std::string code;
+        do {
+            char b[8];
+            std::snprintf(b, sizeof b, "%d%04d", group, 9000 - serial++);
+            code = b;
+        } while (used.count(code));
+        used.insert(code);
+        const uint32_t id = kFirstAccount + uint32_t(a);
+        ds.codes[id] = code;
+        std::vector<uint8_t> rec = p->blankRecord();
+        rrb_num(rec.data(), fId, id);
+        rec[size_t(fHdr.off)] = 'F';
+        rec[size_t(fSl.off)] = 'F';
+        if (fMulti.off >= 0) rec[size_t(fMulti.off)] = 'F';
+        if (fTarik.off >= 0) rec[size_t(fTarik.off)] = 'F';
+        rrb_num(rec.data(), fGol, group == 1 && a % 100 == 0 ? 4 : 0);
+        rec[size_t(fDeb.off)] = group == 1 || group >= 5 ? 'T' : 'F';
+        rrb_text(rec.data(), fKode, code);
+        rrb_text(rec.data(), fNama, "Perkiraan " + code);
+        rrb_text(rec.data(), fNamaE, "Account " + code);
+        rrb_num(rec.data(), fMu, 1);
+        rrb_text(rec.data(), fVld, DBF_VLD_MARK);
+        p->appendRecord(rec.data(), false);
+        std::vector<uint8_t> o = s->blankRecord();
+        rrb_num(o.data(), sAcc, id);
+        rrb_num(o.data(), sDiv, 1);
+        rrb_num(o.data(), sSl, 0);
+        rrb_num(o.data(), sA, 0, 4);
+        rrb_num(o.data(), sA3, 0, 4);
+        s->appendRecord(o.data(), false);
+    }
+    p->commit();
+    s->commit();
+    // A rate of the US dollar (currency 2) for every month, as the exchange-difference
+    // step wants.
+    auto k = DbfTable::open(DBNATIVEFILE(tables, "G_KURSMA.DU2"), {OpenMode::Exclusive, false});
+    const Field kMu = rrb_field(*k, "MAUANG_ID"), kMonth = rrb_field(*k, "BULAN"), kRate = rrb_field(*k, "KURS"),
+                kVld = rrb_field(*k, "DBF_VLD");
+    for (int m = 1; m <= 12; ++m) {
+        std::vector<uint8_t> r = k->blankRecord();
+        rrb_num(r.data(), kMu, 2);
+        rrb_num(r.data(), kMonth, m);
+        rrb_num(r.data(), kRate, 15000 + m, 4);
+        rrb_text(r.data(), kVld, DBF_VLD_MARK);
+        k->appendRecord(r.data(), false);
+    }
+    k->commit();
+}
+
+void rrb_journals(DataSet& ds, const std::string& tables) {
+    auto h = DbfTable::open(DBNATIVEFILE(tables, "G_JURNAL.DU2"), {OpenMode::Exclusive, false});
+    auto l = DbfTable::open(DBNATIVEFILE(tables, "G_JURNEX.DU2"), {OpenMode::Exclusive, false});
+    const Field hId = rrb_field(*h, "ID"), hDiv = rrb_field(*h, "DIVISI_ID"), hNo = rrb_field(*h, "NO");
+    const Field hDate = rrb_field(*h, "TANGGAL"), hNote = rrb_field(*h, "CATATAN"), hVld = rrb_field(*h, "DBF_VLD");
+    const Field hSis = rrb_field(*h, "SISTEM"), hBy = rrb_field(*h, "INPUT_OLEH");
+    const Field lJur = rrb_field(*l, "JURNAL_ID"), lAcc = rrb_field(*l, "PERKIR_ID"), lCur = rrb_field(*l, "MAUANG_ID");
+    const Field lDeb = rrb_field(*l, "DEBET"), lVal = rrb_field(*l, "NILAI"), lVal3 = rrb_field(*l, "NILAI_3");
+    const Field lNote = rrb_field(*l, "CATATAN"), lVld = rrb_field(*l, "DBF_VLD"), lNo = rrb_field(*l, "JURN_NO");
+    const Field lDate = rrb_field(*l, "JURN_TGL");
+    std::ofstream out(ds.ledgerFile);
+    std::mt19937_64 rng(38);
+    const long journals = ds.lines / kLinesPerJournal;
+    std::vector<uint8_t> hr = h->blankRecord(), lr = l->blankRecord();
+    const std::vector<uint8_t> hBlank = hr, lBlank = lr;
+    for (long j = 1; j <= journals; ++j) {
+        const int month = 1 + int((j - 1) * 12 / journals), day = 1 + int(rng() % 28);
+        char date[16], no[16], when[16];
+        std::snprintf(date, sizeof date, "2024%02d%02d", month, day);
+        std::snprintf(no, sizeof no, "JV%07ld", j);
+        std::snprintf(when, sizeof when, "2024/%02d/%02d", month, day);
+        const uint64_t id = 1000000 + uint64_t(j);
+        hr = hBlank;
+        rrb_num(hr.data(), hId, double(id));
+        rrb_num(hr.data(), hDiv, 1);
+        rrb_text(hr.data(), hNo, no);
+        rrb_text(hr.data(), hDate, date);
+        rrb_text(hr.data(), hNote, std::string("Penjualan barang dagangan kepada pelanggan, faktur ") + no);
+        if (hSis.off >= 0) hr[size_t(hSis.off)] = 'F';
+        rrb_num(hr.data(), hBy, 1);
+        rrb_text(hr.data(), hVld, DBF_VLD_MARK);
+        h->appendRecord(hr.data(), false);
+        out << when << " " << no << "\n";
+        const int64_t a = 1 + int64_t(rng() % 5000000), b = 1 + int64_t(rng() % 5000000);
+        const int64_t amounts[kLinesPerJournal] = {a, b, a, b};
+        for (int k = 0; k < kLinesPerJournal; ++k) {
+            const uint32_t acc = kFirstAccount + uint32_t(rng() % kAccounts);
+            const bool debit = k < 2;
+            lr = lBlank;
+            rrb_num(lr.data(), lJur, double(id));
+            rrb_num(lr.data(), lAcc, acc);
+            rrb_num(lr.data(), lCur, 1);
+            lr[size_t(lDeb.off)] = debit ? 'T' : 'F';
+            rrb_num(lr.data(), lVal, double(amounts[k]), 4);
+            rrb_num(lr.data(), lVal3, double(amounts[k]), 4);
+            rrb_text(lr.data(), lNote, std::string("Keterangan baris ") + std::to_string(k + 1) + " faktur " + no);
+            rrb_text(lr.data(), lNo, no);
+            rrb_text(lr.data(), lDate, date);
+            rrb_text(lr.data(), lVld, DBF_VLD_MARK);
+            l->appendRecord(lr.data(), false);
+            const int64_t signedAmount = debit ? amounts[k] : -amounts[k];
+            ds.totals[ds.codes[acc]] += signedAmount;
+            out << "    " << ds.codes[acc] << "    " << signedAmount << "\n";
+        }
+        out << "\n";
+    }
+    h->commit();
+    l->commit();
+}
+
+DataSet rrb_make(long lines) {
+    DataSet ds;
+    ds.lines = lines;
+    ds.dir.reset(new QTemporaryDir(QString::fromStdString(rrb_base() + "/kvrr-XXXXXX")));
+    ds.path = ds.dir->path().toStdString();
+    if (std::getenv("KV_RR_KEEP")) {  // the folder stays, for running --run-once on it by hand
+        ds.dir->setAutoRemove(false);
+        std::fprintf(stderr, "data set of %ld lines in %s\n", lines, ds.path.c_str());
+    }
+    ds.ledgerFile = ds.path + "/books.journal";
+    ds.data = rrb_folders(ds.path);
+    CREATEDEMODATASET(ds.data);
+    WorkAreas::global().closeAll();
+    CREATEMARKDATAFOLDER(nullptr, windows_path(ds.path) + "\\KVDATA\\PT Maju\\");
+    const std::string tables = rrb_tables(ds.data);
+    rrb_accounts(ds, tables);
+    rrb_journals(ds, tables);
+    // Every index of the data set built anew over the grown tables, in a process of
+    // its own (the figure of the index build).
+    const kvbench::Run r = kvbench::run({"/proc/self/exe", "--build-indexes", ds.path});
+    std::istringstream in(r.output);
+    in >> ds.indexSeconds >> ds.indexPeakOwnKb;
+    ds.indexPeakKb = r.maxRssKb;
+    if (!r.ok) ds.indexSeconds = -1;
+    return ds;
+}
+
+std::map<long, DataSet>& rrb_sets() {
+    static std::map<long, DataSet> sets;
+    return sets;
+}
+
+DataSet& rrb_set(long lines) {
+    auto& sets = rrb_sets();
+    auto it = sets.find(lines);
+    if (it == sets.end()) it = sets.emplace(lines, rrb_make(lines)).first;
+    return it->second;
+}
+
+// The report folder of the runs.
+std::string rrb_report(const std::string& dir) { return windows_path(dir + "/Rep_01") + "\\"; }
+
+// One report run in this process: seconds, or a negative number when it failed.
+double rrb_run_once(const std::string& dir) {
+    kv::MsgBoxRecorder rec;
+    kv::MsgBoxRecorder::Scope use{rec};
+    const std::string data = rrb_folders(dir);
+    if (!OPENDATASETFOLDER(nullptr, data, false)) return -1;
+    DBKONTRO& k = DBKONTROGET();
+    k.WAKTIFBULAN = 12;
+    k.WAKTIFTAHUN = 2024;
+    k.WSTARTBULAN = 1;
+    USERRIGHTSSET(std::string(65, '1'));
+    useractive_set(1);
+    REPORTRUN_INSTALLWRITERS();
+    QDir().mkpath(QString::fromStdString(dir + "/Rep_01"));
+    period::ReportRun run(0, rrb_report(dir));
+    run.input.option = period::PeriodOption::ToMonth;
+    run.input.month2 = 12;
+    run.input.year2 = 2024;
+    run.fillSteps();
+    std::string failure;
+    run.showError = [&](const std::string& t) { failure = t; };
+    const auto t0 = std::chrono::steady_clock::now();
+    // KV_RR_STEPS=1: the time at which each step starts, on standard error.
+    int shownStep = 0;
+    if (std::getenv("KV_RR_STEPS"))
+        run.stepChanged = [&](int) {
+            if (run.currentStep() == shownStep) return;
+            shownStep = run.currentStep();
+            std::fprintf(stderr, "step %2d at %.3f s\n", shownStep,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        };
+    run.run();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    WorkAreas::global().closeAll();
+    if (!run.LCONTINUEPROCESS) {
+        std::fprintf(stderr, "report run failed: %s\n", failure.c_str());
+        return -1;
+    }
+    return s;
+}
+
+// Net movement per account code in the run's balance data set (division rows).
+std::map<std::string, int64_t> rrb_balances(const DataSet& ds) {
+    std::map<std::string, int64_t> m;
+    auto t = DbfTable::open(ds.path + "/Rep_01/GLPERSAL.DBF", {OpenMode::Shared, true});
+    const Field fA = rrb_field(*t, "PERKIR_ID"), fD = rrb_field(*t, "DIVISI_ID"), fDeb = rrb_field(*t, "TOT_DEB"),
+                fKrd = rrb_field(*t, "TOT_KRD");
+    std::vector<uint8_t> rec(size_t(t->recordLength()));
+    auto dec = [&](Field f) {
+        auto v = rt::Decimal::parse(std::string_view(reinterpret_cast<const char*>(rec.data() + f.off), size_t(f.len)));
+        return v ? *v : rt::Decimal();
+    };
+    for (uint32_t r = 1; r <= t->recordCount(); ++r) {
+        t->readRecord(r, rec.data());
+        if (rec[0] == '*' || dec(fD).sign() < 0) continue;
+        auto code = ds.codes.find(uint32_t(dec(fA).to_double()));
+        if (code == ds.codes.end()) continue;
+        const int64_t net = (dec(fDeb) - dec(fKrd)).units() / rt::Decimal::kScale;
+        if (net) m[code->second] += net;
+    }
+    return m;
+}
+
+// "   1,234  A0001" lines of a peer's balance report: account -> amount.
+std::map<std::string, int64_t> rrb_parse(const std::string& text, const std::map<std::string, int64_t>& known) {
+    std::map<std::string, int64_t> m;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string amount, account;
+        if (!(ls >> amount >> account) || !known.count(account)) continue;
+        std::string digits;
+        for (char c : amount)
+            if (c != ',') digits += c;
+        m[account] = std::stoll(digits);
+    }
+    return m;
+}
+
+struct Figures {
+    double best = 0, worst = 0, ownSeconds = 0;
+    long peakKb = 0, ownPeakKb = 0;
+    std::map<std::string, kvbench::Run> peers;
+};
+std::map<long, Figures> g_figures;
+
+void BM_ReportRun(benchmark::State& state) {
+    DataSet& ds = rrb_set(state.range(0));
+    if (ds.indexSeconds < 0) {
+        state.SkipWithError("index build failed");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    (void)kvbench::run({"/proc/self/exe", "--run-once", ds.path}, false);  // warm
+    Figures& f = g_figures[state.range(0)];
+    for (auto _ : state) {
+        const kvbench::Run r = kvbench::run({"/proc/self/exe", "--run-once", ds.path});
+        double s = -1;
+        long own = 0;
+        std::istringstream in(r.output);
+        in >> s >> own;
+        if (!r.ok || s < 0) state.SkipWithError("report run failed");
+        state.SetIterationTime(s > 0 ? s : r.seconds);
+        if (f.best == 0 || s < f.best) f.best = s;
+        f.worst = std::max(f.worst, s);
+        f.peakKb = std::max(f.peakKb, r.maxRssKb);
+        f.ownPeakKb = std::max(f.ownPeakKb, own);
+    }
+    state.counters["lines"] = double(ds.lines);
+}
+
+std::vector<std::string> rrb_peers() {
+    const char* e = std::getenv("KV_RR_PEERS");
+    std::istringstream in(e ? e : "ledger");
+    std::vector<std::string> out;
+    std::string p;
+    while (std::getline(in, p, ','))
+        if (p == "ledger" || p == "hledger") out.push_back(p);
+    return out;
+}
+
+void BM_Peer(benchmark::State& state, const std::string& program) {
+    if (!kvbench::have(program.c_str())) {
+        state.SkipWithError((program + " is not installed").c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    DataSet& ds = rrb_set(state.range(0));
+    for (auto _ : state) {
+        kvbench::Run r = kvbench::run({program, "-f", ds.ledgerFile, "bal"});
+        if (!r.ok) state.SkipWithError("the peer failed");
+        state.SetIterationTime(r.seconds);
+        g_figures[state.range(0)].peers[program] = r;
+    }
+}
+
+std::vector<long> rrb_sizes() {
+    std::vector<long> sizes = {100000, 400000, 1000000};
+    if (const char* e = std::getenv("KV_RR_SIZES")) {
+        sizes.clear();
+        std::istringstream in(e);
+        std::string s;
+        while (std::getline(in, s, ',')) sizes.push_back(std::stol(s));
+    }
+    return sizes;
+}
+
+void rrb_summary() {
+    std::printf("\nplace %s (%s), load average %.1f\n", rrb_place().c_str(), rrb_base().c_str(), kvbench::load1());
+    for (long n : rrb_sizes()) {
+        DataSet& ds = rrb_set(n);
+        Figures& f = g_figures[n];
+        std::printf("\n%ld lines:\n", n);
+        std::printf("  index build (DBBUILDINDEXES, every table): %.3f s, peak %.1f MiB (own VmHWM %.1f MiB)\n",
+                    ds.indexSeconds, double(ds.indexPeakKb) / 1024.0, double(ds.indexPeakOwnKb) / 1024.0);
+        std::printf("  report run: best %.3f s, worst %.3f s, peak %.1f MiB (own VmHWM %.1f MiB)\n", f.best, f.worst,
+                    double(f.peakKb) / 1024.0, double(f.ownPeakKb) / 1024.0);
+        std::map<std::string, int64_t> written;
+        for (const auto& [a, v] : ds.totals)
+            if (v) written[a] = v;
+        const auto mine = rrb_balances(ds);
+        std::printf("  balances of the run %s the postings written (%zu of %zu accounts with a movement)\n",
+                    mine == written ? "agree with" : "DIFFER FROM", mine.size(), written.size());
+        for (const auto& [peer, r] : f.peers)
+            std::printf("  %s bal: %.3f s (the run %.1fx faster), peak %.1f MiB, balances %s\n", peer.c_str(), r.seconds,
+                        f.best > 0 ? r.seconds / f.best : 0.0, double(r.maxRssKb) / 1024.0,
+                        rrb_parse(r.output, written) == mine ? "agree" : "DIFFER");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const int rc = kvbench::launchMain(argc, argv); rc >= 0) return rc;
+    if (argc == 3 && std::strcmp(argv[1], "--run-once") == 0) {
+        const double s = rrb_run_once(argv[2]);
+        std::printf("%.6f %ld\n", s, kvbench::selfPeakKb());
+        return s < 0 ? 1 : 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--build-indexes") == 0) {
+        const std::string data = rrb_folders(argv[2]);
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = DBBUILDINDEXES(rrb_tables(data), 1);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("%.6f %ld\n", s, kvbench::selfPeakKb());
+        return ok ? 0 : 1;
+    }
+    for (long n : rrb_sizes()) {
+        benchmark::RegisterBenchmark("BM_ReportRun", BM_ReportRun)->Arg(n)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+        for (const std::string& p : rrb_peers())
+            benchmark::RegisterBenchmark(("BM_" + p + "_bal").c_str(), [p](benchmark::State& s) { BM_Peer(s, p); })
+                ->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    rrb_summary();
+    benchmark::Shutdown();
+    rrb_sets().clear();
+    return 0;
+}

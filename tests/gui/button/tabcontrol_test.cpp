@@ -142,10 +142,10 @@ TEST_F(GuiTest, PageWindowsFillTheirTabsAndShowWhenSelected) {
 namespace {
 // A page that is a window of its own, made after the tab control and moved onto it,
 // as the list windows build their pages.
-class WINTABPAGE : public _DIALOGWINDOW {
-    KV_WINDOW_CLASS(WINTABPAGE)
+class WINKEYTABPAGE : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINKEYTABPAGE)
 public:
-    explicit WINTABPAGE(WINDOW* owner) : _DIALOGWINDOW(owner, "WinTabPage", false) {}
+    explicit WINKEYTABPAGE(WINDOW* owner) : _DIALOGWINDOW(owner, "WinKeyTabPage", false) {}
     void INIT() override {
         _DIALOGWINDOW::INIT();
         SIZE(QSize(260, 120));
@@ -156,10 +156,10 @@ public:
     SINGLELINEEDIT* second = nullptr;
 };
 
-class WINTABHOST : public _DIALOGWINDOW {
-    KV_WINDOW_CLASS(WINTABHOST)
+class WINKEYTABHOST : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINKEYTABHOST)
 public:
-    WINTABHOST() : _DIALOGWINDOW(nullptr, "WinTabHost", false) {}
+    WINKEYTABHOST() : _DIALOGWINDOW(nullptr, "WinKeyTabHost", false) {}
     void INIT() override {
         _DIALOGWINDOW::INIT();
         SIZE(QSize(320, 240));
@@ -168,7 +168,7 @@ public:
         after = new PUSHBUTTON(this, 103, QRect(5, 205, 60, 24), "OK");
     }
     void POSTINIT() override {
-        page = make_window<WINTABPAGE>(this);
+        page = make_window<WINKEYTABPAGE>(this);
         tabs->APPENDTAB("RATES", "Kurs", page.get());
         QWidget* plain = tabs->APPENDTAB("NOTE", "Catatan");
         note = new QLineEdit(plain);
@@ -178,13 +178,13 @@ public:
     SINGLELINEEDIT* before = nullptr;
     _TABCONTROL* tabs = nullptr;
     PUSHBUTTON* after = nullptr;
-    std::unique_ptr<WINTABPAGE> page;
+    std::unique_ptr<WINKEYTABPAGE> page;
     QLineEdit* note = nullptr;
 };
 }  // namespace
 
 TEST_F(GuiTest, TabAndShiftTabLeaveTheTabBarIntoItsPageAndBack) {
-    auto w = make_window<WINTABHOST>();
+    auto w = make_window<WINKEYTABHOST>();
     activate(w->qwidget());
     QTabBar* bar = w->tabs->tabs()->tabBar();
     struct Case {

@@ -59,6 +59,11 @@ WINBUKTIPOTONG4::FORMRUNNER WINBUKTIPOTONG4::set_form_runner(FORMRUNNER runner) 
 WINBUKTIPOTONG4::WINBUKTIPOTONG4(WINDOW* owner, std::unique_ptr<_BDBSERVER> server)
     : _WINBUKTIPOTONGPPH(owner, std::move(server)) {}
 
+// The closed list goes: the next command opens a new one.
+WINBUKTIPOTONG4::~WINBUKTIPOTONG4() {
+    if (g_slips4 == this) g_slips4 = nullptr;
+}
+
 void WINBUKTIPOTONG4::PREINIT() {
     WUNTUKPPH = 4;
     _WINBUKTIPOTONGPPH::PREINIT();

@@ -22,6 +22,7 @@ class WINBUKTIPOTONG4 : public _WINBUKTIPOTONGPPH {
     KV_WINDOW_CLASS(WINBUKTIPOTONG4)
 public:
     WINBUKTIPOTONG4(WINDOW* owner, std::unique_ptr<_BDBSERVER> server);
+    ~WINBUKTIPOTONG4() override;
     void PREINIT() override;
     void POSTINIT() override;
     void BROWSERADDINFO() override;

@@ -1,9 +1,12 @@
 #include "reports/wincrpexi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
@@ -233,8 +236,86 @@ void WINCRPEXI::RESIZE(Event& event) {
     place_controls();
 }
 
+namespace {
+
+// The program's main window (the shell), none before it is shown.
+QWidget* program_main_window() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+    return nullptr;
+}
+
+// Moves the viewer's window under `parent` as a window of its own, where it was
+// (shown again at once, or once the events of the moment have run).
+void viewer_reparent(QWidget* frame, QWidget* parent, bool showLater = false) {
+    if (!frame || frame->parentWidget() == parent) return;
+    const QRect at(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    const bool shown = frame->isVisible();
+    QWidget* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget());
+    frame->setParent(parent, Qt::Window);
+    frame->setGeometry(at);
+    if (shown) {
+        if (!showLater) {
+            frame->show();
+        } else {
+            QPointer<QWidget> f = frame;
+            QTimer::singleShot(0, frame, [f] {
+                if (f) f->show();
+            });
+        }
+    }
+    if (sub) sub->deleteLater();
+}
+
+// While the dialog the viewer was opened from is open, the viewer belongs to it;
+// when that dialog goes, the viewer passes to the main window.
+class ViewerOwnerWatch : public QObject {
+public:
+    ViewerOwnerWatch(QWidget* frame, QWidget* owner) : QObject(frame), frame_(frame), owner_(owner) {
+        owner->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // At once: the dialog may be destroyed right after it is hidden, and its child
+        // windows with it.
+        if (watched == owner_ && event->type() == QEvent::Hide && frame_ && frame_->parentWidget() == owner_) {
+            owner_->removeEventFilter(this);
+            viewer_reparent(frame_, program_main_window(), true);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> frame_;
+    QPointer<QWidget> owner_;
+};
+
+}  // namespace
+
+// The viewer is a window above the one it was opened from: over a modal dialog (the
+// report list, report processing) it belongs to that dialog, so that it takes clicks
+// and keys while the dialog stays open; otherwise it belongs to the main window and
+// opens in front of it.
+void WINCRPEXI::keep_in_front() {
+    QWidget* frame = qwidget();
+    if (!frame) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != frame && !modal->isAncestorOf(frame)) {
+        viewer_reparent(frame, modal);
+        new ViewerOwnerWatch(frame, modal);
+        return;
+    }
+    if (!frame->parentWidget()) {
+        if (QWidget* main = program_main_window()) viewer_reparent(frame, main);
+    }
+}
+
+void WINCRPEXI::ESCEXIT() {
+    if (qwidget()) qwidget()->close();
+}
+
 void WINCRPEXI::SHOW(int showState) {
     DATAWINDOW::SHOW(showState);
+    keep_in_front();
     place_controls();
     OCRPETUNGGU = make_window<WINCRPETUNGGU>(this);
     OCRPETUNGGU->SHOW();

@@ -93,6 +93,9 @@ public:
     void SHOW(int showState = sw::SHOWNORMAL) override;
     void CLOSE(Event& event) override;
     void RESIZE(Event& event) override;
+    // Esc closes the viewer.
+    void ESCEXIT() override;
+    bool allows_esc_exit() const override { return true; }
 
     std::shared_ptr<print::Report> SETREPORT(std::shared_ptr<print::Report> report, const std::string& caption,
                                              bool groupTree, bool printButton);
@@ -117,6 +120,7 @@ public:
 
 private:
     void place_controls();
+    void keep_in_front();
 };
 
 // The find dialog: "Anda ingin mencari teks/kalimat :", the text, Cari/Search

@@ -2,6 +2,8 @@
 
 #include "kv_test_paths.h"
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QDir>
 #include <QTest>
 
@@ -233,4 +235,42 @@ TEST_F(PrintWindowsTest, WorkAfterThePrintWaitsForThePreviewsOfItsFolder) {
     }
     EXPECT_EQ(log, std::vector<std::string>{"printed"});
     EXPECT_TRUE(viewers().empty());
+}
+
+// Over the report list (a modal dialog) the viewer takes clicks and keys, outlives
+// the list, and Esc closes it.
+TEST_F(PrintWindowsTest, ViewerOverAModalListTakesClicksAndEscClosesIt) {
+    CRPEXI job;
+    job.REPORTFILE(make_report());
+    job.DBLOCATION(folder_of());
+    QPointer<QDialog> list = new QDialog();
+    list->setWindowModality(Qt::ApplicationModal);
+    list->resize(300, 200);
+    list->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), list.data());
+    auto viewer = make_window<WINCRPEXI>(nullptr);
+    viewer->SHOW();
+    viewer->SETREPORT(job.OCRPEREPORT(), "Neraca", false, true);
+    settle([&] { return viewer->OCRPETUNGGU == nullptr; });
+    QWidget* frame = viewer->qwidget();
+    EXPECT_EQ(frame->parentWidget(), list.data());
+    EXPECT_TRUE(frame->isWindow());
+    // A click on Page Setup reaches the viewer although the list is modal.
+    QTest::mouseClick(viewer->OCCBUTTONSETUP->qwidget(), Qt::LeftButton);
+    EXPECT_EQ(printers_.page_dialogs, 1);
+    settle([&] { return viewer->OCRPETUNGGU == nullptr; });
+    // The list closes; the viewer stays.
+    list->close();
+    delete list.data();
+    settle([] { return false; });
+    ASSERT_FALSE(viewer->closing());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isWindow());
+    // Esc in the viewer closes it.
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
+    QTest::keyClick(focus, Qt::Key_Escape);
+    settle([&] { return !frame->isVisible(); });
+    EXPECT_FALSE(frame->isVisible());
 }

@@ -73,6 +73,16 @@ bool Filter::eventFilter(QObject* obj, QEvent* ev) {
     const int key = ke->key();
     const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
 
+    // The rules below are the program's own windows'. A key in a window of another
+    // kind owned by one of them (a message box, a file dialog, a menu, a pop-up menu,
+    // a combo box's open list) stays with that window: Enter presses the default
+    // button of a box, the arrows and Enter choose in a menu or a list.
+    if (win && win->qwidget() && w->window() != win->qwidget()->window()) {
+        if (key == Qt::Key_Escape) g_esc_window = nullptr;
+        if (ev->type() == QEvent::KeyPress && g_extra && g_extra(nullptr, *ke)) return true;
+        return false;
+    }
+
     if (ev->type() == QEvent::KeyRelease) {
         if (key != Qt::Key_Escape || ke->isAutoRepeat()) return false;
         bool kept = false;
@@ -122,6 +132,9 @@ bool Filter::eventFilter(QObject* obj, QEvent* ev) {
     }
 
     if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) return false;
+    // Enter, Up and Down move between the controls of dialogs and data windows; the
+    // window that hosts the data windows (the shell, with its menu bar) keeps them.
+    if (win->mdi_area()) return false;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (ctl && (ctl->keeps_enter_key() || !ctl->TRAPENTERKEY())) return false;
         if (!win->TRAPENTERKEY()) return false;

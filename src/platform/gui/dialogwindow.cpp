@@ -6,6 +6,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/gui/appkeys.h"
 #include "platform/gui/controls.h"
 
@@ -95,13 +97,39 @@ static QMdiSubWindow* sub_window_of(QWidget* frame) {
     return frame ? qobject_cast<QMdiSubWindow*>(frame->parentWidget()) : nullptr;
 }
 
+// A data window in the shell's work area opens at the size it gave itself: the
+// sub-window's frame is fitted around it, and the whole is kept inside the work area
+// (at its top left when it is larger). The frame alone has no size hint of its own
+// (its controls sit on a surface without a layout), so the sub-window would
+// otherwise open collapsed to its title bar.
+static void fit_sub_window(QMdiSubWindow* sub, QWidget* frame, QSize want) {
+    if (!want.isValid() || want.isEmpty()) want = frame->size();
+    const QSize minimum = frame->minimumSize();
+    frame->setMinimumSize(want.expandedTo(minimum));
+    sub->adjustSize();
+    frame->setMinimumSize(minimum);
+    QWidget* area = sub->parentWidget();
+    if (!area) return;
+    QPoint at = sub->pos();
+    at.setX(std::max(0, std::min(at.x(), area->width() - sub->width())));
+    at.setY(std::max(0, std::min(at.y(), area->height() - sub->height())));
+    sub->move(at);
+}
+
 void DATAWINDOW::SHOW(int showState) {
     if (!widget_ || closing()) return;
+    QMdiSubWindow* sub = sub_window_of(widget_);
+    const bool first = sub && !sub->isVisible() && !sub->isMinimized() && !sub->isMaximized();
+    const QSize designed = widget_->property("kvDesignedSize").toSize();
+    const QSize want = designed.isValid() ? designed : widget_->size();
     WINDOW::SHOW(showState);
-    if (QMdiSubWindow* sub = sub_window_of(widget_)) {
+    if (sub) {
         if (showState == sw::SHOWMAXIMIZED) sub->showMaximized();
         else if (showState == sw::SHOWMINIMIZED) sub->showMinimized();
-        else if (showState != sw::HIDE) sub->show();
+        else if (showState != sw::HIDE) {
+            sub->show();
+            if (first) fit_sub_window(sub, widget_, want);
+        }
     }
 }
 

@@ -1,8 +1,11 @@
 #include "platform/gui/tabcontrol.h"
 
 #include <QIcon>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <vector>
 
 #include "platform/gui/bridge_p.h"
 #include "platform/runtime/cp1252.h"
@@ -12,8 +15,48 @@ using kvgui::qs;
 
 // ---------------------------------------------------------------- tab control
 
+namespace {
+
+// Tab from the tab bar goes into the selected page, Shift+Tab from the page's first
+// control back to the tab bar: the controls of the pages follow the tab bar in the
+// focus chain. Pages are filled after the tab control is made (and a page that is a
+// window is moved in from elsewhere), so the chain is put in order whenever the tab
+// bar takes the focus.
+class PageFocusOrder : public QObject {
+public:
+    explicit PageFocusOrder(QTabWidget* tabs) : QObject(tabs), tabs_(tabs) { tabs->tabBar()->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == tabs_->tabBar() && event->type() == QEvent::FocusIn) order();
+        return false;
+    }
+
+private:
+    void order() {
+        QWidget* previous = tabs_->tabBar();
+        for (int i = 0; i < tabs_->count(); ++i) {
+            QWidget* page = tabs_->widget(i);
+            if (!page) continue;
+            std::vector<QWidget*> inPage;
+            for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+                if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+                    inPage.push_back(w);
+                if (inPage.size() > 2000) break;
+            }
+            for (QWidget* w : inPage) {
+                if (w->window() != previous->window()) continue;
+                QWidget::setTabOrder(previous, w);
+                previous = w;
+            }
+        }
+    }
+    QTabWidget* tabs_;
+};
+
+}  // namespace
+
 TABCONTROL::TABCONTROL(WINDOW* owner, int id, const QRect& geometry) : CONTROL(owner, id, geometry) {
     auto* t = new QTabWidget(owner ? owner->client_widget() : nullptr);
+    new PageFocusOrder(t);
     set_widget(t, geometry);
     QObject::connect(t, &QTabWidget::currentChanged, t, [this](int index) {
         if (owner_ && last_index_ >= 0 && last_index_ != index) {

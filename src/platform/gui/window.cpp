@@ -206,7 +206,13 @@ void WINDOW::ORIGIN(const QPoint& origin) {
 }
 
 QSize WINDOW::SIZE() const { return widget_ ? widget_->size() : QSize(); }
-void WINDOW::SIZE(const QSize& size) { if (widget_) widget_->resize(size); }
+void WINDOW::SIZE(const QSize& size) {
+    if (!widget_) return;
+    // The size given before the window is first shown is the one it is designed to
+    // open at (the work area fits a data window's frame around it).
+    if (!widget_->isVisible()) widget_->setProperty("kvDesignedSize", size);
+    widget_->resize(size);
+}
 QRect WINDOW::CANVASAREA() const {
     QWidget* c = client_widget();
     return c ? QRect(QPoint(0, 0), c->size()) : QRect();

@@ -1,7 +1,16 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
 
 #include "gui/button/tabcontrol.h"
 #include "gui/window/dialogwindow.h"
+#include "platform/gui/buttons.h"
+#include "platform/gui/edits.h"
 #include "window/gui_fixture.h"
 
 namespace {
@@ -128,4 +137,72 @@ TEST_F(GuiTest, PageWindowsFillTheirTabsAndShowWhenSelected) {
     // The pages go before the tab control's window.
     two.reset();
     one.reset();
+}
+
+namespace {
+// A page that is a window of its own, made after the tab control and moved onto it,
+// as the list windows build their pages.
+class WINKEYTABPAGE : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINKEYTABPAGE)
+public:
+    explicit WINKEYTABPAGE(WINDOW* owner) : _DIALOGWINDOW(owner, "WinKeyTabPage", false) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        SIZE(QSize(260, 120));
+        first = new SINGLELINEEDIT(this, 201, QRect(5, 5, 100, 20));
+        second = new SINGLELINEEDIT(this, 202, QRect(5, 30, 100, 20));
+    }
+    SINGLELINEEDIT* first = nullptr;
+    SINGLELINEEDIT* second = nullptr;
+};
+
+class WINKEYTABHOST : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINKEYTABHOST)
+public:
+    WINKEYTABHOST() : _DIALOGWINDOW(nullptr, "WinKeyTabHost", false) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        SIZE(QSize(320, 240));
+        before = new SINGLELINEEDIT(this, 101, QRect(5, 5, 100, 20));
+        tabs = new _TABCONTROL(this, 102, QRect(5, 30, 300, 170));
+        after = new PUSHBUTTON(this, 103, QRect(5, 205, 60, 24), "OK");
+    }
+    void POSTINIT() override {
+        page = make_window<WINKEYTABPAGE>(this);
+        tabs->APPENDTAB("RATES", "Kurs", page.get());
+        QWidget* plain = tabs->APPENDTAB("NOTE", "Catatan");
+        note = new QLineEdit(plain);
+        note->setGeometry(5, 5, 100, 20);
+        _DIALOGWINDOW::POSTINIT();
+    }
+    SINGLELINEEDIT* before = nullptr;
+    _TABCONTROL* tabs = nullptr;
+    PUSHBUTTON* after = nullptr;
+    std::unique_ptr<WINKEYTABPAGE> page;
+    QLineEdit* note = nullptr;
+};
+}  // namespace
+
+TEST_F(GuiTest, TabAndShiftTabLeaveTheTabBarIntoItsPageAndBack) {
+    auto w = make_window<WINKEYTABHOST>();
+    activate(w->qwidget());
+    QTabBar* bar = w->tabs->tabs()->tabBar();
+    struct Case {
+        const char* tab;
+        std::function<QWidget*()> first;
+    } cases[] = {
+        {"RATES", [&] { return static_cast<QWidget*>(w->page->first->line_edit()); }},
+        {"NOTE", [&] { return static_cast<QWidget*>(w->note); }},
+    };
+    for (const Case& c : cases) {
+        w->tabs->SELECTTAB(c.tab);
+        bar->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+        QTest::keyClick(bar, Qt::Key_Tab);
+        QWidget* first = c.first();
+        EXPECT_TRUE(first == QApplication::focusWidget() || first->isAncestorOf(QApplication::focusWidget()))
+            << c.tab << ": " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), bar) << c.tab;
+    }
 }

@@ -1,4 +1,11 @@
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,6 +17,7 @@
 #include "gui_fixture.h"
 #include "platform/gui/menu.h"
 #include "util/kvreg.h"
+#include "util/msgbox.h"
 
 namespace {
 
@@ -517,4 +525,124 @@ TEST_F(GuiTest, DataWindowInTheShellsWorkAreaShowsAndEndsThere) {
     win->ENDWINDOW_M();
     EXPECT_TRUE(win->ENDWINDOW());
     EXPECT_FALSE(sub->isVisible());
+}
+
+namespace {
+// A data window that gives itself a size, as every data window of the program does.
+class WINSIZED : public _DATAWINDOW {
+    KV_WINDOW_CLASS(WINSIZED)
+public:
+    WINSIZED(WINDOW* owner, QSize size) : _DATAWINDOW(owner), size_(size) {}
+    void INIT() override {
+        _DATAWINDOW::INIT();
+        SIZE(size_);
+        edit = new SINGLELINEEDIT(this, 101, QRect(5, 5, 100, 20));
+    }
+    SINGLELINEEDIT* edit = nullptr;
+
+private:
+    QSize size_;
+};
+}  // namespace
+
+TEST_F(GuiTest, DataWindowOpensAtItsDesignedSizeInsideTheWorkArea) {
+    auto host = make_window<WINHOST>();
+    host->SHOW();
+    struct Case {
+        QSize size;
+        QPoint placed;  // where the work area put it before it was shown
+    } cases[] = {
+        {QSize(420, 260), QPoint(0, 0)},
+        {QSize(300, 200), QPoint(450, 300)},  // would reach beyond the work area's corner
+    };
+    for (const Case& c : cases) {
+        auto win = make_window<WINSIZED>(host.get(), c.size);
+        EXPECT_EQ(win->qwidget()->property("kvDesignedSize").toSize(), c.size);
+        QMdiSubWindow* sub = host->area->subWindowList().back();
+        sub->move(c.placed);
+        win->SHOW();
+        settle();
+        EXPECT_TRUE(sub->isVisible());
+        EXPECT_FALSE(sub->isShaded());
+        // The window itself, inside the sub-window's frame, has its size.
+        EXPECT_GE(win->qwidget()->width(), c.size.width()) << c.size.width();
+        EXPECT_GE(win->qwidget()->height(), c.size.height()) << c.size.width();
+        EXPECT_LT(win->qwidget()->height(), c.size.height() + 40) << "not stretched";
+        EXPECT_TRUE(host->area->viewport()->rect().contains(sub->geometry()))
+            << sub->geometry().x() << "," << sub->geometry().y();
+        // A second SHOW keeps what the user made of it.
+        sub->resize(sub->width() - 50, sub->height());
+        const QSize now = sub->size();
+        win->SHOW();
+        EXPECT_EQ(sub->size(), now);
+        win->ENDWINDOW_M();
+    }
+}
+
+// Enter, Up and Down move between the controls of the program's own windows only: a
+// message box, a file dialog, a menu or a combo box's open list over a dialog keeps
+// them.
+TEST_F(GuiTest, KeysInABoxAFileDialogAMenuOrAnOpenListStayWithThem) {
+    auto dlg = make_window<Dialog>(nullptr);
+    activate(dlg->qwidget());
+    dlg->edit1->SETFOCUS();
+
+    // A Yes/No question whose default is No: Enter answers No.
+    kv::BoxRequest ask;
+    ask.kind = kv::BoxKind::Question;
+    ask.parent = dlg->qwidget();
+    ask.caption = "Tanya";
+    ask.text = "Lanjut ?";
+    ask.style = mb::YESNO | mb::ICONQUESTION | mb::DEFBUTTON2;
+    std::unique_ptr<QMessageBox> box = kv::QtMessageBoxService::make_box(ask);
+    box->setWindowModality(Qt::NonModal);
+    activate(box.get());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(box->clickedButton(), box->button(QMessageBox::No));
+    EXPECT_FALSE(box->isVisible());
+
+    // A folder picker (the toolkit's own dialog): Enter takes the proposed folder.
+    QFileDialog picker(dlg->qwidget(), "Folder", tmp.path());
+    picker.setOption(QFileDialog::DontUseNativeDialog);
+    picker.setFileMode(QFileDialog::Directory);
+    picker.setOption(QFileDialog::ShowDirsOnly);
+    activate(&picker);
+    auto* name = picker.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    ASSERT_EQ(picker.selectedFiles().size(), 1);
+    EXPECT_EQ(QDir(picker.selectedFiles().front()), QDir(tmp.path()));
+
+    // A pop-up menu of the dialog: Down, Down, Enter chooses the second item.
+    activate(dlg->qwidget());
+    QMenu menu(dlg->qwidget());
+    menu.addAction(QStringLiteral("Satu"));
+    QAction* two = menu.addAction(QStringLiteral("Dua"));
+    menu.addAction(QStringLiteral("Tiga"));
+    QAction* chosen = nullptr;
+    QObject::connect(&menu, &QMenu::triggered, [&](QAction* a) { chosen = a; });
+    menu.popup(dlg->qwidget()->mapToGlobal(QPoint(10, 10)));
+    QTest::qWaitForWindowExposed(&menu);
+    QTest::keyClick(&menu, Qt::Key_Down);
+    QTest::keyClick(&menu, Qt::Key_Down);
+    EXPECT_EQ(menu.activeAction(), two);
+    QTest::keyClick(&menu, Qt::Key_Return);
+    EXPECT_EQ(chosen, two);
+
+    // A combo box's open list: Down moves in the list, Enter chooses.
+    activate(dlg->qwidget());
+    auto* combo = new QComboBox(dlg->qwidget());
+    combo->addItems({QStringLiteral("Indonesia"), QStringLiteral("English")});
+    combo->show();
+    combo->setFocus();
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_FALSE(list->isVisible());
 }

@@ -1,0 +1,281 @@
+#include "inspect.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "platform/gui/control.h"
+#include "platform/gui/window.h"
+
+namespace wholeprogram {
+namespace {
+
+// Words that belong to one language only, as the program's captions use them. A
+// caption holding one of the other language's words is a caption left untranslated.
+const std::set<std::string>& indonesian_words() {
+    static const std::set<std::string> words = {
+        "dan",      "yang",      "tidak",    "tutup",     "simpan",    "batal",      "tambah",    "hapus",
+        "cetak",    "keluar",    "bantuan",  "laporan",   "perkiraan", "tanggal",    "jumlah",    "keterangan",
+        "nama",     "kode",      "bulan",    "tahun",     "pilih",     "proses",     "ubah",      "baru",
+        "cari",     "uang",      "semua",    "karyawan",  "gaji",      "pajak",      "dari",      "untuk",
+        "dengan",   "atau",      "sampai",   "awal",      "akhir",     "masuk",      "pembukuan", "berturut",
+        "bahasa",   "lokasi",    "pengguna", "daftar",    "golongan",  "piutang",    "hutang",    "biaya",
+        "pendapatan", "aktiva",  "tetap",    "penyusutan", "bukti",    "potong",     "sebelum",
+        "halaman",  "ganti",     "hari",     "perusahaan", "alamat",   "kota",       "catatan",   "nomor",
+        "lihat",    "kirim",     "baris",    "kolom",     "selisih",   "sejak",      "batas",     "bagian",
+        "isi",      "harus",     "anda",     "belum",     "sudah",     "ini",        "itu",       "pada",
+        "terima",   "kasih",     "buka",     "buat",      "contoh",    "persediaan", "rekening",  "kas",
+        "jenis",    "sistem",    "konfigurasi", "proteksi", "mulai",   "selesai",    "ulang",     "semula",
+        "berikut",  "sebelumnya", "terakhir", "pertama",  "kedua",     "lama",       "tanggungan", "tunjangan",
+        "potongan", "departemen", "jabatan", "kawin",     "lahir",      "agama",     "pria",
+        "wanita",   "alasan",    "transaksi", "nilai",    "kurs",      "harga",      "beli",      "jual",
+    };
+    return words;
+}
+
+const std::set<std::string>& english_words() {
+    static const std::set<std::string> words = {
+        "the",      "and",       "of",        "close",     "save",      "cancel",     "add",       "delete",
+        "print",    "exit",      "report",    "reports",   "account",   "accounts",   "date",      "amount",
+        "description", "name",   "month",     "months",    "year",      "select",     "search",    "currency",
+        "currencies", "balance", "all",       "employee",  "employees", "salary",     "tax",       "new",
+        "from",     "to",        "with",      "until",     "previous",  "next",
+        "please",   "confirm",   "language",  "location",  "open",      "create",     "sample",    "settings",
+        "show",     "view",      "yes",       "is",        "are",        "not",       "for",
+        "this",     "your",      "you",       "must",      "could",     "cannot",     "be",        "choose",
+        "since",    "limit",     "number",    "type",      "group",     "difference", "rate",      "rates",
+        "journal",  "assets",    "asset",     "fixed",     "cash",       "flow",      "bank",
+        "reconciliation", "inventory", "deduct", "receipt", "article",    "allowance", "department",
+        "married",  "birth",     "religion",  "male",      "female",    "reason",     "transaction", "price",
+        "first",    "last",      "begin",     "end",       "start",     "finish",     "before",    "after",
+        "page",     "company",   "address",   "city",      "note",      "notes",      "row",       "column",
+        "in",       "on",        "at",        "by",        "or",        "day",        "days",      "week",
+    };
+    return words;
+}
+
+QString plain(QString text) {
+    if (Qt::mightBeRichText(text)) {
+        QTextDocument doc;
+        doc.setHtml(text);
+        text = doc.toPlainText();
+    }
+    return text;
+}
+
+// The text as painted: "&x" shows x underlined, "&&" one ampersand.
+QString without_mnemonic(const QString& text) {
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+int widest_line(const QFontMetrics& fm, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+std::string bytes(const QString& s) { return s.toStdString(); }
+
+void add(std::vector<Finding>& out, const std::string& language, const QWidget* w, const std::string& control,
+         const std::string& kind, const std::string& detail) {
+    out.push_back(Finding{language, window_name(w), control, kind, detail});
+}
+
+void check_language(std::vector<Finding>& out, const std::string& language, bool english, const QWidget* w,
+                    const std::string& control, const QString& text) {
+    const std::string words = other_language_words(bytes(plain(text)), english);
+    if (!words.empty()) add(out, language, w, control, "language", "\"" + bytes(text) + "\" (" + words + ")");
+}
+
+std::string size_text(int need, int have) { return "needs " + std::to_string(need) + " px, has " + std::to_string(have); }
+
+}  // namespace
+
+std::set<std::string> read_known(const std::string& path) {
+    std::set<std::string> known;
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return known;
+    while (!f.atEnd()) {
+        QString line = QString::fromUtf8(f.readLine());
+        while (line.endsWith(u'\n') || line.endsWith(u'\r')) line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(u'#')) continue;
+        // A remark after the four fields ("<TAB># what was seen") is not part of the key
+        // (a control's name may start with "#" itself: "#104").
+        const int remark = line.indexOf(QStringLiteral("\t# "));
+        if (remark >= 0) line.truncate(remark);
+        known.insert(line.toStdString());
+    }
+    return known;
+}
+
+std::string other_language_words(const std::string& text, bool english) {
+    const std::set<std::string>& words = english ? indonesian_words() : english_words();
+    std::string found;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
+    auto it = word.globalMatch(QString::fromStdString(text));
+    while (it.hasNext()) {
+        const std::string w = it.next().captured(0).toLower().toStdString();
+        if (words.count(w) && found.find(w) == std::string::npos) found += (found.empty() ? "" : ",") + w;
+    }
+    return found;
+}
+
+std::string window_name(const QWidget* w) {
+    // A sub-window of the work area stands for the window inside it.
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(w); sub && sub->widget()) w = sub->widget();
+    if (WINDOW* win = WINDOW::from_widget(w)) return win->CLASSNAME();
+    const QWidget* top = w ? w->window() : nullptr;
+    return top ? top->metaObject()->className() : std::string("?");
+}
+
+std::string control_name(const QWidget* w) {
+    for (const QWidget* x = w; x; x = x->parentWidget()) {
+        if (x->property("kvWindow").isValid()) break;
+        QVariant v = x->property("kvControl");
+        if (v.isValid() && v.value<void*>()) {
+            auto* c = static_cast<CONTROL*>(v.value<void*>());
+            if (!c->NAMESYM().empty()) return c->NAMESYM();
+            return "#" + std::to_string(c->CONTROLID());
+        }
+    }
+    std::string name = w->metaObject()->className();
+    if (!w->objectName().isEmpty()) name += ":" + w->objectName().toStdString();
+    return name;
+}
+
+void inspect_texts(QWidget* root, const std::string& language, bool english, std::vector<Finding>& out) {
+    const QString title = root->windowTitle();
+    if (!title.isEmpty()) check_language(out, language, english, root, "-", title);
+
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
+        // Inside another window of the work area (checked on its own).
+        if (w->window() != root->window()) continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->pixmap().isNull() == false || label->text().isEmpty()) continue;
+            const QString text = plain(label->text());
+            if (text.trimmed().isEmpty()) continue;
+            const std::string name = control_name(label);
+            check_language(out, language, english, label, name, text);
+            if (label->wordWrap()) {
+                const int need = label->heightForWidth(label->width());
+                if (need > label->height() + 2)
+                    add(out, language, label, name, "clipped",
+                        "\"" + bytes(text) + "\" " + size_text(need, label->height()) + " of height");
+            } else {
+                const QSize hint = label->sizeHint();
+                if (hint.width() > label->width() + 1)
+                    add(out, language, label, name, "clipped",
+                        "\"" + bytes(text) + "\" " + size_text(hint.width(), label->width()));
+            }
+            continue;
+        }
+        if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            const QString text = without_mnemonic(group->title());
+            if (text.trimmed().isEmpty()) continue;
+            const std::string name = control_name(group);
+            check_language(out, language, english, group, name, text);
+            QFontMetrics fm(group->font());
+            const int need = fm.horizontalAdvance(text) + 16;
+            if (need > group->width())
+                add(out, language, group, name, "clipped", "\"" + bytes(text) + "\" " + size_text(need, group->width()));
+            continue;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (qobject_cast<QToolButton*>(w) && !button->property("kvControl").isValid()) continue;
+            const QString text = without_mnemonic(button->text());
+            if (text.trimmed().isEmpty()) continue;
+            const std::string name = control_name(button);
+            check_language(out, language, english, button, name, text);
+            QFontMetrics fm(button->font());
+            int need = widest_line(fm, text);
+            int have = 0;
+            if (auto* push = qobject_cast<QPushButton*>(w)) {
+                QStyleOptionButton opt;
+                opt.initFrom(push);
+                opt.text = push->text();
+                opt.icon = push->icon();
+                opt.iconSize = push->iconSize();
+                have = push->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, push).width();
+                if (!push->icon().isNull()) need += push->iconSize().width() + 4;
+            } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+                QStyleOptionButton opt;
+                opt.initFrom(button);
+                opt.text = button->text();
+                const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+                have = button->style()
+                           ->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
+                                            &opt, button)
+                           .width();
+            } else {
+                continue;
+            }
+            if (need > have + 1)
+                add(out, language, button, name, "clipped", "\"" + bytes(text) + "\" " + size_text(need, have));
+            continue;
+        }
+        if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            const std::string name = control_name(tabs);
+            QString all;
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QString text = without_mnemonic(tabs->tabText(i));
+                check_language(out, language, english, tabs, name + ":tab" + std::to_string(i), text);
+                all += (i ? " | " : "") + text;
+            }
+            const int need = tabs->sizeHint().width();
+            if (tabs->count() && need > tabs->width() + 1)
+                add(out, language, tabs, name, "clipped", "tabs \"" + bytes(all) + "\" " + size_text(need, tabs->width()));
+            continue;
+        }
+        if (auto* header = qobject_cast<QHeaderView*>(w)) {
+            if (!header->model()) continue;
+            const std::string name = control_name(header);
+            QFontMetrics fm(header->font());
+            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            const int count = header->orientation() == Qt::Horizontal ? header->model()->columnCount(header->rootIndex())
+                                                                      : 0;
+            for (int i = 0; i < count; ++i) {
+                if (header->isSectionHidden(i) || header->sectionSize(i) <= 0) continue;
+                const QString text = header->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (text.trimmed().isEmpty()) continue;
+                const std::string column = name + ":col" + std::to_string(i);
+                check_language(out, language, english, header, column, text);
+                const int need = widest_line(fm, text) + 2 * margin;
+                const int have = header->sectionSize(i);
+                if (need > have + 1)
+                    add(out, language, header, column, "clipped", "\"" + bytes(text) + "\" " + size_text(need, have));
+                const int lines = int(text.count(u'\n')) + 1;
+                const int needHeight = lines * fm.height() + 2;
+                if (needHeight > header->height() + 2)
+                    add(out, language, header, column, "clipped",
+                        "\"" + bytes(text) + "\" " + size_text(needHeight, header->height()) + " of height");
+            }
+            continue;
+        }
+    }
+}
+
+}  // namespace wholeprogram

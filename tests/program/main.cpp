@@ -1,0 +1,34 @@
+// The main() of the whole-program tests: the program's own application object (an
+// exception escaping an event handler goes to the error handler, as in the
+// executable), on the offscreen platform with a screen of an office desktop's size.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <string>
+
+#include "util/errorlog.h"
+
+int main(int argc, char** argv) {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) == "offscreen") {
+        // One screen of 1920 x 1080 pixels instead of the offscreen platform's 800 x 600.
+        const QString config = QDir::temp().filePath(QStringLiteral("kavrel_program_screen.json"));
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            f.write(R"({"screens":[{"name":"desk","x":0,"y":0,"width":1920,"height":1080,)"
+                    R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+            f.close();
+            const std::string value = "offscreen:configfile=" + config.toStdString();
+            setenv("QT_QPA_PLATFORM", value.c_str(), 1);
+        } else {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        }
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    ErrorGuardApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,695 @@
+// The whole program as a user meets it: the real start with its shell, the sample data
+// set, the login with its forced password change, then every command of the main menu
+// that opens a window, in an Indonesian and in an English session. Every window is
+// looked at (designed size inside the work area, texts that fit their controls,
+// captions of the session's language), its picture saved under the build folder, and
+// closed; then the user logs off, logs in again and leaves the program.
+//
+// Findings already known are listed in known_findings.txt beside this file (one a
+// line: language, window, control, kind). The test fails on a finding not listed, and
+// on a listed one that no longer occurs, so that the list only shrinks. The findings
+// of a run are written to <build>/wholeprogram/findings-<language>.txt in the list's
+// form.
+
+#include "kv_test_paths.h"
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "app/appstart.h"
+#include "app/shellwindow.h"
+#include "app/startmenu.h"
+#include "app/users/winlogin.h"
+#include "app/winpilihdatafolder.h"
+#include "inspect.h"
+#include "platform/gui/appkeys.h"
+#include "platform/gui/buttons.h"
+#include "platform/gui/edits.h"
+#include "platform/gui/window.h"
+#include "program.h"
+#include "util/errorlog.h"
+#include "util/globals.h"
+#include "util/kvreg.h"
+#include "util/msgbox_recorder.h"
+#include "util/paths.h"
+#include "util/registry.h"
+#include "util/system.h"
+
+using wholeprogram::Finding;
+
+namespace {
+
+// Main-menu commands the test does not run, and why.
+const std::map<std::string, const char*>& skipped_commands() {
+    static const std::map<std::string, const char*> skipped = {
+        {"MENU_LOGOFF", "run at the end"},
+        {"MENU_EXIT", "run at the end"},
+        {"SISTEMSETUP_MASUKTAHUNSEBELUM", "switches the books to another year"},
+        {"SISTEMSETUP_MASUKTAHUNBARU", "closes the year"},
+        {"HELP_BANTUAN", "opens the desktop's help viewer"},
+        {"HELP_WEBSITE", "opens the desktop's web browser"},
+        {"HELP_DOWNLOADUPDATE", "downloads from the internet"},
+        {"HELP_DOWNLOADTEAMVIEWER", "downloads from the internet"},
+        {"HELP_CHECKUPDATE", "asks the internet"},
+        {"APLIKASI_RP3GAJIAN", "starts the external report designer"},
+        {"APLIKASI_RP3LAPORANBULAN", "starts the external report designer"},
+        {"APLIKASI_CREATEINDEXES", "rebuilds every index (no window of its own)"},
+        {"JURNAL_LAPORAN", "a sub-menu; its key F9 and its pop-up are run at the end"},
+    };
+    return skipped;
+}
+
+bool is_period_switch(const std::string& name) { return name.rfind("SISTEMSETUP_MASUK", 0) == 0; }
+
+QAction* menu_action(QMenuBar* bar, int id) {
+    std::function<QAction*(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) -> QAction* {
+        for (QAction* a : actions) {
+            if (a->menu()) {
+                if (QAction* found = walk(a->menu()->actions())) return found;
+            } else if (a->data().toInt() == id) {
+                return a;
+            }
+        }
+        return nullptr;
+    };
+    return bar ? walk(bar->actions()) : nullptr;
+}
+
+std::string safe_name(std::string s) {
+    for (char& c : s)
+        if (!isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') c = '_';
+    return s;
+}
+
+// The session: drives the program from a timer, as a user at the keyboard would,
+// while the program's own event loops run.
+class Session : public QObject {
+public:
+    Session(bool english, std::string pictures, kv::MsgBoxRecorder& rec)
+        : english_(english), lang_(english ? "en" : "id"), pictures_(std::move(pictures)), rec_(rec) {
+        QDir().mkpath(QString::fromStdString(pictures_));
+        connect(&tick_, &QTimer::timeout, this, [this] { step(); });
+        tick_.start(10);
+        clock_.start();
+    }
+
+    std::vector<Finding> findings;
+    std::vector<std::string> log;  // what was opened, in order
+    std::vector<std::string> problems;
+    bool loggedIn = false;
+    bool relogged = false;
+    bool exited = false;
+    int commandsRun = 0;
+    bool exitChosen() const { return phase_ == Phase::Exit || exited; }
+
+private:
+    enum class Phase { Start, Commands, LogOff, Exit, Done };
+
+    STARTSHELLWINDOW* shell() const { return SHELLWINDOWGET(); }
+
+    void problem(const std::string& what) {
+        problems.push_back(what);
+        std::cerr << "[" << lang_ << "] " << what << "\n";
+    }
+
+    void finding(const std::string& window, const std::string& control, const std::string& kind,
+                 std::string detail) {
+        for (char& c : detail)
+            if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+        findings.push_back(Finding{lang_, window, control, kind, detail});
+    }
+
+    // ---- looking at a window
+
+    void shoot(QWidget* w, const std::string& what) {
+        ++shots_;
+        char prefix[16];
+        snprintf(prefix, sizeof prefix, "%03d_", shots_);
+        const QString file = QString::fromStdString(pictures_ + "/" + prefix + safe_name(what) + ".png");
+        w->grab().save(file);
+    }
+
+    // Designed size and place: `outer` is what the user sees (the sub-window in the
+    // work area, or the dialog), `win` the program's window in it.
+    void check_place(WINDOW* win, QWidget* outer, const std::string& name) {
+        if (!outer->isVisible()) {
+            finding(name, "-", "hidden", "the window is not visible");
+            return;
+        }
+        QWidget* inner = win ? win->qwidget() : outer;
+        const QSize designed = inner ? inner->property("kvDesignedSize").toSize() : QSize();
+        if (designed.isValid() && inner &&
+            (inner->width() + 1 < designed.width() || inner->height() + 1 < designed.height()))
+            finding(name, "-", "size",
+                    "opens at " + std::to_string(inner->width()) + "x" + std::to_string(inner->height()) +
+                        ", designed " + std::to_string(designed.width()) + "x" + std::to_string(designed.height()));
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(outer)) {
+            if (sub->isMinimized() || sub->isShaded())
+                finding(name, "-", "size", "opens minimized or shaded");
+            const QRect area = sub->mdiArea() ? sub->mdiArea()->viewport()->rect() : QRect();
+            if (area.isValid() && !area.contains(sub->geometry()))
+                finding(name, "-", "outside", "at " + rect_text(sub->geometry()) + " in the work area " + rect_text(area));
+        } else {
+            const QRect screen = outer->screen() ? outer->screen()->availableGeometry() : QRect();
+            if (screen.isValid() && !screen.contains(outer->frameGeometry()))
+                finding(name, "-", "outside", "at " + rect_text(outer->frameGeometry()) + " on the screen " + rect_text(screen));
+        }
+    }
+
+    static std::string rect_text(const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    }
+
+    void look_at(QWidget* outer, const std::string& context) {
+        WINDOW* win = nullptr;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(outer)) win = WINDOW::from_widget(sub->widget());
+        else win = WINDOW::from_widget(outer);
+        const std::string name = win ? win->CLASSNAME() : std::string(outer->metaObject()->className());
+        log.push_back(context + " -> " + name);
+        check_place(win, outer, name);
+        std::vector<Finding> texts;
+        wholeprogram::inspect_texts(outer, lang_, english_, texts);
+        findings.insert(findings.end(), texts.begin(), texts.end());
+        shoot(outer, context + "_" + name);
+        check_tab_keys(outer);
+    }
+
+    // ---- the start: select-data-folder dialog, login, forced change
+
+    void type_into(SINGLELINEEDIT* edit, const std::string& text) {
+        QLineEdit* le = edit->line_edit();
+        le->setFocus(Qt::OtherFocusReason);
+        le->selectAll();
+        QTest::keyClicks(le, QString::fromStdString(text));
+    }
+
+    // A widget's entries go with it (a later widget may get its address).
+    void track(QWidget* w) {
+        if (tracked_.insert(w).second)
+            connect(w, &QObject::destroyed, this, [this, w] {
+                tracked_.erase(w);
+                settle_.erase(w);
+                handled_.erase(w);
+                looked_.erase(w);
+                closing_.erase(w);
+                before_.erase(w);
+            });
+    }
+
+    void handle_modal(QWidget* modal) {
+        track(modal);
+        WINDOW* win = WINDOW::from_widget(modal);
+        const std::string cls = win ? win->CLASSNAME() : std::string(modal->metaObject()->className());
+        const bool seen = handled_.count(modal) > 0;
+        if (!seen) {
+            // Shown for a moment first: its own first events have run.
+            if (++settle_[modal] < 3) return;
+            handled_[modal] = 0;
+            look_at(modal, current_ + (current_.empty() ? "" : "_") + "dialog");
+            act_on(modal, win, cls);
+            return;
+        }
+        // Still open after the action: closed by force after a while.
+        int& waited = handled_[modal];
+        ++waited;
+        if (waited == 150) {
+            problem("the dialog " + cls + " stayed open after " + (current_.empty() ? "the start" : current_));
+            modal->close();
+        } else if (waited == 300) {
+            if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+            modal->hide();
+        }
+    }
+
+    void act_on(QWidget* modal, WINDOW* win, const std::string& cls) {
+        QPointer<QWidget> guard(modal);
+        if (auto* d = dynamic_cast<WINPILIHDATAFOLDER*>(win)) {
+            auto* b = qobject_cast<QAbstractButton*>(d->OCCBUTTONSAMPLEDATA->qwidget());
+            QTimer::singleShot(0, b, [b] { b->click(); });
+            return;
+        }
+        if (auto* d = dynamic_cast<WINLOGIN*>(win)) {
+            // From the keyboard: the name, Enter to the password (the name is looked up
+            // on leaving it), the password, Enter; the forced change ticks its box.
+            const bool again = loggedIn;
+            type_into(d->ODCNAMAUSER, "ADMIN");
+            QTest::keyClick(d->ODCNAMAUSER->line_edit(), Qt::Key_Return);
+            type_into(d->ODCPASSWORD, again ? newPassword_ : "864");
+            QTest::keyClick(d->ODCPASSWORD->line_edit(), Qt::Key_Return);
+            if (!again) {
+                if (!d->ODCSELECTPASSWORDBARU->CHECKED()) problem("the login asked for no new password");
+                type_into(d->ODCPASSWORDBARU, newPassword_);
+            }
+            auto* ok = qobject_cast<QAbstractButton*>(d->OCCBUTTONOK->qwidget());
+            if (!ok || !ok->isEnabled()) {
+                problem("the login's OK stayed disabled");
+                return;
+            }
+            QTimer::singleShot(0, ok, [ok] { ok->click(); });
+            if (again) relogged = true;
+            return;
+        }
+        if (auto* d = dynamic_cast<WINCONFIRMNEWPASS*>(win)) {
+            type_into(d->PASSWORDBARU, newPassword_);
+            // Enter on the retyped password presses nothing; OK is pressed.
+            auto* ok = qobject_cast<QAbstractButton*>(d->BUTTONOK_->qwidget());
+            QTimer::singleShot(0, ok, [ok] { ok->click(); });
+            return;
+        }
+        (void)cls;
+        // Any other dialog: looked at and closed.
+        QTimer::singleShot(0, modal, [guard] {
+            if (guard) guard->close();
+        });
+    }
+
+    // ---- the commands
+
+    void begin_commands() {
+        STARTMENU* menu = shell()->MENU();
+        for (int id : menu->COMMANDIDS()) {
+            const std::string name = menu->NAMEOF(id);
+            if (skipped_commands().count(name) || is_period_switch(name)) continue;
+            if (!menu->ISENABLED(id)) {
+                finding("STARTSHELLWINDOW", name, "disabled", "the administrator cannot choose it");
+                continue;
+            }
+            queue_.push_back(id);
+        }
+        phase_ = Phase::Commands;
+    }
+
+    void start_command(int id) {
+        STARTMENU* menu = shell()->MENU();
+        current_ = menu->NAMEOF(id);
+        boxesBefore_ = rec_.boxes.size();
+        looked_.clear();
+        closing_.clear();
+        settle_.clear();
+        handled_.clear();
+        before_.clear();
+        for (QWidget* w : QApplication::topLevelWidgets()) before_.insert(w);
+        if (QMdiArea* mdi = shell()->mdi_area())
+            for (QMdiSubWindow* s : mdi->subWindowList()) before_.insert(s);
+        QAction* a = menu_action(shell()->mainwindow()->menuBar(), id);
+        if (!a) {
+            problem("no menu item for " + current_);
+            return;
+        }
+        running_ = true;
+        commandTicks_ = 0;
+        ++commandsRun;
+        QPointer<QAction> act(a);
+        QTimer::singleShot(0, this, [this, act] {
+            if (act) run_from_keyboard(act);
+            running_ = false;
+        });
+    }
+
+    // The path of menus from the menu bar to the item (the bar's action first).
+    static std::vector<QAction*> menu_path(QMenuBar* bar, QAction* item) {
+        std::function<bool(const QList<QAction*>&, std::vector<QAction*>&)> walk =
+            [&](const QList<QAction*>& actions, std::vector<QAction*>& path) {
+                for (QAction* a : actions) {
+                    path.push_back(a);
+                    if (a == item) return true;
+                    if (a->menu() && walk(a->menu()->actions(), path)) return true;
+                    path.pop_back();
+                }
+                return false;
+            };
+        std::vector<QAction*> path;
+        walk(bar->actions(), path);
+        return path;
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target) target = QApplication::focusWidget();
+        if (!target) target = QApplication::activeWindow();
+        if (target) QTest::keyClick(target, key, mods);
+    }
+
+    // Chooses the item as a user at the keyboard does: Alt to the menu bar, Right to
+    // its menu, Down to the menu's items, Right into a sub-menu, Enter on the item.
+    // When the keys do not reach it, the item is chosen all the same (a finding).
+    void run_from_keyboard(QAction* item) {
+        QMainWindow* mw = shell()->mainwindow();
+        QMenuBar* bar = mw->menuBar();
+        const std::vector<QAction*> path = menu_path(bar, item);
+        std::string failed;
+        keyboardBusy_ = true;
+        mw->activateWindow();
+        QApplication::setActiveWindow(mw);
+        QWidget* start = QApplication::focusWidget() ? QApplication::focusWidget() : mw;
+        QTest::keyPress(start, Qt::Key_Alt);
+        QTest::keyRelease(start, Qt::Key_Alt, Qt::AltModifier);
+        if (path.size() < 2) failed = "the item is in no menu";
+        else if (QApplication::focusWidget() != bar) failed = "Alt does not reach the menu bar";
+        if (failed.empty()) {
+            const int top = int(bar->actions().indexOf(path[0]));
+            for (int i = 0; i < top; ++i) press(Qt::Key_Right);
+            press(Qt::Key_Down);
+            for (size_t level = 1; level < path.size() && failed.empty(); ++level) {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) {
+                    failed = "no menu open at level " + std::to_string(level);
+                    break;
+                }
+                for (int n = 0; n < 40 && menu->activeAction() != path[level]; ++n) press(Qt::Key_Down);
+                if (menu->activeAction() != path[level]) {
+                    failed = "Down does not reach \"" + path[level]->text().toStdString() + "\"";
+                    break;
+                }
+                if (level + 1 < path.size()) press(Qt::Key_Right);
+            }
+        }
+        keyboardBusy_ = false;
+        if (failed.empty()) {
+            press(Qt::Key_Return);  // runs the command
+            return;
+        }
+        for (int i = 0; i < 4 && QApplication::activePopupWidget(); ++i) press(Qt::Key_Escape);
+        if (QApplication::focusWidget() == bar) press(Qt::Key_Escape);
+        finding("STARTSHELLWINDOW", current_, "keyboard", failed);
+        item->trigger();
+    }
+
+    // A tab control's page is reached from its tab bar with Tab, and the tab bar again
+    // with Shift+Tab.
+    void check_tab_keys(QWidget* outer) {
+        for (QTabWidget* tabs : outer->findChildren<QTabWidget*>()) {
+            QWidget* page = tabs->currentWidget();
+            if (!tabs->isVisible() || !page) continue;
+            bool focusable = false;
+            for (QWidget* w : page->findChildren<QWidget*>())
+                if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) focusable = true;
+            if (!focusable) continue;
+            QTabBar* bar = tabs->tabBar();
+            outer->window()->activateWindow();
+            QApplication::setActiveWindow(outer->window());
+            bar->setFocus(Qt::TabFocusReason);
+            const std::string name = wholeprogram::control_name(tabs);
+            const std::string window = wholeprogram::window_name(tabs);
+            QTest::keyClick(bar, Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (!now || !page->isAncestorOf(now)) {
+                finding(window, name, "keyboard", std::string("Tab from the tab bar goes to ") +
+                                                      (now ? now->metaObject()->className() : "nothing"));
+                continue;
+            }
+            QTest::keyClick(now, Qt::Key_Backtab, Qt::ShiftModifier);
+            if (QApplication::focusWidget() != bar)
+                finding(window, name, "keyboard", "Shift+Tab from the page's first control does not reach the tab bar");
+        }
+    }
+
+    // The windows the command left open (not modal): looked at, then closed.
+    bool close_new_windows() {
+        std::vector<QWidget*> open;
+        if (QMdiArea* mdi = shell()->mdi_area())
+            for (QMdiSubWindow* s : mdi->subWindowList())
+                if (!before_.count(s) && s->isVisible()) open.push_back(s);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before_.count(w) && w->isVisible() && !qobject_cast<QMenu*>(w) && w != shell()->mainwindow())
+                open.push_back(w);
+        if (open.empty()) return true;
+        for (QWidget* w : open) {
+            track(w);
+            if (!looked_.count(w)) {
+                if (++settle_[w] < 3) return false;
+                looked_.insert(w);
+                if (!secondPass_) reopen_.push_back(lastId_);
+                look_at(w, current_ + (secondPass_ ? "_again" : ""));
+                QPointer<QWidget> g(w);
+                QTimer::singleShot(0, w, [g] {
+                    if (g) g->close();
+                });
+                return false;
+            }
+            if (++closing_[w] == 200) {
+                problem("the window " + wholeprogram::window_name(w) + " of " + current_ + " did not close");
+                w->hide();
+            }
+        }
+        return false;
+    }
+
+    void end_command() {
+        if (current_ == "F9" && log.size() == logBefore_)
+            finding("STARTSHELLWINDOW", "F9", "keyboard", "the report pop-up opened no window");
+        for (size_t i = boxesBefore_; i < rec_.boxes.size(); ++i) {
+            const kv::BoxRequest& b = rec_.boxes[i];
+            if (b.kind == kv::BoxKind::Question) continue;
+            const char* kind = b.kind == kv::BoxKind::Error ? "box-error" : b.kind == kv::BoxKind::Warning ? "box-warning" : "box-info";
+            finding(current_, "-", kind, b.text);
+        }
+        current_.clear();
+    }
+
+    // ---- the timer
+
+    void step() {
+        if (clock_.elapsed() > 170000 && phase_ != Phase::Done) {
+            problem("the session did not end in time (phase " + std::to_string(int(phase_)) + ")");
+            phase_ = Phase::Done;
+        }
+        if (phase_ == Phase::Done) {
+            // Everything still open closes; the start's event loop ends.
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+            if (shell() && shell()->qwidget()) {
+                shell()->LQUERYEXIT = false;
+                shell()->qwidget()->close();
+            }
+            QApplication::exit(0);
+            return;
+        }
+        if (keyboardBusy_) return;
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            // The report pop-up (F9): Down to its first item, Enter; other pop-ups close.
+            if (!popupKeys_.empty()) {
+                const Qt::Key key = popupKeys_.front();
+                popupKeys_.pop_front();
+                QTest::keyClick(popup, key);
+                return;
+            }
+            QTest::keyClick(popup, Qt::Key_Escape);
+            return;
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            handle_modal(modal);
+            return;
+        }
+        switch (phase_) {
+        case Phase::Start:
+            if (shell() && !shell()->LINSTARTUP && shell()->MENU() && USERACTIVEGET() > 0) {
+                loggedIn = true;
+                begin_commands();
+            }
+            return;
+        case Phase::Commands:
+            if (!current_.empty()) {
+                if (++commandTicks_ > 3000) {
+                    problem("the command " + current_ + " did not end");
+                    phase_ = Phase::Done;
+                    return;
+                }
+                if (running_ || !close_new_windows()) return;
+                end_command();
+                return;
+            }
+            if (queue_.empty() && !secondPass_) {
+                // Each window that stays open beside the menu opens again once closed.
+                secondPass_ = true;
+                for (int id : reopen_) queue_.push_back(id);
+                if (!queue_.empty()) return;
+            }
+            if (queue_.empty() && !f9Done_) {
+                // The report pop-up from its key: F9, then Down and Enter in the pop-up.
+                f9Done_ = true;
+                current_ = "F9";
+                logBefore_ = log.size();
+                boxesBefore_ = rec_.boxes.size();
+                before_.clear();
+                for (QWidget* w : QApplication::topLevelWidgets()) before_.insert(w);
+                if (QMdiArea* mdi = shell()->mdi_area())
+                    for (QMdiSubWindow* sw : mdi->subWindowList()) before_.insert(sw);
+                popupKeys_ = {Qt::Key_Down, Qt::Key_Return};
+                running_ = true;
+                commandTicks_ = 0;
+                ++commandsRun;
+                QTimer::singleShot(0, this, [this] {
+                    QMainWindow* mw = shell()->mainwindow();
+                    mw->activateWindow();
+                    QApplication::setActiveWindow(mw);
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : mw, Qt::Key_F9);
+                    if (!popupKeys_.empty()) finding("STARTSHELLWINDOW", "F9", "keyboard", "the report pop-up took no keys");
+                    running_ = false;
+                });
+                return;
+            }
+            if (queue_.empty()) {
+                phase_ = Phase::LogOff;
+                current_ = "MENU_LOGOFF";
+                QTimer::singleShot(0, this, [this] {
+                    shell()->MENU()->COMMAND(30270);
+                });
+                return;
+            }
+            start_command(queue_.front());
+            lastId_ = queue_.front();
+            queue_.pop_front();
+            return;
+        case Phase::LogOff:
+            if (relogged && USERACTIVEGET() > 0) {
+                phase_ = Phase::Exit;
+                current_ = "MENU_EXIT";
+                QTimer::singleShot(0, this, [this] {
+                    if (shell()) shell()->MENU()->COMMAND(30271);
+                });
+            }
+            return;
+        case Phase::Exit:
+            if (!shell() || !shell()->qwidget() || !shell()->qwidget()->isVisible()) {
+                exited = true;
+                phase_ = Phase::Done;
+            }
+            return;
+        case Phase::Done:
+            return;
+        }
+    }
+
+    const bool english_;
+    const std::string lang_;
+    const std::string pictures_;
+    kv::MsgBoxRecorder& rec_;
+    const std::string newPassword_ = "Kavrel-2026";
+    QTimer tick_;
+    QElapsedTimer clock_;
+    Phase phase_ = Phase::Start;
+    std::deque<int> queue_;
+    std::string current_;
+    bool running_ = false;
+    int commandTicks_ = 0;
+    bool f9Done_ = false;
+    bool secondPass_ = false;
+    std::vector<int> reopen_;
+    int lastId_ = 0;
+    size_t logBefore_ = 0;
+    size_t boxesBefore_ = 0;
+    std::set<QWidget*> before_;
+    std::set<QWidget*> looked_;
+    std::map<QWidget*, int> settle_;
+    std::map<QWidget*, int> handled_;
+    std::map<QWidget*, int> closing_;
+    std::set<QWidget*> tracked_;
+    int shots_ = 0;
+    bool keyboardBusy_ = false;
+    std::deque<Qt::Key> popupKeys_;
+};
+
+class WholeProgram : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
+    const bool english = GetParam();
+    const std::string lang = english ? "en" : "id";
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    // The program folder of this run: the report definitions beside it, the sample
+    // data made there afresh.
+    QFile::link(QStringLiteral(KV_TEST_BINARY_DIR "/DU2Rep"), program.filePath(QStringLiteral("DU2Rep")));
+    kv::set_program_folder_native(program.path().toStdString());
+    QDir().mkpath(program.filePath(QStringLiteral("user/data")));
+    QDir().mkpath(program.filePath(QStringLiteral("user/cache")));
+    kv::set_user_folders(program.filePath(QStringLiteral("user/data")).toStdString(),
+                         program.filePath(QStringLiteral("user/cache")).toStdString());
+    winreg::set_store_file(program.filePath(QStringLiteral("Registry.ini")).toStdString());
+    APPLICATIONNAMESET("NOLK");
+    registry_objects_create();
+    KVREGCREATEKEY("WinPilihDataFolder\\BAHASA");
+    KVREGWRITESTRING("WinPilihDataFolder\\BAHASA", "Value", english ? "2" : "1");
+
+    kv::MsgBoxRecorder rec;
+    kv::MsgBoxRecorder::Scope use(rec);
+    PROGRAMINSTALL();
+
+    const std::string pictures = std::string(KV_TEST_BINARY_DIR) + "/wholeprogram/" + lang;
+    QDir(QString::fromStdString(pictures)).removeRecursively();
+    QElapsedTimer clock;
+    clock.start();
+    Session session(english, pictures, rec);
+    const int rc = run_guarded([] { return START(); });
+    const qint64 ms = clock.elapsed();
+    std::cout << "[" << lang << "] " << session.commandsRun << " commands, " << session.log.size()
+              << " windows in " << ms / 1000.0 << " s; pictures in " << pictures << "\n";
+    for (const std::string& l : session.log) std::cout << "  " << l << "\n";
+
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(session.loggedIn) << "the login at start did not succeed";
+    EXPECT_TRUE(session.relogged) << "the login after the log-off did not succeed";
+    EXPECT_TRUE(session.exitChosen()) << "the program did not reach its exit command";
+    EXPECT_TRUE(!SHELLWINDOWGET() || !SHELLWINDOWGET()->qwidget() || !SHELLWINDOWGET()->qwidget()->isVisible())
+        << "the main window stayed open";
+    EXPECT_GT(session.commandsRun, 30);
+    for (const std::string& p : session.problems) ADD_FAILURE() << p;
+
+    // The findings against the known list.
+    std::map<std::string, std::string> seen;
+    for (const Finding& f : session.findings) {
+        std::string detail = f.detail;
+        for (char& c : detail)
+            if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+        seen.emplace(f.key(), detail);
+    }
+    {
+        QFile out(QString::fromStdString(std::string(KV_TEST_BINARY_DIR) + "/wholeprogram/findings-" + lang + ".txt"));
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            for (const auto& [key, detail] : seen) out.write((key + "\t# " + detail + "\n").c_str());
+    }
+    const std::set<std::string> known = wholeprogram::read_known(KV_SOURCE_DIR "/tests/program/known_findings.txt");
+    for (const auto& [key, detail] : seen)
+        if (!known.count(key)) ADD_FAILURE() << "new finding: " << key << "  (" << detail << ")";
+    for (const std::string& key : known)
+        if (key.rfind(lang + "\t", 0) == 0 && !seen.count(key))
+            ADD_FAILURE() << "no longer found, remove it from known_findings.txt: " << key;
+
+    winreg::set_store_file("");
+    kv::set_program_folder_native("");
+    kv::set_user_folders("", "");
+    globals_reset_for_tests();
+    program_end_reset_for_tests();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, WholeProgram, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "English" : "Indonesian");
+                         });
+
+}  // namespace

@@ -189,6 +189,10 @@ TEST_F(BpjsFormRunTest, PrintDialogScreenshot) {
     LANGUAGESET(2);
     auto w = make_window<WINBPJSFORM>(nullptr, BpjsForm::F2);
     w->INIT();
+    // Labelled buttons, not bare icons.
+    EXPECT_EQ(w->OCCBUTTONSETUP->CAPTION(), "Print Set&up");
+    EXPECT_EQ(w->OCCBUTTONCETAK->CAPTION(), "&Print");
+    EXPECT_EQ(w->OCCBUTTONTUTUP->CAPTION(), "Clos&e");
     QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
     ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
     QPixmap p = w->qwidget()->grab();

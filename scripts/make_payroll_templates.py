@@ -355,7 +355,7 @@ def slip_rows(y, cols, rows, h=9):
 
 
 def slip_total_row(y, cols, gross_sum, base_sum, tax_sum, h=7):
-    out = [item(0, y, cols[2][0], h, "Box Bold Right", L("JUMLAH") + " ")]
+    out = [item(0, y, cols[2][0], h, "Box Bold Right", L("JUMLAH"))]
     out.append(item(cols[2][0], y, cols[2][1], h, "Box Bold Right", amt(gross_sum) if gross_sum else ""))
     out.append(item(cols[3][0], y, cols[3][1], h, "Box Bold Right", amt(base_sum)))
     out.append(item(cols[4][0], y, cols[4][1], h, "Box", ""))
@@ -444,7 +444,7 @@ def slip23():
                 item(158, yy, 32, 8, "Box Small Right", amt0("{PAJAK_%s}" % nn(i)))]
     e += out
     ty = y + 18 + 12 * 8
-    e += [item(0, ty, 102, 7, "Box Bold Right", L("JUMLAH") + " "),
+    e += [item(0, ty, 102, 7, "Box Bold Right", L("JUMLAH")),
           item(102, ty, 38, 7, "Box Bold Right", amt("+".join("{HASIL_%s}" % nn(i) for i in range(1, 13)))),
           item(140, ty, 18, 7, "Box", ""),
           item(158, ty, 32, 7, "Box Bold Right", amt("+".join("{PAJAK_%s}" % nn(i) for i in range(1, 13))))]
@@ -471,31 +471,37 @@ def slip4():
           item(102, hy, 38, 10, "Box Small Bold Centre Wrap", L("Jumlah Penghasilan Bruto (Rp)")),
           item(140, hy, 18, 10, "Box Small Bold Centre Wrap", L("Tarif (%)")),
           item(158, hy, 32, 10, "Box Small Bold Centre Wrap", L("PPh Dipotong (Rp)"))]
-    d.band("Detail", e)
-    # Each income kind prints its own heading and rows; a slip has the rows of one kind.
+    # The slip's kind is the first kind with an income row above 0 (as the slip list
+    # tells it); its heading and rows print in the same place whatever the kind.
+    ry = hy + 10
+    lower = []
     for kind, caption, first, last in KIND4_GROUPS:
-        cond = " or ".join("{HASIL_%s} > 0" % nn(r) for r in range(first, last + 1))
-        lines = [item(0, 0, 8, 7, "Box Small Bold Centre", nn(kind)),
-                 item(8, 0, 182, 7, "Box Small Bold", L(caption))]
+        has = "(" + " or ".join("{HASIL_%s} > 0" % nn(r) for r in range(first, last + 1)) + ")"
+        cond = has if not lower else "%s and not (%s)" % (has, " or ".join(lower))
+        lower.append(has)
+        e.append(when(cond))
+        e += [item(0, ry, 8, 7, "Box Small Bold Centre", nn(kind)),
+              item(8, ry, 182, 7, "Box Small Bold", L(caption))]
         for k, r in enumerate(range(first, last + 1)):
-            yy = 7 + k * 8
+            yy = ry + 7 + k * 8
             cap = L(KINDS4[r - 1]) if r <= 20 else "{=trim({GLKONTRO.SSP_04_%s})}" % nn(r)
-            lines += [item(0, yy, 8, 8, "Box Small Centre", ""),
-                      item(8, yy, 94, 8, "Box Small Wrap", cap),
-                      item(102, yy, 38, 8, "Box Small Right", amt0("{HASIL_%s}" % nn(r))),
-                      item(140, yy, 18, 8, "Box Small Right",
-                           "{=if({HASIL_%s} = 0, '', amount({TARIF_%s}, 2))}" % (nn(r), nn(r))),
-                      item(158, yy, 32, 8, "Box Small Right", amt0("{PAJAK_%s}" % nn(r)))]
-        d.band("Detail", lines, print_=cond)
+            e += [item(0, yy, 8, 8, "Box Small Centre", ""),
+                  item(8, yy, 94, 8, "Box Small Wrap", cap),
+                  item(102, yy, 38, 8, "Box Small Right", amt0("{HASIL_%s}" % nn(r))),
+                  item(140, yy, 18, 8, "Box Small Right",
+                       "{=if({HASIL_%s} = 0, '', amount({TARIF_%s}, 2))}" % (nn(r), nn(r))),
+                  item(158, yy, 32, 8, "Box Small Right", amt0("{PAJAK_%s}" % nn(r)))]
+    e.append(when())
+    ty = ry + 7 + 6 * 8 + 2  # below the six rows of the longest kind
     total_h = "+".join("{HASIL_%s}" % nn(i) for i in range(1, 24))
     total_p = "+".join("{PAJAK_%s}" % nn(i) for i in range(1, 24))
-    e = [item(0, 0, 102, 7, "Box Bold Right", L("JUMLAH") + " "),
-         item(102, 0, 38, 7, "Box Bold Right", amt(total_h)),
-         item(140, 0, 18, 7, "Box", ""),
-         item(158, 0, 32, 7, "Box Bold Right", amt(total_p))]
-    e += [item(0, 8, 28, 5, "Small", L("Catatan") + " :"), item(28, 8, W - 28, 5, "Small", txt("{CATATAN}"))]
-    e += words_box(14, "{TERBILANG}", total_p)
-    e += withholder(29, date_expr=longdate("{TANGGAL}"))
+    e += [item(0, ty, 102, 7, "Box Bold Right", L("JUMLAH")),
+          item(102, ty, 38, 7, "Box Bold Right", amt(total_h)),
+          item(140, ty, 18, 7, "Box", ""),
+          item(158, ty, 32, 7, "Box Bold Right", amt(total_p))]
+    e += [item(0, ty + 8, 28, 5, "Small", L("Catatan") + " :"), item(28, ty + 8, W - 28, 5, "Small", txt("{CATATAN}"))]
+    e += words_box(ty + 14, "{TERBILANG}", total_p)
+    e += withholder(ty + 29, date_expr=longdate("{TANGGAL}"))
     d.band("Detail", e)
     return d
 
@@ -649,7 +655,7 @@ def return_list(name, title, table, rows, words, extra=None, code=None, heading=
     gross_sum = "+".join(r[3] for r in rows)
     tax_sum = "+".join(r[4] for r in rows)
     count_sum = "+".join(r[2] for r in rows if r[2])
-    e += [item(0, y, 106, 7, "Box Bold Right", L("JUMLAH") + " "),
+    e += [item(0, y, 106, 7, "Box Bold Right", L("JUMLAH")),
           item(106, y, 20, 7, "Box Bold Right", "{=str(%s)}" % count_sum),
           item(126, y, 34, 7, "Box Bold Right", amt(gross_sum)),
           item(160, y, 30, 7, "Box Bold Right", amt(tax_sum))]

@@ -16,6 +16,7 @@
 #include "reports/crpecetak.h"
 #include "util/folders.h"
 #include "util/registry.h"
+#include "gui/button/pushbutton.h"
 #include "payroll/pay_bpjs_forms.h"
 #include "pay_settings_fixture.h"
 

@@ -78,7 +78,9 @@ TEST(ReportCaptions, EveryShippedCaptionHasItsEnglish) {
         const std::string name = entry.path().filename().string();
         for (const TemplateTable& t : def.tables)
             for (const TemplateColumn& c : t.columns)
-                if (!c.caption.empty()) EXPECT_TRUE(report_caption_known(c.caption)) << name << ": " << c.caption;
+                // A caption that is the field's own name is a code, the same in both languages.
+                if (!c.caption.empty() && c.caption != c.field)
+                    EXPECT_TRUE(report_caption_known(c.caption)) << name << ": " << c.caption;
         for (const TemplateParameter& p : def.parameters)
             EXPECT_TRUE(report_caption_known(p.name)) << name << ": " << p.name;
     }

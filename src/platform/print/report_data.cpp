@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/print/band_report.h"
 #include "platform/print/report_captions.h"
 #include "platform/print/selection_formula.h"
 #include "platform/runtime/cp1252.h"
@@ -510,6 +511,10 @@ ReportData load_report_data(const ReportSource& source) {
     data.header_lines = source.def.header_lines;
     data.footer_lines = source.def.footer_lines;
     const SelectionFormula selection = SelectionFormula::parse(source.selection);
+    if (source.def.banded()) {
+        data.band = load_band_data(source);
+        return data;
+    }
 
     if (!source.def.tables.empty()) {
         for (const TemplateTable& tt : source.def.tables) {

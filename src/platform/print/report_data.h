@@ -6,6 +6,7 @@
 // a large folder keeps the records' bytes and nothing more.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "platform/runtime/decimal.h"
 
 namespace print {
+
+class BandData;
 
 struct ReportColumn {
     std::string field;    // field name, upper case
@@ -63,6 +66,8 @@ struct ReportData {
     Date print_date;
     bool english = false;
     std::vector<ReportTable> tables;
+    // The rows of a banded definition (band_report.h); null for the generic layout.
+    std::shared_ptr<const BandData> band;
 };
 
 // What a report is made of: its definition, the folder of its data tables, the

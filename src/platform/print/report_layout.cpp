@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include "platform/print/band_report.h"
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/date_text.h"
 
@@ -40,11 +41,24 @@ PageSetup PageSetup::of(const TemplateDef& def) {
     s.left_margin = def.left_margin;
     s.right_margin = def.right_margin;
     s.bottom_margin = def.bottom_margin;
+    if (def.paper == "LETTER") s.page_size = QPageSize(QPageSize::Letter);
+    else if (def.paper == "LEGAL") s.page_size = QPageSize(QPageSize::Legal);
+    else if (def.paper == "F4") s.page_size = QPageSize(QSizeF(215, 330), QPageSize::Millimeter, QStringLiteral("F4"));
     return s;
 }
 
 ReportLayout::ReportLayout(std::shared_ptr<const ReportData> data, const PageSetup& setup)
     : data_(std::move(data)), setup_(setup) {
+    if (data_->band) {
+        BandPages bp = plan_band_pages(*data_->band, setup_, *data_);
+        band_ = true;
+        setup_.orientation = bp.orientation;
+        band_pages_ = std::move(bp.pages);
+        QSizeF size = setup_.page_size.size(QPageSize::Point);
+        if (setup_.orientation == Orientation::Landscape) size.transpose();
+        page_pt_ = size;
+        return;
+    }
     QSizeF size = setup_.page_size.size(QPageSize::Point);
     if (setup_.orientation == Orientation::Landscape) size.transpose();
     page_pt_ = size;
@@ -161,6 +175,16 @@ std::vector<PageItem> ReportLayout::header_items(int page, double& y) const {
 std::vector<PageItem> ReportLayout::page_items(int page) const {
     std::vector<PageItem> items;
     if (page < 0 || page >= page_count()) return items;
+    if (band_) {
+        items = band_pages_[size_t(page)];
+        const std::string p = std::to_string(page + 1), n = std::to_string(page_count());
+        for (PageItem& it : items) {
+            size_t k;
+            while ((k = it.text.find("\x01P")) != std::string::npos) it.text.replace(k, 2, p);
+            while ((k = it.text.find("\x01N")) != std::string::npos) it.text.replace(k, 2, n);
+        }
+        return items;
+    }
     double y = body_.top();
     items = header_items(page, y);
     const PagePlace& place = pages_[size_t(page)];
@@ -226,6 +250,34 @@ QString ReportLayout::page_text(int page) const {
     return out;
 }
 
+std::vector<std::string> ReportLayout::page_lines(int page, const std::string& separator) const {
+    std::vector<PageItem> items = page_items(page);
+    std::stable_sort(items.begin(), items.end(), [](const PageItem& a, const PageItem& b) {
+        if (std::abs(a.rect.top() - b.rect.top()) > 1.0) return a.rect.top() < b.rect.top();
+        return a.rect.left() < b.rect.left();
+    });
+    std::vector<std::string> out;
+    double top = -1e9;
+    bool open = false;
+    std::string line;
+    for (const PageItem& it : items) {
+        std::string text = it.text;
+        while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+        if (text.empty()) continue;
+        if (!open || std::abs(it.rect.top() - top) > 1.0) {
+            if (open) out.push_back(line);
+            line.clear();
+            open = true;
+            top = it.rect.top();
+        } else {
+            line += separator;
+        }
+        line += text;
+    }
+    if (open) out.push_back(line);
+    return out;
+}
+
 int ReportLayout::find_page(const QString& text, int from) const {
     if (text.isEmpty()) return -1;
     for (int p = std::max(from, 0); p < page_count(); ++p)
@@ -243,24 +295,29 @@ void ReportLayout::paint_page(QPainter& painter, int page, double dpi) const {
 
     // With a fixed-pitch font every character advances exactly one planned
     // character width (letter spacing makes up the difference), so the cells
-    // of one line are drawn as one text: far fewer text runs in a PDF.
-    QFont fonts[2] = {lay_font(false), lay_font(true)};
-    bool pitch_ok[2] = {false, false};
-    double advance_px[2] = {0, 0};
-    for (int b = 0; b < 2; ++b) {
-        const QFontMetricsF fm(fonts[b], painter.device());
-        advance_px[b] = fm.horizontalAdvance(QLatin1Char('M'));
-        pitch_ok[b] = QFontInfo(fonts[b]).fixedPitch() &&
-                      std::abs(fm.horizontalAdvance(QLatin1Char('i')) - advance_px[b]) < 0.01;
-        if (pitch_ok[b]) {
-            fonts[b].setLetterSpacing(QFont::AbsoluteSpacing, kCharPoints * s - advance_px[b]);
-            advance_px[b] = QFontMetricsF(fonts[b], painter.device()).horizontalAdvance(QLatin1Char('M'));
-        }
-    }
-    const int line_chars = int(std::lround((page_pt_.width()) / kCharPoints)) + 1;
+    // of one line in one font are drawn as one text: far fewer text runs in a PDF.
+    struct FontUse {
+        QFont font;
+        bool pitch_ok = false;
+        double points = 0;
+    };
+    std::vector<std::pair<std::pair<bool, double>, FontUse>> fonts;
+    auto font_of = [&](bool bold, double points) -> const FontUse& {
+        for (const auto& f : fonts)
+            if (f.first.first == bold && std::abs(f.first.second - points) < 1e-6) return f.second;
+        FontUse u;
+        u.font = lay_font(bold);
+        u.font.setPointSizeF(points);
+        u.points = points;
+        const QFontMetricsF fm(u.font, painter.device());
+        const double advance = fm.horizontalAdvance(QLatin1Char('M'));
+        u.pitch_ok = QFontInfo(u.font).fixedPitch() && std::abs(fm.horizontalAdvance(QLatin1Char('i')) - advance) < 0.01;
+        if (u.pitch_ok) u.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6 * points * s - advance);
+        fonts.emplace_back(std::make_pair(bold, points), u);
+        return fonts.back().second;
+    };
 
-    auto draw_single = [&](const PageItem& item, const QRectF& r) {
-        const QFont& font = fonts[item.bold ? 1 : 0];
+    auto draw_single = [&](const PageItem& item, const QRectF& r, const QFont& font) {
         painter.setFont(font);
         const QString text = lay_qs(item.text);
         const double advance = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
@@ -281,32 +338,56 @@ void ReportLayout::paint_page(QPainter& painter, int page, double dpi) const {
         }
     };
 
+    // rules and frames first
+    for (const PageItem& item : items) {
+        const QRectF r(item.rect.x() * s, item.rect.y() * s, item.rect.width() * s, item.rect.height() * s);
+        switch (item.rule) {
+        case PageItem::Rule::None: break;
+        case PageItem::Rule::Below: painter.drawLine(r.bottomLeft(), r.bottomRight()); break;
+        case PageItem::Rule::Above: painter.drawLine(r.topLeft(), r.topRight()); break;
+        case PageItem::Rule::Box: painter.drawRect(r); break;
+        case PageItem::Rule::DoubleBelow:
+            painter.drawLine(r.bottomLeft(), r.bottomRight());
+            painter.drawLine(r.bottomLeft() + QPointF(0, 1.5 * s), r.bottomRight() + QPointF(0, 1.5 * s));
+            break;
+        }
+    }
+
+    const double page_w = page_pt_.width();
     size_t i = 0;
     while (i < items.size()) {
         // one line: the items of one top edge
         size_t j = i;
         while (j < items.size() && std::abs(items[j].rect.top() - items[i].rect.top()) < 0.01) ++j;
-        for (int b = 0; b < 2; ++b) {
+        std::vector<bool> done(j - i, false);
+        for (size_t first = i; first < j; ++first) {
+            if (done[first - i]) continue;
+            const bool bold = items[first].bold;
+            const double points = items[first].points > 0 ? items[first].points : kFontPoints;
+            const FontUse& fu = font_of(bold, points);
+            const double cw = 0.6 * points;
+            // the character grid of this run starts where its first item does
+            const double off = std::fmod(items[first].rect.x(), cw);
+            const int line_chars = int(std::lround(page_w / cw)) + 1;
             QString line(line_chars, QLatin1Char(' '));
             std::vector<bool> used(size_t(line_chars), false);
             bool any = false;
             double top = 0, height = 0;
-            for (size_t k = i; k < j; ++k) {
+            for (size_t k = first; k < j; ++k) {
                 const PageItem& item = items[k];
-                if (item.bold != (b == 1)) continue;
-                const QRectF r(item.rect.x() * s, item.rect.y() * s, item.rect.width() * s, item.rect.height() * s);
-                if (b == 0 || item.bold) {
-                    if (item.rule == PageItem::Rule::Below) painter.drawLine(r.bottomLeft(), r.bottomRight());
-                    if (item.rule == PageItem::Rule::Above) painter.drawLine(r.topLeft(), r.topRight());
-                }
+                const double ip = item.points > 0 ? item.points : kFontPoints;
+                if (done[k - i] || item.bold != bold || std::abs(ip - points) > 1e-6) continue;
+                done[k - i] = true;
                 if (item.text.empty()) continue;
+                const QRectF r(item.rect.x() * s, item.rect.y() * s, item.rect.width() * s, item.rect.height() * s);
                 bool placed = false;
-                if (pitch_ok[b]) {
+                if (fu.pitch_ok) {
                     const QString text = lay_qs(item.text);
-                    const int start = int(std::lround(item.rect.x() / kCharPoints));
-                    const int cols = int(std::floor(item.rect.width() / kCharPoints + 1e-6));
+                    const double startf = (item.rect.x() - off) / cw;
+                    const int start = int(std::lround(startf));
+                    const int cols = int(std::floor(item.rect.width() / cw + 1e-6));
                     const int n = int(text.size());
-                    if (n <= cols && start >= 0 && start + cols <= line_chars) {
+                    if (std::abs(startf - start) < 0.05 && n <= cols && start >= 0 && start + cols <= line_chars) {
                         int at = start;
                         if (item.align == PageItem::Align::Right) at = start + cols - n;
                         else if (item.align == PageItem::Align::Centre) at = start + (cols - n) / 2;
@@ -323,12 +404,12 @@ void ReportLayout::paint_page(QPainter& painter, int page, double dpi) const {
                         }
                     }
                 }
-                if (!placed) draw_single(item, r);
+                if (!placed) draw_single(item, r, fu.font);
             }
             if (any) {
                 // drawn in runs between gaps of blanks, at their baseline
-                painter.setFont(fonts[b]);
-                const QFontMetricsF fm(fonts[b], painter.device());
+                painter.setFont(fu.font);
+                const QFontMetricsF fm(fu.font, painter.device());
                 const double base = top + (height - fm.ascent() - fm.descent()) / 2 + fm.ascent();
                 int c = 0;
                 while (c < line_chars) {
@@ -341,7 +422,7 @@ void ReportLayout::paint_page(QPainter& painter, int page, double dpi) const {
                     }
                     int last = e;
                     while (last > c && (!used[size_t(last - 1)] || line[last - 1] == QLatin1Char(' '))) --last;
-                    if (last > c) painter.drawText(QPointF(c * kCharPoints * s, base), line.mid(c, last - c));
+                    if (last > c) painter.drawText(QPointF((off + c * cw) * s, base), line.mid(c, last - c));
                     c = e;
                 }
             }

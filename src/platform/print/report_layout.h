@@ -34,18 +34,20 @@ struct PageSetup {
     QPageSize page_size = QPageSize(QPageSize::A4);
     Orientation orientation = Orientation::Portrait;
     uint16_t top_margin = 72, left_margin = 72, right_margin = 72, bottom_margin = 72;
-    // The definition's orientation and margins on A4 paper.
+    // The definition's orientation, margins and paper (A4 unless it names another).
     static PageSetup of(const TemplateDef& def);
 };
 
 struct PageItem {
     enum class Align { Left, Right, Centre };
-    enum class Rule { None, Below, Above };
+    enum class Rule { None, Below, Above, Box, DoubleBelow };
     QRectF rect;        // points
     std::string text;   // Windows-1252
     Align align = Align::Left;
     bool bold = false;
-    Rule rule = Rule::None;  // a line along the item's bottom or top edge
+    // A line along the item's bottom or top edge, a frame around it, or two lines under it.
+    Rule rule = Rule::None;
+    double points = 0;  // font size; 0: ReportLayout::kFontPoints
 };
 
 class ReportLayout {
@@ -59,7 +61,7 @@ public:
     // header and one line.
     ReportLayout(std::shared_ptr<const ReportData> data, const PageSetup& setup);
 
-    int page_count() const { return int(pages_.size()); }
+    int page_count() const { return band_ ? int(band_pages_.size()) : int(pages_.size()); }
     QSizeF page_points() const { return page_pt_; }
     const ReportData& data() const { return *data_; }
     const PageSetup& setup() const { return setup_; }
@@ -68,6 +70,9 @@ public:
     std::vector<PageItem> page_items(int page) const;
     // The texts of a page, one item a line.
     QString page_text(int page) const;
+    // The page in reading order: one text per printed line (items of one top
+    // edge, left to right), the items' texts joined by `separator`.
+    std::vector<std::string> page_lines(int page, const std::string& separator = " | ") const;
     // The first page from `from` on (0-based) that holds the text (case ignored);
     // -1 when none does. An empty text finds nothing.
     int find_page(const QString& text, int from) const;
@@ -100,6 +105,9 @@ private:
     std::vector<TablePlan> plans_;
     std::vector<PagePlace> pages_;
     int lines_per_page_ = 0;
+    // The banded layout's pages (band_report.h), when the report is banded.
+    bool band_ = false;
+    std::vector<std::vector<PageItem>> band_pages_;
 
     std::vector<PageItem> header_items(int page, double& y) const;
 };

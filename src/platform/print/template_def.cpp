@@ -34,6 +34,18 @@ std::string tpl_trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
+// A plain decimal number with a point: "8", "6.5", "12.25".
+bool tpl_decimal(const std::string& v) {
+    if (v.empty() || v.size() > 12) return false;
+    bool digit = false, point = false;
+    for (char c : v) {
+        if (c >= '0' && c <= '9') digit = true;
+        else if (c == '.' && !point) point = true;
+        else return false;
+    }
+    return digit;
+}
+
 // Escapes the bytes that would break a line or a field.
 std::string tpl_escape(std::string_view s) {
     static const char hex[] = "0123456789ABCDEF";
@@ -59,8 +71,13 @@ public:
         if (b_.size() > kTemplateMaxBytes) fail_whole();
         std::string_view line;
         if (!next_line(line) || tpl_trim(line) != kTemplateSignature) fail_whole();
-        enum class Sec { None, Summary, Page, Selection, Table, Formulas, Parameters, Form, Header, Footer, Subreport }
+        enum class Sec { None, Summary, Page, Selection, Table, Formulas, Parameters, Form, Header, Footer, Subreport,
+                         Report, Column, Group, BandSec }
             sec = Sec::None;
+        BandColumn* column = nullptr;
+        BandGroup* group = nullptr;
+        Band* band = nullptr;
+        std::string when;
         TemplateTable* table = nullptr;
         TemplateSubreport* subreport = nullptr;
         FormSection* form = nullptr;
@@ -84,6 +101,47 @@ public:
                 else if (kind == "PARAMETERS" && arg.empty()) sec = Sec::Parameters;
                 else if (kind == "HEADER" && arg.empty()) sec = Sec::Header;
                 else if (kind == "FOOTER" && arg.empty()) sec = Sec::Footer;
+                else if (kind == "REPORT" && arg.empty()) {
+                    if (def_.report) fail("[Report] given twice", "[Report] disebut dua kali");
+                    def_.report.emplace();
+                    sec = Sec::Report;
+                } else if (kind == "COLUMN" && !arg.empty()) {
+                    const std::string name = tpl_upper(unescape(arg));
+                    if (def_.column(name)) fail("column named twice", "kolom disebut dua kali");
+                    def_.columns.push_back(BandColumn{});
+                    column = &def_.columns.back();
+                    column->name = name;
+                    sec = Sec::Column;
+                } else if (kind == "GROUP" && !arg.empty()) {
+                    const std::string name = tpl_upper(unescape(arg));
+                    if (def_.group(name) || tpl_same(name, "REPORT"))
+                        fail("group named twice", "grup disebut dua kali");
+                    def_.groups.push_back(BandGroup{});
+                    group = &def_.groups.back();
+                    group->name = name;
+                    sec = Sec::Group;
+                } else if (kind == "BAND" && !arg.empty()) {
+                    const size_t bsp = arg.find(' ');
+                    const std::string bk = tpl_upper(arg.substr(0, bsp));
+                    const std::string bg = bsp == std::string::npos ? "" : tpl_upper(tpl_trim(arg.substr(bsp + 1)));
+                    Band b;
+                    bool found = false;
+                    for (BandKind k : {BandKind::ReportHeader, BandKind::PageHeader, BandKind::GroupHeader,
+                                       BandKind::Detail, BandKind::GroupFooter, BandKind::PageFooter,
+                                       BandKind::ReportFooter})
+                        if (tpl_upper(band_kind_name(k)) == bk) { b.kind = k; found = true; }
+                    if (!found) fail("unknown band", "band tidak dikenal");
+                    const bool grouped = b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter;
+                    if (grouped == bg.empty()) fail(grouped ? "group band without its group" : "band with a group it cannot have",
+                                                    grouped ? "band grup tanpa grupnya" : "band dengan grup yang tidak boleh");
+                    b.group = bg;
+                    for (const Band& o : def_.bands)
+                        if (o.kind == b.kind && o.group == b.group) fail("band given twice", "band disebut dua kali");
+                    def_.bands.push_back(std::move(b));
+                    band = &def_.bands.back();
+                    when.clear();
+                    sec = Sec::BandSec;
+                }
                 else if (kind == "SUBREPORT" && !arg.empty()) {
                     const std::string name = unescape(arg);
                     if (def_.subreport(name)) fail("subreport named twice", "subreport disebut dua kali");
@@ -133,6 +191,16 @@ public:
                 else if (key == "LEFTMARGIN") def_.left_margin = margin(value);
                 else if (key == "RIGHTMARGIN") def_.right_margin = margin(value);
                 else if (key == "BOTTOMMARGIN") def_.bottom_margin = margin(value);
+                else if (key == "PAPER") {
+                    const std::string v = tpl_upper(tpl_trim(value));
+                    if (v != "A4" && v != "LETTER" && v != "LEGAL" && v != "F4")
+                        fail("paper is not A4, Letter, Legal or F4", "kertas bukan A4, Letter, Legal atau F4");
+                    def_.paper = v;
+                } else if (key == "FORMSPERPAGE") {
+                    const int n = number(value, 2);
+                    if (n < 1) fail("forms per page is not 1 or 2", "form per halaman bukan 1 atau 2");
+                    def_.forms_per_page = n;
+                }
                 else fail_key();
                 break;
             case Sec::Selection:
@@ -217,16 +285,195 @@ public:
                     fail_key();
                 }
                 break;
+            case Sec::Report: report_key(key, value); break;
+            case Sec::Column: column_key(*column, key, value); break;
+            case Sec::Group: group_key(*group, key, value); break;
+            case Sec::BandSec: band_key(*band, when, key, value); break;
             case Sec::None:
                 fail("line before the first section", "baris sebelum bagian pertama");
             }
         }
+        check_bands();
         std::stable_sort(def_.sections.begin(), def_.sections.end(),
                          [](const FormSection& a, const FormSection& b) { return a.number < b.number; });
         return std::move(def_);
     }
 
 private:
+    std::string expr_value(const std::string& value) {
+        return tpl_trim(unescape(value));
+    }
+
+    bool yes_no(const std::string& value) {
+        const std::string v = tpl_upper(tpl_trim(value));
+        if (v == "YES" || v == "TRUE") return true;
+        if (v == "NO" || v == "FALSE") return false;
+        fail("value is neither Yes nor No", "nilai bukan Yes atau No");
+    }
+
+    std::string points(const std::string& value) {
+        const std::string v = tpl_trim(value);
+        if (!tpl_decimal(v)) fail("not a number with a point", "bukan angka dengan titik");
+        return v;
+    }
+
+    void report_key(const std::string& key, const std::string& value) {
+        BandReportDef& r = *def_.report;
+        if (key == "SOURCE") r.source = tpl_upper(tpl_trim(unescape(value)));
+        else if (key == "TITLE") r.title = unescape(value);
+        else if (key == "FILTER") r.filter = expr_value(value);
+        else if (key == "SORT") {
+            const auto f = fields(value, 1, 2);
+            const std::string dir = tpl_upper(tpl_trim(f[1]));
+            if (!dir.empty() && dir != "ASC" && dir != "DESC") fail("sort order is not Asc or Desc", "urutan bukan Asc atau Desc");
+            if (tpl_trim(f[0]).empty()) fail("sort key without an expression", "kunci urut tanpa ekspresi");
+            r.sort.push_back(BandReportDef::SortKey{tpl_trim(f[0]), dir == "DESC"});
+        } else if (key == "SUPPRESSZERO") r.suppress_zero = expr_value(value);
+        else if (key == "NEGATIVE") r.negative = expr_value(value);
+        else if (key == "FONTPOINTS") r.font_points = points(value);
+        else if (key == "MINFONTPOINTS") r.min_font_points = points(value);
+        else if (key == "HEADER") {
+            const std::string v = tpl_upper(tpl_trim(value));
+            if (v == "STANDARD") r.standard_header = true;
+            else if (v == "NONE") r.standard_header = false;
+            else fail("header is neither Standard nor None", "header bukan Standard atau None");
+        } else if (key == "CAPTIONS") r.captions = yes_no(value);
+        else if (key == "FORM") r.form = yes_no(value);
+        else fail_key();
+    }
+
+    void column_key(BandColumn& c, const std::string& key, const std::string& value) {
+        if (key == "CAPTION") {
+            const auto f = fields(value, 1, 2);
+            c.caption = f[0];
+            c.caption_english = f[1];
+        } else if (key == "VALUE") c.value = expr_value(value);
+        else if (key == "KIND") {
+            const std::string v = tpl_upper(tpl_trim(value));
+            static const std::pair<const char*, ColumnKind> kinds[] = {
+                {"TEXT", ColumnKind::Text}, {"AMOUNT", ColumnKind::Amount}, {"NUMBER", ColumnKind::Number},
+                {"DATE", ColumnKind::Date}, {"LONGDATE", ColumnKind::LongDate}, {"ACCOUNT", ColumnKind::Account},
+                {"LOGICAL", ColumnKind::Logical}};
+            bool found = false;
+            for (const auto& [n, k] : kinds)
+                if (v == n) { c.kind = k; found = true; }
+            if (!found) fail("unknown column kind", "jenis kolom tidak dikenal");
+        } else if (key == "WIDTH") {
+            const int n = number(value, 500);
+            if (n < 1) fail("width is not a number from 1 to 500", "lebar bukan angka 1 sampai 500");
+            c.width = n;
+        } else if (key == "DECIMALS") c.decimals = expr_value(value);
+        else if (key == "ALIGN") c.align = align(value);
+        else if (key == "SHOW") c.show = expr_value(value);
+        else if (key == "WRAP") c.wrap = yes_no(value);
+        else if (key == "ZERO") c.zero = unescape(value);
+        else fail_key();
+    }
+
+    ColumnAlign align(const std::string& value) {
+        const std::string v = tpl_upper(tpl_trim(value));
+        if (v == "LEFT") return ColumnAlign::Left;
+        if (v == "RIGHT") return ColumnAlign::Right;
+        if (v == "CENTRE" || v == "CENTER") return ColumnAlign::Centre;
+        fail("alignment is not Left, Right or Centre", "perataan bukan Left, Right atau Centre");
+    }
+
+    void group_key(BandGroup& g, const std::string& key, const std::string& value) {
+        if (key == "BY") g.by = expr_value(value);
+        else if (key == "ORDER") {
+            const std::string v = tpl_upper(tpl_trim(value));
+            if (v == "ASC") g.order = BandGroup::Order::Asc;
+            else if (v == "DESC") g.order = BandGroup::Order::Desc;
+            else if (v == "NONE") g.order = BandGroup::Order::None;
+            else fail("group order is not Asc, Desc or None", "urutan grup bukan Asc, Desc atau None");
+        } else if (key == "NEWPAGE") g.new_page = expr_value(value);
+        else fail_key();
+    }
+
+    void band_key(Band& b, std::string& when, const std::string& key, const std::string& value) {
+        if (key == "WHEN") { when = expr_value(value); return; }
+        if (key == "PRINT") { b.print = expr_value(value); return; }
+        if (key == "HEIGHT") { b.height = millimetres(value); return; }
+        BandEntry e;
+        e.when = when;
+        if (key == "CELLS") {
+            e.kind = BandEntry::Kind::Cells;
+            const auto f = fields(value, 1, 1000);
+            e.flags = check_flags(f[0]);
+            for (size_t k = 1; k < f.size(); ++k) {
+                if (tpl_trim(f[k]).empty()) continue;
+                const size_t eq = f[k].find('=');
+                if (eq == std::string::npos) fail("cell without '='", "sel tanpa '='");
+                const std::string col = tpl_upper(tpl_trim(f[k].substr(0, eq)));
+                if (col.empty()) fail("cell without a column", "sel tanpa kolom");
+                e.cells.emplace_back(col, tpl_trim(f[k].substr(eq + 1)));
+            }
+        } else if (key == "TEXT") {
+            e.kind = BandEntry::Kind::Text;
+            const auto f = fields(value, 2, 2);
+            e.flags = check_flags(f[0]);
+            e.text = f[1];
+        } else if (key == "ITEM") {
+            e.kind = BandEntry::Kind::Item;
+            const auto f = fields(value, 6, 6);
+            e.x = millimetres(f[0]);
+            e.y = millimetres(f[1]);
+            e.w = millimetres(f[2]);
+            e.h = millimetres(f[3]);
+            e.flags = check_flags(f[4]);
+            e.text = f[5];
+        } else {
+            fail_key();
+        }
+        b.entries.push_back(std::move(e));
+    }
+
+    std::string millimetres(const std::string& value) {
+        const std::string v = tpl_trim(value);
+        if (!tpl_decimal(v)) fail("position is not millimetres with a point", "posisi bukan milimeter dengan titik");
+        return v;
+    }
+
+    std::string check_flags(const std::string& flags) {
+        std::string word;
+        auto check = [&](const std::string& w) {
+            if (w.empty()) return;
+            const std::string u = tpl_upper(w);
+            static const char* known[] = {"BOLD", "LARGE", "SMALL", "LEFT", "RIGHT", "CENTRE", "CENTER",
+                                          "RULEABOVE", "RULEBELOW", "DOUBLEBELOW", "BOX", "WRAP"};
+            for (const char* k : known)
+                if (u == k) return;
+            if (u.rfind("INDENT=", 0) == 0 && number(u.substr(7), 200) >= 0) return;
+            fail("unknown flag " + w, "tanda tidak dikenal " + w);
+        };
+        for (char c : flags) {
+            if (c == ' ' || c == '\t' || c == ',') { check(word); word.clear(); }
+            else word += c;
+        }
+        check(word);
+        return tpl_trim(flags);
+    }
+
+    void check_bands() {
+        const bool any = !def_.columns.empty() || !def_.groups.empty() || !def_.bands.empty();
+        if (!def_.report) {
+            if (any) fail("columns, groups or bands without [Report]", "kolom, grup atau band tanpa [Report]");
+            return;
+        }
+        if (def_.report->source.empty()) fail("[Report] without Source", "[Report] tanpa Source");
+        if (!def_.table(def_.report->source)) fail("the source is no [Table]", "source bukan [Table]");
+        for (const BandGroup& g : def_.groups)
+            if (g.by.empty()) fail("group " + g.name + " without By", "grup " + g.name + " tanpa By");
+        for (const Band& b : def_.bands) {
+            if (!b.group.empty() && !def_.group(b.group))
+                fail("band of an unknown group " + b.group, "band dari grup tak dikenal " + b.group);
+            for (const BandEntry& e : b.entries)
+                for (const auto& cell : e.cells)
+                    if (!def_.column(cell.first))
+                        fail("cell of an unknown column " + cell.first, "sel dari kolom tak dikenal " + cell.first);
+        }
+    }
+
     bool next_line(std::string_view& line) {
         if (pos_ >= b_.size()) return false;
         const size_t nl = b_.find('\n', pos_);
@@ -309,6 +556,31 @@ private:
 }  // namespace
 
 const char* summary_name(SummaryText s) { return kSummaryNames[int(s)]; }
+
+const char* band_kind_name(BandKind k) {
+    switch (k) {
+    case BandKind::ReportHeader: return "ReportHeader";
+    case BandKind::PageHeader: return "PageHeader";
+    case BandKind::GroupHeader: return "GroupHeader";
+    case BandKind::Detail: return "Detail";
+    case BandKind::GroupFooter: return "GroupFooter";
+    case BandKind::PageFooter: return "PageFooter";
+    case BandKind::ReportFooter: return "ReportFooter";
+    }
+    return "Detail";
+}
+
+const BandColumn* TemplateDef::column(std::string_view name) const {
+    for (const BandColumn& c : columns)
+        if (tpl_same(c.name, name)) return &c;
+    return nullptr;
+}
+
+const BandGroup* TemplateDef::group(std::string_view name) const {
+    for (const BandGroup& g : groups)
+        if (tpl_same(g.name, name)) return &g;
+    return nullptr;
+}
 
 int report_section_code(std::string_view name) {
     for (const ReportSection& s : kReportSections)
@@ -394,6 +666,8 @@ std::string template_text(const TemplateDef& def) {
     out += "LeftMargin=" + std::to_string(def.left_margin) + nl;
     out += "RightMargin=" + std::to_string(def.right_margin) + nl;
     out += "BottomMargin=" + std::to_string(def.bottom_margin) + nl;
+    if (!def.paper.empty()) out += "Paper=" + def.paper + nl;
+    if (def.forms_per_page != 1) out += "FormsPerPage=" + std::to_string(def.forms_per_page) + nl;
     if (!def.selection.empty()) out += "[Selection]" + nl + "Formula=" + tpl_escape(def.selection) + nl;
     for (const TemplateTable& t : def.tables) {
         out += "[Table " + tpl_escape(t.name) + "]" + nl;
@@ -427,6 +701,70 @@ std::string template_text(const TemplateDef& def) {
         for (const ReportSection& r : kReportSections)
             if (r.code == s.section) out += std::string("Section=") + r.name + nl;
         for (const TemplateTable& t : s.tables) out += "Table=" + tpl_escape(t.name) + "|" + tpl_escape(t.location) + nl;
+    }
+    if (def.report) {
+        const BandReportDef& r = *def.report;
+        out += "[Report]" + nl;
+        out += "Source=" + tpl_escape(r.source) + nl;
+        if (!r.title.empty()) out += "Title=" + tpl_escape(r.title) + nl;
+        if (!r.filter.empty()) out += "Filter=" + tpl_escape(r.filter) + nl;
+        for (const BandReportDef::SortKey& k : r.sort)
+            out += "Sort=" + tpl_escape(k.expr) + (k.descending ? "|Desc" : "") + nl;
+        if (!r.suppress_zero.empty()) out += "SuppressZero=" + tpl_escape(r.suppress_zero) + nl;
+        if (!r.negative.empty()) out += "Negative=" + tpl_escape(r.negative) + nl;
+        out += "FontPoints=" + r.font_points + nl;
+        out += "MinFontPoints=" + r.min_font_points + nl;
+        out += std::string("Header=") + (r.standard_header ? "Standard" : "None") + nl;
+        out += std::string("Captions=") + (r.captions ? "Yes" : "No") + nl;
+        out += std::string("Form=") + (r.form ? "Yes" : "No") + nl;
+    }
+    static const char* kKindNames[] = {"Text", "Amount", "Number", "Date", "LongDate", "Account", "Logical"};
+    for (const BandColumn& c : def.columns) {
+        out += "[Column " + tpl_escape(c.name) + "]" + nl;
+        out += "Caption=" + tpl_escape(c.caption) + (c.caption_english.empty() ? "" : "|" + tpl_escape(c.caption_english)) + nl;
+        if (!c.value.empty()) out += "Value=" + tpl_escape(c.value) + nl;
+        out += std::string("Kind=") + kKindNames[int(c.kind)] + nl;
+        if (c.width) out += "Width=" + std::to_string(c.width) + nl;
+        if (!c.decimals.empty()) out += "Decimals=" + tpl_escape(c.decimals) + nl;
+        if (c.align != ColumnAlign::Default)
+            out += std::string("Align=") +
+                   (c.align == ColumnAlign::Left ? "Left" : c.align == ColumnAlign::Right ? "Right" : "Centre") + nl;
+        if (!c.show.empty()) out += "Show=" + tpl_escape(c.show) + nl;
+        if (c.wrap) out += "Wrap=Yes" + nl;
+        if (c.zero) out += "Zero=" + tpl_escape(*c.zero) + nl;
+    }
+    for (const BandGroup& g : def.groups) {
+        out += "[Group " + tpl_escape(g.name) + "]" + nl;
+        out += "By=" + tpl_escape(g.by) + nl;
+        out += std::string("Order=") +
+               (g.order == BandGroup::Order::Asc ? "Asc" : g.order == BandGroup::Order::Desc ? "Desc" : "None") + nl;
+        if (!g.new_page.empty()) out += "NewPage=" + tpl_escape(g.new_page) + nl;
+    }
+    for (const Band& b : def.bands) {
+        out += std::string("[Band ") + band_kind_name(b.kind) + (b.group.empty() ? "" : " " + tpl_escape(b.group)) + "]" + nl;
+        if (!b.print.empty()) out += "Print=" + tpl_escape(b.print) + nl;
+        if (!b.height.empty()) out += "Height=" + b.height + nl;
+        std::string when;
+        for (const BandEntry& e : b.entries) {
+            if (e.when != when) {
+                out += "When=" + tpl_escape(e.when) + nl;
+                when = e.when;
+            }
+            switch (e.kind) {
+            case BandEntry::Kind::Cells:
+                out += "Cells=" + tpl_escape(e.flags);
+                for (const auto& [col, expr] : e.cells) out += "|" + tpl_escape(col) + "=" + tpl_escape(expr);
+                out += nl;
+                break;
+            case BandEntry::Kind::Text:
+                out += "Text=" + tpl_escape(e.flags) + "|" + tpl_escape(e.text) + nl;
+                break;
+            case BandEntry::Kind::Item:
+                out += "Item=" + e.x + "|" + e.y + "|" + e.w + "|" + e.h + "|" + tpl_escape(e.flags) + "|" +
+                       tpl_escape(e.text) + nl;
+                break;
+            }
+        }
     }
     for (const FormSection& s : def.sections) {
         out += "[Section " + std::to_string(s.number) + "]" + nl;

@@ -39,8 +39,10 @@ struct TemplateColumn {
 // blanks when there is none). Its fields are printed as columns "TABLE.FIELD".
 struct TemplateJoin {
     std::string table;  // upper case
-    std::string field;  // field of the printed table, upper case
-    std::string key;    // field of the joined table, upper case
+    // Field of the printed table, or "TABLE.FIELD" of a table joined before;
+    // several joined by "+" for a key of several fields. Upper case.
+    std::string field;
+    std::string key;    // field(s) of the joined table, upper case, "+" between
     bool operator==(const TemplateJoin&) const = default;
 };
 
@@ -107,6 +109,78 @@ struct TemplateSubreport {
     bool operator==(const TemplateSubreport&) const = default;
 };
 
+// ---- Banded definitions (a [Report] section; see README.md) ----
+
+// The [Report] section: where the rows come from and how they are chosen.
+struct BandReportDef {
+    std::string source;  // the [Table] feeding the detail band, upper case
+    std::string title;   // template of the standard header's title; empty: the summary's ReportTitle
+    std::string filter;  // expression; empty keeps every row
+    struct SortKey {
+        std::string expr;
+        bool descending = false;
+        bool operator==(const SortKey&) const = default;
+    };
+    std::vector<SortKey> sort;
+    std::string suppress_zero;  // expression; empty: never
+    std::string negative;       // expression; empty: a leading minus
+    std::string font_points = "8", min_font_points = "6.5";  // decimals with a point
+    bool standard_header = true;
+    bool captions = true;
+    bool form = false;
+    bool operator==(const BandReportDef&) const = default;
+};
+
+enum class ColumnKind { Text, Amount, Number, Date, LongDate, Account, Logical };
+enum class ColumnAlign { Default, Left, Right, Centre };
+
+struct BandColumn {
+    std::string name;  // upper case
+    std::string caption, caption_english;  // the English one may be empty
+    std::string value;                     // expression; empty: the source's field NAME
+    ColumnKind kind = ColumnKind::Text;
+    int width = 0;                         // characters; 0: the kind's default
+    std::string decimals;                  // expression; empty: the kind's default
+    ColumnAlign align = ColumnAlign::Default;
+    std::string show;                      // expression; empty: always shown
+    bool wrap = false;
+    std::optional<std::string> zero;       // text for a zero amount; nullopt: the formatted zero
+    bool operator==(const BandColumn&) const = default;
+};
+
+struct BandGroup {
+    std::string name;  // upper case
+    std::string by;    // expression
+    enum class Order { Asc, Desc, None } order = Order::Asc;
+    std::string new_page;  // expression; empty: never
+    bool operator==(const BandGroup&) const = default;
+};
+
+// One entry of a band.
+struct BandEntry {
+    enum class Kind { Cells, Text, Item } kind = Kind::Text;
+    std::string when;   // the condition in force (the last When=); empty: always
+    std::string flags;  // as written
+    // Cells: (column, expression) pairs. Text and Item: the template in `text`.
+    std::vector<std::pair<std::string, std::string>> cells;
+    std::string text;
+    std::string x, y, w, h;  // Item: millimetres, decimals with a point
+    bool operator==(const BandEntry&) const = default;
+};
+
+enum class BandKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+// The heading word of a band kind ("ReportHeader" ...).
+const char* band_kind_name(BandKind k);
+
+struct Band {
+    BandKind kind = BandKind::Detail;
+    std::string group;   // GroupHeader / GroupFooter: the group's name, upper case
+    std::string print;   // expression; empty: always
+    std::string height;  // least height in millimetres; empty: none
+    std::vector<BandEntry> entries;
+    bool operator==(const Band&) const = default;
+};
+
 struct TemplateDef {
     std::array<std::string, kSummaryCount> summary;  // by SummaryText
     Orientation orientation = Orientation::Portrait;
@@ -122,6 +196,17 @@ struct TemplateDef {
     // formula values ({@NAME}), parameter values ({?NAME}) and the summary
     // texts ({ReportTitle} ...); see report_formula.h.
     std::vector<std::string> header_lines, footer_lines;
+    // [Page] Paper= ("A4", "Letter", "Legal", "F4"; empty: A4) and FormsPerPage.
+    std::string paper;
+    int forms_per_page = 1;
+    // The banded layout; nullopt for a definition printed in the generic layout.
+    std::optional<BandReportDef> report;
+    std::vector<BandColumn> columns;
+    std::vector<BandGroup> groups;
+    std::vector<Band> bands;
+    bool banded() const { return report.has_value(); }
+    const BandColumn* column(std::string_view name) const;
+    const BandGroup* group(std::string_view name) const;
 
     std::string& text(SummaryText s) { return summary[size_t(s)]; }
     const std::string& text(SummaryText s) const { return summary[size_t(s)]; }

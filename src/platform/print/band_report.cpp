@@ -1,0 +1,1419 @@
+#include "platform/print/band_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/print/band_expr.h"
+#include "platform/print/report_layout.h"
+#include "platform/print/selection_formula.h"
+#include "platform/runtime/cp1252.h"
+#include "platform/runtime/date_text.h"
+#include "platform/tables/dbf.h"
+#include "platform/tables/fieldcodec.h"
+
+namespace print {
+
+namespace {
+
+std::string br_upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+
+std::string br_rtrim(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string br_trim(std::string_view s) {
+    size_t b = 0;
+    while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
+    return br_rtrim(s.substr(b));
+}
+
+std::vector<std::string> br_split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t k = s.find(sep, start);
+        out.push_back(br_trim(s.substr(start, k == std::string::npos ? std::string::npos : k - start)));
+        if (k == std::string::npos) break;
+        start = k + 1;
+    }
+    return out;
+}
+
+std::string br_find_in(const std::string& folder, const std::string& name) {
+    if (name.empty()) return {};
+    const QString dir = QString::fromStdString(folder.empty() ? std::string(".") : folder);
+    const QString wanted = QString::fromStdString(cp1252::to_utf8(name));
+    const QString direct = QDir(dir).filePath(wanted);
+    if (QFileInfo(direct).isFile()) return direct.toStdString();
+    const QStringList entries = QDir(dir).entryList(QDir::Files);
+    for (const QString& e : entries)
+        if (e.compare(wanted, Qt::CaseInsensitive) == 0) return QDir(dir).filePath(e).toStdString();
+    return {};
+}
+
+bool br_live(const DbfTable& t, int hapus, const uint8_t* rec) {
+    if (rec[0] == '*') return false;
+    if (hapus < 0) return true;
+    const DbfField& f = t.fields()[size_t(hapus)];
+    for (int k = 0; k < f.length; ++k)
+        if (rec[f.offset + k] != ' ' && rec[f.offset + k] != 0) return false;
+    return true;
+}
+
+std::unique_ptr<DbfTable> br_open(const std::string& name, const std::string& path) {
+    try {
+        return DbfTable::open(path, OpenOptions{OpenMode::Shared, true});
+    } catch (const std::exception& e) {
+        throw PrintError("The table " + name + " of the report cannot be read: " + e.what(),
+                         "Tabel " + name + " dari laporan tidak dapat dibaca: " + e.what());
+    }
+}
+
+[[noreturn]] void br_fail_missing(const std::string& name, const std::string& where) {
+    throw PrintError("The table " + name + " of the report was not found: " + where,
+                     "Tabel " + name + " dari laporan tidak ditemukan: " + where);
+}
+
+// The value of a field in a record.
+BValue br_field_value(char type, int length, const uint8_t* at) {
+    const char* p = reinterpret_cast<const char*>(at);
+    switch (type) {
+    case 'C': return BValue::of_text(br_rtrim(std::string_view(p, size_t(length))));
+    case 'N': case 'F': {
+        const std::string t = br_trim(std::string_view(p, size_t(length)));
+        if (t.empty()) return BValue::of_number(rt::Decimal());
+        try {
+            if (auto d = rt::Decimal::parse(t)) return BValue::of_number(*d);
+        } catch (const std::exception&) {
+        }
+        return BValue::of_number(rt::Decimal());
+    }
+    case 'I': return BValue::of_number(rt::Decimal(int32_t(fieldcodec::le32(at))));
+    case 'D': return BValue::of_date(Date::fromDToS(std::string(p, 8)));
+    case 'L': return BValue::of_logical(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
+    case 'Y': {
+        int64_t units = 0;
+        std::memcpy(&units, p, 8);
+        return BValue::of_number(rt::Decimal::from_units(units));
+    }
+    case 'B': {
+        double v = 0;
+        std::memcpy(&v, p, 8);
+        try {
+            return BValue::of_number(rt::Decimal::from_double(v));
+        } catch (const std::exception&) {
+            return BValue::of_number(rt::Decimal());
+        }
+    }
+    default: return {};
+    }
+}
+
+// The text a join compares: numbers by value, other fields without trailing blanks.
+std::string br_key_text(const BValue& v) {
+    switch (v.type) {
+    case BValue::Type::Number: return v.number.text(4);
+    case BValue::Type::Date: return v.date.dtos();
+    case BValue::Type::Logical: return v.logical ? "T" : "F";
+    case BValue::Type::Text: return br_rtrim(v.text);
+    default: return {};
+    }
+}
+
+struct FieldSlot {
+    bool constant = false;
+    BValue value;  // constant
+    char type = 'C';
+    int length = 0, offset = 0;
+};
+
+struct AggSlot {
+    BandExpr::Op kind = BandExpr::Op::Sum;
+    const BandExpr* expr = nullptr;
+    int node = -1;  // the argument node (Sum, First)
+    int scope = -1;  // group level; -1 the report, -2 the page
+};
+
+enum class Place { Plain, Detail, GroupHeader, GroupFooter, PageHeader, PageFooter, ReportHeader, ReportFooter };
+
+struct Segment {
+    std::string literal;
+    const BandExpr* expr = nullptr;
+    int special = 0;  // 1 page number, 2 page count
+};
+
+struct CEntry {
+    BandEntry::Kind kind = BandEntry::Kind::Text;
+    const BandExpr* when = nullptr;
+    // flags
+    bool bold = false, large = false, small = false, rule_above = false, rule_below = false, double_below = false,
+         box = false, wrap = false;
+    PageItem::Align align = PageItem::Align::Left;
+    bool aligned = false;  // an alignment flag was given
+    int indent = 0;
+    std::vector<std::pair<int, const BandExpr*>> cells;  // column index, expression
+    std::vector<Segment> text;
+    double x = 0, y = 0, w = 0, h = 0;  // points
+};
+
+struct CBand {
+    bool present = false;
+    const BandExpr* print = nullptr;
+    double height = 0;  // points
+    std::vector<CEntry> entries;
+};
+
+struct CColumn {
+    const BandColumn* def = nullptr;
+    const BandExpr* value = nullptr;
+    const BandExpr* decimals = nullptr;
+    bool shown = true;
+    int width = 0;  // characters
+};
+
+struct CGroup {
+    const BandExpr* by = nullptr;
+    const BandExpr* new_page = nullptr;
+    BandGroup::Order order = BandGroup::Order::Asc;
+    CBand header, footer;
+};
+
+double br_mm(const std::string& s) {
+    try {
+        return std::stod(s.empty() ? std::string("0") : s) * 72.0 / 25.4;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+class BandData {
+public:
+    TemplateDef def;
+    bool english = false;
+    std::string folder;
+    std::vector<FieldSlot> fields;
+    std::map<std::pair<std::string, std::string>, int> field_index;
+    std::vector<BValue> params;
+    std::deque<BandExpr> exprs;
+    std::vector<AggSlot> aggs;
+    std::vector<CColumn> columns;
+    std::vector<CGroup> groups;
+    CBand report_header, page_header, detail, page_footer, report_footer;
+    const BandExpr* title = nullptr;
+    std::vector<Segment> title_text;
+    const BandExpr* negative = nullptr;
+    bool default_decimals_from_head = false;
+    // the rows
+    size_t record_length = 0;
+    std::vector<uint8_t> records;
+    std::vector<uint32_t> order;
+
+    const uint8_t* row(size_t k) const { return records.data() + size_t(order[k]) * record_length; }
+
+    // Binds and compiles.
+    const BandExpr* compile(const std::string& text, Place place, int group, const std::string& where);
+    std::vector<Segment> compile_template(const std::string& text, Place place, int group, const std::string& where);
+
+    // source table and joins
+    struct Joined {
+        std::string table;
+        std::unique_ptr<DbfTable> t;
+        std::unordered_map<std::string, std::vector<uint8_t>> rows;
+        std::vector<std::pair<int, const DbfField*>> own;  // parts of the row's key: (offset in combined record, field)
+        size_t offset = 0;
+    };
+    std::unique_ptr<DbfTable> source;
+    std::vector<Joined> joins;
+
+private:
+    void bind(BandExpr& e, Place place, int group, const std::string& where, int depth);
+    int field_slot(const std::string& table, const std::string& field, const std::string& where);
+};
+
+namespace {
+
+[[noreturn]] void br_fail_where(const std::string& where, const std::string& en, const std::string& id) {
+    throw PrintError(where + ": " + en, where + ": " + id);
+}
+
+}  // namespace
+
+int BandData::field_slot(const std::string& table_in, const std::string& field, const std::string& where) {
+    const std::string src = def.report->source;
+    std::string table = table_in.empty() ? src : table_in;
+    const auto key = std::make_pair(table, field);
+    if (auto it = field_index.find(key); it != field_index.end()) return it->second;
+    FieldSlot slot;
+    auto from = [&](const DbfTable& t, size_t base) -> bool {
+        const int k = t.fieldIndex(field);
+        if (k < 0) return false;
+        const DbfField& f = t.fields()[size_t(k)];
+        slot.type = f.type;
+        slot.length = f.length;
+        slot.offset = int(base) + f.offset;
+        return true;
+    };
+    bool found = false;
+    if (table == src) {
+        found = from(*source, 0);
+    } else {
+        bool joined = false;
+        for (const Joined& j : joins)
+            if (j.table == table) {
+                joined = true;
+                found = from(*j.t, j.offset);
+            }
+        if (!joined) {
+            // another table of the folder: its first live row
+            const std::string path = br_find_in(folder, table + ".DBF");
+            if (path.empty()) br_fail_where(where, "no table " + table, "tidak ada tabel " + table);
+            auto t = br_open(table, path);
+            const int k = t->fieldIndex(field);
+            if (k >= 0) {
+                found = true;
+                slot.constant = true;
+                const int hapus = t->fieldIndex("TGL_HAPUS");
+                std::vector<uint8_t> buf(size_t(t->recordLength()));
+                for (uint32_t r = 1; r <= t->recordCount(); ++r) {
+                    t->readRecord(r, buf.data());
+                    if (!br_live(*t, hapus, buf.data())) continue;
+                    const DbfField& f = t->fields()[size_t(k)];
+                    slot.value = br_field_value(f.type, f.length, buf.data() + f.offset);
+                    break;
+                }
+            }
+        }
+    }
+    if (!found) br_fail_where(where, "no field " + table + "." + field, "tidak ada field " + table + "." + field);
+    fields.push_back(slot);
+    field_index.emplace(key, int(fields.size() - 1));
+    return int(fields.size() - 1);
+}
+
+void BandData::bind(BandExpr& e, Place place, int group, const std::string& where, int depth) {
+    if (depth > 20) br_fail_where(where, "formulas refer to each other", "formula saling merujuk");
+    for (BandExpr::Node& n : e.nodes()) {
+        switch (n.op) {
+        case BandExpr::Op::Field: n.slot = field_slot(n.table, n.name, where); break;
+        case BandExpr::Op::Param: {
+            int k = -1;
+            for (size_t i = 0; i < def.parameters.size(); ++i)
+                if (br_upper(def.parameters[i].name) == br_upper(n.name)) k = int(i);
+            if (k < 0) br_fail_where(where, "no parameter " + n.name, "tidak ada parameter " + n.name);
+            n.slot = k;
+            break;
+        }
+        case BandExpr::Op::Formula: {
+            const TemplateFormula* f = def.formula(n.name);
+            if (!f) br_fail_where(where, "no formula " + n.name, "tidak ada formula " + n.name);
+            auto sub = std::make_shared<BandExpr>(BandExpr::parse(f->text));
+            bind(*sub, place, group, where + " @" + n.name, depth + 1);
+            n.formula = sub;
+            break;
+        }
+        case BandExpr::Op::Sum:
+        case BandExpr::Op::Count:
+        case BandExpr::Op::First: {
+            AggSlot a;
+            a.kind = n.op;
+            a.expr = &e;
+            a.node = n.args.empty() ? -1 : n.args[0];
+            const bool first = n.op == BandExpr::Op::First;
+            switch (place) {
+            case Place::Detail:
+                if (first) br_fail_where(where, "first() belongs in a footer", "first() hanya di footer");
+                a.scope = groups.empty() ? -1 : int(groups.size()) - 1;
+                break;
+            case Place::GroupFooter: a.scope = group; break;
+            case Place::ReportFooter: a.scope = -1; break;
+            case Place::PageFooter:
+                if (first) br_fail_where(where, "first() belongs in a footer", "first() hanya di footer");
+                a.scope = -2;
+                break;
+            default:
+                br_fail_where(where, "sums belong in footers and the detail band",
+                              "penjumlahan hanya di footer dan band detail");
+            }
+            if (!n.table.empty()) {
+                if (n.table == "REPORT") a.scope = -1;
+                else {
+                    int g = -1;
+                    for (size_t i = 0; i < def.groups.size(); ++i)
+                        if (def.groups[i].name == n.table) g = int(i);
+                    if (g < 0) br_fail_where(where, "no group " + n.table, "tidak ada grup " + n.table);
+                    a.scope = g;
+                }
+            }
+            aggs.push_back(a);
+            n.slot = int(aggs.size() - 1);
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+const BandExpr* BandData::compile(const std::string& text, Place place, int group, const std::string& where) {
+    if (br_trim(text).empty()) return nullptr;
+    BandExpr e;
+    try {
+        e = BandExpr::parse(text);
+    } catch (const PrintError& err) {
+        throw PrintError(where + ": " + err.english(), where + ": " + err.indonesian());
+    }
+    exprs.push_back(std::move(e));
+    bind(exprs.back(), place, group, where, 0);
+    return &exprs.back();
+}
+
+std::vector<Segment> BandData::compile_template(const std::string& text, Place place, int group,
+                                                const std::string& where) {
+    std::vector<Segment> out;
+    std::string lit;
+    size_t i = 0;
+    auto flush = [&]() {
+        if (!lit.empty()) out.push_back(Segment{lit, nullptr, 0});
+        lit.clear();
+    };
+    while (i < text.size()) {
+        if (text[i] != '{') {
+            lit += text[i++];
+            continue;
+        }
+        // the hole's end, braces nested
+        size_t j = i + 1;
+        int depth = 1;
+        while (j < text.size() && depth > 0) {
+            if (text[j] == '{') ++depth;
+            else if (text[j] == '}') --depth;
+            if (depth > 0) ++j;
+        }
+        if (j >= text.size()) {
+            lit += text.substr(i);
+            break;
+        }
+        const std::string inner = text.substr(i + 1, j - i - 1);
+        const std::string ui = br_upper(br_trim(inner));
+        std::string summary;
+        bool is_summary = false;
+        for (int k = 0; k < kSummaryCount; ++k)
+            if (ui == br_upper(summary_name(SummaryText(k)))) {
+                is_summary = true;
+                summary = def.summary[size_t(k)];
+            }
+        if (is_summary) {
+            lit += summary;
+        } else if (ui == "PAGE" || ui == "PAGES") {
+            flush();
+            out.push_back(Segment{{}, nullptr, ui == "PAGE" ? 1 : 2});
+        } else if (!inner.empty() && inner[0] == '=') {
+            flush();
+            out.push_back(Segment{{}, compile(inner.substr(1), place, group, where), 0});
+        } else {
+            bool ref = !ui.empty();
+            for (size_t k = 0; k < ui.size() && ref; ++k) {
+                const char c = ui[k];
+                if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' ||
+                      (k == 0 && (c == '?' || c == '@')) || (c == ' ' && (ui[0] == '?' || ui[0] == '@'))))
+                    ref = false;
+            }
+            if (ref) {
+                flush();
+                out.push_back(Segment{{}, compile("{" + inner + "}", place, group, where), 0});
+            } else {
+                lit += text.substr(i, j - i + 1);
+            }
+        }
+        i = j + 1;
+    }
+    flush();
+    return out;
+}
+
+namespace {
+
+BValue br_param_value(const TemplateParameter& p) {
+    switch (p.kind) {
+    case 'N': {
+        try {
+            if (auto d = rt::Decimal::parse(br_trim(p.value))) return BValue::of_number(*d);
+        } catch (const std::exception&) {
+        }
+        return BValue::of_number(rt::Decimal());
+    }
+    case 'D': return BValue::of_date(Date::fromDToS(p.value));
+    case 'L': return BValue::of_logical(!p.value.empty() && (p.value[0] == 'T' || p.value[0] == 't'));
+    default: return BValue::of_text(br_rtrim(p.value));
+    }
+}
+
+// Evaluation over one combined record.
+class RowEnv : public ExprEnv {
+public:
+    RowEnv(const BandData& d, const std::vector<BValue>* agg_values) : d_(d), aggs_(agg_values) { english = d.english; }
+    void set(const uint8_t* rec) { rec_ = rec; }
+    BValue field(int slot) const override {
+        const FieldSlot& f = d_.fields[size_t(slot)];
+        if (f.constant) return f.value;
+        if (!rec_) return {};
+        return br_field_value(f.type, f.length, rec_ + f.offset);
+    }
+    BValue parameter(int slot) const override { return d_.params[size_t(slot)]; }
+    BValue aggregate(int id) const override { return aggs_ ? (*aggs_)[size_t(id)] : BValue{}; }
+
+private:
+    const BandData& d_;
+    const std::vector<BValue>* aggs_;
+    const uint8_t* rec_ = nullptr;
+};
+
+BValue br_eval(const BandExpr* e, const RowEnv& env) { return e ? e->eval(env) : BValue{}; }
+
+void br_flags(CEntry& c, const std::string& flags) {
+    std::string word;
+    auto apply = [&](const std::string& w) {
+        const std::string u = br_upper(w);
+        if (u.empty()) return;
+        if (u == "BOLD") c.bold = true;
+        else if (u == "LARGE") c.large = true;
+        else if (u == "SMALL") c.small = true;
+        else if (u == "LEFT") { c.align = PageItem::Align::Left; c.aligned = true; }
+        else if (u == "RIGHT") { c.align = PageItem::Align::Right; c.aligned = true; }
+        else if (u == "CENTRE" || u == "CENTER") { c.align = PageItem::Align::Centre; c.aligned = true; }
+        else if (u == "RULEABOVE") c.rule_above = true;
+        else if (u == "RULEBELOW") c.rule_below = true;
+        else if (u == "DOUBLEBELOW") c.double_below = true;
+        else if (u == "BOX") c.box = true;
+        else if (u == "WRAP") c.wrap = true;
+        else if (u.rfind("INDENT=", 0) == 0) c.indent = std::atoi(u.c_str() + 7);
+    };
+    for (char ch : flags) {
+        if (ch == ' ' || ch == '\t' || ch == ',') { apply(word); word.clear(); }
+        else word += ch;
+    }
+    apply(word);
+}
+
+Place br_place(BandKind k) {
+    switch (k) {
+    case BandKind::ReportHeader: return Place::ReportHeader;
+    case BandKind::PageHeader: return Place::PageHeader;
+    case BandKind::GroupHeader: return Place::GroupHeader;
+    case BandKind::Detail: return Place::Detail;
+    case BandKind::GroupFooter: return Place::GroupFooter;
+    case BandKind::PageFooter: return Place::PageFooter;
+    case BandKind::ReportFooter: return Place::ReportFooter;
+    }
+    return Place::Detail;
+}
+
+}  // namespace
+
+std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
+    auto d = std::make_shared<BandData>();
+    d->def = src.def;
+    const TemplateDef& def = d->def;
+    if (!def.report) throw PrintError("The report has no banded layout.", "Laporan tidak memiliki tata letak band.");
+    d->english = src.english;
+    const std::string title = def.title();
+    const std::string& srcname = def.report->source;
+    const TemplateTable* st = def.table(srcname);
+    const std::string location = st->location.empty() ? st->name + ".DBF" : st->location;
+    const std::string path = resolve_table_file(src.folder, location);
+    if (path.empty()) br_fail_missing(srcname, location);
+    d->folder = src.folder;
+    if (d->folder.empty()) {
+        const size_t slash = path.find_last_of('/');
+        d->folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    }
+    d->source = br_open(srcname, path);
+    d->record_length = size_t(d->source->recordLength());
+
+    // the joined tables, each read once into its rows by key
+    for (const TemplateJoin& j : st->joins) {
+        BandData::Joined jd;
+        jd.table = j.table;
+        const std::string jpath = br_find_in(d->folder, j.table + ".DBF");
+        if (jpath.empty()) br_fail_missing(j.table, j.table + ".DBF");
+        jd.t = br_open(j.table, jpath);
+        const std::vector<std::string> own = br_split(j.field, '+');
+        const std::vector<std::string> keys = br_split(j.key, '+');
+        if (own.size() != keys.size())
+            throw PrintError("The join of " + j.table + " has keys of different lengths.",
+                             "Join " + j.table + " memiliki kunci berbeda panjang.");
+        for (const std::string& o : own) {
+            const size_t dot = o.find('.');
+            const DbfTable* t = d->source.get();
+            size_t base = 0;
+            std::string fname = o;
+            if (dot != std::string::npos) {
+                const std::string tn = o.substr(0, dot);
+                fname = o.substr(dot + 1);
+                t = nullptr;
+                if (tn == srcname) t = d->source.get();
+                for (const BandData::Joined& p : d->joins)
+                    if (p.table == tn) { t = p.t.get(); base = p.offset; }
+                if (!t)
+                    throw PrintError("The join of " + j.table + " names a table not joined before: " + tn,
+                                     "Join " + j.table + " menyebut tabel yang belum di-join: " + tn);
+            }
+            const int k = t->fieldIndex(fname);
+            if (k < 0)
+                throw PrintError("The join of " + j.table + " names no field " + o,
+                                 "Join " + j.table + " menyebut field yang tidak ada " + o);
+            jd.own.emplace_back(int(base), &t->fields()[size_t(k)]);
+        }
+        std::vector<int> key_fields;
+        for (const std::string& k : keys) {
+            const int f = jd.t->fieldIndex(k);
+            if (f < 0)
+                throw PrintError("The table " + j.table + " has no field " + k + ": " + jpath,
+                                 "Tabel " + j.table + " tidak memiliki field " + k + ": " + jpath);
+            key_fields.push_back(f);
+        }
+        const int jhapus = jd.t->fieldIndex("TGL_HAPUS");
+        std::vector<uint8_t> jbuf(size_t(jd.t->recordLength()));
+        const uint32_t jn = jd.t->recordCount();
+        for (uint32_t r = 1; r <= jn; ++r) {
+            jd.t->readRecordAhead(r, jbuf.data());
+            if (!br_live(*jd.t, jhapus, jbuf.data())) continue;
+            std::string key;
+            for (int f : key_fields) {
+                const DbfField& df = jd.t->fields()[size_t(f)];
+                key += br_key_text(br_field_value(df.type, df.length, jbuf.data() + df.offset));
+                key += '\x1f';
+            }
+            jd.rows.try_emplace(std::move(key), jbuf);
+        }
+        jd.offset = d->record_length;
+        d->record_length += size_t(jd.t->recordLength());
+        d->joins.push_back(std::move(jd));
+    }
+
+    for (const TemplateParameter& p : def.parameters) d->params.push_back(br_param_value(p));
+
+    // compile what the bands use
+    const std::string name = def.title().empty() ? srcname : def.title();
+    for (const BandGroup& g : def.groups) {
+        CGroup cg;
+        cg.order = g.order;
+        d->groups.push_back(std::move(cg));
+    }
+    for (size_t g = 0; g < def.groups.size(); ++g) {
+        d->groups[g].by = d->compile(def.groups[g].by, Place::Plain, -1, "[Group " + def.groups[g].name + "] By");
+        d->groups[g].new_page =
+            d->compile(def.groups[g].new_page, Place::Plain, -1, "[Group " + def.groups[g].name + "] NewPage");
+    }
+    d->default_decimals_from_head = !br_find_in(d->folder, "GLKONTRO.DBF").empty();
+    const BandExpr* head_decimals =
+        d->default_decimals_from_head ? d->compile("{GLKONTRO.MU_DASAR_D}", Place::Plain, -1, "[Report]") : nullptr;
+    for (const BandColumn& c : def.columns) {
+        CColumn cc;
+        cc.def = &c;
+        const std::string where = "[Column " + c.name + "]";
+        cc.value = d->compile(c.value.empty() ? "{" + c.name + "}" : c.value, Place::Detail, -1, where + " Value");
+        cc.decimals = d->compile(c.decimals, Place::Plain, -1, where + " Decimals");
+        if (!cc.decimals && c.kind == ColumnKind::Amount) cc.decimals = head_decimals;
+        if (!c.show.empty()) {
+            RowEnv env(*d, nullptr);
+            cc.shown = br_eval(d->compile(c.show, Place::Plain, -1, where + " Show"), env).truth();
+        }
+        int w = c.width;
+        if (w == 0) {
+            switch (c.kind) {
+            case ColumnKind::Amount: w = 17; break;
+            case ColumnKind::Number: w = 10; break;
+            case ColumnKind::Date: w = 10; break;
+            case ColumnKind::LongDate: w = 18; break;
+            case ColumnKind::Account: w = 8; break;
+            case ColumnKind::Logical: w = 5; break;
+            case ColumnKind::Text: w = 20; break;
+            }
+        }
+        cc.width = w;
+        d->columns.push_back(cc);
+    }
+    auto column_index = [&](const std::string& n) {
+        for (size_t k = 0; k < def.columns.size(); ++k)
+            if (def.columns[k].name == n) return int(k);
+        return -1;
+    };
+    auto compile_band = [&](const Band& b, CBand& out, int group) {
+        const Place place = br_place(b.kind);
+        const std::string where =
+            std::string("[Band ") + band_kind_name(b.kind) + (b.group.empty() ? "" : " " + b.group) + "]";
+        out.present = true;
+        out.print = d->compile(b.print, Place::Plain, -1, where + " Print");
+        out.height = b.height.empty() ? 0 : br_mm(b.height);
+        for (const BandEntry& e : b.entries) {
+            CEntry c;
+            c.kind = e.kind;
+            c.when = d->compile(e.when, place == Place::Detail ? Place::Detail : Place::Plain, group, where + " When");
+            br_flags(c, e.flags);
+            for (const auto& [col, expr] : e.cells)
+                c.cells.emplace_back(column_index(col), d->compile(expr, place, group, where + " " + col));
+            if (e.kind != BandEntry::Kind::Cells) c.text = d->compile_template(e.text, place, group, where);
+            if (e.kind == BandEntry::Kind::Item) {
+                c.x = br_mm(e.x);
+                c.y = br_mm(e.y);
+                c.w = br_mm(e.w);
+                c.h = br_mm(e.h);
+            }
+            out.entries.push_back(std::move(c));
+        }
+    };
+    for (const Band& b : def.bands) {
+        int g = -1;
+        for (size_t i = 0; i < def.groups.size(); ++i)
+            if (def.groups[i].name == b.group) g = int(i);
+        switch (b.kind) {
+        case BandKind::ReportHeader: compile_band(b, d->report_header, -1); break;
+        case BandKind::PageHeader: compile_band(b, d->page_header, -1); break;
+        case BandKind::Detail: compile_band(b, d->detail, -1); break;
+        case BandKind::PageFooter: compile_band(b, d->page_footer, -1); break;
+        case BandKind::ReportFooter: compile_band(b, d->report_footer, -1); break;
+        case BandKind::GroupHeader: compile_band(b, d->groups[size_t(g)].header, g); break;
+        case BandKind::GroupFooter: compile_band(b, d->groups[size_t(g)].footer, g); break;
+        }
+    }
+    if (!d->detail.present && !def.report->form) {
+        // every shown column's value
+        d->detail.present = true;
+        CEntry c;
+        c.kind = BandEntry::Kind::Cells;
+        for (size_t k = 0; k < d->columns.size(); ++k) c.cells.emplace_back(int(k), d->columns[k].value);
+        d->detail.entries.push_back(std::move(c));
+    }
+    if (!def.report->title.empty()) d->title_text = d->compile_template(def.report->title, Place::ReportHeader, -1, "[Report] Title");
+    d->negative = d->compile(def.report->negative, Place::Plain, -1, "[Report] Negative");
+    const BandExpr* filter = d->compile(def.report->filter, Place::Plain, -1, "[Report] Filter");
+    const BandExpr* suppress = d->compile(def.report->suppress_zero, Place::Plain, -1, "[Report] SuppressZero");
+    std::vector<const BandExpr*> sort_exprs;
+    std::vector<bool> sort_desc;
+    for (size_t g = 0; g < d->groups.size(); ++g)
+        if (d->groups[g].order != BandGroup::Order::None) {
+            sort_exprs.push_back(d->groups[g].by);
+            sort_desc.push_back(d->groups[g].order == BandGroup::Order::Desc);
+        }
+    for (const BandReportDef::SortKey& k : def.report->sort) {
+        sort_exprs.push_back(d->compile(k.expr, Place::Plain, -1, "[Report] Sort"));
+        sort_desc.push_back(k.descending);
+    }
+    RowEnv plain(*d, nullptr);
+    const bool suppress_zero = br_eval(suppress, plain).truth();
+    std::vector<const BandExpr*> amounts;
+    for (const CColumn& c : d->columns)
+        if (c.shown && c.def->kind == ColumnKind::Amount) amounts.push_back(c.value);
+    (void)name;
+    (void)title;
+
+    // the selection of the print request: a field of the source, of a joined
+    // table, or the linked-ID field of another "GL" table's ID
+    const SelectionFormula selection = SelectionFormula::parse(src.selection);
+    std::vector<std::pair<int, const DbfField*>> sel_fields;  // base offset, field
+    bool any_known = false;
+    for (const FieldRef& r : selection.references()) {
+        const DbfField* f = nullptr;
+        int base = 0;
+        if (r.table == srcname) {
+            const int k = d->source->fieldIndex(r.field);
+            if (k >= 0) f = &d->source->fields()[size_t(k)];
+        } else {
+            for (const BandData::Joined& j : d->joins)
+                if (j.table == r.table) {
+                    const int k = j.t->fieldIndex(r.field);
+                    if (k >= 0) { f = &j.t->fields()[size_t(k)]; base = int(j.offset); }
+                }
+            if (!f && r.field == "ID" && r.table.size() > 2 && r.table.compare(0, 2, "GL") == 0) {
+                const int k = d->source->fieldIndex(r.table.substr(2) + "_ID");
+                if (k >= 0) f = &d->source->fields()[size_t(k)];
+            }
+        }
+        sel_fields.emplace_back(base, f);
+        if (f) any_known = true;
+    }
+    const int hapus = d->source->fieldIndex("TGL_HAPUS");
+    const int account_field =
+        src.accounts.empty() ? -1 : d->source->fieldIndex(srcname == "GLPERKIR" ? "ID" : "PERKIR_ID");
+    const std::unordered_set<long long> allowed(src.accounts.begin(), src.accounts.end());
+    std::vector<uint8_t> buf(d->record_length, uint8_t(' '));
+    const uint32_t n = d->source->recordCount();
+    std::vector<std::vector<BValue>> sort_keys;
+    RowEnv env(*d, nullptr);
+    for (uint32_t r = 1; r <= n; ++r) {
+        d->source->readRecordAhead(r, buf.data());
+        if (!br_live(*d->source, hapus, buf.data())) continue;
+        if (account_field >= 0) {
+            const DbfField& af = d->source->fields()[size_t(account_field)];
+            const double id =
+                fieldcodec::parseNumber(reinterpret_cast<const char*>(buf.data() + af.offset), af.length);
+            if (!allowed.count((long long)id)) continue;
+        }
+        for (const BandData::Joined& j : d->joins) {
+            std::string key;
+            for (const auto& [base, f] : j.own) {
+                key += br_key_text(br_field_value(f->type, f->length, buf.data() + base + f->offset));
+                key += '\x1f';
+            }
+            const auto it = j.rows.find(key);
+            uint8_t* dst = buf.data() + j.offset;
+            const size_t jl = size_t(j.t->recordLength());
+            if (it == j.rows.end()) std::fill(dst, dst + jl, uint8_t(' '));
+            else std::copy(it->second.begin(), it->second.end(), dst);
+        }
+        if (any_known) {
+            const uint8_t* rec = buf.data();
+            const auto& refs = selection.references();
+            const bool keep = selection.matches_known([&](const FieldRef& fr) -> std::optional<Value> {
+                for (size_t k = 0; k < refs.size(); ++k)
+                    if (refs[k] == fr) {
+                        const auto [base, f] = sel_fields[k];
+                        if (!f) return std::nullopt;
+                        const BValue v = br_field_value(f->type, f->length, rec + base + f->offset);
+                        switch (v.type) {
+                        case BValue::Type::Text: return Value(v.text);
+                        case BValue::Type::Number: return Value(v.number.to_double());
+                        case BValue::Type::Date: return Value(v.date);
+                        case BValue::Type::Logical: return Value(v.logical);
+                        default: return Value(Date());
+                        }
+                    }
+                return std::nullopt;
+            });
+            if (!keep) continue;
+        }
+        env.set(buf.data());
+        if (filter && !filter->eval(env).truth()) continue;
+        if (suppress_zero && !amounts.empty()) {
+            bool all_zero = true;
+            for (const BandExpr* a : amounts)
+                if (!br_eval(a, env).as_number().round(4).is_zero()) { all_zero = false; break; }
+            if (all_zero) continue;
+        }
+        if (!sort_exprs.empty()) {
+            std::vector<BValue> keys;
+            keys.reserve(sort_exprs.size());
+            for (const BandExpr* e : sort_exprs) keys.push_back(br_eval(e, env));
+            sort_keys.push_back(std::move(keys));
+        }
+        d->records.insert(d->records.end(), buf.begin(), buf.end());
+    }
+    const size_t rows = d->record_length ? d->records.size() / d->record_length : 0;
+    d->order.resize(rows);
+    for (size_t k = 0; k < rows; ++k) d->order[k] = uint32_t(k);
+    if (!sort_exprs.empty()) {
+        auto cmp = [&](const BValue& a, const BValue& b) {
+            using T = BValue::Type;
+            if (a.type == T::Empty || b.type == T::Empty) return int(a.type != T::Empty) - int(b.type != T::Empty);
+            if (a.type != b.type) return int(a.type) - int(b.type);
+            switch (a.type) {
+            case T::Text: {
+                const std::string x = br_rtrim(a.text), y = br_rtrim(b.text);
+                return x < y ? -1 : y < x ? 1 : 0;
+            }
+            case T::Number: return a.number < b.number ? -1 : b.number < a.number ? 1 : 0;
+            case T::Date: return a.date < b.date ? -1 : b.date < a.date ? 1 : 0;
+            case T::Logical: return int(a.logical) - int(b.logical);
+            default: return 0;
+            }
+        };
+        std::stable_sort(d->order.begin(), d->order.end(), [&](uint32_t x, uint32_t y) {
+            const auto& a = sort_keys[x];
+            const auto& b = sort_keys[y];
+            for (size_t k = 0; k < a.size(); ++k) {
+                const int c = cmp(a[k], b[k]);
+                if (c != 0) return sort_desc[k] ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    return d;
+}
+
+// ---- planning the pages ----
+
+namespace {
+
+class Planner {
+public:
+    Planner(const BandData& d, const PageSetup& setup, const ReportData& head)
+        : d_(d), head_(head), setup_(setup), agg_values_(d.aggs.size()), env_(d, &agg_values_) {}
+
+    BandPages run();
+
+private:
+    struct Block {
+        double height = 0;
+        std::vector<PageItem> items;  // y from the block's top
+    };
+
+    const BandData& d_;
+    const ReportData& head_;
+    PageSetup setup_;
+    std::vector<BValue> agg_values_;
+    std::vector<rt::Decimal> sums_;
+    std::vector<long long> counts_;
+    std::vector<bool> first_set_;
+    RowEnv env_;
+    const uint8_t* last_row_ = nullptr;
+
+    // geometry
+    QRectF body_;
+    double font_ = 8, cw_ = 4.8, lh_ = 10;
+    std::vector<double> col_x_, col_w_;  // by column index (shown ones)
+    bool captions_two_lines_ = false;
+    bool parentheses_ = false;
+
+    // pages
+    BandPages out_;
+    double y_ = 0, bottom_ = 0, footer_h_ = 0;
+    int slot_ = 0, slots_ = 1;
+    bool page_open_ = false;
+    bool slot_used_ = false;
+
+    void geometry();
+    std::string format(const CColumn& c, const BValue& v);
+    std::string seg_text(const std::vector<Segment>& segs);
+    Block render(const CBand& b);
+    void entry_items(const CEntry& e, Block& blk);
+    void start_page();
+    void finish_page();
+    void place(const Block& b);
+    void new_form();
+    void band(const CBand& b) {
+        if (!b.present) return;
+        if (b.print && !b.print->eval(env_).truth()) return;
+        place(render(b));
+    }
+    void accumulate(const uint8_t* rec, bool page_only);
+    void reset(int from_level);
+    void refresh_values();
+    double points_of(const CEntry& e) const { return font_ * (e.large ? 1.4 : e.small ? 0.8 : 1.0); }
+};
+
+void Planner::geometry() {
+    QSizeF size = setup_.page_size.size(QPageSize::Point);
+    const BandReportDef& r = *d_.def.report;
+    double f0 = 8, floor = 6.5;
+    try { f0 = std::stod(r.font_points); } catch (...) {}
+    try { floor = std::stod(r.min_font_points); } catch (...) {}
+    if (f0 <= 0) f0 = 8;
+    if (floor <= 0 || floor > f0) floor = f0;
+    std::vector<int> widths;
+    std::vector<int> shown;
+    int wrap_col = -1;
+    for (size_t k = 0; k < d_.columns.size(); ++k) {
+        if (!d_.columns[k].shown) continue;
+        shown.push_back(int(k));
+        widths.push_back(d_.columns[k].width);
+        if (d_.columns[k].def->wrap && wrap_col < 0) wrap_col = int(widths.size() - 1);
+    }
+    const int gap = 2;
+    auto total = [&](const std::vector<int>& w) {
+        int t = 0;
+        for (int x : w) t += x;
+        return t + gap * std::max(0, int(w.size()) - 1);
+    };
+    Orientation orient = setup_.orientation;
+    std::vector<int> final_w = widths;
+    double font = f0;
+    auto body_width = [&](Orientation o) {
+        QSizeF s = size;
+        if (o == Orientation::Landscape) s.transpose();
+        return s.width() - setup_.left_margin / 2.0 - setup_.right_margin / 2.0;
+    };
+    auto try_fit = [&](Orientation o) -> bool {
+        const double bw = body_width(o);
+        std::vector<int> w = widths;
+        if (total(w) * 0.6 * f0 <= bw + 1e-6) { final_w = w; font = f0; return true; }
+        if (wrap_col >= 0) {
+            const int over = total(w) - int(std::floor(bw / (0.6 * f0)));
+            w[size_t(wrap_col)] = std::max(std::min(12, widths[size_t(wrap_col)]), widths[size_t(wrap_col)] - over);
+            if (total(w) * 0.6 * f0 <= bw + 1e-6) { final_w = w; font = f0; return true; }
+        }
+        const double f = bw / (0.6 * total(w));
+        if (f >= floor) { final_w = w; font = std::min(f0, f); return true; }
+        final_w = w;
+        return false;
+    };
+    if (!shown.empty() && !try_fit(orient)) {
+        if (orient == Orientation::Portrait && try_fit(Orientation::Landscape)) {
+            orient = Orientation::Landscape;
+        } else {
+            if (orient == Orientation::Portrait) orient = Orientation::Landscape;
+            try_fit(orient);
+            font = body_width(orient) / (0.6 * total(final_w));
+        }
+    }
+    if (orient == Orientation::Landscape) size.transpose();
+    out_.orientation = orient;
+    setup_.orientation = orient;
+    font_ = font;
+    cw_ = 0.6 * font_;
+    lh_ = 1.25 * font_;
+    out_.font_points = font_;
+    const double top = setup_.top_margin / 2.0, left = setup_.left_margin / 2.0;
+    const double right = setup_.right_margin / 2.0, bottom = setup_.bottom_margin / 2.0;
+    body_ = QRectF(left, top, size.width() - left - right, size.height() - top - bottom);
+    if (body_.width() < 20 * 4.8 || body_.height() < 6 * lh_)
+        throw PrintError("The page margins leave no room for the report.",
+                         "Margin halaman tidak menyisakan tempat untuk laporan.");
+    col_x_.assign(d_.columns.size(), -1);
+    col_w_.assign(d_.columns.size(), 0);
+    double x = body_.left();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        col_x_[size_t(shown[i])] = x;
+        col_w_[size_t(shown[i])] = final_w[i] * cw_;
+        x += (final_w[i] + gap) * cw_;
+    }
+    for (size_t k = 0; k < d_.columns.size(); ++k) {
+        if (!d_.columns[k].shown) continue;
+        const BandColumn& c = *d_.columns[k].def;
+        const std::string cap = d_.english && !c.caption_english.empty() ? c.caption_english : c.caption;
+        if (cap.size() * cw_ > col_w_[k] + 1e-6) captions_two_lines_ = true;
+    }
+    parentheses_ = false;
+    if (d_.negative) {
+        RowEnv env(d_, nullptr);
+        const BValue v = d_.negative->eval(env);
+        parentheses_ = v.type == BValue::Type::Logical ? v.logical
+                       : v.type == BValue::Type::Text ? (!br_trim(v.text).empty() && br_trim(v.text)[0] == '(')
+                                                      : false;
+    }
+    slots_ = d_.def.report->form ? std::max(1, d_.def.forms_per_page) : 1;
+}
+
+std::string Planner::format(const CColumn& c, const BValue& v) {
+    const BandColumn& def = *c.def;
+    switch (def.kind) {
+    case ColumnKind::Amount:
+    case ColumnKind::Number: {
+        if (v.type == BValue::Type::Empty) return {};
+        if (v.type == BValue::Type::Text) return br_rtrim(v.text);
+        int dec = def.kind == ColumnKind::Amount ? 2 : 0;
+        if (c.decimals) dec = int(c.decimals->eval(env_).as_number().units() / rt::Decimal::kScale);
+        dec = std::clamp(dec, 0, 4);
+        const rt::Decimal n = v.as_number();
+        if (def.zero && n.round(dec).is_zero()) return *def.zero;
+        return format_amount(n, dec, d_.english, def.kind == ColumnKind::Amount && parentheses_);
+    }
+    case ColumnKind::Date: return v.type == BValue::Type::Date ? rt::dtoc(v.date) : value_text(v, d_.english);
+    case ColumnKind::LongDate:
+        return v.type == BValue::Type::Date ? long_date_text(v.date, d_.english) : value_text(v, d_.english);
+    case ColumnKind::Account: return account_code_text(value_text(v, d_.english));
+    case ColumnKind::Logical:
+    case ColumnKind::Text: break;
+    }
+    return value_text(v, d_.english);
+}
+
+std::string Planner::seg_text(const std::vector<Segment>& segs) {
+    std::string out;
+    for (const Segment& s : segs) {
+        if (s.special == 1) out += "\x01P";
+        else if (s.special == 2) out += "\x01N";
+        else if (s.expr) {
+            const BValue v = s.expr->eval(env_);
+            if (v.type == BValue::Type::Number) {
+                int dec = 0;
+                const std::string plain = value_text(v, d_.english);
+                const size_t point = plain.find('.');
+                if (point != std::string::npos) dec = int(plain.size() - point - 1);
+                out += format_amount(v.number, dec, d_.english, false);
+            } else {
+                out += value_text(v, d_.english);
+            }
+        } else out += s.literal;
+    }
+    return out;
+}
+
+// Splits a text into lines of at most `chars` characters at blanks.
+std::vector<std::string> br_wrap(const std::string& text, int chars) {
+    std::vector<std::string> out;
+    chars = std::max(chars, 1);
+    std::string rest = br_rtrim(text);
+    while (int(rest.size()) > chars) {
+        size_t cut = rest.rfind(' ', size_t(chars));
+        if (cut == std::string::npos || cut == 0) cut = size_t(chars);
+        out.push_back(br_rtrim(rest.substr(0, cut)));
+        size_t next = cut;
+        while (next < rest.size() && rest[next] == ' ') ++next;
+        rest = rest.substr(next);
+    }
+    out.push_back(rest);
+    return out;
+}
+
+void Planner::entry_items(const CEntry& e, Block& blk) {
+    if (e.when && !e.when->eval(env_).truth()) return;
+    const double pts = points_of(e);
+    const double cw = 0.6 * pts, lh = 1.25 * pts;
+    PageItem::Rule rule = e.box ? PageItem::Rule::Box
+                          : e.double_below ? PageItem::Rule::DoubleBelow
+                          : e.rule_below ? PageItem::Rule::Below
+                          : e.rule_above ? PageItem::Rule::Above
+                                         : PageItem::Rule::None;
+    switch (e.kind) {
+    case BandEntry::Kind::Cells: {
+        int lines = 1;
+        std::vector<PageItem> items;
+        for (const auto& [col, expr] : e.cells) {
+            if (col < 0 || !d_.columns[size_t(col)].shown) continue;
+            const CColumn& c = d_.columns[size_t(col)];
+            std::string text = format(c, br_eval(expr, env_));
+            if (e.indent > 0 && col == e.cells.front().first) text = std::string(size_t(e.indent), ' ') + text;
+            PageItem::Align align = PageItem::Align::Left;
+            switch (c.def->align) {
+            case ColumnAlign::Left: align = PageItem::Align::Left; break;
+            case ColumnAlign::Right: align = PageItem::Align::Right; break;
+            case ColumnAlign::Centre: align = PageItem::Align::Centre; break;
+            case ColumnAlign::Default:
+                align = (c.def->kind == ColumnKind::Amount || c.def->kind == ColumnKind::Number) ? PageItem::Align::Right
+                                                                                                : PageItem::Align::Left;
+            }
+            if (e.aligned) align = e.align;
+            const double x = col_x_[size_t(col)], w = col_w_[size_t(col)];
+            const int chars = int(std::floor(w / cw + 1e-6));
+            std::vector<std::string> parts{text};
+            if (c.def->wrap && int(text.size()) > chars) parts = br_wrap(text, chars);
+            lines = std::max(lines, int(parts.size()));
+            for (size_t k = 0; k < parts.size(); ++k) {
+                // rules go over and under the figures, not their labels
+                const bool figure = c.def->kind == ColumnKind::Amount || c.def->kind == ColumnKind::Number;
+                PageItem it{QRectF(x, blk.height + k * lh, w, lh), parts[k], align, e.bold,
+                            k == 0 && (figure || rule == PageItem::Rule::Box) ? rule : PageItem::Rule::None, pts};
+                if (k == 0 && rule == PageItem::Rule::Below && parts.size() > 1) it.rule = PageItem::Rule::None;
+                items.push_back(std::move(it));
+            }
+        }
+        for (PageItem& it : items) blk.items.push_back(std::move(it));
+        blk.height += lines * lh;
+        break;
+    }
+    case BandEntry::Kind::Text: {
+        const std::string text = seg_text(e.text);
+        PageItem it{QRectF(body_.left(), blk.height, body_.width(), lh), text, e.aligned ? e.align : PageItem::Align::Left,
+                    e.bold, rule, pts};
+        if (e.indent > 0) it.text = std::string(size_t(e.indent), ' ') + it.text;
+        blk.items.push_back(std::move(it));
+        blk.height += lh;
+        break;
+    }
+    case BandEntry::Kind::Item: {
+        const std::string text = seg_text(e.text);
+        const double x = body_.left() + e.x;
+        const PageItem::Align align = e.aligned ? e.align : PageItem::Align::Left;
+        if (e.box) blk.items.push_back(PageItem{QRectF(x, blk.height + e.y, e.w, e.h), "", align, false,
+                                                PageItem::Rule::Box, pts});
+        const PageItem::Rule text_rule = e.box ? PageItem::Rule::None : rule;
+        if (e.wrap) {
+            const double pad = e.box ? cw * 0.5 : 0;
+            const int chars = int(std::floor((e.w - 2 * pad) / cw + 1e-6));
+            const std::vector<std::string> parts = br_wrap(text, chars);
+            for (size_t k = 0; k < parts.size(); ++k) {
+                const double yy = blk.height + e.y + (e.box ? lh * 0.2 : 0) + k * lh;
+                if (e.h > 0 && yy + lh > blk.height + e.y + e.h + 0.5) break;
+                blk.items.push_back(PageItem{QRectF(x + pad, yy, e.w - 2 * pad, lh), parts[k], align, e.bold,
+                                             PageItem::Rule::None, pts});
+            }
+        } else if (!text.empty() || text_rule != PageItem::Rule::None) {
+            const double pad = e.box ? cw * 0.5 : 0;
+            const double hh = e.h > 0 ? e.h : lh;
+            blk.items.push_back(PageItem{QRectF(x + pad, blk.height + e.y + (e.box ? 0 : 0), e.w - 2 * pad,
+                                                e.box ? std::min(lh, hh) : hh),
+                                         text, align, e.bold, text_rule, pts});
+        }
+        break;
+    }
+    }
+}
+
+Planner::Block Planner::render(const CBand& b) {
+    Block blk;
+    double items_bottom = 0;
+    double flow = 0;
+    for (const CEntry& e : b.entries) {
+        if (e.kind == BandEntry::Kind::Item) {
+            const size_t before = blk.items.size();
+            const double keep = blk.height;
+            blk.height = 0;  // items are placed from the band's top
+            entry_items(e, blk);
+            blk.height = keep;
+            if (blk.items.size() > before || !e.when || e.when->eval(env_).truth())
+                items_bottom = std::max(items_bottom, e.y + std::max(e.h, points_of(e) * 1.25));
+        } else {
+            blk.height = flow;
+            entry_items(e, blk);
+            flow = blk.height;
+        }
+    }
+    blk.height = std::max({flow, items_bottom, b.height});
+    return blk;
+}
+
+void Planner::start_page() {
+    out_.pages.emplace_back();
+    page_open_ = true;
+    slot_ = 0;
+    slot_used_ = false;
+    y_ = body_.top();
+    const double slot_h = body_.height() / slots_;
+    bottom_ = body_.top() + slot_h;
+    std::vector<PageItem>& items = out_.pages.back();
+    const bool english = d_.english;
+    const BandReportDef& r = *d_.def.report;
+    if (r.standard_header && !r.form) {
+        const double big = font_ * 1.25;
+        items.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_), head_.company, PageItem::Align::Left,
+                                 true, PageItem::Rule::None, font_});
+        items.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_),
+                                 (english ? "Print date: " : "Tanggal cetak: ") + rt::dtoc(head_.print_date),
+                                 PageItem::Align::Right, false, PageItem::Rule::None, font_});
+        y_ += lh_;
+        std::string title = d_.title_text.empty() ? head_.title : seg_text(d_.title_text);
+        items.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), big * 1.25), title, PageItem::Align::Centre,
+                                 true, PageItem::Rule::None, big});
+        items.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_),
+                                 std::string(english ? "Page " : "Halaman ") + "\x01P" + (english ? " of " : " dari ") +
+                                     "\x01N",
+                                 PageItem::Align::Right, false, PageItem::Rule::None, font_});
+        y_ += big * 1.25;
+    }
+    for (const std::string& line : head_.header_lines) {
+        items.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_), line, PageItem::Align::Left, false,
+                                 PageItem::Rule::None, font_});
+        y_ += lh_;
+    }
+    // page footer: reserved at the foot
+    footer_h_ = 0;
+    if (d_.page_footer.present) footer_h_ += render(d_.page_footer).height;
+    footer_h_ += double(head_.footer_lines.size()) * lh_;
+    if (slots_ == 1) bottom_ = body_.bottom() - footer_h_;
+    if (d_.page_header.present && (!d_.page_header.print || d_.page_header.print->eval(env_).truth())) {
+        Block b = render(d_.page_header);
+        for (PageItem it : b.items) {
+            it.rect.translate(0, y_);
+            items.push_back(std::move(it));
+        }
+        y_ += b.height;
+    }
+    bool any_shown = false;
+    for (const CColumn& c : d_.columns) any_shown = any_shown || c.shown;
+    if (r.captions && any_shown && !r.form) {
+        y_ += lh_ * 0.3;
+        const double h = captions_two_lines_ ? 2 * lh_ : lh_;
+        for (size_t k = 0; k < d_.columns.size(); ++k) {
+            const CColumn& c = d_.columns[k];
+            if (!c.shown) continue;
+            const std::string cap = english && !c.def->caption_english.empty() ? c.def->caption_english : c.def->caption;
+            PageItem::Align align = (c.def->kind == ColumnKind::Amount || c.def->kind == ColumnKind::Number)
+                                        ? PageItem::Align::Right
+                                        : PageItem::Align::Left;
+            if (c.def->align == ColumnAlign::Centre) align = PageItem::Align::Centre;
+            const int chars = int(std::floor(col_w_[k] / cw_ + 1e-6));
+            std::vector<std::string> parts = br_wrap(cap, chars);
+            if (parts.size() > 2) parts = {cap};
+            if (parts.size() == 1 && captions_two_lines_) parts.insert(parts.begin(), std::string());
+            for (size_t p = 0; p < parts.size(); ++p)
+                items.push_back(PageItem{QRectF(col_x_[k], y_ + p * lh_, col_w_[k], lh_), parts[p], align, true,
+                                         p + 1 == parts.size() ? PageItem::Rule::Below : PageItem::Rule::None, font_});
+        }
+        y_ += h + lh_ * 0.3;
+    }
+    // the sums of the page start again
+    for (size_t k = 0; k < d_.aggs.size(); ++k)
+        if (d_.aggs[k].scope == -2) {
+            sums_[k] = rt::Decimal();
+            counts_[k] = 0;
+        }
+    refresh_values();
+}
+
+void Planner::finish_page() {
+    if (!page_open_) return;
+    std::vector<PageItem>& items = out_.pages.back();
+    double fy = body_.bottom() - footer_h_;
+    if (d_.page_footer.present && (!d_.page_footer.print || d_.page_footer.print->eval(env_).truth())) {
+        Block b = render(d_.page_footer);
+        for (PageItem it : b.items) {
+            it.rect.translate(0, fy);
+            items.push_back(std::move(it));
+        }
+        fy += b.height;
+    }
+    for (const std::string& line : head_.footer_lines) {
+        items.push_back(PageItem{QRectF(body_.left(), fy, body_.width(), lh_), line, PageItem::Align::Left, false,
+                                 PageItem::Rule::None, font_});
+        fy += lh_;
+    }
+    page_open_ = false;
+}
+
+void Planner::new_form() {
+    if (!page_open_) {
+        start_page();
+        return;
+    }
+    if (!slot_used_) return;
+    if (slot_ + 1 < slots_) {
+        ++slot_;
+        const double slot_h = body_.height() / slots_;
+        y_ = body_.top() + slot_ * slot_h;
+        bottom_ = y_ + slot_h;
+        slot_used_ = false;
+        return;
+    }
+    finish_page();
+    start_page();
+}
+
+void Planner::place(const Block& b) {
+    if (!page_open_) start_page();
+    if (y_ + b.height > bottom_ + 1e-6 && slot_used_) {
+        if (slots_ > 1) new_form();
+        else {
+            finish_page();
+            start_page();
+        }
+    }
+    std::vector<PageItem>& items = out_.pages.back();
+    for (PageItem it : b.items) {
+        it.rect.translate(0, y_);
+        items.push_back(std::move(it));
+    }
+    y_ += b.height;
+    slot_used_ = true;
+}
+
+void Planner::refresh_values() {
+    for (size_t k = 0; k < d_.aggs.size(); ++k) {
+        const AggSlot& a = d_.aggs[k];
+        if (a.kind == BandExpr::Op::Sum) agg_values_[k] = BValue::of_number(sums_[k]);
+        else if (a.kind == BandExpr::Op::Count) agg_values_[k] = BValue::of_number(rt::Decimal(counts_[k]));
+        // First keeps the value it took
+    }
+}
+
+void Planner::accumulate(const uint8_t* rec, bool page_only) {
+    env_.set(rec);
+    for (size_t k = 0; k < d_.aggs.size(); ++k) {
+        const AggSlot& a = d_.aggs[k];
+        if ((a.scope == -2) != page_only) continue;
+        switch (a.kind) {
+        case BandExpr::Op::Sum: sums_[k] += a.expr->eval_node(a.node, env_).as_number(); break;
+        case BandExpr::Op::Count: ++counts_[k]; break;
+        case BandExpr::Op::First:
+            if (!first_set_[k]) {
+                agg_values_[k] = a.expr->eval_node(a.node, env_);
+                first_set_[k] = true;
+            }
+            break;
+        default: break;
+        }
+    }
+    refresh_values();
+}
+
+void Planner::reset(int from_level) {
+    for (size_t k = 0; k < d_.aggs.size(); ++k) {
+        const AggSlot& a = d_.aggs[k];
+        if (a.scope >= from_level) {
+            sums_[k] = rt::Decimal();
+            counts_[k] = 0;
+            first_set_[k] = false;
+        }
+    }
+    refresh_values();
+}
+
+BandPages Planner::run() {
+    geometry();
+    sums_.assign(d_.aggs.size(), rt::Decimal());
+    counts_.assign(d_.aggs.size(), 0);
+    first_set_.assign(d_.aggs.size(), false);
+    refresh_values();
+    const size_t rows = d_.order.size();
+    const size_t ng = d_.groups.size();
+    const bool form = d_.def.report->form;
+    std::vector<BValue> prev_keys(ng), keys(ng);
+    env_.set(rows ? d_.row(0) : nullptr);
+    start_page();
+    band(d_.report_header);
+    for (size_t r = 0; r < rows; ++r) {
+        const uint8_t* rec = d_.row(r);
+        env_.set(rec);
+        for (size_t g = 0; g < ng; ++g) keys[g] = br_eval(d_.groups[g].by, env_);
+        size_t changed = r == 0 ? 0 : ng;
+        if (r > 0)
+            for (size_t g = 0; g < ng; ++g) {
+                const BValue& a = keys[g];
+                const BValue& b = prev_keys[g];
+                const bool same = a.type == b.type && br_key_text(a) == br_key_text(b);
+                if (!same) { changed = g; break; }
+            }
+        if (r > 0 && changed < ng) {
+            env_.set(last_row_);
+            for (size_t g = ng; g-- > changed;) band(d_.groups[g].footer);
+            env_.set(rec);
+            bool page_break = false;
+            for (size_t g = changed; g < ng; ++g)
+                if (d_.groups[g].new_page && d_.groups[g].new_page->eval(env_).truth()) page_break = true;
+            if (form && changed == 0) new_form();
+            else if (page_break) {
+                if (slots_ > 1) new_form();
+                else {
+                    finish_page();
+                    start_page();
+                }
+            }
+        }
+        if (form && ng == 0 && r > 0) new_form();
+        if (changed < ng) reset(int(changed));
+        for (size_t g = changed; g < ng; ++g) band(d_.groups[g].header);
+        accumulate(rec, false);
+        band(d_.detail);
+        accumulate(rec, true);
+        last_row_ = rec;
+        prev_keys = keys;
+    }
+    if (rows > 0) {
+        env_.set(last_row_);
+        for (size_t g = ng; g-- > 0;) band(d_.groups[g].footer);
+    }
+    band(d_.report_footer);
+    if (rows == 0 && !form) {
+        Block b;
+        b.items.push_back(PageItem{QRectF(body_.left(), 0, body_.width(), lh_),
+                                   d_.english ? "(no records)" : "(tidak ada data)", PageItem::Align::Left, false,
+                                   PageItem::Rule::None, font_});
+        b.height = lh_;
+        place(b);
+    }
+    finish_page();
+    return std::move(out_);
+}
+
+}  // namespace
+
+BandPages plan_band_pages(const BandData& data, const PageSetup& setup, const ReportData& head) {
+    return Planner(data, setup, head).run();
+}
+
+}  // namespace print

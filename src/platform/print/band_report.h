@@ -1,0 +1,41 @@
+#pragma once
+
+// The banded layout of a report (README.md beside this file): the rows of the
+// source table with their joined rows, filtered, sorted and grouped, printed
+// through the report's bands into pages. `load_band_data` reads the rows once;
+// `plan_band_pages` lays them out for a page setup.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QSizeF>
+
+#include "platform/print/print_error.h"
+#include "platform/print/report_data.h"
+#include "platform/print/template_def.h"
+
+namespace print {
+
+struct PageItem;
+struct PageSetup;
+
+class BandData;
+
+// Reads the rows of a banded definition's source (ReportSource::def must be
+// banded). Throws PrintError for a missing table or field, a malformed
+// expression or a selection that cannot be read.
+std::shared_ptr<const BandData> load_band_data(const ReportSource& source);
+
+struct BandPages {
+    Orientation orientation = Orientation::Portrait;  // landscape when the too-wide rule turned the page
+    double font_points = 8;                           // the body font after the too-wide rule
+    std::vector<std::vector<PageItem>> pages;
+};
+
+// The pages of the report on a page setup, with the page header's company,
+// title and print date. Text "\x01P" and "\x01N" in an item stand for the page
+// number and the page count. Throws PrintError when the margins leave no room.
+BandPages plan_band_pages(const BandData& data, const PageSetup& setup, const ReportData& head);
+
+}  // namespace print

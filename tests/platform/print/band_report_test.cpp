@@ -1,0 +1,315 @@
+// Banded report definitions: the format read and written, and what the band
+// engine prints from a small folder (groups, running balances, sums, filters,
+// suppression of zero rows, formats, the too-wide rule and forms).
+
+#include "kv_test_paths.h"
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "platform/print/band_expr.h"
+#include "platform/print/report_data.h"
+#include "platform/print/report_layout.h"
+#include "platform/print/template_def.h"
+#include "platform/runtime/runtime_settings.h"
+#include "report_fixture.h"
+
+using namespace print;
+
+namespace {
+
+const char* kLedger = R"(KAVREL REPORT DEFINITION 1
+[Summary]
+ReportTitle=BUKU BESAR
+[Page]
+Orientation=Portrait
+TopMargin=72
+LeftMargin=72
+RightMargin=72
+BottomMargin=72
+[Table GLLINES]
+Location=GLLINES.DBF
+Join=GLPERKIR|PERKIR_ID|ID
+Join=GLGRP|GLPERKIR.GRP+GLPERKIR.KONTRO|ID+KONTRO
+[Parameters]
+Parameter=Dari|D|
+Parameter=Nol|L|F
+[Report]
+Source=GLLINES
+Filter=empty({?Dari}) or {TANGGAL} >= {?Dari}
+Sort={TANGGAL}
+SuppressZero={?Nol}
+[Column TGL]
+Caption=Tanggal|Date
+Value={TANGGAL}
+Kind=Date
+[Column NOTE]
+Caption=Catatan|Note
+Value={CATATAN}
+Width=12
+Wrap=Yes
+[Column DEB]
+Caption=Debet|Debit
+Value=if({DEBET}, {NILAI}, 0)
+Kind=Amount
+[Column KRD]
+Caption=Kredit|Credit
+Value=if({DEBET}, 0, {NILAI})
+Kind=Amount
+[Column SALDO]
+Caption=Saldo|Balance
+Value={GLPERKIR.AWAL} + sum(if({DEBET}, {NILAI}, 0 - {NILAI}))
+Kind=Amount
+[Group AKUN]
+By={GLPERKIR.KODE}
+[Band GroupHeader AKUN]
+Text=Bold|{=code({GLPERKIR.KODE})} {GLPERKIR.NAMA} ({GLGRP.NAMA})
+Cells=|NOTE=lang('Saldo awal', 'Opening')|SALDO={GLPERKIR.AWAL}
+[Band GroupFooter AKUN]
+Cells=Bold RuleAbove|NOTE=lang('Saldo akhir', 'Closing')|DEB=sum({NILAI} * if({DEBET}, 1, 0))|KRD=sum(if({DEBET}, 0, {NILAI}))|SALDO={GLPERKIR.AWAL} + sum(if({DEBET}, {NILAI}, 0 - {NILAI}))
+[Band ReportFooter]
+Cells=Bold DoubleBelow|NOTE='Jumlah'|DEB=sum(if({DEBET}, {NILAI}, 0))|KRD=sum(if({DEBET}, 0, {NILAI}))
+Text=|{=count()} baris, {=words(1250000)}
+)";
+
+class BandReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::apply_shell_defaults();
+        printfix::make_table(dir_.file("GLKONTRO.DBF"),
+                             {{"KONTRO", 'N', 1, 0}, {"ATASNAMA", 'C', 40, 0}, {"MU_DASAR_D", 'N', 1, 0}},
+                             {printfix::Row{{Value(1), Value("PT Contoh"), Value(0)}}});
+        printfix::make_table(dir_.file("GLGRP.DBF"), {{"ID", 'N', 2, 0}, {"KONTRO", 'N', 1, 0}, {"NAMA", 'C', 20, 0}},
+                             {printfix::Row{{Value(1), Value(1), Value("Aktiva")}}});
+        printfix::make_table(dir_.file("GLPERKIR.DBF"),
+                             {{"ID", 'N', 6, 0}, {"KODE", 'C', 5, 0}, {"NAMA", 'C', 20, 0}, {"GRP", 'N', 2, 0},
+                              {"KONTRO", 'N', 1, 0}, {"AWAL", 'N', 19, 4}},
+                             {printfix::Row{{Value(1), Value("11100"), Value("Kas"), Value(1), Value(1), Value("1000")}},
+                              printfix::Row{{Value(2), Value("11200"), Value("Bank"), Value(1), Value(1), Value("0")}}});
+        printfix::make_table(
+            dir_.file("GLLINES.DBF"),
+            {{"PERKIR_ID", 'N', 6, 0}, {"TANGGAL", 'D', 8, 0}, {"CATATAN", 'C', 40, 0}, {"DEBET", 'L', 1, 0},
+             {"NILAI", 'N', 19, 4}},
+            {printfix::Row{{Value(2), Value(Date::fromYmd(2025, 1, 5)), Value("Setoran"), Value(true), Value("500000")}},
+             printfix::Row{{Value(1), Value(Date::fromYmd(2025, 1, 3)), Value("Penjualan tunai toko pusat"), Value(true),
+                            Value("1250000.5")}},
+             printfix::Row{{Value(1), Value(Date::fromYmd(2025, 1, 4)), Value("Biaya"), Value(false), Value("250000")}},
+             printfix::Row{{Value(1), Value(Date::fromYmd(2025, 1, 6)), Value("Nol"), Value(false), Value("0")}},
+             printfix::Row{{Value(1), Value(Date::fromYmd(2025, 1, 2)), Value("Dihapus"), Value(true), Value("7")},
+                           true}});
+    }
+
+    std::shared_ptr<ReportLayout> lay_out(const TemplateDef& def, bool english = false) {
+        ReportSource src;
+        src.def = def;
+        src.folder = dir_.path();
+        src.english = english;
+        src.print_date = Date::fromYmd(2025, 2, 1);
+        auto data = std::make_shared<ReportData>(load_report_data(src));
+        return std::make_shared<ReportLayout>(data, PageSetup::of(def));
+    }
+
+    rt::SettingsScope settings_;
+    printfix::TempDir dir_;
+};
+
+TEST_F(BandReportTest, DefinitionReadsAndWritesBackUnchanged) {
+    const TemplateDef def = parse_template(kLedger, "ledger.rpt");
+    ASSERT_TRUE(def.banded());
+    EXPECT_EQ(def.report->source, "GLLINES");
+    ASSERT_EQ(def.columns.size(), 5u);
+    EXPECT_EQ(def.columns[1].caption_english, "Note");
+    EXPECT_TRUE(def.columns[1].wrap);
+    ASSERT_EQ(def.groups.size(), 1u);
+    ASSERT_EQ(def.bands.size(), 3u);
+    EXPECT_EQ(def.bands[1].entries[0].cells.size(), 4u);
+    EXPECT_EQ(def.tables[0].joins[1].field, "GLPERKIR.GRP+GLPERKIR.KONTRO");
+    const TemplateDef again = parse_template(template_text(def), "again.rpt");
+    EXPECT_EQ(again, def);
+}
+
+TEST_F(BandReportTest, FaultsAreRefusedWithTheirLine) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"[Column A]\nKind=Money\n", "unknown column kind"},
+        {"[Report]\nSource=GLX\n", "the source is no [Table]"},
+        {"[Table GLX]\n[Report]\nSource=GLX\n[Band GroupHeader G]\n", "band of an unknown group G"},
+        {"[Table GLX]\n[Report]\nSource=GLX\n[Band Detail]\nCells=|Z=1\n", "cell of an unknown column Z"},
+        {"[Table GLX]\n[Report]\nSource=GLX\n[Band Detail]\nCells=Blink|\n", "unknown flag Blink"},
+        {"[Table GLX]\n[Report]\nSource=GLX\n[Band Detail X]\n", "band with a group it cannot have"},
+        {"[Table GLX]\n[Report]\nSource=GLX\n[Band Detail]\nItem=1|2|x|4||t\n", "position is not millimetres"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("KAVREL REPORT DEFINITION 1\n") + c.text;
+        try {
+            parse_template(text, "bad.rpt");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const PrintError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(BandReportTest, LedgerGroupsRunsAndTotals) {
+    TemplateDef def = parse_template(kLedger, "ledger.rpt");
+    const auto layout = lay_out(def);
+    ASSERT_EQ(layout->page_count(), 1);
+    const std::vector<std::string> lines = layout->page_lines(0);
+    const std::vector<std::string> expected = {
+        "PT Contoh | Tanggal cetak: 01/02/2025",
+        "BUKU BESAR | Halaman 1 dari 1",
+        "Tanggal | Catatan | Debet | Kredit | Saldo",
+        "1.1100 Kas (Aktiva)",
+        "Saldo awal | 1.000",
+        "03/01/2025 | Penjualan | 1.250.001 | 0 | 1.251.001",
+        "tunai toko",
+        "pusat",
+        "04/01/2025 | Biaya | 0 | 250.000 | 1.001.001",
+        "06/01/2025 | Nol | 0 | 0 | 1.001.001",
+        "Saldo akhir | 1.250.001 | 250.000 | 1.001.001",
+        "1.1200 Bank (Aktiva)",
+        "Saldo awal | 0",
+        "05/01/2025 | Setoran | 500.000 | 0 | 500.000",
+        "Saldo akhir | 500.000 | 0 | 500.000",
+        "Jumlah | 1.750.001 | 250.000",
+        "4 baris, satu juta dua ratus lima puluh ribu",
+    };
+    EXPECT_EQ(lines, expected);
+    QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    shots.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(layout->render_page(0, 100).save(shots.filePath(QStringLiteral("band_ledger.png"))));
+}
+
+TEST_F(BandReportTest, SuppressZeroLeavesOutRowsWithoutFigures) {
+    TemplateDef def = parse_template(kLedger, "ledger.rpt");
+    def.parameter("Nol")->value = "T";
+    def.columns[4].show = "false";  // the running balance is a figure of every row
+    const std::vector<std::string> lines = lay_out(def)->page_lines(0);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("| Nol |") != std::string::npos; }), 0);
+    EXPECT_EQ(lines.back(), "3 baris, satu juta dua ratus lima puluh ribu");
+}
+
+TEST_F(BandReportTest, ParametersFilterAndKeepZeroRows) {
+    TemplateDef def = parse_template(kLedger, "ledger.rpt");
+    def.parameter("Dari")->value = "20250104";
+    const std::vector<std::string> lines = lay_out(def, true)->page_lines(0);
+    // from the 4th on; the zero row stays; English captions and separators
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "06/01/2025 | Nol | 0 | 0 | -249,000"), lines.end())
+        << ::testing::PrintToString(lines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Date | Note | Debit | Credit | Balance"), lines.end());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("03/01") == 0; }), 0);
+}
+
+TEST_F(BandReportTest, TooWideColumnsWrapNarrowThenTurnThePage) {
+    TemplateDef def = parse_template(kLedger, "ledger.rpt");
+    // portrait A4 at 8 points holds about 145 characters
+    def.columns[1].width = 100;  // the note column wraps down to fit
+    auto layout = lay_out(def);
+    EXPECT_EQ(layout->setup().orientation, Orientation::Portrait);
+    for (BandColumn& c : def.columns) c.wrap = false;
+    def.columns[1].width = 100;
+    def.report->min_font_points = "7";
+    layout = lay_out(def);  // 100 + 10 + 3 * 17 + 8 gaps: too wide even at 7 points
+    EXPECT_EQ(layout->setup().orientation, Orientation::Landscape);
+    def.columns[1].width = 300;
+    layout = lay_out(def);  // too wide everywhere: narrower than the floor, never split
+    EXPECT_EQ(layout->setup().orientation, Orientation::Landscape);
+    EXPECT_EQ(layout->page_count(), 1);
+}
+
+TEST_F(BandReportTest, FormsTwoPerPage) {
+    const std::string text = std::string(R"(KAVREL REPORT DEFINITION 1
+[Summary]
+ReportTitle=SLIP
+[Page]
+TopMargin=72
+LeftMargin=72
+RightMargin=72
+BottomMargin=72
+FormsPerPage=2
+[Table GLLINES]
+Location=GLLINES.DBF
+[Report]
+Source=GLLINES
+Form=Yes
+Sort={TANGGAL}
+[Band Detail]
+Item=0|0|80|8|Box Bold|{CATATAN}
+Item=100|0|60|8|Right|{=amount({NILAI}, 2)}
+Item=0|20|180|6|Wrap|{=words({NILAI})} rupiah
+)");
+    const TemplateDef def = parse_template(text, "slip.rpt");
+    const auto layout = lay_out(def);
+    ASSERT_EQ(layout->page_count(), 2);  // four live records, two to a page
+    const std::vector<std::string> first = layout->page_lines(0);
+    ASSERT_GE(first.size(), 4u);
+    EXPECT_EQ(first[0], "Penjualan tunai toko pusat | 1.250.000,50");
+    EXPECT_EQ(first[1], "satu juta dua ratus lima puluh ribu rupiah");
+    EXPECT_EQ(first[2], "Biaya | 250.000,00");
+    const auto items = layout->page_items(0);
+    const auto box = std::find_if(items.begin(), items.end(), [](const PageItem& i) { return i.rule == PageItem::Rule::Box; });
+    ASSERT_NE(box, items.end());
+    EXPECT_NEAR(box->rect.width(), 80 * 72 / 25.4, 0.01);
+    QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    shots.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(layout->render_page(0, 60).save(shots.filePath(QStringLiteral("band_forms.png"))));
+}
+
+TEST(BandExprTest, ValuesAndFormats) {
+    struct Case {
+        const char* expr;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"1 + 2 * 3", "7"},
+        {"(1 + 2) * 3", "9"},
+        {"10 / 4", "2.5"},
+        {"1 / 0", "0"},
+        {"'a' + \"b\"", "ab"},
+        {"if(2 > 1 and not false, 'y', 'n')", "y"},
+        {"left('abcdef', 3) + mid('abcdef', 5, 9)", "abcef"},
+        {"code('11100')", "1.1100"},
+        {"code('1.1100')", "1.1100"},
+        {"amount(-1234567.5, 2)", "-1.234.567,50"},
+        {"longdate(Date(2025, 3, 9))", "9 Maret 2025"},
+        {"words(2011)", "dua ribu sebelas"},
+        {"words(1000)", "seribu"},
+        {"words(115)", "seratus lima belas"},
+        {"Date(2025, 1, 31) + 1 = Date(2025, 2, 1)", "Ya"},
+        {"month(Date(2025, 12, 1))", "12"},
+        {"round(2.345, 2)", "2.35"},
+        {"'abc  ' = 'abc'", "Ya"},
+    };
+    class NoEnv : public ExprEnv {
+        BValue field(int) const override { return {}; }
+        BValue parameter(int) const override { return {}; }
+        BValue aggregate(int) const override { return {}; }
+    } env;
+    for (const Case& c : cases) {
+        const BandExpr e = BandExpr::parse(c.expr);
+        EXPECT_EQ(value_text(e.eval(env), false), c.shown) << c.expr;
+    }
+    EXPECT_EQ(format_amount(rt::Decimal(-1500), 0, true, true), "(1,500)");
+    EXPECT_EQ(amount_words(rt::Decimal(1200000), true), "one million two hundred thousand");
+    for (const char* bad : {"1 +", "foo(1)", "'open", "{A.}", "(1", "sum(1, 2)", "Date(2025, 2, 30)"})
+        EXPECT_THROW(BandExpr::parse(bad), PrintError) << bad;
+}
+
+TEST_F(BandReportTest, SumsOutsideFootersAndUnknownFieldsAreRefused) {
+    TemplateDef def = parse_template(kLedger, "ledger.rpt");
+    def.bands[0].entries[0].text = "{=sum({NILAI})}";  // a sum in a group header
+    EXPECT_THROW(lay_out(def), PrintError);
+    def = parse_template(kLedger, "ledger.rpt");
+    def.columns[0].value = "{GLPERKIR.NOPE}";
+    try {
+        lay_out(def);
+        ADD_FAILURE();
+    } catch (const PrintError& e) {
+        EXPECT_NE(std::string(e.what()).find("[Column TGL] Value: no field GLPERKIR.NOPE"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace

@@ -152,6 +152,9 @@ void WINBPJSFORM::INIT() {
     OCCBUTTONCETAK->NAMESYM("BUTTONCETAK");
     OCCBUTTONTUTUP = new _BUTTONCLOSE(this, IDB_TUTUP, dlu(164, 10, 76, 22));
     OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
+    // The preset buttons show their fixed captions in the current language only once a
+    // caption is set; without it they are bare icons.
+    for (_PUSHBUTTON* b : {OCCBUTTONSETUP, OCCBUTTONCETAK, OCCBUTTONTUTUP}) b->CAPTION({});
     ADDMETHOD("BUTTONSETUP", [this] { BUTTONSETUP(); });
     ADDMETHOD("BUTTONCETAK", [this] { BUTTONCETAK(); });
 }

@@ -102,10 +102,13 @@ CRPEAFTERPRINT*& cap_innermost() {
     return p;
 }
 
-// Per data folder: the previews still open on it and the work waiting for the last one.
+// Per data folder: the previews still open on it and the work of each print that waits
+// for the last of them, in the order the prints started. One print's work never takes
+// the place of another's: each clean-up erases its own data sets, and none runs while
+// a preview still reads the folder.
 struct CapFolder {
     int open = 0;
-    std::function<void()> work;
+    std::vector<std::function<void()>> work;
 };
 
 std::map<std::string, CapFolder>& cap_folders() {
@@ -122,9 +125,10 @@ void cap_release(const std::string& key) {
     auto it = cap_folders().find(key);
     if (it == cap_folders().end()) return;
     if (--it->second.open > 0) return;
-    std::function<void()> work = std::move(it->second.work);
+    std::vector<std::function<void()>> work = std::move(it->second.work);
     cap_folders().erase(it);
-    if (work) work();
+    for (auto& w : work)
+        if (w) w();
 }
 
 }  // namespace
@@ -139,7 +143,7 @@ CRPEAFTERPRINT::~CRPEAFTERPRINT() {
     if (!work_) return;
     auto it = cap_folders().find(folder_);
     if (it != cap_folders().end() && it->second.open > 0) {
-        it->second.work = std::move(work_);  // an earlier preview still reads the folder
+        it->second.work.push_back(std::move(work_));  // an earlier preview still reads the folder
         return;
     }
     work_();
@@ -150,7 +154,7 @@ std::shared_ptr<void> CRPEAFTERPRINTTAKE() {
     if (!scope || !scope->work_) return nullptr;
     CapFolder& f = cap_folders()[scope->folder_];
     ++f.open;
-    f.work = std::move(scope->work_);
+    f.work.push_back(std::move(scope->work_));
     scope->work_ = nullptr;
     const std::string key = scope->folder_;
     return std::shared_ptr<void>(nullptr, [key](void*) { cap_release(key); });

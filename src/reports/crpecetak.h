@@ -66,7 +66,8 @@ bool CRPE85CETAK(WINDOW* owner, const _CRPECETAK& request);
 // While the object lives, the print started through it runs the work at the end of the
 // object's life after a print to the printer, a cancel or a failure, and when its preview
 // window closes after a preview. While another preview of the same folder is still open
-// the work waits for the last of them to close.
+// the work waits for the last of them to close; the work of every print waiting on the
+// folder is kept and run then, in the order of the prints.
 class CRPEAFTERPRINT {
 public:
     CRPEAFTERPRINT(const std::string& folder, std::function<void()> work);

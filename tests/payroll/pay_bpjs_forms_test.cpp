@@ -16,6 +16,7 @@
 #include "reports/crpecetak.h"
 #include "util/folders.h"
 #include "util/registry.h"
+#include "gui/button/pushbutton.h"
 #include "payroll/pay_bpjs_forms.h"
 #include "pay_settings_fixture.h"
 
@@ -189,6 +190,10 @@ TEST_F(BpjsFormRunTest, PrintDialogScreenshot) {
     LANGUAGESET(2);
     auto w = make_window<WINBPJSFORM>(nullptr, BpjsForm::F2);
     w->INIT();
+    // Labelled buttons, not bare icons.
+    EXPECT_EQ(w->OCCBUTTONSETUP->CAPTION(), "Print Set&up");
+    EXPECT_EQ(w->OCCBUTTONCETAK->CAPTION(), "&Print");
+    EXPECT_EQ(w->OCCBUTTONTUTUP->CAPTION(), "Clos&e");
     QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
     ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
     QPixmap p = w->qwidget()->grab();

@@ -222,7 +222,26 @@ TEST_F(PrintWindowsTest, WorkAfterThePrintWaitsForThePreviewsOfItsFolder) {
     EXPECT_TRUE(log.empty());
     second->qwidget()->close();
     QApplication::processEvents();
-    EXPECT_EQ(log, std::vector<std::string>{"second"});
+    // Each print's own clean-up runs, none in place of another's.
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+    // The other way round: the later preview closes first; nothing runs until the
+    // earlier one closes too, then both.
+    log.clear();
+    preview(log, "third");
+    ASSERT_EQ(viewers().size(), 1u);
+    WINCRPEXI* third = viewers()[0];
+    settle([&] { return third->OCRPETUNGGU == nullptr; });
+    preview(log, "fourth");
+    ASSERT_EQ(viewers().size(), 2u);
+    WINCRPEXI* fourth = viewers()[0] == third ? viewers()[1] : viewers()[0];
+    settle([&] { return fourth->OCRPETUNGGU == nullptr; });
+    fourth->qwidget()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(third->ODCCRPEVIEWER->SearchForText("Bank"), 0);  // its data sets still there
+    third->qwidget()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"third", "fourth"}));
     // Printed: at the end of the print's scope.
     log.clear();
     {

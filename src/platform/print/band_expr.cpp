@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/print/tax_numbers.h"
 #include "platform/runtime/date_text.h"
 
 namespace print {
@@ -58,7 +59,7 @@ constexpr FnInfo kFunctions[] = {
     {"MONTHNAME", BandExpr::Fn::MonthName, 1, 1}, {"LONGDATE", BandExpr::Fn::LongDate, 1, 1},
     {"CODE", BandExpr::Fn::Code, 1, 1},     {"AMOUNT", BandExpr::Fn::Amount, 2, 2},
     {"WORDS", BandExpr::Fn::Words, 1, 1},   {"PAGE", BandExpr::Fn::Page, 0, 0},
-    {"PAGES", BandExpr::Fn::Pages, 0, 0},
+    {"PAGES", BandExpr::Fn::Pages, 0, 0},    {"NPWP", BandExpr::Fn::Npwp, 1, 1},
 };
 
 }  // namespace
@@ -564,6 +565,7 @@ BValue BandExpr::eval_node(int index, const ExprEnv& env) const {
         case Fn::Words: return BValue::of_text(amount_words(number_of(arg(0)), env.english));
         case Fn::Page: return BValue::of_number(rt::Decimal(env.page()));
         case Fn::Pages: return BValue::of_number(rt::Decimal(env.pages()));
+        case Fn::Npwp: return BValue::of_text(npwp_text(value_text(arg(0), env.english)));
         }
     } catch (const rt::DecimalError& e) {
         bx_fail_eval(*this, n.pos, e.english(), e.indonesian());

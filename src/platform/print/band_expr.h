@@ -72,7 +72,7 @@ public:
     };
     enum class Fn {
         If, Lang, Empty, Trim, Upper, Left, Right, Mid, Len, Str, Val, Abs, Round, Min, Max,
-        Year, Month, Day, MonthName, LongDate, Code, Amount, Words, Page, Pages,
+        Year, Month, Day, MonthName, LongDate, Code, Amount, Words, Page, Pages, Npwp,
     };
     struct Node {
         Op op = Op::Literal;

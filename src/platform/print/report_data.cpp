@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "platform/print/band_report.h"
+#include "platform/print/report_captions.h"
 #include "platform/print/selection_formula.h"
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/date_text.h"
@@ -277,7 +278,7 @@ void rd_load_table(ReportTable& out, const TemplateTable* def, const std::string
     auto add_column = [&](const DbfField& f, const std::string& caption, bool total, int base) {
         ReportColumn c;
         c.field = f.name;
-        c.caption = caption.empty() ? f.name : caption;
+        c.caption = caption.empty() ? f.name : report_caption(caption, english);
         c.type = f.type;
         c.length = f.length;
         c.decimals = f.decimals;
@@ -506,7 +507,7 @@ ReportData load_report_data(const ReportSource& source) {
     data.company = head.company;
     if (!head.period.empty()) data.parameters.emplace_back(source.english ? "Period" : "Periode", head.period);
     for (const TemplateParameter& p : source.def.parameters)
-        data.parameters.emplace_back(p.name, parameter_text(p.kind, p.value, source.english));
+        data.parameters.emplace_back(report_caption(p.name, source.english), parameter_text(p.kind, p.value, source.english));
     data.header_lines = source.def.header_lines;
     data.footer_lines = source.def.footer_lines;
     const SelectionFormula selection = SelectionFormula::parse(source.selection);

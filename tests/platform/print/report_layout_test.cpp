@@ -77,8 +77,9 @@ TEST_F(ReportLayoutTest, HeaderCarriesCompanyTitleParametersDateAndPageCount) {
         const QString text = layout.page_text(0);
         EXPECT_TRUE(text.contains("PT Maju Jaya"));
         EXPECT_TRUE(text.contains("Daftar Akun"));
-        EXPECT_TRUE(text.contains("Tanggal: 31/03/2024"));
-        EXPECT_TRUE(text.contains("Divisi: 1.500"));
+        // Parameter names known to the caption table print in the report's language.
+        EXPECT_TRUE(text.contains(english ? "Date: 31/03/2024" : "Tanggal: 31/03/2024"));
+        EXPECT_TRUE(text.contains(english ? "Division: 1.500" : "Divisi: 1.500"));
         EXPECT_TRUE(text.contains(english ? "Rinci: Yes" : "Rinci: Ya"));
         EXPECT_TRUE(text.contains(english ? "Print date: 07/03/2024" : "Tanggal cetak: 07/03/2024"));
         const QString page = english ? "Page 1 of %1" : "Halaman 1 dari %1";

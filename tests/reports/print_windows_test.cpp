@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "gui/button/presets.h"
+#include "platform/gui/appkeys.h"
 #include "gui/edit/singlelineedit.h"
 #include "gui/list/combobox.h"
 #include "print_fixture.h"
@@ -285,7 +286,8 @@ TEST_F(PrintWindowsTest, ViewerOverAModalListTakesClicksAndEscClosesIt) {
     ASSERT_FALSE(viewer->closing());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->isWindow());
-    // Esc in the viewer closes it.
+    // Esc in the viewer closes it (through the program's key pre-processing).
+    appkeys::install();
     frame->activateWindow();
     QApplication::setActiveWindow(frame);
     QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : frame;

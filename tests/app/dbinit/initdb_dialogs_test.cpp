@@ -71,7 +71,7 @@ TEST_F(InitDbDialogTest, NewDataDialogListsEachCreatedFileAndThenMayClose) {
     auto dlg = make_window<WINDBNEW>(nullptr);
     dlg->DIRDB(win);
     EXPECT_EQ(dlg->DIRDB(), win + "\\");
-    EXPECT_EQ(dlg->LOKASI->CAPTION(), win + "\\");
+    EXPECT_EQ(dlg->LOKASI->CAPTION(), shown_path(win + "\\"));
     NEWDATASETOPTIONS o;
     o.currencies = {{"IDR", "Rupiah", true, 0}};
     o.kontro.WAKTBULAN = 1;

@@ -135,7 +135,7 @@ TEST_F(RestoreTest, RefusedBackupsChangeNothingAndLeaveNoTemporaryFolder) {
         std::string zip, location, first;
     };
     const std::vector<Case> cases = {
-        {w("backup\\none.zip"), w("KVDATA\\Tiga"), "The backup file was not found : " + w("backup\\none.zip")},
+        {w("backup\\none.zip"), w("KVDATA\\Tiga"), "The backup file was not found : " + shown_path(w("backup\\none.zip"))},
         {zip, "   ", "You have not chosen where the data will be extracted !"},
         {noKontro, w("KVDATA\\Tiga"), "The backup holds no G_KONTRO.DU2 !\r\nProcess failed / terminated !"},
         {zipWithYear(1999), w("KVDATA\\Tiga"),

@@ -123,6 +123,7 @@ TEST_F(ClosingWindowsTest, MonthCloseRunsInItsWindowAndShowsThePack) {
 // After a month close the shell shows the month now active: its period text, and in
 // the period menu the month left can be chosen again while the new one cannot.
 TEST_F(ClosingWindowsTest, ShellShowsTheNewMonthAfterAMonthClose) {
+    LANGUAGESET(1);  // the period text in Indonesian, whatever an earlier test left
     openShared();
     DATASETSHELLHOOKSINSTALL();
     auto shell = make_window<STARTSHELLWINDOW>(nullptr, std::make_unique<STARTMENU>());

@@ -233,8 +233,9 @@ TEST_F(Rp3Test, PrintStartRunsTheRequestInProcess) {
     EXPECT_EQ(previews[0].title, "Neraca Saldo");
     const auto layout = previews[0].report->layout(false);
     const QString text = layout->page_text(0);
-    EXPECT_TRUE(text.contains("Tanggal: 31/03/2024"));
-    EXPECT_TRUE(text.contains("Divisi: 2"));
+    // An English report names its parameters in English.
+    EXPECT_TRUE(text.contains("Date: 31/03/2024"));
+    EXPECT_TRUE(text.contains("Division: 2"));
     EXPECT_TRUE(text.contains("Bank"));
     EXPECT_FALSE(text.contains("Kas"));
     EXPECT_TRUE(text.contains("Page 1 of 1"));  // the request's language

@@ -1,6 +1,7 @@
 // The report-design commands: the data dictionary of a report folder, the right
 // tested before anything is written, and the designer started or said to be missing.
 
+#include "util/shown_path.h"
 #include "report_lists_fixture.h"
 #include "reports/rp3.h"
 #include "reports/rp3design.h"
@@ -78,7 +79,8 @@ TEST_F(ReportDesignTest, DictionaryGoesToTheWorkstationFolderThenTheDesignerOrIt
     const std::string dic = windows_path(work_) + "\\RP3REP01.DIC";
     EXPECT_EQ(read(work_ + "/RP3REP01.DIC"), RP3DICTIONARYTEXT("NOLK", folder));
     ASSERT_EQ(boxes_.boxes.size(), 1u);
-    EXPECT_EQ(boxes_.boxes[0].text, "No report designer is installed. The data dictionary was written to:\r\n" + dic);
+    // The box names the file where it lies on this computer.
+    EXPECT_EQ(boxes_.boxes[0].text, "No report designer is installed. The data dictionary was written to:\r\n" + shown_path(dic));
     EXPECT_TRUE(started.empty());
     // A configured designer gets the marker, the language digit and the dictionary's
     // full path as separate arguments.

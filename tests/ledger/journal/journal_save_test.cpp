@@ -265,7 +265,8 @@ TEST_F(JournalSaveTest, CorrectionRewritesDeletesAndAppendsLines) {
     b.GOTO(2);
     b.FIELDPUT(S::HAPUS, true);
     b.GOTO(3);
-    b.put(S::PERKIR_ID, rt::Decimal());  // account cleared: the stored line goes
+    b.put(S::PERKIR_ID, rt::Decimal());  // account and its code cleared: the stored line goes
+    b.FIELDPUT(S::PERKIR_KD, std::string());
     b.APPEND();
     b.put(S::PERKIR_ID, rt::Decimal::from_double(plain[2]));
     b.put(S::MAUANG_ID, rt::Decimal(1));

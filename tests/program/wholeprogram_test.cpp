@@ -46,7 +46,7 @@
 #include "app/startmenu.h"
 #include "app/users/winlogin.h"
 #include "app/winpilihdatafolder.h"
-#include "inspect.h"
+#include "window_checks.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/edits.h"

@@ -270,12 +270,12 @@ TEST_F(ImportWindowTest, ArchiveWithNumbersLongerThanTheFieldRejectsThemNamedAnd
     ASSERT_TRUE(kvzip::extract_all(ex.archive, edited).ok);
     {
         const std::string head = edited + "/GLJURNAL.DU2";
-        std::vector<FieldSpec> spec;
+        std::vector<FieldSpec> fields;
         std::vector<std::vector<FieldValue>> rows;
         {
             WorkAreas local;
             WorkArea& in = local.open(head, "XIN", {OpenMode::Exclusive, false});
-            spec = in.table().structure();
+            fields = in.table().structure();
             for (uint32_t r = 1; r <= in.lastRec(); ++r) {
                 in.goTo(r);
                 std::vector<FieldValue> row;
@@ -283,9 +283,9 @@ TEST_F(ImportWindowTest, ArchiveWithNumbersLongerThanTheFieldRejectsThemNamedAnd
                 rows.push_back(row);
             }
         }
-        for (FieldSpec& f : spec)
+        for (FieldSpec& f : fields)
             if (f.name == "NO") f.length = 12;
-        DbfTable::create(head, spec);
+        DbfTable::create(head, fields);
         WorkAreas local;
         WorkArea& out = local.open(head, "XOUT", {OpenMode::Exclusive, false});
         const int noPos = out.fieldPos("NO");

@@ -1,4 +1,4 @@
-#include "inspect.h"
+#include "window_checks.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

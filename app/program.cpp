@@ -26,6 +26,7 @@
 #include "ledger/currency/winsslist.h"
 #include "ledger/currency/winvalidasikurs.h"
 #include "ledger/journal/journal_save.h"
+#include "ledger/period/close/year_end.h"
 #include "ledger/journal/template_save.h"
 #include "ledger/journal/winjurnalrekurensi.h"
 #include "payroll/karyaw_report.h"
@@ -158,4 +159,6 @@ void PROGRAMINSTALL() {
     JOURNALSAVEINSTALL();
     // Settling an interrupted recurring-journal template save.
     TEMPLATESAVEINSTALL();
+    // Clearing what a stopped year-end closing staged for the next year.
+    closing::YEARENDINSTALL();
 }

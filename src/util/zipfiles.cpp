@@ -77,6 +77,30 @@ bool ZIPCOMPRESS(const OBJECT* owner, const std::string& zipFile, const std::vec
     return false;
 }
 
+namespace {
+
+std::string zip_refusal_text(const std::string& zipFile, const kvzip::Result& r) {
+    const bool en = kv::english();
+    std::string why;
+    if (r.error == "entry outside the target folder")
+        why = en ? "its entry would be written outside the folder it is unpacked to"
+                 : "isinya akan ditulis di luar folder tujuan";
+    else if (r.error == "entry is a link")
+        why = en ? "its entry is a link" : "isinya berupa link";
+    else if (r.error == "duplicate entry")
+        why = en ? "it holds two entries of the same name" : "isinya memuat dua file dengan nama yang sama";
+    else if (r.error == "archive too large")
+        why = en ? "its content is larger than allowed" : "isinya lebih besar dari yang diizinkan";
+    else if (r.error == "not enough disk space")
+        why = en ? "its content is larger than the free disk space" : "isinya lebih besar dari ruang disk yang tersedia";
+    else
+        return {};
+    return en ? "The ZIP file was refused: " + why + "!\r\nZIP: " + zipFile + "\r\nEntry: " + r.entry
+              : "File ZIP ditolak: " + why + "!\r\nZIP: " + zipFile + "\r\nIsi: " + r.entry;
+}
+
+}  // namespace
+
 bool ZIPUNCOMPRESSALL(const OBJECT* owner, const std::string& zipFile, const std::string& targetFolder) {
     if (!VOFILE(zipFile)) {
         BOXERROR(owner, (kv::english() ? "ZIP file not found : " : "File ZIP tidak ditemukan : ") + zipFile + " !");
@@ -84,11 +108,9 @@ bool ZIPUNCOMPRESSALL(const OBJECT* owner, const std::string& zipFile, const std
     }
     const kvzip::Result r = kvzip::extract_all(native_path(zipFile), native_path(with_backslash(targetFolder)));
     if (r.ok) return true;
-    if (r.error == "entry outside the target folder" || r.error == "entry is a link") {
-        BOXERROR(owner, kv::english() ? "The ZIP file was refused: its entry would be written outside the folder "
-                                    "it is unpacked to!\r\nZIP: " + zipFile + "\r\nEntry: " + r.entry
-                                  : "File ZIP ditolak: isinya akan ditulis di luar folder tujuan!\r\nZIP: " +
-                                        zipFile + "\r\nIsi: " + r.entry);
+    const std::string refused = zip_refusal_text(zipFile, r);
+    if (!refused.empty()) {
+        BOXERROR(owner, refused);
     } else {
         BOXERROR(owner, (kv::english() ? "Failed uncompressing ZIP file : " : "Gagal membuka file ZIP : ") + zipFile +
                             " !\r\n" + r.entry + "\r\n" + r.error);
@@ -108,24 +130,6 @@ std::vector<std::string> ZIPLISTENTRIES(const OBJECT* owner, const std::string& 
 }
 
 namespace {
-
-std::string zip_refusal_text(const std::string& zipFile, const kvzip::Result& r) {
-    const bool en = kv::english();
-    std::string why;
-    if (r.error == "entry outside the target folder")
-        why = en ? "its entry would be written outside the folder it is unpacked to"
-                 : "isinya akan ditulis di luar folder tujuan";
-    else if (r.error == "entry is a link")
-        why = en ? "its entry is a link" : "isinya berupa link";
-    else if (r.error == "duplicate entry")
-        why = en ? "it holds two entries of the same name" : "isinya memuat dua file dengan nama yang sama";
-    else if (r.error == "archive too large")
-        why = en ? "its content is larger than allowed" : "isinya lebih besar dari yang diizinkan";
-    else
-        return {};
-    return en ? "The ZIP file was refused: " + why + "!\r\nZIP: " + zipFile + "\r\nEntry: " + r.entry
-              : "File ZIP ditolak: " + why + "!\r\nZIP: " + zipFile + "\r\nIsi: " + r.entry;
-}
 
 bool backup_file_kind(const std::string& name) {
     const auto dot = name.rfind('.');

@@ -10,7 +10,12 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include "ledger/period/close/year_end.h"
+#include "platform/sys/sharelock.h"
 #include "util/workstation.h"
 
 namespace {
@@ -37,6 +42,36 @@ TEST(YearEndFolder, OnlyTheYearFolderIsReplaced) {
         EXPECT_EQ(closing::YEARENDNEXTFOLDER(c.data, c.year, &why), c.next) << c.data;
         EXPECT_EQ(why.empty(), !c.next.empty()) << c.data;
     }
+}
+
+// A closing stopped before its swap leaves the next year's staged folder: the next
+// opening of the closed year removes it, unless the next year's folder is held (a
+// closing running now, or a workstation in the next year's data).
+TEST(YearEndStage, AStoppedClosingsStagedFolderGoesAtTheNextOpening) {
+    QTemporaryDir root;
+    const std::string base = root.path().toStdString();
+    const std::string stage = base + "/2025/DU2DB.~new";
+    const auto plant = [&] {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(stage)));
+        std::ofstream(stage + "/G_JURNAL.DU2") << "copy";
+    };
+    EXPECT_FALSE(closing::YEARENDCLEARSTAGE(base + "/2024/"));  // nothing staged
+    plant();
+    {
+        ShareLock held;
+        const std::string marker = base + "/2025/CopyQrn.rgt";
+        std::ofstream(marker).put('1');
+        ASSERT_TRUE(held.acquire(marker, ShareLock::Mode::Shared));
+        EXPECT_FALSE(closing::YEARENDCLEARSTAGE(base + "/2024/"));
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(stage + "/G_JURNAL.DU2")));
+    }
+    EXPECT_TRUE(closing::YEARENDCLEARSTAGE(base + "/2024/"));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(stage)));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(base + "/2025")));
+    // Not a year folder: nothing is touched.
+    plant();
+    EXPECT_FALSE(closing::YEARENDCLEARSTAGE(base + "/data/"));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(stage)));
 }
 
 class YearEndTest : public ClosingTest {

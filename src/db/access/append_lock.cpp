@@ -6,7 +6,9 @@
 #include "db/access/workareas.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/invariant.h"
+#include "platform/tables/cdx_file.h"
 #include "util/callstack.h"
+#include "util/errorlog.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/system.h"
@@ -37,6 +39,11 @@ bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry) {
         try {
             recno = a->append(releaseLocks);
             break;
+        } catch (const CdxRefused&) {
+            // The table's index was left half-written and could not be built again:
+            // trying again changes nothing.
+            SHOWREFUSEDWRITE(std::current_exception());
+            return false;
         } catch (const std::exception&) {
         }
         std::string text = LANGUAGEGET() == 2 ? "System failed adding new record to file " + a->alias() + ".DBF !"
@@ -66,16 +73,31 @@ bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry) {
 
 namespace {
 
+// One more silent attempt after a failure: an unlock whose record's change could not
+// be written gives that change up and lets go of the lock at the first attempt, so
+// this one finds nothing left to do; a commit's change stays pending (it is given up
+// with its record's lock).
+template <typename F>
+void give_up(WorkArea& a, F&& attempt) {
+    try {
+        attempt(a);
+    } catch (const std::exception&) {
+    }
+}
+
 template <typename F>
 bool retried(const std::string& what, F&& attempt, bool (*fault)()) {
     WorkArea* a = CURRENTAREA();
     if (!a) return false;
     for (int count = 1;; ++count) {
         bool ok = false;
+        std::exception_ptr refusal;
         if (!fault()) {
             try {
                 attempt(*a);
                 ok = true;
+            } catch (const CdxRefused&) {
+                refusal = std::current_exception();
             } catch (const std::exception&) {
             }
         }
@@ -83,8 +105,18 @@ bool retried(const std::string& what, F&& attempt, bool (*fault)()) {
             if (count > 1) MAININFOCLEAR();
             return true;
         }
+        if (refusal) {
+            // The table's index was left half-written and could not be built again:
+            // trying again changes nothing. The caller is told; the change stays
+            // pending until the record's lock goes.
+            MAININFOCLEAR();
+            give_up(*a, attempt);
+            SHOWREFUSEDWRITE(refusal);
+            return false;
+        }
         MAININFOSHOW(what + a->alias() + ", times: " + std::to_string(count));
         if (count >= kAttempts || program_end_requested()) {
+            give_up(*a, attempt);
             const bool en = LANGUAGEGET() == 2;
             BOXERROR(nullptr, (en ? what + a->alias() + " failed " + std::to_string(count) +
                                         " times, the data was not saved !"

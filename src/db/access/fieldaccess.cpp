@@ -46,9 +46,13 @@ std::string remark_of(const WorkArea& area, int position, std::string text) {
     return "Field : " + name + "  Value Put: " + text;
 }
 
+bool secret_field(const WorkArea& area, int position);
+
 // A write (or read) that the engine refuses (wrong type, too wide) is a run-time error.
+// The engine's text names the value: for a field whose value is kept out of the log
+// only the field is named.
 template <typename Put>
-void put_checked(WorkArea& a, Put&& put, const char* operation = "FIELDPUT") {
+void put_checked(WorkArea& a, int position, Put&& put, const char* operation = "FIELDPUT") {
     try {
         put();
     } catch (const DbfError& e) {
@@ -57,10 +61,17 @@ void put_checked(WorkArea& a, Put&& put, const char* operation = "FIELDPUT") {
         err.GENCODE = gencode::DATATYPE;
         err.OPERATION = operation;
         err.DESCRIPTION = e.message(true);
+        if (secret_field(a, position)) {
+            const DbfField& f = a.table().fields()[static_cast<size_t>(position - 1)];
+            err.DESCRIPTION = "Alias " + a.alias() + ": the value written to field " + f.name + " (" +
+                              std::to_string(f.length) + "," + std::to_string(f.decimals) + ") was refused";
+        }
         err.FILENAME = a.table().path();
         MYERRORHANDLER(err);
     }
 }
+
+bool secret_field(const WorkArea& area, int position) { return ISSCRAMBLEDFIELD(area, position); }
 
 }  // namespace
 
@@ -81,7 +92,15 @@ bool ISSCRAMBLEDFIELD(const WorkArea& area, int position) {
     // The pay tables keep their amounts scrambled in character fields of 10.
     if ((table == "G_KARYAW" || table == "G_GAJIAN" || table == "G_GAJTHR") && f.type == 'C' && f.length == 10)
         return true;
-    return false;
+    // Every amount of a pay or tax table (gross pay, results, rates, tax) is as private
+    // as the scrambled ones: only the row identifiers are numbers worth showing.
+    static const char* const kPayAndTax[] = {"G_KARYAW", "G_GAJIAN", "G_GAJTHR", "G_KARINF",
+                                             "G_POTP04", "G_POTP21", "G_POTP23"};
+    const bool payOrTax = std::any_of(std::begin(kPayAndTax), std::end(kPayAndTax),
+                                      [&](const char* t) { return table == t; });
+    const bool number = f.type == 'N' || f.type == 'F' || f.type == 'B' || f.type == 'Y' || f.type == 'I';
+    const bool identifier = f.name == "ID" || (f.name.size() > 3 && f.name.compare(f.name.size() - 3, 3, "_ID") == 0);
+    return payOrTax && number && !identifier;
 }
 
 std::string VOFIELDREMARK(const WorkArea& area, int position, const FieldValue& value) {
@@ -108,7 +127,7 @@ FieldValue VOFIELDPUTEX(const std::string& name, const FieldValue& value, bool m
         field_missing_box("[Alias : " + a.alias() + "] -> FieldName \"" + name + "\" not found <VOFieldPut> !");
     }
     ERRORREMARKSET(VOFIELDREMARK(a, pos, value));
-    put_checked(a, [&] { a.fieldPut(pos, value); });
+    put_checked(a, pos, [&] { a.fieldPut(pos, value); });
     return value;
 }
 
@@ -119,7 +138,7 @@ rt::Decimal VOFIELDGETDEC(const std::string& name) {
     int pos = a.fieldPos(name);
     if (pos <= 0) SYSTEMERROR("FieldName \"" + name + "\" not found <VOFieldGetDec> !", 2);
     rt::Decimal d;
-    put_checked(a, [&] { d = a.getDecimal(pos); }, "FIELDGET");
+    put_checked(a, pos, [&] { d = a.getDecimal(pos); }, "FIELDGET");
     return d;
 }
 
@@ -129,7 +148,7 @@ rt::Decimal VOFIELDPUTDEC(const std::string& name, const rt::Decimal& value) {
     if (pos <= 0)
         field_missing_box("[Alias : " + a.alias() + "] -> FieldName \"" + name + "\" not found <VOFieldPut> !");
     ERRORREMARKSET(remark_of(a, pos, value.text(rt::decimals(), rt::decimal_sep())));
-    put_checked(a, [&] { a.putDecimal(pos, value); });
+    put_checked(a, pos, [&] { a.putDecimal(pos, value); });
     return value;
 }
 
@@ -201,7 +220,7 @@ bool VOFIELDGETPUT(const std::string& sourceAlias, const std::vector<std::string
         MAININFOSHOW("VOFieldGetPut: " + name);
         FieldValue v = src->fieldGet(spos);
         ERRORREMARKSET(VOFIELDREMARK(dst, pos, v));
-        put_checked(dst, [&] { dst.fieldPut(pos, v); });
+        put_checked(dst, pos, [&] { dst.fieldPut(pos, v); });
     }
     MAININFOCLEAR();
     return true;
@@ -230,7 +249,7 @@ bool VOFIELDGETPUTEX2(const std::string& sourceAlias, const std::vector<std::vec
                         2);
         FieldValue v = src->fieldGet(spos);
         ERRORREMARKSET(VOFIELDREMARK(dst, dpos, v));
-        put_checked(dst, [&] { dst.fieldPut(dpos, v); });
+        put_checked(dst, dpos, [&] { dst.fieldPut(dpos, v); });
     }
     return true;
 }

@@ -1,6 +1,11 @@
 #include "db/access/tableid.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "db/access/append_lock.h"
@@ -14,6 +19,7 @@
 #include "util/callstack.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
+#include "util/system.h"
 
 namespace {
 
@@ -74,6 +80,28 @@ std::shared_ptr<CdxOrder> all_ids_order(WorkArea& target, const std::string& idF
     return nullptr;
 }
 
+// The counter row's lock. Its holder keeps it for one read and one write, so a
+// waiter tries again after short pauses with some jitter (at most kCounterPauseUs)
+// rather than the doubling pauses of record locks, which let one waiter sleep for
+// half a second while the others take the row in turn. After kCounterWaitMs the
+// usual attempts follow, the last one naming the holder.
+constexpr int kCounterPauseUs = 4000;
+constexpr int kCounterWaitMs = 20000;
+
+bool lock_counter(const OBJECT* owner) {
+    thread_local std::minstd_rand jitter(static_cast<unsigned>(::getpid()) * 2654435761u ^
+                                         static_cast<unsigned>(std::random_device{}()));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCounterWaitMs);
+    for (int tries = 0;; ++tries) {
+        if (VOCHECKRLOCK(owner, false, true)) return true;
+        if (std::chrono::steady_clock::now() >= until || program_end_requested()) break;
+        // The first pauses are the shortest: most holders are done within a millisecond.
+        const int cap = tries < 4 ? kCounterPauseUs / 8 : tries < 16 ? kCounterPauseUs / 2 : kCounterPauseUs;
+        std::this_thread::sleep_for(std::chrono::microseconds(50 + static_cast<int>(jitter() % unsigned(cap))));
+    }
+    return CHECKRLOCKEX(owner, 3, true);
+}
+
 }  // namespace
 
 std::string TABLEIDTEXT(int code) {
@@ -130,7 +158,7 @@ double TABLEIDEXIN(const OBJECT* owner, const std::string& idField, int code, co
         return 0;
     }
     if (!counter_row(code)) return 0;
-    if (!CHECKRLOCKEX(owner, 100, true)) return 0;
+    if (!lock_counter(owner)) return 0;
     WorkArea& counter = *sel.area();
     const double id = dbaccess::number_of(counter, "LAST_ID") + 1;
     if (static_cast<int>(dbaccess::id_text(id).size()) > width) {
@@ -227,7 +255,7 @@ double TABLEIDUPDATEEX(const OBJECT* owner, int code, double lastId, const std::
     ALIASSELECT sel(counter_alias(counterAliasIn));
     if (!sel.ok()) return lastId;
     if (!counter_row(code)) return lastId;
-    if (!CHECKRLOCKEX(owner, 100, true)) return lastId;
+    if (!lock_counter(owner)) return lastId;
     dbaccess::put_if(*sel.area(), "LAST_ID", lastId);
     VOCOMMITDB();
     VOUNLOCKDB();

@@ -29,6 +29,7 @@
 #include "ledger/journal/journal_renumber.h"
 #include "ledger/journal/journal_rowlocks.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_file.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -205,11 +206,18 @@ bool stand_locked(WorkArea& a, uint32_t recno) {
     return JOURNALROWLOCKS::LOCK(a, recno, 20, 10, g_takenLocks);
 }
 
+// The refusal that stopped the last settling or apply (an index left half-written
+// that could not be built again), for its message; null when none.
+std::exception_ptr g_refusal;
+
 bool commit_durable(WorkArea& a, bool flush = true) {
     for (int i = 1; i <= 10; ++i) {
         try {
             a.commit(flush);
             return true;
+        } catch (const CdxRefused&) {
+            g_refusal = std::current_exception();  // trying again changes nothing
+            return false;
         } catch (const std::exception&) {
         }
         dbaccess::retry_pause(static_cast<uint32_t>(i * 20));
@@ -226,15 +234,18 @@ bool soft_delete_here(WorkArea& a, const Date& date, const std::string& time, do
 // The writes of each table form one batch of the engine: its indexes are put out
 // and flushed once per table, not around every row. A batch holds the index lock
 // of its table only (one table after the other) and waits for no other lock.
+// A journal stays out of sight while part of it is written: a new journal's lines
+// are marked before its header, and a deleted journal's header goes before its
+// lines, so a stop in between never shows a header with part of its lines.
 bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook) {
     try {
-        {
-            WorkArea::Batch batch(h);
+        const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
+        if (r.headerDelete) {
             if (!stand_locked(h, r.hdrRecno)) return false;
-            for (const RedoPut& p : r.header) apply_put(h, p);
+            if (!h.deleted() && !soft_delete_here(h, delDate, r.delTime, r.delUser)) return false;
+            if (!commit_durable(h)) return false;
+            if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);
         }
-        if (!commit_durable(h, false)) return false;
-        if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);
         {
             WorkArea::Batch batch(l);
             for (uint32_t m : r.mark) {
@@ -245,7 +256,6 @@ bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
                 if (!stand_locked(l, rec)) return false;
                 for (const RedoPut& p : puts) apply_put(l, p);
             }
-            const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
             for (uint32_t d : r.remove) {
                 if (!stand_locked(l, d)) return false;
                 if (!l.deleted() && !soft_delete_here(l, delDate, r.delTime, r.delUser)) return false;
@@ -253,15 +263,20 @@ bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
             }
         }
         if (!commit_durable(l)) return false;
-        if (!r.headerDelete && !commit_durable(h)) return false;
         if (hook) hook(JOURNALSAVESTEP::LINES_APPLIED);
-        if (r.headerDelete) {
-            if (!stand_locked(h, r.hdrRecno)) return false;
-            const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
-            if (!h.deleted() && !soft_delete_here(h, delDate, r.delTime, r.delUser)) return false;
+        if (!r.headerDelete) {
+            {
+                WorkArea::Batch batch(h);
+                if (!stand_locked(h, r.hdrRecno)) return false;
+                for (const RedoPut& p : r.header) apply_put(h, p);
+            }
             if (!commit_durable(h)) return false;
+            if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);
         }
         return true;
+    } catch (const CdxRefused&) {
+        g_refusal = std::current_exception();
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -294,6 +309,28 @@ void unlock_all(const std::string& alias) {
 }
 
 std::string pick(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
+
+// Why the last settling could not finish, in the language set: a table's index left
+// half-written (its message), or a row another workstation holds.
+std::string settle_failed_text() {
+    if (g_refusal) {
+        try {
+            std::rethrow_exception(g_refusal);
+        } catch (const DbfError& e) {
+            return pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan !\r\n",
+                        "An interrupted journal save could not be settled yet !\r\n") +
+                   e.message(kv::english()) + "\r\n" +
+                   pick("Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
+                        "It will be tried again at the next journal save.");
+        } catch (...) {
+        }
+    }
+    return pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan (record sedang dikunci) !\r\n"
+                "Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
+                "An interrupted journal save could not be settled yet (a record is locked) !\r\n"
+                "It will be tried again at the next journal save.");
+}
+
 
 }  // namespace
 
@@ -395,22 +432,28 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
     }
     JOURNALROWLOCKS taken;
     g_takenLocks = &taken;
+    g_refusal = nullptr;
     bool ok = true;
     if (r.complete) ok = redo_apply(r, *h, *l, {});
     int removedLines = 0, removedHeaders = 0;
     if (ok) {
-        removedHeaders = sweep_unmarked(*h, r.hdrFrom);
-        removedLines = sweep_unmarked(*l, r.linFrom);
+        try {
+            removedHeaders = sweep_unmarked(*h, r.hdrFrom);
+            removedLines = sweep_unmarked(*l, r.linFrom);
+        } catch (const CdxRefused&) {
+            g_refusal = std::current_exception();
+            removedHeaders = -1;
+        } catch (const std::exception&) {
+            removedHeaders = -1;
+        }
         ok = removedHeaders >= 0 && removedLines >= 0;
     }
+    // A change that could not be written is given up with its row's lock (the record
+    // stays and is carried out again later).
     g_takenLocks = nullptr;
     taken.RELEASE();
     if (!ok) {
-        if (report)
-            BOXERROR(owner, pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan (record sedang dikunci) !\r\n"
-                                 "Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
-                                 "An interrupted journal save could not be settled yet (a record is locked) !\r\n"
-                                 "It will be tried again at the next journal save."));
+        if (report) BOXERROR(owner, settle_failed_text());
         return -1;
     }
     erase_synced(path);
@@ -539,8 +582,11 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
                              "Another workstation is saving a journal, please try again !"));
         return JOURNALSAVERESULT::LOCKFAILED;
     }
-    if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false) < 0 ||
-        JOURNALRENUMBERREPLAYLOCKED(lock.folder(), headerAlias_, linesAlias_) < 0) {
+    if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false) < 0) {
+        BOXERROR(owner, settle_failed_text());
+        return JOURNALSAVERESULT::LOCKFAILED;
+    }
+    if (JOURNALRENUMBERREPLAYLOCKED(lock.folder(), headerAlias_, linesAlias_) < 0) {
         BOXERROR(owner, pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan, silakan coba lagi !",
                              "An interrupted journal save could not be settled yet, please try again !"));
         return JOURNALSAVERESULT::LOCKFAILED;

@@ -498,10 +498,26 @@ void WorkArea::recall() {
     buf_[0] = ' ';
 }
 
+// A change the table refuses (its index left half-changed by a program that stopped
+// and not built again, CdxRefused) or fails to take stays pending: every later flush
+// tries it again and throws as long as it fails, so a refused change is never taken
+// for a written one, and a commit after a refused one fails too. The image it goes
+// against is the record as the file then holds it (the failed try may have reached
+// the table, and the index may be built again from it before the next try). The
+// change is given up only when its record's lock is let go (unlockRecord, unlockAll):
+// nothing may be written to a record this area no longer holds.
 void WorkArea::flush() {
     if (!dirty_) return;
+    try {
+        table_->writeRecord(recno_, before_.data(), buf_.data());
+    } catch (...) {
+        try {
+            table_->readRecord(recno_, before_.data());
+        } catch (...) {
+        }
+        throw;
+    }
     dirty_ = false;
-    table_->writeRecord(recno_, before_.data(), buf_.data());
 }
 
 void WorkArea::commit(bool durable) {
@@ -562,13 +578,42 @@ bool WorkArea::lockRecord(uint32_t recno) {
     return table_->lockRecord(recno);
 }
 
+// The pending change of a record whose lock goes is given up when it cannot be
+// written (see flush): the buffer shows the record as the file holds it, the lock is
+// let go all the same, and the failure goes to the caller.
 bool WorkArea::unlockRecord(uint32_t recno) {
-    flush();
+    if (dirty_ && recno != recno_) {
+        // The pending change is another record's, which stays held (and pending).
+        try {
+            flush();
+        } catch (...) {
+            table_->unlockRecord(recno);
+            throw;
+        }
+        return table_->unlockRecord(recno);
+    }
+    try {
+        flush();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        dirty_ = false;
+        if (!eof_ && recno_ >= 1 && recno_ <= table_->recordCount()) load(recno_);
+        table_->unlockRecord(recno);
+        std::rethrow_exception(failure);
+    }
     return table_->unlockRecord(recno);
 }
 
 void WorkArea::unlockAll() {
-    flush();
+    try {
+        flush();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        dirty_ = false;
+        if (!eof_ && recno_ >= 1 && recno_ <= table_->recordCount()) load(recno_);
+        table_->unlockAll();
+        std::rethrow_exception(failure);
+    }
     table_->unlockAll();
 }
 

@@ -9,10 +9,13 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <memory>
 #include <unordered_set>
+
+#include "platform/tables/workfile.h"
 
 namespace kvzip {
 
@@ -259,115 +262,61 @@ Result list(const std::string& zipNative, std::vector<std::string>& names) {
     return success();
 }
 
-Result extract_all(const std::string& zipNative, const std::string& targetNative, const Progress& progress) {
-    Result r;
-    ZipPtr z = open_for_reading(zipNative, r);
-    if (!z) return r;
-    struct stat tst {};
-    if (::stat(targetNative.c_str(), &tst) != 0 || !S_ISDIR(tst.st_mode))
-        return fail("the target folder does not exist", targetNative);
+namespace {
 
-    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
-    // Every entry is checked before anything is written.
-    for (zip_int64_t i = 0; i < n; ++i) {
-        const char* raw = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        const std::string name = raw ? raw : "";
-        if (!entry_name_is_safe(name)) return fail("entry outside the target folder", name);
-        if (entry_is_link(z.get(), static_cast<zip_uint64_t>(i))) return fail("entry is a link", name);
+// The entry's name as the duplicate check compares it: "\\" as "/", ASCII upper
+// case, no closing "/".
+std::string entry_key(const std::string& name) {
+    std::string key = name;
+    for (char& c : key) {
+        if (c == '\\') c = '/';
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
+    if (!key.empty() && key.back() == '/') key.pop_back();
+    return key;
+}
 
-    std::vector<std::string> touchedFolders;
-    const size_t total = static_cast<size_t>(n);
+// Checks every entry of the archive before anything is written: a safe name, no
+// link, no second entry of the same name without regard to case, stated sizes that
+// add up to at most `maxTotalBytes` and to no more than the target's free space.
+// The stated sizes go to `sizes` (by index).
+Result check_entries(zip_t* z, const std::string& targetNative, uint64_t maxTotalBytes, std::vector<uint64_t>& sizes) {
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    sizes.assign(static_cast<size_t>(n < 0 ? 0 : n), 0);
+    std::unordered_set<std::string> seen;
+    uint64_t total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         const auto idx = static_cast<zip_uint64_t>(i);
-        const std::string name = zip_get_name(z.get(), idx, ZIP_FL_ENC_RAW);
-        auto lv = levels_of(name);
-        const bool isFolder = lv.back().empty();
-        if (isFolder) lv.pop_back();
-        // Walk (and make) the folder levels; an existing level must be a real folder.
-        std::string folder = targetNative;
-        const size_t folderLevels = isFolder ? lv.size() : lv.size() - 1;
-        for (size_t k = 0; k < folderLevels; ++k) {
-            std::string existing = find_nocase(folder, lv[k]);
-            const std::string next = folder + "/" + (existing.empty() ? lv[k] : existing);
-            struct stat st {};
-            if (::lstat(next.c_str(), &st) == 0) {
-                if (!S_ISDIR(st.st_mode)) return fail("a level of the entry is not a folder", name);
-            } else if (::mkdir(next.c_str(), 0777) != 0) {
-                return fail("cannot make the folder: " + errno_text(errno), name);
-            }
-            folder = next;
-        }
-        if (isFolder) {
-            if (progress) progress(static_cast<size_t>(i) + 1, total);
-            continue;
-        }
-        const std::string existing = find_nocase(folder, lv.back());
-        const std::string target = folder + "/" + (existing.empty() ? lv.back() : existing);
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            return fail("a folder stands where the entry goes", name);
-
-        const std::string temp = folder + "/." + lv.back() + ".unz" + std::to_string(::getpid());
-        zip_file_t* zf = zip_fopen_index(z.get(), idx, 0);
-        if (!zf) return fail(std::string("cannot read the entry: ") + zip_strerror(z.get()), name);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            const int e = errno;
-            zip_fclose(zf);
-            return fail("cannot write: " + errno_text(e), name);
-        }
-        char buf[65536];
-        bool ok = true;
-        std::string why;
-        for (;;) {
-            const zip_int64_t got = zip_fread(zf, buf, sizeof buf);
-            if (got < 0) {
-                ok = false;
-                why = std::string("damaged entry: ") + zip_file_strerror(zf);
-                break;
-            }
-            if (got == 0) break;
-            if (!write_all(fd, buf, static_cast<size_t>(got))) {
-                ok = false;
-                why = "cannot write: " + errno_text(errno);
-                break;
-            }
-        }
-        zip_fclose(zf);
-        if (ok && ::fsync(fd) != 0) {
-            ok = false;
-            why = "cannot flush: " + errno_text(errno);
-        }
-        ::close(fd);
-        if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-            ok = false;
-            why = "cannot replace: " + errno_text(errno);
-        }
-        if (!ok) {
-            ::unlink(temp.c_str());
-            return fail(why, name);
-        }
-        bool seen = false;
-        for (const auto& f : touchedFolders) seen = seen || f == folder;
-        if (!seen) touchedFolders.push_back(folder);
-        if (progress) progress(static_cast<size_t>(i) + 1, total);
+        const char* raw = zip_get_name(z, idx, ZIP_FL_ENC_RAW);
+        const std::string name = raw ? raw : "";
+        if (!entry_name_is_safe(name)) return fail("entry outside the target folder", name);
+        if (entry_is_link(z, idx)) return fail("entry is a link", name);
+        if (!seen.insert(entry_key(name)).second) return fail("duplicate entry", name);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, idx, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return fail(std::string("cannot read the entry: ") + zip_strerror(z), name);
+        sizes[static_cast<size_t>(i)] = st.size;
+        total += st.size;
+        if (total > maxTotalBytes || total < st.size) return fail("archive too large", name);
     }
-    for (const auto& f : touchedFolders) sync_folder(f);
+    struct statvfs vs {};
+    if (::statvfs(targetNative.c_str(), &vs) == 0) {
+        const uint64_t room = uint64_t(vs.f_bavail) * uint64_t(vs.f_frsize);
+        if (total > room) return fail("not enough disk space", targetNative);
+    }
     return success();
 }
 
-namespace {
-
-// Unpacks one entry to `target` through a temporary file beside it; at most `limit`
-// bytes are accepted (a stated size the data exceeds means a damaged entry).
-Result unpack_entry_to(zip_t* z, zip_uint64_t idx, const std::string& name, const std::string& folder,
-                       const std::string& fileName, uint64_t limit) {
-    const std::string target = folder + "/" + fileName;
-    const std::string temp = folder + "/." + fileName + ".sel" + std::to_string(::getpid());
+// Unpacks one entry to `target` through a work file beside it (made fresh: never an
+// existing file, never through a link planted under its name), flushed and renamed
+// over the target; at most `limit` bytes are accepted (more data than the entry's
+// stated size means a damaged entry, and nothing is left behind).
+Result unpack_entry_to(zip_t* z, zip_uint64_t idx, const std::string& name, const std::string& target, uint64_t limit) {
+    std::string temp;
     zip_file_t* zf = zip_fopen_index(z, idx, 0);
     if (!zf) return fail(std::string("cannot read the entry: ") + zip_strerror(z), name);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = tableio::createWorkFile(target, temp);
     if (fd < 0) {
         const int e = errno;
         zip_fclose(zf);
@@ -402,19 +351,80 @@ Result unpack_entry_to(zip_t* z, zip_uint64_t idx, const std::string& name, cons
         ok = false;
         why = "cannot flush: " + errno_text(errno);
     }
-    ::close(fd);
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
         why = "cannot replace: " + errno_text(errno);
     }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return fail(why, name);
-    }
+    if (!ok) ::unlink(temp.c_str());
+    ::close(fd);  // the work file's hold goes with it
+    if (!ok) return fail(why, name);
     return success();
 }
 
 }  // namespace
+
+// Unpacking a whole archive (a data set's tables) takes the checks of unpacking some
+// entries: every entry checked before anything is written (unsafe name, link, a
+// second entry of the same name without regard to case, stated sizes above the
+// ceiling or above the target's free space), each file through a fresh work file
+// beside its target, no entry allowed more data than it states.
+constexpr uint64_t kExtractAllCap = uint64_t(64) << 30;
+
+Result extract_all(const std::string& zipNative, const std::string& targetNative, const Progress& progress) {
+    const uint64_t maxTotalBytes = kExtractAllCap;
+    Result r;
+    ZipPtr z = open_for_reading(zipNative, r);
+    if (!z) return r;
+    struct stat tst {};
+    if (::stat(targetNative.c_str(), &tst) != 0 || !S_ISDIR(tst.st_mode))
+        return fail("the target folder does not exist", targetNative);
+
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    // Every entry is checked before anything is written.
+    std::vector<uint64_t> sizes;
+    if (Result c = check_entries(z.get(), targetNative, maxTotalBytes, sizes); !c.ok) return c;
+
+    std::vector<std::string> touchedFolders;
+    const size_t total = static_cast<size_t>(n);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const auto idx = static_cast<zip_uint64_t>(i);
+        const std::string name = zip_get_name(z.get(), idx, ZIP_FL_ENC_RAW);
+        auto lv = levels_of(name);
+        const bool isFolder = lv.back().empty();
+        if (isFolder) lv.pop_back();
+        // Walk (and make) the folder levels; an existing level must be a real folder.
+        std::string folder = targetNative;
+        const size_t folderLevels = isFolder ? lv.size() : lv.size() - 1;
+        for (size_t k = 0; k < folderLevels; ++k) {
+            std::string existing = find_nocase(folder, lv[k]);
+            const std::string next = folder + "/" + (existing.empty() ? lv[k] : existing);
+            struct stat st {};
+            if (::lstat(next.c_str(), &st) == 0) {
+                if (!S_ISDIR(st.st_mode)) return fail("a level of the entry is not a folder", name);
+            } else if (::mkdir(next.c_str(), 0777) != 0) {
+                return fail("cannot make the folder: " + errno_text(errno), name);
+            }
+            folder = next;
+        }
+        if (isFolder) {
+            if (progress) progress(static_cast<size_t>(i) + 1, total);
+            continue;
+        }
+        const std::string existing = find_nocase(folder, lv.back());
+        const std::string target = folder + "/" + (existing.empty() ? lv.back() : existing);
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return fail("a folder stands where the entry goes", name);
+        if (Result one = unpack_entry_to(z.get(), idx, name, target, sizes[static_cast<size_t>(i)]); !one.ok)
+            return one;
+        bool seen = false;
+        for (const auto& f : touchedFolders) seen = seen || f == folder;
+        if (!seen) touchedFolders.push_back(folder);
+        if (progress) progress(static_cast<size_t>(i) + 1, total);
+    }
+    for (const auto& f : touchedFolders) sync_folder(f);
+    return success();
+}
 
 Result extract_selected(const std::string& zipNative, const std::string& targetNative,
                         const std::vector<std::string>& wanted, uint64_t maxTotalBytes,
@@ -429,39 +439,19 @@ Result extract_selected(const std::string& zipNative, const std::string& targetN
 
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
     // Every entry is checked before anything is written.
-    std::unordered_set<std::string> seen;
+    std::vector<uint64_t> sizes;
+    if (Result c = check_entries(z.get(), targetNative, maxTotalBytes, sizes); !c.ok) return c;
     std::vector<zip_int64_t> pick(wanted.size(), -1);
-    std::vector<uint64_t> pickSize(wanted.size(), 0);
-    uint64_t total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
-        const auto idx = static_cast<zip_uint64_t>(i);
-        const char* raw = zip_get_name(z.get(), idx, ZIP_FL_ENC_RAW);
+        const char* raw = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
         const std::string name = raw ? raw : "";
-        if (!entry_name_is_safe(name)) return fail("entry outside the target folder", name);
-        if (entry_is_link(z.get(), idx)) return fail("entry is a link", name);
-        std::string key = name;
-        for (char& c : key) {
-            if (c == '\\') c = '/';
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
-        if (!key.empty() && key.back() == '/') key.pop_back();
-        if (!seen.insert(key).second) return fail("duplicate entry", name);
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(z.get(), idx, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            return fail(std::string("cannot read the entry: ") + zip_strerror(z.get()), name);
-        total += st.size;
-        if (total > maxTotalBytes || total < st.size) return fail("archive too large", name);
         for (size_t w = 0; w < wanted.size(); ++w)
-            if (::strcasecmp(wanted[w].c_str(), name.c_str()) == 0) {
-                pick[w] = i;
-                pickSize[w] = st.size;
-            }
+            if (::strcasecmp(wanted[w].c_str(), name.c_str()) == 0) pick[w] = i;
     }
     for (size_t w = 0; w < wanted.size(); ++w) {
         if (pick[w] < 0) continue;
-        const Result one =
-            unpack_entry_to(z.get(), static_cast<zip_uint64_t>(pick[w]), wanted[w], targetNative, wanted[w], pickSize[w]);
+        const Result one = unpack_entry_to(z.get(), static_cast<zip_uint64_t>(pick[w]), wanted[w],
+                                           targetNative + "/" + wanted[w], sizes[static_cast<size_t>(pick[w])]);
         if (!one.ok) return one;
         if (found) found->push_back(wanted[w]);
     }

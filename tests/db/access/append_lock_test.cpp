@@ -1,8 +1,11 @@
 // Appends, commits and unlocks with bounded retries, record locks whose holder
 // is written into the row (with a second process holding the lock), and the
 // audit stamps.
+#include <signal.h>
+
 #include <fstream>
 #include <set>
+#include <stdexcept>
 
 #include "access_fixture.h"
 #include "child_process.h"
@@ -310,4 +313,73 @@ TEST(LockRetryPause, DoublesFromOneMillisecondUpToHalfASecond) {
     const std::vector<uint32_t> want = {1, 2, 4, 8, 16, 32, 64, 128, 256, 500, 500, 500};
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(dbaccess::lock_retry_ms(int(i) + 1), want[i]) << i + 1;
     EXPECT_EQ(dbaccess::lock_retry_ms(1000), 500u);
+}
+
+namespace {
+
+// A workstation dies inside a batch of appends to the table: its index keeps the
+// dead writer's mark.
+void kill_writer_inside_a_batch(const std::string& nativeTable) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(nativeTable, "K", {OpenMode::Shared, false});
+        cdx_open_structural(wa);
+        WorkArea::Batch batch(wa);
+        wa.append(false);
+        wa.putNumber(1, 99);
+        wa.flush();
+        ::raise(SIGKILL);
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+std::string catatan_in_file(const std::string& nativeTable, uint32_t recno) {
+    auto t = DbfTable::open(nativeTable, {OpenMode::Shared, true});
+    std::vector<uint8_t> rec(size_t(t->recordLength()));
+    t->readRecord(recno, rec.data());
+    return std::string(reinterpret_cast<char*>(rec.data()) + 9, 20);
+}
+
+}  // namespace
+
+// A write the table's half-written index refuses is answered FALSE with the
+// half-written-index message, in the language set, and is not taken for written: the
+// file keeps its value, and once the caller gives it up with the record's lock its
+// view shows the file's. A refused append says the same.
+TEST_F(AppendLockTest, WriteRefusedByAHalfWrittenIndexAnswersFalse) {
+    make_index(nativeFile("G_KARINF.DU2"), {{"KARYAW_ID", "KARYAW_ID", "!Deleted()", false, false}});
+    ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    VOFIELDPUT("KARYAW_ID", 5.0);
+    VOFIELDPUT("CATATAN", std::string("before"));
+    ASSERT_TRUE(VOCOMMITDB());
+    ASSERT_TRUE(VOUNLOCKDB());
+    kill_writer_inside_a_batch(nativeFile("G_KARINF.DU2"));
+    for (int language : {2, 1}) {
+        SCOPED_TRACE(language);
+        LANGUAGESET(language);
+        boxes_.clear();
+        VOGOTO(1, false);
+        ASSERT_TRUE(CURRENTAREA()->lockRecord());
+        VOFIELDPUT("CATATAN", std::string("after"));
+        EXPECT_FALSE(VOCOMMITDB());
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_NE(boxes_.boxes[0].text.find(language == 2 ? "half-written" : "setengah tertulis"), std::string::npos)
+            << boxes_.boxes[0].text;
+        EXPECT_EQ(catatan_in_file(nativeFile("G_KARINF.DU2"), 1), "before              ");
+        // Given up with the lock: told again, and the caller's view is the file's.
+        EXPECT_FALSE(VOUNLOCKDB());
+        EXPECT_EQ(boxes_.boxes.size(), 2u);
+        EXPECT_FALSE(CURRENTAREA()->recordLocked(1));
+        EXPECT_EQ(VOFIELDGET("CATATAN"), FieldValue(std::string("before              ")));
+        boxes_.clear();
+        EXPECT_FALSE(VOAPPEND(nullptr, false, true));
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_NE(boxes_.boxes[0].text.find(language == 2 ? "half-written" : "setengah tertulis"), std::string::npos)
+            << boxes_.boxes[0].text;
+        EXPECT_TRUE(VOCOMMITDB());  // nothing pending
+    }
 }

@@ -76,6 +76,9 @@ TEST_F(FieldAccessTest, RemarkOfScrambledFieldsCarriesNoValue) {
     create("G_SECURI.DU2", {{"ID", 'N', 3, 0}, {"USER", 'C', 10, 0}, {"SECURI", 'C', 80, 0}, {"PERKIR", 'C', 999, 0}});
     create("G_GAJIAN.DU2", {{"KARYAW_ID", 'N', 8, 0}, {"GAJI_POKOK", 'C', 10, 0}, {"CATATAN", 'C', 100, 0}});
     create("SELBAT_.DIR", {{"CUR_DIR", 'C', 150, 0}, {"PASSWORD", 'C', 21, 0}});
+    create("G_POTP21.DU2", {{"ID", 'N', 8, 0}, {"DIVISI_ID", 'N', 3, 0}, {"NO", 'C', 20, 0},
+                            {"BRUTO_01", 'N', 12, 0}, {"HASIL_01", 'N', 12, 0}, {"TARIF_01", 'N', 6, 2}});
+    create("G_KARYAW.DU2", {{"ID", 'N', 8, 0}, {"NAMA", 'C', 50, 0}, {"PTKP", 'N', 12, 0}});
     struct Case {
         std::string file, alias, field, value;
         bool secret;
@@ -87,15 +90,31 @@ TEST_F(FieldAccessTest, RemarkOfScrambledFieldsCarriesNoValue) {
         {"G_GAJIAN.DU2", "O_GAJIAN", "GAJI_POKOK", "q 5000000", true},
         {"G_GAJIAN.DU2", "O_GAJIAN", "CATATAN", "bonus", false},
         {"SELBAT_.DIR", "MTDIR", "PASSWORD", "netpass", true},
+        // Every amount of a pay or tax table, whatever its field type.
+        {"G_POTP21.DU2", "O_POTP21", "BRUTO_01", "12345678", true},
+        {"G_POTP21.DU2", "O_POTP21", "HASIL_01", "9876543", true},
+        {"G_POTP21.DU2", "O_POTP21", "TARIF_01", "5", true},
+        {"G_POTP21.DU2", "O_POTP21", "ID", "31", false},
+        {"G_POTP21.DU2", "O_POTP21", "DIVISI_ID", "2", false},
+        {"G_POTP21.DU2", "O_POTP21", "NO", "SP-01", false},
+        {"G_KARYAW.DU2", "O_KARYAW", "PTKP", "54000000", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         if (!ISOPENED(c.alias)) ASSERT_TRUE(VOOPEN(c.file, c.alias, {}, folder_, true));
         ALIASSELECT sel(c.alias);
         if (CURRENTAREA()->lastRec() == 0) ASSERT_TRUE(VOAPPEND(nullptr, false, true));
-        VOFIELDPUT(c.field, c.value);
+        const int pos = CURRENTAREA()->fieldPos(c.field);
+        if (CURRENTAREA()->field(pos).type == 'N')
+            VOFIELDPUT(c.field, std::stod(c.value));
+        else
+            VOFIELDPUT(c.field, c.value);
         if (c.secret) {
             EXPECT_EQ(ERRORREMARKGET(), "Field : " + c.field);
+        } else if (CURRENTAREA()->field(pos).type == 'N') {
+            // a number shows as the runtime shows numbers
+            EXPECT_EQ(ERRORREMARKGET().rfind("Field : " + c.field + "  Value Put: " + c.value, 0), 0u)
+                << ERRORREMARKGET();
         } else {
             EXPECT_EQ(ERRORREMARKGET(), "Field : " + c.field + "  Value Put: " + c.value);
         }
@@ -122,6 +141,23 @@ TEST_F(FieldAccessTest, ValueTooWideGoesToTheErrorHandlerNamingFieldAndValue) {
     std::ifstream log(nativeFile("VOError.log"), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Field : RATE  Value Put: 123"), std::string::npos);
+}
+
+// A pay amount too wide for its field ends in the error log: the field is named, its
+// value is not, nor the value of the amount written before it.
+TEST_F(FieldAccessTest, AFailedPayWriteLeavesNoAmountInTheLog) {
+    create("G_POTP21.DU2", {{"ID", 'N', 8, 0}, {"BRUTO_01", 'N', 12, 0}, {"HASIL_01", 'N', 12, 0}});
+    ASSERT_TRUE(VOOPEN("G_POTP21.DU2", "G_POTP21", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    VOFIELDPUT("HASIL_01", 4455667.0);
+    EXPECT_THROW(VOFIELDPUT("BRUTO_01", 12345678901234.0), ProgramEnd);  // N 12 holds 12 digits
+    EXPECT_THROW(VOFIELDPUTDEC("BRUTO_01", rt::Decimal::parse("98765432109876").value()), ProgramEnd);
+    std::ifstream log(nativeFile("VOError.log"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Field : BRUTO_01"), std::string::npos);
+    for (const char* amount : {"12345678901234", "12345678", "98765432109876", "4455667"})
+        EXPECT_EQ(text.find(amount), std::string::npos) << amount;
+    EXPECT_EQ(text.find("Value Put"), std::string::npos);
 }
 
 TEST_F(FieldAccessTest, AmountsAreWrittenAndReadExactly) {

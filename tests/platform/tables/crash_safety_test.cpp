@@ -291,7 +291,9 @@ TEST(CrashSafety, SharedWriterKilledMidChangeIsFoundByTheMark) {
                     EXPECT_NE(std::string(e.what()).find("refused"), std::string::npos);
                     EXPECT_NE(e.indonesian().find("ditolak"), std::string::npos);
                 }
-                wa.unlockAll();
+                // The refused change stays pending until it is given up with its lock.
+                EXPECT_THROW(wa.unlockAll(), CdxRefused);
+                EXPECT_NO_THROW(wa.unlockAll());
                 // Another table of the same process takes writes.
                 WorkArea& o = areas.open(other, "O", {OpenMode::Shared, false});
                 cdx_open_structural(o);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -127,13 +129,76 @@ TEST(ZipSelect, CraftedArchivesAreRefusedWholeWithNothingWritten) {
         make_raw_zip(zip, c.entries);
         const std::string target = top.path().toStdString() + "/in/deep";
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(target)));
-        const kvzip::Result r = kvzip::extract_selected(zip, target, kFour, c.cap);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, c.error);
-        EXPECT_EQ(r.entry, c.entry);
-        EXPECT_TRUE(QDir(QString::fromStdString(target)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
-        EXPECT_FALSE(present(top.path().toStdString() + "/in/x"));
-        EXPECT_FALSE(present(top.path().toStdString() + "/x"));
+        // Unpacking only some entries and unpacking all of them refuse alike (the whole
+        // archive has a ceiling of its own, far above these).
+        for (const bool all : {false, true}) {
+            if (all && std::string(c.error) == "archive too large") continue;
+            SCOPED_TRACE(all ? "extract_all" : "extract_selected");
+            const kvzip::Result r = all ? kvzip::extract_all(zip, target)
+                                        : kvzip::extract_selected(zip, target, kFour, c.cap);
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.error, c.error);
+            EXPECT_EQ(r.entry, c.entry);
+            EXPECT_TRUE(
+                QDir(QString::fromStdString(target)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+            EXPECT_FALSE(present(top.path().toStdString() + "/in/x"));
+            EXPECT_FALSE(present(top.path().toStdString() + "/x"));
+        }
+    }
+}
+
+// Entries that state more than the ceiling of a whole archive (or the free space of
+// the target) are refused before anything is written: a few bytes of archive may
+// state any size.
+TEST(ZipSelect, UnpackingAllRefusesWhatItsEntriesStateBeyondTheCeiling) {
+    QTemporaryDir src, dst;
+    const std::string zip = src.path().toStdString() + "/bomb.zip";
+    std::vector<RawEntry> entries;
+    for (int i = 0; i < 20; ++i) entries.push_back({"E" + std::to_string(100 + i) + ".DU2", "x"});
+    make_raw_zip(zip, entries);
+    // Each entry's stated size in the central directory made almost 4 GB: 80 GB in all.
+    std::string raw = read_whole(zip);
+    const char big[4] = {'\xfe', '\xff', '\xff', '\xff'};
+    int patched = 0;
+    for (size_t at = raw.find("PK\x01\x02"); at != std::string::npos; at = raw.find("PK\x01\x02", at + 4)) {
+        raw.replace(at + 24, 4, big, 4);
+        ++patched;
+    }
+    ASSERT_EQ(patched, 20);
+    std::ofstream(zip, std::ios::binary | std::ios::trunc) << raw;
+    const kvzip::Result r = kvzip::extract_all(zip, dst.path().toStdString());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error == "archive too large" || r.error == "not enough disk space") << r.error;
+    EXPECT_TRUE(QDir(dst.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// A link planted in the target folder, under the name an earlier version used for its
+// work file or under the target's own name, never carries the unpacked bytes outside.
+TEST(ZipSelect, UnpackingAllNeverWritesThroughAPlantedLink) {
+    QTemporaryDir src, top;
+    const std::string zip = src.path().toStdString() + "/a.zip";
+    const std::string payload = src.path().toStdString() + "/payload";
+    std::ofstream(payload, std::ios::binary) << "from the archive";
+    ASSERT_TRUE(kvzip::compress(zip, {{"G_JURNAL.DU2", payload}, {"G_JURNEX.DU2", payload}}).ok);
+    const std::string t = top.path().toStdString();
+    const std::string folder = t + "/data";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string outside1 = t + "/outside1", outside2 = t + "/outside2";
+    std::ofstream(outside1) << "keep one";
+    std::ofstream(outside2) << "keep two";
+    const std::string pid = std::to_string(::getpid());
+    ASSERT_EQ(::symlink(outside1.c_str(), (folder + "/.G_JURNAL.DU2.unz" + pid).c_str()), 0);
+    ASSERT_EQ(::link(outside1.c_str(), (folder + "/.G_JURNEX.DU2.unz" + pid).c_str()), 0);
+    ASSERT_EQ(::symlink(outside2.c_str(), (folder + "/G_JURNEX.DU2").c_str()), 0);
+    const kvzip::Result r = kvzip::extract_all(zip, folder);
+    ASSERT_TRUE(r.ok) << r.error << " " << r.entry;
+    EXPECT_EQ(read_whole(outside1), "keep one");
+    EXPECT_EQ(read_whole(outside2), "keep two");
+    for (const char* name : {"/G_JURNAL.DU2", "/G_JURNEX.DU2"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat((folder + name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+        EXPECT_EQ(read_whole(folder + name), "from the archive");
     }
 }
 

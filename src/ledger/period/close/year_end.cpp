@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "app/datacheck.h"
 #include "app/opendataset.h"
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
@@ -420,6 +421,33 @@ std::string YEARENDNEXTFOLDER(const std::string& dataFolder, int year, std::stri
     return f.substr(0, cut + 1) + std::to_string(year + 1) + f[cut];
 }
 
+bool YEARENDCLEARSTAGE(const std::string& dataFolder) {
+    std::string f = dataFolder;
+    while (!f.empty() && (f.back() == '\\' || f.back() == '/')) f.pop_back();
+    const size_t cut = f.find_last_of("\\/");
+    const std::string last = cut == std::string::npos ? f : f.substr(cut + 1);
+    if (last.size() != 4 || last.find_first_not_of("0123456789") != std::string::npos) return false;
+    const std::string next = YEARENDNEXTFOLDER(dataFolder, std::stoi(last));
+    if (next.empty()) return false;
+    const std::string nextNative = native_path(next);
+    const fs::path stage = fs::path(nextNative) / "DU2DB.~new";
+    std::error_code ec;
+    if (!fs::exists(stage, ec)) return false;
+    // A closing running now holds the next year's marker; so does a workstation in
+    // the next year's data. Only a stopped closing's folder is cleared.
+    const std::string marker = (fs::path(nextNative) / "CopyQrn.rgt").string();
+    if (!fs::exists(marker)) std::fclose(std::fopen(marker.c_str(), "a"));
+    ShareLock hold;
+    if (!hold.acquire(marker, ShareLock::Mode::Exclusive)) return false;
+    fs::remove_all(stage, ec);
+    kvzip::sync_folder(nextNative);
+    return !ec && !fs::exists(stage, ec);
+}
+
+void YEARENDINSTALL() {
+    DATASETOPENCHECKADD("year-end stage", [](OBJECT*) { YEARENDCLEARSTAGE(DIR_CURRENT_GET()); });
+}
+
 void YEARENDCHOOSERSET(YearEndChooser chooser) { ye_chooser() = std::move(chooser); }
 void YEARCLOSERUNSET(YearCloseRun run) { ye_run_hook() = std::move(run); }
 void YEARENDWATCH(std::function<void(const char*)> watch) { ye_watch() = std::move(watch); }
@@ -545,6 +573,13 @@ bool TUTUPTAHUN(const OBJECT* owner) {
     const std::string target = (fs::path(nextNative) / "DU2DB").string();
     const std::string stage = target + ".~new";
     if (!DIRMAKE_NOEXIST(owner, nextData, false)) return false;
+    if (!nextHold.held()) {
+        // A next year made just now is held too: the opening that clears a stopped
+        // closing's staged folder leaves this one alone.
+        const std::string marker = (fs::path(nextNative) / "CopyQrn.rgt").string();
+        if (!fs::exists(marker)) std::fclose(std::fopen(marker.c_str(), "a"));
+        nextHold.acquire(marker, ShareLock::Mode::Exclusive);
+    }
     std::error_code ec;
     fs::remove_all(stage, ec);
     const bool existing = fs::exists(fs::path(target) / "G_KONTRO.DU2");

@@ -48,6 +48,14 @@ bool TUTUPTAHUN(const OBJECT* owner);
 // current values (native folder).
 bool TUTUPTAHUNUPDATEKARYAWAN(const OBJECT* owner, const std::string& tablesFolder);
 
+// A closing stopped before its swap leaves the next year's staged folder
+// ("DU2DB.~new", a whole copy of the tables) behind: removed when nobody holds the
+// next year's folder (no closing running, nobody in the next year's data). The data
+// folder is the closed year's ("...\2024\"). TRUE when a staged folder was removed.
+bool YEARENDCLEARSTAGE(const std::string& dataFolder);
+// Puts YEARENDCLEARSTAGE into the checks of the data set's opening.
+void YEARENDINSTALL();
+
 // Test seam: told each step of the closing as it begins ("copy", "run", "leavers",
 // "empty", "control", "stage", "swap", "switch").
 void YEARENDWATCH(std::function<void(const char* step)> watch);

@@ -121,8 +121,8 @@ TEST_F(BankStoreTest, DeleteOnlyItemsOfTheMonth) {
     EXPECT_EQ(BANREKDELETE(nullptr, 501, bMarch, 3), Write::Changed);
 }
 
-// Another workstation holds the journal line: the edit is refused with the holder's
-// name, nothing is written and the stored value is what the row goes back to. What it
+// Another workstation holds the journal line: the edit is refused as locked (the
+// journal lines keep no holder field to name), nothing is written and the stored value is what the row goes back to. What it
 // stores is seen here at the next read.
 TEST_F(BankStoreTest, LineHeldByAnotherWorkstation) {
     standardBook();
@@ -150,7 +150,7 @@ TEST_F(BankStoreTest, LineHeldByAnotherWorkstation) {
     boxes_.clear();
     EXPECT_EQ(UPDATEJURNEX(nullptr, 501, rec, ymd(2024, 3, 12)), Write::Locked);
     ASSERT_FALSE(boxes_.boxes.empty());
-    EXPECT_NE(boxes_.boxes.back().text.find("7"), std::string::npos) << boxes_.boxes.back().text;
+    EXPECT_NE(boxes_.boxes.back().text.find("record locked"), std::string::npos) << boxes_.boxes.back().text;
     Date stored;
     ASSERT_TRUE(STOREDJURNEX(501, rec, stored));
     EXPECT_EQ(stored, ymd(2024, 3, 11));

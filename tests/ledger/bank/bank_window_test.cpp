@@ -372,7 +372,8 @@ TEST_F(BankWindowTest, LineHeldElsewhereKeepsTheStoredValue) {
     EXPECT_TRUE(rowBank(t, r).empty());
     EXPECT_TRUE(lineBank(jMarch).empty());
     ASSERT_GE(boxes_.boxes.size(), 2u);
-    EXPECT_NE(boxes_.boxes[0].text.find("7"), std::string::npos) << boxes_.boxes[0].text;
+    // The journal lines keep no holder field: the refusal says the record is locked.
+    EXPECT_NE(boxes_.boxes[0].text.find("record locked"), std::string::npos) << boxes_.boxes[0].text;
     EXPECT_EQ(boxes_.boxes.back().text, lock_kept_text());
     EXPECT_EQ(t.ODCINFORMASI->CAPTION(), "ACCOUNT BALANCE : IDR  1.245      BANK BALANCE : IDR  902");
 }

@@ -135,7 +135,10 @@ std::shared_ptr<print::Report> RP3RUNTIME::report() const {
         print::TemplateTable tt;
         tt.name = name;
         tt.location = report_->table_string_attribute(section, name, print::kAttrTableDataPath);
-        if (const print::TemplateTable* own = report_->table(name)) tt.columns = own->columns;
+        if (const print::TemplateTable* own = report_->table(name)) {
+            tt.columns = own->columns;
+            tt.joins = own->joins;
+        }
         def.tables.push_back(std::move(tt));
     };
     for (int s = 1; s <= 10; ++s) {

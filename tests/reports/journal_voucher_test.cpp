@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <filesystem>
+#include <regex>
 #include <fstream>
 
 #include "app/menurights.h"
@@ -151,7 +152,30 @@ TEST_F(JournalVoucherTest, ListPrintsTheJournalUnderTheCursorThroughTheForm) {
     ASSERT_TRUE(layout);
     ASSERT_GE(layout->page_count(), 1);
     EXPECT_GE(layout->find_page(QString::fromStdString(current), 0), 0);
-    EXPECT_GE(layout->find_page(QStringLiteral("GLJURNEX"), 0), 0);  // the lines joined to it
+    // the voucher as the form lays it out: number, the lines with codes and names, equal totals, words
+    {
+        std::vector<std::string> all;
+        for (int p = 0; p < layout->page_count(); ++p) {
+            const std::vector<std::string> page = layout->page_lines(p);
+            all.insert(all.end(), page.begin(), page.end());
+        }
+        auto has = [&](const std::string& start) {
+            return std::any_of(all.begin(), all.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+        };
+        EXPECT_TRUE(has("BUKTI JURNAL")) << testing::PrintToString(all);
+        EXPECT_TRUE(has("No. Jurnal : " + current)) << testing::PrintToString(all);
+        EXPECT_TRUE(has("Terbilang : ")) << testing::PrintToString(all);
+        EXPECT_TRUE(has("Kode | Nama Perkiraan | Keterangan | Debet | Kredit")) << testing::PrintToString(all);
+        const std::regex line(R"(^\d\.\d{4} \| [A-Za-z].* \| [\d.,]+$)");
+        EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const std::string& l) { return std::regex_match(l, line); }), 2)
+            << testing::PrintToString(all);
+        const std::regex total(R"(^Jumlah \| ([\d.,]+) \| ([\d.,]+)$)");
+        std::smatch m;
+        const auto t = std::find_if(all.begin(), all.end(), [&](const std::string& l) { return std::regex_match(l, total); });
+        ASSERT_NE(t, all.end()) << testing::PrintToString(all);
+        ASSERT_TRUE(std::regex_match(*t, m, total));
+        EXPECT_EQ(m[1].str(), m[2].str());
+    }
     const QImage page = layout->render_page(0, 72);
     ASSERT_FALSE(page.isNull());
     QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));

@@ -536,7 +536,10 @@ BValue BandExpr::eval_node(int index, const ExprEnv& env) const {
             return BValue::of_text(s.substr(size_t(start - 1), size_t(len)));
         }
         case Fn::Len: return BValue::of_number(rt::Decimal(int64_t(value_text(arg(0), env.english).size())));
-        case Fn::Str: return BValue::of_text(value_text(BValue::of_number(arg(0).as_number()), env.english));
+        case Fn::Str: {
+            const BValue a = arg(0);
+            return BValue::of_text(value_text(a.type == T::Text ? BValue::of_number(a.as_number()) : a, env.english));
+        }
         case Fn::Val: return BValue::of_number(arg(0).as_number());
         case Fn::Abs: return BValue::of_number(number_of(arg(0)).abs());
         case Fn::Round: return BValue::of_number(number_of(arg(0)).round(std::clamp(bx_int(arg(1)), 0, 4)));
@@ -610,7 +613,9 @@ std::string long_date_text(const Date& d, bool english) {
 
 std::string account_code_text(std::string_view code) {
     const std::string c = bx_trim(code);
-    if (c.size() < 2 || c.find('.') != std::string::npos) return c;
+    // the chart's codes start with their group's digit; anything else (a caption in a
+    // line of captions, a code with its point) is shown as it is
+    if (c.size() < 2 || c.find('.') != std::string::npos || !std::isdigit(static_cast<unsigned char>(c[0]))) return c;
     return c.substr(0, 1) + "." + c.substr(1);
 }
 

@@ -179,6 +179,7 @@ struct CBand {
 
 struct CColumn {
     const BandColumn* def = nullptr;
+    std::vector<Segment> caption, caption_english;  // templates
     const BandExpr* value = nullptr;
     const BandExpr* decimals = nullptr;
     bool shown = true;
@@ -235,7 +236,13 @@ public:
         std::string table;
         std::unique_ptr<DbfTable> t;
         std::unordered_map<std::string, std::vector<uint8_t>> rows;
-        std::vector<std::pair<int, const DbfField*>> own;  // parts of the row's key: (offset in combined record, field)
+        // the parts of the row's key: a field at an offset of the combined record, or a constant
+        struct Part {
+            int base = 0;
+            const DbfField* field = nullptr;
+            std::string constant;
+        };
+        std::vector<Part> own;
         size_t offset = 0;
     };
     std::unique_ptr<DbfTable> source;
@@ -534,6 +541,7 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
     const std::string title = def.title();
     const std::string& srcname = def.report->source;
     const TemplateTable* st = def.table(srcname);
+    if (!st) br_fail_missing(srcname, srcname + ".DBF");
     const std::string location = st->location.empty() ? st->name + ".DBF" : st->location;
     const std::string path = resolve_table_file(src.folder, location);
     if (path.empty()) br_fail_missing(srcname, location);
@@ -548,16 +556,44 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
     // the joined tables, each read once into its rows by key
     for (const TemplateJoin& j : st->joins) {
         BandData::Joined jd;
-        jd.table = j.table;
-        const std::string jpath = br_find_in(d->folder, j.table + ".DBF");
-        if (jpath.empty()) br_fail_missing(j.table, j.table + ".DBF");
-        jd.t = br_open(j.table, jpath);
+        // "ALIAS=TABLE" joins a table a second time under another name
+        const size_t eq = j.table.find('=');
+        jd.table = eq == std::string::npos ? j.table : br_trim(j.table.substr(0, eq));
+        const std::string file = eq == std::string::npos ? j.table : br_trim(j.table.substr(eq + 1));
+        const std::string jpath = br_find_in(d->folder, file + ".DBF");
+        if (jpath.empty()) br_fail_missing(file, file + ".DBF");
+        jd.t = br_open(file, jpath);
         const std::vector<std::string> own = br_split(j.field, '+');
         const std::vector<std::string> keys = br_split(j.key, '+');
         if (own.size() != keys.size())
             throw PrintError("The join of " + j.table + " has keys of different lengths.",
                              "Join " + j.table + " memiliki kunci berbeda panjang.");
         for (const std::string& o : own) {
+            if (!o.empty() && (o[0] == '?' || std::isdigit(static_cast<unsigned char>(o[0])) || o[0] == '-')) {
+                // a parameter's value or a number: the same for every row
+                BValue v;
+                if (o[0] == '?') {
+                    const TemplateParameter* p = nullptr;
+                    for (const TemplateParameter& q : def.parameters)
+                        if (br_upper(q.name) == br_upper(br_trim(o.substr(1)))) p = &q;
+                    if (!p)
+                        throw PrintError("The join of " + j.table + " names no parameter " + o,
+                                         "Join " + j.table + " menyebut parameter yang tidak ada " + o);
+                    v = br_param_value(*p);
+                } else {
+                    std::optional<rt::Decimal> d;
+                    try {
+                        d = rt::Decimal::parse(o);
+                    } catch (const std::exception&) {
+                    }
+                    if (!d)
+                        throw PrintError("The join of " + j.table + " names no field " + o,
+                                         "Join " + j.table + " menyebut field yang tidak ada " + o);
+                    v = BValue::of_number(*d);
+                }
+                jd.own.push_back(BandData::Joined::Part{0, nullptr, br_key_text(v)});
+                continue;
+            }
             const size_t dot = o.find('.');
             const DbfTable* t = d->source.get();
             size_t base = 0;
@@ -577,7 +613,7 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
             if (k < 0)
                 throw PrintError("The join of " + j.table + " names no field " + o,
                                  "Join " + j.table + " menyebut field yang tidak ada " + o);
-            jd.own.emplace_back(int(base), &t->fields()[size_t(k)]);
+            jd.own.push_back(BandData::Joined::Part{int(base), &t->fields()[size_t(k)], {}});
         }
         std::vector<int> key_fields;
         for (const std::string& k : keys) {
@@ -629,6 +665,8 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
         const std::string where = "[Column " + c.name + "]";
         cc.value = d->compile(c.value.empty() ? "{" + c.name + "}" : c.value, Place::Detail, -1, where + " Value");
         cc.decimals = d->compile(c.decimals, Place::Plain, -1, where + " Decimals");
+        cc.caption = d->compile_template(c.caption, Place::Plain, -1, where + " Caption");
+        cc.caption_english = d->compile_template(c.caption_english, Place::Plain, -1, where + " Caption");
         if (!cc.decimals && c.kind == ColumnKind::Amount) cc.decimals = head_decimals;
         if (!c.show.empty()) {
             RowEnv env(*d, nullptr);
@@ -664,7 +702,7 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
         for (const BandEntry& e : b.entries) {
             CEntry c;
             c.kind = e.kind;
-            c.when = d->compile(e.when, place == Place::Detail ? Place::Detail : Place::Plain, group, where + " When");
+            c.when = d->compile(e.when, place, group, where + " When");
             br_flags(c, e.flags);
             for (const auto& [col, expr] : e.cells)
                 c.cells.emplace_back(column_index(col), d->compile(expr, place, group, where + " " + col));
@@ -767,8 +805,12 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
         }
         for (const BandData::Joined& j : d->joins) {
             std::string key;
-            for (const auto& [base, f] : j.own) {
-                key += br_key_text(br_field_value(f->type, f->length, buf.data() + base + f->offset));
+            for (const BandData::Joined::Part& part : j.own) {
+                if (part.field)
+                    key += br_key_text(br_field_value(part.field->type, part.field->length,
+                                                      buf.data() + part.base + part.field->offset));
+                else
+                    key += part.constant;
                 key += '\x1f';
             }
             const auto it = j.rows.find(key);
@@ -843,6 +885,14 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
             return false;
         });
     }
+    // The rows are in memory: the tables are let go, so that a preview left open never
+    // keeps the next run from writing the report folder again.
+    d->source.reset();
+    for (BandData::Joined& j : d->joins) {
+        j.t.reset();
+        j.rows.clear();
+        j.own.clear();
+    }
     return d;
 }
 
@@ -890,6 +940,9 @@ private:
     void geometry();
     std::string format(const CColumn& c, const BValue& v);
     std::string seg_text(const std::vector<Segment>& segs);
+    std::string caption_text(const CColumn& c) {
+        return seg_text(d_.english && !c.caption_english.empty() ? c.caption_english : c.caption);
+    }
     Block render(const CBand& b);
     void entry_items(const CEntry& e, Block& blk);
     void start_page();
@@ -984,8 +1037,7 @@ void Planner::geometry() {
     }
     for (size_t k = 0; k < d_.columns.size(); ++k) {
         if (!d_.columns[k].shown) continue;
-        const BandColumn& c = *d_.columns[k].def;
-        const std::string cap = d_.english && !c.caption_english.empty() ? c.caption_english : c.caption;
+        const std::string cap = caption_text(d_.columns[k]);
         if (cap.size() * cw_ > col_w_[k] + 1e-6) captions_two_lines_ = true;
     }
     parentheses_ = false;
@@ -1074,10 +1126,19 @@ void Planner::entry_items(const CEntry& e, Block& blk) {
     case BandEntry::Kind::Cells: {
         int lines = 1;
         std::vector<PageItem> items;
+        // the values first: a line without figures (captions) takes its rules under every cell
+        std::vector<BValue> values;
+        bool figures = false;
         for (const auto& [col, expr] : e.cells) {
+            values.push_back(col >= 0 && d_.columns[size_t(col)].shown ? br_eval(expr, env_) : BValue{});
+            if (values.back().type == BValue::Type::Number) figures = true;
+        }
+        size_t vi = 0;
+        for (const auto& [col, expr] : e.cells) {
+            const BValue value = values[vi++];
             if (col < 0 || !d_.columns[size_t(col)].shown) continue;
             const CColumn& c = d_.columns[size_t(col)];
-            std::string text = format(c, br_eval(expr, env_));
+            std::string text = format(c, value);
             if (e.indent > 0 && col == e.cells.front().first) text = std::string(size_t(e.indent), ' ') + text;
             PageItem::Align align = PageItem::Align::Left;
             switch (c.def->align) {
@@ -1096,7 +1157,7 @@ void Planner::entry_items(const CEntry& e, Block& blk) {
             lines = std::max(lines, int(parts.size()));
             for (size_t k = 0; k < parts.size(); ++k) {
                 // rules go over and under the figures, not their labels
-                const bool figure = c.def->kind == ColumnKind::Amount || c.def->kind == ColumnKind::Number;
+                const bool figure = !figures || c.def->kind == ColumnKind::Amount || c.def->kind == ColumnKind::Number;
                 PageItem it{QRectF(x, blk.height + k * lh, w, lh), parts[k], align, e.bold,
                             k == 0 && (figure || rule == PageItem::Rule::Box) ? rule : PageItem::Rule::None, pts};
                 if (k == 0 && rule == PageItem::Rule::Below && parts.size() > 1) it.rule = PageItem::Rule::None;
@@ -1109,6 +1170,16 @@ void Planner::entry_items(const CEntry& e, Block& blk) {
     }
     case BandEntry::Kind::Text: {
         const std::string text = seg_text(e.text);
+        if (e.wrap) {
+            const int chars = std::max(1, int(std::floor(body_.width() / cw + 1e-6)) - e.indent);
+            for (const std::string& part : br_wrap(text, chars)) {
+                blk.items.push_back(PageItem{QRectF(body_.left(), blk.height, body_.width(), lh),
+                                             std::string(size_t(e.indent), ' ') + part,
+                                             e.aligned ? e.align : PageItem::Align::Left, e.bold, PageItem::Rule::None, pts});
+                blk.height += lh;
+            }
+            break;
+        }
         PageItem it{QRectF(body_.left(), blk.height, body_.width(), lh), text, e.aligned ? e.align : PageItem::Align::Left,
                     e.bold, rule, pts};
         if (e.indent > 0) it.text = std::string(size_t(e.indent), ' ') + it.text;
@@ -1222,7 +1293,7 @@ void Planner::start_page() {
         for (size_t k = 0; k < d_.columns.size(); ++k) {
             const CColumn& c = d_.columns[k];
             if (!c.shown) continue;
-            const std::string cap = english && !c.def->caption_english.empty() ? c.def->caption_english : c.def->caption;
+            const std::string cap = caption_text(c);
             PageItem::Align align = (c.def->kind == ColumnKind::Amount || c.def->kind == ColumnKind::Number)
                                         ? PageItem::Align::Right
                                         : PageItem::Align::Left;

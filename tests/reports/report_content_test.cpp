@@ -1,0 +1,483 @@
+// What the ledger reports print: every definition of the report lists laid out
+// over one small set of books that report processing turned into report data
+// sets (accounts in every group, journals in February and March and in two
+// currencies, a sub ledger, a profit/cost centre), read back as text in
+// reading order and compared with the lines an accountant expects, with the
+// cross-checks between the reports: equal trial-balance totals, a balance sheet
+// that balances with the profit and loss's net profit as its profit line, ledger
+// closings equal to the trial balance, month columns equal to the single months.
+// The first page of every report is drawn to a picture in the tests' folder.
+
+#include "kv_test_paths.h"
+
+#include <QDir>
+
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "ledger/period/report_run.h"
+#include "platform/print/report_data.h"
+#include "platform/print/report_layout.h"
+#include "platform/print/template_def.h"
+#include "reports/repdb_fixture.h"
+#include "reports/report_run_writers.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+
+class ReportContentTest : public RepDbTest {
+protected:
+    void SetUp() override {
+        RepDbTest::SetUp();
+        DBKONTRO& k = DBKONTROGET();
+        k.CNAMA = "PT Contoh Jaya";
+        k.WAKTIFBULAN = 3;
+        k.WAKTIFTAHUN = 2024;
+        k.WSTARTBULAN = 1;
+        auto names = [](std::initializer_list<const char*> list) {
+            std::string out;
+            for (const char* n : list) {
+                std::string s = n;
+                s.resize(30, ' ');
+                out += s;
+            }
+            return out;
+        };
+        k.BUILDGROUPS("1122324251618291",
+                      names({"AKTIVA", "KEWAJIBAN", "EKUITAS", "PENDAPATAN", "HARGA POKOK", "BIAYA",
+                             "PENDAPATAN LAIN", "BIAYA LAIN"}),
+                      names({"ASSETS", "LIABILITIES", "EQUITY", "REVENUE", "COST OF GOODS", "EXPENSES",
+                             "OTHER INCOME", "OTHER EXPENSES"}));
+        k.DWPERLABATAHAN = 10;
+        k.DWPERLABASBLM = 11;
+        k.DWPERLABAJALAN = 12;
+        add(table(INITDB_DIVISI()), {});
+        WorkArea& kurs = table(INITDB_KURSMA());
+        add(kurs, {{"MAUANG_ID", 2.0}, {"BULAN", 2.0}, {"KURS", 15000.0}});
+        add(kurs, {{"MAUANG_ID", 2.0}, {"BULAN", 3.0}, {"KURS", 15000.0}});
+        add(table(INITDB_PCOCTR()),
+            {{"ID", 1.0}, {"KODE", std::string("PC1")}, {"NAMA", std::string("Kantor Pusat")},
+             {"NAMA_ENG", std::string("Head Office")}});
+        table(INITDB_JURNAL());
+
+        const Row credit = {{"DEBET", false}};
+        account(1, "11000", "AKTIVA LANCAR", {{"HEADER", true}});
+        account(2, "11100", "Kas", {{"GOLONGAN", 4.0}});
+        account(3, "11200", "Bank BCA", {{"GOLONGAN", 5.0}});
+        account(4, "11300", "Piutang Usaha", {{"SUBLED", true}, {"GOLONGAN", 2.0}});
+        subledger(1, 4, "C0001", "Toko Maju");
+        account(5, "11400", "Kas USD", {{"GOLONGAN", 4.0}, {"MAUANG_ID", 2.0}});
+        account(6, "12000", "AKTIVA TETAP", {{"HEADER", true}});
+        account(7, "12100", "Kendaraan", {{"GOLONGAN", 3.0}});
+        account(8, "21100", "Hutang Usaha", credit);
+        account(9, "31100", "Modal Disetor", credit);
+        account(10, "31200", "Laba Ditahan", credit);
+        account(11, "31300", "Laba Tahun Berjalan", credit);
+        account(12, "31400", "Laba Bulan Berjalan", credit);
+        account(13, "41100", "Penjualan", credit);
+        account(14, "51100", "Harga Pokok Penjualan");
+        account(15, "61100", "Biaya Sewa");
+        account(16, "81100", "Pendapatan Bunga", credit);
+        account(17, "91100", "Biaya Administrasi Bank");
+        balance(2, 0, 0, 10000000, 10000000);
+        balance(3, 0, 0, 20000000, 20000000);
+        balance(7, 0, 0, 50000000, 50000000);
+        balance(8, 0, 0, -5000000, -5000000);
+        balance(9, 0, 0, -70000000, -70000000);
+        balance(10, 0, 0, -5000000, -5000000);
+
+        journal(1, "JV/02/001", Date::fromYmd(2024, 2, 10), "Penjualan tunai Februari",
+                {{2, true, "3000000"}, {13, false, "3000000"}});
+        journal(2, "JV/02/002", Date::fromYmd(2024, 2, 15), "Sewa kantor Februari",
+                {{15, true, "1000000", nullptr, 0, 1}, {3, false, "1000000"}});
+        journal(3, "JV/03/001", Date::fromYmd(2024, 3, 5), "Penjualan kredit Toko Maju",
+                {{4, true, "4000000", nullptr, 1}, {13, false, "4000000"}});
+        journal(4, "JV/03/002", Date::fromYmd(2024, 3, 6), "Harga pokok penjualan Maret",
+                {{14, true, "2500000"}, {8, false, "2500000"}});
+        journal(5, "JV/03/003", Date::fromYmd(2024, 3, 10), "Setoran ke kas dolar",
+                {{5, true, "100", "1500000", 0, 0, 2}, {3, false, "1500000"}});
+        journal(6, "JV/03/004", Date::fromYmd(2024, 3, 20), "Bunga dan biaya bank Maret",
+                {{3, true, "50000"}, {16, false, "50000"}, {17, true, "15000"}, {3, false, "15000"}});
+        journal(7, "JV/03/005", Date::fromYmd(2024, 3, 25), "Sewa kantor Maret",
+                {{15, true, "1000000", nullptr, 0, 1}, {2, false, "1000000"}});
+        period::REPORTWRITERSINSTALL(REPORTRUN_WRITERS());
+        march_ = run(3, "Rep_01");
+    }
+    void TearDown() override {
+        period::REPORTWRITERSINSTALL(nullptr);
+        REPDB_CLOSEALL();
+        RepDbTest::TearDown();
+    }
+
+    struct L {
+        double account;
+        bool debit;
+        const char* amount;
+        const char* amount3 = nullptr;
+        double subledger = 0;
+        double pcoctr = 0;
+        double currency = 1;
+    };
+    void journal(double id, const std::string& no, const Date& date, const std::string& note, const std::vector<L>& lines) {
+        add(area("G_JURNAL"), {{"ID", id}, {"DIVISI_ID", 0.0}, {"NO", no}, {"TANGGAL", date}, {"CATATAN", note},
+                               {"DBF_VLD", std::string(DBF_VLD_MARK)}});
+        for (const L& l : lines) {
+            WorkArea& x = area("G_JURNEX");
+            add(x, {{"JURNAL_ID", id}, {"PERKIR_ID", l.account}, {"SUBLED_ID", l.subledger}, {"PCOCTR_ID", l.pcoctr},
+                    {"MAUANG_ID", l.currency}, {"DEBET", l.debit}, {"CATATAN", std::string()},
+                    {"NILAI", std::stod(l.amount)}, {"NILAI_3", std::stod(l.amount3 ? l.amount3 : l.amount)},
+                    {"DBF_VLD", std::string(DBF_VLD_MARK)}});
+        }
+    }
+
+    // Report processing of a month into a folder under the tables folder; the folder's native path.
+    std::string run(int month, const std::string& sub) {
+        const std::string native = folder() + "/" + sub;
+        std::filesystem::create_directories(native);
+        auto r = std::make_unique<period::ReportRun>(0, windows_path(native) + "\\");
+        r->input.option = period::PeriodOption::OneMonth;
+        r->input.month1 = uint16_t(month);
+        r->input.year1 = 2024;
+        r->fillSteps();
+        r->run();
+        EXPECT_TRUE(r->LCONTINUEPROCESS) << testing::PrintToString(boxTexts());
+        REPDB_CLOSEALL();
+        return native;
+    }
+
+    // A shipped definition laid out over a report folder: the lines of every page.
+    std::shared_ptr<print::ReportLayout> layout(const std::string& file, const std::string& folder,
+                                                const std::map<std::string, std::string>& params = {},
+                                                bool english = false, const std::string& selection = {}) {
+        print::TemplateDef def = print::read_template(std::string(KV_SOURCE_DIR) + "/resources/DU2Rep/" + file);
+        if (print::TemplateParameter* p = def.parameter("Hide Printed")) p->value = "T";
+        for (const auto& [name, value] : params) {
+            print::TemplateParameter* p = def.parameter(name);
+            EXPECT_NE(p, nullptr) << file << ": " << name;
+            if (p) p->value = value;
+        }
+        print::ReportSource src;
+        src.def = def;
+        src.folder = folder;
+        src.english = english;
+        src.selection = selection;
+        src.print_date = Date::fromYmd(2024, 4, 2);
+        auto data = std::make_shared<print::ReportData>(print::load_report_data(src));
+        auto l = std::make_shared<print::ReportLayout>(data, print::PageSetup::of(def));
+        QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots/reports"));
+        shots.mkpath(QStringLiteral("."));
+        QString name = QString::fromStdString(file);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        l->render_page(0, 60).save(shots.filePath(name + (english ? "_en" : "") + QStringLiteral(".png")));
+        return l;
+    }
+    Lines lines(const std::string& file, const std::string& folder, const std::map<std::string, std::string>& params = {},
+                bool english = false, const std::string& selection = {}) {
+        const auto l = layout(file, folder, params, english, selection);
+        Lines out;
+        for (int p = 0; p < l->page_count(); ++p) {
+            Lines page = l->page_lines(p);
+            // the page header (company and print date, title and page) is checked once
+            out.insert(out.end(), page.begin() + (p == 0 ? 0 : 2), page.end());
+        }
+        return out;
+    }
+
+    // Compares line by line; a difference names the report and the line.
+    static void expect_lines(const std::string& report, const Lines& got, const Lines& want) {
+        for (size_t k = 0; k < std::max(got.size(), want.size()); ++k) {
+            const std::string g = k < got.size() ? got[k] : "(no line)";
+            const std::string w = k < want.size() ? want[k] : "(no line)";
+            EXPECT_EQ(g, w) << report << ", line " << (k + 1);
+            if (g != w) {
+                ADD_FAILURE() << report << ": all lines:\n" << testing::PrintToString(got);
+                return;
+            }
+        }
+    }
+
+    // The amount printed in a line's cell (the cells split at " | "), as a number.
+    static std::vector<std::string> cells(const std::string& line) {
+        std::vector<std::string> out;
+        size_t start = 0;
+        for (;;) {
+            const size_t k = line.find(" | ", start);
+            out.push_back(line.substr(start, k == std::string::npos ? std::string::npos : k - start));
+            if (k == std::string::npos) break;
+            start = k + 3;
+        }
+        return out;
+    }
+    static const std::string* find(const Lines& lines, const std::string& start) {
+        for (const std::string& l : lines)
+            if (l.rfind(start, 0) == 0) return &l;
+        return nullptr;
+    }
+
+    std::string march_;
+};
+
+// A printed amount ("-1.234.567,50") in hundredths; nullopt when the cell is no amount.
+std::optional<long long> cents(const std::string& cell) {
+    std::string digits;
+    bool neg = false;
+    for (char c : cell) {
+        if (c == '-' || c == '(') neg = true;
+        else if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+        else if (c != '.' && c != ',' && c != ')') return std::nullopt;
+    }
+    if (digits.size() < 3 || cell.find(',') != cell.size() - 3) return std::nullopt;
+    const long long v = std::stoll(digits);
+    return neg ? -v : v;
+}
+
+// The last amount of the first line starting with `start`, in hundredths.
+long long last_amount(const std::string& report, const Lines& lines, const std::string& start, size_t back = 0) {
+    for (const std::string& l : lines)
+        if (l.rfind(start, 0) == 0) {
+            std::vector<std::string> c;
+            size_t from = 0;
+            for (;;) {
+                const size_t k = l.find(" | ", from);
+                c.push_back(l.substr(from, k == std::string::npos ? std::string::npos : k - from));
+                if (k == std::string::npos) break;
+                from = k + 3;
+            }
+            if (c.size() <= back) break;
+            if (const auto v = cents(c[c.size() - 1 - back])) return *v;
+            ADD_FAILURE() << report << ": no amount in \"" << l << "\"";
+            return 0;
+        }
+    ADD_FAILURE() << report << ": no line starting \"" << start << "\"";
+    return 0;
+}
+
+// What each report prints over the books of the fixture for March (the page header
+// with company, print date, title and page is checked in full on the first page).
+struct Case {
+    const char* file;
+    std::map<std::string, std::string> params;
+    bool english;
+    Lines want;
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all = {
+        {"01 LAPORAN NERACA SALDO.rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN NERACA SALDO | Halaman 1 dari 1", "Bulan : Maret 2024",
+          "Divisi: PT Contoh Jaya", "Kode | Nama Perkiraan | Saldo Awal | Debet | Kredit | Saldo Akhir", "AKTIVA",
+          "1.1100 | Kas | 13.000.000,00 | 0,00 | 1.000.000,00 | 12.000.000,00",
+          "1.1200 | Bank BCA | 19.000.000,00 | 50.000,00 | 1.515.000,00 | 17.535.000,00",
+          "1.1300 | Piutang Usaha | 0,00 | 4.000.000,00 | 0,00 | 4.000.000,00",
+          "1.1400 | Kas USD | 0,00 | 1.500.000,00 | 0,00 | 1.500.000,00",
+          "1.2100 | Kendaraan | 50.000.000,00 | 0,00 | 0,00 | 50.000.000,00",
+          "Jumlah AKTIVA | 82.000.000,00 | 5.550.000,00 | 2.515.000,00 | 85.035.000,00", "KEWAJIBAN",
+          "2.1100 | Hutang Usaha | -5.000.000,00 | 0,00 | 2.500.000,00 | -7.500.000,00",
+          "Jumlah KEWAJIBAN | -5.000.000,00 | 0,00 | 2.500.000,00 | -7.500.000,00", "EKUITAS",
+          "3.1100 | Modal Disetor | -70.000.000,00 | 0,00 | 0,00 | -70.000.000,00",
+          "3.1200 | Laba Ditahan | -5.000.000,00 | 0,00 | 0,00 | -5.000.000,00",
+          "Jumlah EKUITAS | -75.000.000,00 | 0,00 | 0,00 | -75.000.000,00", "PENDAPATAN",
+          "4.1100 | Penjualan | -3.000.000,00 | 0,00 | 4.000.000,00 | -7.000.000,00",
+          "Jumlah PENDAPATAN | -3.000.000,00 | 0,00 | 4.000.000,00 | -7.000.000,00", "HARGA POKOK",
+          "5.1100 | Harga Pokok Penjualan | 0,00 | 2.500.000,00 | 0,00 | 2.500.000,00",
+          "Jumlah HARGA POKOK | 0,00 | 2.500.000,00 | 0,00 | 2.500.000,00", "BIAYA",
+          "6.1100 | Biaya Sewa | 1.000.000,00 | 1.000.000,00 | 0,00 | 2.000.000,00",
+          "Jumlah BIAYA | 1.000.000,00 | 1.000.000,00 | 0,00 | 2.000.000,00", "PENDAPATAN LAIN",
+          "8.1100 | Pendapatan Bunga | 0,00 | 0,00 | 50.000,00 | -50.000,00",
+          "Jumlah PENDAPATAN LAIN | 0,00 | 0,00 | 50.000,00 | -50.000,00", "BIAYA LAIN",
+          "9.1100 | Biaya Administrasi Bank | 0,00 | 15.000,00 | 0,00 | 15.000,00",
+          "Jumlah BIAYA LAIN | 0,00 | 15.000,00 | 0,00 | 15.000,00",
+          "JUMLAH | 0,00 | 9.065.000,00 | 9.065.000,00 | 0,00"}},
+        {"01 LAPORAN NERACA.rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN NERACA | Halaman 1 dari 1", "Bulan : Maret 2024",
+          "AKTIVA", "1.1000 | AKTIVA LANCAR", "1.1100 | Kas | 12.000.000,00", "1.1200 | Bank BCA | 17.535.000,00",
+          "1.1300 | Piutang Usaha | 4.000.000,00", "1.1400 | Kas USD | 1.500.000,00",
+          "Jumlah AKTIVA LANCAR | 35.035.000,00", "1.2000 | AKTIVA TETAP", "1.2100 | Kendaraan | 50.000.000,00",
+          "Jumlah AKTIVA TETAP | 50.000.000,00", "JUMLAH AKTIVA | 85.035.000,00", "KEWAJIBAN",
+          "2.1100 | Hutang Usaha | 7.500.000,00", "JUMLAH KEWAJIBAN | 7.500.000,00", "EKUITAS",
+          "3.1100 | Modal Disetor | 70.000.000,00", "3.1200 | Laba Ditahan | 5.000.000,00",
+          "3.1300 | Laba Tahun Berjalan | 2.000.000,00", "3.1400 | Laba Bulan Berjalan | 535.000,00",
+          "JUMLAH EKUITAS | 77.535.000,00", "JUMLAH KEWAJIBAN DAN EKUITAS | 85.035.000,00"}},
+        {"01 LAPORAN LABA RUGI.rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN LABA RUGI | Halaman 1 dari 1", "Bulan : Maret 2024",
+          "Kode | Perkiraan | Periode Ini | S/D Periode Ini", "PENDAPATAN",
+          "4.1100 | Penjualan | 4.000.000,00 | 7.000.000,00", "JUMLAH PENDAPATAN | 4.000.000,00 | 7.000.000,00",
+          "HARGA POKOK", "5.1100 | Harga Pokok Penjualan | 2.500.000,00 | 2.500.000,00",
+          "JUMLAH HARGA POKOK | 2.500.000,00 | 2.500.000,00", "LABA (RUGI) KOTOR | 1.500.000,00 | 4.500.000,00",
+          "BIAYA", "6.1100 | Biaya Sewa | 1.000.000,00 | 2.000.000,00", "JUMLAH BIAYA | 1.000.000,00 | 2.000.000,00",
+          "LABA (RUGI) USAHA | 500.000,00 | 2.500.000,00", "PENDAPATAN LAIN",
+          "8.1100 | Pendapatan Bunga | 50.000,00 | 50.000,00", "JUMLAH PENDAPATAN LAIN | 50.000,00 | 50.000,00",
+          "BIAYA LAIN", "9.1100 | Biaya Administrasi Bank | 15.000,00 | 15.000,00",
+          "JUMLAH BIAYA LAIN | 15.000,00 | 15.000,00", "LABA (RUGI) BERSIH | 535.000,00 | 2.535.000,00"}},
+        {"01 LAPORAN SUB LEDGER.rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN SUB LEDGER | Halaman 1 dari 1", "Bulan : Maret 2024",
+          "Tanggal | No. Jurnal | Keterangan | Debet | Kredit | Saldo", "1.1300  Piutang Usaha", "C0001  Toko Maju",
+          "Saldo awal | 0,00", "05/03/2024 | JV/03/001 | Penjualan kredit Toko Maju | 4.000.000,00 | 4.000.000,00",
+          "Saldo akhir | 4.000.000,00 | 4.000.000,00"}},
+        {"01 LAPORAN JURNAL PER PROFIT COST CENTRE.rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN JURNAL PER PROFIT COST CENTRE | Halaman 1 dari 1",
+          "Bulan : Maret 2024", "Kode | Nama Perkiraan | Keterangan | Debet | Kredit",
+          "Profit/Cost Centre: PC1  Kantor Pusat", "Tanggal 25/03/2024   No. JV/03/005", "Sewa kantor Maret",
+          "6.1100 | Biaya Sewa | 1.000.000,00", "Jumlah jurnal JV/03/005 | 1.000.000,00", "Jumlah PC1 | 1.000.000,00",
+          "JUMLAH | 1.000.000,00"}},
+        {"01 LAPORAN KURS MATA UANG.rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN KURS MATA UANG | Halaman 1 dari 1",
+          "Bulan : Maret 2024", "Bulan | Kurs | Perhitungan", "USD  (desimal 2)",
+          "Februari 2024 | 15.000,0000 | 1 USD = 15.000,0000 IDR", "Maret 2024 | 15.000,0000 | 1 USD = 15.000,0000 IDR"}},
+        {"DAFTAR SALDO AWAL PERKIRAAN.rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "DAFTAR SALDO AWAL PERKIRAAN | Halaman 1 dari 1",
+          "Saldo Awal (MU", "Kode | Nama Perkiraan | MU | Saldo Awal | Dasar)", "AKTIVA",
+          "1.1100 | Kas | IDR | 10.000.000,00 | 10.000.000,00", "1.1200 | Bank BCA | IDR | 20.000.000,00 | 20.000.000,00",
+          "1.2100 | Kendaraan | IDR | 50.000.000,00 | 50.000.000,00", "Jumlah AKTIVA | 80.000.000,00", "KEWAJIBAN",
+          "2.1100 | Hutang Usaha | IDR | -5.000.000,00 | -5.000.000,00", "Jumlah KEWAJIBAN | -5.000.000,00", "EKUITAS",
+          "3.1100 | Modal Disetor | IDR | -70.000.000,00 | -70.000.000,00",
+          "3.1200 | Laba Ditahan | IDR | -5.000.000,00 | -5.000.000,00", "Jumlah EKUITAS | -75.000.000,00",
+          "JUMLAH | 0,00"}},
+    };
+    return all;
+}
+
+TEST_F(ReportContentTest, EachReportPrintsItsLines) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.file);
+        expect_lines(c.file, lines(c.file, march_, c.params, c.english), c.want);
+    }
+}
+
+// Every banded definition of the ledger report lists loads over the report folder
+// its run writes and lays out on pages, its columns within the page.
+TEST_F(ReportContentTest, EveryLedgerDefinitionPrints) {
+    const std::string dir = std::string(KV_SOURCE_DIR) + "/resources/DU2Rep";
+    int banded = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        const print::TemplateDef def = print::read_template(e.path().string());
+        if (!def.banded() || name.rfind("01 ", 0) != 0 && name.rfind("DAFTAR ", 0) != 0) continue;
+        ++banded;
+        SCOPED_TRACE(name);
+        std::shared_ptr<print::ReportLayout> l;
+        try {
+            l = layout(name, march_);
+        } catch (const print::PrintError& err) {
+            ADD_FAILURE() << name << ": " << err.message(true);
+            continue;
+        }
+        ASSERT_GE(l->page_count(), 1);
+        EXPECT_GT(l->page_lines(0).size(), 3u) << name;
+    }
+    EXPECT_EQ(banded, 23);
+}
+
+// The figures that must agree between the reports.
+TEST_F(ReportContentTest, ReportsAgreeWithEachOther) {
+    const Lines tb = lines("01 LAPORAN NERACA SALDO.rpt", march_);
+    // the trial balance's totals: debits equal credits, openings and closings net to zero
+    EXPECT_EQ(last_amount("trial balance", tb, "JUMLAH |", 1), last_amount("trial balance", tb, "JUMLAH |", 2));
+    EXPECT_EQ(last_amount("trial balance", tb, "JUMLAH |", 0), 0);
+    EXPECT_EQ(last_amount("trial balance", tb, "JUMLAH |", 3), 0);
+
+    // the balance sheet balances, and its profit lines are the profit and loss's net profit
+    const Lines bs = lines("01 LAPORAN NERACA.rpt", march_);
+    EXPECT_EQ(last_amount("balance sheet", bs, "JUMLAH AKTIVA"),
+              last_amount("balance sheet", bs, "JUMLAH KEWAJIBAN DAN EKUITAS"));
+    const Lines pl = lines("01 LAPORAN LABA RUGI.rpt", march_);
+    EXPECT_EQ(last_amount("balance sheet", bs, "3.1300 |") + last_amount("balance sheet", bs, "3.1400 |"),
+              last_amount("profit and loss", pl, "LABA (RUGI) BERSIH"));
+    EXPECT_EQ(last_amount("balance sheet", bs, "3.1400 |"), last_amount("profit and loss", pl, "LABA (RUGI) BERSIH", 1));
+
+    // each account's ledger closing is its trial-balance closing (both ledgers, with and without sub notes)
+    for (const char* ledger : {"01 LAPORAN BUKU BESAR.rpt", "01 LAPORAN BUKU BESAR (SUB CATATAN).rpt"}) {
+        const Lines gl = lines(ledger, march_);
+        int accounts = 0;
+        for (size_t k = 0; k < gl.size(); ++k) {
+            const std::regex head(R"(^(\d\.\d{4})  (.*)$)");
+            std::smatch m;
+            if (!std::regex_match(gl[k], m, head)) continue;
+            ++accounts;
+            const std::string code = m[1];
+            size_t e = k + 1;
+            while (e < gl.size() && gl[e].rfind("Saldo akhir", 0) != 0) ++e;
+            ASSERT_LT(e, gl.size()) << ledger << ": " << code;
+            EXPECT_EQ(last_amount(ledger, {gl[e]}, "Saldo akhir"), last_amount("trial balance", tb, code + " |"))
+                << ledger << ": " << code;
+        }
+        EXPECT_EQ(accounts, 10) << ledger;  // every account with a line in March
+    }
+    // the sub ledger's closing is the sub-ledger trial balance's
+    const Lines sl = lines("01 LAPORAN SUB LEDGER.rpt", march_);
+    const Lines stb = lines("01 LAPORAN NERACA SALDO (SUB LEDGER).rpt", march_);
+    EXPECT_EQ(last_amount("sub ledger", sl, "Saldo akhir"), last_amount("sub-ledger trial balance", stb, "1.1300 |"));
+    EXPECT_EQ(last_amount("sub-ledger trial balance", stb, "JUMLAH |", 1),
+              last_amount("sub-ledger trial balance", stb, "JUMLAH |", 2));
+
+    // the journal's totals: each journal and the month balance, and equal the trial balance's movements
+    const Lines jl = lines("01 LAPORAN JURNAL.rpt", march_);
+    int journals = 0;
+    for (const std::string& l : jl)
+        if (l.rfind("Jumlah jurnal", 0) == 0) {
+            ++journals;
+            EXPECT_EQ(last_amount("journal", {l}, "Jumlah"), last_amount("journal", {l}, "Jumlah", 1)) << l;
+        }
+    EXPECT_EQ(journals, 5);
+    EXPECT_EQ(last_amount("journal", jl, "JUMLAH |"), last_amount("trial balance", tb, "JUMLAH |", 1));
+    EXPECT_EQ(last_amount("journal", jl, "JUMLAH |", 1), last_amount("trial balance", tb, "JUMLAH |", 2));
+}
+
+// The report in English: the captions, the totals' names and the figures' separators (the
+// accounts' and groups' names are those of the run's language).
+TEST_F(ReportContentTest, EnglishUsesItsWordsAndSeparators) {
+    const Lines pl = lines("01 LAPORAN LABA RUGI.rpt", march_, {}, true);
+    ASSERT_GE(pl.size(), 6u);
+    EXPECT_EQ(pl[1], "LAPORAN LABA RUGI | Page 1 of 1");
+    EXPECT_NE(std::find(pl.begin(), pl.end(), "4.1100 | Penjualan | 4,000,000.00 | 7,000,000.00"), pl.end())
+        << testing::PrintToString(pl);
+    EXPECT_EQ(pl.back(), "NET PROFIT (LOSS) | 535,000.00 | 2,535,000.00");
+}
+
+// Only accounts with a balance when the settings ask for it; the division's own rows.
+TEST_F(ReportContentTest, SettingsChangeWhatPrints) {
+    const Lines all = lines("01 LAPORAN NERACA.rpt", march_, {{"TampilSaldo", "F"}});
+    const Lines some = lines("01 LAPORAN NERACA.rpt", march_, {{"TampilSaldo", "T"}});
+    EXPECT_LE(some.size(), all.size());
+    // a division without books prints no account
+    const Lines other = lines("01 LAPORAN NERACA SALDO.rpt", march_, {{"Divisi", "1"}});
+    EXPECT_EQ(std::find_if(other.begin(), other.end(), [](const std::string& l) { return l.rfind("1.1100", 0) == 0; }),
+              other.end());
+}
+
+// Comparisons: the month columns are the single months' figures. The run of each
+// month is copied into the comparison folder as the comparison command does.
+TEST_F(ReportContentTest, ComparisonColumnsAreTheMonths) {
+    const std::string feb = run(2, "Rep_02");
+    const std::string cmp = folder() + "/Rep_12";
+    std::filesystem::create_directories(cmp);
+    int i = 0;
+    for (const std::string& month : {feb, march_}) {
+        ++i;
+        const std::string nn = "0" + std::to_string(i);
+        std::filesystem::copy_file(month + "/GLKONTRO.DBF", cmp + "/GLKONT" + nn + ".DBF");
+        std::filesystem::copy_file(month + "/GLPERSAL.DBF", cmp + "/GLPERS" + nn + ".DBF");
+    }
+    for (const char* f : {"GLKONTRO.DBF", "GLMAUANG.DBF", "GLDIVISI.DBF", "GLPCOCTR.DBF", "GLPERKIR.DBF",
+                          "GLGRPPER.DBF", "GLGRPPE2.DBF", "GLGRPPE3.DBF", "GLGRPPE4.DBF", "GLGRPPE5.DBF"})
+        std::filesystem::copy_file(march_ + "/" + f, cmp + "/" + f);
+    const Lines two = lines("12 LAPORAN LABA RUGI 2 BULAN.rpt", cmp);
+    const Lines febpl = lines("01 LAPORAN LABA RUGI.rpt", feb);
+    const Lines marpl = lines("01 LAPORAN LABA RUGI.rpt", march_);
+    for (const char* row : {"4.1100 |", "6.1100 |", "LABA (RUGI) BERSIH"}) {
+        SCOPED_TRACE(row);
+        // the columns: February, March, their total
+        EXPECT_EQ(last_amount("2 months", two, row, 2), last_amount("February", febpl, row, 1));
+        EXPECT_EQ(last_amount("2 months", two, row, 1), last_amount("March", marpl, row, 1));
+        EXPECT_EQ(last_amount("2 months", two, row, 0), last_amount("March", marpl, row, 0));
+    }
+    const Lines twobs = lines("12 LAPORAN NERACA 2 BULAN.rpt", cmp);
+    const Lines marbs = lines("01 LAPORAN NERACA.rpt", march_);
+    EXPECT_EQ(last_amount("2 months balance sheet", twobs, "1.1100 |"), last_amount("balance sheet", marbs, "1.1100 |"));
+}
+
+}  // namespace

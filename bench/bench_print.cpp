@@ -11,6 +11,7 @@
 
 #include "platform/print/report_data.h"
 #include "platform/print/report_layout.h"
+#include "platform/print/template_def.h"
 #include "platform/runtime/runtime_settings.h"
 #include "platform/tables/workarea.h"
 
@@ -92,6 +93,56 @@ void BM_PdfOfEveryPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PdfOfEveryPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A banded ledger of one account over the same 100,000 lines (the rows grouped by
+// account, a running balance, the group's closing), every page written to PDF.
+void BM_BandedLedgerPdf(benchmark::State& state) {
+    const std::string text =
+        "KAVREL REPORT DEFINITION 1\r\n[Summary]\r\nReportTitle=Buku Besar\r\n[Page]\r\nOrientation=Portrait\r\n"
+        "TopMargin=72\r\nLeftMargin=72\r\nRightMargin=72\r\nBottomMargin=72\r\n"
+        "[Table GLJURNEX]\r\nLocation=GLJURNEX.DBF\r\n"
+        "[Report]\r\nSource=GLJURNEX\r\nSort={TANGGAL}\r\nSort={NO}\r\nFontPoints=7.5\r\n"
+        "[Column TGL]\r\nCaption=Tanggal\r\nValue={TANGGAL}\r\nKind=Date\r\n"
+        "[Column NO]\r\nCaption=No. Jurnal\r\nValue={NO}\r\nWidth=10\r\n"
+        "[Column CATATAN]\r\nCaption=Keterangan\r\nValue={CATATAN}\r\nWidth=38\r\nWrap=Yes\r\n"
+        "[Column DEBET]\r\nCaption=Debet\r\nValue={DEBET}\r\nKind=Amount\r\nWidth=16\r\nDecimals=0\r\n"
+        "[Column KREDIT]\r\nCaption=Kredit\r\nValue={KREDIT}\r\nKind=Amount\r\nWidth=16\r\nDecimals=0\r\n"
+        "[Column SALDO]\r\nCaption=Saldo\r\nValue=0\r\nKind=Amount\r\nWidth=16\r\nDecimals=0\r\n"
+        "[Group AKUN]\r\nBy={KODE}\r\n"
+        "[Band GroupHeader AKUN]\r\nText=Bold|{=code({KODE}) + '  ' + trim({NAMA})}\r\n"
+        "[Band Detail]\r\nCells=|TGL={TANGGAL}|NO={NO}|CATATAN={CATATAN}|DEBET={DEBET}|KREDIT={KREDIT}"
+        "|SALDO=sum({DEBET} - {KREDIT})\r\n"
+        "[Band GroupFooter AKUN]\r\nCells=Bold RuleAbove|CATATAN='Saldo akhir'|DEBET=sum({DEBET})|KREDIT=sum({KREDIT})"
+        "|SALDO=sum({DEBET} - {KREDIT})\r\n";
+    // one account: every line under the same code
+    const std::string one = folder().path + "/one";
+    std::filesystem::create_directories(one);
+    const std::string table = one + "/GLJURNEX.DBF";
+    if (!std::filesystem::exists(table)) {
+        std::filesystem::copy_file(folder().path + "/GLJURNEX.DBF", table);
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "ONE", OpenOptions{OpenMode::Exclusive, false});
+        for (uint32_t r = 1; r <= wa.lastRec(); ++r) {
+            wa.goTo(r);
+            wa.putString(3, "11100");
+            wa.putString(4, "Kas");
+        }
+        wa.commit();
+    }
+    const print::TemplateDef def = print::parse_template(text, one + "/ledger.rpt");
+    const std::string out = one + "/ledger.pdf";
+    for (auto _ : state) {
+        print::ReportSource src;
+        src.def = def;
+        src.folder = one;
+        print::ReportLayout layout(std::make_shared<print::ReportData>(print::load_report_data(src)),
+                                   print::PageSetup::of(def));
+        print::write_pdf(layout, QString::fromStdString(out), "Buku Besar");
+        state.counters["pages"] = layout.page_count();
+        state.counters["MB"] = double(std::filesystem::file_size(out)) / 1e6;
+    }
+}
+BENCHMARK(BM_BandedLedgerPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -13,12 +13,15 @@
 #include <QDir>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <sstream>
 
 #include "ledger/period/report_run.h"
+#include "platform/print/printer_system.h"
 #include "platform/print/report_data.h"
+#include "platform/print/report_engine.h"
 #include "platform/print/report_layout.h"
 #include "platform/print/template_def.h"
 #include "reports/repdb_fixture.h"
@@ -478,6 +481,40 @@ TEST_F(ReportContentTest, ComparisonColumnsAreTheMonths) {
     const Lines twobs = lines("12 LAPORAN NERACA 2 BULAN.rpt", cmp);
     const Lines marbs = lines("01 LAPORAN NERACA.rpt", march_);
     EXPECT_EQ(last_amount("2 months balance sheet", twobs, "1.1100 |"), last_amount("balance sheet", marbs, "1.1100 |"));
+}
+
+// The "PDF file" choice of the print dialog: printing writes the preview's pages to the
+// file. The PDFs of the main reports are kept in the tests' folder to be looked at.
+TEST_F(ReportContentTest, PrintingToThePdfFileChoiceWritesThePreviewsPages) {
+    QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots/reports"));
+    shots.mkpath(QStringLiteral("."));
+    for (const char* file : {"01 LAPORAN NERACA SALDO.rpt", "01 LAPORAN NERACA.rpt", "01 LAPORAN LABA RUGI.rpt",
+                             "01 LAPORAN BUKU BESAR.rpt", "01 LAPORAN JURNAL.rpt"}) {
+        SCOPED_TRACE(file);
+        print::TemplateDef def = print::read_template(std::string(KV_SOURCE_DIR) + "/resources/DU2Rep/" + file);
+        print::Report report(def, file);
+        // the tables where the report run wrote them, as the print start points them
+        for (int i = 1; i <= report.table_count(); ++i) {
+            std::string loc = report.table_location(i);
+            loc = loc.substr(loc.find_last_of("\\/") + 1);
+            report.set_table_location(i, march_ + "/" + loc);
+        }
+        const std::string pdf = shots.filePath(QString::fromStdString(file).replace(' ', '_') + ".pdf").toStdString();
+        std::filesystem::remove(pdf);
+        const print::PrinterDesc choice = print::pdf_file_printer(pdf);
+        EXPECT_TRUE(print::printer_system().valid(choice));
+        report.select_printer(choice.driver, choice.name, choice.port);
+        report.print_out(1, false);
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        std::ifstream in(pdf, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t pages = 0;
+        for (size_t k = bytes.find("/Type /Page"); k != std::string::npos; k = bytes.find("/Type /Page", k + 1))
+            if (bytes.compare(k, 12, "/Type /Pages") != 0) ++pages;
+        EXPECT_EQ(int(pages), report.layout(false)->page_count());
+    }
+    // a PDF choice without a file is no printer
+    EXPECT_FALSE(print::printer_system().valid(print::pdf_file_printer("")));
 }
 
 }  // namespace

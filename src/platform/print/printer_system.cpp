@@ -87,10 +87,19 @@ public:
     bool setup_dialog(PrinterDesc& p, DeviceMode& mode, QWidget* parent) override {
         QPrinter printer(QPrinterInfo::printerInfo(QString::fromStdString(p.name)));
         ps_apply(mode, printer);
+        if (is_pdf_file(p)) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(p.port));
+        }
+        // Qt's dialog lists "Print to File (PDF)" beside the printers: chosen, the
+        // report's printer becomes the PDF file choice.
         QPrintDialog dialog(&printer, parent);
         const bool ok = dialog.exec() == QDialog::Accepted;
         if (ok) {
-            p = ps_desc(QPrinterInfo::printerInfo(printer.printerName()));
+            if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+                p = pdf_file_printer(printer.outputFileName().toStdString());
+            else
+                p = ps_desc(QPrinterInfo::printerInfo(printer.printerName()));
             mode = ps_mode_of(printer);
         }
         return ok;
@@ -140,7 +149,12 @@ PrinterSystem* ps_current = nullptr;
 std::string DeviceMode::device_name_text() const { return ps_text(device_name); }
 std::string DeviceMode::form_name_text() const { return ps_text(form_name); }
 
+PrinterDesc pdf_file_printer(const std::string& path) { return PrinterDesc{"PDF file", "PDF", path}; }
+
+bool is_pdf_file(const PrinterDesc& printer) { return printer.driver == "PDF" && printer.name == "PDF file"; }
+
 bool PrinterSystem::valid(const PrinterDesc& printer) {
+    if (is_pdf_file(printer)) return !printer.port.empty();
     if (printer.name.empty() || printer.driver.empty() || printer.port.empty()) return false;
     for (const PrinterDesc& p : printers())
         if (p.name == printer.name) return true;

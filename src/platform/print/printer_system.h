@@ -52,6 +52,11 @@ struct PrinterDesc {
     bool operator==(const PrinterDesc&) const = default;
 };
 
+// The "PDF file" choice beside the printers: the pages the preview shows written to
+// a PDF file, whose path the port holds ("Device" "PDF file", "Driver" "PDF").
+PrinterDesc pdf_file_printer(const std::string& path);
+bool is_pdf_file(const PrinterDesc& printer);
+
 class PrinterSystem {
 public:
     virtual ~PrinterSystem() = default;
@@ -71,7 +76,8 @@ public:
     virtual void print(const ReportLayout& layout, const PrinterDesc& printer, const DeviceMode& mode,
                        int copies) = 0;
 
-    // Whether a printer of these names exists now.
+    // Whether a printer of these names exists now (the PDF file choice: when it
+    // names a file).
     bool valid(const PrinterDesc& printer);
 };
 

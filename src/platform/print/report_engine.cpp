@@ -125,6 +125,11 @@ void Report::print_out(int copies, bool english) const {
         target = *def;
     }
     const std::shared_ptr<ReportLayout> l = layout(english);
+    if (is_pdf_file(target)) {
+        // the PDF file choice: the preview's pages, once, into the file
+        write_pdf(*l, QString::fromStdString(target.port), QString::fromStdString(def_.title()));
+        return;
+    }
     ps.print(*l, target, mode_, copies);
 }
 

@@ -6,7 +6,9 @@
 
 #include "payroll/pay_bpjs_forms.h"
 #include "payroll/repdb_gajian.h"
+#include "payroll/pay_report_runs.h"
 #include "payroll/repdb_karyaw.h"
+#include "db/schema/initdb_tables.h"
 
 namespace {
 
@@ -272,6 +274,11 @@ TEST_F(RepGajianTest, PayrollFoldersPrintTheirLayoutsToPdf) {
     auto thr = server({"ID", "STS_PAJAK", "L:TANPA_PPH", "MASA_KERJA", "THR", "B_JABATAN", "PKP", "PPH_21",
                        "L:PPH_21_M2", "PPH_21_MAN"});
     put(*thr, {{"ID", n(8)}, {"THR", n(9000000)}, {"PPH_21", n(450000)}});
+    table(INITDB_KONTRO());
+    table(INITDB_DIVISI());
+    table(INITDB_MAUANG());
+    table(INITDB_KURSMA());
+    ASSERT_TRUE(payroll::PAYRUN_HEADS(owner_, rep_, {}));
     ASSERT_TRUE(payroll::REPDB_KARYAW(owner_, rep_));
     ASSERT_TRUE(payroll::REPDB_KARINF(owner_, rep_, nullptr, nullptr, 8));
     ASSERT_TRUE(run(owner_));
@@ -279,6 +286,7 @@ TEST_F(RepGajianTest, PayrollFoldersPrintTheirLayoutsToPdf) {
     // The social-security forms' capped bases.
     ASSERT_TRUE(payroll::REPDB_KARCAP(owner_, rep_, s_, {{8, 9000000, 9000000}}));
     payroll::REPDB_KARYAWCLOSE();
+    payroll::PAYRUN_CLOSE();
     struct Case {
         const char* prefix;
         int layouts;  // at least

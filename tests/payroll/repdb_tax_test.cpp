@@ -379,12 +379,13 @@ TEST_F(RepTaxTest, EachTaxFolderRunPrintsItsLayoutsToPdf) {
           "05 SSP", "FORM BUKTI POTONG 21"},
          9,
          [&](const std::string& f) {
-             if (!payroll::REPDB_POTP21PRE(owner_, f)) return false;
+             if (!payroll::PAYRUN_HEADS(owner_, f, step) || !payroll::REPDB_POTP21PRE(owner_, f)) return false;
              WorkArea& src = area("G_POTP21");
              for (src.goTop(); !src.eof(); src.skip(1))
                  if (!payroll::REPDB_POTP21EX(owner_)) return false;
              const bool ok = payroll::REPDB_PPHP21(owner_, f, settings, *pay, *year, true);
              payroll::REPDB_CLOSETAX();
+             payroll::PAYRUN_CLOSE();
              return ok;
          },
          "S21-01"},

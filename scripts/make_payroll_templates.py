@@ -814,11 +814,11 @@ def jamsostek_1b():
             ("TGL_MASUK", "Tgl Masuk", dict(kind="Date")),
             ("TGL_KELUAR", "Tgl Keluar", dict(kind="Date")),
             ("ALS_KELUAR", "Alasan Keluar", dict(width=24, wrap="Yes")),
-            money_col("BASIC_ASTP", "Upah Terakhir"),
+            money_col("BASIC_ASTP", "Upah Terakhir", "{GLKARCAP.BASIC_ASTL}"),
             money_col("BASIC_JPC", "Upah Dasar JP", "{GLKARCAP.BASIC_JPC}")]
     d = bpjs_list("FORM JAMSOSTEK 1B.rpt", "Form Jamsostek 1b",
                   "FORMULIR 1b - LAPORAN TENAGA KERJA YANG KELUAR (BPJS KETENAGAKERJAAN)", cols)
-    d.band("ReportFooter", [cells("Bold RuleAbove", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " + LX("orang"), BASIC_ASTP="sum({BASIC_ASTP})",
+    d.band("ReportFooter", [cells("Bold RuleAbove", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " + LX("orang"), BASIC_ASTP="sum({GLKARCAP.BASIC_ASTL})",
                                   BASIC_JPC="sum({GLKARCAP.BASIC_JPC})")] + signature_block())
     return d
 

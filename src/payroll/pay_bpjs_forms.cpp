@@ -46,12 +46,14 @@ BpjsFacts bpjs_facts_from(WorkArea& a) {
     return f;
 }
 
+Money bpjs_last_base(const BpjsFacts& f) { return f.astp ? *f.astp : f.ast; }
+
 bool bpjs_form_keeps(BpjsForm form, const BpjsFacts& f, int active, int previous) {
     const int out = bf_ym(f.keluar);
     const int in = bf_ym(f.masuk);
     switch (form) {
     case BpjsForm::F1B:
-        return out != 0 && out == previous && f.astp.value_or(0) > 0;
+        return out != 0 && out == previous && bpjs_last_base(f) > 0;
     case BpjsForm::F2:
         return (out == 0 || out >= previous) && in <= active && (f.ast > 0 || (f.astp && *f.astp > 0));
     case BpjsForm::F2A:
@@ -86,8 +88,10 @@ std::string bpjs_form_title(BpjsForm form) {
 }
 
 bool BPJSFORMOWNER::PRECHECKKARYAWAN(WorkArea& karyaw) {
-    if (!bpjs_form_keeps(form_, bpjs_facts_from(karyaw), active_, previous_)) return false;
+    const BpjsFacts facts = bpjs_facts_from(karyaw);
+    if (!bpjs_form_keeps(form_, facts, active_, previous_)) return false;
     Kept k;
+    k.lastBase = bpjs_last_base(facts);
     k.id = static_cast<int64_t>(kvset::num(karyaw, "ID"));
     k.basicJp = money_get(karyaw, "BASIC_JP").value_or(0);
     k.basicBpj = money_get(karyaw, "BASIC_BPJ").value_or(0);
@@ -97,7 +101,8 @@ bool BPJSFORMOWNER::PRECHECKKARYAWAN(WorkArea& karyaw) {
 
 TABLESTRUCTARRAY repdb_karcap_structure() {
     return {{"KARYAW_ID", "N", 8, 0}, {"BASIC_JP", "N", 9, 0}, {"JP_CAP", "N", 12, 0}, {"BASIC_JPC", "N", 9, 0},
-            {"BASIC_BPJ", "N", 9, 0}, {"BPJS_CAP", "N", 12, 0}, {"BASIC_BPC", "N", 9, 0}, {"KONTRO", "N", 1, 0}};
+            {"BASIC_BPJ", "N", 9, 0}, {"BPJS_CAP", "N", 12, 0}, {"BASIC_BPC", "N", 9, 0}, {"BASIC_ASTL", "N", 9, 0},
+            {"KONTRO", "N", 1, 0}};
 }
 
 bool REPDB_KARCAP(REPDBOWNER& owner, const std::string& folder, const PayrollSettings& s,
@@ -117,6 +122,7 @@ bool REPDB_KARCAP(REPDBOWNER& owner, const std::string& folder, const PayrollSet
         ok = t.PUTN("BASIC_BPJ", k.basicBpj) && ok;
         ok = t.PUTN("BPJS_CAP", s.bpjsCap) && ok;
         ok = t.PUTN("BASIC_BPC", capped(k.basicBpj, s.bpjsCap)) && ok;
+        ok = t.PUTN("BASIC_ASTL", k.lastBase) && ok;
     }
     return t.CLOSE() && ok;
 }

@@ -36,6 +36,10 @@ struct BpjsFacts {
 BpjsFacts bpjs_facts_from(WorkArea& karyaw);
 // The rule of a form; months as YYYYMM.
 bool bpjs_form_keeps(BpjsForm form, const BpjsFacts& f, int activeYm, int previousYm);
+// The wage base of the month before the active one, which form 1b reports for a leaver:
+// the copy the month close keeps, or, while no close has kept one (a data set begun in
+// the active month), the base itself, which nobody changes after the last day.
+Money bpjs_last_base(const BpjsFacts& f);
 
 // The template printed ("\Form Jamsostek 2 (ada JPK).rpt" before 2014), the template
 // set up, and the title.
@@ -43,10 +47,12 @@ std::string bpjs_form_template(BpjsForm form, int year);
 std::string bpjs_form_setup_name(BpjsForm form);
 std::string bpjs_form_title(BpjsForm form);
 
-// An employee a form keeps, with the stored JP and health bases.
+// An employee a form keeps, with the stored JP and health bases and the base of the
+// month before.
 struct BpjsKept {
     int64_t id = 0;
     Money basicJp = 0, basicBpj = 0;
+    Money lastBase = 0;
 };
 
 // The owner of a form's writers: keeps the employees of its form and remembers the
@@ -72,7 +78,8 @@ private:
 
 TABLESTRUCTARRAY repdb_karcap_structure();
 // GLKARCAP (tag KARYAW_ID): per employee kept, the stored JP and health bases, the caps
-// in force in the active month and the capped bases the premiums are computed on.
+// in force in the active month, the capped bases the premiums are computed on and the
+// base of the month before (BASIC_ASTL, the last wage of form 1b).
 bool REPDB_KARCAP(REPDBOWNER& owner, const std::string& folder, const PayrollSettings& s,
                   const std::vector<BpjsKept>& kept);
 // Erases the sets that hold wage bases, GLKARYAW and GLKARCAP, from the folder (with its

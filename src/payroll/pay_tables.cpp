@@ -208,7 +208,9 @@ std::vector<PayEmployee> TablePayrollData::employees() {
 uint32_t TablePayrollData::ensureRecord(WorkArea& area, const char* lockName, int64_t id, PayIssue& error,
                                         const std::function<void(WorkArea&)>& fillNew, bool* created) {
     if (created) *created = false;
-    // The short lock of the writers of the table's records, a file beside it.
+    // The short lock of the writers of the table's records, a file beside it (the
+    // tables folder is often in the system's Windows form: the lock takes its native
+    // path, so every workstation locks the same file).
     PayWriteLock lock(folder_ + lockName);
     if (!lock.take()) {
         error = {true, "Another workstation keeps adding pay records; please try again.",

@@ -11,11 +11,14 @@
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/msgbox.h"
+#include "util/paths.h"
 
 namespace payroll {
 
+PayWriteLock::PayWriteLock(const std::string& lockFile) : path_(native_path(lockFile)) {}
+
 std::string PayWriteLock::beside(const std::string& tablePath, const std::string& name) {
-    return (std::filesystem::path(tablePath).parent_path() / name).string();
+    return (std::filesystem::path(native_path(tablePath)).parent_path() / name).string();
 }
 
 bool PayWriteLock::take(int tries) {

@@ -18,9 +18,12 @@ namespace payroll {
 // let go when the object goes.
 class PayWriteLock {
 public:
-    // `lockFile`: the native path of the lock file.
-    explicit PayWriteLock(std::string lockFile) : path_(std::move(lockFile)) {}
-    // The lock file `name` in the folder of the table file `tablePath`.
+    // `lockFile`: the lock file, as a native path or in the system's Windows form (as
+    // the tables folder names it); both find the same file beside the table, which is
+    // what makes every workstation take the same lock.
+    explicit PayWriteLock(const std::string& lockFile);
+    // The native path of the lock file `name` in the folder of the table file
+    // `tablePath` (native or Windows form).
     static std::string beside(const std::string& tablePath, const std::string& name);
     // Tries up to `tries` times with growing pauses; FALSE when another workstation
     // keeps it.

@@ -40,6 +40,12 @@ TEST(PayBpjsForms, EachFormKeepsTheEmployeesItsRuleSelects) {
         {"health base only", {d(2020, 1), Date(), 0, std::nullopt, 4000000}, 202403, 202402, false, false, false, true},
         {"January: left in December", {d(2020, 1), d(2023, 12), 0, 5000000, 0}, 202401, 202312, true, true, false,
          false},
+        // No month close has kept a base yet (a data set begun in March): the leaver of
+        // February is reported with the base he still has; a kept 0 stays off the form.
+        {"left in February, no base kept", {d(2020, 1), d(2024, 2), 6000000, std::nullopt, 0}, 202403, 202402, true,
+         true, false, false},
+        {"left in February, base 0 kept", {d(2020, 1), d(2024, 2), 6000000, 0, 0}, 202403, 202402, false, true, false,
+         false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bpjs_form_keeps(BpjsForm::F1B, c.f, c.active, c.previous), c.f1b) << c.what;
@@ -47,6 +53,16 @@ TEST(PayBpjsForms, EachFormKeepsTheEmployeesItsRuleSelects) {
         EXPECT_EQ(bpjs_form_keeps(BpjsForm::F2A, c.f, c.active, c.previous), c.f2a) << c.what;
         EXPECT_EQ(bpjs_form_keeps(BpjsForm::KESEHATAN, c.f, c.active, c.previous), c.kes) << c.what;
     }
+}
+
+TEST(PayBpjsForms, LastBaseIsTheKeptCopyElseTheBaseItself) {
+    BpjsFacts f;
+    f.ast = 6000000;
+    EXPECT_EQ(bpjs_last_base(f), 6000000);
+    f.astp = 5500000;
+    EXPECT_EQ(bpjs_last_base(f), 5500000);
+    f.astp = 0;
+    EXPECT_EQ(bpjs_last_base(f), 0);
 }
 
 TEST(PayBpjsForms, TemplatesByYear) {

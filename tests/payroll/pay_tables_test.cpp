@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "db/access/workareas.h"
 #include "db/schema/initdb_tables.h"
 #include "employee_fixture.h"
@@ -10,6 +12,8 @@
 #include "payroll/basgajian.h"
 #include "payroll/basthr.h"
 #include "payroll/pay_tables.h"
+#include "payroll/write_guard.h"
+#include "util/paths.h"
 
 using namespace payroll;
 
@@ -238,4 +242,38 @@ TEST_F(PayTablesTest, TwoWorkstationsAddingOneAllowanceRecordLeaveOne) {
         }
         EXPECT_EQ(count(table, 7, 3), 1) << table;
     }
+}
+
+// The tables folder as the program names it ("Z:\tmp\...\"): the writers' lock files
+// lie beside the pay tables, where every workstation finds them, and nothing is made in
+// the folder the program was started from. The slip and employee locks likewise.
+TEST_F(PayTablesTest, WriteLocksLieBesideTheTablesWhateverFormTheFolderHas) {
+    worker(7, "K007", 10000000);
+    const std::filesystem::path here = std::filesystem::current_path();
+    const std::filesystem::path started = std::filesystem::path(folder()) / "started-here";
+    std::filesystem::create_directories(started);
+    std::filesystem::current_path(started);
+    struct Back {
+        std::filesystem::path p;
+        ~Back() { std::filesystem::current_path(p); }
+    } back{here};
+    for (const std::string& tables : {windows_path(folder()) + "\\", folder()}) {
+        SCOPED_TRACE(tables);
+        std::filesystem::remove(folder() + "/GAJIAN.LCK");
+        std::filesystem::remove(folder() + "/GAJTHR.LCK");
+        TablePayrollData d(tables, seeded_pay_settings(3), 0);
+        ASSERT_TRUE(d.ok());
+        PayIssue err;
+        EXPECT_NE(d.ensureMonthRecord(7, err), 0u) << err.english;
+        EXPECT_NE(d.ensureThrRecord(7, err), 0u) << err.english;
+        EXPECT_TRUE(std::filesystem::exists(folder() + "/GAJIAN.LCK"));
+        EXPECT_TRUE(std::filesystem::exists(folder() + "/GAJTHR.LCK"));
+        EXPECT_TRUE(std::filesystem::is_empty(started));
+    }
+    for (const std::string& table : {windows_path(folder()) + "\\G_POTP21.DU2", folder() + "/G_POTP21.DU2"})
+        EXPECT_EQ(PayWriteLock::beside(table, "G_POTP21.LCK"), folder() + "/G_POTP21.LCK") << table;
+    PayWriteLock slips(windows_path(folder()) + "\\POTP04.LCK");
+    ASSERT_TRUE(slips.take(1));
+    EXPECT_TRUE(std::filesystem::exists(folder() + "/POTP04.LCK"));
+    EXPECT_TRUE(std::filesystem::is_empty(started));
 }

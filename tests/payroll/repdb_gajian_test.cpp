@@ -9,6 +9,7 @@
 #include "payroll/pay_report_runs.h"
 #include "payroll/repdb_karyaw.h"
 #include "db/schema/initdb_tables.h"
+#include "db/settings/period.h"
 
 namespace {
 
@@ -265,7 +266,9 @@ TEST_F(RepGajianTest, HolidayAllowanceNetInWordsAndCancelAfterTheThirdRow) {
 // the written data sets through the print layer to PDF, showing the employee.
 TEST_F(RepGajianTest, PayrollFoldersPrintTheirLayoutsToPdf) {
     s_.month = 12;
-    employee(8, "K008", {{"ALAMAT", std::string("Jl. Melati 8")}});
+    // His tax number registered in the active month: a change the change list shows.
+    employee(8, "K008", {{"ALAMAT", std::string("Jl. Melati 8")}, {"NPWP", std::string("018765432109000")},
+                         {"NPWP_TGL", AKTIFBOM()}});
     put(*pay_, {{"ID", n(8)}, {"TGL_MASUK", ymd(2020, 1, 6)}, {"MASA_KERJA", n(12)}, {"GAJI_POKOK", n(9000000)},
                 {"GROSS", n(9500000)}, {"GAJI_NET", n(9000000)}, {"PPH_21", n(150000)}});
     put(*year_, {{"ID", n(8)}, {"GROSS", n(104500000)}, {"GAJI_POKOK", n(99000000)}, {"B_JABATAN", n(6000000)},

@@ -64,7 +64,16 @@ TEST(RepLayouts, EveryPayrollAndTaxLayoutNamesExistingFields) {
             ASSERT_TRUE(sets.count(t.name)) << name << ": " << t.name;
             const TABLESTRUCTARRAY own = sets.at(t.name)();
             for (const TemplateJoin& j : t.joins) {
-                if (j.table == "GLDIVISI" || j.table == "GLKONTRO") continue;  // the report heads
+                if (j.table == "GLDIVISI" || j.table == "GLKONTRO") {
+                    // The report heads take their fields from the company tables; the
+                    // joining field is one of the writers' own.
+                    const auto dot = j.field.find('.');
+                    const std::string from = dot == std::string::npos ? t.name : j.field.substr(0, dot);
+                    ASSERT_TRUE(sets.count(from)) << name << ": " << j.field;
+                    EXPECT_TRUE(rl_has(sets.at(from)(), j.field.substr(dot == std::string::npos ? 0 : dot + 1)))
+                        << name << ": " << j.field;
+                    continue;
+                }
                 ASSERT_TRUE(sets.count(j.table)) << name << ": " << j.table;
                 EXPECT_TRUE(rl_has(own, j.field)) << name << ": " << j.field;
                 EXPECT_TRUE(rl_has(sets.at(j.table)(), j.key)) << name << ": " << j.key;

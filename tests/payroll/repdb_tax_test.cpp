@@ -5,6 +5,8 @@
 #include "repdb_payroll_fixture.h"
 
 #include "payroll/pph21_rules.h"
+#include "payroll/repdb_gajian.h"
+#include "payroll/repdb_karyaw.h"
 #include "payroll/repdb_tax.h"
 #include "payroll/slip_tax.h"
 #include "payroll/pay_report_runs.h"
@@ -358,11 +360,12 @@ TEST_F(RepTaxTest, EachTaxFolderRunPrintsItsLayoutsToPdf) {
                       {"HASIL_01", 100000.0}, {"TARIF_01", 15.0}});
     slip("G_POTP04", {{"NO", std::string("S04-01")}, {"TANGGAL", ymd(2024, 3, 6)}, {"HASIL_01", 1000000.0},
                       {"TARIF_01", 20.0}, {"PAJAK_01", 200000.0}});
-    auto pay = server({"D:TGL_MASUK", "D:TGL_KELUAR", "GROSS", "THR_NOW", "PPH_21", "L:PPH_21_M2", "PPH_21_MAN",
-                       "PPH_21_THR"});
-    auto year = server({"GROSS", "PPH_21_HIT", "PPH_21_SET"});
-    put(*pay, {{"TGL_MASUK", ymd(2020, 1, 1)}, {"GROSS", n(5000000)}, {"PPH_21", n(100000)}});
-    put(*year, {{"GROSS", n(10000000)}, {"PPH_21_HIT", n(1200000)}, {"PPH_21_SET", n(200000)}});
+    employee(1, "K001", {{"NAMA", std::string("Andi Wijaya")}});
+    auto pay = server({"ID", "D:TGL_MASUK", "D:TGL_KELUAR", "GROSS", "THR_NOW", "PPH_21", "L:PPH_21_M2",
+                       "PPH_21_MAN", "PPH_21_THR"});
+    auto year = server({"ID", "GROSS", "PPH_21_HIT", "PPH_21_SET"});
+    put(*pay, {{"ID", n(1)}, {"TGL_MASUK", ymd(2020, 1, 1)}, {"GROSS", n(5000000)}, {"PPH_21", n(100000)}});
+    put(*year, {{"ID", n(1)}, {"GROSS", n(10000000)}, {"PPH_21_HIT", n(1200000)}, {"PPH_21_SET", n(200000)}});
     PayrollSettings settings;
     settings.year = 2024;
     settings.month = 3;
@@ -379,7 +382,12 @@ TEST_F(RepTaxTest, EachTaxFolderRunPrintsItsLayoutsToPdf) {
           "05 SSP", "FORM BUKTI POTONG 21"},
          9,
          [&](const std::string& f) {
-             if (!payroll::PAYRUN_HEADS(owner_, f, step) || !payroll::REPDB_POTP21PRE(owner_, f)) return false;
+             // The sets of the monthly PPh 21 return in the run's order: the heads, the
+             // employees, the year's pay, the slips, the return.
+             if (!payroll::PAYRUN_HEADS(owner_, f, step) || !payroll::REPDB_KARYAW(owner_, f)) return false;
+             payroll::REPDBGAJTHN yearly(owner_, settings);
+             if (!yearly.PRE(f) || !yearly.EX(*pay, *year, 1) || !yearly.CLOSE()) return false;
+             if (!payroll::REPDB_POTP21PRE(owner_, f)) return false;
              WorkArea& src = area("G_POTP21");
              for (src.goTop(); !src.eof(); src.skip(1))
                  if (!payroll::REPDB_POTP21EX(owner_)) return false;

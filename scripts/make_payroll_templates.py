@@ -1013,8 +1013,9 @@ def info_card():
     return d
 
 
-def contribution(base, *rates):
-    return "round(%s * (%s) / 100, 0)" % (base, " + ".join("{GLKONTRO.%s}" % r for r in rates))
+def contribution(*parts):
+    """The month's contributions as the payroll computes them (GLKARCAP)."""
+    return " + ".join("{GLKARCAP.%s}" % p for p in parts)
 
 
 def jamsostek_2(name, jpk, setoran):
@@ -1029,13 +1030,13 @@ def jamsostek_2(name, jpk, setoran):
     if two:
         cols.append(money_col("BASIC_ASTP", "Upah Sebelumnya", width=12))
     cols += [money_col("BASIC_AST", "Upah", width=12),
-             money_col("JKK", "JKK", contribution("{BASIC_AST}", "JKK"), width=10),
-             money_col("JKM", "JKM", contribution("{BASIC_AST}", "JKM"), width=10),
-             money_col("JHT", "JHT", contribution("{BASIC_AST}", "JHT_1", "JHT_2"), width=11)]
+             money_col("JKK", "JKK", contribution("JKK"), width=10),
+             money_col("JKM", "JKM", contribution("JKM"), width=10),
+             money_col("JHT", "JHT", contribution("JHT"), width=11)]
     if jpk:
-        cols.append(money_col("JPK", "JPK", contribution("{BASIC_JPK}", "JPK_1", "JPK_2"), width=10))
+        cols.append(money_col("JPK", "JPK", contribution("JPK"), width=10))
     cols += [money_col("BASIC_JPC", "Upah Dasar JP", "{GLKARCAP.BASIC_JPC}", width=12),
-             money_col("JP", "JP", contribution("{GLKARCAP.BASIC_JPC}", "JP_1", "JP_2"), width=10)]
+             money_col("JP", "JP", contribution("JP"), width=10)]
     total_parts = ["JKK", "JKM", "JHT"] + (["JPK"] if jpk else []) + ["JP"]
     exprs = {c[0]: c[2]["value"] for c in cols if "value" in c[2]}
     total = " + ".join(exprs[p] for p in total_parts)
@@ -1070,9 +1071,9 @@ def bpjs_health():
             ("TGL_LAHIR", "Tgl Lahir", dict(kind="Date")),
             money_col("BASIC_BPJ", "Upah BPJS", width=12),
             money_col("BASIC_BPC", "Upah Dasar Iuran", "{GLKARCAP.BASIC_BPC}", width=12),
-            money_col("IURAN_1", "Iuran Perusahaan", contribution("{GLKARCAP.BASIC_BPC}", "BPJS_1"), width=12),
-            money_col("IURAN_2", "Iuran Karyawan", contribution("{GLKARCAP.BASIC_BPC}", "BPJS_2"), width=12),
-            money_col("IURAN", "Jumlah Iuran", contribution("{GLKARCAP.BASIC_BPC}", "BPJS_1", "BPJS_2"), width=12)]
+            money_col("IURAN_1", "Iuran Perusahaan", contribution("BPJS_1"), width=12),
+            money_col("IURAN_2", "Iuran Karyawan", contribution("BPJS_2"), width=12),
+            money_col("IURAN", "Jumlah Iuran", contribution("BPJS_1", "BPJS_2"), width=12)]
     d = bpjs_list("FORM BPJS.rpt", "Form BPJS", "RINCIAN IURAN BPJS KESEHATAN", cols)
     sums = {c[0]: "sum(%s)" % (c[2].get("value") or "{%s}" % c[0]) for c in cols if c[2].get("kind") == "Amount"}
     d.band("ReportFooter", [cells("Bold RuleAbove DoubleBelow",

@@ -95,6 +95,11 @@ bool BPJSFORMOWNER::PRECHECKKARYAWAN(WorkArea& karyaw) {
     k.id = static_cast<int64_t>(kvset::num(karyaw, "ID"));
     k.basicJp = money_get(karyaw, "BASIC_JP").value_or(0);
     k.basicBpj = money_get(karyaw, "BASIC_BPJ").value_or(0);
+    k.basicAst = facts.ast;
+    k.basicJpk = money_get(karyaw, "BASIC_JPK").value_or(0);
+    k.astekJpk = money_get(karyaw, "ASTEK_JPK").value_or(0);
+    k.stsJpk = static_cast<int>(kvset::num(karyaw, "STS_JPK"));
+    k.discBpjs = kvset::logical(karyaw, "DISC_BPJS");
     kept_.push_back(k);
     return true;
 }
@@ -102,7 +107,8 @@ bool BPJSFORMOWNER::PRECHECKKARYAWAN(WorkArea& karyaw) {
 TABLESTRUCTARRAY repdb_karcap_structure() {
     return {{"KARYAW_ID", "N", 8, 0}, {"BASIC_JP", "N", 9, 0}, {"JP_CAP", "N", 12, 0}, {"BASIC_JPC", "N", 9, 0},
             {"BASIC_BPJ", "N", 9, 0}, {"BPJS_CAP", "N", 12, 0}, {"BASIC_BPC", "N", 9, 0}, {"BASIC_ASTL", "N", 9, 0},
-            {"KONTRO", "N", 1, 0}};
+            {"JKK", "N", 12, 0},      {"JKM", "N", 12, 0},      {"JHT", "N", 12, 0},      {"JPK", "N", 12, 0},
+            {"JP", "N", 12, 0},       {"BPJS_1", "N", 12, 0},   {"BPJS_2", "N", 12, 0},   {"KONTRO", "N", 1, 0}};
 }
 
 bool REPDB_KARCAP(REPDBOWNER& owner, const std::string& folder, const PayrollSettings& s,
@@ -123,6 +129,20 @@ bool REPDB_KARCAP(REPDBOWNER& owner, const std::string& folder, const PayrollSet
         ok = t.PUTN("BPJS_CAP", s.bpjsCap) && ok;
         ok = t.PUTN("BASIC_BPC", capped(k.basicBpj, s.bpjsCap)) && ok;
         ok = t.PUTN("BASIC_ASTL", k.lastBase) && ok;
+        // The contributions by the payroll's own rule (each part cut to whole rupiah,
+        // the discount where the employee has it), so the form shows what the pay holds.
+        const bool d = k.discBpjs;
+        const Money jpBase = capped(k.basicJp, jpCap), bpjsBase = capped(k.basicBpj, s.bpjsCap);
+        const Money jpk = (k.stsJpk == 2 ? contribution(k.basicJpk, s.jpk2, s.jpk2Disc, d)
+                                         : contribution(k.basicJpk, s.jpk1, s.jpk1Disc, d)) + k.astekJpk;
+        ok = t.PUTN("JKK", contribution(k.basicAst, s.jkk, s.jkkDisc, d)) && ok;
+        ok = t.PUTN("JKM", contribution(k.basicAst, s.jkm, s.jkmDisc, d)) && ok;
+        ok = t.PUTN("JHT", contribution(k.basicAst, s.jht1, s.jht1Disc, d) +
+                               contribution(k.basicAst, s.jht2, s.jht2Disc, d)) && ok;
+        ok = t.PUTN("JPK", jpk) && ok;
+        ok = t.PUTN("JP", contribution(jpBase, s.jp1, s.jp1Disc, d) + contribution(jpBase, s.jp2, s.jp2Disc, d)) && ok;
+        ok = t.PUTN("BPJS_1", contribution(bpjsBase, s.bpjs1, s.bpjs1Disc, d)) && ok;
+        ok = t.PUTN("BPJS_2", contribution(bpjsBase, s.bpjs2, s.bpjs2Disc, d)) && ok;
     }
     return t.CLOSE() && ok;
 }

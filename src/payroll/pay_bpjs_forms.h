@@ -47,12 +47,15 @@ std::string bpjs_form_template(BpjsForm form, int year);
 std::string bpjs_form_setup_name(BpjsForm form);
 std::string bpjs_form_title(BpjsForm form);
 
-// An employee a form keeps, with the stored JP and health bases and the base of the
-// month before.
+// An employee a form keeps, with the stored bases, the base of the month before and
+// what the contributions depend on besides (health-care option, extra JPK, discount).
 struct BpjsKept {
     int64_t id = 0;
     Money basicJp = 0, basicBpj = 0;
     Money lastBase = 0;
+    Money basicAst = 0, basicJpk = 0, astekJpk = 0;
+    int stsJpk = 0;
+    bool discBpjs = false;
 };
 
 // The owner of a form's writers: keeps the employees of its form and remembers the
@@ -78,8 +81,10 @@ private:
 
 TABLESTRUCTARRAY repdb_karcap_structure();
 // GLKARCAP (tag KARYAW_ID): per employee kept, the stored JP and health bases, the caps
-// in force in the active month, the capped bases the premiums are computed on and the
-// base of the month before (BASIC_ASTL, the last wage of form 1b).
+// in force in the active month, the capped bases the premiums are computed on, the base
+// of the month before (BASIC_ASTL, the last wage of form 1b) and the month's
+// contributions as the payroll computes them (JKK, JKM, JHT, JPK, JP, BPJS_1 the
+// company's and BPJS_2 the employee's health premium).
 bool REPDB_KARCAP(REPDBOWNER& owner, const std::string& folder, const PayrollSettings& s,
                   const std::vector<BpjsKept>& kept);
 // Erases the sets that hold wage bases, GLKARYAW and GLKARCAP, from the folder (with its

@@ -12,14 +12,22 @@
 #include <QImage>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 
 #include "db/schema/initdb_tables.h"
+#include "payroll/basgajian.h"
+#include "payroll/karyaw_report.h"
 #include "payroll/pay_bpjs_forms.h"
 #include "payroll/pay_report_runs.h"
+#include "payroll/pay_tables.h"
+#include "payroll/pay_window_reports.h"
 #include "payroll/repdb_gajian.h"
 #include "payroll/repdb_karyaw.h"
 #include "payroll/repdb_tax.h"
 #include "pay_settings_fixture.h"
+#include "platform/print/report_engine.h"
+#include "reports/crpexi.h"
 #include "reports/repdb_stage.h"
 
 namespace {
@@ -309,9 +317,144 @@ TEST_F(PayrollFormsPrintTest, SocialSecurityFormsListTheirEmployees) {
                 "form 1b");
     for (const std::string& l : f1b.pages[0]) EXPECT_EQ(l.find("Andi"), std::string::npos) << l;
     const Printed f2a = print("FORM JAMSOSTEK 2A.rpt", run(payroll::BpjsForm::F2A, "F2A"));
-    expectLines(f2a, 0, {"KPJ-0001 | K001 | Andi Wijaya | 15.000.000", "10.042.300", "KPJ-0002 | K002 | Siti Rahma | 5.000.000",
-                         "JUMLAH 2 orang | 20.000.000"},
+    // The contributions are the bases times the company's rates, cut to whole rupiah as
+    // the payroll cuts them: JKK 0.24 %, JKM 0.30 %, JHT 3.7 % + 2 %, JP 2 % + 1 % of the
+    // JP base capped at 10,042,300.
+    expectLines(f2a, 0, {"KPJ-0001 | K001 | Andi Wijaya | 15.000.000 | 36.000 | 45.000 | 855.000 | 10.042.300 | 301.269 | 1.237.269",
+                         "KPJ-0002 | K002 | Siti Rahma | 5.000.000 | 12.000 | 15.000 | 285.000 | 5.000.000 | 150.000 | 462.000",
+                         "JUMLAH 2 orang | 20.000.000 | 48.000 | 60.000 | 1.140.000 | 15.042.300 | 451.269 | 1.699.269"},
                 "form 2a");
+    // The health form: 4 % and 1 % of the base capped at 12,000,000.
+    const Printed kes = print("FORM BPJS.rpt", run(payroll::BpjsForm::KESEHATAN, "KES"));
+    expectLines(kes, 0, {"Andi Wijaya | 15.000.000 | 12.000.000 | 480.000 | 120.000 | 600.000",
+                         "Siti Rahma | 5.000.000 | 5.000.000 | 200.000 | 50.000 | 250.000",
+                         "JUMLAH 2 orang | 20.000.000 | 17.000.000 | 680.000 | 170.000 | 850.000"},
+                "health form");
 }
 
 }  // namespace
+
+namespace {
+
+// The forms and lists of the payroll and tax windows printed by the program's own path
+// (the definition opened and pointed at the folder as the print start does, then
+// exported as the preview's Export button does) over folders written by the windows'
+// own runs, after two months of stored pay: each document a PDF beside the tests'
+// pictures, for a reader to look at.
+class PayrollDocumentsTest : public PayrollFormsPrintTest {
+protected:
+    void SetUp() override {
+        PayrollFormsPrintTest::SetUp();
+        table(INITDB_GAJTHR());
+        // The company's rates as the settings hold them (the report heads print them and
+        // the forms compute the contributions from them), those the pay is computed with.
+        DBKONTRO& k = DBKONTROGET();
+        k.FJKK = 0.24;
+        k.FJKM = 0.30;
+        k.FJHT1 = 3.7;
+        k.FJHT2 = 2;
+        k.FJP1 = 2;
+        k.FJP2 = 1;
+        k.FBPJS1 = 4;
+        k.FBPJS2 = 1;
+        // January and February stored as their month closes keep them.
+        for (int m : {1, 2}) {
+            payroll::TablePayrollData d(folder(), seeded_pay_settings(m, 2024), 0);
+            ASSERT_TRUE(d.ok());
+            payroll::BASGAJIAN pay(d);
+            pay.LOADYEAR();
+            for (const payroll::PayEmployee& e : d.employees()) pay.ADDRECORD(e, false, false, false, true);
+            for (uint32_t r = 1; r <= pay.LASTREC(); ++r) {
+                payroll::PayIssue err;
+                ASSERT_TRUE(d.storeMonthFigures(pay.ROW(r), err)) << err.english;
+            }
+        }
+    }
+
+    // Every shipped definition whose name begins with one of `prefixes`, printed over the
+    // folder into "<definition>.pdf"; the printed text of each.
+    std::map<std::string, Printed> pdfs(const std::string& native, const std::vector<std::string>& prefixes,
+                                        bool english = false) {
+        std::map<std::string, Printed> out;
+        const std::filesystem::path shipped(KV_SOURCE_DIR "/resources/DU2Rep");
+        const std::filesystem::path to(KV_TEST_BINARY_DIR "/screenshots/forms/pdf");
+        std::filesystem::create_directories(to);
+        for (const auto& e : std::filesystem::directory_iterator(shipped)) {
+            const std::string name = e.path().filename().string();
+            if (e.path().extension() != ".rpt") continue;
+            if (std::none_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return name.rfind(p, 0) == 0; }))
+                continue;
+            const std::string stem = name.substr(0, name.size() - 4) + (english ? " EN" : "");
+            std::shared_ptr<print::Report> report = CRPEOPENREPORT(windows_path(e.path().string()), false);
+            CRPESETDBLOCATION(*report, windows_path(native) + "\\");
+            report->export_pdf((to / (stem + ".pdf")).string(), english);
+            Printed p;
+            auto layout = report->layout(english);
+            for (int i = 0; i < layout->page_count(); ++i) p.pages.push_back(layout->page_lines(i));
+            std::ofstream text(to / (stem + ".txt"));
+            for (size_t i = 0; i < p.pages.size(); ++i) text << "--- page " << i + 1 << "\n" << p.dump(int(i));
+            out[name] = std::move(p);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(PayrollDocumentsTest, EveryDocumentPrintsToPdf) {
+    payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+    ASSERT_TRUE(data.ok());
+    std::map<std::string, Printed> all;
+    const auto take = [&](std::map<std::string, Printed> m) { all.insert(m.begin(), m.end()); };
+    take(pdfs(folderOf("Rep_05", [&](const std::string& f) {
+                  return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data);
+              }),
+              {"05 "}));
+    take(pdfs(folderOf("Rep_06", [&](const std::string& f) { return payroll::PAYRUN_SSP23(owner_, f, kNoStep, nullptr); }),
+              {"06 "}));
+    take(pdfs(folderOf("Rep_09", [&](const std::string& f) { return payroll::PAYRUN_SSP4(owner_, f, kNoStep, nullptr); }),
+              {"09 ", "FORM BUKTI POTONG 4"}));
+    take(pdfs(folderOf("Rep_07", [&](const std::string& f) { return payroll::PAYRUN_SSP25(owner_, f, kNoStep, 1250000); }),
+              {"07 "}));
+    take(pdfs(folderOf("Rep_10", [&](const std::string& f) { return payroll::PAYRUN_SSP4FINAL(owner_, f, kNoStep, 45000); }),
+              {"10 "}));
+    for (int kind : {21, 23}) {
+        area(kind == 21 ? "G_POTP21" : "G_POTP23").goTop();
+        take(pdfs(folderOf("Slip" + std::to_string(kind),
+                           [&](const std::string& f) { return payroll::PAYRUN_SLIP(owner_, f, kNoStep, kind, nullptr); }),
+                  {"FORM BUKTI POTONG " + std::to_string(kind)}));
+    }
+    take(pdfs(folderOf("Rep_03", [&](const std::string& f) {
+                  return payroll::GAJIANREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr, data);
+              }),
+              {"03 "}));
+    take(pdfs(folderOf("Rep_04", [&](const std::string& f) {
+                  return payroll::THRREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr, data);
+              }),
+              {"04 "}));
+    take(pdfs(folderOf("Rep_02", [&](const std::string& f) {
+                  return payroll::KARYAWREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr);
+              }),
+              {"02 "}));
+    take(pdfs(folderOf("Card", [&](const std::string& f) {
+                  return payroll::KARYAWINFOWRITE(owner_, f, 1, kNoStep, nullptr, nullptr);
+              }),
+              {"FORM INFO"}));
+    const PayrollSettings s = seeded_pay_settings(3, 2024);
+    const struct {
+        payroll::BpjsForm form;
+        const char* prefix;
+    } forms[] = {{payroll::BpjsForm::F1B, "FORM JAMSOSTEK 1B"},
+                 {payroll::BpjsForm::F2, "FORM JAMSOSTEK 2"},
+                 {payroll::BpjsForm::F2A, "FORM JAMSOSTEK 2A"},
+                 {payroll::BpjsForm::KESEHATAN, "FORM BPJS"}};
+    for (const auto& f : forms) {
+        take(pdfs(folderOf(f.prefix, [&](const std::string& to) {
+                      payroll::BPJSFORMOWNER owner(f.form, 202403, 202402);
+                      return payroll::BPJSFORMWRITE(owner, to, {}, nullptr, nullptr, s);
+                  }),
+                  {f.prefix}));
+    }
+    EXPECT_GE(all.size(), 45u);
+    for (const auto& [name, p] : all) EXPECT_GE(p.pages.size(), 1u) << name;
+}

@@ -192,8 +192,21 @@ bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path) {
 
 void SAMPLEDATAPERIOD(int todayYear, int todayMonth, int& year, int& month) {
     year = todayYear;
-    month = todayMonth > 1 ? todayMonth - 1 : 1;
+    month = todayMonth - 1;
+    if (month < 3) {
+        year = todayYear - 1;
+        month = 12;
+    }
 }
+
+namespace {
+Date& sample_today() {
+    static Date d;
+    return d;
+}
+}  // namespace
+
+void SAMPLEDATATODAYSET(const Date& day) { sample_today() = day; }
 
 void SAMPLEDATAFILLSET(SAMPLEDATAFILLER fill) { sample_filler() = std::move(fill); }
 
@@ -217,7 +230,7 @@ std::string SAMPLEDATAFOLDER(const OBJECT* owner) {
         if (!newest.empty()) return newest;
     }
     int year = 0, month = 0;
-    const Date today = Date::today();
+    const Date today = sample_today().empty() ? Date::today() : sample_today();
     SAMPLEDATAPERIOD(today.year(), today.month(), year, month);
     const std::string folder = company + std::to_string(year) + "\\";
     if (!DIRMAKE_NOEXIST(owner, company, false) || !DIRMAKE_NOEXIST(owner, folder, false)) return {};
@@ -226,9 +239,10 @@ std::string SAMPLEDATAFOLDER(const OBJECT* owner) {
     if (VOFILE(folder + unfinished)) std::filesystem::remove_all(native_path(folder + "DU2DB"), ec);
     if (!DIREXIST(folder + "DU2DB")) {
         if (FILE* f = std::fopen(native_path(folder + unfinished).c_str(), "wb")) std::fclose(f);
-        if (!CREATEDEMODATASET(folder, year, month)) return {};
+        // The books start in January; the filler closes the months up to the active one.
+        if (!CREATEDEMODATASET(folder, year, sample_filler() ? 1 : month)) return {};
         if (!CREATEMARKDATAFOLDER(owner, company)) return {};
-        if (sample_filler() && !sample_filler()(owner, folder)) {
+        if (sample_filler() && !sample_filler()(owner, folder, month)) {
             std::filesystem::remove_all(native_path(folder + "DU2DB"), ec);
             return {};
         }

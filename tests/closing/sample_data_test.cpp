@@ -36,7 +36,8 @@ protected:
     void SetUp() override {
         ClosingTest::SetUp();
         SAMPLEDATAFILLSET(&sample::SAMPLEDATAFILL);
-        const Date today = Date::today();
+        const Date today = sampleDay();
+        SAMPLEDATATODAYSET(today);
         SAMPLEDATAPERIOD(today.year(), today.month(), year, month);
         sampleFolder = SAMPLEDATAFOLDER(nullptr);
         ASSERT_FALSE(sampleFolder.empty()) << testing::PrintToString(boxTexts());
@@ -48,9 +49,18 @@ protected:
         if (WINBANKREKONSILIASI* w = BANKREKONSILIASIWINDOW()) w->ENDWINDOW_M();
         QApplication::processEvents();
         SAMPLEDATAFILLSET({});
+        SAMPLEDATATODAYSET({});
         ClosingTest::TearDown();
     }
+    // The day the sample is made on.
+    virtual Date sampleDay() const { return Date::today(); }
     std::string sampleKontro(const char* field) { return kontro(field, db); }
+    std::map<std::string, uint32_t> accountIds() {
+        std::map<std::string, uint32_t> ids;
+        each("G_PERKIR", [&](WorkArea& a) { ids[kvset::trimmed(a, "KODE")] = uint32_t(kvset::num(a, "ID")); });
+        return ids;
+    }
+
     // The live rows of a table of the sample.
     std::vector<std::string> sampleRows(const std::string& table) { return rows(table, db); }
     template <class F>
@@ -65,10 +75,18 @@ protected:
     std::string sampleFolder, db;
 };
 
+// Made in January: the previous year's books up to December.
+class SampleDataInJanuary : public SampleDataTest {
+protected:
+    Date sampleDay() const override { return Date::fromYmd(2027, 1, 15); }
+};
+
 }  // namespace
 
-TEST(SamplePeriod, TheMonthBeforeTodaySoAMonthCloseCanBeTried) {
-    const int cases[][4] = {{2026, 12, 2026, 11}, {2026, 6, 2026, 5}, {2027, 2, 2027, 1}, {2027, 1, 2027, 1}};
+TEST(SamplePeriod, TheMonthBeforeTodayWithAtLeastThreeMonthsOnTheBooks) {
+    // Today's year and month -> the sample's year and active month.
+    const int cases[][4] = {{2026, 12, 2026, 11}, {2026, 6, 2026, 5}, {2026, 4, 2026, 3},
+                            {2027, 3, 2026, 12}, {2027, 2, 2026, 12}, {2027, 1, 2026, 12}};
     for (const auto& c : cases) {
         int y = 0, m = 0;
         SAMPLEDATAPERIOD(c[0], c[1], y, m);
@@ -107,22 +125,44 @@ TEST_F(SampleDataTest, HoldsItsPeriodBankRatesJournalsAndPay) {
     });
     EXPECT_EQ(rated.size(), 12u);
 
-    // Balanced journals of the active month, among them US dollar lines.
+    // Balanced journals in every month from January to the active one, among them US
+    // dollar lines; the closed months carry the system journals of their close
+    // (depreciation of the fixed assets among them).
     std::map<double, rt::Decimal> balance;
-    int journals = 0, usdLines = 0;
+    std::map<int, int> journalsIn;
+    std::map<double, std::string> numbers;
+    int usdLines = 0;
     each("G_JURNAL", [&](WorkArea& a) {
-        ++journals;
-        EXPECT_EQ(kvset::date(a, "TANGGAL").month(), month);
+        const Date d = kvset::date(a, "TANGGAL");
+        EXPECT_EQ(d.year(), year);
+        ++journalsIn[d.month()];
+        numbers[kvset::num(a, "ID")] = kvset::trimmed(a, "NO");
         EXPECT_LE(kvset::trimmed(a, "NO").size(), 10u);
     });
+    const std::map<std::string, uint32_t> ids = accountIds();
+    std::map<double, int> monthOf;
+    each("G_JURNAL", [&](WorkArea& a) { monthOf[kvset::num(a, "ID")] = kvset::date(a, "TANGGAL").month(); });
+    std::map<int, rt::Decimal> depreciation;
     each("G_JURNEX", [&](WorkArea& a) {
         const rt::Decimal v = kvset::dec(a, "NILAI_3");
         balance[kvset::num(a, "JURNAL_ID")] += kvset::logical(a, "DEBET") ? v : -v;
         usdLines += kvset::num(a, "MAUANG_ID") == 2;
+        if (kvset::num(a, "PERKIR_ID") == ids.at("62010") || kvset::num(a, "PERKIR_ID") == ids.at("62020"))
+            depreciation[monthOf[kvset::num(a, "JURNAL_ID")]] += v;
     });
-    EXPECT_GE(journals, 10);
-    EXPECT_GE(usdLines, 4);
-    for (const auto& [id, b] : balance) EXPECT_TRUE(b.is_zero()) << id;
+    EXPECT_GE(month, 3);
+    for (int m = 1; m <= month; ++m) EXPECT_GE(journalsIn[m], 14) << "month " << m;
+    EXPECT_EQ(journalsIn.size(), size_t(month));
+    EXPECT_GE(usdLines, 4 * month);
+    for (const auto& [id, b] : balance) EXPECT_TRUE(b.is_zero()) << numbers[id];
+    // Office equipment 36,000,000 over 4 years: 750,000 a month from January; the car
+    // 245,000,000 over 8 years from February.
+    EXPECT_EQ(depreciation[1], rt::Decimal(750000));
+    for (int m = 2; m < month; ++m) {
+        EXPECT_GT(depreciation[m], rt::Decimal(750000 + 2552000)) << m;
+        EXPECT_LT(depreciation[m], rt::Decimal(750000 + 2553000)) << m;
+    }
+    EXPECT_TRUE(depreciation[month].is_zero()) << "the active month's are booked at its close";
 
     // Three employees, one without NPWP, their pay of the active month stored.
     int employees = 0, withoutNpwp = 0;
@@ -132,25 +172,59 @@ TEST_F(SampleDataTest, HoldsItsPeriodBankRatesJournalsAndPay) {
     });
     EXPECT_EQ(employees, 3);
     EXPECT_EQ(withoutNpwp, 1);
-    int paid = 0;
+    std::map<int, int> paid;
     each("G_GAJIAN", [&](WorkArea& a) {
-        if (kvset::num(a, "BULAN") != month) return;
-        ++paid;
-        EXPECT_GT(payroll::GAJIANVALDECRYPT(kvset::str(a, "GAJI_POKOK")), 0);
-        EXPECT_GT(payroll::GAJIANVALDECRYPT(kvset::str(a, "PPH_21")), 0);
+        const int m = int(kvset::num(a, "BULAN"));
+        ++paid[m];
+        EXPECT_GT(payroll::GAJIANVALDECRYPT(kvset::str(a, "GAJI_POKOK")), 0) << m;
+        EXPECT_GT(payroll::GAJIANVALDECRYPT(kvset::str(a, "PPH_21")), 0) << m;
     });
-    EXPECT_EQ(paid, 3);
+    for (int m = 1; m <= month; ++m) EXPECT_EQ(paid[m], 3) << "month " << m;
+
+    // Opening balances that balance.
+    rt::Decimal debit, credit;
+    int opening = 0;
+    each("G_PERSAL", [&](WorkArea& a) {
+        const rt::Decimal v = kvset::dec(a, "SAL_AWAL_3");
+        if (v.is_zero()) return;
+        ++opening;
+        (v.sign() > 0 ? debit : credit) += v.abs();
+    });
+    EXPECT_GE(opening, 8);
+    EXPECT_EQ(debit, credit);
+    EXPECT_GT(debit, rt::Decimal(500000000));
+    // Two fixed assets; a budget over the twelve months.
+    EXPECT_EQ(sampleRows("G_AKTTTP").size(), 2u);
+    int budgeted = 0;
+    each("G_BUDGET", [&](WorkArea& a) {
+        ++budgeted;
+        for (int m = 1; m <= 12; ++m)
+            EXPECT_FALSE(kvset::dec(a, (m < 10 ? "BLN_0" : "BLN_") + std::to_string(m)).is_zero()) << m;
+    });
+    EXPECT_GE(budgeted, 8);
+    // The withholding slips of each kind: rent (4(2)) and consultant (23) every month,
+    // the designer (21) every other month.
+    std::map<std::string, std::set<int>> slipMonths;
+    for (const char* t : {"G_POTP21", "G_POTP23", "G_POTP04"})
+        each(t, [&](WorkArea& a) { slipMonths[t].insert(kvset::date(a, "TANGGAL").month()); });
+    EXPECT_EQ(slipMonths["G_POTP04"].size(), size_t(month));
+    EXPECT_EQ(slipMonths["G_POTP23"].size(), size_t(month));
+    EXPECT_EQ(slipMonths["G_POTP21"].size(), size_t((month + 1) / 2));
 }
 
 TEST_F(SampleDataTest, MainPathsRunWithoutARefusal) {
     openShared();
-    // Report processing over the active month.
-    {
-        period::ReportRun run(0, windows_path(dir.filePath("ws").toStdString()) + "\\Rep_00\\");
+    // Report processing over the active month, and over the year up to it: the
+    // journal copy holds journals of every month.
+    for (const period::PeriodOption option : {period::PeriodOption::OneMonth, period::PeriodOption::ToMonth}) {
+        QDir(dir.filePath("ws/Rep_00")).removeRecursively();
         QDir().mkpath(dir.filePath("ws/Rep_00"));
-        run.input.option = period::PeriodOption::OneMonth;
+        period::ReportRun run(0, windows_path(dir.filePath("ws").toStdString()) + "\\Rep_00\\");
+        run.input.option = option;
         run.input.month1 = month;
         run.input.year1 = year;
+        run.input.month2 = month;
+        run.input.year2 = year;
         std::vector<std::string> errors;
         run.showError = [&](const std::string& t) { errors.push_back(t); };
         run.run();
@@ -159,6 +233,13 @@ TEST_F(SampleDataTest, MainPathsRunWithoutARefusal) {
         EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors);
         for (const char* f : {"GLJURNEX.DBF", "GLPERSAL.DBF", "GLARSKAS.DBF"})
             EXPECT_TRUE(QFile::exists(dir.filePath("ws/Rep_00/") + f)) << f;
+        std::set<int> months;
+        {
+            WorkAreas areas;
+            WorkArea& j = areas.open(dir.filePath("ws/Rep_00/GLJURNAL.DBF").toStdString(), "RJ", {OpenMode::Shared, true});
+            for (j.goTop(); !j.eof(); j.skip()) months.insert(kvset::date(j, "TANGGAL").month());
+        }
+        for (int m = 1; m <= month; ++m) EXPECT_TRUE(months.count(m)) << m;
     }
     // The bank reconciliation opens on the bank account with the month's lines.
     {
@@ -190,13 +271,36 @@ TEST_F(SampleDataTest, MainPathsRunWithoutARefusal) {
         }
         EXPECT_EQ(withoutNpwp, 1);
     }
-    // A month close, and back again.
-    if (month < 12) {
-        rec.clear();
-        ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, month + 1, yes())) << testing::PrintToString(boxTexts());
-        EXPECT_EQ(sampleKontro("AKT_BULAN"), std::to_string(month + 1));
-        rec.clear();
-        ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, month, yes())) << testing::PrintToString(boxTexts());
-        EXPECT_EQ(sampleKontro("AKT_BULAN"), std::to_string(month));
-    }
+    // A month close, and back again (in December: a month back, and closed again).
+    const int other = month < 12 ? month + 1 : month - 1;
+    rec.clear();
+    ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, other, yes())) << testing::PrintToString(boxTexts());
+    EXPECT_EQ(sampleKontro("AKT_BULAN"), std::to_string(other));
+    rec.clear();
+    ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, month, yes())) << testing::PrintToString(boxTexts());
+    EXPECT_EQ(sampleKontro("AKT_BULAN"), std::to_string(month));
+}
+
+TEST_F(SampleDataInJanuary, HoldsThePreviousYearUpToDecemberWhichCanBeReopenedAndClosed) {
+    EXPECT_EQ(year, 2026);
+    EXPECT_EQ(month, 12);
+    EXPECT_EQ(sampleKontro("AKT_TAHUN"), "2026");
+    EXPECT_EQ(sampleKontro("AKT_BULAN"), "12");
+    // The year-end closing, December's close, finds the next year's folder.
+    const std::string company = windows_path(dir.filePath("prog").toStdString()) + "\\GLSample\\";
+    EXPECT_EQ(closing::YEARENDNEXTFOLDER(sampleFolder, year), company + "2027\\");
+    std::set<int> months;
+    each("G_JURNAL", [&](WorkArea& a) { months.insert(kvset::date(a, "TANGGAL").month()); });
+    EXPECT_EQ(months.size(), 12u);
+    std::set<int> paid;
+    each("G_GAJIAN", [&](WorkArea& a) { paid.insert(int(kvset::num(a, "BULAN"))); });
+    EXPECT_EQ(paid.size(), 12u);
+    // November again, and December closed once more.
+    openShared();
+    rec.clear();
+    ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, 11, yes())) << testing::PrintToString(boxTexts());
+    EXPECT_EQ(sampleKontro("AKT_BULAN"), "11");
+    rec.clear();
+    ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, 12, yes())) << testing::PrintToString(boxTexts());
+    EXPECT_EQ(sampleKontro("AKT_BULAN"), "12");
 }

@@ -238,10 +238,13 @@ private:
         // Still open after the action: closed by force after a while.
         int& waited = handled_[modal];
         ++waited;
-        if (waited == 150) {
+        // The data-folder dialog makes the sample data first: a year of months booked
+        // and closed.
+        const int patience = cls == "WINPILIHDATAFOLDER" ? 20 : 1;
+        if (waited == 150 * patience) {
             problem("the dialog " + cls + " stayed open after " + (current_.empty() ? "the start" : current_));
             modal->close();
-        } else if (waited == 300) {
+        } else if (waited == 300 * patience) {
             if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
             modal->hide();
         }

@@ -17,6 +17,7 @@
 #include "db/settings/settings_tables.h"
 #include "db/upgrade/dbfolderhold.h"
 #include "gui/grid/bdbserver.h"
+#include "gui/window/progress.h"
 #include "ledger/accounts/account_rules.h"
 #include "ledger/accounts/opening_balances.h"
 #include "ledger/assets/asset_store.h"
@@ -37,11 +38,14 @@
 #include "payroll/slip_search.h"
 #include "payroll/slip_store.h"
 #include "payroll/slip_tax.h"
+#include "platform/gui/waitpointer.h"
+#include "platform/gui/window.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/folders.h"
 #include "util/datafiles.h"
 #include "util/globals.h"
+#include "util/names.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/workstation.h"
@@ -558,7 +562,7 @@ bool book_month(const OBJECT* owner, const Period& p, const Chart& acc, uint32_t
     return store_inventory(owner, p, acc("11400"), Decimal(swing(m + 6, 90000000, 12)));
 }
 
-bool fill(const OBJECT* owner, Period p, int lastMonth) {
+bool fill(const OBJECT* owner, Period p, int lastMonth, PROGRESSDISPLAY& progress) {
     uint32_t bank = 0, unused = 0;
     if (!add_rates(owner) || !add_account(owner, 1, "1150", "Bank BCA", "BCA Bank", GOL_BANK, true, bank) ||
         !add_account(owner, 2, "1500", "Hutang PPh ps. 23", "Unpaid PPh ps. 23", GOL_LAINNYA, false, unused) ||
@@ -576,6 +580,8 @@ bool fill(const OBJECT* owner, Period p, int lastMonth) {
     Owed owed;
     owed.pph21 = 4150000;
     for (;;) {
+        progress.INFO2(MONTHTEXT(p.month, true, LANGUAGEGET()) + " " + std::to_string(p.year));
+        progress.POSITION(p.month * 100 / (lastMonth + 1));
         if (!book_month(owner, p, acc, bank, owed)) return false;
         if (p.month >= lastMonth) return true;
         if (!close_month(owner, p.month + 1)) return false;
@@ -601,11 +607,18 @@ bool SAMPLEDATAFILL(const OBJECT* owner, const std::string& dataFolder, int mont
         Period p;
         p.year = DBKONTROGET().WAKTIFTAHUN;
         p.month = DBKONTROGET().WAKTIFBULAN;
+        // Every month is booked and closed: it takes a while.
+        WaitPointer wait;
+        std::unique_ptr<PROGRESSDISPLAY> progress =
+            PROGRESSWINDOW(const_cast<WINDOW*>(dynamic_cast<const WINDOW*>(owner)));
+        progress->INFO1(say("Membuat contoh data ...", "Making the sample data ..."));
+        progress->SHOW();
         try {
-            ok = fill(owner, p, month);
+            ok = fill(owner, p, month, *progress);
         } catch (const std::exception& e) {
             ok = refuse(owner, e.what(), e.what());
         }
+        progress->CLOSE();
     }
     // Closed again: the dialog opens it as any data set.
     CLOSEALLDB();

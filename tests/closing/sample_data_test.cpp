@@ -3,13 +3,18 @@
 // that report processing, the bank reconciliation, the payroll and a month close (and
 // its return) run on it without a refusal.
 
+#include "kv_test_paths.h"
 #include "closing_fixture.h"
+
+#include <filesystem>
 
 #include <QApplication>
 
 #include "app/sample/sample_data.h"
 #include "app/sampledata.h"
 #include "db/schema/initdbtable.h"
+#include "db/settings/settings_tables.h"
+#include "gui/grid/bdbserver.h"
 #include "ledger/bank/bank_rekon.h"
 #include "ledger/bank/winbankrekonsiliasi.h"
 #include "ledger/period/close/year_end.h"
@@ -17,7 +22,16 @@
 #include "payroll/basgajian.h"
 #include "payroll/money_codec.h"
 #include "payroll/pay_tables.h"
+#include "payroll/pay_report_runs.h"
 #include "payroll/pph21_rules.h"
+#include "payroll/slip_search.h"
+#include "payroll/slip_totals.h"
+#include "platform/print/report_data.h"
+#include "platform/print/report_layout.h"
+#include "platform/print/template_def.h"
+#include "reports/repdb_common.h"
+#include "reports/repdb_stage.h"
+#include "util/datafiles.h"
 #include "util/files.h"
 
 namespace {
@@ -51,6 +65,23 @@ protected:
         SAMPLEDATAFILLSET({});
         SAMPLEDATATODAYSET({});
         ClosingTest::TearDown();
+    }
+    // Prints a shipped layout over the data sets of `folder` (native) to a PDF kept
+    // under the build folder ("sample/<name>.pdf"); the text of its pages.
+    QString print(const std::string& layout, const std::string& folder) {
+        print::ReportSource source;
+        source.def = print::read_template(KV_SOURCE_DIR "/resources/DU2Rep/" + layout + ".rpt");
+        source.folder = folder;
+        auto data = std::make_shared<print::ReportData>(print::load_report_data(source));
+        print::ReportLayout pages(data, print::PageSetup::of(source.def));
+        EXPECT_GE(pages.page_count(), 1) << layout;
+        QDir().mkpath(QStringLiteral(KV_TEST_BINARY_DIR "/sample"));
+        const std::string pdf = std::string(KV_TEST_BINARY_DIR "/sample/") + layout + ".pdf";
+        print::write_pdf(pages, QString::fromStdString(pdf), QString::fromStdString(layout));
+        EXPECT_GT(std::filesystem::file_size(pdf), 1000u) << layout;
+        QString text;
+        for (int page = 0; page < pages.page_count(); ++page) text += pages.page_text(page) + QStringLiteral("\n");
+        return text;
     }
     // The day the sample is made on.
     virtual Date sampleDay() const { return Date::today(); }
@@ -240,6 +271,60 @@ TEST_F(SampleDataTest, MainPathsRunWithoutARefusal) {
             for (j.goTop(); !j.eof(); j.skip()) months.insert(kvset::date(j, "TANGGAL").month());
         }
         for (int m = 1; m <= month; ++m) EXPECT_TRUE(months.count(m)) << m;
+    }
+    // The year's ledger reports print with the sample's figures: the balance sheet with
+    // the bank and the fixed assets, the income statement with the sales, the budget
+    // realisation, the fixed-asset list and the ledger.
+    {
+        const std::string rep = dir.filePath("ws/Rep_00").toStdString();
+        const struct {
+            const char* layout;
+            const char* shows;
+        } reports[] = {{"01 LAPORAN NERACA", "Bank BCA"},          {"01 LAPORAN LABA RUGI", "Penjualan IDR"},
+                       {"01 LAPORAN REALISASI BUDGET", "Beban Sewa"}, {"01 LAPORAN AKTIVA TETAP", "Toyota Avanza"},
+                       {"01 LAPORAN BUKU BESAR", "JU01-001"},      {"01 LAPORAN NERACA SALDO", "Hutang PPh ps. 23"}};
+        for (const auto& r : reports) EXPECT_TRUE(print(r.layout, rep).contains(QString::fromUtf8(r.shows))) << r.layout;
+    }
+    // The slip lists' totals, and the PPh 23 and final-tax returns with their slips
+    // printed.
+    {
+        for (const int kind : {21, 23}) {
+            _BDBSERVER slips(DBNATIVEFILE(kvset::tables_folder(), std::string(payroll::slip_table_alias(kind)) + ".DU2"),
+                             true, false);
+            ASSERT_TRUE(slips.table().USED());
+            int64_t tax = 0;
+            for (bool ok = slips.GOTOP(); ok && !slips.EOF_(); ok = slips.SKIP(1))
+                tax += POTONGTOTALPAJAKEX(slips, uint16_t(kind));
+            // PPh 23: 2 % of 10,000,000 each month; PPh 21: 5 % of half of 6,000,000
+            // every other month.
+            EXPECT_EQ(tax, kind == 23 ? 200000 * month : 150000 * ((month + 1) / 2)) << kind;
+        }
+        REPDBFLAGOWNER owner;
+        const auto step = [](const std::string&) {};
+        const struct {
+            const char* folder;
+            std::function<bool(const std::string&)> write;
+            const char* form;
+            const char* list;
+            const char* shows;
+        } runs[] = {
+            {"Rep_06", [&](const std::string& f) { return payroll::PAYRUN_SSP23(owner, f, step, nullptr); },
+             "FORM BUKTI POTONG 23", "06 DAFTAR BUKTI POTONG PPH 23", "CV Mitra Konsultindo"},
+            {"Rep_09", [&](const std::string& f) { return payroll::PAYRUN_SSP4(owner, f, step, nullptr); },
+             "FORM BUKTI POTONG 4", "09 DAFTAR BUKTI POTONG PPH 4", "PT Graha Nagoya Properti"},
+        };
+        for (const auto& r : runs) {
+            const std::string native = dir.filePath("ws").toStdString() + "/" + r.folder;
+            std::filesystem::create_directories(native);
+            {
+                REPDBSTAGE stage(windows_path(native) + "\\");
+                ASSERT_TRUE(stage.OPEN());
+                ASSERT_TRUE(r.write(stage.FOLDER())) << r.folder;
+                ASSERT_TRUE(stage.COMMIT());
+            }
+            EXPECT_TRUE(print(r.form, native).contains(QString::fromUtf8(r.shows))) << r.form;
+            EXPECT_TRUE(print(r.list, native).contains(QString::fromUtf8(r.shows))) << r.list;
+        }
     }
     // The bank reconciliation opens on the bank account with the month's lines.
     {

@@ -42,6 +42,7 @@
 #include <set>
 
 #include "app/appstart.h"
+#include "app/sampledata.h"
 #include "app/shellwindow.h"
 #include "app/startmenu.h"
 #include "app/users/winlogin.h"
@@ -642,6 +643,9 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     kv::MsgBoxRecorder rec;
     kv::MsgBoxRecorder::Scope use(rec);
     PROGRAMINSTALL();
+    // The sample as it is made on 15 December 2026 (November active), whatever the day
+    // of the run: the windows show the same months and the findings stay the same.
+    SAMPLEDATATODAYSET(Date::fromYmd(2026, 12, 15));
 
     const std::string pictures = std::string(KV_TEST_BINARY_DIR) + "/wholeprogram/" + lang;
     QDir(QString::fromStdString(pictures)).removeRecursively();
@@ -683,6 +687,7 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
         if (key.rfind(lang + "\t", 0) == 0 && !seen.count(key))
             ADD_FAILURE() << "no longer found, remove it from known_findings.txt: " << key;
 
+    SAMPLEDATATODAYSET({});
     winreg::set_store_file("");
     kv::set_program_folder_native("");
     kv::set_user_folders("", "");

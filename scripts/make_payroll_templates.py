@@ -236,7 +236,8 @@ def form_top(doc_title, form_code, y=0, subtitle=None):
         item(1, y + 2, 43, 5, "Small Centre Bold", L("KEMENTERIAN KEUANGAN RI")),
         item(1, y + 7, 43, 5, "Small Centre Bold", L("DIREKTORAT JENDERAL PAJAK")),
         item(45, y, 110, 18, "Box", ""),
-        item(46, y + 2, 108, 10, "Bold Centre Wrap", L(doc_title)),
+        # Three lines of the longest titles fit when no subtitle is under them.
+        item(46, y + 2, 108, 10 if subtitle else 15, "Bold Centre Wrap", L(doc_title)),
         item(155, y, 35, 18, "Box", ""),
         item(156, y + 2, 33, 5, "Small Centre", L("FORMULIR")),
         item(156, y + 8, 33, 6, "Bold Centre Large", form_code),

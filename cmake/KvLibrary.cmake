@@ -17,8 +17,10 @@ function(kv_batch_sources target root)
       list(APPEND _plain ${_src})
     endif()
   endforeach()
-  # A batch holds sources of one folder only, so that a source added to or taken from
-  # a folder changes that folder's batches and no others.
+  # A batch holds up to eight sources in path order. It starts afresh at a new folder
+  # once it holds four, so that a source added to or taken from a folder changes the
+  # batches of that folder and at most its small neighbours, while folders of one or
+  # two sources do not each pay for a compile of the shared headers.
   set(_batch 0)
   foreach(_group _plain _pathed)
     list(SORT ${_group})
@@ -27,7 +29,7 @@ function(kv_batch_sources target root)
     set(_dir "")
     foreach(_src ${${_group}} END)
       get_filename_component(_srcdir "${_src}" DIRECTORY)
-      if(_count GREATER 0 AND (_count EQUAL 8 OR NOT _srcdir STREQUAL _dir))
+      if(_count GREATER 0 AND (_count EQUAL 8 OR (_count GREATER_EQUAL 4 AND NOT _srcdir STREQUAL _dir)))
         set(_file ${CMAKE_BINARY_DIR}/kv_batches/${target}_${_batch}.cpp)
         file(CONFIGURE OUTPUT ${_file} CONTENT "${_text}")
         target_sources(${target} PRIVATE ${_file})

@@ -702,8 +702,8 @@ def spt4():
 
 # ---- the lists of slips
 
-def slip_list(name, title, table, kinds, has_bruto):
-    d = Definition(name, title, table, [(table, [])], [], landscape=True, font=("8", "6.5"))
+def slip_list(name, title, table, kinds, has_bruto, params=()):
+    d = Definition(name, title, table, [(table, [])], list(params), landscape=True, font=("8", "6.5"))
     d.sort = ["{TANGGAL}", "{NO}"]
     n = kinds
     gross = "+".join("{%s_%s}" % ("BRUTO" if has_bruto else "HASIL", nn(i)) for i in range(1, n + 1))
@@ -1105,8 +1105,10 @@ def main():
             list_1721_i(), list_1721_ii(), list_1721_iv(),
             slip21("05 FORMULIR 1721 - VI (2014).rpt", "Formulir 1721 - VI (2014)", params=()),
             slip_list("05 DAFTAR BUKTI POTONG PPH 21.rpt", "Daftar Bukti Potong PPh 21", "GLPOTP21", 12, True),
-            slip_list("06 DAFTAR BUKTI POTONG PPH 23.rpt", "Daftar Bukti Potong PPh 23", "GLPOTP23", 12, False),
-            slip_list("09 DAFTAR BUKTI POTONG PPH 4.rpt", "Daftar Bukti Potong PPh 4", "GLPOTP04", 23, False),
+            slip_list("06 DAFTAR BUKTI POTONG PPH 23.rpt", "Daftar Bukti Potong PPh 23", "GLPOTP23", 12, False,
+                      [("Tanggal", "D", "")]),
+            slip_list("09 DAFTAR BUKTI POTONG PPH 4.rpt", "Daftar Bukti Potong PPh 4", "GLPOTP04", 23, False,
+                      [("Tanggal", "D", "")]),
             jamsostek_1b(), jamsostek_2("FORM JAMSOSTEK 2.rpt", False, True),
             jamsostek_2("FORM JAMSOSTEK 2 (ADA JPK).rpt", True, True), jamsostek_2("FORM JAMSOSTEK 2A.rpt", False, False),
             jamsostek_2("FORM JAMSOSTEK 2A (ADA JPK).rpt", True, False), bpjs_health(), employee_list(), thr_list(), changes_list(), info_card()] + pph21_lists()

@@ -291,6 +291,33 @@ ICONS = [
 ]
 
 
+def splash(c):
+    # A blue ground with a white panel on the left holding the book; the program writes
+    # its name and release on the right part.
+    c.rect(0, 0, 1, 1, (30, 80, 160), None)
+    c.rect(0.05, 0.1, 0.3, 0.9, (250, 250, 250), None)
+    sub = Canvas(120, 120)
+    book(sub, YEL)
+    c.paste(sub, int(c.w * 0.175) - 60, int(c.h * 0.5) - 60)
+
+
+def data_folders(c):
+    # The select-data-folder dialog's picture: a cabinet of company folders, one open
+    # with its ledger book.
+    c.rect(0, 0, 1, 1, (232, 238, 250), None)
+    for i, col in enumerate([(200, 160, 60), (220, 180, 70), (240, 200, 80)]):
+        x = 0.08 + i * 0.07
+        c.polygon([(x, 0.30), (x + 0.10, 0.30), (x + 0.12, 0.36), (x + 0.40, 0.36), (x + 0.40, 0.80), (x, 0.80)],
+                  col, BROWN)
+    c.polygon([(0.30, 0.40), (0.62, 0.40), (0.56, 0.82), (0.24, 0.82)], (250, 215, 100), BROWN)
+    sheet = Canvas(int(c.w * 0.26), int(c.h * 0.56))
+    page(sheet, 0.1, 0.9)
+    c.paste(sheet, int(c.w * 0.64), int(c.h * 0.18))
+    sub = Canvas(int(c.h * 0.34), int(c.h * 0.34))
+    book(sub, YEL)
+    c.paste(sub, int(c.w * 0.70), int(c.h * 0.40))
+
+
 def book_small(c):
     sub = Canvas(c.w // 2, c.h // 2)
     book(sub, YEL)
@@ -305,7 +332,8 @@ OTHERS = [
     ("BMP_LINEMSG", 64, 64, lambda c: c.ellipse(0.5, 0.5, 0.45, 0.4, (0, 185, 0), K)),
     ("BMP_WHATSAPP", 64, 64, lambda c: c.ellipse(0.5, 0.5, 0.45, 0.45, (37, 211, 102), K)),
     ("BMP_KALENDER", 92, 92, lambda c: (c.rect(0.05, 0.1, 0.95, 0.95, W, K), c.rect(0.05, 0.1, 0.95, 0.3, RED, K))),
-    ("SPLASH_BMP", 570, 278, lambda c: (c.rect(0, 0, 1, 1, (30, 80, 160), None), c.rect(0.05, 0.1, 0.3, 0.9, (250, 250, 250), None))),
+    ("SPLASH_BMP", 570, 278, lambda c: splash(c)),
+    ("NOLKFOLD", 440, 250, lambda c: data_folders(c)),
 ]
 
 LIBRARY = ["CLOSEBUTTON", "DELETEBUTTON", "EDITBUTTON", "FINDBUTTON", "NEWBUTTON", "PRINTBUTTON",
@@ -319,8 +347,17 @@ LIBRARY_DRAW = {"CLOSEBUTTON": "CLOSE", "DELETEBUTTON": "DELETE", "EDITBUTTON": 
                 "PAJAKBUTTON": "DOCUMENT", "GROUPBUTTON": "ADD2LIST", "RINCIANBUTTON": "DOCUMENT",
                 "SATUANBUTTON": "REFRESH", "DUPLICATEBUTTON": "PREVIEW", "HELPBUTTON": "HELP", "HARGABUTTON": "REPORT"}
 
-STRIP_ORDER = ["NEW", "EDIT", "DELETE", "SAVE", "FIND", "PRINT", "PREVIEW", "REPORT", "CALCULATE",
-               "BACKUP", "RESTORE", "USER", "HELP", "REFRESH", "PROCESS", "CLOSE"]
+def money(c):
+    c.ellipse(0.5, 0.5, 0.45, 0.45, YEL, BROWN)
+    c.rect(0.45, 0.2, 0.55, 0.8, BROWN, None)
+
+
+# The main tool bar's strip: picture n is the face of the buttons that name picture n
+# (exit 5, backup 2, chart of accounts 8, fixed assets 1, journal entry 7, inventory
+# values 11, exchange-rate validation 13, ledger 4, report processing 10, employees
+# 12, salaries 14).
+STRIP_ORDER = ["NEW", "PROCESS", "BACKUP", "SAVE", "FIND", "CLOSE", "PREVIEW", "EDIT", "DOCUMENT",
+               "RESTORE", "REPORT", "CALCULATE", "USER", "REFRESH", money, "HELP"]
 
 
 def draw(fn, w, h):
@@ -347,7 +384,7 @@ def main():
         names.append(name)
     strip = Canvas(1024, 64)
     for i, n in enumerate(STRIP_ORDER):
-        strip.paste(draw(DRAW[n], 56, 56), i * 64 + 4, 4)
+        strip.paste(draw(n if callable(n) else DRAW[n], 56, 56), i * 64 + 4, 4)
     strip.save(os.path.join(prog, "GLTOOLBAR.png"))
     names.append("GLTOOLBAR")
     deflt = Canvas(132 * 16, 16)

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "app/startup.h"
 #include "app/utilwindows.h"
 #include "db/access/dbcodelookup.h"
+#include "platform/gui/picture.h"
 #include "platform/runtime/runtime_settings.h"
 #include "platform/sys/hostinfo.h"
 #include "util/files.h"
@@ -32,16 +34,16 @@ std::function<uint32_t(const std::string&)> g_drive_probe;
 const std::string* g_folder_text = nullptr;
 std::function<uint16_t()> g_engine_version;
 
-// The splash screen: the program's name for at least a second while the start goes on.
+// The splash screen: the picture "SPLASH_BMP" with the program's name and release on
+// it, for at least a second while the start goes on.
 void show_splash() {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     auto* splash = new QLabel();
     splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     splash->setWindowTitle(QStringLiteral("Dialog Caption"));
-    splash->setAlignment(Qt::AlignCenter);
-    splash->setStyleSheet(QStringLiteral("background:#886900;color:white;font:bold 28pt 'Arial';"));
-    splash->setText(QStringLiteral("NOLK\n") + QString::fromLatin1(APPRELEASEGET().c_str()));
-    splash->resize(570, 280);
+    const QPixmap picture = SPLASHPICTURE();
+    splash->setPixmap(picture);
+    splash->resize(picture.size());
     if (QScreen* s = QGuiApplication::primaryScreen())
         splash->move(s->geometry().center() - splash->rect().center());
     splash->show();
@@ -49,6 +51,30 @@ void show_splash() {
     QApplication::processEvents();
 }
 }  // namespace
+
+QPixmap SPLASHPICTURE() {
+    QPixmap picture = resource_picture(RESOURCEID{"SPLASH_BMP", {}});
+    if (picture.isNull()) {
+        picture = QPixmap(570, 278);
+        picture.fill(QColor(30, 80, 160));
+    }
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(Qt::white);
+    // The right part of the picture, beside its panel.
+    const QRect text(picture.width() * 36 / 100, 0, picture.width() * 60 / 100, picture.height());
+    QFont name(QStringLiteral("Arial"));
+    name.setBold(true);
+    name.setPixelSize(picture.height() / 5);
+    p.setFont(name);
+    p.drawText(text.adjusted(0, 0, 0, -picture.height() / 6), Qt::AlignCenter, QStringLiteral("NOLK"));
+    QFont release(QStringLiteral("Arial"));
+    release.setPixelSize(picture.height() / 14);
+    p.setFont(release);
+    p.drawText(text.adjusted(0, picture.height() / 4, 0, 0), Qt::AlignCenter | Qt::TextWordWrap,
+               QString::fromLatin1(APPRELEASEGET().c_str()));
+    return picture;
+}
 
 std::string THOUSANDSEPSTARTGET() { return g_thousand_start; }
 

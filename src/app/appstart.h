@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <QPixmap>
+
 class OBJECT;
+
+// The splash screen's picture: "SPLASH_BMP" with the program's name and release
+// written on its right part.
+QPixmap SPLASHPICTURE();
 
 // The thousands separator the runtime had before the program changed any number
 // setting (the payroll grid's paste strips it).

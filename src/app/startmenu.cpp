@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "db/settings/dbkontro.h"
+#include "platform/gui/picture.h"
 #include "platform/gui/text_bridge.h"
 #include "util/globals.h"
 
@@ -63,23 +64,13 @@ std::vector<MENUENTRY> period_entries() {
 }
 
 // Tool-bar pictures: drawn placeholders until the program's picture strip exists.
+// Picture n of the tool bar's strip "GLTOOLBAR": the n-th 64 x 64 square from the left.
+// A picture the strip lacks gives an empty icon.
 QIcon toolbar_icon(int picture) {
-    QPixmap pm(64, 64);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    static const QColor colours[] = {QColor(0, 102, 153), QColor(136, 105, 0), QColor(0, 128, 64),
-                                     QColor(128, 0, 64),  QColor(64, 64, 160), QColor(160, 64, 0)};
-    p.setBrush(colours[picture % 6]);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(6, 6, 52, 52, 10, 10);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(26);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, QString::number(picture));
-    return QIcon(pm);
+    static const QPixmap strip = resource_picture(RESOURCEID{"GLTOOLBAR", {}});
+    const int side = strip.height();
+    if (strip.isNull() || side <= 0 || picture < 0 || (picture + 1) * side > strip.width()) return QIcon();
+    return QIcon(strip.copy(picture * side, 0, side, side));
 }
 
 std::string without_ampersand(std::string s) {

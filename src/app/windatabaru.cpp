@@ -269,7 +269,8 @@ void WINDATABARU05::INIT() {
     SIZE(dlu(0, 0, 444, 140).size());
     new GROUPBOX(this, 100, dlu(2, 0, 88, 140), " BPJS : ");
     new GROUPBOX(this, 101, dlu(93, 0, 349, 49));
-    new GROUPBOX(this, 102, dlu(93, 56, 224, 74), " Tanda Tangan pada SSP/Laporan/dsbnya : ");
+    new GROUPBOX(this, 102, dlu(93, 56, 224, 74),
+                 kv::english() ? " Signatory of SSP/Reports/etc. : " : " Tanda Tangan pada SSP/Laporan/dsbnya : ");
     const char* labels[10] = {"JKK :", "JKM :", "JPK *1 :", "JPK *2 :", "JHT *1 :", "JHT *2 :", "JP *1 :", "JP *2 :", "BPJS *1 :", "BPJS *2 :"};
     const char* names[10] = {"JKK", "JKM", "JPK1", "JPK2", "JHT1", "JHT2", "JP1", "JP2", "BPJS1", "BPJS2"};
     const int ys[10] = {14, 27, 39, 51, 64, 76, 88, 100, 113, 125};
@@ -279,10 +280,10 @@ void WINDATABARU05::INIT() {
         ODCRATES[i]->NAMESYM(names[i]);
     }
     new FIXEDTEXT(this, 113, dlu(104, 14, 34, 13), "NPP :");
-    new FIXEDTEXT(this, 114, dlu(304, 14, 26, 13), "Sejak :");
+    wdb_text(this, 114, dlu(298, 14, 32, 13), "Sejak :", "Since :");
     new FIXEDTEXT(this, 115, dlu(104, 29, 34, 12), "NPWP :");
-    new FIXEDTEXT(this, 116, dlu(104, 73, 34, 13), "Daerah :");
-    new FIXEDTEXT(this, 117, dlu(104, 86, 34, 12), "Nama :");
+    wdb_text(this, 116, dlu(104, 73, 34, 13), "Daerah :", "Place :");
+    wdb_text(this, 117, dlu(104, 86, 34, 12), "Nama :", "Name :");
     wdb_text(this, 118, dlu(104, 98, 34, 12), "Jabatan :", "Position :");
     new FIXEDTEXT(this, 119, dlu(104, 110, 34, 13), "NPWP :");
     ODCNPP = new _SINGLELINEEDIT(this, 130, dlu(138, 14, 155, 13), ws::ES_UPPERCASE);
@@ -347,9 +348,9 @@ void WINDATABARU06::INIT() {
     OCCJENISPERTANIAN = wdb_radio(this, 108, dlu(224, 27, 133, 12), "Jenis Usaha Pertanian/Perkebunan",
                                   "A Agricultural/Plantation Company", "JENISPERTANIAN");
     OCCJENISKOPERASI = wdb_radio(this, 109, dlu(224, 39, 133, 12), "Jenis Usaha Koperasi", "Cooperative", "JENISKOPERASI");
-    OCCPERSEDIAANPERIODIC = wdb_radio(this, 111, dlu(32, 76, 120, 12), "Pencatatan Sistem Periodic",
+    OCCPERSEDIAANPERIODIC = wdb_radio(this, 111, dlu(32, 76, 134, 12), "Pencatatan Sistem Periodic",
                                       "Periodic Inventory System", "PERSEDIAANPERIODIC");
-    OCCPERSEDIAANPERPETUAL = wdb_radio(this, 112, dlu(32, 88, 120, 12), "Pencatatan Sistem Perpetual",
+    OCCPERSEDIAANPERPETUAL = wdb_radio(this, 112, dlu(32, 88, 134, 12), "Pencatatan Sistem Perpetual",
                                        "Perpetual Inventory System", "PERSEDIAANPERPETUAL");
     OCCPERSEDIAANSEBULAN = wdb_radio(
         this, 114, dlu(168, 76, 269, 12), "Jurnal auto dari sistem, anda cukup mengisi nilai persediaan akhir setiap bulan",

@@ -8,6 +8,9 @@
 #include "app/startup.h"
 #include "app/windbinit.h"
 #include "db/schema/initdb_tables.h"
+#include "gui/button/fixedbitmap.h"
+#include "gui/button/presets.h"
+#include "platform/gui/picture.h"
 #include "platform/gui/color.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
@@ -31,6 +34,21 @@ std::string trimmed(const std::string& s) {
     if (b == std::string::npos) return {};
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
+
+// The dialog's picture: the file when it can be read, else the program's own; scaled
+// into the control keeping its proportions.
+class FolderPicture : public _FIXEDBITMAPJPEG {
+public:
+    using _FIXEDBITMAPJPEG::_FIXEDBITMAPJPEG;
+    void load_picture(const std::string& file) {
+        FILENAME(file);
+        QPixmap pm = picture_.isNull() ? resource_picture(RESOURCEID{"NOLKFOLD", {}}) : picture_;
+        if (!pm.isNull() && qwidget())
+            pm = pm.scaled(qwidget()->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture_ = pm;
+        REDRAWCONTROL();
+    }
+};
 
 }  // namespace
 
@@ -121,6 +139,7 @@ void WINPILIHDATAFOLDER::INIT() {
     _DIALOGWINDOW::INIT();
     SIZE(dlu(0, 0, 458, 242).size());
     const COLOR band(185, 185, 255);
+    ODCPICTURE = new FolderPicture(this, 118, dlu(5, 4, 288, 166));
     ODCBACKGROUND1 = new FIXEDTEXT(this, 100, dlu(5, 214, 424, 22));
     ODCBACKGROUND1->BACKGROUND(BRUSH(band));
     ODCCOPYRIGHT = new FIXEDTEXT(this, 101, dlu(301, 4, 152, 15), "Kavrel NOLK accounting");
@@ -154,7 +173,7 @@ void WINPILIHDATAFOLDER::INIT() {
     OCCBUTTONSAMPLEDATA->NAMESYM("BUTTONSAMPLEDATA");
     OCCBUTTONTUTUP = new PUSHBUTTON(this, 116, dlu(376, 174, 77, 37));
     OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
-    OCCBUTTONBUKADATAFIXEDSET = new PUSHBUTTON(this, 117, dlu(432, 214, 22, 21), "<>");
+    OCCBUTTONBUKADATAFIXEDSET = new _PBFIND2(this, 117, dlu(432, 214, 22, 21));
     OCCBUTTONBUKADATAFIXEDSET->NAMESYM("BUTTONBUKADATAFIXEDSET");
 
     ADDMETHOD("BUTTONBUKADATA", [this] { BUTTONBUKADATA(); });
@@ -200,6 +219,7 @@ void WINPILIHDATAFOLDER::POSTINIT() {
     KVREGCREATEKEY(kLanguageKey);
     if (!ODCBAHASA->VALUE(KVREGGETSTRINGEX(kLanguageKey, "Value", "1"))) ODCBAHASA->VALUE("1");
     CHECKBAHASA();
+    static_cast<FolderPicture*>(ODCPICTURE)->load_picture("NOLKFold.dll");
     MAPDRIVE();
     CAPTION(APPLICATIONNAMEGET());
     ODCVERSI->CAPTION("Release: " + APPRELEASEGET());

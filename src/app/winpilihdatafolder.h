@@ -71,6 +71,9 @@ public:
     PUSHBUTTON* OCCBUTTONTUTUP = nullptr;
     PUSHBUTTON* OCCBUTTONBUKADATAFIXEDSET = nullptr;
     bool LCREATEINDEXES = false;
+    // The picture on the dialog's left: "NOLKFold.dll" of the program folder, or the
+    // program's own picture of data folders when that file is missing.
+    CONTROL* ODCPICTURE = nullptr;
 
 private:
     void relabel();

@@ -535,27 +535,27 @@ void WINSISTEMKONFIGURASI2::INIT() {
 
     // Registration and switches.
     plain(6, 6, 28, "NPP :");
-    ODCNPP = edit(36, 6, 100, ws::ES_UPPERCASE);
-    plain(142, 6, 28, skf_say("Sejak :", "Since :"));
-    ODCNPPSEJAKBULAN = new _CBBULAN(this, id++, dlu(172, 6, 70, 12), "NPPSEJAKBULAN");
-    ODCNPPSEJAKTAHUN = edit(246, 6, 30, ws::ES_RIGHT);
+    ODCNPP = edit(36, 6, 90, ws::ES_UPPERCASE);
+    plain(130, 6, 30, skf_say("Sejak :", "Since :"));
+    ODCNPPSEJAKBULAN = new _CBBULAN(this, id++, dlu(162, 6, 70, 12), "NPPSEJAKBULAN");
+    ODCNPPSEJAKTAHUN = edit(234, 6, 32, ws::ES_RIGHT);
     plain(6, 20, 28, "BPJS :");
-    ODCBPJS = edit(36, 20, 100, ws::ES_UPPERCASE);
+    ODCBPJS = edit(36, 20, 90, ws::ES_UPPERCASE);
     plain(6, 34, 28, "NPWP :");
-    ODCNPWP = npwp(36, 34, 100);
-    ODCPKPROUND3 = new _CHECKBOX(this, id++, dlu(290, 21, 200, 10),
+    ODCNPWP = npwp(36, 34, 90);
+    ODCPKPROUND3 = new _CHECKBOX(this, id++, dlu(306, 21, 190, 10),
                                  skf_say("PKP Tahunan: Hapus 3 digit terakhir", "Yearly PKP: Truncate last 3 digit"));
-    ODCEDIT21DES = new _CHECKBOX(this, id++, dlu(290, 35, 200, 10),
+    ODCEDIT21DES = new _CHECKBOX(this, id++, dlu(306, 35, 190, 10),
                                  skf_say("Desember: Boleh edit PPh 21", "December: Allow edit Tax 21"));
     // Wage caps (0: none): JP before and after its yearly change and the change's month,
     // and BPJS Kesehatan.
-    plain(142, 20, 52, skf_say("Batas JP :", "JP Cap :"));
-    ODCJPCAP1 = amount(196, 20, 44);
-    ODCJPCAP2 = amount(242, 20, 44);
-    plain(142, 34, 52, skf_say("JP baru (YYYYMM) :", "New JP (YYYYMM) :"));
-    ODCJPCAPBLN = edit(196, 34, 30, ws::ES_RIGHT);
-    plain(290, 6, 80, skf_say("Batas BPJS Kesehatan :", "BPJS Health Cap :"));
-    ODCBPJSCAP = amount(372, 6, 50);
+    plain(130, 20, 84, skf_say("Batas JP :", "JP Cap :"));
+    ODCJPCAP1 = amount(216, 20, 42);
+    ODCJPCAP2 = amount(260, 20, 42);
+    plain(130, 34, 84, skf_say("JP baru (YYYYMM) :", "New JP (YYYYMM) :"));
+    ODCJPCAPBLN = edit(216, 34, 32, ws::ES_RIGHT);
+    plain(272, 6, 104, skf_say("Batas BPJS Kesehatan :", "BPJS Health Cap :"));
+    ODCBPJSCAP = amount(378, 6, 56);
 
     // Contribution rates: each rate followed by its discount (the keyboard's order).
     ODCRATES.assign(20, nullptr);

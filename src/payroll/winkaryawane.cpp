@@ -48,9 +48,11 @@ constexpr AmountPlace kAmountPlace[16] = {
     {IDE_POT1, 389, 98},      {IDE_POT1 + 1, 389, 110}, {IDE_POT1 + 2, 389, 123},  {IDE_TOTALPOT, 389, 135},
 };
 
-std::string ke_name(const std::string& configured) {
+// The caption of an allowance or deduction line: its name from the settings, or, while
+// the settings give it none (the line is off), the kind and its number.
+std::string ke_name(const std::string& configured, const char* kind, int number) {
     const std::string t = rt::alltrim(configured);
-    return t.empty() ? std::string(" ") : t + " :";
+    return (t.empty() ? std::string(kind) + " " + std::to_string(number) : t) + " :";
 }
 
 // A search edit: a drop-down list of the employees whose field begins with the typed
@@ -104,53 +106,53 @@ void WINKARYAWANE::INIT() {
     new GROUPBOX(this, IDE_GROUP6, dlu(285, 152, 192, 101), "");
     ODCINPUT = new FIXEDTEXT(this, IDE_INPUT, dlu(58, 2, 224, 17), "...");
     new _BUTTONHELP(this, IDE_HELP, dlu(2, 2, 54, 17));
-    text(13, 27, 46, "Divisi :", "Division :");
+    text(6, 27, 54, "Divisi :", "Division :");
     ODCDIVISI = new _CBDIVISI(this, IDE_DIVISI, dlu(61, 27, 109, 12), "DIVISI");
     ODCUSERLEVEL = new _CBUSERLEVEL(this, IDE_USERLEVEL, dlu(170, 27, 102, 12), "USERLEVEL");
-    text(13, 41, 46, "NIK :", "Emp.No :");
+    text(6, 41, 54, "NIK :", "Emp.No :");
     ODCNIK = ke_search<_SLECARIKARYAWNIK>(this, IDE_NIK, dlu(61, 41, 61, 12), "NIK");
-    text(13, 54, 46, "No. KTP :", "ID No :");
+    text(6, 54, 54, "No. KTP :", "ID No :");
     ODCNOKTP = ke_search<_SLECARIKARYAWNOKTP>(this, IDE_NOKTP, dlu(61, 54, 109, 12), "NOKTP");
-    text(13, 66, 46, "No. KPJ :", "KPJ No :");
+    text(6, 66, 54, "No. KPJ :", "KPJ No :");
     ODCNOKPJ = ke_search<_SLECARIKARYAWNOKPJ>(this, IDE_NOKPJ, dlu(61, 66, 109, 12), "NOKPJ");
-    text(13, 78, 46, "NPWP :", "NPWP :");
+    text(6, 78, 54, "NPWP :", "NPWP :");
     ODCNPWP = ke_search<_SLECARIKARYAWNPWP>(this, IDE_NPWP, dlu(61, 78, 109, 12), "NPWP", ws::ES_UPPERCASE);
     text(178, 78, 34, "Daftar :", "Register :");
     ODCNPWPTGL = new _SLETANGGAL(this, IDE_NPWPTGL, dlu(213, 78, 59, 12));
     ODCNPWPTGL->NAMESYM("NPWPTGL");
-    text(13, 93, 46, "Nama :", "Name :");
+    text(6, 93, 54, "Nama :", "Name :");
     ODCNAMA = ke_search<_SLECARIKARYAWNAMA>(this, IDE_NAMA, dlu(61, 93, 211, 12), "NAMA");
-    text(13, 105, 46, "Alamat :", "Address :");
+    text(6, 105, 54, "Alamat :", "Address :");
     ODCALAMAT = edit(IDE_ALAMAT, 61, 105, 211, "ALAMAT");
-    text(13, 120, 46, "J.Kelamin :", "Sex :");
+    text(6, 120, 54, "J.Kelamin :", "Sex :");
     ODCJENISKELAMIN = new _CBJENISKELAMIN(this, IDE_JENISKELAMIN, dlu(61, 120, 91, 12), "JENISKELAMIN");
     ODCKAWIN = new _CHECKBOX(this, IDE_KAWIN, dlu(165, 120, 48, 10), en ? "Married" : "Kawin");
     ODCWNA = new _CHECKBOX(this, IDE_WNA, dlu(218, 120, 54, 10), en ? "Foreigner" : "WNA");
-    text(13, 135, 46, "Tgl Lahir :", "Birthdate :");
+    text(6, 135, 54, "Tgl Lahir :", "Birthdate :");
     ODCTGLLAHIR = date(IDE_TGLLAHIR, IDE_TGLLAHIREX, 61, 135, "TGLLAHIR");
-    text(13, 150, 46, "Tgl Masuk :", "Joined :");
+    text(6, 150, 54, "Tgl Masuk :", "Joined :");
     ODCTGLMASUK = date(IDE_TGLMASUK, IDE_TGLMASUKEX, 61, 150, "TGLMASUK");
-    text(13, 162, 46, "Departemen :", "Department :");
+    text(6, 162, 54, "Departemen :", "Department :");
     ODCDEPARTEMEN = ke_search<_SLECARIKARYAWDEPARTEMEN>(this, IDE_DEPARTEMEN, dlu(61, 162, 211, 12), "DEPARTEMEN");
-    text(13, 174, 46, "Jabatan :", "Occupation :");
+    text(6, 174, 54, "Jabatan :", "Occupation :");
     ODCJABATAN = ke_search<_SLECARIKARYAWJABATAN>(this, IDE_JABATAN, dlu(61, 174, 211, 12), "JABATAN");
-    text(13, 189, 46, "Tgl Keluar :", "Resigned :");
+    text(6, 189, 54, "Tgl Keluar :", "Resigned :");
     ODCTGLKELUAR = date(IDE_TGLKELUAR, IDE_TGLKELUAREX, 61, 189, "TGLKELUAR");
-    text(13, 201, 46, "Alasan :", "Reason :");
+    text(6, 201, 54, "Alasan :", "Reason :");
     ODCALASANKELUAR = edit(IDE_ALASAN, 61, 201, 211, "ALASANKELUAR");
-    text(13, 216, 46, "Status Pajak :", "Tax Status :");
+    text(6, 216, 54, "Status Pajak :", "Tax Status :");
     ODCSTATUSPAJAK = new _CBSTATUSPAJAK(this, IDE_STATUSPAJAK, dlu(61, 216, 43, 12), "STATUSPAJAK");
     ODCTANPAPPH = new _CHECKBOX(this, IDE_TANPAPPH, dlu(61, 233, 80, 10), en ? "Without Tax 21" : "Tanpa PPh 21");
-    text(13, 260, 46, "Catatan :", "Remarks :");
+    text(6, 260, 54, "Catatan :", "Remarks :");
     ODCCATATAN = ke_search<_SLECARIKARYAWCATATAN>(this, IDE_CATATAN, dlu(61, 260, 405, 12), "CATATAN");
     // The pay amounts with their captions: allowance and deduction names from the settings.
     const std::string tunj[5] = {k.CTUNJ01, k.CTUNJ02, k.CTUNJ03, k.CTUNJ04, k.CTUNJ05};
     const std::string pot[3] = {k.CPOT01, k.CPOT02, k.CPOT03};
     std::string captions[16] = {"Basic JKK/JKM/JHT :", "Basic JPK :", "Basic BPJS :", "Basic JP :",
                                 "JPK Non Jamsostek :", en ? "Basic Salary :" : "Gaji Pokok :"};
-    for (int i = 0; i < 5; ++i) captions[6 + i] = ke_name(tunj[i]);
+    for (int i = 0; i < 5; ++i) captions[6 + i] = ke_name(tunj[i], en ? "Allowance" : "Tunjangan", i + 1);
     captions[11] = en ? "Total Allowance :" : "Total Tunjangan :";
-    for (int i = 0; i < 3; ++i) captions[12 + i] = ke_name(pot[i]);
+    for (int i = 0; i < 3; ++i) captions[12 + i] = ke_name(pot[i], en ? "Deduction" : "Potongan", i + 1);
     captions[15] = en ? "Total Deduction :" : "Total Potongan :";
     for (int i = 0; i < 16; ++i) {
         const AmountPlace& p = kAmountPlace[i];

@@ -351,20 +351,21 @@ void WINPRINTSETUP::INIT() {
     ODCGROUPBOX2->NAMESYM("GROUPBOX2");
     ODCGROUPBOX3 = new GROUPBOX(this, 101, dlu(5, 32, 165, 32));
     ODCGROUPBOX3->NAMESYM("GROUPBOX3");
-    new FIXEDTEXT(this, 102, dlu(16, 15, 53, 12), "Number Copies :");
-    new FIXEDTEXT(this, 103, dlu(16, 45, 32, 12), "Print To :");
+    const bool en = kv::english();
+    new FIXEDTEXT(this, 102, dlu(12, 15, 57, 12), en ? "Number Copies :" : "Jumlah Copy :");
+    new FIXEDTEXT(this, 103, dlu(12, 45, 38, 12), en ? "Print To :" : "Cetak Ke :");
     ODCNUMBERCOPIES = new _SINGLELINEEDIT(this, 104, dlu(69, 15, 53, 12), ws::ES_RIGHT);
-    ODCNUMBERCOPIES->PICTURE("999 copies");
+    ODCNUMBERCOPIES->PICTURE(en ? "999 copies" : "999 rangkap");
     ODCNUMBERCOPIES->NAMESYM("NUMBERCOPIES");
     ODCPRINTTO = new _COMBOBOX(this, 105, dlu(50, 45, 112, 12), "PRINTTO");
     OCCBUTTONOK = new _PBOK1(this, 106, dlu(5, 64, 82, 18));
     OCCBUTTONOK->NAMESYM("BUTTONOK");
-    OCCBUTTONOK->CAPTION("&Ok");
+    OCCBUTTONOK->CAPTION({});
     OCCBUTTONTUTUP = new _PBCLOSE1(this, 107, dlu(88, 64, 82, 18));
     OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
-    OCCBUTTONTUTUP->CAPTION("&Tutup");
+    OCCBUTTONTUTUP->CAPTION({});  // the preset's caption in the session's language
     ADDMETHOD("BUTTONOK", [this] { BUTTONOK(); });
-    CAPTION("Report Set");
+    CAPTION(en ? "Report Set" : "Pengaturan Laporan");
     NAMESYM("WINPRINTSETUP");
 }
 

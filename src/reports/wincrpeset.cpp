@@ -24,20 +24,22 @@ std::vector<std::pair<std::string, uint16_t>> WINCRPESET::PRINTTOROWS(bool engli
 void WINCRPESET::INIT() {
     _DIALOGWINDOW::INIT();
     SIZE(dlu(0, 0, 176, 162).size());
-    ODCGROUPBOX1 = new GROUPBOX(this, 100, dlu(5, 4, 165, 77), " Report Margins : (1/144 inches) ");
+    const bool en = kv::english();
+    ODCGROUPBOX1 = new GROUPBOX(this, 100, dlu(5, 4, 165, 77),
+                                en ? " Report Margins : (1/144 inches) " : " Margin Laporan : (1/144 inci) ");
     ODCGROUPBOX1->NAMESYM("GROUPBOX1");
     ODCGROUPBOX2 = new GROUPBOX(this, 101, dlu(5, 78, 165, 32));
     ODCGROUPBOX2->NAMESYM("GROUPBOX2");
     ODCGROUPBOX3 = new GROUPBOX(this, 102, dlu(5, 108, 165, 32));
     ODCGROUPBOX3->NAMESYM("GROUPBOX3");
-    new FIXEDTEXT(this, 103, dlu(16, 22, 53, 12), "Top Margin :");
-    new FIXEDTEXT(this, 104, dlu(16, 34, 53, 12), "Left Margin :");
-    new FIXEDTEXT(this, 105, dlu(16, 46, 53, 13), "Right Margin :");
-    new FIXEDTEXT(this, 106, dlu(16, 59, 53, 12), "Bottom Margin :");
-    auto* inches = new FIXEDTEXT(this, 107, dlu(109, 22, 58, 12), "5 inches = 720");
+    new FIXEDTEXT(this, 103, dlu(12, 22, 57, 12), en ? "Top Margin :" : "Margin Atas :");
+    new FIXEDTEXT(this, 104, dlu(12, 34, 57, 12), en ? "Left Margin :" : "Margin Kiri :");
+    new FIXEDTEXT(this, 105, dlu(12, 46, 57, 13), en ? "Right Margin :" : "Margin Kanan :");
+    new FIXEDTEXT(this, 106, dlu(12, 59, 57, 12), en ? "Bottom Margin :" : "Margin Bawah :");
+    auto* inches = new FIXEDTEXT(this, 107, dlu(109, 22, 58, 12), en ? "5 inches = 720" : "5 inci = 720");
     inches->label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the font here is wider than the form's
-    new FIXEDTEXT(this, 108, dlu(16, 91, 53, 12), "Number Copies :");
-    new FIXEDTEXT(this, 109, dlu(16, 120, 32, 12), "Print To :");
+    new FIXEDTEXT(this, 108, dlu(12, 91, 57, 12), en ? "Number Copies :" : "Jumlah Copy :");
+    new FIXEDTEXT(this, 109, dlu(12, 120, 38, 12), en ? "Print To :" : "Cetak Ke :");
     auto margin = [this](int id, int y, int h, const char* name) {
         auto* e = new _SINGLELINEEDIT(this, id, dlu(69, y, 37, h), ws::ES_RIGHT);
         e->PICTURE("99,999");
@@ -49,17 +51,17 @@ void WINCRPESET::INIT() {
     ODCMARGINRIGHT = margin(112, 46, 13, "MARGINRIGHT");
     ODCMARGINBOTTOM = margin(113, 59, 12, "MARGINBOTTOM");
     ODCNUMBERCOPIES = new _SINGLELINEEDIT(this, 114, dlu(69, 91, 53, 12), ws::ES_RIGHT);
-    ODCNUMBERCOPIES->PICTURE("999 copies");
+    ODCNUMBERCOPIES->PICTURE(en ? "999 copies" : "999 rangkap");
     ODCNUMBERCOPIES->NAMESYM("NUMBERCOPIES");
     ODCPRINTTO = new _COMBOBOX(this, 115, dlu(50, 120, 112, 12), "PRINTTO");  // its list drops down 99 units
     OCCBUTTONOK = new _PBOK1(this, 116, dlu(5, 142, 82, 18));
     OCCBUTTONOK->NAMESYM("BUTTONOK");
-    OCCBUTTONOK->CAPTION("&Ok");
+    OCCBUTTONOK->CAPTION({});
     OCCBUTTONTUTUP = new _PBCLOSE1(this, 117, dlu(88, 142, 82, 18));
     OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
-    OCCBUTTONTUTUP->CAPTION("&Tutup");
+    OCCBUTTONTUTUP->CAPTION({});  // the preset's caption in the session's language
     ADDMETHOD("BUTTONOK", [this] { BUTTONOK(); });
-    CAPTION("Report Set");
+    CAPTION(en ? "Report Set" : "Pengaturan Laporan");
     NAMESYM("WINCRPESET");
 }
 

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "kv_test_paths.h"
+#include <QDir>
+#include <QImage>
+
+#include "app/appstart.h"
 #include "app/startup.h"
+#include "platform/gui/picture.h"
 #include "platform/runtime/runtime_settings.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
@@ -27,4 +33,23 @@ TEST(AppStart, SettingsBeforeAnyDataSet) {
     CLASS_HKCU* first = registry_hkcu();
     app_start_settings();
     EXPECT_EQ(registry_hkcu(), first);
+}
+
+// The splash screen is the program's picture with its name and release written on the
+// right part; the picture's own panel stays as drawn.
+TEST(AppStart, SplashShowsThePictureWithTheNameAndRelease) {
+    const QImage ground = resource_picture(RESOURCEID{"SPLASH_BMP", {}}).toImage();
+    ASSERT_FALSE(ground.isNull());
+    const QImage splash = SPLASHPICTURE().toImage().convertToFormat(ground.format());
+    ASSERT_EQ(splash.size(), ground.size());
+    // The left panel is untouched; the right part carries white writing on the ground.
+    EXPECT_EQ(splash.pixel(ground.width() / 10, ground.height() / 5), ground.pixel(ground.width() / 10, ground.height() / 5));
+    int written = 0;
+    for (int y = 0; y < splash.height(); ++y)
+        for (int x = splash.width() * 36 / 100; x < splash.width(); ++x)
+            written += splash.pixel(x, y) != ground.pixel(x, y);
+    EXPECT_GT(written, 500);
+    QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(SPLASHPICTURE().save(dir.filePath(QStringLiteral("splash.png")), "PNG"));
 }

@@ -55,7 +55,8 @@ TEST_F(PrintWindowsTest, SettingsDialogShowsTakesAndRefuses) {
     for (int lang : {1, 2}) {
         LANGUAGESET(lang);
         auto dlg = make_window<WINCRPESET>(nullptr, CrpeSetValues{360, 288, 0, 720, 2, 5});
-        EXPECT_EQ(dlg->CAPTION(), "Report Set");
+        EXPECT_EQ(dlg->CAPTION(), lang == 2 ? "Report Set" : "Pengaturan Laporan");
+        EXPECT_EQ(dlg->OCCBUTTONTUTUP->CAPTION(), lang == 2 ? "Clos&e" : "&Tutup");
         EXPECT_EQ(dlg->ODCPRINTTO->TEXTVALUE(), lang == 2 ? "Direct: Preview" : "Langsung: Preview");
         EXPECT_EQ(dlg->ODCMARGINTOP->VALUE().number(), rt::Decimal(360));
         EXPECT_EQ(dlg->ODCNUMBERCOPIES->VALUE().number(), rt::Decimal(2));

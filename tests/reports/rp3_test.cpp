@@ -181,7 +181,7 @@ TEST_F(Rp3Test, PrintAndPreviewByCodeAndStoredSettings) {
 
 TEST_F(Rp3Test, CopiesDialog) {
     auto dlg = make_window<WINPRINTSETUP>(nullptr, 2, 4);
-    EXPECT_EQ(dlg->CAPTION(), "Report Set");
+    EXPECT_EQ(dlg->CAPTION(), "Pengaturan Laporan");
     EXPECT_EQ(dlg->ODCPRINTTO->TEXTVALUE(), "Langsung: Printer");
     dlg->MODAL(false);
     dlg->SHOW();

@@ -9,6 +9,8 @@
 #include "app/globalkeys.h"
 #include "app/shellwindow.h"
 #include "app/users/scrambler.h"
+#include "gui/button/animatedtext.h"
+#include "gui/button/presets.h"
 #include "db/access/append_lock.h"
 #include "app/menurights.h"
 #include "db/settings/period.h"
@@ -73,12 +75,14 @@ void WINCONFIRMNEWPASS::INIT() {
     FIXEDTEXT1 = new FIXEDTEXT(this, 101, dlu(10, 16, 62, 10), "New Password :");
     PASSWORDBARU = password_edit(this, 102, dlu(76, 14, 86, 12));
     PASSWORDBARU->NAMESYM("PASSWORDBARU");
-    BUTTONOK_ = new PUSHBUTTON(this, 103, dlu(54, 42, 55, 16), "&Ok");
+    BUTTONOK_ = new _PBOK1(this, 103, dlu(54, 42, 55, 16));
     BUTTONOK_->NAMESYM("BUTTONOK");
-    BUTTONTUTUP_ = new PUSHBUTTON(this, 104, dlu(113, 42, 55, 16), "&Tutup");
+    BUTTONTUTUP_ = new _PBCLOSE1(this, 104, dlu(113, 42, 55, 16));
     BUTTONTUTUP_->NAMESYM("BUTTONTUTUP");
     ADDMETHOD("BUTTONOK", [this] { BUTTONOK(); });
-    CAPTION("Confirm new password...");
+    const bool en = LANGUAGEGET() == 2;
+    FIXEDTEXT1->CAPTION(en ? "New Password :" : "Password Baru :");
+    CAPTION(en ? "Confirm new password..." : "Konfirmasi password baru...");
 }
 
 void WINCONFIRMNEWPASS::POSTINIT() {
@@ -128,7 +132,8 @@ void WINLOGIN::INIT() {
     _DIALOGWINDOW::INIT();
     SIZE(dlu(0, 0, 244, 206).size());
     ODCAPLIKASILOGO = new FIXEDTEXT(this, ID_APLIKASILOGO, dlu(0, 0, 244, 48));
-    ODCMOVINGTEXT = new FIXEDTEXT(this, ID_MOVINGTEXT, dlu(4, 50, 236, 10));
+    // The build line runs across under the picture.
+    ODCMOVINGTEXT = new FIXEDTEXTMOVING(this, ID_MOVINGTEXT, dlu(4, 50, 236, 10));
     // The information rows: label, ":" and value.
     const char* labels[] = {"Product Name", "Start Built on", "Current Release", "Computer Name"};
     FIXEDTEXT** values[] = {&ODCPRODUCT, &ODCSTARTBUILT, &ODCCURRENTRELEASE, &ODCWORKSTATION};
@@ -151,10 +156,13 @@ void WINLOGIN::INIT() {
     ODCSELECTPASSWORDBARU->NAMESYM("SELECTPASSWORDBARU");
     ODCPASSWORDBARU = password_edit(this, ID_PASSWORDBARU, dlu(90, 152, 90, 12));
     ODCPASSWORDBARU->NAMESYM("PASSWORDBARU");
-    ODCMESSAGE = new FIXEDTEXT(this, ID_MESSAGE, dlu(10, 168, 226, 10), "...");
-    OCCBUTTONOK = new PUSHBUTTON(this, ID_BUTTONOK, dlu(126, 184, 55, 16), "&Ok");
+    // The message line of the lookup blinks while it says something.
+    ODCMESSAGE = new FIXEDTEXTBLINKING(this, ID_MESSAGE, dlu(10, 168, 226, 10), "...");
+    ODCMESSAGE->TEXTCOLOR(COLOR(192, 0, 0));
+    // The program's OK and Close buttons, captioned in the session's language.
+    OCCBUTTONOK = new _PBOK1(this, ID_BUTTONOK, dlu(126, 184, 55, 16));
     OCCBUTTONOK->NAMESYM("BUTTONOK");
-    OCCBUTTONTUTUP = new PUSHBUTTON(this, ID_BUTTONTUTUP, dlu(185, 184, 55, 16), "&Tutup");
+    OCCBUTTONTUTUP = new _PBCLOSE1(this, ID_BUTTONTUTUP, dlu(185, 184, 55, 16));
     OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
 
     ADDMETHOD("BUTTONOK", [this] { BUTTONOK(); });

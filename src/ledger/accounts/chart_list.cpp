@@ -54,7 +54,8 @@ std::vector<CHARTROW> CHARTLISTROWS(uint16_t group, const std::string& perkirAli
         } else {
             row.icon = 1;
             t += RETURN_MAUANG2(static_cast<uint16_t>(kvset::num(*a, "MAUANG_ID")), true) + multi + tabs(3);
-            t += PERKIR_GOLONGANTEXT(static_cast<long long>(kvset::num(*a, "GOLONGAN"))) + tabs(12);
+            // The longest kind ("Golongan Piutang/Hutang") needs 16 stops before the next column.
+            t += PERKIR_GOLONGANTEXT(static_cast<long long>(kvset::num(*a, "GOLONGAN"))) + tabs(16);
             t += kvset::logical(*a, "TARIK_KURS") ? (en ? "[Diff-Rate Calc]  " : "[Trk Selisih Kurs]")
                                                   : std::string(18, ' ');
             t += tabs(10) + "Input: " + rt::rtrim(GETUSER(perkirAlias, "INPUT_OLEH", "USER", true)) + " " +

@@ -151,7 +151,9 @@ public:
 
     // Small icon: the name of the icon resource.
     const std::string& ICONSM() const { return iconsm_; }
-    void ICONSM(const std::string& name) { iconsm_ = name; }
+    // The small icon by resource name: the title bar's icon of the window (of its
+    // sub-window in the shell's work area), where a picture of that name exists.
+    void ICONSM(const std::string& name);
 
     // The value the window procedure returns for the current message.
     intptr_t EVENTRETURNVALUE() const { return eventreturn_; }

@@ -7,6 +7,7 @@
 
 #include "app/datastamp.h"
 #include "app/winpilihdatafolder.h"
+#include "gui/button/fixedbitmap.h"
 
 namespace {
 
@@ -79,6 +80,10 @@ TEST_F(WinPilihDataFolderTest, DialogOffersTheLastDataSetAndOpensIt) {
     QPixmap shot = dlg->qwidget()->grab();
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(shot.save(shots.filePath(QStringLiteral("winpilihdatafolder.png")), "PNG"));
+    // Without "NOLKFold.dll" beside the program the picture area shows the program's own.
+    auto* picture = dynamic_cast<_FIXEDBITMAP*>(dlg->ODCPICTURE);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->picture().isNull());
 
     // Switching the language relabels at once and is remembered.
     dlg->ODCBAHASA->VALUE("1");

@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/menurights.h"
+#include <QAction>
+#include <QImage>
+#include <QToolBar>
+#include <set>
+
 #include "app/startmenu.h"
+#include "platform/gui/picture.h"
 #include "db/settings/dbkontro.h"
 #include "shell_fixture.h"
 
@@ -74,6 +80,25 @@ TEST_F(ShellTest, ToolBarStartsDisabledAndTipsAreTheItemCaptions) {
     }
     menu.TOOLBARENABLEALL();
     for (int id : ids) EXPECT_TRUE(menu.TOOLBARENABLED(id)) << id;
+}
+
+// Each button shows its picture of the strip GLTOOLBAR (64 x 64 squares, picture n the
+// n-th from the left): the exit button the square of picture 5.
+TEST_F(ShellTest, ToolBarButtonsShowTheirPicturesOfTheStrip) {
+    STARTMENU menu;
+    const QImage strip = resource_picture(RESOURCEID{"GLTOOLBAR", {}}).toImage();
+    ASSERT_EQ(strip.size(), QSize(1024, 64));
+    std::set<QRgb> seen;
+    for (const TOOLBARBUTTON& b : STARTMENUTOOLBAR()) {
+        if (!b.id) continue;
+        QAction* a = nullptr;
+        for (QAction* x : menu.toolbar()->actions())
+            if (x->toolTip().toStdString() == menu.TOOLBARTIP(b.id)) a = x;
+        ASSERT_NE(a, nullptr) << b.id;
+        const QImage face = a->icon().pixmap(QSize(64, 64)).toImage().convertToFormat(strip.format());
+        ASSERT_EQ(face.size(), QSize(64, 64)) << b.id;
+        EXPECT_EQ(face, strip.copy(b.picture * 64, 0, 64, 64)) << b.id;
+    }
 }
 
 TEST_F(ShellTest, AcceleratorTableNamesTheKeyedCommands) {

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QIcon>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QFileInfo>
@@ -22,6 +24,8 @@
 #include "platform/runtime/date_text.h"
 #include "shell_fixture.h"
 #include "util/msgbox.h"
+
+#include "platform/gui/picture.h"
 
 namespace {
 
@@ -58,6 +62,19 @@ TEST_F(ShellTest, StatusBarHasInfoDateAndRunningClock) {
     MAININFOSHOW("Halo");
     EXPECT_EQ(bar->GETTEXT("INFO"), "Halo");
     EXPECT_EQ(s.CAPTION().rfind("NOLK, Release : ", 0), 0u) << s.CAPTION();
+}
+
+// A window of the work area carries the program's icon it names, not the toolkit's.
+TEST_F(ShellTest, WorkAreaWindowsCarryTheirOwnIcon) {
+    STARTSHELLWINDOW& s = open_shell();
+    auto child = make_window<TESTCHILD>(&s);
+    child->SHOW();
+    child->ICONSM("ICON_BAGRED");
+    ASSERT_EQ(s.mdi_area()->subWindowList().size(), 1);
+    const QImage want = resource_picture(RESOURCEID{"ICON_BAGRED", {}}).toImage();
+    ASSERT_FALSE(want.isNull());
+    const QIcon got = s.mdi_area()->subWindowList().front()->windowIcon();
+    EXPECT_EQ(got.pixmap(want.size()).toImage().convertToFormat(want.format()), want);
 }
 
 TEST_F(ShellTest, CommandWithoutHandlerSaysSoNamingItInBothLanguages) {

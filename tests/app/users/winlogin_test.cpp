@@ -116,6 +116,9 @@ TEST_F(WinLoginTest, OpensWithTheBuildLineTheLastNameAndOkDisabled) {
     EXPECT_EQ(d->ODCWORKSTATION->CAPTION(), VOGETCOMPUTERNAME());
     EXPECT_EQ(d->ODCNAMAUSER->TEXTVALUE(), "Admin");
     EXPECT_EQ(d->ODCMESSAGE->CAPTION(), "...");
+    EXPECT_EQ(d->ODCMESSAGE->CLASSNAME(), "FIXEDTEXTBLINKING");
+    EXPECT_EQ(d->ODCMOVINGTEXT->CLASSNAME(), "FIXEDTEXTMOVING");
+    EXPECT_EQ(d->OCCBUTTONTUTUP->CAPTION(), LANGUAGEGET() == 2 ? "Clos&e" : "&Tutup");
     EXPECT_FALSE(d->OCCBUTTONOK->ISENABLE());
     EXPECT_FALSE(d->ODCPASSWORDBARU->ISENABLE());
     EXPECT_EQ(d->ODCPASSWORD->line_edit()->echoMode(), QLineEdit::Password);
@@ -205,8 +208,19 @@ TEST_F(WinLoginTest, ForcedChangeChecksTheBoxAndCannotBeSkipped) {
 }
 
 TEST_F(WinLoginTest, ConfirmationNeedsTheSameTextExactly) {
+    // Captions and buttons in the session's language.
+    {
+        const int keep = LANGUAGEGET();
+        LANGUAGESET(1);
+        auto id = make_window<WINCONFIRMNEWPASS>(nullptr, "x");
+        EXPECT_EQ(id->CAPTION(), "Konfirmasi password baru...");
+        EXPECT_EQ(id->FIXEDTEXT1->CAPTION(), "Password Baru :");
+        EXPECT_EQ(id->BUTTONTUTUP_->CAPTION(), "&Tutup");
+        LANGUAGESET(keep);
+    }
     auto c = make_window<WINCONFIRMNEWPASS>(nullptr, "Teh Manis");
-    EXPECT_EQ(c->CAPTION(), "Confirm new password...");
+    EXPECT_EQ(c->CAPTION(), LANGUAGEGET() == 2 ? "Confirm new password..." : "Konfirmasi password baru...");
+    EXPECT_EQ(c->BUTTONTUTUP_->CAPTION(), LANGUAGEGET() == 2 ? "Clos&e" : "&Tutup");
     EXPECT_FALSE(c->BUTTONOK_->ISENABLE());
     c->PASSWORDBARU->TEXTVALUE("teh manis");
     EXPECT_TRUE(c->BUTTONOK_->ISENABLE());

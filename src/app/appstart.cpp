@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
+#include <QFont>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>

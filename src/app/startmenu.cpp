@@ -67,7 +67,7 @@ std::vector<MENUENTRY> period_entries() {
 // Picture n of the tool bar's strip "GLTOOLBAR": the n-th 64 x 64 square from the left.
 // A picture the strip lacks gives an empty icon.
 QIcon toolbar_icon(int picture) {
-    static const QPixmap strip = resource_picture(RESOURCEID{"GLTOOLBAR", {}});
+    const QPixmap strip = resource_picture(RESOURCEID{"GLTOOLBAR", {}});
     const int side = strip.height();
     if (strip.isNull() || side <= 0 || picture < 0 || (picture + 1) * side > strip.width()) return QIcon();
     return QIcon(strip.copy(picture * side, 0, side, side));

@@ -79,6 +79,9 @@ void WINCONFIRMNEWPASS::INIT() {
     BUTTONOK_->NAMESYM("BUTTONOK");
     BUTTONTUTUP_ = new _PBCLOSE1(this, 104, dlu(113, 42, 55, 16));
     BUTTONTUTUP_->NAMESYM("BUTTONTUTUP");
+    // The presets' captions in the session's language.
+    BUTTONOK_->CAPTION({});
+    BUTTONTUTUP_->CAPTION({});
     ADDMETHOD("BUTTONOK", [this] { BUTTONOK(); });
     const bool en = LANGUAGEGET() == 2;
     FIXEDTEXT1->CAPTION(en ? "New Password :" : "Password Baru :");
@@ -163,6 +166,8 @@ void WINLOGIN::INIT() {
     OCCBUTTONOK = new _PBOK1(this, ID_BUTTONOK, dlu(126, 184, 55, 16));
     OCCBUTTONOK->NAMESYM("BUTTONOK");
     OCCBUTTONTUTUP = new _PBCLOSE1(this, ID_BUTTONTUTUP, dlu(185, 184, 55, 16));
+    OCCBUTTONOK->CAPTION({});
+    OCCBUTTONTUTUP->CAPTION({});
     OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
 
     ADDMETHOD("BUTTONOK", [this] { BUTTONOK(); });

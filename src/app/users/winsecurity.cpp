@@ -15,11 +15,14 @@
 #include "db/access/workareas.h"
 #include "db/settings/accounts_lookup.h"
 #include "db/settings/settings_tables.h"
+#include "gui/button/animatedtext.h"
 #include "gui/button/checkbox.h"
+#include "gui/button/fixedbitmap.h"
 #include "gui/button/presets.h"
 #include "gui/button/tabcontrol.h"
 #include "gui/list/domain_combos.h"
 #include "gui/list/listview.h"
+#include "platform/gui/picture.h"
 #include "platform/gui/winconst.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
@@ -103,7 +106,7 @@ enum : int {
     IDA_KODE = 160, IDA_NAMA, IDA_LIST, IDR_BOX = 200,
     IDD_USER = 300, IDD_PEMILIK, IDD_SIMPAN, IDD_TUTUP,
     IDT_PASS1 = 320, IDT_PASS2, IDT_OK, IDT_TUTUP,
-    IDV_INFO = 340, IDV_NAMA, IDV_PASS, IDV_MESSAGE, IDV_OK, IDV_TUTUP,
+    IDV_INFO = 340, IDV_NAMA, IDV_PASS, IDV_MESSAGE, IDV_OK, IDV_TUTUP, IDV_PICTURE,
 };
 
 uint32_t ws_row_recno(const LISTVIEWITEM& item) {
@@ -719,11 +722,19 @@ void WINUSERVALIDATION::INIT() {
     NAMAUSER->NAMESYM("NAMAUSER");
     PASSWORD = ws_edit(this, IDV_PASS, dlu(74, 46, 100, 12), 10, true);
     PASSWORD->NAMESYM("PASSWORD");
-    MESSAGE = new FIXEDTEXT(this, IDV_MESSAGE, dlu(10, 64, 200, 10), "...");
+    // The lock picture beside the fields.
+    auto* picture = new _FIXEDBITMAP(this, IDV_PICTURE, dlu(178, 26, 36, 36));
+    const QPixmap lock = resource_picture(RESOURCEID{"SECURITY", {}});
+    if (!lock.isNull() && picture->qwidget())
+        picture->SHOWPICTURE(lock.scaled(picture->qwidget()->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    MESSAGE = new FIXEDTEXTBLINKING(this, IDV_MESSAGE, dlu(10, 64, 200, 10), "...");
+    MESSAGE->TEXTCOLOR(COLOR(192, 0, 0));
     OCCBUTTONOK = new _PBOK1(this, IDV_OK, dlu(100, 88, 55, 16));
     OCCBUTTONOK->NAMESYM("BUTTONOK");
+    OCCBUTTONOK->CAPTION({});
     auto* close = new _PBCLOSE1(this, IDV_TUTUP, dlu(159, 88, 55, 16));
     close->NAMESYM("BUTTONTUTUP");
+    close->CAPTION({});
     ADDMETHOD("BUTTONOK", [this] { BUTTONOK(); });
 }
 

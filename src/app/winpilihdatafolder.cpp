@@ -37,13 +37,17 @@ std::string trimmed(const std::string& s) {
 
 // The dialog's picture: the file when it can be read, else the program's own; scaled
 // into the control keeping its proportions.
-void show_folder_picture(_FIXEDBITMAPJPEG& control, const std::string& file) {
-    control.FILENAME(file);
-    QPixmap pm = control.picture().isNull() ? resource_picture(RESOURCEID{"NOLKFOLD", {}}) : control.picture();
-    if (!pm.isNull() && control.qwidget())
-        pm = pm.scaled(control.qwidget()->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    control.SHOWPICTURE(pm);
-}
+class FolderPicture : public _FIXEDBITMAPJPEG {
+public:
+    using _FIXEDBITMAPJPEG::_FIXEDBITMAPJPEG;
+    void load_picture(const std::string& file) {
+        FILENAME(file);
+        QPixmap pm = picture_.isNull() ? resource_picture(RESOURCEID{"NOLKFOLD", {}}) : picture_;
+        if (!pm.isNull() && qwidget()) pm = pm.scaled(qwidget()->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture_ = pm;
+        REDRAWCONTROL();
+    }
+};
 
 }  // namespace
 
@@ -134,7 +138,7 @@ void WINPILIHDATAFOLDER::INIT() {
     _DIALOGWINDOW::INIT();
     SIZE(dlu(0, 0, 458, 242).size());
     const COLOR band(185, 185, 255);
-    ODCPICTURE = new _FIXEDBITMAPJPEG(this, 118, dlu(5, 4, 288, 166));
+    ODCPICTURE = new FolderPicture(this, 118, dlu(5, 4, 288, 166));
     ODCBACKGROUND1 = new FIXEDTEXT(this, 100, dlu(5, 214, 424, 22));
     ODCBACKGROUND1->BACKGROUND(BRUSH(band));
     ODCCOPYRIGHT = new FIXEDTEXT(this, 101, dlu(301, 4, 152, 15), "Kavrel NOLK accounting");
@@ -214,7 +218,7 @@ void WINPILIHDATAFOLDER::POSTINIT() {
     KVREGCREATEKEY(kLanguageKey);
     if (!ODCBAHASA->VALUE(KVREGGETSTRINGEX(kLanguageKey, "Value", "1"))) ODCBAHASA->VALUE("1");
     CHECKBAHASA();
-    show_folder_picture(*static_cast<_FIXEDBITMAPJPEG*>(ODCPICTURE), "NOLKFold.dll");
+    static_cast<FolderPicture*>(ODCPICTURE)->load_picture("NOLKFold.dll");
     MAPDRIVE();
     CAPTION(APPLICATIONNAMEGET());
     ODCVERSI->CAPTION("Release: " + APPRELEASEGET());

@@ -54,13 +54,14 @@ void _WINSSP::INIT() {
         const bool left = m < 6;
         const int y = rowY[m % 6];
         ODCMONTHTEXT[static_cast<size_t>(m)] =
-            new FIXEDTEXT(this, IDP_MONTHTEXT + m, dlu(left ? 13 : 117, y, left ? 32 : 43, 12), en ? eng[m] : id[m]);
-        auto* amount = new FIXEDTEXT(this, IDP_MONTH + m, dlu(left ? 48 : 160, y, 53, 12), "");
+            new FIXEDTEXT(this, IDP_MONTHTEXT + m, dlu(left ? 7 : 113, y, 44, 12), en ? eng[m] : id[m]);
+        // Room for the largest monthly amount ("999,999,999,999").
+        auto* amount = new FIXEDTEXT(this, IDP_MONTH + m, dlu(left ? 51 : 157, y, 60, 12), "");
         if (QLabel* l = amount->label()) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ODCMONTH[static_cast<size_t>(m)] = amount;
     }
-    ODCSSPTEXT = new FIXEDTEXT(this, IDP_SSPTEXT, dlu(13, 120, 139, 12), "");
-    ODCSSP = new _SLENILAI(this, IDP_SSP, dlu(152, 120, 61, 12));
+    ODCSSPTEXT = new FIXEDTEXT(this, IDP_SSPTEXT, dlu(7, 120, 142, 12), "");
+    ODCSSP = new _SLENILAI(this, IDP_SSP, dlu(151, 120, 66, 12));
     ODCSSP->NAMESYM("SSP");
     OCCBUTTONPROSES = new _PBPROCESS1(this, IDP_PROSES, dlu(2, 145, 110, 17));
     OCCBUTTONPROSES->NAMESYM("BUTTONPROSES");

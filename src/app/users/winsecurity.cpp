@@ -109,6 +109,16 @@ enum : int {
     IDV_INFO = 340, IDV_NAMA, IDV_PASS, IDV_MESSAGE, IDV_OK, IDV_TUTUP, IDV_PICTURE,
 };
 
+// A picture control showing one of the program's pictures, scaled into it.
+class WsPicture : public _FIXEDBITMAP {
+public:
+    WsPicture(WINDOW* owner, int id, const QRect& geometry, const char* name) : _FIXEDBITMAP(owner, id, geometry) {
+        const QPixmap pm = resource_picture(RESOURCEID{name, {}});
+        if (!pm.isNull() && qwidget())
+            picture_ = pm.scaled(qwidget()->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+};
+
 uint32_t ws_row_recno(const LISTVIEWITEM& item) {
     const long long r = item.number("RECNO", 0);
     return r > 0 ? static_cast<uint32_t>(r) : 0;
@@ -723,10 +733,7 @@ void WINUSERVALIDATION::INIT() {
     PASSWORD = ws_edit(this, IDV_PASS, dlu(74, 46, 100, 12), 10, true);
     PASSWORD->NAMESYM("PASSWORD");
     // The lock picture beside the fields.
-    auto* picture = new _FIXEDBITMAP(this, IDV_PICTURE, dlu(178, 26, 36, 36));
-    const QPixmap lock = resource_picture(RESOURCEID{"SECURITY", {}});
-    if (!lock.isNull() && picture->qwidget())
-        picture->SHOWPICTURE(lock.scaled(picture->qwidget()->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    new WsPicture(this, IDV_PICTURE, dlu(178, 26, 36, 36), "SECURITY");
     MESSAGE = new FIXEDTEXTBLINKING(this, IDV_MESSAGE, dlu(10, 64, 200, 10), "...");
     MESSAGE->TEXTCOLOR(COLOR(192, 0, 0));
     OCCBUTTONOK = new _PBOK1(this, IDV_OK, dlu(100, 88, 55, 16));

@@ -24,8 +24,6 @@ public:
     // Loads the kept file again.
     virtual void GETFILEHANDLE();
     void DESTROYBITMAP() { picture_ = QPixmap(); REDRAWCONTROL(); }
-    // Shows a picture the program holds (a resource) instead of a file's.
-    void SHOWPICTURE(const QPixmap& picture) { picture_ = picture; REDRAWCONTROL(); }
     const QPixmap& picture() const { return picture_; }
     // Paints ground and picture.
     void DRAWBITMAP(QPainter& painter);

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QIcon>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 #include "gui/window/control_routing.h"
 #include "gui/window/helpmenu.h"
 #include "gui/window/window_ext.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/picture.h"
 #include "platform/runtime/date_text.h"
 
 _DATAWINDOW::_DATAWINDOW(WINDOW* owner, std::string resource) : DATAWINDOW(owner, std::move(resource)) {}
@@ -28,6 +31,15 @@ void _DATAWINDOW::INIT() {
     sys->APPENDSEPARATOR();
     sys->APPENDITEM(static_cast<int>(sc::RESETREGISTRY), "Reset Registry...");
     ICONSM("ICON_BAGRED");
+    // The title bar of the window in the shell's work area shows that icon, not the
+    // toolkit's.
+    if (QWidget* frame = qwidget()) {
+        const QPixmap icon = resource_picture(RESOURCEID{ICONSM(), {}});
+        if (!icon.isNull()) {
+            frame->setWindowIcon(QIcon(icon));
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget())) sub->setWindowIcon(QIcon(icon));
+        }
+    }
     ADDMETHOD("BUTTONTUTUP", [this] { BUTTONTUTUP(); });
     if (client_widget()) client_widget()->setMouseTracking(true);
     if (!OWNER()) {

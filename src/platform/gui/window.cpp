@@ -8,7 +8,6 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -18,7 +17,6 @@
 #include "platform/gui/bridge_p.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/menu.h"
-#include "platform/gui/picture.h"
 #include "platform/runtime/cp1252.h"
 
 namespace kvgui {
@@ -640,15 +638,3 @@ void keep_until_closed(std::unique_ptr<WINDOW> window) {
 void SHOULDDESTROY(WINDOW* window) {
     if (window) window->DESTROY();
 }
-
-void WINDOW::ICONSM(const std::string& name) {
-    iconsm_ = name;
-    if (!widget_ || name.empty()) return;
-    const QPixmap picture = resource_picture(RESOURCEID{name, {}});
-    if (picture.isNull()) return;
-    const QIcon icon(picture);
-    widget_->setWindowIcon(icon);
-    // A window of the shell's work area shows the icon of its sub-window's frame.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(widget_->parentWidget())) sub->setWindowIcon(icon);
-}
-

@@ -151,9 +151,7 @@ public:
 
     // Small icon: the name of the icon resource.
     const std::string& ICONSM() const { return iconsm_; }
-    // The small icon by resource name: the title bar's icon of the window (of its
-    // sub-window in the shell's work area), where a picture of that name exists.
-    void ICONSM(const std::string& name);
+    void ICONSM(const std::string& name) { iconsm_ = name; }
 
     // The value the window procedure returns for the current message.
     intptr_t EVENTRETURNVALUE() const { return eventreturn_; }

@@ -25,6 +25,7 @@
 #include "shell_fixture.h"
 #include "util/msgbox.h"
 
+#include "gui/window/datawindow.h"
 #include "platform/gui/picture.h"
 
 namespace {
@@ -36,6 +37,13 @@ public:
     explicit TESTCHILD(WINDOW* owner) : DATAWINDOW(owner) {}
     bool QUERYCLOSE(Event&) override { return allow; }
     bool allow = true;
+};
+
+// A data window of the program's own base.
+class TESTDATAWINDOW : public _DATAWINDOW {
+    KV_WINDOW_CLASS(TESTDATAWINDOW)
+public:
+    explicit TESTDATAWINDOW(WINDOW* owner) : _DATAWINDOW(owner, "TestDataWindow") {}
 };
 
 int visible_children(const STARTSHELLWINDOW& s) {
@@ -67,9 +75,8 @@ TEST_F(ShellTest, StatusBarHasInfoDateAndRunningClock) {
 // A window of the work area carries the program's icon it names, not the toolkit's.
 TEST_F(ShellTest, WorkAreaWindowsCarryTheirOwnIcon) {
     STARTSHELLWINDOW& s = open_shell();
-    auto child = make_window<TESTCHILD>(&s);
+    auto child = make_window<TESTDATAWINDOW>(&s);
     child->SHOW();
-    child->ICONSM("ICON_BAGRED");
     ASSERT_EQ(s.mdi_area()->subWindowList().size(), 1);
     const QImage want = resource_picture(RESOURCEID{"ICON_BAGRED", {}}).toImage();
     ASSERT_FALSE(want.isNull());

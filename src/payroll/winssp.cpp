@@ -37,7 +37,8 @@ _WINSSP::_WINSSP(WINDOW* owner, payroll::SspKind kind)
 void _WINSSP::INIT() {
     _DIALOGWINDOW::INIT();
     const bool en = kv::english();
-    SIZE(dlu(0, 0, 226, 164).size());
+    // Wider than the form it follows: the month names of both languages show whole.
+    SIZE(dlu(0, 0, 250, 164).size());
     CAPTION(payroll::ssp_family(kind_).caption);
     ::HYPERLABEL h = HYPERLABEL();
     h.helpcontext = "411";
@@ -46,26 +47,27 @@ void _WINSSP::INIT() {
                                        "Juli :",    "Agustus :",  "September :", "Oktober :", "Nopember :", "Desember :"};
     static const char* const eng[12] = {"January :", "February :", "March :",     "April :",   "May :",      "June :",
                                         "July :",    "August :",   "September :", "October :", "November :", "December :"};
-    new _BUTTONHELP(this, IDP_HELP, dlu(2, 2, 222, 17));
-    new _GROUPBOX(this, IDP_FRAME, dlu(2, 17, 222, 93), "");
-    new _GROUPBOX(this, IDP_FRAME + 1, dlu(2, 108, 222, 34), "");
+    new _BUTTONHELP(this, IDP_HELP, dlu(2, 2, 246, 17));
+    new _GROUPBOX(this, IDP_FRAME, dlu(2, 17, 246, 93), "");
+    new _GROUPBOX(this, IDP_FRAME + 1, dlu(2, 108, 246, 34), "");
     static const int rowY[6] = {29, 41, 54, 66, 78, 91};
     for (int m = 0; m < 12; ++m) {
         const bool left = m < 6;
         const int y = rowY[m % 6];
         ODCMONTHTEXT[static_cast<size_t>(m)] =
-            new FIXEDTEXT(this, IDP_MONTHTEXT + m, dlu(left ? 7 : 113, y, 44, 12), en ? eng[m] : id[m]);
+            new FIXEDTEXT(this, IDP_MONTHTEXT + m, dlu(left ? 7 : 125, y, 52, 12), en ? eng[m] : id[m]);
         // Room for the largest monthly amount ("999,999,999,999").
-        auto* amount = new FIXEDTEXT(this, IDP_MONTH + m, dlu(left ? 51 : 157, y, 60, 12), "");
+        auto* amount = new FIXEDTEXT(this, IDP_MONTH + m, dlu(left ? 59 : 177, y, 60, 12), "");
         if (QLabel* l = amount->label()) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ODCMONTH[static_cast<size_t>(m)] = amount;
     }
-    ODCSSPTEXT = new FIXEDTEXT(this, IDP_SSPTEXT, dlu(7, 120, 142, 12), "");
-    ODCSSP = new _SLENILAI(this, IDP_SSP, dlu(151, 120, 66, 12));
+    // The payment's line ("SSP PPh Pasal 4(2) pada Nopember 2026 :") above its amount.
+    ODCSSPTEXT = new FIXEDTEXT(this, IDP_SSPTEXT, dlu(7, 113, 236, 11), "");
+    ODCSSP = new _SLENILAI(this, IDP_SSP, dlu(175, 126, 66, 12));
     ODCSSP->NAMESYM("SSP");
-    OCCBUTTONPROSES = new _PBPROCESS1(this, IDP_PROSES, dlu(2, 145, 110, 17));
+    OCCBUTTONPROSES = new _PBPROCESS1(this, IDP_PROSES, dlu(2, 145, 123, 17));
     OCCBUTTONPROSES->NAMESYM("BUTTONPROSES");
-    auto* close = new _PBCLOSE1(this, IDP_TUTUP, dlu(112, 145, 112, 17));
+    auto* close = new _PBCLOSE1(this, IDP_TUTUP, dlu(125, 145, 123, 17));
     close->NAMESYM("BUTTONTUTUP");
     ADDMETHOD("BUTTONPROSES", [this] { BUTTONPROSES(); });
 }

@@ -35,6 +35,12 @@ _BBROWSERLAPORAN::_BBROWSERLAPORAN(_WINPRINTLAPORAN* owner, int id, const QRect&
     QObject::connect(view(), &QAbstractItemView::doubleClicked, view(), [this](const QModelIndex&) {
         if (window_) window_->CELLDOUBLECLICK();
     });
+    // Enter on a row prints it as a double click does: a report is chosen with the arrow
+    // keys and run without the mouse.
+    ADDKEYCOMMAND(BKEYCOMMAND{Qt::Key_Return, Qt::NoModifier, "BUTTONCETAK", [this] {
+                                  if (window_) window_->CELLDOUBLECLICK();
+                                  return 0;
+                              }});
 }
 
 bool _BBROWSERLAPORAN::NOTIFY(int code, const std::string& description) {
@@ -55,11 +61,11 @@ void _WINPRINTLAPORAN::INIT() {
     SIZE(dlu(0, 0, 295, 253).size());
     CAPTION(wl_pick("Laporan", "Reports"));
     HYPERLABEL(::HYPERLABEL{"_WINPRINTLAPORAN", "", "", "30706"});
-    OCCBUTTONHELP = new _BUTTONHELP(this, IDWL_HELP, dlu(2, 2, 62, 22));
+    OCCBUTTONHELP = new _BUTTONHELP(this, IDWL_HELP, dlu(2, 2, 70, 22));
     OCCBUTTONHELP->NAMESYM("BUTTONHELP");
     OCCBUTTONHELP->CAPTION({});
     OCCBUTTONHELP->BACKGROUND(BRUSH(COLOR(255, 187, 187)));
-    ODCLAPORANTEXT = new FIXEDTEXT(this, IDWL_TEXT, dlu(66, 2, 227, 22), wl_pick("NAMA-NAMA LAPORAN", "REPORTS"));
+    ODCLAPORANTEXT = new FIXEDTEXT(this, IDWL_TEXT, dlu(74, 2, 219, 22), wl_pick("NAMA-NAMA LAPORAN", "REPORTS"));
     if (QWidget* w = ODCLAPORANTEXT->qwidget()) w->setFont(QFont(QStringLiteral("Verdana"), 8));
     ODCBBROWSER1 = new _BBROWSERLAPORAN(this, IDWL_GRID, dlu(2, 25, 291, 207));
     ODCBBROWSER1->NAMESYM("BBROWSER1");

@@ -50,8 +50,8 @@ void WINPROSESLAPORANBAHASA::INIT() {
     _DIALOGWINDOW::INIT();
     SIZE(dlu(0, 0, 180, 56).size());
     CAPTION(mm_pick("Proses Laporan", "Report Processing"));
-    BAHASATEXT = new FIXEDTEXT(this, IDMB_TEXT, dlu(6, 10, 60, 10), mm_pick("Bahasa Laporan :", "Report Language :"));
-    BAHASA = new _CBBAHASALAPORAN(this, IDMB_BAHASA, dlu(70, 8, 104, 12), "BAHASA");
+    BAHASATEXT = new FIXEDTEXT(this, IDMB_TEXT, dlu(6, 10, 76, 10), mm_pick("Bahasa Laporan :", "Report Language :"));
+    BAHASA = new _CBBAHASALAPORAN(this, IDMB_BAHASA, dlu(84, 8, 90, 12), "BAHASA");
     OCCBUTTONOK = new _PBOK1(this, IDMB_OK, dlu(6, 30, 82, 18));
     OCCBUTTONOK->NAMESYM("BUTTONOK");
     OCCBUTTONOK->CAPTION("&Ok");

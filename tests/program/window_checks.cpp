@@ -48,6 +48,7 @@ const std::set<std::string>& indonesian_words() {
     return words;
 }
 
+// ("bank" is a word of both languages, so it is in neither list.)
 const std::set<std::string>& english_words() {
     static const std::set<std::string> words = {
         "the",      "and",       "of",        "close",     "save",      "cancel",     "add",       "delete",
@@ -59,7 +60,7 @@ const std::set<std::string>& english_words() {
         "show",     "view",      "yes",       "is",        "are",        "not",       "for",
         "this",     "your",      "you",       "must",      "could",     "cannot",     "be",        "choose",
         "since",    "limit",     "number",    "type",      "group",     "difference", "rate",      "rates",
-        "journal",  "assets",    "asset",     "fixed",     "cash",       "flow",      "bank",
+        "journal",  "assets",    "asset",     "fixed",     "cash",       "flow",
         "reconciliation", "inventory", "deduct", "receipt", "article",    "allowance", "department",
         "married",  "birth",     "religion",  "male",      "female",    "reason",     "transaction", "price",
         "first",    "last",      "begin",     "end",       "start",     "finish",     "before",    "after",
@@ -150,15 +151,22 @@ std::string window_name(const QWidget* w) {
     return top ? top->metaObject()->className() : std::string("?");
 }
 
-std::string control_name(const QWidget* w) {
+namespace {
+// The program's control a widget belongs to (nullptr when none).
+const CONTROL* control_of(const QWidget* w) {
     for (const QWidget* x = w; x; x = x->parentWidget()) {
         if (x->property("kvWindow").isValid()) break;
         QVariant v = x->property("kvControl");
-        if (v.isValid() && v.value<void*>()) {
-            auto* c = static_cast<CONTROL*>(v.value<void*>());
-            if (!c->NAMESYM().empty()) return c->NAMESYM();
-            return "#" + std::to_string(c->CONTROLID());
-        }
+        if (v.isValid() && v.value<void*>()) return static_cast<CONTROL*>(v.value<void*>());
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::string control_name(const QWidget* w) {
+    if (const CONTROL* c = control_of(w)) {
+        if (!c->NAMESYM().empty()) return c->NAMESYM();
+        return "#" + std::to_string(c->CONTROLID());
     }
     std::string name = w->metaObject()->className();
     if (!w->objectName().isEmpty()) name += ":" + w->objectName().toStdString();
@@ -180,6 +188,8 @@ void inspect_texts(QWidget* root, const std::string& language, bool english, std
             if (text.trimmed().isEmpty()) continue;
             const std::string name = control_name(label);
             check_language(out, language, english, label, name, text);
+            // A moving banner runs its text through the control: it is wider by design.
+            if (const CONTROL* c = control_of(label); c && c->CLASSNAME() == "FIXEDTEXTMOVING") continue;
             if (label->wordWrap()) {
                 const int need = label->heightForWidth(label->width());
                 if (need > label->height() + 2)

@@ -7,6 +7,7 @@
 #include "gui/button/presets.h"
 #include "gui/list/domain_combos.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/gui/appkeys.h"
 #include "reports/winlaporan.h"
 #include "reports/winlaporanmulti.h"
 #include "util/names.h"
@@ -210,6 +211,43 @@ TEST_F(ReportListWindowTest, CetakHandsTheRowToItsEngine) {
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[0].title, "LAPORAN NERACA SALDO");
     EXPECT_EQ(starts[0].report_file, templatePath("01 LAPORAN NERACA SALDO.rpt"));
+}
+
+// From the keyboard alone: the arrow keys move along the list (the window's key
+// protocol leaves them to the list), Enter prints the row the list stands on.
+TEST_F(ReportListWindowTest, ArrowKeysChooseAndEnterPrintsTheRow) {
+    std::vector<std::string> files;
+    set_laporanset_runner([&](WINDOW*, const _CRPECETAK&, const std::string& file,
+                              const std::string&) -> std::optional<LAPORANSETOUTPUT> {
+        files.push_back(file);
+        return LAPORANSETOUTPUT{};
+    });
+    appkeys::install();
+    auto w = open();
+    w->SHOW();
+    QWidget* list = w->ODCBBROWSER1->view();
+    w->qwidget()->activateWindow();
+    QApplication::setActiveWindow(w->qwidget());
+    list->setFocus(Qt::OtherFocusReason);
+    settle([&] { return list->hasFocus(); });
+    ASSERT_TRUE(list->hasFocus());
+    // "FORM X", "LAPORAN KURS MATA UANG", "LAPORAN LABA RUGI", ...
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_TRUE(w->SELECTED());
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(files, std::vector<std::string>{"01 LAPORAN LABA RUGI.rpt"});
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].report_file, templatePath("01 LAPORAN LABA RUGI.rpt"));
+    // The keypad's Enter does the same; the list keeps the focus for the next report.
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(files.back(), "01 LAPORAN NERACA.rpt");
+    EXPECT_TRUE(list->hasFocus());
+    appkeys::uninstall();
 }
 
 TEST_F(ReportListWindowTest, FormTheRuntimeRefusesIsNamed) {

@@ -72,7 +72,7 @@ void WINCONFIRMNEWPASS::INIT() {
     _DIALOGWINDOW::INIT();
     SIZE(dlu(0, 0, 172, 64).size());
     GROUPBOX1 = new GROUPBOX(this, 100, dlu(4, 2, 164, 34));
-    FIXEDTEXT1 = new FIXEDTEXT(this, 101, dlu(10, 16, 62, 10), "New Password :");
+    FIXEDTEXT1 = new FIXEDTEXT(this, 101, dlu(6, 16, 68, 10), "New Password :");
     PASSWORDBARU = password_edit(this, 102, dlu(76, 14, 86, 12));
     PASSWORDBARU->NAMESYM("PASSWORDBARU");
     BUTTONOK_ = new _PBOK1(this, 103, dlu(54, 42, 55, 16));

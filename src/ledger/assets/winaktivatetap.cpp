@@ -402,7 +402,7 @@ std::string WINAKTIVATETAP::TABCAPTION(const std::string& name, const std::strin
 void WINAKTIVATETAP::INIT() {
     _DATAWINDOW::INIT();
     const bool en = kv::english();
-    CAPTION("Aktiva Tetap");
+    CAPTION(en ? "Fixed Assets" : "Aktiva Tetap");
     HYPERLABEL(::HYPERLABEL{"WinAktivaTetap", "", "", "204"});
     SIZE(dlu(0, 0, 511, 295).size());
     ODCHEADER = new FIXEDTEXT(this, IDA_HEADER, dlu(58, 2, 347, 17),

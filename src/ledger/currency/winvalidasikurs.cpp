@@ -98,7 +98,7 @@ void WINVALIDASIKURS::INIT() {
     ODCTANGGAL2 = new _SLETGLBUKU2(this, IDV_TANGGAL2, dlu(160, 28, 60, 12));
     ODCTANGGAL2->NAMESYM("TANGGAL2");
     ODCRATEOKTEXT =
-        new FIXEDTEXT(this, IDV_RATEOKTEXT, dlu(10, 46, 76, 10), vk_say("Kurs bisa diterima :", "Acceptable Rate :"));
+        new FIXEDTEXT(this, IDV_RATEOKTEXT, dlu(6, 46, 80, 10), vk_say("Kurs bisa diterima :", "Acceptable Rate :"));
     ODCRATEOK1 = new _SLEKURS(this, IDV_RATEOK1, dlu(88, 44, 60, 12));
     ODCRATEOK1->NAMESYM("RATEOK1");
     ODCSDTEXT2 = new FIXEDTEXT(this, IDV_SDTEXT2, dlu(150, 46, 8, 10), "-");

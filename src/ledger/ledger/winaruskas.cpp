@@ -211,8 +211,8 @@ void WINARUSKAS::INIT() {
     ODCGROUPBOX1 = new GROUPBOX(this, IDC_GROUP, dlu(2, 0, 190, 78));
     ODCINFOTEXT = new FIXEDTEXT(this, IDC_INFOTEXT, dlu(397, 2, 64, 17), en ? "CASH FLOW" : "ARUS KAS");
     ODCINFOMU = new FIXEDTEXT(this, IDC_INFOMU, dlu(397, 22, 64, 56), "");
-    ODCDIVISITEXT = new FIXEDTEXT(this, IDC_DIVISITEXT, dlu(10, 12, 32, 12), en ? "Division :" : "Divisi :");
-    ODCTANGGALTEXT = new FIXEDTEXT(this, IDC_TANGGALTEXT, dlu(10, 27, 32, 12), en ? "On Date :" : "Tanggal :");
+    ODCDIVISITEXT = new FIXEDTEXT(this, IDC_DIVISITEXT, dlu(4, 12, 40, 12), en ? "Division :" : "Divisi :");
+    ODCTANGGALTEXT = new FIXEDTEXT(this, IDC_TANGGALTEXT, dlu(4, 27, 40, 12), en ? "On Date :" : "Tanggal :");
     ODCSDTEXT1 = new FIXEDTEXT(this, IDC_SDTEXT1, dlu(109, 27, 8, 12), "-");
     ODCTOTALINFO = new FIXEDTEXT(this, IDC_TOTALINFO, dlu(256, 273, 261, 19), "...");
     OCCBUTTONTUTUP = new _BUTTONCLOSE(this, IDC_TUTUP, dlu(464, 2, 53, 76));

@@ -131,8 +131,8 @@ void WINBUKUBESAR::INIT() {
     ODCGROUP2 = new GROUPBOX(this, IDBB_GROUP2, dlu(2, 81, 515, 49));
     ODCINFOTEXT = new FIXEDTEXT(this, IDBB_INFOTEXT, dlu(397, 2, 64, 17), bb_say("BUKU BESAR", "L E D G E R"));
     ODCBLANKBUTTON = new FIXEDTEXT(this, IDBB_BLANK, dlu(397, 22, 64, 61));
-    ODCDIVISITEXT = new FIXEDTEXT(this, IDBB_DIVISITEXT, dlu(10, 12, 32, 12), bb_say("Divisi :", "Division :"));
-    ODCTANGGALTEXT = new FIXEDTEXT(this, IDBB_TANGGALTEXT, dlu(10, 27, 32, 12), bb_say("Tanggal :", "On Date :"));
+    ODCDIVISITEXT = new FIXEDTEXT(this, IDBB_DIVISITEXT, dlu(4, 12, 40, 12), bb_say("Divisi :", "Division :"));
+    ODCTANGGALTEXT = new FIXEDTEXT(this, IDBB_TANGGALTEXT, dlu(4, 27, 40, 12), bb_say("Tanggal :", "On Date :"));
     ODCPERKIRAANTEXT = new FIXEDTEXT(this, IDBB_PERKIRAANTEXT, dlu(10, 41, 32, 13), "#Acc :");
     ODCSUBLEDGERTEXT = new FIXEDTEXT(this, IDBB_SUBLEDGERTEXT, dlu(10, 54, 32, 12), "# S/L :");
     ODCPROFITCOSTTEXT = new FIXEDTEXT(this, IDBB_PROFITCOSTTEXT, dlu(10, 66, 32, 12), "# P/C :");

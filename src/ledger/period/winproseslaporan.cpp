@@ -93,7 +93,7 @@ void WINPROSESLAPORAN::INIT() {
     CAPTION(en ? "Report Processing" : "Proses Laporan");
     SIZE(dlu(0, 0, 330, 300).size());
     new _FIXEDTEXT(this, IDP_BACKGROUND, dlu(6, 24, 318, 96));
-    new _FIXEDTEXT(this, IDP_BAHASATEXT, dlu(6, 8, 70, 10), wpl_pick("Bahasa Laporan :", "Report Language :"));
+    new _FIXEDTEXT(this, IDP_BAHASATEXT, dlu(3, 8, 76, 10), wpl_pick("Bahasa Laporan :", "Report Language :"));
     new _PUSHBUTTONBITMAP(this, IDP_HELP, dlu(250, 4, 74, 14), wpl_pick("Bantuan (F1)", "Help (F1)"));
     BAHASA = new _CBBAHASALAPORAN(this, IDP_BAHASA, dlu(80, 6, 90, 12), "BAHASA");
     const char* dateCaption = en ? "Report for Date :" : "Laporan Tanggal :";

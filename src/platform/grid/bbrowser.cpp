@@ -12,6 +12,8 @@
 #include <QItemSelectionModel>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -712,10 +714,26 @@ void BBROWSER::CLOSECOLUMN(grid::Column* column) {
     rebuild_open_columns();
 }
 
+namespace {
+// A column's width on screen: its own, widened where its heading would be cut with the
+// captions' font in use (the widest line of the heading and the heading's margins). The
+// user may still narrow it by hand.
+int shown_width(QTableView* v, const grid::Column& c) {
+    if (c.width <= 0 || c.caption.empty()) return c.width;
+    QHeaderView* h = v->horizontalHeader();
+    const QFontMetrics fm(h->font());
+    int widest = 0;
+    for (const QString& line : kvgui::qs(c.caption).split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    return std::max(c.width, widest + 2 * margin);
+}
+}  // namespace
+
 void BBROWSER::rebuild_open_columns() {
     model_->set_columns(open_);
     if (QTableView* v = view()) {
-        for (int i = 0; i < static_cast<int>(open_.size()); ++i) v->setColumnWidth(i, open_[static_cast<size_t>(i)]->width);
+        for (int i = 0; i < static_cast<int>(open_.size()); ++i)
+            v->setColumnWidth(i, shown_width(v, *open_[static_cast<size_t>(i)]));
     }
     REDRAWCAPTIONS();
     apply_layout_parts();

@@ -302,7 +302,14 @@ void LISTVIEW::apply_column(int index) {
         if (model_->checkboxes) extra += t->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, t) + 4;
         if (model_->small_images) extra += t->iconSize().isValid() ? t->iconSize().width() + 4 : 20;
     }
-    t->setColumnWidth(index, chars_to_pixels(c.width) + extra);
+    int width = chars_to_pixels(c.width) + extra;
+    if (c.width > 0 && !c.caption.empty()) {
+        // Never narrower than its heading with the heading's font and margins.
+        QHeaderView* h = t->header();
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        width = std::max(width, QFontMetrics(h->font()).horizontalAdvance(qs(c.caption)) + 2 * margin);
+    }
+    t->setColumnWidth(index, width);
     t->header()->setSectionHidden(index, c.width <= 0);
 }
 

@@ -353,11 +353,11 @@ void WINPRINTSETUP::INIT() {
     ODCGROUPBOX3->NAMESYM("GROUPBOX3");
     const bool en = kv::english();
     new FIXEDTEXT(this, 102, dlu(12, 15, 57, 12), en ? "Number Copies :" : "Jumlah Copy :");
-    new FIXEDTEXT(this, 103, dlu(12, 45, 38, 12), en ? "Print To :" : "Cetak Ke :");
+    new FIXEDTEXT(this, 103, dlu(8, 45, 44, 12), en ? "Print To :" : "Cetak Ke :");
     ODCNUMBERCOPIES = new _SINGLELINEEDIT(this, 104, dlu(69, 15, 53, 12), ws::ES_RIGHT);
     ODCNUMBERCOPIES->PICTURE(en ? "999 copies" : "999 rangkap");
     ODCNUMBERCOPIES->NAMESYM("NUMBERCOPIES");
-    ODCPRINTTO = new _COMBOBOX(this, 105, dlu(50, 45, 112, 12), "PRINTTO");
+    ODCPRINTTO = new _COMBOBOX(this, 105, dlu(53, 45, 110, 12), "PRINTTO");
     OCCBUTTONOK = new _PBOK1(this, 106, dlu(5, 64, 82, 18));
     OCCBUTTONOK->NAMESYM("BUTTONOK");
     OCCBUTTONOK->CAPTION({});

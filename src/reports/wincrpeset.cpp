@@ -39,7 +39,7 @@ void WINCRPESET::INIT() {
     auto* inches = new FIXEDTEXT(this, 107, dlu(109, 22, 58, 12), en ? "5 inches = 720" : "5 inci = 720");
     inches->label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the font here is wider than the form's
     new FIXEDTEXT(this, 108, dlu(12, 91, 57, 12), en ? "Number Copies :" : "Jumlah Copy :");
-    new FIXEDTEXT(this, 109, dlu(12, 120, 38, 12), en ? "Print To :" : "Cetak Ke :");
+    new FIXEDTEXT(this, 109, dlu(8, 120, 44, 12), en ? "Print To :" : "Cetak Ke :");
     auto margin = [this](int id, int y, int h, const char* name) {
         auto* e = new _SINGLELINEEDIT(this, id, dlu(69, y, 37, h), ws::ES_RIGHT);
         e->PICTURE("99,999");
@@ -53,7 +53,7 @@ void WINCRPESET::INIT() {
     ODCNUMBERCOPIES = new _SINGLELINEEDIT(this, 114, dlu(69, 91, 53, 12), ws::ES_RIGHT);
     ODCNUMBERCOPIES->PICTURE(en ? "999 copies" : "999 rangkap");
     ODCNUMBERCOPIES->NAMESYM("NUMBERCOPIES");
-    ODCPRINTTO = new _COMBOBOX(this, 115, dlu(50, 120, 112, 12), "PRINTTO");  // its list drops down 99 units
+    ODCPRINTTO = new _COMBOBOX(this, 115, dlu(53, 120, 110, 12), "PRINTTO");  // its list drops down 99 units
     OCCBUTTONOK = new _PBOK1(this, 116, dlu(5, 142, 82, 18));
     OCCBUTTONOK->NAMESYM("BUTTONOK");
     OCCBUTTONOK->CAPTION({});

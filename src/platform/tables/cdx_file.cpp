@@ -1172,10 +1172,8 @@ CdxTag* CdxFile::addTag(const CdxTagDef& def) {
     return buildTag(def, none);
 }
 
-CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
+CdxTag* CdxFile::startBuild(const CdxTagDef& def) {
     validate_def(def, path_);
-    if (keys.keyLength() != def.keyLength) throw std::invalid_argument("key list of another key length");
-    WriteScope ws(*this);
     const std::string name = rt::ascii_upper(def.name);
     CdxTag* t = findTag(name);
     if (t) {
@@ -1198,12 +1196,14 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
     t->descending_ = def.descending;
     t->unique_ = def.unique;
     t->dropCache();
+    return t;
+}
 
+const char* CdxFile::sortKeyList(CdxKeyList& keys, std::vector<char>& ownBuf) {
     // Sort into one contiguous run of keys. Keys of up to 16 bytes travel
     // inside the sort records; longer ones are sorted by reference.
-    const size_t L = static_cast<size_t>(def.keyLength);
+    const size_t L = static_cast<size_t>(keys.keyLength());
     const size_t n = keys.size();
-    std::vector<char> ownBuf;
     char* sortedBuf;
     std::vector<uint32_t>& sortedRecs = keys.recnos_;
     if (L <= 16) {
@@ -1260,85 +1260,254 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
             sortedRecs[i] = ents[i].rec;
         }
     }
-    // Drop repeated entries (and, for a unique tag, repeated keys).
-    size_t m = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const char* k = sortedBuf + i * L;
-        if (sortedRecs[i] == 0) throw std::invalid_argument("record number 0");
-        if (m) {
-            const char* pk = sortedBuf + (m - 1) * L;
-            const bool sameKey = std::memcmp(k, pk, L) == 0;
-            if (sameKey && (def.unique || sortedRecs[m - 1] == sortedRecs[i])) continue;
-        }
-        if (m != i) {
-            std::memmove(sortedBuf + m * L, k, L);
-            sortedRecs[m] = sortedRecs[i];
-        }
-        ++m;
-    }
-    sortedRecs.resize(m);
-    std::vector<const char*> sortedKeys(m);
-    for (size_t i = 0; i < m; ++i) sortedKeys[i] = sortedBuf + i * L;
+    return sortedBuf;
+}
 
-    // Leaves, filled as far as they go.
-    std::vector<std::pair<size_t, size_t>> leaves;
-    {
-        CdxLeafSizer s(def.keyLength, t->fill());
-        size_t start = 0;
-        for (size_t i = 0; i < m; ++i)
-            if (!s.tryAdd(sortedKeys[i], sortedRecs[i])) {
-                leaves.push_back({start, i});
-                start = i;
-                s.reset();
-                s.tryAdd(sortedKeys[i], sortedRecs[i]);
-            }
-        leaves.push_back({start, m});
+CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
+    if (keys.keyLength() != def.keyLength) throw std::invalid_argument("key list of another key length");
+    WriteScope ws(*this);
+    CdxTag* t = startBuild(def);
+    std::vector<char> ownBuf;
+    const char* sorted = sortKeyList(keys, ownBuf);
+    const size_t L = static_cast<size_t>(def.keyLength), n = keys.size();
+    size_t i = 0;
+    return writeSorted(t, def, [&](const char*& key, uint32_t& recno) {
+        if (i == n) return false;
+        key = sorted + i * L;
+        recno = keys.recnos_[i];
+        ++i;
+        return true;
+    });
+}
+
+// ------------------------------------------------------------ CdxKeySorter
+
+CdxKeySorter::CdxKeySorter(int keyLength, size_t batchKeys, std::string folder)
+    : batch_(keyLength), batchKeys_(std::max<size_t>(batchKeys, 1024)), folder_(std::move(folder)) {}
+
+CdxKeySorter::~CdxKeySorter() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+size_t CdxKeySorter::batchFor(int keyLength, size_t bytes) {
+    // A batch holds its keys and record numbers, and its sort takes about as much
+    // again (sort records of 16 to 24 bytes a key, or the keys copied).
+    const size_t perKey = 2 * (static_cast<size_t>(keyLength) + sizeof(uint32_t)) + 24;
+    return std::max<size_t>(1024, bytes / perKey);
+}
+
+void CdxKeySorter::spill() {
+    if (batch_.size() == 0) return;
+    if (fd_ < 0) {
+        // A file without a name where the folder's file system allows it, so a
+        // process that dies leaves nothing behind; else a named one removed at once.
+        const std::string dir = folder_.empty() ? std::string(".") : folder_;
+#ifdef O_TMPFILE
+        fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+        if (fd_ < 0) {
+            std::string tmpl = dir;
+            if (tmpl.back() != '/') tmpl += '/';
+            tmpl += ".kvsort-XXXXXX";
+            fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
+            if (fd_ >= 0) ::unlink(tmpl.c_str());  // the file lives while the sorter holds it
+        }
+        if (fd_ < 0)
+            throw CdxError("cannot create a work file for sorting index keys in " + dir + ": " + std::strerror(errno));
     }
-    // Interior levels above them.
-    const size_t cap = static_cast<size_t>(cdx_interior_capacity(def.keyLength));
-    std::vector<size_t> levelSizes{leaves.size()};
-    while (levelSizes.back() > 1) levelSizes.push_back((levelSizes.back() + cap - 1) / cap);
-    size_t totalPages = 0;
-    for (size_t s : levelSizes) totalPages += s;
+    std::vector<char> own;
+    const char* sorted = CdxFile::sortKeyList(batch_, own);
+    const size_t L = static_cast<size_t>(batch_.keyLength()), n = batch_.size();
+    const size_t entry = L + sizeof(uint32_t);
+    std::vector<char> out;
+    out.reserve(std::min<size_t>(n, 65536) * entry);
+    const uint64_t start = end_;
+    auto write = [&] {
+        if (out.empty()) return;
+        if (!tableio::pwriteAll(fd_, out.data(), out.size(), off_t(end_)))
+            throw CdxError("cannot write the sort work file in " + folder_ + ": " + std::strerror(errno));
+        end_ += out.size();
+        out.clear();
+    };
+    for (size_t i = 0; i < n; ++i) {
+        out.insert(out.end(), sorted + i * L, sorted + (i + 1) * L);
+        const uint32_t r = batch_.recnos_[i];
+        out.insert(out.end(), reinterpret_cast<const char*>(&r), reinterpret_cast<const char*>(&r) + sizeof r);
+        if (out.size() >= 65536 * entry) write();
+    }
+    write();
+    runs_.push_back({start, n});
+    batch_.clear();
+}
+
+CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeySorter& keys) {
+    if (keys.keyLength() != def.keyLength) throw std::invalid_argument("key list of another key length");
+    if (keys.runs_.empty()) return buildTag(def, keys.batch_);
+    keys.spill();
+    keys.batch_.release();  // the merge needs only its read buffers
+    WriteScope ws(*this);
+    CdxTag* t = startBuild(def);
+    // The runs merged: each read through a buffer of its own, the smallest head
+    // (key bytes, then record number) taken next.
+    const size_t L = static_cast<size_t>(def.keyLength), entry = L + sizeof(uint32_t);
+    const size_t runCount = keys.runs_.size();
+    // Read buffers of at most 8 MiB together, a quarter of a run each at most.
+    const size_t bufEntries =
+        std::max<size_t>(64, std::min((size_t(8) << 20) / runCount / entry, keys.batchKeys_ / 4));
+    struct Run {
+        uint64_t next = 0, left = 0;  // file offset of the next unread entry, entries unread
+        std::vector<char> buf;
+        size_t at = 0, have = 0;  // the current entry, entries in buf
+    };
+    std::vector<Run> runs(runCount);
+    for (size_t r = 0; r < runCount; ++r) {
+        runs[r].next = keys.runs_[r].first;
+        runs[r].left = keys.runs_[r].second;
+        runs[r].buf.resize(bufEntries * entry);
+    }
+    auto fill = [&](Run& r) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(r.left, bufEntries));
+        r.at = 0;
+        r.have = n;
+        if (n == 0) return false;
+        if (!tableio::preadAll(keys.fd_, r.buf.data(), n * entry, off_t(r.next)))
+            throw CdxError("cannot read the sort work file of index " + path_ + ": " + std::strerror(errno));
+        r.next += n * entry;
+        r.left -= n;
+        return true;
+    };
+    auto head = [&](const Run& r) { return r.buf.data() + r.at * entry; };
+    auto recOf = [&](const char* e) {
+        uint32_t v;
+        std::memcpy(&v, e + L, sizeof v);
+        return v;
+    };
+    auto less = [&](size_t a, size_t b) {
+        const char* x = head(runs[a]);
+        const char* y = head(runs[b]);
+        const int c = std::memcmp(x, y, L);
+        if (c) return c > 0;  // a min-heap on (key, record)
+        return recOf(x) > recOf(y);
+    };
+    std::vector<size_t> heap;
+    for (size_t r = 0; r < runCount; ++r)
+        if (fill(runs[r])) heap.push_back(r);
+    std::make_heap(heap.begin(), heap.end(), less);
+    std::vector<char> current(L);
+    return writeSorted(t, def, [&](const char*& key, uint32_t& recno) {
+        if (heap.empty()) return false;
+        std::pop_heap(heap.begin(), heap.end(), less);
+        const size_t r = heap.back();
+        const char* e = head(runs[r]);
+        std::memcpy(current.data(), e, L);
+        recno = recOf(e);
+        key = current.data();
+        if (++runs[r].at < runs[r].have || fill(runs[r]))
+            std::push_heap(heap.begin(), heap.end(), less);
+        else
+            heap.pop_back();
+        return true;
+    });
+}
+
+CdxTag* CdxFile::writeSorted(CdxTag* t, const CdxTagDef& def,
+                             const std::function<bool(const char*& key, uint32_t& recno)>& next) {
+    const size_t L = static_cast<size_t>(def.keyLength);
     if (fileSize_ % kCdxPageSize) fileSize_ += kCdxPageSize - fileSize_ % kCdxPageSize;
     const uint64_t base = fileSize_;
-    requireRoom(path_, base + uint64_t(totalPages) * kCdxPageSize);
-    // Pages go out in chunks through one reused buffer.
+    // Pages go out in chunks through one reused buffer, in page order: the leaves
+    // one after the other as they fill, then each interior level.
     constexpr size_t kChunkPages = 256;
     std::vector<unsigned char> chunk(kChunkPages * kCdxPageSize);
     uint64_t chunkFirst = 0;  // page number of chunk[0]
     size_t chunkUsed = 0;
-    auto pageBuf = [&](uint64_t pageNo) -> unsigned char* {
-        if (chunkUsed == kChunkPages) {
-            writeAt(base + chunkFirst * kCdxPageSize, chunk.data(), chunkUsed * kCdxPageSize);
-            chunkFirst += chunkUsed;
-            chunkUsed = 0;
-        }
-        (void)pageNo;
+    auto flushChunk = [&] {
+        if (!chunkUsed) return;
+        requireRoom(path_, base + (chunkFirst + chunkUsed) * kCdxPageSize);
+        writeAt(base + chunkFirst * kCdxPageSize, chunk.data(), chunkUsed * kCdxPageSize);
+        chunkFirst += chunkUsed;
+        chunkUsed = 0;
+    };
+    auto pageBuf = [&]() -> unsigned char* {
+        if (chunkUsed == kChunkPages) flushChunk();
         return chunk.data() + (chunkUsed++) * kCdxPageSize;
     };
+    auto pageAt = [&](uint64_t pageNo) { return static_cast<uint32_t>(base + pageNo * kCdxPageSize); };
 
+    // The leaf being filled: as many entries as fit (a page cannot hold more than
+    // its bytes), each leaf written when the next entry no longer fits it.
+    constexpr size_t kLeafMax = kCdxPageSize;
+    std::vector<char> leafKeys((kLeafMax + 1) * L);
+    std::vector<const char*> leafPtrs;
+    std::vector<uint32_t> leafRecs;
+    leafPtrs.reserve(kLeafMax + 1);
+    leafRecs.reserve(kLeafMax + 1);
+    CdxLeafSizer sizer(def.keyLength, t->fill());
+    std::vector<char> upKeys;  // the last entry of every leaf, for the level above
+    std::vector<uint32_t> upRecs, upChildren;
+    uint64_t leafCount = 0;
+    auto emitLeaf = [&](size_t count, bool last) {
+        const uint64_t pageNo = leafCount;
+        const bool single = last && leafCount == 0;
+        cdx_encode_leaf_entries(single ? 3 : 2, pageNo ? pageAt(pageNo - 1) : kCdxNoPage,
+                                last ? kCdxNoPage : pageAt(pageNo + 1), leafPtrs.data(), leafRecs.data(), count,
+                                def.keyLength, t->fill(), pageBuf());
+        if (count) {
+            upKeys.insert(upKeys.end(), leafPtrs[count - 1], leafPtrs[count - 1] + L);
+            upRecs.push_back(leafRecs[count - 1]);
+            upChildren.push_back(pageAt(pageNo));
+        }
+        ++leafCount;
+    };
+    // Repeated entries dropped (and, for a unique tag, repeated keys).
+    std::vector<char> prevKey(L);
+    uint32_t prevRec = 0;
+    bool hasPrev = false;
+    size_t m = 0;
+    const char* key = nullptr;
+    uint32_t recno = 0;
+    while (next(key, recno)) {
+        if (recno == 0) throw std::invalid_argument("record number 0");
+        if (hasPrev) {
+            const bool sameKey = std::memcmp(key, prevKey.data(), L) == 0;
+            if (sameKey && (def.unique || prevRec == recno)) continue;
+        }
+        std::memcpy(prevKey.data(), key, L);
+        prevRec = recno;
+        hasPrev = true;
+        ++m;
+        const size_t n = leafPtrs.size();
+        char* slot = leafKeys.data() + n * L;
+        std::memcpy(slot, key, L);
+        if (n < kLeafMax && sizer.tryAdd(slot, recno)) {
+            leafPtrs.push_back(slot);
+            leafRecs.push_back(recno);
+            continue;
+        }
+        emitLeaf(n, false);
+        std::memcpy(leafKeys.data(), slot, L);
+        leafPtrs.assign(1, leafKeys.data());
+        leafRecs.assign(1, recno);
+        sizer.reset();
+        sizer.tryAdd(leafKeys.data(), recno);
+    }
+    emitLeaf(leafPtrs.size(), true);
+
+    // Interior levels above them.
     struct Up {
         const char* key;
         uint32_t rec;
         uint32_t child;
     };
     std::vector<Up> ups;
-    ups.reserve(leaves.size());
-    uint64_t pageNo = 0;
-    const bool single = levelSizes.size() == 1;
-    CdxNode tmp;
-    for (size_t j = 0; j < leaves.size(); ++j, ++pageNo) {
-        const auto [a, b] = leaves[j];
-        cdx_encode_leaf_entries(single ? 3 : 2,
-                                j ? static_cast<uint32_t>(base + (pageNo - 1) * kCdxPageSize) : kCdxNoPage,
-                                j + 1 < leaves.size() ? static_cast<uint32_t>(base + (pageNo + 1) * kCdxPageSize)
-                                                      : kCdxNoPage,
-                                sortedKeys.data() + a, sortedRecs.data() + a, b - a, def.keyLength, t->fill(),
-                                pageBuf(pageNo));
-        if (b > a) ups.push_back({sortedKeys[b - 1], sortedRecs[b - 1], static_cast<uint32_t>(base + pageNo * kCdxPageSize)});
-    }
+    ups.reserve(upRecs.size());
+    for (size_t i = 0; i < upRecs.size(); ++i) ups.push_back({upKeys.data() + i * L, upRecs[i], upChildren[i]});
+    const size_t cap = static_cast<size_t>(cdx_interior_capacity(def.keyLength));
+    std::vector<size_t> levelSizes{static_cast<size_t>(leafCount)};
+    while (levelSizes.back() > 1) levelSizes.push_back((levelSizes.back() + cap - 1) / cap);
+    uint64_t pageNo = leafCount;
     uint32_t root = static_cast<uint32_t>(base);
+    CdxNode tmp;
     for (size_t lv = 1; lv < levelSizes.size(); ++lv) {
         std::vector<Up> nextUps;
         const size_t nodes = levelSizes[lv];
@@ -1348,8 +1517,8 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
             // Spread the entries evenly over the level's pages.
             const size_t end = ups.size() * (j + 1) / nodes;
             tmp.attr = top ? 1 : 0;
-            tmp.left = j ? static_cast<uint32_t>(base + (pageNo - 1) * kCdxPageSize) : kCdxNoPage;
-            tmp.right = j + 1 < nodes ? static_cast<uint32_t>(base + (pageNo + 1) * kCdxPageSize) : kCdxNoPage;
+            tmp.left = j ? pageAt(pageNo - 1) : kCdxNoPage;
+            tmp.right = j + 1 < nodes ? pageAt(pageNo + 1) : kCdxNoPage;
             tmp.keys.resize((end - start) * L);
             tmp.recnos.clear();
             tmp.children.clear();
@@ -1358,15 +1527,15 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
                 tmp.recnos.push_back(ups[i].rec);
                 tmp.children.push_back(ups[i].child);
             }
-            cdx_encode_interior(tmp, def.keyLength, pageBuf(pageNo));
-            nextUps.push_back({ups[end - 1].key, ups[end - 1].rec, static_cast<uint32_t>(base + pageNo * kCdxPageSize)});
-            if (top) root = static_cast<uint32_t>(base + pageNo * kCdxPageSize);
+            cdx_encode_interior(tmp, def.keyLength, pageBuf());
+            nextUps.push_back({ups[end - 1].key, ups[end - 1].rec, pageAt(pageNo)});
+            if (top) root = pageAt(pageNo);
             start = end;
         }
         ups.swap(nextUps);
     }
-    if (chunkUsed) writeAt(base + chunkFirst * kCdxPageSize, chunk.data(), chunkUsed * kCdxPageSize);
-    fileSize_ = base + totalPages * kCdxPageSize;
+    flushChunk();
+    fileSize_ = base + pageNo * kCdxPageSize;
     t->root_ = root;
     unsigned char h[kHeaderSize];
     t->writeHeader(h);

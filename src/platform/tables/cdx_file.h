@@ -110,12 +110,62 @@ public:
     int keyLength() const { return keyLength_; }
     const char* key(size_t i) const { return data_.data() + i * static_cast<size_t>(keyLength_); }
     uint32_t recno(size_t i) const { return recnos_[i]; }
+    // Empties the list (its storage kept for the next keys).
+    void clear() { recnos_.clear(); }
+    // Empties the list and gives its storage back.
+    void release() {
+        std::vector<char>().swap(data_);
+        std::vector<uint32_t>().swap(recnos_);
+    }
+    // Bytes the list holds for keys and record numbers.
+    size_t bytes() const { return data_.capacity() + recnos_.capacity() * sizeof(uint32_t); }
 
 private:
     friend class CdxFile;  // a build sorts the list in place
+    friend class CdxKeySorter;
     int keyLength_;
     std::vector<char> data_;
     std::vector<uint32_t> recnos_;
+};
+
+// Keys gathered for a bulk build from a table of any size, in bounded memory: up to
+// `batchKeys` keys are held at once; each full batch is sorted and written as one run
+// to a work file in `folder` (removed from the folder at once, gone when the sorter
+// is), and the build merges the runs (an external sort). While the keys fit one
+// batch nothing is written and the build sorts them in memory. The order of the
+// merged keys is the in-memory build's (key bytes, then record number), so the tag
+// written is the same either way, byte for byte.
+class CdxKeySorter {
+public:
+    CdxKeySorter(int keyLength, size_t batchKeys, std::string folder);
+    ~CdxKeySorter();
+    CdxKeySorter(const CdxKeySorter&) = delete;
+    CdxKeySorter& operator=(const CdxKeySorter&) = delete;
+    // Room for one key of the key length, as CdxKeyList::add.
+    char* add(uint32_t recno) {
+        if (batch_.size() >= batchKeys_) spill();
+        ++total_;
+        return batch_.add(recno);
+    }
+    size_t size() const { return total_; }
+    // Room made at once for the keys expected (never more than one batch).
+    void reserve(size_t keys) { batch_.reserve(std::min(keys, batchKeys_)); }
+    int keyLength() const { return batch_.keyLength(); }
+    size_t runs() const { return runs_.size(); }
+
+    // The batch size that keeps a sorter of that key length within `bytes`.
+    static size_t batchFor(int keyLength, size_t bytes);
+
+private:
+    friend class CdxFile;
+    void spill();
+    CdxKeyList batch_;
+    size_t batchKeys_;
+    std::string folder_;
+    int fd_ = -1;
+    uint64_t end_ = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> runs_;  // file offset, keys
+    size_t total_ = 0;
 };
 
 // A place in a tag. Cursors stay usable across changes: a cursor made
@@ -264,6 +314,11 @@ public:
     // that name is replaced in place (keeping its number). The list is used
     // up (sorted in place).
     CdxTag* buildTag(const CdxTagDef& def, CdxKeyList& keys);
+    // The same from keys gathered in bounded memory (runs merged as they are read).
+    CdxTag* buildTag(const CdxTagDef& def, CdxKeySorter& keys);
+    // Sorts a key list in place by key bytes, then record number (the order of a
+    // tag's entries); answers where the sorted keys are (the list's storage or `own`).
+    static const char* sortKeyList(CdxKeyList& keys, std::vector<char>& own);
     // Removes a tag and frees its pages; false when there is none.
     bool deleteTag(std::string_view name);
     // Checks every tag.
@@ -349,6 +404,12 @@ private:
     void freePage(uint32_t off);
     void requireWritable() const;
     CdxTag* findTag(std::string_view upperName);
+    // The two halves of a build: the tag made (or emptied) with the definition, and
+    // its pages written from the keys in sorted order (`next` hands them over one by
+    // one and answers false after the last).
+    CdxTag* startBuild(const CdxTagDef& def);
+    CdxTag* writeSorted(CdxTag* t, const CdxTagDef& def,
+                        const std::function<bool(const char*& key, uint32_t& recno)>& next);
 
     std::string path_;
     Mode mode_ = Mode::Exclusive;

@@ -8,6 +8,7 @@
 #include "platform/tables/workfile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -331,13 +332,22 @@ void CdxIndex::recordChanged(uint32_t recno, const uint8_t* before, const uint8_
     }
 }
 
+namespace {
+// The memory an index build gives the keys of all its tags together (each tag at
+// least 8 MiB, or all of it when it is less): the keys beyond it go through the work
+// file.
+std::atomic<size_t> g_buildMemory{size_t(96) << 20};
+}  // namespace
+
+size_t CdxIndex::setBuildMemory(size_t bytes) { return g_buildMemory.exchange(bytes); }
+
 void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,
                          const CdxProgress& progress, uint32_t step) {
     DbfExprSchema schema(table);
     struct Job {
         CdxTagDef def;
         std::unique_ptr<CompiledExpr> key, cond;
-        std::unique_ptr<CdxKeyList> keys;
+        std::unique_ptr<CdxKeySorter> keys;
     };
     std::vector<Job> jobs;
     for (const CdxOrderSpec& s : orderDefs) {
@@ -361,7 +371,16 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
                            std::to_string(j.def.keyLength) + " outside 1..240");
         jobs.push_back(std::move(j));
     }
-    for (Job& j : jobs) j.keys = std::make_unique<CdxKeyList>(j.def.keyLength);
+    // The keys of every tag gathered in one walk over the table, in bounded memory:
+    // a tag's keys beyond its share are sorted in runs on a work file beside the
+    // index and merged when the tag is written.
+    const size_t memory = g_buildMemory.load();
+    const size_t perTag =
+        std::max(std::min(memory, size_t(8) << 20), memory / std::max<size_t>(1, jobs.size()));
+    std::string folder = file.path();
+    folder = folder.find('/') == std::string::npos ? std::string(".") : folder.substr(0, folder.rfind('/'));
+    for (Job& j : jobs)
+        j.keys = std::make_unique<CdxKeySorter>(j.def.keyLength, CdxKeySorter::batchFor(j.def.keyLength, perTag), folder);
     const uint32_t n = table.recordCount();
     for (Job& j : jobs) j.keys->reserve(j.cond ? n / 2 : n);
     // The records straight from windows of the file, one window mapped at a time.
@@ -378,7 +397,10 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
         }
         return true;
     });
-    for (Job& j : jobs) file.buildTag(j.def, *j.keys);
+    for (Job& j : jobs) {
+        file.buildTag(j.def, *j.keys);
+        j.keys.reset();  // its memory back before the next tag is written
+    }
 }
 
 CdxTag* CdxIndex::createTag(const CdxOrderSpec& orderDef, const CdxProgress& progress, uint32_t step) {

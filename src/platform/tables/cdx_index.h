@@ -65,6 +65,10 @@ public:
     // must not have the file attached.
     static void createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& orderDefs,
                            const CdxProgress& progress = {}, uint32_t step = 0);
+    // The memory a build gives the keys of all its tags together (96 MiB unless
+    // set); the keys beyond it are sorted in runs on a work file beside the index
+    // and merged. Answers the previous setting.
+    static size_t setBuildMemory(size_t bytes);
 
     ~CdxIndex() override;
 

@@ -265,6 +265,57 @@ TEST(CdxFile, BulkBuildEqualsEditsAndHonoursUnique) {
     EXPECT_TRUE(u->unique());
 }
 
+// Keys sorted in runs on a work file and merged give the very file an in-memory build
+// gives, byte for byte: short and long keys, many repeated keys, a unique tag, and a
+// run count that needs several merge refills; the work file leaves nothing behind.
+TEST(CdxFile, BuildFromSortedRunsIsTheInMemoryBuild) {
+    struct Case {
+        int keyLength;
+        bool unique;
+        int distinct;  // different keys among the records
+        size_t batch;  // keys per run
+    };
+    const Case cases[] = {{8, false, 1000000, 1024}, {10, false, 7, 1024}, {32, false, 5000, 1500},
+                          {60, true, 300, 1024}, {3, false, 50, 4096}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::mt19937 rng(uint32_t(c.keyLength * 31 + c.distinct));
+        const uint32_t n = 40000;
+        std::vector<std::string> keyOf(n + 1);
+        for (uint32_t r = 1; r <= n; ++r) {
+            const uint32_t v = uint32_t(rng() % uint32_t(c.distinct));
+            std::string k(size_t(c.keyLength), ' ');
+            const std::string digits = std::to_string(v);
+            std::memcpy(k.data() + (k.size() > digits.size() ? k.size() - digits.size() : 0), digits.data(),
+                        std::min(k.size(), digits.size()));
+            keyOf[r] = k;
+        }
+        CdxTagDef d = charTag("K", c.keyLength);
+        d.unique = c.unique;
+        const std::string inMemory = dir.file("A.CDX"), external = dir.file("B.CDX");
+        {
+            auto f = CdxFile::create(inMemory);
+            CdxKeyList keys(c.keyLength);
+            for (uint32_t r = n; r >= 1; --r) keys.add(keyOf[r], r);  // not in record order
+            f->buildTag(d, keys);
+            f->sync();
+        }
+        {
+            auto f = CdxFile::create(external);
+            CdxKeySorter keys(c.keyLength, c.batch, dir.path.string());
+            for (uint32_t r = n; r >= 1; --r) std::memcpy(keys.add(r), keyOf[r].data(), size_t(c.keyLength));
+            EXPECT_GT(keys.runs(), 3u) << c.keyLength;
+            CdxTag* t = f->buildTag(d, keys);
+            t->check();
+            f->sync();
+        }
+        EXPECT_TRUE(readAll(inMemory) == readAll(external)) << "key length " << c.keyLength;
+        size_t files = 0;
+        for (const auto& e : fs::directory_iterator(dir.path)) files += e.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(files, 2u);
+    }
+}
+
 TEST(CdxFile, EmptyBuildGivesAnEmptyTag) {
     TempDir dir;
     auto f = CdxFile::create(dir.file("E.CDX"));

@@ -745,3 +745,49 @@ TEST(CdxIndex, ReadHoldKeepsWritersWaitingUntilItIsDropped) {
 }
 
 }  // namespace
+
+// An index built with too little memory for its keys (sorted in runs on a work file
+// and merged) is the very file the in-memory build writes: repeated keys, deleted
+// rows, a FOR condition, descending and unique tags; the work file is open while the
+// keys are gathered and gone afterwards.
+TEST(CdxIndex, BuildThroughSortedRunsGivesTheInMemoryFile) {
+    TempFolder dir;
+    const std::string table = dir.file("R.DBF");
+    DbfTable::create(table, kFields);
+    std::vector<CdxOrderSpec> specs = kSpecs;
+    specs.push_back({"CODEU", "Upper(CODE)", "", false, true});
+    specs.push_back({"NAMEUD", "NAME", "!Deleted()", true, true});
+    std::mt19937 rng(71);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "R", {OpenMode::Exclusive, false});
+    for (int i = 0; i < 9000; ++i) {
+        wa.append();
+        putRow(wa, randomRow(rng));
+        if (rng() % 7 == 0) wa.deleteRecord();
+    }
+    wa.flush();
+    const std::string inMemory = dir.file("M.CDX"), sorted = dir.file("S.CDX");
+    CdxIndex::createFile(wa.table(), inMemory, specs);
+    const size_t before = CdxIndex::setBuildMemory(1);  // runs of the least size, 1,024 keys
+    bool workFileSeen = false;
+    CdxIndex::createFile(wa.table(), sorted, specs,
+                         [&](uint32_t done, uint32_t) {
+                             if (done < 8000) return;
+                             for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+                                 std::error_code ec;
+                                 const std::string target = std::filesystem::read_symlink(e.path(), ec).string();
+                                 if (target.rfind(dir.path(), 0) == 0 && target.find("(deleted)") != std::string::npos)
+                                     workFileSeen = true;
+                             }
+                         },
+                         1000);
+    CdxIndex::setBuildMemory(before);
+    EXPECT_TRUE(workFileSeen) << "the keys never went through a work file";
+    EXPECT_EQ(readBytes(sorted), readBytes(inMemory));
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 3u);  // the table and the two indexes
+    auto ix = CdxIndex::attach(wa.table(), sorted, false);
+    ix->file().check();
+    EXPECT_EQ(ix->file().tag("CODE")->keyCount(), 9000u);
+}

@@ -579,3 +579,56 @@ TEST(CrashSafety, WildMemoPointerAndLengthAreDamage) {
         EXPECT_EQ(after.st_size, before.st_size);
     }
 }
+
+// An index build whose keys go through sorted runs on a work file, killed at any of
+// its writes (the runs' included): a whole new file replacing the index leaves the
+// old one as it was; a tag built into the live file leaves an index that is sound or
+// marked, and the next exclusive open has it sound. Nothing of the work file stays.
+TEST(CrashSafety, BuildThroughSortedRunsKilledAtEveryWriteLeavesASoundIndex) {
+    const int rows = 2600;  // the least runs hold 1,024 keys: three runs a tag
+    auto prepare = [&](const std::string& path) {
+        makeTable(path, rows);
+        WorkAreas areas;
+        WorkArea& wa = areas.open(path, "T", {OpenMode::Exclusive, false});
+        for (uint32_t r = 5; r <= uint32_t(rows); r += 9) {
+            wa.goTo(r);
+            wa.deleteRecord();
+        }
+        wa.commit();
+        CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(path), kTags);
+    };
+    for (bool whole : {true, false}) {
+        auto work = [whole](const std::string& path) {
+            return [path, whole] {
+                CdxIndex::setBuildMemory(1);
+                WorkAreas areas;
+                WorkArea& wa = areas.open(path, "T", {OpenMode::Exclusive, false});
+                auto ix = cdx_open_structural(wa);
+                if (whole)
+                    ix->rebuild();
+                else
+                    ix->createTag({"NAMADESC", "NAMA", "!Deleted()", true, false});
+                wa.commit();
+            };
+        };
+        TempFolder probe;
+        prepare(probe.file("B.DBF"));
+        const int writes = writesOf(work(probe.file("B.DBF")));
+        ASSERT_GT(writes, 3);
+        int killed = 0;
+        for (int k = 1; k <= writes; ++k) {
+            SCOPED_TRACE((whole ? "whole build killed at write " : "tag build killed at write ") + std::to_string(k));
+            TempFolder dir;
+            const std::string path = dir.file("B.DBF");
+            prepare(path);
+            const std::vector<uint8_t> old = readBytes(CdxIndex::structuralPath(path));
+            if (runKilledAt(k, work(path))) ++killed;
+            if (whole && k < writes) EXPECT_EQ(readBytes(CdxIndex::structuralPath(path)), old);
+            expectRecoverable(path);
+            if (HasFatalFailure()) return;
+            for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                EXPECT_EQ(e.path().filename().string().find("kvsort"), std::string::npos) << e.path();
+        }
+        EXPECT_GT(killed, 0);
+    }
+}

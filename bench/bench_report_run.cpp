@@ -6,6 +6,7 @@
 //   KV_RR_SIZES=100000,400000 ./bench/bench_report_run
 //   KV_RR_PLACE=shm|disk (default shm; disk: KV_RR_DISK, default /var/tmp)
 //   KV_RR_PEERS=ledger,hledger (default ledger; hledger takes minutes at 1 M lines)
+//   KV_RR_INDEX_MEMORY=MiB (the index build's key memory; default the program's)
 //
 // A data set per size: the demo data set grown by 1,000 accounts (ten of them cash
 // accounts) with an opening row each, and N journal lines of 2024 (4 lines per
@@ -47,6 +48,7 @@
 #include "db/settings/period.h"
 #include "ledger/period/report_run.h"
 #include "platform/settings/registry.h"
+#include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/fieldcodec.h"
 #include "reports/report_run_writers.h"
@@ -474,6 +476,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "--build-indexes") == 0) {
         const std::string data = rrb_folders(argv[2]);
+        // KV_RR_INDEX_MEMORY=MiB: the memory the build gives the keys (a size above
+        // the keys' own sorts all in memory, as builds did before the sorted runs).
+        if (const char* e = std::getenv("KV_RR_INDEX_MEMORY")) CdxIndex::setBuildMemory(size_t(std::atol(e)) << 20);
         const auto t0 = std::chrono::steady_clock::now();
         const bool ok = DBBUILDINDEXES(rrb_tables(data), 1);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

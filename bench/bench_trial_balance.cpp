@@ -6,6 +6,7 @@
 // Also timed: the journal copy of a report run over a year of 400,000 lines (KV_TB_COPY=1
 // adds it when KV_TB_SIZES is given).
 //   KV_TB_DIR=/dev/shm/tb ./bench/bench_trial_balance   (the data sets kept in that folder)
+//   KV_TB_PEERS=ledger (default ledger,hledger: hledger takes minutes at 1 M lines)
 //   KV_TB_PLACES=shm|disk|shm,disk (default both): the data on /dev/shm (tmpfs) and/or
 //   on a disk-backed folder (KV_TB_DISK, default /var/tmp). On the disk the trial
 //   balance is timed twice: with the pages as the writing left them in the page cache,
@@ -303,6 +304,17 @@ void BM_JournalCopy(benchmark::State& state) {
     state.counters["lines"] = double(ds.lines);
 }
 
+// KV_TB_PEERS=ledger (default ledger,hledger): the peers timed and compared.
+bool tbb_peer_wanted(const std::string& peer) {
+    const char* e = std::getenv("KV_TB_PEERS");
+    if (!e) return true;
+    std::istringstream in(e);
+    std::string p;
+    while (std::getline(in, p, ','))
+        if (p == peer) return true;
+    return false;
+}
+
 void BM_Ledger(benchmark::State& state) { tbb_peer(state, "ledger"); }
 void BM_HLedger(benchmark::State& state) { tbb_peer(state, "hledger"); }
 
@@ -336,6 +348,7 @@ void tbb_summary(const std::string& self) {
         std::printf("  our totals %s the journals written (%zu accounts)\n", mine == written ? "agree with" : "DIFFER FROM",
                     mine.size());
         for (const char* peer : {"ledger", "hledger"}) {
+            if (!tbb_peer_wanted(peer)) continue;
             if (!kvbench::have(peer)) {
                 std::printf("  %s: not installed, skipped\n", peer);
                 continue;
@@ -369,8 +382,10 @@ int main(int argc, char** argv) {
                 benchmark::RegisterBenchmark("BM_TrialBalanceDiskReadBack", BM_TrialBalanceDiskReadBack)->Arg(n)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
             }
         }
-        benchmark::RegisterBenchmark("BM_Ledger", BM_Ledger)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark("BM_HLedger", BM_HLedger)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+        if (tbb_peer_wanted("ledger"))
+            benchmark::RegisterBenchmark("BM_Ledger", BM_Ledger)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+        if (tbb_peer_wanted("hledger"))
+            benchmark::RegisterBenchmark("BM_HLedger", BM_HLedger)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     if (!std::getenv("KV_TB_SIZES") || std::getenv("KV_TB_COPY"))
         benchmark::RegisterBenchmark("BM_JournalCopy", BM_JournalCopy)->Arg(400000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();

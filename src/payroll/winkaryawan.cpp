@@ -14,6 +14,7 @@
 #include "gui/button/fixedtext.h"
 #include "gui/button/presets.h"
 #include "gui/button/pushbutton.h"
+#include "gui/button/styledtext.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/progress.h"
 #include "gui/window/protect.h"
@@ -89,34 +90,35 @@ WINKARYAWAN::~WINKARYAWAN() {
 
 void WINKARYAWAN::INIT() {
     _DATAWINDOW::INIT();
-    SIZE(dlu(0, 0, 435, 246).size());
+    // Wider than the dialog layout by the copy button's room: its fixed caption ("Copy
+    // Previous Month Salary Record") shows whole beside its picture, and the period moves
+    // up beside the title, where its month name has room.
+    SIZE(dlu(0, 0, 519, 246).size());
     const bool en = kv::english();
     CAPTION(en ? "Employee Data" : "Data Karyawan");
-    ODCINFOTEXT = new FIXEDTEXT(this, IDK_INFOTEXT, dlu(93, 2, 237, 17),
+    ODCINFOTEXT = new FIXEDTEXT(this, IDK_INFOTEXT, dlu(93, 2, 117, 17),
                                 en ? "E M P L O Y E E   D A T A" : "D A T A   K A R Y A W A N");
-    std::string period = rt::ascii_upper(MONTHTEXT(DBKONTROGET().WAKTIFBULAN, true, LANGUAGEGET())) + " " +
-                         std::to_string(DBKONTROGET().WAKTIFTAHUN);
-    ODCBLANKBUTTON = new FIXEDTEXT(this, IDK_BLANK, dlu(170, 22, 38, 24), period);
+    ODCBLANKBUTTON = new FTBULANTAHUNTEXT(this, IDK_BLANK, dlu(214, 2, 116, 17));
     OCCBUTTONHELP = new _BUTTONHELP(this, IDK_HELP, dlu(2, 2, 54, 17));
     OCCBUTTONMENU = new _PUSHBUTTON(this, IDK_MENU, dlu(58, 2, 32, 17), "Menu");
     OCCBUTTONMENU->NAMESYM("BUTTONMENU");
-    ODCDIVISI = new _CBDIVISI2(this, IDK_DIVISI, dlu(333, 4, 99, 12), "DIVISI");
+    ODCDIVISI = new _CBDIVISI2(this, IDK_DIVISI, dlu(417, 4, 99, 12), "DIVISI");
     OCCBUTTONLAPORAN = new _BUTTONREPORT(this, IDK_LAPORAN, dlu(2, 22, 54, 24));
     OCCBUTTONLAPORAN->NAMESYM("BUTTONLAPORAN");
     OCCBROWSERINFO = new _BUTTONINFO(this, IDK_INFO, dlu(58, 22, 54, 24));
     OCCBROWSERINFO->NAMESYM("BROWSERINFO");
-    OCCBROWSERRESET = new _BUTTONCOPYLASTMONTH(this, IDK_RESET, dlu(114, 22, 54, 24));
+    OCCBROWSERRESET = new _BUTTONCOPYLASTMONTH(this, IDK_RESET, dlu(114, 22, 178, 24));
     OCCBROWSERRESET->NAMESYM("BROWSERRESET");
     OCCBROWSERRESET->CAPTION("Copy");
-    OCCBROWSERTAMBAH = new _BUTTONNEW(this, IDK_TAMBAH, dlu(210, 22, 54, 24));
+    OCCBROWSERTAMBAH = new _BUTTONNEW(this, IDK_TAMBAH, dlu(294, 22, 54, 24));
     OCCBROWSERTAMBAH->NAMESYM("BROWSERTAMBAH");
-    OCCBROWSERKOREKSI = new _BUTTONEDIT(this, IDK_KOREKSI, dlu(266, 22, 54, 24));
+    OCCBROWSERKOREKSI = new _BUTTONEDIT(this, IDK_KOREKSI, dlu(350, 22, 54, 24));
     OCCBROWSERKOREKSI->NAMESYM("BROWSERKOREKSI");
-    OCCBROWSERHAPUS = new _BUTTONDELETE(this, IDK_HAPUS, dlu(322, 22, 54, 24));
+    OCCBROWSERHAPUS = new _BUTTONDELETE(this, IDK_HAPUS, dlu(406, 22, 54, 24));
     OCCBROWSERHAPUS->NAMESYM("BROWSERHAPUS");
-    OCCBUTTONTUTUP = new _BUTTONCLOSE(this, IDK_TUTUP, dlu(378, 22, 54, 24));
+    OCCBUTTONTUTUP = new _BUTTONCLOSE(this, IDK_TUTUP, dlu(462, 22, 54, 24));
     OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
-    ODCBBROWSER1 = new _BBROWSER(this, IDK_GRID, dlu(2, 49, 430, 179));
+    ODCBBROWSER1 = new _BBROWSER(this, IDK_GRID, dlu(2, 49, 514, 179));
     ADDMETHOD("BUTTONMENU", [this] { BUTTONMENU(); });
     ADDMETHOD("BUTTONLAPORAN", [this] { BUTTONLAPORAN(); });
     ADDMETHOD("BROWSERINFO", [this] { BROWSERINFO(); });

@@ -195,14 +195,18 @@ TEST_F(SampleDataTest, HoldsItsPeriodBankRatesJournalsAndPay) {
     }
     EXPECT_TRUE(depreciation[month].is_zero()) << "the active month's are booked at its close";
 
-    // Three employees, one without NPWP, their pay of the active month stored.
+    // Three employees, one without NPWP, their pay of the active month stored; two men
+    // and a woman, in the sex field's values (0 male, 1 female).
     int employees = 0, withoutNpwp = 0;
+    std::map<int, int> sexes;
     each("G_KARYAW", [&](WorkArea& a) {
         ++employees;
         withoutNpwp += kvset::trimmed(a, "NPWP").empty();
+        ++sexes[int(kvset::num(a, "JENIS_KEL"))];
     });
     EXPECT_EQ(employees, 3);
     EXPECT_EQ(withoutNpwp, 1);
+    EXPECT_EQ(sexes, (std::map<int, int>{{0, 2}, {1, 1}}));
     std::map<int, int> paid;
     each("G_GAJIAN", [&](WorkArea& a) {
         const int m = int(kvset::num(a, "BULAN"));

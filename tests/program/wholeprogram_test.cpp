@@ -3,7 +3,8 @@
 // that opens a window, in an Indonesian and in an English session. Every window is
 // looked at (designed size inside the work area, texts that fit their controls,
 // captions of the session's language), its picture saved under the build folder, and
-// closed; then the user logs off, logs in again and leaves the program.
+// closed; then the user logs off, logs in again and leaves the program. A message box
+// is a finding, but for the few refusals the sample's month asks for by design.
 //
 // Findings already known are listed in known_findings.txt beside this file (one a
 // line: language, window, control, kind). The test fails on a finding not listed, and
@@ -40,6 +41,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "app/appstart.h"
 #include "app/sampledata.h"
@@ -85,6 +87,22 @@ const std::map<std::string, const char*>& skipped_commands() {
     return skipped;
 }
 
+// Refusals the program must show in the sample's state (November 2026 active): the
+// command, and its error box's text in Indonesian and in English. Any other box is a
+// finding; a refusal listed here that does not come is a failure.
+struct ExpectedRefusal {
+    const char* command;
+    const char* indonesian;
+    const char* english;
+};
+const std::vector<ExpectedRefusal>& expected_refusals() {
+    static const std::vector<ExpectedRefusal> refusals = {
+        // The twelve-month comparison needs the books on December.
+        {"JURNAL_LAPORAN12BULAN", "Maaf, setidaknya bulan Desember !", "Sorry, at least on December !"},
+    };
+    return refusals;
+}
+
 bool is_period_switch(const std::string& name) { return name.rfind("SISTEMSETUP_MASUK", 0) == 0; }
 
 QAction* menu_action(QMenuBar* bar, int id) {
@@ -120,6 +138,7 @@ public:
     }
 
     std::vector<Finding> findings;
+    std::set<std::string> refusalsSeen;  // commands of expected_refusals() that refused as they must
     std::vector<std::string> log;  // what was opened, in order
     std::vector<std::string> problems;
     bool loggedIn = false;
@@ -465,12 +484,22 @@ private:
         return false;
     }
 
+    bool is_expected_refusal(const std::string& text) const {
+        for (const ExpectedRefusal& r : expected_refusals())
+            if (current_ == r.command && text == (english_ ? r.english : r.indonesian)) return true;
+        return false;
+    }
+
     void end_command() {
         if (current_ == "F9" && log.size() == logBefore_)
             finding("STARTSHELLWINDOW", "F9", "keyboard", "the report pop-up opened no window");
         for (size_t i = boxesBefore_; i < rec_.boxes.size(); ++i) {
             const kv::BoxRequest& b = rec_.boxes[i];
             if (b.kind == kv::BoxKind::Question) continue;
+            if (b.kind == kv::BoxKind::Error && is_expected_refusal(b.text)) {
+                refusalsSeen.insert(current_);
+                continue;
+            }
             const char* kind = b.kind == kv::BoxKind::Error ? "box-error" : b.kind == kv::BoxKind::Warning ? "box-warning" : "box-info";
             finding(current_, "-", kind, b.text);
         }
@@ -666,6 +695,9 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
         << "the main window stayed open";
     EXPECT_GT(session.commandsRun, 30);
     for (const std::string& p : session.problems) ADD_FAILURE() << p;
+    for (const ExpectedRefusal& r : expected_refusals())
+        if (!session.refusalsSeen.count(r.command))
+            ADD_FAILURE() << r.command << " did not refuse with \"" << (english ? r.english : r.indonesian) << "\"";
 
     // The findings against the known list.
     std::map<std::string, std::string> seen;

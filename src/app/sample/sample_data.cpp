@@ -201,7 +201,7 @@ struct Employee {
     const char* departemen;
     const char* jabatan;
     int64_t gaji, tunj1, tunj2;
-    int jenisKel;
+    int jenisKel;  // 0 male, 1 female
     bool kawin;
     Date lahir, masuk;
 };
@@ -209,11 +209,11 @@ struct Employee {
 bool add_employees(const OBJECT* owner) {
     const Employee staff[] = {
         {"K001", "Budi Santoso", "01.234.567.8-901.000", 1, "Penjualan", "Staf Penjualan", 8500000, 500000, 300000,
-         1, false, Date::fromYmd(1995, 4, 12), Date::fromYmd(2019, 2, 4)},
-        {"K002", "Siti Rahayu", "", 3, "Keuangan", "Kasir", 6000000, 400000, 250000, 2, true,
+         0, false, Date::fromYmd(1995, 4, 12), Date::fromYmd(2019, 2, 4)},
+        {"K002", "Siti Rahayu", "", 3, "Keuangan", "Kasir", 6000000, 400000, 250000, 1, true,
          Date::fromYmd(1992, 9, 23), Date::fromYmd(2021, 7, 1)},
         {"K003", "Andi Wijaya", "09.876.543.2-109.000", 4, "Direksi", "Manajer Operasional", 25000000, 2500000,
-         1000000, 1, true, Date::fromYmd(1985, 1, 30), Date::fromYmd(2016, 5, 2)},
+         1000000, 0, true, Date::fromYmd(1985, 1, 30), Date::fromYmd(2016, 5, 2)},
     };
     BDBKARYAW server(RET_DIR_DB() + "\\G_KARYAW.DU2", true, false, "SMPKARYAW");
     if (!server.table().USED()) return refuse(owner, "tabel karyawan tidak bisa dibuka.", "the employee table cannot be opened.");

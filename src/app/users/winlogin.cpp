@@ -1,6 +1,7 @@
 #include "app/users/winlogin.h"
 
 #include <QFileInfo>
+#include <cctype>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -19,6 +20,7 @@
 #include "util/folders.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
+#include "util/names.h"
 #include "util/passhash.h"
 #include "util/paths.h"
 #include "util/system.h"
@@ -46,6 +48,25 @@ SINGLELINEEDIT* password_edit(WINDOW* owner, int id, const QRect& r) {
     e->SETSTYLE(ws::ES_PASSWORD, true);
     e->line_edit()->setMaxLength(10);
     return e;
+}
+
+// A date text of the program's English form ("Sunday, 01 May 2011") with its day and
+// month names in the session's language.
+std::string date_text_in_language(std::string text) {
+    if (LANGUAGEGET() == 2) return text;
+    auto swap = [&text](const std::string& from, const std::string& to) {
+        size_t at = text.find(from);
+        while (at != std::string::npos) {
+            const size_t end = at + from.size();
+            const bool whole = (at == 0 || !isalpha(static_cast<unsigned char>(text[at - 1]))) &&
+                               (end == text.size() || !isalpha(static_cast<unsigned char>(text[end])));
+            if (whole) text.replace(at, from.size(), to);
+            at = text.find(from, whole ? at + to.size() : at + 1);
+        }
+    };
+    for (int day = 1; day <= 7; ++day) swap(DAYTEXT(day, true, false, 2), DAYTEXT(day, true, false, 1));
+    for (int month = 1; month <= 12; ++month) swap(MONTHTEXT(month, true, 2), MONTHTEXT(month, true, 1));
+    return text;
 }
 
 void focus_select(SINGLELINEEDIT* e) {
@@ -137,8 +158,10 @@ void WINLOGIN::INIT() {
     ODCAPLIKASILOGO = new FIXEDTEXT(this, ID_APLIKASILOGO, dlu(0, 0, 244, 48));
     // The build line runs across under the picture.
     ODCMOVINGTEXT = new FIXEDTEXTMOVING(this, ID_MOVINGTEXT, dlu(4, 50, 236, 10));
-    // The information rows: label, ":" and value.
-    const char* labels[] = {"Product Name", "Start Built on", "Current Release", "Computer Name"};
+    // The information rows: label, ":" and value; the labels in the session's language.
+    const bool en = LANGUAGEGET() == 2;
+    const char* labels[] = {en ? "Product Name" : "Nama Produk", en ? "Start Built on" : "Mulai Dibuat",
+                            en ? "Current Release" : "Rilis Saat Ini", en ? "Computer Name" : "Nama Komputer"};
     FIXEDTEXT** values[] = {&ODCPRODUCT, &ODCSTARTBUILT, &ODCCURRENTRELEASE, &ODCWORKSTATION};
     for (int i = 0; i < 4; ++i) {
         const int y = 64 + 10 * i;
@@ -148,14 +171,16 @@ void WINLOGIN::INIT() {
     }
     ODCOPERATINGSYSTEM = new FIXEDTEXT(this, ID_INFO + 12, dlu(10, 104, 226, 9));
 
-    ODCNAMAUSERTEXT = new FIXEDTEXT(this, ID_NAMAUSERTEXT, dlu(10, 124, 62, 10), "User Name :");
+    ODCNAMAUSERTEXT = new FIXEDTEXT(this, ID_NAMAUSERTEXT, dlu(10, 124, 62, 10),
+                                    en ? "User Name :" : "Nama User :");
     ODCNAMAUSER = new SINGLELINEEDIT(this, ID_NAMAUSER, dlu(90, 122, 90, 12));
     ODCNAMAUSER->NAMESYM("NAMAUSER");
     ODCNAMAUSER->line_edit()->setMaxLength(10);
     ODCPASSWORDTEXT = new FIXEDTEXT(this, ID_PASSWORDTEXT, dlu(10, 139, 62, 10), "Password :");
     ODCPASSWORD = password_edit(this, ID_PASSWORD, dlu(90, 137, 90, 12));
     ODCPASSWORD->NAMESYM("PASSWORD");
-    ODCSELECTPASSWORDBARU = new CHECKBOX(this, ID_SELECTPASSWORDBARU, dlu(10, 152, 78, 12), "New Password :");
+    ODCSELECTPASSWORDBARU = new CHECKBOX(this, ID_SELECTPASSWORDBARU, dlu(10, 152, 78, 12),
+                                         en ? "New Password :" : "Password Baru :");
     ODCSELECTPASSWORDBARU->NAMESYM("SELECTPASSWORDBARU");
     ODCPASSWORDBARU = password_edit(this, ID_PASSWORDBARU, dlu(90, 152, 90, 12));
     ODCPASSWORDBARU->NAMESYM("PASSWORDBARU");
@@ -185,7 +210,7 @@ void WINLOGIN::POSTINIT() {
     core_.OPEN();
     ODCMOVINGTEXT->CAPTION(RET_BUILD());
     ODCPRODUCT->CAPTION(APPLICATIONNAMEGET());
-    ODCSTARTBUILT->CAPTION(APPSTARTBUILTGET());
+    ODCSTARTBUILT->CAPTION(date_text_in_language(APPSTARTBUILTGET()));
     ODCCURRENTRELEASE->CAPTION(APPRELEASEGET());
     ODCWORKSTATION->CAPTION(VOGETCOMPUTERNAME());
     ODCOPERATINGSYSTEM->CAPTION(VOGETWINDOWSVER());

@@ -724,9 +724,9 @@ WINUSERVALIDATION::~WINUSERVALIDATION() = default;
 void WINUSERVALIDATION::INIT() {
     _DIALOGWINDOW::INIT();
     SIZE(dlu(0, 0, 220, 110).size());
-    CAPTION("User Validation");
+    CAPTION(ws_say("Validasi User", "User Validation"));
     ODCINFOTEXT = new FIXEDTEXT(this, IDV_INFO, dlu(6, 4, 208, 20), "...");
-    new FIXEDTEXT(this, IDE_LABEL, dlu(10, 32, 60, 10), "User Name :");
+    new FIXEDTEXT(this, IDE_LABEL, dlu(10, 32, 60, 10), ws_say("Nama User :", "User Name :"));
     new FIXEDTEXT(this, IDE_LABEL + 1, dlu(10, 48, 60, 10), "Password :");
     NAMAUSER = ws_edit(this, IDV_NAMA, dlu(74, 30, 100, 12), 10);
     NAMAUSER->NAMESYM("NAMAUSER");

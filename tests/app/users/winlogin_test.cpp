@@ -129,6 +129,29 @@ TEST_F(WinLoginTest, OpensWithTheBuildLineTheLastNameAndOkDisabled) {
     EXPECT_EQ(other->ODCNAMAUSER->TEXTVALUE(), "BUDI");
 }
 
+TEST_F(WinLoginTest, InformationTextsAreInTheSessionsLanguage) {
+    const int keep = LANGUAGEGET();
+    const std::string built = APPSTARTBUILTGET();
+    APPSTARTBUILTSET("Sunday, 01 May 2011");
+    struct Case {
+        int language;
+        const char* built;
+        const char* userName;
+        const char* newPassword;
+    };
+    for (const Case& c : {Case{1, "Minggu, 01 Mei 2011", "Nama User :", "Password Baru :"},
+                          Case{2, "Sunday, 01 May 2011", "User Name :", "New Password :"}}) {
+        LANGUAGESET(c.language);
+        auto d = open();
+        EXPECT_EQ(d->ODCSTARTBUILT->CAPTION(), c.built);
+        EXPECT_EQ(d->ODCNAMAUSERTEXT->CAPTION(), c.userName);
+        EXPECT_EQ(d->ODCSELECTPASSWORDBARU->CAPTION(), c.newPassword);
+        if (c.language == 1) shoot(*d, "winlogin_id.png");
+    }
+    APPSTARTBUILTSET(built);
+    LANGUAGESET(keep);
+}
+
 TEST_F(WinLoginTest, LookupOnLeavingTheNameAndOkFollowsNameAndPassword) {
     auto d = open();
     activate(d->qwidget());

@@ -30,6 +30,7 @@
 #include "ledger/journal/journal_rowlocks.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_file.h"
+#include "platform/tables/cdx_index.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -310,28 +311,6 @@ void unlock_all(const std::string& alias) {
 
 std::string pick(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
 
-// Why the last settling could not finish, in the language set: a table's index left
-// half-written (its message), or a row another workstation holds.
-std::string settle_failed_text() {
-    if (g_refusal) {
-        try {
-            std::rethrow_exception(g_refusal);
-        } catch (const DbfError& e) {
-            return pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan !\r\n",
-                        "An interrupted journal save could not be settled yet !\r\n") +
-                   e.message(kv::english()) + "\r\n" +
-                   pick("Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
-                        "It will be tried again at the next journal save.");
-        } catch (...) {
-        }
-    }
-    return pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan (record sedang dikunci) !\r\n"
-                "Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
-                "An interrupted journal save could not be settled yet (a record is locked) !\r\n"
-                "It will be tried again at the next journal save.");
-}
-
-
 }  // namespace
 
 // ---- the lock
@@ -453,7 +432,7 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
     g_takenLocks = nullptr;
     taken.RELEASE();
     if (!ok) {
-        if (report) BOXERROR(owner, settle_failed_text());
+        if (report) BOXERROR(owner, JOURNALSETTLEFAILEDTEXT());
         return -1;
     }
     erase_synced(path);
@@ -472,6 +451,25 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
     return 1;
 }
 
+std::string JOURNALSETTLEFAILEDTEXT() {
+    if (g_refusal) {
+        try {
+            std::rethrow_exception(g_refusal);
+        } catch (const DbfError& e) {
+            return pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan !\r\n",
+                        "An interrupted journal save could not be settled yet !\r\n") +
+                   e.message(kv::english()) + "\r\n" +
+                   pick("Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
+                        "It will be tried again at the next journal save.");
+        } catch (...) {
+        }
+    }
+    return pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan (record sedang dikunci) !\r\n"
+                "Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
+                "An interrupted journal save could not be settled yet (a record is locked) !\r\n"
+                "It will be tried again at the next journal save.");
+}
+
 int JOURNALSAVERECOVER(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias, bool report) {
     JOURNALSAVELOCK lock(headerAlias);
     if (!std::filesystem::exists(lock.redo_path())) return 0;
@@ -480,11 +478,81 @@ int JOURNALSAVERECOVER(const OBJECT* owner, const std::string& headerAlias, cons
     return JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, report);
 }
 
+namespace {
+
+// A journal table's index found half-written is built again from the table by the
+// first workstation that meets it, under the index's own lock. Before the table is
+// read there, what a stopped save's complete redo record says about that table is
+// carried out straight in the table (through an open without indexes: the build
+// that follows takes every row as it then stands), so the index comes back with
+// the journal whole rather than with the part of its lines the stopped save had
+// reached. Only when no save is running: the journal lock free means the record is
+// a stopped one's. A row another workstation holds is left for the settling.
+void finish_stopped_save(DbfTable& table) {
+    const std::filesystem::path path(table.path());
+    const std::string name = rt::ascii_upper(path.stem().string());
+    const bool lines = name == "G_JURNEX", header = name == "G_JURNAL";
+    if (!lines && !header) return;
+    const std::string folder = path.parent_path().string();
+    const std::string redoPath = folder + "/JURNAL.RDO";
+    if (!std::filesystem::exists(redoPath)) return;
+    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (ofd_try_lock(fd, true, kJournalHoldByte, 1) != 0) return;  // a save is running
+    std::ifstream in(redoPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    RedoRecord r;
+    if (!redo_parse(text.str(), r) || !r.complete) return;  // an unfinished save shows nothing
+    try {
+        WorkAreas own;
+        WorkArea& a = own.open(table.path(), "KVRDOFIN", {OpenMode::Shared, false});
+        const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
+        auto remove_here = [&] {
+            if (a.deleted()) return;
+            if (a.fieldPos("TGL_HAPUS") > 0) a.putDate(a.fieldPos("TGL_HAPUS"), delDate);
+            if (a.fieldPos("HAPUS_OLEH") > 0) a.putNumber(a.fieldPos("HAPUS_OLEH"), r.delUser);
+            if (a.fieldPos("JAM_HAPUS") > 0) a.putString(a.fieldPos("JAM_HAPUS"), r.delTime);
+            a.deleteRecord();
+        };
+        auto at = [&](uint32_t recno) {
+            if (recno == 0 || recno > a.lastRec()) return false;
+            a.goTo(recno);
+            return a.lockRecord(recno);
+        };
+        if (lines) {
+            for (uint32_t m : r.mark)
+                if (at(m)) apply_put(a, put_c("DBF_VLD", DBF_VLD_MARK));
+            for (const auto& [rec, puts] : r.rewrite)
+                if (at(rec))
+                    for (const RedoPut& p : puts) apply_put(a, p);
+            for (uint32_t d : r.remove)
+                if (at(d)) remove_here();
+        } else if (at(r.hdrRecno)) {
+            if (r.headerDelete)
+                remove_here();
+            else
+                for (const RedoPut& p : r.header) apply_put(a, p);
+        }
+        a.commit(true);
+        own.closeAll();
+    } catch (const std::exception&) {
+        // Left for the settling: the build takes the table as it stands.
+    }
+}
+
+}  // namespace
+
 void JOURNALSAVEINSTALL() {
     DATASETOPENCHECKADD("journal save", [](OBJECT* owner) {
         JOURNALSAVERECOVER(owner);
         JOURNALRENUMBERREPLAY(owner);
     });
+    CdxIndex::repairHook() = finish_stopped_save;
 }
 
 // ---- the save
@@ -583,7 +651,7 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         return JOURNALSAVERESULT::LOCKFAILED;
     }
     if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false) < 0) {
-        BOXERROR(owner, settle_failed_text());
+        BOXERROR(owner, JOURNALSETTLEFAILEDTEXT());
         return JOURNALSAVERESULT::LOCKFAILED;
     }
     if (JOURNALRENUMBERREPLAYLOCKED(lock.folder(), headerAlias_, linesAlias_) < 0) {

@@ -16,7 +16,9 @@
 //      renamed over the first one: the rename is the commit point. It lists the
 //      header fields to write and the mark, the new lines to mark, the stored lines
 //      to rewrite (with their new fields) and the ones to soft-delete;
-//   4. the record is carried out on the tables and committed (flushed);
+//   4. the record is carried out on the tables and committed (flushed): a new
+//      journal's lines first and its header last, a deleted journal's header first,
+//      so that no stop shows a header with part of its lines;
 //   5. the redo record is erased.
 // Whoever takes the lock next (the next save, or the data set's opening) settles
 // a redo record left behind: a complete one is carried out again (its writes can
@@ -85,10 +87,12 @@ enum class JOURNALSAVERESULT {
     WRITEFAILED,     // nothing visible written (the redo record settles it)
 };
 
-// The steps of a save that write, in order (for tests that stop a save). A deletion
-// passes COMMITTED (its redo record written), HEADER_APPLIED, LINE_REMOVED after each
-// line it soft-deleted, LINES_APPLIED, and APPLIED (the header deleted too, the redo
-// record not erased yet).
+// The steps of a save that write (for tests that stop a save). A save passes
+// REDO_STARTED, HEADER_PREPARED (a new journal), LINES_PREPARED, COMMITTED,
+// LINES_APPLIED and HEADER_APPLIED (its lines are in sight before its header). A
+// deletion passes COMMITTED (its redo record written), HEADER_APPLIED (the header
+// deleted), LINE_REMOVED after each line it soft-deleted, LINES_APPLIED, and APPLIED
+// (the redo record not erased yet).
 enum class JOURNALSAVESTEP {
     REDO_STARTED,
     HEADER_PREPARED,
@@ -155,6 +159,11 @@ int JOURNALSAVERECOVER(const OBJECT* owner, const std::string& headerAlias = "G_
 // The same while the caller holds the journal lock.
 int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const std::string& headerAlias,
                              const std::string& linesAlias, bool report);
+
+// Why the last settling could not finish, in the language set: a table's index left
+// half-written that could not be built again (its message), or a row another
+// workstation holds.
+std::string JOURNALSETTLEFAILEDTEXT();
 
 // Puts the settling of journal saves into the checks of the data set's opening.
 void JOURNALSAVEINSTALL();

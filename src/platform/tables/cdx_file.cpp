@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -46,12 +48,20 @@ CdxDamaged::CdxDamaged(std::string file, std::string tag, std::string detail)
                          (tag.empty() ? std::string("(directory)") : tag) + ": " + detail),
       file_(std::move(file)), tag_(std::move(tag)), detail_(std::move(detail)) {}
 
-CdxRefused::CdxRefused(const std::string& path)
+CdxRefused::CdxRefused(const std::string& path, bool reading)
     : DbfError(path,
-               "The index was left half-written by a program that stopped; changes to this table are refused "
-               "until its index is built again (open the table exclusively or start the program again)",
-               "Indeks tertinggal setengah tertulis oleh program yang berhenti; perubahan pada tabel ini ditolak "
-               "sampai indeksnya dibangun ulang (buka tabel secara eksklusif atau jalankan ulang program)") {}
+               reading ? "The index was left half-written by a program that stopped and could not be built again "
+                         "now; the table is not read through it until it is built again (open the table "
+                         "exclusively or start the program again)"
+                       : "The index was left half-written by a program that stopped; changes to this table are "
+                         "refused until its index is built again (open the table exclusively or start the "
+                         "program again)",
+               reading ? "Indeks tertinggal setengah tertulis oleh program yang berhenti dan belum bisa dibangun "
+                         "ulang; tabel tidak dibaca melalui indeks itu sampai indeksnya dibangun ulang (buka tabel "
+                         "secara eksklusif atau jalankan ulang program)"
+                       : "Indeks tertinggal setengah tertulis oleh program yang berhenti; perubahan pada tabel ini "
+                         "ditolak sampai indeksnya dibangun ulang (buka tabel secara eksklusif atau jalankan ulang "
+                         "program)") {}
 
 void CdxKeyList::add(std::string_view key, uint32_t recno) {
     char* p = add(recno);
@@ -772,6 +782,114 @@ void CdxFile::readBagExtras(const unsigned char* h) {
     tableStamp_ = cdx_le32(h + kStampOffset);
     // Under a lock a mark this open did not set can only be a dead writer's.
     if (diskMark_ && !markOurs_) interrupted_ = true;
+    // An interrupted file whose mark is gone was built again by another open (nothing
+    // else clears a dead writer's mark): it matches its table once more.
+    else if (!diskMark_ && interrupted_ && mode_ != Mode::Exclusive) interrupted_ = false;
+}
+
+bool CdxFile::beginRepair(int waitMs) {
+    requireWritable();
+    if (mode_ != Mode::Shared) throw std::logic_error("an index is built again in place only by a shared open");
+    if (readDepth_ + writeDepth_ > 0) throw std::logic_error("index repair inside a read or write scope");
+    // Other opens of this process may hold the file for reading (a walk through an
+    // order): the lock is tried, not waited for, so such a holder cannot stop this
+    // thread for good.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (int pause = 1;; pause = std::min(pause * 2, 50)) {
+        const tableio::RangeLock r = tableio::lockRange(fd_, kLockOffset, 1, true, false);
+        if (r == tableio::RangeLock::Taken) break;
+        if (r == tableio::RangeLock::Failed) throw CdxError(sys_error("cannot lock index", path_));
+        if (std::chrono::steady_clock::now() >= until)
+            throw CdxError("index " + path_ + " is in use: it could not be built again now");
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
+    locked_ = true;
+    ++writeDepth_;  // scopes opened inside (the directory read) take no lock of their own
+    try {
+        dir_.reset();  // everything read afresh under the write lock
+        syncWithDisk();
+    } catch (...) {
+        --writeDepth_;
+        unlock();
+        throw;
+    }
+    if (diskMark_) return true;
+    --writeDepth_;
+    unlock();
+    return false;
+}
+
+void CdxFile::endRepair() {
+    if (writeDepth_ > 0) --writeDepth_;
+    unlock();
+}
+
+std::vector<CdxTagDef> CdxFile::tagDefs() {
+    ReadScope rs(*this);  // nothing more while a repair holds the write lock
+    std::vector<CdxTagDef> out;
+    for (auto& t : tags_) {
+        CdxTagDef d;
+        d.name = t->name_;
+        d.keyExpr = t->keyExpr_;
+        d.forExpr = t->forExpr_;
+        d.keyType = t->keyType_;
+        d.keyLength = t->keyLength_;
+        d.descending = t->descending_;
+        d.unique = t->unique_;
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+void CdxFile::replaceContents(const std::string& freshPath) {
+    if (!locked_) throw std::logic_error("index contents replaced without the write lock");
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0) ::close(fd);
+        }
+    } in{::open(freshPath.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) throw CdxError(sys_error("cannot read the new index", freshPath));
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0) throw CdxError(sys_error("cannot read the new index", freshPath));
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (size < kHeaderSize + kCdxPageSize) throw CdxError("the new index " + freshPath + " is incomplete");
+    std::vector<unsigned char> head(kHeaderSize);
+    if (!tableio::preadAll(in.fd, head.data(), head.size(), 0))
+        throw CdxError(sys_error("cannot read the new index", freshPath));
+    // The pages go first and the bag header with the mark still set; the mark is
+    // cleared only once everything is on disk, so a stop on the way leaves the file
+    // marked and the next open builds it again. The version moves past every one
+    // other opens may have seen: they read the file afresh.
+    head[kMarkOffset] = 1;
+    cdx_put_le32(head.data() + 8, version_ + 1);
+    std::vector<unsigned char> buf(size_t(1) << 20);
+    for (uint64_t off = kHeaderSize; off < size;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(buf.size(), size - off));
+        if (!tableio::preadAll(in.fd, buf.data(), n, static_cast<off_t>(off)))
+            throw CdxError(sys_error("cannot read the new index", freshPath));
+        writeAt(off, buf.data(), n);
+        off += n;
+    }
+    writeAt(0, head.data(), head.size());
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw CdxError(sys_error("cannot write index", path_));
+    dataSync();
+    writeMark(0);
+    dataSync();
+    // This open reads the new file like any other.
+    markOurs_ = false;
+    interrupted_ = false;
+    for (auto& t : tags_) t->dropCache();
+    dir_.reset();
+    pendingRaw_.clear();
+    bagDirty_ = false;
+    try {
+        loadDirectory();
+    } catch (...) {
+        endRepair();
+        throw;
+    }
+    endRepair();
 }
 
 void CdxFile::writeMark(unsigned char value) {
@@ -822,6 +940,24 @@ void CdxFile::endChange(bool inStep) {
     endWrite(!inStep);
 }
 
+// A shared open that finds a dead writer's mark has the file built again from its
+// table (the repair its index installed) before it goes on: nobody reads through, or
+// writes into, an index that no longer matches its table. The lock is let go for the
+// repair, which takes the write lock itself, and taken again after it. Without a
+// repair, or when it fails, the file stays interrupted.
+void CdxFile::repairIfInterrupted(bool write) {
+    if (!interrupted_ || mode_ == Mode::Exclusive || !repair_ || repairing_) return;
+    unlock();
+    repairing_ = true;
+    try {
+        repair_();
+    } catch (...) {
+    }
+    repairing_ = false;
+    lock(write);
+    syncWithDisk();
+}
+
 void CdxFile::beginRead() {
     if (readDepth_++ + writeDepth_ > 0) return;
     try {
@@ -830,6 +966,10 @@ void CdxFile::beginRead() {
         if (mode_ != Mode::Exclusive) {
             lock(false);
             syncWithDisk();
+            repairIfInterrupted(false);
+            // Keys a dead writer left half-changed give wrong answers without a word:
+            // an index that could not be built again is not read.
+            if (interrupted_ && repair_) throw CdxRefused(path_, true);
         } else if (!dir_) {
             loadDirectory();
         }
@@ -854,6 +994,7 @@ void CdxFile::beginWrite() {
         if (mode_ != Mode::Exclusive) {
             lock(true);
             syncWithDisk();
+            repairIfInterrupted(true);
         } else if (!dir_) {
             loadDirectory();
         }

@@ -33,6 +33,9 @@
 //         lock on the file and finds the mark set that it did not set itself
 //         knows a writer died mid-change: interrupted() turns true, and every
 //         later write is refused (CdxRefused) until the file is built anew.
+//         A shared open with a repair installed (see setRepair) builds it anew
+//         in place first, under the write lock; reads and writes that still
+//         find it interrupted are refused.
 //         With setDurable(true) the mark is synced to disk before the pages,
 //         and the pages before it is cleared, so the same holds after a power
 //         loss.
@@ -74,9 +77,10 @@ public:
 
 // A write refused because a writer died in the middle of a change: the index
 // no longer matches its table until it is built again. Reads go on.
+// reading: a read refused for the same reason (the index could not be built again).
 class CdxRefused : public DbfError {
 public:
-    explicit CdxRefused(const std::string& path);
+    explicit CdxRefused(const std::string& path, bool reading = false);
 };
 
 struct CdxTagDef {
@@ -358,6 +362,28 @@ public:
     void beginBatch() { beginWrite(); }
     void endBatch(bool failed) { endWrite(failed); }
 
+    // Building an interrupted file again while other opens share it. beginRepair
+    // takes the write lock (trying for up to waitMs: readers and writers of other
+    // opens finish first, then wait for the end) and reads the file afresh: true
+    // when the dead writer's mark is still there (the caller builds a complete new
+    // file from the table and hands it to replaceContents, or gives up with
+    // endRepair), false when another open built it again meanwhile (the lock is let
+    // go). Throws CdxError when the lock did not come in time. replaceContents
+    // copies the new file over this one in place (other opens keep their
+    // descriptors), clears the mark last, and lets go of the lock; every open sees
+    // the new file at its next lock.
+    bool beginRepair(int waitMs);
+    void replaceContents(const std::string& freshPath);
+    void endRepair();
+    // The tag definitions as the file holds them (creation order).
+    std::vector<CdxTagDef> tagDefs();
+    // What a shared open does when it finds a dead writer's mark under its lock (the
+    // index layer builds the file again from its table through beginRepair and
+    // replaceContents on an open of its own). With a repair installed, a read or
+    // write that still finds the file interrupted afterwards is refused
+    // (CdxRefused); without one, reads go on as before.
+    void setRepair(std::function<void()> repair) { repair_ = std::move(repair); }
+
     // Scopes that hold the file lock (no-ops in Exclusive mode). Writes made
     // inside a WriteScope reach the file when the outermost scope ends.
     class ReadScope {
@@ -386,6 +412,7 @@ private:
     CdxFile() = default;
     void beginRead();
     void endRead();
+    void repairIfInterrupted(bool write);
     void beginWrite();
     void endWrite(bool failed);
     void lock(bool write);
@@ -432,6 +459,8 @@ private:
     int batchedChanges_ = 0;     // changes made inside the current outer scope
     bool unsynced_ = false;      // written since the last flush to disk (the cleared mark aside)
     uint32_t tableStamp_ = 0;
+    std::function<void()> repair_;
+    bool repairing_ = false;
     std::unique_ptr<CdxTag> dir_;
     std::vector<std::unique_ptr<CdxTag>> tags_;     // live tags by header offset
     std::vector<std::unique_ptr<CdxTag>> dropped_;  // kept alive for holders of pointers

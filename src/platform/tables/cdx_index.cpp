@@ -153,6 +153,12 @@ std::shared_ptr<CdxIndex> CdxIndex::attach(DbfTable& table, const std::string& p
             throw CdxDamaged(ix->path_, "", why);
         }
     }
+    ix->installRepair();
+    if (ix->file_->interrupted() && table.shared()) {
+        // Another workstation has the table: the file is built again in place, under
+        // its own write lock, while the others wait for it.
+        if (ix->repairInPlace()) ix->repairReason_ = "a program stopped in the middle of changing the index";
+    }
     ix->compileAll();
     table.addHooks(ix.get());
     std::lock_guard<std::mutex> g(registryMutex());
@@ -468,7 +474,62 @@ void CdxIndex::rebuild(const CdxProgress& progress, uint32_t step) {
     compiled_.clear();
     file_ = CdxFile::open(target, mode);
     ++fileGeneration_;
+    installRepair();
     compileAll();
+}
+
+void CdxIndex::installRepair() {
+    if (!table_.shared()) return;
+    CdxIndex* raw = this;  // the file is this index's own and goes before it
+    file_->setRepair([raw] { raw->repairInPlace(); });
+}
+
+bool CdxIndex::repairInPlace() {
+    if (closed_ || !file_ || !table_.shared()) return false;
+    std::unique_ptr<CdxFile> f;
+    try {
+        f = CdxFile::open(path_, CdxFile::Mode::Shared);  // a descriptor of its own, open for writing
+    } catch (const std::exception&) {
+        return false;  // not writable here: the file stays interrupted
+    }
+    try {
+        if (!f->beginRepair(kRepairWaitMs)) return true;  // another open built it meanwhile
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::string tmp;
+    int hold = -1;
+    bool done = false;
+    try {
+        // An index of another state of the table file is not this repair's to mend.
+        if (f->tableStamp() == table_.generation()) {
+            std::vector<CdxOrderSpec> defs;
+            for (const CdxTagDef& d : f->tagDefs()) defs.push_back({d.name, d.keyExpr, d.forExpr, d.descending, d.unique});
+            if (repairHook()) repairHook()(table_);
+            hold = tableio::createWorkFile(path_, tmp);
+            if (hold < 0) throw CdxError("cannot create a work file for index " + path_ + ": " + std::strerror(errno));
+            {
+                auto fresh = CdxFile::create(tmp, CdxFile::Mode::Exclusive, table_.generation());
+                buildInto(*fresh, table_, defs, {}, 0);
+                fresh->sync();
+            }
+            f->replaceContents(tmp);  // lets go of the lock
+            done = true;
+        }
+    } catch (const std::exception&) {
+    }
+    if (!done) f->endRepair();
+    if (hold >= 0) {
+        ::unlink(tmp.c_str());
+        ::close(hold);
+    }
+    if (done) ++repairs_;
+    return done;
+}
+
+std::function<void(DbfTable&)>& CdxIndex::repairHook() {
+    static std::function<void(DbfTable&)> hook;
+    return hook;
 }
 
 void CdxIndex::verifyCounts() {
@@ -748,7 +809,11 @@ CdxTableCheck cdx_check_table(const std::string& tablePath) {
     }
     table = DbfTable::open(tablePath, {OpenMode::Shared, true});
     auto ix = CdxIndex::attach(*table, indexPath, false);  // a stale index throws CdxDamaged
-    if (ix->interrupted()) {
+    if (!ix->repairReason().empty()) {
+        // Built again in place while the others waited for it.
+        r.rebuilt = true;
+        r.reason = ix->repairReason();
+    } else if (ix->interrupted()) {
         ix->file().check();
         r.writesRefused = true;
         r.reason = "a program stopped in the middle of changing the index";

@@ -53,7 +53,8 @@ public:
     // table open exclusively (and writable) gets the index built again here
     // (repairReason() says why); a shared open throws CdxDamaged for the
     // first, and for the second opens the file for reading with every write
-    // to the table refused (CdxRefused) until it is rebuilt.
+    // to the table refused (CdxRefused) until it is rebuilt. A shared open builds
+    // such an index again in place (repairInPlace) before it uses it.
     static std::shared_ptr<CdxIndex> attach(DbfTable& table, const std::string& path, bool create = false);
     // The index files attached to a table, in the order they were attached.
     static std::vector<std::shared_ptr<CdxIndex>> of(const DbfTable& table);
@@ -90,6 +91,21 @@ public:
     const std::string& repairReason() const { return repairReason_; }
     // A writer died mid-change and the index was not rebuilt: writes refused.
     bool interrupted() { return file().interrupted(); }
+    // Builds an interrupted index again in place while the table is shared: under the
+    // index's write lock (readers and writers of every other open wait for it, at
+    // most kRepairWaitMs for this one to get it) the table is read into a fresh work
+    // file that is then copied over the index, its mark cleared last. Done by itself
+    // whenever a shared open meets the mark (reading, writing, attaching), so one
+    // stopped program never keeps the others from a table. True when the index
+    // matches its table again (built here or by another open meanwhile).
+    bool repairInPlace();
+    // How many times this open built its index again in place.
+    int repairs() const { return repairs_; }
+    static constexpr int kRepairWaitMs = 20000;
+    // Called under the write lock of a repair, before the table is read: a domain
+    // layer may finish there, straight in the table, what the dead writer's own
+    // recovery record says it was doing (one hook for the process; empty: none).
+    static std::function<void(DbfTable&)>& repairHook();
 
     // The order of a tag (null when the file has no such tag).
     std::shared_ptr<CdxOrder> order(std::string_view tagName);
@@ -122,6 +138,7 @@ private:
     };
     Compiled& compiled(CdxTag* tag);
     bool takesAnyKey(const uint8_t* record);
+    void installRepair();
     static void purgeClosed();
     void compileAll();
     static void buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,
@@ -134,6 +151,7 @@ private:
     bool verified_ = false;
     bool changeOpen_ = false;
     std::string repairReason_;
+    int repairs_ = 0;
     std::unique_ptr<DbfExprSchema> schema_;
     std::vector<Compiled> compiled_;
     bool closed_ = false;
@@ -195,9 +213,10 @@ std::vector<std::string> cdx_order_names(WorkArea& area);
 // are removed from the table's folder first (and reported, see workfile.h).
 // When the table can be had exclusively, an index out of step with it is
 // built again (rebuilt, with the reason). When another user has the table, an
-// index whose change mark a dead writer left is checked page by page
-// (CdxDamaged when the check fails) and stays refusing writes until the next
-// exclusive open rebuilds it (writesRefused). Throws CdxDamaged when the
+// index whose change mark a dead writer left is built again in place
+// (CdxIndex::repairInPlace; rebuilt, with the reason); when that cannot be done
+// it is checked page by page (CdxDamaged when the check fails) and stays refusing
+// writes until it is built again (writesRefused). Throws CdxDamaged when the
 // index must be built again and cannot be now; nothing when there is no index.
 struct CdxTableCheck {
     bool rebuilt = false;

@@ -345,11 +345,15 @@ std::string catatan_in_file(const std::string& nativeTable, uint32_t recno) {
 
 }  // namespace
 
-// A write the table's half-written index refuses is answered FALSE with the
-// half-written-index message, in the language set, and is not taken for written: the
-// file keeps its value, and once the caller gives it up with the record's lock its
-// view shows the file's. A refused append says the same.
+// A write the table's half-written index refuses (the index cannot be built again
+// now) is answered FALSE with the half-written-index message, in the language set,
+// and is not taken for written: the file keeps its value and the caller's view shows
+// it. A refused append says the same. Once the index can be built again, the same
+// write goes through.
 TEST_F(AppendLockTest, WriteRefusedByAHalfWrittenIndexAnswersFalse) {
+    struct HookReset {
+        ~HookReset() { CdxIndex::repairHook() = nullptr; }
+    } reset;
     make_index(nativeFile("G_KARINF.DU2"), {{"KARYAW_ID", "KARYAW_ID", "!Deleted()", false, false}});
     ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder_, true));
     ASSERT_TRUE(VOAPPEND(nullptr, false, true));
@@ -358,6 +362,7 @@ TEST_F(AppendLockTest, WriteRefusedByAHalfWrittenIndexAnswersFalse) {
     ASSERT_TRUE(VOCOMMITDB());
     ASSERT_TRUE(VOUNLOCKDB());
     kill_writer_inside_a_batch(nativeFile("G_KARINF.DU2"));
+    CdxIndex::repairHook() = [](DbfTable&) { throw std::runtime_error("cannot be built now"); };
     for (int language : {2, 1}) {
         SCOPED_TRACE(language);
         LANGUAGESET(language);
@@ -382,4 +387,12 @@ TEST_F(AppendLockTest, WriteRefusedByAHalfWrittenIndexAnswersFalse) {
             << boxes_.boxes[0].text;
         EXPECT_TRUE(VOCOMMITDB());  // nothing pending
     }
+    CdxIndex::repairHook() = nullptr;
+    boxes_.clear();
+    VOGOTO(1, false);
+    ASSERT_TRUE(CURRENTAREA()->lockRecord());
+    VOFIELDPUT("CATATAN", std::string("after"));
+    EXPECT_TRUE(VOCOMMITDB());
+    EXPECT_TRUE(boxes_.boxes.empty());
+    EXPECT_EQ(catatan_in_file(nativeFile("G_KARINF.DU2"), 1), "after               ");
 }

@@ -240,8 +240,9 @@ TEST(CrashSafety, IndexOfTheTableBeforeAPackIsToldApartAtOpen) {
 }
 
 // Shared writers killed between a record write and its index pages (appends,
-// key changes, delete flags, page splits): the next writer finds the mark and
-// refuses, other tables stay writable, and the exclusive open rebuilds.
+// key changes, delete flags, page splits): the mark tells the next shared open,
+// which builds the index again in place from the table (nobody has to leave
+// first) and takes writes at once; the exclusive open then finds it sound.
 TEST(CrashSafety, SharedWriterKilledMidChangeIsFoundByTheMark) {
     auto work = [](const std::string& path) {
         return [path] {
@@ -266,7 +267,7 @@ TEST(CrashSafety, SharedWriterKilledMidChangeIsFoundByTheMark) {
     makeTable(probe.file("W.DBF"), 60);
     const int writes = writesOf(work(probe.file("W.DBF")));
     ASSERT_GT(writes, 20);
-    int refused = 0;
+    int marked = 0;
     for (int k = 1; k <= writes; ++k) {
         SCOPED_TRACE("writer killed at write " + std::to_string(k));
         TempFolder dir;
@@ -275,45 +276,42 @@ TEST(CrashSafety, SharedWriterKilledMidChangeIsFoundByTheMark) {
         const std::string other = dir.file("O.DBF");
         makeTable(other, 3);
         runKilledAt(k, work(path));
-        {
+        if (readBytes(CdxIndex::structuralPath(path)).at(0x10) != 0) {
+            ++marked;
             WorkAreas areas;
             WorkArea& wa = areas.open(path, "S", {OpenMode::Shared, false});
             auto ix = cdx_open_structural(wa);
-            if (ix->interrupted()) {
-                ++refused;
-                wa.goTo(1);
-                ASSERT_TRUE(wa.lockRecord());
-                wa.putString(2, "ZZ");
-                try {
-                    wa.flush();
-                    ADD_FAILURE() << "a write to a table whose index a dead writer left half-changed";
-                } catch (const CdxRefused& e) {
-                    EXPECT_NE(std::string(e.what()).find("refused"), std::string::npos);
-                    EXPECT_NE(e.indonesian().find("ditolak"), std::string::npos);
-                }
-                // The refused change stays pending until it is given up with its lock.
-                EXPECT_THROW(wa.unlockAll(), CdxRefused);
-                EXPECT_NO_THROW(wa.unlockAll());
-                // Another table of the same process takes writes.
-                WorkArea& o = areas.open(other, "O", {OpenMode::Shared, false});
-                cdx_open_structural(o);
-                o.append(true);
-                o.putNumber(1, 77);
-                EXPECT_NO_THROW(o.flush());
-                // The start-up check, with the table still in use here, checks the pages.
-                CdxTableCheck c = cdx_check_table(path);
-                EXPECT_TRUE(c.writesRefused);
-            }
+            EXPECT_FALSE(ix->interrupted());
+            EXPECT_NE(ix->repairReason(), "");
+            EXPECT_EQ(readBytes(CdxIndex::structuralPath(path)).at(0x10), 0);
+            wa.goTo(1);
+            ASSERT_TRUE(wa.lockRecord());
+            wa.putString(2, "ZZ");
+            EXPECT_NO_THROW(wa.flush());
+            wa.unlockAll();
+            expectSeeksSound(wa);
+            ix->file().check();
+            // Another table of the same process takes writes.
+            WorkArea& o = areas.open(other, "O", {OpenMode::Shared, false});
+            cdx_open_structural(o);
+            o.append(true);
+            o.putNumber(1, 77);
+            EXPECT_NO_THROW(o.flush());
+            // The start-up check, with the table still in use here, finds nothing left to do.
+            CdxTableCheck c = cdx_check_table(path);
+            EXPECT_FALSE(c.writesRefused);
+            EXPECT_FALSE(c.rebuilt);
         }
         expectRecoverable(path);
         if (HasFatalFailure()) return;
     }
-    EXPECT_GT(refused, 0);
+    EXPECT_GT(marked, 0);
 }
 
 // The same writes as one batch with durable commits: a writer killed at any
 // write leaves the mark for the next process (the records of the batch may be
-// in the table while their keys are not), or a sound index.
+// in the table while their keys are not), which builds the index again, or a
+// sound index.
 TEST(CrashSafety, SharedBatchKilledAtEveryWriteIsFoundByTheMark) {
     auto work = [](const std::string& path) {
         return [path] {
@@ -342,24 +340,26 @@ TEST(CrashSafety, SharedBatchKilledAtEveryWriteIsFoundByTheMark) {
     makeTable(probe.file("W.DBF"), 60);
     const int writes = writesOf(work(probe.file("W.DBF")));
     ASSERT_GT(writes, 14);
-    int refused = 0;
+    int marked = 0;
     for (int k = 1; k <= writes; ++k) {
         SCOPED_TRACE("batch killed at write " + std::to_string(k));
         TempFolder dir;
         const std::string path = dir.file("W.DBF");
         makeTable(path, 60);
         runKilledAt(k, work(path));
-        {
+        if (readBytes(CdxIndex::structuralPath(path)).at(0x10) != 0) {
+            ++marked;
             WorkAreas areas;
             WorkArea& wa = areas.open(path, "S", {OpenMode::Shared, false});
             auto ix = cdx_open_structural(wa);
-            if (ix->interrupted()) ++refused;
+            EXPECT_FALSE(ix->interrupted());  // built again in place at the open
+            EXPECT_NE(ix->repairReason(), "");
         }
         expectRecoverable(path);
         if (HasFatalFailure()) return;
     }
     // Killed after the first record and before the pages: the mark tells.
-    EXPECT_GT(refused, writes / 2);
+    EXPECT_GT(marked, writes / 2);
 }
 
 // A batch puts its pages out once: fewer writes than the same changes one by

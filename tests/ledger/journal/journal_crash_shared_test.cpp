@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <thread>
@@ -50,6 +52,17 @@ protected:
         rt::Decimal debit, credit;
         for (const auto& l : lines) (l.debet ? debit : credit) += l.nilai3;
         return lines.size() == lineCount && debit == credit && debit == rt::Decimal(total) ? 1 : -1;
+    }
+    // Index files of the journal tables a dead writer left marked.
+    int marked() {
+        int n = 0;
+        for (const char* t : {"G_JURNAL", "G_JURNEX"}) {
+            WorkArea& a = *WorkAreas::global().find(t);
+            std::ifstream f(CdxIndex::structuralPath(a.table().path()), std::ios::binary);
+            f.seekg(0x10);
+            n += f.get() == 1;
+        }
+        return n;
     }
 };
 
@@ -122,6 +135,76 @@ TEST_F(JournalCrashShared, OtherWorkstationNeverSeesHalfAJournalAndGoesOnSaving)
     EXPECT_EQ(broken, 0);
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(whole, 14);
+}
+
+// When the index a killed save left half-written cannot be built again now, the other
+// workstation's settling says so, in the language set, naming the half-written index
+// (not a locked record); the save that met it is refused with that message and the
+// redo record stays. Once the index can be built again, the next save settles the
+// killed journal whole and goes through.
+TEST_F(JournalCrashShared, SettlingRefusedByAnIndexThatCannotBeBuiltSaysWhy) {
+    open();
+    ASSERT_EQ(save(draft("BASE-1"), two(50)), JOURNALSAVERESULT::SAVED);
+    const auto installed = CdxIndex::repairHook();
+    struct HookBack {
+        std::function<void(DbfTable&)> hook;
+        ~HookBack() {
+            CdxIndex::repairHook() = hook;
+            LANGUAGESET(1);
+        }
+    } back{installed};
+    bool met = false;
+    for (int k = 1; k <= 14 && !met; ++k) {
+        SCOPED_TRACE("killed at write " + std::to_string(k) + " after the commit point");
+        const std::string no = "RF-" + std::to_string(k);
+        const pid_t child = childproc::spawn("JournalCrashShared.ChildSavesAndDies",
+                                             {{"KV_JOURNAL_CRASH_DATA", data},
+                                              {"KV_JOURNAL_CRASH_AT", std::to_string(k)},
+                                              {"KV_JOURNAL_CRASH_NO", no}});
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (marked() == 0) {
+            // Nothing half-written: the next save settles it as usual.
+            ASSERT_EQ(save(draft("PLAIN-" + std::to_string(k)), two(7)), JOURNALSAVERESULT::SAVED);
+            continue;
+        }
+        met = true;
+        CdxIndex::repairHook() = [](DbfTable&) { throw std::runtime_error("the index cannot be built now"); };
+        const std::string redo = nativeDb("JURNAL.RDO");
+        ASSERT_TRUE(std::ifstream(redo).good());
+        struct Case {
+            int language;
+            const char* said;
+            const char* notSaid;
+        };
+        for (const Case& c : {Case{2, "half-written", "a record is locked"},
+                              Case{1, "setengah tertulis", "record sedang dikunci"}}) {
+            SCOPED_TRACE(c.language);
+            LANGUAGESET(c.language);
+            rec.boxes.clear();
+            EXPECT_EQ(save(draft("OT-" + std::to_string(k)), two(11)), JOURNALSAVERESULT::LOCKFAILED);
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_NE(rec.boxes[0].text.find(c.said), std::string::npos) << rec.boxes[0].text;
+            EXPECT_EQ(rec.boxes[0].text.find(c.notSaid), std::string::npos) << rec.boxes[0].text;
+            // The settling of the data set's opening says the same.
+            rec.boxes.clear();
+            EXPECT_EQ(JOURNALSAVERECOVER(nullptr), -1);
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_NE(rec.boxes[0].text.find(c.said), std::string::npos) << rec.boxes[0].text;
+            EXPECT_TRUE(std::ifstream(redo).good()) << "the redo record of a settling that did not finish";
+        }
+        LANGUAGESET(1);
+        CdxIndex::repairHook() = installed;
+        rec.boxes.clear();
+        EXPECT_EQ(save(draft("OT-" + std::to_string(k)), two(11)), JOURNALSAVERESULT::SAVED)
+            << (rec.boxes.empty() ? std::string() : rec.boxes[0].text);
+        EXPECT_EQ(marked(), 0);
+        EXPECT_EQ(seen(no), 1) << "the killed journal, settled";
+        EXPECT_EQ(strayLines(), 0);
+        EXPECT_FALSE(std::ifstream(redo).good());
+    }
+    EXPECT_TRUE(met) << "no kill left an index half-written";
 }
 
 // ---------------------------------------------------------------- kill campaign
@@ -212,17 +295,6 @@ protected:
         std::string out;
         for (const std::string& s : v) out += (out.empty() ? "" : ",") + s;
         return out;
-    }
-    // Index files of the journal tables a dead writer left marked.
-    int marked() {
-        int n = 0;
-        for (const char* t : {"G_JURNAL", "G_JURNEX"}) {
-            WorkArea& a = *WorkAreas::global().find(t);
-            std::ifstream f(CdxIndex::structuralPath(a.table().path()), std::ios::binary);
-            f.seekg(0x10);
-            n += f.get() == 1;
-        }
-        return n;
     }
 };
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -79,7 +80,7 @@ void expectSeeksSound(WorkArea& wa) {
         ASSERT_TRUE(wa.seek(FieldValue(double(id)), false)) << "ID " << id << " not found";
         EXPECT_EQ(long(wa.getNumber(1)), id);
     }
-    EXPECT_FALSE(wa.seek(FieldValue(999.0), false));
+    EXPECT_FALSE(wa.seek(FieldValue(double(ids.empty() ? 1 : *ids.rbegin() + 1)), false));
 }
 
 std::string nameInFile(const std::string& path, uint32_t recno) {
@@ -135,6 +136,49 @@ TEST(SharedRepair, WorkstationThatHadTheTableOpenRebuildsInPlaceAndGoesOn) {
         ASSERT_TRUE(t.seek(FieldValue(500.0), false));
         EXPECT_EQ(t.recno(), 2u);
     }
+}
+
+// The build in place is the one every index build goes through, keys gathered in
+// bounded memory: with the least memory a table of a few thousand rows goes through
+// sorted runs on a work file, and the index comes back as whole as from memory, the
+// same bytes as an index built afresh from the table.
+TEST(SharedRepair, BuildInPlaceInBoundedMemoryMatchesAFreshBuild) {
+    struct MemoryBack {
+        size_t before;
+        ~MemoryBack() { CdxIndex::setBuildMemory(before); }
+    } back{CdxIndex::setBuildMemory(1)};  // runs of 1,024 keys
+    TempFolder dir;
+    const std::string path = dir.file("W.DBF");
+    makeTable(path, 3500);
+    WorkAreas areas;
+    WorkArea& other = areas.open(path, "O", {OpenMode::Shared, false});
+    auto ix = cdx_open_structural(other);
+    killWriterInsideABatch(path, 4);
+    ASSERT_EQ(markOnDisk(path), 1);
+    expectSeeksSound(other);
+    EXPECT_EQ(ix->repairs(), 1);
+    EXPECT_EQ(markOnDisk(path), 0);
+    ix->file().check();
+    EXPECT_EQ(ix->file().tag("ID")->keyCount(), 3504u);
+    // The same table built afresh, keys in memory: the tags' pages match byte for byte
+    // (the bag header aside: its version moved on by the build in place).
+    CdxIndex::setBuildMemory(back.before);
+    const std::string copy = dir.file("C.DBF");
+    {
+        const std::vector<uint8_t> bytes = readBytes(path);
+        std::FILE* f = std::fopen(copy.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    {
+        auto t = DbfTable::open(copy, {OpenMode::Exclusive, false});
+        CdxIndex::createFile(*t, CdxIndex::structuralPath(copy), kTags);
+    }
+    const std::vector<uint8_t> repaired = readBytes(CdxIndex::structuralPath(path));
+    const std::vector<uint8_t> fresh = readBytes(CdxIndex::structuralPath(copy));
+    ASSERT_EQ(repaired.size(), fresh.size());
+    EXPECT_TRUE(std::equal(repaired.begin() + 1024, repaired.end(), fresh.begin() + 1024));
 }
 
 // When the index cannot be built again, a change is refused and stays pending: every

@@ -18,12 +18,15 @@
 #include <regex>
 #include <sstream>
 
+#include "ledger/bank/bank_print.h"
+#include "ledger/bank/bank_rekon.h"
 #include "ledger/period/report_run.h"
 #include "platform/print/printer_system.h"
 #include "platform/print/report_data.h"
 #include "platform/print/report_engine.h"
 #include "platform/print/report_layout.h"
 #include "platform/print/template_def.h"
+#include "reports/bank_forms.h"
 #include "reports/repdb_fixture.h"
 #include "reports/report_run_writers.h"
 
@@ -84,7 +87,7 @@ protected:
         account(13, "41100", "Penjualan", credit);
         account(14, "51100", "Harga Pokok Penjualan");
         account(15, "61100", "Biaya Sewa");
-        account(16, "81100", "Pendapatan Bunga", credit);
+        account(16, "81100", "Pendapatan Bunga", {{"DEBET", false}, {"KOR_FISKAL", 100.0}});  // final-taxed
         account(17, "91100", "Biaya Administrasi Bank");
         balance(2, 0, 0, 10000000, 10000000);
         balance(3, 0, 0, 20000000, 20000000);
@@ -138,10 +141,11 @@ protected:
     }
 
     // Report processing of a month into a folder under the tables folder; the folder's native path.
-    std::string run(int month, const std::string& sub) {
+    std::string run(int month, const std::string& sub, uint16_t language = 1) {
         const std::string native = folder() + "/" + sub;
         std::filesystem::create_directories(native);
         auto r = std::make_unique<period::ReportRun>(0, windows_path(native) + "\\");
+        r->reportLanguage = language;
         r->input.option = period::PeriodOption::OneMonth;
         r->input.month1 = uint16_t(month);
         r->input.year1 = 2024;
@@ -340,6 +344,121 @@ const std::vector<Case>& cases() {
           "3.1100 | Modal Disetor | IDR | -70.000.000,00 | -70.000.000,00",
           "3.1200 | Laba Ditahan | IDR | -5.000.000,00 | -5.000.000,00", "Jumlah EKUITAS | -75.000.000,00",
           "JUMLAH | 0,00"}},
+        {"01 LAPORAN NERACA SELURUH DIVISI.rpt", {{"Divisi ke-2", "999999999"}, {"Divisi ke-3", "999999999"}}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN NERACA SELURUH DIVISI | Halaman 1 dari 1",
+          "Bulan : Maret 2024", "Kode | Perkiraan | PT Contoh Jaya | Jumlah", "AKTIVA", "1.1000 | AKTIVA LANCAR",
+          "1.1100 | Kas | 12.000.000,00 | 12.000.000,00", "1.1200 | Bank BCA | 17.535.000,00 | 17.535.000,00",
+          "1.1300 | Piutang Usaha | 4.000.000,00 | 4.000.000,00", "1.1400 | Kas USD | 1.500.000,00 | 1.500.000,00",
+          "Jumlah AKTIVA LANCAR | 35.035.000,00 | 35.035.000,00", "1.2000 | AKTIVA TETAP",
+          "1.2100 | Kendaraan | 50.000.000,00 | 50.000.000,00", "Jumlah AKTIVA TETAP | 50.000.000,00 | 50.000.000,00",
+          "JUMLAH AKTIVA | 85.035.000,00 | 85.035.000,00", "KEWAJIBAN",
+          "2.1100 | Hutang Usaha | 7.500.000,00 | 7.500.000,00", "JUMLAH KEWAJIBAN | 7.500.000,00 | 7.500.000,00",
+          "EKUITAS", "3.1100 | Modal Disetor | 70.000.000,00 | 70.000.000,00",
+          "3.1200 | Laba Ditahan | 5.000.000,00 | 5.000.000,00",
+          "3.1300 | Laba Tahun Berjalan | 2.000.000,00 | 2.000.000,00",
+          "3.1400 | Laba Bulan Berjalan | 535.000,00 | 535.000,00", "JUMLAH EKUITAS | 77.535.000,00 | 77.535.000,00",
+          "JUMLAH KEWAJIBAN DAN EKUITAS | 85.035.000,00 | 85.035.000,00"}},
+        {"01 LAPORAN LABA RUGI II.rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN LABA RUGI II | Halaman 1 dari 1",
+          "Bulan : Maret 2024", "Kode | Perkiraan | S/D Periode Lalu | Periode Ini | S/D Periode Ini", "PENDAPATAN",
+          "4.1100 | Penjualan | 3.000.000,00 | 4.000.000,00 | 7.000.000,00",
+          "JUMLAH PENDAPATAN | 3.000.000,00 | 4.000.000,00 | 7.000.000,00", "HARGA POKOK",
+          "5.1100 | Harga Pokok Penjualan | 0,00 | 2.500.000,00 | 2.500.000,00",
+          "JUMLAH HARGA POKOK | 0,00 | 2.500.000,00 | 2.500.000,00",
+          "LABA (RUGI) KOTOR | 3.000.000,00 | 1.500.000,00 | 4.500.000,00", "BIAYA",
+          "6.1100 | Biaya Sewa | 1.000.000,00 | 1.000.000,00 | 2.000.000,00",
+          "JUMLAH BIAYA | 1.000.000,00 | 1.000.000,00 | 2.000.000,00",
+          "LABA (RUGI) USAHA | 2.000.000,00 | 500.000,00 | 2.500.000,00", "PENDAPATAN LAIN",
+          "8.1100 | Pendapatan Bunga | 0,00 | 50.000,00 | 50.000,00",
+          "JUMLAH PENDAPATAN LAIN | 0,00 | 50.000,00 | 50.000,00", "BIAYA LAIN",
+          "9.1100 | Biaya Administrasi Bank | 0,00 | 15.000,00 | 15.000,00",
+          "JUMLAH BIAYA LAIN | 0,00 | 15.000,00 | 15.000,00",
+          "LABA (RUGI) BERSIH | 2.000.000,00 | 535.000,00 | 2.535.000,00"}},
+        {"01 LAPORAN LABA RUGI FISKAL.rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN LABA RUGI FISKAL | Halaman 1 dari 1",
+          "Bulan : Maret 2024", "Kode | Perkiraan | Komersial | Koreksi % | Koreksi Fiskal | Fiskal", "PENDAPATAN",
+          "4.1100 | Penjualan | 7.000.000,00 | 0,00 | 7.000.000,00",
+          "JUMLAH PENDAPATAN | 7.000.000,00 | 0,00 | 7.000.000,00", "HARGA POKOK",
+          "5.1100 | Harga Pokok Penjualan | 2.500.000,00 | 0,00 | 2.500.000,00",
+          "JUMLAH HARGA POKOK | 2.500.000,00 | 0,00 | 2.500.000,00",
+          "LABA (RUGI) KOTOR | 4.500.000,00 | 0,00 | 4.500.000,00", "BIAYA",
+          "6.1100 | Biaya Sewa | 2.000.000,00 | 0,00 | 2.000.000,00",
+          "JUMLAH BIAYA | 2.000.000,00 | 0,00 | 2.000.000,00",
+          "LABA (RUGI) USAHA | 2.500.000,00 | 0,00 | 2.500.000,00", "PENDAPATAN LAIN",
+          "8.1100 | Pendapatan Bunga | 50.000,00 | 100,00 | 50.000,00 | 0,00",
+          "JUMLAH PENDAPATAN LAIN | 50.000,00 | 50.000,00 | 0,00", "BIAYA LAIN",
+          "9.1100 | Biaya Administrasi Bank | 15.000,00 | 0,00 | 15.000,00",
+          "JUMLAH BIAYA LAIN | 15.000,00 | 0,00 | 15.000,00",
+          "LABA (RUGI) BERSIH / PENGHASILAN KENA PAJAK | 2.535.000,00 | 50.000,00 | 2.485.000,00"}},
+        {"01 LAPORAN LABA RUGI FISKAL (FINAL).rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN LABA RUGI FISKAL (FINAL) | Halaman 1 dari 1",
+          "Bulan : Maret 2024", "Fiskal Periode | Fiskal S/D", "Kode | Perkiraan | Ini | Periode Ini", "PENDAPATAN",
+          "4.1100 | Penjualan | 4.000.000,00 | 7.000.000,00", "JUMLAH PENDAPATAN | 4.000.000,00 | 7.000.000,00",
+          "HARGA POKOK", "5.1100 | Harga Pokok Penjualan | 2.500.000,00 | 2.500.000,00",
+          "JUMLAH HARGA POKOK | 2.500.000,00 | 2.500.000,00", "LABA (RUGI) KOTOR | 1.500.000,00 | 4.500.000,00",
+          "BIAYA", "6.1100 | Biaya Sewa | 1.000.000,00 | 2.000.000,00", "JUMLAH BIAYA | 1.000.000,00 | 2.000.000,00",
+          "LABA (RUGI) USAHA | 500.000,00 | 2.500.000,00", "PENDAPATAN LAIN",
+          "8.1100 | Pendapatan Bunga | 0,00 | 0,00", "JUMLAH PENDAPATAN LAIN | 0,00 | 0,00", "BIAYA LAIN",
+          "9.1100 | Biaya Administrasi Bank | 15.000,00 | 15.000,00", "JUMLAH BIAYA LAIN | 15.000,00 | 15.000,00",
+          "PENGHASILAN KENA PAJAK | 485.000,00 | 2.485.000,00"}},
+        {"01 LAPORAN NERACA II.rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN NERACA II | Halaman 1 dari 1", "Bulan : Maret 2024",
+          "Kode | Perkiraan | Periode Lalu | Periode Ini", "AKTIVA", "1.1000 | AKTIVA LANCAR",
+          "1.1100 | Kas | 13.000.000,00 | 12.000.000,00", "1.1200 | Bank BCA | 19.000.000,00 | 17.535.000,00",
+          "1.1300 | Piutang Usaha | 0,00 | 4.000.000,00", "1.1400 | Kas USD | 0,00 | 1.500.000,00",
+          "Jumlah AKTIVA LANCAR | 32.000.000,00 | 35.035.000,00", "1.2000 | AKTIVA TETAP",
+          "1.2100 | Kendaraan | 50.000.000,00 | 50.000.000,00", "Jumlah AKTIVA TETAP | 50.000.000,00 | 50.000.000,00",
+          "JUMLAH AKTIVA | 82.000.000,00 | 85.035.000,00", "KEWAJIBAN",
+          "2.1100 | Hutang Usaha | 5.000.000,00 | 7.500.000,00", "JUMLAH KEWAJIBAN | 5.000.000,00 | 7.500.000,00",
+          "EKUITAS", "3.1100 | Modal Disetor | 70.000.000,00 | 70.000.000,00",
+          "3.1200 | Laba Ditahan | 5.000.000,00 | 5.000.000,00",
+          "3.1300 | Laba Tahun Berjalan | 2.000.000,00 | 2.000.000,00",
+          "3.1400 | Laba Bulan Berjalan | 0,00 | 535.000,00", "JUMLAH EKUITAS | 77.000.000,00 | 77.535.000,00",
+          "JUMLAH KEWAJIBAN DAN EKUITAS | 82.000.000,00 | 85.035.000,00"}},
+        {"01 LAPORAN NERACA (INCLUDE SUB LEDGER).rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN NERACA (INCLUDE SUB LEDGER) | Halaman 1 dari 1",
+          "Bulan : Maret 2024", "AKTIVA", "1.1000 | AKTIVA LANCAR", "1.1100 | Kas | 12.000.000,00",
+          "1.1200 | Bank BCA | 17.535.000,00", "1.1300 | Piutang Usaha | 4.000.000,00",
+          "C0001  Toko Maju | 4.000.000,00", "1.1400 | Kas USD | 1.500.000,00",
+          "Jumlah AKTIVA LANCAR | 35.035.000,00", "1.2000 | AKTIVA TETAP", "1.2100 | Kendaraan | 50.000.000,00",
+          "Jumlah AKTIVA TETAP | 50.000.000,00", "JUMLAH AKTIVA | 85.035.000,00", "KEWAJIBAN",
+          "2.1100 | Hutang Usaha | 7.500.000,00", "JUMLAH KEWAJIBAN | 7.500.000,00", "EKUITAS",
+          "3.1100 | Modal Disetor | 70.000.000,00", "3.1200 | Laba Ditahan | 5.000.000,00",
+          "3.1300 | Laba Tahun Berjalan | 2.000.000,00", "3.1400 | Laba Bulan Berjalan | 535.000,00",
+          "JUMLAH EKUITAS | 77.535.000,00", "JUMLAH KEWAJIBAN DAN EKUITAS | 85.035.000,00"}},
+        {"01 LAPORAN LABA RUGI SELURUH DIVISI.rpt", {{"Divisi ke-2", "999999999"}, {"Divisi ke-3", "999999999"}}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN LABA RUGI SELURUH DIVISI | Halaman 1 dari 1",
+          "Bulan : Maret 2024", "Kode | Perkiraan | PT Contoh Jaya | Jumlah", "PENDAPATAN",
+          "4.1100 | Penjualan | 4.000.000,00 | 4.000.000,00", "JUMLAH PENDAPATAN | 4.000.000,00 | 4.000.000,00",
+          "HARGA POKOK", "5.1100 | Harga Pokok Penjualan | 2.500.000,00 | 2.500.000,00",
+          "JUMLAH HARGA POKOK | 2.500.000,00 | 2.500.000,00", "LABA (RUGI) KOTOR | 1.500.000,00 | 1.500.000,00",
+          "BIAYA", "6.1100 | Biaya Sewa | 1.000.000,00 | 1.000.000,00", "JUMLAH BIAYA | 1.000.000,00 | 1.000.000,00",
+          "LABA (RUGI) USAHA | 500.000,00 | 500.000,00", "PENDAPATAN LAIN",
+          "8.1100 | Pendapatan Bunga | 50.000,00 | 50.000,00", "JUMLAH PENDAPATAN LAIN | 50.000,00 | 50.000,00",
+          "BIAYA LAIN", "9.1100 | Biaya Administrasi Bank | 15.000,00 | 15.000,00",
+          "JUMLAH BIAYA LAIN | 15.000,00 | 15.000,00", "LABA (RUGI) BERSIH | 535.000,00 | 535.000,00"}},
+        {"01 LAPORAN PROFIT COST CENTRE.rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN PROFIT COST CENTRE | Halaman 1 dari 1",
+          "Bulan : Maret 2024", "Kode | Perkiraan | Periode Ini | S/D Periode Ini",
+          "Profit/Cost Centre: PC1  Kantor Pusat", "BIAYA", "6.1100 | Biaya Sewa | 1.000.000,00 | 2.000.000,00",
+          "JUMLAH BIAYA | 1.000.000,00 | 2.000.000,00", "LABA (RUGI) USAHA | -1.000.000,00 | -2.000.000,00",
+          "LABA (RUGI) PC1 | -1.000.000,00 | -2.000.000,00",
+          "JUMLAH LABA (RUGI) SEMUA CENTRE | -1.000.000,00 | -2.000.000,00"}},
+        {"01 LAPORAN PROFIT COST CENTRE II.rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN PROFIT COST CENTRE II | Halaman 1 dari 1",
+          "Bulan : Maret 2024", "Kode | Perkiraan / Profit Cost Centre | Periode Ini | S/D Periode Ini", "BIAYA",
+          "6.1100 | Biaya Sewa", "PC1  Kantor Pusat | 1.000.000,00 | 2.000.000,00",
+          "Jumlah Biaya Sewa | 1.000.000,00 | 2.000.000,00", "JUMLAH BIAYA | 1.000.000,00 | 2.000.000,00",
+          "LABA (RUGI) USAHA | -1.000.000,00 | -2.000.000,00",
+          "LABA (RUGI) BERSIH PROFIT/COST CENTRE | -1.000.000,00 | -2.000.000,00"}},
+        {"01 LAPORAN PROFIT COST CENTRE PER BULAN.rpt", {}, false,
+         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN PROFIT COST CENTRE PER BULAN | Halaman 1 dari 1",
+          "Bulan : Maret 2024", "Kode | Perkiraan | Jan | Feb | Mar | Jumlah",
+          "Profit/Cost Centre: PC1  Kantor Pusat", "BIAYA",
+          "6.1100 | Biaya Sewa | 0 | 1.000.000 | 1.000.000 | 2.000.000",
+          "JUMLAH BIAYA | 0 | 1.000.000 | 1.000.000 | 2.000.000",
+          "LABA (RUGI) USAHA | 0 | -1.000.000 | -1.000.000 | -2.000.000",
+          "LABA (RUGI) PC1 | 0 | -1.000.000 | -1.000.000 | -2.000.000"}},
     };
     return all;
 }
@@ -372,7 +491,7 @@ TEST_F(ReportContentTest, EveryLedgerDefinitionPrints) {
         ASSERT_GE(l->page_count(), 1);
         EXPECT_GT(l->page_lines(0).size(), 3u) << name;
     }
-    EXPECT_EQ(banded, 23);
+    EXPECT_EQ(banded, 36);
 }
 
 // The figures that must agree between the reports.
@@ -408,7 +527,7 @@ TEST_F(ReportContentTest, ReportsAgreeWithEachOther) {
             EXPECT_EQ(last_amount(ledger, {gl[e]}, "Saldo akhir"), last_amount("trial balance", tb, code + " |"))
                 << ledger << ": " << code;
         }
-        EXPECT_EQ(accounts, 10) << ledger;  // every account with a line in March
+        EXPECT_EQ(accounts, 13) << ledger;  // every account with a line in March or an opening balance
     }
     // the sub ledger's closing is the sub-ledger trial balance's
     const Lines sl = lines("01 LAPORAN SUB LEDGER.rpt", march_);
@@ -430,15 +549,45 @@ TEST_F(ReportContentTest, ReportsAgreeWithEachOther) {
     EXPECT_EQ(last_amount("journal", jl, "JUMLAH |", 1), last_amount("trial balance", tb, "JUMLAH |", 2));
 }
 
-// The report in English: the captions, the totals' names and the figures' separators (the
-// accounts' and groups' names are those of the run's language).
-TEST_F(ReportContentTest, EnglishUsesItsWordsAndSeparators) {
-    const Lines pl = lines("01 LAPORAN LABA RUGI.rpt", march_, {}, true);
-    ASSERT_GE(pl.size(), 6u);
-    EXPECT_EQ(pl[1], "LAPORAN LABA RUGI | Page 1 of 1");
-    EXPECT_NE(std::find(pl.begin(), pl.end(), "4.1100 | Penjualan | 4,000,000.00 | 7,000,000.00"), pl.end())
-        << testing::PrintToString(pl);
-    EXPECT_EQ(pl.back(), "NET PROFIT (LOSS) | 535,000.00 | 2,535,000.00");
+// A report prints in the language its run wrote the data sets in: the captions, the totals'
+// names, the figures' separators and the accounts' names, whatever the session's language.
+TEST_F(ReportContentTest, ReportsPrintInTheLanguageOfTheirRun) {
+    const std::string english = run(3, "Rep_EN", 2);
+    for (bool session_english : {false, true}) {
+        SCOPED_TRACE(session_english);
+        const Lines pl = lines("01 LAPORAN LABA RUGI.rpt", english, {}, session_english);
+        ASSERT_GE(pl.size(), 6u);
+        EXPECT_EQ(pl[1], "LAPORAN LABA RUGI | Page 1 of 1");
+        EXPECT_NE(std::find(pl.begin(), pl.end(), "4.1100 | Penjualan EN | 4,000,000.00 | 7,000,000.00"), pl.end())
+            << testing::PrintToString(pl);
+        EXPECT_EQ(pl.back(), "NET PROFIT (LOSS) | 535,000.00 | 2,535,000.00");
+        // and the Indonesian run in Indonesian
+        const Lines id = lines("01 LAPORAN LABA RUGI.rpt", march_, {}, session_english);
+        EXPECT_EQ(id[1], "LAPORAN LABA RUGI | Halaman 1 dari 1");
+        EXPECT_EQ(id.back(), "LABA (RUGI) BERSIH | 535.000,00 | 2.535.000,00");
+    }
+}
+
+// The ledger lists an account that has an opening balance but no line in the period:
+// its opening is its closing. An account with neither prints nothing.
+TEST_F(ReportContentTest, LedgerListsAccountsWithOnlyAnOpeningBalance) {
+    for (const char* ledger : {"01 LAPORAN BUKU BESAR.rpt", "01 LAPORAN BUKU BESAR II.rpt"}) {
+        SCOPED_TRACE(ledger);
+        const Lines gl = lines(ledger, march_);
+        auto starting = [&](const std::string& start) {
+            return std::find_if(gl.begin(), gl.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+        };
+        const auto head = starting("1.2100  Kendaraan");
+        ASSERT_NE(head, gl.end()) << testing::PrintToString(gl);
+        ASSERT_GE(gl.end() - head, 4);
+        EXPECT_EQ(head[1], "Saldo awal | 50.000.000,00");
+        EXPECT_EQ(head[2], "Saldo akhir | 50.000.000,00");
+        EXPECT_EQ(starting("3.1300  Laba Tahun Berjalan"), gl.end());
+        // an account with lines keeps them
+        const auto kas = starting("1.1100  Kas");
+        ASSERT_NE(kas, gl.end());
+        EXPECT_EQ(kas[2], "25/03/2024 | JV/03/005 | Sewa kantor Maret | 1.000.000,00 | 12.000.000,00");
+    }
 }
 
 // Only accounts with a balance when the settings ask for it; the division's own rows.
@@ -452,35 +601,104 @@ TEST_F(ReportContentTest, SettingsChangeWhatPrints) {
               other.end());
 }
 
-// Comparisons: the month columns are the single months' figures. The run of each
-// month is copied into the comparison folder as the comparison command does.
+// A printed amount in whole units ("-1.234.567" or "-1.234.567,00"); nullopt when no amount.
+std::optional<long long> whole(const std::string& cell) {
+    std::string t = cell;
+    const size_t comma = t.find(',');
+    if (comma != std::string::npos) {
+        if (t.size() - comma != 3 || t.compare(comma + 1, 2, "00") != 0) return std::nullopt;
+        t.resize(comma);
+    }
+    std::string digits;
+    bool neg = false;
+    for (char c : t) {
+        if (c == '-') neg = true;
+        else if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+        else if (c != '.') return std::nullopt;
+    }
+    if (digits.empty()) return std::nullopt;
+    return neg ? -std::stoll(digits) : std::stoll(digits);
+}
+
+// The amount `back` cells from the end of the first line starting with `start`, whole.
+long long whole_at(const std::string& report, const Lines& lines, const std::string& start, size_t back) {
+    for (const std::string& l : lines)
+        if (l.rfind(start, 0) == 0) {
+            std::vector<std::string> c;
+            size_t from = 0;
+            for (;;) {
+                const size_t k = l.find(" | ", from);
+                c.push_back(l.substr(from, k == std::string::npos ? std::string::npos : k - from));
+                if (k == std::string::npos) break;
+                from = k + 3;
+            }
+            if (c.size() > back)
+                if (const auto v = whole(c[c.size() - 1 - back])) return *v;
+            ADD_FAILURE() << report << ": no amount " << back << " from the end in \"" << l << "\"";
+            return 0;
+        }
+    ADD_FAILURE() << report << ": no line starting \"" << start << "\"";
+    return 0;
+}
+
+// Comparisons: the month columns are the single months' figures. The months are run one
+// by one and copied into the comparison folder as the comparison command does.
 TEST_F(ReportContentTest, ComparisonColumnsAreTheMonths) {
-    const std::string feb = run(2, "Rep_02");
-    const std::string cmp = folder() + "/Rep_12";
-    std::filesystem::create_directories(cmp);
-    int i = 0;
-    for (const std::string& month : {feb, march_}) {
-        ++i;
-        const std::string nn = "0" + std::to_string(i);
-        std::filesystem::copy_file(month + "/GLKONTRO.DBF", cmp + "/GLKONT" + nn + ".DBF");
-        std::filesystem::copy_file(month + "/GLPERSAL.DBF", cmp + "/GLPERS" + nn + ".DBF");
+    std::vector<std::string> month(13);
+    for (int m = 1; m <= 12; ++m) month[size_t(m)] = m == 3 ? march_ : run(m, "Rep_m" + std::to_string(m));
+    auto compare = [&](const std::string& name, int first, int count) {
+        const std::string cmp = folder() + "/" + name;
+        std::filesystem::create_directories(cmp);
+        for (int i = 1; i <= count; ++i) {
+            const std::string nn = (i < 10 ? "0" : "") + std::to_string(i);
+            std::filesystem::copy_file(month[size_t(first + i - 1)] + "/GLKONTRO.DBF", cmp + "/GLKONT" + nn + ".DBF");
+            std::filesystem::copy_file(month[size_t(first + i - 1)] + "/GLPERSAL.DBF", cmp + "/GLPERS" + nn + ".DBF");
+        }
+        for (const char* f : {"GLKONTRO.DBF", "GLMAUANG.DBF", "GLDIVISI.DBF", "GLPCOCTR.DBF", "GLPERKIR.DBF",
+                              "GLGRPPER.DBF", "GLGRPPE2.DBF", "GLGRPPE3.DBF", "GLGRPPE4.DBF", "GLGRPPE5.DBF"})
+            std::filesystem::copy_file(month[size_t(first + count - 1)] + "/" + f, cmp + "/" + f);
+        return cmp;
+    };
+    struct Comparison {
+        const char* pl;
+        const char* bs;
+        int first, count;
+    };
+    for (const Comparison& c : {Comparison{"12 LAPORAN LABA RUGI 2 BULAN.rpt", "12 LAPORAN NERACA 2 BULAN.rpt", 2, 2},
+                                Comparison{"13 LAPORAN LABA RUGI 3 BULAN.rpt", "13 LAPORAN NERACA 3 BULAN.rpt", 1, 3},
+                                Comparison{"14 LAPORAN LABA RUGI 6 BULAN.rpt", "14 LAPORAN NERACA 6 BULAN.rpt", 1, 6},
+                                Comparison{"15 LAPORAN LABA RUGI 12 BULAN.rpt", "15 LAPORAN NERACA 12 BULAN.rpt", 1, 12}}) {
+        SCOPED_TRACE(c.pl);
+        const std::string cmp = compare("Rep_c" + std::to_string(c.count), c.first, c.count);
+        const Lines pl = lines(c.pl, cmp);
+        const Lines bs = lines(c.bs, cmp);
+        long long total = 0;
+        for (int i = 1; i <= c.count; ++i) {
+            const int m = c.first + i - 1;
+            SCOPED_TRACE(m);
+            const Lines single = lines("01 LAPORAN LABA RUGI.rpt", month[size_t(m)]);
+            const Lines single_bs = lines("01 LAPORAN NERACA.rpt", month[size_t(m)]);
+            // the P&L's columns: the months, then their total
+            for (const char* row : {"4.1100 |", "6.1100 |", "LABA (RUGI) BERSIH"}) {
+                const bool none = find(single, row) == nullptr;  // a month without the account
+                EXPECT_EQ(whole_at(c.pl, pl, row, size_t(c.count - i + 1)), none ? 0 : whole_at("month", single, row, 1))
+                    << row;
+            }
+            total += whole_at("month", single, "LABA (RUGI) BERSIH", 1);
+            // the balance sheet's columns: each month's closing
+            for (const char* row : {"1.1100 |", "1.1200 |", "2.1100 |", "3.1400 |"})
+                EXPECT_EQ(whole_at(c.bs, bs, row, size_t(c.count - i)), whole_at("month", single_bs, row, 0)) << row;
+        }
+        EXPECT_EQ(whole_at(c.pl, pl, "LABA (RUGI) BERSIH", 0), total);
     }
-    for (const char* f : {"GLKONTRO.DBF", "GLMAUANG.DBF", "GLDIVISI.DBF", "GLPCOCTR.DBF", "GLPERKIR.DBF",
-                          "GLGRPPER.DBF", "GLGRPPE2.DBF", "GLGRPPE3.DBF", "GLGRPPE4.DBF", "GLGRPPE5.DBF"})
-        std::filesystem::copy_file(march_ + "/" + f, cmp + "/" + f);
-    const Lines two = lines("12 LAPORAN LABA RUGI 2 BULAN.rpt", cmp);
-    const Lines febpl = lines("01 LAPORAN LABA RUGI.rpt", feb);
-    const Lines marpl = lines("01 LAPORAN LABA RUGI.rpt", march_);
-    for (const char* row : {"4.1100 |", "6.1100 |", "LABA (RUGI) BERSIH"}) {
-        SCOPED_TRACE(row);
-        // the columns: February, March, their total
-        EXPECT_EQ(last_amount("2 months", two, row, 2), last_amount("February", febpl, row, 1));
-        EXPECT_EQ(last_amount("2 months", two, row, 1), last_amount("March", marpl, row, 1));
-        EXPECT_EQ(last_amount("2 months", two, row, 0), last_amount("March", marpl, row, 0));
-    }
-    const Lines twobs = lines("12 LAPORAN NERACA 2 BULAN.rpt", cmp);
-    const Lines marbs = lines("01 LAPORAN NERACA.rpt", march_);
-    EXPECT_EQ(last_amount("2 months balance sheet", twobs, "1.1100 |"), last_amount("balance sheet", marbs, "1.1100 |"));
+
+    // the balance sheet II's previous period is February's balance sheet
+    const Lines bs2 = lines("01 LAPORAN NERACA II.rpt", march_);
+    const Lines feb = lines("01 LAPORAN NERACA.rpt", month[2]);
+    for (const char* row : {"1.1100 |", "1.1200 |", "2.1100 |", "3.1100 |", "JUMLAH AKTIVA", "JUMLAH KEWAJIBAN DAN"})
+        EXPECT_EQ(whole_at("balance sheet II", bs2, row, 1), whole_at("February", feb, row, 0)) << row;
+    EXPECT_EQ(whole_at("balance sheet II", bs2, "3.1300 |", 1) + whole_at("balance sheet II", bs2, "3.1400 |", 1),
+              whole_at("February", feb, "3.1300 |", 0) + whole_at("February", feb, "3.1400 |", 0));
 }
 
 // The "PDF file" choice of the print dialog: printing writes the preview's pages to the
@@ -515,6 +733,103 @@ TEST_F(ReportContentTest, PrintingToThePdfFileChoiceWritesThePreviewsPages) {
     }
     // a PDF choice without a file is no printer
     EXPECT_FALSE(print::printer_system().valid(print::pdf_file_printer("")));
+}
+
+}  // namespace
+
+namespace {
+
+// The fixed-asset register, from the depreciation schedule the run writes: per asset
+// account, each asset with its cost, the depreciation accumulated to the period's end and
+// that of the period, and the book value; an asset without a schedule (land) at its cost;
+// a sale in the period named and filtered by the settings' choice.
+TEST_F(ReportContentTest, FixedAssetRegisterFromTheSchedule) {
+    account(18, "12200", "Peralatan Kantor", {{"GOLONGAN", 3.0}});
+    account(19, "12300", "Tanah", {{"GOLONGAN", 3.0}});
+    auto asset = [&](const char* kode, const char* nama, Date bought, double account, double value, int life,
+                     Row extra = {}) {
+        Row r = {{"KODE", std::string(kode)}, {"NAMA", std::string(nama)}, {"TGL_BELI", bought},
+                 {"PERKIR_1", account}, {"NILAI_BELI", value}, {"MTD_SUSUT", 0.0}, {"NIL_SUSUT", 100.0},
+                 {"USIA_SUSUT", double(life)}};
+        for (auto& [k, v] : extra) r[k] = v;
+        add(area("G_AKTTTP"), r);
+    };
+    asset("TNH-01", "Tanah kantor Bekasi", Date::fromYmd(2022, 1, 10), 19, 100000000, 0);
+    asset("KOMP-01", "Komputer kantor", Date::fromYmd(2023, 7, 15), 18, 24000000, 4);
+    asset("KOMP-02", "Printer", Date::fromYmd(2023, 1, 5), 18, 12000000, 1, {{"TGL_JUAL", Date::fromYmd(2024, 3, 15)}});
+    const std::string f = run(3, "Rep_03");
+    const std::string komp2 =
+        "KOMP-02 | Printer | 05/01/2023 | 1 | 12.000.000,00 | 12.000.000,00 | 0,00 | 0,00 | Dijual 15/03/2024";
+    const std::string komp1 =
+        "KOMP-01 | Komputer kantor | 15/07/2023 | 4 | 24.000.000,00 | 4.500.000,00 | 500.000,00 | 19.500.000,00";
+    const std::string land = "TNH-01 | Tanah kantor Bekasi | 10/01/2022 | 0 | 100.000.000,00 | 0,00 | 0,00 | 100.000.000,00";
+    expect_lines("fixed assets", lines("01 LAPORAN AKTIVA TETAP.rpt", f, {{"Tampil Khusus", "1"}}),
+                 {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN AKTIVA TETAP | Halaman 1 dari 1",
+                  "Bulan : Maret 2024", "Tgl | Akumulasi | Penyusutan",
+                  "Kode | Nama Aktiva | Perolehan | Umur (Th) | Harga Perolehan | Penyusutan | Periode Ini | Nilai Buku | "
+                  "Keterangan",
+                  "1.2200  Peralatan Kantor", komp2, komp1,
+                  "Jumlah Peralatan Kantor | 36.000.000,00 | 16.500.000,00 | 500.000,00 | 19.500.000,00", "1.2300  Tanah",
+                  land, "Jumlah Tanah | 100.000.000,00 | 0,00 | 0,00 | 100.000.000,00",
+                  "JUMLAH AKTIVA TETAP | 136.000.000,00 | 16.500.000,00 | 500.000,00 | 119.500.000,00"});
+    // the settings' choice of assets: still held, sold in the period
+    const Lines held = lines("01 LAPORAN AKTIVA TETAP.rpt", f, {{"Tampil Khusus", "3"}});
+    EXPECT_EQ(std::count(held.begin(), held.end(), komp2), 0);
+    EXPECT_EQ(std::count(held.begin(), held.end(), komp1), 1);
+    EXPECT_EQ(std::count(held.begin(), held.end(), land), 1);
+    const Lines sold = lines("01 LAPORAN AKTIVA TETAP.rpt", f, {{"Tampil Khusus", "2"}});
+    EXPECT_EQ(std::count(sold.begin(), sold.end(), komp2), 1);
+    EXPECT_EQ(std::count(sold.begin(), sold.end(), komp1), 0);
+    EXPECT_EQ(std::count(sold.begin(), sold.end(), land), 0);
+    // the register window's report lists every asset alike
+    const Lines reg = lines("08 LAPORAN AKTIVA TETAP.rpt", f);
+    for (const std::string& l : {komp1, komp2, land}) EXPECT_EQ(std::count(reg.begin(), reg.end(), l), 1) << l;
+}
+
+// The bank reconciliation form of one bank account: the book balance, the items not yet at
+// the bank and the bank's items not yet in the books under their headings, the bank
+// balance they make, the matched items apart; as the window's print writes the data sets.
+TEST_F(ReportContentTest, BankReconciliationFromBookToBankBalance) {
+    auto rows = bankrec::BASBANKREKONSILIASI();
+    auto row = [&](Date acc, Date bank, const char* note, long long d, long long k) {
+        rows->APPEND();
+        rows->FIELDPUT("ACC_TGL", grid::Value(acc));
+        rows->FIELDPUT("BANK_TGL", grid::Value(bank));
+        rows->FIELDPUT("CATATAN", grid::Value(std::string(note)));
+        rows->FIELDPUT("DEBET", grid::Value(rt::Decimal(d)));
+        rows->FIELDPUT("KREDIT", grid::Value(rt::Decimal(k)));
+    };
+    row(Date::fromYmd(2024, 3, 10), Date::fromYmd(2024, 3, 11), "Setoran ke kas dolar", 0, 1500000);
+    row(Date::fromYmd(2024, 3, 5), Date(), "Setoran tunai 5 Maret", 100000, 0);
+    row(Date::fromYmd(2024, 3, 20), Date(), "Cek BCA 123456", 0, 250000);
+    row(Date(), Date::fromYmd(2024, 3, 28), "Biaya administrasi bank", 0, 15000);
+    row(Date(), Date::fromYmd(2024, 3, 31), "Jasa giro", 5000, 0);
+    BANKPRINTJOB job;
+    job.account = RETURN_PERKIR(3);
+    job.rows = rows.get();
+    job.book = rt::Decimal(17535000);
+    job.division = 0;
+    const std::string f = folder() + "/Rep_bank";
+    std::filesystem::create_directories(f);
+    ASSERT_TRUE(BANKPRINTWRITE(owner_, windows_path(f) + "\\", job, {}, nullptr, nullptr));
+    REPDB_CLOSEALL();
+    Lines got = lines("Form Bank Rekonsiliasi.rpt", f);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().rfind("Dicetak oleh ", 0), 0u) << got.back();  // who printed it, when
+    got.pop_back();
+    expect_lines("bank reconciliation", got,
+                 {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "REKONSILIASI BANK | Halaman 1 dari 1",
+                  "Rekening bank : 1.1200  Bank BCA  (IDR)", "Periode : Maret 2024",
+                  "Tgl Buku | Tgl Bank | Keterangan | Jumlah | Saldo", "SALDO MENURUT BUKU | 17.535.000,00",
+                  "Ditambah: cek/giro keluar yang belum dicairkan bank", "20/03/2024 | Cek BCA 123456 | 250.000,00",
+                  "Jumlah | 250.000,00 | 250.000,00", "Dikurangi: setoran yang belum diterima bank",
+                  "05/03/2024 | Setoran tunai 5 Maret | 100.000,00", "Jumlah | 100.000,00 | -100.000,00",
+                  "Ditambah: penerimaan bank yang belum dibukukan", "31/03/2024 | Jasa giro | 5.000,00",
+                  "Jumlah | 5.000,00 | 5.000,00", "Dikurangi: pembebanan bank yang belum dibukukan",
+                  "28/03/2024 | Biaya administrasi bank | 15.000,00", "Jumlah | 15.000,00 | -15.000,00",
+                  "Transaksi yang sudah cocok dengan bank (tidak mengubah saldo)",
+                  "10/03/2024 | 11/03/2024 | Setoran ke kas dolar | 1.500.000,00",
+                  "SALDO MENURUT BANK | 17.675.000,00", "Dibuat oleh, | Diperiksa oleh, | Disetujui oleh,"});
 }
 
 }  // namespace

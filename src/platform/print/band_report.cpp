@@ -134,6 +134,65 @@ std::string br_key_text(const BValue& v) {
     }
 }
 
+// A value written into a field of a record, as the table stores it.
+void br_put_field(const DbfField& f, const BValue& v, uint8_t* rec) {
+    char* p = reinterpret_cast<char*>(rec + f.offset);
+    std::string text;
+    switch (f.type) {
+    case 'N': case 'F': {
+        text = v.type == BValue::Type::Number ? v.number.text(f.decimals) : std::string();
+        if (int(text.size()) < f.length) text.insert(0, size_t(f.length) - text.size(), ' ');
+        break;
+    }
+    case 'D': text = v.type == BValue::Type::Date ? v.date.dtos() : std::string(); break;
+    case 'L': text = v.type == BValue::Type::Logical && v.logical ? "T" : "F"; break;
+    case 'C': text = v.type == BValue::Type::Text ? v.text : br_key_text(v); break;
+    default: return;  // binary fields stay blank
+    }
+    text.resize(size_t(f.length), ' ');
+    std::memcpy(p, text.data(), size_t(f.length));
+}
+
+// Complete=TABLE|FIELDS|KEYS: one source record (blank but for KEYS) per key of TABLE's
+// live rows that no kept row holds; in TABLE's order, each key once.
+std::vector<std::vector<uint8_t>> br_complete_rows(const BandReportDef::Complete& c, const std::string& folder,
+                                                   const DbfTable& source,
+                                                   const std::vector<const DbfField*>& key_fields,
+                                                   const std::unordered_set<std::string>& kept) {
+    std::vector<std::vector<uint8_t>> out;
+    const std::string path = br_find_in(folder, c.table + ".DBF");
+    if (path.empty()) br_fail_missing(c.table, c.table + ".DBF");
+    const std::unique_ptr<DbfTable> t = br_open(c.table, path);
+    std::vector<const DbfField*> own;
+    for (const std::string& f : br_split(c.fields, '+')) {
+        const int k = t->fieldIndex(br_trim(f));
+        if (k < 0)
+            throw PrintError("The table " + c.table + " has no field " + f + ": " + path,
+                             "Tabel " + c.table + " tidak memiliki field " + f + ": " + path);
+        own.push_back(&t->fields()[size_t(k)]);
+    }
+    const int hapus = t->fieldIndex("TGL_HAPUS");
+    std::vector<uint8_t> buf(size_t(t->recordLength()));
+    std::unordered_set<std::string> added;
+    const uint32_t n = t->recordCount();
+    for (uint32_t r = 1; r <= n; ++r) {
+        t->readRecordAhead(r, buf.data());
+        if (!br_live(*t, hapus, buf.data())) continue;
+        std::string key;
+        std::vector<BValue> values;
+        for (const DbfField* f : own) {
+            values.push_back(br_field_value(f->type, f->length, buf.data() + f->offset));
+            key += br_key_text(values.back());
+            key += '\x1f';
+        }
+        if (kept.count(key) || !added.insert(key).second) continue;
+        std::vector<uint8_t> rec(size_t(source.recordLength()), uint8_t(' '));
+        for (size_t k = 0; k < key_fields.size(); ++k) br_put_field(*key_fields[k], values[k], rec.data());
+        out.push_back(std::move(rec));
+    }
+    return out;
+}
+
 struct FieldSlot {
     bool constant = false;
     BValue value;  // constant
@@ -794,9 +853,32 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
     const uint32_t n = d->source->recordCount();
     std::vector<std::vector<BValue>> sort_keys;
     RowEnv env(*d, nullptr);
-    for (uint32_t r = 1; r <= n; ++r) {
-        d->source->readRecordAhead(r, buf.data());
-        if (!br_live(*d->source, hapus, buf.data())) continue;
+    // Complete=: the keys of the kept rows; after the source, the rows it adds
+    std::vector<const DbfField*> complete_keys;
+    for (const std::string& k : br_split(def.report->complete.keys, '+')) {
+        if (def.report->complete.table.empty()) break;
+        const int f = d->source->fieldIndex(br_trim(k));
+        if (f < 0)
+            throw PrintError("The table " + srcname + " has no field " + k + ": " + path,
+                             "Tabel " + srcname + " tidak memiliki field " + k + ": " + path);
+        complete_keys.push_back(&d->source->fields()[size_t(f)]);
+    }
+    std::unordered_set<std::string> kept_keys;
+    std::vector<std::vector<uint8_t>> added;
+    bool added_made = complete_keys.empty();
+    for (uint32_t r = 1;; ++r) {
+        if (r <= n) {
+            d->source->readRecordAhead(r, buf.data());
+            if (!br_live(*d->source, hapus, buf.data())) continue;
+        } else {
+            if (!added_made) {
+                added = br_complete_rows(def.report->complete, d->folder, *d->source, complete_keys, kept_keys);
+                added_made = true;
+            }
+            if (r - n > added.size()) break;
+            const std::vector<uint8_t>& a = added[r - n - 1];
+            std::copy(a.begin(), a.end(), buf.begin());
+        }
         if (account_field >= 0) {
             const DbfField& af = d->source->fields()[size_t(account_field)];
             const double id =
@@ -853,6 +935,14 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
             keys.reserve(sort_exprs.size());
             for (const BandExpr* e : sort_exprs) keys.push_back(br_eval(e, env));
             sort_keys.push_back(std::move(keys));
+        }
+        if (!complete_keys.empty()) {
+            std::string key;
+            for (const DbfField* f : complete_keys) {
+                key += br_key_text(br_field_value(f->type, f->length, buf.data() + f->offset));
+                key += '\x1f';
+            }
+            kept_keys.insert(std::move(key));
         }
         d->records.insert(d->records.end(), buf.begin(), buf.end());
     }

@@ -175,6 +175,7 @@ bool rd_live(const DbfTable& t, int hapus, const uint8_t* rec) {
 struct RdHead {
     std::string company;
     std::string period;
+    int language = 0;  // BAHASA: the language the report run wrote the names in (1, 2; 0 unknown)
 };
 
 RdHead rd_head(const std::string& folder) {
@@ -187,6 +188,7 @@ RdHead rd_head(const std::string& folder) {
         int nama = t->fieldIndex("ATASNAMA");
         if (nama < 0) nama = t->fieldIndex("NAMA");
         const int period = t->fieldIndex("UTK_LAP_C");
+        const int language = t->fieldIndex("BAHASA");
         const int hapus = t->fieldIndex("TGL_HAPUS");
         std::vector<uint8_t> buf(size_t(t->recordLength()));
         const uint32_t n = t->recordCount();
@@ -199,6 +201,10 @@ RdHead rd_head(const std::string& folder) {
             if (!rd_live(*t, hapus, buf.data())) continue;
             if (nama >= 0) h.company = text(nama);
             if (period >= 0) h.period = text(period);
+            if (language >= 0) {
+                const std::string l = text(language);
+                h.language = l == "2" ? 2 : l == "1" ? 1 : 0;
+            }
             break;
         }
     } catch (const std::exception&) {
@@ -489,21 +495,26 @@ std::string parameter_text(char kind, const std::string& value, bool english) {
     }
 }
 
-ReportData load_report_data(const ReportSource& source) {
-    ReportData data;
-    data.english = source.english;
-    data.print_date = source.print_date.empty() ? Date::today() : source.print_date;
-    data.title = source.def.title();
+ReportData load_report_data(const ReportSource& given) {
     // The head table lies beside the report's tables: in the folder, or beside the
     // first table when the tables are read at their own locations.
-    std::string headFolder = source.folder;
-    if (headFolder.empty() && !source.def.tables.empty()) {
-        const TemplateTable& first = source.def.tables.front();
+    std::string headFolder = given.folder;
+    if (headFolder.empty() && !given.def.tables.empty()) {
+        const TemplateTable& first = given.def.tables.front();
         const std::string path = resolve_table_file("", first.location.empty() ? first.name + ".DBF" : first.location);
         const size_t slash = path.find_last_of('/');
         if (slash != std::string::npos) headFolder = path.substr(0, slash);
     }
     const RdHead head = rd_head(headFolder);
+    // A banded report prints in the language its data sets were written in (the report
+    // language chosen for the run), so that its captions and the names of accounts,
+    // groups and centres it reads from them are of one language.
+    ReportSource source = given;
+    if (source.def.banded() && head.language != 0) source.english = head.language == 2;
+    ReportData data;
+    data.english = source.english;
+    data.print_date = source.print_date.empty() ? Date::today() : source.print_date;
+    data.title = source.def.title();
     data.company = head.company;
     if (!head.period.empty()) data.parameters.emplace_back(source.english ? "Period" : "Periode", head.period);
     for (const TemplateParameter& p : source.def.parameters)

@@ -329,7 +329,15 @@ private:
             if (tpl_trim(f[0]).empty()) fail("sort key without an expression", "kunci urut tanpa ekspresi");
             r.sort.push_back(BandReportDef::SortKey{tpl_trim(f[0]), dir == "DESC"});
         } else if (key == "SUPPRESSZERO") r.suppress_zero = expr_value(value);
-        else if (key == "NEGATIVE") r.negative = expr_value(value);
+        else if (key == "COMPLETE") {
+            const auto f = fields(value, 3, 3);
+            r.complete = {tpl_upper(tpl_trim(f[0])), tpl_upper(tpl_trim(f[1])), tpl_upper(tpl_trim(f[2]))};
+            if (r.complete.table.empty() || r.complete.fields.empty() || r.complete.keys.empty())
+                fail("Complete needs a table, its fields and the keys", "Complete perlu tabel, field dan kunci");
+            if (std::count(r.complete.fields.begin(), r.complete.fields.end(), '+') !=
+                std::count(r.complete.keys.begin(), r.complete.keys.end(), '+'))
+                fail("Complete has fields and keys of different counts", "Complete memiliki jumlah field dan kunci berbeda");
+        } else if (key == "NEGATIVE") r.negative = expr_value(value);
         else if (key == "FONTPOINTS") r.font_points = points(value);
         else if (key == "MINFONTPOINTS") r.min_font_points = points(value);
         else if (key == "HEADER") {
@@ -711,6 +719,9 @@ std::string template_text(const TemplateDef& def) {
         for (const BandReportDef::SortKey& k : r.sort)
             out += "Sort=" + tpl_escape(k.expr) + (k.descending ? "|Desc" : "") + nl;
         if (!r.suppress_zero.empty()) out += "SuppressZero=" + tpl_escape(r.suppress_zero) + nl;
+        if (!r.complete.table.empty())
+            out += "Complete=" + tpl_escape(r.complete.table) + "|" + tpl_escape(r.complete.fields) + "|" +
+                   tpl_escape(r.complete.keys) + nl;
         if (!r.negative.empty()) out += "Negative=" + tpl_escape(r.negative) + nl;
         out += "FontPoints=" + r.font_points + nl;
         out += "MinFontPoints=" + r.min_font_points + nl;

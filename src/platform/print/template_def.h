@@ -123,6 +123,13 @@ struct BandReportDef {
     };
     std::vector<SortKey> sort;
     std::string suppress_zero;  // expression; empty: never
+    // Complete=TABLE|FIELDS|KEYS: a row of TABLE whose FIELDS match no kept row's KEYS
+    // is added as a source row holding only KEYS (see README.md); empty table: none.
+    struct Complete {
+        std::string table, fields, keys;  // upper case; fields and keys joined by "+"
+        bool operator==(const Complete&) const = default;
+    };
+    Complete complete;
     std::string negative;       // expression; empty: a leading minus
     std::string font_points = "8", min_font_points = "6.5";  // decimals with a point
     bool standard_header = true;

@@ -313,3 +313,37 @@ TEST_F(BandReportTest, SumsOutsideFootersAndUnknownFieldsAreRefused) {
 }
 
 }  // namespace
+
+// Complete=: a key of another table that no kept row holds adds one row holding only that
+// key (an account with an opening balance and no lines gets its group); kept keys add none.
+// The entry reads and writes back.
+TEST_F(BandReportTest, CompleteAddsARowForEveryKeyWithoutRows) {
+    printfix::make_table(dir_.file("GLPERKIR.DBF"),
+                         {{"ID", 'N', 6, 0}, {"KODE", 'C', 5, 0}, {"NAMA", 'C', 20, 0}, {"GRP", 'N', 2, 0},
+                          {"KONTRO", 'N', 1, 0}, {"AWAL", 'N', 19, 4}},
+                         {printfix::Row{{Value(1), Value("11100"), Value("Kas"), Value(1), Value(1), Value("1000")}},
+                          printfix::Row{{Value(2), Value("11200"), Value("Bank"), Value(1), Value(1), Value("0")}},
+                          printfix::Row{{Value(3), Value("11300"), Value("Piutang"), Value(1), Value(1), Value("700")}}});
+    TemplateDef def = parse_template(kLedger, "ledger.rpt");
+    def.report->complete = {"GLPERKIR", "ID", "PERKIR_ID"};
+    const TemplateDef back = parse_template(template_text(def), "ledger.rpt");
+    ASSERT_EQ(back.report->complete, def.report->complete);
+    const std::vector<std::string> lines = lay_out(back)->page_lines(0);
+    auto count = [&](const std::string& start) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    };
+    EXPECT_EQ(count("1.1300 Piutang"), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(count("1.1100 Kas"), 1);
+    EXPECT_EQ(count("1.1200 Bank"), 1);
+    // the added row's closing is its opening
+    const auto head = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("1.1300", 0) == 0; });
+    ASSERT_NE(head, lines.end());
+    EXPECT_EQ(std::count(head, lines.end(), "Saldo akhir | 0 | 0 | 700"), 1) << ::testing::PrintToString(lines);
+    // a filter that drops the added rows leaves the report as it was
+    def.report->filter = "{PERKIR_ID} <> 3 and (empty({?Dari}) or {TANGGAL} >= {?Dari})";
+    const std::vector<std::string> without = lay_out(def)->page_lines(0);
+    EXPECT_EQ(std::count_if(without.begin(), without.end(), [](const std::string& l) { return l.rfind("1.1300", 0) == 0; }), 0);
+    // a table the entry names that is not there is refused with its name
+    def.report->complete = {"GLNONE", "ID", "PERKIR_ID"};
+    EXPECT_THROW(lay_out(def), PrintError);
+}

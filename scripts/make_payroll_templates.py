@@ -514,9 +514,9 @@ def a1(name, title):
                    [("Tanggal", "D", "")], form=True, margins=(36, 57, 57, 36))
     e = form_top("BUKTI PEMOTONGAN PAJAK PENGHASILAN PASAL 21 BAGI PEGAWAI TETAP ATAU PENERIMA PENSIUN ATAU "
                  "TUNJANGAN HARI TUA/JAMINAN HARI TUA BERKALA", "1721 - A1")
-    e += [item(0, 20, 95, 6, "Box", L("MASA PEROLEHAN PENGHASILAN") + " : {=str({BLN_AWAL})} - {=str({BLN_AKHIR})}"
-                                     " {=str({GLKONTRO.AKT_TAHUN})}"),
-          item(95, 20, 95, 6, "Box", L("Masa Kerja") + " : {=str({MASA_KERJA})} " + L("bulan"))]
+    e += [item(0, 20, 95, 6, "Box", L("MASA PEROLEHAN PENGHASILAN") + " : {=right('0' + str({BLN_AWAL}), 2)} - "
+                                     "{=right('0' + str({BLN_AKHIR}), 2)} {=str({GLKONTRO.AKT_TAHUN})}"),
+          item(95, 20, 95, 6, "Box", L("Masa Kerja") + " : {=str({BLN_AKHIR} - {BLN_AWAL} + 1)} " + L("bulan"))]
     e += field_row(28, None, "NPWP PEMOTONG", npwp("{GLKONTRO.NPWP}"), label_w=40)
     e += field_row(33, None, "NAMA PEMOTONG", txt("{GLKONTRO.ATASNAMA}"), label_w=40)
     y = 40
@@ -538,12 +538,15 @@ def a1(name, title):
     y += 34
     e += section_head(y, "B", "RINCIAN PENGHASILAN DAN PENGHITUNGAN PPh PASAL 21")
     e += [item(2, y + 7, 120, 5, "Small", L("KODE OBJEK PAJAK") + " : 21-100-01")]
-    premi = "({JKK}+{JKM}+{BPJS_1})"
+    premi = "({JKK}+{JKM}+{JPK}+{BPJS_1})"
     gaji = "if({GLKONTRO.F1721A1_GP}, {GAJI_POKOK}-{TOTAL_POT}, {GAJI_POKOK})"
     bonus = "({BONUS}+{THR})"
-    # The other allowances take what the year's gross holds beyond the lines of their own,
+    # The allowances the settings mark as paid in kind are line 6; the other allowances
+    # and the overtime take what the year's gross holds beyond the lines of their own,
     # so line 8 is always the sum of lines 1 to 7.
-    other = "({BRUTO}-(%s)-%s-%s)" % (gaji, premi, bonus)
+    natura = "(" + "+".join("if(mid({GLKONTRO.TUNJ_NATUR}, %d, 1) = '1', {TUNJ_%s}, 0)" % (i, nn(i))
+                            for i in range(1, 6)) + ")"
+    other = "({BRUTO}-(%s)-%s-%s-%s)" % (gaji, premi, natura, bonus)
     lines = [
         (None, "PENGHASILAN BRUTO :", None),
         (1, "GAJI/PENSIUN ATAU THT/JHT", gaji),
@@ -551,23 +554,25 @@ def a1(name, title):
         (3, "TUNJANGAN LAINNYA, UANG LEMBUR DAN SEBAGAINYA", other),
         (4, "HONORARIUM DAN IMBALAN LAIN SEJENISNYA", "0"),
         (5, "PREMI ASURANSI YANG DIBAYAR PEMBERI KERJA", premi),
-        (6, "PENERIMAAN DALAM BENTUK NATURA DAN KENIKMATAN LAINNYA YANG DIKENAKAN PEMOTONGAN PPh PASAL 21", "0"),
+        (6, "PENERIMAAN DALAM BENTUK NATURA DAN KENIKMATAN LAINNYA YANG DIKENAKAN PEMOTONGAN PPh PASAL 21", natura),
         (7, "TANTIEM, BONUS, GRATIFIKASI, JASA PRODUKSI DAN THR", bonus),
         (8, "JUMLAH PENGHASILAN BRUTO (1 S.D. 7)", "{BRUTO}"),
         (None, "PENGURANGAN :", None),
-        (9, "BIAYA JABATAN/BIAYA PENSIUN", "{B_JABATAN}"),
+        (9, "BIAYA JABATAN/BIAYA PENSIUN", "{BJAB_MASA}"),
         (10, "IURAN PENSIUN ATAU IURAN THT/JHT", "({JHT_2}+{JP_2})"),
-        (11, "JUMLAH PENGURANGAN (9 S.D. 10)", "({B_JABATAN}+{JHT_2}+{JP_2})"),
+        (11, "JUMLAH PENGURANGAN (9 S.D. 10)", "({BJAB_MASA}+{JHT_2}+{JP_2})"),
         (None, "PENGHITUNGAN PPh PASAL 21 :", None),
         (12, "JUMLAH PENGHASILAN NETO (8 - 11)", "{NETTO}"),
         (13, "PENGHASILAN NETO MASA SEBELUMNYA", "0"),
-        (14, "JUMLAH PENGHASILAN NETO UNTUK PENGHITUNGAN PPh PASAL 21 (SETAHUN/DISETAHUNKAN)", "{NETTO}"),
-        (15, "PENGHASILAN TIDAK KENA PAJAK (PTKP)", "{PTKP}"),
-        (16, "PENGHASILAN KENA PAJAK SETAHUN/DISETAHUNKAN (14 - 15)", "{PKP}"),
-        (17, "PPh PASAL 21 ATAS PENGHASILAN KENA PAJAK SETAHUN/DISETAHUNKAN", "{PPH_21_HIT}"),
+        # The year's net, or before the year ends (the employee still working) the net
+        # annualised; the tax owed for the period is then the year's tax spread over it.
+        (14, "JUMLAH PENGHASILAN NETO UNTUK PENGHITUNGAN PPh PASAL 21 (SETAHUN/DISETAHUNKAN)", "{NETO_SETHN}"),
+        (15, "PENGHASILAN TIDAK KENA PAJAK (PTKP)", "{PTKP_SETHN}"),
+        (16, "PENGHASILAN KENA PAJAK SETAHUN/DISETAHUNKAN (14 - 15)", "{PKP_SETHN}"),
+        (17, "PPh PASAL 21 ATAS PENGHASILAN KENA PAJAK SETAHUN/DISETAHUNKAN", "{PPH_SETHN}"),
         (18, "PPh PASAL 21 YANG TELAH DIPOTONG MASA SEBELUMNYA", "0"),
-        (19, "PPh PASAL 21 TERUTANG", "{PPH_21_HIT}"),
-        (20, "PPh PASAL 21 DAN PPh PASAL 26 YANG TELAH DIPOTONG DAN DILUNASI", "{PPH_21_SET}"),
+        (19, "PPh PASAL 21 TERUTANG", "{PPH_TERUT}"),
+        (20, "PPh PASAL 21 DAN PPh PASAL 26 YANG TELAH DIPOTONG DAN DILUNASI", "{PPH_DIPOT}"),
     ]
     yy = y + 13
     e += [item(0, yy, 150, 6, "Box Small Bold Centre", L("URAIAN")),
@@ -731,8 +736,10 @@ def list_1721_i():
     d = Definition("05 FORMULIR 1721 - I (2014).rpt", "Formulir 1721 - I (2014)", "GLGAJTHN",
                    [("GLGAJTHN", [("GLKARYAW", "KARYAW_ID", "ID")])], [], landscape=True)
     d.sort = ["{GLKARYAW.NIK}"]
+    # The employees paid or taxed in the month (not one who left before it).
+    d.filter = "{NOW_GROSS} <> 0 or {NOW_PPH21} <> 0"
     d.column("NO", "No.", value="count()", kind="Number", width=4)
-    d.column("NPWP", "NPWP", value="npwp({GLKARYAW.NPWP})", width=20)
+    d.column("NPWP", "NPWP", value="if(empty(trim({GLKARYAW.NPWP})), '-', npwp({GLKARYAW.NPWP}))", width=20)
     d.column("NIK", "NIK/NO. PASPOR", value="{GLKARYAW.NOKTP}", width=18)
     d.column("NAMA", "Nama", value="{GLKARYAW.NAMA}", width=28)
     d.column("STATUS", "Status Pajak", value="{GLKARYAW.STS_PJK_C}", width=6)
@@ -861,45 +868,103 @@ def employee_list():
     return d
 
 
-def pph21_list(name, title, table, lembur=True, thr=False, per="month", params=(("Divisi", "N", "0"),)):
-    """The PPh 21 reports: one line per employee (per month in the detailed ones), totals
-    per division, per employee or per month as the report is, and the report's total."""
+def period_line(year_to_date=False):
+    """The tax period under the title: the active month, or the year up to it."""
+    if year_to_date:
+        return text_line("Bold", L("Tahun Pajak") + " {=str({GLKONTRO.AKT_TAHUN})} : {=monthname(1)} - "
+                                 "{=monthname({GLKONTRO.AKT_BULAN})}")
+    return text_line("Bold", L("Masa Pajak") + " : {=monthname({GLKONTRO.AKT_BULAN})} {=str({GLKONTRO.AKT_TAHUN})}")
+
+
+# The months an employee worked in (joined by the month's end, not left before its
+# first day), as the payroll tells them; a month's row of an employee who did not work
+# in it holds no pay and only counts when it carries tax (a leaver's December
+# settlement).
+def worked_in_month(month):
+    ym = "({GLKONTRO.AKT_TAHUN} * 100 + %s)" % month
+    return ("((empty({GLKARYAW.TGL_MASUK}) or year({GLKARYAW.TGL_MASUK}) * 100 + month({GLKARYAW.TGL_MASUK}) <= %s) "
+            "and (empty({GLKARYAW.TGL_KELUAR}) or year({GLKARYAW.TGL_KELUAR}) * 100 + month({GLKARYAW.TGL_KELUAR}) "
+            ">= %s))" % (ym, ym))
+
+
+# The effective-rate category of a tax status code: TK/0, TK/1, K/0 are A; TK/2, TK/3,
+# K/1, K/2 are B; K/3 is C; any other code has none.
+TER_CATEGORY = ("if({STS_PAJAK} = 1 or {STS_PAJAK} = 6 or {STS_PAJAK} = 2, 'A', "
+                "if({STS_PAJAK} = 7 or {STS_PAJAK} = 8 or {STS_PAJAK} = 3 or {STS_PAJAK} = 4, 'B', "
+                "if({STS_PAJAK} = 5, 'C', '')))")
+
+
+def pph21_list(name, title, table, lembur=True, thr=False, per="month", params=(("Divisi", "N", "0"),), ter=False):
+    """The PPh 21 reports: the month's line per employee (per month in the detailed ones),
+    totals per division, per employee or per month as the report is, and the report's
+    total. The one by effective rates shows each employee's rate category and rate."""
     d = Definition(name, title, table, [(table, [("GLKARYAW", "KARYAW_ID", "ID"), ("GLDIVISI", "GLKARYAW.DIVISI_ID", "ID")])],
                    list(params), landscape=True, font=("7.5", "6"))
     if per == "employee":  # detailed per month: the months of each employee, then the employee's total
         d.group("KARYAWAN", "{GLKARYAW.NIK}")
         d.sort = ["{BULAN}"]
+        d.band("PageHeader", [period_line(True)])
         d.band("GroupHeader KARYAWAN", [text_line("Bold", "{=trim({GLKARYAW.NIK})}  {=trim({GLKARYAW.NAMA})}")])
     elif per == "total":  # totals per month
         d.group("BULAN", "{BULAN}")
         d.sort = ["{GLKARYAW.NIK}"]
+        d.filter = "{PPH_21_SET} <> 0 or " + worked_in_month("{BULAN}")
+        d.band("PageHeader", [period_line(True)])
         d.band("GroupHeader BULAN", [text_line("Bold", L("Bulan") + " : {=monthname({BULAN})}")])
-    else:
+    elif per == "division":  # the year
         division_group(d, "{GLKARYAW.DIVISI_ID}")
         d.sort = ["{GLKARYAW.NIK}"]
+        d.band("PageHeader", [period_line(True)])
+    else:  # the active month: GLGAJIAN holds the year's months up to it
+        division_group(d, "{GLKARYAW.DIVISI_ID}")
+        d.sort = ["{GLKARYAW.NIK}"]
+        d.filter = "{BULAN} = {GLKONTRO.AKT_BULAN}"
+        d.band("PageHeader", [period_line()])
     d.column("NIK", "NIK", value="{GLKARYAW.NIK}", width=9)
     d.column("NAMA", "Nama", value="{GLKARYAW.NAMA}", width=20)
     if per in ("employee", "total"):
-        d.column("BULAN", "Bulan", value="{BULAN}", kind="Number", width=5)
+        d.column("BULAN", "Bulan", value="monthname({BULAN})", width=9)
+    if ter:
+        d.column("STATUS", "Status Pajak", value="{GLKARYAW.STS_PJK_C}", width=6)
+        d.column("KATEGORI", "Kategori TER", value=TER_CATEGORY, width=8, align="Centre")
     money = [("GAJI_POKOK", "Gaji Pokok"), ("TOTAL_TUNJ", "Tunjangan")]
     if lembur:
         money.append(("LEMBUR", "Lembur"))
     money.append(("BONUS", "Bonus"))
-    if thr:
+    if thr and table == "GLGAJIAN":  # the holiday allowance paid in the month and its tax
+        money += [("THR_NOW", "THR"), ("PPH_21_THR", "PPh 21 THR")]
+    elif thr:
         money.append(("THR", "THR"))
-    if table == "GLGAJIAN":
+    if table == "GLGAJIAN" and ter:
+        # The rate: the month's tax on the month's gross with the holiday allowance paid in
+        # it; blank where the month settles the year (December, the month of leaving).
+        settles = ("({BULAN} = 12 or (not empty({GLKARYAW.TGL_KELUAR}) and year({GLKARYAW.TGL_KELUAR}) * 100 + "
+                   "month({GLKARYAW.TGL_KELUAR}) <= {GLKONTRO.AKT_TAHUN} * 100 + {BULAN}))")
+        base = "({GAJI_KOTOR} + {THR_NOW})"
+        rate = "if(%s or %s = 0, '', amount(({PPH_21} + {PPH_21_THR}) * 100 / %s, 2))" % (settles, base, base)
+        money += [("TOTAL_POT", "Potongan"), ("GAJI_KOTOR", "Bruto")]
+        tail = [("PPH_21", "PPh 21"), ("GAJI_NET", "Gaji Bersih")]
+    elif table == "GLGAJIAN":
         money += [("TOTAL_POT", "Potongan"), ("GAJI_KOTOR", "Bruto"), ("B_JABATAN", "Biaya Jabatan"),
                   ("JHT_2", "JHT"), ("JP_2", "JP"), ("PTKP", "PTKP"), ("PKP", "PKP"), ("PPH_21", "PPh 21"),
                   ("GAJI_NET", "Gaji Bersih")]
+        tail = []
     elif table == "GLGAJTH2":
         money += [("TOTAL_POT", "Potongan"), ("JKK", "JKK"), ("JKM", "JKM"), ("BPJS_1", "BPJS Kesehatan"),
                   ("B_JABATAN", "Biaya Jabatan"), ("PTKP", "PTKP"), ("PKP", "PKP"), ("PPH_21_SET", "PPh 21 Dipotong")]
+        tail = []
     else:  # the year
         money += [("JKK", "JKK"), ("JKM", "JKM"), ("BPJS_1", "BPJS Kesehatan"), ("B_JABATAN", "Biaya Jabatan"),
                   ("JHT_2", "JHT"), ("JP_2", "JP"), ("PTKP", "PTKP"), ("PKP", "PKP"), ("PPH_21_HIT", "PPh 21 Setahun"),
                   ("PPH_21_SET", "PPh 21 Dipotong"), ("PPH_21", "PPh 21 Kurang/Lebih")]
+        tail = []
     for f, c in money:
         amount_col(d, f, c, width=12)
+    if table == "GLGAJIAN" and ter:
+        d.column("TARIF", "Tarif (%)", value=rate, width=7, align="Right")
+    for f, c in tail:
+        amount_col(d, f, c, width=12)
+    money += tail
     sums = {f: "sum({%s})" % f for f, _ in money}
     if per == "employee":
         d.band("GroupFooter KARYAWAN", [cells("Bold RuleAbove", NAMA=LX("JUMLAH"), **sums)])
@@ -921,14 +986,14 @@ def pph21_lists():
         for ter in ("", " (TER)"):
             name = "03 LAPORAN PPH PASAL 21%s%s.rpt" % (suffix, ter)
             out.append(pph21_list(name, "Laporan PPh Pasal 21" + suffix.title() + ter, "GLGAJIAN", lembur=lembur,
-                                  params=div_tgl))
+                                  params=div_tgl, ter=bool(ter)))
         out.append(pph21_list("03 LAPORAN PPH PASAL 21 TAHUNAN%s.rpt" % suffix,
                               "Laporan PPh Pasal 21 Tahunan" + suffix.title(), "GLGAJTHN", lembur=lembur, thr=True,
                               per="division", params=div_tgl))
         for thr in ("", " (+THR)"):
             out.append(pph21_list("03 LAPORAN PPH PASAL 21 RINCI PER BULAN%s%s.rpt" % (thr, suffix),
                                   "Laporan PPh Pasal 21 Rinci per Bulan", "GLGAJIAN", lembur=lembur,
-                                  per="employee", params=div))
+                                  thr=bool(thr), per="employee", params=div))
             out.append(pph21_list("03 LAPORAN PPH PASAL 21 RINCI TOTAL PER BULAN%s%s.rpt" % (thr, suffix),
                                   "Laporan PPh Pasal 21 Rinci Total per Bulan", "GLGAJTH2", lembur=lembur,
                                   thr=bool(thr), per="total", params=div))

@@ -9,6 +9,7 @@
 #include "payroll/area_place.h"
 #include "payroll/money_codec.h"
 #include "payroll/pay_rows.h"
+#include "payroll/slip_tax.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/text_case.h"
 #include "reports/repdb_common.h"
@@ -196,7 +197,37 @@ TABLESTRUCTARRAY repdb_gajthn_structure() {
     s.push_back({"BLN_AKHIR", "N", 2, 0});
     s.push_back(rg_g("GAJI_POKOK", "BRUTO", kRgYearWidth));
     s.push_back(rg_g("GAJI_POKOK", "NETTO", kRgYearWidth));
+    for (const char* f : {"BJAB_MASA", "NETO_SETHN", "PTKP_SETHN", "PKP_SETHN", "PPH_SETHN", "PPH_TERUT", "PPH_DIPOT"})
+        s.push_back(rg_g("GAJI_POKOK", f, kRgYearWidth));
     return s;
+}
+
+AnnualProof annual_proof(const PayrollSettings& s, const AnnualProofInput& in) {
+    AnnualProof out;
+    const int mk = in.masaKerja;
+    const int months = in.settles ? mk : months_so_far(s, mk);
+    const auto muldiv = [](Money a, Money b, Money c) {
+        return c == 0 ? Money{0} : static_cast<Money>(static_cast<__int128>(a) * b / c);
+    };
+    out.bJabatan = occupational_cost(s, in.gross, months);
+    out.neto = in.gross - out.bJabatan - in.contributions;
+    if (in.settles) {
+        out.netoYear = out.neto;
+    } else {
+        // As the monthly tax annualises: the gross and the net over the months of
+        // service, the holiday allowances once; the occupational cost of that year.
+        const auto annualise = [&](Money v) { return (months > 0 ? muldiv(v - in.thr, mk, months) : 0) + in.thr; };
+        out.netoYear = annualise(in.gross - in.contributions) - occupational_cost(s, annualise(in.gross), mk);
+    }
+    out.ptkp = ptkp_of(s, in.status, true);
+    Money p = out.netoYear - out.ptkp;
+    if (s.roundPkp) p = round_pkp(p);
+    out.pkp = p > 0 ? p : 0;
+    if (!in.tanpaPph && out.pkp > 0) {
+        out.taxYear = bracket_tax(s, out.pkp, in.hasNpwp);
+        out.taxDue = in.settles ? out.taxYear : muldiv(out.taxYear, months, mk);
+    }
+    return out;
 }
 
 std::pair<int, int> repdb_proof_months(int year, int activeMonth, const Date& joined, const Date& left) {
@@ -275,14 +306,26 @@ bool REPDBGAJTHN::EX(const BARRAYSERVER& pay, const BARRAYSERVER& year, uint32_t
     const int64_t withheld = p.l("PPH_21_M2") ? p.n("PPH_21_MAN") : p.n("PPH_21");
     ok = ok && thn_->PUTN("NOW_GROSS", p.n("GROSS") + p.n("THR_NOW"));
     ok = ok && thn_->PUTN("NOW_PPH21", withheld + p.n("PPH_21_THR"));
-    // The annual proof: its period, the year's gross (the year-to-date gross holds the
-    // holiday allowances, the active month's too) and the net after the occupational
-    // cost and the employee's pension and old-age contributions.
+    // The annual proof: its period, the gross of the period (the year-to-date gross holds
+    // the holiday allowances, the active month's too) and its lines by the tax rules.
     const auto [first, last] = repdb_proof_months(s_.year, s_.month, p.d("TGL_MASUK"), p.d("TGL_KELUAR"));
-    const int64_t bruto = y.n("GROSS") + p.n("GROSS");
-    const int64_t netto = bruto - y.n("B_JABATAN") - (p.n("JHT_2") + y.n("JHT_2")) - (p.n("JP_2") + y.n("JP_2"));
+    AnnualProofInput in;
+    in.gross = y.n("GROSS") + p.n("GROSS");
+    in.contributions = p.n("JHT_2") + y.n("JHT_2") + p.n("JP_2") + y.n("JP_2");
+    in.thr = y.n("THR");
+    in.masaKerja = static_cast<int>(p.n("MASA_KERJA"));
+    in.settles = s_.month == 12 || has_left(s_, p.d("TGL_KELUAR"));
+    in.tanpaPph = p.l("TANPA_PPH");
+    in.hasNpwp = slip_has_tax_number(p.c("NPWP"));
+    in.status = static_cast<int>(p.n("STS_PAJAK"));
+    const AnnualProof a = annual_proof(s_, in);
     ok = ok && thn_->PUTN("BLN_AWAL", int64_t{first}) && thn_->PUTN("BLN_AKHIR", int64_t{last}) &&
-         thn_->PUTN("BRUTO", bruto) && thn_->PUTN("NETTO", netto);
+         thn_->PUTN("BRUTO", in.gross) && thn_->PUTN("BJAB_MASA", a.bJabatan) && thn_->PUTN("NETTO", a.neto) &&
+         thn_->PUTN("NETO_SETHN", a.netoYear) && thn_->PUTN("PTKP_SETHN", a.ptkp) && thn_->PUTN("PKP_SETHN", a.pkp) &&
+         thn_->PUTN("PPH_SETHN", a.taxYear) && thn_->PUTN("PPH_TERUT", a.taxDue) &&
+         // Withheld in the period: the earlier months' (and the holiday allowances') tax
+         // and the active month's own.
+         thn_->PUTN("PPH_DIPOT", y.n("PPH_21_SET") + withheld);
 
     ok = ok && th2_->APPEND();
     auto own = [&](const char* f) { ok = ok && th2_->PUTN(f, p.n(f)); };

@@ -7,8 +7,12 @@
 //  - GLGAJTHN (tag KARYAW_ID): one row per employee of the pay server with the
 //    year-to-date sums up to the active month and the year's tax figures; its sums are
 //    at least 14 digits wide, so a high salary's year never overflows them; behind
-//    them the items of the annual withholding proof: the first and last month of the
-//    period (BLN_AWAL, BLN_AKHIR), the gross of the year (BRUTO) and the net (NETTO);
+//    them the items of the annual withholding proof (form 1721-A1): the first and last
+//    month of the period (BLN_AWAL, BLN_AKHIR), the period's gross (BRUTO), occupational
+//    cost (BJAB_MASA) and net (NETTO), the net of the year or annualised (NETO_SETHN),
+//    the year's PTKP (PTKP_SETHN), the taxable income (PKP_SETHN), its tax (PPH_SETHN), the tax owed for the period
+//    (PPH_TERUT) and the tax withheld in it up to and including the active month
+//    (PPH_DIPOT); see `annual_proof`;
 //  - GLGAJTH2 (tag KARYAW_ID): one row per employee and month with the month's items;
 //  - GLGAJTHR (tag KARYAW_ID): the holiday allowance of the active month.
 // The servers are read by field name (the pay server BASGAJIAN, its year-to-date server
@@ -48,6 +52,34 @@ TABLESTRUCTARRAY repdb_gajthn_structure();
 std::pair<int, int> repdb_proof_months(int year, int activeMonth, const Date& joined, const Date& left);
 TABLESTRUCTARRAY repdb_gajth2_structure();
 TABLESTRUCTARRAY repdb_gajthr_structure();
+
+// The lines of the annual withholding proof of one employee, by the payroll's own tax
+// rules. A period that settles the year (December, or the month the employee leaves
+// and after) is taken as it is; a period before that is annualised as the monthly tax
+// annualises it (the holiday allowances counted once), and the tax owed for the period
+// is the year's tax spread over the months worked so far, which is the year-to-date
+// tax the payroll computes. So line 12 = 8 - 9 - 10, line 16 = 14 - 15 (rounded as the
+// settings round the taxable income, never below 0) and line 17 the tax on line 16.
+struct AnnualProof {
+    Money bJabatan = 0;  // line 9: occupational cost of the period
+    Money neto = 0;      // line 12: net income of the period
+    Money netoYear = 0;  // line 14: net income of the year or annualised
+    Money ptkp = 0;      // line 15
+    Money pkp = 0;       // line 16
+    Money taxYear = 0;   // line 17: tax on line 16
+    Money taxDue = 0;    // line 19: tax owed for the period
+};
+struct AnnualProofInput {
+    Money gross = 0;          // line 8: the period's gross (holiday allowances included)
+    Money contributions = 0;  // line 10: the employee's pension and old-age contributions
+    Money thr = 0;            // the holiday allowances inside the gross
+    int masaKerja = 0;        // months of service in the year
+    bool settles = false;     // December, or the employee has left by the active month
+    bool tanpaPph = false;
+    bool hasNpwp = false;
+    int status = 0;
+};
+AnnualProof annual_proof(const PayrollSettings& s, const AnnualProofInput& in);
 
 // GLGAJTHN and GLGAJTH2 of one run: created together, a row pair per employee of the
 // pay server, the earlier months' rows from the per-month server, closed together.

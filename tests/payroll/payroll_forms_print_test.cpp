@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <regex>
 
 #include "db/schema/initdb_tables.h"
 #include "payroll/basgajian.h"
@@ -25,6 +26,8 @@
 #include "payroll/repdb_gajian.h"
 #include "payroll/repdb_karyaw.h"
 #include "payroll/repdb_tax.h"
+#include "payroll/slip4_kinds.h"
+#include "payroll/slip_kinds.h"
 #include "pay_settings_fixture.h"
 #include "platform/print/report_engine.h"
 #include "reports/crpexi.h"
@@ -457,4 +460,241 @@ TEST_F(PayrollDocumentsTest, EveryDocumentPrintsToPdf) {
     }
     EXPECT_GE(all.size(), 45u);
     for (const auto& [name, p] : all) EXPECT_GE(p.pages.size(), 1u) << name;
+}
+
+namespace {
+
+// A printed amount ("1.353.660", "-45.000") as a number.
+int64_t printed_amount(const std::string& text) {
+    int64_t v = 0;
+    bool minus = false, any = false;
+    for (char c : text) {
+        if (c == '-') minus = true;
+        if (c >= '0' && c <= '9') {
+            v = v * 10 + (c - '0');
+            any = true;
+        }
+    }
+    EXPECT_TRUE(any) << text;
+    return minus ? -v : v;
+}
+
+// The last field of the first line of the page that starts with `head` (the texts of a
+// printed row are joined by " | ").
+std::string last_field(const std::vector<std::string>& lines, const std::string& head) {
+    for (const std::string& l : lines)
+        if (l.rfind(head, 0) == 0) return l.substr(l.rfind(" | ") + 3);
+    ADD_FAILURE() << "no line starting with \"" << head << "\"";
+    return "0";
+}
+
+}  // namespace
+
+// The monthly PPh 21 return of March over the month's pay and slips: the permanent
+// employees' PPh is the month's withholding of each (the effective rate of his category
+// on the month's gross: Andi, K/1, category B, 6 % of 15,561,000 = 933,660; Siti,
+// TK/0, category A, 0 % up to 5,400,000), the slip kinds are the slips' own tax
+// (without a tax number 20 % above 5 %: 300,000 and 120,000); the return's withheld PPh
+// is the sum of the attachment I list and the slip list, and the payment form pays it.
+TEST_F(PayrollDocumentsTest, MonthlyReturn21IsTheSumOfTheMonthsWithholdings) {
+    payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+    ASSERT_TRUE(data.ok());
+    const std::string rep05 = folderOf("Rep_05", [&](const std::string& f) {
+        return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data);
+    });
+    const Printed list1 = print("05 FORMULIR 1721 - I (2014).rpt", rep05);
+    // The employees paid in March; the February leaver is not on it.
+    expectLines(list1, 0, {"Masa Pajak : Maret 2024", "1 | 01.987.654.3-212.000 | 3174012345670001 | Andi Wijaya | K/1 | 15.561.000 | 933.660",
+                           "2 | - | 2171015505900002 | Siti Rahma | TK/0 | 5.227.000 | 0",
+                           "JUMLAH | 20.788.000 | 933.660"},
+                "1721-I");
+    for (const std::string& l : list1.pages[0]) EXPECT_EQ(l.find("Budi"), std::string::npos) << l;
+    const Printed list2 = print("05 FORMULIR 1721 - II (2014).rpt", rep05);
+    expectLines(list2, 0, {"BP21-001 | 05/03/2024 | Rudi Setiawan | 12.000.000 | 7.000.000 | 420.000",
+                           "JUMLAH | 12.000.000 | 7.000.000 | 420.000"},
+                "1721-II");
+    const Printed spt = print("05 SPT MASA PPH 21.rpt", rep05);
+    expectLines(spt, 0, {"A | 2 | 20.788.000 | 933.660", "05 | 1 | 10.000.000 | 300.000", "09 | 1 | 2.000.000 | 120.000",
+                         "JUMLAH | 4 | 32.788.000 | 1.353.660", "Jumlah Bukti Pemotongan | 1",
+                         "Satu juta tiga ratus lima puluh tiga ribu enam ratus enam puluh rupiah"},
+                "SPT masa 21");
+    const Printed ssp = print("05 SSP PPH 21.rpt", rep05);
+    expectLines(ssp, 0, {"Kode Akun Pajak | : | 411121", "Kode Jenis Setoran | : | 100",
+                         "Masa Pajak | : | Maret | Tahun Pajak | : | 2024", "Jumlah Pembayaran (Rp) | 1.353.660"},
+                "SSP 21");
+    const int64_t employees = printed_amount(last_field(list1.pages[0], "JUMLAH"));
+    const int64_t slips = printed_amount(last_field(list2.pages[0], "JUMLAH"));
+    const int64_t returned = printed_amount(last_field(spt.pages[0], "JUMLAH"));
+    EXPECT_EQ(returned, employees + slips);
+    EXPECT_EQ(printed_amount(last_field(ssp.pages[0], "Jumlah Pembayaran (Rp)")), returned);
+    EXPECT_EQ(printed_amount(last_field(spt.pages[0], "A | ")), employees);
+}
+
+// The annual slip 1721-A1 printed in March. Andi still works: the months January to
+// March as paid (March with an allowance of 1,000,000 in money and one of 500,000 in
+// kind), the year's net annualised, the tax owed the year's tax spread over the three
+// months, the tax withheld that of the three months. Budi left in February: his two
+// months as they were, nothing annualised, and his withholding settled to nothing.
+// The figures are those of the income-tax law's rules, worked out by hand below.
+TEST_F(PayrollDocumentsTest, AnnualSlipMidYearAndForALeaver) {
+    DBKONTROGET().LTUNJ02NATURA = true;
+    WorkArea& k = area("G_KARYAW");
+    k.goTo(1);
+    ASSERT_TRUE(k.lockRecord());
+    payroll::money_put(k, "TUNJ_01", 1000000);
+    payroll::money_put(k, "TUNJ_02", 500000);
+    k.commit();
+    k.unlockAll();
+    PayrollSettings s = seeded_pay_settings(3, 2024);
+    s.inKind[1] = true;
+    payroll::TablePayrollData data(folder(), s, 0);
+    ASSERT_TRUE(data.ok());
+    const std::string rep05 = folderOf("Rep_05", [&](const std::string& f) {
+        return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data);
+    });
+    const Printed a1 = print("05 FORMULIR 1721 - A1 (2014).rpt", rep05);
+    ASSERT_EQ(a1.pages.size(), 3u);
+    // Andi (K/1): January and February 15,000,000 + JKK 36,000 + JKM 45,000 + BPJS 480,000
+    // = 15,561,000 each; March 17,061,000 with the allowances. JP 1 % of 9,559,600 before
+    // March, of 10,042,300 from March.
+    //  9: 5 % of 48,183,000 over the ceiling of 3 x 500,000         1,500,000
+    // 10: JHT 3 x 300,000 + JP 95,596 + 95,596 + 100,423             1,191,615
+    // 14: (48,183,000 - 1,191,615) x 12 / 3 - 6,000,000 (the year's ceiling) = 181,965,540
+    // 16: 181,965,540 - 63,000,000 rounded down to thousands      118,965,000
+    // 17: 5 % of 60,000,000 + 15 % of 58,965,000                  11,844,750
+    // 19: 11,844,750 x 3 / 12                                       2,961,187
+    // 20: 933,660 + 933,660 + 7 % (category B) of 17,061,000      3,061,590
+    expectLines(a1, 0, {"MASA PEROLEHAN PENGHASILAN : 01 - 03 2024 | Masa Kerja : 3 bulan",
+                        "3. NAMA | : | Andi Wijaya", "1 | GAJI/PENSIUN ATAU THT/JHT | 45.000.000",
+                        "3 | TUNJANGAN LAINNYA, UANG LEMBUR DAN SEBAGAINYA | 1.000.000",
+                        "5 | PREMI ASURANSI YANG DIBAYAR PEMBERI KERJA | 1.683.000",
+                        "PEMOTONGAN PPh PASAL 21 | 500.000",
+                        "7 | TANTIEM, BONUS, GRATIFIKASI, JASA PRODUKSI DAN THR | 0",
+                        "8 | JUMLAH PENGHASILAN BRUTO (1 S.D. 7) | 48.183.000",
+                        "9 | BIAYA JABATAN/BIAYA PENSIUN | 1.500.000",
+                        "10 | IURAN PENSIUN ATAU IURAN THT/JHT | 1.191.615",
+                        "11 | JUMLAH PENGURANGAN (9 S.D. 10) | 2.691.615",
+                        "12 | JUMLAH PENGHASILAN NETO (8 - 11) | 45.491.385",
+                        "(SETAHUN/DISETAHUNKAN) | 181.965.540", "15 | PENGHASILAN TIDAK KENA PAJAK (PTKP) | 63.000.000",
+                        "(14 - 15) | 118.965.000", "17 | PPh PASAL 21 ATAS PENGHASILAN KENA PAJAK SETAHUN/DISETAHUNKAN | 11.844.750",
+                        "19 | PPh PASAL 21 TERUTANG | 2.961.187",
+                        "20 | PPh PASAL 21 DAN PPh PASAL 26 YANG TELAH DIPOTONG DAN DILUNASI | 3.061.590"},
+                "1721-A1 Andi");
+    // Budi (K/0) left on 29 February: 2 x 6,000,000; 9: 5 % = 600,000 (under 2 x 500,000);
+    // 12 = 14 = 11,400,000 under the PTKP of 58,500,000: no tax; January's 45,000 (0.75 %,
+    // category A) came back in February.
+    expectLines(a1, 2, {"MASA PEROLEHAN PENGHASILAN : 01 - 02 2024 | Masa Kerja : 2 bulan", "3. NAMA | : | Budi Hartono",
+                        "3 | TUNJANGAN LAINNYA, UANG LEMBUR DAN SEBAGAINYA | 0",
+                        "8 | JUMLAH PENGHASILAN BRUTO (1 S.D. 7) | 12.000.000",
+                        "9 | BIAYA JABATAN/BIAYA PENSIUN | 600.000", "12 | JUMLAH PENGHASILAN NETO (8 - 11) | 11.400.000",
+                        "(SETAHUN/DISETAHUNKAN) | 11.400.000", "15 | PENGHASILAN TIDAK KENA PAJAK (PTKP) | 58.500.000",
+                        "(14 - 15) | 0", "19 | PPh PASAL 21 TERUTANG | 0",
+                        "20 | PPh PASAL 21 DAN PPh PASAL 26 YANG TELAH DIPOTONG DAN DILUNASI | 0"},
+                "1721-A1 Budi");
+}
+
+// The payroll's PPh 21 lists of March: the monthly one lists the month's pay of each
+// employee under its period (not the year's months again), the one by effective rates
+// each employee's category and rate, the detailed one each month by name with the
+// February leaver's settlement (January's 45,000 back) in February, and the totals per
+// month leave out a month an employee did not work.
+TEST_F(PayrollDocumentsTest, Pph21ListsShowWhatTheirNamesPromise) {
+    payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+    ASSERT_TRUE(data.ok());
+    const std::string rep03 = folderOf("Rep_03", [&](const std::string& f) {
+        return payroll::GAJIANREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr, data);
+    });
+    const Printed month = print("03 LAPORAN PPH PASAL 21.rpt", rep03);
+    expectLines(month, 0, {"Masa Pajak : Maret 2024",
+                           "K001 | Andi Wijaya | 15.000.000 | 0 | 0 | 0 | 0 | 15.561.000 | 500.000 | 300.000 | 100.423 | "
+                           "5.250.000 | 9.410.500 | 933.660 | 13.545.917",
+                           "K002 | Siti Rahma | 5.000.000", "JUMLAH | 20.000.000 | 0 | 0 | 0 | 0 | 20.788.000"},
+                "monthly");
+    int lines = 0;
+    for (const std::string& l : month.pages[0]) {
+        EXPECT_EQ(l.find("Budi"), std::string::npos) << l;
+        lines += l.rfind("K00", 0) == 0;
+    }
+    EXPECT_EQ(lines, 2);
+    const Printed ter = print("03 LAPORAN PPH PASAL 21 (TER).rpt", rep03);
+    expectLines(ter, 0, {"K001 | Andi Wijaya | K/1 | B | 15.000.000 | 0 | 0 | 0 | 0 | 15.561.000 | 6,00 | 933.660",
+                         "K002 | Siti Rahma | TK/0 | A | 5.000.000 | 0 | 0 | 0 | 0 | 5.227.000 | 0,00 | 0",
+                         "JUMLAH | 20.000.000 | 0 | 0 | 0 | 0 | 20.788.000 | 933.660"},
+                "by effective rates");
+    const Printed detail = print("03 LAPORAN PPH PASAL 21 RINCI PER BULAN.rpt", rep03);
+    expectLines(detail, 0, {"Tahun Pajak 2024 : Januari - Maret", "K003 | Budi Hartono | Januari | 6.000.000",
+                            "| 825.000 | 45.000 | 5.955.000", "K003 | Budi Hartono | Februari | 6.000.000",
+                            "| 0 | -45.000 | 6.045.000"},
+                "detailed per month");
+    for (const std::string& l : detail.pages[0]) EXPECT_EQ(l.find("Budi Hartono | Maret"), std::string::npos) << l;
+    const Printed totals = print("03 LAPORAN PPH PASAL 21 RINCI TOTAL PER BULAN.rpt", rep03);
+    expectLines(totals, 0, {"K003 | Budi Hartono | Februari", "JUMLAH Februari | 26.000.000",
+                            "JUMLAH Maret | 20.000.000 | 0 | 0 | 0 | 0 | 48.000 | 60.000 | 680.000 | 761.350 | 9.750.000"},
+                "totals per month");
+    for (const std::string& l : totals.pages[0]) EXPECT_EQ(l.find("Budi Hartono | Maret"), std::string::npos) << l;
+}
+
+namespace {
+
+// The string literals of a Python list assigned to `name` in `text` (literals that only
+// blanks part are one, as Python joins them), or the tuples' texts of a list of tuples.
+std::vector<std::string> python_list_texts(const std::string& text, const std::string& name) {
+    std::vector<std::string> out;
+    const size_t at = text.find("\n" + name + " = [");
+    if (at == std::string::npos) return out;
+    bool joined = false;
+    int depth = 0;
+    for (size_t i = text.find('[', at); i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '[' || c == '(') ++depth;
+        if (c == ']' || c == ')') {
+            if (--depth == 0) break;
+        }
+        if (c == ',') joined = false;
+        if (c != '"') continue;
+        const size_t end = text.find('"', i + 1);
+        const std::string literal = text.substr(i + 1, end - i - 1);
+        if (joined) out.back() += literal;
+        else out.push_back(literal);
+        joined = true;
+        i = end;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The definitions' generator writes the income kinds of the slips and returns from its
+// own lists; they must be the program's, row for row, or a printed slip would name a
+// kind the entry form does not.
+TEST(PayrollTemplateGenerator, IncomeKindsAreTheProgramsOwn) {
+    std::ifstream in(KV_SOURCE_DIR "/scripts/make_payroll_templates.py", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto kinds21 = python_list_texts(script, "KINDS21");
+    const auto program21 = payroll::slip_kind_texts(21);
+    ASSERT_EQ(kinds21.size(), program21.size());
+    for (size_t i = 0; i < kinds21.size(); ++i) EXPECT_EQ(kinds21[i], program21[i]) << "PPh 21 row " << i + 1;
+    // PPh 23: the eight fixed kinds; rows 9 to 12 are the company's own names.
+    const auto kinds23 = python_list_texts(script, "KINDS23");
+    const auto program23 = payroll::slip_kind_texts(23);
+    ASSERT_EQ(kinds23.size(), 8u);
+    for (size_t i = 0; i < kinds23.size(); ++i) EXPECT_EQ(kinds23[i], program23[i]) << "PPh 23 row " << i + 1;
+    // Final tax: each kind's heading and the income rows it owns.
+    const std::regex group(R"re(\((\d+), "([^"]*)", (\d+), (\d+)\))re");
+    const size_t from = script.find("\nKIND4_GROUPS = [");
+    ASSERT_NE(from, std::string::npos);
+    const std::string block = script.substr(from, script.find("\n\n", from) - from);
+    size_t count = 0;
+    for (std::sregex_iterator it(block.begin(), block.end(), group), end; it != end; ++it, ++count) {
+        const payroll::Slip4Kind* k = payroll::slip4_kind(std::stoi((*it)[1]));
+        ASSERT_NE(k, nullptr) << (*it)[0];
+        EXPECT_EQ((*it)[2].str(), k->title) << "kind " << k->kind;
+        EXPECT_EQ(std::stoi((*it)[3]), k->firstRow) << "kind " << k->kind;
+        EXPECT_EQ(std::stoi((*it)[4]), k->lastRow) << "kind " << k->kind;
+    }
+    EXPECT_EQ(count, size_t(payroll::kSlip4Kinds));
+    // The row captions of the final-tax kinds: one per fixed row (20; 21 to 23 are the
+    // company's own names).
+    EXPECT_EQ(python_list_texts(script, "KINDS4").size(), 20u);
 }

@@ -10,6 +10,7 @@
 #include "payroll/repdb_karyaw.h"
 #include "db/schema/initdb_tables.h"
 #include "db/settings/period.h"
+#include "pay_settings_fixture.h"
 
 namespace {
 
@@ -197,8 +198,10 @@ TEST(RepProofMonths, ThePeriodRunsFromJoiningToLeavingWithinTheYear) {
 // after the occupational cost and the employee's contributions.
 TEST_F(RepGajianTest, AnnualProofCarriesItsPeriodGrossAndNet) {
     s_.month = 12;
-    put(*pay_, {{"ID", n(8)}, {"TGL_MASUK", ymd(2024, 4, 10)}, {"GAJI_POKOK", n(9000000)}, {"GROSS", n(10000000)},
-                {"JHT_2", n(200000)}, {"JP_2", n(100000)}});
+    s_.bJabRate = 500;  // 5 %, at most 500,000 a month
+    s_.bJabMax = 500000;
+    put(*pay_, {{"ID", n(8)}, {"TGL_MASUK", ymd(2024, 4, 10)}, {"MASA_KERJA", n(9)}, {"GAJI_POKOK", n(9000000)},
+                {"GROSS", n(10000000)}, {"JHT_2", n(200000)}, {"JP_2", n(100000)}});
     put(*year_, {{"ID", n(8)}, {"GROSS", n(80000000)}, {"B_JABATAN", n(4500000)}});
     ASSERT_TRUE(run(owner_));
     const auto thn = rows("GLGAJTHN");
@@ -206,7 +209,9 @@ TEST_F(RepGajianTest, AnnualProofCarriesItsPeriodGrossAndNet) {
     EXPECT_EQ(thn[0].at("BLN_AWAL"), "4");
     EXPECT_EQ(thn[0].at("BLN_AKHIR"), "12");
     EXPECT_EQ(thn[0].at("BRUTO"), "90000000");
+    EXPECT_EQ(thn[0].at("BJAB_MASA"), "4500000");  // nine months of the ceiling
     EXPECT_EQ(thn[0].at("NETTO"), "85200000");
+    EXPECT_EQ(thn[0].at("NETO_SETHN"), "85200000");  // December: the year as it was
     for (const std::string& f : fields("GLGAJTHN"))
         if (f.rfind("BRUTO ", 0) == 0 || f.rfind("NETTO ", 0) == 0) EXPECT_EQ(f.substr(6), "N 14 0") << f;
 }
@@ -322,3 +327,68 @@ TEST(RepGajianRules, MonthsWorkedOfAStoredRow) {
 }
 
 }  // namespace
+
+// The annual proof's lines follow the payroll's own tax: over a table of employees (a
+// year settled in December, a leaver's last month, a month before the year ends with
+// and without holiday allowances, one without a tax number, one joined mid-year) its
+// tax owed for the period is the year-to-date tax the payroll computes, its taxable
+// income and year tax those of the payroll's full-year computation, and its lines add
+// up as the form prints them.
+TEST(RepAnnualProof, LinesAgreeWithThePayrollsTaxAndAddUp) {
+    struct Case {
+        const char* what;
+        int month, masaKerja, status;
+        bool resigned, npwp;
+        payroll::Money pay, earlierGross, earlierThr;
+    } cases[] = {
+        {"December, a whole year", 12, 12, 3, false, true, 15000000, 165000000, 0},
+        {"leaves in June", 6, 6, 2, true, true, 12000000, 60000000, 0},
+        {"March, annualised", 3, 12, 3, false, true, 15000000, 30000000, 0},
+        {"April with a holiday allowance", 4, 12, 1, false, true, 12000000, 48000000, 12000000},
+        {"no tax number", 3, 12, 1, false, false, 5000000, 10000000, 0},
+        {"joined in May, September", 9, 8, 5, false, true, 20000000, 80000000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const payroll::PayrollSettings s = seeded_pay_settings(c.month, 2024, true);
+        payroll::PayFigures r;
+        r.masaKerja = c.masaKerja;
+        r.taxStatus = c.status;
+        r.hasNpwp = c.npwp;
+        r.resigned = c.resigned;
+        r.gajiPokok = r.basicAst = r.basicJp = r.basicBpj = c.pay;
+        payroll::YearFigures y;
+        y.gross = c.earlierGross;
+        y.thr = c.earlierThr;
+        const int before = c.month - 1 - (12 - c.masaKerja);
+        y.jht2 = c.pay / 50 * before;  // 2 % a month
+        y.jp2 = std::min<payroll::Money>(c.pay, 10042300) / 100 * before;
+        payroll::PayFigures full = r;
+        payroll::YearFigures yearFull = y;
+        payroll::compute_pay(s, r, y, false);
+        payroll::compute_pay(s, full, yearFull, true);
+
+        payroll::AnnualProofInput in;
+        in.gross = y.gross + r.gross;
+        in.contributions = y.jht2 + r.jht2 + y.jp2 + r.jp2;
+        in.thr = y.thr;
+        in.masaKerja = c.masaKerja;
+        in.settles = c.month == 12 || c.resigned;
+        in.hasNpwp = c.npwp;
+        in.status = c.status;
+        const payroll::AnnualProof a = payroll::annual_proof(s, in);
+        EXPECT_EQ(a.taxDue, y.pph21Hit);  // line 19: the payroll's tax of the year to date
+        EXPECT_EQ(a.pkp, yearFull.pkp);    // line 16
+        EXPECT_EQ(a.taxYear, yearFull.pph21Hit);
+        EXPECT_EQ(a.ptkp, y.ptkp);
+        if (in.settles) {
+            EXPECT_EQ(a.bJabatan, y.bJabatan);
+            EXPECT_EQ(a.netoYear, a.neto);
+            EXPECT_EQ(a.taxYear, a.taxDue);
+        }
+        EXPECT_EQ(a.neto, in.gross - a.bJabatan - in.contributions);  // line 12 = 8 - 9 - 10
+        EXPECT_EQ(a.pkp, std::max<payroll::Money>(0, payroll::round_pkp(a.netoYear - a.ptkp)));  // 16 = 14 - 15
+        EXPECT_EQ(a.taxYear, payroll::bracket_tax(s, a.pkp, c.npwp));
+        EXPECT_GT(a.taxYear, 0);
+    }
+}

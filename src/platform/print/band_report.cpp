@@ -1387,7 +1387,10 @@ void Planner::start_page() {
             PageItem::Align align = (c.def->kind == ColumnKind::Amount || c.def->kind == ColumnKind::Number)
                                         ? PageItem::Align::Right
                                         : PageItem::Align::Left;
+            // A caption stands over its values as they are aligned.
             if (c.def->align == ColumnAlign::Centre) align = PageItem::Align::Centre;
+            if (c.def->align == ColumnAlign::Right) align = PageItem::Align::Right;
+            if (c.def->align == ColumnAlign::Left) align = PageItem::Align::Left;
             const int chars = int(std::floor(col_w_[k] / cw_ + 1e-6));
             std::vector<std::string> parts = br_wrap(cap, chars);
             if (parts.size() > 2) parts = {cap};

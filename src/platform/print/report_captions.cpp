@@ -93,6 +93,7 @@ constexpr CaptionPair kCaptions[] = {
     {"Pegawai", "Employees"},
     {"Perubahan Pegawai", "Employee Changes"},
     {"Status Pajak", "Tax Status"},
+    {"Kategori TER", "TER Category"},
     {"Tambah Cuti", "Leave Added"},
     {"Tgl Keluar", "Date Left"},
     {"Tgl Lahir", "Date of Birth"},

@@ -126,6 +126,7 @@ class Definition:
         self.captions = captions
         self.font = font
         self.filter = filter_
+        self.title_template = None  # the standard header's title, when the report list has no English for it
         self.sort = []
         self.columns = []  # (name, ind caption, value, kind, width, extra lines)
         self.groups = []  # (name, by, new page)
@@ -161,6 +162,8 @@ class Definition:
                 lines.append("Parameter=%s|%s|%s" % (esc(pname), kind, esc(value)))
         lines.append("[Report]")
         lines.append("Source=" + self.source)
+        if self.title_template:
+            lines.append("Title=" + esc(self.title_template))
         if self.filter:
             lines.append("Filter=" + esc(self.filter))
         for s in self.sort:
@@ -709,6 +712,7 @@ def spt4():
 
 def slip_list(name, title, table, kinds, has_bruto, params=()):
     d = Definition(name, title, table, [(table, [])], list(params), landscape=True, font=("8", "6.5"))
+    d.title_template = L(title)
     d.sort = ["{TANGGAL}", "{NO}"]
     n = kinds
     gross = "+".join("{%s_%s}" % ("BRUTO" if has_bruto else "HASIL", nn(i)) for i in range(1, n + 1))
@@ -716,7 +720,7 @@ def slip_list(name, title, table, kinds, has_bruto, params=()):
     tax = "+".join("{PAJAK_%s}" % nn(i) for i in range(1, n + 1))
     d.column("NO", "Nomor", width=16)
     d.column("TANGGAL", "Tanggal", kind="Date")
-    d.column("NPWP", "NPWP", value="npwp({NPWP})", width=20)
+    d.column("NPWP", "NPWP", value="if(empty(trim({NPWP})), '-', npwp({NPWP}))", width=20)
     d.column("NAMA", "Nama", width=28)
     d.column("BRUTO", "Jumlah Bruto", value=gross, kind="Amount", decimals=0)
     if has_bruto:
@@ -735,6 +739,7 @@ def list_1721_i():
     """Attachment I: the month's PPh 21 of each employee."""
     d = Definition("05 FORMULIR 1721 - I (2014).rpt", "Formulir 1721 - I (2014)", "GLGAJTHN",
                    [("GLGAJTHN", [("GLKARYAW", "KARYAW_ID", "ID")])], [], landscape=True)
+    d.title_template = L(d.title)
     d.sort = ["{GLKARYAW.NIK}"]
     # The employees paid or taxed in the month (not one who left before it).
     d.filter = "{NOW_GROSS} <> 0 or {NOW_PPH21} <> 0"
@@ -771,6 +776,7 @@ def list_1721_iv():
     due = "({PAJAK_A}+{PAJAK_B}+" + "+".join("{PAJAK_%s}" % nn(i) for i in range(1, 13)) + "-{PPH_SETOR})"
     d = Definition("05 FORMULIR 1721 - IV (2014).rpt", "Formulir 1721 - IV (2014)", "GLPPHP21", [("GLPPHP21", [])],
                    [("Tanggal", "D", "")])
+    d.title_template = L(d.title)
     d.column("NO", "No.", value="count()", kind="Number", width=4)
     d.column("AKUN", "Kode Akun Pajak", value="'411121'", width=10)
     d.column("JENIS", "Kode Jenis Setoran", value="'100'", width=10)
@@ -1023,6 +1029,7 @@ def thr_list():
 def changes_list():
     d = Definition("05 DAFTAR PERUBAHAN PEGAWAI TETAP.rpt", "Daftar Perubahan Pegawai Tetap", "GLKARYAW",
                    [("GLKARYAW", [])], [], landscape=False)
+    d.title_template = L(d.title)
     d.sort = ["{NIK}"]
     # Only the employees who joined, left or got a tax number in the month of the return.
     month = "year(%s) * 100 + month(%s)"
@@ -1106,7 +1113,7 @@ def jamsostek_2(name, jpk, setoran):
     total_parts = ["JKK", "JKM", "JHT"] + (["JPK"] if jpk else []) + ["JP"]
     exprs = {c[0]: c[2]["value"] for c in cols if "value" in c[2]}
     total = " + ".join(exprs[p] for p in total_parts)
-    cols.append(money_col("IURAN", "Jumlah Iuran", total, width=12))
+    cols.append(money_col("IURAN", "Jumlah Iuran", total, width=13))
     heading = ("FORMULIR 2 - RINCIAN IURAN BPJS KETENAGAKERJAAN" if two else
                "FORMULIR 2a - RINCIAN IURAN TENAGA KERJA BPJS KETENAGAKERJAAN")
     d = bpjs_list(name, "Form Jamsostek 2" + ("" if two else "a"), heading, cols)
@@ -1139,7 +1146,7 @@ def bpjs_health():
             money_col("BASIC_BPC", "Upah Dasar Iuran", "{GLKARCAP.BASIC_BPC}", width=12),
             money_col("IURAN_1", "Iuran Perusahaan", contribution("BPJS_1"), width=12),
             money_col("IURAN_2", "Iuran Karyawan", contribution("BPJS_2"), width=12),
-            money_col("IURAN", "Jumlah Iuran", contribution("BPJS_1", "BPJS_2"), width=12)]
+            money_col("IURAN", "Jumlah Iuran", contribution("BPJS_1", "BPJS_2"), width=13)]
     d = bpjs_list("FORM BPJS.rpt", "Form BPJS", "RINCIAN IURAN BPJS KESEHATAN", cols)
     sums = {c[0]: "sum(%s)" % (c[2].get("value") or "{%s}" % c[0]) for c in cols if c[2].get("kind") == "Amount"}
     d.band("ReportFooter", [cells("Bold RuleAbove DoubleBelow",

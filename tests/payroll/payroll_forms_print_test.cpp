@@ -31,6 +31,8 @@
 #include "pay_settings_fixture.h"
 #include "platform/print/report_engine.h"
 #include "reports/crpexi.h"
+#include "reports/report_catalogue.h"
+#include "util/globals.h"
 #include "reports/repdb_stage.h"
 
 namespace {
@@ -390,6 +392,9 @@ protected:
             const std::string stem = name.substr(0, name.size() - 4) + (english ? " EN" : "");
             std::shared_ptr<print::Report> report = CRPEOPENREPORT(windows_path(e.path().string()), false);
             CRPESETDBLOCATION(*report, windows_path(native) + "\\");
+            // The title the report list gives the print, in the report language.
+            report->set_summary(print::SummaryText::ReportTitle,
+                                NAMALAPORAN(LAPORANTITLE(name.substr(0, name.size() - 4)), english ? 2 : 1));
             report->export_pdf((to / (stem + ".pdf")).string(), english);
             Printed p;
             auto layout = report->layout(english);
@@ -407,42 +412,54 @@ protected:
 TEST_F(PayrollDocumentsTest, EveryDocumentPrintsToPdf) {
     payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
     ASSERT_TRUE(data.ok());
-    std::map<std::string, Printed> all;
-    const auto take = [&](std::map<std::string, Printed> m) { all.insert(m.begin(), m.end()); };
-    take(pdfs(folderOf("Rep_05", [&](const std::string& f) {
+    std::map<std::string, Printed> all, english;
+    // Each document in the report language Indonesian and, as an English report run
+    // prints it, in English.
+    // The English folder is written in an English run, as the windows write it after the
+    // report language is chosen.
+    const auto take = [&](const std::string& name, const std::function<bool(const std::string&)>& write,
+                          const std::vector<std::string>& prefixes) {
+        auto id = pdfs(folderOf(name, write), prefixes);
+        all.insert(id.begin(), id.end());
+        LANGUAGESET(2);
+        auto en = pdfs(folderOf(name + " EN", write), prefixes, true);
+        LANGUAGESET(1);
+        english.insert(en.begin(), en.end());
+    };
+    take("Rep_05", [&](const std::string& f) {
                   return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data);
-              }),
-              {"05 "}));
-    take(pdfs(folderOf("Rep_06", [&](const std::string& f) { return payroll::PAYRUN_SSP23(owner_, f, kNoStep, nullptr); }),
-              {"06 "}));
-    take(pdfs(folderOf("Rep_09", [&](const std::string& f) { return payroll::PAYRUN_SSP4(owner_, f, kNoStep, nullptr); }),
-              {"09 ", "FORM BUKTI POTONG 4"}));
-    take(pdfs(folderOf("Rep_07", [&](const std::string& f) { return payroll::PAYRUN_SSP25(owner_, f, kNoStep, 1250000); }),
-              {"07 "}));
-    take(pdfs(folderOf("Rep_10", [&](const std::string& f) { return payroll::PAYRUN_SSP4FINAL(owner_, f, kNoStep, 45000); }),
-              {"10 "}));
+              },
+              {"05 "});
+    take("Rep_06", [&](const std::string& f) { return payroll::PAYRUN_SSP23(owner_, f, kNoStep, nullptr); },
+              {"06 "});
+    take("Rep_09", [&](const std::string& f) { return payroll::PAYRUN_SSP4(owner_, f, kNoStep, nullptr); },
+              {"09 ", "FORM BUKTI POTONG 4"});
+    take("Rep_07", [&](const std::string& f) { return payroll::PAYRUN_SSP25(owner_, f, kNoStep, 1250000); },
+              {"07 "});
+    take("Rep_10", [&](const std::string& f) { return payroll::PAYRUN_SSP4FINAL(owner_, f, kNoStep, 45000); },
+              {"10 "});
     for (int kind : {21, 23}) {
         area(kind == 21 ? "G_POTP21" : "G_POTP23").goTop();
-        take(pdfs(folderOf("Slip" + std::to_string(kind),
-                           [&](const std::string& f) { return payroll::PAYRUN_SLIP(owner_, f, kNoStep, kind, nullptr); }),
-                  {"FORM BUKTI POTONG " + std::to_string(kind)}));
+        take("Slip" + std::to_string(kind),
+                           [&](const std::string& f) { return payroll::PAYRUN_SLIP(owner_, f, kNoStep, kind, nullptr); },
+                  {"FORM BUKTI POTONG " + std::to_string(kind)});
     }
-    take(pdfs(folderOf("Rep_03", [&](const std::string& f) {
+    take("Rep_03", [&](const std::string& f) {
                   return payroll::GAJIANREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr, data);
-              }),
-              {"03 "}));
-    take(pdfs(folderOf("Rep_04", [&](const std::string& f) {
+              },
+              {"03 "});
+    take("Rep_04", [&](const std::string& f) {
                   return payroll::THRREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr, data);
-              }),
-              {"04 "}));
-    take(pdfs(folderOf("Rep_02", [&](const std::string& f) {
+              },
+              {"04 "});
+    take("Rep_02", [&](const std::string& f) {
                   return payroll::KARYAWREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr);
-              }),
-              {"02 "}));
-    take(pdfs(folderOf("Card", [&](const std::string& f) {
+              },
+              {"02 "});
+    take("Card", [&](const std::string& f) {
                   return payroll::KARYAWINFOWRITE(owner_, f, 1, kNoStep, nullptr, nullptr);
-              }),
-              {"FORM INFO"}));
+              },
+              {"FORM INFO"});
     const PayrollSettings s = seeded_pay_settings(3, 2024);
     const struct {
         payroll::BpjsForm form;
@@ -452,14 +469,29 @@ TEST_F(PayrollDocumentsTest, EveryDocumentPrintsToPdf) {
                  {payroll::BpjsForm::F2A, "FORM JAMSOSTEK 2A"},
                  {payroll::BpjsForm::KESEHATAN, "FORM BPJS"}};
     for (const auto& f : forms) {
-        take(pdfs(folderOf(f.prefix, [&](const std::string& to) {
+        take(f.prefix, [&](const std::string& to) {
                       payroll::BPJSFORMOWNER owner(f.form, 202403, 202402);
                       return payroll::BPJSFORMWRITE(owner, to, {}, nullptr, nullptr, s);
-                  }),
-                  {f.prefix}));
+                  },
+                  {f.prefix});
     }
     EXPECT_GE(all.size(), 45u);
     for (const auto& [name, p] : all) EXPECT_GE(p.pages.size(), 1u) << name;
+    ASSERT_EQ(english.size(), all.size());
+    // No caption of a form or list stays Indonesian in English (the words of this
+    // check occur in no name or address of the fixture; "SPT Masa" and "BPJS Kesehatan"
+    // are names of a form and an agency).
+    const std::regex indonesian(
+        R"(\b(Laporan|Daftar|Formulir|Jumlah|JUMLAH|Gaji|Tunjangan|Potongan|Bulan|Tanggal|Halaman|Nama|NAMA|Alamat|)"
+        R"(Tahun|Maret|Pemotong|PEMOTONG|Penghasilan|PENGHASILAN|Karyawan|Terbilang|orang|Tidak|Perempuan|Upah|Iuran|)"
+        R"(Lembur|Biaya|Dipotong|Pegawai|Bukti|Setoran|Pembayaran|Wajib|Dicetak|Keluar|Masuk|Lahir)\b)");
+    for (const auto& [name, p] : english)
+        for (size_t i = 0; i < p.pages.size(); ++i)
+            for (const std::string& l : p.pages[i]) {
+                std::smatch m;
+                EXPECT_FALSE(std::regex_search(l, m, indonesian)) << name << " in English, page " << i + 1 << ": \""
+                                                                  << m.str() << "\" in " << l;
+            }
 }
 
 namespace {
@@ -510,7 +542,7 @@ TEST_F(PayrollDocumentsTest, MonthlyReturn21IsTheSumOfTheMonthsWithholdings) {
                 "1721-I");
     for (const std::string& l : list1.pages[0]) EXPECT_EQ(l.find("Budi"), std::string::npos) << l;
     const Printed list2 = print("05 FORMULIR 1721 - II (2014).rpt", rep05);
-    expectLines(list2, 0, {"BP21-001 | 05/03/2024 | Rudi Setiawan | 12.000.000 | 7.000.000 | 420.000",
+    expectLines(list2, 0, {"BP21-001 | 05/03/2024 | - | Rudi Setiawan | 12.000.000 | 7.000.000 | 420.000",
                            "JUMLAH | 12.000.000 | 7.000.000 | 420.000"},
                 "1721-II");
     const Printed spt = print("05 SPT MASA PPH 21.rpt", rep05);

@@ -194,6 +194,30 @@ protected:
         return out;
     }
 
+    // The report printed through the program's print path to the "PDF file" choice, kept
+    // in the tests' folder to be looked at; the file's path.
+    std::string pdf(const std::string& file, const std::string& folder,
+                    const std::map<std::string, std::string>& params = {}) {
+        print::TemplateDef def = print::read_template(std::string(KV_SOURCE_DIR) + "/resources/DU2Rep/" + file);
+        for (const auto& [name, value] : params)
+            if (print::TemplateParameter* p = def.parameter(name)) p->value = value;
+        print::Report report(def, file);
+        for (int i = 1; i <= report.table_count(); ++i) {
+            std::string loc = report.table_location(i);
+            loc = loc.substr(loc.find_last_of("\\/") + 1);
+            report.set_table_location(i, folder + "/" + loc);
+        }
+        QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots/reports"));
+        shots.mkpath(QStringLiteral("."));
+        const std::string out = shots.filePath(QString::fromStdString(file).replace(' ', '_') + ".pdf").toStdString();
+        std::filesystem::remove(out);
+        const print::PrinterDesc choice = print::pdf_file_printer(out);
+        report.select_printer(choice.driver, choice.name, choice.port);
+        report.print_out(1, false);
+        EXPECT_TRUE(std::filesystem::exists(out)) << file;
+        return out;
+    }
+
     // Compares line by line; a difference names the report and the line.
     static void expect_lines(const std::string& report, const Lines& got, const Lines& want) {
         for (size_t k = 0; k < std::max(got.size(), want.size()); ++k) {
@@ -672,6 +696,8 @@ TEST_F(ReportContentTest, ComparisonColumnsAreTheMonths) {
         const std::string cmp = compare("Rep_c" + std::to_string(c.count), c.first, c.count);
         const Lines pl = lines(c.pl, cmp);
         const Lines bs = lines(c.bs, cmp);
+        pdf(c.pl, cmp);
+        pdf(c.bs, cmp);
         long long total = 0;
         for (int i = 1; i <= c.count; ++i) {
             const int m = c.first + i - 1;
@@ -733,6 +759,17 @@ TEST_F(ReportContentTest, PrintingToThePdfFileChoiceWritesThePreviewsPages) {
     }
     // a PDF choice without a file is no printer
     EXPECT_FALSE(print::printer_system().valid(print::pdf_file_printer("")));
+    // the other reports of the lists, to be looked at
+    const std::map<std::string, std::string> divisions = {
+        {"Divisi ke-2", "999999999"}, {"Divisi ke-3", "999999999"}, {"Divisi ke-4", "999999999"}};
+    for (const char* file : {"01 LAPORAN LABA RUGI II.rpt", "01 LAPORAN LABA RUGI FISKAL.rpt",
+                             "01 LAPORAN LABA RUGI FISKAL (FINAL).rpt", "01 LAPORAN NERACA II.rpt",
+                             "01 LAPORAN NERACA (INCLUDE SUB LEDGER).rpt", "01 LAPORAN LABA RUGI SELURUH DIVISI.rpt",
+                             "01 LAPORAN LABA RUGI SELURUH DIVISI LANDSCAPE.rpt", "01 LAPORAN NERACA SELURUH DIVISI.rpt",
+                             "01 LAPORAN NERACA SELURUH DIVISI LANDSCAPE.rpt", "01 LAPORAN PROFIT COST CENTRE.rpt",
+                             "01 LAPORAN PROFIT COST CENTRE II.rpt", "01 LAPORAN PROFIT COST CENTRE PER BULAN.rpt",
+                             "01 LAPORAN BUKU BESAR II.rpt", "01 LAPORAN SUB LEDGER.rpt"})
+        pdf(file, march_, divisions);
 }
 
 }  // namespace
@@ -782,6 +819,7 @@ TEST_F(ReportContentTest, FixedAssetRegisterFromTheSchedule) {
     EXPECT_EQ(std::count(sold.begin(), sold.end(), komp1), 0);
     EXPECT_EQ(std::count(sold.begin(), sold.end(), land), 0);
     // the register window's report lists every asset alike
+    pdf("01 LAPORAN AKTIVA TETAP.rpt", f, {{"Tampil Khusus", "1"}});
     const Lines reg = lines("08 LAPORAN AKTIVA TETAP.rpt", f);
     for (const std::string& l : {komp1, komp2, land}) EXPECT_EQ(std::count(reg.begin(), reg.end(), l), 1) << l;
 }
@@ -813,6 +851,7 @@ TEST_F(ReportContentTest, BankReconciliationFromBookToBankBalance) {
     std::filesystem::create_directories(f);
     ASSERT_TRUE(BANKPRINTWRITE(owner_, windows_path(f) + "\\", job, {}, nullptr, nullptr));
     REPDB_CLOSEALL();
+    pdf("Form Bank Rekonsiliasi.rpt", f);
     Lines got = lines("Form Bank Rekonsiliasi.rpt", f);
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back().rfind("Dicetak oleh ", 0), 0u) << got.back();  // who printed it, when

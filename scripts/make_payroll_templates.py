@@ -839,11 +839,20 @@ def jamsostek_1b():
 
 # ---- the payroll lists
 
+def division_filter(d, field):
+    """The report setting "Divisi": a division chosen shows its employees only; the
+    company (0) or the combination (-1) shows them all."""
+    own = "({?Divisi} <= 0 or %s = {?Divisi})" % field
+    d.filter = "(%s) and %s" % (d.filter, own) if d.filter else own
+
+
 def division_group(d, field="{DIVISI_ID}", joined="GLDIVISI"):
-    """Rows grouped by division when the data set has several (the company's setting)."""
+    """Rows grouped by division when the data set has several (the company's setting)
+    and the report shows them all; the chosen division named over its rows."""
+    division_filter(d, field)
     d.group("DIVISI", "if({GLKONTRO.MULTI_DIV}, %s, 0)" % field)
     d.band("GroupHeader DIVISI", [text_line("Bold", L("Divisi") + " : {=trim({%s.NAMA})}" % joined)],
-           print_="{GLKONTRO.MULTI_DIV}")
+           print_="{GLKONTRO.MULTI_DIV} or {?Divisi} > 0")
 
 
 def amount_col(d, name, caption, value=None, width=13):
@@ -906,6 +915,8 @@ def pph21_list(name, title, table, lembur=True, thr=False, per="month", params=(
     total. The one by effective rates shows each employee's rate category and rate."""
     d = Definition(name, title, table, [(table, [("GLKARYAW", "KARYAW_ID", "ID"), ("GLDIVISI", "GLKARYAW.DIVISI_ID", "ID")])],
                    list(params), landscape=True, font=("7.5", "6"))
+    if per in ("employee", "total"):
+        division_filter(d, "{GLKARYAW.DIVISI_ID}")
     if per == "employee":  # detailed per month: the months of each employee, then the employee's total
         d.group("KARYAWAN", "{GLKARYAW.NIK}")
         d.sort = ["{BULAN}"]
@@ -914,7 +925,7 @@ def pph21_list(name, title, table, lembur=True, thr=False, per="month", params=(
     elif per == "total":  # totals per month
         d.group("BULAN", "{BULAN}")
         d.sort = ["{GLKARYAW.NIK}"]
-        d.filter = "{PPH_21_SET} <> 0 or " + worked_in_month("{BULAN}")
+        d.filter = "(%s) and ({PPH_21_SET} <> 0 or %s)" % (d.filter, worked_in_month("{BULAN}"))
         d.band("PageHeader", [period_line(True)])
         d.band("GroupHeader BULAN", [text_line("Bold", L("Bulan") + " : {=monthname({BULAN})}")])
     elif per == "division":  # the year
@@ -924,7 +935,7 @@ def pph21_list(name, title, table, lembur=True, thr=False, per="month", params=(
     else:  # the active month: GLGAJIAN holds the year's months up to it
         division_group(d, "{GLKARYAW.DIVISI_ID}")
         d.sort = ["{GLKARYAW.NIK}"]
-        d.filter = "{BULAN} = {GLKONTRO.AKT_BULAN}"
+        d.filter = "({BULAN} = {GLKONTRO.AKT_BULAN}) and " + d.filter
         d.band("PageHeader", [period_line()])
     d.column("NIK", "NIK", value="{GLKARYAW.NIK}", width=9)
     d.column("NAMA", "Nama", value="{GLKARYAW.NAMA}", width=20)

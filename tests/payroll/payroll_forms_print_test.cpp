@@ -141,9 +141,12 @@ protected:
     };
 
     // The shipped definition printed over a folder, its first page kept as a picture.
-    Printed print(const std::string& definition, const std::string& native, bool english = false) {
+    Printed print(const std::string& definition, const std::string& native, bool english = false,
+                  const std::map<std::string, std::string>& values = {}) {
         print::ReportSource source;
         source.def = print::read_template(KV_SOURCE_DIR "/resources/DU2Rep/" + definition);
+        for (print::TemplateParameter& p : source.def.parameters)
+            if (auto it = values.find(p.name); it != values.end()) p.value = it->second;
         source.folder = native;
         source.english = english;
         source.print_date = Date::fromYmd(2024, 3, 31);
@@ -296,8 +299,15 @@ TEST_F(PayrollFormsPrintTest, MonthlyReturnsAndPaymentForms) {
         ASSERT_EQ(p.pages.size(), 1u) << p.dump(0);
         expectLines(p, 0, c.lines, c.definition);
     }
-    // In English: English headings, English words of the same amount.
-    const Printed en = print("06 SSP PPH 23.rpt", rep06, true);
+    // In English (the folder written in an English run, as a report prints in the
+    // language its data sets were written in): English headings, English words of the
+    // same amount.
+    LANGUAGESET(2);
+    const std::string rep06en = folderOf("Rep_06 EN", [&](const std::string& f) {
+        return payroll::PAYRUN_SSP23(owner_, f, kNoStep, nullptr);
+    });
+    LANGUAGESET(1);
+    const Printed en = print("06 SSP PPH 23.rpt", rep06en, true);
     expectLines(en, 0, {"TAX PAYMENT SLIP", "Tax Account Code | : | 411124", "Amount Paid (Rp) | 550,000",
                         "five hundred fifty thousand rupiah"},
                 "SSP 23 in English");
@@ -664,6 +674,32 @@ TEST_F(PayrollDocumentsTest, Pph21ListsShowWhatTheirNamesPromise) {
                             "JUMLAH Maret | 20.000.000 | 0 | 0 | 0 | 0 | 48.000 | 60.000 | 680.000 | 761.350 | 9.750.000"},
                 "totals per month");
     for (const std::string& l : totals.pages[0]) EXPECT_EQ(l.find("Budi Hartono | Maret"), std::string::npos) << l;
+}
+
+// The report setting "Divisi": a division chosen lists its employees only, the company
+// (0, the default) all of them.
+TEST_F(PayrollDocumentsTest, Pph21ListsOfOneDivision) {
+    WorkArea& k = area("G_KARYAW");
+    k.goTo(2);
+    ASSERT_TRUE(k.lockRecord());
+    k.fieldPut("DIVISI_ID", 2.0);
+    k.commit();
+    k.unlockAll();
+    payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+    ASSERT_TRUE(data.ok());
+    const std::string rep03 = folderOf("Rep_03", [&](const std::string& f) {
+        return payroll::GAJIANREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr, data);
+    });
+    for (const char* definition : {"03 LAPORAN PPH PASAL 21.rpt", "03 LAPORAN PPH PASAL 21 RINCI PER BULAN.rpt",
+                                   "03 LAPORAN PPH PASAL 21 RINCI TOTAL PER BULAN.rpt",
+                                   "03 LAPORAN PPH PASAL 21 TAHUNAN.rpt"}) {
+        SCOPED_TRACE(definition);
+        const Printed one = print(definition, rep03, false, {{"Divisi", "2"}});
+        expectLines(one, 0, {"K002 | Siti Rahma"}, definition);
+        for (const std::string& l : one.pages[0]) EXPECT_EQ(l.find("Andi"), std::string::npos) << l;
+        const Printed all = print(definition, rep03);
+        expectLines(all, 0, {"K001 | Andi Wijaya", "K002 | Siti Rahma"}, definition);
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <QGuiApplication>
@@ -18,6 +19,18 @@
 namespace {
 
 constexpr int kRows = 100000;
+
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long status_kb(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
+    return 0;
+}
+
+// The peak resident memory starts again from the current one.
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 struct PrintFolder {
     std::string path;
@@ -132,14 +145,19 @@ void BM_BandedLedgerPdf(benchmark::State& state) {
     const print::TemplateDef def = print::parse_template(text, one + "/ledger.rpt");
     const std::string out = one + "/ledger.pdf";
     for (auto _ : state) {
+        // the memory the printing takes beyond what the process holds before it
+        reset_peak();
+        const long before = status_kb("VmRSS");
         print::ReportSource src;
         src.def = def;
         src.folder = one;
+        // as the program writes a PDF: the pages laid out again as they are written
         print::ReportLayout layout(std::make_shared<print::ReportData>(print::load_report_data(src)),
-                                   print::PageSetup::of(def));
+                                   print::PageSetup::of(def), print::ReportLayout::Pages::Streamed);
         print::write_pdf(layout, QString::fromStdString(out), "Buku Besar");
         state.counters["pages"] = layout.page_count();
         state.counters["MB"] = double(std::filesystem::file_size(out)) / 1e6;
+        state.counters["peak_growth_MiB"] = double(status_kb("VmHWM") - before) / 1024.0;
     }
 }
 BENCHMARK(BM_BandedLedgerPdf)->Unit(benchmark::kMillisecond)->Iterations(1);

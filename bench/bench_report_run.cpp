@@ -20,12 +20,18 @@
 // peak memory (VmHWM), and the launcher of bench_child.h measures it from outside.
 // Checked: every one of the 1,000 accounts' net movement in the run's balance data
 // set (GLPERSAL, division rows) against the postings written, and against each peer.
+//
+// Then the trial balance printed from the run's report folder to PDF through the
+// program's own path (the shipped definition "01 LAPORAN NERACA SALDO.rpt",
+// `Report::export_pdf`), in a fresh process: its time beyond the run and its peak.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -47,6 +53,9 @@
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "ledger/period/report_run.h"
+#include "kv_test_paths.h"
+#include "platform/print/report_engine.h"
+#include "platform/runtime/runtime_settings.h"
 #include "platform/settings/registry.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf.h"
@@ -372,9 +381,34 @@ std::map<std::string, int64_t> rrb_parse(const std::string& text, const std::map
     return m;
 }
 
+// The trial balance of the run's report folder written to PDF in this process:
+// seconds (negative when it failed) and the PDF's page count.
+std::pair<double, int> rrb_print_once(const std::string& dir) {
+    const auto t0 = std::chrono::steady_clock::now();
+    try {
+        auto r = print::Report::open(KV_SOURCE_DIR "/resources/DU2Rep/01 LAPORAN NERACA SALDO.rpt");
+        for (int i = 1; i <= r->table_count(); ++i)
+            r->set_table_location(i, dir + "/Rep_01/" + r->definition().tables[size_t(i - 1)].name + ".DBF");
+        const std::string pdf = dir + "/Rep_01/trial-balance.pdf";
+        r->export_pdf(pdf, false);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        int pages = 0;
+        std::ifstream in(pdf, std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (size_t k = all.find("/Type /Page "); k != std::string::npos; k = all.find("/Type /Page ", k + 1)) ++pages;
+        return {s, pages};
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "trial balance not printed: %s\n", e.what());
+        return {-1, 0};
+    }
+}
+
 struct Figures {
     double best = 0, worst = 0, ownSeconds = 0;
     long peakKb = 0, ownPeakKb = 0;
+    double printBest = 0, printWorst = 0;
+    long printPeakKb = 0, printOwnPeakKb = 0;
+    int printPages = 0;
     std::map<std::string, kvbench::Run> peers;
 };
 std::map<long, Figures> g_figures;
@@ -403,6 +437,34 @@ void BM_ReportRun(benchmark::State& state) {
         f.ownPeakKb = std::max(f.ownPeakKb, own);
     }
     state.counters["lines"] = double(ds.lines);
+}
+
+// The trial balance to PDF from the report folder the runs above left (fresh process).
+void BM_TrialBalancePdf(benchmark::State& state) {
+    DataSet& ds = rrb_set(state.range(0));
+    if (!QFileInfo::exists(QString::fromStdString(ds.path + "/Rep_01/GLPERSAL.DBF"))) {
+        state.SkipWithError("no report run before");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    Figures& f = g_figures[state.range(0)];
+    for (auto _ : state) {
+        const kvbench::Run r = kvbench::run({"/proc/self/exe", "--print-once", ds.path});
+        double s = -1;
+        long own = 0;
+        int pages = 0;
+        std::istringstream in(r.output);
+        in >> s >> own >> pages;
+        if (!r.ok || s < 0) state.SkipWithError("printing failed");
+        state.SetIterationTime(s > 0 ? s : r.seconds);
+        if (f.printBest == 0 || s < f.printBest) f.printBest = s;
+        f.printWorst = std::max(f.printWorst, s);
+        f.printPeakKb = std::max(f.printPeakKb, r.maxRssKb);
+        f.printOwnPeakKb = std::max(f.printOwnPeakKb, own);
+        f.printPages = pages;
+        state.counters["pages"] = pages;
+    }
 }
 
 std::vector<std::string> rrb_peers() {
@@ -452,6 +514,10 @@ void rrb_summary() {
                     ds.indexSeconds, double(ds.indexPeakKb) / 1024.0, double(ds.indexPeakOwnKb) / 1024.0);
         std::printf("  report run: best %.3f s, worst %.3f s, peak %.1f MiB (own VmHWM %.1f MiB)\n", f.best, f.worst,
                     double(f.peakKb) / 1024.0, double(f.ownPeakKb) / 1024.0);
+        if (f.printPages > 0)
+            std::printf("  trial balance to PDF (%d pages): best %.3f s, worst %.3f s, peak %.1f MiB (own VmHWM %.1f MiB)\n",
+                        f.printPages, f.printBest, f.printWorst, double(f.printPeakKb) / 1024.0,
+                        double(f.printOwnPeakKb) / 1024.0);
         std::map<std::string, int64_t> written;
         for (const auto& [a, v] : ds.totals)
             if (v) written[a] = v;
@@ -474,6 +540,13 @@ int main(int argc, char** argv) {
         std::printf("%.6f %ld\n", s, kvbench::selfPeakKb());
         return s < 0 ? 1 : 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--print-once") == 0) {
+        QGuiApplication app(argc, argv);
+        rt::apply_shell_defaults();
+        const auto [s, pages] = rrb_print_once(argv[2]);
+        std::printf("%.6f %ld %d\n", s, kvbench::selfPeakKb(), pages);
+        return s < 0 ? 1 : 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--build-indexes") == 0) {
         const std::string data = rrb_folders(argv[2]);
         // KV_RR_INDEX_MEMORY=MiB: the memory the build gives the keys (a size above
@@ -487,6 +560,7 @@ int main(int argc, char** argv) {
     }
     for (long n : rrb_sizes()) {
         benchmark::RegisterBenchmark("BM_ReportRun", BM_ReportRun)->Arg(n)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+        benchmark::RegisterBenchmark("BM_TrialBalancePdf", BM_TrialBalancePdf)->Arg(n)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
         for (const std::string& p : rrb_peers())
             benchmark::RegisterBenchmark(("BM_" + p + "_bal").c_str(), [p](benchmark::State& s) { BM_Peer(s, p); })
                 ->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -5,17 +5,11 @@
 
 #include "platform/print/tax_numbers.h"
 #include "platform/runtime/date_text.h"
+#include "platform/runtime/text_case.h"
 
 namespace print {
 
 namespace {
-
-std::string bx_upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
-}
 
 std::string bx_rtrim(std::string_view s) {
     size_t n = s.size();
@@ -90,7 +84,7 @@ private:
     bool word_at(std::string_view w) {
         skip();
         if (pos_ + w.size() > t_.size()) return false;
-        if (bx_upper(t_.substr(pos_, w.size())) != w) return false;
+        if (rt::ascii_upper(t_.substr(pos_, w.size())) != w) return false;
         const size_t end = pos_ + w.size();
         if (end < t_.size() && (std::isalnum(static_cast<unsigned char>(t_[end])) || t_[end] == '_')) return false;
         return true;
@@ -264,7 +258,7 @@ private:
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             size_t e = pos_;
             while (e < t_.size() && (std::isalnum(static_cast<unsigned char>(t_[e])) || t_[e] == '_')) ++e;
-            const std::string word = bx_upper(t_.substr(pos_, e - pos_));
+            const std::string word = rt::ascii_upper(t_.substr(pos_, e - pos_));
             pos_ = e;
             if (word == "TRUE" || word == "FALSE") {
                 BandExpr::Node n;
@@ -296,7 +290,7 @@ private:
                 pos_ = p;
                 fail("the group must be a name in quotes", "grup harus nama dalam tanda kutip");
             }
-            return bx_upper(bx_trim(a.literal.text));
+            return rt::ascii_upper(bx_trim(a.literal.text));
         };
         if (word == "DATE") {
             if (args.size() != 3) { pos_ = p; fail("Date takes three numbers", "Date memerlukan tiga angka"); }
@@ -314,22 +308,31 @@ private:
             n.literal = BValue::of_date(d);
             return add(std::move(n));
         }
-        if (word == "SUM" || word == "FIRST") {
-            const bool sum = word == "SUM";
-            if (args.empty() || args.size() > (sum ? 2u : 1u)) {
+        // the sums: sum(value[, group]), count([group]), first(value)
+        struct Aggregate {
+            const char* name;
+            BandExpr::Op op;
+            bool value;   // takes a value first
+            bool group;   // may name a group after it
+            const char* english;
+            const char* indonesian;
+        };
+        static const Aggregate kAggregates[] = {
+            {"SUM", BandExpr::Op::Sum, true, true, "sum takes a value and perhaps a group",
+             "sum memerlukan nilai dan mungkin grup"},
+            {"COUNT", BandExpr::Op::Count, false, true, "count takes perhaps a group", "count memerlukan mungkin grup"},
+            {"FIRST", BandExpr::Op::First, true, false, "first takes a value", "first memerlukan nilai"},
+        };
+        for (const Aggregate& a : kAggregates) {
+            if (word != a.name) continue;
+            const size_t least = a.value ? 1 : 0, most = least + (a.group ? 1 : 0);
+            if (args.size() < least || args.size() > most) {
                 pos_ = p;
-                fail(sum ? "sum takes a value and perhaps a group" : "first takes a value",
-                     sum ? "sum memerlukan nilai dan mungkin grup" : "first memerlukan nilai");
+                fail(a.english, a.indonesian);
             }
-            n.op = sum ? BandExpr::Op::Sum : BandExpr::Op::First;
-            if (args.size() == 2) n.table = literal_text(args[1]);
-            n.args = {args[0]};
-            return add(std::move(n));
-        }
-        if (word == "COUNT") {
-            if (args.size() > 1) { pos_ = p; fail("count takes perhaps a group", "count memerlukan mungkin grup"); }
-            n.op = BandExpr::Op::Count;
-            if (args.size() == 1) n.table = literal_text(args[0]);
+            n.op = a.op;
+            if (args.size() > least) n.table = literal_text(args[least]);
+            if (a.value) n.args = {args[0]};
             return add(std::move(n));
         }
         for (const FnInfo& f : kFunctions) {
@@ -366,10 +369,10 @@ private:
         n.op = BandExpr::Op::Field;
         const size_t dot = inner.find('.');
         if (dot == std::string::npos) {
-            n.name = bx_upper(inner);
+            n.name = rt::ascii_upper(inner);
         } else {
-            n.table = bx_upper(bx_trim(inner.substr(0, dot)));
-            n.name = bx_upper(bx_trim(inner.substr(dot + 1)));
+            n.table = rt::ascii_upper(bx_trim(inner.substr(0, dot)));
+            n.name = rt::ascii_upper(bx_trim(inner.substr(dot + 1)));
             if (n.table.empty() || n.name.empty()) { pos_ = p; fail("reference without a name", "referensi tanpa nama"); }
         }
         return add(std::move(n));
@@ -520,7 +523,7 @@ BValue BandExpr::eval_node(int index, const ExprEnv& env) const {
         case Fn::Lang: return env.english ? arg(1) : arg(0);
         case Fn::Empty: return BValue::of_logical(arg(0).blank());
         case Fn::Trim: return BValue::of_text(bx_trim(value_text(arg(0), env.english)));
-        case Fn::Upper: return BValue::of_text(bx_upper(value_text(arg(0), env.english)));
+        case Fn::Upper: return BValue::of_text(rt::upper(value_text(arg(0), env.english)));
         case Fn::Left:
         case Fn::Right: {
             const std::string s = value_text(arg(0), env.english);

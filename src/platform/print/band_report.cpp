@@ -8,14 +8,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <QDir>
-#include <QFileInfo>
 
 #include "platform/print/band_expr.h"
 #include "platform/print/report_layout.h"
+#include "platform/print/report_rows.h"
 #include "platform/print/selection_formula.h"
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/date_text.h"
+#include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/fieldcodec.h"
 
@@ -23,22 +23,11 @@ namespace print {
 
 namespace {
 
-std::string br_upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
-
-std::string br_rtrim(std::string_view s) {
-    size_t n = s.size();
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-    return std::string(s.substr(0, n));
-}
-
+// A definition's text without blanks or tabs in front and blanks behind.
 std::string br_trim(std::string_view s) {
     size_t b = 0;
     while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
-    return br_rtrim(s.substr(b));
+    return field_rtrim(s.substr(b));
 }
 
 std::vector<std::string> br_split(const std::string& s, char sep) {
@@ -53,46 +42,11 @@ std::vector<std::string> br_split(const std::string& s, char sep) {
     return out;
 }
 
-std::string br_find_in(const std::string& folder, const std::string& name) {
-    if (name.empty()) return {};
-    const QString dir = QString::fromStdString(folder.empty() ? std::string(".") : folder);
-    const QString wanted = QString::fromStdString(cp1252::to_utf8(name));
-    const QString direct = QDir(dir).filePath(wanted);
-    if (QFileInfo(direct).isFile()) return direct.toStdString();
-    const QStringList entries = QDir(dir).entryList(QDir::Files);
-    for (const QString& e : entries)
-        if (e.compare(wanted, Qt::CaseInsensitive) == 0) return QDir(dir).filePath(e).toStdString();
-    return {};
-}
-
-bool br_live(const DbfTable& t, int hapus, const uint8_t* rec) {
-    if (rec[0] == '*') return false;
-    if (hapus < 0) return true;
-    const DbfField& f = t.fields()[size_t(hapus)];
-    for (int k = 0; k < f.length; ++k)
-        if (rec[f.offset + k] != ' ' && rec[f.offset + k] != 0) return false;
-    return true;
-}
-
-std::unique_ptr<DbfTable> br_open(const std::string& name, const std::string& path) {
-    try {
-        return DbfTable::open(path, OpenOptions{OpenMode::Shared, true});
-    } catch (const std::exception& e) {
-        throw PrintError("The table " + name + " of the report cannot be read: " + e.what(),
-                         "Tabel " + name + " dari laporan tidak dapat dibaca: " + e.what());
-    }
-}
-
-[[noreturn]] void br_fail_missing(const std::string& name, const std::string& where) {
-    throw PrintError("The table " + name + " of the report was not found: " + where,
-                     "Tabel " + name + " dari laporan tidak ditemukan: " + where);
-}
-
 // The value of a field in a record.
 BValue br_field_value(char type, int length, const uint8_t* at) {
     const char* p = reinterpret_cast<const char*>(at);
     switch (type) {
-    case 'C': return BValue::of_text(br_rtrim(std::string_view(p, size_t(length))));
+    case 'C': return BValue::of_text(field_rtrim(std::string_view(p, size_t(length))));
     case 'N': case 'F': {
         const std::string t = br_trim(std::string_view(p, size_t(length)));
         if (t.empty()) return BValue::of_number(rt::Decimal());
@@ -129,7 +83,7 @@ std::string br_key_text(const BValue& v) {
     case BValue::Type::Number: return v.number.text(4);
     case BValue::Type::Date: return v.date.dtos();
     case BValue::Type::Logical: return v.logical ? "T" : "F";
-    case BValue::Type::Text: return br_rtrim(v.text);
+    case BValue::Type::Text: return field_rtrim(v.text);
     default: return {};
     }
 }
@@ -160,9 +114,9 @@ std::vector<std::vector<uint8_t>> br_complete_rows(const BandReportDef::Complete
                                                    const std::vector<const DbfField*>& key_fields,
                                                    const std::unordered_set<std::string>& kept) {
     std::vector<std::vector<uint8_t>> out;
-    const std::string path = br_find_in(folder, c.table + ".DBF");
-    if (path.empty()) br_fail_missing(c.table, c.table + ".DBF");
-    const std::unique_ptr<DbfTable> t = br_open(c.table, path);
+    const std::string path = find_report_file(folder, c.table + ".DBF");
+    if (path.empty()) fail_missing_table(c.table, c.table + ".DBF");
+    const std::unique_ptr<DbfTable> t = open_report_table(c.table, path);
     std::vector<const DbfField*> own;
     for (const std::string& f : br_split(c.fields, '+')) {
         const int k = t->fieldIndex(br_trim(f));
@@ -177,7 +131,7 @@ std::vector<std::vector<uint8_t>> br_complete_rows(const BandReportDef::Complete
     const uint32_t n = t->recordCount();
     for (uint32_t r = 1; r <= n; ++r) {
         t->readRecordAhead(r, buf.data());
-        if (!br_live(*t, hapus, buf.data())) continue;
+        if (!live_record(*t, hapus, buf.data())) continue;
         std::string key;
         std::vector<BValue> values;
         for (const DbfField* f : own) {
@@ -191,6 +145,38 @@ std::vector<std::vector<uint8_t>> br_complete_rows(const BandReportDef::Complete
         out.push_back(std::move(rec));
     }
     return out;
+}
+
+// Appends a sort key's value as bytes whose order is the keys' order: an empty
+// value before any other, values of different kinds by kind, texts without
+// trailing blanks byte by byte, numbers and dates by value; a descending key's
+// bytes inverted. Each value's bytes end where they must (a text is closed by
+// two zero bytes, a zero byte in it doubled as 0 255), so keys follow each other.
+void br_sort_key(std::string& out, const BValue& v, bool descending) {
+    const size_t start = out.size();
+    out += char(v.type);
+    auto big_endian = [&](uint64_t x, int bytes) {
+        for (int k = bytes - 1; k >= 0; --k) out += char((x >> (8 * k)) & 0xff);
+    };
+    switch (v.type) {
+    case BValue::Type::Empty: break;
+    case BValue::Type::Text: {
+        std::string_view t = v.text;
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.remove_suffix(1);
+        for (const char c : t) {
+            out += c;
+            if (c == '\0') out += char(0xff);
+        }
+        out += '\0';
+        out += '\0';
+        break;
+    }
+    case BValue::Type::Number: big_endian(uint64_t(v.number.units()) ^ (uint64_t(1) << 63), 8); break;
+    case BValue::Type::Date: big_endian(uint32_t(v.date.julian()) ^ (uint32_t(1) << 31), 4); break;
+    case BValue::Type::Logical: out += char(v.logical ? 1 : 0); break;
+    }
+    if (descending)
+        for (size_t k = start; k < out.size(); ++k) out[k] = char(~static_cast<unsigned char>(out[k]));
 }
 
 struct FieldSlot {
@@ -279,12 +265,22 @@ public:
     std::vector<Segment> title_text;
     const BandExpr* negative = nullptr;
     bool default_decimals_from_head = false;
-    // the rows
+    // The rows: a combined record is the source's record followed by the row of
+    // each joined table. Only the source's record numbers are kept, in print order;
+    // the rows are read again as they are printed.
     size_t record_length = 0;
-    std::vector<uint8_t> records;
+    std::string source_name, source_path;
+    size_t source_length = 0;
     std::vector<uint32_t> order;
+    bool ascending = true;   // the order is the table's own
+    uint32_t last_record = 0;
+    // Records the definition adds (Complete=), numbered after the source's records
+    // as it had them when the rows were selected.
+    uint32_t source_count = 0;
+    std::vector<std::vector<uint8_t>> added;
 
-    const uint8_t* row(size_t k) const { return records.data() + size_t(order[k]) * record_length; }
+    // Puts the joined tables' rows behind the source's record in `rec`.
+    void fill_joins(uint8_t* rec) const;
 
     // Binds and compiles.
     const BandExpr* compile(const std::string& text, Place place, int group, const std::string& where);
@@ -293,16 +289,18 @@ public:
     // source table and joins
     struct Joined {
         std::string table;
-        std::unique_ptr<DbfTable> t;
+        std::unique_ptr<DbfTable> t;  // open while the rows are selected
         std::unordered_map<std::string, std::vector<uint8_t>> rows;
         // the parts of the row's key: a field at an offset of the combined record, or a constant
         struct Part {
-            int base = 0;
-            const DbfField* field = nullptr;
+            bool field = false;
+            char type = 'C';
+            int length = 0;
+            size_t at = 0;
             std::string constant;
         };
         std::vector<Part> own;
-        size_t offset = 0;
+        size_t offset = 0, length = 0;
     };
     std::unique_ptr<DbfTable> source;
     std::vector<Joined> joins;
@@ -319,6 +317,22 @@ namespace {
 }
 
 }  // namespace
+
+void BandData::fill_joins(uint8_t* rec) const {
+    std::string key;
+    for (const Joined& j : joins) {
+        key.clear();
+        for (const Joined::Part& part : j.own) {
+            if (part.field) key += br_key_text(br_field_value(part.type, part.length, rec + part.at));
+            else key += part.constant;
+            key += '\x1f';
+        }
+        const auto it = j.rows.find(key);
+        uint8_t* dst = rec + j.offset;
+        if (it == j.rows.end()) std::fill(dst, dst + j.length, uint8_t(' '));
+        else std::copy(it->second.begin(), it->second.end(), dst);
+    }
+}
 
 int BandData::field_slot(const std::string& table_in, const std::string& field, const std::string& where) {
     const std::string src = def.report->source;
@@ -347,9 +361,9 @@ int BandData::field_slot(const std::string& table_in, const std::string& field, 
             }
         if (!joined) {
             // another table of the folder: its first live row
-            const std::string path = br_find_in(folder, table + ".DBF");
+            const std::string path = find_report_file(folder, table + ".DBF");
             if (path.empty()) br_fail_where(where, "no table " + table, "tidak ada tabel " + table);
-            auto t = br_open(table, path);
+            auto t = open_report_table(table, path);
             const int k = t->fieldIndex(field);
             if (k >= 0) {
                 found = true;
@@ -358,7 +372,7 @@ int BandData::field_slot(const std::string& table_in, const std::string& field, 
                 std::vector<uint8_t> buf(size_t(t->recordLength()));
                 for (uint32_t r = 1; r <= t->recordCount(); ++r) {
                     t->readRecord(r, buf.data());
-                    if (!br_live(*t, hapus, buf.data())) continue;
+                    if (!live_record(*t, hapus, buf.data())) continue;
                     const DbfField& f = t->fields()[size_t(k)];
                     slot.value = br_field_value(f.type, f.length, buf.data() + f.offset);
                     break;
@@ -380,7 +394,7 @@ void BandData::bind(BandExpr& e, Place place, int group, const std::string& wher
         case BandExpr::Op::Param: {
             int k = -1;
             for (size_t i = 0; i < def.parameters.size(); ++i)
-                if (br_upper(def.parameters[i].name) == br_upper(n.name)) k = int(i);
+                if (rt::ascii_upper(def.parameters[i].name) == rt::ascii_upper(n.name)) k = int(i);
             if (k < 0) br_fail_where(where, "no parameter " + n.name, "tidak ada parameter " + n.name);
             n.slot = k;
             break;
@@ -475,11 +489,11 @@ std::vector<Segment> BandData::compile_template(const std::string& text, Place p
             break;
         }
         const std::string inner = text.substr(i + 1, j - i - 1);
-        const std::string ui = br_upper(br_trim(inner));
+        const std::string ui = rt::ascii_upper(br_trim(inner));
         std::string summary;
         bool is_summary = false;
         for (int k = 0; k < kSummaryCount; ++k)
-            if (ui == br_upper(summary_name(SummaryText(k)))) {
+            if (ui == rt::ascii_upper(summary_name(SummaryText(k)))) {
                 is_summary = true;
                 summary = def.summary[size_t(k)];
             }
@@ -525,7 +539,7 @@ BValue br_param_value(const TemplateParameter& p) {
     }
     case 'D': return BValue::of_date(Date::fromDToS(p.value));
     case 'L': return BValue::of_logical(!p.value.empty() && (p.value[0] == 'T' || p.value[0] == 't'));
-    default: return BValue::of_text(br_rtrim(p.value));
+    default: return BValue::of_text(field_rtrim(p.value));
     }
 }
 
@@ -554,7 +568,7 @@ BValue br_eval(const BandExpr* e, const RowEnv& env) { return e ? e->eval(env) :
 void br_flags(CEntry& c, const std::string& flags) {
     std::string word;
     auto apply = [&](const std::string& w) {
-        const std::string u = br_upper(w);
+        const std::string u = rt::ascii_upper(w);
         if (u.empty()) return;
         if (u == "BOLD") c.bold = true;
         else if (u == "LARGE") c.large = true;
@@ -600,17 +614,20 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
     const std::string title = def.title();
     const std::string& srcname = def.report->source;
     const TemplateTable* st = def.table(srcname);
-    if (!st) br_fail_missing(srcname, srcname + ".DBF");
+    if (!st) fail_missing_table(srcname, srcname + ".DBF");
     const std::string location = st->location.empty() ? st->name + ".DBF" : st->location;
     const std::string path = resolve_table_file(src.folder, location);
-    if (path.empty()) br_fail_missing(srcname, location);
+    if (path.empty()) fail_missing_table(srcname, location);
     d->folder = src.folder;
     if (d->folder.empty()) {
         const size_t slash = path.find_last_of('/');
         d->folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     }
-    d->source = br_open(srcname, path);
-    d->record_length = size_t(d->source->recordLength());
+    d->source = open_report_table(srcname, path);
+    d->source_name = srcname;
+    d->source_path = path;
+    d->source_length = size_t(d->source->recordLength());
+    d->record_length = d->source_length;
 
     // the joined tables, each read once into its rows by key
     for (const TemplateJoin& j : st->joins) {
@@ -619,9 +636,9 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
         const size_t eq = j.table.find('=');
         jd.table = eq == std::string::npos ? j.table : br_trim(j.table.substr(0, eq));
         const std::string file = eq == std::string::npos ? j.table : br_trim(j.table.substr(eq + 1));
-        const std::string jpath = br_find_in(d->folder, file + ".DBF");
-        if (jpath.empty()) br_fail_missing(file, file + ".DBF");
-        jd.t = br_open(file, jpath);
+        const std::string jpath = find_report_file(d->folder, file + ".DBF");
+        if (jpath.empty()) fail_missing_table(file, file + ".DBF");
+        jd.t = open_report_table(file, jpath);
         const std::vector<std::string> own = br_split(j.field, '+');
         const std::vector<std::string> keys = br_split(j.key, '+');
         if (own.size() != keys.size())
@@ -634,7 +651,7 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
                 if (o[0] == '?') {
                     const TemplateParameter* p = nullptr;
                     for (const TemplateParameter& q : def.parameters)
-                        if (br_upper(q.name) == br_upper(br_trim(o.substr(1)))) p = &q;
+                        if (rt::ascii_upper(q.name) == rt::ascii_upper(br_trim(o.substr(1)))) p = &q;
                     if (!p)
                         throw PrintError("The join of " + j.table + " names no parameter " + o,
                                          "Join " + j.table + " menyebut parameter yang tidak ada " + o);
@@ -650,7 +667,7 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
                                          "Join " + j.table + " menyebut field yang tidak ada " + o);
                     v = BValue::of_number(*d);
                 }
-                jd.own.push_back(BandData::Joined::Part{0, nullptr, br_key_text(v)});
+                jd.own.push_back(BandData::Joined::Part{false, 'C', 0, 0, br_key_text(v)});
                 continue;
             }
             const size_t dot = o.find('.');
@@ -672,7 +689,8 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
             if (k < 0)
                 throw PrintError("The join of " + j.table + " names no field " + o,
                                  "Join " + j.table + " menyebut field yang tidak ada " + o);
-            jd.own.push_back(BandData::Joined::Part{int(base), &t->fields()[size_t(k)], {}});
+            const DbfField& kf = t->fields()[size_t(k)];
+            jd.own.push_back(BandData::Joined::Part{true, kf.type, kf.length, base + size_t(kf.offset), {}});
         }
         std::vector<int> key_fields;
         for (const std::string& k : keys) {
@@ -682,22 +700,18 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
                                  "Tabel " + j.table + " tidak memiliki field " + k + ": " + jpath);
             key_fields.push_back(f);
         }
-        const int jhapus = jd.t->fieldIndex("TGL_HAPUS");
-        std::vector<uint8_t> jbuf(size_t(jd.t->recordLength()));
-        const uint32_t jn = jd.t->recordCount();
-        for (uint32_t r = 1; r <= jn; ++r) {
-            jd.t->readRecordAhead(r, jbuf.data());
-            if (!br_live(*jd.t, jhapus, jbuf.data())) continue;
+        for_each_live_record(*jd.t, [&](uint32_t, const std::vector<uint8_t>& rec) {
             std::string key;
             for (int f : key_fields) {
                 const DbfField& df = jd.t->fields()[size_t(f)];
-                key += br_key_text(br_field_value(df.type, df.length, jbuf.data() + df.offset));
+                key += br_key_text(br_field_value(df.type, df.length, rec.data() + df.offset));
                 key += '\x1f';
             }
-            jd.rows.try_emplace(std::move(key), jbuf);
-        }
+            jd.rows.try_emplace(std::move(key), rec);
+        });
         jd.offset = d->record_length;
-        d->record_length += size_t(jd.t->recordLength());
+        jd.length = size_t(jd.t->recordLength());
+        d->record_length += jd.length;
         d->joins.push_back(std::move(jd));
     }
 
@@ -715,7 +729,7 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
         d->groups[g].new_page =
             d->compile(def.groups[g].new_page, Place::Plain, -1, "[Group " + def.groups[g].name + "] NewPage");
     }
-    d->default_decimals_from_head = !br_find_in(d->folder, "GLKONTRO.DBF").empty();
+    d->default_decimals_from_head = !find_report_file(d->folder, "GLKONTRO.DBF").empty();
     const BandExpr* head_decimals =
         d->default_decimals_from_head ? d->compile("{GLKONTRO.MU_DASAR_D}", Place::Plain, -1, "[Report]") : nullptr;
     for (const BandColumn& c : def.columns) {
@@ -851,7 +865,12 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
     const std::unordered_set<long long> allowed(src.accounts.begin(), src.accounts.end());
     std::vector<uint8_t> buf(d->record_length, uint8_t(' '));
     const uint32_t n = d->source->recordCount();
-    std::vector<std::vector<BValue>> sort_keys;
+    // the sort keys of the kept rows, row after row, as bytes in sort order (only
+    // while the rows are ordered)
+    const size_t nkeys = sort_exprs.size();
+    std::string sort_keys;
+    std::vector<size_t> key_ends;
+    std::vector<uint32_t>& recnos = d->order;
     RowEnv env(*d, nullptr);
     // Complete=: the keys of the kept rows; after the source, the rows it adds
     std::vector<const DbfField*> complete_keys;
@@ -864,12 +883,12 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
         complete_keys.push_back(&d->source->fields()[size_t(f)]);
     }
     std::unordered_set<std::string> kept_keys;
-    std::vector<std::vector<uint8_t>> added;
+    std::vector<std::vector<uint8_t>>& added = d->added;
     bool added_made = complete_keys.empty();
     for (uint32_t r = 1;; ++r) {
         if (r <= n) {
             d->source->readRecordAhead(r, buf.data());
-            if (!br_live(*d->source, hapus, buf.data())) continue;
+            if (!live_record(*d->source, hapus, buf.data())) continue;
         } else {
             if (!added_made) {
                 added = br_complete_rows(def.report->complete, d->folder, *d->source, complete_keys, kept_keys);
@@ -885,22 +904,7 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
                 fieldcodec::parseNumber(reinterpret_cast<const char*>(buf.data() + af.offset), af.length);
             if (!allowed.count((long long)id)) continue;
         }
-        for (const BandData::Joined& j : d->joins) {
-            std::string key;
-            for (const BandData::Joined::Part& part : j.own) {
-                if (part.field)
-                    key += br_key_text(br_field_value(part.field->type, part.field->length,
-                                                      buf.data() + part.base + part.field->offset));
-                else
-                    key += part.constant;
-                key += '\x1f';
-            }
-            const auto it = j.rows.find(key);
-            uint8_t* dst = buf.data() + j.offset;
-            const size_t jl = size_t(j.t->recordLength());
-            if (it == j.rows.end()) std::fill(dst, dst + jl, uint8_t(' '));
-            else std::copy(it->second.begin(), it->second.end(), dst);
-        }
+        d->fill_joins(buf.data());
         if (any_known) {
             const uint8_t* rec = buf.data();
             const auto& refs = selection.references();
@@ -930,11 +934,9 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
                 if (!br_eval(a, env).as_number().round(4).is_zero()) { all_zero = false; break; }
             if (all_zero) continue;
         }
-        if (!sort_exprs.empty()) {
-            std::vector<BValue> keys;
-            keys.reserve(sort_exprs.size());
-            for (const BandExpr* e : sort_exprs) keys.push_back(br_eval(e, env));
-            sort_keys.push_back(std::move(keys));
+        if (nkeys > 0) {
+            for (size_t k = 0; k < nkeys; ++k) br_sort_key(sort_keys, br_eval(sort_exprs[k], env), sort_desc[k]);
+            key_ends.push_back(sort_keys.size());
         }
         if (!complete_keys.empty()) {
             std::string key;
@@ -944,45 +946,35 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
             }
             kept_keys.insert(std::move(key));
         }
-        d->records.insert(d->records.end(), buf.begin(), buf.end());
+        recnos.push_back(r);
     }
-    const size_t rows = d->record_length ? d->records.size() / d->record_length : 0;
-    d->order.resize(rows);
-    for (size_t k = 0; k < rows; ++k) d->order[k] = uint32_t(k);
-    if (!sort_exprs.empty()) {
-        auto cmp = [&](const BValue& a, const BValue& b) {
-            using T = BValue::Type;
-            if (a.type == T::Empty || b.type == T::Empty) return int(a.type != T::Empty) - int(b.type != T::Empty);
-            if (a.type != b.type) return int(a.type) - int(b.type);
-            switch (a.type) {
-            case T::Text: {
-                const std::string x = br_rtrim(a.text), y = br_rtrim(b.text);
-                return x < y ? -1 : y < x ? 1 : 0;
-            }
-            case T::Number: return a.number < b.number ? -1 : b.number < a.number ? 1 : 0;
-            case T::Date: return a.date < b.date ? -1 : b.date < a.date ? 1 : 0;
-            case T::Logical: return int(a.logical) - int(b.logical);
-            default: return 0;
-            }
+    d->source_count = n;
+    for (const uint32_t r : recnos)
+        if (r <= n) d->last_record = std::max(d->last_record, r);
+    if (nkeys > 0 && recnos.size() > 1) {
+        auto key = [&](size_t k) {
+            const size_t from = k == 0 ? 0 : key_ends[k - 1];
+            return std::string_view(sort_keys).substr(from, key_ends[k] - from);
         };
-        std::stable_sort(d->order.begin(), d->order.end(), [&](uint32_t x, uint32_t y) {
-            const auto& a = sort_keys[x];
-            const auto& b = sort_keys[y];
-            for (size_t k = 0; k < a.size(); ++k) {
-                const int c = cmp(a[k], b[k]);
-                if (c != 0) return sort_desc[k] ? c > 0 : c < 0;
-            }
-            return false;
-        });
+        // rows that come in order already (a data set written in its print order) are not sorted
+        bool sorted = true;
+        for (size_t k = 1; k < recnos.size() && sorted; ++k) sorted = !(key(k) < key(k - 1));
+        if (!sorted) {
+            std::vector<uint32_t> perm(recnos.size());
+            for (size_t k = 0; k < perm.size(); ++k) perm[k] = uint32_t(k);
+            std::stable_sort(perm.begin(), perm.end(), [&](uint32_t x, uint32_t y) { return key(x) < key(y); });
+            std::vector<uint32_t> ordered(recnos.size());
+            for (size_t k = 0; k < perm.size(); ++k) ordered[k] = recnos[perm[k]];
+            recnos = std::move(ordered);
+        }
     }
-    // The rows are in memory: the tables are let go, so that a preview left open never
-    // keeps the next run from writing the report folder again.
+    std::string().swap(sort_keys);
+    std::vector<size_t>().swap(key_ends);
+    d->ascending = std::is_sorted(recnos.begin(), recnos.end());
+    // The tables are let go (the source is opened again while pages are laid out), so
+    // that a preview left open never keeps the next run from writing the report folder.
     d->source.reset();
-    for (BandData::Joined& j : d->joins) {
-        j.t.reset();
-        j.rows.clear();
-        j.own.clear();
-    }
+    for (BandData::Joined& j : d->joins) j.t.reset();
     return d;
 }
 
@@ -990,10 +982,40 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
 
 namespace {
 
+// The rows of the report in print order, read again from the source table.
+class RowReader {
+public:
+    explicit RowReader(const BandData& d) : d_(d) {
+        if (d.order.empty()) return;
+        t_ = open_report_table(d.source_name, d.source_path);
+        if (size_t(t_->recordLength()) != d.source_length || t_->recordCount() < d.last_record)
+            throw PrintError("The table " + d.source_name + " changed while the report was printed: " + d.source_path,
+                             "Tabel " + d.source_name + " berubah selama laporan dicetak: " + d.source_path);
+    }
+    // Reads the k-th row's combined record into `rec` (BandData::record_length bytes).
+    void read(size_t k, uint8_t* rec) {
+        const uint32_t r = d_.order[k];
+        if (r > d_.source_count) {
+            const std::vector<uint8_t>& a = d_.added[r - d_.source_count - 1];
+            std::copy(a.begin(), a.end(), rec);
+        } else if (d_.ascending) {
+            t_->readRecordAhead(r, rec);
+        } else {
+            t_->readRecord(r, rec);
+        }
+        d_.fill_joins(rec);
+    }
+
+private:
+    const BandData& d_;
+    std::unique_ptr<DbfTable> t_;
+};
+
 class Planner {
 public:
-    Planner(const BandData& d, const PageSetup& setup, const ReportData& head)
-        : d_(d), head_(head), setup_(setup), agg_values_(d.aggs.size()), env_(d, &agg_values_) {}
+    Planner(const BandData& d, const PageSetup& setup, const ReportData& head,
+            const std::function<void(std::vector<PageItem>&&)>& sink)
+        : d_(d), head_(head), setup_(setup), sink_(sink), agg_values_(d.aggs.size()), env_(d, &agg_values_) {}
 
     BandPages run();
 
@@ -1006,6 +1028,7 @@ private:
     const BandData& d_;
     const ReportData& head_;
     PageSetup setup_;
+    const std::function<void(std::vector<PageItem>&&)>& sink_;
     std::vector<BValue> agg_values_;
     std::vector<rt::Decimal> sums_;
     std::vector<long long> counts_;
@@ -1020,8 +1043,9 @@ private:
     bool captions_two_lines_ = false;
     bool parentheses_ = false;
 
-    // pages
+    // pages: the one being laid out
     BandPages out_;
+    std::vector<PageItem> page_;
     double y_ = 0, bottom_ = 0, footer_h_ = 0;
     int slot_ = 0, slots_ = 1;
     bool page_open_ = false;
@@ -1037,7 +1061,7 @@ private:
     void entry_items(const CEntry& e, Block& blk);
     void start_page();
     void finish_page();
-    void place(const Block& b);
+    void place(Block&& b);
     void new_form();
     void band(const CBand& b) {
         if (!b.present) return;
@@ -1147,7 +1171,7 @@ std::string Planner::format(const CColumn& c, const BValue& v) {
     case ColumnKind::Amount:
     case ColumnKind::Number: {
         if (v.type == BValue::Type::Empty) return {};
-        if (v.type == BValue::Type::Text) return br_rtrim(v.text);
+        if (v.type == BValue::Type::Text) return field_rtrim(v.text);
         int dec = def.kind == ColumnKind::Amount ? 2 : 0;
         if (c.decimals) dec = int(c.decimals->eval(env_).as_number().units() / rt::Decimal::kScale);
         dec = std::clamp(dec, 0, 4);
@@ -1190,11 +1214,11 @@ std::string Planner::seg_text(const std::vector<Segment>& segs) {
 std::vector<std::string> br_wrap(const std::string& text, int chars) {
     std::vector<std::string> out;
     chars = std::max(chars, 1);
-    std::string rest = br_rtrim(text);
+    std::string rest = field_rtrim(text);
     while (int(rest.size()) > chars) {
         size_t cut = rest.rfind(' ', size_t(chars));
         if (cut == std::string::npos || cut == 0) cut = size_t(chars);
-        out.push_back(br_rtrim(rest.substr(0, cut)));
+        out.push_back(field_rtrim(rest.substr(0, cut)));
         size_t next = cut;
         while (next < rest.size() && rest[next] == ' ') ++next;
         rest = rest.substr(next);
@@ -1330,14 +1354,14 @@ Planner::Block Planner::render(const CBand& b) {
 }
 
 void Planner::start_page() {
-    out_.pages.emplace_back();
+    page_.clear();
     page_open_ = true;
     slot_ = 0;
     slot_used_ = false;
     y_ = body_.top();
     const double slot_h = body_.height() / slots_;
     bottom_ = body_.top() + slot_h;
-    std::vector<PageItem>& items = out_.pages.back();
+    std::vector<PageItem>& items = page_;
     const bool english = d_.english;
     const BandReportDef& r = *d_.def.report;
     if (r.standard_header && !r.form) {
@@ -1369,7 +1393,7 @@ void Planner::start_page() {
     if (slots_ == 1) bottom_ = body_.bottom() - footer_h_;
     if (d_.page_header.present && (!d_.page_header.print || d_.page_header.print->eval(env_).truth())) {
         Block b = render(d_.page_header);
-        for (PageItem it : b.items) {
+        for (PageItem& it : b.items) {
             it.rect.translate(0, y_);
             items.push_back(std::move(it));
         }
@@ -1412,11 +1436,11 @@ void Planner::start_page() {
 
 void Planner::finish_page() {
     if (!page_open_) return;
-    std::vector<PageItem>& items = out_.pages.back();
+    std::vector<PageItem>& items = page_;
     double fy = body_.bottom() - footer_h_;
     if (d_.page_footer.present && (!d_.page_footer.print || d_.page_footer.print->eval(env_).truth())) {
         Block b = render(d_.page_footer);
-        for (PageItem it : b.items) {
+        for (PageItem& it : b.items) {
             it.rect.translate(0, fy);
             items.push_back(std::move(it));
         }
@@ -1428,6 +1452,9 @@ void Planner::finish_page() {
         fy += lh_;
     }
     page_open_ = false;
+    ++out_.page_count;
+    sink_(std::move(page_));
+    page_.clear();
 }
 
 void Planner::new_form() {
@@ -1448,7 +1475,7 @@ void Planner::new_form() {
     start_page();
 }
 
-void Planner::place(const Block& b) {
+void Planner::place(Block&& b) {
     if (!page_open_) start_page();
     if (y_ + b.height > bottom_ + 1e-6 && slot_used_) {
         if (slots_ > 1) new_form();
@@ -1457,10 +1484,9 @@ void Planner::place(const Block& b) {
             start_page();
         }
     }
-    std::vector<PageItem>& items = out_.pages.back();
-    for (PageItem it : b.items) {
+    for (PageItem& it : b.items) {
         it.rect.translate(0, y_);
-        items.push_back(std::move(it));
+        page_.push_back(std::move(it));
     }
     y_ += b.height;
     slot_used_ = true;
@@ -1517,11 +1543,17 @@ BandPages Planner::run() {
     const size_t ng = d_.groups.size();
     const bool form = d_.def.report->form;
     std::vector<BValue> prev_keys(ng), keys(ng);
-    env_.set(rows ? d_.row(0) : nullptr);
+    RowReader reader(d_);
+    // the row being printed and the one before it (its group footers are printed after it)
+    std::vector<uint8_t> bufs[2] = {std::vector<uint8_t>(d_.record_length, uint8_t(' ')),
+                                    std::vector<uint8_t>(d_.record_length, uint8_t(' '))};
+    if (rows) reader.read(0, bufs[0].data());
+    env_.set(rows ? bufs[0].data() : nullptr);
     start_page();
     band(d_.report_header);
     for (size_t r = 0; r < rows; ++r) {
-        const uint8_t* rec = d_.row(r);
+        uint8_t* rec = bufs[r & 1].data();
+        if (r > 0) reader.read(r, rec);
         env_.set(rec);
         for (size_t g = 0; g < ng; ++g) keys[g] = br_eval(d_.groups[g].by, env_);
         size_t changed = r == 0 ? 0 : ng;
@@ -1568,7 +1600,7 @@ BandPages Planner::run() {
                                    d_.english ? "(no records)" : "(tidak ada data)", PageItem::Align::Left, false,
                                    PageItem::Rule::None, font_});
         b.height = lh_;
-        place(b);
+        place(std::move(b));
     }
     finish_page();
     return std::move(out_);
@@ -1576,8 +1608,9 @@ BandPages Planner::run() {
 
 }  // namespace
 
-BandPages plan_band_pages(const BandData& data, const PageSetup& setup, const ReportData& head) {
-    return Planner(data, setup, head).run();
+BandPages plan_band_pages(const BandData& data, const PageSetup& setup, const ReportData& head,
+                          const std::function<void(std::vector<PageItem>&&)>& page) {
+    return Planner(data, setup, head, page).run();
 }
 
 }  // namespace print

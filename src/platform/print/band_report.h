@@ -2,9 +2,12 @@
 
 // The banded layout of a report (README.md beside this file): the rows of the
 // source table with their joined rows, filtered, sorted and grouped, printed
-// through the report's bands into pages. `load_band_data` reads the rows once;
-// `plan_band_pages` lays them out for a page setup.
+// through the report's bands into pages. `load_band_data` selects and orders
+// the rows once, keeping their record numbers (and the joined tables by key);
+// `plan_band_pages` lays them out for a page setup, reading each row again from
+// the source table as it is printed, and hands over one page at a time.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,12 +33,16 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& source);
 struct BandPages {
     Orientation orientation = Orientation::Portrait;  // landscape when the too-wide rule turned the page
     double font_points = 8;                           // the body font after the too-wide rule
-    std::vector<std::vector<PageItem>> pages;
+    int page_count = 0;
 };
 
-// The pages of the report on a page setup, with the page header's company,
-// title and print date. Text "\x01P" and "\x01N" in an item stand for the page
-// number and the page count. Throws PrintError when the margins leave no room.
-BandPages plan_band_pages(const BandData& data, const PageSetup& setup, const ReportData& head);
+// Lays out the report on a page setup, with the page header's company, title
+// and print date, and hands each page's items to `page` as soon as the page is
+// full (the items are the receiver's; nothing of a page is kept after it).
+// Text "\x01P" and "\x01N" in an item stand for the page number and the page
+// count. Throws PrintError when the margins leave no room or the source table
+// cannot be read again.
+BandPages plan_band_pages(const BandData& data, const PageSetup& setup, const ReportData& head,
+                          const std::function<void(std::vector<PageItem>&&)>& page);
 
 }  // namespace print

@@ -10,10 +10,12 @@
 
 #include "platform/print/band_report.h"
 #include "platform/print/report_captions.h"
+#include "platform/print/report_rows.h"
 #include "platform/print/selection_formula.h"
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/number_text.h"
+#include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/fieldcodec.h"
 
@@ -21,23 +23,6 @@ namespace print {
 
 namespace {
 
-std::string rd_upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
-
-std::string rd_rtrim(std::string_view s) {
-    size_t n = s.size();
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-    return std::string(s.substr(0, n));
-}
-
-std::string rd_trim(std::string_view s) {
-    size_t b = 0;
-    while (b < s.size() && s[b] == ' ') ++b;
-    return rd_rtrim(s.substr(b));
-}
 
 // The text after the last backslash or slash.
 std::string rd_file_name(const std::string& path) {
@@ -45,17 +30,6 @@ std::string rd_file_name(const std::string& path) {
     return k == std::string::npos ? path : path.substr(k + 1);
 }
 
-// A file of a folder found without regard to case ("" when none).
-std::string rd_find_in(const QString& folder, const std::string& name) {
-    if (name.empty()) return {};
-    const QString wanted = QString::fromStdString(cp1252::to_utf8(name));
-    const QString direct = QDir(folder).filePath(wanted);
-    if (QFileInfo(direct).isFile()) return direct.toStdString();
-    const QStringList entries = QDir(folder).entryList(QDir::Files);
-    for (const QString& e : entries)
-        if (e.compare(wanted, Qt::CaseInsensitive) == 0) return QDir(folder).filePath(e).toStdString();
-    return {};
-}
 
 // Exact digits of a numeric field's text (no binary rounding on the way).
 rt::DecimalDigits rd_digits_of(std::string_view text, int decimals) {
@@ -155,19 +129,6 @@ std::optional<Value> rd_value(const DbfField& f, const uint8_t* rec) {
     }
 }
 
-bool rd_live(const DbfTable& t, int hapus, const uint8_t* rec) {
-    if (rec[0] == '*') return false;
-    if (hapus < 0) return true;
-    const DbfField& f = t.fields()[size_t(hapus)];
-    for (int k = 0; k < f.length; ++k)
-        if (rec[f.offset + k] != ' ' && rec[f.offset + k] != 0) return false;
-    return true;
-}
-
-[[noreturn]] void rd_fail_missing(const std::string& name, const std::string& where) {
-    throw PrintError("The table " + name + " of the report was not found: " + where,
-                     "Tabel " + name + " dari laporan tidak ditemukan: " + where);
-}
 
 // The head table's company name (ATASNAMA as report processing writes it, NAMA in
 // older folders) and the caption of the reported period (UTK_LAP_C); "" for what
@@ -181,7 +142,7 @@ struct RdHead {
 RdHead rd_head(const std::string& folder) {
     RdHead h;
     if (folder.empty()) return h;
-    const std::string path = rd_find_in(QString::fromStdString(folder), "GLKONTRO.DBF");
+    const std::string path = find_report_file(folder, "GLKONTRO.DBF");
     if (path.empty()) return h;
     try {
         auto t = DbfTable::open(path, OpenOptions{OpenMode::Shared, true});
@@ -194,11 +155,11 @@ RdHead rd_head(const std::string& folder) {
         const uint32_t n = t->recordCount();
         auto text = [&](int k) {
             const DbfField& f = t->fields()[size_t(k)];
-            return rd_trim(std::string_view(reinterpret_cast<const char*>(buf.data() + f.offset), size_t(f.length)));
+            return field_trim(std::string_view(reinterpret_cast<const char*>(buf.data() + f.offset), size_t(f.length)));
         };
         for (uint32_t r = 1; r <= n; ++r) {
             t->readRecord(r, buf.data());
-            if (!rd_live(*t, hapus, buf.data())) continue;
+            if (!live_record(*t, hapus, buf.data())) continue;
             if (nama >= 0) h.company = text(nama);
             if (period >= 0) h.period = text(period);
             if (language >= 0) {
@@ -222,7 +183,7 @@ std::string rd_join_key(const DbfField& f, const uint8_t* rec) {
         return buf;
     }
     if (f.type == 'I') return std::to_string(int32_t(fieldcodec::le32(rec + f.offset))) + ".0000";
-    return rd_rtrim(std::string_view(p, size_t(f.length)));
+    return field_rtrim(std::string_view(p, size_t(f.length)));
 }
 
 // A joined table: its fields and, by key, the first live row holding that key.
@@ -236,13 +197,7 @@ struct RdJoined {
 
 void rd_load_table(ReportTable& out, const TemplateTable* def, const std::string& path,
                    const SelectionFormula& selection, bool english, const std::vector<long long>& accounts) {
-    std::unique_ptr<DbfTable> t;
-    try {
-        t = DbfTable::open(path, OpenOptions{OpenMode::Shared, true});
-    } catch (const std::exception& e) {
-        throw PrintError("The table " + out.name + " of the report cannot be read: " + e.what(),
-                         "Tabel " + out.name + " dari laporan tidak dapat dibaca: " + e.what());
-    }
+    std::unique_ptr<DbfTable> t = open_report_table(out.name, path);
     out.path = path;
     out.record_length = t->recordLength();
     // The joined tables, each read once into its rows by key.
@@ -256,26 +211,16 @@ void rd_load_table(ReportTable& out, const TemplateTable* def, const std::string
             if (jd.own_field < 0)
                 throw PrintError("The table " + out.name + " has no field " + j.field + ": " + path,
                                  "Tabel " + out.name + " tidak memiliki field " + j.field + ": " + path);
-            const std::string jpath = rd_find_in(QString::fromStdString(dir.empty() ? "." : dir), j.table + ".DBF");
-            if (jpath.empty()) rd_fail_missing(j.table, j.table + ".DBF");
-            try {
-                jd.table = DbfTable::open(jpath, OpenOptions{OpenMode::Shared, true});
-            } catch (const std::exception& e) {
-                throw PrintError("The table " + j.table + " of the report cannot be read: " + e.what(),
-                                 "Tabel " + j.table + " dari laporan tidak dapat dibaca: " + e.what());
-            }
+            const std::string jpath = find_report_file(dir.empty() ? "." : dir, j.table + ".DBF");
+            if (jpath.empty()) fail_missing_table(j.table, j.table + ".DBF");
+            jd.table = open_report_table(j.table, jpath);
             const int key = jd.table->fieldIndex(j.key);
             if (key < 0)
                 throw PrintError("The table " + j.table + " has no field " + j.key + ": " + jpath,
                                  "Tabel " + j.table + " tidak memiliki field " + j.key + ": " + jpath);
-            const int jhapus = jd.table->fieldIndex("TGL_HAPUS");
-            std::vector<uint8_t> jbuf(size_t(jd.table->recordLength()));
-            const uint32_t jn = jd.table->recordCount();
-            for (uint32_t r = 1; r <= jn; ++r) {
-                jd.table->readRecordAhead(r, jbuf.data());
-                if (!rd_live(*jd.table, jhapus, jbuf.data())) continue;
-                jd.rows.try_emplace(rd_join_key(jd.table->fields()[size_t(key)], jbuf.data()), jbuf);
-            }
+            for_each_live_record(*jd.table, [&](uint32_t, const std::vector<uint8_t>& rec) {
+                jd.rows.try_emplace(rd_join_key(jd.table->fields()[size_t(key)], rec.data()), rec);
+            });
             jd.offset = out.record_length;
             out.record_length += jd.table->recordLength();
             joined.push_back(std::move(jd));
@@ -355,7 +300,7 @@ void rd_load_table(ReportTable& out, const TemplateTable* def, const std::string
     out.records.reserve(size_t(n) * len);
     for (uint32_t r = 1; r <= n; ++r) {
         t->readRecordAhead(r, buf.data());
-        if (!rd_live(*t, hapus, buf.data())) continue;
+        if (!live_record(*t, hapus, buf.data())) continue;
         if (account_field >= 0) {
             const DbfField& af = t->fields()[size_t(account_field)];
             const double id = fieldcodec::parseNumber(reinterpret_cast<const char*>(buf.data() + af.offset), af.length);
@@ -392,7 +337,7 @@ void rd_load_table(ReportTable& out, const TemplateTable* def, const std::string
             const std::string_view text(reinterpret_cast<const char*>(buf.data() + c.offset), size_t(c.length));
             try {
                 std::optional<rt::Decimal> v;
-                if (c.type == 'N' || c.type == 'F') v = rt::Decimal::parse(rd_trim(text));
+                if (c.type == 'N' || c.type == 'F') v = rt::Decimal::parse(field_trim(text));
                 else if (c.type == 'I') v = rt::Decimal(int32_t(fieldcodec::le32(buf.data() + c.offset)));
                 if (v) *out.totals[k] += *v;
             } catch (const std::exception&) {
@@ -417,24 +362,24 @@ std::string ReportTable::cell_text(size_t row, size_t column) const {
     const uint8_t* rec = records.data() + row * size_t(record_length);
     const char* p = reinterpret_cast<const char*>(rec + c.offset);
     switch (c.type) {
-    case 'C': return rd_rtrim(std::string_view(p, size_t(c.length)));
+    case 'C': return field_rtrim(std::string_view(p, size_t(c.length)));
     case 'N': case 'F': {
         const std::string_view text(p, size_t(c.length));
-        if (rd_trim(text).empty()) return {};
+        if (field_trim(text).empty()) return {};
         if (text.find('*') != std::string_view::npos) return std::string(size_t(c.width), '*');
-        return rd_trim(rt::transform(rd_digits_of(text, c.decimals), rd_picture(rd_int_digits(c), c.decimals)));
+        return field_trim(rt::transform(rd_digits_of(text, c.decimals), rd_picture(rd_int_digits(c), c.decimals)));
     }
     case 'I':
-        return rd_trim(rt::transform(double(int32_t(fieldcodec::le32(rec + c.offset))), rd_picture(11, 0)));
+        return field_trim(rt::transform(double(int32_t(fieldcodec::le32(rec + c.offset))), rd_picture(11, 0)));
     case 'Y': {
         int64_t units = 0;
         std::memcpy(&units, p, 8);
-        return rd_trim(rt::transform(double(units) / 10000.0, rd_picture(15, 4)));
+        return field_trim(rt::transform(double(units) / 10000.0, rd_picture(15, 4)));
     }
     case 'B': {
         double v = 0;
         std::memcpy(&v, p, 8);
-        return rd_trim(rt::transform(v, rd_picture(15, c.decimals)));
+        return field_trim(rt::transform(v, rd_picture(15, c.decimals)));
     }
     case 'D': return rt::dtoc(Date::fromDToS(std::string(p, 8)));
     case 'T': {
@@ -454,9 +399,9 @@ std::string ReportTable::cell_text(size_t row, size_t column) const {
             if (columns[k].type == 'M') ++m;
         const std::string& text = memo_texts[row * size_t(memo_columns) + m];
         std::string line = text.substr(0, text.find_first_of("\r\n"));
-        return rd_rtrim(line);
+        return field_rtrim(line);
     }
-    default: return rd_rtrim(std::string_view(p, size_t(c.length)));
+    default: return field_rtrim(std::string_view(p, size_t(c.length)));
     }
 }
 
@@ -467,17 +412,63 @@ std::string ReportTable::total_text(size_t column) const {
     const int dec = std::min(rd_shown_decimals(c), 4);
     const std::string plain = totals[column]->text(dec);
     // A total may need more digits than one field: three more places.
-    return rd_trim(rt::transform(rd_digits_of(plain, dec), rd_picture(rd_int_digits(c) + 3, dec)));
+    return field_trim(rt::transform(rd_digits_of(plain, dec), rd_picture(rd_int_digits(c) + 3, dec)));
+}
+
+std::string find_report_file(const std::string& folder, const std::string& name) {
+    if (name.empty()) return {};
+    const QDir dir(QString::fromStdString(folder.empty() ? std::string(".") : folder));
+    const QString wanted = QString::fromStdString(cp1252::to_utf8(name));
+    const QString direct = dir.filePath(wanted);
+    if (QFileInfo(direct).isFile()) return direct.toStdString();
+    const QStringList entries = dir.entryList(QDir::Files);
+    for (const QString& e : entries)
+        if (e.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(e).toStdString();
+    return {};
+}
+
+std::unique_ptr<DbfTable> open_report_table(const std::string& name, const std::string& path) {
+    try {
+        return DbfTable::open(path, OpenOptions{OpenMode::Shared, true});
+    } catch (const std::exception& e) {
+        throw PrintError("The table " + name + " of the report cannot be read: " + e.what(),
+                         "Tabel " + name + " dari laporan tidak dapat dibaca: " + e.what());
+    }
+}
+
+void fail_missing_table(const std::string& name, const std::string& where) {
+    throw PrintError("The table " + name + " of the report was not found: " + where,
+                     "Tabel " + name + " dari laporan tidak ditemukan: " + where);
+}
+
+bool live_record(const DbfTable& t, int hapus, const uint8_t* rec) {
+    if (rec[0] == '*') return false;
+    if (hapus < 0) return true;
+    const DbfField& f = t.fields()[size_t(hapus)];
+    for (int k = 0; k < f.length; ++k)
+        if (rec[f.offset + k] != ' ' && rec[f.offset + k] != 0) return false;
+    return true;
+}
+
+std::string field_rtrim(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string field_trim(std::string_view s) {
+    size_t b = 0;
+    while (b < s.size() && s[b] == ' ') ++b;
+    return field_rtrim(s.substr(b));
 }
 
 std::string resolve_table_file(const std::string& folder, const std::string& location) {
     const std::string name = rd_file_name(location);
-    if (!folder.empty()) return rd_find_in(QString::fromStdString(folder), name);
+    if (!folder.empty()) return find_report_file(folder, name);
     std::string native = location;
     std::replace(native.begin(), native.end(), '\\', '/');
     const size_t k = native.find_last_of('/');
-    const QString dir = k == std::string::npos ? QStringLiteral(".") : QString::fromStdString(native.substr(0, k));
-    return rd_find_in(dir, name);
+    return find_report_file(k == std::string::npos ? std::string(".") : native.substr(0, k), name);
 }
 
 std::string parameter_text(char kind, const std::string& value, bool english) {
@@ -485,13 +476,13 @@ std::string parameter_text(char kind, const std::string& value, bool english) {
     case 'D': return rt::dtoc(Date::fromDToS(value));
     case 'L': return rd_logical_text(value.empty() ? 'F' : value[0], english);
     case 'N': {
-        const std::string v = rd_trim(value);
+        const std::string v = field_trim(value);
         const size_t point = v.find('.');
         const int dec = point == std::string::npos ? 0 : int(v.size() - point - 1);
         const rt::DecimalDigits d = rd_digits_of(v, dec);
-        return rd_trim(rt::transform(d, rd_picture(int(d.integer.size()), dec)));
+        return field_trim(rt::transform(d, rd_picture(int(d.integer.size()), dec)));
     }
-    default: return rd_rtrim(value);
+    default: return field_rtrim(value);
     }
 }
 
@@ -530,10 +521,10 @@ ReportData load_report_data(const ReportSource& given) {
     if (!source.def.tables.empty()) {
         for (const TemplateTable& tt : source.def.tables) {
             ReportTable t;
-            t.name = rd_upper(tt.name);
+            t.name = rt::ascii_upper(tt.name);
             const std::string location = tt.location.empty() ? tt.name + ".DBF" : tt.location;
             const std::string path = resolve_table_file(source.folder, location);
-            if (path.empty()) rd_fail_missing(t.name, location);
+            if (path.empty()) fail_missing_table(t.name, location);
             rd_load_table(t, &tt, path, selection, source.english, source.accounts);
             data.tables.push_back(std::move(t));
         }
@@ -544,7 +535,7 @@ ReportData load_report_data(const ReportSource& given) {
     for (const QString& f : files) {
         if (!f.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive)) continue;
         ReportTable t;
-        t.name = rd_upper(cp1252::from_utf8(f.left(f.size() - 4).toStdString()));
+        t.name = rt::ascii_upper(cp1252::from_utf8(f.left(f.size() - 4).toStdString()));
         rd_load_table(t, nullptr, QDir(QString::fromStdString(source.folder)).filePath(f).toStdString(),
                       selection, source.english, source.accounts);
         data.tables.push_back(std::move(t));

@@ -99,7 +99,7 @@ bool Report::set_param(const std::string& name, const Value& value) {
     return true;
 }
 
-std::shared_ptr<ReportLayout> Report::layout(bool english) const {
+std::shared_ptr<ReportLayout> Report::layout(bool english, ReportLayout::Pages pages) const {
     if (language == 1) english = false;
     if (language == 2) english = true;
     ReportSource src;
@@ -111,7 +111,7 @@ std::shared_ptr<ReportLayout> Report::layout(bool english) const {
     src.english = english;
     src.accounts = accounts;
     auto data = std::make_shared<ReportData>(load_report_data(src));
-    return std::make_shared<ReportLayout>(std::move(data), page_setup());
+    return std::make_shared<ReportLayout>(std::move(data), page_setup(), pages);
 }
 
 void Report::print_out(int copies, bool english) const {
@@ -124,7 +124,7 @@ void Report::print_out(int copies, bool english) const {
                              "Tidak ada printer terpasang: tidak ada yang dicetak.");
         target = *def;
     }
-    const std::shared_ptr<ReportLayout> l = layout(english);
+    const std::shared_ptr<ReportLayout> l = layout(english, ReportLayout::Pages::Streamed);
     if (is_pdf_file(target)) {
         // the PDF file choice: the preview's pages, once, into the file
         write_pdf(*l, QString::fromStdString(target.port), QString::fromStdString(def_.title()));
@@ -134,7 +134,7 @@ void Report::print_out(int copies, bool english) const {
 }
 
 void Report::export_pdf(const std::string& native_pdf, bool english) const {
-    const std::shared_ptr<ReportLayout> l = layout(english);
+    const std::shared_ptr<ReportLayout> l = layout(english, ReportLayout::Pages::Streamed);
     write_pdf(*l, QString::fromStdString(native_pdf), QString::fromStdString(def_.title()));
 }
 

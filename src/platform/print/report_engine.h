@@ -94,7 +94,8 @@ public:
     int language = 0;
     // The user's account list the output is cut to (ReportSource::accounts).
     std::vector<long long> accounts;
-    std::shared_ptr<ReportLayout> layout(bool english) const;
+    // The laid-out report (a streamed one for output that goes through its pages once).
+    std::shared_ptr<ReportLayout> layout(bool english, ReportLayout::Pages pages = ReportLayout::Pages::Kept) const;
     // Prints copies of the report on the selected printer (the default one when
     // none is selected). Throws PrintError, also when no printer is installed.
     void print_out(int copies, bool english) const;

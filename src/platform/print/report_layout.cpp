@@ -8,10 +8,10 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 
 #include "platform/print/band_report.h"
+#include "platform/print/pdf_file.h"
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/date_text.h"
 
@@ -32,6 +32,17 @@ QFont lay_font(bool bold) {
     return f;
 }
 
+// The page number and count put into a banded page's texts.
+void lay_page_numbers(std::vector<PageItem>& items, int page, int count) {
+    const std::string p = std::to_string(page + 1), n = std::to_string(count);
+    for (PageItem& it : items) {
+        if (it.text.find('\x01') == std::string::npos) continue;
+        size_t k;
+        while ((k = it.text.find("\x01P")) != std::string::npos) it.text.replace(k, 2, p);
+        while ((k = it.text.find("\x01N")) != std::string::npos) it.text.replace(k, 2, n);
+    }
+}
+
 }  // namespace
 
 PageSetup PageSetup::of(const TemplateDef& def) {
@@ -47,13 +58,16 @@ PageSetup PageSetup::of(const TemplateDef& def) {
     return s;
 }
 
-ReportLayout::ReportLayout(std::shared_ptr<const ReportData> data, const PageSetup& setup)
+ReportLayout::ReportLayout(std::shared_ptr<const ReportData> data, const PageSetup& setup, Pages pages)
     : data_(std::move(data)), setup_(setup) {
     if (data_->band) {
-        BandPages bp = plan_band_pages(*data_->band, setup_, *data_);
         band_ = true;
+        streamed_ = pages == Pages::Streamed;
+        const BandPages bp = plan_band_pages(*data_->band, setup_, *data_, [&](std::vector<PageItem>&& items) {
+            if (!streamed_) band_pages_.push_back(std::move(items));
+        });
+        band_count_ = bp.page_count;
         setup_.orientation = bp.orientation;
-        band_pages_ = std::move(bp.pages);
         QSizeF size = setup_.page_size.size(QPageSize::Point);
         if (setup_.orientation == Orientation::Landscape) size.transpose();
         page_pt_ = size;
@@ -176,13 +190,15 @@ std::vector<PageItem> ReportLayout::page_items(int page) const {
     std::vector<PageItem> items;
     if (page < 0 || page >= page_count()) return items;
     if (band_) {
-        items = band_pages_[size_t(page)];
-        const std::string p = std::to_string(page + 1), n = std::to_string(page_count());
-        for (PageItem& it : items) {
-            size_t k;
-            while ((k = it.text.find("\x01P")) != std::string::npos) it.text.replace(k, 2, p);
-            while ((k = it.text.find("\x01N")) != std::string::npos) it.text.replace(k, 2, n);
+        if (!streamed_) {
+            items = band_pages_[size_t(page)];
+        } else {
+            int at = 0;
+            plan_band_pages(*data_->band, setup_, *data_, [&](std::vector<PageItem>&& p) {
+                if (at++ == page) items = std::move(p);
+            });
         }
+        lay_page_numbers(items, page, page_count());
         return items;
     }
     double y = body_.top();
@@ -240,6 +256,19 @@ std::vector<PageItem> ReportLayout::page_items(int page) const {
     return items;
 }
 
+void ReportLayout::for_each_page(const std::function<void(int, const std::vector<PageItem>&)>& fn) const {
+    if (band_ && streamed_) {
+        int at = 0;
+        const int count = page_count();
+        plan_band_pages(*data_->band, setup_, *data_, [&](std::vector<PageItem>&& items) {
+            lay_page_numbers(items, at, count);
+            fn(at++, items);
+        });
+        return;
+    }
+    for (int p = 0; p < page_count(); ++p) fn(p, page_items(p));
+}
+
 QString ReportLayout::page_text(int page) const {
     QString out;
     for (const PageItem& item : page_items(page)) {
@@ -287,11 +316,14 @@ int ReportLayout::find_page(const QString& text, int from) const {
 }
 
 void ReportLayout::paint_page(QPainter& painter, int page, double dpi) const {
+    paint_items(painter, page_items(page), dpi);
+}
+
+void ReportLayout::paint_items(QPainter& painter, const std::vector<PageItem>& items, double dpi) const {
     const double s = dpi / 72.0;
     QPen pen(Qt::black);
     pen.setWidthF(0.5 * s);
     painter.setPen(pen);
-    const std::vector<PageItem> items = page_items(page);
 
     // With a fixed-pitch font every character advances exactly one planned
     // character width (letter spacing makes up the difference), so the cells
@@ -450,14 +482,14 @@ void lay_paint_all(const ReportLayout& layout, QPagedPaintDevice& device, double
     QPainter painter;
     if (!painter.begin(&device))
         throw PrintError("The output could not be started.", "Keluaran tidak dapat dimulai.");
-    for (int p = 0; p < layout.page_count(); ++p) {
+    layout.for_each_page([&](int p, const std::vector<PageItem>& items) {
         if (p > 0 && !device.newPage()) {
             painter.end();
             throw PrintError("The output stopped at page " + std::to_string(p + 1) + ".",
                              "Keluaran berhenti pada halaman " + std::to_string(p + 1) + ".");
         }
-        layout.paint_page(painter, p, dpi);
-    }
+        layout.paint_items(painter, items, dpi);
+    });
     if (!painter.end())
         throw PrintError("The output could not be finished.", "Keluaran tidak dapat diselesaikan.");
 }
@@ -473,16 +505,9 @@ QPageLayout lay_page_layout(const ReportLayout& layout) {
 
 void write_pdf(const ReportLayout& layout, const QString& path, const QString& title) {
     {
-        QPdfWriter writer(path);
-        writer.setTitle(title);
-        writer.setResolution(600);
-        writer.setPageLayout(lay_page_layout(layout));
-        try {
-            lay_paint_all(layout, writer, writer.resolution());
-        } catch (const PrintError&) {
-            throw PrintError("The PDF file could not be written: " + cp1252::from_utf8(path.toStdString()),
-                             "File PDF tidak dapat ditulis: " + cp1252::from_utf8(path.toStdString()));
-        }
+        PdfFile pdf(path, title);
+        layout.for_each_page([&](int, const std::vector<PageItem>& items) { pdf.add_page(items, layout.page_points()); });
+        pdf.finish();
     }
     QFile check(path);
     if (!check.exists() || check.size() == 0)

@@ -11,6 +11,7 @@
 // is a fixed-pitch font of 8 points; a text wider than its column (a font wider
 // than planned, a column wider than the page) is narrowed to fit, never cut.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,17 +58,26 @@ public:
     static constexpr double kCharPoints = 4.8;  // advance of one character of the font
     static constexpr double kGapChars = 2.0;    // between two columns
 
+    // What a banded report keeps of its pages: every page (a preview pages back and
+    // forth), or only their count, for output that goes through the pages once
+    // (PDF, printer): each page is then laid out again as it is written.
+    enum class Pages { Kept, Streamed };
+
     // Plans the pages. Throws PrintError when the margins leave no room for a
     // header and one line.
-    ReportLayout(std::shared_ptr<const ReportData> data, const PageSetup& setup);
+    ReportLayout(std::shared_ptr<const ReportData> data, const PageSetup& setup, Pages pages = Pages::Kept);
 
-    int page_count() const { return band_ ? int(band_pages_.size()) : int(pages_.size()); }
+    int page_count() const { return band_ ? band_count_ : int(pages_.size()); }
     QSizeF page_points() const { return page_pt_; }
     const ReportData& data() const { return *data_; }
     const PageSetup& setup() const { return setup_; }
 
-    // The items of page 0 .. page_count() - 1.
+    // The items of page 0 .. page_count() - 1. (A streamed banded layout lays out
+    // the pages before it again.)
     std::vector<PageItem> page_items(int page) const;
+    // Hands every page's items to `fn` in order (page number from 0), one page at
+    // a time: a streamed banded layout holds only the page being written.
+    void for_each_page(const std::function<void(int page, const std::vector<PageItem>& items)>& fn) const;
     // The texts of a page, one item a line.
     QString page_text(int page) const;
     // The page in reading order: one text per printed line (items of one top
@@ -80,6 +90,8 @@ public:
     // Draws a page on a painter whose device has `dpi` dots per inch, the page's
     // top left corner at the painter's origin.
     void paint_page(QPainter& painter, int page, double dpi) const;
+    // The same for a page's items (from page_items or for_each_page).
+    void paint_items(QPainter& painter, const std::vector<PageItem>& items, double dpi) const;
     // A page drawn on a white image at a resolution.
     QImage render_page(int page, double dpi) const;
 
@@ -107,13 +119,15 @@ private:
     int lines_per_page_ = 0;
     // The banded layout's pages (band_report.h), when the report is banded.
     bool band_ = false;
-    std::vector<std::vector<PageItem>> band_pages_;
+    bool streamed_ = false;
+    int band_count_ = 0;
+    std::vector<std::vector<PageItem>> band_pages_;  // kept pages
 
     std::vector<PageItem> header_items(int page, double& y) const;
 };
 
-// Writes every page of the layout to a PDF file. Throws PrintError when the file
-// cannot be written.
+// Writes every page of the layout to a PDF file (pdf_file.h), one page at a time.
+// Throws PrintError when the file cannot be written.
 void write_pdf(const ReportLayout& layout, const QString& path, const QString& title);
 
 // Prints every page of the layout on a printer that is set up already (page

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "platform/print/band_expr.h"
 #include "platform/print/report_data.h"
@@ -218,6 +220,91 @@ TEST_F(BandReportTest, TooWideColumnsWrapNarrowThenTurnThePage) {
     layout = lay_out(def);  // too wide everywhere: narrower than the floor, never split
     EXPECT_EQ(layout->setup().orientation, Orientation::Landscape);
     EXPECT_EQ(layout->page_count(), 1);
+}
+
+// Many rows over many pages, grouped, with page-footer sums and a new page per
+// group: a layout made for output (each page laid out again as it is written)
+// gives every page exactly as the preview's layout keeps it, and the PDF holds
+// every page's text.
+TEST_F(BandReportTest, StreamedPagesEqualTheKeptPagesAndReachThePdf) {
+    std::vector<printfix::Row> rows;
+    for (int r = 0; r < 700; ++r)
+        rows.push_back(printfix::Row{{Value(1 + r % 3), Value(Date::fromYmd(2025, 1 + r % 12, 1 + r % 28)),
+                                      Value("Baris " + std::to_string(r)),
+                                      Value(r % 2 == 0), Value(std::to_string(r * 1000 + 1))},
+                                     r % 97 == 5});
+    printfix::make_table(dir_.file("GLLINES.DBF"),
+                         {{"PERKIR_ID", 'N', 6, 0}, {"TANGGAL", 'D', 8, 0}, {"CATATAN", 'C', 40, 0},
+                          {"DEBET", 'L', 1, 0}, {"NILAI", 'N', 19, 4}},
+                         rows);
+    printfix::make_table(dir_.file("GLPERKIR.DBF"),
+                         {{"ID", 'N', 6, 0}, {"KODE", 'C', 5, 0}, {"NAMA", 'C', 20, 0}, {"GRP", 'N', 2, 0},
+                          {"KONTRO", 'N', 1, 0}, {"AWAL", 'N', 19, 4}},
+                         {printfix::Row{{Value(1), Value("11100"), Value("Kas"), Value(1), Value(1), Value("1000")}},
+                          printfix::Row{{Value(2), Value("11200"), Value("Bank"), Value(1), Value(1), Value("0")}},
+                          printfix::Row{{Value(3), Value("11300"), Value("Giro (caf\xe9) \\ 2"), Value(1), Value(1), Value("5")}}});
+    std::string text = kLedger;
+    text.replace(text.find("Sort={TANGGAL}"), 14, "Sort={TANGGAL}|Desc\nSort={CATATAN}");
+    text += "[Band PageFooter]\nCells=|NOTE='Halaman ini'|DEB=sum(if({DEBET}, {NILAI}, 0))\n";
+    TemplateDef def = parse_template(text, "ledger.rpt");
+    def.groups[0].new_page = "true";
+    ReportSource src;
+    src.def = def;
+    src.folder = dir_.path();
+    src.print_date = Date::fromYmd(2025, 2, 1);
+    auto data = std::make_shared<ReportData>(load_report_data(src));
+    const ReportLayout kept(data, PageSetup::of(def));
+    const ReportLayout streamed(data, PageSetup::of(def), ReportLayout::Pages::Streamed);
+    ASSERT_GT(kept.page_count(), 6);
+    ASSERT_EQ(streamed.page_count(), kept.page_count());
+    int seen = 0;
+    streamed.for_each_page([&](int p, const std::vector<PageItem>& items) {
+        ASSERT_EQ(p, seen++);
+        const std::vector<PageItem> want = kept.page_items(p);
+        ASSERT_EQ(items.size(), want.size()) << "page " << p + 1;
+        for (size_t k = 0; k < items.size(); ++k) {
+            EXPECT_EQ(items[k].text, want[k].text) << "page " << p + 1 << " item " << k;
+            EXPECT_EQ(items[k].rect, want[k].rect) << "page " << p + 1 << " item " << k;
+            EXPECT_EQ(items[k].rule, want[k].rule);
+        }
+    });
+    EXPECT_EQ(seen, kept.page_count());
+    EXPECT_EQ(streamed.page_lines(3), kept.page_lines(3));
+    // the rows in their order: dates descending, notes ascending within a date
+    const std::vector<std::string> first = kept.page_lines(0);
+    ASSERT_GE(first.size(), 6u);
+    EXPECT_EQ(first[3], "1.1100 Kas (Aktiva)");
+    EXPECT_EQ(first[5].substr(0, 24), "26/10/2025 | Baris 165 |") << first[5];
+
+    const QString pdf = QString::fromStdString(dir_.file("out.pdf"));
+    write_pdf(streamed, pdf, "Buku Besar");
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext missing";
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(out.count(QChar(u'\f')), kept.page_count());
+    EXPECT_TRUE(out.contains(QStringLiteral("Halaman %1 dari %1").arg(kept.page_count()))) << out.left(400).toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("1.1300 Giro (caf\u00e9) \\ 2 (Aktiva)"))) << out.left(2000).toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Halaman ini"))) << out.left(2000).toStdString();
+}
+
+// The rows are read again from the source as pages are laid out: a source that
+// is made again with another layout in between is reported, never misread.
+TEST_F(BandReportTest, SourceChangedBeforePrintingIsReported) {
+    const TemplateDef def = parse_template(kLedger, "ledger.rpt");
+    ReportSource src;
+    src.def = def;
+    src.folder = dir_.path();
+    auto data = std::make_shared<ReportData>(load_report_data(src));
+    printfix::make_table(dir_.file("GLLINES.DBF"), {{"PERKIR_ID", 'N', 8, 0}, {"TANGGAL", 'D', 8, 0}}, {});
+    try {
+        ReportLayout layout(data, PageSetup::of(def), ReportLayout::Pages::Streamed);
+        FAIL() << "laid out";
+    } catch (const PrintError& e) {
+        EXPECT_NE(std::string(e.what()).find("GLLINES"), std::string::npos) << e.what();
+        EXPECT_NE(e.indonesian().find("berubah"), std::string::npos) << e.indonesian();
+    }
 }
 
 TEST_F(BandReportTest, FormsTwoPerPage) {

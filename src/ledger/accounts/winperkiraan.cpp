@@ -124,7 +124,9 @@ WINPERKIRAAN::~WINPERKIRAAN() {
 
 void WINPERKIRAAN::INIT() {
     _DWDATABROWSER::INIT();
-    SIZE(dlu(0, 0, 460, 270).size());
+    // Wide enough for the button row under the list: report and opening balances on the
+    // left, add, change, delete and close on the right, none over another.
+    SIZE(dlu(0, 0, 510, 270).size());
     HYPERLABEL(::HYPERLABEL{"WINPERKIRAAN", "Kode Perkiraan", "", "202"});
     const bool en = kv::english();
     CAPTION(en ? "Chart Of Accounts" : "Kode Perkiraan");

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPainter>
 #include <QPen>
@@ -135,7 +136,16 @@ void CONTROL::ENABLE() { if (widget_) widget_->setEnabled(true); }
 void CONTROL::DISABLE() { if (widget_) widget_->setEnabled(false); }
 void CONTROL::SHOW() { if (widget_) widget_->show(); }
 void CONTROL::HIDE() { if (widget_) widget_->hide(); }
-bool CONTROL::ISVISIBLE() const { return widget_ && widget_->isVisibleTo(widget_->window()); }
+// Shown within its window, whether the window itself is shown yet or not. A window in
+// the shell's work area counts as a window of its own (as one on the desktop does), so
+// that a control reads the same before its window is shown wherever the window opens.
+bool CONTROL::ISVISIBLE() const {
+    if (!widget_) return false;
+    const QWidget* top = widget_;
+    while (top->parentWidget() && !top->isWindow() && !qobject_cast<const QMdiSubWindow*>(top->parentWidget()))
+        top = top->parentWidget();
+    return top == widget_ ? !widget_->isHidden() : widget_->isVisibleTo(top);
+}
 void CONTROL::SETFOCUS() { if (widget_) widget_->setFocus(Qt::OtherFocusReason); }
 bool CONTROL::HASFOCUS() const {
     QWidget* f = QApplication::focusWidget();

@@ -82,6 +82,10 @@ COMBOBOX::COMBOBOX(WINDOW* owner, int id, const QRect& geometry, bool editable)
     auto* c = new QComboBox(owner ? owner->client_widget() : nullptr);
     c->setEditable(editable);
     set_widget(c, geometry);
+    // A window layout gives a drop-down box the height of its list when dropped; the
+    // box itself is one line high, and would otherwise cover the controls below it.
+    const int line = c->sizeHint().height();
+    if (geometry.isValid() && geometry.height() > 2 * line) c->resize(c->width(), line);
     QObject::connect(c, &QComboBox::activated, c, [this](int) { notify_owner(nc::LBN_SELCHANGE); });
 }
 

@@ -527,6 +527,22 @@ TEST_F(GuiTest, DataWindowInTheShellsWorkAreaShowsAndEndsThere) {
     EXPECT_FALSE(sub->isVisible());
 }
 
+TEST_F(GuiTest, ControlsAreVisibleBeforeTheWindowShowsInTheWorkAreaAsOnTheDesktop) {
+    auto host = make_window<WINHOST>();
+    host->SHOW();
+    // Before SHOW (its POSTINIT reads its controls then): in the work area as on the desktop.
+    auto inArea = make_window<WINDATA>(host.get());
+    auto onDesktop = make_window<WINDATA>(nullptr);
+    for (WINDATA* w : {inArea.get(), onDesktop.get()}) {
+        EXPECT_TRUE(w->edit->ISVISIBLE());
+        w->edit->HIDE();
+        EXPECT_FALSE(w->edit->ISVISIBLE());
+        w->edit->SHOW();
+        w->SHOW();
+        EXPECT_TRUE(w->edit->ISVISIBLE());
+    }
+}
+
 namespace {
 // A data window that gives itself a size, as every data window of the program does.
 class WINSIZED : public _DATAWINDOW {

@@ -130,6 +130,11 @@ TEST_F(ChartWindowTest, ChartWindowFromTheShellCommandAndItsScreenshot) {
             EXPECT_TRUE(area.contains(r)) << b->NAMESYM();
             EXPECT_GT(r.top(), list.bottom()) << b->NAMESYM();
         }
+        // and no button of the row lies over another
+        const std::vector<_PUSHBUTTON*> row = {w->OCCBUTTONLAPORAN, w->OCCBUTTONSALDO, w->OCCBUTTONTAMBAH,
+                                               w->OCCBUTTONKOREKSI, w->OCCBUTTONHAPUS, w->OCCBUTTONTUTUP};
+        for (size_t i = 0; i + 1 < row.size(); ++i)
+            EXPECT_LT(row[i]->ORIGIN().x() + row[i]->SIZE().width(), row[i + 1]->ORIGIN().x()) << row[i]->NAMESYM();
     };
     laidOut();
     w->SIZE(w->SIZE() + QSize(200, 150));

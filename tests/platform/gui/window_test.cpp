@@ -198,6 +198,15 @@ TEST(PlatformWindow, ValueOfAnEnabledControlOrTheDefault) {
     EXPECT_FALSE(VOHASSTYLEEX(w->qwidget(), ws::EX_LAYERED));
 }
 
+TEST(PlatformWindow, DropDownBoxIsOneLineHighWhateverItsListHeight) {
+    auto w = make_window<WINPLAIN>();
+    auto* listHigh = new COMBOBOX(w.get(), 1, QRect(10, 10, 150, 160));
+    auto* lineHigh = new COMBOBOX(w.get(), 2, QRect(10, 40, 150, 19));
+    const int line = listHigh->qwidget()->sizeHint().height();
+    EXPECT_EQ(listHigh->qwidget()->geometry(), QRect(10, 10, 150, line));
+    EXPECT_EQ(lineHigh->qwidget()->geometry(), QRect(10, 40, 150, 19));
+}
+
 TEST(PlatformWindow, OwnerGoingFirstTakesItsDialogsWidgetsWithoutHarm) {
     auto owner = make_window<WINPLAIN>();
     auto child = make_window<WINPLAIN>(owner.get());

@@ -7,7 +7,9 @@
 #include "db/access/orderlayer.h"
 #include "db/access/workareas.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_file.h"
 #include "util/callstack.h"
+#include "util/errorlog.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/system.h"
@@ -24,6 +26,11 @@ bool move(const std::string& failText, bool fullStack, F&& f) {
         try {
             f(*a);
             return true;
+        } catch (const CdxRefused&) {
+            // The order's index was left half-written and could not be built again:
+            // the user is told that, not that a move failed.
+            SHOWREFUSEDWRITE(std::current_exception());
+            return false;
         } catch (const std::exception&) {
         }
     }
@@ -98,6 +105,11 @@ bool VOGOTO(uint32_t recno, bool retry) {
             try {
                 a->goTo(recno);
                 if (!a->eof() && a->recno() == recno) return true;
+            } catch (const CdxRefused&) {
+                // A change the table's half-written index refuses is still pending:
+                // trying again changes nothing.
+                SHOWREFUSEDWRITE(std::current_exception());
+                return false;
             } catch (const std::exception&) {
             }
         }
@@ -140,6 +152,12 @@ bool VOSEEKEX(const FieldValue& key, bool soft, bool restore, bool last) {
     bool found = false;
     try {
         found = a->seek(key, soft, last);
+    } catch (const CdxRefused&) {
+        // The order's index was left half-written and could not be built again: a
+        // seek through it is refused and said so, never answered "not found" without
+        // a word.
+        SHOWREFUSEDWRITE(std::current_exception());
+        found = false;
     } catch (const DbfError&) {
         // no order to seek in: the order functions report that; here it is not found
         found = false;

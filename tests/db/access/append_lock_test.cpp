@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -395,4 +396,49 @@ TEST_F(AppendLockTest, WriteRefusedByAHalfWrittenIndexAnswersFalse) {
     EXPECT_TRUE(VOCOMMITDB());
     EXPECT_TRUE(boxes_.boxes.empty());
     EXPECT_EQ(catatan_in_file(nativeFile("G_KARINF.DU2"), 1), "after               ");
+}
+
+// Reads through an index left half-written that cannot be built again now: a seek is
+// refused with the half-written-index message, never answered "not found" without a
+// word, and a move through the order says the same (not that the move failed). Once
+// the index can be built again, the seek finds the row.
+TEST_F(AppendLockTest, SeekThroughAHalfWrittenIndexIsRefusedWithItsMessage) {
+    struct HookReset {
+        ~HookReset() { CdxIndex::repairHook() = nullptr; }
+    } reset;
+    make_index(nativeFile("G_KARINF.DU2"), {{"KARYAW_ID", "KARYAW_ID", "!Deleted()", false, false}});
+    ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder_, true));
+    ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+    VOFIELDPUT("KARYAW_ID", 5.0);
+    ASSERT_TRUE(VOCOMMITDB());
+    ASSERT_TRUE(VOUNLOCKDB());
+    ASSERT_TRUE(VOSETORDER("KARYAW_ID"));
+    kill_writer_inside_a_batch(nativeFile("G_KARINF.DU2"));
+    CdxIndex::repairHook() = [](DbfTable&) { throw std::runtime_error("cannot be built now"); };
+    struct Read {
+        const char* what;
+        std::function<bool()> read;
+    };
+    const std::vector<Read> reads = {
+        {"seek", [] { return VOSEEK(FieldValue(5.0)); }},
+        {"go top", [] { return VOGOTOP(); }},
+        {"skip", [] { return VOSKIP(1); }},
+    };
+    for (int language : {2, 1}) {
+        LANGUAGESET(language);
+        for (const Read& r : reads) {
+            SCOPED_TRACE(std::string(r.what) + ", language " + std::to_string(language));
+            boxes_.clear();
+            EXPECT_FALSE(r.read());
+            ASSERT_EQ(boxes_.boxes.size(), 1u);
+            EXPECT_NE(boxes_.boxes[0].text.find(language == 2 ? "half-written" : "setengah tertulis"),
+                      std::string::npos)
+                << boxes_.boxes[0].text;
+        }
+    }
+    CdxIndex::repairHook() = nullptr;
+    boxes_.clear();
+    EXPECT_TRUE(VOSEEK(FieldValue(5.0)));
+    EXPECT_TRUE(VOSEEK(FieldValue(99.0)));  // the row the stopped writer appended
+    EXPECT_TRUE(boxes_.boxes.empty());
 }

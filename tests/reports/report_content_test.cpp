@@ -26,6 +26,7 @@
 #include "platform/print/report_engine.h"
 #include "platform/print/report_layout.h"
 #include "platform/print/template_def.h"
+#include "platform/tables/held_field.h"
 #include "reports/bank_forms.h"
 #include "reports/repdb_fixture.h"
 #include "reports/report_run_writers.h"
@@ -141,11 +142,12 @@ protected:
     }
 
     // Report processing of a month into a folder under the tables folder; the folder's native path.
-    std::string run(int month, const std::string& sub, uint16_t language = 1) {
+    std::string run(int month, const std::string& sub, uint16_t language = 1, bool holdNotes = true) {
         const std::string native = folder() + "/" + sub;
         std::filesystem::create_directories(native);
         auto r = std::make_unique<period::ReportRun>(0, windows_path(native) + "\\");
         r->reportLanguage = language;
+        r->holdNotes = holdNotes;
         r->input.option = period::PeriodOption::OneMonth;
         r->input.month1 = uint16_t(month);
         r->input.year1 = 2024;
@@ -516,6 +518,150 @@ TEST_F(ReportContentTest, EveryLedgerDefinitionPrints) {
         EXPECT_GT(l->page_lines(0).size(), 3u) << name;
     }
     EXPECT_EQ(banded, 36);
+}
+
+// A table's records as bytes, one string each (the header left out).
+std::vector<std::string> raw_rows(const std::string& path) {
+    auto t = DbfTable::open(path, {OpenMode::Shared, true});
+    std::vector<std::string> out;
+    std::string rec(size_t(t->recordLength()), ' ');
+    for (uint32_t r = 1; r <= t->recordCount(); ++r) {
+        t->readRecord(r, reinterpret_cast<uint8_t*>(rec.data()));
+        out.push_back(rec);
+    }
+    return out;
+}
+
+// Report processing writes the journal copies without their notes (the notes beside
+// them) and fills the notes in when a report that prints them is chosen: every ledger
+// definition prints the same lines as over copies written whole; a report that prints
+// no notes leaves the copies as they are; a report of the period fills the period's
+// rows, row for row what the whole copies hold, and the earlier rows stay blank; once
+// filled for every date the copies and their tags are the whole copies, byte for byte.
+TEST_F(ReportContentTest, NotesHeldApartPrintAsCopiesWrittenWhole) {
+    // Notes on the lines too, in February and in March, some with blanks inside.
+    WorkArea& x = area("G_JURNEX");
+    for (uint32_t r = 1; r <= x.lastRec(); ++r) {
+        x.goTo(r);
+        ASSERT_TRUE(x.lockRecord());
+        x.fieldPut("CATATAN", FieldValue("Baris " + std::to_string(r) + (r % 2 ? "  dengan  spasi" : "")));
+        x.flush();
+    }
+    x.unlockAll();
+    const std::string whole = run(3, "Rep_whole", 1, false);
+    const std::string held = run(3, "Rep_held");
+    auto hasNotes = [&](const std::string& table) {
+        auto t = DbfTable::open(held + "/" + table + ".DBF", {OpenMode::Shared, true});
+        return t->fieldIndex("CATATAN") >= 0;
+    };
+    EXPECT_FALSE(hasNotes("GLJURNEX"));
+    EXPECT_FALSE(hasNotes("GLJURNAL"));
+    EXPECT_TRUE(std::filesystem::exists(held + "/GLJURNEX.HLD"));
+    EXPECT_TRUE(std::filesystem::exists(held + "/GLJURNAL.HLD"));
+    EXPECT_FALSE(std::filesystem::exists(whole + "/GLJURNEX.HLD"));
+
+    // Reports that print no notes: the same lines, the copies untouched.
+    for (const char* file : {"01 LAPORAN NERACA SALDO.rpt", "01 LAPORAN PROFIT COST CENTRE.rpt",
+                             "01 LAPORAN LABA RUGI.rpt"}) {
+        SCOPED_TRACE(file);
+        expect_lines(file, lines(file, held), lines(file, whole));
+    }
+    EXPECT_FALSE(hasNotes("GLJURNEX"));
+    EXPECT_FALSE(hasNotes("GLJURNAL"));
+
+    // The journal report of the period: the period's notes filled, the earlier blank.
+    expect_lines("journal", lines("01 LAPORAN JURNAL.rpt", held), lines("01 LAPORAN JURNAL.rpt", whole));
+    ASSERT_TRUE(hasNotes("GLJURNEX"));
+    ASSERT_TRUE(hasNotes("GLJURNAL"));
+    {
+        auto wh = DbfTable::open(whole + "/GLJURNAL.DBF", {OpenMode::Shared, true});
+        auto wl = DbfTable::open(whole + "/GLJURNEX.DBF", {OpenMode::Shared, true});
+        const DbfField hn = wh->fields()[size_t(wh->fieldIndex("CATATAN"))];
+        const DbfField ln = wl->fields()[size_t(wl->fieldIndex("CATATAN"))];
+        const DbfField hid = wh->fields()[size_t(wh->fieldIndex("ID"))];
+        const DbfField hdate = wh->fields()[size_t(wh->fieldIndex("TANGGAL"))];
+        const DbfField lj = wl->fields()[size_t(wl->fieldIndex("JURNAL_ID"))];
+        const std::vector<std::string> wholeHeads = raw_rows(whole + "/GLJURNAL.DBF");
+        const std::vector<std::string> wholeLines = raw_rows(whole + "/GLJURNEX.DBF");
+        const std::vector<std::string> heldHeads = raw_rows(held + "/GLJURNAL.DBF");
+        const std::vector<std::string> heldLines = raw_rows(held + "/GLJURNEX.DBF");
+        ASSERT_EQ(heldHeads.size(), wholeHeads.size());
+        ASSERT_EQ(heldLines.size(), wholeLines.size());
+        std::map<std::string, bool> inMarch;  // journal ID -> dated in March
+        size_t blanked = 0, filled = 0;
+        for (size_t r = 0; r < wholeHeads.size(); ++r) {
+            const bool march = wholeHeads[r].substr(size_t(hdate.offset), 6) == "202403";
+            inMarch[rt::alltrim(wholeHeads[r].substr(size_t(hid.offset), size_t(hid.length)))] = march;
+            std::string want = wholeHeads[r];
+            if (!march) want.replace(size_t(hn.offset), size_t(hn.length), size_t(hn.length), ' ');
+            EXPECT_EQ(heldHeads[r], want) << "header row " << (r + 1);
+        }
+        for (size_t r = 0; r < wholeLines.size(); ++r) {
+            const bool march = inMarch[rt::alltrim(wholeLines[r].substr(size_t(lj.offset), size_t(lj.length)))];
+            std::string want = wholeLines[r];
+            if (!march) want.replace(size_t(ln.offset), size_t(ln.length), size_t(ln.length), ' ');
+            (march ? filled : blanked) += 1;
+            EXPECT_EQ(heldLines[r], want) << "line row " << (r + 1);
+        }
+        EXPECT_GT(blanked, 0u);
+        EXPECT_GT(filled, 0u);
+    }
+
+    // Every ledger definition prints the same lines from both folders.
+    const std::string dir = std::string(KV_SOURCE_DIR) + "/resources/DU2Rep";
+    int compared = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("01 ", 0) != 0) continue;
+        SCOPED_TRACE(name);
+        Lines a, b;
+        std::string errA, errB;
+        try {
+            a = lines(name, held);
+        } catch (const print::PrintError& err) {
+            errA = err.message(true);
+        }
+        try {
+            b = lines(name, whole);
+        } catch (const print::PrintError& err) {
+            errB = err.message(true);
+        }
+        EXPECT_EQ(errA, errB);
+        expect_lines(name, a, b);
+        ++compared;
+    }
+    EXPECT_GE(compared, 30);
+
+    // Filled for every date: every table of the folders alike, row for row.
+    heldfield::fill(held + "/GLJURNAL.DBF", heldfield::kAllFrom, heldfield::kAllTo);
+    heldfield::fill(held + "/GLJURNEX.DBF", heldfield::kAllFrom, heldfield::kAllTo);
+    int tables = 0;
+    for (const auto& e : std::filesystem::directory_iterator(whole)) {
+        const std::string name = e.path().filename().string();
+        if (e.path().extension() != ".DBF") continue;
+        SCOPED_TRACE(name);
+        ++tables;
+        EXPECT_EQ(raw_rows(held + "/" + name), raw_rows(whole + "/" + name));
+        auto a = DbfTable::open(held + "/" + name, {OpenMode::Shared, true});
+        auto b = DbfTable::open(whole + "/" + name, {OpenMode::Shared, true});
+        auto text = [](const std::vector<FieldSpec>& fs) {
+            std::string out;
+            for (const FieldSpec& f : fs)
+                out += f.name + " " + f.type + std::to_string(f.length) + "." + std::to_string(f.decimals) + ", ";
+            return out;
+        };
+        EXPECT_EQ(text(a->structure()), text(b->structure()));
+    }
+    EXPECT_GE(tables, 10);
+    for (const char* t : {"GLJURNAL", "GLJURNEX"}) {
+        WorkAreas own;
+        WorkArea& a = own.open(held + "/" + t + ".DBF", "HA", {OpenMode::Shared, true});
+        WorkArea& b = own.open(whole + "/" + t + ".DBF", "HB", {OpenMode::Shared, true});
+        auto ia = CdxIndex::attach(a.table(), held + "/" + t + ".CDX");
+        auto ib = CdxIndex::attach(b.table(), whole + "/" + t + ".CDX");
+        EXPECT_EQ(ia->tagNames(), ib->tagNames()) << t;
+        ia->verifyCounts();
+    }
 }
 
 // The figures that must agree between the reports.

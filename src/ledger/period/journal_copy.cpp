@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "db/access/dbcommon.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf.h"
+#include "platform/tables/held_field.h"
 #include "platform/tables/posix_io.h"
 #include "util/calendar.h"
 
@@ -79,6 +81,21 @@ std::vector<FieldSpec> jc_structure(const DbfTable& source, const std::vector<co
     }
     out.push_back(extra);
     return out;
+}
+
+// Takes the field out of the structure and answers how it is held apart (nullopt
+// when the structure has no such field).
+std::optional<heldfield::Layout> jc_hold(std::vector<FieldSpec>& structure, const char* name) {
+    for (size_t k = 0; k < structure.size(); ++k) {
+        if (structure[k].name != name) continue;
+        heldfield::Layout l;
+        l.field = structure[k];
+        l.after = k == 0 ? std::string() : structure[k - 1].name;
+        l.dateKey = "GLJURNAL.TANGGAL";
+        structure.erase(structure.begin() + long(k));
+        return l;
+    }
+    return std::nullopt;
 }
 
 std::vector<JcCopy> jc_copies(const DbfTable& from, const DbfTable& to) {
@@ -158,13 +175,23 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
     DbfTable& H = *in.headers;
     DbfTable& L = *in.lines;
     const std::string headPath = in.folder + "GLJURNAL.DBF", linePath = in.folder + "GLJURNEX.DBF";
+    const std::vector<const char*> headNames = {"ID", "DIVISI_ID", "NO", "TANGGAL", "CATATAN", "SISTEM"};
+    const std::vector<const char*> lineNames = {"JURNAL_ID", "PERKIR_ID", "SUBLED_ID", "PCOCTR_ID", "DEBET",
+                                                "MAUANG_ID", "NILAI", "NILAI_3", "CATATAN"};
     std::unique_ptr<DbfTable> gh, gl;
+    // Held notes: the layout of each copy's note field (its place in the whole copy).
+    std::optional<heldfield::Layout> headHeld, lineHeld;
     try {
-        DbfTable::create(headPath, jc_structure(H, {"ID", "DIVISI_ID", "NO", "TANGGAL", "CATATAN", "SISTEM"},
-                                                {"KONTRO", 'N', 1, 0}));
-        DbfTable::create(linePath, jc_structure(L, {"JURNAL_ID", "PERKIR_ID", "SUBLED_ID", "PCOCTR_ID", "DEBET",
-                                                    "MAUANG_ID", "NILAI", "NILAI_3", "CATATAN"},
-                                                {"PCOCTR_EX", 'L', 1, 0}));
+        heldfield::remove(headPath);
+        heldfield::remove(linePath);
+        std::vector<FieldSpec> hs = jc_structure(H, headNames, {"KONTRO", 'N', 1, 0});
+        std::vector<FieldSpec> ls = jc_structure(L, lineNames, {"PCOCTR_EX", 'L', 1, 0});
+        if (in.holdNotes) {
+            headHeld = jc_hold(hs, "CATATAN");
+            lineHeld = jc_hold(ls, "CATATAN");
+        }
+        DbfTable::create(headPath, hs);
+        DbfTable::create(linePath, ls);
         gh = DbfTable::open(headPath, {OpenMode::Exclusive, false});
         gl = DbfTable::open(linePath, {OpenMode::Exclusive, false});
     } catch (const DbfError& e) {
@@ -232,6 +259,25 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
     // The records in the copy's order through bounded blocks of the files: the headers
     // and lines of a month are usually near each other in the books.
     JcRecords headSource(H, size_t(16) << 20), lineSource(L, size_t(64) << 20);
+    // The held notes: written beside the copies as the rows go in. The dates choose the
+    // rows a report needs only while a journal's ID names one journal of the copy.
+    std::unique_ptr<heldfield::Writer> headNotes, lineNotes;
+    const JcField hNote = jc_field(H, "CATATAN"), lNote = jc_field(L, "CATATAN");
+    try {
+        if (headHeld && hNote.offset >= 0) {
+            headHeld->datesChoose = res.uniqueIds;
+            headNotes = std::make_unique<heldfield::Writer>(headPath, *headHeld);
+        }
+        if (lineHeld && lNote.offset >= 0) {
+            lineHeld->datesChoose = res.uniqueIds;
+            lineNotes = std::make_unique<heldfield::Writer>(linePath, *lineHeld);
+        }
+    } catch (const DbfError& e) {
+        res.errorEnglish = e.english();
+        res.errorIndonesian = e.indonesian();
+        return res;
+    }
+    std::vector<std::string> lineNoteTexts;  // this journal's rows' notes (buffers reused)
     std::vector<uint8_t> headRec = gh->blankRecord();
     const std::vector<uint8_t>& lineBlank = gl->blankRecord();
     std::vector<std::vector<uint8_t>> lineRecs;  // this journal's rows (buffers reused)
@@ -267,7 +313,9 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
             jc_copy(headCopies, hs, headRec.data());
             headRec[size_t(gKontro.offset)] = '1';
             const std::string_view number(reinterpret_cast<const char*>(hs + hNo.offset), size_t(hNo.length));
-            gh->appendRecord(headRec.data(), false);
+            const uint32_t headRecno = gh->appendRecord(headRec.data(), false);
+            if (headNotes)
+                headNotes->add(headRecno, h.date, reinterpret_cast<const char*>(hs + hNote.offset), size_t(hNote.length));
             ++res.journals;
             const bool inPeriod = h.date >= tb.from();
             bool cashJournal = false;
@@ -304,10 +352,17 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
                     res.refusals.push_back({no, Date::fromYmd(h.date / 10000, h.date / 100 % 100, h.date % 100), account});
                     continue;
                 }
-                if (lineRows == lineRecs.size()) lineRecs.push_back(lineBlank);
+                if (lineRows == lineRecs.size()) {
+                    lineRecs.push_back(lineBlank);
+                    lineNoteTexts.emplace_back();
+                }
                 std::vector<uint8_t>& rec = lineRecs[lineRows];
                 std::memcpy(rec.data(), lineBlank.data(), rec.size());
                 jc_copy(lineCopies, s, rec.data());
+                if (lineNotes) {
+                    const char* note = reinterpret_cast<const char*>(s + lNote.offset);
+                    lineNoteTexts[lineRows].assign(note, heldfield::trimmedLength(note, size_t(lNote.length)));
+                }
                 rec[size_t(gEx.offset)] = collected.empty() ? 'T' : 'F';
                 if (!collected.empty()) collected.back().buffered = long(lineRows);
                 ++lineRows;
@@ -374,7 +429,10 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
                     }
                 }
             }
-            for (size_t r = 0; r < lineRows; ++r) gl->appendRecord(lineRecs[r].data(), false);
+            for (size_t r = 0; r < lineRows; ++r) {
+                const uint32_t recno = gl->appendRecord(lineRecs[r].data(), false);
+                if (lineNotes) lineNotes->add(recno, h.date, lineNoteTexts[r].data(), lineNoteTexts[r].size());
+            }
             nextRecno += uint32_t(lineRows);
             res.lines += lineRows;
             if (cashJournal) res.cashJournals.push_back({h.id, h.division, cashLines});
@@ -388,8 +446,15 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
         CdxIndex::createFile(*gl, CdxIndex::structuralPath(linePath),
                              {{"JURNAL_ID", "JURNAL_ID", {}}, {"PERKIR_ID", "PERKIR_ID", {}},
                               {"SUBLED_ID", "SUBLED_ID", {}}, {"PCOCTR_ID", "PCOCTR_ID", {}}});
+        // The notes' files once the copies are complete (a run stopped before leaves none).
+        if (ok && headNotes) headNotes->finish(gh->generation());
+        if (ok && lineNotes) lineNotes->finish(gl->generation());
         gh->close();
         gl->close();
+    } catch (const DbfError& e) {
+        res.errorEnglish = e.english();
+        res.errorIndonesian = e.indonesian();
+        return res;
     } catch (const std::exception& e) {
         res.errorEnglish = e.what();
         res.errorIndonesian = e.what();

@@ -53,6 +53,10 @@ struct JournalCopyInput {
     uint32_t profitPrevious = 0;  // PER_LABAP2
     bool periodicInventory = false;
     std::unordered_map<uint32_t, CopyAccount> accounts;
+    // The notes (CATATAN) held apart: the copies are written without them and the
+    // non-blank notes go to the files beside them (platform/tables/held_field.h), to
+    // be filled in when a report that prints them is chosen. False: written whole.
+    bool holdNotes = false;
 };
 
 // A refused line: the journal's number and date, for the message.
@@ -89,7 +93,8 @@ struct JournalCopyResult {
 using CopyProgress = std::function<bool(uint64_t done, uint64_t total, const Date& date, uint64_t id)>;
 
 // Writes GLJURNAL.DBF/.CDX and GLJURNEX.DBF/.CDX into the folder (replacing earlier
-// ones) and posts into tb (its period is the run's). The inventory lists are appended
+// ones; with holdNotes also GLJURNAL.HLD and GLJURNEX.HLD, the notes dated by their
+// journal's date) and posts into tb (its period is the run's). The inventory lists are appended
 // to. The tables are closed at the end; the caller opens them where it needs them.
 JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std::vector<InventoryEntry>& openingList,
                                std::vector<InventoryEntry>& closingList, const CopyProgress& progress = {});

@@ -332,6 +332,9 @@ bool ReportRun::REPDB_JURNAL() {
     in.profitCurrent = k.DWPERLABAJALAN;
     in.profitPrevious = k.DWPERLABASBLM;
     in.periodicInventory = chart_ && chart_->periodic;
+    // Report processing holds the notes apart until a report that prints them is
+    // chosen; the closings read the copies' system journals with their notes.
+    in.holdNotes = WTUTUP == 0 && holdNotes;
     if (chart_)
         for (const Chart::Account& a : chart_->accounts)
             in.accounts[a.id] = {a.golongan == 1, a.perkir1, a.perkir2, a.golongan == 4 || a.golongan == 5};

@@ -90,6 +90,10 @@ public:
     // The period and the report language (1 Indonesian, 2 English) of the next run.
     PeriodInput input;
     uint16_t reportLanguage = 1;
+    // Report processing (mode 0) writes the journal copies without their notes, which
+    // are filled in when a report that prints them is chosen (journal_copy.h); false
+    // writes the copies whole, as the closings do.
+    bool holdNotes = true;
 
     // Fills OBSERVER with the seventeen rows in the current language.
     void fillSteps();

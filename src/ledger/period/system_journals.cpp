@@ -17,6 +17,7 @@
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_index.h"
+#include "platform/tables/held_field.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
 
@@ -287,9 +288,11 @@ uint32_t CopyJournalTarget::header(uint64_t id, const SysHead& head) {
         h_->fieldPut("DIVISI_ID", FieldValue(double(head.division)));
         h_->fieldPut("NO", FieldValue(head.number));
         h_->fieldPut("TANGGAL", FieldValue(head.date));
-        h_->fieldPut("CATATAN", FieldValue(head.note));
+        const bool held = h_->fieldPos("CATATAN") <= 0;  // the copy's notes held apart
+        if (!held) h_->fieldPut("CATATAN", FieldValue(head.note));
         h_->fieldPut("SISTEM", FieldValue(true));
         h_->flush();
+        if (held) heldfield::append(h_->table().path(), h_->recno(), ymd(head.date), head.note);
         return h_->recno();
     } catch (const std::exception& e) {
         if (run_.showError) run_.showError(e.what());
@@ -311,10 +314,12 @@ uint32_t CopyJournalTarget::line(uint64_t id, const SysHead& head, const SysLine
         l_->fieldPut("MAUANG_ID", FieldValue(double(l.currency)));
         l_->putDecimal(l_->fieldPos("NILAI"), l.amount);
         l_->putDecimal(l_->fieldPos("NILAI_3"), l.amount3);
-        l_->fieldPut("CATATAN", FieldValue(l.note));
+        const bool held = l_->fieldPos("CATATAN") <= 0;  // the copy's notes held apart
+        if (!held) l_->fieldPut("CATATAN", FieldValue(l.note));
         if (l_->fieldPos("PCOCTR_EX") > 0) l_->putLogical(l_->fieldPos("PCOCTR_EX"), l.pcoctrEx);
         l_->flush();
         recno = l_->recno();
+        if (held) heldfield::append(l_->table().path(), recno, ymd(head.date), l.note);
     } catch (const std::exception& e) {
         if (run_.showError) run_.showError(e.what());
         run_.LCONTINUEPROCESS = false;

@@ -1,4 +1,5 @@
 #include "platform/print/report_data.h"
+#include "platform/print/report_held.h"
 
 #include <algorithm>
 #include <cstring>
@@ -487,6 +488,8 @@ std::string parameter_text(char kind, const std::string& value, bool english) {
 }
 
 ReportData load_report_data(const ReportSource& given) {
+    // Tables written without a field the report reads get it first.
+    complete_held_fields(given);
     // The head table lies beside the report's tables: in the folder, or beside the
     // first table when the tables are read at their own locations.
     std::string headFolder = given.folder;

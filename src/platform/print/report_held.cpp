@@ -1,0 +1,209 @@
+#include "platform/print/report_held.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "platform/print/print_error.h"
+#include "platform/print/template_def.h"
+#include "platform/tables/cdx_file.h"
+#include "platform/tables/dbf.h"
+#include "platform/tables/dbf_error.h"
+#include "platform/tables/held_field.h"
+
+namespace print {
+
+namespace {
+
+std::string rh_upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string rh_folder_of(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// A word of the filter at i ("and", "or"): only between blanks or parentheses.
+bool rh_word_at(const std::string& f, size_t i, const char* word) {
+    const size_t n = std::char_traits<char>::length(word);
+    if (i + n > f.size()) return false;
+    for (size_t k = 0; k < n; ++k)
+        if (std::tolower(static_cast<unsigned char>(f[i + k])) != word[k]) return false;
+    const bool before = i == 0 || f[i - 1] == ' ' || f[i - 1] == ')' || f[i - 1] == '\t';
+    const bool after = i + n == f.size() || f[i + n] == ' ' || f[i + n] == '(' || f[i + n] == '\t';
+    return before && after;
+}
+
+std::string rh_squeeze(const std::string& s) {
+    std::string out;
+    char quote = 0;
+    for (char c : s) {
+        if (quote) {
+            out += c;
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') quote = c;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        out += char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// The first live row's date field of GLKONTRO in the folder as yyyymmdd; 0 when none.
+int32_t rh_head_date(const std::string& folder, const char* field) {
+    const std::string path = resolve_table_file(folder, "GLKONTRO.DBF");
+    if (path.empty()) return 0;
+    try {
+        auto t = DbfTable::open(path, {OpenMode::Shared, true});
+        const int f = t->fieldIndex(field), del = t->fieldIndex("TGL_HAPUS");
+        if (f < 0 || t->fields()[size_t(f)].type != 'D') return 0;
+        std::vector<uint8_t> rec(size_t(t->recordLength()));
+        for (uint32_t r = 1; r <= t->recordCount(); ++r) {
+            t->readRecord(r, rec.data());
+            if (rec[0] == '*') continue;
+            if (del >= 0) {
+                const DbfField& d = t->fields()[size_t(del)];
+                if (std::any_of(rec.begin() + d.offset, rec.begin() + d.offset + d.length,
+                                [](uint8_t c) { return c != ' ' && c != 0; }))
+                    continue;
+            }
+            const DbfField& d = t->fields()[size_t(f)];
+            int32_t v = 0;
+            for (int k = 0; k < 8 && k < d.length; ++k) {
+                const uint8_t c = rec[size_t(d.offset + k)];
+                if (c < '0' || c > '9') return 0;
+                v = v * 10 + (c - '0');
+            }
+            return v;
+        }
+    } catch (const DbfError&) {
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<std::string> top_level_conditions(const std::string& filter) {
+    std::vector<std::string> out;
+    int depth = 0;
+    char quote = 0;
+    bool brace = false;
+    size_t start = 0;
+    for (size_t i = 0; i < filter.size(); ++i) {
+        const char c = filter[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (brace) {
+            if (c == '}') brace = false;
+            continue;
+        }
+        if (c == '\'' || c == '"') quote = c;
+        else if (c == '{') brace = true;
+        else if (c == '(') ++depth;
+        else if (c == ')') --depth;
+        else if (depth == 0 && rh_word_at(filter, i, "or")) return {};
+        else if (depth == 0 && rh_word_at(filter, i, "and")) {
+            out.push_back(rh_squeeze(filter.substr(start, i - start)));
+            start = i + 3;
+            i += 2;
+        }
+    }
+    out.push_back(rh_squeeze(filter.substr(start)));
+    return out;
+}
+
+void complete_held_fields(const ReportSource& source) {
+    const TemplateDef& def = source.def;
+    // The folders the report reads its tables from.
+    std::set<std::string> folders;
+    if (!source.folder.empty()) folders.insert(source.folder);
+    auto addTable = [&](const std::string& name, const std::string& location) {
+        const std::string path = resolve_table_file(source.folder, location.empty() ? name + ".DBF" : location);
+        if (!path.empty()) folders.insert(rh_folder_of(path));
+    };
+    for (const TemplateTable& t : def.tables) addTable(t.name, t.location);
+    for (const TemplateSubreport& s : def.subreports)
+        for (const TemplateTable& t : s.tables) addTable(t.name, t.location);
+    for (const FormSection& s : def.sections)
+        for (const FormTable& t : s.tables) addTable(t.name, t.data_path);
+    if (folders.empty()) return;
+
+    const std::string text = rh_upper(template_text(def) + "\n" + source.selection);
+    const bool everyTable = def.tables.empty() && def.sections.empty() && !def.banded();
+    for (const std::string& folder : folders) {
+        const QDir dir(QString::fromStdString(folder));
+        const QStringList sides = dir.entryList({QStringLiteral("*.hld"), QStringLiteral("*.HLD")}, QDir::Files);
+        std::set<std::string> seen;
+        for (const QString& side : sides) {
+            const std::string table = rh_upper(side.left(side.size() - 4).toStdString());
+            if (!seen.insert(table).second) continue;
+            const std::string path = resolve_table_file(folder, table + ".DBF");
+            if (path.empty()) continue;
+            const std::optional<heldfield::Info> info = heldfield::read(path);
+            if (!info) continue;
+            const std::string field = rh_upper(info->layout.field.name);
+            // Does the report read the table, and the field of it?
+            bool readsField = everyTable;
+            if (!readsField && text.find(table) != std::string::npos) {
+                readsField = text.find(field) != std::string::npos;
+                for (const TemplateTable& t : def.tables)
+                    if (!def.banded() && rh_upper(t.name) == table && t.columns.empty()) readsField = true;
+                for (const TemplateSubreport& s : def.subreports)
+                    for (const TemplateTable& t : s.tables)
+                        if (rh_upper(t.name) == table) readsField = true;
+            }
+            if (!readsField) continue;
+            // The rows it can select: the period's when its filter keeps only those.
+            int32_t from = heldfield::kAllFrom, to = heldfield::kAllTo;
+            // The filter is read over the source's rows and the rows joined to them: the
+            // source's rows when their dates are those the filter names (datesChoose),
+            // a table joined under its own name when the dates are its own field (the
+            // filter then reads the very row the join found). Any other table is read
+            // whole (its first live row, for instance), so every row is filled.
+            bool chosen = false;
+            if (def.banded()) {
+                const std::string src = rh_upper(def.report->source);
+                const std::string key = rh_upper(info->layout.dateKey);
+                if (src == table) {
+                    chosen = info->layout.datesChoose;
+                } else if (const TemplateTable* st = def.table(src)) {
+                    for (const TemplateJoin& j : st->joins)
+                        if (rh_upper(j.table) == table && key.rfind(table + ".", 0) == 0) chosen = true;
+                }
+            }
+            if (chosen && !info->layout.dateKey.empty()) {
+                const std::string key = "{" + rh_upper(info->layout.dateKey) + "}";
+                const std::vector<std::string> conds = top_level_conditions(def.report->filter);
+                const bool lower = std::find(conds.begin(), conds.end(), key + ">={GLKONTRO.UTK_TGL_1}") != conds.end();
+                const bool upper = std::find(conds.begin(), conds.end(), key + "<={GLKONTRO.UTK_TGL_2}") != conds.end();
+                if (lower && upper) {
+                    const int32_t d1 = rh_head_date(folder, "UTK_TGL_1"), d2 = rh_head_date(folder, "UTK_TGL_2");
+                    if (d1 > 0 && d2 > 0) {
+                        from = d1;
+                        to = d2;
+                    }
+                }
+            }
+            try {
+                heldfield::fill(path, from, to);
+            } catch (const DbfError& e) {
+                throw PrintError("The report's table cannot be completed: " + e.english(),
+                                 "Tabel laporan tidak dapat dilengkapi: " + e.indonesian());
+            } catch (const CdxError& e) {
+                throw PrintError(std::string("The report's table cannot be completed: ") + e.what(),
+                                 std::string("Tabel laporan tidak dapat dilengkapi: ") + e.what());
+            }
+        }
+    }
+}
+
+}  // namespace print

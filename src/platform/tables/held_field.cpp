@@ -1,0 +1,405 @@
+#include "platform/tables/held_field.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/tables/cdx_index.h"
+#include "platform/tables/dbf_error.h"
+#include "platform/tables/posix_io.h"
+
+namespace heldfield {
+
+namespace {
+
+constexpr char kMagic[8] = {'K', 'V', 'H', 'E', 'L', 'D', '0', '1'};
+constexpr size_t kNameAt = 8, kTypeAt = 19, kLengthAt = 20, kDecimalsAt = 22, kAfterAt = 23, kKeyAt = 34,
+                 kFlagsAt = 66, kSlimAt = 70, kWholeAt = 74, kFromAt = 78, kToAt = 82, kHeadSize = 86;
+
+void hf_put32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+uint32_t hf_get32(const uint8_t* p) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+void hf_text(uint8_t* p, const std::string& s, size_t width) {
+    std::memset(p, ' ', width);
+    std::memcpy(p, s.data(), std::min(s.size(), width));
+}
+std::string hf_text(const uint8_t* p, size_t width) {
+    std::string s(reinterpret_cast<const char*>(p), width);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+[[noreturn]] void hf_fail(const std::string& path, const std::string& what) {
+    throw DbfError(path, "The held field file cannot be written: " + what,
+                   "File kolom yang disimpan terpisah tidak dapat ditulis: " + what);
+}
+
+std::vector<uint8_t> hf_head(const Layout& l) {
+    std::vector<uint8_t> h(kHeadSize, 0);
+    std::memcpy(h.data(), kMagic, sizeof kMagic);
+    hf_text(h.data() + kNameAt, l.field.name, 11);
+    h[kTypeAt] = uint8_t(l.field.type);
+    h[kLengthAt] = uint8_t(l.field.length & 0xFF);
+    h[kLengthAt + 1] = uint8_t((l.field.length >> 8) & 0xFF);
+    h[kDecimalsAt] = uint8_t(l.field.decimals);
+    hf_text(h.data() + kAfterAt, l.after, 11);
+    hf_text(h.data() + kKeyAt, l.dateKey, 32);
+    hf_put32(h.data() + kFlagsAt, l.datesChoose ? 1u : 0u);
+    return h;
+}
+
+// The entries of a file, read in order through a buffer.
+class EntryReader {
+public:
+    EntryReader(int fd, uint64_t size) : fd_(fd), size_(size), at_(kHeadSize) {}
+    // False at the end (or at a torn last entry).
+    bool next(uint32_t& recno, int32_t& date, std::string_view& value) {
+        if (!ensure(10)) return false;
+        const uint8_t* p = buf_.data() + pos_;
+        recno = hf_get32(p);
+        date = int32_t(hf_get32(p + 4));
+        const size_t len = size_t(p[8]) | (size_t(p[9]) << 8);
+        if (!ensure(10 + len)) return false;
+        p = buf_.data() + pos_;
+        value = std::string_view(reinterpret_cast<const char*>(p + 10), len);
+        pos_ += 10 + len;
+        return true;
+    }
+
+private:
+    bool ensure(size_t n) {
+        if (end_ - pos_ >= n) return true;
+        std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
+        if (buf_.size() < n + (size_t(1) << 20)) buf_.resize(n + (size_t(1) << 20));
+        while (end_ < n && at_ < size_) {
+            const size_t want = std::min<uint64_t>(buf_.size() - end_, size_ - at_);
+            const ssize_t got = ::pread(fd_, buf_.data() + end_, want, off_t(at_));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            end_ += size_t(got);
+            at_ += uint64_t(got);
+        }
+        return end_ - pos_ >= n;
+    }
+    int fd_;
+    uint64_t size_, at_;
+    std::vector<uint8_t> buf_;
+    size_t pos_ = 0, end_ = 0;
+};
+
+struct FileHandle {
+    int fd = -1;
+    ~FileHandle() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+std::string sidePath(const std::string& tablePath) {
+    const size_t slash = tablePath.find_last_of("/\\");
+    const size_t dot = tablePath.find_last_of('.');
+    const std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                                 ? tablePath
+                                 : tablePath.substr(0, dot);
+    return stem + ".HLD";
+}
+
+void remove(const std::string& tablePath) {
+    std::error_code ec;
+    std::filesystem::remove(sidePath(tablePath), ec);
+}
+
+size_t trimmedLength(const char* value, size_t length) {
+    static const char kBlanks[64] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (length >= 64 && std::memcmp(value + length - 64, kBlanks, 64) == 0) length -= 64;
+    while (length > 0 && value[length - 1] == ' ') --length;
+    return length;
+}
+
+// ---- Writer ----
+
+Writer::Writer(const std::string& tablePath, Layout layout)
+    : path_(sidePath(tablePath)), temp_(sidePath(tablePath) + ".new"), layout_(std::move(layout)) {
+    file_ = std::fopen(temp_.c_str(), "wb");
+    if (!file_) hf_fail(temp_, tableio::sysText());
+    const std::vector<uint8_t> head = hf_head(layout_);
+    buffer_.assign(reinterpret_cast<const char*>(head.data()), head.size());
+}
+
+Writer::~Writer() {
+    if (file_) {
+        std::fclose(file_);
+        std::error_code ec;
+        std::filesystem::remove(temp_, ec);
+    }
+}
+
+void Writer::flushBuffer() {
+    if (buffer_.empty()) return;
+    tableio::aboutToWrite("write");
+    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) hf_fail(temp_, tableio::sysText());
+    buffer_.clear();
+}
+
+void Writer::add(uint32_t recno, int32_t date, const char* value, size_t length) {
+    length = std::min(trimmedLength(value, length), size_t(0xFFFF));
+    if (length == 0) return;
+    uint8_t e[10];
+    hf_put32(e, recno);
+    hf_put32(e + 4, uint32_t(date));
+    e[8] = uint8_t(length & 0xFF);
+    e[9] = uint8_t(length >> 8);
+    buffer_.append(reinterpret_cast<const char*>(e), sizeof e);
+    buffer_.append(value, length);
+    if (buffer_.size() >= (size_t(1) << 20)) flushBuffer();
+}
+
+void Writer::finish(uint32_t generation) {
+    if (buffer_.size() >= kHeadSize && std::memcmp(buffer_.data(), kMagic, sizeof kMagic) == 0)
+        hf_put32(reinterpret_cast<uint8_t*>(buffer_.data()) + kSlimAt, generation);
+    else {
+        // The head went out with the first block: its generation is written in place.
+        flushBuffer();
+        uint8_t g[4];
+        hf_put32(g, generation);
+        if (std::fseek(file_, long(kSlimAt), SEEK_SET) != 0 || std::fwrite(g, 1, 4, file_) != 4)
+            hf_fail(temp_, tableio::sysText());
+        std::fseek(file_, 0, SEEK_END);
+    }
+    flushBuffer();
+    const bool ok = std::fflush(file_) == 0;
+    std::fclose(file_);
+    file_ = nullptr;
+    if (!ok) {
+        std::error_code ec;
+        std::filesystem::remove(temp_, ec);
+        hf_fail(temp_, tableio::sysText());
+    }
+    tableio::aboutToWrite("replace");
+    if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+        const std::string why = tableio::sysText();
+        std::error_code ec;
+        std::filesystem::remove(temp_, ec);
+        hf_fail(path_, why);
+    }
+}
+
+void append(const std::string& tablePath, uint32_t recno, int32_t date, std::string_view value) {
+    const size_t length = std::min(trimmedLength(value.data(), value.size()), size_t(0xFFFF));
+    if (length == 0) return;
+    const std::string path = sidePath(tablePath);
+    FileHandle f;
+    f.fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (f.fd < 0) {
+        if (errno == ENOENT) return;
+        hf_fail(path, tableio::sysText());
+    }
+    std::vector<uint8_t> e(10 + length);
+    hf_put32(e.data(), recno);
+    hf_put32(e.data() + 4, uint32_t(date));
+    e[8] = uint8_t(length & 0xFF);
+    e[9] = uint8_t(length >> 8);
+    std::memcpy(e.data() + 10, value.data(), length);
+    tableio::aboutToWrite("write");
+    if (::write(f.fd, e.data(), e.size()) != ssize_t(e.size())) hf_fail(path, tableio::sysText());
+}
+
+std::optional<Info> read(const std::string& tablePath) {
+    FileHandle f;
+    f.fd = ::open(sidePath(tablePath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (f.fd < 0) return std::nullopt;
+    uint8_t h[kHeadSize];
+    if (!tableio::preadAll(f.fd, h, sizeof h, 0) || std::memcmp(h, kMagic, sizeof kMagic) != 0) return std::nullopt;
+    Info i;
+    i.layout.field.name = hf_text(h + kNameAt, 11);
+    i.layout.field.type = char(h[kTypeAt]);
+    i.layout.field.length = int(h[kLengthAt]) | (int(h[kLengthAt + 1]) << 8);
+    i.layout.field.decimals = h[kDecimalsAt];
+    i.layout.after = hf_text(h + kAfterAt, 11);
+    i.layout.dateKey = hf_text(h + kKeyAt, 32);
+    i.layout.datesChoose = (hf_get32(h + kFlagsAt) & 1u) != 0;
+    i.slimGeneration = hf_get32(h + kSlimAt);
+    i.wholeGeneration = hf_get32(h + kWholeAt);
+    i.filledFrom = int32_t(hf_get32(h + kFromAt));
+    i.filledTo = int32_t(hf_get32(h + kToAt));
+    if (i.layout.field.name.empty() || i.layout.field.length <= 0) return std::nullopt;
+    return i;
+}
+
+namespace {
+
+// Writes the head fields that change as the table is filled.
+void hf_set_state(int fd, const std::string& path, uint32_t whole, int32_t from, int32_t to) {
+    uint8_t s[12];
+    hf_put32(s, whole);
+    hf_put32(s + 4, uint32_t(from));
+    hf_put32(s + 8, uint32_t(to));
+    if (!tableio::pwriteAll(fd, s, sizeof s, off_t(kWholeAt))) hf_fail(path, tableio::sysText());
+}
+
+bool hf_same_name(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+bool hf_filled(const Info& i, int32_t date) {
+    const bool any = !(i.filledFrom == 0 && i.filledTo == 0);
+    return any && date >= i.filledFrom && date <= i.filledTo;
+}
+
+}  // namespace
+
+void fill(const std::string& tablePath, int32_t from, int32_t to) {
+    std::optional<Info> info = read(tablePath);
+    if (!info) return;
+    if (!info->layout.datesChoose) {
+        from = kAllFrom;
+        to = kAllTo;
+    }
+    const std::string side = sidePath(tablePath);
+    FileHandle f;
+    f.fd = ::open(side.c_str(), O_RDWR | O_CLOEXEC);
+    if (f.fd < 0) return;
+    const off_t size = ::lseek(f.fd, 0, SEEK_END);
+    if (size < off_t(kHeadSize)) return;
+
+    std::unique_ptr<DbfTable> t = DbfTable::open(tablePath, {OpenMode::Exclusive, false});
+    const int fi = t->fieldIndex(info->layout.field.name);
+    const bool anyFilled = !(info->filledFrom == 0 && info->filledTo == 0);
+    // The range filled once this is done: what was filled and what is asked, with the
+    // dates between them (a range never has holes).
+    const int32_t newFrom = anyFilled ? std::min(from, info->filledFrom) : from;
+    const int32_t newTo = anyFilled ? std::max(to, info->filledTo) : to;
+
+    if (fi >= 0) {
+        // The table holds the field: fill the records not filled yet, in place.
+        if (t->generation() != info->wholeGeneration) return;  // another table of that name
+        if (anyFilled && from >= info->filledFrom && to <= info->filledTo) return;
+        const DbfField& fd = t->fields()[size_t(fi)];
+        const uint32_t count = t->recordCount();
+        EntryReader entries(f.fd, uint64_t(size));
+        uint32_t recno = 0;
+        int32_t date = 0;
+        std::string_view value;
+        while (entries.next(recno, date, value)) {
+            if (date < newFrom || date > newTo || hf_filled(*info, date) || recno == 0 || recno > count) continue;
+            const uint64_t off = uint64_t(t->headerLength()) + uint64_t(recno - 1) * uint64_t(t->recordLength()) +
+                                 uint64_t(fd.offset);
+            if (!tableio::pwriteAll(t->fd(), value.data(), std::min(value.size(), size_t(fd.length)), off_t(off)))
+                throw DbfError(tablePath, "The table cannot be written: " + tableio::sysText(),
+                               "Tabel tidak dapat ditulis: " + tableio::sysText());
+        }
+        t->commit();
+        hf_set_state(f.fd, side, info->wholeGeneration, newFrom, newTo);
+        return;
+    }
+
+    // The table lacks the field: written again beside it with the field in its place.
+    if (t->generation() != info->slimGeneration) return;
+    std::vector<FieldSpec> structure = t->structure();
+    size_t at = 0;
+    if (!info->layout.after.empty()) {
+        at = structure.size();
+        for (size_t k = 0; k < structure.size(); ++k)
+            if (hf_same_name(structure[k].name, info->layout.after)) at = k + 1;
+    }
+    structure.insert(structure.begin() + long(at), info->layout.field);
+    const std::string temp = tablePath + ".new";
+    DbfTable::create(temp, structure);
+    struct TempGone {
+        std::string path;
+        bool keep = false;
+        ~TempGone() {
+            if (!keep) {
+                std::error_code ec;
+                std::filesystem::remove(path, ec);
+            }
+        }
+    } tempGone{temp};
+    uint32_t wholeGeneration = 0;
+    {
+        std::unique_ptr<DbfTable> w = DbfTable::open(temp, {OpenMode::Exclusive, false});
+        wholeGeneration = w->generation();
+        const DbfField& nf = w->fields()[at];
+        // Bytes of a slim record before the field's place and after it.
+        const size_t before = size_t(nf.offset), slimLength = size_t(t->recordLength());
+        const size_t after = slimLength - before, width = size_t(nf.length);
+        std::vector<uint8_t> rec(size_t(w->recordLength()));
+        EntryReader entries(f.fd, uint64_t(size));
+        uint32_t erec = 0;
+        int32_t edate = 0;
+        std::string_view evalue;
+        bool more = entries.next(erec, edate, evalue);
+        std::vector<std::pair<uint32_t, std::string>> late;  // entries out of record order
+        t->scanRecords(1, t->recordCount(), [&](uint32_t first, const uint8_t* src, uint32_t n) {
+            for (uint32_t k = 0; k < n; ++k, src += slimLength) {
+                const uint32_t r = first + k;
+                std::memcpy(rec.data(), src, before);
+                std::memset(rec.data() + before, ' ', width);
+                std::memcpy(rec.data() + before + width, src + before, after);
+                while (more && erec <= r) {
+                    const bool wanted = edate >= from && edate <= to;
+                    if (wanted && erec == r)
+                        std::memcpy(rec.data() + before, evalue.data(), std::min(evalue.size(), width));
+                    else if (wanted && erec != 0)
+                        late.emplace_back(erec, std::string(evalue));  // a record already written
+                    more = entries.next(erec, edate, evalue);
+                }
+                w->appendRecord(rec.data(), false);
+            }
+            return true;
+        });
+        w->commit();
+        for (const auto& [r, v] : late) {
+            if (r == 0 || r > w->recordCount()) continue;
+            std::vector<uint8_t> cur(size_t(w->recordLength()));
+            w->readRecord(r, cur.data());
+            std::vector<uint8_t> changed = cur;
+            std::memset(changed.data() + before, ' ', width);
+            std::memcpy(changed.data() + before, v.data(), std::min(v.size(), width));
+            w->writeRecord(r, cur.data(), changed.data());
+        }
+        w->commit();
+        w->close();
+    }
+    t->close();
+    t.reset();
+    // The file names the whole table before the table takes its name: stopped in
+    // between, the slim table is still there and is written again next time.
+    hf_set_state(f.fd, side, wholeGeneration, from, to);
+    tableio::aboutToWrite("replace");
+    if (std::rename(temp.c_str(), tablePath.c_str()) != 0)
+        throw DbfError(tablePath, "The table cannot be replaced: " + tableio::sysText(),
+                       "Tabel tidak dapat diganti: " + tableio::sysText());
+    tempGone.keep = true;
+    // Its index file, built for the slim table, is built again for this one.
+    const std::string cdx = CdxIndex::structuralPath(tablePath);
+    std::error_code ec;
+    if (std::filesystem::exists(cdx, ec)) {
+        std::unique_ptr<DbfTable> n = DbfTable::open(tablePath, {OpenMode::Exclusive, false});
+        auto ix = CdxIndex::attach(*n, cdx);
+        (void)ix;
+        n->close();
+    }
+}
+
+}  // namespace heldfield

@@ -124,11 +124,14 @@ void remove(const std::string& tablePath) {
 }
 
 size_t trimmedLength(const char* value, size_t length) {
-    static const char kBlanks[64] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    while (length >= 64 && std::memcmp(value + length - 64, kBlanks, 64) == 0) length -= 64;
+    // Words of eight blanks from the end, four at a time (a wide field is mostly blank).
+    constexpr uint64_t kBlank8 = 0x2020202020202020ull;
+    while (length >= 32) {
+        uint64_t w[4];
+        std::memcpy(w, value + length - 32, 32);
+        if (((w[0] ^ kBlank8) | (w[1] ^ kBlank8) | (w[2] ^ kBlank8) | (w[3] ^ kBlank8)) != 0) break;
+        length -= 32;
+    }
     while (length > 0 && value[length - 1] == ' ') --length;
     return length;
 }
@@ -293,7 +296,12 @@ void fill(const std::string& tablePath, int32_t from, int32_t to) {
     if (fi >= 0) {
         // The table holds the field: fill the records not filled yet, in place.
         if (t->generation() != info->wholeGeneration) return;  // another table of that name
-        if (anyFilled && from >= info->filledFrom && to <= info->filledTo) return;
+        const std::string cdxPath = CdxIndex::structuralPath(tablePath);
+        std::error_code cdxErr;
+        if (anyFilled && from >= info->filledFrom && to <= info->filledTo) {
+            if (std::filesystem::exists(cdxPath, cdxErr)) (void)CdxIndex::attach(*t, cdxPath);
+            return;
+        }
         const DbfField& fd = t->fields()[size_t(fi)];
         const uint32_t count = t->recordCount();
         EntryReader entries(f.fd, uint64_t(size));
@@ -309,6 +317,10 @@ void fill(const std::string& tablePath, int32_t from, int32_t to) {
                                "Tabel tidak dapat ditulis: " + tableio::sysText());
         }
         t->commit();
+        // The index file is the table's (built again here if a fill stopped before it was).
+        const std::string cdx = CdxIndex::structuralPath(tablePath);
+        std::error_code ec;
+        if (std::filesystem::exists(cdx, ec)) (void)CdxIndex::attach(*t, cdx);
         hf_set_state(f.fd, side, info->wholeGeneration, newFrom, newTo);
         return;
     }

@@ -638,7 +638,8 @@ TEST_F(ReportContentTest, NotesHeldApartPrintAsCopiesWrittenWhole) {
     int tables = 0;
     for (const auto& e : std::filesystem::directory_iterator(whole)) {
         const std::string name = e.path().filename().string();
-        if (e.path().extension() != ".DBF") continue;
+        // GLKONTRO holds the clock time of its run.
+        if (e.path().extension() != ".DBF" || name == "GLKONTRO.DBF") continue;
         SCOPED_TRACE(name);
         ++tables;
         EXPECT_EQ(raw_rows(held + "/" + name), raw_rows(whole + "/" + name));

@@ -972,8 +972,8 @@ def pph21_list(name, title, table, lembur=True, thr=False, per="month", params=(
         tail = []
     else:  # the year
         money += [("JKK", "JKK"), ("JKM", "JKM"), ("BPJS_1", "BPJS Kesehatan"), ("B_JABATAN", "Biaya Jabatan"),
-                  ("JHT_2", "JHT"), ("JP_2", "JP"), ("PTKP", "PTKP"), ("PKP", "PKP"), ("PPH_21_HIT", "PPh 21 Setahun"),
-                  ("PPH_21_SET", "PPh 21 Dipotong"), ("PPH_21", "PPh 21 Kurang/Lebih")]
+                  ("JHT_2", "JHT"), ("JP_2", "JP"), ("PTKP", "PTKP"), ("PKP", "PKP"), ("PPH_21_HIT", "PPh 21 Terutang"),
+                  ("PPH_21_SET", "PPh 21 Masa Sebelumnya"), ("PPH_21", "PPh 21 Kurang/Lebih")]
         tail = []
     for f, c in money:
         amount_col(d, f, c, width=12)

@@ -674,6 +674,13 @@ TEST_F(PayrollDocumentsTest, Pph21ListsShowWhatTheirNamesPromise) {
                             "JUMLAH Maret | 20.000.000 | 0 | 0 | 0 | 0 | 48.000 | 60.000 | 680.000 | 761.350 | 9.750.000"},
                 "totals per month");
     for (const std::string& l : totals.pages[0]) EXPECT_EQ(l.find("Budi Hartono | Maret"), std::string::npos) << l;
+    // The year to date: Andi's tax owed for January to March (the year's 10,944,750 over
+    // three months), what January and February withheld, and the difference the month
+    // leaves.
+    const Printed year = print("03 LAPORAN PPH PASAL 21 TAHUNAN.rpt", rep03);
+    expectLines(year, 0, {"Tahun Pajak 2024 : Januari - Maret", "K001 | Andi Wijaya | 45.000.000",
+                          "| 2.736.187 | 1.867.320 | 868.867"},
+                "yearly");
 }
 
 // The report setting "Divisi": a division chosen lists its employees only, the company

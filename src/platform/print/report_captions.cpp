@@ -149,6 +149,8 @@ constexpr CaptionPair kCaptions[] = {
     {"PPh 21", "PPh 21"},
     {"PPh 21 Dipotong", "PPh 21 Withheld"},
     {"PPh 21 Kurang/Lebih", "PPh 21 Under/Over"},
+    {"PPh 21 Terutang", "PPh 21 Owed"},
+    {"PPh 21 Masa Sebelumnya", "PPh 21 Earlier Months"},
     {"PPh 21 Manual", "PPh 21 Manual"},
     {"PPh 21 Pegawai", "Employees' PPh 21"},
     {"PPh 21 Setahun", "PPh 21 for the Year"},

@@ -129,8 +129,9 @@ protected:
         double pcoctr = 0;
         double currency = 1;
     };
-    void journal(double id, const std::string& no, const Date& date, const std::string& note, const std::vector<L>& lines) {
-        add(area("G_JURNAL"), {{"ID", id}, {"DIVISI_ID", 0.0}, {"NO", no}, {"TANGGAL", date}, {"CATATAN", note},
+    void journal(double id, const std::string& no, const Date& date, const std::string& note, const std::vector<L>& lines,
+                 double division = 0) {
+        add(area("G_JURNAL"), {{"ID", id}, {"DIVISI_ID", division}, {"NO", no}, {"TANGGAL", date}, {"CATATAN", note},
                                {"DBF_VLD", std::string(DBF_VLD_MARK)}});
         for (const L& l : lines) {
             WorkArea& x = area("G_JURNEX");
@@ -1016,6 +1017,39 @@ TEST_F(ReportContentTest, BankReconciliationFromBookToBankBalance) {
                   "Transaksi yang sudah cocok dengan bank (tidak mengubah saldo)",
                   "10/03/2024 | 11/03/2024 | Setoran ke kas dolar | 1.500.000,00",
                   "SALDO MENURUT BANK | 17.675.000,00", "Dibuat oleh, | Diperiksa oleh, | Disetujui oleh,"});
+}
+
+// All divisions: each division's column is that division's own report, the total their sum.
+TEST_F(ReportContentTest, DivisionColumnsAreTheDivisions) {
+    add(area("G_DIVISI"), {{"ID", 1.0}, {"NAMA", std::string("Cabang Surabaya")}});
+    DBKONTRO& k = DBKONTROGET();
+    k.ALISTDIVISI = {{k.CNAMA, 0}, {"Cabang Surabaya", 1}};
+    k.ALISTDIVISI2 = {{"---", -1}, {k.CNAMA, 0}, {"Cabang Surabaya", 1}};
+    journal(8, "JV/03/101", Date::fromYmd(2024, 3, 12), "Penjualan tunai cabang",
+            {{2, true, "500000"}, {13, false, "500000"}, {15, true, "200000"}, {2, false, "200000"}}, 1);
+    const std::string f = run(3, "Rep_div");
+    std::map<std::string, std::string> two = {{"Divisi ke-1", "0"}, {"Divisi ke-2", "1"}, {"Divisi ke-3", "999999999"}};
+    const Lines bs = lines("01 LAPORAN NERACA SELURUH DIVISI.rpt", f, two);
+    two["Divisi ke-4"] = "999999999";
+    const Lines pl = lines("01 LAPORAN LABA RUGI SELURUH DIVISI LANDSCAPE.rpt", f, two);
+    EXPECT_NE(std::find(bs.begin(), bs.end(), "Kode | Perkiraan | PT Contoh Jaya | Cabang Surabaya | Jumlah"), bs.end())
+        << testing::PrintToString(bs);
+    long long assets = 0, profit = 0;
+    for (int d = 0; d <= 1; ++d) {
+        SCOPED_TRACE(d);
+        const Lines one_bs = lines("01 LAPORAN NERACA.rpt", f, {{"Divisi", std::to_string(d)}});
+        const Lines one_pl = lines("01 LAPORAN LABA RUGI.rpt", f, {{"Divisi", std::to_string(d)}});
+        const size_t back = size_t(2 - d);
+        for (const char* row : {"1.1100 |", "3.1400 |", "JUMLAH AKTIVA", "JUMLAH KEWAJIBAN DAN"})
+            EXPECT_EQ(whole_at("all divisions", bs, row, back), whole_at("division", one_bs, row, 0)) << row;
+        for (const char* row : {"4.1100 |", "6.1100 |", "LABA (RUGI) BERSIH"})
+            EXPECT_EQ(whole_at("all divisions", pl, row, back), whole_at("division", one_pl, row, 1)) << row;
+        assets += whole_at("division", one_bs, "JUMLAH AKTIVA", 0);
+        profit += whole_at("division", one_pl, "LABA (RUGI) BERSIH", 1);
+    }
+    EXPECT_EQ(whole_at("all divisions", bs, "JUMLAH AKTIVA", 0), assets);
+    EXPECT_EQ(whole_at("all divisions", pl, "LABA (RUGI) BERSIH", 0), profit);
+    EXPECT_EQ(whole_at("all divisions", bs, "JUMLAH KEWAJIBAN DAN", 0), assets);
 }
 
 }  // namespace

@@ -389,6 +389,7 @@ std::pair<double, int> rrb_print_once(const std::string& dir) {
         auto r = print::Report::open(KV_SOURCE_DIR "/resources/DU2Rep/01 LAPORAN NERACA SALDO.rpt");
         for (int i = 1; i <= r->table_count(); ++i)
             r->set_table_location(i, dir + "/Rep_01/" + r->definition().tables[size_t(i - 1)].name + ".DBF");
+        r->set_parameter_current("Divisi", Value(1));  // the division the journals were written in
         const std::string pdf = dir + "/Rep_01/trial-balance.pdf";
         r->export_pdf(pdf, false);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -541,6 +542,7 @@ int main(int argc, char** argv) {
         return s < 0 ? 1 : 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--print-once") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         rt::apply_shell_defaults();
         const auto [s, pages] = rrb_print_once(argv[2]);

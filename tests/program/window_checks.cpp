@@ -182,6 +182,18 @@ void inspect_texts(QWidget* root, const std::string& language, bool english, std
         if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
         // Inside another window of the work area (checked on its own).
         if (w->window() != root->window()) continue;
+        // A control of the program reaching beyond the surface it is placed on: the
+        // window is smaller than its own controls, and a part of them is cut away.
+        if (w->property("kvControl").isValid() && w->parentWidget() &&
+            !w->parentWidget()->property("kvControl").isValid()) {
+            const QRect inside = w->parentWidget()->rect();
+            const QRect r = w->geometry();
+            if (!inside.contains(r) && inside.intersected(r).width() < r.width() - 2)
+                add(out, language, w, control_name(w), "cut",
+                    "at " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+                        "x" + std::to_string(r.height()) + " on " + std::to_string(inside.width()) + "x" +
+                        std::to_string(inside.height()));
+        }
         if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->pixmap().isNull() == false || label->text().isEmpty()) continue;
             const QString text = plain(label->text());

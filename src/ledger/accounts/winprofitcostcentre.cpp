@@ -109,7 +109,8 @@ WINPROFITCOSTCENTRE::~WINPROFITCOSTCENTRE() {
 
 void WINPROFITCOSTCENTRE::INIT() {
     _DATAWINDOW::INIT();
-    SIZE(dlu(0, 0, 312, 274).size());
+    // As wide as its own controls: the grid and the button row end 6 units from the edge.
+    SIZE(dlu(0, 0, 520, 274).size());
     CAPTION("Profit / Cost Centre");
     ODCINFOTEXT = new FIXEDTEXT(this, IDC_INFOTEXT, dlu(6, 4, 300, 12), "P R O F I T   /   C O S T   C E N T R E");
     ODCBLANKBUTTON = new FIXEDTEXT(this, IDC_BLANKBUTTON, dlu(6, 236, 260, 16));

@@ -77,7 +77,8 @@ const std::string& WINJURNALREKURENSI::HEADERALIAS() const { return OBSERVER->ta
 
 void WINJURNALREKURENSI::INIT() {
     _DATAWINDOW::INIT();
-    SIZE(dlu(0, 0, 214, 262).size());
+    // As wide as its own controls: the grid and the button row end 6 units from the edge.
+    SIZE(dlu(0, 0, 348, 262).size());
     const bool en = kv::english();
     CAPTION(en ? "Recurrence Journal" : "Jurnal Rekurensi");
     ODCINFOTEXT = new FIXEDTEXT(this, IDJ_INFOTEXT, dlu(6, 4, 300, 12),

@@ -5,7 +5,8 @@
 // one before and one after the period, a deleted journal and a deleted line, a line on
 // the period-profit account (refused), cash journals, an inventory journal under the
 // periodic method, a recurring journal (a system journal of the run) and notes on
-// every header and line. Two periods: the month, and the year up to the month.
+// every header and line. Two periods: the month, and the year up to the month. The
+// journal copies are compared once their notes, written beside them, are filled in.
 
 #include "closing_fixture.h"
 
@@ -14,6 +15,7 @@
 
 #include "db/settings/dbkontro.h"
 #include "ledger/period/report_run.h"
+#include "platform/tables/held_field.h"
 
 namespace {
 
@@ -135,6 +137,13 @@ protected:
         EXPECT_TRUE(run.LCONTINUEPROCESS) << testing::PrintToString(shown);
         // The refused line is named (and only that one).
         EXPECT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+        // The journal copies are written without their notes, which a report that prints
+        // them fills in: filled for every date they are the copies as written before.
+        for (const char* t : {"GLJURNAL.DBF", "GLJURNEX.DBF"}) {
+            const std::string path = native + "/" + t;
+            EXPECT_LT(DbfTable::open(path, {OpenMode::Shared, true})->fieldIndex("CATATAN"), 0) << t;
+            heldfield::fill(path, heldfield::kAllFrom, heldfield::kAllTo);
+        }
         std::map<std::string, std::string> out;
         for (const char* t : {"GLJURNAL.DBF", "GLJURNEX.DBF", "GLARSKAS.DBF", "GLPERSAL.DBF", "GLBUDGET.DBF"})
             out[t] = digest(native + "/" + t);

@@ -361,6 +361,25 @@ Result unpack_entry_to(zip_t* z, zip_uint64_t idx, const std::string& name, cons
     return success();
 }
 
+// Opens an archive to unpack into `targetNative`, an existing folder, with every entry
+// checked before anything is written (check_entries); the stated sizes go to `sizes`.
+// Null with the reason in `r` when any of that fails.
+ZipPtr open_checked(const std::string& zipNative, const std::string& targetNative, uint64_t maxTotalBytes,
+                    std::vector<uint64_t>& sizes, Result& r) {
+    ZipPtr z = open_for_reading(zipNative, r);
+    if (!z) return z;
+    struct stat tst {};
+    if (::stat(targetNative.c_str(), &tst) != 0 || !S_ISDIR(tst.st_mode)) {
+        r = fail("the target folder does not exist", targetNative);
+        return nullptr;
+    }
+    if (Result c = check_entries(z.get(), targetNative, maxTotalBytes, sizes); !c.ok) {
+        r = c;
+        return nullptr;
+    }
+    return z;
+}
+
 }  // namespace
 
 // Unpacking a whole archive (a data set's tables) takes the checks of unpacking some
@@ -371,19 +390,12 @@ Result unpack_entry_to(zip_t* z, zip_uint64_t idx, const std::string& name, cons
 constexpr uint64_t kExtractAllCap = uint64_t(64) << 30;
 
 Result extract_all(const std::string& zipNative, const std::string& targetNative, const Progress& progress) {
-    const uint64_t maxTotalBytes = kExtractAllCap;
     Result r;
-    ZipPtr z = open_for_reading(zipNative, r);
+    std::vector<uint64_t> sizes;
+    ZipPtr z = open_checked(zipNative, targetNative, kExtractAllCap, sizes, r);
     if (!z) return r;
-    struct stat tst {};
-    if (::stat(targetNative.c_str(), &tst) != 0 || !S_ISDIR(tst.st_mode))
-        return fail("the target folder does not exist", targetNative);
 
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
-    // Every entry is checked before anything is written.
-    std::vector<uint64_t> sizes;
-    if (Result c = check_entries(z.get(), targetNative, maxTotalBytes, sizes); !c.ok) return c;
-
     std::vector<std::string> touchedFolders;
     const size_t total = static_cast<size_t>(n);
     for (zip_int64_t i = 0; i < n; ++i) {
@@ -431,16 +443,11 @@ Result extract_selected(const std::string& zipNative, const std::string& targetN
                         std::vector<std::string>* found) {
     if (found) found->clear();
     Result r;
-    ZipPtr z = open_for_reading(zipNative, r);
+    std::vector<uint64_t> sizes;
+    ZipPtr z = open_checked(zipNative, targetNative, maxTotalBytes, sizes, r);
     if (!z) return r;
-    struct stat tst {};
-    if (::stat(targetNative.c_str(), &tst) != 0 || !S_ISDIR(tst.st_mode))
-        return fail("the target folder does not exist", targetNative);
 
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
-    // Every entry is checked before anything is written.
-    std::vector<uint64_t> sizes;
-    if (Result c = check_entries(z.get(), targetNative, maxTotalBytes, sizes); !c.ok) return c;
     std::vector<zip_int64_t> pick(wanted.size(), -1);
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* raw = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);

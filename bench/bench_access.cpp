@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "bench_journal_ids.h"
 #include "db/access/append_lock.h"
 #include "db/access/fieldaccess.h"
 #include "db/access/seek.h"
@@ -17,29 +18,9 @@
 
 namespace {
 
-// A journal header table of `rows` rows (about 200 bytes each) and the counter table;
-// with `allIds` its index holds the order over every row's ID.
-std::string makeData(const QTemporaryDir& dir, int rows, bool allIds = false) {
-    const std::string native = dir.path().toStdString();
-    DbfTable::create(native + "/G_JURNAL.DU2", {{"ID", 'N', 15, 0}, {"NO", 'C', 20, 0}, {"CATATAN", 'C', 150, 0},
-                                                {"KUNCI_OLEH", 'N', 3, 0}, {"TGL_KUNCI", 'D', 8, 0},
-                                                {"JAM_KUNCI", 'C', 8, 0}});
-    DbfTable::create(native + "/G_TABLID.DU2", {{"TEXT_ID", 'C', 8, 0}, {"LAST_ID", 'N', 15, 0}});
-    WorkAreas areas;
-    WorkArea& a = areas.open(native + "/G_JURNAL.DU2", "B", {OpenMode::Exclusive, false});
-    for (int i = 1; i <= rows; ++i) {
-        a.append();
-        a.fieldPut(1, double(i));
-    }
-    a.commit();
-    if (allIds) CdxIndex::createFile(a.table(), CdxIndex::structuralPath(native + "/G_JURNAL.DU2"),
-                                     {{TABLEIDALLTAG, "ID", "ID > 0"}});
-    return windows_path(native) + "\\";
-}
-
 void BM_TableIdIssue(benchmark::State& state) {
     QTemporaryDir dir;
-    const std::string folder = makeData(dir, static_cast<int>(state.range(0)));
+    const std::string folder = kvbench::makeJournalIdData(dir, static_cast<int>(state.range(0)), false);
     useractive_set(1);
     VOOPEN("G_TABLID.DU2", "G_TABLID", {}, folder, true);
     TABLEIDUPDATE(nullptr, 8, static_cast<double>(state.range(0)));
@@ -55,7 +36,7 @@ BENCHMARK(BM_TableIdIssue)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond
 // up there (one seek) instead of reading every row.
 void BM_TableIdIssueThroughTheOrder(benchmark::State& state) {
     QTemporaryDir dir;
-    const std::string folder = makeData(dir, static_cast<int>(state.range(0)), true);
+    const std::string folder = kvbench::makeJournalIdData(dir, static_cast<int>(state.range(0)), true);
     useractive_set(1);
     VOOPEN("G_TABLID.DU2", "G_TABLID", {}, folder, true);
     TABLEIDUPDATE(nullptr, 8, static_cast<double>(state.range(0)));
@@ -69,7 +50,7 @@ BENCHMARK(BM_TableIdIssueThroughTheOrder)->Arg(1000)->Arg(100000)->Arg(1000000)-
 
 void BM_LockOwnerProtocol(benchmark::State& state) {
     QTemporaryDir dir;
-    const std::string folder = makeData(dir, 1000);
+    const std::string folder = kvbench::makeJournalIdData(dir, 1000, false);
     useractive_set(1);
     VOOPEN("G_JURNAL.DU2", "G_JURNAL", {}, folder, true);
     VOGOTO(500, false);

@@ -15,15 +15,11 @@
 // timings the program checks that the closing balance agrees with the postings.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "bench_child.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 
@@ -46,8 +42,6 @@
 #include "util/msgbox_recorder.h"
 #include "util/paths.h"
 #include "util/registry.h"
-
-extern char** environ;
 
 namespace {
 
@@ -241,44 +235,9 @@ BENCHMARK(BM_LedgerOneAccount)
     ->MeasureProcessCPUTime()
     ->Iterations(20);
 
-// Runs a program with its output read through a pipe; the wall time.
-double bl_run(const std::vector<std::string>& args, std::string* output, bool* ok) {
-    int fds[2];
-    *ok = false;
-    if (::pipe(fds) != 0) return 0;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(fds[1]);
-    if (rc != 0) {
-        ::close(fds[0]);
-        return 0;
-    }
-    char buf[65536];
-    ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) output->append(buf, size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    *ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // ledger's register of the same account: every posting with its running total.
 void BM_LedgerProgramRegister(benchmark::State& state) {
-    std::string probe;
-    bool have = false;
-    bl_run({"sh", "-c", "command -v ledger >/dev/null"}, &probe, &have);
-    if (!have) {
+    if (!kvbench::have("ledger")) {
         state.SkipWithError("ledger is not installed");
         for (auto _ : state) {
         }
@@ -291,12 +250,10 @@ void BM_LedgerProgramRegister(benchmark::State& state) {
     }
     std::string last;
     for (auto _ : state) {
-        std::string out;
-        bool ok = false;
-        const double s = bl_run({"ledger", "-f", ds.postings, "reg", "^Kas$"}, &out, &ok);
-        if (!ok) state.SkipWithError("ledger failed");
-        state.SetIterationTime(s);
-        last.swap(out);
+        kvbench::Run run = kvbench::run({"ledger", "-f", ds.postings, "reg", "^Kas$"}, false);
+        if (!run.ok) state.SkipWithError("ledger failed");
+        state.SetIterationTime(run.seconds);
+        last.swap(run.output);
     }
     size_t rows = 0;
     for (char c : last) rows += c == '\n';

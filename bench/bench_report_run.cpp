@@ -46,7 +46,7 @@
 #include "app/menurights.h"
 #include "app/opendataset.h"
 #include "app/users/scrambler.h"
-#include "bench_child.h"
+#include "bench_timing.h"
 #include "db/access/dbcommon.h"
 #include "db/access/workareas.h"
 #include "db/seed/dbnew.h"
@@ -329,11 +329,10 @@ double rrb_run_once(const std::string& dir) {
         run.stepChanged = [&](int) {
             if (run.currentStep() == shownStep) return;
             shownStep = run.currentStep();
-            std::fprintf(stderr, "step %2d at %.3f s\n", shownStep,
-                         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            std::fprintf(stderr, "step %2d at %.3f s\n", shownStep, kvbench::secondsSince(t0));
         };
     run.run();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double s = kvbench::secondsSince(t0);
     WorkAreas::global().closeAll();
     if (!run.LCONTINUEPROCESS) {
         std::fprintf(stderr, "report run failed: %s\n", failure.c_str());
@@ -392,7 +391,7 @@ std::pair<double, int> rrb_print_once(const std::string& dir) {
         r->set_parameter_current("Divisi", Value(1));  // the division the journals were written in
         const std::string pdf = dir + "/Rep_01/trial-balance.pdf";
         r->export_pdf(pdf, false);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s = kvbench::secondsSince(t0);
         int pages = 0;
         std::ifstream in(pdf, std::ios::binary);
         std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -405,9 +404,8 @@ std::pair<double, int> rrb_print_once(const std::string& dir) {
 }
 
 struct Figures {
-    double best = 0, worst = 0, ownSeconds = 0;
+    kvbench::BestWorst run, print;
     long peakKb = 0, ownPeakKb = 0;
-    double printBest = 0, printWorst = 0;
     long printPeakKb = 0, printOwnPeakKb = 0;
     int printPages = 0;
     std::map<std::string, kvbench::Run> peers;
@@ -432,8 +430,7 @@ void BM_ReportRun(benchmark::State& state) {
         in >> s >> own;
         if (!r.ok || s < 0) state.SkipWithError("report run failed");
         state.SetIterationTime(s > 0 ? s : r.seconds);
-        if (f.best == 0 || s < f.best) f.best = s;
-        f.worst = std::max(f.worst, s);
+        f.run.add(s);
         f.peakKb = std::max(f.peakKb, r.maxRssKb);
         f.ownPeakKb = std::max(f.ownPeakKb, own);
     }
@@ -459,8 +456,7 @@ void BM_TrialBalancePdf(benchmark::State& state) {
         in >> s >> own >> pages;
         if (!r.ok || s < 0) state.SkipWithError("printing failed");
         state.SetIterationTime(s > 0 ? s : r.seconds);
-        if (f.printBest == 0 || s < f.printBest) f.printBest = s;
-        f.printWorst = std::max(f.printWorst, s);
+        f.print.add(s);
         f.printPeakKb = std::max(f.printPeakKb, r.maxRssKb);
         f.printOwnPeakKb = std::max(f.printOwnPeakKb, own);
         f.printPages = pages;
@@ -469,22 +465,14 @@ void BM_TrialBalancePdf(benchmark::State& state) {
 }
 
 std::vector<std::string> rrb_peers() {
-    const char* e = std::getenv("KV_RR_PEERS");
-    std::istringstream in(e ? e : "ledger");
     std::vector<std::string> out;
-    std::string p;
-    while (std::getline(in, p, ','))
+    for (const std::string& p : kvbench::namesFromEnv("KV_RR_PEERS").value_or(std::vector<std::string>{"ledger"}))
         if (p == "ledger" || p == "hledger") out.push_back(p);
     return out;
 }
 
 void BM_Peer(benchmark::State& state, const std::string& program) {
-    if (!kvbench::have(program.c_str())) {
-        state.SkipWithError((program + " is not installed").c_str());
-        for (auto _ : state) {
-        }
-        return;
-    }
+    if (kvbench::skipWhenMissing(state, program)) return;
     DataSet& ds = rrb_set(state.range(0));
     for (auto _ : state) {
         kvbench::Run r = kvbench::run({program, "-f", ds.ledgerFile, "bal"});
@@ -494,16 +482,7 @@ void BM_Peer(benchmark::State& state, const std::string& program) {
     }
 }
 
-std::vector<long> rrb_sizes() {
-    std::vector<long> sizes = {100000, 400000, 1000000};
-    if (const char* e = std::getenv("KV_RR_SIZES")) {
-        sizes.clear();
-        std::istringstream in(e);
-        std::string s;
-        while (std::getline(in, s, ',')) sizes.push_back(std::stol(s));
-    }
-    return sizes;
-}
+std::vector<long> rrb_sizes() { return kvbench::sizesFromEnv("KV_RR_SIZES", {100000, 400000, 1000000}); }
 
 void rrb_summary() {
     std::printf("\nplace %s (%s), load average %.1f\n", rrb_place().c_str(), rrb_base().c_str(), kvbench::load1());
@@ -513,11 +492,11 @@ void rrb_summary() {
         std::printf("\n%ld lines:\n", n);
         std::printf("  index build (DBBUILDINDEXES, every table): %.3f s, peak %.1f MiB (own VmHWM %.1f MiB)\n",
                     ds.indexSeconds, double(ds.indexPeakKb) / 1024.0, double(ds.indexPeakOwnKb) / 1024.0);
-        std::printf("  report run: best %.3f s, worst %.3f s, peak %.1f MiB (own VmHWM %.1f MiB)\n", f.best, f.worst,
+        std::printf("  report run: best %.3f s, worst %.3f s, peak %.1f MiB (own VmHWM %.1f MiB)\n", f.run.best, f.run.worst,
                     double(f.peakKb) / 1024.0, double(f.ownPeakKb) / 1024.0);
         if (f.printPages > 0)
             std::printf("  trial balance to PDF (%d pages): best %.3f s, worst %.3f s, peak %.1f MiB (own VmHWM %.1f MiB)\n",
-                        f.printPages, f.printBest, f.printWorst, double(f.printPeakKb) / 1024.0,
+                        f.printPages, f.print.best, f.print.worst, double(f.printPeakKb) / 1024.0,
                         double(f.printOwnPeakKb) / 1024.0);
         std::map<std::string, int64_t> written;
         for (const auto& [a, v] : ds.totals)
@@ -527,7 +506,7 @@ void rrb_summary() {
                     mine == written ? "agree with" : "DIFFER FROM", mine.size(), written.size());
         for (const auto& [peer, r] : f.peers)
             std::printf("  %s bal: %.3f s (the run %.1fx faster), peak %.1f MiB, balances %s\n", peer.c_str(), r.seconds,
-                        f.best > 0 ? r.seconds / f.best : 0.0, double(r.maxRssKb) / 1024.0,
+                        f.run.best > 0 ? r.seconds / f.run.best : 0.0, double(r.maxRssKb) / 1024.0,
                         rrb_parse(r.output, written) == mine ? "agree" : "DIFFER");
     }
 }
@@ -556,7 +535,7 @@ int main(int argc, char** argv) {
         if (const char* e = std::getenv("KV_RR_INDEX_MEMORY")) CdxIndex::setBuildMemory(size_t(std::atol(e)) << 20);
         const auto t0 = std::chrono::steady_clock::now();
         const bool ok = DBBUILDINDEXES(rrb_tables(data), 1);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s = kvbench::secondsSince(t0);
         std::printf("%.6f %ld\n", s, kvbench::selfPeakKb());
         return ok ? 0 : 1;
     }

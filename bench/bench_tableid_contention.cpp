@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_journal_ids.h"
 #include "db/access/append_lock.h"
 #include "db/access/seek.h"
 #include "db/access/tableid.h"
@@ -28,26 +29,6 @@
 #include "util/paths.h"
 
 namespace {
-
-std::string makeData(const QTemporaryDir& dir, int rows) {
-    const std::string native = dir.path().toStdString();
-    DbfTable::create(native + "/G_JURNAL.DU2", {{"ID", 'N', 15, 0}, {"NO", 'C', 20, 0}, {"CATATAN", 'C', 150, 0},
-                                                {"KUNCI_OLEH", 'N', 3, 0}, {"TGL_KUNCI", 'D', 8, 0},
-                                                {"JAM_KUNCI", 'C', 8, 0}});
-    DbfTable::create(native + "/G_TABLID.DU2", {{"TEXT_ID", 'C', 8, 0}, {"LAST_ID", 'N', 15, 0}});
-    {
-        WorkAreas areas;
-        WorkArea& a = areas.open(native + "/G_JURNAL.DU2", "B", {OpenMode::Exclusive, false});
-        for (int i = 1; i <= rows; ++i) {
-            a.append();
-            a.fieldPut(1, double(i));
-        }
-        a.commit();
-        CdxIndex::createFile(a.table(), CdxIndex::structuralPath(native + "/G_JURNAL.DU2"),
-                             {{TABLEIDALLTAG, "ID", "ID > 0"}});
-    }
-    return windows_path(native) + "\\";
-}
 
 // One workstation: `count` new IDs on its own row of the header table; each ID's
 // time in microseconds and the ID go to `out`.
@@ -79,7 +60,7 @@ void BM_TableIdFourWorkstations(benchmark::State& state) {
     long long twice = 0, failed = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
-        const std::string folder = makeData(dir, 1000);
+        const std::string folder = kvbench::makeJournalIdData(dir, 1000, true);
         {
             // The counter row exists and starts past the rows' IDs.
             useractive_set(9);

@@ -46,7 +46,7 @@
 #include "ledger/period/trial_balance.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/fieldcodec.h"
-#include "bench_child.h"
+#include "bench_timing.h"
 
 namespace {
 
@@ -250,15 +250,13 @@ void tbb_time(benchmark::State& state, const std::string& place, bool readBack) 
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         auto tb = tbb_ours(ds.folder);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s = kvbench::secondsSince(t0);
         if (!tb) state.SkipWithError("trial balance failed");
         benchmark::DoNotOptimize(tb);
-        auto& best = g_seconds[{key, state.range(0)}];
-        if (best == 0 || s < best) best = s;
+        kvbench::keepBest(g_seconds[{key, state.range(0)}], s);
     }
-    auto& overall = g_seconds[{"ours", state.range(0)}];
     const double mine = g_seconds[{key, state.range(0)}];
-    if (overall == 0 || (mine > 0 && mine < overall)) overall = mine;
+    if (mine > 0) kvbench::keepBest(g_seconds[{"ours", state.range(0)}], mine);
     state.counters["lines"] = double(ds.lines);
 }
 
@@ -267,19 +265,13 @@ void BM_TrialBalanceDiskWritten(benchmark::State& state) { tbb_time(state, "disk
 void BM_TrialBalanceDiskReadBack(benchmark::State& state) { tbb_time(state, "disk", true); }
 
 void tbb_peer(benchmark::State& state, const char* program) {
-    if (!kvbench::have(program)) {
-        state.SkipWithError((std::string(program) + " is not installed").c_str());
-        for (auto _ : state) {
-        }
-        return;
-    }
+    if (kvbench::skipWhenMissing(state, program)) return;
     DataSet& ds = tbb_set(state.range(0));
     for (auto _ : state) {
         Run r = kvbench::run({program, "-f", ds.ledgerFile, "bal"});
         if (!r.ok) state.SkipWithError("the peer failed");
         g_runs[{program, state.range(0)}] = r;
-        auto& best = g_seconds[{program, state.range(0)}];
-        if (best == 0 || r.seconds < best) best = r.seconds;
+        kvbench::keepBest(g_seconds[{program, state.range(0)}], r.seconds);
     }
 }
 
@@ -306,28 +298,14 @@ void BM_JournalCopy(benchmark::State& state) {
 
 // KV_TB_PEERS=ledger (default ledger,hledger): the peers timed and compared.
 bool tbb_peer_wanted(const std::string& peer) {
-    const char* e = std::getenv("KV_TB_PEERS");
-    if (!e) return true;
-    std::istringstream in(e);
-    std::string p;
-    while (std::getline(in, p, ','))
-        if (p == peer) return true;
-    return false;
+    const auto wanted = kvbench::namesFromEnv("KV_TB_PEERS");
+    return !wanted || std::find(wanted->begin(), wanted->end(), peer) != wanted->end();
 }
 
 void BM_Ledger(benchmark::State& state) { tbb_peer(state, "ledger"); }
 void BM_HLedger(benchmark::State& state) { tbb_peer(state, "hledger"); }
 
-std::vector<long> tbb_sizes() {
-    std::vector<long> sizes = {100000, 1000000};
-    if (const char* e = std::getenv("KV_TB_SIZES")) {
-        sizes.clear();
-        std::istringstream in(e);
-        std::string s;
-        while (std::getline(in, s, ',')) sizes.push_back(std::stol(s));
-    }
-    return sizes;
-}
+std::vector<long> tbb_sizes() { return kvbench::sizesFromEnv("KV_TB_SIZES", {100000, 1000000}); }
 
 void tbb_summary(const std::string& self) {
     std::printf("\nload average %.1f\n", kvbench::load1());

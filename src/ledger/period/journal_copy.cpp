@@ -1,5 +1,9 @@
 #include "ledger/period/journal_copy.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -111,51 +115,139 @@ void jc_copy(const std::vector<JcCopy>& copies, const uint8_t* src, uint8_t* dst
     for (const JcCopy& c : copies) std::memcpy(dst + c.to.offset, src + c.from.offset, size_t(c.to.length));
 }
 
-// Records of a table visited out of order: blocks of consecutive records, each read
-// with one read of the file into one of a fixed number of slots (block b goes to slot
-// b mod slots). The memory is the slots' (at most `bytes`), never the table's, and a
-// walk whose order stays near the file's order reads each block about once.
-class JcRecords {
+// Fixed-size images kept in chunks of 4 MiB, so that growing never copies what is in.
+class JcArena {
 public:
-    JcRecords(DbfTable& t, size_t bytes) : t_(t), len_(size_t(t.recordLength())), count_(t.recordCount()) {
-        per_ = uint32_t(std::max<size_t>(1, (size_t(64) << 10) / len_));
-        const size_t blocks = (size_t(count_) + per_ - 1) / per_;
-        slots_ = std::max<size_t>(1, std::min(blocks, bytes / (size_t(per_) * len_)));
-        tags_.assign(slots_, UINT32_MAX);
-        data_.reset(new uint8_t[slots_ * per_ * len_]);
+    explicit JcArena(size_t width) : width_(std::max<size_t>(1, width)), per_(std::max<size_t>(1, kChunk / width_)) {}
+    uint8_t* add() {
+        if (count_ % per_ == 0) chunks_.emplace_back(new uint8_t[per_ * width_]);
+        uint8_t* p = chunks_.back().get() + (count_ % per_) * width_;
+        ++count_;
+        return p;
     }
-    const uint8_t* get(uint32_t recno) {
-        const uint32_t b = (recno - 1) / per_;
-        const size_t s = b % slots_;
-        uint8_t* p = data_.get() + s * per_ * len_;
-        if (tags_[s] != b) {
-            const uint32_t first = b * per_ + 1;
-            const uint32_t n = std::min<uint32_t>(per_, count_ - first + 1);
-            const uint64_t off = uint64_t(t_.headerLength()) + uint64_t(first - 1) * len_;
-            if (!tableio::preadAll(t_.fd(), p, size_t(n) * len_, off_t(off)))
-                for (uint32_t r = 0; r < n; ++r) t_.readRecord(first + r, p + size_t(r) * len_);  // not all on file yet
-            tags_[s] = b;
+    const uint8_t* at(size_t i) const { return chunks_[i / per_].get() + (i % per_) * width_; }
+    size_t size() const { return count_; }
+
+private:
+    static constexpr size_t kChunk = size_t(4) << 20;
+    size_t width_, per_;
+    size_t count_ = 0;
+    std::vector<std::unique_ptr<uint8_t[]>> chunks_;
+};
+
+// The notes of the copied rows without their trailing blanks: in memory up to 64 MiB,
+// the rest in a nameless work file in the report folder (gone when the copy ends).
+class JcNotes {
+public:
+    explicit JcNotes(std::string folder) : folder_(std::move(folder)) {}
+    ~JcNotes() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // Keeps a note; its place (the length is the caller's).
+    uint64_t add(const char* p, size_t n) {
+        const uint64_t at = size_;
+        size_ += n;
+        if (n == 0) return at;
+        if (at + n <= kMemory) {
+            mem_.append(p, n);
+            return at;
         }
-        return p + size_t(recno - first(b)) * len_;
+        if (fd_ < 0) open();
+        if (!tableio::pwriteAll(fd_, p, n, off_t(at - mem_.size())))
+            throw DbfError(folder_, "The work file of the journal copy cannot be written: " + tableio::sysText(),
+                           "File kerja salinan jurnal tidak dapat ditulis: " + tableio::sysText());
+        return at;
+    }
+    std::string_view get(uint64_t at, size_t n) {
+        if (n == 0) return {};
+        if (at + n <= mem_.size()) return std::string_view(mem_.data() + at, n);
+        buf_.resize(n);
+        if (!tableio::preadAll(fd_, buf_.data(), n, off_t(at - mem_.size())))
+            throw DbfError(folder_, "The work file of the journal copy cannot be read: " + tableio::sysText(),
+                           "File kerja salinan jurnal tidak dapat dibaca: " + tableio::sysText());
+        return std::string_view(buf_.data(), n);
     }
 
 private:
-    uint32_t first(uint32_t b) const { return b * per_ + 1; }
-    DbfTable& t_;
-    size_t len_;
-    uint32_t count_;
-    uint32_t per_ = 1;
-    size_t slots_ = 1;
-    std::vector<uint32_t> tags_;
-    std::unique_ptr<uint8_t[]> data_;
+    void open() {
+        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            std::string name = folder_ + "~KVNOTESXXXXXX";
+            fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+            if (fd_ >= 0) ::unlink(name.c_str());
+        }
+        if (fd_ < 0)
+            throw DbfError(folder_, "The work file of the journal copy cannot be made: " + tableio::sysText(),
+                           "File kerja salinan jurnal tidak dapat dibuat: " + tableio::sysText());
+    }
+    static constexpr uint64_t kMemory = uint64_t(64) << 20;
+    std::string folder_;
+    std::string mem_;
+    uint64_t size_ = 0;
+    int fd_ = -1;
+    std::string buf_;
 };
+
+// A copied row as kept between reading the books and writing the copy: the copy's
+// record without its note (the delete flag and every other field in the copy's
+// layout, the note's bytes taken out); the note is kept apart, without its blanks.
+struct JcSlim {
+    size_t length = 0;               // bytes of an image
+    size_t noteAt = 0, noteLen = 0;  // the note's place in the copy's record (length 0: none)
+    std::vector<JcCopy> copies;      // source -> image
+    std::vector<uint8_t> blank;      // an image of blanks
+    // A field of the copy in the image.
+    JcField field(const DbfTable& copy, const char* name) const {
+        JcField f = jc_field(copy, name);
+        if (noteLen && f.offset > int(noteAt)) f.offset -= int(noteLen);
+        return f;
+    }
+    // The copy's record from an image and its note.
+    void record(const uint8_t* image, std::string_view note, uint8_t* rec) const {
+        if (!noteLen) {
+            std::memcpy(rec, image, length);
+            return;
+        }
+        std::memcpy(rec, image, noteAt);
+        std::memcpy(rec + noteAt, note.data(), std::min(note.size(), noteLen));
+        if (note.size() < noteLen) std::memset(rec + noteAt + note.size(), ' ', noteLen - note.size());
+        std::memcpy(rec + noteAt + noteLen, image + noteAt, length - noteAt);
+    }
+};
+
+JcSlim jc_slim(const DbfTable& source, const DbfTable& copy) {
+    JcSlim s;
+    const int ni = copy.fieldIndex("CATATAN");
+    if (ni >= 0) {
+        s.noteAt = size_t(copy.fields()[size_t(ni)].offset);
+        s.noteLen = size_t(copy.fields()[size_t(ni)].length);
+    }
+    s.length = size_t(copy.recordLength()) - s.noteLen;
+    for (JcCopy c : jc_copies(source, copy)) {
+        if (s.noteLen && c.to.offset == int(s.noteAt)) continue;
+        if (s.noteLen && c.to.offset > int(s.noteAt)) c.to.offset -= int(s.noteLen);
+        s.copies.push_back(c);
+    }
+    const std::vector<uint8_t>& b = copy.blankRecord();
+    s.blank.assign(b.begin(), b.begin() + long(s.noteAt));
+    s.blank.insert(s.blank.end(), b.begin() + long(s.noteAt + s.noteLen), b.end());
+    return s;
+}
 
 // A header of the copy, in the order of the books' date tag.
 struct JcHead {
     int32_t date;
-    uint32_t recno;
+    uint32_t image;  // its image in the headers' arena
     uint64_t id;
     int32_t division;
+    uint64_t noteAt;
+    uint16_t noteLen;
+};
+
+// A line of the copy: its image in the lines' arena and its note.
+struct JcLine {
+    uint64_t noteAt;
+    uint16_t noteLen;
 };
 
 }  // namespace
@@ -200,12 +292,39 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
         return res;
     }
 
+    // The books are read once: each header and line the copy takes is kept as the copy's
+    // record without its note (a few dozen bytes), its note apart without its blanks.
+    const JcSlim headSlim = jc_slim(H, *gh), lineSlim = jc_slim(L, *gl);
+    const JcField hNote = jc_field(H, "CATATAN"), lNote = jc_field(L, "CATATAN");
+    JcArena headImages(headSlim.length), lineImages(lineSlim.length);
+    JcNotes notes(in.folder);
+    std::vector<JcLine> lineNotesAt;
+    bool kept = true;  // false once the notes' work file failed (the message in res)
+    auto keep = [&](const JcSlim& slim, JcArena& arena, const uint8_t* rec, JcField note, JcLine& at) {
+        uint8_t* img = arena.add();
+        std::memcpy(img, slim.blank.data(), slim.length);
+        jc_copy(slim.copies, rec, img);
+        at = {0, 0};
+        if (note.offset >= 0) {
+            const char* p = reinterpret_cast<const char*>(rec + note.offset);
+            at.noteLen = uint16_t(std::min<size_t>(heldfield::trimmedLength(p, size_t(note.length)), 0xFFFF));
+            try {
+                at.noteAt = notes.add(p, at.noteLen);
+            } catch (const DbfError& e) {
+                res.errorEnglish = e.english();
+                res.errorIndonesian = e.indonesian();
+                kept = false;
+            }
+        }
+        return kept;
+    };
+
     // 1. The live headers from the bookkeeping start to the period end, by date.
     const JcField hId = jc_field(H, "ID"), hDiv = jc_field(H, "DIVISI_ID"), hDate = jc_field(H, "TANGGAL");
-    const JcField hDel = jc_field(H, "TGL_HAPUS"), hVld = jc_field(H, "DBF_VLD"), hNo = jc_field(H, "NO");
+    const JcField hDel = jc_field(H, "TGL_HAPUS"), hVld = jc_field(H, "DBF_VLD");
     const size_t vldLen = std::strlen(DBF_VLD_MARK);
     std::vector<JcHead> heads;
-    H.scanRecords(1, H.recordCount(), [&](uint32_t first, const uint8_t* rec, uint32_t n) {
+    H.scanRecords(1, H.recordCount(), [&](uint32_t, const uint8_t* rec, uint32_t n) {
         const size_t len = size_t(H.recordLength());
         for (uint32_t k = 0; k < n; ++k, rec += len) {
             if (rec[0] == '*') continue;
@@ -214,10 +333,14 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
             const uint64_t id = jc_whole(rec + hId.offset, hId.length);
             const int32_t date = jc_date(rec + hDate.offset);
             if (id == 0 || date == 0 || date < tb.start() || date > tb.to()) continue;
-            heads.push_back({date, first + k, id, int32_t(jc_signed(rec + hDiv.offset, hDiv.length))});
+            JcLine at;
+            if (!keep(headSlim, headImages, rec, hNote, at)) return false;
+            heads.push_back({date, uint32_t(headImages.size() - 1), id, int32_t(jc_signed(rec + hDiv.offset, hDiv.length)),
+                             at.noteAt, at.noteLen});
         }
         return true;
     });
+    if (!kept) return res;
     std::stable_sort(heads.begin(), heads.end(), [](const JcHead& a, const JcHead& b) { return a.date < b.date; });
 
     // 2. The live lines of those journals, by journal and record number.
@@ -228,8 +351,8 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
     for (const JcHead& h : heads) res.maxId = std::max(res.maxId, h.id);
     const JcField lJur = jc_field(L, "JURNAL_ID"), lDel = jc_field(L, "TGL_HAPUS"), lVld = jc_field(L, "DBF_VLD");
     std::vector<uint32_t> lineCount(heads.size() + 1, 0);
-    std::vector<std::pair<uint32_t, uint32_t>> found;  // journal index, record number
-    L.scanRecords(1, L.recordCount(), [&](uint32_t first, const uint8_t* rec, uint32_t n) {
+    std::vector<std::pair<uint32_t, uint32_t>> found;  // journal index, line kept
+    L.scanRecords(1, L.recordCount(), [&](uint32_t, const uint8_t* rec, uint32_t n) {
         const size_t len = size_t(L.recordLength());
         for (uint32_t k = 0; k < n; ++k, rec += len) {
             if (rec[0] == '*') continue;
@@ -237,32 +360,35 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
             if (lVld.offset >= 0 && std::memcmp(rec + lVld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
             auto it = journalOf.find(jc_whole(rec + lJur.offset, lJur.length));
             if (it == journalOf.end()) continue;
-            found.push_back({it->second, first + k});
+            JcLine at;
+            if (!keep(lineSlim, lineImages, rec, lNote, at)) return false;
+            found.push_back({it->second, uint32_t(lineNotesAt.size())});
+            lineNotesAt.push_back(at);
             ++lineCount[it->second + 1];
         }
         return true;
     });
+    if (!kept) return res;
     for (size_t j = 1; j < lineCount.size(); ++j) lineCount[j] += lineCount[j - 1];
     std::vector<uint32_t> byJournal(found.size());
     {
         std::vector<uint32_t> at(lineCount.begin(), lineCount.end() - 1);
-        for (const auto& [j, r] : found) byJournal[at[j]++] = r;  // record order kept within a journal
+        for (const auto& [j, r] : found) byJournal[at[j]++] = r;  // the books' order kept within a journal
     }
     found.clear();
     found.shrink_to_fit();
 
     // 3. The copy.
-    const auto headCopies = jc_copies(H, *gh), lineCopies = jc_copies(L, *gl);
     const JcField gKontro = jc_field(*gh, "KONTRO"), gEx = jc_field(*gl, "PCOCTR_EX");
-    const JcField lAcc = jc_field(L, "PERKIR_ID"), lSl = jc_field(L, "SUBLED_ID"), lPc = jc_field(L, "PCOCTR_ID");
-    const JcField lDeb = jc_field(L, "DEBET"), lVal = jc_field(L, "NILAI"), lVal3 = jc_field(L, "NILAI_3");
-    // The records in the copy's order through bounded blocks of the files: the headers
-    // and lines of a month are usually near each other in the books.
-    JcRecords headSource(H, size_t(16) << 20), lineSource(L, size_t(64) << 20);
+    // The fields the copy reads back, in the kept images.
+    const JcField hNo = headSlim.field(*gh, "NO");
+    const JcField lAcc = lineSlim.field(*gl, "PERKIR_ID"), lSl = lineSlim.field(*gl, "SUBLED_ID"),
+                  lPc = lineSlim.field(*gl, "PCOCTR_ID");
+    const JcField lDeb = lineSlim.field(*gl, "DEBET"), lVal = lineSlim.field(*gl, "NILAI"),
+                  lVal3 = lineSlim.field(*gl, "NILAI_3");
     // The held notes: written beside the copies as the rows go in. The dates choose the
     // rows a report needs only while a journal's ID names one journal of the copy.
     std::unique_ptr<heldfield::Writer> headNotes, lineNotes;
-    const JcField hNote = jc_field(H, "CATATAN"), lNote = jc_field(L, "CATATAN");
     try {
         if (headHeld && hNote.offset >= 0) {
             headHeld->datesChoose = res.uniqueIds;
@@ -277,7 +403,7 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
         res.errorIndonesian = e.indonesian();
         return res;
     }
-    std::vector<std::string> lineNoteTexts;  // this journal's rows' notes (buffers reused)
+    std::vector<JcLine> lineRowNotes;  // this journal's rows' notes
     std::vector<uint8_t> headRec = gh->blankRecord();
     const std::vector<uint8_t>& lineBlank = gl->blankRecord();
     std::vector<std::vector<uint8_t>> lineRecs;  // this journal's rows (buffers reused)
@@ -308,14 +434,13 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
                 ok = false;
                 break;
             }
-            const uint8_t* hs = headSource.get(h.recno);
-            std::memcpy(headRec.data(), gh->blankRecord().data(), headRec.size());
-            jc_copy(headCopies, hs, headRec.data());
+            const uint8_t* hs = headImages.at(h.image);
+            const std::string_view headNote = notes.get(h.noteAt, h.noteLen);
+            headSlim.record(hs, headNote, headRec.data());
             headRec[size_t(gKontro.offset)] = '1';
             const std::string_view number(reinterpret_cast<const char*>(hs + hNo.offset), size_t(hNo.length));
             const uint32_t headRecno = gh->appendRecord(headRec.data(), false);
-            if (headNotes)
-                headNotes->add(headRecno, h.date, reinterpret_cast<const char*>(hs + hNote.offset), size_t(hNote.length));
+            if (headNotes) headNotes->add(headRecno, h.date, headNote.data(), headNote.size());
             ++res.journals;
             const bool inPeriod = h.date >= tb.from();
             bool cashJournal = false;
@@ -329,7 +454,8 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
             lineRows = 0;
             tb.setJournal(h.id);
             for (uint32_t k = lineCount[j]; k < lineCount[j + 1]; ++k) {
-                const uint8_t* s = lineSource.get(byJournal[k]);
+                const uint8_t* s = lineImages.at(byJournal[k]);
+                const JcLine& noteAt = lineNotesAt[byJournal[k]];
                 const uint32_t account = uint32_t(jc_whole(s + lAcc.offset, lAcc.length));
                 const bool debit = jc_true(s[lDeb.offset]);
                 const int64_t units = jc_units(s + lVal.offset, lVal.length);
@@ -354,15 +480,12 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
                 }
                 if (lineRows == lineRecs.size()) {
                     lineRecs.push_back(lineBlank);
-                    lineNoteTexts.emplace_back();
+                    lineRowNotes.emplace_back();
                 }
                 std::vector<uint8_t>& rec = lineRecs[lineRows];
-                std::memcpy(rec.data(), lineBlank.data(), rec.size());
-                jc_copy(lineCopies, s, rec.data());
-                if (lineNotes) {
-                    const char* note = reinterpret_cast<const char*>(s + lNote.offset);
-                    lineNoteTexts[lineRows].assign(note, heldfield::trimmedLength(note, size_t(lNote.length)));
-                }
+                lineSlim.record(s, lineSlim.noteLen ? notes.get(noteAt.noteAt, noteAt.noteLen) : std::string_view(),
+                                rec.data());
+                lineRowNotes[lineRows] = noteAt;
                 rec[size_t(gEx.offset)] = collected.empty() ? 'T' : 'F';
                 if (!collected.empty()) collected.back().buffered = long(lineRows);
                 ++lineRows;
@@ -431,7 +554,10 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
             }
             for (size_t r = 0; r < lineRows; ++r) {
                 const uint32_t recno = gl->appendRecord(lineRecs[r].data(), false);
-                if (lineNotes) lineNotes->add(recno, h.date, lineNoteTexts[r].data(), lineNoteTexts[r].size());
+                if (lineNotes) {
+                    const std::string_view note = notes.get(lineRowNotes[r].noteAt, lineRowNotes[r].noteLen);
+                    lineNotes->add(recno, h.date, note.data(), note.size());
+                }
             }
             nextRecno += uint32_t(lineRows);
             res.lines += lineRows;

@@ -12,11 +12,12 @@
 //   (the first opening line of a division, cost account and centre stays; the last
 //   closing one wins). Every other line has PCOCTR_EX true.
 //
-// The books are read in two sequential passes (headers, then lines) and every line
-// is copied once; the copies' indexes are built when the rows are in. The records are
-// then read in the copy's order through a bounded set of blocks of the files (never a
-// mapping of the whole table), so the memory the copy takes does not grow with the
-// size of the books beyond a few numbers per journal and line.
+// The books are read once, in two sequential passes (headers, then lines): each
+// header and line the copy takes is kept as the copy's record without its note (a few
+// dozen bytes) and its note apart without its trailing blanks (in memory up to 64 MiB,
+// beyond that in a nameless work file in the report folder); the copy is then written
+// in date order from what was kept, and the copies' indexes are built when the rows
+// are in. The memory grows with the books by about 100 bytes per line.
 //
 // The journals of the period that touch a cash or bank account are handed back with
 // their copied lines, as the cash flow reads them: the cash flow of the run is worked

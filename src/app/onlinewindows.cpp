@@ -260,17 +260,17 @@ void WINHELPABOUTKV::INIT() {
     struct Line {
         int roleId, dotId, nameId;
         const char* roleName;
-        const char* roleText;
+        std::string roleText;
         const char* dotName;
         const char* nameName;
         FIXEDTEXT** field;
     } lines[] = {
-        {108, 101, 109, "PROGRAMMERTEXT", "Designer / Programmer", "DOT01", "PROGRAMMER", &PROGRAMMER},
-        {110, 102, 111, "APPLICATIONTESTERTEXT", "Application Tester", "DOT02", "APPLICATIONTESTER1",
+        {108, 101, 109, "PROGRAMMERTEXT", onl_pick("Perancang / Pemrogram", "Designer / Programmer"), "DOT01", "PROGRAMMER", &PROGRAMMER},
+        {110, 102, 111, "APPLICATIONTESTERTEXT", onl_pick("Penguji Aplikasi", "Application Tester"), "DOT02", "APPLICATIONTESTER1",
          &APPLICATIONTESTER1},
-        {0, 0, 112, nullptr, nullptr, nullptr, "APPLICATIONTESTER2", &APPLICATIONTESTER2},
-        {113, 103, 114, "VIDEOTUTORIALTEXT", "Video Tutorial Designer", "DOT03", "VIDEOTUTORIAL", &VIDEOTUTORIAL},
-        {115, 104, 116, "HELPFILETEXT", "Help File Designer", "DOT04", "HELPFILE", &HELPFILE},
+        {0, 0, 112, nullptr, {}, nullptr, "APPLICATIONTESTER2", &APPLICATIONTESTER2},
+        {113, 103, 114, "VIDEOTUTORIALTEXT", onl_pick("Perancang Video Tutorial", "Video Tutorial Designer"), "DOT03", "VIDEOTUTORIAL", &VIDEOTUTORIAL},
+        {115, 104, 116, "HELPFILETEXT", onl_pick("Perancang File Bantuan", "Help File Designer"), "DOT04", "HELPFILE", &HELPFILE},
     };
     int y = 34;
     for (const Line& l : lines) {

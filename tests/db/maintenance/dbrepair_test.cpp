@@ -108,7 +108,9 @@ TEST_P(RepairCases, FoundRepairedAndReadableAgain) {
     EXPECT_EQ(fs::exists(nat(c.memoTable ? "G_NOTES.CDX" : "G_DIVISI.CDX")), !c.indexRemoved && !c.memoTable);
     EXPECT_EQ(openCount(file), c.records);
     EXPECT_EQ(DBTABLECHECK(native_, file).state, DBREPAIRSTATE::OK) << DBTABLECHECK(native_, file).SUMMARY();
-    if (!c.tableRewritten) EXPECT_EQ(slurp(nat(file)), before);
+    if (!c.tableRewritten) {
+        EXPECT_EQ(slurp(nat(file)), before);
+    }
     // No work file stays behind.
     for (const auto& e : fs::directory_iterator(native_))
         EXPECT_EQ(e.path().filename().string().rfind("~KV", 0), std::string::npos) << e.path();

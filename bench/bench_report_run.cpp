@@ -7,6 +7,8 @@
 //   KV_RR_PLACE=shm|disk (default shm; disk: KV_RR_DISK, default /var/tmp)
 //   KV_RR_PEERS=ledger,hledger (default ledger; hledger takes minutes at 1 M lines)
 //   KV_RR_INDEX_MEMORY=MiB (the index build's key memory; default the program's)
+//   ./bench/bench_report_run --run-once DIR / --fill-notes DIR (one run, or the held
+//   notes of its journal copies filled in for every date, on a data set kept by KV_RR_KEEP)
 //
 // A data set per size: the demo data set grown by 1,000 accounts (ten of them cash
 // accounts) with an opening row each, and N journal lines of 2024 (4 lines per
@@ -60,6 +62,7 @@
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/fieldcodec.h"
+#include "platform/tables/held_field.h"
 #include "reports/report_run_writers.h"
 #include "util/datafiles.h"
 #include "util/files.h"
@@ -527,6 +530,17 @@ int main(int argc, char** argv) {
         const auto [s, pages] = rrb_print_once(argv[2]);
         std::printf("%.6f %ld %d\n", s, kvbench::selfPeakKb(), pages);
         return s < 0 ? 1 : 0;
+    }
+    // --fill-notes DIR: the held notes of the last run's journal copies filled in for
+    // every date, as the first report of the year that prints notes does (seconds).
+    if (argc == 3 && std::strcmp(argv[1], "--fill-notes") == 0) {
+        const std::string rep = std::string(argv[2]) + "/Rep_01/";
+        const auto t0 = std::chrono::steady_clock::now();
+        heldfield::fill(rep + "GLJURNAL.DBF", heldfield::kAllFrom, heldfield::kAllTo);
+        heldfield::fill(rep + "GLJURNEX.DBF", heldfield::kAllFrom, heldfield::kAllTo);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("%.6f %ld\n", s, kvbench::selfPeakKb());
+        return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--build-indexes") == 0) {
         const std::string data = rrb_folders(argv[2]);

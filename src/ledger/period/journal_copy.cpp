@@ -135,7 +135,7 @@ private:
     std::vector<std::unique_ptr<uint8_t[]>> chunks_;
 };
 
-// The notes of the copied rows without their trailing blanks: in memory up to 64 MiB,
+// Notes of copied rows without their trailing blanks: in memory up to 16 MiB,
 // the rest in a nameless work file in the report folder (gone when the copy ends).
 class JcNotes {
 public:
@@ -153,22 +153,38 @@ public:
             return at;
         }
         if (fd_ < 0) open();
-        if (!tableio::pwriteAll(fd_, p, n, off_t(at - mem_.size())))
-            throw DbfError(folder_, "The work file of the journal copy cannot be written: " + tableio::sysText(),
-                           "File kerja salinan jurnal tidak dapat ditulis: " + tableio::sysText());
+        pending_.append(p, n);
+        if (pending_.size() >= kWindow) flush();
         return at;
     }
+    // A kept note; valid until the next get. Notes in the work file are read a window
+    // of 1 MiB at a time (the copy asks for them in about the order they were kept).
     std::string_view get(uint64_t at, size_t n) {
         if (n == 0) return {};
         if (at + n <= mem_.size()) return std::string_view(mem_.data() + at, n);
-        buf_.resize(n);
-        if (!tableio::preadAll(fd_, buf_.data(), n, off_t(at - mem_.size())))
-            throw DbfError(folder_, "The work file of the journal copy cannot be read: " + tableio::sysText(),
-                           "File kerja salinan jurnal tidak dapat dibaca: " + tableio::sysText());
-        return std::string_view(buf_.data(), n);
+        flush();
+        const uint64_t off = at - mem_.size();
+        if (off < winAt_ || off + n > winAt_ + win_.size()) {
+            const uint64_t fileSize = size_ - mem_.size();
+            win_.resize(size_t(std::min<uint64_t>(std::max<size_t>(n, kWindow), fileSize - off)));
+            winAt_ = off;
+            if (!tableio::preadAll(fd_, win_.data(), win_.size(), off_t(off)))
+                throw DbfError(folder_, "The work file of the journal copy cannot be read: " + tableio::sysText(),
+                               "File kerja salinan jurnal tidak dapat dibaca: " + tableio::sysText());
+        }
+        return std::string_view(win_.data() + (off - winAt_), n);
     }
 
 private:
+    // Writes the notes gathered for the work file.
+    void flush() {
+        if (pending_.empty()) return;
+        if (!tableio::pwriteAll(fd_, pending_.data(), pending_.size(), off_t(written_)))
+            throw DbfError(folder_, "The work file of the journal copy cannot be written: " + tableio::sysText(),
+                           "File kerja salinan jurnal tidak dapat ditulis: " + tableio::sysText());
+        written_ += pending_.size();
+        pending_.clear();
+    }
     void open() {
         fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd_ < 0) {
@@ -180,12 +196,16 @@ private:
             throw DbfError(folder_, "The work file of the journal copy cannot be made: " + tableio::sysText(),
                            "File kerja salinan jurnal tidak dapat dibuat: " + tableio::sysText());
     }
-    static constexpr uint64_t kMemory = uint64_t(64) << 20;
+    static constexpr uint64_t kMemory = uint64_t(16) << 20;
+    static constexpr size_t kWindow = size_t(1) << 20;
     std::string folder_;
     std::string mem_;
     uint64_t size_ = 0;
     int fd_ = -1;
-    std::string buf_;
+    std::string win_;
+    uint64_t winAt_ = 0;
+    std::string pending_;   // notes for the work file not written yet
+    uint64_t written_ = 0;  // bytes of the work file written
 };
 
 // A copied row as kept between reading the books and writing the copy: the copy's
@@ -297,10 +317,11 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
     const JcSlim headSlim = jc_slim(H, *gh), lineSlim = jc_slim(L, *gl);
     const JcField hNote = jc_field(H, "CATATAN"), lNote = jc_field(L, "CATATAN");
     JcArena headImages(headSlim.length), lineImages(lineSlim.length);
-    JcNotes notes(in.folder);
+    // The headers' and the lines' notes apart, each read back in about the order kept.
+    JcNotes headNotesKept(in.folder), lineNotesKept(in.folder);
     std::vector<JcLine> lineNotesAt;
     bool kept = true;  // false once the notes' work file failed (the message in res)
-    auto keep = [&](const JcSlim& slim, JcArena& arena, const uint8_t* rec, JcField note, JcLine& at) {
+    auto keep = [&](const JcSlim& slim, JcArena& arena, JcNotes& notes, const uint8_t* rec, JcField note, JcLine& at) {
         uint8_t* img = arena.add();
         std::memcpy(img, slim.blank.data(), slim.length);
         jc_copy(slim.copies, rec, img);
@@ -334,7 +355,7 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
             const int32_t date = jc_date(rec + hDate.offset);
             if (id == 0 || date == 0 || date < tb.start() || date > tb.to()) continue;
             JcLine at;
-            if (!keep(headSlim, headImages, rec, hNote, at)) return false;
+            if (!keep(headSlim, headImages, headNotesKept, rec, hNote, at)) return false;
             heads.push_back({date, uint32_t(headImages.size() - 1), id, int32_t(jc_signed(rec + hDiv.offset, hDiv.length)),
                              at.noteAt, at.noteLen});
         }
@@ -361,7 +382,7 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
             auto it = journalOf.find(jc_whole(rec + lJur.offset, lJur.length));
             if (it == journalOf.end()) continue;
             JcLine at;
-            if (!keep(lineSlim, lineImages, rec, lNote, at)) return false;
+            if (!keep(lineSlim, lineImages, lineNotesKept, rec, lNote, at)) return false;
             found.push_back({it->second, uint32_t(lineNotesAt.size())});
             lineNotesAt.push_back(at);
             ++lineCount[it->second + 1];
@@ -435,7 +456,7 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
                 break;
             }
             const uint8_t* hs = headImages.at(h.image);
-            const std::string_view headNote = notes.get(h.noteAt, h.noteLen);
+            const std::string_view headNote = headNotesKept.get(h.noteAt, h.noteLen);
             headSlim.record(hs, headNote, headRec.data());
             headRec[size_t(gKontro.offset)] = '1';
             const std::string_view number(reinterpret_cast<const char*>(hs + hNo.offset), size_t(hNo.length));
@@ -483,7 +504,7 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
                     lineRowNotes.emplace_back();
                 }
                 std::vector<uint8_t>& rec = lineRecs[lineRows];
-                lineSlim.record(s, lineSlim.noteLen ? notes.get(noteAt.noteAt, noteAt.noteLen) : std::string_view(),
+                lineSlim.record(s, lineSlim.noteLen ? lineNotesKept.get(noteAt.noteAt, noteAt.noteLen) : std::string_view(),
                                 rec.data());
                 lineRowNotes[lineRows] = noteAt;
                 rec[size_t(gEx.offset)] = collected.empty() ? 'T' : 'F';
@@ -555,7 +576,7 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
             for (size_t r = 0; r < lineRows; ++r) {
                 const uint32_t recno = gl->appendRecord(lineRecs[r].data(), false);
                 if (lineNotes) {
-                    const std::string_view note = notes.get(lineRowNotes[r].noteAt, lineRowNotes[r].noteLen);
+                    const std::string_view note = lineNotesKept.get(lineRowNotes[r].noteAt, lineRowNotes[r].noteLen);
                     lineNotes->add(recno, h.date, note.data(), note.size());
                 }
             }

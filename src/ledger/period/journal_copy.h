@@ -14,7 +14,7 @@
 //
 // The books are read once, in two sequential passes (headers, then lines): each
 // header and line the copy takes is kept as the copy's record without its note (a few
-// dozen bytes) and its note apart without its trailing blanks (in memory up to 64 MiB,
+// dozen bytes) and its note apart without its trailing blanks (in memory up to 16 MiB,
 // beyond that in a nameless work file in the report folder); the copy is then written
 // in date order from what was kept, and the copies' indexes are built when the rows
 // are in. The memory grows with the books by about 100 bytes per line.

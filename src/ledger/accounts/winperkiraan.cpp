@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QWidget>
 
 #include "app/shellcommands.h"
@@ -29,6 +31,7 @@
 #include "ledger/accounts/winperkiraane.h"
 #include "ledger/accounts/winperkiraansaldo.h"
 #include "platform/gui/waitpointer.h"
+#include "platform/runtime/cp1252.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/system.h"
@@ -171,13 +174,30 @@ void WINPERKIRAAN::INIT() {
     LAYOUT();
 }
 
+namespace {
+
+// The width the group list needs for its longest name beside the picture, with its
+// frame and upright scroll bar.
+int chart_group_width(const _LISTBOXICON& groups) {
+    const QListWidget* list = groups.list();
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (int i = 1; i <= groups.rows().ITEMCOUNT(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      QString::fromStdString(cp1252::to_utf8(groups.GETITEMTEXTVALUE(i)))));
+    return groups.ICONWIDTH + 9 + widest + 12 + 2 * list->frameWidth() +
+           list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+}  // namespace
+
 void WINPERKIRAAN::LAYOUT() {
     if (!ODCLBPERKIRAAN || !OCCBUTTONTUTUP || !OCCBUTTONMENU) return;
     const QRect area = CANVASAREA();
     const int margin = dlu(6, 4, 0, 0).x(), gap = dlu(4, 4, 0, 0).x();
     const int buttonHeight = dlu(0, 0, 0, 16).height();
     const int top = dlu(0, 30, 0, 0).y();
-    const int groupWidth = dlu(0, 0, 110, 0).width();
+    const int groupWidth = std::max(dlu(0, 0, 110, 0).width(), chart_group_width(*ODCJENIS));
     const int buttonY = std::max(top + buttonHeight, area.height() - margin - buttonHeight);
     const int listBottom = buttonY - gap;
     const int listX = margin + groupWidth + gap;
@@ -256,6 +276,10 @@ void WINPERKIRAAN::POSTINIT() {
         ODCJENIS->ADDITEM(name, Value(g), pictures[g - 1]);
     }
     ODCJENIS->SELECTITEMNO(1);
+    // A longer group name widens the window by what the group list needs beyond its own width.
+    if (const int extra = chart_group_width(*ODCJENIS) - dlu(0, 0, 110, 0).width(); extra > 0)
+        SIZE(SIZE() + QSize(extra, 0));
+    LAYOUT();
     ODATALISTBOX = ODCLBPERKIRAAN;
     OBUTTONTAMBAH = OCCBUTTONTAMBAH;
     OBUTTONKOREKSI = OCCBUTTONKOREKSI;

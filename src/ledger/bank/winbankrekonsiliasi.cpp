@@ -1,7 +1,10 @@
 #include "ledger/bank/winbankrekonsiliasi.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -125,8 +128,11 @@ void _BBROWSERREKONSILIASI::add_columns(bool withBookDate, int remarksWidth) {
     NEWCOLUMNFIELD(en ? "BANK DATE" : "TGL BANK", "BANK_TGL", 3, 80, pos++);
     NEWCOLUMNFIELD(en ? "REMARKS" : "CATATAN", "CATATAN", 0, remarksWidth, pos++);
     const std::string picture = MU_PICTUREEX(ODBPERKIR.WMU, OBBANKREKONSILIASI->FIELDPICTURE("DEBET"));
-    NEWCOLUMNFIELD(en ? "DEBIT" : "DEBET", "DEBET", 0, 90, pos++, {}, std::nullopt, picture);
-    NEWCOLUMNFIELD(en ? "CREDIT" : "KREDIT", "KREDIT", 0, 90, pos++, {}, std::nullopt, picture);
+    // The amount columns hold fifteen digits with their separators and two decimals.
+    const int amountWidth =
+        std::max(90, view()->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999.999.999,99")) + 12);
+    NEWCOLUMNFIELD(en ? "DEBIT" : "DEBET", "DEBET", 0, amountWidth, pos++, {}, std::nullopt, picture);
+    NEWCOLUMNFIELD(en ? "CREDIT" : "KREDIT", "KREDIT", 0, amountWidth, pos++, {}, std::nullopt, picture);
     if (!LIST_DIVISI().empty())
         NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 150, pos++, bk_divisions(), false);
     NEWCOLUMNFIELD(en ? "Entry By" : "Input", "INPUT_OLEH", 1, 70, pos++, bk_users(false), false);

@@ -34,8 +34,10 @@ std::string kp_say(const char* id, const char* en) { return kv::english() ? en :
 
 std::string kp_title() {
     const std::string source = KURSPAJAKSOURCE();
-    return kp_say("C E K   K U R S   P A J A K   (sumber: ", "C H E C K   T A X   C U R R E N C Y   R A T E   (source: ") +
-           source + ")";
+    const std::string title = kp_say("C E K   K U R S   P A J A K", "C H E C K   T A X   C U R R E N C Y   R A T E");
+    // No address set yet: the title names no source rather than an empty one.
+    if (source.empty()) return title;
+    return title + kp_say("   (sumber: ", "   (source: ") + source + ")";
 }
 
 }  // namespace

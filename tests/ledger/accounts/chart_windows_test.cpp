@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QListWidget>
 #include <QScrollBar>
@@ -165,6 +166,14 @@ TEST_F(ChartWindowTest, GroupListShowsBagsAndTheAccountListScrollsSideways) {
     EXPECT_EQ(w->ODCLBPERKIRAAN->HORIZONTALEXTENT(), 1200);
     QListWidget* list = w->ODCLBPERKIRAAN->list();
     if (list->viewport()->width() < 1200) EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+    // Every group name shows whole beside its picture: no sideways scrolling in the group list.
+    QListWidget* groups = w->ODCJENIS->list();
+    const QFontMetrics metrics(groups->font());
+    for (int n = 1; n <= 8; ++n) {
+        const QString name = QString::fromStdString(w->ODCJENIS->GETITEMTEXTVALUE(n));
+        EXPECT_LE(32 + 9 + metrics.horizontalAdvance(name), groups->viewport()->width()) << name.toStdString();
+    }
+    EXPECT_EQ(groups->horizontalScrollBar()->maximum(), 0);
     w->ENDWINDOW_M();
     QApplication::processEvents();
 }

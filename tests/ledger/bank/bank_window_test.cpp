@@ -7,8 +7,11 @@
 #include "bank_fixture.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QDir>
+#include <QFontMetrics>
 #include <QPixmap>
+#include <QScrollBar>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,6 +165,20 @@ TEST_F(BankWindowTest, BalancesDivisionsAndTabSwitchReload) {
     EXPECT_EQ(t.ODCBBROWSER1->OBBANKREKONSILIASI->LASTREC(), 6u);
     EXPECT_EQ(t.ODCBBROWSER2->OBBANKREKONSILIASI->LASTREC(), 1u);
     shot(w, "bank_reconciliation.png");
+    // The amount columns take fifteen digits with separators whole.
+    for (const char* field : {"DEBET", "KREDIT"}) {
+        const grid::Column* c = t.ODCBBROWSER1->GETCOLUMN(field);
+        ASSERT_NE(c, nullptr) << field;
+        EXPECT_GT(c->width, t.ODCBBROWSER1->view()->fontMetrics().horizontalAdvance(
+                                QStringLiteral("999.999.999.999.999,99"))) << field;
+    }
+    // Scrolled sideways to the credit column, both amounts read whole.
+    QAbstractItemView* grid = t.ODCBBROWSER1->view();
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("CREDIT"))
+            grid->scrollTo(grid->model()->index(0, c));
+    shot(w, "bank_reconciliation_amounts.png");
+    t.ODCBBROWSER1->view()->horizontalScrollBar()->setValue(0);
     // All divisions: the division box's change reloads the active tab.
     w.ODCDIVISI->VALUE(Value(static_cast<double>(kAllDivisions)));
     w.EVENT_COMBOBOX(w.ODCDIVISI->CONTROLID());

@@ -79,6 +79,19 @@ protected:
 TEST_F(TaxRateWindowTest, WithoutASourceNothingIsAsked) {
     LoopServer server(page("200 OK", kRatePage));
     KURSPAJAKSOURCE("");
+    // The title names no source while there is none, in either language.
+    for (int language : {1, 2}) {
+        LANGUAGESET(language);
+        auto shown = open();
+        EXPECT_EQ(shown->ODCINFOTEXT->CAPTION(),
+                  language == 2 ? "C H E C K   T A X   C U R R E N C Y   R A T E" : "C E K   K U R S   P A J A K");
+        if (language == 1) {
+            QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+            dir.mkpath(QStringLiteral("."));
+            shown->qwidget()->grab().save(dir.filePath(QStringLiteral("tax_rates_nosource_id.png")), "PNG");
+        }
+        close(shown);
+    }
     auto w = open();
     w->BUTTONCARI();
     ASSERT_EQ(boxes_.boxes.size(), 1u);
@@ -92,6 +105,7 @@ TEST_F(TaxRateWindowTest, AGoodPageFillsTheGridAndFailuresKeepIt) {
     LoopServer good(page("200 OK", kRatePage));
     KURSPAJAKSOURCE(good.base());
     auto w = open();
+    EXPECT_EQ(w->ODCINFOTEXT->CAPTION(), "C H E C K   T A X   C U R R E N C Y   R A T E   (source: " + good.base() + ")");
     w->ODCTANGGAL->VALUE(Date::fromYmd(2024, 3, 7));
     w->BUTTONCARI();
     EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes[0].text;

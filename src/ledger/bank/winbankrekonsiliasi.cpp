@@ -128,9 +128,10 @@ void _BBROWSERREKONSILIASI::add_columns(bool withBookDate, int remarksWidth) {
     NEWCOLUMNFIELD(en ? "BANK DATE" : "TGL BANK", "BANK_TGL", 3, 80, pos++);
     NEWCOLUMNFIELD(en ? "REMARKS" : "CATATAN", "CATATAN", 0, remarksWidth, pos++);
     const std::string picture = MU_PICTUREEX(ODBPERKIR.WMU, OBBANKREKONSILIASI->FIELDPICTURE("DEBET"));
-    // The amount columns hold fifteen digits with their separators and two decimals.
+    // The amount columns hold thirteen digits (trillions of rupiah) with their separators and
+    // two decimals.
     const int amountWidth =
-        std::max(90, view()->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999.999.999,99")) + 12);
+        std::max(90, view()->fontMetrics().horizontalAdvance(QStringLiteral("9.999.999.999.999,99")) + 12);
     NEWCOLUMNFIELD(en ? "DEBIT" : "DEBET", "DEBET", 0, amountWidth, pos++, {}, std::nullopt, picture);
     NEWCOLUMNFIELD(en ? "CREDIT" : "KREDIT", "KREDIT", 0, amountWidth, pos++, {}, std::nullopt, picture);
     if (!LIST_DIVISI().empty())
@@ -156,7 +157,9 @@ void BBROWSERREKONSILIASI::INITBROWSER(const DBPERKIR& account) {
     PROTECTEDATBUILD = DBKONTROGET().LPROTECT;
     EDITABLE(!PROTECTEDATBUILD);
     USE(OBBANKREKONSILIASI.get());
-    add_columns(true, 300);
+    // The remarks give up some width so that the debit column shows whole at the window's
+    // own size; the credit column is a short scroll away, as the user may widen either.
+    add_columns(true, 210);
     // Cells that take no input on a row: remarks and amounts of rows with a book date,
     // the other amount once one side is filled.
     for (const char* f : {"CATATAN", "DEBET", "KREDIT"})

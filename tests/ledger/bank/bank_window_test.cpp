@@ -165,12 +165,12 @@ TEST_F(BankWindowTest, BalancesDivisionsAndTabSwitchReload) {
     EXPECT_EQ(t.ODCBBROWSER1->OBBANKREKONSILIASI->LASTREC(), 6u);
     EXPECT_EQ(t.ODCBBROWSER2->OBBANKREKONSILIASI->LASTREC(), 1u);
     shot(w, "bank_reconciliation.png");
-    // The amount columns take fifteen digits with separators whole.
+    // The amount columns take thirteen digits with separators whole.
     for (const char* field : {"DEBET", "KREDIT"}) {
         const grid::Column* c = t.ODCBBROWSER1->GETCOLUMN(field);
         ASSERT_NE(c, nullptr) << field;
         EXPECT_GT(c->width, t.ODCBBROWSER1->view()->fontMetrics().horizontalAdvance(
-                                QStringLiteral("999.999.999.999.999,99"))) << field;
+                                QStringLiteral("9.999.999.999.999,99"))) << field;
     }
     // Scrolled sideways to the credit column, both amounts read whole.
     QAbstractItemView* grid = t.ODCBBROWSER1->view();

@@ -134,9 +134,10 @@ bool WINDBNEW::RUN() {
 }
 
 void WINDBNEW::INFO2(const std::string& path) {
-    // The run names the created file with its folder; the list shows it that way.
+    // The run names the created file with its folder in the system's own form; the list
+    // shows where it lies on this computer.
     LISTVIEWITEM row;
-    row.SETVALUE("TABLE", path);
+    row.SETVALUE("TABLE", shown_path(path));
     const int n = LVTABLE->ADDITEM(row);
     LVTABLE->ENSUREVISIBLE(n);
 }

@@ -82,8 +82,9 @@ TEST_F(InitDbDialogTest, NewDataDialogListsEachCreatedFileAndThenMayClose) {
     ASSERT_TRUE(dlg->RUN());
     const auto files = rows(dlg->LVTABLE, "TABLE");
     ASSERT_EQ(files.size(), 27u);
-    EXPECT_EQ(files.front(), win + "\\G_TABLID.DU2");
-    EXPECT_EQ(files.back(), win + "\\G_SECURI.DU2");
+    EXPECT_EQ(files.front(), shown_path(win + "\\G_TABLID.DU2"));
+    EXPECT_EQ(files.back(), shown_path(win + "\\G_SECURI.DU2"));
+    EXPECT_EQ(files.front().find('\\'), std::string::npos) << files.front();
     EXPECT_EQ(dlg->PROGRESSBAR1->POSITION(), 100);
     EXPECT_TRUE(dlg->QUERYCLOSE());
     EXPECT_TRUE(dlg->BUTTONTUTUP->ISENABLE());

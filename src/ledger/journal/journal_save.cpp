@@ -374,7 +374,9 @@ bool JOURNALSAVELOCK::TAKE(int tries) {
     if (!queued) return false;
     // The turn: no earlier ticket still held, then the lock.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(std::max(tries, 1)) * 50);
-    int pause = 1;
+    // The next in turn looks again often (a save holds the lock a few milliseconds
+    // and the turn passes the moment it is let go); those further back less often.
+    int pauseUs = 100;
     for (;;) {
         const bool first = ticket == 0 || ofd_test_lock(fd_, true, kJournalQueueBase, static_cast<int64_t>(ticket)) == 0;
         if (first && ofd_try_lock(fd_, true, kJournalHoldByte, 1) == 0) {
@@ -386,8 +388,10 @@ bool JOURNALSAVELOCK::TAKE(int tries) {
             ofd_unlock(fd_, mine, 1);
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-        pause = std::min(pause * 2, first ? 4 : 20);
+        const bool next =
+            first || ticket <= 1 || ofd_test_lock(fd_, true, kJournalQueueBase, static_cast<int64_t>(ticket) - 1) == 0;
+        std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
+        pauseUs = std::min(pauseUs * 2, first ? 500 : next ? 1000 : 20000);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/shares.h"
 #include "util/system.h"
 
@@ -309,7 +310,7 @@ bool CURRENTDIR(const std::string& listFile, const std::string& subFolder, bool 
         const bool present = DIREXIST(DIR_CURRENT_GET() + subFolder);
         if (quiet) return present;
         if (!present) {
-            BOXERROR(nullptr, "Missing Data Folder ! ( " + DIR_CURRENT_GET() + " )");
+            BOXERROR(nullptr, "Missing Data Folder ! ( " + shown_path(DIR_CURRENT_GET()) + " )");
             if (BOXASK(nullptr, "Set Data Folder", "Do you want to set new location for Data Folder ?", 2) &&
                 CURRENTDIRSETTING(nullptr, listFile, subFolder, false))
                 return CURRENTDIR(listFile, subFolder, quiet, readName);

@@ -7,7 +7,9 @@
 #include "db/access/seedtable.h"
 #include "platform/runtime/fatal.h"
 #include "util/globals.h"
+#include "util/datafiles.h"
 #include "util/msgbox.h"
+#include "util/shown_path.h"
 
 namespace {
 
@@ -97,8 +99,8 @@ DBVERSIONRESULT DBCHECKDATAVERSION(OBJECT* owner, const std::string& tablesFolde
 
     auto missingKontro = [&] {
         if (DBFILEEXISTS(folder, "G_KONTRO.DU2")) return false;
-        BOXERROR(owner, LANGUAGEGET() == 2 ? "File " + folder + "\\G_KONTRO.DU2 missing !"
-                                           : "File " + folder + "\\G_KONTRO.DU2 tidak ada !");
+        const std::string file = shown_path(DBFOLDERFILE(folder, "G_KONTRO.DU2"));
+        BOXERROR(owner, LANGUAGEGET() == 2 ? "File " + file + " missing !" : "File " + file + " tidak ada !");
         return true;
     };
 

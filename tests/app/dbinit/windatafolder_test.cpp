@@ -144,7 +144,7 @@ TEST_F(DataFolderDialogTest, CurrentDirWithoutListLocalFolderAndMissingSubFolder
     rec.answer(mb::IDOK).answer(mb::IDNO);
     EXPECT_THROW(CURRENTDIR("NOLKMAP.DIR", "DU2DB"), ProgramEnd);
     ASSERT_EQ(rec.boxes.size(), 2u);
-    EXPECT_EQ(rec.boxes[0].text, "Missing Data Folder ! ( " + win(root + "/nothing") + "\\ )");
+    EXPECT_EQ(rec.boxes[0].text, "Missing Data Folder ! ( " + root + "/nothing/ )");
     EXPECT_EQ(rec.boxes[1].text, "Do you want to set new location for Data Folder ?");
     EXPECT_EQ(rec.boxes[1].caption, "Set Data Folder");
 }

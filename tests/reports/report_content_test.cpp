@@ -36,6 +36,19 @@ namespace {
 using Lines = std::vector<std::string>;
 
 
+// A printed line's cells (the layout's text joins them with " | ").
+std::vector<std::string> cells(const std::string& line) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t k = line.find(" | ", start);
+        out.push_back(line.substr(start, k == std::string::npos ? std::string::npos : k - start));
+        if (k == std::string::npos) break;
+        start = k + 3;
+    }
+    return out;
+}
+
 class ReportContentTest : public RepDbTest {
 protected:
     void SetUp() override {
@@ -234,18 +247,6 @@ protected:
         }
     }
 
-    // The amount printed in a line's cell (the cells split at " | "), as a number.
-    static std::vector<std::string> cells(const std::string& line) {
-        std::vector<std::string> out;
-        size_t start = 0;
-        for (;;) {
-            const size_t k = line.find(" | ", start);
-            out.push_back(line.substr(start, k == std::string::npos ? std::string::npos : k - start));
-            if (k == std::string::npos) break;
-            start = k + 3;
-        }
-        return out;
-    }
     static const std::string* find(const Lines& lines, const std::string& start) {
         for (const std::string& l : lines)
             if (l.rfind(start, 0) == 0) return &l;
@@ -273,14 +274,7 @@ std::optional<long long> cents(const std::string& cell) {
 long long last_amount(const std::string& report, const Lines& lines, const std::string& start, size_t back = 0) {
     for (const std::string& l : lines)
         if (l.rfind(start, 0) == 0) {
-            std::vector<std::string> c;
-            size_t from = 0;
-            for (;;) {
-                const size_t k = l.find(" | ", from);
-                c.push_back(l.substr(from, k == std::string::npos ? std::string::npos : k - from));
-                if (k == std::string::npos) break;
-                from = k + 3;
-            }
+            const std::vector<std::string> c = cells(l);
             if (c.size() <= back) break;
             if (const auto v = cents(c[c.size() - 1 - back])) return *v;
             ADD_FAILURE() << report << ": no amount in \"" << l << "\"";
@@ -796,14 +790,7 @@ std::optional<long long> whole(const std::string& cell) {
 long long whole_at(const std::string& report, const Lines& lines, const std::string& start, size_t back) {
     for (const std::string& l : lines)
         if (l.rfind(start, 0) == 0) {
-            std::vector<std::string> c;
-            size_t from = 0;
-            for (;;) {
-                const size_t k = l.find(" | ", from);
-                c.push_back(l.substr(from, k == std::string::npos ? std::string::npos : k - from));
-                if (k == std::string::npos) break;
-                from = k + 3;
-            }
+            const std::vector<std::string> c = cells(l);
             if (c.size() > back)
                 if (const auto v = whole(c[c.size() - 1 - back])) return *v;
             ADD_FAILURE() << report << ": no amount " << back << " from the end in \"" << l << "\"";

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/gui/error_window.h"
+#include "platform/runtime/cp1252.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/date_text.h"
 #include "platform/sys/fileio.h"
@@ -288,7 +289,7 @@ void show_error_window(const ERROROBJECT* e, const std::string& message,
     }
     text += message;
     text += "\r\n\r\n" + (LANGUAGEGET() == 2 ? std::string("Details: ") : std::string("Rincian: ")) +
-            windows_path(error_log_path());
+            cp1252::from_utf8(error_log_path());
     BOXERROR(nullptr, text);
 }
 

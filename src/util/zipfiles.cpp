@@ -1,5 +1,6 @@
 #include "util/zipfiles.h"
 
+#include "platform/runtime/cp1252.h"
 #include "platform/runtime/text_case.h"
 #include "platform/zip/ziparchive.h"
 #include "util/files.h"
@@ -7,6 +8,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -152,7 +154,7 @@ std::string ZIPUNCOMPRESSSELECTED(const OBJECT* owner, const std::string& zipFil
     const std::string folder = kvzip::make_private_folder(kv::user_data_folder() + "/Temp", "unzip-", error);
     if (folder.empty()) {
         BOXERROR(owner, (kv::english() ? "Failed creating folder : " : "Gagal membuat folder : ") +
-                            windows_path(kv::user_data_folder() + "/Temp") + " !\r\n" + error);
+                            cp1252::from_utf8(kv::user_data_folder() + "/Temp") + " !\r\n" + error);
         return {};
     }
     std::vector<std::string> found;
@@ -210,7 +212,7 @@ std::string DATASETSAFETYBACKUP(const OBJECT* owner, const std::string& prefix, 
     std::vector<kvzip::Source> sources;
     for (const auto& n : names) {
         if (!VOFILE(dbFolder + n)) {
-            BOXERROR(owner, (kv::english() ? "File not found : " : "File tidak ditemukan : ") + dbFolder + n + " !");
+            BOXERROR(owner, (kv::english() ? "File not found : " : "File tidak ditemukan : ") + shown_path(dbFolder + n) + " !");
             return {};
         }
         sources.push_back({n, native_path(dbFolder + n)});
@@ -231,7 +233,7 @@ std::string DATASETSAFETYBACKUP(const OBJECT* owner, const std::string& prefix, 
             struct stat st {};
             if (::stat(level.c_str(), &st) != 0 && ::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) {
                 BOXERROR(owner, (kv::english() ? "Failed creating folder : " : "Gagal membuat folder : ") +
-                                    windows_path(backNative) + " !");
+                                    cp1252::from_utf8(backNative) + " !");
                 return {};
             }
         }
@@ -249,11 +251,11 @@ std::string DATASETSAFETYBACKUP(const OBJECT* owner, const std::string& prefix, 
         if (r.ok) return windows_path(backNative) + "\\" + name;
         if (r.error != "archive exists") {
             BOXERROR(owner, (kv::english() ? "Failed creating ZIP file : " : "Gagal membuat file ZIP : ") +
-                                windows_path(backNative + "/" + name) + " !\r\n" + r.entry + "\r\n" + r.error);
+                                cp1252::from_utf8(backNative + "/" + name) + " !\r\n" + r.entry + "\r\n" + r.error);
             return {};
         }
     }
     BOXERROR(owner, (kv::english() ? "Failed creating ZIP file : " : "Gagal membuat file ZIP : ") +
-                        windows_path(backNative) + "\\" + prefix + stamp + " !");
+                        cp1252::from_utf8(backNative + "/" + prefix + stamp) + " !");
     return {};
 }

@@ -150,3 +150,26 @@ TEST_F(SafetyZipTest, RefusedArchiveGivesABilingualMessageAndLeavesNoFolder) {
     EXPECT_EQ(ZIPUNCOMPRESSSELECTED(nullptr, windows_path(r() + "/none.zip"), {"G_KONTRO.DU2"}), "");
     ASSERT_EQ(rec.boxes.size(), 1u);
 }
+
+// The boxes of a failed safety backup name the file and folder where they lie on this
+// computer, not the program's drive-letter spelling of them.
+TEST_F(SafetyZipTest, BackupFailuresNameThePlacesAsTheyLieOnThisComputer) {
+    LANGUAGESET(2);
+    LISTDBFILESSET({"G_GONE.DU2"});
+    EXPECT_EQ(DATASETSAFETYBACKUP(nullptr, "PK"), "");
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "File not found : " + db() + "/G_GONE.DU2 !");
+
+    // A file where the backup folder belongs: the folder cannot be made.
+    rec.clear();
+    LISTDBFILESSET({});
+    std::ofstream(db() + "/G_ONE.DU2") << "x";
+    QDir().mkpath(QString::fromStdString(r() + "/data/Kavrel"));
+    std::ofstream(r() + "/data/Kavrel/Backup") << "not a folder";
+    EXPECT_EQ(DATASETSAFETYBACKUP(nullptr, "PK"), "");
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text.rfind("Failed creating ", 0), 0u) << rec.boxes[0].text;
+    EXPECT_NE(rec.boxes[0].text.find(r() + "/data/Kavrel/Backup"), std::string::npos) << rec.boxes[0].text;
+    EXPECT_EQ(rec.boxes[0].text.find(":\\"), std::string::npos) << rec.boxes[0].text;
+    LANGUAGESET(1);
+}

@@ -340,23 +340,24 @@ bool INITDATABASE::CHECKDBEX2(const std::string& folder, bool checkOnly) {
         if (checkOnly) return true;
         INFO2("Rename File : " + r.oldName + " to " + r.newName);
         if (!kv::data_file_erase(folder, INITDBCHANGEEXT(r.oldName, "CDX")))
-            throw FatalError("VOFEraseEx Trying Delete File : \r\n" + folder + INITDBCHANGEEXT(r.oldName, "CDX"));
+            throw FatalError("VOFEraseEx Trying Delete File : \r\n" +
+                             shown_path(DBFOLDERFILE(folder, INITDBCHANGEEXT(r.oldName, "CDX"))));
         if (!kv::data_file_rename(folder, r.oldName, r.newName))
-            throw FatalError("VOFRenameEx Trying Rename File : \r\n" + folder + r.oldName + " to \r\n" + folder +
-                             r.newName);
+            throw FatalError("VOFRenameEx Trying Rename File : \r\n" + shown_path(DBFOLDERFILE(folder, r.oldName)) +
+                             " to \r\n" + shown_path(DBFOLDERFILE(folder, r.newName)));
     }
     if (checkOnly) return false;
     for (const auto& [src, dst] : copyTable_) {
         log_->EVENTS();
         if (!DBFILEEXISTS(folder, src)) continue;
         INFO2("Copy File : " + src + " to " + dst);
-        if (!kv::data_file_copy(folder, src, dst)) BOXERROR(WINDOW(), "[VOFCopy] Failed copying file : " + folder + src + " !");
+        if (!kv::data_file_copy(folder, src, dst)) BOXERROR(WINDOW(), "[VOFCopy] Failed copying file : " + shown_path(DBFOLDERFILE(folder, src)) + " !");
     }
     for (const auto& [src, dst] : duplicateTable_) {
         log_->EVENTS();
         if (!DBFILEEXISTS(folder, src) || DBFILEEXISTS(folder, dst)) continue;
         INFO2("Copy File : " + src + " to " + dst);
-        if (!kv::data_file_copy(folder, src, dst)) BOXERROR(WINDOW(), "[VOFCopy] Failed copying file : " + folder + src + " !");
+        if (!kv::data_file_copy(folder, src, dst)) BOXERROR(WINDOW(), "[VOFCopy] Failed copying file : " + shown_path(DBFOLDERFILE(folder, src)) + " !");
     }
     return false;
 }

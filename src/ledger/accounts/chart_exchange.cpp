@@ -19,6 +19,7 @@
 #include "ledger/accounts/account_usage.h"
 #include "ledger/accounts/chart_locks.h"
 #include "ledger/accounts/subledger_rules.h"
+#include "platform/runtime/cp1252.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf_error.h"
 #include "platform/tables/workarea.h"
@@ -109,7 +110,7 @@ bool CHARTEXPORTWRITE(const OBJECT* owner, const std::string& targetFolder, int 
     const std::string staging = kvzip::make_private_folder(kv::user_data_folder() + "/Temp", "expgl-", error);
     if (staging.empty()) {
         BOXERROR(owner, cx_say("Gagal membuat folder : ", "Failed creating folder : ") +
-                            windows_path(kv::user_data_folder() + "/Temp") + " !\r\n" + error);
+                            cp1252::from_utf8(kv::user_data_folder() + "/Temp") + " !\r\n" + error);
         return false;
     }
     const std::string db = cx_slash(kvset::tables_folder());

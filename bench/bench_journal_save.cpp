@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,6 +180,34 @@ void BM_JournalSave10LinesFourProcesses(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 4 * kEach);
 }
 BENCHMARK(BM_JournalSave10LinesFourProcesses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The disk's flush latency beside the saves: 4 KiB written over the start of a
+// file and flushed (fdatasync), as a save's flushes are. A save's wall time is
+// about its CPU time (the /dev/shm figure) plus its flushes times this.
+void BM_SyncedWrite4K(benchmark::State& state) {
+    QTemporaryDir dir(QString::fromStdString(base_of(int(state.range(0))) + "/kvsync-XXXXXX"));
+    const std::string path = dir.filePath("SYNC.TMP").toStdString();
+    const int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        state.SkipWithError("open");
+        return;
+    }
+    std::vector<char> page(4096, 'x');
+    if (::pwrite(fd, page.data(), page.size(), 0) != ssize_t(page.size()) || ::fsync(fd) != 0) {
+        state.SkipWithError("write");
+        ::close(fd);
+        return;
+    }
+    for (auto _ : state) {
+        ++page[0];
+        if (::pwrite(fd, page.data(), page.size(), 0) != ssize_t(page.size()) || ::fdatasync(fd) != 0)
+            state.SkipWithError("write");
+    }
+    ::close(fd);
+    state.SetItemsProcessed(state.iterations());
+}
+// Arg 0: disk-backed folder, 1: /dev/shm. Items per second are flushes per wall second.
+BENCHMARK(BM_SyncedWrite4K)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseRealTime();
 
 }  // namespace
 

@@ -108,8 +108,9 @@ void BM_PdfOfEveryPage(benchmark::State& state) {
 BENCHMARK(BM_PdfOfEveryPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A banded ledger of one account over the same 100,000 lines (the rows grouped by
-// account, a running balance, the group's closing), every page written to PDF.
-void BM_BandedLedgerPdf(benchmark::State& state) {
+// account, a running balance, the group's closing): its definition, and the folder
+// of the lines all under one account.
+print::TemplateDef banded_ledger(std::string& one) {
     const std::string text =
         "KAVREL REPORT DEFINITION 1\r\n[Summary]\r\nReportTitle=Buku Besar\r\n[Page]\r\nOrientation=Portrait\r\n"
         "TopMargin=72\r\nLeftMargin=72\r\nRightMargin=72\r\nBottomMargin=72\r\n"
@@ -128,7 +129,7 @@ void BM_BandedLedgerPdf(benchmark::State& state) {
         "[Band GroupFooter AKUN]\r\nCells=Bold RuleAbove|CATATAN='Saldo akhir'|DEBET=sum({DEBET})|KREDIT=sum({KREDIT})"
         "|SALDO=sum({DEBET} - {KREDIT})\r\n";
     // one account: every line under the same code
-    const std::string one = folder().path + "/one";
+    one = folder().path + "/one";
     std::filesystem::create_directories(one);
     const std::string table = one + "/GLJURNEX.DBF";
     if (!std::filesystem::exists(table)) {
@@ -142,7 +143,13 @@ void BM_BandedLedgerPdf(benchmark::State& state) {
         }
         wa.commit();
     }
-    const print::TemplateDef def = print::parse_template(text, one + "/ledger.rpt");
+    return print::parse_template(text, one + "/ledger.rpt");
+}
+
+// The banded ledger, every page written to PDF.
+void BM_BandedLedgerPdf(benchmark::State& state) {
+    std::string one;
+    const print::TemplateDef def = banded_ledger(one);
     const std::string out = one + "/ledger.pdf";
     for (auto _ : state) {
         // the memory the printing takes beyond what the process holds before it
@@ -161,6 +168,28 @@ void BM_BandedLedgerPdf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BandedLedgerPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The banded ledger as a preview shows it: every page laid out and kept, the first
+// and the last page drawn, and the memory the kept pages take.
+void BM_BandedLedgerPreview(benchmark::State& state) {
+    std::string one;
+    const print::TemplateDef def = banded_ledger(one);
+    for (auto _ : state) {
+        reset_peak();
+        const long before = status_kb("VmRSS");
+        print::ReportSource src;
+        src.def = def;
+        src.folder = one;
+        print::ReportLayout layout(std::make_shared<print::ReportData>(print::load_report_data(src)),
+                                   print::PageSetup::of(def), print::ReportLayout::Pages::Kept);
+        benchmark::DoNotOptimize(layout.render_page(0, 96));
+        benchmark::DoNotOptimize(layout.render_page(layout.page_count() - 1, 96));
+        state.counters["pages"] = layout.page_count();
+        state.counters["peak_growth_MiB"] = double(status_kb("VmHWM") - before) / 1024.0;
+        state.counters["held_MiB"] = double(status_kb("VmRSS") - before) / 1024.0;
+    }
+}
+BENCHMARK(BM_BandedLedgerPreview)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

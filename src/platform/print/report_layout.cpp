@@ -1,14 +1,22 @@
 #include "platform/print/report_layout.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/print/band_report.h"
 #include "platform/print/pdf_file.h"
@@ -45,6 +53,145 @@ void lay_page_numbers(std::vector<PageItem>& items, int page, int count) {
 
 }  // namespace
 
+// The pages of a banded layout kept for a preview that pages back and forth. Each
+// page is packed into bytes (its items' places, texts and styles); the packed pages
+// stay in memory up to a budget, and once it is passed they go to a work file
+// without a name (gone with the process, whatever way it ends) and are read back
+// a page at a time. A preview of a year's ledger then holds a few megabytes, not
+// every laid-out item of its thousands of pages.
+class ReportLayout::KeptPages {
+public:
+    // Packed pages held in memory before the first go to the file; from then on
+    // they follow in blocks of a megabyte (both smaller in tests).
+    static inline size_t kMemoryBudget = size_t(8) << 20;
+    static inline size_t kBlock = size_t(1) << 20;
+
+    ~KeptPages() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    void add(const std::vector<PageItem>& items) {
+        // The buffer is sized once for the budget: growing it by doubling would
+        // hold two copies at once.
+        if (buf_.capacity() < kMemoryBudget) buf_.reserve(kMemoryBudget + kBlock);
+        starts_.push_back(fileBytes_ + buf_.size());
+        put(uint32_t(items.size()));
+        for (const PageItem& it : items) {
+            put(it.rect.x());
+            put(it.rect.y());
+            put(it.rect.width());
+            put(it.rect.height());
+            put(it.points);
+            put(uint8_t(it.align));
+            put(uint8_t(it.bold));
+            put(uint8_t(it.rule));
+            put(uint32_t(it.text.size()));
+            buf_.append(it.text);
+        }
+        if (buf_.size() > (fd_ < 0 ? kMemoryBudget : kBlock)) spill();
+    }
+
+    size_t count() const { return starts_.size(); }
+
+    std::vector<PageItem> page(size_t p) const {
+        const uint64_t start = starts_[p];
+        const uint64_t end = p + 1 < starts_.size() ? starts_[p + 1] : fileBytes_ + buf_.size();
+        std::string onFile;
+        const char* at;
+        if (start >= fileBytes_) {
+            at = buf_.data() + (start - fileBytes_);
+        } else {
+            // Pages go to the file whole: this one lies there from start to end.
+            onFile.resize(size_t(end - start));
+            size_t done = 0;
+            while (done < onFile.size()) {
+                const ssize_t n = ::pread(fd_, onFile.data() + done, onFile.size() - done, off_t(start + done));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0)
+                    throw PrintError("A page of the preview could not be read back from its work file: " +
+                                         std::string(n < 0 ? std::strerror(errno) : "the file is short"),
+                                     "Halaman pratinjau tidak bisa dibaca kembali dari file kerjanya: " +
+                                         std::string(n < 0 ? std::strerror(errno) : "file terlalu pendek"));
+                done += size_t(n);
+            }
+            at = onFile.data();
+        }
+        std::vector<PageItem> items(get<uint32_t>(at));
+        for (PageItem& it : items) {
+            const double x = get<double>(at), y = get<double>(at), w = get<double>(at), h = get<double>(at);
+            it.rect = QRectF(x, y, w, h);
+            it.points = get<double>(at);
+            it.align = PageItem::Align(get<uint8_t>(at));
+            it.bold = get<uint8_t>(at) != 0;
+            it.rule = PageItem::Rule(get<uint8_t>(at));
+            const uint32_t n = get<uint32_t>(at);
+            it.text.assign(at, n);
+            at += n;
+        }
+        return items;
+    }
+
+private:
+    template <class T>
+    void put(T v) {
+        buf_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    template <class T>
+    static T get(const char*& at) {
+        T v;
+        std::memcpy(&v, at, sizeof v);
+        at += sizeof v;
+        return v;
+    }
+
+    void spill() {
+        if (fd_ < 0) {
+            for (const QString& folder : {QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+                                          QDir::tempPath()}) {
+                if (folder.isEmpty() || !QDir().mkpath(folder)) continue;
+                const QByteArray dir = QFile::encodeName(folder);
+#ifdef O_TMPFILE
+                fd_ = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+                if (fd_ < 0) {
+                    std::string tmpl = dir.toStdString() + "/.kvpages-XXXXXX";
+                    fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
+                    if (fd_ >= 0) ::unlink(tmpl.c_str());
+                }
+                if (fd_ >= 0) break;
+            }
+            if (fd_ < 0)
+                throw PrintError("The preview's pages could not be kept in a work file: " +
+                                     std::string(std::strerror(errno)),
+                                 "Halaman pratinjau tidak bisa disimpan di file kerja: " +
+                                     std::string(std::strerror(errno)));
+        }
+        size_t done = 0;
+        while (done < buf_.size()) {
+            const ssize_t n = ::pwrite(fd_, buf_.data() + done, buf_.size() - done, off_t(fileBytes_ + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0)
+                throw PrintError("The preview's pages could not be written to their work file: " +
+                                     std::string(n < 0 ? std::strerror(errno) : "no room"),
+                                 "Halaman pratinjau tidak bisa ditulis ke file kerjanya: " +
+                                     std::string(n < 0 ? std::strerror(errno) : "tidak ada ruang"));
+            done += size_t(n);
+        }
+        fileBytes_ += buf_.size();
+        buf_.clear();
+    }
+
+    std::vector<uint64_t> starts_;  // each page's first byte, file and memory as one
+    std::string buf_;               // the packed pages past the file's end
+    uint64_t fileBytes_ = 0;
+    int fd_ = -1;
+};
+
+void ReportLayout::set_kept_pages_memory(size_t bytes) {
+    KeptPages::kMemoryBudget = bytes ? bytes : size_t(8) << 20;
+    KeptPages::kBlock = bytes ? bytes : size_t(1) << 20;
+}
+
 PageSetup PageSetup::of(const TemplateDef& def) {
     PageSetup s;
     s.orientation = def.orientation;
@@ -63,8 +210,9 @@ ReportLayout::ReportLayout(std::shared_ptr<const ReportData> data, const PageSet
     if (data_->band) {
         band_ = true;
         streamed_ = pages == Pages::Streamed;
+        if (!streamed_) band_pages_ = std::make_shared<KeptPages>();
         const BandPages bp = plan_band_pages(*data_->band, setup_, *data_, [&](std::vector<PageItem>&& items) {
-            if (!streamed_) band_pages_.push_back(std::move(items));
+            if (!streamed_) band_pages_->add(items);
         });
         band_count_ = bp.page_count;
         setup_.orientation = bp.orientation;
@@ -191,7 +339,7 @@ std::vector<PageItem> ReportLayout::page_items(int page) const {
     if (page < 0 || page >= page_count()) return items;
     if (band_) {
         if (!streamed_) {
-            items = band_pages_[size_t(page)];
+            items = band_pages_->page(size_t(page));
         } else {
             int at = 0;
             plan_band_pages(*data_->band, setup_, *data_, [&](std::vector<PageItem>&& p) {

@@ -67,6 +67,10 @@ public:
     // header and one line.
     ReportLayout(std::shared_ptr<const ReportData> data, const PageSetup& setup, Pages pages = Pages::Kept);
 
+    // Tests: the packed pages a preview keeps in memory before its work file takes
+    // them (0: the program's own budget).
+    static void set_kept_pages_memory(size_t bytes);
+
     int page_count() const { return band_ ? band_count_ : int(pages_.size()); }
     QSizeF page_points() const { return page_pt_; }
     const ReportData& data() const { return *data_; }
@@ -121,7 +125,10 @@ private:
     bool band_ = false;
     bool streamed_ = false;
     int band_count_ = 0;
-    std::vector<std::vector<PageItem>> band_pages_;  // kept pages
+    // The kept pages of a banded layout: packed, the first megabytes in memory,
+    // the rest in a work file, so a preview of a long ledger holds little.
+    class KeptPages;
+    std::shared_ptr<KeptPages> band_pages_;
 
     std::vector<PageItem> header_items(int page, double& y) const;
 };

@@ -270,6 +270,25 @@ TEST_F(BandReportTest, StreamedPagesEqualTheKeptPagesAndReachThePdf) {
     });
     EXPECT_EQ(seen, kept.page_count());
     EXPECT_EQ(streamed.page_lines(3), kept.page_lines(3));
+    // Kept pages past the preview's memory go to its work file and come back whole,
+    // in any order.
+    ReportLayout::set_kept_pages_memory(1);
+    const ReportLayout filed(data, PageSetup::of(def));
+    ReportLayout::set_kept_pages_memory(0);
+    ASSERT_EQ(filed.page_count(), kept.page_count());
+    for (int p = filed.page_count() - 1; p >= 0; --p) {
+        const std::vector<PageItem> got = filed.page_items(p), want = kept.page_items(p);
+        ASSERT_EQ(got.size(), want.size()) << "page " << p + 1;
+        for (size_t k = 0; k < got.size(); ++k) {
+            EXPECT_EQ(got[k].text, want[k].text) << "page " << p + 1 << " item " << k;
+            EXPECT_EQ(got[k].rect, want[k].rect);
+            EXPECT_EQ(got[k].rule, want[k].rule);
+            EXPECT_EQ(got[k].align, want[k].align);
+            EXPECT_EQ(got[k].bold, want[k].bold);
+            EXPECT_EQ(got[k].points, want[k].points);
+        }
+    }
+    EXPECT_EQ(filed.render_page(2, 40), kept.render_page(2, 40));
     // the rows in their order: dates descending, notes ascending within a date
     const std::vector<std::string> first = kept.page_lines(0);
     ASSERT_GE(first.size(), 6u);

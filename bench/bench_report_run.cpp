@@ -54,6 +54,7 @@
 #include "db/seed/dbnew.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
+#include "ledger/period/journal_copy.h"
 #include "ledger/period/report_run.h"
 #include "kv_test_paths.h"
 #include "platform/print/report_engine.h"
@@ -317,6 +318,10 @@ double rrb_run_once(const std::string& dir) {
     USERRIGHTSSET(std::string(65, '1'));
     useractive_set(1);
     REPORTRUN_INSTALLWRITERS();
+    // KV_RR_THREADS=n / KV_RR_COPY_MEMORY=MiB: the journal copy's reading threads and
+    // the memory of its kept rows (the program's own choice when unset).
+    if (const char* e = std::getenv("KV_RR_THREADS")) period::setCopyThreads(std::atoi(e));
+    if (const char* e = std::getenv("KV_RR_COPY_MEMORY")) period::setCopyMemory(size_t(std::atol(e)) << 20);
     QDir().mkpath(QString::fromStdString(dir + "/Rep_01"));
     period::ReportRun run(0, rrb_report(dir));
     run.input.option = period::PeriodOption::ToMonth;

@@ -1,12 +1,19 @@
 #include "ledger/period/journal_copy.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 
 #include "db/access/dbcommon.h"
 #include "platform/tables/cdx_index.h"
@@ -115,80 +122,253 @@ void jc_copy(const std::vector<JcCopy>& copies, const uint8_t* src, uint8_t* dst
     for (const JcCopy& c : copies) std::memcpy(dst + c.to.offset, src + c.from.offset, size_t(c.to.length));
 }
 
-// Fixed-size images kept in chunks of 4 MiB, so that growing never copies what is in.
-class JcArena {
+// The threads that read the books and the memory of the rows kept (settable for
+// tests and measurements).
+std::atomic<int> g_copyThreads{0};
+std::atomic<size_t> g_copyMemory{size_t(64) << 20};
+
+unsigned jc_threads() {
+    const int n = g_copyThreads.load();
+    if (n > 0) return unsigned(n);
+    return std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// A buffer of anonymous memory in large pages where the system has them: filled once
+// from end to end, it costs a fault per 2 MiB rather than per 4 KiB.
+class JcBuffer {
 public:
-    explicit JcArena(size_t width) : width_(std::max<size_t>(1, width)), per_(std::max<size_t>(1, kChunk / width_)) {}
-    uint8_t* add() {
-        if (count_ % per_ == 0) chunks_.emplace_back(new uint8_t[per_ * width_]);
-        uint8_t* p = chunks_.back().get() + (count_ % per_) * width_;
-        ++count_;
-        return p;
+    JcBuffer() = default;
+    JcBuffer(const JcBuffer&) = delete;
+    JcBuffer& operator=(const JcBuffer&) = delete;
+    JcBuffer(JcBuffer&& o) noexcept : p_(std::exchange(o.p_, nullptr)), size_(std::exchange(o.size_, 0)) {}
+    ~JcBuffer() { release(); }
+    explicit operator bool() const { return p_ != nullptr; }
+    uint8_t* get() const { return p_; }
+    void reset(size_t size) {
+        release();
+        constexpr size_t kLarge = size_t(2) << 20;
+        size_ = (size + kLarge - 1) / kLarge * kLarge;
+        void* m = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) throw std::bad_alloc();
+        ::madvise(m, size_, MADV_HUGEPAGE);
+        p_ = static_cast<uint8_t*>(m);
     }
-    const uint8_t* at(size_t i) const { return chunks_[i / per_].get() + (i % per_) * width_; }
-    size_t size() const { return count_; }
 
 private:
-    static constexpr size_t kChunk = size_t(4) << 20;
-    size_t width_, per_;
-    size_t count_ = 0;
-    std::vector<std::unique_ptr<uint8_t[]>> chunks_;
+    void release() {
+        if (p_) ::munmap(p_, size_);
+        p_ = nullptr;
+    }
+    uint8_t* p_ = nullptr;
+    size_t size_ = 0;
 };
 
-// Notes of copied rows without their trailing blanks: in memory up to 16 MiB,
-// the rest in a nameless work file in the report folder (gone when the copy ends).
-class JcNotes {
+// Rows kept between reading the books and writing the copy, handed back in the order
+// of (key, record number): a fixed part of `width` bytes and a note of up to 64 KiB
+// each. Each reading thread fills a part of its own; a part that reaches its share of
+// the memory is sorted and written as a run to a nameless work file in the report
+// folder, and the parts and runs are merged at the end. Whatever the number of parts,
+// the rows come back in the same order (a record number is never kept twice).
+class JcRows {
 public:
-    explicit JcNotes(std::string folder) : folder_(std::move(folder)) {}
-    ~JcNotes() {
+    static constexpr size_t kHead = 4 + 4 + 2;  // key, record number, note length
+
+    // longest: the longest note kept (the note field's length).
+    JcRows(std::string folder, size_t width, size_t longest, unsigned parts, size_t memory)
+        : folder_(std::move(folder)), width_(width), longest_(std::min<size_t>(longest, 0xFFFF)), parts_(parts) {
+        share_ = std::max(memory / std::max(1u, parts), kHead + width_ + longest_);
+    }
+    ~JcRows() {
         if (fd_ >= 0) ::close(fd_);
     }
-    // Keeps a note; its place (the length is the caller's).
-    uint64_t add(const char* p, size_t n) {
-        const uint64_t at = size_;
-        size_ += n;
-        if (n == 0) return at;
-        if (at + n <= kMemory) {
-            mem_.append(p, n);
-            return at;
-        }
-        if (fd_ < 0) open();
-        pending_.append(p, n);
-        if (pending_.size() >= kWindow) flush();
-        return at;
+
+    // A reading thread's rows.
+    struct Part {
+        JcBuffer bytes;  // the rows, `used` of them filled
+        size_t used = 0;
+        struct Entry {
+            uint32_t key, recno;
+            size_t at;
+        };
+        std::vector<Entry> entries;
+    };
+    Part& part(unsigned i) { return parts_[i]; }
+    size_t width() const { return width_; }
+
+    // Keeps a row: its fixed part (width bytes) is written into the returned place.
+    uint8_t* add(Part& p, uint32_t key, uint32_t recno, const char* note, uint16_t noteLen) {
+        const size_t need = kHead + width_ + noteLen;
+        if (!p.bytes) p.bytes.reset(share_);
+        if (p.used + need > share_) spill(p);
+        const size_t at = p.used;
+        p.used += need;
+        uint8_t* r = p.bytes.get() + at;
+        std::memcpy(r, &key, 4);
+        std::memcpy(r + 4, &recno, 4);
+        std::memcpy(r + 8, &noteLen, 2);
+        if (noteLen) std::memcpy(r + kHead + width_, note, noteLen);
+        p.entries.push_back({key, recno, at});
+        return r + kHead;
     }
-    // A kept note; valid until the next get. Notes in the work file are read a window
-    // of 1 MiB at a time (the copy asks for them in about the order they were kept).
-    std::string_view get(uint64_t at, size_t n) {
-        if (n == 0) return {};
-        if (at + n <= mem_.size()) return std::string_view(mem_.data() + at, n);
-        flush();
-        const uint64_t off = at - mem_.size();
-        if (off < winAt_ || off + n > winAt_ + win_.size()) {
-            const uint64_t fileSize = size_ - mem_.size();
-            win_.resize(size_t(std::min<uint64_t>(std::max<size_t>(n, kWindow), fileSize - off)));
-            winAt_ = off;
-            if (!tableio::preadAll(fd_, win_.data(), win_.size(), off_t(off)))
-                throw DbfError(folder_, "The work file of the journal copy cannot be read: " + tableio::sysText(),
-                               "File kerja salinan jurnal tidak dapat dibaca: " + tableio::sysText());
+
+    // A kept row as handed back by next().
+    struct Row {
+        uint32_t key = 0;
+        uint32_t recno = 0;
+        const uint8_t* fixed = nullptr;
+        std::string_view note;
+    };
+
+    // After every part is filled: the merge starts.
+    void finish() {
+        for (Part& p : parts_) {
+            jr_sort(p);
+            if (!p.entries.empty()) cursors_.push_back(Cursor{&p, 0, {}, 0, 0, 0});
         }
-        return std::string_view(win_.data() + (off - winAt_), n);
+        if (!runs_.empty()) {
+            const size_t window = std::max(kHead + width_ + longest_, size_t(1) << 20);
+            for (const Run& r : runs_) {
+                Cursor c;
+                c.runAt = r.at;
+                c.runLeft = r.bytes;
+                c.window.reserve(window);
+                cursors_.push_back(std::move(c));
+            }
+        }
+        for (size_t i = 0; i < cursors_.size(); ++i)
+            if (load(cursors_[i])) heap_.push_back(i);
+        std::make_heap(heap_.begin(), heap_.end(), [&](size_t a, size_t b) { return later(cursors_[a], cursors_[b]); });
+    }
+
+    // The next row in (key, record number) order; false at the end. The row stays
+    // valid until the next call.
+    bool next(Row& row) {
+        if (pending_ != SIZE_MAX) {
+            // The cursor handed out last time moves on now (its row was in use until now).
+            Cursor& c = cursors_[pending_];
+            advance(c);
+            if (load(c)) {
+                heap_.push_back(pending_);
+                std::push_heap(heap_.begin(), heap_.end(), [&](size_t a, size_t b) { return later(cursors_[a], cursors_[b]); });
+            }
+            pending_ = SIZE_MAX;
+        }
+        if (heap_.empty()) return false;
+        std::pop_heap(heap_.begin(), heap_.end(), [&](size_t a, size_t b) { return later(cursors_[a], cursors_[b]); });
+        pending_ = heap_.back();
+        heap_.pop_back();
+        const Cursor& c = cursors_[pending_];
+        row.key = c.key;
+        row.recno = c.recno;
+        row.fixed = c.row + kHead;
+        uint16_t n;
+        std::memcpy(&n, c.row + 8, 2);
+        row.note = std::string_view(reinterpret_cast<const char*>(c.row + kHead + width_), n);
+        return true;
     }
 
 private:
-    // Writes the notes gathered for the work file.
-    void flush() {
-        if (pending_.empty()) return;
-        if (!tableio::pwriteAll(fd_, pending_.data(), pending_.size(), off_t(written_)))
-            throw DbfError(folder_, "The work file of the journal copy cannot be written: " + tableio::sysText(),
-                           "File kerja salinan jurnal tidak dapat ditulis: " + tableio::sysText());
-        written_ += pending_.size();
-        pending_.clear();
+    struct Run {
+        uint64_t at, bytes;
+    };
+    // A part in memory (its entries sorted) or a run of the work file read through a window.
+    struct Cursor {
+        Part* part = nullptr;
+        size_t index = 0;
+        std::vector<uint8_t> window;
+        size_t windowAt = 0;  // the current row's place in the window
+        uint64_t runAt = 0, runLeft = 0;  // the run's bytes not yet in the window
+        const uint8_t* row = nullptr;
+        uint32_t key = 0, recno = 0;
+    };
+
+    static void jr_sort(Part& p) {
+        std::sort(p.entries.begin(), p.entries.end(), [](const Part::Entry& a, const Part::Entry& b) {
+            return a.key != b.key ? a.key < b.key : a.recno < b.recno;
+        });
+    }
+    static bool later(const Cursor& a, const Cursor& b) {
+        return a.key != b.key ? a.key > b.key : a.recno > b.recno;
+    }
+    size_t rowSize(const uint8_t* r) const {
+        uint16_t n;
+        std::memcpy(&n, r + 8, 2);
+        return kHead + width_ + n;
+    }
+    // Sets the cursor's current row; false when it has none left.
+    bool load(Cursor& c) {
+        if (c.part) {
+            if (c.index >= c.part->entries.size()) return false;
+            const Part::Entry& e = c.part->entries[c.index];
+            c.row = c.part->bytes.get() + e.at;
+            c.key = e.key;
+            c.recno = e.recno;
+            return true;
+        }
+        // The window holds whole rows from windowAt on, or is topped up from the run.
+        auto have = [&](size_t n) { return c.window.size() - c.windowAt >= n; };
+        if (!have(kHead) || !have(rowSize(c.window.data() + c.windowAt))) {
+            if (c.runLeft == 0 && c.window.size() == c.windowAt) return false;
+            c.window.erase(c.window.begin(), c.window.begin() + long(c.windowAt));
+            c.windowAt = 0;
+            const size_t room = c.window.capacity() - c.window.size();
+            const size_t take = size_t(std::min<uint64_t>(room, c.runLeft));
+            const size_t old = c.window.size();
+            c.window.resize(old + take);
+            if (take && !tableio::preadAll(fd_, c.window.data() + old, take, off_t(c.runAt)))
+                throw DbfError(folder_, "The work file of the journal copy cannot be read: " + tableio::sysText(),
+                               "File kerja salinan jurnal tidak dapat dibaca: " + tableio::sysText());
+            c.runAt += take;
+            c.runLeft -= take;
+            if (c.window.empty()) return false;
+        }
+        c.row = c.window.data() + c.windowAt;
+        std::memcpy(&c.key, c.row, 4);
+        std::memcpy(&c.recno, c.row + 4, 4);
+        return true;
+    }
+    void advance(Cursor& c) {
+        if (c.part)
+            ++c.index;
+        else
+            c.windowAt += rowSize(c.row);
+    }
+
+    // A full part sorted and written as a run (called by the part's own thread).
+    void spill(Part& p) {
+        jr_sort(p);
+        size_t bytes = 0;
+        for (const Part::Entry& e : p.entries) bytes += rowSize(p.bytes.get() + e.at);
+        uint64_t at;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            if (fd_ < 0) open();
+            at = end_;
+            end_ += bytes;
+            runs_.push_back({at, bytes});
+        }
+        std::vector<uint8_t> out;
+        out.reserve(std::min(bytes, size_t(1) << 20) + kHead + width_ + longest_);
+        auto write = [&] {
+            if (!tableio::pwriteAll(fd_, out.data(), out.size(), off_t(at)))
+                throw DbfError(folder_, "The work file of the journal copy cannot be written: " + tableio::sysText(),
+                               "File kerja salinan jurnal tidak dapat ditulis: " + tableio::sysText());
+            at += out.size();
+            out.clear();
+        };
+        for (const Part::Entry& e : p.entries) {
+            const uint8_t* r = p.bytes.get() + e.at;
+            out.insert(out.end(), r, r + rowSize(r));
+            if (out.size() >= (size_t(1) << 20)) write();
+        }
+        if (!out.empty()) write();
+        p.used = 0;
+        p.entries.clear();
     }
     void open() {
         fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd_ < 0) {
-            std::string name = folder_ + "~KVNOTESXXXXXX";
+            std::string name = folder_ + "~KVROWSXXXXXX";
             fd_ = ::mkostemp(name.data(), O_CLOEXEC);
             if (fd_ >= 0) ::unlink(name.c_str());
         }
@@ -196,17 +376,67 @@ private:
             throw DbfError(folder_, "The work file of the journal copy cannot be made: " + tableio::sysText(),
                            "File kerja salinan jurnal tidak dapat dibuat: " + tableio::sysText());
     }
-    static constexpr uint64_t kMemory = uint64_t(16) << 20;
-    static constexpr size_t kWindow = size_t(1) << 20;
+
     std::string folder_;
-    std::string mem_;
-    uint64_t size_ = 0;
+    size_t width_, longest_;
+    std::vector<Part> parts_;
+    size_t share_ = 0;
+    std::mutex mutex_;
     int fd_ = -1;
-    std::string win_;
-    uint64_t winAt_ = 0;
-    std::string pending_;   // notes for the work file not written yet
-    uint64_t written_ = 0;  // bytes of the work file written
+    uint64_t end_ = 0;
+    std::vector<Run> runs_;
+    std::vector<Cursor> cursors_;
+    std::vector<size_t> heap_;
+    size_t pending_ = SIZE_MAX;
 };
+
+// Reads records 1..count of a table in `threads` pieces of consecutive records, each
+// by its own thread through blocks read into a buffer of its own (the records the
+// file does not hold yet, appended in this process, by the calling thread through the
+// table). fn(piece, first record number, records, count). The first failure of any
+// piece is thrown once all have stopped.
+void jc_read(DbfTable& t, uint32_t count, unsigned threads,
+             const std::function<void(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn) {
+    const size_t len = size_t(t.recordLength());
+    struct stat st {};
+    uint32_t onFile = 0;
+    if (::fstat(t.fd(), &st) == 0 && uint64_t(st.st_size) > uint64_t(t.headerLength()))
+        onFile = uint32_t(std::min<uint64_t>(count, (uint64_t(st.st_size) - uint64_t(t.headerLength())) / len));
+    // A small table is read by one thread unless the number is set.
+    const uint32_t most = g_copyThreads.load() > 0 ? onFile : onFile / 1024;
+    threads = std::max(1u, std::min<unsigned>(threads, std::max<uint32_t>(1, most)));
+    std::vector<std::exception_ptr> errors(threads);
+    auto piece = [&](unsigned i) {
+        try {
+            const uint32_t first = uint32_t(uint64_t(onFile) * i / threads) + 1;
+            const uint32_t last = uint32_t(uint64_t(onFile) * (i + 1) / threads);
+            // Blocks small enough to stay in the processor's cache from the read to the walk.
+            const uint32_t per = uint32_t(std::max<size_t>(1, (size_t(256) << 10) / len));
+            std::vector<uint8_t> buf(size_t(std::min<uint32_t>(per, std::max<uint32_t>(1, last - first + 1))) * len);
+            for (uint32_t r = first; r <= last;) {
+                const uint32_t n = std::min<uint32_t>(per, last - r + 1);
+                if (!tableio::preadAll(t.fd(), buf.data(), size_t(n) * len, off_t(uint64_t(t.headerLength()) + uint64_t(r - 1) * len)))
+                    throw DbfError(t.path(), "Cannot read record " + std::to_string(r) + ": " + tableio::sysText(),
+                                   "Tidak dapat membaca record " + std::to_string(r) + ": " + tableio::sysText());
+                fn(i, r, buf.data(), n);
+                r += n;
+            }
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(piece, i);
+    piece(0);
+    for (std::thread& h : helpers) h.join();
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+    if (onFile < count)
+        t.scanRecords(onFile + 1, count, [&](uint32_t first, const uint8_t* rec, uint32_t n) {
+            fn(threads - 1, first, rec, n);
+            return true;
+        });
+}
 
 // A copied row as kept between reading the books and writing the copy: the copy's
 // record without its note (the delete flag and every other field in the copy's
@@ -254,23 +484,30 @@ JcSlim jc_slim(const DbfTable& source, const DbfTable& copy) {
     return s;
 }
 
-// A header of the copy, in the order of the books' date tag.
-struct JcHead {
-    int32_t date;
-    uint32_t image;  // its image in the headers' arena
+// What the copy keeps of a header besides its image (the fixed part of its row).
+struct JcHeadFix {
     uint64_t id;
     int32_t division;
-    uint64_t noteAt;
-    uint16_t noteLen;
 };
 
-// A line of the copy: its image in the lines' arena and its note.
-struct JcLine {
-    uint64_t noteAt;
-    uint16_t noteLen;
+// What the copy keeps of a line besides its image: its fields as the posting reads them.
+struct __attribute__((packed)) JcLineFix {
+    int64_t units, units3;  // NILAI, NILAI_3 in ten-thousandths
+    uint32_t account, subledger, pcoctr;
+    uint8_t debit;
+};
+
+// A journal of the copy, by its place in date order.
+struct JcJournal {
+    uint64_t id;
+    int32_t date;
+    int32_t division;
 };
 
 }  // namespace
+
+int setCopyThreads(int threads) { return g_copyThreads.exchange(std::max(0, threads)); }
+size_t setCopyMemory(size_t bytes) { return g_copyMemory.exchange(bytes); }
 
 std::string refusalMessage(const CopyRefusal& r, bool english) {
     const std::string date = RETDATESTRING(r.date, 12);
@@ -280,6 +517,342 @@ std::string refusalMessage(const CopyRefusal& r, bool english) {
     return "Perkiraan Laba (Rugi) Periode Sebelumnya or Laba (Rugi) Periode Berjalan tidak boleh dipakai secara manual !\n"
            "No Jurnal : " + r.number + "  Tanggal : " + date;
 }
+
+namespace {
+
+// The copy proper (the tables made): the books read, the rows written in date order,
+// the lines posted, the indexes built. Throws DbfError and the like on failures.
+void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh, DbfTable& gl,
+              const std::string& headPath, const std::string& linePath, std::optional<heldfield::Layout>& headHeld,
+              std::optional<heldfield::Layout>& lineHeld, TrialBalance& tb, std::vector<InventoryEntry>& openingList,
+              std::vector<InventoryEntry>& closingList, const CopyProgress& progress, JournalCopyResult& res) {
+    // The books are read once, by several threads: each header and line the copy takes
+    // is kept as the copy's record without its note and its note apart without its
+    // blanks, in bounded memory (JcRows), and handed back in the order of the copy.
+    const JcSlim headSlim = jc_slim(H, gh), lineSlim = jc_slim(L, gl);
+    const JcField hNote = jc_field(H, "CATATAN"), lNote = jc_field(L, "CATATAN");
+    const unsigned threads = jc_threads();
+    const size_t memory = g_copyMemory.load();
+    const size_t vldLen = std::strlen(DBF_VLD_MARK);
+    auto noteOf = [](const uint8_t* rec, JcField note, uint16_t& len) -> const char* {
+        len = 0;
+        if (note.offset < 0) return nullptr;
+        const char* p = reinterpret_cast<const char*>(rec + note.offset);
+        len = uint16_t(std::min<size_t>(heldfield::trimmedLength(p, size_t(note.length)), 0xFFFF));
+        return p;
+    };
+
+    // 1. The live headers from the bookkeeping start to the period end, by date (the
+    // books' order among those of one date).
+    const JcField hId = jc_field(H, "ID"), hDiv = jc_field(H, "DIVISI_ID"), hDate = jc_field(H, "TANGGAL");
+    const JcField hDel = jc_field(H, "TGL_HAPUS"), hVld = jc_field(H, "DBF_VLD");
+    std::vector<JcJournal> journals;
+    std::vector<std::pair<uint64_t, uint32_t>> places;  // journal ID, its place in date order
+    journals.reserve(H.recordCount());
+    places.reserve(H.recordCount());
+    std::unique_ptr<heldfield::Writer> headNotes;
+    {
+        JcRows heads(in.folder, sizeof(JcHeadFix) + headSlim.length, size_t(std::max(0, hNote.length)), threads, memory);
+        const size_t len = size_t(H.recordLength());
+        jc_read(H, H.recordCount(), threads, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
+            JcRows::Part& part = heads.part(piece);
+            for (uint32_t k = 0; k < n; ++k, rec += len) {
+                if (rec[0] == '*') continue;
+                if (hDel.offset >= 0 && !jc_blank(rec + hDel.offset, hDel.length)) continue;
+                if (hVld.offset >= 0 && std::memcmp(rec + hVld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
+                const uint64_t id = jc_whole(rec + hId.offset, hId.length);
+                const int32_t date = jc_date(rec + hDate.offset);
+                if (id == 0 || date == 0 || date < tb.start() || date > tb.to()) continue;
+                uint16_t noteLen;
+                const char* note = noteOf(rec, hNote, noteLen);
+                uint8_t* fixed = heads.add(part, uint32_t(date), first + k, note, noteLen);
+                const JcHeadFix f{id, int32_t(jc_signed(rec + hDiv.offset, hDiv.length))};
+                std::memcpy(fixed, &f, sizeof f);
+                uint8_t* img = fixed + sizeof f;
+                std::memcpy(img, headSlim.blank.data(), headSlim.length);
+                jc_copy(headSlim.copies, rec, img);
+            }
+        });
+        heads.finish();
+
+        // 2. The headers of the copy, written in that order.
+        const JcField gKontro = jc_field(gh, "KONTRO");
+        std::vector<uint8_t> headRec = gh.blankRecord();
+        JcRows::Row row;
+        gh.beginBatch();
+        while (heads.next(row)) {
+            JcHeadFix f;
+            std::memcpy(&f, row.fixed, sizeof f);
+            places.push_back({f.id, uint32_t(journals.size())});
+            journals.push_back({f.id, int32_t(row.key), f.division});
+            headSlim.record(row.fixed + sizeof f, row.note, headRec.data());
+            headRec[size_t(gKontro.offset)] = '1';
+            const uint32_t recno = gh.appendRecord(headRec.data(), false);
+            if (headHeld && hNote.offset >= 0) {
+                if (!headNotes) {
+                    // The dates choose the rows a report needs only while a journal's ID
+                    // names one journal of the copy: known once every ID is seen, which is
+                    // when the file's head is written (finish).
+                    headNotes = std::make_unique<heldfield::Writer>(headPath, *headHeld);
+                }
+                headNotes->add(recno, int32_t(row.key), row.note.data(), row.note.size());
+            }
+        }
+        gh.endBatch(false);
+        gh.commit();
+        res.journals = journals.size();
+        // Each ID to its first place in date order (later journals of that ID get no lines).
+        std::sort(places.begin(), places.end());
+        size_t kept = 0;
+        for (size_t i = 0; i < places.size(); ++i) {
+            if (kept > 0 && places[kept - 1].first == places[i].first) {
+                res.uniqueIds = false;
+                continue;
+            }
+            places[kept++] = places[i];
+        }
+        places.resize(kept);
+        if (!places.empty()) res.maxId = places.back().first;
+        if (headHeld && hNote.offset >= 0) {
+            if (!headNotes) headNotes = std::make_unique<heldfield::Writer>(headPath, *headHeld);
+            headNotes->setDatesChoose(res.uniqueIds);
+        }
+    }
+
+    // The place of a journal ID: straight from a table when the IDs lie close together,
+    // else by halving.
+    std::vector<uint32_t> direct;
+    uint64_t firstId = places.empty() ? 0 : places.front().first;
+    if (!places.empty() && places.back().first - firstId < 4 * uint64_t(places.size()) + 1024) {
+        direct.assign(size_t(places.back().first - firstId + 1), UINT32_MAX);
+        for (const auto& [id, at] : places) direct[size_t(id - firstId)] = at;
+    }
+    auto placeOf = [&](uint64_t id) -> uint32_t {
+        if (!direct.empty()) return id < firstId || id - firstId >= direct.size() ? UINT32_MAX : direct[size_t(id - firstId)];
+        auto it = std::lower_bound(places.begin(), places.end(), std::make_pair(id, uint32_t(0)));
+        return it != places.end() && it->first == id ? it->second : UINT32_MAX;
+    };
+
+    // 3. The live lines of those journals, by the journal's place and record number.
+    const JcField lJur = jc_field(L, "JURNAL_ID"), lDel = jc_field(L, "TGL_HAPUS"), lVld = jc_field(L, "DBF_VLD");
+    const JcField sAcc = jc_field(L, "PERKIR_ID"), sSl = jc_field(L, "SUBLED_ID"), sPc = jc_field(L, "PCOCTR_ID");
+    const JcField sDeb = jc_field(L, "DEBET"), sVal = jc_field(L, "NILAI"), sVal3 = jc_field(L, "NILAI_3");
+    auto lines = std::make_unique<JcRows>(in.folder, sizeof(JcLineFix) + lineSlim.length, size_t(std::max(0, lNote.length)),
+                                          threads, memory);
+    {
+        const size_t len = size_t(L.recordLength());
+        auto whole = [](const uint8_t* rec, JcField f) { return f.offset < 0 ? 0 : uint32_t(jc_whole(rec + f.offset, f.length)); };
+        auto units = [](const uint8_t* rec, JcField f) { return f.offset < 0 ? 0 : jc_units(rec + f.offset, f.length); };
+        jc_read(L, L.recordCount(), threads, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
+            JcRows::Part& part = lines->part(piece);
+            for (uint32_t k = 0; k < n; ++k, rec += len) {
+                if (rec[0] == '*') continue;
+                if (lDel.offset >= 0 && !jc_blank(rec + lDel.offset, lDel.length)) continue;
+                if (lVld.offset >= 0 && std::memcmp(rec + lVld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
+                const uint32_t place = placeOf(jc_whole(rec + lJur.offset, lJur.length));
+                if (place == UINT32_MAX) continue;
+                uint16_t noteLen;
+                const char* note = noteOf(rec, lNote, noteLen);
+                uint8_t* fixed = lines->add(part, place, first + k, note, noteLen);
+                JcLineFix f{};
+                f.account = whole(rec, sAcc);
+                f.subledger = whole(rec, sSl);
+                f.pcoctr = whole(rec, sPc);
+                f.debit = sDeb.offset >= 0 && jc_true(rec[sDeb.offset]);
+                f.units = units(rec, sVal);
+                f.units3 = units(rec, sVal3);
+                std::memcpy(fixed, &f, sizeof f);
+                uint8_t* img = fixed + sizeof f;
+                std::memcpy(img, lineSlim.blank.data(), lineSlim.length);
+                jc_copy(lineSlim.copies, rec, img);
+            }
+        });
+    }
+    places = {};
+    direct = {};
+    lines->finish();
+
+    // 4. The lines of the copy, journal by journal in date order, posted.
+    const JcField gEx = jc_field(gl, "PCOCTR_EX");
+    std::unique_ptr<heldfield::Writer> lineNotes;
+    if (lineHeld && lNote.offset >= 0) {
+        lineHeld->datesChoose = res.uniqueIds;
+        lineNotes = std::make_unique<heldfield::Writer>(linePath, *lineHeld);
+    }
+    const std::vector<uint8_t>& lineBlank = gl.blankRecord();
+    std::vector<std::vector<uint8_t>> lineRecs;  // this journal's rows (buffers reused)
+    std::vector<std::string> lineRowNotes;       // and their notes
+    size_t lineRows = 0;
+    std::vector<CashLine> cashLines;
+    auto isCash = [&](uint32_t account) {
+        auto a = in.accounts.find(account);
+        return a != in.accounts.end() && a->second.cash;
+    };
+    struct Collected {
+        uint32_t account, pcoctr;
+        bool debit;
+        rt::Decimal amount, amount3;
+        long buffered;  // index of the copied row in this journal's rows, -1 when refused
+    };
+    std::vector<Collected> collected;
+    std::vector<uint32_t> met;
+    std::vector<InventoryEntry> openCand, closeCand;
+    std::vector<std::pair<uint32_t, uint32_t>> refused;  // journal's place, account
+    uint32_t nextRecno = 1;
+    bool ok = true;
+    JcRows::Row row;
+    bool have = lines->next(row);
+    gl.beginBatch();
+    for (size_t j = 0; j < journals.size() && ok; ++j) {
+        const JcJournal& h = journals[j];
+        if (progress && (j % 256 == 0) &&
+            !progress(j, journals.size(), Date::fromYmd(h.date / 10000, h.date / 100 % 100, h.date % 100), h.id)) {
+            res.cancelled = true;
+            ok = false;
+            break;
+        }
+        const bool inPeriod = h.date >= tb.from();
+        bool cashJournal = false;
+        cashLines.clear();
+        const bool marking = in.periodicInventory && h.date >= tb.from();
+        collected.clear();
+        met.clear();
+        openCand.clear();
+        closeCand.clear();
+        lineRows = 0;
+        tb.setJournal(h.id);
+        for (; have && row.key == j; have = lines->next(row)) {
+            JcLineFix f;
+            std::memcpy(&f, row.fixed, sizeof f);
+            const uint32_t account = f.account;
+            const bool debit = f.debit != 0;
+            if (marking) {
+                auto a = in.accounts.find(account);
+                if (a != in.accounts.end() && a->second.inventory &&
+                    std::find(met.begin(), met.end(), account) == met.end()) {
+                    met.push_back(account);
+                    openCand.push_back({h.division, a->second.openingCost, 0, true, {}, {}, 0});
+                    closeCand.push_back({h.division, a->second.closingCost, 0, false, {}, {}, 0});
+                }
+                collected.push_back({account, f.pcoctr, debit, rt::Decimal::from_units(f.units),
+                                     rt::Decimal::from_units(f.units3), -1});
+            }
+            if (account == in.profitCurrent || account == in.profitPrevious) {
+                refused.push_back({uint32_t(j), account});
+                continue;
+            }
+            if (lineRows == lineRecs.size()) {
+                lineRecs.push_back(lineBlank);
+                lineRowNotes.emplace_back();
+            }
+            std::vector<uint8_t>& rec = lineRecs[lineRows];
+            lineSlim.record(row.fixed + sizeof f, lineSlim.noteLen ? row.note : std::string_view(), rec.data());
+            lineRowNotes[lineRows].assign(row.note);
+            rec[size_t(gEx.offset)] = collected.empty() ? 'T' : 'F';
+            if (!collected.empty()) collected.back().buffered = long(lineRows);
+            ++lineRows;
+            if (inPeriod) {
+                const bool cash = isCash(account);
+                cashJournal = cashJournal || cash;
+                cashLines.push_back({account, debit, rt::Decimal::from_units(f.units), rt::Decimal::from_units(f.units3)});
+            }
+            TbLine line;
+            line.account = account;
+            line.division = h.division;
+            line.subledger = f.subledger;
+            line.date = h.date;
+            line.debit = debit;
+            line.units = f.units;
+            line.units3 = f.units3;
+            if (!tb.post(line) && tb.failed()) {
+                ok = false;
+                res.errorEnglish = tb.errorEnglish();
+                res.errorIndonesian = tb.errorIndonesian();
+                break;
+            }
+        }
+        if (!ok) break;
+        if (marking) {
+            auto setKept = [&](long b) {
+                if (b >= 0) lineRecs[size_t(b)][size_t(gEx.offset)] = 'T';
+            };
+            for (const Collected& c : collected) {
+                if (met.empty()) {
+                    setKept(c.buffered);
+                    continue;
+                }
+                if (c.buffered < 0) continue;  // refused: no row
+                auto fill = [&](std::vector<InventoryEntry>& cands) {
+                    for (InventoryEntry& e : cands)
+                        if (e.costAccount == c.account) {
+                            e.pcoctr = c.pcoctr;
+                            e.debit = c.debit;
+                            e.amount = c.amount;
+                            e.amount3 = c.amount3;
+                            e.lineRecno = nextRecno + uint32_t(c.buffered);
+                            return true;
+                        }
+                    return false;
+                };
+                if (!fill(openCand) && !fill(closeCand)) setKept(c.buffered);
+            }
+            auto same = [](const InventoryEntry& a, const InventoryEntry& b) {
+                return a.division == b.division && a.costAccount == b.costAccount && a.pcoctr == b.pcoctr;
+            };
+            for (const InventoryEntry& e : openCand)
+                if (std::none_of(openingList.begin(), openingList.end(), [&](const InventoryEntry& x) { return same(x, e); }))
+                    openingList.push_back(e);
+            for (const InventoryEntry& e : closeCand) {
+                auto it = std::find_if(closingList.begin(), closingList.end(),
+                                       [&](const InventoryEntry& x) { return same(x, e); });
+                if (it == closingList.end()) {
+                    closingList.push_back(e);
+                } else {
+                    it->debit = e.debit;
+                    it->amount = e.amount;
+                    it->amount3 = e.amount3;
+                    it->lineRecno = e.lineRecno;
+                }
+            }
+        }
+        for (size_t r = 0; r < lineRows; ++r) {
+            const uint32_t recno = gl.appendRecord(lineRecs[r].data(), false);
+            if (lineNotes) lineNotes->add(recno, h.date, lineRowNotes[r].data(), lineRowNotes[r].size());
+        }
+        nextRecno += uint32_t(lineRows);
+        res.lines += lineRows;
+        if (cashJournal) res.cashJournals.push_back({h.id, h.division, cashLines});
+    }
+    gl.endBatch(false);
+    gl.commit();
+    lines.reset();  // its memory back before the indexes are built
+    // The refused lines named by their journal's number, from the copy.
+    if (!refused.empty()) {
+        const JcField gNo = jc_field(gh, "NO");
+        std::vector<uint8_t> rec(size_t(gh.recordLength()));
+        for (const auto& [place, account] : refused) {
+            gh.readRecord(place + 1, rec.data());
+            std::string no(reinterpret_cast<const char*>(rec.data() + gNo.offset), size_t(gNo.length));
+            while (!no.empty() && no.back() == ' ') no.pop_back();
+            while (!no.empty() && no.front() == ' ') no.erase(no.begin());
+            const int32_t d = journals[place].date;
+            res.refusals.push_back({no, Date::fromYmd(d / 10000, d / 100 % 100, d % 100), account});
+        }
+    }
+    // 5. The indexes of the copy, built over the rows at once.
+    CdxIndex::createFile(gh, CdxIndex::structuralPath(headPath), {{"ID", "ID", {}}, {"TANGGAL", "TANGGAL", {}}});
+    CdxIndex::createFile(gl, CdxIndex::structuralPath(linePath),
+                         {{"JURNAL_ID", "JURNAL_ID", {}}, {"PERKIR_ID", "PERKIR_ID", {}},
+                          {"SUBLED_ID", "SUBLED_ID", {}}, {"PCOCTR_ID", "PCOCTR_ID", {}}});
+    // The notes' files once the copies are complete (a run stopped before leaves none).
+    if (ok && headNotes) headNotes->finish(gh.generation());
+    if (ok && lineNotes) lineNotes->finish(gl.generation());
+    gh.close();
+    gl.close();
+    res.ok = ok;
+}
+
+}  // namespace
 
 JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std::vector<InventoryEntry>& openingList,
                                std::vector<InventoryEntry>& closingList, const CopyProgress& progress) {
@@ -312,302 +885,17 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
         return res;
     }
 
-    // The books are read once: each header and line the copy takes is kept as the copy's
-    // record without its note (a few dozen bytes), its note apart without its blanks.
-    const JcSlim headSlim = jc_slim(H, *gh), lineSlim = jc_slim(L, *gl);
-    const JcField hNote = jc_field(H, "CATATAN"), lNote = jc_field(L, "CATATAN");
-    JcArena headImages(headSlim.length), lineImages(lineSlim.length);
-    // The headers' and the lines' notes apart, each read back in about the order kept.
-    JcNotes headNotesKept(in.folder), lineNotesKept(in.folder);
-    std::vector<JcLine> lineNotesAt;
-    bool kept = true;  // false once the notes' work file failed (the message in res)
-    auto keep = [&](const JcSlim& slim, JcArena& arena, JcNotes& notes, const uint8_t* rec, JcField note, JcLine& at) {
-        uint8_t* img = arena.add();
-        std::memcpy(img, slim.blank.data(), slim.length);
-        jc_copy(slim.copies, rec, img);
-        at = {0, 0};
-        if (note.offset >= 0) {
-            const char* p = reinterpret_cast<const char*>(rec + note.offset);
-            at.noteLen = uint16_t(std::min<size_t>(heldfield::trimmedLength(p, size_t(note.length)), 0xFFFF));
-            try {
-                at.noteAt = notes.add(p, at.noteLen);
-            } catch (const DbfError& e) {
-                res.errorEnglish = e.english();
-                res.errorIndonesian = e.indonesian();
-                kept = false;
-            }
-        }
-        return kept;
-    };
-
-    // 1. The live headers from the bookkeeping start to the period end, by date.
-    const JcField hId = jc_field(H, "ID"), hDiv = jc_field(H, "DIVISI_ID"), hDate = jc_field(H, "TANGGAL");
-    const JcField hDel = jc_field(H, "TGL_HAPUS"), hVld = jc_field(H, "DBF_VLD");
-    const size_t vldLen = std::strlen(DBF_VLD_MARK);
-    std::vector<JcHead> heads;
-    H.scanRecords(1, H.recordCount(), [&](uint32_t, const uint8_t* rec, uint32_t n) {
-        const size_t len = size_t(H.recordLength());
-        for (uint32_t k = 0; k < n; ++k, rec += len) {
-            if (rec[0] == '*') continue;
-            if (hDel.offset >= 0 && !jc_blank(rec + hDel.offset, hDel.length)) continue;
-            if (hVld.offset >= 0 && std::memcmp(rec + hVld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
-            const uint64_t id = jc_whole(rec + hId.offset, hId.length);
-            const int32_t date = jc_date(rec + hDate.offset);
-            if (id == 0 || date == 0 || date < tb.start() || date > tb.to()) continue;
-            JcLine at;
-            if (!keep(headSlim, headImages, headNotesKept, rec, hNote, at)) return false;
-            heads.push_back({date, uint32_t(headImages.size() - 1), id, int32_t(jc_signed(rec + hDiv.offset, hDiv.length)),
-                             at.noteAt, at.noteLen});
-        }
-        return true;
-    });
-    if (!kept) return res;
-    std::stable_sort(heads.begin(), heads.end(), [](const JcHead& a, const JcHead& b) { return a.date < b.date; });
-
-    // 2. The live lines of those journals, by journal and record number.
-    std::unordered_map<uint64_t, uint32_t> journalOf;
-    journalOf.reserve(heads.size() + 1);
-    for (uint32_t j = 0; j < heads.size(); ++j)
-        if (!journalOf.emplace(heads[j].id, j).second) res.uniqueIds = false;
-    for (const JcHead& h : heads) res.maxId = std::max(res.maxId, h.id);
-    const JcField lJur = jc_field(L, "JURNAL_ID"), lDel = jc_field(L, "TGL_HAPUS"), lVld = jc_field(L, "DBF_VLD");
-    std::vector<uint32_t> lineCount(heads.size() + 1, 0);
-    std::vector<std::pair<uint32_t, uint32_t>> found;  // journal index, line kept
-    L.scanRecords(1, L.recordCount(), [&](uint32_t, const uint8_t* rec, uint32_t n) {
-        const size_t len = size_t(L.recordLength());
-        for (uint32_t k = 0; k < n; ++k, rec += len) {
-            if (rec[0] == '*') continue;
-            if (lDel.offset >= 0 && !jc_blank(rec + lDel.offset, lDel.length)) continue;
-            if (lVld.offset >= 0 && std::memcmp(rec + lVld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
-            auto it = journalOf.find(jc_whole(rec + lJur.offset, lJur.length));
-            if (it == journalOf.end()) continue;
-            JcLine at;
-            if (!keep(lineSlim, lineImages, lineNotesKept, rec, lNote, at)) return false;
-            found.push_back({it->second, uint32_t(lineNotesAt.size())});
-            lineNotesAt.push_back(at);
-            ++lineCount[it->second + 1];
-        }
-        return true;
-    });
-    if (!kept) return res;
-    for (size_t j = 1; j < lineCount.size(); ++j) lineCount[j] += lineCount[j - 1];
-    std::vector<uint32_t> byJournal(found.size());
-    {
-        std::vector<uint32_t> at(lineCount.begin(), lineCount.end() - 1);
-        for (const auto& [j, r] : found) byJournal[at[j]++] = r;  // the books' order kept within a journal
-    }
-    found.clear();
-    found.shrink_to_fit();
-
-    // 3. The copy.
-    const JcField gKontro = jc_field(*gh, "KONTRO"), gEx = jc_field(*gl, "PCOCTR_EX");
-    // The fields the copy reads back, in the kept images.
-    const JcField hNo = headSlim.field(*gh, "NO");
-    const JcField lAcc = lineSlim.field(*gl, "PERKIR_ID"), lSl = lineSlim.field(*gl, "SUBLED_ID"),
-                  lPc = lineSlim.field(*gl, "PCOCTR_ID");
-    const JcField lDeb = lineSlim.field(*gl, "DEBET"), lVal = lineSlim.field(*gl, "NILAI"),
-                  lVal3 = lineSlim.field(*gl, "NILAI_3");
-    // The held notes: written beside the copies as the rows go in. The dates choose the
-    // rows a report needs only while a journal's ID names one journal of the copy.
-    std::unique_ptr<heldfield::Writer> headNotes, lineNotes;
     try {
-        if (headHeld && hNote.offset >= 0) {
-            headHeld->datesChoose = res.uniqueIds;
-            headNotes = std::make_unique<heldfield::Writer>(headPath, *headHeld);
-        }
-        if (lineHeld && lNote.offset >= 0) {
-            lineHeld->datesChoose = res.uniqueIds;
-            lineNotes = std::make_unique<heldfield::Writer>(linePath, *lineHeld);
-        }
+        copyRows(in, H, L, *gh, *gl, headPath, linePath, headHeld, lineHeld, tb, openingList, closingList, progress, res);
     } catch (const DbfError& e) {
+        res.ok = false;
         res.errorEnglish = e.english();
         res.errorIndonesian = e.indonesian();
-        return res;
-    }
-    std::vector<JcLine> lineRowNotes;  // this journal's rows' notes
-    std::vector<uint8_t> headRec = gh->blankRecord();
-    const std::vector<uint8_t>& lineBlank = gl->blankRecord();
-    std::vector<std::vector<uint8_t>> lineRecs;  // this journal's rows (buffers reused)
-    size_t lineRows = 0;
-    std::vector<CashLine> cashLines;
-    auto isCash = [&](uint32_t account) {
-        auto a = in.accounts.find(account);
-        return a != in.accounts.end() && a->second.cash;
-    };
-    struct Collected {
-        uint32_t account, pcoctr;
-        bool debit;
-        rt::Decimal amount, amount3;
-        long buffered;  // index of the copied row in this journal's rows, -1 when refused
-    };
-    std::vector<Collected> collected;
-    std::vector<uint32_t> met;
-    std::vector<InventoryEntry> openCand, closeCand;
-    uint32_t nextRecno = 1;
-    bool ok = true;
-    gh->beginBatch();
-    gl->beginBatch();
-    try {
-        for (size_t j = 0; j < heads.size() && ok; ++j) {
-            const JcHead& h = heads[j];
-            if (progress && (j % 256 == 0) && !progress(j, heads.size(), Date::fromYmd(h.date / 10000, h.date / 100 % 100, h.date % 100), h.id)) {
-                res.cancelled = true;
-                ok = false;
-                break;
-            }
-            const uint8_t* hs = headImages.at(h.image);
-            const std::string_view headNote = headNotesKept.get(h.noteAt, h.noteLen);
-            headSlim.record(hs, headNote, headRec.data());
-            headRec[size_t(gKontro.offset)] = '1';
-            const std::string_view number(reinterpret_cast<const char*>(hs + hNo.offset), size_t(hNo.length));
-            const uint32_t headRecno = gh->appendRecord(headRec.data(), false);
-            if (headNotes) headNotes->add(headRecno, h.date, headNote.data(), headNote.size());
-            ++res.journals;
-            const bool inPeriod = h.date >= tb.from();
-            bool cashJournal = false;
-            cashLines.clear();
-
-            const bool marking = in.periodicInventory && h.date >= tb.from();
-            collected.clear();
-            met.clear();
-            openCand.clear();
-            closeCand.clear();
-            lineRows = 0;
-            tb.setJournal(h.id);
-            for (uint32_t k = lineCount[j]; k < lineCount[j + 1]; ++k) {
-                const uint8_t* s = lineImages.at(byJournal[k]);
-                const JcLine& noteAt = lineNotesAt[byJournal[k]];
-                const uint32_t account = uint32_t(jc_whole(s + lAcc.offset, lAcc.length));
-                const bool debit = jc_true(s[lDeb.offset]);
-                const int64_t units = jc_units(s + lVal.offset, lVal.length);
-                const int64_t units3 = jc_units(s + lVal3.offset, lVal3.length);
-                if (marking) {
-                    auto a = in.accounts.find(account);
-                    if (a != in.accounts.end() && a->second.inventory &&
-                        std::find(met.begin(), met.end(), account) == met.end()) {
-                        met.push_back(account);
-                        openCand.push_back({h.division, a->second.openingCost, 0, true, {}, {}, 0});
-                        closeCand.push_back({h.division, a->second.closingCost, 0, false, {}, {}, 0});
-                    }
-                    collected.push_back({account, uint32_t(jc_whole(s + lPc.offset, lPc.length)), debit,
-                                         rt::Decimal::from_units(units), rt::Decimal::from_units(units3), -1});
-                }
-                if (account == in.profitCurrent || account == in.profitPrevious) {
-                    std::string no(number);
-                    while (!no.empty() && no.back() == ' ') no.pop_back();
-                    while (!no.empty() && no.front() == ' ') no.erase(no.begin());
-                    res.refusals.push_back({no, Date::fromYmd(h.date / 10000, h.date / 100 % 100, h.date % 100), account});
-                    continue;
-                }
-                if (lineRows == lineRecs.size()) {
-                    lineRecs.push_back(lineBlank);
-                    lineRowNotes.emplace_back();
-                }
-                std::vector<uint8_t>& rec = lineRecs[lineRows];
-                lineSlim.record(s, lineSlim.noteLen ? lineNotesKept.get(noteAt.noteAt, noteAt.noteLen) : std::string_view(),
-                                rec.data());
-                lineRowNotes[lineRows] = noteAt;
-                rec[size_t(gEx.offset)] = collected.empty() ? 'T' : 'F';
-                if (!collected.empty()) collected.back().buffered = long(lineRows);
-                ++lineRows;
-                if (inPeriod) {
-                    const bool cash = isCash(account);
-                    cashJournal = cashJournal || cash;
-                    cashLines.push_back({account, debit, rt::Decimal::from_units(units), rt::Decimal::from_units(units3)});
-                }
-                TbLine line;
-                line.account = account;
-                line.division = h.division;
-                line.subledger = uint32_t(jc_whole(s + lSl.offset, lSl.length));
-                line.date = h.date;
-                line.debit = debit;
-                line.units = units;
-                line.units3 = units3;
-                if (!tb.post(line) && tb.failed()) {
-                    ok = false;
-                    res.errorEnglish = tb.errorEnglish();
-                    res.errorIndonesian = tb.errorIndonesian();
-                    break;
-                }
-            }
-            if (marking) {
-                auto setKept = [&](long b) {
-                    if (b >= 0) lineRecs[size_t(b)][size_t(gEx.offset)] = 'T';
-                };
-                for (const Collected& c : collected) {
-                    if (met.empty()) {
-                        setKept(c.buffered);
-                        continue;
-                    }
-                    if (c.buffered < 0) continue;  // refused: no row
-                    auto fill = [&](std::vector<InventoryEntry>& cands) {
-                        for (InventoryEntry& e : cands)
-                            if (e.costAccount == c.account) {
-                                e.pcoctr = c.pcoctr;
-                                e.debit = c.debit;
-                                e.amount = c.amount;
-                                e.amount3 = c.amount3;
-                                e.lineRecno = nextRecno + uint32_t(c.buffered);
-                                return true;
-                            }
-                        return false;
-                    };
-                    if (!fill(openCand) && !fill(closeCand)) setKept(c.buffered);
-                }
-                auto same = [](const InventoryEntry& a, const InventoryEntry& b) {
-                    return a.division == b.division && a.costAccount == b.costAccount && a.pcoctr == b.pcoctr;
-                };
-                for (const InventoryEntry& e : openCand)
-                    if (std::none_of(openingList.begin(), openingList.end(), [&](const InventoryEntry& x) { return same(x, e); }))
-                        openingList.push_back(e);
-                for (const InventoryEntry& e : closeCand) {
-                    auto it = std::find_if(closingList.begin(), closingList.end(),
-                                           [&](const InventoryEntry& x) { return same(x, e); });
-                    if (it == closingList.end()) {
-                        closingList.push_back(e);
-                    } else {
-                        it->debit = e.debit;
-                        it->amount = e.amount;
-                        it->amount3 = e.amount3;
-                        it->lineRecno = e.lineRecno;
-                    }
-                }
-            }
-            for (size_t r = 0; r < lineRows; ++r) {
-                const uint32_t recno = gl->appendRecord(lineRecs[r].data(), false);
-                if (lineNotes) {
-                    const std::string_view note = lineNotesKept.get(lineRowNotes[r].noteAt, lineRowNotes[r].noteLen);
-                    lineNotes->add(recno, h.date, note.data(), note.size());
-                }
-            }
-            nextRecno += uint32_t(lineRows);
-            res.lines += lineRows;
-            if (cashJournal) res.cashJournals.push_back({h.id, h.division, cashLines});
-        }
-        gh->endBatch(false);
-        gl->endBatch(false);
-        gh->commit();
-        gl->commit();
-        // 4. The indexes of the copy, built over the rows at once.
-        CdxIndex::createFile(*gh, CdxIndex::structuralPath(headPath), {{"ID", "ID", {}}, {"TANGGAL", "TANGGAL", {}}});
-        CdxIndex::createFile(*gl, CdxIndex::structuralPath(linePath),
-                             {{"JURNAL_ID", "JURNAL_ID", {}}, {"PERKIR_ID", "PERKIR_ID", {}},
-                              {"SUBLED_ID", "SUBLED_ID", {}}, {"PCOCTR_ID", "PCOCTR_ID", {}}});
-        // The notes' files once the copies are complete (a run stopped before leaves none).
-        if (ok && headNotes) headNotes->finish(gh->generation());
-        if (ok && lineNotes) lineNotes->finish(gl->generation());
-        gh->close();
-        gl->close();
-    } catch (const DbfError& e) {
-        res.errorEnglish = e.english();
-        res.errorIndonesian = e.indonesian();
-        return res;
     } catch (const std::exception& e) {
+        res.ok = false;
         res.errorEnglish = e.what();
         res.errorIndonesian = e.what();
-        return res;
     }
-    res.ok = ok;
     return res;
 }
 

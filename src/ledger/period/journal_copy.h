@@ -12,12 +12,15 @@
 //   (the first opening line of a division, cost account and centre stays; the last
 //   closing one wins). Every other line has PCOCTR_EX true.
 //
-// The books are read once, in two sequential passes (headers, then lines): each
-// header and line the copy takes is kept as the copy's record without its note (a few
-// dozen bytes) and its note apart without its trailing blanks (in memory up to 16 MiB,
-// beyond that in a nameless work file in the report folder); the copy is then written
-// in date order from what was kept, and the copies' indexes are built when the rows
-// are in. The memory grows with the books by about 100 bytes per line.
+// The books are read once, headers then lines, each table by up to four threads that
+// read consecutive pieces of it: each header and line the copy takes is kept as the
+// copy's record without its note (a few dozen bytes) and its note without its trailing
+// blanks, up to a budget of memory (64 MiB) and beyond it sorted in runs in a nameless
+// work file in the report folder, and handed back merged in the copy's order (date,
+// then the books' order). The headers are written first, then the lines journal by
+// journal; the copies' indexes are built when the rows are in. Besides the budget the
+// copy keeps about 30 bytes per journal (its ID, date and division and the place of
+// its ID). The copy is the same whatever the number of threads and the budget.
 //
 // The journals of the period that touch a cash or bank account are handed back with
 // their copied lines, as the cash flow reads them: the cash flow of the run is worked
@@ -99,6 +102,12 @@ using CopyProgress = std::function<bool(uint64_t done, uint64_t total, const Dat
 // to. The tables are closed at the end; the caller opens them where it needs them.
 JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std::vector<InventoryEntry>& openingList,
                                std::vector<InventoryEntry>& closingList, const CopyProgress& progress = {});
+
+// The threads that read the books (0: the processors', at most four) and the memory
+// of the rows kept before they go to the work file; for tests and measurements. Each
+// answers the previous setting.
+int setCopyThreads(int threads);
+size_t setCopyMemory(size_t bytes);
 
 // The message of a refused line in both languages.
 std::string refusalMessage(const CopyRefusal& r, bool english);

@@ -175,14 +175,19 @@ void Writer::add(uint32_t recno, int32_t date, const char* value, size_t length)
 }
 
 void Writer::finish(uint32_t generation) {
-    if (buffer_.size() >= kHeadSize && std::memcmp(buffer_.data(), kMagic, sizeof kMagic) == 0)
+    const uint32_t flags = layout_.datesChoose ? 1u : 0u;
+    if (buffer_.size() >= kHeadSize && std::memcmp(buffer_.data(), kMagic, sizeof kMagic) == 0) {
         hf_put32(reinterpret_cast<uint8_t*>(buffer_.data()) + kSlimAt, generation);
-    else {
-        // The head went out with the first block: its generation is written in place.
+        hf_put32(reinterpret_cast<uint8_t*>(buffer_.data()) + kFlagsAt, flags);
+    } else {
+        // The head went out with the first block: its flags and generation are written in place.
         flushBuffer();
         uint8_t g[4];
         hf_put32(g, generation);
-        if (std::fseek(file_, long(kSlimAt), SEEK_SET) != 0 || std::fwrite(g, 1, 4, file_) != 4)
+        uint8_t f[4];
+        hf_put32(f, flags);
+        if (std::fseek(file_, long(kSlimAt), SEEK_SET) != 0 || std::fwrite(g, 1, 4, file_) != 4 ||
+            std::fseek(file_, long(kFlagsAt), SEEK_SET) != 0 || std::fwrite(f, 1, 4, file_) != 4)
             hf_fail(temp_, tableio::sysText());
         std::fseek(file_, 0, SEEK_END);
     }

@@ -65,6 +65,9 @@ public:
     // A value of record recno dated date (yyyymmdd); trailing blanks are dropped and
     // a blank value is not kept. Throws DbfError when the file cannot be written.
     void add(uint32_t recno, int32_t date, const char* value, size_t length);
+    // Whether the dates may choose the records, when it is known only once every
+    // value is written (the file's head takes it at finish).
+    void setDatesChoose(bool on) { layout_.datesChoose = on; }
     // generation: the table's (DbfTable::generation).
     void finish(uint32_t generation);
 

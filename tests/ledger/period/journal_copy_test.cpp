@@ -2,6 +2,9 @@
 // order, the refused lines on the profit accounts, the periodic-inventory marks and
 // the run's inventory lists, and the copy's rows and indexes.
 #include <QDir>
+#include <QFile>
+
+#include <map>
 
 #include "books_fixture.h"
 #include "ledger/period/journal_copy.h"
@@ -161,6 +164,136 @@ TEST_F(JournalCopyTest, ListsOverSeveralMonthsKeepTheFirstOpeningAndTheLastClosi
     EXPECT_EQ(closingList[1].amount, Decimal());
     EXPECT_EQ(closingList[1].lineRecno, 0u);
     EXPECT_EQ(closingList[2].costAccount, 13u);
+}
+
+// The copy read by several threads and kept in little memory (rows sorted in runs on
+// the work file and merged) is the copy read by one thread in memory, byte for byte:
+// rows, held notes, postings, lists and cash journals. The books are out of date
+// order, with lines of a journal apart from each other, removed rows, a journal ID
+// used twice, notes blank, short and long, a refused line and inventory lines.
+TEST_F(JournalCopyTest, SameCopyWhateverTheThreadsAndTheMemory) {
+    std::vector<double> ids;
+    for (int k = 0; k < 60; ++k) {
+        const Date d = Date::fromYmd(2024, 1 + (k * 7) % 3, 1 + (k * 13) % 28);
+        const std::string a = std::to_string(10 + k), b = std::to_string(3 + k % 5);
+        if (k % 9 == 4)
+            ids.push_back(journal(d, k % 2, {{1, true, a.c_str()}, {11, false, a.c_str(), nullptr, 0, 3},
+                                             {12, true, b.c_str()}, {1, false, b.c_str()}}));
+        else
+            ids.push_back(journal(d, k % 2, {{5, k % 2 == 0, a.c_str()}, {40, k % 2 != 0, a.c_str(), nullptr, 2}}));
+    }
+    journal(Date::fromYmd(2024, 2, 3), 0, {{5, true, "1"}, {98, false, "1"}});  // refused line
+    // Notes: blank, the whole field, one with inner blanks.
+    head->goTo(3);
+    head->fieldPut("CATATAN", FieldValue(std::string()));
+    head->flush();
+    line->goTo(5);
+    line->fieldPut("CATATAN", FieldValue(std::string(line->table().fields()[size_t(line->table().fieldIndex("CATATAN"))].length, 'x')));
+    line->flush();
+    line->goTo(6);
+    line->fieldPut("CATATAN", FieldValue(std::string("a  b") + std::string(300, ' ') + "c"));
+    line->flush();
+    // More lines of earlier journals at the end of the books, one of them removed.
+    for (int k : {7, 2, 7, 30}) {
+        line->append();
+        line->fieldPut("JURNAL_ID", FieldValue(ids[size_t(k)]));
+        line->fieldPut("PERKIR_ID", FieldValue(40.0));
+        line->fieldPut("DEBET", FieldValue(true));
+        line->putDecimal(line->fieldPos("NILAI"), dec("2.5"));
+        line->putDecimal(line->fieldPos("NILAI_3"), dec("2.5"));
+        line->fieldPut("CATATAN", FieldValue("Tambahan " + std::to_string(k)));
+        line->fieldPut("DBF_VLD", FieldValue(std::string(DBF_VLD_MARK)));
+        line->flush();
+    }
+    line->goTo(line->lastRec());
+    line->deleteRecord();
+    line->flush();
+    head->goTo(10);
+    head->deleteRecord();
+    head->flush();
+    // A second header with the ID of a January journal, dated earlier.
+    head->append();
+    head->fieldPut("ID", FieldValue(ids[21]));
+    head->fieldPut("TANGGAL", FieldValue(Date::fromYmd(2024, 1, 2)));
+    head->fieldPut("NO", FieldValue(std::string("DUP")));
+    head->fieldPut("DBF_VLD", FieldValue(std::string(DBF_VLD_MARK)));
+    head->flush();
+    commitAll();
+
+    struct Copy {
+        JournalCopyResult res;
+        std::vector<InventoryEntry> opening, closing;
+        std::vector<TbRow> rows;
+        std::map<std::string, std::string> files;  // name -> bytes (the tables' rows, the notes' files)
+    };
+    auto run = [&](const std::string& name, int threads, size_t memory) {
+        const std::string folder = out + name + "/";
+        QDir().mkpath(QString::fromStdString(folder));
+        const int t0 = setCopyThreads(threads);
+        const size_t m0 = memory ? setCopyMemory(memory) : 0;
+        JournalCopyInput in;
+        in.headers = &head->table();
+        in.lines = &line->table();
+        in.folder = folder;
+        in.profitCurrent = 98;
+        in.profitPrevious = 99;
+        in.periodicInventory = true;
+        in.accounts[1] = {true, 11, 12};
+        in.accounts[5] = {false, 0, 0, true};
+        in.holdNotes = true;
+        Copy c;
+        TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 2, 1), Date::fromYmd(2024, 2, 29), 2);
+        c.res = copyJournals(in, tb, c.opening, c.closing);
+        setCopyThreads(t0);
+        if (memory) setCopyMemory(m0);
+        c.rows = tb.rows();
+        for (const char* f : {"GLJURNAL.DBF", "GLJURNEX.DBF", "GLJURNAL.HLD", "GLJURNEX.HLD"}) {
+            QFile file(QString::fromStdString(folder + f));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name << " " << f;
+            std::string bytes = file.readAll().toStdString();
+            if (std::string(f).find(".DBF") != std::string::npos) {
+                auto t = DbfTable::open(folder + f, {OpenMode::Shared, true});
+                bytes.erase(0, size_t(t->headerLength()));  // the rows (the head has the table's generation)
+            } else if (bytes.size() > 74) {
+                bytes.erase(70, 4);  // the generation of the table it belongs to
+            }
+            c.files[f] = bytes;
+        }
+        return c;
+    };
+    const Copy one = run("one", 1, 0);
+    ASSERT_TRUE(one.res.ok) << one.res.errorEnglish;
+    EXPECT_EQ(one.res.journals, 41u);  // January and February: 40 and the refused one, less the removed, with the second ID
+    EXPECT_FALSE(one.res.uniqueIds);
+    EXPECT_EQ(one.res.refusals.size(), 1u);
+    EXPECT_FALSE(one.res.cashJournals.empty());
+    EXPECT_FALSE(one.opening.empty());
+    for (const auto& [threads, memory] : std::vector<std::pair<int, size_t>>{{3, 1}, {4, 2000}, {2, 0}, {1, 1}}) {
+        SCOPED_TRACE("threads " + std::to_string(threads) + ", memory " + std::to_string(memory));
+        const Copy c = run("t" + std::to_string(threads) + "m" + std::to_string(memory), threads, memory);
+        ASSERT_TRUE(c.res.ok) << c.res.errorEnglish;
+        EXPECT_EQ(c.files, one.files);
+        EXPECT_EQ(c.res.journals, one.res.journals);
+        EXPECT_EQ(c.res.lines, one.res.lines);
+        EXPECT_EQ(c.res.maxId, one.res.maxId);
+        EXPECT_EQ(c.res.uniqueIds, one.res.uniqueIds);
+        ASSERT_EQ(c.res.refusals.size(), one.res.refusals.size());
+        EXPECT_EQ(c.res.refusals[0].number, one.res.refusals[0].number);
+        ASSERT_EQ(c.res.cashJournals.size(), one.res.cashJournals.size());
+        for (size_t j = 0; j < c.res.cashJournals.size(); ++j) {
+            EXPECT_EQ(c.res.cashJournals[j].id, one.res.cashJournals[j].id);
+            EXPECT_EQ(c.res.cashJournals[j].lines.size(), one.res.cashJournals[j].lines.size());
+        }
+        ASSERT_EQ(c.opening.size(), one.opening.size());
+        ASSERT_EQ(c.closing.size(), one.closing.size());
+        for (size_t k = 0; k < c.closing.size(); ++k) EXPECT_EQ(c.closing[k].lineRecno, one.closing[k].lineRecno);
+        ASSERT_EQ(c.rows.size(), one.rows.size());
+        for (size_t k = 0; k < c.rows.size(); ++k) {
+            EXPECT_EQ(c.rows[k].account, one.rows[k].account);
+            EXPECT_EQ(c.rows[k].debit, one.rows[k].debit);
+            EXPECT_EQ(c.rows[k].credit, one.rows[k].credit);
+        }
+    }
 }
 
 }  // namespace

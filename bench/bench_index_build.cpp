@@ -173,6 +173,7 @@ uint64_t ib_digest(const std::string& path, uint64_t h) {
 // One build in this process: every tag of the journal tables, or of every table.
 int ib_build(const std::string& dir, const std::string& what) {
     ib_setup(dir);
+    if (const char* e = std::getenv("KV_IB_THREADS")) CdxIndex::setBuildThreads(std::atoi(e));
     const std::string tables = ib_tables(dir);
     const auto t0 = std::chrono::steady_clock::now();
     bool ok = true;

@@ -1340,85 +1340,100 @@ CdxTag* CdxFile::startBuild(const CdxTagDef& def) {
     return t;
 }
 
-const char* CdxFile::sortKeyList(CdxKeyList& keys, std::vector<char>& ownBuf) {
-    // Sort into one contiguous run of keys. Keys of up to 16 bytes travel
-    // inside the sort records; longer ones are sorted by reference.
+namespace {
+
+// A key's place in a sort: eight of its bytes from the depth being sorted on (big
+// endian, so that integer order is byte order), its record number and where it is.
+struct SortEnt {
+    uint64_t word;
+    uint32_t rec;
+    uint32_t idx;
+};
+
+inline uint64_t key_word(const unsigned char* k, size_t L, size_t depth) {
+    if (depth + 8 <= L) {
+        uint64_t v;
+        std::memcpy(&v, k + depth, 8);
+        return __builtin_bswap64(v);
+    }
+    uint64_t w = 0;
+    for (size_t j = 0; j < 8; ++j) w = (w << 8) | (depth + j < L ? k[depth + j] : 0);
+    return w;
+}
+
+// Sorts e[0..n), whose keys agree on their bytes before `depth`, on the bytes from
+// `depth` on and then the record number: eight bytes at a time, each group of keys
+// that agree on eight bytes sorted on the next eight. A key's bytes are read once
+// per level it takes part in, not once per comparison.
+void sort_from(SortEnt* e, size_t n, const char* keys, size_t L, size_t depth) {
+    for (;;) {
+        if (n < 2) return;
+        if (n <= 16) {
+            std::sort(e, e + n, [&](const SortEnt& x, const SortEnt& y) {
+                const int c = std::memcmp(keys + size_t(x.idx) * L + depth, keys + size_t(y.idx) * L + depth, L - depth);
+                return c ? c < 0 : x.rec < y.rec;
+            });
+            return;
+        }
+        bool same = true;
+        for (size_t i = 0; i < n; ++i) {
+            e[i].word = key_word(reinterpret_cast<const unsigned char*>(keys) + size_t(e[i].idx) * L, L, depth);
+            same = same && e[i].word == e[0].word;
+        }
+        if (same && depth + 8 < L) {  // nothing to tell them apart here: the next eight bytes
+            depth += 8;
+            continue;
+        }
+        std::sort(e, e + n, [](const SortEnt& x, const SortEnt& y) {
+            return x.word != y.word ? x.word < y.word : x.rec < y.rec;
+        });
+        if (depth + 8 >= L) return;  // the whole key compared
+        for (size_t i = 0; i < n;) {
+            size_t j = i + 1;
+            while (j < n && e[j].word == e[i].word) ++j;
+            if (j - i > 1) sort_from(e + i, j - i, keys, L, depth + 8);
+            i = j;
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+void CdxFile::sortKeyList(CdxKeyList& keys) {
     const size_t L = static_cast<size_t>(keys.keyLength());
     const size_t n = keys.size();
-    char* sortedBuf;
-    std::vector<uint32_t>& sortedRecs = keys.recnos_;
-    if (L <= 16) {
-        struct Ent {
-            uint64_t k0, k1;
-            uint32_t rec;
-        };
-        std::unique_ptr<Ent[]> entBuf(new Ent[n]);  // filled below, no zeroing first
-        Ent* ents = entBuf.get();
-        for (size_t i = 0; i < n; ++i) {
-            const auto* k = reinterpret_cast<const unsigned char*>(keys.key(i));
-            uint64_t a = 0, b = 0;
-            for (size_t j = 0; j < 8; ++j) a = (a << 8) | (j < L ? k[j] : 0);
-            for (size_t j = 8; j < 16; ++j) b = (b << 8) | (j < L ? k[j] : 0);
-            ents[i] = {a, b, keys.recno(i)};
-        }
-        std::sort(ents, ents + n, [](const Ent& x, const Ent& y) {
-            if (x.k0 != y.k0) return x.k0 < y.k0;
-            if (x.k1 != y.k1) return x.k1 < y.k1;
-            return x.rec < y.rec;
-        });
-        // The sort records hold everything: the list's own storage takes the sorted run.
-        sortedBuf = keys.data_.data();
-        for (size_t i = 0; i < n; ++i) {
-            unsigned char tmpKey[16];
-            for (size_t j = 0; j < 8; ++j) tmpKey[j] = static_cast<unsigned char>(ents[i].k0 >> (56 - 8 * j));
-            for (size_t j = 0; j < 8; ++j) tmpKey[8 + j] = static_cast<unsigned char>(ents[i].k1 >> (56 - 8 * j));
-            std::memcpy(sortedBuf + i * L, tmpKey, L);
-            sortedRecs[i] = ents[i].rec;
-        }
-    } else {
-        struct Ent {
-            uint64_t pfx;
-            uint32_t rec;
-            uint32_t idx;
-        };
-        std::vector<Ent> ents(n);
-        for (size_t i = 0; i < n; ++i) {
-            const auto* k = reinterpret_cast<const unsigned char*>(keys.key(i));
-            uint64_t p = 0;
-            for (size_t j = 0; j < 8; ++j) p = (p << 8) | k[j];
-            ents[i] = {p, keys.recno(i), static_cast<uint32_t>(i)};
-        }
-        std::sort(ents.begin(), ents.end(), [&](const Ent& a, const Ent& b) {
-            if (a.pfx != b.pfx) return a.pfx < b.pfx;
-            int c = std::memcmp(keys.key(a.idx) + 8, keys.key(b.idx) + 8, L - 8);
-            if (c) return c < 0;
-            return a.rec < b.rec;
-        });
-        ownBuf.resize(n * L);
-        sortedBuf = ownBuf.data();
-        for (size_t i = 0; i < n; ++i) {
-            std::memcpy(sortedBuf + i * L, keys.key(ents[i].idx), L);
-            sortedRecs[i] = ents[i].rec;
-        }
+    if (n < 2) return;
+    std::unique_ptr<SortEnt[]> entBuf(new SortEnt[n]);  // filled below, no zeroing first
+    SortEnt* ents = entBuf.get();
+    for (size_t i = 0; i < n; ++i) ents[i] = {0, keys.recnos_[i], static_cast<uint32_t>(i)};
+    sort_from(ents, n, keys.data_.data(), L, 0);
+    std::vector<char> sorted(n * L);
+    for (size_t i = 0; i < n; ++i) {
+        std::memcpy(sorted.data() + i * L, keys.key(ents[i].idx), L);
+        keys.recnos_[i] = ents[i].rec;
     }
-    return sortedBuf;
+    keys.data_.swap(sorted);
+}
+
+CdxTag* CdxFile::writeList(CdxTag* t, const CdxTagDef& def, const CdxKeyList& sorted) {
+    const size_t L = static_cast<size_t>(def.keyLength), n = sorted.size();
+    size_t i = 0;
+    return writeSorted(t, def, [&](const char*& key, uint32_t& recno) {
+        if (i == n) return false;
+        key = sorted.data_.data() + i * L;
+        recno = sorted.recnos_[i];
+        ++i;
+        return true;
+    });
 }
 
 CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeyList& keys) {
     if (keys.keyLength() != def.keyLength) throw std::invalid_argument("key list of another key length");
     WriteScope ws(*this);
     CdxTag* t = startBuild(def);
-    std::vector<char> ownBuf;
-    const char* sorted = sortKeyList(keys, ownBuf);
-    const size_t L = static_cast<size_t>(def.keyLength), n = keys.size();
-    size_t i = 0;
-    return writeSorted(t, def, [&](const char*& key, uint32_t& recno) {
-        if (i == n) return false;
-        key = sorted + i * L;
-        recno = keys.recnos_[i];
-        ++i;
-        return true;
-    });
+    sortKeyList(keys);
+    return writeList(t, def, keys);
 }
 
 // ------------------------------------------------------------ CdxKeySorter
@@ -1432,79 +1447,118 @@ CdxKeySorter::~CdxKeySorter() {
 
 size_t CdxKeySorter::batchFor(int keyLength, size_t bytes) {
     // A batch holds its keys and record numbers, and its sort takes about as much
-    // again (sort records of 16 to 24 bytes a key, or the keys copied).
+    // again (a sort record of 16 bytes a key and the keys copied in order).
     const size_t perKey = 2 * (static_cast<size_t>(keyLength) + sizeof(uint32_t)) + 24;
     return std::max<size_t>(1024, bytes / perKey);
 }
 
-void CdxKeySorter::spill() {
-    if (batch_.size() == 0) return;
-    if (fd_ < 0) {
-        // A file without a name where the folder's file system allows it, so a
-        // process that dies leaves nothing behind; else a named one removed at once.
-        const std::string dir = folder_.empty() ? std::string(".") : folder_;
-#ifdef O_TMPFILE
-        fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-#endif
-        if (fd_ < 0) {
-            std::string tmpl = dir;
-            if (tmpl.back() != '/') tmpl += '/';
-            tmpl += ".kvsort-XXXXXX";
-            fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
-            if (fd_ >= 0) ::unlink(tmpl.c_str());  // the file lives while the sorter holds it
-        }
-        if (fd_ < 0)
-            throw CdxError("cannot create a work file for sorting index keys in " + dir + ": " + std::strerror(errno));
+void CdxKeySorter::spill() { writeRun(batch_); }
+
+void CdxKeySorter::spill(CdxKeyList& keys) {
+    if (keys.size() == 0) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        total_ += keys.size();
     }
-    std::vector<char> own;
-    const char* sorted = CdxFile::sortKeyList(batch_, own);
-    const size_t L = static_cast<size_t>(batch_.keyLength()), n = batch_.size();
+    writeRun(keys);
+}
+
+void CdxKeySorter::keep(CdxKeyList& keys) {
+    if (keys.size() == 0) return;
+    CdxFile::sortKeyList(keys);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (&keys != &batch_) total_ += keys.size();
+    kept_.push_back(std::move(keys));
+    keys = CdxKeyList(kept_.back().keyLength());
+}
+
+void CdxKeySorter::writeRun(CdxKeyList& keys) {
+    if (keys.size() == 0) return;
+    CdxFile::sortKeyList(keys);
+    const size_t L = static_cast<size_t>(keys.keyLength()), n = keys.size();
     const size_t entry = L + sizeof(uint32_t);
-    std::vector<char> out;
-    out.reserve(std::min<size_t>(n, 65536) * entry);
-    const uint64_t start = end_;
-    auto write = [&] {
-        if (out.empty()) return;
-        if (!tableio::pwriteAll(fd_, out.data(), out.size(), off_t(end_)))
-            throw CdxError("cannot write the sort work file in " + folder_ + ": " + std::strerror(errno));
-        end_ += out.size();
-        out.clear();
-    };
-    for (size_t i = 0; i < n; ++i) {
-        out.insert(out.end(), sorted + i * L, sorted + (i + 1) * L);
-        const uint32_t r = batch_.recnos_[i];
-        out.insert(out.end(), reinterpret_cast<const char*>(&r), reinterpret_cast<const char*>(&r) + sizeof r);
-        if (out.size() >= 65536 * entry) write();
+    uint64_t at;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (fd_ < 0) {
+            // A file without a name where the folder's file system allows it, so a
+            // process that dies leaves nothing behind; else a named one removed at once.
+            const std::string dir = folder_.empty() ? std::string(".") : folder_;
+#ifdef O_TMPFILE
+            fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+            if (fd_ < 0) {
+                std::string tmpl = dir;
+                if (tmpl.back() != '/') tmpl += '/';
+                tmpl += ".kvsort-XXXXXX";
+                fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
+                if (fd_ >= 0) ::unlink(tmpl.c_str());  // the file lives while the sorter holds it
+            }
+            if (fd_ < 0)
+                throw CdxError("cannot create a work file for sorting index keys in " + dir + ": " +
+                               std::strerror(errno));
+        }
+        // The run's place on the work file taken here; it is written outside the lock.
+        at = end_;
+        end_ += uint64_t(n) * entry;
+        runs_.push_back({at, n});
     }
-    write();
-    runs_.push_back({start, n});
-    batch_.clear();
+    const size_t chunk = std::min<size_t>(n, 65536);
+    std::vector<char> out(chunk * entry);
+    for (size_t i = 0; i < n;) {
+        const size_t m = std::min(chunk, n - i);
+        char* o = out.data();
+        for (size_t k = 0; k < m; ++k, ++i, o += entry) {
+            std::memcpy(o, keys.key(i), L);
+            const uint32_t r = keys.recnos_[i];
+            std::memcpy(o + L, &r, sizeof r);
+        }
+        if (!tableio::pwriteAll(fd_, out.data(), m * entry, off_t(at)))
+            throw CdxError("cannot write the sort work file in " + folder_ + ": " + std::strerror(errno));
+        at += m * entry;
+    }
+    keys.clear();
 }
 
 CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeySorter& keys) {
     if (keys.keyLength() != def.keyLength) throw std::invalid_argument("key list of another key length");
-    if (keys.runs_.empty()) return buildTag(def, keys.batch_);
-    keys.spill();
-    keys.batch_.release();  // the merge needs only its read buffers
+    // The keys still in the single gatherer's batch kept like any other run in memory.
+    keys.keep(keys.batch_);
+    keys.batch_.release();
     WriteScope ws(*this);
     CdxTag* t = startBuild(def);
-    // The runs merged: each read through a buffer of its own, the smallest head
-    // (key bytes, then record number) taken next.
+    if (keys.runs_.empty() && keys.kept_.size() <= 1) {
+        if (keys.kept_.empty()) return writeList(t, def, keys.batch_);
+        return writeList(t, def, keys.kept_.front());
+    }
+    // The runs merged, those on the work file each read through a buffer of its own
+    // and those in memory in place: the smallest head (key bytes, then record number)
+    // taken next.
     const size_t L = static_cast<size_t>(def.keyLength), entry = L + sizeof(uint32_t);
-    const size_t runCount = keys.runs_.size();
+    const size_t onFile = keys.runs_.size();
     // Read buffers of at most 8 MiB together, a quarter of a run each at most.
     const size_t bufEntries =
-        std::max<size_t>(64, std::min((size_t(8) << 20) / runCount / entry, keys.batchKeys_ / 4));
+        onFile ? std::max<size_t>(64, std::min((size_t(8) << 20) / onFile / entry, keys.batchKeys_ / 4)) : 0;
     struct Run {
+        const char* key = nullptr;  // the head
+        uint32_t rec = 0;
+        // in memory
+        const CdxKeyList* list = nullptr;
+        // on the work file
         uint64_t next = 0, left = 0;  // file offset of the next unread entry, entries unread
         std::vector<char> buf;
-        size_t at = 0, have = 0;  // the current entry, entries in buf
+        size_t at = 0, have = 0;  // the current entry, entries in buf (or in the list)
     };
-    std::vector<Run> runs(runCount);
-    for (size_t r = 0; r < runCount; ++r) {
+    std::vector<Run> runs(onFile + keys.kept_.size());
+    for (size_t r = 0; r < onFile; ++r) {
         runs[r].next = keys.runs_[r].first;
         runs[r].left = keys.runs_[r].second;
         runs[r].buf.resize(bufEntries * entry);
+    }
+    for (size_t k = 0; k < keys.kept_.size(); ++k) {
+        Run& r = runs[onFile + k];
+        r.list = &keys.kept_[k];
+        r.have = r.list->size();
     }
     auto fill = [&](Run& r) {
         const size_t n = static_cast<size_t>(std::min<uint64_t>(r.left, bufEntries));
@@ -1517,33 +1571,48 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeySorter& keys) {
         r.left -= n;
         return true;
     };
-    auto head = [&](const Run& r) { return r.buf.data() + r.at * entry; };
-    auto recOf = [&](const char* e) {
-        uint32_t v;
-        std::memcpy(&v, e + L, sizeof v);
-        return v;
+    // Points the run's head at its current entry.
+    auto point = [&](Run& r) {
+        if (r.list) {
+            r.key = r.list->key(r.at);
+            r.rec = r.list->recnos_[r.at];
+        } else {
+            r.key = r.buf.data() + r.at * entry;
+            std::memcpy(&r.rec, r.key + L, sizeof r.rec);
+        }
+    };
+    auto advance = [&](Run& r) {
+        if (++r.at < r.have || (!r.list && fill(r))) {
+            point(r);
+            return true;
+        }
+        return false;
     };
     auto less = [&](size_t a, size_t b) {
-        const char* x = head(runs[a]);
-        const char* y = head(runs[b]);
-        const int c = std::memcmp(x, y, L);
+        const Run& x = runs[a];
+        const Run& y = runs[b];
+        const int c = std::memcmp(x.key, y.key, L);
         if (c) return c > 0;  // a min-heap on (key, record)
-        return recOf(x) > recOf(y);
+        return x.rec > y.rec;
     };
     std::vector<size_t> heap;
-    for (size_t r = 0; r < runCount; ++r)
-        if (fill(runs[r])) heap.push_back(r);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        Run& run = runs[r];
+        if (run.list ? run.have > 0 : fill(run)) {
+            point(run);
+            heap.push_back(r);
+        }
+    }
     std::make_heap(heap.begin(), heap.end(), less);
     std::vector<char> current(L);
     return writeSorted(t, def, [&](const char*& key, uint32_t& recno) {
         if (heap.empty()) return false;
         std::pop_heap(heap.begin(), heap.end(), less);
-        const size_t r = heap.back();
-        const char* e = head(runs[r]);
-        std::memcpy(current.data(), e, L);
-        recno = recOf(e);
+        Run& r = runs[heap.back()];
+        std::memcpy(current.data(), r.key, L);
+        recno = r.rec;
         key = current.data();
-        if (++runs[r].at < runs[r].have || fill(runs[r]))
+        if (advance(r))
             std::push_heap(heap.begin(), heap.end(), less);
         else
             heap.pop_back();

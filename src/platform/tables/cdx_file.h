@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -139,6 +140,11 @@ private:
 // batch nothing is written and the build sorts them in memory. The order of the
 // merged keys is the in-memory build's (key bytes, then record number), so the tag
 // written is the same either way, byte for byte.
+//
+// Several threads may gather keys for one sorter at once, each into a list of its
+// own of at most batchKeys() keys, handed over with spill() when full and keep() at
+// the end (both safe to call from several threads); the runs are merged in the same
+// order whoever gathered which keys, so the tag is the same whatever the threads.
 class CdxKeySorter {
 public:
     CdxKeySorter(int keyLength, size_t batchKeys, std::string folder);
@@ -156,6 +162,13 @@ public:
     void reserve(size_t keys) { batch_.reserve(std::min(keys, batchKeys_)); }
     int keyLength() const { return batch_.keyLength(); }
     size_t runs() const { return runs_.size(); }
+    size_t batchKeys() const { return batchKeys_; }
+
+    // A list of another gatherer, sorted and written as one run on the work file
+    // (the list emptied, its storage kept), or sorted and kept in memory as a run
+    // until the tag is written (the list's storage taken).
+    void spill(CdxKeyList& keys);
+    void keep(CdxKeyList& keys);
 
     // The batch size that keeps a sorter of that key length within `bytes`.
     static size_t batchFor(int keyLength, size_t bytes);
@@ -163,12 +176,15 @@ public:
 private:
     friend class CdxFile;
     void spill();
+    void writeRun(CdxKeyList& keys);  // sorted and written as one run, the list emptied
     CdxKeyList batch_;
     size_t batchKeys_;
     std::string folder_;
+    std::mutex mutex_;  // the work file's end, the runs and the kept lists
     int fd_ = -1;
     uint64_t end_ = 0;
     std::vector<std::pair<uint64_t, uint64_t>> runs_;  // file offset, keys
+    std::vector<CdxKeyList> kept_;                     // sorted runs held in memory
     size_t total_ = 0;
 };
 
@@ -321,8 +337,10 @@ public:
     // The same from keys gathered in bounded memory (runs merged as they are read).
     CdxTag* buildTag(const CdxTagDef& def, CdxKeySorter& keys);
     // Sorts a key list in place by key bytes, then record number (the order of a
-    // tag's entries); answers where the sorted keys are (the list's storage or `own`).
-    static const char* sortKeyList(CdxKeyList& keys, std::vector<char>& own);
+    // tag's entries), in place.
+    static void sortKeyList(CdxKeyList& keys);
+    // Writes a tag's pages from a sorted list.
+    CdxTag* writeList(CdxTag* t, const CdxTagDef& def, const CdxKeyList& sorted);
     // Removes a tag and frees its pages; false when there is none.
     bool deleteTag(std::string_view name);
     // Checks every tag.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -343,25 +344,100 @@ namespace {
 // least 8 MiB, or all of it when it is less): the keys beyond it go through the work
 // file.
 std::atomic<size_t> g_buildMemory{size_t(96) << 20};
+// The threads a build gathers and sorts its keys on (0: the processor's, at most 4).
+std::atomic<int> g_buildThreads{0};
+
+// A FOR condition's parts joined by .AND. at its top level (none when it has an
+// .OR. there, or a bracket or quote left open): each part is one condition of its
+// own, so the parts several tags share are told once a record.
+std::vector<std::string> and_parts(const std::string& cond) {
+    std::vector<std::string> parts;
+    int depth = 0;
+    char quote = 0;
+    size_t from = 0;
+    auto word = [&](size_t i, const char* w) {
+        const size_t n = std::strlen(w);
+        return i + n <= cond.size() && rt::ascii_upper(cond.substr(i, n)) == w;
+    };
+    auto add = [&](size_t to) {
+        size_t a = from, b = to;
+        while (a < b && cond[a] == ' ') ++a;
+        while (b > a && cond[b - 1] == ' ') --b;
+        parts.push_back(cond.substr(a, b - a));
+    };
+    for (size_t i = 0; i < cond.size(); ++i) {
+        const char c = cond[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') quote = c;
+        else if (c == '(' || c == '[') ++depth;
+        else if (c == ')' || c == ']') --depth;
+        else if (depth == 0 && c == '.' && word(i, ".OR.")) return {};
+        else if (depth == 0 && c == '.' && word(i, ".AND.")) {
+            add(i);
+            i += 4;
+            from = i + 1;
+        }
+    }
+    if (quote || depth != 0) return {};
+    add(cond.size());
+    for (const std::string& p : parts)
+        if (p.empty()) return {};
+    return parts;
+}
 }  // namespace
 
 size_t CdxIndex::setBuildMemory(size_t bytes) { return g_buildMemory.exchange(bytes); }
+
+int CdxIndex::setBuildThreads(int threads) { return g_buildThreads.exchange(std::max(0, threads)); }
 
 void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,
                          const CdxProgress& progress, uint32_t step) {
     DbfExprSchema schema(table);
     struct Job {
         CdxTagDef def;
-        std::unique_ptr<CompiledExpr> key, cond;
+        std::unique_ptr<CompiledExpr> key;
+        std::vector<size_t> parts;  // the conditions (below) all true for a record the tag takes
         std::unique_ptr<CdxKeySorter> keys;
     };
+    // The distinct conditions of every tag's FOR, by their text.
+    std::vector<std::string> condTexts;
+    std::vector<std::unique_ptr<CompiledExpr>> conds;
     std::vector<Job> jobs;
     for (const CdxOrderSpec& s : orderDefs) {
         Job j;
         try {
             j.key = std::make_unique<CompiledExpr>(CompiledExpr::compile(s.key, schema));
-            if (!s.forCond.empty())
-                j.cond = std::make_unique<CompiledExpr>(CompiledExpr::compileCondition(s.forCond, schema));
+            if (!s.forCond.empty()) {
+                // The whole condition compiled first, so a faulty one is refused as before.
+                CompiledExpr whole = CompiledExpr::compileCondition(s.forCond, schema);
+                std::vector<std::string> parts = and_parts(s.forCond);
+                std::vector<std::unique_ptr<CompiledExpr>> compiled;
+                for (const std::string& p : parts) {
+                    compiled.push_back(CompiledExpr::tryCompile(p, schema));
+                    if (!compiled.back() || compiled.back()->type() != ExprType::Logical) {
+                        parts.clear();
+                        break;
+                    }
+                }
+                if (parts.empty()) {
+                    parts = {s.forCond};
+                    compiled.clear();
+                    compiled.push_back(std::make_unique<CompiledExpr>(std::move(whole)));
+                }
+                for (size_t k = 0; k < parts.size(); ++k) {
+                    auto at = std::find(condTexts.begin(), condTexts.end(), parts[k]);
+                    if (at == condTexts.end()) {
+                        condTexts.push_back(parts[k]);
+                        conds.push_back(std::move(compiled[k]));
+                        at = condTexts.end() - 1;
+                    }
+                    const size_t c = size_t(at - condTexts.begin());
+                    if (std::find(j.parts.begin(), j.parts.end(), c) == j.parts.end()) j.parts.push_back(c);
+                }
+            }
         } catch (const ExprError& e) {
             throw CdxError("index " + file.path() + ", tag " + s.tag + ": " + e.what());
         }
@@ -377,32 +453,90 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
                            std::to_string(j.def.keyLength) + " outside 1..240");
         jobs.push_back(std::move(j));
     }
+    const uint32_t n = table.recordCount();
+    // The threads: several for a large table open exclusively (a shared one may grow
+    // under the build), one when the caller follows the progress.
+    int threads = g_buildThreads.load();
+    if (threads == 0) {
+        threads = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+        if (uint64_t(n) * std::max<size_t>(1, jobs.size()) < 400000) threads = 1;
+    }
+    if (table.shared() || (progress && step) || n < 2) threads = 1;
+    threads = int(std::min<uint32_t>(uint32_t(threads), std::max<uint32_t>(1, n)));
     // The keys of every tag gathered in one walk over the table, in bounded memory:
     // a tag's keys beyond its share are sorted in runs on a work file beside the
-    // index and merged when the tag is written.
+    // index and merged when the tag is written. Each thread gathers into lists of its
+    // own of a part of the tag's share.
     const size_t memory = g_buildMemory.load();
     const size_t perTag =
         std::max(std::min(memory, size_t(8) << 20), memory / std::max<size_t>(1, jobs.size()));
     std::string folder = file.path();
     folder = folder.find('/') == std::string::npos ? std::string(".") : folder.substr(0, folder.rfind('/'));
     for (Job& j : jobs)
-        j.keys = std::make_unique<CdxKeySorter>(j.def.keyLength, CdxKeySorter::batchFor(j.def.keyLength, perTag), folder);
-    const uint32_t n = table.recordCount();
-    for (Job& j : jobs) j.keys->reserve(j.cond ? n / 2 : n);
-    // The records straight from windows of the file, one window mapped at a time.
+        j.keys = std::make_unique<CdxKeySorter>(j.def.keyLength,
+                                                CdxKeySorter::batchFor(j.def.keyLength, perTag / size_t(threads)), folder);
+    // The records handed out in pieces; each thread reads its pieces straight from
+    // the file with its own copies of the expressions.
+    const uint32_t piece =
+        threads == 1 ? std::max<uint32_t>(n, 1) : std::clamp<uint32_t>(n / uint32_t(threads * 8), 64, 16384);
+    std::atomic<uint32_t> nextPiece{1};
+    std::atomic<bool> stop{false};
+    std::mutex failMutex;
+    std::exception_ptr failure;
     const size_t len = static_cast<size_t>(table.recordLength());
-    table.scanRecords(1, n, [&](uint32_t first, const uint8_t* block, uint32_t count) {
-        for (uint32_t k = 0; k < count; ++k, block += len) {
-            const uint32_t r = first + k;
-            const ExprRecord rec{reinterpret_cast<const char*>(block), r};
-            for (Job& j : jobs) {
-                if (j.cond && !j.cond->matches(rec)) continue;
-                encodeKeyInto(*j.key, j.def.keyType, rec, j.def.keyLength, j.keys->add(r));
+    auto gather = [&] {
+        try {
+            std::vector<CompiledExpr> myKeys, myConds;
+            for (const Job& j : jobs) myKeys.push_back(*j.key);
+            for (const auto& c : conds) myConds.push_back(*c);
+            std::vector<CdxKeyList> lists;
+            for (const Job& j : jobs) {
+                lists.emplace_back(j.def.keyLength);
+                lists.back().reserve(std::min<size_t>(j.keys->batchKeys(), j.parts.empty() ? n / threads : n / threads / 2));
             }
-            if (step && progress && r % step == 0) progress(r, n);
+            std::vector<signed char> verdict(myConds.size());
+            for (;;) {
+                const uint32_t first = nextPiece.fetch_add(piece);
+                if (first > n || stop.load(std::memory_order_relaxed)) break;
+                const uint32_t last = uint32_t(std::min<uint64_t>(n, uint64_t(first) + piece - 1));
+                table.scanRecords(first, last, [&](uint32_t from, const uint8_t* block, uint32_t count) {
+                    for (uint32_t k = 0; k < count; ++k, block += len) {
+                        const uint32_t r = from + k;
+                        const ExprRecord rec{reinterpret_cast<const char*>(block), r};
+                        std::fill(verdict.begin(), verdict.end(), -1);
+                        for (size_t t = 0; t < jobs.size(); ++t) {
+                            const Job& j = jobs[t];
+                            bool takes = true;
+                            for (size_t c : j.parts) {
+                                if (verdict[c] < 0) verdict[c] = myConds[c].matches(rec) ? 1 : 0;
+                                if (!verdict[c]) {
+                                    takes = false;
+                                    break;
+                                }
+                            }
+                            if (!takes) continue;
+                            CdxKeyList& list = lists[t];
+                            if (list.size() >= j.keys->batchKeys()) j.keys->spill(list);
+                            encodeKeyInto(myKeys[t], j.def.keyType, rec, j.def.keyLength, list.add(r));
+                        }
+                        if (step && progress && r % step == 0) progress(r, n);
+                    }
+                    return !stop.load(std::memory_order_relaxed);
+                });
+            }
+            // What is left sorted here, on this thread, and kept in memory.
+            for (size_t t = 0; t < jobs.size(); ++t) jobs[t].keys->keep(lists[t]);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failMutex);
+            if (!failure) failure = std::current_exception();
+            stop = true;
         }
-        return true;
-    });
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(gather);
+    gather();
+    for (std::thread& h : helpers) h.join();
+    if (failure) std::rethrow_exception(failure);
     for (Job& j : jobs) {
         file.buildTag(j.def, *j.keys);
         j.keys.reset();  // its memory back before the next tag is written

@@ -70,6 +70,10 @@ public:
     // set); the keys beyond it are sorted in runs on a work file beside the index
     // and merged. Answers the previous setting.
     static size_t setBuildMemory(size_t bytes);
+    // The threads a build of a large table open exclusively gathers and sorts its
+    // keys on (0, the default: as many as the processor has, at most 4). The index
+    // file is the same whatever the number. Answers the previous setting.
+    static int setBuildThreads(int threads);
 
     ~CdxIndex() override;
 

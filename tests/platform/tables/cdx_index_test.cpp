@@ -791,3 +791,70 @@ TEST(CdxIndex, BuildThroughSortedRunsGivesTheInMemoryFile) {
     ix->file().check();
     EXPECT_EQ(ix->file().tag("CODE")->keyCount(), 9000u);
 }
+
+// A build on several threads writes the file one thread writes, byte for byte, with
+// the keys in memory or through sorted runs on the work file; FOR conditions that
+// share parts (joined by .AND., in any order, one with an .OR. at its top level, one
+// with .AND. inside brackets and quotes) still choose their rows as written.
+TEST(CdxIndex, BuildOnSeveralThreadsGivesTheOneThreadFile) {
+    TempFolder dir;
+    const std::string table = dir.file("T.DBF");
+    DbfTable::create(table, kFields);
+    std::vector<CdxOrderSpec> specs = kSpecs;
+    specs.push_back({"CODEU", "Upper(CODE)", "", false, true});
+    specs.push_back({"NAMEUD", "NAME", "!Deleted()", true, true});
+    specs.push_back({"AMTPOS", "AMOUNT", "AKTIF .and. AMOUNT > 0", false, false});
+    specs.push_back({"CODEPOS", "CODE", "AMOUNT > 0 .AND. AKTIF", false, false});
+    specs.push_back({"EITHER", "NAME", "AKTIF .or. AMOUNT < 0 .and. !Empty(NAME)", false, false});
+    specs.push_back({"QUOTED", "TGL", "(AKTIF .and. AMOUNT > 0) .and. NAME != 'Budi .and. x' .and. !Deleted()", false, false});
+    std::mt19937 rng(66);
+    std::vector<Row> rows;
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "T", {OpenMode::Exclusive, false});
+    for (int i = 0; i < 9000; ++i) {
+        rows.push_back(randomRow(rng));
+        wa.append();
+        putRow(wa, rows.back());
+        if (rng() % 7 == 0) {
+            wa.deleteRecord();
+            rows.back().deleted = true;
+        }
+    }
+    wa.flush();
+    const std::string reference = dir.file("ONE.CDX");
+    const int threadsBefore = CdxIndex::setBuildThreads(1);
+    CdxIndex::createFile(wa.table(), reference, specs);
+    {
+        auto ix = CdxIndex::attach(wa.table(), reference, false);
+        ix->file().check();
+        size_t amtPos = 0, either = 0, quoted = 0;
+        for (const Row& r : rows) {
+            amtPos += r.aktif && r.amount > 0;
+            either += r.aktif || (r.amount < 0 && !r.name.empty());
+            quoted += r.aktif && r.amount > 0 && r.name != "Budi .and. x" && !r.deleted;
+        }
+        EXPECT_EQ(ix->file().tag("AMTPOS")->keyCount(), amtPos);
+        EXPECT_EQ(ix->file().tag("CODEPOS")->keyCount(), amtPos);
+        EXPECT_EQ(ix->file().tag("EITHER")->keyCount(), either);
+        EXPECT_EQ(ix->file().tag("QUOTED")->keyCount(), quoted);
+        EXPECT_EQ(ix->file().tag("CODE")->entries(), expected(rows, "CODE"));
+    }
+    const std::vector<uint8_t> oneBytes = readBytes(reference);
+    struct Case {
+        int threads;
+        size_t memory;  // 0: the default
+    };
+    for (const Case c : {Case{2, 0}, Case{3, 0}, Case{4, 0}, Case{1, 1}, Case{3, 1}, Case{4, 1}}) {
+        SCOPED_TRACE("threads " + std::to_string(c.threads) + ", memory " + std::to_string(c.memory));
+        CdxIndex::setBuildThreads(c.threads);
+        const size_t memoryBefore = c.memory ? CdxIndex::setBuildMemory(c.memory) : 0;
+        const std::string path = dir.file("MANY.CDX");
+        CdxIndex::createFile(wa.table(), path, specs);
+        if (c.memory) CdxIndex::setBuildMemory(memoryBefore);
+        EXPECT_EQ(readBytes(path), oneBytes);
+    }
+    CdxIndex::setBuildThreads(threadsBefore);
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 3u);  // the table and the two indexes: no work file left
+}

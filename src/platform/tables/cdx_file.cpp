@@ -1342,13 +1342,7 @@ CdxTag* CdxFile::startBuild(const CdxTagDef& def) {
 
 namespace {
 
-// A key's place in a sort: eight of its bytes from the depth being sorted on (big
-// endian, so that integer order is byte order), its record number and where it is.
-struct SortEnt {
-    uint64_t word;
-    uint32_t rec;
-    uint32_t idx;
-};
+using SortEnt = CdxSortScratch::Ent;
 
 inline uint64_t key_word(const unsigned char* k, size_t L, size_t depth) {
     if (depth + 8 <= L) {
@@ -1361,11 +1355,38 @@ inline uint64_t key_word(const unsigned char* k, size_t L, size_t depth) {
     return w;
 }
 
+// Sorts e[0..n) on their words, keeping the order of equal ones (least significant
+// byte first, a byte all of them share skipped); `tmp` has room for n.
+void radix_words(SortEnt* e, SortEnt* tmp, size_t n) {
+    size_t count[8][256];
+    std::memset(count, 0, sizeof count);
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t w = e[i].word;
+        for (int b = 0; b < 8; ++b) ++count[b][(w >> (8 * b)) & 0xFF];
+    }
+    SortEnt* src = e;
+    SortEnt* dst = tmp;
+    for (int b = 0; b < 8; ++b) {
+        if (count[b][(e[0].word >> (8 * b)) & 0xFF] == n) continue;
+        size_t pos[256];
+        size_t sum = 0;
+        for (int v = 0; v < 256; ++v) {
+            pos[v] = sum;
+            sum += count[b][v];
+        }
+        for (size_t i = 0; i < n; ++i) dst[pos[(src[i].word >> (8 * b)) & 0xFF]++] = src[i];
+        std::swap(src, dst);
+    }
+    if (src != e) std::memcpy(static_cast<void*>(e), src, n * sizeof(SortEnt));
+}
+
 // Sorts e[0..n), whose keys agree on their bytes before `depth`, on the bytes from
 // `depth` on and then the record number: eight bytes at a time, each group of keys
 // that agree on eight bytes sorted on the next eight. A key's bytes are read once
-// per level it takes part in, not once per comparison.
-void sort_from(SortEnt* e, size_t n, const char* keys, size_t L, size_t depth) {
+// per level it takes part in, not once per comparison. `ascending`: the entries come
+// in record number order, so an order-keeping sort of the bytes alone is the whole
+// order.
+void sort_from(SortEnt* e, SortEnt* tmp, size_t n, const char* keys, size_t L, size_t depth, bool ascending) {
     for (;;) {
         if (n < 2) return;
         if (n <= 16) {
@@ -1384,14 +1405,22 @@ void sort_from(SortEnt* e, size_t n, const char* keys, size_t L, size_t depth) {
             depth += 8;
             continue;
         }
-        std::sort(e, e + n, [](const SortEnt& x, const SortEnt& y) {
-            return x.word != y.word ? x.word < y.word : x.rec < y.rec;
-        });
+        if (same) {
+            if (!ascending)
+                std::sort(e, e + n, [](const SortEnt& x, const SortEnt& y) { return x.rec < y.rec; });
+            return;
+        }
+        if (ascending && n >= 256)
+            radix_words(e, tmp, n);
+        else
+            std::sort(e, e + n, [](const SortEnt& x, const SortEnt& y) {
+                return x.word != y.word ? x.word < y.word : x.rec < y.rec;
+            });
         if (depth + 8 >= L) return;  // the whole key compared
         for (size_t i = 0; i < n;) {
             size_t j = i + 1;
             while (j < n && e[j].word == e[i].word) ++j;
-            if (j - i > 1) sort_from(e + i, j - i, keys, L, depth + 8);
+            if (j - i > 1) sort_from(e + i, tmp + i, j - i, keys, L, depth + 8, ascending);
             i = j;
         }
         return;
@@ -1400,20 +1429,30 @@ void sort_from(SortEnt* e, size_t n, const char* keys, size_t L, size_t depth) {
 
 }  // namespace
 
-void CdxFile::sortKeyList(CdxKeyList& keys) {
+void CdxFile::sortKeyList(CdxKeyList& keys, CdxSortScratch* scratch) {
     const size_t L = static_cast<size_t>(keys.keyLength());
     const size_t n = keys.size();
     if (n < 2) return;
-    std::unique_ptr<SortEnt[]> entBuf(new SortEnt[n]);  // filled below, no zeroing first
-    SortEnt* ents = entBuf.get();
-    for (size_t i = 0; i < n; ++i) ents[i] = {0, keys.recnos_[i], static_cast<uint32_t>(i)};
-    sort_from(ents, n, keys.data_.data(), L, 0);
-    std::vector<char> sorted(n * L);
+    CdxSortScratch own;
+    CdxSortScratch& s = scratch ? *scratch : own;
+    if (s.ents.size() < n) {
+        s.ents.resize(n);
+        s.other.resize(n);
+    }
+    SortEnt* ents = s.ents.data();
+    bool ascending = true;
     for (size_t i = 0; i < n; ++i) {
-        std::memcpy(sorted.data() + i * L, keys.key(ents[i].idx), L);
+        ents[i] = {0, keys.recnos_[i], static_cast<uint32_t>(i)};
+        ascending = ascending && (i == 0 || keys.recnos_[i] > keys.recnos_[i - 1]);
+    }
+    sort_from(ents, s.other.data(), n, keys.data_.data(), L, 0, ascending);
+    if (s.keys.size() < n * L) s.keys.resize(std::max(n * L, keys.data_.size()));
+    char* out = s.keys.data();
+    for (size_t i = 0; i < n; ++i) {
+        std::memcpy(out + i * L, keys.key(ents[i].idx), L);
         keys.recnos_[i] = ents[i].rec;
     }
-    keys.data_.swap(sorted);
+    keys.data_.swap(s.keys);  // the old storage is the next sort's
 }
 
 CdxTag* CdxFile::writeList(CdxTag* t, const CdxTagDef& def, const CdxKeyList& sorted) {
@@ -1452,29 +1491,29 @@ size_t CdxKeySorter::batchFor(int keyLength, size_t bytes) {
     return std::max<size_t>(1024, bytes / perKey);
 }
 
-void CdxKeySorter::spill() { writeRun(batch_); }
+void CdxKeySorter::spill() { writeRun(batch_, nullptr); }
 
-void CdxKeySorter::spill(CdxKeyList& keys) {
+void CdxKeySorter::spill(CdxKeyList& keys, CdxSortScratch* scratch) {
     if (keys.size() == 0) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         total_ += keys.size();
     }
-    writeRun(keys);
+    writeRun(keys, scratch);
 }
 
-void CdxKeySorter::keep(CdxKeyList& keys) {
+void CdxKeySorter::keep(CdxKeyList& keys, CdxSortScratch* scratch) {
     if (keys.size() == 0) return;
-    CdxFile::sortKeyList(keys);
+    CdxFile::sortKeyList(keys, scratch);
     std::lock_guard<std::mutex> lock(mutex_);
     if (&keys != &batch_) total_ += keys.size();
     kept_.push_back(std::move(keys));
     keys = CdxKeyList(kept_.back().keyLength());
 }
 
-void CdxKeySorter::writeRun(CdxKeyList& keys) {
+void CdxKeySorter::writeRun(CdxKeyList& keys, CdxSortScratch* scratch) {
     if (keys.size() == 0) return;
-    CdxFile::sortKeyList(keys);
+    CdxFile::sortKeyList(keys, scratch);
     const size_t L = static_cast<size_t>(keys.keyLength()), n = keys.size();
     const size_t entry = L + sizeof(uint32_t);
     uint64_t at;

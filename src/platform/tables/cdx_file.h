@@ -94,6 +94,27 @@ struct CdxTagDef {
     bool unique = false;
 };
 
+// An allocator that leaves new elements unset: a key list's bytes are written
+// before they are read, so growing one need not clear it first.
+template <class T>
+struct CdxUnsetAlloc : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = CdxUnsetAlloc<U>;
+    };
+    CdxUnsetAlloc() = default;
+    template <class U>
+    CdxUnsetAlloc(const CdxUnsetAlloc<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+
 // Keys gathered for a bulk build: fixed-width keys with their record numbers.
 class CdxKeyList {
 public:
@@ -119,7 +140,7 @@ public:
     void clear() { recnos_.clear(); }
     // Empties the list and gives its storage back.
     void release() {
-        std::vector<char>().swap(data_);
+        std::vector<char, CdxUnsetAlloc<char>>().swap(data_);
         std::vector<uint32_t>().swap(recnos_);
     }
     // Bytes the list holds for keys and record numbers.
@@ -129,8 +150,20 @@ private:
     friend class CdxFile;  // a build sorts the list in place
     friend class CdxKeySorter;
     int keyLength_;
-    std::vector<char> data_;
+    std::vector<char, CdxUnsetAlloc<char>> data_;
     std::vector<uint32_t> recnos_;
+};
+
+// What a sort of key lists needs besides the lists, kept by a gatherer from one sort
+// to the next so that its memory is taken once.
+struct CdxSortScratch {
+    struct Ent {
+        uint64_t word;  // eight key bytes from the depth sorted on, big endian
+        uint32_t rec;
+        uint32_t idx;  // the key's place in the list
+    };
+    std::vector<Ent, CdxUnsetAlloc<Ent>> ents, other;
+    std::vector<char, CdxUnsetAlloc<char>> keys;
 };
 
 // Keys gathered for a bulk build from a table of any size, in bounded memory: up to
@@ -167,8 +200,8 @@ public:
     // A list of another gatherer, sorted and written as one run on the work file
     // (the list emptied, its storage kept), or sorted and kept in memory as a run
     // until the tag is written (the list's storage taken).
-    void spill(CdxKeyList& keys);
-    void keep(CdxKeyList& keys);
+    void spill(CdxKeyList& keys, CdxSortScratch* scratch = nullptr);
+    void keep(CdxKeyList& keys, CdxSortScratch* scratch = nullptr);
 
     // The batch size that keeps a sorter of that key length within `bytes`.
     static size_t batchFor(int keyLength, size_t bytes);
@@ -176,7 +209,7 @@ public:
 private:
     friend class CdxFile;
     void spill();
-    void writeRun(CdxKeyList& keys);  // sorted and written as one run, the list emptied
+    void writeRun(CdxKeyList& keys, CdxSortScratch* scratch);  // sorted and written as one run, the list emptied
     CdxKeyList batch_;
     size_t batchKeys_;
     std::string folder_;
@@ -338,7 +371,7 @@ public:
     CdxTag* buildTag(const CdxTagDef& def, CdxKeySorter& keys);
     // Sorts a key list in place by key bytes, then record number (the order of a
     // tag's entries), in place.
-    static void sortKeyList(CdxKeyList& keys);
+    static void sortKeyList(CdxKeyList& keys, CdxSortScratch* scratch = nullptr);
     // Writes a tag's pages from a sorted list.
     CdxTag* writeList(CdxTag* t, const CdxTagDef& def, const CdxKeyList& sorted);
     // Removes a tag and frees its pages; false when there is none.

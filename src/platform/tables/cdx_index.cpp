@@ -495,6 +495,7 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
                 lists.back().reserve(std::min<size_t>(j.keys->batchKeys(), j.parts.empty() ? n / threads : n / threads / 2));
             }
             std::vector<signed char> verdict(myConds.size());
+            CdxSortScratch scratch;
             for (;;) {
                 const uint32_t first = nextPiece.fetch_add(piece);
                 if (first > n || stop.load(std::memory_order_relaxed)) break;
@@ -516,7 +517,7 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
                             }
                             if (!takes) continue;
                             CdxKeyList& list = lists[t];
-                            if (list.size() >= j.keys->batchKeys()) j.keys->spill(list);
+                            if (list.size() >= j.keys->batchKeys()) j.keys->spill(list, &scratch);
                             encodeKeyInto(myKeys[t], j.def.keyType, rec, j.def.keyLength, list.add(r));
                         }
                         if (step && progress && r % step == 0) progress(r, n);
@@ -525,7 +526,7 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
                 });
             }
             // What is left sorted here, on this thread, and kept in memory.
-            for (size_t t = 0; t < jobs.size(); ++t) jobs[t].keys->keep(lists[t]);
+            for (size_t t = 0; t < jobs.size(); ++t) jobs[t].keys->keep(lists[t], &scratch);
         } catch (...) {
             std::lock_guard<std::mutex> lock(failMutex);
             if (!failure) failure = std::current_exception();

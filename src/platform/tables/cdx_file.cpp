@@ -1559,16 +1559,23 @@ void CdxKeySorter::writeRun(CdxKeyList& keys, CdxSortScratch* scratch) {
     keys.clear();
 }
 
-CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeySorter& keys) {
+CdxFile::Encoded CdxFile::encodeSorted(const CdxTagDef& def, CdxKeySorter& keys, uint64_t base,
+                                       const std::string& path, const PageSink& sink) {
     if (keys.keyLength() != def.keyLength) throw std::invalid_argument("key list of another key length");
     // The keys still in the single gatherer's batch kept like any other run in memory.
     keys.keep(keys.batch_);
     keys.batch_.release();
-    WriteScope ws(*this);
-    CdxTag* t = startBuild(def);
     if (keys.runs_.empty() && keys.kept_.size() <= 1) {
-        if (keys.kept_.empty()) return writeList(t, def, keys.batch_);
-        return writeList(t, def, keys.kept_.front());
+        const CdxKeyList& sorted = keys.kept_.empty() ? keys.batch_ : keys.kept_.front();
+        const size_t L = static_cast<size_t>(def.keyLength), n = sorted.size();
+        size_t i = 0;
+        return encodePages(def, base, [&](const char*& key, uint32_t& recno) {
+            if (i == n) return false;
+            key = sorted.data_.data() + i * L;
+            recno = sorted.recnos_[i];
+            ++i;
+            return true;
+        }, sink);
     }
     // The runs merged, those on the work file each read through a buffer of its own
     // and those in memory in place: the smallest head (key bytes, then record number)
@@ -1605,7 +1612,7 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeySorter& keys) {
         r.have = n;
         if (n == 0) return false;
         if (!tableio::preadAll(keys.fd_, r.buf.data(), n * entry, off_t(r.next)))
-            throw CdxError("cannot read the sort work file of index " + path_ + ": " + std::strerror(errno));
+            throw CdxError("cannot read the sort work file of index " + path + ": " + std::strerror(errno));
         r.next += n * entry;
         r.left -= n;
         return true;
@@ -1644,7 +1651,7 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeySorter& keys) {
     }
     std::make_heap(heap.begin(), heap.end(), less);
     std::vector<char> current(L);
-    return writeSorted(t, def, [&](const char*& key, uint32_t& recno) {
+    return encodePages(def, base, [&](const char*& key, uint32_t& recno) {
         if (heap.empty()) return false;
         std::pop_heap(heap.begin(), heap.end(), less);
         Run& r = runs[heap.back()];
@@ -1656,14 +1663,129 @@ CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeySorter& keys) {
         else
             heap.pop_back();
         return true;
+    }, sink);
+}
+
+CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxKeySorter& keys) {
+    if (keys.keyLength() != def.keyLength) throw std::invalid_argument("key list of another key length");
+    WriteScope ws(*this);
+    CdxTag* t = startBuild(def);
+    const uint64_t base = pagesBase();
+    return finishBuild(t, base, encodeSorted(def, keys, base, path_, fileSink(base)));
+}
+
+// ------------------------------------------------------------ CdxTagPages
+
+CdxTagPages::~CdxTagPages() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::unique_ptr<CdxTagPages> CdxFile::makePages(const CdxTagDef& def, CdxKeySorter& keys) {
+    validate_def(def, "(work file)");
+    auto out = std::unique_ptr<CdxTagPages>(new CdxTagPages);
+    out->def_ = def;
+    const std::string dir = keys.folder_.empty() ? std::string(".") : keys.folder_;
+#ifdef O_TMPFILE
+    out->fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+    if (out->fd_ < 0) {
+        std::string tmpl = dir;
+        if (tmpl.back() != '/') tmpl += '/';
+        tmpl += ".kvpages-XXXXXX";
+        out->fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
+        if (out->fd_ >= 0) ::unlink(tmpl.c_str());
+    }
+    if (out->fd_ < 0)
+        throw CdxError("cannot create a work file for index pages in " + dir + ": " + std::strerror(errno));
+    uint64_t at = 0;
+    const int fd = out->fd_;
+    const Encoded e = encodeSorted(def, keys, 0, dir, [&](const unsigned char* pages, size_t n) {
+        requireRoom(dir, at + n * kCdxPageSize);
+        if (!tableio::pwriteAll(fd, pages, n * kCdxPageSize, off_t(at)))
+            throw CdxError("cannot write the index pages' work file in " + dir + ": " + std::strerror(errno));
+        at += n * kCdxPageSize;
     });
+    out->pages_ = e.pages;
+    out->root_ = e.root;
+    out->count_ = e.count;
+    return out;
+}
+
+CdxTag* CdxFile::addPages(CdxTagPages& made) {
+    const CdxTagDef& def = made.def_;
+    WriteScope ws(*this);
+    CdxTag* t = startBuild(def);
+    const uint64_t base = pagesBase();
+    requireRoom(path_, base + made.pages_ * kCdxPageSize);
+    // The pages copied in order, their page offsets (counted from 0 on the work
+    // file) moved to where they now lie.
+    const uint32_t shift = static_cast<uint32_t>(base);
+    auto move = [&](unsigned char* p) {
+        const uint32_t v = cdx_le32(p);
+        if (v != kCdxNoPage) cdx_put_le32(p, v + shift);
+    };
+    const size_t L = static_cast<size_t>(def.keyLength);
+    constexpr size_t kChunkPages = 256;
+    std::vector<unsigned char> chunk(kChunkPages * kCdxPageSize);
+    for (uint64_t done = 0; done < made.pages_;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(kChunkPages, made.pages_ - done));
+        if (!tableio::preadAll(made.fd_, chunk.data(), n * kCdxPageSize, off_t(done * kCdxPageSize)))
+            throw CdxError("cannot read the index pages' work file of " + path_ + ": " + std::strerror(errno));
+        for (size_t i = 0; i < n; ++i) {
+            unsigned char* p = chunk.data() + i * kCdxPageSize;
+            move(p + 4);
+            move(p + 8);
+            if (!(cdx_le16(p) & 2)) {  // an interior page: its children
+                const size_t count = cdx_le16(p + 2);
+                for (size_t e = 0; e < count; ++e) {
+                    unsigned char* c = p + kCdxInteriorHeader + e * (L + 8) + L + 4;
+                    cdx_put_be32(c, cdx_be32(c) + shift);
+                }
+            }
+        }
+        writeAt(base + done * kCdxPageSize, chunk.data(), n * kCdxPageSize);
+        done += n;
+    }
+    return finishBuild(t, base, {made.pages_, made.root_ + shift, made.count_});
+}
+
+uint64_t CdxFile::pagesBase() {
+    if (fileSize_ % kCdxPageSize) fileSize_ += kCdxPageSize - fileSize_ % kCdxPageSize;
+    return fileSize_;
+}
+
+CdxFile::PageSink CdxFile::fileSink(uint64_t base) {
+    auto at = std::make_shared<uint64_t>(base);
+    return [this, at](const unsigned char* pages, size_t n) {
+        requireRoom(path_, *at + n * kCdxPageSize);
+        writeAt(*at, pages, n * kCdxPageSize);
+        *at += n * kCdxPageSize;
+    };
+}
+
+CdxTag* CdxFile::finishBuild(CdxTag* t, uint64_t base, const Encoded& e) {
+    fileSize_ = base + e.pages * kCdxPageSize;
+    t->root_ = e.root;
+    unsigned char h[kHeaderSize];
+    t->writeHeader(h);
+    writeAt(t->header_, h, kHeaderSize);
+    t->headerDirty_ = true;
+    t->count_ = e.count;
+    ++t->generation_;
+    return t;
 }
 
 CdxTag* CdxFile::writeSorted(CdxTag* t, const CdxTagDef& def,
                              const std::function<bool(const char*& key, uint32_t& recno)>& next) {
+    const uint64_t base = pagesBase();
+    return finishBuild(t, base, encodePages(def, base, next, fileSink(base)));
+}
+
+CdxFile::Encoded CdxFile::encodePages(const CdxTagDef& def, uint64_t base,
+                                      const std::function<bool(const char*& key, uint32_t& recno)>& next,
+                                      const PageSink& sink) {
     const size_t L = static_cast<size_t>(def.keyLength);
-    if (fileSize_ % kCdxPageSize) fileSize_ += kCdxPageSize - fileSize_ % kCdxPageSize;
-    const uint64_t base = fileSize_;
+    const unsigned char fill = cdx_fill_byte(def.keyType);
     // Pages go out in chunks through one reused buffer, in page order: the leaves
     // one after the other as they fill, then each interior level.
     constexpr size_t kChunkPages = 256;
@@ -1672,8 +1794,7 @@ CdxTag* CdxFile::writeSorted(CdxTag* t, const CdxTagDef& def,
     size_t chunkUsed = 0;
     auto flushChunk = [&] {
         if (!chunkUsed) return;
-        requireRoom(path_, base + (chunkFirst + chunkUsed) * kCdxPageSize);
-        writeAt(base + chunkFirst * kCdxPageSize, chunk.data(), chunkUsed * kCdxPageSize);
+        sink(chunk.data(), chunkUsed);
         chunkFirst += chunkUsed;
         chunkUsed = 0;
     };
@@ -1691,7 +1812,7 @@ CdxTag* CdxFile::writeSorted(CdxTag* t, const CdxTagDef& def,
     std::vector<uint32_t> leafRecs;
     leafPtrs.reserve(kLeafMax + 1);
     leafRecs.reserve(kLeafMax + 1);
-    CdxLeafSizer sizer(def.keyLength, t->fill());
+    CdxLeafSizer sizer(def.keyLength, fill);
     std::vector<char> upKeys;  // the last entry of every leaf, for the level above
     std::vector<uint32_t> upRecs, upChildren;
     uint64_t leafCount = 0;
@@ -1700,7 +1821,7 @@ CdxTag* CdxFile::writeSorted(CdxTag* t, const CdxTagDef& def,
         const bool single = last && leafCount == 0;
         cdx_encode_leaf_entries(single ? 3 : 2, pageNo ? pageAt(pageNo - 1) : kCdxNoPage,
                                 last ? kCdxNoPage : pageAt(pageNo + 1), leafPtrs.data(), leafRecs.data(), count,
-                                def.keyLength, t->fill(), pageBuf());
+                                def.keyLength, fill, pageBuf());
         if (count) {
             upKeys.insert(upKeys.end(), leafPtrs[count - 1], leafPtrs[count - 1] + L);
             upRecs.push_back(leafRecs[count - 1]);
@@ -1784,15 +1905,7 @@ CdxTag* CdxFile::writeSorted(CdxTag* t, const CdxTagDef& def,
         ups.swap(nextUps);
     }
     flushChunk();
-    fileSize_ = base + pageNo * kCdxPageSize;
-    t->root_ = root;
-    unsigned char h[kHeaderSize];
-    t->writeHeader(h);
-    writeAt(t->header_, h, kHeaderSize);
-    t->headerDirty_ = true;
-    t->count_ = static_cast<int64_t>(m);
-    ++t->generation_;
-    return t;
+    return {pageNo, root, static_cast<int64_t>(m)};
 }
 
 bool CdxFile::deleteTag(std::string_view name) {

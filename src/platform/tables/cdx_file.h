@@ -221,6 +221,24 @@ private:
     size_t total_ = 0;
 };
 
+// A tag's pages made by CdxFile::makePages: on a work file of their own, page
+// offsets counted from the work file's start until CdxFile::addPages puts them in place.
+class CdxTagPages {
+public:
+    ~CdxTagPages();
+    CdxTagPages(const CdxTagPages&) = delete;
+    CdxTagPages& operator=(const CdxTagPages&) = delete;
+
+private:
+    friend class CdxFile;
+    CdxTagPages() = default;
+    CdxTagDef def_;
+    int fd_ = -1;
+    uint64_t pages_ = 0;
+    uint32_t root_ = 0;  // from the work file's start
+    int64_t count_ = 0;
+};
+
 // A place in a tag. Cursors stay usable across changes: a cursor made
 // before the tag changed is placed again by its key and record number.
 struct CdxCursor {
@@ -372,6 +390,11 @@ public:
     // Sorts a key list in place by key bytes, then record number (the order of a
     // tag's entries), in place.
     static void sortKeyList(CdxKeyList& keys, CdxSortScratch* scratch = nullptr);
+    // A tag's pages made from gathered keys apart from any file (several tags' at
+    // once on several threads), then put into this file as buildTag would have
+    // written them.
+    static std::unique_ptr<CdxTagPages> makePages(const CdxTagDef& def, CdxKeySorter& keys);
+    CdxTag* addPages(CdxTagPages& pages);
     // Writes a tag's pages from a sorted list.
     CdxTag* writeList(CdxTag* t, const CdxTagDef& def, const CdxKeyList& sorted);
     // Removes a tag and frees its pages; false when there is none.
@@ -486,6 +509,22 @@ private:
     // its pages written from the keys in sorted order (`next` hands them over one by
     // one and answers false after the last).
     CdxTag* startBuild(const CdxTagDef& def);
+    // Pages encoded from sorted keys for a tag whose pages begin at `base`, handed to
+    // the sink a chunk at a time in page order.
+    struct Encoded {
+        uint64_t pages = 0;
+        uint32_t root = 0;
+        int64_t count = 0;
+    };
+    using PageSink = std::function<void(const unsigned char* pages, size_t count)>;
+    static Encoded encodePages(const CdxTagDef& def, uint64_t base,
+                               const std::function<bool(const char*& key, uint32_t& recno)>& next,
+                               const PageSink& sink);
+    static Encoded encodeSorted(const CdxTagDef& def, CdxKeySorter& keys, uint64_t base, const std::string& path,
+                                const PageSink& sink);
+    uint64_t pagesBase();  // the end of the file, at a page boundary: where a tag's pages go
+    PageSink fileSink(uint64_t base);
+    CdxTag* finishBuild(CdxTag* t, uint64_t base, const Encoded& e);
     CdxTag* writeSorted(CdxTag* t, const CdxTagDef& def,
                         const std::function<bool(const char*& key, uint32_t& recno)>& next);
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <condition_variable>
 
 namespace {
 
@@ -538,10 +539,57 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
     gather();
     for (std::thread& h : helpers) h.join();
     if (failure) std::rethrow_exception(failure);
-    for (Job& j : jobs) {
-        file.buildTag(j.def, *j.keys);
-        j.keys.reset();  // its memory back before the next tag is written
+    if (threads == 1) {
+        for (Job& j : jobs) {
+            file.buildTag(j.def, *j.keys);
+            j.keys.reset();  // its memory back before the next tag is written
+        }
+        return;
     }
+    // The tags' pages made on the threads, each tag's apart (the keys merged and the
+    // pages encoded), and put into the file in the tags' order on this one as they
+    // come: the file is the one a single thread writes.
+    std::vector<std::unique_ptr<CdxTagPages>> made(jobs.size());
+    std::atomic<size_t> nextTag{0};
+    std::condition_variable madeOne;
+    auto make = [&] {
+        try {
+            for (;;) {
+                const size_t t = nextTag.fetch_add(1);
+                if (t >= jobs.size() || stop.load()) break;
+                auto pages = CdxFile::makePages(jobs[t].def, *jobs[t].keys);
+                jobs[t].keys.reset();
+                std::lock_guard<std::mutex> lock(failMutex);
+                made[t] = std::move(pages);
+                madeOne.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failMutex);
+            if (!failure) failure = std::current_exception();
+            stop = true;
+            madeOne.notify_all();
+        }
+    };
+    helpers.clear();
+    for (int t = 0; t < threads; ++t) helpers.emplace_back(make);
+    try {
+        for (size_t t = 0; t < jobs.size(); ++t) {
+            std::unique_ptr<CdxTagPages> pages;
+            {
+                std::unique_lock<std::mutex> lock(failMutex);
+                madeOne.wait(lock, [&] { return made[t] || failure; });
+                if (!made[t]) break;
+                pages = std::move(made[t]);
+            }
+            file.addPages(*pages);
+        }
+    } catch (...) {
+        stop = true;
+        for (std::thread& h : helpers) h.join();
+        throw;
+    }
+    for (std::thread& h : helpers) h.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 CdxTag* CdxIndex::createTag(const CdxOrderSpec& orderDef, const CdxProgress& progress, uint32_t step) {

@@ -126,13 +126,16 @@ void BM_JournalSave10Lines(benchmark::State& state) {
 // Arg 0: disk-backed folder, 1: /dev/shm. Items per second are saves per wall second.
 BENCHMARK(BM_JournalSave10Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
-// Four processes (workstations), each saving 25 journals on the same data set; the
-// figure is the wall time of all 100 from the moment all four have the data set open.
+// Four processes (workstations), each saving 25 journals (KV_SAVE_EACH) on the same
+// data set; the figure is the wall time of all of them from the moment all four have
+// the data set open.
 void BM_JournalSave10LinesFourProcesses(benchmark::State& state) {
     kv::MsgBoxRecorder rec;
     kv::MsgBoxRecorder::Scope use{rec};
     DataSet ds(int(state.range(0)));
-    constexpr int kEach = 25;
+    // KV_SAVE_EACH: journals per process (25 unless set), for a longer, steadier run.
+    const char* each = std::getenv("KV_SAVE_EACH");
+    const int kEach = each && std::atoi(each) > 0 ? std::atoi(each) : 25;
     for (auto _ : state) {
         // Each process opens the data set first and then waits for the start, so the
         // time is that of the saves alone.

@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 #include "app/datacheck.h"
@@ -56,6 +59,14 @@ struct RedoRecord {
     bool headerDelete = false;
     std::string delDate, delTime;
     double delUser = 0;
+    // The rows the save appended, as it wrote them before the record (no validity
+    // mark, the header without its ID): 'H' the header table, 'L' the lines.
+    struct Image {
+        char table = 'L';
+        uint32_t recno = 0;
+        std::string bytes;
+    };
+    std::vector<Image> images;
 };
 
 std::string from_hex(const std::string& s) {
@@ -69,6 +80,50 @@ RedoPut put_n(const std::string& f, const rt::Decimal& v) { return {'N', f, v.te
 RedoPut put_d(const std::string& f, const Date& v) { return {'D', f, v.empty() ? std::string() : v.dtos()}; }
 RedoPut put_l(const std::string& f, bool v) { return {'L', f, v ? "T" : "F"}; }
 
+// A row image as text: bytes as hexadecimal digits, a run of blanks (the padding
+// of a character field) as "_<count>.".
+std::string image_text(const std::string& bytes) {
+    static const char* d = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < bytes.size();) {
+        size_t run = 0;
+        while (i + run < bytes.size() && bytes[i + run] == ' ') ++run;
+        if (run >= 3) {
+            out += "_" + std::to_string(run) + ".";
+            i += run;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(bytes[i++]);
+        out += d[c >> 4];
+        out += d[c & 15];
+    }
+    return out;
+}
+
+// FALSE when the text is not an image's.
+bool image_bytes(const std::string& text, std::string& out) {
+    out.clear();
+    auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '_') {
+            const size_t dot = text.find('.', i);
+            if (dot == std::string::npos || dot == i + 1 || dot - i > 8) return false;
+            size_t run = 0;
+            for (size_t k = i + 1; k < dot; ++k) {
+                if (text[k] < '0' || text[k] > '9') return false;
+                run = run * 10 + size_t(text[k] - '0');
+            }
+            out.append(run, ' ');
+            i = dot + 1;
+            continue;
+        }
+        if (i + 1 >= text.size() || digit(text[i]) < 0 || digit(text[i + 1]) < 0) return false;
+        out += static_cast<char>(digit(text[i]) * 16 + digit(text[i + 1]));
+        i += 2;
+    }
+    return true;
+}
+
 std::string put_line(const RedoPut& p) { return std::string(1, p.type) + " " + p.field + " " + (p.text.empty() ? "-" : p.text); }
 
 std::string redo_text(const RedoRecord& r) {
@@ -76,6 +131,7 @@ std::string redo_text(const RedoRecord& r) {
     o << "KVJRNL1\nFROM " << r.hdrFrom << " " << r.linFrom << "\n";
     if (!r.complete) return o.str();
     o << "JOURNAL " << rt::Decimal::from_double(r.id).text(0) << " " << r.hdrRecno << "\n";
+    for (const RedoRecord::Image& i : r.images) o << "I " << i.table << " " << i.recno << " " << image_text(i.bytes) << "\n";
     for (const RedoPut& p : r.header) o << "H " << put_line(p) << "\n";
     for (uint32_t m : r.mark) o << "M " << m << "\n";
     for (const auto& [rec, puts] : r.rewrite) {
@@ -103,7 +159,7 @@ bool redo_parse(const std::string& text, RedoRecord& r) {
     std::istringstream all(text);
     std::string line;
     if (!std::getline(all, line) || line != "KVJRNL1") return false;
-    bool from = false;
+    bool from = false, broken = false;
     while (std::getline(all, line)) {
         std::istringstream in(line);
         std::string tag;
@@ -114,6 +170,15 @@ bool redo_parse(const std::string& text, RedoRecord& r) {
             std::string id;
             in >> id >> r.hdrRecno;
             r.id = std::atof(id.c_str());
+        } else if (tag == "I") {
+            RedoRecord::Image i;
+            std::string table, text;
+            if (!(in >> table >> i.recno >> text) || table.size() != 1 || !image_bytes(text, i.bytes)) {
+                broken = true;
+                continue;
+            }
+            i.table = table[0];
+            r.images.push_back(std::move(i));
         } else if (tag == "H") {
             RedoPut p;
             if (parse_put(in, p)) r.header.push_back(p);
@@ -141,6 +206,7 @@ bool redo_parse(const std::string& text, RedoRecord& r) {
             r.complete = true;
         }
     }
+    if (broken) r.complete = false;  // a record with a line it cannot read is no complete one
     return from;
 }
 
@@ -168,22 +234,147 @@ bool write_synced(const std::string& path, const std::string& text) {
     return sync_dir(std::filesystem::path(path).parent_path().string());
 }
 
-// A record that comes back after a power loss is carried out once more, which
-// changes nothing: its erasure needs no flush.
-bool erase_synced(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return !ec;
+// ---- the record's lasting file
+//
+// The redo record lives in one file beside the tables ("JURNAL.RDO"), made once
+// (written whole and flushed under a temporary name, renamed, the folder flushed)
+// and from then on written in place: a first line "KVJRNL2 <length> <check>" and
+// the record's text of that length. The check (FNV-1a, 64 bits, over the text)
+// tells a record written whole from one a power loss tore, so a torn record is
+// never taken for a complete one (its save was never reported as done). Length 0:
+// nothing pending. Written in place, the complete record needs one flush of the
+// file's data: its name and its blocks are on disk since the file was made. (A
+// new file each time needs its own flush, a rename and a flush of the folder.) A
+// file of the earlier form holds the record's text alone and was written whole.
+
+constexpr size_t kRedoFileSize = 64 * 1024;  // made this large, a record rarely grows it
+
+uint64_t redo_check(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
 }
 
-// The first form of the record (the counts only): lost with a power loss, it leaves
-// at most unmarked rows that no tag shows.
-bool write_plain(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+std::string redo_head(size_t length, uint64_t check) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "KVJRNL2 %zu %016llX\n", length, static_cast<unsigned long long>(check));
+    return buf;
 }
+
+bool write_all_at(int fd, const std::string& bytes, off_t at) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// The lasting file open for writing in place. The first time a process uses it,
+// it makes sure the file's name is on disk: a file of the lasting form is flushed
+// with its folder (it may have come by a copy), any other (missing, or of the
+// earlier form, already settled) is made afresh through a temporary name.
+int redo_open(const std::string& path) {
+    static std::mutex guard;
+    static std::set<std::string> lasting;
+    std::lock_guard<std::mutex> hold(guard);
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0 && lasting.count(path)) return fd;
+    lasting.erase(path);  // gone since (removed by hand): made again
+    if (fd < 0 && errno != ENOENT) return -1;
+    char head[8] = {};
+    const bool ours = fd >= 0 && ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
+                      std::memcmp(head, "KVJRNL2 ", sizeof head) == 0;
+    if (ours) {
+        if (::fsync(fd) != 0 || !sync_dir(std::filesystem::path(path).parent_path().string())) {
+            ::close(fd);
+            return -1;
+        }
+    } else {
+        if (fd >= 0) ::close(fd);
+        std::string blank = redo_head(0, redo_check(std::string()));
+        blank.resize(kRedoFileSize, '\n');
+        if (!write_synced(path, blank)) return -1;
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return -1;
+    }
+    lasting.insert(path);
+    return fd;
+}
+
+// Writes the record in place; `flush`: on disk before this returns.
+bool redo_store(const std::string& path, const std::string& text, bool flush) {
+    const int fd = redo_open(path);
+    if (fd < 0) return false;
+    bool ok = write_all_at(fd, redo_head(text.size(), redo_check(text)) + text, 0);
+    if (ok && flush) ok = ::fdatasync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+// Nothing pending any more. Not flushed: a record that comes back after a power
+// loss is carried out once more, which changes nothing.
+bool erase_synced(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    const bool ok = write_all_at(fd, redo_head(0, redo_check(std::string())), 0);
+    return ::close(fd) == 0 && ok;
+}
+
+// The pending record's text: FALSE when nothing is pending. `whole` FALSE when the
+// text is not the one its first line was written with (a write a power loss tore).
+bool redo_load(const std::string& path, std::string& text, bool& whole) {
+    text.clear();
+    whole = true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    char head[64];
+    ssize_t n = ::pread(fd, head, sizeof head, 0);
+    if (n <= 0) return false;
+    const std::string first(head, size_t(n));
+    size_t length = 0;
+    unsigned long long check = 0;
+    const bool lasting = first.rfind("KVJRNL2 ", 0) == 0;
+    const size_t eol = first.find('\n');
+    if (lasting) {
+        if (eol == std::string::npos || std::sscanf(first.c_str(), "KVJRNL2 %zu %llx", &length, &check) != 2)
+            length = kRedoFileSize;  // a first line a power loss tore: read on, nothing checks
+        else if (length == 0)
+            return false;
+    }
+    std::string all;
+    char buf[16384];
+    for (off_t at = 0;; at += n) {
+        n = ::pread(fd, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        all.append(buf, size_t(n));
+    }
+    if (!lasting) {
+        text = all;
+        return !text.empty();
+    }
+    if (eol == std::string::npos) {
+        whole = false;
+        return false;
+    }
+    text = all.substr(eol + 1, std::min(length, all.size() - (eol + 1)));
+    whole = text.size() == length && redo_check(text) == check;
+    return true;
+}
+
+// The first form of the record (the counts only), not flushed: lost with a power
+// loss, it leaves at most unmarked rows that no tag shows.
+bool write_plain(const std::string& path, const std::string& text) { return redo_store(path, text, false); }
 
 void apply_put(WorkArea& a, const RedoPut& p) {
     const int pos = a.fieldPos(p.field);
@@ -229,6 +420,43 @@ bool commit_durable(WorkArea& a, bool flush = true) {
 bool soft_delete_here(WorkArea& a, const Date& date, const std::string& time, double user) {
     ALIASSELECT sel(a.alias());
     return DBDELETEMARK(date, time, user);
+}
+
+// Puts back the rows a save appended before its complete record where a power
+// loss lost or tore them (the record holds them as they were written): rows missing
+// at the end of the table are appended blank up to the image's number, and a row
+// that differs from its image outside the fields the marking writes (the validity
+// mark; the header's puts) is written as the image. No tag holds an image (it has
+// no mark, the header no ID); redo_apply marks them next. A row written whole (any
+// stop short of a power loss) is left as it is. `lock` takes the row.
+bool restore_images(const RedoRecord& r, char which, WorkArea& a, const std::function<bool(uint32_t)>& lock) {
+    DbfTable& t = a.table();
+    const size_t length = static_cast<size_t>(t.recordLength());
+    std::vector<char> free(length, 0);  // 1: a byte the marking writes
+    auto leave = [&](const std::string& name) {
+        const int pos = a.fieldPos(name);
+        if (pos <= 0) return;
+        const DbfField& f = a.field(pos);
+        std::fill(free.begin() + f.offset, free.begin() + f.offset + f.length, 1);
+    };
+    leave("DBF_VLD");
+    if (which == 'H')
+        for (const RedoPut& p : r.header) leave(p.field);
+    for (const RedoRecord::Image& i : r.images) {
+        if (i.table != which || i.recno == 0) continue;
+        if (i.bytes.size() != length) return false;
+        while (a.lastRec() < i.recno) a.unlockRecord(a.append(false));
+        a.goTo(i.recno);
+        const uint8_t* now = a.record();
+        bool same = true;
+        for (size_t k = 0; k < length && same; ++k) same = free[k] || now[k] == static_cast<uint8_t>(i.bytes[k]);
+        if (same) continue;
+        if (!lock(i.recno)) return false;
+        const std::vector<uint8_t> before(a.record(), a.record() + length);
+        t.writeRecord(i.recno, before.data(), reinterpret_cast<const uint8_t*>(i.bytes.data()));
+        a.goTo(i.recno);
+    }
+    return true;
 }
 
 // Carries out a complete record; FALSE when a row could not be locked or written.
@@ -304,6 +532,35 @@ int sweep_unmarked(WorkArea& a, uint32_t from) {
     return removed;
 }
 
+// A new journal ID for the header row `h` stands on (the header table selected),
+// not written into the row: the counter's next number, passed over while a row
+// holds it already (looked up in the order over every row's ID). Without that
+// order, TABLEID's own way (the ID written into the row).
+double new_journal_id(const OBJECT* owner, WorkArea& h) {
+    std::shared_ptr<CdxOrder> all;
+    for (const auto& ix : CdxIndex::of(h.table())) {
+        try {
+            if ((all = ix->order(TABLEIDALLTAG))) break;
+        } catch (const std::exception&) {
+        }
+    }
+    if (!all) return TABLEID(owner, true, JOURNAL_ID_COUNTER);
+    const std::string target = "alias : " + h.alias();
+    double id = TABLEIDEXIN(owner, "ID", JOURNAL_ID_COUNTER, "G_TABLID", target);
+    try {
+        h.flush();
+        while (id != 0 && all->seek(FieldValue(id), false, false).found)
+            id = TABLEIDEXIN(owner, "ID", JOURNAL_ID_COUNTER, "G_TABLID", target);
+    } catch (const std::exception&) {
+        id = 0;  // the order cannot be read: no ID rather than a doubtful one
+    }
+    {
+        ALIASSELECT sel("G_TABLID");
+        if (sel.ok()) VOUNLOCKDB();
+    }
+    return id;
+}
+
 void unlock_all(const std::string& alias) {
     ALIASSELECT sel(alias);
     if (sel.ok()) VOUNLOCKDB();
@@ -374,8 +631,10 @@ bool JOURNALSAVELOCK::TAKE(int tries) {
     if (!queued) return false;
     // The turn: no earlier ticket still held, then the lock.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(std::max(tries, 1)) * 50);
-    // The next in turn looks again often (a save holds the lock a few milliseconds
-    // and the turn passes the moment it is let go); those further back less often.
+    // The next in turn looks again within 0.1 ms (a save holds the lock a few
+    // milliseconds and the turn passes the moment it is let go), the one behind it
+    // within 0.3 ms, the rest within 1 ms: a waiter further back becomes the next in
+    // turn after a save or two, and a longer sleep then leaves the lock idle.
     int pauseUs = 100;
     for (;;) {
         const bool first = ticket == 0 || ofd_test_lock(fd_, true, kJournalQueueBase, static_cast<int64_t>(ticket)) == 0;
@@ -391,7 +650,7 @@ bool JOURNALSAVELOCK::TAKE(int tries) {
         const bool next =
             first || ticket <= 1 || ofd_test_lock(fd_, true, kJournalQueueBase, static_cast<int64_t>(ticket) - 1) == 0;
         std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
-        pauseUs = std::min(pauseUs * 2, first ? 500 : next ? 1000 : 20000);
+        pauseUs = std::min(pauseUs * 2, first ? 100 : next ? 300 : 1000);
     }
 }
 
@@ -400,15 +659,16 @@ bool JOURNALSAVELOCK::TAKE(int tries) {
 int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const std::string& headerAlias,
                              const std::string& linesAlias, bool report) {
     const std::string path = lock.redo_path();
-    if (!std::filesystem::exists(path)) return 0;
+    std::string text;
+    bool whole = true;
+    if (!redo_load(path, text, whole)) return 0;
     WorkArea* h = WorkAreas::global().find(headerAlias);
     WorkArea* l = WorkAreas::global().find(linesAlias);
     if (!h || !l) return -1;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
     RedoRecord r;
-    if (!redo_parse(text.str(), r)) {
+    const bool parsed = redo_parse(text, r);
+    if (!whole) r.complete = false;  // torn by a power loss: its save was never reported as done
+    if (!parsed) {
         // A record cut before its first line was flushed: nothing was appended yet.
         erase_synced(path);
         return 0;
@@ -417,7 +677,20 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
     g_takenLocks = &taken;
     g_refusal = nullptr;
     bool ok = true;
-    if (r.complete) ok = redo_apply(r, *h, *l, {});
+    if (r.complete) {
+        try {
+            auto lockH = [&](uint32_t recno) { return stand_locked(*h, recno); };
+            auto lockL = [&](uint32_t recno) { return stand_locked(*l, recno); };
+            ok = restore_images(r, 'H', *h, lockH) && restore_images(r, 'L', *l, lockL);
+            if (ok) ok = commit_durable(*h) && commit_durable(*l);
+        } catch (const CdxRefused&) {
+            g_refusal = std::current_exception();
+            ok = false;
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (ok) ok = redo_apply(r, *h, *l, {});
+    }
     int removedLines = 0, removedHeaders = 0;
     if (ok) {
         try {
@@ -476,7 +749,9 @@ std::string JOURNALSETTLEFAILEDTEXT() {
 
 int JOURNALSAVERECOVER(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias, bool report) {
     JOURNALSAVELOCK lock(headerAlias);
-    if (!std::filesystem::exists(lock.redo_path())) return 0;
+    std::string text;
+    bool whole = true;
+    if (!redo_load(lock.redo_path(), text, whole)) return 0;
     // A save running on another workstation keeps the lock: its record is its own.
     if (!lock.TAKE(3)) return -1;
     return JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, report);
@@ -499,7 +774,9 @@ void finish_stopped_save(DbfTable& table) {
     if (!lines && !header) return;
     const std::string folder = path.parent_path().string();
     const std::string redoPath = folder + "/JURNAL.RDO";
-    if (!std::filesystem::exists(redoPath)) return;
+    std::string text;
+    bool whole = true;
+    if (!redo_load(redoPath, text, whole)) return;
     const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return;
     struct Closer {
@@ -507,11 +784,10 @@ void finish_stopped_save(DbfTable& table) {
         ~Closer() { ::close(fd); }
     } closer{fd};
     if (ofd_try_lock(fd, true, kJournalHoldByte, 1) != 0) return;  // a save is running
-    std::ifstream in(redoPath, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    // Read again under the lock: a record torn by a power loss shows nothing either.
+    if (!redo_load(redoPath, text, whole) || !whole) return;
     RedoRecord r;
-    if (!redo_parse(text.str(), r) || !r.complete) return;  // an unfinished save shows nothing
+    if (!redo_parse(text, r) || !r.complete) return;  // an unfinished save shows nothing
     try {
         WorkAreas own;
         WorkArea& a = own.open(table.path(), "KVRDOFIN", {OpenMode::Shared, false});
@@ -528,6 +804,8 @@ void finish_stopped_save(DbfTable& table) {
             a.goTo(recno);
             return a.lockRecord(recno);
         };
+        auto own_lock = [&](uint32_t recno) { return a.lockRecord(recno); };
+        if (!restore_images(r, lines ? 'L' : 'H', a, own_lock)) return;
         if (lines) {
             for (uint32_t m : r.mark)
                 if (at(m)) apply_put(a, put_c("DBF_VLD", DBF_VLD_MARK));
@@ -701,7 +979,8 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         if (!VOAPPEND(owner, false, false))
             return fail("Jurnal tidak tersimpan !", "The journal was not saved !");
         VOFIELDPUT("DBF_VLD", std::string());
-        savedId = TABLEID(owner, true, JOURNAL_ID_COUNTER);
+        // The ID is written with the mark: until then no tag holds the header.
+        savedId = new_journal_id(owner, *h);
         if (savedId <= 0) return fail("Jurnal tidak tersimpan !", "The journal was not saved !");
         UPDATESECINFO(true);
         VOFIELDPUT("DIVISI_ID", draft.divisi);
@@ -712,6 +991,9 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         savedRecno = h->recno();
         if (!commit_durable(*h, false))
             return fail("Jurnal tidak tersimpan (commit gagal) !", "The journal was not saved (commit failed) !");
+        redo.images.push_back({'H', savedRecno, std::string(reinterpret_cast<const char*>(h->record()),
+                                                            static_cast<size_t>(h->table().recordLength()))});
+        redo.header.push_back(put_n("ID", rt::Decimal::from_double(savedId)));
         redo.header.push_back(put_c("DBF_VLD", DBF_VLD_MARK));
         if (stepHook) stepHook(JOURNALSAVESTEP::HEADER_PREPARED);
     } else {
@@ -766,15 +1048,19 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
             VOFIELDPUT("JURNAL_ID", savedId);
             for (const RedoPut& p : puts) apply_put(*l, p);
             redo.mark.push_back(l->recno());
+            l->flush();
+            redo.images.push_back({'L', l->recno(), std::string(reinterpret_cast<const char*>(l->record()),
+                                                                static_cast<size_t>(l->table().recordLength()))});
         }
     }
     lines.RESETNOTIFICATION();
-    if (!commit_durable(*l) || (draft.newData && !commit_durable(*h)))
+    // Not flushed: the complete record carries these rows, and no tag holds them yet.
+    if (!commit_durable(*l, false) || (draft.newData && !commit_durable(*h, false)))
         return fail("Baris jurnal tidak tersimpan (commit gagal) !", "The journal lines were not saved (commit failed) !");
     if (stepHook) stepHook(JOURNALSAVESTEP::LINES_PREPARED);
 
     redo.complete = true;
-    if (!write_synced(redoPath, redo_text(redo)))
+    if (!redo_store(redoPath, redo_text(redo), true))
         return fail("Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
                     "The journal save record could not be written, the data was not saved !");
     if (stepHook) stepHook(JOURNALSAVESTEP::COMMITTED);
@@ -867,7 +1153,7 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
         if (alias == linesAlias || rt::upper(alias) == rt::upper(linesAlias))
             redo.remove.insert(redo.remove.end(), recs.begin(), recs.end());
     const std::string redoPath = lock.redo_path();
-    if (!write_synced(redoPath, redo_text(redo))) {
+    if (!redo_store(redoPath, redo_text(redo), true)) {
         release();
         BOXERROR(owner, pick("Jurnal tidak dihapus !", "The journal was not deleted !"));
         return JOURNALDELETERESULT::WRITEFAILED;
@@ -885,6 +1171,12 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
 bool REDOFILEWRITE(const std::string& path, const std::string& text) { return write_synced(path, text); }
 
 bool REDOFOLDERSYNC(const std::string& folder) { return sync_dir(folder); }
+
+bool JOURNALREDOPENDING(const std::string& path) {
+    std::string text;
+    bool whole = true;
+    return redo_load(path, text, whole);
+}
 
 std::string REDOHEX(const std::string& bytes) {
     static const char* d = "0123456789ABCDEF";

@@ -9,21 +9,40 @@
 // runs at a time. Under it:
 //   1. the redo record "JURNAL.RDO" is written with the tables' record counts:
 //      everything appended later belongs to this save;
-//   2. a new header and the new lines are appended without the row validity mark,
-//      so no tag of either table shows them, their fields written and committed
-//      (flushed to disk);
-//   3. the redo record is written again, complete, under a temporary name and
-//      renamed over the first one: the rename is the commit point. It lists the
-//      header fields to write and the mark, the new lines to mark, the stored lines
-//      to rewrite (with their new fields) and the ones to soft-delete;
+//   2. a new header and the new lines are appended without the row validity mark
+//      (the header without its ID as well), so no tag of either table holds them;
+//      their fields are written, not flushed;
+//   3. the redo record is written complete and flushed: the commit point. It lists
+//      the rows appended in step 2 as they were written, the header fields to write
+//      (a new journal's ID and mark), the new lines to mark, the stored lines to
+//      rewrite (with their new fields) and the ones to soft-delete;
 //   4. the record is carried out on the tables and committed (flushed): a new
 //      journal's lines first and its header last, a deleted journal's header first,
 //      so that no stop shows a header with part of its lines;
-//   5. the redo record is erased.
+//   5. the redo record is emptied.
 // Whoever takes the lock next (the next save, or the data set's opening) settles
 // a redo record left behind: a complete one is carried out again (its writes can
-// be repeated), an unfinished one is undone (the rows appended since its counts
-// that carry no mark are soft-deleted).
+// be repeated; the appended rows are first put back from the record where they
+// are missing or torn), an unfinished one is undone (the rows appended since its
+// counts that carry no mark are soft-deleted).
+//
+// The flushes of a save and why each is needed (a kill loses nothing the system
+// wrote; a power loss loses what was not flushed, in any part):
+//   - the complete record (one fdatasync: the record file lasts and is written in
+//     place, so its name and blocks are on disk already). Before it returns the save
+//     is not done: a power loss leaves at most unmarked rows, which no tag holds and
+//     no reader takes, and a record torn on the way fails its check and counts as
+//     unfinished. After it the journal is stored: the record holds every byte the
+//     save wrote before it, so the appended rows need no flush of their own;
+//   - carrying out, per table (lines, then header): the index's change mark
+//     flushed before its pages, the pages flushed before the mark is cleared, then
+//     the table flushed. A power loss in between leaves the index marked (built
+//     again from its table by whoever meets it) and the record complete (carried
+//     out again), so the journal comes back whole;
+//   - all of that before the record is emptied: the emptying is not flushed, and a
+//     record that comes back after a power loss is carried out once more, which
+//     changes nothing.
+// So seven flushes a save: one for the record, three for each table.
 
 #include <cstdint>
 #include <functional>
@@ -173,5 +192,8 @@ void JOURNALSAVEINSTALL();
 bool REDOFILEWRITE(const std::string& path, const std::string& text);
 // The folder's entries (a created, renamed or removed file) flushed to disk.
 bool REDOFOLDERSYNC(const std::string& folder);
+// Whether the journal save's redo record at `path` holds a record still to be
+// settled (the file lasts: written in place, emptied when its save is done).
+bool JOURNALREDOPENDING(const std::string& path);
 // The bytes as upper-case hexadecimal digits, two a byte (texts in a redo record).
 std::string REDOHEX(const std::string& bytes);

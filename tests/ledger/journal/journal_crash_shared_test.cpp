@@ -172,7 +172,7 @@ TEST_F(JournalCrashShared, SettlingRefusedByAnIndexThatCannotBeBuiltSaysWhy) {
         met = true;
         CdxIndex::repairHook() = [](DbfTable&) { throw std::runtime_error("the index cannot be built now"); };
         const std::string redo = nativeDb("JURNAL.RDO");
-        ASSERT_TRUE(std::ifstream(redo).good());
+        ASSERT_TRUE(JOURNALREDOPENDING(redo));
         struct Case {
             int language;
             const char* said;
@@ -192,7 +192,7 @@ TEST_F(JournalCrashShared, SettlingRefusedByAnIndexThatCannotBeBuiltSaysWhy) {
             EXPECT_EQ(JOURNALSAVERECOVER(nullptr), -1);
             ASSERT_EQ(rec.boxes.size(), 1u);
             EXPECT_NE(rec.boxes[0].text.find(c.said), std::string::npos) << rec.boxes[0].text;
-            EXPECT_TRUE(std::ifstream(redo).good()) << "the redo record of a settling that did not finish";
+            EXPECT_TRUE(JOURNALREDOPENDING(redo)) << "the redo record of a settling that did not finish";
         }
         LANGUAGESET(1);
         CdxIndex::repairHook() = installed;
@@ -202,7 +202,7 @@ TEST_F(JournalCrashShared, SettlingRefusedByAnIndexThatCannotBeBuiltSaysWhy) {
         EXPECT_EQ(marked(), 0);
         EXPECT_EQ(seen(no), 1) << "the killed journal, settled";
         EXPECT_EQ(strayLines(), 0);
-        EXPECT_FALSE(std::ifstream(redo).good());
+        EXPECT_FALSE(JOURNALREDOPENDING(redo));
     }
     EXPECT_TRUE(met) << "no kill left an index half-written";
 }

@@ -13,6 +13,7 @@
 #include "db/upgrade/dbfolderhold.h"
 #include "journal_fixture.h"
 #include "ledger/ledger/ledger_compute.h"
+#include "platform/tables/cdx_index.h"
 #include "util/globals.h"
 
 namespace {
@@ -33,6 +34,70 @@ protected:
         DBFOLDERHOLD::global().RELEASE();
         DBFOLDERHOLD::global().TURNRELEASE();
     }
+    // Every tag of the journal tables against the tables: the rows a walk through
+    // the tag meets are exactly those whose key the tag takes, in key order. Empty
+    // when they agree, else what differs.
+    std::string tagFaults() {
+        std::string faults;
+        for (const char* alias : {"G_JURNAL", "G_JURNEX"}) {
+            WorkArea& a = *WorkAreas::global().find(alias);
+            DbfTable& t = a.table();
+            std::vector<uint8_t> rec(static_cast<size_t>(t.recordLength()));
+            for (const auto& ix : CdxIndex::of(t)) {
+                for (const std::string& name : ix->tagNames()) {
+                    CdxTag* tag = ix->file().tag(name);
+                    std::vector<std::pair<std::string, uint32_t>> want;
+                    std::string key;
+                    for (uint32_t r = 1; r <= a.lastRec(); ++r) {
+                        t.readRecord(r, rec.data());
+                        if (ix->keyOf(tag, r, rec.data(), key)) want.push_back({key, r});
+                    }
+                    std::sort(want.begin(), want.end());
+                    std::vector<uint32_t> walked;
+                    const bool hidden = WorkAreas::global().deletedHidden();
+                    WorkAreas::global().setDeletedHidden(false);
+                    cdx_set_order(a, name);
+                    for (a.goTop(); !a.eof(); a.skip()) walked.push_back(a.recno());
+                    cdx_set_order(a, 0);
+                    WorkAreas::global().setDeletedHidden(hidden);
+                    std::vector<uint32_t> wanted;
+                    for (const auto& w : want) wanted.push_back(w.second);
+                    if (walked != wanted)
+                        faults += std::string(alias) + "." + name + ": " + std::to_string(walked.size()) + " rows walked, " +
+                                  std::to_string(wanted.size()) + " keys wanted; ";
+                }
+            }
+        }
+        return faults;
+    }
+    // Live lines without their mark.
+    int unmarkedLines() {
+        int n = 0;
+        WorkArea& l = *WorkAreas::global().find("G_JURNEX");
+        for (uint32_t r = 1; r <= l.lastRec(); ++r) {
+            l.goTo(r);
+            if (!l.deleted() && l.getString(l.fieldPos("DBF_VLD")) != "KVOK") ++n;
+        }
+        return n;
+    }
+    // The files of the data folder by name (a picture of the disk).
+    std::map<std::string, std::string> folderFiles() {
+        std::map<std::string, std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(nativeDb())) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return out;
+    }
+    void putFolderFiles(const std::map<std::string, std::string>& files) {
+        for (const auto& e : std::filesystem::directory_iterator(nativeDb()))
+            if (e.is_regular_file() && !files.count(e.path().filename().string())) std::filesystem::remove(e.path());
+        for (const auto& [name, bytes] : files) {
+            std::ofstream out(nativeDb(name), std::ios::binary | std::ios::trunc);
+            out << bytes;
+        }
+    }
 };
 
 TEST_F(JournalSaveTest, NewJournalIsStoredWholeWithItsRules) {
@@ -52,7 +117,7 @@ TEST_F(JournalSaveTest, NewJournalIsStoredWholeWithItsRules) {
     EXPECT_EQ(lines[1].nilai3, rt::Decimal(1500));
     EXPECT_EQ(lines[0].jurnNo, "JV-0001");
     EXPECT_TRUE(invariants(lastRecno).empty()) << invariants(lastRecno)[0];
-    EXPECT_FALSE(std::filesystem::exists(redoFile()));
+    EXPECT_FALSE(JOURNALREDOPENDING(redoFile()));
     EXPECT_TRUE(rec.boxes.empty());
     // Found through its tags like any journal.
     ALIASSELECT sel("G_JURNAL");
@@ -355,7 +420,7 @@ TEST_F(JournalSaveTest, KilledSaveIsCompletedOrUndoneAtTheNextOpening) {
             open();
             const bool committed = step >= JOURNALSAVESTEP::COMMITTED;
             ASSERT_EQ(rec.boxes.size(), 1u);  // the opening says what it settled
-            EXPECT_FALSE(std::filesystem::exists(redoFile()));
+            EXPECT_FALSE(JOURNALREDOPENDING(redoFile()));
             EXPECT_EQ(strayLines(), 0);
             if (correction) {
                 const JOURNALHEADERROW h = JOURNALREADHEADER("G_JURNAL", oldRecno);
@@ -376,6 +441,123 @@ TEST_F(JournalSaveTest, KilledSaveIsCompletedOrUndoneAtTheNextOpening) {
             }
             closeDataSet();
         }
+    }
+}
+
+// A power loss at each step of a save. The disk then holds what was flushed by that
+// step and, of what was written since the last flush, any part or none: here the
+// files the save had flushed by then are as the stopped save left them and every
+// other file is as before the save (the harshest case), a row the save appended
+// may be torn, and so may the redo record's complete form. After the next opening
+// the journal is there whole when its complete record had reached the disk (the
+// moment a save may be reported done) and absent otherwise; no line is stray, every
+// tag agrees with its table, and the next journal gets an ID of its own.
+TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
+    open();
+    ASSERT_EQ(save(draft("BASE-1"), two(120)), JOURNALSAVERESULT::SAVED);
+    closeDataSet();
+    enum Flushed { NOTHING = 0, RECORD = 1, LINES = 2, HEADER = 4 };
+    struct Case {
+        JOURNALSAVESTEP step;
+        int flushed;
+        bool tornLine;    // the lines' table: half of the appended bytes reached the disk
+        bool tornRecord;  // the complete record's write torn in its middle
+        bool present;
+    };
+    const Case cases[] = {
+        {JOURNALSAVESTEP::LINES_PREPARED, NOTHING, false, false, false},
+        {JOURNALSAVESTEP::LINES_PREPARED, NOTHING, true, false, false},
+        {JOURNALSAVESTEP::COMMITTED, RECORD, false, false, true},
+        {JOURNALSAVESTEP::COMMITTED, RECORD, true, false, true},
+        {JOURNALSAVESTEP::COMMITTED, RECORD, false, true, false},
+        {JOURNALSAVESTEP::LINES_APPLIED, RECORD | LINES, false, false, true},
+        {JOURNALSAVESTEP::HEADER_APPLIED, RECORD | LINES | HEADER, false, false, true},
+    };
+    auto upper_stem = [](const std::string& name) { return rt::ascii_upper(std::filesystem::path(name).stem().string()); };
+    int n = 0;
+    int leftover = 0;  // unmarked rows earlier cases left
+    for (const Case& c : cases) {
+        ++n;
+        SCOPED_TRACE("case " + std::to_string(n));
+        const std::string no = "PL-" + std::to_string(n);
+        const std::map<std::string, std::string> before = folderFiles();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!OPENDATASETFOLDER(nullptr, data, false)) _exit(3);
+            BASJURNALRINCIAN b;
+            fill(b, {{plain[0], 300, 0}, {plain[1], 0, 100}, {plain[2], 0, 200}});
+            JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+            saver.stepHook = [&c](JOURNALSAVESTEP s) {
+                if (s == c.step) ::raise(SIGKILL);
+            };
+            try {
+                saver.SAVE(nullptr, draft(no), b);
+            } catch (...) {
+                _exit(5);
+            }
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+        const std::map<std::string, std::string> after = folderFiles();
+        std::map<std::string, std::string> disk = before;
+        for (const auto& [name, bytes] : after) {
+            const std::string stem = upper_stem(name);
+            const bool flushed = (rt::ascii_upper(name) == "JURNAL.RDO" && (c.flushed & RECORD)) ||
+                                 (stem == "G_JURNEX" && (c.flushed & LINES)) ||
+                                 (stem == "G_JURNAL" && (c.flushed & HEADER));
+            if (flushed) disk[name] = bytes;
+        }
+        for (const auto& [name, bytes] : after) {
+            if (!c.tornLine || upper_stem(name) != "G_JURNEX" || !before.count(name)) continue;
+            const std::string& old = before.at(name);
+            if (bytes.size() <= old.size()) continue;
+            if (rt::ascii_upper(std::filesystem::path(name).extension().string()) == ".CDX") continue;
+            // The table's header page as before (its count), the new rows cut half way.
+            std::string torn = old.substr(0, old.size() - 1);
+            const size_t end = old.size() - 1 + (bytes.size() - old.size()) / 2;
+            torn += bytes.substr(old.size() - 1, end - (old.size() - 1));
+            disk[name] = torn;
+        }
+        if (c.tornRecord) {
+            // The record's text after its first line, its middle as before the write.
+            std::string& r = disk["JURNAL.RDO"];
+            const size_t eol = r.find('\n');
+            const size_t length = std::stoul(r.substr(8, r.find(' ', 8) - 8));
+            ASSERT_GT(length, 200u);
+            const size_t mid = eol + 1 + length / 2;
+            const std::string& old = before.at("JURNAL.RDO");
+            for (size_t k = mid; k < mid + 64; ++k) r[k] = k < old.size() ? old[k] : '\n';
+        }
+        putFolderFiles(disk);
+        rec.boxes.clear();
+        open();
+        int live = 0;
+        for (const JOURNALHEADERROW& h : headersNumbered(no)) {
+            if (!h.valid || h.deleted) continue;
+            ++live;
+            EXPECT_TRUE(invariants(h.recno).empty()) << invariants(h.recno)[0];
+            EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", h.id).size(), 3u);
+        }
+        EXPECT_EQ(live, c.present ? 1 : 0);
+        // Rows of a save whose record never reached the disk may stay behind without
+        // their mark when the disk kept them: no tag holds them and no reader takes them.
+        if (c.tornLine && !(c.flushed & RECORD))
+            EXPECT_EQ(strayLines(), unmarkedLines());
+        else
+            EXPECT_EQ(strayLines(), leftover);
+        EXPECT_EQ(tagFaults(), "");
+        EXPECT_FALSE(JOURNALREDOPENDING(redoFile()));
+        // The counter may have gone back with the power loss: the next journal still
+        // gets an ID no row holds.
+        const std::vector<JOURNALHEADERROW> kept = headersNumbered(no);
+        ASSERT_EQ(save(draft("AFTER-" + std::to_string(n)), two(5)), JOURNALSAVERESULT::SAVED);
+        for (const JOURNALHEADERROW& h : kept)
+            if (h.valid && !h.deleted) EXPECT_NE(h.id, lastId);
+        EXPECT_EQ(tagFaults(), "");
+        leftover = unmarkedLines();
+        closeDataSet();
     }
 }
 
@@ -424,11 +606,11 @@ TEST_F(JournalSaveTest, KilledDeletionIsFinishedAtTheNextOpening) {
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
-        EXPECT_TRUE(std::filesystem::exists(redoFile()));
+        EXPECT_TRUE(JOURNALREDOPENDING(redoFile()));
         rec.boxes.clear();
         open();
         ASSERT_EQ(rec.boxes.size(), 1u);  // the opening says what it settled
-        EXPECT_FALSE(std::filesystem::exists(redoFile()));
+        EXPECT_FALSE(JOURNALREDOPENDING(redoFile()));
         EXPECT_TRUE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
         EXPECT_TRUE(JOURNALLIVELINES("G_JURNEX", id).empty());
         const auto rows = JOURNALALLLINEROWS("G_JURNEX", id);
@@ -604,7 +786,7 @@ TEST_F(JournalSaveTest, DeleteTakesTheJournalWithAllItsLinesInTheActiveMonthOnly
     }
     EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());
     EXPECT_TRUE(WorkAreas::global().find("G_JURNEX")->lockList().empty());
-    EXPECT_FALSE(std::filesystem::exists(redoFile()));
+    EXPECT_FALSE(JOURNALREDOPENDING(redoFile()));
     // Deleted already: passed over without a word.
     rec.boxes.clear();
     EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", march, first, last, true), JOURNALDELETERESULT::GONE);

@@ -27,7 +27,37 @@ rt::Decimal cf_share(rt::Decimal amount, rt::Decimal numerator, rt::Decimal deno
 
 }  // namespace
 
-void CashFlow::addJournal(int32_t division, const std::vector<CashLine>& lines) {
+void CashFlow::addJournal(int32_t division, const std::vector<CashLine>& lines) { add(division, lines, 0, false); }
+
+void CashFlow::addJournal(int32_t division, const std::vector<CashLine>& lines, uint64_t id) {
+    add(division, lines, id, true);
+}
+
+const std::vector<CashRow>& CashFlow::rows() {
+    if (!sorted_ && first_.size() == rows_.size()) {
+        std::vector<size_t> order(rows_.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return first_[a].id != first_[b].id ? first_[a].id < first_[b].id : first_[a].line < first_[b].line;
+        });
+        std::vector<CashRow> rows;
+        std::vector<First> first;
+        rows.reserve(rows_.size());
+        first.reserve(first_.size());
+        for (size_t i : order) {
+            rows.push_back(rows_[i]);
+            first.push_back(first_[i]);
+        }
+        rows_ = std::move(rows);
+        first_ = std::move(first);
+        for (size_t i = 0; i < rows_.size(); ++i)
+            index_[(uint64_t(rows_[i].account) << 32) | uint32_t(rows_[i].division)] = i;
+    }
+    sorted_ = true;
+    return rows_;
+}
+
+void CashFlow::add(int32_t division, const std::vector<CashLine>& lines, uint64_t id, bool byId) {
     rt::Decimal in, out, debits;
     bool anyCash = false;
     for (const CashLine& l : lines) {
@@ -37,14 +67,20 @@ void CashFlow::addJournal(int32_t division, const std::vector<CashLine>& lines) 
         if (cash) (l.debit ? in : out) += l.amount3;
     }
     if (!anyCash || (in - out).is_zero()) return;
-    for (const CashLine& l : lines) {
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const CashLine& l = lines[n];
         if (isCash_(l.account)) continue;
         const uint64_t key = (uint64_t(l.account) << 32) | uint32_t(division);
         auto found = index_.find(key);
         if (found == index_.end()) {
             rows_.push_back({division, l.account, {}, {}, {}, {}});
             found = index_.emplace(key, rows_.size() - 1).first;
+            if (byId) first_.push_back({id, uint32_t(n)});
+        } else if (byId) {
+            First& f = first_[found->second];
+            if (id < f.id || (id == f.id && n < f.line)) f = {id, uint32_t(n)};
         }
+        if (byId) sorted_ = false;
         CashRow* it = &rows_[found->second];
         const rt::Decimal factorTop = l.debit ? out : in;
         if (l.debit) {

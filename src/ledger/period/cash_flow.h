@@ -10,6 +10,7 @@
 // cash received (DEBET, DEBET_3); each share rounded half away from zero to four
 // decimals, worked out exactly. Such a line makes its row even when its share is 0.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -38,13 +39,24 @@ public:
 
     // One journal of the period, with its lines in their order.
     void addJournal(int32_t division, const std::vector<CashLine>& lines);
+    // The same for journals that come in another order than their IDs' (each ID given
+    // once): each row remembers the lowest journal ID and line that touched it, and
+    // rows() gives the rows as if the journals had come in ID order.
+    void addJournal(int32_t division, const std::vector<CashLine>& lines, uint64_t id);
 
-    // Rows in the order they were made.
-    const std::vector<CashRow>& rows() const { return rows_; }
+    // Rows in the order they were made (by journal ID, when the journals came with theirs).
+    const std::vector<CashRow>& rows();
 
 private:
+    void add(int32_t division, const std::vector<CashLine>& lines, uint64_t id, bool byId);
+    struct First {
+        uint64_t id;
+        uint32_t line;
+    };
     std::function<bool(uint32_t)> isCash_;
     std::vector<CashRow> rows_;
+    std::vector<First> first_;  // per row, with journal IDs
+    bool sorted_ = true;
     std::unordered_map<uint64_t, size_t> index_;  // account, division -> row
 };
 

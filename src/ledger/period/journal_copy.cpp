@@ -672,6 +672,27 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
     direct = {};
     lines->finish();
 
+    // The headers' indexes are built on a thread of their own while the lines are
+    // written (another table), unless writes are being watched: their order then stays
+    // one.
+    const std::vector<CdxOrderSpec> headTags = {{"ID", "ID", {}}, {"TANGGAL", "TANGGAL", {}}};
+    struct Beside {
+        std::thread thread;
+        std::exception_ptr error;
+        void join() {
+            if (thread.joinable()) thread.join();
+        }
+        ~Beside() { join(); }
+    } headIndex;
+    if (!tableio::writeWatch.load())
+        headIndex.thread = std::thread([&] {
+            try {
+                CdxIndex::createFile(gh, CdxIndex::structuralPath(headPath), headTags);
+            } catch (...) {
+                headIndex.error = std::current_exception();
+            }
+        });
+
     // 4. The lines of the copy, journal by journal in date order, posted.
     const JcField gEx = jc_field(gl, "PCOCTR_EX");
     std::unique_ptr<heldfield::Writer> lineNotes;
@@ -821,11 +842,18 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
         }
         nextRecno += uint32_t(lineRows);
         res.lines += lineRows;
-        if (cashJournal) res.cashJournals.push_back({h.id, h.division, cashLines});
+        if (cashJournal && in.cashFlow) in.cashFlow->addJournal(h.division, cashLines, h.id);
     }
     gl.endBatch(false);
     gl.commit();
     lines.reset();  // its memory back before the indexes are built
+    // 5. The indexes of the copy, built over the rows at once.
+    if (headIndex.thread.joinable()) {
+        headIndex.join();
+        if (headIndex.error) std::rethrow_exception(headIndex.error);
+    } else {
+        CdxIndex::createFile(gh, CdxIndex::structuralPath(headPath), headTags);
+    }
     // The refused lines named by their journal's number, from the copy.
     if (!refused.empty()) {
         const JcField gNo = jc_field(gh, "NO");
@@ -839,8 +867,6 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
             res.refusals.push_back({no, Date::fromYmd(d / 10000, d / 100 % 100, d % 100), account});
         }
     }
-    // 5. The indexes of the copy, built over the rows at once.
-    CdxIndex::createFile(gh, CdxIndex::structuralPath(headPath), {{"ID", "ID", {}}, {"TANGGAL", "TANGGAL", {}}});
     CdxIndex::createFile(gl, CdxIndex::structuralPath(linePath),
                          {{"JURNAL_ID", "JURNAL_ID", {}}, {"PERKIR_ID", "PERKIR_ID", {}},
                           {"SUBLED_ID", "SUBLED_ID", {}}, {"PCOCTR_ID", "PCOCTR_ID", {}}});

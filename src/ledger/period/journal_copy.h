@@ -22,10 +22,10 @@
 // copy keeps about 30 bytes per journal (its ID, date and division and the place of
 // its ID). The copy is the same whatever the number of threads and the budget.
 //
-// The journals of the period that touch a cash or bank account are handed back with
-// their copied lines, as the cash flow reads them: the cash flow of the run is worked
-// out from them and from the system journals appended later, without reading every
-// copied line again.
+// The journals of the period that touch a cash or bank account go into the run's cash
+// flow as they are copied (by journal ID, so that its rows come as they would from the
+// journals in ID order); the system journals appended later are added to it, without
+// reading every copied line again.
 
 #include <cstdint>
 #include <functional>
@@ -61,6 +61,10 @@ struct JournalCopyInput {
     // non-blank notes go to the files beside them (platform/tables/held_field.h), to
     // be filled in when a report that prints them is chosen. False: written whole.
     bool holdNotes = false;
+    // The cash flow the copied journals of the period (dated from tb.from()) that touch
+    // a cash or bank account are added to, with their copied lines in the copy's order
+    // and their IDs; none when null.
+    CashFlow* cashFlow = nullptr;
 };
 
 // A refused line: the journal's number and date, for the message.
@@ -70,24 +74,14 @@ struct CopyRefusal {
     uint32_t account = 0;
 };
 
-// A copied journal of the period with at least one line on a cash or bank account: its
-// copied lines in the copy's record order.
-struct CopiedCashJournal {
-    uint64_t id = 0;
-    int32_t division = 0;
-    std::vector<CashLine> lines;
-};
-
 struct JournalCopyResult {
     bool ok = false;         // false: cancelled, a table could not be made, or a sum overflowed
     bool cancelled = false;
     std::string errorEnglish, errorIndonesian;  // a table that could not be made, an overflow
     uint64_t journals = 0, lines = 0;
     std::vector<CopyRefusal> refusals;
-    // The copied journals of the period (dated from tb.from()) that touch a cash or
-    // bank account, in the copy's order; `uniqueIds` false when two copied journals of
-    // the period share an ID (the cash flow then reads the copies as they stand).
-    std::vector<CopiedCashJournal> cashJournals;
+    // False when two copied journals share an ID (the cash flow then reads the copies
+    // as they stand).
     bool uniqueIds = true;
     uint64_t maxId = 0;  // the highest journal ID copied
 };

@@ -340,6 +340,11 @@ bool ReportRun::REPDB_JURNAL() {
             in.accounts[a.id] = {a.golongan == 1, a.perkir1, a.perkir2, a.golongan == 4 || a.golongan == 5};
     uint64_t polls = 0;
     copiedCash_ = {};
+    auto flow = std::make_unique<CashFlow>([this](uint32_t a) {
+        const Chart::Account* acc = chart_ ? chart_->find(a) : nullptr;
+        return acc && (acc->golongan == 4 || acc->golongan == 5);
+    });
+    in.cashFlow = flow.get();
     JournalCopyResult r = copyJournals(in, *tb_, AJURNALPERSAWAL, AJURNALPERSAKHIR,
                                              [&](uint64_t done, uint64_t, const Date& date, uint64_t id) {
                                                  setProgress(rt::dtoc(date) + ", ID: " + std::to_string(id) +
@@ -354,7 +359,7 @@ bool ReportRun::REPDB_JURNAL() {
         copiedCash_.heads = r.journals;
         copiedCash_.lines = r.lines;
         copiedCash_.maxId = r.maxId;
-        copiedCash_.journals = std::move(r.cashJournals);
+        copiedCash_.flow = std::move(flow);
     }
     if (!r.ok) {
         if (!r.cancelled && !r.errorEnglish.empty()) error(r.errorIndonesian, r.errorEnglish);
@@ -466,11 +471,11 @@ bool ReportRun::cashFlowFromTables(CashFlow& cf) {
     return true;
 }
 
-// The cash journals the copy handed back and the journals appended to the copies
-// since (the system journals of the active month), in ID order as the copies would
-// give them. Not used (false) when the copy handed nothing back or an appended row
-// could belong to a copied journal: an appended journal or line with an ID the copy
-// may hold.
+// The cash flow the copy worked out, with the journals appended to the copies since
+// (the system journals of the active month) added by ID, as the copies would give them.
+// Not used (false) when the copy worked none out or an appended row could belong to a
+// copied journal: an appended journal or line with an ID the copy may hold. Nothing is
+// added to cf before the answer is known.
 bool ReportRun::cashFlowFromCopy(CashFlow& cf) {
     WorkArea* h = rr_area("GLJURNAL");
     WorkArea* l = rr_area("GLJURNEX");
@@ -538,22 +543,13 @@ bool ReportRun::cashFlowFromCopy(CashFlow& cf) {
         });
     }
     if (!sound) return false;
-    // Every journal in ID order (IDs are unique here).
-    struct Entry {
-        uint64_t id;
-        int32_t division;
-        const std::vector<CashLine>* lines;
-    };
-    std::vector<Entry> all;
-    all.reserve(copiedCash_.journals.size() + added.size());
-    for (const CopiedCashJournal& j : copiedCash_.journals) all.push_back({j.id, j.division, &j.lines});
-    for (const Added& a : added) all.push_back({a.id, a.division, &a.lines});
-    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    // The appended journals by ID (all above the copied ones' IDs).
+    std::sort(added.begin(), added.end(), [](const Added& a, const Added& b) { return a.id < b.id; });
     uint64_t polls = 0;
-    for (size_t i = 0; i < all.size(); ++i) {
+    for (size_t i = 0; i < added.size(); ++i) {
         if (!poll(polls)) break;
-        if ((i & 1023) == 0) setProgress(progressText(i + 1, all.size()));
-        cf.addJournal(all[i].division, *all[i].lines);
+        if ((i & 1023) == 0) setProgress(progressText(i + 1, added.size()));
+        cf.addJournal(added[i].division, added[i].lines, added[i].id);
     }
     return true;
 }
@@ -566,11 +562,14 @@ bool ReportRun::CREATETABLEARUSKAS() {
     if (!h || !l) return LCONTINUEPROCESS = false;
     h->flush();
     l->flush();
-    CashFlow cf([this](uint32_t a) {
+    CashFlow fresh([this](uint32_t a) {
         const Chart::Account* acc = chart_ ? chart_->find(a) : nullptr;
         return acc && (acc->golongan == 4 || acc->golongan == 5);
     });
-    if (!cashFlowFromCopy(cf)) cashFlowFromTables(cf);
+    std::unique_ptr<CashFlow> copied = std::move(copiedCash_.flow);
+    CashFlow* flow = copied && cashFlowFromCopy(*copied) ? copied.get() : &fresh;
+    if (flow == &fresh) cashFlowFromTables(fresh);
+    CashFlow& cf = *flow;
     copiedCash_ = {};
     try {
         DbfTable::create(path, {{"KONTRO", 'N', 1, 0}, {"DIVISI_ID", 'N', 5, 0}, {"PERKIR_ID", 'N', 6, 0},

@@ -158,12 +158,12 @@ private:
     size_t notedAdded_ = 0;
     struct Chart;
     std::unique_ptr<Chart> chart_;
-    // What the journal copy of this run handed back for the cash flow.
+    // The cash flow the journal copy of this run worked out as it copied.
     struct CopiedCash {
         bool known = false;
         uint64_t heads = 0, lines = 0;  // rows the copy wrote
         uint64_t maxId = 0;
-        std::vector<CopiedCashJournal> journals;
+        std::unique_ptr<CashFlow> flow;  // the copied journals of the period, by ID
     } copiedCash_;
 };
 

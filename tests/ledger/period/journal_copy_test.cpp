@@ -224,6 +224,7 @@ TEST_F(JournalCopyTest, SameCopyWhateverTheThreadsAndTheMemory) {
         JournalCopyResult res;
         std::vector<InventoryEntry> opening, closing;
         std::vector<TbRow> rows;
+        std::vector<CashRow> cash;
         std::map<std::string, std::string> files;  // name -> bytes (the tables' rows, the notes' files)
     };
     auto run = [&](const std::string& name, int threads, size_t memory) {
@@ -241,12 +242,15 @@ TEST_F(JournalCopyTest, SameCopyWhateverTheThreadsAndTheMemory) {
         in.accounts[1] = {true, 11, 12};
         in.accounts[5] = {false, 0, 0, true};
         in.holdNotes = true;
+        CashFlow flow([](uint32_t a) { return a == 5; });
+        in.cashFlow = &flow;
         Copy c;
         TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 2, 1), Date::fromYmd(2024, 2, 29), 2);
         c.res = copyJournals(in, tb, c.opening, c.closing);
         setCopyThreads(t0);
         if (memory) setCopyMemory(m0);
         c.rows = tb.rows();
+        c.cash = flow.rows();
         for (const char* f : {"GLJURNAL.DBF", "GLJURNEX.DBF", "GLJURNAL.HLD", "GLJURNEX.HLD"}) {
             QFile file(QString::fromStdString(folder + f));
             EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name << " " << f;
@@ -266,7 +270,7 @@ TEST_F(JournalCopyTest, SameCopyWhateverTheThreadsAndTheMemory) {
     EXPECT_EQ(one.res.journals, 41u);  // January and February: 40 and the refused one, less the removed, with the second ID
     EXPECT_FALSE(one.res.uniqueIds);
     EXPECT_EQ(one.res.refusals.size(), 1u);
-    EXPECT_FALSE(one.res.cashJournals.empty());
+    EXPECT_FALSE(one.cash.empty());
     EXPECT_FALSE(one.opening.empty());
     for (const auto& [threads, memory] : std::vector<std::pair<int, size_t>>{{3, 1}, {4, 2000}, {2, 0}, {1, 1}}) {
         SCOPED_TRACE("threads " + std::to_string(threads) + ", memory " + std::to_string(memory));
@@ -279,10 +283,12 @@ TEST_F(JournalCopyTest, SameCopyWhateverTheThreadsAndTheMemory) {
         EXPECT_EQ(c.res.uniqueIds, one.res.uniqueIds);
         ASSERT_EQ(c.res.refusals.size(), one.res.refusals.size());
         EXPECT_EQ(c.res.refusals[0].number, one.res.refusals[0].number);
-        ASSERT_EQ(c.res.cashJournals.size(), one.res.cashJournals.size());
-        for (size_t j = 0; j < c.res.cashJournals.size(); ++j) {
-            EXPECT_EQ(c.res.cashJournals[j].id, one.res.cashJournals[j].id);
-            EXPECT_EQ(c.res.cashJournals[j].lines.size(), one.res.cashJournals[j].lines.size());
+        ASSERT_EQ(c.cash.size(), one.cash.size());
+        for (size_t j = 0; j < c.cash.size(); ++j) {
+            EXPECT_EQ(c.cash[j].account, one.cash[j].account);
+            EXPECT_EQ(c.cash[j].division, one.cash[j].division);
+            EXPECT_EQ(c.cash[j].debit, one.cash[j].debit);
+            EXPECT_EQ(c.cash[j].credit3, one.cash[j].credit3);
         }
         ASSERT_EQ(c.opening.size(), one.opening.size());
         ASSERT_EQ(c.closing.size(), one.closing.size());

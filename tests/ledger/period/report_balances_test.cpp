@@ -276,3 +276,39 @@ TEST(CashFlowRows, DivisionsKeepRowsApartAndSharesRoundOnce) {
 }
 
 }  // namespace
+
+// Journals handed over out of ID order with their IDs give the rows, in order and
+// sums, that the same journals give in ID order (the copy hands them over by date).
+TEST(CashFlowRows, JournalsOutOfIdOrderGiveTheRowsOfIdOrder) {
+    struct J {
+        uint64_t id;
+        int32_t division;
+        std::vector<CashLine> lines;
+    };
+    const auto d = [](int v) { return Decimal(v); };
+    const std::vector<J> byId = {
+        {3, 0, {{40, true, d(5), d(5)}, {1, false, d(5), d(5)}}},
+        {7, 0, {{41, true, d(2), d(2)}, {40, true, d(1), d(1)}, {1, false, d(3), d(3)}}},
+        {8, 1, {{1, true, d(9), d(9)}, {42, false, d(4), d(4)}, {41, false, d(5), d(5)}}},
+        {12, 0, {{43, true, d(1), d(1)}, {1, false, d(1), d(1)}}},
+        {20, 0, {{42, true, d(7), d(7)}, {41, true, d(7), d(7)}, {1, false, d(14), d(14)}}},
+    };
+    CashFlow inOrder([](uint32_t a) { return a == 1; });
+    for (const J& j : byId) inOrder.addJournal(j.division, j.lines);
+    for (const std::vector<size_t>& order : std::vector<std::vector<size_t>>{{4, 2, 0, 3, 1}, {1, 0, 4, 3, 2}, {0, 1, 2, 3, 4}}) {
+        CashFlow shuffled([](uint32_t a) { return a == 1; });
+        for (size_t k : order) shuffled.addJournal(byId[k].division, byId[k].lines, byId[k].id);
+        ASSERT_EQ(shuffled.rows().size(), inOrder.rows().size());
+        for (size_t k = 0; k < inOrder.rows().size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(shuffled.rows()[k].account, inOrder.rows()[k].account);
+            EXPECT_EQ(shuffled.rows()[k].division, inOrder.rows()[k].division);
+            EXPECT_EQ(shuffled.rows()[k].debit, inOrder.rows()[k].debit);
+            EXPECT_EQ(shuffled.rows()[k].credit, inOrder.rows()[k].credit);
+            EXPECT_EQ(shuffled.rows()[k].credit3, inOrder.rows()[k].credit3);
+        }
+        // Another journal after the rows were given: still in ID order.
+        shuffled.addJournal(0, {{44, true, d(1), d(1)}, {1, false, d(1), d(1)}}, 1);
+        EXPECT_EQ(shuffled.rows().front().account, 44u);
+    }
+}

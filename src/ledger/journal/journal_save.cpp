@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -849,6 +850,21 @@ bool JOURNALSAVER::accounts_ok(const OBJECT* owner, BASJURNALRINCIAN& lines) {
     using S = journal::JournalLineServer;
     WorkArea* perkir = WorkAreas::global().find("G_PERKIR");
     std::string listing;
+    // The accounts are looked up in the ID order under one read hold of its index
+    // (each lone seek would take the index's lock and read its header again), each
+    // account once; the area's order and record are put back at the end.
+    std::string keepOrder;
+    uint32_t keepRec = 0;
+    std::shared_ptr<void> hold;
+    std::map<long long, int> seen;  // 0 found, 1 missing, 2 a header account
+    if (perkir) {
+        ALIASSELECT sel("G_PERKIR");
+        keepOrder = VOORDERNAME();
+        keepRec = perkir->recno();
+        perkir->flush();  // nothing is written while the hold lasts
+        VOSETORDER("ID");
+        hold = perkir->holdOrderRead();
+    }
     for (uint32_t r = 1; r <= lines.LASTREC(); ++r) {
         if (grid::logic(lines.value_at(r, S::HAPUS))) continue;
         const rt::Decimal id = lines.num_at(r, S::PERKIR_ID);
@@ -863,22 +879,27 @@ bool JOURNALSAVER::accounts_ok(const OBJECT* owner, BASJURNALRINCIAN& lines) {
             continue;
         }
         if (perkir) {
-            ALIASSELECT sel("G_PERKIR");
-            const std::string keepOrder = VOORDERNAME();
-            const uint32_t keepRec = perkir->recno();
-            VOSETORDER("ID");
-            const bool found = VOSEEK(static_cast<double>(account));
-            const int hdr = perkir->fieldPos("HEADER");
-            const bool header = found && hdr > 0 && perkir->getLogical(hdr);
-            if (!keepOrder.empty()) VOSETORDER(keepOrder);
-            perkir->goTo(keepRec);
-            if (!found)
+            auto it = seen.find(account);
+            if (it == seen.end()) {
+                ALIASSELECT sel("G_PERKIR");
+                const bool found = VOSEEK(static_cast<double>(account));
+                const int hdr = perkir->fieldPos("HEADER");
+                const bool header = found && hdr > 0 && perkir->getLogical(hdr);
+                it = seen.emplace(account, !found ? 1 : header ? 2 : 0).first;
+            }
+            if (it->second == 1)
                 listing += "\r\nNo. " + std::to_string(r) + ". " +
                            pick("Kode Perkiraan ini tidak ada !", "This Chart of Account is not exist !");
-            else if (header)
+            else if (it->second == 2)
                 listing += "\r\nNo. " + std::to_string(r) + ". " +
                            pick("Ini Kode Perkiraan Header, invalid !", "This is an Header Account, invalid !");
         }
+    }
+    if (perkir) {
+        hold.reset();
+        ALIASSELECT sel("G_PERKIR");
+        if (!keepOrder.empty()) VOSETORDER(keepOrder);
+        perkir->goTo(keepRec);
     }
     if (listing.empty()) return true;
     BOXERROR(owner, pick("Record bermasalah: ", "Invalid Record: ") + listing);

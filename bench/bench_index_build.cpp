@@ -10,11 +10,14 @@
 //   KV_IB_PROGRAMS=A,B    the builds run by these programs in turn (copies of this
 //                         benchmark from other commits, for before/after pairs on the
 //                         same data and load); default this program
-//   KV_IB_WHAT=journals|all   the two journal tables (default) or `DBBUILDINDEXES`
-//                         over every table of the data set
+//   KV_IB_WHAT=journals|all|engine   the two journal tables (default), `DBBUILDINDEXES`
+//                         over every table of the data set, or the two journal tables
+//                         through the index engine (the index window's build, and the
+//                         opening's when index files are missing)
 //   KV_IB_THREADS=N       the build's threads (default the program's own choice)
+//   KV_IB_TABLE=G_JURNAL  one of the two tables alone (for a profile of its build)
 //
-//   ./bench/bench_index_build --build DIR [journals|all]   one build, printing
+//   ./bench/bench_index_build --build DIR [journals|all|engine]   one build, printing
 //   "wall user system VmHWM-KiB digest" (the digest: FNV-1a of the index files' bytes,
 //   the same for every build of the same tables whatever the threads)
 //
@@ -39,6 +42,7 @@
 #include "app/users/scrambler.h"
 #include "bench_timing.h"
 #include "db/access/workareas.h"
+#include "db/maintenance/dbindexes.h"
 #include "db/schema/dbindex.h"
 #include "db/seed/dbnew.h"
 #include "platform/settings/registry.h"
@@ -179,9 +183,21 @@ int ib_build(const std::string& dir, const std::string& what) {
     bool ok = true;
     if (what == "all") {
         ok = DBBUILDINDEXES(tables, 1);
+    } else if (what == "engine") {
+        // The build of the index window and of the opening that finds index files
+        // missing: table by table through the index engine, with its progress.
+        INDEXNOSECARAPROVIDERSET([] { return 1; });
+        INDEXENGINE e;
+        e.DIRDB(tables);
+        for (const char* alias : {"G_JURNAL", "G_JURNEX"}) e.ADDINDEX(*INDEXFILEMAKE(alias, tables, DBINDEX()));
+        ok = e.START();
+        e.CLOSE();
+        ok = ok && e.SUCCEEDED();
     } else {
         const DBINDEX index(1);
+        const char* only = std::getenv("KV_IB_TABLE");  // one of the two alone, for a profile
         for (const char* alias : {"G_JURNAL", "G_JURNEX"}) {
+            if (only && std::strcmp(only, alias) != 0) continue;
             std::vector<CdxOrderSpec> defs;
             const auto orders = index.ORDERSOF(alias);
             for (const auto& o : *orders) defs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
@@ -212,12 +228,15 @@ int main(int argc, char** argv) {
     const std::vector<std::string> programs =
         kvbench::namesFromEnv("KV_IB_PROGRAMS").value_or(std::vector<std::string>{"/proc/self/exe"});
     const char* w = std::getenv("KV_IB_WHAT");
-    const std::string what = w && std::string(w) == "all" ? "all" : "journals";
+    const std::string what = w && (std::string(w) == "all" || std::string(w) == "engine") ? w : "journals";
     const char* r = std::getenv("KV_IB_ROUNDS");
     const int rounds = r ? std::atoi(r) : 5;
     // One build first, so the tables are in the page cache (warm) for every timed one.
     kvbench::run({programs.front(), "--build", dir, what}, false);
-    std::printf("index build of %s, %ld lines, %s\n", what == "all" ? "every table" : "G_JURNAL and G_JURNEX", lines,
+    std::printf("index build of %s, %ld lines, %s\n",
+                what == "all" ? "every table" : what == "engine" ? "G_JURNAL and G_JURNEX by the index engine"
+                                                                 : "G_JURNAL and G_JURNEX",
+                lines,
                 dir.c_str());
     std::printf("%-44s %8s %8s %8s %8s %9s %9s  %s\n", "program", "wall s", "user s", "sys s", "cpu s", "VmHWM MiB",
                 "peak MiB", "digest");

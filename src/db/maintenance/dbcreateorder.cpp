@@ -87,6 +87,68 @@ bool VOCREATEORDEREX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, 
     return false;
 }
 
+bool VOCREATEORDERSEX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, DBBARVIEW* bar,
+                      const std::vector<CdxOrderSpec>& orders, const std::string& indexPath) {
+    WorkArea* area = WorkAreas::global().current();
+    const std::string alias = area != nullptr ? area->alias() : std::string();
+    std::unique_ptr<DBPROCESSBOX> box;
+    std::string failure;
+    if (area != nullptr && !orders.empty()) {
+        const uint32_t records = area->lastRec();
+        const uint32_t step = INDEXPROGRESSSTEP(records);
+        OBJECT* progressOwner = owner;
+        DBTEXTVIEW* tagView = tagText;
+        if (step > 0) {
+            const std::string caption = "Create file : " + rt::ascii_lower(indexPath);
+            if (owner != nullptr && tagText != nullptr) {
+                if (auto* c = dynamic_cast<DBCAPTIONVIEW*>(owner)) c->CAPTION(caption);
+            } else {
+                box = DBPROCESSBOXCREATE(owner);
+                box->CAPTION(caption);
+                box->SHOW();
+                progressOwner = box.get();
+                tagView = &box->INFO1();
+                countText = &box->INFO2();
+                bar = &box->PROGRESSBAR();
+            }
+        }
+        // A tag begun: the first before the walk, the others as they are written.
+        auto announce = [&](size_t i) {
+            const CdxOrderSpec& o = orders[i];
+            ERRORREMARKSET(o.forCond);
+            if (step > 0) {
+                if (tagView != nullptr) tagView->CAPTION(o.tag + ",  " + o.key);
+            } else if (auto* w = dynamic_cast<WININDEXESVIEW*>(owner)) {
+                if (DBTEXTVIEW* t = w->ODCELAPSEDTIME())
+                    t->CAPTION("Elapsed Time: " + DBELAPTIME(w->STARTTIME(), DBTIME24()));
+            }
+        };
+        announce(0);
+        const std::string path = indexPath;
+        CdxProgress progress;
+        if (step > 0)
+            progress = [&](uint32_t done, uint32_t total) {
+                MYINDEXPROGRESS(progressOwner, countText, bar, path, done, total);
+            };
+        try {
+            area->flush();
+            CdxIndex::createFile(area->table(), native_path(indexPath), orders, progress, step, [&](size_t i) {
+                if (i > 0) announce(i);
+            });
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    } else {
+        failure = area == nullptr ? "no table selected" : "no tags";
+    }
+    if (box) box->ENDDIALOG();
+    ERRORREMARKSET("");
+    if (failure.empty() && VOFILE(indexPath)) return true;
+    BOXERROR(owner, "Alias: " + alias + ", Error creating index file: " + indexPath + " !\r\n" +
+                        (failure.empty() ? std::string("file not found") : failure));
+    return false;
+}
+
 bool VOCREATEORDER(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, DBBARVIEW* bar,
                    const std::string& alias, const std::string& key, const std::string& tag,
                    const std::string& indexPath, const std::string& forCond, bool descend) {

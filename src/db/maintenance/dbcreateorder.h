@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/tables/cdx_index.h"
 
 #include "db/maintenance/dbprogress.h"
 
@@ -41,6 +44,13 @@ bool MYINDEXPROGRESS(OBJECT* owner, DBTEXTVIEW* countText, DBBARVIEW* bar, const
 bool VOCREATEORDEREX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, DBBARVIEW* bar,
                      const std::string& key, const std::string& tag, const std::string& indexPath,
                      const std::string& forCond, bool descend);
+// Writes the index file `indexPath` anew with every tag of `orders`, in one walk over
+// the records of the current work area (which must not have the file open), with the
+// progress of VOCREATEORDEREX: each tag's tag-and-key text (or, up to 100 records,
+// elapsed time) as the tag is begun and written, the record count of the walk. TRUE
+// when the index file exists afterwards; otherwise the same error box, FALSE.
+bool VOCREATEORDERSEX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, DBBARVIEW* bar,
+                      const std::vector<CdxOrderSpec>& orders, const std::string& indexPath);
 // The same in the work area of `alias` (FALSE with a message when it is not open).
 bool VOCREATEORDER(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, DBBARVIEW* bar,
                    const std::string& alias, const std::string& key, const std::string& tag,

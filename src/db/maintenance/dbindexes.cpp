@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "db/access/tablesets.h"
+#include "db/maintenance/dbcreateorder.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/workarea.h"
@@ -146,15 +147,12 @@ bool INDEXENGINE::buildOne(const INDEXFILE& f) {
         return false;
     }
     ::unlink(native_path(tmp).c_str());
-    bool ok = true;
-    for (const INDEXORDER& o : f.ORDER) {
-        areas.select(area);
-        if (!VOCREATEORDEREX(views_.window, views_.tagText, views_.countText, views_.bar, o.KEY(), o.ORDER(), tmp,
-                             o.FORCOND(), o.DESCEND())) {
-            ok = false;
-            break;
-        }
-    }
+    // Every tag in one walk over the table.
+    std::vector<CdxOrderSpec> orders;
+    for (const INDEXORDER& o : f.ORDER) orders.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
+    areas.select(area);
+    bool ok = orders.empty() ||
+              VOCREATEORDERSEX(views_.window, views_.tagText, views_.countText, views_.bar, orders, tmp);
     if (ok) {
         try {
             area->table().setStructuralIndex(true);

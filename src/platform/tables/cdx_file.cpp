@@ -1429,12 +1429,9 @@ void sort_from(SortEnt* e, SortEnt* tmp, size_t n, const char* keys, size_t L, s
 
 }  // namespace
 
-void CdxFile::sortKeyList(CdxKeyList& keys, CdxSortScratch* scratch) {
+const CdxSortScratch::Ent* CdxFile::sortOrder(const CdxKeyList& keys, CdxSortScratch& s) {
     const size_t L = static_cast<size_t>(keys.keyLength());
     const size_t n = keys.size();
-    if (n < 2) return;
-    CdxSortScratch own;
-    CdxSortScratch& s = scratch ? *scratch : own;
     if (s.ents.size() < n) {
         s.ents.resize(n);
         s.other.resize(n);
@@ -1446,13 +1443,22 @@ void CdxFile::sortKeyList(CdxKeyList& keys, CdxSortScratch* scratch) {
         ascending = ascending && (i == 0 || keys.recnos_[i] > keys.recnos_[i - 1]);
     }
     sort_from(ents, s.other.data(), n, keys.data_.data(), L, 0, ascending);
-    if (s.keys.size() < n * L) s.keys.resize(std::max(n * L, keys.data_.size()));
-    char* out = s.keys.data();
+    return ents;
+}
+
+void CdxFile::sortKeyList(CdxKeyList& keys, CdxSortScratch* scratch) {
+    const size_t L = static_cast<size_t>(keys.keyLength());
+    const size_t n = keys.size();
+    if (n < 2) return;
+    CdxSortScratch own;
+    const SortEnt* ents = sortOrder(keys, scratch ? *scratch : own);
+    // The keys copied in their order into storage of just their size.
+    std::vector<char, CdxUnsetAlloc<char>> sorted(n * L);
     for (size_t i = 0; i < n; ++i) {
-        std::memcpy(out + i * L, keys.key(ents[i].idx), L);
+        std::memcpy(sorted.data() + i * L, keys.key(ents[i].idx), L);
         keys.recnos_[i] = ents[i].rec;
     }
-    keys.data_.swap(s.keys);  // the old storage is the next sort's
+    keys.data_.swap(sorted);
 }
 
 CdxTag* CdxFile::writeList(CdxTag* t, const CdxTagDef& def, const CdxKeyList& sorted) {
@@ -1486,7 +1492,8 @@ CdxKeySorter::~CdxKeySorter() {
 
 size_t CdxKeySorter::batchFor(int keyLength, size_t bytes) {
     // A batch holds its keys and record numbers, and its sort takes about as much
-    // again (a sort record of 16 bytes a key and the keys copied in order).
+    // again (two sort records of 16 bytes a key, and the keys copied in order when
+    // they are kept).
     const size_t perKey = 2 * (static_cast<size_t>(keyLength) + sizeof(uint32_t)) + 24;
     return std::max<size_t>(1024, bytes / perKey);
 }
@@ -1513,7 +1520,8 @@ void CdxKeySorter::keep(CdxKeyList& keys, CdxSortScratch* scratch) {
 
 void CdxKeySorter::writeRun(CdxKeyList& keys, CdxSortScratch* scratch) {
     if (keys.size() == 0) return;
-    CdxFile::sortKeyList(keys, scratch);
+    CdxSortScratch own;
+    const CdxSortScratch::Ent* order = CdxFile::sortOrder(keys, scratch ? *scratch : own);
     const size_t L = static_cast<size_t>(keys.keyLength()), n = keys.size();
     const size_t entry = L + sizeof(uint32_t);
     uint64_t at;
@@ -1548,9 +1556,8 @@ void CdxKeySorter::writeRun(CdxKeyList& keys, CdxSortScratch* scratch) {
         const size_t m = std::min(chunk, n - i);
         char* o = out.data();
         for (size_t k = 0; k < m; ++k, ++i, o += entry) {
-            std::memcpy(o, keys.key(i), L);
-            const uint32_t r = keys.recnos_[i];
-            std::memcpy(o + L, &r, sizeof r);
+            std::memcpy(o, keys.key(order[i].idx), L);
+            std::memcpy(o + L, &order[i].rec, sizeof order[i].rec);
         }
         if (!tableio::pwriteAll(fd_, out.data(), m * entry, off_t(at)))
             throw CdxError("cannot write the sort work file in " + folder_ + ": " + std::strerror(errno));
@@ -1587,6 +1594,7 @@ CdxFile::Encoded CdxFile::encodeSorted(const CdxTagDef& def, CdxKeySorter& keys,
         onFile ? std::max<size_t>(64, std::min((size_t(8) << 20) / onFile / entry, keys.batchKeys_ / 4)) : 0;
     struct Run {
         const char* key = nullptr;  // the head
+        uint64_t word = 0;          // its first eight bytes, big endian
         uint32_t rec = 0;
         // in memory
         const CdxKeyList* list = nullptr;
@@ -1626,6 +1634,7 @@ CdxFile::Encoded CdxFile::encodeSorted(const CdxTagDef& def, CdxKeySorter& keys,
             r.key = r.buf.data() + r.at * entry;
             std::memcpy(&r.rec, r.key + L, sizeof r.rec);
         }
+        r.word = key_word(reinterpret_cast<const unsigned char*>(r.key), L, 0);
     };
     auto advance = [&](Run& r) {
         if (++r.at < r.have || (!r.list && fill(r))) {
@@ -1634,14 +1643,19 @@ CdxFile::Encoded CdxFile::encodeSorted(const CdxTagDef& def, CdxKeySorter& keys,
         }
         return false;
     };
-    auto less = [&](size_t a, size_t b) {
+    // Heads compared on their first eight key bytes as one number, the rest only
+    // when those agree.
+    auto after = [&](size_t a, size_t b) {  // a comes after b
         const Run& x = runs[a];
         const Run& y = runs[b];
-        const int c = std::memcmp(x.key, y.key, L);
-        if (c) return c > 0;  // a min-heap on (key, record)
+        if (x.word != y.word) return x.word > y.word;
+        if (L > 8) {
+            const int c = std::memcmp(x.key + 8, y.key + 8, L - 8);
+            if (c) return c > 0;
+        }
         return x.rec > y.rec;
     };
-    std::vector<size_t> heap;
+    std::vector<size_t> heap;  // a min-heap of runs by their heads
     for (size_t r = 0; r < runs.size(); ++r) {
         Run& run = runs[r];
         if (run.list ? run.have > 0 : fill(run)) {
@@ -1649,19 +1663,34 @@ CdxFile::Encoded CdxFile::encodeSorted(const CdxTagDef& def, CdxKeySorter& keys,
             heap.push_back(r);
         }
     }
-    std::make_heap(heap.begin(), heap.end(), less);
+    std::make_heap(heap.begin(), heap.end(), after);
+    // The top run's new head put in its place, moving down.
+    auto siftTop = [&] {
+        const size_t n = heap.size();
+        size_t i = 0;
+        const size_t moving = heap[0];
+        for (;;) {
+            size_t c = 2 * i + 1;
+            if (c >= n) break;
+            if (c + 1 < n && after(heap[c], heap[c + 1])) ++c;
+            if (!after(moving, heap[c])) break;
+            heap[i] = heap[c];
+            i = c;
+        }
+        heap[i] = moving;
+    };
     std::vector<char> current(L);
     return encodePages(def, base, [&](const char*& key, uint32_t& recno) {
         if (heap.empty()) return false;
-        std::pop_heap(heap.begin(), heap.end(), less);
-        Run& r = runs[heap.back()];
+        Run& r = runs[heap[0]];
         std::memcpy(current.data(), r.key, L);
         recno = r.rec;
         key = current.data();
-        if (advance(r))
-            std::push_heap(heap.begin(), heap.end(), less);
-        else
+        if (!advance(r)) {
+            heap[0] = heap.back();
             heap.pop_back();
+        }
+        if (!heap.empty()) siftTop();
         return true;
     }, sink);
 }
@@ -1838,10 +1867,9 @@ CdxFile::Encoded CdxFile::encodePages(const CdxTagDef& def, uint64_t base,
     uint32_t recno = 0;
     while (next(key, recno)) {
         if (recno == 0) throw std::invalid_argument("record number 0");
-        if (hasPrev) {
-            const bool sameKey = std::memcmp(key, prevKey.data(), L) == 0;
-            if (sameKey && (def.unique || prevRec == recno)) continue;
-        }
+        // (a repeated entry needs the same record number: a build from a table has
+        // one entry a record, so the keys are compared only for a unique tag or then)
+        if (hasPrev && (def.unique || prevRec == recno) && std::memcmp(key, prevKey.data(), L) == 0) continue;
         std::memcpy(prevKey.data(), key, L);
         prevRec = recno;
         hasPrev = true;

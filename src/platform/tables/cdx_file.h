@@ -163,7 +163,6 @@ struct CdxSortScratch {
         uint32_t idx;  // the key's place in the list
     };
     std::vector<Ent, CdxUnsetAlloc<Ent>> ents, other;
-    std::vector<char, CdxUnsetAlloc<char>> keys;
 };
 
 // Keys gathered for a bulk build from a table of any size, in bounded memory: up to
@@ -390,6 +389,8 @@ public:
     // Sorts a key list in place by key bytes, then record number (the order of a
     // tag's entries), in place.
     static void sortKeyList(CdxKeyList& keys, CdxSortScratch* scratch = nullptr);
+    // The order of a list's keys (key bytes, then record number), the list left as it is.
+    static const CdxSortScratch::Ent* sortOrder(const CdxKeyList& keys, CdxSortScratch& scratch);
     // A tag's pages made from gathered keys apart from any file (several tags' at
     // once on several threads), then put into this file as buildTag would have
     // written them.

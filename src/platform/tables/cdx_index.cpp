@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <chrono>
 #include <condition_variable>
 
 namespace {
@@ -395,7 +396,7 @@ size_t CdxIndex::setBuildMemory(size_t bytes) { return g_buildMemory.exchange(by
 int CdxIndex::setBuildThreads(int threads) { return g_buildThreads.exchange(std::max(0, threads)); }
 
 void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,
-                         const CdxProgress& progress, uint32_t step) {
+                         const CdxProgress& progress, uint32_t step, const CdxTagStart& tagStart) {
     DbfExprSchema schema(table);
     struct Job {
         CdxTagDef def;
@@ -462,7 +463,7 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
         threads = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
         if (uint64_t(n) * std::max<size_t>(1, jobs.size()) < 400000) threads = 1;
     }
-    if (table.shared() || (progress && step) || n < 2) threads = 1;
+    if (table.shared() || n < 2) threads = 1;
     threads = int(std::min<uint32_t>(uint32_t(threads), std::max<uint32_t>(1, n)));
     // The keys of every tag gathered in one walk over the table, in bounded memory:
     // a tag's keys beyond its share are sorted in runs on a work file beside the
@@ -481,11 +482,17 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
     const uint32_t piece =
         threads == 1 ? std::max<uint32_t>(n, 1) : std::clamp<uint32_t>(n / uint32_t(threads * 8), 64, 16384);
     std::atomic<uint32_t> nextPiece{1};
+    std::atomic<uint32_t> recordsDone{0};
+    std::atomic<int> gatherersDone{0};
     std::atomic<bool> stop{false};
     std::mutex failMutex;
     std::exception_ptr failure;
     const size_t len = static_cast<size_t>(table.recordLength());
     auto gather = [&] {
+        struct Done {
+            std::atomic<int>& count;
+            ~Done() { ++count; }
+        } done{gatherersDone};
         try {
             std::vector<CompiledExpr> myKeys, myConds;
             for (const Job& j : jobs) myKeys.push_back(*j.key);
@@ -493,7 +500,8 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
             std::vector<CdxKeyList> lists;
             for (const Job& j : jobs) {
                 lists.emplace_back(j.def.keyLength);
-                lists.back().reserve(std::min<size_t>(j.keys->batchKeys(), j.parts.empty() ? n / threads : n / threads / 2));
+                // Room for all it may hold (taken as it is written to, never moved by growing).
+                lists.back().reserve(std::min<size_t>(j.keys->batchKeys(), size_t(n) / size_t(threads) + piece));
             }
             std::vector<signed char> verdict(myConds.size());
             CdxSortScratch scratch;
@@ -521,8 +529,9 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
                             if (list.size() >= j.keys->batchKeys()) j.keys->spill(list, &scratch);
                             encodeKeyInto(myKeys[t], j.def.keyType, rec, j.def.keyLength, list.add(r));
                         }
-                        if (step && progress && r % step == 0) progress(r, n);
+                        if (threads == 1 && step && progress && r % step == 0) progress(r, n);
                     }
+                    recordsDone.fetch_add(count, std::memory_order_relaxed);
                     return !stop.load(std::memory_order_relaxed);
                 });
             }
@@ -535,14 +544,38 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
         }
     };
     std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(gather);
-    gather();
+    if (threads > 1 && progress && step) {
+        // Every thread gathers; this one follows them for the progress, called
+        // for each `step` records done as on one thread.
+        for (int t = 0; t < threads; ++t) helpers.emplace_back(gather);
+        try {
+            uint32_t shown = 0;
+            for (;;) {
+                const bool finished = gatherersDone.load() == threads;
+                const uint32_t done = recordsDone.load();
+                while (uint64_t(shown) + step <= done) {
+                    shown += step;
+                    progress(shown, n);
+                }
+                if (finished) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        } catch (...) {
+            stop = true;
+            for (std::thread& h : helpers) h.join();
+            throw;
+        }
+    } else {
+        for (int t = 1; t < threads; ++t) helpers.emplace_back(gather);
+        gather();
+    }
     for (std::thread& h : helpers) h.join();
     if (failure) std::rethrow_exception(failure);
     if (threads == 1) {
-        for (Job& j : jobs) {
-            file.buildTag(j.def, *j.keys);
-            j.keys.reset();  // its memory back before the next tag is written
+        for (size_t t = 0; t < jobs.size(); ++t) {
+            if (tagStart) tagStart(t);
+            file.buildTag(jobs[t].def, *jobs[t].keys);
+            jobs[t].keys.reset();  // its memory back before the next tag is written
         }
         return;
     }
@@ -558,7 +591,7 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
                 const size_t t = nextTag.fetch_add(1);
                 if (t >= jobs.size() || stop.load()) break;
                 auto pages = CdxFile::makePages(jobs[t].def, *jobs[t].keys);
-                jobs[t].keys.reset();
+                            jobs[t].keys.reset();
                 std::lock_guard<std::mutex> lock(failMutex);
                 made[t] = std::move(pages);
                 madeOne.notify_all();
@@ -581,6 +614,7 @@ void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOr
                 if (!made[t]) break;
                 pages = std::move(made[t]);
             }
+            if (tagStart) tagStart(t);
             file.addPages(*pages);
         }
     } catch (...) {
@@ -610,7 +644,7 @@ bool CdxIndex::deleteTag(std::string_view name) {
 }
 
 void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& orderDefs,
-                          const CdxProgress& progress, uint32_t step) {
+                          const CdxProgress& progress, uint32_t step, const CdxTagStart& tagStart) {
     // A work file of its own beside the index (never a fixed name: two
     // builds at once, or a link planted under the name, cannot meet it),
     // renamed over the index only when complete.
@@ -619,7 +653,7 @@ void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::v
     if (hold < 0) throw CdxError("cannot create a work file for index " + path + ": " + std::strerror(errno));
     try {
         auto fresh = CdxFile::create(tmp, CdxFile::Mode::Exclusive, table.generation());
-        buildInto(*fresh, table, orderDefs, progress, step);
+        buildInto(*fresh, table, orderDefs, progress, step, tagStart);
         fresh->sync();
     } catch (...) {
         ::unlink(tmp.c_str());

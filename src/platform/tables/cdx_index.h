@@ -37,6 +37,9 @@ struct CdxOrderSpec {
 
 // Called every `step` records while keys are gathered: (records done, total).
 using CdxProgress = std::function<void(uint32_t done, uint32_t total)>;
+// Called on the caller's thread before each tag of a build is written (its place in
+// the definitions), after the keys of every tag have been gathered.
+using CdxTagStart = std::function<void(size_t tag)>;
 
 class CdxOrder;
 
@@ -65,7 +68,7 @@ public:
     // of that name is replaced only when the new one is complete). The table
     // must not have the file attached.
     static void createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& orderDefs,
-                           const CdxProgress& progress = {}, uint32_t step = 0);
+                           const CdxProgress& progress = {}, uint32_t step = 0, const CdxTagStart& tagStart = {});
     // The memory a build gives the keys of all its tags together (96 MiB unless
     // set); the keys beyond it are sorted in runs on a work file beside the index
     // and merged. Answers the previous setting.
@@ -146,7 +149,7 @@ private:
     static void purgeClosed();
     void compileAll();
     static void buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,
-                          const CdxProgress& progress, uint32_t step);
+                          const CdxProgress& progress, uint32_t step, const CdxTagStart& tagStart = {});
 
     DbfTable& table_;
     std::unique_ptr<CdxFile> file_;

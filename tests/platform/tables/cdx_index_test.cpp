@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/workarea.h"
@@ -857,4 +858,45 @@ TEST(CdxIndex, BuildOnSeveralThreadsGivesTheOneThreadFile) {
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 3u);  // the table and the two indexes: no work file left
+}
+
+// A build on several threads with a progress callback: the callback runs on the
+// caller's thread, once for each step of records in order up to the last whole step,
+// and each tag is announced on that thread in the definitions' order before it is
+// written; the file is the one-thread file.
+TEST(CdxIndex, BuildOnSeveralThreadsReportsProgressOnTheCallersThread) {
+    TempFolder dir;
+    const std::string table = dir.file("P.DBF");
+    DbfTable::create(table, kFields);
+    std::mt19937 rng(7);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "P", {OpenMode::Exclusive, false});
+    for (int i = 0; i < 9500; ++i) {
+        wa.append();
+        putRow(wa, randomRow(rng));
+    }
+    wa.flush();
+    const int before = CdxIndex::setBuildThreads(1);
+    CdxIndex::createFile(wa.table(), dir.file("ONE.CDX"), kSpecs);
+    CdxIndex::setBuildThreads(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<uint32_t> calls;
+    std::vector<size_t> tags;
+    bool elsewhere = false;
+    CdxIndex::createFile(
+        wa.table(), dir.file("FOUR.CDX"), kSpecs,
+        [&](uint32_t done, uint32_t total) {
+            EXPECT_EQ(total, 9500u);
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+            calls.push_back(done);
+        },
+        1000, [&](size_t tag) {
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+            tags.push_back(tag);
+        });
+    CdxIndex::setBuildThreads(before);
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(calls, (std::vector<uint32_t>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
+    EXPECT_EQ(tags, (std::vector<size_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(readBytes(dir.file("FOUR.CDX")), readBytes(dir.file("ONE.CDX")));
 }

@@ -3,9 +3,12 @@
 //
 //   ./bench/bench_trial_balance              (100,000 and 1,000,000 lines)
 //   KV_TB_SIZES=100000 ./bench/bench_trial_balance
+//   ./bench/bench_trial_balance --scan-time FOLDER [N]   (N trial balances of a kept data
+//   set timed in a process of their own; KV_TB_THREADS=n sets the scan's threads)
 // Also timed: the journal copy of a report run over a year of 400,000 lines (KV_TB_COPY=1
 // adds it when KV_TB_SIZES is given).
-//   KV_TB_DIR=/dev/shm/tb ./bench/bench_trial_balance   (the data sets kept in that folder)
+//   KV_TB_DIR=/dev/shm/tb ./bench/bench_trial_balance   (the data sets kept in that folder,
+//   and used again by the next run; KV_TB_DISK_DIR keeps the disk place's sets apart)
 //   KV_TB_PEERS=ledger (default ledger,hledger: hledger takes minutes at 1 M lines)
 //   KV_TB_PLACES=shm|disk|shm,disk (default both): the data on /dev/shm (tmpfs) and/or
 //   on a disk-backed folder (KV_TB_DISK, default /var/tmp). On the disk the trial
@@ -92,10 +95,19 @@ DataSet tbb_make(const std::string& place, long lines) {
     DataSet ds;
     ds.lines = lines;
     ds.place = place;
-    if (const char* keep = std::getenv("KV_TB_DIR")) {
-        // A folder of one's own that stays (for profiling the walk alone with --scan-only).
+    const char* keep = std::getenv("KV_TB_DIR");
+    if (place == "disk" && std::getenv("KV_TB_DISK_DIR")) keep = std::getenv("KV_TB_DISK_DIR");
+    if (keep) {
+        // A folder of one's own that stays (for profiling the walk alone with --scan-only,
+        // and for the next run, which finds the data set complete and uses it again).
         ds.folder = std::string(keep) + "/" + place + "-" + std::to_string(lines) + "/";
+        ds.ledgerFile = ds.folder + "books.journal";
         QDir().mkpath(QString::fromStdString(ds.folder));
+        std::ifstream done(ds.folder + "totals.txt");
+        std::string account;
+        int64_t amount = 0;
+        while (done >> account >> amount) ds.totals[account] = amount;
+        if (!ds.totals.empty()) return ds;
     } else {
         const bool shm = place == "shm" && QDir(QStringLiteral("/dev/shm")).exists();
         const std::string base = shm ? "/dev/shm" : tbb_disk();
@@ -155,6 +167,12 @@ DataSet tbb_make(const std::string& place, long lines) {
     }
     h->commit();
     l->commit();
+    if (keep) {
+        // Written last: a data set whose generation was stopped is made again.
+        out.close();
+        std::ofstream done(ds.folder + "totals.txt");
+        for (const auto& [a, v] : ds.totals) done << a << ' ' << v << '\n';
+    }
     return ds;
 }
 
@@ -164,7 +182,9 @@ std::unique_ptr<period::TrialBalance> tbb_ours(const std::string& folder) {
     auto l = DbfTable::open(folder + "G_JURNEX.DBF", {OpenMode::Shared, true});
     auto tb = std::make_unique<period::TrialBalance>(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 1, 1),
                                                      Date::fromYmd(2024, 12, 31), 2);
-    if (!period::scanJournals(*tb, *h, *l)) return nullptr;
+    // KV_TB_THREADS=n: the scan's threads (default: as the program chooses).
+    const char* threads = std::getenv("KV_TB_THREADS");
+    if (!period::scanJournals(*tb, *h, *l, {}, threads ? unsigned(std::atoi(threads)) : 0u)) return nullptr;
     return tb;
 }
 
@@ -345,6 +365,19 @@ void tbb_summary(const std::string& self) {
 
 int main(int argc, char** argv) {
     if (const int rc = kvbench::launchMain(argc, argv); rc >= 0) return rc;
+    if (argc >= 3 && std::strcmp(argv[1], "--scan-time") == 0) {
+        // The trial balance alone, timed in this fresh process: the seconds of each of
+        // N runs (default 5), the first after nothing else ran in the process.
+        const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+        bool ok = true;
+        for (int i = 0; i < runs; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            ok = tbb_ours(argv[2]) != nullptr && ok;
+            std::printf("%s%.3f", i ? " " : "", kvbench::secondsSince(t0));
+        }
+        std::printf(" s; peak %.1f MiB\n", double(kvbench::selfPeakKb()) / 1024.0);
+        return ok ? 0 : 1;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--scan-only") == 0) {
         // The trial balance alone; prints its own peak (KiB) for the summary.
         const bool ok = tbb_ours(argv[2]) != nullptr;

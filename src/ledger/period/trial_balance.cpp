@@ -1,5 +1,6 @@
 #include "ledger/period/trial_balance.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "db/access/dbcommon.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int64_t kN194Max = 999999999999999999LL;  // 99999999999999.9999
 constexpr int64_t kN194Min = -99999999999999999LL;  // -9999999999999.9999
+constexpr int64_t kWholeCap = 100000000000000LL;     // 10^14
 
 // Bytes of a field straight from a record image.
 struct RawField {
@@ -61,7 +63,9 @@ int64_t tb_signed(const uint8_t* p, int len) {
 }
 
 // An N field's decimal text in ten-thousandths: digits past the fourth decimal round
-// half away from zero. A field holds at most 19 places, so the count fits.
+// half away from zero. A whole part beyond the 14 places of an N 19.4 field (a file
+// written by hand) counts as 10^14, which no balance field holds: the sum it reaches
+// stops with the overflow message instead of wrapping.
 int64_t tb_units(const uint8_t* p, int len) {
     int i = 0;
     while (i < len && p[i] == ' ') ++i;
@@ -71,7 +75,7 @@ int64_t tb_units(const uint8_t* p, int len) {
         ++i;
     }
     int64_t whole = 0;
-    for (; i < len && p[i] >= '0' && p[i] <= '9'; ++i) whole = whole * 10 + int64_t(p[i] - '0');
+    for (; i < len && p[i] >= '0' && p[i] <= '9'; ++i) whole = std::min<int64_t>(whole * 10 + int64_t(p[i] - '0'), kWholeCap);
     int64_t frac = 0;
     int digits = 0;
     bool up = false;
@@ -270,87 +274,350 @@ void loadOpenings(TrialBalance& tb, DbfTable& openings) {
     });
 }
 
-bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const TbProgress& progress) {
-    // The headers of the period: journal ID -> date and division.
+long TrialBalance::lineRow(uint32_t account, int32_t division, uint32_t& subledger) const {
+    if (!this->account(account).subledgers) {
+        subledger = 0;
+        auto it = firstOfDiv_.find(key(account, division, 0));
+        return it == firstOfDiv_.end() ? -1 : long(it->second);
+    }
+    auto it = index_.find(key(account, division, subledger));
+    return it == index_.end() ? -1 : long(it->second);
+}
+
+namespace {
+
+struct TbHead {
+    int32_t date = 0;  // 0: no live journal of that ID in the range
+    int32_t division = 0;
+};
+
+// Journal ID -> date and division of the live headers in the range: a flat table when
+// the IDs are dense (as the books number them), hashed otherwise. The first header of
+// an ID in record order holds.
+class TbHeads {
+public:
+    void build(std::vector<std::vector<std::pair<uint64_t, TbHead>>>& parts) {
+        size_t count = 0;
+        uint64_t top = 0;
+        for (const auto& p : parts) {
+            count += p.size();
+            for (const auto& e : p) top = std::max(top, e.first);
+        }
+        flat_ = top <= uint64_t(count) * 4 + 65536;
+        if (flat_)
+            table_.assign(size_t(top) + 1, TbHead{});
+        else
+            map_.reserve(count);
+        for (auto& p : parts) {
+            for (const auto& [id, head] : p) {
+                if (!flat_)
+                    map_.emplace(id, head);
+                else if (table_[size_t(id)].date == 0)
+                    table_[size_t(id)] = head;
+            }
+            std::vector<std::pair<uint64_t, TbHead>>().swap(p);
+        }
+    }
+    const TbHead* find(uint64_t id) const {
+        if (flat_) return id < table_.size() && table_[size_t(id)].date != 0 ? &table_[size_t(id)] : nullptr;
+        auto it = map_.find(id);
+        return it == map_.end() ? nullptr : &it->second;
+    }
+
+private:
+    bool flat_ = true;
+    std::vector<TbHead> table_;
+    std::unordered_map<uint64_t, TbHead> map_;
+};
+
+// The fields of the line table a balance reads.
+struct TbLineFields {
+    RawField jur, acc, sl, deb, val, val3, del, vld;
+    explicit TbLineFields(const DbfTable& lines)
+        : jur(tb_raw_field(lines, "JURNAL_ID")), acc(tb_raw_field(lines, "PERKIR_ID")),
+          sl(tb_raw_field(lines, "SUBLED_ID")), deb(tb_raw_field(lines, "DEBET")), val(tb_raw_field(lines, "NILAI")),
+          val3(tb_raw_field(lines, "NILAI_3")), del(tb_raw_field(lines, "TGL_HAPUS", false)),
+          vld(tb_raw_field(lines, "DBF_VLD", false)) {}
+};
+
+// A run's sums of one row: index 0 credit, 1 debit. `abs` and `abs3` add the amounts
+// without their signs: no sum of the row can have strayed further from where it began.
+struct TbSums {
+    int64_t all[2] = {0, 0}, all3[2] = {0, 0}, per[2] = {0, 0}, per3[2] = {0, 0};
+    uint64_t abs[2] = {0, 0}, abs3[2] = {0, 0};
+};
+
+// What one run of lines adds to the balance, kept apart until the runs are added up.
+struct TbRun {
+    std::vector<TbSums> sums;  // the rows there were, then the rows this run would make
+    struct Made {
+        uint32_t account;
+        int32_t division;
+        uint32_t subledger;
+    };
+    std::vector<Made> made;                        // rows to make, in the order first met
+    std::unordered_map<uint64_t, uint32_t> madeAt;  // their keys -> slot in sums
+    std::vector<TbRefusal> refusals;
+    uint64_t posted = 0;
+    bool large = false;  // some sum may reach its field's limit: the lines are walked in one run
+    uint64_t lastId = 0;
+    const TbHead* last = nullptr;
+};
+
+// Unsigned amounts past this are left to the walk in one run: it stops at the line
+// where a sum leaves its field. (The field's smaller limit, the negative one.)
+constexpr uint64_t kTbSafe = uint64_t(-kN194Min);
+
+bool tb_debit(uint8_t d) { return d == 'T' || d == 't' || d == 'Y' || d == 'y'; }
+
+}  // namespace
+
+// Runs of lines summed apart and added up in record order.
+struct TbScan {
+    static uint64_t key(uint32_t account, int32_t division, uint32_t subledger) {
+        return TrialBalance::key(account, division, subledger);
+    }
+
+    // One block of records of a run.
+    static void walk(const TrialBalance& tb, const TbLineFields& f, const TbHeads& heads, size_t len, TbRun& run,
+                     const uint8_t* rec, uint32_t n) {
+        const size_t vldLen = std::strlen(DBF_VLD_MARK);
+        const size_t base = tb.rows_.size();
+        for (uint32_t k = 0; k < n; ++k, rec += len) {
+            if (rec[0] == '*') continue;
+            if (f.del.present() && !tb_blank(rec + f.del.offset, f.del.length)) continue;
+            if (f.vld.present() && std::memcmp(rec + f.vld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
+            const uint64_t id = tb_whole(rec + f.jur.offset, f.jur.length);
+            if (id == 0) continue;
+            if (id != run.lastId || !run.last) {
+                run.last = heads.find(id);
+                run.lastId = id;
+            }
+            if (!run.last) continue;
+            const int32_t date = run.last->date, division = run.last->division;
+            if (date < tb.start_ || date > tb.to_) continue;
+            const uint32_t account = uint32_t(tb_whole(rec + f.acc.offset, f.acc.length));
+            if (!tb.refused_.empty() && tb.refused_.count(account)) {
+                run.refusals.push_back({id, account});
+                continue;
+            }
+            uint32_t subledger = uint32_t(tb_whole(rec + f.sl.offset, f.sl.length));
+            const TbAccount& acc = tb.account(account);
+            size_t slot;
+            const long at = tb.lineRow(account, division, subledger);
+            if (at >= 0) {
+                slot = size_t(at);
+            } else {
+                const uint64_t k2 = key(account, division, subledger);
+                auto it = run.madeAt.find(k2);
+                if (it == run.madeAt.end()) {
+                    it = run.madeAt.emplace(k2, uint32_t(base + run.made.size())).first;
+                    run.made.push_back({account, division, subledger});
+                    run.sums.emplace_back();
+                }
+                slot = it->second;
+            }
+            const int64_t v = tb_round_units(tb_units(rec + f.val.offset, f.val.length), acc.decimals);
+            const int64_t v3 = tb_round_units(tb_units(rec + f.val3.offset, f.val3.length), tb.baseDecimals_);
+            const int side = tb_debit(rec[f.deb.offset]) ? 1 : 0;
+            TbSums& s = run.sums[slot];
+            s.all[side] += v;
+            s.all3[side] += v3;
+            if (date >= tb.from_) {
+                s.per[side] += v;
+                s.per3[side] += v3;
+            }
+            s.abs[side] += uint64_t(v < 0 ? -v : v);
+            s.abs3[side] += uint64_t(v3 < 0 ? -v3 : v3);
+            ++run.posted;
+            if (s.abs[side] > kTbSafe || s.abs3[side] > kTbSafe) {
+                run.large = true;  // the run is not used: stop before a sum could wrap
+                return;
+            }
+        }
+    }
+
+    // True when no sum of any row, added line by line in record order, could leave its
+    // field: then adding each run's sums gives what posting every line would.
+    static bool safe(const TrialBalance& tb, const std::vector<TbRun>& runs) {
+        auto within = [](int64_t begun, uint64_t abs) {
+            return abs <= kTbSafe && begun + int64_t(abs) <= kN194Max && begun - int64_t(abs) >= kN194Min;
+        };
+        const size_t base = tb.rows_.size();
+        std::vector<TbSums> total(base);
+        std::unordered_map<uint64_t, TbSums> made;
+        for (const TbRun& run : runs) {
+            if (run.large) return false;
+            for (size_t i = 0; i < run.sums.size(); ++i) {
+                TbSums* t;
+                if (i < base) {
+                    t = &total[i];
+                } else {
+                    const TbRun::Made& m = run.made[i - base];
+                    t = &made[key(m.account, m.division, m.subledger)];
+                }
+                for (int side = 0; side < 2; ++side) {
+                    t->abs[side] += run.sums[i].abs[side];
+                    t->abs3[side] += run.sums[i].abs3[side];
+                }
+            }
+        }
+        for (size_t i = 0; i < base; ++i) {
+            const TbRow& r = tb.rows_[i];
+            const TbSums& t = total[i];
+            if (!within(r.credit.units(), t.abs[0]) || !within(r.debit.units(), t.abs[1]) ||
+                !within(r.credit3.units(), t.abs3[0]) || !within(r.debit3.units(), t.abs3[1]) ||
+                !within(r.periodCredit.units(), t.abs[0]) || !within(r.periodDebit.units(), t.abs[1]) ||
+                !within(r.periodCredit3.units(), t.abs3[0]) || !within(r.periodDebit3.units(), t.abs3[1]))
+                return false;
+        }
+        for (const auto& [k, t] : made)
+            for (int side = 0; side < 2; ++side)
+                if (!within(0, t.abs[side]) || !within(0, t.abs3[side])) return false;
+        return true;
+    }
+
+    // The runs added to the balance in record order: rows made as the first line that
+    // needed each would have made it.
+    static void add(TrialBalance& tb, std::vector<TbRun>& runs) {
+        const size_t base = tb.rows_.size();
+        for (TbRun& run : runs) {
+            for (size_t i = 0; i < run.sums.size(); ++i) {
+                const TbSums& s = run.sums[i];
+                size_t at = i;
+                if (i >= base) {
+                    const TbRun::Made& m = run.made[i - base];
+                    at = tb.rowFor(m.account, m.division, m.subledger);
+                }
+                TbRow& r = tb.rows_[at];
+                auto plus = [](rt::Decimal& d, int64_t u) {
+                    if (u) d = rt::Decimal::from_units(d.units() + u);
+                };
+                plus(r.credit, s.all[0]);
+                plus(r.debit, s.all[1]);
+                plus(r.credit3, s.all3[0]);
+                plus(r.debit3, s.all3[1]);
+                plus(r.periodCredit, s.per[0]);
+                plus(r.periodDebit, s.per[1]);
+                plus(r.periodCredit3, s.per3[0]);
+                plus(r.periodDebit3, s.per3[1]);
+            }
+            tb.refusals_.insert(tb.refusals_.end(), run.refusals.begin(), run.refusals.end());
+            tb.posted_ += run.posted;
+        }
+    }
+
+    // Every line posted one by one in record order, stopping at an overflow.
+    static bool walkInOne(TrialBalance& tb, const TbLineFields& f, const TbHeads& heads, DbfTable& lines,
+                          const std::function<bool(uint64_t)>& poll) {
+        const size_t vldLen = std::strlen(DBF_VLD_MARK);
+        uint64_t lastId = 0, done = 0;
+        const TbHead* last = nullptr;
+        bool ok = true;
+        const bool go = lines.scanRecords(1, lines.recordCount(), [&](uint32_t, const uint8_t* rec, uint32_t n) {
+            const size_t len = size_t(lines.recordLength());
+            for (uint32_t k = 0; k < n; ++k, rec += len) {
+                if (rec[0] == '*') continue;
+                if (f.del.present() && !tb_blank(rec + f.del.offset, f.del.length)) continue;
+                if (f.vld.present() && std::memcmp(rec + f.vld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
+                const uint64_t id = tb_whole(rec + f.jur.offset, f.jur.length);
+                if (id == 0) continue;
+                if (id != lastId || !last) {
+                    last = heads.find(id);
+                    lastId = id;
+                }
+                if (!last) continue;
+                TbLine line;
+                line.account = uint32_t(tb_whole(rec + f.acc.offset, f.acc.length));
+                line.division = last->division;
+                line.subledger = uint32_t(tb_whole(rec + f.sl.offset, f.sl.length));
+                line.date = last->date;
+                line.debit = tb_debit(rec[f.deb.offset]);
+                line.units = tb_units(rec + f.val.offset, f.val.length);
+                line.units3 = tb_units(rec + f.val3.offset, f.val3.length);
+                tb.setJournal(id);
+                if (!tb.post(line) && tb.failed()) {
+                    ok = false;
+                    return false;
+                }
+            }
+            done += n;
+            return poll(done);
+        });
+        return ok && go;
+    }
+};
+
+bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const TbProgress& progress,
+                  unsigned threads) {
     const RawField hId = tb_raw_field(headers, "ID"), hDiv = tb_raw_field(headers, "DIVISI_ID");
     const RawField hDate = tb_raw_field(headers, "TANGGAL"), hDel = tb_raw_field(headers, "TGL_HAPUS", false);
     const RawField hVld = tb_raw_field(headers, "DBF_VLD", false);
-    struct Head {
-        int32_t date;
-        int32_t division;
-    };
+    const TbLineFields lf(lines);
     const uint32_t headCount = headers.recordCount();
     const uint32_t lineCount = lines.recordCount();
     const uint64_t total = uint64_t(headCount) + lineCount;
-    uint64_t done = 0;
+    // Threads pay off from some ten thousand lines on.
+    if (threads == 0) threads = lineCount < 16384 ? 1 : DbfTable::scanThreads();
     const uint64_t kPoll = 8192;
     uint64_t nextPoll = kPoll;
-    bool cancelled = false;
-    auto poll = [&](uint64_t d) {
-        if (!progress || d < nextPoll) return true;
-        nextPoll = d + kPoll;
-        if (!progress(d, total)) cancelled = true;
-        return !cancelled;
+    // On the calling thread only (the table engine calls it there).
+    auto poll = [&](uint64_t done) {
+        if (!progress || done < nextPoll) return true;
+        nextPoll = done + kPoll;
+        return progress(done, total);
     };
     const size_t vldLen = std::strlen(DBF_VLD_MARK);
-    std::unordered_map<uint64_t, Head> heads;
-    heads.reserve(size_t(headCount) + 1);
-    headers.scanRecords(1, headCount, [&](uint32_t, const uint8_t* rec, uint32_t n) {
-        const size_t len = size_t(headers.recordLength());
-        for (uint32_t k = 0; k < n; ++k, rec += len) {
-            if (rec[0] == '*') continue;
-            if (hDel.present() && !tb_blank(rec + hDel.offset, hDel.length)) continue;
-            if (hVld.present() && std::memcmp(rec + hVld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
-            const uint64_t id = tb_whole(rec + hId.offset, hId.length);
-            const int32_t date = tb_date(rec + hDate.offset);
-            if (id == 0 || date == 0 || date < tb.start() || date > tb.to()) continue;
-            heads.emplace(id, Head{date, int32_t(tb_signed(rec + hDiv.offset, hDiv.length))});
-        }
-        done += n;
-        return poll(done);
-    });
-    if (cancelled) return false;
 
-    const RawField lJur = tb_raw_field(lines, "JURNAL_ID"), lAcc = tb_raw_field(lines, "PERKIR_ID");
-    const RawField lSl = tb_raw_field(lines, "SUBLED_ID"), lDeb = tb_raw_field(lines, "DEBET");
-    const RawField lVal = tb_raw_field(lines, "NILAI"), lVal3 = tb_raw_field(lines, "NILAI_3");
-    const RawField lDel = tb_raw_field(lines, "TGL_HAPUS", false), lVld = tb_raw_field(lines, "DBF_VLD", false);
-    uint64_t lastId = 0;
-    const Head* last = nullptr;
-    bool ok = true;
-    lines.scanRecords(1, lineCount, [&](uint32_t, const uint8_t* rec, uint32_t n) {
-        const size_t len = size_t(lines.recordLength());
-        for (uint32_t k = 0; k < n; ++k, rec += len) {
-            if (rec[0] == '*') continue;
-            if (lDel.present() && !tb_blank(rec + lDel.offset, lDel.length)) continue;
-            if (lVld.present() && std::memcmp(rec + lVld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
-            const uint64_t id = tb_whole(rec + lJur.offset, lJur.length);
-            if (id == 0) continue;
-            if (id != lastId || !last) {
-                auto it = heads.find(id);
-                last = it == heads.end() ? nullptr : &it->second;
-                lastId = id;
-            }
-            if (!last) continue;
-            TbLine line;
-            line.account = uint32_t(tb_whole(rec + lAcc.offset, lAcc.length));
-            line.division = last->division;
-            line.subledger = uint32_t(tb_whole(rec + lSl.offset, lSl.length));
-            line.date = last->date;
-            const uint8_t d = rec[lDeb.offset];
-            line.debit = d == 'T' || d == 't' || d == 'Y' || d == 'y';
-            line.units = tb_units(rec + lVal.offset, lVal.length);
-            line.units3 = tb_units(rec + lVal3.offset, lVal3.length);
-            tb.setJournal(id);
-            if (!tb.post(line) && tb.failed()) {
-                ok = false;
-                return false;
-            }
-        }
-        done += n;
-        return poll(done);
-    });
-    return ok && !cancelled;
+    // The headers of the range: journal ID -> date and division.
+    const unsigned headParts = DbfTable::scanPartsFor(headCount, threads);
+    std::vector<std::vector<std::pair<uint64_t, TbHead>>> found(headParts);
+    const int32_t start = tb.start(), to = tb.to();
+    const size_t headLen = size_t(headers.recordLength());
+    if (!headers.scanRecordsInParts(
+            1, headCount, headParts,
+            [&](unsigned part, uint32_t, const uint8_t* rec, uint32_t n) {
+                auto& out = found[part];
+                for (uint32_t k = 0; k < n; ++k, rec += headLen) {
+                    if (rec[0] == '*') continue;
+                    if (hDel.present() && !tb_blank(rec + hDel.offset, hDel.length)) continue;
+                    if (hVld.present() && std::memcmp(rec + hVld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
+                    const uint64_t id = tb_whole(rec + hId.offset, hId.length);
+                    const int32_t date = tb_date(rec + hDate.offset);
+                    if (id == 0 || date == 0 || date < start || date > to) continue;
+                    out.emplace_back(id, TbHead{date, int32_t(tb_signed(rec + hDiv.offset, hDiv.length))});
+                }
+                return true;
+            },
+            poll))
+        return false;
+    TbHeads heads;
+    heads.build(found);
+
+    // The lines: each run summed apart, then added in record order.
+    const unsigned lineParts = DbfTable::scanPartsFor(lineCount, threads);
+    std::vector<TbRun> runs(lineParts);
+    for (TbRun& run : runs) run.sums.resize(tb.rows().size());
+    const size_t lineLen = size_t(lines.recordLength());
+    const bool whole = lines.scanRecordsInParts(
+        1, lineCount, lineParts,
+        [&](unsigned part, uint32_t, const uint8_t* rec, uint32_t n) {
+            TbRun& run = runs[part];
+            TbScan::walk(tb, lf, heads, lineLen, run, rec, n);
+            return !run.large;
+        },
+        [&](uint64_t done) { return poll(headCount + done); });
+    bool large = false;
+    for (const TbRun& run : runs) large = large || run.large;
+    if (!whole && !large) return false;  // cancelled
+    if (!large && TbScan::safe(tb, runs)) {
+        TbScan::add(tb, runs);
+        return true;
+    }
+    // Some sum may pass its field's limit: post line by line, which stops at the line.
+    runs.clear();
+    nextPoll = headCount + kPoll;
+    return TbScan::walkInOne(tb, lf, heads, lines, [&](uint64_t done) { return poll(headCount + done); });
 }
 
 }  // namespace period

@@ -133,7 +133,11 @@ public:
     void setJournal(uint64_t id) { journal_ = id; }
 
 private:
+    friend struct TbScan;
     static uint64_t key(uint32_t account, int32_t division, uint32_t subledger);
+    // The row rowFor() would give a line, without making one: -1 when it would make
+    // one; `subledger` becomes the sub ledger rowFor() would give the new row.
+    long lineRow(uint32_t account, int32_t division, uint32_t& subledger) const;
 public:
     // Records the overflow message for an account; false.
     bool overflow(uint32_t account);
@@ -163,12 +167,20 @@ using TbProgress = std::function<bool(uint64_t done, uint64_t total)>;
 void loadAccounts(TrialBalance& tb, DbfTable& chart, const std::function<int(uint16_t)>& decimalsOf);
 // The opening rows of the books (G_PERSAL: live rows in record order).
 void loadOpenings(TrialBalance& tb, DbfTable& openings);
-// One sequential pass over the journal headers (G_JURNAL) and one over the lines
-// (G_JURNEX), reading only the fields the balance needs (IDs, side, amounts, the
-// marks; the headers' date and division) straight from the files, never a whole
-// record into a buffer and never a seek per journal. Live journals and lines only:
-// no delete flag, no deletion date, the row validity mark, an ID (and a date).
+// One pass over the journal headers (G_JURNAL) and one over the lines (G_JURNEX),
+// reading only the fields the balance needs (IDs, side, amounts, the marks; the
+// headers' date and division) from blocks of records, never a seek per journal. Live
+// journals and lines only: no delete flag, no deletion date, the row validity mark,
+// an ID (and a date).
+//
+// Each pass is cut into up to `threads` runs of consecutive records read at once
+// (0: DbfTable::scanThreads(), one for small tables), each run summed on its own and
+// the runs added in record order, so the rows, their order, the sums, the rows made
+// and the refusals are the same whatever the number of threads. When a sum might come
+// near the limit of its field the lines are walked again in one run, which stops at
+// the very line that overflows. `progress` is called on the calling thread only.
 // False when cancelled or a sum overflowed (tb.failed()).
-bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const TbProgress& progress = {});
+bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const TbProgress& progress = {},
+                  unsigned threads = 0);
 
 }  // namespace period

@@ -7,8 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <cctype>
 #include <map>
@@ -852,6 +859,172 @@ bool DbfTable::scanRecords(uint32_t first, uint32_t last,
         if (from <= last && !fn(from, tail_.data() + size_t(from - tailFirst_) * len, last - from + 1)) return false;
     }
     return true;
+}
+
+namespace {
+// The block each part of a scan in parts reads at once: small enough that the block
+// stays in the processor's own cache between the read and the walk over it (measured
+// faster than 1 MiB blocks with four readers at once).
+constexpr size_t kPartReadBlock = size_t(256) << 10;
+// The window each part maps at once when the scan maps (KV_SCAN_ACCESS=mapped).
+constexpr size_t kPartMapWindow = size_t(16) << 20;
+#ifndef MADV_POPULATE_READ
+constexpr int kMadvPopulateRead = 22;
+#else
+constexpr int kMadvPopulateRead = MADV_POPULATE_READ;
+#endif
+}  // namespace
+
+unsigned DbfTable::scanPartsFor(uint64_t records, unsigned parts) {
+    if (parts == 0) parts = 1;
+    if (records < parts) parts = unsigned(std::max<uint64_t>(1, records));
+    return parts;
+}
+
+uint32_t DbfTable::scanPartFirst(uint32_t first, uint32_t last, unsigned parts, unsigned part) {
+    if (first == 0) first = 1;
+    if (last < first) return first;
+    const uint64_t n = uint64_t(last) - first + 1;
+    return first + uint32_t(n * part / scanPartsFor(n, parts));
+}
+
+unsigned DbfTable::scanThreads() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    unsigned n = 0;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) n = unsigned(CPU_COUNT(&set));
+    if (n == 0) n = std::thread::hardware_concurrency();
+    return std::clamp(n, 1u, 4u);
+}
+
+bool DbfTable::scanRecordsInParts(uint32_t first, uint32_t last, unsigned parts,
+                                  const std::function<bool(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn,
+                                  const std::function<bool(uint64_t)>& progress) {
+    if (fd_ < 0)
+        throw DbfError(path_, "The table is closed", "Tabel sudah ditutup");
+    if (first == 0) first = 1;
+    const uint32_t count = recordCount();
+    if (last > count) last = count;
+    if (first > last) return true;
+    parts = scanPartsFor(uint64_t(last) - first + 1, parts);
+    const size_t len = size_t(recordLength_);
+    // Records from tailFirst_ on are still in memory (exclusive appends not written).
+    const uint32_t onFile = tail_.empty() ? last : std::min(last, tailFirst_ - 1);
+    const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
+    const bool reads = dbf_scan_reads();
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> done{0};
+    std::vector<std::exception_ptr> errors(parts);
+
+    // One part: records a..b, in blocks; false when it or another part stopped.
+    auto runPart = [&](unsigned part, uint32_t a, uint32_t b, bool caller) {
+        try {
+            auto give = [&](uint32_t r, const uint8_t* image, uint32_t n) {
+                if (stop.load(std::memory_order_relaxed)) return false;
+                if (!fn(part, r, image, n)) {
+                    stop.store(true);
+                    return false;
+                }
+                const uint64_t d = done.fetch_add(n, std::memory_order_relaxed) + n;
+                if (caller && progress && !progress(d)) {
+                    stop.store(true);
+                    return false;
+                }
+                return true;
+            };
+            const uint32_t fileEnd = std::min(b, onFile);
+            if (reads) {
+                std::vector<uint8_t> buf;
+                const uint32_t perBlock = uint32_t(std::max<size_t>(1, kPartReadBlock / len));
+                for (uint32_t r = a; r <= fileEnd;) {
+                    const uint32_t n = std::min<uint32_t>(perBlock, fileEnd - r + 1);
+                    if (buf.size() < size_t(n) * len) buf.resize(size_t(perBlock) * len);
+                    if (!preadAll(fd_, buf.data(), size_t(n) * len, off_t(recordOffset(r))))
+                        throw DbfError(path_, "Cannot read record " + str(r) + ": " + sysText(),
+                                       "Tidak dapat membaca record " + str(r) + ": " + sysText());
+                    if (!give(r, buf.data(), n)) return;
+                    r += n;
+                }
+            } else {
+                const uint32_t perWindow = uint32_t(std::max<size_t>(1, kPartMapWindow / len));
+                for (uint32_t r = a; r <= fileEnd;) {
+                    const uint32_t n = std::min<uint32_t>(perWindow, fileEnd - r + 1);
+                    const uint64_t off = recordOffset(r);
+                    const uint64_t start = off / page * page;
+                    const size_t mapLen = size_t(off - start + uint64_t(n) * len);
+                    void* m = ::mmap(nullptr, mapLen, PROT_READ, MAP_SHARED, fd_, off_t(start));
+                    if (m == MAP_FAILED)
+                        throw DbfError(path_, "Cannot read record " + str(r) + ": " + sysText(),
+                                       "Tidak dapat membaca record " + str(r) + ": " + sysText());
+                    struct Unmap {
+                        void* m;
+                        size_t len;
+                        ~Unmap() { ::munmap(m, len); }
+                    } unmap{m, mapLen};
+                    ::madvise(m, mapLen, kMadvPopulateRead);
+                    if (!give(r, static_cast<const uint8_t*>(m) + (off - start), n)) return;
+                    r += n;
+                }
+            }
+            if (!tail_.empty() && b >= tailFirst_) {
+                const uint32_t from = std::max(a, tailFirst_);
+                if (from <= b) give(from, tail_.data() + size_t(from - tailFirst_) * len, b - from + 1);
+            }
+        } catch (...) {
+            errors[part] = std::current_exception();
+            stop.store(true);
+        }
+    };
+
+    std::mutex m;
+    std::condition_variable finished;
+    unsigned running = parts - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(parts - 1);
+    for (unsigned p = 1; p < parts; ++p) {
+        const uint32_t a = scanPartFirst(first, last, parts, p);
+        const uint32_t b = p + 1 < parts ? scanPartFirst(first, last, parts, p + 1) - 1 : last;
+        try {
+            threads.emplace_back([&, p, a, b] {
+                runPart(p, a, b, false);
+                std::lock_guard<std::mutex> hold(m);
+                --running;
+                finished.notify_one();
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the calling thread reads this part as well.
+            {
+                std::lock_guard<std::mutex> hold(m);
+                --running;
+            }
+            runPart(p, a, b, true);
+        }
+    }
+    runPart(0, first, parts > 1 ? scanPartFirst(first, last, parts, 1) - 1 : last, true);
+    std::exception_ptr progressError;
+    {
+        std::unique_lock<std::mutex> hold(m);
+        while (running > 0) {
+            if (finished.wait_for(hold, std::chrono::milliseconds(5), [&] { return running == 0; })) break;
+            if (progress && !stop.load()) {
+                hold.unlock();
+                try {
+                    if (!progress(done.load(std::memory_order_relaxed))) stop.store(true);
+                } catch (...) {
+                    progressError = std::current_exception();
+                    stop.store(true);
+                }
+                hold.lock();
+            }
+        }
+    }
+    for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+    if (progressError) std::rethrow_exception(progressError);
+    // The last word: every record done (or a cancel at the very end).
+    if (!stop.load() && progress && !progress(done.load())) return false;
+    return !stop.load();
 }
 
 void DbfTable::writeRecord(uint32_t recno, const uint8_t* before, const uint8_t* after) {

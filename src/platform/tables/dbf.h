@@ -233,6 +233,29 @@ public:
     bool scanRecords(uint32_t first, uint32_t last,
                      const std::function<bool(uint32_t, const uint8_t*, uint32_t)>& fn,
                      size_t window = size_t(16) << 20);
+    // The records first..last (clipped to the table) read by up to `parts` threads at
+    // once: the range is cut into that many runs of consecutive records (fewer when
+    // the range holds fewer records), part 0 the first. fn(part, first record number
+    // of the block, its image, records in the block) is called on the part's own
+    // thread, for that part's blocks in record order; each thread reads blocks of
+    // records into a buffer of its own (the calling thread reads part 0). fn must not
+    // touch this table or anything another part's fn writes. progress(records done by
+    // every part), when given, is called on the calling thread only: after each block
+    // of part 0, every few milliseconds while the other parts finish, and once at the
+    // end with every record done. false from
+    // fn or from progress stops every part after the block in hand. A failed read, or
+    // what fn threw, is thrown on the calling thread once, after every part stopped
+    // (the earliest part's when several failed). Returns false when stopped.
+    bool scanRecordsInParts(uint32_t first, uint32_t last, unsigned parts,
+                            const std::function<bool(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn,
+                            const std::function<bool(uint64_t)>& progress = {});
+    // The parts scanRecordsInParts cuts `records` records into when asked for `parts`.
+    static unsigned scanPartsFor(uint64_t records, unsigned parts);
+    // The first record of part `part` of `parts` over first..last (scanPartsFor's count).
+    static uint32_t scanPartFirst(uint32_t first, uint32_t last, unsigned parts, unsigned part);
+    // Threads worth asking a scan in parts for: the processors this process may run
+    // on, at most four.
+    static unsigned scanThreads();
     // Writes a changed record back and tells the hooks (before = the image as
     // read, for the index layer; may be null when unknown).
     void writeRecord(uint32_t recno, const uint8_t* before, const uint8_t* after);

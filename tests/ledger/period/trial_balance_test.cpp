@@ -3,7 +3,9 @@
 // do not count, exact sums of a generated book and the overflow stop.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <thread>
 
 #include "books_fixture.h"
 
@@ -174,6 +176,223 @@ TEST_F(TrialBalanceTest, RefusedAccountsAreListedAndNotPosted) {
     ASSERT_EQ(tb.refusals().size(), 1u);
     EXPECT_EQ(tb.refusals()[0].journal, uint64_t(id));
     EXPECT_EQ(tb.refusals()[0].account, 99u);
+}
+
+// A book of many lines written straight into the tables, each line also posted one
+// by one into `reference` (in record order, as a single walk meets them), so that the
+// scan in runs can be held against it line for line.
+class TrialBalanceRunsTest : public TrialBalanceTest {
+protected:
+    struct Field {
+        int offset, length;
+    };
+    Field field(const DbfTable& t, const char* name) {
+        const DbfField& f = t.fields()[size_t(t.fieldIndex(name))];
+        return {f.offset, f.length};
+    }
+    static void put(std::vector<uint8_t>& rec, Field f, const std::string& text, bool right = true) {
+        const size_t n = std::min(text.size(), size_t(f.length));
+        std::memset(rec.data() + f.offset, ' ', size_t(f.length));
+        std::memcpy(rec.data() + f.offset + (right ? size_t(f.length) - n : 0), text.data(), n);
+    }
+
+    struct Line {
+        uint32_t account, subledger;
+        bool debit;
+        int64_t units, units3;
+        bool deleted = false;
+    };
+    // Appends a journal and its lines; `live` false writes a header deleted by date.
+    // Posts the lines that count into `reference`.
+    void write(uint64_t id, const Date& date, int32_t division, const std::vector<Line>& lines, bool live,
+               TrialBalance& reference) {
+        DbfTable& h = head->table();
+        DbfTable& l = line->table();
+        std::vector<uint8_t> rec = h.blankRecord();
+        put(rec, field(h, "ID"), std::to_string(id));
+        put(rec, field(h, "DIVISI_ID"), std::to_string(division));
+        put(rec, field(h, "TANGGAL"), date.dtos(), false);
+        put(rec, field(h, "CATATAN"), "Catatan " + std::to_string(id), false);
+        put(rec, field(h, "DBF_VLD"), DBF_VLD_MARK, false);
+        if (!live) put(rec, field(h, "TGL_HAPUS"), date.dtos(), false);
+        h.appendRecord(rec.data(), false);
+        for (const Line& x : lines) {
+            rec = l.blankRecord();
+            put(rec, field(l, "JURNAL_ID"), std::to_string(id));
+            put(rec, field(l, "PERKIR_ID"), std::to_string(x.account));
+            put(rec, field(l, "SUBLED_ID"), std::to_string(x.subledger));
+            put(rec, field(l, "MAUANG_ID"), "1");
+            rec[size_t(field(l, "DEBET").offset)] = x.debit ? 'T' : 'F';
+            put(rec, field(l, "NILAI"), Decimal::from_units(x.units).text(4));
+            put(rec, field(l, "NILAI_3"), Decimal::from_units(x.units3).text(4));
+            put(rec, field(l, "DBF_VLD"), DBF_VLD_MARK, false);
+            if (x.deleted) rec[0] = '*';
+            l.appendRecord(rec.data(), false);
+            if (!live || x.deleted) continue;
+            TbLine t;
+            t.account = x.account;
+            t.division = division;
+            t.subledger = x.subledger;
+            t.date = period::ymd(date);
+            t.debit = x.debit;
+            t.units = x.units;
+            t.units3 = x.units3;
+            reference.setJournal(id);
+            reference.post(t);
+        }
+    }
+
+    static void expectSame(const TrialBalance& got, const TrialBalance& want) {
+        ASSERT_EQ(got.rows().size(), want.rows().size());
+        for (size_t i = 0; i < want.rows().size(); ++i) {
+            const period::TbRow& a = got.rows()[i];
+            const period::TbRow& b = want.rows()[i];
+            SCOPED_TRACE("row " + std::to_string(i));
+            EXPECT_EQ(a.account, b.account);
+            EXPECT_EQ(a.division, b.division);
+            EXPECT_EQ(a.subledger, b.subledger);
+            EXPECT_EQ(a.added, b.added);
+            for (auto m : {&period::TbRow::opening, &period::TbRow::debit, &period::TbRow::credit,
+                           &period::TbRow::debit3, &period::TbRow::credit3, &period::TbRow::periodDebit,
+                           &period::TbRow::periodCredit, &period::TbRow::periodDebit3, &period::TbRow::periodCredit3})
+                EXPECT_EQ(a.*m, b.*m);
+        }
+        EXPECT_EQ(got.addedRows(), want.addedRows());
+        ASSERT_EQ(got.refusals().size(), want.refusals().size());
+        for (size_t i = 0; i < want.refusals().size(); ++i) {
+            EXPECT_EQ(got.refusals()[i].journal, want.refusals()[i].journal);
+            EXPECT_EQ(got.refusals()[i].account, want.refusals()[i].account);
+        }
+        EXPECT_EQ(got.linesPosted(), want.linesPosted());
+        EXPECT_EQ(got.failed(), want.failed());
+        EXPECT_EQ(got.errorEnglish(), want.errorEnglish());
+        EXPECT_EQ(got.errorIndonesian(), want.errorIndonesian());
+    }
+
+    // The chart the book uses: 1-30 plain accounts (1-10 in a currency of no decimals),
+    // 31-35 with sub ledgers, 36 refused.
+    static void chart(TrialBalance& tb) {
+        for (uint32_t a = 1; a <= 35; ++a) tb.setAccount(a, {a > 30, a <= 10 ? 0 : 2, "A" + std::to_string(a)});
+        tb.refuseAccount(36);
+    }
+};
+
+TEST_F(TrialBalanceRunsTest, AnyNumberOfThreadsGivesWhatPostingEveryLineInOrderGives) {
+    // Rows for the openings: accounts 1-24 in divisions 0 and 1, sub ledgers 1-3 of
+    // 31-35 in division 0. Lines also reach division 2, accounts 25-30 and sub ledgers
+    // 4-6: those rows are made by the scan, in the order their first line is met.
+    for (uint32_t a = 1; a <= 24; ++a)
+        for (int d = 0; d <= 1; ++d) opening(a, d, 0, "1.25", "1.25");
+    for (uint32_t a = 31; a <= 35; ++a)
+        for (uint32_t s = 1; s <= 3; ++s) opening(a, 0, s, "7", "7");
+    commitAll();
+    TrialBalance reference = march();
+    period::loadOpenings(reference, open->table());
+    chart(reference);
+    std::mt19937_64 rng(71);
+    for (uint64_t j = 1; j <= 2500; ++j) {
+        // Dates from December 2023 (before the books) to April 2024 (after the period).
+        const Date date = Date::fromYmd(2023, 12, 1) + int(rng() % 150);
+        std::vector<Line> ls;
+        const int n = 1 + int(rng() % 4);
+        for (int k = 0; k < n; ++k) {
+            Line x;
+            x.account = 1 + uint32_t(rng() % 36);
+            x.subledger = uint32_t(rng() % 7);
+            x.debit = rng() % 2;
+            x.units = int64_t(rng() % 2000000000) - 200000000;  // some negative, four decimals
+            x.units3 = int64_t(rng() % 3000000000);
+            x.deleted = rng() % 23 == 0;
+            ls.push_back(x);
+        }
+        write(j, date, int32_t(rng() % 3), ls, rng() % 31 != 0, reference);
+    }
+    ASSERT_FALSE(reference.addedRows().empty());
+    ASSERT_FALSE(reference.refusals().empty());
+    for (unsigned threads : {1u, 2u, 3u, 4u, 0u}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        TrialBalance tb = march();
+        chart(tb);
+        commitAll();
+        period::loadOpenings(tb, open->table());
+        ASSERT_TRUE(period::scanJournals(tb, head->table(), line->table(), {}, threads));
+        expectSame(tb, reference);
+    }
+}
+
+TEST_F(TrialBalanceRunsTest, SumsNearTheFieldLimitGiveTheSingleWalksOutcome) {
+    // Amounts in ten-thousandths: 9 * 10^17 is 90,000,000,000,000; a debit sum may reach
+    // 99,999,999,999,999.9999, a line's amount as low as -9,999,999,999,999.9999.
+    struct Case {
+        const char* what;
+        std::vector<int64_t> amounts;  // debits of account 5 at the end of the book
+        bool ok;
+    } cases[] = {
+        {"ups and downs that never leave the field", {900000000000000000, -90000000000000000, 90000000000000000}, true},
+        {"a sum past the field stops at that line", {900000000000000000, 90000000000000000, 90000000000000000}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        areas.closeAll();
+        SetUp();
+        opening(5, 0, 0, "0", "0");
+        commitAll();
+        TrialBalance reference = march();
+        chart(reference);
+        period::loadOpenings(reference, open->table());
+        uint64_t id = 0;
+        for (; id < 3000; ++id)
+            write(id + 1, Date::fromYmd(2024, 3, 10), 0, {{5, 0, id % 2 == 0, 12345, 12345}}, true, reference);
+        for (int64_t u : c.amounts) write(++id, Date::fromYmd(2024, 3, 20), 0, {{5, 0, true, u, 1}}, true, reference);
+        EXPECT_EQ(reference.failed(), !c.ok);
+        for (unsigned threads : {1u, 4u}) {
+            SCOPED_TRACE("threads " + std::to_string(threads));
+            TrialBalance tb = march();
+            chart(tb);
+            commitAll();
+            period::loadOpenings(tb, open->table());
+            EXPECT_EQ(period::scanJournals(tb, head->table(), line->table(), {}, threads), c.ok);
+            expectSame(tb, reference);
+        }
+    }
+}
+
+TEST_F(TrialBalanceRunsTest, ProgressComesOnTheCallingThreadAndCancelStops) {
+    opening(1, 0, 0, "0", "0");
+    commitAll();
+    TrialBalance unused = march();
+    for (uint64_t j = 1; j <= 4000; ++j)
+        write(j, Date::fromYmd(2024, 3, 1), 0, {{1, 0, true, 10000, 10000}, {1, 0, false, 10000, 10000}}, true,
+              unused);
+    commitAll();
+    const auto caller = std::this_thread::get_id();
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "to the end");
+        TrialBalance tb = march();
+        std::vector<uint64_t> seen;
+        bool elsewhere = false;
+        const bool done = period::scanJournals(
+            tb, head->table(), line->table(),
+            [&](uint64_t d, uint64_t total) {
+                elsewhere = elsewhere || std::this_thread::get_id() != caller;
+                EXPECT_EQ(total, 12000u);
+                seen.push_back(d);
+                return !cancel;
+            },
+            4);
+        EXPECT_EQ(done, !cancel);
+        EXPECT_FALSE(elsewhere);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_LE(seen.back(), 12000u);
+        if (cancel) {
+            EXPECT_EQ(seen.size(), 1u);
+            EXPECT_EQ(tb.linesPosted(), 0u);  // nothing of a cancelled walk is added
+        } else {
+            EXPECT_EQ(tb.linesPosted(), 8000u);
+            EXPECT_EQ(row(tb, 1, 0, 0).debit, Decimal(4000));
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+// Scans in parts: every record handed once, each part's blocks in record order on one
+// thread, progress on the calling thread only, and one error however many parts fail.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/tables/dbf_error.h"
+#include "tables_fixture.h"
+
+namespace {
+
+// A table of `n` records of 1,509 bytes, the record's number in field N.
+std::unique_ptr<DbfTable> numbered(const TempFolder& dir, uint32_t n, bool exclusive, uint32_t unwritten = 0) {
+    const std::string path = dir.file("NOMOR.DBF");
+    DbfTable::create(path, {{"N", 'N', 8, 0}, {"CATATAN", 'C', 1500, 0}});
+    auto t = DbfTable::open(path, {OpenMode::Exclusive, false});
+    std::vector<uint8_t> rec = t->blankRecord();
+    auto append = [&](uint32_t r) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%8u", r);
+        std::memcpy(rec.data() + 1, text, 8);
+        t->appendRecord(rec.data(), false);
+    };
+    for (uint32_t r = 1; r <= n - unwritten; ++r) append(r);
+    t->commit();
+    if (!exclusive) {
+        t.reset();
+        t = DbfTable::open(path, {OpenMode::Shared, true});
+    } else {
+        for (uint32_t r = n - unwritten + 1; r <= n; ++r) append(r);  // kept in memory until a commit
+    }
+    return t;
+}
+
+uint32_t numberOf(const uint8_t* rec) { return uint32_t(std::strtoul(std::string(reinterpret_cast<const char*>(rec) + 1, 8).c_str(), nullptr, 10)); }
+
+}  // namespace
+
+TEST(DbfTableParts, EveryRecordOnceEachPartInOrderOnOneThread) {
+    struct Case {
+        uint32_t records, first, last, unwritten;
+        unsigned parts;
+        bool exclusive;
+    } cases[] = {
+        {1000, 1, 1000, 0, 4, false},  // several blocks a part
+        {1000, 1, 1000, 0, 1, false},
+        {1000, 37, 901, 0, 3, false},  // a range inside the table
+        {3, 1, 3, 0, 4, false},        // fewer records than parts asked
+        {1000, 1, 5000, 0, 2, false},  // last beyond the table: clipped
+        {700, 1, 700, 250, 4, true},   // the last 250 still in memory (exclusive appends)
+        {10, 8, 5, 0, 4, false},       // empty range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.records) + " records " + std::to_string(c.first) + ".." + std::to_string(c.last) +
+                     " in " + std::to_string(c.parts));
+        TempFolder dir;
+        auto t = numbered(dir, c.records, c.exclusive, c.unwritten);
+        std::mutex m;
+        std::map<unsigned, std::vector<uint32_t>> seen;  // part -> record numbers as handed
+        std::map<unsigned, std::set<std::thread::id>> threads;
+        const bool whole = t->scanRecordsInParts(c.first, c.last, c.parts,
+                                                 [&](unsigned part, uint32_t first, const uint8_t* rec, uint32_t n) {
+                                                     std::lock_guard<std::mutex> hold(m);
+                                                     threads[part].insert(std::this_thread::get_id());
+                                                     for (uint32_t k = 0; k < n; ++k) {
+                                                         const uint32_t r = numberOf(rec + size_t(k) * t->recordLength());
+                                                         EXPECT_EQ(r, first + k);
+                                                         seen[part].push_back(r);
+                                                     }
+                                                     return true;
+                                                 });
+        EXPECT_TRUE(whole);
+        const uint32_t last = std::min(c.last, c.records);
+        if (c.first > last) {
+            EXPECT_TRUE(seen.empty());
+            continue;
+        }
+        const unsigned parts = DbfTable::scanPartsFor(last - c.first + 1, c.parts);
+        ASSERT_EQ(seen.size(), size_t(parts));
+        uint32_t next = c.first;
+        for (unsigned p = 0; p < parts; ++p) {
+            EXPECT_EQ(seen[p].front(), DbfTable::scanPartFirst(c.first, last, c.parts, p));
+            for (uint32_t r : seen[p]) EXPECT_EQ(r, next++);  // in order, no gap, no repeat
+            EXPECT_EQ(threads[p].size(), 1u);
+        }
+        EXPECT_EQ(next, last + 1);
+        if (parts > 1) EXPECT_EQ(threads[0].count(std::this_thread::get_id()), 1u);  // the caller reads part 0
+    }
+}
+
+TEST(DbfTableParts, ProgressOnTheCallingThreadAndAStopFromAnywhereEndsTheScan) {
+    TempFolder dir;
+    auto t = numbered(dir, 3000, false);
+    const auto caller = std::this_thread::get_id();
+    // progress to the end
+    std::vector<uint64_t> done;
+    bool elsewhere = false;
+    EXPECT_TRUE(t->scanRecordsInParts(
+        1, 3000, 4, [](unsigned, uint32_t, const uint8_t*, uint32_t) { return true; },
+        [&](uint64_t d) {
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+            done.push_back(d);
+            return true;
+        }));
+    EXPECT_FALSE(elsewhere);
+    ASSERT_FALSE(done.empty());
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(done.back(), 3000u);
+    // a stop by progress, and a stop by the last part's fn
+    for (bool byProgress : {true, false}) {
+        std::atomic<uint64_t> handed{0};
+        const bool whole = t->scanRecordsInParts(
+            1, 3000, 4,
+            [&](unsigned part, uint32_t, const uint8_t*, uint32_t n) {
+                handed += n;
+                return byProgress || part != 3;
+            },
+            [&](uint64_t) { return !byProgress; });
+        EXPECT_FALSE(whole);
+        EXPECT_LT(handed.load(), 3000u);
+    }
+}
+
+TEST(DbfTableParts, FailuresOfSeveralPartsAreThrownOnceTheEarliestPartsOnTheCaller) {
+    TempFolder dir;
+    auto t = numbered(dir, 3000, false);
+    try {
+        std::atomic<int> failing{0};
+        t->scanRecordsInParts(1, 3000, 4, [&](unsigned part, uint32_t, const uint8_t*, uint32_t) -> bool {
+            if (part == 1 || part == 3) {
+                // Both fail at their first block, whichever comes first.
+                ++failing;
+                for (int i = 0; i < 2000 && failing.load() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (part == 1) throw DbfError(t->path(), "part one failed", "bagian satu gagal");
+            if (part == 3) throw std::runtime_error("part three failed");
+            return true;
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const DbfError& e) {
+        EXPECT_NE(std::string(e.what()).find("part one failed"), std::string::npos);
+    }
+    // The table stays usable for the next scan.
+    uint64_t n = 0;
+    EXPECT_TRUE(t->scanRecords(1, 3000, [&](uint32_t, const uint8_t*, uint32_t k) {
+        n += k;
+        return true;
+    }));
+    EXPECT_EQ(n, 3000u);
+}

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -128,6 +129,7 @@ std::atomic<int> g_copyThreads{0};
 std::atomic<size_t> g_copyMemory{size_t(64) << 20};
 
 unsigned jc_threads() {
+    if (tableio::writeWatch.load()) return 1;  // writes watched: one order of them
     const int n = g_copyThreads.load();
     if (n > 0) return unsigned(n);
     return std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
@@ -390,6 +392,133 @@ private:
     size_t pending_ = SIZE_MAX;
 };
 
+// Appends the rows of a copy and their notes to its notes' file (when it has one) on
+// a thread of its own, a block of rows at a time, while the caller makes the next
+// rows; in the caller's thread while writes are being watched (their order then stays
+// one). The rows go in in the order given, whatever the thread.
+class JcAppender {
+public:
+    JcAppender(DbfTable& table, heldfield::Writer* notes)
+        : table_(table), notes_(notes), length_(size_t(table.recordLength())) {
+        threaded_ = !tableio::writeWatch.load();
+        for (Block& b : blocks_) free_.push_back(&b);
+        filling_ = take();
+        if (threaded_) thread_ = std::thread([this] { work(); });
+    }
+    ~JcAppender() { stop(); }
+
+    // A row (the table's record) and its note, dated.
+    void add(const uint8_t* rec, int32_t date, std::string_view note) {
+        Block& b = *filling_;
+        b.recs.insert(b.recs.end(), rec, rec + length_);
+        b.notes.append(note.data(), note.size());
+        b.rows.push_back({date, uint32_t(note.size())});
+        if (b.recs.size() >= kBlock) hand();
+    }
+    // Every row written; throws the writing's failure.
+    void finish() {
+        hand();
+        stop();
+        if (error_) std::rethrow_exception(error_);
+    }
+
+private:
+    struct Block {
+        std::vector<uint8_t> recs;
+        std::string notes;
+        struct Row {
+            int32_t date;
+            uint32_t noteLen;
+        };
+        std::vector<Row> rows;
+    };
+    static constexpr size_t kBlock = size_t(512) << 10;
+
+    void write(Block& b) {
+        const uint8_t* rec = b.recs.data();
+        const char* note = b.notes.data();
+        for (const Block::Row& r : b.rows) {
+            const uint32_t recno = table_.appendRecord(rec, false);
+            if (notes_) notes_->add(recno, r.date, note, r.noteLen);
+            rec += length_;
+            note += r.noteLen;
+        }
+        b.recs.clear();
+        b.notes.clear();
+        b.rows.clear();
+    }
+    Block* take() {
+        std::unique_lock<std::mutex> hold(mutex_);
+        changed_.wait(hold, [&] { return !free_.empty(); });
+        Block* b = free_.back();
+        free_.pop_back();
+        return b;
+    }
+    // The block being filled goes to be written; a failure of the writing so far is thrown.
+    void hand() {
+        if (filling_->rows.empty()) return;
+        if (!threaded_) {
+            write(*filling_);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            if (error_) std::rethrow_exception(error_);
+            full_.push_back(filling_);
+        }
+        changed_.notify_all();
+        filling_ = take();
+    }
+    void work() {
+        for (;;) {
+            Block* b;
+            {
+                std::unique_lock<std::mutex> hold(mutex_);
+                changed_.wait(hold, [&] { return !full_.empty() || done_; });
+                if (full_.empty()) return;
+                b = full_.front();
+                full_.erase(full_.begin());
+            }
+            try {
+                if (!error_) write(*b);
+            } catch (...) {
+                std::lock_guard<std::mutex> hold(mutex_);
+                error_ = std::current_exception();
+            }
+            b->recs.clear();
+            b->notes.clear();
+            b->rows.clear();
+            {
+                std::lock_guard<std::mutex> hold(mutex_);
+                free_.push_back(b);
+            }
+            changed_.notify_all();
+        }
+    }
+    void stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    DbfTable& table_;
+    heldfield::Writer* notes_;
+    size_t length_;
+    bool threaded_ = false;
+    Block blocks_[3];
+    Block* filling_ = nullptr;
+    std::vector<Block*> free_, full_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    std::exception_ptr error_;
+    std::thread thread_;
+};
+
 // Reads records 1..count of a table in `threads` pieces of consecutive records, each
 // by its own thread through blocks read into a buffer of its own (the records the
 // file does not hold yet, appended in this process, by the calling thread through the
@@ -551,6 +680,7 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
     journals.reserve(H.recordCount());
     places.reserve(H.recordCount());
     std::unique_ptr<heldfield::Writer> headNotes;
+    std::unique_ptr<JcAppender> headOut;  // the headers' rows still being written while the lines are read
     {
         JcRows heads(in.folder, sizeof(JcHeadFix) + headSlim.length, size_t(std::max(0, hNote.length)), threads, memory);
         const size_t len = size_t(H.recordLength());
@@ -579,7 +709,12 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
         const JcField gKontro = jc_field(gh, "KONTRO");
         std::vector<uint8_t> headRec = gh.blankRecord();
         JcRows::Row row;
+        // Whether the dates choose the rows a report needs (only while a journal's ID
+        // names one journal of the copy) is known once every ID is seen: the file's head
+        // takes it at finish.
+        if (headHeld && hNote.offset >= 0) headNotes = std::make_unique<heldfield::Writer>(headPath, *headHeld);
         gh.beginBatch();
+        headOut = std::make_unique<JcAppender>(gh, headNotes.get());
         while (heads.next(row)) {
             JcHeadFix f;
             std::memcpy(&f, row.fixed, sizeof f);
@@ -587,19 +722,8 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
             journals.push_back({f.id, int32_t(row.key), f.division});
             headSlim.record(row.fixed + sizeof f, row.note, headRec.data());
             headRec[size_t(gKontro.offset)] = '1';
-            const uint32_t recno = gh.appendRecord(headRec.data(), false);
-            if (headHeld && hNote.offset >= 0) {
-                if (!headNotes) {
-                    // The dates choose the rows a report needs only while a journal's ID
-                    // names one journal of the copy: known once every ID is seen, which is
-                    // when the file's head is written (finish).
-                    headNotes = std::make_unique<heldfield::Writer>(headPath, *headHeld);
-                }
-                headNotes->add(recno, int32_t(row.key), row.note.data(), row.note.size());
-            }
+            headOut->add(headRec.data(), int32_t(row.key), row.note);
         }
-        gh.endBatch(false);
-        gh.commit();
         res.journals = journals.size();
         // Each ID to its first place in date order (later journals of that ID get no lines).
         std::sort(places.begin(), places.end());
@@ -613,10 +737,6 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
         }
         places.resize(kept);
         if (!places.empty()) res.maxId = places.back().first;
-        if (headHeld && hNote.offset >= 0) {
-            if (!headNotes) headNotes = std::make_unique<heldfield::Writer>(headPath, *headHeld);
-            headNotes->setDatesChoose(res.uniqueIds);
-        }
     }
 
     // The place of a journal ID: straight from a table when the IDs lie close together,
@@ -671,6 +791,11 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
     places = {};
     direct = {};
     lines->finish();
+    headOut->finish();
+    headOut.reset();
+    gh.endBatch(false);
+    gh.commit();
+    if (headNotes) headNotes->setDatesChoose(res.uniqueIds);
 
     // The headers' indexes are built on a thread of their own while the lines are
     // written (another table), unless writes are being watched: their order then stays
@@ -724,6 +849,7 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
     JcRows::Row row;
     bool have = lines->next(row);
     gl.beginBatch();
+    JcAppender lineOut(gl, lineNotes.get());
     for (size_t j = 0; j < journals.size() && ok; ++j) {
         const JcJournal& h = journals[j];
         if (progress && (j % 256 == 0) &&
@@ -836,14 +962,12 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
                 }
             }
         }
-        for (size_t r = 0; r < lineRows; ++r) {
-            const uint32_t recno = gl.appendRecord(lineRecs[r].data(), false);
-            if (lineNotes) lineNotes->add(recno, h.date, lineRowNotes[r].data(), lineRowNotes[r].size());
-        }
+        for (size_t r = 0; r < lineRows; ++r) lineOut.add(lineRecs[r].data(), h.date, lineRowNotes[r]);
         nextRecno += uint32_t(lineRows);
         res.lines += lineRows;
         if (cashJournal && in.cashFlow) in.cashFlow->addJournal(h.division, cashLines, h.id);
     }
+    lineOut.finish();
     gl.endBatch(false);
     gl.commit();
     lines.reset();  // its memory back before the indexes are built

@@ -70,7 +70,7 @@ protected:
 
 // The workstation that dies: opens the data set beside the other one and saves a
 // journal of four lines, killed at the k-th table or index write after the save's
-// commit point (k = 0: never).
+// commit point (k = 0: never), or after its start with KV_JOURNAL_CRASH_FROM=start.
 TEST_F(JournalCrashShared, ChildSavesAndDies) {
     const char* folder = childproc::role("KV_JOURNAL_CRASH_DATA");
     if (!folder) GTEST_SKIP() << "runs as the workstation that dies only";
@@ -78,11 +78,14 @@ TEST_F(JournalCrashShared, ChildSavesAndDies) {
     DIR_CURRENT_SET(data);
     open();
     const int k = std::atoi(std::getenv("KV_JOURNAL_CRASH_AT"));
+    const char* from = std::getenv("KV_JOURNAL_CRASH_FROM");
+    const JOURNALSAVESTEP armed =
+        from && std::string(from) == "start" ? JOURNALSAVESTEP::REDO_STARTED : JOURNALSAVESTEP::COMMITTED;
     BASJURNALRINCIAN b;
     fill(b, four());
     JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
-    saver.stepHook = [k](JOURNALSAVESTEP s) {
-        if (s == JOURNALSAVESTEP::COMMITTED && k > 0) {
+    saver.stepHook = [k, armed](JOURNALSAVESTEP s) {
+        if (s == armed && k > 0) {
             g_countdown = k;
             tableio::writeWatch = &kill_at_countdown;
         }
@@ -135,6 +138,49 @@ TEST_F(JournalCrashShared, OtherWorkstationNeverSeesHalfAJournalAndGoesOnSaving)
     EXPECT_EQ(broken, 0);
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(whole, 14);
+}
+
+// The same with the kill at each table or index write from the start of the save: the
+// rows it appends before its commit point are not flushed and no tag holds them, so a
+// kill there leaves the journal out of sight and the next save removes its rows; a
+// kill after the commit point leaves it to be settled whole. The other workstation
+// never sees part of it, and every tag agrees with its table afterwards.
+TEST_F(JournalCrashShared, KilledAtEachWriteFromTheStartTheJournalIsWholeOrAbsent) {
+    open();
+    ASSERT_EQ(save(draft("BASE-1"), two(50)), JOURNALSAVERESULT::SAVED);
+    int absent = 0, whole = 0;
+    for (int k = 1; k <= 24; ++k) {
+        SCOPED_TRACE("killed at write " + std::to_string(k) + " from the start");
+        const std::string no = "ST-" + std::to_string(k);
+        const pid_t child = childproc::spawn("JournalCrashShared.ChildSavesAndDies",
+                                             {{"KV_JOURNAL_CRASH_DATA", data},
+                                              {"KV_JOURNAL_CRASH_AT", std::to_string(k)},
+                                              {"KV_JOURNAL_CRASH_FROM", "start"},
+                                              {"KV_JOURNAL_CRASH_NO", no}});
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const bool died = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (!died) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        }
+        EXPECT_GE(seen(no), 0) << "a half journal is in sight";
+        rec.boxes.clear();
+        ASSERT_EQ(save(draft("OS-" + std::to_string(k)), two(10 + k)), JOURNALSAVERESULT::SAVED)
+            << (rec.boxes.empty() ? std::string() : rec.boxes[0].text);
+        const int after = seen(no);
+        EXPECT_GE(after, 0);
+        absent += after == 0;
+        whole += after == 1;
+        EXPECT_EQ(strayLines(), 0);
+        EXPECT_EQ(marked(), 0);
+        for (const char* t : {"G_JURNAL", "G_JURNEX"}) {
+            WorkArea& a = *WorkAreas::global().find(t);
+            for (const auto& ix : CdxIndex::of(a.table())) EXPECT_NO_THROW(ix->file().check()) << t;
+        }
+    }
+    EXPECT_GT(absent, 0);  // killed before the commit point
+    EXPECT_GT(whole, 0);   // killed after it, or not killed
 }
 
 // When the index a killed save left half-written cannot be built again now, the other

@@ -1,6 +1,7 @@
 #include "ledger/period/trial_balance.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "db/access/dbcommon.h"
@@ -274,16 +275,6 @@ void loadOpenings(TrialBalance& tb, DbfTable& openings) {
     });
 }
 
-long TrialBalance::lineRow(uint32_t account, int32_t division, uint32_t& subledger) const {
-    if (!this->account(account).subledgers) {
-        subledger = 0;
-        auto it = firstOfDiv_.find(key(account, division, 0));
-        return it == firstOfDiv_.end() ? -1 : long(it->second);
-    }
-    auto it = index_.find(key(account, division, subledger));
-    return it == index_.end() ? -1 : long(it->second);
-}
-
 namespace {
 
 struct TbHead {
@@ -364,6 +355,45 @@ struct TbRun {
     const TbHead* last = nullptr;
 };
 
+// What the runs look up per line, laid out flat for reading by several threads: the
+// row of a key (open addressing, the first row of a key holds, as in the balance's own
+// maps) and the sub-ledger flag and decimals of an account (a table by account ID when
+// the IDs are small, the balance's map otherwise).
+class TbRowIndex {
+public:
+    void add(uint64_t key, uint32_t row) {
+        size_t i = slot(key);
+        while (rows_[i] != kNone) {
+            if (keys_[i] == key) return;
+            i = (i + 1) & mask_;
+        }
+        keys_[i] = key;
+        rows_[i] = row;
+    }
+    void reserve(size_t n) {
+        size_t cap = 16;
+        while (cap < n * 2) cap *= 2;
+        keys_.assign(cap, 0);
+        rows_.assign(cap, kNone);
+        mask_ = cap - 1;
+        shift_ = 64 - std::countr_zero(cap);
+    }
+    long find(uint64_t key) const {
+        for (size_t i = slot(key);; i = (i + 1) & mask_) {
+            if (rows_[i] == kNone) return -1;
+            if (keys_[i] == key) return long(rows_[i]);
+        }
+    }
+
+private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+    size_t slot(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+    std::vector<uint64_t> keys_;
+    std::vector<uint32_t> rows_;
+    size_t mask_ = 0;
+    int shift_ = 60;
+};
+
 // Unsigned amounts past this are left to the walk in one run: it stops at the line
 // where a sum leaves its field. (The field's smaller limit, the negative one.)
 constexpr uint64_t kTbSafe = uint64_t(-kN194Min);
@@ -378,9 +408,47 @@ struct TbScan {
         return TrialBalance::key(account, division, subledger);
     }
 
+    // The rows and the chart as the runs read them (see TbRowIndex).
+    struct Lookup {
+        TbRowIndex exact, firstOfDiv;
+        std::vector<int8_t> decimals;  // by account ID, -1 for an account the chart lacks
+        std::vector<uint8_t> subledgers;
+        bool flatChart = false;
+        struct Facts {
+            bool subledgers;
+            int decimals;
+        };
+        Facts facts(const TrialBalance& tb, uint32_t account) const {
+            if (!flatChart || account >= decimals.size() || decimals[account] < 0) {
+                const TbAccount& a = tb.account(account);  // the chart's default when it lacks the account
+                return {a.subledgers, a.decimals};
+            }
+            return {subledgers[account] != 0, decimals[account]};
+        }
+    };
+    static void prepare(const TrialBalance& tb, Lookup& l) {
+        l.exact.reserve(tb.rows_.size());
+        l.firstOfDiv.reserve(tb.rows_.size());
+        for (size_t i = 0; i < tb.rows_.size(); ++i) {
+            const TbRow& r = tb.rows_[i];
+            l.exact.add(key(r.account, r.division, r.subledger), uint32_t(i));
+            l.firstOfDiv.add(key(r.account, r.division, 0), uint32_t(i));
+        }
+        uint32_t top = 0;
+        for (const auto& [id, a] : tb.accounts_) top = std::max(top, id);
+        l.flatChart = top < (1u << 22);
+        if (!l.flatChart) return;
+        l.decimals.assign(size_t(top) + 1, -1);
+        l.subledgers.assign(size_t(top) + 1, 0);
+        for (const auto& [id, a] : tb.accounts_) {
+            l.decimals[id] = int8_t(std::clamp(a.decimals, -1, 100));
+            l.subledgers[id] = a.subledgers;
+        }
+    }
+
     // One block of records of a run.
-    static void walk(const TrialBalance& tb, const TbLineFields& f, const TbHeads& heads, size_t len, TbRun& run,
-                     const uint8_t* rec, uint32_t n) {
+    static void walk(const TrialBalance& tb, const Lookup& look, const TbLineFields& f, const TbHeads& heads,
+                     size_t len, TbRun& run, const uint8_t* rec, uint32_t n) {
         const size_t vldLen = std::strlen(DBF_VLD_MARK);
         const size_t base = tb.rows_.size();
         for (uint32_t k = 0; k < n; ++k, rec += len) {
@@ -402,9 +470,15 @@ struct TbScan {
                 continue;
             }
             uint32_t subledger = uint32_t(tb_whole(rec + f.sl.offset, f.sl.length));
-            const TbAccount& acc = tb.account(account);
+            const Lookup::Facts acc = look.facts(tb, account);
             size_t slot;
-            const long at = tb.lineRow(account, division, subledger);
+            long at;
+            if (!acc.subledgers) {
+                subledger = 0;
+                at = look.firstOfDiv.find(key(account, division, 0));
+            } else {
+                at = look.exact.find(key(account, division, subledger));
+            }
             if (at >= 0) {
                 slot = size_t(at);
             } else {
@@ -595,6 +669,8 @@ bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const Tb
     heads.build(found);
 
     // The lines: each run summed apart, then added in record order.
+    TbScan::Lookup look;
+    TbScan::prepare(tb, look);
     const unsigned lineParts = DbfTable::scanPartsFor(lineCount, threads);
     std::vector<TbRun> runs(lineParts);
     for (TbRun& run : runs) run.sums.resize(tb.rows().size());
@@ -603,7 +679,7 @@ bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const Tb
         1, lineCount, lineParts,
         [&](unsigned part, uint32_t, const uint8_t* rec, uint32_t n) {
             TbRun& run = runs[part];
-            TbScan::walk(tb, lf, heads, lineLen, run, rec, n);
+            TbScan::walk(tb, look, lf, heads, lineLen, run, rec, n);
             return !run.large;
         },
         [&](uint64_t done) { return poll(headCount + done); });

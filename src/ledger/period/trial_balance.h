@@ -135,9 +135,6 @@ public:
 private:
     friend struct TbScan;
     static uint64_t key(uint32_t account, int32_t division, uint32_t subledger);
-    // The row rowFor() would give a line, without making one: -1 when it would make
-    // one; `subledger` becomes the sub ledger rowFor() would give the new row.
-    long lineRow(uint32_t account, int32_t division, uint32_t& subledger) const;
 public:
     // Records the overflow message for an account; false.
     bool overflow(uint32_t account);

@@ -270,9 +270,9 @@ protected:
     }
 
     // The chart the book uses: 1-30 plain accounts (1-10 in a currency of no decimals),
-    // 31-35 with sub ledgers, 36 refused.
+    // 31-33 with sub ledgers, 34-35 missing from it (taken as plain), 36 refused.
     static void chart(TrialBalance& tb) {
-        for (uint32_t a = 1; a <= 35; ++a) tb.setAccount(a, {a > 30, a <= 10 ? 0 : 2, "A" + std::to_string(a)});
+        for (uint32_t a = 1; a <= 33; ++a) tb.setAccount(a, {a > 30, a <= 10 ? 0 : 2, "A" + std::to_string(a)});
         tb.refuseAccount(36);
     }
 };

@@ -1550,8 +1550,8 @@ void CdxKeySorter::writeRun(CdxKeyList& keys, CdxSortScratch* scratch) {
         end_ += uint64_t(n) * entry;
         runs_.push_back({at, n});
     }
-    const size_t chunk = std::min<size_t>(n, 65536);
-    std::vector<char> out(chunk * entry);
+    const size_t chunk = std::min<size_t>(n, 16384);
+    std::vector<char, CdxUnsetAlloc<char>> out(chunk * entry);  // filled before it is written
     for (size_t i = 0; i < n;) {
         const size_t m = std::min(chunk, n - i);
         char* o = out.data();
@@ -1600,7 +1600,7 @@ CdxFile::Encoded CdxFile::encodeSorted(const CdxTagDef& def, CdxKeySorter& keys,
         const CdxKeyList* list = nullptr;
         // on the work file
         uint64_t next = 0, left = 0;  // file offset of the next unread entry, entries unread
-        std::vector<char> buf;
+        std::vector<char, CdxUnsetAlloc<char>> buf;  // read into before it is looked at
         size_t at = 0, have = 0;  // the current entry, entries in buf (or in the list)
     };
     std::vector<Run> runs(onFile + keys.kept_.size());

@@ -396,3 +396,42 @@ TEST_F(TrialBalanceRunsTest, ProgressComesOnTheCallingThreadAndCancelStops) {
 }
 
 }  // namespace
+
+namespace {
+
+// Amount fields edited by hand past what the field can hold (whole parts of more digits
+// than a sum may have) stop the scan naming the account, on every thread count, rather
+// than wrapping into some other number.
+TEST_F(TrialBalanceRunsTest, OverlongAmountTextStopsTheScanNamingTheAccount) {
+    for (const char* text : {"9999999999999999999", "-999999999999999999", "123456789012345.0000"}) {
+        SCOPED_TRACE(text);
+        areas.closeAll();
+        SetUp();
+        opening(7, 0, 0, "0", "0");
+        commitAll();
+        TrialBalance ignored = march();
+        chart(ignored);
+        for (uint64_t id = 1; id <= 40; ++id)
+            write(id, Date::fromYmd(2024, 3, 10), 0, {{7, 0, true, 10000, 10000}}, true, ignored);
+        DbfTable& l = line->table();
+        const uint32_t last = l.recordCount();
+        std::vector<uint8_t> before(size_t(l.recordLength())), after;
+        l.readRecord(last, before.data());
+        after = before;
+        put(after, field(l, "NILAI"), text);
+        l.writeRecord(last, before.data(), after.data());
+        for (unsigned threads : {1u, 4u}) {
+            SCOPED_TRACE("threads " + std::to_string(threads));
+            TrialBalance tb = march();
+            chart(tb);
+            commitAll();
+            period::loadOpenings(tb, open->table());
+            EXPECT_FALSE(period::scanJournals(tb, head->table(), line->table(), {}, threads));
+            EXPECT_TRUE(tb.failed());
+            EXPECT_NE(tb.errorEnglish().find("A7"), std::string::npos) << tb.errorEnglish();
+            EXPECT_NE(tb.errorIndonesian().find("A7"), std::string::npos) << tb.errorIndonesian();
+        }
+    }
+}
+
+}  // namespace

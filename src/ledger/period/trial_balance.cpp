@@ -329,6 +329,15 @@ struct TbLineFields {
           sl(tb_raw_field(lines, "SUBLED_ID")), deb(tb_raw_field(lines, "DEBET")), val(tb_raw_field(lines, "NILAI")),
           val3(tb_raw_field(lines, "NILAI_3")), del(tb_raw_field(lines, "TGL_HAPUS", false)),
           vld(tb_raw_field(lines, "DBF_VLD", false)) {}
+    // The journal ID of a line that counts; 0 for a line removed, deleted by date,
+    // never marked valid or of no journal.
+    uint64_t journalOf(const uint8_t* rec) const {
+        if (rec[0] == '*') return 0;
+        if (del.present() && !tb_blank(rec + del.offset, del.length)) return 0;
+        if (vld.present() && std::memcmp(rec + vld.offset, DBF_VLD_MARK, vldLen) != 0) return 0;
+        return tb_whole(rec + jur.offset, jur.length);
+    }
+    const size_t vldLen = std::strlen(DBF_VLD_MARK);
 };
 
 // A run's sums of one row: index 0 credit, 1 debit. `abs` and `abs3` add the amounts
@@ -449,13 +458,9 @@ struct TbScan {
     // One block of records of a run.
     static void walk(const TrialBalance& tb, const Lookup& look, const TbLineFields& f, const TbHeads& heads,
                      size_t len, TbRun& run, const uint8_t* rec, uint32_t n) {
-        const size_t vldLen = std::strlen(DBF_VLD_MARK);
         const size_t base = tb.rows_.size();
         for (uint32_t k = 0; k < n; ++k, rec += len) {
-            if (rec[0] == '*') continue;
-            if (f.del.present() && !tb_blank(rec + f.del.offset, f.del.length)) continue;
-            if (f.vld.present() && std::memcmp(rec + f.vld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
-            const uint64_t id = tb_whole(rec + f.jur.offset, f.jur.length);
+            const uint64_t id = f.journalOf(rec);
             if (id == 0) continue;
             if (id != run.lastId || !run.last) {
                 run.last = heads.find(id);
@@ -584,17 +589,13 @@ struct TbScan {
     // Every line posted one by one in record order, stopping at an overflow.
     static bool walkInOne(TrialBalance& tb, const TbLineFields& f, const TbHeads& heads, DbfTable& lines,
                           const std::function<bool(uint64_t)>& poll) {
-        const size_t vldLen = std::strlen(DBF_VLD_MARK);
         uint64_t lastId = 0, done = 0;
         const TbHead* last = nullptr;
         bool ok = true;
         const bool go = lines.scanRecords(1, lines.recordCount(), [&](uint32_t, const uint8_t* rec, uint32_t n) {
             const size_t len = size_t(lines.recordLength());
             for (uint32_t k = 0; k < n; ++k, rec += len) {
-                if (rec[0] == '*') continue;
-                if (f.del.present() && !tb_blank(rec + f.del.offset, f.del.length)) continue;
-                if (f.vld.present() && std::memcmp(rec + f.vld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
-                const uint64_t id = tb_whole(rec + f.jur.offset, f.jur.length);
+                const uint64_t id = f.journalOf(rec);
                 if (id == 0) continue;
                 if (id != lastId || !last) {
                     last = heads.find(id);

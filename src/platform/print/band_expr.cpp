@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/print/report_rows.h"
 #include "platform/print/tax_numbers.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/text_case.h"
@@ -10,18 +11,6 @@
 namespace print {
 
 namespace {
-
-std::string bx_rtrim(std::string_view s) {
-    size_t n = s.size();
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-    return std::string(s.substr(0, n));
-}
-
-std::string bx_trim(std::string_view s) {
-    size_t b = 0;
-    while (b < s.size() && s[b] == ' ') ++b;
-    return bx_rtrim(s.substr(b));
-}
 
 [[noreturn]] void bx_fail_at(std::string_view text, size_t pos, const std::string& en, const std::string& id) {
     const std::string p = std::to_string(pos + 1);
@@ -290,7 +279,7 @@ private:
                 pos_ = p;
                 fail("the group must be a name in quotes", "grup harus nama dalam tanda kutip");
             }
-            return rt::ascii_upper(bx_trim(a.literal.text));
+            return rt::ascii_upper(field_trim(a.literal.text));
         };
         if (word == "DATE") {
             if (args.size() != 3) { pos_ = p; fail("Date takes three numbers", "Date memerlukan tiga angka"); }
@@ -355,14 +344,14 @@ private:
         const size_t p = pos_;
         const size_t close = t_.find('}', pos_);
         if (close == std::string_view::npos) fail("'}' is missing", "'}' tidak ada");
-        const std::string inner = bx_trim(t_.substr(pos_ + 1, close - pos_ - 1));
+        const std::string inner = field_trim(t_.substr(pos_ + 1, close - pos_ - 1));
         pos_ = close + 1;
         BandExpr::Node n;
         n.pos = p;
         if (inner.empty()) { pos_ = p; fail("empty reference", "referensi kosong"); }
         if (inner[0] == '?' || inner[0] == '@') {
             n.op = inner[0] == '?' ? BandExpr::Op::Param : BandExpr::Op::Formula;
-            n.name = bx_trim(inner.substr(1));
+            n.name = field_trim(inner.substr(1));
             if (n.name.empty()) { pos_ = p; fail("reference without a name", "referensi tanpa nama"); }
             return add(std::move(n));
         }
@@ -371,8 +360,8 @@ private:
         if (dot == std::string::npos) {
             n.name = rt::ascii_upper(inner);
         } else {
-            n.table = rt::ascii_upper(bx_trim(inner.substr(0, dot)));
-            n.name = rt::ascii_upper(bx_trim(inner.substr(dot + 1)));
+            n.table = rt::ascii_upper(field_trim(inner.substr(0, dot)));
+            n.name = rt::ascii_upper(field_trim(inner.substr(dot + 1)));
             if (n.table.empty() || n.name.empty()) { pos_ = p; fail("reference without a name", "referensi tanpa nama"); }
         }
         return add(std::move(n));
@@ -386,7 +375,7 @@ private:
 bool BValue::blank() const {
     switch (type) {
     case Type::Empty: return true;
-    case Type::Text: return bx_trim(text).empty();
+    case Type::Text: return field_trim(text).empty();
     case Type::Number: return number.is_zero();
     case Type::Date: return date.empty();
     case Type::Logical: return !logical;
@@ -407,7 +396,7 @@ rt::Decimal BValue::as_number() const {
     case Type::Number: return number;
     case Type::Text: {
         try {
-            if (auto d = rt::Decimal::parse(bx_trim(text))) return *d;
+            if (auto d = rt::Decimal::parse(field_trim(text))) return *d;
         } catch (const std::exception&) {
         }
         return {};
@@ -443,7 +432,7 @@ int bx_compare(const BandExpr& e, size_t pos, const BValue& a, const BValue& b) 
     }
     switch (a.type) {
     case T::Text: {
-        const std::string x = bx_rtrim(a.text), y = bx_rtrim(b.text);
+        const std::string x = field_rtrim(a.text), y = field_rtrim(b.text);
         return x < y ? -1 : y < x ? 1 : 0;
     }
     case T::Number: return a.number < b.number ? -1 : b.number < a.number ? 1 : 0;
@@ -465,7 +454,7 @@ BValue BandExpr::eval_node(int index, const ExprEnv& env) const {
     const Node& n = nodes_[size_t(index)];
     auto arg = [&](size_t k) { return eval_node(n.args[k], env); };
     auto number_of = [&](const BValue& v) -> rt::Decimal {
-        if (v.type == T::Text && !bx_trim(v.text).empty())
+        if (v.type == T::Text && !field_trim(v.text).empty())
             bx_fail_eval(*this, n.pos, "a text where a number is wanted", "teks di tempat angka");
         if (v.type == T::Date) bx_fail_eval(*this, n.pos, "a date where a number is wanted", "tanggal di tempat angka");
         return v.as_number();
@@ -522,7 +511,7 @@ BValue BandExpr::eval_node(int index, const ExprEnv& env) const {
         case Fn::If: return arg(0).truth() ? arg(1) : arg(2);
         case Fn::Lang: return env.english ? arg(1) : arg(0);
         case Fn::Empty: return BValue::of_logical(arg(0).blank());
-        case Fn::Trim: return BValue::of_text(bx_trim(value_text(arg(0), env.english)));
+        case Fn::Trim: return BValue::of_text(field_trim(value_text(arg(0), env.english)));
         case Fn::Upper: return BValue::of_text(rt::upper(value_text(arg(0), env.english)));
         case Fn::Left:
         case Fn::Right: {
@@ -615,7 +604,7 @@ std::string long_date_text(const Date& d, bool english) {
 }
 
 std::string account_code_text(std::string_view code) {
-    const std::string c = bx_trim(code);
+    const std::string c = field_trim(code);
     // the chart's codes start with their group's digit; anything else (a caption in a
     // line of captions, a code with its point) is shown as it is
     if (c.size() < 2 || c.find('.') != std::string::npos || !std::isdigit(static_cast<unsigned char>(c[0]))) return c;
@@ -699,7 +688,7 @@ std::string amount_words(rt::Decimal v, bool english) {
 std::string value_text(const BValue& v, bool english) {
     switch (v.type) {
     case BValue::Type::Empty: return {};
-    case BValue::Type::Text: return bx_rtrim(v.text);
+    case BValue::Type::Text: return field_rtrim(v.text);
     case BValue::Type::Number: {
         std::string s = v.number.text(4);
         const size_t point = s.find('.');

@@ -22,6 +22,7 @@
 #include "platform/print/pdf_file.h"
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/date_text.h"
+#include "platform/tables/posix_io.h"
 
 namespace print {
 
@@ -103,17 +104,9 @@ public:
         } else {
             // Pages go to the file whole: this one lies there from start to end.
             onFile.resize(size_t(end - start));
-            size_t done = 0;
-            while (done < onFile.size()) {
-                const ssize_t n = ::pread(fd_, onFile.data() + done, onFile.size() - done, off_t(start + done));
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0)
-                    throw PrintError("A page of the preview could not be read back from its work file: " +
-                                         std::string(n < 0 ? std::strerror(errno) : "the file is short"),
-                                     "Halaman pratinjau tidak bisa dibaca kembali dari file kerjanya: " +
-                                         std::string(n < 0 ? std::strerror(errno) : "file terlalu pendek"));
-                done += size_t(n);
-            }
+            if (!tableio::preadAll(fd_, onFile.data(), onFile.size(), off_t(start)))
+                throw PrintError("A page of the preview could not be read back from its work file: " + tableio::sysText(),
+                                 "Halaman pratinjau tidak bisa dibaca kembali dari file kerjanya: " + tableio::sysText());
             at = onFile.data();
         }
         std::vector<PageItem> items(get<uint32_t>(at));
@@ -161,22 +154,12 @@ private:
                 if (fd_ >= 0) break;
             }
             if (fd_ < 0)
-                throw PrintError("The preview's pages could not be kept in a work file: " +
-                                     std::string(std::strerror(errno)),
-                                 "Halaman pratinjau tidak bisa disimpan di file kerja: " +
-                                     std::string(std::strerror(errno)));
+                throw PrintError("The preview's pages could not be kept in a work file: " + tableio::sysText(),
+                                 "Halaman pratinjau tidak bisa disimpan di file kerja: " + tableio::sysText());
         }
-        size_t done = 0;
-        while (done < buf_.size()) {
-            const ssize_t n = ::pwrite(fd_, buf_.data() + done, buf_.size() - done, off_t(fileBytes_ + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0)
-                throw PrintError("The preview's pages could not be written to their work file: " +
-                                     std::string(n < 0 ? std::strerror(errno) : "no room"),
-                                 "Halaman pratinjau tidak bisa ditulis ke file kerjanya: " +
-                                     std::string(n < 0 ? std::strerror(errno) : "tidak ada ruang"));
-            done += size_t(n);
-        }
+        if (!tableio::pwriteAll(fd_, buf_.data(), buf_.size(), off_t(fileBytes_)))
+            throw PrintError("The preview's pages could not be written to their work file: " + tableio::sysText(),
+                             "Halaman pratinjau tidak bisa ditulis ke file kerjanya: " + tableio::sysText());
         fileBytes_ += buf_.size();
         buf_.clear();
     }

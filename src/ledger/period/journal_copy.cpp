@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -519,52 +518,19 @@ private:
     std::thread thread_;
 };
 
-// Reads records 1..count of a table in `threads` pieces of consecutive records, each
-// by its own thread through blocks read into a buffer of its own (the records the
-// file does not hold yet, appended in this process, by the calling thread through the
-// table). fn(piece, first record number, records, count). The first failure of any
-// piece is thrown once all have stopped.
+// Reads records 1..count of a table in up to `threads` pieces of consecutive records,
+// each by its own thread (the table engine's scan in parts). fn(piece, first record
+// number, records, count). The first failure of any piece is thrown once all have
+// stopped.
 void jc_read(DbfTable& t, uint32_t count, unsigned threads,
              const std::function<void(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn) {
-    const size_t len = size_t(t.recordLength());
-    struct stat st {};
-    uint32_t onFile = 0;
-    if (::fstat(t.fd(), &st) == 0 && uint64_t(st.st_size) > uint64_t(t.headerLength()))
-        onFile = uint32_t(std::min<uint64_t>(count, (uint64_t(st.st_size) - uint64_t(t.headerLength())) / len));
     // A small table is read by one thread unless the number is set.
-    const uint32_t most = g_copyThreads.load() > 0 ? onFile : onFile / 1024;
+    const uint32_t most = g_copyThreads.load() > 0 ? count : count / 1024;
     threads = std::max(1u, std::min<unsigned>(threads, std::max<uint32_t>(1, most)));
-    std::vector<std::exception_ptr> errors(threads);
-    auto piece = [&](unsigned i) {
-        try {
-            const uint32_t first = uint32_t(uint64_t(onFile) * i / threads) + 1;
-            const uint32_t last = uint32_t(uint64_t(onFile) * (i + 1) / threads);
-            // Blocks small enough to stay in the processor's cache from the read to the walk.
-            const uint32_t per = uint32_t(std::max<size_t>(1, (size_t(256) << 10) / len));
-            std::vector<uint8_t> buf(size_t(std::min<uint32_t>(per, std::max<uint32_t>(1, last - first + 1))) * len);
-            for (uint32_t r = first; r <= last;) {
-                const uint32_t n = std::min<uint32_t>(per, last - r + 1);
-                if (!tableio::preadAll(t.fd(), buf.data(), size_t(n) * len, off_t(uint64_t(t.headerLength()) + uint64_t(r - 1) * len)))
-                    throw DbfError(t.path(), "Cannot read record " + std::to_string(r) + ": " + tableio::sysText(),
-                                   "Tidak dapat membaca record " + std::to_string(r) + ": " + tableio::sysText());
-                fn(i, r, buf.data(), n);
-                r += n;
-            }
-        } catch (...) {
-            errors[i] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(piece, i);
-    piece(0);
-    for (std::thread& h : helpers) h.join();
-    for (const std::exception_ptr& e : errors)
-        if (e) std::rethrow_exception(e);
-    if (onFile < count)
-        t.scanRecords(onFile + 1, count, [&](uint32_t first, const uint8_t* rec, uint32_t n) {
-            fn(threads - 1, first, rec, n);
-            return true;
-        });
+    t.scanRecordsInParts(1, count, threads, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
+        fn(piece, first, rec, n);
+        return true;
+    });
 }
 
 // A copied row as kept between reading the books and writing the copy: the copy's

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -394,7 +395,8 @@ JOURNALROWLOCKS* g_takenLocks = nullptr;
 
 // The row at `recno` made current and locked by this workstation (a few tries).
 bool stand_locked(WorkArea& a, uint32_t recno) {
-    if (recno == 0 || recno > a.lastRec()) return false;
+    // The count this table knows first: asking the file costs a system call a row.
+    if (recno == 0 || (recno > a.table().knownRecordCount() && recno > a.lastRec())) return false;
     a.goTo(recno);
     return JOURNALROWLOCKS::LOCK(a, recno, 20, 10, g_takenLocks);
 }
@@ -828,6 +830,29 @@ void finish_stopped_save(DbfTable& table) {
     }
 }
 
+// Appends a blank line row and stands on it, locked, as VOAPPEND does. While the
+// save's batch holds the lines' index the engine is asked directly: an append that
+// fails there lets the batch go and is tried again by VOAPPEND, so its retries and
+// messages never keep other workstations out of the index.
+bool append_line(const OBJECT* owner, WorkArea& l, std::optional<WorkArea::Batch>& batch) {
+    if (batch) {
+        try {
+            const uint32_t recno = l.append(false);
+            dbaccess::put_if(l, "IMP_OWNID", IMPOWNIDGET());
+            if (l.table().shared() && !l.fileLocked() && !l.recordLocked(recno))
+                for (int i = 0; i < 52; ++i)
+                    if (l.lockRecord(recno)) break;
+            return true;
+        } catch (const std::exception&) {
+        }
+        try {
+            batch.reset();
+        } catch (const std::exception&) {
+        }
+    }
+    return VOAPPEND(owner, false, true);
+}
+
 }  // namespace
 
 void JOURNALSAVEINSTALL() {
@@ -1032,49 +1057,72 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
     redo.delUser = USERACTIVEGET();
 
     lines.SUSPENDNOTIFICATION();
-    for (uint32_t r = 1; r <= lines.LASTREC(); ++r) {
-        const bool live = !grid::logic(lines.value_at(r, S::HAPUS)) && lines.num_at(r, S::PERKIR_ID) > rt::Decimal() &&
-                          lines.record_problem(r).empty();
-        const uint32_t stored = static_cast<uint32_t>(lines.num_at(r, S::RECORD).units() / rt::Decimal::kScale);
-        std::vector<RedoPut> puts;
-        if (live) {
-            const rt::Decimal debet = lines.num_at(r, S::DEBET), kredit = lines.num_at(r, S::KREDIT);
-            const rt::Decimal debet3 = lines.num_at(r, S::DEBET_3), kredit3 = lines.num_at(r, S::KREDIT_3);
-            const bool debit = debet > rt::Decimal() || (debet.is_zero() && kredit.is_zero() && debet3 > rt::Decimal());
-            puts = {put_n("PERKIR_ID", lines.num_at(r, S::PERKIR_ID)), put_n("SUBLED_ID", lines.num_at(r, S::SUBLED_ID)),
-                    put_n("PCOCTR_ID", lines.num_at(r, S::PCOCTR_ID)), put_n("MAUANG_ID", lines.num_at(r, S::MAUANG_ID)),
-                    put_l("DEBET", debit), put_n("NILAI", debit ? debet : kredit), put_n("NILAI_3", debit ? debet3 : kredit3),
-                    put_c("CATATAN", rt::rtrim(grid::str(lines.value_at(r, S::CATATAN)))), put_c("JURN_NO", no),
-                    put_d("JURN_TGL", date)};
+    // The new lines are appended in one batch of the lines table: its index is held
+    // once for all of them (the rows carry no mark, so no tag takes them) instead of
+    // being locked and read again around every append and every row write.
+    bool appended = true;
+    {
+        std::optional<WorkArea::Batch> batch;
+        try {
+            batch.emplace(*l);
+        } catch (const std::exception&) {
+            // Appended one by one: VOAPPEND reports what stops them.
         }
-        if (stored > 0) {
-            // Only a line of this journal is touched.
-            bool ours = false;
-            if (stored <= l->lastRec()) {
-                l->goTo(stored);
-                ours = l->getNumber(l->fieldPos("JURNAL_ID")) == savedId;
+        for (uint32_t r = 1; r <= lines.LASTREC(); ++r) {
+            const bool live = !grid::logic(lines.value_at(r, S::HAPUS)) &&
+                              lines.num_at(r, S::PERKIR_ID) > rt::Decimal() && lines.record_problem(r).empty();
+            const uint32_t stored = static_cast<uint32_t>(lines.num_at(r, S::RECORD).units() / rt::Decimal::kScale);
+            std::vector<RedoPut> puts;
+            if (live) {
+                const rt::Decimal debet = lines.num_at(r, S::DEBET), kredit = lines.num_at(r, S::KREDIT);
+                const rt::Decimal debet3 = lines.num_at(r, S::DEBET_3), kredit3 = lines.num_at(r, S::KREDIT_3);
+                const bool debit =
+                    debet > rt::Decimal() || (debet.is_zero() && kredit.is_zero() && debet3 > rt::Decimal());
+                puts = {put_n("PERKIR_ID", lines.num_at(r, S::PERKIR_ID)),
+                        put_n("SUBLED_ID", lines.num_at(r, S::SUBLED_ID)),
+                        put_n("PCOCTR_ID", lines.num_at(r, S::PCOCTR_ID)),
+                        put_n("MAUANG_ID", lines.num_at(r, S::MAUANG_ID)),
+                        put_l("DEBET", debit),
+                        put_n("NILAI", debit ? debet : kredit),
+                        put_n("NILAI_3", debit ? debet3 : kredit3),
+                        put_c("CATATAN", rt::rtrim(grid::str(lines.value_at(r, S::CATATAN)))), put_c("JURN_NO", no),
+                        put_d("JURN_TGL", date)};
             }
-            if (!ours) continue;
-            if (live)
-                redo.rewrite.push_back({stored, puts});
-            else
-                redo.remove.push_back(stored);
-        } else if (live) {
-            ALIASSELECT sel(linesAlias_);
-            if (!VOAPPEND(owner, false, true)) {
-                lines.RESETNOTIFICATION();
-                return fail("Jurnal tidak tersimpan !", "The journal was not saved !");
+            if (stored > 0) {
+                // Only a line of this journal is touched.
+                bool ours = false;
+                if (stored <= l->lastRec()) {
+                    l->goTo(stored);
+                    ours = l->getNumber(l->fieldPos("JURNAL_ID")) == savedId;
+                }
+                if (!ours) continue;
+                if (live)
+                    redo.rewrite.push_back({stored, puts});
+                else
+                    redo.remove.push_back(stored);
+            } else if (live) {
+                ALIASSELECT sel(linesAlias_);
+                if (!append_line(owner, *l, batch)) {
+                    appended = false;
+                    break;
+                }
+                VOFIELDPUT("DBF_VLD", std::string());
+                VOFIELDPUT("JURNAL_ID", savedId);
+                for (const RedoPut& p : puts) apply_put(*l, p);
+                redo.mark.push_back(l->recno());
+                l->flush();
+                redo.images.push_back({'L', l->recno(), std::string(reinterpret_cast<const char*>(l->record()),
+                                                                    static_cast<size_t>(l->table().recordLength()))});
             }
-            VOFIELDPUT("DBF_VLD", std::string());
-            VOFIELDPUT("JURNAL_ID", savedId);
-            for (const RedoPut& p : puts) apply_put(*l, p);
-            redo.mark.push_back(l->recno());
-            l->flush();
-            redo.images.push_back({'L', l->recno(), std::string(reinterpret_cast<const char*>(l->record()),
-                                                                static_cast<size_t>(l->table().recordLength()))});
+        }
+        try {
+            batch.reset();
+        } catch (const std::exception&) {
+            appended = false;
         }
     }
     lines.RESETNOTIFICATION();
+    if (!appended) return fail("Jurnal tidak tersimpan !", "The journal was not saved !");
     // Not flushed: the complete record carries these rows, and no tag holds them yet.
     if (!commit_durable(*l, false) || (draft.newData && !commit_durable(*h, false)))
         return fail("Baris jurnal tidak tersimpan (commit gagal) !", "The journal lines were not saved (commit failed) !");

@@ -1082,7 +1082,19 @@ void CdxFile::flush() {
         }
     }
     std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [off, raw] : writes) writeAt(off, raw.data(), raw.size());
+    // Pages that follow one another in the file go out in one write.
+    std::string run;
+    uint64_t runAt = 0;
+    for (auto& [off, raw] : writes) {
+        if (!run.empty() && off == runAt + run.size()) {
+            run += raw;
+            continue;
+        }
+        if (!run.empty()) writeAt(runAt, run.data(), run.size());
+        runAt = off;
+        run = std::move(raw);
+    }
+    if (!run.empty()) writeAt(runAt, run.data(), run.size());
     for (CdxTag* t : all) {
         if (t == dir_.get()) continue;
         if (!t->dirty_.empty() || t->headerDirty_) {

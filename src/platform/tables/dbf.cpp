@@ -1188,7 +1188,8 @@ void DbfTable::commit(bool durable) {
     if (!readOnly_) writeHeaderCount(false);
     for (IndexHooks* h : hooks_) h->flush(durable);
     if (durable && !readOnly_) {
-        if (::fsync(fd_) != 0)
+        // The records and the length of the file; its times need not reach the disk.
+        if (::fdatasync(fd_) != 0)
             throw DbfError(path_, "Cannot write the table to disk: " + sysText(),
                            "Tidak dapat menulis tabel ke disk: " + sysText());
         if (memo_) memo_->sync();

@@ -14,6 +14,7 @@
 #include "journal_fixture.h"
 #include "ledger/ledger/ledger_compute.h"
 #include "platform/tables/cdx_index.h"
+#include "platform/tables/posix_io.h"
 #include "util/globals.h"
 
 namespace {
@@ -358,6 +359,49 @@ TEST_F(JournalSaveTest, CorrectionRewritesDeletesAndAppendsLines) {
     // Nothing stays locked after the save.
     EXPECT_TRUE(WorkAreas::global().find("G_JURNEX")->lockList().empty());
     EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());
+}
+
+// The new lines go in while the lines' index is held once for all of them. An
+// append that fails there (a write refused once) lets the index go and is tried
+// again the usual way: the journal is stored whole, every tag agrees with the
+// tables, nothing stays held, and the next save goes through.
+TEST_F(JournalSaveTest, AnAppendThatFailsOnceAmongTheNewLinesIsTriedAgainAndTheJournalIsWhole) {
+    open();
+    static int countdown = 0;
+    struct Unwatch {
+        ~Unwatch() { tableio::writeWatch.store(nullptr); }
+    } unwatch;
+    // Writes after the header is prepared: the first line's append, its row, the
+    // second line's append, its row, the third line's append.
+    for (int failAt : {1, 3, 5}) {
+        SCOPED_TRACE("the write that fails: " + std::to_string(failAt));
+        const std::string no = "AF-" + std::to_string(failAt);
+        BASJURNALRINCIAN b;
+        fill(b, {{plain[0], 300, 0}, {plain[1], 0, 100}, {plain[2], 0, 200}});
+        JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+        saver.stepHook = [failAt](JOURNALSAVESTEP s) {
+            if (s != JOURNALSAVESTEP::HEADER_PREPARED) return;
+            countdown = failAt;
+            tableio::writeWatch.store([](const char*) {
+                if (countdown > 0 && --countdown == 0) throw std::runtime_error("the disk refused a write");
+            });
+        };
+        rec.boxes.clear();
+        ASSERT_EQ(saver.SAVE(nullptr, draft(no), b), JOURNALSAVERESULT::SAVED)
+            << (rec.boxes.empty() ? "" : rec.boxes[0].text);
+        tableio::writeWatch.store(nullptr);
+        EXPECT_EQ(countdown, 0);  // the refusal happened
+        const auto lines = JOURNALLIVELINES("G_JURNEX", saver.savedId);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[2].nilai3, rt::Decimal(200));
+        EXPECT_TRUE(invariants(saver.savedRecno).empty()) << invariants(saver.savedRecno)[0];
+        EXPECT_FALSE(JOURNALREDOPENDING(redoFile()));
+        EXPECT_EQ(tagFaults(), "");
+        EXPECT_EQ(unmarkedLines(), 0);
+        EXPECT_TRUE(WorkAreas::global().find("G_JURNEX")->lockList().empty());
+    }
+    ASSERT_EQ(save(draft("AF-NEXT"), two()), JOURNALSAVERESULT::SAVED);
+    EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", lastId).size(), 2u);
 }
 
 // A workstation that dies at each writing step of a save: after the next opening

@@ -9,6 +9,8 @@
 //   KV_RR_INDEX_MEMORY=MiB (the index build's key memory; default the program's)
 //   ./bench/bench_report_run --run-once DIR / --fill-notes DIR (one run, or the held
 //   notes of its journal copies filled in for every date, on a data set kept by KV_RR_KEEP)
+//   ./bench/bench_report_run --ledger-notes DIR (the notes filled as the general ledger
+//   asks for them); KV_RR_PERIOD=month runs December alone instead of the year to December
 //
 // A data set per size: the demo data set grown by 1,000 accounts (ten of them cash
 // accounts) with an opening row each, and N journal lines of 2024 (4 lines per
@@ -56,6 +58,7 @@
 #include "db/settings/period.h"
 #include "ledger/period/journal_copy.h"
 #include "ledger/period/report_run.h"
+#include "platform/print/report_held.h"
 #include "kv_test_paths.h"
 #include "platform/print/report_engine.h"
 #include "platform/runtime/runtime_settings.h"
@@ -324,9 +327,17 @@ double rrb_run_once(const std::string& dir) {
     if (const char* e = std::getenv("KV_RR_COPY_MEMORY")) period::setCopyMemory(size_t(std::atol(e)) << 20);
     QDir().mkpath(QString::fromStdString(dir + "/Rep_01"));
     period::ReportRun run(0, rrb_report(dir));
-    run.input.option = period::PeriodOption::ToMonth;
-    run.input.month2 = 12;
-    run.input.year2 = 2024;
+    // KV_RR_PERIOD=month: December alone (the copies still hold the year from January).
+    const char* periodChoice = std::getenv("KV_RR_PERIOD");
+    if (periodChoice && std::strcmp(periodChoice, "month") == 0) {
+        run.input.option = period::PeriodOption::OneMonth;
+        run.input.month1 = 12;
+        run.input.year1 = 2024;
+    } else {
+        run.input.option = period::PeriodOption::ToMonth;
+        run.input.month2 = 12;
+        run.input.year2 = 2024;
+    }
     run.fillSteps();
     std::string failure;
     run.showError = [&](const std::string& t) { failure = t; };
@@ -545,6 +556,26 @@ int main(int argc, char** argv) {
         heldfield::fill(rep + "GLJURNEX.DBF", heldfield::kAllFrom, heldfield::kAllTo);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("%.6f %ld\n", s, kvbench::selfPeakKb());
+        return 0;
+    }
+    // --ledger-notes DIR: the held notes of the last run's journal copies filled in as
+    // the general ledger ("01 LAPORAN BUKU BESAR.rpt") asks when it is chosen (seconds).
+    if (argc == 3 && std::strcmp(argv[1], "--ledger-notes") == 0) {
+        const std::string rep = std::string(argv[2]) + "/Rep_01";
+        const auto t0 = std::chrono::steady_clock::now();
+        try {
+            auto r = print::Report::open(KV_SOURCE_DIR "/resources/DU2Rep/01 LAPORAN BUKU BESAR.rpt");
+            print::ReportSource source;
+            source.def = r->definition();
+            source.folder = rep;
+            print::complete_held_fields(source);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "notes not filled: %s\n", e.what());
+            return 1;
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const auto info = heldfield::read(rep + "/GLJURNEX.DBF");
+        std::printf("%.6f %ld %d %d\n", s, kvbench::selfPeakKb(), info ? info->filledFrom : 0, info ? info->filledTo : 0);
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--build-indexes") == 0) {

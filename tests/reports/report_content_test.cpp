@@ -602,6 +602,19 @@ TEST_F(ReportContentTest, NotesHeldApartPrintAsCopiesWrittenWhole) {
         EXPECT_GT(filled, 0u);
     }
 
+    // The ledger keeps the period's lines or the rows without a journal (its openings):
+    // it prints as over the whole copies and fills no more than the period.
+    for (const char* file : {"01 LAPORAN BUKU BESAR.rpt", "01 LAPORAN SUB LEDGER (SUB CATATAN).rpt"}) {
+        SCOPED_TRACE(file);
+        expect_lines(file, lines(file, held), lines(file, whole));
+        for (const char* t : {"GLJURNAL", "GLJURNEX"}) {
+            const std::optional<heldfield::Info> info = heldfield::read(held + "/" + t + ".DBF");
+            ASSERT_TRUE(info) << t;
+            EXPECT_EQ(info->filledFrom, 20240301) << t;
+            EXPECT_EQ(info->filledTo, 20240331) << t;
+        }
+    }
+
     // Every ledger definition prints the same lines from both folders.
     const std::string dir = std::string(KV_SOURCE_DIR) + "/resources/DU2Rep";
     int compared = 0;

@@ -95,14 +95,17 @@ std::vector<FieldSpec> jc_structure(const DbfTable& source, const std::vector<co
 }
 
 // Takes the field out of the structure and answers how it is held apart (nullopt
-// when the structure has no such field).
-std::optional<heldfield::Layout> jc_hold(std::vector<FieldSpec>& structure, const char* name) {
+// when the structure has no such field). `key`: the journal's ID in the table, never
+// zero in a copied row (a header without an ID is not copied, and lines go only to
+// copied headers).
+std::optional<heldfield::Layout> jc_hold(std::vector<FieldSpec>& structure, const char* name, const char* key) {
     for (size_t k = 0; k < structure.size(); ++k) {
         if (structure[k].name != name) continue;
         heldfield::Layout l;
         l.field = structure[k];
         l.after = k == 0 ? std::string() : structure[k - 1].name;
         l.dateKey = "GLJURNAL.TANGGAL";
+        l.keyField = key;
         structure.erase(structure.begin() + long(k));
         return l;
     }
@@ -988,8 +991,8 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
         std::vector<FieldSpec> hs = jc_structure(H, headNames, {"KONTRO", 'N', 1, 0});
         std::vector<FieldSpec> ls = jc_structure(L, lineNames, {"PCOCTR_EX", 'L', 1, 0});
         if (in.holdNotes) {
-            headHeld = jc_hold(hs, "CATATAN");
-            lineHeld = jc_hold(ls, "CATATAN");
+            headHeld = jc_hold(hs, "CATATAN", "ID");
+            lineHeld = jc_hold(ls, "CATATAN", "JURNAL_ID");
         }
         DbfTable::create(headPath, hs);
         DbfTable::create(linePath, ls);

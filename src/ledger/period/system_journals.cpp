@@ -292,7 +292,7 @@ uint32_t CopyJournalTarget::header(uint64_t id, const SysHead& head) {
         if (!held) h_->fieldPut("CATATAN", FieldValue(head.note));
         h_->fieldPut("SISTEM", FieldValue(true));
         h_->flush();
-        if (held) heldfield::append(h_->table().path(), h_->recno(), ymd(head.date), head.note);
+        if (held) heldfield::append(h_->table().path(), h_->recno(), ymd(head.date), head.note, id != 0);
         return h_->recno();
     } catch (const std::exception& e) {
         if (run_.showError) run_.showError(e.what());
@@ -319,7 +319,7 @@ uint32_t CopyJournalTarget::line(uint64_t id, const SysHead& head, const SysLine
         if (l_->fieldPos("PCOCTR_EX") > 0) l_->putLogical(l_->fieldPos("PCOCTR_EX"), l.pcoctrEx);
         l_->flush();
         recno = l_->recno();
-        if (held) heldfield::append(l_->table().path(), recno, ymd(head.date), l.note);
+        if (held) heldfield::append(l_->table().path(), recno, ymd(head.date), l.note, id != 0);
     } catch (const std::exception& e) {
         if (run_.showError) run_.showError(e.what());
         run_.LCONTINUEPROCESS = false;

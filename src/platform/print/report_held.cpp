@@ -121,6 +121,105 @@ std::vector<std::string> top_level_conditions(const std::string& filter) {
     return out;
 }
 
+namespace {
+
+// Splits a filter at a top-level word ("and", "or"), quotes, braces and parentheses
+// respected; the parts as written.
+std::vector<std::string> rh_split(const std::string& filter, const char* word) {
+    std::vector<std::string> out;
+    const size_t n = std::char_traits<char>::length(word);
+    int depth = 0;
+    char quote = 0;
+    bool brace = false;
+    size_t start = 0;
+    for (size_t i = 0; i < filter.size(); ++i) {
+        const char c = filter[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (brace) {
+            if (c == '}') brace = false;
+            continue;
+        }
+        if (c == '\'' || c == '"') quote = c;
+        else if (c == '{') brace = true;
+        else if (c == '(') ++depth;
+        else if (c == ')') --depth;
+        else if (depth == 0 && rh_word_at(filter, i, word)) {
+            out.push_back(filter.substr(start, i - start));
+            start = i + n;
+            i += n - 1;
+        }
+    }
+    out.push_back(filter.substr(start));
+    return out;
+}
+
+// The text inside the parentheses that enclose all of it (blanks around them
+// dropped); the text itself when no pair does.
+std::string rh_unwrap(std::string s) {
+    for (;;) {
+        const size_t a = s.find_first_not_of(" \t\r\n");
+        const size_t b = s.find_last_not_of(" \t\r\n");
+        if (a == std::string::npos) return std::string();
+        s = s.substr(a, b - a + 1);
+        if (s.size() < 2 || s.front() != '(' || s.back() != ')') return s;
+        // The first parenthesis must close at the very end.
+        int depth = 0;
+        char quote = 0;
+        bool brace = false;
+        size_t close = std::string::npos;
+        for (size_t i = 0; i < s.size() && close == std::string::npos; ++i) {
+            const char c = s[i];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (brace) {
+                if (c == '}') brace = false;
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == '{') {
+                brace = true;
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')' && --depth == 0) {
+                close = i;
+            }
+        }
+        if (close != s.size() - 1) return s;
+        s = s.substr(1, s.size() - 2);
+    }
+}
+
+void rh_disjuncts(const std::string& filter, std::vector<std::vector<std::string>>& out) {
+    const std::vector<std::string> ors = rh_split(filter, "or");
+    if (ors.size() > 1) {
+        for (const std::string& d : ors) rh_disjuncts(rh_unwrap(d), out);
+        return;
+    }
+    std::vector<std::string> conds;
+    for (const std::string& c : rh_split(filter, "and")) {
+        const std::string inner = rh_unwrap(c);
+        // A group of conditions joined by "and" alone counts as its conditions.
+        if (inner.size() != c.size() && rh_split(inner, "or").size() == 1) {
+            std::vector<std::vector<std::string>> nested;
+            rh_disjuncts(inner, nested);
+            for (const std::string& n : nested.front()) conds.push_back(n);
+        } else {
+            conds.push_back(rh_squeeze(c));
+        }
+    }
+    out.push_back(std::move(conds));
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> filter_disjuncts(const std::string& filter) {
+    std::vector<std::vector<std::string>> out;
+    rh_disjuncts(rh_unwrap(filter), out);
+    return out;
+}
+
 void complete_held_fields(const ReportSource& source) {
     const TemplateDef& def = source.def;
     // The folders the report reads its tables from.
@@ -181,11 +280,32 @@ void complete_held_fields(const ReportSource& source) {
                 }
             }
             if (chosen && !info->layout.dateKey.empty()) {
+                // Every alternative of the filter keeps only rows of the period, or only
+                // rows whose key field is zero, which hold no value of the field.
                 const std::string key = "{" + rh_upper(info->layout.dateKey) + "}";
-                const std::vector<std::string> conds = top_level_conditions(def.report->filter);
-                const bool lower = std::find(conds.begin(), conds.end(), key + ">={GLKONTRO.UTK_TGL_1}") != conds.end();
-                const bool upper = std::find(conds.begin(), conds.end(), key + "<={GLKONTRO.UTK_TGL_2}") != conds.end();
-                if (lower && upper) {
+                // The conditions that leave no row with a value: the table's key field
+                // zero, or the source's field that finds the table's row by that key.
+                const std::string keyField = rh_upper(info->layout.keyField);
+                const std::string src = rh_upper(def.report->source);
+                std::vector<std::string> zero;
+                if (!keyField.empty()) {
+                    if (src == table) zero = {"{" + keyField + "}=0", "{" + table + "." + keyField + "}=0"};
+                    if (const TemplateTable* st = def.table(src))
+                        for (const TemplateJoin& j : st->joins)
+                            if (rh_upper(j.table) == table && rh_upper(j.key) == keyField &&
+                                j.field.find_first_of("+.") == std::string::npos) {
+                                zero.push_back("{" + rh_upper(j.field) + "}=0");
+                                zero.push_back("{" + src + "." + rh_upper(j.field) + "}=0");
+                            }
+                }
+                bool periodOnly = true;
+                for (const std::vector<std::string>& conds : filter_disjuncts(def.report->filter)) {
+                    auto has = [&](const std::string& c) { return std::find(conds.begin(), conds.end(), c) != conds.end(); };
+                    const bool period = has(key + ">={GLKONTRO.UTK_TGL_1}") && has(key + "<={GLKONTRO.UTK_TGL_2}");
+                    const bool noValues = std::any_of(zero.begin(), zero.end(), has);
+                    if (!period && !noValues) periodOnly = false;
+                }
+                if (periodOnly) {
                     const int32_t d1 = rh_head_date(folder, "UTK_TGL_1"), d2 = rh_head_date(folder, "UTK_TGL_2");
                     if (d1 > 0 && d2 > 0) {
                         from = d1;

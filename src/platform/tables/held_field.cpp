@@ -18,9 +18,12 @@ namespace heldfield {
 
 namespace {
 
-constexpr char kMagic[8] = {'K', 'V', 'H', 'E', 'L', 'D', '0', '1'};
+// The first form's head ends at kHeadSize1; the second adds the key field.
+constexpr char kMagic1[8] = {'K', 'V', 'H', 'E', 'L', 'D', '0', '1'};
+constexpr char kMagic[8] = {'K', 'V', 'H', 'E', 'L', 'D', '0', '2'};
 constexpr size_t kNameAt = 8, kTypeAt = 19, kLengthAt = 20, kDecimalsAt = 22, kAfterAt = 23, kKeyAt = 34,
-                 kFlagsAt = 66, kSlimAt = 70, kWholeAt = 74, kFromAt = 78, kToAt = 82, kHeadSize = 86;
+                 kFlagsAt = 66, kSlimAt = 70, kWholeAt = 74, kFromAt = 78, kToAt = 82, kHeadSize1 = 86,
+                 kKeyFieldAt = 86, kHeadSize = 97;
 
 void hf_put32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
@@ -56,13 +59,14 @@ std::vector<uint8_t> hf_head(const Layout& l) {
     hf_text(h.data() + kAfterAt, l.after, 11);
     hf_text(h.data() + kKeyAt, l.dateKey, 32);
     hf_put32(h.data() + kFlagsAt, l.datesChoose ? 1u : 0u);
+    hf_text(h.data() + kKeyFieldAt, l.keyField, 11);
     return h;
 }
 
 // The entries of a file, read in order through a buffer.
 class EntryReader {
 public:
-    EntryReader(int fd, uint64_t size) : fd_(fd), size_(size), at_(kHeadSize) {}
+    EntryReader(int fd, uint64_t size, uint64_t headSize) : fd_(fd), size_(size), at_(headSize) {}
     // False at the end (or at a torn last entry).
     bool next(uint32_t& recno, int32_t& date, std::string_view& value) {
         if (!ensure(10)) return false;
@@ -176,18 +180,23 @@ void Writer::add(uint32_t recno, int32_t date, const char* value, size_t length)
 
 void Writer::finish(uint32_t generation) {
     const uint32_t flags = layout_.datesChoose ? 1u : 0u;
+    uint8_t key[11];
+    hf_text(key, layout_.keyField, sizeof key);
     if (buffer_.size() >= kHeadSize && std::memcmp(buffer_.data(), kMagic, sizeof kMagic) == 0) {
         hf_put32(reinterpret_cast<uint8_t*>(buffer_.data()) + kSlimAt, generation);
         hf_put32(reinterpret_cast<uint8_t*>(buffer_.data()) + kFlagsAt, flags);
+        std::memcpy(buffer_.data() + kKeyFieldAt, key, sizeof key);
     } else {
-        // The head went out with the first block: its flags and generation are written in place.
+        // The head went out with the first block: its flags, key field and generation
+        // are written in place.
         flushBuffer();
         uint8_t g[4];
         hf_put32(g, generation);
         uint8_t f[4];
         hf_put32(f, flags);
         if (std::fseek(file_, long(kSlimAt), SEEK_SET) != 0 || std::fwrite(g, 1, 4, file_) != 4 ||
-            std::fseek(file_, long(kFlagsAt), SEEK_SET) != 0 || std::fwrite(f, 1, 4, file_) != 4)
+            std::fseek(file_, long(kFlagsAt), SEEK_SET) != 0 || std::fwrite(f, 1, 4, file_) != 4 ||
+            std::fseek(file_, long(kKeyFieldAt), SEEK_SET) != 0 || std::fwrite(key, 1, sizeof key, file_) != sizeof key)
             hf_fail(temp_, tableio::sysText());
         std::fseek(file_, 0, SEEK_END);
     }
@@ -209,10 +218,25 @@ void Writer::finish(uint32_t generation) {
     }
 }
 
-void append(const std::string& tablePath, uint32_t recno, int32_t date, std::string_view value) {
+void append(const std::string& tablePath, uint32_t recno, int32_t date, std::string_view value, bool keyNonzero) {
     const size_t length = std::min(trimmedLength(value.data(), value.size()), size_t(0xFFFF));
     if (length == 0) return;
     const std::string path = sidePath(tablePath);
+    if (!keyNonzero) {
+        // The key field no longer tells rows without a held value: it is named no more.
+        FileHandle k;
+        k.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (k.fd < 0) {
+            if (errno == ENOENT) return;
+            hf_fail(path, tableio::sysText());
+        }
+        uint8_t magic[sizeof kMagic];
+        if (tableio::preadAll(k.fd, magic, sizeof magic, 0) && std::memcmp(magic, kMagic, sizeof kMagic) == 0) {
+            uint8_t blank[11];
+            std::memset(blank, ' ', sizeof blank);
+            if (!tableio::pwriteAll(k.fd, blank, sizeof blank, off_t(kKeyFieldAt))) hf_fail(path, tableio::sysText());
+        }
+    }
     FileHandle f;
     f.fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (f.fd < 0) {
@@ -234,8 +258,17 @@ std::optional<Info> read(const std::string& tablePath) {
     f.fd = ::open(sidePath(tablePath).c_str(), O_RDONLY | O_CLOEXEC);
     if (f.fd < 0) return std::nullopt;
     uint8_t h[kHeadSize];
-    if (!tableio::preadAll(f.fd, h, sizeof h, 0) || std::memcmp(h, kMagic, sizeof kMagic) != 0) return std::nullopt;
+    if (!tableio::preadAll(f.fd, h, kHeadSize1, 0)) return std::nullopt;
     Info i;
+    if (std::memcmp(h, kMagic, sizeof kMagic) == 0) {
+        if (!tableio::preadAll(f.fd, h + kHeadSize1, kHeadSize - kHeadSize1, off_t(kHeadSize1))) return std::nullopt;
+        i.layout.keyField = hf_text(h + kKeyFieldAt, 11);
+        i.headSize = kHeadSize;
+    } else if (std::memcmp(h, kMagic1, sizeof kMagic1) == 0) {
+        i.headSize = kHeadSize1;
+    } else {
+        return std::nullopt;
+    }
     i.layout.field.name = hf_text(h + kNameAt, 11);
     i.layout.field.type = char(h[kTypeAt]);
     i.layout.field.length = int(h[kLengthAt]) | (int(h[kLengthAt + 1]) << 8);
@@ -288,7 +321,7 @@ void fill(const std::string& tablePath, int32_t from, int32_t to) {
     f.fd = ::open(side.c_str(), O_RDWR | O_CLOEXEC);
     if (f.fd < 0) return;
     const off_t size = ::lseek(f.fd, 0, SEEK_END);
-    if (size < off_t(kHeadSize)) return;
+    if (size < off_t(info->headSize)) return;
 
     std::unique_ptr<DbfTable> t = DbfTable::open(tablePath, {OpenMode::Exclusive, false});
     const int fi = t->fieldIndex(info->layout.field.name);
@@ -309,7 +342,7 @@ void fill(const std::string& tablePath, int32_t from, int32_t to) {
         }
         const DbfField& fd = t->fields()[size_t(fi)];
         const uint32_t count = t->recordCount();
-        EntryReader entries(f.fd, uint64_t(size));
+        EntryReader entries(f.fd, uint64_t(size), info->headSize);
         uint32_t recno = 0;
         int32_t date = 0;
         std::string_view value;
@@ -361,7 +394,7 @@ void fill(const std::string& tablePath, int32_t from, int32_t to) {
         const size_t before = size_t(nf.offset), slimLength = size_t(t->recordLength());
         const size_t after = slimLength - before, width = size_t(nf.length);
         std::vector<uint8_t> rec(size_t(w->recordLength()));
-        EntryReader entries(f.fd, uint64_t(size));
+        EntryReader entries(f.fd, uint64_t(size), info->headSize);
         uint32_t erec = 0;
         int32_t edate = 0;
         std::string_view evalue;

@@ -19,6 +19,8 @@
 //   4        the generation of the table without the field (DbfTable::generation)
 //   4        the generation of the table once written with the field (0: not yet)
 //   4 + 4    the dates filled so far, first and last (0 and 0: none)
+//   11       a field that is not zero in any record with a value here (blank padded;
+//            blank: none known). Files headed "KVHELD01" end their head before it.
 //   then entries to the end of the file: record number (4), date yyyymmdd (4),
 //   length (2), the value's bytes without trailing blanks. A torn last entry (a
 //   writer stopped while appending) is not read.
@@ -45,6 +47,9 @@ struct Layout {
     std::string after;         // the field it follows in the whole table; "" first
     std::string dateKey;       // what the entries' dates are, as a reader's filter names it
     bool datesChoose = true;   // false: every record is filled whatever dates are asked for
+    // A numeric field that is not zero in any record with a held value ("" none known):
+    // a reader that keeps only records where it is zero needs none of the values.
+    std::string keyField;
 };
 
 // "X.DBF" -> "X.HLD" (the name up to its last dot).
@@ -83,12 +88,15 @@ private:
 size_t trimmedLength(const char* value, size_t length);
 
 // Adds one value to the file of a table written earlier (a row appended to the table
-// later). Nothing when the table has no file. Throws DbfError when it cannot be written.
-void append(const std::string& tablePath, uint32_t recno, int32_t date, std::string_view value);
+// later); keyNonzero: whether the row's key field is non-zero (when not, the file names
+// no key field any more). Nothing when the table has no file. Throws DbfError when it
+// cannot be written.
+void append(const std::string& tablePath, uint32_t recno, int32_t date, std::string_view value, bool keyNonzero);
 
 struct Info {
     Layout layout;
     uint32_t slimGeneration = 0, wholeGeneration = 0;
+    uint32_t headSize = 0;  // where the entries begin
     int32_t filledFrom = 0, filledTo = 0;
 };
 // The head of a table's file; nullopt when there is none (or it is not one).

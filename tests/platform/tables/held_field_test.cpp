@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf.h"
@@ -141,7 +142,7 @@ TEST(HeldField, RowsAppendedLaterAndEveryDate) {
         fillRecord(rec, *s, 41, false);
         const uint32_t r = s->appendRecord(rec.data(), false);
         s->commit();
-        heldfield::append(p.slim, r, dateOf(41), noteOf(41) + "      ");
+        heldfield::append(p.slim, r, dateOf(41), noteOf(41) + "      ", true);
         auto w = DbfTable::open(p.whole, {OpenMode::Exclusive, false});
         std::vector<uint8_t> wr(size_t(w->recordLength()));
         fillRecord(wr, *w, 41, true);
@@ -161,6 +162,50 @@ TEST(HeldField, RowsAppendedLaterAndEveryDate) {
         w.finish(s->generation());
     }
     heldfield::fill(q.slim, 20240301, 20240331);
+    EXPECT_EQ(q.rowsOf(q.slim), q.rowsOf(q.whole));
+}
+
+// The key field a reader may rely on (no row with a value has it zero) is kept in the
+// file, forgotten once a row whose key is zero gets a value, and a file of the first
+// form (without it) still fills as before.
+TEST(HeldField, KeyFieldKeptForgottenAndTheFirstFormStillRead) {
+    Pair p(30);
+    heldfield::Layout l = layout();
+    l.keyField = "ID";
+    {
+        auto s = DbfTable::open(p.slim, {OpenMode::Shared, true});
+        heldfield::Writer w(p.slim, l);
+        for (int i = 1; i <= 30; ++i) w.add(uint32_t(i), dateOf(i), noteOf(i).data(), noteOf(i).size());
+        w.finish(s->generation());
+    }
+    ASSERT_TRUE(heldfield::read(p.slim));
+    EXPECT_EQ(heldfield::read(p.slim)->layout.keyField, "ID");
+    heldfield::append(p.slim, 31, dateOf(31), "a row with a key", true);
+    EXPECT_EQ(heldfield::read(p.slim)->layout.keyField, "ID");
+    heldfield::append(p.slim, 32, dateOf(32), "a row without", false);
+    EXPECT_EQ(heldfield::read(p.slim)->layout.keyField, "");
+
+    // The first form: magic "KVHELD01", the head 11 bytes shorter.
+    Pair q(30);
+    const std::string side = heldfield::sidePath(q.slim);
+    std::string bytes;
+    {
+        std::ifstream in(side, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(bytes.substr(0, 8), "KVHELD02");
+    bytes.replace(0, 8, "KVHELD01");
+    bytes.erase(86, 11);
+    {
+        std::ofstream out(side, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    const auto info = heldfield::read(q.slim);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->layout.keyField, "");
+    heldfield::fill(q.slim, 20240301, 20240331);
+    EXPECT_EQ(q.rowsOf(q.slim), q.want(20240301, 20240331));
+    heldfield::fill(q.slim, heldfield::kAllFrom, heldfield::kAllTo);
     EXPECT_EQ(q.rowsOf(q.slim), q.rowsOf(q.whole));
 }
 

@@ -90,37 +90,6 @@ int32_t rh_head_date(const std::string& folder, const char* field) {
 
 }  // namespace
 
-std::vector<std::string> top_level_conditions(const std::string& filter) {
-    std::vector<std::string> out;
-    int depth = 0;
-    char quote = 0;
-    bool brace = false;
-    size_t start = 0;
-    for (size_t i = 0; i < filter.size(); ++i) {
-        const char c = filter[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-            continue;
-        }
-        if (brace) {
-            if (c == '}') brace = false;
-            continue;
-        }
-        if (c == '\'' || c == '"') quote = c;
-        else if (c == '{') brace = true;
-        else if (c == '(') ++depth;
-        else if (c == ')') --depth;
-        else if (depth == 0 && rh_word_at(filter, i, "or")) return {};
-        else if (depth == 0 && rh_word_at(filter, i, "and")) {
-            out.push_back(rh_squeeze(filter.substr(start, i - start)));
-            start = i + 3;
-            i += 2;
-        }
-    }
-    out.push_back(rh_squeeze(filter.substr(start)));
-    return out;
-}
-
 namespace {
 
 // Splits a filter at a top-level word ("and", "or"), quotes, braces and parentheses
@@ -213,6 +182,13 @@ void rh_disjuncts(const std::string& filter, std::vector<std::vector<std::string
 }
 
 }  // namespace
+
+std::vector<std::string> top_level_conditions(const std::string& filter) {
+    if (rh_split(filter, "or").size() > 1) return {};
+    std::vector<std::string> out;
+    for (const std::string& c : rh_split(filter, "and")) out.push_back(rh_squeeze(c));
+    return out;
+}
 
 std::vector<std::vector<std::string>> filter_disjuncts(const std::string& filter) {
     std::vector<std::vector<std::string>> out;

@@ -401,14 +401,15 @@ std::map<std::string, int64_t> rrb_parse(const std::string& text, const std::map
 
 // The trial balance of the run's report folder written to PDF in this process:
 // seconds (negative when it failed) and the PDF's page count.
-std::pair<double, int> rrb_print_once(const std::string& dir) {
+std::pair<double, int> rrb_print_once(const std::string& dir, const char* file = "01 LAPORAN NERACA SALDO.rpt",
+                                      const char* out = "trial-balance.pdf") {
     const auto t0 = std::chrono::steady_clock::now();
     try {
-        auto r = print::Report::open(KV_SOURCE_DIR "/resources/DU2Rep/01 LAPORAN NERACA SALDO.rpt");
+        auto r = print::Report::open(std::string(KV_SOURCE_DIR "/resources/DU2Rep/") + file);
         for (int i = 1; i <= r->table_count(); ++i)
             r->set_table_location(i, dir + "/Rep_01/" + r->definition().tables[size_t(i - 1)].name + ".DBF");
         r->set_parameter_current("Divisi", Value(1));  // the division the journals were written in
-        const std::string pdf = dir + "/Rep_01/trial-balance.pdf";
+        const std::string pdf = dir + "/Rep_01/" + out;
         r->export_pdf(pdf, false);
         const double s = kvbench::secondsSince(t0);
         int pages = 0;
@@ -539,11 +540,14 @@ int main(int argc, char** argv) {
         std::printf("%.6f %ld\n", s, kvbench::selfPeakKb());
         return s < 0 ? 1 : 0;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--print-once") == 0) {
+    // --print-once DIR [FILE]: the trial balance (or the report definition FILE) of the
+    // last run to PDF in the run's folder.
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--print-once") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         rt::apply_shell_defaults();
-        const auto [s, pages] = rrb_print_once(argv[2]);
+        const auto [s, pages] =
+            argc == 4 ? rrb_print_once(argv[2], argv[3], "report.pdf") : rrb_print_once(argv[2]);
         std::printf("%.6f %ld %d\n", s, kvbench::selfPeakKb(), pages);
         return s < 0 ? 1 : 0;
     }

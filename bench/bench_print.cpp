@@ -146,6 +146,16 @@ print::TemplateDef banded_ledger(std::string& one) {
     return print::parse_template(text, one + "/ledger.rpt");
 }
 
+// The banded ledger's data read from its folder and laid out in pages.
+print::ReportLayout ledger_layout(const print::TemplateDef& def, const std::string& one,
+                                  print::ReportLayout::Pages pages) {
+    print::ReportSource src;
+    src.def = def;
+    src.folder = one;
+    return print::ReportLayout(std::make_shared<print::ReportData>(print::load_report_data(src)),
+                               print::PageSetup::of(def), pages);
+}
+
 // The banded ledger, every page written to PDF.
 void BM_BandedLedgerPdf(benchmark::State& state) {
     std::string one;
@@ -155,12 +165,8 @@ void BM_BandedLedgerPdf(benchmark::State& state) {
         // the memory the printing takes beyond what the process holds before it
         reset_peak();
         const long before = status_kb("VmRSS");
-        print::ReportSource src;
-        src.def = def;
-        src.folder = one;
         // as the program writes a PDF: the pages laid out again as they are written
-        print::ReportLayout layout(std::make_shared<print::ReportData>(print::load_report_data(src)),
-                                   print::PageSetup::of(def), print::ReportLayout::Pages::Streamed);
+        print::ReportLayout layout = ledger_layout(def, one, print::ReportLayout::Pages::Streamed);
         print::write_pdf(layout, QString::fromStdString(out), "Buku Besar");
         state.counters["pages"] = layout.page_count();
         state.counters["MB"] = double(std::filesystem::file_size(out)) / 1e6;
@@ -177,11 +183,7 @@ void BM_BandedLedgerPreview(benchmark::State& state) {
     for (auto _ : state) {
         reset_peak();
         const long before = status_kb("VmRSS");
-        print::ReportSource src;
-        src.def = def;
-        src.folder = one;
-        print::ReportLayout layout(std::make_shared<print::ReportData>(print::load_report_data(src)),
-                                   print::PageSetup::of(def), print::ReportLayout::Pages::Kept);
+        print::ReportLayout layout = ledger_layout(def, one, print::ReportLayout::Pages::Kept);
         benchmark::DoNotOptimize(layout.render_page(0, 96));
         benchmark::DoNotOptimize(layout.render_page(layout.page_count() - 1, 96));
         state.counters["pages"] = layout.page_count();

@@ -12,10 +12,6 @@
 #include "util/paths.h"
 #include "platform/runtime/text_case.h"
 
-namespace {
-
-}  // namespace
-
 uint32_t INDEXPROGRESSSTEP(uint32_t records) {
     if (records <= 100) return 0;
     if (records > 100000) return records / 1000;
@@ -35,51 +31,68 @@ bool MYINDEXPROGRESS(OBJECT* owner, DBTEXTVIEW* countText, DBBARVIEW* bar, const
     return true;
 }
 
-bool VOCREATEORDEREX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, DBBARVIEW* bar,
-                     const std::string& key, const std::string& tag, const std::string& indexPath,
-                     const std::string& forCond, bool descend) {
-    WorkArea* area = WorkAreas::global().current();
-    const std::string alias = area != nullptr ? area->alias() : std::string();
-    ERRORREMARKSET(forCond);
-    std::unique_ptr<DBPROCESSBOX> box;
-    std::string failure;
-    if (area != nullptr) {
-        const uint32_t records = area->lastRec();
-        const uint32_t step = INDEXPROGRESSSTEP(records);
-        OBJECT* progressOwner = owner;
-        if (step > 0) {
-            const std::string caption = "Create file : " + rt::ascii_lower(indexPath);
-            if (owner != nullptr && tagText != nullptr) {
-                if (auto* c = dynamic_cast<DBCAPTIONVIEW*>(owner)) c->CAPTION(caption);
-                tagText->CAPTION(tag + ",  " + key);
-            } else {
-                box = DBPROCESSBOXCREATE(owner);
-                box->CAPTION(caption);
-                box->INFO1().CAPTION(tag + ",  " + key);
-                box->SHOW();
-                progressOwner = box.get();
-                countText = &box->INFO2();
-                bar = &box->PROGRESSBAR();
-            }
-        } else if (auto* w = dynamic_cast<WININDEXESVIEW*>(owner)) {
-            if (DBTEXTVIEW* t = w->ODCELAPSEDTIME())
-                t->CAPTION("Elapsed Time: " + DBELAPTIME(w->STARTTIME(), DBTIME24()));
+namespace {
+
+// The progress display of an index build of `records` records: from 100 records on,
+// the caller's controls when it gives a tag-and-key control (its window's caption then
+// names the file), else a progress box of the build's own, closed when the build ends.
+class BuildDisplay {
+public:
+    BuildDisplay(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, DBBARVIEW* bar, uint32_t records,
+                 const std::string& indexPath)
+        : owner_(owner), progressOwner_(owner), tagView_(tagText), countText_(countText), bar_(bar),
+          step_(INDEXPROGRESSSTEP(records)), path_(indexPath) {
+        if (step_ == 0) return;
+        const std::string caption = "Create file : " + rt::ascii_lower(indexPath);
+        if (owner != nullptr && tagText != nullptr) {
+            if (auto* c = dynamic_cast<DBCAPTIONVIEW*>(owner)) c->CAPTION(caption);
+            return;
         }
-        const std::string path = indexPath;
-        CdxProgress progress;
-        if (step > 0)
-            progress = [&](uint32_t done, uint32_t total) {
-                MYINDEXPROGRESS(progressOwner, countText, bar, path, done, total);
-            };
-        try {
-            cdx_create_order(*area, native_path(indexPath), {tag, key, forCond, descend, false}, progress, step);
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
-    } else {
-        failure = "no table selected";
+        box_ = DBPROCESSBOXCREATE(owner);
+        box_->CAPTION(caption);
+        box_->SHOW();
+        progressOwner_ = box_.get();
+        tagView_ = &box_->INFO1();
+        countText_ = &box_->INFO2();
+        bar_ = &box_->PROGRESSBAR();
     }
-    if (box) box->ENDDIALOG();
+    ~BuildDisplay() {
+        if (box_) box_->ENDDIALOG();
+    }
+    BuildDisplay(const BuildDisplay&) = delete;
+    BuildDisplay& operator=(const BuildDisplay&) = delete;
+
+    uint32_t step() const { return step_; }
+    // A tag begun: its tag and key shown, or (without progress) the time elapsed in
+    // the index-creation window.
+    void announce(const std::string& tag, const std::string& key) {
+        if (step_ > 0) {
+            if (tagView_ != nullptr) tagView_->CAPTION(tag + ",  " + key);
+        } else if (auto* w = dynamic_cast<WININDEXESVIEW*>(owner_)) {
+            if (DBTEXTVIEW* t = w->ODCELAPSEDTIME()) t->CAPTION("Elapsed Time: " + DBELAPTIME(w->STARTTIME(), DBTIME24()));
+        }
+    }
+    CdxProgress progress() {
+        if (step_ == 0) return {};
+        return [this](uint32_t done, uint32_t total) {
+            MYINDEXPROGRESS(progressOwner_, countText_, bar_, path_, done, total);
+        };
+    }
+
+private:
+    OBJECT* owner_;
+    OBJECT* progressOwner_;
+    DBTEXTVIEW* tagView_;
+    DBTEXTVIEW* countText_;
+    DBBARVIEW* bar_;
+    uint32_t step_;
+    std::string path_;
+    std::unique_ptr<DBPROCESSBOX> box_;
+};
+
+// TRUE when the build left the index file; otherwise the error box naming the alias
+// and the file, FALSE.
+bool build_done(OBJECT* owner, const std::string& alias, const std::string& indexPath, const std::string& failure) {
     ERRORREMARKSET("");
     if (failure.empty() && VOFILE(indexPath)) return true;
     BOXERROR(owner, "Alias: " + alias + ", Error creating index file: " + indexPath + " !\r\n" +
@@ -87,66 +100,56 @@ bool VOCREATEORDEREX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, 
     return false;
 }
 
+}  // namespace
+
+bool VOCREATEORDEREX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, DBBARVIEW* bar,
+                     const std::string& key, const std::string& tag, const std::string& indexPath,
+                     const std::string& forCond, bool descend) {
+    WorkArea* area = WorkAreas::global().current();
+    const std::string alias = area != nullptr ? area->alias() : std::string();
+    ERRORREMARKSET(forCond);
+    std::string failure;
+    if (area != nullptr) {
+        BuildDisplay display(owner, tagText, countText, bar, area->lastRec(), indexPath);
+        display.announce(tag, key);
+        try {
+            cdx_create_order(*area, native_path(indexPath), {tag, key, forCond, descend, false}, display.progress(),
+                             display.step());
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    } else {
+        failure = "no table selected";
+    }
+    return build_done(owner, alias, indexPath, failure);
+}
+
 bool VOCREATEORDERSEX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, DBBARVIEW* bar,
                       const std::vector<CdxOrderSpec>& orders, const std::string& indexPath) {
     WorkArea* area = WorkAreas::global().current();
     const std::string alias = area != nullptr ? area->alias() : std::string();
-    std::unique_ptr<DBPROCESSBOX> box;
     std::string failure;
     if (area != nullptr && !orders.empty()) {
-        const uint32_t records = area->lastRec();
-        const uint32_t step = INDEXPROGRESSSTEP(records);
-        OBJECT* progressOwner = owner;
-        DBTEXTVIEW* tagView = tagText;
-        if (step > 0) {
-            const std::string caption = "Create file : " + rt::ascii_lower(indexPath);
-            if (owner != nullptr && tagText != nullptr) {
-                if (auto* c = dynamic_cast<DBCAPTIONVIEW*>(owner)) c->CAPTION(caption);
-            } else {
-                box = DBPROCESSBOXCREATE(owner);
-                box->CAPTION(caption);
-                box->SHOW();
-                progressOwner = box.get();
-                tagView = &box->INFO1();
-                countText = &box->INFO2();
-                bar = &box->PROGRESSBAR();
-            }
-        }
+        BuildDisplay display(owner, tagText, countText, bar, area->lastRec(), indexPath);
         // A tag begun: the first before the walk, the others as they are written.
         auto announce = [&](size_t i) {
-            const CdxOrderSpec& o = orders[i];
-            ERRORREMARKSET(o.forCond);
-            if (step > 0) {
-                if (tagView != nullptr) tagView->CAPTION(o.tag + ",  " + o.key);
-            } else if (auto* w = dynamic_cast<WININDEXESVIEW*>(owner)) {
-                if (DBTEXTVIEW* t = w->ODCELAPSEDTIME())
-                    t->CAPTION("Elapsed Time: " + DBELAPTIME(w->STARTTIME(), DBTIME24()));
-            }
+            ERRORREMARKSET(orders[i].forCond);
+            display.announce(orders[i].tag, orders[i].key);
         };
         announce(0);
-        const std::string path = indexPath;
-        CdxProgress progress;
-        if (step > 0)
-            progress = [&](uint32_t done, uint32_t total) {
-                MYINDEXPROGRESS(progressOwner, countText, bar, path, done, total);
-            };
         try {
             area->flush();
-            CdxIndex::createFile(area->table(), native_path(indexPath), orders, progress, step, [&](size_t i) {
-                if (i > 0) announce(i);
-            });
+            CdxIndex::createFile(area->table(), native_path(indexPath), orders, display.progress(), display.step(),
+                                 [&](size_t i) {
+                                     if (i > 0) announce(i);
+                                 });
         } catch (const std::exception& e) {
             failure = e.what();
         }
     } else {
         failure = area == nullptr ? "no table selected" : "no tags";
     }
-    if (box) box->ENDDIALOG();
-    ERRORREMARKSET("");
-    if (failure.empty() && VOFILE(indexPath)) return true;
-    BOXERROR(owner, "Alias: " + alias + ", Error creating index file: " + indexPath + " !\r\n" +
-                        (failure.empty() ? std::string("file not found") : failure));
-    return false;
+    return build_done(owner, alias, indexPath, failure);
 }
 
 bool VOCREATEORDER(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, DBBARVIEW* bar,

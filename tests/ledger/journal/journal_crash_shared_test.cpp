@@ -53,6 +53,22 @@ protected:
         for (const auto& l : lines) (l.debet ? debit : credit) += l.nilai3;
         return lines.size() == lineCount && debit == credit && debit == rt::Decimal(total) ? 1 : -1;
     }
+    // Runs the workstation that saves journal `no` and is killed at its write `at`,
+    // counted from the commit point or, with `fromStart`, from the save's start;
+    // `died`: it was killed (false: its save ended first, without a fault).
+    void saveKilledAt(int at, const std::string& no, bool fromStart, bool& died) {
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"KV_JOURNAL_CRASH_DATA", data}, {"KV_JOURNAL_CRASH_AT", std::to_string(at)}, {"KV_JOURNAL_CRASH_NO", no}};
+        if (fromStart) env.push_back({"KV_JOURNAL_CRASH_FROM", "start"});
+        const pid_t child = childproc::spawn("JournalCrashShared.ChildSavesAndDies", env);
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        died = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (!died) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        }
+    }
     // Index files of the journal tables a dead writer left marked.
     int marked() {
         int n = 0;
@@ -106,17 +122,8 @@ TEST_F(JournalCrashShared, OtherWorkstationNeverSeesHalfAJournalAndGoesOnSaving)
     for (int k = 1; k <= 14; ++k) {
         SCOPED_TRACE("killed at write " + std::to_string(k) + " after the commit point");
         const std::string no = "CR-" + std::to_string(k);
-        const pid_t child = childproc::spawn("JournalCrashShared.ChildSavesAndDies",
-                                             {{"KV_JOURNAL_CRASH_DATA", data},
-                                              {"KV_JOURNAL_CRASH_AT", std::to_string(k)},
-                                              {"KV_JOURNAL_CRASH_NO", no}});
-        ASSERT_GT(child, 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        const bool died = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        if (!died) {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-        }
+        bool died = false;
+        ASSERT_NO_FATAL_FAILURE(saveKilledAt(k, no, false, died));
         killed += died;
         // What this workstation sees at once.
         const int now = seen(no);
@@ -152,18 +159,8 @@ TEST_F(JournalCrashShared, KilledAtEachWriteFromTheStartTheJournalIsWholeOrAbsen
     for (int k = 1; k <= 24; ++k) {
         SCOPED_TRACE("killed at write " + std::to_string(k) + " from the start");
         const std::string no = "ST-" + std::to_string(k);
-        const pid_t child = childproc::spawn("JournalCrashShared.ChildSavesAndDies",
-                                             {{"KV_JOURNAL_CRASH_DATA", data},
-                                              {"KV_JOURNAL_CRASH_AT", std::to_string(k)},
-                                              {"KV_JOURNAL_CRASH_FROM", "start"},
-                                              {"KV_JOURNAL_CRASH_NO", no}});
-        ASSERT_GT(child, 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        const bool died = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        if (!died) {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-        }
+        bool died = false;
+        ASSERT_NO_FATAL_FAILURE(saveKilledAt(k, no, true, died));
         EXPECT_GE(seen(no), 0) << "a half journal is in sight";
         rec.boxes.clear();
         ASSERT_EQ(save(draft("OS-" + std::to_string(k)), two(10 + k)), JOURNALSAVERESULT::SAVED)

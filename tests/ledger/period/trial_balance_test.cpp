@@ -275,6 +275,15 @@ protected:
         for (uint32_t a = 1; a <= 33; ++a) tb.setAccount(a, {a > 30, a <= 10 ? 0 : 2, "A" + std::to_string(a)});
         tb.refuseAccount(36);
     }
+
+    // March on that chart with the openings read, the tables committed: ready to scan.
+    TrialBalance charted() {
+        TrialBalance tb = march();
+        chart(tb);
+        commitAll();
+        period::loadOpenings(tb, open->table());
+        return tb;
+    }
 };
 
 TEST_F(TrialBalanceRunsTest, AnyNumberOfThreadsGivesWhatPostingEveryLineInOrderGives) {
@@ -311,10 +320,7 @@ TEST_F(TrialBalanceRunsTest, AnyNumberOfThreadsGivesWhatPostingEveryLineInOrderG
     ASSERT_FALSE(reference.refusals().empty());
     for (unsigned threads : {1u, 2u, 3u, 4u, 0u}) {
         SCOPED_TRACE("threads " + std::to_string(threads));
-        TrialBalance tb = march();
-        chart(tb);
-        commitAll();
-        period::loadOpenings(tb, open->table());
+        TrialBalance tb = charted();
         ASSERT_TRUE(period::scanJournals(tb, head->table(), line->table(), {}, threads));
         expectSame(tb, reference);
     }
@@ -347,10 +353,7 @@ TEST_F(TrialBalanceRunsTest, SumsNearTheFieldLimitGiveTheSingleWalksOutcome) {
         EXPECT_EQ(reference.failed(), !c.ok);
         for (unsigned threads : {1u, 4u}) {
             SCOPED_TRACE("threads " + std::to_string(threads));
-            TrialBalance tb = march();
-            chart(tb);
-            commitAll();
-            period::loadOpenings(tb, open->table());
+            TrialBalance tb = charted();
             EXPECT_EQ(period::scanJournals(tb, head->table(), line->table(), {}, threads), c.ok);
             expectSame(tb, reference);
         }
@@ -422,10 +425,7 @@ TEST_F(TrialBalanceRunsTest, OverlongAmountTextStopsTheScanNamingTheAccount) {
         l.writeRecord(last, before.data(), after.data());
         for (unsigned threads : {1u, 4u}) {
             SCOPED_TRACE("threads " + std::to_string(threads));
-            TrialBalance tb = march();
-            chart(tb);
-            commitAll();
-            period::loadOpenings(tb, open->table());
+            TrialBalance tb = charted();
             EXPECT_FALSE(period::scanJournals(tb, head->table(), line->table(), {}, threads));
             EXPECT_TRUE(tb.failed());
             EXPECT_NE(tb.errorEnglish().find("A7"), std::string::npos) << tb.errorEnglish();

@@ -100,7 +100,14 @@ bool ISSCRAMBLEDFIELD(const WorkArea& area, int position) {
                                       [&](const char* t) { return table == t; });
     const bool number = f.type == 'N' || f.type == 'F' || f.type == 'B' || f.type == 'Y' || f.type == 'I';
     const bool identifier = f.name == "ID" || (f.name.size() > 3 && f.name.compare(f.name.size() - 3, 3, "_ID") == 0);
-    return payOrTax && number && !identifier;
+    if (payOrTax && number && !identifier) return true;
+    // Who a person is (identity card, tax and social security numbers, name, address,
+    // birth date) is kept out of the log as well: the field is named, its value is not.
+    static const char* const kPeople[] = {"G_KARYAW", "G_POTP21", "G_POTP23", "G_POTP04"};
+    static const char* const kIdentity[] = {"NOKTP", "NOKPJ", "NPWP", "NAMA", "ALAMAT", "TGL_LAHIR"};
+    const bool people = std::any_of(std::begin(kPeople), std::end(kPeople), [&](const char* t) { return table == t; });
+    return people &&
+           std::any_of(std::begin(kIdentity), std::end(kIdentity), [&](const char* n) { return f.name == n; });
 }
 
 std::string VOFIELDREMARK(const WorkArea& area, int position, const FieldValue& value) {

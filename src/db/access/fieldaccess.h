@@ -46,7 +46,10 @@ bool VOFIELDGETPUTEX2(const std::string& sourceAlias, const std::vector<std::vec
 // The remark text stored before a write (the value left out for scrambled
 // fields).
 std::string VOFIELDREMARK(const WorkArea& area, int position, const FieldValue& value);
-// TRUE when the field of that table holds a scrambled secret.
+// TRUE when the field of that table holds a scrambled secret, a pay or tax amount or
+// a person's identity (identity card, tax and social security numbers, name,
+// address, birth date of the employee and withholding tables): its value stays out
+// of the error log.
 bool ISSCRAMBLEDFIELD(const WorkArea& area, int position);
 // A value as the runtime's AsString shows it (numbers in plain text, dates in
 // the date format, logicals .T./.F., NIL as "NIL").

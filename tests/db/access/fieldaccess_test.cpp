@@ -78,7 +78,9 @@ TEST_F(FieldAccessTest, RemarkOfScrambledFieldsCarriesNoValue) {
     create("SELBAT_.DIR", {{"CUR_DIR", 'C', 150, 0}, {"PASSWORD", 'C', 21, 0}});
     create("G_POTP21.DU2", {{"ID", 'N', 8, 0}, {"DIVISI_ID", 'N', 3, 0}, {"NO", 'C', 20, 0},
                             {"BRUTO_01", 'N', 12, 0}, {"HASIL_01", 'N', 12, 0}, {"TARIF_01", 'N', 6, 2}});
-    create("G_KARYAW.DU2", {{"ID", 'N', 8, 0}, {"NAMA", 'C', 50, 0}, {"PTKP", 'N', 12, 0}});
+    create("G_KARYAW.DU2", {{"ID", 'N', 8, 0}, {"NOKTP", 'C', 20, 0}, {"NPWP", 'C', 30, 0},
+                            {"NAMA", 'C', 50, 0}, {"ALAMAT", 'C', 50, 0}, {"PTKP", 'N', 12, 0}});
+    create("G_POTP23.DU2", {{"NO", 'C', 20, 0}, {"NPWP", 'C', 30, 0}, {"NAMA", 'C', 50, 0}, {"CATATAN", 'C', 50, 0}});
     struct Case {
         std::string file, alias, field, value;
         bool secret;
@@ -98,6 +100,15 @@ TEST_F(FieldAccessTest, RemarkOfScrambledFieldsCarriesNoValue) {
         {"G_POTP21.DU2", "O_POTP21", "DIVISI_ID", "2", false},
         {"G_POTP21.DU2", "O_POTP21", "NO", "SP-01", false},
         {"G_KARYAW.DU2", "O_KARYAW", "PTKP", "54000000", true},
+        // Who a person is: identity card, tax number, name, address.
+        {"G_KARYAW.DU2", "O_KARYAW", "NOKTP", "3171234567890001", true},
+        {"G_KARYAW.DU2", "O_KARYAW", "NPWP", "01.234.567.8-901.000", true},
+        {"G_KARYAW.DU2", "O_KARYAW", "NAMA", "Budi Santoso", true},
+        {"G_KARYAW.DU2", "O_KARYAW", "ALAMAT", "Jl. Melati 7", true},
+        {"G_POTP21.DU2", "O_POTP21", "NO", "SP-02", false},
+        {"G_POTP23.DU2", "O_POTP23", "NPWP", "02.345.678.9-012.000", true},
+        {"G_POTP23.DU2", "O_POTP23", "NAMA", "PT Sinar", true},
+        {"G_POTP23.DU2", "O_POTP23", "CATATAN", "jasa", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -157,6 +168,48 @@ TEST_F(FieldAccessTest, AFailedPayWriteLeavesNoAmountInTheLog) {
     EXPECT_NE(text.find("Field : BRUTO_01"), std::string::npos);
     for (const char* amount : {"12345678901234", "12345678", "98765432109876", "4455667"})
         EXPECT_EQ(text.find(amount), std::string::npos) << amount;
+    EXPECT_EQ(text.find("Value Put"), std::string::npos);
+}
+
+// A write refused to an employee's or a withholding slip's identity field (here: to a
+// shared record nobody locked) names the field in the log, never the person.
+TEST_F(FieldAccessTest, ARefusedIdentityWriteLeavesNoPersonInTheLog) {
+    create("G_KARYAW.DU2", {{"ID", 'N', 8, 0}, {"NOKTP", 'C', 20, 0}, {"NPWP", 'C', 30, 0}, {"NAMA", 'C', 30, 0},
+                            {"ALAMAT", 'C', 50, 0}});
+    create("G_POTP21.DU2", {{"NO", 'C', 20, 0}, {"NOKTP", 'C', 20, 0}, {"NPWP", 'C', 30, 0}, {"NAMA", 'C', 50, 0},
+                            {"ALAMAT", 'C', 50, 0}});
+    struct Case {
+        const char* file;
+        const char* alias;
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"G_KARYAW.DU2", "G_KARYAW", "NOKTP", "3171234567890001"},
+        {"G_KARYAW.DU2", "G_KARYAW", "NPWP", "01.234.567.8-901.000"},
+        {"G_KARYAW.DU2", "G_KARYAW", "NAMA", "Budi Santoso"},
+        {"G_KARYAW.DU2", "G_KARYAW", "ALAMAT", "Jl. Melati 7"},
+        {"G_POTP21.DU2", "G_POTP21", "NOKTP", "3171234567890002"},
+        {"G_POTP21.DU2", "G_POTP21", "NPWP", "01.234.567.8-902.000"},
+        {"G_POTP21.DU2", "G_POTP21", "NAMA", "Siti Aminah"},
+        {"G_POTP21.DU2", "G_POTP21", "ALAMAT", "Jl. Mawar 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        if (!ISOPENED(c.alias)) {
+            ASSERT_TRUE(VOOPEN(c.file, c.alias, {}, folder_, true));
+            ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+            ASSERT_TRUE(VOUNLOCKDB());
+        }
+        ALIASSELECT sel(c.alias);
+        EXPECT_THROW(VOFIELDPUT(c.field, std::string(c.value)), ProgramEnd);  // the record is not locked
+    }
+    std::ifstream log(nativeFile("VOError.log"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    for (const Case& c : cases) {
+        EXPECT_NE(text.find(std::string("Field : ") + c.field), std::string::npos) << c.field;
+        EXPECT_EQ(text.find(c.value), std::string::npos) << c.value;
+    }
     EXPECT_EQ(text.find("Value Put"), std::string::npos);
 }
 

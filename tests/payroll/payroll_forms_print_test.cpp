@@ -309,7 +309,7 @@ TEST_F(PayrollFormsPrintTest, MonthlyReturnsAndPaymentForms) {
     LANGUAGESET(1);
     const Printed en = print("06 SSP PPH 23.rpt", rep06en, true);
     expectLines(en, 0, {"TAX PAYMENT SLIP", "Tax Account Code | : | 411124", "Amount Paid (Rp) | 550,000",
-                        "five hundred fifty thousand rupiah"},
+                        "Five hundred and fifty thousand rupiah"},
                 "SSP 23 in English");
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/print/report_data.h"
+#include "platform/print/report_fixture.h"
+#include "platform/print/report_layout.h"
+#include "platform/print/template_def.h"
 #include "platform/runtime/runtime_settings.h"
 #include "util/globals.h"
 #include "util/words.h"
@@ -129,4 +133,77 @@ TEST(WordsWhole, ZeroNegativeAndCurrencyWord) {
         {-1000000000000000, 1, "", "ERROR !!!"},
     };
     for (const auto& c : cases) EXPECT_EQ(VOTERBILANGWHOLE(c.v, c.language, c.currency), c.out) << c.v;
+}
+
+// One speller for every printed amount: the words a data set stores (TERBILANG) and
+// the words a definition spells with words() are the same, in both languages, from
+// "nol" up to the largest amount an N 19.4 field holds.
+TEST(WordsWhole, DataSetsAndPrintedFormsSpellAlike) {
+    rt::SettingsScope keep;
+    rt::apply_shell_defaults();
+    struct Case {
+        const char* amount;
+        const char* id;
+        const char* en;
+    } cases[] = {
+        {"0", "Nol", "Zero"},
+        {"100", "Seratus", "One hundred"},
+        {"1000", "Seribu", "One thousand"},
+        {"11000", "Sebelas ribu", "Eleven thousand"},
+        {"1001000", "Satu juta seribu", "One million one thousand"},
+        {"1250000.75", "Satu juta dua ratus lima puluh ribu", "One million two hundred and fifty thousand"},
+        {"-1250", "Minus seribu dua ratus lima puluh", "Minus one thousand two hundred and fifty"},
+        {"1000000000", "Satu milyar", "One billion"},
+        {"2001000000000", "Dua trilyar satu milyar", "Two trillion one billion"},
+        {"99999999999999.9999",
+         "Sembilan puluh sembilan trilyar sembilan ratus sembilan puluh sembilan milyar sembilan ratus sembilan "
+         "puluh sembilan juta sembilan ratus sembilan puluh sembilan ribu sembilan ratus sembilan puluh sembilan",
+         "Ninety nine trillion nine hundred and ninety nine billion nine hundred and ninety nine million nine "
+         "hundred and ninety nine thousand nine hundred and ninety nine"},
+    };
+    printfix::TempDir dir;
+    std::vector<printfix::Row> rows;
+    for (const Case& c : cases) {
+        const int64_t whole = rt::Decimal::parse(c.amount)->units() / rt::Decimal::kScale;
+        rows.push_back(printfix::Row{{Value(std::string(c.amount)), Value(VOTERBILANGWHOLE(whole, 1, "rupiah")),
+                                      Value(VOTERBILANGWHOLE(whole, 2, "rupiah"))}});
+    }
+    printfix::make_table(dir.file("AMOUNTS.DBF"), {{"NILAI", 'N', 19, 4}, {"TERBILANG", 'C', 250, 0}, {"TERB_EN", 'C', 250, 0}},
+                         rows);
+    const print::TemplateDef def = print::parse_template(R"(KAVREL REPORT DEFINITION 1
+[Summary]
+ReportTitle=TERBILANG
+[Page]
+Orientation=Landscape
+TopMargin=20
+LeftMargin=20
+RightMargin=20
+BottomMargin=20
+[Table AMOUNTS]
+Location=AMOUNTS.DBF
+[Report]
+Source=AMOUNTS
+Form=Yes
+[Band Detail]
+Item=0|0|400|5|Small|{=words({NILAI}) + ' rupiah'}
+Item=0|5|400|5|Small|{=lang(trim({TERBILANG}), trim({TERB_EN}))}
+)",
+                                                         "words.rpt");
+    for (const bool english : {false, true}) {
+        print::ReportSource src;
+        src.def = def;
+        src.folder = dir.path();
+        src.english = english;
+        auto data = std::make_shared<print::ReportData>(print::load_report_data(src));
+        print::ReportLayout layout(data, print::PageSetup::of(def));
+        std::vector<std::string> lines;
+        for (int p = 0; p < layout.page_count(); ++p)
+            for (const std::string& l : layout.page_lines(p)) lines.push_back(l);
+        ASSERT_EQ(lines.size(), 2 * std::size(cases)) << english;
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            const std::string want = std::string(english ? cases[k].en : cases[k].id) + " rupiah";
+            EXPECT_EQ(lines[2 * k], want) << cases[k].amount << (english ? " (English, words())" : " (words())");
+            EXPECT_EQ(lines[2 * k + 1], want) << cases[k].amount << (english ? " (English, data set)" : " (data set)");
+        }
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/print/report_rows.h"
 #include "platform/print/tax_numbers.h"
+#include "platform/runtime/amount_words.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/text_case.h"
 
@@ -611,78 +612,9 @@ std::string account_code_text(std::string_view code) {
     return c.substr(0, 1) + "." + c.substr(1);
 }
 
-namespace {
-
-std::string words_below_1000_id(int n) {
-    static const char* ones[] = {"", "satu", "dua", "tiga", "empat", "lima", "enam", "tujuh", "delapan", "sembilan",
-                                 "sepuluh", "sebelas"};
-    std::string out;
-    auto add = [&](const std::string& w) {
-        if (w.empty()) return;
-        if (!out.empty()) out += ' ';
-        out += w;
-    };
-    const int h = n / 100, rest = n % 100;
-    if (h == 1) add("seratus");
-    else if (h > 1) add(std::string(ones[h]) + " ratus");
-    if (rest < 12) add(ones[rest]);
-    else if (rest < 20) add(std::string(ones[rest - 10]) + " belas");
-    else {
-        add(std::string(ones[rest / 10]) + " puluh");
-        add(ones[rest % 10]);
-    }
-    return out;
-}
-
-std::string words_below_1000_en(int n) {
-    static const char* ones[] = {"", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
-                                 "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
-                                 "eighteen", "nineteen"};
-    static const char* tens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
-    std::string out;
-    auto add = [&](const std::string& w) {
-        if (w.empty()) return;
-        if (!out.empty()) out += ' ';
-        out += w;
-    };
-    const int h = n / 100, rest = n % 100;
-    if (h > 0) add(std::string(ones[h]) + " hundred");
-    if (rest < 20) add(ones[rest]);
-    else {
-        std::string t = tens[rest / 10];
-        if (rest % 10) t += std::string("-") + ones[rest % 10];
-        add(t);
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string amount_words(rt::Decimal v, bool english) {
-    int64_t whole = v.abs().units() / rt::Decimal::kScale;
-    if (whole == 0) return english ? "zero" : "nol";
-    static const char* scale_id[] = {"", "ribu", "juta", "miliar", "triliun", "kuadriliun", "kuintiliun"};
-    static const char* scale_en[] = {"", "thousand", "million", "billion", "trillion", "quadrillion", "quintillion"};
-    std::vector<int> parts;
-    while (whole > 0) {
-        parts.push_back(int(whole % 1000));
-        whole /= 1000;
-    }
-    std::string out;
-    for (size_t k = parts.size(); k-- > 0;) {
-        const int p = parts[k];
-        if (p == 0) continue;
-        std::string w;
-        if (!english && k == 1 && p == 1) w = "seribu";
-        else {
-            w = english ? words_below_1000_en(p) : words_below_1000_id(p);
-            if (k > 0) w += std::string(" ") + (english ? scale_en[k] : scale_id[k]);
-        }
-        if (!out.empty()) out += ' ';
-        out += w;
-    }
-    if (v.sign() < 0) out = "minus " + out;
-    return out;
+    // The whole rupiah of the amount, spelled as the data sets spell their TERBILANG.
+    return rt::signed_whole_words(v.units() / rt::Decimal::kScale, !english);
 }
 
 std::string value_text(const BValue& v, bool english) {

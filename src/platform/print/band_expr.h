@@ -119,8 +119,9 @@ std::string month_name(int month, bool english);
 // An account code's display form: its first character, a point and the rest;
 // a code with a point already, or of one character, as it stands.
 std::string account_code_text(std::string_view code);
-// A whole amount in words ("satu juta dua ratus ribu" / "one million two
-// hundred thousand"); the decimals are left out; a negative amount is "minus ...".
+// A whole amount in words through the program's one speller ("Satu juta dua ratus
+// ribu" / "One million two hundred thousand"), as the data sets' TERBILANG spell it;
+// the decimals are left out, zero is "Nol" / "Zero", a negative amount "Minus ...".
 std::string amount_words(rt::Decimal v, bool english);
 // The shown text of a value: numbers plain with up to four decimals (no
 // separators), dates in the program's date format, logicals Ya/Tidak.

@@ -177,7 +177,7 @@ TEST_F(BandReportTest, LedgerGroupsRunsAndTotals) {
         "05/01/2025 | Setoran | 500.000 | 0 | 500.000",
         "Saldo akhir | 500.000 | 0 | 500.000",
         "Jumlah | 1.750.001 | 250.000",
-        "4 baris, satu juta dua ratus lima puluh ribu",
+        "4 baris, Satu juta dua ratus lima puluh ribu",
     };
     EXPECT_EQ(lines, expected);
     QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
@@ -191,7 +191,7 @@ TEST_F(BandReportTest, SuppressZeroLeavesOutRowsWithoutFigures) {
     def.columns[4].show = "false";  // the running balance is a figure of every row
     const std::vector<std::string> lines = lay_out(def)->page_lines(0);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("| Nol |") != std::string::npos; }), 0);
-    EXPECT_EQ(lines.back(), "3 baris, satu juta dua ratus lima puluh ribu");
+    EXPECT_EQ(lines.back(), "3 baris, Satu juta dua ratus lima puluh ribu");
 }
 
 TEST_F(BandReportTest, ParametersFilterAndKeepZeroRows) {
@@ -353,7 +353,7 @@ Item=0|20|180|6|Wrap|{=words({NILAI})} rupiah
     const std::vector<std::string> first = layout->page_lines(0);
     ASSERT_GE(first.size(), 4u);
     EXPECT_EQ(first[0], "Penjualan tunai toko pusat | 1.250.000,50");
-    EXPECT_EQ(first[1], "satu juta dua ratus lima puluh ribu rupiah");
+    EXPECT_EQ(first[1], "Satu juta dua ratus lima puluh ribu rupiah");
     EXPECT_EQ(first[2], "Biaya | 250.000,00");
     const auto items = layout->page_items(0);
     const auto box = std::find_if(items.begin(), items.end(), [](const PageItem& i) { return i.rule == PageItem::Rule::Box; });
@@ -381,9 +381,9 @@ TEST(BandExprTest, ValuesAndFormats) {
         {"code('1.1100')", "1.1100"},
         {"amount(-1234567.5, 2)", "-1.234.567,50"},
         {"longdate(Date(2025, 3, 9))", "9 Maret 2025"},
-        {"words(2011)", "dua ribu sebelas"},
-        {"words(1000)", "seribu"},
-        {"words(115)", "seratus lima belas"},
+        {"words(2011)", "Dua ribu sebelas"},
+        {"words(1000)", "Seribu"},
+        {"words(115)", "Seratus lima belas"},
         {"Date(2025, 1, 31) + 1 = Date(2025, 2, 1)", "Ya"},
         {"month(Date(2025, 12, 1))", "12"},
         {"round(2.345, 2)", "2.35"},
@@ -399,7 +399,7 @@ TEST(BandExprTest, ValuesAndFormats) {
         EXPECT_EQ(value_text(e.eval(env), false), c.shown) << c.expr;
     }
     EXPECT_EQ(format_amount(rt::Decimal(-1500), 0, true, true), "(1,500)");
-    EXPECT_EQ(amount_words(rt::Decimal(1200000), true), "one million two hundred thousand");
+    EXPECT_EQ(amount_words(rt::Decimal(1200000), true), "One million two hundred thousand");
     for (const char* bad : {"1 +", "foo(1)", "'open", "{A.}", "(1", "sum(1, 2)", "Date(2025, 2, 30)"})
         EXPECT_THROW(BandExpr::parse(bad), PrintError) << bad;
 }

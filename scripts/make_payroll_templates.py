@@ -64,6 +64,12 @@ def LX(ind):
     return "lang(%s, %s)" % (q(ind), q(english(ind)))
 
 
+def title_of(ind):
+    """A document's title for the standard page header: in capitals in Indonesian, as the
+    report list names its documents, and in the English of the caption table."""
+    return "{=lang(%s, %s)}" % (q(ind.upper()), q(english(ind)))
+
+
 def L(ind):
     """A fixed text in the report language, from the caption table."""
     eng = english(ind)
@@ -143,7 +149,7 @@ class Definition:
 
     def text(self):
         top, left, right, bottom = self.margins
-        lines = ["KAVREL REPORT DEFINITION 1", "[Summary]", "ApplicationName=Kavrel", "ReportTitle=" + esc(self.title),
+        lines = ["KAVREL REPORT DEFINITION 1", "[Summary]", "ApplicationName=Kavrel", "ReportTitle=" + esc(self.title.upper()),
                  "ReportSubject=", "ReportAuthor=", "KeywordsInReport=", "ReportComments=Payroll and tax layout",
                  "ReportTemplate="]
         lines += ["[Page]", "Orientation=" + ("Landscape" if self.landscape else "Portrait"),
@@ -334,6 +340,17 @@ def nn(i):
     return "%02d" % i
 
 
+def own_kind(field, default):
+    """An income row the company names itself (the settings' text), or when it has not
+    named it, the kind of income the row is for."""
+    ref = "{GLKONTRO.%s}" % field
+    return "{=if(empty(trim(%s)), %s, trim(%s))}" % (ref, LX(default), ref)
+
+
+OWN23 = "Jasa Lain"
+OWN4 = "Penghasilan Tertentu Lainnya"
+
+
 def slip_table_head(y, gross_caption, base_caption):
     """The heading row of a slip's income table; the column positions it returns."""
     cols = [(0, 8), (8, 72), (80, 30), (110, 30), (140, 18), (158, 32)]
@@ -436,7 +453,7 @@ def slip23():
             item(140, y + 8, 18, 10, "Box Small Bold Centre Wrap", L("Tarif (%)")),
             item(158, y + 8, 32, 10, "Box Small Bold Centre Wrap", L("PPh Dipotong (Rp)"))]
     e += head
-    captions = [L(k) for k in KINDS23] + ["{=trim({GLKONTRO.SSP_23_%s})}" % nn(i) for i in range(9, 13)]
+    captions = [L(k) for k in KINDS23] + [own_kind("SSP_23_%s" % nn(i), OWN23) for i in range(9, 13)]
     out = []
     for i in range(1, 13):
         yy = y + 18 + (i - 1) * 8
@@ -488,7 +505,7 @@ def slip4():
               item(8, ry, 182, 7, "Box Small Bold", L(caption))]
         for k, r in enumerate(range(first, last + 1)):
             yy = ry + 7 + k * 8
-            cap = L(KINDS4[r - 1]) if r <= 20 else "{=trim({GLKONTRO.SSP_04_%s})}" % nn(r)
+            cap = L(KINDS4[r - 1]) if r <= 20 else own_kind("SSP_04_%s" % nn(r), OWN4)
             e += [item(0, yy, 8, 8, "Box Small Centre", ""),
                   item(8, yy, 94, 8, "Box Small Wrap", cap),
                   item(102, yy, 38, 8, "Box Small Right", amt0("{HASIL_%s}" % nn(r))),
@@ -692,7 +709,7 @@ def spt21(name="05 SPT MASA PPH 21.rpt", title="SPT Masa PPh 21", code=None, hea
 
 
 def spt23():
-    caps = [L(k) for k in KINDS23] + ["{=trim({GLKONTRO.SSP_23_%s})}" % nn(i) for i in range(9, 13)]
+    caps = [L(k) for k in KINDS23] + [own_kind("SSP_23_%s" % nn(i), OWN23) for i in range(9, 13)]
     rows = [(nn(i), caps[i - 1], "{JMLORG_A%s}" % nn(i), "{HASIL_A%s}" % nn(i), "{PAJAK_A%s}" % nn(i))
             for i in range(1, 13)]
     extra = [("Jumlah Bukti Pemotongan", "{=str({BUKTI_A23})}")]
@@ -702,7 +719,7 @@ def spt23():
 def spt4():
     rows = []
     for i in range(1, 24):
-        cap = L(KINDS4[i - 1]) if i <= 20 else "{=trim({GLKONTRO.SSP_04_%s})}" % nn(i)
+        cap = L(KINDS4[i - 1]) if i <= 20 else own_kind("SSP_04_%s" % nn(i), OWN4)
         rows.append((nn(i), cap, "{JMLORG_%s}" % nn(i), "{HASIL_%s}" % nn(i), "{PAJAK_%s}" % nn(i)))
     extra = [("Jumlah Bukti Pemotongan", "{=str({BUKTI_4})}")]
     return return_list("09 SPT MASA PPH 4.rpt", "SPT Masa PPh 4", "GLPPHP04", rows, "{TERBILANG}", extra)
@@ -710,9 +727,11 @@ def spt4():
 
 # ---- the lists of slips
 
-def slip_list(name, title, table, kinds, has_bruto, params=()):
+def slip_list(name, title, table, kinds, has_bruto, params=(), period=True):
     d = Definition(name, title, table, [(table, [])], list(params), landscape=True, font=("8", "6.5"))
-    d.title_template = L(title)
+    d.title_template = title_of(title)
+    if period:
+        d.band("PageHeader", [period_line()])
     d.sort = ["{TANGGAL}", "{NO}"]
     n = kinds
     gross = "+".join("{%s_%s}" % ("BRUTO" if has_bruto else "HASIL", nn(i)) for i in range(1, n + 1))
@@ -739,7 +758,7 @@ def list_1721_i():
     """Attachment I: the month's PPh 21 of each employee."""
     d = Definition("05 FORMULIR 1721 - I (2014).rpt", "Formulir 1721 - I (2014)", "GLGAJTHN",
                    [("GLGAJTHN", [("GLKARYAW", "KARYAW_ID", "ID")])], [], landscape=True)
-    d.title_template = L(d.title)
+    d.title_template = title_of(d.title)
     d.sort = ["{GLKARYAW.NIK}"]
     # The employees paid or taxed in the month (not one who left before it).
     d.filter = "{NOW_GROSS} <> 0 or {NOW_PPH21} <> 0"
@@ -762,7 +781,7 @@ def list_1721_i():
 
 def list_1721_ii():
     """Attachment II: the slips of the month (PPh 21 not final)."""
-    d = slip_list("05 FORMULIR 1721 - II (2014).rpt", "Formulir 1721 - II (2014)", "GLPOTP21", 12, True)
+    d = slip_list("05 FORMULIR 1721 - II (2014).rpt", "Formulir 1721 - II (2014)", "GLPOTP21", 12, True, period=False)
     d.band("PageHeader", [text_line("Bold Centre", L("DAFTAR BUKTI PEMOTONGAN PPh PASAL 21 (TIDAK FINAL) DAN/ATAU "
                                                         "PASAL 26")),
                           text_line("", "NPWP " + L("Pemotong") + " : " + npwp("{GLKONTRO.NPWP}") + "    " +
@@ -776,7 +795,7 @@ def list_1721_iv():
     due = "({PAJAK_A}+{PAJAK_B}+" + "+".join("{PAJAK_%s}" % nn(i) for i in range(1, 13)) + "-{PPH_SETOR})"
     d = Definition("05 FORMULIR 1721 - IV (2014).rpt", "Formulir 1721 - IV (2014)", "GLPPHP21", [("GLPPHP21", [])],
                    [("Tanggal", "D", "")])
-    d.title_template = L(d.title)
+    d.title_template = title_of(d.title)
     d.column("NO", "No.", value="count()", kind="Number", width=4)
     d.column("AKUN", "Kode Akun Pajak", value="'411121'", width=10)
     d.column("JENIS", "Kode Jenis Setoran", value="'100'", width=10)
@@ -787,7 +806,8 @@ def list_1721_iv():
                           text_line("", "NPWP " + L("Pemotong") + " : " + npwp("{GLKONTRO.NPWP}") + "    " +
                                     txt("{GLKONTRO.ATASNAMA}"))])
     d.band("ReportFooter", [cells("Bold RuleAbove", MASA=LX("JUMLAH"), JUMLAH="sum(%s)" % due),
-                            text_line("Small", L("Terbilang") + " : {=trim({TERBILANG})}")])
+                            text_line("Small", L("Terbilang") + " : {=lang(trim({TERBILANG}), words(sum(%s)) + "
+                                                                 "' rupiah')}" % due)])
     return d
 
 
@@ -807,7 +827,7 @@ def bpjs_list(name, title, heading, columns, filter_=None):
             item(0, 20, 40, 5, "", L("Alamat")), item(40, 20, 120, 5, "", ": " + txt("{GLKONTRO.ALAMAT}")),
             item(165, 15, 40, 5, "", L("Nomor Pendaftaran")), item(205, 15, 72, 5, "Bold", ": " + txt("{GLKONTRO.NPP}")),
             item(165, 20, 40, 5, "", "NPWP"), item(205, 20, 72, 5, "", ": " + npwp("{GLKONTRO.NPWP}")),
-            item(240, 0, 37, 5, "Small Right", L("Halaman") + " {Page}/{Pages}")]
+            item(240, 0, 37, 5, "Small Right", L("Halaman") + " {Page} " + L("dari") + " {Pages}")]
     d.band("PageHeader", head)
     return d
 
@@ -822,7 +842,7 @@ def money_col(name, caption, value=None, width=14):
 def jamsostek_1b():
     cols = [("NO", "No.", dict(value="count()", kind="Number", width=4)),
             ("NOKPJ", "No KPJ", dict(width=14)),
-            ("NIK", "NIK", dict(width=10)),
+            ("NIK", "No. Karyawan", dict(width=10)),
             ("NAMA", "Nama", dict(width=26)),
             ("TGL_LAHIR", "Tgl Lahir", dict(kind="Date")),
             ("TGL_MASUK", "Tgl Masuk", dict(kind="Date")),
@@ -864,7 +884,7 @@ def employee_list():
                    [("GLKARYAW", [("GLDIVISI", "DIVISI_ID", "ID")])], [("Divisi", "N", "0")], landscape=True)
     d.sort = ["{NIK}"]
     division_group(d)
-    d.column("NIK", "NIK", width=10)
+    d.column("NIK", "No. Karyawan", width=10)
     d.column("NAMA", "Nama", width=26)
     d.column("DEPARTEMEN", "Departemen", width=16)
     d.column("JABATAN", "Jabatan", width=16)
@@ -937,7 +957,7 @@ def pph21_list(name, title, table, lembur=True, thr=False, per="month", params=(
         d.sort = ["{GLKARYAW.NIK}"]
         d.filter = "({BULAN} = {GLKONTRO.AKT_BULAN}) and " + d.filter
         d.band("PageHeader", [period_line()])
-    d.column("NIK", "NIK", value="{GLKARYAW.NIK}", width=9)
+    d.column("NIK", "No. Karyawan", value="{GLKARYAW.NIK}", width=9)
     d.column("NAMA", "Nama", value="{GLKARYAW.NAMA}", width=20)
     if per in ("employee", "total"):
         d.column("BULAN", "Bulan", value="monthname({BULAN})", width=9)
@@ -971,10 +991,7 @@ def pph21_list(name, title, table, lembur=True, thr=False, per="month", params=(
                   ("B_JABATAN", "Biaya Jabatan"), ("PTKP", "PTKP"), ("PKP", "PKP"), ("PPH_21_SET", "PPh 21 Dipotong")]
         tail = []
     else:  # the year
-        money += [("JKK", "JKK"), ("JKM", "JKM"), ("BPJS_1", "BPJS Kesehatan"), ("B_JABATAN", "Biaya Jabatan"),
-                  ("JHT_2", "JHT"), ("JP_2", "JP"), ("PTKP", "PTKP"), ("PKP", "PKP"), ("PPH_21_HIT", "PPh 21 Terutang"),
-                  ("PPH_21_SET", "PPh 21 Masa Sebelumnya"), ("PPH_21", "PPh 21 Kurang/Lebih")]
-        tail = []
+        return year_columns(d, money)
     for f, c in money:
         amount_col(d, f, c, width=12)
     if table == "GLGAJIAN" and ter:
@@ -991,6 +1008,46 @@ def pph21_list(name, title, table, lembur=True, thr=False, per="month", params=(
     else:
         d.band("GroupFooter DIVISI", [cells("Bold RuleAbove", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " +
                                             LX("orang"), **sums)], print_="{GLKONTRO.MULTI_DIV}")
+    d.band("ReportFooter", [cells("Bold RuleAbove DoubleBelow", NAMA=LX("JUMLAH"), **sums)])
+    return d
+
+
+# The months of the year up to the active one settle the year's tax where the active
+# month is December or the employee left by its end; before that the months' tax is
+# withheld at the monthly rates and their difference from the year's tax is no shortfall.
+YEAR_SETTLES = ("({GLKONTRO.AKT_BULAN} = 12 or (not empty({GLKARYAW.TGL_KELUAR}) and year({GLKARYAW.TGL_KELUAR}) * 100 "
+                "+ month({GLKARYAW.TGL_KELUAR}) <= {GLKONTRO.AKT_TAHUN} * 100 + {GLKONTRO.AKT_BULAN}))")
+
+
+def year_columns(d, income):
+    """The year to date as the annual slip computes it, one scale per column group: the
+    period's income, gross, occupational cost, contributions and net as they were; the
+    net annualised (for a year not yet settled), the PTKP, the taxable income and the
+    tax of the year; the share of that tax owed for the period, the tax withheld in it
+    and, where the period settles the year, what is under- or over-withheld."""
+    d.column("MASA", "Masa", value="right('0' + str({BLN_AWAL}), 2) + '-' + right('0' + str({BLN_AKHIR}), 2)",
+             width=6, align="Centre")
+    cols = [(f, c, "{%s}" % f) for f, c in income]
+    cols += [("PREMI", "Premi Asuransi", "{JKK} + {JKM} + {JPK} + {BPJS_1}"),
+             ("BRUTO", "Bruto", "{BRUTO}"),
+             ("BJAB_MASA", "Biaya Jabatan", "{BJAB_MASA}"),
+             ("IURAN", "Iuran JHT/JP", "{JHT_2} + {JP_2}"),
+             ("NETTO", "Neto", "{NETTO}"),
+             ("NETO_SETHN", "Neto Setahun", "{NETO_SETHN}"),
+             ("PTKP_SETHN", "PTKP", "{PTKP_SETHN}"),
+             ("PKP_SETHN", "PKP", "{PKP_SETHN}"),
+             ("PPH_SETHN", "PPh 21 Setahun", "{PPH_SETHN}"),
+             ("PPH_TERUT", "PPh 21 Terutang", "{PPH_TERUT}"),
+             ("PPH_DIPOT", "PPh 21 Dipotong", "{PPH_DIPOT}")]
+    for f, c, v in cols:
+        amount_col(d, f, c, value=v, width=12 if f == "BJAB_MASA" else 11)
+    under = "if(%s, {PPH_TERUT} - {PPH_DIPOT}, 0)" % YEAR_SETTLES
+    d.column("KURANG", "PPh 21 Kurang/Lebih", value="if(%s, amount({PPH_TERUT} - {PPH_DIPOT}, 0), '')" % YEAR_SETTLES,
+             width=13, align="Right")
+    sums = {f: "sum(%s)" % v for f, _, v in cols}
+    sums["KURANG"] = "if(sum(if(%s, 1, 0)) = 0, '', amount(sum(%s), 0))" % (YEAR_SETTLES, under)
+    d.band("GroupFooter DIVISI", [cells("Bold RuleAbove", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " +
+                                        LX("orang"), **sums)], print_="{GLKONTRO.MULTI_DIV}")
     d.band("ReportFooter", [cells("Bold RuleAbove DoubleBelow", NAMA=LX("JUMLAH"), **sums)])
     return d
 
@@ -1022,8 +1079,9 @@ def thr_list():
                    [("GLGAJTHR", [("GLKARYAW", "KARYAW_ID", "ID"), ("GLDIVISI", "GLKARYAW.DIVISI_ID", "ID")])],
                    [("Divisi", "N", "0"), ("Tanggal", "D", "")], landscape=True)
     d.sort = ["{GLKARYAW.NIK}"]
+    d.band("PageHeader", [period_line()])
     division_group(d, "{GLKARYAW.DIVISI_ID}")
-    d.column("NIK", "NIK", value="{GLKARYAW.NIK}", width=10)
+    d.column("NIK", "No. Karyawan", value="{GLKARYAW.NIK}", width=10)
     d.column("NAMA", "Nama", value="{GLKARYAW.NAMA}", width=24)
     d.column("BULAN", "Bulan", value="monthname({BULAN})", width=10)
     d.column("MASA_KERJA", "Masa Kerja", value="{MASA_KERJA}", kind="Number", width=6)
@@ -1033,15 +1091,17 @@ def thr_list():
     d.column("PPH_21_MAN", "PPh 21 Manual", value="{PPH_21_MAN}", kind="Amount", width=13, decimals=0, zero="")
     sums = {f: "sum({%s})" % f for f, _ in money}
     d.band("GroupFooter DIVISI", [cells("Bold RuleAbove", NAMA=LX("JUMLAH"), **sums)], print_="{GLKONTRO.MULTI_DIV}")
-    d.band("ReportFooter", [cells("Bold RuleAbove DoubleBelow", NAMA=LX("JUMLAH"), **sums)])
+    # No total under a month without holiday allowances ("no records" says it).
+    d.band("ReportFooter", [when("count() > 0"), cells("Bold RuleAbove DoubleBelow", NAMA=LX("JUMLAH"), **sums)])
     return d
 
 
 def changes_list():
     d = Definition("05 DAFTAR PERUBAHAN PEGAWAI TETAP.rpt", "Daftar Perubahan Pegawai Tetap", "GLKARYAW",
                    [("GLKARYAW", [])], [], landscape=False)
-    d.title_template = L(d.title)
+    d.title_template = title_of(d.title)
     d.sort = ["{NIK}"]
+    d.band("PageHeader", [period_line()])
     # Only the employees who joined, left or got a tax number in the month of the return.
     month = "year(%s) * 100 + month(%s)"
     active = "({GLKONTRO.AKT_TAHUN} * 100 + {GLKONTRO.AKT_BULAN})"
@@ -1050,13 +1110,13 @@ def changes_list():
                 "(not empty({TGL_KELUAR}) and %s = %s)" % (month % ("{TGL_MASUK}", "{TGL_MASUK}"), active,
                                                            month % ("{NPWP_TGL}", "{NPWP_TGL}"), active,
                                                            month % ("{TGL_KELUAR}", "{TGL_KELUAR}"), previous))
-    d.column("NIK", "NIK", width=10)
-    d.column("NAMA", "Nama", width=26)
+    d.column("NIK", "No. Karyawan", width=10)
+    d.column("NAMA", "Nama", width=22)
     d.column("NPWP", "NPWP", value="npwp({NPWP})", width=20)
     d.column("NPWP_TGL", "Tgl NPWP", kind="Date")
     d.column("TGL_MASUK", "Tgl Masuk", kind="Date")
     d.column("TGL_KELUAR", "Tgl Keluar", kind="Date")
-    d.column("ALS_KELUAR", "Alasan Keluar", width=20, wrap="Yes")
+    d.column("ALS_KELUAR", "Alasan Keluar", width=24, wrap="Yes")
     d.band("ReportFooter", [cells("Bold RuleAbove", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " +
                                   LX("orang"))])
     return d
@@ -1069,7 +1129,7 @@ def info_card():
     e = [item(0, 0, W, 8, "Bold Centre Large", L("KARTU INFORMASI KARYAWAN")),
          item(0, 9, W, 5, "Centre", txt("{GLKONTRO.ATASNAMA}")),
          item(0, 16, W, 0.5, "RuleBelow", "")]
-    rows = [("NIK", txt("{NIK}")), ("Nama", txt("{NAMA}")), ("Alamat", txt("{ALAMAT}")),
+    rows = [("No. Karyawan", txt("{NIK}")), ("Nama", txt("{NAMA}")), ("Alamat", txt("{ALAMAT}")),
             ("No KTP", txt("{NOKTP}")), ("NPWP", "{=if(empty(trim({NPWP})), '-', npwp({NPWP}))}"),
             ("Tgl NPWP", "{=if(empty({NPWP_TGL}), '-', longdate({NPWP_TGL}))}"),
             ("No KPJ", txt("{NOKPJ}")), ("Tgl Lahir", longdate("{TGL_LAHIR}")),
@@ -1109,7 +1169,7 @@ def jamsostek_2(name, jpk, setoran):
     two = setoran
     cols = [("NO", "No.", dict(value="count()", kind="Number", width=4)),
             ("NOKPJ", "No KPJ", dict(width=13)),
-            ("NIK", "NIK", dict(width=9)),
+            ("NIK", "No. Karyawan", dict(width=9)),
             ("NAMA", "Nama", dict(width=22))]
     if two:
         cols.append(money_col("BASIC_ASTP", "Upah Sebelumnya", width=12))
@@ -1134,7 +1194,12 @@ def jamsostek_2(name, jpk, setoran):
     foot = [cells("Bold RuleAbove DoubleBelow", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " + LX("orang"),
                   **sums)]
     if setoran:
-        foot.append(text_line("", L("Jumlah Pembayaran") + " : {=amount({?Setoran}, 0)}   {=trim({?SetoranText})}"))
+        channel = "if({?Setoran} = 0, 'Bank Bukopin', if({?Setoran} = 1, %s, %s))" % (LX("Kantor Jamsostek"),
+                                                                                      LX("Lain-lain"))
+        foot.append(text_line("Bold", L("Jumlah Pembayaran") + " : {=amount(sum(%s), 0)}" % total))
+        foot.append(text_line("", L("Setor Melalui") + " : {=%s}" % channel))
+        foot.append(text_line("", "{=if(empty(trim({?SetoranText})), '', %s + ' : ' + trim({?SetoranText}))}"
+                                  % LX("Catatan Setoran")))
     foot += signature_block()
     d.band("ReportFooter", foot)
     return d
@@ -1150,7 +1215,7 @@ def signature_block():
 def bpjs_health():
     cols = [("NO", "No.", dict(value="count()", kind="Number", width=4)),
             ("NOKTP", "No KTP", dict(width=18)),
-            ("NIK", "NIK", dict(width=9)),
+            ("NIK", "No. Karyawan", dict(width=9)),
             ("NAMA", "Nama", dict(width=24)),
             ("TGL_LAHIR", "Tgl Lahir", dict(kind="Date")),
             money_col("BASIC_BPJ", "Upah BPJS", width=12),

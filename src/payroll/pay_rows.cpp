@@ -220,6 +220,7 @@ std::optional<BuiltPay> build_pay(const PayrollSettings& s, int userLevel, const
             mr[Y_PPH_21_SET] = t;
             mr[Y_B_JABATAN] = rec->bJabatan;
             mr[Y_PTKP] = rec->ptkp;
+            mr[Y_PKP] = rec->pkp;
             mr[Y_GROSS] = year_gross(s, mr);
             b.months.push_back(mr);
         }

@@ -18,6 +18,7 @@
 
 #include "db/schema/initdb_tables.h"
 #include "payroll/basgajian.h"
+#include "payroll/pay_entry_store.h"
 #include "payroll/karyaw_report.h"
 #include "payroll/pay_bpjs_forms.h"
 #include "payroll/pay_report_runs.h"
@@ -182,6 +183,21 @@ namespace {
 
 const auto kNoStep = [](const std::string&) {};
 
+// The last amount ("1.699.269", "1,699,269", "-45.000") of the first line of a page that
+// starts with `head`.
+int64_t last_amount(const std::vector<std::string>& lines, const std::string& head) {
+    for (const std::string& l : lines)
+        if (l.rfind(head, 0) == 0) {
+            const std::string f = l.substr(l.rfind(" | ") + 3);
+            int64_t v = 0;
+            for (char c : f)
+                if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
+            return f.find('-') != std::string::npos ? -v : v;
+        }
+    ADD_FAILURE() << "no line starting with \"" << head << "\"";
+    return 0;
+}
+
 // The withholding slips printed one by one, as the slip lists print them: each on one
 // page, the withholder's and the payee's tax numbers in their pattern (a payee without
 // one shows a dash and the higher rate's note), the tax of each income kind as the data
@@ -339,6 +355,23 @@ TEST_F(PayrollFormsPrintTest, SocialSecurityFormsListTheirEmployees) {
                          "KPJ-0002 | K002 | Siti Rahma | 5.000.000 | 12.000 | 15.000 | 285.000 | 5.000.000 | 150.000 | 462.000",
                          "JUMLAH 2 orang | 20.000.000 | 48.000 | 60.000 | 1.140.000 | 15.042.300 | 451.269 | 1.699.269"},
                 "form 2a");
+    // Form 2 pays the month's contributions (the total of its own rows, those of form 2a)
+    // through the channel chosen by its name; the remark when one is typed.
+    for (const char* definition : {"FORM JAMSOSTEK 2.rpt", "FORM JAMSOSTEK 2 (ADA JPK).rpt"}) {
+        SCOPED_TRACE(definition);
+        const Printed f2 = print(definition, run(payroll::BpjsForm::F2, "F2"), false,
+                                 {{"Setoran", "1"}, {"SetoranText", "Setoran Maret"}});
+        expectLines(f2, 0, {"Jumlah Pembayaran : 1.699.269", "Setor Melalui : Kantor Jamsostek",
+                            "Catatan Setoran : Setoran Maret"},
+                    definition);
+        EXPECT_EQ(last_amount(f2.pages[0], "JUMLAH "), 1699269);
+        LANGUAGESET(2);
+        const std::string english = run(payroll::BpjsForm::F2, "F2 EN");
+        LANGUAGESET(1);
+        const Printed en = print(definition, english, true, {{"Setoran", "0"}});
+        expectLines(en, 0, {"Amount Paid : 1,699,269", "Paid Through : Bank Bukopin"}, definition);
+        for (const std::string& l : en.pages[0]) EXPECT_EQ(l.find("Payment Remarks"), std::string::npos) << l;
+    }
     // The health form: 4 % and 1 % of the base capped at 12,000,000.
     const Printed kes = print("FORM BPJS.rpt", run(payroll::BpjsForm::KESEHATAN, "KES"));
     expectLines(kes, 0, {"Andi Wijaya | 15.000.000 | 12.000.000 | 480.000 | 120.000 | 600.000",
@@ -494,7 +527,10 @@ TEST_F(PayrollDocumentsTest, EveryDocumentPrintsToPdf) {
     const std::regex indonesian(
         R"(\b(Laporan|Daftar|Formulir|Jumlah|JUMLAH|Gaji|Tunjangan|Potongan|Bulan|Tanggal|Halaman|Nama|NAMA|Alamat|)"
         R"(Tahun|Maret|Pemotong|PEMOTONG|Penghasilan|PENGHASILAN|Karyawan|Terbilang|orang|Tidak|Perempuan|Upah|Iuran|)"
-        R"(Lembur|Biaya|Dipotong|Pegawai|Bukti|Setoran|Pembayaran|Wajib|Dicetak|Keluar|Masuk|Lahir)\b)");
+        R"(Lembur|Biaya|Dipotong|Pegawai|Bukti|Setoran|Pembayaran|Wajib|Dicetak|Keluar|Masuk|Lahir|dari|)"
+        // the amounts in words
+        R"([Ss]atu|[Ss]e(puluh|belas|ratus|ribu)|[Dd]ua|[Tt]iga|[Ee]mpat|[Ll]ima|[Ee]nam|[Tt]ujuh|[Dd]elapan|)"
+        R"([Ss]embilan|[Bb]elas|[Pp]uluh|[Rr]atus|[Rr]ibu|[Jj]uta|[Mm]iliar|[Tt]riliun)\b)");
     for (const auto& [name, p] : english)
         for (size_t i = 0; i < p.pages.size(); ++i)
             for (const std::string& l : p.pages[i]) {
@@ -505,6 +541,22 @@ TEST_F(PayrollDocumentsTest, EveryDocumentPrintsToPdf) {
 }
 
 namespace {
+
+// The amount `back` fields from the end of a printed line ("K001 | ... | 1.500.000 | 0").
+int64_t amount_from_end(const std::string& line, size_t back) {
+    size_t end = line.size();
+    for (size_t i = 0; i < back; ++i) {
+        end = line.rfind(" | ", end - 1);
+        if (end == std::string::npos) return 0;
+    }
+    const size_t begin = line.rfind(" | ", end - 1);
+    const std::string f = line.substr(begin == std::string::npos ? 0 : begin + 3,
+                                      end - (begin == std::string::npos ? 0 : begin + 3));
+    int64_t v = 0;
+    for (char c : f)
+        if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
+    return f.find('-') != std::string::npos ? -v : v;
+}
 
 // A printed amount ("1.353.660", "-45.000") as a number.
 int64_t printed_amount(const std::string& text) {
@@ -674,13 +726,117 @@ TEST_F(PayrollDocumentsTest, Pph21ListsShowWhatTheirNamesPromise) {
                             "JUMLAH Maret | 20.000.000 | 0 | 0 | 0 | 0 | 48.000 | 60.000 | 680.000 | 761.350 | 9.750.000"},
                 "totals per month");
     for (const std::string& l : totals.pages[0]) EXPECT_EQ(l.find("Budi Hartono | Maret"), std::string::npos) << l;
-    // The year to date: Andi's tax owed for January to March (the year's 10,944,750 over
-    // three months), what January and February withheld, and the difference the month
-    // leaves.
+    // Each month's taxable income in the totals per month is the sum of the employees'
+    // taxable incomes of that month in the detailed list (the stored months' too).
+    std::map<std::string, int64_t> pkpDetail, pkpTotals;
+    const std::regex detailRow(R"(^K00\d \| [^|]+ \| (\w+) \| )");
+    for (const auto& page : detail.pages)
+        for (const std::string& l : page) {
+            std::smatch m;
+            // ... | PTKP | PKP | PPh 21 | Gaji Bersih
+            if (std::regex_search(l, m, detailRow)) pkpDetail[m[1]] += amount_from_end(l, 2);
+        }
+    for (const auto& page : totals.pages)
+        for (const std::string& l : page)
+            if (l.rfind("JUMLAH ", 0) == 0 && l.rfind("JUMLAH | ", 0) != 0)
+                pkpTotals[l.substr(7, l.find(" | ") - 7)] = amount_from_end(l, 1);  // ... | PKP | PPh 21 Dipotong
+    EXPECT_EQ(pkpTotals, pkpDetail);
+    EXPECT_EQ(pkpTotals.size(), 3u);
+    EXPECT_GT(pkpTotals["Januari"], 0);
+    // The year to date, one scale per column: the three months' income, gross,
+    // occupational cost (5 % up to 3 x 500,000), contributions and net as they were; the
+    // net annualised, the PTKP, the taxable income and the tax of the year; the tax owed
+    // for the three months and the tax withheld in them. Andi: 3 x 15,561,000; JHT 3 x
+    // 300,000 + JP 95,596 + 95,596 + 100,423; (46,683,000 - 1,191,615) x 12 / 3 less the
+    // year's 6,000,000 = 175,965,540; less 63,000,000 (K/1) = 112,965,000 rounded down;
+    // 5 % of 60,000,000 + 15 % of 52,965,000 = 10,944,750; x 3 / 12 = 2,736,187; withheld
+    // 3 x 933,660. Withheld at the monthly rates, the months settle nothing in March: no
+    // under- or over-withholding. Budi left in February: his year is settled.
     const Printed year = print("03 LAPORAN PPH PASAL 21 TAHUNAN.rpt", rep03);
-    expectLines(year, 0, {"Tahun Pajak 2024 : Januari - Maret", "K001 | Andi Wijaya | 45.000.000",
-                          "| 2.736.187 | 1.867.320 | 868.867"},
+    expectLines(year, 0, {"Tahun Pajak 2024 : Januari - Maret",
+                          "K001 | Andi Wijaya | 01-03 | 45.000.000 | 0 | 0 | 0 | 0 | 1.683.000 | 46.683.000 | 1.500.000 | "
+                          "1.191.615 | 43.991.385 | 175.965.540 | 63.000.000 | 112.965.000 | 10.944.750 | 2.736.187 | "
+                          "2.800.980",
+                          "K003 | Budi Hartono | 01-02 | 12.000.000"},
                 "yearly");
+    int rows = 0;
+    for (const std::string& l : year.pages[0]) {
+        if (l.rfind("K00", 0) != 0) continue;
+        ++rows;
+        // NIK | Nama | Masa | Gaji Pokok | Tunjangan | Lembur | Bonus | THR | Premi | Bruto |
+        // Biaya Jabatan | Iuran | Neto | Neto Setahun | PTKP | PKP | PPh Setahun | Terutang |
+        // Dipotong [| Kurang/Lebih]
+        std::vector<int64_t> v;
+        for (size_t at = 0, n = 0; at != std::string::npos; ++n) {
+            const size_t next = l.find(" | ", at);
+            if (n >= 3) v.push_back(amount_from_end(l.substr(at, next == std::string::npos ? std::string::npos : next - at), 0));
+            at = next == std::string::npos ? next : next + 3;
+        }
+        ASSERT_GE(v.size(), 16u) << l;
+        EXPECT_EQ(v[0] + v[1] + v[2] + v[3] + v[4] + v[5], v[6]) << "income and premiums are the gross: " << l;
+        EXPECT_EQ(v[6] - v[7] - v[8], v[9]) << "gross less deductions is the net: " << l;
+        EXPECT_EQ(std::max<int64_t>(0, (v[10] - v[11]) / 1000 * 1000), v[12]) << "annual net less PTKP is PKP: " << l;
+        const bool settled = l.rfind("K003", 0) == 0;
+        EXPECT_EQ(v.size(), settled ? 17u : 16u) << "under/over only where the year is settled: " << l;
+        if (settled) EXPECT_EQ(v[14] - v[15], v[16]) << l;
+    }
+    EXPECT_EQ(rows, 3);
+}
+
+// The holiday-allowance list of a month: under its period, a line per allowance with its
+// occupational cost, taxable income and tax, the total their sums; a month without
+// allowances says so with no total above it.
+TEST_F(PayrollDocumentsTest, HolidayAllowanceListWithAndWithoutAllowances) {
+    {
+        payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+        ASSERT_TRUE(data.ok());
+        const Printed none = print("04 LAPORAN PPH PASAL 21 THR.rpt", folderOf("Rep_04 none", [&](const std::string& f) {
+                                       return payroll::THRREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr, data);
+                                   }));
+        expectLines(none, 0, {"Masa Pajak : Maret 2024", "(tidak ada data)"}, "no allowances");
+        for (const std::string& l : none.pages[0]) EXPECT_EQ(l.find("JUMLAH"), std::string::npos) << l;
+    }
+    payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+    ASSERT_TRUE(data.ok());
+    // Holiday allowances of 15,000,000 and 5,000,000 typed in March, as the allowance
+    // window stores them.
+    for (const auto& [id, amount] : {std::pair<int64_t, int64_t>{1, 15000000}, {2, 5000000}}) {
+        payroll::PayIssue err;
+        const uint32_t rec = data.ensureThrRecord(id, err);
+        ASSERT_GT(rec, 0u) << err.english;
+        payroll::store_thr_entries(data, nullptr, id, rec, amount, false, 0, payroll::TE_THR);
+    }
+    payroll::TablePayrollData fresh(folder(), seeded_pay_settings(3, 2024), 0);
+    const Printed list = print("04 LAPORAN PPH PASAL 21 THR.rpt", folderOf("Rep_04", [&](const std::string& f) {
+                                   return payroll::THRREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr, fresh);
+                               }));
+    expectLines(list, 0, {"Masa Pajak : Maret 2024", "K001 | Andi Wijaya | Maret | 12 | 15.000.000",
+                          "K002 | Siti Rahma | Maret | 12 | 5.000.000", "JUMLAH | 20.000.000"},
+                "allowances");
+    // The total of each column is the sum of its lines.
+    std::vector<int64_t> sums(4, 0), total;
+    for (const std::string& l : list.pages[0]) {
+        std::vector<int64_t>* into = nullptr;
+        if (l.rfind("K00", 0) == 0) into = &sums;
+        else if (l.rfind("JUMLAH | ", 0) == 0) into = &total;
+        else continue;
+        // THR | Biaya Jabatan | PKP | PPh 21 after No. Karyawan, Nama, Bulan, Masa Kerja
+        std::vector<std::string> f;
+        for (size_t at = 0; at != std::string::npos;) {
+            const size_t next = l.find(" | ", at);
+            f.push_back(l.substr(at, next == std::string::npos ? std::string::npos : next - at));
+            at = next == std::string::npos ? next : next + 3;
+        }
+        const size_t first = into == &sums ? 4 : 1;
+        ASSERT_GE(f.size(), first + 4) << l;
+        for (size_t i = 0; i < 4; ++i) {
+            const int64_t v = amount_from_end(f[first + i], 0);
+            if (into == &sums) sums[i] += v;
+            else total.push_back(v);
+        }
+    }
+    EXPECT_EQ(total, sums);
+    EXPECT_GT(sums[3], 0) << "the allowances' tax";
 }
 
 // The report setting "Divisi": a division chosen lists its employees only, the company

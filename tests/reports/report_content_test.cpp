@@ -156,15 +156,16 @@ protected:
     }
 
     // Report processing of a month into a folder under the tables folder; the folder's native path.
-    std::string run(int month, const std::string& sub, uint16_t language = 1, bool holdNotes = true) {
+    std::string run(int month, const std::string& sub, uint16_t language = 1, bool holdNotes = true,
+                    period::PeriodOption option = period::PeriodOption::OneMonth) {
         const std::string native = folder() + "/" + sub;
         std::filesystem::create_directories(native);
         auto r = std::make_unique<period::ReportRun>(0, windows_path(native) + "\\");
         r->reportLanguage = language;
         r->holdNotes = holdNotes;
-        r->input.option = period::PeriodOption::OneMonth;
-        r->input.month1 = uint16_t(month);
-        r->input.year1 = 2024;
+        r->input.option = option;
+        r->input.month1 = r->input.month2 = uint16_t(month);
+        r->input.year1 = r->input.year2 = 2024;
         r->fillSteps();
         r->run();
         EXPECT_TRUE(r->LCONTINUEPROCESS) << testing::PrintToString(boxTexts());
@@ -1053,3 +1054,72 @@ TEST_F(ReportContentTest, DivisionColumnsAreTheDivisions) {
 }
 
 }  // namespace
+
+// The budget realisation over a budget of sales (a credit), cost of sales and rent: budget
+// and actual of each account signed alike (revenue and expenses both as amounts above
+// zero), the budget of the same months as the actual (March alone, or January to March in
+// a run up to March), the difference actual less budget, the share of the year's budget
+// reached, each group's total and the net profit of budget and actual.
+TEST_F(ReportContentTest, BudgetRealisationSignsAndPeriods) {
+    WorkArea& b = table(INITDB_BUDGET());
+    const struct {
+        double account;
+        double months[3];
+    } budget[] = {{13, {-2000000, -3500000, -5000000}}, {14, {0, 0, 2000000}}, {15, {900000, 900000, 900000}}};
+    for (const auto& r : budget)
+        add(b, {{"PERKIR_ID", r.account}, {"DIVISI_ID", 0.0}, {"BLN_01", r.months[0]}, {"BLN_02", r.months[1]},
+                {"BLN_03", r.months[2]}});
+    b.unlockAll();
+    const std::string month = run(3, "Rep_B1");
+    const std::string year = run(3, "Rep_B2", 1, true, period::PeriodOption::ToMonth);
+    const auto row = [](const std::string& report, const Lines& ls, const std::string& start) {
+        const std::string* l = find(ls, start);
+        if (!l) {
+            ADD_FAILURE() << report << ": no line starting \"" << start << "\"\n" << testing::PrintToString(ls);
+            return std::vector<std::string>{};
+        }
+        std::vector<std::string> c = cells(*l);
+        return std::vector<std::string>(c.end() - std::min<ptrdiff_t>(7, ptrdiff_t(c.size())), c.end());
+    };
+    struct Want {
+        const char* start;
+        std::vector<std::string> month, year;  // budget, actual, difference, then to date with the percentage
+    } wants[] = {
+        {"4.1100 |",
+         {"5.000.000,00", "4.000.000,00", "-1.000.000,00", "10.500.000,00", "7.000.000,00", "-3.500.000,00", "66,7%"},
+         {"10.500.000,00", "7.000.000,00", "-3.500.000,00", "10.500.000,00", "7.000.000,00", "-3.500.000,00", "66,7%"}},
+        {"Jumlah PENDAPATAN |",
+         {"5.000.000,00", "4.000.000,00", "-1.000.000,00", "10.500.000,00", "7.000.000,00", "-3.500.000,00", "66,7%"},
+         {"10.500.000,00", "7.000.000,00", "-3.500.000,00", "10.500.000,00", "7.000.000,00", "-3.500.000,00", "66,7%"}},
+        {"5.1100 |",
+         {"2.000.000,00", "2.500.000,00", "500.000,00", "2.000.000,00", "2.500.000,00", "500.000,00", "125,0%"},
+         {"2.000.000,00", "2.500.000,00", "500.000,00", "2.000.000,00", "2.500.000,00", "500.000,00", "125,0%"}},
+        {"6.1100 |",
+         {"900.000,00", "1.000.000,00", "100.000,00", "2.700.000,00", "2.000.000,00", "-700.000,00", "74,1%"},
+         {"2.700.000,00", "2.000.000,00", "-700.000,00", "2.700.000,00", "2.000.000,00", "-700.000,00", "74,1%"}},
+        // 5,000,000 - 2,000,000 - 900,000 budgeted in March against 4,000,000 - 2,500,000 -
+        // 1,000,000 + 50,000 - 15,000 earned; 10,500,000 - 2,000,000 - 2,700,000 against
+        // 7,000,000 - 2,500,000 - 2,000,000 + 50,000 - 15,000 to date.
+        {"LABA (RUGI) BERSIH |",
+         {"2.100.000,00", "535.000,00", "-1.565.000,00", "5.800.000,00", "2.535.000,00", "-3.265.000,00", "43,7%"},
+         {"5.800.000,00", "2.535.000,00", "-3.265.000,00", "5.800.000,00", "2.535.000,00", "-3.265.000,00", "43,7%"}},
+    };
+    const Lines m = lines("01 LAPORAN REALISASI BUDGET.rpt", month);
+    const Lines y = lines("01 LAPORAN REALISASI BUDGET.rpt", year);
+    for (const Want& w : wants) {
+        EXPECT_EQ(row("March", m, w.start), w.month) << w.start << "\n" << testing::PrintToString(m);
+        EXPECT_EQ(row("to March", y, w.start), w.year) << w.start << "\n" << testing::PrintToString(y);
+    }
+    // Every row's difference is its actual less its budget, in both runs.
+    for (const Lines* ls : {&m, &y})
+        for (const std::string& l : *ls) {
+            const std::vector<std::string> c = cells(l);
+            if (c.size() < 7) continue;
+            const size_t n = c.size() - 1;  // the percentage
+            const auto bud = cents(c[n - 6]), act = cents(c[n - 5]), dif = cents(c[n - 4]);
+            const auto bsd = cents(c[n - 3]), asd = cents(c[n - 2]), dsd = cents(c[n - 1]);
+            if (!bud || !act || !dif || !bsd || !asd || !dsd) continue;
+            EXPECT_EQ(*dif, *act - *bud) << l;
+            EXPECT_EQ(*dsd, *asd - *bsd) << l;
+        }
+}

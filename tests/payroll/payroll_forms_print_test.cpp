@@ -530,7 +530,7 @@ TEST_F(PayrollDocumentsTest, EveryDocumentPrintsToPdf) {
         R"(Lembur|Biaya|Dipotong|Pegawai|Bukti|Setoran|Pembayaran|Wajib|Dicetak|Keluar|Masuk|Lahir|dari|)"
         // the amounts in words
         R"([Ss]atu|[Ss]e(puluh|belas|ratus|ribu)|[Dd]ua|[Tt]iga|[Ee]mpat|[Ll]ima|[Ee]nam|[Tt]ujuh|[Dd]elapan|)"
-        R"([Ss]embilan|[Bb]elas|[Pp]uluh|[Rr]atus|[Rr]ibu|[Jj]uta|[Mm]iliar|[Tt]riliun)\b)");
+        R"([Ss]embilan|[Bb]elas|[Pp]uluh|[Rr]atus|[Rr]ibu|[Jj]uta|[Mm]il[iy]ar|[Tt]riliun)\b)");
     for (const auto& [name, p] : english)
         for (size_t i = 0; i < p.pages.size(); ++i)
             for (const std::string& l : p.pages[i]) {

@@ -1061,7 +1061,7 @@ TEST_F(ReportContentTest, DivisionColumnsAreTheDivisions) {
 // a run up to March), the difference actual less budget, the share of the year's budget
 // reached, each group's total and the net profit of budget and actual.
 TEST_F(ReportContentTest, BudgetRealisationSignsAndPeriods) {
-    WorkArea& b = table(INITDB_BUDGET());
+    WorkArea& b = area("G_BUDGET");
     const struct {
         double account;
         double months[3];

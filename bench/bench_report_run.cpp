@@ -11,6 +11,10 @@
 //   notes of its journal copies filled in for every date, on a data set kept by KV_RR_KEEP)
 //   ./bench/bench_report_run --ledger-notes DIR (the notes filled as the general ledger
 //   asks for them); KV_RR_PERIOD=month runs December alone instead of the year to December
+//   ./bench/bench_report_run --print-once DIR [FILE] / --preview-once DIR FILE (a shipped
+//   definition to PDF, or laid out for the preview with its first and last page drawn;
+//   KV_RR_DIVISI=n its division, default 1); KV_RR_ONE_ACCOUNT=1 writes every line on one
+//   account
 //
 // A data set per size: the demo data set grown by 1,000 accounts (ten of them cash
 // accounts) with an opening row each, and N journal lines of 2024 (4 lines per
@@ -27,7 +31,9 @@
 //
 // Then the trial balance printed from the run's report folder to PDF through the
 // program's own path (the shipped definition "01 LAPORAN NERACA SALDO.rpt",
-// `Report::export_pdf`), in a fresh process: its time beyond the run and its peak.
+// `Report::export_pdf`), in a fresh process: its time beyond the run and its peak;
+// the same for the general ledger of every account and the journal report, and the
+// general ledger as the preview opens it (first and last page drawn).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -206,6 +212,10 @@ void rrb_accounts(DataSet& ds, const std::string& tables) {
     k->commit();
 }
 
+// KV_RR_ONE_ACCOUNT=1: every line on the first of the 1,000 accounts (one account's
+// ledger of all the lines).
+bool rrb_one_account() { return std::getenv("KV_RR_ONE_ACCOUNT") != nullptr; }
+
 void rrb_journals(DataSet& ds, const std::string& tables) {
     auto h = DbfTable::open(DBNATIVEFILE(tables, "G_JURNAL.DU2"), {OpenMode::Exclusive, false});
     auto l = DbfTable::open(DBNATIVEFILE(tables, "G_JURNEX.DU2"), {OpenMode::Exclusive, false});
@@ -242,7 +252,8 @@ void rrb_journals(DataSet& ds, const std::string& tables) {
         const int64_t a = 1 + int64_t(rng() % 5000000), b = 1 + int64_t(rng() % 5000000);
         const int64_t amounts[kLinesPerJournal] = {a, b, a, b};
         for (int k = 0; k < kLinesPerJournal; ++k) {
-            const uint32_t acc = kFirstAccount + uint32_t(rng() % kAccounts);
+            uint32_t acc = kFirstAccount + uint32_t(rng() % kAccounts);
+            if (rrb_one_account()) acc = kFirstAccount;
             const bool debit = k < 2;
             lr = lBlank;
             rrb_num(lr.data(), lJur, double(id));
@@ -399,16 +410,26 @@ std::map<std::string, int64_t> rrb_parse(const std::string& text, const std::map
     return m;
 }
 
-// The trial balance of the run's report folder written to PDF in this process:
-// seconds (negative when it failed) and the PDF's page count.
+// The trial balance of the run's report folder written to PDF in this process (or,
+// with `preview`, laid out as the preview keeps it and its first and last page
+// drawn): seconds (negative when it failed) and the page count. KV_RR_DIVISI: the
+// report's division (default 1, the division the journals were written in).
 std::pair<double, int> rrb_print_once(const std::string& dir, const char* file = "01 LAPORAN NERACA SALDO.rpt",
-                                      const char* out = "trial-balance.pdf") {
+                                      const char* out = "trial-balance.pdf", bool preview = false) {
     const auto t0 = std::chrono::steady_clock::now();
     try {
         auto r = print::Report::open(std::string(KV_SOURCE_DIR "/resources/DU2Rep/") + file);
         for (int i = 1; i <= r->table_count(); ++i)
             r->set_table_location(i, dir + "/Rep_01/" + r->definition().tables[size_t(i - 1)].name + ".DBF");
-        r->set_parameter_current("Divisi", Value(1));  // the division the journals were written in
+        const char* div = std::getenv("KV_RR_DIVISI");
+        r->set_parameter_current("Divisi", Value(div ? std::atoi(div) : 1));
+        if (preview) {
+            const std::shared_ptr<print::ReportLayout> l = r->layout(false, print::ReportLayout::Pages::Kept);
+            const int pages = l->page_count();
+            const QImage first = l->render_page(0, 96), last = l->render_page(pages - 1, 96);
+            if (first.isNull() || last.isNull()) return {-1, pages};
+            return {kvbench::secondsSince(t0), pages};
+        }
         const std::string pdf = dir + "/Rep_01/" + out;
         r->export_pdf(pdf, false);
         const double s = kvbench::secondsSince(t0);
@@ -418,7 +439,7 @@ std::pair<double, int> rrb_print_once(const std::string& dir, const char* file =
         for (size_t k = all.find("/Type /Page "); k != std::string::npos; k = all.find("/Type /Page ", k + 1)) ++pages;
         return {s, pages};
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "trial balance not printed: %s\n", e.what());
+        std::fprintf(stderr, "report not printed: %s\n", e.what());
         return {-1, 0};
     }
 }
@@ -484,6 +505,46 @@ void BM_TrialBalancePdf(benchmark::State& state) {
     }
 }
 
+// A shipped definition printed to PDF (or previewed: laid out as the preview keeps
+// it, its first and last page drawn) from the report folder the runs above left, in
+// a fresh process each time.
+struct ShippedFigures {
+    kvbench::BestWorst secs;
+    long peakKb = 0, ownPeakKb = 0;
+    int pages = 0;
+};
+std::map<std::string, std::map<long, ShippedFigures>> g_shipped;
+
+void BM_ShippedPrint(benchmark::State& state, const std::string& file, bool preview) {
+    DataSet& ds = rrb_set(state.range(0));
+    if (!QFileInfo::exists(QString::fromStdString(ds.path + "/Rep_01/GLJURNEX.DBF"))) {
+        state.SkipWithError("no report run before");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    ShippedFigures& f = g_shipped[(preview ? "preview " : "") + file][state.range(0)];
+    for (auto _ : state) {
+        const kvbench::Run r = preview ? kvbench::run({"/proc/self/exe", "--preview-once", ds.path, file})
+                                       : kvbench::run({"/proc/self/exe", "--print-once", ds.path, file});
+        double s = -1;
+        long own = 0;
+        int pages = 0;
+        std::istringstream in(r.output);
+        in >> s >> own >> pages;
+        if (!r.ok || s < 0) state.SkipWithError("printing failed");
+        state.SetIterationTime(s > 0 ? s : r.seconds);
+        f.secs.add(s);
+        f.peakKb = std::max(f.peakKb, r.maxRssKb);
+        f.ownPeakKb = std::max(f.ownPeakKb, own);
+        f.pages = pages;
+        state.counters["pages"] = pages;
+    }
+}
+
+const char* const kLedgerRpt = "01 LAPORAN BUKU BESAR.rpt";
+const char* const kJournalRpt = "01 LAPORAN JURNAL.rpt";
+
 std::vector<std::string> rrb_peers() {
     std::vector<std::string> out;
     for (const std::string& p : kvbench::namesFromEnv("KV_RR_PEERS").value_or(std::vector<std::string>{"ledger"}))
@@ -518,6 +579,13 @@ void rrb_summary() {
             std::printf("  trial balance to PDF (%d pages): best %.3f s, worst %.3f s, peak %.1f MiB (own VmHWM %.1f MiB)\n",
                         f.printPages, f.print.best, f.print.worst, double(f.printPeakKb) / 1024.0,
                         double(f.printOwnPeakKb) / 1024.0);
+        for (const auto& [what, sizes] : g_shipped) {
+            const auto it = sizes.find(n);
+            if (it == sizes.end() || it->second.pages == 0) continue;
+            const ShippedFigures& sf = it->second;
+            std::printf("  %s (%d pages): best %.3f s, worst %.3f s, peak %.1f MiB (own VmHWM %.1f MiB)\n", what.c_str(),
+                        sf.pages, sf.secs.best, sf.secs.worst, double(sf.peakKb) / 1024.0, double(sf.ownPeakKb) / 1024.0);
+        }
         std::map<std::string, int64_t> written;
         for (const auto& [a, v] : ds.totals)
             if (v) written[a] = v;
@@ -548,6 +616,16 @@ int main(int argc, char** argv) {
         rt::apply_shell_defaults();
         const auto [s, pages] =
             argc == 4 ? rrb_print_once(argv[2], argv[3], "report.pdf") : rrb_print_once(argv[2]);
+        std::printf("%.6f %ld %d\n", s, kvbench::selfPeakKb(), pages);
+        return s < 0 ? 1 : 0;
+    }
+    // --preview-once DIR FILE: the report definition FILE laid out as the preview keeps
+    // it, its first and last page drawn.
+    if (argc == 4 && std::strcmp(argv[1], "--preview-once") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        rt::apply_shell_defaults();
+        const auto [s, pages] = rrb_print_once(argv[2], argv[3], "", true);
         std::printf("%.6f %ld %d\n", s, kvbench::selfPeakKb(), pages);
         return s < 0 ? 1 : 0;
     }
@@ -596,6 +674,12 @@ int main(int argc, char** argv) {
     for (long n : rrb_sizes()) {
         benchmark::RegisterBenchmark("BM_ReportRun", BM_ReportRun)->Arg(n)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
         benchmark::RegisterBenchmark("BM_TrialBalancePdf", BM_TrialBalancePdf)->Arg(n)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+        benchmark::RegisterBenchmark("BM_LedgerPdf", [](benchmark::State& s) { BM_ShippedPrint(s, kLedgerRpt, false); })
+            ->Arg(n)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+        benchmark::RegisterBenchmark("BM_JournalPdf", [](benchmark::State& s) { BM_ShippedPrint(s, kJournalRpt, false); })
+            ->Arg(n)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+        benchmark::RegisterBenchmark("BM_LedgerPreview", [](benchmark::State& s) { BM_ShippedPrint(s, kLedgerRpt, true); })
+            ->Arg(n)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
         for (const std::string& p : rrb_peers())
             benchmark::RegisterBenchmark(("BM_" + p + "_bal").c_str(), [p](benchmark::State& s) { BM_Peer(s, p); })
                 ->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();

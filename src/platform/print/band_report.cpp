@@ -18,6 +18,9 @@
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/fieldcodec.h"
+#include "platform/tables/posix_io.h"
+
+#include <unistd.h>
 
 namespace print {
 
@@ -179,6 +182,164 @@ void br_sort_key(std::string& out, const BValue& v, bool descending) {
         for (size_t k = start; k < out.size(); ++k) out[k] = char(~static_cast<unsigned char>(out[k]));
 }
 
+struct BandMemory {
+    size_t sort_keys = size_t(16) << 20;   // the sort keys held before runs go to a work file
+    size_t joined_rows = size_t(8) << 20;  // a joined table up to this size is held
+};
+BandMemory g_band_memory;
+
+// The kept rows' record numbers put in the order of their sort keys, in bounded
+// memory: the keys are held up to a budget, and beyond it sorted in runs on a work
+// file without a name and merged. Rows of equal keys keep the order they came in,
+// and rows that come in order already are not sorted at all. What stays per row is
+// its record number.
+class RowSorter {
+public:
+    explicit RowSorter(size_t budget) : budget_(std::max<size_t>(budget, 4096)) {}
+    ~RowSorter() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RowSorter(const RowSorter&) = delete;
+    RowSorter& operator=(const RowSorter&) = delete;
+
+    void add(uint32_t recno, std::string_view key) {
+        if (sorted_ && have_last_ && key < std::string_view(last_)) sorted_ = false;
+        last_.assign(key);
+        have_last_ = true;
+        recnos_.push_back(recno);
+        if (bytes_.size() + key.size() + (ents_.size() + 1) * sizeof(Ent) > budget_ && !ents_.empty()) spill();
+        ents_.push_back(Ent{uint32_t(bytes_.size()), uint32_t(key.size()), recno});
+        bytes_.append(key);
+    }
+
+    // The record numbers in print order; the sorter is spent.
+    std::vector<uint32_t> finish() {
+        if (sorted_) return std::move(recnos_);
+        std::vector<uint32_t>().swap(recnos_);
+        if (runs_.empty()) {
+            sort_batch();
+            std::vector<uint32_t> out;
+            out.reserve(ents_.size());
+            for (const Ent& e : ents_) out.push_back(e.recno);
+            return out;
+        }
+        spill();
+        std::string().swap(bytes_);
+        std::vector<Ent>().swap(ents_);
+        return merge();
+    }
+
+    size_t runs() const { return runs_.size(); }
+
+private:
+    struct Ent {
+        uint32_t at, len, recno;
+    };
+    std::string_view key(const Ent& e) const { return std::string_view(bytes_).substr(e.at, e.len); }
+    void sort_batch() {
+        std::stable_sort(ents_.begin(), ents_.end(), [&](const Ent& a, const Ent& b) { return key(a) < key(b); });
+    }
+    // The held keys sorted and written as one run: per row its record number, its key's
+    // length and the key.
+    void spill() {
+        sort_batch();
+        if (fd_ < 0) {
+            fd_ = open_print_work_file();
+            if (fd_ < 0)
+                throw PrintError("The report's rows could not be ordered in a work file: " + tableio::sysText(),
+                                 "Baris laporan tidak bisa diurutkan di file kerja: " + tableio::sysText());
+        }
+        std::string out;
+        const uint64_t start = end_;
+        auto flush = [&]() {
+            if (!tableio::pwriteAll(fd_, out.data(), out.size(), off_t(end_)))
+                throw PrintError("The report's rows could not be written to their work file: " + tableio::sysText(),
+                                 "Baris laporan tidak bisa ditulis ke file kerjanya: " + tableio::sysText());
+            end_ += out.size();
+            out.clear();
+        };
+        for (const Ent& e : ents_) {
+            out.append(reinterpret_cast<const char*>(&e.recno), 4);
+            out.append(reinterpret_cast<const char*>(&e.len), 4);
+            out.append(key(e));
+            if (out.size() >= (size_t(1) << 20)) flush();
+        }
+        flush();
+        runs_.push_back({start, end_});
+        ents_.clear();
+        bytes_.clear();
+    }
+    // One run read back through a buffer of its own.
+    struct Reader {
+        int fd = -1;
+        uint64_t at = 0, end = 0;
+        std::string buf;
+        size_t pos = 0;
+        uint32_t recno = 0;
+        std::string key;
+        bool need(size_t n) {
+            if (buf.size() - pos >= n) return true;
+            buf.erase(0, pos);
+            pos = 0;
+            const size_t want = size_t(std::min<uint64_t>(std::max<size_t>(n, size_t(64) << 10), end - at));
+            if (want < n - buf.size()) return false;
+            const size_t old = buf.size();
+            buf.resize(old + want);
+            if (!tableio::preadAll(fd, buf.data() + old, want, off_t(at)))
+                throw PrintError("The report's rows could not be read back from their work file: " + tableio::sysText(),
+                                 "Baris laporan tidak bisa dibaca kembali dari file kerjanya: " + tableio::sysText());
+            at += want;
+            return buf.size() - pos >= n;
+        }
+        bool next() {
+            if (!need(8)) return false;
+            uint32_t len = 0;
+            std::memcpy(&recno, buf.data() + pos, 4);
+            std::memcpy(&len, buf.data() + pos + 4, 4);
+            pos += 8;
+            if (!need(len)) return false;
+            key.assign(buf, pos, len);
+            pos += len;
+            return true;
+        }
+    };
+    std::vector<uint32_t> merge() {
+        std::vector<Reader> rd(runs_.size());
+        // the smallest key first; of equal keys the earlier run's row (rows came in run order)
+        auto later = [&](size_t a, size_t b) {
+            const int c = rd[a].key.compare(rd[b].key);
+            return c != 0 ? c > 0 : a > b;
+        };
+        std::vector<size_t> heap;
+        for (size_t k = 0; k < runs_.size(); ++k) {
+            rd[k].fd = fd_;
+            rd[k].at = runs_[k].first;
+            rd[k].end = runs_[k].second;
+            if (rd[k].next()) heap.push_back(k);
+        }
+        std::make_heap(heap.begin(), heap.end(), later);
+        std::vector<uint32_t> out;
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            const size_t k = heap.back();
+            out.push_back(rd[k].recno);
+            if (rd[k].next()) std::push_heap(heap.begin(), heap.end(), later);
+            else heap.pop_back();
+        }
+        return out;
+    }
+
+    size_t budget_;
+    std::vector<uint32_t> recnos_;  // in the order they came
+    std::string bytes_;             // the held keys, one after the other
+    std::vector<Ent> ents_;
+    std::string last_;
+    bool have_last_ = false, sorted_ = true;
+    int fd_ = -1;
+    uint64_t end_ = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> runs_;  // first byte, end
+};
+
 struct FieldSlot {
     bool constant = false;
     BValue value;  // constant
@@ -279,8 +440,10 @@ public:
     uint32_t source_count = 0;
     std::vector<std::vector<uint8_t>> added;
 
-    // Puts the joined tables' rows behind the source's record in `rec`.
-    void fill_joins(uint8_t* rec) const;
+    // Puts the joined tables' rows behind the source's record in `rec`; `at` holds
+    // the tables whose rows are read when they are needed.
+    struct JoinCursors;
+    void fill_joins(uint8_t* rec, JoinCursors& at) const;
 
     // Binds and compiles.
     const BandExpr* compile(const std::string& text, Place place, int group, const std::string& where);
@@ -290,7 +453,21 @@ public:
     struct Joined {
         std::string table;
         std::unique_ptr<DbfTable> t;  // open while the rows are selected
+        std::string path;
+        // A table of a few megabytes is held: its rows by key. A larger one (the
+        // journal headers of a year) keeps per live row only the hash of its key and
+        // its record number, in that order, and rows are read when they are needed.
+        bool held = true;
         std::unordered_map<std::string, std::vector<uint8_t>> rows;
+        std::vector<std::pair<uint64_t, uint32_t>> index;
+        struct KeyField {
+            char type = 'C';
+            int length = 0, offset = 0;
+        };
+        std::vector<KeyField> key_fields;
+        uint32_t last_record = 0;
+        // The key of a row of the table.
+        std::string row_key(const uint8_t* row) const;
         // the parts of the row's key: a field at an offset of the combined record, or a constant
         struct Part {
             bool field = false;
@@ -318,19 +495,97 @@ namespace {
 
 }  // namespace
 
-void BandData::fill_joins(uint8_t* rec) const {
+std::string BandData::Joined::row_key(const uint8_t* row) const {
     std::string key;
-    for (const Joined& j : joins) {
-        key.clear();
-        for (const Joined::Part& part : j.own) {
-            if (part.field) key += br_key_text(br_field_value(part.type, part.length, rec + part.at));
-            else key += part.constant;
-            key += '\x1f';
+    for (const KeyField& f : key_fields) {
+        key += br_key_text(br_field_value(f.type, f.length, row + f.offset));
+        key += '\x1f';
+    }
+    return key;
+}
+
+// The joined tables that are read as rows are needed, each with the last row read.
+struct BandData::JoinCursors {
+    struct Cursor {
+        DbfTable* t = nullptr;
+        std::unique_ptr<DbfTable> own;
+        uint32_t last = 0;
+        std::vector<uint8_t> row;
+        // The stored bytes of the last key looked up and what they found: a held
+        // row, a record number, or nothing (rows in print order often share a key).
+        std::string raw;
+        bool looked = false;
+        const std::vector<uint8_t>* held = nullptr;
+        uint32_t recno = 0;
+    };
+    std::vector<Cursor> c;
+    // Over the tables kept open while the rows are selected.
+    explicit JoinCursors(const BandData& d) : c(d.joins.size()) {
+        for (size_t k = 0; k < d.joins.size(); ++k) c[k].t = d.joins[k].t.get();
+    }
+    // Opens again the tables that are not held, refusing one that changed since.
+    void reopen(const BandData& d) {
+        for (size_t k = 0; k < d.joins.size(); ++k) {
+            const Joined& j = d.joins[k];
+            if (j.held || j.index.empty()) continue;
+            c[k].own = open_report_table(j.table, j.path);
+            c[k].t = c[k].own.get();
+            if (size_t(c[k].t->recordLength()) != j.length || c[k].t->recordCount() < j.last_record)
+                throw PrintError("The table " + j.table + " changed while the report was printed: " + j.path,
+                                 "Tabel " + j.table + " berubah selama laporan dicetak: " + j.path);
         }
-        const auto it = j.rows.find(key);
+    }
+    const uint8_t* read(size_t k, uint32_t recno) {
+        Cursor& cur = c[k];
+        if (cur.last == recno) return cur.row.data();
+        cur.row.resize(size_t(cur.t->recordLength()));
+        // rows that follow each other are read in blocks, others one by one
+        if (recno == cur.last + 1) cur.t->readRecordAhead(recno, cur.row.data());
+        else read_report_record(*cur.t, recno, cur.row.data());
+        cur.last = recno;
+        return cur.row.data();
+    }
+};
+
+void BandData::fill_joins(uint8_t* rec, JoinCursors& at) const {
+    std::string key, raw;
+    for (size_t k = 0; k < joins.size(); ++k) {
+        const Joined& j = joins[k];
+        JoinCursors::Cursor& cur = at.c[k];
         uint8_t* dst = rec + j.offset;
-        if (it == j.rows.end()) std::fill(dst, dst + j.length, uint8_t(' '));
-        else std::copy(it->second.begin(), it->second.end(), dst);
+        raw.clear();
+        for (const Joined::Part& part : j.own)
+            if (part.field) raw.append(reinterpret_cast<const char*>(rec + part.at), size_t(part.length));
+        if (!cur.looked || raw != cur.raw) {
+            cur.raw = raw;
+            cur.looked = true;
+            cur.held = nullptr;
+            cur.recno = 0;
+            key.clear();
+            for (const Joined::Part& part : j.own) {
+                if (part.field) key += br_key_text(br_field_value(part.type, part.length, rec + part.at));
+                else key += part.constant;
+                key += '\x1f';
+            }
+            if (j.held) {
+                const auto it = j.rows.find(key);
+                if (it != j.rows.end()) cur.held = &it->second;
+            } else {
+                const uint64_t h = std::hash<std::string_view>()(key);
+                auto it = std::lower_bound(j.index.begin(), j.index.end(), std::make_pair(h, uint32_t(0)));
+                // the first live row of that key (rows of one hash are in record order)
+                for (; it != j.index.end() && it->first == h; ++it)
+                    if (j.row_key(at.read(k, it->second)) == key) {
+                        cur.recno = it->second;
+                        break;
+                    }
+            }
+        }
+        if (cur.held) std::copy(cur.held->begin(), cur.held->end(), dst);
+        else if (cur.recno) {
+            const uint8_t* row = at.read(k, cur.recno);
+            std::copy(row, row + j.length, dst);
+        } else std::fill(dst, dst + j.length, uint8_t(' '));
     }
 }
 
@@ -692,25 +947,29 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
             const DbfField& kf = t->fields()[size_t(k)];
             jd.own.push_back(BandData::Joined::Part{true, kf.type, kf.length, base + size_t(kf.offset), {}});
         }
-        std::vector<int> key_fields;
         for (const std::string& k : keys) {
             const int f = jd.t->fieldIndex(k);
             if (f < 0)
                 throw PrintError("The table " + j.table + " has no field " + k + ": " + jpath,
                                  "Tabel " + j.table + " tidak memiliki field " + k + ": " + jpath);
-            key_fields.push_back(f);
+            const DbfField& df = jd.t->fields()[size_t(f)];
+            jd.key_fields.push_back(BandData::Joined::KeyField{df.type, df.length, df.offset});
         }
-        for_each_live_record(*jd.t, [&](uint32_t, const std::vector<uint8_t>& rec) {
-            std::string key;
-            for (int f : key_fields) {
-                const DbfField& df = jd.t->fields()[size_t(f)];
-                key += br_key_text(br_field_value(df.type, df.length, rec.data() + df.offset));
-                key += '\x1f';
-            }
-            jd.rows.try_emplace(std::move(key), rec);
-        });
-        jd.offset = d->record_length;
+        jd.path = jpath;
         jd.length = size_t(jd.t->recordLength());
+        jd.held = uint64_t(jd.t->recordCount()) * jd.length <= g_band_memory.joined_rows;
+        for_each_live_record(*jd.t, [&](uint32_t r, const std::vector<uint8_t>& rec) {
+            std::string key = jd.row_key(rec.data());
+            if (jd.held) {
+                jd.rows.try_emplace(std::move(key), rec);
+            } else {
+                jd.index.emplace_back(std::hash<std::string_view>()(key), r);
+                jd.last_record = r;
+            }
+        });
+        std::sort(jd.index.begin(), jd.index.end());
+        jd.index.shrink_to_fit();
+        jd.offset = d->record_length;
         d->record_length += jd.length;
         d->joins.push_back(std::move(jd));
     }
@@ -865,11 +1124,12 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
     const std::unordered_set<long long> allowed(src.accounts.begin(), src.accounts.end());
     std::vector<uint8_t> buf(d->record_length, uint8_t(' '));
     const uint32_t n = d->source->recordCount();
+    BandData::JoinCursors cursors(*d);
     // the sort keys of the kept rows, row after row, as bytes in sort order (only
     // while the rows are ordered)
     const size_t nkeys = sort_exprs.size();
-    std::string sort_keys;
-    std::vector<size_t> key_ends;
+    RowSorter sorter(g_band_memory.sort_keys);
+    std::string sort_key;
     std::vector<uint32_t>& recnos = d->order;
     RowEnv env(*d, nullptr);
     // Complete=: the keys of the kept rows; after the source, the rows it adds
@@ -904,7 +1164,7 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
                 fieldcodec::parseNumber(reinterpret_cast<const char*>(buf.data() + af.offset), af.length);
             if (!allowed.count((long long)id)) continue;
         }
-        d->fill_joins(buf.data());
+        d->fill_joins(buf.data(), cursors);
         if (any_known) {
             const uint8_t* rec = buf.data();
             const auto& refs = selection.references();
@@ -935,8 +1195,8 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
             if (all_zero) continue;
         }
         if (nkeys > 0) {
-            for (size_t k = 0; k < nkeys; ++k) br_sort_key(sort_keys, br_eval(sort_exprs[k], env), sort_desc[k]);
-            key_ends.push_back(sort_keys.size());
+            sort_key.clear();
+            for (size_t k = 0; k < nkeys; ++k) br_sort_key(sort_key, br_eval(sort_exprs[k], env), sort_desc[k]);
         }
         if (!complete_keys.empty()) {
             std::string key;
@@ -946,30 +1206,13 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
             }
             kept_keys.insert(std::move(key));
         }
-        recnos.push_back(r);
+        if (nkeys > 0) sorter.add(r, sort_key);
+        else recnos.push_back(r);
     }
     d->source_count = n;
+    if (nkeys > 0) recnos = sorter.finish();
     for (const uint32_t r : recnos)
         if (r <= n) d->last_record = std::max(d->last_record, r);
-    if (nkeys > 0 && recnos.size() > 1) {
-        auto key = [&](size_t k) {
-            const size_t from = k == 0 ? 0 : key_ends[k - 1];
-            return std::string_view(sort_keys).substr(from, key_ends[k] - from);
-        };
-        // rows that come in order already (a data set written in its print order) are not sorted
-        bool sorted = true;
-        for (size_t k = 1; k < recnos.size() && sorted; ++k) sorted = !(key(k) < key(k - 1));
-        if (!sorted) {
-            std::vector<uint32_t> perm(recnos.size());
-            for (size_t k = 0; k < perm.size(); ++k) perm[k] = uint32_t(k);
-            std::stable_sort(perm.begin(), perm.end(), [&](uint32_t x, uint32_t y) { return key(x) < key(y); });
-            std::vector<uint32_t> ordered(recnos.size());
-            for (size_t k = 0; k < perm.size(); ++k) ordered[k] = recnos[perm[k]];
-            recnos = std::move(ordered);
-        }
-    }
-    std::string().swap(sort_keys);
-    std::vector<size_t>().swap(key_ends);
     d->ascending = std::is_sorted(recnos.begin(), recnos.end());
     // The tables are let go (the source is opened again while pages are laid out), so
     // that a preview left open never keeps the next run from writing the report folder.
@@ -985,8 +1228,9 @@ namespace {
 // The rows of the report in print order, read again from the source table.
 class RowReader {
 public:
-    explicit RowReader(const BandData& d) : d_(d) {
+    explicit RowReader(const BandData& d) : d_(d), joins_(d) {
         if (d.order.empty()) return;
+        joins_.reopen(d);
         t_ = open_report_table(d.source_name, d.source_path);
         if (size_t(t_->recordLength()) != d.source_length || t_->recordCount() < d.last_record)
             throw PrintError("The table " + d.source_name + " changed while the report was printed: " + d.source_path,
@@ -1001,13 +1245,14 @@ public:
         } else if (d_.ascending) {
             t_->readRecordAhead(r, rec);
         } else {
-            t_->readRecord(r, rec);
+            read_report_record(*t_, r, rec);
         }
-        d_.fill_joins(rec);
+        d_.fill_joins(rec, joins_);
     }
 
 private:
     const BandData& d_;
+    BandData::JoinCursors joins_;
     std::unique_ptr<DbfTable> t_;
 };
 
@@ -1607,6 +1852,12 @@ BandPages Planner::run() {
 }
 
 }  // namespace
+
+void set_band_memory(size_t sort_keys, size_t joined_rows) {
+    g_band_memory = BandMemory{};
+    if (sort_keys) g_band_memory.sort_keys = sort_keys;
+    if (joined_rows) g_band_memory.joined_rows = joined_rows;
+}
 
 BandPages plan_band_pages(const BandData& data, const PageSetup& setup, const ReportData& head,
                           const std::function<void(std::vector<PageItem>&&)>& page) {

@@ -30,6 +30,11 @@ class BandData;
 // expression or a selection that cannot be read.
 std::shared_ptr<const BandData> load_band_data(const ReportSource& source);
 
+// Tests: the memory of the sort keys held before they are sorted in runs on a work
+// file, and the size up to which a joined table is held instead of read row by row
+// as it is needed (0: the program's own).
+void set_band_memory(size_t sort_keys, size_t joined_rows);
+
 struct BandPages {
     Orientation orientation = Orientation::Portrait;  // landscape when the too-wide rule turned the page
     double font_points = 8;                           // the body font after the too-wide rule

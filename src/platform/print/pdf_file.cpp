@@ -215,7 +215,7 @@ void PdfFile::add_page(const std::vector<PageItem>& items, QSizeF page_points) {
     }
     if (open) c += "ET\n";
 
-    const QByteArray packed = qCompress(reinterpret_cast<const uchar*>(c.data()), qsizetype(c.size()), 6);
+    const QByteArray packed = qCompress(reinterpret_cast<const uchar*>(c.data()), qsizetype(c.size()), 1);
     // qCompress puts the length in front of the zlib stream
     const qsizetype len = packed.size() > 4 ? packed.size() - 4 : 0;
     const int stream = new_object();

@@ -7,7 +7,12 @@
 #include <unordered_set>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/print/band_report.h"
 #include "platform/print/report_captions.h"
@@ -19,6 +24,7 @@
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/fieldcodec.h"
+#include "platform/tables/posix_io.h"
 
 namespace print {
 
@@ -440,6 +446,33 @@ std::unique_ptr<DbfTable> open_report_table(const std::string& name, const std::
 void fail_missing_table(const std::string& name, const std::string& where) {
     throw PrintError("The table " + name + " of the report was not found: " + where,
                      "Tabel " + name + " dari laporan tidak ditemukan: " + where);
+}
+
+int open_print_work_file() {
+    int fd = -1;
+    for (const QString& folder :
+         {QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), QDir::tempPath()}) {
+        if (folder.isEmpty() || !QDir().mkpath(folder)) continue;
+        const QByteArray dir = QFile::encodeName(folder);
+#ifdef O_TMPFILE
+        fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+        if (fd < 0) {
+            std::string tmpl = dir.toStdString() + "/.kvpages-XXXXXX";
+            fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+            if (fd >= 0) ::unlink(tmpl.c_str());
+        }
+        if (fd >= 0) return fd;
+    }
+    return -1;
+}
+
+void read_report_record(DbfTable& t, uint32_t recno, uint8_t* buf) {
+    if (recno == 0) return t.readRecord(recno, buf);  // reports it
+    const uint64_t off = uint64_t(t.headerLength()) + uint64_t(recno - 1) * uint64_t(t.recordLength());
+    if (!tableio::preadAll(t.fd(), buf, size_t(t.recordLength()), off_t(off)))
+        throw PrintError("The table " + t.path() + " of the report cannot be read: " + tableio::sysText(),
+                         "Tabel " + t.path() + " dari laporan tidak dapat dibaca: " + tableio::sysText());
 }
 
 bool live_record(const DbfTable& t, int hapus, const uint8_t* rec) {

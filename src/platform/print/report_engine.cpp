@@ -124,7 +124,7 @@ void Report::print_out(int copies, bool english) const {
                              "Tidak ada printer terpasang: tidak ada yang dicetak.");
         target = *def;
     }
-    const std::shared_ptr<ReportLayout> l = layout(english, ReportLayout::Pages::Streamed);
+    const std::shared_ptr<ReportLayout> l = layout(english, ReportLayout::Pages::Kept);
     if (is_pdf_file(target)) {
         // the PDF file choice: the preview's pages, once, into the file
         write_pdf(*l, QString::fromStdString(target.port), QString::fromStdString(def_.title()));
@@ -134,7 +134,7 @@ void Report::print_out(int copies, bool english) const {
 }
 
 void Report::export_pdf(const std::string& native_pdf, bool english) const {
-    const std::shared_ptr<ReportLayout> l = layout(english, ReportLayout::Pages::Streamed);
+    const std::shared_ptr<ReportLayout> l = layout(english, ReportLayout::Pages::Kept);
     write_pdf(*l, QString::fromStdString(native_pdf), QString::fromStdString(def_.title()));
 }
 

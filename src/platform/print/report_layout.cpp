@@ -20,6 +20,7 @@
 
 #include "platform/print/band_report.h"
 #include "platform/print/pdf_file.h"
+#include "platform/print/report_rows.h"
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/date_text.h"
 #include "platform/tables/posix_io.h"
@@ -139,20 +140,7 @@ private:
 
     void spill() {
         if (fd_ < 0) {
-            for (const QString& folder : {QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
-                                          QDir::tempPath()}) {
-                if (folder.isEmpty() || !QDir().mkpath(folder)) continue;
-                const QByteArray dir = QFile::encodeName(folder);
-#ifdef O_TMPFILE
-                fd_ = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-#endif
-                if (fd_ < 0) {
-                    std::string tmpl = dir.toStdString() + "/.kvpages-XXXXXX";
-                    fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
-                    if (fd_ >= 0) ::unlink(tmpl.c_str());
-                }
-                if (fd_ >= 0) break;
-            }
+            fd_ = open_print_work_file();
             if (fd_ < 0)
                 throw PrintError("The preview's pages could not be kept in a work file: " + tableio::sysText(),
                                  "Halaman pratinjau tidak bisa disimpan di file kerja: " + tableio::sysText());

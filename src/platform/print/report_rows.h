@@ -41,6 +41,15 @@ void for_each_live_record(DbfTable& t, Fn&& fn) {
     }
 }
 
+// A work file without a name (gone when closed) in the user's cache folder or the
+// temporary folder: its descriptor, or -1 (errno set) when none can be made.
+int open_print_work_file();
+
+// Reads record `recno` of a report table straight from its file, never through the
+// table's mapping: a report that visits a large table in its own order keeps none
+// of the table's pages in the process. Throws PrintError when it cannot be read.
+void read_report_record(DbfTable& t, uint32_t recno, uint8_t* buf);
+
 // A stored text without its trailing blanks and NUL bytes.
 std::string field_rtrim(std::string_view s);
 // The same without leading blanks either.

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "platform/print/band_expr.h"
+#include "platform/print/band_report.h"
 #include "platform/print/report_data.h"
 #include "platform/print/report_layout.h"
 #include "platform/print/template_def.h"
@@ -452,4 +453,114 @@ TEST_F(BandReportTest, CompleteAddsARowForEveryKeyWithoutRows) {
     // a table the entry names that is not there is refused with its name
     def.report->complete = {"GLNONE", "ID", "PERKIR_ID"};
     EXPECT_THROW(lay_out(def), PrintError);
+}
+
+// A ledger of a few thousand lines printed in bounded memory (the sort keys in
+// runs on a work file, the joined journal headers read as rows are needed, the
+// preview's pages past a few bytes in its work file) gives every page exactly as
+// the print that holds everything in memory.
+TEST_F(BandReportTest, BoundedMemoryPrintsThePagesOfAnUnboundedPrint) {
+    std::vector<printfix::Row> heads, lines;
+    // journal headers: a deleted first copy of journal 7 and a second live copy of
+    // journal 9 (the first live row of a key is the one joined)
+    heads.push_back(printfix::Row{{Value(7), Value(Date::fromYmd(2025, 1, 1)), Value("DEL"), Value("Dihapus")}, true});
+    for (int j = 1; j <= 900; ++j)
+        heads.push_back(printfix::Row{{Value(j), Value(Date::fromYmd(2025, 1 + j % 12, 1 + j * 7 % 28)),
+                                       Value("JV" + std::to_string(100000 + j * 37 % 900)),
+                                       Value("Jurnal nomor " + std::to_string(j) + (j % 5 == 0 ? " dengan catatan yang cukup panjang untuk dilipat" : ""))}});
+    heads.push_back(printfix::Row{{Value(9), Value(Date::fromYmd(2024, 1, 1)), Value("DUA"), Value("Salinan kedua")}});
+    for (int r = 0; r < 3600; ++r)
+        lines.push_back(printfix::Row{{Value(1 + r % 3), Value(r % 1000 == 999 ? 5000 : 1 + r * 13 % 900),
+                                       Value(r % 2 == 0), Value(std::to_string((r * 7919) % 100000 + 1))},
+                                      r % 211 == 3});
+    printfix::make_table(dir_.file("GLHEAD.DBF"),
+                         {{"ID", 'N', 8, 0}, {"TANGGAL", 'D', 8, 0}, {"NO", 'C', 12, 0}, {"CATATAN", 'C', 120, 0}}, heads);
+    printfix::make_table(dir_.file("GLLINES.DBF"),
+                         {{"PERKIR_ID", 'N', 6, 0}, {"JURNAL_ID", 'N', 8, 0}, {"DEBET", 'L', 1, 0}, {"NILAI", 'N', 19, 4}},
+                         lines);
+    std::string text = kLedger;
+    text.replace(text.find("Join=GLPERKIR"), 0, "Join=GLHEAD|JURNAL_ID|ID\n");
+    text.replace(text.find("Filter="), text.find("\nSort=") - text.find("Filter="),
+                 "Filter=empty({?Dari}) or {GLHEAD.TANGGAL} >= {?Dari}");
+    text.replace(text.find("Sort={TANGGAL}"), 14, "Sort={GLHEAD.TANGGAL}\nSort={GLHEAD.NO}|Desc");
+    text.replace(text.find("Value={TANGGAL}"), 15, "Value={GLHEAD.TANGGAL}");
+    text.replace(text.find("Value={CATATAN}"), 15, "Value={GLHEAD.CATATAN}");
+    const TemplateDef def = parse_template(text, "ledger.rpt");
+    auto load = [&]() {
+        ReportSource src;
+        src.def = def;
+        src.folder = dir_.path();
+        src.print_date = Date::fromYmd(2025, 2, 1);
+        return std::make_shared<ReportData>(load_report_data(src));
+    };
+    const auto whole = load();
+    const ReportLayout unbounded(whole, PageSetup::of(def));
+    ASSERT_GT(unbounded.page_count(), 40);
+    set_band_memory(4096, 1);
+    ReportLayout::set_kept_pages_memory(1);
+    std::shared_ptr<ReportData> bounded_data;
+    std::unique_ptr<ReportLayout> preview, streamed;
+    try {
+        bounded_data = load();
+        preview = std::make_unique<ReportLayout>(bounded_data, PageSetup::of(def));
+        streamed = std::make_unique<ReportLayout>(bounded_data, PageSetup::of(def), ReportLayout::Pages::Streamed);
+    } catch (...) {
+        set_band_memory(0, 0);
+        ReportLayout::set_kept_pages_memory(0);
+        throw;
+    }
+    set_band_memory(0, 0);
+    ReportLayout::set_kept_pages_memory(0);
+    auto same = [&](const std::vector<PageItem>& got, const std::vector<PageItem>& want, int p) {
+        ASSERT_EQ(got.size(), want.size()) << "page " << p + 1;
+        for (size_t k = 0; k < got.size(); ++k) {
+            EXPECT_EQ(got[k].text, want[k].text) << "page " << p + 1 << " item " << k;
+            EXPECT_EQ(got[k].rect, want[k].rect) << "page " << p + 1 << " item " << k;
+            EXPECT_EQ(got[k].rule, want[k].rule);
+            EXPECT_EQ(got[k].align, want[k].align);
+            EXPECT_EQ(got[k].bold, want[k].bold);
+            EXPECT_EQ(got[k].points, want[k].points);
+        }
+    };
+    ASSERT_EQ(preview->page_count(), unbounded.page_count());
+    ASSERT_EQ(streamed->page_count(), unbounded.page_count());
+    // the preview pages back from the last page
+    for (int p = preview->page_count() - 1; p >= 0; --p) same(preview->page_items(p), unbounded.page_items(p), p);
+    int seen = 0;
+    streamed->for_each_page([&](int p, const std::vector<PageItem>& items) {
+        ++seen;
+        same(items, unbounded.page_items(p), p);
+    });
+    EXPECT_EQ(seen, unbounded.page_count());
+    // the joined header is the first live row of its key; a key without a row joins blanks
+    bool second_copy = false, deleted = false, folded = false;
+    for (int p = 0; p < unbounded.page_count(); ++p)
+        for (const std::string& l : unbounded.page_lines(p)) {
+            second_copy = second_copy || l.find("Salinan kedua") != std::string::npos;
+            deleted = deleted || l.find("Dihapus") != std::string::npos;
+            folded = folded || l.find("dilipat") != std::string::npos;
+        }
+    EXPECT_FALSE(second_copy);
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(folded);
+
+    // A joined table read row by row that is made again with another layout before
+    // the pages are laid out is reported, never misread.
+    set_band_memory(0, 1);
+    std::shared_ptr<ReportData> later;
+    try {
+        later = load();
+    } catch (...) {
+        set_band_memory(0, 0);
+        throw;
+    }
+    set_band_memory(0, 0);
+    printfix::make_table(dir_.file("GLHEAD.DBF"), {{"ID", 'N', 9, 0}, {"TANGGAL", 'D', 8, 0}}, {});
+    try {
+        ReportLayout layout(later, PageSetup::of(def), ReportLayout::Pages::Streamed);
+        FAIL() << "laid out";
+    } catch (const PrintError& e) {
+        EXPECT_NE(std::string(e.what()).find("GLHEAD"), std::string::npos) << e.what();
+        EXPECT_NE(e.indonesian().find("berubah"), std::string::npos) << e.indonesian();
+    }
 }

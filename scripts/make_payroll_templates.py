@@ -1040,7 +1040,7 @@ def year_columns(d, income):
              ("PPH_TERUT", "PPh 21 Terutang", "{PPH_TERUT}"),
              ("PPH_DIPOT", "PPh 21 Dipotong", "{PPH_DIPOT}")]
     for f, c, v in cols:
-        amount_col(d, f, c, value=v, width=12 if f == "BJAB_MASA" else 11)
+        amount_col(d, f, c, value=v, width={"BJAB_MASA": 12, "IURAN": 13}.get(f, 11))
     under = "if(%s, {PPH_TERUT} - {PPH_DIPOT}, 0)" % YEAR_SETTLES
     d.column("KURANG", "PPh 21 Kurang/Lebih", value="if(%s, amount({PPH_TERUT} - {PPH_DIPOT}, 0), '')" % YEAR_SETTLES,
              width=13, align="Right")

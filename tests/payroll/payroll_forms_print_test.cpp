@@ -184,11 +184,12 @@ namespace {
 const auto kNoStep = [](const std::string&) {};
 
 // The last amount ("1.699.269", "1,699,269", "-45.000") of the first line of a page that
-// starts with `head`.
+// starts with `head`: its last field, or what follows its last colon.
 int64_t last_amount(const std::vector<std::string>& lines, const std::string& head) {
     for (const std::string& l : lines)
         if (l.rfind(head, 0) == 0) {
-            const std::string f = l.substr(l.rfind(" | ") + 3);
+            const size_t bar = l.rfind(" | ");
+            const std::string f = bar == std::string::npos ? l.substr(l.rfind(':') + 1) : l.substr(bar + 3);
             int64_t v = 0;
             for (char c : f)
                 if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
@@ -364,7 +365,8 @@ TEST_F(PayrollFormsPrintTest, SocialSecurityFormsListTheirEmployees) {
         expectLines(f2, 0, {"Jumlah Pembayaran : 1.699.269", "Setor Melalui : Kantor Jamsostek",
                             "Catatan Setoran : Setoran Maret"},
                     definition);
-        EXPECT_EQ(last_amount(f2.pages[0], "JUMLAH "), 1699269);
+        EXPECT_EQ(last_amount(f2.pages[0], "Jumlah Pembayaran"), last_amount(f2a.pages[0], "JUMLAH "));
+        EXPECT_EQ(last_amount(f2.pages[0], "JUMLAH "), last_amount(f2a.pages[0], "JUMLAH "));
         LANGUAGESET(2);
         const std::string english = run(payroll::BpjsForm::F2, "F2 EN");
         LANGUAGESET(1);

@@ -67,7 +67,7 @@ bool ZIPCOMPRESS(const OBJECT* owner, const std::string& zipFile, const std::vec
         }
         sources.push_back({n, native_path(base + n)});
     }
-    const kvzip::Result r = kvzip::compress(native_path(zipFile), sources);
+    const kvzip::Result r = kvzip::compress(native_path(zipFile), sources, {}, kvzip::Access::OwnerOnly);
     if (r.ok) return true;
     if (r.error.rfind("cannot replace", 0) == 0) {
         BOXERROR(owner, kv::english() ? "System failed to delete old ZIP file !\r\n" + zipFile
@@ -247,7 +247,7 @@ std::string DATASETSAFETYBACKUP(const OBJECT* owner, const std::string& prefix, 
     for (int attempt = 1; attempt <= 100; ++attempt) {
         const std::string name =
             prefix + stamp + (attempt == 1 ? std::string() : "-" + std::to_string(attempt)) + ".ZIP";
-        const kvzip::Result r = kvzip::compress_new(backNative + "/" + name, sources);
+        const kvzip::Result r = kvzip::compress_new(backNative + "/" + name, sources, kvzip::Access::OwnerOnly);
         if (r.ok) return windows_path(backNative) + "\\" + name;
         if (r.error != "archive exists") {
             BOXERROR(owner, (kv::english() ? "Failed creating ZIP file : " : "Gagal membuat file ZIP : ") +

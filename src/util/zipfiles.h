@@ -15,7 +15,8 @@ class OBJECT;
 // relative to the folder). A table file (".DU2", ".DBF") goes together with its memo
 // file (".FPT") when one lies beside it, so a restore never pairs a table with a
 // foreign memo. An archive of that name is replaced only once the new one is
-// complete. FALSE after a message: an empty list ("No file to compress!"), a missing
+// complete, and readable by its owner alone (every caller packs a backup of the data
+// set, users and pay data included). FALSE after a message: an empty list ("No file to compress!"), a missing
 // file, or an archive that cannot be written or replaced.
 bool ZIPCOMPRESS(const OBJECT* owner, const std::string& zipFile, const std::vector<std::string>& names,
                  const std::string& baseFolder);

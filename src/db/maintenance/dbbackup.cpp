@@ -108,7 +108,7 @@ kvzip::Result DBBACKUPWRITE(const std::string& tablesNative, const std::string& 
         r.error = "no tables in " + tablesNative;
         return r;
     }
-    return kvzip::compress(zipNative, files, progress);
+    return kvzip::compress(zipNative, files, progress, kvzip::Access::OwnerOnly);
 }
 
 std::string DBBACKUPDEFAULTNAME(const std::string& company, int year, std::time_t now) {

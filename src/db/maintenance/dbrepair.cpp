@@ -681,7 +681,7 @@ DBREPAIRRESULT DBREPAIRFOLDER(const std::string& folderNative, const std::string
     std::error_code ec;
     std::filesystem::create_directories(backupFolderNative, ec);
     const std::string zip = backupFolderNative + "/" + DBREPAIRZIPNAME(now);
-    const kvzip::Result z = kvzip::compress_new(zip, keep);
+    const kvzip::Result z = kvzip::compress_new(zip, keep, kvzip::Access::OwnerOnly);
     if (!z.ok) {
         res.error = rpr_pick("Salinan file yang rusak tidak dapat dibuat, tidak ada yang diperbaiki: ",
                              "The copy of the damaged files could not be made, nothing was repaired: ") +

@@ -469,6 +469,10 @@ void WINJURNALENTRI::BUTTONMENU() {
     MENUJURNAL menu;
     // Renumbering starts from the journal under the cursor.
     for (int id : {642, 643, 644, 645}) menu.ENDISABLEITEM(id, HASCURRENT());
+    // Export needs the export right, both imports the import right.
+    menu.ENDISABLEITEM(638, USERHASRIGHT(this, 6, false));
+    menu.ENDISABLEITEM(639, USERHASRIGHT(this, 7, false));
+    menu.ENDISABLEITEM(640, USERHASRIGHT(this, 7, false));
 #ifndef KV_DEVELOPER_COMMANDS
     // The web load serves the maker's own books: only builds with the developer commands offer it.
     menu.CLEARITEM(649);

@@ -9,6 +9,7 @@
 #include "db/settings/currency_lookup.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
+#include "db/settings/rights_check.h"
 #include "db/settings/settings_lists.h"
 #include "gui/button/presets.h"
 #include "gui/button/pushbutton.h"
@@ -371,6 +372,7 @@ bool wji_backup(WINJURNALENTRI& list) {
 }  // namespace
 
 void JOURNALEXPORTCOMMAND(WINJURNALENTRI& list) {
+    if (!USERHASRIGHT(&list, 6, true)) return;
     const std::string staging = JOURNALEXCHANGEFOLDER("EXPGL");
     if (staging.empty()) {
         BOXERROR(&list, wji_pick("Folder export tidak bisa dibuat !", "The export folder cannot be made !"));
@@ -413,6 +415,7 @@ void JOURNALEXPORTCOMMAND(WINJURNALENTRI& list) {
 }
 
 void JOURNALIMPORTCOMMAND(WINJURNALENTRI& list) {
+    if (!USERHASRIGHT(&list, 7, true)) return;
     if (JOURNALISPROTECTED(&list)) return;
     if (!wji_backup(list)) return;
     const std::string remembered = REGISTRYGETSTRING(list, "ImportData", "");
@@ -449,6 +452,7 @@ void JOURNALIMPORTCOMMAND(WINJURNALENTRI& list) {
 }
 
 void JOURNALIMPORTCSVCOMMAND(WINJURNALENTRI& list) {
+    if (!USERHASRIGHT(&list, 7, true)) return;
     if (JOURNALISPROTECTED(&list)) return;
     kv::FilePickRequest r;
     r.kind = kv::FilePickKind::Open;

@@ -450,6 +450,70 @@ int bx_int(const BValue& v) {
 
 }  // namespace
 
+namespace {
+
+// The operators whose chains ("1 + 2 + 3 ...", "a and b and c ...") the parser builds as
+// a left-leaning tree, one node per operator.
+bool bx_chain_op(BandExpr::Op op) {
+    using Op = BandExpr::Op;
+    return op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Div || op == Op::And || op == Op::Or;
+}
+
+rt::Decimal bx_number_of(const BandExpr& e, const BandExpr::Node& n, const BValue& v) {
+    using T = BValue::Type;
+    if (v.type == T::Text && !field_trim(v.text).empty())
+        bx_fail_eval(e, n.pos, "a text where a number is wanted", "teks di tempat angka");
+    if (v.type == T::Date) bx_fail_eval(e, n.pos, "a date where a number is wanted", "tanggal di tempat angka");
+    return v.as_number();
+}
+
+// One operator of a chain applied to the value so far; the right side is evaluated only
+// when the operator needs it ("and" after false, "or" after true do not).
+template <class Right>
+BValue bx_apply(const BandExpr& e, const BandExpr::Node& n, const BValue& a, Right&& right) {
+    using T = BValue::Type;
+    using Op = BandExpr::Op;
+    try {
+        switch (n.op) {
+        case Op::And: return BValue::of_logical(a.truth() && right().truth());
+        case Op::Or: return BValue::of_logical(a.truth() || right().truth());
+        case Op::Add:
+        case Op::Sub: {
+            const BValue b = right();
+            if (n.op == Op::Add && (a.type == T::Text || b.type == T::Text)) {
+                if ((a.type != T::Text && a.type != T::Empty) || (b.type != T::Text && b.type != T::Empty))
+                    bx_fail_eval(e, n.pos, "joins a text with another value", "menggabung teks dengan nilai lain");
+                return BValue::of_text(a.text + b.text);
+            }
+            if (a.type == T::Date && b.type == T::Date && n.op == Op::Sub)
+                return BValue::of_number(rt::Decimal(a.date - b.date));
+            if (a.type == T::Date) {
+                const int days = bx_int(BValue::of_number(bx_number_of(e, n, b)));
+                return BValue::of_date(n.op == Op::Add ? a.date + days : a.date - days);
+            }
+            if (b.type == T::Date && n.op == Op::Add)
+                return BValue::of_date(b.date + bx_int(BValue::of_number(bx_number_of(e, n, a))));
+            const rt::Decimal x = bx_number_of(e, n, a), y = bx_number_of(e, n, b);
+            return BValue::of_number(n.op == Op::Add ? x + y : x - y);
+        }
+        case Op::Mul: {
+            const rt::Decimal x = bx_number_of(e, n, a);
+            return BValue::of_number(x * bx_number_of(e, n, right()));
+        }
+        case Op::Div: {
+            const rt::Decimal x = bx_number_of(e, n, a), y = bx_number_of(e, n, right());
+            if (y.is_zero()) return BValue::of_number(rt::Decimal());
+            return BValue::of_number(x / y);
+        }
+        default: return {};
+        }
+    } catch (const rt::DecimalError& err) {
+        bx_fail_eval(e, n.pos, err.english(), err.indonesian());
+    }
+}
+
+}  // namespace
+
 BValue BandExpr::eval_node(int index, const ExprEnv& env) const {
     using T = BValue::Type;
     const Node& n = nodes_[size_t(index)];
@@ -474,31 +538,26 @@ BValue BandExpr::eval_node(int index, const ExprEnv& env) const {
             return BValue::of_number(-number_of(a));
         }
         case Op::Not: return BValue::of_logical(!arg(0).truth());
-        case Op::And: return BValue::of_logical(arg(0).truth() && arg(1).truth());
-        case Op::Or: return BValue::of_logical(arg(0).truth() || arg(1).truth());
+        case Op::And:
+        case Op::Or:
         case Op::Add:
-        case Op::Sub: {
-            const BValue a = arg(0), b = arg(1);
-            if (n.op == Op::Add && (a.type == T::Text || b.type == T::Text)) {
-                if ((a.type != T::Text && a.type != T::Empty) || (b.type != T::Text && b.type != T::Empty))
-                    bx_fail_eval(*this, n.pos, "joins a text with another value", "menggabung teks dengan nilai lain");
-                return BValue::of_text(a.text + b.text);
-            }
-            if (a.type == T::Date && b.type == T::Date && n.op == Op::Sub)
-                return BValue::of_number(rt::Decimal(a.date - b.date));
-            if (a.type == T::Date) {
-                const int days = bx_int(BValue::of_number(number_of(b)));
-                return BValue::of_date(n.op == Op::Add ? a.date + days : a.date - days);
-            }
-            if (b.type == T::Date && n.op == Op::Add) return BValue::of_date(b.date + bx_int(BValue::of_number(number_of(a))));
-            const rt::Decimal x = number_of(a), y = number_of(b);
-            return BValue::of_number(n.op == Op::Add ? x + y : x - y);
-        }
-        case Op::Mul: return BValue::of_number(number_of(arg(0)) * number_of(arg(1)));
+        case Op::Sub:
+        case Op::Mul:
         case Op::Div: {
-            const rt::Decimal x = number_of(arg(0)), y = number_of(arg(1));
-            if (y.is_zero()) return BValue::of_number(rt::Decimal());
-            return BValue::of_number(x / y);
+            // A chain of any length is walked along its left side without recursing per
+            // operator: the innermost operand first, then each operator outwards.
+            std::vector<int> chain;
+            int k = index;
+            while (bx_chain_op(nodes_[size_t(k)].op)) {
+                chain.push_back(k);
+                k = nodes_[size_t(k)].args[0];
+            }
+            BValue value = eval_node(k, env);
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+                const Node& op = nodes_[size_t(*it)];
+                value = bx_apply(*this, op, value, [&] { return eval_node(op.args[1], env); });
+            }
+            return value;
         }
         case Op::Eq: return BValue::of_logical(bx_compare(*this, n.pos, arg(0), arg(1)) == 0);
         case Op::Ne: return BValue::of_logical(bx_compare(*this, n.pos, arg(0), arg(1)) != 0);

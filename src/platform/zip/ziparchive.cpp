@@ -163,7 +163,7 @@ namespace {
 // Packs into `zipNative`: replacing an existing archive (rename) or, with `replace`
 // false, only when the name is free (link, which never replaces).
 Result compress_into(const std::string& zipNative, const std::vector<Source>& files, const Progress& progress,
-                     bool replace) {
+                     bool replace, Access access) {
     if (files.empty()) return fail("no file to compress");
     for (const auto& f : files) {
         if (!entry_name_is_safe(f.entryName)) return fail("unsafe entry name", f.entryName);
@@ -175,6 +175,13 @@ Result compress_into(const std::string& zipNative, const std::vector<Source>& fi
     const std::string temp = parent_of(zipNative) + "/." + base_of(zipNative) + ".part" + std::to_string(::getpid()) +
                              "_" + std::to_string(++partCounter);
     ::unlink(temp.c_str());
+    if (access == Access::OwnerOnly) {
+        // Made first with the owner's bits alone: the archive libzip writes in its place
+        // takes the mode of the file it replaces, so it is never readable by others.
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0) return fail("cannot create the archive: " + errno_text(errno), zipNative);
+        ::close(fd);
+    }
     int err = 0;
     zip_t* z = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z) {
@@ -182,6 +189,7 @@ Result compress_into(const std::string& zipNative, const std::vector<Source>& fi
         zip_error_init_with_code(&ze, err);
         Result r = fail(std::string("cannot create the archive: ") + zip_error_strerror(&ze), zipNative);
         zip_error_fini(&ze);
+        ::unlink(temp.c_str());
         return r;
     }
     for (const auto& f : files) {
@@ -215,6 +223,11 @@ Result compress_into(const std::string& zipNative, const std::vector<Source>& fi
         return r;
     }
     if (progress) progress(files.size(), files.size());
+    if (access == Access::OwnerOnly && ::chmod(temp.c_str(), S_IRUSR | S_IWUSR) != 0) {
+        const int e = errno;
+        ::unlink(temp.c_str());
+        return fail("cannot restrict the archive to its owner: " + errno_text(e), zipNative);
+    }
     if (!sync_file(temp)) {
         const int e = errno;
         ::unlink(temp.c_str());
@@ -239,14 +252,15 @@ Result compress_into(const std::string& zipNative, const std::vector<Source>& fi
 
 }  // namespace
 
-Result compress(const std::string& zipNative, const std::vector<Source>& files, const Progress& progress) {
-    return compress_into(zipNative, files, progress, true);
+Result compress(const std::string& zipNative, const std::vector<Source>& files, const Progress& progress,
+                Access access) {
+    return compress_into(zipNative, files, progress, true, access);
 }
 
-Result compress_new(const std::string& zipNative, const std::vector<Source>& files) {
+Result compress_new(const std::string& zipNative, const std::vector<Source>& files, Access access) {
     struct stat st {};
     if (::lstat(zipNative.c_str(), &st) == 0) return fail("archive exists", zipNative);
-    return compress_into(zipNative, files, {}, false);
+    return compress_into(zipNative, files, {}, false, access);
 }
 
 Result list(const std::string& zipNative, std::vector<std::string>& names) {

@@ -37,10 +37,14 @@ struct Result {
     std::string entry;  // the entry or file the failure concerns, when there is one
 };
 
+// Who may read an archive once written: as the process's umask allows, or its owner
+// alone (backups: they hold the users' password hashes and the pay data).
+enum class Access { Default, OwnerOnly };
+
 // Packs the files into the archive `zipNative`, replacing an archive of that name
 // only once the new one is complete.
 Result compress(const std::string& zipNative, const std::vector<Source>& files,
-                const Progress& progress = {});
+                const Progress& progress = {}, Access access = Access::Default);
 
 // The entry names of the archive, in archive order.
 Result list(const std::string& zipNative, std::vector<std::string>& names);
@@ -54,7 +58,8 @@ Result extract_all(const std::string& zipNative, const std::string& targetNative
 // Packs like `compress` but never replaces: when an archive of that name exists (or
 // appears while packing, from another process) the call fails with "archive exists"
 // and the other archive stays as it was.
-Result compress_new(const std::string& zipNative, const std::vector<Source>& files);
+Result compress_new(const std::string& zipNative, const std::vector<Source>& files,
+                    Access access = Access::Default);
 
 // The default ceiling of `extract_selected` on the summed unpacked size of an archive.
 constexpr uint64_t kDefaultExtractCap = uint64_t(1) << 30;  // 1 GiB

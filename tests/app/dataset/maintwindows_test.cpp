@@ -25,6 +25,7 @@
 #include "platform/runtime/date.h"
 #include "maintenance/winrepairdb.h"
 #include "platform/tables/fieldcodec.h"
+#include "util/folders.h"
 #include "util/zipfiles.h"
 
 namespace {
@@ -239,6 +240,35 @@ TEST_F(MaintWindowsTest, BackupAndRestoreRoundTripWithAMemoTable) {
     EXPECT_TRUE(fs::exists(nativeDb("G_DIVISI.CDX")));
     EXPECT_EQ(marker_hold(), MarkerHold::Shared);
     EXPECT_NE(WorkAreas::global().find("G_PERKIR"), nullptr);
+}
+
+// Backups hold the users' password hashes and the pay data: whatever the umask, and
+// even over an older archive that others could read, they are written for their owner
+// alone, from the backup window, the safety backup before an import and the packing
+// the year end and the data check use.
+TEST_F(MaintWindowsTest, BackupsAreReadableByTheirOwnerAlone) {
+    struct UmaskScope {
+        mode_t previous = ::umask(0);
+        ~UmaskScope() { ::umask(previous); }
+    } umaskZero;
+    auto modeOf = [](const std::string& native) {
+        struct stat st {};
+        return ::stat(native.c_str(), &st) == 0 ? (st.st_mode & 07777) : 07777u;
+    };
+    auto w = make_window<WINBACKUPRESTORE>(shell.get(), true);
+    const std::string zip = windows_path(dir.filePath("backup.zip").toStdString());
+    std::ofstream(native_path(zip)) << "an older archive";
+    ::chmod(native_path(zip).c_str(), 0644);
+    EXPECT_TRUE(w->BACKUPTO(zip)) << (rec.boxes.empty() ? "" : rec.boxes.back().text);
+    EXPECT_EQ(modeOf(native_path(zip)), 0600u);
+
+    const std::string safety = DATASETSAFETYBACKUP(nullptr, "JN");
+    ASSERT_FALSE(safety.empty()) << (rec.boxes.empty() ? "" : rec.boxes.back().text);
+    EXPECT_EQ(modeOf(native_path(safety)), 0600u);
+
+    const std::string packed = windows_path(dir.filePath("B_202401.zip").toStdString());
+    EXPECT_TRUE(ZIPCOMPRESS(nullptr, packed, LISTDBFILESGET(), RET_DIR_DB()));
+    EXPECT_EQ(modeOf(native_path(packed)), 0600u);
 }
 
 TEST_F(MaintWindowsTest, TheButtonsFollowRightsFourAndFive) {

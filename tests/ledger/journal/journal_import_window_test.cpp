@@ -20,6 +20,7 @@
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalimport.h"
 #include "platform/gui/appkeys.h"
+#include "platform/gui/menu.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
@@ -194,6 +195,58 @@ TEST_F(ImportWindowTest, ExportAndImportThroughTheListsCommands) {
     EXPECT_NE(rec.boxes.front().text.find("JN"), std::string::npos);
     EXPECT_EQ(liveNumbered("JV01"), 1);
     EXPECT_EQ(liveNumbered("JV02"), 1);
+}
+
+// A user who may enter journals but has neither the export right (6) nor the import
+// right (7): the list's menu greys the three commands and choosing one does nothing;
+// the commands themselves refuse with the rights message before asking anything.
+TEST_F(ImportWindowTest, ExportAndImportNeedTheirRightsFromTheMenuAndTheCommands) {
+    openMarch();
+    add("JV01", 5);
+    openList();
+    std::string rights(65, '1');
+    rights[6 - 1] = '0';
+    rights[7 - 1] = '0';
+    USERRIGHTSSET(rights);
+    const std::string target = dir.filePath("exchange").toStdString();
+    std::filesystem::create_directories(target);
+
+    for (int id : {638, 639, 640}) {
+        rec.clear();
+        rec.pick({target});
+        MENU::set_track_answer_for_tests(&id);
+        list->BUTTONMENU();
+        MENU::set_track_answer_for_tests(nullptr);
+        QApplication::processEvents();
+        EXPECT_TRUE(rec.boxes.empty()) << id << ": " << (rec.boxes.empty() ? "" : rec.boxes[0].text);
+        EXPECT_TRUE(rec.pickers.empty()) << id;
+    }
+
+    const std::vector<std::pair<const char*, std::function<void(WINJURNALENTRI&)>>> commands = {
+        {"export", JOURNALEXPORTCOMMAND},
+        {"import", JOURNALIMPORTCOMMAND},
+        {"import CSV", JOURNALIMPORTCSVCOMMAND},
+    };
+    for (const auto& [name, run] : commands) {
+        rec.clear();
+        rec.pick({target});
+        run(*list);
+        ASSERT_EQ(rec.boxes.size(), 1u) << name;
+        EXPECT_NE(rec.boxes[0].text.find("tidak punya hak"), std::string::npos) << name << ": " << rec.boxes[0].text;
+        EXPECT_TRUE(rec.pickers.empty()) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(target + "/EXPJURN.ZIP"));
+
+    // With the rights back the menu's export reaches the command (its folder picker).
+    USERRIGHTSSET(std::string(65, '1'));
+    rec.clear();
+    rec.pick({});
+    int exportId = 638;
+    MENU::set_track_answer_for_tests(&exportId);
+    list->BUTTONMENU();
+    MENU::set_track_answer_for_tests(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(rec.pickers.size(), 1u);
 }
 
 TEST_F(ImportWindowTest, CsvWithABadLineImportsNothingAndASoundFileIsReviewed) {

@@ -405,6 +405,59 @@ TEST(BandExprTest, ValuesAndFormats) {
         EXPECT_THROW(BandExpr::parse(bad), PrintError) << bad;
 }
 
+// Chains of one operator as long as a definition's line may make them are evaluated
+// without a stack frame per operator: a 100,000-term sum prints its total.
+TEST(BandExprTest, LongChainsEvaluateWithoutDeepRecursion) {
+    class NoEnv : public ExprEnv {
+        BValue field(int) const override { return {}; }
+        BValue parameter(int) const override { return {}; }
+        BValue aggregate(int) const override { return {}; }
+    } env;
+    auto chain = [](const char* first, const char* op, const char* term, int n) {
+        std::string s = first;
+        for (int i = 1; i < n; ++i) (s += op) += term;
+        return s;
+    };
+    struct Case {
+        std::string expr;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {chain("1", " + ", "1", 100000), "100000"},
+        {chain("40000", "-", "1", 40000), "1"},
+        {chain("1", "*", "1", 40000), "1"},
+        {chain("1", " + 2 * ", "3", 40000) + " - 1", "239994"},
+        {chain("true", " and ", "true", 40000), "Ya"},
+        {chain("false", " or ", "false", 40000) + " or 1 = 1", "Ya"},
+        {chain("'a'", " + ", "'b'", 40000).substr(0, 15) + " + 'c'", "abbc"},
+        {"(" + chain("1", "+", "1", 40000) + ") * 2 = 80000 and 3 > 2", "Ya"},
+    };
+    for (const Case& c : cases) {
+        const BandExpr e = BandExpr::parse(c.expr);
+        EXPECT_EQ(value_text(e.eval(env), false), c.shown) << c.expr.substr(0, 60);
+    }
+    // An error deep inside a chain still names its place.
+    try {
+        BandExpr::parse(chain("1", "+", "1", 40000) + "+'x'").eval(env);
+        ADD_FAILURE() << "a number joined with a text was accepted";
+    } catch (const PrintError& e) {
+        EXPECT_NE(std::string(e.what()).find("joins a text"), std::string::npos);
+    }
+}
+
+TEST_F(BandReportTest, ADefinitionWithAChainOfAHundredThousandTermsPrints) {
+    std::string terms = "{NILAI}";
+    for (int i = 1; i < 100000; ++i) terms += "+1";
+    std::string text = kLedger;
+    const std::string from = "Value=if({DEBET}, {NILAI}, 0)";
+    text.replace(text.find(from), from.size(), "Value=" + terms);
+    const auto layout = lay_out(parse_template(text, "chain.rpt"));
+    std::string all;
+    for (int p = 0; p < layout->page_count(); ++p)
+        for (const std::string& line : layout->page_lines(p)) all += line + "\n";
+    EXPECT_NE(all.find("05/01/2025 | Setoran | 599.999 |"), std::string::npos) << all;  // 500,000 + 99,999
+}
+
 TEST_F(BandReportTest, SumsOutsideFootersAndUnknownFieldsAreRefused) {
     TemplateDef def = parse_template(kLedger, "ledger.rpt");
     def.bands[0].entries[0].text = "{=sum({NILAI})}";  // a sum in a group header

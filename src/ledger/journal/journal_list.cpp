@@ -4,6 +4,7 @@
 #include <map>
 
 #include "db/access/workareas.h"
+#include "db/access/journal_readhold.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "ledger/journal/journal_area.h"
@@ -97,6 +98,9 @@ std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const 
     if (!hp || !lp || filter.from.empty() || filter.to.empty() || filter.from > filter.to) return rows;
     WorkArea& h = *hp;
     WorkArea& l = *lp;
+    // The headers first, then the lines of each: deletions and corrections wait while
+    // this reads (see journal_readhold.h).
+    JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, h.table());
     JOURNALAREAHOLD keepLines(l);
     VOSETORDER("JURNAL_ID");
     JOURNALAREAHOLD keepHeader(h);

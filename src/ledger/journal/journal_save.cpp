@@ -22,6 +22,7 @@
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "db/access/fieldaccess.h"
+#include "db/access/journal_readhold.h"
 #include "db/access/masterchild.h"
 #include "db/access/seek.h"
 #include "db/access/softdelete.h"
@@ -514,6 +515,38 @@ bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
     }
 }
 
+// Whether carrying out the record takes rows away from a journal in sight or adds
+// rows to one (a deletion or a correction), not only makes a new journal visible.
+bool redo_changes(const RedoRecord& r) {
+    if (r.headerDelete || !r.rewrite.empty() || !r.remove.empty()) return true;
+    for (const RedoRecord::Image& i : r.images)
+        if (i.table == 'H') return false;  // a new journal's header
+    return true;
+}
+
+// redo_apply while the readers that would meet the journal half written are kept
+// out (db/access/journal_readhold.h): every reader while a journal changes, the
+// readers in any order while a new one becomes visible. The caller holds the journal
+// lock; a deletion or correction normally took its hold before it. FALSE when the
+// readers did not finish in time (the record stays and is carried out later).
+bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook) {
+    const std::string folder = JOURNALHOLDFOLDER(h.table());
+    JOURNALWRITEHOLD change, shown;
+    // Waiting long here could keep a deletion that holds its hold and waits for the
+    // journal lock waiting as well: a record left to settle gives up after a while.
+    if (redo_changes(r) && !JOURNALWRITEHELD(JOURNALWRITEKIND::CHANGE, folder) &&
+        !change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000))
+        return false;
+    if (!shown.TAKE(JOURNALWRITEKIND::NEW, folder)) return false;
+    return redo_apply(r, h, l, hook);
+}
+
+// The message when readers of the books kept a deletion or correction waiting too long.
+std::string readers_busy_text() {
+    return kv::english() ? "Another workstation is reading the journals (report processing), please try again !"
+                         : "Workstation lain sedang membaca jurnal (proses laporan), silakan coba lagi !";
+}
+
 // Soft-deletes the rows appended after `from` that carry no mark (or no key):
 // what an unfinished save left. Answers how many, -1 when one could not be locked.
 int sweep_unmarked(WorkArea& a, uint32_t from) {
@@ -692,7 +725,7 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
         } catch (const std::exception&) {
             ok = false;
         }
-        if (ok) ok = redo_apply(r, *h, *l, {});
+        if (ok) ok = apply_held(r, *h, *l, {});
     }
     int removedLines = 0, removedHeaders = 0;
     if (ok) {
@@ -972,6 +1005,12 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         if (!VOGOTO(draft.editRecno, false) || !VOCHECKRLOCKEX(owner, 50, false, true))
             return JOURNALSAVERESULT::LOCKFAILED;
     }
+    // A correction changes a journal in sight: the readers of the books finish first.
+    JOURNALWRITEHOLD change;
+    if (!draft.newData && !change.TAKE(JOURNALWRITEKIND::CHANGE, JOURNALHOLDFOLDER(h->table()))) {
+        BOXERROR(owner, readers_busy_text());
+        return JOURNALSAVERESULT::LOCKFAILED;
+    }
     JOURNALSAVELOCK lock(headerAlias_);
     if (!lock.TAKE()) {
         BOXERROR(owner, pick("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
@@ -1135,7 +1174,7 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
     if (stepHook) stepHook(JOURNALSAVESTEP::COMMITTED);
 
     // Stored from here on: what follows is repeated by the next settling if need be.
-    if (redo_apply(redo, *h, *l, stepHook)) erase_synced(redoPath);
+    if (apply_held(redo, *h, *l, stepHook)) erase_synced(redoPath);
     unlock_all(headerAlias_);
     unlock_all(linesAlias_);
     lock.RELEASE();
@@ -1200,6 +1239,13 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
         unlock_all(headerAlias);
         unlock_all(linesAlias);
     };
+    // The journal goes out of sight: the readers of the books finish first.
+    JOURNALWRITEHOLD change;
+    if (!change.TAKE(JOURNALWRITEKIND::CHANGE, JOURNALHOLDFOLDER(h->table()))) {
+        release();
+        BOXERROR(owner, readers_busy_text());
+        return JOURNALDELETERESULT::LOCKFAILED;
+    }
     JOURNALSAVELOCK lock(headerAlias);
     if (!lock.TAKE() || JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, false) < 0 ||
         JOURNALRENUMBERREPLAYLOCKED(lock.folder(), headerAlias, linesAlias) < 0) {
@@ -1229,7 +1275,7 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
     }
     // Deleted from here on: an interrupted delete is finished by the next settling.
     if (stepHook) stepHook(JOURNALSAVESTEP::COMMITTED);
-    if (redo_apply(redo, *h, *l, stepHook)) {
+    if (apply_held(redo, *h, *l, stepHook)) {
         if (stepHook) stepHook(JOURNALSAVESTEP::APPLIED);
         erase_synced(redoPath);
     }

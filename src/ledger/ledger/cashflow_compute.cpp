@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "db/access/workareas.h"
+#include "db/access/journal_readhold.h"
 #include "db/settings/accounts_lookup.h"
 #include "db/settings/currency_lookup.h"
 #include "db/settings/opening_balance.h"
@@ -222,6 +223,9 @@ CASHFLOWRESULT CASHFLOWCOMPUTE(const CASHFLOWREQUEST& q) {
     if (hp && lp) {
         WorkArea& h = *hp;
         WorkArea& l = *lp;
+        // The headers first, then the lines of each: deletions and corrections wait
+        // while this reads (see journal_readhold.h).
+        JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, h.table());
         CfAreaKeeper keepH(h), keepL(l);
         kvset::set_order(h, "TGL_NO");
         kvset::set_order(l, "JURNAL_ID");

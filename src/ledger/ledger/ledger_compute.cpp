@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "db/access/dbcommon.h"
+#include "db/access/journal_readhold.h"
 #include "db/access/orderlayer.h"
 #include "db/access/workareas.h"
 #include "db/settings/accounts_lookup.h"
@@ -688,6 +689,9 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
         result.error = unreadable;
         return result;
     }
+    // Lines are read before their headers: no journal may appear or change while the
+    // run reads (see journal_readhold.h); saves wait for it.
+    JOURNALREADHOLD readers(JOURNALREADKIND::ANY, jn->table());
     if (!open->lineWindow) open->lineWindow = std::make_unique<DbfRecordWindow>(jx->table());
     if (!open->headerWindow) open->headerWindow = std::make_unique<DbfRecordWindow>(jn->table());
     DbfRecordWindow& lineWin = *open->lineWindow;

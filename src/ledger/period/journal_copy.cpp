@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "db/access/dbcommon.h"
+#include "db/access/journal_readhold.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/held_field.h"
@@ -640,6 +641,12 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
         return p;
     };
 
+    // Other workstations may save and delete journals meanwhile: the books are read as
+    // one reader that takes every header before any line (see journal_readhold.h),
+    // from here until the lines are read.
+    std::optional<JOURNALREADHOLD> readers;
+    readers.emplace(JOURNALREADKIND::ORDERED, H);
+
     // 1. The live headers from the bookkeeping start to the period end, by date (the
     // books' order among those of one date).
     const JcField hId = jc_field(H, "ID"), hDiv = jc_field(H, "DIVISI_ID"), hDate = jc_field(H, "TANGGAL");
@@ -732,6 +739,8 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
         const size_t len = size_t(L.recordLength());
         auto whole = [](const uint8_t* rec, JcField f) { return f.offset < 0 ? 0 : uint32_t(jc_whole(rec + f.offset, f.length)); };
         auto units = [](const uint8_t* rec, JcField f) { return f.offset < 0 ? 0 : jc_units(rec + f.offset, f.length); };
+        // Counted now, after the headers: every line of a journal whose header was taken
+        // was marked before that header, whenever it was appended.
         jc_read(L, L.recordCount(), threads, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
             JcRows::Part& part = lines->part(piece);
             for (uint32_t k = 0; k < n; ++k, rec += len) {
@@ -757,6 +766,7 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
             }
         });
     }
+    readers.reset();
     places = {};
     direct = {};
     lines->finish();

@@ -1,5 +1,7 @@
 #include "ledger/period/trial_balance.h"
 
+#include "db/access/journal_readhold.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -588,11 +590,11 @@ struct TbScan {
 
     // Every line posted one by one in record order, stopping at an overflow.
     static bool walkInOne(TrialBalance& tb, const TbLineFields& f, const TbHeads& heads, DbfTable& lines,
-                          const std::function<bool(uint64_t)>& poll) {
+                          uint32_t lineCount, const std::function<bool(uint64_t)>& poll) {
         uint64_t lastId = 0, done = 0;
         const TbHead* last = nullptr;
         bool ok = true;
-        const bool go = lines.scanRecords(1, lines.recordCount(), [&](uint32_t, const uint8_t* rec, uint32_t n) {
+        const bool go = lines.scanRecords(1, lineCount, [&](uint32_t, const uint8_t* rec, uint32_t n) {
             const size_t len = size_t(lines.recordLength());
             for (uint32_t k = 0; k < n; ++k, rec += len) {
                 const uint64_t id = f.journalOf(rec);
@@ -629,10 +631,17 @@ bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const Tb
     const RawField hDate = tb_raw_field(headers, "TANGGAL"), hDel = tb_raw_field(headers, "TGL_HAPUS", false);
     const RawField hVld = tb_raw_field(headers, "DBF_VLD", false);
     const TbLineFields lf(lines);
+    // Other workstations may save and delete journals meanwhile: the books are read
+    // as one reader that takes every header before any line (see journal_readhold.h).
+    JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, headers);
     const uint32_t headCount = headers.recordCount();
-    const uint32_t lineCount = lines.recordCount();
-    const uint64_t total = uint64_t(headCount) + lineCount;
+    // The lines are counted again once the headers are read: a journal whose header
+    // the pass takes had all of its lines marked before that header, but they may
+    // have been appended after the headers were counted.
+    uint32_t lineCount = lines.recordCount();
+    uint64_t total = uint64_t(headCount) + lineCount;
     // Threads pay off from some ten thousand lines on.
+    const bool threadsGiven = threads != 0;
     if (threads == 0) threads = lineCount < 16384 ? 1 : DbfTable::scanThreads();
     const uint64_t kPoll = 8192;
     uint64_t nextPoll = kPoll;
@@ -668,6 +677,9 @@ bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const Tb
         return false;
     TbHeads heads;
     heads.build(found);
+    lineCount = lines.recordCount();
+    total = uint64_t(headCount) + lineCount;
+    if (!threadsGiven) threads = lineCount < 16384 ? 1 : DbfTable::scanThreads();
 
     // The lines: each run summed apart, then added in record order.
     TbScan::Lookup look;
@@ -694,7 +706,7 @@ bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const Tb
     // Some sum may pass its field's limit: post line by line, which stops at the line.
     runs.clear();
     nextPoll = headCount + kPoll;
-    return TbScan::walkInOne(tb, lf, heads, lines, [&](uint64_t done) { return poll(headCount + done); });
+    return TbScan::walkInOne(tb, lf, heads, lines, lineCount, [&](uint64_t done) { return poll(headCount + done); });
 }
 
 }  // namespace period

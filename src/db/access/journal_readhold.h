@@ -1,0 +1,89 @@
+#pragma once
+
+// Readers of the books and the journal writes they must not meet half done.
+//
+// A journal becomes visible by the marks of its rows: a save marks its new lines and
+// then its header, a deletion deletes the header and then its lines, a correction
+// rewrites, adds and removes lines and then writes its header. A reader that walks
+// the tables while one of these runs can take a journal with part of its lines. Two
+// kinds of readers, and what keeps each from that:
+//
+//   JOURNALREADKIND::ORDERED  reads every header first and only then the lines, up to
+//     the line count taken after the headers, and takes a line only when its header
+//     was among those it took (the trial balance scan, the report run's journal copy).
+//     A new journal's lines are all marked before its header, so such a reader sees a
+//     new journal whole or not at all without waiting for anyone. Deletions and
+//     corrections take journals or lines away from under it: they wait for it.
+//   JOURNALREADKIND::ANY  reads in any order (lines by an account's tag with their
+//     headers looked up, journals by a date tag with their lines): every journal
+//     write that makes rows visible or takes them away waits for it.
+//
+// The holds are byte-range locks on "JURNAL.LCK" beside the journal tables (the file
+// of the journal lock, whose bytes 0 and 1 and from 1 MiB on it uses): a reader holds
+// its kind's byte shared while it reads; a writer holds it exclusively while it
+// writes. A writer first takes its kind's "turn" byte exclusively, which new readers
+// take shared for a moment before their byte: a waiting writer is served after the
+// readers already reading, not after every reader that comes later. A hold ends with
+// its object, and with its process (a stopped reader stops no one).
+//
+// Within one process a hold of a kind already held by this process (by any object)
+// is taken again at once; a writer's hold that a reader of this same process would
+// exclude is refused at once (it would wait for itself).
+
+#include <cstdint>
+#include <string>
+
+class DbfTable;
+
+enum class JOURNALREADKIND { ORDERED, ANY };
+
+// A reader's hold on the books whose journal tables lie in `folder` (native path).
+class JOURNALREADHOLD {
+public:
+    JOURNALREADHOLD() = default;
+    // Takes the hold for the folder of the header table (waits while a writer writes,
+    // up to about `waitMs`). held() tells whether it came.
+    JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, int waitMs = 60000);
+    ~JOURNALREADHOLD();
+    JOURNALREADHOLD(const JOURNALREADHOLD&) = delete;
+    JOURNALREADHOLD& operator=(const JOURNALREADHOLD&) = delete;
+
+    bool TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs = 60000);
+    void RELEASE();
+    bool held() const { return held_; }
+
+private:
+    std::string folder_;
+    JOURNALREADKIND kind_ = JOURNALREADKIND::ANY;
+    bool held_ = false;
+};
+
+// A writer's hold: readers of `kind` are kept out while it is held. WRITE_NEW waits
+// for the ANY readers (a new journal made visible); WRITE_CHANGE for both kinds (a
+// journal deleted or corrected).
+enum class JOURNALWRITEKIND { NEW, CHANGE };
+
+class JOURNALWRITEHOLD {
+public:
+    JOURNALWRITEHOLD() = default;
+    ~JOURNALWRITEHOLD();
+    JOURNALWRITEHOLD(const JOURNALWRITEHOLD&) = delete;
+    JOURNALWRITEHOLD& operator=(const JOURNALWRITEHOLD&) = delete;
+
+    // Waits up to about `waitMs` for the readers to finish; FALSE when they did not
+    // (nothing held then).
+    bool TAKE(JOURNALWRITEKIND kind, const std::string& folder, int waitMs = 20000);
+    void RELEASE();
+    bool held() const { return held_; }
+
+private:
+    std::string folder_;
+    JOURNALWRITEKIND kind_ = JOURNALWRITEKIND::NEW;
+    bool held_ = false;
+};
+
+// The native folder of a table's file (where "JURNAL.LCK" lies for the journal tables).
+std::string JOURNALHOLDFOLDER(const DbfTable& table);
+
+// Whether this process holds a writer's hold of `kind` on the folder (any object).
+bool JOURNALWRITEHELD(JOURNALWRITEKIND kind, const std::string& folder);

@@ -29,10 +29,24 @@ struct FolderHolds {
     int fd = -1;
     int readers[2] = {0, 0};
     int writers[2] = {0, 0};
+    pid_t owner = 0;  // the process that opened fd
 };
 
 std::mutex g_guard;
 std::map<std::string, FolderHolds> g_holds;
+
+// The holds of the folder in this process. A process started by a fork of one that
+// held something inherits the open and the counts, but the locks are the parent's:
+// it starts afresh with an open of its own.
+FolderHolds& holds_of(const std::string& folder) {
+    FolderHolds& f = g_holds[folder];
+    if (f.owner != ::getpid()) {
+        if (f.fd >= 0) ::close(f.fd);  // the parent's open stays open in the parent
+        f = FolderHolds{};
+        f.owner = ::getpid();
+    }
+    return f;
+}
 
 // The open of the folder's file (made when missing); -1 when it cannot be opened.
 int holds_fd(FolderHolds& f, const std::string& folder) {
@@ -65,7 +79,7 @@ std::string JOURNALHOLDFOLDER(const DbfTable& table) {
 bool JOURNALWRITEHELD(JOURNALWRITEKIND kind, const std::string& folder) {
     std::lock_guard<std::mutex> hold(g_guard);
     auto it = g_holds.find(folder);
-    return it != g_holds.end() && it->second.writers[idx(kind)] > 0;
+    return it != g_holds.end() && it->second.owner == ::getpid() && it->second.writers[idx(kind)] > 0;
 }
 
 // ---- readers
@@ -84,7 +98,7 @@ bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int 
     for (;;) {
         {
             std::lock_guard<std::mutex> hold(g_guard);
-            FolderHolds& f = g_holds[folder];
+            FolderHolds& f = holds_of(folder);
             if (f.readers[k] > 0 || f.writers[k] > 0) {
                 // Read again by this process, or read by the writer itself.
                 ++f.readers[k];
@@ -121,7 +135,7 @@ void JOURNALREADHOLD::RELEASE() {
     held_ = false;
     std::lock_guard<std::mutex> hold(g_guard);
     auto it = g_holds.find(folder_);
-    if (it == g_holds.end()) return;
+    if (it == g_holds.end() || it->second.owner != ::getpid()) return;
     FolderHolds& f = it->second;
     const int k = idx(kind_);
     if (f.readers[k] > 0 && --f.readers[k] == 0 && f.writers[k] == 0 && f.fd >= 0) ofd_unlock(f.fd, kReadByte[k], 1);
@@ -141,7 +155,7 @@ bool JOURNALWRITEHOLD::TAKE(JOURNALWRITEKIND kind, const std::string& folder, in
     for (;;) {
         {
             std::lock_guard<std::mutex> hold(g_guard);
-            FolderHolds& f = g_holds[folder];
+            FolderHolds& f = holds_of(folder);
             if (f.writers[k] > 0) {
                 ++f.writers[k];
                 folder_ = folder;
@@ -180,7 +194,7 @@ void JOURNALWRITEHOLD::RELEASE() {
     held_ = false;
     std::lock_guard<std::mutex> hold(g_guard);
     auto it = g_holds.find(folder_);
-    if (it == g_holds.end()) return;
+    if (it == g_holds.end() || it->second.owner != ::getpid()) return;
     FolderHolds& f = it->second;
     const int k = idx(kind_);
     if (f.writers[k] > 0 && --f.writers[k] == 0 && f.fd >= 0) {

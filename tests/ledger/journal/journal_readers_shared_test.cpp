@@ -7,7 +7,10 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -67,6 +70,7 @@ protected:
         if (!OPENDATASETFOLDER(nullptr, data, false)) _exit(3);
         findAccounts();
         std::mt19937 rnd(unsigned(1000 + which));
+        std::vector<double> took;  // milliseconds a save or deletion took
         const auto until = Clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
         int n = 0;
         try {
@@ -84,17 +88,23 @@ protected:
                 JOURNALDRAFT d = draft("W" + std::to_string(which) + "-" + std::to_string(n));
                 d.catatan = "N=" + std::to_string(count);
                 JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+                auto began = Clock::now();
                 if (save(d, lines, &saver) != JOURNALSAVERESULT::SAVED) continue;
-                if (n % 2 == 0)
+                took.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+                if (n % 2 == 0) {
+                    began = Clock::now();
                     JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", saver.savedRecno, Date::fromYmd(2024, 3, 1),
                                   Date::fromYmd(2024, 3, 31), false);
+                    took.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+                }
             }
         } catch (...) {
             _exit(5);
         }
         std::FILE* f = std::fopen((dir.path().toStdString() + "/saves-" + std::to_string(which)).c_str(), "w");
         if (f) {
-            std::fprintf(f, "%d", n);
+            std::fprintf(f, "%d\n", n);
+            for (double t : took) std::fprintf(f, "%.2f\n", t);
             std::fclose(f);
         }
         _exit(0);
@@ -175,12 +185,16 @@ TEST_F(JournalReadersShared, TrialBalanceAndJournalCopyHoldEveryJournalWholeOrNo
     padBooks(40000, 200000);
     open();
     closeDataSet();  // each workstation opens the data set itself
-    constexpr int kWriters = 3;
-    constexpr double kSeconds = 5;
+    // A few seconds by default; longer and with more workstations as a soak
+    // (KV_READERS_SECONDS, KV_READERS_WRITERS).
+    const char* secondsSet = std::getenv("KV_READERS_SECONDS");
+    const char* writersSet = std::getenv("KV_READERS_WRITERS");
+    const int writerCount = writersSet ? std::max(1, std::atoi(writersSet)) : 3;
+    const double seconds = secondsSet ? std::max(1.0, std::atof(secondsSet)) : 5;
     std::vector<pid_t> writers;
-    for (int w = 0; w < kWriters; ++w) {
+    for (int w = 0; w < writerCount; ++w) {
         const pid_t pid = ::fork();
-        if (pid == 0) writer(w, kSeconds);
+        if (pid == 0) writer(w, seconds);
         ASSERT_GT(pid, 0);
         writers.push_back(pid);
     }
@@ -214,13 +228,20 @@ TEST_F(JournalReadersShared, TrialBalanceAndJournalCopyHoldEveryJournalWholeOrNo
     EXPECT_TRUE(faults.empty()) << faults.size() << " of " << balances << " trial balances and " << copies
                                 << " copies held part of a journal; the first: " << (faults.empty() ? "" : faults[0]);
     int saves = 0;
-    for (int w = 0; w < kWriters; ++w) {
+    std::vector<double> took;
+    for (int w = 0; w < writerCount; ++w) {
         std::FILE* f = std::fopen((dir.path().toStdString() + "/saves-" + std::to_string(w)).c_str(), "r");
         int n = 0;
         if (f && std::fscanf(f, "%d", &n) == 1) saves += n;
+        double t = 0;
+        while (f && std::fscanf(f, "%lf", &t) == 1) took.push_back(t);
         if (f) std::fclose(f);
     }
-    std::printf("[ readers ] %d saves; %d trial balances, %d copies, %zu faults\n", saves, balances, copies,
+    std::sort(took.begin(), took.end());
+    auto at = [&](double q) { return took.empty() ? 0.0 : took[std::min(took.size() - 1, size_t(q * double(took.size())))]; };
+    std::printf("[ readers ] %d journals saved (every second deleted again), writes %zu: median %.1f ms, p99 %.1f ms, "
+                "longest %.1f ms; %d trial balances, %d copies, %zu faults\n",
+                saves, took.size(), at(0.5), at(0.99), took.empty() ? 0.0 : took.back(), balances, copies,
                 faults.size());
 }
 
@@ -284,10 +305,8 @@ TEST_F(JournalReadersShared, SaveWhoseLinesArriveWhileTheHeadersAreReadIsTakenWh
         credit += r.credit3;
     }
     EXPECT_EQ(debit.text(), credit.text());
-    const long row = tb.find(uint32_t(plain[1]), 1, 0);
     // The account the saved journal debits holds its 1,100 or nothing of it.
-    if (row >= 0) {
-        std::string why;
-        EXPECT_TRUE(trialBalanceBalances(why)) << why;
-    }
+    const long row = tb.find(uint32_t(plain[1]), 1, 0);
+    const rt::Decimal taken = row < 0 ? rt::Decimal() : tb.rows()[size_t(row)].debit3;
+    EXPECT_TRUE(taken.is_zero() || taken == rt::Decimal(1100)) << taken.text();
 }

@@ -1,0 +1,167 @@
+// The holds of the books' readers and the journal writes that must wait for them,
+// between processes: which writer waits for which reader, a waiting writer served
+// before readers that come after it, a stopped reader stopping no one, and a writer
+// never waiting for a reader of its own process.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "db/access/journal_readhold.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Another process that takes a hold, says whether it came ('y'/'n') and keeps it until
+// told to end (or is killed).
+class Holder {
+public:
+    explicit Holder(const std::function<bool()>& take) {
+        if (::pipe(up_) != 0 || ::pipe(down_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char c = take() ? 'y' : 'n';
+            (void)!::write(up_[1], &c, 1);
+            (void)!::read(down_[0], &c, 1);
+            _exit(0);
+        }
+        char c = 0;
+        if (::read(up_[0], &c, 1) == 1) got_ = c == 'y';
+    }
+    ~Holder() { end(); }
+    bool got() const { return got_; }
+    void end() {
+        if (pid_ <= 0) return;
+        char c = 'x';
+        (void)!::write(down_[1], &c, 1);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    int up_[2]{}, down_[2]{};
+    pid_t pid_ = -1;
+    bool got_ = false;
+};
+
+class JournalReadHoldTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string folder() const { return dir.path().toStdString(); }
+    std::function<bool()> reader(JOURNALREADKIND kind, int waitMs = 0) {
+        const std::string f = folder();
+        return [f, kind, waitMs] {
+            static JOURNALREADHOLD hold;
+            return hold.TAKE(kind, f, waitMs);
+        };
+    }
+    std::function<bool()> writer(JOURNALWRITEKIND kind, int waitMs = 0) {
+        const std::string f = folder();
+        return [f, kind, waitMs] {
+            static JOURNALWRITEHOLD hold;
+            return hold.TAKE(kind, f, waitMs);
+        };
+    }
+};
+
+TEST_F(JournalReadHoldTest, EachWriterWaitsForItsReadersOnly) {
+    using R = JOURNALREADKIND;
+    using W = JOURNALWRITEKIND;
+    struct Case {
+        R reader;
+        W writer;
+        bool writerGoesOn;
+    };
+    // A deletion or correction waits for the readers that read headers first; a new
+    // journal only for the readers in any order.
+    for (const Case& c : {Case{R::ORDERED, W::CHANGE, false}, Case{R::ORDERED, W::NEW, true},
+                          Case{R::ANY, W::NEW, false}, Case{R::ANY, W::CHANGE, true}}) {
+        SCOPED_TRACE(int(c.reader) * 10 + int(c.writer));
+        Holder readerElsewhere(reader(c.reader));
+        ASSERT_TRUE(readerElsewhere.got());
+        JOURNALWRITEHOLD w;
+        EXPECT_EQ(w.TAKE(c.writer, folder(), 150), c.writerGoesOn);
+        w.RELEASE();
+        // And the other way round: a reader waits while its writer writes.
+        readerElsewhere.end();
+        Holder writerElsewhere(writer(c.writer));
+        ASSERT_TRUE(writerElsewhere.got());
+        JOURNALREADHOLD r;
+        EXPECT_EQ(r.TAKE(c.reader, folder(), 150), c.writerGoesOn);
+    }
+    // Readers of one kind read together.
+    Holder one(reader(R::ORDERED));
+    JOURNALREADHOLD two;
+    EXPECT_TRUE(two.TAKE(R::ORDERED, folder(), 0));
+}
+
+TEST_F(JournalReadHoldTest, AWaitingWriterComesBeforeReadersThatCameAfterIt) {
+    auto first = std::make_unique<Holder>(reader(JOURNALREADKIND::ORDERED));
+    ASSERT_TRUE(first->got());
+    bool written = false;
+    std::thread deletion([&] {
+        JOURNALWRITEHOLD w;
+        written = w.TAKE(JOURNALWRITEKIND::CHANGE, folder(), 5000);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A reader coming now waits for the writer, which waits for the first reader.
+    Holder later(reader(JOURNALREADKIND::ORDERED, 100));
+    EXPECT_FALSE(later.got());
+    first->end();
+    deletion.join();
+    EXPECT_TRUE(written);
+    Holder afterwards(reader(JOURNALREADKIND::ORDERED, 1000));
+    EXPECT_TRUE(afterwards.got());
+}
+
+TEST_F(JournalReadHoldTest, AStoppedReaderStopsNoOne) {
+    Holder stopped(reader(JOURNALREADKIND::ANY));
+    ASSERT_TRUE(stopped.got());
+    stopped.kill();
+    JOURNALWRITEHOLD w;
+    EXPECT_TRUE(w.TAKE(JOURNALWRITEKIND::NEW, folder(), 0));
+}
+
+TEST_F(JournalReadHoldTest, AWriterNeverWaitsForAReaderOfItsOwnProcess) {
+    JOURNALREADHOLD mine;
+    ASSERT_TRUE(mine.TAKE(JOURNALREADKIND::ORDERED, folder(), 0));
+    JOURNALWRITEHOLD w;
+    const auto began = Clock::now();
+    EXPECT_FALSE(w.TAKE(JOURNALWRITEKIND::CHANGE, folder(), 5000));
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(1));
+    // A reader of the writer's own process reads what it writes.
+    mine.RELEASE();
+    ASSERT_TRUE(w.TAKE(JOURNALWRITEKIND::CHANGE, folder(), 0));
+    EXPECT_TRUE(JOURNALWRITEHELD(JOURNALWRITEKIND::CHANGE, folder()));
+    JOURNALREADHOLD own;
+    EXPECT_TRUE(own.TAKE(JOURNALREADKIND::ORDERED, folder(), 0));
+    // Held twice, let go twice: others see it until the last goes.
+    JOURNALWRITEHOLD again;
+    ASSERT_TRUE(again.TAKE(JOURNALWRITEKIND::CHANGE, folder(), 0));
+    own.RELEASE();
+    w.RELEASE();
+    {
+        Holder other(reader(JOURNALREADKIND::ORDERED));
+        EXPECT_FALSE(other.got());
+    }
+    again.RELEASE();
+    EXPECT_FALSE(JOURNALWRITEHELD(JOURNALWRITEKIND::CHANGE, folder()));
+    Holder other(reader(JOURNALREADKIND::ORDERED));
+    EXPECT_TRUE(other.got());
+}
+
+}  // namespace

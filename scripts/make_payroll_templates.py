@@ -1084,7 +1084,7 @@ def thr_list():
     d.column("NIK", "No. Karyawan", value="{GLKARYAW.NIK}", width=10)
     d.column("NAMA", "Nama", value="{GLKARYAW.NAMA}", width=24)
     d.column("BULAN", "Bulan", value="monthname({BULAN})", width=10)
-    d.column("MASA_KERJA", "Masa Kerja", value="{MASA_KERJA}", kind="Number", width=6)
+    d.column("MASA_KERJA", "Masa Kerja (Bulan)", value="{MASA_KERJA}", kind="Number", width=10)
     money = [("THR", "THR"), ("B_JABATAN", "Biaya Jabatan"), ("PKP", "PKP"), ("PPH_21", "PPh 21")]
     for f, c in money:
         amount_col(d, f, c)

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/appstart.h"
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "program.h"
 #include "util/errorlog.h"
 

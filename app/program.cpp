@@ -2,13 +2,15 @@
 
 #include "app/appstart.h"
 #include "app/datasetstart.h"
-#include "app/menurights.h"
+#include "app/maintwindows.h"
+#include "app/opendataset.h"
+#include "shell/menurights.h"
 #include "app/onlinewindows.h"
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "app/periodcommands.h"
 #include "app/sample/sample_data.h"
-#include "app/shellhandlers.h"
-#include "app/shellwindow.h"
+#include "shell/shellhandlers.h"
+#include "shell/shellwindow.h"
 #include "app/users/winlogin.h"
 #include "app/users/winsecurity.h"
 #include "app/windatabaru.h"
@@ -64,6 +66,9 @@
 // open its windows (SHELLCOMMANDREGISTER); the shell registers its own.
 void PROGRAMREGISTERCOMMANDS() {
     shell_commands_register();
+    period_commands_register();
+    online_commands_register();
+    maintenance_windows_register();
     users_register();
     useradmin_register();
     chart_register();
@@ -161,4 +166,6 @@ void PROGRAMINSTALL() {
     TEMPLATESAVEINSTALL();
     // Clearing what a stopped year-end closing staged for the next year.
     closing::YEARENDINSTALL();
+    // The year-end closing ends in the next year's data folder.
+    closing::YEARENDSWITCHSET(&SELECTFOLDERDATA);
 }

@@ -39,7 +39,7 @@
 #include <random>
 #include <sstream>
 
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "bench_timing.h"
 #include "db/access/workareas.h"
 #include "db/maintenance/dbindexes.h"

@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 
 #include "app/datafolder.h"
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "app/opendataset.h"
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "db/access/dbcommon.h"
 #include "db/access/workareas.h"
 #include "db/seed/dbnew.h"

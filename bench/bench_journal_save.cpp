@@ -16,7 +16,7 @@
 
 #include "app/datafolder.h"
 #include "app/opendataset.h"
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "db/access/workareas.h"
 #include "db/seed/dbnew.h"
 #include "ledger/journal/basjurnalrincian.h"

@@ -15,7 +15,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "db/access/workareas.h"
 #include "db/schema/dbcreate.h"
 #include "db/schema/dbindex.h"

@@ -10,7 +10,7 @@
 
 #include "app/datafolder.h"
 #include "app/opendataset.h"
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "db/access/workareas.h"
 #include "db/seed/dbnew.h"
 #include "platform/settings/registry.h"

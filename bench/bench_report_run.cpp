@@ -53,9 +53,9 @@
 #include <sstream>
 
 #include "app/datafolder.h"
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "app/opendataset.h"
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "bench_timing.h"
 #include "db/access/dbcommon.h"
 #include "db/access/workareas.h"

@@ -5,9 +5,16 @@ The build writes build/kv_layers.txt: one line per library ("library <target> <f
 <deps...>") and per group ("group <target> <members...>"). A file in a library's folder
 may include headers of its own folder and of the folders of the libraries it depends on,
 directly or through them; anything else is an include from a lower layer to a higher one
-(or sideways) and fails the check. A domain folder (ledger, reports, payroll, ...) may
-use another domain folder's rules but never its window code: a header that itself
-includes window code (src/gui, platform/gui or a Qt widget header).
+(or sideways) and fails the check. The domain folders (ledger, reports, payroll,
+maintenance, online) stand between the shell and the program's top:
+- a domain folder never includes src/app (the top registers the domains, not the
+  other way round), whatever the libraries declare;
+- a domain folder includes another domain's files only where its own library names
+  one of that domain's libraries among its dependencies (a use reached only through
+  a third library is not declared);
+- a domain folder may use another domain folder's rules but never its window code:
+  a header that itself includes window code (src/gui, platform/gui or a Qt widget
+  header).
 
 Usage: check_layers.py [build-dir]   (run from the source root)
 """
@@ -16,7 +23,9 @@ import re
 import sys
 
 # The layers below the domain folders; every other library folder is a domain folder.
-BASE_ROOTS = ("src/platform", "src/util", "src/db", "src/gui", "src/app")
+BASE_ROOTS = ("src/platform", "src/util", "src/db", "src/gui", "src/shell")
+# The program's top: above every domain.
+TOP_ROOT = "src/app"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 QT_WIDGET = re.compile(r'^\s*#\s*include\s+<(Q\w*(Widget|Dialog|Window|Button|Edit|Box|View|Label)\w*|QtWidgets\b[^>]*)>')
 
@@ -68,11 +77,36 @@ def is_window_code(header):
     return False
 
 
+def under(folder, root):
+    return folder == root or folder.startswith(root + "/")
+
+
 def domain_of(folder):
-    for root in BASE_ROOTS:
-        if folder == root or folder.startswith(root + "/"):
+    for root in BASE_ROOTS + (TOP_ROOT,):
+        if under(folder, root):
             return None
     return folder
+
+
+def top_domain(folder):
+    """The domain a domain folder belongs to: its first folder below src/."""
+    return "/".join(folder.split("/")[:2])
+
+
+def declared_folders(target, libs, groups):
+    """The folders of the libraries a library names itself (groups opened)."""
+    out, seen = set(), set()
+    todo = list(libs[target][1]) if target in libs else []
+    while todo:
+        d = todo.pop()
+        if d in seen:
+            continue
+        seen.add(d)
+        if d in groups:
+            todo.extend(groups[d])
+        elif d in libs:
+            out.add(libs[d][0])
+    return out
 
 
 def main():
@@ -105,11 +139,20 @@ def main():
                 inc_folder = os.path.dirname(target_path)
                 if inc_folder not in folder_owner:
                     continue
+                mine, theirs = domain_of(folder), domain_of(inc_folder)
+                if mine and under(inc_folder, TOP_ROOT):
+                    problems.append(f"{path}:{no}: includes {inc}: a domain never includes the program's top "
+                                    f"(register with the shell instead)")
+                    continue
                 if inc_folder not in allowed:
                     problems.append(f"{path}:{no}: includes {inc}, but {target} may not use "
                                     f"{folder_owner[inc_folder]} (declare the dependency or move the code down)")
                     continue
-                mine, theirs = domain_of(folder), domain_of(inc_folder)
+                if (mine and theirs and top_domain(mine) != top_domain(theirs)
+                        and inc_folder not in declared_folders(target, libs, groups)):
+                    problems.append(f"{path}:{no}: includes {inc}, but {target} does not declare "
+                                    f"{folder_owner[inc_folder]} among its own dependencies")
+                    continue
                 if mine and theirs and mine != theirs and is_window_code(target_path):
                     problems.append(f"{path}:{no}: includes {inc}, window code of another domain folder")
     for p in problems:

@@ -12,12 +12,12 @@
 #include <QUrl>
 
 #include "app/globalkeys.h"
-#include "app/menurights.h"
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
-#include "app/startmenu.h"
+#include "shell/menurights.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
+#include "shell/startmenu.h"
 #include "app/startup.h"
-#include "app/utilwindows.h"
+#include "shell/utilwindows.h"
 #include "db/access/dbcodelookup.h"
 #include "platform/gui/picture.h"
 #include "platform/runtime/runtime_settings.h"

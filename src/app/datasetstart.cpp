@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/datacheck.h"
-#include "app/menurights.h"
+#include "shell/datacheck.h"
+#include "shell/menurights.h"
 #include "app/opendataset.h"
-#include "app/shellwindow.h"
-#include "app/startmenu.h"
+#include "shell/shellwindow.h"
+#include "shell/startmenu.h"
 #include "db/access/tablesets.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
@@ -139,20 +139,4 @@ void AUTOBACKUP(const OBJECT* owner) {
     const std::vector<std::string> old = VODIRLIST(copies + "\\2*.zip", 1);
     if (old.size() > 29) thin(owner, copies, old, 20);
     VOFCOPY(owner, back + "\\" + z, copies + "\\" + z, true, false);
-}
-
-bool ISOPENEDWINDOWS(const OBJECT* owner, const std::vector<WINDOW*>& keptInOrder) {
-    const std::string head =
-        kv::english() ? "There is still window in active/opened !" : "Masih ada window yang masih aktif/buka !";
-    for (WINDOW* w : keptInOrder) {
-        if (!w || w->ENDWINDOW()) continue;
-        BOXERROR(owner, head + "\r\nWindow: " + w->CAPTION());
-        if (auto* dw = dynamic_cast<_DATAWINDOW*>(w)) {
-            dw->SHOWFORCE();
-        } else {
-            w->SHOW();
-        }
-        return true;
-    }
-    return false;
 }

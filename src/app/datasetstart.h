@@ -44,7 +44,3 @@ void AUTOBACKUP(const OBJECT* owner);
 // The per-company folder of the backup copies: "Backup\ID" + the data-set ID beside
 // the program (in the user's data folder when the program folder is not writable).
 std::string AUTOBACKUPCOPYFOLDER(uint32_t dataId);
-
-// The kept windows of the shell in the order they are checked: TRUE (after an error
-// box naming it, and with that window brought to the front) when one is still open.
-bool ISOPENEDWINDOWS(const OBJECT* owner, const std::vector<WINDOW*>& keptInOrder);

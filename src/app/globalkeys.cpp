@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QScreen>
 
-#include "app/utilwindows.h"
+#include "shell/utilwindows.h"
 #include "gui/window/errorwindow.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/text_bridge.h"

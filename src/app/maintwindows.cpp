@@ -1,8 +1,8 @@
 #include "app/maintwindows.h"
 
 #include "app/restorebackup.h"
-#include "app/shellhandlers.h"
-#include "app/shellwindow.h"
+#include "shell/shellhandlers.h"
+#include "shell/shellwindow.h"
 #include "app/wincalculator.h"
 #include "db/access/tablesets.h"
 #include "db/maintenance/dbindexes.h"

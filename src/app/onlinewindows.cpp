@@ -13,8 +13,8 @@
 #include <memory>
 #include <thread>
 
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
 #include "app/startup.h"
 #include "db/settings/dbkontro.h"
 #include "gui/window/errordialog.h"

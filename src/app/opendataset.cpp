@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/datacheck.h"
+#include "shell/datacheck.h"
 #include "app/sampledata.h"
 #include "app/datafolder.h"
 #include "app/winpilihdatafolder.h"
@@ -43,11 +43,6 @@ std::function<uint64_t(const std::string&)>& space_probe() {
 SAMPLEDATAFILLER& sample_filler() {
     static SAMPLEDATAFILLER f;
     return f;
-}
-
-std::string& registered_db() {
-    static std::string s;
-    return s;
 }
 
 uint64_t free_bytes(const std::string& folder) {
@@ -120,7 +115,7 @@ bool SYSTEMINITSETTINGPOST(const OBJECT* owner) {
     DIR_REPORT_SET(program + "DU2Rep");
     ALIASSECURISET("G_SECURI");
     DIR_DB_SET(current + "DU2DB");
-    registered_db() = DIR_DB_GET();
+    DIR_DB_REGISTEREDSET(DIR_DB_GET());
     DIR_BACK_SET(current + "DU2Back");
     FILE_BACKUPTEMP_SET(dir_back() + "\\TEMP.zip");
     FILE_SYSTEMFAILED_SET(current + "FailedGL.sys");
@@ -137,8 +132,6 @@ bool CHECKAPPDIR(const OBJECT* owner) {
         if (!DIRMAKE_NOEXIST(owner, folder, true)) return false;
     return true;
 }
-
-std::string DIR_DB_REGISTERED() { return registered_db(); }
 
 bool SYSTEMINITIALIZEFILES() {
     MAININFOSHOW("Initialize Files...");

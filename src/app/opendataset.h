@@ -41,8 +41,6 @@ std::string SELECTDATASPACEWARNING(uint64_t freeBytes, std::string& caption);
 // needs. FALSE when one cannot be made and the user gave up retrying.
 bool SYSTEMINITSETTINGPOST(const OBJECT* owner);
 bool CHECKAPPDIR(const OBJECT* owner);
-// The tables folder as the start registered it (the backup command compares).
-std::string DIR_DB_REGISTERED();
 // Collects the data set's table files ("G_*.DU2") as the data-set file list.
 bool SYSTEMINITIALIZEFILES();
 

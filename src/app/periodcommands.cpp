@@ -1,9 +1,9 @@
 #include "app/periodcommands.h"
 
-#include "app/datacheck.h"
+#include "shell/datacheck.h"
 #include "app/opendataset.h"
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
 #include "db/access/tablesets.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/settings_tables.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "app/datacheck.h"
+#include "shell/datacheck.h"
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "db/access/orderlayer.h"

@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdlib>
 
-#include "app/datacheck.h"
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
-#include "app/utilwindows.h"
+#include "shell/datacheck.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
+#include "shell/utilwindows.h"
 #include "db/access/tablesets.h"
 #include "db/schema/slip4_rates.h"
 #include "db/settings/currency_lookup.h"

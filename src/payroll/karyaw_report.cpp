@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/utilwindows.h"
+#include "shell/utilwindows.h"
 #include "db/access/workareas.h"
 #include "db/maintenance/dbprogress.h"
 #include "db/settings/dbkontro.h"

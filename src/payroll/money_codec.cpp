@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/shellhandlers.h"
-#include "app/shellwindow.h"
-#include "app/utilwindows.h"
+#include "shell/shellhandlers.h"
+#include "shell/shellwindow.h"
+#include "shell/utilwindows.h"
 #include "db/access/workareas.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/shellcommands.h"
-#include "app/shellhandlers.h"
-#include "app/shellwindow.h"
+#include "shell/shellcommands.h"
+#include "shell/shellhandlers.h"
+#include "shell/shellwindow.h"
 #include "db/access/workareas.h"
 #include "db/maintenance/dbprogress.h"
 #include "db/settings/dbkontro.h"

@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "app/utilwindows.h"
+#include "shell/utilwindows.h"
 #include "db/settings/settings_lists.h"
 #include "gui/list/domain_combos.h"
 #include "payroll/pay_tables.h"

@@ -1,7 +1,7 @@
 #include "payroll/winbuktipotong.h"
 
-#include "app/shellhandlers.h"
-#include "app/shellwindow.h"
+#include "shell/shellhandlers.h"
+#include "shell/shellwindow.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "db/settings/rights_check.h"

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
 #include "db/settings/settings_tables.h"
 #include "db/access/workareas.h"
 #include "db/settings/period.h"

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
 #include "db/access/usernames.h"
 #include "db/access/workareas.h"
 #include "db/settings/dbkontro.h"

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/rights_check.h"
 #include "gui/button/fixedtext.h"

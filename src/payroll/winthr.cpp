@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "app/shellwindow.h"
-#include "app/utilwindows.h"
+#include "shell/shellwindow.h"
+#include "shell/utilwindows.h"
 #include "util/datafiles.h"
 #include "db/access/usernames.h"
 #include "db/settings/dbkontro.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/utilwindows.h"
+#include "shell/utilwindows.h"
 #include "db/access/workareas.h"
 #include "db/settings/accounts_lookup.h"
 #include "ledger/ledger/cashflow_print.h"

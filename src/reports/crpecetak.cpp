@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "platform/runtime/text_case.h"
 #include "reports/report_catalogue.h"
 #include "util/files.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "app/utilwindows.h"
+#include "shell/utilwindows.h"
 #include "db/access/workareas.h"
 #include "db/maintenance/dbprogress.h"
 #include "db/settings/dbkontro.h"

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/utilwindows.h"
+#include "shell/utilwindows.h"
 #include "db/maintenance/dbprogress.h"
 #include "gui/button/fixedtext.h"
 #include "platform/gui/spinners.h"

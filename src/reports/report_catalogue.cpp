@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "db/settings/currency_lookup.h"
 #include "db/settings/period.h"
 #include "db/settings/settings_lists.h"

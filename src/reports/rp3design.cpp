@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
 #include "db/settings/rights_check.h"
 #include "platform/runtime/text_case.h"
 #include "reports/rp3.h"

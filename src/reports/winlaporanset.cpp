@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "db/settings/accounts_lookup.h"
 #include "db/settings/currency_lookup.h"
 #include "db/settings/settings_tables.h"

@@ -20,6 +20,7 @@ struct Globals {
     bool lvExport2Dbf = true;
     std::string dirCurrent;
     std::string dirDb;
+    std::string dirDbRegistered;
     std::string dirWorkstation;
     std::string dirDbTemp;
     std::string dirReport;
@@ -72,6 +73,8 @@ std::string DIR_CURRENT_GET() { return g().dirCurrent; }
 std::string DIR_CURRENT_SET(const std::string& v) { return g().dirCurrent = v; }
 std::string DIR_DB_GET() { return g().dirDb; }
 std::string DIR_DB_SET(const std::string& v) { return g().dirDb = v; }
+std::string DIR_DB_REGISTERED() { return g().dirDbRegistered; }
+void DIR_DB_REGISTEREDSET(const std::string& v) { g().dirDbRegistered = v; }
 std::string DIR_WORKSTATION_SET(const std::string& v) { return g().dirWorkstation = v; }
 std::string DIR_DBTEMP_SET(const std::string& v) { return g().dirDbTemp = v; }
 std::string DIR_REPORT_SET(const std::string& v) { return g().dirReport = v; }

@@ -44,6 +44,9 @@ std::string DIR_CURRENT_GET();
 std::string DIR_CURRENT_SET(const std::string& folder);
 std::string DIR_DB_GET();
 std::string DIR_DB_SET(const std::string& folder);
+// The tables folder as the data set's opening registered it (the backup command compares).
+std::string DIR_DB_REGISTERED();
+void DIR_DB_REGISTEREDSET(const std::string& folder);
 std::string DIR_WORKSTATION_SET(const std::string& folder);
 std::string DIR_DBTEMP_SET(const std::string& folder);
 std::string DIR_REPORT_SET(const std::string& folder);

@@ -17,6 +17,7 @@
 #include "db/settings/period.h"
 #include "db/settings/settings_tables.h"
 #include "ledger/period/close/period_change.h"
+#include "ledger/period/close/year_end.h"
 #include "platform/tables/posix_io.h"
 #include "reports/report_run_writers.h"
 #include "util/folders.h"
@@ -41,6 +42,7 @@ protected:
         USERRIGHTSSET(std::string(65, '1'));
         WININDEXESFACTORYSET({});
         REPORTRUN_INSTALLWRITERS();
+        closing::YEARENDSWITCHSET(&SELECTFOLDERDATA);
         DIR_WORKSTATION_SET(windows_path(dir.filePath("ws").toStdString()));
         setPeriod(3, 2024);
         addRates();
@@ -69,6 +71,7 @@ protected:
     void TearDown() override {
         tableio::writeWatch = nullptr;
         closing::PERIODCHANGEWATCH({});
+        closing::YEARENDSWITCHSET({});
         USERRIGHTSSET("");
         DataSetTest::TearDown();
     }

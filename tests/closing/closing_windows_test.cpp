@@ -11,10 +11,10 @@
 #include <QRegularExpression>
 #include <QWidget>
 
-#include "app/datacheck.h"
+#include "shell/datacheck.h"
 #include "app/datasetstart.h"
-#include "app/shellwindow.h"
-#include "app/startmenu.h"
+#include "shell/shellwindow.h"
+#include "shell/startmenu.h"
 #include "gui/button/checkbox.h"
 #include "gui/button/pushbutton.h"
 #include "gui/window/progress.h"

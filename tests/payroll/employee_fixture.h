@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "db/access/dbcommon.h"
 #include "db/access/workareas.h"
 #include "db/settings/settings_tables.h"

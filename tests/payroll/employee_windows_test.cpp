@@ -11,7 +11,7 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "gui/button/checkbox.h"
 #include "gui/button/pushbutton.h"
 #include "gui/edit/amountgroup.h"

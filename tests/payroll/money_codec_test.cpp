@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "payroll/money_codec.h"
 
 using namespace payroll;

@@ -11,7 +11,7 @@
 
 #include <fstream>
 
-#include "app/shellhandlers.h"
+#include "shell/shellhandlers.h"
 #include "db/schema/initdb_tables.h"
 #include "reports/crpecetak.h"
 #include "util/folders.h"

@@ -15,7 +15,7 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "app/shellhandlers.h"
+#include "shell/shellhandlers.h"
 #include "gui/button/pushbutton.h"
 #include "gui/list/domain_combos.h"
 #include "db/access/append_lock.h"

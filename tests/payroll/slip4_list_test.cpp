@@ -11,8 +11,8 @@
 
 #include <filesystem>
 
-#include "app/shellcommands.h"
-#include "app/users/scrambler.h"
+#include "shell/shellcommands.h"
+#include "shell/scrambler.h"
 #include "gui/button/pushbutton.h"
 #include "payroll/pay_report_runs.h"
 #include "payroll/winbuktipotong4.h"

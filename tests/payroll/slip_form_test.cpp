@@ -17,8 +17,8 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "app/shellhandlers.h"
-#include "app/users/scrambler.h"
+#include "shell/shellhandlers.h"
+#include "shell/scrambler.h"
 #include "db/access/append_lock.h"
 #include "db/access/seek.h"
 #include "reports/crpecetak.h"

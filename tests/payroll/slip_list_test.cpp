@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "db/access/dbserver.h"
 #include "gui/button/pushbutton.h"
 #include "payroll/slip_totals.h"

@@ -10,9 +10,9 @@
 
 #include "app/dataset/dataset_fixture.h"
 #include "app/opendataset.h"
-#include "app/shellhandlers.h"
-#include "app/shellwindow.h"
-#include "app/startmenu.h"
+#include "shell/shellhandlers.h"
+#include "shell/shellwindow.h"
+#include "shell/startmenu.h"
 #include "db/access/tablesets.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"

@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "gui/button/fixedtext.h"
 #include "gui/edit/amountgroup.h"
 #include "payroll/pay_report_runs.h"

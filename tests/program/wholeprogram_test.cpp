@@ -45,8 +45,8 @@
 
 #include "app/appstart.h"
 #include "app/sampledata.h"
-#include "app/shellwindow.h"
-#include "app/startmenu.h"
+#include "shell/shellwindow.h"
+#include "shell/startmenu.h"
 #include "app/users/winlogin.h"
 #include "app/winpilihdatafolder.h"
 #include "window_checks.h"

@@ -12,7 +12,7 @@
 #include <regex>
 #include <fstream>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "gui/edit/singlelineedit.h"

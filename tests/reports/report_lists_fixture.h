@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "platform/print/template_def.h"
 #include "reports/crpecetak.h"
 #include "reports/repdb_fixture.h"

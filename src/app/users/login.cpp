@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "app/users/rights.h"
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "db/access/fieldaccess.h"

@@ -6,7 +6,7 @@
 
 #include "app/users/login.h"
 #include "app/users/rights.h"
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "db/access/orderlayer.h"

@@ -8,12 +8,12 @@
 #include <QTimer>
 
 #include "app/globalkeys.h"
-#include "app/shellwindow.h"
-#include "app/users/scrambler.h"
+#include "shell/shellwindow.h"
+#include "shell/scrambler.h"
 #include "gui/button/animatedtext.h"
 #include "gui/button/presets.h"
 #include "db/access/append_lock.h"
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "db/settings/period.h"
 #include "db/access/workareas.h"
 #include "platform/gui/text_bridge.h"

@@ -2,13 +2,13 @@
 
 #include <QLineEdit>
 
-#include "app/menurights.h"
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
+#include "shell/menurights.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
 #include "app/users/login.h"
 #include "app/users/rights.h"
-#include "app/users/scrambler.h"
-#include "app/utilwindows.h"
+#include "shell/scrambler.h"
+#include "shell/utilwindows.h"
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "db/access/orderlayer.h"

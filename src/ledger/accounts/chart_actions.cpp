@@ -1,6 +1,6 @@
 #include "ledger/accounts/chart_actions.h"
 
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "ledger/accounts/winperkiraan.h"
 #include "util/globals.h"
 #include "util/msgbox.h"

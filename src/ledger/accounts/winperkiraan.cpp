@@ -10,8 +10,8 @@
 #include <QStyle>
 #include <QWidget>
 
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
 #include "db/access/append_lock.h"
 #include "db/access/masterchild.h"
 #include "db/access/seek.h"

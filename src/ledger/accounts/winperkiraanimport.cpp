@@ -6,7 +6,7 @@
 #include "gui/button/fixedtext.h"
 #include "gui/button/presets.h"
 #include "gui/window/helpmenu.h"
-#include "app/utilwindows.h"
+#include "shell/utilwindows.h"
 #include "platform/gui/spinners.h"
 #include "gui/window/window_ext.h"
 #include "ledger/accounts/chart_actions.h"

@@ -14,7 +14,7 @@
 #include "db/settings/settings_tables.h"
 #include "gui/button/animatedtext.h"
 #include "gui/button/presets.h"
-#include "app/utilwindows.h"
+#include "shell/utilwindows.h"
 #include "gui/button/tabcontrol.h"
 #include "ledger/accounts/amount_cells.h"
 #include "ledger/accounts/winperkiraan.h"

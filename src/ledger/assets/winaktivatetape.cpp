@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/utilwindows.h"
+#include "shell/utilwindows.h"
 #include "db/access/append_lock.h"
 #include "db/access/seek.h"
 #include "db/access/workareas.h"

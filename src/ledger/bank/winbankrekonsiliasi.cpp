@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
-#include "app/utilwindows.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
+#include "shell/utilwindows.h"
 #include "db/access/usernames.h"
 #include "db/settings/currency_lookup.h"
 #include "db/settings/dbkontro.h"

@@ -7,9 +7,9 @@
 #include <atomic>
 #include <thread>
 
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
-#include "app/utilwindows.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
+#include "shell/utilwindows.h"
 #include "db/settings/rights_check.h"
 #include "gui/button/fixedtext.h"
 #include "gui/button/presets.h"

@@ -4,8 +4,8 @@
 
 #include <QLineEdit>
 
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
 #include "db/access/usernames.h"
 #include "db/settings/rights_check.h"
 #include "db/settings/settings_tables.h"

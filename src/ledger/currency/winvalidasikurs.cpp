@@ -5,10 +5,10 @@
 #include <QPointer>
 #include <QTableView>
 
-#include "app/menurights.h"
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
-#include "app/utilwindows.h"
+#include "shell/menurights.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
+#include "shell/utilwindows.h"
 #include "db/access/seek.h"
 #include "db/access/usernames.h"
 #include "db/access/workareas.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "db/access/dbcommon.h"
 #include "db/access/orderlayer.h"
 #include "db/access/workareas.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "db/access/append_lock.h"
 #include "db/access/masterchild.h"
 #include "db/access/seek.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/datacheck.h"
+#include "shell/datacheck.h"
 #include "db/access/dbcommon.h"
 #include "db/access/orderlayer.h"
 #include "db/access/workareas.h"

@@ -17,8 +17,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/datacheck.h"
-#include "app/menurights.h"
+#include "shell/datacheck.h"
+#include "shell/menurights.h"
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "db/access/fieldaccess.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/datacheck.h"
+#include "shell/datacheck.h"
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "db/access/orderlayer.h"

@@ -5,7 +5,7 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "db/access/append_lock.h"
 #include "db/access/masterchild.h"
 #include "db/access/seek.h"

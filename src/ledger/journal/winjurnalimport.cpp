@@ -5,7 +5,7 @@
 
 #include <QAbstractItemView>
 
-#include "app/utilwindows.h"
+#include "shell/utilwindows.h"
 #include "db/settings/currency_lookup.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"

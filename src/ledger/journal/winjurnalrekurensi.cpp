@@ -3,8 +3,8 @@
 #include <QIntValidator>
 #include <QLineEdit>
 
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
 #include "db/access/dbcommon.h"
 #include "db/access/usernames.h"
 #include "db/access/workareas.h"

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <chrono>
 
-#include "app/menurights.h"
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
-#include "app/utilwindows.h"
+#include "shell/menurights.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
+#include "shell/utilwindows.h"
 #include "db/access/workareas.h"
 #include "db/settings/accounts_lookup.h"
 #include "db/settings/currency_lookup.h"

@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "app/menurights.h"
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
-#include "app/utilwindows.h"
+#include "shell/menurights.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
+#include "shell/utilwindows.h"
 #include "db/access/append_lock.h"
 #include "db/access/masterchild.h"
 #include "db/access/seek.h"

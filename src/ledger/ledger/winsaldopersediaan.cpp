@@ -3,9 +3,9 @@
 #include <QTableView>
 #include <map>
 
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
-#include "app/utilwindows.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
+#include "shell/utilwindows.h"
 #include "db/access/usernames.h"
 #include "db/access/workareas.h"
 #include "db/settings/currency_lookup.h"

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "db/settings/posting_ready.h"

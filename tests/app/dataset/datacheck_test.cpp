@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/datacheck.h"
+#include "shell/datacheck.h"
 #include "app/datastamp.h"
 #include "app/opendataset.h"
 #include "db/schema/dbindex.h"

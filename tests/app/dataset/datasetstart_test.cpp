@@ -4,11 +4,12 @@
 #include <QFile>
 #include <fstream>
 
-#include "app/datacheck.h"
+#include "shell/datacheck.h"
 #include "app/datasetstart.h"
 #include "app/opendataset.h"
-#include "app/shellwindow.h"
-#include "app/startmenu.h"
+#include "shell/shellhandlers.h"
+#include "shell/shellwindow.h"
+#include "shell/startmenu.h"
 #include "platform/runtime/date.h"
 #include "platform/zip/ziparchive.h"
 #include "util/msgbox.h"

@@ -1,10 +1,11 @@
 #include "dataset_fixture.h"
 
-#include "app/datacheck.h"
+#include "shell/datacheck.h"
 #include "app/datastamp.h"
 #include "app/opendataset.h"
 #include "app/sampledata.h"
 #include "app/winpilihdatafolder.h"
+#include "util/globals.h"
 
 #include <fstream>
 #include <sys/stat.h>

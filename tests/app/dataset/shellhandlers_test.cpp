@@ -8,15 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/datacheck.h"
+#include "shell/datacheck.h"
 #include "app/datasetstart.h"
 #include "app/opendataset.h"
 #include "app/periodcommands.h"
 #include "db/settings/settings_tables.h"
-#include "app/shellcommands.h"
-#include "app/shellhandlers.h"
-#include "app/shellwindow.h"
-#include "app/startmenu.h"
+#include "shell/shellcommands.h"
+#include "shell/shellhandlers.h"
+#include "shell/shellwindow.h"
+#include "shell/startmenu.h"
 #include "dataset_fixture.h"
 #include "db/access/workareas.h"
 #include "db/settings/period.h"
@@ -378,6 +378,7 @@ TEST(PeriodCommandTexts, PreviousYearReplacesOnlyTheYearFolder) {
 
 TEST_F(ShellCommandTest, MonthAndYearCommandsHandOverToThePeriodClose) {
     shell_handlers_register();
+    period_commands_register();
     // Without the period close installed: the command says so.
     run("SISTEMSETUP_MASUKMARET");
     ASSERT_EQ(rec.boxes.size(), 1u);
@@ -397,6 +398,7 @@ TEST_F(ShellCommandTest, MonthAndYearCommandsHandOverToThePeriodClose) {
 
 TEST_F(ShellCommandTest, ProtectionToggleFlipsTheActiveMonthAndRefreshesTheMenu) {
     shell_handlers_register();
+    period_commands_register();
     const DBKONTRO& k = *dbkontro_current();
     const int month = k.WAKTIFBULAN;
     auto stored = [&] {
@@ -432,6 +434,7 @@ TEST_F(ShellCommandTest, ProtectionToggleFlipsTheActiveMonthAndRefreshesTheMenu)
 
 TEST_F(ShellCommandTest, PreviousYearOpensExactlyLastYearsFolderAndLetsTheOldOneGo) {
     shell_handlers_register();
+    period_commands_register();
     const int year = dbkontro_current()->WAKTIFTAHUN;
     const std::string y = std::to_string(year), py = std::to_string(year - 1);
     // The fixture's data folder is not a folder of the active year: refused, nothing closed.
@@ -471,6 +474,7 @@ TEST_F(ShellCommandTest, PreviousYearOpensExactlyLastYearsFolderAndLetsTheOldOne
 
 TEST_F(ShellCommandTest, PreviousYearThatWillNotOpenReturnsToTheActiveYearWithItsHold) {
     shell_handlers_register();
+    period_commands_register();
     const int year = dbkontro_current()->WAKTIFTAHUN;
     const std::string y = std::to_string(year), py = std::to_string(year - 1);
     const std::string root = windows_path(dir.path().toStdString()) + "\\KVDATA\\PT " + y + " Maju\\";

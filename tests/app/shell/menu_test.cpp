@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include <QAction>
 #include <QImage>
 #include <QToolBar>
 #include <set>
 
-#include "app/startmenu.h"
+#include "shell/startmenu.h"
 #include "platform/gui/picture.h"
 #include "db/settings/dbkontro.h"
 #include "shell_fixture.h"

@@ -12,7 +12,7 @@
 #include <QSysInfo>
 
 #include "app/onlinewindows.h"
-#include "app/shellhandlers.h"
+#include "shell/shellhandlers.h"
 #include "gui/window/errordialog.h"
 #include "online/sendmail.h"
 #include "shell_fixture.h"
@@ -27,6 +27,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         shell_handlers_register();
+        online_commands_register();
         onlinebrowser_for_tests([this](const std::string& url) {
             opened.push_back(url);
             return true;

@@ -9,7 +9,7 @@
 #include <QPixmap>
 
 #include "app/onlinewindows.h"
-#include "app/shellhandlers.h"
+#include "shell/shellhandlers.h"
 #include "common/loop_server.h"
 #include "shell_fixture.h"
 #include "util/calendar.h"
@@ -25,6 +25,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         shell_handlers_register();
+        online_commands_register();
     }
     void TearDown() override {
         onlinefetch_for_tests({});

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/globalkeys.h"
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
-#include "app/startmenu.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
+#include "shell/startmenu.h"
 #include "db/settings/period.h"
 #include "gui/window/gui_fixture.h"
 #include "util/system.h"

@@ -17,8 +17,8 @@
 
 #include <iostream>
 
-#include "app/menurights.h"
-#include "app/utilwindows.h"
+#include "shell/menurights.h"
+#include "shell/utilwindows.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/date_text.h"

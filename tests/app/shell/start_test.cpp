@@ -8,8 +8,8 @@
 #include <QProgressBar>
 
 #include "app/appstart.h"
-#include "app/menurights.h"
-#include "app/utilwindows.h"
+#include "shell/menurights.h"
+#include "shell/utilwindows.h"
 #include "db/maintenance/dbprogress.h"
 #include "platform/sys/hostinfo.h"
 #include "platform/tables/dbf.h"

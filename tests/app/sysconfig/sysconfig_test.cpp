@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "app/datacheck.h"
+#include "shell/datacheck.h"
 #include "app/opendataset.h"
 #include "app/sysconfig.h"
 #include "db/access/dbcommon.h"

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "app/opendataset.h"
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "app/winsistemkonfigurasi.h"
 #include "db/access/tablesets.h"
 #include "db/maintenance/dbindexes.h"

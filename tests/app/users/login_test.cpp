@@ -2,7 +2,7 @@
 // forced change, the session lock and the pause after wrong passwords.
 #include "users_fixture.h"
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "app/users/rights.h"
 #include "db/settings/period.h"
 

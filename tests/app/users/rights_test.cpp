@@ -1,10 +1,10 @@
 // Rights strings, the rights checks and the allowed-account list.
 #include <gtest/gtest.h>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "app/users/login.h"
 #include "app/users/rights.h"
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "app/users/securityoption.h"
 #include "db/schema/initdbtable.h"
 #include "db/settings/period.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "db/schema/initdbtable.h"
 
 namespace {

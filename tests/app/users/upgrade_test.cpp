@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "app/users/login.h"
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "db/schema/dbindex.h"
 #include "db/maintenance/dbindexes.h"
 #include "db/seed/dbnew.h"

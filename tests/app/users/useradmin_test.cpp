@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "app/users/rights.h"
 #include "app/users/useradmin.h"
 #include "db/access/child_process.h"

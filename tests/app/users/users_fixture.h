@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/users/login.h"
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 #include "db/access/dbcommon.h"
 #include "db/schema/dbcreate.h"
 #include "db/schema/dbindex.h"

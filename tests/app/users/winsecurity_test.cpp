@@ -13,8 +13,8 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
-#include "app/menurights.h"
-#include "app/shellcommands.h"
+#include "shell/menurights.h"
+#include "shell/shellcommands.h"
 #include "app/users/winsecurity.h"
 #include "db/access/child_process.h"
 #include "db/settings/period.h"

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "db/access/append_lock.h"
 #include "gui/button/pictures.h"
 #include "gui/button/pushbutton.h"

@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "db/access/append_lock.h"
 #include "db/access/seek.h"
 #include "db/settings/rights_check.h"

@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "common/loop_server.h"
 #include "gui/edit/dateedit.h"
 #include "ledger/currency/wincekkurspajak.h"

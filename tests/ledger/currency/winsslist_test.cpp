@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "db/access/child_process.h"
 #include "db/access/dbserver.h"
 #include "db/settings/period.h"

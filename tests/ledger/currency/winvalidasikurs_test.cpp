@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "db/settings/period.h"
 #include "gui/edit/amountgroup.h"
 #include "gui/edit/dateedit.h"

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "db/access/append_lock.h"
 #include "db/access/fieldaccess.h"
 #include "db/access/seek.h"

@@ -10,7 +10,7 @@
 #include <QPixmap>
 #include <QTest>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "gui/list/listview.h"

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "db/access/append_lock.h"
 #include "db/access/seek.h"
 #include "db/settings/dbkontro.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "gui/edit/dateedit.h"

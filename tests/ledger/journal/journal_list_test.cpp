@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "app/menurights.h"
-#include "app/shellcommands.h"
+#include "shell/menurights.h"
+#include "shell/shellcommands.h"
 #include "db/access/append_lock.h"
 #include "db/access/fieldaccess.h"
 #include "db/access/seek.h"

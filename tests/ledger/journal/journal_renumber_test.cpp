@@ -14,7 +14,7 @@
 #include "db/access/seek.h"
 #include "db/settings/dbkontro.h"
 #include "db/upgrade/dbfolderhold.h"
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "journal_fixture.h"
 #include "ledger/journal/journal_renumber.h"
 #include "ledger/journal/winjurnalentri.h"

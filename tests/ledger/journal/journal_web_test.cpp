@@ -8,7 +8,7 @@
 #include <set>
 
 #include "common/loop_server.h"
-#include "app/menurights.h"
+#include "shell/menurights.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "journal_fixture.h"

@@ -375,7 +375,7 @@ TEST_F(TemplateTest, ALineHeldElsewhereKeepsTheEditorClosedAndTheDeleteGivesUp) 
 #include <QDir>
 #include <QPixmap>
 
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "gui/button/checkbox.h"
 #include "gui/button/pushbutton.h"
 #include "gui/list/domain_combos.h"

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "balances_fixture.h"
 #include "db/access/append_lock.h"
 #include "db/access/child_process.h"

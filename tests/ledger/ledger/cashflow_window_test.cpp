@@ -8,7 +8,7 @@
 #include <QPixmap>
 
 #include "../journal/journal_fixture.h"
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "gui/button/pushbutton.h"

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 #include "balances_fixture.h"
 #include "db/settings/period.h"
 #include "ledger/ledger/winsaldopersediaan.h"

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "app/menurights.h"
-#include "app/shellcommands.h"
+#include "shell/menurights.h"
+#include "shell/shellcommands.h"
 #include "db/access/append_lock.h"
 #include "db/access/seek.h"
 #include "db/settings/accounts_lookup.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/datacheck.h"
+#include "shell/datacheck.h"
 #include "db/access/tablesets.h"
 #include "db/access/workareas.h"
 #include "db/settings/dbkontro.h"

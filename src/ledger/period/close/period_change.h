@@ -5,7 +5,7 @@
 // asks, takes the data folder for exclusive use and dispatches.
 //
 // Every change of the books runs under the data set's crash-recovery protocol
-// (app/datacheck.h): the tables with their memo files are zipped to "TEMP.zip"
+// (shell/datacheck.h): the tables with their memo files are zipped to "TEMP.zip"
 // (written aside, flushed, renamed, folder flushed), the marker "FailedGL.sys" is
 // made and flushed before the first table write, every table is flushed before the
 // marker goes, and erasing the marker is the commit point; only then does the zip

@@ -10,8 +10,7 @@
 #include <memory>
 #include <set>
 
-#include "app/datacheck.h"
-#include "app/opendataset.h"
+#include "shell/datacheck.h"
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "db/access/softdelete.h"
@@ -52,6 +51,11 @@ std::function<void(const char*)>& ye_watch() {
 void ye_step(const char* name) {
     if (ye_watch()) ye_watch()(name);
 }
+YearEndSwitch& ye_switch() {
+    static YearEndSwitch s;
+    return s;
+}
+
 YearEndChooser& ye_chooser() {
     static YearEndChooser c;
     return c;
@@ -449,6 +453,7 @@ void YEARENDINSTALL() {
 }
 
 void YEARENDCHOOSERSET(YearEndChooser chooser) { ye_chooser() = std::move(chooser); }
+void YEARENDSWITCHSET(YearEndSwitch folderSwitch) { ye_switch() = std::move(folderSwitch); }
 void YEARCLOSERUNSET(YearCloseRun run) { ye_run_hook() = std::move(run); }
 void YEARENDWATCH(std::function<void(const char*)> watch) { ye_watch() = std::move(watch); }
 
@@ -642,7 +647,7 @@ bool TUTUPTAHUN(const OBJECT* owner) {
     CLOSEALLDB();
     DIR_DB_SET(closedDb);
     back.db = closedDb;
-    if (!SELECTFOLDERDATA(const_cast<OBJECT*>(owner), nextData)) VOQUIT();
+    if (!ye_switch() || !ye_switch()(const_cast<OBJECT*>(owner), nextData)) VOQUIT();
     back.db = DIR_DB_GET();
     return true;
 }

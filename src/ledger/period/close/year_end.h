@@ -40,6 +40,12 @@ void YEARENDCHOOSERSET(YearEndChooser chooser);
 using YearCloseRun = std::function<bool(const OBJECT* owner)>;
 void YEARCLOSERUNSET(YearCloseRun run);
 
+// Switches the open data set to the next year's data folder once its tables are in
+// place (the program installs its data-set switch, SELECTFOLDERDATA). FALSE: the switch
+// failed, or none is installed, and the program quits.
+using YearEndSwitch = std::function<bool(OBJECT* owner, const std::string& dataFolder)>;
+void YEARENDSWITCHSET(YearEndSwitch folderSwitch);
+
 // The closing itself, called by the period command under exclusive use with every
 // table closed. TRUE when the program has switched to the next year's data folder.
 bool TUTUPTAHUN(const OBJECT* owner);

@@ -94,6 +94,9 @@ void SHELLHANDLERRUN(STARTSHELLWINDOW& shell, const SHELLHANDLER& row, const std
 WINDOW* SHELLSLOTWINDOW(SHELLSLOT slot);
 // The slots' windows in slot order (null where none is open).
 std::vector<WINDOW*> SHELLKEPTWINDOWS();
+// The kept windows of the shell in the order they are checked: TRUE (after an error
+// box naming it, and with that window brought to the front) when one is still open.
+bool ISOPENEDWINDOWS(const OBJECT* owner, const std::vector<WINDOW*>& keptInOrder);
 // TRUE (after the box naming it, with the window brought forward) when a kept window is open.
 bool SHELLISOPENED(const OBJECT* owner);
 // Empties every slot (tests; a new shell).

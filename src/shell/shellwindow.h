@@ -8,7 +8,7 @@
 // order, the guard around commands, painting, the login at start, log-off and the
 // exit question. STARTSHELLWINDOW, the program's one shell, supplies the rest through
 // the hooks (opening the data set, the login dialog, the menu rights, the exit work)
-// and runs the menu's commands by name (app/shellcommands.h).
+// and runs the menu's commands by name (shell/shellcommands.h).
 
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@
 
 #include <QImage>
 
-#include "app/startmenu.h"
+#include "shell/startmenu.h"
 #include "platform/gui/statusbar.h"
 #include "platform/gui/window.h"
 

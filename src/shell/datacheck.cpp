@@ -1,4 +1,4 @@
-#include "app/datacheck.h"
+#include "shell/datacheck.h"
 
 #include <memory>
 #include <utility>

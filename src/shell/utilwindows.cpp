@@ -1,4 +1,4 @@
-#include "app/utilwindows.h"
+#include "shell/utilwindows.h"
 
 #include <QApplication>
 #include <QClipboard>

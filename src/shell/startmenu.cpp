@@ -1,4 +1,4 @@
-#include "app/startmenu.h"
+#include "shell/startmenu.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/shellwindow.h"
+#include "shell/shellwindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -17,9 +17,9 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "app/menurights.h"
-#include "app/shellcommands.h"
-#include "app/shellhandlers.h"
+#include "shell/menurights.h"
+#include "shell/shellcommands.h"
+#include "shell/shellhandlers.h"
 #include "db/access/append_lock.h"
 #include "db/settings/dbkontro.h"
 #include "db/access/fieldaccess.h"

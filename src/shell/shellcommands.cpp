@@ -1,10 +1,10 @@
-#include "app/shellcommands.h"
+#include "shell/shellcommands.h"
 
 #include <algorithm>
 #include <map>
 
-#include "app/shellhandlers.h"
-#include "app/startmenu.h"
+#include "shell/shellhandlers.h"
+#include "shell/startmenu.h"
 #include "util/globals.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/shellhandlers.h"
+#include "shell/shellhandlers.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -11,13 +11,8 @@
 #include <map>
 #include <set>
 
-#include "app/datasetstart.h"
-#include "app/maintwindows.h"
-#include "app/onlinewindows.h"
-#include "app/opendataset.h"
-#include "app/periodcommands.h"
-#include "app/shellcommands.h"
-#include "app/shellwindow.h"
+#include "shell/shellcommands.h"
+#include "shell/shellwindow.h"
 #include "db/access/tablesets.h"
 #include "db/access/workareas.h"
 #include "db/maintenance/dbindexes.h"
@@ -232,6 +227,22 @@ std::vector<WINDOW*> SHELLKEPTWINDOWS() {
     return out;
 }
 
+bool ISOPENEDWINDOWS(const OBJECT* owner, const std::vector<WINDOW*>& keptInOrder) {
+    const std::string head =
+        kv::english() ? "There is still window in active/opened !" : "Masih ada window yang masih aktif/buka !";
+    for (WINDOW* w : keptInOrder) {
+        if (!w || w->ENDWINDOW()) continue;
+        BOXERROR(owner, head + "\r\nWindow: " + w->CAPTION());
+        if (auto* dw = dynamic_cast<_DATAWINDOW*>(w)) {
+            dw->SHOWFORCE();
+        } else {
+            w->SHOW();
+        }
+        return true;
+    }
+    return false;
+}
+
 bool SHELLISOPENED(const OBJECT* owner) { return ISOPENEDWINDOWS(owner, SHELLKEPTWINDOWS()); }
 
 void shell_slots_reset() { slots_().fill(KeptSlot{}); }
@@ -317,7 +328,4 @@ void shell_handlers_register() {
     // there (the build closes the tables itself).
     SHELLCOMMANDREGISTER("APLIKASI_CREATEINDEXES",
                          [](STARTSHELLWINDOW& s) { INDEXES_CREATE(&s, true, false, false); });
-    period_commands_register();
-    online_commands_register();
-    maintenance_windows_register();
 }

@@ -1,4 +1,4 @@
-#include "app/menurights.h"
+#include "shell/menurights.h"
 
 #include <cstdlib>
 
@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QUrl>
 
-#include "app/startmenu.h"
+#include "shell/startmenu.h"
 #include "db/settings/dbkontro.h"
 #include "db/schema/initdbtable.h"
 #include "util/paths.h"

@@ -1,4 +1,4 @@
-#include "app/users/scrambler.h"
+#include "shell/scrambler.h"
 
 #include "db/schema/initdbtable.h"
 #include "platform/runtime/random.h"

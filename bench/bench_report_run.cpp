@@ -433,10 +433,18 @@ std::pair<double, int> rrb_print_once(const std::string& dir, const char* file =
         const std::string pdf = dir + "/Rep_01/" + out;
         r->export_pdf(pdf, false);
         const double s = kvbench::secondsSince(t0);
+        // the pages counted in blocks of the file (a 1 M-line ledger's PDF is 200 MB)
         int pages = 0;
+        const std::string mark = "/Type /Page ";
         std::ifstream in(pdf, std::ios::binary);
-        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (size_t k = all.find("/Type /Page "); k != std::string::npos; k = all.find("/Type /Page ", k + 1)) ++pages;
+        std::string block, carry;
+        block.resize(size_t(1) << 20);
+        while (in) {
+            in.read(block.data(), std::streamsize(block.size()));
+            const std::string part = carry + block.substr(0, size_t(in.gcount()));
+            for (size_t k = part.find(mark); k != std::string::npos; k = part.find(mark, k + 1)) ++pages;
+            carry = part.size() >= mark.size() ? part.substr(part.size() - mark.size() + 1) : part;
+        }
         return {s, pages};
     } catch (const std::exception& e) {
         std::fprintf(stderr, "report not printed: %s\n", e.what());

@@ -51,7 +51,9 @@ BValue br_field_value(char type, int length, const uint8_t* at) {
     switch (type) {
     case 'C': return BValue::of_text(field_rtrim(std::string_view(p, size_t(length))));
     case 'N': case 'F': {
-        const std::string t = br_trim(std::string_view(p, size_t(length)));
+        std::string_view t(p, size_t(length));
+        while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.remove_suffix(1);
         if (t.empty()) return BValue::of_number(rt::Decimal());
         try {
             if (auto d = rt::Decimal::parse(t)) return BValue::of_number(*d);

@@ -486,6 +486,11 @@ bool live_record(const DbfTable& t, int hapus, const uint8_t* rec) {
 
 std::string field_rtrim(std::string_view s) {
     size_t n = s.size();
+    // a long note is mostly blanks: eight at a time first
+    for (uint64_t w; n >= 8; n -= 8) {
+        std::memcpy(&w, s.data() + n - 8, 8);
+        if (w != 0x2020202020202020ULL) break;
+    }
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
     return std::string(s.substr(0, n));
 }

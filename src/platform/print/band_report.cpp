@@ -804,12 +804,26 @@ BValue br_param_value(const TemplateParameter& p) {
 class RowEnv : public ExprEnv {
 public:
     RowEnv(const BandData& d, const std::vector<BValue>* agg_values) : d_(d), aggs_(agg_values) { english = d.english; }
-    void set(const uint8_t* rec) { rec_ = rec; }
+    // The row whose fields are read from now on (its bytes may have changed too).
+    void set(const uint8_t* rec) {
+        rec_ = rec;
+        ++generation_;
+    }
     BValue field(int slot) const override {
         const FieldSlot& f = d_.fields[size_t(slot)];
         if (f.constant) return f.value;
         if (!rec_) return {};
-        return br_field_value(f.type, f.length, rec_ + f.offset);
+        if (f.type == 'C') return br_field_value(f.type, f.length, rec_ + f.offset);
+        // a number, date or logical is read once per row however often it is used
+        if (read_.size() != d_.fields.size()) {
+            values_.assign(d_.fields.size(), BValue{});
+            read_.assign(d_.fields.size(), 0);
+        }
+        if (read_[size_t(slot)] != generation_) {
+            values_[size_t(slot)] = br_field_value(f.type, f.length, rec_ + f.offset);
+            read_[size_t(slot)] = generation_;
+        }
+        return values_[size_t(slot)];
     }
     BValue parameter(int slot) const override { return d_.params[size_t(slot)]; }
     BValue aggregate(int id) const override { return aggs_ ? (*aggs_)[size_t(id)] : BValue{}; }
@@ -818,6 +832,9 @@ private:
     const BandData& d_;
     const std::vector<BValue>* aggs_;
     const uint8_t* rec_ = nullptr;
+    uint64_t generation_ = 1;
+    mutable std::vector<BValue> values_;
+    mutable std::vector<uint64_t> read_;
 };
 
 BValue br_eval(const BandExpr* e, const RowEnv& env) { return e ? e->eval(env) : BValue{}; }

@@ -190,11 +190,89 @@ struct BandMemory {
 };
 BandMemory g_band_memory;
 
-// The kept rows' record numbers put in the order of their sort keys, in bounded
-// memory: the keys are held up to a budget, and beyond it sorted in runs on a work
-// file without a name and merged. Rows of equal keys keep the order they came in,
-// and rows that come in order already are not sorted at all. What stays per row is
-// its record number.
+// Bytes kept for the rows of a report: in memory up to a budget, the rest in a
+// work file without a name; written once, then read from the start by any number
+// of readers, each with a buffer of its own.
+class RowStore {
+public:
+    explicit RowStore(size_t budget) : budget_(budget) {}
+    ~RowStore() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RowStore(const RowStore&) = delete;
+    RowStore& operator=(const RowStore&) = delete;
+
+    void append(std::string_view bytes) {
+        mem_.append(bytes);
+        if (mem_.size() >= budget_) flush();
+    }
+    // Everything appended goes where it is read from.
+    void close() {
+        if (fd_ >= 0) flush();
+        mem_.shrink_to_fit();
+    }
+
+    class Reader {
+    public:
+        explicit Reader(const RowStore& s) : s_(s) {}
+        // The next `n` bytes (valid until the next call); false at the end.
+        bool take(size_t n, const char*& at) {
+            if (s_.fd_ < 0) {
+                if (pos_ + n > s_.mem_.size()) return false;
+                at = s_.mem_.data() + pos_;
+                pos_ += n;
+                return true;
+            }
+            if (buf_.size() - pos_ < n) {
+                buf_.erase(0, pos_);
+                pos_ = 0;
+                const uint64_t left = s_.size_ - file_at_;
+                const size_t want = size_t(std::min<uint64_t>(left, std::max<size_t>(n, size_t(256) << 10)));
+                const size_t old = buf_.size();
+                buf_.resize(old + want);
+                if (want > 0 && !tableio::preadAll(s_.fd_, buf_.data() + old, want, off_t(file_at_)))
+                    throw PrintError("The report's rows could not be read back from their work file: " + tableio::sysText(),
+                                     "Baris laporan tidak bisa dibaca kembali dari file kerjanya: " + tableio::sysText());
+                file_at_ += want;
+                if (buf_.size() < n) return false;
+            }
+            at = buf_.data() + pos_;
+            pos_ += n;
+            return true;
+        }
+
+    private:
+        const RowStore& s_;
+        std::string buf_;
+        size_t pos_ = 0;
+        uint64_t file_at_ = 0;
+    };
+
+private:
+    void flush() {
+        if (fd_ < 0) {
+            fd_ = open_print_work_file();
+            if (fd_ < 0)
+                throw PrintError("The report's rows could not be kept in a work file: " + tableio::sysText(),
+                                 "Baris laporan tidak bisa disimpan di file kerja: " + tableio::sysText());
+        }
+        if (!tableio::pwriteAll(fd_, mem_.data(), mem_.size(), off_t(size_)))
+            throw PrintError("The report's rows could not be written to their work file: " + tableio::sysText(),
+                             "Baris laporan tidak bisa ditulis ke file kerjanya: " + tableio::sysText());
+        size_ += mem_.size();
+        mem_.clear();
+    }
+    size_t budget_;
+    std::string mem_;
+    int fd_ = -1;
+    uint64_t size_ = 0;
+};
+
+// The kept rows put in the order of their sort keys, in bounded memory: each row
+// comes with its sort key and the bytes the layout reads of it; the rows are held
+// up to a budget, and beyond it sorted in runs on a work file without a name and
+// merged. Rows of equal keys keep the order they came in. The rows in order go to a
+// RowStore, so nothing of them stays in memory per row.
 class RowSorter {
 public:
     explicit RowSorter(size_t budget) : budget_(std::max<size_t>(budget, 4096)) {}
@@ -204,47 +282,56 @@ public:
     RowSorter(const RowSorter&) = delete;
     RowSorter& operator=(const RowSorter&) = delete;
 
-    void add(uint32_t recno, std::string_view key) {
+    void add(std::string_view key, std::string_view row) {
         if (sorted_ && have_last_ && key < std::string_view(last_)) sorted_ = false;
         last_.assign(key);
         have_last_ = true;
-        recnos_.push_back(recno);
-        if (bytes_.size() + key.size() + (ents_.size() + 1) * sizeof(Ent) > budget_ && !ents_.empty()) spill();
-        ents_.push_back(Ent{uint32_t(bytes_.size()), uint32_t(key.size()), recno});
+        ++count_;
+        if (bytes_.capacity() < budget_) bytes_.reserve(budget_);  // grown once, not by doubling
+        if (bytes_.size() + key.size() + row.size() + (ents_.size() + 1) * sizeof(Ent) > budget_ && !ents_.empty())
+            spill();
+        ents_.push_back(Ent{uint32_t(bytes_.size()), uint32_t(key.size()), uint32_t(row.size())});
         bytes_.append(key);
+        bytes_.append(row);
     }
 
-    // The record numbers in print order; the sorter is spent.
-    std::vector<uint32_t> finish() {
-        if (sorted_) return std::move(recnos_);
-        std::vector<uint32_t>().swap(recnos_);
+    size_t count() const { return count_; }
+
+    // The rows in print order into `out` (each as its length and bytes); the sorter is spent.
+    void finish(RowStore& out) {
+        std::string rec;
+        auto put = [&](std::string_view row) {
+            rec.clear();
+            const uint32_t n = uint32_t(row.size());
+            rec.append(reinterpret_cast<const char*>(&n), 4);
+            rec.append(row);
+            out.append(rec);
+        };
         if (runs_.empty()) {
-            sort_batch();
-            std::vector<uint32_t> out;
-            out.reserve(ents_.size());
-            for (const Ent& e : ents_) out.push_back(e.recno);
-            return out;
+            if (!sorted_) sort_batch();
+            for (const Ent& e : ents_) put(row(e));
+        } else {
+            spill();
+            std::string().swap(bytes_);
+            std::vector<Ent>().swap(ents_);
+            merge(put);
         }
-        spill();
-        std::string().swap(bytes_);
-        std::vector<Ent>().swap(ents_);
-        return merge();
+        out.close();
     }
-
-    size_t runs() const { return runs_.size(); }
 
 private:
     struct Ent {
-        uint32_t at, len, recno;
+        uint32_t at, klen, rlen;
     };
-    std::string_view key(const Ent& e) const { return std::string_view(bytes_).substr(e.at, e.len); }
+    std::string_view key(const Ent& e) const { return std::string_view(bytes_).substr(e.at, e.klen); }
+    std::string_view row(const Ent& e) const { return std::string_view(bytes_).substr(e.at + e.klen, e.rlen); }
     void sort_batch() {
         std::stable_sort(ents_.begin(), ents_.end(), [&](const Ent& a, const Ent& b) { return key(a) < key(b); });
     }
-    // The held keys sorted and written as one run: per row its record number, its key's
-    // length and the key.
+    // The held rows sorted and written as one run: per row its key's and its bytes'
+    // lengths, the key and the bytes.
     void spill() {
-        sort_batch();
+        if (!sorted_) sort_batch();
         if (fd_ < 0) {
             fd_ = open_print_work_file();
             if (fd_ < 0)
@@ -261,9 +348,10 @@ private:
             out.clear();
         };
         for (const Ent& e : ents_) {
-            out.append(reinterpret_cast<const char*>(&e.recno), 4);
-            out.append(reinterpret_cast<const char*>(&e.len), 4);
+            out.append(reinterpret_cast<const char*>(&e.klen), 4);
+            out.append(reinterpret_cast<const char*>(&e.rlen), 4);
             out.append(key(e));
+            out.append(row(e));
             if (out.size() >= (size_t(1) << 20)) flush();
         }
         flush();
@@ -277,17 +365,15 @@ private:
         uint64_t at = 0, end = 0;
         std::string buf;
         size_t pos = 0;
-        uint32_t recno = 0;
-        std::string key;
+        std::string key, row;
         bool need(size_t n) {
             if (buf.size() - pos >= n) return true;
             buf.erase(0, pos);
             pos = 0;
             const size_t want = size_t(std::min<uint64_t>(std::max<size_t>(n, size_t(64) << 10), end - at));
-            if (want < n - buf.size()) return false;
             const size_t old = buf.size();
             buf.resize(old + want);
-            if (!tableio::preadAll(fd, buf.data() + old, want, off_t(at)))
+            if (want > 0 && !tableio::preadAll(fd, buf.data() + old, want, off_t(at)))
                 throw PrintError("The report's rows could not be read back from their work file: " + tableio::sysText(),
                                  "Baris laporan tidak bisa dibaca kembali dari file kerjanya: " + tableio::sysText());
             at += want;
@@ -295,17 +381,19 @@ private:
         }
         bool next() {
             if (!need(8)) return false;
-            uint32_t len = 0;
-            std::memcpy(&recno, buf.data() + pos, 4);
-            std::memcpy(&len, buf.data() + pos + 4, 4);
+            uint32_t klen = 0, rlen = 0;
+            std::memcpy(&klen, buf.data() + pos, 4);
+            std::memcpy(&rlen, buf.data() + pos + 4, 4);
             pos += 8;
-            if (!need(len)) return false;
-            key.assign(buf, pos, len);
-            pos += len;
+            if (!need(size_t(klen) + rlen)) return false;
+            key.assign(buf, pos, klen);
+            row.assign(buf, pos + klen, rlen);
+            pos += size_t(klen) + rlen;
             return true;
         }
     };
-    std::vector<uint32_t> merge() {
+    template <class Put>
+    void merge(Put& put) {
         std::vector<Reader> rd(runs_.size());
         // the smallest key first; of equal keys the earlier run's row (rows came in run order)
         auto later = [&](size_t a, size_t b) {
@@ -320,20 +408,18 @@ private:
             if (rd[k].next()) heap.push_back(k);
         }
         std::make_heap(heap.begin(), heap.end(), later);
-        std::vector<uint32_t> out;
         while (!heap.empty()) {
             std::pop_heap(heap.begin(), heap.end(), later);
             const size_t k = heap.back();
-            out.push_back(rd[k].recno);
+            put(rd[k].row);
             if (rd[k].next()) std::push_heap(heap.begin(), heap.end(), later);
             else heap.pop_back();
         }
-        return out;
     }
 
     size_t budget_;
-    std::vector<uint32_t> recnos_;  // in the order they came
-    std::string bytes_;             // the held keys, one after the other
+    size_t count_ = 0;
+    std::string bytes_;  // the held rows' keys and bytes, one after the other
     std::vector<Ent> ents_;
     std::string last_;
     bool have_last_ = false, sorted_ = true;
@@ -429,23 +515,25 @@ public:
     const BandExpr* negative = nullptr;
     bool default_decimals_from_head = false;
     // The rows: a combined record is the source's record followed by the row of
-    // each joined table. Only the source's record numbers are kept, in print order;
-    // the rows are read again as they are printed.
+    // each joined table. The kept rows are stored in print order, each as the bytes
+    // of the combined record that the bands read (`used`: the places of the fields
+    // they name, trailing blanks left out), in memory up to a budget and beyond it in
+    // a work file; nothing of a row stays in memory.
     size_t record_length = 0;
     std::string source_name, source_path;
     size_t source_length = 0;
-    std::vector<uint32_t> order;
-    bool ascending = true;   // the order is the table's own
-    uint32_t last_record = 0;
-    // Records the definition adds (Complete=), numbered after the source's records
-    // as it had them when the rows were selected.
-    uint32_t source_count = 0;
-    std::vector<std::vector<uint8_t>> added;
+    std::vector<std::pair<uint32_t, uint32_t>> used;  // offset, length
+    std::shared_ptr<RowStore> rows;
+    size_t row_count = 0;
+
+    // The stored bytes of a combined record, and the record made again from them.
+    void pack(const uint8_t* rec, std::string& out) const;
+    void unpack(const char* at, size_t n, uint8_t* rec) const;
 
     // Puts the joined tables' rows behind the source's record in `rec`; `at` holds
     // the tables whose rows are read when they are needed.
     struct JoinCursors;
-    void fill_joins(uint8_t* rec, JoinCursors& at) const;
+    void fill_joins(uint8_t* rec, JoinCursors& at, bool held_only = false) const;
 
     // Binds and compiles.
     const BandExpr* compile(const std::string& text, Place place, int group, const std::string& where);
@@ -525,18 +613,6 @@ struct BandData::JoinCursors {
     explicit JoinCursors(const BandData& d) : c(d.joins.size()) {
         for (size_t k = 0; k < d.joins.size(); ++k) c[k].t = d.joins[k].t.get();
     }
-    // Opens again the tables that are not held, refusing one that changed since.
-    void reopen(const BandData& d) {
-        for (size_t k = 0; k < d.joins.size(); ++k) {
-            const Joined& j = d.joins[k];
-            if (j.held || j.index.empty()) continue;
-            c[k].own = open_report_table(j.table, j.path);
-            c[k].t = c[k].own.get();
-            if (size_t(c[k].t->recordLength()) != j.length || c[k].t->recordCount() < j.last_record)
-                throw PrintError("The table " + j.table + " changed while the report was printed: " + j.path,
-                                 "Tabel " + j.table + " berubah selama laporan dicetak: " + j.path);
-        }
-    }
     const uint8_t* read(size_t k, uint32_t recno) {
         Cursor& cur = c[k];
         if (cur.last == recno) return cur.row.data();
@@ -549,10 +625,35 @@ struct BandData::JoinCursors {
     }
 };
 
-void BandData::fill_joins(uint8_t* rec, JoinCursors& at) const {
+void BandData::pack(const uint8_t* rec, std::string& out) const {
+    out.clear();
+    for (const auto& [off, len] : used) {
+        uint32_t n = len;
+        while (n > 0 && rec[off + n - 1] == ' ') --n;
+        out.append(reinterpret_cast<const char*>(&n), 4);
+        out.append(reinterpret_cast<const char*>(rec + off), n);
+    }
+}
+
+void BandData::unpack(const char* at, size_t n, uint8_t* rec) const {
+    std::fill(rec, rec + record_length, uint8_t(' '));
+    const char* end = at + n;
+    for (const auto& [off, len] : used) {
+        uint32_t k = 0;
+        if (end - at < 4) break;
+        std::memcpy(&k, at, 4);
+        at += 4;
+        k = std::min<uint32_t>({k, len, uint32_t(end - at)});
+        std::memcpy(rec + off, at, k);
+        at += k;
+    }
+}
+
+void BandData::fill_joins(uint8_t* rec, JoinCursors& at, bool held_only) const {
     std::string key, raw;
     for (size_t k = 0; k < joins.size(); ++k) {
         const Joined& j = joins[k];
+        if (held_only && !j.held) continue;
         JoinCursors::Cursor& cur = at.c[k];
         uint8_t* dst = rec + j.offset;
         raw.clear();
@@ -1148,9 +1249,36 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
     // while the rows are ordered)
     const size_t nkeys = sort_exprs.size();
     RowSorter sorter(g_band_memory.sort_keys);
-    std::string sort_key;
-    std::vector<uint32_t>& recnos = d->order;
+    std::string sort_key, packed;
     RowEnv env(*d, nullptr);
+    // the places of the combined record the bands read
+    {
+        // (a held joined table's row is found again as the rows are laid out: of it,
+        // only the fields its key is made of are stored)
+        auto in_held = [&](size_t at) {
+            for (const BandData::Joined& j : d->joins)
+                if (j.held && at >= j.offset && at < j.offset + j.length) return true;
+            return false;
+        };
+        std::vector<std::pair<uint32_t, uint32_t>> places;
+        for (const FieldSlot& f : d->fields)
+            if (!f.constant && f.length > 0 && !in_held(size_t(f.offset)))
+                places.emplace_back(uint32_t(f.offset), uint32_t(f.length));
+        for (const BandData::Joined& j : d->joins)
+            if (j.held)
+                for (const BandData::Joined::Part& part : j.own)
+                    if (part.field && part.length > 0 && !in_held(part.at))
+                        places.emplace_back(uint32_t(part.at), uint32_t(part.length));
+        std::sort(places.begin(), places.end());
+        for (const auto& [off, len] : places) {
+            if (!d->used.empty() && off < d->used.back().first + d->used.back().second) {  // overlapping fields
+                auto& last = d->used.back();
+                last.second = std::max(last.second, off + len - last.first);
+            } else {
+                d->used.emplace_back(off, len);
+            }
+        }
+    }
     // Complete=: the keys of the kept rows; after the source, the rows it adds
     std::vector<const DbfField*> complete_keys;
     for (const std::string& k : br_split(def.report->complete.keys, '+')) {
@@ -1162,7 +1290,7 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
         complete_keys.push_back(&d->source->fields()[size_t(f)]);
     }
     std::unordered_set<std::string> kept_keys;
-    std::vector<std::vector<uint8_t>>& added = d->added;
+    std::vector<std::vector<uint8_t>> added;
     bool added_made = complete_keys.empty();
     for (uint32_t r = 1;; ++r) {
         if (r <= n) {
@@ -1225,16 +1353,14 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
             }
             kept_keys.insert(std::move(key));
         }
-        if (nkeys > 0) sorter.add(r, sort_key);
-        else recnos.push_back(r);
+        d->pack(buf.data(), packed);
+        sorter.add(nkeys > 0 ? std::string_view(sort_key) : std::string_view(), packed);
     }
-    d->source_count = n;
-    if (nkeys > 0) recnos = sorter.finish();
-    for (const uint32_t r : recnos)
-        if (r <= n) d->last_record = std::max(d->last_record, r);
-    d->ascending = std::is_sorted(recnos.begin(), recnos.end());
-    // The tables are let go (the source is opened again while pages are laid out), so
-    // that a preview left open never keeps the next run from writing the report folder.
+    d->row_count = sorter.count();
+    d->rows = std::make_shared<RowStore>(g_band_memory.sort_keys);
+    sorter.finish(*d->rows);
+    // The tables are let go (the rows are kept as they were selected), so that a
+    // preview left open never keeps the next run from writing the report folder.
     d->source.reset();
     for (BandData::Joined& j : d->joins) j.t.reset();
     return d;
@@ -1244,35 +1370,29 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
 
 namespace {
 
-// The rows of the report in print order, read again from the source table.
+// The rows of the report in print order, as they were selected.
 class RowReader {
 public:
-    explicit RowReader(const BandData& d) : d_(d), joins_(d) {
-        if (d.order.empty()) return;
-        joins_.reopen(d);
-        t_ = open_report_table(d.source_name, d.source_path);
-        if (size_t(t_->recordLength()) != d.source_length || t_->recordCount() < d.last_record)
-            throw PrintError("The table " + d.source_name + " changed while the report was printed: " + d.source_path,
-                             "Tabel " + d.source_name + " berubah selama laporan dicetak: " + d.source_path);
+    explicit RowReader(const BandData& d) : d_(d) {
+        if (d.rows) reader_ = std::make_unique<RowStore::Reader>(*d.rows);
     }
-    // Reads the k-th row's combined record into `rec` (BandData::record_length bytes).
-    void read(size_t k, uint8_t* rec) {
-        const uint32_t r = d_.order[k];
-        if (r > d_.source_count) {
-            const std::vector<uint8_t>& a = d_.added[r - d_.source_count - 1];
-            std::copy(a.begin(), a.end(), rec);
-        } else if (d_.ascending) {
-            t_->readRecordAhead(r, rec);
-        } else {
-            read_report_record(*t_, r, rec);
-        }
-        d_.fill_joins(rec, joins_);
+    // Reads the next row's combined record into `rec` (BandData::record_length bytes).
+    void read(size_t, uint8_t* rec) {
+        const char* at = nullptr;
+        uint32_t n = 0;
+        if (!reader_ || !reader_->take(4, at))
+            throw PrintError("The report's rows ended early.", "Baris laporan berakhir terlalu cepat.");
+        std::memcpy(&n, at, 4);
+        if (!reader_->take(n, at))
+            throw PrintError("The report's rows ended early.", "Baris laporan berakhir terlalu cepat.");
+        d_.unpack(at, n, rec);
+        d_.fill_joins(rec, joins_, true);
     }
 
 private:
     const BandData& d_;
-    BandData::JoinCursors joins_;
-    std::unique_ptr<DbfTable> t_;
+    std::unique_ptr<RowStore::Reader> reader_;
+    BandData::JoinCursors joins_{d_};
 };
 
 class Planner {
@@ -1803,7 +1923,7 @@ BandPages Planner::run() {
     counts_.assign(d_.aggs.size(), 0);
     first_set_.assign(d_.aggs.size(), false);
     refresh_values();
-    const size_t rows = d_.order.size();
+    const size_t rows = d_.row_count;
     const size_t ng = d_.groups.size();
     const bool form = d_.def.report->form;
     std::vector<BValue> prev_keys(ng), keys(ng);

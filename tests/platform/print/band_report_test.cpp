@@ -309,22 +309,21 @@ TEST_F(BandReportTest, StreamedPagesEqualTheKeptPagesAndReachThePdf) {
     EXPECT_TRUE(out.contains(QStringLiteral("Halaman ini"))) << out.left(2000).toStdString();
 }
 
-// The rows are read again from the source as pages are laid out: a source that
-// is made again with another layout in between is reported, never misread.
-TEST_F(BandReportTest, SourceChangedBeforePrintingIsReported) {
+// The rows are kept as they were selected: a source made again with another layout
+// before the pages are laid out changes nothing of the report.
+TEST_F(BandReportTest, RowsPrintAsSelectedWhenTheSourceChangesAfterwards) {
     const TemplateDef def = parse_template(kLedger, "ledger.rpt");
     ReportSource src;
     src.def = def;
     src.folder = dir_.path();
     auto data = std::make_shared<ReportData>(load_report_data(src));
+    const std::vector<std::string> before = ReportLayout(data, PageSetup::of(def)).page_lines(0);
     printfix::make_table(dir_.file("GLLINES.DBF"), {{"PERKIR_ID", 'N', 8, 0}, {"TANGGAL", 'D', 8, 0}}, {});
-    try {
-        ReportLayout layout(data, PageSetup::of(def), ReportLayout::Pages::Streamed);
-        FAIL() << "laid out";
-    } catch (const PrintError& e) {
-        EXPECT_NE(std::string(e.what()).find("GLLINES"), std::string::npos) << e.what();
-        EXPECT_NE(e.indonesian().find("berubah"), std::string::npos) << e.indonesian();
-    }
+    const ReportLayout after(data, PageSetup::of(def), ReportLayout::Pages::Streamed);
+    EXPECT_EQ(after.page_lines(0), before);
+    bool row = false;
+    for (const std::string& l : before) row = row || l.find("Penjualan") != std::string::npos;
+    EXPECT_TRUE(row);
 }
 
 TEST_F(BandReportTest, FormsTwoPerPage) {
@@ -596,24 +595,4 @@ TEST_F(BandReportTest, BoundedMemoryPrintsThePagesOfAnUnboundedPrint) {
     EXPECT_FALSE(second_copy);
     EXPECT_FALSE(deleted);
     EXPECT_TRUE(folded);
-
-    // A joined table read row by row that is made again with another layout before
-    // the pages are laid out is reported, never misread.
-    set_band_memory(0, 1);
-    std::shared_ptr<ReportData> later;
-    try {
-        later = load();
-    } catch (...) {
-        set_band_memory(0, 0);
-        throw;
-    }
-    set_band_memory(0, 0);
-    printfix::make_table(dir_.file("GLHEAD.DBF"), {{"ID", 'N', 9, 0}, {"TANGGAL", 'D', 8, 0}}, {});
-    try {
-        ReportLayout layout(later, PageSetup::of(def), ReportLayout::Pages::Streamed);
-        FAIL() << "laid out";
-    } catch (const PrintError& e) {
-        EXPECT_NE(std::string(e.what()).find("GLHEAD"), std::string::npos) << e.what();
-        EXPECT_NE(e.indonesian().find("berubah"), std::string::npos) << e.indonesian();
-    }
 }

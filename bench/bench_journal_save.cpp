@@ -16,6 +16,7 @@
 
 #include "app/datafolder.h"
 #include "app/opendataset.h"
+#include "db/access/journal_readhold.h"
 #include "shell/scrambler.h"
 #include "db/access/workareas.h"
 #include "db/seed/dbnew.h"
@@ -211,6 +212,20 @@ void BM_SyncedWrite4K(benchmark::State& state) {
 }
 // Arg 0: disk-backed folder, 1: /dev/shm. Items per second are flushes per wall second.
 BENCHMARK(BM_SyncedWrite4K)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseRealTime();
+
+// What a reader of the books pays to keep deletions and corrections out while it
+// reads (the trial balance, the report run's journal copy, the journal list and the
+// cash flow take it once a run): a reader's hold taken and let go.
+void BM_JournalReaderHold(benchmark::State& state) {
+    QTemporaryDir dir(QString::fromStdString(base_of(int(state.range(0))) + "/kvhold-XXXXXX"));
+    const std::string folder = dir.path().toStdString();
+    for (auto _ : state) {
+        JOURNALREADHOLD hold;
+        if (!hold.TAKE(JOURNALREADKIND::ORDERED, folder, 0)) state.SkipWithError("hold refused");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_JournalReaderHold)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
 
 }  // namespace
 

@@ -222,6 +222,8 @@ JOURNALLISTROW JOURNALLISTROWREAD(const std::string& headerAlias, const std::str
     WorkArea* h = WorkAreas::global().find(headerAlias);
     WorkArea* l = WorkAreas::global().find(linesAlias);
     if (!h || !l || h->eof()) return row;
+    // The header, then its lines: a deletion or correction waits meanwhile.
+    JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, h->table());
     fill_row(*h, HeaderFields(*h), row);
     JOURNALAREAHOLD keepLines(*l);
     if (VOSETORDER("JURNAL_ID")) sum_lines(*l, LineFields(*l), row.id, row.totDeb3, row.totKrd3, nullptr);

@@ -607,7 +607,13 @@ struct BandData::JoinCursors {
         bool looked = false;
         const std::vector<uint8_t>* held = nullptr;
         uint32_t recno = 0;
+        // The record whose place of this table holds that row already.
+        const uint8_t* filled = nullptr;
     };
+    // The records' places of the joined tables were written over.
+    void touched() {
+        for (Cursor& cur : c) cur.filled = nullptr;
+    }
     std::vector<Cursor> c;
     // Over the tables kept open while the rows are selected.
     explicit JoinCursors(const BandData& d) : c(d.joins.size()) {
@@ -629,6 +635,10 @@ void BandData::pack(const uint8_t* rec, std::string& out) const {
     out.clear();
     for (const auto& [off, len] : used) {
         uint32_t n = len;
+        for (uint64_t w; n >= 8; n -= 8) {  // a note is mostly blanks: eight at a time first
+            std::memcpy(&w, rec + off + n - 8, 8);
+            if (w != 0x2020202020202020ULL) break;
+        }
         while (n > 0 && rec[off + n - 1] == ' ') --n;
         out.append(reinterpret_cast<const char*>(&n), 4);
         out.append(reinterpret_cast<const char*>(rec + off), n);
@@ -659,6 +669,8 @@ void BandData::fill_joins(uint8_t* rec, JoinCursors& at, bool held_only) const {
         raw.clear();
         for (const Joined::Part& part : j.own)
             if (part.field) raw.append(reinterpret_cast<const char*>(rec + part.at), size_t(part.length));
+        if (cur.looked && raw == cur.raw && cur.filled == rec) continue;  // the same row is there
+        cur.filled = rec;
         if (!cur.looked || raw != cur.raw) {
             cur.raw = raw;
             cur.looked = true;
@@ -1386,6 +1398,7 @@ public:
         if (!reader_->take(n, at))
             throw PrintError("The report's rows ended early.", "Baris laporan berakhir terlalu cepat.");
         d_.unpack(at, n, rec);
+        joins_.touched();
         d_.fill_joins(rec, joins_, true);
     }
 

@@ -11,6 +11,7 @@
 #include "app/sample/sample_data.h"
 #include "shell/shellhandlers.h"
 #include "shell/shellwindow.h"
+#include "app/users/rightslogin.h"
 #include "app/users/winlogin.h"
 #include "app/users/winsecurity.h"
 #include "app/windatabaru.h"
@@ -158,6 +159,8 @@ void PROGRAMINSTALL() {
     STARTINFOWINDOWSET([](STARTSHELLWINDOW& s) { WINCHECKUPDATE2STARTSHOW(s); });
     // The select-data-folder dialog's wizard, restore and network-drive commands.
     NEWDATAWINDOWSINSTALL();
+    // A restore or repair before any login asks for a user with the right to it.
+    RIGHTSLOGININSTALL();
     // The select-data-folder dialog's Sample Data fills the sample data set it makes.
     sample::SAMPLEDATAINSTALL();
     // Settling an interrupted journal save when a data set opens.

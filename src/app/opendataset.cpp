@@ -10,6 +10,7 @@
 
 #include "shell/datacheck.h"
 #include "app/sampledata.h"
+#include "app/startrepair.h"
 #include "app/datafolder.h"
 #include "app/winpilihdatafolder.h"
 #include "db/seed/dbnew.h"
@@ -150,7 +151,10 @@ bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclus
     if (!SYSTEMINITSETTINGPOST(shell)) return false;
     SYSTEMINITIALIZEFILES();
     if (!CHECKSYSTEMSTATUS(shell, exclusive)) return false;
-    if (!SYSTEMVALIDATEDB(shell, exclusive)) return false;
+    // A damaged or missing table is offered its repair before anything opens it.
+    bool rebuildAll = false, tookExclusive = false;
+    DATASETSTARTREPAIR(shell, rebuildAll, tookExclusive);
+    if (!SYSTEMVALIDATEDB(shell, exclusive || rebuildAll)) return false;
     // Work goes on only under the shared hold.
     if (!NEEDSHARED(shell)) return false;
     PERKIR_CEK();
@@ -178,7 +182,11 @@ bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path) {
     if (!SYSTEMINITSETTINGPOST(owner)) return false;
     SYSTEMINITIALIZEFILES();
     if (!CHECKSYSTEMSTATUS(owner, false)) return false;
-    if (!SYSTEMVALIDATEDB(owner, false)) return false;
+    bool rebuildAll = false, tookExclusive = false;
+    DATASETSTARTREPAIR(dynamic_cast<WINDOW*>(owner), rebuildAll, tookExclusive);
+    if (!SYSTEMVALIDATEDB(owner, rebuildAll)) return false;
+    // Back to shared use after a repair at opening.
+    if (tookExclusive && !NEEDSHARED(owner)) return false;
     PERKIR_CEK();
     return true;
 }

@@ -2,9 +2,15 @@
 
 // Restoring a backup zip into a company folder before any data set is open. The zip is
 // unpacked into a new temporary folder of its own (removed afterwards whatever
-// happens), its control table names the book year, and the tables are copied into a
-// new folder beside that year's tables folder, checked file by file and then swapped
-// in; a failure keeps the old tables. The year's data folder is taken exclusively for
+// happens), its control table names the book year, and the backup is checked whole
+// before anything is replaced: every table of the data set must be there and read as
+// a table, else the restore is refused with the list of what is missing or damaged.
+// The tables are then copied into a new folder beside that year's tables folder,
+// checked file by file and swapped in; the replaced tables are kept until the restored
+// ones have opened, and a failure at any step keeps the old tables. Replacing an
+// existing data set asks first, with the backup's date and the data's last change,
+// and, before any login, only goes on for a user with the right to restore data
+// (RESTOREAUTHORIZESET). The year's data folder is taken exclusively for
 // the swap, so a data set in use elsewhere is never replaced.
 
 #include <functional>
@@ -28,3 +34,10 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
 // Called with each file copied into the new tables folder; FALSE makes that copy fail
 // (tests inject a failed copy). Empty: none.
 void RESTORECOPYHOOKSET(std::function<bool(const std::string& fileName)> hook);
+
+// The check of who may replace an existing data set by a restore that runs before any
+// login (no held data folder): called with the tables folder being replaced and the
+// unpacked backup's (both native); TRUE lets the restore go on. Unset: refused.
+using RESTOREAUTHORIZE = std::function<bool(const OBJECT* owner, const std::string& liveTablesNative,
+                                            const std::string& backupTablesNative)>;
+void RESTOREAUTHORIZESET(RESTOREAUTHORIZE check);

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 #include "db/maintenance/dbprogress.h"
 #include "platform/gui/waitpointer.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "platform/runtime/cp1252.h"
+#include "platform/runtime/text_case.h"
 #include "util/paths.h"
 #include "util/shown_path.h"
 #include "util/workstation.h"
@@ -22,6 +25,7 @@ std::string rdb_state_text(const DBTABLEREPAIR& t) {
     case DBREPAIRSTATE::DAMAGED: return rdb_pick("Rusak", "Damaged");
     case DBREPAIRSTATE::REPAIRED: return rdb_pick("Diperbaiki", "Repaired");
     case DBREPAIRSTATE::CANNOTREPAIR: return rdb_pick("Tidak dapat diperbaiki", "Cannot repair");
+    case DBREPAIRSTATE::MISSING: return rdb_pick("Tidak ada", "Missing");
     }
     return {};
 }
@@ -71,6 +75,7 @@ void WINREPAIRDB::POSTINIT() {
 void WINREPAIRDB::BUTTONCHECK() {
     WaitPointer busy;
     result_ = DBREPAIRFOLDER(native_path(folder_), {}, false);
+    journals_.clear();
     showResult();
 }
 
@@ -81,46 +86,127 @@ void WINREPAIRDB::BUTTONREPAIR() {
                                 "A repair can only be carried out in Exclusive Mode !"));
         return;
     }
-    if (!BOXASK(this, rdb_pick("Perbaiki ?", "Repair ?"),
-                rdb_pick("Tabel yang rusak akan diperbaiki; file aslinya disimpan dalam file zip terlebih dahulu. Lanjutkan ?",
-                         "The damaged tables will be repaired; their files are kept in a zip first. Continue ?"),
-                2))
-        return;
-    std::string backup = BACKUPFOLDEROVERRIDE();
-    if (backup.empty()) backup = native_path(DATASETSAFETYBACKUPFOLDER());
-    {
-        WaitPointer busy;
-        // The program's progress window: one step per table.
-        std::unique_ptr<DBPROCESSBOX> box = DBPROCESSBOXCREATE(this);
-        box->CAPTION(rdb_pick("Perbaiki Database", "Repair Database"));
-        box->SHOW();
-        result_ = DBREPAIRFOLDER(native_path(folder_), backup, true,
-                                 [&box](size_t done, size_t total, const std::string& file) {
-                                     box->INFO1().CAPTION(file);
-                                     box->PROGRESSBAR().POSITION(total ? int(done * 100 / total) : 100);
-                                     DBPROCESSEVENTS();
-                                 });
-        box->ENDDIALOG();
+    const auto has = [this](DBREPAIRSTATE state) {
+        return std::any_of(result_.tables.begin(), result_.tables.end(),
+                           [state](const DBTABLEREPAIR& t) { return t.state == state; });
+    };
+    std::vector<std::string> missing;
+    for (const DBTABLEREPAIR& t : result_.tables)
+        if (t.state == DBREPAIRSTATE::MISSING) missing.push_back(t.file);
+    bool done = false;
+    if (has(DBREPAIRSTATE::DAMAGED)) {
+        if (!BOXASK(this, rdb_pick("Perbaiki ?", "Repair ?"),
+                    rdb_pick("Tabel yang rusak akan diperbaiki; file aslinya disimpan dalam file zip terlebih dahulu. Lanjutkan ?",
+                             "The damaged tables will be repaired; their files are kept in a zip first. Continue ?"),
+                    2))
+            return;
+        std::string backup = BACKUPFOLDEROVERRIDE();
+        if (backup.empty()) backup = native_path(DATASETSAFETYBACKUPFOLDER());
+        {
+            WaitPointer busy;
+            // The program's progress window: one step per table.
+            std::unique_ptr<DBPROCESSBOX> box = DBPROCESSBOXCREATE(this);
+            box->CAPTION(rdb_pick("Perbaiki Database", "Repair Database"));
+            box->SHOW();
+            result_ = DBREPAIRFOLDER(native_path(folder_), backup, true,
+                                     [&box](size_t done, size_t total, const std::string& file) {
+                                         box->INFO1().CAPTION(file);
+                                         box->PROGRESSBAR().POSITION(total ? int(done * 100 / total) : 100);
+                                         DBPROCESSEVENTS();
+                                     });
+            box->ENDDIALOG();
+        }
+        showResult();
+        if (!result_.error.empty()) {
+            BOXERROR(this, result_.error);
+            return;
+        }
+        done = result_.REPAIRED();
     }
+    for (DBTABLEREPAIR& t : result_.tables)
+        if (t.state == DBREPAIRSTATE::MISSING && std::find(missing.begin(), missing.end(), t.file) != missing.end() &&
+            repairMissing(t))
+            done = true;
+    if (!done) {
+        showResult();
+        return;
+    }
+    // A repair of the journals may have cut lines off a journal: each one whose lines
+    // no longer balance, or that has none left, is listed for the user to correct.
+    bool journals = false;
+    for (const DBTABLEREPAIR& t : result_.tables) {
+        const std::string up = rt::ascii_upper(t.file);
+        journals = journals || (t.state == DBREPAIRSTATE::REPAIRED && (up == "G_JURNAL.DU2" || up == "G_JURNEX.DU2"));
+    }
+    journals_ = journals ? DBREPAIRJOURNALCHECK(native_path(folder_)) : std::vector<DBJOURNALPROBLEM>{};
     showResult();
-    if (!result_.error.empty()) {
-        BOXERROR(this, result_.error);
-        return;
-    }
-    if (!result_.REPAIRED()) return;
     repaired_ = true;
+    if (!journals_.empty()) {
+        std::string text = rdb_pick("Jurnal berikut tidak seimbang lagi atau kehilangan barisnya setelah perbaikan; "
+                                    "periksa dan koreksi jurnal tersebut:",
+                                    "These journals no longer balance or lost their lines in the repair; check and "
+                                    "correct them:");
+        for (size_t i = 0; i < journals_.size() && i < 20; ++i) text += "\r\n- " + journals_[i].TEXT();
+        if (journals_.size() > 20)
+            text += "\r\n" + rdb_pick("... dan ", "... and ") + std::to_string(journals_.size() - 20) +
+                    rdb_pick(" lagi (lihat daftar)", " more (see the list)");
+        BOXWARNING(this, rdb_pick("Jurnal tidak seimbang", "Unbalanced journals"), text);
+    }
     BOXINFO(this, rdb_pick("Berhasil...", "Successfully..."),
-            rdb_pick("Tabel yang rusak telah diperbaiki. File aslinya disimpan di:\r\n",
-                     "The damaged tables were repaired. Their files were kept in:\r\n") +
-                cp1252::from_utf8(result_.keptZip));
+            result_.keptZip.empty()
+                ? rdb_pick("Tabel telah diperbaiki.", "The tables were repaired.")
+                : rdb_pick("Tabel yang rusak telah diperbaiki. File aslinya disimpan di:\r\n",
+                           "The damaged tables were repaired. Their files were kept in:\r\n") +
+                      cp1252::from_utf8(result_.keptZip));
     rebuildAll_ = BOXASK(this, rdb_pick("Buat Index ?", "Create Indexes ?"),
                          rdb_pick("Buat ulang semua file index sekarang ?\r\n(Tidak: hanya file index yang hilang)",
                                   "Rebuild every index file now ?\r\n(No: only the missing index files)"));
 }
 
+bool WINREPAIRDB::repairMissing(DBTABLEREPAIR& t) {
+    const std::string folder = native_path(folder_);
+    const int answer = BOXASKEX(
+        this, rdb_pick("Tabel tidak ada", "Missing table"),
+        t.file + rdb_pick(" tidak ada di folder ", " is not in the folder ") + shown_path(folder_) +
+            rdb_pick(".\r\n\r\nYa: buat tabel kosong dari strukturnya\r\nTidak: ambil dari file backup (.zip)\r\n"
+                     "Batal: biarkan",
+                     ".\r\n\r\nYes: make it empty from its structure\r\nNo: take it from a backup file (.zip)\r\n"
+                     "Cancel: leave it"),
+        3, 1);
+    std::string error, how;
+    if (answer == boxreply::YES) {
+        if (!DBREPAIRCREATETABLE(folder, t.file, error)) {
+            BOXERROR(this, error);
+            return false;
+        }
+        how = rdb_pick("dibuat kosong dari strukturnya", "made empty from its structure");
+    } else if (answer == boxreply::NO) {
+        kv::FilePickRequest r;
+        r.kind = kv::FilePickKind::Open;
+        r.owner = this;
+        r.caption = rdb_pick("File backup yang berisi ", "The backup file holding ") + t.file;
+        r.file = "*.zip";
+        r.filters = {{"Zip (*.zip)", "*.zip"}};
+        const std::vector<std::string> picked = kv::pick_files(r);
+        if (picked.empty()) return false;
+        if (!DBREPAIRRESTORETABLE(folder, t.file, picked.front(), error)) {
+            BOXERROR(this, error);
+            return false;
+        }
+        how = rdb_pick("diambil dari backup ", "taken from the backup ") + cp1252::from_utf8(picked.front());
+    } else {
+        return false;
+    }
+    t.state = DBREPAIRSTATE::REPAIRED;
+    t.findings = {how};
+    t.tableRewritten = true;
+    t.indexMissing = true;
+    return true;
+}
+
 void WINREPAIRDB::showResult() {
     ODCLIST->DELETEALL();
-    size_t damaged = 0, cannot = 0, repaired = 0;
+    size_t damaged = 0, cannot = 0, repaired = 0, missing = 0;
     for (const DBTABLEREPAIR& t : result_.tables) {
         LISTVIEWITEM item;
         item.SETVALUE("TABLE", t.file);
@@ -130,16 +216,27 @@ void WINREPAIRDB::showResult() {
         item.SETVALUE("INFO", colon == std::string::npos ? std::string() : summary.substr(colon + 2));
         ODCLIST->ADDITEM(item);
         damaged += t.state == DBREPAIRSTATE::DAMAGED;
+        missing += t.state == DBREPAIRSTATE::MISSING;
         cannot += t.state == DBREPAIRSTATE::CANNOTREPAIR;
         repaired += t.state == DBREPAIRSTATE::REPAIRED;
     }
+    for (const DBJOURNALPROBLEM& j : journals_) {
+        LISTVIEWITEM item;
+        item.SETVALUE("TABLE", std::string("G_JURNAL.DU2"));
+        item.SETVALUE("STATUS", rdb_pick("Jurnal tidak seimbang", "Unbalanced journal"));
+        item.SETVALUE("INFO", j.TEXT());
+        ODCLIST->ADDITEM(item);
+    }
     std::string text = std::to_string(result_.tables.size()) + rdb_pick(" tabel diperiksa", " tables checked");
     if (damaged) text += ", " + std::to_string(damaged) + rdb_pick(" rusak", " damaged");
+    if (missing) text += ", " + std::to_string(missing) + rdb_pick(" tidak ada", " missing");
     if (repaired) text += ", " + std::to_string(repaired) + rdb_pick(" diperbaiki", " repaired");
     if (cannot) text += ", " + std::to_string(cannot) + rdb_pick(" tidak dapat diperbaiki", " cannot be repaired");
+    if (!journals_.empty())
+        text += ", " + std::to_string(journals_.size()) + rdb_pick(" jurnal tidak seimbang", " unbalanced journals");
     if (!result_.keptZip.empty())
         text += rdb_pick(". File asli: ", ". Files kept in: ") + cp1252::from_utf8(result_.keptZip);
     ODCRESULT->CAPTION(text);
-    if (damaged) OCCREPAIR->ENABLE();
+    if (damaged || missing) OCCREPAIR->ENABLE();
     else OCCREPAIR->DISABLE();
 }

@@ -21,9 +21,13 @@ public:
 
     // Checks every table again and lists the results.
     void BUTTONCHECK();
-    // Keeps the damaged tables' files in a zip, repairs them, lists the results and
-    // offers to rebuild every index.
+    // Keeps the damaged tables' files in a zip, repairs them, offers for each missing
+    // table to make it empty from its definition or to take it from a backup zip,
+    // lists the results with every journal whose lines no longer balance after a
+    // repair of the journals, and offers to rebuild every index.
     void BUTTONREPAIR();
+    // The journals the last repair left unbalanced or without lines.
+    const std::vector<DBJOURNALPROBLEM>& JOURNALPROBLEMS() const { return journals_; }
 
     bool ISREPAIRED() const { return repaired_; }
     bool ISREBUILDALL() const { return rebuildAll_; }
@@ -43,7 +47,9 @@ public:
 private:
     void showResult();
     std::string folder_;
+    bool repairMissing(DBTABLEREPAIR& table);
     DBREPAIRRESULT result_;
+    std::vector<DBJOURNALPROBLEM> journals_;
     bool repaired_ = false;
     bool rebuildAll_ = false;
 };

@@ -1,4 +1,5 @@
 #include "util/errorlog.h"
+#include "util/shown_path.h"
 
 #include <QCoreApplication>
 
@@ -320,8 +321,11 @@ __attribute__((noinline)) void SYSTEMERROR(const std::string& message, uint16_t 
 
 __attribute__((noinline)) void MYERRORHANDLER(ERROROBJECT& e) {
     if (e.SUBCODE == subcode::OPEN_FAILED && e.CANRETRY) {
-        const std::string text = "Cannot open file : " + e.FILENAME + ", try again ?\r\nError Message: " +
-                                 e.DESCRIPTION + "\r\nDOS Error: " + oscode_text(e.OSCODE) + CALLSTACK(1);
+        // The file where it lies on this computer, and the system's error only when
+        // there was one (a damaged table is no system error).
+        const std::string text = "Cannot open file : " + shown_path(e.FILENAME) + ", try again ?\r\nError Message: " +
+                                 e.DESCRIPTION + (e.OSCODE != 0 ? "\r\nDOS Error: " + oscode_text(e.OSCODE) : "") +
+                                 CALLSTACK(1);
         if (BOXASK(nullptr, "Open failed", text, 1)) {
             e.CHOICE = 2;
             return;

@@ -97,15 +97,15 @@ std::string zip_refusal_text(const std::string& zipFile, const kvzip::Result& r)
         why = en ? "its content is larger than the free disk space" : "isinya lebih besar dari ruang disk yang tersedia";
     else
         return {};
-    return en ? "The ZIP file was refused: " + why + "!\r\nZIP: " + zipFile + "\r\nEntry: " + r.entry
-              : "File ZIP ditolak: " + why + "!\r\nZIP: " + zipFile + "\r\nIsi: " + r.entry;
+    return en ? "The ZIP file was refused: " + why + "!\r\nZIP: " + shown_path(zipFile) + "\r\nEntry: " + r.entry
+              : "File ZIP ditolak: " + why + "!\r\nZIP: " + shown_path(zipFile) + "\r\nIsi: " + r.entry;
 }
 
 }  // namespace
 
 bool ZIPUNCOMPRESSALL(const OBJECT* owner, const std::string& zipFile, const std::string& targetFolder) {
     if (!VOFILE(zipFile)) {
-        BOXERROR(owner, (kv::english() ? "ZIP file not found : " : "File ZIP tidak ditemukan : ") + zipFile + " !");
+        BOXERROR(owner, (kv::english() ? "ZIP file not found : " : "File ZIP tidak ditemukan : ") + shown_path(zipFile) + " !");
         return false;
     }
     const kvzip::Result r = kvzip::extract_all(native_path(zipFile), native_path(with_backslash(targetFolder)));
@@ -114,8 +114,11 @@ bool ZIPUNCOMPRESSALL(const OBJECT* owner, const std::string& zipFile, const std
     if (!refused.empty()) {
         BOXERROR(owner, refused);
     } else {
-        BOXERROR(owner, (kv::english() ? "Failed uncompressing ZIP file : " : "Gagal membuka file ZIP : ") + zipFile +
-                            " !\r\n" + r.entry + "\r\n" + r.error);
+        // The library's own words stay out of the box: a damaged or foreign file says so.
+        BOXERROR(owner, (kv::english() ? "The ZIP file cannot be opened: it is damaged or not a ZIP file !\r\nZIP: "
+                                       : "File ZIP tidak dapat dibuka: rusak atau bukan file ZIP !\r\nZIP: ") +
+                            shown_path(zipFile) +
+                            (r.entry.empty() ? std::string() : (kv::english() ? "\r\nEntry: " : "\r\nIsi: ") + r.entry));
     }
     return false;
 }

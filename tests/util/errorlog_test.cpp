@@ -6,6 +6,7 @@
 #include "util/globals.h"
 #include "util/msgbox_recorder.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/system.h"
 
 #include <gtest/gtest.h>
@@ -180,8 +181,21 @@ TEST_F(ErrorHandlerTest, CasesWithMessagesOfTheirOwn) {
     EXPECT_EQ(open.CHOICE, 2u);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].caption, "Open failed");
-    EXPECT_EQ(rec.boxes[0].text.rfind("Cannot open file : Z:\\DATA\\G_KONTRO.DU2, try again ?\r\nError Message: "
-                                      "Open error\r\nDOS Error: " + oscode_text(13), 0), 0u);
+    // The file where it lies on this computer.
+    EXPECT_EQ(rec.boxes[0].text.rfind("Cannot open file : " + shown_path("Z:\\DATA\\G_KONTRO.DU2") +
+                                          ", try again ?\r\nError Message: Open error\r\nDOS Error: " + oscode_text(13),
+                                      0),
+              0u);
+    // A damaged file is no system error: no "DOS Error" line with a stale cause.
+    rec.clear();
+    open.OSCODE = 0;
+    open.DESCRIPTION = "The table file is damaged: the header counts 555 records, the file holds 553";
+    rec.answer(mb::IDYES);
+    MYERRORHANDLER(open);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].text.find("the header counts 555 records, the file holds 553"), std::string::npos);
+    EXPECT_EQ(rec.boxes[0].text.find("DOS Error"), std::string::npos);
+    open.OSCODE = 13;
     rec.answer(mb::IDNO);
     open.CHOICE = 0;
     EXPECT_THROW(MYERRORHANDLER(open), ProgramEnd);

@@ -97,6 +97,8 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
     opts.readOnly = readOnly;
     WorkArea* area = nullptr;
     for (;;) {
+        // errno of this attempt alone: an earlier call's is no cause of this failure.
+        errno = 0;
         try {
             area = &WorkAreas::global().open(native_path(path), alias, opts);
         } catch (const DbfError& e) {

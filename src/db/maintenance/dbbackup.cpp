@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "db/maintenance/dbrepair.h"
+#include "db/schema/initdb_tables.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
@@ -64,7 +66,8 @@ DBSETIDENTITY DBSETIDENTITYOFZIP(const std::string& zipNative) {
     std::vector<std::string> found;
     const kvzip::Result r = kvzip::extract_selected(zipNative, folder, {"G_KONTRO.DU2"}, kvzip::kDefaultExtractCap, &found);
     if (!r.ok)
-        id.error = bkp_pick("File zip tidak dapat dibaca: ", "The zip file cannot be read: ") + r.error;
+        id.error = bkp_pick("file zip tidak dapat dibaca, rusak atau bukan file zip",
+                            "the zip file cannot be read, it is damaged or not a zip file");
     else if (found.empty())
         id.error = bkp_pick("File zip tidak berisi G_KONTRO.DU2", "The zip file holds no G_KONTRO.DU2");
     else
@@ -124,4 +127,64 @@ std::string DBBACKUPDEFAULTNAME(const std::string& company, int year, std::time_
     localtime_r(&now, &tm);
     return name + "_" + std::to_string(year) + "_" + std::to_string(tm.tm_year + 1900) + bkp_two(tm.tm_mon + 1) +
            bkp_two(tm.tm_mday) + ".zip";
+}
+
+std::vector<std::string> DBBACKUPTABLESCHECK(const std::string& tablesNative, bool currentVersion) {
+    std::vector<std::string> out;
+    for (const auto& def : INITDB_ALLTABLES()) {
+        const std::string want = def->FILENAME();
+        const std::string file = kv::find_entry_nocase(tablesNative, want);
+        if (file.empty()) {
+            out.push_back(want + bkp_pick(": tidak ada", ": missing"));
+            continue;
+        }
+        const DBTABLEREPAIR check = DBTABLECHECK(tablesNative, file);
+        if (check.state != DBREPAIRSTATE::OK) {
+            std::string why = check.reason;
+            for (const std::string& f : check.findings) why += (why.empty() ? "" : "; ") + f;
+            out.push_back(want + ": " + (why.empty() ? bkp_pick("rusak", "damaged") : why));
+            continue;
+        }
+        if (!currentVersion) continue;
+        int width = 1;
+        for (const FIELDDESC& f : def->TABLESTRUCT()) width += f.len;
+        try {
+            auto t = DbfTable::open(tablesNative + "/" + file, {OpenMode::Shared, true});
+            if (t->recordLength() != width)
+                out.push_back(want + bkp_pick(": panjang record " + std::to_string(t->recordLength()) +
+                                                  ", seharusnya " + std::to_string(width),
+                                              ": record length " + std::to_string(t->recordLength()) +
+                                                  ", it should be " + std::to_string(width)));
+        } catch (const DbfError& e) {
+            out.push_back(want + ": " + e.message(kv::english()));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::time_t bkp_mtime(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
+}
+
+}  // namespace
+
+std::time_t DBTABLESLASTCHANGE(const std::string& tablesNative) {
+    std::time_t newest = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(tablesNative, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        const std::string ext = rt::ascii_upper(e.path().extension().string());
+        if (ext != ".DU2" && ext != ".FPT") continue;
+        if (tableio::isWorkFileName(e.path().filename().string())) continue;
+        newest = std::max(newest, bkp_mtime(e.path().string()));
+    }
+    return newest;
+}
+
+std::time_t DBBACKUPZIPTIME(const std::string& zipNative) {
+    std::time_t t = 0;
+    return kvzip::newest_time(zipNative, t).ok ? t : 0;
 }

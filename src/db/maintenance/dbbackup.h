@@ -46,3 +46,18 @@ kvzip::Result DBBACKUPWRITE(const std::string& tablesNative, const std::string& 
 // "PT_MAJU_JAYA_2024_20240307.zip" (characters other than letters and digits become
 // "_"; "DATA" when the company has no name).
 std::string DBBACKUPDEFAULTNAME(const std::string& company, int year, std::time_t now);
+
+// What keeps an unpacked backup from replacing a data set, one line per finding in the
+// user's language, nothing when it is whole: each of the data set's tables must be
+// there (name without regard to case), readable as a table (header, record length,
+// record count within the file, its memo file) and, for a backup of this program's data
+// version (`currentVersion`), of its definition's record length. `tablesNative`: the
+// unpacked folder.
+std::vector<std::string> DBBACKUPTABLESCHECK(const std::string& tablesNative, bool currentVersion);
+
+// The latest change of the tables of a folder (newest modification time of its
+// ".DU2" and ".FPT" files); 0 when it holds none.
+std::time_t DBTABLESLASTCHANGE(const std::string& tablesNative);
+// The time a backup zip was made: the newest modification time of its entries; 0 when
+// it cannot be read.
+std::time_t DBBACKUPZIPTIME(const std::string& zipNative);

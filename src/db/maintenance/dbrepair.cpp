@@ -12,9 +12,14 @@
 #include <memory>
 #include <filesystem>
 #include <optional>
+#include <unordered_map>
 #include <stdexcept>
 
+#include "db/schema/dbcreate.h"
 #include "db/schema/dbindex.h"
+#include "db/schema/initdb_tables.h"
+#include "platform/tables/workarea.h"
+#include "util/paths.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/dbf.h"
@@ -613,6 +618,10 @@ std::string DBTABLEREPAIR::SUMMARY() const {
     case DBREPAIRSTATE::REPAIRED: return rpr_pick("Diperbaiki: ", "Repaired: ") + list;
     case DBREPAIRSTATE::CANNOTREPAIR:
         return rpr_pick("Tidak dapat diperbaiki: ", "Cannot repair: ") + reason + (list.empty() ? "" : " (" + list + ")");
+    case DBREPAIRSTATE::MISSING:
+        return rpr_pick("Tidak ada: ", "Missing: ") +
+               rpr_pick("file tabel tidak ada di folder; buat kosong atau ambil dari backup",
+                        "the table file is not in the folder; make it empty or take it from a backup");
     }
     return {};
 }
@@ -665,6 +674,14 @@ DBREPAIRRESULT DBREPAIRFOLDER(const std::string& folderNative, const std::string
         if (progress) progress(i, names.size(), names[i]);
         res.tables.push_back(DBTABLECHECK(folderNative, names[i]));
     }
+    for (const std::string& name : DBREPAIRMISSINGTABLES(folderNative)) {
+        DBTABLEREPAIR t;
+        t.file = name;
+        t.state = DBREPAIRSTATE::MISSING;
+        res.tables.push_back(std::move(t));
+    }
+    std::sort(res.tables.begin(), res.tables.end(),
+              [](const DBTABLEREPAIR& a, const DBTABLEREPAIR& b) { return rpr_upper(a.file) < rpr_upper(b.file); });
     if (!repair) return res;
     // The files of every damaged table, kept before the first repair.
     std::vector<kvzip::Source> keep;
@@ -698,3 +715,162 @@ DBREPAIRRESULT DBREPAIRFOLDER(const std::string& folderNative, const std::string
 }
 
 void DBREPAIRSTEPHOOKSET(std::function<void(const std::string& step)> hook) { rpr_hook() = std::move(hook); }
+
+std::vector<std::string> DBREPAIRMISSINGTABLES(const std::string& folderNative) {
+    std::vector<std::string> out;
+    std::string base = folderNative;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    const bool tablesFolder = rpr_upper(rpr_base(base)) == "DU2DB" || !rpr_find(folderNative, "G_KONTRO.DU2").empty();
+    if (!tablesFolder) return out;
+    for (const auto& def : INITDB_ALLTABLES())
+        if (rpr_find(folderNative, def->FILENAME()).empty()) out.push_back(def->FILENAME());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool DBREPAIRCREATETABLE(const std::string& folderNative, const std::string& fileName, std::string& error) {
+    error.clear();
+    std::unique_ptr<INITDBTABLE> def = INITDB_CREATE(fileName);
+    if (!def) {
+        error = rpr_pick("Tabel tidak dikenal: ", "Unknown table: ") + fileName;
+        return false;
+    }
+    const std::string up = rpr_upper(def->FILENAME());
+    if (up == "G_KONTRO.DU2" || up == "G_SECURI.DU2") {
+        error = def->FILENAME() + rpr_pick(" tidak dapat dibuat kosong: ambil dari file backup.",
+                                           " cannot be made empty: take it from a backup.");
+        return false;
+    }
+    if (!rpr_find(folderNative, def->FILENAME()).empty()) {
+        error = def->FILENAME() + rpr_pick(" sudah ada.", " is there already.");
+        return false;
+    }
+    const std::string folder = windows_path(folderNative) + "\\";
+    if (!INITDBCREATE(nullptr, folder, *def)) {
+        error = rpr_pick("Tabel tidak dapat dibuat: ", "The table could not be made: ") + def->FILENAME();
+        return false;
+    }
+    if (def->HASNEWTABLERECORDS()) def->NEWTABLERECORDS(folder, nullptr);
+    kvzip::sync_folder(folderNative);
+    return true;
+}
+
+bool DBREPAIRRESTORETABLE(const std::string& folderNative, const std::string& fileName, const std::string& zipNative,
+                          std::string& error) {
+    error.clear();
+    std::unique_ptr<INITDBTABLE> def = INITDB_CREATE(fileName);
+    const std::string name = def ? def->FILENAME() : fileName;
+    if (!rpr_find(folderNative, name).empty()) {
+        error = name + rpr_pick(" sudah ada.", " is there already.");
+        return false;
+    }
+    std::error_code ec;
+    const std::string parent = (std::filesystem::temp_directory_path(ec) / "kavrel-backup").string();
+    const std::string temp = kvzip::make_private_folder(parent, "~TABLE-", error);
+    if (temp.empty()) return false;
+    struct Gone {
+        std::string f;
+        ~Gone() { kvzip::remove_flat_folder(f); }
+    } gone{temp};
+    const std::string memo = rpr_stem(name) + ".FPT";
+    std::vector<std::string> found;
+    const kvzip::Result r = kvzip::extract_selected(zipNative, temp, {name, memo}, kvzip::kDefaultExtractCap, &found);
+    if (!r.ok) {
+        error = rpr_pick("File backup tidak dapat dibaca: ", "The backup file cannot be read: ") + r.error;
+        return false;
+    }
+    if (std::find(found.begin(), found.end(), name) == found.end()) {
+        error = rpr_pick("File backup tidak berisi ", "The backup holds no ") + name;
+        return false;
+    }
+    const DBTABLEREPAIR check = DBTABLECHECK(temp, name);
+    if (check.state != DBREPAIRSTATE::OK) {
+        error = name + rpr_pick(" di dalam backup rusak: ", " in the backup is damaged: ") + check.SUMMARY();
+        return false;
+    }
+    // The memo first: the table appears only with everything it needs beside it.
+    std::vector<std::string> copied;
+    for (const std::string& f : {memo, name}) {
+        if (std::find(found.begin(), found.end(), f) == found.end()) continue;
+        const std::string work = folderNative + "/" + f + ".~RESTORE";
+        std::filesystem::copy_file(temp + "/" + f, work, std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec || !kvzip::sync_file(work) || ::rename(work.c_str(), (folderNative + "/" + f).c_str()) != 0) {
+            std::filesystem::remove(work, ec);
+            for (const std::string& c : copied) std::filesystem::remove(folderNative + "/" + c, ec);
+            error = rpr_pick("Tabel tidak dapat disalin: ", "The table could not be copied: ") + f;
+            return false;
+        }
+        copied.push_back(f);
+    }
+    kvzip::sync_folder(folderNative);
+    return true;
+}
+
+namespace {
+
+std::string rpr_amount(const rt::Decimal& d) { return d.text(4); }
+
+bool rpr_live(WorkArea& a, int deletedOn) { return !a.deleted() && (deletedOn <= 0 || a.getDate(deletedOn).empty()); }
+
+}  // namespace
+
+std::string DBJOURNALPROBLEM::TEXT() const {
+    const std::string head = no + " " + date + ": ";
+    if (lines == 0) return head + rpr_pick("tidak ada baris lagi", "no line left");
+    return head + rpr_pick("baris ", "lines ") + std::to_string(lines) + rpr_pick(", debet ", ", debit ") + debit +
+           rpr_pick(" <> kredit ", " <> credit ") + credit;
+}
+
+std::vector<DBJOURNALPROBLEM> DBREPAIRJOURNALCHECK(const std::string& folderNative) {
+    std::vector<DBJOURNALPROBLEM> out;
+    const std::string headers = rpr_find(folderNative, "G_JURNAL.DU2"), lines = rpr_find(folderNative, "G_JURNEX.DU2");
+    if (headers.empty() || lines.empty()) return out;
+    struct Sums {
+        rt::Decimal debit, credit;
+        uint32_t lines = 0;
+    };
+    std::unordered_map<int64_t, Sums> sums;
+    try {
+        WorkAreas areas;
+        WorkArea& l = areas.open(lines, "RPRJURNEX", {OpenMode::Shared, true});
+        const int id = l.fieldPos("JURNAL_ID"), debet = l.fieldPos("DEBET"), nilai = l.fieldPos("NILAI"),
+                  del = l.fieldPos("TGL_HAPUS");
+        if (id <= 0 || debet <= 0 || nilai <= 0) return out;
+        for (l.goTop(); !l.eof(); l.skip()) {
+            if (!rpr_live(l, del)) continue;
+            Sums& s = sums[int64_t(l.getNumber(id))];
+            (l.getLogical(debet) ? s.debit : s.credit) += l.getDecimal(nilai);
+            ++s.lines;
+        }
+        WorkArea& h = areas.open(headers, "RPRJURNAL", {OpenMode::Shared, true});
+        const int hid = h.fieldPos("ID"), no = h.fieldPos("NO"), tgl = h.fieldPos("TANGGAL"),
+                  hdel = h.fieldPos("TGL_HAPUS");
+        if (hid <= 0) return out;
+        for (h.goTop(); !h.eof(); h.skip()) {
+            if (!rpr_live(h, hdel)) continue;
+            const auto it = sums.find(int64_t(h.getNumber(hid)));
+            const Sums s = it == sums.end() ? Sums{} : it->second;
+            if (s.lines > 0 && s.debit == s.credit) continue;
+            DBJOURNALPROBLEM p;
+            std::string n = no > 0 ? h.getString(no) : std::string();
+            while (!n.empty() && n.back() == ' ') n.pop_back();
+            p.no = n;
+            if (tgl > 0) {
+                const Date d = h.getDate(tgl);
+                if (!d.empty()) {
+                    char buf[48];
+                    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day(), d.month(), d.year());
+                    p.date = buf;
+                }
+            }
+            p.lines = s.lines;
+            p.debit = rpr_amount(s.debit);
+            p.credit = rpr_amount(s.credit);
+            out.push_back(std::move(p));
+        }
+        areas.closeAll();
+    } catch (const std::exception&) {
+        return {};
+    }
+    return out;
+}

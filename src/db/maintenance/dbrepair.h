@@ -40,6 +40,7 @@ enum class DBREPAIRSTATE {
     DAMAGED,       // damage found that a repair mends (a check without repair)
     REPAIRED,      // damage found and mended
     CANNOTREPAIR,  // damage no repair here mends; the files were left as they were
+    MISSING,       // a table of the data set whose file is not in the folder
 };
 
 // What was found in one table, and what became of it.
@@ -80,7 +81,13 @@ std::vector<std::string> DBREPAIRTABLES(const std::string& folderNative);
 // Called with (done, total, file name) before each table.
 using DBREPAIRPROGRESS = std::function<void(size_t done, size_t total, const std::string& file)>;
 
-// Checks every table of the folder; with `repair`, keeps the files of every damaged
+// The tables of the data set (its table definitions) whose files are not in the
+// folder, by their file names; none when the folder is not a data set's tables folder
+// (named "DU2DB" or holding the control table "G_KONTRO.DU2").
+std::vector<std::string> DBREPAIRMISSINGTABLES(const std::string& folderNative);
+
+// Checks every table of the folder, and reports each table of the data set that is
+// missing (state MISSING, in file-name order among the others); with `repair`, keeps the files of every damaged
 // table (table, memo and index file) in "REPAIR_YYYYMMDD_HHMMSS.zip" in
 // `backupFolderNative` (made when missing; never replacing a zip) and then repairs
 // them. When the zip cannot be written nothing is repaired (`error` says why). `now`
@@ -94,3 +101,34 @@ std::string DBREPAIRZIPNAME(std::time_t now);
 // Called at each step of a table's repair with the step's name ("written",
 // "table renamed", "memo renamed", "index removed"); tests stop a repair there.
 void DBREPAIRSTEPHOOKSET(std::function<void(const std::string& step)> hook);
+
+// Makes a missing table of the data set again, empty, from its definition (the tax
+// brackets table with its standard rows). The control and users tables are not made
+// empty (a data set without them cannot open): they come back from a backup alone.
+// FALSE with `error` (user's language) when it cannot.
+bool DBREPAIRCREATETABLE(const std::string& folderNative, const std::string& fileName, std::string& error);
+
+// Takes a missing table (and its memo file) from a backup zip: unpacked alone into a
+// private folder, checked as a whole table (as a repair check finds nothing wrong),
+// then copied into the folder under the name the data set spells. FALSE with `error`
+// (user's language) when the backup lacks it or holds it damaged; the folder is then
+// left as it was.
+bool DBREPAIRRESTORETABLE(const std::string& folderNative, const std::string& fileName, const std::string& zipNative,
+                          std::string& error);
+
+// A journal whose stored lines no longer agree with it after a repair: its lines do
+// not balance (debit and credit in the base currency), or it has no line left.
+struct DBJOURNALPROBLEM {
+    std::string no;          // the journal number, trailing blanks removed
+    std::string date;        // "DD/MM/YYYY"
+    uint32_t lines = 0;      // its live lines
+    std::string debit, credit;  // the sums as text, four decimals ("1500000.0000")
+    // "ME-0001 31/01/2026: baris 1, debet 150000.0000 <> kredit 0.0000" or
+    // "...: tidak ada baris lagi", in the user's language.
+    std::string TEXT() const;
+};
+
+// Every live journal of the folder's journals (G_JURNAL) whose live lines (G_JURNEX)
+// do not balance or that has none, in the journals' file order. Read-only; empty when
+// either table cannot be read.
+std::vector<DBJOURNALPROBLEM> DBREPAIRJOURNALCHECK(const std::string& folderNative);

@@ -276,6 +276,22 @@ Result list(const std::string& zipNative, std::vector<std::string>& names) {
     return success();
 }
 
+Result newest_time(const std::string& zipNative, std::time_t& newest) {
+    newest = 0;
+    Result r;
+    ZipPtr z = open_for_reading(zipNative, r);
+    if (!z) return r;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME) &&
+            st.mtime > newest)
+            newest = st.mtime;
+    }
+    return success();
+}
+
 namespace {
 
 // The entry's name as the duplicate check compares it: "\\" as "/", ASCII upper

@@ -16,6 +16,7 @@
 // entry is checked before the first file is written.
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ Result compress(const std::string& zipNative, const std::vector<Source>& files,
 
 // The entry names of the archive, in archive order.
 Result list(const std::string& zipNative, std::vector<std::string>& names);
+
+// The newest modification time the entries of the archive record (0 when none does).
+Result newest_time(const std::string& zipNative, std::time_t& newest);
 
 // Unpacks every entry into `targetNative` (an existing folder), replacing files of
 // the same names; folders named by entries are made. Entry names are taken as they

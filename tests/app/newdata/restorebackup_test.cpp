@@ -6,8 +6,21 @@
 
 #include <filesystem>
 
+#include <QApplication>
+#include <QTimer>
+#include <fstream>
+#include <map>
+#include <sys/stat.h>
+
 #include "app/restorebackup.h"
+#include "app/users/login.h"
+#include "app/users/rightslogin.h"
+#include "app/winrestorebackup.h"
+#include "db/schema/initdbtable.h"
+#include "db/seed/seed_records.h"
+#include "gui/edit/singlelineedit.h"
 #include "platform/runtime/date.h"
+#include "util/passhash.h"
 #include "util/zipfiles.h"
 #include "util/shown_path.h"
 
@@ -17,12 +30,15 @@ class RestoreTest : public DataSetTest {
 protected:
     void SetUp() override {
         DataSetTest::SetUp();
+        // Who may replace a data set is its own test's matter: here anyone may.
+        RESTOREAUTHORIZESET([](const OBJECT*, const std::string&, const std::string&) { return true; });
         QDir().mkpath(dir.filePath("backup"));
         backupYear = kontroYear(nativeDb("G_KONTRO.DU2"));
         zip = makeZip("full.zip", nativeDb());
     }
     void TearDown() override {
         RESTORECOPYHOOKSET({});
+        RESTOREAUTHORIZESET({});
         DataSetTest::TearDown();
     }
     static int kontroYear(const std::string& file) {
@@ -60,6 +76,43 @@ protected:
         return QDir(dir.filePath(QString::fromStdString(rel))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
     std::string y() const { return std::to_string(backupYear); }
+    // Every file under a native folder with its bytes, by path below it.
+    static std::map<std::string, std::string> snapshot(const std::string& native) {
+        std::map<std::string, std::string> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(native)) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream f(e.path(), std::ios::binary);
+            out[std::filesystem::relative(e.path(), native).string()] = std::string(std::istreambuf_iterator<char>(f), {});
+        }
+        return out;
+    }
+    // A copy of the tables, damaged by `damage` (given the copy's native folder), zipped.
+    std::string damagedZip(const std::string& name, const std::function<void(const std::string&)>& damage) {
+        const std::string folder = dir.filePath(QString::fromStdString("bad-" + name)).toStdString();
+        QDir().mkpath(QString::fromStdString(folder));
+        for (const QString& f : QDir(QString::fromStdString(nativeDb())).entryList(QDir::Files))
+            QFile::copy(QString::fromStdString(nativeDb(f.toStdString())), QString::fromStdString(folder + "/") + f);
+        damage(folder);
+        return makeZip(name + ".zip", folder);
+    }
+    static uint32_t headerCount(const std::string& file) {
+        std::ifstream f(file, std::ios::binary);
+        unsigned char b[8] = {};
+        f.read(reinterpret_cast<char*>(b), 8);
+        return b[4] | b[5] << 8 | b[6] << 16 | uint32_t(b[7]) << 24;
+    }
+    // Acts on the modal dialog of type T once it is up; a watchdog closes what stays.
+    template <class T>
+    static void onModal(std::function<void(T&)> act, bool* seen = nullptr) {
+        QTimer::singleShot(0, [act, seen] {
+            auto* w = dynamic_cast<T*>(WINDOW::from_widget(QApplication::activeModalWidget()));
+            if (seen) *seen = w != nullptr;
+            if (w) act(*w);
+        });
+        QTimer::singleShot(15000, [] {
+            while (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+    }
     int backupYear = 0;
     std::string zip;
 };
@@ -98,7 +151,13 @@ TEST_F(RestoreTest, ExistingTablesAreReplacedOnlyAfterYes) {
     rec.answer(mb::IDNO);
     EXPECT_FALSE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Dua")));
     ASSERT_EQ(rec.boxes.size(), 2u);
-    EXPECT_EQ(rec.boxes[0].text, "Timpa data lama anda ?");
+    // The question names the data replaced and both dates, and never calls it old.
+    EXPECT_EQ(rec.boxes[0].text.rfind("Data di " + shown_path(w("KVDATA\\Dua\\" + y() + "\\DU2DB")), 0), 0u)
+        << rec.boxes[0].text;
+    EXPECT_NE(rec.boxes[0].text.find("Backup dibuat: "), std::string::npos);
+    EXPECT_NE(rec.boxes[0].text.find("Data terakhir diubah: "), std::string::npos);
+    EXPECT_NE(rec.boxes[0].text.find("Timpa data yang ada ?"), std::string::npos);
+    EXPECT_EQ(rec.boxes[0].text.find("lama"), std::string::npos);
     EXPECT_EQ(rec.boxes[1].text, "Proses gagal / dibatalkan !");
     EXPECT_TRUE(QFile::exists(extra));
     // Yes: the tables folder holds exactly the backup.
@@ -204,6 +263,214 @@ TEST_F(RestoreTest, DataSetOpenElsewhereIsNotReplaced) {
     rec.answer(mb::IDYES);
     EXPECT_TRUE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Lima")));
     EXPECT_FALSE(extra.exists());
+}
+
+TEST_F(RestoreTest, IncompleteOrDamagedBackupIsRefusedAndTheDataSetStaysByteIdentical) {
+    LANGUAGESET(2);
+    ASSERT_TRUE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Enam")));
+    const std::string live = dir.filePath(QString::fromStdString("KVDATA/Enam/" + y())).toStdString();
+    const auto before = snapshot(live);
+    ASSERT_GE(before.size(), 27u);
+    const auto cut = [](const std::string& file, long bytes) {
+        std::error_code ec;
+        std::filesystem::resize_file(file, std::filesystem::file_size(file) - bytes, ec);
+    };
+    struct Case {
+        std::string name, expected;
+        std::function<void(const std::string&)> damage;
+    };
+    const std::vector<Case> cases = {
+        // A table of each kind left out of the archive: the lines of the journals, the
+        // users, the pay rows, the tax brackets.
+        {"nojurnex", "G_JURNEX.DU2: missing", [](const std::string& f) { std::filesystem::remove(f + "/G_JURNEX.DU2"); }},
+        {"nosecuri", "G_SECURI.DU2: missing", [](const std::string& f) { std::filesystem::remove(f + "/G_SECURI.DU2"); }},
+        {"nopersal", "G_PERSAL.DU2: missing", [](const std::string& f) { std::filesystem::remove(f + "/G_PERSAL.DU2"); }},
+        {"nopphter", "G_PPHTER.DU2: missing", [](const std::string& f) { std::filesystem::remove(f + "/G_PPHTER.DU2"); }},
+        // A table cut in the middle, a torn last record, an empty file.
+        {"halfjurnex", "G_JURNEX.DU2: ",
+         [&](const std::string& f) { cut(f + "/G_JURNEX.DU2", long(std::filesystem::file_size(f + "/G_JURNEX.DU2") / 2)); }},
+        {"tornjurnal", "G_JURNAL.DU2: ", [&](const std::string& f) { cut(f + "/G_JURNAL.DU2", 7); }},
+        {"emptyperkir", "G_PERKIR.DU2: ", [](const std::string& f) { std::filesystem::resize_file(f + "/G_PERKIR.DU2", 0); }},
+    };
+    for (const Case& c : cases) {
+        const std::string bad = damagedZip(c.name, c.damage);
+        rec.clear();
+        rec.answer(mb::IDYES).answer(mb::IDYES).answer(mb::IDOK);
+        EXPECT_FALSE(EXTRACTDATA(nullptr, bad, w("KVDATA\\Enam"))) << c.name;
+        ASSERT_FALSE(rec.boxes.empty()) << c.name;
+        const std::string& text = rec.boxes.front().text;
+        EXPECT_EQ(text.rfind("The backup is incomplete or damaged; nothing was changed : ", 0), 0u) << text;
+        EXPECT_NE(text.find(c.expected), std::string::npos) << c.name << "\n" << text;
+        // No question was asked, nothing replaced, nothing left behind.
+        for (const auto& b : rec.boxes) EXPECT_NE(b.kind, kv::BoxKind::Question) << c.name;
+        EXPECT_TRUE(snapshot(live) == before) << c.name;
+        EXPECT_EQ(entries("KVDATA/Enam").filter("~").size(), 0) << c.name;
+        EXPECT_EQ(entries("KVDATA/Enam/" + y()).filter("~").size(), 0) << c.name;
+    }
+}
+
+TEST_F(RestoreTest, ArchiveThatIsNoZipIsRefusedInTheUsersLanguageAlone) {
+    const std::string empty = w("backup\\empty.zip");
+    std::ofstream(native_path(empty)).close();
+    const std::string text = w("backup\\text.zip");
+    std::ofstream(native_path(text)) << "not a zip at all";
+    for (int lang : {1, 2}) {
+        LANGUAGESET(lang);
+        for (const std::string& z : {empty, text}) {
+            rec.clear();
+            EXPECT_FALSE(EXTRACTDATA(nullptr, z, w("KVDATA\\Tujuh")));
+            ASSERT_FALSE(rec.boxes.empty());
+            const std::string& t = rec.boxes.front().text;
+            EXPECT_EQ(t.rfind(lang == 2 ? "The ZIP file cannot be opened: it is damaged or not a ZIP file !\r\nZIP: "
+                                        : "File ZIP tidak dapat dibuka: rusak atau bukan file ZIP !\r\nZIP: ",
+                              0),
+                      0u)
+                << t;
+            // The place as it lies on this computer, no words of the zip library.
+            EXPECT_NE(t.find(shown_path(z)), std::string::npos) << t;
+            EXPECT_EQ(t.find("Not a zip"), std::string::npos) << t;
+            EXPECT_EQ(t.find("archive"), std::string::npos) << t;
+        }
+    }
+}
+
+TEST_F(RestoreTest, OverwriteQuestionSaysWhenTheBackupIsOlderThanTheData) {
+    LANGUAGESET(2);
+    ASSERT_TRUE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Delapan")));
+    // The data was worked on a day after the backup.
+    const std::string tables = dir.filePath(QString::fromStdString("KVDATA/Delapan/" + y() + "/DU2DB")).toStdString();
+    const std::time_t later = std::time(nullptr) + 86400;
+    const struct timespec times[2] = {{later, 0}, {later, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (tables + "/G_JURNAL.DU2").c_str(), times, 0), 0);
+    rec.clear();
+    rec.answer(mb::IDNO);
+    EXPECT_FALSE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Delapan")));
+    ASSERT_FALSE(rec.boxes.empty());
+    const std::string& text = rec.boxes[0].text;
+    EXPECT_EQ(rec.boxes[0].caption, "Overwrite ?");
+    std::tm tm{};
+    localtime_r(&later, &tm);
+    char day[16];
+    std::snprintf(day, sizeof day, "%02d/%02d/%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+    EXPECT_NE(text.find("Data last changed: " + std::string(day)), std::string::npos) << text;
+    EXPECT_NE(text.find("Backup made: "), std::string::npos) << text;
+    EXPECT_NE(text.find("The backup is OLDER than the data in place"), std::string::npos) << text;
+    EXPECT_NE(text.find("Overwrite the data in place ?"), std::string::npos) << text;
+}
+
+// The restore at start replaces a data set before anyone has logged in: only a user of
+// that data set with right 5 may.
+class RestoreRightsTest : public RestoreTest {
+protected:
+    void SetUp() override {
+        RestoreTest::SetUp();
+        passhash_set_cost_for_tests(1, 8192);
+        LANGUAGESET(2);
+        ASSERT_TRUE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Sembilan")));
+        tables = dir.filePath(QString::fromStdString("KVDATA/Sembilan/" + y() + "/DU2DB")).toStdString();
+        // A cashier without the right to restore, and a changed administrator password.
+        WorkAreas areas;
+        WorkArea& a = areas.open(tables + "/G_SECURI.DU2", "U", {OpenMode::Exclusive, false});
+        std::string rights(65, '1');
+        rights[4] = '0';
+        a.append();
+        a.fieldPut("ID", 2.0);
+        a.fieldPut("USER", std::string("KASIR"));
+        a.fieldPut("SECURI", DBPASSENCRYPT("ABCD##########" + rights));
+        a.fieldPut("PASSHASH", passhash_make("kasir-pw"));
+        for (a.goTop(); !a.eof(); a.skip())
+            if (rt::ascii_upper(rt::alltrim(a.getString(a.fieldPos("USER")))) == "ADMIN")
+                a.fieldPut("PASSHASH", passhash_make("new-admin-pw"));
+        a.commit(true);
+        areas.closeAll();
+        before = snapshot(tables);
+        RIGHTSLOGININSTALL();
+        LOGINTHROTTLE::global().SUCCEEDED();
+    }
+    void TearDown() override {
+        LOGINTHROTTLE::global().SUCCEEDED();
+        passhash_reset_cost();
+        RestoreTest::TearDown();
+    }
+    // Types a user and password into the login that the restore asks for, presses OK,
+    // and closes the dialog when it stays up (a refusal).
+    void typeLogin(const std::string& user, const std::string& password, bool* seen) {
+        onModal<WINRIGHTSLOGIN>(
+            [user, password](WINRIGHTSLOGIN& d) {
+                d.ODCNAMAUSER->TEXTVALUE(user);
+                d.ODCPASSWORD->TEXTVALUE(password);
+                d.BUTTONOK();
+                if (!d.ALLOWED()) d.ENDDIALOG(0);
+            },
+            seen);
+    }
+    std::string tables;
+    std::map<std::string, std::string> before;
+};
+
+TEST_F(RestoreRightsTest, RestoreAtStartWithoutAUserWithTheRightIsRefused) {
+    struct Case {
+        std::string user, password, box;
+    };
+    const std::vector<Case> cases = {
+        {"Admin", "admin-old-pw", "Wrong Password !"},
+        {"ADMIN", NEWDATADEFAULTPASSWORD(), "Wrong Password !"},  // the backup's password no longer holds
+        {"kasir", "kasir-pw", "You are not authorized to access this item !"},
+        {"NOBODY", "x", "Unregistered User !"},
+    };
+    for (const Case& c : cases) {
+        LOGINTHROTTLE::global().SUCCEEDED();
+        rec.clear();
+        rec.answer(mb::IDOK).answer(mb::IDOK);
+        bool seen = false;
+        typeLogin(c.user, c.password, &seen);
+        EXPECT_FALSE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Sembilan"))) << c.user;
+        EXPECT_TRUE(seen) << c.user;
+        ASSERT_FALSE(rec.boxes.empty()) << c.user;
+        EXPECT_EQ(rec.boxes.front().text, c.box) << c.user;
+        EXPECT_TRUE(snapshot(tables) == before) << c.user;
+    }
+}
+
+TEST_F(RestoreRightsTest, RestoreAtStartWithAUserWithTheRightGoesOnThroughTheWindow) {
+    // The user's path: the select-data dialog's Restore Data Backup window.
+    bool windowSeen = false, loginSeen = false;
+    const std::string location = w("KVDATA\\Sembilan");
+    onModal<WINRESTOREBACKUP>(
+        [&](WINRESTOREBACKUP& win) {
+            win.FILEBACKUP->TEXTVALUE(shown_path(zip));
+            win.LOKASI->TEXTVALUE(shown_path(location));
+            typeLogin("admin", "new-admin-pw", &loginSeen);
+            win.BUTTONEXTRACT();
+            win.ENDDIALOG(0);
+        },
+        &windowSeen);
+    rec.answer(mb::IDYES).answer(mb::IDYES).answer(mb::IDOK);
+    auto w = make_window<WINRESTOREBACKUP>(nullptr);
+    w->SHOW();
+    EXPECT_TRUE(windowSeen);
+    EXPECT_TRUE(loginSeen);
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().caption, "Successfully...");
+    // The backup's users came back: the cashier is gone.
+    EXPECT_EQ(snapshot(tables)["G_JURNAL.DU2"], snapshot(nativeDb())["G_JURNAL.DU2"]);
+    EXPECT_EQ(RIGHTSLOGINCHECK(tables, "KASIR", "kasir-pw", 5), RIGHTSLOGINRESULT::NOTFOUND);
+}
+
+TEST_F(RestoreRightsTest, DataSetWhoseUsersCannotBeReadAsksForAUserOfTheBackup) {
+    std::filesystem::remove(tables + "/G_SECURI.DU2");
+    before = snapshot(tables);
+    rec.clear();
+    rec.answer(mb::IDOK);
+    bool seen = false;
+    typeLogin("admin", "new-admin-pw", &seen);  // the replaced data set's password: not the backup's
+    EXPECT_FALSE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Sembilan")));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(snapshot(tables) == before);
+    rec.clear();
+    rec.answer(mb::IDYES).answer(mb::IDOK);
+    typeLogin("admin", NEWDATADEFAULTPASSWORD(), &seen);
+    EXPECT_TRUE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Sembilan")));
 }
 
 }  // namespace

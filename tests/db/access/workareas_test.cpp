@@ -5,6 +5,7 @@
 #include "access_fixture.h"
 #include "db/access/workareas.h"
 #include "util/errorlog.h"
+#include "util/shown_path.h"
 
 namespace {
 
@@ -153,13 +154,45 @@ TEST_F(WorkAreasTest, RefusedOpenAsksAgainAndEndsWhenDeclined) {
     EXPECT_THROW(VOOPEN("G_MAUANG.DU2", "G_MAUANG", {}, folder_, true), ProgramEnd);
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].kind, kv::BoxKind::Question);
-    EXPECT_EQ(boxes_.boxes[0].text.rfind("Cannot open file : " + folder_ + "G_MAUANG.DU2, try again ?", 0), 0u);
+    EXPECT_EQ(boxes_.boxes[0].text.rfind("Cannot open file : " + shown_path(folder_ + "G_MAUANG.DU2") + ", try again ?", 0),
+              0u);
     // the holder lets go while the question is up: Yes opens it
     program_end_reset_for_tests();
     holder.reset();
     boxes_.clear();
     ASSERT_TRUE(VOOPEN("G_MAUANG.DU2", "G_MAUANG", {}, folder_, true));
     EXPECT_TRUE(boxes_.boxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorkAreasTest, DamagedTableSaysWhatFailedWithoutAStaleSystemError) {
+    // A power cut left the header counting two records more than the file holds.
+    uint32_t count = 0;
+    {
+        auto t = DbfTable::open(nativeFile("G_MAUANG.DU2"), {OpenMode::Shared, true});
+        count = t->recordCount();
+    }
+    {
+        std::fstream f(nativeFile("G_MAUANG.DU2"), std::ios::in | std::ios::out | std::ios::binary);
+        const uint32_t n = count + 2;
+        const char b[4] = {char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
+        f.seekp(4);
+        f.write(b, 4);
+    }
+    errno = ENOENT;  // what an earlier, unrelated call left behind
+    boxes_.answer(mb::IDNO);
+    EXPECT_THROW(VOOPEN("G_MAUANG.DU2", "G_MAUANG", {}, folder_, true), ProgramEnd);
+    program_end_reset_for_tests();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    const std::string& text = boxes_.boxes[0].text;
+    EXPECT_NE(text.find(LANGUAGEGET() == 2 ? "the header counts " + std::to_string(count + 2)
+                                           : "header mencatat " + std::to_string(count + 2)),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("DOS Error"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "db/maintenance/dbrepair.h"
+#include "db/schema/dbcreate.h"
+#include "util/globals.h"
+#include "util/paths.h"
 #include "maint_fixture.h"
 #include "platform/tables/fieldcodec.h"
 #include "platform/zip/ziparchive.h"
@@ -312,6 +315,84 @@ TEST_F(RepairTest, StopAtEveryStepLeavesOldOrRepaired) {
         for (const auto& e : fs::directory_iterator(native_))
             if (e.path().filename().string().rfind("~KV", 0) == 0) fs::remove(e.path());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RepairTest, JournalsWhoseLinesNoLongerBalanceAreListed) {
+    // Journal 1 balances, 2 lost its credit line, 3 lost every line, 4 was deleted
+    // (its lines do not count), 5 balances with a deleted line set aside.
+    makeTable("G_JURNAL", 5, [](Row& r, uint32_t i) {
+        r.num("ID", i).text("NO", "JU-000" + std::to_string(i)).date("TANGGAL", "20260131");
+        if (i == 4) r.date("TGL_HAPUS", "20260201");
+    });
+    struct Line {
+        int journal;
+        bool debit;
+        double amount;
+        bool gone;
+    };
+    const std::vector<Line> lines = {{1, true, 1500, false}, {1, false, 1500, false}, {2, true, 250.5, false},
+                                     {4, true, 10, false},   {5, true, 70, false},    {5, false, 70, false},
+                                     {5, false, 99, true}};
+    makeTable("G_JURNEX", uint32_t(lines.size()), [&](Row& r, uint32_t i) {
+        const Line& l = lines[i - 1];
+        r.num("JURNAL_ID", l.journal).logical("DEBET", l.debit).num("NILAI", l.amount);
+        if (l.gone) r.date("TGL_HAPUS", "20260201");
+    });
+    LANGUAGESET(2);
+    const std::vector<DBJOURNALPROBLEM> found = DBREPAIRJOURNALCHECK(native_);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].no, "JU-0002");
+    EXPECT_EQ(found[0].TEXT(), "JU-0002 31/01/2026: lines 1, debit 250.5000 <> credit 0.0000");
+    EXPECT_EQ(found[1].no, "JU-0003");
+    EXPECT_EQ(found[1].TEXT(), "JU-0003 31/01/2026: no line left");
+    LANGUAGESET(1);
+}
+
+TEST_F(RepairTest, MissingTablesOfADataSetAreReportedAndComeBackEmptyOrFromABackup) {
+    const std::string db = nat("DU2DB");
+    fs::create_directories(db);
+    for (const auto& def : INITDB_ALLTABLES()) ASSERT_TRUE(INITDBCREATE(nullptr, windows_path(db) + "\\", *def));
+    // A backup holding the pay rows with one row, then both tables lost.
+    {
+        auto t = DbfTable::open(db + "/G_PERSAL.DU2", {OpenMode::Exclusive, false});
+        std::vector<uint8_t> rec = t->blankRecord();
+        t->appendRecord(rec.data(), false);
+        t->commit(true);
+    }
+    ASSERT_TRUE(kvzip::compress(nat("backup.zip"), {{"G_PERSAL.DU2", db + "/G_PERSAL.DU2"}}).ok);
+    fs::remove(db + "/G_PERSAL.DU2");
+    fs::remove(db + "/G_BUDGET.DU2");
+    LANGUAGESET(2);
+    const DBREPAIRRESULT res = DBREPAIRFOLDER(db, nat("kept"), false);
+    std::vector<std::string> missing;
+    for (const DBTABLEREPAIR& t : res.tables)
+        if (t.state == DBREPAIRSTATE::MISSING) missing.push_back(t.file + " " + t.SUMMARY());
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_EQ(missing[0].rfind("G_BUDGET.DU2 Missing: ", 0), 0u) << missing[0];
+    EXPECT_EQ(missing[1].rfind("G_PERSAL.DU2 Missing: ", 0), 0u) << missing[1];
+    EXPECT_EQ(res.tables.size(), INITDB_ALLTABLES().size());
+    // Not a data set's folder: nothing is missing there.
+    EXPECT_TRUE(DBREPAIRMISSINGTABLES(native_).empty());
+
+    std::string error;
+    EXPECT_TRUE(DBREPAIRCREATETABLE(db, "G_BUDGET.DU2", error)) << error;
+    EXPECT_EQ(DbfTable::open(db + "/G_BUDGET.DU2", {OpenMode::Shared, true})->recordCount(), 0u);
+    EXPECT_FALSE(DBREPAIRCREATETABLE(db, "G_BUDGET.DU2", error));  // there already
+    // The users and the control record never come back empty.
+    fs::remove(db + "/G_SECURI.DU2");
+    EXPECT_FALSE(DBREPAIRCREATETABLE(db, "G_SECURI.DU2", error));
+    EXPECT_NE(error.find("take it from a backup"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(db + "/G_SECURI.DU2"));
+    // From the backup: the table as it was kept; a backup without it changes nothing.
+    EXPECT_FALSE(DBREPAIRRESTORETABLE(db, "G_SECURI.DU2", nat("backup.zip"), error));
+    EXPECT_EQ(error, "The backup holds no G_SECURI.DU2");
+    EXPECT_TRUE(DBREPAIRRESTORETABLE(db, "G_PERSAL.DU2", nat("backup.zip"), error)) << error;
+    EXPECT_EQ(DbfTable::open(db + "/G_PERSAL.DU2", {OpenMode::Shared, true})->recordCount(), 1u);
+    LANGUAGESET(1);
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include "app/startrepair.h"
+
+#include "db/access/tablesets.h"
+#include "db/maintenance/dbrepair.h"
+#include "db/schema/initdb_tables.h"
+#include "db/upgrade/dbversion.h"
+#include "maintenance/winrepairdb.h"
+#include "platform/tables/dbf.h"
+#include "platform/tables/workarea.h"
+#include "util/folders.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/paths.h"
+#include "util/shown_path.h"
+#include "util/workstation.h"
+
+namespace {
+
+std::string sr_pick(const std::string& indonesian, const std::string& english) {
+    return kv::english() ? english : indonesian;
+}
+
+STARTREPAIRAUTHORIZE& sr_authorize() {
+    static STARTREPAIRAUTHORIZE fn;
+    return fn;
+}
+
+// The data version the control table of the folder holds; 0 when it cannot be read.
+double sr_version(const std::string& tablesNative) {
+    const std::string file = kv::find_entry_nocase(tablesNative, "G_KONTRO.DU2");
+    if (file.empty()) return 0;
+    try {
+        WorkAreas areas;
+        WorkArea& a = areas.open(tablesNative + "/" + file, "SRKONTRO", {OpenMode::Shared, true});
+        a.goTop();
+        const double v = !a.eof() && a.fieldPos("VERSI") > 0 ? a.getNumber(a.fieldPos("VERSI")) : 0;
+        areas.closeAll();
+        return v;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+std::vector<DATASETDAMAGE> DATASETDAMAGEFIND(const std::string& tablesNative) {
+    std::vector<DATASETDAMAGE> out;
+    const double version = sr_version(tablesNative);
+    const bool older = version > 0 && int(version + 0.5) < DBDATAVERSION;
+    for (const auto& def : INITDB_ALLTABLES()) {
+        const std::string file = kv::find_entry_nocase(tablesNative, def->FILENAME());
+        if (file.empty()) {
+            if (!older) out.push_back({def->FILENAME(), sr_pick("file tabel tidak ada", "the table file is missing")});
+            continue;
+        }
+        try {
+            DbfTable::open(tablesNative + "/" + file, {OpenMode::Shared, true});
+            continue;
+        } catch (const DbfError&) {
+        }
+        const DBTABLEREPAIR t = DBTABLECHECK(tablesNative, file);
+        if (t.state == DBREPAIRSTATE::OK) continue;  // in use elsewhere, not damaged
+        std::string why = t.reason;
+        for (const std::string& f : t.findings) why += (why.empty() ? "" : "; ") + f;
+        out.push_back({def->FILENAME(), why});
+    }
+    return out;
+}
+
+void STARTREPAIRAUTHORIZESET(STARTREPAIRAUTHORIZE check) { sr_authorize() = std::move(check); }
+
+void DATASETSTARTREPAIR(WINDOW* owner, bool& rebuildAll, bool& tookExclusive) {
+    rebuildAll = false;
+    tookExclusive = false;
+    const std::string tables = RET_DIR_DB();
+    const std::string tablesNative = native_path(tables);
+    const std::vector<DATASETDAMAGE> damage = DATASETDAMAGEFIND(tablesNative);
+    if (damage.empty()) return;
+    std::string list;
+    for (const DATASETDAMAGE& d : damage) list += "\r\n- " + d.file + ": " + d.why;
+    const std::string text =
+        sr_pick("Data ini tidak dapat dibuka, tabel berikut rusak atau tidak ada:",
+                "This data cannot be opened, these tables are damaged or missing:") +
+        list + "\r\n" + sr_pick("Folder: ", "Folder: ") + shown_path(tables) +
+        sr_pick("\r\n\r\nPerbaiki data ini sekarang (Perbaiki Database) ?\r\n(Tidak: coba buka seperti biasa)",
+                "\r\n\r\nRepair this data now (Repair Database) ?\r\n(No: try to open it as it is)");
+    if (!BOXASK(owner, sr_pick("Data rusak", "Damaged data"), text)) return;
+    if (!sr_authorize()) {
+        BOXERROR(owner, sr_pick("Perbaikan memerlukan user yang memiliki hak Perbaiki Database.",
+                                "A repair needs a user with the right to repair the database."));
+        return;
+    }
+    if (!sr_authorize()(owner, tablesNative)) return;
+    const bool wasExclusive = marker_hold() == MarkerHold::Exclusive;
+    CLOSEALLDB();
+    if (!wasExclusive && !CHECKEXCLUSIVEMODE(true)) {
+        BOXERROR(owner, sr_pick("Data sedang digunakan user lain, perbaikan tidak dapat dilakukan sekarang.",
+                                "Other users are working in this data, the repair cannot run now."));
+        return;
+    }
+    tookExclusive = !wasExclusive;
+    auto w = make_window<WINREPAIRDB>(owner, tables + "\\");
+    w->SHOW();
+    rebuildAll = w->ISREPAIRED() && w->ISREBUILDALL();
+}

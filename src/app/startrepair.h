@@ -1,0 +1,40 @@
+#pragma once
+
+// The repair offered when a data set cannot be opened at start. Before the first
+// table is opened, each table of the data set is looked at as the table engine will
+// open it: a table that is missing, or whose header or last record is damaged, would
+// stop the start before the login with no way to the repair in the menu. The user is
+// told which table and why, and may repair the data set there: with a user and
+// password that hold the repair's right, the data set taken exclusively, the repair
+// window over its tables folder. Declining goes on opening as before (the open
+// failure's "try again ?" stays).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class OBJECT;
+class WINDOW;
+
+// A table of the data set that cannot be opened, and why (user's language).
+struct DATASETDAMAGE {
+    std::string file;  // "G_JURNEX.DU2"
+    std::string why;
+};
+
+// The tables of the tables folder (native) that the table engine would refuse, or
+// that are missing (a missing table is only reported for a data set of this program's
+// data version, whose upgrade would not make it). A table another program holds
+// exclusively is not damage and is not listed.
+std::vector<DATASETDAMAGE> DATASETDAMAGEFIND(const std::string& tablesNative);
+
+// Asked for the user who may repair (right 3) before the repair window opens, with
+// the tables folder (native); TRUE lets the repair go on. Unset: the repair is refused.
+using STARTREPAIRAUTHORIZE = std::function<bool(OBJECT* owner, const std::string& tablesNative)>;
+void STARTREPAIRAUTHORIZESET(STARTREPAIRAUTHORIZE check);
+
+// The check and the offer, on the current data set (RET_DIR_DB), after its settings
+// are made and before its tables are opened. Sets `rebuildAll` when the repair asked
+// for every index to be built again, and `tookExclusive` when the data set was taken
+// exclusively for the repair (the caller goes back to shared use after opening).
+void DATASETSTARTREPAIR(WINDOW* owner, bool& rebuildAll, bool& tookExclusive);

@@ -469,6 +469,7 @@ TEST_F(RestoreRightsTest, DataSetWhoseUsersCannotBeReadAsksForAUserOfTheBackup) 
     EXPECT_TRUE(snapshot(tables) == before);
     rec.clear();
     rec.answer(mb::IDYES).answer(mb::IDOK);
+    LOGINTHROTTLE::global().SUCCEEDED();  // no pause after the wrong password above
     typeLogin("admin", NEWDATADEFAULTPASSWORD(), &seen);
     EXPECT_TRUE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Sembilan")));
 }

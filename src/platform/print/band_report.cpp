@@ -190,6 +190,8 @@ struct BandMemory {
 };
 BandMemory g_band_memory;
 
+}  // namespace
+
 // Bytes kept for the rows of a report: in memory up to a budget, the rest in a
 // work file without a name; written once, then read from the start by any number
 // of readers, each with a buffer of its own.
@@ -267,6 +269,8 @@ private:
     int fd_ = -1;
     uint64_t size_ = 0;
 };
+
+namespace {
 
 // The kept rows put in the order of their sort keys, in bounded memory: each row
 // comes with its sort key and the bytes the layout reads of it; the rows are held

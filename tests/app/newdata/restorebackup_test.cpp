@@ -350,7 +350,7 @@ TEST_F(RestoreTest, OverwriteQuestionSaysWhenTheBackupIsOlderThanTheData) {
     EXPECT_EQ(rec.boxes[0].caption, "Overwrite ?");
     std::tm tm{};
     localtime_r(&later, &tm);
-    char day[16];
+    char day[48];
     std::snprintf(day, sizeof day, "%02d/%02d/%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
     EXPECT_NE(text.find("Data last changed: " + std::string(day)), std::string::npos) << text;
     EXPECT_NE(text.find("Backup made: "), std::string::npos) << text;

@@ -31,6 +31,7 @@
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/system.h"
+#include "util/workstation.h"
 #include "platform/runtime/text_case.h"
 
 namespace {
@@ -334,6 +335,17 @@ __attribute__((noinline)) void MYERRORHANDLER(ERROROBJECT& e) {
     }
     if (e.SUBCODE == subcode::INDEX_ASSERTION) {
         close_all_work_areas();
+        if (!DATASETALONE()) {
+            // Another workstation has the data set open: its index files stay.
+            BOXERROR(nullptr, LANGUAGEGET() == 2
+                                  ? "Assertion Failed...\r\n\r\nOther workstations have this data set open, so no "
+                                    "index file has been erased.\r\nAsk everyone to close the program, then open the "
+                                    "data set again: the index files are made anew then."
+                                  : "Assertion Failed...\r\n\r\nWorkstation lain sedang membuka data ini, jadi tidak "
+                                    "ada file index yang dihapus.\r\nMinta semua user menutup program, lalu buka data "
+                                    "ini lagi: file index dibuat ulang saat itu.");
+            VOQUIT();
+        }
         BOXERROR(nullptr,
                  "Assertion Failed...\r\n\r\nPlease re-open this application...\r\nSystem will automatically run "
                  "\"File Index Creating...\"");

@@ -9,6 +9,7 @@
 #include "platform/sys/sharelock.h"
 #include "platform/tables/workarea.h"
 #include "util/files.h"
+#include "util/folders.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
@@ -85,6 +86,15 @@ bool CLOSECHECKHANDLE() {
         g_hold = MarkerHold::None;
     }
     return true;
+}
+
+bool DATASETALONE() {
+    if (g_hold == MarkerHold::Exclusive && g_marker.ownedHere()) return true;
+    std::string folder = DIR_CURRENT_GET();
+    if (folder.empty()) folder = RET_DIR_DB();
+    if (folder.empty()) return false;
+    if (folder.back() != '\\') folder += '\\';
+    return CHECKEXCLUSIVEMODE2(true, folder + kMarkerName);
 }
 
 bool CHECKEXCLUSIVEMODE(bool exclusive) {

@@ -32,6 +32,13 @@ bool NEEDSHARED(const OBJECT* owner);
 enum class MarkerHold { None, Shared, Exclusive, Failed };
 MarkerHold marker_hold();
 
+// TRUE when this copy has the data set to itself: it holds the marker of the data
+// folder (DIR_CURRENT_GET(), else the tables folder) exclusively, or takes it so
+// now because no other copy holds it (the hold is then kept until the program
+// ends or the hold changes). Files every workstation uses (index files) are
+// erased or replaced only then, never under a workstation that has them open.
+bool DATASETALONE();
+
 // The users logged in at other workstations: the rows of the user table locked by
 // another workstation, with their user name and workstation (trailing blanks
 // removed), in ID order. The default reads the table open under ALIASSECURIGET();

@@ -8,6 +8,8 @@
 #include "util/paths.h"
 #include "util/shown_path.h"
 #include "util/system.h"
+#include "util/workstation.h"
+#include "platform/sys/sharelock.h"
 
 #include <gtest/gtest.h>
 
@@ -246,7 +248,33 @@ TEST_F(ErrorHandlerTest, DamagedIndexErasesTheIndexFiles) {
     EXPECT_EQ(rec.boxes.at(0).text,
               "Assertion Failed...\r\n\r\nPlease re-open this application...\r\nSystem will automatically run "
               "\"File Index Creating...\"");
-    EXPECT_EQ(VODIRLIST(db + "\\*.*", 1), std::vector<std::string>{"G_KONTRO.DU2"});
+    // The data set's marker stays: the erasing workstation held it alone.
+    EXPECT_EQ(VODIRLIST(db + "\\*.CDX", 1), std::vector<std::string>{});
+    EXPECT_TRUE(VOFILE(db + "\\G_KONTRO.DU2"));
+    CLOSECHECKHANDLE();
+}
+
+// Another workstation has the data set open (it holds the folder's marker): the
+// index files it works with are not erased, and the message says why.
+TEST_F(ErrorHandlerTest, DamagedIndexErasesNothingWhileAnotherWorkstationIsIn) {
+    QTemporaryDir data;
+    const std::string db = windows_path(data.path().toStdString());
+    DIR_DB_SET(db);
+    for (const char* f : {"G_JURNAL.CDX", "G_PERKIR.CDX", "G_KONTRO.CDX", "G_KONTRO.DU2", "CopyQrn.rgt"})
+        std::ofstream(data.path().toStdString() + "/" + f) << "x";
+    ShareLock other;  // the other workstation's hold
+    ASSERT_TRUE(other.acquire(data.path().toStdString() + "/CopyQrn.rgt", ShareLock::Mode::Shared));
+    INDEXFILESSET({"G_JURNAL", "G_PERKIR"});
+    LASTOPENDBSET(db + "\\G_KONTRO.DU2");
+    ERROROBJECT e;
+    e.SUBCODE = 1053;
+    EXPECT_THROW(MYERRORHANDLER(e), ProgramEnd);
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_NE(rec.boxes.at(0).text.find("Other workstations have this data set open, so no index file has been "
+                                        "erased"),
+              std::string::npos);
+    for (const char* f : {"G_JURNAL.CDX", "G_PERKIR.CDX", "G_KONTRO.CDX"}) EXPECT_TRUE(VOFILE(db + "\\" + f)) << f;
+    CLOSECHECKHANDLE();
 }
 
 TEST_F(ErrorHandlerTest, IndexBeingWrittenIsErasedOnTheFatalPath) {

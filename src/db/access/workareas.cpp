@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "db/access/orderlayer.h"
+#include "platform/tables/cdx_file.h"
 #include "util/callstack.h"
 #include "util/errorlog.h"
 #include "util/files.h"
@@ -13,6 +14,7 @@
 #include "util/paths.h"
 #include "util/strings.h"
 #include "util/system.h"
+#include "util/workstation.h"
 
 WorkArea* CURRENTAREA() { return WorkAreas::global().current(); }
 
@@ -55,6 +57,26 @@ std::string without_extension(const std::string& fileName) {
 }  // namespace
 
 [[noreturn]] bool VOOPENFAILED(const std::string& indexPath, bool eraseAll, const std::string& remark) {
+    // Index files are erased only while this workstation has the data set to
+    // itself: another one that has it open keeps working on the files it holds,
+    // and an index erased under it would leave it writing to a file nobody can
+    // open again.
+    if (!DATASETALONE()) {
+        const std::string why =
+            LANGUAGEGET() == 2
+                ? "The index file is damaged. Other workstations have this data set open, so no index file has been "
+                  "erased.\r\nAsk everyone to close the program, then open the data set again: the index files are "
+                  "made anew then.\r\n"
+                : "File index rusak. Workstation lain sedang membuka data ini, jadi tidak ada file index yang "
+                  "dihapus.\r\nMinta semua user menutup program, lalu buka data ini lagi: file index dibuat ulang "
+                  "saat itu.\r\n";
+        BOXERROR(nullptr, "Invalid File Index \"" + indexPath + "\"\r\n" + why + remark + CALLSTACK(1));
+        try {
+            WorkAreas::global().closeAll();
+        } catch (...) {
+        }
+        VOQUIT();
+    }
     BOXERROR(nullptr, "Invalid File Index \"" + indexPath + "\"\r\nPlease re-open this application...\r\n"
                       "System will automatically run \"File Index Creating...\"\r\n" + remark + CALLSTACK(1));
     try {
@@ -69,6 +91,17 @@ std::string without_extension(const std::string& fileName) {
         }
     }
     VOQUIT();
+}
+
+bool VOINDEXNOTNOW(const std::string& tablePath, const CdxRefused& refusal) {
+    const bool english = LANGUAGEGET() == 2;
+    const std::string text =
+        (english ? "Table : " : "Tabel : ") + DBNATIVEPATH(tablePath) + "\r\n" + refusal.message(english) +
+        (english ? ".\r\nThe other workstations go on working with this data set.\r\n\r\nTry again now? (No: the "
+                   "table is not opened)"
+                 : ".\r\nWorkstation lain tetap bekerja dengan data ini.\r\n\r\nCoba lagi sekarang? (Tidak: tabel "
+                   "tidak dibuka)");
+    return BOXASK(nullptr, english ? "Index not ready" : "Indeks belum siap", text, 1);
 }
 
 bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std::vector<std::string>& indexFiles,
@@ -97,6 +130,8 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
     opts.readOnly = readOnly;
     WorkArea* area = nullptr;
     for (;;) {
+        // Everything this opening waits for other workstations' index locks, in all.
+        CdxLockWait wait;
         // errno of this attempt alone: an earlier call's is no cause of this failure.
         errno = 0;
         try {
@@ -115,13 +150,19 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
             if (err.CHOICE == 2) continue;
             return false;
         }
+        try {
+            dbaccess::order_open_structural(*area);
+        } catch (const CdxRefused& e) {
+            // A half-written index that cannot be built again now: nothing is
+            // erased (others have it open); the user may try again or go without.
+            WorkAreas::global().close(area->alias());
+            if (VOINDEXNOTNOW(path, e)) continue;
+            return false;
+        } catch (const std::exception& e) {
+            WorkAreas::global().close(area->alias());
+            VOOPENFAILED(indexPath, true, e.what());
+        }
         break;
-    }
-    try {
-        dbaccess::order_open_structural(*area);
-    } catch (const std::exception& e) {
-        WorkAreas::global().close(area->alias());
-        VOOPENFAILED(indexPath, true, e.what());
     }
     if (!indexFiles.empty()) {
         for (const std::string& entry : indexFiles) {

@@ -38,8 +38,11 @@ private:
 // Opens folder + file name in a new work area under the alias and makes it
 // current. A file name holding a backslash brings its own folder. Shared only
 // when `shared` is TRUE and the global exclusive setting is off. A missing
-// file: "Missing file : " box, FALSE. A zero-byte production index:
-// VOOPENFAILED (the program ends). A refused open goes to the error handler,
+// file: "Missing file : " box, FALSE. A zero-byte or damaged production index:
+// VOOPENFAILED (the program ends). A production index left half-written that
+// cannot be built again now: VOINDEXNOTNOW, tried again on Yes, else FALSE with
+// every file as it was. Other workstations' index locks are waited for at most
+// kIndexLockWaitMs in all. A refused open goes to the error handler,
 // which asks whether to try again (No ends the program). Extra index files are
 // added from the folder and the first order is set.
 bool VOOPEN2(const std::string& fileName, const std::string& alias, const std::vector<std::string>& indexFiles,
@@ -58,8 +61,17 @@ struct VOOPENENTRY {
 bool VOOPENEX(const std::vector<VOOPENENTRY>& tables, const std::string& folder, bool shared);
 
 // Reports a damaged index, closes every table, erases the index file (and with
-// eraseAll every index file of the data set) and ends the program.
+// eraseAll every index file of the data set) and ends the program. The files are
+// erased only while this workstation has the data set to itself (DATASETALONE);
+// when another has it open nothing is erased and the message asks everyone to
+// leave before the data set is opened again.
 [[noreturn]] bool VOOPENFAILED(const std::string& indexPath, bool eraseAll, const std::string& remark);
+
+class CdxRefused;
+// An opening met an index left half-written that cannot be built again now (no room
+// on the disk, held by another workstation, no right to write): says why, in the
+// language set, and asks whether to try again; TRUE for Yes.
+bool VOINDEXNOTNOW(const std::string& tablePath, const CdxRefused& refusal);
 
 // Closes the area of an alias; TRUE for an empty alias or one not open.
 bool VOCLOSEAREA(const std::string& alias);

@@ -966,6 +966,9 @@ bool JOURNALSAVER::accounts_ok(const OBJECT* owner, BASJURNALRINCIAN& lines) {
 
 JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& draft, BASJURNALRINCIAN& lines) {
     using S = journal::JournalLineServer;
+    // Everything this save waits for other workstations' index locks, in all: a
+    // workstation that hangs holding one makes the save refused, never endless.
+    CdxLockWait lockWait;
     savedId = 0;
     savedRecno = 0;
     lines.LJURNALSELISIHKURS = draft.selisihKurs;

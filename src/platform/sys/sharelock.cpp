@@ -1,6 +1,9 @@
 #include "platform/sys/sharelock.h"
 
 #include <cerrno>
+#include <cctype>
+#include <dirent.h>
+#include <strings.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -123,10 +126,47 @@ bool ShareLock::available(const std::string& path, Mode mode) {
     return rc == 0;
 }
 
-bool file_in_use(const std::string& path) {
+namespace {
+
+bool locked_by_someone(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     int rc = ofd_test_lock(fd, true, 0, 0);
     ::close(fd);
     return rc != 0;
+}
+
+bool ends_with_cdx(const std::string& name) {
+    if (name.size() < 4 || name[name.size() - 4] != '.') return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (std::toupper(static_cast<unsigned char>(name[name.size() - 3 + i])) != "CDX"[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+bool file_in_use(const std::string& path) {
+    if (locked_by_someone(path)) return true;
+    if (!ends_with_cdx(path) || ::access(path.c_str(), F_OK) != 0) return false;
+    // An index file is held only while it is read or written; the table it belongs
+    // to (the same name with another extension) keeps a lock for as long as any
+    // workstation has it open, and with it the index.
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string stem = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string base = stem.substr(0, stem.size() - 4);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return false;
+    bool used = false;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() != base.size() + 4 || name[base.size()] != '.' || ends_with_cdx(name)) continue;
+        if (::strncasecmp(name.c_str(), base.c_str(), base.size()) != 0) continue;
+        if (locked_by_someone(folder + "/" + name)) {
+            used = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return used;
 }

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <thread>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <unordered_set>
@@ -48,20 +50,109 @@ CdxDamaged::CdxDamaged(std::string file, std::string tag, std::string detail)
                          (tag.empty() ? std::string("(directory)") : tag) + ": " + detail),
       file_(std::move(file)), tag_(std::move(tag)), detail_(std::move(detail)) {}
 
-CdxRefused::CdxRefused(const std::string& path, bool reading)
-    : DbfError(path,
-               reading ? "The index was left half-written by a program that stopped and could not be built again "
-                         "now; the table is not read through it until it is built again (open the table "
-                         "exclusively or start the program again)"
+namespace {
+
+struct LockWaitState {
+    int depth = 0;
+    int waitedMs = 0;
+};
+thread_local LockWaitState g_lockWait;
+
+// A size as a person reads it: "840 KB", "12.5 MB", "3.2 GB" (rounded up).
+std::string size_text(uint64_t bytes, bool english) {
+    const char* units[] = {"KB", "MB", "GB", "TB"};
+    double v = double(bytes) / 1024.0;
+    int u = 0;
+    while (v >= 1024.0 && u < 3) {
+        v /= 1024.0;
+        ++u;
+    }
+    char b[32];
+    if (v < 10.0 && u > 0)
+        std::snprintf(b, sizeof b, "%.1f", std::ceil(v * 10.0) / 10.0);
+    else
+        std::snprintf(b, sizeof b, "%.0f", std::max(1.0, std::ceil(v)));
+    std::string t = b;
+    if (!english) std::replace(t.begin(), t.end(), '.', ',');
+    return t + " " + units[u];
+}
+
+std::string refusal_text(bool english, bool reading, const CdxRepairFailure& why, bool halfWritten) {
+    using C = CdxRepairFailure::Cause;
+    const std::string secs = std::to_string((why.waitedMs + 999) / 1000);
+    if (!halfWritten) {
+        return english ? "Another workstation has held the index for " + secs +
+                             " seconds without letting go of it (a workstation that hangs or is suspended); the "
+                             "table is not " + (reading ? "read" : "changed") +
+                             " through it now. Nothing was written. Try again later, or close the program on that "
+                             "workstation"
+                       : "Workstation lain memegang indeks ini selama " + secs +
+                             " detik tanpa melepaskannya (workstation yang macet atau tertunda); tabel tidak " +
+                             (reading ? "dibaca" : "diubah") +
+                             " melalui indeks itu sekarang. Tidak ada yang ditulis. Coba lagi nanti, atau tutup "
+                             "program di workstation itu";
+    }
+    std::string head;
+    if (english)
+        head = reading ? "The index was left half-written by a program that stopped and could not be built again now; "
+                         "the table is not read through it until it is built again"
                        : "The index was left half-written by a program that stopped; changes to this table are "
-                         "refused until its index is built again (open the table exclusively or start the "
-                         "program again)",
-               reading ? "Indeks tertinggal setengah tertulis oleh program yang berhenti dan belum bisa dibangun "
-                         "ulang; tabel tidak dibaca melalui indeks itu sampai indeksnya dibangun ulang (buka tabel "
-                         "secara eksklusif atau jalankan ulang program)"
+                         "refused until its index is built again";
+    else
+        head = reading ? "Indeks tertinggal setengah tertulis oleh program yang berhenti dan belum bisa dibangun "
+                         "ulang; tabel tidak dibaca melalui indeks itu sampai indeksnya dibangun ulang"
                        : "Indeks tertinggal setengah tertulis oleh program yang berhenti; perubahan pada tabel ini "
-                         "ditolak sampai indeksnya dibangun ulang (buka tabel secara eksklusif atau jalankan ulang "
-                         "program)") {}
+                         "ditolak sampai indeksnya dibangun ulang";
+    switch (why.cause) {
+        case C::NoRoom:
+            return english ? head + ". It cannot be built now because the disk of the data folder is full: about " +
+                                 size_text(why.neededBytes, true) + " of free room is needed, " +
+                                 size_text(why.freeBytes, true) +
+                                 " is free. Make room on that disk, then try again; nothing has been erased"
+                           : head + ". Indeks tidak bisa dibangun sekarang karena disk folder data penuh: diperlukan "
+                                    "ruang kosong sekitar " + size_text(why.neededBytes, false) + ", yang kosong " +
+                                 size_text(why.freeBytes, false) +
+                                 ". Kosongkan ruang pada disk itu, lalu coba lagi; tidak ada yang dihapus";
+        case C::Held:
+            return english ? head + ". It cannot be built now because another workstation holds the index (waited " +
+                                 secs + " seconds): wait until that workstation goes on, or close the program there, "
+                                 "then try again; nothing has been erased"
+                           : head + ". Indeks tidak bisa dibangun sekarang karena workstation lain memegang indeks "
+                                    "itu (sudah ditunggu " + secs + " detik): tunggu sampai workstation itu "
+                                    "melanjutkan, atau tutup program di sana, lalu coba lagi; tidak ada yang dihapus";
+        case C::NoRight:
+            return english ? head + ". It cannot be built now because this workstation has no right to write in the "
+                                    "data folder: ask the administrator for that right, then try again; nothing has "
+                                    "been erased"
+                           : head + ". Indeks tidak bisa dibangun sekarang karena workstation ini tidak punya hak "
+                                    "menulis di folder data: minta hak itu kepada administrator, lalu coba lagi; "
+                                    "tidak ada yang dihapus";
+        default:
+            return english ? head + " (open the table exclusively or start the program again)"
+                           : head + " (buka tabel secara eksklusif atau jalankan ulang program)";
+    }
+}
+
+}  // namespace
+
+CdxLockWait::CdxLockWait() {
+    if (g_lockWait.depth++ == 0) g_lockWait.waitedMs = 0;
+}
+
+CdxLockWait::~CdxLockWait() { --g_lockWait.depth; }
+
+int CdxLockWait::leftMs() {
+    if (g_lockWait.depth == 0) return kIndexLockWaitMs;
+    return std::max(0, kIndexLockWaitMs - g_lockWait.waitedMs);
+}
+
+void CdxLockWait::waited(int ms) {
+    if (g_lockWait.depth > 0) g_lockWait.waitedMs += ms;
+}
+
+CdxRefused::CdxRefused(const std::string& path, bool reading, CdxRepairFailure why, bool halfWritten)
+    : DbfError(path, refusal_text(true, reading, why, halfWritten), refusal_text(false, reading, why, halfWritten)),
+      why_(why), halfWritten_(halfWritten) {}
 
 void CdxKeyList::add(std::string_view key, uint32_t recno) {
     char* p = add(recno);
@@ -757,9 +848,43 @@ void CdxFile::requireWritable() const {
     if (mode_ == Mode::ReadOnly) throw CdxError("index " + path_ + " is open read-only");
 }
 
+namespace {
+
+// Takes the lock byte, waiting while another open holds it for as long as the
+// operation's wait allows. Busy when it did not come in time (waitedMs: how long
+// this call waited).
+tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
+    waitedMs = 0;
+    tableio::RangeLock r = tableio::lockRange(fd, kLockOffset, 1, write, false);
+    if (r != tableio::RangeLock::Busy) return r;
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + std::chrono::milliseconds(CdxLockWait::leftMs());
+    for (int pause = 1;; pause = std::min(pause * 2, 50)) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until) break;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(pause),
+                                                                                   until - now));
+        r = tableio::lockRange(fd, kLockOffset, 1, write, false);
+        if (r != tableio::RangeLock::Busy) break;
+    }
+    waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                       .count());
+    CdxLockWait::waited(waitedMs);
+    return r;
+}
+
+}  // namespace
+
 void CdxFile::lock(bool write) {
-    if (tableio::lockRange(fd_, kLockOffset, 1, write, true) != tableio::RangeLock::Taken)
-        throw CdxError(sys_error("cannot lock index", path_));
+    int waited = 0;
+    const tableio::RangeLock r = take_lock(fd_, write, waited);
+    if (r == tableio::RangeLock::Failed) throw CdxError(sys_error("cannot lock index", path_));
+    if (r == tableio::RangeLock::Busy) {
+        CdxRepairFailure why;
+        why.cause = CdxRepairFailure::Cause::Held;
+        why.waitedMs = waited;
+        throw CdxRefused(path_, !write, why, false);
+    }
     locked_ = true;
 }
 
@@ -787,21 +912,21 @@ void CdxFile::readBagExtras(const unsigned char* h) {
     else if (!diskMark_ && interrupted_ && mode_ != Mode::Exclusive) interrupted_ = false;
 }
 
-bool CdxFile::beginRepair(int waitMs) {
+bool CdxFile::beginRepair() {
     requireWritable();
     if (mode_ != Mode::Shared) throw std::logic_error("an index is built again in place only by a shared open");
     if (readDepth_ + writeDepth_ > 0) throw std::logic_error("index repair inside a read or write scope");
     // Other opens of this process may hold the file for reading (a walk through an
-    // order): the lock is tried, not waited for, so such a holder cannot stop this
-    // thread for good.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    for (int pause = 1;; pause = std::min(pause * 2, 50)) {
-        const tableio::RangeLock r = tableio::lockRange(fd_, kLockOffset, 1, true, false);
-        if (r == tableio::RangeLock::Taken) break;
-        if (r == tableio::RangeLock::Failed) throw CdxError(sys_error("cannot lock index", path_));
-        if (std::chrono::steady_clock::now() >= until)
-            throw CdxError("index " + path_ + " is in use: it could not be built again now");
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    // order): the lock is tried, not waited for without end, so such a holder cannot
+    // stop this thread for good.
+    int waited = 0;
+    const tableio::RangeLock r = take_lock(fd_, true, waited);
+    if (r == tableio::RangeLock::Failed) throw CdxError(sys_error("cannot lock index", path_));
+    if (r == tableio::RangeLock::Busy) {
+        CdxRepairFailure why;
+        why.cause = CdxRepairFailure::Cause::Held;
+        why.waitedMs = waited;
+        throw CdxRefused(path_, true, why);
     }
     locked_ = true;
     ++writeDepth_;  // scopes opened inside (the directory read) take no lock of their own
@@ -969,7 +1094,7 @@ void CdxFile::beginRead() {
             repairIfInterrupted(false);
             // Keys a dead writer left half-changed give wrong answers without a word:
             // an index that could not be built again is not read.
-            if (interrupted_ && repair_) throw CdxRefused(path_, true);
+            if (interrupted_ && repair_) throw CdxRefused(path_, true, repairFailure_);
         } else if (!dir_) {
             loadDirectory();
         }
@@ -998,7 +1123,7 @@ void CdxFile::beginWrite() {
         } else if (!dir_) {
             loadDirectory();
         }
-        if (interrupted_) throw CdxRefused(path_);
+        if (interrupted_) throw CdxRefused(path_, false, repairFailure_);
     } catch (...) {
         --writeDepth_;
         unlock();

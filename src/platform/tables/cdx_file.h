@@ -76,12 +76,53 @@ public:
     explicit CdxError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// The longest an opening or a save waits, in all, for index locks that other
+// workstations hold (a workstation that hangs or is suspended in the middle of a
+// change): past it the index is refused with a message saying so, never waited
+// for without end. A wait outside any CdxLockWait scope gets the whole bound.
+inline constexpr int kIndexLockWaitMs = 20000;
+
+// One operation's wait for index locks (an opening, a save). Scopes nest on a
+// thread: the outermost counts the time every lock wait inside it took, and each
+// wait may take only what is left of kIndexLockWaitMs.
+class CdxLockWait {
+public:
+    CdxLockWait();
+    ~CdxLockWait();
+    CdxLockWait(const CdxLockWait&) = delete;
+    CdxLockWait& operator=(const CdxLockWait&) = delete;
+    // What the next wait may take (ms).
+    static int leftMs();
+    // A wait of this long (ms) ended.
+    static void waited(int ms);
+};
+
+// Why an index left half-written could not be built again now (or why a lock did
+// not come in time).
+struct CdxRepairFailure {
+    enum class Cause { None, NoRoom, Held, NoRight, Other };
+    Cause cause = Cause::None;
+    uint64_t neededBytes = 0;  // NoRoom: about what building the index needs
+    uint64_t freeBytes = 0;    // NoRoom: what the disk had free
+    int waitedMs = 0;          // Held: how long this open waited for the lock
+};
+
 // A write refused because a writer died in the middle of a change: the index
 // no longer matches its table until it is built again. Reads go on.
 // reading: a read refused for the same reason (the index could not be built again).
+// The message names why it could not be built again when that is known; with
+// halfWritten false the index is sound but another workstation held its lock
+// past the wait bound.
 class CdxRefused : public DbfError {
 public:
-    explicit CdxRefused(const std::string& path, bool reading = false);
+    explicit CdxRefused(const std::string& path, bool reading = false, CdxRepairFailure why = {},
+                        bool halfWritten = true);
+    const CdxRepairFailure& why() const { return why_; }
+    bool halfWritten() const { return halfWritten_; }
+
+private:
+    CdxRepairFailure why_;
+    bool halfWritten_ = true;
 };
 
 struct CdxTagDef {
@@ -438,16 +479,18 @@ public:
     void endBatch(bool failed) { endWrite(failed); }
 
     // Building an interrupted file again while other opens share it. beginRepair
-    // takes the write lock (trying for up to waitMs: readers and writers of other
+    // takes the write lock (trying while the wait allows it: readers and writers of other
     // opens finish first, then wait for the end) and reads the file afresh: true
     // when the dead writer's mark is still there (the caller builds a complete new
     // file from the table and hands it to replaceContents, or gives up with
     // endRepair), false when another open built it again meanwhile (the lock is let
-    // go). Throws CdxError when the lock did not come in time. replaceContents
+    // go). replaceContents
     // copies the new file over this one in place (other opens keep their
     // descriptors), clears the mark last, and lets go of the lock; every open sees
     // the new file at its next lock.
-    bool beginRepair(int waitMs);
+    // The wait is what the caller's CdxLockWait leaves; a lock that does not come in
+    // time throws CdxRefused (cause Held).
+    bool beginRepair();
     void replaceContents(const std::string& freshPath);
     void endRepair();
     // The tag definitions as the file holds them (creation order).
@@ -458,6 +501,9 @@ public:
     // write that still finds the file interrupted afterwards is refused
     // (CdxRefused); without one, reads go on as before.
     void setRepair(std::function<void()> repair) { repair_ = std::move(repair); }
+    // Why the last repair of this file failed (named by the refusals that follow).
+    void setRepairFailure(const CdxRepairFailure& why) { repairFailure_ = why; }
+    const CdxRepairFailure& repairFailure() const { return repairFailure_; }
 
     // Scopes that hold the file lock (no-ops in Exclusive mode). Writes made
     // inside a WriteScope reach the file when the outermost scope ends.
@@ -551,6 +597,7 @@ private:
     bool unsynced_ = false;      // written since the last flush to disk (the cleared mark aside)
     uint32_t tableStamp_ = 0;
     std::function<void()> repair_;
+    CdxRepairFailure repairFailure_;
     bool repairing_ = false;
     std::unique_ptr<CdxTag> dir_;
     std::vector<std::unique_ptr<CdxTag>> tags_;     // live tags by header offset

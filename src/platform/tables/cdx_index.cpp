@@ -2,6 +2,8 @@
 #include "platform/runtime/text_case.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "platform/tables/posix_io.h"
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -121,6 +124,7 @@ void CdxIndex::purgeClosed() {
 }
 
 std::shared_ptr<CdxIndex> CdxIndex::attach(DbfTable& table, const std::string& path, bool create) {
+    CdxLockWait wait;  // what this opening waits for other workstations' locks, in all
     std::shared_ptr<CdxIndex> ix(new CdxIndex(table));
     const std::string existing = findNoCase(path);
     if (existing.empty()) {
@@ -160,7 +164,12 @@ std::shared_ptr<CdxIndex> CdxIndex::attach(DbfTable& table, const std::string& p
     if (ix->file_->interrupted() && table.shared()) {
         // Another workstation has the table: the file is built again in place, under
         // its own write lock, while the others wait for it.
-        if (ix->repairInPlace()) ix->repairReason_ = "a program stopped in the middle of changing the index";
+        if (ix->repairInPlace())
+            ix->repairReason_ = "a program stopped in the middle of changing the index";
+        else if (ix->file_->interrupted())
+            // Not now (no room, held elsewhere, no right to write): nothing is read
+            // through it, and the refusal says why. The file stays as it is.
+            throw CdxRefused(ix->path_, true, ix->file_->repairFailure());
     }
     ix->compileAll();
     table.addHooks(ix.get());
@@ -701,22 +710,71 @@ void CdxIndex::installRepair() {
     file_->setRepair([raw] { raw->repairInPlace(); });
 }
 
+namespace {
+
+// Why building an index again failed, from the error met (errno, or the code of a
+// system_error) and the room left on its disk.
+CdxRepairFailure repair_failure(const std::string& indexPath, int err) {
+    CdxRepairFailure why;
+    why.cause = CdxRepairFailure::Cause::Other;
+    struct stat st {};
+    const uint64_t size = ::stat(indexPath.c_str(), &st) == 0 ? uint64_t(st.st_size) : 0;
+    const size_t slash = indexPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : indexPath.substr(0, slash));
+    struct statvfs vs {};
+    const bool haveFree = ::statvfs(folder.c_str(), &vs) == 0;
+    const uint64_t freeBytes = haveFree ? uint64_t(vs.f_bavail) * uint64_t(vs.f_frsize) : 0;
+    // The new index is built beside the old one in a work file about as large.
+    const uint64_t needed = std::max<uint64_t>(size, 64 * 1024);
+    if (err == ENOSPC || err == EDQUOT || (haveFree && freeBytes < needed)) {
+        why.cause = CdxRepairFailure::Cause::NoRoom;
+        why.neededBytes = needed;
+        why.freeBytes = freeBytes;
+    } else if (err == EACCES || err == EPERM || err == EROFS || ::access(folder.c_str(), W_OK) != 0 ||
+               ::access(indexPath.c_str(), W_OK) != 0) {
+        why.cause = CdxRepairFailure::Cause::NoRight;
+    }
+    return why;
+}
+
+int error_code_of(const std::exception& e, int err) {
+    if (auto* se = dynamic_cast<const std::system_error*>(&e)) return se->code().value();
+    return err;
+}
+
+}  // namespace
+
 bool CdxIndex::repairInPlace() {
     if (closed_ || !file_ || !table_.shared()) return false;
+    CdxRepairFailure why;
     std::unique_ptr<CdxFile> f;
     try {
         f = CdxFile::open(path_, CdxFile::Mode::Shared);  // a descriptor of its own, open for writing
-    } catch (const std::exception&) {
-        return false;  // not writable here: the file stays interrupted
+    } catch (const CdxRefused& e) {
+        why = e.why();  // another workstation held the lock past the wait
+    } catch (const std::exception& e) {
+        why = repair_failure(path_, error_code_of(e, errno));  // not writable here
+    }
+    if (!f) {
+        file_->setRepairFailure(why);
+        return false;  // the file stays interrupted
     }
     try {
-        if (!f->beginRepair(kRepairWaitMs)) return true;  // another open built it meanwhile
-    } catch (const std::exception&) {
+        if (!f->beginRepair()) {
+            file_->setRepairFailure({});
+            return true;  // another open built it meanwhile
+        }
+    } catch (const CdxRefused& e) {
+        file_->setRepairFailure(e.why());
+        return false;
+    } catch (const std::exception& e) {
+        file_->setRepairFailure(repair_failure(path_, error_code_of(e, errno)));
         return false;
     }
     std::string tmp;
     int hold = -1;
     bool done = false;
+    int err = 0;
     try {
         // An index of another state of the table file is not this repair's to mend.
         if (f->tableStamp() == table_.generation()) {
@@ -733,14 +791,20 @@ bool CdxIndex::repairInPlace() {
             f->replaceContents(tmp);  // lets go of the lock
             done = true;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        err = error_code_of(e, errno);
     }
     if (!done) f->endRepair();
     if (hold >= 0) {
         ::unlink(tmp.c_str());
         ::close(hold);
     }
-    if (done) ++repairs_;
+    if (done) {
+        ++repairs_;
+        file_->setRepairFailure({});
+    } else {
+        file_->setRepairFailure(repair_failure(path_, err));
+    }
     return done;
 }
 
@@ -1025,7 +1089,15 @@ CdxTableCheck cdx_check_table(const std::string& tablePath) {
         return r;
     }
     table = DbfTable::open(tablePath, {OpenMode::Shared, true});
-    auto ix = CdxIndex::attach(*table, indexPath, false);  // a stale index throws CdxDamaged
+    std::shared_ptr<CdxIndex> ix;
+    try {
+        ix = CdxIndex::attach(*table, indexPath, false);  // a stale index throws CdxDamaged
+    } catch (const CdxRefused& e) {
+        r.writesRefused = true;
+        r.reason = e.english();
+        table->close();
+        return r;
+    }
     if (!ix->repairReason().empty()) {
         // Built again in place while the others waited for it.
         r.rebuilt = true;

@@ -55,9 +55,12 @@ public:
     // mark says a writer died mid-change is out of step with its table. A
     // table open exclusively (and writable) gets the index built again here
     // (repairReason() says why); a shared open throws CdxDamaged for the
-    // first, and for the second opens the file for reading with every write
-    // to the table refused (CdxRefused) until it is rebuilt. A shared open builds
-    // such an index again in place (repairInPlace) before it uses it.
+    // first, and for the second builds it again in place (repairInPlace) before
+    // it uses it. When that cannot be done now (no room on the disk, its lock
+    // held elsewhere past the wait bound, no right to write) it throws CdxRefused
+    // naming why, and leaves the file as it is: a half-written index is never
+    // erased or truncated under the workstations that have it open. Everything an
+    // attach waits for other workstations' locks is one CdxLockWait.
     static std::shared_ptr<CdxIndex> attach(DbfTable& table, const std::string& path, bool create = false);
     // The index files attached to a table, in the order they were attached.
     static std::vector<std::shared_ptr<CdxIndex>> of(const DbfTable& table);
@@ -99,16 +102,17 @@ public:
     // A writer died mid-change and the index was not rebuilt: writes refused.
     bool interrupted() { return file().interrupted(); }
     // Builds an interrupted index again in place while the table is shared: under the
-    // index's write lock (readers and writers of every other open wait for it, at
-    // most kRepairWaitMs for this one to get it) the table is read into a fresh work
+    // index's write lock (readers and writers of every other open wait for it; this
+    // one waits for it what its CdxLockWait leaves of kIndexLockWaitMs) the table is
+    // read into a fresh work
     // file that is then copied over the index, its mark cleared last. Done by itself
     // whenever a shared open meets the mark (reading, writing, attaching), so one
     // stopped program never keeps the others from a table. True when the index
-    // matches its table again (built here or by another open meanwhile).
+    // matches its table again (built here or by another open meanwhile); when false
+    // the file's repairFailure() says why (no room, held elsewhere, no right).
     bool repairInPlace();
     // How many times this open built its index again in place.
     int repairs() const { return repairs_; }
-    static constexpr int kRepairWaitMs = 20000;
     // Called under the write lock of a repair, before the table is read: a domain
     // layer may finish there, straight in the table, what the dead writer's own
     // recovery record says it was doing (one hook for the process; empty: none).
@@ -222,8 +226,8 @@ std::vector<std::string> cdx_order_names(WorkArea& area);
 // built again (rebuilt, with the reason). When another user has the table, an
 // index whose change mark a dead writer left is built again in place
 // (CdxIndex::repairInPlace; rebuilt, with the reason); when that cannot be done
-// it is checked page by page (CdxDamaged when the check fails) and stays refusing
-// writes until it is built again (writesRefused). Throws CdxDamaged when the
+// it stays refusing reads and writes until it is built again (writesRefused, the
+// reason saying why). Throws CdxDamaged when the
 // index must be built again and cannot be now; nothing when there is no index.
 struct CdxTableCheck {
     bool rebuilt = false;

@@ -136,12 +136,16 @@ bool locked_by_someone(const std::string& path) {
     return rc != 0;
 }
 
-bool ends_with_cdx(const std::string& name) {
+bool ends_with(const std::string& name, const char* ext) {
     if (name.size() < 4 || name[name.size() - 4] != '.') return false;
     for (size_t i = 0; i < 3; ++i)
-        if (std::toupper(static_cast<unsigned char>(name[name.size() - 3 + i])) != "CDX"[i]) return false;
+        if (std::toupper(static_cast<unsigned char>(name[name.size() - 3 + i])) != ext[i]) return false;
     return true;
 }
+
+bool ends_with_cdx(const std::string& name) { return ends_with(name, "CDX"); }
+// The extensions the program's tables carry.
+bool is_table(const std::string& name) { return ends_with(name, "DU2") || ends_with(name, "DBF"); }
 
 }  // namespace
 
@@ -149,7 +153,7 @@ bool file_in_use(const std::string& path) {
     if (locked_by_someone(path)) return true;
     if (!ends_with_cdx(path) || ::access(path.c_str(), F_OK) != 0) return false;
     // An index file is held only while it is read or written; the table it belongs
-    // to (the same name with another extension) keeps a lock for as long as any
+    // to (the same name, ".DU2" or ".DBF") keeps a lock for as long as any
     // workstation has it open, and with it the index.
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -160,7 +164,7 @@ bool file_in_use(const std::string& path) {
     bool used = false;
     while (dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
-        if (name.size() != base.size() + 4 || name[base.size()] != '.' || ends_with_cdx(name)) continue;
+        if (name.size() != base.size() + 4 || name[base.size()] != '.' || !is_table(name)) continue;
         if (::strncasecmp(name.c_str(), base.c_str(), base.size()) != 0) continue;
         if (locked_by_someone(folder + "/" + name)) {
             used = true;

@@ -68,6 +68,6 @@ int ofd_test_lock(int fd, bool exclusive, int64_t start, int64_t length);
 // byte-range lock on it (the table engine locks a byte of every open table, and
 // share-mode holds lock the whole file): the file is in use, so it must not be
 // erased or replaced under its users. An index file (".CDX") is in use too while
-// its table (the same name with another extension, e.g. ".DU2") is: the engine
+// its table (the same name with ".DU2" or ".DBF") is: the engine
 // locks the index only while it reads or writes it. FALSE for a missing file.
 bool file_in_use(const std::string& native_path);

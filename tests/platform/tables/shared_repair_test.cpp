@@ -4,7 +4,9 @@
 // and its reads through the index are refused rather than answered wrongly.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -250,4 +252,70 @@ TEST(SharedRepair, ARefusedChangeIsNeverTakenForWritten) {
     other.unlockAll();
     EXPECT_EQ(nameInFile(path, 4), "CHANGED     ");
     expectSeeksSound(other);
+}
+
+namespace {
+
+// A small file system of its own (a tmpfs): mounted where the test may mount one,
+// else the test is skipped.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& at, const char* size) : at_(at) {
+        const std::string opts = std::string("size=") + size;
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, opts.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    // Writes a filler file until the disk has no room left.
+    void fill(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        std::vector<char> block(4096, 'x');
+        while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+    }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+}  // namespace
+
+// A real full disk: the index a killed writer left marked cannot be built again, so a
+// shared open is refused naming the lack of room and how much is needed, and the
+// file is left exactly as it was; once room is made, the next open builds it again.
+TEST(SharedRepair, AFullDiskRefusesTheOpenNamingTheRoomNeededAndChangesNothing) {
+    TempFolder dir;
+    SmallDisk disk(dir.path(), "4m");
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    const std::string path = dir.file("W.DBF");
+    makeTable(path, 3000);
+    killWriterInsideABatch(path, 5);
+    ASSERT_EQ(markOnDisk(path), 1);
+    const std::vector<uint8_t> before = readBytes(CdxIndex::structuralPath(path));
+    disk.fill(dir.file("FILLER"));
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(path, "C", {OpenMode::Shared, false});
+        try {
+            cdx_open_structural(wa);
+            ADD_FAILURE() << "the open went through an index it could not build";
+        } catch (const CdxRefused& e) {
+            EXPECT_EQ(e.why().cause, CdxRepairFailure::Cause::NoRoom);
+            EXPECT_GE(e.why().neededBytes, before.size());
+            EXPECT_LT(e.why().freeBytes, e.why().neededBytes);
+            EXPECT_NE(std::string(e.what()).find("the disk of the data folder is full"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(readBytes(CdxIndex::structuralPath(path)), before);
+    ::unlink(dir.file("FILLER").c_str());
+    WorkAreas areas;
+    WorkArea& wa = areas.open(path, "C", {OpenMode::Shared, false});
+    auto ix = cdx_open_structural(wa);
+    EXPECT_EQ(ix->repairs(), 1);
+    EXPECT_EQ(markOnDisk(path), 0);
+    expectSeeksSound(wa);
 }

@@ -82,6 +82,12 @@ bool JOURNALWRITEHELD(JOURNALWRITEKIND kind, const std::string& folder) {
     return it != g_holds.end() && it->second.owner == ::getpid() && it->second.writers[idx(kind)] > 0;
 }
 
+bool JOURNALREADHELD(JOURNALREADKIND kind, const std::string& folder) {
+    std::lock_guard<std::mutex> hold(g_guard);
+    auto it = g_holds.find(folder);
+    return it != g_holds.end() && it->second.owner == ::getpid() && it->second.readers[idx(kind)] > 0;
+}
+
 // ---- readers
 
 JOURNALREADHOLD::JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, int waitMs) {

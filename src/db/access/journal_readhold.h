@@ -87,3 +87,7 @@ std::string JOURNALHOLDFOLDER(const DbfTable& table);
 
 // Whether this process holds a writer's hold of `kind` on the folder (any object).
 bool JOURNALWRITEHELD(JOURNALWRITEKIND kind, const std::string& folder);
+
+// Whether this process holds a reader's hold of `kind` on the folder (any object): a
+// window of this program reading the books, whose writes would wait for themselves.
+bool JOURNALREADHELD(JOURNALREADKIND kind, const std::string& folder);

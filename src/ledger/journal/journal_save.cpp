@@ -541,6 +541,18 @@ bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
     return redo_apply(r, h, l, hook);
 }
 
+// A window of this program reads the books in any order (the ledger getting its
+// data): a journal made visible, changed or deleted now would wait for that reader,
+// which waits for this. Refused before anything is written.
+bool own_reader_refuses(const OBJECT* owner, const DbfTable& headers, bool show = true) {
+    if (!JOURNALREADHELD(JOURNALREADKIND::ANY, JOURNALHOLDFOLDER(headers))) return false;
+    if (show)
+        BOXERROR(owner, kv::english()
+                            ? "The ledger is getting its data in another window, please try again once it has finished !"
+                            : "Buku besar sedang mengambil data di jendela lain, silakan coba lagi setelah selesai !");
+    return true;
+}
+
 // The message when readers of the books kept a deletion or correction waiting too long.
 std::string readers_busy_text() {
     return kv::english() ? "Another workstation is reading the journals (report processing), please try again !"
@@ -1002,6 +1014,7 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         BOXERROR(owner, pick("Tabel jurnal belum dibuka !", "The journal tables are not open !"));
         return JOURNALSAVERESULT::WRITEFAILED;
     }
+    if (own_reader_refuses(owner, h->table())) return JOURNALSAVERESULT::LOCKFAILED;
     // A correction's header: held since loading, so this normally succeeds at once.
     if (!draft.newData) {
         ALIASSELECT sel(headerAlias_);
@@ -1205,6 +1218,7 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
         if (messages) BOXERROR(owner, pick("Ini bukan data bulan ini !", "This is not current month data !"));
         return JOURNALDELETERESULT::NOTCURRENTMONTH;
     }
+    if (own_reader_refuses(owner, h->table(), messages)) return JOURNALDELETERESULT::LOCKFAILED;
     if (!CHECKRLOCK(owner, true)) return JOURNALDELETERESULT::LOCKFAILED;
     // Every line locked before anything is written; a refusal releases them and the
     // header, which is taken again for the next try.

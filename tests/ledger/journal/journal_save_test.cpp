@@ -11,6 +11,7 @@
 #include "db/access/seek.h"
 #include "db/settings/dbkontro.h"
 #include "db/upgrade/dbfolderhold.h"
+#include "db/access/journal_readhold.h"
 #include "journal_fixture.h"
 #include "ledger/ledger/ledger_compute.h"
 #include "platform/tables/cdx_index.h"
@@ -835,6 +836,43 @@ TEST_F(JournalSaveTest, DeleteTakesTheJournalWithAllItsLinesInTheActiveMonthOnly
     rec.boxes.clear();
     EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", march, first, last, true), JOURNALDELETERESULT::GONE);
     EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A window of this program reading the books in any order (the ledger getting its
+// data, which lets the other windows work meanwhile): a save, correction or deletion
+// from another window would wait for it, so it is refused before anything is written,
+// and goes through once the reading has ended.
+TEST_F(JournalSaveTest, WritesWhileThisProgramsLedgerReadsAreRefusedWithNothingWritten) {
+    open();
+    ASSERT_EQ(save(draft("OWN-1", 5), two(100)), JOURNALSAVERESULT::SAVED);
+    const uint32_t first = lastRecno;
+    WorkArea& h = *WorkAreas::global().find("G_JURNAL");
+    WorkArea& l = *WorkAreas::global().find("G_JURNEX");
+    const uint32_t headers = h.lastRec(), lines = l.lastRec();
+    const Date from = Date::fromYmd(2024, 3, 1), to = Date::fromYmd(2024, 3, 31);
+    {
+        JOURNALREADHOLD ledger(JOURNALREADKIND::ANY, h.table());
+        ASSERT_TRUE(ledger.held());
+        rec.clear();
+        EXPECT_EQ(save(draft("OWN-2", 6), two(200)), JOURNALSAVERESULT::LOCKFAILED);
+        JOURNALDRAFT correction = draft("OWN-1", 5);
+        correction.newData = false;
+        correction.editRecno = first;
+        EXPECT_EQ(save(correction, two(300)), JOURNALSAVERESULT::LOCKFAILED);
+        EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", first, from, to, true), JOURNALDELETERESULT::LOCKFAILED);
+        ASSERT_EQ(rec.boxes.size(), 3u);
+        for (const auto& b : rec.boxes) EXPECT_NE(b.text.find("Buku besar sedang mengambil data"), std::string::npos) << b.text;
+        EXPECT_EQ(h.lastRec(), headers);
+        EXPECT_EQ(l.lastRec(), lines);
+        EXPECT_FALSE(JOURNALREDOPENDING(redoFile()));
+        EXPECT_TRUE(headersNumbered("OWN-2").empty());
+        EXPECT_FALSE(JOURNALREADHEADER("G_JURNAL", first).deleted);
+    }
+    ASSERT_EQ(save(draft("OWN-2", 6), two(200)), JOURNALSAVERESULT::SAVED);
+    ASSERT_EQ(headersNumbered("OWN-2").size(), 1u);
+    EXPECT_TRUE(headersNumbered("OWN-2")[0].valid);
+    EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", first, from, to, true), JOURNALDELETERESULT::DELETED);
+    EXPECT_FALSE(JOURNALREDOPENDING(redoFile()));
 }
 
 TEST_F(JournalSaveTest, DeleteLeavesAJournalWhoseLineAnotherWorkstationHolds) {

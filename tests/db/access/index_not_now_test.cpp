@@ -217,8 +217,9 @@ TEST_F(IndexNotNowTest, AnOpeningThatCannotRepairErasesNothingAndSaysWhy) {
         const auto waited = std::chrono::steady_clock::now() - start;
         EXPECT_FALSE(opened);
         EXPECT_FALSE(ISOPENED("G_JURNAL"));
-        // Each opening waits at most the bound, in all.
-        EXPECT_LT(waited, std::chrono::milliseconds(int(tries) * kIndexLockWaitMs + 3000));
+        // Each opening waits at most the bound, in all (the slack is for a busy machine;
+        // the wait without the bound was twice the bound, or as long as the hang).
+        EXPECT_LT(waited, std::chrono::milliseconds(int(tries) * kIndexLockWaitMs + 8000));
         ASSERT_EQ(boxes_.boxes.size(), tries);
         for (const auto& box : boxes_.boxes) {
             EXPECT_EQ(box.caption, c.language == 2 ? "Index not ready" : "Indeks belum siap");

@@ -32,6 +32,7 @@
 #include "gui/list/domain_combos.h"
 #include "gui/window/window_ext.h"
 #include "ledger/journal/basjurnalrincian.h"
+#include "ledger/journal/following_year.h"
 #include "ledger/journal/journal_renumber.h"
 #include "ledger/journal/journal_save.h"
 #include "ledger/journal/journal_voucher.h"
@@ -718,6 +719,8 @@ void WINJURNALENTRI::BROWSERHAPUSEX(bool tell) {
     if (r == JOURNALDELETERESULT::DELETED) {
         OBSERVER->DELETE();
         ODCBBROWSER1->REFRESH();
+        const std::string notice = journal::FOLLOWINGYEARNOTICE(DIR_CURRENT_GET(), DBKONTROGET().WAKTIFTAHUN);
+        if (!notice.empty()) BOXINFO(this, APPLICATIONNAMEGET(), notice);
     }
     BROWSERSHOWJURNAL();
     CHECKSTATE();

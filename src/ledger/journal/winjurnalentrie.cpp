@@ -24,6 +24,7 @@
 #include "gui/list/currency_nilai.h"
 #include "gui/list/domain_combos.h"
 #include "ledger/journal/basjurnalrincian.h"
+#include "ledger/journal/following_year.h"
 #include "ledger/journal/journal_area.h"
 #include "ledger/journal/journal_list.h"
 #include "ledger/journal/journal_records.h"
@@ -473,6 +474,8 @@ void WINJURNALENTRIE::save() {
         default: return;
     }
     // The saver released the journal's locks and left the header alias on it.
+    const std::string notice = journal::FOLLOWINGYEARNOTICE(DIR_CURRENT_GET(), DBKONTROGET().WAKTIFTAHUN);
+    if (!notice.empty()) BOXINFO(this, APPLICATIONNAMEGET(), notice);
     if (owner_) {
         if (newData_)
             owner_->RECORDADD();

@@ -568,6 +568,30 @@ bool CREATEJURNAL_STOCK(BARRAYSERVER& headers, BARRAYSERVER& lines) {
     return true;
 }
 
+rt::Decimal INVENTORYWRITEOFF(int month) {
+    rt::Decimal out;
+    if (month < 1 || month > 12 || !DBKONTROGET().LPERSBULANAN) return out;
+    const SjChart chart = sj_chart();
+    const auto values = sj_inventory_values();
+    const std::vector<int32_t> divisions = sj_divisions();
+    for (const SjAccount* acc : sj_inventory_accounts(chart)) {
+        if (acc->perkir1 == 0 && acc->perkir2 == 0) continue;
+        for (int32_t division : divisions) {
+            auto it = values.find({acc->id, division});
+            const rt::Decimal cur = it == values.end() ? rt::Decimal() : it->second.values[month - 1];
+            if (!cur.is_zero()) continue;
+            rt::Decimal prev3;
+            if (month == 1) {
+                prev3 = rt::Decimal::from_double(PERKIR_GETSALDOAWAL(division, 0, acc->id, false).FSALDOAWAL3);
+            } else if (it != values.end()) {
+                prev3 = sj_base(acc->currency, it->second.values[month - 2]);
+            }
+            out += prev3.abs();
+        }
+    }
+    return out;
+}
+
 bool CREATEJURNALPERSEDIAAN(ReportRun& run) {
     if (!run.LCONTINUEPROCESS) return false;
     if (run.DTANGGAL2 < AKTIFBOM() || !DBKONTROGET().LPERSBULANAN) return run.LCONTINUEPROCESS;

@@ -189,6 +189,14 @@ bool CREATEJURNAL_AKTTTP(BARRAYSERVER& headers, BARRAYSERVER& lines, const Date&
 // The inventory-value journals of the active month (one per division).
 bool CREATEJURNAL_STOCK(BARRAYSERVER& headers, BARRAYSERVER& lines);
 
+// What the inventory journal of `month` takes out of the books without putting a
+// value back: the inventory accounts (those naming their cost accounts) that hold a
+// value before the month (the month-end value of the month before; in month 1 the
+// opening balance) and have no month-end value of their own for it. The sum in the
+// base currency over every division; 0 when there is none, or when monthly inventory
+// values are not kept (the month close then writes no inventory journal).
+rt::Decimal INVENTORYWRITEOFF(int month);
+
 // ---- The report run's steps (each returns the run's continue flag) ----
 
 // Step 10: the recurring journals into the report copy.

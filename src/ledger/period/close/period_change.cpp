@@ -1,5 +1,6 @@
 #include "ledger/period/close/period_change.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "shell/datacheck.h"
 #include "db/access/tablesets.h"
 #include "db/access/workareas.h"
+#include "db/settings/currency_lookup.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "db/settings/posting_ready.h"
@@ -19,12 +21,15 @@
 #include "ledger/period/close/month_snapshots.h"
 #include "ledger/period/close/pack_tables.h"
 #include "ledger/period/close/year_end.h"
+#include "ledger/period/system_journals.h"
+#include "platform/grid/gridserver.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/files.h"
 #include "util/folders.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
+#include "util/names.h"
 #include "util/system.h"
 #include "util/workstation.h"
 
@@ -47,6 +52,7 @@ MonthCloseRun& pc_run_hook() {
 }
 
 std::string pc_text(const char* id, const char* en) { return kv::english() ? en : id; }
+std::string pc_text(const std::string& id, const std::string& en) { return kv::english() ? en : id; }
 
 // The tables the change writes, opened for it (the data folder is held exclusively,
 // so no other workstation reaches them).
@@ -215,6 +221,23 @@ bool TUTUPBULANBACK(const OBJECT* owner, int month) {
     });
 }
 
+std::string PERIODCHANGEINVENTORYQUESTION(int first, int last) {
+    for (int m = std::max(first, 1); m <= std::min(last, 12); ++m) {
+        const rt::Decimal amount = period::INVENTORYWRITEOFF(m);
+        if (amount.is_zero()) continue;
+        const std::string shown = rt::alltrim(grid::transform(amount, MU_PICTUREEX(1, "999,999,999,999,999.99")));
+        return pc_text("Nilai persediaan akhir bulan " + MONTHTEXT(m, true, 1) +
+                           " belum diisi: tutup buku akan mengeluarkan seluruh saldo persediaan (" + shown +
+                           ") ke biaya.\r\nIsi dulu nilainya di Saldo Persediaan, kecuali persediaan memang habis.\r\n"
+                           "Lanjutkan tutup buku ?",
+                       "The ending inventory value of " + MONTHTEXT(m, true, 2) +
+                           " has not been entered: the closing will take the whole inventory balance (" + shown +
+                           ") out to cost.\r\nEnter it first in Inventories Value, unless the stock is truly gone.\r\n"
+                           "Continue the closing ?");
+    }
+    return {};
+}
+
 bool TUTUPBUKU(const OBJECT* owner, bool year, int month, const PeriodChangeAsk& ask) {
     if (VOFILE(RET_FILE_SYSTEMFAILED())) {
         BOXERROR(owner, pc_text("System failed, silakan restart aplikasi tersebut !",
@@ -232,6 +255,18 @@ bool TUTUPBUKU(const OBJECT* owner, bool year, int month, const PeriodChangeAsk&
                                                  "Are you sure want to close current account period ?"),
                                          2);
     if (!go) return false;
+    {
+        // The months this change closes: a month close closes the active month up to
+        // the one before the chosen; the year's close the active month.
+        const int active = DBKONTROGET().WAKTIFBULAN;
+        const int last = year ? active : month - 1;
+        const std::string text = PERIODCHANGEINVENTORYQUESTION(active, last);
+        if (!text.empty()) {
+            const bool writeOff = ask.inventory ? ask.inventory(text)
+                                                : BOXASK(owner, pc_text("Persediaan?", "Inventory?"), text, 2);
+            if (!writeOff) return false;
+        }
+    }
     if (!NEEDEXCLUSIVE(owner)) return false;
     CLOSEALLDB();
     bool r = false;

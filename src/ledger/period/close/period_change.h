@@ -43,7 +43,15 @@ bool TUTUPBULANBACK(const OBJECT* owner, int month);
 struct PeriodChangeAsk {
     std::function<bool()> proceed;      // "Continue?" (default No)
     std::function<bool()> restore;      // "Restore?" (default No)
+    // A month closed without its month-end inventory value while its inventory
+    // accounts hold one: asked with the question's text (default No).
+    std::function<bool(const std::string& text)> inventory;
 };
+
+// The question before closing months whose inventory journal would take the whole
+// inventory out (INVENTORYWRITEOFF): the first such month of `first`..`last` named with
+// the amount; empty when none of them would. Needs the books open.
+std::string PERIODCHANGEINVENTORYQUESTION(int first, int last);
 
 // The shell's month and year command: `year` asks for the year-end closing,
 // otherwise `month` (1 to 12) is the month that shall become active. Checks the

@@ -22,6 +22,7 @@
 #include "platform/gui/picture.h"
 #include "platform/runtime/runtime_settings.h"
 #include "platform/sys/hostinfo.h"
+#include "util/qt_captions.h"
 #include "util/files.h"
 #include "util/globals.h"
 #include "platform/print/print_engine.h"
@@ -147,6 +148,8 @@ int START() {
     // Language 1, the application name, build and release texts, registry objects,
     // number and date texts, table switches.
     app_start_settings();
+    // Qt's own dialogs (file pickers, message box buttons) in the session's language.
+    kv::install_qt_captions();
     if (!STARTEXCHECK()) return 1;
 
     show_splash();

@@ -211,7 +211,8 @@ void SAMPLEDATATODAYSET(const Date& day) { sample_today() = day; }
 
 void SAMPLEDATAFILLSET(SAMPLEDATAFILLER fill) { sample_filler() = std::move(fill); }
 
-std::string SAMPLEDATAFOLDER(const OBJECT* owner) {
+std::string SAMPLEDATAFOLDER(const OBJECT* owner, bool* made) {
+    if (made) *made = false;
     std::string company = WorkDir() + "GLSample\\";
     if (!DATAFOLDERISEXIST(company) && (!kv::program_folder_writable() || !DIREXIST(WorkDir())))
         company = windows_path(kv::user_data_folder()) + "\\GLSample\\";
@@ -248,6 +249,7 @@ std::string SAMPLEDATAFOLDER(const OBJECT* owner) {
             return {};
         }
         std::filesystem::remove(native_path(folder + unfinished), ec);
+        if (made) *made = true;
     }
     if (!CREATEMARKDATAFOLDER(owner, company)) return {};
     return folder;

@@ -62,5 +62,5 @@ bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path);
 
 // The sample data set: "GLSample" beside the program, else in the user's data
 // folder; made with the demo data when it does not exist yet. Empty (after a
-// message) when it cannot be made.
-std::string SAMPLEDATAFOLDER(const OBJECT* owner);
+// message) when it cannot be made. `made`: set when it was made just now.
+std::string SAMPLEDATAFOLDER(const OBJECT* owner, bool* made = nullptr);

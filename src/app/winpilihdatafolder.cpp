@@ -286,9 +286,13 @@ void WINPILIHDATAFOLDER::BUTTONBUKADATAFIXEDSET() {
 }
 
 void WINPILIHDATAFOLDER::BUTTONSAMPLEDATA() {
-    BOXINFO(this, "Info", "User: ADMIN\r\nPassword: 864");
-    const std::string sample = SAMPLEDATAFOLDER(this);
-    if (!sample.empty()) BUTTONBUKADATAEX(sample, true);
+    // The first password is told with the sample made just now: the first login
+    // changes it, and a sample made before keeps the user's own.
+    bool made = false;
+    const std::string sample = SAMPLEDATAFOLDER(this, &made);
+    if (sample.empty()) return;
+    if (made) BOXINFO(this, "Info", "User: ADMIN\r\nPassword: 864");
+    BUTTONBUKADATAEX(sample, true);
 }
 
 void WINPILIHDATAFOLDER::BUTTONBUATDATA() {

@@ -519,19 +519,21 @@ void WINSISTEMKONFIGURASI2::INIT() {
     const auto edit = [&](int x, int y, int w, uint32_t style = 0) {
         return new _SINGLELINEEDIT(this, id++, dlu(x, y, w, 12), style);
     };
+    // Every figure is shown whole at its picture's widest value ("999,99%"; the
+    // amounts with their thousands and unit).
     const auto pct = [&](int x, int y) {
-        return static_cast<_SINGLELINEEDIT*>(new _SLEPERCENTAGE(this, id++, dlu(x, y, 36, 12), ws::ES_RIGHT));
+        return static_cast<_SINGLELINEEDIT*>(new _SLEPERCENTAGE(this, id++, dlu(x, y, 40, 12), ws::ES_RIGHT));
     };
     const auto amount = [&](int x, int y, int w) { return edit(x, y, w, ws::ES_RIGHT); };
     const auto npwp = [&](int x, int y, int w) {
         return static_cast<_SINGLELINEEDIT*>(new _SLENPWP(this, id++, dlu(x, y, w, 12), ws::ES_UPPERCASE));
     };
 
-    group(2, 0, 498, 48, {});
-    group(2, 48, 376, 124, en ? " Income Tax 21 : " : " PPh pasal 21 : ");
-    group(382, 48, 118, 156, " BPJS : ");
-    group(2, 172, 376, 34, {});
-    group(2, 206, 498, 64, en ? " Signature on SSP/Report/etc : " : " Tanda Tangan pada SSP/Laporan/dsbnya : ");
+    group(2, 0, 538, 48, {});
+    group(2, 48, 408, 124, en ? " Income Tax 21 : " : " PPh pasal 21 : ");
+    group(414, 48, 126, 156, " BPJS : ");
+    group(2, 172, 408, 34, {});
+    group(2, 206, 538, 64, en ? " Signature on SSP/Report/etc : " : " Tanda Tangan pada SSP/Laporan/dsbnya : ");
 
     // Registration and switches.
     plain(6, 6, 28, "NPP :");
@@ -541,28 +543,28 @@ void WINSISTEMKONFIGURASI2::INIT() {
     ODCNPPSEJAKTAHUN = edit(234, 6, 32, ws::ES_RIGHT);
     plain(6, 20, 28, "BPJS :");
     ODCBPJS = edit(36, 20, 90, ws::ES_UPPERCASE);
-    plain(6, 34, 28, "NPWP :");
+    plain(6, 34, 30, "NPWP :");
     ODCNPWP = npwp(36, 34, 90);
-    ODCPKPROUND3 = new _CHECKBOX(this, id++, dlu(306, 21, 190, 10),
+    ODCPKPROUND3 = new _CHECKBOX(this, id++, dlu(310, 21, 226, 10),
                                  skf_say("PKP Tahunan: Hapus 3 digit terakhir", "Yearly PKP: Truncate last 3 digit"));
-    ODCEDIT21DES = new _CHECKBOX(this, id++, dlu(306, 35, 190, 10),
+    ODCEDIT21DES = new _CHECKBOX(this, id++, dlu(310, 35, 226, 10),
                                  skf_say("Desember: Boleh edit PPh 21", "December: Allow edit Tax 21"));
     // Wage caps (0: none): JP before and after its yearly change and the change's month,
     // and BPJS Kesehatan.
-    plain(130, 20, 84, skf_say("Batas JP :", "JP Cap :"));
-    ODCJPCAP1 = amount(216, 20, 42);
-    ODCJPCAP2 = amount(260, 20, 42);
+    plain(130, 20, 42, skf_say("Batas JP :", "JP Cap :"));
+    ODCJPCAP1 = amount(174, 20, 64);
+    ODCJPCAP2 = amount(240, 20, 64);
     plain(130, 34, 84, skf_say("JP baru (YYYYMM) :", "New JP (YYYYMM) :"));
-    ODCJPCAPBLN = edit(216, 34, 32, ws::ES_RIGHT);
+    ODCJPCAPBLN = edit(216, 34, 38, ws::ES_RIGHT);
     plain(272, 6, 104, skf_say("Batas BPJS Kesehatan :", "BPJS Health Cap :"));
-    ODCBPJSCAP = amount(378, 6, 56);
+    ODCBPJSCAP = amount(378, 6, 64);
 
     // Contribution rates: each rate followed by its discount (the keyboard's order).
     ODCRATES.assign(20, nullptr);
     for (int i = 0; i < 10; ++i) {
-        label(386, 60 + 14 * i, 34, kSkfRateLabels[i]);
-        ODCRATES[i] = pct(422, 60 + 14 * i);
-        ODCRATES[10 + i] = pct(460, 60 + 14 * i);
+        label(418, 60 + 14 * i, 34, kSkfRateLabels[i]);
+        ODCRATES[i] = pct(454, 60 + 14 * i);
+        ODCRATES[10 + i] = pct(496, 60 + 14 * i);
     }
 
     // PTKP: the column TK, then the column K.
@@ -572,16 +574,16 @@ void WINSISTEMKONFIGURASI2::INIT() {
     for (int i = 0; i < 8; ++i) ODCPTKP.push_back(amount(i < 4 ? 20 : 106, 72 + 14 * (i % 4), 84));
 
     // Occupational cost and the brackets, row by row (rate, then bound).
-    label(254, 58, 36, "%", ws::SS_CENTER);
-    label(292, 58, 84, en ? "Maximum" : "Maksimum", ws::SS_CENTER);
-    label(194, 72, 60, en ? "Cost of Occup :" : "Biaya Jabatan :");
-    ODCBIAYAJAB = pct(254, 72);
-    ODCMAXBIAYAJAB = amount(292, 72, 84);
-    label(194, 86, 38, en ? "% Tax :" : "% Pajak :");
+    label(260, 58, 40, "%", ws::SS_CENTER);
+    label(302, 58, 102, en ? "Maximum" : "Maksimum", ws::SS_CENTER);
+    label(194, 72, 64, en ? "Cost of Occup :" : "Biaya Jabatan :");
+    ODCBIAYAJAB = pct(260, 72);
+    ODCMAXBIAYAJAB = amount(302, 72, 102);
+    label(194, 86, 44, en ? "% Tax :" : "% Pajak :");
     for (int i = 0; i < 5; ++i) {
-        label(236, 86 + 14 * i, 14, std::to_string(i + 1) + ".");
-        ODCPPH21.push_back(pct(254, 86 + 14 * i));
-        if (i < 4) ODCMAXPPH21.push_back(amount(292, 86 + 14 * i, 84));
+        label(244, 86 + 14 * i, 14, std::to_string(i + 1) + ".");
+        ODCPPH21.push_back(pct(260, 86 + 14 * i));
+        if (i < 4) ODCMAXPPH21.push_back(amount(302, 86 + 14 * i, 102));
     }
     ODCPPHTER = new _CHECKBOX(this, id++, dlu(6, 157, 360, 10),
                               skf_say("PPh 21 Jan-Nov menggunakan Tarif Efektif Rata-Rata", "Tax 21 Jan-Nov Using TER Rate"));
@@ -591,10 +593,10 @@ void WINSISTEMKONFIGURASI2::INIT() {
           skf_say("Bagi yang tidak mempunyai NPWP, maka pajak penghasilan ditambah :",
                   "To whom does not have NPWP, the final income tax will be added :"));
     ODCNONNPWP = pct(300, 178);
-    label(196, 192, 102, skf_say("PPh 23 tanpa NPWP ditambah :", "Tax 23 without NPWP added :"));
+    label(172, 192, 126, skf_say("PPh 23 tanpa NPWP ditambah :", "Tax 23 without NPWP added :"));
     ODCNONNPWP23 = pct(300, 192);
-    ODCNONNPWP23INFO = new FIXEDTEXT(this, id++, dlu(338, 194, 38, 10), skf_say("UU: 100 %", "Law: 100 %"));
-    ODCPPHTHR2 = new _CHECKBOX(this, id++, dlu(6, 192, 188, 10),
+    ODCNONNPWP23INFO = new FIXEDTEXT(this, id++, dlu(344, 194, 44, 10), skf_say("UU: 100 %", "Law: 100 %"));
+    ODCPPHTHR2 = new _CHECKBOX(this, id++, dlu(6, 192, 166, 10),
                                skf_say("THR PPh Tidak Hitung Lembur+Bonus", "THR Tax Don't Calculate OT+Bonus"));
 
     // Signatory.
@@ -607,7 +609,7 @@ void WINSISTEMKONFIGURASI2::INIT() {
     plain(290, 216, 30, "NPWP :");
     ODCTTDNPWP = npwp(322, 216, 110);
     OCCTTDPIMPINAN = new _RADIOBUTTON(this, id++, dlu(322, 232, 70, 10), skf_say("Pimpinan", "Director"));
-    OCCTTDKUASAWP = new _RADIOBUTTON(this, id++, dlu(396, 232, 100, 10), skf_say("Kuasa WP", "Authority Taxpayer"));
+    OCCTTDKUASAWP = new _RADIOBUTTON(this, id++, dlu(396, 232, 120, 10), skf_say("Kuasa WP", "Authority Taxpayer"));
 }
 
 void WINSISTEMKONFIGURASI2::POSTINIT() {
@@ -626,6 +628,11 @@ void WINSISTEMKONFIGURASI2::POSTINIT() {
         ODCMAXBIAYAJAB->PICTURE(VOFIELDPICTURE("MAX_B_JAB") + month);
         for (int i = 0; i < 4; ++i)
             ODCMAXPPH21[i]->PICTURE(VOFIELDPICTURE("MAX_PPH_" + std::to_string(i + 1)) + year);
+        // The wage caps in whole rupiah with their thousands, the month as YYYYMM.
+        ODCJPCAP1->PICTURE(VOFIELDPICTURE("JP_CAP_1"));
+        ODCJPCAP2->PICTURE(VOFIELDPICTURE("JP_CAP_2"));
+        ODCBPJSCAP->PICTURE(VOFIELDPICTURE("BPJS_CAP"));
+        ODCJPCAPBLN->PICTURE("999999");
     }
     if (WorkArea* k = kvset::area("G_KONTRO")) {
         ODCNPP->TEXTLIMIT(kvset::field_len(*k, "NPP"));
@@ -789,21 +796,21 @@ void WINSISTEMKONFIGURASI3::INIT() {
             new _CHECKBOX(this, IDP3_NONPJK + i, dlu(396, 115 + 14 * i, 90, 10), en ? "Exclude Tax" : "Diluar PPh"));
     }
     // The proposed rates of the final-tax slips, three columns of ten.
-    new _GROUPBOX(this, IDP3_TARIF4, dlu(2, 163, 498, 100),
+    new _GROUPBOX(this, IDP3_TARIF4, dlu(2, 163, 538, 100),
                   en ? " Tax Article 4(2) Final, proposed rates : " : " Tarif usulan PPh Pasal 4(2) Final : ");
     int id = IDP3_TARIF4 + 1;
     const auto& rates = SLIP4RATES();
     for (size_t i = 0; i <= rates.size(); ++i) {
-        const int x = 8 + 166 * static_cast<int>(i / 10), y = 171 + 9 * static_cast<int>(i % 10);
+        const int x = 8 + 176 * static_cast<int>(i / 10), y = 171 + 9 * static_cast<int>(i % 10);
         const bool last = i == rates.size();
         const std::string caption = last ? (en ? "Cooperative free up to" : "Koperasi bebas s/d")
                                          : std::string(en ? rates[i].captionEn : rates[i].captionId);
         new _FIXEDTEXT(this, id++, dlu(x, y + 1, 112, 9), caption);
         if (last) {
-            ODCKOPBATAS4 = new _SINGLELINEEDIT(this, id++, dlu(x + 112, y, 50, 9), ws::ES_RIGHT);
+            ODCKOPBATAS4 = new _SINGLELINEEDIT(this, id++, dlu(x + 112, y, 56, 9), ws::ES_RIGHT);
             ODCKOPBATAS4->PICTURE("999,999,999");
         } else {
-            ODCTARIF4.push_back(new _SLEPERCENTAGE(this, id++, dlu(x + 112, y, 36, 9), ws::ES_RIGHT));
+            ODCTARIF4.push_back(new _SLEPERCENTAGE(this, id++, dlu(x + 112, y, 40, 9), ws::ES_RIGHT));
         }
     }
 }
@@ -1335,8 +1342,9 @@ void WINSISTEMKONFIGURASI::INIT() {
     _DIALOGWINDOW::INIT();
     HYPERLABEL(::HYPERLABEL{"WINSISTEMKONFIGURASI", "Sistem Konfigurasi", "", "206"});
     CAPTION(kv::english() ? "System Configuration" : "Sistem Konfigurasi");
-    SIZE(dlu(0, 0, 520, 320).size());
-    OCCBUTTONHELP = new _BUTTONHELP(this, IDK_HELP, dlu(446, 1, 70, 15));
+    // Wider than first drawn: the tax page shows its amounts whole.
+    SIZE(dlu(0, 0, 560, 320).size());
+    OCCBUTTONHELP = new _BUTTONHELP(this, IDK_HELP, dlu(486, 1, 70, 15));
     OCCBUTTONHELP->NAMESYM("BUTTONHELP");
     OCCBUTTONHELP->CAPTION({});  // the preset's own caption in the current language
     OCCBUTTONHELP->BACKGROUND(BRUSH(COLOR(255, 187, 187)));
@@ -1344,11 +1352,11 @@ void WINSISTEMKONFIGURASI::INIT() {
     ODCINFO = new FIXEDTEXT(this, IDK_INFO, dlu(4, 4, 300, 12), " xxx 9999 (Mulai: xxx)");
     if (QWidget* w = ODCINFO->qwidget())
         w->setStyleSheet(QStringLiteral("color: rgb(0,255,0); background: black; font: bold 8pt \"Tahoma\""));
-    ODCTABCONTROL1 = new _TABCONTROL(this, IDK_TAB, dlu(4, 18, 512, 282));
+    ODCTABCONTROL1 = new _TABCONTROL(this, IDK_TAB, dlu(4, 18, 552, 282));
     ODCTABCONTROL1->NAMESYM("TABCONTROL1");
-    auto* save = new _PBSAVE1(this, IDK_SIMPAN, dlu(396, 302, 58, 16));
+    auto* save = new _PBSAVE1(this, IDK_SIMPAN, dlu(436, 302, 58, 16));
     save->NAMESYM("BUTTONSIMPAN");
-    auto* close = new _PBCLOSE1(this, IDK_TUTUP, dlu(458, 302, 58, 16));
+    auto* close = new _PBCLOSE1(this, IDK_TUTUP, dlu(498, 302, 58, 16));
     close->NAMESYM("BUTTONTUTUP");
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     OTPWINSISTEMKONFIGURASI1 = make_window<WINSISTEMKONFIGURASI1>(this);

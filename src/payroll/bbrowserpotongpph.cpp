@@ -1,5 +1,11 @@
 #include "payroll/bbrowserpotongpph.h"
 
+#include <algorithm>
+
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+
 #include "db/settings/dbkontro.h"
 #include "gui/button/checkbox.h"
 #include "gui/edit/singlelineedit.h"
@@ -98,6 +104,20 @@ BBROWSERPOTONGPPH& BBROWSERPOTONGPPH::INITBROWSER() {
     SETCURRENTCOLUMN(3);
     RECALCULATE();
     REFRESH();
+    // The description gives way to the amount columns (their headings are wider than
+    // their first widths): the tax owed shows at the grid's own width.
+    if (QTableView* v = view()) {
+        const int desc = GETOPENCOLUMNNO("KETERANGAN");
+        int others = v->verticalHeader()->isVisible() ? v->verticalHeader()->width() : 0;
+        for (int n = 1; n <= COLUMNOPENCOUNT(); ++n)
+            if (n != desc && !v->isColumnHidden(n - 1)) others += v->columnWidth(n - 1);
+        const int room = v->width() - 2 * v->frameWidth() - v->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - others;
+        if (desc > 0 && room < v->columnWidth(desc - 1)) {
+            const int width = std::max(160, room);
+            if (grid::Column* c = GETOPENCOLUMN(desc)) c->width = width;
+            v->setColumnWidth(desc - 1, width);
+        }
+    }
     return *this;
 }
 

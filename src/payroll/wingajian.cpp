@@ -1,5 +1,7 @@
 #include "payroll/wingajian.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <filesystem>
 #include <map>
@@ -122,6 +124,20 @@ void WINGAJIAN::INIT() {
     ADDMETHOD("BROWSERPASTECATATAN", [this] { BROWSERPASTECATATAN(); });
     ADDMETHOD("BROWSERPASTEPPH21MANUALALL", [this] { BROWSERPASTEPPH21MANUALALL(); });
     ADDMETHOD("BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
+}
+
+void WINGAJIAN::RESIZE(Event& event) {
+    _DATAWINDOW::RESIZE(event);
+    if (!ODCBBROWSER1 || !ODCNOTICE) return;
+    const QRect area = CANVASAREA();
+    const QRect g = dlu(2, 49, 430, 179);
+    const QRect notice = dlu(2, 230, 430, 12);
+    const int below = notice.y() + notice.height() - (g.y() + g.height());
+    const int width = std::max(g.width(), area.width() - 2 * g.x());
+    const int height = std::max(g.height(), area.height() - g.y() - below);
+    ODCBBROWSER1->SIZE(QSize(width, height));
+    ODCNOTICE->ORIGIN(QPoint(notice.x(), g.y() + height + (notice.y() - g.y() - g.height())));
+    ODCNOTICE->SIZE(QSize(width, notice.height()));
 }
 
 void WINGAJIAN::POSTINIT() {

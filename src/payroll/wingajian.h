@@ -30,6 +30,8 @@ public:
     ~WINGAJIAN() override;
     void INIT() override;
     void POSTINIT() override;
+    // The grid widens and lengthens with the window (maximised: every column shows).
+    void RESIZE(Event& event) override;
     void SHOW(int showState = sw::SHOWNORMAL) override;
     void CLOSE(Event& event) override;
     void EVENT_COMBOBOX(int controlId) override;

@@ -74,6 +74,8 @@ constexpr TitleKey kCatTitles[] = {
     {"LAPORAN PPH PASAL 21 RINCI TOTAL PER BULAN", "Tax Article 21 Detail Total Per Month Report"},
     {"LAPORAN PPH PASAL 21", "Tax Article 21 Report"},
     {"LAPORAN REALISASI BUDGET", "Budget Realization Report"},
+    // Listed among the ledger reports too, and titled as the others in English.
+    {"LAPORAN ARUS KAS", "Cash Flow Report"},
 };
 
 bool cat_contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -176,6 +177,18 @@ void MAINSHELLWINDOW::MENU(std::unique_ptr<STARTMENU> menu) {
         });
         shortcuts_.push_back(s);
     }
+    // F10 opens the first menu of the bar, as on every desktop.
+    {
+        auto* s = new QShortcut(QKeySequence(Qt::Key_F10), mw);
+        s->setContext(Qt::WindowShortcut);
+        QObject::connect(s, &QShortcut::activated, [mw] {
+            QMenuBar* bar = mw->menuBar();
+            if (!bar || bar->actions().isEmpty()) return;
+            bar->setFocus(Qt::ShortcutFocusReason);
+            bar->setActiveAction(bar->actions().first());
+        });
+        shortcuts_.push_back(s);
+    }
     menu_ = std::move(menu);
     LQUERYEXIT = true;
 }
@@ -268,6 +281,12 @@ void MAINSHELLWINDOW::MAININFOUSERLOGIN(bool stampTime) {
         REDRAWMAININFO();
     }
     LOADSECLEVEL();
+    // After a login the keyboard is the main window's, also where no window manager
+    // hands it over when the login closes.
+    if (QMainWindow* mw = mainwindow(); mw && mw->isVisible() && !QApplication::activeModalWidget()) {
+        mw->raise();
+        mw->activateWindow();
+    }
 }
 
 void MAINSHELLWINDOW::BACKGROUNDSHOW() {

@@ -19,6 +19,12 @@
 #include "ledger/bank/winbankrekonsiliasi.h"
 #include "ledger/period/close/year_end.h"
 #include "ledger/period/report_run.h"
+#include "ledger/period/system_journals.h"
+#include "ledger/period/winproseslaporan.h"
+#include "gui/button/checkbox.h"
+#include "gui/list/domain_combos.h"
+#include "ledger/period/close/period_change.h"
+#include "platform/grid/gridserver.h"
 #include "payroll/basgajian.h"
 #include "payroll/money_codec.h"
 #include "payroll/pay_tables.h"
@@ -368,6 +374,71 @@ TEST_F(SampleDataTest, MainPathsRunWithoutARefusal) {
     rec.clear();
     ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, month, yes())) << testing::PrintToString(boxTexts());
     EXPECT_EQ(sampleKontro("AKT_BULAN"), std::to_string(month));
+}
+
+// The sample's month closes ran report processing; a new user's first processing
+// proposes the active month all the same, not the last month closed.
+TEST_F(SampleDataTest, TheFirstReportProcessingProposesTheActiveMonth) {
+    openShared();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(native_path(closing::MONTHCLOSEFOLDER()) + "/GLKONTRO.DBF")));
+    auto w = make_window<WINPROSESLAPORAN>(nullptr, 0, false);
+    w->SHOW();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->RBBULAN->PRESSED());
+    EXPECT_EQ(int(w->BULAN1->VALUE().number()), month);
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+// A month closed without its month-end inventory value takes the whole inventory out
+// of the books: the closing asks first (default No) and, refused, changes nothing.
+TEST_F(SampleDataTest, AMonthWithoutItsInventoryValueIsAskedBeforeTheCloseWritesItOff) {
+    openShared();
+    // The sample values its inventory every month: nothing is written off.
+    EXPECT_TRUE(period::INVENTORYWRITEOFF(month).is_zero());
+    EXPECT_EQ(closing::PERIODCHANGEINVENTORYQUESTION(month, month), "");
+    // The active month's value taken away: the whole value of the month before goes.
+    rt::Decimal before;
+    {
+        WorkArea& inv = kvset::need("G_PERINV");
+        char field[16];
+        std::snprintf(field, sizeof field, "S_AKH_%02d", month);
+        char previous[16];
+        std::snprintf(previous, sizeof previous, "S_AKH_%02d", month - 1);
+        for (inv.goTop(); !inv.eof(); inv.skip()) {
+            if (inv.deleted()) continue;
+            before += rt::Decimal::from_double(kvset::num(inv, previous));
+            ASSERT_TRUE(inv.lockRecord());
+            inv.fieldPut(field, 0.0);
+        }
+        inv.commit(true);
+        inv.unlockAll();
+    }
+    ASSERT_FALSE(before.is_zero());
+    EXPECT_EQ(period::INVENTORYWRITEOFF(month), before);
+    const std::string question = closing::PERIODCHANGEINVENTORYQUESTION(month, month);
+    EXPECT_NE(question.find(rt::alltrim(grid::transform(before, "999,999,999,999,999"))), std::string::npos) << question;
+    // The month after starts from nothing: it has nothing to take out.
+    if (month < 12) EXPECT_EQ(closing::PERIODCHANGEINVENTORYQUESTION(month + 1, month + 1), "");
+    // Refused: the month stays; the question came once, before the exclusive use.
+    const int next = month < 12 ? month + 1 : month;
+    if (month < 12) {
+        closing::PeriodChangeAsk ask = yes();
+        std::vector<std::string> asked;
+        ask.inventory = [&](const std::string& text) {
+            asked.push_back(text);
+            return false;
+        };
+        rec.clear();
+        EXPECT_FALSE(closing::TUTUPBUKU(nullptr, false, next, ask));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], question);
+        EXPECT_EQ(sampleKontro("AKT_BULAN"), std::to_string(month));
+        // Agreed: the month closes.
+        ask.inventory = [](const std::string&) { return true; };
+        ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, next, ask)) << testing::PrintToString(boxTexts());
+        EXPECT_EQ(sampleKontro("AKT_BULAN"), std::to_string(next));
+    }
 }
 
 TEST_F(SampleDataInJanuary, HoldsThePreviousYearUpToDecemberWhichCanBeReopenedAndClosed) {

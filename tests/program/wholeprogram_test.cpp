@@ -49,6 +49,11 @@
 #include "shell/startmenu.h"
 #include "app/users/winlogin.h"
 #include "app/winpilihdatafolder.h"
+#include "db/settings/dbkontro.h"
+#include "gui/button/checkbox.h"
+#include "gui/button/pushbutton.h"
+#include "gui/list/domain_combos.h"
+#include "ledger/period/winproseslaporan.h"
 #include "window_checks.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/buttons.h"
@@ -217,7 +222,29 @@ private:
         wholeprogram::inspect_texts(outer, lang_, english_, texts);
         findings.insert(findings.end(), texts.begin(), texts.end());
         shoot(outer, context + "_" + name);
+        look_at_other_pages(outer, context + "_" + name);
         check_tab_keys(outer);
+    }
+
+    // Every page of a tab control is looked at (and its picture taken), not only the
+    // one the window opens on; the window is left on its own page.
+    void look_at_other_pages(QWidget* outer, const std::string& what) {
+        for (QTabWidget* tabs : outer->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisible() || tabs->count() < 2) continue;
+            QPointer<QTabWidget> guard(tabs);
+            const int own = tabs->currentIndex();
+            for (int i = 0; i < tabs->count() && guard; ++i) {
+                if (i == own || !tabs->isTabEnabled(i)) continue;
+                tabs->setCurrentIndex(i);
+                for (int n = 0; n < 3; ++n) QApplication::processEvents();
+                if (!guard || !outer->isVisible()) return;
+                std::vector<Finding> texts;
+                wholeprogram::inspect_texts(outer, lang_, english_, texts);
+                findings.insert(findings.end(), texts.begin(), texts.end());
+                shoot(outer, what + "_page" + std::to_string(i + 1));
+            }
+            if (guard) tabs->setCurrentIndex(own);
+        }
     }
 
     // ---- the start: select-data-folder dialog, login, forced change
@@ -260,7 +287,8 @@ private:
         ++waited;
         // The data-folder dialog makes the sample data first: a year of months booked
         // and closed.
-        const int patience = cls == "WINPILIHDATAFOLDER" ? 20 : 1;
+        // Report processing runs over the whole sample before its report list opens.
+        const int patience = cls == "WINPILIHDATAFOLDER" || cls == "WINPROSESLAPORAN" ? 20 : 1;
         if (waited == 150 * patience) {
             problem("the dialog " + cls + " stayed open after " + (current_.empty() ? "the start" : current_));
             modal->close();
@@ -294,15 +322,35 @@ private:
                 problem("the login's OK stayed disabled");
                 return;
             }
-            QTimer::singleShot(0, ok, [ok] { ok->click(); });
+            press_by_enter(modal, ok, "WINLOGIN");
             if (again) relogged = true;
             return;
         }
         if (auto* d = dynamic_cast<WINCONFIRMNEWPASS*>(win)) {
             type_into(d->PASSWORDBARU, newPassword_);
-            // Enter on the retyped password presses nothing; OK is pressed.
+            // Enter on the retyped password presses nothing; Enter on OK presses it.
             auto* ok = qobject_cast<QAbstractButton*>(d->BUTTONOK_->qwidget());
-            QTimer::singleShot(0, ok, [ok] { ok->click(); });
+            press_by_enter(modal, ok, "WINCONFIRMNEWPASS");
+            return;
+        }
+        if (auto* d = dynamic_cast<WINPROSESLAPORAN*>(win); d && !reportsRun_) {
+            // The first report processing proposes the active month; Enter on
+            // "Proses" runs it and opens the report list, which is looked at.
+            reportsRun_ = true;
+            if (!d->RBBULAN->PRESSED() || int(d->BULAN1->VALUE().number()) != DBKONTROGET().WAKTIFBULAN)
+                finding(cls, "BULAN1", "proposal", "the first report processing does not propose the active month");
+            auto* proses = qobject_cast<QAbstractButton*>(d->BUTTONPROSES_->qwidget());
+            const size_t before = log.size();
+            QTimer::singleShot(0, modal, [this, guard, proses, before, cls] {
+                if (!guard || !proses) return;
+                proses->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(proses, Qt::Key_Return);
+                bool listed = false;
+                for (size_t i = before; i < log.size(); ++i)
+                    if (log[i].find("WINLAPORANGL") != std::string::npos) listed = true;
+                if (!listed) finding(cls, "BUTTONPROSES", "keyboard", "Enter on Proses opened no report list");
+                if (guard) guard->close();
+            });
             return;
         }
         (void)cls;
@@ -312,9 +360,29 @@ private:
         });
     }
 
+    // Enter on a focused push button presses it; the dialog is closed by force when it
+    // does not (a finding).
+    void press_by_enter(QWidget* modal, QAbstractButton* button, const std::string& window) {
+        QPointer<QWidget> guard(modal);
+        QPointer<QAbstractButton> b(button);
+        QTimer::singleShot(0, modal, [this, guard, b, window] {
+            if (!b) return;
+            b->setFocus(Qt::TabFocusReason);
+            bool pressed = false;
+            auto c = connect(b, &QAbstractButton::clicked, this, [&pressed] { pressed = true; });
+            QTest::keyClick(b, Qt::Key_Return);
+            disconnect(c);
+            if (!pressed) {
+                finding(window, wholeprogram::control_name(b), "keyboard", "Enter on the focused button does nothing");
+                if (b) b->click();
+            }
+        });
+    }
+
     // ---- the commands
 
     void begin_commands() {
+        check_menu_keys();
         STARTMENU* menu = shell()->MENU();
         for (int id : menu->COMMANDIDS()) {
             const std::string name = menu->NAMEOF(id);
@@ -377,6 +445,55 @@ private:
         if (!target) target = QApplication::focusWidget();
         if (!target) target = QApplication::activeWindow();
         if (target) QTest::keyClick(target, key, mods);
+    }
+
+    // The letter underlined in a caption ("&Jurnal" gives J); none without one.
+    static QChar mnemonic(const QString& text) {
+        for (int i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != u'&') continue;
+            if (text[i + 1] == u'&') {
+                ++i;
+                continue;
+            }
+            return text[i + 1].toUpper();
+        }
+        return {};
+    }
+
+    // The main menus open from the keyboard as on every desktop: Alt alone reaches the
+    // bar, Alt with each menu's own letter (no two alike) opens it, F10 the first.
+    void check_menu_keys() {
+        QMainWindow* mw = shell()->mainwindow();
+        QMenuBar* bar = mw->menuBar();
+        std::set<QChar> letters;
+        const auto closeAll = [&] {
+            for (int i = 0; i < 4 && QApplication::activePopupWidget(); ++i) press(Qt::Key_Escape);
+            if (QApplication::focusWidget() == bar) press(Qt::Key_Escape);
+        };
+        for (QAction* top : bar->actions()) {
+            if (!top->menu()) continue;
+            const std::string caption = top->text().toStdString();
+            const QChar letter = mnemonic(top->text());
+            if (letter.isNull()) {
+                finding("STARTSHELLWINDOW", caption, "keyboard", "the menu has no Alt letter");
+                continue;
+            }
+            if (!letters.insert(letter).second)
+                finding("STARTSHELLWINDOW", caption, "keyboard", "its Alt letter is another menu's too");
+            mw->activateWindow();
+            QApplication::setActiveWindow(mw);
+            QWidget* start = QApplication::focusWidget() ? QApplication::focusWidget() : mw;
+            QTest::keyClick(start, Qt::Key(Qt::Key_A + (letter.unicode() - u'A')), Qt::AltModifier);
+            if (QApplication::activePopupWidget() != top->menu())
+                finding("STARTSHELLWINDOW", caption, "keyboard", "Alt+" + QString(letter).toStdString() + " does not open it");
+            closeAll();
+        }
+        mw->activateWindow();
+        QApplication::setActiveWindow(mw);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : mw, Qt::Key_F10);
+        if (bar->actions().isEmpty() || QApplication::activePopupWidget() != bar->actions().first()->menu())
+            finding("STARTSHELLWINDOW", "F10", "keyboard", "F10 does not open the first menu");
+        closeAll();
     }
 
     // Chooses the item as a user at the keyboard does: Alt to the menu bar, Right to
@@ -645,6 +762,7 @@ private:
     std::set<QWidget*> tracked_;
     int shots_ = 0;
     bool keyboardBusy_ = false;
+    bool reportsRun_ = false;
     std::deque<Qt::Key> popupKeys_;
 };
 

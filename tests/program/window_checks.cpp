@@ -1,18 +1,23 @@
 #include "window_checks.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
@@ -21,6 +26,7 @@
 
 #include "platform/gui/control.h"
 #include "platform/gui/window.h"
+#include "reports/winlaporan.h"
 
 namespace wholeprogram {
 namespace {
@@ -110,6 +116,13 @@ void check_language(std::vector<Finding>& out, const std::string& language, bool
     if (!words.empty()) add(out, language, w, control, "language", "\"" + bytes(text) + "\" (" + words + ")");
 }
 
+// The view is the list of a report list window.
+bool is_report_list(const QWidget* view) {
+    for (const QWidget* x = view; x; x = x->parentWidget())
+        if (WINDOW* win = WINDOW::from_widget(x)) return dynamic_cast<_WINPRINTLAPORAN*>(win) != nullptr;
+    return false;
+}
+
 std::string size_text(int need, int have) { return "needs " + std::to_string(need) + " px, has " + std::to_string(have); }
 
 }  // namespace
@@ -193,6 +206,58 @@ void inspect_texts(QWidget* root, const std::string& language, bool english, std
                     "at " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
                         "x" + std::to_string(r.height()) + " on " + std::to_string(inside.width()) + "x" +
                         std::to_string(inside.height()));
+        }
+        // A report list's rows are the reports' titles in the session's language.
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (!is_report_list(view) || !view->model()) continue;
+            const QAbstractItemModel* m = view->model();
+            const std::string name = control_name(view);
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    check_language(out, language, english, view, name + ":row",
+                                   m->data(m->index(r, c), Qt::DisplayRole).toString());
+            continue;
+        }
+        // An entry field, a combo box or a spin box (its entry field) showing a part of
+        // its text: a figure read without its leading digits, a choice cut short.
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            const QString text = edit->displayText();
+            if (text.trimmed().isEmpty()) continue;
+            QStyleOptionFrame opt;
+            opt.initFrom(edit);
+            opt.rect = edit->rect();
+            opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+            opt.midLineWidth = 0;
+            QRect r = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+            r = r.marginsRemoved(edit->textMargins());
+            // The entry field's own margin beside its text, on either side.
+            const int have = r.width() - 2 * 2;
+            const int need = QFontMetrics(edit->font()).horizontalAdvance(text);
+            if (need > have + 1)
+                add(out, language, edit, control_name(edit), "clipped",
+                    "text \"" + bytes(text) + "\" " + size_text(need, have));
+            continue;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (combo->isEditable()) continue;  // its entry field is looked at on its own
+            const QString text = combo->currentText();
+            if (text.trimmed().isEmpty()) continue;
+            const std::string name = control_name(combo);
+            QStyleOptionComboBox opt;
+            opt.initFrom(combo);
+            opt.editable = false;
+            opt.frame = combo->hasFrame();
+            opt.currentText = text;
+            opt.currentIcon = combo->itemIcon(combo->currentIndex());
+            opt.iconSize = combo->iconSize();
+            opt.subControls = QStyle::SC_All;
+            QRect r = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+            int have = r.width();
+            if (!opt.currentIcon.isNull()) have -= opt.iconSize.width() + 4;
+            const int need = QFontMetrics(combo->font()).horizontalAdvance(text);
+            if (need > have + 1)
+                add(out, language, combo, name, "clipped", "text \"" + bytes(text) + "\" " + size_text(need, have));
+            continue;
         }
         if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->pixmap().isNull() == false || label->text().isEmpty()) continue;

@@ -44,8 +44,8 @@ TEST(ReportTitles, EnglishTitleTakesTheLongestKeyAndKeepsTheRest) {
         {"DAFTAR SALDO AWAL SUB LEDGER", "List Beginning Balance Sub Ledger"},
         {"SLIP GAJI", "Salary Slip"},
         {"LAPORAN REALISASI BUDGET", "Budget Realization Report"},
-        {"LAPORAN ARUS KAS", "LAPORAN ARUS KAS"},  // no key
-        {"NERACA", "NERACA"},
+        {"LAPORAN ARUS KAS", "Cash Flow Report"},  // listed among the ledger reports
+        {"NERACA", "NERACA"},  // no key
     };
     for (const TitleCase& c : cases) {
         EXPECT_EQ(NAMALAPORAN(c.title, 2), c.english) << c.title;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "ledger/journal/journal_save.h"
 #include "ledger/ledger/budget_entry.h"
 #include "ledger/ledger/perinv_entry.h"
+#include "ledger/period/close/pack_tables.h"
 #include "ledger/period/close/period_change.h"
 #include "payroll/basgajian.h"
 #include "payroll/bdbkaryaw.h"
@@ -461,6 +463,14 @@ bool store_rent_slip(const OBJECT* owner, const Period& p, int day, const std::s
 bool close_month(const OBJECT* owner, int next) {
     if (!NEEDEXCLUSIVE(owner)) return false;
     CLOSEALLDB();
+    // The sample's own progress window shows the months: the tables are packed
+    // without a pack window of their own for each.
+    struct QuietPack {
+        closing::PackRun previous = closing::PACKRUNEXCHANGE([](const OBJECT* o, const std::vector<std::string>& emptied) {
+            return closing::PACKDATABASES(o, emptied, [](const std::string&, const std::string&) {});
+        });
+        ~QuietPack() { closing::PACKRUNEXCHANGE(std::move(previous)); }
+    } quiet;
     const bool ok = closing::TUTUPBULAN(owner, next, false);
     CLOSEALLDB();
     DBSECURIOPEN(true);
@@ -562,6 +572,19 @@ bool book_month(const OBJECT* owner, const Period& p, const Chart& acc, uint32_t
     return store_inventory(owner, p, acc("11400"), Decimal(swing(m + 6, 90000000, 12)));
 }
 
+// The head table of the report folder that report processing reads its previous
+// choice from, removed with its memo and index files.
+void forget_report_choice() {
+    const std::filesystem::path folder(native_path(closing::MONTHCLOSEFOLDER()));
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = rt::upper(entry.path().filename().string());
+        if (name == "GLKONTRO.DBF" || name == "GLKONTRO.CDX" || name == "GLKONTRO.FPT")
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 bool fill(const OBJECT* owner, Period p, int lastMonth, PROGRESSDISPLAY& progress) {
     uint32_t bank = 0, unused = 0;
     if (!add_rates(owner) || !add_account(owner, 1, "1150", "Bank BCA", "BCA Bank", GOL_BANK, true, bank) ||
@@ -623,6 +646,10 @@ bool SAMPLEDATAFILL(const OBJECT* owner, const std::string& dataFolder, int mont
     // Closed again: the dialog opens it as any data set.
     CLOSEALLDB();
     WorkAreas::global().closeAll();
+    // The month closes ran report processing in the workstation's report folder and
+    // left their period there as the previous choice: a new user's first report
+    // processing proposes the active month instead.
+    if (ok) forget_report_choice();
     CLOSECHECKHANDLE();
     DBFOLDERHOLD::global().RELEASE();
     DBFOLDERHOLD::global().TURNRELEASE();

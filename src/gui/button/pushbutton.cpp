@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QIcon>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -274,12 +275,20 @@ void _PUSHBUTTONBITMAP::DRAWTHEBUTTON(QPainter& p) {
     BitmapButtonLayout l = layout();
     // Bitmap: pressed shifted (and cut), disabled look with the disabled bitmap when
     // there is one, else the normal one. A picture that failed to load draws nothing.
+    // A greyed button without a disabled picture of its own shows its picture greyed
+    // (never a blank face).
     if (normal_) {
         const ::BITMAP* shown = normal_.get();
-        if (!pressed_ && disabledLook && disabled_) shown = disabled_.get();
+        bool greyed = false;
+        if (!pressed_ && disabledLook && disabled_ && !disabled_->is_null())
+            shown = disabled_.get();
+        else if (!pressed_ && disabled_state_)
+            greyed = true;
         if (!shown->is_null()) {
             QRect src(0, 0, l.bitmap.width(), l.bitmap.height());
-            p.drawPixmap(l.bitmap.topLeft(), shown->HANDLE(), src);
+            QPixmap picture = shown->HANDLE();
+            if (greyed) picture = w->style()->generatedIconPixmap(QIcon::Disabled, picture, &opt);
+            p.drawPixmap(l.bitmap.topLeft(), picture, src);
         }
     }
     // Caption.

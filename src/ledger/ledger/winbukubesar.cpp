@@ -1,5 +1,11 @@
 #include "ledger/ledger/winbukubesar.h"
 
+#include <algorithm>
+
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPointer>
@@ -218,6 +224,7 @@ void WINBUKUBESAR::POSTINIT() {
     }
     build_server();
     build_columns();
+    fit_note_column();
     UPDATESALDO();
     show_amount(ODCSALDOAWAL, {}, CPICTURE);
     show_amount(ODCSALDOAWAL3, {}, CPICTURE3);
@@ -448,6 +455,7 @@ void WINBUKUBESAR::BUTTONPROSES() {
     // A second run never starts inside a running one: Process is off meanwhile and the
     // window does not close (a close asks the run to stop).
     busy_ = true;
+    processedAccount_ = q.account;
     OCCBUTTONPROSES->DISABLE();
     auto progress = make_window<WINPROCESS>(this);
     progress->ODCINFO1->CAPTION(bb_say("Ambil data ...", "Getting data ..."));
@@ -561,6 +569,28 @@ void WINBUKUBESAR::ASSIGNPERKIRAAN(int controlId) {
     const DBPERKIR& acc = ODCPERKIRAANKODE->ODBPERKIR();
     ODCMUTEXT->CAPTION(chosen ? rt::alltrim(RETURN_MAUANG(acc.WMU)) + " :" : std::string("..."));
     field_states();
+    // The figures shown are those of the account processed last: another account
+    // clears them until it is processed (its currency's caption over another
+    // account's amounts would read as that account's balance).
+    if (ODCPERKIRAANKODE->VALUEID() != processedAccount_) clear_figures();
+}
+
+void WINBUKUBESAR::clear_figures() {
+    if (busy_ || !OBSERVER) return;
+    result_ = LEDGERRESULT{};
+    processedAccount_ = ODCPERKIRAANKODE->VALUEID();
+    const DBPERKIR& acc = ODCPERKIRAANKODE->ODBPERKIR();
+    CPICTURE = MU_PICTUREEX(processedAccount_ > 0 && acc.WMU ? acc.WMU : 1, kLedgerPicture);
+    ODCBBROWSER1->UNCHECKALL();
+    BARRAYSERVER& s = *OBSERVER;
+    s.SUSPENDNOTIFICATION();
+    s.ZAP();
+    s.RESETNOTIFICATION();
+    ODCBBROWSER1->REFRESH();
+    show_amount(ODCSALDOAWAL, {}, CPICTURE);
+    show_amount(ODCSALDOAWAL3, {}, CPICTURE3);
+    UPDATESALDO();
+    ODCTOTALINFO->CAPTION(idle_info());
 }
 
 void WINBUKUBESAR::field_states() {
@@ -678,6 +708,25 @@ void WINBUKUBESAR::BROWSERCHECKCOLUMNEVENT(int controlId) {
                           CMUDASAR + " " + fmt(c3, CPICTURE3));
 }
 
+// The note column takes what the date, number and amount columns leave of the grid's
+// width, so that the debit, credit and balance show at the window's own size (and the
+// note widens with the window).
+void WINBUKUBESAR::fit_note_column() {
+    if (!ODCBBROWSER1) return;
+    QTableView* v = ODCBBROWSER1->view();
+    const int note = ODCBBROWSER1->GETOPENCOLUMNNO("CATATAN");
+    const int balance = ODCBBROWSER1->GETOPENCOLUMNNO("SALDO");
+    if (!v || note <= 0 || balance <= note) return;
+    int others = v->verticalHeader()->isVisible() ? v->verticalHeader()->width() : 0;
+    for (int n = 1; n <= balance; ++n)
+        if (n != note && !v->isColumnHidden(n - 1)) others += v->columnWidth(n - 1);
+    // Room for a vertical scroll bar and the grid's frame.
+    const int room = v->width() - 2 * v->frameWidth() - v->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - others;
+    const int width = std::clamp(room, 120, 400);
+    if (grid::Column* c = ODCBBROWSER1->GETOPENCOLUMN(note)) c->width = width;
+    v->setColumnWidth(note - 1, width);
+}
+
 void WINBUKUBESAR::RESIZE(Event& event) {
     _DATAWINDOW::RESIZE(event);
     if (!ODCBBROWSER1 || !ODCTOTALINFO) return;
@@ -689,6 +738,7 @@ void WINBUKUBESAR::RESIZE(Event& event) {
     ODCBBROWSER1->SIZE(QSize(width, height));
     ODCTOTALINFO->ORIGIN(QPoint(info.x(), g.y() + height));
     ODCTOTALINFO->SIZE(QSize(width, info.height()));
+    fit_note_column();
 }
 
 bool WINBUKUBESAR::QUERYCLOSE(Event& event) {

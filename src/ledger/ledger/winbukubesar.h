@@ -144,6 +144,9 @@ private:
     LEDGERCURSORS cursors_;
     bool busy_ = false;
     bool shown_ = false;
+    uint32_t processedAccount_ = 0;  // the account of the figures shown (0: none, all)
+    void clear_figures();
+    void fit_note_column();
     bool seeAll_ = true;
     WINPROCESS* progress_ = nullptr;
     std::map<double, std::string> users_;

@@ -208,9 +208,10 @@ void WINPROSESLAPORAN::POSTINIT() {
         std::vector<grid::FieldInfo>{{"NAMAFILE", 'C', 15, 0}, {"KETERANGAN", 'C', 50, 0}, {"PROSES", 'C', 30, 0}});
     BBROWSER1->USE(OBSERVER.get());
     BBROWSER1->NEWCOLUMNAUTONO(1, 40);
-    BBROWSER1->NEWCOLUMNFIELD(en ? "FILE NAME" : "NAMA FILE", "NAMAFILE", 1, 100, 2, {}, false);
-    BBROWSER1->NEWCOLUMNFIELD(en ? "DESCRIPTION" : "KETERANGAN", "KETERANGAN", 1, 250, 3, {}, false);
-    BBROWSER1->NEWCOLUMNFIELD(en ? "PROCESS" : "PROSES", "PROSES", 1, 180, 4, {}, false);
+    // The four columns within the list's width: each step's progress shows beside it.
+    BBROWSER1->NEWCOLUMNFIELD(en ? "FILE NAME" : "NAMA FILE", "NAMAFILE", 1, 106, 2, {}, false);
+    BBROWSER1->NEWCOLUMNFIELD(en ? "DESCRIPTION" : "KETERANGAN", "KETERANGAN", 1, 196, 3, {}, false);
+    BBROWSER1->NEWCOLUMNFIELD(en ? "PROCESS" : "PROSES", "PROSES", 1, 110, 4, {}, false);
     BBROWSER1->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
                                   BBROWSER1->SKIPTOCELL(BBROWSER::Cell::Next);
                                   return 0;

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 #include "platform/gui/bridge_p.h"
@@ -117,6 +119,15 @@ bool Filter::eventFilter(QObject* obj, QEvent* ev) {
     }
 
     if (!win) return false;
+
+    // Enter on a push button presses it, as on every desktop (Enter in an entry field
+    // moves on, below).
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier)) &&
+        w == focus && (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w))) {
+        auto* button = static_cast<QAbstractButton*>(w);
+        if (!ke->isAutoRepeat() && button->isEnabled() && button->isVisible()) button->click();
+        return true;
+    }
 
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier)) &&
         ctl && ctl->ENTERTOSELECT()) {

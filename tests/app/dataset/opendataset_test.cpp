@@ -137,8 +137,10 @@ TEST_F(OpenDataSetTest, SwitchingYearsMovesTheHoldAndTheFileList) {
 
 TEST_F(OpenDataSetTest, SampleDataIsMadeOnceWhereTheUserMayWrite) {
     kv::set_program_folder_writable_override(0);
-    const std::string sample = SAMPLEDATAFOLDER(nullptr);
+    bool made = false;
+    const std::string sample = SAMPLEDATAFOLDER(nullptr, &made);
     kv::set_program_folder_writable_override(-1);
+    EXPECT_TRUE(made);
     // The company folder "GLSample" in the user's data folder, the sample in the year
     // folder of its year.
     int year = 0, month = 0;
@@ -152,8 +154,9 @@ TEST_F(OpenDataSetTest, SampleDataIsMadeOnceWhereTheUserMayWrite) {
     struct stat before {};
     ::stat(kontro.c_str(), &before);
     kv::set_program_folder_writable_override(0);
-    EXPECT_EQ(SAMPLEDATAFOLDER(nullptr), sample);
+    EXPECT_EQ(SAMPLEDATAFOLDER(nullptr, &made), sample);
     kv::set_program_folder_writable_override(-1);
+    EXPECT_FALSE(made) << "made only once, its password told only then";
     struct stat after {};
     ::stat(kontro.c_str(), &after);
     EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec) << "made only once";

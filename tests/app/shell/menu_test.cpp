@@ -6,6 +6,11 @@
 
 #include "shell/menurights.h"
 #include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QImage>
 #include <QToolBar>
 #include <set>
@@ -27,8 +32,10 @@ struct CaptionCase {
 
 TEST_F(ShellTest, MenuCaptionsFollowTheLanguageOfTheBuild) {
     const CaptionCase cases[] = {
-        {2, 30258, "Application"},
-        {1, 30258, "Aplikasi"},
+        {2, 30258, "&Application"},
+        {1, 30258, "&Aplikasi"},
+        {2, 30301, "&Journal and Reports"},
+        {1, 30301, "&Jurnal dan Laporan"},
         {2, 30274, "Chart Of Account\tF4"},
         {1, 30274, "Kode Perkiraan\tF4"},
         {2, 30341, "Help Index"},
@@ -49,6 +56,40 @@ TEST_F(ShellTest, MenuCaptionsFollowTheLanguageOfTheBuild) {
         LANGUAGESET(c.language);
         STARTMENU menu;
         EXPECT_EQ(menu.CAPTION(c.id), c.caption) << c.id << " language " << c.language;
+    }
+}
+
+// The five main menus open from the keyboard as on every desktop: each with Alt and
+// its own letter (no two alike, in either language), F10 the first.
+TEST_F(ShellTest, MainMenusOpenWithTheirAltLetterAndF10) {
+    for (const int language : {1, 2}) {
+        LANGUAGESET(language);
+        STARTSHELLWINDOW& s = open_shell();
+        QMainWindow* mw = s.mainwindow();
+        ASSERT_NE(mw, nullptr);
+        activate(mw);
+        QMenuBar* bar = mw->menuBar();
+        ASSERT_EQ(bar->actions().size(), 5);
+        std::set<QChar> letters;
+        for (QAction* top : bar->actions()) {
+            const QString text = top->text();
+            const int amp = text.indexOf(u'&');
+            ASSERT_GE(amp, 0) << text.toStdString();
+            const QChar letter = text[amp + 1].toUpper();
+            EXPECT_TRUE(letters.insert(letter).second) << text.toStdString() << " language " << language;
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : mw;
+            QTest::keyClick(focus, Qt::Key(Qt::Key_A + (letter.unicode() - u'A')), Qt::AltModifier);
+            EXPECT_EQ(QApplication::activePopupWidget(), top->menu()) << text.toStdString();
+            while (QWidget* p = QApplication::activePopupWidget()) QTest::keyClick(p, Qt::Key_Escape);
+            if (QApplication::focusWidget() == bar) QTest::keyClick(bar, Qt::Key_Escape);
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : mw, Qt::Key_F10);
+        EXPECT_EQ(QApplication::activePopupWidget(), bar->actions().first()->menu());
+        while (QWidget* p = QApplication::activePopupWidget()) QTest::keyClick(p, Qt::Key_Escape);
+        s.LQUERYEXIT = false;
+        if (s.qwidget()) s.qwidget()->close();
+        shell.reset();
+        settle();
     }
 }
 

@@ -476,6 +476,34 @@ TEST_F(GuiTest, EnterAndCursorKeysMoveBetweenControlsUnlessTrapped) {
     EXPECT_FALSE(dlg->ENDDIALOG());  // Enter never ends the dialog by itself
 }
 
+// Enter on a focused push button presses it, as on every desktop; Enter in an entry
+// field still moves to the next control, and a greyed button is not pressed.
+TEST_F(GuiTest, EnterOnAFocusedPushButtonPressesIt) {
+    std::vector<std::string> log;
+    auto dlg = make_window<Dialog>(nullptr, false, &log);
+    activate(dlg->qwidget());
+    log.clear();
+    dlg->ok->SETFOCUS();
+    ASSERT_TRUE(dlg->ok->HASFOCUS());
+    QTest::keyClick(dlg->ok->qwidget(), Qt::Key_Return);
+    EXPECT_EQ(log, (std::vector<std::string>{"BUTTONSCLICK BUTTONOK", "BUTTONOK"}));
+    log.clear();
+    QTest::keyClick(dlg->ok->qwidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(log, (std::vector<std::string>{"BUTTONSCLICK BUTTONOK", "BUTTONOK"}));
+    // The entry field's Enter moves on and presses nothing.
+    log.clear();
+    dlg->edit1->SETFOCUS();
+    QTest::keyClick(dlg->edit1->qwidget(), Qt::Key_Return);
+    EXPECT_TRUE(dlg->edit2->HASFOCUS());
+    EXPECT_TRUE(log.empty());
+    // Greyed: nothing.
+    dlg->ok->SETFOCUS();
+    dlg->ok->DISABLE();
+    QTest::keyClick(dlg->ok->qwidget(), Qt::Key_Return);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(dlg->ENDDIALOG());
+}
+
 namespace {
 class WINLOCKED : public _DWCONTROLCLOSE {
     KV_WINDOW_CLASS(WINLOCKED)

@@ -54,6 +54,8 @@ protected:
             } else if (p.getNumber(p.fieldPos("MAUANG_ID")) == 1 && PERKIR_NERACA(code) && plainCode.empty()) {
                 plainCode = PERKIR_KODE(code);
                 plain = p.getNumber(p.fieldPos("ID"));
+            } else if (otherCode.empty()) {
+                otherCode = PERKIR_KODE(code);
             }
         }
         ASSERT_GT(plain, 0);
@@ -86,7 +88,7 @@ protected:
         l.goTo(recJurnex);
         return l.getLogical(l.fieldPos("MARKED"));
     }
-    std::string plainCode, subCode;
+    std::string plainCode, subCode, otherCode;
     double plain = 0;
 };
 
@@ -199,6 +201,32 @@ TEST_F(LedgerWindowTest, RunTicksMarksAndCorrections) {
     EXPECT_EQ(g.CHECKBOXESSELECTEDCOUNT(), 0u);
     EXPECT_EQ(WorkAreas::global().find("BBJURNAL"), nullptr);
     shot(*w, "ledger.png");
+    w->ENDWINDOW_M();
+}
+
+// Another account chosen after a run: the figures of the account run before go (its
+// rows and totals under the new account's currency would read as that account's).
+TEST_F(LedgerWindowTest, AnotherAccountClearsTheFiguresOfTheOneRunBefore) {
+    ASSERT_FALSE(otherCode.empty());
+    auto w = openWindow(plainCode);
+    const std::string none = w->ODCTOTALDEBET->TEXTVALUE();
+    w->BUTTONPROSES();
+    ASSERT_EQ(w->OBSERVER->LASTREC(), 2u);
+    ASSERT_EQ(w->ODCTOTALDEBET->TEXTVALUE(), "120");
+    // The same account again keeps them.
+    w->ODCPERKIRAANKODE->VALUE(sle::SleValue(plainCode));
+    EXPECT_EQ(w->OBSERVER->LASTREC(), 2u);
+    EXPECT_EQ(w->ODCTOTALDEBET->TEXTVALUE(), "120");
+    w->ODCPERKIRAANKODE->VALUE(sle::SleValue(otherCode));
+    EXPECT_EQ(w->OBSERVER->LASTREC(), 0u);
+    for (_SINGLELINEEDIT* e : {w->ODCSALDOAWAL, w->ODCSALDOAWAL3, w->ODCTOTALDEBET, w->ODCTOTALDEBET3,
+                               w->ODCTOTALKREDIT, w->ODCTOTALKREDIT3, w->ODCSALDOAKHIR, w->ODCSALDOAKHIR3})
+        EXPECT_EQ(e->TEXTVALUE(), none);
+    EXPECT_TRUE(w->RESULT().rows.empty());
+    // Run again on the first account: its figures come back.
+    w->ODCPERKIRAANKODE->VALUE(sle::SleValue(plainCode));
+    w->BUTTONPROSES();
+    EXPECT_EQ(w->ODCTOTALDEBET->TEXTVALUE(), "120");
     w->ENDWINDOW_M();
 }
 

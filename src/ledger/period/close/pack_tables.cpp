@@ -24,6 +24,12 @@ PackRun& pk_run() {
 
 void PACKRUNSET(PackRun run) { pk_run() = std::move(run); }
 
+PackRun PACKRUNEXCHANGE(PackRun run) {
+    PackRun previous = std::move(pk_run());
+    pk_run() = std::move(run);
+    return previous;
+}
+
 bool PACKRUN(const OBJECT* owner, const std::vector<std::string>& emptied) {
     return pk_run() ? pk_run()(owner, emptied) : PACKDATABASES(owner, emptied);
 }

@@ -24,6 +24,9 @@ bool PACKDATABASES(const OBJECT* owner, const std::vector<std::string>& emptied 
 // window; the program installs its pack window (WINPACKDATABASES).
 using PackRun = std::function<bool(const OBJECT* owner, const std::vector<std::string>& emptied)>;
 void PACKRUNSET(PackRun run);
+// Installs `run` and gives the one it replaces (a run of several closes that shows
+// its own progress packs without the pack window meanwhile).
+PackRun PACKRUNEXCHANGE(PackRun run);
 bool PACKRUN(const OBJECT* owner, const std::vector<std::string>& emptied = {});
 
 }  // namespace closing

@@ -25,6 +25,7 @@
 #include "gui/list/domain_combos.h"
 #include "ledger/period/close/period_change.h"
 #include "platform/grid/gridserver.h"
+#include "platform/runtime/text_case.h"
 #include "payroll/basgajian.h"
 #include "payroll/money_codec.h"
 #include "payroll/pay_tables.h"
@@ -386,7 +387,7 @@ TEST_F(SampleDataTest, TheFirstReportProcessingProposesTheActiveMonth) {
     QApplication::processEvents();
     EXPECT_TRUE(w->RBBULAN->PRESSED());
     EXPECT_EQ(int(w->BULAN1->VALUE().number()), month);
-    w->ENDWINDOW_M();
+    w.reset();
     QApplication::processEvents();
 }
 

@@ -5,6 +5,8 @@
 // PPh 21 slip from 2014, the shell commands, and the screenshots.
 
 #include "kv_test_paths.h"
+
+#include <QTableView>
 #include "slip_fixture.h"
 
 #include <sys/wait.h>
@@ -120,6 +122,11 @@ TEST_F(SlipFormTest, NewSlipsOneAfterAnotherKeepTheDayAndFillTheList) {
               EXPECT_EQ(rt::alltrim(f->ODCTANGGAL->CURRENTTEXT()), "31");
               EXPECT_EQ(f->ODCBBROWSER1->ROWS().at(0).tarif, 0);
               EXPECT_TRUE(f->ODCBBROWSER1->WITHGROSS());
+              // The tax owed, the last column, shows whole at the form's own size.
+              if (QTableView* v = f->ODCBBROWSER1->view()) {
+                  const int last = v->model()->columnCount() - 1;
+                  EXPECT_LE(v->columnViewportPosition(last) + v->columnWidth(last), v->viewport()->width());
+              }
               shot(*f, "slip_form_21.png");
               type(f->ODCNO, "B7");
               type(f->ODCNAMA, "Budi");

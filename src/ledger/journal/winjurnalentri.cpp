@@ -20,6 +20,7 @@
 #include "db/settings/currency_lookup.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
+#include "db/settings/rights_check.h"
 #include "db/settings/settings_lists.h"
 #include "db/settings/settings_tables.h"
 #include "gui/button/colors.h"

@@ -33,6 +33,7 @@
 #include "ledger/journal/template_save.h"
 #include "ledger/journal/winjurnalrekurensi.h"
 #include "payroll/karyaw_report.h"
+#include "payroll/month_snapshot.h"
 #include "payroll/pay_report_runs.h"
 #include "payroll/wingajian.h"
 #include "payroll/winbuktipotong4.h"
@@ -169,6 +170,8 @@ void PROGRAMINSTALL() {
     TEMPLATESAVEINSTALL();
     // Clearing what a stopped year-end closing staged for the next year.
     closing::YEARENDINSTALL();
+    // The month close takes the payroll's employee snapshot.
+    payroll::MONTHSNAPSHOTINSTALL();
     // The year-end closing ends in the next year's data folder.
     closing::YEARENDSWITCHSET(&SELECTFOLDERDATA);
 }

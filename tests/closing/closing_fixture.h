@@ -18,6 +18,7 @@
 #include "db/settings/settings_tables.h"
 #include "ledger/period/close/period_change.h"
 #include "ledger/period/close/year_end.h"
+#include "payroll/month_snapshot.h"
 #include "platform/tables/posix_io.h"
 #include "reports/report_run_writers.h"
 #include "util/folders.h"
@@ -43,6 +44,7 @@ protected:
         WININDEXESFACTORYSET({});
         REPORTRUN_INSTALLWRITERS();
         closing::YEARENDSWITCHSET(&SELECTFOLDERDATA);
+        payroll::MONTHSNAPSHOTINSTALL();
         DIR_WORKSTATION_SET(windows_path(dir.filePath("ws").toStdString()));
         setPeriod(3, 2024);
         addRates();

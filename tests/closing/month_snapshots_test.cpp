@@ -146,4 +146,54 @@ TEST_F(SnapshotTest, HolidayAllowanceTaxOfTheMonthIsRewritten) {
     EXPECT_EQ(byMonth[2].pkp, 7);
 }
 
+
+// The month close runs the snapshot steps the other parts register (the payroll's
+// first, as the program registers it), each told the month and whether the
+// previous-period values go back too; a step that fails stops the change and the
+// books are put back.
+class SnapshotStepTest : public SnapshotTest {
+protected:
+    void TearDown() override {
+        closing::MONTHSNAPSHOTUNREGISTER("probe");
+        SnapshotTest::TearDown();
+    }
+    std::vector<std::string> calls;
+    void probe(bool updateFails) {
+        closing::MONTHSNAPSHOTREGISTER(
+            {"probe",
+             [this, updateFails](const OBJECT*) {
+                 calls.push_back("update " + std::to_string(DBKONTROGET().WAKTIFBULAN));
+                 return !updateFails;
+             },
+             [this](const OBJECT*, int month, bool previous) {
+                 calls.push_back("restore " + std::to_string(month) + (previous ? " previous" : ""));
+                 return true;
+             }});
+    }
+};
+
+TEST_F(SnapshotStepTest, RegisteredStepsRunAfterThePayrollsWithTheMonthTheyAreFor) {
+    probe(false);
+    EXPECT_EQ(closing::MONTHSNAPSHOTNAMES(), (std::vector<std::string>{"employees", "probe"}));
+    employee(1, "E1", Date::fromYmd(2023, 1, 1));
+    openShared();
+    ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, 4, yes())) << testing::PrintToString(boxTexts());
+    EXPECT_EQ(payRows(1), (std::vector<std::string>{"3|Gudang|2"}));  // the payroll's step ran
+    ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, 3, yes())) << testing::PrintToString(boxTexts());
+    EXPECT_EQ(calls, (std::vector<std::string>{"update 3", "restore 4", "update 4", "restore 3 previous"}));
+}
+
+TEST_F(SnapshotStepTest, AFailingStepPutsTheBooksBack) {
+    probe(true);
+    openShared();
+    const BooksImage before = image();
+    rec.clear();
+    EXPECT_FALSE(closing::TUTUPBUKU(nullptr, false, 4, yes()));
+    EXPECT_EQ(calls, (std::vector<std::string>{"update 3"}));
+    for (const auto& b : rec.boxes) EXPECT_NE(b.text, "Proses Berhasil...");
+    EXPECT_EQ(DBKONTROGET().WAKTIFBULAN, 3);
+    closeDataSet();
+    EXPECT_EQ(image(), before);
+}
+
 }  // namespace

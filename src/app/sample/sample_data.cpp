@@ -30,6 +30,7 @@
 #include "ledger/period/close/pack_tables.h"
 #include "ledger/period/close/period_change.h"
 #include "payroll/basgajian.h"
+#include "payroll/month_snapshot.h"
 #include "payroll/bdbkaryaw.h"
 #include "payroll/employee_store.h"
 #include "payroll/pay_entry_store.h"
@@ -471,6 +472,7 @@ bool close_month(const OBJECT* owner, int next) {
         });
         ~QuietPack() { closing::PACKRUNEXCHANGE(std::move(previous)); }
     } quiet;
+    payroll::MONTHSNAPSHOTINSTALL();
     const bool ok = closing::TUTUPBULAN(owner, next, false);
     CLOSEALLDB();
     DBSECURIOPEN(true);

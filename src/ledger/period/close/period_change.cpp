@@ -176,9 +176,9 @@ bool TUTUPBULAN(const OBJECT* owner, int month, bool restore) {
         pc_step("clear");
         if (!JURNALSISTEMCLEAR(owner, month, year)) return false;
         pc_step("employees");
-        if (!KARYAWANUPDATEDATA(owner)) return false;
+        if (!MONTHSNAPSHOTSUPDATE(owner)) return false;
         pc_step("restore-employees");
-        if (!KARYAWANRESTOREDATA(owner, month, false)) return false;
+        if (!MONTHSNAPSHOTSRESTORE(owner, month, false)) return false;
         pc_step("pack");
         if (!PACKRUN(owner) || !pc_open_books(owner)) return false;
         pc_step("protect");
@@ -207,9 +207,9 @@ bool TUTUPBULANBACK(const OBJECT* owner, int month) {
         pc_step("clear");
         if (!JURNALSISTEMCLEAR(owner, month, year)) return false;
         pc_step("employees");
-        if (!KARYAWANUPDATEDATA(owner)) return false;
+        if (!MONTHSNAPSHOTSUPDATE(owner)) return false;
         pc_step("restore-employees");
-        if (!KARYAWANRESTOREDATA(owner, month, true)) return false;
+        if (!MONTHSNAPSHOTSRESTORE(owner, month, true)) return false;
         pc_step("pack");
         if (!PACKRUN(owner) || !pc_open_books(owner)) return false;
         pc_step("configuration");

@@ -9,5 +9,5 @@ BUILD_DIR="${BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DKV_UNITY=ON >/dev/null
+  -DKV_UNITY=ON -DKV_WERROR="${KV_WERROR:-OFF}" >/dev/null
 cmake --build "$BUILD_DIR" "$@"

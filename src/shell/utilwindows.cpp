@@ -156,7 +156,9 @@ std::string ERRORMESS::SHOWMESSAGE() {
 
 // ---------------------------------------------------------------- adapters
 
-namespace {
+// The views of the progress windows (named outside the anonymous namespace:
+// WININDEXES::Views holds them).
+namespace shell_views {
 
 struct LabelView : DBTEXTVIEW {
     FIXEDTEXT* text = nullptr;
@@ -174,6 +176,13 @@ struct BarView : DBBARVIEW {
         repaint_now(window);
     }
 };
+
+}  // namespace shell_views
+
+using shell_views::BarView;
+using shell_views::LabelView;
+
+namespace {
 
 // The table layer's progress box on a WINPROCESS.
 class ProcessBox : public DBPROCESSBOX {

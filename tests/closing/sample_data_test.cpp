@@ -119,8 +119,6 @@ protected:
     Date sampleDay() const override { return Date::fromYmd(2027, 1, 15); }
 };
 
-}  // namespace
-
 TEST(SamplePeriod, TheMonthBeforeTodayWithAtLeastThreeMonthsOnTheBooks) {
     // Today's year and month -> the sample's year and active month.
     const int cases[][4] = {{2026, 12, 2026, 11}, {2026, 6, 2026, 5}, {2026, 4, 2026, 3},
@@ -465,3 +463,5 @@ TEST_F(SampleDataInJanuary, HoldsThePreviousYearUpToDecemberWhichCanBeReopenedAn
     ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, 12, yes())) << testing::PrintToString(boxTexts());
     EXPECT_EQ(sampleKontro("AKT_BULAN"), "12");
 }
+
+}  // namespace

@@ -110,8 +110,6 @@ protected:
     kv::MsgBoxRecorder::Scope use{rec};
 };
 
-}  // namespace
-
 TEST_F(SendMailTest, TheMessageFileReadsBackWithItsTextAndAttachments) {
     if (python.isEmpty()) GTEST_SKIP() << "no python3";
     std::string binary;
@@ -303,3 +301,5 @@ TEST_F(SendMailTest, TheErrorDialogMailsThroughTheService) {
     ERRORDIALOG::send_mail() = nullptr;
     ERRORDIALOG::support_address().clear();
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RestoreTest, FieldsComeBackAsStoredAndHeldRowsStay) {
     const uint32_t e1 = employee(1, "K001", {{"DEPARTEMEN", std::string("LAMA")}}, 1000000);
     const uint32_t e2 = employee(2, "K002", {}, 2000000);
@@ -86,3 +84,5 @@ TEST_F(RestoreTest, ClearsTheMonthsPayRowsItCanLock) {
     EXPECT_TRUE(dbaccess::FreshRecord(g, b).date("TGL_HAPUS").empty());
     EXPECT_TRUE(dbaccess::FreshRecord(g, c).date("TGL_HAPUS").empty());
 }
+
+}  // namespace

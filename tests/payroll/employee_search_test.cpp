@@ -29,8 +29,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EmployeeSearchTest, KeysThreeToElevenHighestFirst) {
     struct Case {
         int key;
@@ -70,3 +68,5 @@ TEST_F(EmployeeSearchTest, PutsTheAreaBackAndStopsWhenAsked) {
     EXPECT_EQ(a.orderName(), before);
     EXPECT_EQ(karyaw_search(a, 8, "ali", 2).size(), 2u);
 }
+
+}  // namespace

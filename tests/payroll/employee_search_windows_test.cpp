@@ -136,8 +136,6 @@ protected:
     std::unique_ptr<WINEMPSEARCHHOST> host;
 };
 
-}  // namespace
-
 // Each edit lists the live employees whose field begins with the text, in capitals,
 // highest key first; a tax number finds both of its forms; the text edits list each
 // text once; remarks are searched on their first 30 characters only.
@@ -320,3 +318,5 @@ TEST_F(EmployeeSearchWindowTest, AfterF2TheTextEditsKnowTheFormChanges) {
     list->ENDWINDOW_M();
     QApplication::processEvents();
 }
+
+}  // namespace

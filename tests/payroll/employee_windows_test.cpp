@@ -89,8 +89,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EmployeeWindowTest, ListFromTheShellCommandShowsTheVisibleEmployees) {
     employees_register();
     EXPECT_TRUE(SHELLCOMMANDHAS("PAJAK_KARYAWAN"));
@@ -366,3 +364,5 @@ TEST_F(EmployeeWindowTest, ReportButtonWritesTheSetsAndErasesTheAmountsAfterTheL
     }
     WINKARYAWAN::REPORTOPENER() = nullptr;
 }
+
+}  // namespace

@@ -60,8 +60,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(LeaveTest, RowsInDateOrderWithTheirBalanceFoundOnce) {
     leave(7, ymd(2024, 2, 1), "Sakit", 0, 0);
     leave(8, ymd(2024, 1, 1), "Lain", 12, 0);  // another employee
@@ -287,3 +285,5 @@ TEST_F(LeaveTest, PrintWritesTheEmployeesSetsAndHandsTheFormOver) {
     registry_objects_destroy();
     winreg::set_store_file("");
 }
+
+}  // namespace

@@ -79,8 +79,6 @@ namespace {
 
 class BpjsFormRunTest : public RepPayTest {};
 
-}  // namespace
-
 TEST_F(BpjsFormRunTest, RunWritesTheKeptEmployeesWithTheirCappedBases) {
     table(INITDB_KONTRO());
     table(INITDB_DIVISI());
@@ -216,3 +214,5 @@ TEST_F(BpjsFormRunTest, PrintDialogScreenshot) {
     ASSERT_FALSE(p.isNull());
     ASSERT_TRUE(p.save(dir.filePath(QStringLiteral("bpjs_form_print.png")), "PNG"));
 }
+
+}  // namespace

@@ -77,8 +77,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(PayRowsTest, ScopeLevelAndWholeYearFlag) {
     period(6);
     PayEmployee& future = employee(1);
@@ -396,3 +394,5 @@ TEST_F(PayRowsTest, AllZeroNpwpCountsAsNoTaxNumber) {
         EXPECT_EQ(s.HITUNGPAJAKEX(data.config, 300000000), c.taxNumber ? 44000000 : 52800000);
     }
 }
+
+}  // namespace

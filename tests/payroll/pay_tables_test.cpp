@@ -66,8 +66,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(PayTablesTest, OnePassAndPerEmployeeSeeksBuildTheSameRowsAndLeaveTheCallersCursor) {
     worker(1, "K001", 10000000);
     worker(2, "K002", 8000000);
@@ -277,3 +275,5 @@ TEST_F(PayTablesTest, WriteLocksLieBesideTheTablesWhateverFormTheFolderHas) {
     EXPECT_TRUE(std::filesystem::exists(folder() + "/POTP04.LCK"));
     EXPECT_TRUE(std::filesystem::is_empty(started));
 }
+
+}  // namespace

@@ -36,8 +36,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(PayReportRunTest, LevelTwoUserGetsOnlyLevelsZeroAndTwo) {
     userLevel(2);
     TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 2);
@@ -100,3 +98,5 @@ TEST_F(PayReportRunTest, Pph21ReturnRunFlagsAnEmployeeChangeOfTheMonth) {
         EXPECT_EQ(r[0].at("UBAH_KARY"), c.flag);
     }
 }
+
+}  // namespace

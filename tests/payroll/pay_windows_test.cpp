@@ -127,8 +127,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(PayWindowTest, StoreMakesOneRecordWithEveryEntryThenOnlyTheChangedOnes) {
     // Two workstations: each its own work areas, neither knows of the other's record.
     TablePayrollData one(folder(), paySettings(), 0), two(folder(), paySettings(), 0);
@@ -751,3 +749,5 @@ TEST_F(PayWindowTest, RowHeldByAnotherWorkstationNamesTheHolderAndReverts) {
     w->ENDWINDOW_M();
     QApplication::processEvents();
 }
+
+}  // namespace

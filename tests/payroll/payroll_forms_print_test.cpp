@@ -176,10 +176,8 @@ protected:
     }
 };
 
-}  // namespace
 
 
-namespace {
 
 const auto kNoStep = [](const std::string&) {};
 
@@ -382,9 +380,7 @@ TEST_F(PayrollFormsPrintTest, SocialSecurityFormsListTheirEmployees) {
                 "health form");
 }
 
-}  // namespace
 
-namespace {
 
 // The forms and lists of the payroll and tax windows printed by the program's own path
 // (the definition opened and pointed at the folder as the print start does, then
@@ -452,7 +448,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(PayrollDocumentsTest, EveryDocumentPrintsToPdf) {
     payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
@@ -542,7 +537,6 @@ TEST_F(PayrollDocumentsTest, EveryDocumentPrintsToPdf) {
             }
 }
 
-namespace {
 
 // The amount `back` fields from the end of a printed line ("K001 | ... | 1.500.000 | 0").
 int64_t amount_from_end(const std::string& line, size_t back) {
@@ -584,7 +578,6 @@ std::string last_field(const std::vector<std::string>& lines, const std::string&
     return "0";
 }
 
-}  // namespace
 
 // The monthly PPh 21 return of March over the month's pay and slips: the permanent
 // employees' PPh is the month's withholding of each (the effective rate of his category
@@ -867,7 +860,6 @@ TEST_F(PayrollDocumentsTest, Pph21ListsOfOneDivision) {
     }
 }
 
-namespace {
 
 // The string literals of a Python list assigned to `name` in `text` (literals that only
 // blanks part are one, as Python joins them), or the tuples' texts of a list of tuples.
@@ -895,7 +887,6 @@ std::vector<std::string> python_list_texts(const std::string& text, const std::s
     return out;
 }
 
-}  // namespace
 
 // The definitions' generator writes the income kinds of the slips and returns from its
 // own lists; they must be the program's, row for row, or a printed slip would name a
@@ -931,3 +922,5 @@ TEST(PayrollTemplateGenerator, IncomeKindsAreTheProgramsOwn) {
     // company's own names).
     EXPECT_EQ(python_list_texts(script, "KINDS4").size(), 20u);
 }
+
+}  // namespace

@@ -53,8 +53,6 @@ protected:
     REPDBFLAGOWNER owner_;
 };
 
-}  // namespace
-
 TEST_F(RepKaryawTest, LevelRuleAndAmountsAsNumbers) {
     struct Case {
         int level;
@@ -100,8 +98,6 @@ TEST_F(RepKaryawTest, OwnerOnlyFilesRemovedAndNothingLeftByACancel) {
     EXPECT_FALSE(payroll::REPDB_KARYAW(cancel, rep_));
     EXPECT_FALSE(std::filesystem::exists(report_ + "/GLKARYAW.DBF"));
 }
-
-namespace {
 
 TEST_F(RepKaryawTest, FieldListStatusTextAndThePreviousBaseRule) {
     // Employee 4 joined in the active month (March 2024): no base of the last closing.

@@ -72,8 +72,6 @@ public:
     std::unique_ptr<_WINBUKTIPOTONG4E> form;
 };
 
-}  // namespace
-
 TEST_F(Slip4FormTest, NewFormsProposeTheRatesOfTheSettingsWithTwoDecimals) {
     struct Case {
         int kind;
@@ -476,3 +474,5 @@ TEST_F(Slip4FormTest, SaveAndCloseButtonsShowTheirCaptions) {
         }
     LANGUAGESET(1);
 }
+
+}  // namespace

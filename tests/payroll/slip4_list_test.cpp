@@ -68,8 +68,6 @@ protected:
     std::function<void(_WINBUKTIPOTONG4E&)> inside;
 };
 
-}  // namespace
-
 TEST_F(Slip4ListTest, KindColumnAndCorrectionOpenTheFormOfTheFirstKind) {
     auto w = list();
     struct Case {
@@ -182,3 +180,5 @@ TEST_F(Slip4ListTest, PrintWritesTheSlipIntoRepDbAndHandsTheTemplateToThePrintLa
     DIR_WORKSTATION_SET("");
     DIR_REPORT_SET("");
 }
+
+}  // namespace

@@ -103,8 +103,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(SlipFormTest, NewSlipsOneAfterAnotherKeepTheDayAndFillTheList) {
     auto w = list<WINBUKTIPOTONG21>("G_POTP21");
     EXPECT_EQ(w->WUNTUKPPH, 21);
@@ -384,3 +382,5 @@ TEST_F(SlipFormTest, SaveAndCloseButtonsShowTheirCaptions) {
     }
     LANGUAGESET(1);
 }
+
+}  // namespace

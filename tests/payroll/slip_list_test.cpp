@@ -83,8 +83,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(SlipListTest, KindFourListUsesTheHooksAndTotalsTheStoredTaxes) {
     auto w = list();
     EXPECT_EQ(w->kindAtPreinit, 21);
@@ -213,3 +211,5 @@ TEST_F(SlipListTest, EmptyTableDisablesCorrectAndDelete) {
     EXPECT_TRUE(boxes_.boxes.empty());
     w->ENDWINDOW_M();
 }
+
+}  // namespace

@@ -44,8 +44,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(SlipSearchTest, EachKeyListsTheLiveSlipsItsTextBegins) {
     WorkArea& a = kvset::need("G_POTP21");
     const std::string tail(30, 'X');
@@ -87,8 +85,6 @@ TEST_F(SlipSearchTest, TheWalkPutsOrderAndRecordBack) {
     EXPECT_EQ(slip_numbers(hits), (std::vector<std::string>{"P-03", "P-01"}));
     EXPECT_EQ(a.recno(), 2u);
 }
-
-namespace {
 
 class SlipSearchClock : public CARIDELAY {
 public:
@@ -194,8 +190,6 @@ protected:
     std::unique_ptr<WINSLIPSEARCHHOST4> host;
 };
 
-}  // namespace
-
 TEST_F(SlipSearchWindowTest, FinalTaxFormListsItsOwnKindByNameButEverySlipByNumber) {
     open(true);
     // The final-tax family; no identity-card window off PPh 21 forms.
@@ -219,3 +213,5 @@ TEST_F(SlipSearchWindowTest, FinalTaxFormListsItsOwnKindByNameButEverySlipByNumb
     QTest::keyClick(host->no->qwidget(), Qt::Key_F2);
     EXPECT_EQ(host->picked, (std::vector<std::string>{"COPY:2", "KOREKSI:3"}));
 }
+
+}  // namespace

@@ -70,8 +70,6 @@ protected:
     std::unique_ptr<STARTSHELLWINDOW> shell;
 };
 
-}  // namespace
-
 // The data set holds its slip tables open under their own names from the start; the
 // lists open beside them all the same, and the searches still find the shared tables.
 TEST_F(SlipShellTest, SlipListsOpenOnAnOpenedDataSet) {
@@ -127,3 +125,5 @@ TEST_F(SlipShellTest, TaxReturnRunsAskForTheirRightFirst) {
         EXPECT_FALSE(folderExists(c.folder));
     }
 }
+
+}  // namespace

@@ -145,8 +145,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(SlipStoreTest, NewSlipIsWrittenWholeAndADuplicateRefused) {
     auto s = open();
     EXPECT_EQ(SLIPSAVE(nullptr, *s, entry("b2"), true), SlipSave::SAVED);
@@ -250,3 +248,5 @@ TEST_F(SlipStoreTest, ExemptionIsNeverKeptWithAnNpwp) {
     ASSERT_EQ(SLIPSAVE(nullptr, *s, e, true), SlipSave::SAVED);
     EXPECT_TRUE(grid::logic(s->FIELDGET("NON_PLUS")));
 }
+
+}  // namespace

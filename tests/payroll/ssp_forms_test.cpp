@@ -114,8 +114,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(SspTest, StoreWritesOnlyAChangedAmount) {
     EXPECT_EQ(payroll::SSPSTORE(nullptr, SspKind::PPH25, 3, -1), payroll::SspStore::UNCHANGED);
     EXPECT_EQ(payroll::SSPSTORE(nullptr, SspKind::PPH25, 3, 2500000), payroll::SspStore::STORED);
@@ -199,3 +197,5 @@ TEST_F(SspTest, ProsesStoresThenWritesTheFormsDataSet) {
     EXPECT_TRUE(std::filesystem::exists(folder() + "/Rep_07/GLPPHP25.DBF"));
     EXPECT_EQ(listed_, windows_path(folder()) + "\\Rep_07\\|07|WINLAPORANSSP25");
 }
+
+}  // namespace

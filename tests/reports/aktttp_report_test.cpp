@@ -33,8 +33,6 @@ protected:
                                             "GLPERKIR", "GLAKTTTP", "GLAKTRIN"};
 };
 
-}  // namespace
-
 TEST_F(AktttpReportTest, SixWritersInOrderIntoTheFolder) {
     std::vector<std::string> titles;
     LANGUAGESET(2);
@@ -162,3 +160,5 @@ TEST_F(AktttpReportTest, TheSetsPrintThroughThePrintLayerToPdf) {
     print::write_pdf(layout, QString::fromStdString(pdf), QStringLiteral("Daftar Aktiva Tetap"));
     EXPECT_GT(std::filesystem::file_size(pdf), 500u);
 }
+
+}  // namespace

@@ -42,8 +42,6 @@ protected:
     BANKPRINTJOB job_;
 };
 
-}  // namespace
-
 TEST_F(BankFormsTest, FourDataSetsWithTheRowsAndOneDivision) {
     job_.division = 0;
     std::vector<std::string> steps;
@@ -116,3 +114,5 @@ TEST_F(BankFormsTest, PrintInTheChosenLanguage) {
     EXPECT_FALSE(exists("GLPERBAN.DBF"));
     EXPECT_EQ(LANGUAGEGET(), 1);
 }
+
+}  // namespace

@@ -41,8 +41,6 @@ protected:
 
 struct ThrowingWriter {};
 
-}  // namespace
-
 TEST_F(ChartListReportTest, FiveWritersInOrderIntoTheFolder) {
     std::vector<std::string> titles;
     LANGUAGESET(2);
@@ -204,3 +202,5 @@ TEST_F(ChartListReportTest, TheButtonOpensTheDaftarListAndItsScreenshot) {
     EXPECT_EQ(LANGUAGEGET(), 1);
     EXPECT_TRUE(QFile::exists(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots/chart_list_reports.png")));
 }
+
+}  // namespace

@@ -76,8 +76,6 @@ protected:
     std::vector<Viewer> viewers;
 };
 
-}  // namespace
-
 // ---------------------------------------------------------------- job life
 
 TEST_F(CrystalTest, MissingTemplateKeepsThePreviousJob) {
@@ -652,14 +650,12 @@ TEST(CrpeRect, PreviewRectangleArithmetic) {
     for (const Case& c : cases) EXPECT_EQ(crpe_preview_rect(c.origin, c.size, c.height, c.caption), c.rect);
 }
 
-namespace {
 struct OwnerWindow : WINDOW {
     OwnerWindow() {
         widget_ = new QWidget;
         widget_->resize(500, 400);
     }
 };
-}  // namespace
 
 TEST_F(CrystalTest, InWindowJobPlaceholderPreviewAndClose) {
     OwnerWindow owner;
@@ -760,7 +756,6 @@ TEST_F(CrystalTest, OriginWithoutSizeIsRefusedAndNeverPreviews) {
 
 // ---------------------------------------------------------------- entry functions, start-up
 
-namespace {
 // Printers that write what they print to a PDF file each.
 class PdfPrinters : public FakePrinters {
 public:
@@ -774,7 +769,6 @@ public:
         files.push_back(file);
     }
 };
-}  // namespace
 
 TEST_F(CrystalTest, EntryFunctionsEndToEndToAPdfPrinter) {
     PdfPrinters pdf;
@@ -811,3 +805,5 @@ TEST_F(CrystalTest, StartUpVersionComesFromThePrintLayer) {
     ASSERT_EQ(rec_.boxes.size(), 1u);
     EXPECT_EQ(rec_.boxes[0].text.rfind("[Diperlukan versi 8.5]", 0), 0u);
 }
+
+}  // namespace

@@ -921,9 +921,7 @@ TEST_F(ReportContentTest, PrintingToThePdfFileChoiceWritesThePreviewsPages) {
         pdf(file, march_, divisions);
 }
 
-}  // namespace
 
-namespace {
 
 // The fixed-asset register, from the depreciation schedule the run writes: per asset
 // account, each asset with its cost, the depreciation accumulated to the period's end and
@@ -1053,7 +1051,6 @@ TEST_F(ReportContentTest, DivisionColumnsAreTheDivisions) {
     EXPECT_EQ(whole_at("all divisions", bs, "JUMLAH KEWAJIBAN DAN", 0), assets);
 }
 
-}  // namespace
 
 // The budget realisation over a budget of sales (a credit), cost of sales and rent: budget
 // and actual of each account signed alike (revenue and expenses both as amounts above
@@ -1123,3 +1120,5 @@ TEST_F(ReportContentTest, BudgetRealisationSignsAndPeriods) {
             EXPECT_EQ(*dsd, *asd - *bsd) << l;
         }
 }
+
+}  // namespace

@@ -31,8 +31,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(TaxFormListTest, EachListOffersOnlyItsNumbersTemplatesAndItsHelpTopic) {
     auto l21 = make_window<WINLAPORANSSP21>(nullptr, windows_path(work_) + "\\Rep_05\\", false);
     auto l23 = make_window<WINLAPORANSSP23>(nullptr, windows_path(work_) + "\\Rep_06\\", false);
@@ -62,3 +60,5 @@ TEST_F(TaxFormListTest, EachListOffersOnlyItsNumbersTemplatesAndItsHelpTopic) {
     ASSERT_FALSE(p.isNull());
     EXPECT_TRUE(p.save(dir.filePath(QStringLiteral("laporanssp23.png")), "PNG"));
 }
+
+}  // namespace

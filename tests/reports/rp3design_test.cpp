@@ -38,8 +38,6 @@ protected:
     std::string rep01;
 };
 
-}  // namespace
-
 TEST_F(ReportDesignTest, DictionaryListsTheTablesUpperCaseInNameOrder) {
     for (const char* f : {"glkontro.dbf", "GLJURNAL.DBF", "Abc.Dbf", "notes.txt", "GLJURNAL.CDX"})
         std::ofstream(rep01 + "/" + f) << "x";
@@ -96,3 +94,5 @@ TEST_F(ReportDesignTest, DictionaryGoesToTheWorkstationFolderThenTheDesignerOrIt
         EXPECT_TRUE(boxes_.boxes.empty());
     }
 }
+
+}  // namespace

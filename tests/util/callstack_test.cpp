@@ -65,8 +65,6 @@ protected:
     void TearDown() override { globals_reset_for_tests(); }
 };
 
-}  // namespace
-
 TEST_F(CallStackTest, LayoutOfTheBlock) {
     const std::string text = callstack_text({{"VOSEEK", "table.cpp", 7}, {"WINJURNAL::BUTTONSIMPAN", "w.cpp", 12345},
                                              {"OUTSIDE", "", 0}, {"NEVER", "", 9}});
@@ -119,3 +117,5 @@ TEST_F(CallStackTest, LevelsCarryModuleAndLine) {
     EXPECT_EQ(levels[0].module, "callstack_test.cpp");
     EXPECT_EQ(int(levels[0].line), cstest::g_line);
 }
+
+}  // namespace

@@ -67,8 +67,6 @@ protected:
     std::string log() const { return slurp(prog.path().toStdString() + "/VOError.log"); }
 };
 
-}  // namespace
-
 TEST(ErrorLogEntry, WithErrorObject) {
     ERROROBJECT e;
     e.ARG = "  12";
@@ -355,3 +353,5 @@ TEST(RefusedWrite, IsShownInTheLanguageSetAndTheProgramGoesOn) {
     EXPECT_FALSE(SHOWREFUSEDWRITE(std::make_exception_ptr(DbfError("/data/X.DBF", "other", "lain"))));
     EXPECT_TRUE(rec.boxes.empty());
 }
+
+}  // namespace

@@ -96,8 +96,6 @@ struct SmallTmpfs {
     std::string w(const std::string& name) const { return windows_path(tmp.path().toStdString()) + "\\" + name; }
 };
 
-}  // namespace
-
 TEST_F(FileCopyTest, EraseMissingIsSuccessAndInUseIsRefused) {
     Folder f;
     EXPECT_TRUE(VOFERASE(nullptr, f.w("NOPE.DU2")));
@@ -355,3 +353,5 @@ TEST_F(FileCopyTest, AnOpenTableIsNotErasedOrReplacedUnderItsUsers) {
     EXPECT_TRUE(VOFCOPY(nullptr, src, f.w("G_DIVISI.DU2"), false, false));
     EXPECT_EQ(slurp(table), "replacement");
 }
+
+}  // namespace

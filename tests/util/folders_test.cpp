@@ -24,8 +24,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(FoldersTest, LayoutOfAnOpenDataSet) {
     open_data_set("D:\\Acc\\PT ABC\\", "C:\\Prog\\");
     EXPECT_EQ(RET_DIR_DB(), "D:\\Acc\\PT ABC\\DU2DB");
@@ -82,3 +80,5 @@ TEST_F(FoldersTest, ListsAreCopies) {
     INDEXFILESSET({"G_JURNAL"});
     EXPECT_EQ(INDEXFILESGET(), std::vector<std::string>{"G_JURNAL"});
 }
+
+}  // namespace

@@ -18,8 +18,6 @@ struct RecordingBar : StatusBarInfo {
     std::vector<std::pair<std::string, std::string>> calls;
 };
 
-}  // namespace
-
 TEST_F(GlobalsTest, Defaults) {
     EXPECT_EQ(LANGUAGEGET(), 0);
     EXPECT_EQ(ERRORFILEGET(), "VOError.log");
@@ -87,3 +85,5 @@ TEST_F(GlobalsTest, ErrorFlagStaysSetOnceReported) {
     GLOBALERRORSET(true);
     EXPECT_TRUE(GLOBALERRORGET());
 }
+
+}  // namespace

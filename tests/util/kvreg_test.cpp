@@ -24,8 +24,6 @@ protected:
     QTemporaryDir tmp;
 };
 
-}  // namespace
-
 TEST_F(KvRegTest, SelectedDataRoundTripUnderTheApplicationKey) {
     EXPECT_EQ(KVREGGETSTRINGEX("Setting", "SelectedData", ""), "");
     EXPECT_FALSE(KVREGSUCCESS());
@@ -100,3 +98,5 @@ TEST_F(KvRegTest, BeforeTheRegistryObjectExists) {
     EXPECT_EQ(KVREGGETINT("S", "v"), 5);  // nothing was deleted
     EXPECT_EQ(KVREGGETINTEX("S", "w", -1), -1);  // nothing was written
 }
+
+}  // namespace

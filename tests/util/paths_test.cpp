@@ -38,8 +38,6 @@ protected:
     std::string root;
 };
 
-}  // namespace
-
 TEST_F(PathsTest, DriveMappingAndSeparators) {
     EXPECT_EQ(native_path("D:\\Acc\\PT ABC\\"), root + "/d/Acc/PT ABC/");
     EXPECT_EQ(native_path("d:\\x"), root + "/d/x");
@@ -142,3 +140,5 @@ TEST_F(PathsTest, NetworkSharesMapToMountPoints) {
     // The Windows form of a folder on the mount keeps a drive (the colon rule needs one).
     EXPECT_EQ(windows_path(root + "/mnt/Acc").substr(0, 3), "Z:\\");
 }
+
+}  // namespace

@@ -18,8 +18,6 @@ protected:
     QTemporaryDir tmp;
 };
 
-}  // namespace
-
 TEST_F(RegistryTest, FullSubkey) {
     struct Case { const char* working; const char* sub; const char* full; } cases[] = {
         {"", " \\Setting\\ ", "Setting"},
@@ -156,3 +154,5 @@ TEST_F(RegistryTest, WorkingSubkeyPrefixesEveryOperation) {
     EXPECT_EQ(plain.GETSTRING("Software\\Kavrel\\NOLK\\Setting", "SelectedData"), "D:\\Acc\\");
     EXPECT_EQ(r.GET_SUBKEY_VALUENAMES(""), std::vector<std::string>{"NOLK"});
 }
+
+}  // namespace

@@ -94,8 +94,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WorkstationTest, PasswordIsKeptAtTenCharacters) {
     EXPECT_EQ(password_set("rahasia"), "rahasia###");
     EXPECT_EQ(PASSWORDGET(), "rahasia###");
@@ -212,3 +210,5 @@ TEST_F(WorkstationTest, RefusedExclusiveRequestsNeverDropTheSharedHold) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+}  // namespace

@@ -49,8 +49,6 @@ std::vector<std::string> entries_of(const std::string& zip) {
     return names;
 }
 
-}  // namespace
-
 TEST_F(SafetyZipTest, BackupHoldsEveryDataFileAndNeverReplacesAnEarlierOne) {
     for (const char* f : {"G_PERKIR.DU2", "G_PERKIR.CDX", "G_JURNAL.DU2", "G_JURNAL.FPT", "g_extra.du2"})
         std::ofstream(db() + "/" + f) << f;
@@ -173,3 +171,5 @@ TEST_F(SafetyZipTest, BackupFailuresNameThePlacesAsTheyLieOnThisComputer) {
     EXPECT_EQ(rec.boxes[0].text.find(":\\"), std::string::npos) << rec.boxes[0].text;
     LANGUAGESET(1);
 }
+
+}  // namespace

@@ -432,6 +432,12 @@ private:
     std::vector<std::pair<uint64_t, uint64_t>> runs_;  // first byte, end
 };
 
+}  // namespace
+
+// The compiled parts of a report that BandData holds (a named namespace: a class with
+// linkage holds them).
+namespace band_compiled {
+
 struct FieldSlot {
     bool constant = false;
     BValue value;  // constant
@@ -490,6 +496,12 @@ struct CGroup {
     BandGroup::Order order = BandGroup::Order::Asc;
     CBand header, footer;
 };
+
+}  // namespace band_compiled
+
+using namespace band_compiled;
+
+namespace {
 
 double br_mm(const std::string& s) {
     try {

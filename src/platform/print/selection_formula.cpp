@@ -5,12 +5,13 @@
 
 namespace print {
 
+// A comparison of the formula (named outside the anonymous namespace: Node holds one).
+enum class SelOp { Eq, Ne, Lt, Le, Gt, Ge };
+
 namespace {
 
 // Deeper nesting of parentheses and not is refused rather than risking the stack.
 constexpr int kSelMaxDepth = 100;
-
-enum class SelOp { Eq, Ne, Lt, Le, Gt, Ge };
 
 std::string sel_upper(std::string_view s) {
     std::string out(s);

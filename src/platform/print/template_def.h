@@ -50,7 +50,7 @@ struct TemplateTable {
     std::string name;      // table (alias) name, upper case
     std::string location;  // stored path of its data file
     std::vector<TemplateColumn> columns;  // empty: every field
-    std::vector<TemplateJoin> joins;
+    std::vector<TemplateJoin> joins{};
     bool operator==(const TemplateTable&) const = default;
 };
 

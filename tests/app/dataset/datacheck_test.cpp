@@ -51,8 +51,6 @@ protected:
     std::string zip() const { return nativeData() + "/DU2Back/TEMP.zip"; }
 };
 
-}  // namespace
-
 // ---------------------------------------------------------------- data-set stamp
 
 TEST_F(DataCheckTest, BlankDataSetIsStampedOnceThenTestedAndAForeignTableRefused) {
@@ -341,3 +339,5 @@ TEST_F(DataCheckTest, AStampingStoppedHalfwayIsFinishedAtTheNextOpening) {
     EXPECT_EQ(VALIDASIDATA(nullptr, data, false), 1);
     EXPECT_FALSE(exists(nativeDb(DATASTAMPJOURNAL)));
 }
+
+}  // namespace

@@ -41,8 +41,6 @@ protected:
     kv::MsgBoxRecorder::Scope use{rec};
 };
 
-}  // namespace
-
 TEST(DataFolderPaths, CompanyFolderAndYearOfAwkwardPaths) {
     struct Case { const char* path; const char* company; const char* year; const char* current; };
     const Case cases[] = {
@@ -168,3 +166,5 @@ TEST_F(DataFolderTest, DotsAndCommasAreRefusedOnlyBelowTheDataRoot) {
         if (!c.valid) EXPECT_EQ(rec.boxes[0].text, "Folder name cannot contain character dot (.) or comma (,) !");
     }
 }
+
+}  // namespace

@@ -47,8 +47,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ExitBackupTest, NoQuestionAfterAStartWithoutLogin) {
     LASKFORBACKUPSET(false);
     QUERYCLOSEEXDATASET(nullptr);
@@ -135,7 +133,6 @@ TEST_F(ExitBackupTest, FortyNineZipsAskNothing) {
 
 // ---------------------------------------------------------------- open-window check
 
-namespace {
 class KeptWindow : public _DIALOGWINDOW {
     KV_WINDOW_CLASS(KeptWindow)
 public:
@@ -146,7 +143,6 @@ public:
     }
     std::string caption_;
 };
-}  // namespace
 
 TEST(OpenWindowCheck, TheFirstOpenKeptWindowIsNamed) {
     kv::MsgBoxRecorder rec;
@@ -174,7 +170,6 @@ TEST(OpenWindowCheck, TheFirstOpenKeptWindowIsNamed) {
 
 // ---------------------------------------------------------------- the shell's start
 
-namespace {
 class ShellStartTest : public DataSetTest {
 protected:
     void TearDown() override {
@@ -191,7 +186,6 @@ protected:
     }
     std::unique_ptr<STARTSHELLWINDOW> shell;
 };
-}  // namespace
 
 TEST_F(ShellStartTest, TheShellOpensTheChosenDataSetAndAsksForTheLogin) {
     DATASETSHELLHOOKSINSTALL();
@@ -236,3 +230,5 @@ TEST(PeriodInfo, ActiveMonthYearAndFirstMonthOfTheBookYear) {
     LANGUAGESET(1);
     EXPECT_EQ(PERIODINFOTEXT(3, 2024, 1).rfind("Maret 2024  (", 0), 0u);
 }
+
+}  // namespace

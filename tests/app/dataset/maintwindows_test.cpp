@@ -121,8 +121,6 @@ protected:
     std::unique_ptr<STARTSHELLWINDOW> shell;
 };
 
-}  // namespace
-
 TEST_F(MaintWindowsTest, BothCommandsOpenTheirWindows) {
     EXPECT_TRUE(SHELLWINDOWHAS("APLIKASI_PERBAIKIDATABASE"));
     EXPECT_TRUE(SHELLWINDOWHAS("APLIKASI_BACKUPRESTORE"));
@@ -350,3 +348,5 @@ TEST_F(MaintWindowsTest, ASecondWorkstationBlocksBackupAndRestore) {
     EXPECT_TRUE(w->BACKUPTO(second));
     EXPECT_TRUE(fs::exists(native_path(second)));
 }
+
+}  // namespace

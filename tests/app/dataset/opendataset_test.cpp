@@ -21,8 +21,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(OpenDataSetTest, ADataSetOpensSharedBesideAnotherWorkstation) {
     auto other = otherHolds(ShareLock::Mode::Shared);
     ASSERT_TRUE(other->answer());
@@ -164,3 +162,5 @@ TEST_F(OpenDataSetTest, SampleDataIsMadeOnceWhereTheUserMayWrite) {
     // It opens as a data set.
     ASSERT_TRUE(OPENDATASETFOLDER(nullptr, sample, false));
 }
+
+}  // namespace

@@ -102,7 +102,6 @@ protected:
 
 const char* kNoRight = "You are not authorized to access this item !";
 
-}  // namespace
 
 TEST_F(ShellCommandTest, EveryMenuCommandOfTheTableIsAMenuItemWithItsId) {
     std::map<std::string, int> ids;
@@ -501,3 +500,5 @@ TEST_F(ShellCommandTest, PreviousYearThatWillNotOpenReturnsToTheActiveYearWithIt
     });
     EXPECT_FALSE(other.answer());
 }
+
+}  // namespace

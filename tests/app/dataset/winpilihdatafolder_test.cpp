@@ -19,8 +19,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WinPilihDataFolderTest, OpenSequenceRefusesWhatIsNotAConsistentDataSet) {
     LANGUAGESET(2);
     struct Case { std::string folder; std::string message; };
@@ -135,3 +133,5 @@ TEST_F(WinPilihDataFolderTest, PinButtonStoresThePickedPathAndOpenDataUsesThePic
     EXPECT_TRUE(rec.boxes.empty());
     EXPECT_FALSE(dlg->DIALOGENDED());
 }
+
+}  // namespace

@@ -44,8 +44,6 @@ protected:
     kv::MsgBoxRecorder::Scope use{rec};
 };
 
-}  // namespace
-
 TEST_F(InitDbDialogTest, CheckerLogsEveryChangeAndAllowsClosingOnlyAtTheEnd) {
     INITDB_MAUANG def;
     auto s = def.TABLESTRUCT();
@@ -90,3 +88,5 @@ TEST_F(InitDbDialogTest, NewDataDialogListsEachCreatedFileAndThenMayClose) {
     EXPECT_TRUE(dlg->BUTTONTUTUP->ISENABLE());
     EXPECT_TRUE(DBFILEEXISTS(win, "G_PERKIR.DU2"));
 }
+
+}  // namespace

@@ -71,8 +71,6 @@ protected:
     QByteArray savedPath;
 };
 
-}  // namespace
-
 TEST_F(OnlineInfoTest, InformationWindowWithAddressesEmptyAndSet) {
     for (int language : {1, 2}) {
         SCOPED_TRACE(language);
@@ -273,3 +271,5 @@ TEST_F(OnlineInfoTest, BugReportMailsTheFactsAndTheLogWhenAgreed) {
     }
     QFile::remove(QString::fromStdString(log));
 }
+
+}  // namespace

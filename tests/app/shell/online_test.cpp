@@ -41,8 +41,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST(UpdateReply, KeysAreReadWhereverTheyStand) {
     struct Case {
         const char* text;
@@ -281,3 +279,5 @@ TEST_F(OnlineTest, AboutIsReachableFromTheMenu) {
               });
     EXPECT_TRUE(shown);
 }
+
+}  // namespace

@@ -505,8 +505,6 @@ TEST_F(SysConfigWindowTest, ShellCommandIsRegistered) {
     EXPECT_TRUE(SHELLCOMMANDHAS("SISTEMSETUP_SISTEMKONFIGURASI"));
 }
 
-}  // namespace
-
 TEST_F(SysConfigWindowTest, FinalTaxRatesShowTheirSeedsAndSaveWithTwoDecimals) {
     auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
     modal([&] { w->SHOW(); },
@@ -534,3 +532,5 @@ TEST_F(SysConfigWindowTest, FinalTaxRatesShowTheirSeedsAndSaveWithTwoDecimals) {
     EXPECT_EQ(DBKONTROGET().TARIF4(6, 3), 2.75);
     EXPECT_EQ(DBKONTROGET().FKOPERASI4BATAS, 300000);
 }
+
+}  // namespace

@@ -33,8 +33,6 @@ protected:
     std::string confirmAsked;
 };
 
-}  // namespace
-
 TEST_F(LoginTest, LookupFindsNamesInAnyCaseAndReportsTheOthersInBothLanguages) {
     LOGINCORE c = core();
     c.OPEN();
@@ -246,3 +244,5 @@ TEST_F(LoginTest, LoginElsewhereBetweenCheckAndLockGivesTheLockMessage) {
     EXPECT_TRUE(passhash_verify("Rahasia1", fileText(1, "PASSHASH")));  // nothing written
     EXPECT_EQ(USERACTIVEGET(), 0);
 }
+
+}  // namespace

@@ -20,8 +20,6 @@ std::string computer() {
 
 class TwoWorkstationsTest : public UsersTest {};
 
-}  // namespace
-
 // The other workstation: logs Admin in and stays logged in until told to log off.
 TEST(UsersChild, LogInAndStay) {
     const char* dir = childproc::role("KV_USERS_LOGIN_DIR");
@@ -78,3 +76,5 @@ TEST_F(TwoWorkstationsTest, SecondLoginOfTheSameUserIsRefusedUntilTheFirstLogsOf
     childproc::touch(native_ + "/end");
     EXPECT_EQ(childproc::wait(child), 0);
 }
+
+}  // namespace

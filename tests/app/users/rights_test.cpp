@@ -24,8 +24,6 @@ protected:
     kv::MsgBoxRecorder::Scope use{rec};
 };
 
-}  // namespace
-
 TEST_F(RightsTest, OnlyTheCharacterOneGrants) {
     std::string r(65, '1');
     r[4] = '0';   // right 5
@@ -132,3 +130,5 @@ TEST_F(RightsTest, AllowedAccountListRoundTripAndCut) {
     EXPECT_FALSE(USERACCOUNTALLOWED(8));
     PASSSCRAMBLERSET(nullptr, nullptr);
 }
+
+}  // namespace

@@ -73,8 +73,6 @@ protected:
     std::vector<std::string> oldSecuri;
 };
 
-}  // namespace
-
 TEST_F(UsersUpgradeTest, EveryStoredPasswordBecomesAHashAndLeavesTheFolder) {
     currentDataSet(DBDATAVERSION - 1);
     oldUsers({{"Admin", "864"}, {"ANI", "Ani 2024"}, {"BUDI", "tenchars10"}, {"CICI", "pad  "}});
@@ -144,3 +142,5 @@ TEST_F(UsersUpgradeTest, NewDataSetsFirstUserMustChooseANewPassword) {
     EXPECT_EQ(USERACTIVEGET(), 1);
     EXPECT_EQ(USERRIGHTSGET().substr(0, 1), "1");  // the first user keeps right 1
 }
+
+}  // namespace

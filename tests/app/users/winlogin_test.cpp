@@ -100,8 +100,6 @@ protected:
     bool confirmAnswer = true;
 };
 
-}  // namespace
-
 TEST_F(WinLoginTest, OpensWithTheBuildLineTheLastNameAndOkDisabled) {
     LASTLOGINNAMESET("Admin");
     users().goTo(1);
@@ -297,3 +295,5 @@ TEST_F(WinLoginTest, ModalLoginThroughTheShellsEntryPoint) {
     EXPECT_FALSE(s.ok);
     EXPECT_TRUE(lockableElsewhere(1));
 }
+
+}  // namespace

@@ -91,8 +91,6 @@ protected:
     int asked = 0;
 };
 
-}  // namespace
-
 // The other workstation: budi logs in and stays until told to log off.
 TEST(UserListChild, BudiLoggedIn) {
     const char* dir = childproc::role("KV_USERLIST_DIR");
@@ -297,3 +295,5 @@ TEST_F(WinSecurityTest, AllowedAccountsPageTicksWithF6AndSavesTheList) {
     EXPECT_EQ(SECURITYPERKIR(fileText(2, "PERKIR")), std::vector<long long>{12});
     EXPECT_TRUE(lockableElsewhere(2));
 }
+
+}  // namespace

@@ -307,16 +307,12 @@ TEST_F(AppendLockTest, TwoWorkstationsAppendingAtOnceNeverLeaveBlankRows) {
     EXPECT_EQ(ids.count(0.0), 0u);
 }
 
-}  // namespace
-
 // The record-lock retry pause: 1 ms, doubling, never above 500 ms.
 TEST(LockRetryPause, DoublesFromOneMillisecondUpToHalfASecond) {
     const std::vector<uint32_t> want = {1, 2, 4, 8, 16, 32, 64, 128, 256, 500, 500, 500};
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(dbaccess::lock_retry_ms(int(i) + 1), want[i]) << i + 1;
     EXPECT_EQ(dbaccess::lock_retry_ms(1000), 500u);
 }
-
-namespace {
 
 // A workstation dies inside a batch of appends to the table: its index keeps the
 // dead writer's mark.
@@ -343,8 +339,6 @@ std::string catatan_in_file(const std::string& nativeTable, uint32_t recno) {
     t->readRecord(recno, rec.data());
     return std::string(reinterpret_cast<char*>(rec.data()) + 9, 20);
 }
-
-}  // namespace
 
 // A write the table's half-written index refuses (the index cannot be built again
 // now) is answered FALSE with the half-written-index message, in the language set,
@@ -442,3 +436,5 @@ TEST_F(AppendLockTest, SeekThroughAHalfWrittenIndexIsRefusedWithItsMessage) {
     EXPECT_TRUE(VOSEEK(FieldValue(99.0)));  // the row the stopped writer appended
     EXPECT_TRUE(boxes_.boxes.empty());
 }
+
+}  // namespace

@@ -314,8 +314,6 @@ TEST_F(SoftDeleteTest, TableServerDeletesMasterWithTheChildrenStamp) {
     EXPECT_FALSE(master.date("TGL_HAPUS").empty());
 }
 
-}  // namespace
-
 // A record method that answers FALSE keeps the engine's reason for the caller, in the
 // program's language; the next method that succeeds clears it.
 TEST_F(SoftDeleteTest, TableServerKeepsTheReasonOfAFailure) {
@@ -338,3 +336,5 @@ TEST_F(SoftDeleteTest, TableServerKeepsTheReasonOfAFailure) {
     EXPECT_FALSE(gone.SKIP(1));
     EXPECT_EQ(gone.LASTERROR().rfind("The table server is closed", 0), 0u) << gone.LASTERROR();
 }
+
+}  // namespace

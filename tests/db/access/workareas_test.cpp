@@ -136,7 +136,9 @@ TEST_F(WorkAreasTest, SetOrderFailuresAreFatalWithTheirTexts) {
         SCOPED_TRACE(c.text);
         WorkAreas::global().closeAll();
         program_end_reset_for_tests();
-        if (c.open) ASSERT_TRUE(VOOPEN("G_MAUANG.DU2", "G_MAUANG", {}, folder_, true));
+        if (c.open) {
+            ASSERT_TRUE(VOOPEN("G_MAUANG.DU2", "G_MAUANG", {}, folder_, true));
+        }
         EXPECT_THROW(VOSETORDER(c.order), ProgramEnd);
         std::ifstream log(nativeFile("VOError.log"), std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

@@ -38,9 +38,10 @@ TEST(DbIndexExpressions, EveryTagCompilesAgainstItsTable) {
                 const auto key = CompiledExpr::tryCompile(o.KEY(), schema, &error);
                 ASSERT_NE(key, nullptr) << error;
                 EXPECT_GT(key->keyLength(), 0);
-                if (key->type() == ExprType::Character)
+                if (key->type() == ExprType::Character) {
                     EXPECT_EQ(key->evalKeyChars({blank.data(), 1}).size(),
                               static_cast<size_t>(key->keyLength()));
+                }
                 if (!o.FORCOND().empty()) {
                     ASSERT_NO_THROW({
                         const CompiledExpr cond = CompiledExpr::compileCondition(o.FORCOND(), schema);

@@ -125,7 +125,9 @@ TEST_F(IndexesTest, EveryDefinedTagBuildsOnASmallTableOfEachKind) {
                 }
             }
             EXPECT_EQ(a.order().keyCount(), expected);
-            if (alias != "G_PERKIR") EXPECT_EQ(expected, 3u);  // its tags pick account groups
+            if (alias != "G_PERKIR") {
+                EXPECT_EQ(expected, 3u);  // its tags pick account groups
+            }
         }
         WorkAreas::global().close(alias);
     }

@@ -36,8 +36,6 @@ protected:
     ScramblerDouble scrambler;
 };
 
-}  // namespace
-
 TEST(RootObject, NameSymbolIsTheUpperCaseClassName) {
     WINPERKIRAAN w;
     const OBJECT& o = w;
@@ -89,3 +87,5 @@ TEST_F(AppNameTest, CheckCopyThatDoesNotMatchLeavesTheName) {
     EXPECT_TRUE(READAPPNAME());
     EXPECT_EQ(APPLICATIONNAMEGET(), "NOLK");
 }
+
+}  // namespace

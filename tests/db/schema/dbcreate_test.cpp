@@ -49,8 +49,6 @@ protected:
     kv::MsgBoxRecorder::Scope use{rec};
 };
 
-}  // namespace
-
 TEST_F(DbCreateTest, EveryDefinitionCreatesATableWhoseStructureEqualsIt) {
     const std::string winFolder = windows_path(folder);
     for (const auto& def : INITDB_ALLTABLES()) {
@@ -141,3 +139,5 @@ TEST(CompanionPath, ExtensionOfTheFileNameOnly) {
     EXPECT_EQ(COMPANIONPATH("/a.b/c.d.DBF", "CDX"), "/a.b/c.d.CDX");
     EXPECT_EQ(COMPANIONPATH("X.DBF", "BAK"), "X.BAK");
 }
+
+}  // namespace

@@ -31,8 +31,6 @@ NEWDATASETOPTIONS options(std::vector<NEWCURRENCY> cur, uint16_t type = JENISUSA
 
 class NewDataSetTest : public SeedFolderTest {};
 
-}  // namespace
-
 TEST_F(NewDataSetTest, EmptyFolderGetsEveryTableWithSeedRecordsAndTags) {
     ASSERT_TRUE(CREATENEWDATASET(win, options({{"IDR", "Rupiah", true, 0}, {"USD", "US Dollar", true, 2}})));
     for (const auto& code : INITDB_CODES()) EXPECT_TRUE(has("G_" + code + ".DU2")) << code;
@@ -230,3 +228,5 @@ TEST(SeedRecords, FirstUserPasswordComesFromTheSetting) {
     winreg::set_store_file("");
     APPLICATIONNAMESET(savedName);
 }
+
+}  // namespace

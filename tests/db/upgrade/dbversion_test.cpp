@@ -25,8 +25,6 @@ protected:
     double versi() { return num(readAll(at("G_KONTRO.DU2")).at(0), "VERSI"); }
 };
 
-}  // namespace
-
 TEST_F(DataVersionTest, CurrentFolderIsLeftAloneWithoutDialogOrLockFile) {
     currentDataSet(DBDATAVERSION);
     const auto before = snapshot(folder);
@@ -243,3 +241,5 @@ TEST_F(DataVersionTest, UpgradeHoldIsTheWorkstationsOwnHold) {
     EXPECT_FALSE(hold.HELD());
     EXPECT_EQ(marker_hold(), MarkerHold::None);
 }
+
+}  // namespace

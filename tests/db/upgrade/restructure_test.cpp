@@ -60,8 +60,6 @@ protected:
     std::unique_ptr<INITDATABASE> db;
 };
 
-}  // namespace
-
 TEST(StructureCompare, NamesAndTypesIgnoreCaseAndBlanksButWidthsCount) {
     const TABLESTRUCTARRAY def = {{"KODE", "C", 5, 0}, {"NILAI", "N", 19, 4}};
     struct Case {
@@ -184,8 +182,6 @@ TEST_F(RestructureTest, MissingTablesAreCreatedJoinTheFileListAndPphTerIsSeeded)
     EXPECT_NE(std::find(list.begin(), list.end(), "G_PPHTER.DU2"), list.end());
 }
 
-namespace {
-
 // The tax brackets' first rows stop after one row (a disk that fills, a write refused).
 struct PphTerSeedingStops : INITDB_PPHTER {
     void NEWTABLERECORDS(const std::string& folder, OBJECT*) override {
@@ -194,8 +190,6 @@ struct PphTerSeedingStops : INITDB_PPHTER {
         throw DbfError(FILENAME(), "write refused", "penulisan ditolak");
     }
 };
-
-}  // namespace
 
 TEST_F(RestructureTest, NewTableWhoseFirstRowsStopHalfwayIsFilledWholeAtTheNextStart) {
     // A table left with part of its first rows has the right structure, so no later
@@ -384,3 +378,5 @@ TEST_F(RestructureTest, CopiesRunEveryWorkingPassDuplicatesOnlyWhileTheTargetIsM
     EXPECT_EQ(bytesOf(at("A2.TXT")), bytesOf(at("A.TXT")));
     EXPECT_EQ(bytesOf(at("B2.TXT")), (std::vector<uint8_t>{'o', 'l', 'd'}));
 }
+
+}  // namespace

@@ -23,8 +23,6 @@ TABLESTRUCTARRAY s4u_without_rates(const TABLESTRUCTARRAY& s) {
     return r;
 }
 
-}  // namespace
-
 TEST(Slip4Rates, SeedsFollowTheCurrentRulesAndNewDataSetsCarryThem) {
     struct Case {
         int kind, line;
@@ -72,3 +70,5 @@ TEST_F(Slip4RatesUpgradeTest, OlderControlRecordGainsTheRatesWithTheirSeeds) {
     EXPECT_EQ(num(rows[0], "TRF4_0701"), 2.5);
     EXPECT_EQ(num(rows[0], "KOP4_BATAS"), 240000);
 }
+
+}  // namespace

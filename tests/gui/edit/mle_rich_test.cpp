@@ -50,8 +50,6 @@ protected:
     std::unique_ptr<WINMLETEST> dlg;
 };
 
-}  // namespace
-
 TEST(CrLfTrim, OnlyWholePairsAtEitherEndGo) {
     struct Case { const char* in; const char* out; };
     const Case cases[] = {
@@ -166,8 +164,6 @@ TEST_F(MleTest, MenuPastePutsTheClipboardAtTheCaret) {
 
 // ---------------------------------------------------------------- screenshots
 
-namespace {
-
 class WINEDITSHOT : public _DIALOGWINDOW {
     KV_WINDOW_CLASS(WINEDITSHOT)
 public:
@@ -190,8 +186,6 @@ QString shot_file(const char* name) {
     EXPECT_TRUE(dir.mkpath(QStringLiteral(".")));
     return dir.filePath(QString::fromLatin1(name));
 }
-
-}  // namespace
 
 TEST_F(GuiTest, ScreenshotOfTheTypedEditsAndThePicker) {
     rt::SettingsScope keep;
@@ -222,3 +216,5 @@ TEST_F(GuiTest, ScreenshotOfTheTypedEditsAndThePicker) {
     ASSERT_FALSE(pick.isNull());
     ASSERT_TRUE(pick.save(shot_file("slecharacter.png"), "PNG"));
 }
+
+}  // namespace

@@ -114,8 +114,6 @@ protected:
 
 rt::Decimal dec(const char* plain) { return *rt::Decimal::parse(plain); }
 
-}  // namespace
-
 // ---------------------------------------------------------------- numbers
 
 TEST_F(SleTest, NumberKeySequencesGiveTheValueAndTheShownText) {
@@ -640,8 +638,6 @@ TEST_F(SleTest, FocusAndSelectSelectsTheWholeText) {
 
 // ---------------------------------------------------------------- focus services
 
-namespace {
-
 struct Recorder : SleReceiver {
     std::vector<std::string> log;
     void REEDITCHANGE(int id) override { log.push_back("change " + std::to_string(id)); }
@@ -653,8 +649,6 @@ class WINCALCTEST : public _DIALOGWINDOW {
 public:
     explicit WINCALCTEST(WINDOW* owner) : _DIALOGWINDOW(owner, "WinCalcTest", false) {}
 };
-
-}  // namespace
 
 TEST_F(SleTest, ReceiversHearOfChangesAndFocusLossesInOrder) {
     Recorder a, b;
@@ -796,8 +790,6 @@ TEST_F(SleTest, ARegistryWriteThatFailsAtTheEndIsNotThrown) {
 
 // ---------------------------------------------------------------- a subclass's assign
 
-namespace {
-
 // An edit whose own assign upper-cases its text and counts the assigns it sees.
 class SleUpperAssign : public _SINGLELINEEDIT {
 public:
@@ -810,8 +802,6 @@ protected:
         return _SINGLELINEEDIT::value_assign(v.is_text() ? SleValue(rt::upper(v.text())) : v);
     }
 };
-
-}  // namespace
 
 TEST_F(SleTest, ASubclassAssignRunsWhereverTheBaseAssignsTheValue) {
     auto* e = new SleUpperAssign(dlg.get(), 110, QRect(10, 100, 250, 24));
@@ -828,3 +818,5 @@ TEST_F(SleTest, ASubclassAssignRunsWhereverTheBaseAssignsTheValue) {
     EXPECT_EQ(e->VALUE(), SleValue("MEDAN"));
     EXPECT_EQ(e->assigns, before + 1);
 }
+
+}  // namespace

@@ -372,10 +372,6 @@ TEST_F(DomainComboTest, DaysOfTheWeek) {
     EXPECT_EQ(w->place<_CBDAY>("DAY3")->rows().ITEMCOUNT(), 0);
 }
 
-}  // namespace
-
-namespace {
-
 class WINPICKERS : public _DIALOGWINDOW {
     KV_WINDOW_CLASS(WINPICKERS)
 public:
@@ -401,8 +397,6 @@ public:
     _CBDAY* day = nullptr;
 };
 
-}  // namespace
-
 TEST_F(DomainComboTest, ScreenshotOfThePickers) {
     DBKONTRO& k = settings();
     k.ALISTDIVISI = {{"PT Contoh", 0}, {"Cabang Bandung", 2}, {"Pusat", 1}};
@@ -423,3 +417,5 @@ TEST_F(DomainComboTest, ScreenshotOfThePickers) {
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(shot.save(dir.filePath(QStringLiteral("list_pickers.png")), "PNG"));
 }
+
+}  // namespace

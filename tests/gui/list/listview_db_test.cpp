@@ -60,8 +60,6 @@ std::vector<double> numbers(const std::vector<Value>& v) {
     return out;
 }
 
-}  // namespace
-
 TEST_F(ListViewDbTest, AuditValuesDefaultWithoutAnAlias) {
     LISTVIEWITEM it;
     EXPECT_TRUE(LVI_FILLDBSECURE(it, "", true));
@@ -151,3 +149,5 @@ TEST_F(ListViewDbTest, ARecordDeletedByAnotherWorkstationIsLeftOut) {
     o.lock = false;
     EXPECT_EQ(numbers(RETURNALLSELECTED(*lv, o)), (std::vector<double>{1, 2}));
 }
+
+}  // namespace

@@ -107,8 +107,6 @@ protected:
 
 using Calls = std::vector<std::string>;
 
-}  // namespace
-
 // ---------------------------------------------------------------- keys
 
 TEST_F(LvEventsTest, KeyTableByMenuAndSelection) {
@@ -468,8 +466,6 @@ TEST_F(LvEventsTest, RightClickGreysAndRunsTheListsOwnCommands) {
     EXPECT_EQ(rec.boxes[0].text, "Total ListViewItem : 3\r\nTotal Selected : 0");
 }
 
-namespace {
-
 // A list that keeps a total of its rows, refreshed on the deletion notice.
 class TOTALLIST : public _LISTVIEW {
 public:
@@ -480,8 +476,6 @@ public:
     }
     std::vector<int> notices;
 };
-
-}  // namespace
 
 TEST_F(LvEventsTest, DeletingRowsPostsTheNoticeForDerivedTotals) {
     auto* list = new TOTALLIST(w.get(), 101, QRect(5, 5, 200, 100));
@@ -497,3 +491,5 @@ TEST_F(LvEventsTest, DeletingRowsPostsTheNoticeForDerivedTotals) {
     settle();
     EXPECT_EQ(list->notices, (std::vector<int>{2, 0}));
 }
+
+}  // namespace

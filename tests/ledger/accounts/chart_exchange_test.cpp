@@ -151,8 +151,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ChartExchangeTest, AccountsSortIntoNewExistingAndRejected) {
     open();
     const CHARTIMPORTLISTS l = CHARTCLASSIFYACCOUNTS("G_PERKIR");
@@ -417,6 +415,8 @@ TEST_F(ChartExchangeTest, AnAccountHeldOnAnotherWorkstationIsSkippedAfterBounded
 
 // ---------------------------------------------------------------- the windows
 
+}  // namespace
+
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -481,8 +481,6 @@ protected:
         run();
     }
 };
-
-}  // namespace
 
 TEST_F(ChartImportWindowTest, ImportFromTheChartMenuThroughBothSelectionWindows) {
     exporter();
@@ -615,3 +613,5 @@ TEST_F(ChartImportWindowTest, AMissingOrCraftedArchiveStopsTheImportAfterTheBack
     EXPECT_EQ(QDir(QString::fromStdString(user_.path().toStdString() + "/data/Backup")).entryList(QDir::Files).size(), 2);
     chart->ENDWINDOW_M();
 }
+
+}  // namespace

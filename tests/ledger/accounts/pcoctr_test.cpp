@@ -49,8 +49,6 @@ protected:
 
 const std::string kDefault = "Code 00000 cannot be used, it's a Default Code Profit/Cost Centre !";
 
-}  // namespace
-
 TEST_F(CentreTest, CodeAndNameChecks) {
     struct Case {
         const char* field;
@@ -248,3 +246,5 @@ TEST_F(CentreTest, WindowAddsDeletesAndIsReachedFromTheMenu) {
     QApplication::processEvents();
     winreg::set_store_file("");
 }
+
+}  // namespace

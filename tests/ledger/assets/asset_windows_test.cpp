@@ -138,8 +138,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(AssetWindowTest, RegisterHasATabPerAccountAndListsAssetsByDivision) {
     fixedassets_register();
     EXPECT_TRUE(SHELLCOMMANDHAS("SISTEMSETUP_AKTIVATETAP"));
@@ -536,3 +534,5 @@ TEST_F(AssetWindowTest, ADoubleClickOnARowOpensItsAssetAndARowChangeSetsTheButto
           });
     EXPECT_EQ(opened, "AT-2");
 }
+
+}  // namespace

@@ -114,8 +114,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(BankWindowTest, RefusedWithoutABankAccount) {
     bankrec_register();
     EXPECT_TRUE(SHELLCOMMANDHAS("JURNAL_BANKREKONSILIASI"));
@@ -439,3 +437,5 @@ TEST_F(BankWindowTest, RecordChangedElsewhereReloads) {
     EXPECT_TRUE(lineBank(jMarch).empty());
     EXPECT_EQ(t.FSALDOBUKU, rt::Decimal(1145));
 }
+
+}  // namespace

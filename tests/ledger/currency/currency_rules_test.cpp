@@ -36,8 +36,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CurrencyTest, CodeTest) {
     struct Case {
         std::string typed;
@@ -274,3 +272,5 @@ TEST_F(CurrencyTest, TwoWorkstationsFlaggingLeaveOneTaxCurrency) {
     for (uint32_t r = 1; r <= 3; ++r) flagged += field("G_MAUANG", r, "MU_PAJAK") == "T" ? 1 : 0;
     EXPECT_EQ(flagged, 1);
 }
+
+}  // namespace

@@ -38,8 +38,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(MonthsTest, LabelsInBothLanguages) {
     EXPECT_EQ(KURSMAMONTHLABEL(5, 2024), "May 2024");
     LANGUAGESET(1);
@@ -157,3 +155,5 @@ TEST_F(MonthsTest, TwoWorkstationsMakeTwelveRecords) {
     EXPECT_EQ(childproc::wait(child), 0);
     EXPECT_EQ(months(3).size(), 12u);
 }
+
+}  // namespace

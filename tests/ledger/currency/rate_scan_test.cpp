@@ -41,8 +41,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RateScanTest, CriteriaRefusals) {
     struct Case {
         Date first, last;
@@ -182,3 +180,5 @@ TEST_F(RateScanTest, KeptCursorsSeeLinesAddedBetweenScans) {
     EXPECT_EQ(r.examined, 2u);
     EXPECT_EQ(r.rows.size(), 2u);
 }
+
+}  // namespace

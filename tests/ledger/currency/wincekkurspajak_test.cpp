@@ -74,8 +74,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(TaxRateWindowTest, WithoutASourceNothingIsAsked) {
     LoopServer server(page("200 OK", kRatePage));
     KURSPAJAKSOURCE("");
@@ -165,3 +163,5 @@ TEST_F(TaxRateWindowTest, ReachedFromTheTaxMenu) {
     taxrate_register();
     EXPECT_TRUE(SHELLCOMMANDHAS("PAJAK_KURSPAJAK"));
 }
+
+}  // namespace

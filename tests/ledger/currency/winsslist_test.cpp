@@ -55,8 +55,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CurrencyWindowTest, TabsFollowTheRights) {
     {
         auto w = open(true, false);
@@ -197,3 +195,5 @@ TEST_F(CurrencyWindowTest, BaseDirectionBlankRatesInIdOrderAndRefreshedOnTheirTa
     w->ENDWINDOW_M();
     QApplication::processEvents();
 }
+
+}  // namespace

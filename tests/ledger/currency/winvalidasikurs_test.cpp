@@ -87,8 +87,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RateWindowTest, SearchListsOutOfRangeLinesWithTheirAccount) {
     auto w = open();
     EXPECT_EQ(w->ODCTANGGAL1->VALUE().date(), Date::fromYmd(2024, 3, 1));
@@ -200,3 +198,5 @@ TEST_F(RateWindowTest, ReachedFromTheMenu) {
     ratevalidation_register();
     EXPECT_TRUE(SHELLCOMMANDHAS("JURNAL_VALIDASIKURS"));
 }
+
+}  // namespace

@@ -82,8 +82,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // The workstation that dies: opens the data set beside the other one and saves a
 // journal of four lines, killed at the k-th table or index write after the save's
 // commit point (k = 0: never), or after its start with KV_JOURNAL_CRASH_FROM=start.
@@ -260,8 +258,6 @@ TEST_F(JournalCrashShared, SettlingRefusedByAnIndexThatCannotBeBuiltSaysWhy) {
 // round, after it in the next) looks at every journal and checks the tags against the
 // tables. The figures go to the standard output.
 
-namespace {
-
 // What a workstation finds in the journal tables: journals of the given numbers seen
 // broken, the numbers of `own` not seen whole, and rows the tags and the tables
 // disagree on (a live header its number does not find, a journal whose lines through
@@ -340,8 +336,6 @@ protected:
         return out;
     }
 };
-
-}  // namespace
 
 TEST_F(JournalKillCampaign, ChildSavesUntilKilled) {
     const char* folder = childproc::role("KV_JOURNAL_CAMPAIGN_DATA");
@@ -446,3 +440,5 @@ TEST_F(JournalKillCampaign, Run) {
     EXPECT_EQ(tagFaults, 0);
     EXPECT_EQ(freshBroken + freshOwnMissing + freshTagFaults + freshFailed, 0);
 }
+
+}  // namespace

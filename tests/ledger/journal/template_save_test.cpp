@@ -104,8 +104,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(TemplateTest, ChecksInTheirOrder) {
     open();
     BASJURNALRINCIAN zero;
@@ -371,6 +369,8 @@ TEST_F(TemplateTest, ALineHeldElsewhereKeepsTheEditorClosedAndTheDeleteGivesUp) 
 
 // ---------------------------------------------------------------- the windows
 
+}  // namespace
+
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -413,8 +413,6 @@ protected:
     }
     QTemporaryDir reg;
 };
-
-}  // namespace
 
 TEST_F(TemplateWindowTest, EditorSavesNewTemplatesOneAfterAnotherAndTheListShowsThem) {
     open();
@@ -477,3 +475,5 @@ TEST_F(TemplateWindowTest, AHeldLineKeepsTheEditorClosedAndTheDeleteGivesUpFromT
     w->ENDWINDOW_M();
     QApplication::processEvents();
 }
+
+}  // namespace

@@ -471,8 +471,6 @@ TEST_F(BandReportTest, SumsOutsideFootersAndUnknownFieldsAreRefused) {
     }
 }
 
-}  // namespace
-
 // Complete=: a key of another table that no kept row holds adds one row holding only that
 // key (an account with an opening balance and no lines gets its group); kept keys add none.
 // The entry reads and writes back.
@@ -596,3 +594,5 @@ TEST_F(BandReportTest, BoundedMemoryPrintsThePagesOfAnUnboundedPrint) {
     EXPECT_FALSE(deleted);
     EXPECT_TRUE(folded);
 }
+
+}  // namespace

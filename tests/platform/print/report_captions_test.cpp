@@ -79,8 +79,9 @@ TEST(ReportCaptions, EveryShippedCaptionHasItsEnglish) {
         for (const TemplateTable& t : def.tables)
             for (const TemplateColumn& c : t.columns)
                 // A caption that is the field's own name is a code, the same in both languages.
-                if (!c.caption.empty() && c.caption != c.field)
+                if (!c.caption.empty() && c.caption != c.field) {
                     EXPECT_TRUE(report_caption_known(c.caption)) << name << ": " << c.caption;
+                }
         for (const TemplateParameter& p : def.parameters)
             EXPECT_TRUE(report_caption_known(p.name)) << name << ": " << p.name;
     }

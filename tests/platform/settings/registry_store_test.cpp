@@ -35,8 +35,6 @@ protected:
     std::string file;
 };
 
-}  // namespace
-
 TEST_F(RegistryStore, MissingKeyAndValueAreNotFound) {
     Key k;
     EXPECT_EQ(open_key(HKEY_CURRENT_USER, "Software\\Kavrel\\NOLK", k), ERROR_FILE_NOT_FOUND);
@@ -205,3 +203,5 @@ TEST_F(RegistryStore, RunningCopiesKeepEachOthersWrites) {
         }
     }
 }
+
+}  // namespace

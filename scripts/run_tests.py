@@ -9,7 +9,10 @@ several groups at once, and reads each group's results from GoogleTest's JSON re
 A test that fails in a group, or that a group did not get to (a crash, a time-out), is
 run again alone in a fresh process exactly as CTest would run it; only its result alone
 counts. So a test never fails here because an earlier test of its group left something
-behind, and a failure is reported with the output of the test run alone.
+behind, and a failure is reported with the output of the test run alone. A test that
+failed in its group and passed alone is listed at the end as a finding, with what it
+printed in the group: it depends on the order, on state another test left, or on
+timing, and that is a fault of the tests to mend.
 
 Usage: run_tests.py [-j N] [--group N] [--timeout S] [BUILD_DIR]
 Exit status 0 when every test passed (or was skipped), 1 otherwise.
@@ -97,13 +100,15 @@ def run_group(group, tmp, index, timeout):
     names = ":".join(t["filter"] for t in group)
     cmd = [first["binary"], f"--gtest_filter={names}", f"--gtest_output=json:{report}"] + first["extra"]
     start = time.monotonic()
-    try:
-        subprocess.run(cmd, cwd=first["cwd"], env=first["env"], stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        pass
+    log = os.path.join(tmp, f"group{index}.log")
+    with open(log, "wb") as out:
+        try:
+            subprocess.run(cmd, cwd=first["cwd"], env=first["env"], stdout=out,
+                           stderr=subprocess.STDOUT, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            out.write(f"\n*** the group timed out after {timeout:.0f} s\n".encode())
     took = time.monotonic() - start
-    results, times = {}, {}
+    results, times, failures = {}, {}, {}
     if os.path.exists(report):
         try:
             with open(report, encoding="utf-8") as f:
@@ -115,13 +120,20 @@ def run_group(group, tmp, index, timeout):
                         continue
                     if case.get("result") == "SKIPPED":
                         results[name] = "skipped"
+                    elif case.get("failures"):
+                        results[name] = "failed"
+                        failures[name] = "\n".join(f.get("failure", "") for f in case["failures"])
                     else:
-                        results[name] = "failed" if case.get("failures") else "passed"
+                        results[name] = "passed"
                     times[name] = float(str(case.get("time", "0s")).rstrip("s") or 0)
         except (ValueError, KeyError):
             results = {}
         os.remove(report)
-    return results, times, took
+    # What the group's process printed: kept for the tests that did not pass in it.
+    with open(log, encoding="utf-8", errors="replace") as f:
+        printed = f.read()
+    os.remove(log)
+    return results, times, took, failures, printed
 
 
 def main():
@@ -161,6 +173,8 @@ def main():
 
     # A test that is not one GoogleTest test (no filter) runs alone.
     status, seconds, again = {}, {}, list(alone_first)
+    # Why a test did not pass in its group: {name: (group, what it said)}.
+    in_group = {}
     with tempfile.TemporaryDirectory(prefix="kv_tests_") as tmp, \
             concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as pool:
         # A group may take five times its tests' known cost, at least five minutes, at
@@ -171,7 +185,7 @@ def main():
         done = 0
         for fut in concurrent.futures.as_completed(futures):
             g = futures[fut]
-            results, times, _ = fut.result()
+            results, times, _, failures, printed = fut.result()
             for t in g:
                 r = results.get(t["filter"]) or results.get(t["name"])
                 if r in ("passed", "skipped"):
@@ -179,6 +193,11 @@ def main():
                     seconds[t["name"]] = times.get(t["filter"], times.get(t["name"], 0.0))
                 else:
                     again.append(t)
+                    why = failures.get(t["filter"]) or failures.get(t["name"])
+                    if not why:
+                        why = ("not reached: the group's process ended before it (crash or time-out); "
+                               "the group's last output:\n" + printed[-2000:])
+                    in_group[t["name"]] = ([x["name"] for x in g], why)
             done += len(g)
             print(f"{done}/{len(tests)} tests run ({len(again)} to run again alone)", flush=True)
 
@@ -196,6 +215,15 @@ def main():
     failed = sorted(n for n, s in status.items() if s == "failed")
     for n in failed:
         print(f"\n===== {n} (run alone) =====\n{outputs.get(n, '')}")
+    # Findings: passed alone after failing in a group (counted as passed).
+    lone = sorted(n for n in in_group if status.get(n) in ("passed", "skipped"))
+    for n in lone:
+        group, why = in_group[n]
+        before = group[:group.index(n)] if n in group else group
+        print(f"\n===== FINDING: {n} failed in its group and passed alone =====")
+        print(f"Ran in its group after {len(before)} test(s)"
+              + (f", the last: {', '.join(before[-3:])}" if before else "") + ".")
+        print(why.rstrip())
     try:
         os.makedirs(os.path.join(build, "Testing", "Temporary"), exist_ok=True)
         with open(os.path.join(build, "Testing", "Temporary", "kv_test_costs.json"), "w",
@@ -210,6 +238,10 @@ def main():
           f" ({skipped} skipped; {len(again)} run again alone; {len(groups)} processes for the groups)")
     for n in failed:
         print(f"\tFailed: {n}")
+    if lone:
+        print(f"{len(lone)} test(s) passed only alone (findings above):")
+        for n in lone:
+            print(f"\tPassed only alone: {n}")
     print(f"Total test time (real) = {time.monotonic() - wall:.2f} sec")
     return 1 if failed else 0
 

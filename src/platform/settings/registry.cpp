@@ -6,10 +6,13 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/runtime/cp1252.h"
 
@@ -107,6 +110,32 @@ FileStamp stamp_of(const std::string& file) {
     return f;
 }
 
+// The running copies write the file one after another, each waiting for its turn on
+// a byte-range lock of a companion file (released at once when the holder is done,
+// or when it dies). QSettings' own lock file, taken inside its sync, is then always
+// free: left to it alone, copies that write often wait in sleeps doubling from
+// 0.1 s to over 5 s for each other, and a write could take tens of seconds.
+class WriterTurn {
+public:
+    explicit WriterTurn(const std::string& file) {
+        fd_ = ::open((file + ".turn").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) return;  // an unwritable folder: QSettings reports the failed write
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0 && errno == EINTR) {
+        }
+    }
+    ~WriterTurn() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    WriterTurn(const WriterTurn&) = delete;
+    WriterTurn& operator=(const WriterTurn&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 struct SharedStore {
     std::mutex mutex;
     std::string file;
@@ -150,6 +179,7 @@ public:
         // it again, which also picks up what another copy wrote in the meantime
         // (taking the stamp after the write could record theirs as already seen).
         st.seen = stamp_of(st.file);
+        WriterTurn turn(st.file);
         st.settings->sync();
     }
 

@@ -9,7 +9,12 @@ table of the print layer (src/platform/print/report_captions.cpp) and written as
 lang('Indonesian', 'English'), so a report printed in English has no Indonesian
 label left. A text missing from the table stops the script.
 
-Run from the repository root:  python3 scripts/make_payroll_templates.py
+These definitions are generated: edit this script (or the caption table), run it and
+commit what it writes. With --check it writes nothing and fails, naming them, when a
+definition in resources/DU2Rep differs from what it would write (the CTest test
+PayrollTemplatesGenerated runs that check).
+
+Run from the repository root:  python3 scripts/make_payroll_templates.py [--check] [NAME...]
 """
 
 import os
@@ -1260,7 +1265,9 @@ def main():
             jamsostek_1b(), jamsostek_2("FORM JAMSOSTEK 2.rpt", False, True),
             jamsostek_2("FORM JAMSOSTEK 2 (ADA JPK).rpt", True, True), jamsostek_2("FORM JAMSOSTEK 2A.rpt", False, False),
             jamsostek_2("FORM JAMSOSTEK 2A (ADA JPK).rpt", True, False), bpjs_health(), employee_list(), thr_list(), changes_list(), info_card()] + pph21_lists()
-    only = set(sys.argv[1:])
+    args = sys.argv[1:]
+    check = "--check" in args
+    only = set(a for a in args if a != "--check")
     texts = {}
     for d in docs:
         if only and d.name not in only:
@@ -1271,6 +1278,20 @@ def main():
         for m in sorted(MISSING):
             print('    {"%s", ""},' % m, file=sys.stderr)
         sys.exit(1)
+    if check:
+        differ = []
+        for name, text in sorted(texts.items()):
+            try:
+                with open(os.path.join(OUT, name), encoding="cp1252", newline="") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                differ.append(name)
+        for name in differ:
+            print("differs from what the script writes: resources/DU2Rep/%s" % name, file=sys.stderr)
+        print("%d generated definitions checked, %d differ" % (len(texts), len(differ)), file=sys.stderr)
+        sys.exit(1 if differ else 0)
     for name, text in texts.items():
         with open(os.path.join(OUT, name), "w", encoding="cp1252", newline="") as f:
             f.write(text)

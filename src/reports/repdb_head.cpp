@@ -131,7 +131,7 @@ bool REPDB_KONTRO(REPDBOWNER& owner, const std::string& folder, uint16_t languag
     if (!t.CREATE(s) || !t.OPEN()) return false;
     t.KEEPOPEN();  // open under KONTRO after the writer, also when its tag failed
     if (!t.TAGS({"KONTRO"}, true)) {
-        // TAGS closed the table; the Part's writer leaves it open: open it again.
+        // TAGS closed the table; the report run reads it open under KONTRO: open it again.
         t.OPEN();
         return false;
     }

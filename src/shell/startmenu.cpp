@@ -63,7 +63,6 @@ std::vector<MENUENTRY> period_entries() {
     return v;
 }
 
-// Tool-bar pictures: drawn placeholders until the program's picture strip exists.
 // Picture n of the tool bar's strip "GLTOOLBAR": the n-th 64 x 64 square from the left.
 // A picture the strip lacks gives an empty icon.
 QIcon toolbar_icon(int picture) {

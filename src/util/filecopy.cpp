@@ -123,7 +123,7 @@ int copy_replace(const std::string& nsrc, const std::string& ntgt) {
     }
     if (!err && ::fsync(out) != 0) err = errno;
     if (!err) {
-        // Keep the source's times, as a file copy on the original platform did.
+        // Keep the source's times, as a Windows file copy does: a copied table keeps its date.
         struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, times);
     }

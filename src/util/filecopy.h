@@ -12,8 +12,8 @@ class OBJECT;
 // Erasing, renaming and copying files, and removing folders. Each function checks
 // its preconditions, shows its own error (with the call-stack text) and returns a
 // logical result. A file that another open holds (a table, an index, a share-mode
-// hold) counts as in use and is neither erased nor replaced, as on the original
-// platform.
+// hold) counts as in use and is neither erased nor replaced, as Windows refuses
+// to erase or replace an open file, which the workstations sharing a folder rely on.
 //
 // Replacing is atomic: a copy is written under a temporary name in the target
 // folder and renamed over the target, a rename replaces its target in one step,

@@ -8,16 +8,16 @@
 // The image list that list views, tree views and tab controls share: an ordered list
 // of icons of one size, grown by ADD. Image numbers count from 1 in the order added.
 //
-// Until the program's own images exist, icons are drawn placeholders (a coloured
-// square with the first letter of the icon's name); the icon names are kept so the
-// images subsystem can put the real pictures in by name later.
+// A named icon is the program's own picture of that name (scripts/make_pictures.py
+// draws every one the lists use); a name without one gets a drawn stand-in (a coloured
+// square with the name's first letter). The names are kept beside the icons.
 class IconList {
 public:
     IconList(int initialCount, int width, int height);
 
     // Appends an icon; returns its image number (1-based).
     int ADD(const QIcon& icon, const std::string& name = {});
-    // Appends the placeholder for a named program icon ("ICON_BOOK", ...).
+    // Appends a named program icon ("ICON_BOOK", ...): its picture, else the stand-in.
     int add_named(const std::string& iconName);
 
     int count() const { return static_cast<int>(icons_.size()); }
@@ -27,7 +27,7 @@ public:
     QIcon icon(int imageNumber) const;
     std::string name(int imageNumber) const;
 
-    // A drawn placeholder for a program icon (empty when no GUI application runs).
+    // The drawn stand-in for a program icon (empty when no GUI application runs).
     static QIcon placeholder(const std::string& iconName, QSize size);
 
 private:

@@ -6,8 +6,8 @@
 // icons ICON_... and MASTER_ICON, the text-button images of "NOLKRes.DLL"), pictures
 // from files, a cell cut out of a strip, and the drawable `_BITMAPOBJECT`.
 //
-// The pictures are PNG files with transparency, so the face colour shows through where
-// the original bitmaps relied on the 3-D colour mapping of their grey ground.
+// The pictures are PNG files with transparency, so the button's face colour shows
+// through around them in any colour scheme.
 
 #include <optional>
 #include <string>

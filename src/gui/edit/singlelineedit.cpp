@@ -685,8 +685,9 @@ bool _SINGLELINEEDIT::DISPATCHNUMERIC(Event& e) {
             return false;
         }
         // The keys with which the widget itself would change the text (undo, word
-        // deletion, Ctrl with a letter) never reach it: on the original platform they
-        // arrive as control characters, which the number drops.
+        // deletion, Ctrl with a letter) never reach it: the number's text changes only
+        // through its own key handling, which takes such keys as control characters
+        // and drops them.
         if (ke && (ke->matches(QKeySequence::Undo) || ke->matches(QKeySequence::Redo) ||
                    ke->matches(QKeySequence::DeleteEndOfWord) || ke->matches(QKeySequence::DeleteStartOfWord) ||
                    ke->matches(QKeySequence::DeleteEndOfLine) || ke->matches(QKeySequence::DeleteCompleteLine)))

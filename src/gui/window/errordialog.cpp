@@ -134,7 +134,7 @@ std::string& ERRORDIALOG::support_address() {
 }
 
 void ERRORDIALOG::BUTTONOPENERROR() {
-    // The log opens in the desktop's text viewer (Notepad on the original platform).
+    // The log opens in the desktop's text viewer.
     if (!open_document() || !open_document()(native_path(log_path()))) BOXERROR(this, "Open LOG File failed !");
     BUTTONEXIT();
 }

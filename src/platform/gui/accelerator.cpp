@@ -8,8 +8,8 @@
 #include "platform/gui/window.h"
 
 namespace {
-// As on the original platform the table translates its keys before any control sees
-// them: a control of the window that would keep the key for itself (an edit's
+// Like a Windows accelerator table, the table translates its keys before any control
+// sees them: a control of the window that would keep the key for itself (an edit's
 // Ctrl+Insert copy) is not asked.
 class TableFirst : public QObject {
 public:

@@ -26,7 +26,7 @@ class QWidget;
 class QPainter;
 namespace kvgui { class ControlBridge; }
 
-// Dialog units to pixels (the dialog font of the original: 4 horizontal units per
+// Dialog units to pixels (the windows' layouts are in Windows dialog units: 4 horizontal units per
 // average character width of 6 pixels, 8 vertical units per 13 pixels).
 QRect dlu(int x, int y, int width, int height);
 

@@ -276,7 +276,7 @@ QPlainTextEdit* MULTILINEEDIT::text_edit() const { return static_cast<QPlainText
 
 std::string MULTILINEEDIT::TEXTVALUE() const {
     if (!widget_) return {};
-    // Lines end with CR LF as in the original's edits.
+    // Lines end with CR LF, as the stored texts and Windows edit controls have them.
     QString t = text_edit()->toPlainText();
     t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return bs(t);

@@ -1,7 +1,7 @@
 #pragma once
 
-// Message numbers, key codes, window styles and system commands of the original
-// platform. The system's code is written in them (private messages, key maps, style
+// Windows message numbers, key codes, window styles and system commands. The
+// system's code is written in them (private messages, key maps, style
 // tests), so the GUI layer keeps them and translates Qt events into them.
 
 #include <cstdint>

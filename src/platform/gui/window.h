@@ -2,7 +2,7 @@
 
 // The platform's window classes, written over Qt 6 widgets.
 //
-// Every window owns one Qt widget and keeps the original platform's shape: messages
+// Every window owns one Qt widget and keeps the shape the system is written to: messages
 // (wm::, pm::) pass through the virtual DISPATCH; control events, activation, close
 // and resize become the virtual event methods the system overrides; posted messages
 // are Qt events delivered in the order posted. Hooks that the system calls "only when

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// A file held open under a share mode, the way the original opened files with
-// "deny none" / "deny write" / "exclusive" flags. Here a share mode is an open
+// A file held open under a share mode, the Windows convention the workstations of a
+// shared data folder rely on ("deny none" / "deny write" / "exclusive"). Here a share mode is an open
 // file description (OFD) byte-range lock on the file:
 //   shared    = read lock   (others may hold it shared too, nobody exclusively)
 //   exclusive = write lock  (nobody else may hold it at all)

@@ -96,7 +96,7 @@ void SISTEMSETUP_MASUKTAHUNSEBELUM(STARTSHELLWINDOW& shell) {
                               "The previous year data could not be opened; back to the active year data."));
 }
 
-void SISTEMSETUP_SISTEMPROTEKSI(STARTSHELLWINDOW& shell) {
+void SISTEMSETUP_SISTEMPROTEKSI(STARTSHELLWINDOW& /*shell*/) {
     // Right 16, no kept window open and the data set held alone: the shell's table.
     const DBKONTRO* k = dbkontro_current();
     const bool wasProtected = k && k->LPROTECT;

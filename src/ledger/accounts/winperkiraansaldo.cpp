@@ -52,8 +52,9 @@ bool OBGRID::CELLEDIT(int mode) {
     const grid::Column* c = GETOPENCOLUMN(EDITCOLUMN());
     const std::optional<OBCOL> col = c ? OBCOLUMNOF(c->field) : std::nullopt;
     const size_t row = EDITRECNO() > 0 ? EDITRECNO() - 1 : 0;
-    if (mode == 1) return col && tab.page.CANEDIT(row, *col);
-    if (mode == 7 && col) {
+    if (!col) return mode != 1;
+    if (mode == 1) return tab.page.CANEDIT(row, *col);
+    if (mode == 7) {
         const rt::Decimal typed = grid::num(tab.OBSERVER->value_at(EDITRECNO(), tab.OBSERVER->FIELDPOS(c->field)));
         // the server holds the typed value; the page applies it with its arithmetic
         tab.page.STORE(row, *col, typed);

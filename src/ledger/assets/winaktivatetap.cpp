@@ -49,12 +49,6 @@ WINAKTIVATETAP* g_aktivatetap = nullptr;
 
 std::string at_say(const char* id, const char* en) { return kv::english() ? en : id; }
 
-std::vector<std::pair<std::string, grid::Value>> at_values(const std::vector<std::pair<std::string, int>>& rows) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [text, value] : rows) out.emplace_back(text, grid::Value(rt::Decimal(value)));
-    return out;
-}
-
 std::vector<std::pair<std::string, grid::Value>> at_rows(const LISTROWS& rows) {
     std::vector<std::pair<std::string, grid::Value>> out;
     for (const auto& [text, value] : rows) out.emplace_back(text, grid::Value(rt::Decimal(static_cast<long long>(value))));

@@ -16,7 +16,8 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 
-namespace {
+// Named, not anonymous: a class with linkage below holds some of these types.
+namespace rate_scan_parts {
 
 std::string rs_say(const char* id, const char* en) { return kv::english() ? en : id; }
 
@@ -89,7 +90,9 @@ bool rs_allowed(const std::vector<long long>& allowed, double account) {
     return allowed.empty() || std::find(allowed.begin(), allowed.end(), static_cast<long long>(account)) != allowed.end();
 }
 
-}  // namespace
+}  // namespace rate_scan_parts
+
+using namespace rate_scan_parts;
 
 int RATESCANPROBLEM(const RATESCANCRITERIA& c, std::string* message) {
     if (c.first.empty() || c.last.empty() || c.first > c.last) {

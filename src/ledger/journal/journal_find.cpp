@@ -15,7 +15,8 @@
 #include "util/datafiles.h"
 #include "util/globals.h"
 
-namespace {
+// Named, not anonymous: a class with linkage below holds some of these types.
+namespace journal_find_parts {
 
 // A journal table opened for the searches alone, shared and read-only.
 class JfCursor {
@@ -86,7 +87,9 @@ bool jf_accounts_allowed(WorkArea& l, double id, const JOURNALFINDRULES& r) {
     return true;
 }
 
-}  // namespace
+}  // namespace journal_find_parts
+
+using namespace journal_find_parts;
 
 struct JOURNALFINDCURSORS::Open {
     JfCursor headers{"G_JURNAL.DU2"};

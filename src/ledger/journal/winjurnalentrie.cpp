@@ -46,8 +46,6 @@ enum {
     IDE_BULANTAHUN, IDE_CATATAN, IDE_CATATANMLE, IDE_TEMPLATE, IDE_BROWSER1, IDE_SIMPAN, IDE_TUTUP
 };
 
-std::string jee_pick(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
-
 }  // namespace
 
 // ---------------------------------------------------------------- code lookups

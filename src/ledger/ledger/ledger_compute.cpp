@@ -31,7 +31,8 @@
 #include "util/datafiles.h"
 #include "util/globals.h"
 
-namespace {
+// Named, not anonymous: a class with linkage below holds some of these types.
+namespace ledger_compute_parts {
 
 std::string lc_say(const char* id, const char* en) { return kv::english() ? en : id; }
 
@@ -553,7 +554,9 @@ private:
     std::unordered_map<uint32_t, LcCodeName> centres_;
 };
 
-}  // namespace
+}  // namespace ledger_compute_parts
+
+using namespace ledger_compute_parts;
 
 std::vector<LEDGERGENLINE> LEDGERPERIODSYSTEMJOURNALS(const Date& to) {
     std::vector<LEDGERGENLINE> out;

@@ -23,7 +23,8 @@
 
 namespace period {
 
-namespace {
+// Named, not anonymous: a class with linkage below holds some of these types.
+namespace system_journal_parts {
 
 // One record of a table read from the file as it stands, fields by name.
 class SjRecord {
@@ -162,7 +163,9 @@ std::vector<grid::FieldInfo> sj_fields(const TABLESTRUCTARRAY& s) {
     return out;
 }
 
-}  // namespace
+}  // namespace system_journal_parts
+
+using namespace system_journal_parts;
 
 // ---- Numbers and dates ----
 

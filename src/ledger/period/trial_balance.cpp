@@ -277,7 +277,8 @@ void loadOpenings(TrialBalance& tb, DbfTable& openings) {
     });
 }
 
-namespace {
+// Named, not anonymous: a class with linkage below holds some of these types.
+namespace trial_balance_parts {
 
 struct TbHead {
     int32_t date = 0;  // 0: no live journal of that ID in the range
@@ -411,7 +412,9 @@ constexpr uint64_t kTbSafe = uint64_t(-kN194Min);
 
 bool tb_debit(uint8_t d) { return d == 'T' || d == 't' || d == 'Y' || d == 'y'; }
 
-}  // namespace
+}  // namespace trial_balance_parts
+
+using namespace trial_balance_parts;
 
 // Runs of lines summed apart and added up in record order.
 struct TbScan {

@@ -254,7 +254,8 @@ void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     option->state |= QStyle::State_Enabled;
 }
 
-namespace {
+// Named, not anonymous: a class with linkage below holds some of these types.
+namespace glyph_parts {
 
 // The glyphs and advances of the Latin-1 characters of one font. A cell's text of
 // those characters is placed from them and drawn as one glyph run: no shaping, no
@@ -332,7 +333,9 @@ bool place_cell_glyphs(const CellGlyphFont* f, const QRect& r, Qt::Alignment ali
     return true;
 }
 
-}  // namespace
+}  // namespace glyph_parts
+
+using namespace glyph_parts;
 
 // The texts of plain cells gathered per colour while the view paints its cells, drawn
 // as one glyph run each once the cells are done; the focus frame goes over them.

@@ -24,8 +24,8 @@ struct ColorCondition {
     std::function<bool(GridServer&, uint32_t recno)> holds;
     std::optional<QColor> foreground;
     std::optional<QColor> background;
-    std::optional<QColor> selectedForeground;
-    std::optional<QColor> selectedBackground;
+    std::optional<QColor> selectedForeground{};
+    std::optional<QColor> selectedBackground{};
 };
 
 class Column {

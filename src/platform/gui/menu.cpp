@@ -56,7 +56,7 @@ bool MENU::has_item(int id) const { return find(id) != nullptr; }
 
 void MENU::DELETEITEM(int id) {
     if (QAction* a = find(id)) {
-        if (QWidget* w = a->parentWidget()) w->removeAction(a);
+        if (auto* w = qobject_cast<QWidget*>(a->parent())) w->removeAction(a);
         menu_->removeAction(a);
         delete a;
     }

@@ -358,7 +358,9 @@ TEST_F(AmountTest, CharacterFiltersBeep) {
         c.edit->CURSORGOEND();
         QTest::keyClick(c.edit->qwidget(), c.key);
         EXPECT_EQ(typededits::beep_count() - before, c.refused ? 1 : 0) << c.key;
-        if (c.refused) EXPECT_EQ(c.edit->CURRENTTEXT(), text) << c.key;
+        if (c.refused) {
+            EXPECT_EQ(c.edit->CURRENTTEXT(), text) << c.key;
+        }
     }
     EXPECT_EQ(phone->CURRENTTEXT(), "+7 ");
 }

@@ -162,7 +162,9 @@ TEST_F(GuiTest, EscEndsTheDialogWithResultZeroUnlessItsFlagsForbid) {
         QTest::keyRelease(dlg->edit1->qwidget(), Qt::Key_Escape);
         EXPECT_EQ(dlg->ENDDIALOG(), c.ends) << c.allow << c.sysmenu << c.always;
         EXPECT_EQ(dlg->ISVISIBLE(), !c.ends);
-        if (c.ends) EXPECT_EQ(dlg->RESULT(), 0);
+        if (c.ends) {
+            EXPECT_EQ(dlg->RESULT(), 0);
+        }
     }
 }
 
@@ -669,7 +671,7 @@ TEST_F(GuiTest, KeysInABoxAFileDialogAMenuOrAnOpenListStayWithThem) {
     QAction* chosen = nullptr;
     QObject::connect(&menu, &QMenu::triggered, [&](QAction* a) { chosen = a; });
     menu.popup(dlg->qwidget()->mapToGlobal(QPoint(10, 10)));
-    QTest::qWaitForWindowExposed(&menu);
+    (void)QTest::qWaitForWindowExposed(&menu);  // the key below reaches the menu either way
     QTest::keyClick(&menu, Qt::Key_Down);
     QTest::keyClick(&menu, Qt::Key_Down);
     EXPECT_EQ(menu.activeAction(), two);

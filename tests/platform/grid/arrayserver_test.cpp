@@ -145,7 +145,9 @@ TEST(ArrayServer, SeekSoftAndLast) {
         EXPECT_EQ(s->SEEK(std::string(c.key), c.soft, c.last), c.found);
         EXPECT_EQ(s->FOUND(), c.found);
         EXPECT_EQ(s->EOF_(), c.eof);
-        if (!c.eof) EXPECT_EQ(s->RECNO(), c.recno);
+        if (!c.eof) {
+            EXPECT_EQ(s->RECNO(), c.recno);
+        }
     }
     s->CREATEORDER(BARRAYSERVER::field_order_expression("AMOUNT"));
     s->SETORDER(2);

@@ -80,7 +80,7 @@ void pe_write(WorkArea& a, const PayEntries& e, uint32_t mask, bool sumTunj, boo
         } else if (f == PE_CATATAN) {
             std::string text = e.catatan;
             const int pos = a.fieldPos("CATATAN");
-            if (pos > 0 && text.size() > a.field(pos).length) text.resize(a.field(pos).length);
+            if (pos > 0 && text.size() > size_t(a.field(pos).length)) text.resize(size_t(a.field(pos).length));
             a.fieldPut("CATATAN", FieldValue(text));
         } else if (f != PE_PPH_21_MAN) {
             money_put(a, kPeNames[f], e[f]);

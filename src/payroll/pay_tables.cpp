@@ -263,7 +263,12 @@ bool pt_encode(WorkArea& a, std::vector<PtWrite>& out, const char* field, Money 
     const int pos = a.fieldPos(field);
     if (pos <= 0) return true;
     try {
-        out.push_back({pos, FieldValue(GAJIANVALENCRYPT(v, a.field(pos).length, field))});
+        std::string coded = GAJIANVALENCRYPT(v, a.field(pos).length, field);
+        // Built in place: GCC 12 takes a moved temporary variant's other alternatives
+        // for uninitialized.
+        PtWrite& w = out.emplace_back();
+        w.pos = pos;
+        w.value.emplace<std::string>(std::move(coded));
         return true;
     } catch (const MoneyCodecError& e) {
         error = {true, e.english(), e.indonesian()};

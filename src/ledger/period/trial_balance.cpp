@@ -12,7 +12,8 @@
 
 namespace period {
 
-namespace {
+// Named, not anonymous: classes with linkage below hold some of these types.
+namespace trial_balance_parts {
 
 constexpr int64_t kN194Max = 999999999999999999LL;  // 99999999999999.9999
 constexpr int64_t kN194Min = -99999999999999999LL;  // -9999999999999.9999
@@ -122,7 +123,9 @@ std::string tb_account_name(const TbAccount& a, uint32_t id) {
     return a.code.empty() ? std::to_string(id) : a.code;
 }
 
-}  // namespace
+}  // namespace trial_balance_parts
+
+using namespace trial_balance_parts;
 
 bool fitsN194(rt::Decimal value) { return value.units() <= kN194Max && value.units() >= kN194Min; }
 

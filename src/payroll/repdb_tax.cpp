@@ -178,7 +178,7 @@ bool REPDB_POTP21EX(REPDBOWNER& owner, grid::GridServer* source) {
     out.SOURCE("G_POTP21 " + rt::alltrim(src.c("NO")));
     bool ok = out.APPEND();
     repdb_zero_numbers(out);
-    for (const std::string& f : {"NO", "DIVISI_ID", "TANGGAL", "NOKTP", "NPWP", "NAMA", "ALAMAT"})
+    for (const char* f : {"NO", "DIVISI_ID", "TANGGAL", "NOKTP", "NPWP", "NAMA", "ALAMAT"})
         ok = ok && rt_copy(out, src, f);
     for (const char* p : {"BRUTO_", "HASIL_", "TARIF_"})
         for (const std::string& f : rt_series(p, 1, 12)) ok = ok && rt_copy(out, src, f);
@@ -308,7 +308,7 @@ bool REPDB_POTP23EX(REPDBOWNER& owner, grid::GridServer* source) {
     out.SOURCE("G_POTP23 " + rt::alltrim(src.c("NO")));
     bool ok = out.APPEND();
     repdb_zero_numbers(out);
-    for (const std::string& f : {"NO", "DIVISI_ID", "TANGGAL", "NPWP", "NAMA", "ALAMAT"}) ok = ok && rt_copy(out, src, f);
+    for (const char* f : {"NO", "DIVISI_ID", "TANGGAL", "NPWP", "NAMA", "ALAMAT"}) ok = ok && rt_copy(out, src, f);
     for (const char* p : {"HASIL_", "TARIF_"})
         for (const std::string& f : rt_series(p, 1, 12)) ok = ok && rt_copy(out, src, f);
     const bool taxNumber = slip_has_tax_number(src.c("NPWP"));
@@ -423,7 +423,7 @@ bool REPDB_POTP04EX(REPDBOWNER& owner, grid::GridServer* source) {
     out.SOURCE("G_POTP04 " + rt::alltrim(src.c("NO")));
     bool ok = out.APPEND();
     repdb_zero_numbers(out);
-    for (const std::string& f : {"NO", "DIVISI_ID", "TANGGAL", "NPWP", "NAMA", "ALAMAT", "CATATAN"})
+    for (const char* f : {"NO", "DIVISI_ID", "TANGGAL", "NPWP", "NAMA", "ALAMAT", "CATATAN"})
         ok = ok && rt_copy(out, src, f);
     // The detail lines come with a slip list's server only (the single slip's print).
     if (source)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "ledger/period/close/month_snapshots.h"
 #include "payroll/money_codec.h"
 #include "platform/runtime/text_case.h"
 

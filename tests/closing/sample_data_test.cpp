@@ -148,7 +148,9 @@ TEST_F(SampleDataTest, HoldsItsPeriodBankRatesJournalsAndPay) {
     EXPECT_EQ(sampleKontro("PPH_TER"), "T");
     // The first user sees every employee.
     each("G_SECURI", [](WorkArea& a) {
-        if (kvset::num(a, "ID") == 1) EXPECT_EQ(DBPASSDECRYPT(kvset::str(a, "SECURI")).substr(14 + 28, 2), "00");
+        if (kvset::num(a, "ID") == 1) {
+            EXPECT_EQ(DBPASSDECRYPT(kvset::str(a, "SECURI")).substr(14 + 28, 2), "00");
+        }
     });
 
     int banks = 0;

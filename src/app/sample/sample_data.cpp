@@ -132,7 +132,7 @@ public:
 
     // The month's journals are numbered "JU" + month + "-" + running number.
     bool book(int day, const std::string& note, const std::vector<Line>& lines) {
-        char no[16];
+        char no[32];  // room for any int: the numbers are two and three digits here
         std::snprintf(no, sizeof no, "JU%02d-%03d", period_.month, ++count_);
         BASJURNALRINCIAN b;
         b.SUSPENDNOTIFICATION();

@@ -773,7 +773,9 @@ TEST_F(PayrollDocumentsTest, Pph21ListsShowWhatTheirNamesPromise) {
         EXPECT_EQ(std::max<int64_t>(0, (v[10] - v[11]) / 1000 * 1000), v[12]) << "annual net less PTKP is PKP: " << l;
         const bool settled = l.rfind("K003", 0) == 0;
         EXPECT_EQ(v.size(), settled ? 17u : 16u) << "under/over only where the year is settled: " << l;
-        if (settled) EXPECT_EQ(v[14] - v[15], v[16]) << l;
+        if (settled) {
+            EXPECT_EQ(v[14] - v[15], v[16]) << l;
+        }
     }
     EXPECT_EQ(rows, 3);
 }

@@ -170,7 +170,9 @@ TEST_F(RepGajianTest, YearToDateOfAHighEarnerAndTheTypedTaxOfTheMonth) {
     EXPECT_EQ(th2[1].at("BULAN"), "1");
     EXPECT_EQ(th2[1].at("PPH_21_SET"), "29000000");
     for (const std::string& f : fields("GLGAJTHN"))
-        if (f.rfind("GAJI_POKOK ", 0) == 0) EXPECT_EQ(f, "GAJI_POKOK N 14 0");
+        if (f.rfind("GAJI_POKOK ", 0) == 0) {
+            EXPECT_EQ(f, "GAJI_POKOK N 14 0");
+        }
 }
 
 TEST(RepProofMonths, ThePeriodRunsFromJoiningToLeavingWithinTheYear) {
@@ -213,7 +215,9 @@ TEST_F(RepGajianTest, AnnualProofCarriesItsPeriodGrossAndNet) {
     EXPECT_EQ(thn[0].at("NETTO"), "85200000");
     EXPECT_EQ(thn[0].at("NETO_SETHN"), "85200000");  // December: the year as it was
     for (const std::string& f : fields("GLGAJTHN"))
-        if (f.rfind("BRUTO ", 0) == 0 || f.rfind("NETTO ", 0) == 0) EXPECT_EQ(f.substr(6), "N 14 0") << f;
+        if (f.rfind("BRUTO ", 0) == 0 || f.rfind("NETTO ", 0) == 0) {
+            EXPECT_EQ(f.substr(6), "N 14 0") << f;
+        }
 }
 
 TEST_F(RepGajianTest, AValueTooWideStopsTheWriterNamingFieldAndEmployee) {

@@ -127,7 +127,9 @@ TEST_F(ChartListReportTest, TheLanguageIsBackOnEveryWayOut) {
             EXPECT_EQ(listed, RET_DIR_REPDB());
             EXPECT_EQ(languageAtList, 2);
         }
-        if (c.writer != 0) EXPECT_EQ(languageWhileWriting, std::vector<uint16_t>{2});
+        if (c.writer != 0) {
+            EXPECT_EQ(languageWhileWriting, std::vector<uint16_t>{2});
+        }
     }
     registry_objects_destroy();
     winreg::set_store_file("");

@@ -215,7 +215,9 @@ TEST_F(CrystalTest, EngineCountFailuresAreReportedAndNeverEndTheProgram) {
         job.DBLOCATION(folder());  // no ProgramEnd
         ASSERT_EQ(rec_.boxes.size(), 1u);
         EXPECT_EQ(rec_.boxes[0].text.rfind("Engine refused routine " + std::to_string(int(r)), 0), 0u);
-        if (r == Routine::SectionCode) EXPECT_NE(rec_.boxes[0].text.find("PEGetSectionCode  i = 1"), std::string::npos);
+        if (r == Routine::SectionCode) {
+            EXPECT_NE(rec_.boxes[0].text.find("PEGetSectionCode  i = 1"), std::string::npos);
+        }
     }
 }
 

@@ -216,7 +216,9 @@ TEST_F(Rp3Test, ParameterStrings) {
         SCOPED_TRACE(c.text);
         const auto got = parse_parameter_string(c.text);
         ASSERT_EQ(got.has_value(), c.ok);
-        if (c.ok) EXPECT_EQ(*got, c.items);
+        if (c.ok) {
+            EXPECT_EQ(*got, c.items);
+        }
     }
 }
 

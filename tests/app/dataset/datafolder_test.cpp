@@ -163,7 +163,9 @@ TEST_F(DataFolderTest, DotsAndCommasAreRefusedOnlyBelowTheDataRoot) {
         rec.clear();
         EXPECT_EQ(DATAFOLDERISVALID(nullptr, c.path), c.valid) << c.path;
         EXPECT_EQ(rec.boxes.size(), c.valid ? 0u : 1u);
-        if (!c.valid) EXPECT_EQ(rec.boxes[0].text, "Folder name cannot contain character dot (.) or comma (,) !");
+        if (!c.valid) {
+            EXPECT_EQ(rec.boxes[0].text, "Folder name cannot contain character dot (.) or comma (,) !");
+        }
     }
 }
 

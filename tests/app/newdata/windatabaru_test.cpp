@@ -61,7 +61,9 @@ TEST_F(WizardTest, PagesShowInTurnWithTheirButtons) {
     for (int page = 1; page <= 8; ++page) {
         EXPECT_EQ(w->SELECTEDPAGE(), WINDATABARU::PAGESYMBOL(page));
         EXPECT_EQ(w->ODCTABCONTROL1->GETTABCAPTION(WINDATABARU::PAGESYMBOL(page)), captions[page - 1]);
-        if (page > 1 && page < 8) EXPECT_TRUE(buttons(*w) == (Buttons{true, true, false})) << page;
+        if (page > 1 && page < 8) {
+            EXPECT_TRUE(buttons(*w) == (Buttons{true, true, false})) << page;
+        }
         QPixmap shot = w->qwidget()->grab();
         ASSERT_FALSE(shot.isNull());
         ASSERT_TRUE(shot.save(shots().filePath(QStringLiteral("windatabaru%1.png").arg(page)), "PNG"));

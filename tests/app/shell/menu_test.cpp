@@ -229,7 +229,9 @@ TEST_F(ShellTest, PeriodItemsFollowActiveMonthStartMonthAndRight16) {
 
     LOADSECLEVELEX(menu, rights_with({18}), &k, true);
     for (int id = 30283; id <= 30298; ++id)
-        if (menu.HASITEM(id)) EXPECT_FALSE(menu.ISENABLED(id)) << id;
+        if (menu.HASITEM(id)) {
+            EXPECT_FALSE(menu.ISENABLED(id)) << id;
+        }
 }
 
 TEST_F(ShellTest, InventoryItemNeedsRight19AndTheMonthlyFlag) {

@@ -431,7 +431,9 @@ TEST_F(SysConfigTest, PostingAccountTakesLiveAccountsAndNamesRefusals) {
     EXPECT_EQ(SYSCONFIGPOSTINGACCOUNT(plain, a), "");
     EXPECT_NE(SYSCONFIGPOSTINGACCOUNT("0.0000", a), "");
     EXPECT_EQ(a.ID, 0u);
-    if (!header.empty()) EXPECT_NE(SYSCONFIGPOSTINGACCOUNT(header, a), "");
+    if (!header.empty()) {
+        EXPECT_NE(SYSCONFIGPOSTINGACCOUNT(header, a), "");
+    }
     // The profit accounts the settings object names are allowed here.
     const uint32_t current = dbkontro_current()->DWPERLABAJALAN;
     if (current > 0) {

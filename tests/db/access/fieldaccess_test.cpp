@@ -112,9 +112,13 @@ TEST_F(FieldAccessTest, RemarkOfScrambledFieldsCarriesNoValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        if (!ISOPENED(c.alias)) ASSERT_TRUE(VOOPEN(c.file, c.alias, {}, folder_, true));
+        if (!ISOPENED(c.alias)) {
+            ASSERT_TRUE(VOOPEN(c.file, c.alias, {}, folder_, true));
+        }
         ALIASSELECT sel(c.alias);
-        if (CURRENTAREA()->lastRec() == 0) ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+        if (CURRENTAREA()->lastRec() == 0) {
+            ASSERT_TRUE(VOAPPEND(nullptr, false, true));
+        }
         const int pos = CURRENTAREA()->fieldPos(c.field);
         if (CURRENTAREA()->field(pos).type == 'N')
             VOFIELDPUT(c.field, std::stod(c.value));

@@ -158,7 +158,9 @@ TEST_F(TableServerTest, FilterTakesOnlyTheRecordsThatPass) {
     };
     for (const Move& m : moves) {
         EXPECT_EQ(m.move(), m.answer) << m.what;
-        if (!m.eof) EXPECT_EQ(server->RECNO(), m.recno) << m.what;
+        if (!m.eof) {
+            EXPECT_EQ(server->RECNO(), m.recno) << m.what;
+        }
         EXPECT_EQ(server->EOF_(), m.eof) << m.what;
         EXPECT_EQ(server->BOF_(), m.bof) << m.what;
     }
@@ -184,7 +186,9 @@ TEST_F(TableServerTest, FilterTakesOnlyTheRecordsThatPass) {
         EXPECT_EQ(server->SEEK(std::string(k.key), k.soft), k.found) << k.key << k.soft;
         EXPECT_EQ(server->FOUND(), k.found) << k.key << k.soft;
         EXPECT_EQ(server->EOF_(), k.eof) << k.key << k.soft;
-        if (!k.eof) EXPECT_EQ(server->RECNO(), k.recno) << k.key << k.soft;
+        if (!k.eof) {
+            EXPECT_EQ(server->RECNO(), k.recno) << k.key << k.soft;
+        }
     }
 
     // A text that does not compile, or is no condition, keeps the filter.

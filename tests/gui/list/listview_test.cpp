@@ -472,9 +472,13 @@ TEST_F(ListViewTest, SortingTogglesMovesTheArrowAndReturnsToTheOriginal) {
         lv().SORTING(s.column, s.type);
         EXPECT_EQ(texts(lv(), "NAMA"), s.want) << s.column;
         EXPECT_EQ(lv().NSORTIMAGECOLUMN, s.arrowColumn) << s.column;
-        if (s.arrowColumn) EXPECT_EQ(header(s.arrowColumn), s.image) << s.column;
+        if (s.arrowColumn) {
+            EXPECT_EQ(header(s.arrowColumn), s.image) << s.column;
+        }
         EXPECT_EQ(header(1) + header(2), s.image) << "one arrow at most";
-        if (s.arrowColumn) EXPECT_EQ(lv().selected_rows(), (std::vector<int>{1})) << s.column;
+        if (s.arrowColumn) {
+            EXPECT_EQ(lv().selected_rows(), (std::vector<int>{1})) << s.column;
+        }
     }
     lv().SORTING("NAMA");
     lv().DELETEALL(false);

@@ -165,7 +165,9 @@ TEST_F(ChartWindowTest, GroupListShowsBagsAndTheAccountListScrollsSideways) {
     EXPECT_EQ(w->ODCJENIS->row_icon(6), 1);  // rows 6 to 8 take pictures 1 to 3 again
     EXPECT_EQ(w->ODCLBPERKIRAAN->HORIZONTALEXTENT(), 1200);
     QListWidget* list = w->ODCLBPERKIRAAN->list();
-    if (list->viewport()->width() < 1200) EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+    if (list->viewport()->width() < 1200) {
+        EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+    }
     // Every group name shows whole beside its picture: no sideways scrolling in the group list.
     QListWidget* groups = w->ODCJENIS->list();
     const QFontMetrics metrics(groups->font());

@@ -62,8 +62,12 @@ TEST_F(RateScanTest, CriteriaRefusals) {
         k.maxRate = dec(c.max);
         std::string msg;
         EXPECT_EQ(RATESCANPROBLEM(k, &msg), c.expected);
-        if (c.expected == 1) EXPECT_EQ(msg, "Invalid Date Entry !");
-        if (c.expected == 2) EXPECT_EQ(msg, "Invalid Acceptable Rate Entry !");
+        if (c.expected == 1) {
+            EXPECT_EQ(msg, "Invalid Date Entry !");
+        }
+        if (c.expected == 2) {
+            EXPECT_EQ(msg, "Invalid Acceptable Rate Entry !");
+        }
     }
     LANGUAGESET(1);
     std::string msg;

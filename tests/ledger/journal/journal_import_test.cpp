@@ -179,7 +179,9 @@ TEST_F(ImportTest, AReplacementKeepsTheJournalsIdAndSwapsItsLinesOnce) {
     EXPECT_EQ(lines[0].nilai3, rt::Decimal(333));
     for (const JOURNALLINEROW& old : oldLines)
         for (const JOURNALLINEROW& l : JOURNALALLLINEROWS("G_JURNEX", id))
-            if (l.recno == old.recno) EXPECT_FALSE(l.live());
+            if (l.recno == old.recno) {
+                EXPECT_FALSE(l.live());
+            }
     EXPECT_TRUE(JOURNALINVARIANTS("G_JURNAL", "G_JURNEX", target, ctx.scope).empty());
     // No target is replaced twice in one run.
     EXPECT_EQ(write(journal("JV01", 444), target), IMPORTWRITERESULT::REPLACED);
@@ -344,10 +346,11 @@ TEST_F(ImportTest, AnImportKilledWhileWritingLeavesWholeJournals) {
         EXPECT_TRUE(kept[0].nilai3 == rt::Decimal(1000) || kept[0].nilai3 == rt::Decimal(777));
         for (const char* no : {"NEW01", "NEW02"})
             for (const JOURNALHEADERROW& h : headersNumbered(no))
-                if (!h.deleted && h.valid)
+                if (!h.deleted && h.valid) {
                     ASSERT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", h.recno, ctx.monthFirst, ctx.monthLast,
                                             false),
                               JOURNALDELETERESULT::DELETED);
+                }
     }
 }
 

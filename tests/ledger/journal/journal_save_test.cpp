@@ -599,7 +599,9 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
         const std::vector<JOURNALHEADERROW> kept = headersNumbered(no);
         ASSERT_EQ(save(draft("AFTER-" + std::to_string(n)), two(5)), JOURNALSAVERESULT::SAVED);
         for (const JOURNALHEADERROW& h : kept)
-            if (h.valid && !h.deleted) EXPECT_NE(h.id, lastId);
+            if (h.valid && !h.deleted) {
+                EXPECT_NE(h.id, lastId);
+            }
         EXPECT_EQ(tagFaults(), "");
         leftover = unmarkedLines();
         closeDataSet();

@@ -155,8 +155,12 @@ TEST_F(TemplateTest, ChecksInTheirOrder) {
     for (Case& c : cases) {
         rec.boxes.clear();
         EXPECT_EQ(TEMPLATEVALIDATE(nullptr, c.d, *c.lines, currencies), c.focus) << c.what;
-        if (!c.message.empty()) EXPECT_EQ(texts(), std::vector<std::string>{c.message}) << c.what;
-        if (c.focus == TEMPLATEFOCUS::NONE) EXPECT_TRUE(rec.boxes.empty()) << c.what;
+        if (!c.message.empty()) {
+            EXPECT_EQ(texts(), std::vector<std::string>{c.message}) << c.what;
+        }
+        if (c.focus == TEMPLATEFOCUS::NONE) {
+            EXPECT_TRUE(rec.boxes.empty()) << c.what;
+        }
     }
     // One live line and one removed in the grid: refused, the removed one does not count.
     BASJURNALRINCIAN removed;
@@ -301,11 +305,15 @@ TEST_F(TemplateTest, SaveKilledAtEachWriteLeavesTheOldOrTheNewTemplateWhole) {
                 const std::vector<uint32_t> live = titled(expected);
                 ASSERT_EQ(live.size(), 1u) << expected;
                 EXPECT_EQ(TEMPLATELINES("G_JURREX", idOf(live[0])).size(), 2u);
-                if (committed) EXPECT_TRUE(titled(current).empty());
+                if (committed) {
+                    EXPECT_TRUE(titled(current).empty());
+                }
                 current = expected;
             } else {
                 EXPECT_EQ(titled(title).size(), committed ? 1u : 0u);
-                if (committed) EXPECT_EQ(TEMPLATELINES("G_JURREX", idOf(titled(title)[0])).size(), 2u);
+                if (committed) {
+                    EXPECT_EQ(TEMPLATELINES("G_JURREX", idOf(titled(title)[0])).size(), 2u);
+                }
             }
             closeDataSet();
         }

@@ -122,7 +122,9 @@ TEST_F(ReportPeriodTest, InputCheckMessagesAndFocusInOrder) {
         EXPECT_EQ(r.number, c.number);
         EXPECT_EQ(r.english, c.english);
         EXPECT_EQ(r.focus, c.focus);
-        if (c.number == 5 || c.number >= 10) EXPECT_EQ(r.indonesian, "Pengisian Periode Laporan Salah !");
+        if (c.number == 5 || c.number >= 10) {
+            EXPECT_EQ(r.indonesian, "Pengisian Periode Laporan Salah !");
+        }
     }
 }
 

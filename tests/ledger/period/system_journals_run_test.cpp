@@ -196,7 +196,9 @@ TEST_F(SystemJournalRunTest, CancelAmongTheAssetsStillBooksTheDepreciationOfThos
     ASSERT_NE(l, nullptr);
     for (uint32_t r = 1; r <= l->lastRec(); ++r) {
         l->goTo(r);
-        if (l->getNumber(l->fieldPos("JURNAL_ID")) == 3) EXPECT_EQ(l->getDecimal(l->fieldPos("NILAI")), Decimal());
+        if (l->getNumber(l->fieldPos("JURNAL_ID")) == 3) {
+            EXPECT_EQ(l->getDecimal(l->fieldPos("NILAI")), Decimal());
+        }
     }
 }
 

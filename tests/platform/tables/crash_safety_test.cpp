@@ -144,7 +144,9 @@ void expectRecoverable(const std::string& path) {
             SCOPED_TRACE("shared open, index in step");
             expectSeeksSound(wa);
         }
-        if (ix && ix->interrupted()) EXPECT_THROW(wa.append(true), CdxRefused);
+        if (ix && ix->interrupted()) {
+            EXPECT_THROW(wa.append(true), CdxRefused);
+        }
     }
     WorkAreas areas;
     WorkArea& wa = areas.open(path, "X", {OpenMode::Exclusive, false});
@@ -623,7 +625,9 @@ TEST(CrashSafety, BuildThroughSortedRunsKilledAtEveryWriteLeavesASoundIndex) {
             prepare(path);
             const std::vector<uint8_t> old = readBytes(CdxIndex::structuralPath(path));
             if (runKilledAt(k, work(path))) ++killed;
-            if (whole && k < writes) EXPECT_EQ(readBytes(CdxIndex::structuralPath(path)), old);
+            if (whole && k < writes) {
+                EXPECT_EQ(readBytes(CdxIndex::structuralPath(path)), old);
+            }
             expectRecoverable(path);
             if (HasFatalFailure()) return;
             for (const auto& e : std::filesystem::directory_iterator(dir.path()))

@@ -86,7 +86,9 @@ TEST(DbfProcesses, ConcurrentAppendersEachRecordLandsOnce) {
         char who = wa.getString(1)[0];
         int seq = int(wa.getNumber(2));
         EXPECT_TRUE(seen[who].insert(seq).second) << who << seq;
-        if (seq % 10 == 0) EXPECT_EQ(wa.getString(3), std::string(100, who));
+        if (seq % 10 == 0) {
+            EXPECT_EQ(wa.getString(3), std::string(100, who));
+        }
     }
     EXPECT_EQ(seen['A'].size(), size_t(perChild));
     EXPECT_EQ(seen['B'].size(), size_t(perChild));
@@ -201,9 +203,13 @@ TEST(DbfProcesses, WriterKilledMidAppendsLosesNoCommittedRecord) {
     for (wa.goTop(); !wa.eof(); wa.skip(), ++expect) {
         ASSERT_EQ(int(wa.recno()), expect);
         int seq = int(wa.getNumber(1));
-        if (expect <= last) ASSERT_EQ(seq, expect);
+        if (expect <= last) {
+            ASSERT_EQ(seq, expect);
+        }
         // a record appended after the last report may still be blank
-        if (seq != 0) ASSERT_EQ(wa.getString(2), std::string(150, char('a' + seq % 26)));
+        if (seq != 0) {
+            ASSERT_EQ(wa.getString(2), std::string(150, char('a' + seq % 26)));
+        }
     }
     // the table takes new records after the crash
     uint32_t r = wa.append();

@@ -310,7 +310,9 @@ TEST(DbfTable, HeaderStampIsReadAndWrittenAlone) {
     auto after = readBytes(p);
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < after.size(); ++i)
-        if (i < 24 || i > 27) EXPECT_EQ(before[i], after[i]) << i;
+        if (i < 24 || i > 27) {
+            EXPECT_EQ(before[i], after[i]) << i;
+        }
     EXPECT_EQ(DbfTable::readStamp(p), (std::array<uint8_t, 4>{0xDE, 0xAD, 0xBE, 0xEF}));
     // kept by appends, commit and pack
     {
@@ -672,7 +674,9 @@ TEST(DbfTable, ManyRecordLocksStayRightWhenReleasedInMixedOrder) {
     for (size_t i = 0; i < rest.size(); ++i) {
         EXPECT_TRUE(t->unlockRecord(rest[i]));
         model.erase(std::find(model.begin(), model.end(), rest[i]));
-        if (i % 400 == 0) ASSERT_EQ(t->lockList(), model);
+        if (i % 400 == 0) {
+            ASSERT_EQ(t->lockList(), model);
+        }
     }
     check("all let go");
     EXPECT_TRUE(other->lockFile());  // no byte of t left behind

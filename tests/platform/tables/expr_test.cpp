@@ -719,9 +719,10 @@ TEST(ExprErrors, RandomTextsNeverCrash) {
         try {
             const CompiledExpr e = CompiledExpr::compile(text, schema());
             (void)e.evalAsText({junk.data(), 7});
-            if (e.type() == ExprType::Character)
+            if (e.type() == ExprType::Character) {
                 EXPECT_EQ(e.evalKeyChars({junk.data(), 7}).size(),
                           static_cast<size_t>(e.keyLength()));
+            }
             ++compiled;
         } catch (const ExprError&) {
         }

@@ -254,8 +254,12 @@ TEST(HeldField, FillKilledAtEveryWriteIsCompletedByTheNext) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        if (!killed) EXPECT_EQ(WEXITSTATUS(status), 0);
-        if (!p.holds()) EXPECT_EQ(p.rowsOf(p.slim).size(), 60u);
+        if (!killed) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        if (!p.holds()) {
+            EXPECT_EQ(p.rowsOf(p.slim).size(), 60u);
+        }
         heldfield::fill(p.slim, heldfield::kAllFrom, heldfield::kAllTo);
         EXPECT_EQ(p.rowsOf(p.slim), p.rowsOf(p.whole));
         p.expectIndexSound();

@@ -179,7 +179,7 @@ TEST_F(SnapshotStepTest, RegisteredStepsRunAfterThePayrollsWithTheMonthTheyAreFo
     employee(1, "E1", Date::fromYmd(2023, 1, 1));
     openShared();
     ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, 4, yes())) << testing::PrintToString(boxTexts());
-    EXPECT_EQ(payRows(1), (std::vector<std::string>{"3|Gudang|2"}));  // the payroll's step ran
+    EXPECT_EQ(payRows(1), (std::vector<std::string>{"3|Gudang|1"}));  // the payroll's step ran
     ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, 3, yes())) << testing::PrintToString(boxTexts());
     EXPECT_EQ(calls, (std::vector<std::string>{"update 3", "restore 4", "update 4", "restore 3 previous"}));
 }

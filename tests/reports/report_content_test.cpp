@@ -500,7 +500,7 @@ TEST_F(ReportContentTest, EveryLedgerDefinitionPrints) {
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
         const print::TemplateDef def = print::read_template(e.path().string());
-        if (!def.banded() || name.rfind("01 ", 0) != 0 && name.rfind("DAFTAR ", 0) != 0) continue;
+        if (!def.banded() || (name.rfind("01 ", 0) != 0 && name.rfind("DAFTAR ", 0) != 0)) continue;
         ++banded;
         SCOPED_TRACE(name);
         std::shared_ptr<print::ReportLayout> l;

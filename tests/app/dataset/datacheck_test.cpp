@@ -257,8 +257,8 @@ TEST_F(DataCheckTest, IndexFilesAreCheckedAgainstTheirDefinitions) {
         ASSERT_GE(defs.size(), 2u);
         QFile::remove(QString::fromStdString(nativeDb("G_PERKIR.CDX")));
         auto cdx = CdxFile::create(nativeDb("G_PERKIR.CDX"));
-        cdx->addTag(CdxTagDef{defs[1].CORDER(), "KODE"});
-        cdx->addTag(CdxTagDef{defs[0].CORDER(), "KODE"});
+        cdx->addTag(CdxTagDef{defs[1].CORDER(), "KODE", {}});
+        cdx->addTag(CdxTagDef{defs[0].CORDER(), "KODE", {}});
     }
     QFile::remove(QString::fromStdString(nativeDb("G_MAUANG.CDX")));
     EXPECT_TRUE(CHECKSYSTEMEX(nullptr, true));

@@ -126,7 +126,7 @@ bool ib_make(const std::string& dir, long lines) {
     std::vector<uint8_t> hr, lr;
     for (long j = 1; j <= journals; ++j) {
         const int month = 1 + int((j - 1) * 12 / journals), day = 1 + int(rng() % 28);
-        char date[16], no[16];
+        char date[40], no[40];  // room for any int and long
         std::snprintf(date, sizeof date, "2024%02d%02d", month, day);
         std::snprintf(no, sizeof no, "JV%07ld", j);
         const uint64_t id = 1000000 + uint64_t(j);

@@ -165,7 +165,7 @@ void rrb_accounts(DataSet& ds, const std::string& tables) {
         const int group = 1 + a % 8;
         std::string code;
         do {
-            char b[8];
+            char b[24];
             std::snprintf(b, sizeof b, "%d%04d", group, 9000 - serial++);
             code = b;
         } while (used.count(code));
@@ -233,7 +233,7 @@ void rrb_journals(DataSet& ds, const std::string& tables) {
     const std::vector<uint8_t> hBlank = hr, lBlank = lr;
     for (long j = 1; j <= journals; ++j) {
         const int month = 1 + int((j - 1) * 12 / journals), day = 1 + int(rng() % 28);
-        char date[16], no[16], when[16];
+        char date[40], no[40], when[40];  // room for any int and long
         std::snprintf(date, sizeof date, "2024%02d%02d", month, day);
         std::snprintf(no, sizeof no, "JV%07ld", j);
         std::snprintf(when, sizeof when, "2024/%02d/%02d", month, day);

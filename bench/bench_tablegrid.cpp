@@ -65,7 +65,7 @@ struct BenchTable {
             }
         }
         a.commit();
-        cdx_create_order(a, CdxIndex::structuralPath(native + "/G_BENCH.DU2"), {"KODE", "KODE"});
+        cdx_create_order(a, CdxIndex::structuralPath(native + "/G_BENCH.DU2"), {"KODE", "KODE", {}});
         WorkAreas::global().closeAll();
     }
 };

@@ -130,7 +130,7 @@ DataSet tbb_make(const std::string& place, long lines) {
     const long journals = lines / kLinesPerJournal;
     for (long j = 1; j <= journals; ++j) {
         const int month = 1 + int((j - 1) * 12 / journals), day = 1 + int(rng() % 28);
-        char date[16], no[16];
+        char date[40], no[40];  // room for any int and long
         std::snprintf(date, sizeof date, "%04d%02d%02d", 2024, month, day);
         std::snprintf(no, sizeof no, "JV%07ld", j);
         hr = h->blankRecord();
@@ -141,7 +141,7 @@ DataSet tbb_make(const std::string& place, long lines) {
         tbb_text(hr.data(), hNote, std::string("Penjualan ") + no);
         tbb_text(hr.data(), hVld, DBF_VLD_MARK);
         h->appendRecord(hr.data(), false);
-        char when[16];
+        char when[40];
         std::snprintf(when, sizeof when, "2024/%02d/%02d", month, day);
         out << when << " " << no << "\n";
         const int64_t a = 1 + int64_t(rng() % 5000000), b = 1 + int64_t(rng() % 5000000);

@@ -90,7 +90,9 @@ TEST(DbfTableParts, EveryRecordOnceEachPartInOrderOnOneThread) {
             EXPECT_EQ(threads[p].size(), 1u);
         }
         EXPECT_EQ(next, last + 1);
-        if (parts > 1) EXPECT_EQ(threads[0].count(std::this_thread::get_id()), 1u);  // the caller reads part 0
+        if (parts > 1) {
+            EXPECT_EQ(threads[0].count(std::this_thread::get_id()), 1u);  // the caller reads part 0
+        }
     }
 }
 

@@ -420,7 +420,9 @@ TEST_F(SampleDataTest, AMonthWithoutItsInventoryValueIsAskedBeforeTheCloseWrites
     const std::string question = closing::PERIODCHANGEINVENTORYQUESTION(month, month);
     EXPECT_NE(question.find(rt::alltrim(grid::transform(before, "999,999,999,999,999"))), std::string::npos) << question;
     // The month after starts from nothing: it has nothing to take out.
-    if (month < 12) EXPECT_EQ(closing::PERIODCHANGEINVENTORYQUESTION(month + 1, month + 1), "");
+    if (month < 12) {
+        EXPECT_EQ(closing::PERIODCHANGEINVENTORYQUESTION(month + 1, month + 1), "");
+    }
     // Refused: the month stays; the question came once, before the exclusive use.
     const int next = month < 12 ? month + 1 : month;
     if (month < 12) {

@@ -402,9 +402,9 @@ TEST_F(SampleDataTest, AMonthWithoutItsInventoryValueIsAskedBeforeTheCloseWrites
     rt::Decimal before;
     {
         WorkArea& inv = kvset::need("G_PERINV");
-        char field[16];
+        char field[32];  // room for any int
         std::snprintf(field, sizeof field, "S_AKH_%02d", month);
-        char previous[16];
+        char previous[32];
         std::snprintf(previous, sizeof previous, "S_AKH_%02d", month - 1);
         for (inv.goTop(); !inv.eof(); inv.skip()) {
             if (inv.deleted()) continue;

@@ -658,14 +658,20 @@ void WINLAPORANSET::BUTTONOK() {
 }
 
 // The dialog as the print start shows it.
-std::optional<LAPORANSETOUTPUT> laporanset_show_dialog(WINDOW* owner, const _CRPECETAK& request,
-                                                       const std::string& fileName, const std::string& key) {
-    auto dlg = make_window<WINLAPORANSET>(owner);
+std::unique_ptr<WINLAPORANSET> laporanset_dialog(WINDOW* owner, const _CRPECETAK& request, const std::string& fileName,
+                                                 const std::string& key, bool modal) {
+    auto dlg = make_window<WINLAPORANSET>(owner, modal);
     dlg->DTGLDARI = request.DTANGGALDARI;
     dlg->DTGLAKHIR = request.DTANGGALAKHIR;
     dlg->CAPTION("Setting Output: " + request.CREPORTTITLE);
     dlg->ODCHEADER->CAPTION(rt::upper(request.CREPORTTITLE));
     dlg->STARTINIT(fileName, key);
+    return dlg;
+}
+
+std::optional<LAPORANSETOUTPUT> laporanset_show_dialog(WINDOW* owner, const _CRPECETAK& request,
+                                                       const std::string& fileName, const std::string& key) {
+    auto dlg = laporanset_dialog(owner, request, fileName, key);
     dlg->SHOW();
     if (dlg->RESULT() != 1) return std::nullopt;
     return LAPORANSETOUTPUT{dlg->PARAMETERVALUES(), dlg->CSETPARAMETER, dlg->CSELFORMULA};

@@ -197,3 +197,9 @@ public:
 private:
     std::vector<PrintParameter> values_;
 };
+
+// The dialog the print start shows for a request (title, period, the template's
+// file name and settings key), made but not yet shown; `modal` false for tests,
+// which press its buttons themselves.
+std::unique_ptr<WINLAPORANSET> laporanset_dialog(WINDOW* owner, const _CRPECETAK& request, const std::string& fileName,
+                                                 const std::string& key, bool modal = true);

@@ -30,6 +30,18 @@
 #include "reports/bank_forms.h"
 #include "reports/repdb_fixture.h"
 #include "reports/report_run_writers.h"
+#include "print_fixture.h"
+#include "db/settings/period.h"
+#include "reports/crpecetak.h"
+#include "reports/crpexi.h"
+#include "reports/winlaporan.h"
+#include "reports/winlaporanset.h"
+#include "util/kvreg.h"
+#include "util/registry.h"
+
+#include <QTemporaryDir>
+#include <iostream>
+#include <set>
 
 namespace {
 
@@ -297,7 +309,7 @@ struct Case {
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
         {"01 LAPORAN NERACA SALDO.rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN NERACA SALDO | Halaman 1 dari 1", "Bulan : Maret 2024",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN NERACA SALDO | Halaman 1 dari 1", "Bulan : Maret 2024",
           "Divisi: PT Contoh Jaya", "Kode | Nama Perkiraan | Saldo Awal | Debet | Kredit | Saldo Akhir", "AKTIVA",
           "1.1100 | Kas | 13.000.000,00 | 0,00 | 1.000.000,00 | 12.000.000,00",
           "1.1200 | Bank BCA | 19.000.000,00 | 50.000,00 | 1.515.000,00 | 17.535.000,00",
@@ -322,7 +334,7 @@ const std::vector<Case>& cases() {
           "Jumlah BIAYA LAIN | 0,00 | 15.000,00 | 0,00 | 15.000,00",
           "JUMLAH | 0,00 | 9.065.000,00 | 9.065.000,00 | 0,00"}},
         {"01 LAPORAN NERACA.rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN NERACA | Halaman 1 dari 1", "Bulan : Maret 2024",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN NERACA | Halaman 1 dari 1", "Bulan : Maret 2024",
           "AKTIVA", "1.1000 | AKTIVA LANCAR", "1.1100 | Kas | 12.000.000,00", "1.1200 | Bank BCA | 17.535.000,00",
           "1.1300 | Piutang Usaha | 4.000.000,00", "1.1400 | Kas USD | 1.500.000,00",
           "Jumlah AKTIVA LANCAR | 35.035.000,00", "1.2000 | AKTIVA TETAP", "1.2100 | Kendaraan | 50.000.000,00",
@@ -332,7 +344,7 @@ const std::vector<Case>& cases() {
           "3.1300 | Laba Tahun Berjalan | 2.000.000,00", "3.1400 | Laba Bulan Berjalan | 535.000,00",
           "JUMLAH EKUITAS | 77.535.000,00", "JUMLAH KEWAJIBAN DAN EKUITAS | 85.035.000,00"}},
         {"01 LAPORAN LABA RUGI.rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN LABA RUGI | Halaman 1 dari 1", "Bulan : Maret 2024",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN LABA RUGI | Halaman 1 dari 1", "Bulan : Maret 2024",
           "Kode | Perkiraan | Periode Ini | S/D Periode Ini", "PENDAPATAN",
           "4.1100 | Penjualan | 4.000.000,00 | 7.000.000,00", "JUMLAH PENDAPATAN | 4.000.000,00 | 7.000.000,00",
           "HARGA POKOK", "5.1100 | Harga Pokok Penjualan | 2.500.000,00 | 2.500.000,00",
@@ -343,22 +355,22 @@ const std::vector<Case>& cases() {
           "BIAYA LAIN", "9.1100 | Biaya Administrasi Bank | 15.000,00 | 15.000,00",
           "JUMLAH BIAYA LAIN | 15.000,00 | 15.000,00", "LABA (RUGI) BERSIH | 535.000,00 | 2.535.000,00"}},
         {"01 LAPORAN SUB LEDGER.rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN SUB LEDGER | Halaman 1 dari 1", "Bulan : Maret 2024",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN SUB LEDGER | Halaman 1 dari 1", "Bulan : Maret 2024",
           "Tanggal | No. Jurnal | Keterangan | Debet | Kredit | Saldo", "1.1300  Piutang Usaha", "C0001  Toko Maju",
           "Saldo awal | 0,00", "05/03/2024 | JV/03/001 | Penjualan kredit Toko Maju | 4.000.000,00 | 4.000.000,00",
           "Saldo akhir | 4.000.000,00 | 4.000.000,00"}},
         {"01 LAPORAN JURNAL PER PROFIT COST CENTRE.rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN JURNAL PER PROFIT COST CENTRE | Halaman 1 dari 1",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN JURNAL PER PROFIT COST CENTRE | Halaman 1 dari 1",
           "Bulan : Maret 2024", "Kode | Nama Perkiraan | Keterangan | Debet | Kredit",
           "Profit/Cost Centre: PC1  Kantor Pusat", "Tanggal 25/03/2024   No. JV/03/005", "Sewa kantor Maret",
           "6.1100 | Biaya Sewa | 1.000.000,00", "Jumlah jurnal JV/03/005 | 1.000.000,00", "Jumlah PC1 | 1.000.000,00",
           "JUMLAH | 1.000.000,00"}},
         {"01 LAPORAN KURS MATA UANG.rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN KURS MATA UANG | Halaman 1 dari 1",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN KURS MATA UANG | Halaman 1 dari 1",
           "Bulan : Maret 2024", "Bulan | Kurs | Perhitungan", "USD  (desimal 2)",
           "Februari 2024 | 15.000,0000 | 1 USD = 15.000,0000 IDR", "Maret 2024 | 15.000,0000 | 1 USD = 15.000,0000 IDR"}},
         {"DAFTAR SALDO AWAL PERKIRAAN.rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "DAFTAR SALDO AWAL PERKIRAAN | Halaman 1 dari 1",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "DAFTAR SALDO AWAL PERKIRAAN | Halaman 1 dari 1",
           "Saldo Awal (MU", "Kode | Nama Perkiraan | MU | Saldo Awal | Dasar)", "AKTIVA",
           "1.1100 | Kas | IDR | 10.000.000,00 | 10.000.000,00", "1.1200 | Bank BCA | IDR | 20.000.000,00 | 20.000.000,00",
           "1.2100 | Kendaraan | IDR | 50.000.000,00 | 50.000.000,00", "Jumlah AKTIVA | 80.000.000,00", "KEWAJIBAN",
@@ -367,7 +379,7 @@ const std::vector<Case>& cases() {
           "3.1200 | Laba Ditahan | IDR | -5.000.000,00 | -5.000.000,00", "Jumlah EKUITAS | -75.000.000,00",
           "JUMLAH | 0,00"}},
         {"01 LAPORAN NERACA SELURUH DIVISI.rpt", {{"Divisi ke-2", "999999999"}, {"Divisi ke-3", "999999999"}}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN NERACA SELURUH DIVISI | Halaman 1 dari 1",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN NERACA SELURUH DIVISI | Halaman 1 dari 1",
           "Bulan : Maret 2024", "Kode | Perkiraan | PT Contoh Jaya | Jumlah", "AKTIVA", "1.1000 | AKTIVA LANCAR",
           "1.1100 | Kas | 12.000.000,00 | 12.000.000,00", "1.1200 | Bank BCA | 17.535.000,00 | 17.535.000,00",
           "1.1300 | Piutang Usaha | 4.000.000,00 | 4.000.000,00", "1.1400 | Kas USD | 1.500.000,00 | 1.500.000,00",
@@ -381,7 +393,7 @@ const std::vector<Case>& cases() {
           "3.1400 | Laba Bulan Berjalan | 535.000,00 | 535.000,00", "JUMLAH EKUITAS | 77.535.000,00 | 77.535.000,00",
           "JUMLAH KEWAJIBAN DAN EKUITAS | 85.035.000,00 | 85.035.000,00"}},
         {"01 LAPORAN LABA RUGI II.rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN LABA RUGI II | Halaman 1 dari 1",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN LABA RUGI II | Halaman 1 dari 1",
           "Bulan : Maret 2024", "Kode | Perkiraan | S/D Periode Lalu | Periode Ini | S/D Periode Ini", "PENDAPATAN",
           "4.1100 | Penjualan | 3.000.000,00 | 4.000.000,00 | 7.000.000,00",
           "JUMLAH PENDAPATAN | 3.000.000,00 | 4.000.000,00 | 7.000.000,00", "HARGA POKOK",
@@ -397,7 +409,7 @@ const std::vector<Case>& cases() {
           "JUMLAH BIAYA LAIN | 0,00 | 15.000,00 | 15.000,00",
           "LABA (RUGI) BERSIH | 2.000.000,00 | 535.000,00 | 2.535.000,00"}},
         {"01 LAPORAN LABA RUGI FISKAL.rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN LABA RUGI FISKAL | Halaman 1 dari 1",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN LABA RUGI FISKAL | Halaman 1 dari 1",
           "Bulan : Maret 2024", "Kode | Perkiraan | Komersial | Koreksi % | Koreksi Fiskal | Fiskal", "PENDAPATAN",
           "4.1100 | Penjualan | 7.000.000,00 | 0,00 | 7.000.000,00",
           "JUMLAH PENDAPATAN | 7.000.000,00 | 0,00 | 7.000.000,00", "HARGA POKOK",
@@ -413,7 +425,7 @@ const std::vector<Case>& cases() {
           "JUMLAH BIAYA LAIN | 15.000,00 | 0,00 | 15.000,00",
           "LABA (RUGI) BERSIH / PENGHASILAN KENA PAJAK | 2.535.000,00 | 50.000,00 | 2.485.000,00"}},
         {"01 LAPORAN LABA RUGI FISKAL (FINAL).rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN LABA RUGI FISKAL (FINAL) | Halaman 1 dari 1",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN LABA RUGI FISKAL (FINAL) | Halaman 1 dari 1",
           "Bulan : Maret 2024", "Fiskal Periode | Fiskal S/D", "Kode | Perkiraan | Ini | Periode Ini", "PENDAPATAN",
           "4.1100 | Penjualan | 4.000.000,00 | 7.000.000,00", "JUMLAH PENDAPATAN | 4.000.000,00 | 7.000.000,00",
           "HARGA POKOK", "5.1100 | Harga Pokok Penjualan | 2.500.000,00 | 2.500.000,00",
@@ -424,7 +436,7 @@ const std::vector<Case>& cases() {
           "9.1100 | Biaya Administrasi Bank | 15.000,00 | 15.000,00", "JUMLAH BIAYA LAIN | 15.000,00 | 15.000,00",
           "PENGHASILAN KENA PAJAK | 485.000,00 | 2.485.000,00"}},
         {"01 LAPORAN NERACA II.rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN NERACA II | Halaman 1 dari 1", "Bulan : Maret 2024",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN NERACA II | Halaman 1 dari 1", "Bulan : Maret 2024",
           "Kode | Perkiraan | Periode Lalu | Periode Ini", "AKTIVA", "1.1000 | AKTIVA LANCAR",
           "1.1100 | Kas | 13.000.000,00 | 12.000.000,00", "1.1200 | Bank BCA | 19.000.000,00 | 17.535.000,00",
           "1.1300 | Piutang Usaha | 0,00 | 4.000.000,00", "1.1400 | Kas USD | 0,00 | 1.500.000,00",
@@ -438,7 +450,7 @@ const std::vector<Case>& cases() {
           "3.1400 | Laba Bulan Berjalan | 0,00 | 535.000,00", "JUMLAH EKUITAS | 77.000.000,00 | 77.535.000,00",
           "JUMLAH KEWAJIBAN DAN EKUITAS | 82.000.000,00 | 85.035.000,00"}},
         {"01 LAPORAN NERACA (INCLUDE SUB LEDGER).rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN NERACA (INCLUDE SUB LEDGER) | Halaman 1 dari 1",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN NERACA (INCLUDE SUB LEDGER) | Halaman 1 dari 1",
           "Bulan : Maret 2024", "AKTIVA", "1.1000 | AKTIVA LANCAR", "1.1100 | Kas | 12.000.000,00",
           "1.1200 | Bank BCA | 17.535.000,00", "1.1300 | Piutang Usaha | 4.000.000,00",
           "C0001  Toko Maju | 4.000.000,00", "1.1400 | Kas USD | 1.500.000,00",
@@ -449,7 +461,7 @@ const std::vector<Case>& cases() {
           "3.1300 | Laba Tahun Berjalan | 2.000.000,00", "3.1400 | Laba Bulan Berjalan | 535.000,00",
           "JUMLAH EKUITAS | 77.535.000,00", "JUMLAH KEWAJIBAN DAN EKUITAS | 85.035.000,00"}},
         {"01 LAPORAN LABA RUGI SELURUH DIVISI.rpt", {{"Divisi ke-2", "999999999"}, {"Divisi ke-3", "999999999"}}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN LABA RUGI SELURUH DIVISI | Halaman 1 dari 1",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN LABA RUGI SELURUH DIVISI | Halaman 1 dari 1",
           "Bulan : Maret 2024", "Kode | Perkiraan | PT Contoh Jaya | Jumlah", "PENDAPATAN",
           "4.1100 | Penjualan | 4.000.000,00 | 4.000.000,00", "JUMLAH PENDAPATAN | 4.000.000,00 | 4.000.000,00",
           "HARGA POKOK", "5.1100 | Harga Pokok Penjualan | 2.500.000,00 | 2.500.000,00",
@@ -460,21 +472,21 @@ const std::vector<Case>& cases() {
           "BIAYA LAIN", "9.1100 | Biaya Administrasi Bank | 15.000,00 | 15.000,00",
           "JUMLAH BIAYA LAIN | 15.000,00 | 15.000,00", "LABA (RUGI) BERSIH | 535.000,00 | 535.000,00"}},
         {"01 LAPORAN PROFIT COST CENTRE.rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN PROFIT COST CENTRE | Halaman 1 dari 1",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN PROFIT COST CENTRE | Halaman 1 dari 1",
           "Bulan : Maret 2024", "Kode | Perkiraan | Periode Ini | S/D Periode Ini",
           "Profit/Cost Centre: PC1  Kantor Pusat", "BIAYA", "6.1100 | Biaya Sewa | 1.000.000,00 | 2.000.000,00",
           "JUMLAH BIAYA | 1.000.000,00 | 2.000.000,00", "LABA (RUGI) USAHA | -1.000.000,00 | -2.000.000,00",
           "LABA (RUGI) PC1 | -1.000.000,00 | -2.000.000,00",
           "JUMLAH LABA (RUGI) SEMUA CENTRE | -1.000.000,00 | -2.000.000,00"}},
         {"01 LAPORAN PROFIT COST CENTRE II.rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN PROFIT COST CENTRE II | Halaman 1 dari 1",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN PROFIT COST CENTRE II | Halaman 1 dari 1",
           "Bulan : Maret 2024", "Kode | Perkiraan / Profit Cost Centre | Periode Ini | S/D Periode Ini", "BIAYA",
           "6.1100 | Biaya Sewa", "PC1  Kantor Pusat | 1.000.000,00 | 2.000.000,00",
           "Jumlah Biaya Sewa | 1.000.000,00 | 2.000.000,00", "JUMLAH BIAYA | 1.000.000,00 | 2.000.000,00",
           "LABA (RUGI) USAHA | -1.000.000,00 | -2.000.000,00",
           "LABA (RUGI) BERSIH PROFIT/COST CENTRE | -1.000.000,00 | -2.000.000,00"}},
         {"01 LAPORAN PROFIT COST CENTRE PER BULAN.rpt", {}, false,
-         {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN PROFIT COST CENTRE PER BULAN | Halaman 1 dari 1",
+         {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN PROFIT COST CENTRE PER BULAN | Halaman 1 dari 1",
           "Bulan : Maret 2024", "Kode | Perkiraan | Jan | Feb | Mar | Jumlah",
           "Profit/Cost Centre: PC1  Kantor Pusat", "BIAYA",
           "6.1100 | Biaya Sewa | 0 | 1.000.000 | 1.000.000 | 2.000.000",
@@ -865,6 +877,13 @@ TEST_F(ReportContentTest, ComparisonColumnsAreTheMonths) {
                 EXPECT_EQ(whole_at(c.bs, bs, row, size_t(c.count - i)), whole_at("month", single_bs, row, 0)) << row;
         }
         EXPECT_EQ(whole_at(c.pl, pl, "LABA (RUGI) BERSIH", 0), total);
+        // the assets group's total is the assets side's: one line says so, as on the single month
+        EXPECT_EQ(std::count_if(bs.begin(), bs.end(), [](const std::string& l) { return l.rfind("JUMLAH AKTIVA", 0) == 0; }),
+                  1)
+            << testing::PrintToString(bs);
+        EXPECT_EQ(std::count_if(bs.begin(), bs.end(),
+                                [](const std::string& l) { return l.rfind("JUMLAH KEWAJIBAN DAN EKUITAS", 0) == 0; }),
+                  1);
     }
 
     // the balance sheet II's previous period is February's balance sheet
@@ -948,7 +967,7 @@ TEST_F(ReportContentTest, FixedAssetRegisterFromTheSchedule) {
         "KOMP-01 | Komputer kantor | 15/07/2023 | 4 | 24.000.000,00 | 4.500.000,00 | 500.000,00 | 19.500.000,00";
     const std::string land = "TNH-01 | Tanah kantor Bekasi | 10/01/2022 | 0 | 100.000.000,00 | 0,00 | 0,00 | 100.000.000,00";
     expect_lines("fixed assets", lines("01 LAPORAN AKTIVA TETAP.rpt", f, {{"Tampil Khusus", "1"}}),
-                 {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "LAPORAN AKTIVA TETAP | Halaman 1 dari 1",
+                 {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "LAPORAN AKTIVA TETAP | Halaman 1 dari 1",
                   "Bulan : Maret 2024", "Tgl | Akumulasi | Penyusutan",
                   "Kode | Nama Aktiva | Perolehan | Umur (Th) | Harga Perolehan | Penyusutan | Periode Ini | Nilai Buku | "
                   "Keterangan",
@@ -1004,7 +1023,7 @@ TEST_F(ReportContentTest, BankReconciliationFromBookToBankBalance) {
     EXPECT_EQ(got.back().rfind("Dicetak oleh ", 0), 0u) << got.back();  // who printed it, when
     got.pop_back();
     expect_lines("bank reconciliation", got,
-                 {"PT Contoh Jaya | Tanggal cetak: 02/04/2024", "REKONSILIASI BANK | Halaman 1 dari 1",
+                 {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "REKONSILIASI BANK | Halaman 1 dari 1",
                   "Rekening bank : 1.1200  Bank BCA  (IDR)", "Periode : Maret 2024",
                   "Tgl Buku | Tgl Bank | Keterangan | Jumlah | Saldo", "SALDO MENURUT BUKU | 17.535.000,00",
                   "Ditambah: cek/giro keluar yang belum dicairkan bank", "20/03/2024 | Cek BCA 123456 | 250.000,00",
@@ -1119,6 +1138,155 @@ TEST_F(ReportContentTest, BudgetRealisationSignsAndPeriods) {
             EXPECT_EQ(*dif, *act - *bud) << l;
             EXPECT_EQ(*dsd, *asd - *bsd) << l;
         }
+}
+
+// ---------------------------------------------------------------- the user's path
+
+
+// Every shipped definition of every ledger report list started as the list's Cetak
+// starts it: the settings dialog with the values it proposes closed with OK, the print
+// start, the preview, and its pages printed to the "PDF file" choice, in both
+// languages. A report whose data sets hold rows for the period must print them: no
+// "(tidak ada data)" and no page without a body.
+class DialogPathTest : public ReportContentTest {
+protected:
+    void SetUp() override {
+        ReportContentTest::SetUp();
+        ASSERT_TRUE(reg_.isValid());
+        winreg::set_store_file(reg_.filePath("Registry.ini").toStdString());
+        APPLICATIONNAMESET("NOLK");
+        registry_objects_create();
+        USERRIGHTSSET(std::string(60, '1'));
+        const std::string work = folder() + "/Temp_DU2";
+        std::filesystem::create_directories(work);
+        DIR_WORKSTATION_SET(windows_path(work));
+        DIR_REPORT_SET(windows_path(KV_SOURCE_DIR "/resources/DU2Rep"));
+        previous_printers_ = print::set_printer_system(&no_printers_);
+        set_laporanset_runner([](WINDOW* owner, const _CRPECETAK& r, const std::string& file,
+                                 const std::string& key) -> std::optional<LAPORANSETOUTPUT> {
+            // the program's dialog with what it proposes, closed with OK
+            auto d = laporanset_dialog(owner, r, file, key, false);
+            d->BUTTONOK();
+            if (d->RESULT() != 1) return std::nullopt;
+            return LAPORANSETOUTPUT{d->PARAMETERVALUES(), d->CSETPARAMETER, d->CSELFORMULA};
+        });
+        set_crpe_preview_runner([this](WINDOW*, std::shared_ptr<print::Report> r, const std::string&, bool, bool,
+                                       bool) { previews_.push_back(r); });
+    }
+    void TearDown() override {
+        set_crpe_preview_runner(nullptr);
+        set_laporanset_runner(nullptr);
+        print::set_printer_system(previous_printers_);
+        registry_objects_destroy();
+        winreg::set_store_file("");
+        ReportContentTest::TearDown();
+    }
+
+    // A folder of comparison months as the comparison command copies it.
+    std::string comparison(const std::vector<std::string>& months, const std::string& name) {
+        const std::string cmp = folder() + "/" + name;
+        std::filesystem::create_directories(cmp);
+        for (size_t i = 0; i < months.size(); ++i) {
+            const std::string nn = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
+            std::filesystem::copy_file(months[i] + "/GLKONTRO.DBF", cmp + "/GLKONT" + nn + ".DBF");
+            std::filesystem::copy_file(months[i] + "/GLPERSAL.DBF", cmp + "/GLPERS" + nn + ".DBF");
+        }
+        for (const char* f : {"GLKONTRO.DBF", "GLMAUANG.DBF", "GLDIVISI.DBF", "GLPCOCTR.DBF", "GLPERKIR.DBF",
+                              "GLGRPPER.DBF", "GLGRPPE2.DBF", "GLGRPPE3.DBF", "GLGRPPE4.DBF", "GLGRPPE5.DBF"})
+            std::filesystem::copy_file(months.back() + "/" + f, cmp + "/" + f);
+        return cmp;
+    }
+
+    // Each row of a list printed from its Cetak; a finding per definition ("" when it printed).
+    std::vector<std::pair<std::string, std::string>> printEvery(_WINPRINTLAPORAN& list, bool english) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& [title, file] : list.ROWS()) {
+            previews_.clear();
+            boxes_.clear();
+            EXPECT_TRUE(list.SELECTFILE(file)) << file;
+            list.BUTTONCETAK();
+            std::string finding;
+            if (previews_.size() != 1) {
+                finding = "no preview: " + testing::PrintToString(boxTexts());
+            } else {
+                print::Report& r = *previews_[0];
+                // the preview's pages, then the same pages to the PDF file choice
+                std::vector<std::string> text;
+                try {
+                    const auto l = r.layout(english);
+                    for (int p = 0; p < l->page_count(); ++p)
+                        for (const std::string& s : l->page_lines(p)) text.push_back(s);
+                    QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots/dialog_path"));
+                    shots.mkpath(QStringLiteral("."));
+                    const std::string pdf =
+                        shots.filePath(QString::fromStdString(file).replace(' ', '_') + (english ? "_en" : "") + ".pdf")
+                            .toStdString();
+                    std::filesystem::remove(pdf);
+                    // the preview's Cetak on a machine without any printer: the PDF file choice
+                    boxes_.pick({pdf});
+                    if (crpe_print_out(nullptr, r, 1, english) != printto::PRINTED || !std::filesystem::exists(pdf))
+                        finding = "no PDF written: " + testing::PrintToString(boxTexts());
+                } catch (const print::PrintError& e) {
+                    finding = std::string("print error: ") + e.what();
+                }
+                const std::string none = english ? "(no records)" : "(tidak ada data)";
+                if (finding.empty() && std::find(text.begin(), text.end(), none) != text.end()) finding = none;
+                // the page header (company, title) and at least one line of body
+                if (finding.empty() && text.size() < 4) finding = "empty body: " + testing::PrintToString(text);
+            }
+            out.emplace_back(file, finding);
+        }
+        return out;
+    }
+
+    QTemporaryDir reg_;
+    printtest::FakePrinters no_printers_;  // a machine without any printer
+    print::PrinterSystem* previous_printers_ = nullptr;
+    std::vector<std::shared_ptr<print::Report>> previews_;
+};
+
+TEST_F(DialogPathTest, EveryDefinitionOfTheReportListsPrintsFromCetak) {
+    // data sets of the steps a bare report run leaves out: these print their captions alone
+    const std::set<std::string> noDataSet = {"01 LAPORAN ARUS KAS.rpt", "01 LAPORAN AKTIVA TETAP.rpt",
+                                             "01 LAPORAN REALISASI BUDGET.rpt"};
+    std::vector<std::string> failures;
+    int printed = 0;
+    for (const uint16_t language : {uint16_t(1), uint16_t(2)}) {
+        const bool english = language == 2;
+        LANGUAGESET(language);
+        SCOPED_TRACE(english ? "English" : "Indonesian");
+        std::vector<std::string> month(13);
+        for (int m = 1; m <= 12; ++m) month[size_t(m)] = run(m, "Rep_" + std::to_string(language) + "_" + std::to_string(m), language);
+        auto check = [&](_WINPRINTLAPORAN& list, const std::string& name) {
+            const auto rows = list.ROWS();
+            EXPECT_FALSE(rows.empty()) << name;
+            for (const auto& [file, finding] : printEvery(list, english)) {
+                ++printed;
+                std::cout << "[dialog path] " << (english ? "EN " : "ID ") << name << ": " << file << ": "
+                          << (finding.empty() ? "prints its rows" : finding) << "\n";
+                if (!finding.empty() && !noDataSet.count(file)) failures.push_back(name + " " + file + ": " + finding);
+            }
+        };
+        {
+            auto gl = make_window<WINLAPORANGL>(nullptr, windows_path(month[3]) + "\\", false);
+            gl->DTGLDARI = Date::fromYmd(2024, 3, 1);
+            gl->DTGLAKHIR = Date::fromYmd(2024, 3, 31);
+            check(*gl, english ? "EN 01" : "ID 01");
+        }
+        struct Cmp {
+            const char* code;
+            int first, count;
+        };
+        for (const Cmp& c : {Cmp{"12", 2, 2}, Cmp{"13", 1, 3}, Cmp{"14", 1, 6}, Cmp{"15", 1, 12}}) {
+            std::vector<std::string> months;
+            for (int m = c.first; m < c.first + c.count; ++m) months.push_back(month[size_t(m)]);
+            const std::string cmp = comparison(months, "Rep_" + std::to_string(language) + "_cmp" + std::string("_") + c.code + "/Rep_" + c.code);
+            auto list = make_window<WINLAPORANGLMULTIBULAN>(nullptr, windows_path(cmp) + "\\", false);
+            check(*list, std::string(english ? "EN " : "ID ") + c.code);
+        }
+    }
+    EXPECT_GT(printed, 60);
+    EXPECT_TRUE(failures.empty()) << testing::PrintToString(failures);
 }
 
 }  // namespace

@@ -831,4 +831,9 @@ void write_template(const std::string& path, const TemplateDef& def) {
     if (::rename(tmp.c_str(), path.c_str()) != 0) fail();
 }
 
+Date parameter_date(const std::string& value) {
+    if (value == "19000101") return {};
+    return Date::fromDToS(value);
+}
+
 }  // namespace print

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/print/print_error.h"
+#include "platform/runtime/date.h"
 
 namespace print {
 
@@ -66,6 +67,11 @@ struct TemplateParameter {
     std::string value;  // default value as text (dates yyyymmdd, logicals T/F)
     bool operator==(const TemplateParameter&) const = default;
 };
+
+// The date of a date parameter's value. The print start hands an empty date as the
+// first day of 1900 (the engine's stand-in for "no date"), so that value, like blanks,
+// is the empty date: a definition's empty({?Tanggal SD}) holds for it.
+Date parameter_date(const std::string& value);
 
 // One table of a form section with its stored attributes.
 struct FormTable {

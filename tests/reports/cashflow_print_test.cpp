@@ -2,7 +2,9 @@
 // report data sets written with their fields (amounts N 19,4), the form previewed with
 // its tables pointed at the report data folder and rendered offscreen, a PDF written;
 // a cancel or a missing form shows nothing.
+#include "kv_test_paths.h"
 #include <QApplication>
+#include <QDir>
 #include <filesystem>
 #include <fstream>
 
@@ -145,6 +147,86 @@ TEST_F(CashFlowPrintTest, FailedWriterStopsTheChainAndShowsNothing) {
     std::ofstream(workstation_ + "/Rep_DB") << "not a folder";
     EXPECT_FALSE(CASHFLOWPRINT(nullptr, j));
     EXPECT_TRUE(previews.empty());
+}
+
+// The shipped form lays the window's figures out as a cash flow: opening cash, cash in by
+// source and cash out by use per counter account with the running balance, the totals,
+// the net change and the closing cash, equal to the window's, in both languages.
+TEST_F(CashFlowPrintTest, TheShippedFormShowsTheWindowsFigures) {
+    std::filesystem::copy_file(KV_SOURCE_DIR "/resources/DU2Rep/Form Arus Kas.rp3", forms_ + "/Form Arus Kas.rp3");
+    CASHFLOWPRINTJOB j = job();
+    auto row = [](uint32_t id, const char* code, const char* name, const char* in, const char* out) {
+        CASHFLOWROW r;
+        r.PERKIR_ID = id;
+        r.PERKIR_KD = code;
+        r.PERKIR_NM = name;
+        r.DEBET = *rt::Decimal::parse(in);
+        r.KREDIT = *rt::Decimal::parse(out);
+        return r;
+    };
+    // as the window computes them: the opening row, then the counter accounts by code
+    // with their running balance
+    std::vector<CASHFLOWROW> rows = {row(0, "-----", "SALDO AWAL", "0", "0"),
+                                     row(30, "2.1100", "Hutang Usaha", "0", "2500000"),
+                                     row(40, "4.1100", "Penjualan", "3000000", "0"),
+                                     row(60, "6.1100", "Biaya Sewa", "0", "1000000"),
+                                     row(80, "8.1100", "Pendapatan Bunga", "50000", "15000")};
+    rows[0].SALDO = rt::Decimal(10000000);
+    for (size_t k = 1; k < rows.size(); ++k) rows[k].SALDO = rows[k - 1].SALDO + rows[k].DEBET - rows[k].KREDIT;
+    j.rows = rows;
+    const std::string closing = "9.535.000,00";  // the window's closing: the last running balance
+    ASSERT_EQ(rows.back().SALDO, rt::Decimal(9535000));
+    for (const uint16_t language : {uint16_t(1), uint16_t(2)}) {
+        SCOPED_TRACE(language);
+        const uint16_t previous = LANGUAGEGET();
+        LANGUAGESET(language);
+        previews.clear();
+        ASSERT_TRUE(CASHFLOWPRINT(nullptr, j));
+        LANGUAGESET(previous);
+        ASSERT_EQ(previews.size(), 1u);
+        const bool en = language == 2;
+        const auto layout = previews[0].report->layout(en);
+        ASSERT_EQ(layout->page_count(), 1);
+        std::vector<std::string> lines = layout->page_lines(0);
+        // amounts as the report's language writes them ("1.000,00" / "1,000.00")
+        const auto has = [&](const std::string& want) {
+            std::string l;
+            size_t start = 0;
+            for (;;) {
+                const size_t k = want.find(" | ", start);
+                std::string cell = want.substr(start, k == std::string::npos ? std::string::npos : k - start);
+                if (en && cell.find(',') != std::string::npos)
+                    for (char& c : cell)
+                        if (c == '.' || c == ',') c = c == '.' ? ',' : '.';
+                l += cell;
+                if (k == std::string::npos) break;
+                l += " | ";
+                start = k + 3;
+            }
+            return std::find(lines.begin(), lines.end(), l) != lines.end();
+        };
+        EXPECT_TRUE(has(en ? "Code | Counter Account | Cash In | Cash Out | Balance"
+                           : "Kode | Perkiraan Lawan | Kas Masuk | Kas Keluar | Saldo"))
+            << testing::PrintToString(lines);
+        EXPECT_TRUE(has((en ? "OPENING CASH" : "SALDO KAS AWAL") + std::string(" | 10.000.000,00")))
+            << testing::PrintToString(lines);
+        EXPECT_TRUE(has("2.1100 | Hutang Usaha | 2.500.000,00 | 7.500.000,00"));
+        EXPECT_TRUE(has("4.1100 | Penjualan | 3.000.000,00 | 10.500.000,00"));
+        EXPECT_TRUE(has("8.1100 | Pendapatan Bunga | 50.000,00 | 15.000,00 | 9.535.000,00"));
+        EXPECT_TRUE(has((en ? "Total cash in and out" : "Jumlah kas masuk dan keluar") +
+                        std::string(" | 3.050.000,00 | 3.515.000,00")));
+        EXPECT_TRUE(has((en ? "NET INCREASE (DECREASE) IN CASH" : "KENAIKAN (PENURUNAN) KAS BERSIH") +
+                        std::string(" | -465.000,00")));
+        EXPECT_TRUE(has((en ? "CLOSING CASH" : "SALDO KAS AKHIR") + std::string(" | ") + closing));
+        // the opening row is no counter account
+        for (const std::string& l : lines) EXPECT_EQ(l.find("-----"), std::string::npos) << l;
+        QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+        shots.mkpath(QStringLiteral("."));
+        const std::string pdf = shots.filePath(en ? QStringLiteral("form_arus_kas_en.pdf") : QStringLiteral("form_arus_kas.pdf"))
+                                    .toStdString();
+        previews[0].report->export_pdf(pdf, en);
+        EXPECT_TRUE(std::filesystem::exists(pdf));
+    }
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <filesystem>
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include "platform/gui/window.h"
+#include "platform/print/printer_system.h"
 #include "util/callstack.h"
 #include "util/files.h"
 #include "util/globals.h"
@@ -123,6 +127,45 @@ void crpe_open_viewer(WINDOW* owner, std::shared_ptr<print::Report> report, cons
                       bool printButton, bool quitOnClose) {
     if (crpe_preview_runner()) crpe_preview_runner()(owner, std::move(report), title, groupTree, printButton, quitOnClose);
     else CRPEPREVIEW(owner, std::move(report), title, groupTree, printButton, quitOnClose);
+}
+
+print::PrinterDesc crpe_pdf_file_choice(const std::string& reportFile) {
+    std::string name = reportFile.substr(reportFile.find_last_of("\\/") + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.resize(dot);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    return print::pdf_file_printer(QDir(folder).filePath(QString::fromStdString(name + ".pdf")).toStdString());
+}
+
+uint16_t crpe_print_to_pdf_file(WINDOW* owner, const print::Report& report, bool english) {
+    kv::FilePickRequest req;
+    req.kind = kv::FilePickKind::Save;
+    req.owner = owner;
+    req.caption = english ? "Print to a PDF file" : "Cetak ke file PDF";
+    req.file = std::filesystem::path(report.path()).stem().string() + ".pdf";
+    req.filters = {{"PDF", "*.PDF"}};
+    const std::vector<std::string> picked = kv::pick_files(req);
+    if (picked.empty()) return printto::CANCELLED;
+    try {
+        report.export_pdf(picked.front(), english);
+        return printto::PRINTED;
+    } catch (const print::PrintError& e) {
+        BOXERROR(owner, e.message(english));
+        return printto::NOTHING;
+    }
+}
+
+uint16_t crpe_print_out(WINDOW* owner, const print::Report& report, int copies, bool english) {
+    print::PrinterSystem& ps = print::printer_system();
+    if (!ps.valid(report.printer()) && !ps.default_printer()) return crpe_print_to_pdf_file(owner, report, english);
+    try {
+        report.print_out(copies, english);
+        return printto::PRINTED;
+    } catch (const print::PrintError& e) {
+        BOXERROR(owner, e.message(english));
+        return printto::NOTHING;
+    }
 }
 
 // ---------------------------------------------------------------- functions
@@ -308,14 +351,13 @@ void CRPEXI::PRINTERSETUP() {
         device = ps.default_printer();
         if (device) mode = ps.device_mode(*device);
     }
-    if (!device) {
-        // No printer installed: said plainly; the margins, copies and Print To
-        // code can still be set.
-        BOXWARNING(owner_, APPLICATIONNAMEGET(),
-                   en ? "No printer is installed: the printer is not stored with the report's settings."
-                      : "Tidak ada printer terpasang: printer tidak disimpan pada setting laporan.");
-    } else {
-        ps.setup_dialog(*device, mode, crpe_widget(owner_));  // OK and Cancel go on alike
+    // No printer installed: the print dialog still offers the PDF file choice, a file
+    // of the report's name in the documents folder proposed; it is kept only when the
+    // user confirms it.
+    const bool noPrinter = !device;
+    if (noPrinter) device = crpe_pdf_file_choice(crepfile_);
+    const bool confirmed = ps.setup_dialog(*device, mode, crpe_widget(owner_));  // with a printer, OK and Cancel go on alike
+    if (!noPrinter || confirmed) {
         if (!ps.valid(*device)) return;
         KVREGCREATEKEY(key);
         KVREGWRITESTRING(key, "Device", device->name);
@@ -432,16 +474,12 @@ uint16_t CRPEXI::PRINTTO(uint16_t code) {
     SELECTIONFORMULA();
     PRINTERSELECTION();
     uint16_t result;
-    if (code == printto::PRINTER || (ask && answer == boxreply::NO)) {
+    if (code == printto::PDF_FILE) {
+        result = crpe_print_to_pdf_file(owner_, *report_, en);
+    } else if (code == printto::PRINTER || (ask && answer == boxreply::NO)) {
         uint16_t copies = crpe_word(key, "NumberCopies", 1);
         if (copies == 0) copies = 1;
-        try {
-            report_->print_out(copies, en);
-            result = printto::PRINTED;
-        } catch (const print::PrintError& e) {
-            BOXERROR(owner_, e.message(en));
-            result = printto::NOTHING;
-        }
+        result = crpe_print_out(owner_, *report_, copies, en);
     } else {
         crpe_open_viewer(nullptr, report_, creptitle_, lhasgrouptree_, lhasprintbutton_, false);
         result = printto::PREVIEWED;

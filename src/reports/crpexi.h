@@ -45,6 +45,17 @@ CrpePreviewRunner set_crpe_preview_runner(CrpePreviewRunner runner);
 void crpe_open_viewer(WINDOW* owner, std::shared_ptr<print::Report> report, const std::string& title, bool groupTree,
                       bool printButton, bool quitOnClose);
 
+// The print dialog's "PDF file" choice proposed on a machine without any printer: a
+// file of the report file's name with ".pdf" in the user's documents folder.
+print::PrinterDesc crpe_pdf_file_choice(const std::string& reportFile);
+// The "PDF file" choice: asks for the file (the report's name with ".pdf" proposed) and
+// writes the pages the preview shows into it. PRINTED, CANCELLED when no file was
+// chosen, NOTHING after a failure (told in a box).
+uint16_t crpe_print_to_pdf_file(WINDOW* owner, const print::Report& report, bool english);
+// Prints a report to its printer or the default one; on a machine without any printer
+// it takes the "PDF file" choice instead, so a report can always be printed.
+uint16_t crpe_print_out(WINDOW* owner, const print::Report& report, int copies, bool english);
+
 // An owner window that adds a record selection to every report it prints.
 class CRPESELECTIONSOURCE {
 public:
@@ -54,7 +65,7 @@ public:
 
 // Print To codes and output results.
 namespace printto {
-constexpr uint16_t ASK = 0, ASK_PREVIEW = 1, ASK_PRINTER = 2, ASK_CANCEL = 3, PRINTER = 4, PREVIEW = 5;
+constexpr uint16_t ASK = 0, ASK_PREVIEW = 1, ASK_PRINTER = 2, ASK_CANCEL = 3, PRINTER = 4, PREVIEW = 5, PDF_FILE = 6;
 constexpr uint16_t PRINTED = 4, PREVIEWED = 5, CANCELLED = 888, NOTHING = 999;
 }  // namespace printto
 

@@ -336,12 +336,13 @@ void CRYSTALREPORTS::PRINTERSETUP() {
         device = ps.default_printer();
         if (device) mode = ps.device_mode(*device);
     }
-    if (!device) {
-        BOXWARNING(oowner_, APPLICATIONNAMEGET(),
-                   kv::english() ? "No printer is installed: the printer is not stored with the report's settings."
-                                 : "Tidak ada printer terpasang: printer tidak disimpan pada setting laporan.");
-    } else {
-        ps.setup_dialog(*device, mode, oowner_ ? oowner_->qwidget() : nullptr);
+    // No printer installed: the print dialog still offers the PDF file choice, a file
+    // of the report's name in the documents folder proposed; it is kept only when the
+    // user confirms it.
+    const bool noPrinter = !device;
+    if (noPrinter) device = crpe_pdf_file_choice(crepfile_);
+    const bool confirmed = ps.setup_dialog(*device, mode, oowner_ ? oowner_->qwidget() : nullptr);  // with a printer, OK and Cancel go on alike
+    if (!noPrinter || confirmed) {
         if (!ps.valid(*device)) return;
         KVREGCREATEKEY(key);
         KVREGWRITESTRING(key, "Device", device->name);
@@ -453,6 +454,25 @@ uint16_t CRYSTALREPORTS::PRINTTO(uint16_t code) {
     }
     PRINTERSELECTION();
     print::PrintEngine& e = cr_engine();
+    {
+        // The PDF file choice, asked for or taken because no printer is installed.
+        const bool toPrinter = code == 4 || (ask && answer == boxreply::NO);
+        std::shared_ptr<print::Report> r;
+        if (code == printto::PDF_FILE || toPrinter) {
+            try {
+                r = print::program_print_engine().output_report(wprintjob_);
+            } catch (const print::PrintError&) {
+            }
+        }
+        print::PrinterSystem& ps = print::printer_system();
+        if (r && (code == printto::PDF_FILE || (!ps.valid(r->printer()) && !ps.default_printer()))) {
+            const uint16_t result = crpe_print_to_pdf_file(oowner_, *r, kv::english());
+            PRINTTOEND();
+            CLOSEPRINTJOBEX();
+            if (oowner_) oowner_->POINTER(POINTER::ARROW);
+            return result == printto::PRINTED ? 4 : result;
+        }
+    }
     bool set = false;
     if (code == 4 || (ask && answer == boxreply::NO)) {
         uint16_t copies = cr_word(key, "NumberCopies", 1);

@@ -160,7 +160,7 @@ std::shared_ptr<print::Report> RP3RUNTIME::report() const {
 void RP3RUNTIME::PrintReport() {
     note("PrintReport()");
     if (!report_) return;
-    report()->print_out(copies_, kv::english());
+    crpe_print_out(owner_, *report(), copies_, kv::english());
 }
 
 void RP3RUNTIME::PreviewReport() {
@@ -314,16 +314,13 @@ uint16_t RP3CETAK(WINDOW* owner, const std::string& form, const std::string& tit
         rt.SetReportStringAttribute(11016, "Y");
         if (rp3_language() == 1) rt.SetLanguageDLL(WorkDir() + "RPIND309.DLL");
         rt.SETFILELOCATION(folder);
-        if (printer) {
+        if (code == printto::PDF_FILE) {
+            result = crpe_print_to_pdf_file(owner, *rt.report(), en);
+        } else if (printer) {
             uint16_t copies = KVREGGETWORDEX(key, "NumberCopies", 1);
             if (copies < 1) copies = 1;
             rt.SetReportIntAttribute(11002, copies);
-            try {
-                rt.PrintReport();
-                result = printto::PRINTED;
-            } catch (const print::PrintError& e) {
-                BOXERROR(owner, e.message(en));
-            }
+            result = crpe_print_out(owner, *rt.report(), copies, en);
         } else {
             rt.PreviewReport();
             result = printto::PREVIEWED;

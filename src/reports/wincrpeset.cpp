@@ -18,7 +18,8 @@ std::vector<std::pair<std::string, uint16_t>> WINCRPESET::PRINTTOROWS(bool engli
             {english ? "Ask: Printer (No)" : "Tanya: Printer (No)", 2},
             {english ? "Ask: Cancel" : "Tanya: Cancel", 3},
             {english ? "Direct: Preview" : "Langsung: Preview", 5},
-            {english ? "Direct: Printer" : "Langsung: Printer", 4}};
+            {english ? "Direct: Printer" : "Langsung: Printer", 4},
+            {english ? "Direct: PDF file" : "Langsung: File PDF", 6}};
 }
 
 void WINCRPESET::INIT() {

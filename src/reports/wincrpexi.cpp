@@ -1,4 +1,5 @@
 #include "reports/wincrpexi.h"
+#include "reports/crpexi.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -163,11 +164,15 @@ void CRREPORTVIEWER::ViewReport() {
 
 void CRREPORTVIEWER::PrintReport() {
     if (!report_ || !print_->isEnabled()) return;
-    try {
-        report_->print_out(1, kv::english());
-    } catch (const print::PrintError& e) {
-        BOXERROR(nullptr, e.message(kv::english()));
+    // to the printer, or to a PDF file on a machine without any printer
+    crpe_print_out(box_owner, *report_, 1, kv::english());
+    // After a box the preview keeps the focus, so the next Escape closes the preview and
+    // not the report list under it.
+    if (QWidget* w = root_->window()) {
+        w->raise();
+        w->activateWindow();
     }
+    root_->setFocus();
 }
 
 int CRREPORTVIEWER::SearchForText(const std::string& text) {
@@ -200,6 +205,7 @@ void WINCRPEXI::INIT() {
     ODCKAVREL = new KAVRELHYPERLINK(this, 104, dlu(362, 9, 88, 10));
     ODCKAVREL->NAMESYM("KAVREL");
     ODCCRPEVIEWER = std::make_unique<CRREPORTVIEWER>(client_widget());
+    ODCCRPEVIEWER->box_owner = this;
     ODCCRPEVIEWER->widget()->setObjectName(QStringLiteral("CRPEVIEWER"));
     ODCCRPEVIEWER->on_download_finished = [this] { CRPEVIEWERDOWNLOADFINISHED(); };
     ODCCRPEVIEWER->on_print_clicked = [this] { CRPEVIEWERPRINTBUTTONCLICKED(); };

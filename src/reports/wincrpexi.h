@@ -64,6 +64,8 @@ public:
     std::string page_caption() const;  // "n / m"
     const std::shared_ptr<print::ReportLayout>& layout() const { return layout_; }
 
+    // The window a print's boxes belong to (the preview's own).
+    WINDOW* box_owner = nullptr;
     std::function<void()> on_download_finished;
     std::function<void()> on_print_clicked;
 

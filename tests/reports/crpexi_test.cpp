@@ -100,7 +100,8 @@ TEST_F(CrpexiTest, SummaryFormulasParametersAndDataFolder) {
     // the report reads its rows from there
     auto layout = r.layout(false);
     EXPECT_TRUE(layout->page_text(0).contains("Kas"));
-    EXPECT_TRUE(layout->page_text(0).contains("Tanggal: 01/01/1900"));
+    // the engine's stand-in for an empty date prints as an empty date, never as 1900
+    EXPECT_FALSE(layout->page_text(0).contains("1900")) << layout->page_text(0).toStdString();
 }
 
 TEST_F(CrpexiTest, FirstSetUpWritesTheDevicePartAndTheDialogValues) {
@@ -198,22 +199,65 @@ TEST_F(CrpexiTest, ResetOnlyWhenADeviceIsStoredAndItTakesTheParameterValuesToo) 
     EXPECT_EQ(rec_.boxes[2].text, "Registry gagal direset!\r\nKey: " + key);
 }
 
-TEST_F(CrpexiTest, NoPrinterInstalledSaysSoAndStillOpensTheSettings) {
+// Many desktops have no printer: the print dialog still opens with the "PDF file" choice,
+// "Cetak Ke" offers it, and a print to the printer writes the preview's pages to a PDF file
+// the user names.
+TEST_F(CrpexiTest, WithoutAnyPrinterThePdfFileChoiceIsAlwaysOffered) {
     printers_.list.clear();
     LANGUAGESET(2);
     CRPEXI job;
     job.REPORTFILE(make_report());
+    job.DBLOCATION(folder_of());
+    const std::string key = job.REGISTRYKEY();
+    // the print dialog, cancelled: nothing stored, the settings still open
+    printers_.dialog_answer = false;
     dialog_out = CrpeSetValues{1, 2, 3, 4, 2, 4};
     job.PRINTERSETUP();
-    ASSERT_EQ(rec_.boxes.size(), 1u);
-    EXPECT_NE(rec_.boxes[0].text.find("No printer is installed"), std::string::npos);
-    EXPECT_EQ(printers_.setup_dialogs, 0);
-    EXPECT_EQ(reg_string(job.REGISTRYKEY(), "Device"), "");
-    EXPECT_EQ(KVREGGETDWORD(job.REGISTRYKEY(), "PrintTo"), 4u);
-    // printing now reports the missing printer and prints nothing
-    EXPECT_EQ(job.PRINTTO(printto::PRINTER), printto::NOTHING);
-    EXPECT_EQ(rec_.boxes.back().kind, kv::BoxKind::Error);
-    EXPECT_NE(rec_.boxes.back().text.find("No printer"), std::string::npos);
+    EXPECT_TRUE(rec_.boxes.empty()) << rec_.boxes[0].text;
+    EXPECT_EQ(printers_.setup_dialogs, 1);
+    EXPECT_EQ(reg_string(key, "Device"), "");
+    EXPECT_EQ(KVREGGETDWORD(key, "PrintTo"), 4u);
+
+    // a print to the printer asks for a PDF file and writes the report's pages into it
+    const std::string asked = dir_.file("asked.pdf");
+    rec_.pick({asked});
+    EXPECT_EQ(job.PRINTTO(printto::PRINTER), printto::PRINTED);
+    ASSERT_EQ(rec_.pickers.size(), 1u);
+    EXPECT_EQ(rec_.pickers[0].kind, kv::FilePickKind::Save);
+    EXPECT_EQ(rec_.pickers[0].file, "01 Laporan Neraca.pdf");
+    EXPECT_TRUE(std::filesystem::exists(asked));
+    EXPECT_TRUE(printers_.printed.empty());
+    // no file chosen: nothing printed, nothing said
+    rec_.pick({});
+    EXPECT_EQ(job.PRINTTO(printto::PRINTER), printto::CANCELLED);
+    EXPECT_TRUE(rec_.boxes.empty());
+
+    // the print dialog confirmed: the PDF file choice is the report's printer from now on
+    printers_.dialog_answer = true;
+    dialog_out = CrpeSetValues{1, 2, 3, 4, 1, 4};
+    job.PRINTERSETUP();
+    EXPECT_EQ(printers_.setup_dialogs, 2);
+    EXPECT_EQ(reg_string(key, "Device"), "PDF file");
+    EXPECT_EQ(reg_string(key, "Driver"), "PDF");
+    const std::string proposed = reg_string(key, "Port");
+    EXPECT_NE(proposed.find("01 Laporan Neraca.pdf"), std::string::npos) << proposed;
+    // the file the user named in the dialog takes the pages, without asking again
+    const std::string chosen = dir_.file("chosen.pdf");
+    KVREGWRITESTRING(key, "Port", chosen);
+    EXPECT_EQ(job.PRINTTO(printto::PRINTER), printto::PRINTED);
+    EXPECT_TRUE(std::filesystem::exists(chosen));
+    EXPECT_TRUE(rec_.pickers.size() == 2u);
+
+    // "Cetak Ke: Langsung: File PDF" asks for the file even with a printer installed
+    printers_.list = {{"Kantor", "CUPS", "Kantor"}};
+    KVREGWRITEDWORD(key, "PrintTo", printto::PDF_FILE);
+    const std::string direct = dir_.file("direct.pdf");
+    rec_.pick({direct});
+    EXPECT_EQ(job.PRINTTO(printto::PREVIEW), printto::PRINTED);
+    for (const auto& b : rec_.boxes) ADD_FAILURE() << b.text;
+    EXPECT_TRUE(std::filesystem::exists(direct));
+    EXPECT_TRUE(printers_.printed.empty());
+    EXPECT_TRUE(previews.empty());
 }
 
 TEST_F(CrpexiTest, PrintToByCodeAndAnswer) {

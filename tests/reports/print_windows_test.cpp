@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <fstream>
+
 #include "gui/button/presets.h"
 #include "platform/gui/appkeys.h"
 #include "gui/edit/singlelineedit.h"
@@ -39,16 +41,18 @@ class PrintWindowsTest : public PrintTest {};
 
 TEST_F(PrintWindowsTest, SettingsDialogRowsInBothLanguagesWithTheSameCodes) {
     const auto id = WINCRPESET::PRINTTOROWS(false), en = WINCRPESET::PRINTTOROWS(true);
-    ASSERT_EQ(id.size(), 6u);
-    ASSERT_EQ(en.size(), 6u);
-    const uint16_t codes[] = {0, 1, 2, 3, 5, 4};
-    for (size_t k = 0; k < 6; ++k) {
+    ASSERT_EQ(id.size(), 7u);
+    ASSERT_EQ(en.size(), 7u);
+    const uint16_t codes[] = {0, 1, 2, 3, 5, 4, 6};
+    for (size_t k = 0; k < 7; ++k) {
         EXPECT_EQ(id[k].second, codes[k]);
         EXPECT_EQ(en[k].second, codes[k]);
     }
     EXPECT_EQ(id[4].first, "Langsung: Preview");
     EXPECT_EQ(en[5].first, "Direct: Printer");
     EXPECT_EQ(en[1].first, "Ask: Preview (Yes)");
+    EXPECT_EQ(id[6].first, "Langsung: File PDF");
+    EXPECT_EQ(en[6].first, "Direct: PDF file");
 }
 
 TEST_F(PrintWindowsTest, SettingsDialogShowsTakesAndRefuses) {
@@ -184,6 +188,41 @@ TEST_F(PrintWindowsTest, ViewerPrintsWhenAllowed) {
     ASSERT_EQ(printers_.printed.size(), 1u);
     EXPECT_EQ(printers_.printed[0].copies, 1);
     EXPECT_EQ(printers_.printed[0].pages, 1);
+    viewer->DESTROY();
+}
+
+// On a machine without any printer the preview's Cetak writes its pages to a PDF file;
+// after a print error the preview keeps the focus, so Escape closes it and not the list.
+TEST_F(PrintWindowsTest, ViewerWithoutAnyPrinterPrintsToAPdfFileAndKeepsTheFocus) {
+    printers_.list.clear();
+    CRPEXI job;
+    job.REPORTFILE(make_report());
+    job.DBLOCATION(folder_of());
+    auto list = std::make_unique<QWidget>();  // the report list under the preview
+    list->resize(300, 200);
+    list->show();
+    auto viewer = make_window<WINCRPEXI>(nullptr);
+    viewer->SHOW();
+    viewer->SETREPORT(job.OCRPEREPORT(), "Neraca", false, true);
+    settle([&] { return viewer->OCRPETUNGGU == nullptr; });
+    const std::string pdf = dir_.file("cetak.pdf");
+    rec_.pick({pdf});
+    viewer->BUTTONCETAK();
+    EXPECT_TRUE(rec_.boxes.empty());
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("/Count " + std::to_string(viewer->ODCCRPEVIEWER->page_count())), std::string::npos);
+
+    // a file that cannot be written: the error is told, and the preview holds the focus
+    list->activateWindow();
+    QApplication::setActiveWindow(list.get());
+    rec_.pick({dir_.file("no such folder/cetak.pdf")});
+    viewer->BUTTONCETAK();
+    ASSERT_EQ(rec_.boxes.size(), 1u);
+    EXPECT_EQ(rec_.boxes[0].kind, kv::BoxKind::Error);
+    settle([&] { return QApplication::activeWindow() == viewer->qwidget(); });
+    EXPECT_EQ(QApplication::activeWindow(), viewer->qwidget());
     viewer->DESTROY();
 }
 

@@ -167,10 +167,22 @@ TEST_F(Rp3Test, PrintAndPreviewByCodeAndStoredSettings) {
     EXPECT_EQ(printers_.printed[0].copies, 1);
     // read-settings flag without a stored code: the passed code
     EXPECT_EQ(RP3CETAK(nullptr, form, "Jurnal", data, 5, {}, true, true), printto::PREVIEWED);
-    // no printer: said, nothing printed
+    // no printer: the PDF file choice asks for the file; none chosen prints nothing
     printers_.list.clear();
-    EXPECT_EQ(RP3CETAK(nullptr, form, "Jurnal", data, 4), printto::NOTHING);
-    EXPECT_EQ(rec_.boxes.back().kind, kv::BoxKind::Error);
+    rec_.clear();
+    rec_.pick({});
+    EXPECT_EQ(RP3CETAK(nullptr, form, "Jurnal", data, 4), printto::CANCELLED);
+    EXPECT_TRUE(rec_.boxes.empty());
+    ASSERT_EQ(rec_.pickers.size(), 1u);
+    const std::string pdf = dir_.file("jurnal.pdf");
+    rec_.pick({pdf});
+    EXPECT_EQ(RP3CETAK(nullptr, form, "Jurnal", data, 4), printto::PRINTED);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    // "Langsung: File PDF"
+    std::filesystem::remove(pdf);
+    rec_.pick({pdf});
+    EXPECT_EQ(RP3CETAK(nullptr, form, "Jurnal", data, 6), printto::PRINTED);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
     // missing form or settings file
     rec_.clear();
     EXPECT_EQ(RP3CETAK(nullptr, form + "x", "Jurnal", data, 5), printto::NOTHING);

@@ -42,20 +42,20 @@ ReportPeriod computePeriod(const PeriodInput& in) {
     case PeriodOption::OneDate:
         p.from = p.to = in.date;
         p.kind = 1;
-        p.text = (en ? "On : " : "Tanggal : ") + RETDATESTRING(in.date, 12);
+        p.text = (en ? "Date : " : "Tanggal : ") + RETDATESTRING(in.date, 12);
         break;
     case PeriodOption::DateRange:
         p.from = in.date1;
         p.to = in.date2;
         p.kind = 6;
-        p.text = (en ? "On : " : "Tanggal : ") + RETDATESTRING(in.date1, 12) + (en ? "  to  " : "  s/d  ") +
+        p.text = (en ? "Date : " : "Tanggal : ") + RETDATESTRING(in.date1, 12) + (en ? "  to  " : "  s/d  ") +
                  RETDATESTRING(in.date2, 12);
         break;
     case PeriodOption::OneMonth:
         p.from = rp_first(in.year1, in.month1);
         p.to = rp_last(in.year1, in.month1);
         p.kind = 2;
-        p.text = (en ? "On : " : "Bulan : ") + rp_month(in.month1, in.year1);
+        p.text = (en ? "Month : " : "Bulan : ") + rp_month(in.month1, in.year1);
         break;
     case PeriodOption::ToMonth:
         p.from = rp_first(in.year2, 1);
@@ -72,7 +72,7 @@ ReportPeriod computePeriod(const PeriodInput& in) {
         p.from = rp_first(in.year3, in.month3);
         p.to = rp_last(in.year4, in.month4);
         p.kind = 4;
-        p.text = (en ? "On : " : "Bulan : ") + rp_month(in.month3, in.year3) + (en ? "  to  " : "  s/d  ") +
+        p.text = (en ? "Month : " : "Bulan : ") + rp_month(in.month3, in.year3) + (en ? "  to  " : "  s/d  ") +
                  rp_month(in.month4, in.year4);
         break;
     case PeriodOption::None:

@@ -923,7 +923,7 @@ BValue br_param_value(const TemplateParameter& p) {
         }
         return BValue::of_number(rt::Decimal());
     }
-    case 'D': return BValue::of_date(Date::fromDToS(p.value));
+    case 'D': return BValue::of_date(parameter_date(p.value));
     case 'L': return BValue::of_logical(!p.value.empty() && (p.value[0] == 'T' || p.value[0] == 't'));
     default: return BValue::of_text(field_rtrim(p.value));
     }
@@ -1782,7 +1782,7 @@ void Planner::start_page() {
         items.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_), head_.company, PageItem::Align::Left,
                                  true, PageItem::Rule::None, font_});
         items.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_),
-                                 (english ? "Print date: " : "Tanggal cetak: ") + rt::dtoc(head_.print_date),
+                                 (english ? "Print date: " : "Tanggal cetak: ") + long_date_text(head_.print_date, english),
                                  PageItem::Align::Right, false, PageItem::Rule::None, font_});
         y_ += lh_;
         std::string title = d_.title_text.empty() ? head_.title : seg_text(d_.title_text);
@@ -2006,7 +2006,8 @@ BandPages Planner::run() {
         env_.set(last_row_);
         for (size_t g = ng; g-- > 0;) band(d_.groups[g].footer);
     }
-    band(d_.report_footer);
+    // A report without rows says so, without a totals line that has no figures.
+    if (rows > 0 || form) band(d_.report_footer);
     if (rows == 0 && !form) {
         Block b;
         b.items.push_back(PageItem{QRectF(body_.left(), 0, body_.width(), lh_),

@@ -512,7 +512,7 @@ std::string resolve_table_file(const std::string& folder, const std::string& loc
 
 std::string parameter_text(char kind, const std::string& value, bool english) {
     switch (kind) {
-    case 'D': return rt::dtoc(Date::fromDToS(value));
+    case 'D': return rt::dtoc(parameter_date(value));
     case 'L': return rd_logical_text(value.empty() ? 'F' : value[0], english);
     case 'N': {
         const std::string v = field_trim(value);

@@ -1,5 +1,7 @@
 #include "platform/print/report_layout.h"
 
+#include "platform/print/band_expr.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -277,7 +279,7 @@ std::vector<PageItem> ReportLayout::header_items(int page, double& y) const {
     const QRectF full(body_.left(), y, body_.width(), kLinePoints);
     items.push_back(PageItem{full, d.company, PageItem::Align::Left, true});
     items.push_back(PageItem{full,
-                             (d.english ? "Print date: " : "Tanggal cetak: ") + rt::dtoc(d.print_date),
+                             (d.english ? "Print date: " : "Tanggal cetak: ") + long_date_text(d.print_date, d.english),
                              PageItem::Align::Right});
     y += kLinePoints;
     const QRectF second(body_.left(), y, body_.width(), kLinePoints);

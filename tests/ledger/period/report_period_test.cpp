@@ -44,18 +44,18 @@ TEST_F(ReportPeriodTest, EveryOptionGivesItsDaysKindAndTextInBothLanguages) {
     auto mn = [](int m, bool en) { return MONTHTEXT(m, true, en ? 2 : 1); };
     const Case cases[] = {
         {PeriodOption::OneDate, 11, Date::fromYmd(2024, 3, 7), Date::fromYmd(2024, 3, 7), 1,
-         [&](bool en) { return (en ? "On : " : "Tanggal : ") + d(2024, 3, 7); }},
+         [&](bool en) { return (en ? "Date : " : "Tanggal : ") + d(2024, 3, 7); }},
         {PeriodOption::DateRange, 11, Date::fromYmd(2024, 2, 1), Date::fromYmd(2024, 2, 15), 6,
-         [&](bool en) { return (en ? "On : " : "Tanggal : ") + d(2024, 2, 1) + (en ? "  to  " : "  s/d  ") + d(2024, 2, 15); }},
+         [&](bool en) { return (en ? "Date : " : "Tanggal : ") + d(2024, 2, 1) + (en ? "  to  " : "  s/d  ") + d(2024, 2, 15); }},
         {PeriodOption::OneMonth, 11, Date::fromYmd(2024, 2, 1), Date::fromYmd(2024, 2, 29), 2,
-         [&](bool en) { return (en ? "On : " : "Bulan : ") + mn(2, en) + " 2024"; }},
+         [&](bool en) { return (en ? "Month : " : "Bulan : ") + mn(2, en) + " 2024"; }},
         {PeriodOption::ToMonth, 11, Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 11, 30), 3,
          [&](bool en) { return (en ? "Until : " : "s/d Bulan : ") + mn(11, en) + " 2024"; }},
         {PeriodOption::ToMonth, 12, Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 12, 31), 5,
          [&](bool en) { return std::string(en ? "Year : 2024" : "Tahun : 2024"); }},
         // Across a year end: both years in the text.
         {PeriodOption::MonthRange, 11, Date::fromYmd(2024, 2, 1), Date::fromYmd(2025, 11, 30), 4,
-         [&](bool en) { return (en ? "On : " : "Bulan : ") + mn(2, en) + " 2024" + (en ? "  to  " : "  s/d  ") + mn(11, en) + " 2025"; }},
+         [&](bool en) { return (en ? "Month : " : "Bulan : ") + mn(2, en) + " 2024" + (en ? "  to  " : "  s/d  ") + mn(11, en) + " 2025"; }},
     };
     EXPECT_EQ(MONTHTEXT(2, true, 2), "February");
     for (const Case& c : cases) {

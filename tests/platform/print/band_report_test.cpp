@@ -162,7 +162,7 @@ TEST_F(BandReportTest, LedgerGroupsRunsAndTotals) {
     ASSERT_EQ(layout->page_count(), 1);
     const std::vector<std::string> lines = layout->page_lines(0);
     const std::vector<std::string> expected = {
-        "PT Contoh | Tanggal cetak: 01/02/2025",
+        "PT Contoh | Tanggal cetak: 1 Februari 2025",
         "BUKU BESAR | Halaman 1 dari 1",
         "Tanggal | Catatan | Debet | Kredit | Saldo",
         "1.1100 Kas (Aktiva)",
@@ -593,6 +593,37 @@ TEST_F(BandReportTest, BoundedMemoryPrintsThePagesOfAnUnboundedPrint) {
     EXPECT_FALSE(second_copy);
     EXPECT_FALSE(deleted);
     EXPECT_TRUE(folded);
+}
+
+// A report whose rows are all filtered away says so, without a bold totals line that
+// has no figures.
+TEST_F(BandReportTest, AnEmptyReportSaysSoWithoutATotalsLine) {
+    for (const bool english : {false, true}) {
+        TemplateDef def = parse_template(kLedger, "ledger.rpt");
+        def.parameter("Dari")->value = "20300101";
+        const auto layout = lay_out(def, english);
+        ASSERT_EQ(layout->page_count(), 1);
+        const std::vector<std::string> lines = layout->page_lines(0);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), english ? "(no records)" : "(tidak ada data)"), lines.end())
+            << testing::PrintToString(lines);
+        for (const std::string& l : lines) EXPECT_EQ(l.find("Jumlah"), std::string::npos) << l;
+    }
+}
+
+// An empty date the print start hands (the first day of 1900, the engine's "no date")
+// is an empty date parameter: empty({?Dari}) holds and no row is filtered away.
+TEST_F(BandReportTest, TheEmptyDateStandInIsAnEmptyParameter) {
+    TemplateDef def = parse_template(kLedger, "ledger.rpt");
+    def.parameter("Dari")->value = "19000101";
+    const auto blank = lay_out(def);
+    def.parameter("Dari")->value = "        ";
+    const auto spaces = lay_out(def);
+    EXPECT_EQ(blank->page_lines(0), spaces->page_lines(0));
+    const std::vector<std::string> lines = blank->page_lines(0);
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "(tidak ada data)"), lines.end()) << testing::PrintToString(lines);
+    for (const std::string& l : lines) EXPECT_EQ(l.find("1900"), std::string::npos) << l;
+    EXPECT_EQ(parameter_date("19000101"), Date());
+    EXPECT_EQ(parameter_date("19000102"), Date::fromYmd(1900, 1, 2));
 }
 
 }  // namespace

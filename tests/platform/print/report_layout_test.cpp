@@ -81,7 +81,7 @@ TEST_F(ReportLayoutTest, HeaderCarriesCompanyTitleParametersDateAndPageCount) {
         EXPECT_TRUE(text.contains(english ? "Date: 31/03/2024" : "Tanggal: 31/03/2024"));
         EXPECT_TRUE(text.contains(english ? "Division: 1.500" : "Divisi: 1.500"));
         EXPECT_TRUE(text.contains(english ? "Rinci: Yes" : "Rinci: Ya"));
-        EXPECT_TRUE(text.contains(english ? "Print date: 07/03/2024" : "Tanggal cetak: 07/03/2024"));
+        EXPECT_TRUE(text.contains(english ? "Print date: 7 March 2024" : "Tanggal cetak: 7 Maret 2024"));
         const QString page = english ? "Page 1 of %1" : "Halaman 1 dari %1";
         EXPECT_TRUE(text.contains(page.arg(layout.page_count()))) << text.toStdString();
     }

@@ -366,17 +366,20 @@ def slip_table_head(y, gross_caption, base_caption):
     return cols, out
 
 
-def slip_rows(y, cols, rows, h=9):
-    """Income rows: (number shown, caption template, gross expr or None, base expr, rate expr, tax expr)."""
+def slip_rows(y, cols, rows, h=9, tall=()):
+    """Income rows: (number shown, caption template, gross expr or None, base expr, rate expr, tax expr).
+    A row whose number is in `tall` is 3 mm higher: its caption wraps to three lines."""
     out = []
+    yy = y
     for k, (no, caption, gross, base, rate, tax) in enumerate(rows):
-        yy = y + k * h
+        if k > 0:
+            yy += h + (3 if rows[k - 1][0] in tall else 0)
         values = [str(no), caption, amt0(gross) if gross else "", amt0(base), "{=if(%s = 0, '', amount(%s, 2))}" % (base, rate),
                   amt0(tax)]
         flags = ["Box Small Centre", "Box Small Wrap", "Box Small Right", "Box Small Right", "Box Small Right",
                  "Box Small Right"]
         for (x, w), v, f in zip(cols, values, flags):
-            out.append(item(x, yy, w, h, f, v))
+            out.append(item(x, yy, w, h + (3 if no in tall else 0), f, v))
     return out
 
 
@@ -427,8 +430,9 @@ def slip21(name="FORM BUKTI POTONG 21.rpt", title="Form Bukti Potong 21", params
     e += head
     rows = [(i, L(KINDS21[i - 1]), "{BRUTO_%s}" % nn(i), "{HASIL_%s}" % nn(i), "{TARIF_%s}" % nn(i),
              "{PAJAK_%s}" % nn(i)) for i in range(1, 13)]
-    e += slip_rows(y + 18, cols, rows)
-    ty = y + 18 + 12 * 9
+    # row 6's caption (the board members' fees) wraps to three lines
+    e += slip_rows(y + 18, cols, rows, tall=(6,))
+    ty = y + 18 + 12 * 9 + 3
     e += slip_total_row(ty, cols, "+".join("{BRUTO_%s}" % nn(i) for i in range(1, 13)),
                         "+".join("{HASIL_%s}" % nn(i) for i in range(1, 13)),
                         "+".join("{PAJAK_%s}" % nn(i) for i in range(1, 13)))

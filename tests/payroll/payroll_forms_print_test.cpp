@@ -35,6 +35,18 @@
 #include "reports/report_catalogue.h"
 #include "util/globals.h"
 #include "reports/repdb_stage.h"
+#include "db/settings/period.h"
+#include "platform/print/printer_system.h"
+#include "reports/crpecetak.h"
+#include "reports/winlaporan.h"
+#include "reports/winlaporanset.h"
+#include "util/folders.h"
+#include "util/kvreg.h"
+#include "util/paths.h"
+#include "util/registry.h"
+
+#include <QTemporaryDir>
+#include <iostream>
 
 namespace {
 
@@ -923,6 +935,155 @@ TEST(PayrollTemplateGenerator, IncomeKindsAreTheProgramsOwn) {
     // The row captions of the final-tax kinds: one per fixed row (20; 21 to 23 are the
     // company's own names).
     EXPECT_EQ(python_list_texts(script, "KINDS4").size(), 20u);
+}
+
+namespace {
+
+// A report list of one kind as the payroll and tax windows open it: the definitions whose
+// names begin with its prefix, printed by the list's Cetak.
+class PrefixList : public _WINPRINTLAPORAN {
+public:
+    PrefixList(const std::string& folder, std::string prefix)
+        : _WINPRINTLAPORAN(nullptr, folder, false), prefix_(std::move(prefix)) {}
+    std::string CLASSNAME() const override { return "WINLAPORANPREFIX"; }
+    std::vector<DirEntry> LAPORANGETDIR(const std::string& f) override { return GETREPORTSFILES(f, prefix_); }
+
+private:
+    std::string prefix_;
+};
+
+// Every definition of every payroll and tax report list started as the list's Cetak
+// starts it: the settings dialog with the values it proposes closed with OK, the print
+// start, the preview, and its pages to the "PDF file" choice of a machine without any
+// printer, in both languages. A report over a folder its run wrote must print rows.
+class PayrollDialogPathTest : public PayrollDocumentsTest {
+protected:
+    void SetUp() override {
+        PayrollDocumentsTest::SetUp();
+        table(INITDB_PCOCTR());  // the profit/cost centres some lists' writers copy
+        ASSERT_TRUE(reg_.isValid());
+        winreg::set_store_file(reg_.filePath("Registry.ini").toStdString());
+        APPLICATIONNAMESET("NOLK");
+        registry_objects_create();
+        USERRIGHTSSET(std::string(60, '1'));
+        const std::string work = folder() + "/Temp_DU2";
+        std::filesystem::create_directories(work);
+        DIR_WORKSTATION_SET(windows_path(work));
+        DIR_REPORT_SET(windows_path(KV_SOURCE_DIR "/resources/DU2Rep"));
+        previous_printers_ = print::set_printer_system(&no_printers_);
+        set_laporanset_runner([](WINDOW* owner, const _CRPECETAK& r, const std::string& file,
+                                 const std::string& key) -> std::optional<LAPORANSETOUTPUT> {
+            auto d = laporanset_dialog(owner, r, file, key, false);
+            d->BUTTONOK();
+            if (d->RESULT() != 1) return std::nullopt;
+            return LAPORANSETOUTPUT{d->PARAMETERVALUES(), d->CSETPARAMETER, d->CSELFORMULA};
+        });
+        set_crpe_preview_runner([this](WINDOW*, std::shared_ptr<print::Report> r, const std::string&, bool, bool,
+                                       bool) { previews_.push_back(r); });
+    }
+    void TearDown() override {
+        set_crpe_preview_runner(nullptr);
+        set_laporanset_runner(nullptr);
+        print::set_printer_system(previous_printers_);
+        registry_objects_destroy();
+        winreg::set_store_file("");
+        PayrollDocumentsTest::TearDown();
+    }
+
+    class NoPrinters : public print::PrinterSystem {
+    public:
+        std::vector<print::PrinterDesc> printers() override { return {}; }
+        std::optional<print::PrinterDesc> default_printer() override { return std::nullopt; }
+        print::DeviceMode device_mode(const print::PrinterDesc&) override { return {}; }
+        bool setup_dialog(print::PrinterDesc&, print::DeviceMode&, QWidget*) override { return false; }
+        bool page_setup(print::PageSetup&, QWidget*) override { return false; }
+        void print(const print::ReportLayout&, const print::PrinterDesc&, const print::DeviceMode&, int) override {}
+    };
+
+    QTemporaryDir reg_;
+    NoPrinters no_printers_;
+    print::PrinterSystem* previous_printers_ = nullptr;
+    std::vector<std::shared_ptr<print::Report>> previews_;
+};
+
+}  // namespace
+
+TEST_F(PayrollDialogPathTest, EveryDefinitionOfTheReportListsPrintsFromCetak) {
+    payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+    ASSERT_TRUE(data.ok());
+    struct ListOf {
+        const char* prefix;
+        std::function<bool(const std::string&)> write;
+    };
+    const std::vector<ListOf> lists = {
+        {"02", [&](const std::string& f) { return payroll::KARYAWREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr); }},
+        {"03", [&](const std::string& f) { return payroll::GAJIANREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr, data); }},
+        {"04", [&](const std::string& f) { return payroll::THRREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr, data); }},
+        {"05", [&](const std::string& f) { return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data); }},
+        {"06", [&](const std::string& f) { return payroll::PAYRUN_SSP23(owner_, f, kNoStep, nullptr); }},
+        {"07", [&](const std::string& f) { return payroll::PAYRUN_SSP25(owner_, f, kNoStep, 1250000); }},
+        {"09", [&](const std::string& f) { return payroll::PAYRUN_SSP4(owner_, f, kNoStep, nullptr); }},
+        {"10", [&](const std::string& f) { return payroll::PAYRUN_SSP4FINAL(owner_, f, kNoStep, 45000); }},
+    };
+    std::vector<std::string> failures;
+    int printed = 0;
+    const auto boxTexts = [this] {
+        std::vector<std::string> t;
+        for (const auto& b : boxes_.boxes) t.push_back(b.text);
+        return t;
+    };
+    const std::filesystem::path to(KV_TEST_BINARY_DIR "/screenshots/dialog_path");
+    std::filesystem::create_directories(to);
+    for (const uint16_t language : {uint16_t(1), uint16_t(2)}) {
+        const bool english = language == 2;
+        for (const ListOf& l : lists) {
+            LANGUAGESET(language);
+            const std::string native = folderOf(std::string("Rep_") + l.prefix + (english ? " EN" : ""), l.write);
+            auto listWindow = make_window<PrefixList>(windows_path(native) + "\\", std::string(l.prefix));
+            PrefixList& list = *listWindow;
+            const auto rows = list.ROWS();
+            EXPECT_FALSE(rows.empty()) << l.prefix;
+            for (const auto& [title, file] : rows) {
+                ++printed;
+                previews_.clear();
+                boxes_.clear();
+                EXPECT_TRUE(list.SELECTFILE(file)) << file;
+                list.BUTTONCETAK();
+                std::string finding;
+                if (previews_.size() != 1) {
+                    finding = "no preview: " + testing::PrintToString(boxTexts());
+                } else {
+                    std::vector<std::string> text;
+                    try {
+                        const auto layout = previews_[0]->layout(english);
+                        for (int p = 0; p < layout->page_count(); ++p)
+                            for (const std::string& s : layout->page_lines(p)) text.push_back(s);
+                        const std::string pdf =
+                            (to / (file.substr(0, file.size() - 4) + (english ? " EN" : "") + ".pdf")).string();
+                        std::filesystem::remove(pdf);
+                        boxes_.pick({pdf});
+                        if (crpe_print_out(nullptr, *previews_[0], 1, english) != printto::PRINTED ||
+                            !std::filesystem::exists(pdf))
+                            finding = "no PDF written: " + testing::PrintToString(boxTexts());
+                    } catch (const print::PrintError& e) {
+                        finding = std::string("print error: ") + e.what();
+                    }
+                    const std::string none = english ? "(no records)" : "(tidak ada data)";
+                    if (finding.empty() && std::find(text.begin(), text.end(), none) != text.end()) finding = none;
+                    if (finding.empty() && text.size() < 4) finding = "empty body: " + testing::PrintToString(text);
+                }
+                std::cout << "[dialog path] " << (english ? "EN " : "ID ") << l.prefix << ": " << file << ": "
+                          << (finding.empty() ? "prints its rows" : finding) << "\n";
+                // no holiday allowance is paid in the fixture's March: its data set holds no rows
+                const bool noRows = file == "04 LAPORAN PPH PASAL 21 THR.rpt" && finding == (english ? "(no records)" : "(tidak ada data)");
+                if (!finding.empty() && !noRows)
+                    failures.push_back(std::string(english ? "EN " : "ID ") + file + ": " + finding);
+            }
+        }
+    }
+    LANGUAGESET(1);
+    EXPECT_GT(printed, 40);
+    EXPECT_TRUE(failures.empty()) << testing::PrintToString(failures);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(TableServerTest, MissingFieldPictureIsFatal) {
 }
 
 TEST_F(TableServerTest, CaptionClickSwitchesOnlyToATagOfTheFieldsName) {
-    cdx_create_order(server->table().AREA(), CdxIndex::structuralPath(nativeFile("G_TEST.DU2")), {"KODE", "KODE"});
+    cdx_create_order(server->table().AREA(), CdxIndex::structuralPath(nativeFile("G_TEST.DU2")), {"KODE", "KODE", ""});
     EXPECT_EQ(server->ORDERCOUNT(), 1);
     EXPECT_EQ(server->ORDERNAME(1), "KODE");
     _BBROWSER g(nullptr, 1, QRect(0, 0, 300, 200));
@@ -171,7 +171,7 @@ TEST_F(TableServerTest, FilterTakesOnlyTheRecordsThatPass) {
 
     // In an order: seeks find only records that pass, also past a failing one of the
     // same key.
-    cdx_create_order(server->table().AREA(), CdxIndex::structuralPath(nativeFile("G_TEST.DU2")), {"KODE", "KODE"});
+    cdx_create_order(server->table().AREA(), CdxIndex::structuralPath(nativeFile("G_TEST.DU2")), {"KODE", "KODE", ""});
     ASSERT_TRUE(server->SETORDER(1));
     EXPECT_EQ(rows(), (std::vector<uint32_t>{2, 1, 5}));
     struct Seek { const char* key; bool soft; bool found; uint32_t recno; bool eof; };
@@ -230,7 +230,7 @@ TEST_F(TableServerTest, FilteredGridAppendsAndDeletes) {
 
 // The rows remembered in a tag's order follow a record whose key is written.
 TEST_F(TableServerTest, RowsInATagsOrderFollowAWrittenKey) {
-    cdx_create_order(server->table().AREA(), CdxIndex::structuralPath(nativeFile("G_TEST.DU2")), {"KODE", "KODE"});
+    cdx_create_order(server->table().AREA(), CdxIndex::structuralPath(nativeFile("G_TEST.DU2")), {"KODE", "KODE", ""});
     ASSERT_TRUE(server->SETORDER(1));
     _BBROWSER g(nullptr, 1, QRect(0, 0, 300, 200));
     g.USE(server.get(), {"KODE", "NILAI"});

@@ -60,6 +60,8 @@ protected:
     }
 };
 
+}  // namespace
+
 TEST_F(UserAdminTest, RightsStringFromTheBoxes) {
     USERDRAFT d = newDraft("x", "y");
     const std::string r = USERDRAFTRIGHTS(d, 0);
@@ -281,5 +283,3 @@ TEST_F(UserAdminTest, RevalidationChecksWithoutWritingAnything) {
     EXPECT_TRUE(lockableElsewhere(1));
     EXPECT_TRUE(lockableElsewhere(2));
 }
-
-}  // namespace

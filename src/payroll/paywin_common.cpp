@@ -8,6 +8,7 @@
 
 #include "shell/utilwindows.h"
 #include "db/settings/settings_lists.h"
+#include "gui/grid/grid_columns.h"
 #include "gui/list/domain_combos.h"
 #include "payroll/pay_tables.h"
 #include "platform/grid/arrayserver.h"
@@ -120,6 +121,75 @@ void pay_amount_column(grid::Column* c, const std::string& field) {
         const rt::Decimal v = grid::num(s.RECVALUE(recno, pos));
         return pay_amount_text(v.units() / rt::Decimal::kScale);
     };
+}
+
+PayColumns::PayColumns(PAYROWGRID& g, bool english) : grid(g), en(english) {
+    g.ROWHEIGHT(23);
+    g.CAPTIONHEIGHT(25);
+    g.FOOTERHEIGHT(35);
+    grid::FooterLook look;
+    QFont bold("Tahoma", 8);
+    bold.setBold(true);
+    look.font = bold;
+    look.alignment = 2;
+    look.background = QColor(255, 201, 14);
+    g.FOOTERVIEW(look);
+}
+
+void PayColumns::employee() {
+    grid.NEWCOLUMN("NO", "NO.", [](grid::GridServer&, uint32_t recno) { return grid::Value(std::to_string(recno) + ". "); },
+                   2, 40, pos++, 'C', false, {}, std::nullopt, false);
+    for (grid::Column* c : {text("NIK", "NIK", "EMP.NO", 1, 50), text("NPWP", "NPWP", "TAX.NO", 1, 125),
+                            text("NAMA", "NAMA", "NAME", 1, 150)})
+        c->selectable = false;
+    pay_shade(text("TGL_MASUK", "TGL MASUK", "JOINED", 3, 80));
+    pay_shade(text("TGL_KELUAR", "TGL KELUAR", "RESIGNED", 3, 80));
+    pay_shade(text("MASA_KERJA", "BLN", "MTH", 3, 35));
+    pay_shade(grid.NEWCOLUMNFIELD("STS", "STS_PAJAK", 3, 35, pos++, grid_value_list(LIST_STATUSPAJAK()), false, {},
+                                  false, true));
+}
+
+grid::Column* PayColumns::text(const char* field, const char* indonesian, const char* english, int align, int width) {
+    return grid.NEWCOLUMNFIELD(en ? english : indonesian, field, align, width, pos++, {}, false, {}, std::nullopt, true);
+}
+
+grid::Column* PayColumns::amount(const std::string& field, const std::string& caption, int width, bool editable) {
+    grid::Column* c = grid.NEWCOLUMNFIELD(caption, field, 2, width, pos++, {}, editable, kPayAmountPicture,
+                                          std::nullopt, true, true);
+    pay_amount_column(c, field);
+    if (!editable) pay_shade(c);
+    return c;
+}
+
+void PayColumns::manual_tax() {
+    grid::Column* m2 = grid.NEWCOLUMNFIELD(" ", "PPH_21_M2", 3, 30, pos++, {}, false, {}, std::nullopt, true);
+    m2->viewValueAs = "CHECKBOX";
+    grid::Column* man = amount("PPH_21_MAN", en ? "TAX.21.MAN" : "PPH.21.MAN", 85, true);
+    const auto off = [](grid::GridServer& s, uint32_t recno) {
+        return !grid::logic(s.RECVALUE(recno, s.FIELDPOS("PPH_21_M2")));
+    };
+    man->notSelectable = off;
+    grid::ColorCondition face;
+    face.holds = off;
+    const QColor button = QApplication::palette().color(QPalette::Button);
+    face.foreground = button;
+    face.background = button;
+    man->colors.push_back(face);
+}
+
+void PayColumns::division_department_occupation(const LISTROWS& divisions) {
+    if (LIST_DIVISI().size() > 1)
+        pay_shade(grid.NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 80, pos++,
+                                      grid_value_list(divisions), false, {}, false, true));
+    pay_shade(text("DEPARTEMEN", "DEPARTEMEN", "DEPARTMENT", 1, 130));
+    pay_shade(text("JABATAN", "JABATAN", "OCCUPATION", 1, 130));
+}
+
+void PayColumns::last_edit() {
+    grid.NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, pos++, grid_user_values(true), false,
+                        {}, false, true);
+    text("TGL_UBAH", "Tgl Edit", "Edit Date", 3, 70);
+    text("JAM_UBAH", "Jam Edit", "Edit Time", 3, 60);
 }
 
 std::vector<PayEmployee> pay_employees_in_order(TablePayrollData& data, bool all, int division) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "db/settings/dbkontro.h"
 #include "gui/grid/grid_base.h"
 #include "payroll/pay_rows.h"
 
@@ -47,6 +48,33 @@ std::string pay_footer_text(Money v);
 void pay_shade(grid::Column* column);
 // The amount display of a column of the row server.
 void pay_amount_column(grid::Column* column, const std::string& field);
+
+// The grid of a pay window as both windows build it: rows 23 high, captions 25, the
+// footer 35 in bold Tahoma 8 on amber, right-aligned; the columns added in order by
+// the builder's calls (the row number and the employee first).
+class PayColumns {
+public:
+    PayColumns(PAYROWGRID& g, bool english);
+    // The row number ("1. "), the employee number, tax number and name (not
+    // selectable), the dates of joining and leaving, the months worked and the tax
+    // status (shaded).
+    void employee();
+    // A read-only text column with its footer.
+    grid::Column* text(const char* field, const char* indonesian, const char* english, int align, int width);
+    // An amount column ("-" for zero, the total in the footer), shaded when read-only.
+    grid::Column* amount(const std::string& field, const std::string& caption, int width, bool editable);
+    // The switch of the manual tax (a check box) and the manual tax, which cannot be
+    // entered and shows nothing while the switch is off.
+    void manual_tax();
+    // The division (when there are several; named by `divisions`), the department and
+    // the occupation, shaded.
+    void division_department_occupation(const LISTROWS& divisions);
+    // Who changed the row last, and when.
+    void last_edit();
+    PAYROWGRID& grid;
+    const bool en;
+    int pos = 1;
+};
 
 // The live employees of the window's division (every division: `all`), by employee
 // number in upper case; `seen` counts every employee read.

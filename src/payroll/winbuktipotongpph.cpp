@@ -16,6 +16,7 @@
 #include "gui/button/presets.h"
 #include "gui/button/pushbutton.h"
 #include "gui/window/protect.h"
+#include "gui/grid/grid_columns.h"
 #include "payroll/slip_totals.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
@@ -30,13 +31,6 @@ enum : int {
     IDB_INFOTEXT = 100, IDB_BLANK, IDB_HELP, IDB_SETUP, IDB_CETAK, IDB_TAMBAH, IDB_KOREKSI, IDB_HAPUS, IDB_TUTUP,
     IDB_GRID,
 };
-
-std::vector<std::pair<std::string, grid::Value>> wbp_users(bool dash) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [name, id] : LIST_USER(true, true, dash))
-        out.emplace_back(name, grid::Value(rt::Decimal(static_cast<long long>(id))));
-    return out;
-}
 
 std::vector<std::pair<std::string, grid::Value>> wbp_divisions() {
     std::vector<std::pair<std::string, grid::Value>> out;
@@ -126,9 +120,7 @@ void _WINBUKTIPOTONGPPH::POSTINIT() {
         }
     OBSERVER->GOTOP();
     _BBROWSER* g = ODCBBROWSER1;
-    g->CONTEXTMENU(std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(1, std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(2, std::make_unique<BROWSERDATAMENU1>());
+    list_grid_menus(*g, std::make_unique<BROWSERDATAMENU1>());
     g->EDITABLE(false);
     g->USE(OBSERVER.get());
     int pos = 1;
@@ -160,24 +152,10 @@ void _WINBUKTIPOTONGPPH::POSTINIT() {
         2, 100, pos++, 'C', false);
     pajak->footerVisible = true;
     g->NEWCOLUMNFIELD(en ? "NOTE" : "CATATAN", "CATATAN", 1, 250, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Entry By" : "Input", "INPUT_OLEH", 1, 70, pos++, wbp_users(false), false);
-    g->NEWCOLUMNFIELD(en ? "Entry Date" : "Tgl Input", "TGL_INPUT", 1, 70, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Entry Time" : "Jam Input", "JAM_INPUT", 1, 60, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, pos++, wbp_users(true), false);
-    g->NEWCOLUMNFIELD(en ? "Edit Date" : "Tgl Edit", "TGL_UBAH", 1, 70, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 1, 60, pos++, {}, false);
-    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                          BROWSERHAPUS();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Backspace, Qt::NoModifier, "BROWSERKOREKSI", [this] {
-                          BROWSERKOREKSI();
-                          return 0;
-                      }});
+    pos = add_entry_edit_columns(*g, pos, en);
+    grid_key(*g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
+    grid_key(*g, Qt::Key_Backspace, "BROWSERKOREKSI", [this] { BROWSERKOREKSI(); });
     grid::FooterLook look;
     QFont bold(QStringLiteral("Tahoma"), 8);
     bold.setBold(true);
@@ -253,9 +231,7 @@ bool _WINBUKTIPOTONGPPH::BROWSERHAPUS() {
         return true;
     }
     const bool en = kv::english();
-    if (!BOXASK(this, en ? "Delete?" : "Hapus?",
-                en ? "Delete current selected list-item ?" : "Apakah anda mau menghapus list-item ini ?", 2))
-        return true;
+    if (!ask_delete_row(this)) return true;
     DBSERVER& t = OBSERVER->table();
     if (!t.CHECKRLOCK(this, true)) return true;
     const uint32_t row = OBSERVER->ROWNO();

@@ -20,6 +20,7 @@
 #include "gui/button/styledtext.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/protect.h"
+#include "gui/grid/grid_columns.h"
 #include "payroll/pay_paste.h"
 #include "payroll/pay_report_runs.h"
 #include "payroll/pay_window_reports.h"
@@ -48,12 +49,6 @@ const char* const kWgPot[3] = {"POT_01", "POT_02", "POT_03"};
 
 bool wg_is_tunj(const std::string& f) { return f.rfind("TUNJ_0", 0) == 0; }
 bool wg_is_pot(const std::string& f) { return f.rfind("POT_0", 0) == 0; }
-
-std::vector<std::pair<std::string, grid::Value>> wg_values(const LISTROWS& rows) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [text, value] : rows) out.emplace_back(text, grid::Value(rt::Decimal(value)));
-    return out;
-}
 
 // The rate in a caption: "JHT (2%)", decimals only where the rate has them.
 std::string wg_rate_caption(const char* name, double rate) {
@@ -158,18 +153,9 @@ void WINGAJIAN::POSTINIT() {
     g->onEdit = [this](int mode) { return CELLEDIT(mode); };
     g->onCurrentCellClick = [this] { BROWSERPPH21MANUAL(); };
     g->onNextCell = [this] { BROWSERGONEXTCELL(); };
-    g->ADDKEYCOMMAND({Qt::Key_Space, Qt::NoModifier, "BROWSERPPH21MANUAL", [this] {
-                          BROWSERPPH21MANUAL();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                          BROWSERHAPUS();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
+    grid_key(*g, Qt::Key_Space, "BROWSERPPH21MANUAL", [this] { BROWSERPPH21MANUAL(); });
+    grid_key(*g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     g->SETCONTEXTMENU(1, std::make_unique<BROWSERNULLMENU>());
     g->SETCONTEXTMENU(2, std::make_unique<BROWSERGAJIANMENU1>(manualShown_));
     _DATAWINDOW::POSTINIT();
@@ -185,39 +171,10 @@ void WINGAJIAN::buildColumns() {
     PAYROWGRID* g = ODCBBROWSER1;
     g->USE(OBSERVER.get());
     g->EDITABLE(!k.LPROTECT);
-    g->ROWHEIGHT(23);
-    g->CAPTIONHEIGHT(25);
-    g->FOOTERHEIGHT(35);
-    grid::FooterLook look;
-    QFont bold("Tahoma", 8);
-    bold.setBold(true);
-    look.font = bold;
-    look.alignment = 2;
-    look.background = QColor(255, 201, 14);
-    g->FOOTERVIEW(look);
-    int pos = 1;
-    grid::Column* no = g->NEWCOLUMN("NO", "NO.", [](grid::GridServer&, uint32_t recno) {
-        return grid::Value(std::to_string(recno) + ". ");
-    }, 2, 40, pos++, 'C', false, {}, std::nullopt, false);
-    (void)no;
-    auto text = [&](const char* field, const char* id, const char* eng, int align, int width) {
-        return g->NEWCOLUMNFIELD(en ? eng : id, field, align, width, pos++, {}, false, {}, std::nullopt, true);
-    };
-    for (grid::Column* c : {text("NIK", "NIK", "EMP.NO", 1, 50), text("NPWP", "NPWP", "TAX.NO", 1, 125),
-                            text("NAMA", "NAMA", "NAME", 1, 150)})
-        c->selectable = false;
-    pay_shade(text("TGL_MASUK", "TGL MASUK", "JOINED", 3, 80));
-    pay_shade(text("TGL_KELUAR", "TGL KELUAR", "RESIGNED", 3, 80));
-    pay_shade(text("MASA_KERJA", "BLN", "MTH", 3, 35));
-    grid::Column* sts = g->NEWCOLUMNFIELD("STS", "STS_PAJAK", 3, 35, pos++, wg_values(LIST_STATUSPAJAK()), false, {},
-                                          false, true);
-    pay_shade(sts);
-    auto amount = [&](const std::string& field, const std::string& caption, int width, bool editable) {
-        grid::Column* c = g->NEWCOLUMNFIELD(caption, field, 2, width, pos++, {}, editable, kPayAmountPicture,
-                                            std::nullopt, true, true);
-        pay_amount_column(c, field);
-        if (!editable) pay_shade(c);
-        return c;
+    PayColumns columns(*g, en);
+    columns.employee();
+    auto amount = [&columns](const std::string& field, const std::string& caption, int width, bool editable) {
+        return columns.amount(field, caption, width, editable);
     };
     amount("GAJI_POKOK", en ? "B.SALARY" : "GAJI POKOK", 90, false);
     amount("LEMBUR", en ? "OVERTIME" : "LEMBUR", 90, true);
@@ -244,39 +201,12 @@ void WINGAJIAN::buildColumns() {
     amount("PTKP", "PTKP", 85, false);
     amount("PKP", "PKP", 90, false);
     amount("PPH_21", en ? "TAX.21" : "PPH.21", 85, false);
-    if (manualShown_) {
-        grid::Column* m2 = g->NEWCOLUMNFIELD(" ", "PPH_21_M2", 3, 30, pos++, {}, false, {}, std::nullopt, true);
-        m2->viewValueAs = "CHECKBOX";
-        grid::Column* man = amount("PPH_21_MAN", en ? "TAX.21.MAN" : "PPH.21.MAN", 85, true);
-        const auto off = [](grid::GridServer& s, uint32_t recno) {
-            return !grid::logic(s.RECVALUE(recno, s.FIELDPOS("PPH_21_M2")));
-        };
-        man->notSelectable = off;
-        grid::ColorCondition face;
-        face.holds = off;
-        const QColor button = QApplication::palette().color(QPalette::Button);
-        face.foreground = button;
-        face.background = button;
-        man->colors.push_back(face);
-    }
+    if (manualShown_) columns.manual_tax();
     amount("GAJI_NET", en ? "NET SALARY" : "GAJI BERSIH", 90, false);
-    g->NEWCOLUMNFIELD(en ? "REMARKS" : "CATATAN", "CATATAN", 1, 200, pos++, {}, true, {}, std::nullopt, true);
-    if (LIST_DIVISI().size() > 1) {
-        pay_shade(g->NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 80, pos++, wg_values(k.ALISTDIVISI2),
-                                    false, {}, false, true));
-    }
-    pay_shade(text("DEPARTEMEN", "DEPARTEMEN", "DEPARTMENT", 1, 130));
-    pay_shade(text("JABATAN", "JABATAN", "OCCUPATION", 1, 130));
-    grid::Column* id = text("ID", "ID", "ID", 2, 60);
-    id->editable = false;
-    std::vector<std::pair<std::string, grid::Value>> users;
-    for (const auto& [name, uid] : LIST_USER(true, true, true))
-        users.emplace_back(name, grid::Value(rt::Decimal(static_cast<long long>(uid))));
-    grid::Column* by = g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, pos++, users, false,
-                                         {}, false, true);
-    (void)by;
-    text("TGL_UBAH", "Tgl Edit", "Edit Date", 3, 70)->editable = false;
-    text("JAM_UBAH", "Jam Edit", "Edit Time", 3, 60)->editable = false;
+    g->NEWCOLUMNFIELD(en ? "REMARKS" : "CATATAN", "CATATAN", 1, 200, columns.pos++, {}, true, {}, std::nullopt, true);
+    columns.division_department_occupation(k.ALISTDIVISI2);
+    columns.text("ID", "ID", "ID", 2, 60);
+    columns.last_edit();
     g->FREEZE(4);
     g->RECALCULATE();
     g->REFRESH();

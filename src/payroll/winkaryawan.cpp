@@ -18,6 +18,7 @@
 #include "gui/list/domain_combos.h"
 #include "gui/window/progress.h"
 #include "gui/window/protect.h"
+#include "gui/grid/grid_columns.h"
 #include "payroll/employee_restore.h"
 #include "payroll/employee_rules.h"
 #include "payroll/employee_store.h"
@@ -43,19 +44,6 @@ constexpr int kMenuDiscBpjs = 20994;
 WINKARYAWAN* g_karyawan = nullptr;
 
 std::string kw_say(const char* id, const char* en) { return kv::english() ? en : id; }
-
-std::vector<std::pair<std::string, grid::Value>> kw_values(const LISTROWS& rows) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [text, value] : rows) out.emplace_back(text, grid::Value(rt::Decimal(value)));
-    return out;
-}
-
-std::vector<std::pair<std::string, grid::Value>> kw_users(bool dash) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [name, id] : LIST_USER(true, true, dash))
-        out.emplace_back(name, grid::Value(rt::Decimal(static_cast<long long>(id))));
-    return out;
-}
 
 void kw_not_available(WINKARYAWAN& w) {
     BOXINFO(&w, "Info",
@@ -142,22 +130,20 @@ void WINKARYAWAN::POSTINIT() {
     OBSERVER->SETFILTER(true);
     OBSERVER->GOTOP();
     _BBROWSER* g = ODCBBROWSER1;
-    g->CONTEXTMENU(std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(1, std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(2, std::make_unique<BROWSERDATAMENU1>());
+    list_grid_menus(*g, std::make_unique<BROWSERDATAMENU1>());
     g->EDITABLE(false);
     g->USE(OBSERVER.get());
     int pos = 1;
     g->NEWCOLUMNAUTONO(pos++, 40);
     if (LIST_DIVISI().size() > 1)
-        g->NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 80, pos++, kw_values(DBKONTROGET().ALISTDIVISI2), false);
+        g->NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 80, pos++, grid_value_list(DBKONTROGET().ALISTDIVISI2), false);
     g->NEWCOLUMNFIELD(en ? "DEPARTMENT" : "DEPARTEMEN", "DEPARTEMEN", 1, 130, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "EMP.NO" : "NIK", "NIK", 1, 50, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "ID.NO" : "NO.KTP", "NOKTP", 1, 110, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "BPJS.NO" : "NO.BPJS", "NOKPJ", 1, 110, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "TAX.NO" : "NPWP", "NPWP", 1, 125, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "NAME" : "NAMA", "NAMA", 1, 150, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "SEX" : "L/P", "JENIS_KEL", 1, 30, pos++, kw_values(LIST_JENISKELAMINEX()), false);
+    g->NEWCOLUMNFIELD(en ? "SEX" : "L/P", "JENIS_KEL", 1, 30, pos++, grid_value_list(LIST_JENISKELAMINEX()), false);
     g->NEWCOLUMNFIELD(en ? "ADDRESS" : "ALAMAT", "ALAMAT", 1, 250, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "OCCUPATION" : "JABATAN", "JABATAN", 1, 130, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "JOINED" : "TGL MASUK", "TGL_MASUK", 1, 80, pos++, {}, false);
@@ -166,28 +152,11 @@ void WINKARYAWAN::POSTINIT() {
     g->NEWCOLUMNFIELD(en ? "REMARKS" : "CATATAN", "CATATAN", 1, 200, pos++, {}, false);
     g->NEWCOLUMNFIELD("-BPJS", "DISC_BPJS", 1, 40, pos++, {}, false);
     g->NEWCOLUMNFIELD("ID", "ID", 1, 70, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Entry By" : "Input", "INPUT_OLEH", 1, 70, pos++, kw_users(false), false);
-    g->NEWCOLUMNFIELD(en ? "Entry Date" : "Tgl Input", "TGL_INPUT", 1, 70, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Entry Time" : "Jam Input", "JAM_INPUT", 1, 60, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, pos++, kw_users(true), false);
-    g->NEWCOLUMNFIELD(en ? "Edit Date" : "Tgl Edit", "TGL_UBAH", 1, 70, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 1, 60, pos++, {}, false);
-    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                          BROWSERHAPUS();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Backspace, Qt::NoModifier, "BROWSERKOREKSI", [this] {
-                          BROWSERKOREKSI();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
-                          BROWSERTAMBAH();
-                          return 0;
-                      }});
+    pos = add_entry_edit_columns(*g, pos, en);
+    grid_key(*g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
+    grid_key(*g, Qt::Key_Backspace, "BROWSERKOREKSI", [this] { BROWSERKOREKSI(); });
+    grid_key(*g, Qt::Key_Insert, "BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
     g->REFRESH();
     _DATAWINDOW::POSTINIT();
     g->SETFOCUS();
@@ -255,9 +224,7 @@ void WINKARYAWAN::BROWSERHAPUS() {
     const uint32_t recno = SELECTED();
     if (!recno) return;
     const bool en = kv::english();
-    if (!BOXASK(this, en ? "Delete?" : "Hapus?",
-                en ? "Delete current selected list-item ?" : "Apakah anda mau menghapus list-item ini ?", 2))
-        return;
+    if (!ask_delete_row(this)) return;
     BDBKARYAW& s = *OBSERVER;
     const uint32_t row = s.ROWNO();
     const Date joined = grid::date(s.FIELDGET("TGL_MASUK"));

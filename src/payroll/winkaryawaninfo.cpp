@@ -7,6 +7,7 @@
 #include "gui/button/presets.h"
 #include "gui/button/pushbutton.h"
 #include "gui/window/protect.h"
+#include "gui/grid/grid_columns.h"
 #include "payroll/winkaryawan.h"
 #include "platform/runtime/text_case.h"
 #include "util/datafiles.h"
@@ -18,13 +19,6 @@ namespace {
 enum : int { IDI_INFO = 100, IDI_BLANK, IDI_HELP, IDI_SETUP, IDI_CETAK, IDI_TAMBAH, IDI_HAPUS, IDI_TUTUP, IDI_GRID };
 
 std::string ki_say(const char* id, const char* en) { return kv::english() ? en : id; }
-
-std::vector<std::pair<std::string, grid::Value>> ki_users(bool dash) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [name, id] : LIST_USER(true, true, dash))
-        out.emplace_back(name, grid::Value(rt::Decimal(static_cast<long long>(id))));
-    return out;
-}
 
 }  // namespace
 
@@ -96,9 +90,7 @@ void WINKARYAWANINFO::POSTINIT() {
     OBSERVER->SETEMPLOYEE(OBSERVER->DWKARYAWID);
     ODCBLANKBUTTON->CAPTION(rt::alltrim(OBSERVER->CNIK) + "  " + rt::alltrim(OBSERVER->CNAMA));
     KARINFGRID* g = ODCBBROWSER1;
-    g->CONTEXTMENU(std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(1, std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(2, std::make_unique<BROWSERTAMBAHHAPUSMENU1>());
+    list_grid_menus(*g, std::make_unique<BROWSERTAMBAHHAPUSMENU1>());
     const DBKONTRO* k = dbkontro_current();
     g->EDITABLE(!(k && k->LPROTECT));
     g->USE(OBSERVER.get());
@@ -115,24 +107,10 @@ void WINKARYAWANINFO::POSTINIT() {
         "SISACUTI", en ? "A/L" : "SISA CUTI",
         [server](grid::GridServer&, uint32_t recno) { return grid::Value(server->GETSISACUTI(recno)); }, 2, 65,
         pos++, 'C', false);
-    g->NEWCOLUMNFIELD(en ? "Entry By" : "Input", "INPUT_OLEH", 1, 70, pos++, ki_users(false), false);
-    g->NEWCOLUMNFIELD(en ? "Entry Date" : "Tgl Input", "TGL_INPUT", 1, 70, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Entry Time" : "Jam Input", "JAM_INPUT", 1, 60, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, pos++, ki_users(true), false);
-    g->NEWCOLUMNFIELD(en ? "Edit Date" : "Tgl Edit", "TGL_UBAH", 1, 70, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 1, 60, pos++, {}, false);
-    g->ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
-                          BROWSERTAMBAH();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                          BROWSERHAPUS();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
+    pos = add_entry_edit_columns(*g, pos, en);
+    grid_key(*g, Qt::Key_Insert, "BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
+    grid_key(*g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] { return BROWSERCEKNEXTRECORD(); }});
     g->REFRESH();
     _DIALOGWINDOW::POSTINIT();
@@ -195,10 +173,7 @@ bool WINKARYAWANINFO::BROWSERHAPUS() {
     BDBKARINF& s = *OBSERVER;
     if (s.LASTREC() == 0 || s.EOF_() || s.RECNO() > s.LASTREC() || ODCBBROWSER1->CURRENTRECNO() != s.RECNO())
         return true;
-    const bool en = kv::english();
-    if (!BOXASK(this, en ? "Delete?" : "Hapus?",
-                en ? "Delete current selected list-item ?" : "Apakah anda mau menghapus list-item ini ?", 2))
-        return true;
+    if (!ask_delete_row(this)) return true;
     const uint32_t row = s.ROWNO();
     if (s.DELETEROW()) {
         s.REFRESHROWS();

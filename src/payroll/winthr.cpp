@@ -17,6 +17,7 @@
 #include "gui/button/styledtext.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/protect.h"
+#include "gui/grid/grid_columns.h"
 #include "payroll/pay_paste.h"
 #include "payroll/pay_window_reports.h"
 #include "payroll/winkaryawanpilih.h"
@@ -37,12 +38,6 @@ enum : int {
 };
 
 std::string wt_say(const char* id, const char* en) { return kv::english() ? en : id; }
-
-std::vector<std::pair<std::string, grid::Value>> wt_values(const LISTROWS& rows) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [text, value] : rows) out.emplace_back(text, grid::Value(rt::Decimal(value)));
-    return out;
-}
 
 // The two menus: 1 outside the rows (add, paste), 2 on a row (add, delete, paste).
 class BROWSERTHRMENU : public _CONTEXTMENU {
@@ -128,14 +123,8 @@ void WINTHR::POSTINIT() {
     g->onCurrentCellClick = [this] { BROWSERPPH21MANUAL(); };
     g->onNextCell = [this] { BROWSERGONEXTCELL(); };
     g->ADDKEYCOMMAND({Qt::Key_Space, Qt::NoModifier, "BROWSERPPH21MANUAL", [this] { return BROWSERPPH21MANUAL(); }});
-    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                          BROWSERHAPUS();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
+    grid_key(*g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     g->CONTEXTMENU(std::make_unique<BROWSERTHRMENU>(false));
     for (int area = 1; area <= 5; ++area) g->SETCONTEXTMENU(area, std::make_unique<BROWSERTHRMENU>(area == 2));
     _DATAWINDOW::POSTINIT();
@@ -151,64 +140,15 @@ void WINTHR::buildColumns() {
     PAYROWGRID* g = ODCBBROWSER1;
     g->USE(OBSERVER.get());
     g->EDITABLE(!k.LPROTECT);
-    g->ROWHEIGHT(23);
-    g->CAPTIONHEIGHT(25);
-    g->FOOTERHEIGHT(35);
-    grid::FooterLook look;
-    QFont bold("Tahoma", 8);
-    bold.setBold(true);
-    look.font = bold;
-    look.alignment = 2;
-    look.background = QColor(255, 201, 14);
-    g->FOOTERVIEW(look);
-    int pos = 1;
-    g->NEWCOLUMN("NO", "NO.", [](grid::GridServer&, uint32_t recno) { return grid::Value(std::to_string(recno) + ". "); },
-                 2, 40, pos++, 'C', false, {}, std::nullopt, false);
-    auto text = [&](const char* field, const char* id, const char* eng, int align, int width) {
-        return g->NEWCOLUMNFIELD(en ? eng : id, field, align, width, pos++, {}, false, {}, std::nullopt, true);
-    };
-    for (grid::Column* c : {text("NIK", "NIK", "EMP.NO", 1, 50), text("NPWP", "NPWP", "TAX.NO", 1, 125),
-                            text("NAMA", "NAMA", "NAME", 1, 150)})
-        c->selectable = false;
-    pay_shade(text("TGL_MASUK", "TGL MASUK", "JOINED", 3, 80));
-    pay_shade(text("TGL_KELUAR", "TGL KELUAR", "RESIGNED", 3, 80));
-    pay_shade(text("MASA_KERJA", "BLN", "MTH", 3, 35));
-    pay_shade(g->NEWCOLUMNFIELD("STS", "STS_PAJAK", 3, 35, pos++, wt_values(LIST_STATUSPAJAK()), false, {}, false, true));
-    auto amount = [&](const std::string& field, const std::string& caption, int width, bool editable) {
-        grid::Column* c = g->NEWCOLUMNFIELD(caption, field, 2, width, pos++, {}, editable, kPayAmountPicture,
-                                            std::nullopt, true, true);
-        pay_amount_column(c, field);
-        if (!editable) pay_shade(c);
-        return c;
-    };
-    amount("THR", "THR", 90, true);
-    amount("B_JABATAN", en ? "COST.OCCU" : "B.JABATAN", 85, false);
-    amount("PKP", "PKP", 90, false);
-    amount("PPH_21", en ? "TAX.21" : "PPH.21", 85, false);
-    grid::Column* m2 = g->NEWCOLUMNFIELD(" ", "PPH_21_M2", 3, 30, pos++, {}, false, {}, std::nullopt, true);
-    m2->viewValueAs = "CHECKBOX";
-    grid::Column* man = amount("PPH_21_MAN", en ? "TAX.21.MAN" : "PPH.21.MAN", 85, true);
-    const auto off = [](grid::GridServer& s, uint32_t recno) {
-        return !grid::logic(s.RECVALUE(recno, s.FIELDPOS("PPH_21_M2")));
-    };
-    man->notSelectable = off;
-    grid::ColorCondition face;
-    face.holds = off;
-    const QColor button = QApplication::palette().color(QPalette::Button);
-    face.foreground = button;
-    face.background = button;
-    man->colors.push_back(face);
-    if (LIST_DIVISI().size() > 1)
-        pay_shade(g->NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 80, pos++, wt_values(k.ALISTDIVISI2),
-                                    false, {}, false, true));
-    pay_shade(text("DEPARTEMEN", "DEPARTEMEN", "DEPARTMENT", 1, 130));
-    pay_shade(text("JABATAN", "JABATAN", "OCCUPATION", 1, 130));
-    std::vector<std::pair<std::string, grid::Value>> users;
-    for (const auto& [name, uid] : LIST_USER(true, true, true))
-        users.emplace_back(name, grid::Value(rt::Decimal(static_cast<long long>(uid))));
-    g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, pos++, users, false, {}, false, true);
-    text("TGL_UBAH", "Tgl Edit", "Edit Date", 3, 70);
-    text("JAM_UBAH", "Jam Edit", "Edit Time", 3, 60);
+    PayColumns columns(*g, en);
+    columns.employee();
+    columns.amount("THR", "THR", 90, true);
+    columns.amount("B_JABATAN", en ? "COST.OCCU" : "B.JABATAN", 85, false);
+    columns.amount("PKP", "PKP", 90, false);
+    columns.amount("PPH_21", en ? "TAX.21" : "PPH.21", 85, false);
+    columns.manual_tax();
+    columns.division_department_occupation(k.ALISTDIVISI2);
+    columns.last_edit();
     g->FREEZE(4);
     g->RECALCULATE();
     g->REFRESH();
@@ -400,9 +340,7 @@ bool WINTHR::BROWSERHAPUS() {
     if (!currentRowOk()) return true;
     const ThrRow row = OBSERVER->ROW(OBSERVER->RECNO());
     if (row.gajThrRec == 0) return true;
-    if (!BOXASK(this, wt_say("Hapus?", "Delete?"),
-                wt_say("Apakah anda mau menghapus list-item ini ?", "Delete current selected list-item ?"), 2))
-        return true;
+    if (!ask_delete_row(this)) return true;
     const EntryStoreResult r = delete_thr_record(*data_, this, row.id, row.gajThrRec);
     if (!r.ok()) {
         BOXERROR(this, r.message.text(kv::english()));

@@ -1,6 +1,5 @@
 #include "ledger/accounts/winprofitcostcentre.h"
 
-#include <QLineEdit>
 
 #include "shell/shellcommands.h"
 #include "shell/shellwindow.h"
@@ -8,6 +7,7 @@
 #include "db/access/workareas.h"
 #include "db/settings/settings_tables.h"
 #include "gui/button/presets.h"
+#include "gui/grid/grid_columns.h"
 #include "db/settings/rights_check.h"
 #include "platform/runtime/text_case.h"
 #include "util/datafiles.h"
@@ -19,13 +19,6 @@ namespace {
 enum { IDC_INFOTEXT = 100, IDC_BLANKBUTTON, IDC_BUTTONHELP, IDC_TAMBAH, IDC_HAPUS, IDC_TUTUP, IDC_GRID };
 
 WINPROFITCOSTCENTRE* g_centres = nullptr;
-
-std::vector<std::pair<std::string, grid::Value>> pc_user_values(bool dash) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [name, id] : LIST_USER(true, true, dash))
-        out.emplace_back(name, grid::Value(rt::Decimal(static_cast<long long>(id))));
-    return out;
-}
 
 }  // namespace
 
@@ -58,17 +51,7 @@ bool PCOCTRGRID::CELLEDIT(int mode) {
     if (!c) return true;
     if (mode == 2) {
         // Codes are typed in capitals.
-        if (c->field == "KODE" && EDITOR())
-            if (auto* le = qobject_cast<QLineEdit*>(EDITOR()->widget())) {
-                le->setMaxLength(c->len > 0 ? c->len : 5);
-                QObject::connect(le, &QLineEdit::textEdited, le, [le](const QString& t) {
-                    if (t != t.toUpper()) {
-                        const int at = le->cursorPosition();
-                        le->setText(t.toUpper());
-                        le->setCursorPosition(at);
-                    }
-                });
-            }
+        if (c->field == "KODE") edit_in_capitals(EDITOR(), c->len > 0 ? c->len : 5);
         return true;
     }
     if (mode == 3 && EDITOR()) {
@@ -80,17 +63,7 @@ bool PCOCTRGRID::CELLEDIT(int mode) {
         if (c->field == "NAMA_ENG") return window_->VALIDASINAMAENG(text);
         return true;
     }
-    if (mode == 7) {
-        // A write the rules refused (row held elsewhere, a check failed under the
-        // write lock): the cell shows the table's value again.
-        auto* s = dynamic_cast<BDBSERVERPCCENTRE*>(SERVER());
-        const uint32_t recno = EDITRECNO();
-        if (s) {
-            s->REREAD();
-            s->GOTO(recno);
-        }
-        REFRESH();
-    }
+    if (mode == 7) show_stored_row(*this);
     return true;
 }
 
@@ -135,33 +108,17 @@ void WINPROFITCOSTCENTRE::POSTINIT() {
         OBSERVER->GOTOP();
     }
     PCOCTRGRID* g = ODCBBROWSER1;
-    g->CONTEXTMENU(std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(1, std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(2, std::make_unique<BROWSERTAMBAHHAPUSMENU1>());
+    list_grid_menus(*g, std::make_unique<BROWSERTAMBAHHAPUSMENU1>());
     g->EDITABLE(true);
     g->USE(OBSERVER.get());
     g->NEWCOLUMNAUTONO(1, 40);
     g->NEWCOLUMNFIELD(en ? "CODE" : "KODE", "KODE", 1, 50, 2, {}, true);
     g->NEWCOLUMNFIELD(en ? "ENGLISH" : "INDONESIA", en ? "NAMA_ENG" : "NAMA", 1, 200, 3, {}, true);
     g->NEWCOLUMNFIELD(en ? "INDONESIAN" : "ENGLISH", en ? "NAMA" : "NAMA_ENG", 1, 200, 4, {}, true);
-    g->NEWCOLUMNFIELD(en ? "Entry By" : "Input", "INPUT_OLEH", 1, 70, 5, pc_user_values(false), false);
-    g->NEWCOLUMNFIELD(en ? "Entry Date" : "Tgl Input", "TGL_INPUT", 1, 70, 6, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Entry Time" : "Jam Input", "JAM_INPUT", 1, 60, 7, {}, false);
-    g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, 8, pc_user_values(true), false);
-    g->NEWCOLUMNFIELD(en ? "Edit Date" : "Tgl Edit", "TGL_UBAH", 1, 70, 9, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 1, 60, 10, {}, false);
-    g->ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
-                          BROWSERTAMBAH();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                          BROWSERHAPUS();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
+    add_entry_edit_columns(*g, 5, en);
+    grid_key(*g, Qt::Key_Insert, "BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
+    grid_key(*g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] { return BROWSERCEKNEXTRECORD(); }});
     g->REFRESH();
     _DATAWINDOW::POSTINIT();
@@ -192,39 +149,18 @@ void WINPROFITCOSTCENTRE::CHECKSTATE() {
 
 void WINPROFITCOSTCENTRE::BROWSERTAMBAH() {
     if (!OBSERVER) return;
-    PCOCTRGRID* g = ODCBBROWSER1;
-    if (g->INEDIT()) g->CELLEDITEND(true);
-    g->GOBOTTOM();
-    if (ISVALIDRECORD()) {
-        if (!OBSERVER->APPEND()) return;
-        OBSERVER->REREAD();
-        g->REFRESH();
-        g->GOBOTTOM();
-        g->SKIPTOCELL(BBROWSER::Cell::First);
-        CHECKSTATE();
-        return;
-    }
-    // The last row is incomplete: back to it instead of another empty one.
-    g->SKIPTOCELL(BBROWSER::Cell::First);
-    g->SETFOCUS();
+    if (grid_append_row(*ODCBBROWSER1, *OBSERVER, [this] { return ISVALIDRECORD(); })) CHECKSTATE();
 }
 
 void WINPROFITCOSTCENTRE::BROWSERHAPUS() {
     const uint32_t recno = current_row();
     if (!recno) return;
-    const bool en = kv::english();
-    if (!BOXASK(this, en ? "Delete?" : "Hapus?",
-                en ? "Delete current selected list-item ?" : "Apakah anda mau menghapus list-item ini ?", 2))
-        return;
+    if (!ask_delete_row(this)) return;
     if (!PCOCTRHAPUS(this, OBSERVER->table(), recno)) {
         OBSERVER->GOTO(recno);
         return;
     }
-    OBSERVER->REREAD();
-    PCOCTRGRID* g = ODCBBROWSER1;
-    g->REFRESH();
-    g->SKIP(-1);
-    g->REFRESH();
+    grid_rows_after_deletion(*ODCBBROWSER1, *OBSERVER);
     CHECKSTATE();
 }
 

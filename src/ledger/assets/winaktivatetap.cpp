@@ -23,6 +23,7 @@
 #include "gui/button/tabcontrol.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/protect.h"
+#include "gui/grid/grid_columns.h"
 #include "ledger/assets/asset_lists.h"
 #include "ledger/assets/asset_store.h"
 #include "ledger/assets/winaktivatetape.h"
@@ -48,19 +49,6 @@ constexpr const char* kTabPrefix = "WINAKTIVATETAP";
 WINAKTIVATETAP* g_aktivatetap = nullptr;
 
 std::string at_say(const char* id, const char* en) { return kv::english() ? en : id; }
-
-std::vector<std::pair<std::string, grid::Value>> at_rows(const LISTROWS& rows) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [text, value] : rows) out.emplace_back(text, grid::Value(rt::Decimal(static_cast<long long>(value))));
-    return out;
-}
-
-std::vector<std::pair<std::string, grid::Value>> at_users(bool dash) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [name, id] : LIST_USER(true, true, dash))
-        out.emplace_back(name, grid::Value(rt::Decimal(static_cast<long long>(id))));
-    return out;
-}
 
 struct GridMenuItem {
     int id;
@@ -133,9 +121,7 @@ void _WINAKTIVATETAP::POSTINIT() {
         {"JAM_INPUT", 'C', 8, 0},   {"JAM_UBAH", 'C', 8, 0}});
     _BBROWSER* g = ODCBBROWSER1;
     g->EDITABLE(false);
-    g->CONTEXTMENU(std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(1, std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(2, std::make_unique<BROWSERMENUAKTIVATETAP>());
+    list_grid_menus(*g, std::make_unique<BROWSERMENUAKTIVATETAP>());
     g->USE(OBSERVER.get());
     const std::string pricePicture = MU_PICTUREEX(1, "999,999,999,999,999.9999");
     int pos = 1;
@@ -172,38 +158,21 @@ void _WINAKTIVATETAP::POSTINIT() {
     g->NEWCOLUMNFIELD(en ? "OUT DESCRIPTION" : "OUT KETERANGAN", "OUT_KET", 1, 200, pos++, {}, false);
     g->NEWCOLUMNFIELD("OUT #ACC", "PERKIR_OUT", 1, 200, pos++, {}, false);
     LISTROWS divisions = LIST_DIVISI();
-    g->NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 100, pos++, at_rows(divisions), false);
+    g->NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 100, pos++, grid_value_list(divisions), false);
     // The centre column only where the centre table holds a live row.
     if (WorkArea* pc = kvset::area("G_PCOCTR"); pc && kvset::key_count(*pc, "ID") > 0)
-        g->NEWCOLUMNFIELD("P/C", "PCOCTR_ID", 1, 100, pos++, at_rows(LIST_PCOCTR(true)), false);
+        g->NEWCOLUMNFIELD("P/C", "PCOCTR_ID", 1, 100, pos++, grid_value_list(LIST_PCOCTR(true)), false);
     g->NEWCOLUMN("INPUT", "INPUT",
                  [](grid::GridServer& s, uint32_t recno) {
                      const std::string input = rt::alltrim(grid::str(s.RECVALUE(recno, s.FIELDPOS("INPUT"))));
                      return grid::Value(input.empty() ? std::string() : SHOWPERIODE(input, false));
                  },
                  3, 60, pos++, 'C', false);
-    g->NEWCOLUMNFIELD(en ? "Entry By" : "Input", "INPUT_OLEH", 1, 70, pos++, at_users(false), false);
-    g->NEWCOLUMNFIELD(en ? "Entry Date" : "Tgl Input", "TGL_INPUT", 3, 70, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Entry Time" : "Jam Input", "JAM_INPUT", 3, 60, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, pos++, at_users(true), false);
-    g->NEWCOLUMNFIELD(en ? "Edit Date" : "Tgl Edit", "TGL_UBAH", 3, 70, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 3, 60, pos++, {}, false);
-    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                          BROWSERHAPUS();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Backspace, Qt::NoModifier, "BROWSERKOREKSI", [this] {
-                          BROWSERKOREKSI();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
-                          BROWSERTAMBAH();
-                          return 0;
-                      }});
+    pos = add_entry_edit_columns(*g, pos, en, 3);
+    grid_key(*g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
+    grid_key(*g, Qt::Key_Backspace, "BROWSERKOREKSI", [this] { BROWSERKOREKSI(); });
+    grid_key(*g, Qt::Key_Insert, "BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
     g->ENABLESORTMAKER();
     // A double click on a row changes its asset.
     QObject::connect(g->view(), &QAbstractItemView::doubleClicked, g->view(),
@@ -307,10 +276,7 @@ void _WINAKTIVATETAP::BROWSERHAPUS() {
     if (ISPROTECTED(*register_)) return;
     const uint32_t recno = SELECTED();
     if (!recno) return;
-    const bool en = kv::english();
-    if (!BOXASK(this, en ? "Delete?" : "Hapus?",
-                en ? "Delete current selected list-item ?" : "Apakah anda mau menghapus list-item ini ?", 2))
-        return;
+    if (!ask_delete_row(this)) return;
     if (assets::AKTTTPDELETE(this, CAKTTTP, recno) != assets::AktttpDelete::DELETED) return;
     OBSERVER->DELETE();
     OBSERVER->COMMIT();

@@ -25,6 +25,7 @@
 #include "gui/button/tabcontrol.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/protect.h"
+#include "gui/grid/grid_columns.h"
 #include "ledger/bank/bank_print.h"
 #include "ledger/bank/bank_store.h"
 #include "platform/gui/menu.h"
@@ -46,13 +47,6 @@ constexpr const char* kBankTabPrefix = "WINBANKREKONSILIASI";
 WINBANKREKONSILIASI* g_bankrekon = nullptr;
 
 std::string bk_say(const char* id, const char* en) { return kv::english() ? en : id; }
-
-std::vector<std::pair<std::string, grid::Value>> bk_users(bool dash) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [name, id] : LIST_USER(true, true, dash))
-        out.emplace_back(name, grid::Value(rt::Decimal(static_cast<long long>(id))));
-    return out;
-}
 
 std::vector<std::pair<std::string, grid::Value>> bk_divisions() {
     std::vector<std::pair<std::string, grid::Value>> out;
@@ -136,12 +130,7 @@ void _BBROWSERREKONSILIASI::add_columns(bool withBookDate, int remarksWidth) {
     NEWCOLUMNFIELD(en ? "CREDIT" : "KREDIT", "KREDIT", 0, amountWidth, pos++, {}, std::nullopt, picture);
     if (!LIST_DIVISI().empty())
         NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 150, pos++, bk_divisions(), false);
-    NEWCOLUMNFIELD(en ? "Entry By" : "Input", "INPUT_OLEH", 1, 70, pos++, bk_users(false), false);
-    NEWCOLUMNFIELD(en ? "Entry Date" : "Tgl Input", "TGL_INPUT", 3, 70, pos++, {}, false);
-    NEWCOLUMNFIELD(en ? "Entry Time" : "Jam Input", "JAM_INPUT", 3, 60, pos++, {}, false);
-    NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, pos++, bk_users(true), false);
-    NEWCOLUMNFIELD(en ? "Edit Date" : "Tgl Edit", "TGL_UBAH", 3, 70, pos++, {}, false);
-    NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 3, 60, pos++, {}, false);
+    pos = add_entry_edit_columns(*this, pos, en, 3);
     NEWCOLUMNAUTONO(1, 40);
 }
 
@@ -168,22 +157,10 @@ void BBROWSERREKONSILIASI::INITBROWSER(const DBPERKIR& account) {
                 return !cell_editable(field, recno);
             };
     SETCHECKBOXES(true, 2);
-    ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
-                       BROWSERTAMBAH();
-                       return 0;
-                   }});
-    ADDKEYCOMMAND({Qt::Key_F2, Qt::NoModifier, "BROWSERKOREKSI", [this] {
-                       BROWSERKOREKSI();
-                       return 0;
-                   }});
-    ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                       BROWSERHAPUS();
-                       return 0;
-                   }});
-    ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                       BROWSERGONEXTCELL();
-                       return 0;
-                   }});
+    grid_key(*this, Qt::Key_Insert, "BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
+    grid_key(*this, Qt::Key_F2, "BROWSERKOREKSI", [this] { BROWSERKOREKSI(); });
+    grid_key(*this, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    grid_key(*this, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     for (int area : {1, 2})
         if (MENU* m = GETCONTEXTMENU(area))
             QObject::connect(m->qmenu(), &QMenu::aboutToShow, m->qmenu(), [this] { MENUSTATE(); });
@@ -373,9 +350,7 @@ void BBROWSERREKONSILIASI::BROWSERHAPUS() {
             BOXERROR(tab_, bankrec::not_month_text());
             return;
         }
-        if (!BOXASK(tab_, en ? "Delete?" : "Hapus?",
-                    en ? "Delete current selected list-item ?" : "Apakah anda mau menghapus list-item ini ?", 2))
-            return;
+        if (!ask_delete_row(tab_)) return;
         const Write w = bankrec::BANREKDELETE(tab_, account, row.recBanrek, month);
         if (w != Write::Written) {
             if (w == Write::Changed) after_write(w, recno);
@@ -446,10 +421,7 @@ void BBROWSERREKONLAMA::INITBROWSER(const DBPERKIR& account) {
         QObject::connect(m->qmenu(), &QMenu::aboutToShow, m->qmenu(), [this] { MENUSTATE(); });
     USE(OBBANKREKONSILIASI.get());
     add_columns(false, 380);
-    ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                       BROWSERGONEXTCELL();
-                       return 0;
-                   }});
+    grid_key(*this, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     QObject::connect(view(), &QAbstractItemView::doubleClicked, view(), [this](const QModelIndex& index) {
         if (index.isValid()) CELLDOUBLECLICK();
     });

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QLineEdit>
 
 #include "shell/shellcommands.h"
 #include "shell/shellwindow.h"
@@ -12,6 +11,7 @@
 #include "gui/button/presets.h"
 #include "gui/button/tabcontrol.h"
 #include "gui/list/domain_combos.h"
+#include "gui/grid/grid_columns.h"
 #include "platform/runtime/text_case.h"
 #include "util/datafiles.h"
 #include "util/globals.h"
@@ -26,13 +26,6 @@ enum { IDK_HEADER = 100, IDK_LABEL = 102, IDK_MATAUANG, IDK_TUTUP, IDK_GRID };
 WINSSLIST* g_currencies = nullptr;
 
 std::string ws_say(const char* id, const char* en) { return kv::english() ? en : id; }
-
-std::vector<std::pair<std::string, grid::Value>> ws_user_values(bool dash) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [name, id] : LIST_USER(true, true, dash))
-        out.emplace_back(name, grid::Value(rt::Decimal(static_cast<long long>(id))));
-    return out;
-}
 
 FieldValue ws_field_value(const grid::Value& v) {
     if (const auto* s = std::get_if<std::string>(&v)) return FieldValue(*s);
@@ -71,17 +64,7 @@ bool MAUANGGRID::CELLEDIT(int mode) {
     const grid::Column* c = GETOPENCOLUMN(EDITCOLUMN());
     if (!c) return true;
     if (mode == 2) {
-        if (c->field == "KODE" && EDITOR())
-            if (auto* le = qobject_cast<QLineEdit*>(EDITOR()->widget())) {
-                le->setMaxLength(3);
-                QObject::connect(le, &QLineEdit::textEdited, le, [le](const QString& t) {
-                    if (t != t.toUpper()) {
-                        const int at = le->cursorPosition();
-                        le->setText(t.toUpper());
-                        le->setCursorPosition(at);
-                    }
-                });
-            }
+        if (c->field == "KODE") edit_in_capitals(EDITOR(), 3);
         return true;
     }
     if (mode == 3 && EDITOR()) {
@@ -89,16 +72,7 @@ bool MAUANGGRID::CELLEDIT(int mode) {
         if (c->field == "KODE") return page_->VALIDASIKODE(grid::str(EDITOR()->value()));
         return true;
     }
-    if (mode == 7) {
-        // A refused write (row held elsewhere, a rule refused it): the table's value again.
-        auto* s = dynamic_cast<BDBSERVERMAUANG*>(SERVER());
-        const uint32_t recno = EDITRECNO();
-        if (s) {
-            s->REREAD();
-            s->GOTO(recno);
-        }
-        REFRESH();
-    }
+    if (mode == 7) show_stored_row(*this);
     return true;
 }
 
@@ -133,9 +107,7 @@ void WINSSLISTMATAUANG::POSTINIT() {
         OBSERVER->GOTOP();
     }
     MAUANGGRID* g = ODCBBROWSER1;
-    g->CONTEXTMENU(std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(1, std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(2, std::make_unique<BROWSERTAMBAHHAPUSMENU1>());
+    list_grid_menus(*g, std::make_unique<BROWSERTAMBAHHAPUSMENU1>());
     g->EDITABLE(true);
     g->USE(OBSERVER.get());
     g->NEWCOLUMNAUTONO(1, 40);
@@ -171,24 +143,10 @@ void WINSSLISTMATAUANG::POSTINIT() {
             {{en ? "As Salary and Tax Currency" : "Sebagai MU Gaji dan Pajak", grid::Value(true)},
              {"---", grid::Value(false)}});
     g->NEWCOLUMNFIELD("ID", "ID", 1, 30, 6, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Entry By" : "Input", "INPUT_OLEH", 1, 70, 7, ws_user_values(false), false);
-    g->NEWCOLUMNFIELD(en ? "Entry Date" : "Tgl Input", "TGL_INPUT", 1, 70, 8, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Entry Time" : "Jam Input", "JAM_INPUT", 1, 60, 9, {}, false);
-    g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, 10, ws_user_values(true), false);
-    g->NEWCOLUMNFIELD(en ? "Edit Date" : "Tgl Edit", "TGL_UBAH", 1, 70, 11, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 1, 60, 12, {}, false);
-    g->ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
-                          BROWSERTAMBAH();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                          BROWSERHAPUS();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
+    add_entry_edit_columns(*g, 7, en);
+    grid_key(*g, Qt::Key_Insert, "BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
+    grid_key(*g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] { return BROWSERCEKNEXTRECORD(); }});
     g->REFRESH();
     _DIALOGWINDOW::POSTINIT();
@@ -213,37 +171,18 @@ void WINSSLISTMATAUANG::CHECKSTATE() {
 
 void WINSSLISTMATAUANG::BROWSERTAMBAH() {
     if (!OBSERVER) return;
-    MAUANGGRID* g = ODCBBROWSER1;
-    if (g->INEDIT()) g->CELLEDITEND(true);
-    g->GOBOTTOM();
-    if (ISVALIDRECORD()) {
-        if (!OBSERVER->APPEND()) return;
-        OBSERVER->REREAD();
-        g->REFRESH();
-        g->GOBOTTOM();
-        g->SKIPTOCELL(BBROWSER::Cell::First);
-        CHECKSTATE();
-        return;
-    }
-    g->SKIPTOCELL(BBROWSER::Cell::First);
-    g->SETFOCUS();
+    if (grid_append_row(*ODCBBROWSER1, *OBSERVER, [this] { return ISVALIDRECORD(); })) CHECKSTATE();
 }
 
 void WINSSLISTMATAUANG::BROWSERHAPUS() {
     const uint32_t recno = current_row();
     if (!recno) return;
-    if (!BOXASK(this, ws_say("Hapus?", "Delete?"),
-                ws_say("Apakah anda mau menghapus list-item ini ?", "Delete current selected list-item ?"), 2))
-        return;
+    if (!ask_delete_row(this)) return;
     if (!MAUANGHAPUS(this, OBSERVER->table(), recno)) {
         OBSERVER->GOTO(recno);
         return;
     }
-    OBSERVER->REREAD();
-    MAUANGGRID* g = ODCBBROWSER1;
-    g->REFRESH();
-    g->SKIP(-1);
-    g->REFRESH();
+    grid_rows_after_deletion(*ODCBBROWSER1, *OBSERVER);
     CHECKSTATE();
 }
 
@@ -362,13 +301,10 @@ void WINSSLISTKURS::POSTINIT() {
     g->NEWCOLUMNAUTONO(1, 40);
     g->NEWCOLUMNFIELD(en ? "FOR MONTH" : "UNTUK BULAN", "BULAN", 1, 130, 2, labels, false, {}, false, false);
     g->NEWCOLUMNFIELD(en ? "EXCHANGE-RATE" : "KURS", "KURS", 1, 95, 3, {}, true, "999,999.9999");
-    g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, 4, ws_user_values(true), false);
+    g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, 4, grid_user_values(true), false);
     g->NEWCOLUMNFIELD(en ? "Edit Date" : "Tgl Edit", "TGL_UBAH", 1, 70, 5, {}, false);
     g->NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 1, 60, 6, {}, false);
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     g->REFRESH();
     _DIALOGWINDOW::POSTINIT();
 }

@@ -21,6 +21,7 @@
 #include "gui/button/presets.h"
 #include "gui/edit/amountgroup.h"
 #include "gui/edit/dateedit.h"
+#include "gui/grid/grid_columns.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/window_ext.h"
 #include "platform/grid/arrayserver.h"
@@ -43,15 +44,6 @@ WINVALIDASIKURS* g_rateValidation = nullptr;
 std::string vk_say(const char* id, const char* en) { return kv::english() ? en : id; }
 
 grid::Value vk_num(double v) { return grid::Value(rt::Decimal::from_double(v)); }
-
-// The width of a field of an open table, or the fallback.
-int vk_width(const char* alias, const char* field, int fallback, int* dec = nullptr) {
-    WorkArea* a = WorkAreas::global().find(alias);
-    const int pos = a ? a->fieldPos(field) : 0;
-    if (pos <= 0) return fallback;
-    if (dec) *dec = a->field(pos).decimals;
-    return static_cast<int>(a->field(pos).length);
-}
 
 // "1,234" of the count of examined lines, leading blanks removed.
 std::string vk_count(uint64_t n) {
@@ -140,39 +132,39 @@ void WINVALIDASIKURS::POSTINIT() {
 
 void WINVALIDASIKURS::build_server() {
     int amountDec = 4;
-    const int amountLen = vk_width("G_JURNEX", "NILAI", 19, &amountDec);
+    const int amountLen = open_field_width("G_JURNEX", "NILAI", 19, &amountDec);
     int baseDec = 4;
-    const int baseLen = vk_width("G_JURNEX", "NILAI_3", 19, &baseDec);
+    const int baseLen = open_field_width("G_JURNEX", "NILAI_3", 19, &baseDec);
     std::vector<grid::FieldInfo> fields = {
-        {"DIVISI_ID", 'N', vk_width("G_JURNAL", "DIVISI_ID", 3), 0},
+        {"DIVISI_ID", 'N', open_field_width("G_JURNAL", "DIVISI_ID", 3), 0},
         {"TANGGAL", 'D', 8, 0},
-        {"NO", 'C', vk_width("G_JURNAL", "NO", 10), 0},
-        {"CATATAN", 'C', vk_width("G_JURNAL", "CATATAN", 100), 0},
-        {"JURNAL_ID", 'N', vk_width("G_JURNEX", "JURNAL_ID", 10), 0},
-        {"PERKIR_ID", 'N', vk_width("G_JURNEX", "PERKIR_ID", 6), 0},
+        {"NO", 'C', open_field_width("G_JURNAL", "NO", 10), 0},
+        {"CATATAN", 'C', open_field_width("G_JURNAL", "CATATAN", 100), 0},
+        {"JURNAL_ID", 'N', open_field_width("G_JURNEX", "JURNAL_ID", 10), 0},
+        {"PERKIR_ID", 'N', open_field_width("G_JURNEX", "PERKIR_ID", 6), 0},
         {"PERKIR_KD", 'C', 6, 0},
-        {"PERKIR_NM", 'C', vk_width("G_PERKIR", "NAMA", 50), 0},
-        {"PERKIR_MU", 'C', vk_width("G_MAUANG", "KODE", 3) + 2, 0},
+        {"PERKIR_NM", 'C', open_field_width("G_PERKIR", "NAMA", 50), 0},
+        {"PERKIR_MU", 'C', open_field_width("G_MAUANG", "KODE", 3) + 2, 0},
         {"PERKIR_SL", 'L', 1, 0},
         {"PERKIR_PC", 'L', 1, 0},
-        {"PERK_MUID", 'N', vk_width("G_MAUANG", "ID", 3), 0},
+        {"PERK_MUID", 'N', open_field_width("G_MAUANG", "ID", 3), 0},
         {"PERK_MUML", 'L', 1, 0},
-        {"SUBLED_ID", 'N', vk_width("G_JURNEX", "SUBLED_ID", 8), 0},
-        {"SUBLED_KD", 'C', vk_width("G_SUBLED", "KODE", 10), 0},
-        {"SUBLED_NM", 'C', vk_width("G_SUBLED", "NAMA", 50), 0},
-        {"PCOCTR_ID", 'N', vk_width("G_JURNEX", "PCOCTR_ID", 6), 0},
-        {"PCOCTR_KD", 'C', vk_width("G_PCOCTR", "KODE", 10), 0},
-        {"PCOCTR_NM", 'C', vk_width("G_PCOCTR", "NAMA", 50), 0},
-        {"MAUANG_ID", 'N', vk_width("G_JURNEX", "MAUANG_ID", 3), 0},
+        {"SUBLED_ID", 'N', open_field_width("G_JURNEX", "SUBLED_ID", 8), 0},
+        {"SUBLED_KD", 'C', open_field_width("G_SUBLED", "KODE", 10), 0},
+        {"SUBLED_NM", 'C', open_field_width("G_SUBLED", "NAMA", 50), 0},
+        {"PCOCTR_ID", 'N', open_field_width("G_JURNEX", "PCOCTR_ID", 6), 0},
+        {"PCOCTR_KD", 'C', open_field_width("G_PCOCTR", "KODE", 10), 0},
+        {"PCOCTR_NM", 'C', open_field_width("G_PCOCTR", "NAMA", 50), 0},
+        {"MAUANG_ID", 'N', open_field_width("G_JURNEX", "MAUANG_ID", 3), 0},
         {"DEBET", 'N', amountLen, amountDec},
         {"DEBET_3", 'N', baseLen, baseDec},
         {"KREDIT", 'N', amountLen, amountDec},
         {"KREDIT_3", 'N', baseLen, baseDec},
         {"KURS", 'N', 14, 4},
-        {"INPUT_OLEH", 'N', vk_width("G_JURNAL", "INPUT_OLEH", 3), 0},
+        {"INPUT_OLEH", 'N', open_field_width("G_JURNAL", "INPUT_OLEH", 3), 0},
         {"TGL_INPUT", 'D', 8, 0},
         {"JAM_INPUT", 'C', 8, 0},
-        {"UBAH_OLEH", 'N', vk_width("G_JURNAL", "UBAH_OLEH", 3), 0},
+        {"UBAH_OLEH", 'N', open_field_width("G_JURNAL", "UBAH_OLEH", 3), 0},
         {"TGL_UBAH", 'D', 8, 0},
         {"JAM_UBAH", 'C', 8, 0},
         {"RECJURNAL", 'N', 14, 0},
@@ -201,15 +193,7 @@ void WINVALIDASIKURS::build_columns() {
     if (centres) g.NEWCOLUMNFIELD("P/C", "PCOCTR_KD", 0x301, 50, pos++, {}, false);
     g.NEWCOLUMNFIELD(en ? "ACCOUNT" : "PERKIRAAN", "PERKIR_NM", 0x301, 180, pos++, {}, false);
     g.NEWCOLUMNFIELD(en ? "CUR" : "MU", "PERKIR_MU", 0x301, 35, pos++, {}, false);
-    {
-        grid::Column* c = g.NEWCOLUMNFIELD(en ? "CUR*" : "MU*", "MAUANG_ID", 0x301, 35, pos++, {}, false);
-        const int fpos = s->FIELDPOS("MAUANG_ID");
-        c->display = [this, fpos](grid::GridServer& srv, uint32_t r) {
-            const long long id = grid::num(srv.RECVALUE(r, fpos)).units() / rt::Decimal::kScale;
-            const auto it = currencies_.find(id);
-            return it == currencies_.end() ? std::string() : it->second;
-        };
-    }
+    add_named_id_column(g, en ? "CUR*" : "MU*", "MAUANG_ID", 0x301, 35, pos++, currencies_, "");
     // Line amounts with the line currency's picture, empty for 0 or no currency.
     const int muPos = s->FIELDPOS("MAUANG_ID");
     for (const char* field : {"DEBET", "KREDIT"}) {
@@ -246,42 +230,14 @@ void WINVALIDASIKURS::build_columns() {
     }
     g.NEWCOLUMNFIELD("SUB-LEDGER", "SUBLED_NM", 0x301, 180, pos++, {}, false);
     if (centres) g.NEWCOLUMNFIELD("PROFIT/COST CENTRE", "PCOCTR_NM", 0x301, 180, pos++, {}, false);
-    if (LIST_DIVISI().size() > 1) {
-        grid::Column* c = g.NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 0x301, 80, pos++, {}, false);
-        const int fpos = s->FIELDPOS("DIVISI_ID");
-        c->display = [this, fpos](grid::GridServer& srv, uint32_t r) {
-            const long long id = grid::num(srv.RECVALUE(r, fpos)).units() / rt::Decimal::kScale;
-            const auto it = divisions_.find(id);
-            return it == divisions_.end() ? std::string("###") : it->second;
-        };
-    }
-    for (const char* field : {"INPUT_OLEH", "UBAH_OLEH"}) {
-        const bool input = std::string(field) == "INPUT_OLEH";
-        grid::Column* c = g.NEWCOLUMNFIELD(input ? (en ? "Entry By" : "Input") : (en ? "LastEdit By" : "Terakhir Edit"),
-                                           field, 0x301, 70, pos++, {}, false);
-        const int fpos = s->FIELDPOS(field);
-        c->display = [this, fpos, input](grid::GridServer& srv, uint32_t r) {
-            const double id = grid::num(srv.RECVALUE(r, fpos)).to_double();
-            if (id == 0) return std::string(input ? "###" : "---");
-            const auto it = users_.find(id);
-            return it == users_.end() ? std::string("###") : it->second;
-        };
-        g.NEWCOLUMNFIELD(input ? (en ? "Entry Date" : "Tgl Input") : (en ? "Edit Date" : "Tgl Edit"),
-                         input ? "TGL_INPUT" : "TGL_UBAH", 0x303, 70, pos++, {}, false);
-        g.NEWCOLUMNFIELD(input ? (en ? "Entry Time" : "Jam Input") : (en ? "Edit Time" : "Jam Edit"),
-                         input ? "JAM_INPUT" : "JAM_UBAH", 0x303, 60, pos++, {}, false);
-    }
+    if (LIST_DIVISI().size() > 1)
+        add_named_id_column(g, en ? "DIVISION" : "DIVISI", "DIVISI_ID", 0x301, 80, pos++, divisions_);
+    pos = add_entry_edit_named_columns(g, pos, en, users_, "###");
     g.EDITABLE(false);
     g.SETCONTEXTMENU(2, std::make_unique<BROWSERKOREKSIMENU1>());
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
-        g.ADDKEYCOMMAND({key, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                             BROWSERGONEXTCELL();
-                             return 0;
-                         }});
-    g.ADDKEYCOMMAND({Qt::Key_Backspace, Qt::NoModifier, "BROWSEREDITCELL", [this] {
-                         BROWSEREDITCELL();
-                         return 0;
-                     }});
+        grid_key(g, key, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
+    grid_key(g, Qt::Key_Backspace, "BROWSEREDITCELL", [this] { BROWSEREDITCELL(); });
     g.ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] { return BROWSERCEKNEXTRECORD(); }});
     g.ADDKEYCOMMAND({Qt::Key_Up, Qt::NoModifier, "BROWSERCEKPREVRECORD", [this] { return BROWSERCEKPREVRECORD(); }});
     g.NEWCOLUMNAUTONO(1, 40);

@@ -27,6 +27,7 @@
 #include "gui/button/checkbox.h"
 #include "gui/button/menus.h"
 #include "gui/grid/checkcolumn.h"
+#include "gui/grid/grid_columns.h"
 #include "gui/button/presets.h"
 #include "gui/edit/dateedit.h"
 #include "gui/journalgrid/journal_grid.h"
@@ -279,33 +280,9 @@ void WINJURNALENTRI::build_columns() {
             return grid::transform(grid::num(s.RECVALUE(r, fpos)), amountPicture);
         };
     }
-    if (LIST_DIVISI().size() > 1) {
-        grid::Column* c = g.NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 0x301, 80, pos++, {}, false);
-        const int fpos = OBSERVER->FIELDPOS("DIVISI_ID");
-        c->display = [this, fpos](grid::GridServer& s, uint32_t r) {
-            const long long id = grid::num(s.RECVALUE(r, fpos)).units() / rt::Decimal::kScale;
-            const auto it = divisions_.find(id);
-            return it == divisions_.end() ? std::string("###") : it->second;
-        };
-    }
-    for (const char* field : {"INPUT_OLEH", "UBAH_OLEH"}) {
-        const bool input = std::string(field) == "INPUT_OLEH";
-        grid::Column* c = g.NEWCOLUMNFIELD(input ? (en ? "Entry By" : "Input") : (en ? "LastEdit By" : "Terakhir Edit"),
-                                           field, 0x301, 70, pos++, {}, false);
-        const int fpos = OBSERVER->FIELDPOS(field);
-        c->display = [this, fpos, input](grid::GridServer& s, uint32_t r) {
-            const double id = grid::num(s.RECVALUE(r, fpos)).to_double();
-            if (id == 0) return std::string(input ? "###" : "---");
-            const auto it = users_.find(id);
-            return it == users_.end() ? std::string("###") : it->second;
-        };
-        const char* date = input ? "TGL_INPUT" : "TGL_UBAH";
-        const char* time = input ? "JAM_INPUT" : "JAM_UBAH";
-        g.NEWCOLUMNFIELD(input ? (en ? "Entry Date" : "Tgl Input") : (en ? "Edit Date" : "Tgl Edit"), date, 0x303, 70,
-                         pos++, {}, false);
-        g.NEWCOLUMNFIELD(input ? (en ? "Entry Time" : "Jam Input") : (en ? "Edit Time" : "Jam Edit"), time, 0x303, 60,
-                         pos++, {}, false);
-    }
+    if (LIST_DIVISI().size() > 1)
+        add_named_id_column(g, en ? "DIVISION" : "DIVISI", "DIVISI_ID", 0x301, 80, pos++, divisions_);
+    pos = add_entry_edit_named_columns(g, pos, en, users_, "###");
     // An unbalanced journal in warning colours.
     const int deb = OBSERVER->FIELDPOS("TOT_DEB3"), krd = OBSERVER->FIELDPOS("TOT_KRD3");
     grid::ColorCondition warn;
@@ -328,19 +305,10 @@ void WINJURNALENTRI::build_columns() {
     g.EDITABLE(false);
     g.SETCONTEXTMENU(1, std::make_unique<BROWSERTAMBAHMENU1>());
     g.SETCONTEXTMENU(2, std::make_unique<BROWSERJURNALMENU1>());
-    g.ADDKEYCOMMAND({Qt::Key_Space, Qt::NoModifier, "BROWSERSELECT", [this] {
-                         BROWSERSELECT();
-                         return 0;
-                     }});
-    g.ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                         BROWSERHAPUS();
-                         return 0;
-                     }});
+    grid_key(g, Qt::Key_Space, "BROWSERSELECT", [this] { BROWSERSELECT(); });
+    grid_key(g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Backspace)})
-        g.ADDKEYCOMMAND({key, Qt::NoModifier, "BROWSERKOREKSI", [this] {
-                             BROWSERKOREKSI();
-                             return 0;
-                         }});
+        grid_key(g, key, "BROWSERKOREKSI", [this] { BROWSERKOREKSI(); });
     g.ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] { return BROWSERCEKNEXTRECORD() ? 1 : 0; }});
     g.ADDKEYCOMMAND({Qt::Key_Up, Qt::NoModifier, "BROWSERCEKPREVRECORD", [this] { return BROWSERCEKPREVRECORD() ? 1 : 0; }});
     g.NEWCOLUMNAUTONO(1, 40);
@@ -704,9 +672,7 @@ void WINJURNALENTRI::BROWSERHAPUS() {
         return;
     }
     if (!HASCURRENT()) return;
-    if (BOXASK(this, en ? "Delete?" : "Hapus?",
-               en ? "Delete current selected list-item ?" : "Apakah anda mau menghapus list-item ini ?", 2))
-        BROWSERHAPUSEX(true);
+    if (ask_delete_row(this)) BROWSERHAPUSEX(true);
 }
 
 void WINJURNALENTRI::BROWSERHAPUSEX(bool tell) {

@@ -19,6 +19,7 @@
 #include "gui/journalgrid/journal_grid.h"
 #include "gui/list/combobox.h"
 #include "gui/list/domain_combos.h"
+#include "gui/grid/grid_columns.h"
 #include "ledger/journal/winjurnalentrie.h"
 #include "platform/gui/winconst.h"
 #include "platform/runtime/text_case.h"
@@ -39,19 +40,6 @@ enum : int {
 WINJURNALREKURENSI* g_templates = nullptr;
 
 std::string tw_say(const char* id, const char* en) { return kv::english() ? en : id; }
-
-std::vector<std::pair<std::string, grid::Value>> tw_values(const LISTROWS& rows) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [text, value] : rows) out.emplace_back(text, grid::Value(rt::Decimal(value)));
-    return out;
-}
-
-std::vector<std::pair<std::string, grid::Value>> tw_users(bool dash) {
-    std::vector<std::pair<std::string, grid::Value>> out;
-    for (const auto& [name, id] : LIST_USER(true, true, dash))
-        out.emplace_back(name, grid::Value(rt::Decimal(static_cast<long long>(id))));
-    return out;
-}
 
 std::string tw_text(const grid::Value& v) { return rt::rtrim(grid::str(v)); }
 
@@ -108,9 +96,7 @@ void WINJURNALREKURENSI::POSTINIT() {
     OBSERVER->table().SETORDER("JUDUL");
     OBSERVER->GOTOP();
     _BBROWSER* g = ODCBBROWSER1;
-    g->CONTEXTMENU(std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(1, std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(2, std::make_unique<BROWSERTAMBAHHAPUSMENU1>());
+    list_grid_menus(*g, std::make_unique<BROWSERTAMBAHHAPUSMENU1>());
     g->EDITABLE(false);
     g->USE(OBSERVER.get());
     int pos = 1;
@@ -119,34 +105,17 @@ void WINJURNALREKURENSI::POSTINIT() {
     if (LIST_DIVISI().size() > 1) {
         LISTROWS divisions = LIST_DIVISI();
         divisions.insert(divisions.begin(), {"---", -1});
-        g->NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 80, pos++, tw_values(divisions), false);
+        g->NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 80, pos++, grid_value_list(divisions), false);
     }
     g->NEWCOLUMNFIELD("#NO", "NO", 1, 80, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "ON" : "TGL", "TANGGAL", 2, 30, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "NOTE" : "CATATAN", "CATATAN", 1, 250, pos++, {}, false);
-    g->NEWCOLUMNFIELD("KEY", "SHORTKEY", 1, 50, pos++, tw_values(LIST_SHORTKEY(true)), false);
-    g->NEWCOLUMNFIELD(en ? "Entry By" : "Input", "INPUT_OLEH", 1, 70, pos++, tw_users(false), false);
-    g->NEWCOLUMNFIELD(en ? "Entry Date" : "Tgl Input", "TGL_INPUT", 1, 70, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Entry Time" : "Jam Input", "JAM_INPUT", 1, 60, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, pos++, tw_users(true), false);
-    g->NEWCOLUMNFIELD(en ? "Edit Date" : "Tgl Edit", "TGL_UBAH", 1, 70, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 1, 60, pos++, {}, false);
-    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                          BROWSERHAPUS();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Backspace, Qt::NoModifier, "BROWSERKOREKSI", [this] {
-                          BROWSERKOREKSI();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
-                          BROWSERTAMBAH();
-                          return 0;
-                      }});
+    g->NEWCOLUMNFIELD("KEY", "SHORTKEY", 1, 50, pos++, grid_value_list(LIST_SHORTKEY(true)), false);
+    pos = add_entry_edit_columns(*g, pos, en);
+    grid_key(*g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
+    grid_key(*g, Qt::Key_Backspace, "BROWSERKOREKSI", [this] { BROWSERKOREKSI(); });
+    grid_key(*g, Qt::Key_Insert, "BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
     g->REFRESH();
     _DATAWINDOW::POSTINIT();
     g->SETFOCUS();
@@ -197,10 +166,7 @@ void WINJURNALREKURENSI::BROWSERKOREKSI() {
 void WINJURNALREKURENSI::BROWSERHAPUS() {
     const uint32_t recno = SELECTED();
     if (!recno) return;
-    const bool en = kv::english();
-    if (!BOXASK(this, en ? "Delete?" : "Hapus?",
-                en ? "Delete current selected list-item ?" : "Apakah anda mau menghapus list-item ini ?", 2))
-        return;
+    if (!ask_delete_row(this)) return;
     if (!TEMPLATEDELETE(this, HEADERALIAS(), linesAlias_, recno, 3)) {
         OBSERVER->GOTO(recno);
         return;

@@ -33,6 +33,7 @@
 #include "gui/edit/dateedit.h"
 #include "gui/edit/singlelineedit.h"
 #include "gui/grid/checkcolumn.h"
+#include "gui/grid/grid_columns.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/window_ext.h"
 #include "platform/grid/arrayserver.h"
@@ -67,14 +68,6 @@ bool bb_right(int n) {
 }
 
 grid::Value bb_num(double v) { return grid::Value(rt::Decimal::from_double(v)); }
-
-int bb_width(const char* alias, const char* field, int fallback, int* dec = nullptr) {
-    WorkArea* a = WorkAreas::global().find(alias);
-    const int pos = a ? a->fieldPos(field) : 0;
-    if (pos <= 0) return fallback;
-    if (dec) *dec = a->field(pos).decimals;
-    return static_cast<int>(a->field(pos).length);
-}
 
 // The journal tables opened a second time for a correction or a marking, under the
 // window's aliases, closed (locks let go) when the object ends.
@@ -236,31 +229,31 @@ void WINBUKUBESAR::POSTINIT() {
 
 void WINBUKUBESAR::build_server() {
     int amountDec = 4;
-    const int amountLen = bb_width("G_JURNEX", "NILAI", 19, &amountDec);
+    const int amountLen = open_field_width("G_JURNEX", "NILAI", 19, &amountDec);
     int baseDec = 4;
-    const int baseLen = bb_width("G_JURNEX", "NILAI_3", 19, &baseDec);
+    const int baseLen = open_field_width("G_JURNEX", "NILAI_3", 19, &baseDec);
     std::vector<grid::FieldInfo> fields = {
-        {"DIVISI_ID", 'N', bb_width("G_JURNAL", "DIVISI_ID", 3), 0},
+        {"DIVISI_ID", 'N', open_field_width("G_JURNAL", "DIVISI_ID", 3), 0},
         {"TANGGAL", 'D', 8, 0},
-        {"NO", 'C', bb_width("G_JURNAL", "NO", 10), 0},
-        {"CATATAN", 'C', bb_width("G_JURNAL", "CATATAN", 100), 0},
-        {"CATATAN2", 'C', bb_width("G_JURNEX", "CATATAN", 100), 0},
-        {"JURNAL_ID", 'N', bb_width("G_JURNEX", "JURNAL_ID", 15), 0},
-        {"PERKIR_ID", 'N', bb_width("G_JURNEX", "PERKIR_ID", 6), 0},
+        {"NO", 'C', open_field_width("G_JURNAL", "NO", 10), 0},
+        {"CATATAN", 'C', open_field_width("G_JURNAL", "CATATAN", 100), 0},
+        {"CATATAN2", 'C', open_field_width("G_JURNEX", "CATATAN", 100), 0},
+        {"JURNAL_ID", 'N', open_field_width("G_JURNEX", "JURNAL_ID", 15), 0},
+        {"PERKIR_ID", 'N', open_field_width("G_JURNEX", "PERKIR_ID", 6), 0},
         {"PERKIR_KD", 'C', static_cast<int>(PERKIR_KODE("0").size()), 0},
-        {"PERKIR_NM", 'C', bb_width("G_PERKIR", "NAMA", 50), 0},
-        {"PERKIR_MU", 'C', bb_width("G_MAUANG", "KODE", 3) + 2, 0},
+        {"PERKIR_NM", 'C', open_field_width("G_PERKIR", "NAMA", 50), 0},
+        {"PERKIR_MU", 'C', open_field_width("G_MAUANG", "KODE", 3) + 2, 0},
         {"PERKIR_SL", 'L', 1, 0},
         {"PERKIR_PC", 'L', 1, 0},
-        {"PERK_MUID", 'N', bb_width("G_MAUANG", "ID", 2), 0},
+        {"PERK_MUID", 'N', open_field_width("G_MAUANG", "ID", 2), 0},
         {"PERK_MUML", 'L', 1, 0},
-        {"SUBLED_ID", 'N', bb_width("G_JURNEX", "SUBLED_ID", 8), 0},
-        {"SUBLED_KD", 'C', bb_width("G_SUBLED", "KODE", 10), 0},
-        {"SUBLED_NM", 'C', bb_width("G_SUBLED", "NAMA", 50), 0},
-        {"PCOCTR_ID", 'N', bb_width("G_JURNEX", "PCOCTR_ID", 5), 0},
-        {"PCOCTR_KD", 'C', bb_width("G_PCOCTR", "KODE", 10), 0},
-        {"PCOCTR_NM", 'C', bb_width("G_PCOCTR", "NAMA", 50), 0},
-        {"MAUANG_ID", 'N', bb_width("G_JURNEX", "MAUANG_ID", 2), 0},
+        {"SUBLED_ID", 'N', open_field_width("G_JURNEX", "SUBLED_ID", 8), 0},
+        {"SUBLED_KD", 'C', open_field_width("G_SUBLED", "KODE", 10), 0},
+        {"SUBLED_NM", 'C', open_field_width("G_SUBLED", "NAMA", 50), 0},
+        {"PCOCTR_ID", 'N', open_field_width("G_JURNEX", "PCOCTR_ID", 5), 0},
+        {"PCOCTR_KD", 'C', open_field_width("G_PCOCTR", "KODE", 10), 0},
+        {"PCOCTR_NM", 'C', open_field_width("G_PCOCTR", "NAMA", 50), 0},
+        {"MAUANG_ID", 'N', open_field_width("G_JURNEX", "MAUANG_ID", 2), 0},
         {"DEBET", 'N', amountLen, amountDec},
         {"DEBET_3", 'N', baseLen, baseDec},
         {"KREDIT", 'N', amountLen, amountDec},
@@ -269,10 +262,10 @@ void WINBUKUBESAR::build_server() {
         {"SALDO_3", 'N', baseLen, baseDec},
         {"KURS", 'N', 14, 4},
         {"MARKED", 'L', 1, 0},
-        {"INPUT_OLEH", 'N', bb_width("G_JURNAL", "INPUT_OLEH", 3), 0},
+        {"INPUT_OLEH", 'N', open_field_width("G_JURNAL", "INPUT_OLEH", 3), 0},
         {"TGL_INPUT", 'D', 8, 0},
         {"JAM_INPUT", 'C', 8, 0},
-        {"UBAH_OLEH", 'N', bb_width("G_JURNAL", "UBAH_OLEH", 3), 0},
+        {"UBAH_OLEH", 'N', open_field_width("G_JURNAL", "UBAH_OLEH", 3), 0},
         {"TGL_UBAH", 'D', 8, 0},
         {"JAM_UBAH", 'C', 8, 0},
         {"RECJURNAL", 'N', 14, 0},
@@ -296,14 +289,7 @@ void WINBUKUBESAR::build_columns() {
     g.NEWCOLUMNFIELD("S/L", "SUBLED_KD", 0x303, 50, pos++, {}, false);
     if (LPROFITCOSTCTR) g.NEWCOLUMNFIELD("P/C", "PCOCTR_KD", 0x303, 50, pos++, {}, false);
     const int muPos = s->FIELDPOS("MAUANG_ID");
-    {
-        grid::Column* c = g.NEWCOLUMNFIELD(en ? "CUR" : "MU", "MAUANG_ID", 0x303, 35, pos++, {}, false);
-        c->display = [this, muPos](grid::GridServer& srv, uint32_t r) {
-            const long long id = grid::num(srv.RECVALUE(r, muPos)).units() / rt::Decimal::kScale;
-            const auto it = currencies_.find(id);
-            return it == currencies_.end() ? std::string() : it->second;
-        };
-    }
+    add_named_id_column(g, en ? "CUR" : "MU", "MAUANG_ID", 0x303, 35, pos++, currencies_, "");
     // Amounts with the picture of the row's currency, empty for 0.
     for (const char* field : {"DEBET", "KREDIT", "SALDO"}) {
         const std::string f = field;
@@ -343,33 +329,11 @@ void WINBUKUBESAR::build_columns() {
     }
     g.NEWCOLUMNFIELD("SUB-LEDGER", "SUBLED_NM", 0x301, 180, pos++, {}, false);
     if (LPROFITCOSTCTR) g.NEWCOLUMNFIELD("PROFIT/COST CENTRE", "PCOCTR_NM", 0x301, 180, pos++, {}, false);
-    if (LIST_DIVISI().size() >= 2) {
-        grid::Column* c = g.NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 0x301, 80, pos++, {}, false);
-        const int fpos = s->FIELDPOS("DIVISI_ID");
-        c->display = [this, fpos](grid::GridServer& srv, uint32_t r) {
-            const long long id = grid::num(srv.RECVALUE(r, fpos)).units() / rt::Decimal::kScale;
-            const auto it = divisions_.find(id);
-            return it == divisions_.end() ? std::string("###") : it->second;
-        };
-    }
+    if (LIST_DIVISI().size() >= 2)
+        add_named_id_column(g, en ? "DIVISION" : "DIVISI", "DIVISI_ID", 0x301, 80, pos++, divisions_);
     g.NEWCOLUMNFIELD("#ACC", "PERKIR_KD", 0x303, 50, pos++, {}, false);
     g.NEWCOLUMNFIELD(en ? "ACCOUNT NAME" : "NAMA PERKIRAAN", "PERKIR_NM", 0x301, 180, pos++, {}, false);
-    for (const char* field : {"INPUT_OLEH", "UBAH_OLEH"}) {
-        const bool input = std::string(field) == "INPUT_OLEH";
-        grid::Column* c = g.NEWCOLUMNFIELD(input ? (en ? "Entry By" : "Input") : (en ? "LastEdit By" : "Terakhir Edit"),
-                                           field, 0x301, 70, pos++, {}, false);
-        const int fpos = s->FIELDPOS(field);
-        c->display = [this, fpos](grid::GridServer& srv, uint32_t r) {
-            const double id = grid::num(srv.RECVALUE(r, fpos)).to_double();
-            if (id == 0) return std::string("---");
-            const auto it = users_.find(id);
-            return it == users_.end() ? std::string("###") : it->second;
-        };
-        g.NEWCOLUMNFIELD(input ? (en ? "Entry Date" : "Tgl Input") : (en ? "Edit Date" : "Tgl Edit"),
-                         input ? "TGL_INPUT" : "TGL_UBAH", 0x303, 70, pos++, {}, false);
-        g.NEWCOLUMNFIELD(input ? (en ? "Entry Time" : "Jam Input") : (en ? "Edit Time" : "Jam Edit"),
-                         input ? "JAM_INPUT" : "JAM_UBAH", 0x303, 60, pos++, {}, false);
-    }
+    pos = add_entry_edit_named_columns(g, pos, en, users_, "---");
     g.EDITABLE(false);
     // Marked lines in colour 0 on colour 2.
     {
@@ -383,28 +347,13 @@ void WINBUKUBESAR::build_columns() {
     g.SETCONTEXTMENU(2, std::make_unique<BROWSERKOREKSIMENU1>());
     g.MENUCONTEXTADD(false, 15154, ::HYPERLABEL{"BROWSERMARKRECORD", "Mark Record\t[M]", "", ""}, 2);
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
-        g.ADDKEYCOMMAND({key, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                             BROWSERGONEXTCELL();
-                             return 0;
-                         }});
-    g.ADDKEYCOMMAND({Qt::Key_Backspace, Qt::NoModifier, "BROWSEREDITCELL", [this] {
-                         BROWSEREDITCELL();
-                         return 0;
-                     }});
+        grid_key(g, key, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
+    grid_key(g, Qt::Key_Backspace, "BROWSEREDITCELL", [this] { BROWSEREDITCELL(); });
     g.ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] { return BROWSERCEKNEXTRECORD(); }});
     g.ADDKEYCOMMAND({Qt::Key_Up, Qt::NoModifier, "BROWSERCEKPREVRECORD", [this] { return BROWSERCEKPREVRECORD(); }});
-    g.ADDKEYCOMMAND({Qt::Key_Space, Qt::NoModifier, "BROWSERCHECKCOLUMN", [this] {
-                         BROWSERCHECKCOLUMN();
-                         return 0;
-                     }});
-    g.ADDKEYCOMMAND({Qt::Key_M, Qt::NoModifier, "BROWSERMARKRECORD", [this] {
-                         BROWSERMARKRECORD();
-                         return 0;
-                     }});
-    g.ADDKEYCOMMAND({Qt::Key_M, Qt::ShiftModifier, "BROWSERMARKRECORD", [this] {
-                         BROWSERMARKRECORD();
-                         return 0;
-                     }});
+    grid_key(g, Qt::Key_Space, "BROWSERCHECKCOLUMN", [this] { BROWSERCHECKCOLUMN(); });
+    grid_key(g, Qt::Key_M, "BROWSERMARKRECORD", [this] { BROWSERMARKRECORD(); });
+    grid_key(g, Qt::Key_M, "BROWSERMARKRECORD", [this] { BROWSERMARKRECORD(); }, Qt::ShiftModifier);
     g.NEWCOLUMNAUTONO(1, 40);
     g.SETCHECKBOXES(true, 2, _COLOR(0).qcolor(), _COLOR(6).qcolor());
     g.ENABLESORTMAKER();

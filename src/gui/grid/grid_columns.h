@@ -1,0 +1,80 @@
+#pragma once
+
+// The columns, keys and cell edits that many windows' grids build alike: the value
+// lists of user and pick-list columns, the six entry and last-edit columns, columns of
+// ids shown by name, a key that runs a window method, the capitals of a code cell, the
+// refusal of a write shown as the stored value, the new and deleted rows of a list typed
+// in its grid, and the width of a table's field for a row server's field.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/settings/dbkontro.h"
+#include "gui/grid/grid_base.h"
+
+class _BDBSERVER;
+
+// A column's value list: shown text, stored value.
+using GridValueList = std::vector<std::pair<std::string, grid::Value>>;
+
+// The value list of a pick list's rows (the values stored as numbers).
+GridValueList grid_value_list(const LISTROWS& rows);
+// The users by name for a column of user IDs, the system and deleted users included;
+// with `dash` a "---" row first.
+GridValueList grid_user_values(bool dash);
+
+// The six columns of who entered and who last changed a row, from `pos` on: "Entry By"
+// (INPUT_OLEH), "Entry Date", "Entry Time", "LastEdit By" (UBAH_OLEH, "---" first in
+// its list), "Edit Date", "Edit Time" (Indonesian: "Input", "Tgl Input", "Jam Input",
+// "Terakhir Edit", "Tgl Edit", "Jam Edit"), read-only; the users are named through
+// their value lists, the dates and times aligned by `dateAlign`. Answers the position
+// after them.
+int add_entry_edit_columns(_BBROWSER& g, int pos, bool english, int dateAlign = 1);
+
+// A read-only column of IDs shown by their names in `names` (read when the rows are
+// drawn), `unknown` for an ID without one.
+grid::Column* add_named_id_column(_BBROWSER& g, const std::string& caption, const std::string& field, int align,
+                                  int width, int pos, const std::map<long long, std::string>& names,
+                                  const std::string& unknown = "###");
+// The six entry and last-edit columns of a row server whose users are named by `names`
+// (read when the rows are drawn): user ID 0 reads `entryWithoutUser` in the entry
+// column and "---" in the last-edit column, an ID without a name "###". Answers the
+// position after them.
+int add_entry_edit_named_columns(_BBROWSER& g, int pos, bool english, const std::map<double, std::string>& names,
+                                 const char* entryWithoutUser);
+
+// The menus of a list's grid: "New Data" outside the rows, `rowMenu` on a row.
+void list_grid_menus(_BBROWSER& g, std::unique_ptr<MENU> rowMenu);
+
+// A key of the grid that runs a window method and takes the key.
+void grid_key(BBROWSER& g, int key, const char* method, std::function<void()> run,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The edit of a code cell: at most `maxLength` characters, typed letters turned into
+// capitals as they come (the cursor stays where it was).
+void edit_in_capitals(grid::CellEditor* editor, int maxLength);
+// After a write the rules refused (row held elsewhere, a check failed under the write
+// lock): the server reads its table again and the edited row shows the stored values.
+void show_stored_row(_BBROWSER& g);
+
+// The Insert of a list whose rows are typed in its grid: a running edit is stored and
+// the cursor goes to the last row; when `lastComplete` says that row is complete a row
+// is appended, the rows read again and the cursor put on the new row's first cell
+// (TRUE); otherwise (or when the append fails) no row is added, and an incomplete last
+// row gets the cursor and the focus back.
+bool grid_append_row(_BBROWSER& g, _BDBSERVER& server, const std::function<bool()>& lastComplete);
+// After a row of such a list was deleted: the rows read again, the cursor one row up.
+void grid_rows_after_deletion(_BBROWSER& g, _BDBSERVER& server);
+
+// The question before the current row of a list is deleted ("Delete?" / "Delete current
+// selected list-item ?", in Indonesian "Hapus?" / "Apakah anda mau menghapus list-item
+// ini ?"), No the default answer: TRUE for Yes.
+bool ask_delete_row(const OBJECT* owner);
+
+// The length of a field of the table open under `alias` (and its decimals into `dec`),
+// or `fallback` when the table or the field is not there.
+int open_field_width(const char* alias, const char* field, int fallback, int* dec = nullptr);

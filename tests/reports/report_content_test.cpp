@@ -190,12 +190,19 @@ protected:
                                                 const std::map<std::string, std::string>& params = {},
                                                 bool english = false, const std::string& selection = {}) {
         print::TemplateDef def = print::read_template(std::string(KV_SOURCE_DIR) + "/resources/DU2Rep/" + file);
-        if (print::TemplateParameter* p = def.parameter("Hide Printed")) p->value = "T";
         for (const auto& [name, value] : params) {
             print::TemplateParameter* p = def.parameter(name);
             EXPECT_NE(p, nullptr) << file << ": " << name;
             if (p) p->value = value;
         }
+        return layout_of(def, file, folder, english, selection);
+    }
+    // A definition (a shipped one changed, say) laid out over a report folder; file names
+    // its picture.
+    std::shared_ptr<print::ReportLayout> layout_of(print::TemplateDef def, const std::string& file,
+                                                   const std::string& folder, bool english = false,
+                                                   const std::string& selection = {}) {
+        if (print::TemplateParameter* p = def.parameter("Hide Printed")) p->value = "T";
         print::ReportSource src;
         src.def = def;
         src.folder = folder;
@@ -213,7 +220,9 @@ protected:
     }
     Lines lines(const std::string& file, const std::string& folder, const std::map<std::string, std::string>& params = {},
                 bool english = false, const std::string& selection = {}) {
-        const auto l = layout(file, folder, params, english, selection);
+        return page_lines(layout(file, folder, params, english, selection));
+    }
+    static Lines page_lines(const std::shared_ptr<print::ReportLayout>& l) {
         Lines out;
         for (int p = 0; p < l->page_count(); ++p) {
             Lines page = l->page_lines(p);
@@ -683,6 +692,84 @@ TEST_F(ReportContentTest, NotesHeldApartPrintAsCopiesWrittenWhole) {
         auto ib = CdxIndex::attach(b.table(), whole + "/" + t + ".CDX");
         EXPECT_EQ(ia->tagNames(), ib->tagNames()) << t;
         ia->verifyCounts();
+    }
+}
+
+// A report fills the notes of the tables whose notes it prints, no others: the ledger
+// prints the journals' notes (GLJURNAL.CATATAN) and leaves the lines' copy without its
+// notes, though it names a column CATATAN; a definition that prints the lines' own notes
+// in any way the engine reads them gets them, and prints as over the copies written
+// whole.
+TEST_F(ReportContentTest, NotesFilledForTheTablesWhoseNotesAReportPrints) {
+    WorkArea& x = area("G_JURNEX");
+    for (uint32_t r = 1; r <= x.lastRec(); ++r) {
+        x.goTo(r);
+        ASSERT_TRUE(x.lockRecord());
+        x.fieldPut("CATATAN", FieldValue("Baris " + std::to_string(r)));
+        x.flush();
+    }
+    x.unlockAll();
+    const std::string whole = run(3, "Rep_whole", 1, false);
+    const std::string pristine = run(3, "Rep_held");
+    auto hasNotes = [](const std::string& folder, const char* table) {
+        auto t = DbfTable::open(folder + "/" + table + ".DBF", {OpenMode::Shared, true});
+        return t->fieldIndex("CATATAN") >= 0;
+    };
+    auto lineNotes = [](const Lines& ls) {
+        return std::count_if(ls.begin(), ls.end(), [](const std::string& l) { return l.find("Baris ") != std::string::npos; });
+    };
+    const std::string ledger = "01 LAPORAN BUKU BESAR.rpt";
+    const print::TemplateDef shipped = print::read_template(std::string(KV_SOURCE_DIR) + "/resources/DU2Rep/" + ledger);
+    // The detail band's note cell and the note column's value set to `note`.
+    auto withNote = [&](const std::string& note, bool columnValue = true) {
+        print::TemplateDef def = shipped;
+        for (print::BandColumn& c : def.columns)
+            if (c.name == "CATATAN") c.value = columnValue ? note : std::string();
+        for (print::Band& b : def.bands)
+            if (b.kind == print::BandKind::Detail)
+                for (print::BandEntry& e : b.entries)
+                    for (auto& [column, expr] : e.cells)
+                        if (column == "CATATAN") expr = note;
+        return def;
+    };
+    // The account's heading printed from `text`.
+    auto inHeader = [&](const std::string& text) {
+        print::TemplateDef def = shipped;
+        for (print::Band& b : def.bands)
+            if (b.kind == print::BandKind::GroupHeader) b.entries.front().text = text;
+        return def;
+    };
+    struct Case {
+        const char* what;
+        print::TemplateDef def;
+        bool lines, journals;  // the lines' and the journals' copies get their notes
+        bool printsLines;      // the lines' notes are printed
+    };
+    const Case cases[] = {
+        {"shipped ledger", shipped, false, true, false},
+        {"a text naming the field", withNote("'CATATAN: ' + {GLJURNAL.CATATAN}"), false, true, false},
+        {"the source's field", withNote("{CATATAN}"), true, false, true},
+        {"the source's field by its table's name", withNote("{ gljurnex . Catatan }"), true, false, true},
+        {"either note", withNote("if(empty({CATATAN}), {GLJURNAL.CATATAN}, {CATATAN})"), true, true, true},
+        {"in a template", inHeader("{=code({GLPERKIR.KODE}) + ' ' + {gljurnex.catatan}}"), true, true, true},
+        // the column's value is read though the band's cell prints the journal's note
+        {"a column without a value", withNote("{GLJURNAL.CATATAN}", false), true, true, false},
+        {"shipped ledger with sub notes",
+         print::read_template(std::string(KV_SOURCE_DIR) + "/resources/DU2Rep/01 LAPORAN BUKU BESAR (SUB CATATAN).rpt"),
+         true, true, true},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string held = folder() + "/Rep_case" + std::to_string(++k);
+        std::filesystem::copy(pristine, held, std::filesystem::copy_options::recursive);
+        const Lines printed = page_lines(layout_of(c.def, ledger, held));
+        EXPECT_EQ(hasNotes(held, "GLJURNEX"), c.lines);
+        EXPECT_EQ(hasNotes(held, "GLJURNAL"), c.journals);
+        expect_lines(c.what, printed, page_lines(layout_of(c.def, ledger, whole)));
+        // the notes the definition prints are there
+        if (c.printsLines) EXPECT_GT(lineNotes(printed), 0);
+        else EXPECT_EQ(lineNotes(printed), 0);
     }
 }
 

@@ -88,6 +88,91 @@ int32_t rh_head_date(const std::string& folder, const char* field) {
     return 0;
 }
 
+
+// Blanks around a name taken away.
+std::string rh_trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return std::string();
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+// A table's name as its file names it: "..\\Rep_01\\GLJURNEX.DBF" -> "GLJURNEX".
+std::string rh_table_of_file(const std::string& location) {
+    std::string name = location.substr(location.find_last_of("\\/") + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return rh_upper(rh_trim(name));
+}
+
+// Whether a banded definition (with the selection of the print request) reads the
+// field of the table: a reference {FIELD} (the source's) or {NAME.FIELD} in any of its
+// expressions and templates, a column without a value named FIELD (it prints the
+// source's field of its name), or a key of a join or of the completion. NAME is the
+// source's or a join's name, read as the table it names (the source's location, a
+// join's "ALIAS=TABLE"); any other name is a table of its own name. The text is read
+// whole, so a reference inside quotes counts too (the field is then filled for
+// nothing, never missed). table and field upper case.
+bool rh_banded_reads(const TemplateDef& def, const std::string& selection, const std::string& table,
+                     const std::string& field) {
+    const std::string src = rh_upper(def.report->source);
+    const TemplateTable* st = def.table(src);
+    const std::string srcFile = st && !st->location.empty() ? rh_table_of_file(st->location) : src;
+    std::vector<std::pair<std::string, std::string>> joined;  // name, table
+    if (st)
+        for (const TemplateJoin& j : st->joins) {
+            const size_t eq = j.table.find('=');
+            if (eq == std::string::npos) joined.emplace_back(rh_upper(rh_trim(j.table)), rh_upper(rh_trim(j.table)));
+            else joined.emplace_back(rh_upper(rh_trim(j.table.substr(0, eq))), rh_upper(rh_trim(j.table.substr(eq + 1))));
+        }
+    auto tableOf = [&](const std::string& name) -> std::string {
+        if (name.empty() || name == src) return srcFile;
+        for (const auto& [alias, file] : joined)
+            if (alias == name) return file;
+        return name;
+    };
+    // "FIELD" or "NAME.FIELD", blanks allowed around each; an empty name: `plain`'s.
+    auto names = [&](const std::string& ref, const std::string& plain) {
+        const size_t dot = ref.find('.');
+        if (dot == std::string::npos) return tableOf(plain) == table && rh_upper(rh_trim(ref)) == field;
+        return tableOf(rh_upper(rh_trim(ref.substr(0, dot)))) == table && rh_upper(rh_trim(ref.substr(dot + 1))) == field;
+    };
+    auto split = [](const std::string& s) {
+        std::vector<std::string> out;
+        size_t start = 0;
+        for (size_t k; (k = s.find('+', start)) != std::string::npos; start = k + 1) out.push_back(s.substr(start, k - start));
+        out.push_back(s.substr(start));
+        return out;
+    };
+    // Every reference of the expressions and templates: from each '{' to the next '}'
+    // (a template's "{=...}" holds references of its own, read from their own '{').
+    const std::string text = template_text(def) + "\n" + selection;
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const size_t close = text.find('}', open + 1);
+        if (close == std::string::npos) break;
+        const std::string inner = rh_trim(text.substr(open + 1, close - open - 1));
+        if (inner.empty() || inner[0] == '?' || inner[0] == '@' || inner[0] == '=' ||
+            inner.find('{') != std::string::npos)
+            continue;
+        if (names(inner, src)) return true;
+    }
+    for (const BandColumn& c : def.columns)
+        if (c.value.empty() && names(c.name, src)) return true;
+    if (st)
+        for (size_t k = 0; k < st->joins.size(); ++k) {
+            for (const std::string& own : split(st->joins[k].field))
+                if (names(own, src)) return true;
+            for (const std::string& key : split(st->joins[k].key))
+                if (names(key, joined[k].first)) return true;
+        }
+    const BandReportDef::Complete& c = def.report->complete;
+    if (!c.table.empty()) {
+        for (const std::string& own : split(c.fields))
+            if (names(own, src)) return true;
+        for (const std::string& key : split(c.keys))
+            if (names(key, rh_upper(rh_trim(c.table)))) return true;
+    }
+    return false;
+}
 }  // namespace
 
 namespace {
@@ -228,7 +313,13 @@ void complete_held_fields(const ReportSource& source) {
             const std::string field = rh_upper(info->layout.field.name);
             // Does the report read the table, and the field of it?
             bool readsField = everyTable;
-            if (!readsField && text.find(table) != std::string::npos) {
+            if (!readsField && def.banded()) {
+                // The references of the bands, formulas and columns tell.
+                readsField = rh_banded_reads(def, source.selection, table, field);
+                for (const TemplateSubreport& s : def.subreports)
+                    for (const TemplateTable& t : s.tables)
+                        if (rh_upper(t.name) == table) readsField = true;
+            } else if (!readsField && text.find(table) != std::string::npos) {
                 readsField = text.find(field) != std::string::npos;
                 for (const TemplateTable& t : def.tables)
                     if (!def.banded() && rh_upper(t.name) == table && t.columns.empty()) readsField = true;

@@ -11,6 +11,11 @@
 #include "gui/grid/grid_columns.h"
 #include "gui/list/domain_combos.h"
 #include "payroll/pay_tables.h"
+#include "payroll/pph21_rules.h"
+#include "db/settings/period.h"
+#include "db/settings/settings_tables.h"
+#include "gui/button/fixedtext.h"
+#include "util/msgbox.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/text_case.h"
 #include "util/globals.h"
@@ -190,6 +195,65 @@ void PayColumns::last_edit() {
                         {}, false, true);
     text("TGL_UBAH", "Tgl Edit", "Edit Date", 3, 70);
     text("JAM_UBAH", "Jam Edit", "Edit Time", 3, 60);
+}
+
+PAYWINDOW::~PAYWINDOW() {
+    if (overtime_) overtime_->CLOSE();
+}
+
+void PAYWINDOW::OPENPAYDATA() {
+    DBKONTRO& k = DBKONTROGET();
+    k.LOADDATAPPHTER();
+    data_ = std::make_unique<TablePayrollData>(kvset::tables_folder(), payroll_settings_from(k), USERLEVEL());
+    overtime_ = std::make_unique<OvertimeFile>(OvertimeFile::configured_folder());
+    data_->setOvertime([this](int64_t id) { return overtime_->LEMBUR(id); });
+}
+
+void PAYWINDOW::SHOW(int showState) {
+    _DATAWINDOW::SHOW(showState);
+    AMBILDATA();
+}
+
+void PAYWINDOW::CLOSE(Event& event) {
+    if (overtime_) overtime_->CLOSE();
+    _DATAWINDOW::CLOSE(event);
+}
+
+void PAYWINDOW::EVENT_COMBOBOX(int controlId) {
+    _DATAWINDOW::EVENT_COMBOBOX(controlId);
+    if (!SHOWN || !ODCDIVISI || controlId != ODCDIVISI->CONTROLID()) return;
+    if (loading_) {
+        reloadQueued_ = true;  // the running load reads the box again when it ends
+        return;
+    }
+    AMBILDATA();
+}
+
+void PAYWINDOW::AMBILDATA() {
+    if (loading_) {
+        reloadQueued_ = true;
+        return;
+    }
+    if (!data_ || !data_->ok()) return;
+    loading_ = true;
+    const std::vector<PayIssue> issues = pay_load_rows(
+        this, ODCDIVISI, *data_, LOADROWS(), reloadQueued_, loads_, [&] { LOADYEAR(); },
+        [&](const PayEmployee& e) { LOADEMPLOYEE(e); },
+        [&] {
+            std::vector<PayIssue> found = settings_warnings(data_->settings());
+            LOADWARNINGS(found);
+            return found;
+        },
+        [&] { LOADSHOWN(); });
+    loading_ = false;
+    setNotice(issues);
+    if (!issues.empty())
+        BOXWARNING(this, kv::english() ? "Attention" : "Perhatian", pay_issue_text(issues, kv::english()));
+}
+
+void PAYWINDOW::setNotice(const std::vector<PayIssue>& issues) {
+    notice_ = pay_notice_text(issues, kv::english());
+    if (ODCNOTICE) ODCNOTICE->CAPTION(notice_);
 }
 
 std::vector<PayEmployee> pay_employees_in_order(TablePayrollData& data, bool all, int division) {

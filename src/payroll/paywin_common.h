@@ -7,14 +7,18 @@
 // lists the engine's warnings after a load.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "db/settings/dbkontro.h"
 #include "gui/grid/grid_base.h"
+#include "gui/window/datawindow.h"
+#include "payroll/pay_overtime.h"
 #include "payroll/pay_rows.h"
 
 class BARRAYSERVER;
+class FIXEDTEXT;
 class _CBDIVISI2;
 
 namespace payroll {
@@ -93,6 +97,49 @@ std::vector<PayIssue> pay_load_rows(WINDOW* owner, _CBDIVISI2* divisionBox, clas
                                     const std::function<void(const PayEmployee&)>& add,
                                     const std::function<std::vector<PayIssue>()>& warnings,
                                     const std::function<void()>& shown);
+
+// What the payroll and holiday-allowance windows are alike in: the pay data of the data
+// set with the overtime file, the rows of the division the box shows loaded when the
+// window shows and again when the box changes (a change during a load loads once more
+// afterwards), the warnings of a load in the notice line and in one box.
+class PAYWINDOW : public _DATAWINDOW {
+public:
+    using _DATAWINDOW::_DATAWINDOW;
+    ~PAYWINDOW() override;
+    void SHOW(int showState = sw::SHOWNORMAL) override;
+    void CLOSE(Event& event) override;
+    void EVENT_COMBOBOX(int controlId) override;
+    // Loads the rows of the division the box shows.
+    void AMBILDATA();
+
+    bool LOADING() const { return loading_; }
+    int LOADCOUNT() const { return loads_; }
+    std::string NOTICE() const { return notice_; }
+    class TablePayrollData* DATA() { return data_.get(); }
+
+    FIXEDTEXT* ODCNOTICE = nullptr;
+    _CBDIVISI2* ODCDIVISI = nullptr;
+
+protected:
+    // The settings' tax brackets read, the pay data and the overtime file opened.
+    void OPENPAYDATA();
+    void setNotice(const std::vector<PayIssue>& issues);
+    // A load's parts: the row server, the year's records read, an employee's row, the
+    // rows' own warnings after the settings', the rows shown.
+    virtual BARRAYSERVER& LOADROWS() = 0;
+    virtual void LOADYEAR() = 0;
+    virtual void LOADEMPLOYEE(const PayEmployee& e) = 0;
+    virtual void LOADWARNINGS(std::vector<PayIssue>& found) = 0;
+    virtual void LOADSHOWN() = 0;
+
+    std::unique_ptr<class TablePayrollData> data_;
+    std::unique_ptr<OvertimeFile> overtime_;
+
+private:
+    bool loading_ = false, reloadQueued_ = false;
+    int loads_ = 0;
+    std::string notice_;
+};
 
 // The warnings of the settings and of the rows in one text (empty when there are
 // none): the employees concerned are named, at most `limit` lines.

@@ -86,11 +86,10 @@ WINGAJIAN::Opener& WINGAJIAN::REPORTOPENER() {
     return opener;
 }
 
-WINGAJIAN::WINGAJIAN(WINDOW* owner) : _DATAWINDOW(owner, "WinGajian") {}
+WINGAJIAN::WINGAJIAN(WINDOW* owner) : PAYWINDOW(owner, "WinGajian") {}
 
 WINGAJIAN::~WINGAJIAN() {
     if (ODCBBROWSER1) ODCBBROWSER1->USE(nullptr);
-    if (overtime_) overtime_->CLOSE();
 }
 
 void WINGAJIAN::INIT() {
@@ -137,11 +136,8 @@ void WINGAJIAN::RESIZE(Event& event) {
 
 void WINGAJIAN::POSTINIT() {
     LESCEXITDIRECT = true;
-    DBKONTRO& k = DBKONTROGET();
-    k.LOADDATAPPHTER();
-    data_ = std::make_unique<TablePayrollData>(kvset::tables_folder(), payroll_settings_from(k), USERLEVEL());
-    overtime_ = std::make_unique<OvertimeFile>(OvertimeFile::configured_folder());
-    data_->setOvertime([this](int64_t id) { return overtime_->LEMBUR(id); });
+    OPENPAYDATA();
+    const DBKONTRO& k = DBKONTROGET();
     OBSERVER = std::make_unique<BASGAJIAN>(*data_);
     manualShown_ = k.LEDITPPH21DES || k.WAKTIFBULAN < 12;
     sumTunj_ = !rt::alltrim(k.CTUNJ01).empty() || !rt::alltrim(k.CTUNJ02).empty() ||
@@ -212,52 +208,23 @@ void WINGAJIAN::buildColumns() {
     g->REFRESH();
 }
 
-void WINGAJIAN::SHOW(int showState) {
-    _DATAWINDOW::SHOW(showState);
-    AMBILDATA();
-}
+BARRAYSERVER& WINGAJIAN::LOADROWS() { return *OBSERVER; }
 
-void WINGAJIAN::EVENT_COMBOBOX(int controlId) {
-    _DATAWINDOW::EVENT_COMBOBOX(controlId);
-    if (!SHOWN || !ODCDIVISI || controlId != ODCDIVISI->CONTROLID()) return;
-    if (loading_) {
-        reloadQueued_ = true;  // the running load reads the box again when it ends
-        return;
+void WINGAJIAN::LOADYEAR() { OBSERVER->LOADYEAR(); }
+
+void WINGAJIAN::LOADEMPLOYEE(const PayEmployee& e) { OBSERVER->ADDRECORD(e, false, false, false); }
+
+void WINGAJIAN::LOADWARNINGS(std::vector<PayIssue>& found) {
+    for (PayIssue& i : OBSERVER->ISSUES()) found.push_back(std::move(i));
+    if (overtime_) {
+        if (std::optional<PayIssue> note = overtime_->NOTICE()) found.push_back(*note);
     }
-    AMBILDATA();
 }
 
-void WINGAJIAN::AMBILDATA() {
-    if (loading_) {
-        reloadQueued_ = true;
-        return;
-    }
-    if (!data_ || !data_->ok()) return;
-    loading_ = true;
-    const std::vector<PayIssue> issues = pay_load_rows(
-        this, ODCDIVISI, *data_, *OBSERVER, reloadQueued_, loads_, [&] { OBSERVER->LOADYEAR(); },
-        [&](const PayEmployee& e) { OBSERVER->ADDRECORD(e, false, false, false); },
-        [&] {
-            std::vector<PayIssue> found = settings_warnings(data_->settings());
-            for (PayIssue& i : OBSERVER->ISSUES()) found.push_back(std::move(i));
-            if (overtime_) {
-                if (std::optional<PayIssue> note = overtime_->NOTICE()) found.push_back(*note);
-            }
-            return found;
-        },
-        [&] {
-            UPDATEFOOTER();
-            ODCBBROWSER1->REFRESH();
-            CHECKSTATE();
-        });
-    loading_ = false;
-    setNotice(issues);
-    if (!issues.empty()) BOXWARNING(this, wg_say("Perhatian", "Attention"), pay_issue_text(issues, kv::english()));
-}
-
-void WINGAJIAN::setNotice(const std::vector<PayIssue>& issues) {
-    notice_ = pay_notice_text(issues, kv::english());
-    if (ODCNOTICE) ODCNOTICE->CAPTION(notice_);
+void WINGAJIAN::LOADSHOWN() {
+    UPDATEFOOTER();
+    ODCBBROWSER1->REFRESH();
+    CHECKSTATE();
 }
 
 void WINGAJIAN::UPDATEFOOTER() {
@@ -581,11 +548,6 @@ void WINGAJIAN::BUTTONLAPORAN() {
         return;
     }
     GAJIANREPORT(*this);
-}
-
-void WINGAJIAN::CLOSE(Event& event) {
-    if (overtime_) overtime_->CLOSE();
-    _DATAWINDOW::CLOSE(event);
 }
 
 WINDOW* PAJAK_GAJIAN(STARTSHELLWINDOW& shell) {

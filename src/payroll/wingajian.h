@@ -23,7 +23,7 @@ class STARTSHELLWINDOW;
 
 namespace payroll {
 
-class WINGAJIAN : public _DATAWINDOW {
+class WINGAJIAN : public PAYWINDOW {
     KV_WINDOW_CLASS(WINGAJIAN)
 public:
     explicit WINGAJIAN(WINDOW* owner);
@@ -32,13 +32,7 @@ public:
     void POSTINIT() override;
     // The grid widens and lengthens with the window (maximised: every column shows).
     void RESIZE(Event& event) override;
-    void SHOW(int showState = sw::SHOWNORMAL) override;
-    void CLOSE(Event& event) override;
-    void EVENT_COMBOBOX(int controlId) override;
 
-    // Loads the rows of the division the box shows (a change during a load loads once
-    // more afterwards).
-    void AMBILDATA();
     void UPDATEFOOTER();
     void UPDATEHITUNG();
     void CHECKSTATE();
@@ -58,16 +52,10 @@ public:
     // The columns the amount paste fills, from the settings.
     std::vector<std::string> PASTEFIELDS() const;
     bool MANUALTAXSHOWN() const { return manualShown_; }
-    bool LOADING() const { return loading_; }
-    int LOADCOUNT() const { return loads_; }
-    std::string NOTICE() const { return notice_; }
-    TablePayrollData* DATA() { return data_.get(); }
 
     FIXEDTEXT* ODCINFOTEXT = nullptr;
     FIXEDTEXT* ODCBLANKBUTTON = nullptr;
-    FIXEDTEXT* ODCNOTICE = nullptr;
     _PUSHBUTTON* OCCBUTTONHELP = nullptr;
-    _CBDIVISI2* ODCDIVISI = nullptr;
     _PUSHBUTTON* OCCBUTTONLAPORAN = nullptr;
     _PUSHBUTTON* OCCBROWSERRESET = nullptr;
     _PUSHBUTTON* OCCBUTTONTUTUP = nullptr;
@@ -81,7 +69,11 @@ public:
 private:
     void buildColumns();
     void putEntries(const EntryStoreResult& r);
-    void setNotice(const std::vector<PayIssue>& issues);
+    BARRAYSERVER& LOADROWS() override;
+    void LOADYEAR() override;
+    void LOADEMPLOYEE(const PayEmployee& e) override;
+    void LOADWARNINGS(std::vector<PayIssue>& found) override;
+    void LOADSHOWN() override;
     bool currentRowOk() const;
     // Puts a value into a field of the current row (amounts as whole rupiah).
     void putAmount(const char* field, Money v);
@@ -90,13 +82,8 @@ private:
     // where the settings sum them; the entry bits of the totals put.
     uint32_t resumTotals(bool tunj, bool pot);
 
-    std::unique_ptr<TablePayrollData> data_;
-    std::unique_ptr<OvertimeFile> overtime_;
     bool manualShown_ = false;
     bool sumTunj_ = false, sumPot_ = false;
-    bool loading_ = false, reloadQueued_ = false;
-    int loads_ = 0;
-    std::string notice_;
 };
 
 // The shell's payroll command: the window kept in its slot.

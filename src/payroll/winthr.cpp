@@ -71,11 +71,10 @@ WINTHR::Opener& WINTHR::REPORTOPENER() {
     return opener;
 }
 
-WINTHR::WINTHR(WINDOW* owner) : _DATAWINDOW(owner, "WinTHR") {}
+WINTHR::WINTHR(WINDOW* owner) : PAYWINDOW(owner, "WinTHR") {}
 
 WINTHR::~WINTHR() {
     if (ODCBBROWSER1) ODCBBROWSER1->USE(nullptr);
-    if (overtime_) overtime_->CLOSE();
 }
 
 void WINTHR::INIT() {
@@ -110,11 +109,7 @@ void WINTHR::INIT() {
 
 void WINTHR::POSTINIT() {
     LESCEXITDIRECT = true;
-    DBKONTRO& k = DBKONTROGET();
-    k.LOADDATAPPHTER();
-    data_ = std::make_unique<TablePayrollData>(kvset::tables_folder(), payroll_settings_from(k), USERLEVEL());
-    overtime_ = std::make_unique<OvertimeFile>(OvertimeFile::configured_folder());
-    data_->setOvertime([this](int64_t id) { return overtime_->LEMBUR(id); });
+    OPENPAYDATA();
     OBSERVER = std::make_unique<BASTHR>(*data_);
     OBSERVER->SETORDER(1);
     buildColumns();
@@ -154,50 +149,21 @@ void WINTHR::buildColumns() {
     g->REFRESH();
 }
 
-void WINTHR::SHOW(int showState) {
-    _DATAWINDOW::SHOW(showState);
-    AMBILDATA();
+BARRAYSERVER& WINTHR::LOADROWS() { return *OBSERVER; }
+
+void WINTHR::LOADYEAR() { OBSERVER->LOADYEAR(); }
+
+void WINTHR::LOADEMPLOYEE(const PayEmployee& e) { OBSERVER->ADDRECORD(e); }
+
+void WINTHR::LOADWARNINGS(std::vector<PayIssue>& found) {
+    for (uint32_t r = 1; r <= OBSERVER->LASTREC(); ++r)
+        for (const PayIssue& i : OBSERVER->ROWISSUES(r)) found.push_back(i);
 }
 
-void WINTHR::EVENT_COMBOBOX(int controlId) {
-    _DATAWINDOW::EVENT_COMBOBOX(controlId);
-    if (!SHOWN || !ODCDIVISI || controlId != ODCDIVISI->CONTROLID()) return;
-    if (loading_) {
-        reloadQueued_ = true;
-        return;
-    }
-    AMBILDATA();
-}
-
-void WINTHR::AMBILDATA() {
-    if (loading_) {
-        reloadQueued_ = true;
-        return;
-    }
-    if (!data_ || !data_->ok()) return;
-    loading_ = true;
-    const std::vector<PayIssue> issues = pay_load_rows(
-        this, ODCDIVISI, *data_, *OBSERVER, reloadQueued_, loads_, [&] { OBSERVER->LOADYEAR(); },
-        [&](const PayEmployee& e) { OBSERVER->ADDRECORD(e); },
-        [&] {
-            std::vector<PayIssue> found = settings_warnings(data_->settings());
-            for (uint32_t r = 1; r <= OBSERVER->LASTREC(); ++r)
-                for (const PayIssue& i : OBSERVER->ROWISSUES(r)) found.push_back(i);
-            return found;
-        },
-        [&] {
-            UPDATEFOOTER();
-            ODCBBROWSER1->REFRESH();
-            CHECKSTATE();
-        });
-    loading_ = false;
-    setNotice(issues);
-    if (!issues.empty()) BOXWARNING(this, wt_say("Perhatian", "Attention"), pay_issue_text(issues, kv::english()));
-}
-
-void WINTHR::setNotice(const std::vector<PayIssue>& issues) {
-    notice_ = pay_notice_text(issues, kv::english());
-    if (ODCNOTICE) ODCNOTICE->CAPTION(notice_);
+void WINTHR::LOADSHOWN() {
+    UPDATEFOOTER();
+    ODCBBROWSER1->REFRESH();
+    CHECKSTATE();
 }
 
 void WINTHR::UPDATEFOOTER() {
@@ -386,11 +352,6 @@ void WINTHR::BUTTONLAPORAN() {
         return;
     }
     THRREPORT(*this);
-}
-
-void WINTHR::CLOSE(Event& event) {
-    if (overtime_) overtime_->CLOSE();
-    _DATAWINDOW::CLOSE(event);
 }
 
 WINDOW* PAJAK_THR(STARTSHELLWINDOW& shell) {

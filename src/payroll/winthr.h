@@ -23,18 +23,14 @@ class WINKARYAWANPILIH;
 
 namespace payroll {
 
-class WINTHR : public _DATAWINDOW {
+class WINTHR : public PAYWINDOW {
     KV_WINDOW_CLASS(WINTHR)
 public:
     explicit WINTHR(WINDOW* owner);
     ~WINTHR() override;
     void INIT() override;
     void POSTINIT() override;
-    void SHOW(int showState = sw::SHOWNORMAL) override;
-    void CLOSE(Event& event) override;
-    void EVENT_COMBOBOX(int controlId) override;
 
-    void AMBILDATA();
     void UPDATEFOOTER();
     void UPDATEHITUNG();
     void CHECKSTATE();
@@ -50,18 +46,12 @@ public:
     void BROWSERPASTETHR();
     void BUTTONLAPORAN();
 
-    bool LOADING() const { return loading_; }
-    int LOADCOUNT() const { return loads_; }
-    std::string NOTICE() const { return notice_; }
-    TablePayrollData* DATA() { return data_.get(); }
     // The pick list of the last Add (while it is open).
     WINKARYAWANPILIH* PICKLIST() const { return pick_; }
 
     FIXEDTEXT* ODCINFOTEXT = nullptr;
     FIXEDTEXT* ODCBLANKBUTTON = nullptr;
-    FIXEDTEXT* ODCNOTICE = nullptr;
     _PUSHBUTTON* OCCBUTTONHELP = nullptr;
-    _CBDIVISI2* ODCDIVISI = nullptr;
     _PUSHBUTTON* OCCBUTTONLAPORAN = nullptr;
     _PUSHBUTTON* OCCBUTTONTUTUP = nullptr;
     PAYROWGRID* ODCBBROWSER1 = nullptr;
@@ -76,14 +66,13 @@ public:
 private:
     void buildColumns();
     void putStored(const EntryStoreResult& r);
-    void setNotice(const std::vector<PayIssue>& issues);
+    BARRAYSERVER& LOADROWS() override;
+    void LOADYEAR() override;
+    void LOADEMPLOYEE(const PayEmployee& e) override;
+    void LOADWARNINGS(std::vector<PayIssue>& found) override;
+    void LOADSHOWN() override;
     bool currentRowOk() const;
 
-    std::unique_ptr<TablePayrollData> data_;
-    std::unique_ptr<OvertimeFile> overtime_;
-    bool loading_ = false, reloadQueued_ = false;
-    int loads_ = 0;
-    std::string notice_;
     WINKARYAWANPILIH* pick_ = nullptr;
 };
 

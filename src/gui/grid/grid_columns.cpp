@@ -1,11 +1,17 @@
 #include "gui/grid/grid_columns.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
 
 #include "db/access/usernames.h"
 #include "db/access/workareas.h"
+#include "db/settings/currency_lookup.h"
+#include "db/settings/settings_lists.h"
 #include "gui/grid/bdbserver.h"
 #include "platform/grid/celleditor.h"
+#include "platform/runtime/text_case.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -20,6 +26,27 @@ GridValueList grid_user_values(bool dash) {
     for (const auto& [name, id] : LIST_USER(true, true, dash))
         out.emplace_back(name, grid::Value(rt::Decimal(static_cast<long long>(id))));
     return out;
+}
+
+std::map<double, std::string> grid_user_names() {
+    std::map<double, std::string> names;
+    for (const auto& [name, id] : LIST_USER(true, true, false)) names[id] = name;
+    return names;
+}
+
+std::map<long long, std::string> grid_division_names() {
+    std::map<long long, std::string> names;
+    for (const auto& [name, id] : LIST_DIVISI()) names[id] = name;
+    return names;
+}
+
+std::map<long long, std::string> grid_currency_codes() {
+    std::map<long long, std::string> codes;
+    try {
+        for (const auto& [code, id] : LIST_MAUANG(true)) codes[id] = code;
+    } catch (const std::exception&) {
+    }
+    return codes;
 }
 
 int add_entry_edit_columns(_BBROWSER& g, int pos, bool english, int dateAlign) {
@@ -70,10 +97,74 @@ int add_entry_edit_named_columns(_BBROWSER& g, int pos, bool english, const std:
     return pos;
 }
 
+namespace {
+
+// The caption of a journal line's amount field (DEBET, KREDIT, SALDO; the base amounts'
+// fields end in "_3").
+std::string line_amount_caption(const std::string& field, bool en) {
+    const std::string f = field.substr(0, field.find('_'));
+    if (f == "DEBET") return en ? "DEBIT" : "DEBET";
+    if (f == "KREDIT") return en ? "CREDIT" : "KREDIT";
+    return en ? "BALANCE" : "SALDO";
+}
+
+}  // namespace
+
+int add_line_amount_columns(_BBROWSER& g, int pos, bool english, std::initializer_list<const char*> fields,
+                            bool blankWithoutCurrency) {
+    grid::GridServer* s = g.SERVER();
+    const int muPos = s->FIELDPOS("MAUANG_ID");
+    for (const char* field : fields) {
+        grid::Column* c = g.NEWCOLUMNFIELD(line_amount_caption(field, english), field, 0x302, 90, pos++, {}, false);
+        const int fpos = s->FIELDPOS(field);
+        const std::string picture = s->FIELDPICTURE(field);
+        c->display = [fpos, muPos, picture, blankWithoutCurrency](grid::GridServer& srv, uint32_t r) {
+            const rt::Decimal v = grid::num(srv.RECVALUE(r, fpos));
+            const auto mu = static_cast<uint16_t>(grid::num(srv.RECVALUE(r, muPos)).units() / rt::Decimal::kScale);
+            if (v.is_zero() || (mu == 0 && blankWithoutCurrency)) return std::string();
+            return rt::alltrim(grid::transform(v, MU_PICTUREEX(mu ? mu : 1, picture)));
+        };
+    }
+    return pos;
+}
+
+int add_line_rate_column(_BBROWSER& g, int pos, bool english) {
+    grid::Column* c = g.NEWCOLUMNFIELD(english ? "RATE" : "KURS", "KURS", 0x302, 70, pos++, {}, false);
+    const int fpos = g.SERVER()->FIELDPOS("KURS");
+    c->display = [fpos](grid::GridServer& srv, uint32_t r) {
+        return rt::alltrim(grid::transform(grid::num(srv.RECVALUE(r, fpos)), "999,999.9999"));
+    };
+    return pos;
+}
+
+int add_base_amount_columns(_BBROWSER& g, int pos, bool english, std::initializer_list<const char*> fields,
+                            const std::string& base) {
+    grid::GridServer* s = g.SERVER();
+    for (const char* field : fields) {
+        grid::Column* c =
+            g.NEWCOLUMNFIELD(line_amount_caption(field, english) + "-" + base, field, 0x302, 90, pos++, {}, false);
+        const int fpos = s->FIELDPOS(field);
+        const std::string picture = MU_PICTUREEX(1, s->FIELDPICTURE(field));
+        c->display = [fpos, picture](grid::GridServer& srv, uint32_t r) {
+            const rt::Decimal v = grid::num(srv.RECVALUE(r, fpos));
+            return v.is_zero() ? std::string() : rt::alltrim(grid::transform(v, picture));
+        };
+    }
+    return pos;
+}
+
 void list_grid_menus(_BBROWSER& g, std::unique_ptr<MENU> rowMenu) {
     g.CONTEXTMENU(std::make_unique<BROWSERTAMBAHMENU1>());
     g.SETCONTEXTMENU(1, std::make_unique<BROWSERTAMBAHMENU1>());
     g.SETCONTEXTMENU(2, std::move(rowMenu));
+}
+
+void on_double_click(BBROWSER& g, QWidget* guard, std::function<void()> run) {
+    QPointer<QWidget> alive = guard;
+    QObject::connect(g.view(), &QAbstractItemView::doubleClicked, g.view(),
+                     [alive, run = std::move(run)](const QModelIndex&) {
+                         if (alive) run();
+                     });
 }
 
 void grid_key(BBROWSER& g, int key, const char* method, std::function<void()> run, Qt::KeyboardModifiers modifiers) {

@@ -7,6 +7,7 @@
 // in its grid, and the width of a table's field for a row server's field.
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,12 @@ GridValueList grid_user_values(bool dash);
 // after them.
 int add_entry_edit_columns(_BBROWSER& g, int pos, bool english, int dateAlign = 1);
 
+// The names ID columns show: the users' (the system and deleted users too), the
+// divisions', the currencies' codes (none when the currency table cannot be read).
+std::map<double, std::string> grid_user_names();
+std::map<long long, std::string> grid_division_names();
+std::map<long long, std::string> grid_currency_codes();
+
 // A read-only column of IDs shown by their names in `names` (read when the rows are
 // drawn), `unknown` for an ID without one.
 grid::Column* add_named_id_column(_BBROWSER& g, const std::string& caption, const std::string& field, int align,
@@ -47,8 +54,26 @@ grid::Column* add_named_id_column(_BBROWSER& g, const std::string& caption, cons
 int add_entry_edit_named_columns(_BBROWSER& g, int pos, bool english, const std::map<double, std::string>& names,
                                  const char* entryWithoutUser);
 
+// Journal lines listed in a grid (the ledger, the rate validation), read-only and right
+// aligned, 90 wide (the rate 70), each from `pos` on; each answers the position after
+// its columns. The amounts of `fields` (DEBET, KREDIT, SALDO: "DEBIT", "CREDIT",
+// "BALANCE", in Indonesian "DEBET", "KREDIT", "SALDO") in the picture of the row's
+// currency (its ID in MAUANG_ID), empty for zero; a row without a currency shows its
+// amount in the base currency's picture, or nothing with `blankWithoutCurrency`.
+int add_line_amount_columns(_BBROWSER& g, int pos, bool english, std::initializer_list<const char*> fields,
+                            bool blankWithoutCurrency);
+// The line's rate (KURS: "RATE", in Indonesian "KURS").
+int add_line_rate_column(_BBROWSER& g, int pos, bool english);
+// The base amounts of `fields` (DEBET_3, KREDIT_3, SALDO_3: "DEBIT-" ... followed by the
+// base currency's code `base`) in the base currency's picture, empty for zero.
+int add_base_amount_columns(_BBROWSER& g, int pos, bool english, std::initializer_list<const char*> fields,
+                            const std::string& base);
+
 // The menus of a list's grid: "New Data" outside the rows, `rowMenu` on a row.
 void list_grid_menus(_BBROWSER& g, std::unique_ptr<MENU> rowMenu);
+
+// A double click on the grid's rows runs `run` while `guard` (the owner's widget) lives.
+void on_double_click(BBROWSER& g, QWidget* guard, std::function<void()> run);
 
 // A key of the grid that runs a window method and takes the key.
 void grid_key(BBROWSER& g, int key, const char* method, std::function<void()> run,

@@ -15,6 +15,7 @@
 #include "gui/button/presets.h"
 #include "gui/edit/dateedit.h"
 #include "gui/window/window_ext.h"
+#include "gui/window/single_window.h"
 #include "platform/gui/statics.h"
 #include "platform/http/chttp.h"
 #include "platform/runtime/text_case.h"
@@ -223,16 +224,7 @@ void WINCEKKURSPAJAK::BUTTONCARI() {
 
 WINCEKKURSPAJAK* TAXRATEWINDOW() { return g_taxRates && !g_taxRates->ENDWINDOW() ? g_taxRates : nullptr; }
 
-void PAJAK_KURSPAJAK(STARTSHELLWINDOW& shell) {
-    if (!USERHASRIGHT(&shell, 27, true)) return;
-    if (WINCEKKURSPAJAK* w = TAXRATEWINDOW()) {
-        w->SHOWFORCE();
-        return;
-    }
-    auto w = make_window<WINCEKKURSPAJAK>(&shell);
-    w->SHOW();
-    keep_until_closed(std::move(w));
-}
+void PAJAK_KURSPAJAK(STARTSHELLWINDOW& shell) { open_single_window(shell, 27, TAXRATEWINDOW()); }
 
 void taxrate_register() {
     SHELLCOMMANDREGISTER("PAJAK_KURSPAJAK", [](STARTSHELLWINDOW& s) { PAJAK_KURSPAJAK(s); });

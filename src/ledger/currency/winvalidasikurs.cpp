@@ -24,6 +24,7 @@
 #include "gui/grid/grid_columns.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/window_ext.h"
+#include "gui/window/single_window.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/statics.h"
 #include "platform/gui/waitpointer.h"
@@ -56,10 +57,7 @@ std::string vk_count(uint64_t n) {
 
 BBROWSERVALIDASIKURS::BBROWSERVALIDASIKURS(WINVALIDASIKURS* owner, int id, const QRect& geometry)
     : _BBROWSER(owner, id, geometry) {
-    QPointer<QWidget> alive = owner->qwidget();
-    QObject::connect(view(), &QAbstractItemView::doubleClicked, view(), [owner, alive](const QModelIndex&) {
-        if (alive) owner->CELLDOUBLECLICK();
-    });
+    on_double_click(*this, owner->qwidget(), [owner] { owner->CELLDOUBLECLICK(); });
 }
 
 // ---------------------------------------------------------------- window
@@ -118,12 +116,9 @@ void WINVALIDASIKURS::POSTINIT() {
     ODCTANGGAL2->VALUE(AKTIFEOM());
     ODCRATEOK1->VALUE(sle::SleValue(rt::Decimal()));
     ODCRATEOK2->VALUE(sle::SleValue(rt::Decimal()));
-    for (const auto& [name, id] : LIST_USER(true, true, false)) users_[id] = name;
-    for (const auto& [name, id] : LIST_DIVISI()) divisions_[id] = name;
-    try {
-        for (const auto& [code, id] : LIST_MAUANG(true)) currencies_[id] = code;
-    } catch (const std::exception&) {
-    }
+    users_ = grid_user_names();
+    divisions_ = grid_division_names();
+    currencies_ = grid_currency_codes();
     build_server();
     build_columns();
     _DATAWINDOW::POSTINIT();
@@ -177,7 +172,6 @@ void WINVALIDASIKURS::build_columns() {
     const bool en = kv::english();
     BBROWSERVALIDASIKURS& g = *ODCBBROWSER1;
     g.USE(OBSERVER.get());
-    BARRAYSERVER* s = OBSERVER.get();
     const std::string base = rt::alltrim(RETURN_MAUANG(1));
     bool centres = false;
     {
@@ -195,39 +189,9 @@ void WINVALIDASIKURS::build_columns() {
     g.NEWCOLUMNFIELD(en ? "CUR" : "MU", "PERKIR_MU", 0x301, 35, pos++, {}, false);
     add_named_id_column(g, en ? "CUR*" : "MU*", "MAUANG_ID", 0x301, 35, pos++, currencies_, "");
     // Line amounts with the line currency's picture, empty for 0 or no currency.
-    const int muPos = s->FIELDPOS("MAUANG_ID");
-    for (const char* field : {"DEBET", "KREDIT"}) {
-        const bool debit = std::string(field) == "DEBET";
-        grid::Column* c =
-            g.NEWCOLUMNFIELD(debit ? (en ? "DEBIT" : "DEBET") : (en ? "CREDIT" : "KREDIT"), field, 0x302, 90, pos++,
-                             {}, false);
-        const int fpos = s->FIELDPOS(field);
-        const std::string picture = s->FIELDPICTURE(field);
-        c->display = [fpos, muPos, picture](grid::GridServer& srv, uint32_t r) {
-            const rt::Decimal v = grid::num(srv.RECVALUE(r, fpos));
-            const auto mu = static_cast<uint16_t>(grid::num(srv.RECVALUE(r, muPos)).units() / rt::Decimal::kScale);
-            if (v.is_zero() || mu == 0) return std::string();
-            return rt::alltrim(grid::transform(v, MU_PICTUREEX(mu, picture)));
-        };
-    }
-    {
-        grid::Column* c = g.NEWCOLUMNFIELD(en ? "RATE" : "KURS", "KURS", 0x302, 70, pos++, {}, false);
-        const int fpos = s->FIELDPOS("KURS");
-        c->display = [fpos](grid::GridServer& srv, uint32_t r) {
-            return rt::alltrim(grid::transform(grid::num(srv.RECVALUE(r, fpos)), "999,999.9999"));
-        };
-    }
-    for (const char* field : {"DEBET_3", "KREDIT_3"}) {
-        const bool debit = std::string(field) == "DEBET_3";
-        grid::Column* c = g.NEWCOLUMNFIELD((debit ? (en ? "DEBIT-" : "DEBET-") : (en ? "CREDIT-" : "KREDIT-")) + base,
-                                           field, 0x302, 90, pos++, {}, false);
-        const int fpos = s->FIELDPOS(field);
-        const std::string picture = MU_PICTUREEX(1, s->FIELDPICTURE(field));
-        c->display = [fpos, picture](grid::GridServer& srv, uint32_t r) {
-            const rt::Decimal v = grid::num(srv.RECVALUE(r, fpos));
-            return v.is_zero() ? std::string() : rt::alltrim(grid::transform(v, picture));
-        };
-    }
+    pos = add_line_amount_columns(g, pos, en, {"DEBET", "KREDIT"}, true);
+    pos = add_line_rate_column(g, pos, en);
+    pos = add_base_amount_columns(g, pos, en, {"DEBET_3", "KREDIT_3"}, base);
     g.NEWCOLUMNFIELD("SUB-LEDGER", "SUBLED_NM", 0x301, 180, pos++, {}, false);
     if (centres) g.NEWCOLUMNFIELD("PROFIT/COST CENTRE", "PCOCTR_NM", 0x301, 180, pos++, {}, false);
     if (LIST_DIVISI().size() > 1)
@@ -424,16 +388,7 @@ WINVALIDASIKURS* RATEVALIDATIONWINDOW() {
     return g_rateValidation && !g_rateValidation->ENDWINDOW() ? g_rateValidation : nullptr;
 }
 
-void JURNAL_VALIDASIKURS(STARTSHELLWINDOW& shell) {
-    if (!USERHASRIGHT(&shell, 20, true)) return;
-    if (WINVALIDASIKURS* w = RATEVALIDATIONWINDOW()) {
-        w->SHOWFORCE();
-        return;
-    }
-    auto w = make_window<WINVALIDASIKURS>(&shell);
-    w->SHOW();
-    keep_until_closed(std::move(w));
-}
+void JURNAL_VALIDASIKURS(STARTSHELLWINDOW& shell) { open_single_window(shell, 20, RATEVALIDATIONWINDOW()); }
 
 void ratevalidation_register() {
     SHELLCOMMANDREGISTER("JURNAL_VALIDASIKURS", [](STARTSHELLWINDOW& s) { JURNAL_VALIDASIKURS(s); });

@@ -208,8 +208,8 @@ void WINJURNALENTRI::POSTINIT() {
     OBJURNAL = std::make_unique<BASJURNALRINCIAN>();
     ODCBBROWSER2->SERVERJURNALRINCIAN(OBJURNAL.get());
     ODCSEARCHDESC->VALUE(true);
-    for (const auto& [name, id] : LIST_USER(true, true, false)) users_[id] = name;
-    for (const auto& [name, id] : LIST_DIVISI()) divisions_[id] = name;
+    users_ = grid_user_names();
+    divisions_ = grid_division_names();
     build_server();
     ODCTANGGAL1->SLETANGGAL2(ODCTANGGAL2);
     ODCNO->TEXTLIMIT(OBSERVER->FIELDLEN("NO"));

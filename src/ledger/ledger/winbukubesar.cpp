@@ -36,6 +36,7 @@
 #include "gui/grid/grid_columns.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/window_ext.h"
+#include "gui/window/single_window.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/statics.h"
 #include "platform/gui/waitpointer.h"
@@ -102,10 +103,7 @@ private:
 
 BBROWSERBUKUBESAR::BBROWSERBUKUBESAR(WINBUKUBESAR* owner, int id, const QRect& geometry)
     : _BBROWSER(owner, id, geometry) {
-    QPointer<QWidget> alive = owner->qwidget();
-    QObject::connect(view(), &QAbstractItemView::doubleClicked, view(), [owner, alive](const QModelIndex&) {
-        if (alive) owner->CELLDOUBLECLICK();
-    });
+    on_double_click(*this, owner->qwidget(), [owner] { owner->CELLDOUBLECLICK(); });
 }
 
 // ---------------------------------------------------------------- window
@@ -208,13 +206,10 @@ void WINBUKUBESAR::POSTINIT() {
     ODCSUBLEDGERKODE->SLENAMA = ODCSUBLEDGERNAMA;
     ODCPROFITCOSTKODE->SLENAMA = ODCPROFITCOSTNAMA;
     ODCDIVISI->INITVALUE();
-    for (const auto& [name, id] : LIST_USER(true, true, false)) users_[id] = name;
+    users_ = grid_user_names();
     users_[-1] = "System";
-    for (const auto& [name, id] : LIST_DIVISI()) divisions_[id] = name;
-    try {
-        for (const auto& [code, id] : LIST_MAUANG(true)) currencies_[id] = code;
-    } catch (const std::exception&) {
-    }
+    divisions_ = grid_division_names();
+    currencies_ = grid_currency_codes();
     build_server();
     build_columns();
     fit_note_column();
@@ -288,45 +283,11 @@ void WINBUKUBESAR::build_columns() {
         g.NEWCOLUMNFIELD(en ? "SUB-NOTE" : "SUB-CATATAN", "CATATAN2", 0x301, 150, pos++, {}, false);
     g.NEWCOLUMNFIELD("S/L", "SUBLED_KD", 0x303, 50, pos++, {}, false);
     if (LPROFITCOSTCTR) g.NEWCOLUMNFIELD("P/C", "PCOCTR_KD", 0x303, 50, pos++, {}, false);
-    const int muPos = s->FIELDPOS("MAUANG_ID");
     add_named_id_column(g, en ? "CUR" : "MU", "MAUANG_ID", 0x303, 35, pos++, currencies_, "");
     // Amounts with the picture of the row's currency, empty for 0.
-    for (const char* field : {"DEBET", "KREDIT", "SALDO"}) {
-        const std::string f = field;
-        const char* caption = f == "DEBET" ? (en ? "DEBIT" : "DEBET")
-                              : f == "KREDIT" ? (en ? "CREDIT" : "KREDIT")
-                                              : (en ? "BALANCE" : "SALDO");
-        grid::Column* c = g.NEWCOLUMNFIELD(caption, field, 0x302, 90, pos++, {}, false);
-        const int fpos = s->FIELDPOS(field);
-        const std::string picture = s->FIELDPICTURE(field);
-        c->display = [fpos, muPos, picture](grid::GridServer& srv, uint32_t r) {
-            const rt::Decimal v = grid::num(srv.RECVALUE(r, fpos));
-            const auto mu = static_cast<uint16_t>(grid::num(srv.RECVALUE(r, muPos)).units() / rt::Decimal::kScale);
-            if (v.is_zero()) return std::string();
-            return rt::alltrim(grid::transform(v, MU_PICTUREEX(mu ? mu : 1, picture)));
-        };
-    }
-    {
-        grid::Column* c = g.NEWCOLUMNFIELD(en ? "RATE" : "KURS", "KURS", 0x302, 70, pos++, {}, false);
-        const int fpos = s->FIELDPOS("KURS");
-        c->display = [fpos](grid::GridServer& srv, uint32_t r) {
-            return rt::alltrim(grid::transform(grid::num(srv.RECVALUE(r, fpos)), "999,999.9999"));
-        };
-    }
-    for (const char* field : {"DEBET_3", "KREDIT_3", "SALDO_3"}) {
-        const std::string f = field;
-        const std::string caption = (f == "DEBET_3" ? (en ? "DEBIT-" : "DEBET-")
-                                     : f == "KREDIT_3" ? (en ? "CREDIT-" : "KREDIT-")
-                                                       : (en ? "BALANCE-" : "SALDO-")) +
-                                    CMUDASAR;
-        grid::Column* c = g.NEWCOLUMNFIELD(caption, field, 0x302, 90, pos++, {}, false);
-        const int fpos = s->FIELDPOS(field);
-        const std::string picture = MU_PICTUREEX(1, s->FIELDPICTURE(field));
-        c->display = [fpos, picture](grid::GridServer& srv, uint32_t r) {
-            const rt::Decimal v = grid::num(srv.RECVALUE(r, fpos));
-            return v.is_zero() ? std::string() : rt::alltrim(grid::transform(v, picture));
-        };
-    }
+    pos = add_line_amount_columns(g, pos, en, {"DEBET", "KREDIT", "SALDO"}, false);
+    pos = add_line_rate_column(g, pos, en);
+    pos = add_base_amount_columns(g, pos, en, {"DEBET_3", "KREDIT_3", "SALDO_3"}, CMUDASAR);
     g.NEWCOLUMNFIELD("SUB-LEDGER", "SUBLED_NM", 0x301, 180, pos++, {}, false);
     if (LPROFITCOSTCTR) g.NEWCOLUMNFIELD("PROFIT/COST CENTRE", "PCOCTR_NM", 0x301, 180, pos++, {}, false);
     if (LIST_DIVISI().size() >= 2)
@@ -710,16 +671,7 @@ int WINBUKUBESAR::BROWSERCEKPREVRECORD() const { return OBSERVER && OBSERVER->RO
 
 WINBUKUBESAR* LEDGERWINDOW() { return g_ledgerWindow && !g_ledgerWindow->ENDWINDOW() ? g_ledgerWindow : nullptr; }
 
-void JURNAL_BUKUBESAR(STARTSHELLWINDOW& shell) {
-    if (!USERHASRIGHT(&shell, 22, true)) return;
-    if (WINBUKUBESAR* w = LEDGERWINDOW()) {
-        w->SHOWFORCE();
-        return;
-    }
-    auto w = make_window<WINBUKUBESAR>(&shell);
-    w->SHOW();
-    keep_until_closed(std::move(w));
-}
+void JURNAL_BUKUBESAR(STARTSHELLWINDOW& shell) { open_single_window(shell, 22, LEDGERWINDOW()); }
 
 void ledger_register() {
     SHELLCOMMANDREGISTER("JURNAL_BUKUBESAR", [](STARTSHELLWINDOW& s) { JURNAL_BUKUBESAR(s); });

@@ -205,13 +205,27 @@ public:
     RowStore& operator=(const RowStore&) = delete;
 
     void append(std::string_view bytes) {
+        // flushed before the budget is passed: a buffer sized for it is never grown
+        if (mem_.size() + bytes.size() > budget_ && !mem_.empty()) flush();
         mem_.append(bytes);
-        if (mem_.size() >= budget_) flush();
+    }
+    // Room for `bytes` (at most the budget) made at once instead of by doubling.
+    void reserve(size_t bytes) { mem_.reserve(std::min(bytes, budget_)); }
+    // A buffer of the writer's own that is no longer needed, taken as the store's
+    // memory when it is larger (its pages are in use already: no new ones touched).
+    void adopt(std::string&& buffer) {
+        if (!mem_.empty() || buffer.capacity() <= mem_.capacity()) return;
+        buffer.clear();
+        mem_.swap(buffer);
     }
     // Everything appended goes where it is read from.
     void close() {
-        if (fd_ >= 0) flush();
-        mem_.shrink_to_fit();
+        if (fd_ >= 0) {
+            flush();
+            std::string().swap(mem_);
+        } else if (mem_.capacity() - mem_.size() > mem_.size()) {
+            mem_.shrink_to_fit();
+        }
     }
 
     class Reader {
@@ -291,6 +305,7 @@ public:
         last_.assign(key);
         have_last_ = true;
         ++count_;
+        row_bytes_ += 4 + row.size();
         if (bytes_.capacity() < budget_) bytes_.reserve(budget_);  // grown once, not by doubling
         if (bytes_.size() + key.size() + row.size() + (ents_.size() + 1) * sizeof(Ent) > budget_ && !ents_.empty())
             spill();
@@ -303,21 +318,20 @@ public:
 
     // The rows in print order into `out` (each as its length and bytes); the sorter is spent.
     void finish(RowStore& out) {
-        std::string rec;
         auto put = [&](std::string_view row) {
-            rec.clear();
             const uint32_t n = uint32_t(row.size());
-            rec.append(reinterpret_cast<const char*>(&n), 4);
-            rec.append(row);
-            out.append(rec);
+            out.append(std::string_view(reinterpret_cast<const char*>(&n), 4));
+            out.append(row);
         };
         if (runs_.empty()) {
             if (!sorted_) sort_batch();
+            out.reserve(row_bytes_);
             for (const Ent& e : ents_) put(row(e));
         } else {
             spill();
-            std::string().swap(bytes_);
             std::vector<Ent>().swap(ents_);
+            out.adopt(std::move(bytes_));  // the held rows' memory serves the store
+            std::string().swap(bytes_);
             merge(put);
         }
         out.close();
@@ -369,7 +383,7 @@ private:
         uint64_t at = 0, end = 0;
         std::string buf;
         size_t pos = 0;
-        std::string key, row;
+        std::string_view key, row;  // in buf, until the next call
         bool need(size_t n) {
             if (buf.size() - pos >= n) return true;
             buf.erase(0, pos);
@@ -390,8 +404,8 @@ private:
             std::memcpy(&rlen, buf.data() + pos + 4, 4);
             pos += 8;
             if (!need(size_t(klen) + rlen)) return false;
-            key.assign(buf, pos, klen);
-            row.assign(buf, pos + klen, rlen);
+            key = std::string_view(buf).substr(pos, klen);
+            row = std::string_view(buf).substr(pos + klen, rlen);
             pos += size_t(klen) + rlen;
             return true;
         }
@@ -423,6 +437,7 @@ private:
 
     size_t budget_;
     size_t count_ = 0;
+    size_t row_bytes_ = 0;  // what the rows take in a RowStore
     std::string bytes_;  // the held rows' keys and bytes, one after the other
     std::vector<Ent> ents_;
     std::string last_;

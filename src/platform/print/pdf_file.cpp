@@ -98,7 +98,50 @@ PdfFile::PdfFile(const QString& path, const QString& title) : path_(path), file_
 }
 
 PdfFile::~PdfFile() {
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        stop_ = true;
+        jobs_.clear();  // not finished: what waits is not written
+    }
+    cv_.notify_all();
+    if (writer_.joinable()) writer_.join();
     if (!finished_ && file_.isOpen()) file_.close();
+}
+
+void PdfFile::work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mu_);
+            cv_.wait(lock, [&] { return !jobs_.empty() || stop_; });
+            if (jobs_.empty()) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        cv_.notify_all();
+        try {
+            write_page(job.content, job.page_points);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mu_);
+            error_ = std::current_exception();
+            jobs_.clear();
+            cv_.notify_all();
+            return;
+        }
+        job.content.clear();
+        std::lock_guard<std::mutex> lock(mu_);
+        spare_.push_back(std::move(job.content));
+    }
+}
+
+void PdfFile::drain() {
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        stop_ = true;
+    }
+    cv_.notify_all();
+    if (writer_.joinable()) writer_.join();
+    if (error_) std::rethrow_exception(error_);
 }
 
 int PdfFile::new_object() {
@@ -125,8 +168,15 @@ void PdfFile::fail() {
 
 void PdfFile::add_page(const std::vector<PageItem>& items, QSizeF page_points) {
     const double page_h = page_points.height();
-    std::string& c = content_;
-    c.clear();
+    std::string c;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (error_) std::rethrow_exception(error_);
+        if (!spare_.empty()) {
+            c = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
     // rules and frames first, half a point wide
     bool rules = false;
     for (const PageItem& it : items) {
@@ -215,6 +265,18 @@ void PdfFile::add_page(const std::vector<PageItem>& items, QSizeF page_points) {
     }
     if (open) c += "ET\n";
 
+    {
+        std::unique_lock<std::mutex> lock(mu_);
+        cv_.wait(lock, [&] { return jobs_.size() < kWaiting || error_; });
+        if (error_) std::rethrow_exception(error_);
+        jobs_.push_back(Job{std::move(c), page_points});
+        ++added_;
+        if (!writer_.joinable()) writer_ = std::thread(&PdfFile::work, this);
+    }
+    cv_.notify_all();
+}
+
+void PdfFile::write_page(const std::string& c, QSizeF page_points) {
     const QByteArray packed = qCompress(reinterpret_cast<const uchar*>(c.data()), qsizetype(c.size()), 1);
     // qCompress puts the length in front of the zlib stream
     const qsizetype len = packed.size() > 4 ? packed.size() - 4 : 0;
@@ -238,6 +300,7 @@ void PdfFile::add_page(const std::vector<PageItem>& items, QSizeF page_points) {
 }
 
 void PdfFile::finish() {
+    drain();
     if (finished_) return;
     begin_object(kPages);
     std::string kids = "<< /Type /Pages /Count " + std::to_string(pages_.size()) + " /Kids [";

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
+#include "platform/print/pdf_file.h"
 #include "platform/print/report_data.h"
 #include "platform/print/report_layout.h"
 #include "platform/runtime/runtime_settings.h"
@@ -257,6 +259,70 @@ TEST_F(ReportLayoutTest, PdfHoldsEveryPage) {
     EXPECT_EQ(pages, layout.page_count());
     // a folder that cannot be written is reported, not ignored
     EXPECT_THROW(write_pdf(layout, "/proc/no/such/folder/out.pdf", "Data"), PrintError);
+}
+
+// Pages are compressed and written by the file's own thread while the next are laid
+// out: the pages come out in the order they were added, and a file whose writes fail
+// midway is reported to the caller, by a later page or by the finish, never lost.
+TEST(PdfFileTest, PagesWrittenInOrderAndFailedWritesReported) {
+    auto page = [](int p) {
+        std::vector<PageItem> items;
+        for (int line = 0; line < 60; ++line) {
+            PageItem it;
+            it.rect = QRectF(40, 40 + 12 * line, 500, 12);
+            // texts that compress little, so the file's buffer fills within a few pages
+            std::string t = "Page " + std::to_string(p + 1) + " line " + std::to_string(line) + " ";
+            uint32_t x = uint32_t(p * 7919 + line * 104729 + 1);
+            for (int k = 0; k < 60; ++k) {
+                x = x * 1103515245u + 12345u;
+                t += char('A' + (x >> 16) % 26);
+            }
+            it.text = t;
+            items.push_back(it);
+        }
+        return items;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("order.pdf"));
+    {
+        PdfFile pdf(path, QStringLiteral("Urutan"));
+        for (int p = 0; p < 40; ++p) pdf.add_page(page(p), QSizeF(595, 842));
+        pdf.finish();
+        EXPECT_EQ(pdf.page_count(), 40);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith("%%EOF\n"));
+    // the pages' contents in the order added
+    int pages = 0;
+    for (qsizetype at = bytes.indexOf("stream\n"); at >= 0; at = bytes.indexOf("stream\n", at + 1)) {
+        if (at >= 3 && bytes.mid(at - 3, 3) == "end") continue;
+        const qsizetype from = at + 7, to = bytes.indexOf("\nendstream", from);
+        ASSERT_GT(to, from);
+        QByteArray packed("\x00\x10\x00\x00", 4);  // the length qUncompress expects first (a bound)
+        packed += bytes.mid(from, to - from);
+        const QByteArray content = qUncompress(packed);
+        EXPECT_TRUE(content.contains("(Page " + QByteArray::number(pages + 1) + " line 0 ")) << "page " << pages + 1;
+        ++pages;
+    }
+    EXPECT_EQ(pages, 40);
+
+    // a device that takes no bytes: the failure reaches the caller
+    bool failed = false;
+    try {
+        PdfFile pdf(QStringLiteral("/dev/full"), QStringLiteral("Penuh"));
+        for (int p = 0; p < 400; ++p) pdf.add_page(page(p), QSizeF(595, 842));
+        pdf.finish();
+    } catch (const PrintError&) {
+        failed = true;
+    }
+    EXPECT_TRUE(failed);
+    // a file left unfinished (the layout failed midway) ends its thread and closes
+    {
+        PdfFile pdf(dir.filePath(QStringLiteral("half.pdf")), QStringLiteral("Setengah"));
+        for (int p = 0; p < 20; ++p) pdf.add_page(page(p), QSizeF(595, 842));
+    }
 }
 
 TEST_F(ReportLayoutTest, RenderedPageShowsInk) {

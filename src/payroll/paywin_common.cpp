@@ -112,10 +112,7 @@ std::string pay_footer_text(Money v) { return rt::alltrim(VOTRANSFORM(static_cas
 void pay_shade(grid::Column* c) {
     if (!c) return;
     c->editable = false;
-    grid::ColorCondition cc;
-    cc.holds = [](grid::GridServer&, uint32_t) { return true; };
-    cc.background = QColor(200, 191, 231);
-    c->colors.push_back(cc);
+    shade_column(c, QColor(200, 191, 231));
 }
 
 void pay_amount_column(grid::Column* c, const std::string& field) {

@@ -9,6 +9,7 @@
 #include "gui/button/checkbox.h"
 #include "gui/button/fixedtext.h"
 #include "gui/window/protect.h"
+#include "gui/window/single_window.h"
 #include "payroll/bbrowserpotongpph.h"
 #include "payroll/pay_report_runs.h"
 #include "payroll/slip_search.h"
@@ -55,16 +56,8 @@ WINDOW* wbk_open(STARTSHELLWINDOW& shell, int kind) {
     // The list's own work area under an alias of its own: the data set keeps the table
     // open under its name for the searches, the reports and the period change.
     const std::string file = std::string(payroll::slip_table_alias(kind)) + ".DU2";
-    std::unique_ptr<_BDBSERVER> server;
-    try {
-        server = std::make_unique<_BDBSERVER>(DBNATIVEFILE(kvset::tables_folder(), file), true, false);
-    } catch (const std::exception&) {
-        server.reset();
-    }
-    if (!server || !server->table().USED()) {
-        BOXERROR(&shell, kv::english() ? "The database could not be opened !" : "Databasenya tidak bisa dibuka !");
-        return nullptr;
-    }
+    std::unique_ptr<_BDBSERVER> server = open_table_server<_BDBSERVER>(shell, file);
+    if (!server) return nullptr;
     std::unique_ptr<_WINBUKTIPOTONGPPH> w;
     if (kind == 23) w = make_window<WINBUKTIPOTONG23>(&shell, std::move(server));
     else w = make_window<WINBUKTIPOTONG21>(&shell, std::move(server));

@@ -11,6 +11,7 @@
 #include "db/settings/period.h"
 #include "gui/button/pushbutton.h"
 #include "gui/window/protect.h"
+#include "gui/window/single_window.h"
 #include "payroll/pay_report_runs.h"
 #include "payroll/slip4_kinds.h"
 #include "payroll/winbuktipotong4e.h"
@@ -158,16 +159,8 @@ void PAJAK_BUKTI4(STARTSHELLWINDOW& shell) {
         g_slips4->SHOWFORCE();
         return;
     }
-    std::unique_ptr<_BDBSERVER> server;
-    try {
-        server = std::make_unique<_BDBSERVER>(DBNATIVEFILE(kvset::tables_folder(), "G_POTP04.DU2"), true, false);
-    } catch (const std::exception&) {
-        server.reset();
-    }
-    if (!server || !server->table().USED()) {
-        BOXERROR(&shell, kv::english() ? "The database could not be opened !" : "Databasenya tidak bisa dibuka !");
-        return;
-    }
+    std::unique_ptr<_BDBSERVER> server = open_table_server<_BDBSERVER>(shell, "G_POTP04.DU2");
+    if (!server) return;
     auto w = make_window<WINBUKTIPOTONG4>(&shell, std::move(server));
     g_slips4 = w.get();
     w->SHOW();

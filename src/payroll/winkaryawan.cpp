@@ -19,6 +19,7 @@
 #include "gui/window/progress.h"
 #include "gui/window/protect.h"
 #include "gui/grid/grid_columns.h"
+#include "gui/window/single_window.h"
 #include "payroll/employee_restore.h"
 #include "payroll/employee_rules.h"
 #include "payroll/employee_store.h"
@@ -328,24 +329,7 @@ void WINKARYAWAN::MENUSETALLDISCBPJS() {
 WINKARYAWAN* KARYAWANWINDOW() { return g_karyawan && !g_karyawan->ENDWINDOW() ? g_karyawan : nullptr; }
 
 void PAJAK_KARYAWAN(STARTSHELLWINDOW& shell) {
-    if (WINKARYAWAN* w = KARYAWANWINDOW()) {
-        w->SHOWFORCE();
-        return;
-    }
-    if (!USERHASRIGHT(&shell, 24, true)) return;
-    std::unique_ptr<BDBKARYAW> server;
-    try {
-        server = std::make_unique<BDBKARYAW>(DBNATIVEFILE(kvset::tables_folder(), "G_KARYAW.DU2"), true, false);
-    } catch (const std::exception&) {
-        server.reset();
-    }
-    if (!server || !server->table().USED()) {
-        BOXERROR(&shell, kv::english() ? "The database could not be opened !" : "Databasenya tidak bisa dibuka !");
-        return;
-    }
-    auto w = make_window<WINKARYAWAN>(&shell, std::move(server));
-    w->SHOW();
-    keep_until_closed(std::move(w));
+    open_list_window<WINKARYAWAN, BDBKARYAW>(shell, 24, KARYAWANWINDOW(), "G_KARYAW.DU2");
 }
 
 void employees_register() {

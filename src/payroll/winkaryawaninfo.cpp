@@ -8,6 +8,7 @@
 #include "gui/button/pushbutton.h"
 #include "gui/window/protect.h"
 #include "gui/grid/grid_columns.h"
+#include "gui/window/single_window.h"
 #include "payroll/winkaryawan.h"
 #include "platform/runtime/text_case.h"
 #include "util/datafiles.h"
@@ -237,16 +238,8 @@ void WINKARYAWANINFO::BUTTONSETUP() {
 
 void KARYAWANINFOOPEN(WINKARYAWAN& list) {
     BDBKARYAW& k = *list.OBSERVER;
-    std::unique_ptr<BDBKARINF> server;
-    try {
-        server = std::make_unique<BDBKARINF>(DBNATIVEFILE(kvset::tables_folder(), "G_KARINF.DU2"), true, false);
-    } catch (const std::exception&) {
-        server.reset();
-    }
-    if (!server || !server->table().USED()) {
-        BOXERROR(&list, kv::english() ? "The database could not be opened !" : "Databasenya tidak bisa dibuka !");
-        return;
-    }
+    std::unique_ptr<BDBKARINF> server = open_table_server<BDBKARINF>(list, "G_KARINF.DU2");
+    if (!server) return;
     server->DWKARYAWID = static_cast<uint32_t>(grid::num(k.FIELDGET("ID")).to_double());
     server->CNIK = grid::str(k.FIELDGET("NIK"));
     server->CNAMA = grid::str(k.FIELDGET("NAMA"));

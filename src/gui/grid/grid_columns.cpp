@@ -28,9 +28,9 @@ GridValueList grid_user_values(bool dash) {
     return out;
 }
 
-std::map<double, std::string> grid_user_names() {
+std::map<double, std::string> grid_user_names(bool dash) {
     std::map<double, std::string> names;
-    for (const auto& [name, id] : LIST_USER(true, true, false)) names[id] = name;
+    for (const auto& [name, id] : LIST_USER(true, true, dash)) names[id] = name;
     return names;
 }
 
@@ -94,6 +94,46 @@ int add_entry_edit_named_columns(_BBROWSER& g, int pos, bool english, const std:
         g.NEWCOLUMNFIELD(input ? (en ? "Entry Time" : "Jam Input") : (en ? "Edit Time" : "Jam Edit"),
                          input ? "JAM_INPUT" : "JAM_UBAH", 0x303, 60, pos++, {}, false);
     }
+    return pos;
+}
+
+grid::Column* shade_column(grid::Column* c, const QColor& background) {
+    grid::ColorCondition cc;
+    cc.holds = [](grid::GridServer&, uint32_t) { return true; };
+    cc.background = background;
+    c->colors.push_back(cc);
+    return c;
+}
+
+int add_account_columns(_BBROWSER& g, int pos, bool english, const QColor& shade) {
+    const bool en = english;
+    shade_column(g.NEWCOLUMNFIELD(en ? "#ACC" : "KODE", "KODE", 1, 50, pos++, {}, false, {}, std::nullopt, false),
+                 shade);
+    shade_column(g.NEWCOLUMNFIELD(en ? "ACCOUNT'S NAME" : "NAMA PERKIRAAN", "NAMA", 1, 200, pos++, {}, false, {},
+                                  std::nullopt, false),
+                 shade);
+    shade_column(g.NEWCOLUMNFIELD(en ? "CUR" : "MU", "MU", 1, 40, pos++, {}, false, {}, std::nullopt, false), shade);
+    return pos;
+}
+
+int add_last_edit_named_columns(_BBROWSER& g, int pos, bool english, std::map<double, std::string> names,
+                                std::function<bool(uint32_t recno)> stored, const QColor& shade) {
+    const bool en = english;
+    grid::Column* by = g.NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, pos++, {}, false, {},
+                                        std::nullopt, false);
+    by->display = [names = std::move(names), stored = std::move(stored)](grid::GridServer& s,
+                                                                          uint32_t recno) -> std::string {
+        if (!stored(recno)) return {};
+        const auto it = names.find(grid::num(s.RECVALUE(recno, s.FIELDPOS("UBAH_OLEH"))).to_double());
+        return it == names.end() ? std::string() : it->second;
+    };
+    shade_column(by, shade);
+    shade_column(g.NEWCOLUMNFIELD(en ? "Edit Date" : "Tgl Edit", "TGL_UBAH", 1, 80, pos++, {}, false, {},
+                                  std::nullopt, false),
+                 shade);
+    shade_column(g.NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 1, 70, pos++, {}, false, {},
+                                  std::nullopt, false),
+                 shade);
     return pos;
 }
 

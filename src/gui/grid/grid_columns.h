@@ -38,7 +38,8 @@ int add_entry_edit_columns(_BBROWSER& g, int pos, bool english, int dateAlign = 
 
 // The names ID columns show: the users' (the system and deleted users too), the
 // divisions', the currencies' codes (none when the currency table cannot be read).
-std::map<double, std::string> grid_user_names();
+// With `dash` user 0 reads "---".
+std::map<double, std::string> grid_user_names(bool dash = false);
 std::map<long long, std::string> grid_division_names();
 std::map<long long, std::string> grid_currency_codes();
 
@@ -53,6 +54,18 @@ grid::Column* add_named_id_column(_BBROWSER& g, const std::string& caption, cons
 // position after them.
 int add_entry_edit_named_columns(_BBROWSER& g, int pos, bool english, const std::map<double, std::string>& names,
                                  const char* entryWithoutUser);
+
+// Every row of the column on `background`; answers the column.
+grid::Column* shade_column(grid::Column* c, const QColor& background);
+// The account of a row of an account's figures: "#ACC" (KODE, in Indonesian "KODE"),
+// "ACCOUNT'S NAME" (NAMA, "NAMA PERKIRAAN") and "CUR" (MU, "MU"), read-only, not
+// selectable, on `shade`. Answers the position after them.
+int add_account_columns(_BBROWSER& g, int pos, bool english, const QColor& shade);
+// The last change of a row of such figures: "LastEdit By" (UBAH_OLEH named by `names`;
+// nothing while `stored` says the row's record is not written yet), "Edit Date" and
+// "Edit Time", read-only, not selectable, on `shade`. Answers the position after them.
+int add_last_edit_named_columns(_BBROWSER& g, int pos, bool english, std::map<double, std::string> names,
+                                std::function<bool(uint32_t recno)> stored, const QColor& shade);
 
 // Journal lines listed in a grid (the ledger, the rate validation), read-only and right
 // aligned, 90 wide (the rate 70), each from `pos` on; each answers the position after

@@ -8,6 +8,7 @@
 #include "db/settings/settings_tables.h"
 #include "gui/button/presets.h"
 #include "gui/grid/grid_columns.h"
+#include "gui/window/single_window.h"
 #include "db/settings/rights_check.h"
 #include "platform/runtime/text_case.h"
 #include "util/datafiles.h"
@@ -197,24 +198,7 @@ bool WINPROFITCOSTCENTRE::VALIDASINAMAENG(const std::string& typed) {
 WINPROFITCOSTCENTRE* PROFITCOSTCENTREWINDOW() { return g_centres && !g_centres->ENDWINDOW() ? g_centres : nullptr; }
 
 void SISTEMSETUP_PROFITCOSTCENTRE(STARTSHELLWINDOW& shell) {
-    if (WINPROFITCOSTCENTRE* w = PROFITCOSTCENTREWINDOW()) {
-        w->SHOWFORCE();
-        return;
-    }
-    if (!USERHASRIGHT(&shell, 12, true)) return;
-    std::unique_ptr<BDBSERVERPCCENTRE> server;
-    try {
-        server = std::make_unique<BDBSERVERPCCENTRE>(DBNATIVEFILE(kvset::tables_folder(), "G_PCOCTR.DU2"), true, false);
-    } catch (const std::exception&) {
-        server.reset();
-    }
-    if (!server || !server->table().USED()) {
-        BOXERROR(&shell, kv::english() ? "The database could not be opened !" : "Databasenya tidak bisa dibuka !");
-        return;
-    }
-    auto w = make_window<WINPROFITCOSTCENTRE>(&shell, std::move(server));
-    w->SHOW();
-    keep_until_closed(std::move(w));
+    open_list_window<WINPROFITCOSTCENTRE, BDBSERVERPCCENTRE>(shell, 12, PROFITCOSTCENTREWINDOW(), "G_PCOCTR.DU2");
 }
 
 void pcoctr_register() {

@@ -20,6 +20,7 @@
 #include "gui/list/combobox.h"
 #include "gui/list/domain_combos.h"
 #include "gui/grid/grid_columns.h"
+#include "gui/window/single_window.h"
 #include "ledger/journal/winjurnalentrie.h"
 #include "platform/gui/winconst.h"
 #include "platform/runtime/text_case.h"
@@ -403,24 +404,7 @@ WINJURNALREKURENSI* JURNALREKURENSIWINDOW() {
 }
 
 void SISTEMSETUP_JURNALREKURENSI(STARTSHELLWINDOW& shell) {
-    if (WINJURNALREKURENSI* w = JURNALREKURENSIWINDOW()) {
-        w->SHOWFORCE();
-        return;
-    }
-    if (!USERHASRIGHT(&shell, 14, true)) return;
-    std::unique_ptr<_BDBSERVER> server;
-    try {
-        server = std::make_unique<_BDBSERVER>(DBNATIVEFILE(kvset::tables_folder(), "G_JURREK.DU2"), true, false);
-    } catch (const std::exception&) {
-        server.reset();
-    }
-    if (!server || !server->table().USED()) {
-        BOXERROR(&shell, kv::english() ? "The database could not be opened !" : "Databasenya tidak bisa dibuka !");
-        return;
-    }
-    auto w = make_window<WINJURNALREKURENSI>(&shell, std::move(server));
-    w->SHOW();
-    keep_until_closed(std::move(w));
+    open_list_window<WINJURNALREKURENSI, _BDBSERVER>(shell, 14, JURNALREKURENSIWINDOW(), "G_JURREK.DU2");
 }
 
 void templates_register() {

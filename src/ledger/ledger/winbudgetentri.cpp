@@ -17,6 +17,7 @@
 #include "gui/button/presets.h"
 #include "gui/button/pushbutton.h"
 #include "gui/button/tabcontrol.h"
+#include "gui/grid/grid_columns.h"
 #include "ledger/accounts/amount_cells.h"
 #include "ledger/ledger/caption_band.h"
 #include "platform/gui/waitpointer.h"
@@ -132,18 +133,8 @@ void WINBUDGETENTRITAB::POSTINIT() {
     g->EDITABLE(!(k && k->LPROTECT));
     g->ROWHEIGHT(20);
     const QColor readOnly(185, 185, 255);
-    auto shade = [&](grid::Column* c) {
-        grid::ColorCondition cc;
-        cc.holds = [](grid::GridServer&, uint32_t) { return true; };
-        cc.background = readOnly;
-        c->colors.push_back(cc);
-    };
     g->NEWCOLUMNAUTONO(1, 40);
-    shade(g->NEWCOLUMNFIELD(en ? "#ACC" : "KODE", "KODE", 1, 50, 2, {}, false, {}, std::nullopt, false));
-    shade(g->NEWCOLUMNFIELD(en ? "ACCOUNT'S NAME" : "NAMA PERKIRAAN", "NAMA", 1, 200, 3, {}, false, {}, std::nullopt,
-                            false));
-    shade(g->NEWCOLUMNFIELD(en ? "CUR" : "MU", "MU", 1, 40, 4, {}, false, {}, std::nullopt, false));
-    int pos = 5;
+    int pos = add_account_columns(*g, 2, en, readOnly);
     for (int m = 1; m <= 12; ++m) {
         for (bool credit : {false, true}) {
             const std::string field = BUDGETCELLFIELD(m, credit);
@@ -152,19 +143,12 @@ void WINBUDGETENTRITAB::POSTINIT() {
             if (haveCurrencies) c->display = CBNILAI(*OBSERVER, "MUID", field, kBudAmountPicture).display();
         }
     }
-    std::map<double, std::string> users;
-    for (const auto& [name, id] : LIST_USER(true, true, true)) users[id] = name;
-    grid::Column* by = g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, pos++, {}, false, {},
-                                         std::nullopt, false);
-    by->display = [users, this](grid::GridServer& s, uint32_t recno) -> std::string {
-        if (recno == 0 || recno > page.rows.size() || page.rows[recno - 1].BUDGETREC == 0) return {};
-        const double id = grid::num(s.RECVALUE(recno, s.FIELDPOS("UBAH_OLEH"))).to_double();
-        auto it = users.find(id);
-        return it == users.end() ? std::string() : it->second;
-    };
-    shade(by);
-    shade(g->NEWCOLUMNFIELD(en ? "Edit Date" : "Tgl Edit", "TGL_UBAH", 1, 80, pos++, {}, false, {}, std::nullopt, false));
-    shade(g->NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 1, 70, pos++, {}, false, {}, std::nullopt, false));
+    pos = add_last_edit_named_columns(
+        *g, pos, en, grid_user_names(true),
+        [this](uint32_t recno) {
+            return recno != 0 && recno <= page.rows.size() && page.rows[recno - 1].BUDGETREC != 0;
+        },
+        readOnly);
 
     std::vector<CAPTIONGROUP> groups = {{"KETERANGAN", en ? "DESCRIPTION" : "KETERANGAN", "", "MU"}};
     for (int m = 1; m <= 12; ++m)
@@ -174,14 +158,8 @@ void WINBUDGETENTRITAB::POSTINIT() {
     groups.push_back({"UBAH", en ? "LAST EDIT" : "TERAKHIR EDIT", "UBAH_OLEH", "JAM_UBAH"});
     for (CAPTIONGROUP& gr : groups) gr.caption = rt::upper(gr.caption);
 
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Backspace, Qt::NoModifier, "BROWSEREDITCELL", [g] {
-                          g->CELLEDITSTART();
-                          return 0;
-                      }});
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
+    grid_key(*g, Qt::Key_Backspace, "BROWSEREDITCELL", [g] { g->CELLEDITSTART(); });
     g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] { return BROWSERCEKNEXTRECORD(); }});
     g->ADDKEYCOMMAND({Qt::Key_Up, Qt::NoModifier, "BROWSERCEKPREVRECORD", [this] { return BROWSERCEKPREVRECORD(); }});
     g->FREEZE(4);

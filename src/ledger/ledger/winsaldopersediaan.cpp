@@ -16,6 +16,7 @@
 #include "gui/button/presets.h"
 #include "gui/button/pushbutton.h"
 #include "gui/button/styledtext.h"
+#include "gui/grid/grid_columns.h"
 #include "ledger/accounts/amount_cells.h"
 #include "ledger/ledger/caption_band.h"
 #include "ledger/ledger/winbudgetentri.h"
@@ -140,55 +141,32 @@ void WINSALDOPERSEDIAAN::POSTINIT() {
     g->EDITABLE(!(k && k->LPROTECT));
     g->ROWHEIGHT(20);
     const QColor readOnly(185, 185, 255);
-    auto shade = [&](grid::Column* c) {
-        grid::ColorCondition cc;
-        cc.holds = [](grid::GridServer&, uint32_t) { return true; };
-        cc.background = readOnly;
-        c->colors.push_back(cc);
-        return c;
-    };
     int pos = 1;
     g->NEWCOLUMNAUTONO(pos++, 40);
     if (divisions_) {
         std::map<long long, std::string> names;
         for (const auto& [name, id] : LIST_DIVISI()) names[id] = name;
-        grid::Column* d = shade(g->NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 80, pos++, {}, false, {},
-                                                  std::nullopt, false));
+        grid::Column* d = shade_column(g->NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 80, pos++, {},
+                                                         false, {}, std::nullopt, false),
+                                       readOnly);
         d->display = [names](grid::GridServer& s, uint32_t recno) -> std::string {
             const long long id = grid::num(s.RECVALUE(recno, s.FIELDPOS("DIVISI_ID"))).to_double();
             auto it = names.find(id);
             return it == names.end() ? std::string("###") : it->second;
         };
     }
-    shade(g->NEWCOLUMNFIELD(en ? "#ACC" : "KODE", "KODE", 1, 50, pos++, {}, false, {}, std::nullopt, false));
-    shade(g->NEWCOLUMNFIELD(en ? "ACCOUNT'S NAME" : "NAMA PERKIRAAN", "NAMA", 1, 200, pos++, {}, false, {},
-                            std::nullopt, false));
-    shade(g->NEWCOLUMNFIELD(en ? "CUR" : "MU", "MU", 1, 40, pos++, {}, false, {}, std::nullopt, false));
+    pos = add_account_columns(*g, pos, en, readOnly);
     for (int m : months_) {
         const std::string field = pinv_field(m);
         grid::Column* c = g->NEWCOLUMNFIELD(rt::upper(MONTHTEXT(m, true, en ? 2 : 1)), field, 2, 140, pos++, {},
                                             m == active_, kPinvPicture, std::nullopt, m == active_);
         if (haveCurrencies) c->display = CBNILAI(*OBSERVER, "MUID", field, kPinvPicture).display();
     }
-    std::map<double, std::string> users;
-    for (const auto& [name, id] : LIST_USER(true, true, true)) users[id] = name;
-    grid::Column* by = shade(g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, pos++, {},
-                                               false, {}, std::nullopt, false));
-    by->display = [users, this](grid::GridServer& s, uint32_t recno) -> std::string {
-        if (recno == 0 || recno > ROWS.size() || ROWS[recno - 1].RECORD == 0) return {};
-        auto it = users.find(grid::num(s.RECVALUE(recno, s.FIELDPOS("UBAH_OLEH"))).to_double());
-        return it == users.end() ? std::string() : it->second;
-    };
-    shade(g->NEWCOLUMNFIELD(en ? "Edit Date" : "Tgl Edit", "TGL_UBAH", 1, 80, pos++, {}, false, {}, std::nullopt, false));
-    shade(g->NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 1, 70, pos++, {}, false, {}, std::nullopt, false));
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Backspace, Qt::NoModifier, "BROWSEREDITCELL", [g] {
-                          g->CELLEDITSTART();
-                          return 0;
-                      }});
+    pos = add_last_edit_named_columns(
+        *g, pos, en, grid_user_names(true),
+        [this](uint32_t recno) { return recno != 0 && recno <= ROWS.size() && ROWS[recno - 1].RECORD != 0; }, readOnly);
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
+    grid_key(*g, Qt::Key_Backspace, "BROWSEREDITCELL", [g] { g->CELLEDITSTART(); });
     g->FREEZE(divisions_ ? 5 : 4);
     std::vector<CAPTIONGROUP> groups = {
         {"KETERANGAN", en ? "DESCRIPTION" : "KETERANGAN", "", "MU"},

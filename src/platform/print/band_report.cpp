@@ -192,14 +192,16 @@ BandMemory g_band_memory;
 
 }  // namespace
 
-// Bytes kept for the rows of a report: in memory up to a budget, the rest in a
-// work file without a name; written once, then read from the start by any number
-// of readers, each with a buffer of its own.
+// The rows of a report in print order: their bytes in memory up to a budget, the
+// rest in a work file without a name, or sorted runs merged as they are read;
+// written once, then read from the start by any number of readers, each with
+// buffers of its own.
 class RowStore {
 public:
     explicit RowStore(size_t budget) : budget_(budget) {}
     ~RowStore() {
         if (fd_ >= 0) ::close(fd_);
+        if (runs_fd_ >= 0) ::close(runs_fd_);
     }
     RowStore(const RowStore&) = delete;
     RowStore& operator=(const RowStore&) = delete;
@@ -211,12 +213,13 @@ public:
     }
     // Room for `bytes` (at most the budget) made at once instead of by doubling.
     void reserve(size_t bytes) { mem_.reserve(std::min(bytes, budget_)); }
-    // A buffer of the writer's own that is no longer needed, taken as the store's
-    // memory when it is larger (its pages are in use already: no new ones touched).
-    void adopt(std::string&& buffer) {
-        if (!mem_.empty() || buffer.capacity() <= mem_.capacity()) return;
-        buffer.clear();
-        mem_.swap(buffer);
+    // The rows as runs of a work file (the store takes the file), each run its rows in
+    // order as a key's and a row's lengths (4 bytes each), the key and the row's bytes;
+    // read in the order of the keys, merged as they are read (of equal keys the earlier
+    // run's row first), instead of being written out again in order.
+    void take_runs(int fd, std::vector<std::pair<uint64_t, uint64_t>> runs) {
+        runs_fd_ = fd;
+        runs_ = std::move(runs);
     }
     // Everything appended goes where it is read from.
     void close() {
@@ -231,6 +234,39 @@ public:
     class Reader {
     public:
         explicit Reader(const RowStore& s) : s_(s) {}
+        // The next row's bytes (valid until the next call); false at the end.
+        bool next(const char*& at, uint32_t& n) {
+            if (s_.runs_fd_ < 0) {
+                const char* len = nullptr;
+                if (!take(4, len)) return false;
+                std::memcpy(&n, len, 4);
+                return take(n, at);
+            }
+            if (!started_) {
+                started_ = true;
+                runs_.resize(s_.runs_.size());
+                for (size_t k = 0; k < runs_.size(); ++k) {
+                    runs_[k].fd = s_.runs_fd_;
+                    runs_[k].at = s_.runs_[k].first;
+                    runs_[k].end = s_.runs_[k].second;
+                    if (runs_[k].next()) heap_.push_back(k);
+                }
+                std::make_heap(heap_.begin(), heap_.end(), Later{runs_});
+            } else if (pending_) {  // the run of the row given last moves on
+                if (runs_[heap_.back()].next()) std::push_heap(heap_.begin(), heap_.end(), Later{runs_});
+                else heap_.pop_back();
+            }
+            pending_ = false;
+            if (heap_.empty()) return false;
+            std::pop_heap(heap_.begin(), heap_.end(), Later{runs_});
+            const Run& r = runs_[heap_.back()];
+            at = r.row.data();
+            n = uint32_t(r.row.size());
+            pending_ = true;
+            return true;
+        }
+
+    private:
         // The next `n` bytes (valid until the next call); false at the end.
         bool take(size_t n, const char*& at) {
             if (s_.fd_ < 0) {
@@ -257,11 +293,56 @@ public:
             return true;
         }
 
-    private:
+        // One run read through a buffer of its own.
+        struct Run {
+            int fd = -1;
+            uint64_t at = 0, end = 0;
+            std::string buf;
+            size_t pos = 0;
+            std::string_view key, row;  // in buf, until the next call
+            bool need(size_t n) {
+                if (buf.size() - pos >= n) return true;
+                buf.erase(0, pos);
+                pos = 0;
+                const size_t want = size_t(std::min<uint64_t>(std::max<size_t>(n, size_t(64) << 10), end - at));
+                const size_t old = buf.size();
+                buf.resize(old + want);
+                if (want > 0 && !tableio::preadAll(fd, buf.data() + old, want, off_t(at)))
+                    throw PrintError("The report's rows could not be read back from their work file: " + tableio::sysText(),
+                                     "Baris laporan tidak bisa dibaca kembali dari file kerjanya: " + tableio::sysText());
+                at += want;
+                return buf.size() - pos >= n;
+            }
+            bool next() {
+                if (!need(8)) return false;
+                uint32_t klen = 0, rlen = 0;
+                std::memcpy(&klen, buf.data() + pos, 4);
+                std::memcpy(&rlen, buf.data() + pos + 4, 4);
+                pos += 8;
+                if (!need(size_t(klen) + rlen)) return false;
+                key = std::string_view(buf).substr(pos, klen);
+                row = std::string_view(buf).substr(pos + klen, rlen);
+                pos += size_t(klen) + rlen;
+                return true;
+            }
+        };
+        // The heap's order: the smallest key on top; of equal keys the earlier run's
+        // row (the rows came in run order).
+        struct Later {
+            const std::vector<Run>& r;
+            bool operator()(size_t a, size_t b) const {
+                const int c = r[a].key.compare(r[b].key);
+                return c != 0 ? c > 0 : a > b;
+            }
+        };
+
         const RowStore& s_;
         std::string buf_;
         size_t pos_ = 0;
         uint64_t file_at_ = 0;
+        std::vector<Run> runs_;
+        std::vector<size_t> heap_;
+        bool started_ = false, pending_ = false;
     };
 
 private:
@@ -282,15 +363,17 @@ private:
     std::string mem_;
     int fd_ = -1;
     uint64_t size_ = 0;
+    int runs_fd_ = -1;
+    std::vector<std::pair<uint64_t, uint64_t>> runs_;
 };
 
 namespace {
 
 // The kept rows put in the order of their sort keys, in bounded memory: each row
 // comes with its sort key and the bytes the layout reads of it; the rows are held
-// up to a budget, and beyond it sorted in runs on a work file without a name and
-// merged. Rows of equal keys keep the order they came in. The rows in order go to a
-// RowStore, so nothing of them stays in memory per row.
+// up to a budget, and beyond it sorted in runs on a work file without a name. Rows
+// of equal keys keep the order they came in. The rows go to a RowStore (in order, or
+// as the runs it merges as it is read), so nothing of them stays in memory per row.
 class RowSorter {
 public:
     explicit RowSorter(size_t budget) : budget_(std::max<size_t>(budget, 4096)) {}
@@ -330,9 +413,9 @@ public:
         } else {
             spill();
             std::vector<Ent>().swap(ents_);
-            out.adopt(std::move(bytes_));  // the held rows' memory serves the store
             std::string().swap(bytes_);
-            merge(put);
+            out.take_runs(fd_, std::move(runs_));
+            fd_ = -1;
         }
         out.close();
     }
@@ -377,64 +460,6 @@ private:
         ents_.clear();
         bytes_.clear();
     }
-    // One run read back through a buffer of its own.
-    struct Reader {
-        int fd = -1;
-        uint64_t at = 0, end = 0;
-        std::string buf;
-        size_t pos = 0;
-        std::string_view key, row;  // in buf, until the next call
-        bool need(size_t n) {
-            if (buf.size() - pos >= n) return true;
-            buf.erase(0, pos);
-            pos = 0;
-            const size_t want = size_t(std::min<uint64_t>(std::max<size_t>(n, size_t(64) << 10), end - at));
-            const size_t old = buf.size();
-            buf.resize(old + want);
-            if (want > 0 && !tableio::preadAll(fd, buf.data() + old, want, off_t(at)))
-                throw PrintError("The report's rows could not be read back from their work file: " + tableio::sysText(),
-                                 "Baris laporan tidak bisa dibaca kembali dari file kerjanya: " + tableio::sysText());
-            at += want;
-            return buf.size() - pos >= n;
-        }
-        bool next() {
-            if (!need(8)) return false;
-            uint32_t klen = 0, rlen = 0;
-            std::memcpy(&klen, buf.data() + pos, 4);
-            std::memcpy(&rlen, buf.data() + pos + 4, 4);
-            pos += 8;
-            if (!need(size_t(klen) + rlen)) return false;
-            key = std::string_view(buf).substr(pos, klen);
-            row = std::string_view(buf).substr(pos + klen, rlen);
-            pos += size_t(klen) + rlen;
-            return true;
-        }
-    };
-    template <class Put>
-    void merge(Put& put) {
-        std::vector<Reader> rd(runs_.size());
-        // the smallest key first; of equal keys the earlier run's row (rows came in run order)
-        auto later = [&](size_t a, size_t b) {
-            const int c = rd[a].key.compare(rd[b].key);
-            return c != 0 ? c > 0 : a > b;
-        };
-        std::vector<size_t> heap;
-        for (size_t k = 0; k < runs_.size(); ++k) {
-            rd[k].fd = fd_;
-            rd[k].at = runs_[k].first;
-            rd[k].end = runs_[k].second;
-            if (rd[k].next()) heap.push_back(k);
-        }
-        std::make_heap(heap.begin(), heap.end(), later);
-        while (!heap.empty()) {
-            std::pop_heap(heap.begin(), heap.end(), later);
-            const size_t k = heap.back();
-            put(rd[k].row);
-            if (rd[k].next()) std::push_heap(heap.begin(), heap.end(), later);
-            else heap.pop_back();
-        }
-    }
-
     size_t budget_;
     size_t count_ = 0;
     size_t row_bytes_ = 0;  // what the rows take in a RowStore
@@ -640,6 +665,9 @@ struct BandData::JoinCursors {
         uint32_t recno = 0;
         // The record whose place of this table holds that row already.
         const uint8_t* filled = nullptr;
+        // A held table: the row found for each key's stored bytes met so far (a
+        // key's text is made only once for each; cleared past a bound).
+        std::unordered_map<std::string, const std::vector<uint8_t>*> found;
     };
     // The records' places of the joined tables were written over.
     void touched() {
@@ -707,6 +735,14 @@ void BandData::fill_joins(uint8_t* rec, JoinCursors& at, bool held_only) const {
             cur.looked = true;
             cur.held = nullptr;
             cur.recno = 0;
+            if (j.held) {
+                if (const auto f = cur.found.find(raw); f != cur.found.end()) {
+                    cur.held = f->second;
+                    if (cur.held) std::copy(cur.held->begin(), cur.held->end(), dst);
+                    else std::fill(dst, dst + j.length, uint8_t(' '));
+                    continue;
+                }
+            }
             key.clear();
             for (const Joined::Part& part : j.own) {
                 if (part.field) key += br_key_text(br_field_value(part.type, part.length, rec + part.at));
@@ -716,6 +752,8 @@ void BandData::fill_joins(uint8_t* rec, JoinCursors& at, bool held_only) const {
             if (j.held) {
                 const auto it = j.rows.find(key);
                 if (it != j.rows.end()) cur.held = &it->second;
+                if (cur.found.size() >= (size_t(1) << 16)) cur.found.clear();
+                cur.found.emplace(raw, cur.held);
             } else {
                 const uint64_t h = std::hash<std::string_view>()(key);
                 auto it = std::lower_bound(j.index.begin(), j.index.end(), std::make_pair(h, uint32_t(0)));
@@ -1423,10 +1461,7 @@ public:
     void read(size_t, uint8_t* rec) {
         const char* at = nullptr;
         uint32_t n = 0;
-        if (!reader_ || !reader_->take(4, at))
-            throw PrintError("The report's rows ended early.", "Baris laporan berakhir terlalu cepat.");
-        std::memcpy(&n, at, 4);
-        if (!reader_->take(n, at))
+        if (!reader_ || !reader_->next(at, n))
             throw PrintError("The report's rows ended early.", "Baris laporan berakhir terlalu cepat.");
         d_.unpack(at, n, rec);
         joins_.touched();
@@ -1458,6 +1493,7 @@ private:
     PageSetup setup_;
     const std::function<void(std::vector<PageItem>&&)>& sink_;
     std::vector<BValue> agg_values_;
+    std::vector<BValue> cell_values_;  // a line's cells, reused
     std::vector<rt::Decimal> sums_;
     std::vector<long long> counts_;
     std::vector<bool> first_set_;
@@ -1667,17 +1703,18 @@ void Planner::entry_items(const CEntry& e, Block& blk) {
     switch (e.kind) {
     case BandEntry::Kind::Cells: {
         int lines = 1;
-        std::vector<PageItem> items;
         // the values first: a line without figures (captions) takes its rules under every cell
-        std::vector<BValue> values;
+        std::vector<BValue>& values = cell_values_;  // reused from row to row
+        values.clear();
         bool figures = false;
         for (const auto& [col, expr] : e.cells) {
             values.push_back(col >= 0 && d_.columns[size_t(col)].shown ? br_eval(expr, env_) : BValue{});
             if (values.back().type == BValue::Type::Number) figures = true;
         }
+        blk.items.reserve(blk.items.size() + e.cells.size());
         size_t vi = 0;
         for (const auto& [col, expr] : e.cells) {
-            const BValue value = values[vi++];
+            const BValue& value = values[vi++];
             if (col < 0 || !d_.columns[size_t(col)].shown) continue;
             const CColumn& c = d_.columns[size_t(col)];
             std::string text = format(c, value);
@@ -1694,19 +1731,22 @@ void Planner::entry_items(const CEntry& e, Block& blk) {
             if (e.aligned) align = e.align;
             const double x = col_x_[size_t(col)], w = col_w_[size_t(col)];
             const int chars = int(std::floor(w / cw + 1e-6));
-            std::vector<std::string> parts{text};
-            if (c.def->wrap && int(text.size()) > chars) parts = br_wrap(text, chars);
+            // rules go over and under the figures, not their labels
+            const bool figure = !figures || c.def->kind == ColumnKind::Amount || c.def->kind == ColumnKind::Number;
+            const PageItem::Rule first_rule = figure || rule == PageItem::Rule::Box ? rule : PageItem::Rule::None;
+            if (!(c.def->wrap && int(text.size()) > chars)) {  // one line
+                blk.items.push_back(PageItem{QRectF(x, blk.height, w, lh), std::move(text), align, e.bold, first_rule, pts});
+                continue;
+            }
+            const std::vector<std::string> parts = br_wrap(text, chars);
             lines = std::max(lines, int(parts.size()));
             for (size_t k = 0; k < parts.size(); ++k) {
-                // rules go over and under the figures, not their labels
-                const bool figure = !figures || c.def->kind == ColumnKind::Amount || c.def->kind == ColumnKind::Number;
                 PageItem it{QRectF(x, blk.height + k * lh, w, lh), parts[k], align, e.bold,
-                            k == 0 && (figure || rule == PageItem::Rule::Box) ? rule : PageItem::Rule::None, pts};
+                            k == 0 ? first_rule : PageItem::Rule::None, pts};
                 if (k == 0 && rule == PageItem::Rule::Below && parts.size() > 1) it.rule = PageItem::Rule::None;
-                items.push_back(std::move(it));
+                blk.items.push_back(std::move(it));
             }
         }
-        for (PageItem& it : items) blk.items.push_back(std::move(it));
         blk.height += lines * lh;
         break;
     }

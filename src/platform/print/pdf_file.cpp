@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include <QByteArray>
 
@@ -20,11 +22,12 @@ constexpr double kDescent = 0.300;
 // Objects written first, in this order.
 constexpr int kCatalog = 1, kPages = 2, kRegular = 3, kBold = 4, kResources = 5, kInfo = 6;
 
-// A number with at most two decimals, without trailing zeros.
-void pdf_num(std::string& out, double v) {
+// A number with at most two decimals, without trailing zeros, written at `at`
+// (24 bytes are enough); the end of what was written.
+char* pdf_num_at(char* at, double v) {
     long long h = std::llround(v * 100.0);
     if (h < 0) {
-        out += '-';
+        *at++ = '-';
         h = -h;
     }
     char buf[24];
@@ -44,25 +47,35 @@ void pdf_num(std::string& out, double v) {
         *--p = char('0' + whole % 10);
         whole /= 10;
     } while (whole > 0);
-    out.append(p, size_t(end - p));
+    std::memcpy(at, p, size_t(end - p));
+    return at + (end - p);
+}
+
+void pdf_num(std::string& out, double v) {
+    char buf[32];
+    out.append(buf, size_t(pdf_num_at(buf, v) - buf));
 }
 
 // A string of Windows-1252 bytes as a PDF literal string.
-void pdf_string(std::string& out, const std::string& text) {
+void pdf_string(std::string& out, std::string_view text) {
     out += '(';
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '(' || c == ')' || c == '\\') {
+    size_t plain = 0;  // the start of the bytes written as they are
+    for (size_t k = 0; k < text.size(); ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        const bool escaped = c == '(' || c == ')' || c == '\\';
+        if (!escaped && c >= 0x20 && c != 0x7f) continue;
+        out.append(text.substr(plain, k - plain));
+        plain = k + 1;
+        if (escaped) {
             out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c == 0x7f) {
+            out += char(c);
+        } else {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\%03o", unsigned(c));
             out += buf;
-        } else {
-            out += ch;
         }
     }
+    out.append(text.substr(plain));
     out += ')';
 }
 
@@ -255,12 +268,13 @@ void PdfFile::add_page(const std::vector<PageItem>& items, QSizeF page_points) {
             scale = want;
         }
         const double base = it.rect.top() + (it.rect.height() - (kAscent + kDescent) * pts) / 2 + kAscent * pts;
-        c += "1 0 0 1 ";
-        pdf_num(c, x);
-        c += ' ';
-        pdf_num(c, page_h - base);
-        c += " Tm ";
-        pdf_string(c, it.text.substr(0, last));
+        char place[64] = "1 0 0 1 ";
+        char* w = pdf_num_at(place + 8, x);
+        *w++ = ' ';
+        w = pdf_num_at(w, page_h - base);
+        std::memcpy(w, " Tm ", 4);
+        c.append(place, size_t(w + 4 - place));
+        pdf_string(c, std::string_view(it.text).substr(0, last));
         c += " Tj\n";
     }
     if (open) c += "ET\n";

@@ -12,7 +12,9 @@ counts. So a test never fails here because an earlier test of its group left som
 behind, and a failure is reported with the output of the test run alone. A test that
 failed in its group and passed alone is listed at the end as a finding, with what it
 printed in the group: it depends on the order, on state another test left, or on
-timing, and that is a fault of the tests to mend.
+timing, and that is a fault of the tests to mend. A test that is not one GoogleTest
+test (a command such as the program's list of commands without a window) runs in a
+process of its own from the start and is printed as such, never as run again alone.
 
 Usage: run_tests.py [-j N] [--group N] [--timeout S] [BUILD_DIR]
 Exit status 0 when every test passed (or was skipped), 1 otherwise.
@@ -171,8 +173,11 @@ def main():
     # The longest groups first, so that the last to finish are short ones.
     groups.sort(key=lambda g: -sum(costs.get(t["name"], 0.3) for t in g))
 
-    # A test that is not one GoogleTest test (no filter) runs alone.
+    # A test that is not one GoogleTest test (no filter) runs in a process of its own
+    # from the start: it never ran in a group, so it is no test "run again alone" and
+    # never a finding (counted and printed apart from those).
     status, seconds, again = {}, {}, list(alone_first)
+    own = {t["name"] for t in alone_first}
     # Why a test did not pass in its group: {name: (group, what it said)}.
     in_group = {}
     with tempfile.TemporaryDirectory(prefix="kv_tests_") as tmp, \
@@ -199,7 +204,7 @@ def main():
                                "the group's last output:\n" + printed[-2000:])
                     in_group[t["name"]] = ([x["name"] for x in g], why)
             done += len(g)
-            print(f"{done}/{len(tests)} tests run ({len(again)} to run again alone)", flush=True)
+            print(f"{done}/{len(tests)} tests run ({len(again) - len(own)} to run again alone)", flush=True)
 
         # Whatever failed or was not reached in a group: alone, as CTest runs it.
         outputs = {}
@@ -210,11 +215,13 @@ def main():
             status[t["name"]] = st
             seconds[t["name"]] = took
             outputs[t["name"]] = out
-            print(f"  alone: {t['name']} {st} ({took:.2f} s)", flush=True)
+            how = "own process" if t["name"] in own else "again alone"
+            print(f"  {how}: {t['name']} {st} ({took:.2f} s)", flush=True)
 
     failed = sorted(n for n, s in status.items() if s == "failed")
     for n in failed:
-        print(f"\n===== {n} (run alone) =====\n{outputs.get(n, '')}")
+        how = "its own process" if n in own else "run alone"
+        print(f"\n===== {n} ({how}) =====\n{outputs.get(n, '')}")
     # Findings: passed alone after failing in a group (counted as passed).
     lone = sorted(n for n in in_group if status.get(n) in ("passed", "skipped"))
     for n in lone:
@@ -235,7 +242,8 @@ def main():
     passed = total - len(failed)
     skipped = sum(1 for s in status.values() if s == "skipped")
     print(f"\n{100 * passed // max(total, 1)}% tests passed, {len(failed)} tests failed out of {total}"
-          f" ({skipped} skipped; {len(again)} run again alone; {len(groups)} processes for the groups)")
+          f" ({skipped} skipped; {len(again) - len(own)} run again alone; {len(own)} in a process of"
+          f" their own; {len(groups)} processes for the groups)")
     for n in failed:
         print(f"\tFailed: {n}")
     if lone:

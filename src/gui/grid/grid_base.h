@@ -34,14 +34,15 @@ KV_CONTEXT_MENU(BROWSERNULLMENU)
 namespace gridrule {
 // What the editor factory reads of a column and its grid.
 struct EditChoiceInput {
-    std::string callerClass;  // the class handed in ("" none)
-    std::string editClass;    // the column's EDITCLASS
-    std::string viewValueAs;  // the column's view mode
+    // Every member has its default, so a designated initializer names only what it sets.
+    std::string callerClass{};  // the class handed in ("" none)
+    std::string editClass{};    // the column's EDITCLASS
+    std::string viewValueAs{};  // the column's view mode
     char valType = 'C';
     bool variableHeight = false;
     bool rtf = false;
     int options = 0;
-    std::string gridLogicView;  // the grid's view of logical values
+    std::string gridLogicView{};  // the grid's view of logical values
 };
 // The class of the editor (steps 1 to 4 of the choice).
 std::string choose_edit_class(const EditChoiceInput& in);

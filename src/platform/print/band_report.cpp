@@ -996,13 +996,20 @@ public:
         if (f.constant) return f.value;
         if (!rec_) return {};
         if (f.type == 'C') return br_field_value(f.type, f.length, rec_ + f.offset);
-        // a number, date or logical is read once per row however often it is used
+        // a number, date or logical is read once per row however often it is used,
+        // and not again while its bytes stay the same (a joined row's over many rows)
         if (read_.size() != d_.fields.size()) {
             values_.assign(d_.fields.size(), BValue{});
             read_.assign(d_.fields.size(), 0);
+            bytes_.assign(d_.fields.size(), std::string());
         }
         if (read_[size_t(slot)] != generation_) {
-            values_[size_t(slot)] = br_field_value(f.type, f.length, rec_ + f.offset);
+            std::string& was = bytes_[size_t(slot)];
+            const char* at = reinterpret_cast<const char*>(rec_ + f.offset);
+            if (read_[size_t(slot)] == 0 || was.compare(0, std::string::npos, at, size_t(f.length)) != 0) {
+                values_[size_t(slot)] = br_field_value(f.type, f.length, rec_ + f.offset);
+                was.assign(at, size_t(f.length));
+            }
             read_[size_t(slot)] = generation_;
         }
         return values_[size_t(slot)];
@@ -1017,6 +1024,7 @@ private:
     uint64_t generation_ = 1;
     mutable std::vector<BValue> values_;
     mutable std::vector<uint64_t> read_;
+    mutable std::vector<std::string> bytes_;  // the bytes each value was read from
 };
 
 BValue br_eval(const BandExpr* e, const RowEnv& env) { return e ? e->eval(env) : BValue{}; }

@@ -1,5 +1,6 @@
 #include "platform/runtime/date_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -40,11 +41,17 @@ std::string dtoc(const Date& d) {
         } else {
             int value = c == 'D' ? day : c == 'M' ? m : y;
             if (c == 'Y' && width < 4) value %= 100;
+            // the value's last `width` digits, zeros in front
             char buf[16];
-            std::snprintf(buf, sizeof buf, "%0*d", static_cast<int>(width), value);
-            std::string s = buf;
-            if (s.size() > width) s = s.substr(s.size() - width);
-            out += s;
+            int k = int(sizeof buf);
+            unsigned v = value < 0 ? 0u : unsigned(value);
+            do {
+                buf[--k] = char('0' + v % 10);
+                v /= 10;
+            } while (v > 0 && k > 0);
+            while (int(sizeof buf) - k < int(width) && k > 0) buf[--k] = '0';
+            const size_t len = sizeof buf - size_t(k);
+            out.append(buf + k + (len > width ? len - width : 0), std::min(len, width));
         }
         i = j;
     }

@@ -1167,14 +1167,23 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
         jd.path = jpath;
         jd.length = size_t(jd.t->recordLength());
         jd.held = uint64_t(jd.t->recordCount()) * jd.length <= g_band_memory.joined_rows;
-        for_each_live_record(*jd.t, [&](uint32_t r, const std::vector<uint8_t>& rec) {
-            std::string key = jd.row_key(rec.data());
-            if (jd.held) {
-                jd.rows.try_emplace(std::move(key), rec);
-            } else {
-                jd.index.emplace_back(std::hash<std::string_view>()(key), r);
-                jd.last_record = r;
+        // the rows read in blocks, not copied one by one (a year's journal headers
+        // are hundreds of megabytes, most of it their notes)
+        const int jhapus = jd.t->fieldIndex("TGL_HAPUS");
+        jd.t->scanRecords(1, jd.t->recordCount(), [&](uint32_t first, const uint8_t* block, uint32_t count) {
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint8_t* rec = block + size_t(i) * jd.length;
+                if (!live_record(*jd.t, jhapus, rec)) continue;
+                const uint32_t r = first + i;
+                std::string key = jd.row_key(rec);
+                if (jd.held) {
+                    jd.rows.try_emplace(std::move(key), rec, rec + jd.length);
+                } else {
+                    jd.index.emplace_back(std::hash<std::string_view>()(key), r);
+                    jd.last_record = r;
+                }
             }
+            return true;
         });
         std::sort(jd.index.begin(), jd.index.end());
         jd.index.shrink_to_fit();

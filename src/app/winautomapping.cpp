@@ -6,6 +6,7 @@
 #include "gui/button/fixedtext.h"
 #include "gui/grid/control_editors.h"
 #include "gui/button/presets.h"
+#include "gui/grid/grid_columns.h"
 #include "platform/gui/color.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
@@ -158,9 +159,7 @@ void WINAUTOMAPPING::INIT() {
 void WINAUTOMAPPING::POSTINIT() {
     if (OBSERVER) OBSERVER->GOTOP();
     BBROWSERMAPPING* g = BBROWSER1;
-    g->CONTEXTMENU(std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(1, std::make_unique<BROWSERTAMBAHMENU1>());
-    g->SETCONTEXTMENU(2, std::make_unique<BROWSERTAMBAHHAPUSMENU1>());
+    list_grid_menus(*g, std::make_unique<BROWSERTAMBAHHAPUSMENU1>());
     g->EDITABLE(true);
     g->USE(OBSERVER);
     g->NEWCOLUMNAUTONO(1, 40);
@@ -177,18 +176,9 @@ void WINAUTOMAPPING::POSTINIT() {
             return rt::alltrim(grid::str(srv.RECVALUE(r, pos))).empty() ? std::string() : std::string("********");
         };
     }
-    g->ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
-                          BROWSERTAMBAH();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                          BROWSERHAPUS();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
+    grid_key(*g, Qt::Key_Insert, "BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
+    grid_key(*g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] { return BROWSERCEKNEXTRECORD(); }});
     g->REFRESH();
     _DIALOGWINDOW::POSTINIT();
@@ -231,9 +221,7 @@ void WINAUTOMAPPING::BROWSERTAMBAH() {
 
 void WINAUTOMAPPING::BROWSERHAPUS() {
     if (!OBSERVER || OBSERVER->EOF_() || OBSERVER->LASTREC() == 0) return;
-    if (!BOXASK(this, automap_say("Hapus?", "Delete?"),
-                automap_say("Apakah anda mau menghapus list-item ini ?", "Delete current selected list-item ?"), 2))
-        return;
+    if (!ask_delete_row(this)) return;
     const uint32_t recno = OBSERVER->RECNO();
     OBSERVER->OWNER = this;
     if (!OBSERVER->DELETE()) {

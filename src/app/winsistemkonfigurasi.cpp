@@ -35,6 +35,7 @@
 #include "gui/edit/typededits.h"
 #include "gui/list/combobox.h"
 #include "gui/list/domain_combos.h"
+#include "gui/grid/grid_columns.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/color.h"
 #include "platform/gui/statics.h"
@@ -140,10 +141,7 @@ void _WINSISTEMKONFIGURASI::SHOW(int showState) {
 
 SYSKONFGRID::SYSKONFGRID(WINDOW* owner, int id, const QRect& geometry) : _BBROWSER(owner, id, geometry) {
     // Enter walks the cells of a row, then on to the next row.
-    ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                       BROWSERGONEXTCELL();
-                       return 0;
-                   }});
+    grid_key(*this, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
 }
 
 bool SYSKONFGRID::RUNCOMMAND(const std::string& name) {
@@ -1028,14 +1026,8 @@ void WINSISTEMKONFIGURASI4::POSTINIT() {
     g->commands["BROWSERTAMBAHCOPY"] = [this] { BROWSERTAMBAHCOPY(); };
     g->commands["BROWSERHAPUS"] = [this] { BROWSERHAPUS(); };
     g->SETCONTEXTMENU(2, std::make_unique<BROWSERPPHTER>(activeMonth()));
-    g->ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
-                          BROWSERTAMBAH();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                          BROWSERHAPUS();
-                          return 0;
-                      }});
+    grid_key(*g, Qt::Key_Insert, "BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
+    grid_key(*g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
     SETFILTER();
 }
 
@@ -1197,14 +1189,8 @@ void WINSISTEMKONFIGURASI5::POSTINIT() {
         BOXERROR(this, refusal);
         return false;
     };
-    g->ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
-                          BROWSERTAMBAH();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                          BROWSERHAPUS();
-                          return 0;
-                      }});
+    grid_key(*g, Qt::Key_Insert, "BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
+    grid_key(*g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
     // Down never adds a row and stops on the last one; Up stops on the first.
     g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] {
                           return BROWSERCEKNEXTRECORD() ? 1 : 0;

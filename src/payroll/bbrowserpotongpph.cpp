@@ -9,6 +9,7 @@
 #include "db/settings/dbkontro.h"
 #include "gui/button/checkbox.h"
 #include "gui/edit/singlelineedit.h"
+#include "gui/grid/grid_columns.h"
 #include "payroll/slip_tax.h"
 #include "payroll/slip_totals.h"
 #include "platform/grid/arrayserver.h"
@@ -93,14 +94,8 @@ BBROWSERPOTONGPPH& BBROWSERPOTONGPPH::INITBROWSER() {
             return grid::Value(rt::transform(static_cast<double>(ROWTAX(static_cast<int>(recno))), "999,999,999"));
         },
         2, withGross_ ? 100 : 135, pos++, 'C', false, {}, std::nullopt, false);
-    ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                       BROWSERGONEXTCELL();
-                       return 0;
-                   }});
-    ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                       BROWSERHAPUS();
-                       return 0;
-                   }});
+    grid_key(*this, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
+    grid_key(*this, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
     SETCURRENTCOLUMN(3);
     RECALCULATE();
     REFRESH();

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "gui/grid/control_editors.h"
+#include "gui/grid/grid_columns.h"
 #include "platform/gui/color.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/bbrowser_p.h"
@@ -123,10 +124,7 @@ _BBROWSER::_BBROWSER(WINDOW* owner, int id, const QRect& geometry) : BBROWSER(ow
     gridedit::register_program_editors();
     LSORTENABLED = false;
     // F3: the column information.
-    ADDKEYCOMMAND({Qt::Key_F3, Qt::NoModifier, "BROWSERINFOCOLUMN", [this] {
-                       BROWSERINFOCOLUMN();
-                       return 0;
-                   }});
+    grid_key(*this, Qt::Key_F3, "BROWSERINFOCOLUMN", [this] { BROWSERINFOCOLUMN(); });
     GRID(_BGRID(1));
 }
 

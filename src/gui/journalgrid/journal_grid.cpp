@@ -9,6 +9,7 @@
 #include "gui/codeentry/subledentry.h"
 #include "gui/edit/singlelineedit.h"
 #include "gui/grid/control_editors.h"
+#include "gui/grid/grid_columns.h"
 #include "platform/grid/bbrowser_p.h"
 #include "platform/runtime/text_case.h"
 #include "util/globals.h"
@@ -148,10 +149,7 @@ BBROWSERJURNALRINCIAN::BBROWSERJURNALRINCIAN(WINDOW* owner, int id, const QRect&
     CAPTIONHEIGHT(25);
     EDITABLE(true);
     GRID(_BGRID(1));
-    ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                       BROWSERGONEXTCELL();
-                       return 0;
-                   }});
+    grid_key(*this, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] { return BROWSERTAMBAH(); }});
     ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] { return BROWSERHAPUS(); }});
     ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] { return BROWSERCEKNEXTRECORD(); }});

@@ -15,6 +15,7 @@
 #include "gui/codeentry/kodeentry.h"
 #include "gui/list/combobox.h"
 #include "gui/list/domain_combos.h"
+#include "gui/grid/grid_columns.h"
 #include "ledger/accounts/account_usage.h"
 #include "ledger/accounts/chart_locks.h"
 #include "ledger/accounts/winperkiraan.h"
@@ -488,21 +489,12 @@ void WINPERKIRAANSUBLEDGER::INIT() {
         marked.background = QColor(192, 0, 0);
         column->colors.push_back(marked);
     }
-    g->ADDKEYCOMMAND({Qt::Key_Insert, Qt::NoModifier, "BROWSERTAMBAH", [this] {
-                          BROWSERTAMBAH();
-                          return 0;
-                      }});
-    g->ADDKEYCOMMAND({Qt::Key_Delete, Qt::NoModifier, "BROWSERHAPUS", [this] {
-                          BROWSERHAPUS();
-                          return 0;
-                      }});
+    grid_key(*g, Qt::Key_Insert, "BROWSERTAMBAH", [this] { BROWSERTAMBAH(); });
+    grid_key(*g, Qt::Key_Delete, "BROWSERHAPUS", [this] { BROWSERHAPUS(); });
     g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] {
                           return BROWSERCEKNEXTRECORD() ? 1 : 0;
                       }});
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     // the context menus: adding anywhere, adding or deleting on a row; their items
     // act as Insert and Delete
     g->SETCONTEXTMENU(2, std::make_unique<BROWSERTAMBAHHAPUSMENU1>());

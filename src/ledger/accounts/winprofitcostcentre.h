@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/grid/bdbserver.h"
+#include "gui/grid/ruled_server.h"
 #include "gui/grid/grid_base.h"
 #include "gui/window/datawindow.h"
 #include "ledger/accounts/pcoctr_rules.h"
@@ -18,22 +18,12 @@ class STARTSHELLWINDOW;
 
 // The centre table's grid server: an append stores the new row at once with its ID
 // and creation stamp; a cell write goes through the centre rules (locks first).
-class BDBSERVERPCCENTRE : public _BDBSERVER {
+class BDBSERVERPCCENTRE : public RULEDSERVER<PCOCTRSAVE, PCOCTRSAVE::SAVED> {
 public:
-    using _BDBSERVER::_BDBSERVER;
+    using RULEDSERVER::RULEDSERVER;
     bool APPEND() override;
     using _BDBSERVER::FIELDPUT;
     bool FIELDPUT(int pos, const grid::Value& value) override;
-    // The result of the last cell write (SAVED before any).
-    PCOCTRSAVE LASTSAVE() const { return last_; }
-    // The owner of the boxes of the writes.
-    const OBJECT* OWNER = nullptr;
-    // Rows read again from the table (after a deletion or a refused write).
-    void REREAD() { SETORDER(ORDERNUMBER()); }
-
-private:
-    PCOCTRSAVE last_ = PCOCTRSAVE::SAVED;
-    bool inner_ = false;
 };
 
 class WINPROFITCOSTCENTRE;

@@ -7,6 +7,7 @@
 #include "gui/button/fixedtext.h"
 #include "gui/button/presets.h"
 #include "gui/button/pushbutton.h"
+#include "gui/grid/grid_columns.h"
 #include "ledger/assets/asset_lists.h"
 #include "platform/gui/waitpointer.h"
 #include "platform/runtime/date_text.h"
@@ -96,10 +97,7 @@ void WINAKTIVATETAPRINCIAN::POSTINIT() {
             return rt::alltrim(grid::transform(grid::num(s.RECVALUE(r, fpos)), picture));
         };
     }
-    g->ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                          BROWSERGONEXTCELL();
-                          return 0;
-                      }});
+    grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     g->ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] {
                           return BROWSERCEKNEXTRECORD() ? 1 : 0;
                       }});

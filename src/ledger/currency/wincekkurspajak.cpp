@@ -16,6 +16,7 @@
 #include "gui/edit/dateedit.h"
 #include "gui/window/window_ext.h"
 #include "gui/window/single_window.h"
+#include "gui/grid/grid_columns.h"
 #include "platform/gui/statics.h"
 #include "platform/http/chttp.h"
 #include "platform/runtime/text_case.h"
@@ -130,10 +131,7 @@ void WINCEKKURSPAJAK::POSTINIT() {
     }
     g.EDITABLE(false);
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
-        g.ADDKEYCOMMAND({key, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                             BROWSERGONEXTCELL();
-                             return 0;
-                         }});
+        grid_key(g, key, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     g.REFRESH();
     _DATAWINDOW::POSTINIT();
     g.SETFOCUS();

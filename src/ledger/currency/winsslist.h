@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/grid/bdbserver.h"
+#include "gui/grid/ruled_server.h"
 #include "gui/grid/grid_base.h"
 #include "gui/window/datawindow.h"
 #include "gui/window/dialogwindow.h"
@@ -25,19 +25,12 @@ class WINSSLIST;
 
 // The currency table's grid server: an append makes a whole new currency; a cell write
 // goes through the currency rules.
-class BDBSERVERMAUANG : public _BDBSERVER {
+class BDBSERVERMAUANG : public RULEDSERVER<MAUANGSAVE, MAUANGSAVE::SAVED> {
 public:
-    using _BDBSERVER::_BDBSERVER;
+    using RULEDSERVER::RULEDSERVER;
     bool APPEND() override;
     using _BDBSERVER::FIELDPUT;
     bool FIELDPUT(int pos, const grid::Value& value) override;
-    MAUANGSAVE LASTSAVE() const { return last_; }
-    const OBJECT* OWNER = nullptr;
-    void REREAD() { SETORDER(ORDERNUMBER()); }
-
-private:
-    MAUANGSAVE last_ = MAUANGSAVE::SAVED;
-    bool inner_ = false;
 };
 
 class WINSSLISTMATAUANG;

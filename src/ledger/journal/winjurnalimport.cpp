@@ -16,6 +16,7 @@
 #include "gui/edit/dateedit.h"
 #include "gui/window/progress.h"
 #include "gui/window/window_ext.h"
+#include "gui/grid/grid_columns.h"
 #include "ledger/journal/journal_csv.h"
 #include "ledger/journal/journal_exchange.h"
 #include "ledger/journal/journal_list.h"
@@ -131,15 +132,9 @@ void BBROWSERJURNALIMPORT::INITJURNAL(BASJURNALIMPORT* server, const QColor& cap
     }
     EDITABLE(false);
     if (ticks_)
-        ADDKEYCOMMAND({Qt::Key_Space, Qt::NoModifier, "BROWSERCHECKCOLUMN", [this] {
-                           BROWSERCHECKCOLUMN();
-                           return 0;
-                       }});
+        grid_key(*this, Qt::Key_Space, "BROWSERCHECKCOLUMN", [this] { BROWSERCHECKCOLUMN(); });
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
-        ADDKEYCOMMAND({key, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                           SKIPTOCELL(BBROWSER::Cell::Next);
-                           return 0;
-                       }});
+        grid_key(*this, key, "BROWSERGONEXTCELL", [this] { SKIPTOCELL(BBROWSER::Cell::Next); });
     REFRESH();
 }
 

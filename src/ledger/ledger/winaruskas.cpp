@@ -20,6 +20,7 @@
 #include "gui/button/pushbutton.h"
 #include "gui/edit/dateedit.h"
 #include "gui/list/domain_combos.h"
+#include "gui/grid/grid_columns.h"
 #include "ledger/accounts/opening_balances.h"
 #include "ledger/ledger/cashflow_print.h"
 #include "platform/gui/statics.h"
@@ -146,10 +147,7 @@ BARUSKAS::BARUSKAS(WINDOW* owner, int id, const QRect& geometry) : _BBROWSER(own
         c->display = [this, field](grid::GridServer&, uint32_t recno) { return CBNILAIMU(field, recno); };
         c->footerVisible = true;
     }
-    ADDKEYCOMMAND({Qt::Key_Return, Qt::NoModifier, "BROWSERGONEXTCELL", [this] {
-                       SKIPTOCELL(Cell::Next);
-                       return 0;
-                   }});
+    grid_key(*this, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { SKIPTOCELL(Cell::Next); });
     ADDKEYCOMMAND({Qt::Key_Down, Qt::NoModifier, "BROWSERCEKNEXTRECORD", [this] { return BROWSERCEKNEXTRECORD(); }});
     ADDKEYCOMMAND({Qt::Key_Up, Qt::NoModifier, "BROWSERCEKPREVRECORD", [this] { return BROWSERCEKPREVRECORD(); }});
     RECALCULATE();

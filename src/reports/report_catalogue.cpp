@@ -31,6 +31,11 @@ constexpr TitleKey kCatTitles[] = {
     {"LAPORAN KURS MATA UANG", "Currencies Rate Report"},
     {"LAPORAN AKTIVA TETAP", "Fixed Assets Report"},
     {"LAPORAN SUB LEDGER", "Sub Ledger Report"},
+    // The sub-note forms of the ledger reports, titled as the ledger's own.
+    {"LAPORAN SUB LEDGER (SUB CATATAN)", "Sub Ledger Report (Sub Note)"},
+    {"LAPORAN SUB LEDGER II (SUB CATATAN)", "Sub Ledger Report II (Sub Note)"},
+    {"LAPORAN BUKU BESAR II (SUB CATATAN)", "Ledger Report II (Sub Note)"},
+    {"LAPORAN JURNAL PER PROFIT COST CENTRE (SUB CATATAN)", "Journal Report By Profit Cost Centre (Sub Note)"},
     {"LAPORAN BUKU BESAR (SUB CATATAN)", "Ledger Report (Sub Note)"},
     {"LAPORAN BUKU BESAR", "Ledger Report"},
     {"LAPORAN JURNAL PER PROFIT COST CENTRE", "Journal Report By Profit Cost Centre"},
@@ -76,6 +81,11 @@ constexpr TitleKey kCatTitles[] = {
     {"LAPORAN REALISASI BUDGET", "Budget Realization Report"},
     // Listed among the ledger reports too, and titled as the others in English.
     {"LAPORAN ARUS KAS", "Cash Flow Report"},
+    // The withholding slip lists and the list of changes of the tax report lists, likewise.
+    {"DAFTAR PERUBAHAN PEGAWAI TETAP", "Permanent Employees Changes List"},
+    {"DAFTAR BUKTI POTONG PPH 21", "Tax Article 21 Withholding Slip List"},
+    {"DAFTAR BUKTI POTONG PPH 23", "Tax Article 23 Withholding Slip List"},
+    {"DAFTAR BUKTI POTONG PPH 4", "Tax Article 4(2) Withholding Slip List"},
 };
 
 bool cat_contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }

@@ -1,6 +1,7 @@
 // The whole program as a user meets it: the real start with its shell, the sample data
-// set, the login with its forced password change, then every command of the main menu
-// that opens a window, in an Indonesian and in an English session. Every window is
+// set, the login with its forced password change, a journal in US dollars typed from
+// the keyboard in the journal entry (F7, then Enter on its "Tambah"), then every
+// command of the main menu that opens a window, in an Indonesian and in an English session. Every window is
 // looked at (designed size inside the work area, texts that fit their controls,
 // captions of the session's language), its picture saved under the build folder, and
 // closed; then the user logs off, logs in again and leaves the program. A message box
@@ -54,6 +55,11 @@
 #include "gui/button/pushbutton.h"
 #include "gui/list/domain_combos.h"
 #include "ledger/period/winproseslaporan.h"
+#include "ledger/journal/journal_records.h"
+#include "ledger/journal/winjurnalentri.h"
+#include "ledger/journal/winjurnalentrie.h"
+#include "gui/journalgrid/journal_grid.h"
+#include "db/access/workareas.h"
 #include "window_checks.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/buttons.h"
@@ -153,7 +159,7 @@ public:
     bool exitChosen() const { return phase_ == Phase::Exit || exited; }
 
 private:
-    enum class Phase { Start, Commands, LogOff, Exit, Done };
+    enum class Phase { Start, Journal, Commands, LogOff, Exit, Done };
 
     STARTSHELLWINDOW* shell() const { return SHELLWINDOWGET(); }
 
@@ -353,11 +359,92 @@ private:
             });
             return;
         }
+        if (auto* d = dynamic_cast<WINJURNALENTRIE*>(win); d && !journalTyped_) {
+            journalTyped_ = true;
+            QTimer::singleShot(0, modal, [this, guard, d] {
+                if (!guard) return;
+                type_journal(d);
+                if (guard) guard->close();
+            });
+            return;
+        }
         (void)cls;
         // Any other dialog: looked at and closed.
         QTimer::singleShot(0, modal, [guard] {
             if (guard) guard->close();
         });
+    }
+
+    // ---- a journal typed as a user types it
+
+    static std::string cell_field(BBROWSERJURNALRINCIAN* g) {
+        const grid::Column* c = g->GETOPENCOLUMN(g->CURRENTCOLUMN());
+        return c ? c->field : std::string("-");
+    }
+
+    // A key (or typed text) to the focused control; the grid's cursor must then stand
+    // in `field` of line `row` (no field: anywhere).
+    bool journal_key(WINJURNALENTRIE* d, const std::string& step, Qt::Key key, const char* text, const char* field, int row) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f) f = d->qwidget();
+        if (text) QTest::keyClicks(f, QString::fromLatin1(text));
+        else QTest::keyClick(f, key);
+        for (int n = 0; n < 3; ++n) QApplication::processEvents();
+        BBROWSERJURNALRINCIAN* g = d->ODCBBROWSER1;
+        if (!field) return true;
+        const std::string at = cell_field(g);
+        const bool inGrid = QApplication::focusWidget() == g->view();
+        if (inGrid && at == field && g->CURRENTROW() == row) return true;
+        finding("WINJURNALENTRIE", "BBROWSER1", "keyboard",
+                step + ": the cursor is " + (inGrid ? "in " + at + " of line " + std::to_string(g->CURRENTROW()) : "outside the grid") +
+                    ", not in " + field + " of line " + std::to_string(row));
+        return false;
+    }
+
+    // A journal in US dollars, from the keyboard only: the note, Tab to the lines, a
+    // rupiah expense account that takes other currencies (its currency chosen by its
+    // first letter), the debit, Enter through the line (the month's rate) to the
+    // proposed second line, the dollar cash account there; Up and Down between the
+    // lines from the currency column; F12 saves.
+    void type_journal(WINJURNALENTRIE* d) {
+        QWidget* note = d->ODCCATATAN->line_edit();
+        note->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(note, QStringLiteral("Jasa konsultan luar negeri"));
+        QTest::keyClick(note, Qt::Key_Tab);  // to the template button
+        bool ok = journal_key(d, "Tab from the template button", Qt::Key_Tab, nullptr, "PERKIR_KD", 1) &&
+                  journal_key(d, "the account", Qt::Key_unknown, "61010", nullptr, 0) &&
+                  journal_key(d, "Enter after the account", Qt::Key_Return, nullptr, "MAUANG_ID", 1) &&
+                  journal_key(d, "the currency", Qt::Key_unknown, "U", nullptr, 0) &&
+                  journal_key(d, "Enter after the currency", Qt::Key_Return, nullptr, "DEBET", 1) &&
+                  journal_key(d, "the debit", Qt::Key_unknown, "1250", nullptr, 0) &&
+                  journal_key(d, "Enter after the debit", Qt::Key_Return, nullptr, "KREDIT", 1) &&
+                  journal_key(d, "Enter on the credit", Qt::Key_Return, nullptr, "KURS", 1) &&
+                  journal_key(d, "Enter on the rate", Qt::Key_Return, nullptr, "DEBET_3", 1) &&
+                  journal_key(d, "Enter on the base debit", Qt::Key_Return, nullptr, "PERKIR_KD", 2) &&
+                  journal_key(d, "the second account", Qt::Key_unknown, "11102", nullptr, 0) &&
+                  journal_key(d, "Enter after the second account", Qt::Key_Return, nullptr, "DEBET", 2) &&
+                  journal_key(d, "Up", Qt::Key_Up, nullptr, "DEBET", 1) &&
+                  journal_key(d, "Left to the currency", Qt::Key_Left, nullptr, "MAUANG_ID", 1) &&
+                  journal_key(d, "Down from the currency", Qt::Key_Down, nullptr, "DEBET", 2);
+        shoot(d->qwidget(), current_ + "_WINJURNALENTRIE_typed");
+        if (!ok) return;
+        const std::string no = d->ODCNO->VALUE().text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+        for (int n = 0; n < 3; ++n) QApplication::processEvents();
+        std::vector<JOURNALLINEROW> lines;
+        if (WorkArea* h = WorkAreas::global().find(d->CJURNAL))
+            for (uint32_t r = 1; r <= h->lastRec(); ++r) {
+                const JOURNALHEADERROW row = JOURNALREADHEADER(d->CJURNAL, r);
+                if (row.no == no && !row.deleted) lines = JOURNALLIVELINES(d->CJURNEX, row.id);
+            }
+        // Stored: both lines in dollars at the month's rate, one debit, one credit.
+        int debits = 0, credits = 0;
+        for (const JOURNALLINEROW& l : lines)
+            if (l.mauangId == 2 && l.nilai == rt::Decimal(1250) && l.nilai3 > rt::Decimal(1250) && l.nilai3 == lines[0].nilai3)
+                ++(l.debet ? debits : credits);
+        if (lines.size() != 2 || debits != 1 || credits != 1)
+            finding("WINJURNALENTRIE", "BUTTONSIMPAN", "keyboard",
+                    "F12 did not store journal " + no + " as typed (" + std::to_string(lines.size()) + " lines)");
     }
 
     // Enter on a focused push button presses it; the dialog is closed by force when it
@@ -376,6 +463,42 @@ private:
                 finding(window, wholeprogram::control_name(b), "keyboard", "Enter on the focused button does nothing");
                 if (b) b->click();
             }
+        });
+    }
+
+    // ---- a journal first, on the sample as it was made
+
+    // F7 opens the journal list; Enter on its "Tambah" the journal entry, where a
+    // journal is typed (act_on); then the list closes and the commands follow.
+    void begin_journal() {
+        phase_ = Phase::Journal;
+        current_ = "F7";
+        QTimer::singleShot(0, this, [this] {
+            QMainWindow* mw = shell()->mainwindow();
+            mw->activateWindow();
+            QApplication::setActiveWindow(mw);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : mw, Qt::Key_F7);
+            QMdiSubWindow* sub = nullptr;
+            WINJURNALENTRI* list = nullptr;
+            if (QMdiArea* mdi = shell()->mdi_area())
+                for (QMdiSubWindow* w : mdi->subWindowList())
+                    if (auto* l = dynamic_cast<WINJURNALENTRI*>(WINDOW::from_widget(w->widget()))) {
+                        sub = w;
+                        list = l;
+                    }
+            if (!list) {
+                finding("STARTSHELLWINDOW", "F7", "keyboard", "F7 opened no journal list");
+            } else {
+                QPointer<QMdiSubWindow> guard(sub);
+                if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+                auto* add = qobject_cast<QAbstractButton*>(list->OCCBROWSERTAMBAH->qwidget());
+                add->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(add, Qt::Key_Return);
+                if (!journalTyped_) finding("WINJURNALENTRI", "BROWSERTAMBAH", "keyboard", "Enter on Tambah opened no journal entry");
+                if (guard) guard->close();
+            }
+            current_.clear();
+            begin_commands();
         });
     }
 
@@ -660,8 +783,10 @@ private:
         case Phase::Start:
             if (shell() && !shell()->LINSTARTUP && shell()->MENU() && USERACTIVEGET() > 0) {
                 loggedIn = true;
-                begin_commands();
+                begin_journal();
             }
+            return;
+        case Phase::Journal:
             return;
         case Phase::Commands:
             if (!current_.empty()) {
@@ -763,6 +888,7 @@ private:
     int shots_ = 0;
     bool keyboardBusy_ = false;
     bool reportsRun_ = false;
+    bool journalTyped_ = false;
     std::deque<Qt::Key> popupKeys_;
 };
 

@@ -45,6 +45,13 @@ TEST(ReportTitles, EnglishTitleTakesTheLongestKeyAndKeepsTheRest) {
         {"SLIP GAJI", "Salary Slip"},
         {"LAPORAN REALISASI BUDGET", "Budget Realization Report"},
         {"LAPORAN ARUS KAS", "Cash Flow Report"},  // listed among the ledger reports
+        {"DAFTAR BUKTI POTONG PPH 21", "Tax Article 21 Withholding Slip List"},
+        {"Daftar Bukti Potong PPh 23", "Tax Article 23 Withholding Slip List"},
+        {"DAFTAR BUKTI POTONG PPH 4", "Tax Article 4(2) Withholding Slip List"},
+        {"DAFTAR PERUBAHAN PEGAWAI TETAP", "Permanent Employees Changes List"},
+        {"LAPORAN BUKU BESAR II (SUB CATATAN)", "Ledger Report II (Sub Note)"},
+        {"LAPORAN SUB LEDGER II (SUB CATATAN)", "Sub Ledger Report II (Sub Note)"},
+        {"LAPORAN JURNAL PER PROFIT COST CENTRE (SUB CATATAN)", "Journal Report By Profit Cost Centre (Sub Note)"},
         {"NERACA", "NERACA"},  // no key
     };
     for (const TitleCase& c : cases) {

@@ -628,6 +628,11 @@ BBROWSER::BBROWSER(WINDOW* owner, int id, const QRect& geometry)
         if (grid::Column* c = model_->column(section)) CAPTIONCLICK(c);
     });
     QObject::connect(model_.get(), &grid::Model::currentRecordMoved, v, [this](int) { sync_view_to_server(); });
+    // A reset of the model (the rows re-read after a stored value changed other lines)
+    // leaves the cursor in its column: the view itself forgets its current cell.
+    QObject::connect(model_.get(), &QAbstractItemModel::modelAboutToBeReset, v, [this, v] {
+        if (v->currentIndex().isValid()) columnBeforeReset_ = v->currentIndex().column();
+    });
     // The footer row and the frozen view follow the columns' widths and the scrolls.
     v->footer = new grid::FooterRow(this, v);
     v->footer->hide();
@@ -1032,6 +1037,10 @@ void BBROWSER::sync_view_to_server() {
     const int row = static_cast<int>(server_->ROWNO()) - 1;
     if (row < 0 || row >= model_->rowCount()) return;
     int col = v->currentIndex().isValid() ? v->currentIndex().column() : -1;
+    if (col < 0 && columnBeforeReset_ >= 0 && columnBeforeReset_ < model_->columnCount() &&
+        (model_->flags(model_->index(row, columnBeforeReset_)) & Qt::ItemIsEnabled))
+        col = columnBeforeReset_;
+    columnBeforeReset_ = -1;
     if (col < 0) col = std::max(0, GETNEWSELECTABLECOLUMN(Cell::First, row + 1) - 1);
     const QModelIndex at = model_->index(row, col);
     if (v->currentIndex() == at) return;
@@ -1090,6 +1099,32 @@ void BBROWSER::view_key(QKeyEvent* e, bool& handled) {
         return;
     }
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) handled = false;
+    // Up and Down go to the row above or below even when the cursor's column cannot be
+    // entered there (the view alone would stay where it is).
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && !(e->modifiers() & ~Qt::KeypadModifier))
+        handled = move_row(key == Qt::Key_Down ? 1 : -1);
+}
+
+bool BBROWSER::move_row(int delta) {
+    QTableView* v = view();
+    if (!v || !server_ || !v->currentIndex().isValid()) return false;
+    const int col = v->currentIndex().column();
+    const int columns = model_->columnCount();
+    const auto enabled = [&](int r, int c) { return bool(model_->flags(model_->index(r, c)) & Qt::ItemIsEnabled); };
+    for (int r = v->currentIndex().row() + delta; r >= 0 && r < model_->rowCount(); r += delta) {
+        if (v->isRowHidden(r)) continue;
+        // The same column, else the nearest one that can be entered (the right first).
+        for (int d = 0; d < columns; ++d) {
+            for (int c : {col + d, col - d}) {
+                if (c < 0 || c >= columns || v->isColumnHidden(c) || !enabled(r, c)) continue;
+                const QModelIndex at = model_->index(r, c);
+                v->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+                v->scrollTo(at);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // ---- cell edit

@@ -225,6 +225,8 @@ public:
 
 protected:
     void sync_view_to_server();
+    // Up or Down one row (delta -1 or 1), to the nearest cell of it that can be entered.
+    bool move_row(int delta);
     void rebuild_open_columns();
     // Brings the frozen view and the footer row in line with the open columns.
     void apply_layout_parts();
@@ -244,6 +246,7 @@ protected:
     int columnAlignment_ = 0x300;
     bool captionClick_ = false;
     bool syncing_ = false;
+    int columnBeforeReset_ = -1;  // the view's current column when its model was last reset
     // The running edit.
     std::unique_ptr<grid::CellEditor> editor_;
     std::unique_ptr<grid::CellEditor> pendingEditor_;

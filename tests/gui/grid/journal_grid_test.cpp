@@ -453,6 +453,46 @@ TEST_F(JournalGridTest, EnterSkipsCellsThatCannotBeEntered) {
     EXPECT_EQ(at(2, S::KURS), dec("2"));
 }
 
+// A new journal opens with two lines; an amount on the first is copied to the second
+// (the rows re-read). The cursor goes on to the next cell all the same, not back to the
+// line's first ones; Down from a cell the next line cannot enter (its currency) goes
+// to that line's nearest cell.
+TEST_F(JournalGridTest, AnAmountOnTheFirstOfTwoLinesMovesOnAndDownLeavesTheCurrency) {
+    make(settings(true, false, false));
+    lines->APPEND();
+    lines->put(S::PERKIR_ID, 2);
+    lines->put(S::MAUANG_ID, 2);
+    lines->FIELDPUT(S::PERK_MUML, true);
+    lines->put(S::KURS, dec("15000"));
+    lines->APPEND();
+    lines->put(S::MAUANG_ID, 1);
+    lines->put(S::KURS, 1);
+    g->RESET();
+    g->view()->setFocus();
+    QTest::keyClick(g->view(), Qt::Key_Return);
+    EXPECT_EQ(current_field(), "MAUANG_ID");
+    QTest::keyClick(g->view(), Qt::Key_Return);
+    ASSERT_EQ(current_field(), "DEBET");
+    type_cell("100");
+    EXPECT_EQ(at(2, S::KREDIT), dec("100"));  // the proposal on the second line
+    EXPECT_EQ(current_field(), "KREDIT");
+    EXPECT_EQ(g->CURRENTROW(), 1);
+    QTest::keyClick(g->view(), Qt::Key_Return);
+    ASSERT_EQ(current_field(), "KURS");
+    type_cell("16000");
+    EXPECT_EQ(at(2, S::KURS), dec("16000"));
+    EXPECT_EQ(current_field(), "DEBET_3");
+    // Down from the currency: line 2 keeps its own currency, its debit is the nearest.
+    g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("MAUANG_ID"));
+    ASSERT_EQ(current_field(), "MAUANG_ID");
+    QTest::keyClick(g->view(), Qt::Key_Down);
+    EXPECT_EQ(g->CURRENTROW(), 2);
+    EXPECT_EQ(current_field(), "DEBET");
+    QTest::keyClick(g->view(), Qt::Key_Up);
+    EXPECT_EQ(g->CURRENTROW(), 1);
+    EXPECT_EQ(current_field(), "DEBET");
+}
+
 TEST_F(JournalGridTest, RefusedEditsAndDeletion) {
     make(settings(true, false, false));
     lines->APPEND();  // a stored line

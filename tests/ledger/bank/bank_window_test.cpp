@@ -209,9 +209,10 @@ TEST_F(BankWindowTest, BankDateCellWithinTheMonth) {
     EXPECT_TRUE(type(g, grid::Value(ymd(2024, 3, 31))));
     EXPECT_EQ(lineBank(jMarch), ymd(2024, 3, 31));
     EXPECT_EQ(t.ODCINFORMASI->CAPTION(), "ACCOUNT BALANCE : IDR  1.245      BANK BALANCE : IDR  1.002");
-    // Remarks of a journal row take no input.
+    // Remarks of a journal row take no input: the cursor cannot stand on them (it keeps
+    // its column, the bank date).
     standOn(g, jMarch, 0, "CATATAN");
-    EXPECT_FALSE(g.CELLEDITSTART());
+    EXPECT_EQ(g.GETOPENCOLUMN(g.CURRENTCOLUMN())->field, "BANK_TGL");
 }
 
 TEST_F(BankWindowTest, F2DeleteAndInsert) {
@@ -253,9 +254,9 @@ TEST_F(BankWindowTest, F2DeleteAndInsert) {
     const StoredItem it = STOREDBANREK(501, fresh);
     EXPECT_EQ(it.kredit, rt::Decimal(25));
     EXPECT_EQ(it.month, 3);
-    // The debit cell of that row now takes no input.
+    // The debit cell of that row now takes no input: the cursor stays on the credit.
     standOn(g, 0, fresh, "DEBET");
-    EXPECT_FALSE(g.CELLEDITSTART());
+    EXPECT_EQ(g.GETOPENCOLUMN(g.CURRENTCOLUMN())->field, "KREDIT");
 }
 
 TEST_F(BankWindowTest, AllDivisionsChangeNothingButClearsJournalDates) {

@@ -192,43 +192,32 @@ BandMemory g_band_memory;
 
 }  // namespace
 
-// The rows of a report in print order: their bytes in memory up to a budget, the
-// rest in a work file without a name, or sorted runs merged as they are read;
-// written once, then read from the start by any number of readers, each with
-// buffers of its own.
+// The rows of a report in print order, as their sorter left them: held in memory
+// (the sorter's own bytes, with the place of each row in print order), or sorted
+// runs of a work file without a name, merged as they are read. Read from the start
+// by any number of readers, each with buffers of its own.
 class RowStore {
 public:
-    explicit RowStore(size_t budget) : budget_(budget) {}
+    RowStore() = default;
     ~RowStore() {
-        if (fd_ >= 0) ::close(fd_);
         if (runs_fd_ >= 0) ::close(runs_fd_);
     }
     RowStore(const RowStore&) = delete;
     RowStore& operator=(const RowStore&) = delete;
 
-    void append(std::string_view bytes) {
-        // flushed before the budget is passed: a buffer sized for it is never grown
-        if (mem_.size() + bytes.size() > budget_ && !mem_.empty()) flush();
-        mem_.append(bytes);
-    }
-    // Room for `bytes` (at most the budget) made at once instead of by doubling.
-    void reserve(size_t bytes) { mem_.reserve(std::min(bytes, budget_)); }
     // The rows as runs of a work file (the store takes the file), each run its rows in
     // order as a key's and a row's lengths (4 bytes each), the key and the row's bytes;
     // read in the order of the keys, merged as they are read (of equal keys the earlier
-    // run's row first), instead of being written out again in order.
+    // run's row first).
     void take_runs(int fd, std::vector<std::pair<uint64_t, uint64_t>> runs) {
         runs_fd_ = fd;
         runs_ = std::move(runs);
     }
-    // Everything appended goes where it is read from.
-    void close() {
-        if (fd_ >= 0) {
-            flush();
-            std::string().swap(mem_);
-        } else if (mem_.capacity() - mem_.size() > mem_.size()) {
-            mem_.shrink_to_fit();
-        }
+    // The rows held in memory: `bytes` with the place and length of each row in print
+    // order (nothing is copied).
+    void take_held(std::string bytes, std::vector<std::pair<uint32_t, uint32_t>> order) {
+        held_ = std::move(bytes);
+        order_ = std::move(order);
     }
 
     class Reader {
@@ -237,10 +226,11 @@ public:
         // The next row's bytes (valid until the next call); false at the end.
         bool next(const char*& at, uint32_t& n) {
             if (s_.runs_fd_ < 0) {
-                const char* len = nullptr;
-                if (!take(4, len)) return false;
-                std::memcpy(&n, len, 4);
-                return take(n, at);
+                if (held_at_ >= s_.order_.size()) return false;
+                const auto [place, length] = s_.order_[held_at_++];
+                at = s_.held_.data() + place;
+                n = length;
+                return true;
             }
             if (!started_) {
                 started_ = true;
@@ -267,32 +257,6 @@ public:
         }
 
     private:
-        // The next `n` bytes (valid until the next call); false at the end.
-        bool take(size_t n, const char*& at) {
-            if (s_.fd_ < 0) {
-                if (pos_ + n > s_.mem_.size()) return false;
-                at = s_.mem_.data() + pos_;
-                pos_ += n;
-                return true;
-            }
-            if (buf_.size() - pos_ < n) {
-                buf_.erase(0, pos_);
-                pos_ = 0;
-                const uint64_t left = s_.size_ - file_at_;
-                const size_t want = size_t(std::min<uint64_t>(left, std::max<size_t>(n, size_t(256) << 10)));
-                const size_t old = buf_.size();
-                buf_.resize(old + want);
-                if (want > 0 && !tableio::preadAll(s_.fd_, buf_.data() + old, want, off_t(file_at_)))
-                    throw PrintError("The report's rows could not be read back from their work file: " + tableio::sysText(),
-                                     "Baris laporan tidak bisa dibaca kembali dari file kerjanya: " + tableio::sysText());
-                file_at_ += want;
-                if (buf_.size() < n) return false;
-            }
-            at = buf_.data() + pos_;
-            pos_ += n;
-            return true;
-        }
-
         // One run read through a buffer of its own.
         struct Run {
             int fd = -1;
@@ -337,34 +301,17 @@ public:
         };
 
         const RowStore& s_;
-        std::string buf_;
-        size_t pos_ = 0;
-        uint64_t file_at_ = 0;
         std::vector<Run> runs_;
         std::vector<size_t> heap_;
         bool started_ = false, pending_ = false;
+        size_t held_at_ = 0;
     };
 
 private:
-    void flush() {
-        if (fd_ < 0) {
-            fd_ = open_print_work_file();
-            if (fd_ < 0)
-                throw PrintError("The report's rows could not be kept in a work file: " + tableio::sysText(),
-                                 "Baris laporan tidak bisa disimpan di file kerja: " + tableio::sysText());
-        }
-        if (!tableio::pwriteAll(fd_, mem_.data(), mem_.size(), off_t(size_)))
-            throw PrintError("The report's rows could not be written to their work file: " + tableio::sysText(),
-                             "Baris laporan tidak bisa ditulis ke file kerjanya: " + tableio::sysText());
-        size_ += mem_.size();
-        mem_.clear();
-    }
-    size_t budget_;
-    std::string mem_;
-    int fd_ = -1;
-    uint64_t size_ = 0;
     int runs_fd_ = -1;
     std::vector<std::pair<uint64_t, uint64_t>> runs_;
+    std::string held_;
+    std::vector<std::pair<uint32_t, uint32_t>> order_;
 };
 
 namespace {
@@ -388,7 +335,6 @@ public:
         last_.assign(key);
         have_last_ = true;
         ++count_;
-        row_bytes_ += 4 + row.size();
         if (bytes_.capacity() < budget_) bytes_.reserve(budget_);  // grown once, not by doubling
         if (bytes_.size() + key.size() + row.size() + (ents_.size() + 1) * sizeof(Ent) > budget_ && !ents_.empty())
             spill();
@@ -401,15 +347,13 @@ public:
 
     // The rows in print order into `out` (each as its length and bytes); the sorter is spent.
     void finish(RowStore& out) {
-        auto put = [&](std::string_view row) {
-            const uint32_t n = uint32_t(row.size());
-            out.append(std::string_view(reinterpret_cast<const char*>(&n), 4));
-            out.append(row);
-        };
         if (runs_.empty()) {
             if (!sorted_) sort_batch();
-            out.reserve(row_bytes_);
-            for (const Ent& e : ents_) put(row(e));
+            std::vector<std::pair<uint32_t, uint32_t>> order;
+            order.reserve(ents_.size());
+            for (const Ent& e : ents_) order.emplace_back(e.at + e.klen, e.rlen);
+            std::vector<Ent>().swap(ents_);
+            out.take_held(std::move(bytes_), std::move(order));
         } else {
             spill();
             std::vector<Ent>().swap(ents_);
@@ -417,7 +361,6 @@ public:
             out.take_runs(fd_, std::move(runs_));
             fd_ = -1;
         }
-        out.close();
     }
 
 private:
@@ -462,7 +405,6 @@ private:
     }
     size_t budget_;
     size_t count_ = 0;
-    size_t row_bytes_ = 0;  // what the rows take in a RowStore
     std::string bytes_;  // the held rows' keys and bytes, one after the other
     std::vector<Ent> ents_;
     std::string last_;
@@ -1455,7 +1397,7 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
         sorter.add(nkeys > 0 ? std::string_view(sort_key) : std::string_view(), packed);
     }
     d->row_count = sorter.count();
-    d->rows = std::make_shared<RowStore>(g_band_memory.sort_keys);
+    d->rows = std::make_shared<RowStore>();
     sorter.finish(*d->rows);
     // The tables are let go (the rows are kept as they were selected), so that a
     // preview left open never keeps the next run from writing the report folder.

@@ -10,6 +10,7 @@
 #include "db/settings/settings_lists.h"
 #include "gui/grid/grid_columns.h"
 #include "gui/list/domain_combos.h"
+#include "payroll/pay_paste.h"
 #include "payroll/pay_tables.h"
 #include "payroll/pph21_rules.h"
 #include "db/settings/period.h"
@@ -113,6 +114,20 @@ void pay_shade(grid::Column* c) {
     if (!c) return;
     c->editable = false;
     shade_column(c, QColor(200, 191, 231));
+}
+
+bool pay_typed_amount_ok(const OBJECT* owner, Money v, const std::string& field) {
+    const bool en = kv::english();
+    if (v < 0 && field != "PPH_21_MAN") {
+        BOXERROR(owner, en ? "The value cannot be negative !" : "Nilai tidak boleh minus !");
+        return false;
+    }
+    if (v > kPasteMaxAmount || v < kPasteMinAmount) {
+        BOXERROR(owner, en ? "The value is too large (nine digits at most) !"
+                           : "Nilai terlalu besar (maksimal sembilan digit) !");
+        return false;
+    }
+    return true;
 }
 
 void pay_amount_column(grid::Column* c, const std::string& field) {

@@ -50,6 +50,9 @@ std::string pay_amount_text(Money v);
 std::string pay_footer_text(Money v);
 // Shades a read-only column (red 200, green 191, blue 231).
 void pay_shade(grid::Column* column);
+// A typed amount of a pay cell: refused with a message when it is negative (only the
+// manual tax, PPH_21_MAN, may be) or has more than nine digits.
+bool pay_typed_amount_ok(const OBJECT* owner, Money v, const std::string& field);
 // The amount display of a column of the row server.
 void pay_amount_column(grid::Column* column, const std::string& field);
 

@@ -24,13 +24,6 @@ const std::string& wck_value(const payroll::EmployeeHit& h, const std::string& c
     return h.catatan;
 }
 
-_FIXEDTEXT* wck_hint(WINDOW* w, int id, const QRect& r, const char* indonesian, const char* english) {
-    auto* t = new _FIXEDTEXT(w, id, r, indonesian);
-    t->CAPENGLISH(english);
-    t->REFRESHCAPTION();
-    return t;
-}
-
 }  // namespace
 
 int karyaw_field_width(const char* field) {
@@ -46,14 +39,12 @@ void WINCARIKARYAWAN::INIT() {
     _WINCARI::INIT();
     SIZE(QSize(330, 168));
     ODCBACKGROUND = new _FIXEDTEXT(this, 100, QRect(0, 0, 330, 168));
-    ODCKEYF2TEXT = wck_hint(this, 101, QRect(4, 150, 150, 16), "F2 = Koreksi record tersebut", "F2 = Edit selected record");
-    ODCKEYF11TEXT = wck_hint(this, 102, QRect(156, 150, 172, 16), "F11 = Copy isi data karyawan tersebut",
+    ODCKEYF2TEXT = key_hint(101, QRect(4, 150, 150, 16), "F2 = Koreksi record tersebut", "F2 = Edit selected record");
+    ODCKEYF11TEXT = key_hint(102, QRect(156, 150, 172, 16), "F11 = Copy isi data karyawan tersebut",
                              "F11 = Copy data from selected record");
-    ODCKEYENTERTEXT = wck_hint(this, 103, QRect(4, 150, 200, 16), "ENTER = Copy kalimatnya", "ENTER = Copy text");
+    ODCKEYENTERTEXT = key_hint(103, QRect(4, 150, 200, 16), "ENTER = Copy kalimatnya", "ENTER = Copy text");
     ODCKEYENTERTEXT->HIDE();
-    ODCLVKARYAWAN = new _LISTVIEW(this, 104, QRect(2, 2, 326, 146));
-    ODCLVKARYAWAN->NAMESYM("LVKARYAWAN");
-    ODCLVKARYAWAN->qwidget()->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    ODCLVKARYAWAN = result_list(104, QRect(2, 2, 326, 146), "LVKARYAWAN");
     CAPTION("");
 }
 
@@ -61,22 +52,14 @@ void WINCARIKARYAWAN::POSTINIT() {
     CACTALIAS = kKaryawAlias;
     ODATALISTVIEW = ODCLVKARYAWAN;
     OKEYF11TEXT = ODCKEYF11TEXT;
-    LDISABLETAMBAH = LDISABLEKOREKSI = LDISABLEHAPUS = true;
-    LPILIHONSELECTEDITEM = false;
     LSEARCHDESC = true;
-    if (QAbstractItemView* v = ODCLVKARYAWAN->view()) v->setSelectionMode(QAbstractItemView::SingleSelection);
-    ODCLVKARYAWAN->ADD3IMAGES();
-    ODCLVKARYAWAN->FULLROWSELECT(true);
+    results_only(*ODCLVKARYAWAN);
     _WINCARI::POSTINIT();
     LSEARCHDESC = true;  // whatever the stored preference says
 }
 
 void WINCARIKARYAWAN::add_columns(std::initializer_list<ListColumn> visible) {
-    const bool en = kv::english();
-    for (const ListColumn& c : visible) ODCLVKARYAWAN->NEWLVCOLUMN(c.field, en ? c.english : c.indonesian, c.width, 1);
-    ODCLVKARYAWAN->NEWLVCOLUMN("ID", "", 0, 3);
-    ODCLVKARYAWAN->ADDLVRECNOCOLUMN();
-    ODCLVKARYAWAN->ADDLVCOLORCOLUMN();
+    add_result_columns(*ODCLVKARYAWAN, visible, true);
 }
 
 bool WINCARIKARYAWAN::list_employee(const payroll::EmployeeHit& h, bool ensureVisible) {

@@ -42,12 +42,6 @@ public:
     _LISTVIEW* ODCLVKARYAWAN = nullptr;
 
 protected:
-    struct ListColumn {
-        const char* field;
-        const char* english;
-        const char* indonesian;
-        int width;
-    };
     // The visible columns, then the hidden ID, record-number and colour columns.
     void add_columns(std::initializer_list<ListColumn> visible);
     // The column whose texts are listed once (the text windows); "" lists records.

@@ -15,13 +15,6 @@
 
 namespace {
 
-_FIXEDTEXT* wcp_hint(WINDOW* w, int id, const QRect& r, const char* indonesian, const char* english) {
-    auto* t = new _FIXEDTEXT(w, id, r, indonesian);
-    t->CAPENGLISH(english);
-    t->REFRESHCAPTION();
-    return t;
-}
-
 template <class T>
 std::unique_ptr<_WINCARI> wcp_make(CONTROL* edit) {
     return make_window<T>(edit);
@@ -81,32 +74,23 @@ void _WINCARIPOTONGPPH::INIT() {
     _WINCARI::INIT();
     SIZE(QSize(400, 240));
     ODCBACKGROUND = new _FIXEDTEXT(this, 100, QRect(3, 203, 394, 33));
-    ODCKEYF2TEXT = wcp_hint(this, 101, QRect(20, 208, 156, 20), "F2 = Koreksi record tersebut", "F2 = Edit selected record");
-    ODCKEYF11TEXT = wcp_hint(this, 102, QRect(183, 208, 204, 20), "F11 = Copy isi data karyawan tersebut",
+    ODCKEYF2TEXT = key_hint(101, QRect(20, 208, 156, 20), "F2 = Koreksi record tersebut", "F2 = Edit selected record");
+    ODCKEYF11TEXT = key_hint(102, QRect(183, 208, 204, 20), "F11 = Copy isi data karyawan tersebut",
                              "F11 = Copy data from selected record");
-    ODCLVPOTONG = new _LISTVIEW(this, 104, QRect(3, 0, 394, 203));
-    ODCLVPOTONG->NAMESYM("LVPOTONG");
-    ODCLVPOTONG->qwidget()->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    ODCLVPOTONG = result_list(104, QRect(3, 0, 394, 203), "LVPOTONG");
     CAPTION("");
 }
 
 void _WINCARIPOTONGPPH::POSTINIT() {
     ODATALISTVIEW = ODCLVPOTONG;
     OKEYF11TEXT = ODCKEYF11TEXT;
-    LDISABLETAMBAH = LDISABLEKOREKSI = LDISABLEHAPUS = true;
-    LPILIHONSELECTEDITEM = false;
-    if (QAbstractItemView* v = ODCLVPOTONG->view()) v->setSelectionMode(QAbstractItemView::SingleSelection);
-    ODCLVPOTONG->ADD3IMAGES();
-    ODCLVPOTONG->FULLROWSELECT(true);
+    results_only(*ODCLVPOTONG);
     _WINCARI::POSTINIT();
     LSEARCHDESC = true;  // always from the highest key down, whatever the stored preference
 }
 
 void _WINCARIPOTONGPPH::add_columns(std::initializer_list<ListColumn> visible) {
-    const bool en = kv::english();
-    for (const ListColumn& c : visible) ODCLVPOTONG->NEWLVCOLUMN(c.field, en ? c.english : c.indonesian, c.width, 1);
-    ODCLVPOTONG->ADDLVRECNOCOLUMN();
-    ODCLVPOTONG->ADDLVCOLORCOLUMN();
+    add_result_columns(*ODCLVPOTONG, visible, false);
 }
 
 bool _WINCARIPOTONGPPH::list_slip(const payroll::SlipHit& h, bool ensureVisible) {

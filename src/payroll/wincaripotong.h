@@ -57,12 +57,6 @@ public:
     _LISTVIEW* ODCLVPOTONG = nullptr;
 
 protected:
-    struct ListColumn {
-        const char* field;
-        const char* english;
-        const char* indonesian;
-        int width;
-    };
     // The visible columns, then the hidden record-number and colour columns.
     void add_columns(std::initializer_list<ListColumn> visible);
     // The note windows list each note once; the final-tax name, NPWP and note windows

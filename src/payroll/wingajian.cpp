@@ -293,17 +293,7 @@ bool WINGAJIAN::CELLEDIT(int mode) {
     case 3: {
         if (!ODCBBROWSER1->EDITOR() || c->field == "CATATAN") return true;
         const rt::Decimal typed = grid::num(ODCBBROWSER1->EDITOR()->value());
-        const Money v = typed.units() / rt::Decimal::kScale;
-        if (v < 0 && c->field != "PPH_21_MAN") {
-            BOXERROR(this, wg_say("Nilai tidak boleh minus !", "The value cannot be negative !"));
-            return false;
-        }
-        if (v > kPasteMaxAmount || v < kPasteMinAmount) {
-            BOXERROR(this, wg_say("Nilai terlalu besar (maksimal sembilan digit) !",
-                                  "The value is too large (nine digits at most) !"));
-            return false;
-        }
-        return true;
+        return pay_typed_amount_ok(this, typed.units() / rt::Decimal::kScale, c->field);
     }
     case 7: {
         const int entry = pay_entry_of(c->field);

@@ -37,8 +37,6 @@ enum : int {
     IDT_NOTICE
 };
 
-std::string wt_say(const char* id, const char* en) { return kv::english() ? en : id; }
-
 // The two menus: 1 outside the rows (add, paste), 2 on a row (add, delete, paste).
 class BROWSERTHRMENU : public _CONTEXTMENU {
 public:
@@ -203,17 +201,7 @@ bool WINTHR::CELLEDIT(int mode) {
         return true;
     case 3: {
         if (!ODCBBROWSER1->EDITOR()) return true;
-        const Money v = wt_whole(ODCBBROWSER1->EDITOR()->value());
-        if (v < 0 && c->field != "PPH_21_MAN") {
-            BOXERROR(this, wt_say("Nilai tidak boleh minus !", "The value cannot be negative !"));
-            return false;
-        }
-        if (v > kPasteMaxAmount || v < kPasteMinAmount) {
-            BOXERROR(this, wt_say("Nilai terlalu besar (maksimal sembilan digit) !",
-                                  "The value is too large (nine digits at most) !"));
-            return false;
-        }
-        return true;
+        return pay_typed_amount_ok(this, wt_whole(ODCBBROWSER1->EDITOR()->value()), c->field);
     }
     case 7:
         if (c->field == "THR") UPDATETABLE(TE_THR);

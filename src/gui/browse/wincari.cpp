@@ -1,9 +1,13 @@
 #include "gui/browse/wincari.h"
 
+#include <QAbstractItemView>
+#include <QFont>
 #include <QTimer>
 #include <QWidget>
 
 #include "gui/browse/editbases.h"
+#include "gui/button/fixedtext.h"
+#include "util/globals.h"
 #include "gui/list/listview.h"
 #include "gui/window/keyhelp.h"
 #include "platform/gui/appkeys.h"
@@ -73,6 +77,36 @@ Hook _WINCARI::LVEVENT(int controlId, const std::string& event, const LISTVIEWIT
     if (!ENDWINDOW() && event == "LVDELETEALL" && ODATALISTVIEW && controlId == ODATALISTVIEW->CONTROLID())
         OLVILAST.reset();
     return Hook::Ran;
+}
+
+_FIXEDTEXT* _WINCARI::key_hint(int id, const QRect& r, const char* indonesian, const char* english) {
+    auto* t = new _FIXEDTEXT(this, id, r, indonesian);
+    t->CAPENGLISH(english);
+    t->REFRESHCAPTION();
+    return t;
+}
+
+_LISTVIEW* _WINCARI::result_list(int id, const QRect& r, const char* name) {
+    auto* lv = new _LISTVIEW(this, id, r);
+    lv->NAMESYM(name);
+    lv->qwidget()->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    return lv;
+}
+
+void _WINCARI::add_result_columns(_LISTVIEW& lv, std::initializer_list<ListColumn> visible, bool withId) {
+    const bool en = kv::english();
+    for (const ListColumn& c : visible) lv.NEWLVCOLUMN(c.field, en ? c.english : c.indonesian, c.width, 1);
+    if (withId) lv.NEWLVCOLUMN("ID", "", 0, 3);
+    lv.ADDLVRECNOCOLUMN();
+    lv.ADDLVCOLORCOLUMN();
+}
+
+void _WINCARI::results_only(_LISTVIEW& lv) {
+    LDISABLETAMBAH = LDISABLEKOREKSI = LDISABLEHAPUS = true;
+    LPILIHONSELECTEDITEM = false;
+    if (QAbstractItemView* v = lv.view()) v->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv.ADD3IMAGES();
+    lv.FULLROWSELECT(true);
 }
 
 // ---------------------------------------------------------------- _SLECARISEARCH

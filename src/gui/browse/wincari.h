@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@
 #include "gui/edit/singlelineedit.h"
 
 class FIXEDTEXT;
+class _FIXEDTEXT;
+class _LISTVIEW;
 
 // What the window that holds a search edit answers for F2 (correct the chosen record)
 // and F11 (copy it into the new record), with the chosen row's record number.
@@ -59,6 +62,25 @@ public:
     // An emptied list forgets its current row.
     Hook LVEVENT(int controlId, const std::string& event, const LISTVIEWITEM* item,
                  const LISTVIEWITEM* oldItem) override;
+
+protected:
+    // What the search windows build alike. A hint of the result list's keys, in the
+    // session's language.
+    _FIXEDTEXT* key_hint(int id, const QRect& r, const char* indonesian, const char* english);
+    // The result list, named `name`, in MS Sans Serif 8.
+    _LISTVIEW* result_list(int id, const QRect& r, const char* name);
+    struct ListColumn {
+        const char* field;
+        const char* english;
+        const char* indonesian;
+        int width;
+    };
+    // The visible columns of the results, then the hidden ID column (`withId`), the
+    // record-number and the colour columns.
+    static void add_result_columns(_LISTVIEW& lv, std::initializer_list<ListColumn> visible, bool withId);
+    // The results are only looked at and picked: no add, edit or delete, a selection
+    // does not pick, one row selected at a time and whole, the three state pictures.
+    void results_only(_LISTVIEW& lv);
 };
 
 // The delay of the search: a one-shot timer that a new start restarts.

@@ -16,13 +16,6 @@
 
 namespace {
 
-_FIXEDTEXT* wcj_hint(WINDOW* w, int id, const QRect& r, const char* indonesian, const char* english) {
-    auto* t = new _FIXEDTEXT(w, id, r, indonesian);
-    t->CAPENGLISH(english);
-    t->REFRESHCAPTION();
-    return t;
-}
-
 int wcj_header_width(const char* field, int fallback) {
     WorkArea* a = WorkAreas::global().find("G_JURNAL");
     const int w = a ? kvset::field_len(*a, field) : 0;
@@ -42,12 +35,10 @@ void WINCARIJURNALBASE::INIT() {
     _WINCARI::INIT();
     SIZE(QSize(430, 168));
     ODCBACKGROUND = new _FIXEDTEXT(this, 100, QRect(0, 0, 430, 168));
-    ODCKEYF2TEXT = wcj_hint(this, 101, QRect(4, 150, 172, 16), "F2 = Koreksi record tersebut", "F2 = Edit selected record");
-    ODCKEYF11TEXT = wcj_hint(this, 102, QRect(180, 150, 246, 16), "F11 = Copy isi jurnal record tersebut",
+    ODCKEYF2TEXT = key_hint(101, QRect(4, 150, 172, 16), "F2 = Koreksi record tersebut", "F2 = Edit selected record");
+    ODCKEYF11TEXT = key_hint(102, QRect(180, 150, 246, 16), "F11 = Copy isi jurnal record tersebut",
                              "F11 = Copy journal from selected record");
-    ODCLVJURNAL = new _LISTVIEW(this, 104, QRect(2, 2, 426, 146));
-    ODCLVJURNAL->NAMESYM("LVJURNAL");
-    ODCLVJURNAL->qwidget()->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    ODCLVJURNAL = result_list(104, QRect(2, 2, 426, 146), "LVJURNAL");
     CAPTION("");
 }
 
@@ -55,22 +46,14 @@ void WINCARIJURNALBASE::POSTINIT() {
     CACTALIAS = "G_JURNAL";
     ODATALISTVIEW = ODCLVJURNAL;
     OKEYF11TEXT = ODCKEYF11TEXT;
-    LDISABLETAMBAH = LDISABLEKOREKSI = LDISABLEHAPUS = true;
-    LPILIHONSELECTEDITEM = false;
     LSEARCHDESC = true;
-    if (QAbstractItemView* v = ODCLVJURNAL->view()) v->setSelectionMode(QAbstractItemView::SingleSelection);
-    ODCLVJURNAL->ADD3IMAGES();
-    ODCLVJURNAL->FULLROWSELECT(true);
+    results_only(*ODCLVJURNAL);
     _WINCARI::POSTINIT();
     LSEARCHDESC = true;  // newest first, whatever the stored preference says
 }
 
 void WINCARIJURNALBASE::add_columns(std::initializer_list<ListColumn> visible) {
-    const bool en = kv::english();
-    for (const ListColumn& c : visible) ODCLVJURNAL->NEWLVCOLUMN(c.field, en ? c.english : c.indonesian, c.width, 1);
-    ODCLVJURNAL->NEWLVCOLUMN("ID", "", 0, 3);
-    ODCLVJURNAL->ADDLVRECNOCOLUMN();
-    ODCLVJURNAL->ADDLVCOLORCOLUMN();
+    add_result_columns(*ODCLVJURNAL, visible, true);
 }
 
 bool WINCARIJURNALBASE::LVDATAJURNAL(const JOURNALHIT& hit, bool ensureVisible) {

@@ -36,12 +36,6 @@ public:
     _LISTVIEW* ODCLVJURNAL = nullptr;
 
 protected:
-    struct ListColumn {
-        const char* field;
-        const char* english;
-        const char* indonesian;
-        int width;
-    };
     void add_columns(std::initializer_list<ListColumn> visible);
 
 private:

@@ -2,6 +2,7 @@
 // tool bar and the accelerators; the menu rights from a rights string; the allowed
 // account list.
 
+#include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include "shell/menurights.h"
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QDir>
 #include <QImage>
 #include <QToolBar>
 #include <set>
@@ -140,6 +142,52 @@ TEST_F(ShellTest, ToolBarButtonsShowTheirPicturesOfTheStrip) {
         ASSERT_EQ(face.size(), QSize(64, 64)) << b.id;
         EXPECT_EQ(face, strip.copy(b.picture * 64, 0, 64, 64)) << b.id;
     }
+}
+
+// A disabled tool button shows its picture greyed: paler than the enabled one, yet
+// not blank (the picture's shapes stay). Pictures of the bar both ways are kept.
+TEST_F(ShellTest, DisabledToolButtonsShowTheirPicturesGreyed) {
+    STARTSHELLWINDOW& s = open_shell();
+    QToolBar* bar = s.MENU()->toolbar();
+    ASSERT_NE(bar, nullptr);
+    QDir dir(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    // The exit button: grabbed disabled (as before a login) and enabled.
+    QAction* exit = nullptr;
+    for (QAction* x : bar->actions())
+        if (x->toolTip().toStdString() == s.MENU()->TOOLBARTIP(30271)) exit = x;
+    ASSERT_NE(exit, nullptr);
+    QWidget* button = bar->widgetForAction(exit);
+    ASSERT_NE(button, nullptr);
+    s.MENU()->TOOLBARDISABLEALL();
+    settle();
+    ASSERT_FALSE(button->isEnabled());
+    bar->grab().save(dir.filePath(QStringLiteral("shell_toolbar_disabled.png")));
+    s.qwidget()->grab().save(dir.filePath(QStringLiteral("shell_main_toolbar_disabled.png")));
+    const QImage off = button->grab().toImage();
+    s.MENU()->TOOLBARENABLEALL();
+    settle();
+    bar->grab().save(dir.filePath(QStringLiteral("shell_toolbar_enabled.png")));
+    const QImage on = button->grab().toImage();
+    ASSERT_EQ(off.size(), on.size());
+    // The greyed face keeps the picture's shape (pixels other than the button's ground)
+    // but none of its colour.
+    const auto count = [](const QImage& img) {
+        const QRgb ground = img.pixel(1, 1);
+        int shape = 0, saturated = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.rgb() != ground) ++shape;
+                if (c.hsvSaturation() > 120 && c.value() > 60) ++saturated;
+            }
+        return std::pair<int, int>(shape, saturated);
+    };
+    const auto [offShape, offSaturated] = count(off);
+    const auto [onShape, onSaturated] = count(on);
+    EXPECT_GT(onSaturated, 200);
+    EXPECT_GT(offShape, onShape / 2) << "the disabled button is blank";
+    EXPECT_LT(offSaturated, onSaturated / 10) << "the disabled button is not greyed";
 }
 
 TEST_F(ShellTest, AcceleratorTableNamesTheKeyedCommands) {

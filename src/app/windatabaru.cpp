@@ -107,8 +107,8 @@ WINDATABARU01::WINDATABARU01(WINDOW* owner) : _WINDATABARU(owner, "WinDataBaru01
 
 void WINDATABARU01::INIT() {
     _WINDATABARU::INIT();
-    SIZE(dlu(0, 0, 445, 140).size());
-    ODCINFO = wdb_text(this, 100, dlu(5, 4, 435, 133),
+    SIZE(dlu(0, 0, 526, 140).size());
+    ODCINFO = wdb_text(this, 100, dlu(5, 4, 516, 133),
                        "Selamat datang, selanjutnya anda akan dipandu untuk membuat data baru, tekan tombol 'Lanjut' ...",
                        "Welcome, this wizard will show you how to create new data, press 'Next' button ...", ws::SS_CENTER);
     ODCINFO->NAMESYM("INFO");
@@ -122,8 +122,8 @@ WINDATABARUAKHIR::WINDATABARUAKHIR(WINDOW* owner) : _WINDATABARU(owner, "WinData
 
 void WINDATABARUAKHIR::INIT() {
     _WINDATABARU::INIT();
-    SIZE(dlu(0, 0, 444, 140).size());
-    ODCINFO = wdb_text(this, 100, dlu(5, 4, 435, 133),
+    SIZE(dlu(0, 0, 526, 140).size());
+    ODCINFO = wdb_text(this, 100, dlu(5, 4, 516, 133),
                        "Sekarang anda siap untuk melakukan proses pembuatan data baru, tekan tombol 'Proses' ...",
                        "Now you are ready to create new data, press 'Process' button ...", ws::SS_CENTER);
     ODCINFO->NAMESYM("INFO");
@@ -137,13 +137,13 @@ WINDATABARU02::WINDATABARU02(WINDOW* owner) : _WINDATABARU(owner, "WinDataBaru02
 
 void WINDATABARU02::INIT() {
     _WINDATABARU::INIT();
-    SIZE(dlu(0, 0, 445, 140).size());
-    new GROUPBOX(this, 100, dlu(2, 0, 440, 140));
-    ODCSETUPTEXT = wdb_text(this, 101, dlu(16, 41, 173, 18), "Data anda akan disimpan di lokasi mana :",
+    SIZE(dlu(0, 0, 526, 140).size());
+    new GROUPBOX(this, 100, dlu(2, 0, 521, 140));
+    ODCSETUPTEXT = wdb_text(this, 101, dlu(16, 41, 300, 18), "Data anda akan disimpan di lokasi mana :",
                             "Your data will be save in location :");
-    ODCLOKASI = new _SINGLELINEEDIT(this, 102, dlu(16, 59, 394, 12));
+    ODCLOKASI = new _SINGLELINEEDIT(this, 102, dlu(16, 59, 475, 12));
     ODCLOKASI->NAMESYM("LOKASI");
-    OCCBUTTONBROWSE = new _PBFIND2(this, 103, dlu(413, 59, 19, 12));
+    OCCBUTTONBROWSE = new _PBFIND2(this, 103, dlu(494, 59, 19, 12));
     OCCBUTTONBROWSE->NAMESYM("BUTTONBROWSE");
     ADDMETHOD("BUTTONBROWSE", [this] { BUTTONBROWSE(); });
     CAPTION("Membuat Data Baru (2)");
@@ -174,15 +174,15 @@ WINDATABARU03::WINDATABARU03(WINDOW* owner) : _WINDATABARU(owner, "WinDataBaru03
 
 void WINDATABARU03::INIT() {
     _WINDATABARU::INIT();
-    SIZE(dlu(0, 0, 445, 141).size());
-    new GROUPBOX(this, 100, dlu(2, 0, 440, 140));
-    ODCAPPNAMETEXT1 = wdb_text(this, 101, dlu(21, 51, 365, 13),
+    SIZE(dlu(0, 0, 526, 141).size());
+    new GROUPBOX(this, 100, dlu(2, 0, 521, 140));
+    ODCAPPNAMETEXT1 = wdb_text(this, 101, dlu(21, 51, 480, 13),
                                "Apakah anda ingin memberi nama pada aplikasi ini ? (Boleh dikosongkan)",
                                "Do you want to make another name for this application ?  (Ignore it, if you don't change the name)");
-    ODCAPPNAMETEXT2 = wdb_text(this, 102, dlu(21, 61, 365, 12), "(Contoh: KV-ABC, KV-XYZ, dsbnya)",
+    ODCAPPNAMETEXT2 = wdb_text(this, 102, dlu(21, 61, 480, 12), "(Contoh: KV-ABC, KV-XYZ, dsbnya)",
                                "(Example: KV-ABC, KV-XYZ, etc.)");
     new FIXEDTEXT(this, 103, dlu(21, 78, 16, 12), "KV-");
-    ODCAPPNAME = new _SINGLELINEEDIT(this, 104, dlu(37, 76, 387, 12));
+    ODCAPPNAME = new _SINGLELINEEDIT(this, 104, dlu(37, 76, 468, 12));
     ODCAPPNAME->NAMESYM("APPNAME");
     CAPTION("Membuat Data Baru (3)");
     HYPERLABEL(::HYPERLABEL{"WINDATABARU03", "Membuat Data Baru (3)", "", "99101"});
@@ -199,37 +199,37 @@ WINDATABARU04::WINDATABARU04(WINDOW* owner) : _WINDATABARU(owner, "WinDataBaru04
 
 void WINDATABARU04::INIT() {
     _WINDATABARU::INIT();
-    SIZE(dlu(0, 0, 444, 140).size());
-    new GROUPBOX(this, 100, dlu(2, 0, 440, 140));
-    wdb_text(this, 101, dlu(13, 9, 341, 15), "Sekarang anda isi nama dan alamat perusahaan serta informasi lainnya...",
+    SIZE(dlu(0, 0, 526, 140).size());
+    new GROUPBOX(this, 100, dlu(2, 0, 521, 140));
+    wdb_text(this, 101, dlu(13, 9, 420, 15), "Sekarang anda isi nama dan alamat perusahaan serta informasi lainnya...",
              "Now fill up your company name, address, and other information ...");
-    wdb_text(this, 102, dlu(13, 29, 35, 12), "Nama :", "Name :");
-    wdb_text(this, 103, dlu(13, 41, 35, 12), "Alamat :", "Address :");
-    wdb_text(this, 104, dlu(293, 39, 85, 25), "disarankan max. 2 baris", "suggest: max. 2 rows");
-    wdb_text(this, 105, dlu(13, 66, 35, 12), "Negara :", "Country :");
-    wdb_text(this, 106, dlu(13, 83, 35, 12), "Telepon :", "Phone :");
-    new FIXEDTEXT(this, 107, dlu(13, 95, 35, 12), "Fax :");
-    new FIXEDTEXT(this, 108, dlu(13, 110, 35, 12), "Email :");
-    new FIXEDTEXT(this, 109, dlu(13, 122, 35, 12), "Website :");
-    auto* http = new FIXEDTEXT(this, 110, dlu(50, 120, 30, 12), " http://");
+    wdb_text(this, 102, dlu(13, 29, 43, 12), "Nama :", "Name :");
+    wdb_text(this, 103, dlu(13, 41, 43, 12), "Alamat :", "Address :");
+    wdb_text(this, 104, dlu(301, 39, 110, 25), "disarankan max. 2 baris", "suggest: max. 2 rows");
+    wdb_text(this, 105, dlu(13, 66, 43, 12), "Negara :", "Country :");
+    wdb_text(this, 106, dlu(13, 83, 43, 12), "Telepon :", "Phone :");
+    new FIXEDTEXT(this, 107, dlu(13, 95, 43, 12), "Fax :");
+    new FIXEDTEXT(this, 108, dlu(13, 110, 43, 12), "Email :");
+    new FIXEDTEXT(this, 109, dlu(13, 122, 43, 12), "Website :");
+    auto* http = new FIXEDTEXT(this, 110, dlu(58, 120, 30, 12), " http://");
     if (QWidget* w = http->qwidget()) w->setStyleSheet(QStringLiteral("color: black; background: white"));
-    wdb_text(this, 111, dlu(296, 83, 45, 12), "Aktif Bulan :", "Active Month :");
-    wdb_text(this, 112, dlu(296, 98, 45, 12), "Aktif Tahun :", "Active Year :");
-    ODCNAMA = new _SINGLELINEEDIT(this, 113, dlu(50, 27, 238, 12));
+    wdb_text(this, 111, dlu(330, 83, 60, 12), "Aktif Bulan :", "Active Month :");
+    wdb_text(this, 112, dlu(330, 98, 60, 12), "Aktif Tahun :", "Active Year :");
+    ODCNAMA = new _SINGLELINEEDIT(this, 113, dlu(58, 27, 238, 12));
     ODCNAMA->NAMESYM("NAMA");
-    ODCALAMAT = new _MULTILINEEDIT(this, 114, dlu(50, 39, 238, 25));
+    ODCALAMAT = new _MULTILINEEDIT(this, 114, dlu(58, 39, 238, 25));
     ODCALAMAT->NAMESYM("ALAMAT");
-    ODCNEGARA = new _CBNEGARA(this, 115, dlu(50, 64, 142, 12), "NEGARA");
-    ODCTELEPON = new _SINGLELINEEDIT(this, 116, dlu(50, 81, 112, 12));
+    ODCNEGARA = new _CBNEGARA(this, 115, dlu(58, 64, 142, 12), "NEGARA");
+    ODCTELEPON = new _SINGLELINEEDIT(this, 116, dlu(58, 81, 112, 12));
     ODCTELEPON->NAMESYM("TELEPON");
-    ODCFAX = new _SINGLELINEEDIT(this, 117, dlu(50, 93, 112, 12));
+    ODCFAX = new _SINGLELINEEDIT(this, 117, dlu(58, 93, 112, 12));
     ODCFAX->NAMESYM("FAX");
-    ODCEMAIL = new _SINGLELINEEDIT(this, 118, dlu(50, 108, 174, 12));
+    ODCEMAIL = new _SINGLELINEEDIT(this, 118, dlu(58, 108, 174, 12));
     ODCEMAIL->NAMESYM("EMAIL");
-    ODCWEBSITE = new _SINGLELINEEDIT(this, 119, dlu(80, 120, 144, 12));
+    ODCWEBSITE = new _SINGLELINEEDIT(this, 119, dlu(88, 120, 144, 12));
     ODCWEBSITE->NAMESYM("WEBSITE");
-    ODCBULAN = new _CBBULAN(this, 120, dlu(344, 81, 85, 12), "BULAN");
-    ODCTAHUN = new _SINGLELINEEDIT(this, 121, dlu(344, 96, 32, 12), ws::ES_RIGHT);
+    ODCBULAN = new _CBBULAN(this, 120, dlu(392, 81, 85, 12), "BULAN");
+    ODCTAHUN = new _SINGLELINEEDIT(this, 121, dlu(392, 96, 32, 12), ws::ES_RIGHT);
     ODCTAHUN->NAMESYM("TAHUN");
     CAPTION("Membuat Data Baru (4)");
     HYPERLABEL(::HYPERLABEL{"WINDATABARU04", "Membuat Data Baru (4)", "", "99101"});
@@ -266,40 +266,41 @@ WINDATABARU05::WINDATABARU05(WINDOW* owner) : _WINDATABARU(owner, "WinDataBaru05
 
 void WINDATABARU05::INIT() {
     _WINDATABARU::INIT();
-    SIZE(dlu(0, 0, 444, 140).size());
-    new GROUPBOX(this, 100, dlu(2, 0, 88, 140), " BPJS : ");
-    new GROUPBOX(this, 101, dlu(93, 0, 349, 49));
-    new GROUPBOX(this, 102, dlu(93, 56, 224, 74),
+    SIZE(dlu(0, 0, 526, 140).size());
+    // Every rate is shown whole ("100,00%"), every label uncut.
+    new GROUPBOX(this, 100, dlu(2, 0, 100, 140), " BPJS : ");
+    new GROUPBOX(this, 101, dlu(106, 0, 417, 49));
+    new GROUPBOX(this, 102, dlu(106, 56, 234, 74),
                  kv::english() ? " Signatory of SSP/Reports/etc. : " : " Tanda Tangan pada SSP/Laporan/dsbnya : ");
     const char* labels[10] = {"JKK :", "JKM :", "JPK *1 :", "JPK *2 :", "JHT *1 :", "JHT *2 :", "JP *1 :", "JP *2 :", "BPJS *1 :", "BPJS *2 :"};
     const char* names[10] = {"JKK", "JKM", "JPK1", "JPK2", "JHT1", "JHT2", "JP1", "JP2", "BPJS1", "BPJS2"};
     const int ys[10] = {14, 27, 39, 51, 64, 76, 88, 100, 113, 125};
     for (int i = 0; i < 10; ++i) {
-        wdb_text(this, 103 + i, dlu(13, ys[i], i < 8 ? 29 : 32, 12), labels[i], nullptr);
-        ODCRATES[i] = new _SLEPERCENTAGE(this, 120 + i, dlu(48, ys[i], 32, 12), ws::ES_RIGHT);
+        wdb_text(this, 103 + i, dlu(10, ys[i], 40, 12), labels[i], nullptr);
+        ODCRATES[i] = new _SLEPERCENTAGE(this, 120 + i, dlu(52, ys[i], 40, 12), ws::ES_RIGHT);
         ODCRATES[i]->NAMESYM(names[i]);
     }
-    new FIXEDTEXT(this, 113, dlu(104, 14, 34, 13), "NPP :");
-    wdb_text(this, 114, dlu(298, 14, 32, 13), "Sejak :", "Since :");
-    new FIXEDTEXT(this, 115, dlu(104, 29, 34, 12), "NPWP :");
-    wdb_text(this, 116, dlu(104, 73, 34, 13), "Daerah :", "Place :");
-    wdb_text(this, 117, dlu(104, 86, 34, 12), "Nama :", "Name :");
-    wdb_text(this, 118, dlu(104, 98, 34, 12), "Jabatan :", "Position :");
-    new FIXEDTEXT(this, 119, dlu(104, 110, 34, 13), "NPWP :");
-    ODCNPP = new _SINGLELINEEDIT(this, 130, dlu(138, 14, 155, 13), ws::ES_UPPERCASE);
+    new FIXEDTEXT(this, 113, dlu(115, 14, 42, 13), "NPP :");
+    wdb_text(this, 114, dlu(318, 14, 32, 13), "Sejak :", "Since :");
+    new FIXEDTEXT(this, 115, dlu(115, 29, 42, 12), "NPWP :");
+    wdb_text(this, 116, dlu(115, 73, 42, 13), "Daerah :", "Place :");
+    wdb_text(this, 117, dlu(115, 86, 42, 12), "Nama :", "Name :");
+    wdb_text(this, 118, dlu(115, 98, 42, 12), "Jabatan :", "Position :");
+    new FIXEDTEXT(this, 119, dlu(115, 110, 42, 13), "NPWP :");
+    ODCNPP = new _SINGLELINEEDIT(this, 130, dlu(159, 14, 155, 13), ws::ES_UPPERCASE);
     ODCNPP->NAMESYM("NPP");
-    ODCNPPSEJAKBULAN = new _CBBULAN(this, 131, dlu(330, 14, 70, 13), "NPPSEJAKBULAN");
-    ODCNPPSEJAKTAHUN = new _SINGLELINEEDIT(this, 132, dlu(400, 14, 32, 13), ws::ES_RIGHT);
+    ODCNPPSEJAKBULAN = new _CBBULAN(this, 131, dlu(352, 14, 76, 13), "NPPSEJAKBULAN");
+    ODCNPPSEJAKTAHUN = new _SINGLELINEEDIT(this, 132, dlu(430, 14, 32, 13), ws::ES_RIGHT);
     ODCNPPSEJAKTAHUN->NAMESYM("NPPSEJAKTAHUN");
-    ODCNPWP = new _SLENPWP(this, 133, dlu(138, 29, 155, 12), ws::ES_UPPERCASE);
+    ODCNPWP = new _SLENPWP(this, 133, dlu(159, 29, 155, 12), ws::ES_UPPERCASE);
     ODCNPWP->NAMESYM("NPWP");
-    ODCTTDDAERAH = new _SINGLELINEEDIT(this, 134, dlu(138, 73, 166, 13));
+    ODCTTDDAERAH = new _SINGLELINEEDIT(this, 134, dlu(159, 73, 166, 13));
     ODCTTDDAERAH->NAMESYM("TTDDAERAH");
-    ODCTTDNAMA = new _SINGLELINEEDIT(this, 135, dlu(138, 86, 166, 12));
+    ODCTTDNAMA = new _SINGLELINEEDIT(this, 135, dlu(159, 86, 166, 12));
     ODCTTDNAMA->NAMESYM("TTDNAMA");
-    ODCTTDJABATAN = new _SINGLELINEEDIT(this, 136, dlu(138, 98, 166, 12));
+    ODCTTDJABATAN = new _SINGLELINEEDIT(this, 136, dlu(159, 98, 166, 12));
     ODCTTDJABATAN->NAMESYM("TTDJABATAN");
-    ODCTTDNPWP = new _SLENPWP(this, 137, dlu(138, 110, 166, 13), ws::ES_UPPERCASE);
+    ODCTTDNPWP = new _SLENPWP(this, 137, dlu(159, 110, 166, 13), ws::ES_UPPERCASE);
     ODCTTDNPWP->NAMESYM("TTDNPWP");
     CAPTION("Membuat Data Baru (5)");
     HYPERLABEL(::HYPERLABEL{"WINDATABARU05", "Membuat Data Baru (5)", "", "99101"});
@@ -334,28 +335,28 @@ WINDATABARU06::WINDATABARU06(WINDOW* owner) : _WINDATABARU(owner, "WinDataBaru06
 
 void WINDATABARU06::INIT() {
     _WINDATABARU::INIT();
-    SIZE(dlu(0, 0, 445, 141).size());
-    new GROUPBOX(this, 100, dlu(2, 0, 440, 140));
-    wdb_text(this, 101, dlu(18, 14, 91, 13), "Jenis usaha anda adalah :", "Type of your business :");
-    wdb_text(this, 102, dlu(18, 59, 139, 17), "Bagaimana pencatatan nilai persediaan :",
+    SIZE(dlu(0, 0, 526, 141).size());
+    new GROUPBOX(this, 100, dlu(2, 0, 521, 140));
+    wdb_text(this, 101, dlu(18, 14, 106, 13), "Jenis usaha anda adalah :", "Type of your business :");
+    wdb_text(this, 102, dlu(18, 59, 320, 17), "Bagaimana pencatatan nilai persediaan :",
              "How do you intent to key-in Inventory (Stock) Value :");
-    OCCJENISDAGANG = wdb_radio(this, 104, dlu(114, 14, 107, 13), "Jenis Usaha Dagang", "A Trading Company", "JENISDAGANG");
-    OCCJENISJASA = wdb_radio(this, 105, dlu(114, 27, 107, 12), "Jenis Usaha Jasa", "A Services Company", "JENISJASA");
+    OCCJENISDAGANG = wdb_radio(this, 104, dlu(126, 14, 104, 13), "Jenis Usaha Dagang", "A Trading Company", "JENISDAGANG");
+    OCCJENISJASA = wdb_radio(this, 105, dlu(126, 27, 104, 12), "Jenis Usaha Jasa", "A Services Company", "JENISJASA");
     OCCJENISPRODUKSI =
-        wdb_radio(this, 106, dlu(114, 39, 107, 12), "Jenis Usaha Produksi", "A Production Company", "JENISPRODUKSI");
-    OCCJENISKONSTRUKSI = wdb_radio(this, 107, dlu(224, 14, 114, 13), "Jenis Usaha Konstruksi", "A Construction Company",
+        wdb_radio(this, 106, dlu(126, 39, 104, 12), "Jenis Usaha Produksi", "A Production Company", "JENISPRODUKSI");
+    OCCJENISKONSTRUKSI = wdb_radio(this, 107, dlu(234, 14, 160, 13), "Jenis Usaha Konstruksi", "A Construction Company",
                                    "JENISKONSTRUKSI");
-    OCCJENISPERTANIAN = wdb_radio(this, 108, dlu(224, 27, 133, 12), "Jenis Usaha Pertanian/Perkebunan",
+    OCCJENISPERTANIAN = wdb_radio(this, 108, dlu(234, 27, 160, 12), "Jenis Usaha Pertanian/Perkebunan",
                                   "A Agricultural/Plantation Company", "JENISPERTANIAN");
-    OCCJENISKOPERASI = wdb_radio(this, 109, dlu(224, 39, 133, 12), "Jenis Usaha Koperasi", "Cooperative", "JENISKOPERASI");
-    OCCPERSEDIAANPERIODIC = wdb_radio(this, 111, dlu(32, 76, 134, 12), "Pencatatan Sistem Periodic",
+    OCCJENISKOPERASI = wdb_radio(this, 109, dlu(234, 39, 160, 12), "Jenis Usaha Koperasi", "Cooperative", "JENISKOPERASI");
+    OCCPERSEDIAANPERIODIC = wdb_radio(this, 111, dlu(32, 76, 128, 12), "Pencatatan Sistem Periodic",
                                       "Periodic Inventory System", "PERSEDIAANPERIODIC");
-    OCCPERSEDIAANPERPETUAL = wdb_radio(this, 112, dlu(32, 88, 134, 12), "Pencatatan Sistem Perpetual",
+    OCCPERSEDIAANPERPETUAL = wdb_radio(this, 112, dlu(32, 88, 128, 12), "Pencatatan Sistem Perpetual",
                                        "Perpetual Inventory System", "PERSEDIAANPERPETUAL");
     OCCPERSEDIAANSEBULAN = wdb_radio(
-        this, 114, dlu(168, 76, 269, 12), "Jurnal auto dari sistem, anda cukup mengisi nilai persediaan akhir setiap bulan",
+        this, 114, dlu(162, 76, 358, 12), "Jurnal auto dari sistem, anda cukup mengisi nilai persediaan akhir setiap bulan",
         "Auto journal by system, you just entry end balance of Inventory (Stock) every month", "PERSEDIAANSEBULAN");
-    OCCPERSEDIAANMANUAL = wdb_radio(this, 115, dlu(168, 88, 269, 12),
+    OCCPERSEDIAANMANUAL = wdb_radio(this, 115, dlu(162, 88, 358, 12),
                                     "Jurnal manual dari anda sendiri untuk membukukan nilai persediaan",
                                     "Manual journal by yourself in ....", "PERSEDIAANMANUAL");
     ODCAUTOCREATEPERKIRAAN = new _CHECKBOX(this, 116, dlu(18, 113, 222, 12),
@@ -403,21 +404,21 @@ WINDATABARU07::WINDATABARU07(WINDOW* owner) : _WINDATABARU(owner, "WinDataBaru07
 
 void WINDATABARU07::INIT() {
     _WINDATABARU::INIT();
-    SIZE(dlu(0, 0, 445, 141).size());
-    new GROUPBOX(this, 100, dlu(2, 0, 440, 140));
-    wdb_text(this, 101, dlu(18, 19, 182, 17), "Mata Uang transaksi yang ingin anda aktifkan adalah :",
+    SIZE(dlu(0, 0, 526, 141).size());
+    new GROUPBOX(this, 100, dlu(2, 0, 521, 140));
+    wdb_text(this, 101, dlu(18, 19, 234, 17), "Mata Uang transaksi yang ingin anda aktifkan adalah :",
              "Which currencies would you like to activated :");
-    wdb_text(this, 102, dlu(213, 19, 165, 17), "Mata Uang dasar pelaporan pembukuan :",
+    wdb_text(this, 102, dlu(256, 19, 210, 17), "Mata Uang dasar pelaporan pembukuan :",
              "Please choose report based currency :");
     const int ys[CUR_COUNT] = {39, 54, 68, 83, 98, 113};
     // The base buttons' item numbers: IDR 109, USD 110, MYR 111, SGD 112, JPY 113, CNY 114.
     const int baseIds[CUR_COUNT] = {109, 112, 111, 110, 113, 114};
     for (int i = 0; i < CUR_COUNT; ++i) {
         const std::string text = std::string(NEWDATACURRENCYCODES[i]) + " (" + NEWDATACURRENCYNAMES[i] + ")";
-        ODCMU[i] = new _CHECKBOX(this, 103 + i, dlu(32, ys[i], 98, 12), text);
+        ODCMU[i] = new _CHECKBOX(this, 103 + i, dlu(32, ys[i], 120, 12), text);
         // A box takes the value the user stored as its default (IDR is ticked below).
         ODCMU[i]->HYPERLABEL(::HYPERLABEL{std::string("MU") + NEWDATACURRENCYCODES[i], "", "", "99101"});
-        OCCDASAR[i] = new _RADIOBUTTON(this, baseIds[i], dlu(229, ys[i], 99, 12), text);
+        OCCDASAR[i] = new _RADIOBUTTON(this, baseIds[i], dlu(256, ys[i], 120, 12), text);
         OCCDASAR[i]->NAMESYM(std::string("DASAR") + NEWDATACURRENCYCODES[i]);
     }
     CAPTION("Membuat Data Baru (7)");
@@ -461,8 +462,9 @@ const char* WINDATABARU::PAGESYMBOL(int page) { return page >= 1 && page <= 8 ? 
 
 void WINDATABARU::INIT() {
     _DIALOGWINDOW::INIT();
-    SIZE(dlu(0, 0, 449, 249).size());
-    auto* band = new FIXEDTEXT(this, 100, dlu(0, 0, 448, 64), "");
+    // Wide enough for every page's tab and the pages' texts in both languages.
+    SIZE(dlu(0, 0, 530, 249).size());
+    auto* band = new FIXEDTEXT(this, 100, dlu(0, 0, 529, 64), "");
     if (QWidget* w = band->qwidget()) w->setStyleSheet(QStringLiteral("background: white"));
     ODCINFOTEXT1 = wdb_text(this, 103, dlu(74, 14, 328, 18), "Membuat data baru untuk perusahaan anda ...",
                             "Create new data for your company ...");
@@ -471,10 +473,10 @@ void WINDATABARU::INIT() {
     for (_FIXEDTEXT* t : {ODCINFOTEXT1, ODCINFOTEXT2})
         if (QWidget* w = t->qwidget())
             w->setStyleSheet(QStringLiteral("color: rgb(0,0,64); background: white; font: bold 8pt \"Tahoma\""));
-    OCCBUTTONHELP = new _PUSHBUTTONBITMAP(this, 106, dlu(389, 4, 53, 18), kv::english() ? "Help (F1)" : "Bantuan (F1)");
+    OCCBUTTONHELP = new _PUSHBUTTONBITMAP(this, 106, dlu(470, 4, 53, 18), kv::english() ? "Help (F1)" : "Bantuan (F1)");
     OCCBUTTONHELP->NAMESYM("BUTTONHELP");
     OCCBUTTONHELP->BACKGROUND(BRUSH(COLOR(255, 187, 187)));
-    ODCTABCONTROL1 = new _TABCONTROL(this, 107, dlu(0, 68, 449, 160));
+    ODCTABCONTROL1 = new _TABCONTROL(this, 107, dlu(0, 68, 530, 160));
     ODCTABCONTROL1->NAMESYM("TABCONTROL1");
     OTPWINDATABARU01 = make_window<WINDATABARU01>(this);
     OTPWINDATABARU02 = make_window<WINDATABARU02>(this);
@@ -493,14 +495,14 @@ void WINDATABARU::INIT() {
     ODCTABCONTROL1->APPENDTAB(kWdbPages[6], "Mata Uang", OTPWINDATABARU07.get(), 0);
     ODCTABCONTROL1->APPENDTAB(kWdbPages[7], "Final", OTPWINDATABARUAKHIR.get(), 0);
     ODCTABCONTROL1->SELECTTAB(kWdbPages[0]);
-    new GROUPBOX(this, 105, dlu(82, 238, 136, 2));
-    OCCBUTTONKEMBALI = new _PUSHBUTTON(this, 108, dlu(221, 231, 53, 15), kv::english() ? "< &Back" : "< &Kembali");
+    new GROUPBOX(this, 105, dlu(163, 238, 136, 2));
+    OCCBUTTONKEMBALI = new _PUSHBUTTON(this, 108, dlu(302, 231, 53, 15), kv::english() ? "< &Back" : "< &Kembali");
     OCCBUTTONKEMBALI->NAMESYM("BUTTONKEMBALI");
-    OCCBUTTONLANJUT = new _PUSHBUTTON(this, 109, dlu(277, 231, 53, 15), kv::english() ? "&Next >" : "&Lanjut >");
+    OCCBUTTONLANJUT = new _PUSHBUTTON(this, 109, dlu(358, 231, 53, 15), kv::english() ? "&Next >" : "&Lanjut >");
     OCCBUTTONLANJUT->NAMESYM("BUTTONLANJUT");
-    OCCBUTTONPROSES = new _PUSHBUTTON(this, 110, dlu(333, 231, 53, 15), kv::english() ? "&Process" : "&Proses");
+    OCCBUTTONPROSES = new _PUSHBUTTON(this, 110, dlu(414, 231, 53, 15), kv::english() ? "&Process" : "&Proses");
     OCCBUTTONPROSES->NAMESYM("BUTTONPROSES");
-    OCCBUTTONTUTUP = new _PUSHBUTTON(this, 111, dlu(394, 231, 54, 15), kv::english() ? "Clos&e" : "&Tutup");
+    OCCBUTTONTUTUP = new _PUSHBUTTON(this, 111, dlu(475, 231, 54, 15), kv::english() ? "Clos&e" : "&Tutup");
     OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
     ADDMETHOD("BUTTONKEMBALI", [this] { BUTTONKEMBALI(); });
     ADDMETHOD("BUTTONLANJUT", [this] { BUTTONLANJUT(); });

@@ -307,8 +307,19 @@ private:
     void act_on(QWidget* modal, WINDOW* win, const std::string& cls) {
         QPointer<QWidget> guard(modal);
         if (auto* d = dynamic_cast<WINPILIHDATAFOLDER*>(win)) {
-            auto* b = qobject_cast<QAbstractButton*>(d->OCCBUTTONSAMPLEDATA->qwidget());
-            QTimer::singleShot(0, b, [b] { b->click(); });
+            // The new-data wizard first (looked at on every page, then closed), then
+            // the sample data.
+            QPointer<QAbstractButton> make = qobject_cast<QAbstractButton*>(d->OCCBUTTONBUATDATA->qwidget());
+            QPointer<QAbstractButton> sample = qobject_cast<QAbstractButton*>(d->OCCBUTTONSAMPLEDATA->qwidget());
+            QTimer::singleShot(0, modal, [this, make, sample] {
+                const size_t before = log.size();
+                if (make) make->click();
+                bool wizard = false;
+                for (size_t i = before; i < log.size(); ++i)
+                    if (log[i].find("WINDATABARU") != std::string::npos) wizard = true;
+                if (!wizard) problem("the new-data wizard did not open");
+                if (sample) sample->click();
+            });
             return;
         }
         if (auto* d = dynamic_cast<WINLOGIN*>(win)) {

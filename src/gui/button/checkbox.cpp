@@ -60,6 +60,7 @@ void set_readonly(CONTROL& c, kvbutton::ReadOnlyInput& filter, bool& tabstop, bo
 
 _CHECKBOX::_CHECKBOX(WINDOW* owner, int id, const QRect& geometry, const std::string& text)
     : Bilingual<CHECKBOX>(owner, id, geometry, text) {
+    indonesian_ = text;  // the caption it is made with, as one assigned after
     custom_drawing_ = true;
     if (qwidget()) {
         readonly_holder_ = std::make_unique<kvbutton::ReadOnlyInput>(qwidget());
@@ -260,6 +261,7 @@ private:
 
 _RADIOBUTTON::_RADIOBUTTON(WINDOW* owner, int id, const QRect& geometry, const std::string& text)
     : Bilingual<RADIOBUTTON>(owner, id, geometry, text) {
+    indonesian_ = text;  // the caption it is made with, as one assigned after
     if (qwidget()) {
         readonly_ = new kvbutton::ReadOnlyInput(qwidget());
         readonly_->setParent(qwidget());

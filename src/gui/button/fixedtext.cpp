@@ -144,6 +144,8 @@ private:
 _FIXEDTEXT::_FIXEDTEXT(WINDOW* owner, int id, const QRect& geometry, const std::string& text, uint32_t style,
                        uint32_t exStyle)
     : Bilingual<FIXEDTEXT>(owner, id, geometry, text) {
+    // The text it is made with is its Indonesian caption, as one assigned after.
+    indonesian_ = text;
     if (exStyle) SETEXSTYLE(exStyle, true);
     if (style) SETSTYLE(style, true);
     border_ = (style & ws::BORDER) != 0;

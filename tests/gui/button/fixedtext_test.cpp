@@ -1,5 +1,6 @@
 #include <QMouseEvent>
 
+#include "gui/button/checkbox.h"
 #include "gui/button/fixedtext.h"
 #include "gui/window/datawindow.h"
 #include "gui/window/dialogwindow.h"
@@ -67,6 +68,28 @@ struct Recorded {
 };
 
 }  // namespace
+
+// A text, check box or radio button made with its Indonesian caption and given an
+// English one shows the Indonesian caption again after REFRESHCAPTION in an Indonesian
+// session (it was blank), the English one in an English session.
+TEST_F(GuiTest, CaptionMadeWithIsTheIndonesianOne) {
+    auto w = make_window<WINTEXTS>();
+    auto* text = new _FIXEDTEXT(w.get(), 130, QRect(5, 140, 150, 20), "Alamat :");
+    auto* box = new _CHECKBOX(w.get(), 131, QRect(5, 165, 150, 20), "Buat otomatis");
+    auto* radio = new _RADIOBUTTON(w.get(), 132, QRect(5, 190, 150, 20), "Jenis Usaha Jasa");
+    const std::vector<std::tuple<CaptionPair*, CONTROL*, std::string, std::string>> controls = {
+        {text, text, "Alamat :", "Address :"},
+        {box, box, "Buat otomatis", "Create automatically"},
+        {radio, radio, "Jenis Usaha Jasa", "A Services Company"}};
+    for (int language : {1, 2}) {
+        LANGUAGESET(static_cast<uint16_t>(language));
+        for (const auto& [pair, control, indonesian, english] : controls) {
+            pair->CAPENGLISH(english);
+            pair->REFRESHCAPTION();
+            EXPECT_EQ(control->CAPTION(), language == 2 ? english : indonesian) << indonesian;
+        }
+    }
+}
 
 TEST_F(GuiTest, FixedTextCaptionPairLinesAndEnding) {
     auto w = make_window<WINTEXTS>();

@@ -14,6 +14,7 @@
 #include "gui/grid/bdbserver.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/protect.h"
+#include "gui/window/entry_save.h"
 #include "payroll/slip4_kinds.h"
 #include "payroll/slip_tax.h"
 #include "platform/gui/waitpointer.h"
@@ -396,13 +397,8 @@ bool _WINBUKTIPOTONG4E::BUTTONSIMPANEX() {
 }
 
 void _WINBUKTIPOTONG4E::BUTTONSIMPAN() {
-    if (saving_ || LBUTTONRESET || !OCCBUTTONSIMPAN->ISENABLE()) return;
-    if (ISPROTECTED(*this)) return;
-    saving_ = true;
-    struct Done {
-        bool& f;
-        ~Done() { f = false; }
-    } done{saving_};
+    if (!entry_save_may_start(*this, saving_, LBUTTONRESET, *OCCBUTTONSIMPAN)) return;
+    EntrySaving saving(saving_);
     WaitPointer busy;
     if (BUTTONSIMPANPRE()) BUTTONSIMPANEX();
 }

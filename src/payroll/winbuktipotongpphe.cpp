@@ -14,6 +14,7 @@
 #include "gui/grid/bdbserver.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/protect.h"
+#include "gui/window/entry_save.h"
 #include "payroll/bbrowserpotongpph.h"
 #include "payroll/slip_totals.h"
 #include "payroll/winbuktipotongpph.h"
@@ -251,13 +252,8 @@ bool _WINBUKTIPOTONGPPHE::BUTTONSIMPANEX() {
 }
 
 void _WINBUKTIPOTONGPPHE::BUTTONSIMPAN() {
-    if (saving_ || LBUTTONRESET || !OCCBUTTONSIMPAN->ISENABLE()) return;
-    if (ISPROTECTED(*this)) return;
-    saving_ = true;
-    struct Done {
-        bool& f;
-        ~Done() { f = false; }
-    } done{saving_};
+    if (!entry_save_may_start(*this, saving_, LBUTTONRESET, *OCCBUTTONSIMPAN)) return;
+    EntrySaving saving(saving_);
     if (BUTTONSIMPANPRE()) BUTTONSIMPANEX();
 }
 

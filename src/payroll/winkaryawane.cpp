@@ -11,6 +11,7 @@
 #include "gui/edit/singlelineedit.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/protect.h"
+#include "gui/window/entry_save.h"
 #include "payroll/bdbkaryaw.h"
 #include "payroll/employee_rules.h"
 #include "payroll/money_codec.h"
@@ -418,13 +419,8 @@ bool WINKARYAWANE::BUTTONSIMPANEX() {
 }
 
 void WINKARYAWANE::BUTTONSIMPAN() {
-    if (saving_ || LBUTTONRESET || !OCCBUTTONSIMPAN->ISENABLE()) return;
-    if (ISPROTECTED(*this)) return;
-    saving_ = true;
-    struct Done {
-        bool& f;
-        ~Done() { f = false; }
-    } done{saving_};
+    if (!entry_save_may_start(*this, saving_, LBUTTONRESET, *OCCBUTTONSIMPAN)) return;
+    EntrySaving saving(saving_);
     if (BUTTONSIMPANPRE()) BUTTONSIMPANEX();
 }
 

@@ -21,6 +21,7 @@
 #include "gui/list/currency_nilai.h"
 #include "gui/list/domain_combos.h"
 #include "gui/window/protect.h"
+#include "gui/window/entry_save.h"
 #include "ledger/assets/asset_lists.h"
 #include "ledger/assets/asset_search.h"
 #include "ledger/assets/winaktivatetap.h"
@@ -513,13 +514,8 @@ bool WINAKTIVATETAPE::BUTTONSIMPANEX() {
 }
 
 void WINAKTIVATETAPE::BUTTONSIMPAN() {
-    if (saving_ || LBUTTONRESET || !OCCBUTTONSIMPAN->ISENABLE()) return;
-    if (ISPROTECTED(*this)) return;
-    saving_ = true;
-    struct Done {
-        bool& f;
-        ~Done() { f = false; }
-    } done{saving_};
+    if (!entry_save_may_start(*this, saving_, LBUTTONRESET, *OCCBUTTONSIMPAN)) return;
+    EntrySaving saving(saving_);
     WaitPointer wait;
     BUTTONSIMPANEX();
 }

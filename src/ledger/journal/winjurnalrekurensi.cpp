@@ -21,6 +21,7 @@
 #include "gui/list/domain_combos.h"
 #include "gui/grid/grid_columns.h"
 #include "gui/window/single_window.h"
+#include "gui/window/entry_save.h"
 #include "ledger/journal/winjurnalentrie.h"
 #include "platform/gui/winconst.h"
 #include "platform/runtime/text_case.h"
@@ -341,11 +342,7 @@ TEMPLATEDRAFT WINJURNALREKURENSIE::DRAFT() const {
 
 void WINJURNALREKURENSIE::BUTTONSIMPAN() {
     if (saving_ || LBUTTONRESET) return;
-    saving_ = true;
-    struct Done {
-        bool& f;
-        ~Done() { f = false; }
-    } done{saving_};
+    EntrySaving saving(saving_);
     const TEMPLATEDRAFT d = DRAFT();
     journal::TableCurrencyFacts currencies;
     switch (TEMPLATEVALIDATE(this, d, *OBJURNAL, currencies)) {

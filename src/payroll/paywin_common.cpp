@@ -156,7 +156,7 @@ PayColumns::PayColumns(PAYROWGRID& g, bool english) : grid(g), en(english) {
 void PayColumns::employee() {
     grid.NEWCOLUMN("NO", "NO.", [](grid::GridServer&, uint32_t recno) { return grid::Value(std::to_string(recno) + ". "); },
                    2, 40, pos++, 'C', false, {}, std::nullopt, false);
-    for (grid::Column* c : {text("NIK", "NIK", "EMP.NO", 1, 50), text("NPWP", "NPWP", "TAX.NO", 1, 125),
+    for (grid::Column* c : {text("NIK", "NIK", "EMP.NO", 1, 75), text("NPWP", "NPWP", "TAX.NO", 1, 160),
                             text("NAMA", "NAMA", "NAME", 1, 150)})
         c->selectable = false;
     pay_shade(text("TGL_MASUK", "TGL MASUK", "JOINED", 3, 80));

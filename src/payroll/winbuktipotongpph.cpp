@@ -130,7 +130,7 @@ void _WINBUKTIPOTONGPPH::POSTINIT() {
     g->NEWCOLUMNFIELD(en ? "RECEIPT NO." : "NOMOR", "NO", 1, 130, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "DATE" : "TGL", "TANGGAL", 1, 80, pos++, {}, false);
     if (OBSERVER->FIELDPOS("NOKTP") > 0) g->NEWCOLUMNFIELD(en ? "ID NO" : "NO KTP", "NOKTP", 1, 120, pos++, {}, false);
-    g->NEWCOLUMNFIELD("NPWP", "NPWP", 1, 125, pos++, {}, false);
+    g->NEWCOLUMNFIELD("NPWP", "NPWP", 1, 160, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "NAME" : "NAMA", "NAMA", 1, 150, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "ADDRESS" : "ALAMAT", "ALAMAT", 1, 250, pos++, {}, false);
     grid::Column* hasil = g->NEWCOLUMN(

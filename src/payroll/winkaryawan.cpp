@@ -139,10 +139,10 @@ void WINKARYAWAN::POSTINIT() {
     if (LIST_DIVISI().size() > 1)
         g->NEWCOLUMNFIELD(en ? "DIVISION" : "DIVISI", "DIVISI_ID", 1, 80, pos++, grid_value_list(DBKONTROGET().ALISTDIVISI2), false);
     g->NEWCOLUMNFIELD(en ? "DEPARTMENT" : "DEPARTEMEN", "DEPARTEMEN", 1, 130, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "EMP.NO" : "NIK", "NIK", 1, 50, pos++, {}, false);
+    g->NEWCOLUMNFIELD(en ? "EMP.NO" : "NIK", "NIK", 1, 75, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "ID.NO" : "NO.KTP", "NOKTP", 1, 110, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "BPJS.NO" : "NO.BPJS", "NOKPJ", 1, 110, pos++, {}, false);
-    g->NEWCOLUMNFIELD(en ? "TAX.NO" : "NPWP", "NPWP", 1, 125, pos++, {}, false);
+    g->NEWCOLUMNFIELD(en ? "TAX.NO" : "NPWP", "NPWP", 1, 160, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "NAME" : "NAMA", "NAMA", 1, 150, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "SEX" : "L/P", "JENIS_KEL", 1, 30, pos++, grid_value_list(LIST_JENISKELAMINEX()), false);
     g->NEWCOLUMNFIELD(en ? "ADDRESS" : "ALAMAT", "ALAMAT", 1, 250, pos++, {}, false);

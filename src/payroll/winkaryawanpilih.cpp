@@ -47,8 +47,8 @@ void WINKARYAWANPILIH::POSTINIT() {
     g.EDITABLE(false);
     g.USE(OBSERVER.get());
     int pos = 2;
-    g.NEWCOLUMNFIELD(en ? "EMP.NO" : "NIK", "NIK", 1, 50, pos++, {}, false);
-    g.NEWCOLUMNFIELD(en ? "TAX.NO" : "NPWP", "NPWP", 1, 125, pos++, {}, false);
+    g.NEWCOLUMNFIELD(en ? "EMP.NO" : "NIK", "NIK", 1, 75, pos++, {}, false);
+    g.NEWCOLUMNFIELD(en ? "TAX.NO" : "NPWP", "NPWP", 1, 160, pos++, {}, false);
     g.NEWCOLUMNFIELD(en ? "NAME" : "NAMA", "NAMA", 1, 150, pos++, {}, false);
     g.NEWCOLUMNFIELD(en ? "OCCUPATION" : "JABATAN", "JABATAN", 1, 130, pos++, {}, false);
     g.NEWCOLUMNFIELD(en ? "DEPARTMENT" : "DEPARTEMEN", "DEPARTEMEN", 1, 130, pos++, {}, false);

@@ -122,12 +122,13 @@ WINBUKUBESAR::~WINBUKUBESAR() {
 
 void WINBUKUBESAR::INIT() {
     _DATAWINDOW::INIT();
-    SIZE(dlu(0, 0, 520, 293).size());
+    // Wide enough that the debit, credit and balance show beside a readable note.
+    SIZE(dlu(0, 0, 600, 293).size());
     CAPTION(bb_say("Buku Besar", "Ledger"));
     ODCGROUP1 = new GROUPBOX(this, IDBB_GROUP1, dlu(2, 0, 392, 83));
-    ODCGROUP2 = new GROUPBOX(this, IDBB_GROUP2, dlu(2, 81, 515, 49));
-    ODCINFOTEXT = new FIXEDTEXT(this, IDBB_INFOTEXT, dlu(397, 2, 64, 17), bb_say("BUKU BESAR", "L E D G E R"));
-    ODCBLANKBUTTON = new FIXEDTEXT(this, IDBB_BLANK, dlu(397, 22, 64, 61));
+    ODCGROUP2 = new GROUPBOX(this, IDBB_GROUP2, dlu(2, 81, 595, 49));
+    ODCINFOTEXT = new FIXEDTEXT(this, IDBB_INFOTEXT, dlu(397, 2, 144, 17), bb_say("BUKU BESAR", "L E D G E R"));
+    ODCBLANKBUTTON = new FIXEDTEXT(this, IDBB_BLANK, dlu(397, 22, 144, 61));
     ODCDIVISITEXT = new FIXEDTEXT(this, IDBB_DIVISITEXT, dlu(4, 12, 40, 12), bb_say("Divisi :", "Division :"));
     ODCTANGGALTEXT = new FIXEDTEXT(this, IDBB_TANGGALTEXT, dlu(4, 27, 40, 12), bb_say("Tanggal :", "On Date :"));
     ODCPERKIRAANTEXT = new FIXEDTEXT(this, IDBB_PERKIRAANTEXT, dlu(10, 41, 32, 13), "#Acc :");
@@ -144,10 +145,10 @@ void WINBUKUBESAR::INIT() {
     ODCSALDOAKHIRTEXT =
         new FIXEDTEXT(this, IDBB_SALDOAKHIRTEXT, dlu(288, 88, 80, 12), bb_say("Saldo Akhir", "End-Balance"));
     ODCSDTEXT1 = new FIXEDTEXT(this, IDBB_SDTEXT1, dlu(109, 27, 8, 12), "-");
-    ODCTOTALINFO = new FIXEDTEXT(this, IDBB_TOTALINFO, dlu(2, 273, 515, 19), "...");
-    OCCBUTTONHELP = new _BUTTONHELP(this, IDBB_HELP, dlu(464, 2, 53, 17));
+    ODCTOTALINFO = new FIXEDTEXT(this, IDBB_TOTALINFO, dlu(2, 273, 595, 19), "...");
+    OCCBUTTONHELP = new _BUTTONHELP(this, IDBB_HELP, dlu(544, 2, 53, 17));
     OCCBUTTONHELP->NAMESYM("BUTTONHELP");
-    OCCBUTTONTUTUP = new _BUTTONCLOSE(this, IDBB_TUTUP, dlu(464, 22, 53, 61));
+    OCCBUTTONTUTUP = new _BUTTONCLOSE(this, IDBB_TUTUP, dlu(544, 22, 53, 61));
     OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
     ODCDIVISI = new _CBDIVISI2(this, IDBB_DIVISI, dlu(45, 12, 155, 103), "DIVISI");
     ODCTANGGAL1 = new _SLETGLBUKU1(this, IDBB_TANGGAL1, dlu(45, 27, 64, 12));
@@ -186,7 +187,7 @@ void WINBUKUBESAR::INIT() {
     for (auto* e : {ODCSALDOAWAL, ODCSALDOAWAL3, ODCSALDOAKHIR, ODCSALDOAKHIR3}) e->BACKGROUND(_BRUSH(128, 128, 255));
     for (auto* e : {ODCTOTALDEBET, ODCTOTALDEBET3, ODCTOTALKREDIT, ODCTOTALKREDIT3})
         e->BACKGROUND(_BRUSH(255, 255, 128));
-    ODCBBROWSER1 = new BBROWSERBUKUBESAR(this, IDBB_BROWSER, dlu(2, 130, 515, 143));
+    ODCBBROWSER1 = new BBROWSERBUKUBESAR(this, IDBB_BROWSER, dlu(2, 130, 595, 143));
     ADDMETHOD("BUTTONPROSES", [this] { BUTTONPROSES(); });
     ADDMETHOD("BROWSERKOREKSI", [this] { BROWSERKOREKSI(); });
     ADDMETHOD("BROWSERMARKRECORD", [this] { BROWSERMARKRECORD(); });
@@ -641,8 +642,8 @@ void WINBUKUBESAR::RESIZE(Event& event) {
     _DATAWINDOW::RESIZE(event);
     if (!ODCBBROWSER1 || !ODCTOTALINFO) return;
     const QRect area = CANVASAREA();
-    const QRect g = dlu(2, 130, 515, 143);
-    const QRect info = dlu(2, 273, 515, 19);
+    const QRect g = dlu(2, 130, 595, 143);
+    const QRect info = dlu(2, 273, 595, 19);
     const int width = std::max(g.width(), area.width() - 2 * g.x());
     const int height = std::max(dlu(0, 0, 0, 40).height(), area.height() - g.y() - info.height());
     ODCBBROWSER1->SIZE(QSize(width, height));

@@ -449,8 +449,15 @@ bool CellDelegate::paint_plain(QPainter* painter, const QStyleOptionViewItem& op
             // Measured only when it might not fit: most cells are far wider than their text.
             const QFontMetrics& m = option.fontMetrics;
             if (static_cast<qsizetype>(m.maxWidth()) * shown.size() > textRect.width() &&
-                m.horizontalAdvance(shown) > textRect.width())
-                shown = m.elidedText(shown, option.textElideMode, textRect.width());
+                m.horizontalAdvance(shown) > textRect.width()) {
+                // A field's trailing blanks are no text: a name that fits shows whole,
+                // without the ellipsis its padding would bring.
+                qsizetype end = shown.size();
+                while (end > 0 && shown.at(end - 1) == u' ') --end;
+                shown.truncate(end);
+                if (m.horizontalAdvance(shown) > textRect.width())
+                    shown = m.elidedText(shown, option.textElideMode, textRect.width());
+            }
             painter->drawText(textRect, int(align) | Qt::TextSingleLine, shown);
             painter->restore();
         }

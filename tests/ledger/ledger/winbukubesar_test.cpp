@@ -6,6 +6,7 @@
 
 #include "kv_test_paths.h"
 #include <QApplication>
+#include <QTableView>
 #include <QDir>
 #include <QPixmap>
 
@@ -228,6 +229,25 @@ TEST_F(LedgerWindowTest, AnotherAccountClearsTheFiguresOfTheOneRunBefore) {
     w->BUTTONPROSES();
     EXPECT_EQ(w->ODCTOTALDEBET->TEXTVALUE(), "120");
     w->ENDWINDOW_M();
+}
+
+// At its own size the window shows the debit, credit and balance whole, beside a note
+// column of at least its narrowest width.
+TEST_F(LedgerWindowTest, AmountsShowWholeAtTheWindowsOwnSize) {
+    for (int language : {1, 2}) {
+        LANGUAGESET(static_cast<uint16_t>(language));
+        auto w = openWindow(plainCode);
+        QApplication::processEvents();
+        QTableView* v = w->ODCBBROWSER1->view();
+        ASSERT_NE(v, nullptr);
+        for (const char* field : {"DEBET", "KREDIT", "SALDO"}) {
+            const int n = w->ODCBBROWSER1->GETOPENCOLUMNNO(field) - 1;
+            ASSERT_GE(n, 0) << field;
+            EXPECT_LE(v->columnViewportPosition(n) + v->columnWidth(n), v->viewport()->width()) << field;
+        }
+        EXPECT_GE(v->columnWidth(w->ODCBBROWSER1->GETOPENCOLUMNNO("CATATAN") - 1), 120);
+        w->ENDWINDOW_M();
+    }
 }
 
 TEST_F(LedgerWindowTest, WithoutRight28TheWindowSaysOtherUsersJournalsAreLeftOut) {

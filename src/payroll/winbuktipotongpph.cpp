@@ -184,12 +184,7 @@ void _WINBUKTIPOTONGPPH::CLOSE(Event& event) {
     if (OBSERVER) OBSERVER->table().UNLOCK();
 }
 
-uint32_t _WINBUKTIPOTONGPPH::SELECTED() const {
-    if (!OBSERVER || OBSERVER->LASTREC() == 0 || OBSERVER->EOF_() || OBSERVER->RECNO() > OBSERVER->LASTREC())
-        return 0;
-    const uint32_t recno = OBSERVER->RECNO();
-    return ODCBBROWSER1 && ODCBBROWSER1->CURRENTRECNO() == recno ? recno : 0;
-}
+uint32_t _WINBUKTIPOTONGPPH::SELECTED() const { return grid_current_record(ODCBBROWSER1, OBSERVER.get()); }
 
 void _WINBUKTIPOTONGPPH::CHECKSTATE() {
     const bool on = SELECTED() != 0;

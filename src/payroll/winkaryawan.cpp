@@ -170,12 +170,7 @@ void WINKARYAWAN::CLOSE(Event& event) {
     if (OBSERVER) OBSERVER->table().UNLOCK();
 }
 
-uint32_t WINKARYAWAN::SELECTED() const {
-    if (!OBSERVER || OBSERVER->LASTREC() == 0 || OBSERVER->EOF_() || OBSERVER->RECNO() > OBSERVER->LASTREC())
-        return 0;
-    const uint32_t recno = OBSERVER->RECNO();
-    return ODCBBROWSER1 && ODCBBROWSER1->CURRENTRECNO() == recno ? recno : 0;
-}
+uint32_t WINKARYAWAN::SELECTED() const { return grid_current_record(ODCBBROWSER1, OBSERVER.get()); }
 
 void WINKARYAWAN::CHECKSTATE() {
     const bool on = SELECTED() != 0;

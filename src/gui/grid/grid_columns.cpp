@@ -261,6 +261,12 @@ void grid_rows_after_deletion(_BBROWSER& g, _BDBSERVER& server) {
     g.REFRESH();
 }
 
+uint32_t grid_current_record(const BBROWSER* g, const grid::GridServer* s) {
+    if (!s || s->LASTREC() == 0 || s->EOF_() || s->RECNO() > s->LASTREC()) return 0;
+    const uint32_t recno = s->RECNO();
+    return g && g->CURRENTRECNO() == recno ? recno : 0;
+}
+
 bool ask_delete_row(const OBJECT* owner) {
     const bool en = kv::english();
     return BOXASK(owner, en ? "Delete?" : "Hapus?",

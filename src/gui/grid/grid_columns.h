@@ -108,6 +108,10 @@ bool grid_append_row(_BBROWSER& g, _BDBSERVER& server, const std::function<bool(
 // After a row of such a list was deleted: the rows read again, the cursor one row up.
 void grid_rows_after_deletion(_BBROWSER& g, _BDBSERVER& server);
 
+// The record the grid stands on when it is a row of the server (0 none): the server
+// has rows, stands on one of them, and the grid's current row is that record.
+uint32_t grid_current_record(const BBROWSER* g, const grid::GridServer* s);
+
 // The question before the current row of a list is deleted ("Delete?" / "Delete current
 // selected list-item ?", in Indonesian "Hapus?" / "Apakah anda mau menghapus list-item
 // ini ?"), No the default answer: TRUE for Yes.

@@ -8,6 +8,9 @@ a batch does not compile, the launcher reads which sources the compiler found de
 the same name twice and compiles the batch again as a few smaller batches that keep
 such sources apart (kv_batches/split/*.cpp); a smaller batch that still fails is split
 the same way, and a source whose clash the compiler does not name is compiled alone.
+A batch that fails on a warning made an error (-Werror) and names no clash fails as it
+is: such a warning (a class using another source's anonymous namespace) may be the
+batch's own and vanish in a source compiled alone.
 The objects are joined into the batch's object with `ld -r`, with one dependency file
 for all. A real error thus still shows, from the smallest compile that has it. Other
 compiles pass through unchanged.
@@ -21,6 +24,8 @@ import subprocess
 import sys
 
 INCLUDE = re.compile(r'^#include "([^"]+)"', re.M)
+# How the compiler marks a warning that -Werror turned into an error.
+WARNING_AS_ERROR = "[-Werror="
 # "file:line:col: error: redefinition of ..." followed (not always at once) by
 # "file:line:col: note: previous definition of ..." / "... previously defined here".
 LOCATION = re.compile(r"^(/?[^:\n]+\.cpp):\d+:\d+: (error|note): (.*)$", re.M)
@@ -112,6 +117,12 @@ class Batch:
             sys.stdout.write(out)
             return r.returncode
         found = clashes(out, self.parts, self.root) - pairs
+        if not found and WARNING_AS_ERROR in out:
+            # A warning made an error in the batch (one that may not show in a source
+            # compiled alone, such as a type of one source's anonymous namespace used by
+            # a class of another): it is the batch's fault to mend, not to split away.
+            sys.stdout.write(out)
+            return r.returncode
         if found:
             pairs = pairs | found
             for g in groups_apart(indexes, pairs):
@@ -156,7 +167,11 @@ def main():
     os.makedirs(batch.work_dir, exist_ok=True)
     for f in os.listdir(batch.work_dir):
         os.remove(os.path.join(batch.work_dir, f))
-    pairs = clashes(first.stdout.decode("utf-8", "replace"), batch.parts, root)
+    out = first.stdout.decode("utf-8", "replace")
+    pairs = clashes(out, batch.parts, root)
+    if not pairs and WARNING_AS_ERROR in out:
+        sys.stdout.write(out)
+        return first.returncode
     indexes = list(range(len(batch.parts)))
     if pairs:
         rc = 0

@@ -60,8 +60,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(UserAdminTest, RightsStringFromTheBoxes) {
     USERDRAFT d = newDraft("x", "y");
     const std::string r = USERDRAFTRIGHTS(d, 0);
@@ -283,3 +281,5 @@ TEST_F(UserAdminTest, RevalidationChecksWithoutWritingAnything) {
     EXPECT_TRUE(lockableElsewhere(1));
     EXPECT_TRUE(lockableElsewhere(2));
 }
+
+}  // namespace

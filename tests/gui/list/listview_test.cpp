@@ -83,7 +83,6 @@ private:
     std::vector<std::string>* lines_;
 };
 
-}  // namespace
 
 class ListViewTest : public GuiTest {
 protected:
@@ -563,7 +562,6 @@ TEST_F(ListViewTest, RenamingKeepsTheCaptionDescriptionAndHelp) {
     EXPECT_EQ(lv().HYPERLABEL().helpcontext, "H12");
 }
 
-namespace {
 class SortingOwner : public _DIALOGWINDOW, public LvSortOwner {
     KV_WINDOW_CLASS(SortingOwner)
 public:
@@ -572,7 +570,6 @@ public:
     bool LASCEN() const override { return ascending; }
     bool ascending = true;
 };
-}  // namespace
 
 TEST_F(ListViewTest, CompareRoutineFollowsTheOwnersColumnAndDirection) {
     auto owner = make_window<SortingOwner>();
@@ -601,3 +598,5 @@ TEST_F(ListViewTest, TreeViewGetsTheSharedImages) {
     TREEVIEWITEM* none = tree.ADDITEM(nullptr, "B", "B");
     EXPECT_TRUE(none->node->icon(0).isNull());  // image 0 shows nothing
 }
+
+}  // namespace

@@ -38,8 +38,6 @@ std::string run_keys(NumericState& s, const Picture& p, const std::string& keys)
     return t.substr(t.find_first_not_of(' '));
 }
 
-}  // namespace
-
 using PictureTest = ShellSeparators;
 
 TEST_F(PictureTest, WidthsOfTheFixedPictures) {
@@ -241,3 +239,5 @@ TEST(ValueCheck, RangeAssign) {
     EXPECT_EQ(range_assign_value(15, 1, 12, {SleValue(15)}), SleValue(15));
     EXPECT_EQ(range_assign_value(1000000, 1, 0, none), SleValue(1000000));
 }
+
+}  // namespace

@@ -69,6 +69,10 @@ def LX(ind):
     return "lang(%s, %s)" % (q(ind), q(english(ind)))
 
 
+# "orang" after a count of employees: one person, more persons in English.
+PERSONS = "lang(%s, if(count() = 1, %s, %s))" % (q("orang"), q("person"), q(english("orang")))
+
+
 def title_of(ind):
     """A document's title for the standard page header: in capitals in Indonesian, as the
     report list names its documents, and in the English of the caption table."""
@@ -861,7 +865,7 @@ def jamsostek_1b():
             money_col("BASIC_JPC", "Upah Dasar JP", "{GLKARCAP.BASIC_JPC}")]
     d = bpjs_list("FORM JAMSOSTEK 1B.rpt", "Form Jamsostek 1b",
                   "FORMULIR 1b - LAPORAN TENAGA KERJA YANG KELUAR (BPJS KETENAGAKERJAAN)", cols)
-    d.band("ReportFooter", [cells("Bold RuleAbove", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " + LX("orang"), BASIC_ASTP="sum({GLKARCAP.BASIC_ASTL})",
+    d.band("ReportFooter", [cells("Bold RuleAbove", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " + PERSONS, BASIC_ASTP="sum({GLKARCAP.BASIC_ASTL})",
                                   BASIC_JPC="sum({GLKARCAP.BASIC_JPC})")] + signature_block())
     return d
 
@@ -906,9 +910,9 @@ def employee_list():
     amount_col(d, "TOTAL_POT", "Potongan")
     sums = dict(GAJI_POKOK="sum({GAJI_POKOK})", TOTAL_TUNJ="sum({TOTAL_TUNJ})", TOTAL_POT="sum({TOTAL_POT})")
     d.band("GroupFooter DIVISI", [cells("Bold RuleAbove", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " +
-                                        LX("orang"), **sums)], print_="{GLKONTRO.MULTI_DIV}")
+                                        PERSONS, **sums)], print_="{GLKONTRO.MULTI_DIV}")
     d.band("ReportFooter", [cells("Bold DoubleBelow RuleAbove", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " +
-                                  LX("orang"), **sums)])
+                                  PERSONS, **sums)])
     return d
 
 
@@ -1016,7 +1020,7 @@ def pph21_list(name, title, table, lembur=True, thr=False, per="month", params=(
                                            **sums)])
     else:
         d.band("GroupFooter DIVISI", [cells("Bold RuleAbove", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " +
-                                            LX("orang"), **sums)], print_="{GLKONTRO.MULTI_DIV}")
+                                            PERSONS, **sums)], print_="{GLKONTRO.MULTI_DIV}")
     d.band("ReportFooter", [cells("Bold RuleAbove DoubleBelow", NAMA=LX("JUMLAH"), **sums)])
     return d
 
@@ -1056,7 +1060,7 @@ def year_columns(d, income):
     sums = {f: "sum(%s)" % v for f, _, v in cols}
     sums["KURANG"] = "if(sum(if(%s, 1, 0)) = 0, '', amount(sum(%s), 0))" % (YEAR_SETTLES, under)
     d.band("GroupFooter DIVISI", [cells("Bold RuleAbove", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " +
-                                        LX("orang"), **sums)], print_="{GLKONTRO.MULTI_DIV}")
+                                        PERSONS, **sums)], print_="{GLKONTRO.MULTI_DIV}")
     d.band("ReportFooter", [cells("Bold RuleAbove DoubleBelow", NAMA=LX("JUMLAH"), **sums)])
     return d
 
@@ -1127,7 +1131,7 @@ def changes_list():
     d.column("TGL_KELUAR", "Tgl Keluar", kind="Date")
     d.column("ALS_KELUAR", "Alasan Keluar", width=24, wrap="Yes")
     d.band("ReportFooter", [cells("Bold RuleAbove", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " +
-                                  LX("orang"))])
+                                  PERSONS)])
     return d
 
 
@@ -1200,7 +1204,7 @@ def jamsostek_2(name, jpk, setoran):
     if setoran:
         d.params += [("Setoran", "N", "0"), ("SetoranText", "C", "")]
     sums = {c[0]: "sum(%s)" % (c[2].get("value") or "{%s}" % c[0]) for c in cols if c[2].get("kind") == "Amount"}
-    foot = [cells("Bold RuleAbove DoubleBelow", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " + LX("orang"),
+    foot = [cells("Bold RuleAbove DoubleBelow", NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " + PERSONS,
                   **sums)]
     if setoran:
         channel = "if({?Setoran} = 0, 'Bank Bukopin', if({?Setoran} = 1, %s, %s))" % (LX("Kantor Jamsostek"),
@@ -1235,7 +1239,7 @@ def bpjs_health():
     d = bpjs_list("FORM BPJS.rpt", "Form BPJS", "RINCIAN IURAN BPJS KESEHATAN", cols)
     sums = {c[0]: "sum(%s)" % (c[2].get("value") or "{%s}" % c[0]) for c in cols if c[2].get("kind") == "Amount"}
     d.band("ReportFooter", [cells("Bold RuleAbove DoubleBelow",
-                                  NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " + LX("orang"), **sums)] +
+                                  NAMA=LX("JUMLAH") + " + ' ' + str(count()) + ' ' + " + PERSONS, **sums)] +
            signature_block())
     return d
 

@@ -366,6 +366,16 @@ TEST_F(PayrollFormsPrintTest, SocialSecurityFormsListTheirEmployees) {
                          "KPJ-0002 | K002 | Siti Rahma | 5.000.000 | 12.000 | 15.000 | 285.000 | 5.000.000 | 150.000 | 462.000",
                          "JUMLAH 2 orang | 20.000.000 | 48.000 | 60.000 | 1.140.000 | 15.042.300 | 451.269 | 1.699.269"},
                 "form 2a");
+    // In English the count says one person, more persons.
+    LANGUAGESET(2);
+    const std::string f1bEnglish = run(payroll::BpjsForm::F1B, "F1B EN");
+    const std::string f2aEnglish = run(payroll::BpjsForm::F2A, "F2A EN");
+    LANGUAGESET(1);
+    const Printed f1bEn = print("FORM JAMSOSTEK 1B.rpt", f1bEnglish, true);
+    expectLines(f1bEn, 0, {"TOTAL 1 person | 6,000,000"}, "form 1b in English");
+    for (const std::string& l : f1bEn.pages[0]) EXPECT_EQ(l.find("persons"), std::string::npos) << l;
+    expectLines(print("FORM JAMSOSTEK 2A.rpt", f2aEnglish, true), 0, {"TOTAL 2 persons | 20,000,000"},
+                "form 2a in English");
     // Form 2 pays the month's contributions (the total of its own rows, those of form 2a)
     // through the channel chosen by its name; the remark when one is typed.
     for (const char* definition : {"FORM JAMSOSTEK 2.rpt", "FORM JAMSOSTEK 2 (ADA JPK).rpt"}) {

@@ -739,6 +739,11 @@ TEST_F(ReportContentTest, NotesFilledForTheTablesWhoseNotesAReportPrints) {
             if (b.kind == print::BandKind::GroupHeader) b.entries.front().text = text;
         return def;
     };
+    // The ledger completed from TABLE's FIELDS matched against the lines' KEYS.
+    auto completed = [](print::TemplateDef def, const char* table, const char* fields, const char* keys) {
+        def.report->complete = {table, fields, keys};
+        return def;
+    };
     struct Case {
         const char* what;
         print::TemplateDef def;
@@ -754,6 +759,10 @@ TEST_F(ReportContentTest, NotesFilledForTheTablesWhoseNotesAReportPrints) {
         {"in a template", inHeader("{=code({GLPERKIR.KODE}) + ' ' + {gljurnex.catatan}}"), true, true, true},
         // the column's value is read though the band's cell prints the journal's note
         {"a column without a value", withNote("{GLJURNAL.CATATAN}", false), true, true, false},
+        // a completion reads its table's fields and the lines' keys
+        {"a completion keyed by the lines' notes", completed(shipped, "GLJURNAL", "NO", "CATATAN"), true, true, false},
+        {"a completion from the journals' notes", completed(withNote("{CATATAN}"), "GLJURNAL", "CATATAN", "JURNAL_ID"),
+         true, true, true},
         {"shipped ledger with sub notes",
          print::read_template(std::string(KV_SOURCE_DIR) + "/resources/DU2Rep/01 LAPORAN BUKU BESAR (SUB CATATAN).rpt"),
          true, true, true},

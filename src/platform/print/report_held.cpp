@@ -165,11 +165,11 @@ bool rh_banded_reads(const TemplateDef& def, const std::string& selection, const
                 if (names(key, joined[k].first)) return true;
         }
     const BandReportDef::Complete& c = def.report->complete;
-    if (!c.table.empty()) {
+    if (!c.table.empty()) {  // FIELDS of the completing table, KEYS of the source
         for (const std::string& own : split(c.fields))
-            if (names(own, src)) return true;
+            if (names(own, rh_upper(rh_trim(c.table)))) return true;
         for (const std::string& key : split(c.keys))
-            if (names(key, rh_upper(rh_trim(c.table)))) return true;
+            if (names(key, src)) return true;
     }
     return false;
 }

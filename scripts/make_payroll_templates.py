@@ -269,8 +269,19 @@ def section_head(y, letter, caption):
     return [item(0, y, W, 6, "Box Bold", "%s. %s" % (letter, L(caption)))]
 
 
+# The advance of a character of the forms' 8-point body font, in millimetres.
+CHAR_MM = 0.6 * 8 * 25.4 / 72
+
+
 def field_row(y, number, caption, value, label_w=58, x=0, w=W, flags=""):
+    """A label, its colon and its value. The label ends where the colon stands: it must
+    fit there in both languages, or the script stops naming it."""
     lead = ("%s. " % number) if number else ""
+    longest = max(len(lead + caption), len(lead + english(caption)))
+    if 2 + longest * CHAR_MM > label_w + 1e-6:
+        raise SystemExit("make_payroll_templates: the label \"%s\" / \"%s\" needs %.1f mm before its colon, "
+                         "the layout gives %s" % (lead + caption, lead + english(caption), 2 + longest * CHAR_MM,
+                                                  label_w))
     return [item(x + 2, y, label_w, 5, "", lead + L(caption)),
             item(x + label_w, y, 3, 5, "", ":"),
             item(x + label_w + 3, y, w - label_w - 3, 5, flags, value)]
@@ -565,7 +576,7 @@ def a1(name, title):
              (7, "NAMA JABATAN", txt("{GLKARYAW.JABATAN}")),
              (8, "KARYAWAN ASING", "{=if({GLKARYAW.WNA}, %s, %s)}" % (LX("Ya"), LX("Tidak")))]
     for k, (n, c, v) in enumerate(left):
-        e += field_row(y + 8 + k * 6, n, c, v, label_w=30, w=half)
+        e += field_row(y + 8 + k * 6, n, c, v, label_w=35, w=half)
     for k, (n, c, v) in enumerate(right):
         e += field_row(y + 8 + k * 6, n, c, v, label_w=48, x=half, w=half)
     y += 34
@@ -810,7 +821,7 @@ def list_1721_iv():
                    [("Tanggal", "D", "")])
     d.title_template = title_of(d.title)
     d.column("NO", "No.", value="count()", kind="Number", width=4)
-    d.column("AKUN", "Kode Akun Pajak", value="'411121'", width=10)
+    d.column("AKUN", "Kode Akun Pajak", value="'411121'", width=12)
     d.column("JENIS", "Kode Jenis Setoran", value="'100'", width=10)
     d.column("MASA", "Masa Pajak", value="monthname({GLKONTRO.AKT_BULAN}) + ' ' + str({GLKONTRO.AKT_TAHUN})",
              width=18)

@@ -7,6 +7,7 @@
 // the sums of their rows. The first page of each document is kept as a picture.
 
 #include "repdb_payroll_fixture.h"
+#include "common/pdf_words.h"
 
 #include <QDir>
 #include <QImage>
@@ -459,6 +460,7 @@ protected:
             report->set_summary(print::SummaryText::ReportTitle,
                                 NAMALAPORAN(LAPORANTITLE(name.substr(0, name.size() - 4)), english ? 2 : 1));
             report->export_pdf((to / (stem + ".pdf")).string(), english);
+            look((to / (stem + ".pdf")).string(), stem);
             Printed p;
             auto layout = report->layout(english);
             for (int i = 0; i < layout->page_count(); ++i) p.pages.push_back(layout->page_lines(i));
@@ -468,6 +470,14 @@ protected:
         }
         return out;
     }
+
+    // A printed PDF read back as a reader sees it: words over each other and text squeezed
+    // below its font are findings.
+    void look(const std::string& pdf, const std::string& name) {
+        if (!pdfwords::available()) return;
+        for (const std::string& f : pdfwords::findings(pdf)) looks_.push_back(name + ": " + f);
+    }
+    std::vector<std::string> looks_;
 };
 
 
@@ -539,6 +549,9 @@ TEST_F(PayrollDocumentsTest, EveryDocumentPrintsToPdf) {
     }
     EXPECT_GE(all.size(), 45u);
     for (const auto& [name, p] : all) EXPECT_GE(p.pages.size(), 1u) << name;
+    // No label over its colon or value, no two words of a page over each other, no
+    // heading squeezed below the body's font, in either language.
+    EXPECT_TRUE(looks_.empty()) << testing::PrintToString(looks_);
     ASSERT_EQ(english.size(), all.size());
     // No caption of a form or list stays Indonesian in English (the words of this
     // check occur in no name or address of the fixture; "SPT Masa" and "BPJS Kesehatan"
@@ -800,6 +813,64 @@ TEST_F(PayrollDocumentsTest, Pph21ListsShowWhatTheirNamesPromise) {
         }
     }
     EXPECT_EQ(rows, 3);
+}
+
+// The yearly PPh 21 list's total of the under- or over-withholding is the sum of the
+// figures above it: with the February leaver settled it is his figure; in a month that
+// settles no one's year every cell of the column is blank and so is its total (never a
+// printed 0), in both languages.
+TEST_F(PayrollDocumentsTest, YearListUnderOverTotalFollowsItsRows) {
+    // NIK | Nama | Masa | 16 figures [| Kurang/Lebih]; the total: JUMLAH | 16 figures [| Kurang/Lebih]
+    const auto fields = [](const std::string& l) {
+        size_t n = 1;
+        for (size_t at = l.find(" | "); at != std::string::npos; at = l.find(" | ", at + 3)) ++n;
+        return n;
+    };
+    for (const bool leaverSettled : {true, false}) {
+        SCOPED_TRACE(leaverSettled ? "the leaver settled" : "no year settled");
+        if (!leaverSettled) {  // Budi leaves in June instead: in March no one's year is settled
+            WorkArea& k = area("G_KARYAW");
+            k.goTo(3);
+            ASSERT_TRUE(k.lockRecord());
+            k.fieldPut("TGL_KELUAR", ymd(2024, 6, 30));
+            k.commit();
+            k.unlockAll();
+        }
+        payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+        ASSERT_TRUE(data.ok());
+        for (const bool english : {false, true}) {
+            LANGUAGESET(english ? 2 : 1);
+            const std::string rep = folderOf(std::string("Rep_03_") + (leaverSettled ? "s" : "n") + (english ? "_en" : ""),
+                                             [&](const std::string& f) {
+                                                 return payroll::GAJIANREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr,
+                                                                                   data);
+                                             });
+            LANGUAGESET(1);
+            const Printed year = print("03 LAPORAN PPH PASAL 21 TAHUNAN.rpt", rep, english);
+            int64_t rowsSum = 0;
+            int withFigure = 0;
+            std::string total;
+            for (const std::string& l : year.pages.at(0)) {
+                if (l.rfind("K00", 0) == 0) {
+                    if (fields(l) == 20) {
+                        ++withFigure;
+                        rowsSum += amount_from_end(l, 0);
+                    } else {
+                        EXPECT_EQ(fields(l), 19u) << l;
+                    }
+                }
+                if (l.rfind(english ? "TOTAL | " : "JUMLAH | ", 0) == 0) total = l;
+            }
+            ASSERT_FALSE(total.empty()) << year.dump(0);
+            EXPECT_EQ(withFigure, leaverSettled ? 1 : 0) << year.dump(0);
+            if (withFigure == 0) {
+                EXPECT_EQ(fields(total), 17u) << "a blank column has a blank total: " << total;
+            } else {
+                EXPECT_EQ(fields(total), 18u) << total;
+                EXPECT_EQ(amount_from_end(total, 0), rowsSum) << total;
+            }
+        }
+    }
 }
 
 // The holiday-allowance list of a month: under its period, a line per allowance with its
@@ -1075,6 +1146,8 @@ TEST_F(PayrollDialogPathTest, EveryDefinitionOfTheReportListsPrintsFromCetak) {
                         if (crpe_print_out(nullptr, *previews_[0], 1, english) != printto::PRINTED ||
                             !std::filesystem::exists(pdf))
                             finding = "no PDF written: " + testing::PrintToString(boxTexts());
+                        else
+                            look(pdf, std::string(english ? "EN " : "ID ") + file);
                     } catch (const print::PrintError& e) {
                         finding = std::string("print error: ") + e.what();
                     }
@@ -1094,6 +1167,7 @@ TEST_F(PayrollDialogPathTest, EveryDefinitionOfTheReportListsPrintsFromCetak) {
     LANGUAGESET(1);
     EXPECT_GT(printed, 40);
     EXPECT_TRUE(failures.empty()) << testing::PrintToString(failures);
+    EXPECT_TRUE(looks_.empty()) << testing::PrintToString(looks_);
 }
 
 }  // namespace

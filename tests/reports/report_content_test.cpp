@@ -9,6 +9,7 @@
 // The first page of every report is drawn to a picture in the tests' folder.
 
 #include "kv_test_paths.h"
+#include "common/pdf_words.h"
 
 #include <QDir>
 
@@ -380,7 +381,7 @@ const std::vector<Case>& cases() {
           "Februari 2024 | 15.000,0000 | 1 USD = 15.000,0000 IDR", "Maret 2024 | 15.000,0000 | 1 USD = 15.000,0000 IDR"}},
         {"DAFTAR SALDO AWAL PERKIRAAN.rpt", {}, false,
          {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "DAFTAR SALDO AWAL PERKIRAAN | Halaman 1 dari 1",
-          "Saldo Awal (MU", "Kode | Nama Perkiraan | MU | Saldo Awal | Dasar)", "AKTIVA",
+          "Saldo Awal", "Kode | Nama Perkiraan | MU | Saldo Awal | (MU Dasar)", "AKTIVA",
           "1.1100 | Kas | IDR | 10.000.000,00 | 10.000.000,00", "1.1200 | Bank BCA | IDR | 20.000.000,00 | 20.000.000,00",
           "1.2100 | Kendaraan | IDR | 50.000.000,00 | 50.000.000,00", "Jumlah AKTIVA | 80.000.000,00", "KEWAJIBAN",
           "2.1100 | Hutang Usaha | IDR | -5.000.000,00 | -5.000.000,00", "Jumlah KEWAJIBAN | -5.000.000,00", "EKUITAS",
@@ -1322,6 +1323,8 @@ protected:
                     boxes_.pick({pdf});
                     if (crpe_print_out(nullptr, r, 1, english) != printto::PRINTED || !std::filesystem::exists(pdf))
                         finding = "no PDF written: " + testing::PrintToString(boxTexts());
+                    else
+                        read_back(file, english, pdf);
                 } catch (const print::PrintError& e) {
                     finding = std::string("print error: ") + e.what();
                 }
@@ -1335,7 +1338,28 @@ protected:
         return out;
     }
 
+    // The printed PDF read back as a reader sees it: its pages' words, and what is wrong
+    // with them (words over each other, text squeezed below its font) as findings.
+    void read_back(const std::string& file, bool english, const std::string& pdf) {
+        const std::string name = (english ? "EN " : "ID ") + file;
+        std::vector<std::string>& pages = pdf_pages_[name];
+        pages.clear();
+        if (!pdfwords::available()) return;
+        const std::vector<pdfwords::Word> words = pdfwords::read(pdf);
+        const int count = words.empty() ? 0 : words.back().page;
+        for (int p = 1; p <= count; ++p) {
+            std::string text;
+            for (const std::string& l : pdfwords::page_lines(words, p)) text += l + "\n";
+            pages.push_back(std::move(text));
+        }
+        if (words.empty()) looks_.push_back(name + ": no words read back");
+        for (const std::string& f : pdfwords::overlaps(words)) looks_.push_back(name + ": " + f);
+        for (const std::string& f : pdfwords::narrowed(words)) looks_.push_back(name + ": " + f);
+    }
+
     QTemporaryDir reg_;
+    std::map<std::string, std::vector<std::string>> pdf_pages_;  // "ID file" / "EN file": each page's words
+    std::vector<std::string> looks_;                              // what the printed pages show wrong
     printtest::FakePrinters no_printers_;  // a machine without any printer
     print::PrinterSystem* previous_printers_ = nullptr;
     std::vector<std::shared_ptr<print::Report>> previews_;
@@ -1379,10 +1403,44 @@ TEST_F(DialogPathTest, EveryDefinitionOfTheReportListsPrintsFromCetak) {
             const std::string cmp = comparison(months, "Rep_" + std::to_string(language) + "_cmp" + std::string("_") + c.code + "/Rep_" + c.code);
             auto list = make_window<WINLAPORANGLMULTIBULAN>(nullptr, windows_path(cmp) + "\\", false);
             check(*list, std::string(english ? "EN " : "ID ") + c.code);
+            if (!pdfwords::available()) continue;
+            // Like the one-month statements: the months under the title, who printed it at
+            // the foot of every page, and the profit and loss's operating result.
+            static const char* const id[] = {"Januari", "Februari", "Maret", "April", "Mei", "Juni",
+                                             "Juli", "Agustus", "September", "Oktober", "November", "Desember"};
+            static const char* const en[] = {"January", "February", "March", "April", "May", "June",
+                                             "July", "August", "September", "October", "November", "December"};
+            const char* const* names = english ? en : id;
+            const std::string period = std::string(english ? "On : " : "Bulan : ") + names[c.first - 1] + " 2024 " +
+                                       (english ? "to " : "s/d ") + names[c.first + c.count - 2] + " 2024";
+            for (const char* kind : {"LABA RUGI", "NERACA"}) {
+                const std::string file = std::string(c.code) + " LAPORAN " + kind + " " +
+                                         std::to_string(c.count) + " BULAN.rpt";
+                const std::vector<std::string>& pages = pdf_pages_[(english ? "EN " : "ID ") + file];
+                ASSERT_FALSE(pages.empty()) << file;
+                for (size_t p = 0; p < pages.size(); ++p) {
+                    EXPECT_NE(pages[p].find(period), std::string::npos) << file << " page " << p + 1 << ": " << pages[p];
+                    EXPECT_NE(pages[p].find(english ? "Printed by " : "Dicetak oleh "), std::string::npos)
+                        << file << " page " << p + 1 << ": " << pages[p];
+                }
+                std::string all;
+                for (const std::string& p : pages) all += p + "\n";
+                if (std::string(kind) == "LABA RUGI") {
+                    EXPECT_NE(all.find(english ? "OPERATING PROFIT (LOSS)" : "LABA (RUGI) USAHA"), std::string::npos)
+                        << file << ": " << all;
+                    // the chart's names on one line
+                    EXPECT_NE(all.find("9.1100 Biaya Administrasi Bank"),
+                              std::string::npos)
+                        << file << ": " << all;
+                }
+            }
         }
     }
     EXPECT_GT(printed, 60);
     EXPECT_TRUE(failures.empty()) << testing::PrintToString(failures);
+    // No two words of a printed page over each other; no text, a heading least of all,
+    // squeezed below the body's font.
+    EXPECT_TRUE(looks_.empty()) << testing::PrintToString(looks_);
 }
 
 }  // namespace

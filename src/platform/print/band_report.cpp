@@ -1433,6 +1433,51 @@ private:
     BandData::JoinCursors joins_{d_};
 };
 
+// The units a heading wraps by: its words, a part in parentheses kept whole when it
+// fits the line ("Saldo Awal" over "(MU Dasar)").
+std::vector<std::string> heading_units(const std::string& text, int chars) {
+    std::vector<std::string> words;
+    for (size_t at = 0; at < text.size();) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        const size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at) words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    std::vector<std::string> units;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i].front() == '(' && words[i].back() != ')') {
+            size_t j = i;
+            std::string group = words[i];
+            while (j + 1 < words.size() && group.back() != ')') group += ' ' + words[++j];
+            if (group.back() == ')' && int(group.size()) <= chars) {
+                units.push_back(std::move(group));
+                i = j;
+                continue;
+            }
+        }
+        units.push_back(words[i]);
+    }
+    return units;
+}
+
+int heading_longest_word(const std::string& text) {
+    int longest = 0;
+    for (const std::string& w : heading_units(text, 0)) longest = std::max(longest, int(w.size()));
+    return longest;
+}
+
+// A column heading in lines of at most `chars` characters, broken between words only
+// (the column is as wide as its longest word); an empty heading is one empty line.
+std::vector<std::string> heading_wrap(const std::string& text, int chars) {
+    std::vector<std::string> lines;
+    for (std::string& u : heading_units(text, chars)) {
+        if (!lines.empty() && int(lines.back().size() + 1 + u.size()) <= chars) lines.back() += ' ' + u;
+        else lines.push_back(std::move(u));
+    }
+    if (lines.empty()) lines.emplace_back();
+    return lines;
+}
+
 class Planner {
 public:
     Planner(const BandData& d, const PageSetup& setup, const ReportData& head,
@@ -1463,7 +1508,6 @@ private:
     QRectF body_;
     double font_ = 8, cw_ = 4.8, lh_ = 10;
     std::vector<double> col_x_, col_w_;  // by column index (shown ones)
-    bool captions_two_lines_ = false;
     bool parentheses_ = false;
 
     // pages: the one being laid out
@@ -1508,10 +1552,19 @@ void Planner::geometry() {
     std::vector<int> widths;
     std::vector<int> shown;
     int wrap_col = -1;
+    // Column headings keep the body's font: they wrap at word boundaries, and a column is
+    // at least as wide as the longest word of its heading.
+    const bool headings = r.captions && !r.form;
+    std::vector<std::string> caps(d_.columns.size());
     for (size_t k = 0; k < d_.columns.size(); ++k) {
         if (!d_.columns[k].shown) continue;
         shown.push_back(int(k));
-        widths.push_back(d_.columns[k].width);
+        int width = d_.columns[k].width;
+        if (headings) {
+            caps[k] = caption_text(d_.columns[k]);
+            width = std::max(width, heading_longest_word(caps[k]));
+        }
+        widths.push_back(width);
         if (d_.columns[k].def->wrap && wrap_col < 0) wrap_col = int(widths.size() - 1);
     }
     const int gap = 2;
@@ -1571,11 +1624,6 @@ void Planner::geometry() {
         col_x_[size_t(shown[i])] = x;
         col_w_[size_t(shown[i])] = final_w[i] * cw_;
         x += (final_w[i] + gap) * cw_;
-    }
-    for (size_t k = 0; k < d_.columns.size(); ++k) {
-        if (!d_.columns[k].shown) continue;
-        const std::string cap = caption_text(d_.columns[k]);
-        if (cap.size() * cw_ > col_w_[k] + 1e-6) captions_two_lines_ = true;
     }
     parentheses_ = false;
     if (d_.negative) {
@@ -1830,11 +1878,18 @@ void Planner::start_page() {
     for (const CColumn& c : d_.columns) any_shown = any_shown || c.shown;
     if (r.captions && any_shown && !r.form) {
         y_ += lh_ * 0.3;
-        const double h = captions_two_lines_ ? 2 * lh_ : lh_;
+        // the headings as the page shows them (a heading may name a value of the page's rows)
+        std::vector<std::vector<std::string>> heads(d_.columns.size());
+        size_t rows = 1;
+        for (size_t k = 0; k < d_.columns.size(); ++k) {
+            if (!d_.columns[k].shown) continue;
+            heads[k] = heading_wrap(caption_text(d_.columns[k]), int(std::floor(col_w_[k] / cw_ + 1e-6)));
+            rows = std::max(rows, heads[k].size());
+        }
+        const double h = double(rows) * lh_;
         for (size_t k = 0; k < d_.columns.size(); ++k) {
             const CColumn& c = d_.columns[k];
             if (!c.shown) continue;
-            const std::string cap = caption_text(c);
             PageItem::Align align = (c.def->kind == ColumnKind::Amount || c.def->kind == ColumnKind::Number)
                                         ? PageItem::Align::Right
                                         : PageItem::Align::Left;
@@ -1842,13 +1897,13 @@ void Planner::start_page() {
             if (c.def->align == ColumnAlign::Centre) align = PageItem::Align::Centre;
             if (c.def->align == ColumnAlign::Right) align = PageItem::Align::Right;
             if (c.def->align == ColumnAlign::Left) align = PageItem::Align::Left;
-            const int chars = int(std::floor(col_w_[k] / cw_ + 1e-6));
-            std::vector<std::string> parts = br_wrap(cap, chars);
-            if (parts.size() > 2) parts = {cap};
-            if (parts.size() == 1 && captions_two_lines_) parts.insert(parts.begin(), std::string());
+            // the heading's lines stand on the rule under the headings
+            const std::vector<std::string>& parts = heads[k];
+            const size_t top = rows - parts.size();
             for (size_t p = 0; p < parts.size(); ++p)
-                items.push_back(PageItem{QRectF(col_x_[k], y_ + p * lh_, col_w_[k], lh_), parts[p], align, true,
-                                         p + 1 == parts.size() ? PageItem::Rule::Below : PageItem::Rule::None, font_});
+                items.push_back(PageItem{QRectF(col_x_[k], y_ + double(top + p) * lh_, col_w_[k], lh_), parts[p], align,
+                                         true, p + 1 == parts.size() ? PageItem::Rule::Below : PageItem::Rule::None,
+                                         font_});
         }
         y_ += h + lh_ * 0.3;
     }

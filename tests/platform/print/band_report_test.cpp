@@ -223,6 +223,31 @@ TEST_F(BandReportTest, TooWideColumnsWrapNarrowThenTurnThePage) {
     EXPECT_EQ(layout->page_count(), 1);
 }
 
+// Column headings keep the body's font: a heading wider than its column wraps at word
+// boundaries onto as many lines as it needs (a part in parentheses kept whole), a word
+// longer than its column widens the column, and no heading is narrowed to fit.
+TEST_F(BandReportTest, HeadingsWrapAtWordsInTheBodysFont) {
+    TemplateDef def = parse_template(kLedger, "ledger.rpt");
+    def.columns[2].caption = "Saldo Awal (MU Dasar)";    // 17 characters wide
+    def.columns[3].caption = "Kredit Penghasilan Lain";  // "Penghasilan" is wider than 8
+    def.columns[3].width = 8;
+    const auto layout = lay_out(def);
+    const std::vector<std::string> lines = layout->page_lines(0);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 5),
+              (std::vector<std::string>{"Kredit", "Saldo Awal | Penghasilan",
+                                        "Tanggal | Catatan | (MU Dasar) | Lain | Saldo"}))
+        << ::testing::PrintToString(lines);
+    int headings = 0;
+    for (const PageItem& it : layout->page_items(0)) {
+        if (!it.bold || it.rule != PageItem::Rule::Below) continue;  // a heading's last line stands on the rule
+        ++headings;
+        EXPECT_DOUBLE_EQ(it.points, 8) << it.text;
+        EXPECT_LE(double(it.text.size()) * 0.6 * it.points, it.rect.width() + 1e-6) << it.text;
+    }
+    EXPECT_EQ(headings, 5);
+}
+
 // Many rows over many pages, grouped, with page-footer sums and a new page per
 // group: a layout made for output (each page laid out again as it is written)
 // gives every page exactly as the preview's layout keeps it, and the PDF holds

@@ -538,6 +538,44 @@ TEST_F(ReportContentTest, EveryLedgerDefinitionPrints) {
     EXPECT_EQ(banded, 36);
 }
 
+// The chart and opening-balance lists printed to PDF in both languages and read back as
+// a reader sees them: an account's "Jenis" wraps within its column ("Golongan" over
+// "Piutang/Hutang"), the base-currency opening's heading wraps between words ("Saldo
+// Awal" over "(MU Dasar)"), and no word is squeezed below its font or printed over another.
+TEST_F(ReportContentTest, ChartListsWrapTheirLongTextsInTheBodysFont) {
+    if (!pdfwords::available()) GTEST_SKIP() << "pdftotext missing";
+    const std::string english = run(3, "Rep_EN", 2);
+    for (const std::string* folder : std::vector<const std::string*>{&march_, &english}) {
+        const bool en = folder == &english;
+        SCOPED_TRACE(en ? "English" : "Indonesian");
+        for (const char* file : {"DAFTAR PERKIRAAN.rpt", "DAFTAR SALDO AWAL PERKIRAAN.rpt",
+                                 "DAFTAR SALDO AWAL SUB LEDGER.rpt"}) {
+            const std::vector<pdfwords::Word> words = pdfwords::read(pdf(file, *folder));
+            ASSERT_FALSE(words.empty()) << file;
+            EXPECT_EQ(pdfwords::overlaps(words), std::vector<std::string>{}) << file;
+            EXPECT_EQ(pdfwords::narrowed(words), std::vector<std::string>{}) << file;
+            const std::vector<std::string> page = pdfwords::page_lines(words, 1);
+            const auto after = [&](const std::string& start) -> std::string {
+                for (size_t k = 0; k + 1 < page.size(); ++k)
+                    if (page[k].rfind(start, 0) == 0) return page[k + 1];
+                return "(no line " + start + ")";
+            };
+            if (std::string(file) == "DAFTAR PERKIRAAN.rpt") {
+                EXPECT_EQ(after(en ? "1.2100 Kendaraan EN" : "1.1300 Piutang Usaha"),
+                          en ? "COA" : "Piutang/Hutang")
+                    << testing::PrintToString(page);
+            } else if (std::string(file) == "DAFTAR SALDO AWAL PERKIRAAN.rpt") {
+                const std::string head = en ? "Code Account Name Cur. Opening Opening (Base)"
+                                            : "Kode Nama Perkiraan MU Saldo Awal (MU Dasar)";
+                EXPECT_NE(std::find(page.begin(), page.end(), head), page.end()) << testing::PrintToString(page);
+                if (!en) {
+                    EXPECT_EQ(after("Saldo Awal"), head) << testing::PrintToString(page);
+                }
+            }
+        }
+    }
+}
+
 // A table's records as bytes, one string each (the header left out).
 std::vector<std::string> raw_rows(const std::string& path) {
     auto t = DbfTable::open(path, {OpenMode::Shared, true});

@@ -1551,7 +1551,7 @@ void Planner::geometry() {
     if (floor <= 0 || floor > f0) floor = f0;
     std::vector<int> widths;
     std::vector<int> shown;
-    int wrap_col = -1;
+    int wrap_col = -1, wrap_floor = 0;
     // Column headings keep the body's font: they wrap at word boundaries, and a column is
     // at least as wide as the longest word of its heading.
     const bool headings = r.captions && !r.form;
@@ -1559,13 +1559,17 @@ void Planner::geometry() {
     for (size_t k = 0; k < d_.columns.size(); ++k) {
         if (!d_.columns[k].shown) continue;
         shown.push_back(int(k));
-        int width = d_.columns[k].width;
+        int width = d_.columns[k].width, word = 0;
         if (headings) {
             caps[k] = caption_text(d_.columns[k]);
-            width = std::max(width, heading_longest_word(caps[k]));
+            word = heading_longest_word(caps[k]);
+            width = std::max(width, word);
         }
         widths.push_back(width);
-        if (d_.columns[k].def->wrap && wrap_col < 0) wrap_col = int(widths.size() - 1);
+        if (d_.columns[k].def->wrap && wrap_col < 0) {
+            wrap_col = int(widths.size() - 1);
+            wrap_floor = word;  // a wrapping column narrows no further than its heading's longest word
+        }
     }
     const int gap = 2;
     auto total = [&](const std::vector<int>& w) {
@@ -1587,7 +1591,8 @@ void Planner::geometry() {
         if (total(w) * 0.6 * f0 <= bw + 1e-6) { final_w = w; font = f0; return true; }
         if (wrap_col >= 0) {
             const int over = total(w) - int(std::floor(bw / (0.6 * f0)));
-            w[size_t(wrap_col)] = std::max(std::min(12, widths[size_t(wrap_col)]), widths[size_t(wrap_col)] - over);
+            w[size_t(wrap_col)] =
+                std::max({std::min(12, widths[size_t(wrap_col)]), wrap_floor, widths[size_t(wrap_col)] - over});
             if (total(w) * 0.6 * f0 <= bw + 1e-6) { final_w = w; font = f0; return true; }
         }
         const double f = bw / (0.6 * total(w));

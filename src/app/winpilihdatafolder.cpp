@@ -15,6 +15,7 @@
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
+#include "shell/shellwindow.h"
 #include "util/files.h"
 #include "util/filecopy.h"
 #include "util/globals.h"
@@ -210,6 +211,8 @@ void WINPILIHDATAFOLDER::CHECKBAHASA() {
     LANGUAGESET(v == "2" ? 2 : 1);
     relabel();
     REPAINT();
+    // The main window behind the dialog speaks the chosen language too.
+    if (STARTSHELLWINDOW* shell = SHELLWINDOWGET()) shell->LANGUAGECHANGED();
 }
 
 void WINPILIHDATAFOLDER::POSTINIT() {

@@ -571,17 +571,18 @@ void WINSISTEMKONFIGURASI2::INIT() {
     for (int i = 0; i < 4; ++i) label(6, 72 + 14 * i, 14, std::to_string(i) + " :");
     for (int i = 0; i < 8; ++i) ODCPTKP.push_back(amount(i < 4 ? 20 : 106, 72 + 14 * (i % 4), 84));
 
-    // Occupational cost and the brackets, row by row (rate, then bound).
-    label(260, 58, 40, "%", ws::SS_CENTER);
-    label(302, 58, 102, en ? "Maximum" : "Maksimum", ws::SS_CENTER);
-    label(194, 72, 64, en ? "Cost of Occup :" : "Biaya Jabatan :");
-    ODCBIAYAJAB = pct(260, 72);
-    ODCMAXBIAYAJAB = amount(302, 72, 102);
+    // Occupational cost and the brackets, row by row (rate, then bound); the first
+    // label has room beside the PTKP column for its text in either language.
+    label(264, 58, 40, "%", ws::SS_CENTER);
+    label(306, 58, 102, en ? "Maximum" : "Maksimum", ws::SS_CENTER);
+    label(192, 72, 70, en ? "Cost of Occup :" : "Biaya Jabatan :");
+    ODCBIAYAJAB = pct(264, 72);
+    ODCMAXBIAYAJAB = amount(306, 72, 102);
     label(194, 86, 44, en ? "% Tax :" : "% Pajak :");
     for (int i = 0; i < 5; ++i) {
-        label(244, 86 + 14 * i, 14, std::to_string(i + 1) + ".");
-        ODCPPH21.push_back(pct(260, 86 + 14 * i));
-        if (i < 4) ODCMAXPPH21.push_back(amount(302, 86 + 14 * i, 102));
+        label(248, 86 + 14 * i, 14, std::to_string(i + 1) + ".");
+        ODCPPH21.push_back(pct(264, 86 + 14 * i));
+        if (i < 4) ODCMAXPPH21.push_back(amount(306, 86 + 14 * i, 102));
     }
     ODCPPHTER = new _CHECKBOX(this, id++, dlu(6, 157, 360, 10),
                               skf_say("PPh 21 Jan-Nov menggunakan Tarif Efektif Rata-Rata", "Tax 21 Jan-Nov Using TER Rate"));

@@ -24,25 +24,26 @@ std::vector<std::pair<std::string, uint16_t>> WINCRPESET::PRINTTOROWS(bool engli
 
 void WINCRPESET::INIT() {
     _DIALOGWINDOW::INIT();
-    SIZE(dlu(0, 0, 176, 162).size());
+    // Wide enough for the labels of either language (the edits right of them).
+    SIZE(dlu(0, 0, 192, 162).size());
     const bool en = kv::english();
-    ODCGROUPBOX1 = new GROUPBOX(this, 100, dlu(5, 4, 165, 77),
+    ODCGROUPBOX1 = new GROUPBOX(this, 100, dlu(5, 4, 181, 77),
                                 en ? " Report Margins : (1/144 inches) " : " Margin Laporan : (1/144 inci) ");
     ODCGROUPBOX1->NAMESYM("GROUPBOX1");
-    ODCGROUPBOX2 = new GROUPBOX(this, 101, dlu(5, 78, 165, 32));
+    ODCGROUPBOX2 = new GROUPBOX(this, 101, dlu(5, 78, 181, 32));
     ODCGROUPBOX2->NAMESYM("GROUPBOX2");
-    ODCGROUPBOX3 = new GROUPBOX(this, 102, dlu(5, 108, 165, 32));
+    ODCGROUPBOX3 = new GROUPBOX(this, 102, dlu(5, 108, 181, 32));
     ODCGROUPBOX3->NAMESYM("GROUPBOX3");
-    new FIXEDTEXT(this, 103, dlu(12, 22, 57, 12), en ? "Top Margin :" : "Margin Atas :");
-    new FIXEDTEXT(this, 104, dlu(12, 34, 57, 12), en ? "Left Margin :" : "Margin Kiri :");
-    new FIXEDTEXT(this, 105, dlu(12, 46, 57, 13), en ? "Right Margin :" : "Margin Kanan :");
-    new FIXEDTEXT(this, 106, dlu(12, 59, 57, 12), en ? "Bottom Margin :" : "Margin Bawah :");
-    auto* inches = new FIXEDTEXT(this, 107, dlu(109, 22, 58, 12), en ? "5 inches = 720" : "5 inci = 720");
+    new FIXEDTEXT(this, 103, dlu(12, 22, 70, 12), en ? "Top Margin :" : "Margin Atas :");
+    new FIXEDTEXT(this, 104, dlu(12, 34, 70, 12), en ? "Left Margin :" : "Margin Kiri :");
+    new FIXEDTEXT(this, 105, dlu(12, 46, 70, 13), en ? "Right Margin :" : "Margin Kanan :");
+    new FIXEDTEXT(this, 106, dlu(12, 59, 70, 12), en ? "Bottom Margin :" : "Margin Bawah :");
+    auto* inches = new FIXEDTEXT(this, 107, dlu(122, 22, 62, 12), en ? "5 inches = 720" : "5 inci = 720");
     inches->label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the font here is wider than the form's
-    new FIXEDTEXT(this, 108, dlu(12, 91, 57, 12), en ? "Number Copies :" : "Jumlah Copy :");
+    new FIXEDTEXT(this, 108, dlu(12, 91, 70, 12), en ? "Number Copies :" : "Jumlah Copy :");
     new FIXEDTEXT(this, 109, dlu(8, 120, 44, 12), en ? "Print To :" : "Cetak Ke :");
     auto margin = [this](int id, int y, int h, const char* name) {
-        auto* e = new _SINGLELINEEDIT(this, id, dlu(69, y, 37, h), ws::ES_RIGHT);
+        auto* e = new _SINGLELINEEDIT(this, id, dlu(83, y, 37, h), ws::ES_RIGHT);
         e->PICTURE("99,999");
         e->NAMESYM(name);
         return e;
@@ -51,14 +52,14 @@ void WINCRPESET::INIT() {
     ODCMARGINLEFT = margin(111, 34, 12, "MARGINLEFT");
     ODCMARGINRIGHT = margin(112, 46, 13, "MARGINRIGHT");
     ODCMARGINBOTTOM = margin(113, 59, 12, "MARGINBOTTOM");
-    ODCNUMBERCOPIES = new _SINGLELINEEDIT(this, 114, dlu(69, 91, 53, 12), ws::ES_RIGHT);
+    ODCNUMBERCOPIES = new _SINGLELINEEDIT(this, 114, dlu(83, 91, 53, 12), ws::ES_RIGHT);
     ODCNUMBERCOPIES->PICTURE(en ? "999 copies" : "999 rangkap");
     ODCNUMBERCOPIES->NAMESYM("NUMBERCOPIES");
     ODCPRINTTO = new _COMBOBOX(this, 115, dlu(53, 120, 110, 12), "PRINTTO");  // its list drops down 99 units
-    OCCBUTTONOK = new _PBOK1(this, 116, dlu(5, 142, 82, 18));
+    OCCBUTTONOK = new _PBOK1(this, 116, dlu(5, 142, 90, 18));
     OCCBUTTONOK->NAMESYM("BUTTONOK");
     OCCBUTTONOK->CAPTION({});
-    OCCBUTTONTUTUP = new _PBCLOSE1(this, 117, dlu(88, 142, 82, 18));
+    OCCBUTTONTUTUP = new _PBCLOSE1(this, 117, dlu(96, 142, 90, 18));
     OCCBUTTONTUTUP->NAMESYM("BUTTONTUTUP");
     OCCBUTTONTUTUP->CAPTION({});  // the preset's caption in the session's language
     ADDMETHOD("BUTTONOK", [this] { BUTTONOK(); });

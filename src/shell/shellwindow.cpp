@@ -289,6 +289,12 @@ void MAINSHELLWINDOW::MAININFOUSERLOGIN(bool stampTime) {
     }
 }
 
+void MAINSHELLWINDOW::LANGUAGECHANGED() {
+    // After the login the menu carries the user's rights: it is not made again then.
+    if (LINSTARTUP && menu_ && menu_->LANGUAGE() != (kv::english() ? 2 : 1)) MENU(std::make_unique<STARTMENU>());
+    REDRAWMAININFO();
+}
+
 void MAINSHELLWINDOW::BACKGROUNDSHOW() {
     const QString path = QString::fromStdString(kv::program_folder_native() + "/NOLKBack.dll");
     if (!QFileInfo(path).isFile()) return;
@@ -302,8 +308,10 @@ void MAINSHELLWINDOW::REDRAWBACKGROUND() {
     if (mdi_) mdi_->viewport()->update();
 }
 
-std::string MAINSHELLWINDOW::TITLETEXT() {
-    return kv::english() ? "NOLK  -  General Ledger, Payroll and Tax" : "NOLK  -  Buku Besar, Gaji dan Pajak";
+MAINSHELLWINDOW::BANNERTEXTS MAINSHELLWINDOW::BANNER() {
+    if (kv::english())
+        return {"NOLK  -  General Ledger, Payroll and Tax", "Data Location :  ", "User Login", "Active", "Today"};
+    return {"NOLK  -  Buku Besar, Gaji dan Pajak", "Lokasi Data :  ", "User Login", "Aktif", "Hari ini"};
 }
 
 void MAINSHELLWINDOW::BACKGROUNDDRAW(QPainter& p, const QRect& r) {
@@ -318,7 +326,8 @@ void MAINSHELLWINDOW::BACKGROUNDDRAW(QPainter& p, const QRect& r) {
     frame_box(p, title, QApplication::palette().color(QPalette::WindowText));
     p.setPen(Qt::white);
     p.setFont(font_of("Arial Narrow", 16, true, true));
-    p.drawText(title.adjusted(1, 1, -2, -2), Qt::AlignCenter | Qt::TextSingleLine, qs(TITLETEXT()));
+    const BANNERTEXTS texts = BANNER();
+    p.drawText(title.adjusted(1, 1, -2, -2), Qt::AlignCenter | Qt::TextSingleLine, qs(texts.title));
     // Bottom strip and user box.
     frame_box(p, QRect(QPoint(L, B - 100), QPoint(R - 1, B - 1)), QColor(136, 105, 0));
     const int X0 = R - 380, Y0 = B - 100;
@@ -328,7 +337,7 @@ void MAINSHELLWINDOW::BACKGROUNDDRAW(QPainter& p, const QRect& r) {
     if (!folder.empty() && QFileInfo(QString::fromStdString(native_path(folder + "DU2DB"))).isDir()) {
         p.setFont(font_of("Tahoma", 12, false));
         p.setPen(Qt::white);
-        std::string line = (kv::english() ? "Data Location :  " : "Lokasi Data :  ") + shown_path(folder + "DU2DB");
+        std::string line = texts.location + shown_path(folder + "DU2DB");
         p.drawText(QPoint(L + 10, Y0 + 75), qs(line));
     }
     // The user box.
@@ -336,16 +345,15 @@ void MAINSHELLWINDOW::BACKGROUNDDRAW(QPainter& p, const QRect& r) {
     p.setFont(uf);
     p.setPen(Qt::black);
     const int ascent = QFontMetrics(uf).ascent();
-    auto line = [&](int dy, const char* en, const char* in, const std::string& value) {
-        p.drawText(QPoint(X0 + 10, Y0 + dy + ascent), QString::fromLatin1(kv::english() ? en : in));
+    auto line = [&](int dy, const std::string& label, const std::string& value) {
+        p.drawText(QPoint(X0 + 10, Y0 + dy + ascent), qs(label));
         p.drawText(QPoint(X0 + 90, Y0 + dy + ascent), QStringLiteral(":"));
         p.drawText(QPoint(X0 + 110, Y0 + dy + ascent), qs(value));
     };
-    line(8, "User Login", "User Login", CUSERLOGIN.empty() && CLOGINTIME.empty()
-                                            ? std::string()
-                                            : CUSERLOGIN + "  ( " + CLOGINTIME + " )");
-    line(48, "Active", "Aktif", CPERIODINFO);
-    line(68, "Today", "Hari ini", RETDATESTRING(Date::today(), 31));
+    line(8, texts.user, CUSERLOGIN.empty() && CLOGINTIME.empty() ? std::string()
+                                                                 : CUSERLOGIN + "  ( " + CLOGINTIME + " )");
+    line(48, texts.active, CPERIODINFO);
+    line(68, texts.today, RETDATESTRING(Date::today(), 31));
 }
 
 // ---------------------------------------------------------------- STARTSHELLWINDOW

@@ -69,14 +69,23 @@ public:
     bool OPENLOGIN();
     void MAININFOUSERLOGIN(bool stampTime = true);
 
+    // ---- language
+    // The session's language was chosen (the start dialog): the background's texts
+    // follow it at once, and before the first login the main menu is made again in it.
+    void LANGUAGECHANGED();
+
     // ---- background
     void BACKGROUNDSHOW();
     void REDRAWBACKGROUND();
     void REDRAWMAININFO() { REDRAWBACKGROUND(); }
     // Paints the work area's background into `rect` (the work area's paint event).
     void BACKGROUNDDRAW(QPainter& painter, const QRect& rect);
-    // The title of the title band in the current language.
-    static std::string TITLETEXT();
+    // The background's texts in the current language: the title band, the data
+    // location's label and the labels of the user box.
+    struct BANNERTEXTS {
+        std::string title, location, user, active, today;
+    };
+    static BANNERTEXTS BANNER();
 
     // ---- widgets
     QMdiArea* mdi_area() const override { return mdi_; }

@@ -184,6 +184,7 @@ const std::vector<MENUENTRY>& STARTMENULAPORANLAYOUT() {
 }
 
 STARTMENU::STARTMENU() {
+    language_ = kv::english() ? 2 : 1;
     bar_ = new QMenuBar();
     for (const MENUENTRY& e : STARTMENULAYOUT()) {
         QMenu* m = bar_->addMenu(kvgui::qs(caption_of(e)));

@@ -88,6 +88,8 @@ public:
     // The ids of every item that runs a command (pop-ups and separators left out), in
     // menu order.
     std::vector<int> COMMANDIDS() const;
+    // The language its captions were made in (1 Indonesian, 2 English).
+    int LANGUAGE() const { return language_; }
     // The ids of the tool-bar buttons and their state.
     bool TOOLBARENABLED(int id) const;
     std::string TOOLBARTIP(int id) const;
@@ -113,6 +115,7 @@ private:
     std::map<int, std::string> names_;
     std::map<int, std::string> captions_;
     std::map<int, int> parents_;          // item id -> pop-up id
+    int language_ = 1;
 };
 
 // The report pop-up of the report command: its entries (ids 20440 .. 20445) with the

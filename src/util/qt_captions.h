@@ -1,8 +1,9 @@
 #pragma once
 
-// Qt's own dialogs (the file pickers, the buttons of message boxes) in the session's
-// language: Qt ships no Indonesian texts, so the program gives its own for the texts
-// those dialogs show. In an English session Qt's texts stay.
+// Qt's own dialogs (the file pickers, the buttons of message boxes, the print dialog and
+// its page setup) in the session's language: Qt ships no Indonesian texts, so the
+// program gives its own for the texts those dialogs show. In an English session Qt's
+// texts stay.
 
 #include <QString>
 

@@ -1,7 +1,11 @@
-// The whole program as a user meets it: the real start with its shell, the sample data
-// set, the login with its forced password change, a journal in US dollars typed from
+// The whole program as a user meets it: the real start with its shell, the start
+// dialog's language changed to the other one and back (the main window's menu bar and
+// background follow at once), the sample data set, the login with its forced password
+// change, a journal in US dollars typed from
 // the keyboard in the journal entry (F7, then Enter on its "Tambah"), then every
-// command of the main menu that opens a window, in an Indonesian and in an English session. Every window is
+// command of the main menu that opens a window, in an Indonesian and in an English session
+// (the first report list's print dialog with its options and its printer's properties
+// among them). Every window is
 // looked at (designed size inside the work area, texts that fit their controls,
 // captions of the session's language), its picture saved under the build folder, and
 // closed; then the user logs off, logs in again and leaves the program. A message box
@@ -18,10 +22,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -52,6 +59,7 @@
 #include "app/winpilihdatafolder.h"
 #include "db/settings/dbkontro.h"
 #include "gui/button/checkbox.h"
+#include "gui/button/presets.h"
 #include "gui/button/pushbutton.h"
 #include "gui/list/domain_combos.h"
 #include "ledger/period/winproseslaporan.h"
@@ -66,6 +74,7 @@
 #include "platform/gui/edits.h"
 #include "platform/gui/window.h"
 #include "program.h"
+#include "reports/winlaporan.h"
 #include "util/errorlog.h"
 #include "util/globals.h"
 #include "util/kvreg.h"
@@ -220,7 +229,7 @@ private:
     void look_at(QWidget* outer, const std::string& context) {
         WINDOW* win = nullptr;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(outer)) win = WINDOW::from_widget(sub->widget());
-        else win = WINDOW::from_widget(outer);
+        else win = wholeprogram::program_window(outer);
         const std::string name = win ? win->CLASSNAME() : std::string(outer->metaObject()->className());
         log.push_back(context + " -> " + name);
         check_place(win, outer, name);
@@ -277,7 +286,7 @@ private:
 
     void handle_modal(QWidget* modal) {
         track(modal);
-        WINDOW* win = WINDOW::from_widget(modal);
+        WINDOW* win = wholeprogram::program_window(modal);
         const std::string cls = win ? win->CLASSNAME() : std::string(modal->metaObject()->className());
         const bool seen = handled_.count(modal) > 0;
         if (!seen) {
@@ -311,7 +320,9 @@ private:
             // the sample data.
             QPointer<QAbstractButton> make = qobject_cast<QAbstractButton*>(d->OCCBUTTONBUATDATA->qwidget());
             QPointer<QAbstractButton> sample = qobject_cast<QAbstractButton*>(d->OCCBUTTONSAMPLEDATA->qwidget());
-            QTimer::singleShot(0, modal, [this, make, sample] {
+            QPointer<QComboBox> language = qobject_cast<QComboBox*>(d->ODCBAHASA->qwidget());
+            QTimer::singleShot(0, modal, [this, make, sample, language] {
+                change_language_and_back(language);
                 const size_t before = log.size();
                 if (make) make->click();
                 bool wizard = false;
@@ -379,11 +390,128 @@ private:
             });
             return;
         }
-        (void)cls;
+        if (auto* d = dynamic_cast<_WINPRINTLAPORAN*>(win); d && !printSetupDone_) {
+            printSetupDone_ = true;
+            QTimer::singleShot(0, modal, [this, guard, d] {
+                if (!guard) return;
+                open_print_dialog(d);
+                if (guard) guard->close();
+            });
+            return;
+        }
+        if (cls == "QPrintDialog") {
+            QTimer::singleShot(0, modal, [this, guard] {
+                if (!guard) return;
+                look_at_print_dialog(guard);
+                if (guard) guard->close();
+            });
+            return;
+        }
         // Any other dialog: looked at and closed.
         QTimer::singleShot(0, modal, [guard] {
             if (guard) guard->close();
         });
+    }
+
+    // ---- the language chosen in the start dialog
+
+    // The main window behind the start dialog speaks the language chosen there: its
+    // menu bar (made before the login) and its background (title band, data location,
+    // the user box), as painted on the screen. `when` names the moment for findings.
+    void check_main_window_language(const std::string& when) {
+        QMainWindow* mw = shell() ? shell()->mainwindow() : nullptr;
+        if (!mw) {
+            problem("no main window behind the start dialog");
+            return;
+        }
+        const bool english = kv::english();
+        const auto check = [&](const std::string& control, const std::string& text) {
+            std::string words = wholeprogram::other_language_words(text, english);
+            if (!words.empty()) finding("STARTSHELLWINDOW", control + ":" + when, "language", "\"" + text + "\" (" + words + ")");
+        };
+        if (QMenuBar* bar = mw->menuBar())
+            for (QAction* top : bar->actions()) check("menubar", top->text().toStdString());
+        const MAINSHELLWINDOW::BANNERTEXTS banner = MAINSHELLWINDOW::BANNER();
+        for (const std::string& t : {banner.title, banner.location, banner.user, banner.active, banner.today})
+            check("background", t);
+        // What the screen shows of the work area is what its painting gives now (a
+        // background left unpainted keeps the texts of the language before).
+        for (int n = 0; n < 3; ++n) QApplication::processEvents();
+        QWidget* area = shell()->mdi_area() ? shell()->mdi_area()->viewport() : nullptr;
+        if (!area || QGuiApplication::platformName() != QLatin1String("offscreen")) return;
+        const QPoint at = area->mapTo(mw, QPoint(0, 0));
+        const QImage onScreen =
+            mw->screen()->grabWindow(mw->winId(), at.x(), at.y(), area->width(), area->height()).toImage().convertToFormat(
+                QImage::Format_RGB32);
+        const QImage painted = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ++shots_;
+        char prefix[16];
+        snprintf(prefix, sizeof prefix, "%03d_", shots_);
+        onScreen.save(QString::fromStdString(pictures_ + "/" + prefix + "start_main_window_" + safe_name(when) + ".png"));
+        if (onScreen.isNull() || onScreen != painted)
+            finding("STARTSHELLWINDOW", "background:" + when, "stale",
+                    "the work area on the screen is not what it paints in the language now chosen");
+    }
+
+    // The start dialog's language box from the keyboard: to the other language, then
+    // back to the session's; the main window is looked at before and after each change.
+    void change_language_and_back(QComboBox* box) {
+        check_main_window_language(lang_);
+        if (!box) {
+            problem("the start dialog has no language box");
+            return;
+        }
+        const auto choose = [&](Qt::Key key, const std::string& want) {
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, key);
+            for (int n = 0; n < 3; ++n) QApplication::processEvents();
+            if ((kv::english() ? "en" : "id") != want) problem("the language box did not switch to " + want);
+            check_main_window_language(lang_ + "-" + want);
+        };
+        choose(english_ ? Qt::Key_Up : Qt::Key_Down, english_ ? "id" : "en");
+        choose(english_ ? Qt::Key_Down : Qt::Key_Up, lang_);
+    }
+
+    // ---- the print dialog of a report list
+
+    // The report list's "Setup" by the keyboard, on its first report: the print dialog
+    // comes (looked at as every dialog, then with its options and its printer's
+    // properties), then the print settings.
+    void open_print_dialog(_WINPRINTLAPORAN* list) {
+        auto* setup = qobject_cast<QAbstractButton*>(list->OCCBUTTONSETUP->qwidget());
+        if (!setup || !setup->isEnabled()) {
+            finding(list->CLASSNAME(), "BUTTONSETUP", "disabled", "no report to set the printer up for");
+            return;
+        }
+        const size_t before = log.size();
+        setup->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(setup, Qt::Key_Return);
+        bool seen = false;
+        for (size_t i = before; i < log.size(); ++i)
+            if (log[i].find("QPrintDialog") != std::string::npos) seen = true;
+        if (!seen) finding(list->CLASSNAME(), "BUTTONSETUP", "keyboard", "Enter on Setup opened no print dialog");
+    }
+
+    void look_at_print_dialog(QWidget* dialog) {
+        QPointer<QWidget> guard(dialog);
+        QAbstractButton* options = nullptr;
+        if (auto* box = dialog->findChild<QDialogButtonBox*>())
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) != QDialogButtonBox::AcceptRole && box->buttonRole(b) != QDialogButtonBox::RejectRole)
+                    options = b;
+        if (options) {
+            options->click();
+            for (int n = 0; n < 3; ++n) QApplication::processEvents();
+            std::vector<Finding> texts;
+            wholeprogram::inspect_texts(dialog, lang_, english_, texts);
+            findings.insert(findings.end(), texts.begin(), texts.end());
+            shoot(dialog, current_ + "_QPrintDialog_options");
+        } else {
+            problem("the print dialog has no options button");
+        }
+        // The printer's properties: a dialog of their own, looked at and closed as any.
+        auto* properties = guard ? guard->findChild<QAbstractButton*>(QStringLiteral("properties")) : nullptr;
+        if (properties && properties->isEnabled()) properties->click();
     }
 
     // ---- a journal typed as a user types it
@@ -900,6 +1028,7 @@ private:
     bool keyboardBusy_ = false;
     bool reportsRun_ = false;
     bool journalTyped_ = false;
+    bool printSetupDone_ = false;
     std::deque<Qt::Key> popupKeys_;
 };
 

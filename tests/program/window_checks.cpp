@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -50,6 +51,7 @@ const std::set<std::string>& indonesian_words() {
         "berikut",  "sebelumnya", "terakhir", "pertama",  "kedua",     "lama",       "tanggungan", "tunjangan",
         "potongan", "departemen", "jabatan", "kawin",     "lahir",      "agama",     "pria",
         "wanita",   "alasan",    "transaksi", "nilai",    "kurs",      "harga",      "beli",      "jual",
+        "judul",    "profil",
     };
     return words;
 }
@@ -72,8 +74,15 @@ const std::set<std::string>& english_words() {
         "first",    "last",      "begin",     "end",       "start",     "finish",     "before",    "after",
         "page",     "company",   "address",   "city",      "note",      "notes",      "row",       "column",
         "in",       "on",        "at",        "by",        "or",        "day",        "days",      "week",
+        "title",    "profile",   "today",     "options",   "properties", "output",
     };
     return words;
+}
+
+// Captions the program shows alike in both languages: not a caption left untranslated.
+bool same_in_both_languages(const QString& text) {
+    static const QStringList captions = {QStringLiteral("User Profile")};
+    return captions.contains(text.trimmed(), Qt::CaseInsensitive);
 }
 
 QString plain(QString text) {
@@ -112,6 +121,7 @@ void add(std::vector<Finding>& out, const std::string& language, const QWidget* 
 
 void check_language(std::vector<Finding>& out, const std::string& language, bool english, const QWidget* w,
                     const std::string& control, const QString& text) {
+    if (same_in_both_languages(text)) return;
     const std::string words = other_language_words(bytes(plain(text)), english);
     if (!words.empty()) add(out, language, w, control, "language", "\"" + bytes(text) + "\" (" + words + ")");
 }
@@ -156,10 +166,18 @@ std::string other_language_words(const std::string& text, bool english) {
     return found;
 }
 
+WINDOW* program_window(const QWidget* w) {
+    for (const QWidget* x = w; x; x = x->parentWidget()) {
+        if (x->property("kvWindow").isValid()) return WINDOW::from_widget(x);
+        if (x->isWindow()) return nullptr;
+    }
+    return nullptr;
+}
+
 std::string window_name(const QWidget* w) {
     // A sub-window of the work area stands for the window inside it.
     if (auto* sub = qobject_cast<const QMdiSubWindow*>(w); sub && sub->widget()) w = sub->widget();
-    if (WINDOW* win = WINDOW::from_widget(w)) return win->CLASSNAME();
+    if (WINDOW* win = program_window(w)) return win->CLASSNAME();
     const QWidget* top = w ? w->window() : nullptr;
     return top ? top->metaObject()->className() : std::string("?");
 }
@@ -221,6 +239,8 @@ void inspect_texts(QWidget* root, const std::string& language, bool english, std
         // An entry field, a combo box or a spin box (its entry field) showing a part of
         // its text: a figure read without its leading digits, a choice cut short.
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            // (A path in an entry field of Qt's own dialogs scrolls as it is typed.)
+            if (!control_of(edit)) continue;
             const QString text = edit->displayText();
             if (text.trimmed().isEmpty()) continue;
             QStyleOptionFrame opt;

@@ -36,6 +36,10 @@ std::string other_language_words(const std::string& text, bool english);
 // and column heading inside `root`, and at the window caption.
 void inspect_texts(QWidget* root, const std::string& language, bool english, std::vector<Finding>& out);
 
+// The program's window a widget is part of; none for a window of Qt's own (the print
+// dialog, a file picker), even when a window of the program owns it.
+WINDOW* program_window(const QWidget* w);
+
 // The window's name for findings: its class, or the widget's class when it is none of
 // the program's windows.
 std::string window_name(const QWidget* w);

@@ -298,6 +298,7 @@ TEST_F(JournalVoucherTest, TheEditorOffersToPrintTheSavedJournal) {
         } else {
             ASSERT_EQ(previews.size(), 1u);
             EXPECT_EQ(voucherNumber(), no);
+            EXPECT_EQ(previews[0].title, "Journal");  // the preview's title in the session's language
         }
         e->ENDDIALOG(0);
     }

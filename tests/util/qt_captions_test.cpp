@@ -6,8 +6,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QStringList>
 
 #include "util/globals.h"
 #include "util/qt_captions.h"
@@ -46,6 +51,54 @@ TEST(QtCaptions, FilePickerAndBoxButtonsFollowTheSessionsLanguage) {
     picker.setOption(QFileDialog::DontUseNativeDialog);
     EXPECT_EQ(picker.labelText(QFileDialog::LookIn), QStringLiteral("Look in:"));
     EXPECT_EQ(kv::qt_caption_indonesian("QFileDialog", "no such text"), QString());
+}
+
+// Every text a dialog shows: its title, labels, buttons and group titles.
+QStringList shown_texts(QWidget& dialog) {
+    QStringList texts{dialog.windowTitle()};
+    for (QLabel* l : dialog.findChildren<QLabel*>()) texts << l->text();
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) texts << b->text();
+    for (QGroupBox* g : dialog.findChildren<QGroupBox*>()) texts << g->title();
+    return texts;
+}
+
+// The print dialog the report lists open (printer, output file, options) and the page
+// setup of the preview: Indonesian beside "Batal", Qt's own words in English.
+TEST(QtCaptions, PrintDialogAndPageSetupFollowTheSessionsLanguage) {
+    kv::install_qt_captions();
+    LanguageScope scope;
+    const struct {
+        const char* english;
+        const char* indonesian;
+    } printTexts[] = {
+        {"Print", "Cetak"},          {"&Name:", "&Nama:"},         {"Location:", "Lokasi:"},
+        {"Output &file:", "&File keluaran:"}, {"&Options >>", "&Opsi >>"}, {"&Print", "&Cetak"},
+        {"P&roperties", "P&roperti"}, {"Cancel", "Batal"},          {"Printer", "Printer"},
+    };
+    for (const int language : {1, 2}) {
+        LANGUAGESET(language);
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QStringList texts = shown_texts(dialog);
+        for (const auto& t : printTexts) {
+            const QString want = QString::fromUtf8(language == 1 ? t.indonesian : t.english);
+            const QString other = QString::fromUtf8(language == 1 ? t.english : t.indonesian);
+            EXPECT_TRUE(texts.contains(want)) << "language " << language << ": " << want.toStdString() << " missing in "
+                                              << texts.join(QStringLiteral(" | ")).toStdString();
+            if (want != other) {
+                EXPECT_FALSE(texts.contains(other)) << "language " << language << ": " << other.toStdString();
+            }
+        }
+        dialog.hide();
+    }
+    LANGUAGESET(1);
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "&Options <<"), QStringLiteral("&Opsi <<"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintPreviewDialog", "Page Setup"), QStringLiteral("Setelan Halaman"));
+    EXPECT_EQ(QCoreApplication::translate("QPageSetupWidget", "Orientation"), QStringLiteral("Arah Kertas"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintPropertiesDialog", "Printer Properties"),
+              QStringLiteral("Properti Printer"));
 }
 
 }  // namespace

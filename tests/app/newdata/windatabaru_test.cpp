@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <array>
+
 #include "app/windatabaru.h"
 #include "app/winpilihdatafolder.h"
 #include "app/winrestorebackup.h"
@@ -77,6 +79,24 @@ TEST_F(WizardTest, PagesShowInTurnWithTheirButtons) {
     w->TESELECTTAB("WINDATABARU01");
     w->TESELECTTAB("WINDATABARUAKHIR");
     EXPECT_TRUE(buttons(*w) == (Buttons{true, false, true}));
+}
+
+// Every tab speaks the session's language (in Indonesian no "Title" or "Profile").
+TEST_F(WizardTest, TabCaptionsInEitherLanguage) {
+    const struct {
+        int language;
+        std::array<const char*, 8> captions;
+    } cases[] = {
+        {1, {"Mulai", "Lokasi", "Judul", "Profil", "BPJS dan PPh", "Jenis Usaha", "Mata Uang", "Final"}},
+        {2, {"Start", "Location", "Title", "Profile", "BPJS and Tax", "Type of Business", "Currencies", "Final"}},
+    };
+    for (const auto& c : cases) {
+        LANGUAGESET(c.language);
+        auto w = make_window<WINDATABARU>(nullptr);
+        for (int page = 1; page <= 8; ++page)
+            EXPECT_EQ(w->ODCTABCONTROL1->GETTABCAPTION(WINDATABARU::PAGESYMBOL(page)), c.captions[page - 1])
+                << "language " << c.language << ", page " << page;
+    }
 }
 
 TEST_F(WizardTest, DefaultsOfThePagesAndWhatTheyYield) {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -472,4 +473,30 @@ TEST_F(ShellTest, CtrlShiftHomeAsksForTheScreenCopyName) {
     EXPECT_EQ(rec.pickers[0].caption, "Isikan nama file");
     EXPECT_EQ(rec.pickers[0].folder, savejpg_folder());
     EXPECT_TRUE(rec.boxes.empty());
+}
+
+// The language chosen in the start dialog reaches the menu bar behind it at once; after
+// the login the menu, which carries the user's rights, is kept.
+TEST_F(ShellTest, LanguageChosenBeforeTheLoginRemakesTheMenuBar) {
+    struct Back {
+        ~Back() { LANGUAGESET(1); }
+    } back;
+    LANGUAGESET(1);
+    shell = make_window<STARTSHELLWINDOW>(nullptr, std::make_unique<STARTMENU>());
+    const auto bar = [&] { return shell->mainwindow()->menuBar(); };
+    EXPECT_EQ(bar()->actions().first()->text(), QStringLiteral("&Aplikasi"));
+    LANGUAGESET(2);
+    shell->LANGUAGECHANGED();
+    EXPECT_EQ(bar()->actions().first()->text(), QStringLiteral("&Application"));
+    EXPECT_EQ(shell->MENU()->LANGUAGE(), 2);
+    QPointer<QMenuBar> english = bar();
+    shell->LANGUAGECHANGED();  // the same language: the menu stays
+    EXPECT_TRUE(english && bar() == english);
+    shell->SHOW();
+    ASSERT_FALSE(shell->LINSTARTUP);
+    QPointer<QMenuBar> loggedIn = bar();
+    LANGUAGESET(1);
+    shell->LANGUAGECHANGED();
+    EXPECT_TRUE(loggedIn && bar() == loggedIn);
+    EXPECT_EQ(bar()->actions().first()->text(), QStringLiteral("&Application"));
 }

@@ -743,6 +743,89 @@ TEST_F(RestoreStopTest, ARestoreRunningElsewhereIsNotTakenForALeftover) {
     ::close(down[1]);
 }
 
+// A tables folder missing with the copies a stopped restore left and no marker (an
+// earlier program's restore): the replaced tables go back, else a whole copy of the
+// backup; nothing whole, and nothing is removed. The settling itself stopped halfway is
+// settled by the next opening; another workstation holding the folder is waited for.
+TEST_F(RestoreStopTest, MissingTablesFolderIsPutBackFromTheWholeCopyALeftoverHolds) {
+    const std::string year = dir.filePath(QString::fromStdString("KVDATA/Henti/" + y())).toStdString();
+    const std::string yearShown = w("KVDATA\\Henti\\" + y());
+    auto writeImage = [](const std::string& folder, const std::map<std::string, std::string>& image, size_t most) {
+        std::filesystem::create_directories(folder);
+        size_t n = 0;
+        for (const auto& [name, bytes] : image)
+            if (n++ < most) std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+    };
+    struct Case {
+        std::string name;
+        bool old, fullNew;
+        std::string told;  // the start of the box; "" a refusal
+        const std::map<std::string, std::string>* image;
+    };
+    const std::vector<Case> cases = {
+        {"stopped between its renames", true, true, "A restore of a backup into", &beforeImage},
+        {"a whole copy of the backup alone", false, true, "A restore of a backup into", &backupImage},
+        {"a half copy alone", false, false, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        resetCompany();
+        if (c.old)
+            std::filesystem::rename(tables, year + "/~DU2DB-OLD-4242");
+        else
+            std::filesystem::remove_all(tables);
+        writeImage(year + "/~DU2DB-NEW-4242-77", backupImage, c.fullNew ? backupImage.size() : backupImage.size() / 2);
+        rec.clear();
+        const bool settled = RESTORESTOPPEDSETTLE(nullptr, yearShown);
+        EXPECT_EQ(settled, c.image != nullptr) << c.name;
+        ASSERT_EQ(rec.boxes.size(), 1u) << c.name;
+        if (c.image) {
+            EXPECT_EQ(rec.boxes[0].text.rfind(c.told, 0), 0u) << c.name << rec.boxes[0].text;
+            EXPECT_TRUE(snapshot(tables) == *c.image) << c.name;
+            EXPECT_TRUE(leftovers().isEmpty()) << c.name << leftovers().join(" ").toStdString();
+        } else {
+            EXPECT_NE(rec.boxes[0].text.find("no whole copy of them was found"), std::string::npos) << rec.boxes[0].text;
+            EXPECT_EQ(leftovers(), QStringList{"~DU2DB-NEW-4242-77"});
+        }
+        EXPECT_EQ(marker_hold(), MarkerHold::None) << c.name;
+    }
+    // The settling stopped between putting the tables in place aside and the whole copy in.
+    resetCompany();
+    const std::vector<std::string> steps = stepsOfARun(false);
+    resetCompany();
+    const size_t afterMarker = size_t(std::find(steps.begin(), steps.end(), "after:marker") - steps.begin()) + 1;
+    ASSERT_TRUE(killedAt(afterMarker, false));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        RESTORESTEPWATCHSET([](const std::string& step) {
+            if (step == "after:settle aside") ::raise(SIGKILL);
+        });
+        RESTORESTOPPEDSETTLE(nullptr, yearShown);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(std::filesystem::exists(tables));
+    // Another workstation holds the data folder meanwhile: waited for, then refused.
+    {
+        const std::string marker = year + "/CopyQrn.rgt";
+        OtherCopy other([marker] {
+            static ShareLock lock;
+            return lock.acquire(marker, ShareLock::Mode::Shared);
+        });
+        ASSERT_TRUE(other.answer());
+        rec.clear();
+        EXPECT_FALSE(RESTORESTOPPEDSETTLE(nullptr, yearShown));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_NE(rec.boxes[0].text.find("are being restored on another workstation"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(tables));
+    }
+    rec.clear();
+    ASSERT_TRUE(RESTORESTOPPEDSETTLE(nullptr, yearShown));
+    EXPECT_TRUE(snapshot(tables) == backupImage);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
+}
+
 // A backup of an older data version may lack the tables the upgrade makes: it is
 // restored and upgraded at its opening as the same folder would be. Without a table
 // that version had, it is refused as before, and so is a data set at its opening.

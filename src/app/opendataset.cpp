@@ -10,6 +10,7 @@
 
 #include "shell/datacheck.h"
 #include "app/sampledata.h"
+#include "app/restorebackup.h"
 #include "app/startrepair.h"
 #include "app/datafolder.h"
 #include "app/winpilihdatafolder.h"
@@ -143,6 +144,7 @@ bool SYSTEMINITIALIZEFILES() {
 bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclusive) {
     DIR_CURRENT_SET(VORETFULLPATH(dataFolder));
     if (!(exclusive ? NEEDEXCLUSIVE(shell) : NEEDSHARED(shell))) return false;
+    if (!RESTORESTOPPEDSETTLE(shell, DIR_CURRENT_GET())) return false;
     if (Date::today() < Date::fromYmd(2000, 1, 1))
         BOXERROR(shell, kv::english() ? "Your computer date/time was not up-to-date !\r\nPlease verify your Computer "
                                     "Date/Time via Control Panel !"
@@ -179,6 +181,7 @@ bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path) {
         SYSTEMINITSETTINGPOST(owner);
         return false;
     }
+    if (!RESTORESTOPPEDSETTLE(owner, folder)) return false;
     if (!SYSTEMINITSETTINGPOST(owner)) return false;
     SYSTEMINITIALIZEFILES();
     if (!CHECKSYSTEMSTATUS(owner, false)) return false;

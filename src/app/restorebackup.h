@@ -7,7 +7,12 @@
 // a table, else the restore is refused with the list of what is missing or damaged.
 // The tables are then copied into a new folder beside that year's tables folder,
 // checked file by file and swapped in; the replaced tables are kept until the restored
-// ones have opened, and a failure at any step keeps the old tables. Replacing an
+// ones have opened, and a failure at any step keeps the old tables. Before the first
+// rename of the swap a marker in the data folder names the folder that is whole, so a
+// restore stopped at any moment (a killed process, a power cut) is finished or undone
+// by the next opening of that data folder (RESTORESTOPPEDSETTLE). The work folders
+// ("~RESTORE-" beside the year folders, "~DU2DB-NEW-", "~DU2DB-OLD-" and "~DU2DB-BAD-"
+// in the data folder) are owner-only. Replacing an
 // existing data set asks first, with the backup's date and the data's last change,
 // and, before any login, only goes on for a user with the right to restore data
 // (RESTOREAUTHORIZESET). The year's data folder is taken exclusively for
@@ -41,3 +46,25 @@ void RESTORECOPYHOOKSET(std::function<bool(const std::string& fileName)> hook);
 using RESTOREAUTHORIZE = std::function<bool(const OBJECT* owner, const std::string& liveTablesNative,
                                             const std::string& backupTablesNative)>;
 void RESTOREAUTHORIZESET(RESTOREAUTHORIZE check);
+
+// The marker of a restore's swap of the tables folder, in the data folder: written
+// before the first rename, it names the folder that is whole and goes in as "DU2DB".
+inline constexpr const char* RESTORESWAPMARKER = "DU2DB.SWP";
+
+// Settles a restore of the data folder (system form) that was stopped before it ended:
+// the folder the marker names as whole goes in as the tables folder (the restored tables:
+// the restore is finished; the tables it replaced: it is undone); without a marker, and
+// only while the tables folder is missing, the replaced tables, else a whole copy of
+// the backup. Then the work copies of stopped restores are removed: the data folder's
+// "~DU2DB-" work folders, and the "~RESTORE-" folders of its company folder that no
+// running restore holds (each restore holds the lock file beside its folder, on any
+// workstation). The user is told what was done. Works under the data folder's exclusive
+// hold, waited for (DBUPGRADEWAITS().exclusiveMs) while the tables folder is missing,
+// and gives back the hold the program had. FALSE after a message when the tables folder
+// is missing and could not be put back.
+bool RESTORESTOPPEDSETTLE(const OBJECT* owner, const std::string& dataFolder);
+
+// Called before and after each rename and delete of a restore's swap, its roll-back and
+// its clean-up, with the step's name ("before:tables aside", "after:backup in", ...);
+// tests stop the process there. Empty: none.
+void RESTORESTEPWATCHSET(std::function<void(const std::string& step)> watch);

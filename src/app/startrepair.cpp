@@ -50,7 +50,8 @@ std::vector<DATASETDAMAGE> DATASETDAMAGEFIND(const std::string& tablesNative) {
     for (const auto& def : INITDB_ALLTABLES()) {
         const std::string file = kv::find_entry_nocase(tablesNative, def->FILENAME());
         if (file.empty()) {
-            if (!older) out.push_back({def->FILENAME(), sr_pick("file tabel tidak ada", "the table file is missing")});
+            if (!older || !INITDBUPGRADECREATES(def->FILENAME()))
+                out.push_back({def->FILENAME(), sr_pick("file tabel tidak ada", "the table file is missing")});
             continue;
         }
         try {

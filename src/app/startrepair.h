@@ -23,9 +23,9 @@ struct DATASETDAMAGE {
 };
 
 // The tables of the tables folder (native) that the table engine would refuse, or
-// that are missing (a missing table is only reported for a data set of this program's
-// data version, whose upgrade would not make it). A table another program holds
-// exclusively is not damage and is not listed.
+// that are missing (a data set of an older data version may lack only the tables its
+// upgrade makes, INITDBUPGRADECREATES). A table another program holds exclusively is
+// not damage and is not listed.
 std::vector<DATASETDAMAGE> DATASETDAMAGEFIND(const std::string& tablesNative);
 
 // Asked for the user who may repair (right 3) before the repair window opens, with

@@ -5,6 +5,7 @@
 #include "app/datafolder.h"
 #include "app/datastamp.h"
 #include "app/opendataset.h"
+#include "app/restorebackup.h"
 #include "app/startup.h"
 #include "app/windbinit.h"
 #include "db/schema/initdb_tables.h"
@@ -72,6 +73,8 @@ bool DATAFOLDEROPENCHECK(OBJECT* owner, const std::string& folder) {
     const std::string dataFolder = DATAFOLDERTAHUNSELECT(owner, company, year);
     if (dataFolder.empty()) return false;
     DIR_CURRENT_SET(dataFolder);
+    // A restore stopped in this data folder is finished or undone before anything reads it.
+    if (!RESTORESTOPPEDSETTLE(owner, dataFolder)) return false;
     const int stamp = VALIDASIDATA(owner, dataFolder, false);
     if (stamp == 0) BOXERROR(owner, VALIDASIDATAMISMATCHTEXT());
     return stamp == 1;

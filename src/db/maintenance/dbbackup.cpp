@@ -129,13 +129,14 @@ std::string DBBACKUPDEFAULTNAME(const std::string& company, int year, std::time_
            bkp_two(tm.tm_mday) + ".zip";
 }
 
-std::vector<std::string> DBBACKUPTABLESCHECK(const std::string& tablesNative, bool currentVersion) {
+std::vector<std::string> DBBACKUPTABLESCHECK(const std::string& tablesNative, bool currentVersion,
+                                             bool olderVersion) {
     std::vector<std::string> out;
     for (const auto& def : INITDB_ALLTABLES()) {
         const std::string want = def->FILENAME();
         const std::string file = kv::find_entry_nocase(tablesNative, want);
         if (file.empty()) {
-            out.push_back(want + bkp_pick(": tidak ada", ": missing"));
+            if (!(olderVersion && INITDBUPGRADECREATES(want))) out.push_back(want + bkp_pick(": tidak ada", ": missing"));
             continue;
         }
         const DBTABLEREPAIR check = DBTABLECHECK(tablesNative, file);

@@ -51,9 +51,11 @@ std::string DBBACKUPDEFAULTNAME(const std::string& company, int year, std::time_
 // user's language, nothing when it is whole: each of the data set's tables must be
 // there (name without regard to case), readable as a table (header, record length,
 // record count within the file, its memo file) and, for a backup of this program's data
-// version (`currentVersion`), of its definition's record length. `tablesNative`: the
-// unpacked folder.
-std::vector<std::string> DBBACKUPTABLESCHECK(const std::string& tablesNative, bool currentVersion);
+// version (`currentVersion`), of its definition's record length. A backup of an older
+// data version (`olderVersion`) may lack the tables the data-version upgrade makes
+// (INITDBUPGRADECREATES): its opening makes them. `tablesNative`: the unpacked folder.
+std::vector<std::string> DBBACKUPTABLESCHECK(const std::string& tablesNative, bool currentVersion,
+                                             bool olderVersion = false);
 
 // The latest change of the tables of a folder (newest modification time of its
 // ".DU2" and ".FPT" files); 0 when it holds none.

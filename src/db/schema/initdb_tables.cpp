@@ -505,3 +505,8 @@ std::vector<std::unique_ptr<INITDBTABLE>> INITDB_ALLTABLES() {
     for (const auto& code : INITDB_CODES()) all.push_back(INITDB_CREATE(code));
     return all;
 }
+
+bool INITDBUPGRADECREATES(const std::string& fileName) {
+    const std::string f = rt::ascii_upper(fileName);
+    return f == "G_GAJTHR.DU2" || f == "G_SAVKON.DU2" || f == "G_PPHTER.DU2" || f == "G_POTP04.DU2";
+}

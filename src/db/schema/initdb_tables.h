@@ -133,3 +133,8 @@ const std::vector<std::string>& INITDB_CODES();
 std::unique_ptr<INITDBTABLE> INITDB_CREATE(const std::string& codeOrAlias);
 // New definitions of the 27 data tables, in registration order.
 std::vector<std::unique_ptr<INITDBTABLE>> INITDB_ALLTABLES();
+// TRUE for a table that later data versions added ("G_GAJTHR.DU2", "G_SAVKON.DU2",
+// "G_PPHTER.DU2", "G_POTP04.DU2", case ignored): the data-version upgrade makes it (the
+// tax brackets with their first rows) in an older data set that lacks it. Any other
+// table missing from a data set or a backup is lost data, whatever its version.
+bool INITDBUPGRADECREATES(const std::string& fileName);

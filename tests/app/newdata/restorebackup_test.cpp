@@ -7,16 +7,24 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTimer>
 #include <fstream>
 #include <map>
+#include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include "app/opendataset.h"
 #include "app/restorebackup.h"
+#include "app/startrepair.h"
+#include "app/winpilihdatafolder.h"
 #include "app/users/login.h"
 #include "app/users/rightslogin.h"
 #include "app/winrestorebackup.h"
 #include "db/schema/initdbtable.h"
+#include "db/upgrade/dbversion.h"
 #include "db/seed/seed_records.h"
 #include "gui/edit/singlelineedit.h"
 #include "platform/runtime/date.h"
@@ -472,6 +480,398 @@ TEST_F(RestoreRightsTest, DataSetWhoseUsersCannotBeReadAsksForAUserOfTheBackup) 
     LOGINTHROTTLE::global().SUCCEEDED();  // no pause after the wrong password above
     typeLogin("admin", NEWDATADEFAULTPASSWORD(), &seen);
     EXPECT_TRUE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Sembilan")));
+}
+
+// A restore stopped at each step of its swap, its roll-back and its clean-up (a child
+// process killed there), then the select-data dialog's opening of the company: the
+// tables are the ones before the restore or the backup's, whole, never a mixture; no
+// work copy is left; the user is told what was done.
+class RestoreStopTest : public RestoreTest {
+protected:
+    void SetUp() override {
+        RestoreTest::SetUp();
+        LANGUAGESET(2);
+        ASSERT_TRUE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Henti")));
+        tablesRel = "KVDATA/Henti/" + y() + "/DU2DB";
+        tables = dir.filePath(QString::fromStdString(tablesRel)).toStdString();
+        // Opened once, so its tables carry their data-set stamps as an opened data set's
+        // do; the backup is taken of them.
+        ASSERT_TRUE(DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti")));
+        CLOSECHECKHANDLE();
+        zip = makeZip("stamped.zip", tables);
+        backupImage = snapshot(tables);
+        // The data set worked on since the backup: another company name.
+        WorkAreas areas;
+        WorkArea& a = areas.open(tables + "/G_KONTRO.DU2", "K", {OpenMode::Exclusive, false});
+        a.goTop();
+        a.fieldPut("NAMA", std::string("PT SESUDAH BACKUP"));
+        a.commit(true);
+        areas.closeAll();
+        beforeImage = snapshot(tables);
+        ASSERT_NE(beforeImage, backupImage);
+        start = dir.filePath("henti-start").toStdString();
+        std::filesystem::copy(dir.filePath("KVDATA/Henti").toStdString(), start, std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override {
+        RESTORESTEPWATCHSET({});
+        RestoreTest::TearDown();
+    }
+    void resetCompany() {
+        const std::string company = dir.filePath("KVDATA/Henti").toStdString();
+        std::filesystem::remove_all(company);
+        std::filesystem::copy(start, company, std::filesystem::copy_options::recursive);
+    }
+    // Every entry below the company whose name begins with "~", and the swap marker.
+    QStringList leftovers() const {
+        QStringList out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.filePath("KVDATA/Henti").toStdString())) {
+            const std::string name = e.path().filename().string();
+            if (name[0] == '~' || name.rfind(RESTORESWAPMARKER, 0) == 0) out << QString::fromStdString(name);
+        }
+        return out;
+    }
+    // The restore's steps in a run that is not stopped (`damage` at "after:backup in"
+    // makes the restored tables fail their check, so the restore rolls back).
+    std::vector<std::string> stepsOfARun(bool damage) {
+        std::vector<std::string> steps;
+        RESTORESTEPWATCHSET([&](const std::string& step) {
+            if (damage && step == "after:backup in") tearJournal();
+            steps.push_back(step);
+        });
+        rec.clear();
+        rec.answer(mb::IDYES);
+        EXPECT_EQ(EXTRACTDATA(nullptr, zip, w("KVDATA\\Henti")), !damage);
+        RESTORESTEPWATCHSET({});
+        return steps;
+    }
+    void tearJournal() const {
+        std::error_code ec;
+        std::filesystem::resize_file(tables + "/G_JURNAL.DU2", std::filesystem::file_size(tables + "/G_JURNAL.DU2") - 7, ec);
+    }
+    // Runs the restore in a child process killed at its k-th step; FALSE when it was not killed.
+    bool killedAt(size_t k, bool damage) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            size_t seen = 0;
+            RESTORESTEPWATCHSET([&](const std::string& step) {
+                if (damage && step == "after:backup in") tearJournal();
+                if (++seen == k) ::raise(SIGKILL);
+            });
+            rec.answer(mb::IDYES);
+            EXTRACTDATA(nullptr, zip, w("KVDATA\\Henti"));
+            ::_exit(0);
+        }
+        int status = 0;
+        return ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status);
+    }
+    // Mode bits of the "~" folders below the company that are not 0700.
+    QStringList openWorkFolders() const {
+        QStringList out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.filePath("KVDATA/Henti").toStdString())) {
+            struct stat st {};
+            if (e.path().filename().string()[0] == '~' && e.is_directory() && ::stat(e.path().c_str(), &st) == 0 &&
+                (st.st_mode & 0777) != 0700)
+                out << QString::fromStdString(e.path().filename().string());
+        }
+        return out;
+    }
+    void killAtEveryStep(bool damage) {
+        const std::vector<std::string> steps = stepsOfARun(damage);
+        ASSERT_GT(steps.size(), 8u);
+        const auto damagedImage = snapshot(tables);  // after a roll-back: the tables before
+        if (damage) {
+            EXPECT_EQ(damagedImage, beforeImage);
+        }
+        int sawBefore = 0, sawBackup = 0;
+        for (size_t k = 1; k <= steps.size(); ++k) {
+            resetCompany();
+            ASSERT_TRUE(killedAt(k, damage)) << steps[k - 1];
+            EXPECT_TRUE(openWorkFolders().isEmpty()) << steps[k - 1] << ": " << openWorkFolders().join(" ").toStdString();
+            rec.clear();
+            ASSERT_TRUE(DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti"))) << steps[k - 1] << testing::PrintToString(boxTexts());
+            const auto now = snapshot(tables);
+            std::string outcome;
+            bool torn = false;
+            if (now == beforeImage) {
+                outcome = "the tables before the restore";
+                ++sawBefore;
+            } else if (now == backupImage) {
+                outcome = "the backup's tables";
+                ++sawBackup;
+            } else {
+                // Only the torn tables this test made, between their going in and the
+                // marker naming the replaced ones again.
+                torn = damage && (steps[k - 1] == "after:backup in" || steps[k - 1] == "before:marker back");
+                EXPECT_TRUE(torn) << "mixed tables after a stop at " << steps[k - 1];
+                outcome = "the restored tables as they went in";
+            }
+            EXPECT_TRUE(leftovers().isEmpty()) << steps[k - 1] << ": " << leftovers().join(" ").toStdString();
+            // Every stop left a work copy behind, and the opening said what it did; only
+            // after the last step nothing but the unpacked backup's empty lock file is left.
+            const bool last = k == steps.size();
+            ASSERT_EQ(rec.boxes.size(), last ? 0u : 1u) << steps[k - 1] << testing::PrintToString(boxTexts());
+            const std::string told = last ? "nothing" : rec.boxes[0].text;
+            if (!last) {
+                EXPECT_EQ(rec.boxes[0].caption, "Restore Backup Data");
+            }
+            std::printf("stop %s%s: %s; told: %s\n", damage ? "(roll-back run) " : "", steps[k - 1].c_str(),
+                        outcome.c_str(), told.c_str());
+            // And it opens (the torn tables are this test's own damage).
+            if (!torn) {
+                ASSERT_TRUE(OPENDATASETFOLDER(nullptr, DIR_CURRENT_GET(), false))
+                    << steps[k - 1] << testing::PrintToString(boxTexts());
+            }
+            WorkAreas::global().closeAll();
+            CLOSECHECKHANDLE();
+        }
+        EXPECT_GT(sawBefore, 0);
+        EXPECT_GT(sawBackup, 0);
+    }
+    std::string tablesRel, tables, start;
+    std::map<std::string, std::string> backupImage, beforeImage;
+};
+
+TEST_F(RestoreStopTest, StoppedAtAnyStepTheNextOpeningFindsTheTablesBeforeOrTheBackupsWhole) {
+    killAtEveryStep(false);
+}
+
+TEST_F(RestoreStopTest, StoppedAtAnyStepOfItsRollBackTheNextOpeningFindsWholeTables) {
+    killAtEveryStep(true);
+}
+
+TEST_F(RestoreStopTest, WorkCopiesAreOwnerOnlyAndTheRestoredTablesKeepTheModesOfTheData) {
+    ASSERT_EQ(::chmod(tables.c_str(), 0750), 0);
+    for (const auto& e : std::filesystem::directory_iterator(tables)) ::chmod(e.path().c_str(), 0640);
+    // Stopped while the tables are copied into the new folder beside the tables.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int copied = 0;
+        RESTORECOPYHOOKSET([&](const std::string&) {
+            if (++copied == 3) ::raise(SIGKILL);
+            return true;
+        });
+        rec.answer(mb::IDYES);
+        EXTRACTDATA(nullptr, zip, w("KVDATA\\Henti"));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    int folders = 0, files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.filePath("KVDATA/Henti").toStdString())) {
+        struct stat st {};
+        ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+        const std::string parent = e.path().parent_path().filename().string();
+        if (e.path().filename().string()[0] == '~' && e.is_directory()) {
+            EXPECT_EQ(st.st_mode & 0777, 0700u) << e.path();
+            ++folders;
+        } else if (parent[0] == '~' || e.path().filename().string()[0] == '~') {
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << e.path();
+            ++files;
+        }
+    }
+    EXPECT_EQ(folders, 2);  // the unpacked backup and the new tables folder
+    EXPECT_GT(files, 27);
+    // The opening removes them; a restore that is not stopped leaves the data's modes.
+    rec.clear();
+    ASSERT_TRUE(RESTORESTOPPEDSETTLE(nullptr, w("KVDATA\\Henti\\" + y())));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "The work copies left by a stopped restore were removed: 2 folder(s).");
+    EXPECT_EQ(snapshot(tables), beforeImage);
+    rec.clear();
+    rec.answer(mb::IDYES);
+    ASSERT_TRUE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Henti")));
+    EXPECT_EQ(snapshot(tables), backupImage);
+    struct stat st {};
+    ASSERT_EQ(::stat(tables.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0750u);
+    ASSERT_EQ(::stat((tables + "/G_JURNAL.DU2").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(RestoreStopTest, ARestoreRunningElsewhereIsNotTakenForALeftover) {
+    // An unpacked backup of an earlier program (no lock file) and a lock file without
+    // its folder: leftovers.
+    // Another workstation's restore, paused between its copy and its swap.
+    int up[2], down[2];
+    ASSERT_EQ(::pipe(up), 0);
+    ASSERT_EQ(::pipe(down), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(up[0]);
+        ::close(down[1]);
+        RESTORESTEPWATCHSET([&](const std::string& step) {
+            if (step != "before:marker") return;
+            char c = 'p';
+            (void)!::write(up[1], &c, 1);
+            (void)!::read(down[0], &c, 1);  // until the test lets it go on (or ends)
+        });
+        rec.answer(mb::IDYES);
+        ::_exit(EXTRACTDATA(nullptr, zip, w("KVDATA\\Henti")) ? 0 : 1);
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    char c = 0;
+    ASSERT_EQ(::read(up[0], &c, 1), 1);
+    const QString company = dir.filePath("KVDATA/Henti");
+    EXPECT_TRUE(QDir().mkpath(company + "/~RESTORE-4242-17"));
+    std::ofstream(QString(company + "/~RESTORE-4242-17/G_SECURI.DU2").toStdString()) << "users";
+    std::ofstream(QString(company + "/~RESTORE-gone.LCK").toStdString()) << "";
+    const QStringList running = leftovers();
+    ASSERT_EQ(running.filter("~RESTORE-").size(), 4);  // its folder and lock, and the two leftovers
+    ASSERT_EQ(running.filter("~DU2DB-NEW-").size(), 1);
+    rec.clear();
+    EXPECT_TRUE(RESTORESTOPPEDSETTLE(nullptr, w("KVDATA\\Henti\\" + y())));
+    // Only the leftovers went; the running restore's folders stay, and so do the tables.
+    QStringList still = leftovers();
+    still.sort();
+    QStringList expected = running.filter(QRegularExpression("^~(RESTORE-[a-zA-Z0-9]{6}|DU2DB-NEW-)"));
+    expected.sort();
+    EXPECT_EQ(still, expected);
+    EXPECT_EQ(snapshot(tables), beforeImage);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "The work copies left by a stopped restore were removed: 1 folder(s).");
+    // Let it finish: it replaces the tables and leaves nothing behind.
+    (void)!::write(down[1], &c, 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(snapshot(tables), backupImage);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
+    ::close(up[0]);
+    ::close(down[1]);
+}
+
+// A tables folder missing with the copies a stopped restore left and no marker (an
+// earlier program's restore): the replaced tables go back, else a whole copy of the
+// backup; nothing whole, and nothing is removed. The settling itself stopped halfway is
+// settled by the next opening; another workstation holding the folder is waited for.
+TEST_F(RestoreStopTest, MissingTablesFolderIsPutBackFromTheWholeCopyALeftoverHolds) {
+    const std::string year = dir.filePath(QString::fromStdString("KVDATA/Henti/" + y())).toStdString();
+    const std::string yearShown = w("KVDATA\\Henti\\" + y());
+    auto writeImage = [](const std::string& folder, const std::map<std::string, std::string>& image, size_t most) {
+        std::filesystem::create_directories(folder);
+        size_t n = 0;
+        for (const auto& [name, bytes] : image)
+            if (n++ < most) std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+    };
+    struct Case {
+        std::string name;
+        bool old, fullNew;
+        std::string told;  // the start of the box; "" a refusal
+        const std::map<std::string, std::string>* image;
+    };
+    const std::vector<Case> cases = {
+        {"stopped between its renames", true, true, "A restore of a backup into", &beforeImage},
+        {"a whole copy of the backup alone", false, true, "A restore of a backup into", &backupImage},
+        {"a half copy alone", false, false, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        resetCompany();
+        if (c.old)
+            std::filesystem::rename(tables, year + "/~DU2DB-OLD-4242");
+        else
+            std::filesystem::remove_all(tables);
+        writeImage(year + "/~DU2DB-NEW-4242-77", backupImage, c.fullNew ? backupImage.size() : backupImage.size() / 2);
+        rec.clear();
+        const bool settled = RESTORESTOPPEDSETTLE(nullptr, yearShown);
+        EXPECT_EQ(settled, c.image != nullptr) << c.name;
+        ASSERT_EQ(rec.boxes.size(), 1u) << c.name;
+        if (c.image) {
+            EXPECT_EQ(rec.boxes[0].text.rfind(c.told, 0), 0u) << c.name << rec.boxes[0].text;
+            EXPECT_TRUE(snapshot(tables) == *c.image) << c.name;
+            EXPECT_TRUE(leftovers().isEmpty()) << c.name << leftovers().join(" ").toStdString();
+        } else {
+            EXPECT_NE(rec.boxes[0].text.find("no whole copy of them was found"), std::string::npos) << rec.boxes[0].text;
+            EXPECT_EQ(leftovers(), QStringList{"~DU2DB-NEW-4242-77"});
+        }
+        EXPECT_EQ(marker_hold(), MarkerHold::None) << c.name;
+    }
+    // The settling stopped between putting the tables in place aside and the whole copy in.
+    resetCompany();
+    const std::vector<std::string> steps = stepsOfARun(false);
+    resetCompany();
+    const size_t afterMarker = size_t(std::find(steps.begin(), steps.end(), "after:marker") - steps.begin()) + 1;
+    ASSERT_TRUE(killedAt(afterMarker, false));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        RESTORESTEPWATCHSET([](const std::string& step) {
+            if (step == "after:settle aside") ::raise(SIGKILL);
+        });
+        RESTORESTOPPEDSETTLE(nullptr, yearShown);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(std::filesystem::exists(tables));
+    // Another workstation holds the data folder meanwhile: waited for, then refused.
+    {
+        const std::string marker = year + "/CopyQrn.rgt";
+        OtherCopy other([marker] {
+            static ShareLock lock;
+            return lock.acquire(marker, ShareLock::Mode::Shared);
+        });
+        ASSERT_TRUE(other.answer());
+        rec.clear();
+        EXPECT_FALSE(RESTORESTOPPEDSETTLE(nullptr, yearShown));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_NE(rec.boxes[0].text.find("are being restored on another workstation"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(tables));
+    }
+    rec.clear();
+    ASSERT_TRUE(RESTORESTOPPEDSETTLE(nullptr, yearShown));
+    EXPECT_TRUE(snapshot(tables) == backupImage);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
+}
+
+// A backup of an older data version may lack the tables the upgrade makes: it is
+// restored and upgraded at its opening as the same folder would be. Without a table
+// that version had, it is refused as before, and so is a data set at its opening.
+TEST_F(RestoreTest, OlderBackupWithoutAnUpgradeTableIsRestoredAndUpgradedAtItsOpening) {
+    LANGUAGESET(2);
+    auto older = [](const std::string& folder) {
+        WorkAreas areas;
+        WorkArea& a = areas.open(folder + "/G_KONTRO.DU2", "K", {OpenMode::Exclusive, false});
+        a.goTop();
+        a.fieldPut("VERSI", 300.0);
+        a.commit(true);
+        areas.closeAll();
+        std::filesystem::remove(folder + "/G_PPHTER.DU2");
+    };
+    const std::string noPphter = damagedZip("v300", older);
+    const std::string noJurnex = damagedZip("v300nojurnex", [&](const std::string& f) {
+        older(f);
+        std::filesystem::remove(f + "/G_JURNEX.DU2");
+    });
+    rec.clear();
+    EXPECT_FALSE(EXTRACTDATA(nullptr, noJurnex, w("KVDATA\\Lama")));
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_NE(rec.boxes[0].text.find("G_JURNEX.DU2: missing"), std::string::npos) << rec.boxes[0].text;
+    EXPECT_EQ(rec.boxes[0].text.find("G_PPHTER"), std::string::npos) << rec.boxes[0].text;
+    rec.clear();
+    ASSERT_TRUE(EXTRACTDATA(nullptr, noPphter, w("KVDATA\\Lama"))) << testing::PrintToString(boxTexts());
+    const std::string year = w("KVDATA\\Lama\\" + y()) + "\\";
+    const std::string lama = native_path(year + "DU2DB");
+    EXPECT_TRUE(DATASETDAMAGEFIND(lama).empty());
+    // The start-up check holds the same rule: a journal table gone is damage.
+    std::filesystem::copy_file(lama + "/G_JURNEX.DU2", lama + "/G_JURNEX.KEEP");
+    std::filesystem::remove(lama + "/G_JURNEX.DU2");
+    const auto damage = DATASETDAMAGEFIND(lama);
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_EQ(damage[0].file, "G_JURNEX.DU2");
+    std::filesystem::rename(lama + "/G_JURNEX.KEEP", lama + "/G_JURNEX.DU2");
+    rec.clear();
+    ASSERT_TRUE(OPENDATASETFOLDER(nullptr, year, false)) << testing::PrintToString(boxTexts());
+    WorkAreas::global().closeAll();
+    EXPECT_EQ(DBREADDATAVERSION(year + "DU2DB"), double(DBDATAVERSION));
+    WorkAreas areas;
+    WorkArea& t = areas.open(lama + "/G_PPHTER.DU2", "T", {OpenMode::Shared, true});
+    int rows = 0;
+    for (t.goTop(); !t.eof(); t.skip()) ++rows;
+    areas.closeAll();
+    EXPECT_EQ(rows, 333);
 }
 
 }  // namespace

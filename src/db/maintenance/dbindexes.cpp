@@ -214,8 +214,6 @@ int& INDEXBUILDWAITMS() {
     return ms;
 }
 
-bool ISPROSESINDEXESELSEWHERE() { return build_lock_held_elsewhere(build_lock_path(RET_DIR_DB())); }
-
 bool INDEXBUILDWAIT(OBJECT* owner) {
     const std::string lock = build_lock_path(RET_DIR_DB());
     if (!build_lock_held_elsewhere(lock)) return false;

@@ -35,9 +35,6 @@ inline constexpr const char* FILEIDXLOCKNAME = "FILEIDX.LCK";
 // before it asks whether to wait again: 60 seconds unless set.
 int& INDEXBUILDWAITMS();
 
-// TRUE while another workstation builds index files in the tables folder.
-bool ISPROSESINDEXESELSEWHERE();
-
 // Waits, with a progress box over `owner` that names the other workstation and
 // the time waited, until no other workstation builds index files in the tables
 // folder: INDEXBUILDWAITMS() at a time, then it asks whether to wait again (No:

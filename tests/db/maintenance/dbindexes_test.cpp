@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <fstream>
 #include <unistd.h>
 
 #include "../access/child_process.h"
@@ -244,6 +245,53 @@ TEST_F(IndexesTest, MarkerHeldElsewhereAtCloseIsLeftAndTheProgramGoesOn) {
     EXPECT_TRUE(rec_.boxes.empty());
     EXPECT_TRUE(ISPROSESINDEXES());
     EXPECT_FALSE(fs::exists(nat(FILEIDXLOCKNAME)));
+}
+
+// Another workstation's build that does not end (its program hangs): the build here
+// waits for it with a box naming that workstation, asks after each bound whether to
+// wait again, and on No closes the program having built and changed nothing.
+TEST_F(IndexesTest, AWaitForAnotherBuildAsksAfterItsBoundAndNoCloses) {
+    makeTable("G_DIVISI", 3, [](Row& r, uint32_t i) { r.num("ID", i); });
+    {
+        std::ofstream(nat(FILEIDXLOCKNAME)) << "KASIR-2";
+    }
+    ShareLock other;  // the hung build's lock (a hold of its own, as another process's)
+    ASSERT_TRUE(other.acquire(nat(FILEIDXLOCKNAME), ShareLock::Mode::Exclusive));
+    const int before = INDEXBUILDWAITMS();
+    INDEXBUILDWAITMS() = 200;
+    std::vector<std::string> said;
+    DBPROCESSBOXFACTORYSET([&](OBJECT*) -> std::unique_ptr<DBPROCESSBOX> {
+        struct Box : DBSILENTPROCESSBOX {
+            std::vector<std::string>* said = nullptr;
+            void ENDDIALOG() override {
+                DBSILENTPROCESSBOX::ENDDIALOG();
+                said->push_back(info1.text + " | " + info2.text);
+            }
+        };
+        auto b = std::make_unique<Box>();
+        b->said = &said;
+        return b;
+    });
+    LANGUAGESET(1);
+    rec_.answer(mb::IDYES).answer(mb::IDNO);
+    INDEXENGINE e;
+    e.DIRDB(win_);
+    e.ADDINDEX(*INDEXFILEMAKE("G_DIVISI", win_, DBINDEX()));
+    EXPECT_THROW(e.START(), ProgramEnd);
+    DBPROCESSBOXFACTORYSET(nullptr);
+    INDEXBUILDWAITMS() = before;
+    ASSERT_EQ(rec_.boxes.size(), 2u);
+    for (const auto& b : rec_.boxes) {
+        EXPECT_EQ(b.caption, "Proses index masih berjalan");
+        EXPECT_EQ(b.text, "File index data ini masih dibuat di workstation lain (KASIR-2); sudah ditunggu 1 detik.\r\n"
+                          "\r\nTunggu lagi? (Tidak: data ini tidak dibuka tanpa file index-nya, program akan ditutup)");
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("Workstation lain (KASIR-2) sedang membuat file index data ini", 0), 0u) << said[0];
+    EXPECT_FALSE(fs::exists(nat("G_DIVISI.CDX")));
+    EXPECT_FALSE(ISPROSESINDEXES());
+    e.CLOSE();
+    EXPECT_TRUE(fs::exists(nat(FILEIDXLOCKNAME)));  // the other build's, left to it
 }
 
 // A second workstation: starts a build of G_DIVISI and G_MAUANG while the first one

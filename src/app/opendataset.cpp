@@ -21,6 +21,7 @@
 #include "platform/gui/window.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_file.h"
 #include "util/files.h"
 #include "util/folders.h"
 #include "util/globals.h"
@@ -142,6 +143,9 @@ bool SYSTEMINITIALIZEFILES() {
 }
 
 bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclusive) {
+    // The whole opening waits for the other workstations' index locks at most the
+    // bound in all, however many of its tables meet one.
+    CdxLockWait lockWait;
     DIR_CURRENT_SET(VORETFULLPATH(dataFolder));
     if (!(exclusive ? NEEDEXCLUSIVE(shell) : NEEDSHARED(shell))) return false;
     if (!RESTORESTOPPEDSETTLE(shell, DIR_CURRENT_GET())) return false;
@@ -171,6 +175,7 @@ bool OPENDATASET(WINDOW* shell) {
 }
 
 bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path) {
+    CdxLockWait lockWait;  // one bound for the whole opening, as at start
     const std::string previous = DIR_CURRENT_GET();
     const std::string folder = ASFOLDERCURRENT(path);
     DIR_CURRENT_SET(folder);

@@ -5,6 +5,7 @@
 #include "db/schema/initdb_tables.h"
 #include "db/upgrade/dbversion.h"
 #include "maintenance/winrepairdb.h"
+#include "platform/sys/sharelock.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
 #include "util/folders.h"
@@ -54,13 +55,20 @@ std::vector<DATASETDAMAGE> DATASETDAMAGEFIND(const std::string& tablesNative) {
                 out.push_back({def->FILENAME(), sr_pick("file tabel tidak ada", "the table file is missing")});
             continue;
         }
+        std::string refused;
         try {
             DbfTable::open(tablesNative + "/" + file, {OpenMode::Shared, true});
             continue;
-        } catch (const DbfError&) {
+        } catch (const DbfError& e) {
+            refused = e.what();
         }
         const DBTABLEREPAIR t = DBTABLECHECK(tablesNative, file);
         if (t.state == DBREPAIRSTATE::OK) continue;  // in use elsewhere, not damaged
+        // Its bytes are sound and only the opening was refused while another
+        // workstation holds it (an index build has it exclusively): not damaged.
+        if (t.state == DBREPAIRSTATE::CANNOTREPAIR && t.findings.empty() && t.reason == refused &&
+            file_in_use(tablesNative + "/" + file))
+            continue;
         std::string why = t.reason;
         for (const std::string& f : t.findings) why += (why.empty() ? "" : "; ") + f;
         out.push_back({def->FILENAME(), why});

@@ -214,6 +214,9 @@ bool SYSTEMVALIDATEDB(OBJECT* owner, bool rebuildAll) {
     // record meanwhile.
     dbkontro_install(nullptr);
     install_numbering_scope_from_control_record();
+    // A build running on another workstation is waited for; the marker stays after
+    // it only when that build failed or was stopped, and then all are built again.
+    if (ISPROSESINDEXES()) INDEXBUILDWAIT(owner);
     if (ISPROSESINDEXES()) {
         INDEXES_CREATEEX(owner, nullptr, true, false);
     } else if (rebuildAll) {
@@ -253,6 +256,8 @@ bool SYSTEMVALIDATEDB(OBJECT* owner, bool rebuildAll) {
         }
     }
     CHECKSYSTEMEX(owner, checkOrder);
+    // A build another workstation started meanwhile holds its tables alone until it ends.
+    INDEXBUILDWAIT(owner);
     WorkAreas::global().close("KVTABLE");
     dbkontro_install(std::make_unique<DBKONTRO>());
     DBKONTROGET().LOADDATAPPHTER();

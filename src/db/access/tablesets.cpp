@@ -3,6 +3,7 @@
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "db/access/workareas.h"
+#include "platform/tables/cdx_file.h"
 #include "platform/runtime/date_text.h"
 #include "util/folders.h"
 #include "util/globals.h"
@@ -18,6 +19,7 @@ std::string tables_folder() {
 }
 
 bool open_or_quit(const std::string& alias, bool shared) {
+    DataSetTableScope required;
     if (!VOOPEN(alias + ".DU2", alias, {}, tables_folder(), shared)) VOQUIT();
     return true;
 }
@@ -39,6 +41,9 @@ bool DBSHAREDCLOSE(const OBJECT*) {
 
 bool DBSHAREDOPEN(const OBJECT* owner, bool shared) {
     DBSHAREDCLOSE(owner);
+    DataSetTableScope required;
+    // One wait bound for the other workstations' index locks over the whole set.
+    CdxLockWait wait;
     for (const std::string& a : DBSHAREDALIASES())
         if (!VOOPEN2(a + ".DU2", a, {}, RET_DIR_DB(), shared, false)) VOQUIT();
     return true;

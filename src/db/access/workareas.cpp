@@ -93,14 +93,27 @@ std::string without_extension(const std::string& fileName) {
     VOQUIT();
 }
 
+namespace {
+thread_local int g_dataSetTables = 0;
+}  // namespace
+
+DataSetTableScope::DataSetTableScope() { ++g_dataSetTables; }
+DataSetTableScope::~DataSetTableScope() { --g_dataSetTables; }
+bool DataSetTableScope::active() { return g_dataSetTables > 0; }
+
 bool VOINDEXNOTNOW(const std::string& tablePath, const CdxRefused& refusal) {
     const bool english = LANGUAGEGET() == 2;
+    // A table of the data set's sets: the data set is not opened without it.
+    const std::string no =
+        DataSetTableScope::active()
+            ? (english ? "(No: the data set cannot be opened without this table; the program will close)"
+                       : "(Tidak: data ini tidak dapat dibuka tanpa tabel ini; program akan ditutup)")
+            : (english ? "(No: the table is not opened)" : "(Tidak: tabel tidak dibuka)");
     const std::string text =
         (english ? "Table : " : "Tabel : ") + DBNATIVEPATH(tablePath) + "\r\n" + refusal.message(english) +
-        (english ? ".\r\nThe other workstations go on working with this data set.\r\n\r\nTry again now? (No: the "
-                   "table is not opened)"
-                 : ".\r\nWorkstation lain tetap bekerja dengan data ini.\r\n\r\nCoba lagi sekarang? (Tidak: tabel "
-                   "tidak dibuka)");
+        (english ? ".\r\nThe other workstations go on working with this data set.\r\n\r\nTry again now? "
+                 : ".\r\nWorkstation lain tetap bekerja dengan data ini.\r\n\r\nCoba lagi sekarang? ") +
+        no;
     return BOXASK(nullptr, english ? "Index not ready" : "Indeks belum siap", text, 1);
 }
 
@@ -129,9 +142,10 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
     opts.mode = openShared ? OpenMode::Shared : OpenMode::Exclusive;
     opts.readOnly = readOnly;
     WorkArea* area = nullptr;
+    // Everything this opening waits for other workstations' index locks, in all (part
+    // of the caller's wait when it has one: an opening of the whole data set).
+    CdxLockWait wait;
     for (;;) {
-        // Everything this opening waits for other workstations' index locks, in all.
-        CdxLockWait wait;
         // errno of this attempt alone: an earlier call's is no cause of this failure.
         errno = 0;
         try {
@@ -147,7 +161,10 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
             err.FILENAME = path;
             err.OSCODE = static_cast<uint32_t>(errno);
             MYERRORHANDLER(err);  // ends the program unless the user asks to retry
-            if (err.CHOICE == 2) continue;
+            if (err.CHOICE == 2) {
+                CdxLockWait::renew();
+                continue;
+            }
             return false;
         }
         try {
@@ -156,7 +173,10 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
             // A half-written index that cannot be built again now: nothing is
             // erased (others have it open); the user may try again or go without.
             WorkAreas::global().close(area->alias());
-            if (VOINDEXNOTNOW(path, e)) continue;
+            if (VOINDEXNOTNOW(path, e)) {
+                CdxLockWait::renew();  // the user waits again: a new bound
+                continue;
+            }
             return false;
         } catch (const std::exception& e) {
             WorkAreas::global().close(area->alias());

@@ -40,9 +40,11 @@ private:
 // when `shared` is TRUE and the global exclusive setting is off. A missing
 // file: "Missing file : " box, FALSE. A zero-byte or damaged production index:
 // VOOPENFAILED (the program ends). A production index left half-written that
-// cannot be built again now: VOINDEXNOTNOW, tried again on Yes, else FALSE with
-// every file as it was. Other workstations' index locks are waited for at most
-// kIndexLockWaitMs in all. A refused open goes to the error handler,
+// cannot be built again now: VOINDEXNOTNOW, tried again on Yes (the wait bound
+// starting anew), else FALSE with every file as it was. Other workstations' index
+// locks are waited for at most the bound (kIndexLockWaitMs) in all, across the
+// caller's CdxLockWait scope when there is one (an opening of the data set). A
+// refused open goes to the error handler,
 // which asks whether to try again (No ends the program). Extra index files are
 // added from the folder and the first order is set.
 bool VOOPEN2(const std::string& fileName, const std::string& alias, const std::vector<std::string>& indexFiles,
@@ -70,8 +72,22 @@ bool VOOPENEX(const std::vector<VOOPENENTRY>& tables, const std::string& folder,
 class CdxRefused;
 // An opening met an index left half-written that cannot be built again now (no room
 // on the disk, held by another workstation, no right to write): says why, in the
-// language set, and asks whether to try again; TRUE for Yes.
+// language set, and asks whether to try again; TRUE for Yes. What No does is said
+// with it: the table is not opened, or, for a table the data set cannot be opened
+// without (inside a DataSetTableScope), the program closes.
 bool VOINDEXNOTNOW(const std::string& tablePath, const CdxRefused& refusal);
+
+// While one lives on a thread, the tables opened are ones the data set cannot be
+// opened without (the table sets: a failed opening ends the program), and the
+// question of VOINDEXNOTNOW says so.
+class DataSetTableScope {
+public:
+    DataSetTableScope();
+    ~DataSetTableScope();
+    DataSetTableScope(const DataSetTableScope&) = delete;
+    DataSetTableScope& operator=(const DataSetTableScope&) = delete;
+    static bool active();
+};
 
 // Closes the area of an alias; TRUE for an empty alias or one not open.
 bool VOCLOSEAREA(const std::string& alias);

@@ -1,8 +1,15 @@
 #include "db/maintenance/dbindexes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "db/access/tablesets.h"
 #include "db/maintenance/dbcreateorder.h"
@@ -59,13 +66,195 @@ private:
     bool closed_ = false;
 };
 
+// The start-up check of a table's index (see cdx_check_table): TRUE when the index
+// is in step with its table, after a rebuild of its own or (table in use elsewhere)
+// checked page by page and refusing writes until the next exclusive open; FALSE
+// when it must be built. Work files of stopped programs go on the way.
+bool indexInStep(const std::string& folder, const std::string& alias) {
+    if (!VOFILE(joinPath(folder, alias + ".DU2"))) return true;  // nothing to check against
+    try {
+        (void)cdx_check_table(native_path(joinPath(folder, alias + ".DU2")));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string build_lock_path(const std::string& folder) { return native_path(joinPath(folder, FILEIDXLOCKNAME)); }
+
+// Opens the build lock's file (made when missing) and takes it. 1: taken, its
+// descriptor in `fd`; 0: another build holds it; -1: it cannot be had (errno).
+int try_build_lock(const std::string& path, int& fd) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (f < 0) return -1;
+        const int r = ofd_try_lock(f, true, ShareLock::kStart, ShareLock::kLength);
+        if (r != 0) {
+            ::close(f);
+            if (r == EAGAIN) return 0;
+            errno = r;
+            return -1;
+        }
+        // The build before erased the file after this one opened it: take the new one.
+        struct stat a {}, b {};
+        if (::fstat(f, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev) {
+            const std::string name = VOGETCOMPUTERNAME();
+            if (::ftruncate(f, 0) == 0) (void)!::pwrite(f, name.data(), name.size(), 0);
+            fd = f;
+            return 1;
+        }
+        ::close(f);
+    }
+    return 0;
+}
+
+bool build_lock_held_elsewhere(const std::string& path) {
+    const int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (f < 0) return false;
+    const int r = ofd_test_lock(f, true, ShareLock::kStart, ShareLock::kLength);
+    ::close(f);
+    return r != 0 && r != -EBADF && r != -EINVAL;
+}
+
+// The computer named in the build lock's file ("" when it names none).
+std::string build_lock_owner(const std::string& path) {
+    const int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (f < 0) return {};
+    char buf[64];
+    const ssize_t n = ::pread(f, buf, sizeof buf, 0);
+    ::close(f);
+    std::string name = n > 0 ? std::string(buf, size_t(n)) : std::string();
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+    return name;
+}
+
+// Waits until `over` answers TRUE (the other workstation's build ended), showing
+// whom it waits for and how long; asks after each INDEXBUILDWAITMS() whether to
+// wait again, and closes the program on No.
+void wait_for_other_build(OBJECT* owner, const std::string& lockPath, const std::function<bool()>& over) {
+    using clock = std::chrono::steady_clock;
+    const bool english = kv::english();
+    const int boundMs = std::max(1, INDEXBUILDWAITMS());
+    const std::string boundText = std::to_string((boundMs + 999) / 1000);
+    std::unique_ptr<DBPROCESSBOX> box;
+    auto start = clock::now();
+    int shownSeconds = -1;
+    while (!over()) {
+        const std::string who = build_lock_owner(lockPath);
+        const int waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start).count());
+        if (!box) {
+            box = DBPROCESSBOXCREATE(owner);
+            box->CAPTION(english ? "Create Indexes" : "Buat File Indexes");
+            box->INFO1().CAPTION(english ? "Another workstation" + (who.empty() ? "" : " (" + who + ")") +
+                                               " is building the index files of this data set: waiting for it..."
+                                         : "Workstation lain" + (who.empty() ? "" : " (" + who + ")") +
+                                               " sedang membuat file index data ini: menunggu sampai selesai...");
+            box->SHOW();
+        }
+        if (waitedMs >= boundMs) {
+            const std::string text =
+                english ? "The index files of this data set are still being built on another workstation" +
+                              (who.empty() ? "" : " (" + who + ")") + "; waited " + boundText +
+                              " seconds.\r\n\r\nWait again? (No: the data set is not opened without its index "
+                              "files, and the program will close)"
+                        : "File index data ini masih dibuat di workstation lain" + (who.empty() ? "" : " (" + who + ")") +
+                              "; sudah ditunggu " + boundText +
+                              " detik.\r\n\r\nTunggu lagi? (Tidak: data ini tidak dibuka tanpa file index-nya, "
+                              "program akan ditutup)";
+            if (!BOXASK(owner, english ? "Index process still running" : "Proses index masih berjalan", text, 1)) {
+                box->ENDDIALOG();
+                VOQUIT();
+            }
+            start = clock::now();
+            shownSeconds = -1;
+            continue;
+        }
+        const int seconds = waitedMs / 1000;
+        if (seconds != shownSeconds) {
+            shownSeconds = seconds;
+            box->INFO2().CAPTION(english ? "Waited " + std::to_string(seconds) + " of " + boundText + " seconds"
+                                         : "Sudah ditunggu " + std::to_string(seconds) + " dari " + boundText + " detik");
+            box->PROGRESSBAR().POSITION(int(int64_t(waitedMs) * 100 / boundMs));
+        }
+        DBPROCESSEVENTS();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(100, std::max(1, boundMs - waitedMs))));
+    }
+    if (box) box->ENDDIALOG();
+}
+
+// This workstation's name in the work files of its builds: computer and process.
+std::string workstation_tag() {
+    std::string tag;
+    for (char c : VOGETCOMPUTERNAME())
+        if (std::isalnum(static_cast<unsigned char>(c)) && tag.size() < 15) tag += c;
+    return (tag.empty() ? std::string("PC") : tag) + "-" + std::to_string(::getpid());
+}
+
+// Work files of earlier builds of one table (any workstation's; under the build
+// lock no other build is writing one).
+void remove_old_work_files(const std::string& nativeFolder, const std::string& table) {
+    const std::string head = rt::ascii_upper(table) + ".";
+    std::error_code ec;
+    std::vector<std::string> old;
+    for (const auto& e : std::filesystem::directory_iterator(nativeFolder, ec)) {
+        const std::string name = e.path().filename().string();
+        const std::string up = rt::ascii_upper(name);
+        if (up.rfind(head, 0) == 0 && up.size() >= head.size() + 6 && up.compare(up.size() - 7, 7, ".IDXTMP") == 0)
+            old.push_back(e.path().string());
+    }
+    for (const std::string& path : old) ::unlink(path.c_str());
+}
+
 }  // namespace
 
 bool ISPROSESINDEXES() { return VOFILE(joinPath(RET_DIR_DB(), FILEIDXNAME)); }
 
+int& INDEXBUILDWAITMS() {
+    static int ms = 60000;
+    return ms;
+}
+
+bool INDEXBUILDWAIT(OBJECT* owner) {
+    const std::string lock = build_lock_path(RET_DIR_DB());
+    if (!build_lock_held_elsewhere(lock)) return false;
+    wait_for_other_build(owner, lock, [&] { return !build_lock_held_elsewhere(lock); });
+    return true;
+}
+
+bool INDEXENGINE::takeBuildLock() {
+    const std::string lock = build_lock_path(dirDb_);
+    int r = try_build_lock(lock, buildLock_);
+    int err = errno;
+    if (r == 0) {
+        wait_for_other_build(views_.window, lock, [&] {
+            r = try_build_lock(lock, buildLock_);
+            err = errno;
+            return r != 0;
+        });
+        // The other build ended well when it left no marker behind.
+        otherBuilt_ = r == 1 && !VOFILE(markerPath());
+    }
+    if (r == 1) return true;
+    const std::string why = std::strerror(err);
+    BOXERROR(views_.window, kv::english() ? "The index build cannot start: the file " + lock +
+                                                " cannot be made or locked (" + why + ")."
+                                          : "Pembuatan index tidak dapat dimulai: file " + lock +
+                                                " tidak dapat dibuat atau dikunci (" + why + ").");
+    return false;
+}
+
+void INDEXENGINE::releaseBuildLock() {
+    if (buildLock_ < 0) return;
+    // Erased while still held: whoever opened it meanwhile finds it gone and makes it anew.
+    ::unlink(build_lock_path(dirDb_).c_str());
+    ::close(buildLock_);
+    buildLock_ = -1;
+}
+
 INDEXENGINE::~INDEXENGINE() {
     // A window torn down without closing still lets go of the marker (which stays).
     if (started_ && !closed_) WorkAreas::global().close(FILEIDXALIAS);
+    releaseBuildLock();
 }
 
 bool INDEXENGINE::ADDINDEX(const INDEXFILE& file) {
@@ -129,7 +318,8 @@ bool INDEXENGINE::buildOne(const INDEXFILE& f) {
     if (BEFORETABLE) BEFORETABLE(f);
     const std::string table = f.PATH + f.FILEDB;
     const std::string cdx = f.PATH + f.FILE + ".CDX";
-    const std::string tmp = f.PATH + f.FILE + ".IDXTMP";
+    // Named for this workstation: no other build can take it for its own.
+    const std::string tmp = f.PATH + f.FILE + "." + workstation_tag() + ".IDXTMP";
     if (views_.fileText != nullptr) views_.fileText->CAPTION("Index File: " + f.FILE + ".CDX");
     const uint32_t row = markerRow(f);
     if (!VOFILE(table)) {
@@ -146,7 +336,9 @@ bool INDEXENGINE::buildOne(const INDEXFILE& f) {
         BOXERROR(views_.window, e.message(kv::english()));
         return false;
     }
-    ::unlink(native_path(tmp).c_str());
+    std::string folder = f.PATH;
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    remove_old_work_files(native_path(folder), f.FILE);
     // Every tag in one walk over the table.
     std::vector<CdxOrderSpec> orders;
     for (const INDEXORDER& o : f.ORDER) orders.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
@@ -175,13 +367,16 @@ bool INDEXENGINE::buildOne(const INDEXFILE& f) {
 bool INDEXENGINE::START() {
     if (started_) return false;
     started_ = true;
-    if (!openMarker()) {
+    if (!takeBuildLock() || !openMarker()) {
         ++failures_;
         finished_ = true;
         return true;
     }
-    for (const INDEXFILE& f : files_)
+    for (const INDEXFILE& f : files_) {
+        // Made meanwhile by the build this one waited for.
+        if (otherBuilt_ && VOFILE(f.PATH + f.FILE + ".CDX") && indexInStep(dirDb_, f.FILE)) continue;
         if (!buildOne(f)) ++failures_;
+    }
     finished_ = true;
     return true;
 }
@@ -190,15 +385,11 @@ void INDEXENGINE::CLOSE() {
     if (closed_) return;
     closed_ = true;
     WorkAreas::global().close(FILEIDXALIAS);
-    if (!SUCCEEDED()) return;
+    // The marker goes before the lock: a build waiting for this one then sees it
+    // ended well.
     const std::string path = markerPath();
-    if (!VOFILE(path)) return;
-    if (file_in_use(native_path(path))) {
-        BOXERROR(views_.window, kv::english() ? "Index Process still running on other PC/Computer!"
-                                          : "Proses Index masih berjalan di PC/Komputer yang lain!");
-        VOQUIT();
-    }
-    VOFERASE(views_.window, path);
+    if (SUCCEEDED() && VOFILE(path) && !file_in_use(native_path(path))) VOFERASE(views_.window, path);
+    releaseBuildLock();
 }
 
 void WININDEXESFACTORYSET(WININDEXESFACTORY f) { window_factory() = std::move(f); }
@@ -219,24 +410,6 @@ bool INDEXES_CREATE(OBJECT* owner, bool all, bool keep, bool run) {
     INDEXES_CREATEEX(owner, box.get(), all, run);
     return true;
 }
-
-namespace {
-
-// The start-up check of a table's index (see cdx_check_table): TRUE when the index
-// is in step with its table, after a rebuild of its own or (table in use elsewhere)
-// checked page by page and refusing writes until the next exclusive open; FALSE
-// when it must be built. Work files of stopped programs go on the way.
-bool indexInStep(const std::string& folder, const std::string& alias) {
-    if (!VOFILE(joinPath(folder, alias + ".DU2"))) return true;  // nothing to check against
-    try {
-        (void)cdx_check_table(native_path(joinPath(folder, alias + ".DU2")));
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-}  // namespace
 
 bool INDEXES_CREATEEX(OBJECT* owner, DBPROCESSBOX* box, bool all, bool run) {
     std::unique_ptr<DBPROCESSBOX> own;

@@ -26,6 +26,22 @@ inline constexpr const char* FILEIDXALIAS = "FILEIDX";
 // TRUE when the marker exists in the tables folder (RET_DIR_DB).
 bool ISPROSESINDEXES();
 
+// The lock a build holds from its start until its window closes (a file in the
+// tables folder, erased by the build that ends): one build at a time in the data
+// set, whatever the workstations. The file names the builder's computer.
+inline constexpr const char* FILEIDXLOCKNAME = "FILEIDX.LCK";
+
+// How long a workstation waits at a time for another one's index build (ms)
+// before it asks whether to wait again: 60 seconds unless set.
+int& INDEXBUILDWAITMS();
+
+// Waits, with a progress box over `owner` that names the other workstation and
+// the time waited, until no other workstation builds index files in the tables
+// folder: INDEXBUILDWAITMS() at a time, then it asks whether to wait again (No:
+// the data set is not opened without its indexes and the program closes). TRUE
+// when it waited.
+bool INDEXBUILDWAIT(OBJECT* owner);
+
 // The build of the index files of some tables: what the index-creation window does
 // when its start button is pressed, and when it closes.
 //
@@ -33,8 +49,14 @@ bool ISPROSESINDEXES();
 // open shared under the alias FILEIDX, created when missing; each table gets a row
 // naming its index file and this workstation, CREATED turning TRUE when its file is
 // complete. Each table is opened exclusively and its tags are built, with the
-// progress shown in the window's controls, into a new file that replaces the old
-// index file only once complete.
+// progress shown in the window's controls, into a work file named for this
+// workstation that replaces the old index file only once complete.
+//
+// One build runs at a time in the data set: the build lock (FILEIDXLOCKNAME) is
+// taken at the start and let go when the window closes. While another workstation
+// holds it, START waits for it as INDEXBUILDWAIT does; when that build ended well
+// (no marker left), a table whose index file was missing and is now there and in
+// step with its table is not built again.
 class INDEXENGINE {
 public:
     // The window (tested for WININDEXESVIEW and DBCAPTIONVIEW) and its controls; any
@@ -67,10 +89,9 @@ public:
     bool SUCCEEDED() const { return finished_ && failures_ == 0; }
 
     // The window closes: the marker alias is closed and, after a build that ended
-    // well, the marker is erased. When another workstation still holds it open, the
-    // message "Index Process still running on other PC/Computer!" is shown and the
-    // program ends. After a failed or unstarted build the marker stays, so the next
-    // start offers the rebuild again.
+    // well, the marker is erased (left as it is while another open holds it), then
+    // the build lock is let go. After a failed or unstarted build the marker stays,
+    // so the next start offers the rebuild again.
     void CLOSE();
 
     // Called before each table is built (tests stop or watch a build here).
@@ -82,6 +103,8 @@ private:
     uint32_t markerRow(const INDEXFILE& f);
     void markerDone(uint32_t row);
     std::string markerPath() const;
+    bool takeBuildLock();
+    void releaseBuildLock();
 
     VIEWS views_;
     std::string dirDb_;
@@ -90,6 +113,8 @@ private:
     bool finished_ = false;
     bool closed_ = false;
     int failures_ = 0;
+    int buildLock_ = -1;       // descriptor holding the build lock
+    bool otherBuilt_ = false;  // waited for another workstation's build that ended well
 };
 
 // The index-creation window as the entry points drive it.

@@ -57,6 +57,7 @@ struct LockWaitState {
     int waitedMs = 0;
 };
 thread_local LockWaitState g_lockWait;
+std::atomic<int> g_lockWaitBound{kIndexLockWaitMs};
 
 // A size as a person reads it: "840 KB", "12.5 MB", "3.2 GB" (rounded up).
 std::string size_text(uint64_t bytes, bool english) {
@@ -142,13 +143,20 @@ CdxLockWait::CdxLockWait() {
 CdxLockWait::~CdxLockWait() { --g_lockWait.depth; }
 
 int CdxLockWait::leftMs() {
-    if (g_lockWait.depth == 0) return kIndexLockWaitMs;
-    return std::max(0, kIndexLockWaitMs - g_lockWait.waitedMs);
+    const int limit = g_lockWaitBound.load(std::memory_order_relaxed);
+    if (g_lockWait.depth == 0) return limit;
+    return std::max(0, limit - g_lockWait.waitedMs);
 }
 
 void CdxLockWait::waited(int ms) {
     if (g_lockWait.depth > 0) g_lockWait.waitedMs += ms;
 }
+
+void CdxLockWait::renew() { g_lockWait.waitedMs = 0; }
+
+int CdxLockWait::setBound(int ms) { return g_lockWaitBound.exchange(std::max(0, ms)); }
+
+int CdxLockWait::bound() { return g_lockWaitBound.load(std::memory_order_relaxed); }
 
 CdxRefused::CdxRefused(const std::string& path, bool reading, CdxRepairFailure why, bool halfWritten)
     : DbfError(path, refusal_text(true, reading, why, halfWritten), refusal_text(false, reading, why, halfWritten)),
@@ -858,7 +866,9 @@ tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
     tableio::RangeLock r = tableio::lockRange(fd, kLockOffset, 1, write, false);
     if (r != tableio::RangeLock::Busy) return r;
     const auto start = std::chrono::steady_clock::now();
-    const auto until = start + std::chrono::milliseconds(CdxLockWait::leftMs());
+    const int allowed = CdxLockWait::leftMs();
+    if (CdxLockWaitWatch w = cdxLockWaitWatch.load(std::memory_order_relaxed)) w(allowed);
+    const auto until = start + std::chrono::milliseconds(allowed);
     for (int pause = 1;; pause = std::min(pause * 2, 50)) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= until) break;

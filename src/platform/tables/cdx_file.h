@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <exception>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -82,9 +83,10 @@ public:
 // for without end. A wait outside any CdxLockWait scope gets the whole bound.
 inline constexpr int kIndexLockWaitMs = 20000;
 
-// One operation's wait for index locks (an opening, a save). Scopes nest on a
-// thread: the outermost counts the time every lock wait inside it took, and each
-// wait may take only what is left of kIndexLockWaitMs.
+// One operation's wait for index locks (an opening of the data set, a save).
+// Scopes nest on a thread: the outermost counts the time every lock wait inside
+// it took, and each wait may take only what is left of the bound
+// (kIndexLockWaitMs unless set).
 class CdxLockWait {
 public:
     CdxLockWait();
@@ -95,7 +97,19 @@ public:
     static int leftMs();
     // A wait of this long (ms) ended.
     static void waited(int ms);
+    // The user chose to wait again (a refused index tried once more): the
+    // outermost scope's bound starts anew.
+    static void renew();
+    // The bound (ms); tests scale it down. Answers the previous one.
+    static int setBound(int ms);
+    static int bound();
 };
+
+// Test seam: when set, called on the waiting thread each time a lock wait begins
+// (the lock is held elsewhere), with what the wait may take (ms). Null in the
+// program.
+using CdxLockWaitWatch = void (*)(int allowedMs);
+inline std::atomic<CdxLockWaitWatch> cdxLockWaitWatch{nullptr};
 
 // Why an index left half-written could not be built again now (or why a lock did
 // not come in time).

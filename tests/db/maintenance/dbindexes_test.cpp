@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <fstream>
 #include <unistd.h>
 
+#include "../access/child_process.h"
 #include "db/maintenance/dbindexes.h"
 #include "maint_fixture.h"
 #include "platform/sys/sharelock.h"
@@ -227,19 +229,155 @@ TEST_F(IndexesTest, SecondProcessSeesTheRunningBuild) {
     EXPECT_FALSE(ISPROSESINDEXES());
 }
 
-TEST_F(IndexesTest, MarkerHeldElsewhereEndsTheProgramAtClose) {
+// Another open of the marker when the build ends: the program goes on, the marker is
+// left as it is, and the build lock is let go.
+TEST_F(IndexesTest, MarkerHeldElsewhereAtCloseIsLeftAndTheProgramGoesOn) {
     makeTable("G_DIVISI", 2, [](Row& r, uint32_t i) { r.num("ID", i); });
     INDEXENGINE e;
     e.DIRDB(win_);
     e.ADDINDEX(*INDEXFILEMAKE("G_DIVISI", win_, DBINDEX()));
     ASSERT_TRUE(e.START());
+    EXPECT_TRUE(fs::exists(nat(FILEIDXLOCKNAME)));
     ShareLock other;
     ASSERT_TRUE(other.acquire(marker(), ShareLock::Mode::Shared));
     LANGUAGESET(1);
-    EXPECT_THROW(e.CLOSE(), ProgramEnd);
-    ASSERT_EQ(rec_.boxes.size(), 1u);
-    EXPECT_EQ(rec_.boxes[0].text, "Proses Index masih berjalan di PC/Komputer yang lain!");
+    EXPECT_NO_THROW(e.CLOSE());
+    EXPECT_TRUE(rec_.boxes.empty());
     EXPECT_TRUE(ISPROSESINDEXES());
+    EXPECT_FALSE(fs::exists(nat(FILEIDXLOCKNAME)));
+}
+
+// Another workstation's build that does not end (its program hangs): the build here
+// waits for it with a box naming that workstation, asks after each bound whether to
+// wait again, and on No closes the program having built and changed nothing.
+TEST_F(IndexesTest, AWaitForAnotherBuildAsksAfterItsBoundAndNoCloses) {
+    makeTable("G_DIVISI", 3, [](Row& r, uint32_t i) { r.num("ID", i); });
+    {
+        std::ofstream(nat(FILEIDXLOCKNAME)) << "KASIR-2";
+    }
+    ShareLock other;  // the hung build's lock (a hold of its own, as another process's)
+    ASSERT_TRUE(other.acquire(nat(FILEIDXLOCKNAME), ShareLock::Mode::Exclusive));
+    const int before = INDEXBUILDWAITMS();
+    INDEXBUILDWAITMS() = 200;
+    std::vector<std::string> said;
+    DBPROCESSBOXFACTORYSET([&](OBJECT*) -> std::unique_ptr<DBPROCESSBOX> {
+        struct Box : DBSILENTPROCESSBOX {
+            std::vector<std::string>* said = nullptr;
+            void ENDDIALOG() override {
+                DBSILENTPROCESSBOX::ENDDIALOG();
+                said->push_back(info1.text + " | " + info2.text);
+            }
+        };
+        auto b = std::make_unique<Box>();
+        b->said = &said;
+        return b;
+    });
+    LANGUAGESET(1);
+    rec_.answer(mb::IDYES).answer(mb::IDNO);
+    INDEXENGINE e;
+    e.DIRDB(win_);
+    e.ADDINDEX(*INDEXFILEMAKE("G_DIVISI", win_, DBINDEX()));
+    EXPECT_THROW(e.START(), ProgramEnd);
+    DBPROCESSBOXFACTORYSET(nullptr);
+    INDEXBUILDWAITMS() = before;
+    ASSERT_EQ(rec_.boxes.size(), 2u);
+    for (const auto& b : rec_.boxes) {
+        EXPECT_EQ(b.caption, "Proses index masih berjalan");
+        EXPECT_EQ(b.text, "File index data ini masih dibuat di workstation lain (KASIR-2); sudah ditunggu 1 detik.\r\n"
+                          "\r\nTunggu lagi? (Tidak: data ini tidak dibuka tanpa file index-nya, program akan ditutup)");
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("Workstation lain (KASIR-2) sedang membuat file index data ini", 0), 0u) << said[0];
+    EXPECT_FALSE(fs::exists(nat("G_DIVISI.CDX")));
+    EXPECT_FALSE(ISPROSESINDEXES());
+    e.CLOSE();
+    EXPECT_TRUE(fs::exists(nat(FILEIDXLOCKNAME)));  // the other build's, left to it
+}
+
+// A second workstation: starts a build of G_DIVISI and G_MAUANG while the first one
+// builds them, waits for it with the progress box, then builds neither again.
+TEST(IndexBuildChild, WaitsForTheOtherBuild) {
+    const char* dir = childproc::role("KV_IDXWAIT_DIR");
+    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    const std::string native = dir;
+    const std::string folder = windows_path(native);
+    kv::MsgBoxRecorder rec;
+    kv::MsgBoxRecorder::Scope use{rec};
+    LANGUAGESET(2);
+    DIR_DB_SET(folder);
+    INDEXNOSECARAPROVIDERSET([] { return 1; });
+    std::vector<std::string> info;
+    struct Box : DBSILENTPROCESSBOX {
+        std::string flag;
+        std::vector<std::string>* info = nullptr;
+        void SHOW() override {
+            DBSILENTPROCESSBOX::SHOW();
+            info->push_back(info1.text);
+            childproc::touch(flag);
+        }
+    };
+    DBPROCESSBOXFACTORYSET([&](OBJECT*) {
+        auto b = std::make_unique<Box>();
+        b->flag = native + "/waiting";
+        b->info = &info;
+        return b;
+    });
+    INDEXENGINE e;
+    e.DIRDB(folder);
+    e.ADDINDEX(*INDEXFILEMAKE("G_DIVISI", folder, DBINDEX()));
+    e.ADDINDEX(*INDEXFILEMAKE("G_MAUANG", folder, DBINDEX()));
+    int built = 0;
+    e.BEFORETABLE = [&](const INDEXFILE&) { ++built; };
+    ASSERT_TRUE(e.START());
+    e.CLOSE();
+    DBPROCESSBOXFACTORYSET(nullptr);
+    EXPECT_TRUE(e.SUCCEEDED());
+    EXPECT_EQ(built, 0);
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_NE(info[0].find("Another workstation (" + VOGETCOMPUTERNAME() + ") is building the index files"),
+              std::string::npos)
+        << info[0];
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front().text;
+}
+
+// Two workstations build the same missing index files at once: one builds, the other
+// waits for it and does not build them again; neither ends the program or takes the
+// other's work file; afterwards the indexes are whole and nothing of the builds is left.
+TEST_F(IndexesTest, TwoWorkstationsBuildingAtOnceBuildOnce) {
+    makeTable("G_DIVISI", 40, [](Row& r, uint32_t i) { r.num("ID", i).text("NAMA", "D" + std::to_string(i)); });
+    makeTable("G_MAUANG", 5, [](Row& r, uint32_t i) { r.num("ID", i).text("KODE", "C" + std::to_string(i)); });
+    // Work files of builds stopped long ago, one of another workstation's.
+    for (const char* old : {"G_DIVISI.IDXTMP", "G_DIVISI.OTHERPC-77.IDXTMP"}) childproc::touch(nat(old));
+    INDEXENGINE e;
+    e.DIRDB(win_);
+    e.ADDINDEX(*INDEXFILEMAKE("G_DIVISI", win_, DBINDEX()));
+    e.ADDINDEX(*INDEXFILEMAKE("G_MAUANG", win_, DBINDEX()));
+    pid_t other = -1;
+    e.BEFORETABLE = [&](const INDEXFILE&) {
+        if (other > 0) return;
+        other = childproc::spawn("IndexBuildChild.WaitsForTheOtherBuild", {{"KV_IDXWAIT_DIR", native_}});
+        ASSERT_GT(other, 0);
+        // The other workstation is waiting before this one builds anything.
+        ASSERT_TRUE(childproc::wait_for_file(nat("waiting"), 60));
+    };
+    ASSERT_TRUE(e.START());
+    e.CLOSE();
+    ASSERT_GT(other, 0);
+    EXPECT_EQ(childproc::wait(other), 0) << "the workstation that waited";
+    EXPECT_TRUE(e.SUCCEEDED());
+    EXPECT_TRUE(rec_.boxes.empty()) << rec_.boxes.front().text;
+    for (const char* alias : {"G_DIVISI", "G_MAUANG"}) {
+        SCOPED_TRACE(alias);
+        WorkArea& a = openArea(alias, OpenMode::Shared);
+        EXPECT_EQ(cdx_order_names(a), definedTags(alias));
+        WorkAreas::global().close(alias);
+    }
+    std::vector<std::string> left;
+    for (const auto& f : fs::directory_iterator(native_)) {
+        const std::string n = f.path().filename().string();
+        if (n.find("IDXTMP") != std::string::npos || n == FILEIDXNAME || n == FILEIDXLOCKNAME) left.push_back(n);
+    }
+    EXPECT_TRUE(left.empty()) << left.front();
 }
 
 TEST_F(IndexesTest, FailedBuildKeepsTheMarkerAndTheOldIndex) {

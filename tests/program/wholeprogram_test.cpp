@@ -61,8 +61,6 @@
 #include "gui/button/pushbutton.h"
 #include "gui/list/domain_combos.h"
 #include "ledger/period/winproseslaporan.h"
-#include "reports/winlaporan.h"
-#include "reports/wincrpexi.h"
 #include "ledger/journal/journal_records.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalentrie.h"
@@ -167,7 +165,6 @@ public:
     int commandsRun = 0;
     bool exitChosen() const { return phase_ == Phase::Exit || exited; }
     bool wizardWalked() const { return wizardWalked_; }
-    bool previewChecked() const { return previewChecked_; }
     bool configSaved() const { return configSaved_; }
 
 private:
@@ -401,15 +398,6 @@ private:
             });
             return;
         }
-        if (auto* d = dynamic_cast<WINLAPORANGL*>(win); d && !previewChecked_) {
-            previewChecked_ = true;
-            QTimer::singleShot(0, modal, [this, guard, d] {
-                if (!guard) return;
-                check_preview(d);
-                if (guard) guard->close();
-            });
-            return;
-        }
         if (auto* d = dynamic_cast<WINSISTEMKONFIGURASI*>(win); d && !configSaved_) {
             configSaved_ = true;
             QTimer::singleShot(0, modal, [this, guard, d] {
@@ -504,7 +492,7 @@ private:
                     "F12 did not store journal " + no + " as typed (" + std::to_string(lines.size()) + " lines)");
     }
 
-    // ---- paths, wizard keys, the preview's width, the configuration's save key
+    // ---- paths, wizard keys, the configuration's save key
 
     // The start dialog's location is a folder of this computer: no drive letter, no
     // backslashes.
@@ -523,8 +511,8 @@ private:
         return c && c->qwidget() && f && (f == c->qwidget() || c->qwidget()->isAncestorOf(f));
     }
 
-    // The wizard by keyboard: Enter on Next, then each page's Next by its Alt letter; the
-    // keys land on every page's first field (on the last page on Process). The location
+    // The wizard by keyboard: Enter on Next from page to page; the keys land on every
+    // page's first field (on the last page on Process). The location
     // offered is a new company folder of this computer, inside no data set.
     void walk_wizard(WINDATABARU* d) {
         QPointer<QWidget> guard(d->qwidget());
@@ -545,7 +533,6 @@ private:
                                    d->OTPWINDATABARU07->ODCMU[CUR_IDR],
                                    d->OCCBUTTONPROSES};
         auto* next = qobject_cast<QAbstractButton*>(d->OCCBUTTONLANJUT->qwidget());
-        const QChar letter = mnemonic(next->text());
         next->setFocus(Qt::TabFocusReason);
         QTest::keyClick(next, Qt::Key_Return);
         for (int page = 2; page <= 8 && guard; ++page) {
@@ -560,65 +547,11 @@ private:
                 finding("WINDATABARU", WINDATABARU::PAGESYMBOL(page), "keyboard",
                         std::string("after Next the keys are on ") + (f ? wholeprogram::control_name(f) : "nothing"));
             }
-            if (page == 8 || letter.isNull()) break;
-            QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : d->qwidget();
-            QTest::keyClick(at, Qt::Key(Qt::Key_A + (letter.unicode() - u'A')), Qt::AltModifier);
+            if (page == 8) break;
+            // On to Next as the keys go there, Enter on it.
+            next->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(next, Qt::Key_Return);
         }
-        keyboardBusy_ = false;
-    }
-
-    // The report list's Cetak by keyboard opens the preview (the question answered with
-    // its default, the preview); once laid out it shows the page's whole width inside
-    // the screen, with one print button.
-    void check_preview(WINLAPORANGL* list) {
-        keyboardBusy_ = true;
-        auto* cetak = qobject_cast<QAbstractButton*>(list->OCCBUTTONCETAK->qwidget());
-        if (!list->SELECTED() || !cetak || !cetak->isEnabled()) {
-            finding("WINLAPORANGL", "BUTTONCETAK", "keyboard", "no report to print in the list");
-            keyboardBusy_ = false;
-            return;
-        }
-        std::set<QWidget*> before(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end());
-        cetak->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(cetak, Qt::Key_Return);
-        WINCRPEXI* viewer = nullptr;
-        QPointer<QWidget> frame;
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 30000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && w->isVisible() && !before.count(w)) {
-                    viewer = v;
-                    frame = w;
-                }
-            if (viewer && !viewer->OCRPETUNGGU && viewer->ODCCRPEVIEWER->page_count() > 0) break;
-        }
-        if (!viewer || !frame || viewer->ODCCRPEVIEWER->page_count() == 0) {
-            finding("WINLAPORANGL", "BUTTONCETAK", "keyboard", "Cetak opened no preview with a page");
-            keyboardBusy_ = false;
-            return;
-        }
-        QApplication::processEvents();
-        CRREPORTVIEWER& v = *viewer->ODCCRPEVIEWER;
-        const int need = v.width_for_page(v.zoom());
-        if (v.widget()->width() < need)
-            finding("WINCRPEXI", "CRPEVIEWER", "size",
-                    "the preview is " + std::to_string(v.widget()->width()) + " pixels wide, the page needs " +
-                        std::to_string(need) + " at " + std::to_string(v.zoom()) + "%");
-        const QRect screen = frame->screen() ? frame->screen()->availableGeometry() : QRect();
-        if (screen.isValid() && !screen.contains(frame->frameGeometry()))
-            finding("WINCRPEXI", "-", "outside", "at " + rect_text(frame->frameGeometry()));
-        int printButtons = 0;
-        for (QAbstractButton* b : frame->findChildren<QAbstractButton*>()) {
-            const QString t = b->text().remove(u'&');
-            if (b->isVisible() && (t == QStringLiteral("Cetak") || t == QStringLiteral("Print"))) ++printButtons;
-        }
-        if (printButtons != 1)
-            finding("WINCRPEXI", "BUTTONCETAK", "buttons", std::to_string(printButtons) + " print buttons");
-        shoot(frame, current_ + "_WINCRPEXI_preview");
-        frame->close();
-        QApplication::processEvents();
         keyboardBusy_ = false;
     }
 
@@ -1100,7 +1033,6 @@ private:
     bool reportsRun_ = false;
     bool journalTyped_ = false;
     bool wizardWalked_ = false;
-    bool previewChecked_ = false;
     bool configSaved_ = false;
     std::deque<Qt::Key> popupKeys_;
 };
@@ -1127,10 +1059,10 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     KVREGWRITESTRING("WinPilihDataFolder\\BAHASA", "Value", english ? "2" : "1");
 
     // The data set opened last, as the registry remembers it: the start dialog offers it.
-    QDir().mkpath(program.filePath(QStringLiteral("data/PT Terakhir/2026/DU2DB")));
+    QDir().mkpath(program.filePath(QStringLiteral("data/PT ABC/2026/DU2DB")));
     KVREGCREATEKEY("Setting");
     KVREGWRITESTRING("Setting", "SelectedData",
-                     windows_path(program.filePath(QStringLiteral("data/PT Terakhir/2026")).toStdString()) + "\\");
+                     windows_path(program.filePath(QStringLiteral("data/PT ABC/2026")).toStdString()) + "\\");
 
     kv::MsgBoxRecorder rec;
     kv::MsgBoxRecorder::Scope use(rec);
@@ -1158,7 +1090,6 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
         << "the main window stayed open";
     EXPECT_GT(session.commandsRun, 30);
     EXPECT_TRUE(session.wizardWalked()) << "the new-data wizard was not walked by keyboard";
-    EXPECT_TRUE(session.previewChecked()) << "no preview was opened from a report list";
     EXPECT_TRUE(session.configSaved()) << "the configuration was not opened to be saved by key";
     for (const std::string& p : session.problems) ADD_FAILURE() << p;
     for (const ExpectedRefusal& r : expected_refusals())

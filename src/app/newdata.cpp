@@ -119,23 +119,18 @@ std::string newdata_parent(std::string folder) {
     return up;
 }
 
-// The outermost folder above `folder` that holds a data set ("" when none).
-std::string newdata_outer_dataset(const std::string& folder) {
+// The nearest folder above `folder` that holds a data set, or asked the outermost one
+// ("" when none).
+std::string newdata_enclosing_dataset(const std::string& folder, bool outermost) {
     std::string found;
     for (std::string up = newdata_parent(folder); !up.empty(); up = newdata_parent(up)) {
-        if (DATAFOLDERISEXIST(up)) found = up;
+        if (DATAFOLDERISEXIST(up)) {
+            if (!outermost) return up;
+            found = up;
+        }
         if (up.size() <= 3) break;
     }
     return found;
-}
-
-// The nearest folder above `folder` that holds a data set ("" when none).
-std::string newdata_inner_dataset(const std::string& folder) {
-    for (std::string up = newdata_parent(folder); !up.empty(); up = newdata_parent(up)) {
-        if (DATAFOLDERISEXIST(up)) return up;
-        if (up.size() <= 3) break;
-    }
-    return {};
 }
 
 }  // namespace
@@ -143,7 +138,7 @@ std::string newdata_inner_dataset(const std::string& folder) {
 std::string NEWDATANESTEDMESSAGE(const std::string& companyFolder) {
     const std::string company = VORETFULLPATH(companyFolder);
     if (company.empty()) return {};
-    const std::string outer = newdata_inner_dataset(company);
+    const std::string outer = newdata_enclosing_dataset(company, false);
     if (!outer.empty())
         return newdata_text(("This location lies inside another data set ( " + shown_path(outer) +
                              " ) !\r\nChoose a new folder outside that data set, beside the existing ones.")
@@ -169,7 +164,7 @@ std::string NEWDATANESTEDMESSAGE(const std::string& companyFolder) {
 std::string NEWDATAPROPOSEDFOLDER() {
     std::string base = DATAROOTGET();
     if (DATAFOLDERISEXIST(base)) base = newdata_parent(base);
-    const std::string outer = newdata_outer_dataset(base);
+    const std::string outer = newdata_enclosing_dataset(base, true);
     if (!outer.empty()) base = newdata_parent(outer);
     if (base.empty()) base = DATAROOTGET();
     const std::string name = LANGUAGEGET() == 2 ? "NewData" : "DataBaru";

@@ -104,6 +104,77 @@ bool NEWDATAMUKALI(int base, int row) {
 
 std::string NEWDATACOMPANYFOLDER(const std::string& location) { return DATAFOLDERFILTER(rt::alltrim(location)); }
 
+namespace {
+
+bool newdata_sep(char c) { return c == '\\' || c == '/'; }
+
+// The folder above a folder (ending with a separator), "" at a drive's root.
+std::string newdata_parent(std::string folder) {
+    while (!folder.empty() && newdata_sep(folder.back())) folder.pop_back();
+    const size_t k = folder.find_last_of("\\/");
+    if (k == std::string::npos) return {};
+    std::string up = folder.substr(0, k + 1);
+    // "Z:\" and "/" are roots: nothing above them holds a data set of its own.
+    if (up.size() <= 1 || (up.size() == 3 && up[1] == ':')) return up.size() == 3 ? up : std::string();
+    return up;
+}
+
+// The nearest folder above `folder` that holds a data set, or asked the outermost one
+// ("" when none).
+std::string newdata_enclosing_dataset(const std::string& folder, bool outermost) {
+    std::string found;
+    for (std::string up = newdata_parent(folder); !up.empty(); up = newdata_parent(up)) {
+        if (DATAFOLDERISEXIST(up)) {
+            if (!outermost) return up;
+            found = up;
+        }
+        if (up.size() <= 3) break;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string NEWDATANESTEDMESSAGE(const std::string& companyFolder) {
+    const std::string company = VORETFULLPATH(companyFolder);
+    if (company.empty()) return {};
+    const std::string outer = newdata_enclosing_dataset(company, false);
+    if (!outer.empty())
+        return newdata_text(("This location lies inside another data set ( " + shown_path(outer) +
+                             " ) !\r\nChoose a new folder outside that data set, beside the existing ones.")
+                                .c_str(),
+                            ("Lokasi ini berada di dalam data lain ( " + shown_path(outer) +
+                             " ) !\r\nPilih folder baru di luar data tersebut, di samping data yang sudah ada.")
+                                .c_str());
+    if (!DIREXIST(company)) return {};
+    for (const DirEntry& e : VODIR(company + "*.*", fattr::DIRECTORY)) {
+        if (!(e.attributeBits & fattr::DIRECTORY) || e.name == "." || e.name == "..") continue;
+        const std::string inner = company + e.name + "\\";
+        if (!DATAFOLDERISEXIST(inner)) continue;
+        return newdata_text(("This folder holds another data set ( " + shown_path(inner) +
+                             " ) !\r\nChoose a new folder of its own for this company.")
+                                .c_str(),
+                            ("Folder ini berisi data lain ( " + shown_path(inner) +
+                             " ) !\r\nPilih folder baru tersendiri untuk perusahaan ini.")
+                                .c_str());
+    }
+    return {};
+}
+
+std::string NEWDATAPROPOSEDFOLDER() {
+    std::string base = DATAROOTGET();
+    if (DATAFOLDERISEXIST(base)) base = newdata_parent(base);
+    const std::string outer = newdata_enclosing_dataset(base, true);
+    if (!outer.empty()) base = newdata_parent(outer);
+    if (base.empty()) base = DATAROOTGET();
+    const std::string name = LANGUAGEGET() == 2 ? "NewData" : "DataBaru";
+    for (int n = 1; n < 10000; ++n) {
+        const std::string candidate = base + name + (n > 1 ? std::to_string(n) : std::string()) + "\\";
+        if (!VOFILE(candidate.substr(0, candidate.size() - 1)) && !DIREXIST(candidate)) return candidate;
+    }
+    return base + name + "\\";
+}
+
 NEWDATAFAULT NEWDATACHECK(const NEWDATAVALUES& v) {
     NEWDATAFAULT f;
     auto fail = [&](int check, int page, const char* focus, std::string message) {
@@ -146,6 +217,8 @@ NEWDATAFAULT NEWDATACHECK(const NEWDATAVALUES& v) {
         return fail(NEWDATAFAULT::EXISTS, 2, "ODCLOKASI",
                     LANGUAGEGET() == 2 ? "System found Data Folder ! ( " + shown_path(company) + " already exist ! )"
                                        : "Sistem menemukan Data Folder ! ( " + shown_path(company) + " sudah ada data ! )");
+    const std::string nested = NEWDATANESTEDMESSAGE(company);
+    if (!nested.empty()) return fail(NEWDATAFAULT::NESTED, 2, "ODCLOKASI", nested);
     return f;
 }
 

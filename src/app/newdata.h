@@ -48,7 +48,7 @@ inline constexpr size_t NEWDATAAPPNAMEMAX = 47;
 // A failed check of Process: which one, the page (1 to 8) to show, the control to
 // focus and the message in the current language. check 0: every check passed.
 struct NEWDATAFAULT {
-    enum Check { NONE = 0, LOCATION_EMPTY, LOCATION_CHARS, YEAR, CURRENCY, BASE, EXISTS, APPNAME, CREATE };
+    enum Check { NONE = 0, LOCATION_EMPTY, LOCATION_CHARS, YEAR, CURRENCY, BASE, EXISTS, APPNAME, CREATE, NESTED };
     int check = NONE;
     int page = 0;
     std::string focus;
@@ -57,10 +57,20 @@ struct NEWDATAFAULT {
 };
 // The checks in their order (the application name's length after the location's
 // characters); the location is reduced to its company folder before the existence
-// check.
+// check. After it a company folder inside another data set (in its company, year or
+// tables folder) or holding one is refused: a data set is never made within another.
 NEWDATAFAULT NEWDATACHECK(const NEWDATAVALUES& v);
 // The company folder of a typed location (DATAFOLDERFILTER of the trimmed text).
 std::string NEWDATACOMPANYFOLDER(const std::string& location);
+// Why a company folder cannot hold a new data set because of another one: inside a
+// data set's folders, or holding a data set in a folder of its own. The message in the
+// current language ("" when neither).
+std::string NEWDATANESTEDMESSAGE(const std::string& companyFolder);
+// The place the wizard proposes: a new company folder beside the existing ones, under
+// the data root ("DataBaru", "DataBaru2", ... or "NewData", ... in English, the first
+// name not taken), ending with a separator. When the data root itself lies inside a
+// data set, the new folder goes beside that data set's company folder.
+std::string NEWDATAPROPOSEDFOLDER();
 
 // Seed values.
 std::string NEWDATANPPSEJAK(int year, int month);

@@ -132,6 +132,8 @@ public:
     explicit WINCHECKUPDATE2(WINDOW* owner) : _DATAWINDOW(owner, "WINCHECKUPDATE2") {}
     void INIT() override;
     void POSTINIT() override;
+    // Esc closes it, as it closes the program's other information windows.
+    void ESCEXIT() override { ENDWINDOW_M(); }
     void BUTTONBUGS();
     void BUTTONCEKVERSI();
     void BUTTONBROWSER();

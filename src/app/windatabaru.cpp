@@ -151,7 +151,9 @@ void WINDATABARU02::INIT() {
 }
 
 void WINDATABARU02::POSTINIT() {
-    ODCLOKASI->TEXTVALUE(shown_path(DIR_CURRENT_GET()));
+    // A new company folder beside the existing ones: never the folder of a data set
+    // already there (its year folder would take the new company inside it).
+    ODCLOKASI->TEXTVALUE(shown_path(NEWDATAPROPOSEDFOLDER()));
     _WINDATABARU::POSTINIT();
 }
 
@@ -167,6 +169,10 @@ void WINDATABARU02::BUTTONBROWSE() {
         return;
     }
     if (!DATAFOLDERISVALID(this, folder)) return;
+    if (const std::string nested = NEWDATANESTEDMESSAGE(folder); !nested.empty()) {
+        BOXERROR(this, nested);
+        return;
+    }
     ODCLOKASI->TEXTVALUE(shown_path(folder));
 }
 
@@ -521,6 +527,7 @@ void WINDATABARU::POSTINIT() {
     OTPWINDATABARU07->CHECKCHECKBOX();
     OTPWINDATABARU06->CHECKJENISCATAT();
     TESELECTTAB(kWdbPages[0]);
+    FOCUSPAGE();
 }
 
 std::string WINDATABARU::SELECTEDPAGE() const { return ODCTABCONTROL1->SELECTEDTAB(); }
@@ -546,13 +553,41 @@ void WINDATABARU::CHECKTABSTATE() {
 void WINDATABARU::BUTTONLANJUT() {
     const std::string page = SELECTEDPAGE();
     for (int i = 0; i < 7; ++i)
-        if (page == kWdbPages[i]) return TESELECTTAB(kWdbPages[i + 1]);
+        if (page == kWdbPages[i]) {
+            TESELECTTAB(kWdbPages[i + 1]);
+            return FOCUSPAGE();
+        }
 }
 
 void WINDATABARU::BUTTONKEMBALI() {
     const std::string page = SELECTEDPAGE();
     for (int i = 1; i < 8; ++i)
-        if (page == kWdbPages[i]) return TESELECTTAB(kWdbPages[i - 1]);
+        if (page == kWdbPages[i]) {
+            TESELECTTAB(kWdbPages[i - 1]);
+            return FOCUSPAGE();
+        }
+}
+
+void WINDATABARU::FOCUSPAGE() {
+    const std::string page = SELECTEDPAGE();
+    WINDOW* const pages[8] = {OTPWINDATABARU01.get(), OTPWINDATABARU02.get(), OTPWINDATABARU03.get(),
+                              OTPWINDATABARU04.get(), OTPWINDATABARU05.get(), OTPWINDATABARU06.get(),
+                              OTPWINDATABARU07.get(), OTPWINDATABARUAKHIR.get()};
+    WINDOW* shown = nullptr;
+    for (int i = 0; i < 8; ++i)
+        if (page == kWdbPages[i]) shown = pages[i];
+    QWidget* root = shown ? (shown->client_widget() ? shown->client_widget() : shown->qwidget()) : nullptr;
+    if (root && qwidget()) {
+        for (QWidget* f = root->nextInFocusChain(); f && f != root; f = f->nextInFocusChain()) {
+            if (!root->isAncestorOf(f)) continue;
+            if (f->isVisibleTo(qwidget()) && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus) && !f->focusProxy()) {
+                f->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+    PUSHBUTTON* on = page == kWdbPages[7] ? OCCBUTTONPROSES : OCCBUTTONLANJUT;
+    if (on->ISENABLE()) on->SETFOCUS();
 }
 
 NEWDATAVALUES WINDATABARU::VALUES() const {

@@ -152,6 +152,10 @@ public:
     // The page's symbol (1 to 8) and the control a check names.
     static const char* PAGESYMBOL(int page);
     CONTROL* FOCUSCONTROL(const std::string& name) const;
+    // The focus on the selected page's first field, or on the button that goes on
+    // from a page without fields (Next, on the last page Process): after Next and
+    // Back the keys reach the page at once.
+    void FOCUSPAGE();
     std::string SELECTEDPAGE() const;
 
     _FIXEDTEXT *ODCINFOTEXT1 = nullptr, *ODCINFOTEXT2 = nullptr;

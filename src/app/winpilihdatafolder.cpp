@@ -23,6 +23,7 @@
 #include "util/kvreg.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/strings.h"
 
 namespace {
@@ -57,16 +58,16 @@ bool DATAFOLDEROPENCHECK(OBJECT* owner, const std::string& folder) {
     if (folder.empty()) return false;
     if (folder[0] == '\\' || (folder.size() > 1 && folder[0] == '/' && folder[1] == '/')) {
         BOXERROR(owner, kv::english() ? "Access data sharing directly via Network Resource is not allowed.\r\nYou must "
-                                    "done Mapping Drive. ( " + folder + " )"
+                                    "done Mapping Drive. ( " + shown_path(folder) + " )"
                                   : "Mengakses data sharing secara langsung via Network Resource tidak dibolehkan."
-                                    "\r\nAnda mesti melakukan Mapping Drive terlebih dahulu. ( " + folder + " )");
+                                    "\r\nAnda mesti melakukan Mapping Drive terlebih dahulu. ( " + shown_path(folder) + " )");
         return false;
     }
     const std::string year = DATAFOLDERGETTAHUN(folder);
     const std::string company = DATAFOLDERFILTER(folder);
     if (!DATAFOLDERISEXIST(company)) {
-        BOXERROR(owner, kv::english() ? "System could not find any Data Folder ! ( " + company + " )"
-                                  : "Sistem tidak menemukan Data Folder ! ( " + company + " )");
+        BOXERROR(owner, kv::english() ? "System could not find any Data Folder ! ( " + shown_path(company) + " )"
+                                  : "Sistem tidak menemukan Data Folder ! ( " + shown_path(company) + " )");
         return false;
     }
     if (!DATAFOLDERISVALID(owner, company)) return false;
@@ -228,14 +229,10 @@ void WINPILIHDATAFOLDER::POSTINIT() {
     MAPDRIVE();
     CAPTION(APPLICATIONNAMEGET());
     ODCVERSI->CAPTION("Release: " + APPRELEASEGET());
-    ODCBUTTONBUKADATAFIXED->CAPTION("");
-    ODCBUTTONBUKADATAFIXED->DISABLE();
+    SHOWLOCATION("");
     std::string location = NOLKDIRLOCATION(this);
     if (location.empty() && DIREXIST(DIR_CURRENT_GET() + "DU2DB")) location = DIR_CURRENT_GET();
-    if (!location.empty()) {
-        ODCBUTTONBUKADATAFIXED->CAPTION(location);
-        ODCBUTTONBUKADATAFIXED->ENABLE();
-    }
+    SHOWLOCATION(location);
     if (!g_wizard) OCCBUTTONBUATDATA->DISABLE();
     if (!g_restore) OCCBUTTONRESTORE->DISABLE();
     if (!g_drivelist) OCCBUTTONMAPPING->DISABLE();
@@ -259,7 +256,23 @@ void WINPILIHDATAFOLDER::BUTTONBUKADATA() {
     BUTTONBUKADATAEX(folder);
 }
 
-void WINPILIHDATAFOLDER::BUTTONBUKADATAFIXED() { BUTTONBUKADATAEX(ODCBUTTONBUKADATAFIXED->CAPTION()); }
+void WINPILIHDATAFOLDER::BUTTONBUKADATAFIXED() { BUTTONBUKADATAEX(location_); }
+
+void WINPILIHDATAFOLDER::SHOWLOCATION(const std::string& location) {
+    // The user reads the company folder as a folder of this computer; the year it
+    // opens stays with the location.
+    location_ = location;
+    std::string folder = location.empty() ? std::string() : shown_path(DATAFOLDERFILTER(location));
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();  // as the main window shows folders
+    std::string shown;
+    for (char c : folder) {
+        if (c == '&') shown += '&';  // a folder's "&" is no mnemonic
+        shown += c;
+    }
+    ODCBUTTONBUKADATAFIXED->CAPTION(shown);
+    if (location.empty()) ODCBUTTONBUKADATAFIXED->DISABLE();
+    else ODCBUTTONBUKADATAFIXED->ENABLE();
+}
 
 void WINPILIHDATAFOLDER::BUTTONBUKADATAEX(const std::string& folder, bool doNotRemember) {
     if (!DATAFOLDEROPENCHECK(this, folder)) return;
@@ -274,21 +287,20 @@ void WINPILIHDATAFOLDER::BUTTONBUKADATAFIXEDSET() {
     if (picked.empty()) return;
     if (picked[0] == '\\') {
         BOXERROR(this, kv::english() ? "Access data sharing directly via Network Resource is not allowed.\r\nYou must "
-                                   "done Mapping Drive. ( " + picked + " )"
+                                   "done Mapping Drive. ( " + shown_path(picked) + " )"
                                  : "Mengakses data sharing secara langsung via Network Resource tidak dibolehkan."
-                                   "\r\nAnda mesti melakukan Mapping Drive terlebih dahulu. ( " + picked + " )");
+                                   "\r\nAnda mesti melakukan Mapping Drive terlebih dahulu. ( " + shown_path(picked) + " )");
         return;
     }
     const std::string path = VORETFULLPATH(picked);
     if (!DATAFOLDERISEXIST(DATAFOLDERFILTER(path))) {
-        BOXERROR(this, kv::english() ? "System could not find any Data Folder ! ( " + path + " )"
-                                 : "Sistem tidak menemukan Data Folder ! ( " + path + " )");
+        BOXERROR(this, kv::english() ? "System could not find any Data Folder ! ( " + shown_path(path) + " )"
+                                 : "Sistem tidak menemukan Data Folder ! ( " + shown_path(path) + " )");
         return;
     }
     if (!DATAFOLDERISVALID(this, path)) return;
     if (!NOLKDIRPIN(this, path)) return;
-    ODCBUTTONBUKADATAFIXED->CAPTION(path);
-    ODCBUTTONBUKADATAFIXED->ENABLE();
+    SHOWLOCATION(path);
 }
 
 void WINPILIHDATAFOLDER::BUTTONSAMPLEDATA() {

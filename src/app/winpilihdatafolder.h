@@ -75,7 +75,13 @@ public:
     // program's own picture of data folders when that file is missing.
     CONTROL* ODCPICTURE = nullptr;
 
+    // The location the pinned text opens (company folder and year, in the system's
+    // form); the text shows its company folder as a folder of this computer.
+    const std::string& LOCATION() const { return location_; }
+    void SHOWLOCATION(const std::string& location);
+
 private:
     void relabel();
     bool shown_ = false;
+    std::string location_;
 };

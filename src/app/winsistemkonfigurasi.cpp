@@ -134,6 +134,13 @@ bool _WINSISTEMKONFIGURASI::ISOWNERSHOWN() const {
     return frame && frame->SHOWN();
 }
 
+bool _WINSISTEMKONFIGURASI::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message == wm::KEYDOWN && wParam == vk::F12)
+        if (auto* frame = dynamic_cast<WINSISTEMKONFIGURASI*>(OWNER()))
+            return frame->CHECKKEYEVENT(message, wParam, lParam);
+    return _DIALOGWINDOW::CHECKKEYEVENT(message, wParam, lParam);
+}
+
 void _WINSISTEMKONFIGURASI::SHOW(int showState) {
     _DIALOGWINDOW::SHOW(showState);
     if (QWidget* w = qwidget()) w->move(0, 0);
@@ -1341,10 +1348,17 @@ void WINSISTEMKONFIGURASI::INIT() {
         w->setStyleSheet(QStringLiteral("color: rgb(0,255,0); background: black; font: bold 8pt \"Tahoma\""));
     ODCTABCONTROL1 = new _TABCONTROL(this, IDK_TAB, dlu(4, 18, 552, 282));
     ODCTABCONTROL1->NAMESYM("TABCONTROL1");
-    auto* save = new _PBSAVE1(this, IDK_SIMPAN, dlu(436, 302, 58, 16));
+    // The presets' captions in the session's language (their mnemonics, tool tips and
+    // the names screen readers say), the save key behind the save button's.
+    auto* save = new _PBSAVE1(this, IDK_SIMPAN, dlu(426, 302, 68, 16));
     save->NAMESYM("BUTTONSIMPAN");
+    save->CAPTION({});
+    save->CAPTIONHOTKEY("(F12)");
+    OCCBUTTONSIMPAN = save;
     auto* close = new _PBCLOSE1(this, IDK_TUTUP, dlu(498, 302, 58, 16));
     close->NAMESYM("BUTTONTUTUP");
+    close->CAPTION({});
+    OCCBUTTONTUTUP = close;
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     OTPWINSISTEMKONFIGURASI1 = make_window<WINSISTEMKONFIGURASI1>(this);
     OTPWINSISTEMKONFIGURASI2 = make_window<WINSISTEMKONFIGURASI2>(this);
@@ -1393,6 +1407,17 @@ void WINSISTEMKONFIGURASI::POSTSHOWDIALOG() {
 }
 
 void WINSISTEMKONFIGURASI::BUTTONHELP() { SENDMESSAGE(wm::HELP); }
+
+bool WINSISTEMKONFIGURASI::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message == wm::KEYDOWN && wParam == vk::F12 && SHOWN() && loaded_) {
+        if (OCCBUTTONSIMPAN->ISENABLE()) {
+            OCCBUTTONSIMPAN->SETFOCUS();
+            BUTTONSIMPAN();
+        }
+        return true;
+    }
+    return _DIALOGWINDOW::CHECKKEYEVENT(message, wParam, lParam);
+}
 
 void WINSISTEMKONFIGURASI::BUTTONSIMPAN() {
     WaitPointer wait;

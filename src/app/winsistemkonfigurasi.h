@@ -41,6 +41,8 @@ public:
     bool ISOWNERSHOWN() const;
     // A page fills its tab from the tab's corner.
     void SHOW(int showState = sw::SHOWNORMAL) override;
+    // The save key pressed in a page's field reaches the frame.
+    bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     virtual void DATALOAD() {}
     virtual void CHECKSTATE() {}
     // Writes the page's values into the control record (not committed).
@@ -236,11 +238,15 @@ public:
     // Help (F1): the dialog's help topic.
     void BUTTONHELP();
     void CLOSE(Event& event) override;
+    // F12 saves, as in the other entry windows, once the pages are loaded.
+    bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     // What the last save did (tests).
     SYSCONFIGSAVERESULT LASTRESULT = SYSCONFIGSAVERESULT::REFUSED;
 
     FIXEDTEXT* ODCINFO = nullptr;
     _PUSHBUTTON* OCCBUTTONHELP = nullptr;
+    _PUSHBUTTON* OCCBUTTONSIMPAN = nullptr;
+    _PUSHBUTTON* OCCBUTTONTUTUP = nullptr;
     _TABCONTROL* ODCTABCONTROL1 = nullptr;
     std::unique_ptr<WINSISTEMKONFIGURASI1> OTPWINSISTEMKONFIGURASI1;
     std::unique_ptr<WINSISTEMKONFIGURASI2> OTPWINSISTEMKONFIGURASI2;

@@ -10,10 +10,15 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include "gui/button/fixedtext.h"
 #include "reports/crpecetak.h"
@@ -75,7 +80,10 @@ CRREPORTVIEWER::CRREPORTVIEWER(QWidget* parent) : root_(new QWidget(parent)) {
     zoom_box_ = new QComboBox(root_);
     for (int z : {50, 75, 100, 125, 150, 200}) zoom_box_->addItem(QString::number(z) + QLatin1Char('%'), z);
     bar->addWidget(zoom_box_);
+    // The window's own "Cetak" button prints; the bar keeps its state but not a
+    // second button of the same name.
     print_ = tool(kv::english() ? QStringLiteral("Print") : QStringLiteral("Cetak"));
+    print_->hide();
     search_ = new QLineEdit(root_);
     search_->setMaximumWidth(160);
     bar->addWidget(search_);
@@ -108,9 +116,32 @@ CRREPORTVIEWER::~CRREPORTVIEWER() = default;
 
 void CRREPORTVIEWER::Zoom(int percent) {
     zoom_ = std::clamp(percent, 10, 400);
-    const int i = zoom_box_->findData(zoom_);
-    if (i >= 0) zoom_box_->setCurrentIndex(i);
+    int i = zoom_box_->findData(zoom_);
+    if (i < 0) {
+        // A zoom of its own (the one that fits the page) joins the list in its place.
+        i = 0;
+        while (i < zoom_box_->count() && zoom_box_->itemData(i).toInt() < zoom_) ++i;
+        zoom_box_->insertItem(i, QString::number(zoom_) + QLatin1Char('%'), zoom_);
+    }
+    zoom_box_->setCurrentIndex(i);
     if (page_ >= 0) show_page(page_);
+}
+
+QSize CRREPORTVIEWER::size_for_page(int percent) const {
+    if (!layout_ || page_count() == 0) return {};
+    const QSizeF inches = layout_->page_points() / 72.0;
+    const int w = int(std::ceil(inches.width() * 96.0 * percent / 100.0));
+    const int h = int(std::ceil(inches.height() * 96.0 * percent / 100.0));
+    const int bar = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->sizeHint().width() : 16;
+    const int frame = 2 * scroll_->frameWidth() + 2;
+    return {w + bar + frame, h + frame + std::max(0, root_->height() - scroll_->height())};
+}
+
+int CRREPORTVIEWER::zoom_to_fit(int viewerWidth) const {
+    if (!layout_ || page_count() == 0) return zoom_;
+    int z = zoom_;
+    while (z > 10 && width_for_page(z) > viewerWidth) --z;
+    return z;
 }
 
 void CRREPORTVIEWER::EnablePrintButton(bool on) { print_->setEnabled(on); }
@@ -235,6 +266,41 @@ void WINCRPEXI::place_controls() {
                                          std::max(h - top.top() - top.left(), 100));
     const QRect link = dlu(362, 9, 88, 10);
     ODCKAVREL->ORIGIN(QPoint(std::max(w - link.width() - top.left(), 0), link.top()));
+}
+
+void WINCRPEXI::FITPAGE() {
+    QWidget* frame = qwidget();
+    QWidget* surface = client_widget();
+    if (!frame || !surface || !ODCCRPEVIEWER || !frame->isWindow() || frame->isMaximized() || frame->isFullScreen())
+        return;
+    QWidget* viewer = ODCCRPEVIEWER->widget();
+    const int needViewer = ODCCRPEVIEWER->width_for_page(ODCCRPEVIEWER->zoom());
+    if (needViewer <= 0) return;
+    // What lies around the viewer: the window's own edges and the title bar's frame.
+    const int aroundViewer = frame->width() - viewer->width();
+    const QRect outer = frame->frameGeometry();
+    const int decoration = outer.width() - frame->width();
+    const QRect screen = frame->screen() ? frame->screen()->availableGeometry() : QRect();
+    int width = std::max(frame->width(), needViewer + aroundViewer);
+    if (screen.isValid() && width + decoration > screen.width()) {
+        width = screen.width() - decoration;
+        ODCCRPEVIEWER->Zoom(ODCCRPEVIEWER->zoom_to_fit(width - aroundViewer));
+    }
+    // As tall as the page at that zoom, as far as the screen allows.
+    int height = frame->height();
+    const int needHeight = ODCCRPEVIEWER->size_for_page(ODCCRPEVIEWER->zoom()).height() + frame->height() - viewer->height();
+    if (screen.isValid()) height = std::max(height, std::min(screen.height() - (outer.height() - frame->height()), needHeight));
+    if (width == frame->width() && height == frame->height()) return;
+    frame->resize(width, height);
+    if (screen.isValid()) {
+        // Centred on its screen, the whole window inside it.
+        QRect r = frame->frameGeometry();
+        r.moveCenter(screen.center());
+        r.moveLeft(std::max(screen.left(), std::min(r.left(), screen.right() - r.width() + 1)));
+        r.moveTop(std::max(screen.top(), std::min(r.top(), screen.bottom() - r.height() + 1)));
+        frame->move(r.topLeft());
+    }
+    place_controls();
 }
 
 void WINCRPEXI::RESIZE(Event& event) {

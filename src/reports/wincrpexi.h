@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <QSize>
+
 #include "gui/window/dialogwindow.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/print/report_engine.h"
@@ -60,6 +62,14 @@ public:
 
     int page() const { return page_; }
     int page_count() const;
+    // The size the viewer needs to show a whole page at a zoom (its tool bar, the page,
+    // the scroll area's frame and its vertical scroll bar); empty before a report is
+    // laid out.
+    QSize size_for_page(int percent) const;
+    int width_for_page(int percent) const { return size_for_page(percent).width(); }
+    // The largest zoom (at most the one chosen) at which a page's width fits a viewer
+    // of the width given.
+    int zoom_to_fit(int viewerWidth) const;
     void show_page(int page);
     std::string page_caption() const;  // "n / m"
     const std::shared_ptr<print::ReportLayout>& layout() const { return layout_; }
@@ -102,7 +112,10 @@ public:
     std::shared_ptr<print::Report> SETREPORT(std::shared_ptr<print::Report> report, const std::string& caption,
                                              bool groupTree, bool printButton);
     void TUTUPCRPETUNGGU();
-    void CRPEVIEWERDOWNLOADFINISHED() { TUTUPCRPETUNGGU(); }
+    void CRPEVIEWERDOWNLOADFINISHED() {
+        TUTUPCRPETUNGGU();
+        FITPAGE();
+    }
     void CRPEVIEWERHELPBUTTONCLICKED();
     bool CRPEVIEWERPRINTBUTTONCLICKED() { return true; }
     void BUTTONEXPORT();
@@ -119,6 +132,11 @@ public:
     std::unique_ptr<WINCRPETUNGGU> OCRPETUNGGU;
     // Keeps the report's data folder in use until the viewer closes (CRPEAFTERPRINT).
     std::shared_ptr<void> OAFTERPRINT;
+
+    // Makes the window wide enough for the page's width at the chosen zoom, within the
+    // screen it is on (centred there when it grows); where the screen is too narrow,
+    // the zoom becomes the one that fits the page's width. Never shrinks the window.
+    void FITPAGE();
 
 private:
     void place_controls();

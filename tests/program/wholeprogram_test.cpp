@@ -52,6 +52,10 @@
 #include <vector>
 
 #include "app/appstart.h"
+#include "app/datafolder.h"
+#include "app/newdata.h"
+#include "app/windatabaru.h"
+#include "app/winsistemkonfigurasi.h"
 #include "app/sampledata.h"
 #include "shell/shellwindow.h"
 #include "shell/startmenu.h"
@@ -60,6 +64,7 @@
 #include "db/settings/dbkontro.h"
 #include "gui/button/checkbox.h"
 #include "gui/button/presets.h"
+#include "gui/button/tabcontrol.h"
 #include "gui/button/pushbutton.h"
 #include "gui/list/domain_combos.h"
 #include "ledger/period/winproseslaporan.h"
@@ -80,6 +85,7 @@
 #include "util/kvreg.h"
 #include "util/msgbox_recorder.h"
 #include "util/paths.h"
+#include "util/shown_path.h"
 #include "util/registry.h"
 #include "util/system.h"
 
@@ -166,6 +172,8 @@ public:
     bool exited = false;
     int commandsRun = 0;
     bool exitChosen() const { return phase_ == Phase::Exit || exited; }
+    bool wizardWalked() const { return wizardWalked_; }
+    bool configSaved() const { return configSaved_; }
 
 private:
     enum class Phase { Start, Journal, Commands, LogOff, Exit, Done };
@@ -316,6 +324,7 @@ private:
     void act_on(QWidget* modal, WINDOW* win, const std::string& cls) {
         QPointer<QWidget> guard(modal);
         if (auto* d = dynamic_cast<WINPILIHDATAFOLDER*>(win)) {
+            check_start_location(d);
             // The new-data wizard first (looked at on every page, then closed), then
             // the sample data.
             QPointer<QAbstractButton> make = qobject_cast<QAbstractButton*>(d->OCCBUTTONBUATDATA->qwidget());
@@ -399,10 +408,28 @@ private:
             });
             return;
         }
+        if (auto* d = dynamic_cast<WINDATABARU*>(win); d && !wizardWalked_) {
+            wizardWalked_ = true;
+            QTimer::singleShot(0, modal, [this, guard, d] {
+                if (!guard) return;
+                walk_wizard(d);
+                if (guard) guard->close();
+            });
+            return;
+        }
         if (cls == "QPrintDialog") {
             QTimer::singleShot(0, modal, [this, guard] {
                 if (!guard) return;
                 look_at_print_dialog(guard);
+                if (guard) guard->close();
+            });
+            return;
+        }
+        if (auto* d = dynamic_cast<WINSISTEMKONFIGURASI*>(win); d && !configSaved_) {
+            configSaved_ = true;
+            QTimer::singleShot(0, modal, [this, guard, d] {
+                if (!guard) return;
+                save_configuration_by_key(d);
                 if (guard) guard->close();
             });
             return;
@@ -546,11 +573,17 @@ private:
     // proposed second line, the dollar cash account there; Up and Down between the
     // lines from the currency column; F12 saves.
     void type_journal(WINJURNALENTRIE* d) {
+        // The header by Return, in reading order: the day, the note, then the lines.
+        QWidget* day = d->ODCTANGGAL->line_edit();
+        day->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(day, Qt::Key_Return);
         QWidget* note = d->ODCCATATAN->line_edit();
-        note->setFocus(Qt::TabFocusReason);
+        if (QApplication::focusWidget() != note) {
+            finding("WINJURNALENTRIE", "TANGGAL", "keyboard", "Return on the day does not reach the note");
+            note->setFocus(Qt::TabFocusReason);
+        }
         QTest::keyClicks(note, QStringLiteral("Jasa konsultan luar negeri"));
-        QTest::keyClick(note, Qt::Key_Tab);  // to the template button
-        bool ok = journal_key(d, "Tab from the template button", Qt::Key_Tab, nullptr, "PERKIR_KD", 1) &&
+        bool ok = journal_key(d, "Return from the note", Qt::Key_Return, nullptr, "PERKIR_KD", 1) &&
                   journal_key(d, "the account", Qt::Key_unknown, "61010", nullptr, 0) &&
                   journal_key(d, "Enter after the account", Qt::Key_Return, nullptr, "MAUANG_ID", 1) &&
                   journal_key(d, "the currency", Qt::Key_unknown, "U", nullptr, 0) &&
@@ -584,6 +617,104 @@ private:
         if (lines.size() != 2 || debits != 1 || credits != 1)
             finding("WINJURNALENTRIE", "BUTTONSIMPAN", "keyboard",
                     "F12 did not store journal " + no + " as typed (" + std::to_string(lines.size()) + " lines)");
+    }
+
+    // ---- paths, wizard keys, the configuration's save key
+
+    // The start dialog's location is a folder of this computer: no drive letter, no
+    // backslashes.
+    void check_start_location(WINPILIHDATAFOLDER* d) {
+        const std::string shown = d->ODCBUTTONBUKADATAFIXED->CAPTION();
+        if (shown.empty()) {
+            finding("WINPILIHDATAFOLDER", "BUTTONBUKADATAFIXED", "path", "no location offered for the data set opened last");
+        } else if (shown[0] != '/' || shown.find('\\') != std::string::npos ||
+                   (shown.size() > 1 && shown[1] == ':')) {
+            finding("WINPILIHDATAFOLDER", "BUTTONBUKADATAFIXED", "path", "the location reads " + shown);
+        }
+    }
+
+    static bool focus_in(CONTROL* c) {
+        QWidget* f = QApplication::focusWidget();
+        return c && c->qwidget() && f && (f == c->qwidget() || c->qwidget()->isAncestorOf(f));
+    }
+
+    // The wizard by keyboard: Enter on Next from page to page; the keys land on every
+    // page's first field (on the last page on Process). The location
+    // offered is a new company folder of this computer, inside no data set.
+    void walk_wizard(WINDATABARU* d) {
+        QPointer<QWidget> guard(d->qwidget());
+        keyboardBusy_ = true;
+        d->qwidget()->activateWindow();
+        QApplication::setActiveWindow(d->qwidget());
+        const std::string location = d->OTPWINDATABARU02->ODCLOKASI->TEXTVALUE();
+        const std::string company = NEWDATACOMPANYFOLDER(typed_path(location));
+        if (location.empty() || location[0] != '/' || DATAFOLDERISEXIST(company) ||
+            !NEWDATANESTEDMESSAGE(company).empty())
+            finding("WINDATABARU", "LOKASI", "path", "the location offered is " + location);
+        CONTROL* const first[8] = {nullptr,
+                                   d->OTPWINDATABARU02->ODCLOKASI,
+                                   d->OTPWINDATABARU03->ODCAPPNAME,
+                                   d->OTPWINDATABARU04->ODCNAMA,
+                                   d->OTPWINDATABARU05->ODCRATES[0],
+                                   d->OTPWINDATABARU06->OCCJENISDAGANG,
+                                   d->OTPWINDATABARU07->ODCMU[CUR_IDR],
+                                   d->OCCBUTTONPROSES};
+        auto* next = qobject_cast<QAbstractButton*>(d->OCCBUTTONLANJUT->qwidget());
+        next->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(next, Qt::Key_Return);
+        for (int page = 2; page <= 8 && guard; ++page) {
+            QApplication::processEvents();
+            if (d->SELECTEDPAGE() != WINDATABARU::PAGESYMBOL(page)) {
+                finding("WINDATABARU", "BUTTONLANJUT", "keyboard",
+                        "Next did not reach " + std::string(WINDATABARU::PAGESYMBOL(page)));
+                break;
+            }
+            if (!focus_in(first[page - 1])) {
+                QWidget* f = QApplication::focusWidget();
+                finding("WINDATABARU", WINDATABARU::PAGESYMBOL(page), "keyboard",
+                        std::string("after Next the keys are on ") + (f ? wholeprogram::control_name(f) : "nothing"));
+            }
+            if (page == 8) break;
+            // On to Next as the keys go there, Enter on it.
+            next->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(next, Qt::Key_Return);
+        }
+        keyboardBusy_ = false;
+    }
+
+    // The configuration: Tab from the health cap stays in its page; F12 from a field
+    // saves and closes the dialog (its success box is the expected answer).
+    void save_configuration_by_key(WINSISTEMKONFIGURASI* d) {
+        QPointer<QWidget> guard(d->qwidget());
+        keyboardBusy_ = true;
+        d->qwidget()->activateWindow();
+        QApplication::setActiveWindow(d->qwidget());
+        d->POSTSHOWDIALOG();
+        WINSISTEMKONFIGURASI2& p2 = *d->OTPWINSISTEMKONFIGURASI2;
+        d->ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI2");
+        QApplication::processEvents();
+        QWidget* cap = p2.ODCBPJSCAP->line_edit();
+        cap->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cap, Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        if (!f || !p2.qwidget()->isAncestorOf(f))
+            finding("WINSISTEMKONFIGURASI2", "BPJSCAP", "keyboard",
+                    std::string("Tab from the health cap goes to ") + (f ? wholeprogram::control_name(f) : "nothing"));
+        const size_t boxes = rec_.boxes.size();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d->qwidget(), Qt::Key_F12);
+        QApplication::processEvents();
+        if (d->LASTRESULT != SYSCONFIGSAVERESULT::SAVED && d->LASTRESULT != SYSCONFIGSAVERESULT::SAVED_SCOPE_CHANGED)
+            finding("WINSISTEMKONFIGURASI", "BUTTONSIMPAN", "keyboard", "F12 did not save the configuration");
+        // The save's success box is its answer, not a finding.
+        for (size_t i = boxes; i < rec_.boxes.size(); ++i)
+            if (rec_.boxes[i].kind == kv::BoxKind::Info &&
+                (rec_.boxes[i].caption == "Berhasil" || rec_.boxes[i].caption == "Successfully")) {
+                rec_.boxes.erase(rec_.boxes.begin() + long(i));
+                break;
+            }
+        if (guard && guard->isVisible())
+            finding("WINSISTEMKONFIGURASI", "BUTTONSIMPAN", "keyboard", "the dialog stayed open after F12");
+        keyboardBusy_ = false;
     }
 
     // Enter on a focused push button presses it; the dialog is closed by force when it
@@ -1029,6 +1160,8 @@ private:
     bool reportsRun_ = false;
     bool journalTyped_ = false;
     bool printSetupDone_ = false;
+    bool wizardWalked_ = false;
+    bool configSaved_ = false;
     std::deque<Qt::Key> popupKeys_;
 };
 
@@ -1052,6 +1185,12 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     registry_objects_create();
     KVREGCREATEKEY("WinPilihDataFolder\\BAHASA");
     KVREGWRITESTRING("WinPilihDataFolder\\BAHASA", "Value", english ? "2" : "1");
+
+    // The data set opened last, as the registry remembers it: the start dialog offers it.
+    QDir().mkpath(program.filePath(QStringLiteral("data/PT ABC/2026/DU2DB")));
+    KVREGCREATEKEY("Setting");
+    KVREGWRITESTRING("Setting", "SelectedData",
+                     windows_path(program.filePath(QStringLiteral("data/PT ABC/2026")).toStdString()) + "\\");
 
     kv::MsgBoxRecorder rec;
     kv::MsgBoxRecorder::Scope use(rec);
@@ -1078,6 +1217,8 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     EXPECT_TRUE(!SHELLWINDOWGET() || !SHELLWINDOWGET()->qwidget() || !SHELLWINDOWGET()->qwidget()->isVisible())
         << "the main window stayed open";
     EXPECT_GT(session.commandsRun, 30);
+    EXPECT_TRUE(session.wizardWalked()) << "the new-data wizard was not walked by keyboard";
+    EXPECT_TRUE(session.configSaved()) << "the configuration was not opened to be saved by key";
     for (const std::string& p : session.problems) ADD_FAILURE() << p;
     for (const ExpectedRefusal& r : expected_refusals())
         if (!session.refusalsSeen.count(r.command))

@@ -1,7 +1,9 @@
 // The print settings dialog and the report viewer, offscreen.
 
 #include "kv_test_paths.h"
+#include <QAbstractButton>
 #include <QApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QPointer>
 #include <QDir>
@@ -147,6 +149,48 @@ TEST_F(PrintWindowsTest, ViewerPagesWaitBoxFindAndPrintFlag) {
     viewer->BUTTONEXPORT();
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 100u);
+    viewer->DESTROY();
+}
+
+// The viewer opens wide enough to show the page's width (at the chosen zoom, or at the
+// zoom that fits the screen), inside the screen; one "Cetak" button prints.
+TEST_F(PrintWindowsTest, ViewerShowsThePagesWidthAndOnePrintButton) {
+    CRPEXI job;
+    job.REPORTFILE(make_report());
+    job.DBLOCATION(folder_of());
+    auto viewer = make_window<WINCRPEXI>(nullptr);
+    viewer->SHOW();
+    viewer->SETREPORT(job.OCRPEREPORT(), "Neraca", false, true);
+    settle([&] { return viewer->OCRPETUNGGU == nullptr; });
+    CRREPORTVIEWER& v = *viewer->ODCCRPEVIEWER;
+    ASSERT_EQ(v.page_count(), 1);
+    const auto check = [&](const char* when) {
+        QApplication::processEvents();
+        QWidget* frame = viewer->qwidget();
+        const QRect screen = frame->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(frame->frameGeometry())) << when;
+        // The page at the zoom shown fits the viewer's width.
+        EXPECT_GE(v.widget()->width(), v.width_for_page(v.zoom())) << when << ": zoom " << v.zoom();
+        // Not shrunk below what the screen allows: a larger zoom would not fit.
+        if (v.zoom() < 100) {
+            EXPECT_GT(v.width_for_page(v.zoom() + 1), v.widget()->width()) << when;
+            EXPECT_GE(frame->frameGeometry().width(), screen.width() - 2) << when;  // as wide as the screen allows
+        }
+    };
+    check("portrait");
+    // One print button: the window's own (Cetak), none in the viewer's bar.
+    int printButtons = 0;
+    for (QAbstractButton* b : viewer->qwidget()->findChildren<QAbstractButton*>())
+        if (b->isVisible() && (b->text().remove(u'&') == QStringLiteral("Cetak") || b->text() == QStringLiteral("Print")))
+            ++printButtons;
+    EXPECT_EQ(printButtons, 1);
+    EXPECT_TRUE(v.EnablePrintButton());
+    // Landscape after the page set-up: the window widens again (or the zoom fits).
+    viewer->BUTTONSETUP();
+    settle([&] { return viewer->OCRPETUNGGU == nullptr; });
+    ASSERT_GT(v.layout()->page_points().width(), v.layout()->page_points().height());
+    check("landscape");
+    viewer->qwidget()->grab().save(shots().filePath(QStringLiteral("report_viewer_fitted.png")), "PNG");
     viewer->DESTROY();
 }
 

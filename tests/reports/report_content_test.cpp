@@ -210,6 +210,7 @@ protected:
         src.english = english;
         src.selection = selection;
         src.print_date = Date::fromYmd(2024, 4, 2);
+        src.print_time = "12:34:56";
         auto data = std::make_shared<print::ReportData>(print::load_report_data(src));
         auto l = std::make_shared<print::ReportLayout>(data, print::PageSetup::of(def));
         QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots/reports"));
@@ -1156,6 +1157,9 @@ TEST_F(ReportContentTest, BankReconciliationFromBookToBankBalance) {
     Lines got = lines("Form Bank Rekonsiliasi.rpt", f);
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back().rfind("Dicetak oleh ", 0), 0u) << got.back();  // who printed it, when
+    // When: the printing's date and time, as the page head's print date (not the time
+    // the report's data sets were written).
+    EXPECT_EQ(got.back().substr(got.back().find(", ") + 2), "2 April 2024 12:34:56") << got.back();
     got.pop_back();
     expect_lines("bank reconciliation", got,
                  {"PT Contoh Jaya | Tanggal cetak: 2 April 2024", "REKONSILIASI BANK | Halaman 1 dari 1",

@@ -91,14 +91,15 @@ WINCONFIRMNEWPASS::~WINCONFIRMNEWPASS() { passhash_wipe(expected_); }
 
 void WINCONFIRMNEWPASS::INIT() {
     _DIALOGWINDOW::INIT();
-    SIZE(dlu(0, 0, 172, 64).size());
-    GROUPBOX1 = new GROUPBOX(this, 100, dlu(4, 2, 164, 34));
+    // Wide enough for its title beside the title bar's icon and close box.
+    SIZE(dlu(0, 0, 232, 64).size());
+    GROUPBOX1 = new GROUPBOX(this, 100, dlu(4, 2, 224, 34));
     FIXEDTEXT1 = new FIXEDTEXT(this, 101, dlu(6, 16, 68, 10), "New Password :");
-    PASSWORDBARU = password_edit(this, 102, dlu(76, 14, 86, 12));
+    PASSWORDBARU = password_edit(this, 102, dlu(76, 14, 146, 12));
     PASSWORDBARU->NAMESYM("PASSWORDBARU");
-    BUTTONOK_ = new _PBOK1(this, 103, dlu(54, 42, 55, 16));
+    BUTTONOK_ = new _PBOK1(this, 103, dlu(114, 42, 55, 16));
     BUTTONOK_->NAMESYM("BUTTONOK");
-    BUTTONTUTUP_ = new _PBCLOSE1(this, 104, dlu(113, 42, 55, 16));
+    BUTTONTUTUP_ = new _PBCLOSE1(this, 104, dlu(173, 42, 55, 16));
     BUTTONTUTUP_->NAMESYM("BUTTONTUTUP");
     // The presets' captions in the session's language.
     BUTTONOK_->CAPTION({});

@@ -144,7 +144,23 @@ void _PUSHBUTTON::OWNERLOSTFOCUSPAINT(QPainter& p) {
     opt.rect = r;
     w->style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, w);
     p.setFont(w->font());
-    DRAWTEXTDISABLE(p, r, CAPTION(), Qt::AlignCenter | Qt::TextSingleLine);
+    // A button with a picture keeps it, greyed, left of its caption as the enabled
+    // button shows them (never a blank face).
+    QRect text = r;
+    if (image_ && !image_->is_null()) {
+        const QPixmap picture = w->style()->generatedIconPixmap(QIcon::Disabled, image_->HANDLE(), &opt);
+        const QSize size = image_->SIZE();
+        std::string shown;
+        for (char c : CAPTION())
+            if (c != '&') shown += c;
+        const int textWidth = shown.empty() ? 0 : w->fontMetrics().horizontalAdvance(qs(shown));
+        const int gap = shown.empty() ? 0 : 4;
+        const int left = r.left() + std::max(0, (r.width() - (size.width() + gap + textWidth)) / 2);
+        p.drawPixmap(QPoint(left, r.top() + (r.height() - size.height()) / 2), picture);
+        text.setLeft(left + size.width() + gap);
+        text.setWidth(textWidth + 2);
+    }
+    DRAWTEXTDISABLE(p, text, CAPTION(), Qt::AlignCenter | Qt::TextSingleLine);
 }
 
 // ---------------------------------------------------------------- layout

@@ -298,7 +298,40 @@ void WINJURNALENTRIE::POSTINIT() {
         const Date eom = AKTIFEOM();
         set_day(JOURNALNEWDAY(Date::today(), k->LTANGGALTODAY, eom.empty() ? 31 : eom.day()));
     }
+    headerLoaded_ = header_state();
+    order_keys();
 }
+
+void WINJURNALENTRIE::order_keys() {
+    // The widget of a control that takes the focus (an edit's own line, the grid's view).
+    const auto taker = [](CONTROL* c) -> QWidget* {
+        QWidget* w = c ? c->qwidget() : nullptr;
+        if (!w) return nullptr;
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) return w;
+        for (QWidget* child : w->findChildren<QWidget*>())
+            if ((child->focusPolicy() & Qt::TabFocus) && !child->focusProxy()) return child;
+        return w->focusProxy() ? w->focusProxy() : w;
+    };
+    std::vector<QWidget*> chain;
+    for (CONTROL* c : std::initializer_list<CONTROL*>{ODCDIVISI, ODCNO, ODCTANGGAL, ODCCATATAN, ODCCATATANMLE})
+        if (QWidget* w = taker(c)) chain.push_back(w);
+    if (ODCBBROWSER1 && ODCBBROWSER1->view()) chain.push_back(ODCBBROWSER1->view());
+    // The rarely ticked exchange-difference box after the lines, then the buttons.
+    for (CONTROL* c : std::initializer_list<CONTROL*>{ODCJURNALSELISIHKURS, OCCBROWSERTEMPLATE, OCCBUTTONPERKIRAAN,
+                                                      OCCBUTTONSIMPAN, OCCBUTTONTUTUP})
+        if (QWidget* w = taker(c)) chain.push_back(w);
+    for (size_t i = 1; i < chain.size(); ++i)
+        if (chain[i - 1]->window() == chain[i]->window()) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+std::string WINJURNALENTRIE::header_state() const {
+    return std::to_string(ODCDIVISI->DIVISI()) + '\x1f' + rt::alltrim(ODCNO->VALUE().text()) + '\x1f' +
+           std::to_string(day()) + '\x1f' + std::to_string(ODCBULANTAHUN->WTAHUN) + '\x1f' +
+           std::to_string(ODCBULANTAHUN->WBULAN) + '\x1f' + rt::alltrim(ODCCATATAN->VALUE().text()) + '\x1f' +
+           rt::alltrim(ODCCATATANMLE->VALUETRIM()) + '\x1f' + (ODCJURNALSELISIHKURS->VALUE() ? "1" : "0");
+}
+
+bool WINJURNALENTRIE::HEADERCHANGED() const { return !headerLoaded_.empty() && header_state() != headerLoaded_; }
 
 void WINJURNALENTRIE::CLOSE(Event& event) {
     TABLEUNLOCKALL();
@@ -306,13 +339,17 @@ void WINJURNALENTRIE::CLOSE(Event& event) {
 }
 
 bool WINJURNALENTRIE::QUERYCLOSE(Event& event) {
-    if (ODCBBROWSER1 && ODCBBROWSER1->LDATACHANGED) {
+    // A typed header is unsaved data too, also while the lines are still empty.
+    const bool saveable = OCCBUTTONSIMPAN->ISENABLE() && HEADERCHANGED();
+    if ((ODCBBROWSER1 && ODCBBROWSER1->LDATACHANGED) || saveable) {
         const bool en = kv::english();
         if (!BOXASK(this, en ? "Sure ?" : "Pasti ?",
                     en ? "You have not save the data yet, close the window anyway ?"
                        : "Anda belum simpan data, keluar dari window tersebut ?",
-                    2))
+                    2)) {
+            LDIALOGENDED = false;  // kept open: not ended
             return false;
+        }
     }
     return _DWEDIT::QUERYCLOSE(event);
 }
@@ -431,6 +468,7 @@ void WINJURNALENTRIE::BUTTONRESET() {
         ODCDIVISI->SETFOCUS();
     else
         ODCNO->SETFOCUS();
+    headerLoaded_ = header_state();
     LBUTTONRESET = false;
 }
 
@@ -487,6 +525,7 @@ void WINJURNALENTRIE::save() {
     }
     if (LTUTUPWIN) {
         ODCBBROWSER1->LDATACHANGED = false;
+        headerLoaded_ = header_state();
         ENDDIALOG(1);
     } else {
         newData_ = true;
@@ -533,6 +572,7 @@ void WINJURNALENTRIE::SELECTKOREKSI(uint32_t recno) {
     SETNEWDATA(true);
     if (LTUTUPWIN) {
         ODCBBROWSER1->LDATACHANGED = false;
+        headerLoaded_ = header_state();
         ENDDIALOG(0);
     } else {
         BUTTONRESET();

@@ -149,7 +149,15 @@ public:
     _PUSHBUTTON* OCCBUTTONSIMPAN = nullptr;
     _PUSHBUTTON* OCCBUTTONTUTUP = nullptr;
 
+    // TRUE when the header (division, number, day, note, the exchange-difference box)
+    // differs from what the editor last loaded, cleared or saved.
+    bool HEADERCHANGED() const;
+
 private:
+    std::string header_state() const;
+    // Return and Tab follow the header in reading order, on to the lines.
+    void order_keys();
+    std::string headerLoaded_;
     void set_day_range(int year, int month);
     void set_day(int day);
     int day() const;

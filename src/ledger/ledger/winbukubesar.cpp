@@ -400,6 +400,7 @@ void WINBUKUBESAR::BUTTONPROSES() {
     s.GOTOP();
     s.RESETNOTIFICATION();
     ODCBBROWSER1->REFRESH();
+    label_balance();
     show_amount(ODCSALDOAWAL, result_.opening, CPICTURE);
     show_amount(ODCSALDOAWAL3, result_.opening3, CPICTURE3);
     UPDATESALDO();
@@ -498,10 +499,35 @@ void WINBUKUBESAR::clear_figures() {
     s.ZAP();
     s.RESETNOTIFICATION();
     ODCBBROWSER1->REFRESH();
+    label_balance();
     show_amount(ODCSALDOAWAL, {}, CPICTURE);
     show_amount(ODCSALDOAWAL3, {}, CPICTURE3);
     UPDATESALDO();
     ODCTOTALINFO->CAPTION(idle_info());
+}
+
+void WINBUKUBESAR::label_balance() {
+    const int no = ODCBBROWSER1->GETOPENCOLUMNNO("SALDO");
+    grid::Column* c = no > 0 ? ODCBBROWSER1->GETOPENCOLUMN(no) : nullptr;
+    if (!c) return;
+    if (!rowBalanceDisplay_) rowBalanceDisplay_ = c->display;
+    const bool en = kv::english();
+    const DBPERKIR& acc = ODCPERKIRAANKODE->ODBPERKIR();
+    const bool mixed = processedAccount_ > 0 && acc.DWID == processedAccount_ && acc.LMULTICUR;
+    if (!mixed) {
+        c->caption = en ? "BALANCE" : "SALDO";
+        c->display = rowBalanceDisplay_;
+    } else {
+        const uint16_t currency = acc.WMU ? acc.WMU : 1;
+        c->caption = (en ? "BALANCE-" : "SALDO-") + rt::alltrim(RETURN_MAUANG(currency));
+        const int fpos = OBSERVER->FIELDPOS("SALDO");
+        const std::string picture = MU_PICTUREEX(currency, OBSERVER->FIELDPICTURE("SALDO"));
+        c->display = [fpos, picture](grid::GridServer& srv, uint32_t r) {
+            const rt::Decimal v = grid::num(srv.RECVALUE(r, fpos));
+            return v.is_zero() ? std::string() : rt::alltrim(grid::transform(v, picture));
+        };
+    }
+    ODCBBROWSER1->REDRAWCAPTIONS();
 }
 
 void WINBUKUBESAR::field_states() {

@@ -146,6 +146,11 @@ private:
     bool shown_ = false;
     uint32_t processedAccount_ = 0;  // the account of the figures shown (0: none, all)
     void clear_figures();
+    // The balance column of a multi-currency account runs in the account's currency
+    // whatever each line's currency: its caption names that currency and its figures
+    // take its picture; otherwise it reads as the line amounts beside it.
+    void label_balance();
+    std::function<std::string(grid::GridServer&, uint32_t)> rowBalanceDisplay_;
     void fit_note_column();
     bool seeAll_ = true;
     WINPROCESS* progress_ = nullptr;

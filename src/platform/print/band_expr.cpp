@@ -44,6 +44,7 @@ constexpr FnInfo kFunctions[] = {
     {"CODE", BandExpr::Fn::Code, 1, 1},     {"AMOUNT", BandExpr::Fn::Amount, 2, 2},
     {"WORDS", BandExpr::Fn::Words, 1, 1},   {"PAGE", BandExpr::Fn::Page, 0, 0},
     {"PAGES", BandExpr::Fn::Pages, 0, 0},    {"NPWP", BandExpr::Fn::Npwp, 1, 1},
+    {"PRINTDATE", BandExpr::Fn::PrintDate, 0, 0}, {"PRINTTIME", BandExpr::Fn::PrintTime, 0, 0},
 };
 
 }  // namespace
@@ -621,6 +622,8 @@ BValue BandExpr::eval_node(int index, const ExprEnv& env) const {
         case Fn::Page: return BValue::of_number(rt::Decimal(env.page()));
         case Fn::Pages: return BValue::of_number(rt::Decimal(env.pages()));
         case Fn::Npwp: return BValue::of_text(npwp_text(value_text(arg(0), env.english)));
+        case Fn::PrintDate: return BValue::of_date(env.print_date);
+        case Fn::PrintTime: return BValue::of_text(env.print_time);
         }
     } catch (const rt::DecimalError& e) {
         bx_fail_eval(*this, n.pos, e.english(), e.indonesian());

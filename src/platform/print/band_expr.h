@@ -62,6 +62,10 @@ public:
     virtual int page() const { return 0; }
     virtual int pages() const { return 0; }
     bool english = false;
+    // When the report is printed (laid out for its output): what printdate() and
+    // printtime() give.
+    Date print_date;
+    std::string print_time;  // "HH:MM:SS"
 };
 
 class BandExpr {
@@ -72,7 +76,7 @@ public:
     };
     enum class Fn {
         If, Lang, Empty, Trim, Upper, Left, Right, Mid, Len, Str, Val, Abs, Round, Min, Max,
-        Year, Month, Day, MonthName, LongDate, Code, Amount, Words, Page, Pages, Npwp,
+        Year, Month, Day, MonthName, LongDate, Code, Amount, Words, Page, Pages, Npwp, PrintDate, PrintTime,
     };
     struct Node {
         Op op = Op::Literal;

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <QTime>
+
 
 #include "platform/print/band_expr.h"
 #include "platform/print/report_layout.h"
@@ -499,6 +501,8 @@ class BandData {
 public:
     TemplateDef def;
     bool english = false;
+    Date print_date;
+    std::string print_time;
     std::string folder;
     std::vector<FieldSlot> fields;
     std::map<std::pair<std::string, std::string>, int> field_index;
@@ -927,7 +931,11 @@ BValue br_param_value(const TemplateParameter& p) {
 // Evaluation over one combined record.
 class RowEnv : public ExprEnv {
 public:
-    RowEnv(const BandData& d, const std::vector<BValue>* agg_values) : d_(d), aggs_(agg_values) { english = d.english; }
+    RowEnv(const BandData& d, const std::vector<BValue>* agg_values) : d_(d), aggs_(agg_values) {
+        english = d.english;
+        print_date = d.print_date;
+        print_time = d.print_time;
+    }
     // The row whose fields are read from now on (its bytes may have changed too).
     void set(const uint8_t* rec) {
         rec_ = rec;
@@ -1017,6 +1025,10 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
     const TemplateDef& def = d->def;
     if (!def.report) throw PrintError("The report has no banded layout.", "Laporan tidak memiliki tata letak band.");
     d->english = src.english;
+    // The time of printing, as the page head's print date.
+    d->print_date = src.print_date.empty() ? Date::today() : src.print_date;
+    d->print_time = src.print_time.empty() ? QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString()
+                                           : src.print_time;
     const std::string title = def.title();
     const std::string& srcname = def.report->source;
     const TemplateTable* st = def.table(srcname);

@@ -79,6 +79,7 @@ struct ReportSource {
     std::string selection;   // the formula text; "" selects all
     bool english = false;
     Date print_date;         // empty: today
+    std::string print_time;  // "HH:MM:SS"; empty: now
     // The logged-in user's account list; empty: every account. Rows of the chart
     // (GLPERKIR, by ID) and of every table with an account field (PERKIR_ID) whose
     // account is outside the list are left out.

@@ -71,7 +71,10 @@ TEST_F(WinPilihDataFolderTest, DialogOffersTheLastDataSetAndOpensIt) {
     DIR_CURRENT_SET(data);
     auto dlg = make_window<WINPILIHDATAFOLDER>(nullptr);
     EXPECT_EQ(dlg->OCCBUTTONBUKADATA->CAPTION(), "Open Data");
-    EXPECT_EQ(dlg->ODCBUTTONBUKADATAFIXED->CAPTION(), data);
+    // The company folder as a folder of this computer (no drive letter, no
+    // backslashes); the year last opened stays what it opens.
+    EXPECT_EQ(dlg->ODCBUTTONBUKADATAFIXED->CAPTION(), dir.filePath("KVDATA/PT Maju").toStdString());
+    EXPECT_EQ(dlg->LOCATION(), data);
     EXPECT_TRUE(dlg->ODCBUTTONBUKADATAFIXED->ISENABLE());
     QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
     ASSERT_TRUE(shots.mkpath(QStringLiteral(".")));
@@ -114,14 +117,15 @@ TEST_F(WinPilihDataFolderTest, PinButtonStoresThePickedPathAndOpenDataUsesThePic
     rec.pick({dir.filePath("KVDATA").toStdString()});
     dlg->BUTTONBUKADATAFIXEDSET();
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text.rfind("System could not find any Data Folder !", 0), 0u);
+    EXPECT_EQ(rec.boxes[0].text, "System could not find any Data Folder ! ( " + dir.filePath("KVDATA").toStdString() + "/ )");
     EXPECT_EQ(dlg->ODCBUTTONBUKADATAFIXED->CAPTION(), "");
     // The tables folder of a year is pinned as picked.
     rec.clear();
     rec.pick({nativeDb()});
     dlg->BUTTONBUKADATAFIXEDSET();
     EXPECT_TRUE(rec.boxes.empty());
-    EXPECT_EQ(dlg->ODCBUTTONBUKADATAFIXED->CAPTION(), data + "DU2DB\\");
+    EXPECT_EQ(dlg->ODCBUTTONBUKADATAFIXED->CAPTION(), dir.filePath("KVDATA/PT Maju").toStdString());
+    EXPECT_EQ(dlg->LOCATION(), data + "DU2DB\\");
     EXPECT_TRUE(dlg->ODCBUTTONBUKADATAFIXED->ISENABLE());
     EXPECT_EQ(NOLKDIRLOCATION(nullptr), data);
     ASSERT_EQ(rec.pickers.size(), 1u);

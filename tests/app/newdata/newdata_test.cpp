@@ -100,6 +100,45 @@ TEST_F(NewDataTest, ProcessChecksRunInOrderAndNameTheirPage) {
     EXPECT_EQ(NEWDATACHECK(none).message, "Anda belum menentukan lokasi data (Folder/Directory) !");
 }
 
+TEST_F(NewDataTest, NewCompanyIsProposedBesideTheOthersAndNeverMadeInsideOne) {
+    // Beside the existing company folders, under the data root; a taken name is skipped.
+    EXPECT_EQ(NEWDATAPROPOSEDFOLDER(), root() + "DataBaru\\");
+    QDir().mkpath(dir.filePath("KVDATA/DataBaru"));
+    EXPECT_EQ(NEWDATAPROPOSEDFOLDER(), root() + "DataBaru2\\");
+    LANGUAGESET(2);
+    EXPECT_EQ(NEWDATAPROPOSEDFOLDER(), root() + "NewData\\");
+
+    // No location inside a data set's folders, nor one holding a data set.
+    struct Case {
+        std::string location;
+        int check;
+        std::string start;  // of the message
+    };
+    const std::string inside = "This location lies inside another data set ( " + shown_path(company) + " ) !";
+    const std::vector<Case> cases = {
+        {company + "2024\\Cabang\\", NEWDATAFAULT::NESTED, inside},
+        {company + "2024\\DU2DB\\Cabang", NEWDATAFAULT::NESTED, inside},
+        {company + "Cabang\\2025\\", NEWDATAFAULT::NESTED, inside},
+        {root(), NEWDATAFAULT::NESTED, "This folder holds another data set ( " + shown_path(company) + " ) !"},
+        {root() + "PT Lain\\", NEWDATAFAULT::NONE, ""},
+    };
+    for (const Case& c : cases) {
+        const NEWDATAFAULT f = NEWDATACHECK(values(c.location));
+        EXPECT_EQ(f.check, c.check) << c.location;
+        if (!c.start.empty()) {
+            EXPECT_EQ(f.page, 2);
+            EXPECT_EQ(f.focus, "ODCLOKASI");
+            EXPECT_EQ(f.message.rfind(c.start, 0), 0u) << f.message;
+        }
+    }
+    LANGUAGESET(1);
+    EXPECT_EQ(NEWDATACHECK(values(company + "2024\\Cabang\\")).message.rfind("Lokasi ini berada di dalam data lain", 0), 0u);
+
+    // A data root that was itself made a data set: the new folder goes beside it.
+    ASSERT_TRUE(CREATEMARKDATAFOLDER(nullptr, root()));
+    EXPECT_EQ(NEWDATAPROPOSEDFOLDER(), windows_path(dir.path().toStdString()) + "\\DataBaru\\");
+}
+
 TEST_F(NewDataTest, CurrencyRowsStartWithTheBaseAndFollowTheMultiplyTable) {
     struct Case {
         std::vector<int> active;

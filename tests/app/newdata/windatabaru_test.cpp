@@ -3,7 +3,9 @@
 #include "dataset/dataset_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QPixmap>
 #include <QTimer>
 
@@ -99,11 +101,56 @@ TEST_F(WizardTest, TabCaptionsInEitherLanguage) {
     }
 }
 
+// Next and Back put the keys on the page's first field at once (a page without fields:
+// on the button that goes on), so typing reaches the page without a click.
+TEST_F(WizardTest, NextAndBackPutTheKeysOnThePagesFirstField) {
+    auto w = make_window<WINDATABARU>(nullptr);
+    const std::vector<CONTROL*> first = {
+        w->OCCBUTTONLANJUT,
+        w->OTPWINDATABARU02->ODCLOKASI,
+        w->OTPWINDATABARU03->ODCAPPNAME,
+        w->OTPWINDATABARU04->ODCNAMA,
+        w->OTPWINDATABARU05->ODCRATES[0],
+        w->OTPWINDATABARU06->OCCJENISDAGANG,
+        w->OTPWINDATABARU07->ODCMU[CUR_IDR],
+        w->OCCBUTTONPROSES,
+    };
+    const auto focused = [](CONTROL* c) {
+        QWidget* f = QApplication::focusWidget();
+        return f && c->qwidget() && (f == c->qwidget() || c->qwidget()->isAncestorOf(f));
+    };
+    const auto name = [] {
+        QWidget* f = QApplication::focusWidget();
+        if (auto* b = qobject_cast<QAbstractButton*>(f)) return "button " + b->text().toStdString();
+        return f ? std::string(f->metaObject()->className()) + " " + f->objectName().toStdString() : std::string("none");
+    };
+    whileShown(*w, [&] {
+        w->qwidget()->activateWindow();
+        QApplication::setActiveWindow(w->qwidget());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(focused(first[0])) << name();
+        for (int page = 2; page <= 8; ++page) {
+            click(w->OCCBUTTONLANJUT);
+            EXPECT_EQ(w->SELECTEDPAGE(), WINDATABARU::PAGESYMBOL(page));
+            EXPECT_TRUE(focused(first[size_t(page - 1)])) << "page " << page << ": " << name();
+        }
+        click(w->OCCBUTTONKEMBALI);
+        EXPECT_TRUE(focused(first[6])) << name();
+        // The profile's name takes what is typed straight after Next.
+        w->TESELECTTAB("WINDATABARU03");
+        click(w->OCCBUTTONLANJUT);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PT Ketik"));
+        EXPECT_EQ(w->OTPWINDATABARU04->ODCNAMA->TEXTVALUE(), "PT Ketik");
+    });
+}
+
 TEST_F(WizardTest, DefaultsOfThePagesAndWhatTheyYield) {
     DIR_CURRENT_SET(company);
     auto w = make_window<WINDATABARU>(nullptr);
     const NEWDATAVALUES v = w->VALUES();
-    EXPECT_EQ(v.location, company);
+    // A new company folder beside the open one, not the open one.
+    EXPECT_EQ(w->OTPWINDATABARU02->ODCLOKASI->TEXTVALUE(), dir.filePath("KVDATA/DataBaru").toStdString() + "/");
+    EXPECT_EQ(v.location, windows_path(dir.path().toStdString()) + "\\KVDATA\\DataBaru\\");
     EXPECT_EQ(v.appName, "");
     EXPECT_EQ(v.month, 1);
     EXPECT_EQ(v.year, Date::today().year());
@@ -200,7 +247,19 @@ TEST_F(WizardTest, ProcessRefusesToItsPageThenCreatesTheDataSet) {
     auto w = make_window<WINDATABARU>(nullptr);
     whileShown(*w, [&] {
         w->TESELECTTAB("WINDATABARUAKHIR");
-        // The offered location is the open company's year: reduced, it holds a data set.
+        // A location inside the open company's year folder nests the new data set in it.
+        w->OTPWINDATABARU02->ODCLOKASI->TEXTVALUE(shown_path(data + "Baru\\"));
+        rec.clear();
+        w->BUTTONPROSES();
+        EXPECT_EQ(w->LASTFAULT.check, NEWDATAFAULT::NESTED);
+        EXPECT_EQ(w->SELECTEDPAGE(), "WINDATABARU02");
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text.rfind("This location lies inside another data set ( " + shown_path(company) + " ) !", 0),
+                  0u)
+            << rec.boxes[0].text;
+        // The company's year folder itself: reduced, it holds a data set.
+        w->OTPWINDATABARU02->ODCLOKASI->TEXTVALUE(shown_path(data));
+        w->TESELECTTAB("WINDATABARUAKHIR");
         rec.clear();
         w->BUTTONPROSES();
         EXPECT_EQ(w->LASTFAULT.check, NEWDATAFAULT::EXISTS);
@@ -234,6 +293,7 @@ TEST_F(WizardTest, BrowseReducesThePickedFolderOrKeepsTheLocation) {
     const std::string kv = windows_path(dir.path().toStdString()) + "\\KVDATA\\";
     QDir().mkpath(dir.filePath("KVDATA/PT Baru/2023/DU2DB"));
     QDir().mkpath(dir.filePath("KVDATA/PT. Titik"));
+    QDir().mkpath(dir.filePath("KVDATA/PT Maju/2024/Cabang"));
     struct Case {
         std::string picked, location, message;
     };
@@ -242,6 +302,11 @@ TEST_F(WizardTest, BrowseReducesThePickedFolderOrKeepsTheLocation) {
         {dir.filePath("KVDATA/PT Maju/2024/DU2DB").toStdString(), "keep",
          "System found Data Folder ! ( " + shown_path(company) + " already exist ! )"},
         {dir.filePath("KVDATA/PT. Titik").toStdString(), "keep", "Folder name cannot contain character dot (.) or comma (,) !"},
+        {dir.filePath("KVDATA/PT Maju/2024/Cabang").toStdString(), "keep",
+         "This location lies inside another data set ( " + shown_path(company) +
+             " ) !\r\nChoose a new folder outside that data set, beside the existing ones."},
+        {dir.filePath("KVDATA").toStdString(), "keep",
+         "This folder holds another data set ( " + shown_path(company) + " ) !\r\nChoose a new folder of its own for this company."},
         {dir.filePath("KVDATA/PT Baru/2023/DU2DB").toStdString(), shown_path(kv + "PT Baru\\"), ""},
     };
     for (const auto& c : cases) {

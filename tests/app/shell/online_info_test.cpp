@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPointer>
+#include <QTest>
 #include <QFile>
 #include <QPixmap>
 #include <QSysInfo>
 
 #include "app/onlinewindows.h"
+#include "platform/gui/appkeys.h"
 #include "shell/shellhandlers.h"
 #include "gui/window/errordialog.h"
 #include "online/sendmail.h"
@@ -206,6 +209,24 @@ TEST_F(OnlineInfoTest, AtStartItStandsAtTheShellsRightAndLeadsToTheBugReport) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(asked, (std::vector<std::string>{"https://kavrel.example/status.php?id=01"}));
     w->ENDWINDOW_M();
+}
+
+TEST_F(OnlineInfoTest, EscClosesTheWindowShownAtStart) {
+    const bool keys = appkeys::installed();
+    if (!keys) appkeys::install();
+    STARTSHELLWINDOW& s = open_shell();
+    WINCHECKUPDATE2* w = WINCHECKUPDATE2STARTSHOW(s);
+    ASSERT_NE(w, nullptr);
+    settle();
+    QPointer<QWidget> window = w->qwidget();
+    QWidget* button = w->OCCCEKVERSI->qwidget();
+    button->window()->activateWindow();
+    QApplication::setActiveWindow(button->window());
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(!window || !window->isVisible());
+    if (!keys) appkeys::uninstall();
 }
 
 TEST_F(OnlineInfoTest, BugReportFactsAndButtons) {

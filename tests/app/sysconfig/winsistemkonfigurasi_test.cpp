@@ -1,7 +1,11 @@
 #include "kv_test_paths.h"
 #include "../dataset/dataset_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "app/opendataset.h"
@@ -13,6 +17,7 @@
 #include "db/settings/currency_lookup.h"
 #include "db/settings/settings_tables.h"
 #include "gui/button/checkbox.h"
+#include "gui/button/pushbutton.h"
 #include "gui/edit/taxrow.h"
 #include "util/msgbox.h"
 #include "gui/button/tabcontrol.h"
@@ -21,6 +26,7 @@
 #include "gui/edit/singlelineedit.h"
 #include "gui/list/combobox.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/gui/appkeys.h"
 #include "platform/gui/statics.h"
 #include "platform/runtime/text_case.h"
 #include "util/workstation.h"
@@ -274,6 +280,68 @@ TEST_F(SysConfigWindowTest, EnglishCaptionsDuplicateGroupAndCloseWithoutSaving) 
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, "Found duplicate Header of Chart Accounts !");
     EXPECT_EQ(kontro("NAMA"), name);
+}
+
+// F12 saves, as in the other entry windows; the picture buttons are named for the
+// keyboard (mnemonic, the key behind Save) and for screen readers and tool tips; Tab from
+// the health cap stays in its page.
+TEST_F(SysConfigWindowTest, KeysReachSaveAndEveryFieldOfThePage) {
+    const bool keys = appkeys::installed();
+    if (!keys) appkeys::install();
+    for (int language : {1, 2}) {
+        LANGUAGESET(language);
+        const bool en = language == 2;
+        auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+        struct Named {
+            _PUSHBUTTON* button;
+            std::string caption, name;
+        };
+        const std::vector<Named> named = {
+            {w->OCCBUTTONSIMPAN, en ? "&Save (F12)" : "&Simpan (F12)", en ? "Save (F12)" : "Simpan (F12)"},
+            {w->OCCBUTTONTUTUP, en ? "Clos&e" : "&Tutup", en ? "Close" : "Tutup"},
+        };
+        for (const Named& n : named) {
+            EXPECT_EQ(n.button->CAPTION(), n.caption);
+            QWidget* b = n.button->qwidget();
+            const QString accessible = b->accessibleName().isEmpty() ? static_cast<QAbstractButton*>(b)->text().remove(u'&')
+                                                                     : b->accessibleName();
+            EXPECT_EQ(accessible.toStdString(), n.name);
+            EXPECT_EQ(b->toolTip().toStdString(), n.name);
+        }
+        rec.clear();
+        modal([&] { w->SHOW(); },
+              [&] {
+                  w->POSTSHOWDIALOG();
+                  w->qwidget()->activateWindow();
+                  QApplication::setActiveWindow(w->qwidget());
+                  WINSISTEMKONFIGURASI2& p2 = *w->OTPWINSISTEMKONFIGURASI2;
+                  w->ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI2");
+                  QApplication::processEvents();
+                  // As a user arrives: the tab bar first (which puts the pages' fields after it).
+                  if (auto* tabs = qobject_cast<QTabWidget*>(w->ODCTABCONTROL1->qwidget())) {
+                      tabs->tabBar()->setFocus(Qt::TabFocusReason);
+                      QTest::keyClick(tabs->tabBar(), Qt::Key_Tab);
+                  }
+                  QWidget* cap = p2.ODCBPJSCAP->line_edit();
+                  cap->setFocus(Qt::TabFocusReason);
+                  QTest::keyClick(cap, Qt::Key_Tab);
+                  QWidget* next = QApplication::focusWidget();
+                  EXPECT_TRUE(next && p2.qwidget()->isAncestorOf(next))
+                      << (next ? next->metaObject()->className() : "nothing");
+                  EXPECT_TRUE(next && p2.ODCRATES[0]->qwidget() &&
+                              (next == p2.ODCRATES[0]->qwidget() || p2.ODCRATES[0]->qwidget()->isAncestorOf(next)));
+                  // F12 from a field of the page saves and closes.
+                  w->OTPWINSISTEMKONFIGURASI1->ODCNAMA->TEXTVALUE(en ? "PT By Key" : "PT Lewat Tombol");
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+              });
+        EXPECT_EQ(w->LASTRESULT, SYSCONFIGSAVERESULT::SAVED) << language;
+        EXPECT_EQ(rt::rtrim(kontro("NAMA")), en ? "PT By Key" : "PT Lewat Tombol");
+        EXPECT_EQ(rec.boxes.size(), 1u);  // the success box alone
+        if (!kvset::area("G_KONTRO")) {
+            ASSERT_TRUE(DBKONTROOPEN(false));
+        }
+    }
+    if (!keys) appkeys::uninstall();
 }
 
 // Amounts show their unit after the number in the language of the moment the page is

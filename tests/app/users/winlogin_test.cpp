@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -235,6 +237,12 @@ TEST_F(WinLoginTest, ConfirmationNeedsTheSameTextExactly) {
         LANGUAGESET(1);
         auto id = make_window<WINCONFIRMNEWPASS>(nullptr, "x");
         EXPECT_EQ(id->CAPTION(), "Konfirmasi password baru...");
+        // The title bar holds the title whole beside its icon and close box (bold,
+        // as window managers draw titles, with room for both).
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        bold.setPointSizeF(bold.pointSizeF() * 1.25);
+        EXPECT_GE(id->SIZE().width(), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Konfirmasi password baru...")) + 96);
         EXPECT_EQ(id->FIXEDTEXT1->CAPTION(), "Password Baru :");
         EXPECT_EQ(id->BUTTONTUTUP_->CAPTION(), "&Tutup");
         LANGUAGESET(keep);

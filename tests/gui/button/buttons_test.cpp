@@ -246,6 +246,35 @@ TEST_F(GuiTest, GreyedLookWhileAModalDialogIsUpOverTheOwner) {
     EXPECT_EQ(owner->plain->qwidget()->grab().toImage(), before);
 }
 
+// A command button with a picture (the list windows' bottom row) keeps its picture,
+// greyed, while a modal dialog is up over its window: not a blank face.
+TEST_F(GuiTest, CommandButtonPictureStaysGreyedWhileTheOwnerWaits) {
+    auto w = make_window<WINBUTTONS>();
+    w->SHOW();
+    _BUTTONNEW add(w.get(), 300, QRect(5, 40, 110, 30));
+    _BUTTONNEW bare(w.get(), 301, QRect(120, 40, 110, 30));
+    bare.IMAGE(nullptr);
+    ASSERT_TRUE(add.IMAGE() && !add.IMAGE()->is_null());
+    const QImage on = add.qwidget()->grab().toImage();
+    add.OWNERLOSTFOCUSDISABLE(true);
+    bare.OWNERLOSTFOCUSDISABLE(true);
+    const QImage off = add.qwidget()->grab().toImage();
+    const QImage blank = bare.qwidget()->grab().toImage();
+    ASSERT_EQ(off.size(), blank.size());
+    // The picture's place: left of the caption, where the bare button shows its face.
+    int shape = 0, saturatedOff = 0, saturatedOn = 0;
+    for (int y = 0; y < off.height(); ++y)
+        for (int x = 0; x < off.width() / 3; ++x) {
+            if (off.pixel(x, y) != blank.pixel(x, y)) ++shape;
+            if (off.pixelColor(x, y).hsvSaturation() > 120 && off.pixelColor(x, y).value() > 60) ++saturatedOff;
+            if (on.pixelColor(x, y).hsvSaturation() > 120 && on.pixelColor(x, y).value() > 60) ++saturatedOn;
+        }
+    EXPECT_GT(shape, 20) << "the waiting button shows no picture";
+    EXPECT_LT(saturatedOff, std::max(1, saturatedOn / 10)) << "the waiting button's picture is not greyed";
+    add.OWNERLOSTFOCUSDISABLE(false);
+    EXPECT_EQ(add.qwidget()->grab().toImage(), on);
+}
+
 // ---------------------------------------------------------------- bitmap button
 
 TEST(BitmapButtonLayout, GroupCentringPressedShiftAndFocus) {

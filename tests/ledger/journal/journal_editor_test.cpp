@@ -107,6 +107,21 @@ protected:
         return id;
     }
 
+    // Shows the editor (not waited for), runs `steps` on it, then ends it; what the
+    // steps typed is cleared first, so the end does not ask.
+    static void whileShown(WINJURNALENTRIE& e, const std::function<void()>& steps) {
+        e.MODAL(false);
+        e.SHOW();
+        QApplication::processEvents();
+        e.qwidget()->activateWindow();
+        QApplication::setActiveWindow(e.qwidget());
+        steps();
+        if (e.DIALOGENDED()) return;
+        e.ODCBBROWSER1->LDATACHANGED = false;
+        e.BUTTONRESET();
+        e.ENDDIALOG(0);
+    }
+
     std::unique_ptr<WINJURNALENTRI> list;
 };
 
@@ -314,6 +329,82 @@ TEST_F(JournalEditorTest, ClosingWithUnsavedLinesAsks) {
     EXPECT_EQ(rec.boxes.back().text, "Anda belum simpan data, keluar dari window tersebut ?");
     rec.answer(mb::IDYES);
     EXPECT_TRUE(e->QUERYCLOSE(ev));
+}
+
+// A header typed into a new journal is unsaved data too, also while its lines are
+// still blank: closing asks; put back as it was, it does not.
+TEST_F(JournalEditorTest, ClosingANewJournalWithATypedHeaderAsks) {
+    openMarch();
+    add("JV-0009", 2);
+    openList();
+    struct Case {
+        const char* what;
+        std::function<void(WINJURNALENTRIE&)> change, back;
+    };
+    const std::vector<Case> cases = {
+        {"number", [](WINJURNALENTRIE& e) { e.ODCNO->VALUE(std::string("JV-0077")); },
+         [](WINJURNALENTRIE& e) { e.ODCNO->VALUE(std::string("JV-0010")); }},
+        {"day", [](WINJURNALENTRIE& e) { e.ODCTANGGAL->VALUE(sle::SleValue(rt::Decimal(3))); }, nullptr},
+        {"note", [](WINJURNALENTRIE& e) { e.ODCCATATAN->VALUE(std::string("Bayar sewa")); },
+         [](WINJURNALENTRIE& e) { e.ODCCATATAN->VALUE(std::string()); }},
+    };
+    for (const Case& c : cases) {
+        auto e = make_window<WINJURNALENTRIE>(list.get(), true);
+        Event ev{};
+        rec.clear();
+        c.change(*e);
+        EXPECT_FALSE(e->ODCBBROWSER1->LDATACHANGED) << c.what;
+        rec.answer(mb::IDNO);
+        EXPECT_FALSE(e->QUERYCLOSE(ev)) << c.what;
+        ASSERT_EQ(rec.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(rec.boxes.back().text, "Anda belum simpan data, keluar dari window tersebut ?");
+        if (c.back) {
+            c.back(*e);
+            rec.clear();
+            EXPECT_TRUE(e->QUERYCLOSE(ev)) << c.what;
+            EXPECT_TRUE(rec.boxes.empty()) << c.what;
+        }
+    }
+    // From the keyboard: Esc on the changed number asks, No keeps the editor open.
+    auto e = make_window<WINJURNALENTRIE>(list.get(), true);
+    bool open = false;
+    rec.clear();
+    rec.answer(mb::IDNO);
+    whileShown(*e, [&] {
+        e->ODCNO->VALUE(std::string("JV-0123"));
+        QWidget* no = e->ODCNO->line_edit();
+        no->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(no, Qt::Key_Escape);
+        QApplication::processEvents();
+        open = !e->DIALOGENDED() && e->qwidget()->isVisible();
+    });
+    EXPECT_TRUE(open);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "Anda belum simpan data, keluar dari window tersebut ?");
+}
+
+// Return walks the header in reading order and goes on from the note to the lines (not to
+// the buttons below them).
+TEST_F(JournalEditorTest, ReturnFromTheNoteGoesOnToTheLines) {
+    openMarch();
+    openList();
+    auto e = make_window<WINJURNALENTRIE>(list.get(), true);
+    std::vector<std::string> path;
+    whileShown(*e, [&] {
+        e->qwidget()->activateWindow();
+        QApplication::setActiveWindow(e->qwidget());
+        QWidget* day = e->ODCTANGGAL->line_edit();
+        day->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(day, Qt::Key_Return);
+        QWidget* f = QApplication::focusWidget();
+        path.push_back(f == e->ODCCATATAN->line_edit() ? "note" : f ? f->metaObject()->className() : "none");
+        QTest::keyClicks(f, QStringLiteral("Bayar listrik"));
+        QTest::keyClick(f, Qt::Key_Return);
+        f = QApplication::focusWidget();
+        path.push_back(f == e->ODCBBROWSER1->view() ? "lines" : f ? f->metaObject()->className() : "none");
+        EXPECT_EQ(e->CATATAN(), "Bayar listrik");
+    });
+    EXPECT_EQ(path, (std::vector<std::string>{"note", "lines"}));
 }
 
 TEST_F(JournalEditorTest, CorrectionFromTheListHoldsTheJournalWhileTheEditorIsOpen) {

@@ -231,6 +231,46 @@ TEST_F(LedgerWindowTest, AnotherAccountClearsTheFiguresOfTheOneRunBefore) {
     w->ENDWINDOW_M();
 }
 
+// A base-currency account that takes other currencies: a dollar line shows its dollar
+// amount under its currency, while the balance runs in the account's (base) currency and
+// says so in its caption; an account of one currency keeps the plain caption.
+TEST_F(LedgerWindowTest, BalanceOfAMultiCurrencyAccountNamesItsCurrency) {
+    WorkArea& p = kvset::need("G_PERKIR");
+    for (uint32_t r = 1; r <= p.lastRec(); ++r) {
+        p.goTo(r);
+        if (p.getNumber(p.fieldPos("ID")) != plain) continue;
+        ASSERT_TRUE(p.lockRecord());
+        p.putLogical(p.fieldPos("MULTI_CUR"), true);
+        p.commit();
+        p.unlockAll();
+    }
+    journal(Date::fromYmd(2024, 3, 12), "P4", 1, 1, {{plain, true, 10, 0, 0, 150, 2}});
+    auto w = openWindow(plainCode);
+    ASSERT_TRUE(w->ODCPERKIRAANKODE->ODBPERKIR().LMULTICUR);
+    w->BUTTONPROSES();
+    ASSERT_TRUE(w->RESULT().ok) << w->RESULT().error;
+    const std::string base = rt::alltrim(RETURN_MAUANG(1));
+    const int col = w->ODCBBROWSER1->GETOPENCOLUMNNO("SALDO");
+    ASSERT_GT(col, 0);
+    const grid::Column* c = w->ODCBBROWSER1->GETOPENCOLUMN(col);
+    EXPECT_EQ(c->caption, "SALDO-" + base);
+    // Each balance is the running base balance, in the base currency's picture.
+    BARRAYSERVER& s = *w->OBSERVER;
+    ASSERT_EQ(s.LASTREC(), 3u);
+    for (uint32_t r = 1; r <= s.LASTREC(); ++r)
+        EXPECT_EQ(grid::num(s.RECVALUE(r, s.FIELDPOS("SALDO"))), grid::num(s.RECVALUE(r, s.FIELDPOS("SALDO_3")))) << r;
+    const std::string shown = c->display(s, 3);
+    EXPECT_EQ(shown, rt::alltrim(grid::transform(grid::num(s.RECVALUE(3, s.FIELDPOS("SALDO_3"))),
+                                                 MU_PICTUREEX(1, s.FIELDPICTURE("SALDO")))));
+    // The dollar line keeps its dollar amount beside its currency.
+    EXPECT_EQ(grid::num(s.RECVALUE(3, s.FIELDPOS("DEBET"))), rt::Decimal(10));
+    EXPECT_EQ(grid::num(s.RECVALUE(3, s.FIELDPOS("MAUANG_ID"))), rt::Decimal(2));
+    // Another account: the plain caption again.
+    w->ODCPERKIRAANKODE->VALUE(sle::SleValue(otherCode));
+    EXPECT_EQ(w->ODCBBROWSER1->GETOPENCOLUMN(col)->caption, "SALDO");
+    w->ENDWINDOW_M();
+}
+
 // At its own size the window shows the debit, credit and balance whole, beside a note
 // column of at least its narrowest width.
 TEST_F(LedgerWindowTest, AmountsShowWholeAtTheWindowsOwnSize) {

@@ -1176,7 +1176,7 @@ def info_card():
     for cap, v in money:
         e += [item(2, y, 60, 5, "", L(cap)), item(62, y, 3, 5, "", ":"), item(65, y, 40, 5, "Right", amt(v))]
         y += 6
-    e += [item(0, y + 4, W, 5, "Small Right", L("Dicetak") + " " + longdate("{GLKONTRO.DATA_TGL}"))]
+    e += [item(0, y + 4, W, 5, "Small Right", L("Dicetak") + " " + longdate("printdate()"))]
     d.band("Detail", e)
     return d
 

@@ -261,10 +261,11 @@ TEST_F(GuiTest, CommandButtonPictureStaysGreyedWhileTheOwnerWaits) {
     const QImage off = add.qwidget()->grab().toImage();
     const QImage blank = bare.qwidget()->grab().toImage();
     ASSERT_EQ(off.size(), blank.size());
-    // The picture's place: left of the caption, where the bare button shows its face.
+    // The whole face: the picture stands left of the caption, or in the middle of a
+    // button whose caption is empty (the caption depends on the session's texts).
     int shape = 0, saturatedOff = 0, saturatedOn = 0;
     for (int y = 0; y < off.height(); ++y)
-        for (int x = 0; x < off.width() / 3; ++x) {
+        for (int x = 0; x < off.width(); ++x) {
             if (off.pixel(x, y) != blank.pixel(x, y)) ++shape;
             if (off.pixelColor(x, y).hsvSaturation() > 120 && off.pixelColor(x, y).value() > 60) ++saturatedOff;
             if (on.pixelColor(x, y).hsvSaturation() > 120 && on.pixelColor(x, y).value() > 60) ++saturatedOn;

@@ -454,25 +454,12 @@ TEST_F(JournalReadersShared, ACorrectionStoppedOrKilledWhileCarriedOutIsNeverRea
                                                   {"KV_READERS_FIX_ID", idText},
                                                   {"KV_READERS_FIX_RECNO", std::to_string(lastRecno)}});
             ASSERT_GT(child, 0);
-            // A test that fails half way leaves no workstation stopped behind.
-            struct Reap {
-                pid_t pid;
-                ~Reap() {
-                    if (pid <= 0) return;
-                    ::kill(pid, SIGKILL);
-                    ::waitpid(pid, nullptr, 0);
-                }
-            } reap{child};
+            childproc::Reaper reap{child};
             // Stopped where asked (or ended first: a write count beyond its writes).
-            bool stopped = false, ended = false;
             int status = 0;
-            for (auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until && !stopped && !ended;) {
-                const pid_t w = ::waitpid(child, &status, WNOHANG | WUNTRACED);
-                stopped = w == child && WIFSTOPPED(status);
-                ended = w == child && !stopped;
-                if (!stopped && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            ASSERT_TRUE(stopped || ended) << "the correcting workstation neither stopped nor ended";
+            const int state = childproc::wait_stopped(child, status);
+            ASSERT_GE(state, 0) << "the correcting workstation neither stopped nor ended";
+            const bool stopped = state == 1, ended = state == 0;
             EXPECT_TRUE(!stopped || std::filesystem::exists(flag));
             if (ended) {
                 reap.pid = -1;

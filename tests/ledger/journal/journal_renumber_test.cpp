@@ -352,28 +352,13 @@ TEST_F(JournalRenumberTest, AStoppedRunKeepsTheReadersOutAndAKilledOneIsFinished
                                               {"KV_RENUMBER_STOP_FLAG", flag},
                                               {"KV_RENUMBER_STOP_FROM", expected[0]}});
         ASSERT_GT(child, 0);
-        struct Reap {
-            pid_t pid;
-            ~Reap() {
-                if (pid <= 0) return;
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
-        } reap{child};
+        childproc::Reaper reap{child};
         ASSERT_TRUE(childproc::wait_for_file(flag + ".began", 60));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_FALSE(std::filesystem::exists(intent())) << "renumbered under a reader";
         reading.reset();
-        bool stopped = false;
         int status = 0;
-        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-             std::chrono::steady_clock::now() < until && !stopped;) {
-            const pid_t w = ::waitpid(child, &status, WNOHANG | WUNTRACED);
-            ASSERT_TRUE(w == 0 || (w == child && WIFSTOPPED(status))) << "the renumbering ended " << status;
-            stopped = w == child;
-            if (!stopped) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(stopped);
+        ASSERT_EQ(childproc::wait_stopped(child, status), 1) << "the renumbering did not stop: " << status;
         ASSERT_TRUE(std::filesystem::exists(intent()));
         if (kill) {
             ::kill(child, SIGKILL);

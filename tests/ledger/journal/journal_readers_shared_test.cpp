@@ -204,6 +204,23 @@ protected:
         return false;
     }
 
+    // Saves journal FIX-<n> of four lines (note "N=4") and starts the workstation that
+    // corrects it and stops at `step` (ChildCorrectsAndStops), leaving `flag`; -1 when
+    // either failed.
+    pid_t startCorrection(int n, const std::string& step, const std::string& flag) {
+        JOURNALDRAFT d = draft("FIX-" + std::to_string(n));
+        d.catatan = "N=4";
+        if (save(d, {{plain[0], 700, 0}, {plain[1], 300, 0}, {plain[2], 0, 600}, {plain[2], 0, 400}}) !=
+            JOURNALSAVERESULT::SAVED)
+            return -1;
+        return childproc::spawn("JournalReadersShared.ChildCorrectsAndStops",
+                                {{"KV_READERS_FIX_DATA", data},
+                                 {"KV_READERS_FIX_FLAG", flag},
+                                 {"KV_READERS_FIX_AT", step},
+                                 {"KV_READERS_FIX_ID", std::to_string(int64_t(lastId))},
+                                 {"KV_READERS_FIX_RECNO", std::to_string(lastRecno)}});
+    }
+
     // The trial balance's debit of the first two plain accounts and credit of the third in
     // division 1; empty when the balance was not taken (the user chose not to wait) or
     // does not balance.
@@ -441,18 +458,8 @@ TEST_F(JournalReadersShared, ACorrectionStoppedOrKilledWhileCarriedOutIsNeverRea
                                                   (*base)[2] + rt::Decimal(c)};
             };
             const auto before = plus(700, 300, 1000), after = plus(1500, 500, 2000);
-            JOURNALDRAFT d = draft("FIX-" + std::to_string(n));
-            d.catatan = "N=4";
-            ASSERT_EQ(save(d, {{plain[0], 700, 0}, {plain[1], 300, 0}, {plain[2], 0, 600}, {plain[2], 0, 400}}),
-                      JOURNALSAVERESULT::SAVED);
             const std::string flag = dir.path().toStdString() + "/stopped-" + std::to_string(n);
-            const std::string idText = std::to_string(int64_t(lastId));
-            const pid_t child = childproc::spawn("JournalReadersShared.ChildCorrectsAndStops",
-                                                 {{"KV_READERS_FIX_DATA", data},
-                                                  {"KV_READERS_FIX_FLAG", flag},
-                                                  {"KV_READERS_FIX_AT", step},
-                                                  {"KV_READERS_FIX_ID", idText},
-                                                  {"KV_READERS_FIX_RECNO", std::to_string(lastRecno)}});
+            const pid_t child = startCorrection(n, step, flag);
             ASSERT_GT(child, 0);
             childproc::Reaper reap{child};
             // Stopped where asked (or ended first: a write count beyond its writes).
@@ -512,5 +519,42 @@ TEST_F(JournalReadersShared, ACorrectionStoppedOrKilledWhileCarriedOutIsNeverRea
     }
     // The stopped correction held the readers out at every step.
     EXPECT_GE(asked, int(steps.size()));
+    JOURNALREADWAITSET(keepWait);
+}
+
+// Asked whether to wait, the user waits again: the other workstation goes on meanwhile,
+// and the trial balance then takes the corrected journal whole.
+TEST_F(JournalReadersShared, WaitingAgainReadsTheBooksOnceTheOtherWorkstationHasFinished) {
+    open();
+    const int keepWait = JOURNALREADWAITSET(300);
+    const auto base = accountSums();
+    ASSERT_TRUE(base);
+    const pid_t child = startCorrection(1, "LINES_APPLIED", dir.path().toStdString() + "/stopped");
+    ASSERT_GT(child, 0);
+    childproc::Reaper reap{child};
+    int status = 0;
+    ASSERT_EQ(childproc::wait_stopped(child, status), 1);
+    // The user answers Yes; the stopped workstation goes on as the question shows.
+    struct WaitAgain : kv::MsgBoxRecorder {
+        pid_t other = -1;
+        int show(const kv::BoxRequest& request) override {
+            kv::MsgBoxRecorder::show(request);
+            if (other > 0) ::kill(other, SIGCONT);
+            return mb::IDYES;
+        }
+    } user;
+    user.other = child;
+    {
+        kv::MsgBoxRecorder::Scope use(user);
+        const auto sums = accountSums();
+        ASSERT_TRUE(sums);
+        EXPECT_EQ((*sums)[0], (*base)[0] + rt::Decimal(1500));
+        EXPECT_EQ((*sums)[1], (*base)[1] + rt::Decimal(500));
+        EXPECT_EQ((*sums)[2], (*base)[2] + rt::Decimal(2000));
+    }
+    ASSERT_FALSE(user.boxes.empty());
+    EXPECT_EQ(user.boxes[0].kind, kv::BoxKind::Question);
+    reap.pid = -1;
+    EXPECT_EQ(childproc::wait(child), 0);
     JOURNALREADWAITSET(keepWait);
 }

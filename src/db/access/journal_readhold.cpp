@@ -256,7 +256,7 @@ std::string who_text(const std::string& slot) {
     std::getline(in, computer);
     computer = rt::alltrim(computer);
     std::string out = computer.empty() ? say("(tanpa nama)", "(no name)") : computer;
-    if (user != 0) out += say(", user ", ", user ") + rt::alltrim(GETUSEREX(double(user), "USER", false));
+    if (user != 0) out += ", user " + rt::alltrim(GETUSEREX(double(user), "USER", false));
     return out;
 }
 
@@ -297,8 +297,8 @@ bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIN
 bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder) {
     const JOURNALUNFINISHED& hook = JOURNALUNFINISHEDHOOK();
     for (;;) {
-        const int waitMs = g_readWaitMs;
-        const auto until = Clock::now() + std::chrono::milliseconds(waitMs);
+        const auto began = Clock::now();
+        const auto until = began + std::chrono::milliseconds(g_readWaitMs);
         std::string why;  // a write left unfinished that could not be carried out
         int us = 500;
         for (;;) {
@@ -318,7 +318,8 @@ bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIN
             const int settled = hook.settle ? hook.settle(folder, failed) : -1;
             if (settled > 0) {
                 why.clear();
-                continue;
+                if (Clock::now() < until) continue;
+                break;
             }
             if (settled < 0)
                 why = failed.empty() ? say("Pekerjaan itu belum bisa diselesaikan.", "That work could not be finished yet.")
@@ -327,18 +328,20 @@ bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIN
             std::this_thread::sleep_for(std::chrono::microseconds(us));
             us = std::min(us * 2, 50000);
         }
-        std::string who = JOURNALWRITERNAME(kind, folder);
-        if (who.empty()) who = say("lain", "another");
-        const std::string waited = std::to_string((waitMs + 500) / 1000);
+        const std::string who = JOURNALWRITERNAME(kind, folder);
+        const std::string whose = who.empty() ? say("workstation lain", "another workstation") : "workstation " + who;
+        // The time this round waited, whole seconds rounded up.
+        const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+        const std::string waited = std::to_string((tookMs + 999) / 1000);
         std::string text =
             why.empty()
-                ? say("Buku belum bisa dibaca utuh: pekerjaan jurnal workstation ",
-                      "The books cannot be read whole yet: the journal work of workstation ") +
-                      who + say(" belum selesai (sudah ditunggu ", " is unfinished (waited ") + waited +
+                ? say("Buku belum bisa dibaca utuh: pekerjaan jurnal ",
+                      "The books cannot be read whole yet: the journal work of ") +
+                      whose + say(" belum selesai (sudah ditunggu ", " is unfinished (waited ") + waited +
                       say(" detik).", " seconds).")
-                : say("Buku belum bisa dibaca utuh: pekerjaan jurnal yang terputus dari workstation ",
-                      "The books cannot be read whole yet: the interrupted journal work of workstation ") +
-                      who + say(" belum bisa diselesaikan.\r\n", " could not be finished yet.\r\n") + why;
+                : say("Buku belum bisa dibaca utuh: pekerjaan jurnal yang terputus dari ",
+                      "The books cannot be read whole yet: the interrupted journal work of ") +
+                      whose + say(" belum bisa diselesaikan.\r\n", " could not be finished yet.\r\n") + why;
         text += say("\r\n\r\nTunggu lagi ?\r\n(Tidak: proses dihentikan, tidak ada angka yang ditampilkan.)",
                     "\r\n\r\nWait again ?\r\n(No: the process stops, no figures are shown.)");
         if (!BOXASK(owner, say("Tunggu?", "Wait?"), text)) return false;

@@ -8,16 +8,26 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
+#include "db/access/usernames.h"
+#include "platform/runtime/text_case.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/dbf.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/system.h"
 
 namespace {
 
 // Bytes of "JURNAL.LCK": per kind of reader its turn byte and its readers' byte.
 constexpr int64_t kTurnByte[2] = {2, 4};
 constexpr int64_t kReadByte[2] = {3, 5};
+
+// Where a writer of each kind writes who it is: "KVWHO <process> <user ID> <workstation>".
+constexpr int64_t kWhoBase = 4096;
+constexpr size_t kWhoLength = 256;
 
 int idx(JOURNALREADKIND k) { return k == JOURNALREADKIND::ORDERED ? 0 : 1; }
 // The readers a writer's hold keeps out: CHANGE the ordered ones, NEW the others.
@@ -61,6 +71,15 @@ void holds_close_if_idle(const std::string& folder) {
     if (f.readers[0] || f.readers[1] || f.writers[0] || f.writers[1]) return;
     if (f.fd >= 0) ::close(f.fd);
     g_holds.erase(it);
+}
+
+// Written by the writer that has just taken the byte of writer kind `k` for itself.
+void write_who(int fd, int k) {
+    std::string who = "KVWHO " + std::to_string(::getpid()) + " " + std::to_string(USERACTIVEGET()) + " " +
+                      rt::alltrim(VOGETCOMPUTERNAME());
+    who.resize(kWhoLength - 1, ' ');
+    who += '\n';
+    (void)!::pwrite(fd, who.data(), who.size(), kWhoBase + int64_t(k) * int64_t(kWhoLength));
 }
 
 using Clock = std::chrono::steady_clock;
@@ -180,6 +199,7 @@ bool JOURNALWRITEHOLD::TAKE(JOURNALWRITEKIND kind, const std::string& folder, in
             }
             if (!turn) turn = ofd_try_lock(fd, true, kTurnByte[k], 1) == 0;
             if (turn && ofd_try_lock(fd, true, kReadByte[k], 1) == 0) {
+                write_who(fd, k);
                 ++f.writers[k];
                 folder_ = folder;
                 kind_ = kind;
@@ -208,4 +228,122 @@ void JOURNALWRITEHOLD::RELEASE() {
         ofd_unlock(f.fd, kTurnByte[k], 1);
     }
     holds_close_if_idle(folder_);
+}
+
+// ---- the readers' way in
+
+namespace {
+
+int g_readWaitMs = JOURNALREADWAITMS;
+
+std::string say(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
+
+// Whether this process can make and lock the hold file at all (a folder nobody may
+// write to holds no journal writes).
+bool hold_file_usable(const std::string& folder) {
+    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// "PC-2, user BUDI" from a writer's slot; empty when the slot holds nobody.
+std::string who_text(const std::string& slot) {
+    std::istringstream in(slot);
+    std::string tag, computer;
+    long pid = 0, user = 0;
+    if (!(in >> tag >> pid >> user) || tag != "KVWHO") return {};
+    std::getline(in, computer);
+    computer = rt::alltrim(computer);
+    std::string out = computer.empty() ? say("(tanpa nama)", "(no name)") : computer;
+    if (user != 0) out += ", user " + rt::alltrim(GETUSEREX(double(user), "USER", false));
+    return out;
+}
+
+}  // namespace
+
+int JOURNALREADWAITSET(int ms) {
+    const int before = g_readWaitMs;
+    g_readWaitMs = std::max(ms, 0);
+    return before;
+}
+
+JOURNALUNFINISHED& JOURNALUNFINISHEDHOOK() {
+    static JOURNALUNFINISHED hook;
+    return hook;
+}
+
+std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder) {
+    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return {};
+    // The writer keeping this reader out when one does, else another writing now,
+    // else the last one that kept such readers out.
+    const int mine = idx(kind), other = 1 - mine;
+    auto writing = [fd](int k) { return ofd_test_lock(fd, false, kReadByte[k], 1) != 0; };
+    const int k = writing(mine) ? mine : writing(other) ? other : mine;
+    char buf[kWhoLength] = {};
+    const ssize_t n = ::pread(fd, buf, sizeof buf, kWhoBase + int64_t(k) * int64_t(kWhoLength));
+    ::close(fd);
+    if (n <= 0) return {};
+    std::string slot(buf, size_t(n));
+    if (const size_t eol = slot.find('\n'); eol != std::string::npos) slot.resize(eol);
+    return who_text(slot);
+}
+
+bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const DbfTable& headers) {
+    return JOURNALREADBEGIN(owner, hold, kind, JOURNALHOLDFOLDER(headers));
+}
+
+bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder) {
+    const JOURNALUNFINISHED& hook = JOURNALUNFINISHEDHOOK();
+    for (;;) {
+        const auto began = Clock::now();
+        const auto until = began + std::chrono::milliseconds(g_readWaitMs);
+        std::string why;  // a write left unfinished that could not be carried out
+        int us = 500;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+            if (!hold.TAKE(kind, folder, int(std::max<int64_t>(left, 0)))) {
+                if (!hold_file_usable(folder)) return true;
+                break;
+            }
+            // A write of this very process is its own to finish; another's, left
+            // complete but not carried out, is carried out before anything is read.
+            const bool ownWrite = JOURNALWRITEHELD(kind == JOURNALREADKIND::ORDERED ? JOURNALWRITEKIND::CHANGE
+                                                                                    : JOURNALWRITEKIND::NEW,
+                                                   folder);
+            if (ownWrite || !hook.pending || !hook.pending(kind, folder)) return true;
+            hold.RELEASE();
+            std::string failed;
+            const int settled = hook.settle ? hook.settle(folder, failed) : -1;
+            if (settled > 0) {
+                why.clear();
+                if (Clock::now() < until) continue;
+                break;
+            }
+            if (settled < 0)
+                why = failed.empty() ? say("Pekerjaan itu belum bisa diselesaikan.", "That work could not be finished yet.")
+                                     : failed;
+            if (Clock::now() >= until) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(us));
+            us = std::min(us * 2, 50000);
+        }
+        const std::string who = JOURNALWRITERNAME(kind, folder);
+        const std::string whose = who.empty() ? say("workstation lain", "another workstation") : "workstation " + who;
+        // The time this round waited, whole seconds rounded up.
+        const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+        const std::string waited = std::to_string((tookMs + 999) / 1000);
+        std::string text =
+            why.empty()
+                ? say("Buku belum bisa dibaca utuh: pekerjaan jurnal ",
+                      "The books cannot be read whole yet: the journal work of ") +
+                      whose + say(" belum selesai (sudah ditunggu ", " is unfinished (waited ") + waited +
+                      say(" detik).", " seconds).")
+                : say("Buku belum bisa dibaca utuh: pekerjaan jurnal yang terputus dari ",
+                      "The books cannot be read whole yet: the interrupted journal work of ") +
+                      whose + say(" belum bisa diselesaikan.\r\n", " could not be finished yet.\r\n") + why;
+        text += say("\r\n\r\nTunggu lagi ?\r\n(Tidak: proses dihentikan, tidak ada angka yang ditampilkan.)",
+                    "\r\n\r\nWait again ?\r\n(No: the process stops, no figures are shown.)");
+        if (!BOXASK(owner, say("Tunggu?", "Wait?"), text)) return false;
+    }
 }

@@ -29,11 +29,21 @@
 // Within one process a hold of a kind already held by this process (by any object)
 // is taken again at once; a writer's hold that a reader of this same process would
 // exclude is refused at once (it would wait for itself).
+//
+// A writer that takes its hold writes who it is (workstation, user, process) into
+// "JURNAL.LCK" beside the lock bytes, so that a reader kept waiting can say whose
+// work it waits for.
+//
+// Every reader of the books begins with JOURNALREADBEGIN: it never reads without its
+// hold, and never while a journal write that a stopped or killed workstation left
+// complete but not carried out lies in the folder (it settles such a write first).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class DbfTable;
+class OBJECT;
 
 enum class JOURNALREADKIND { ORDERED, ANY };
 
@@ -81,6 +91,39 @@ private:
     JOURNALWRITEKIND kind_ = JOURNALWRITEKIND::NEW;
     bool held_ = false;
 };
+
+// How long a reader of the books waits for a writer before the user is asked whether
+// to wait again (milliseconds).
+inline constexpr int JOURNALREADWAITMS = 20000;
+// Sets that bound for this process (tests); answers the previous one.
+int JOURNALREADWAITSET(int ms);
+
+// Journal writes a workstation left unfinished, as the readers of the books meet them
+// (the journal save installs both).
+struct JOURNALUNFINISHED {
+    // Whether the folder holds a write that a reader of `kind` holding its hold would
+    // meet half done (it must be carried out before the reader reads).
+    std::function<bool(JOURNALREADKIND kind, const std::string& folder)> pending;
+    // Carries it out when its workstation is gone: 1 done, 0 a workstation that is
+    // running holds it (its own writing goes on), -1 it could not be done (`why` says
+    // why, in the language set).
+    std::function<int(const std::string& folder, std::string& why)> settle;
+};
+JOURNALUNFINISHED& JOURNALUNFINISHEDHOOK();
+
+// Takes `hold` as every reader of the books must before it reads: a write another
+// workstation left complete but not carried out is carried out first; a reader kept
+// out longer than the bound (JOURNALREADWAITSET) by a writer, or by a write that
+// cannot be carried out yet, asks the user, naming the workstation whose work is
+// unfinished, whether to wait again. FALSE when the user chose to stop: nothing may
+// be read then. TRUE without a hold in a folder where the hold file cannot be made
+// (nobody can write journals there).
+bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const DbfTable& headers);
+bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder);
+
+// The workstation holding (or last holding) the writer's hold that keeps readers of
+// `kind` out: "PC-2, user BUDI" (empty when nobody wrote there yet).
+std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder);
 
 // The native folder of a table's file (where "JURNAL.LCK" lies for the journal tables).
 std::string JOURNALHOLDFOLDER(const DbfTable& table);

@@ -538,7 +538,17 @@ bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
         !change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000))
         return false;
     if (!shown.TAKE(JOURNALWRITEKIND::NEW, folder)) return false;
-    return redo_apply(r, h, l, hook);
+    g_refusal = nullptr;
+    if (redo_apply(r, h, l, hook)) return true;
+    // Stopped part way (a write refused, a row held for a moment): carried out again
+    // while the readers are still kept out, so that none of them meets the journal
+    // half written. A record still not carried out stays, and the readers carry it
+    // out, or say why they cannot, before they read (JOURNALREADBEGIN).
+    for (int again = 1; again <= 3 && !g_refusal; ++again) {
+        dbaccess::retry_pause(static_cast<uint32_t>(again * 100));
+        if (redo_apply(r, h, l, {})) return true;
+    }
+    return false;
 }
 
 // A window of this program reads the books in any order (the ledger getting its
@@ -836,6 +846,12 @@ void finish_stopped_save(DbfTable& table) {
     if (!redo_load(redoPath, text, whole) || !whole) return;
     RedoRecord r;
     if (!redo_parse(text, r) || !r.complete) return;  // an unfinished save shows nothing
+    // The readers of the books are kept out while the table changes, as for a save; a
+    // hold that does not come soon (or a reader of this process) leaves the record to
+    // the settling, and the build takes the table as it stands.
+    JOURNALWRITEHOLD change, shown;
+    if (redo_changes(r) && !change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000)) return;
+    if (!shown.TAKE(JOURNALWRITEKIND::NEW, folder, 2000)) return;
     try {
         WorkAreas own;
         WorkArea& a = own.open(table.path(), "KVRDOFIN", {OpenMode::Shared, false});
@@ -898,6 +914,62 @@ bool append_line(const OBJECT* owner, WorkArea& l, std::optional<WorkArea::Batch
     return VOAPPEND(owner, false, true);
 }
 
+// Whether a reader of `kind` holding its hold would meet a journal write half done:
+// a change of numbers, or a complete redo record not carried out yet (one that takes
+// rows away or adds them to a journal in sight for the readers that read headers
+// first, which a new journal's record never shows half; any for the readers in any
+// order). Such a record's writer holds no hold the reader's excludes: it was stopped
+// part way, or is gone.
+bool unfinished_for_readers(JOURNALREADKIND kind, const std::string& folder) {
+    std::error_code ec;
+    if (std::filesystem::exists(JOURNALRENUMBERINTENT(folder), ec)) return true;
+    std::string text;
+    bool whole = true;
+    if (!redo_load(folder + "/JURNAL.RDO", text, whole) || !whole) return false;
+    RedoRecord r;
+    if (!redo_parse(text, r) || !r.complete) return false;  // an unfinished save shows nothing
+    return kind == JOURNALREADKIND::ANY || redo_changes(r);
+}
+
+// Carries out such a write for a reader once its workstation holds the journal lock
+// no more, as a save or the opening does (through the data set's open journal
+// tables; their areas stay on their rows).
+int settle_for_readers(const std::string& folder, std::string& why) {
+    WorkArea* h = WorkAreas::global().find("G_JURNAL");
+    WorkArea* l = WorkAreas::global().find("G_JURNEX");
+    std::error_code ec;
+    if (!h || !l || !std::filesystem::equivalent(JOURNALHOLDFOLDER(h->table()), folder, ec)) {
+        why = pick("Tabel jurnal belum dibuka !", "The journal tables are not open !");
+        return -1;
+    }
+    {
+        // A workstation that holds the journal lock is writing: its own write goes on.
+        const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return 0;
+        const bool busy = ofd_test_lock(fd, true, kJournalHoldByte, 1) != 0;
+        ::close(fd);
+        if (busy) return 0;
+    }
+    JOURNALSAVELOCK lock("G_JURNAL");
+    if (!lock.TAKE(3)) return 0;
+    const uint32_t keepH = h->recno(), keepL = l->recno();
+    int done = JOURNALSAVERECOVERLOCKED(nullptr, lock, "G_JURNAL", "G_JURNEX", false);
+    if (done < 0) {
+        why = JOURNALSETTLEFAILEDTEXT();
+    } else if (JOURNALRENUMBERREPLAYLOCKED(lock.folder(), "G_JURNAL", "G_JURNEX") < 0) {
+        why = pick("Penggantian No Jurnal yang terputus belum bisa diselesaikan (record sedang dikunci) !",
+                   "An interrupted change of journal numbers could not be finished yet (a record is locked) !");
+        done = -1;
+    }
+    lock.RELEASE();
+    try {
+        h->goTo(keepH);
+        l->goTo(keepL);
+    } catch (const std::exception&) {
+    }
+    return done < 0 ? -1 : 1;
+}
+
 }  // namespace
 
 void JOURNALSAVEINSTALL() {
@@ -906,6 +978,7 @@ void JOURNALSAVEINSTALL() {
         JOURNALRENUMBERREPLAY(owner);
     });
     CdxIndex::repairHook() = finish_stopped_save;
+    JOURNALUNFINISHEDHOOK() = {unfinished_for_readers, settle_for_readers};
 }
 
 // ---- the save

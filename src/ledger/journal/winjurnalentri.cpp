@@ -475,6 +475,7 @@ void WINJURNALENTRI::RECORDFILL() {
             s.APPEND();
     }
     std::vector<JOURNALLISTROW> row = {JOURNALLISTROWREAD(ALIASJURNAL(), ALIASJURNEX())};
+    if (row[0].record == 0) return;  // not read: the user chose not to wait
     JOURNALMARKSHAREDNUMBERS(ALIASJURNAL(), row, FILTER().scope);
     put_row(row[0]);
     s.COMMIT();

@@ -693,8 +693,14 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
         return result;
     }
     // Lines are read before their headers: no journal may appear or change while the
-    // run reads (see journal_readhold.h); saves wait for it.
-    JOURNALREADHOLD readers(JOURNALREADKIND::ANY, jn->table());
+    // run reads (see journal_readhold.h); saves wait for it. Without the hold (the user
+    // chose not to wait for another workstation's journal work) nothing is read.
+    JOURNALREADHOLD readers;
+    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ANY, jn->table())) {
+        result.ok = false;
+        result.cancelled = true;
+        return result;
+    }
     if (!open->lineWindow) open->lineWindow = std::make_unique<DbfRecordWindow>(jx->table());
     if (!open->headerWindow) open->headerWindow = std::make_unique<DbfRecordWindow>(jn->table());
     DbfRecordWindow& lineWin = *open->lineWindow;

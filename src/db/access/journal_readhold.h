@@ -29,13 +29,24 @@
 // Within one process a hold of a kind already held by this process (by any object)
 // is taken again at once; a writer's hold that a reader of this same process would
 // exclude is refused at once (it would wait for itself).
+//
+// A reader also holds a byte of its name shared (the ledger, the trial balance...), so
+// a writer kept waiting can tell the user what it waits for. Every writer's hold counts
+// one write in the file: a reader that lets go of its hold between two parts of its
+// work (around a progress report) learns from the count whether a journal changed
+// meanwhile.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 class DbfTable;
 
 enum class JOURNALREADKIND { ORDERED, ANY };
+
+// What a reader is, as the writers it keeps waiting name it.
+enum class JOURNALREADER { UNNAMED, LEDGER, TRIALBALANCE, REPORTRUN, JOURNALLIST, CASHFLOW };
 
 // A reader's hold on the books whose journal tables lie in `folder` (native path).
 class JOURNALREADHOLD {
@@ -44,17 +55,21 @@ public:
     // Takes the hold for the folder of the header table (waits while a writer writes,
     // up to about `waitMs`). held() tells whether it came.
     JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, int waitMs = 60000);
+    JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, JOURNALREADER who, int waitMs = 60000);
     ~JOURNALREADHOLD();
     JOURNALREADHOLD(const JOURNALREADHOLD&) = delete;
     JOURNALREADHOLD& operator=(const JOURNALREADHOLD&) = delete;
 
-    bool TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs = 60000);
+    bool TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs = 60000,
+              JOURNALREADER who = JOURNALREADER::UNNAMED);
     void RELEASE();
     bool held() const { return held_; }
+    const std::string& folder() const { return folder_; }
 
 private:
     std::string folder_;
     JOURNALREADKIND kind_ = JOURNALREADKIND::ANY;
+    JOURNALREADER who_ = JOURNALREADER::UNNAMED;
     bool held_ = false;
 };
 
@@ -91,3 +106,19 @@ bool JOURNALWRITEHELD(JOURNALWRITEKIND kind, const std::string& folder);
 // Whether this process holds a reader's hold of `kind` on the folder (any object): a
 // window of this program reading the books, whose writes would wait for themselves.
 bool JOURNALREADHELD(JOURNALREADKIND kind, const std::string& folder);
+
+// The readers other workstations hold on the folder now, each name once (a reader of
+// this process is not among them).
+std::vector<JOURNALREADER> JOURNALREADERSNOW(const std::string& folder);
+
+// The writers' holds taken on the folder so far (any workstation): unchanged between
+// two looks, no journal was written in between. 0 when the file cannot be read.
+uint64_t JOURNALWRITECOUNT(const std::string& folder);
+
+// Whether a stored journal save waits for the readers to finish (set by the save that
+// gave up waiting, cleared once its record is carried out).
+void JOURNALSAVEWAITS(const std::string& folder, bool waits);
+
+// Called (with the folder) on the thread whose last read hold of the folder in this
+// process just ended while a stored save waits: the moment it may be finished.
+std::function<void(const std::string&)>& JOURNALREADENDHOOK();

@@ -100,7 +100,7 @@ std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const 
     WorkArea& l = *lp;
     // The headers first, then the lines of each: deletions and corrections wait while
     // this reads (see journal_readhold.h).
-    JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, h.table());
+    JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, h.table(), JOURNALREADER::JOURNALLIST);
     JOURNALAREAHOLD keepLines(l);
     VOSETORDER("JURNAL_ID");
     JOURNALAREAHOLD keepHeader(h);
@@ -223,7 +223,7 @@ JOURNALLISTROW JOURNALLISTROWREAD(const std::string& headerAlias, const std::str
     WorkArea* l = WorkAreas::global().find(linesAlias);
     if (!h || !l || h->eof()) return row;
     // The header, then its lines: a deletion or correction waits meanwhile.
-    JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, h->table());
+    JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, h->table(), JOURNALREADER::JOURNALLIST);
     fill_row(*h, HeaderFields(*h), row);
     JOURNALAREAHOLD keepLines(*l);
     if (VOSETORDER("JURNAL_ID")) sum_lines(*l, LineFields(*l), row.id, row.totDeb3, row.totKrd3, nullptr);

@@ -225,7 +225,7 @@ CASHFLOWRESULT CASHFLOWCOMPUTE(const CASHFLOWREQUEST& q) {
         WorkArea& l = *lp;
         // The headers first, then the lines of each: deletions and corrections wait
         // while this reads (see journal_readhold.h).
-        JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, h.table());
+        JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, h.table(), JOURNALREADER::CASHFLOW);
         CfAreaKeeper keepH(h), keepL(l);
         kvset::set_order(h, "TGL_NO");
         kvset::set_order(l, "JURNAL_ID");

@@ -645,7 +645,7 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
     // one reader that takes every header before any line (see journal_readhold.h),
     // from here until the lines are read.
     std::optional<JOURNALREADHOLD> readers;
-    readers.emplace(JOURNALREADKIND::ORDERED, H);
+    readers.emplace(JOURNALREADKIND::ORDERED, H, JOURNALREADER::REPORTRUN);
 
     // 1. The live headers from the bookkeeping start to the period end, by date (the
     // books' order among those of one date).

@@ -639,7 +639,7 @@ bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const Tb
     const TbLineFields lf(lines);
     // Other workstations may save and delete journals meanwhile: the books are read
     // as one reader that takes every header before any line (see journal_readhold.h).
-    JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, headers);
+    JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, headers, JOURNALREADER::TRIALBALANCE);
     const uint32_t headCount = headers.recordCount();
     // The lines are counted again once the headers are read: a journal whose header
     // the pass takes had all of its lines marked before that header, but they may

@@ -13,10 +13,18 @@
 #include <thread>
 #include <tuple>
 
+#include <QApplication>
+
 #include "db/access/journal_readhold.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
 #include "db/upgrade/dbfolderhold.h"
 #include "journal_fixture.h"
+#include "ledger/journal/winjurnalentri.h"
 #include "ledger/ledger/ledger_compute.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/gui/appkeys.h"
+#include "shell/menurights.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/posix_io.h"
 #include "util/globals.h"
@@ -221,6 +229,58 @@ TEST_F(JournalWaitsShared, ADeletionDuringALongReaderIsRefusedNamingIt) {
     EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false), JOURNALDELETERESULT::DELETED);
     EXPECT_TRUE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
     EXPECT_TRUE(JOURNALLIVELINES("G_JURNEX", id).empty());
+}
+
+// The list window's delete while another workstation takes a trial balance: the
+// refusal is shown by the window (naming the trial balance and the seconds waited),
+// the journal stays in the list and in the books, and the window goes on.
+TEST_F(JournalWaitsShared, TheListWindowShowsADeletionsRefusal) {
+    appkeys::install();
+    USERRIGHTSSET(std::string(65, '1'));
+    ALLOWEDACCOUNTSSET({});
+    open();
+    auto march = [] {
+        DBKONTRO& k = DBKONTROGET();
+        k.WAKTIFBULAN = 3;
+        k.WAKTIFTAHUN = 2024;
+    };
+    march();
+    useractive_set(1);
+    JOURNALDRAFT d = draft("WIN-1");
+    d.divisi = 0;  // a company without divisions
+    ASSERT_EQ(save(d, two(90)), JOURNALSAVERESULT::SAVED);
+    const double id = lastId;
+    JOURNALREADERWAITSGET().change = 1500;
+    useractive_set(0);  // the other workstation logs in on its own
+    auto w = reader(JOURNALREADKIND::ORDERED, JOURNALREADER::TRIALBALANCE);
+    ASSERT_EQ(w->answer(), 'y');
+    march();
+    useractive_set(1);
+    {
+        auto list = make_window<WINJURNALENTRI>(nullptr);
+        list->SHOW();
+        ASSERT_TRUE(list->OBSERVER);
+        ASSERT_EQ(list->OBSERVER->LASTREC(), 1u);
+        rec.clear();
+        rec.answer(mb::IDYES);
+        EXPECT_NO_THROW(list->BROWSERHAPUS());
+        ASSERT_EQ(rec.boxes.size(), 2u);  // the question, then the refusal
+        EXPECT_EQ(rec.boxes[1].text,
+                  "Workstation lain sedang membaca jurnal (neraca saldo); sudah ditunggu 2 detik. Tidak ada yang "
+                  "diubah, silakan coba lagi setelah selesai !");
+        EXPECT_EQ(list->OBSERVER->LASTREC(), 1u);
+        EXPECT_FALSE(headersNumbered("WIN-1")[0].deleted);
+        EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", id).size(), 2u);
+        // Once the trial balance has ended the same delete goes through.
+        w->end();
+        rec.answer(mb::IDYES);
+        list->BROWSERHAPUS();
+        EXPECT_EQ(list->OBSERVER->LASTREC(), 0u);
+        EXPECT_TRUE(headersNumbered("WIN-1")[0].deleted);
+        list->ENDWINDOW_M();
+        QApplication::processEvents();
+    }
+    USERRIGHTSSET("");
 }
 
 // A deletion while another workstation hangs holding the lines' index: held for

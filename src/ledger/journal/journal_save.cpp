@@ -1012,8 +1012,16 @@ void JOURNALSAVEINSTALL() {
             JOURNALSAVEWAITS(folder, false);
             return;
         }
+        // The areas stand where the reader's caller left them afterwards.
+        WorkArea* l = WorkAreas::global().find("G_JURNEX");
+        const uint32_t hRec = h->recno(), lRec = l->recno();
         CdxLockWait lockWait;
         JOURNALSAVERECOVER(nullptr, "G_JURNAL", "G_JURNEX", false);
+        try {
+            h->goTo(hRec);
+            l->goTo(lRec);
+        } catch (const std::exception&) {
+        }
     };
 }
 
@@ -1318,18 +1326,21 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         VOGOTO(savedRecno, false);
     }
     if (shown) return JOURNALSAVERESULT::SAVED;
+    // A correction: the journal shows as it was until then.
+    const std::string stored = draft.newData ? pick("Jurnal sudah tersimpan, tetapi belum tampil: ",
+                                                    "The journal is stored but does not show yet: ")
+                                             : pick("Koreksi jurnal sudah tersimpan, tetapi belum tampil: ",
+                                                    "The journal's correction is stored but does not show yet: ");
     if (readers.busy) {
         const std::string who = readers_named(readers.who), secs = seconds_text(readers.waitedMs);
         BOXWARNING(owner, pick("Jurnal Tersimpan", "Journal Stored"),
-                   pick("Jurnal sudah tersimpan, tetapi belum tampil: workstation lain sedang membaca jurnal",
-                        "The journal is stored but does not show yet: another workstation is reading the journals") +
+                   stored + pick("workstation lain sedang membaca jurnal", "another workstation is reading the journals") +
                        who + pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik).\r\n", " seconds).\r\n") +
                        pick("Jurnal ini akan tampil begitu pembacaan itu selesai. Jangan simpan jurnal ini lagi.",
                             "This journal will show as soon as that reading has finished. Do not save it again."));
     } else {
         BOXWARNING(owner, pick("Jurnal Tersimpan", "Journal Stored"),
-                   pick("Jurnal sudah tersimpan, tetapi belum tampil: ", "The journal is stored but does not show yet: ") +
-                       why + "\r\n" +
+                   stored + why + "\r\n" +
                        pick("Jurnal ini akan dilengkapi pada penyimpanan jurnal berikutnya atau saat data dibuka. "
                             "Jangan simpan jurnal ini lagi.",
                             "It will be completed at the next journal save or when the data set is opened. Do not "

@@ -176,6 +176,39 @@ TEST_F(JournalWaitsShared, ASaveDuringALongReaderIsInSightWhenSavedOrSaidStored)
     }
 }
 
+// A correction kept out of sight by a reader elsewhere says so as a correction: the
+// journal shows as it was until the reader ends, then as corrected.
+TEST_F(JournalWaitsShared, ACorrectionKeptOutBySaysTheJournalShowsAsItWas) {
+    open();
+    ASSERT_EQ(save(draft("COR-1"), two(100)), JOURNALSAVERESULT::SAVED);
+    const uint32_t recno = lastRecno;
+    const double id = lastId;
+    auto amounts = [&] {
+        int corrected = 0;
+        for (const JOURNALLINEROW& r : JOURNALLIVELINES("G_JURNEX", id)) corrected += r.nilai == rt::Decimal(300);
+        return corrected;
+    };
+    JOURNALREADERWAITSGET().show = 1000;
+    auto w = reader(JOURNALREADKIND::ANY, JOURNALREADER::LEDGER);
+    ASSERT_EQ(w->answer(), 'y');
+    JOURNALDRAFT correction = draft("COR-1");
+    correction.newData = false;
+    correction.editRecno = recno;
+    rec.clear();
+    EXPECT_EQ(save(correction, two(300)), JOURNALSAVERESULT::STOREDLATER);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text.rfind("Koreksi jurnal sudah tersimpan, tetapi belum tampil: workstation lain sedang "
+                                      "membaca jurnal (buku besar) (sudah ditunggu 1 detik)",
+                                      0),
+              0u)
+        << rec.boxes[0].text;
+    EXPECT_EQ(amounts(), 0);
+    EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", id).size(), 2u);
+    ASSERT_EQ(w->tell('r'), 'y');
+    EXPECT_EQ(amounts(), 2);
+    EXPECT_FALSE(JOURNALREDOPENDING(nativeDb("JURNAL.RDO")));
+}
+
 // A save that finds a journal stored earlier still waiting for a reader is refused
 // naming that reader and the time waited, not a locked record.
 TEST_F(JournalWaitsShared, ASaveRefusedBehindAStoredJournalNamesTheReader) {

@@ -559,7 +559,7 @@ bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
     // Waiting long here could keep a deletion that holds its hold and waits for the
     // journal lock waiting as well: a record left to settle gives up after a while.
     if (redo_changes(r) && !JOURNALWRITEHELD(JOURNALWRITEKIND::CHANGE, folder) &&
-        !take_write_hold(change, JOURNALWRITEKIND::CHANGE, folder, 2000))
+        !take_write_hold(change, JOURNALWRITEKIND::CHANGE, folder, std::min(2000, showMs)))
         return false;
     if (!take_write_hold(shown, JOURNALWRITEKIND::NEW, folder, showMs)) return false;
     return redo_apply(r, h, l, hook);
@@ -1012,11 +1012,21 @@ void JOURNALSAVEINSTALL() {
             JOURNALSAVEWAITS(folder, false);
             return;
         }
-        // The areas stand where the reader's caller left them afterwards.
+        // The areas stand where the reader's caller left them afterwards. Other
+        // readers still reading are not waited for: the next reader to end tries again.
         WorkArea* l = WorkAreas::global().find("G_JURNEX");
         const uint32_t hRec = h->recno(), lRec = l->recno();
+        JOURNALREADERWAITS& waits = JOURNALREADERWAITSGET();
+        const int show = waits.show;
+        waits.show = 0;
         CdxLockWait lockWait;
-        JOURNALSAVERECOVER(nullptr, "G_JURNAL", "G_JURNEX", false);
+        try {
+            JOURNALSAVERECOVER(nullptr, "G_JURNAL", "G_JURNEX", false);
+        } catch (...) {
+            waits.show = show;
+            throw;
+        }
+        waits.show = show;
         try {
             h->goTo(hRec);
             l->goTo(lRec);

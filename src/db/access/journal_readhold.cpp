@@ -24,6 +24,13 @@ namespace {
 // Bytes of "JURNAL.LCK": per kind of reader its turn byte and its readers' byte.
 constexpr int64_t kTurnByte[2] = {2, 4};
 constexpr int64_t kReadByte[2] = {3, 5};
+// The byte of each reader's name (JOURNALREADER), held shared while it reads.
+constexpr int64_t kNameByte = 16;
+constexpr int kNames = 6;
+// The count of the writers' holds: 8 bytes of data at this offset (no lock there).
+constexpr off_t kWriteCountAt = 8;
+// One byte of data: 1 while a stored journal save waits for readers to finish.
+constexpr off_t kSaveWaitsAt = 24;
 
 // Where a writer of each kind writes who it is: "KVWHO <process> <user ID> <workstation>".
 constexpr int64_t kWhoBase = 4096;
@@ -39,6 +46,7 @@ struct FolderHolds {
     int fd = -1;
     int readers[2] = {0, 0};
     int writers[2] = {0, 0};
+    int names[kNames] = {0, 0, 0, 0, 0, 0};
     pid_t owner = 0;  // the process that opened fd
 };
 
@@ -82,6 +90,28 @@ void write_who(int fd, int k) {
     (void)!::pwrite(fd, who.data(), who.size(), kWhoBase + int64_t(k) * int64_t(kWhoLength));
 }
 
+// One more reader of this name in this process; its byte locked with the first.
+void name_taken(FolderHolds& f, JOURNALREADER who) {
+    const int n = static_cast<int>(who);
+    if (f.names[n]++ == 0 && f.fd >= 0) ofd_try_lock(f.fd, false, kNameByte + n, 1);
+}
+
+void name_released(FolderHolds& f, JOURNALREADER who) {
+    const int n = static_cast<int>(who);
+    if (f.names[n] > 0 && --f.names[n] == 0 && f.fd >= 0) ofd_unlock(f.fd, kNameByte + n, 1);
+}
+
+// A writer's hold counted (see JOURNALWRITECOUNT).
+void count_write(int fd) {
+    unsigned char b[8] = {};
+    uint64_t n = 0;
+    if (::pread(fd, b, sizeof b, kWriteCountAt) == static_cast<ssize_t>(sizeof b))
+        for (int i = 7; i >= 0; --i) n = (n << 8) | b[i];
+    ++n;
+    for (int i = 0; i < 8; ++i, n >>= 8) b[i] = static_cast<unsigned char>(n & 0xFF);
+    (void)!::pwrite(fd, b, sizeof b, kWriteCountAt);
+}
+
 using Clock = std::chrono::steady_clock;
 
 void pause_for(int& us) {
@@ -113,9 +143,13 @@ JOURNALREADHOLD::JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, 
     TAKE(kind, JOURNALHOLDFOLDER(headers), waitMs);
 }
 
+JOURNALREADHOLD::JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, JOURNALREADER who, int waitMs) {
+    TAKE(kind, JOURNALHOLDFOLDER(headers), waitMs, who);
+}
+
 JOURNALREADHOLD::~JOURNALREADHOLD() { RELEASE(); }
 
-bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs) {
+bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs, JOURNALREADER who) {
     RELEASE();
     const int k = idx(kind);
     const auto until = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
@@ -127,8 +161,10 @@ bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int 
             if (f.readers[k] > 0 || f.writers[k] > 0) {
                 // Read again by this process, or read by the writer itself.
                 ++f.readers[k];
+                name_taken(f, who);
                 folder_ = folder;
                 kind_ = kind;
+                who_ = who;
                 return held_ = true;
             }
             const int fd = holds_fd(f, folder);
@@ -141,8 +177,10 @@ bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int 
                 ofd_unlock(fd, kTurnByte[k], 1);
                 if (got) {
                     ++f.readers[k];
+                    name_taken(f, who);
                     folder_ = folder;
                     kind_ = kind;
+                    who_ = who;
                     return held_ = true;
                 }
             }
@@ -158,13 +196,65 @@ bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int 
 void JOURNALREADHOLD::RELEASE() {
     if (!held_) return;
     held_ = false;
+    bool last = false;  // no reader of this process left on the folder, and a save waits
+    {
+        std::lock_guard<std::mutex> hold(g_guard);
+        auto it = g_holds.find(folder_);
+        if (it == g_holds.end() || it->second.owner != ::getpid()) return;
+        FolderHolds& f = it->second;
+        const int k = idx(kind_);
+        name_released(f, who_);
+        if (f.readers[k] > 0 && --f.readers[k] == 0 && f.writers[k] == 0 && f.fd >= 0)
+            ofd_unlock(f.fd, kReadByte[k], 1);
+        if (f.readers[0] == 0 && f.readers[1] == 0 && f.fd >= 0) {
+            char waits = 0;
+            last = ::pread(f.fd, &waits, 1, kSaveWaitsAt) == 1 && waits == 1;
+        }
+        holds_close_if_idle(folder_);
+    }
+    if (last && JOURNALREADENDHOOK()) {
+        try {
+            JOURNALREADENDHOOK()(folder_);
+        } catch (...) {
+            // A hold ends in destructors: what the hook could not do is done later.
+        }
+    }
+}
+
+std::vector<JOURNALREADER> JOURNALREADERSNOW(const std::string& folder) {
+    std::vector<JOURNALREADER> out;
     std::lock_guard<std::mutex> hold(g_guard);
-    auto it = g_holds.find(folder_);
-    if (it == g_holds.end() || it->second.owner != ::getpid()) return;
-    FolderHolds& f = it->second;
-    const int k = idx(kind_);
-    if (f.readers[k] > 0 && --f.readers[k] == 0 && f.writers[k] == 0 && f.fd >= 0) ofd_unlock(f.fd, kReadByte[k], 1);
-    holds_close_if_idle(folder_);
+    FolderHolds& f = holds_of(folder);
+    const int fd = holds_fd(f, folder);
+    if (fd >= 0)
+        for (int n = 0; n < kNames; ++n)
+            if (ofd_test_lock(fd, true, kNameByte + n, 1) != 0) out.push_back(static_cast<JOURNALREADER>(n));
+    holds_close_if_idle(folder);
+    return out;
+}
+
+uint64_t JOURNALWRITECOUNT(const std::string& folder) {
+    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    unsigned char b[8] = {};
+    uint64_t n = 0;
+    if (::pread(fd, b, sizeof b, kWriteCountAt) == static_cast<ssize_t>(sizeof b))
+        for (int i = 7; i >= 0; --i) n = (n << 8) | b[i];
+    ::close(fd);
+    return n;
+}
+
+void JOURNALSAVEWAITS(const std::string& folder, bool waits) {
+    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    const char b = waits ? 1 : 0;
+    (void)!::pwrite(fd, &b, 1, kSaveWaitsAt);
+    ::close(fd);
+}
+
+std::function<void(const std::string&)>& JOURNALREADENDHOOK() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
 }
 
 // ---- writers
@@ -200,6 +290,7 @@ bool JOURNALWRITEHOLD::TAKE(JOURNALWRITEKIND kind, const std::string& folder, in
             if (!turn) turn = ofd_try_lock(fd, true, kTurnByte[k], 1) == 0;
             if (turn && ofd_try_lock(fd, true, kReadByte[k], 1) == 0) {
                 write_who(fd, k);
+                count_write(fd);
                 ++f.writers[k];
                 folder_ = folder;
                 kind_ = kind;
@@ -262,6 +353,11 @@ std::string who_text(const std::string& slot) {
 
 }  // namespace
 
+std::string JOURNALWAITSECONDS(int64_t ms) {
+    if (ms <= 0) return "0";
+    return std::to_string(std::max<int64_t>((ms + 500) / 1000, 1));
+}
+
 int JOURNALREADWAITSET(int ms) {
     const int before = g_readWaitMs;
     g_readWaitMs = std::max(ms, 0);
@@ -290,11 +386,13 @@ std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder) {
     return who_text(slot);
 }
 
-bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const DbfTable& headers) {
-    return JOURNALREADBEGIN(owner, hold, kind, JOURNALHOLDFOLDER(headers));
+bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const DbfTable& headers,
+                      JOURNALREADER who) {
+    return JOURNALREADBEGIN(owner, hold, kind, JOURNALHOLDFOLDER(headers), who);
 }
 
-bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder) {
+bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder,
+                      JOURNALREADER who) {
     const JOURNALUNFINISHED& hook = JOURNALUNFINISHEDHOOK();
     for (;;) {
         const auto began = Clock::now();
@@ -303,7 +401,7 @@ bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIN
         int us = 500;
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-            if (!hold.TAKE(kind, folder, int(std::max<int64_t>(left, 0)))) {
+            if (!hold.TAKE(kind, folder, int(std::max<int64_t>(left, 0)), who)) {
                 if (!hold_file_usable(folder)) return true;
                 break;
             }
@@ -330,9 +428,9 @@ bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIN
         }
         const std::string who = JOURNALWRITERNAME(kind, folder);
         const std::string whose = who.empty() ? say("workstation lain", "another workstation") : "workstation " + who;
-        // The time this round waited, whole seconds rounded up.
-        const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
-        const std::string waited = std::to_string((tookMs + 999) / 1000);
+        // The time this round waited.
+        const std::string waited = JOURNALWAITSECONDS(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count());
         std::string text =
             why.empty()
                 ? say("Buku belum bisa dibaca utuh: pekerjaan jurnal ",

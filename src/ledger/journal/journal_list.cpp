@@ -101,7 +101,8 @@ std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const 
     // The headers first, then the lines of each: deletions and corrections wait while
     // this reads (see journal_readhold.h). Without the hold nothing is listed.
     JOURNALREADHOLD readers;
-    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, h.table())) return rows;
+    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, h.table(), JOURNALREADER::JOURNALLIST))
+        return rows;
     JOURNALAREAHOLD keepLines(l);
     VOSETORDER("JURNAL_ID");
     JOURNALAREAHOLD keepHeader(h);
@@ -228,7 +229,8 @@ JOURNALLISTROW JOURNALLISTROWREAD(const std::string& headerAlias, const std::str
     // unfinished write first may move the alias: it stands on its header again.
     const uint32_t header = h->recno();
     JOURNALREADHOLD readers;
-    const bool held = JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, h->table());
+    const bool held =
+        JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, h->table(), JOURNALREADER::JOURNALLIST);
     h->goTo(header);
     if (!held || h->eof()) return row;
     fill_row(*h, HeaderFields(*h), row);

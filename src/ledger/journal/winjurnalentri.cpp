@@ -689,6 +689,8 @@ void WINJURNALENTRI::BROWSERHAPUSEX(bool tell) {
         ODCBBROWSER1->REFRESH();
         const std::string notice = journal::FOLLOWINGYEARNOTICE(DIR_CURRENT_GET(), DBKONTROGET().WAKTIFTAHUN);
         if (!notice.empty()) BOXINFO(this, APPLICATIONNAMEGET(), notice);
+    } else if (r == JOURNALDELETERESULT::FINISHLATER) {
+        ODCBBROWSER1->REFRESH();  // the deletion said how far it came
     }
     BROWSERSHOWJURNAL();
     CHECKSTATE();

@@ -227,7 +227,7 @@ CASHFLOWRESULT CASHFLOWCOMPUTE(const CASHFLOWREQUEST& q) {
         // while this reads (see journal_readhold.h). Without the hold (the user chose
         // not to wait for another workstation's journal work) no figure is given.
         JOURNALREADHOLD readers;
-        if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, h.table())) {
+        if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, h.table(), JOURNALREADER::CASHFLOW)) {
             CASHFLOWRESULT stopped;
             stopped.status = CASHFLOWSTATUS::CANCELLED;
             stopped.currency = res.currency;

@@ -988,7 +988,7 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
     // from here until the lines are read. Without the hold nothing is copied.
     std::optional<JOURNALREADHOLD> readers;
     readers.emplace();
-    if (!JOURNALREADBEGIN(nullptr, *readers, JOURNALREADKIND::ORDERED, H)) {
+    if (!JOURNALREADBEGIN(nullptr, *readers, JOURNALREADKIND::ORDERED, H, JOURNALREADER::REPORTRUN)) {
         res.cancelled = true;
         return res;
     }

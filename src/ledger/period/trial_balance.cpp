@@ -641,7 +641,8 @@ bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const Tb
     // as one reader that takes every header before any line (see journal_readhold.h).
     // Without the hold nothing is read (the user chose to stop).
     JOURNALREADHOLD readers;
-    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, headers)) return false;
+    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, headers, JOURNALREADER::TRIALBALANCE))
+        return false;
     const uint32_t headCount = headers.recordCount();
     // The lines are counted again once the headers are read: a journal whose header
     // the pass takes had all of its lines marked before that header, but they may

@@ -346,7 +346,7 @@ TEST_F(JournalRenumberTest, AStoppedRunKeepsTheReadersOutAndAKilledOneIsFinished
         // A reader already reading: the run waits for it before it writes anything.
         auto reading = std::make_unique<JOURNALREADHOLD>();
         ASSERT_TRUE(JOURNALREADBEGIN(nullptr, *reading, JOURNALREADKIND::ORDERED,
-                                     WorkAreas::global().find("G_JURNAL")->table()));
+                                     WorkAreas::global().find("G_JURNAL")->table(), JOURNALREADER::JOURNALLIST));
         const pid_t child = childproc::spawn("JournalRenumberTest.ChildRenumbersAndStops",
                                              {{"KV_RENUMBER_STOP_DATA", data},
                                               {"KV_RENUMBER_STOP_FLAG", flag},

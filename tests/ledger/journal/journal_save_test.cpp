@@ -443,8 +443,18 @@ TEST_F(JournalSaveTest, ACorrectionRefusedPartWayIsCarriedOutBeforeAnyReaderRead
             });
         };
         rec.clear();
-        ASSERT_EQ(saver.SAVE(nullptr, d, b), JOURNALSAVERESULT::SAVED);
+        // Refused for longer the correction is not in sight yet: the save says that it
+        // is stored, not saved.
+        ASSERT_EQ(saver.SAVE(nullptr, d, b), refused > 1 ? JOURNALSAVERESULT::STOREDLATER : JOURNALSAVERESULT::SAVED);
         EXPECT_EQ(JOURNALREDOPENDING(redoFile()), refused > 1);
+        if (refused > 1) {
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_NE(rec.boxes[0].text.find("Koreksi jurnal sudah tersimpan, tetapi belum tampil"), std::string::npos)
+                << rec.boxes[0].text;
+        } else {
+            EXPECT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
+        }
+        rec.clear();
         tableio::writeWatch.store(nullptr);
         period::TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 12, 31), 2);
         ASSERT_TRUE(period::scanJournals(tb, WorkAreas::global().find("G_JURNAL")->table(),

@@ -179,4 +179,40 @@ TEST_F(JournalReadHoldTest, AWriterNeverWaitsForAReaderOfItsOwnProcess) {
     EXPECT_TRUE(other.got());
 }
 
+
+// Every reader of the books comes in through JOURNALREADBEGIN: the hold it takes there
+// carries the reader's name, so that a writer it keeps waiting elsewhere can name it.
+TEST_F(JournalReadHoldTest, AReaderBegunThroughItsWayInIsNamedToTheWriters) {
+    using R = JOURNALREADKIND;
+    struct Case {
+        R kind;
+        JOURNALREADER who;
+        JOURNALWRITEKIND keptOut;
+    };
+    for (const Case& c : {Case{R::ORDERED, JOURNALREADER::TRIALBALANCE, JOURNALWRITEKIND::CHANGE},
+                          Case{R::ORDERED, JOURNALREADER::REPORTRUN, JOURNALWRITEKIND::CHANGE},
+                          Case{R::ANY, JOURNALREADER::LEDGER, JOURNALWRITEKIND::NEW}}) {
+        SCOPED_TRACE(int(c.who));
+        const std::string f = folder();
+        Holder elsewhere([f, c] {
+            static JOURNALREADHOLD hold;
+            return JOURNALREADBEGIN(nullptr, hold, c.kind, f, c.who) && hold.held();
+        });
+        ASSERT_TRUE(elsewhere.got());
+        JOURNALWRITEHOLD w;
+        EXPECT_FALSE(w.TAKE(c.keptOut, folder(), 100));
+        EXPECT_EQ(JOURNALREADERSNOW(folder()), std::vector<JOURNALREADER>{c.who});
+        elsewhere.end();
+        EXPECT_TRUE(JOURNALREADERSNOW(folder()).empty());
+    }
+}
+
+// The seconds a wait is said in: to the nearest, and never "0" after a wait.
+TEST(JournalWaitSeconds, NearestSecondAtLeastOneAfterAnyWait) {
+    for (const auto& [ms, said] : {std::pair<int64_t, const char*>{0, "0"}, {1, "1"}, {300, "1"}, {1499, "1"},
+                                   {1500, "2"}, {2100, "2"}, {20000, "20"}, {20499, "20"}}) {
+        EXPECT_EQ(JOURNALWAITSECONDS(ms), said) << ms;
+    }
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 // and by four processes on one data set. Every figure is by the wall clock, the
 // save's flushes included; each runs with the data set on a disk-backed folder
 // (KV_SAVE_DISK, default /var/tmp) and on /dev/shm (where a flush costs nothing, so
-// the difference is the flushes).
+// the difference is the flushes). And the save's wait with another workstation reading
+// the books (the ledger, a reader that keeps its hold, the trial balance).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -12,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "app/datafolder.h"
 #include "app/opendataset.h"
@@ -21,6 +24,8 @@
 #include "db/seed/dbnew.h"
 #include "ledger/journal/basjurnalrincian.h"
 #include "ledger/journal/journal_save.h"
+#include "ledger/ledger/ledger_compute.h"
+#include "ledger/period/trial_balance.h"
 #include "platform/settings/registry.h"
 #include "shell/scrambler.h"
 #include "util/files.h"
@@ -84,8 +89,11 @@ struct DataSet {
 
 using S = journal::JournalLineServer;
 
-// Saves `count` journals of ten lines numbered from `prefix`; answers how many were stored.
-int save_journals(DataSet& ds, const std::string& prefix, int count) {
+// Saves `count` journals of ten lines numbered from `prefix`; answers how many were
+// stored (and shown). `took`: each save's wall time (ms); `later`: saves stored but not
+// shown yet; `pauseMs`: a pause before each save after the first (a user typing the next).
+int save_journals(DataSet& ds, const std::string& prefix, int count, std::vector<double>* took = nullptr,
+                  int* later = nullptr, int pauseMs = 0) {
     Base2 cur;
     JOURNALSAVER saver("G_JURNAL", "G_JURNEX", cur);
     BASJURNALRINCIAN b;
@@ -104,7 +112,12 @@ int save_journals(DataSet& ds, const std::string& prefix, int count) {
         d.tanggal = Date::fromYmd(2024, 3, 1 + i % 28);
         d.catatan = "Benchmark";
         d.divisi = 1;
-        stored += saver.SAVE(nullptr, d, b) == JOURNALSAVERESULT::SAVED;
+        if (pauseMs > 0 && i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        const auto began = std::chrono::steady_clock::now();
+        const JOURNALSAVERESULT r = saver.SAVE(nullptr, d, b);
+        if (took) took->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        if (later && r == JOURNALSAVERESULT::STOREDLATER) ++*later;
+        stored += r == JOURNALSAVERESULT::SAVED;
     }
     return stored;
 }
@@ -212,6 +225,99 @@ void BM_SyncedWrite4K(benchmark::State& state) {
 }
 // Arg 0: disk-backed folder, 1: /dev/shm. Items per second are flushes per wall second.
 BENCHMARK(BM_SyncedWrite4K)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseRealTime();
+
+// Saves while another workstation reads the books in a loop: the save's wall time from
+// its start to the journal in sight (or to its "stored, shows later" message). Arg 0:
+// the ledger of the first account over the 300 journals saved first (the program's
+// LEDGERCOMPUTE, made long by a progress report after every line that takes 5 ms, as a
+// slow share and the window's events make it: 1.5 s a run); 1: a reader that keeps its hold for 2 s a run (as the ledger did before it
+// let its hold go around its progress reports, and as a ledger without them does);
+// 2: the trial balance (which new journals do not wait for). /dev/shm, 40 saves of ten
+// lines, 50 ms apart (so that each comes at another point of the reader's run); the
+// time reported is all of it, pauses included.
+void BM_JournalSaveWithReaderRunning(benchmark::State& state) {
+    kv::MsgBoxRecorder rec;
+    kv::MsgBoxRecorder::Scope use{rec};
+    DataSet ds(1);
+    const int mode = int(state.range(0));
+    if (!ds.open() || save_journals(ds, "BOOK-", 300) != 300) {
+        state.SkipWithError("data set");
+        return;
+    }
+    const double account = ds.accounts[0];
+    WorkAreas::global().closeAll();
+    for (auto _ : state) {
+        int ready[2], stop[2];
+        if (::pipe(ready) != 0 || ::pipe(stop) != 0) {
+            state.SkipWithError("pipe");
+            break;
+        }
+        const pid_t reader = ::fork();
+        if (reader == 0) {
+            ::close(ready[0]);
+            ::close(stop[1]);
+            ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+            const bool opened = ds.open();
+            char c = opened ? 1 : 0;
+            (void)!::write(ready[1], &c, 1);
+            if (!opened) _exit(1);
+            auto stopped = [&] {
+                char b;
+                return ::read(stop[0], &b, 1) == 0;  // the parent closed its end
+            };
+            WorkArea* h = WorkAreas::global().find("G_JURNAL");
+            WorkArea* l = WorkAreas::global().find("G_JURNEX");
+            while (!stopped()) {
+                if (mode == 0) {
+                    LEDGERQUERY q;
+                    q.from = Date::fromYmd(2024, 3, 1);
+                    q.to = Date::fromYmd(2024, 3, 31);
+                    q.account = static_cast<uint32_t>(account);
+                    LEDGERCOMPUTE(q, [](uint64_t) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                        return true;
+                    }, 0);
+                } else if (mode == 1) {
+                    JOURNALREADHOLD hold(JOURNALREADKIND::ANY, h->table(), JOURNALREADER::LEDGER);
+                    for (int k = 0; k < 200 && !stopped(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                } else {
+                    period::TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1),
+                                            Date::fromYmd(2024, 12, 31), 2);
+                    period::scanJournals(tb, h->table(), l->table());
+                }
+            }
+            _exit(0);
+        }
+        ::close(ready[1]);
+        ::close(stop[0]);
+        char c = 0;
+        const bool readerOpened = ::read(ready[0], &c, 1) == 1 && c == 1;
+        ::close(ready[0]);
+        std::vector<double> took;
+        int later = 0, stored = 0;
+        if (readerOpened && ds.open()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the reader under way
+            const auto start = std::chrono::steady_clock::now();
+            stored = save_journals(ds, "R" + std::to_string(mode) + "-", 40, &took, &later, 50);
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        ::close(stop[1]);
+        int status = 0;
+        ::waitpid(reader, &status, 0);
+        WorkAreas::global().closeAll();
+        if (took.empty()) {
+            state.SkipWithError("no save ran");
+            break;
+        }
+        std::sort(took.begin(), took.end());
+        state.counters["median_ms"] = took[took.size() / 2];
+        state.counters["p90_ms"] = took[took.size() * 9 / 10];
+        state.counters["max_ms"] = took.back();
+        state.counters["saved"] = stored;
+        state.counters["stored_later"] = later;
+    }
+}
+BENCHMARK(BM_JournalSaveWithReaderRunning)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // What a reader of the books pays to keep deletions and corrections out while it
 // reads (the trial balance, the report run's journal copy, the journal list and the

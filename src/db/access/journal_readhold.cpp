@@ -8,16 +8,33 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
+#include "db/access/usernames.h"
+#include "platform/runtime/text_case.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/dbf.h"
+#include "util/globals.h"
+#include "util/msgbox.h"
+#include "util/system.h"
 
 namespace {
 
 // Bytes of "JURNAL.LCK": per kind of reader its turn byte and its readers' byte.
 constexpr int64_t kTurnByte[2] = {2, 4};
 constexpr int64_t kReadByte[2] = {3, 5};
+// The byte of each reader's name (JOURNALREADER), held shared while it reads.
+constexpr int64_t kNameByte = 16;
+constexpr int kNames = 6;
+// The count of the writers' holds: 8 bytes of data at this offset (no lock there).
+constexpr off_t kWriteCountAt = 8;
+// One byte of data: 1 while a stored journal save waits for readers to finish.
+constexpr off_t kSaveWaitsAt = 24;
+
+// Where a writer of each kind writes who it is: "KVWHO <process> <user ID> <workstation>".
+constexpr int64_t kWhoBase = 4096;
+constexpr size_t kWhoLength = 256;
 
 int idx(JOURNALREADKIND k) { return k == JOURNALREADKIND::ORDERED ? 0 : 1; }
 // The readers a writer's hold keeps out: CHANGE the ordered ones, NEW the others.
@@ -29,6 +46,7 @@ struct FolderHolds {
     int fd = -1;
     int readers[2] = {0, 0};
     int writers[2] = {0, 0};
+    int names[kNames] = {0, 0, 0, 0, 0, 0};
     pid_t owner = 0;  // the process that opened fd
 };
 
@@ -63,6 +81,37 @@ void holds_close_if_idle(const std::string& folder) {
     g_holds.erase(it);
 }
 
+// Written by the writer that has just taken the byte of writer kind `k` for itself.
+void write_who(int fd, int k) {
+    std::string who = "KVWHO " + std::to_string(::getpid()) + " " + std::to_string(USERACTIVEGET()) + " " +
+                      rt::alltrim(VOGETCOMPUTERNAME());
+    who.resize(kWhoLength - 1, ' ');
+    who += '\n';
+    (void)!::pwrite(fd, who.data(), who.size(), kWhoBase + int64_t(k) * int64_t(kWhoLength));
+}
+
+// One more reader of this name in this process; its byte locked with the first.
+void name_taken(FolderHolds& f, JOURNALREADER who) {
+    const int n = static_cast<int>(who);
+    if (f.names[n]++ == 0 && f.fd >= 0) ofd_try_lock(f.fd, false, kNameByte + n, 1);
+}
+
+void name_released(FolderHolds& f, JOURNALREADER who) {
+    const int n = static_cast<int>(who);
+    if (f.names[n] > 0 && --f.names[n] == 0 && f.fd >= 0) ofd_unlock(f.fd, kNameByte + n, 1);
+}
+
+// A writer's hold counted (see JOURNALWRITECOUNT).
+void count_write(int fd) {
+    unsigned char b[8] = {};
+    uint64_t n = 0;
+    if (::pread(fd, b, sizeof b, kWriteCountAt) == static_cast<ssize_t>(sizeof b))
+        for (int i = 7; i >= 0; --i) n = (n << 8) | b[i];
+    ++n;
+    for (int i = 0; i < 8; ++i, n >>= 8) b[i] = static_cast<unsigned char>(n & 0xFF);
+    (void)!::pwrite(fd, b, sizeof b, kWriteCountAt);
+}
+
 using Clock = std::chrono::steady_clock;
 
 void pause_for(int& us) {
@@ -94,9 +143,13 @@ JOURNALREADHOLD::JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, 
     TAKE(kind, JOURNALHOLDFOLDER(headers), waitMs);
 }
 
+JOURNALREADHOLD::JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, JOURNALREADER who, int waitMs) {
+    TAKE(kind, JOURNALHOLDFOLDER(headers), waitMs, who);
+}
+
 JOURNALREADHOLD::~JOURNALREADHOLD() { RELEASE(); }
 
-bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs) {
+bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs, JOURNALREADER who) {
     RELEASE();
     const int k = idx(kind);
     const auto until = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
@@ -108,8 +161,10 @@ bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int 
             if (f.readers[k] > 0 || f.writers[k] > 0) {
                 // Read again by this process, or read by the writer itself.
                 ++f.readers[k];
+                name_taken(f, who);
                 folder_ = folder;
                 kind_ = kind;
+                who_ = who;
                 return held_ = true;
             }
             const int fd = holds_fd(f, folder);
@@ -122,8 +177,10 @@ bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int 
                 ofd_unlock(fd, kTurnByte[k], 1);
                 if (got) {
                     ++f.readers[k];
+                    name_taken(f, who);
                     folder_ = folder;
                     kind_ = kind;
+                    who_ = who;
                     return held_ = true;
                 }
             }
@@ -139,13 +196,65 @@ bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int 
 void JOURNALREADHOLD::RELEASE() {
     if (!held_) return;
     held_ = false;
+    bool last = false;  // no reader of this process left on the folder, and a save waits
+    {
+        std::lock_guard<std::mutex> hold(g_guard);
+        auto it = g_holds.find(folder_);
+        if (it == g_holds.end() || it->second.owner != ::getpid()) return;
+        FolderHolds& f = it->second;
+        const int k = idx(kind_);
+        name_released(f, who_);
+        if (f.readers[k] > 0 && --f.readers[k] == 0 && f.writers[k] == 0 && f.fd >= 0)
+            ofd_unlock(f.fd, kReadByte[k], 1);
+        if (f.readers[0] == 0 && f.readers[1] == 0 && f.fd >= 0) {
+            char waits = 0;
+            last = ::pread(f.fd, &waits, 1, kSaveWaitsAt) == 1 && waits == 1;
+        }
+        holds_close_if_idle(folder_);
+    }
+    if (last && JOURNALREADENDHOOK()) {
+        try {
+            JOURNALREADENDHOOK()(folder_);
+        } catch (...) {
+            // A hold ends in destructors: what the hook could not do is done later.
+        }
+    }
+}
+
+std::vector<JOURNALREADER> JOURNALREADERSNOW(const std::string& folder) {
+    std::vector<JOURNALREADER> out;
     std::lock_guard<std::mutex> hold(g_guard);
-    auto it = g_holds.find(folder_);
-    if (it == g_holds.end() || it->second.owner != ::getpid()) return;
-    FolderHolds& f = it->second;
-    const int k = idx(kind_);
-    if (f.readers[k] > 0 && --f.readers[k] == 0 && f.writers[k] == 0 && f.fd >= 0) ofd_unlock(f.fd, kReadByte[k], 1);
-    holds_close_if_idle(folder_);
+    FolderHolds& f = holds_of(folder);
+    const int fd = holds_fd(f, folder);
+    if (fd >= 0)
+        for (int n = 0; n < kNames; ++n)
+            if (ofd_test_lock(fd, true, kNameByte + n, 1) != 0) out.push_back(static_cast<JOURNALREADER>(n));
+    holds_close_if_idle(folder);
+    return out;
+}
+
+uint64_t JOURNALWRITECOUNT(const std::string& folder) {
+    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    unsigned char b[8] = {};
+    uint64_t n = 0;
+    if (::pread(fd, b, sizeof b, kWriteCountAt) == static_cast<ssize_t>(sizeof b))
+        for (int i = 7; i >= 0; --i) n = (n << 8) | b[i];
+    ::close(fd);
+    return n;
+}
+
+void JOURNALSAVEWAITS(const std::string& folder, bool waits) {
+    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    const char b = waits ? 1 : 0;
+    (void)!::pwrite(fd, &b, 1, kSaveWaitsAt);
+    ::close(fd);
+}
+
+std::function<void(const std::string&)>& JOURNALREADENDHOOK() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
 }
 
 // ---- writers
@@ -180,6 +289,8 @@ bool JOURNALWRITEHOLD::TAKE(JOURNALWRITEKIND kind, const std::string& folder, in
             }
             if (!turn) turn = ofd_try_lock(fd, true, kTurnByte[k], 1) == 0;
             if (turn && ofd_try_lock(fd, true, kReadByte[k], 1) == 0) {
+                write_who(fd, k);
+                count_write(fd);
                 ++f.writers[k];
                 folder_ = folder;
                 kind_ = kind;
@@ -208,4 +319,129 @@ void JOURNALWRITEHOLD::RELEASE() {
         ofd_unlock(f.fd, kTurnByte[k], 1);
     }
     holds_close_if_idle(folder_);
+}
+
+// ---- the readers' way in
+
+namespace {
+
+int g_readWaitMs = JOURNALREADWAITMS;
+
+std::string say(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
+
+// Whether this process can make and lock the hold file at all (a folder nobody may
+// write to holds no journal writes).
+bool hold_file_usable(const std::string& folder) {
+    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// "PC-2, user BUDI" from a writer's slot; empty when the slot holds nobody.
+std::string who_text(const std::string& slot) {
+    std::istringstream in(slot);
+    std::string tag, computer;
+    long pid = 0, user = 0;
+    if (!(in >> tag >> pid >> user) || tag != "KVWHO") return {};
+    std::getline(in, computer);
+    computer = rt::alltrim(computer);
+    std::string out = computer.empty() ? say("(tanpa nama)", "(no name)") : computer;
+    if (user != 0) out += ", user " + rt::alltrim(GETUSEREX(double(user), "USER", false));
+    return out;
+}
+
+}  // namespace
+
+std::string JOURNALWAITSECONDS(int64_t ms) {
+    if (ms <= 0) return "0";
+    return std::to_string(std::max<int64_t>((ms + 500) / 1000, 1));
+}
+
+int JOURNALREADWAITSET(int ms) {
+    const int before = g_readWaitMs;
+    g_readWaitMs = std::max(ms, 0);
+    return before;
+}
+
+JOURNALUNFINISHED& JOURNALUNFINISHEDHOOK() {
+    static JOURNALUNFINISHED hook;
+    return hook;
+}
+
+std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder) {
+    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return {};
+    // The writer keeping this reader out when one does, else another writing now,
+    // else the last one that kept such readers out.
+    const int mine = idx(kind), other = 1 - mine;
+    auto writing = [fd](int k) { return ofd_test_lock(fd, false, kReadByte[k], 1) != 0; };
+    const int k = writing(mine) ? mine : writing(other) ? other : mine;
+    char buf[kWhoLength] = {};
+    const ssize_t n = ::pread(fd, buf, sizeof buf, kWhoBase + int64_t(k) * int64_t(kWhoLength));
+    ::close(fd);
+    if (n <= 0) return {};
+    std::string slot(buf, size_t(n));
+    if (const size_t eol = slot.find('\n'); eol != std::string::npos) slot.resize(eol);
+    return who_text(slot);
+}
+
+bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const DbfTable& headers,
+                      JOURNALREADER who) {
+    return JOURNALREADBEGIN(owner, hold, kind, JOURNALHOLDFOLDER(headers), who);
+}
+
+bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder,
+                      JOURNALREADER who) {
+    const JOURNALUNFINISHED& hook = JOURNALUNFINISHEDHOOK();
+    for (;;) {
+        const auto began = Clock::now();
+        const auto until = began + std::chrono::milliseconds(g_readWaitMs);
+        std::string why;  // a write left unfinished that could not be carried out
+        int us = 500;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+            if (!hold.TAKE(kind, folder, int(std::max<int64_t>(left, 0)), who)) {
+                if (!hold_file_usable(folder)) return true;
+                break;
+            }
+            // A write of this very process is its own to finish; another's, left
+            // complete but not carried out, is carried out before anything is read.
+            const bool ownWrite = JOURNALWRITEHELD(kind == JOURNALREADKIND::ORDERED ? JOURNALWRITEKIND::CHANGE
+                                                                                    : JOURNALWRITEKIND::NEW,
+                                                   folder);
+            if (ownWrite || !hook.pending || !hook.pending(kind, folder)) return true;
+            hold.RELEASE();
+            std::string failed;
+            const int settled = hook.settle ? hook.settle(folder, failed) : -1;
+            if (settled > 0) {
+                why.clear();
+                if (Clock::now() < until) continue;
+                break;
+            }
+            if (settled < 0)
+                why = failed.empty() ? say("Pekerjaan itu belum bisa diselesaikan.", "That work could not be finished yet.")
+                                     : failed;
+            if (Clock::now() >= until) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(us));
+            us = std::min(us * 2, 50000);
+        }
+        const std::string who = JOURNALWRITERNAME(kind, folder);
+        const std::string whose = who.empty() ? say("workstation lain", "another workstation") : "workstation " + who;
+        // The time this round waited.
+        const std::string waited = JOURNALWAITSECONDS(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count());
+        std::string text =
+            why.empty()
+                ? say("Buku belum bisa dibaca utuh: pekerjaan jurnal ",
+                      "The books cannot be read whole yet: the journal work of ") +
+                      whose + say(" belum selesai (sudah ditunggu ", " is unfinished (waited ") + waited +
+                      say(" detik).", " seconds).")
+                : say("Buku belum bisa dibaca utuh: pekerjaan jurnal yang terputus dari ",
+                      "The books cannot be read whole yet: the interrupted journal work of ") +
+                      whose + say(" belum bisa diselesaikan.\r\n", " could not be finished yet.\r\n") + why;
+        text += say("\r\n\r\nTunggu lagi ?\r\n(Tidak: proses dihentikan, tidak ada angka yang ditampilkan.)",
+                    "\r\n\r\nWait again ?\r\n(No: the process stops, no figures are shown.)");
+        if (!BOXASK(owner, say("Tunggu?", "Wait?"), text)) return false;
+    }
 }

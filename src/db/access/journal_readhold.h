@@ -29,13 +29,33 @@
 // Within one process a hold of a kind already held by this process (by any object)
 // is taken again at once; a writer's hold that a reader of this same process would
 // exclude is refused at once (it would wait for itself).
+//
+// A writer that takes its hold writes who it is (workstation, user, process) into
+// "JURNAL.LCK" beside the lock bytes, so that a reader kept waiting can say whose
+// work it waits for.
+//
+// Every reader of the books begins with JOURNALREADBEGIN: it never reads without its
+// hold, and never while a journal write that a stopped or killed workstation left
+// complete but not carried out lies in the folder (it settles such a write first).
+//
+// A reader also holds a byte of its name shared (the ledger, the trial balance...), so
+// a writer kept waiting can tell the user what it waits for. Every writer's hold counts
+// one write in the file: a reader that lets go of its hold between two parts of its
+// work (around a progress report) learns from the count whether a journal changed
+// meanwhile.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 class DbfTable;
+class OBJECT;
 
 enum class JOURNALREADKIND { ORDERED, ANY };
+
+// What a reader is, as the writers it keeps waiting name it.
+enum class JOURNALREADER { UNNAMED, LEDGER, TRIALBALANCE, REPORTRUN, JOURNALLIST, CASHFLOW };
 
 // A reader's hold on the books whose journal tables lie in `folder` (native path).
 class JOURNALREADHOLD {
@@ -44,17 +64,21 @@ public:
     // Takes the hold for the folder of the header table (waits while a writer writes,
     // up to about `waitMs`). held() tells whether it came.
     JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, int waitMs = 60000);
+    JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, JOURNALREADER who, int waitMs = 60000);
     ~JOURNALREADHOLD();
     JOURNALREADHOLD(const JOURNALREADHOLD&) = delete;
     JOURNALREADHOLD& operator=(const JOURNALREADHOLD&) = delete;
 
-    bool TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs = 60000);
+    bool TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs = 60000,
+              JOURNALREADER who = JOURNALREADER::UNNAMED);
     void RELEASE();
     bool held() const { return held_; }
+    const std::string& folder() const { return folder_; }
 
 private:
     std::string folder_;
     JOURNALREADKIND kind_ = JOURNALREADKIND::ANY;
+    JOURNALREADER who_ = JOURNALREADER::UNNAMED;
     bool held_ = false;
 };
 
@@ -82,6 +106,46 @@ private:
     bool held_ = false;
 };
 
+// How long a reader of the books waits for a writer before the user is asked whether
+// to wait again (milliseconds).
+inline constexpr int JOURNALREADWAITMS = 20000;
+// Sets that bound for this process (tests); answers the previous one.
+int JOURNALREADWAITSET(int ms);
+
+// A wait as the messages of the journal writers and readers say it: whole seconds to
+// the nearest, at least 1 once anything was waited (never "0 seconds" after a wait).
+std::string JOURNALWAITSECONDS(int64_t ms);
+
+// Journal writes a workstation left unfinished, as the readers of the books meet them
+// (the journal save installs both).
+struct JOURNALUNFINISHED {
+    // Whether the folder holds a write that a reader of `kind` holding its hold would
+    // meet half done (it must be carried out before the reader reads).
+    std::function<bool(JOURNALREADKIND kind, const std::string& folder)> pending;
+    // Carries it out when its workstation is gone: 1 done, 0 a workstation that is
+    // running holds it (its own writing goes on), -1 it could not be done (`why` says
+    // why, in the language set).
+    std::function<int(const std::string& folder, std::string& why)> settle;
+};
+JOURNALUNFINISHED& JOURNALUNFINISHEDHOOK();
+
+// Takes `hold` as every reader of the books must before it reads: a write another
+// workstation left complete but not carried out is carried out first; a reader kept
+// out longer than the bound (JOURNALREADWAITSET) by a writer, or by a write that
+// cannot be carried out yet, asks the user, naming the workstation whose work is
+// unfinished, whether to wait again. FALSE when the user chose to stop: nothing may
+// be read then. TRUE without a hold in a folder where the hold file cannot be made
+// (nobody can write journals there). `who` is the name the hold carries for the
+// writers it keeps waiting.
+bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const DbfTable& headers,
+                      JOURNALREADER who);
+bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder,
+                      JOURNALREADER who);
+
+// The workstation holding (or last holding) the writer's hold that keeps readers of
+// `kind` out: "PC-2, user BUDI" (empty when nobody wrote there yet).
+std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder);
+
 // The native folder of a table's file (where "JURNAL.LCK" lies for the journal tables).
 std::string JOURNALHOLDFOLDER(const DbfTable& table);
 
@@ -91,3 +155,19 @@ bool JOURNALWRITEHELD(JOURNALWRITEKIND kind, const std::string& folder);
 // Whether this process holds a reader's hold of `kind` on the folder (any object): a
 // window of this program reading the books, whose writes would wait for themselves.
 bool JOURNALREADHELD(JOURNALREADKIND kind, const std::string& folder);
+
+// The readers other workstations hold on the folder now, each name once (a reader of
+// this process is not among them).
+std::vector<JOURNALREADER> JOURNALREADERSNOW(const std::string& folder);
+
+// The writers' holds taken on the folder so far (any workstation): unchanged between
+// two looks, no journal was written in between. 0 when the file cannot be read.
+uint64_t JOURNALWRITECOUNT(const std::string& folder);
+
+// Whether a stored journal save waits for the readers to finish (set by the save that
+// gave up waiting, cleared once its record is carried out).
+void JOURNALSAVEWAITS(const std::string& folder, bool waits);
+
+// Called (with the folder) on the thread whose last read hold of the folder in this
+// process just ended while a stored save waits: the moment it may be finished.
+std::function<void(const std::string&)>& JOURNALREADENDHOOK();

@@ -372,6 +372,7 @@ IMPORTWRITERESULT IMPORTWRITE(const OBJECT* owner, const IMPORTJOURNAL& j, uint3
     }
     switch (r) {
     case JOURNALSAVERESULT::SAVED:
+    case JOURNALSAVERESULT::STOREDLATER:  // stored; shown once the readers elsewhere end
         if (recJurnal) replaced.insert(recJurnal);
         return IMPORTWRITERESULT::WRITTEN;
     case JOURNALSAVERESULT::DUPLICATE: return IMPORTWRITERESULT::EXISTS;

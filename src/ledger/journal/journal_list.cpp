@@ -99,8 +99,10 @@ std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const 
     WorkArea& h = *hp;
     WorkArea& l = *lp;
     // The headers first, then the lines of each: deletions and corrections wait while
-    // this reads (see journal_readhold.h).
-    JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, h.table());
+    // this reads (see journal_readhold.h). Without the hold nothing is listed.
+    JOURNALREADHOLD readers;
+    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, h.table(), JOURNALREADER::JOURNALLIST))
+        return rows;
     JOURNALAREAHOLD keepLines(l);
     VOSETORDER("JURNAL_ID");
     JOURNALAREAHOLD keepHeader(h);
@@ -222,8 +224,15 @@ JOURNALLISTROW JOURNALLISTROWREAD(const std::string& headerAlias, const std::str
     WorkArea* h = WorkAreas::global().find(headerAlias);
     WorkArea* l = WorkAreas::global().find(linesAlias);
     if (!h || !l || h->eof()) return row;
-    // The header, then its lines: a deletion or correction waits meanwhile.
-    JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, h->table());
+    // The header, then its lines: a deletion or correction waits meanwhile. Without
+    // the hold nothing is read (the row stays empty). Settling another workstation's
+    // unfinished write first may move the alias: it stands on its header again.
+    const uint32_t header = h->recno();
+    JOURNALREADHOLD readers;
+    const bool held =
+        JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, h->table(), JOURNALREADER::JOURNALLIST);
+    h->goTo(header);
+    if (!held || h->eof()) return row;
     fill_row(*h, HeaderFields(*h), row);
     JOURNALAREAHOLD keepLines(*l);
     if (VOSETORDER("JURNAL_ID")) sum_lines(*l, LineFields(*l), row.id, row.totDeb3, row.totKrd3, nullptr);

@@ -60,7 +60,8 @@ struct JOURNALLISTROW {
 
 // The journals the filter finds, in date and upper-cased number order (backwards when
 // descending). `progress` is told each new date met (it may be empty). The header
-// alias is left in its order and on its record; the lines alias likewise.
+// alias is left in its order and on its record; the lines alias likewise. None when
+// the user chose not to wait for another workstation's journal work.
 std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const std::string& linesAlias,
                                           const JOURNALSEARCHFILTER& filter,
                                           const std::function<void(const Date&)>& progress = {});
@@ -71,7 +72,8 @@ std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const 
 void JOURNALMARKSHAREDNUMBERS(const std::string& headerAlias, std::vector<JOURNALLISTROW>& rows, int scope);
 
 // The list row of the header on which the header alias stands, its totals summed from
-// its lines through the "JURNAL_ID" tag.
+// its lines through the "JURNAL_ID" tag. An empty row (record 0) when the user chose
+// not to wait for another workstation's journal work.
 JOURNALLISTROW JOURNALLISTROWREAD(const std::string& headerAlias, const std::string& linesAlias);
 
 // The visibility of the current row of an alias to the active user: TRUE with right

@@ -9,6 +9,7 @@
 
 #include "shell/datacheck.h"
 #include "db/access/dbcommon.h"
+#include "db/access/journal_readhold.h"
 #include "db/access/orderlayer.h"
 #include "db/access/workareas.h"
 #include "db/schema/dbindex.h"
@@ -328,6 +329,11 @@ int JOURNALRENUMBERREPLAYLOCKED(const std::string& folder, const std::string& he
         std::filesystem::remove(path, ec);
         return 0;
     }
+    // The readers of the books are kept out while the numbers change, as for a save
+    // (a reader of this process, or readers that do not finish soon: left for later).
+    JOURNALWRITEHOLD change, shown;
+    if (!change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000) || !shown.TAKE(JOURNALWRITEKIND::NEW, folder, 2000))
+        return -1;
     JOURNALROWLOCKS locks;
     const uint32_t keepH = h->recno(), keepL = l->recno();
     const std::string orderL = l->hasOrder() ? l->orderName() : std::string();
@@ -472,6 +478,18 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
         return RENUMBERRESULT::CANCELLED;
     }
 
+    // New numbers change journals in sight: the readers of the books finish first, and
+    // are kept out until every number is written (so that no reader takes a header's
+    // new number with its lines' old ones), as while a correction is carried out.
+    const std::string folder = JOURNALHOLDFOLDER(h.table());
+    JOURNALWRITEHOLD change, shown;
+    if (!change.TAKE(JOURNALWRITEKIND::CHANGE, folder) || !shown.TAKE(JOURNALWRITEKIND::NEW, folder)) {
+        locks.RELEASE();
+        BOXERROR(owner, rn_say("Workstation lain sedang membaca jurnal, No Jurnal tidak diganti, silakan coba lagi !",
+                               "Another workstation is reading the journals, the journal numbers were not changed, "
+                               "please try again !"));
+        return RENUMBERRESULT::LOCKFAILED;
+    }
     RnIntent in;
     in.user = USERACTIVEGET();
     in.date = dbaccess::today();

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "shell/datacheck.h"
 #include "shell/menurights.h"
@@ -524,21 +525,55 @@ bool redo_changes(const RedoRecord& r) {
     return true;
 }
 
+// The readers that kept the last write of this thread out (busy: that was why it
+// gave up), with how long it waited for them.
+struct ReadersRefusal {
+    bool busy = false;
+    std::vector<JOURNALREADER> who;
+    int waitedMs = 0;
+};
+thread_local ReadersRefusal g_readers;
+
+// A writer's hold taken within `waitMs`; when it does not come, g_readers names the
+// readers that kept it out.
+bool take_write_hold(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::string& folder, int waitMs) {
+    const auto began = std::chrono::steady_clock::now();
+    if (hold.TAKE(kind, folder, waitMs)) return true;
+    g_readers.busy = true;
+    g_readers.who = JOURNALREADERSNOW(folder);
+    g_readers.waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+                                 .count());
+    return false;
+}
+
 // redo_apply while the readers that would meet the journal half written are kept
 // out (db/access/journal_readhold.h): every reader while a journal changes, the
-// readers in any order while a new one becomes visible. The caller holds the journal
-// lock; a deletion or correction normally took its hold before it. FALSE when the
-// readers did not finish in time (the record stays and is carried out later).
-bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook) {
+// readers in any order while a new one becomes visible (waited for up to `showMs`).
+// The caller holds the journal lock; a deletion or correction normally took its hold
+// before it. FALSE when the readers did not finish in time (g_readers says so; the
+// record stays and is carried out later) or a row or index could not be written.
+bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
+                int showMs) {
     const std::string folder = JOURNALHOLDFOLDER(h.table());
+    g_readers = {};
     JOURNALWRITEHOLD change, shown;
     // Waiting long here could keep a deletion that holds its hold and waits for the
     // journal lock waiting as well: a record left to settle gives up after a while.
     if (redo_changes(r) && !JOURNALWRITEHELD(JOURNALWRITEKIND::CHANGE, folder) &&
-        !change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000))
+        !take_write_hold(change, JOURNALWRITEKIND::CHANGE, folder, std::min(2000, showMs)))
         return false;
-    if (!shown.TAKE(JOURNALWRITEKIND::NEW, folder)) return false;
-    return redo_apply(r, h, l, hook);
+    if (!take_write_hold(shown, JOURNALWRITEKIND::NEW, folder, showMs)) return false;
+    g_refusal = nullptr;
+    if (redo_apply(r, h, l, hook)) return true;
+    // Stopped part way (a write refused, a row held for a moment): carried out again
+    // while the readers are still kept out, so that none of them meets the journal
+    // half written. A record still not carried out stays, and the readers carry it
+    // out, or say why they cannot, before they read (JOURNALREADBEGIN).
+    for (int again = 1; again <= 3 && !g_refusal; ++again) {
+        dbaccess::retry_pause(static_cast<uint32_t>(again * 100));
+        if (redo_apply(r, h, l, {})) return true;
+    }
+    return false;
 }
 
 // A window of this program reads the books in any order (the ledger getting its
@@ -553,10 +588,54 @@ bool own_reader_refuses(const OBJECT* owner, const DbfTable& headers, bool show 
     return true;
 }
 
-// The message when readers of the books kept a deletion or correction waiting too long.
+std::string pick(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
+
+// A reader as the user knows it.
+std::string reader_name(JOURNALREADER who) {
+    switch (who) {
+    case JOURNALREADER::LEDGER: return pick("buku besar", "general ledger");
+    case JOURNALREADER::TRIALBALANCE: return pick("neraca saldo", "trial balance");
+    case JOURNALREADER::REPORTRUN: return pick("proses laporan", "report processing");
+    case JOURNALREADER::JOURNALLIST: return pick("daftar jurnal", "journal list");
+    case JOURNALREADER::CASHFLOW: return pick("arus kas", "cash flow");
+    default: return std::string();
+    }
+}
+
+// "(trial balance, general ledger)", or nothing when no reader gave its name.
+std::string readers_named(const std::vector<JOURNALREADER>& who) {
+    std::string names;
+    for (JOURNALREADER w : who) {
+        const std::string n = reader_name(w);
+        if (n.empty()) continue;
+        names += (names.empty() ? "" : ", ") + n;
+    }
+    return names.empty() ? names : " (" + names + ")";
+}
+
+// Why the last write of the journal tables failed: the refusal of an index, or a row
+// another workstation holds.
+std::string refusal_cause() {
+    if (g_refusal) {
+        try {
+            std::rethrow_exception(g_refusal);
+        } catch (const DbfError& e) {
+            return e.message(kv::english());
+        } catch (...) {
+        }
+    }
+    return pick("sebuah record sedang dikunci workstation lain", "a record is held by another workstation");
+}
+
+
+// The message when readers of the books kept a deletion or correction waiting too long
+// (g_readers: which readers, how long).
 std::string readers_busy_text() {
-    return kv::english() ? "Another workstation is reading the journals (report processing), please try again !"
-                         : "Workstation lain sedang membaca jurnal (proses laporan), silakan coba lagi !";
+    const std::string who = readers_named(g_readers.who), secs = JOURNALWAITSECONDS(g_readers.waitedMs);
+    return kv::english() ? "Another workstation is reading the journals" + who + "; waited " + secs +
+                               " seconds for it. Nothing was changed, please try again once it has finished !"
+                         : "Workstation lain sedang membaca jurnal" + who + "; sudah ditunggu " + secs +
+                               " detik. Tidak ada yang diubah, silakan coba lagi setelah selesai !";
 }
 
 // Soft-deletes the rows appended after `from` that carry no mark (or no key):
@@ -614,7 +693,19 @@ void unlock_all(const std::string& alias) {
     if (sel.ok()) VOUNLOCKDB();
 }
 
-std::string pick(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
+// How many lines journal `id` has, found through the lines' JURNAL_ID order under one
+// read hold of its index. An index another workstation holds past the bound throws
+// (CdxRefused): a refusal is never taken for a journal without lines.
+size_t journal_line_count(WorkArea& l, const std::string& alias, double id) {
+    ALIASSELECT sel(alias);
+    VOSETORDER("JURNAL_ID");
+    const std::shared_ptr<void> hold = l.holdOrderRead();
+    size_t n = 0;
+    const int pos = l.fieldPos("JURNAL_ID");
+    if (!l.seek(FieldValue(id), false, false)) return 0;
+    for (; !l.eof() && l.getNumber(pos) == id; l.skip()) ++n;
+    return n;
+}
 
 }  // namespace
 
@@ -724,6 +815,7 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
     JOURNALROWLOCKS taken;
     g_takenLocks = &taken;
     g_refusal = nullptr;
+    g_readers = {};
     bool ok = true;
     if (r.complete) {
         try {
@@ -737,7 +829,7 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
         } catch (const std::exception&) {
             ok = false;
         }
-        if (ok) ok = apply_held(r, *h, *l, {});
+        if (ok) ok = apply_held(r, *h, *l, {}, JOURNALREADERWAITSGET().show);
     }
     int removedLines = 0, removedHeaders = 0;
     if (ok) {
@@ -761,6 +853,7 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
         return -1;
     }
     erase_synced(path);
+    JOURNALSAVEWAITS(lock.folder(), false);
     if (report) {
         std::string msg;
         if (r.complete)
@@ -777,6 +870,16 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
 }
 
 std::string JOURNALSETTLEFAILEDTEXT() {
+    if (g_readers.busy) {
+        const std::string who = readers_named(g_readers.who), secs = JOURNALWAITSECONDS(g_readers.waitedMs);
+        return pick("Jurnal yang sudah tersimpan sebelumnya belum bisa ditampilkan karena workstation lain sedang "
+                    "membaca jurnal",
+                    "A journal stored earlier cannot be put in sight yet: another workstation is reading the "
+                    "journals") +
+               who + pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik).\r\n", " seconds).\r\n") +
+               pick("Jurnal itu akan tampil setelah pembacaan itu selesai; silakan coba lagi nanti !",
+                    "It will show once that reading has finished; please try again then !");
+    }
     if (g_refusal) {
         try {
             std::rethrow_exception(g_refusal);
@@ -836,6 +939,12 @@ void finish_stopped_save(DbfTable& table) {
     if (!redo_load(redoPath, text, whole) || !whole) return;
     RedoRecord r;
     if (!redo_parse(text, r) || !r.complete) return;  // an unfinished save shows nothing
+    // The readers of the books are kept out while the table changes, as for a save; a
+    // hold that does not come soon (or a reader of this process) leaves the record to
+    // the settling, and the build takes the table as it stands.
+    JOURNALWRITEHOLD change, shown;
+    if (redo_changes(r) && !change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000)) return;
+    if (!shown.TAKE(JOURNALWRITEKIND::NEW, folder, 2000)) return;
     try {
         WorkAreas own;
         WorkArea& a = own.open(table.path(), "KVRDOFIN", {OpenMode::Shared, false});
@@ -898,6 +1007,62 @@ bool append_line(const OBJECT* owner, WorkArea& l, std::optional<WorkArea::Batch
     return VOAPPEND(owner, false, true);
 }
 
+// Whether a reader of `kind` holding its hold would meet a journal write half done:
+// a change of numbers, or a complete redo record not carried out yet (one that takes
+// rows away or adds them to a journal in sight for the readers that read headers
+// first, which a new journal's record never shows half; any for the readers in any
+// order). Such a record's writer holds no hold the reader's excludes: it was stopped
+// part way, or is gone.
+bool unfinished_for_readers(JOURNALREADKIND kind, const std::string& folder) {
+    std::error_code ec;
+    if (std::filesystem::exists(JOURNALRENUMBERINTENT(folder), ec)) return true;
+    std::string text;
+    bool whole = true;
+    if (!redo_load(folder + "/JURNAL.RDO", text, whole) || !whole) return false;
+    RedoRecord r;
+    if (!redo_parse(text, r) || !r.complete) return false;  // an unfinished save shows nothing
+    return kind == JOURNALREADKIND::ANY || redo_changes(r);
+}
+
+// Carries out such a write for a reader once its workstation holds the journal lock
+// no more, as a save or the opening does (through the data set's open journal
+// tables; their areas stay on their rows).
+int settle_for_readers(const std::string& folder, std::string& why) {
+    WorkArea* h = WorkAreas::global().find("G_JURNAL");
+    WorkArea* l = WorkAreas::global().find("G_JURNEX");
+    std::error_code ec;
+    if (!h || !l || !std::filesystem::equivalent(JOURNALHOLDFOLDER(h->table()), folder, ec)) {
+        why = pick("Tabel jurnal belum dibuka !", "The journal tables are not open !");
+        return -1;
+    }
+    {
+        // A workstation that holds the journal lock is writing: its own write goes on.
+        const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return 0;
+        const bool busy = ofd_test_lock(fd, true, kJournalHoldByte, 1) != 0;
+        ::close(fd);
+        if (busy) return 0;
+    }
+    JOURNALSAVELOCK lock("G_JURNAL");
+    if (!lock.TAKE(3)) return 0;
+    const uint32_t keepH = h->recno(), keepL = l->recno();
+    int done = JOURNALSAVERECOVERLOCKED(nullptr, lock, "G_JURNAL", "G_JURNEX", false);
+    if (done < 0) {
+        why = JOURNALSETTLEFAILEDTEXT();
+    } else if (JOURNALRENUMBERREPLAYLOCKED(lock.folder(), "G_JURNAL", "G_JURNEX") < 0) {
+        why = pick("Penggantian No Jurnal yang terputus belum bisa diselesaikan (record sedang dikunci) !",
+                   "An interrupted change of journal numbers could not be finished yet (a record is locked) !");
+        done = -1;
+    }
+    lock.RELEASE();
+    try {
+        h->goTo(keepH);
+        l->goTo(keepL);
+    } catch (const std::exception&) {
+    }
+    return done < 0 ? -1 : 1;
+}
+
 }  // namespace
 
 void JOURNALSAVEINSTALL() {
@@ -906,6 +1071,31 @@ void JOURNALSAVEINSTALL() {
         JOURNALRENUMBERREPLAY(owner);
     });
     CdxIndex::repairHook() = finish_stopped_save;
+    JOURNALUNFINISHEDHOOK() = {unfinished_for_readers, settle_for_readers};
+    // A save stored while readers kept it out of sight is carried out by the first
+    // reader that ends (on the thread of the program's windows, where the data set's
+    // tables are used), quietly: its saver told the user already. It is settled as a
+    // reader settles what it meets before it reads; other readers still reading are
+    // not waited for: the next reader to end tries again.
+    static const std::thread::id windows = std::this_thread::get_id();
+    JOURNALREADENDHOOK() = [](const std::string& folder) {
+        if (std::this_thread::get_id() != windows) return;
+        if (!JOURNALREDOPENDING(folder + "/JURNAL.RDO")) {
+            JOURNALSAVEWAITS(folder, false);
+            return;
+        }
+        JOURNALREADERWAITS& waits = JOURNALREADERWAITSGET();
+        const int show = std::exchange(waits.show, 0);
+        CdxLockWait lockWait;
+        std::string why;
+        try {
+            settle_for_readers(folder, why);
+        } catch (...) {
+            waits.show = show;
+            throw;
+        }
+        waits.show = show;
+    };
 }
 
 // ---- the save
@@ -1023,7 +1213,8 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
     }
     // A correction changes a journal in sight: the readers of the books finish first.
     JOURNALWRITEHOLD change;
-    if (!draft.newData && !change.TAKE(JOURNALWRITEKIND::CHANGE, JOURNALHOLDFOLDER(h->table()))) {
+    if (!draft.newData &&
+        !take_write_hold(change, JOURNALWRITEKIND::CHANGE, JOURNALHOLDFOLDER(h->table()), JOURNALREADERWAITSGET().change)) {
         BOXERROR(owner, readers_busy_text());
         return JOURNALSAVERESULT::LOCKFAILED;
     }
@@ -1190,7 +1381,16 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
     if (stepHook) stepHook(JOURNALSAVESTEP::COMMITTED);
 
     // Stored from here on: what follows is repeated by the next settling if need be.
-    if (apply_held(redo, *h, *l, stepHook)) erase_synced(redoPath);
+    // Saved is said only of a journal in sight: when readers elsewhere keep it out
+    // longer than the save waits, or a row or index cannot be written now, the user
+    // is told that it is stored and when it will show.
+    g_refusal = nullptr;
+    const bool shown = apply_held(redo, *h, *l, stepHook, JOURNALREADERWAITSGET().show);
+    if (shown) erase_synced(redoPath);
+    const ReadersRefusal readers = g_readers;
+    const std::string why = shown || readers.busy ? std::string() : refusal_cause();
+    // Readers ending elsewhere carry the record out (the journal lock is let go first).
+    if (!shown && readers.busy) JOURNALSAVEWAITS(lock.folder(), true);
     unlock_all(headerAlias_);
     unlock_all(linesAlias_);
     lock.RELEASE();
@@ -1198,7 +1398,33 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         ALIASSELECT sel(headerAlias_);
         VOGOTO(savedRecno, false);
     }
-    return JOURNALSAVERESULT::SAVED;
+    if (shown) return JOURNALSAVERESULT::SAVED;
+    // A correction: the journal shows as it was until then.
+    const std::string stored = draft.newData ? pick("Jurnal sudah tersimpan, tetapi belum tampil: ",
+                                                    "The journal is stored but does not show yet: ")
+                                             : pick("Koreksi jurnal sudah tersimpan, tetapi belum tampil: ",
+                                                    "The journal's correction is stored but does not show yet: ");
+    if (readers.busy) {
+        const std::string who = readers_named(readers.who), secs = JOURNALWAITSECONDS(readers.waitedMs);
+        BOXWARNING(owner, pick("Jurnal Tersimpan", "Journal Stored"),
+                   stored + pick("workstation lain sedang membaca jurnal", "another workstation is reading the journals") +
+                       who + pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik).\r\n", " seconds).\r\n") +
+                       pick("Jurnal ini akan tampil begitu pembacaan itu selesai. Jangan simpan jurnal ini lagi.",
+                            "This journal will show as soon as that reading has finished. Do not save it again."));
+    } else {
+        BOXWARNING(owner, pick("Jurnal Tersimpan", "Journal Stored"),
+                   stored + why + "\r\n" +
+                       pick("Jurnal ini akan dilengkapi pada penyimpanan jurnal berikutnya atau saat data dibuka. "
+                            "Jangan simpan jurnal ini lagi.",
+                            "It will be completed at the next journal save or when the data set is opened. Do not "
+                            "save it again."));
+    }
+    return JOURNALSAVERESULT::STOREDLATER;
+}
+
+JOURNALREADERWAITS& JOURNALREADERWAITSGET() {
+    static JOURNALREADERWAITS waits;
+    return waits;
 }
 
 // ---- deleting a journal
@@ -1206,84 +1432,130 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
 JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias,
                                   uint32_t recno, const Date& monthFirst, const Date& monthLast, bool messages,
                                   const std::function<void(JOURNALSAVESTEP)>& stepHook) {
+    // Everything this deletion waits for other workstations' index locks, in all: a
+    // workstation that hangs holding one makes the deletion refused, never endless.
+    CdxLockWait lockWait;
     WorkArea* h = WorkAreas::global().find(headerAlias);
     WorkArea* l = WorkAreas::global().find(linesAlias);
     if (!h || !l) return JOURNALDELETERESULT::WRITEFAILED;
-    ALIASSELECT sel(headerAlias);
-    if (recno == 0 || recno > h->lastRec() || !VOGOTO(recno, false)) return JOURNALDELETERESULT::GONE;
-    const int hapus = h->fieldPos("TGL_HAPUS");
-    if (h->deleted() || (hapus > 0 && !h->getDate(hapus).empty())) return JOURNALDELETERESULT::GONE;
-    const Date date = h->getDate(h->fieldPos("TANGGAL"));
-    if (date < monthFirst || date > monthLast) {
-        if (messages) BOXERROR(owner, pick("Ini bukan data bulan ini !", "This is not current month data !"));
-        return JOURNALDELETERESULT::NOTCURRENTMONTH;
-    }
-    if (own_reader_refuses(owner, h->table(), messages)) return JOURNALDELETERESULT::LOCKFAILED;
-    if (!CHECKRLOCK(owner, true)) return JOURNALDELETERESULT::LOCKFAILED;
-    // Every line locked before anything is written; a refusal releases them and the
-    // header, which is taken again for the next try.
-    // Rounds of three tries; after a round that failed the user may try again or give
-    // up (the default), and after JOURNALDELETEROUNDS rounds the deletion gives up by
-    // itself. Giving up leaves the header unlocked and nothing deleted.
-    DBLOCKEDRECORDS locked;
-    bool all = false;
-    for (int round = 1; round <= JOURNALDELETEROUNDS && !all; ++round) {
-        if (round > 1) {
-            if (!BOXASK(owner, pick("Hapus?", "Delete?"),
-                        pick("Baris jurnal sedang dipakai workstation lain. Coba lagi ?",
-                             "A journal line is in use on another workstation. Try again ?"),
-                        2))
-                break;
-        }
-        for (int attempt = 1; attempt <= 3 && !all; ++attempt) {
-            if (attempt > 1 || round > 1) {
-                dbaccess::retry_pause(static_cast<uint32_t>(attempt * 200));
-                VOGOTO(recno, false);
-                if (!CHECKRLOCK(owner, true)) return JOURNALDELETERESULT::LOCKFAILED;
-            }
-            locked.clear();
-            all = DBCHILDLOCKREC(owner, headerAlias, "ID", "JURNAL_ID", {DBCHILD(linesAlias)}, &locked);
-        }
-    }
-    if (!all) {
-        unlock_all(headerAlias);
-        unlock_all(linesAlias);
-        BOXERROR(owner, pick("Jurnal tidak dihapus: baris jurnal sedang dipakai workstation lain !",
-                             "The journal was not deleted: a journal line is in use on another workstation !"));
-        return JOURNALDELETERESULT::LOCKFAILED;
-    }
     auto release = [&] {
         unlock_all(headerAlias);
         unlock_all(linesAlias);
     };
-    // The journal goes out of sight: the readers of the books finish first.
-    JOURNALWRITEHOLD change;
-    if (!change.TAKE(JOURNALWRITEKIND::CHANGE, JOURNALHOLDFOLDER(h->table()))) {
-        release();
-        BOXERROR(owner, readers_busy_text());
-        return JOURNALDELETERESULT::LOCKFAILED;
-    }
+    const std::string folder = JOURNALHOLDFOLDER(h->table());
+    JOURNALWRITEHOLD change, shown;
     JOURNALSAVELOCK lock(headerAlias);
-    if (!lock.TAKE() || JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, false) < 0 ||
-        JOURNALRENUMBERREPLAYLOCKED(lock.folder(), headerAlias, linesAlias) < 0) {
-        release();
-        BOXERROR(owner, pick("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
-                             "Another workstation is saving a journal, please try again !"));
-        return JOURNALDELETERESULT::LOCKFAILED;
-    }
     RedoRecord redo;
-    redo.hdrFrom = h->lastRec();
-    redo.linFrom = l->lastRec();
-    redo.complete = true;
-    redo.hdrRecno = recno;
-    redo.id = h->getNumber(h->fieldPos("ID"));
-    redo.headerDelete = true;
-    redo.delDate = dbaccess::today().dtos();
-    redo.delTime = TIME24();
-    redo.delUser = USERACTIVEGET();
-    for (const auto& [alias, recs] : locked)
-        if (alias == linesAlias || rt::upper(alias) == rt::upper(linesAlias))
-            redo.remove.insert(redo.remove.end(), recs.begin(), recs.end());
+    ALIASSELECT sel(headerAlias);
+    try {
+        if (recno == 0 || recno > h->lastRec() || !VOGOTO(recno, false)) return JOURNALDELETERESULT::GONE;
+        const int hapus = h->fieldPos("TGL_HAPUS");
+        if (h->deleted() || (hapus > 0 && !h->getDate(hapus).empty())) return JOURNALDELETERESULT::GONE;
+        const Date date = h->getDate(h->fieldPos("TANGGAL"));
+        if (date < monthFirst || date > monthLast) {
+            if (messages) BOXERROR(owner, pick("Ini bukan data bulan ini !", "This is not current month data !"));
+            return JOURNALDELETERESULT::NOTCURRENTMONTH;
+        }
+        if (own_reader_refuses(owner, h->table(), messages)) return JOURNALDELETERESULT::LOCKFAILED;
+        if (!CHECKRLOCK(owner, true)) return JOURNALDELETERESULT::LOCKFAILED;
+        // Every line locked before anything is written; a refusal releases them and the
+        // header, which is taken again for the next try.
+        // Rounds of three tries; after a round that failed the user may try again or give
+        // up (the default), and after JOURNALDELETEROUNDS rounds the deletion gives up by
+        // itself. Giving up leaves the header unlocked and nothing deleted.
+        DBLOCKEDRECORDS locked;
+        const double id = h->getNumber(h->fieldPos("ID"));
+        auto lines_locked = [&] {
+            size_t n = 0;
+            for (const auto& [alias, recs] : locked)
+                if (rt::upper(alias) == rt::upper(linesAlias)) n += recs.size();
+            return n;
+        };
+        bool all = false;
+        for (int round = 1; round <= JOURNALDELETEROUNDS && !all; ++round) {
+            if (round > 1) {
+                if (!BOXASK(owner, pick("Hapus?", "Delete?"),
+                            pick("Baris jurnal sedang dipakai workstation lain. Coba lagi ?",
+                                 "A journal line is in use on another workstation. Try again ?"),
+                            2))
+                    break;
+            }
+            for (int attempt = 1; attempt <= 3 && !all; ++attempt) {
+                if (attempt > 1 || round > 1) {
+                    dbaccess::retry_pause(static_cast<uint32_t>(attempt * 200));
+                    VOGOTO(recno, false);
+                    if (!CHECKRLOCK(owner, true)) return JOURNALDELETERESULT::LOCKFAILED;
+                }
+                locked.clear();
+                const size_t lines = journal_line_count(*l, linesAlias, id);
+                all = DBCHILDLOCKREC(owner, headerAlias, "ID", "JURNAL_ID", {DBCHILD(linesAlias)}, &locked);
+                if (all && lines_locked() != lines) {
+                    // The lines' index refused the search meanwhile (it said so): not all
+                    // of them are known, nothing is deleted.
+                    release();
+                    BOXERROR(owner, pick("Jurnal tidak dihapus: baris-barisnya tidak bisa dibaca sekarang !",
+                                         "The journal was not deleted: its lines cannot be read now !"));
+                    return JOURNALDELETERESULT::LOCKFAILED;
+                }
+            }
+        }
+        if (!all) {
+            release();
+            BOXERROR(owner, pick("Jurnal tidak dihapus: baris jurnal sedang dipakai workstation lain !",
+                                 "The journal was not deleted: a journal line is in use on another workstation !"));
+            return JOURNALDELETERESULT::LOCKFAILED;
+        }
+        // The journal goes out of sight: the readers of the books finish first.
+        g_readers = {};
+        if (!take_write_hold(change, JOURNALWRITEKIND::CHANGE, folder, JOURNALREADERWAITSGET().change)) {
+            release();
+            BOXERROR(owner, readers_busy_text());
+            return JOURNALDELETERESULT::LOCKFAILED;
+        }
+        if (!lock.TAKE()) {
+            release();
+            BOXERROR(owner, pick("Jurnal tidak dihapus: workstation lain sedang menyimpan jurnal, silakan coba lagi !",
+                                 "The journal was not deleted: another workstation is saving a journal, please try "
+                                 "again !"));
+            return JOURNALDELETERESULT::LOCKFAILED;
+        }
+        if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, false) < 0 ||
+            JOURNALRENUMBERREPLAYLOCKED(lock.folder(), headerAlias, linesAlias) < 0) {
+            release();
+            BOXERROR(owner, JOURNALSETTLEFAILEDTEXT());
+            return JOURNALDELETERESULT::LOCKFAILED;
+        }
+        // The readers in any order too, before anything is written (under the journal
+        // lock, where no other writer waits for them): a reader that does not finish
+        // leaves the journal as it is, not half deleted.
+        if (!take_write_hold(shown, JOURNALWRITEKIND::NEW, folder, JOURNALREADERWAITSGET().show)) {
+            release();
+            BOXERROR(owner, readers_busy_text());
+            return JOURNALDELETERESULT::LOCKFAILED;
+        }
+        VOGOTO(recno, false);  // settling may have moved the area
+        redo.hdrFrom = h->lastRec();
+        redo.linFrom = l->lastRec();
+        redo.complete = true;
+        redo.hdrRecno = recno;
+        redo.id = id;
+        redo.headerDelete = true;
+        redo.delDate = dbaccess::today().dtos();
+        redo.delTime = TIME24();
+        redo.delUser = USERACTIVEGET();
+        for (const auto& [alias, recs] : locked)
+            if (rt::upper(alias) == rt::upper(linesAlias)) redo.remove.insert(redo.remove.end(), recs.begin(), recs.end());
+    } catch (const DbfError& e) {
+        // An index another workstation holds past the bound (or one left half-written):
+        // nothing was written.
+        release();
+        BOXERROR(owner, pick("Jurnal tidak dihapus: ", "The journal was not deleted: ") + e.message(kv::english()));
+        return JOURNALDELETERESULT::LOCKFAILED;
+    } catch (const std::exception&) {
+        release();
+        BOXERROR(owner, pick("Jurnal tidak dihapus !", "The journal was not deleted !"));
+        return JOURNALDELETERESULT::WRITEFAILED;
+    }
     const std::string redoPath = lock.redo_path();
     if (!redo_store(redoPath, redo_text(redo), true)) {
         release();
@@ -1292,12 +1564,39 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
     }
     // Deleted from here on: an interrupted delete is finished by the next settling.
     if (stepHook) stepHook(JOURNALSAVESTEP::COMMITTED);
-    if (apply_held(redo, *h, *l, stepHook)) {
+    bool headerGone = false;
+    auto steps = [&](JOURNALSAVESTEP s) {
+        if (s == JOURNALSAVESTEP::HEADER_APPLIED) headerGone = true;
+        if (stepHook) stepHook(s);
+    };
+    g_refusal = nullptr;
+    if (apply_held(redo, *h, *l, steps, JOURNALREADERWAITSGET().show)) {
         if (stepHook) stepHook(JOURNALSAVESTEP::APPLIED);
         erase_synced(redoPath);
+        release();
+        return JOURNALDELETERESULT::DELETED;
     }
+    // Recorded but not carried out whole now (an index or row another workstation
+    // holds): the next settling finishes it. Said as it stands, never as deleted.
+    const std::string cause = refusal_cause();
     release();
-    return JOURNALDELETERESULT::DELETED;
+    lock.RELEASE();
+    BOXWARNING(owner, pick("Hapus Jurnal", "Delete Journal"),
+               headerGone
+                   ? pick("Jurnal sudah dihapus, tetapi baris-barisnya belum bisa dihapus sekarang: ",
+                          "The journal was deleted, but its lines could not be removed now: ") +
+                         cause + "\r\n" +
+                         pick("Baris itu tidak dihitung lagi di laporan mana pun dan akan dihapus pada penyimpanan "
+                              "jurnal berikutnya atau saat data dibuka.",
+                              "They no longer count in any report and will be removed at the next journal save or "
+                              "when the data set is opened.")
+                   : pick("Jurnal belum bisa dihapus sekarang: ", "The journal could not be deleted now: ") + cause +
+                         "\r\n" +
+                         pick("Penghapusannya sudah dicatat dan akan diselesaikan pada penyimpanan jurnal berikutnya "
+                              "atau saat data dibuka; sampai itu jurnal ini masih dihitung.",
+                              "Its deletion is recorded and will be finished at the next journal save or when the "
+                              "data set is opened; until then the journal still counts."));
+    return JOURNALDELETERESULT::FINISHLATER;
 }
 
 bool REDOFILEWRITE(const std::string& path, const std::string& text) { return write_synced(path, text); }

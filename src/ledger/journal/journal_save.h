@@ -104,6 +104,9 @@ enum class JOURNALSAVERESULT {
     DUPLICATE,       // focus the number
     LOCKFAILED,      // nothing written
     WRITEFAILED,     // nothing visible written (the redo record settles it)
+    STOREDLATER,     // stored, not in sight yet: readers elsewhere kept it out or a
+                     // row or index could not be written now (reported); carried out
+                     // once they finish, or by the next save or opening
 };
 
 // The steps of a save that write (for tests that stop a save). A save passes
@@ -149,12 +152,25 @@ private:
 
 inline constexpr int JOURNALDELETEROUNDS = 5;
 
+// How long a journal write waits for the readers of the books on other workstations
+// (ms): a deletion or correction before it writes anything (`change`), a save before
+// its stored journal is put in sight (`show`). Past it the write says which reader it
+// waited for and for how long.
+struct JOURNALREADERWAITS {
+    int change = 20000;
+    int show = 5000;
+};
+JOURNALREADERWAITS& JOURNALREADERWAITSGET();
+
 enum class JOURNALDELETERESULT {
     DELETED,
     GONE,             // no such row, or deleted already (no message)
     NOTCURRENTMONTH,  // dated outside the active month
-    LOCKFAILED,       // the header or a line is held elsewhere (reported)
+    LOCKFAILED,       // the header or a line is held elsewhere, or readers or an index
+                      // kept it waiting too long (reported); nothing deleted
     WRITEFAILED,
+    FINISHLATER,      // the header is deleted (the journal counts nowhere), its lines
+                      // are removed by the next settling (reported)
 };
 
 // Soft-deletes the journal whose header is row `recno` of the header alias with all
@@ -163,8 +179,9 @@ enum class JOURNALDELETERESULT {
 // reported; then the user is asked whether to try again, at most JOURNALDELETEROUNDS
 // rounds in all; giving up releases the header and deletes nothing), then all of them
 // deleted through one redo record under the journal lock, so a journal goes whole: an
-// interrupted deletion is finished by the next settling of the redo record. Without
-// `messages` the month refusal is silent. `stepHook` is called after each writing step
+// interrupted deletion is finished by the next settling of the redo record. All its
+// waits for other workstations' index locks are one bounded wait; a refusal is shown
+// here and answered, never thrown. Without `messages` the month refusal is silent. `stepHook` is called after each writing step
 // (tests stop the process there).
 JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias,
                                   uint32_t recno, const Date& monthFirst, const Date& monthLast, bool messages,

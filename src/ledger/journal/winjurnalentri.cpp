@@ -475,6 +475,7 @@ void WINJURNALENTRI::RECORDFILL() {
             s.APPEND();
     }
     std::vector<JOURNALLISTROW> row = {JOURNALLISTROWREAD(ALIASJURNAL(), ALIASJURNEX())};
+    if (row[0].record == 0) return;  // not read: the user chose not to wait
     JOURNALMARKSHAREDNUMBERS(ALIASJURNAL(), row, FILTER().scope);
     put_row(row[0]);
     s.COMMIT();
@@ -688,6 +689,8 @@ void WINJURNALENTRI::BROWSERHAPUSEX(bool tell) {
         ODCBBROWSER1->REFRESH();
         const std::string notice = journal::FOLLOWINGYEARNOTICE(DIR_CURRENT_GET(), DBKONTROGET().WAKTIFTAHUN);
         if (!notice.empty()) BOXINFO(this, APPLICATIONNAMEGET(), notice);
+    } else if (r == JOURNALDELETERESULT::FINISHLATER) {
+        ODCBBROWSER1->REFRESH();  // the deletion said how far it came
     }
     BROWSERSHOWJURNAL();
     CHECKSTATE();

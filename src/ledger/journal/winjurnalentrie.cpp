@@ -499,8 +499,10 @@ void WINJURNALENTRIE::save() {
     d.catatan = CATATAN();
     d.selisihKurs = ODCJURNALSELISIHKURS->ISVISIBLE() && ODCJURNALSELISIHKURS->VALUE();
     JOURNALSAVER saver(CJURNAL, CJURNEX, *currencies_);
-    switch (saver.SAVE(this, d, *OBJURNAL)) {
-        case JOURNALSAVERESULT::SAVED: break;
+    const JOURNALSAVERESULT result = saver.SAVE(this, d, *OBJURNAL);
+    switch (result) {
+        case JOURNALSAVERESULT::SAVED:
+        case JOURNALSAVERESULT::STOREDLATER: break;  // stored (the saver said when it shows)
         case JOURNALSAVERESULT::NUMBEREMPTY:
         case JOURNALSAVERESULT::NUMBERTOOLONG:
         case JOURNALSAVERESULT::DUPLICATE: ODCNO->SETFOCUS(); return;
@@ -509,10 +511,13 @@ void WINJURNALENTRIE::save() {
         case JOURNALSAVERESULT::ACCOUNTREFUSED: ODCBBROWSER1->SETFOCUS(); return;
         default: return;
     }
-    // The saver released the journal's locks and left the header alias on it.
+    // The saver released the journal's locks and left the header alias on it. A
+    // journal stored out of sight is not listed (nor offered for printing) yet; the
+    // draft is done with all the same, so that it is not stored twice.
+    const bool shown = result == JOURNALSAVERESULT::SAVED;
     const std::string notice = journal::FOLLOWINGYEARNOTICE(DIR_CURRENT_GET(), DBKONTROGET().WAKTIFTAHUN);
-    if (!notice.empty()) BOXINFO(this, APPLICATIONNAMEGET(), notice);
-    if (owner_) {
+    if (shown && !notice.empty()) BOXINFO(this, APPLICATIONNAMEGET(), notice);
+    if (owner_ && shown) {
         if (newData_)
             owner_->RECORDADD();
         else

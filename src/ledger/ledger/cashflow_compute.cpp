@@ -224,8 +224,17 @@ CASHFLOWRESULT CASHFLOWCOMPUTE(const CASHFLOWREQUEST& q) {
         WorkArea& h = *hp;
         WorkArea& l = *lp;
         // The headers first, then the lines of each: deletions and corrections wait
-        // while this reads (see journal_readhold.h).
-        JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, h.table());
+        // while this reads (see journal_readhold.h). Without the hold (the user chose
+        // not to wait for another workstation's journal work) no figure is given.
+        JOURNALREADHOLD readers;
+        if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, h.table(), JOURNALREADER::CASHFLOW)) {
+            CASHFLOWRESULT stopped;
+            stopped.status = CASHFLOWSTATUS::CANCELLED;
+            stopped.currency = res.currency;
+            stopped.decimals = res.decimals;
+            stopped.restricted = res.restricted;
+            return stopped;
+        }
         CfAreaKeeper keepH(h), keepL(l);
         kvset::set_order(h, "TGL_NO");
         kvset::set_order(l, "JURNAL_ID");

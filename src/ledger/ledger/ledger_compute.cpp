@@ -268,6 +268,9 @@ constexpr size_t kLcBatchMost = 8192;
 // summed by the helpers in pieces of this many.
 constexpr size_t kLcShareLeast = 1024;
 constexpr size_t kLcPiece = 256;
+// Runs that let their readers' hold go around the progress reports before the one
+// that keeps it to the end.
+constexpr int kLcRunsLettingGo = 2;
 
 // Helper threads that take their shares of a batch with the run's own thread.
 class LcWorkers {
@@ -637,8 +640,14 @@ void LEDGERSETTHREADS(int threads) { lc_threads() = threads; }
 LEDGERCURSORS::LEDGERCURSORS() = default;
 LEDGERCURSORS::~LEDGERCURSORS() = default;
 
-LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress, int intervalMs,
-                           LEDGERCURSORS* cursors) {
+namespace {
+
+// One run. With `letReadersGo` the readers' hold is let go while the progress is
+// reported; `startAgain` is set (and the run stops) when a journal was written
+// meanwhile. `stopped` is set when the user chose not to wait for another
+// workstation's journal work: nothing of the run may be shown then.
+LEDGERRESULT lc_compute(const LEDGERQUERY& q, const LEDGERPROGRESS& progress, int intervalMs, LEDGERCURSORS* cursors,
+                        bool letReadersGo, bool& startAgain, bool& stopped) {
     LEDGERRESULT result;
     if (LEDGERPROBLEM(q) != 0) {
         result.ok = false;
@@ -693,8 +702,15 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
         return result;
     }
     // Lines are read before their headers: no journal may appear or change while the
-    // run reads (see journal_readhold.h); saves wait for it.
-    JOURNALREADHOLD readers(JOURNALREADKIND::ANY, jn->table());
+    // run reads (see journal_readhold.h); saves wait for it. Without the hold (the user
+    // chose not to wait for another workstation's journal work) nothing is read.
+    JOURNALREADHOLD readers;
+    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ANY, jn->table(), JOURNALREADER::LEDGER)) {
+        stopped = true;
+        return result;
+    }
+    const std::string holdFolder = JOURNALHOLDFOLDER(jn->table());
+    const uint64_t writes = letReadersGo ? JOURNALWRITECOUNT(holdFolder) : 0;
     if (!open->lineWindow) open->lineWindow = std::make_unique<DbfRecordWindow>(jx->table());
     if (!open->headerWindow) open->headerWindow = std::make_unique<DbfRecordWindow>(jn->table());
     DbfRecordWindow& lineWin = *open->lineWindow;
@@ -717,9 +733,22 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
         if (beforeLetGo) beforeLetGo();
         holdLines.reset();
         holdHeaders.reset();
+        // Journal writes elsewhere go through while the progress is reported (and the
+        // window's events run); one written meanwhile makes the run start again.
+        if (letReadersGo) readers.RELEASE();
         if (!progress(result.visited)) {
             result.cancelled = true;
             stop = true;
+        }
+        // The hold is taken again as at the start (bounded, the user asked when kept out).
+        if (letReadersGo && !stop) {
+            if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ANY, holdFolder, JOURNALREADER::LEDGER)) {
+                stopped = true;
+                stop = true;
+            } else if (JOURNALWRITECOUNT(holdFolder) != writes) {
+                startAgain = true;
+                stop = true;
+            }
         }
         next = lc_now() + interval;
         holdLines = jx->holdOrderRead();
@@ -1150,4 +1179,25 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
         result.error = lc_say("Jumlah terlalu besar untuk buku besar !", "An amount is too large for the ledger !");
     }
     return result;
+}
+
+}  // namespace
+
+LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress, int intervalMs,
+                           LEDGERCURSORS* cursors) {
+    // A run does not keep saves elsewhere waiting for all of its length: its hold is
+    // let go around each progress report, and a journal written meanwhile starts it
+    // again (the last run keeps its hold to the end, so the ledger comes out).
+    for (int run = 1;; ++run) {
+        bool again = false, stopped = false;
+        LEDGERRESULT result = lc_compute(q, progress, intervalMs, cursors, run <= kLcRunsLettingGo, again, stopped);
+        if (stopped) {
+            // No figures, no error: the user chose to stop.
+            LEDGERRESULT none;
+            none.ok = false;
+            none.cancelled = true;
+            return none;
+        }
+        if (!again) return result;
+    }
 }

@@ -118,7 +118,9 @@ struct LEDGERRESULT {
     rt::Decimal totalDebit, totalDebit3, totalCredit, totalCredit3;
     uint64_t visited = 0;   // lines looked at, listed or not
     bool cancelled = false;
-    bool ok = true;         // FALSE: a table could not be read or a sum overflowed (`error`)
+    // FALSE: a table could not be read or a sum overflowed (`error`), or the user chose
+    // not to wait for another workstation's journal work (cancelled, no error, no rows)
+    bool ok = true;
     std::string error;
     rt::Decimal closing() const { return opening + totalDebit - totalCredit; }
     rt::Decimal closing3() const { return opening3 + totalDebit3 - totalCredit3; }

@@ -390,7 +390,7 @@ void WINBUKUBESAR::BUTTONPROSES() {
     progress_ = nullptr;
     progress->ENDDIALOG(0);
     progress.reset();
-    if (!result_.ok) BOXERROR(this, result_.error);
+    if (!result_.ok && !result_.error.empty()) BOXERROR(this, result_.error);
     seeAll_ = q.seeAll;
     BARRAYSERVER& s = *OBSERVER;
     s.SUSPENDNOTIFICATION();

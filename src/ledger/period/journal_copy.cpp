@@ -624,7 +624,8 @@ namespace {
 void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh, DbfTable& gl,
               const std::string& headPath, const std::string& linePath, std::optional<heldfield::Layout>& headHeld,
               std::optional<heldfield::Layout>& lineHeld, TrialBalance& tb, std::vector<InventoryEntry>& openingList,
-              std::vector<InventoryEntry>& closingList, const CopyProgress& progress, JournalCopyResult& res) {
+              std::vector<InventoryEntry>& closingList, const CopyProgress& progress, JournalCopyResult& res,
+              std::optional<JOURNALREADHOLD>& readers) {
     // The books are read once, by several threads: each header and line the copy takes
     // is kept as the copy's record without its note and its note apart without its
     // blanks, in bounded memory (JcRows), and handed back in the order of the copy.
@@ -640,12 +641,6 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
         len = uint16_t(std::min<size_t>(heldfield::trimmedLength(p, size_t(note.length)), 0xFFFF));
         return p;
     };
-
-    // Other workstations may save and delete journals meanwhile: the books are read as
-    // one reader that takes every header before any line (see journal_readhold.h),
-    // from here until the lines are read.
-    std::optional<JOURNALREADHOLD> readers;
-    readers.emplace(JOURNALREADKIND::ORDERED, H);
 
     // 1. The live headers from the bookkeeping start to the period end, by date (the
     // books' order among those of one date).
@@ -988,6 +983,15 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
     JournalCopyResult res;
     DbfTable& H = *in.headers;
     DbfTable& L = *in.lines;
+    // Other workstations may save and delete journals meanwhile: the books are read as
+    // one reader that takes every header before any line (see journal_readhold.h),
+    // from here until the lines are read. Without the hold nothing is copied.
+    std::optional<JOURNALREADHOLD> readers;
+    readers.emplace();
+    if (!JOURNALREADBEGIN(nullptr, *readers, JOURNALREADKIND::ORDERED, H, JOURNALREADER::REPORTRUN)) {
+        res.cancelled = true;
+        return res;
+    }
     const std::string headPath = in.folder + "GLJURNAL.DBF", linePath = in.folder + "GLJURNEX.DBF";
     const std::vector<const char*> headNames = {"ID", "DIVISI_ID", "NO", "TANGGAL", "CATATAN", "SISTEM"};
     const std::vector<const char*> lineNames = {"JURNAL_ID", "PERKIR_ID", "SUBLED_ID", "PCOCTR_ID", "DEBET",
@@ -1015,7 +1019,8 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
     }
 
     try {
-        copyRows(in, H, L, *gh, *gl, headPath, linePath, headHeld, lineHeld, tb, openingList, closingList, progress, res);
+        copyRows(in, H, L, *gh, *gl, headPath, linePath, headHeld, lineHeld, tb, openingList, closingList, progress, res,
+                 readers);
     } catch (const DbfError& e) {
         res.ok = false;
         res.errorEnglish = e.english();

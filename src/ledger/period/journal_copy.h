@@ -76,6 +76,8 @@ struct CopyRefusal {
 
 struct JournalCopyResult {
     bool ok = false;         // false: cancelled, a table could not be made, or a sum overflowed
+    // Cancelled by the progress, or the user chose not to wait for a journal write
+    // another workstation has not finished (nothing copied then).
     bool cancelled = false;
     std::string errorEnglish, errorIndonesian;  // a table that could not be made, an overflow
     uint64_t journals = 0, lines = 0;

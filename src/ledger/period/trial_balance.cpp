@@ -639,7 +639,10 @@ bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const Tb
     const TbLineFields lf(lines);
     // Other workstations may save and delete journals meanwhile: the books are read
     // as one reader that takes every header before any line (see journal_readhold.h).
-    JOURNALREADHOLD readers(JOURNALREADKIND::ORDERED, headers);
+    // Without the hold nothing is read (the user chose to stop).
+    JOURNALREADHOLD readers;
+    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, headers, JOURNALREADER::TRIALBALANCE))
+        return false;
     const uint32_t headCount = headers.recordCount();
     // The lines are counted again once the headers are read: a journal whose header
     // the pass takes had all of its lines marked before that header, but they may

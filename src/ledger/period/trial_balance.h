@@ -176,7 +176,9 @@ void loadOpenings(TrialBalance& tb, DbfTable& openings);
 // and the refusals are the same whatever the number of threads. When a sum might come
 // near the limit of its field the lines are walked again in one run, which stops at
 // the very line that overflows. `progress` is called on the calling thread only.
-// False when cancelled or a sum overflowed (tb.failed()).
+// False when cancelled, when the user chose not to wait for a journal write another
+// workstation has not finished (nothing read then; see JOURNALREADBEGIN), or when a sum
+// overflowed (tb.failed()).
 bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const TbProgress& progress = {},
                   unsigned threads = 0);
 

@@ -80,7 +80,7 @@ std::string size_text(uint64_t bytes, bool english) {
 
 std::string refusal_text(bool english, bool reading, const CdxRepairFailure& why, bool halfWritten) {
     using C = CdxRepairFailure::Cause;
-    const std::string secs = std::to_string((why.waitedMs + 999) / 1000);
+    const std::string secs = std::to_string((why.waitedMs + 500) / 1000);  // to the nearest second
     if (!halfWritten) {
         return english ? "Another workstation has held the index for " + secs +
                              " seconds without letting go of it (a workstation that hangs or is suspended); the "
@@ -859,8 +859,9 @@ void CdxFile::requireWritable() const {
 namespace {
 
 // Takes the lock byte, waiting while another open holds it for as long as the
-// operation's wait allows. Busy when it did not come in time (waitedMs: how long
-// this call waited).
+// operation's wait allows. Busy when it did not come in time (waitedMs: how long the
+// operation waited in all, this call's wait with the earlier ones of its scope: the
+// time a refusal names).
 tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
     waitedMs = 0;
     tableio::RangeLock r = tableio::lockRange(fd, kLockOffset, 1, write, false);
@@ -880,6 +881,7 @@ tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
     waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                        .count());
     CdxLockWait::waited(waitedMs);
+    if (g_lockWait.depth > 0) waitedMs = g_lockWait.waitedMs;
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,30 @@ inline bool wait_for_file(const std::string& path, int seconds = 30) {
 }
 
 inline void touch(const std::string& path) { std::ofstream(path).put('1'); }
+
+// A child that stops itself (SIGSTOP) at a chosen point: waits up to `seconds` for it
+// to stop or end. 1 stopped, 0 ended (reaped; its status in `status`), -1 neither.
+inline int wait_stopped(pid_t pid, int& status, int seconds = 60) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        const pid_t w = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
+        if (w == pid) return WIFSTOPPED(status) ? 1 : 0;
+        if (w < 0) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+}
+
+// Kills and reaps a child still there when it goes, so that a test failing half way
+// leaves no process behind (stopped or not); `pid` set to -1 once the test reaped it.
+struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
 
 inline const char* role(const char* name) { return std::getenv(name); }
 

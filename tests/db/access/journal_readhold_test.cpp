@@ -21,22 +21,33 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Another process that takes a hold, says whether it came ('y'/'n') and keeps it until
-// told to end (or is killed).
+// told to end (or is killed). Made `later`, it is forked at once but takes its hold
+// only when told to (go): a test that starts threads forks before them, never while
+// one of them may hold a lock of the process (the child would inherit it held).
 class Holder {
 public:
-    explicit Holder(const std::function<bool()>& take) {
+    explicit Holder(const std::function<bool()>& take, bool later = false) : later_(later) {
         if (::pipe(up_) != 0 || ::pipe(down_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
-            char c = take() ? 'y' : 'n';
+            char c = 0;
+            if (later && (::read(down_[0], &c, 1) != 1 || c != 'g')) _exit(0);  // ended before it began
+            c = take() ? 'y' : 'n';
             (void)!::write(up_[1], &c, 1);
             (void)!::read(down_[0], &c, 1);
             _exit(0);
         }
-        char c = 0;
-        if (::read(up_[0], &c, 1) == 1) got_ = c == 'y';
+        if (!later) go();
     }
     ~Holder() { end(); }
+    // Lets a `later` holder take its hold and waits for its answer.
+    void go() {
+        if (started_ || pid_ <= 0) return;
+        if (later_ && ::write(down_[1], "g", 1) != 1) return;
+        started_ = true;
+        char answer = 0;
+        if (::read(up_[0], &answer, 1) == 1) got_ = answer == 'y';
+    }
     bool got() const { return got_; }
     void end() {
         if (pid_ <= 0) return;
@@ -55,6 +66,7 @@ public:
 private:
     int up_[2]{}, down_[2]{};
     pid_t pid_ = -1;
+    bool later_ = false, started_ = false;
     bool got_ = false;
 };
 
@@ -112,6 +124,9 @@ TEST_F(JournalReadHoldTest, EachWriterWaitsForItsReadersOnly) {
 TEST_F(JournalReadHoldTest, AWaitingWriterComesBeforeReadersThatCameAfterIt) {
     auto first = std::make_unique<Holder>(reader(JOURNALREADKIND::ORDERED));
     ASSERT_TRUE(first->got());
+    // Forked before the writer's thread starts (see Holder).
+    Holder later(reader(JOURNALREADKIND::ORDERED, 100), true);
+    Holder afterwards(reader(JOURNALREADKIND::ORDERED, 1000), true);
     bool written = false;
     std::thread deletion([&] {
         JOURNALWRITEHOLD w;
@@ -119,12 +134,12 @@ TEST_F(JournalReadHoldTest, AWaitingWriterComesBeforeReadersThatCameAfterIt) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // A reader coming now waits for the writer, which waits for the first reader.
-    Holder later(reader(JOURNALREADKIND::ORDERED, 100));
+    later.go();
     EXPECT_FALSE(later.got());
     first->end();
     deletion.join();
     EXPECT_TRUE(written);
-    Holder afterwards(reader(JOURNALREADKIND::ORDERED, 1000));
+    afterwards.go();
     EXPECT_TRUE(afterwards.got());
 }
 
@@ -162,6 +177,42 @@ TEST_F(JournalReadHoldTest, AWriterNeverWaitsForAReaderOfItsOwnProcess) {
     EXPECT_FALSE(JOURNALWRITEHELD(JOURNALWRITEKIND::CHANGE, folder()));
     Holder other(reader(JOURNALREADKIND::ORDERED));
     EXPECT_TRUE(other.got());
+}
+
+
+// Every reader of the books comes in through JOURNALREADBEGIN: the hold it takes there
+// carries the reader's name, so that a writer it keeps waiting elsewhere can name it.
+TEST_F(JournalReadHoldTest, AReaderBegunThroughItsWayInIsNamedToTheWriters) {
+    using R = JOURNALREADKIND;
+    struct Case {
+        R kind;
+        JOURNALREADER who;
+        JOURNALWRITEKIND keptOut;
+    };
+    for (const Case& c : {Case{R::ORDERED, JOURNALREADER::TRIALBALANCE, JOURNALWRITEKIND::CHANGE},
+                          Case{R::ORDERED, JOURNALREADER::REPORTRUN, JOURNALWRITEKIND::CHANGE},
+                          Case{R::ANY, JOURNALREADER::LEDGER, JOURNALWRITEKIND::NEW}}) {
+        SCOPED_TRACE(int(c.who));
+        const std::string f = folder();
+        Holder elsewhere([f, c] {
+            static JOURNALREADHOLD hold;
+            return JOURNALREADBEGIN(nullptr, hold, c.kind, f, c.who) && hold.held();
+        });
+        ASSERT_TRUE(elsewhere.got());
+        JOURNALWRITEHOLD w;
+        EXPECT_FALSE(w.TAKE(c.keptOut, folder(), 100));
+        EXPECT_EQ(JOURNALREADERSNOW(folder()), std::vector<JOURNALREADER>{c.who});
+        elsewhere.end();
+        EXPECT_TRUE(JOURNALREADERSNOW(folder()).empty());
+    }
+}
+
+// The seconds a wait is said in: to the nearest, and never "0" after a wait.
+TEST(JournalWaitSeconds, NearestSecondAtLeastOneAfterAnyWait) {
+    for (const auto& [ms, said] : {std::pair<int64_t, const char*>{0, "0"}, {1, "1"}, {300, "1"}, {1499, "1"},
+                                   {1500, "2"}, {2100, "2"}, {20000, "20"}, {20499, "20"}}) {
+        EXPECT_EQ(JOURNALWAITSECONDS(ms), said) << ms;
+    }
 }
 
 }  // namespace

@@ -8,16 +8,24 @@
 #include <QDir>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "db/access/child_process.h"
+#include "db/access/journal_readhold.h"
 #include "db/upgrade/dbfolderhold.h"
 #include "journal_fixture.h"
+#include "util/system.h"
 #include "ledger/period/journal_copy.h"
 #include "ledger/period/trial_balance.h"
 #include "platform/runtime/text_case.h"
@@ -37,6 +45,18 @@ void stop_among_lines(const char*) {
     char c = 'p';
     (void)!::write(g_toTest, &c, 1);
     (void)!::read(g_fromTest, &c, 1);
+}
+
+// A correcting workstation stopped where the test asks: it leaves a flag file for the
+// test and stops itself (the test lets it go on or kills it).
+std::string g_stopFlag;
+std::atomic<int> g_stopCountdown{0};
+void stop_here() {
+    childproc::touch(g_stopFlag);
+    ::raise(SIGSTOP);
+}
+void stop_at_countdown(const char*) {
+    if (--g_stopCountdown == 0) stop_here();
 }
 }  // namespace
 
@@ -72,7 +92,7 @@ protected:
         std::mt19937 rnd(unsigned(1000 + which));
         std::vector<double> took;  // milliseconds a save or deletion took
         const auto until = Clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
-        int n = 0;
+        int n = 0, saved = 0, deleted = 0;
         try {
             while (Clock::now() < until) {
                 ++n;
@@ -90,11 +110,13 @@ protected:
                 JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
                 auto began = Clock::now();
                 if (save(d, lines, &saver) != JOURNALSAVERESULT::SAVED) continue;
+                ++saved;
                 took.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
                 if (n % 2 == 0) {
                     began = Clock::now();
-                    JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", saver.savedRecno, Date::fromYmd(2024, 3, 1),
-                                  Date::fromYmd(2024, 3, 31), false);
+                    if (JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", saver.savedRecno, Date::fromYmd(2024, 3, 1),
+                                      Date::fromYmd(2024, 3, 31), false) == JOURNALDELETERESULT::DELETED)
+                        ++deleted;
                     took.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
                 }
             }
@@ -103,7 +125,7 @@ protected:
         }
         std::FILE* f = std::fopen((dir.path().toStdString() + "/saves-" + std::to_string(which)).c_str(), "w");
         if (f) {
-            std::fprintf(f, "%d\n", n);
+            std::fprintf(f, "%d %d\n", saved, deleted);
             for (double t : took) std::fprintf(f, "%.2f\n", t);
             std::fclose(f);
         }
@@ -131,7 +153,8 @@ protected:
 
     // The report run's journal copy: every copied journal of the writers holds the
     // lines its note names and balances, and the balance the copy posted balances.
-    bool copyIsWhole(const std::string& folder, std::string& why) {
+    // `stopped`: the copy was not made (the user chose not to wait).
+    bool copyIsWhole(const std::string& folder, std::string& why, bool* stopped = nullptr) {
         period::TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 12, 31), 2);
         period::JournalCopyInput in;
         in.headers = &WorkAreas::global().find("G_JURNAL")->table();
@@ -139,6 +162,7 @@ protected:
         in.folder = folder;
         std::vector<period::InventoryEntry> opening, closing;
         const period::JournalCopyResult res = period::copyJournals(in, tb, opening, closing);
+        if (stopped) *stopped = res.cancelled;
         if (!res.ok) {
             why = "the copy failed: " + res.errorEnglish;
             return false;
@@ -178,6 +202,48 @@ protected:
         if (debit == credit) return true;
         why = "the run's trial balance: debit " + debit.text() + " credit " + credit.text();
         return false;
+    }
+
+    // Saves journal FIX-<n> of four lines (note "N=4") and starts the workstation that
+    // corrects it and stops at `step` (ChildCorrectsAndStops), leaving `flag`; -1 when
+    // either failed.
+    pid_t startCorrection(int n, const std::string& step, const std::string& flag) {
+        JOURNALDRAFT d = draft("FIX-" + std::to_string(n));
+        d.catatan = "N=4";
+        if (save(d, {{plain[0], 700, 0}, {plain[1], 300, 0}, {plain[2], 0, 600}, {plain[2], 0, 400}}) !=
+            JOURNALSAVERESULT::SAVED)
+            return -1;
+        return childproc::spawn("JournalReadersShared.ChildCorrectsAndStops",
+                                {{"KV_READERS_FIX_DATA", data},
+                                 {"KV_READERS_FIX_FLAG", flag},
+                                 {"KV_READERS_FIX_AT", step},
+                                 {"KV_READERS_FIX_ID", std::to_string(int64_t(lastId))},
+                                 {"KV_READERS_FIX_RECNO", std::to_string(lastRecno)}});
+    }
+
+    // The trial balance's debit of the first two plain accounts and credit of the third in
+    // division 1; empty when the balance was not taken (the user chose not to wait) or
+    // does not balance.
+    std::optional<std::array<rt::Decimal, 3>> accountSums() {
+        period::TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 12, 31), 2);
+        if (!period::scanJournals(tb, WorkAreas::global().find("G_JURNAL")->table(),
+                                  WorkAreas::global().find("G_JURNEX")->table()))
+            return std::nullopt;
+        rt::Decimal debit, credit;
+        for (const period::TbRow& r : tb.rows()) {
+            debit += r.debit3;
+            credit += r.credit3;
+        }
+        EXPECT_EQ(debit.text(), credit.text()) << "the trial balance does not balance";
+        auto row = [&](size_t k) {
+            const long at = tb.find(uint32_t(plain[k]), 1, 0);
+            return at < 0 ? nullptr : &tb.rows()[size_t(at)];
+        };
+        std::array<rt::Decimal, 3> out;
+        if (const period::TbRow* r = row(0)) out[0] = r->debit3;
+        if (const period::TbRow* r = row(1)) out[1] = r->debit3;
+        if (const period::TbRow* r = row(2)) out[2] = r->credit3;
+        return out;
     }
 };
 
@@ -227,21 +293,28 @@ TEST_F(JournalReadersShared, TrialBalanceAndJournalCopyHoldEveryJournalWholeOrNo
     EXPECT_TRUE(copyIsWhole(folder, why)) << why;
     EXPECT_TRUE(faults.empty()) << faults.size() << " of " << balances << " trial balances and " << copies
                                 << " copies held part of a journal; the first: " << (faults.empty() ? "" : faults[0]);
-    int saves = 0;
+    // The readers met writes: every workstation saved journals and deleted some of them
+    // again while they read (a run where every write failed tested nothing).
+    int saves = 0, deletes = 0;
     std::vector<double> took;
     for (int w = 0; w < writerCount; ++w) {
         std::FILE* f = std::fopen((dir.path().toStdString() + "/saves-" + std::to_string(w)).c_str(), "r");
-        int n = 0;
-        if (f && std::fscanf(f, "%d", &n) == 1) saves += n;
+        int saved = 0, deleted = 0;
+        EXPECT_TRUE(f && std::fscanf(f, "%d %d", &saved, &deleted) == 2) << "writer " << w << " left no count";
+        EXPECT_GE(saved, 2) << "writer " << w;
+        EXPECT_GE(deleted, 1) << "writer " << w;
+        saves += saved;
+        deletes += deleted;
         double t = 0;
         while (f && std::fscanf(f, "%lf", &t) == 1) took.push_back(t);
         if (f) std::fclose(f);
     }
+
     std::sort(took.begin(), took.end());
     auto at = [&](double q) { return took.empty() ? 0.0 : took[std::min(took.size() - 1, size_t(q * double(took.size())))]; };
-    std::printf("[ readers ] %d journals saved (every second deleted again), writes %zu: median %.1f ms, p99 %.1f ms, "
+    std::printf("[ readers ] %d journals saved, %d deleted again, writes %zu: median %.1f ms, p99 %.1f ms, "
                 "longest %.1f ms; %d trial balances, %d copies, %zu faults\n",
-                saves, took.size(), at(0.5), at(0.99), took.empty() ? 0.0 : took.back(), balances, copies,
+                saves, deletes, took.size(), at(0.5), at(0.99), took.empty() ? 0.0 : took.back(), balances, copies,
                 faults.size());
 }
 
@@ -309,4 +382,179 @@ TEST_F(JournalReadersShared, SaveWhoseLinesArriveWhileTheHeadersAreReadIsTakenWh
     const long row = tb.find(uint32_t(plain[1]), 1, 0);
     const rt::Decimal taken = row < 0 ? rt::Decimal() : tb.rows()[size_t(row)].debit3;
     EXPECT_TRUE(taken.is_zero() || taken == rt::Decimal(1100)) << taken.text();
+}
+
+// The workstation that corrects journal KV_READERS_FIX_ID (header row ..._RECNO): the
+// first two lines get 1,500 and 500, the third credit 2,000, the fourth goes, and the
+// note names three lines. It stops (SIGSTOP) at the step KV_READERS_FIX_AT of the
+// correction's apply, or at that table write after the commit point ("W<k>").
+TEST_F(JournalReadersShared, ChildCorrectsAndStops) {
+    const char* folder = childproc::role("KV_READERS_FIX_DATA");
+    if (!folder) GTEST_SKIP() << "runs as the correcting workstation only";
+    data = folder;
+    DIR_CURRENT_SET(data);
+    open();
+    g_stopFlag = std::getenv("KV_READERS_FIX_FLAG");
+    const std::string at = std::getenv("KV_READERS_FIX_AT");
+    const double id = std::atof(std::getenv("KV_READERS_FIX_ID"));
+    using S = journal::JournalLineServer;
+    BASJURNALRINCIAN b;
+    if (b.LOADJURNAL("G_JURNEX", id) != 4) ::_exit(3);
+    for (uint32_t r = 1; r <= b.LASTREC(); ++r) {
+        b.GOTO(r);
+        const double account = b.num_at(r, S::PERKIR_ID).to_double();
+        const rt::Decimal credit = b.num_at(r, S::KREDIT);
+        auto put = [&](int field, int amount) {
+            b.put(field, rt::Decimal(amount));
+            b.put(field == S::DEBET ? S::DEBET_3 : S::KREDIT_3, rt::Decimal(amount));
+        };
+        if (account == plain[0]) put(S::DEBET, 1500);
+        else if (account == plain[1]) put(S::DEBET, 500);
+        else if (credit == rt::Decimal(600)) put(S::KREDIT, 2000);
+        else b.FIELDPUT(S::HAPUS, true);
+    }
+    JOURNALDRAFT d = draft("FIX-" + std::string(std::getenv("KV_READERS_FIX_ID")));
+    d.catatan = "N=3";
+    d.newData = false;
+    d.editRecno = uint32_t(std::atoi(std::getenv("KV_READERS_FIX_RECNO")));
+    JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+    saver.stepHook = [&at](JOURNALSAVESTEP s) {
+        if (at[0] == 'W' && s == JOURNALSAVESTEP::COMMITTED) {
+            g_stopCountdown = std::atoi(at.c_str() + 1);
+            tableio::writeWatch = &stop_at_countdown;
+        }
+        if ((at == "COMMITTED" && s == JOURNALSAVESTEP::COMMITTED) ||
+            (at == "LINES_APPLIED" && s == JOURNALSAVESTEP::LINES_APPLIED) ||
+            (at == "HEADER_APPLIED" && s == JOURNALSAVESTEP::HEADER_APPLIED))
+            stop_here();
+    };
+    const JOURNALSAVERESULT r = saver.SAVE(nullptr, d, b);
+    tableio::writeWatch = nullptr;
+    ::_exit(r == JOURNALSAVERESULT::SAVED ? 0 : 7);
+}
+
+// A workstation correcting a journal is stopped (suspended, or a share stalled) at
+// each step of carrying the correction out, while this one takes a trial balance and
+// a report run's journal copy: each is whole (the journal before or after the
+// correction, never part of each) or, when the hold does not come within the bound,
+// the user is asked whether to wait, naming the workstation, and nothing is read.
+// Killed there instead, the correction is carried out by the reader before it reads.
+TEST_F(JournalReadersShared, ACorrectionStoppedOrKilledWhileCarriedOutIsNeverReadHalf) {
+    open();
+    const std::string report = dir.path().toStdString() + "/Rep_01/";
+    QDir().mkpath(QString::fromStdString(report));
+    const int keepWait = JOURNALREADWAITSET(300);
+    const std::string workstation = rt::alltrim(VOGETCOMPUTERNAME());
+    const std::vector<std::string> steps = {"COMMITTED", "W1", "W2", "W4", "LINES_APPLIED", "HEADER_APPLIED"};
+    int n = 0, asked = 0;
+    for (const bool kill : {false, true}) {
+        for (const std::string& step : steps) {
+            SCOPED_TRACE(step + (kill ? " killed" : " stopped"));
+            ++n;
+            const auto base = accountSums();
+            ASSERT_TRUE(base);
+            auto plus = [&](int a, int b, int c) {
+                return std::array<rt::Decimal, 3>{(*base)[0] + rt::Decimal(a), (*base)[1] + rt::Decimal(b),
+                                                  (*base)[2] + rt::Decimal(c)};
+            };
+            const auto before = plus(700, 300, 1000), after = plus(1500, 500, 2000);
+            const std::string flag = dir.path().toStdString() + "/stopped-" + std::to_string(n);
+            const pid_t child = startCorrection(n, step, flag);
+            ASSERT_GT(child, 0);
+            childproc::Reaper reap{child};
+            // Stopped where asked (or ended first: a write count beyond its writes).
+            int status = 0;
+            const int state = childproc::wait_stopped(child, status);
+            ASSERT_GE(state, 0) << "the correcting workstation neither stopped nor ended";
+            const bool stopped = state == 1, ended = state == 0;
+            EXPECT_TRUE(!stopped || std::filesystem::exists(flag));
+            if (ended) {
+                reap.pid = -1;
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+            }
+            if (stopped && kill) {
+                ::kill(child, SIGKILL);
+                reap.pid = -1;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+            }
+            // The reads, each answered "stop" should it ask.
+            rec.clear();
+            rec.answer(mb::IDNO);
+            const auto sums = accountSums();
+            const bool balanceAsked = !sums;
+            rec.answer(mb::IDNO);
+            std::string why;
+            bool copyStopped = false;
+            const bool copyWhole = copyIsWhole(report, why, &copyStopped);
+            if (sums) {
+                EXPECT_TRUE(*sums == before || *sums == after)
+                    << (*sums)[0].text() << " " << (*sums)[1].text() << " " << (*sums)[2].text();
+            }
+            EXPECT_TRUE(copyWhole || copyStopped) << why;
+            size_t questions = 0;
+            for (const auto& b : rec.boxes) {
+                EXPECT_EQ(b.kind, kv::BoxKind::Question) << b.text;
+                EXPECT_NE(b.text.find(workstation), std::string::npos) << b.text;
+                ++questions;
+            }
+            EXPECT_EQ(questions, size_t(balanceAsked) + size_t(copyStopped));
+            asked += int(questions);
+            if (kill || ended) {
+                // Nothing to wait for: carried out before the reads, which took it whole.
+                EXPECT_EQ(questions, 0u);
+                EXPECT_TRUE(sums && *sums == after);
+                EXPECT_TRUE(copyWhole) << why;
+            } else {
+                ::kill(child, SIGCONT);
+                reap.pid = -1;
+                ASSERT_EQ(childproc::wait(child), 0);
+                rec.clear();
+                const auto done = accountSums();
+                EXPECT_TRUE(done && *done == after);
+                EXPECT_TRUE(copyIsWhole(report, why)) << why;
+                EXPECT_TRUE(rec.boxes.empty());
+            }
+            EXPECT_FALSE(JOURNALREDOPENDING(nativeDb("JURNAL.RDO")));
+        }
+    }
+    // The stopped correction held the readers out at every step.
+    EXPECT_GE(asked, int(steps.size()));
+    JOURNALREADWAITSET(keepWait);
+}
+
+// Asked whether to wait, the user waits again: the other workstation goes on meanwhile,
+// and the trial balance then takes the corrected journal whole.
+TEST_F(JournalReadersShared, WaitingAgainReadsTheBooksOnceTheOtherWorkstationHasFinished) {
+    open();
+    const int keepWait = JOURNALREADWAITSET(300);
+    const auto base = accountSums();
+    ASSERT_TRUE(base);
+    const pid_t child = startCorrection(1, "LINES_APPLIED", dir.path().toStdString() + "/stopped");
+    ASSERT_GT(child, 0);
+    childproc::Reaper reap{child};
+    int status = 0;
+    ASSERT_EQ(childproc::wait_stopped(child, status), 1);
+    // The user answers Yes; the stopped workstation goes on as the question shows.
+    struct WaitAgain : kv::MsgBoxRecorder {
+        pid_t other = -1;
+        int show(const kv::BoxRequest& request) override {
+            kv::MsgBoxRecorder::show(request);
+            if (other > 0) ::kill(other, SIGCONT);
+            return mb::IDYES;
+        }
+    } user;
+    user.other = child;
+    {
+        kv::MsgBoxRecorder::Scope use(user);
+        const auto sums = accountSums();
+        ASSERT_TRUE(sums);
+        EXPECT_EQ((*sums)[0], (*base)[0] + rt::Decimal(1500));
+        EXPECT_EQ((*sums)[1], (*base)[1] + rt::Decimal(500));
+        EXPECT_EQ((*sums)[2], (*base)[2] + rt::Decimal(2000));
+    }
+    ASSERT_FALSE(user.boxes.empty());
+    EXPECT_EQ(user.boxes[0].kind, kv::BoxKind::Question);
+    reap.pid = -1;
+    EXPECT_EQ(childproc::wait(child), 0);
+    JOURNALREADWAITSET(keepWait);
 }

@@ -5,10 +5,14 @@
 // finished by the next opening with no two journals of one number.
 #include <sys/wait.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "db/access/append_lock.h"
+#include "db/access/child_process.h"
+#include "db/access/journal_readhold.h"
 #include "db/access/masterchild.h"
 #include "db/settings/period.h"
 #include "db/access/seek.h"
@@ -16,7 +20,9 @@
 #include "db/upgrade/dbfolderhold.h"
 #include "shell/menurights.h"
 #include "journal_fixture.h"
+#include "ledger/journal/journal_list.h"
 #include "ledger/journal/journal_renumber.h"
+#include "ledger/period/trial_balance.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/appkeys.h"
@@ -303,6 +309,94 @@ TEST_F(JournalRenumberTest, KilledRunIsFinishedAtTheNextOpening) {
         expected = now;
         closeDataSet();
     }
+}
+
+// The workstation that renumbers from KV_RENUMBER_STOP_FROM and stops itself (SIGSTOP)
+// once the first journal has its new number, leaving the flag file KV_RENUMBER_STOP_FLAG.
+TEST_F(JournalRenumberTest, ChildRenumbersAndStops) {
+    const char* folder = childproc::role("KV_RENUMBER_STOP_DATA");
+    if (!folder) GTEST_SKIP() << "runs as the renumbering workstation only";
+    data = folder;
+    DIR_CURRENT_SET(data);
+    openMarch();
+    const std::string flag = std::getenv("KV_RENUMBER_STOP_FLAG");
+    RENUMBERRUN run = runFrom(std::getenv("KV_RENUMBER_STOP_FROM"), 2);
+    run.stepHook = [&](RENUMBERSTEP s) {
+        if (s != RENUMBERSTEP::JOURNAL_WRITTEN || std::filesystem::exists(flag)) return;
+        childproc::touch(flag);
+        ::raise(SIGSTOP);
+    };
+    childproc::touch(flag + ".began");
+    ::_exit(JOURNALRENUMBER(nullptr, run) == RENUMBERRESULT::DONE ? 0 : 7);
+}
+
+// Another workstation stopped half way through a renumbering (some headers with new
+// numbers, the rest and the lines with old ones) keeps the readers of the books out:
+// the trial balance and the journal list ask whether to wait and read nothing. Killed
+// there, the run is finished by the next reader before it reads.
+TEST_F(JournalRenumberTest, AStoppedRunKeepsTheReadersOutAndAKilledOneIsFinishedBeforeTheyRead) {
+    openMarch();
+    for (int i = 1; i <= 3; ++i) add("JV000" + std::to_string(i * 2), i + 1);
+    const int keepWait = JOURNALREADWAITSET(300);
+    V expected = {"JV0002", "JV0004", "JV0006"};
+    int n = 0;
+    for (const bool kill : {false, true}) {
+        SCOPED_TRACE(kill ? "killed" : "stopped");
+        const std::string flag = dir.path().toStdString() + "/renumber-" + std::to_string(++n);
+        // A reader already reading: the run waits for it before it writes anything.
+        auto reading = std::make_unique<JOURNALREADHOLD>();
+        ASSERT_TRUE(JOURNALREADBEGIN(nullptr, *reading, JOURNALREADKIND::ORDERED,
+                                     WorkAreas::global().find("G_JURNAL")->table(), JOURNALREADER::JOURNALLIST));
+        const pid_t child = childproc::spawn("JournalRenumberTest.ChildRenumbersAndStops",
+                                             {{"KV_RENUMBER_STOP_DATA", data},
+                                              {"KV_RENUMBER_STOP_FLAG", flag},
+                                              {"KV_RENUMBER_STOP_FROM", expected[0]}});
+        ASSERT_GT(child, 0);
+        childproc::Reaper reap{child};
+        ASSERT_TRUE(childproc::wait_for_file(flag + ".began", 60));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(std::filesystem::exists(intent())) << "renumbered under a reader";
+        reading.reset();
+        int status = 0;
+        ASSERT_EQ(childproc::wait_stopped(child, status), 1) << "the renumbering did not stop: " << status;
+        ASSERT_TRUE(std::filesystem::exists(intent()));
+        if (kill) {
+            ::kill(child, SIGKILL);
+            reap.pid = -1;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        }
+        rec.clear();
+        rec.answer(mb::IDNO).answer(mb::IDNO);
+        period::TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 12, 31), 2);
+        const bool balanced = period::scanJournals(tb, WorkAreas::global().find("G_JURNAL")->table(),
+                                                   WorkAreas::global().find("G_JURNEX")->table());
+        JOURNALSEARCHFILTER march;
+        march.from = Date::fromYmd(2024, 3, 1);
+        march.to = Date::fromYmd(2024, 3, 31);
+        march.divisi = JOURNALALLDIVISIONS;
+        const std::vector<JOURNALLISTROW> listed = JOURNALSEARCH("G_JURNAL", "G_JURNEX", march);
+        V now;
+        const int first = std::stoi(expected[0].substr(2)) + 1;
+        for (int i = 0; i < 3; ++i) now.push_back("JV" + std::string(first + i < 10 ? "000" : "00") + std::to_string(first + i));
+        if (kill) {
+            // Finished before the reads, which took every journal with its new number.
+            EXPECT_TRUE(balanced);
+            EXPECT_EQ(listed.size(), 3u);
+            EXPECT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
+            EXPECT_FALSE(std::filesystem::exists(intent()));
+        } else {
+            EXPECT_FALSE(balanced);
+            EXPECT_TRUE(listed.empty());
+            ASSERT_EQ(rec.boxes.size(), 2u);
+            for (const auto& b : rec.boxes) EXPECT_EQ(b.kind, kv::BoxKind::Question) << b.text;
+            ::kill(child, SIGCONT);
+            reap.pid = -1;
+            ASSERT_EQ(childproc::wait(child), 0);
+        }
+        EXPECT_EQ(liveNumbers(), now);
+        expected = now;
+    }
+    JOURNALREADWAITSET(keepWait);
 }
 
 // The list's menu items: the question (No changes nothing), the renumbering from the

@@ -14,6 +14,7 @@
 #include "db/access/journal_readhold.h"
 #include "journal_fixture.h"
 #include "ledger/ledger/ledger_compute.h"
+#include "ledger/period/trial_balance.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/posix_io.h"
 #include "util/globals.h"
@@ -403,6 +404,127 @@ TEST_F(JournalSaveTest, AnAppendThatFailsOnceAmongTheNewLinesIsTriedAgainAndTheJ
     }
     ASSERT_EQ(save(draft("AF-NEXT"), two()), JOURNALSAVERESULT::SAVED);
     EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", lastId).size(), 2u);
+}
+
+// A correction whose writes are refused part way through carrying it out (a full
+// disk) is tried again while the readers are still kept out, so it is whole when the
+// save returns; refused for longer, its record stays, and the next reader of the books
+// carries it out before reading: no reader takes the journal half corrected.
+TEST_F(JournalSaveTest, ACorrectionRefusedPartWayIsCarriedOutBeforeAnyReaderReadsIt) {
+    open();
+    static int refusing = 0;
+    struct Unwatch {
+        ~Unwatch() { tableio::writeWatch.store(nullptr); }
+    } unwatch;
+    for (int refused : {1, 6}) {
+        SCOPED_TRACE("writes refused: " + std::to_string(refused));
+        const std::string no = "PW-" + std::to_string(refused);
+        ASSERT_EQ(save(draft(no), {{plain[0], 500, 0}, {plain[1], 0, 300}, {plain[2], 0, 200}}),
+                  JOURNALSAVERESULT::SAVED);
+        const double id = lastId;
+        const uint32_t recno = lastRecno;
+        BASJURNALRINCIAN b;
+        ASSERT_EQ(b.LOADJURNAL("G_JURNEX", id), 3);
+        b.GOTO(1);
+        b.put(S::DEBET, rt::Decimal(900));
+        b.put(S::DEBET_3, rt::Decimal(900));
+        b.GOTO(2);
+        b.put(S::KREDIT, rt::Decimal(700));
+        b.put(S::KREDIT_3, rt::Decimal(700));
+        JOURNALDRAFT d = draft(no);
+        d.newData = false;
+        d.editRecno = recno;
+        JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+        saver.stepHook = [refused](JOURNALSAVESTEP s) {
+            if (s != JOURNALSAVESTEP::COMMITTED) return;
+            refusing = refused;
+            tableio::writeWatch.store([](const char*) {
+                if (refusing > 0 && refusing-- > 0) throw std::runtime_error("the disk refused a write");
+            });
+        };
+        rec.clear();
+        // Refused for longer the correction is not in sight yet: the save says that it
+        // is stored, not saved.
+        ASSERT_EQ(saver.SAVE(nullptr, d, b), refused > 1 ? JOURNALSAVERESULT::STOREDLATER : JOURNALSAVERESULT::SAVED);
+        EXPECT_EQ(JOURNALREDOPENDING(redoFile()), refused > 1);
+        if (refused > 1) {
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_NE(rec.boxes[0].text.find("Koreksi jurnal sudah tersimpan, tetapi belum tampil"), std::string::npos)
+                << rec.boxes[0].text;
+        } else {
+            EXPECT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
+        }
+        rec.clear();
+        tableio::writeWatch.store(nullptr);
+        period::TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 12, 31), 2);
+        ASSERT_TRUE(period::scanJournals(tb, WorkAreas::global().find("G_JURNAL")->table(),
+                                         WorkAreas::global().find("G_JURNEX")->table()));
+        EXPECT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
+        EXPECT_FALSE(JOURNALREDOPENDING(redoFile()));
+        rt::Decimal debit, credit;
+        for (const period::TbRow& r : tb.rows()) {
+            debit += r.debit3;
+            credit += r.credit3;
+        }
+        EXPECT_EQ(debit.text(), credit.text());
+        const auto lines = JOURNALLIVELINES("G_JURNEX", id);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0].nilai3, rt::Decimal(900));
+        EXPECT_EQ(lines[1].nilai3, rt::Decimal(700));
+        EXPECT_TRUE(invariants(recno).empty()) << invariants(recno)[0];
+        EXPECT_EQ(tagFaults(), "");
+    }
+}
+
+// A save stopped after its commit point leaves its record for whoever comes next. An
+// index repair that meets it while another workstation's ledger reads does not write
+// it into the table under that reader: the record waits, and is written once the
+// reader has finished.
+TEST_F(JournalSaveTest, AnIndexRepairFinishesAStoppedSaveOnlyWhileTheReadersAreKeptOut) {
+    open();
+    closeDataSet();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (!OPENDATASETFOLDER(nullptr, data, false)) _exit(3);
+        findAccounts();
+        JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+        saver.stepHook = [](JOURNALSAVESTEP s) {
+            if (s == JOURNALSAVESTEP::COMMITTED) ::raise(SIGKILL);
+        };
+        save(draft("RP-1"), two(100), &saver);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(JOURNALREDOPENDING(redoFile()));
+    auto markedLines = [&] {
+        WorkAreas own;
+        WorkArea& a = own.open(nativeDb("G_JURNEX.DU2"), "KVMARKS", {OpenMode::Shared, false});
+        int n = 0;
+        for (uint32_t r = 1; r <= a.lastRec(); ++r) {
+            a.goTo(r);
+            n += !a.deleted() && a.getString(a.fieldPos("DBF_VLD")) == "KVOK";
+        }
+        return n;
+    };
+    auto repair = [&] {
+        auto t = DbfTable::open(nativeDb("G_JURNEX.DU2"), {OpenMode::Shared, false});
+        CdxIndex::repairHook()(*t);
+    };
+    const int before = markedLines();
+    const std::string folder = nativeDb();
+    OtherCopy ledger([folder] {
+        static JOURNALREADHOLD hold;
+        return hold.TAKE(JOURNALREADKIND::ANY, folder, 0);
+    });
+    ASSERT_TRUE(ledger.answer());
+    repair();
+    EXPECT_EQ(markedLines(), before);
+    EXPECT_TRUE(JOURNALREDOPENDING(redoFile()));
+    ledger.end();
+    repair();
+    EXPECT_EQ(markedLines(), before + 2);
 }
 
 // A workstation that dies at each writing step of a save: after the next opening

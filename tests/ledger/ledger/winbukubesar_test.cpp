@@ -13,6 +13,7 @@
 #include "shell/menurights.h"
 #include "shell/shellcommands.h"
 #include "db/access/append_lock.h"
+#include "db/access/journal_readhold.h"
 #include "db/access/seek.h"
 #include "db/settings/accounts_lookup.h"
 #include "db/settings/currency_lookup.h"
@@ -29,6 +30,7 @@
 #include "platform/runtime/text_case.h"
 #include "util/datafiles.h"
 #include "util/globals.h"
+#include "util/system.h"
 
 namespace {
 
@@ -268,6 +270,39 @@ TEST_F(LedgerWindowTest, BalanceOfAMultiCurrencyAccountNamesItsCurrency) {
     // Another account: the plain caption again.
     w->ODCPERKIRAANKODE->VALUE(sle::SleValue(otherCode));
     EXPECT_EQ(w->ODCBBROWSER1->GETOPENCOLUMN(col)->caption, "SALDO");
+    w->ENDWINDOW_M();
+}
+
+// Another workstation's journal work still unfinished when the bound runs out: the run
+// asks whether to wait, naming that workstation; No leaves the window without figures
+// and without an error box. Once the work is done the run shows them again.
+TEST_F(LedgerWindowTest, UnfinishedJournalWorkElsewhereIsNamedAndStoppingShowsNoFigures) {
+    auto w = openWindow(plainCode);
+    w->BUTTONPROSES();
+    ASSERT_EQ(w->OBSERVER->LASTREC(), 2u);
+    const std::string folder = JOURNALHOLDFOLDER(kvset::need("G_JURNAL").table());
+    OtherCopy writer([folder] {
+        static JOURNALWRITEHOLD hold;
+        return hold.TAKE(JOURNALWRITEKIND::NEW, folder, 0);
+    });
+    ASSERT_TRUE(writer.answer());
+    const int keepWait = JOURNALREADWAITSET(300);
+    rec.clear();
+    rec.answer(mb::IDNO);
+    w->BUTTONPROSES();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].kind, kv::BoxKind::Question);
+    EXPECT_NE(rec.boxes[0].text.find("workstation " + rt::alltrim(VOGETCOMPUTERNAME())), std::string::npos)
+        << rec.boxes[0].text;
+    EXPECT_EQ(w->OBSERVER->LASTREC(), 0u);
+    EXPECT_TRUE(w->RESULT().cancelled);
+    writer.end();
+    rec.clear();
+    w->BUTTONPROSES();
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(w->OBSERVER->LASTREC(), 2u);
+    EXPECT_EQ(w->ODCTOTALDEBET->TEXTVALUE(), "120");
+    JOURNALREADWAITSET(keepWait);
     w->ENDWINDOW_M();
 }
 

@@ -1,0 +1,408 @@
+// Journal writes that meet another workstation's long reader or a held index: a save
+// says saved only of a journal in sight, else that it is stored and when it shows; a
+// deletion waits one bounded time, names what it waited for and how long, and is
+// answered by its caller, never thrown.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <tuple>
+
+#include <QApplication>
+
+#include "db/access/journal_readhold.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
+#include "db/upgrade/dbfolderhold.h"
+#include "journal_fixture.h"
+#include "ledger/journal/winjurnalentri.h"
+#include "ledger/ledger/ledger_compute.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/gui/appkeys.h"
+#include "shell/menurights.h"
+#include "platform/tables/cdx_file.h"
+#include "platform/tables/posix_io.h"
+#include "util/globals.h"
+
+namespace {
+
+constexpr off_t kIndexLockByte = 0x7FFFFFFE;  // where the engine locks an index file
+
+// Another workstation in a process of its own, told what to do step by step through
+// a pipe; each step answers one byte. Every read waits at most 120 s.
+class Workstation {
+public:
+    explicit Workstation(const std::function<char(char)>& step) {
+        if (::pipe(up_) != 0 || ::pipe(down_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char c = step(0);
+            for (;;) {
+                (void)!::write(up_[1], &c, 1);
+                if (::read(down_[0], &c, 1) != 1 || c == 'x') _exit(0);
+                c = step(c);
+            }
+        }
+        answer_ = read_answer();
+    }
+    ~Workstation() { end(); }
+    char answer() const { return answer_; }
+    char tell(char what) {
+        (void)!::write(down_[1], &what, 1);
+        return answer_ = read_answer();
+    }
+    void end() {
+        if (pid_ <= 0) return;
+        char c = 'x';
+        (void)!::write(down_[1], &c, 1);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    char read_answer() {
+        pollfd p{up_[0], POLLIN, 0};
+        char c = 0;
+        if (::poll(&p, 1, 120000) == 1 && ::read(up_[0], &c, 1) == 1) return c;
+        return 0;
+    }
+    int up_[2]{}, down_[2]{};
+    pid_t pid_ = -1;
+    char answer_ = 0;
+};
+
+class JournalWaitsShared : public JournalTest {
+protected:
+    void TearDown() override {
+        JOURNALREADERWAITSGET() = {};
+        JournalTest::TearDown();
+    }
+    // Leaves the data set the way a program that ends does, so that a forked
+    // workstation opens its own files.
+    void closeDataSet() {
+        WorkAreas::global().closeAll();
+        CLOSECHECKHANDLE();
+        DBFOLDERHOLD::global().RELEASE();
+        DBFOLDERHOLD::global().TURNRELEASE();
+    }
+    std::string folder() { return JOURNALHOLDFOLDER(WorkAreas::global().find("G_JURNAL")->table()); }
+    // A workstation reading the books as `who` (with the data set open): 'y' once it
+    // holds its hold. Told 'r' it lets go of it ('y' again), told nothing it keeps it.
+    // `letGoAfterMs` > 0: it lets go by itself that long after it answered.
+    std::unique_ptr<Workstation> reader(JOURNALREADKIND kind, JOURNALREADER who, int letGoAfterMs = 0) {
+        const std::string at = folder();
+        closeDataSet();
+        auto w = std::make_unique<Workstation>([=, this](char step) -> char {
+            static JOURNALREADHOLD hold;
+            if (step == 0) {
+                if (!OPENDATASETFOLDER(nullptr, data, false)) return 'n';
+                if (!hold.TAKE(kind, at, 5000, who)) return 'n';
+                if (letGoAfterMs > 0)
+                    std::thread([letGoAfterMs] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(letGoAfterMs));
+                        hold.RELEASE();
+                    }).detach();
+                return 'y';
+            }
+            hold.RELEASE();  // the reader ends: a save that waited for it is carried out here
+            return 'y';
+        });
+        open();
+        return w;
+    }
+    bool shown(const std::string& no) {
+        const auto rows = headersNumbered(no);
+        return rows.size() == 1 && rows[0].valid && !rows[0].deleted && JOURNALLIVELINES("G_JURNEX", rows[0].id).size() == 2;
+    }
+};
+
+// A save while another workstation's reader keeps new journals out: when the reader
+// ends within the save's wait the journal is saved and in sight at once; when it reads
+// on, the save says (in the language set) that the journal is stored, which reader it
+// waited for and how long, and the journal shows once that reader has ended (carried
+// out by the reader's own workstation), without another save.
+TEST_F(JournalWaitsShared, ASaveDuringALongReaderIsInSightWhenSavedOrSaidStored) {
+    open();
+    ASSERT_EQ(save(draft("BASE-1"), two(10)), JOURNALSAVERESULT::SAVED);
+    {
+        SCOPED_TRACE("the reader ends within the save's wait");
+        auto w = reader(JOURNALREADKIND::ANY, JOURNALREADER::LEDGER, 300);
+        ASSERT_EQ(w->answer(), 'y');
+        rec.clear();
+        EXPECT_EQ(save(draft("SOON-1"), two(20)), JOURNALSAVERESULT::SAVED);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
+        EXPECT_TRUE(shown("SOON-1"));
+        EXPECT_FALSE(JOURNALREDOPENDING(nativeDb("JURNAL.RDO")));
+    }
+    JOURNALREADERWAITSGET().show = 1500;
+    struct Case {
+        int language;
+        const char* stored;
+        const char* reader;
+        const char* waited;
+    };
+    int n = 0;
+    for (const Case& c : {Case{1, "Jurnal sudah tersimpan, tetapi belum tampil", "(buku besar)", "sudah ditunggu 2 detik"},
+                          Case{2, "The journal is stored but does not show yet", "(general ledger)", "waited 2 seconds"}}) {
+        SCOPED_TRACE(c.language);
+        const std::string no = "LATE-" + std::to_string(++n);
+        auto w = reader(JOURNALREADKIND::ANY, JOURNALREADER::LEDGER);
+        ASSERT_EQ(w->answer(), 'y');
+        LANGUAGESET(c.language);
+        rec.clear();
+        EXPECT_EQ(save(draft(no), two(30)), JOURNALSAVERESULT::STOREDLATER);
+        LANGUAGESET(1);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        const std::string& said = rec.boxes[0].text;
+        EXPECT_NE(said.find(c.stored), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reader), std::string::npos) << said;
+        EXPECT_NE(said.find(c.waited), std::string::npos) << said;
+        EXPECT_EQ(said.find("locked"), std::string::npos) << said;
+        EXPECT_EQ(said.find("dikunci"), std::string::npos) << said;
+        // Stored, not in sight: no reader takes it yet.
+        EXPECT_FALSE(shown(no));
+        EXPECT_TRUE(JOURNALREDOPENDING(nativeDb("JURNAL.RDO")));
+        // The reader ends on its workstation: the journal is carried out there.
+        ASSERT_EQ(w->tell('r'), 'y');
+        EXPECT_FALSE(JOURNALREDOPENDING(nativeDb("JURNAL.RDO")));
+        EXPECT_TRUE(shown(no));
+        EXPECT_EQ(strayLines(), 0);
+    }
+}
+
+// A correction kept out of sight by a reader elsewhere says so as a correction: the
+// journal shows as it was until the reader ends, then as corrected.
+TEST_F(JournalWaitsShared, ACorrectionKeptOutBySaysTheJournalShowsAsItWas) {
+    open();
+    ASSERT_EQ(save(draft("COR-1"), two(100)), JOURNALSAVERESULT::SAVED);
+    const uint32_t recno = lastRecno;
+    const double id = lastId;
+    auto amounts = [&] {
+        int corrected = 0;
+        for (const JOURNALLINEROW& r : JOURNALLIVELINES("G_JURNEX", id)) corrected += r.nilai == rt::Decimal(300);
+        return corrected;
+    };
+    JOURNALREADERWAITSGET().show = 1000;
+    auto w = reader(JOURNALREADKIND::ANY, JOURNALREADER::LEDGER);
+    ASSERT_EQ(w->answer(), 'y');
+    JOURNALDRAFT correction = draft("COR-1");
+    correction.newData = false;
+    correction.editRecno = recno;
+    rec.clear();
+    EXPECT_EQ(save(correction, two(300)), JOURNALSAVERESULT::STOREDLATER);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text.rfind("Koreksi jurnal sudah tersimpan, tetapi belum tampil: workstation lain sedang "
+                                      "membaca jurnal (buku besar) (sudah ditunggu 1 detik)",
+                                      0),
+              0u)
+        << rec.boxes[0].text;
+    EXPECT_EQ(amounts(), 0);
+    EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", id).size(), 2u);
+    ASSERT_EQ(w->tell('r'), 'y');
+    EXPECT_EQ(amounts(), 2);
+    EXPECT_FALSE(JOURNALREDOPENDING(nativeDb("JURNAL.RDO")));
+}
+
+// A save that finds a journal stored earlier still waiting for a reader is refused
+// naming that reader and the time waited, not a locked record.
+TEST_F(JournalWaitsShared, ASaveRefusedBehindAStoredJournalNamesTheReader) {
+    open();
+    JOURNALREADERWAITSGET().show = 1000;
+    auto w = reader(JOURNALREADKIND::ANY, JOURNALREADER::LEDGER);
+    ASSERT_EQ(w->answer(), 'y');
+    ASSERT_EQ(save(draft("WAIT-1"), two(40)), JOURNALSAVERESULT::STOREDLATER);
+    rec.clear();
+    EXPECT_EQ(save(draft("WAIT-2"), two(50)), JOURNALSAVERESULT::LOCKFAILED);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].text.find("(buku besar) (sudah ditunggu 1 detik)"), std::string::npos) << rec.boxes[0].text;
+    EXPECT_EQ(rec.boxes[0].text.find("dikunci"), std::string::npos) << rec.boxes[0].text;
+    EXPECT_TRUE(headersNumbered("WAIT-2").empty());
+    w->end();  // a reader that dies holds no one: the next save carries the first out
+    rec.clear();
+    EXPECT_EQ(save(draft("WAIT-2"), two(50)), JOURNALSAVERESULT::SAVED);
+    EXPECT_TRUE(shown("WAIT-1"));
+    EXPECT_TRUE(shown("WAIT-2"));
+}
+
+// A deletion while another workstation takes a trial balance: refused within its wait
+// with nothing deleted, naming the trial balance (not report processing) and the
+// seconds waited; deleted whole once the reader has ended.
+TEST_F(JournalWaitsShared, ADeletionDuringALongReaderIsRefusedNamingIt) {
+    open();
+    ASSERT_EQ(save(draft("DEL-1"), two(60)), JOURNALSAVERESULT::SAVED);
+    const uint32_t recno = lastRecno;
+    const double id = lastId;
+    JOURNALREADERWAITSGET().change = 1500;
+    JOURNALREADERWAITSGET().show = 1500;
+    const Date first = Date::fromYmd(2024, 3, 1), last = Date::fromYmd(2024, 3, 31);
+    for (const auto& [kind, who, said, notSaid] :
+         {std::tuple{JOURNALREADKIND::ORDERED, JOURNALREADER::TRIALBALANCE, "(neraca saldo); sudah ditunggu 2 detik",
+                     "proses laporan"},
+          std::tuple{JOURNALREADKIND::ANY, JOURNALREADER::LEDGER, "(buku besar); sudah ditunggu 2 detik", "neraca"}}) {
+        auto w = reader(kind, who);
+        ASSERT_EQ(w->answer(), 'y');
+        rec.clear();
+        EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false),
+                  JOURNALDELETERESULT::LOCKFAILED);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_NE(rec.boxes[0].text.find(said), std::string::npos) << rec.boxes[0].text;
+        EXPECT_EQ(rec.boxes[0].text.find(notSaid), std::string::npos) << rec.boxes[0].text;
+        EXPECT_FALSE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
+        EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", id).size(), 2u);
+        EXPECT_FALSE(JOURNALREDOPENDING(nativeDb("JURNAL.RDO")));
+        EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());
+        EXPECT_TRUE(WorkAreas::global().find("G_JURNEX")->lockList().empty());
+    }
+    EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false), JOURNALDELETERESULT::DELETED);
+    EXPECT_TRUE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
+    EXPECT_TRUE(JOURNALLIVELINES("G_JURNEX", id).empty());
+}
+
+// The list window's delete while another workstation takes a trial balance: the
+// refusal is shown by the window (naming the trial balance and the seconds waited),
+// the journal stays in the list and in the books, and the window goes on.
+TEST_F(JournalWaitsShared, TheListWindowShowsADeletionsRefusal) {
+    appkeys::install();
+    USERRIGHTSSET(std::string(65, '1'));
+    ALLOWEDACCOUNTSSET({});
+    open();
+    auto march = [] {
+        DBKONTRO& k = DBKONTROGET();
+        k.WAKTIFBULAN = 3;
+        k.WAKTIFTAHUN = 2024;
+    };
+    march();
+    useractive_set(1);
+    JOURNALDRAFT d = draft("WIN-1");
+    d.divisi = 0;  // a company without divisions
+    ASSERT_EQ(save(d, two(90)), JOURNALSAVERESULT::SAVED);
+    const double id = lastId;
+    JOURNALREADERWAITSGET().change = 1500;
+    useractive_set(0);  // the other workstation logs in on its own
+    auto w = reader(JOURNALREADKIND::ORDERED, JOURNALREADER::TRIALBALANCE);
+    ASSERT_EQ(w->answer(), 'y');
+    march();
+    useractive_set(1);
+    {
+        auto list = make_window<WINJURNALENTRI>(nullptr);
+        list->SHOW();
+        ASSERT_TRUE(list->OBSERVER);
+        ASSERT_EQ(list->OBSERVER->LASTREC(), 1u);
+        rec.clear();
+        rec.answer(mb::IDYES);
+        EXPECT_NO_THROW(list->BROWSERHAPUS());
+        ASSERT_EQ(rec.boxes.size(), 2u);  // the question, then the refusal
+        EXPECT_EQ(rec.boxes[1].text,
+                  "Workstation lain sedang membaca jurnal (neraca saldo); sudah ditunggu 2 detik. Tidak ada yang "
+                  "diubah, silakan coba lagi setelah selesai !");
+        EXPECT_EQ(list->OBSERVER->LASTREC(), 1u);
+        EXPECT_FALSE(headersNumbered("WIN-1")[0].deleted);
+        EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", id).size(), 2u);
+        // Once the trial balance has ended the same delete goes through.
+        w->end();
+        rec.answer(mb::IDYES);
+        list->BROWSERHAPUS();
+        EXPECT_EQ(list->OBSERVER->LASTREC(), 0u);
+        EXPECT_TRUE(headersNumbered("WIN-1")[0].deleted);
+        list->ENDWINDOW_M();
+        QApplication::processEvents();
+    }
+    USERRIGHTSSET("");
+}
+
+// A deletion while another workstation hangs holding the lines' index: held for
+// writing, nothing can be read through it and the deletion is refused with nothing
+// deleted; held for reading, the header goes and the lines cannot, which the deletion
+// says as it stands (never "deleted"). Either way one bounded wait, its whole length
+// named, the refusal answered and shown, not thrown. Once the index is let go the next
+// save finishes the deletion.
+TEST_F(JournalWaitsShared, ADeletionAgainstAHeldIndexWaitsOnceAndSaysSo) {
+    open();
+    const Date first = Date::fromYmd(2024, 3, 1), last = Date::fromYmd(2024, 3, 31);
+    const std::string index = nativeDb("G_JURNEX.CDX");
+    const int bound = (kIndexLockWaitMs + 500) / 1000;
+    int n = 0;
+    for (const bool write : {true, false}) {
+        SCOPED_TRACE(write ? "held for writing" : "held for reading");
+        const std::string no = "IDX-" + std::to_string(++n);
+        ASSERT_EQ(save(draft(no), two(70)), JOURNALSAVERESULT::SAVED);
+        const uint32_t recno = lastRecno;
+        const double id = lastId;
+        Workstation w([&](char step) -> char {
+            if (step != 0) return 'y';
+            const int fd = ::open(index.c_str(), O_RDWR | O_CLOEXEC);
+            return fd >= 0 && tableio::lockRange(fd, kIndexLockByte, 1, write, false) == tableio::RangeLock::Taken
+                       ? 'y'
+                       : 'n';
+        });
+        ASSERT_EQ(w.answer(), 'y');
+        rec.clear();
+        JOURNALDELETERESULT r = JOURNALDELETERESULT::DELETED;
+        EXPECT_NO_THROW(r = JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        const std::string& said = rec.boxes[0].text;
+        EXPECT_NE(said.find("selama " + std::to_string(bound) + " detik"), std::string::npos) << said;
+        if (write) {
+            EXPECT_EQ(r, JOURNALDELETERESULT::LOCKFAILED);
+            EXPECT_EQ(said.rfind("Jurnal tidak dihapus: ", 0), 0u) << said;
+            EXPECT_FALSE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
+            EXPECT_FALSE(JOURNALREDOPENDING(nativeDb("JURNAL.RDO")));
+        } else {
+            EXPECT_EQ(r, JOURNALDELETERESULT::FINISHLATER);
+            EXPECT_EQ(said.rfind("Jurnal sudah dihapus, tetapi baris-barisnya belum bisa dihapus sekarang", 0), 0u)
+                << said;
+            EXPECT_TRUE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
+            EXPECT_TRUE(JOURNALREDOPENDING(nativeDb("JURNAL.RDO")));
+        }
+        EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());
+        EXPECT_TRUE(WorkAreas::global().find("G_JURNEX")->lockList().empty());
+        w.end();
+        rec.clear();
+        ASSERT_EQ(save(draft(no + "B"), two(80)), JOURNALSAVERESULT::SAVED)
+            << (rec.boxes.empty() ? std::string() : rec.boxes[0].text);
+        EXPECT_FALSE(JOURNALREDOPENDING(nativeDb("JURNAL.RDO")));
+        if (write) {
+            EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", id).size(), 2u);
+            EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false),
+                      JOURNALDELETERESULT::DELETED);
+        }
+        EXPECT_TRUE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
+        EXPECT_TRUE(JOURNALLIVELINES("G_JURNEX", id).empty());
+        EXPECT_EQ(strayLines(), 0);
+    }
+}
+
+// The ledger lets its hold go while it reports its progress: a save made then (here
+// from the progress report itself, as another window of the program would while the
+// ledger's events run) is saved at once, and the ledger, started again because a
+// journal was written meanwhile, holds that journal whole.
+TEST_F(JournalWaitsShared, ALedgerLetsSavesThroughBetweenItsProgressReports) {
+    open();
+    for (int k = 1; k <= 6; ++k) ASSERT_EQ(save(draft("LG-" + std::to_string(k), k), two(100)), JOURNALSAVERESULT::SAVED);
+    LEDGERQUERY q;
+    q.from = Date::fromYmd(2024, 3, 1);
+    q.to = Date::fromYmd(2024, 3, 31);
+    q.account = static_cast<uint32_t>(plain[0]);
+    const LEDGERRESULT before = LEDGERCOMPUTE(q);
+    ASSERT_TRUE(before.ok) << before.error;
+    JOURNALSAVERESULT during = JOURNALSAVERESULT::LOCKFAILED;
+    int calls = 0;
+    const LEDGERRESULT r = LEDGERCOMPUTE(q, [&](uint64_t) {
+        // Dated before the lines read so far: missed unless the run starts again.
+        if (++calls == 3) during = save(draft("LG-0", 1), two(1234));
+        return true;
+    }, 0);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(during, JOURNALSAVERESULT::SAVED) << (rec.boxes.empty() ? std::string() : rec.boxes[0].text);
+    EXPECT_EQ(r.rows.size(), before.rows.size() + 1);
+    EXPECT_EQ(r.totalDebit, before.totalDebit + rt::Decimal(1234));
+    EXPECT_EQ(r.closing(), before.closing() + rt::Decimal(1234));
+}
+
+}  // namespace

@@ -112,7 +112,17 @@ public:
                                           QMarginsF(setup.left_margin / 2.0, setup.top_margin / 2.0,
                                                     setup.right_margin / 2.0, setup.bottom_margin / 2.0),
                                           QPageLayout::Point));
+        // With no printer installed the printer is the PDF one, and Qt's page setup
+        // warns that it "cannot be used on non-native printers" while it sets the page
+        // and margins all the same: that one warning stays off the terminal.
+        static QtMessageHandler before = nullptr;
+        before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& ctx, const QString& text) {
+            if (type == QtWarningMsg && text.startsWith(QLatin1String("QPageSetupDialog: Cannot be used on non-native")))
+                return;
+            if (before) before(type, ctx, text);
+        });
         QPageSetupDialog dialog(&printer, parent);
+        qInstallMessageHandler(before);
         if (dialog.exec() != QDialog::Accepted) return false;
         const QPageLayout l = printer.pageLayout();
         setup.page_size = l.pageSize();

@@ -778,8 +778,8 @@ public:
     // The year openings of the account.
     void openings() {
         if (!q_.accountMode()) return;
-        const DBPERKIRAWAL o =
-            PERKIR_GETSALDOAWAL(q_.allDivisions ? SALDO_ALL_DIVISIONS : q_.divisi, S_, q_.account, q_.accountSubledgers);
+        const long long division = q_.allDivisions ? SALDO_ALL_DIVISIONS : q_.divisi;
+        const DBPERKIRAWAL o = PERKIR_GETSALDOAWAL(division, S_, q_.account, q_.accountSubledgers);
         r_.opening = rt::Decimal::from_double(q_.accountCurrency == 1 ? o.FSALDOAWAL3 : o.FSALDOAWAL);
         r_.opening3 = rt::Decimal::from_double(o.FSALDOAWAL3);
     }
@@ -927,10 +927,10 @@ private:
     void prepareHeaderLookup() {
         const LEDGERHEADERLOOKUP how = lc_header_lookup();
         if (how == LEDGERHEADERLOOKUP::SEEK || !headerMapCurrent()) headerMap_.drop();
+        const uint64_t headers = jn_.table().knownRecordCount();
         mapAfter_ = how == LEDGERHEADERLOOKUP::MAP    ? 0
                     : how == LEDGERHEADERLOOKUP::SEEK ? UINT64_MAX
-                                                      : std::max<uint64_t>(kLcMapLeast, uint64_t(jn_.table().knownRecordCount()) /
-                                                                                            kLcSeeksPerMapKey);
+                                                      : std::max<uint64_t>(kLcMapLeast, headers / kLcSeeksPerMapKey);
     }
     bool headerMapCurrent() { return headerMap_.current(jn_.order(), jn_.table().knownRecordCount()); }
     uint32_t findHeader(double journal) {

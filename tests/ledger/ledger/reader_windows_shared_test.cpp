@@ -9,12 +9,17 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/access/child_process.h"
 #include "db/access/journal_readhold.h"
@@ -127,15 +132,26 @@ protected:
 // before the ledger reads, without a question.
 TEST_F(ReaderWindowsShared, LedgerWindowMeetsAStoppedCorrectionInItsBoundedWaitAndStaysUsable) {
     openMarch();
-    const int keepWait = JOURNALREADWAITSET(300);
-    const int keepBound = CdxLockWait::setBound(3000);
+    // The readers' bound scaled down from the program's 20 seconds, the index bound
+    // above it; the program's bound and more rounds as a soak (KV_LEDGER_WAIT_MS,
+    // KV_LEDGER_ROUNDS).
+    const char* waitSet = std::getenv("KV_LEDGER_WAIT_MS");
+    const char* roundsSet = std::getenv("KV_LEDGER_ROUNDS");
+    const int wait = waitSet ? std::max(100, std::atoi(waitSet)) : 300;
+    const int rounds = roundsSet ? std::max(1, std::atoi(roundsSet)) : 1;
+    const int keepWait = JOURNALREADWAITSET(wait);
+    const int keepBound = CdxLockWait::setBound(std::max(3000, wait * 2));
     const std::string workstation = rt::alltrim(VOGETCOMPUTERNAME());
     struct Case {
         const char* name;
         bool kill;
     };
-    int n = 0;
-    for (const Case& c : {Case{"stopped", false}, Case{"killed", true}}) {
+    std::vector<Case> cases;
+    for (int k = 0; k < rounds; ++k)
+        for (const Case& c : {Case{"stopped", false}, Case{"killed", true}}) cases.push_back(c);
+    int n = 0, asked = 0;
+    double longest = 0;
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ++n;
         const std::string no = "FIX-" + std::to_string(n);
@@ -156,7 +172,9 @@ TEST_F(ReaderWindowsShared, LedgerWindowMeetsAStoppedCorrectionInItsBoundedWaitA
         rec.answer(mb::IDNO);
         g_indexWaits = 0;
         cdxLockWaitWatch.store(&count_index_wait);
+        const auto began = std::chrono::steady_clock::now();
         press(w->OCCBUTTONPROSES);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         cdxLockWaitWatch.store(nullptr);
         EXPECT_EQ(g_indexWaits.load(), 0) << "the ledger waited on an index lock";
         EXPECT_FALSE(w->BUSY());
@@ -170,6 +188,8 @@ TEST_F(ReaderWindowsShared, LedgerWindowMeetsAStoppedCorrectionInItsBoundedWaitA
             EXPECT_EQ(rec.boxes[0].kind, kv::BoxKind::Question);
             EXPECT_NE(rec.boxes[0].text.find(workstation), std::string::npos) << rec.boxes[0].text;
             EXPECT_TRUE(w->RESULT().cancelled);
+            ++asked;
+            longest = std::max(longest, took);
             EXPECT_EQ(w->OBSERVER->LASTREC(), 0u);
             // The correction goes on and ends; Process again shows it.
             ::kill(child, SIGCONT);
@@ -184,6 +204,9 @@ TEST_F(ReaderWindowsShared, LedgerWindowMeetsAStoppedCorrectionInItsBoundedWaitA
         EXPECT_TRUE(closes(*w));
         w.reset();
     }
+    std::printf("[ ledger ] %zu runs beside a stopped or killed correction, %d asked (after at most %.2f s, "
+                "bound %.1f s), 0 index waits\n",
+                cases.size(), asked, longest, wait / 1000.0);
     CdxLockWait::setBound(keepBound);
     JOURNALREADWAITSET(keepWait);
 }

@@ -33,8 +33,13 @@ protected:
         if (save(d, {{plain[0], 700, 0}, {plain[1], 300, 0}, {plain[2], 0, 600}, {plain[2], 0, 400}}) !=
             JOURNALSAVERESULT::SAVED)
             return -1;
+        // The workstation's own temporary folders inside this test's, so that none is
+        // left behind however it ends (killed, or ending without its destructors).
+        const std::string temp = dir.path().toStdString() + "/child-temp";
+        std::filesystem::create_directories(temp);
         return childproc::spawn("JournalReadersShared.ChildCorrectsAndStops",
-                                {{"KV_READERS_FIX_DATA", data},
+                                {{"TMPDIR", temp},
+                                 {"KV_READERS_FIX_DATA", data},
                                  {"KV_READERS_FIX_FLAG", flag},
                                  {"KV_READERS_FIX_AT", step},
                                  {"KV_READERS_FIX_ID", std::to_string(int64_t(lastId))},

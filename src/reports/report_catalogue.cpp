@@ -118,15 +118,18 @@ std::string LAPORANTITLEIN(const std::string& title, uint16_t language) {
     const std::string up = rt::upper(title);
     const TitleKey* best = nullptr;
     size_t bestLen = 0;
+    bool bestEnglish = false;
     for (const TitleKey& k : kCatTitles)
         for (const char* key : {k.id, k.en}) {
             const size_t n = std::strlen(key);
             if (n > bestLen && cat_starts(up, rt::upper(key))) {
                 best = &k;
                 bestLen = n;
+                bestEnglish = key == k.en;
             }
         }
-    if (!best) return title;
+    // A title already in the language asked for stays as typed.
+    if (!best || bestEnglish == (language == 2)) return title;
     return std::string(language == 2 ? best->en : best->id) + title.substr(bestLen);
 }
 

@@ -271,7 +271,8 @@ void WINJURNALENTRI::build_columns() {
     int pos = 1;
     g.NEWCOLUMNFIELD("#NO", "NO", 0x301, 80, pos++, {}, false);
     g.NEWCOLUMNFIELD(en ? "DATE" : "TANGGAL", "TANGGAL", 0x303, 80, pos++, {}, false);
-    g.NEWCOLUMNFIELD(en ? "NOTE" : "CATATAN", "CATATAN", 0x301, 350, pos++, {}, false);
+    // Wide enough for a note, narrow enough that both totals show at the opening size.
+    g.NEWCOLUMNFIELD(en ? "NOTE" : "CATATAN", "CATATAN", 0x301, 290, pos++, {}, false);
     for (const char* field : {"TOT_DEB3", "TOT_KRD3"}) {
         const bool debit = std::string(field) == "TOT_DEB3";
         grid::Column* c = g.NEWCOLUMNFIELD((debit ? (en ? "DEBIT-" : "DEBET-") : (en ? "CREDIT-" : "KREDIT-")) + base,

@@ -523,7 +523,10 @@ void WINBUKUBESAR::label_balance() {
         c->display = rowBalanceDisplay_;
     } else {
         const uint16_t currency = acc.WMU ? acc.WMU : 1;
-        c->caption = (en ? "BALANCE-" : "SALDO-") + rt::alltrim(RETURN_MAUANG(currency));
+        // The account's own currency named, unless it is the base currency: the base
+        // balance's column carries that name already.
+        c->caption = currency == 1 ? std::string(en ? "BALANCE" : "SALDO")
+                                   : (en ? "BALANCE-" : "SALDO-") + rt::alltrim(RETURN_MAUANG(currency));
         const int fpos = OBSERVER->FIELDPOS("SALDO");
         const std::string picture = MU_PICTUREEX(currency, OBSERVER->FIELDPICTURE("SALDO"));
         c->display = [fpos, picture](grid::GridServer& srv, uint32_t r) {

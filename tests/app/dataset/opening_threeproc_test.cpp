@@ -203,10 +203,15 @@ TEST_F(OpeningThreeProcTest, ThreeWorkstationsOpenAtOnceWhileIndexesAreMissing) 
     fs::create_directories(root);
     childproc::Reaper reapers[kWorkstations] = {{-1}, {-1}, {-1}};
     for (int w = 0; w < kWorkstations; ++w) {
+        // The workstations' own temporary folders inside this test's: gone with it
+        // even when a workstation is killed.
+        const std::string temp = root + "/tmp-W" + std::to_string(w + 1);
+        fs::create_directories(temp);
         const pid_t pid = childproc::spawn("OpeningThreeChild.OpensEachRound",
                                            {{"KV_OPEN3_ROOT", root},
                                             {"KV_OPEN3_WHO", "W" + std::to_string(w + 1)},
-                                            {"KV_OPEN3_ROUNDS", std::to_string(rounds)}});
+                                            {"KV_OPEN3_ROUNDS", std::to_string(rounds)},
+                                            {"TMPDIR", temp}});
         ASSERT_GT(pid, 0);
         reapers[w].pid = pid;
     }
@@ -231,9 +236,11 @@ TEST_F(OpeningThreeProcTest, ThreeWorkstationsOpenAtOnceWhileIndexesAreMissing) 
             EXPECT_EQ(status, "opened") << "W" << w;
             std::getline(lines, line);
             if (line != "waits 0") ++t.waited;
+            if (status == "refused") ++t.refused;
             while (std::getline(lines, line)) {
                 if (line.find("damaged") != std::string::npos) ++t.damaged;
-                else if (line.find("Open failed") != std::string::npos) ++t.refused;
+                else if (line.find("Open failed") != std::string::npos || line.find("exclusive use") != std::string::npos)
+                    ++t.refused;
                 else ++t.otherBoxes;
                 ADD_FAILURE() << "W" << w << " was shown: " << line;
             }

@@ -128,8 +128,21 @@ int take_lock_file(const std::string& path, bool exclusive, int& fd) {
 // holding it alone (whoever opened it meanwhile finds it gone and makes it anew).
 void leave_lock_file(const std::string& path, int fd) {
     if (fd < 0) return;
-    if (ofd_try_lock(fd, true, ShareLock::kStart, ShareLock::kLength) == 0) ::unlink(path.c_str());
+    if (ofd_try_lock(fd, true, ShareLock::kStart, ShareLock::kLength) == 0) {
+        ::unlink(path.c_str());
+        ::close(fd);
+        return;
+    }
     ::close(fd);
+    // Two holders letting go at once each see the other's hold: whichever looks
+    // again after its own is gone finds none, and erases the file.
+    const int f = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (f < 0) return;
+    struct stat a {}, b {};
+    if (ofd_try_lock(f, true, ShareLock::kStart, ShareLock::kLength) == 0 && ::fstat(f, &a) == 0 &&
+        ::stat(path.c_str(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
+        ::unlink(path.c_str());
+    ::close(f);
 }
 
 // TRUE while a build holds the lock (an opening's shared hold is no build).

@@ -103,12 +103,17 @@ private:
     bool run_;
 };
 
-// The progress boxes of a workstation: counts the waits for another one's build.
+// The progress boxes of a workstation: counts its waits for another one, while that
+// one builds and while it checks the tables (the box shown first).
+struct Waits {
+    int building = 0, checking = 0;
+};
 struct NotingBox : DBSILENTPROCESSBOX {
-    int* waits = nullptr;
+    Waits* waits = nullptr;
     void SHOW() override {
         DBSILENTPROCESSBOX::SHOW();
-        if (info1.text.find("Another workstation") != std::string::npos) ++*waits;
+        if (info1.text.find("Another workstation") == std::string::npos) return;
+        ++(info1.text.find("is building") != std::string::npos ? waits->building : waits->checking);
     }
 };
 
@@ -136,7 +141,7 @@ TEST_F(OpeningThreeChild, OpensEachRound) {
     WININDEXESFACTORYSET([&](OBJECT*, bool run) -> std::unique_ptr<WININDEXESWINDOW> {
         return std::make_unique<NotingIndexWindow>(log, who, run);
     });
-    int waits = 0;
+    Waits waits;
     DBPROCESSBOXFACTORYSET([&](OBJECT*) -> std::unique_ptr<DBPROCESSBOX> {
         auto b = std::make_unique<NotingBox>();
         b->waits = &waits;
@@ -146,7 +151,7 @@ TEST_F(OpeningThreeChild, OpensEachRound) {
         const std::string folder = roundFolder(root, r);
         ASSERT_TRUE(childproc::wait_for_file(folder + "/go", 120)) << "round " << r;
         log = folder + "/builds";
-        waits = 0;
+        waits = {};
         rec.clear();
         std::string status;
         try {
@@ -164,7 +169,8 @@ TEST_F(OpeningThreeChild, OpensEachRound) {
             status = std::string("threw: ") + e.what();
         }
         program_end_reset_for_tests();
-        std::string said = status + "\n" + "waits " + std::to_string(waits) + "\n";
+        std::string said =
+            status + "\n" + std::to_string(waits.building) + " " + std::to_string(waits.checking) + "\n";
         for (const auto& b : rec.boxes) said += oneLine(b.caption) + " | " + oneLine(b.text) + "\n";
         writeWhole(folder + "/said-" + who, said);
         ASSERT_TRUE(childproc::wait_for_file(folder + "/leave", 120)) << "round " << r;
@@ -179,7 +185,8 @@ TEST_F(OpeningThreeChild, OpensEachRound) {
 
 // What one round came to.
 struct Tally {
-    int rounds = 0, openings = 0, ended = 0, damaged = 0, refused = 0, otherBoxes = 0, waited = 0, built = 0;
+    int rounds = 0, openings = 0, ended = 0, damaged = 0, refused = 0, otherBoxes = 0, built = 0;
+    int waitedForBuild = 0, waitedForCheck = 0;
     int notOnce = 0, missingAfter = 0, leftovers = 0;
 };
 
@@ -234,8 +241,11 @@ TEST_F(OpeningThreeProcTest, ThreeWorkstationsOpenAtOnceWhileIndexesAreMissing) 
             ++t.openings;
             if (status.rfind("ended", 0) == 0) ++t.ended;
             EXPECT_EQ(status, "opened") << "W" << w;
+            int building = 0, checking = 0;
+            lines >> building >> checking;
             std::getline(lines, line);
-            if (line != "waits 0") ++t.waited;
+            t.waitedForBuild += building;
+            t.waitedForCheck += checking;
             if (status == "refused") ++t.refused;
             while (std::getline(lines, line)) {
                 if (line.find("damaged") != std::string::npos) ++t.damaged;
@@ -272,7 +282,8 @@ TEST_F(OpeningThreeProcTest, ThreeWorkstationsOpenAtOnceWhileIndexesAreMissing) 
     }
     std::cout << "[ rounds ] " << t.rounds << " rounds, " << t.openings << " openings: " << t.ended << " ended, "
               << t.damaged << " said damaged, " << t.refused << " refused a table, " << t.otherBoxes
-              << " other boxes, " << t.waited << " waited for another's build; " << t.built << " index builds, "
+              << " other boxes; waits for another workstation: " << t.waitedForBuild << " while it built, "
+              << t.waitedForCheck << " while it checked; " << t.built << " index builds, "
               << t.notOnce << " not built exactly once, " << t.missingAfter << " missing after, " << t.leftovers
               << " files left of builds\n";
 }

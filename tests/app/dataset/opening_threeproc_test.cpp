@@ -5,8 +5,10 @@
 #include "dataset_fixture.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +27,24 @@ namespace open3 {
 
 namespace fs = std::filesystem;
 
-constexpr int kWorkstations = 3;
+// Three workstations unless set (more by hand: KV_OPEN3_WORKSTATIONS).
+int workstationsWanted() {
+    const char* n = std::getenv("KV_OPEN3_WORKSTATIONS");
+    const int w = n ? std::atoi(n) : 0;
+    return w > 1 ? w : 3;
+}
+
+// The workstations' processes, killed and reaped when the test leaves early.
+struct Workstations {
+    std::vector<pid_t> pids;
+    ~Workstations() {
+        for (pid_t& p : pids)
+            if (p > 0) {
+                ::kill(p, SIGKILL);
+                ::waitpid(p, nullptr, 0);
+            }
+    }
+};
 
 // Sets of index files missing in a round, in turn: the settings, the users' and the
 // chart's among them (the opening reads those first).
@@ -208,8 +227,9 @@ TEST_F(OpeningThreeProcTest, ThreeWorkstationsOpenAtOnceWhileIndexesAreMissing) 
     const std::string root = dir.filePath("rounds").toStdString();
     const int rounds = roundsWanted();
     fs::create_directories(root);
-    childproc::Reaper reapers[kWorkstations] = {{-1}, {-1}, {-1}};
-    for (int w = 0; w < kWorkstations; ++w) {
+    const int workstations = workstationsWanted();
+    Workstations children;
+    for (int w = 0; w < workstations; ++w) {
         // The workstations' own temporary folders inside this test's: gone with it
         // even when a workstation is killed.
         const std::string temp = root + "/tmp-W" + std::to_string(w + 1);
@@ -220,7 +240,7 @@ TEST_F(OpeningThreeProcTest, ThreeWorkstationsOpenAtOnceWhileIndexesAreMissing) 
                                             {"KV_OPEN3_ROUNDS", std::to_string(rounds)},
                                             {"TMPDIR", temp}});
         ASSERT_GT(pid, 0);
-        reapers[w].pid = pid;
+        children.pids.push_back(pid);
     }
     Tally t;
     for (int r = 0; r < rounds; ++r) {
@@ -232,7 +252,7 @@ TEST_F(OpeningThreeProcTest, ThreeWorkstationsOpenAtOnceWhileIndexesAreMissing) 
         const std::vector<std::string>& missing = missingSets()[size_t(r) % missingSets().size()];
         for (const std::string& alias : missing) ASSERT_TRUE(fs::remove(data + "/DU2DB/" + alias + ".CDX"));
         childproc::touch(folder + "/go");
-        for (int w = 1; w <= kWorkstations; ++w) {
+        for (int w = 1; w <= workstations; ++w) {
             const std::string said = folder + "/said-W" + std::to_string(w);
             ASSERT_TRUE(childproc::wait_for_file(said, 120)) << "W" << w << " did not finish its opening";
             std::istringstream lines(readAll(said));
@@ -271,14 +291,14 @@ TEST_F(OpeningThreeProcTest, ThreeWorkstationsOpenAtOnceWhileIndexesAreMissing) 
         t.leftovers += int(left.size());
         EXPECT_TRUE(left.empty()) << left.front();
         childproc::touch(folder + "/leave");
-        for (int w = 1; w <= kWorkstations; ++w)
+        for (int w = 1; w <= workstations; ++w)
             ASSERT_TRUE(childproc::wait_for_file(folder + "/left-W" + std::to_string(w), 120)) << "W" << w;
         fs::remove_all(folder);
         ++t.rounds;
     }
-    for (auto& reaper : reapers) {
-        EXPECT_EQ(childproc::wait(reaper.pid), 0);
-        reaper.pid = -1;
+    for (pid_t& p : children.pids) {
+        EXPECT_EQ(childproc::wait(p), 0);
+        p = -1;
     }
     std::cout << "[ rounds ] " << t.rounds << " rounds, " << t.openings << " openings: " << t.ended << " ended, "
               << t.damaged << " said damaged, " << t.refused << " refused a table, " << t.otherBoxes

@@ -155,8 +155,9 @@ bool build_lock_held_elsewhere(const std::string& path) {
 }
 
 // The openings' shared holds of this process, by lock file: one descriptor each,
-// however deeply the holds nest; -1 while a build here has taken it over, or when
-// the lock could not be had.
+// however deeply the holds nest (a build here that takes the lock over raises and
+// lowers that same one); -1 while it is let go for a build here that had to wait
+// for others, or when the lock could not be had.
 struct ReadHold {
     int fd = -1;
     int depth = 0;

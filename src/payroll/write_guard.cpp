@@ -9,6 +9,7 @@
 #include "db/access/dbserver.h"
 #include "gui/grid/bdbserver.h"
 #include "platform/runtime/text_case.h"
+#include "platform/sys/fileio.h"
 #include "platform/tables/workarea.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
@@ -23,7 +24,7 @@ std::string PayWriteLock::beside(const std::string& tablePath, const std::string
 
 bool PayWriteLock::take(int tries) {
     if (!std::filesystem::exists(path_)) {
-        const int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY, 0666);
+        const int fd = fileio::open_own(path_, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
     for (int i = 1; i <= tries; ++i) {

@@ -1,5 +1,8 @@
 #include "util/workstation.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include <algorithm>
@@ -106,10 +109,12 @@ bool CHECKEXCLUSIVEMODE(bool exclusive) {
 bool CHECKEXCLUSIVEMODE2(bool exclusive, const std::string& path) {
     const std::string native = native_path(path);
     if (!VOFILE(path)) {
-        int h = fileio::create(native);
+        // Made new and never through a link; a hold is then taken on a plain file alone.
+        const int h = fileio::open_own(native, O_WRONLY | O_CREAT | O_EXCL);
         if (h >= 0) {
-            fileio::put_line(h, "Kavrel data folder in use");
-            fileio::close(h);
+            const std::string line = "Kavrel data folder in use\r\n";
+            (void)!::write(h, line.data(), line.size());
+            ::close(h);
         }
     }
     // A hold this copy already has on the marker changes its mode in place: letting

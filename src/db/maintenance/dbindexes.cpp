@@ -13,6 +13,7 @@
 
 #include "db/access/tablesets.h"
 #include "db/maintenance/dbcreateorder.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/workarea.h"
@@ -86,7 +87,7 @@ std::string build_lock_path(const std::string& folder) { return native_path(join
 // descriptor in `fd`; 0: another build holds it; -1: it cannot be had (errno).
 int try_build_lock(const std::string& path, int& fd) {
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const int f = fileio::open_own(path, O_RDWR | O_CREAT);
         if (f < 0) return -1;
         const int r = ofd_try_lock(f, true, ShareLock::kStart, ShareLock::kLength);
         if (r != 0) {
@@ -109,7 +110,7 @@ int try_build_lock(const std::string& path, int& fd) {
 }
 
 bool build_lock_held_elsewhere(const std::string& path) {
-    const int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int f = fileio::open_own(path, O_RDONLY);
     if (f < 0) return false;
     const int r = ofd_test_lock(f, true, ShareLock::kStart, ShareLock::kLength);
     ::close(f);
@@ -118,14 +119,12 @@ bool build_lock_held_elsewhere(const std::string& path) {
 
 // The computer named in the build lock's file ("" when it names none).
 std::string build_lock_owner(const std::string& path) {
-    const int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int f = fileio::open_own(path, O_RDONLY);
     if (f < 0) return {};
     char buf[64];
     const ssize_t n = ::pread(f, buf, sizeof buf, 0);
     ::close(f);
-    std::string name = n > 0 ? std::string(buf, size_t(n)) : std::string();
-    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
-    return name;
+    return OUTSIDENAME(n > 0 ? std::string(buf, size_t(n)) : std::string());
 }
 
 // Waits until `over` answers TRUE (the other workstation's build ended), showing
@@ -235,6 +234,10 @@ bool INDEXENGINE::takeBuildLock() {
         otherBuilt_ = r == 1 && !VOFILE(markerPath());
     }
     if (r == 1) return true;
+    if (fileio::own_file_refused(err)) {
+        BOXERROR(views_.window, OWNFILENOTPLAINTEXT(lock));
+        return false;
+    }
     const std::string why = std::strerror(err);
     BOXERROR(views_.window, kv::english() ? "The index build cannot start: the file " + lock +
                                                 " cannot be made or locked (" + why + ")."

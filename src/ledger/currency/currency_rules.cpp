@@ -16,6 +16,7 @@
 #include "db/settings/settings_tables.h"
 #include "ledger/currency/currency_look.h"
 #include "platform/runtime/text_case.h"
+#include "platform/sys/fileio.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -89,7 +90,7 @@ CURWRITELOCK::CURWRITELOCK(const std::string& alias, const std::string& fileName
 bool CURWRITELOCK::TAKE(int tries) {
     if (path_.empty()) return false;
     if (!std::filesystem::exists(path_)) {
-        const int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY, 0666);
+        const int fd = fileio::open_own(path_, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
     for (int i = 1; i <= tries; ++i) {

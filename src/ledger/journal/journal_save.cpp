@@ -36,6 +36,7 @@
 #include "ledger/journal/journal_renumber.h"
 #include "ledger/journal/journal_rowlocks.h"
 #include "platform/runtime/text_case.h"
+#include "platform/sys/fileio.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
 #include "util/globals.h"
@@ -226,7 +227,8 @@ bool sync_dir(const std::string& folder) {
 // the folder flushed: the file is there whole or not changed.
 bool write_synced(const std::string& path, const std::string& text) {
     const std::string tmp = path + ".TMP";
-    const int fd = ::open(tmp.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0666);
+    ::unlink(tmp.c_str());  // a work file of a stopped save, or whatever stands there: made anew
+    const int fd = fileio::open_own(tmp, O_CREAT | O_EXCL | O_WRONLY);
     if (fd < 0) return false;
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
@@ -287,7 +289,7 @@ int redo_open(const std::string& path) {
     static std::mutex guard;
     static std::set<std::string> lasting;
     std::lock_guard<std::mutex> hold(guard);
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = fileio::open_own(path, O_RDWR);
     if (fd >= 0 && lasting.count(path)) return fd;
     lasting.erase(path);  // gone since (removed by hand): made again
     if (fd < 0 && errno != ENOENT) return -1;
@@ -304,7 +306,7 @@ int redo_open(const std::string& path) {
         std::string blank = redo_head(0, redo_check(std::string()));
         blank.resize(kRedoFileSize, '\n');
         if (!write_synced(path, blank)) return -1;
-        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        fd = fileio::open_own(path, O_RDWR);
         if (fd < 0) return -1;
     }
     lasting.insert(path);
@@ -324,7 +326,7 @@ bool redo_store(const std::string& path, const std::string& text, bool flush) {
 // Nothing pending any more. Not flushed: a record that comes back after a power
 // loss is carried out once more, which changes nothing.
 bool erase_synced(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = fileio::open_own(path, O_RDWR);
     if (fd < 0) return errno == ENOENT;
     const bool ok = write_all_at(fd, redo_head(0, redo_check(std::string())), 0);
     return ::close(fd) == 0 && ok;
@@ -335,7 +337,7 @@ bool erase_synced(const std::string& path) {
 bool redo_load(const std::string& path, std::string& text, bool& whole) {
     text.clear();
     whole = true;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = fileio::open_own(path, O_RDONLY);
     if (fd < 0) return false;
     struct Closer {
         int fd;
@@ -752,7 +754,7 @@ bool JOURNALSAVELOCK::TAKE(int tries) {
     if (held_) return true;
     if (folder_.empty()) return false;
     const std::string path = folder_ + "/JURNAL.LCK";
-    if (fd_ < 0) fd_ = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ < 0) fd_ = fileio::open_own(path, O_CREAT | O_RDWR);
     if (fd_ < 0) return false;
     // The ticket.
     if (!journal_guard(fd_, true)) return false;
@@ -928,7 +930,7 @@ void finish_stopped_save(DbfTable& table) {
     std::string text;
     bool whole = true;
     if (!redo_load(redoPath, text, whole)) return;
-    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = fileio::open_own(folder + "/JURNAL.LCK", O_RDWR);
     if (fd < 0) return;
     struct Closer {
         int fd;
@@ -1037,7 +1039,7 @@ int settle_for_readers(const std::string& folder, std::string& why) {
     }
     {
         // A workstation that holds the journal lock is writing: its own write goes on.
-        const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDWR | O_CLOEXEC);
+        const int fd = fileio::open_own(folder + "/JURNAL.LCK", O_RDWR);
         if (fd < 0) return 0;
         const bool busy = ofd_test_lock(fd, true, kJournalHoldByte, 1) != 0;
         ::close(fd);

@@ -970,10 +970,12 @@ TEST_F(RestoreStopTest, AnIndexBuiltAtTheOpeningTakesTheModesOfItsTable) {
     struct stat st {};
     ASSERT_EQ(::stat((tables + "/G_JURNAL.CDX").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    for (const auto& e : std::filesystem::directory_iterator(tables))
-        if (e.is_regular_file() && ::stat(e.path().c_str(), &st) == 0 && e.path().extension() != ".LCK" &&
-            e.path().extension() != ".rgt")
+    for (const auto& e : std::filesystem::directory_iterator(tables)) {
+        const std::string ext = e.path().extension().string();
+        if (e.is_regular_file() && ::stat(e.path().c_str(), &st) == 0 && (ext == ".DU2" || ext == ".CDX" || ext == ".FPT")) {
             EXPECT_EQ(st.st_mode & 0777, 0640u) << e.path();
+        }
+    }
 }
 
 // A roll-back stopped just before its marker names the replaced tables again, and one

@@ -424,8 +424,11 @@ TEST_F(RepairTest, FilesARepairMakesTakeTheModesOfTheDataSet) {
     std::string error;
     for (const char* ext : {".DU2", ".CDX", ".FPT"}) fs::remove(db + "/G_JURNEX" + ext);
     ASSERT_TRUE(DBREPAIRCREATETABLE(db, "G_JURNEX.DU2", error)) << error;
-    for (const auto& e : fs::directory_iterator(db))
-        if (e.path().stem() == "G_JURNEX") EXPECT_EQ(modeOf(e.path().string()), 0640u) << e.path();
+    for (const auto& e : fs::directory_iterator(db)) {
+        if (e.path().stem() == "G_JURNEX") {
+            EXPECT_EQ(modeOf(e.path().string()), 0640u) << e.path();
+        }
+    }
     fs::remove(db + "/G_PERSAL.DU2");
     ASSERT_TRUE(DBREPAIRRESTORETABLE(db, "G_PERSAL.DU2", nat("backup.zip"), error)) << error;
     EXPECT_EQ(modeOf(db + "/G_PERSAL.DU2"), 0640u);

@@ -39,6 +39,7 @@
 #include "platform/sys/fileio.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -535,6 +536,13 @@ struct ReadersRefusal {
     int waitedMs = 0;
 };
 thread_local ReadersRefusal g_readers;
+
+// Why the journal lock was not had: its file is not a plain file (nothing is written
+// through it), else `busy`.
+std::string lock_refusal_text(const std::string& folder, const std::string& busy) {
+    const std::string path = folder + "/JURNAL.LCK";
+    return folder.empty() || fileio::plain_or_absent(path) ? busy : OWNFILENOTPLAINTEXT(path);
+}
 
 // A writer's hold taken within `waitMs`; when it does not come, g_readers names the
 // readers that kept it out.
@@ -1222,8 +1230,8 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
     }
     JOURNALSAVELOCK lock(headerAlias_);
     if (!lock.TAKE()) {
-        BOXERROR(owner, pick("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
-                             "Another workstation is saving a journal, please try again !"));
+        BOXERROR(owner, lock_refusal_text(lock.folder(), pick("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
+                                                              "Another workstation is saving a journal, please try again !")));
         return JOURNALSAVERESULT::LOCKFAILED;
     }
     if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false) < 0) {
@@ -1516,9 +1524,11 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
         }
         if (!lock.TAKE()) {
             release();
-            BOXERROR(owner, pick("Jurnal tidak dihapus: workstation lain sedang menyimpan jurnal, silakan coba lagi !",
-                                 "The journal was not deleted: another workstation is saving a journal, please try "
-                                 "again !"));
+            BOXERROR(owner, lock_refusal_text(lock.folder(),
+                                              pick("Jurnal tidak dihapus: workstation lain sedang menyimpan jurnal, "
+                                                   "silakan coba lagi !",
+                                                   "The journal was not deleted: another workstation is saving a "
+                                                   "journal, please try again !")));
             return JOURNALDELETERESULT::LOCKFAILED;
         }
         if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, false) < 0 ||

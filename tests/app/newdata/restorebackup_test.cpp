@@ -854,6 +854,7 @@ TEST_F(RestoreStopTest, HostileOrDamagedLeftoversChangeNoTableAndNothingOutside)
         std::string name;
         std::function<void()> make;
         std::string told;  // what one of the boxes says; "" when none is shown
+        bool opens = true;
     };
     const std::vector<Case> cases = {
         {"a marker naming an empty folder",
@@ -899,13 +900,25 @@ TEST_F(RestoreStopTest, HostileOrDamagedLeftoversChangeNoTableAndNothingOutside)
         {"the marker a dangling link", [&] { link(outside + "/made.txt", year + "/DU2DB.SWP"); }, notPlain},
         {"the marker's work file a dangling link", [&] { link(outside + "/made.txt", year + "/DU2DB.SWP.NEW"); },
          notPlain},
+        {"the data folder's hold marker a link to a file",
+         [&] {
+             std::filesystem::remove(year + "/CopyQrn.rgt");
+             link(outside + "/victim.txt", year + "/CopyQrn.rgt");
+         },
+         "CopyQrn.rgt " + notPlain, false},
+        {"the data folder's hold marker a dangling link",
+         [&] {
+             std::filesystem::remove(year + "/CopyQrn.rgt");
+             link(outside + "/made.txt", year + "/CopyQrn.rgt");
+         },
+         "CopyQrn.rgt " + notPlain, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetCompany();
         c.make();
         rec.clear();
-        EXPECT_TRUE(DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti"))) << testing::PrintToString(boxTexts());
+        EXPECT_EQ(DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti")), c.opens) << testing::PrintToString(boxTexts());
         CLOSECHECKHANDLE();
         EXPECT_TRUE(snapshot(tables) == beforeImage);
         EXPECT_TRUE(snapshot(outside) == outsideImage);
@@ -920,7 +933,8 @@ TEST_F(RestoreStopTest, HostileOrDamagedLeftoversChangeNoTableAndNothingOutside)
         // Never a word of a restore finished or undone.
         EXPECT_EQ(told.find("finished"), std::string::npos) << told;
         EXPECT_EQ(told.find("undone"), std::string::npos) << told;
-        std::printf("hostile %s: the tables in place kept; told: %s\n", c.name.c_str(), told.empty() ? "nothing" : told.c_str());
+        std::printf("hostile %s: the tables in place kept%s; told: %s\n", c.name.c_str(), c.opens ? "" : ", not opened",
+                    told.empty() ? "nothing" : told.c_str());
     }
 }
 

@@ -918,7 +918,12 @@ TEST_F(RestoreStopTest, HostileOrDamagedLeftoversChangeNoTableAndNothingOutside)
         resetCompany();
         c.make();
         rec.clear();
-        EXPECT_EQ(DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti")), c.opens) << testing::PrintToString(boxTexts());
+        EXPECT_TRUE(DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti"))) << testing::PrintToString(boxTexts());
+        if (!c.opens) {
+            // The data folder's hold is taken when the data set opens.
+            EXPECT_FALSE(OPENDATASETFOLDER(nullptr, DIR_CURRENT_GET(), false)) << testing::PrintToString(boxTexts());
+            WorkAreas::global().closeAll();
+        }
         CLOSECHECKHANDLE();
         EXPECT_TRUE(snapshot(tables) == beforeImage);
         EXPECT_TRUE(snapshot(outside) == outsideImage);

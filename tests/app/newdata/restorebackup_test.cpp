@@ -1058,6 +1058,36 @@ TEST_F(RestoreStopTest, ARollBackStoppedBeforeItsMarkerOrUnableToWriteItKeepsThe
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
 }
 
+// A restore into a data folder whose marker, marker work file or hold marker is a link
+// (dangling or not) is refused before anything is replaced, and makes nothing elsewhere.
+TEST_F(RestoreStopTest, ARestoreRefusesADataFolderWhoseOwnFilesAreLinks) {
+    const std::string year = dir.filePath(QString::fromStdString("KVDATA/Henti/" + y())).toStdString();
+    const std::string outside = dir.filePath("outside").toStdString();
+    std::filesystem::create_directories(outside);
+    for (const std::string name : {"DU2DB.SWP.NEW", "DU2DB.SWP", "CopyQrn.rgt"}) {
+        for (const bool dangling : {true, false}) {
+            SCOPED_TRACE(name + (dangling ? " dangling" : " to a file"));
+            resetCompany();
+            std::filesystem::remove(outside + "/target");
+            if (!dangling) std::ofstream(outside + "/target") << "not the program's";
+            std::filesystem::remove(year + "/" + name);
+            ASSERT_EQ(::symlink((outside + "/target").c_str(), (year + "/" + name).c_str()), 0);
+            rec.clear();
+            rec.answer(mb::IDYES);
+            EXPECT_FALSE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Henti")));
+            EXPECT_TRUE(snapshot(tables) == beforeImage);
+            ASSERT_EQ(rec.boxes.size(), 1u) << testing::PrintToString(boxTexts());
+            EXPECT_NE(rec.boxes[0].text.find(name + " is not a plain file"), std::string::npos) << rec.boxes[0].text;
+            if (dangling) {
+                EXPECT_FALSE(std::filesystem::exists(outside + "/target"));
+            } else {
+                std::ifstream f(outside + "/target");
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "not the program's");
+            }
+        }
+    }
+}
+
 // A backup of a data version newer than the program's is refused before anything is
 // replaced, by the restore at start and by the one of the open data set alike.
 TEST_F(RestoreStopTest, ABackupOfANewerDataVersionIsRefusedWithNothingChanged) {

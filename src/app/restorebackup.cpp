@@ -22,7 +22,7 @@
 #include "db/upgrade/dbfolderhold.h"
 #include "db/upgrade/dbversion.h"
 #include "platform/runtime/text_case.h"
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/workarea.h"
 #include "platform/zip/ziparchive.h"
@@ -110,7 +110,7 @@ struct RestoreUnpackFolder {
             const std::string folder = kvzip::make_private_folder(parent.string(), kUnpackPrefix, error);
             if (folder.empty()) return false;
             const std::string lockFile = folder + kLockSuffix;
-            const int fd = fileio::open_own(lockFile, O_CREAT | O_EXCL | O_WRONLY, 0600);
+            const int fd = ownfile::open(lockFile, O_CREAT | O_EXCL | O_WRONLY, 0600);
             if (fd >= 0) ::close(fd);
             if (fd >= 0 && lock.acquire(lockFile, ShareLock::Mode::Exclusive)) {
                 path = folder;
@@ -244,8 +244,8 @@ bool restore_marker_write(const rfs::path& dataFolder, const RestoreSwap& swap) 
     char mode[16];
     std::snprintf(mode, sizeof mode, "%o", swap.mode & 07777u);
     const std::string text = "WHOLE=" + swap.whole + "\nMODE=" + mode + "\nEND\n";
-    if (fileio::plain_or_absent(work.string())) ::unlink(work.c_str());  // a write that was stopped
-    const int fd = fileio::open_own(work.string(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+    if (ownfile::plain_or_absent(work.string())) ::unlink(work.c_str());  // a write that was stopped
+    const int fd = ownfile::open(work.string(), O_CREAT | O_EXCL | O_WRONLY, 0600);
     if (fd < 0) return false;
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ::close(fd);
@@ -280,9 +280,9 @@ RestoreMarker restore_marker_read(const rfs::path& dataFolder) {
     const std::string path = (dataFolder / RESTORESWAPMARKER).string();
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return m;
-    const int fd = fileio::open_own(path, O_RDONLY);
+    const int fd = ownfile::open(path, O_RDONLY);
     if (fd < 0) {
-        m.state = fileio::own_file_refused(errno) ? MarkerState::NOTPLAIN : MarkerState::INVALID;
+        m.state = ownfile::refused(errno) ? MarkerState::NOTPLAIN : MarkerState::INVALID;
         return m;
     }
     std::string text;
@@ -316,7 +316,7 @@ RestoreMarker restore_marker_read(const rfs::path& dataFolder) {
 void restore_marker_remove(const rfs::path& dataFolder) {
     restore_step("before:delete marker");
     for (const rfs::path& p : {dataFolder / RESTORESWAPMARKER, restore_marker_work(dataFolder)})
-        if (fileio::plain_or_absent(p.string())) ::unlink(p.c_str());
+        if (ownfile::plain_or_absent(p.string())) ::unlink(p.c_str());
     restore_sync(dataFolder, true);
     restore_step("after:delete marker");
 }
@@ -346,7 +346,7 @@ std::vector<std::string> restore_not_plain(const rfs::path& dataFolder, bool wit
         files.push_back(dataFolder / (name.empty() ? std::string(DBFOLDERMARKER) : name));
     }
     for (const rfs::path& p : files)
-        if (!fileio::plain_or_absent(p.string())) out.push_back(p.string());
+        if (!ownfile::plain_or_absent(p.string())) out.push_back(p.string());
     const rfs::path tables = restore_tables_of(dataFolder);
     if (restore_entry_there(tables) && !restore_is_folder(tables)) out.push_back(tables.string());
     return out;
@@ -489,7 +489,7 @@ RestoreSettle restore_settle_held(const rfs::path& dataFolder) {
         ++out.removed;
     }
     if (marker.state == MarkerState::VALID || marker.state == MarkerState::INVALID ||
-        (fileio::plain_or_absent(restore_marker_work(dataFolder).string()) &&
+        (ownfile::plain_or_absent(restore_marker_work(dataFolder).string()) &&
          restore_entry_there(restore_marker_work(dataFolder))))
         restore_marker_remove(dataFolder);
     return out;
@@ -498,7 +498,7 @@ RestoreSettle restore_settle_held(const rfs::path& dataFolder) {
 // Makes the lock file beside a "~RESTORE-" folder new (never through a link) and takes
 // it exclusively; FALSE when a running restore holds it or it is not a plain file.
 bool restore_unpack_lock(ShareLock& lock, const std::string& lockFile) {
-    const int fd = fileio::open_own(lockFile, O_CREAT | O_EXCL | O_WRONLY, 0600);
+    const int fd = ownfile::open(lockFile, O_CREAT | O_EXCL | O_WRONLY, 0600);
     if (fd >= 0) ::close(fd);
     return lock.acquire(lockFile, ShareLock::Mode::Exclusive);
 }
@@ -673,7 +673,7 @@ bool restore_take_folder(RestoreRun& r) {
     const std::string markerName = kv::find_entry_nocase(r.nativeYear.string(), DBFOLDERMARKER);
     const rfs::path marker = r.nativeYear / (markerName.empty() ? std::string(DBFOLDERMARKER) : markerName);
     if (markerName.empty()) {
-        const int fd = fileio::open_own(marker.string(), O_CREAT | O_WRONLY);
+        const int fd = ownfile::open(marker.string(), O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
     if (!r.held() && !r.hold.acquire(marker.string(), ShareLock::Mode::Exclusive))

@@ -9,7 +9,7 @@
 #include "db/access/dbserver.h"
 #include "gui/grid/bdbserver.h"
 #include "platform/runtime/text_case.h"
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 #include "platform/tables/workarea.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
@@ -24,7 +24,7 @@ std::string PayWriteLock::beside(const std::string& tablePath, const std::string
 
 bool PayWriteLock::take(int tries) {
     if (!std::filesystem::exists(path_)) {
-        const int fd = fileio::open_own(path_, O_CREAT | O_WRONLY);
+        const int fd = ownfile::open(path_, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
     for (int i = 1; i <= tries; ++i) {

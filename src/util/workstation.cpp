@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/workarea.h"
 #include "util/files.h"
@@ -110,7 +110,7 @@ bool CHECKEXCLUSIVEMODE2(bool exclusive, const std::string& path) {
     const std::string native = native_path(path);
     if (!VOFILE(path)) {
         // Made new and never through a link; a hold is then taken on a plain file alone.
-        const int h = fileio::open_own(native, O_WRONLY | O_CREAT | O_EXCL);
+        const int h = ownfile::open(native, O_WRONLY | O_CREAT | O_EXCL);
         if (h >= 0) {
             const std::string line = "Kavrel data folder in use\r\n";
             (void)!::write(h, line.data(), line.size());
@@ -168,7 +168,7 @@ namespace {
 std::string marker_refusal(const std::string& busy) {
     const std::string name = kMarkerName;
     const std::string native = native_path(name.find('\\') != std::string::npos ? name : DIR_CURRENT_GET() + name);
-    return fileio::plain_or_absent(native) ? busy : OWNFILENOTPLAINTEXT(native);
+    return ownfile::plain_or_absent(native) ? busy : OWNFILENOTPLAINTEXT(native);
 }
 
 }  // namespace

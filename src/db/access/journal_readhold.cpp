@@ -14,7 +14,7 @@
 
 #include "db/access/usernames.h"
 #include "platform/runtime/text_case.h"
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/dbf.h"
 #include "util/files.h"
@@ -73,8 +73,8 @@ FolderHolds& holds_of(const std::string& folder) {
 // only read it, which is enough for a reader's read locks); -1 when it cannot be
 // opened, or is not a plain file.
 int holds_fd(FolderHolds& f, const std::string& folder) {
-    if (f.fd < 0) f.fd = fileio::open_own(folder + "/JURNAL.LCK", O_CREAT | O_RDWR);
-    if (f.fd < 0 && (errno == EACCES || errno == EROFS)) f.fd = fileio::open_own(folder + "/JURNAL.LCK", O_RDONLY);
+    if (f.fd < 0) f.fd = ownfile::open(folder + "/JURNAL.LCK", O_CREAT | O_RDWR);
+    if (f.fd < 0 && (errno == EACCES || errno == EROFS)) f.fd = ownfile::open(folder + "/JURNAL.LCK", O_RDONLY);
     return f.fd;
 }
 
@@ -240,7 +240,7 @@ std::vector<JOURNALREADER> JOURNALREADERSNOW(const std::string& folder) {
 }
 
 uint64_t JOURNALWRITECOUNT(const std::string& folder) {
-    const int fd = fileio::open_own(folder + "/JURNAL.LCK", O_RDONLY);
+    const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDONLY);
     if (fd < 0) return 0;
     unsigned char b[8] = {};
     uint64_t n = 0;
@@ -251,7 +251,7 @@ uint64_t JOURNALWRITECOUNT(const std::string& folder) {
 }
 
 void JOURNALSAVEWAITS(const std::string& folder, bool waits) {
-    const int fd = fileio::open_own(folder + "/JURNAL.LCK", O_CREAT | O_RDWR);
+    const int fd = ownfile::open(folder + "/JURNAL.LCK", O_CREAT | O_RDWR);
     if (fd < 0) return;
     const char b = waits ? 1 : 0;
     (void)!::pwrite(fd, &b, 1, kSaveWaitsAt);
@@ -342,13 +342,13 @@ std::string say(const std::string& ind, const std::string& eng) { return kv::eng
 // account may not open, and `why` says so.
 int hold_file_state(const std::string& folder, std::string& why) {
     const std::string path = folder + "/JURNAL.LCK";
-    int fd = fileio::open_own(path, O_CREAT | O_RDWR);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = fileio::open_own(path, O_RDONLY);
+    int fd = ownfile::open(path, O_CREAT | O_RDWR);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ownfile::open(path, O_RDONLY);
     if (fd >= 0) {
         ::close(fd);
         return 1;
     }
-    if (!fileio::plain_or_absent(path)) {
+    if (!ownfile::plain_or_absent(path)) {
         why = OWNFILENOTPLAINTEXT(path);
         return -1;
     }
@@ -391,7 +391,7 @@ JOURNALUNFINISHED& JOURNALUNFINISHEDHOOK() {
 }
 
 std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder) {
-    const int fd = fileio::open_own(folder + "/JURNAL.LCK", O_RDONLY);
+    const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDONLY);
     if (fd < 0) return {};
     // The writer keeping this reader out when one does, else another writing now,
     // else the last one that kept such readers out.

@@ -13,7 +13,7 @@
 
 #include "db/access/tablesets.h"
 #include "db/maintenance/dbcreateorder.h"
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/workarea.h"
@@ -87,7 +87,7 @@ std::string build_lock_path(const std::string& folder) { return native_path(join
 // descriptor in `fd`; 0: another build holds it; -1: it cannot be had (errno).
 int try_build_lock(const std::string& path, int& fd) {
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const int f = fileio::open_own(path, O_RDWR | O_CREAT);
+        const int f = ownfile::open(path, O_RDWR | O_CREAT);
         if (f < 0) return -1;
         const int r = ofd_try_lock(f, true, ShareLock::kStart, ShareLock::kLength);
         if (r != 0) {
@@ -110,7 +110,7 @@ int try_build_lock(const std::string& path, int& fd) {
 }
 
 bool build_lock_held_elsewhere(const std::string& path) {
-    const int f = fileio::open_own(path, O_RDONLY);
+    const int f = ownfile::open(path, O_RDONLY);
     if (f < 0) return false;
     const int r = ofd_test_lock(f, true, ShareLock::kStart, ShareLock::kLength);
     ::close(f);
@@ -119,7 +119,7 @@ bool build_lock_held_elsewhere(const std::string& path) {
 
 // The computer named in the build lock's file ("" when it names none).
 std::string build_lock_owner(const std::string& path) {
-    const int f = fileio::open_own(path, O_RDONLY);
+    const int f = ownfile::open(path, O_RDONLY);
     if (f < 0) return {};
     char buf[64];
     const ssize_t n = ::pread(f, buf, sizeof buf, 0);
@@ -234,7 +234,7 @@ bool INDEXENGINE::takeBuildLock() {
         otherBuilt_ = r == 1 && !VOFILE(markerPath());
     }
     if (r == 1) return true;
-    if (fileio::own_file_refused(err)) {
+    if (ownfile::refused(err)) {
         BOXERROR(views_.window, OWNFILENOTPLAINTEXT(lock));
         return false;
     }

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "db/access/seedtable.h"
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 #include "util/workstation.h"
 
 namespace {
@@ -19,7 +19,7 @@ std::string ensureFile(const std::string& folder, const std::string& name, const
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec))) {
         // Made new, never through a link.
-        const int fd = fileio::open_own(p, O_WRONLY | O_CREAT | O_EXCL);
+        const int fd = ownfile::open(p, O_WRONLY | O_CREAT | O_EXCL);
         if (fd >= 0) {
             (void)!::write(fd, text, std::strlen(text));
             ::close(fd);

@@ -12,7 +12,7 @@
 #include "db/schema/initdb_tables.h"
 #include "db/access/seedtable.h"
 #include "platform/runtime/fatal.h"
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 #include "platform/tables/workarea.h"
 #include "util/datafiles.h"
 #include "util/folders.h"
@@ -571,8 +571,8 @@ bool INITDATABASE::DBCHANGE(const INITDBTABLE& d, const std::string& folder) {
     if (dataSet) {
         // Made new, never through a link.
         const std::string markerPath = DBNATIVEFILE(folder, marker);
-        if (fileio::plain_or_absent(markerPath)) ::unlink(markerPath.c_str());
-        if (const int fd = fileio::open_own(markerPath, O_WRONLY | O_CREAT | O_EXCL); fd >= 0) {
+        if (ownfile::plain_or_absent(markerPath)) ::unlink(markerPath.c_str());
+        if (const int fd = ownfile::open(markerPath, O_WRONLY | O_CREAT | O_EXCL); fd >= 0) {
             const std::string line = std::to_string(copied) + "\r\n";
             (void)!::write(fd, line.data(), line.size());
             ::close(fd);

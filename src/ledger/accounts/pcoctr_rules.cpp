@@ -16,7 +16,7 @@
 #include "db/settings/settings_tables.h"
 #include "ledger/accounts/chart_locks.h"
 #include "platform/runtime/text_case.h"
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 #include "platform/tables/workarea.h"
 #include "util/datafiles.h"
 #include "util/globals.h"
@@ -168,7 +168,7 @@ PCOCTRWRITELOCK::PCOCTRWRITELOCK(const std::string& alias) {
 bool PCOCTRWRITELOCK::TAKE(int tries) {
     if (path_.empty()) return false;
     if (!std::filesystem::exists(path_)) {
-        const int fd = fileio::open_own(path_, O_CREAT | O_WRONLY);
+        const int fd = ownfile::open(path_, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
     for (int i = 1; i <= tries; ++i) {

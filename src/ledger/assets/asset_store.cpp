@@ -16,7 +16,7 @@
 #include "db/settings/period.h"
 #include "ledger/assets/depreciation.h"
 #include "platform/runtime/text_case.h"
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -136,7 +136,7 @@ AktttpWriteLock::AktttpWriteLock(const std::string& tablePath) {
 
 bool AktttpWriteLock::take(int tries) {
     if (!std::filesystem::exists(path_)) {
-        const int fd = fileio::open_own(path_, O_CREAT | O_WRONLY);
+        const int fd = ownfile::open(path_, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
     for (int i = 1; i <= tries; ++i) {

@@ -36,7 +36,7 @@
 #include "ledger/journal/journal_renumber.h"
 #include "ledger/journal/journal_rowlocks.h"
 #include "platform/runtime/text_case.h"
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
 #include "util/files.h"
@@ -229,7 +229,7 @@ bool sync_dir(const std::string& folder) {
 bool write_synced(const std::string& path, const std::string& text) {
     const std::string tmp = path + ".TMP";
     ::unlink(tmp.c_str());  // a work file of a stopped save, or whatever stands there: made anew
-    const int fd = fileio::open_own(tmp, O_CREAT | O_EXCL | O_WRONLY);
+    const int fd = ownfile::open(tmp, O_CREAT | O_EXCL | O_WRONLY);
     if (fd < 0) return false;
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
@@ -290,7 +290,7 @@ int redo_open(const std::string& path) {
     static std::mutex guard;
     static std::set<std::string> lasting;
     std::lock_guard<std::mutex> hold(guard);
-    int fd = fileio::open_own(path, O_RDWR);
+    int fd = ownfile::open(path, O_RDWR);
     if (fd >= 0 && lasting.count(path)) return fd;
     lasting.erase(path);  // gone since (removed by hand): made again
     if (fd < 0 && errno != ENOENT) return -1;
@@ -307,7 +307,7 @@ int redo_open(const std::string& path) {
         std::string blank = redo_head(0, redo_check(std::string()));
         blank.resize(kRedoFileSize, '\n');
         if (!write_synced(path, blank)) return -1;
-        fd = fileio::open_own(path, O_RDWR);
+        fd = ownfile::open(path, O_RDWR);
         if (fd < 0) return -1;
     }
     lasting.insert(path);
@@ -327,7 +327,7 @@ bool redo_store(const std::string& path, const std::string& text, bool flush) {
 // Nothing pending any more. Not flushed: a record that comes back after a power
 // loss is carried out once more, which changes nothing.
 bool erase_synced(const std::string& path) {
-    const int fd = fileio::open_own(path, O_RDWR);
+    const int fd = ownfile::open(path, O_RDWR);
     if (fd < 0) return errno == ENOENT;
     const bool ok = write_all_at(fd, redo_head(0, redo_check(std::string())), 0);
     return ::close(fd) == 0 && ok;
@@ -338,7 +338,7 @@ bool erase_synced(const std::string& path) {
 bool redo_load(const std::string& path, std::string& text, bool& whole) {
     text.clear();
     whole = true;
-    const int fd = fileio::open_own(path, O_RDONLY);
+    const int fd = ownfile::open(path, O_RDONLY);
     if (fd < 0) return false;
     struct Closer {
         int fd;
@@ -541,7 +541,7 @@ thread_local ReadersRefusal g_readers;
 // through it), else `busy`.
 std::string lock_refusal_text(const std::string& folder, const std::string& busy) {
     const std::string path = folder + "/JURNAL.LCK";
-    return folder.empty() || fileio::plain_or_absent(path) ? busy : OWNFILENOTPLAINTEXT(path);
+    return folder.empty() || ownfile::plain_or_absent(path) ? busy : OWNFILENOTPLAINTEXT(path);
 }
 
 // A writer's hold taken within `waitMs`; when it does not come, g_readers names the
@@ -762,7 +762,7 @@ bool JOURNALSAVELOCK::TAKE(int tries) {
     if (held_) return true;
     if (folder_.empty()) return false;
     const std::string path = folder_ + "/JURNAL.LCK";
-    if (fd_ < 0) fd_ = fileio::open_own(path, O_CREAT | O_RDWR);
+    if (fd_ < 0) fd_ = ownfile::open(path, O_CREAT | O_RDWR);
     if (fd_ < 0) return false;
     // The ticket.
     if (!journal_guard(fd_, true)) return false;
@@ -938,7 +938,7 @@ void finish_stopped_save(DbfTable& table) {
     std::string text;
     bool whole = true;
     if (!redo_load(redoPath, text, whole)) return;
-    const int fd = fileio::open_own(folder + "/JURNAL.LCK", O_RDWR);
+    const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDWR);
     if (fd < 0) return;
     struct Closer {
         int fd;
@@ -1047,7 +1047,7 @@ int settle_for_readers(const std::string& folder, std::string& why) {
     }
     {
         // A workstation that holds the journal lock is writing: its own write goes on.
-        const int fd = fileio::open_own(folder + "/JURNAL.LCK", O_RDWR);
+        const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDWR);
         if (fd < 0) return 0;
         const bool busy = ofd_test_lock(fd, true, kJournalHoldByte, 1) != 0;
         ::close(fd);

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 #include "shell/datacheck.h"
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
@@ -189,7 +189,7 @@ bool TEMPLATESAVELOCK::TAKE(int tries) {
     if (folder_.empty()) return false;
     const std::string path = folder_ + "/JURREK.LCK";
     if (!std::filesystem::exists(path)) {
-        const int fd = fileio::open_own(path, O_CREAT | O_WRONLY);
+        const int fd = ownfile::open(path, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
     for (int i = 1; i <= tries; ++i) {

@@ -11,7 +11,7 @@
 #include "db/access/orderlayer.h"
 #include "db/access/workareas.h"
 #include "db/settings/settings_tables.h"
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
@@ -53,7 +53,7 @@ public:
     }
     bool take() {
         if (!std::filesystem::exists(path_)) {
-            const int fd = fileio::open_own(path_, O_CREAT | O_WRONLY);
+            const int fd = ownfile::open(path_, O_CREAT | O_WRONLY);
             if (fd >= 0) ::close(fd);
         }
         for (int i = 1; i <= g_msTries; ++i) {

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fileio {
@@ -87,30 +86,5 @@ int64_t seek(int handle, int64_t offset, int origin) {
 
 int last_error() { return g_last_error; }
 void set_last_error(int code) { g_last_error = code; }
-
-int open_own(const std::string& native_path, int flags, unsigned mode) {
-    // Not blocked by a pipe or a device on the way to refusing it.
-    const int fd = ::open(native_path.c_str(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, mode);
-    if (fd < 0) {
-        if (errno == EISDIR || errno == ENXIO || errno == EMLINK) errno = ELOOP;
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = ELOOP;
-        return -1;
-    }
-    if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-bool own_file_refused(int err) { return err == ELOOP; }
-
-bool plain_or_absent(const std::string& native_path) {
-    struct stat st {};
-    if (::lstat(native_path.c_str(), &st) != 0) return errno == ENOENT;
-    return S_ISREG(st.st_mode);
-}
 
 }  // namespace fileio

@@ -28,17 +28,4 @@ int64_t seek(int handle, int64_t offset, int origin);
 int last_error();             // FError
 void set_last_error(int code);
 
-// Opens a lock, marker or work file of the program's own in a data folder (native
-// path) without following a link: `flags` as for open(2) (access, O_CREAT, O_EXCL,
-// O_TRUNC), O_NOFOLLOW, O_NOCTTY and O_CLOEXEC added; `mode` for a file made new.
-// Whatever stands there and is not a plain file (a link, dangling or not, a folder, a
-// device, a pipe) is refused untouched: -1 with errno ELOOP, and own_file_refused()
-// TRUE. Answers the descriptor (blocking, as a plain open's) or -1 with errno. Does not
-// touch FError.
-int open_own(const std::string& native_path, int flags, unsigned mode = 0666);
-// TRUE for the errno of an open_own refused because no plain file stands there.
-bool own_file_refused(int err);
-// TRUE when nothing stands at the path or a plain file does (a link is neither).
-bool plain_or_absent(const std::string& native_path);
-
 }  // namespace fileio

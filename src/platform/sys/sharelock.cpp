@@ -1,6 +1,6 @@
 #include "platform/sys/sharelock.h"
 
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 
 #include <cerrno>
 #include <cctype>
@@ -16,8 +16,8 @@ int open_for_lock(const std::string& path, bool exclusive) {
     // Shared holds open for writing too where they may, so that they can become
     // exclusive in place.
     // A hold is taken on a plain file alone, never through a link.
-    int fd = fileio::open_own(path, O_RDWR);
-    if (fd < 0 && !exclusive && !fileio::own_file_refused(errno)) fd = fileio::open_own(path, O_RDONLY);
+    int fd = ownfile::open(path, O_RDWR);
+    if (fd < 0 && !exclusive && !ownfile::refused(errno)) fd = ownfile::open(path, O_RDONLY);
     return fd;
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/runtime/own_file.h"
 #include "platform/tables/posix_io.h"
 
 namespace tableio {
@@ -79,7 +80,7 @@ bool isWorkFileName(const std::string& name) {
 }
 
 int createWorkFileAt(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = ownfile::open(path, O_RDWR | O_CREAT | O_EXCL);
     if (fd < 0) return -1;
     if (!takeHold(fd)) {
         int e = errno;
@@ -104,7 +105,7 @@ int createWorkFile(const std::string& target, std::string& workPath) {
 }
 
 int holdWorkFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ownfile::open(path, O_RDWR);
     if (fd < 0) return -1;
     if (!takeHold(fd)) {
         int e = errno;
@@ -128,7 +129,7 @@ std::vector<std::string> removeStaleWorkFiles(const std::string& folder) {
     for (auto& [prefix, names] : groups) {
         bool held = false;
         for (const std::string& name : names) {
-            int fd = ::open(inFolder(folder, name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            int fd = ownfile::open(inFolder(folder, name), O_RDONLY | O_NONBLOCK);
             if (fd < 0) continue;  // gone, or a link: a link holds nothing
             struct stat st {};
             bool h = false;

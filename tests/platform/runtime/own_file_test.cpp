@@ -1,6 +1,6 @@
 // The opening of the program's own lock, marker and work files in a data folder:
 // never through a link, never anything but a plain file, and nothing outside touched.
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ std::string read_all(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-TEST(FileioOwn, RefusesWhatIsNotAPlainFileAndTouchesNothingBehindIt) {
+TEST(OwnFile, RefusesWhatIsNotAPlainFileAndTouchesNothingBehindIt) {
     QTemporaryDir dir;
     const std::string d = dir.path().toStdString();
     const std::string outside = d + "/outside.txt";
@@ -57,7 +57,7 @@ TEST(FileioOwn, RefusesWhatIsNotAPlainFileAndTouchesNothingBehindIt) {
         const std::string p = d + "/OWN" + std::to_string(n++) + ".LCK";
         c.make(p);
         errno = 0;
-        const int fd = fileio::open_own(p, c.flags, 0600);
+        const int fd = ownfile::open(p, c.flags, 0600);
         EXPECT_EQ(fd >= 0, c.opens);
         if (fd >= 0) {
             // A blocking descriptor, as a plain open gives.
@@ -67,23 +67,23 @@ TEST(FileioOwn, RefusesWhatIsNotAPlainFileAndTouchesNothingBehindIt) {
             EXPECT_TRUE(S_ISREG(st.st_mode));
             ::close(fd);
         } else if (std::string(c.name).find("exclusively") == std::string::npos) {
-            EXPECT_TRUE(fileio::own_file_refused(errno)) << errno;
-            EXPECT_FALSE(fileio::plain_or_absent(p));
+            EXPECT_TRUE(ownfile::refused(errno)) << errno;
+            EXPECT_FALSE(ownfile::plain_or_absent(p));
         } else {
             EXPECT_EQ(errno, EEXIST);
         }
     }
     EXPECT_EQ(read_all(outside), "not yours");
     EXPECT_FALSE(std::filesystem::exists(d + "/made-outside"));
-    EXPECT_TRUE(fileio::plain_or_absent(d + "/nothing-here"));
-    EXPECT_TRUE(fileio::plain_or_absent(outside));
+    EXPECT_TRUE(ownfile::plain_or_absent(d + "/nothing-here"));
+    EXPECT_TRUE(ownfile::plain_or_absent(outside));
 }
 
-TEST(FileioOwn, AFileMadeNewHasTheModeAskedLessTheUmask) {
+TEST(OwnFile, AFileMadeNewHasTheModeAskedLessTheUmask) {
     QTemporaryDir dir;
     const std::string p = dir.path().toStdString() + "/DU2DB.SWP.NEW";
     const mode_t before = ::umask(022);
-    const int fd = fileio::open_own(p, O_CREAT | O_EXCL | O_WRONLY, 0640);
+    const int fd = ownfile::open(p, O_CREAT | O_EXCL | O_WRONLY, 0640);
     ::umask(before);
     ASSERT_GE(fd, 0);
     struct stat st {};

@@ -11,6 +11,7 @@
 #include "platform/runtime/text_case.h"
 #include "platform/runtime/own_file.h"
 #include "platform/tables/workarea.h"
+#include "util/files.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 
@@ -27,6 +28,7 @@ bool PayWriteLock::take(int tries) {
         const int fd = ownfile::open(path_, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
+    if (!ownfile::plain_or_absent(path_)) return false;  // never held through a link: no use waiting
     for (int i = 1; i <= tries; ++i) {
         if (lock_.acquire(path_, ShareLock::Mode::Exclusive)) return true;
         dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
@@ -55,7 +57,7 @@ NumberedSave pay_save_numbered(const OBJECT* owner, _BDBSERVER& server, bool new
                                const std::function<bool()>& write, const NumberedSaveTexts& texts) {
     PayWriteLock writeLock(lockFile);
     if (!writeLock.take()) {
-        BOXERROR(owner, texts.locked);
+        BOXERROR(owner, OWNFILEREFUSAL(writeLock.path(), texts.locked));
         return NumberedSave::LOCKED;
     }
     if (taken(newData ? 0 : server.RECNO())) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/runtime/cp1252.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/hostinfo.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -384,4 +385,8 @@ std::string OUTSIDENAME(const std::string& raw) {
     const size_t b = out.find_first_not_of(' ');
     if (b == std::string::npos) return {};
     return out.substr(b, out.find_last_not_of(' ') - b + 1);
+}
+
+std::string OWNFILEREFUSAL(const std::string& nativePath, const std::string& busy) {
+    return nativePath.empty() || ownfile::plain_or_absent(nativePath) ? busy : OWNFILENOTPLAINTEXT(nativePath);
 }

@@ -30,6 +30,9 @@ constexpr uint32_t COMPRESSED = 0x800;
 // that is not a plain file (a link, a folder, a device): the bilingual message that
 // refuses it, naming it and saying that nothing was changed through it.
 std::string OWNFILENOTPLAINTEXT(const std::string& nativePath);
+// The refusal of a hold on such a file: OWNFILENOTPLAINTEXT when it is not a plain
+// file, else `busy` (another workstation holds it).
+std::string OWNFILEREFUSAL(const std::string& nativePath, const std::string& busy);
 // A name read from a file of a data folder (a workstation, a user) as it may be
 // shown: control characters dropped, the ends trimmed.
 std::string OUTSIDENAME(const std::string& raw);

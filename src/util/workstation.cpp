@@ -168,7 +168,7 @@ namespace {
 std::string marker_refusal(const std::string& busy) {
     const std::string name = kMarkerName;
     const std::string native = native_path(name.find('\\') != std::string::npos ? name : DIR_CURRENT_GET() + name);
-    return ownfile::plain_or_absent(native) ? busy : OWNFILENOTPLAINTEXT(native);
+    return OWNFILEREFUSAL(native, busy);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/runtime/own_file.h"
 #include "platform/tables/workarea.h"
 #include "util/datafiles.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -171,6 +172,7 @@ bool PCOCTRWRITELOCK::TAKE(int tries) {
         const int fd = ownfile::open(path_, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
+    if (!ownfile::plain_or_absent(path_)) return false;  // never held through a link: no use waiting
     for (int i = 1; i <= tries; ++i) {
         if (lock_.acquire(path_, ShareLock::Mode::Exclusive)) return true;
         dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
@@ -186,8 +188,9 @@ PCOCTRSAVE PCOCTRSAVECELL(const OBJECT* owner, DBSERVER& server, uint32_t recno,
     const std::string alias = server.ALIAS();
     PCOCTRWRITELOCK writeLock(alias);
     if (!writeLock.TAKE()) {
-        BOXERROR(owner, pc_say("Workstation lain sedang menyimpan Profit/Cost Centre, silakan coba lagi !",
-                               "Another workstation is saving a Profit/Cost Centre, please try again !"));
+        BOXERROR(owner, OWNFILEREFUSAL(writeLock.path(),
+                                       pc_say("Workstation lain sedang menyimpan Profit/Cost Centre, silakan coba lagi !",
+                                              "Another workstation is saving a Profit/Cost Centre, please try again !")));
         return PCOCTRSAVE::LOCKED;
     }
     if (!server.GOTO(recno) || server.EOF_()) return PCOCTRSAVE::FAILED;

@@ -17,6 +17,7 @@
 #include "ledger/currency/currency_look.h"
 #include "platform/runtime/text_case.h"
 #include "platform/runtime/own_file.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -93,6 +94,7 @@ bool CURWRITELOCK::TAKE(int tries) {
         const int fd = ownfile::open(path_, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
+    if (!ownfile::plain_or_absent(path_)) return false;  // never held through a link: no use waiting
     for (int i = 1; i <= tries; ++i) {
         if (lock_.acquire(path_, ShareLock::Mode::Exclusive)) return true;
         dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
@@ -244,8 +246,9 @@ MAUANGSAVE MAUANGSAVECELL(const OBJECT* owner, DBSERVER& server, uint32_t recno,
     const std::string alias = server.ALIAS();
     CURWRITELOCK writeLock(alias, "MAUANG.LCK");
     if (!writeLock.TAKE()) {
-        BOXERROR(owner, mu_say("Workstation lain sedang menyimpan Mata Uang, silakan coba lagi !",
-                               "Another workstation is saving a Currency, please try again !"));
+        BOXERROR(owner, OWNFILEREFUSAL(writeLock.path(),
+                                       mu_say("Workstation lain sedang menyimpan Mata Uang, silakan coba lagi !",
+                                              "Another workstation is saving a Currency, please try again !")));
         return MAUANGSAVE::LOCKED;
     }
     if (!server.GOTO(recno) || server.EOF_()) return MAUANGSAVE::FAILED;

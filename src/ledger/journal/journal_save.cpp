@@ -540,8 +540,7 @@ thread_local ReadersRefusal g_readers;
 // Why the journal lock was not had: its file is not a plain file (nothing is written
 // through it), else `busy`.
 std::string lock_refusal_text(const std::string& folder, const std::string& busy) {
-    const std::string path = folder + "/JURNAL.LCK";
-    return folder.empty() || ownfile::plain_or_absent(path) ? busy : OWNFILENOTPLAINTEXT(path);
+    return OWNFILEREFUSAL(folder.empty() ? std::string() : folder + "/JURNAL.LCK", busy);
 }
 
 // A writer's hold taken within `waitMs`; when it does not come, g_readers names the

@@ -12,6 +12,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/text_case.h"
+#include "platform/runtime/own_file.h"
 #include "util/files.h"
 #include "util/globals.h"
 #include "util/kvreg.h"
@@ -137,7 +138,7 @@ bool CREATEMARKDATAFOLDER(const OBJECT* owner, const std::string& folder) {
     const std::string marker = VORETFULLPATH(folder) + DATAFOLDERMARKER;
     if (VOFILE(marker)) return true;
     const std::string native = native_path(marker);
-    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+    const int fd = ownfile::open(native, O_WRONLY | O_CREAT | O_EXCL, 0444);
     bool ok = fd >= 0;
     if (ok) {
         const std::string line = "Kavrel NOLK data set. Created: " + rt::dtoc(Date::today());

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "db/upgrade/dbfolderhold.h"
 #include "db/upgrade/dbversion.h"
 #include "platform/runtime/text_case.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/workarea.h"
 #include "platform/zip/ziparchive.h"
@@ -108,7 +110,7 @@ struct RestoreUnpackFolder {
             const std::string folder = kvzip::make_private_folder(parent.string(), kUnpackPrefix, error);
             if (folder.empty()) return false;
             const std::string lockFile = folder + kLockSuffix;
-            const int fd = ::open(lockFile.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+            const int fd = ownfile::open(lockFile, O_CREAT | O_EXCL | O_WRONLY, 0600);
             if (fd >= 0) ::close(fd);
             if (fd >= 0 && lock.acquire(lockFile, ShareLock::Mode::Exclusive)) {
                 path = folder;
@@ -230,14 +232,20 @@ struct RestoreSwap {
     unsigned mode = 0755;
 };
 
-// Writes the marker whole or not at all (a work file flushed and renamed over it).
+rfs::path restore_marker_work(const rfs::path& dataFolder) {
+    return dataFolder / (std::string(RESTORESWAPMARKER) + ".NEW");
+}
+
+// Writes the marker whole or not at all (a work file made new, flushed and renamed
+// over it).
 bool restore_marker_write(const rfs::path& dataFolder, const RestoreSwap& swap) {
     const rfs::path marker = dataFolder / RESTORESWAPMARKER;
-    const rfs::path work = dataFolder / (std::string(RESTORESWAPMARKER) + ".NEW");
+    const rfs::path work = restore_marker_work(dataFolder);
     char mode[16];
     std::snprintf(mode, sizeof mode, "%o", swap.mode & 07777u);
     const std::string text = "WHOLE=" + swap.whole + "\nMODE=" + mode + "\nEND\n";
-    const int fd = ::open(work.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
+    if (ownfile::plain_or_absent(work.string())) ::unlink(work.c_str());  // a write that was stopped
+    const int fd = ownfile::open(work.string(), O_CREAT | O_EXCL | O_WRONLY, 0600);
     if (fd < 0) return false;
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ::close(fd);
@@ -246,31 +254,69 @@ bool restore_marker_write(const rfs::path& dataFolder, const RestoreSwap& swap) 
     return ok && restore_sync(dataFolder, true);
 }
 
-// The marker of the data folder; nothing when there is none or it is not complete.
-std::optional<RestoreSwap> restore_marker_read(const rfs::path& dataFolder) {
-    std::ifstream in(dataFolder / RESTORESWAPMARKER, std::ios::binary);
-    if (!in) return std::nullopt;
+// A folder name a marker may give: one of the restore's own work folders, in the data
+// folder itself (no separator, no dot, nothing but letters, digits and dashes).
+bool restore_marker_name_ok(const std::string& name) {
+    if (!restore_prefixed(name, kNewPrefix) && !restore_prefixed(name, kOldPrefix)) return false;
+    if (name.size() > 64) return false;
+    for (size_t i = 1; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (!std::isalnum(c) && c != '-' && c != '_') return false;
+    }
+    return true;
+}
+
+enum class MarkerState { NONE, INVALID, NOTPLAIN, VALID };
+
+struct RestoreMarker {
+    MarkerState state = MarkerState::NONE;
     RestoreSwap swap;
+};
+
+// The marker of the data folder as it stands: none, one that is not a plain file, one
+// that is not complete or names nothing a restore makes, or a marker to go by.
+RestoreMarker restore_marker_read(const rfs::path& dataFolder) {
+    RestoreMarker m;
+    const std::string path = (dataFolder / RESTORESWAPMARKER).string();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return m;
+    const int fd = ownfile::open(path, O_RDONLY);
+    if (fd < 0) {
+        m.state = ownfile::refused(errno) ? MarkerState::NOTPLAIN : MarkerState::INVALID;
+        return m;
+    }
+    std::string text;
+    char buf[512];
+    ssize_t n = 0;
+    while (text.size() < 4096 && (n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    ::close(fd);
+    m.state = MarkerState::INVALID;
     bool end = false, mode = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("WHOLE=", 0) == 0) swap.whole = line.substr(6);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t eol = text.find('\n', at);
+        if (eol == std::string::npos) eol = text.size();
+        std::string line = text.substr(at, eol - at);
+        at = eol + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("WHOLE=", 0) == 0) m.swap.whole = line.substr(6);
         if (line.rfind("MODE=", 0) == 0) {
-            swap.mode = static_cast<unsigned>(std::strtoul(line.c_str() + 5, nullptr, 8)) & 0777u;
+            m.swap.mode = static_cast<unsigned>(std::strtoul(line.c_str() + 5, nullptr, 8)) & 0777u;
             mode = true;
         }
         if (line == "END") end = true;
     }
-    const bool named = (restore_prefixed(swap.whole, kNewPrefix) || restore_prefixed(swap.whole, kOldPrefix)) &&
-                       swap.whole.find('/') == std::string::npos;
-    if (!end || !mode || !named || (swap.mode & 0700u) != 0700u) return std::nullopt;
-    return swap;
+    if (end && mode && restore_marker_name_ok(m.swap.whole) && (m.swap.mode & 0700u) == 0700u)
+        m.state = MarkerState::VALID;
+    return m;
 }
 
+// Removes the marker and its work file, where they are plain files (anything else
+// standing there stays as it is).
 void restore_marker_remove(const rfs::path& dataFolder) {
     restore_step("before:delete marker");
-    ::unlink((dataFolder / RESTORESWAPMARKER).c_str());
-    ::unlink((dataFolder / (std::string(RESTORESWAPMARKER) + ".NEW")).c_str());
+    for (const rfs::path& p : {dataFolder / RESTORESWAPMARKER, restore_marker_work(dataFolder)})
+        if (ownfile::plain_or_absent(p.string())) ::unlink(p.c_str());
     restore_sync(dataFolder, true);
     restore_step("after:delete marker");
 }
@@ -280,12 +326,34 @@ bool restore_is_folder(const rfs::path& p) {
     return rfs::is_directory(rfs::symlink_status(p, ec));
 }
 
+bool restore_entry_there(const rfs::path& p) {
+    std::error_code ec;
+    return rfs::exists(rfs::symlink_status(p, ec));
+}
+
 rfs::path restore_tables_of(const rfs::path& dataFolder) {
     const std::string name = kv::find_entry_nocase(dataFolder.string(), "DU2DB");
     return dataFolder / (name.empty() ? std::string("DU2DB") : name);
 }
 
-// The work folders of restores in the data folder, by name.
+// The restore's own files in the data folder that are not plain files, and a tables
+// folder that is not a real folder (a link, a file): nothing is done through them.
+std::vector<std::string> restore_not_plain(const rfs::path& dataFolder, bool withFolderMarker) {
+    std::vector<std::string> out;
+    std::vector<rfs::path> files = {dataFolder / RESTORESWAPMARKER, restore_marker_work(dataFolder)};
+    if (withFolderMarker) {
+        const std::string name = kv::find_entry_nocase(dataFolder.string(), DBFOLDERMARKER);
+        files.push_back(dataFolder / (name.empty() ? std::string(DBFOLDERMARKER) : name));
+    }
+    for (const rfs::path& p : files)
+        if (!ownfile::plain_or_absent(p.string())) out.push_back(p.string());
+    const rfs::path tables = restore_tables_of(dataFolder);
+    if (restore_entry_there(tables) && !restore_is_folder(tables)) out.push_back(tables.string());
+    return out;
+}
+
+// The work folders of restores in the data folder, by name (real folders only: a link
+// bearing such a name is nobody's copy and is left alone).
 std::vector<rfs::path> restore_work_folders(const rfs::path& dataFolder) {
     std::vector<rfs::path> out;
     std::error_code ec;
@@ -295,13 +363,30 @@ std::vector<rfs::path> restore_work_folders(const rfs::path& dataFolder) {
     return out;
 }
 
-enum class RestoreSettled { NOTHING, FINISHED, UNDONE };
+// A copy of the tables that passes the check for its data version: a real folder whose
+// control table names a book year, each table of that version there and readable.
+bool restore_whole(const rfs::path& folder) {
+    if (!restore_is_folder(folder)) return false;
+    double version = 0;
+    if (restore_year(folder.string(), version) <= 0) return false;
+    return restore_tables_check(folder.string(), version).empty();
+}
+
+enum class RestoreSettled {
+    NOTHING,   // nothing put in (nothing to say beyond the copies removed)
+    FINISHED,  // the restored tables are in place
+    UNDONE,    // the tables from before the restore are in place
+    PUTBACK,   // a copy the restore had set aside is in place
+    KEPT,      // the copy the marker named is not whole: the tables in place stay
+};
 
 struct RestoreSettle {
     RestoreSettled what = RestoreSettled::NOTHING;
-    int removed = 0;           // work folders removed
+    int removed = 0;             // work folders removed
     bool tablesMissing = false;  // no tables folder and nothing whole to put in
-    std::string error;         // a rename that failed
+    bool noneWhole = false;      // the tables in place not whole, nor any copy: all kept
+    std::vector<std::string> notPlain;  // own files that are not plain files, left alone
+    std::string error;           // a rename that failed
 };
 
 // Puts `whole` in as the tables folder with the mode, whatever stands there going aside
@@ -329,48 +414,93 @@ bool restore_put_in(const rfs::path& dataFolder, const rfs::path& whole, unsigne
     return true;
 }
 
+// The copies a settling tries, best first: the one a marker names, the tables in
+// place, then the tables a restore replaced, its restored ones and what it set aside.
+std::vector<rfs::path> restore_settle_order(const rfs::path& dataFolder, const rfs::path& named) {
+    std::vector<rfs::path> order;
+    if (!named.empty() && restore_is_folder(named)) order.push_back(named);
+    const rfs::path tables = restore_tables_of(dataFolder);
+    if (restore_is_folder(tables)) order.push_back(tables);
+    const std::vector<rfs::path> work = restore_work_folders(dataFolder);
+    for (const char* prefix : {kOldPrefix, kNewPrefix, kBadPrefix})
+        for (const rfs::path& f : work)
+            if (restore_prefixed(f.filename().string(), prefix) && f != named) order.push_back(f);
+    return order;
+}
+
 // The data folder's side of settling a stopped restore; the caller holds the data
-// folder exclusively.
+// folder exclusively. Only a copy that passes its check goes in, and nothing is
+// removed before what is in place has passed.
 RestoreSettle restore_settle_held(const rfs::path& dataFolder) {
     RestoreSettle out;
-    const std::optional<RestoreSwap> swap = restore_marker_read(dataFolder);
+    const RestoreMarker marker = restore_marker_read(dataFolder);
+    out.notPlain = restore_not_plain(dataFolder, false);
+    const bool valid = marker.state == MarkerState::VALID;
     const rfs::path tables = restore_tables_of(dataFolder);
-    std::error_code ec;
-    if (swap && restore_is_folder(dataFolder / swap->whole)) {
-        if (!restore_put_in(dataFolder, dataFolder / swap->whole, swap->mode, out.error)) return out;
-    }
-    if (swap && restore_is_folder(tables))
-        out.what = restore_prefixed(swap->whole, kNewPrefix) ? RestoreSettled::FINISHED : RestoreSettled::UNDONE;
-    if (!restore_is_folder(tables)) {
-        // No marker to go by (or one that names no folder): the tables the restore
-        // replaced, else a whole copy of the backup.
-        struct stat st {};
-        const unsigned mode = ::stat(dataFolder.c_str(), &st) == 0 ? (st.st_mode & 0777u) | 0700u : 0755u;
-        for (const char* prefix : {kOldPrefix, kNewPrefix}) {
-            for (const rfs::path& f : restore_work_folders(dataFolder)) {
-                if (!restore_prefixed(f.filename().string(), prefix)) continue;
-                double version = 0;
-                if (restore_year(f.string(), version) <= 0 || !restore_tables_check(f.string(), version).empty()) continue;
-                if (!restore_put_in(dataFolder, f, mode, out.error)) return out;
-                out.what = prefix == kOldPrefix ? RestoreSettled::UNDONE : RestoreSettled::FINISHED;
-                break;
-            }
-            if (restore_is_folder(tables)) break;
+    const rfs::path named = valid ? dataFolder / marker.swap.whole : rfs::path();
+    const bool liveThere = restore_is_folder(tables);
+    std::vector<rfs::path> order = restore_settle_order(dataFolder, named);
+    // Without a marker to go by, tables in place stay whatever their state (a damage
+    // of theirs is the repair's to mend, not a reason to take an older copy).
+    if (!valid && liveThere) order.assign(1, tables);
+    rfs::path chosen;
+    for (const rfs::path& f : order)
+        if (restore_whole(f)) {
+            chosen = f;
+            break;
         }
-    }
-    if (!restore_is_folder(tables)) {
+    if (chosen.empty()) {
         // Nothing whole to put in: every copy stays for whoever looks into it.
-        out.tablesMissing = !restore_work_folders(dataFolder).empty();
+        if (liveThere)
+            out.noneWhole = !restore_work_folders(dataFolder).empty();
+        else
+            out.tablesMissing = !restore_work_folders(dataFolder).empty();
         return out;
     }
-    for (const rfs::path& f : restore_work_folders(dataFolder)) {
+    if (chosen != tables) {
+        struct stat st {};
+        const unsigned mode = valid ? marker.swap.mode
+                                    : (::stat(dataFolder.c_str(), &st) == 0 ? (st.st_mode & 0777u) | 0700u : 0755u);
+        if (!restore_put_in(dataFolder, chosen, mode, out.error)) return out;
+        if (!restore_whole(tables)) {
+            out.error = restore_text("the copy put in did not pass its check", "salinan yang dipasang tidak lolos pemeriksaan");
+            return out;
+        }
+    }
+    const std::string name = chosen.filename().string();
+    const std::vector<rfs::path> work = restore_work_folders(dataFolder);
+    if (chosen == tables) {
+        const bool replacedAside = std::any_of(work.begin(), work.end(), [](const rfs::path& f) {
+            return restore_prefixed(f.filename().string(), kOldPrefix);
+        });
+        if (restore_is_folder(named))
+            out.what = RestoreSettled::KEPT;
+        else if (valid && restore_prefixed(marker.swap.whole, kNewPrefix) && replacedAside)
+            out.what = RestoreSettled::FINISHED;  // the restored tables went in, the replaced ones aside
+    } else if (restore_prefixed(name, kOldPrefix)) {
+        out.what = RestoreSettled::UNDONE;
+    } else if (restore_prefixed(name, kNewPrefix)) {
+        out.what = RestoreSettled::FINISHED;
+    } else {
+        out.what = RestoreSettled::PUTBACK;
+    }
+    for (const rfs::path& f : work) {
         restore_remove_folder(f, "leftover");
         ++out.removed;
     }
-    if (swap || rfs::exists(dataFolder / RESTORESWAPMARKER, ec) ||
-        rfs::exists(dataFolder / (std::string(RESTORESWAPMARKER) + ".NEW"), ec))
+    if (marker.state == MarkerState::VALID || marker.state == MarkerState::INVALID ||
+        (ownfile::plain_or_absent(restore_marker_work(dataFolder).string()) &&
+         restore_entry_there(restore_marker_work(dataFolder))))
         restore_marker_remove(dataFolder);
     return out;
+}
+
+// Makes the lock file beside a "~RESTORE-" folder new (never through a link) and takes
+// it exclusively; FALSE when a running restore holds it or it is not a plain file.
+bool restore_unpack_lock(ShareLock& lock, const std::string& lockFile) {
+    const int fd = ownfile::open(lockFile, O_CREAT | O_EXCL | O_WRONLY, 0600);
+    if (fd >= 0) ::close(fd);
+    return lock.acquire(lockFile, ShareLock::Mode::Exclusive);
 }
 
 // Removes the unpacked backups of stopped restores in the company folder (native): the
@@ -390,10 +520,8 @@ int restore_clean_unpacked(const rfs::path& company) {
     }
     for (const rfs::path& f : folders) {
         const std::string lockFile = f.string() + kLockSuffix;
-        const int fd = ::open(lockFile.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd >= 0) ::close(fd);
         ShareLock lock;
-        if (!lock.acquire(lockFile, ShareLock::Mode::Exclusive)) continue;  // a restore running now
+        if (!restore_unpack_lock(lock, lockFile)) continue;  // a restore running now, or no plain lock file
         restore_remove_folder(f, "unpacked leftover");
         ::unlink(lockFile.c_str());
         ++removed;
@@ -408,6 +536,12 @@ int restore_clean_unpacked(const rfs::path& company) {
     return removed;
 }
 
+std::string restore_not_plain_text(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const std::string& p : paths) text += (text.empty() ? "" : "\r\n") + OWNFILENOTPLAINTEXT(p);
+    return text;
+}
+
 // Settles the data folder (held exclusively, or `held` FALSE: only the unpacked
 // leftovers) and tells the user. FALSE after a message when the tables folder is
 // missing and could not be put back.
@@ -418,6 +552,8 @@ bool restore_settle_told(const OBJECT* owner, const std::string& dataFolder, boo
     if (held) settled = restore_settle_held(nativeData);
     if (!company.empty()) settled.removed += restore_clean_unpacked(native_path(company));
     const std::string tablesShown = shown_path(VORETFULLPATH(dataFolder) + "DU2DB");
+    const std::string caption = restore_text("Restore Backup Data", "Restore Data Backup");
+    if (!settled.notPlain.empty()) BOXWARNING(owner, caption, restore_not_plain_text(settled.notPlain));
     if (!settled.error.empty() || settled.tablesMissing) {
         std::string text =
             restore_text("A restore of a backup into ", "Restore backup ke ") + tablesShown +
@@ -430,7 +566,19 @@ bool restore_settle_told(const OBJECT* owner, const std::string& dataFolder, boo
         BOXERROR(owner, text);
         return false;
     }
+    if (settled.noneWhole) {
+        // The opening goes on: the tables in place are offered their repair.
+        BOXERROR(owner, restore_text("The tables in ", "Tabel di ") + tablesShown +
+                            restore_text(" are not whole, and no copy a stopped restore left in the data folder is whole "
+                                         "either: every copy was kept; nothing was put in or removed.",
+                                         " tidak utuh, dan tidak ada salinan yang ditinggalkan restore yang terhenti di "
+                                         "folder data yang utuh: semua salinan tetap disimpan; tidak ada yang dipasang "
+                                         "atau dihapus."));
+        return true;
+    }
     std::string text;
+    const std::string stopped = restore_text("A restore of a backup into ", "Restore backup ke ") + tablesShown +
+                                restore_text(" was stopped before it ended.", " terhenti sebelum selesai.");
     if (settled.what == RestoreSettled::FINISHED)
         text = restore_text("A restore of a backup into ", "Restore backup ke ") + tablesShown +
                restore_text(" was stopped before it ended. It has now been finished: the tables of the backup are in place.",
@@ -439,12 +587,253 @@ bool restore_settle_told(const OBJECT* owner, const std::string& dataFolder, boo
         text = restore_text("A restore of a backup into ", "Restore backup ke ") + tablesShown +
                restore_text(" was stopped before it ended. It has been undone: the tables as they were before the restore are in place.",
                             " terhenti sebelum selesai. Restore tersebut dibatalkan: tabel seperti sebelum restore sudah terpasang kembali.");
+    else if (settled.what == RestoreSettled::PUTBACK)
+        text = stopped + restore_text(" A whole copy of the tables that it had set aside is now in place; check the data "
+                                      "before working on.",
+                                      " Salinan tabel utuh yang disisihkannya sudah dipasang; periksa data sebelum "
+                                      "bekerja lagi.");
+    else if (settled.what == RestoreSettled::KEPT)
+        text = restore_text("The marker of a stopped restore in the data folder names a copy of the tables that is not "
+                            "whole: it was not put in, and the tables in ",
+                            "Tanda restore yang terhenti di folder data menunjuk salinan tabel yang tidak utuh: salinan "
+                            "itu tidak dipasang, dan tabel di ") +
+               tablesShown + restore_text(" were kept unchanged.", " tetap tidak diubah.");
     if (settled.removed > 0)
         text += (text.empty() ? "" : "\r\n") +
                 restore_text("The work copies left by a stopped restore were removed: ",
                              "Salinan kerja yang ditinggalkan restore yang terhenti sudah dihapus: ") +
                 std::to_string(settled.removed) + restore_text(" folder(s).", " folder.");
-    if (!text.empty()) BOXINFO(owner, restore_text("Restore Backup Data", "Restore Data Backup"), text);
+    if (!text.empty()) BOXINFO(owner, caption, text);
+    return true;
+}
+
+// ---- the steps of a restore
+
+// One restore as it goes through its steps.
+struct RestoreRun {
+    const OBJECT* owner = nullptr;
+    std::string zip;           // the backup (system form)
+    std::string location;      // the company folder (system form)
+    std::string heldDataFolder;  // the open data set's folder the caller holds, else empty
+    std::string yearFolder;    // the data folder the tables go into (system form)
+    rfs::path nativeYear, tables;
+    RestoreUnpackFolder temp;  // the unpacked backup
+    double version = 0;        // the backup's data version
+    int year = 0;              // its book year
+    ShareLock hold;            // the data folder to ourselves (unless the caller holds it)
+    RestoreFolderGuard fresh;  // the checked copy of the backup beside the tables
+    rfs::path old;             // the replaced tables, set aside
+    unsigned dirMode = 0755, fileMode = 0644;
+
+    bool held() const { return !heldDataFolder.empty(); }
+    // Tells why the restore ends; FALSE.
+    bool fail(const std::string& why) const {
+        const std::string failed = restore_text("Process failed / terminated !", "Proses gagal / dibatalkan !");
+        BOXERROR(owner, why.empty() ? failed : why + "\r\n" + failed);
+        return false;
+    }
+    std::string tablesShown() const { return shown_path(yearFolder + "DU2DB"); }
+};
+
+// The backup unpacked into a folder of its own and checked whole: its book year, a
+// data version this program can open, every table there and readable.
+bool restore_unpack(RestoreRun& r) {
+    if (!VODIRMAKE(r.owner, r.location, true)) return r.fail("");
+    if (!r.temp.make(native_path(r.location)))
+        return r.fail(restore_text("No temporary folder could be made in ", "Folder sementara tidak bisa dibuat di ") +
+                      shown_path(r.location));
+    if (!ZIPUNCOMPRESSALL(r.owner, r.zip, windows_path(r.temp.path.string()))) return r.fail("");
+    r.year = restore_year(r.temp.path.string(), r.version);
+    if (r.year < 0)
+        return r.fail(restore_text("The backup holds no G_KONTRO.DU2 !", "File backup tidak berisi G_KONTRO.DU2 !"));
+    if (r.year < 2000 || r.year > 2999)
+        return r.fail(restore_text("The year of account of the backup lies outside 2000 to 2999 : ",
+                                   "Tahun pembukuan backup di luar 2000 sampai 2999 : ") + std::to_string(r.year));
+    // A data version newer than this program's would be refused at its opening: it is
+    // refused before anything is replaced.
+    if (int(r.version + 0.5) > DBDATAVERSION) return r.fail(DBVERSIONMESSAGE(r.version));
+    // Every table of the data set, each readable as a table (a backup of an older data
+    // version may lack the tables its upgrade makes at the opening).
+    const std::vector<std::string> problems = restore_tables_check(r.temp.path.string(), r.version);
+    if (!problems.empty())
+        return r.fail(restore_text("The backup is incomplete or damaged; nothing was changed : ",
+                                   "File backup tidak lengkap atau rusak; tidak ada yang diubah : ") +
+                      shown_path(r.zip) + restore_lines(problems));
+    return true;
+}
+
+// The year's data folder to ourselves while its tables are replaced, after a restore of
+// it that was stopped earlier is settled.
+bool restore_take_folder(RestoreRun& r) {
+    r.yearFolder = r.held() ? r.heldDataFolder : r.location + std::to_string(r.year) + "\\";
+    if (!VODIRMAKE(r.owner, r.yearFolder, true)) return r.fail("");
+    r.nativeYear = native_path(r.yearFolder);
+    if (const std::vector<std::string> bad = restore_not_plain(r.nativeYear, !r.held()); !bad.empty())
+        return r.fail(restore_not_plain_text(bad));
+    const std::string markerName = kv::find_entry_nocase(r.nativeYear.string(), DBFOLDERMARKER);
+    const rfs::path marker = r.nativeYear / (markerName.empty() ? std::string(DBFOLDERMARKER) : markerName);
+    if (markerName.empty()) {
+        const int fd = ownfile::open(marker.string(), O_CREAT | O_WRONLY);
+        if (fd >= 0) ::close(fd);
+    }
+    if (!r.held() && !r.hold.acquire(marker.string(), ShareLock::Mode::Exclusive))
+        return r.fail(restore_text("System failed enter to Exclusive Mode!\r\nThere is another user still opening this application!",
+                                   "System gagal memasuk Mode Exclusive!\r\nMasih ada user lain yang menggunakan aplikasi tersebut!"));
+    if (!restore_settle_told(r.owner, r.yearFolder, true)) return r.fail("");
+    r.tables = restore_tables_of(r.nativeYear);
+    return true;
+}
+
+// An existing data set is replaced only by a user with the right (before any login)
+// and only after the question with the backup's date and the data's last change.
+bool restore_confirm(RestoreRun& r) {
+    bool holdsTables = false;
+    std::error_code ec;
+    for (const auto& e : rfs::directory_iterator(r.tables, ec))
+        if (rt::ascii_upper(e.path().extension().string()) == ".DU2") holdsTables = true;
+    if (!holdsTables) return true;
+    if (!r.held()) {
+        if (!restore_authorize())
+            return r.fail(restore_text("A data set may only be replaced by a user with the right to restore data.",
+                                       "Data hanya boleh diganti oleh user yang memiliki hak Restore Data."));
+        if (!restore_authorize()(r.owner, r.tables.string(), r.temp.path.string())) return r.fail("");
+    }
+    const std::time_t packed = DBBACKUPZIPTIME(native_path(r.zip)), changed = DBTABLESLASTCHANGE(r.tables.string());
+    std::string text = restore_text("The data in ", "Data di ") + r.tablesShown() +
+                       restore_text(" will be replaced by the backup.", " akan diganti dengan isi backup.") +
+                       restore_text("\r\nBackup made: ", "\r\nBackup dibuat: ") + restore_when(packed) +
+                       restore_text("\r\nData last changed: ", "\r\nData terakhir diubah: ") + restore_when(changed);
+    if (packed != 0 && changed != 0 && packed < changed)
+        text += restore_text("\r\nThe backup is OLDER than the data in place: the changes made since are lost.",
+                             "\r\nBackup ini LEBIH LAMA dari data yang ada: perubahan sesudahnya akan hilang.");
+    text += restore_text("\r\n\r\nOverwrite the data in place ?", "\r\n\r\nTimpa data yang ada ?");
+    if (!BOXASK(r.owner, restore_text("Overwrite ?", "Timpa ?"), text, 2)) return r.fail("");
+    return true;
+}
+
+// The backup's tables copied into a new folder beside the tables, checked byte by byte,
+// with the modes of the tables they replace (else of a new folder there) and the time
+// the backup was made, while their folder is still owner-only.
+bool restore_copy_in(RestoreRun& r) {
+    {
+        std::string error;
+        r.fresh.path = kvzip::make_private_folder(r.nativeYear.string(), kNewPrefix, error);
+    }
+    if (r.fresh.path.empty() || !restore_copy_checked(r.temp.path, r.fresh.path))
+        return r.fail(restore_text("The tables could not be copied; the tables in place are kept : ",
+                                   "Tabel gagal dicopy; tabel yang ada tidak diubah : ") +
+                      r.tablesShown());
+    struct stat st {};
+    r.dirMode = ::stat(r.nativeYear.c_str(), &st) == 0 ? st.st_mode & 0777u : 0755u;
+    if (::stat(r.tables.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) r.dirMode = st.st_mode & 0777u;
+    r.dirMode |= 0700u;
+    r.fileMode = r.dirMode & 0666u;
+    if (const std::string kontro = kv::find_entry_nocase(r.tables.string(), "G_KONTRO.DU2");
+        !kontro.empty() && ::stat((r.tables / kontro).c_str(), &st) == 0)
+        r.fileMode = (st.st_mode & 0666u) | 0600u;
+    const std::time_t packed = DBBACKUPZIPTIME(native_path(r.zip));
+    std::error_code ec;
+    for (const auto& e : rfs::directory_iterator(r.fresh.path, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        ::chmod(e.path().c_str(), r.fileMode);
+        if (packed != 0) {
+            const struct timespec times[2] = {{packed, 0}, {packed, 0}};
+            ::utimensat(AT_FDCWD, e.path().c_str(), times, 0);
+        }
+    }
+    return true;
+}
+
+// Back to the tables that were there. The marker names them first; when that write
+// fails (a full disk) the roll-back goes on all the same: an opening puts in only a
+// copy that passes its check, and the replaced tables do. The restored tables are
+// removed only once the replaced ones are back in place. FALSE when a rename failed:
+// the replaced tables then stay beside, for the next opening to put back.
+bool restore_roll_back(RestoreRun& r) {
+    if (!r.old.empty()) {
+        restore_step("before:marker back");
+        if (restore_marker_write(r.nativeYear, {r.old.filename().string(), r.dirMode})) restore_step("after:marker back");
+    } else {
+        // Without replaced tables there is nothing whole to name.
+        restore_marker_remove(r.nativeYear);
+    }
+    rfs::path bad;
+    if (restore_is_folder(r.tables)) {
+        bad = restore_free_name(r.nativeYear, kBadPrefix);
+        restore_step("before:restored aside");
+        if (bad.empty() || ::rename(r.tables.c_str(), bad.c_str()) != 0) return false;
+        ::chmod(bad.c_str(), 0700);
+        restore_sync(r.nativeYear, true);
+        restore_step("after:restored aside");
+    }
+    if (!r.old.empty()) {
+        restore_step("before:old back");
+        ::chmod(r.old.c_str(), r.dirMode);
+        if (::rename(r.old.c_str(), r.tables.c_str()) != 0) {
+            ::chmod(r.old.c_str(), 0700);
+            return false;
+        }
+        restore_sync(r.nativeYear, true);
+        restore_step("after:old back");
+        r.old.clear();
+    }
+    if (!bad.empty()) restore_remove_folder(bad, "restored");
+    if (!r.fresh.path.empty() && restore_is_folder(r.fresh.path)) restore_remove_folder(r.fresh.path, "copy");
+    r.fresh.path.clear();
+    restore_marker_remove(r.nativeYear);
+    return true;
+}
+
+// The swap, under the marker that names the folder that is whole: the restored tables,
+// until a roll-back names the replaced ones. The replaced tables stay until the
+// restored ones have passed their check.
+bool restore_swap(RestoreRun& r) {
+    // The location a company folder before anything is swapped, so that the select-data
+    // dialog reaches a restore that was stopped.
+    if (!CREATEMARKDATAFOLDER(r.owner, r.location)) return r.fail("");
+    const std::string notReplaced = restore_text("The tables in use could not be replaced : ",
+                                                 "Tabel yang ada tidak bisa diganti : ") +
+                                    r.tablesShown();
+    const std::string notBack =
+        restore_text("\r\nThe tables from before the restore could not be put back now; they are kept in the data "
+                     "folder, and the next opening of the data set puts them back.",
+                     "\r\nTabel sebelum restore belum dapat dipasang kembali sekarang; tabel itu tetap disimpan di "
+                     "folder data, dan pembukaan data berikutnya memasangnya kembali.");
+    restore_step("before:marker");
+    if (!restore_marker_write(r.nativeYear, {r.fresh.path.filename().string(), r.dirMode})) {
+        restore_marker_remove(r.nativeYear);
+        return r.fail(notReplaced);
+    }
+    restore_step("after:marker");
+    if (restore_is_folder(r.tables)) {
+        r.old = restore_free_name(r.nativeYear, kOldPrefix);
+        restore_step("before:tables aside");
+        if (r.old.empty() || ::rename(r.tables.c_str(), r.old.c_str()) != 0) {
+            r.old.clear();
+            restore_marker_remove(r.nativeYear);
+            return r.fail(notReplaced);
+        }
+        ::chmod(r.old.c_str(), 0700);
+        restore_step("after:tables aside");
+    }
+    restore_step("before:backup in");
+    ::chmod(r.fresh.path.c_str(), r.dirMode);
+    if (::rename(r.fresh.path.c_str(), r.tables.c_str()) != 0) {
+        ::chmod(r.fresh.path.c_str(), 0700);
+        const bool back = restore_roll_back(r);
+        return r.fail(notReplaced + (back ? "" : notBack));
+    }
+    r.fresh.path.clear();
+    restore_sync(r.nativeYear, true);
+    restore_step("after:backup in");
+    const std::vector<std::string> after = restore_tables_check(r.tables.string(), r.version);
+    if (!after.empty()) {
+        const bool back = restore_roll_back(r);
+        return r.fail((back ? restore_text("The restored tables did not open; the tables in place are kept : ",
+                                           "Tabel hasil restore tidak dapat dibuka; tabel yang ada tidak diubah : ")
+                            : restore_text("The restored tables did not open : ", "Tabel hasil restore tidak dapat dibuka : ")) +
+                      r.tablesShown() + restore_lines(after) + (back ? "" : notBack));
+    }
     return true;
 }
 
@@ -457,7 +846,8 @@ bool RESTORESTOPPEDSETTLE(const OBJECT* owner, const std::string& dataFolder) {
     const rfs::path nativeData = native_path(VORETFULLPATH(dataFolder));
     const std::string company = DATAFOLDERFILTER(dataFolder);
     std::error_code ec;
-    bool ours = rfs::exists(nativeData / RESTORESWAPMARKER, ec) || !restore_work_folders(nativeData).empty();
+    bool ours = restore_entry_there(nativeData / RESTORESWAPMARKER) ||
+                restore_entry_there(restore_marker_work(nativeData)) || !restore_work_folders(nativeData).empty();
     bool unpacked = false;
     if (!company.empty())
         for (const auto& e : rfs::directory_iterator(native_path(company), ec))
@@ -493,199 +883,28 @@ std::string RESTORELOCATION(const std::string& location) { return DATAFOLDERFILT
 
 bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::string& location,
                  const std::string& heldDataFolder) {
-    const bool folderHeld = !heldDataFolder.empty();
-    const std::string zip = rt::alltrim(zipFile);
-    const std::string L = RESTORELOCATION(location);
-    const std::string failed = restore_text("Process failed / terminated !", "Proses gagal / dibatalkan !");
-    if (zip.empty() || !VOFILE(zip)) {
-        BOXERROR(owner, restore_text("The backup file was not found : ", "File backup tidak ditemukan : ") + shown_path(zip));
+    RestoreRun r;
+    r.owner = owner;
+    r.zip = rt::alltrim(zipFile);
+    r.location = RESTORELOCATION(location);
+    r.heldDataFolder = heldDataFolder;
+    if (r.zip.empty() || !VOFILE(r.zip)) {
+        BOXERROR(owner, restore_text("The backup file was not found : ", "File backup tidak ditemukan : ") + shown_path(r.zip));
         return false;
     }
-    if (L.empty()) {
+    if (r.location.empty()) {
         BOXERROR(owner, restore_text("You have not chosen where the data will be extracted !",
                                      "Anda belum menentukan lokasi di mana data akan diextract !"));
         return false;
     }
-    auto fail = [&](const std::string& why) {
-        BOXERROR(owner, why.empty() ? failed : why + "\r\n" + failed);
+    if (!restore_unpack(r) || !restore_take_folder(r) || !restore_confirm(r) || !restore_copy_in(r) || !restore_swap(r))
         return false;
-    };
-    if (!VODIRMAKE(owner, L, true)) return fail("");
-    const rfs::path nativeL = native_path(L);
-    RestoreUnpackFolder temp;
-    if (!temp.make(nativeL))
-        return fail(restore_text("No temporary folder could be made in ", "Folder sementara tidak bisa dibuat di ") +
-                    shown_path(L));
-    if (!ZIPUNCOMPRESSALL(owner, zip, windows_path(temp.path.string()))) return fail("");
-    // The unpacked tables readable by their owner alone, as the backup is.
-    std::error_code ec;
-    for (const auto& e : rfs::directory_iterator(temp.path, ec))
-        if (e.is_regular_file(ec)) ::chmod(e.path().c_str(), 0600);
-    double version = 0;
-    const int year = restore_year(temp.path.string(), version);
-    if (year < 0)
-        return fail(restore_text("The backup holds no G_KONTRO.DU2 !", "File backup tidak berisi G_KONTRO.DU2 !"));
-    if (year < 2000 || year > 2999)
-        return fail(restore_text("The year of account of the backup lies outside 2000 to 2999 : ",
-                                 "Tahun pembukuan backup di luar 2000 sampai 2999 : ") + std::to_string(year));
-    // The backup whole before anything is replaced: every table of the data set, each
-    // readable as a table (a backup of an older data version may lack the tables its
-    // upgrade makes at the opening).
-    const std::vector<std::string> problems = restore_tables_check(temp.path.string(), version);
-    if (!problems.empty())
-        return fail(restore_text("The backup is incomplete or damaged; nothing was changed : ",
-                                 "File backup tidak lengkap atau rusak; tidak ada yang diubah : ") +
-                    shown_path(zip) + restore_lines(problems));
-    const std::string yearFolder = folderHeld ? heldDataFolder : L + std::to_string(year) + "\\";
-    if (!VODIRMAKE(owner, yearFolder, true)) return fail("");
-    const rfs::path nativeYear = native_path(yearFolder);
-    // The year's data folder to ourselves while its tables are replaced.
-    const std::string markerName = kv::find_entry_nocase(nativeYear.string(), DBFOLDERMARKER);
-    const rfs::path marker = nativeYear / (markerName.empty() ? std::string(DBFOLDERMARKER) : markerName);
-    if (markerName.empty()) {
-        const int fd = ::open(marker.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0) ::close(fd);
-    }
-    ShareLock hold;
-    if (!folderHeld && !hold.acquire(marker.string(), ShareLock::Mode::Exclusive))
-        return fail(restore_text("System failed enter to Exclusive Mode!\r\nThere is another user still opening this application!",
-                                 "System gagal memasuk Mode Exclusive!\r\nMasih ada user lain yang menggunakan aplikasi tersebut!"));
-    // A restore of this folder stopped earlier is settled first.
-    if (!restore_settle_told(owner, yearFolder, true)) return fail("");
-    const rfs::path tables = restore_tables_of(nativeYear);
-    bool holdsTables = false;
-    for (const auto& e : rfs::directory_iterator(tables, ec))
-        if (rt::ascii_upper(e.path().extension().string()) == ".DU2") holdsTables = true;
-    if (holdsTables) {
-        // Before any login only a user with the right to restore may replace a data set.
-        if (!folderHeld) {
-            if (!restore_authorize())
-                return fail(restore_text("A data set may only be replaced by a user with the right to restore data.",
-                                         "Data hanya boleh diganti oleh user yang memiliki hak Restore Data."));
-            if (!restore_authorize()(owner, tables.string(), temp.path.string())) return fail("");
-        }
-        const std::time_t packed = DBBACKUPZIPTIME(native_path(zip)), changed = DBTABLESLASTCHANGE(tables.string());
-        std::string text =
-            restore_text("The data in ", "Data di ") + shown_path(yearFolder + "DU2DB") +
-            restore_text(" will be replaced by the backup.", " akan diganti dengan isi backup.") +
-            restore_text("\r\nBackup made: ", "\r\nBackup dibuat: ") + restore_when(packed) +
-            restore_text("\r\nData last changed: ", "\r\nData terakhir diubah: ") + restore_when(changed);
-        if (packed != 0 && changed != 0 && packed < changed)
-            text += restore_text("\r\nThe backup is OLDER than the data in place: the changes made since are lost.",
-                                 "\r\nBackup ini LEBIH LAMA dari data yang ada: perubahan sesudahnya akan hilang.");
-        text += restore_text("\r\n\r\nOverwrite the data in place ?", "\r\n\r\nTimpa data yang ada ?");
-        if (!BOXASK(owner, restore_text("Overwrite ?", "Timpa ?"), text, 2)) return fail("");
-    }
-    const std::string notCopied = restore_text("The tables could not be copied; the tables in place are kept : ",
-                                               "Tabel gagal dicopy; tabel yang ada tidak diubah : ") +
-                                  shown_path(yearFolder + "DU2DB");
-    RestoreFolderGuard fresh;
-    {
-        std::string error;
-        fresh.path = kvzip::make_private_folder(nativeYear.string(), kNewPrefix, error);
-    }
-    if (fresh.path.empty() || !restore_copy_checked(temp.path, fresh.path)) return fail(notCopied);
-    // The restored tables take the modes of the tables they replace (else of a new
-    // folder there) and the time the backup was made, while their folder is still
-    // owner-only.
-    struct stat st {};
-    unsigned dirMode = ::stat(nativeYear.c_str(), &st) == 0 ? st.st_mode & 0777u : 0755u;
-    if (::stat(tables.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) dirMode = st.st_mode & 0777u;
-    dirMode |= 0700u;
-    unsigned fileMode = dirMode & 0666u;
-    if (const std::string kontro = kv::find_entry_nocase(tables.string(), "G_KONTRO.DU2");
-        !kontro.empty() && ::stat((tables / kontro).c_str(), &st) == 0)
-        fileMode = (st.st_mode & 0666u) | 0600u;
-    const std::time_t packed = DBBACKUPZIPTIME(native_path(zip));
-    for (const auto& e : rfs::directory_iterator(fresh.path, ec)) {
-        if (!e.is_regular_file(ec)) continue;
-        ::chmod(e.path().c_str(), fileMode);
-        if (packed != 0) {
-            const struct timespec times[2] = {{packed, 0}, {packed, 0}};
-            ::utimensat(AT_FDCWD, e.path().c_str(), times, 0);
-        }
-    }
-    // The location a company folder before anything is swapped, so that the select-data
-    // dialog reaches a restore that was stopped.
-    if (!CREATEMARKDATAFOLDER(owner, L)) return fail("");
-    const std::string notReplaced = restore_text("The tables in use could not be replaced : ",
-                                                 "Tabel yang ada tidak bisa diganti : ") +
-                                    shown_path(yearFolder + "DU2DB");
-    // The swap, under the marker that names the folder that is whole: the restored
-    // tables, until a roll-back names the replaced ones.
-    restore_step("before:marker");
-    if (!restore_marker_write(nativeYear, {fresh.path.filename().string(), dirMode})) {
-        restore_marker_remove(nativeYear);
-        return fail(notReplaced);
-    }
-    restore_step("after:marker");
-    rfs::path old;
-    // Back to the tables that were there: the marker names them before anything moves.
-    auto rollBack = [&]() {
-        // Never a marker that names a folder being removed: without replaced tables
-        // there is nothing whole to name.
-        if (old.empty()) restore_marker_remove(nativeYear);
-        if (!old.empty()) {
-            restore_step("before:marker back");
-            if (!restore_marker_write(nativeYear, {old.filename().string(), dirMode})) return false;
-            restore_step("after:marker back");
-        }
-        if (restore_is_folder(tables)) {
-            const rfs::path bad = restore_free_name(nativeYear, kBadPrefix);
-            restore_step("before:restored aside");
-            if (bad.empty() || ::rename(tables.c_str(), bad.c_str()) != 0) return false;
-            ::chmod(bad.c_str(), 0700);
-            restore_sync(nativeYear, true);
-            restore_step("after:restored aside");
-            restore_remove_folder(bad, "restored");
-        }
-        if (!old.empty()) {
-            restore_step("before:old back");
-            ::chmod(old.c_str(), dirMode);
-            if (::rename(old.c_str(), tables.c_str()) != 0) return false;
-            restore_sync(nativeYear, true);
-            restore_step("after:old back");
-        }
-        if (!fresh.path.empty() && restore_is_folder(fresh.path)) restore_remove_folder(fresh.path, "copy");
-        fresh.path.clear();
-        restore_marker_remove(nativeYear);
-        return true;
-    };
-    if (restore_is_folder(tables)) {
-        old = restore_free_name(nativeYear, kOldPrefix);
-        restore_step("before:tables aside");
-        if (old.empty() || ::rename(tables.c_str(), old.c_str()) != 0) {
-            old.clear();
-            restore_marker_remove(nativeYear);
-            return fail(notReplaced);
-        }
-        ::chmod(old.c_str(), 0700);
-        restore_step("after:tables aside");
-    }
-    restore_step("before:backup in");
-    ::chmod(fresh.path.c_str(), dirMode);
-    if (::rename(fresh.path.c_str(), tables.c_str()) != 0) {
-        ::chmod(fresh.path.c_str(), 0700);
-        rollBack();
-        return fail(notReplaced);
-    }
-    fresh.path.clear();
-    restore_sync(nativeYear, true);
-    restore_step("after:backup in");
-    // The replaced tables stay until the restored ones have opened.
-    const std::vector<std::string> after = restore_tables_check(tables.string(), version);
-    if (!after.empty()) {
-        rollBack();
-        return fail(restore_text("The restored tables did not open; the tables in place are kept : ",
-                                 "Tabel hasil restore tidak dapat dibuka; tabel yang ada tidak diubah : ") +
-                    shown_path(yearFolder + "DU2DB") + restore_lines(after));
-    }
-    if (!old.empty()) restore_remove_folder(old, "replaced");
-    restore_marker_remove(nativeYear);
-    hold.release();
-    temp.remove();
+    if (!r.old.empty()) restore_remove_folder(r.old, "replaced");
+    restore_marker_remove(r.nativeYear);
+    r.hold.release();
+    r.temp.remove();
     BOXINFO(owner, restore_text("Successfully...", "Berhasil..."),
             restore_text("Your data was successfully be extracted to folder: ", "Data anda telah diextract ke folder:") +
-                std::string("\r\n") + shown_path(L));
+                std::string("\r\n") + shown_path(r.location));
     return true;
 }

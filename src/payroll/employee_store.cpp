@@ -14,6 +14,7 @@
 #include "payroll/write_guard.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -37,8 +38,9 @@ KaryawSave KARYAWSAVE(const OBJECT* owner, BDBKARYAW& server, const EmployeeReco
     // New and renumbered employees one workstation at a time.
     PayWriteLock writeLock(PayWriteLock::beside(path, "KARYAW.LCK"));
     if (!writeLock.take()) {
-        BOXERROR(owner, store_say("Workstation lain sedang menyimpan data karyawan, silakan coba lagi !",
-                                  "Another workstation is saving employee data, please try again !"));
+        BOXERROR(owner, OWNFILEREFUSAL(writeLock.path(),
+                                       store_say("Workstation lain sedang menyimpan data karyawan, silakan coba lagi !",
+                                                 "Another workstation is saving employee data, please try again !")));
         return KaryawSave::LOCKED;
     }
     const uint32_t own = newData ? 0 : server.RECNO();

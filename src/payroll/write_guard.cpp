@@ -9,7 +9,9 @@
 #include "db/access/dbserver.h"
 #include "gui/grid/bdbserver.h"
 #include "platform/runtime/text_case.h"
+#include "platform/runtime/own_file.h"
 #include "platform/tables/workarea.h"
+#include "util/files.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 
@@ -23,9 +25,10 @@ std::string PayWriteLock::beside(const std::string& tablePath, const std::string
 
 bool PayWriteLock::take(int tries) {
     if (!std::filesystem::exists(path_)) {
-        const int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY, 0666);
+        const int fd = ownfile::open(path_, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
+    if (!ownfile::plain_or_absent(path_)) return false;  // never held through a link: no use waiting
     for (int i = 1; i <= tries; ++i) {
         if (lock_.acquire(path_, ShareLock::Mode::Exclusive)) return true;
         dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
@@ -54,7 +57,7 @@ NumberedSave pay_save_numbered(const OBJECT* owner, _BDBSERVER& server, bool new
                                const std::function<bool()>& write, const NumberedSaveTexts& texts) {
     PayWriteLock writeLock(lockFile);
     if (!writeLock.take()) {
-        BOXERROR(owner, texts.locked);
+        BOXERROR(owner, OWNFILEREFUSAL(writeLock.path(), texts.locked));
         return NumberedSave::LOCKED;
     }
     if (taken(newData ? 0 : server.RECNO())) {

@@ -29,6 +29,7 @@ public:
     // keeps it.
     bool take(int tries = 200);
     void release() { lock_.release(); }
+    const std::string& path() const { return path_; }
 
 private:
     std::string path_;

@@ -1,5 +1,7 @@
 #include "shell/datacheck.h"
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -130,7 +132,12 @@ bool CHECKSYSTEMSTATUS(OBJECT* owner, bool exclusiveHeld) {
     if (!exclusiveHeld && !NEEDEXCLUSIVE(owner)) return false;
     CLOSEALLDB();
     const auto back_to_shared = [&] { return exclusiveHeld || NEEDSHARED(owner); };
-    if (!ZIPUNCOMPRESSALL(owner, zip, RET_DIR_DB())) {
+    // The tables come back with the modes the data set's files have.
+    struct stat kontro {};
+    const unsigned mode = ::stat(native_path(RET_DIR_DB() + "G_KONTRO.DU2").c_str(), &kontro) == 0
+                              ? kontro.st_mode & 0666u
+                              : 0644u;
+    if (!ZIPUNCOMPRESSALL(owner, zip, RET_DIR_DB(), mode)) {
         back_to_shared();
         return false;
     }

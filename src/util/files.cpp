@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include "platform/runtime/cp1252.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/hostinfo.h"
+#include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/callstack.h"
@@ -364,3 +366,27 @@ bool VOISDRIVEREADY(const OBJECT* owner, const std::string& drive) {
 }
 
 std::string VOGETWINDOWSDIR() { return windows_path("/etc"); }
+
+std::string OWNFILENOTPLAINTEXT(const std::string& nativePath) {
+    return kv::english() ? "The file " + nativePath +
+                               " is not a plain file (a link, a folder or a device stands there): the program does "
+                               "not use it, and nothing was changed through it. Remove it, then try again."
+                         : "File " + nativePath +
+                               " bukan file biasa (yang ada di sana sebuah link, folder atau device): program tidak "
+                               "memakainya, dan tidak ada yang diubah melaluinya. Hapus file itu, lalu coba lagi.";
+}
+
+std::string OUTSIDENAME(const std::string& raw) {
+    std::string out;
+    for (char c : raw) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7F) out += c;
+    }
+    const size_t b = out.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return out.substr(b, out.find_last_not_of(' ') - b + 1);
+}
+
+std::string OWNFILEREFUSAL(const std::string& nativePath, const std::string& busy) {
+    return nativePath.empty() || ownfile::plain_or_absent(nativePath) ? busy : OWNFILENOTPLAINTEXT(nativePath);
+}

@@ -26,6 +26,17 @@ constexpr uint32_t REPARSE = 0x400;
 constexpr uint32_t COMPRESSED = 0x800;
 }  // namespace fattr
 
+// A lock, marker or work file of the program's own in a data folder (native path)
+// that is not a plain file (a link, a folder, a device): the bilingual message that
+// refuses it, naming it and saying that nothing was changed through it.
+std::string OWNFILENOTPLAINTEXT(const std::string& nativePath);
+// The refusal of a hold on such a file: OWNFILENOTPLAINTEXT when it is not a plain
+// file, else `busy` (another workstation holds it).
+std::string OWNFILEREFUSAL(const std::string& nativePath, const std::string& busy);
+// A name read from a file of a data folder (a workstation, a user) as it may be
+// shown: control characters dropped, the ends trimmed.
+std::string OUTSIDENAME(const std::string& raw);
+
 // Existence and size
 bool VOFILE(const std::string& path);          // an existing entry that is not a folder
 bool DIREXIST(const std::string& path);        // a folder that can be entered

@@ -81,7 +81,10 @@ std::unique_ptr<QMessageBox> QtMessageBoxService::make_box(const BoxRequest& r) 
     if (r.kind == BoxKind::Error && caption.isEmpty())
         caption = kv::english() ? QStringLiteral("Error") : QStringLiteral("Kesalahan");
     box.setWindowTitle(caption);
-    box.setText(qs(r.text));
+    // Texts carry names and paths read from files of others: shown as they are, never
+    // as markup, with their line breaks.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(qs(r.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n')));
 
     std::vector<QMessageBox::StandardButton> buttons;
     switch (r.style & mb::BUTTON_MASK) {

@@ -1,11 +1,14 @@
 #include "util/workstation.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include <algorithm>
 #include <variant>
 
-#include "platform/sys/fileio.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/workarea.h"
 #include "util/files.h"
@@ -106,10 +109,12 @@ bool CHECKEXCLUSIVEMODE(bool exclusive) {
 bool CHECKEXCLUSIVEMODE2(bool exclusive, const std::string& path) {
     const std::string native = native_path(path);
     if (!VOFILE(path)) {
-        int h = fileio::create(native);
+        // Made new and never through a link; a hold is then taken on a plain file alone.
+        const int h = ownfile::open(native, O_WRONLY | O_CREAT | O_EXCL);
         if (h >= 0) {
-            fileio::put_line(h, "Kavrel data folder in use");
-            fileio::close(h);
+            const std::string line = "Kavrel data folder in use\r\n";
+            (void)!::write(h, line.data(), line.size());
+            ::close(h);
         }
     }
     // A hold this copy already has on the marker changes its mode in place: letting
@@ -156,10 +161,27 @@ std::vector<LoggedInUser> logged_in_elsewhere() {
     }
 }
 
+namespace {
+
+// The refusal of a hold on the data folder's marker: `busy`, unless the marker is not a
+// plain file (a link, a folder), which no hold is ever taken through.
+std::string marker_refusal(const std::string& busy) {
+    const std::string name = kMarkerName;
+    const std::string native = native_path(name.find('\\') != std::string::npos ? name : DIR_CURRENT_GET() + name);
+    return OWNFILEREFUSAL(native, busy);
+}
+
+}  // namespace
+
 bool NEEDEXCLUSIVE(const OBJECT* owner) {
     if (CHECKEXCLUSIVEMODE(true)) return true;
+    if (const std::string refused = marker_refusal({}); !refused.empty()) {
+        BOXERROR(owner, refused);
+        return false;
+    }
     std::string users;
-    for (const LoggedInUser& u : logged_in_elsewhere()) users += "\r\n" + u.user + " >>> PC: " + u.workstation;
+    for (const LoggedInUser& u : logged_in_elsewhere())
+        users += "\r\n" + OUTSIDENAME(u.user) + " >>> PC: " + OUTSIDENAME(u.workstation);
     const std::string text = LANGUAGEGET() == 2
         ? "System failed enter to Exclusive Mode!\r\nThere is another user still opening this application!\r\n"
         : "System gagal memasuk Mode Exclusive!\r\nMasih ada user lain yang menggunakan aplikasi tersebut!\r\n";
@@ -169,9 +191,10 @@ bool NEEDEXCLUSIVE(const OBJECT* owner) {
 
 bool NEEDSHARED(const OBJECT* owner) {
     if (CHECKEXCLUSIVEMODE(false)) return true;
-    BOXERROR(owner, LANGUAGEGET() == 2
-                        ? "System failed enter to Shared Mode!\r\nAnother user is opening this application exclusively!"
-                        : "System gagal memasuk Mode Shared!\r\nAda user lain yang menggunakan aplikasi tersebut "
-                          "secara exclusive!");
+    BOXERROR(owner, marker_refusal(LANGUAGEGET() == 2
+                                       ? "System failed enter to Shared Mode!\r\nAnother user is opening this "
+                                         "application exclusively!"
+                                       : "System gagal memasuk Mode Shared!\r\nAda user lain yang menggunakan aplikasi "
+                                         "tersebut secara exclusive!"));
     return false;
 }

@@ -103,12 +103,13 @@ std::string zip_refusal_text(const std::string& zipFile, const kvzip::Result& r)
 
 }  // namespace
 
-bool ZIPUNCOMPRESSALL(const OBJECT* owner, const std::string& zipFile, const std::string& targetFolder) {
+bool ZIPUNCOMPRESSALL(const OBJECT* owner, const std::string& zipFile, const std::string& targetFolder,
+                      unsigned fileMode) {
     if (!VOFILE(zipFile)) {
         BOXERROR(owner, (kv::english() ? "ZIP file not found : " : "File ZIP tidak ditemukan : ") + shown_path(zipFile) + " !");
         return false;
     }
-    const kvzip::Result r = kvzip::extract_all(native_path(zipFile), native_path(with_backslash(targetFolder)));
+    const kvzip::Result r = kvzip::extract_all(native_path(zipFile), native_path(with_backslash(targetFolder)), {}, fileMode);
     if (r.ok) return true;
     const std::string refused = zip_refusal_text(zipFile, r);
     if (!refused.empty()) {

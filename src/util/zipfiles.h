@@ -24,8 +24,10 @@ bool ZIPCOMPRESS(const OBJECT* owner, const std::string& zipFile, const std::vec
 // Unpacks every entry of `zipFile` into `targetFolder`, replacing files there (each
 // written beside its target and renamed over it). An archive holding an entry that
 // would land outside the folder (absolute name, drive, "..", a link) is refused as a
-// whole, naming the entry, before anything is written. FALSE after a message.
-bool ZIPUNCOMPRESSALL(const OBJECT* owner, const std::string& zipFile, const std::string& targetFolder);
+// whole, naming the entry, before anything is written. FALSE after a message. The
+// files are made with `fileMode` (owner-only unless asked otherwise).
+bool ZIPUNCOMPRESSALL(const OBJECT* owner, const std::string& zipFile, const std::string& targetFolder,
+                      unsigned fileMode = 0600);
 
 // The entry names of the archive; empty (after a message) when it cannot be read.
 std::vector<std::string> ZIPLISTENTRIES(const OBJECT* owner, const std::string& zipFile);

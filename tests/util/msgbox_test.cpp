@@ -225,3 +225,16 @@ TEST(MsgBox, QtAnswersMapToBoxAnswers) {
     EXPECT_EQ(kv::QtMessageBoxService::answer_of(Q::Ok), mb::IDOK);
     EXPECT_EQ(kv::QtMessageBoxService::answer_of(Q::NoButton), 0);
 }
+
+// A box's text may carry names read from other workstations' files: shown as the
+// characters they are, never as markup, its line breaks kept.
+TEST(MsgBox, TextWithMarkupIsShownAsPlainTextWithItsLineBreaks) {
+    kv::BoxRequest r;
+    r.kind = kv::BoxKind::Question;
+    r.style = mb::YESNO;
+    r.caption = "Tunggu?";
+    r.text = "workstation <b>BOLD</b><font color=red size=7>PC-2</font> belum selesai.\r\n\r\nTunggu lagi ?";
+    auto box = kv::QtMessageBoxService::make_box(r);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text(), QString("workstation <b>BOLD</b><font color=red size=7>PC-2</font> belum selesai.\n\nTunggu lagi ?"));
+}

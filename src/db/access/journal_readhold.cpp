@@ -1,6 +1,7 @@
 #include "db/access/journal_readhold.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,8 +14,10 @@
 
 #include "db/access/usernames.h"
 #include "platform/runtime/text_case.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/dbf.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/system.h"
@@ -66,9 +69,12 @@ FolderHolds& holds_of(const std::string& folder) {
     return f;
 }
 
-// The open of the folder's file (made when missing); -1 when it cannot be opened.
+// The open of the folder's file (made when missing; read-only where this account may
+// only read it, which is enough for a reader's read locks); -1 when it cannot be
+// opened, or is not a plain file.
 int holds_fd(FolderHolds& f, const std::string& folder) {
-    if (f.fd < 0) f.fd = ::open((folder + "/JURNAL.LCK").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (f.fd < 0) f.fd = ownfile::open(folder + "/JURNAL.LCK", O_CREAT | O_RDWR);
+    if (f.fd < 0 && (errno == EACCES || errno == EROFS)) f.fd = ownfile::open(folder + "/JURNAL.LCK", O_RDONLY);
     return f.fd;
 }
 
@@ -234,7 +240,7 @@ std::vector<JOURNALREADER> JOURNALREADERSNOW(const std::string& folder) {
 }
 
 uint64_t JOURNALWRITECOUNT(const std::string& folder) {
-    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDONLY);
     if (fd < 0) return 0;
     unsigned char b[8] = {};
     uint64_t n = 0;
@@ -245,7 +251,7 @@ uint64_t JOURNALWRITECOUNT(const std::string& folder) {
 }
 
 void JOURNALSAVEWAITS(const std::string& folder, bool waits) {
-    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    const int fd = ownfile::open(folder + "/JURNAL.LCK", O_CREAT | O_RDWR);
     if (fd < 0) return;
     const char b = waits ? 1 : 0;
     (void)!::pwrite(fd, &b, 1, kSaveWaitsAt);
@@ -327,15 +333,30 @@ namespace {
 
 int g_readWaitMs = JOURNALREADWAITMS;
 
-std::string say(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
+std::string say(const std::string& ind, const std::string& eng) { return kv::english() ? eng : ind; }
 
-// Whether this process can make and lock the hold file at all (a folder nobody may
-// write to holds no journal writes).
-bool hold_file_usable(const std::string& folder) {
-    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+// Whether there is a hold file to take: 1 there is (read-only where this account may
+// only read it: a reader's read locks need no more); 0 none stands there and this
+// account may not make one (a folder nobody writes to through this program), the one
+// case read without a hold; -1 one stands there that is not a plain file or that this
+// account may not open, and `why` says so.
+int hold_file_state(const std::string& folder, std::string& why) {
+    const std::string path = folder + "/JURNAL.LCK";
+    int fd = ownfile::open(path, O_CREAT | O_RDWR);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ownfile::open(path, O_RDONLY);
+    if (fd >= 0) {
+        ::close(fd);
+        return 1;
+    }
+    if (!ownfile::plain_or_absent(path)) {
+        why = OWNFILENOTPLAINTEXT(path);
+        return -1;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return 0;
+    why = say("File kunci jurnal " + path + " tidak dapat dibuka oleh user ini: buku tidak dibaca tanpa kunci itu.",
+              "The journal lock file " + path + " cannot be opened by this account: the books are not read without it.");
+    return -1;
 }
 
 // "PC-2, user BUDI" from a writer's slot; empty when the slot holds nobody.
@@ -345,9 +366,9 @@ std::string who_text(const std::string& slot) {
     long pid = 0, user = 0;
     if (!(in >> tag >> pid >> user) || tag != "KVWHO") return {};
     std::getline(in, computer);
-    computer = rt::alltrim(computer);
+    computer = OUTSIDENAME(computer);
     std::string out = computer.empty() ? say("(tanpa nama)", "(no name)") : computer;
-    if (user != 0) out += ", user " + rt::alltrim(GETUSEREX(double(user), "USER", false));
+    if (user != 0) out += ", user " + OUTSIDENAME(GETUSEREX(double(user), "USER", false));
     return out;
 }
 
@@ -370,7 +391,7 @@ JOURNALUNFINISHED& JOURNALUNFINISHEDHOOK() {
 }
 
 std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder) {
-    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDONLY);
     if (fd < 0) return {};
     // The writer keeping this reader out when one does, else another writing now,
     // else the last one that kept such readers out.
@@ -402,7 +423,13 @@ bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIN
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
             if (!hold.TAKE(kind, folder, int(std::max<int64_t>(left, 0)), who)) {
-                if (!hold_file_usable(folder)) return true;
+                std::string refused;
+                const int state = hold_file_state(folder, refused);
+                if (state == 0) return true;
+                if (state < 0) {
+                    BOXERROR(owner, refused);
+                    return false;
+                }
                 break;
             }
             // A write of this very process is its own to finish; another's, left

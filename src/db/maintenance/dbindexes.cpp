@@ -14,6 +14,7 @@
 
 #include "db/access/tablesets.h"
 #include "db/maintenance/dbcreateorder.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
@@ -100,7 +101,7 @@ std::string build_lock_path(const std::string& folder) { return native_path(join
 // mode that excludes this one; -1: it cannot be had (errno).
 int take_lock_file(const std::string& path, bool exclusive, int& fd) {
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const int f = ownfile::open(path, O_RDWR | O_CREAT);
         if (f < 0) return -1;
         const int r = ofd_try_lock(f, exclusive, ShareLock::kStart, ShareLock::kLength);
         if (r != 0) {
@@ -136,7 +137,7 @@ void leave_lock_file(const std::string& path, int fd) {
     ::close(fd);
     // Two holders letting go at once each see the other's hold: whichever looks
     // again after its own is gone finds none, and erases the file.
-    const int f = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int f = ownfile::open(path, O_RDWR);
     if (f < 0) return;
     struct stat a {}, b {};
     if (ofd_try_lock(f, true, ShareLock::kStart, ShareLock::kLength) == 0 && ::fstat(f, &a) == 0 &&
@@ -147,7 +148,7 @@ void leave_lock_file(const std::string& path, int fd) {
 
 // TRUE while a build holds the lock (an opening's shared hold is no build).
 bool build_lock_held_elsewhere(const std::string& path) {
-    const int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int f = ownfile::open(path, O_RDONLY);
     if (f < 0) return false;
     const int r = ofd_test_lock(f, false, ShareLock::kStart, ShareLock::kLength);
     ::close(f);
@@ -169,14 +170,12 @@ std::map<std::string, ReadHold>& read_holds() {
 
 // The computer named in the build lock's file ("" when it names none).
 std::string build_lock_owner(const std::string& path) {
-    const int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int f = ownfile::open(path, O_RDONLY);
     if (f < 0) return {};
     char buf[64];
     const ssize_t n = ::pread(f, buf, sizeof buf, 0);
     ::close(f);
-    std::string name = n > 0 ? std::string(buf, size_t(n)) : std::string();
-    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
-    return name;
+    return OUTSIDENAME(n > 0 ? std::string(buf, size_t(n)) : std::string());
 }
 
 // Waits until `over` answers TRUE (the other workstation's build ended, or its
@@ -366,6 +365,10 @@ bool INDEXENGINE::takeBuildLock() {
     if (contended) otherBuilt_ = r == 1 && !VOFILE(markerPath());
     if (r == 1) return true;
     buildLock_ = -1;
+    if (ownfile::refused(err)) {
+        BOXERROR(views_.window, OWNFILENOTPLAINTEXT(lock));
+        return false;
+    }
     const std::string why = std::strerror(err);
     BOXERROR(views_.window, kv::english() ? "The index build cannot start: the file " + lock +
                                                 " cannot be made or locked (" + why + ")."

@@ -421,6 +421,22 @@ void rpr_unlink(const std::string& p) {
 
 // Writes the repaired table (and memo file) as work files, checks them, renames them
 // over the old ones and removes the index file. Returns "" or why it could not.
+// The mode the data set's files have (its control table's, else its folder's without
+// the search bits): a file the repair makes new takes it, as the others have it.
+unsigned rpr_dataset_mode(const std::string& folder) {
+    struct stat st {};
+    const std::string kontro = rpr_find(folder, "G_KONTRO.DU2");
+    if (!kontro.empty() && ::stat(kontro.c_str(), &st) == 0) return st.st_mode & 0666u;
+    if (::stat(folder.c_str(), &st) == 0) return st.st_mode & 0666u;
+    return 0644u;
+}
+
+// The mode of the file at `path`, else the data set's.
+unsigned rpr_mode_of(const std::string& path, const std::string& folder) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0666u : rpr_dataset_mode(folder);
+}
+
 std::string rpr_apply(const std::string& folder, const std::string& fileName, const RprDiagnosis& g,
                       DBTABLEREPAIR& r) {
     const bool tableNew = g.tableNeedsRewrite() || g.memoMissing();
@@ -443,6 +459,7 @@ std::string rpr_apply(const std::string& folder, const std::string& fileName, co
     if (tableNew) {
         tfd.fd = tableio::createWorkFileAt(workTable);
         if (tfd.fd < 0) return failText + std::strerror(errno);
+        ::fchmod(tfd.fd, rpr_mode_of(g.tablePath, folder));
         RprFd src(::open(g.tablePath.c_str(), O_RDONLY | O_CLOEXEC));
         std::vector<uint8_t> head(size_t(g.hlen));
         if (src.fd < 0 || !rpr_pread(src.fd, head.data(), head.size(), 0)) {
@@ -502,12 +519,14 @@ std::string rpr_apply(const std::string& folder, const std::string& fileName, co
             try {
                 FptFile::createEmpty(workMemo);
                 mfd.fd = tableio::holdWorkFile(workMemo);
+                if (mfd.fd >= 0) ::fchmod(mfd.fd, rpr_mode_of(g.tablePath, folder));
             } catch (const std::exception& e) {
                 cleanup();
                 return failText + e.what();
             }
         } else {
             mfd.fd = tableio::createWorkFileAt(workMemo);
+            if (mfd.fd >= 0) ::fchmod(mfd.fd, rpr_mode_of(g.fptPath, folder));
             RprFd src(::open(g.fptPath.c_str(), O_RDONLY | O_CLOEXEC));
             bool ok = mfd.fd >= 0 && src.fd >= 0;
             std::vector<uint8_t> buf(size_t(1) << 20);
@@ -751,6 +770,11 @@ bool DBREPAIRCREATETABLE(const std::string& folderNative, const std::string& fil
         return false;
     }
     if (def->HASNEWTABLERECORDS()) def->NEWTABLERECORDS(folder, nullptr);
+    // The new table and its files take the modes of the data set's others.
+    const unsigned mode = rpr_dataset_mode(folderNative);
+    for (const char* ext : {".DU2", ".FPT", ".CDX"})
+        if (const std::string f = rpr_find(folderNative, rpr_stem(def->FILENAME()) + ext); !f.empty())
+            ::chmod(f.c_str(), mode);
     kvzip::sync_folder(folderNative);
     return true;
 }
@@ -794,6 +818,7 @@ bool DBREPAIRRESTORETABLE(const std::string& folderNative, const std::string& fi
         if (std::find(found.begin(), found.end(), f) == found.end()) continue;
         const std::string work = folderNative + "/" + f + ".~RESTORE";
         std::filesystem::copy_file(temp + "/" + f, work, std::filesystem::copy_options::overwrite_existing, ec);
+        if (!ec) ::chmod(work.c_str(), rpr_dataset_mode(folderNative));
         if (ec || !kvzip::sync_file(work) || ::rename(work.c_str(), (folderNative + "/" + f).c_str()) != 0) {
             std::filesystem::remove(work, ec);
             for (const std::string& c : copied) std::filesystem::remove(folderNative + "/" + c, ec);

@@ -14,6 +14,7 @@
 #include "db/schema/initdbtable.h"
 #include "db/access/seedtable.h"
 #include "platform/runtime/fatal.h"
+#include "platform/runtime/own_file.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/strings.h"
@@ -116,7 +117,8 @@ bool WRITEAPPNAME(const std::string& companyFolder, const std::string& storedNam
     const std::string target = DBNATIVEFILE(companyFolder, APPNAMEFILE);
     const std::string temp = target + ".new" + std::to_string(::getpid());
     const std::string bytes = APPNAMEFILEBYTES(storedName);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::unlink(temp.c_str());  // a write of this process that was stopped
+    const int fd = ownfile::open(temp, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) return false;
     bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;

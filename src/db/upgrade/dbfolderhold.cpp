@@ -1,11 +1,15 @@
 #include "db/upgrade/dbfolderhold.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "db/access/seedtable.h"
+#include "platform/runtime/own_file.h"
 #include "util/workstation.h"
 
 namespace {
@@ -13,9 +17,13 @@ namespace {
 std::string ensureFile(const std::string& folder, const std::string& name, const char* text) {
     const std::string p = DBNATIVEFILE(folder, name);
     std::error_code ec;
-    if (!std::filesystem::exists(p, ec)) {
-        std::ofstream out(p, std::ios::binary | std::ios::app);
-        out << text;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec))) {
+        // Made new, never through a link.
+        const int fd = ownfile::open(p, O_WRONLY | O_CREAT | O_EXCL);
+        if (fd >= 0) {
+            (void)!::write(fd, text, std::strlen(text));
+            ::close(fd);
+        }
     }
     return p;
 }

@@ -1,15 +1,18 @@
 #include "db/upgrade/initdatabase.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include "db/schema/dbcreate.h"
 #include "db/upgrade/dbfolderhold.h"
 #include "db/schema/initdb_tables.h"
 #include "db/access/seedtable.h"
 #include "platform/runtime/fatal.h"
+#include "platform/runtime/own_file.h"
 #include "platform/tables/workarea.h"
 #include "util/datafiles.h"
 #include "util/folders.h"
@@ -566,7 +569,14 @@ bool INITDATABASE::DBCHANGE(const INITDBTABLE& d, const std::string& folder) {
     // interrupted run is finished at the next start instead of undone.
     if (STEPHOOK) STEPHOOK(13);
     if (dataSet) {
-        std::ofstream(DBNATIVEFILE(folder, marker), std::ios::binary) << copied << "\r\n";
+        // Made new, never through a link.
+        const std::string markerPath = DBNATIVEFILE(folder, marker);
+        if (ownfile::plain_or_absent(markerPath)) ::unlink(markerPath.c_str());
+        if (const int fd = ownfile::open(markerPath, O_WRONLY | O_CREAT | O_EXCL); fd >= 0) {
+            const std::string line = std::to_string(copied) + "\r\n";
+            (void)!::write(fd, line.data(), line.size());
+            ::close(fd);
+        }
         if (!DBFILEEXISTS(folder, marker)) DBCHANGEERROR(d, prefix + "couldn't rename old database file name !");
     }
     if (STEPHOOK) STEPHOOK(14);

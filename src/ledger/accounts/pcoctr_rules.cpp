@@ -17,8 +17,10 @@
 #include "ledger/accounts/chart_locks.h"
 #include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
+#include "platform/runtime/own_file.h"
 #include "platform/tables/workarea.h"
 #include "util/datafiles.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -168,9 +170,10 @@ PCOCTRWRITELOCK::PCOCTRWRITELOCK(const std::string& alias) {
 bool PCOCTRWRITELOCK::TAKE(int tries) {
     if (path_.empty()) return false;
     if (!std::filesystem::exists(path_)) {
-        const int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY, 0666);
+        const int fd = ownfile::open(path_, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
+    if (!ownfile::plain_or_absent(path_)) return false;  // never held through a link: no use waiting
     for (int i = 1; i <= tries; ++i) {
         if (lock_.acquire(path_, ShareLock::Mode::Exclusive)) return true;
         dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
@@ -186,8 +189,9 @@ PCOCTRSAVE PCOCTRSAVECELL(const OBJECT* owner, DBSERVER& server, uint32_t recno,
     const std::string alias = server.ALIAS();
     PCOCTRWRITELOCK writeLock(alias);
     if (!writeLock.TAKE()) {
-        BOXERROR(owner, pc_say("Workstation lain sedang menyimpan Profit/Cost Centre, silakan coba lagi !",
-                               "Another workstation is saving a Profit/Cost Centre, please try again !"));
+        BOXERROR(owner, OWNFILEREFUSAL(writeLock.path(),
+                                       pc_say("Workstation lain sedang menyimpan Profit/Cost Centre, silakan coba lagi !",
+                                              "Another workstation is saving a Profit/Cost Centre, please try again !")));
         return PCOCTRSAVE::LOCKED;
     }
     if (!server.GOTO(recno) || server.EOF_()) return PCOCTRSAVE::FAILED;

@@ -16,7 +16,9 @@
 #include "db/settings/period.h"
 #include "ledger/assets/depreciation.h"
 #include "platform/runtime/text_case.h"
+#include "platform/runtime/own_file.h"
 #include "platform/tables/workarea.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -135,9 +137,10 @@ AktttpWriteLock::AktttpWriteLock(const std::string& tablePath) {
 
 bool AktttpWriteLock::take(int tries) {
     if (!std::filesystem::exists(path_)) {
-        const int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY, 0666);
+        const int fd = ownfile::open(path_, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
+    if (!ownfile::plain_or_absent(path_)) return false;  // never held through a link: no use waiting
     for (int i = 1; i <= tries; ++i) {
         if (lock_.acquire(path_, ShareLock::Mode::Exclusive)) return true;
         dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
@@ -159,8 +162,9 @@ AktttpSaveResult AKTTTPSAVE(const OBJECT* owner, const std::string& alias, const
     const std::string path = a.table().path();
     AktttpWriteLock writeLock(path);
     if (!writeLock.take()) {
-        BOXERROR(owner, as_say("Workstation lain sedang menyimpan data aktiva tetap, silakan coba lagi !",
-                               "Another workstation is saving fixed-asset data, please try again !"));
+        BOXERROR(owner, OWNFILEREFUSAL(writeLock.path(),
+                                       as_say("Workstation lain sedang menyimpan data aktiva tetap, silakan coba lagi !",
+                                              "Another workstation is saving fixed-asset data, please try again !")));
         result.status = AktttpSave::LOCKED;
         return result;
     }

@@ -16,6 +16,8 @@
 #include "db/settings/settings_tables.h"
 #include "ledger/currency/currency_look.h"
 #include "platform/runtime/text_case.h"
+#include "platform/runtime/own_file.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -89,9 +91,10 @@ CURWRITELOCK::CURWRITELOCK(const std::string& alias, const std::string& fileName
 bool CURWRITELOCK::TAKE(int tries) {
     if (path_.empty()) return false;
     if (!std::filesystem::exists(path_)) {
-        const int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY, 0666);
+        const int fd = ownfile::open(path_, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
+    if (!ownfile::plain_or_absent(path_)) return false;  // never held through a link: no use waiting
     for (int i = 1; i <= tries; ++i) {
         if (lock_.acquire(path_, ShareLock::Mode::Exclusive)) return true;
         dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
@@ -243,8 +246,9 @@ MAUANGSAVE MAUANGSAVECELL(const OBJECT* owner, DBSERVER& server, uint32_t recno,
     const std::string alias = server.ALIAS();
     CURWRITELOCK writeLock(alias, "MAUANG.LCK");
     if (!writeLock.TAKE()) {
-        BOXERROR(owner, mu_say("Workstation lain sedang menyimpan Mata Uang, silakan coba lagi !",
-                               "Another workstation is saving a Currency, please try again !"));
+        BOXERROR(owner, OWNFILEREFUSAL(writeLock.path(),
+                                       mu_say("Workstation lain sedang menyimpan Mata Uang, silakan coba lagi !",
+                                              "Another workstation is saving a Currency, please try again !")));
         return MAUANGSAVE::LOCKED;
     }
     if (!server.GOTO(recno) || server.EOF_()) return MAUANGSAVE::FAILED;

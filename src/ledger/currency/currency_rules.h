@@ -35,6 +35,7 @@ public:
     bool TAKE(int tries = 200);
     void RELEASE() { lock_.release(); }
     bool held() const { return lock_.held(); }
+    const std::string& path() const { return path_; }
 
 private:
     std::string path_;

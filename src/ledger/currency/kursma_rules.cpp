@@ -11,6 +11,7 @@
 #include "db/settings/settings_tables.h"
 #include "ledger/currency/currency_look.h"
 #include "ledger/currency/currency_rules.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/names.h"
@@ -31,8 +32,9 @@ KURSMAMONTHS KURSMAMAKEMONTHS(const OBJECT* owner, DBSERVER& server, uint16_t ma
     const std::string alias = server.ALIAS();
     CURWRITELOCK writeLock(alias, "KURSMA.LCK");
     if (!writeLock.TAKE()) {
-        BOXERROR(owner, km_say("Workstation lain sedang membuat Kurs Mata Uang, silakan coba lagi !",
-                               "Another workstation is making Exchange Rates, please try again !"));
+        BOXERROR(owner, OWNFILEREFUSAL(writeLock.path(),
+                                       km_say("Workstation lain sedang membuat Kurs Mata Uang, silakan coba lagi !",
+                                              "Another workstation is making Exchange Rates, please try again !")));
         return result;
     }
     CURSPOT spot(alias);

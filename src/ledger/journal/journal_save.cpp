@@ -36,8 +36,10 @@
 #include "ledger/journal/journal_renumber.h"
 #include "ledger/journal/journal_rowlocks.h"
 #include "platform/runtime/text_case.h"
+#include "platform/runtime/own_file.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -226,7 +228,8 @@ bool sync_dir(const std::string& folder) {
 // the folder flushed: the file is there whole or not changed.
 bool write_synced(const std::string& path, const std::string& text) {
     const std::string tmp = path + ".TMP";
-    const int fd = ::open(tmp.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0666);
+    ::unlink(tmp.c_str());  // a work file of a stopped save, or whatever stands there: made anew
+    const int fd = ownfile::open(tmp, O_CREAT | O_EXCL | O_WRONLY);
     if (fd < 0) return false;
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
@@ -287,7 +290,7 @@ int redo_open(const std::string& path) {
     static std::mutex guard;
     static std::set<std::string> lasting;
     std::lock_guard<std::mutex> hold(guard);
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = ownfile::open(path, O_RDWR);
     if (fd >= 0 && lasting.count(path)) return fd;
     lasting.erase(path);  // gone since (removed by hand): made again
     if (fd < 0 && errno != ENOENT) return -1;
@@ -304,7 +307,7 @@ int redo_open(const std::string& path) {
         std::string blank = redo_head(0, redo_check(std::string()));
         blank.resize(kRedoFileSize, '\n');
         if (!write_synced(path, blank)) return -1;
-        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        fd = ownfile::open(path, O_RDWR);
         if (fd < 0) return -1;
     }
     lasting.insert(path);
@@ -324,7 +327,7 @@ bool redo_store(const std::string& path, const std::string& text, bool flush) {
 // Nothing pending any more. Not flushed: a record that comes back after a power
 // loss is carried out once more, which changes nothing.
 bool erase_synced(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ownfile::open(path, O_RDWR);
     if (fd < 0) return errno == ENOENT;
     const bool ok = write_all_at(fd, redo_head(0, redo_check(std::string())), 0);
     return ::close(fd) == 0 && ok;
@@ -335,7 +338,7 @@ bool erase_synced(const std::string& path) {
 bool redo_load(const std::string& path, std::string& text, bool& whole) {
     text.clear();
     whole = true;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ownfile::open(path, O_RDONLY);
     if (fd < 0) return false;
     struct Closer {
         int fd;
@@ -533,6 +536,12 @@ struct ReadersRefusal {
     int waitedMs = 0;
 };
 thread_local ReadersRefusal g_readers;
+
+// Why the journal lock was not had: its file is not a plain file (nothing is written
+// through it), else `busy`.
+std::string lock_refusal_text(const std::string& folder, const std::string& busy) {
+    return OWNFILEREFUSAL(folder.empty() ? std::string() : folder + "/JURNAL.LCK", busy);
+}
 
 // A writer's hold taken within `waitMs`; when it does not come, g_readers names the
 // readers that kept it out.
@@ -752,7 +761,7 @@ bool JOURNALSAVELOCK::TAKE(int tries) {
     if (held_) return true;
     if (folder_.empty()) return false;
     const std::string path = folder_ + "/JURNAL.LCK";
-    if (fd_ < 0) fd_ = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ < 0) fd_ = ownfile::open(path, O_CREAT | O_RDWR);
     if (fd_ < 0) return false;
     // The ticket.
     if (!journal_guard(fd_, true)) return false;
@@ -928,7 +937,7 @@ void finish_stopped_save(DbfTable& table) {
     std::string text;
     bool whole = true;
     if (!redo_load(redoPath, text, whole)) return;
-    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDWR);
     if (fd < 0) return;
     struct Closer {
         int fd;
@@ -1037,7 +1046,7 @@ int settle_for_readers(const std::string& folder, std::string& why) {
     }
     {
         // A workstation that holds the journal lock is writing: its own write goes on.
-        const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDWR | O_CLOEXEC);
+        const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDWR);
         if (fd < 0) return 0;
         const bool busy = ofd_test_lock(fd, true, kJournalHoldByte, 1) != 0;
         ::close(fd);
@@ -1220,8 +1229,8 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
     }
     JOURNALSAVELOCK lock(headerAlias_);
     if (!lock.TAKE()) {
-        BOXERROR(owner, pick("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
-                             "Another workstation is saving a journal, please try again !"));
+        BOXERROR(owner, lock_refusal_text(lock.folder(), pick("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
+                                                              "Another workstation is saving a journal, please try again !")));
         return JOURNALSAVERESULT::LOCKFAILED;
     }
     if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false) < 0) {
@@ -1514,9 +1523,11 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
         }
         if (!lock.TAKE()) {
             release();
-            BOXERROR(owner, pick("Jurnal tidak dihapus: workstation lain sedang menyimpan jurnal, silakan coba lagi !",
-                                 "The journal was not deleted: another workstation is saving a journal, please try "
-                                 "again !"));
+            BOXERROR(owner, lock_refusal_text(lock.folder(),
+                                              pick("Jurnal tidak dihapus: workstation lain sedang menyimpan jurnal, "
+                                                   "silakan coba lagi !",
+                                                   "The journal was not deleted: another workstation is saving a "
+                                                   "journal, please try again !")));
             return JOURNALDELETERESULT::LOCKFAILED;
         }
         if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, false) < 0 ||

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/runtime/own_file.h"
 #include "shell/datacheck.h"
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
@@ -22,6 +23,7 @@
 #include "ledger/journal/journal_save.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/system.h"
@@ -188,9 +190,10 @@ bool TEMPLATESAVELOCK::TAKE(int tries) {
     if (folder_.empty()) return false;
     const std::string path = folder_ + "/JURREK.LCK";
     if (!std::filesystem::exists(path)) {
-        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0666);
+        const int fd = ownfile::open(path, O_CREAT | O_WRONLY);
         if (fd >= 0) ::close(fd);
     }
+    if (!ownfile::plain_or_absent(path)) return false;  // never held through a link: no use waiting
     for (int i = 1; i <= tries; ++i) {
         if (lock_.acquire(path, ShareLock::Mode::Exclusive)) return true;
         dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
@@ -210,8 +213,9 @@ uint32_t TEMPLATESAVER::SAVE(const OBJECT* owner, const TEMPLATEDRAFT& d, BASJUR
     if (!h || !l) return 0;
     TEMPLATESAVELOCK lock(headerAlias_);
     if (!lock.TAKE()) {
-        BOXERROR(owner, tp_say("Workstation lain sedang menyimpan Jurnal Rekurensi, silakan coba lagi !",
-                               "Another workstation is saving a recurrence journal, please try again !"));
+        BOXERROR(owner, OWNFILEREFUSAL(lock.lock_path(),
+                                       tp_say("Workstation lain sedang menyimpan Jurnal Rekurensi, silakan coba lagi !",
+                                              "Another workstation is saving a recurrence journal, please try again !")));
         return 0;
     }
     // What an earlier killed save left is settled first.

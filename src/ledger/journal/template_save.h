@@ -70,6 +70,7 @@ public:
     void RELEASE() { lock_.release(); }
     const std::string& folder() const { return folder_; }
     std::string redo_path() const { return folder_ + "/JURREK.RDO"; }
+    std::string lock_path() const { return folder_ + "/JURREK.LCK"; }
 
 private:
     std::string folder_;

@@ -11,8 +11,10 @@
 #include "db/access/orderlayer.h"
 #include "db/access/workareas.h"
 #include "db/settings/settings_tables.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/workarea.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -52,15 +54,17 @@ public:
     }
     bool take() {
         if (!std::filesystem::exists(path_)) {
-            const int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY, 0666);
+            const int fd = ownfile::open(path_, O_CREAT | O_WRONLY);
             if (fd >= 0) ::close(fd);
         }
+        if (!ownfile::plain_or_absent(path_)) return false;  // never held through a link: no use waiting
         for (int i = 1; i <= g_msTries; ++i) {
             if (lock_.acquire(path_, ShareLock::Mode::Exclusive)) return true;
             dbaccess::retry_pause(static_cast<uint32_t>(i < 10 ? i * 5 : 50));
         }
         return false;
     }
+    const std::string& path() const { return path_; }
 
 private:
     std::string path_;
@@ -155,10 +159,11 @@ MONTHSTORED MONTHSTORE(const OBJECT* owner, const MONTHTABLE& t, uint32_t perkir
     // The first value of the key: sought again under the append lock.
     MsAppendLock lock(*a, t.lockFile);
     if (!lock.take()) {
-        BOXERROR(owner, ms_say("Workstation lain sedang menambah data pada tabel ini, nilai tidak disimpan. Silakan "
-                               "coba lagi !",
-                               "Another workstation is adding to this table, the value was not saved. Please try "
-                               "again !"));
+        BOXERROR(owner, OWNFILEREFUSAL(lock.path(),
+                                       ms_say("Workstation lain sedang menambah data pada tabel ini, nilai tidak "
+                                              "disimpan. Silakan coba lagi !",
+                                              "Another workstation is adding to this table, the value was not saved. "
+                                              "Please try again !")));
         res.record = MONTHFIND(t, perkirId, divisiId);
         return res;
     }

@@ -13,7 +13,11 @@ using kvgui::qs;
 
 FIXEDTEXT::FIXEDTEXT(WINDOW* owner, int id, const QRect& geometry, const std::string& text)
     : TEXTCONTROL(owner, id, geometry) {
-    auto* l = new QLabel(qs(text), owner ? owner->client_widget() : nullptr);
+    auto* l = new QLabel(owner ? owner->client_widget() : nullptr);
+    // A static text shows its characters as they are (it may carry a name read from
+    // a file), never as markup.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(qs(text));
     l->setFocusPolicy(Qt::NoFocus);
     set_widget(l, geometry);
 }

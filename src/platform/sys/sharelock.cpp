@@ -1,5 +1,7 @@
 #include "platform/sys/sharelock.h"
 
+#include "platform/runtime/own_file.h"
+
 #include <cerrno>
 #include <cctype>
 #include <dirent.h>
@@ -13,8 +15,9 @@ int open_for_lock(const std::string& path, bool exclusive) {
     // A write lock needs a descriptor open for writing; a read lock one for reading.
     // Shared holds open for writing too where they may, so that they can become
     // exclusive in place.
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && !exclusive) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A hold is taken on a plain file alone, never through a link.
+    int fd = ownfile::open(path, O_RDWR);
+    if (fd < 0 && !exclusive && !ownfile::refused(errno)) fd = ownfile::open(path, O_RDONLY);
     return fd;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/tables/cdx_file.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/posix_io.h"
 
@@ -1372,7 +1373,7 @@ std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, Mode mode, uin
     std::unique_ptr<CdxFile> f(new CdxFile());
     f->path_ = path;
     f->mode_ = mode;
-    f->fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);  // never through a link
+    f->fd_ = ownfile::open(path, O_RDWR | O_CREAT);  // never through a link
     if (f->fd_ < 0) throw CdxError(sys_error("cannot create index", path));
     if (mode == Mode::Shared) f->lock(true);
     if (::ftruncate(f->fd_, 0) != 0) {

@@ -664,6 +664,9 @@ void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::v
         auto fresh = CdxFile::create(tmp, CdxFile::Mode::Exclusive, table.generation());
         buildInto(*fresh, table, orderDefs, progress, step, tagStart);
         fresh->sync();
+        // The index takes the modes of its table, as the data set's other files have them.
+        struct stat ts {};
+        if (::stat(table.path().c_str(), &ts) == 0) ::fchmod(hold, ts.st_mode & 0666);
     } catch (...) {
         ::unlink(tmp.c_str());
         ::close(hold);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/runtime/own_file.h"
 #include "platform/tables/dbf_error.h"
 #include "platform/tables/posix_io.h"
 
@@ -82,7 +83,7 @@ std::unique_ptr<FptFile> FptFile::open(const std::string& path, bool readOnly, b
 }
 
 void FptFile::createEmpty(const std::string& path, int blockSize, bool dbase3) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = ownfile::open(path, O_RDWR | O_CREAT | O_TRUNC);
     if (fd < 0)
         throw DbfError(path, "Cannot create the memo file: " + sysText(),
                        "Tidak dapat membuat file memo: " + sysText());

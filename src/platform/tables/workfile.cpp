@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/runtime/own_file.h"
 #include "platform/tables/posix_io.h"
 
 namespace tableio {
@@ -86,7 +87,7 @@ bool stillNamed(int fd, const std::string& path) {
 
 int createWorkFileAt(const std::string& path) {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        int fd = ownfile::open(path, O_RDWR | O_CREAT | O_EXCL);
         if (fd < 0) return -1;
         // Between the create and the hold the file is nobody's in the eyes of a
         // clean-up running elsewhere: one that took it first holds it while it
@@ -120,7 +121,7 @@ int createWorkFile(const std::string& target, std::string& workPath) {
 }
 
 int holdWorkFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ownfile::open(path, O_RDWR);
     if (fd < 0) return -1;
     if (!takeHold(fd)) {
         int e = errno;
@@ -149,9 +150,9 @@ std::vector<std::string> removeStaleWorkFiles(const std::string& folder) {
         std::vector<int> taken;
         for (const std::string& name : names) {
             const std::string path = inFolder(folder, name);
-            int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            int fd = ownfile::open(path, O_RDWR | O_NONBLOCK);
             const bool writable = fd >= 0;
-            if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) fd = ownfile::open(path, O_RDONLY | O_NONBLOCK);
             if (fd < 0) continue;  // gone, or a link: a link holds nothing
             struct stat st {};
             bool h = false;

@@ -342,7 +342,8 @@ Result check_entries(zip_t* z, const std::string& targetNative, uint64_t maxTota
 // existing file, never through a link planted under its name), flushed and renamed
 // over the target; at most `limit` bytes are accepted (more data than the entry's
 // stated size means a damaged entry, and nothing is left behind).
-Result unpack_entry_to(zip_t* z, zip_uint64_t idx, const std::string& name, const std::string& target, uint64_t limit) {
+Result unpack_entry_to(zip_t* z, zip_uint64_t idx, const std::string& name, const std::string& target, uint64_t limit,
+                       unsigned fileMode) {
     std::string temp;
     zip_file_t* zf = zip_fopen_index(z, idx, 0);
     if (!zf) return fail(std::string("cannot read the entry: ") + zip_strerror(z), name);
@@ -352,6 +353,7 @@ Result unpack_entry_to(zip_t* z, zip_uint64_t idx, const std::string& name, cons
         zip_fclose(zf);
         return fail("cannot write: " + errno_text(e), name);
     }
+    ::fchmod(fd, fileMode & 0777u);  // before the first byte of the entry is written
     char buf[65536];
     bool ok = true;
     std::string why;
@@ -419,7 +421,8 @@ ZipPtr open_checked(const std::string& zipNative, const std::string& targetNativ
 // beside its target, no entry allowed more data than it states.
 constexpr uint64_t kExtractAllCap = uint64_t(64) << 30;
 
-Result extract_all(const std::string& zipNative, const std::string& targetNative, const Progress& progress) {
+Result extract_all(const std::string& zipNative, const std::string& targetNative, const Progress& progress,
+                   unsigned fileMode) {
     Result r;
     std::vector<uint64_t> sizes;
     ZipPtr z = open_checked(zipNative, targetNative, kExtractAllCap, sizes, r);
@@ -457,7 +460,7 @@ Result extract_all(const std::string& zipNative, const std::string& targetNative
         struct stat st {};
         if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             return fail("a folder stands where the entry goes", name);
-        if (Result one = unpack_entry_to(z.get(), idx, name, target, sizes[static_cast<size_t>(i)]); !one.ok)
+        if (Result one = unpack_entry_to(z.get(), idx, name, target, sizes[static_cast<size_t>(i)], fileMode); !one.ok)
             return one;
         bool seen = false;
         for (const auto& f : touchedFolders) seen = seen || f == folder;
@@ -488,7 +491,7 @@ Result extract_selected(const std::string& zipNative, const std::string& targetN
     for (size_t w = 0; w < wanted.size(); ++w) {
         if (pick[w] < 0) continue;
         const Result one = unpack_entry_to(z.get(), static_cast<zip_uint64_t>(pick[w]), wanted[w],
-                                           targetNative + "/" + wanted[w], sizes[static_cast<size_t>(pick[w])]);
+                                           targetNative + "/" + wanted[w], sizes[static_cast<size_t>(pick[w])], 0600);
         if (!one.ok) return one;
         if (found) found->push_back(wanted[w]);
     }

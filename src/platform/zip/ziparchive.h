@@ -55,9 +55,11 @@ Result newest_time(const std::string& zipNative, std::time_t& newest);
 
 // Unpacks every entry into `targetNative` (an existing folder), replacing files of
 // the same names; folders named by entries are made. Entry names are taken as they
-// are stored ("\" counts as a separator too).
+// are stored ("\" counts as a separator too). Each file has the mode `fileMode`
+// from its first byte on (a backup holds the users' password hashes: owner-only
+// unless the caller asks for another).
 Result extract_all(const std::string& zipNative, const std::string& targetNative,
-                   const Progress& progress = {});
+                   const Progress& progress = {}, unsigned fileMode = 0600);
 
 // Packs like `compress` but never replaces: when an archive of that name exists (or
 // appears while packing, from another process) the call fails with "archive exists"
@@ -77,7 +79,7 @@ constexpr uint64_t kDefaultExtractCap = uint64_t(1) << 30;  // 1 GiB
 // entry"), or when the entries' stated sizes add up to more than `maxTotalBytes`
 // ("archive too large"); an entry that unpacks to more than its stated size fails as
 // damaged and its file is not left behind. `found` receives the wanted names that
-// were unpacked, in the order of `wanted`.
+// were unpacked, in the order of `wanted`. The files are owner-only (0600) from the start.
 Result extract_selected(const std::string& zipNative, const std::string& targetNative,
                         const std::vector<std::string>& wanted, uint64_t maxTotalBytes,
                         std::vector<std::string>* found = nullptr);

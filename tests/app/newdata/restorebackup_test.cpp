@@ -826,6 +826,293 @@ TEST_F(RestoreStopTest, MissingTablesFolderIsPutBackFromTheWholeCopyALeftoverHol
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
 }
 
+// Whatever another workstation, a user with write access or a failing disk leaves in
+// the data folder: at an opening no table of the data set and no file elsewhere changes
+// unless a whole, checked copy goes in, and the user is told only what was done.
+TEST_F(RestoreStopTest, HostileOrDamagedLeftoversChangeNoTableAndNothingOutside) {
+    const std::string year = dir.filePath(QString::fromStdString("KVDATA/Henti/" + y())).toStdString();
+    const std::string company = dir.filePath("KVDATA/Henti").toStdString();
+    const std::string outside = dir.filePath("outside").toStdString();
+    auto writeImage = [](const std::string& folder, const std::map<std::string, std::string>& image, size_t most) {
+        std::filesystem::create_directories(folder);
+        size_t n = 0;
+        for (const auto& [name, bytes] : image)
+            if (n++ < most) std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+    };
+    // Elsewhere on the disk: a whole copy of the backup's tables, and a file.
+    writeImage(outside + "/tables", backupImage, backupImage.size());
+    std::ofstream(outside + "/victim.txt") << "not the program's";
+    const auto outsideImage = snapshot(outside);
+    auto marker = [&](const std::string& text) { std::ofstream(year + "/DU2DB.SWP", std::ios::binary) << text; };
+    auto markerOf = [&](const std::string& whole) { marker("WHOLE=" + whole + "\nMODE=755\nEND\n"); };
+    auto link = [](const std::string& target, const std::string& at) {
+        ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
+    };
+    const std::string notWhole = "names a copy of the tables that is not whole";
+    const std::string notPlain = "is not a plain file";
+    struct Case {
+        std::string name;
+        std::function<void()> make;
+        std::string told;  // what one of the boxes says; "" when none is shown
+        bool opens = true;
+    };
+    const std::vector<Case> cases = {
+        {"a marker naming an empty folder",
+         [&] {
+             std::filesystem::create_directory(year + "/~DU2DB-NEW-empty");
+             markerOf("~DU2DB-NEW-empty");
+         },
+         notWhole},
+        {"a marker naming a partial copy",
+         [&] {
+             writeImage(year + "/~DU2DB-NEW-part", backupImage, backupImage.size() / 2);
+             markerOf("~DU2DB-NEW-part");
+         },
+         notWhole},
+        {"a marker naming a damaged copy",
+         [&] {
+             writeImage(year + "/~DU2DB-NEW-torn", backupImage, backupImage.size());
+             std::filesystem::resize_file(year + "/~DU2DB-NEW-torn/G_JURNAL.DU2",
+                                          std::filesystem::file_size(year + "/~DU2DB-NEW-torn/G_JURNAL.DU2") - 7);
+             markerOf("~DU2DB-NEW-torn");
+         },
+         notWhole},
+        {"a marker naming a missing folder", [&] { markerOf("~DU2DB-NEW-gone"); }, ""},
+        {"a marker naming a link to a whole copy elsewhere",
+         [&] {
+             link(outside + "/tables", year + "/~DU2DB-NEW-link");
+             markerOf("~DU2DB-NEW-link");
+         },
+         ""},
+        {"a marker naming a way out (..)", [&] { markerOf("~DU2DB-NEW-/../../../outside/tables"); }, ""},
+        {"a marker of garbage", [&] { marker(std::string("\x00\xffWHOLE=\r\n<h1>END", 17)); }, ""},
+        {"the replaced tables' folder a link", [&] { link(outside + "/tables", year + "/~DU2DB-OLD-link"); }, ""},
+        {"the restored tables' folder a link", [&] { link(outside + "/tables", year + "/~DU2DB-NEW-link"); }, ""},
+        {"a set-aside folder a link", [&] { link(outside + "/tables", year + "/~DU2DB-BAD-link"); }, ""},
+        {"an unpacked backup a link", [&] { link(outside + "/tables", company + "/~RESTORE-link"); }, ""},
+        {"an unpacked backup's lock file a link",
+         [&] {
+             std::filesystem::create_directory(company + "/~RESTORE-held");
+             link(outside + "/victim.txt", company + "/~RESTORE-held.LCK");
+         },
+         ""},
+        {"the marker a link to a file", [&] { link(outside + "/victim.txt", year + "/DU2DB.SWP"); }, notPlain},
+        {"the marker a dangling link", [&] { link(outside + "/made.txt", year + "/DU2DB.SWP"); }, notPlain},
+        {"the marker's work file a dangling link", [&] { link(outside + "/made.txt", year + "/DU2DB.SWP.NEW"); },
+         notPlain},
+        {"the data folder's hold marker a link to a file",
+         [&] {
+             std::filesystem::remove(year + "/CopyQrn.rgt");
+             link(outside + "/victim.txt", year + "/CopyQrn.rgt");
+         },
+         "CopyQrn.rgt " + notPlain, false},
+        {"the data folder's hold marker a dangling link",
+         [&] {
+             std::filesystem::remove(year + "/CopyQrn.rgt");
+             link(outside + "/made.txt", year + "/CopyQrn.rgt");
+         },
+         "CopyQrn.rgt " + notPlain, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetCompany();
+        c.make();
+        rec.clear();
+        EXPECT_TRUE(DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti"))) << testing::PrintToString(boxTexts());
+        if (!c.opens) {
+            // The data folder's hold is taken when the data set opens.
+            EXPECT_FALSE(OPENDATASETFOLDER(nullptr, DIR_CURRENT_GET(), false)) << testing::PrintToString(boxTexts());
+            WorkAreas::global().closeAll();
+        }
+        CLOSECHECKHANDLE();
+        EXPECT_TRUE(snapshot(tables) == beforeImage);
+        EXPECT_TRUE(snapshot(outside) == outsideImage);
+        EXPECT_FALSE(std::filesystem::exists(outside + "/made.txt"));
+        std::string told;
+        for (const auto& b : rec.boxes) told += (told.empty() ? "" : " | ") + b.text;
+        if (c.told.empty()) {
+            EXPECT_TRUE(rec.boxes.empty()) << told;
+        } else {
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        }
+        // Never a word of a restore finished or undone.
+        EXPECT_EQ(told.find("finished"), std::string::npos) << told;
+        EXPECT_EQ(told.find("undone"), std::string::npos) << told;
+        std::printf("hostile %s: the tables in place kept%s; told: %s\n", c.name.c_str(), c.opens ? "" : ", not opened",
+                    told.empty() ? "nothing" : told.c_str());
+    }
+}
+
+// The index build's lock file a link (to a file elsewhere, or to nothing) while an index
+// is missing: the opening builds nothing through it and says why.
+TEST_F(RestoreStopTest, AnIndexBuildLockThatIsALinkIsRefusedAtTheOpening) {
+    const std::string outside = dir.filePath("outside").toStdString();
+    std::filesystem::create_directories(outside);
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling);
+        resetCompany();
+        std::filesystem::remove(outside + "/victim.txt");
+        if (!dangling) std::ofstream(outside + "/victim.txt") << "not the program's";
+        std::filesystem::remove(tables + "/G_JURNAL.CDX");
+        ASSERT_EQ(::symlink((outside + "/victim.txt").c_str(), (tables + "/FILEIDX.LCK").c_str()), 0);
+        rec.clear();
+        if (DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti"))) OPENDATASETFOLDER(nullptr, DIR_CURRENT_GET(), false);
+        WorkAreas::global().closeAll();
+        CLOSECHECKHANDLE();
+        std::string told;
+        for (const auto& b : rec.boxes) told += b.text + " | ";
+        EXPECT_NE(told.find("FILEIDX.LCK is not a plain file"), std::string::npos) << told;
+        if (dangling) {
+            EXPECT_FALSE(std::filesystem::exists(outside + "/victim.txt"));
+        } else {
+            std::ifstream f(outside + "/victim.txt");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "not the program's");
+        }
+        std::printf("hostile FILEIDX.LCK a %s link, an index missing: told: %s\n", dangling ? "dangling" : "file",
+                    told.c_str());
+    }
+}
+
+// In a data set of 0750/0640 an index the opening builds again takes the modes of its
+// table, and the restored tables keep the data set's.
+TEST_F(RestoreStopTest, AnIndexBuiltAtTheOpeningTakesTheModesOfItsTable) {
+    const mode_t umaskBefore = ::umask(022);
+    ASSERT_EQ(::chmod(tables.c_str(), 0750), 0);
+    for (const auto& e : std::filesystem::directory_iterator(tables)) ::chmod(e.path().c_str(), 0640);
+    std::filesystem::remove(tables + "/G_JURNAL.CDX");
+    rec.clear();
+    ASSERT_TRUE(DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti"))) << testing::PrintToString(boxTexts());
+    EXPECT_TRUE(OPENDATASETFOLDER(nullptr, DIR_CURRENT_GET(), false)) << testing::PrintToString(boxTexts());
+    WorkAreas::global().closeAll();
+    CLOSECHECKHANDLE();
+    ::umask(umaskBefore);
+    struct stat st {};
+    ASSERT_EQ(::stat((tables + "/G_JURNAL.CDX").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    for (const auto& e : std::filesystem::directory_iterator(tables)) {
+        const std::string ext = e.path().extension().string();
+        if (e.is_regular_file() && ::stat(e.path().c_str(), &st) == 0 && (ext == ".DU2" || ext == ".CDX" || ext == ".FPT")) {
+            EXPECT_EQ(st.st_mode & 0777, 0640u) << e.path();
+        }
+    }
+}
+
+// A roll-back stopped just before its marker names the replaced tables again, and one
+// whose marker cannot be written then (a full disk): the tables from before the
+// restore are what the next opening finds.
+TEST_F(RestoreStopTest, ARollBackStoppedBeforeItsMarkerOrUnableToWriteItKeepsTheTablesBefore) {
+    const std::string year = dir.filePath(QString::fromStdString("KVDATA/Henti/" + y())).toStdString();
+    const std::vector<std::string> steps = stepsOfARun(true);
+    const size_t beforeMarkerBack =
+        size_t(std::find(steps.begin(), steps.end(), "before:marker back") - steps.begin()) + 1;
+    ASSERT_LE(beforeMarkerBack, steps.size());
+    resetCompany();
+    ASSERT_TRUE(killedAt(beforeMarkerBack, true));
+    rec.clear();
+    ASSERT_TRUE(DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti")));
+    CLOSECHECKHANDLE();
+    EXPECT_TRUE(snapshot(tables) == beforeImage);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].text.find("It has been undone"), std::string::npos) << rec.boxes[0].text;
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
+    // The marker cannot be written when the roll-back names the replaced tables: it
+    // goes on all the same, and says only what is true.
+    auto markerFails = [&](const std::string& step) {
+        if (step == "after:backup in") tearJournal();
+        if (step == "before:marker back") std::filesystem::create_directory(year + "/DU2DB.SWP.NEW");
+    };
+    resetCompany();
+    RESTORESTEPWATCHSET(markerFails);
+    rec.clear();
+    rec.answer(mb::IDYES);
+    EXPECT_FALSE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Henti")));
+    RESTORESTEPWATCHSET({});
+    EXPECT_TRUE(snapshot(tables) == beforeImage);
+    ASSERT_EQ(rec.boxes.size(), 2u) << testing::PrintToString(boxTexts());  // the question, the refusal
+    EXPECT_NE(rec.boxes[1].text.find("The restored tables did not open; the tables in place are kept"), std::string::npos)
+        << rec.boxes[1].text;
+    EXPECT_EQ(leftovers(), QStringList{"DU2DB.SWP.NEW"});
+    // And stopped in the middle of that roll-back: the next opening puts them back.
+    resetCompany();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        RESTORESTEPWATCHSET([&](const std::string& step) {
+            markerFails(step);
+            if (step == "after:restored aside") ::raise(SIGKILL);
+        });
+        rec.answer(mb::IDYES);
+        EXTRACTDATA(nullptr, zip, w("KVDATA\\Henti"));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(std::filesystem::exists(tables));
+    std::filesystem::remove(year + "/DU2DB.SWP.NEW");  // the disk has room again
+    rec.clear();
+    ASSERT_TRUE(DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti"))) << testing::PrintToString(boxTexts());
+    CLOSECHECKHANDLE();
+    EXPECT_TRUE(snapshot(tables) == beforeImage);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].text.find("It has been undone"), std::string::npos) << rec.boxes[0].text;
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
+}
+
+// A restore into a data folder whose marker, marker work file or hold marker is a link
+// (dangling or not) is refused before anything is replaced, and makes nothing elsewhere.
+TEST_F(RestoreStopTest, ARestoreRefusesADataFolderWhoseOwnFilesAreLinks) {
+    const std::string year = dir.filePath(QString::fromStdString("KVDATA/Henti/" + y())).toStdString();
+    const std::string outside = dir.filePath("outside").toStdString();
+    std::filesystem::create_directories(outside);
+    for (const std::string name : {"DU2DB.SWP.NEW", "DU2DB.SWP", "CopyQrn.rgt"}) {
+        for (const bool dangling : {true, false}) {
+            SCOPED_TRACE(name + (dangling ? " dangling" : " to a file"));
+            resetCompany();
+            std::filesystem::remove(outside + "/target");
+            if (!dangling) std::ofstream(outside + "/target") << "not the program's";
+            std::filesystem::remove(year + "/" + name);
+            ASSERT_EQ(::symlink((outside + "/target").c_str(), (year + "/" + name).c_str()), 0);
+            rec.clear();
+            rec.answer(mb::IDYES);
+            EXPECT_FALSE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Henti")));
+            EXPECT_TRUE(snapshot(tables) == beforeImage);
+            ASSERT_EQ(rec.boxes.size(), 1u) << testing::PrintToString(boxTexts());
+            EXPECT_NE(rec.boxes[0].text.find(name + " is not a plain file"), std::string::npos) << rec.boxes[0].text;
+            if (dangling) {
+                EXPECT_FALSE(std::filesystem::exists(outside + "/target"));
+            } else {
+                std::ifstream f(outside + "/target");
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "not the program's");
+            }
+        }
+    }
+}
+
+// A backup of a data version newer than the program's is refused before anything is
+// replaced, by the restore at start and by the one of the open data set alike.
+TEST_F(RestoreStopTest, ABackupOfANewerDataVersionIsRefusedWithNothingChanged) {
+    const std::string newer = damagedZip("v999", [](const std::string& folder) {
+        WorkAreas areas;
+        WorkArea& a = areas.open(folder + "/G_KONTRO.DU2", "K", {OpenMode::Exclusive, false});
+        a.goTop();
+        a.fieldPut("VERSI", 999.0);
+        a.commit(true);
+        areas.closeAll();
+    });
+    const std::string yearFolder = w("KVDATA\\Henti\\" + y()) + "\\";
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        rec.clear();
+        rec.answer(mb::IDYES);
+        EXPECT_FALSE(held ? EXTRACTDATA(nullptr, newer, yearFolder, yearFolder)
+                          : EXTRACTDATA(nullptr, newer, w("KVDATA\\Henti")));
+        EXPECT_TRUE(snapshot(tables) == beforeImage);
+        ASSERT_EQ(rec.boxes.size(), 1u) << testing::PrintToString(boxTexts());
+        EXPECT_EQ(rec.boxes[0].text, DBVERSIONMESSAGE(999) + "\r\nProcess failed / terminated !");
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
+    }
+}
+
 // A backup of an older data version may lack the tables the upgrade makes: it is
 // restored and upgraded at its opening as the same folder would be. Without a table
 // that version had, it is refused as before, and so is a data set at its opening.

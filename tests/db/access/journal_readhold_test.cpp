@@ -4,17 +4,23 @@
 // never waiting for a reader of its own process.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
 #include "db/access/journal_readhold.h"
+#include "util/msgbox_recorder.h"
 
 namespace {
 
@@ -213,6 +219,99 @@ TEST(JournalWaitSeconds, NearestSecondAtLeastOneAfterAnyWait) {
                                    {1500, "2"}, {2100, "2"}, {20000, "20"}, {20499, "20"}}) {
         EXPECT_EQ(JOURNALWAITSECONDS(ms), said) << ms;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An account with the group's read access alone (a data set of 0750/0640 shared with a
+// second account) still takes its read hold, and writers wait for it.
+TEST(JournalReadHoldAccess, AReaderThatMayOnlyReadTheLockFileTakesItsHold) {
+    constexpr uid_t kOther = 65534;  // an account that is not this test's
+    char base[] = "/tmp/kvreadonly-XXXXXX";
+    ASSERT_NE(::mkdtemp(base), nullptr);
+    ASSERT_EQ(::chmod(base, 0755), 0);
+    const std::string folder = std::string(base) + "/DU2DB";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0750), 0);
+    {
+        JOURNALWRITEHOLD w;  // makes the lock file, as a writer of the data set does
+        ASSERT_TRUE(w.TAKE(JOURNALWRITEKIND::NEW, folder, 0));
+    }
+    const std::string lock = folder + "/JURNAL.LCK";
+    ASSERT_EQ(::chown(folder.c_str(), 0, kOther), 0);
+    ASSERT_EQ(::chown(lock.c_str(), 0, kOther), 0);
+    ASSERT_EQ(::chmod(lock.c_str(), 0640), 0);
+    {
+        Holder reader([folder, lock] {
+            if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) return false;
+            // The account really may not write the file (root would be let through).
+            const int fd = ::open(lock.c_str(), O_RDWR);
+            if (fd >= 0 || errno != EACCES) return false;
+            static JOURNALREADHOLD hold;
+            return JOURNALREADBEGIN(nullptr, hold, JOURNALREADKIND::ORDERED, folder, JOURNALREADER::TRIALBALANCE) &&
+                   hold.held();
+        });
+        ASSERT_TRUE(reader.got());
+        JOURNALWRITEHOLD w;
+        EXPECT_FALSE(w.TAKE(JOURNALWRITEKIND::CHANGE, folder, 100));  // kept out by the reader
+        EXPECT_EQ(JOURNALREADERSNOW(folder), std::vector<JOURNALREADER>{JOURNALREADER::TRIALBALANCE});
+        reader.end();
+        EXPECT_TRUE(w.TAKE(JOURNALWRITEKIND::CHANGE, folder, 100));
+    }
+    std::filesystem::remove_all(base);
+}
+
+// A lock file that is a link, to a file elsewhere or to nothing: no writer, reader or
+// save changes anything through it, and the reader says why it does not read.
+TEST(JournalReadHoldAccess, ALockFileThatIsALinkIsNeverWrittenThrough) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/DU2DB";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string outside = dir.path().toStdString() + "/elsewhere.txt";
+    const std::string text(600, 'o');
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling);
+        std::filesystem::remove(folder + "/JURNAL.LCK");
+        std::filesystem::remove(outside);
+        if (!dangling) std::ofstream(outside, std::ios::binary) << text;
+        ASSERT_EQ(::symlink(outside.c_str(), (folder + "/JURNAL.LCK").c_str()), 0);
+        JOURNALWRITEHOLD w;
+        EXPECT_FALSE(w.TAKE(JOURNALWRITEKIND::NEW, folder, 0));
+        JOURNALSAVEWAITS(folder, true);
+        EXPECT_EQ(JOURNALWRITECOUNT(folder), 0u);
+        kv::MsgBoxRecorder rec;
+        kv::MsgBoxRecorder::Scope scope(rec);
+        JOURNALREADHOLD r;
+        EXPECT_FALSE(JOURNALREADBEGIN(nullptr, r, JOURNALREADKIND::ANY, folder, JOURNALREADER::LEDGER));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_NE(rec.boxes[0].text.find("JURNAL.LCK"), std::string::npos) << rec.boxes[0].text;
+        EXPECT_NE(rec.boxes[0].text.find("bukan file biasa"), std::string::npos) << rec.boxes[0].text;
+        if (dangling) {
+            EXPECT_FALSE(std::filesystem::exists(outside));
+        } else {
+            std::ifstream f(outside, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), text);
+        }
+    }
+}
+
+// The writer's name comes from the file: control characters are dropped from it.
+TEST(JournalReadHoldAccess, TheWritersNameIsReadWithoutControlCharacters) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    {
+        JOURNALWRITEHOLD w;
+        ASSERT_TRUE(w.TAKE(JOURNALWRITEKIND::CHANGE, folder, 0));
+    }
+    std::string slot = "KVWHO 77 0 <b>BOLD</b>\x07PC\x1b-2\t";
+    slot.resize(255, ' ');
+    slot += '\n';
+    std::fstream f(folder + "/JURNAL.LCK", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096);
+    f.write(slot.data(), std::streamsize(slot.size()));
+    f.close();
+    EXPECT_EQ(JOURNALWRITERNAME(JOURNALREADKIND::ORDERED, folder), "<b>BOLD</b>PC-2");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -393,6 +394,45 @@ TEST_F(RepairTest, MissingTablesOfADataSetAreReportedAndComeBackEmptyOrFromABack
     EXPECT_TRUE(DBREPAIRRESTORETABLE(db, "G_PERSAL.DU2", nat("backup.zip"), error)) << error;
     EXPECT_EQ(DbfTable::open(db + "/G_PERSAL.DU2", {OpenMode::Shared, true})->recordCount(), 1u);
     LANGUAGESET(1);
+}
+
+
+// In a data set of 0750/0640, the files a repair makes or rewrites take those modes:
+// a damaged table written again, a missing one made empty, one taken from a backup.
+TEST_F(RepairTest, FilesARepairMakesTakeTheModesOfTheDataSet) {
+    const mode_t umaskBefore = ::umask(022);
+    const std::string db = nat("DU2DB");
+    fs::create_directories(db);
+    for (const auto& def : INITDB_ALLTABLES()) ASSERT_TRUE(INITDBCREATE(nullptr, windows_path(db) + "\\", *def));
+    ASSERT_TRUE(kvzip::compress(nat("backup.zip"), {{"G_PERSAL.DU2", db + "/G_PERSAL.DU2"}}).ok);
+    ASSERT_EQ(::chmod(db.c_str(), 0750), 0);
+    for (const auto& e : fs::directory_iterator(db)) ASSERT_EQ(::chmod(e.path().c_str(), 0640), 0);
+    auto modeOf = [](const std::string& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
+    };
+    // A header counting more records than the file holds: the table is written again.
+    std::string b = slurp(db + "/G_JURNEX.DU2");
+    putLe32At(b, 4, 9);
+    spit(db + "/G_JURNEX.DU2", b);
+    ASSERT_EQ(::chmod((db + "/G_JURNEX.DU2").c_str(), 0640), 0);
+    const DBTABLEREPAIR r = DBTABLEREPAIRRUN(db, "G_JURNEX.DU2");
+    ASSERT_EQ(r.state, DBREPAIRSTATE::REPAIRED) << r.SUMMARY();
+    ASSERT_TRUE(r.tableRewritten);
+    EXPECT_EQ(modeOf(db + "/G_JURNEX.DU2"), 0640u);
+    // Missing, made empty; missing, taken from the backup.
+    std::string error;
+    for (const char* ext : {".DU2", ".CDX", ".FPT"}) fs::remove(db + "/G_JURNEX" + ext);
+    ASSERT_TRUE(DBREPAIRCREATETABLE(db, "G_JURNEX.DU2", error)) << error;
+    for (const auto& e : fs::directory_iterator(db)) {
+        if (e.path().stem() == "G_JURNEX") {
+            EXPECT_EQ(modeOf(e.path().string()), 0640u) << e.path();
+        }
+    }
+    fs::remove(db + "/G_PERSAL.DU2");
+    ASSERT_TRUE(DBREPAIRRESTORETABLE(db, "G_PERSAL.DU2", nat("backup.zip"), error)) << error;
+    EXPECT_EQ(modeOf(db + "/G_PERSAL.DU2"), 0640u);
+    ::umask(umaskBefore);
 }
 
 }  // namespace

@@ -299,8 +299,10 @@ void WINCRPEXI::FITPAGE() {
         // Centred on its screen, the whole window with its frame inside it.
         const kvgui::FramedPlace place = kvgui::framed_place_centred(QSize(width, height), decoration, screen);
         const bool moved = !screen.contains(frame->frameGeometry()) || place.client != frame->size();
-        if (place.client != frame->size()) frame->resize(place.client);
-        if (moved) frame->move(place.frame.topLeft());
+        // The window's own rectangle inside its frame: a window that is moved before its
+        // window manager has framed it would take the frame's corner for its own.
+        if (moved || place.client != frame->size())
+            frame->setGeometry(QRect(place.frame.topLeft() + QPoint(decoration.left(), decoration.top()), place.client));
     } else if (width != frame->width() || height != frame->height()) {
         frame->resize(width, height);
     }

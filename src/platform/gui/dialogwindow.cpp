@@ -1,9 +1,12 @@
 #include "platform/gui/dialogwindow.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,12 +38,49 @@ void DIALOGWINDOW::INIT() {
     attach_widget(d);
 }
 
+namespace {
+
+// Whether the keys have no window to go to after `gone` ended: none is active, or the
+// one still named active is hidden (the window manager activates nothing of its own).
+bool keys_lost(const QPointer<QWidget>& gone) {
+    QWidget* active = QApplication::activeWindow();
+    return !active || !active->isVisible() || active == gone.data();
+}
+
+void give_keys_back(const QPointer<QWidget>& behind, const QPointer<QWidget>& focus) {
+    if (!behind || !behind->isVisible()) return;
+    // A dialog opened meanwhile keeps the keys.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != behind && !modal->isAncestorOf(behind))
+        return;
+    behind->raise();
+    behind->activateWindow();
+    if (focus && focus->isVisible() && focus->isEnabled() && behind->isAncestorOf(focus))
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+}  // namespace
+
 void DIALOGWINDOW::SHOW(int showState) {
     if (!widget_ || closing()) return;
     if (modal_ && !is_embedded()) {
         QDialog* d = qdialog();
         d->setWindowModality(Qt::ApplicationModal);
+        // The window behind the dialog takes the keys again when the dialog ends, with
+        // the focus where it was: a dialog that ends right after a box of its own
+        // leaves a window manager activating the dialog just gone, and no window at
+        // all would take keys until a click.
+        QPointer<QWidget> behind = d->parentWidget() ? d->parentWidget()->window() : QApplication::activeWindow();
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        QPointer<QWidget> gone = d;
         d->exec();
+        if (behind && behind != gone) {
+            if (keys_lost(gone)) give_keys_back(behind, focus);
+            // Once more after the window manager's answer to the dialog's going.
+            for (int ms : {100, 400})
+                QTimer::singleShot(ms, behind, [behind, focus, gone] {
+                    if (keys_lost(gone)) give_keys_back(behind, focus);
+                });
+        }
         return;
     }
     WINDOW::SHOW(showState);

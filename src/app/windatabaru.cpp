@@ -143,7 +143,9 @@ void WINDATABARU02::INIT() {
                             "Your data will be save in location :");
     ODCLOKASI = new _SINGLELINEEDIT(this, 102, dlu(16, 59, 475, 12));
     ODCLOKASI->NAMESYM("LOKASI");
-    OCCBUTTONBROWSE = new _PBFIND2(this, 103, dlu(494, 59, 19, 12));
+    auto* browse = new _PBFIND2(this, 103, dlu(494, 59, 19, 12));
+    browse->PICTURENAME("Pilih lokasi Data Folder", "Choose the Data Folder");
+    OCCBUTTONBROWSE = browse;
     OCCBUTTONBROWSE->NAMESYM("BUTTONBROWSE");
     ADDMETHOD("BUTTONBROWSE", [this] { BUTTONBROWSE(); });
     CAPTION("Membuat Data Baru (2)");

@@ -320,6 +320,9 @@ void inspect_texts(QWidget* root, const std::string& language, bool english, std
                 // session's language.
                 if (!button->property("kvControl").isValid() || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
                     continue;
+                // (A button of the program may paint its caption beside its picture itself.)
+                if (const CONTROL* c = control_of(button); !c || !without_mnemonic(QString::fromStdString(c->CAPTION())).trimmed().isEmpty())
+                    continue;
                 const QString said = !button->accessibleName().trimmed().isEmpty() ? button->accessibleName()
                                                                                    : button->toolTip();
                 if (said.trimmed().isEmpty())

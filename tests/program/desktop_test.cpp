@@ -210,13 +210,13 @@ public:
     std::vector<std::string> boxes;  // the texts of the message boxes answered
     bool wizardDone = false, focusAfterWizard = false;
     bool onlineSeen = false, onlineClosedByEsc = false;
-    bool previewSeen = false, previewInside = false;
+    bool previewSeen = false, previewInside = false, focusAfterPreview = false;
     ~DesktopDriver() override { kv::set_msgbox_service(nullptr); }
     bool journalAsked = false, focusAfterJournal = false;
     std::string previewFrame, previewScreen;
 
 private:
-    enum class Phase { Start, Wizard, WizardFocus, Sample, Login, Online, Preview, Journal, JournalFocus, Done };
+    enum class Phase { Start, Wizard, WizardFocus, Sample, Login, Online, Preview, PreviewClosed, Journal, JournalFocus, Done };
 
     STARTSHELLWINDOW* shell() const { return SHELLWINDOWGET(); }
 
@@ -480,8 +480,28 @@ private:
             previewScreen = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
             QDir().mkpath(QString::fromStdString(pictures_));
             frame->screen()->grabWindow(0).save(QString::fromStdString(pictures_ + "/preview-1366x768.png"), "PNG");
-            frame->close();
-            go(Phase::Journal);
+            // Esc where the focus is closes it; the main window takes the keys again.
+            QTest::keyClick(focus_or_active() ? focus_or_active() : frame, Qt::Key_Escape);
+            go(Phase::PreviewClosed);
+            return;
+        }
+        case Phase::PreviewClosed: {
+            bool open = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)) && w->isVisible()) open = true;
+            if (open) {
+                if (too_long(5000, "Esc did not close the preview")) return;
+                return;
+            }
+            if (QApplication::activeWindow() == shell()->mainwindow()) {
+                focusAfterPreview = true;
+                go(Phase::Journal);
+                return;
+            }
+            if (phaseClock_.elapsed() > 5000) {
+                problem("after the preview closed no window is active");
+                go(Phase::Journal);
+            }
             return;
         }
         case Phase::Journal:
@@ -621,6 +641,7 @@ TEST(OnDesktop, WindowsPlacedAndKeysTakenUnderAWindowManager) {
     EXPECT_TRUE(driver.onlineSeen && driver.onlineClosedByEsc) << "Esc where the focus is did not close the Online window";
     EXPECT_TRUE(driver.previewSeen && driver.previewInside) << "the preview's frame " << driver.previewFrame
                                                            << " is not inside the work area " << driver.previewScreen;
+    EXPECT_TRUE(driver.focusAfterPreview) << "the main window did not take the keys again after the preview";
     EXPECT_TRUE(driver.journalAsked && driver.focusAfterJournal)
         << "the journal list did not get the focus back after the editor's question";
 

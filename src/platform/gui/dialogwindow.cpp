@@ -6,12 +6,12 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStatusBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "platform/gui/appkeys.h"
+#include "platform/gui/bridge_p.h"
 #include "platform/gui/controls.h"
 
 // ---------------------------------------------------------------- DIALOGWINDOW
@@ -38,28 +38,6 @@ void DIALOGWINDOW::INIT() {
     attach_widget(d);
 }
 
-namespace {
-
-// Whether the keys have no window to go to after `gone` ended: none is active, or the
-// one still named active is hidden (the window manager activates nothing of its own).
-bool keys_lost(const QPointer<QWidget>& gone) {
-    QWidget* active = QApplication::activeWindow();
-    return !active || !active->isVisible() || active == gone.data();
-}
-
-void give_keys_back(const QPointer<QWidget>& behind, const QPointer<QWidget>& focus) {
-    if (!behind || !behind->isVisible()) return;
-    // A dialog opened meanwhile keeps the keys.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != behind && !modal->isAncestorOf(behind))
-        return;
-    behind->raise();
-    behind->activateWindow();
-    if (focus && focus->isVisible() && focus->isEnabled() && behind->isAncestorOf(focus))
-        focus->setFocus(Qt::ActiveWindowFocusReason);
-}
-
-}  // namespace
-
 void DIALOGWINDOW::SHOW(int showState) {
     if (!widget_ || closing()) return;
     if (modal_ && !is_embedded()) {
@@ -73,14 +51,7 @@ void DIALOGWINDOW::SHOW(int showState) {
         QPointer<QWidget> focus = QApplication::focusWidget();
         QPointer<QWidget> gone = d;
         d->exec();
-        if (behind && behind != gone) {
-            if (keys_lost(gone)) give_keys_back(behind, focus);
-            // Once more after the window manager's answer to the dialog's going.
-            for (int ms : {100, 400})
-                QTimer::singleShot(ms, behind, [behind, focus, gone] {
-                    if (keys_lost(gone)) give_keys_back(behind, focus);
-                });
-        }
+        if (behind && behind != gone) kvgui::give_keys_back_after(gone, behind, focus);
         return;
     }
     WINDOW::SHOW(showState);

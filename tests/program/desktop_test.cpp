@@ -3,9 +3,10 @@
 // (openbox), the real message boxes, keys sent where the application's focus really is.
 //
 // DesktopSession starts the X server and the window manager, runs this test binary again
-// on them for the OnDesktop tests, and stops both, each wait bounded. The OnDesktop
-// tests skip themselves unless they are run so. Without Xvfb or openbox installed
-// (scripts/install-deps.sh installs both) DesktopSession is skipped with a message.
+// on them for the OnDesktop test, and stops both, each wait bounded. The OnDesktop test
+// exists only in that run (main() registers it there). Without Xvfb, openbox or xprop
+// installed (scripts/install-deps.sh installs them) DesktopSession is skipped with a
+// message.
 //
 // What is looked at: the focus after the new-data wizard's Proses and its User-Password
 // box (back in the start dialog), Esc on the "Online" window shown at the start (it
@@ -116,7 +117,6 @@ bool window_manager_up(const QString& xprop, const QProcessEnvironment& env) {
 }  // namespace
 
 TEST(DesktopSession, TheProgramUnderAWindowManagerOnALaptopScreen) {
-    if (on_desktop()) GTEST_SKIP() << "runs the OnDesktop tests; this is one of their runs";
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
@@ -186,8 +186,15 @@ namespace {
 // A report of two rows for the preview: its definition and table in `folder`.
 std::string desktop_report(const std::string& folder) {
     std::filesystem::create_directories(folder);
-    printfix::make_table(folder + "/GLPERKIR.DBF", {{"ID", 'N', 6, 0}, {"NAMA", 'C', 20, 0}},
-                         {printfix::Row{{Value(12), Value("Kas")}}, printfix::Row{{Value(15), Value("Piutang Dagang")}}});
+    const char* const names[] = {"Kas",           "Bank BCA",          "Piutang Dagang",     "Piutang USD",
+                                 "Persediaan",    "Pembayaran di Muka", "Tanggungan Pajak",   "Aktiva Tetap",
+                                 "Hutang Dagang", "Hutang Pajak PPh 23", "Modal Disetor",      "Laba Ditahan",
+                                 "Penjualan",     "Harga Pokok Penjualan", "Biaya Gaji",       "Biaya Sewa Gedung",
+                                 "Biaya Angkutan", "Pendapatan Bunga Bank", "Selisih Kurs",    "Ending Inventory"};
+    std::vector<printfix::Row> rows;
+    int id = 10;
+    for (const char* name : names) rows.push_back(printfix::Row{{Value(++id), Value(name)}});
+    printfix::make_table(folder + "/GLPERKIR.DBF", {{"ID", 'N', 6, 0}, {"NAMA", 'C', 24, 0}}, rows);
     print::TemplateDef def;
     def.text(print::SummaryText::ReportTitle) = "Daftar Perkiraan";
     def.top_margin = def.bottom_margin = def.left_margin = def.right_margin = 144;
@@ -595,8 +602,25 @@ private:
 
 }  // namespace
 
-TEST(OnDesktop, WindowsPlacedAndKeysTakenUnderAWindowManager) {
-    if (!on_desktop()) GTEST_SKIP() << "run by DesktopSession under Xvfb and a window manager";
+namespace {
+
+// Registered only in the run that DesktopSession starts (see register_desktop_tests).
+class OnDesktopSession : public ::testing::Test {
+public:
+    void TestBody() override;
+};
+
+}  // namespace
+
+void register_desktop_tests() {
+    const char* on = std::getenv("KV_DESKTOP_SESSION");
+    if (!on || std::string(on) != "1") return;
+    ::testing::RegisterTest("OnDesktop", "WindowsPlacedAndKeysTakenUnderAWindowManager", nullptr, nullptr, __FILE__,
+                            __LINE__, []() -> ::testing::Test* { return new OnDesktopSession; });
+}
+
+void OnDesktopSession::TestBody() {
+    ASSERT_TRUE(on_desktop()) << "the desktop run needs the xcb platform";
     QTemporaryDir program;
     ASSERT_TRUE(program.isValid());
     QFile::link(QStringLiteral(KV_TEST_BINARY_DIR "/DU2Rep"), program.filePath(QStringLiteral("DU2Rep")));

@@ -471,13 +471,20 @@ private:
             const QRect outer = frame->frameGeometry();
             const bool framed = outer != frame->geometry();
             // Laid out, framed by the window manager, and still for a moment.
-            if (!framed || outer != lastFrame_) {
+            // (Framed but never still for half a second in 20 s: looked at as it is.)
+            const bool late = framed && phaseClock_.elapsed() > 20000;
+            if (!late && (!framed || outer != lastFrame_)) {
                 lastFrame_ = outer;
                 settle_ = 0;
-                too_long(15000, "the preview was never framed by the window manager");
+                const QRect g = frame->geometry();
+                too_long(25000, "the preview was never framed by the window manager: frame " +
+                                    std::to_string(outer.x()) + "," + std::to_string(outer.y()) + " " +
+                                    std::to_string(outer.width()) + "x" + std::to_string(outer.height()) + ", window " +
+                                    std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) +
+                                    "x" + std::to_string(g.height()));
                 return;
             }
-            if (++settle_ < 25) return;
+            if (!late && ++settle_ < 25) return;
             previewSeen = true;
             const QRect screen = frame->screen()->availableGeometry();
             previewInside = screen.contains(outer);

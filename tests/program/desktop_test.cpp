@@ -163,8 +163,13 @@ TEST(DesktopSession, TheProgramUnderAWindowManagerOnALaptopScreen) {
         FAIL() << "the window manager did not start: " << manager.readAll().toStdString();
     }
 
+    // The run's temporary folders below one of this test's own: gone with it, even when
+    // the run has to be killed.
+    QTemporaryDir childTemp;
+    ASSERT_TRUE(childTemp.isValid());
     QProcess child;
     QProcessEnvironment childEnv = env;
+    childEnv.insert(QStringLiteral("TMPDIR"), childTemp.path());
     childEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     childEnv.insert(QStringLiteral("KV_DESKTOP_SESSION"), QStringLiteral("1"));
     childEnv.remove(QStringLiteral("WAYLAND_DISPLAY"));

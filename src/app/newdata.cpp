@@ -135,17 +135,33 @@ std::string newdata_enclosing_dataset(const std::string& folder, bool outermost)
 
 }  // namespace
 
+static std::string newdata_inside_text(const std::string& outer) {
+    return newdata_text(("This location lies inside another data set ( " + shown_path(outer) +
+                         " ) !\r\nChoose a new folder outside that data set, beside the existing ones.")
+                            .c_str(),
+                        ("Lokasi ini berada di dalam data lain ( " + shown_path(outer) +
+                         " ) !\r\nPilih folder baru di luar data tersebut, di samping data yang sudah ada.")
+                            .c_str());
+}
+
+// Two folders alike, whatever their case and closing separators.
+static bool newdata_same_folder(std::string a, std::string b) {
+    while (!a.empty() && newdata_sep(a.back())) a.pop_back();
+    while (!b.empty() && newdata_sep(b.back())) b.pop_back();
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char x = newdata_sep(a[i]) ? '\\' : char(std::toupper(static_cast<unsigned char>(a[i])));
+        const char y = newdata_sep(b[i]) ? '\\' : char(std::toupper(static_cast<unsigned char>(b[i])));
+        if (x != y) return false;
+    }
+    return true;
+}
+
 std::string NEWDATANESTEDMESSAGE(const std::string& companyFolder) {
     const std::string company = VORETFULLPATH(companyFolder);
     if (company.empty()) return {};
     const std::string outer = newdata_enclosing_dataset(company, false);
-    if (!outer.empty())
-        return newdata_text(("This location lies inside another data set ( " + shown_path(outer) +
-                             " ) !\r\nChoose a new folder outside that data set, beside the existing ones.")
-                                .c_str(),
-                            ("Lokasi ini berada di dalam data lain ( " + shown_path(outer) +
-                             " ) !\r\nPilih folder baru di luar data tersebut, di samping data yang sudah ada.")
-                                .c_str());
+    if (!outer.empty()) return newdata_inside_text(outer);
     if (!DIREXIST(company)) return {};
     for (const DirEntry& e : VODIR(company + "*.*", fattr::DIRECTORY)) {
         if (!(e.attributeBits & fattr::DIRECTORY) || e.name == "." || e.name == "..") continue;
@@ -175,6 +191,36 @@ std::string NEWDATAPROPOSEDFOLDER() {
     return base + name + "\\";
 }
 
+NEWDATAFAULT NEWDATALOCATIONCHECK(const std::string& typed) {
+    NEWDATAFAULT f;
+    auto fail = [&](int check, std::string message) {
+        f.check = check;
+        f.page = 2;
+        f.focus = "ODCLOKASI";
+        f.message = std::move(message);
+        return f;
+    };
+    const std::string location = rt::alltrim(typed);
+    if (location.empty())
+        return fail(NEWDATAFAULT::LOCATION_EMPTY, newdata_text("You have not choose the location of Data Folder !",
+                                                               "Anda belum menentukan lokasi data (Folder/Directory) !"));
+    if (!DATAFOLDERNAMEOK(location))
+        return fail(NEWDATAFAULT::LOCATION_CHARS, newdata_text("Folder name cannot contain character dot (.) or comma (,) !",
+                                                               "Nama folder tidak boleh ada character titik (.) atau koma (,) !"));
+    const std::string company = NEWDATACOMPANYFOLDER(location);
+    if (DATAFOLDERISEXIST(company)) {
+        // The data set's own folder is taken; its year or tables folder lies inside it.
+        if (!newdata_same_folder(VORETFULLPATH(location), company))
+            return fail(NEWDATAFAULT::NESTED, newdata_inside_text(company));
+        return fail(NEWDATAFAULT::EXISTS,
+                    LANGUAGEGET() == 2 ? "System found Data Folder ! ( " + shown_path(company) + " already exist ! )"
+                                       : "Sistem menemukan Data Folder ! ( " + shown_path(company) + " sudah ada data ! )");
+    }
+    const std::string nested = NEWDATANESTEDMESSAGE(company);
+    if (!nested.empty()) return fail(NEWDATAFAULT::NESTED, nested);
+    return f;
+}
+
 NEWDATAFAULT NEWDATACHECK(const NEWDATAVALUES& v) {
     NEWDATAFAULT f;
     auto fail = [&](int check, int page, const char* focus, std::string message) {
@@ -184,15 +230,8 @@ NEWDATAFAULT NEWDATACHECK(const NEWDATAVALUES& v) {
         f.message = std::move(message);
         return f;
     };
-    const std::string location = rt::alltrim(v.location);
-    if (location.empty())
-        return fail(NEWDATAFAULT::LOCATION_EMPTY, 2, "ODCLOKASI",
-                    newdata_text("You have not choose the location of Data Folder !",
-                                 "Anda belum menentukan lokasi data (Folder/Directory) !"));
-    if (!DATAFOLDERNAMEOK(location))
-        return fail(NEWDATAFAULT::LOCATION_CHARS, 2, "ODCLOKASI",
-                    newdata_text("Folder name cannot contain character dot (.) or comma (,) !",
-                                 "Nama folder tidak boleh ada character titik (.) atau koma (,) !"));
+    const NEWDATAFAULT place = NEWDATALOCATIONCHECK(v.location);
+    if (place.check == NEWDATAFAULT::LOCATION_EMPTY || place.check == NEWDATAFAULT::LOCATION_CHARS) return place;
     if (rt::alltrim(v.appName).size() > NEWDATAAPPNAMEMAX)
         return fail(NEWDATAFAULT::APPNAME, 3, "ODCAPPNAME",
                     newdata_text("Application name may hold at most 47 characters !",
@@ -212,13 +251,7 @@ NEWDATAFAULT NEWDATACHECK(const NEWDATAVALUES& v) {
         return fail(NEWDATAFAULT::BASE, 7, "OCCDASARIDR",
                     newdata_text("You have not choose report based currency !",
                                  "Anda belum menentukan Mata Uang Dasar Pelaporan/Pembukuan !"));
-    const std::string company = NEWDATACOMPANYFOLDER(location);
-    if (DATAFOLDERISEXIST(company))
-        return fail(NEWDATAFAULT::EXISTS, 2, "ODCLOKASI",
-                    LANGUAGEGET() == 2 ? "System found Data Folder ! ( " + shown_path(company) + " already exist ! )"
-                                       : "Sistem menemukan Data Folder ! ( " + shown_path(company) + " sudah ada data ! )");
-    const std::string nested = NEWDATANESTEDMESSAGE(company);
-    if (!nested.empty()) return fail(NEWDATAFAULT::NESTED, 2, "ODCLOKASI", nested);
+    if (place) return place;
     return f;
 }
 

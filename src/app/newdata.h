@@ -60,6 +60,12 @@ struct NEWDATAFAULT {
 // check. After it a company folder inside another data set (in its company, year or
 // tables folder) or holding one is refused: a data set is never made within another.
 NEWDATAFAULT NEWDATACHECK(const NEWDATAVALUES& v);
+// The checks of the location alone, as its page makes them before the next page: no
+// location, a dot or comma in it, the folder of an existing data set ("System found
+// Data Folder ! ..."), a folder inside one (its year or tables folder included: "This
+// location lies inside another data set ...") or holding one. Page 2, the location's
+// field; check 0 when the location may hold the new data set.
+NEWDATAFAULT NEWDATALOCATIONCHECK(const std::string& location);
 // The company folder of a typed location (DATAFOLDERFILTER of the trimmed text).
 std::string NEWDATACOMPANYFOLDER(const std::string& location);
 // Why a company folder cannot hold a new data set because of another one: inside a

@@ -143,7 +143,9 @@ void WINDATABARU02::INIT() {
                             "Your data will be save in location :");
     ODCLOKASI = new _SINGLELINEEDIT(this, 102, dlu(16, 59, 475, 12));
     ODCLOKASI->NAMESYM("LOKASI");
-    OCCBUTTONBROWSE = new _PBFIND2(this, 103, dlu(494, 59, 19, 12));
+    auto* browse = new _PBFIND2(this, 103, dlu(494, 59, 19, 12));
+    browse->PICTURENAME("Pilih lokasi Data Folder", "Choose the Data Folder");
+    OCCBUTTONBROWSE = browse;
     OCCBUTTONBROWSE->NAMESYM("BUTTONBROWSE");
     ADDMETHOD("BUTTONBROWSE", [this] { BUTTONBROWSE(); });
     CAPTION("Membuat Data Baru (2)");
@@ -163,14 +165,10 @@ void WINDATABARU02::BUTTONBROWSE() {
         typed_path(rt::alltrim(ODCLOKASI->TEXTVALUE())));
     if (picked.empty()) return;
     const std::string folder = DATAFOLDERFILTER(picked);
-    if (DATAFOLDERISEXIST(folder)) {
-        BOXERROR(this, kv::english() ? "System found Data Folder ! ( " + shown_path(folder) + " already exist ! )"
-                                     : "Sistem menemukan Data Folder ! ( " + shown_path(folder) + " sudah ada data ! )");
-        return;
-    }
     if (!DATAFOLDERISVALID(this, folder)) return;
-    if (const std::string nested = NEWDATANESTEDMESSAGE(folder); !nested.empty()) {
-        BOXERROR(this, nested);
+    // The picked folder as it is: a year or tables folder of a data set lies inside it.
+    if (const NEWDATAFAULT f = NEWDATALOCATIONCHECK(picked)) {
+        BOXERROR(this, f.message);
         return;
     }
     ODCLOKASI->TEXTVALUE(shown_path(folder));
@@ -552,6 +550,14 @@ void WINDATABARU::CHECKTABSTATE() {
 
 void WINDATABARU::BUTTONLANJUT() {
     const std::string page = SELECTEDPAGE();
+    // A location that cannot hold the new data set is refused on its own page.
+    if (page == kWdbPages[1]) {
+        if (const NEWDATAFAULT f = NEWDATALOCATIONCHECK(typed_path(rt::alltrim(OTPWINDATABARU02->ODCLOKASI->TEXTVALUE())))) {
+            BOXERROR(this, f.message);
+            OTPWINDATABARU02->ODCLOKASI->SETFOCUS();
+            return;
+        }
+    }
     for (int i = 0; i < 7; ++i)
         if (page == kWdbPages[i]) {
             TESELECTTAB(kWdbPages[i + 1]);

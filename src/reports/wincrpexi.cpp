@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "gui/button/fixedtext.h"
@@ -26,6 +28,7 @@
 #include "platform/gui/edits.h"
 #include "platform/gui/statics.h"
 #include "platform/gui/text_bridge.h"
+#include "platform/gui/window_frame.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
@@ -267,29 +270,32 @@ void WINCRPEXI::FITPAGE() {
     QWidget* viewer = ODCCRPEVIEWER->widget();
     const int needViewer = ODCCRPEVIEWER->width_for_page(ODCCRPEVIEWER->zoom());
     if (needViewer <= 0) return;
-    // What lies around the viewer: the window's own edges and the title bar's frame.
+    // What lies around the viewer inside the window, and the window manager's frame
+    // around the window (its title bar among it): the whole window stays on the screen,
+    // its title bar included, even before the window manager has framed it.
     const int aroundViewer = frame->width() - viewer->width();
-    const QRect outer = frame->frameGeometry();
-    const int decoration = outer.width() - frame->width();
+    const QMargins decoration = kvgui::window_frame_margins(frame);
     const QRect screen = frame->screen() ? frame->screen()->availableGeometry() : QRect();
+    const QSize room = screen.isValid() ? kvgui::largest_client(decoration, screen) : QSize(INT_MAX, INT_MAX);
     int width = std::max(frame->width(), needViewer + aroundViewer);
-    if (screen.isValid() && width + decoration > screen.width()) {
-        width = screen.width() - decoration;
+    if (width > room.width()) {
+        width = room.width();
         ODCCRPEVIEWER->Zoom(ODCCRPEVIEWER->zoom_to_fit(width - aroundViewer));
     }
     // As tall as the page at that zoom, as far as the screen allows.
-    int height = frame->height();
     const int needHeight = ODCCRPEVIEWER->size_for_page(ODCCRPEVIEWER->zoom()).height() + frame->height() - viewer->height();
-    if (screen.isValid()) height = std::max(height, std::min(screen.height() - (outer.height() - frame->height()), needHeight));
-    if (width == frame->width() && height == frame->height()) return;
-    frame->resize(width, height);
+    int height = std::max(frame->height(), std::min(room.height(), needHeight));
+    height = std::min(height, room.height());
     if (screen.isValid()) {
-        // Centred on its screen, the whole window inside it.
-        QRect r = frame->frameGeometry();
-        r.moveCenter(screen.center());
-        r.moveLeft(std::max(screen.left(), std::min(r.left(), screen.right() - r.width() + 1)));
-        r.moveTop(std::max(screen.top(), std::min(r.top(), screen.bottom() - r.height() + 1)));
-        frame->move(r.topLeft());
+        // Centred on its screen, the whole window with its frame inside it.
+        const kvgui::FramedPlace place = kvgui::framed_place_centred(QSize(width, height), decoration, screen);
+        const bool moved = !screen.contains(frame->frameGeometry()) || place.client != frame->size();
+        // The window's own rectangle inside its frame: a window that is moved before its
+        // window manager has framed it would take the frame's corner for its own.
+        if (moved || place.client != frame->size())
+            frame->setGeometry(QRect(place.frame.topLeft() + QPoint(decoration.left(), decoration.top()), place.client));
+    } else if (width != frame->width() || height != frame->height()) {
+        frame->resize(width, height);
     }
     place_controls();
 }

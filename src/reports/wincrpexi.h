@@ -133,9 +133,11 @@ public:
     // Keeps the report's data folder in use until the viewer closes (CRPEAFTERPRINT).
     std::shared_ptr<void> OAFTERPRINT;
 
-    // Makes the window wide enough for the page's width at the chosen zoom, within the
-    // screen it is on (centred there when it grows); where the screen is too narrow,
-    // the zoom becomes the one that fits the page's width. Never shrinks the window.
+    // Makes the window wide enough for the page's width at the chosen zoom and as tall
+    // as the page, within the screen's work area with the window manager's frame
+    // counted (centred there when it grows or lay partly outside); where the screen is
+    // too narrow, the zoom becomes the one that fits the page's width. Shrinks the
+    // window only where it would not fit the screen.
     void FITPAGE();
 
 private:

@@ -11,6 +11,10 @@
 
 #include "util/errorlog.h"
 
+// The tests of a run on a desktop under a window manager (desktop_test.cpp), registered
+// only in that run.
+void register_desktop_tests();
+
 int main(int argc, char** argv) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || std::string(platform) == "offscreen") {
@@ -28,6 +32,7 @@ int main(int argc, char** argv) {
         }
     }
     ::testing::InitGoogleTest(&argc, argv);
+    register_desktop_tests();
     ErrorGuardApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     return RUN_ALL_TESTS();

@@ -314,7 +314,24 @@ void inspect_texts(QWidget* root, const std::string& language, bool english, std
         if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             if (qobject_cast<QToolButton*>(w) && !button->property("kvControl").isValid()) continue;
             const QString text = without_mnemonic(button->text());
-            if (text.trimmed().isEmpty()) continue;
+            if (text.trimmed().isEmpty()) {
+                // A picture without a caption: a reader of the screen, and a user who
+                // points at it, learn what it does from its name or its tool tip, in the
+                // session's language.
+                if (!button->property("kvControl").isValid() || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+                    continue;
+                // (A button of the program may paint its caption beside its picture itself.)
+                if (const CONTROL* c = control_of(button); !c || !without_mnemonic(QString::fromStdString(c->CAPTION())).trimmed().isEmpty())
+                    continue;
+                const QString said = !button->accessibleName().trimmed().isEmpty() ? button->accessibleName()
+                                                                                   : button->toolTip();
+                if (said.trimmed().isEmpty())
+                    add(out, language, button, control_name(button), "unnamed",
+                        "a picture button without a name or a tool tip");
+                else
+                    check_language(out, language, english, button, control_name(button) + ":name", plain(said));
+                continue;
+            }
             const std::string name = control_name(button);
             check_language(out, language, english, button, name, text);
             QFontMetrics fm(button->font());

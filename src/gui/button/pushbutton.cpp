@@ -22,6 +22,7 @@ ButtonFace::ButtonFace(QWidget* parent) : QPushButton(parent) {
 }
 
 void ButtonFace::paintEvent(QPaintEvent* event) {
+    if (before_paint) before_paint();
     if (paint && paint(event)) return;
     QPushButton::paintEvent(event);
 }
@@ -63,6 +64,28 @@ _PUSHBUTTON::_PUSHBUTTON(WINDOW* owner, int id, const QRect& geometry, const std
     f->paint = [this](QPaintEvent* e) { return paint(e); };
     f->focus_changed = [this](bool got) { FOCUSCHANGE(got); };
     f->state_changed = [this] { state_changed(); };
+    f->before_paint = [this] { name_the_picture(); };
+}
+
+void _PUSHBUTTON::PICTURENAME(const std::string& indonesian, const std::string& english) {
+    picture_indonesian_ = indonesian;
+    picture_english_ = english;
+    name_the_picture();
+}
+
+std::string _PUSHBUTTON::picture_name() const {
+    const bool en = LANGUAGEGET() == 2;
+    std::string name = en ? picture_english_ : picture_indonesian_;
+    if (name.empty()) name = kvbutton::caption_tooltip(en ? CFIXEDCAPTIONENGLISH : CFIXEDCAPTIONINDONESIAN);
+    return name;
+}
+
+void _PUSHBUTTON::name_the_picture() {
+    ButtonFace* f = face();
+    if (!f) return;
+    const bool captioned = !kvbutton::caption_tooltip(bs(f->text())).empty() || !kvbutton::caption_tooltip(CAPTION()).empty();
+    const QString name = captioned ? QString() : qs(picture_name());
+    if (f->accessibleName() != name) f->setAccessibleName(name);
 }
 
 ButtonFace* _PUSHBUTTON::face() const { return static_cast<ButtonFace*>(widget_.data()); }

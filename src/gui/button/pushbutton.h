@@ -29,6 +29,7 @@ public:
     std::function<bool(QPaintEvent*)> paint;
     std::function<void(bool gotFocus)> focus_changed;
     std::function<void()> state_changed;  // pressed, released, enabled, disabled
+    std::function<void()> before_paint;   // called before each painting
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -74,6 +75,14 @@ public:
     const ::BITMAP* IMAGE() const { return image_.get(); }
     void IMAGE(std::unique_ptr<::BITMAP> image);
 
+    // ---- the name of a button that shows only a picture ----
+    // A button whose face shows no caption is named for those who cannot make out its
+    // picture (the name a screen reader reads): the name its window gives it here, in
+    // both languages, else its fixed caption; in the session's language, as it is when
+    // the button is painted. A caption on the face, or a tool tip, needs no name.
+    void PICTURENAME(const std::string& indonesian, const std::string& english);
+    std::string picture_name() const;
+
     const std::string& fixed_indonesian() const { return CFIXEDCAPTIONINDONESIAN; }
     const std::string& fixed_english() const { return CFIXEDCAPTIONENGLISH; }
     kvbutton::ButtonFace* face() const;
@@ -89,7 +98,9 @@ protected:
     std::string CFIXEDCAPTIONENGLISH;
 
 private:
+    void name_the_picture();
     std::unique_ptr<::BITMAP> image_;
+    std::string picture_indonesian_, picture_english_;
 };
 
 // Where a bitmap button puts its parts (client pixels): the bitmap box, the caption

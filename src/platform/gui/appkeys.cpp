@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -35,7 +37,8 @@ CONTROL* control_of(const QWidget* w) {
     return nullptr;
 }
 
-// The top-level window of the focus: embedded windows count as part of their host.
+// The top-level window of the focus: embedded windows count as part of their host; in
+// the window hosting the work area, the work area's active window.
 // Answers none when a window or control on the way keeps Esc for itself.
 WINDOW* esc_target(QWidget* w, bool* kept) {
     *kept = false;
@@ -51,7 +54,22 @@ WINDOW* esc_target(QWidget* w, bool* kept) {
             *kept = true;
             return nullptr;
         }
-        if (!win->is_embedded()) return win;
+        if (win->is_embedded()) continue;
+        // The window that hosts the work area's windows, the focus on its own frame or
+        // on nothing inside a window of its work area (a window whose controls are all
+        // off takes no focus): Esc is for the active window of the work area.
+        if (QMdiArea* area = win->mdi_area()) {
+            QMdiSubWindow* sub = area->activeSubWindow();
+            WINDOW* inner = sub && sub->isVisible() && sub->widget() ? WINDOW::from_widget(sub->widget()) : nullptr;
+            if (inner && inner != win) {
+                if (inner->keeps_escape()) {
+                    *kept = true;
+                    return nullptr;
+                }
+                return inner;
+            }
+        }
+        return win;
     }
     return nullptr;
 }

@@ -51,6 +51,13 @@ private:
     CONTROL* control_;
 };
 
+// After the window `gone` ended (closed, hidden, its modal loop over): when no window
+// takes the keys then (none is active, or the one still named active is `gone` or
+// hidden: a window manager may activate nothing of its own), `behind` is activated with
+// the focus on `focus` where that lies in it. Done at once and again after the window
+// manager's answer; a modal dialog opened meanwhile keeps the keys.
+void give_keys_back_after(QWidget* gone, QWidget* behind, QWidget* focus);
+
 const char* const kWindowProperty = "kvWindow";
 const char* const kControlProperty = "kvControl";
 

@@ -1,14 +1,17 @@
 #include "platform/gui/dialogwindow.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "platform/gui/appkeys.h"
+#include "platform/gui/bridge_p.h"
 #include "platform/gui/controls.h"
 
 // ---------------------------------------------------------------- DIALOGWINDOW
@@ -40,7 +43,15 @@ void DIALOGWINDOW::SHOW(int showState) {
     if (modal_ && !is_embedded()) {
         QDialog* d = qdialog();
         d->setWindowModality(Qt::ApplicationModal);
+        // The window behind the dialog takes the keys again when the dialog ends, with
+        // the focus where it was: a dialog that ends right after a box of its own
+        // leaves a window manager activating the dialog just gone, and no window at
+        // all would take keys until a click.
+        QPointer<QWidget> behind = d->parentWidget() ? d->parentWidget()->window() : QApplication::activeWindow();
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        QPointer<QWidget> gone = d;
         d->exec();
+        if (behind && behind != gone) kvgui::give_keys_back_after(gone, behind, focus);
         return;
     }
     WINDOW::SHOW(showState);

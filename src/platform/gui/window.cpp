@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTimer>
@@ -24,6 +25,35 @@ namespace kvgui {
 QEvent::Type MessageEvent::type() {
     static const QEvent::Type t = static_cast<QEvent::Type>(QEvent::registerEventType());
     return t;
+}
+
+namespace {
+
+bool keys_lost(const QPointer<QWidget>& gone) {
+    QWidget* active = QApplication::activeWindow();
+    return !active || !active->isVisible() || active == gone.data();
+}
+
+void give_keys_back(const QPointer<QWidget>& behind, const QPointer<QWidget>& focus) {
+    if (!behind || !behind->isVisible()) return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != behind && !modal->isAncestorOf(behind))
+        return;
+    behind->raise();
+    behind->activateWindow();
+    if (focus && focus->isVisible() && focus->isEnabled() && behind->isAncestorOf(focus))
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+}  // namespace
+
+void give_keys_back_after(QWidget* goneWidget, QWidget* behindWidget, QWidget* focusWidget) {
+    QPointer<QWidget> gone(goneWidget), behind(behindWidget), focus(focusWidget);
+    if (!behind || behind == gone) return;
+    if (keys_lost(gone)) give_keys_back(behind, focus);
+    for (int ms : {100, 400})
+        QTimer::singleShot(ms, behind, [behind, focus, gone] {
+            if (keys_lost(gone)) give_keys_back(behind, focus);
+        });
 }
 
 bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
@@ -45,6 +75,15 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
         w->deliver(wm::SHOWWINDOW, 1, 0, event);
         return false;
+    case QEvent::Hide: {
+        // A window of its own over another one of the program (a preview over the main
+        // window): the keys go back to the one behind when it goes. (A modal dialog
+        // gives them back when its loop ends.)
+        QWidget* self = w->qwidget();
+        if (self->isWindow() && !self->isModal() && self->parentWidget() && !event->spontaneous())
+            give_keys_back_after(self, self->parentWidget()->window(), self->parentWidget()->window()->focusWidget());
+        return false;
+    }
     case QEvent::Resize:
         w->deliver(wm::SIZE, 0, 0, event);
         return false;

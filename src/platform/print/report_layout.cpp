@@ -474,7 +474,9 @@ void ReportLayout::paint_items(QPainter& painter, const std::vector<PageItem>& i
         painter.setFont(font);
         const QString text = lay_qs(item.text);
         const double advance = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
-        int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+        // Never clipped to the cell: at some resolutions a line's descenders (g, y, q,
+        // p, j) reach a pixel below its cell, and clipped they read as other letters.
+        int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
         flags |= item.align == PageItem::Align::Right ? Qt::AlignRight
                  : item.align == PageItem::Align::Centre ? Qt::AlignHCenter
                                                          : Qt::AlignLeft;
@@ -485,8 +487,8 @@ void ReportLayout::paint_items(QPainter& painter, const std::vector<PageItem>& i
             painter.save();
             painter.translate(r.left(), r.top());
             painter.scale(r.width() / advance, 1.0);
-            painter.drawText(QRectF(0, 0, advance + 1, r.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                             text);
+            painter.drawText(QRectF(0, 0, advance + 1, r.height()),
+                             Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine | Qt::TextDontClip, text);
             painter.restore();
         }
     };

@@ -73,8 +73,11 @@ TEST_F(NewDataTest, ProcessChecksRunInOrderAndNameTheirPage) {
          "ODCMUIDR", "You have not choose Currency !"},
         {[](NEWDATAVALUES& v) { v.base[CUR_IDR] = false; }, NEWDATAFAULT::BASE, 7, "OCCDASARIDR",
          "You have not choose report based currency !"},
-        // The year and tables folders are reduced to the company, which holds a data set.
-        {[&](NEWDATAVALUES& v) { v.location = company + "2024\\du2db"; }, NEWDATAFAULT::EXISTS, 2, "ODCLOKASI",
+        // A data set's tables folder lies inside that data set; its own folder is taken.
+        {[&](NEWDATAVALUES& v) { v.location = company + "2024\\du2db"; }, NEWDATAFAULT::NESTED, 2, "ODCLOKASI",
+         "This location lies inside another data set ( " + shown_path(company) +
+             " ) !\r\nChoose a new folder outside that data set, beside the existing ones."},
+        {[&](NEWDATAVALUES& v) { v.location = company; }, NEWDATAFAULT::EXISTS, 2, "ODCLOKASI",
          "System found Data Folder ! ( " + shown_path(company) + " already exist ! )"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -119,12 +122,20 @@ TEST_F(NewDataTest, NewCompanyIsProposedBesideTheOthersAndNeverMadeInsideOne) {
         {company + "2024\\Cabang\\", NEWDATAFAULT::NESTED, inside},
         {company + "2024\\DU2DB\\Cabang", NEWDATAFAULT::NESTED, inside},
         {company + "Cabang\\2025\\", NEWDATAFAULT::NESTED, inside},
+        // The year and tables folders of a data set lie inside it; its own folder is taken.
+        {company + "2024\\", NEWDATAFAULT::NESTED, inside},
+        {company + "2024\\DU2DB\\", NEWDATAFAULT::NESTED, inside},
+        {company, NEWDATAFAULT::EXISTS, "System found Data Folder ! ( " + shown_path(company) + " already exist ! )"},
         {root(), NEWDATAFAULT::NESTED, "This folder holds another data set ( " + shown_path(company) + " ) !"},
         {root() + "PT Lain\\", NEWDATAFAULT::NONE, ""},
     };
     for (const Case& c : cases) {
         const NEWDATAFAULT f = NEWDATACHECK(values(c.location));
         EXPECT_EQ(f.check, c.check) << c.location;
+        // The location's page refuses it alike.
+        const NEWDATAFAULT onItsPage = NEWDATALOCATIONCHECK(c.location);
+        EXPECT_EQ(onItsPage.check, c.check) << c.location;
+        EXPECT_EQ(onItsPage.message, f.message);
         if (!c.start.empty()) {
             EXPECT_EQ(f.page, 2);
             EXPECT_EQ(f.focus, "ODCLOKASI");

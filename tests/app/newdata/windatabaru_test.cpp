@@ -257,14 +257,24 @@ TEST_F(WizardTest, ProcessRefusesToItsPageThenCreatesTheDataSet) {
         EXPECT_EQ(rec.boxes[0].text.rfind("This location lies inside another data set ( " + shown_path(company) + " ) !", 0),
                   0u)
             << rec.boxes[0].text;
-        // The company's year folder itself: reduced, it holds a data set.
+        // The company's year folder itself lies inside that data set.
         w->OTPWINDATABARU02->ODCLOKASI->TEXTVALUE(shown_path(data));
         w->TESELECTTAB("WINDATABARUAKHIR");
         rec.clear();
         w->BUTTONPROSES();
-        EXPECT_EQ(w->LASTFAULT.check, NEWDATAFAULT::EXISTS);
+        EXPECT_EQ(w->LASTFAULT.check, NEWDATAFAULT::NESTED);
         EXPECT_EQ(w->SELECTEDPAGE(), "WINDATABARU02");
         EXPECT_TRUE(w->OTPWINDATABARU02->ODCLOKASI->HASFOCUS() || !w->qwidget()->isActiveWindow());
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text.rfind("This location lies inside another data set ( " + shown_path(company) + " ) !", 0),
+                  0u)
+            << rec.boxes[0].text;
+        // The company folder itself holds a data set already.
+        w->OTPWINDATABARU02->ODCLOKASI->TEXTVALUE(shown_path(company));
+        w->TESELECTTAB("WINDATABARUAKHIR");
+        rec.clear();
+        w->BUTTONPROSES();
+        EXPECT_EQ(w->LASTFAULT.check, NEWDATAFAULT::EXISTS);
         ASSERT_EQ(rec.boxes.size(), 1u);
         EXPECT_EQ(rec.boxes[0].text, "System found Data Folder ! ( " + shown_path(company) + " already exist ! )");
         const std::string fresh = windows_path(dir.path().toStdString()) + "\\KVDATA\\PT Wizard\\";
@@ -285,6 +295,44 @@ TEST_F(WizardTest, ProcessRefusesToItsPageThenCreatesTheDataSet) {
     EXPECT_TRUE(QFile::exists(dir.filePath(QString("KVDATA/PT Wizard/%1/DU2DB/G_SECURI.DU2").arg(Date::today().year()))));
 }
 
+// Next on the location page refuses, on that page, a location that cannot hold the new
+// data set: inside another one (its year or tables folder included), its own folder,
+// none; a new folder beside the others goes on to the next page.
+TEST_F(WizardTest, NextRefusesALocationThatCannotHoldTheDataSet) {
+    LANGUAGESET(2);
+    const std::string inside = "This location lies inside another data set ( " + shown_path(company) + " ) !";
+    struct Case {
+        std::string location, message;  // the message's start ("": none, the next page)
+    };
+    const std::vector<Case> cases = {
+        {shown_path(data), inside},
+        {shown_path(data + "DU2DB\\"), inside},
+        {shown_path(data + "Cabang\\"), inside},
+        {shown_path(company), "System found Data Folder ! ( " + shown_path(company) + " already exist ! )"},
+        {"", "You have not choose the location of Data Folder !"},
+        {shown_path(windows_path(dir.path().toStdString()) + "\\KVDATA\\PT Lain\\"), ""},
+    };
+    auto w = make_window<WINDATABARU>(nullptr);
+    whileShown(*w, [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.location);
+            w->TESELECTTAB("WINDATABARU02");
+            w->OTPWINDATABARU02->ODCLOKASI->TEXTVALUE(c.location);
+            rec.clear();
+            w->BUTTONLANJUT();
+            if (c.message.empty()) {
+                EXPECT_TRUE(rec.boxes.empty());
+                EXPECT_EQ(w->SELECTEDPAGE(), "WINDATABARU03");
+                continue;
+            }
+            EXPECT_EQ(w->SELECTEDPAGE(), "WINDATABARU02");
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text.rfind(c.message, 0), 0u) << rec.boxes[0].text;
+            EXPECT_TRUE(w->OTPWINDATABARU02->ODCLOKASI->HASFOCUS() || !w->qwidget()->isActiveWindow());
+        }
+    });
+}
+
 TEST_F(WizardTest, BrowseReducesThePickedFolderOrKeepsTheLocation) {
     LANGUAGESET(2);
     auto w = make_window<WINDATABARU>(nullptr);
@@ -300,6 +348,9 @@ TEST_F(WizardTest, BrowseReducesThePickedFolderOrKeepsTheLocation) {
     const std::vector<Case> cases = {
         {"", "keep", ""},
         {dir.filePath("KVDATA/PT Maju/2024/DU2DB").toStdString(), "keep",
+         "This location lies inside another data set ( " + shown_path(company) +
+             " ) !\r\nChoose a new folder outside that data set, beside the existing ones."},
+        {dir.filePath("KVDATA/PT Maju").toStdString(), "keep",
          "System found Data Folder ! ( " + shown_path(company) + " already exist ! )"},
         {dir.filePath("KVDATA/PT. Titik").toStdString(), "keep", "Folder name cannot contain character dot (.) or comma (,) !"},
         {dir.filePath("KVDATA/PT Maju/2024/Cabang").toStdString(), "keep",

@@ -219,11 +219,20 @@ TEST_F(OnlineInfoTest, EscClosesTheWindowShownAtStart) {
     ASSERT_NE(w, nullptr);
     settle();
     QPointer<QWidget> window = w->qwidget();
-    QWidget* button = w->OCCCEKVERSI->qwidget();
-    button->window()->activateWindow();
-    QApplication::setActiveWindow(button->window());
-    button->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(button, Qt::Key_Escape);
+    // As on a fresh install: no address set up, every control in it off, so nothing in
+    // it can hold the focus. Esc goes where the application's focus really is.
+    ASSERT_FALSE(w->OCCCEKVERSI->ISENABLE());
+    ASSERT_FALSE(w->OCCBUGS->ISENABLE());
+    QWidget* top = window->window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    if (QApplication::focusWidget()) QApplication::focusWidget()->clearFocus();
+    settle();
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(!focus || !window->isAncestorOf(focus)) << focus->metaObject()->className();
+    QWidget* target = focus ? focus : QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, Qt::Key_Escape);
     settle();
     EXPECT_TRUE(!window || !window->isVisible());
     if (!keys) appkeys::uninstall();

@@ -406,3 +406,31 @@ TEST_F(GuiTest, BitmapObjectEraseCopyAndXor) {
     draw(3);
     EXPECT_EQ(canvas.pixelColor(2, 2), QColor(0, 255, 255));  // white XOR red
 }
+
+// A button that shows only its picture carries a name in the session's language, as it
+// is painted: the name its window gives it, else its fixed caption; a caption on the
+// face needs none.
+TEST_F(GuiTest, PictureButtonsAreNamedInTheSessionsLanguage) {
+    LANGUAGESET(1);
+    auto w = make_window<WINBUTTONS>();
+    _PBFIND2 browse(w.get(), 300, QRect(5, 40, 30, 26));
+    browse.PICTURENAME("Pilih lokasi Data Folder", "Choose the Data Folder");
+    _BUTTONCLOSE close(w.get(), 301, QRect(40, 40, 30, 26));  // its picture alone
+    _BUTTONNEW add(w.get(), 302, QRect(80, 40, 90, 26));
+    add.CAPTION("T&ambah");  // a caption on its face
+    _PBZOOM2 nameless(w.get(), 303, QRect(180, 40, 30, 26));
+    w->SHOW();
+    const auto painted = [&](_PUSHBUTTON& b) {
+        b.qwidget()->grab();
+        return b.qwidget()->accessibleName().toStdString();
+    };
+    EXPECT_EQ(painted(browse), "Pilih lokasi Data Folder");
+    EXPECT_EQ(painted(close), "Tutup");
+    EXPECT_EQ(painted(add), "");
+    EXPECT_EQ(painted(nameless), "");
+    // The language switched (as in the start dialog): the next painting names it anew.
+    LANGUAGESET(2);
+    EXPECT_EQ(painted(browse), "Choose the Data Folder");
+    EXPECT_EQ(painted(close), "Close");
+    LANGUAGESET(1);
+}

@@ -7,8 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/print/pdf_file.h"
 #include "platform/print/report_data.h"
@@ -344,4 +349,75 @@ TEST_F(ReportLayoutTest, RenderedPageShowsInk) {
     QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
     EXPECT_TRUE(shots.mkpath(QStringLiteral(".")));
     EXPECT_TRUE(layout.render_page(0, 110).save(shots.filePath(QStringLiteral("report_page.png")), "PNG"));
+}
+
+// Every glyph of a page drawn whole at every zoom the preview offers: each row of
+// pixels that a text inks when it is drawn alone at a point, on a white page, at its
+// line's baseline (nothing around it to cut it), is inked on the page too, the bottoms
+// of g, y, q, p and j included.
+TEST_F(ReportLayoutTest, RenderedPageHoldsEveryGlyphWhole) {
+    printfix::make_head(dir_.path(), "PT Pengguna Jaya");
+    printfix::make_table(dir_.file("GLTEKS.DBF"), {{"KODE", 'C', 8, 0}, {"NAMA", 'C', 30, 0}, {"SALDO", 'N', 19, 4}},
+                         {Row{{Value("gy-01"), Value("Piutang USD"), Value("12.5")}},
+                          Row{{Value("qp-02"), Value("Pembayaran Hutang"), Value("-3")}},
+                          Row{{Value("jg-03"), Value("Terbilang"), Value("7")}},
+                          Row{{Value("yy-04"), Value("Ending Inventory"), Value("1")}}});
+    TemplateDef def = def_with({TemplateTable{"GLTEKS", "", {{"KODE", "Kode", false}, {"NAMA", "Nama", false},
+                                                             {"SALDO", "Saldo", true}}}},
+                               "Daftar Piutang");
+    def.parameters = {{"Tanggal", 'D', "20240331"}};
+    ReportLayout layout(load(def, dir_.path()), PageSetup::of(def));
+    const std::vector<PageItem> items = layout.page_items(0);
+    int withDescenders = 0;
+    for (int zoom : {50, 75, 100, 125, 150, 200}) {
+        SCOPED_TRACE(zoom);
+        const double dpi = 96.0 * zoom / 100.0, s = dpi / 72.0;
+        const QImage page = layout.render_page(0, dpi);
+        if (zoom == 100) {
+            QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
+            ASSERT_TRUE(shots.mkpath(QStringLiteral(".")));
+            page.save(shots.filePath(QStringLiteral("report_page_100.png")), "PNG");
+        }
+        for (const PageItem& item : items) {
+            const QString text = QString::fromLatin1(item.text.c_str()).trimmed();
+            if (text.isEmpty() || item.rule != PageItem::Rule::None) continue;
+            QImage alone(page.size(), QImage::Format_RGB32);
+            alone.setDotsPerMeterX(page.dotsPerMeterX());
+            alone.setDotsPerMeterY(page.dotsPerMeterY());
+            alone.fill(Qt::white);
+            {
+                QPainter p(&alone);
+                p.setRenderHint(QPainter::TextAntialiasing);
+                QFont font(QStringLiteral("Courier New"));
+                font.setStyleHint(QFont::Monospace);
+                font.setPointSizeF(item.points > 0 ? item.points : ReportLayout::kFontPoints);
+                font.setBold(item.bold);
+                p.setFont(font);
+                const QFontMetricsF fm(font, &alone);
+                const double top = item.rect.top() * s, height = item.rect.height() * s;
+                p.drawText(QPointF(item.rect.left() * s, top + (height - fm.ascent() - fm.descent()) / 2 + fm.ascent()),
+                           text);
+            }
+            const int left = std::max(0, int(item.rect.left() * s) - 2);
+            const int right = std::min(page.width() - 1, int(item.rect.right() * s) + 2);
+            const auto inked = [&](const QImage& img, int y, int from, int to, int below) {
+                for (int x = from; x <= to; ++x)
+                    if (qGray(img.pixel(x, y)) < below) return true;
+                return false;
+            };
+            std::vector<int> lost;
+            int lowest = -1;
+            for (int y = 0; y < alone.height(); ++y) {
+                if (!inked(alone, y, 0, alone.width() - 1, 160)) continue;
+                lowest = y;
+                if (!inked(page, y, left, right, 240)) lost.push_back(y);
+            }
+            ASSERT_GE(lowest, 0) << "\"" << item.text << "\" drew no ink";
+            EXPECT_TRUE(lost.empty()) << "\"" << item.text << "\" lost " << lost.size() << " of its rows on the page, "
+                                      << "from row " << (lost.empty() ? 0 : lost.front()) << " (its lowest is "
+                                      << lowest << ")";
+            if (text.contains(QRegularExpression(QStringLiteral("[gyqpj]")))) ++withDescenders;
+        }
+    }
+    EXPECT_GE(withDescenders, 6 * 5);
 }

@@ -267,6 +267,7 @@ void _WINBUKTIPOTONG4E::BUTTONRESET() {
     LBUTTONRESET = false;
     ROWSAFTER();
     ODCNO->SETFOCUS();
+    shown_.take(shown_values(*this));
 }
 
 void _WINBUKTIPOTONG4E::ROWSNEW() {
@@ -391,6 +392,7 @@ bool _WINBUKTIPOTONG4E::BUTTONSIMPANEX() {
     const payroll::Slip4Save r = payroll::SLIP4SAVE(this, *OBSERVER, h, fields, newData_);
     if (r == payroll::Slip4Save::DUPLICATE) ODCNO->SETFOCUS();
     if (r != payroll::Slip4Save::SAVED) return false;
+    shown_.take(shown_values(*this));
     if (newData_) BUTTONRESET();
     else ENDDIALOG(1);
     return true;
@@ -471,6 +473,14 @@ void _WINBUKTIPOTONG4E::TABLEUNLOCKALL() {
 void _WINBUKTIPOTONG4E::CLOSE(Event& event) {
     TABLEUNLOCKALL();
     _DWEDIT::CLOSE(event);
+}
+
+bool _WINBUKTIPOTONG4E::QUERYCLOSE(Event& event) {
+    if (OCCBUTTONSIMPAN && OCCBUTTONSIMPAN->ISENABLE() && !shown_.may_close(*this, shown_values(*this))) {
+        LDIALOGENDED = false;  // kept open with what was typed
+        return false;
+    }
+    return _DWEDIT::QUERYCLOSE(event);
 }
 
 bool _WINBUKTIPOTONG4E::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) {

@@ -26,6 +26,7 @@
 
 #include "gui/browse/editbases.h"
 #include "gui/browse/wincari.h"
+#include "gui/window/unsaved_close.h"
 #include "payroll/wincaripotong.h"
 #include "payroll/slip4_store.h"
 
@@ -69,6 +70,8 @@ public:
     bool ISSHOWDATA2() const;
     void TABLEUNLOCKALL();
     void CLOSE(Event& event) override;
+    // Closing while the form shows other than what it loaded or saved asks first.
+    bool QUERYCLOSE(Event& event) override;
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void EVENT_EDITCHANGE(int controlId) override;
 
@@ -167,6 +170,7 @@ private:
     bool number_taken() const;
     bool newData_ = true;
     bool saving_ = false;
+    UnsavedShown shown_;
     int nextId_ = 300;
     int rowsTop_ = 0;
 };

@@ -194,6 +194,7 @@ void _WINBUKTIPOTONGPPHE::BUTTONRESET() {
     ODCBBROWSER1->REFRESH();
     ODCNO->SETFOCUS();
     LBUTTONRESET = false;
+    shown_.take(SHOWNSTATE());
 }
 
 payroll::SlipEntry _WINBUKTIPOTONGPPHE::ENTRY() const {
@@ -246,6 +247,7 @@ bool _WINBUKTIPOTONGPPHE::BUTTONSIMPANEX() {
     if (r == payroll::SlipSave::DUPLICATE) ODCNO->SETFOCUS();
     if (r != payroll::SlipSave::SAVED) return false;
     OBSERVER->REFILTER();
+    shown_.take(SHOWNSTATE());
     if (wasNew) BUTTONRESET();
     else ENDDIALOG(1);
     return true;
@@ -300,6 +302,23 @@ void _WINBUKTIPOTONGPPHE::TABLEUNLOCKALL() {
 void _WINBUKTIPOTONGPPHE::CLOSE(Event& event) {
     TABLEUNLOCKALL();
     _DWEDIT::CLOSE(event);
+}
+
+std::vector<Value> _WINBUKTIPOTONGPPHE::SHOWNSTATE() const {
+    std::vector<Value> state = shown_values(*this);
+    if (ODCBBROWSER1)
+        for (const payroll::SlipKindRow& r : ODCBBROWSER1->ROWS())
+            for (const Value& v : {Value(r.text), Value(double(r.bruto)), Value(double(r.hasil)), Value(double(r.tarif))})
+                state.push_back(v);
+    return state;
+}
+
+bool _WINBUKTIPOTONGPPHE::QUERYCLOSE(Event& event) {
+    if (OCCBUTTONSIMPAN && OCCBUTTONSIMPAN->ISENABLE() && !shown_.may_close(*this, SHOWNSTATE())) {
+        LDIALOGENDED = false;  // kept open with what was typed
+        return false;
+    }
+    return _DWEDIT::QUERYCLOSE(event);
 }
 
 void _WINBUKTIPOTONGPPHE::EVENT_EDITKILLFOCUS(int controlId) {

@@ -193,6 +193,11 @@ void WINKARYAWANE::POSTINIT() {
         ODCNPWP->TEXTLIMIT(OBSERVER->FIELDLEN("NPWP"));
         ODCNAMA->TEXTLIMIT(OBSERVER->FIELDLEN("NAMA"));
     }
+    // An empty joining or resignation date stays empty whatever its range: a joining
+    // date must then be typed (the save refuses it empty), and an empty resignation
+    // date is an employee still employed. The ranges bound only the dates typed.
+    ODCTGLMASUK->OUTRANGE = {sle::SleValue(Date())};
+    ODCTGLKELUAR->OUTRANGE = {sle::SleValue(Date())};
     ODCTGLMASUK->SLERANGE(std::optional<_SINGLELINEEDIT::Range>(
         _SINGLELINEEDIT::Range{sle::SleValue(Date::fromYmd(1900, 1, 1)), sle::SleValue(AKTIFEOM())}));
     ODCTGLMASUK->VALUE(sle::SleValue(AKTIFBOM()));
@@ -285,7 +290,8 @@ void WINKARYAWANE::BUTTONRESET() {
             amount(i)->VALUE(sle::SleValue(num(payroll::karyaw_money_field(i).name)));
         ODCTANPAPPH->CHECKED(yes("TANPA_PPH"));
         ODCDISCBPJS->CHECKED(yes("DISC_BPJS"));
-        if (joined < bom || joined > eom) ODCTGLMASUK->READONLY(true);
+        // A joining date outside the month stays; an empty one must still be typed.
+        if (!joined.empty() && (joined < bom || joined > eom)) ODCTGLMASUK->READONLY(true);
         if (resigned.empty()) {
             monthRange();
         } else if (resigned < bom) {
@@ -307,6 +313,7 @@ void WINKARYAWANE::BUTTONRESET() {
     CHECKTOTALPOT();
     ODCNIK->SETFOCUS();
     LBUTTONRESET = false;
+    shown_.take(shown_values(*this));
 }
 
 void WINKARYAWANE::CHECKTOTALTUNJ() {
@@ -413,6 +420,7 @@ bool WINKARYAWANE::BUTTONSIMPANEX() {
     if (r == payroll::KaryawSave::DUPLICATE) ODCNIK->SETFOCUS();
     if (r != payroll::KaryawSave::SAVED) return false;
     OBSERVER->NOTIFY(10);
+    shown_.take(shown_values(*this));
     if (newData_) BUTTONRESET();
     else ENDDIALOG(1);
     return true;
@@ -473,6 +481,14 @@ void WINKARYAWANE::TABLEUNLOCKALL() {
 void WINKARYAWANE::CLOSE(Event& event) {
     TABLEUNLOCKALL();
     _DWEDIT::CLOSE(event);
+}
+
+bool WINKARYAWANE::QUERYCLOSE(Event& event) {
+    if (OCCBUTTONSIMPAN && OCCBUTTONSIMPAN->ISENABLE() && !shown_.may_close(*this, shown_values(*this))) {
+        LDIALOGENDED = false;  // kept open with what was typed
+        return false;
+    }
+    return _DWEDIT::QUERYCLOSE(event);
 }
 
 bool WINKARYAWANE::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) {

@@ -109,6 +109,9 @@ void _WINBUKTIPOTONG4E::INIT() {
     close->CAPTION({});
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     ADDMETHOD("BUTTONRESET", [this] { BUTTONRESET(); });
+    ADDMETHOD("BUTTONTUTUP", [this] {
+        if (CLOSEOK()) ENDDIALOG(0);
+    });
 }
 
 void _WINBUKTIPOTONG4E::POSTINIT() {
@@ -475,11 +478,18 @@ void _WINBUKTIPOTONG4E::CLOSE(Event& event) {
     _DWEDIT::CLOSE(event);
 }
 
+bool _WINBUKTIPOTONG4E::CLOSEOK() {
+    return !OCCBUTTONSIMPAN || !OCCBUTTONSIMPAN->ISENABLE() || shown_.may_close(*this, shown_values(*this));
+}
+
+void _WINBUKTIPOTONG4E::ESCEXIT() {
+    if (CLOSEOK()) _DWEDIT::ESCEXIT();
+}
+
 bool _WINBUKTIPOTONG4E::QUERYCLOSE(Event& event) {
-    if (OCCBUTTONSIMPAN && OCCBUTTONSIMPAN->ISENABLE() && !shown_.may_close(*this, shown_values(*this))) {
-        LDIALOGENDED = false;  // kept open with what was typed
-        return false;
-    }
+    // The form's own ends (a save, a record another workstation holds) close without
+    // asking; Esc and the close button have asked already.
+    if (!LDIALOGENDED && !CLOSEOK()) return false;
     return _DWEDIT::QUERYCLOSE(event);
 }
 

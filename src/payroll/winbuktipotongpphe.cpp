@@ -108,6 +108,9 @@ void _WINBUKTIPOTONGPPHE::INIT() {
     close->CAPTION({});
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     ADDMETHOD("BUTTONRESET", [this] { BUTTONRESET(); });
+    ADDMETHOD("BUTTONTUTUP", [this] {
+        if (CLOSEOK()) ENDDIALOG(0);
+    });
 }
 
 void _WINBUKTIPOTONGPPHE::TITLES(const std::string& captionId, const std::string& captionEn,
@@ -313,11 +316,18 @@ std::vector<Value> _WINBUKTIPOTONGPPHE::SHOWNSTATE() const {
     return state;
 }
 
+bool _WINBUKTIPOTONGPPHE::CLOSEOK() {
+    return !OCCBUTTONSIMPAN || !OCCBUTTONSIMPAN->ISENABLE() || shown_.may_close(*this, SHOWNSTATE());
+}
+
+void _WINBUKTIPOTONGPPHE::ESCEXIT() {
+    if (CLOSEOK()) _DWEDIT::ESCEXIT();
+}
+
 bool _WINBUKTIPOTONGPPHE::QUERYCLOSE(Event& event) {
-    if (OCCBUTTONSIMPAN && OCCBUTTONSIMPAN->ISENABLE() && !shown_.may_close(*this, SHOWNSTATE())) {
-        LDIALOGENDED = false;  // kept open with what was typed
-        return false;
-    }
+    // The form's own ends (a save, a record another workstation holds) close without
+    // asking; Esc and the close button have asked already.
+    if (!LDIALOGENDED && !CLOSEOK()) return false;
     return _DWEDIT::QUERYCLOSE(event);
 }
 

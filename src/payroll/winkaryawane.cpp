@@ -177,6 +177,9 @@ void WINKARYAWANE::INIT() {
                      : "NB : Tgl Keluar adalah Tanggal Terakhir karyawan tersebut bekerja.");
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     ADDMETHOD("BUTTONRESET", [this] { BUTTONRESET(); });
+    ADDMETHOD("BUTTONTUTUP", [this] {
+        if (CLOSEOK()) ENDDIALOG(0);
+    });
 }
 
 void WINKARYAWANE::POSTINIT() {
@@ -483,11 +486,18 @@ void WINKARYAWANE::CLOSE(Event& event) {
     _DWEDIT::CLOSE(event);
 }
 
+bool WINKARYAWANE::CLOSEOK() {
+    return !OCCBUTTONSIMPAN || !OCCBUTTONSIMPAN->ISENABLE() || shown_.may_close(*this, shown_values(*this));
+}
+
+void WINKARYAWANE::ESCEXIT() {
+    if (CLOSEOK()) _DWEDIT::ESCEXIT();
+}
+
 bool WINKARYAWANE::QUERYCLOSE(Event& event) {
-    if (OCCBUTTONSIMPAN && OCCBUTTONSIMPAN->ISENABLE() && !shown_.may_close(*this, shown_values(*this))) {
-        LDIALOGENDED = false;  // kept open with what was typed
-        return false;
-    }
+    // The form's own ends (a save, a record another workstation holds) close without
+    // asking; Esc and the close button have asked already.
+    if (!LDIALOGENDED && !CLOSEOK()) return false;
     return _DWEDIT::QUERYCLOSE(event);
 }
 

@@ -50,8 +50,11 @@ public:
     void SELECTKOREKSI(uint32_t recno) override;
     void TABLEUNLOCKALL();
     void CLOSE(Event& event) override;
-    // Closing while the form shows other than what it loaded or saved asks first.
+    // Esc, the close button and the desktop's close ask first while the form shows
+    // other than what it loaded or saved; No keeps the form with what was typed.
     bool QUERYCLOSE(Event& event) override;
+    void ESCEXIT() override;
+    bool CLOSEOK();
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void EVENT_EDITCHANGE(int controlId) override;
 

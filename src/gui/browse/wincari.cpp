@@ -9,6 +9,7 @@
 #include "gui/button/fixedtext.h"
 #include "util/globals.h"
 #include "gui/list/listview.h"
+#include "gui/window/popup.h"
 #include "gui/window/keyhelp.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/controls.h"
@@ -59,6 +60,30 @@ void _WINCARI::SHOW(int showState) {
     if (QWidget* w = qwidget(); w && LWINCARI && w->windowType() != Qt::ToolTip)
         w->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     _DWBROWSERSEARCHPILIH::SHOW(showState);
+    PLACECLEAR();
+}
+
+void _WINCARI::PLACECLEAR() {
+    QWidget* w = qwidget();
+    CONTROL* edit = OWNERCONTROL();
+    QWidget* e = edit ? edit->qwidget() : nullptr;
+    WINDOW* form = edit ? edit->OWNER() : nullptr;
+    if (!w || !e || !form || !form->qwidget()) return;
+    // The fields after the edit in the form's order: where the user goes on to.
+    std::vector<QRect> next;
+    bool after = false;
+    for (CONTROL* c : form->GETALLCHILDREN()) {
+        if (c == edit) {
+            after = true;
+            continue;
+        }
+        QWidget* cw = c ? c->qwidget() : nullptr;
+        if (!after || !cw || !cw->isVisible() || cw->focusPolicy() == Qt::NoFocus) continue;
+        next.emplace_back(cw->mapToGlobal(QPoint(0, 0)), cw->size());
+    }
+    const QRect at(e->mapToGlobal(QPoint(0, 0)), e->size());
+    const QRect frame = form->qwidget()->window()->frameGeometry();
+    w->move(popup::place_clear_of(popup::Rule::Choice, at, WINDOW::work_area(), w->size(), frame, next));
 }
 
 void _WINCARI::LVSETSELECTEDITEM() {
@@ -185,7 +210,9 @@ void _SLECARISEARCH::SEARCHHIDE() {
 }
 
 void _SLECARISEARCH::SETPOSITION() {
-    if (owincari_) owincari_->SETPOSTOCONTROL();
+    if (!owincari_) return;
+    owincari_->SETPOSTOCONTROL();
+    owincari_->PLACECLEAR();
 }
 
 std::string _SLECARISEARCH::CURRENTTEXTEX() const { return CURRENTTEXT(); }

@@ -56,6 +56,8 @@ public:
     void INIT() override;
     // Shown inactive, never taking the focus from the edit.
     void SHOW(int showState = sw::SHOWNORMAL) override;
+    // Moves the shown list clear of the fields after its edit where the desktop has room.
+    void PLACECLEAR();
     // Makes the current row the selected one (the only one: the pick takes the
     // selected row).
     void LVSETSELECTEDITEM();

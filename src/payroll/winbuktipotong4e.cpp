@@ -15,6 +15,7 @@
 #include "gui/list/domain_combos.h"
 #include "gui/window/protect.h"
 #include "gui/window/entry_save.h"
+#include "payroll/employee_rules.h"
 #include "payroll/slip4_kinds.h"
 #include "payroll/slip_tax.h"
 #include "platform/gui/waitpointer.h"
@@ -210,6 +211,11 @@ std::string _WINBUKTIPOTONG4E::FTEXT(_BDBSERVER& s, const std::string& field) {
     return {};
 }
 
+std::string _WINBUKTIPOTONG4E::NPWPSHOWN(const std::string& stored) {
+    const auto canon = payroll::npwp_canonical(stored);
+    return canon ? *canon : rt::alltrim(stored);
+}
+
 bool _WINBUKTIPOTONG4E::INCOMPLETE(CONTROL* focus) {
     BOXERROR(this, b4_say("Pengisian belum lengkap !", "Invalid Entry !"));
     if (focus) focus->SETFOCUS();
@@ -228,7 +234,7 @@ void _WINBUKTIPOTONG4E::header_load(bool isNew) {
     _BDBSERVER* s = OBSERVER;
     const auto txt = [&](const char* f) { return isNew || !s ? std::string() : FTEXT(*s, f); };
     ODCNO->TEXTVALUE(txt("NO"));
-    ODCNPWP->TEXTVALUE(txt("NPWP"));
+    ODCNPWP->TEXTVALUE(NPWPSHOWN(txt("NPWP")));
     ODCNAMA->TEXTVALUE(txt("NAMA"));
     ODCALAMAT->TEXTVALUE(txt("ALAMAT"));
     OCCBUTTONSIMPAN->ENABLE();
@@ -317,6 +323,12 @@ bool _WINBUKTIPOTONG4E::BUTTONSIMPANPRE() {
     if (rt::alltrim(ODCNAMA->TEXTVALUE()).empty()) {
         BOXERROR(this, b4_say("Nama belum diisi !", "Empty Name !"));
         ODCNAMA->SETFOCUS();
+        return false;
+    }
+    // A tax number holds 15 or 16 digits (with or without its punctuation), or nothing.
+    if (!payroll::npwp_canonical(ODCNPWP->TEXTVALUE())) {
+        BOXERROR(this, b4_say("NPWP harus 15 atau 16 angka !", "The NPWP must have 15 or 16 digits !"));
+        ODCNPWP->SETFOCUS();
         return false;
     }
     // A slip without a real day would fall out of every monthly return.
@@ -438,7 +450,7 @@ void _WINBUKTIPOTONG4E::SELECTCOPY(uint32_t recno) {
     if (ISSHOWDATA2()) {
         LBUTTONRESET = true;
         ODCDIVISI->VALUE(Value(double(FNUM(s, "DIVISI_ID"))));
-        ODCNPWP->TEXTVALUE(FTEXT(s, "NPWP"));
+        ODCNPWP->TEXTVALUE(NPWPSHOWN(FTEXT(s, "NPWP")));
         ODCNAMA->TEXTVALUE(FTEXT(s, "NAMA"));
         ODCALAMAT->TEXTVALUE(FTEXT(s, "ALAMAT"));
         ROWSLOAD(s);

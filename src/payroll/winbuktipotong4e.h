@@ -157,6 +157,8 @@ protected:
     void SETRATE(_SINGLELINEEDIT* e, double percent);
     static void SETAMOUNT(_SINGLELINEEDIT* e, int64_t amount);
     // "Pengisian belum lengkap !" with the focus on the control; FALSE.
+    // A stored tax number as the slips show it (an older unformatted one punctuated).
+    static std::string NPWPSHOWN(const std::string& stored);
     bool INCOMPLETE(CONTROL* focus);
     // "Total Nilai Bruto Terlalu Besar !" with the focus on the control; FALSE.
     bool TOOLARGE(CONTROL* focus);

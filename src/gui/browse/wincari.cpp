@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QTimer>
 #include <QWidget>
+#include <string_view>
 
 #include "gui/browse/editbases.h"
 #include "gui/button/fixedtext.h"
@@ -341,4 +342,13 @@ bool _SLECARINPWP::MEVENT_EDITCHANGEEX() {
     const bool acted = _SLECARISEARCH::MEVENT_EDITCHANGEEX();
     if (acted && OWINCARI()) OWINCARI()->DATASEARCH(kSearchKind, Value(CURRENTTEXTEX()));
     return acted;
+}
+
+intptr_t _SLECARINPWP::DISPATCH(Event& event) {
+    if (event.message == wm::CHAR && !READONLY()) {
+        const char c = static_cast<char>(event.wParam);
+        const bool printable = static_cast<unsigned char>(c) >= 32;
+        if (printable && std::string_view("0123456789.- ").find(c) == std::string_view::npos) return 1;
+    }
+    return _SLECARISEARCH::DISPATCH(event);
 }

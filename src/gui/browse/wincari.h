@@ -172,4 +172,6 @@ public:
     // The typed text trimmed, trailing dots and hyphens removed.
     std::string CURRENTTEXTEX() const override;
     bool MEVENT_EDITCHANGEEX() override;
+    // A tax number takes digits and the punctuation of its 15-digit form only.
+    intptr_t DISPATCH(Event& event) override;
 };

@@ -111,6 +111,33 @@ TEST_F(EmployeeWindowTest, ListFromTheShellCommandShowsTheVisibleEmployees) {
     QApplication::processEvents();
 }
 
+// The list's picture-only buttons tell what they do and which key does the same, to
+// the mouse (tool tip) and to a screen reader (accessible name).
+TEST_F(EmployeeWindowTest, PictureButtonsNameThemselvesAndTheirKeys) {
+    auto w = list();
+    struct Case {
+        _PUSHBUTTON* button;
+        const char* name;
+        const char* key;  // in the tool tip, none: no key
+    };
+    const Case cases[] = {
+        {w->OCCBROWSERTAMBAH, "New", "(Insert)"},     {w->OCCBROWSERKOREKSI, "Edit", "(Backspace)"},
+        {w->OCCBROWSERHAPUS, "Delete", "(Delete)"},   {w->OCCBUTTONTUTUP, "Close", "(Esc)"},
+        {w->OCCBUTTONLAPORAN, "Reports", nullptr},    {w->OCCBROWSERINFO, "Info", nullptr},
+    };
+    for (const Case& c : cases) {
+        QWidget* b = c.button->qwidget();
+        EXPECT_EQ(b->accessibleName().toStdString(), c.name);
+        const std::string tip = b->toolTip().toStdString();
+        EXPECT_FALSE(tip.empty()) << c.name;
+        if (c.key) {
+            EXPECT_NE(tip.find(c.key), std::string::npos) << tip;
+        }
+    }
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
 TEST_F(EmployeeWindowTest, NewEmployeesOneAfterAnotherAndItsScreenshot) {
     auto w = list();
     bool saved = false;

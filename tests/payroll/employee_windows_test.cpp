@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <filesystem>
 #include <QDir>
+#include <QLabel>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
@@ -550,6 +551,35 @@ TEST_F(EmployeeWindowTest, EscOnAChangedFormAsksAndNoKeepsTheTyping) {
     dbaccess::FreshRecord row(a, 1);
     EXPECT_EQ(rt::alltrim(row.text("ALAMAT")), "");
     EXPECT_EQ(row.number("UBAH_OLEH"), 0);
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+
+// The fixed texts of a window that do not fit their width in the font they show with.
+std::vector<std::string> clipped_texts(WINDOW& w) {
+    std::vector<std::string> out;
+    for (QLabel* l : w.qwidget()->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(w.qwidget()) || l->wordWrap() || l->text().isEmpty() || l->text().contains('\n')) continue;
+        const int need = l->fontMetrics().horizontalAdvance(l->text());
+        if (need > l->contentsRect().width())
+            out.push_back(l->text().toStdString() + " (" + std::to_string(need) + " > " +
+                          std::to_string(l->contentsRect().width()) + ")");
+    }
+    return out;
+}
+
+// No caption of the entry form is cut off, in either language.
+TEST_F(EmployeeWindowTest, EntryFormCaptionsFitTheirPlaces) {
+    auto w = list();
+    for (int language : {1, 2}) {
+        LANGUAGESET(static_cast<uint16_t>(language));
+        std::vector<std::string> clipped;
+        open_employee(*w, "K001", [&](WINKARYAWANE& f) { clipped = clipped_texts(f); });
+        EXPECT_TRUE(clipped.empty()) << language << ": " << (clipped.empty() ? "" : clipped[0]) << " and "
+                                     << clipped.size() - (clipped.empty() ? 0 : 1) << " more";
+        for (const auto& c : clipped) std::fprintf(stderr, "  %s\n", c.c_str());
+    }
     w->ENDWINDOW_M();
     QApplication::processEvents();
 }

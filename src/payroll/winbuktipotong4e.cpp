@@ -1,5 +1,9 @@
 #include "payroll/winbuktipotong4e.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+
 #include "db/access/workareas.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
@@ -76,12 +80,13 @@ void _WINBUKTIPOTONG4E::INIT() {
         e->NAMESYM(name);
         return e;
     };
-    text(10, 25, "Divisi :", "Division :");
+    // The left column's captions a little wider than the right's: "Receipt.No :" fits.
+    new FIXEDTEXT(this, label++, dlu(4, 27, 51, 10), en ? "Division :" : "Divisi :");
     ODCDIVISI = new _CBDIVISI(this, IDB4_DIVISI, dlu(56, 25, 130, 12), "DIVISI");
-    text(10, 39, "Nomor :", "Receipt.No :");
+    new FIXEDTEXT(this, label++, dlu(4, 41, 51, 10), en ? "Receipt.No :" : "Nomor :");
     ODCNO = new _SLECARIPOTONGNO(this, IDB4_NO, dlu(56, 39, 110, 12));
     ODCNO->NAMESYM("NO");
-    text(10, 53, "Tanggal :", "Date :");
+    new FIXEDTEXT(this, label++, dlu(4, 55, 51, 10), en ? "Date :" : "Tanggal :");
     ODCTANGGAL = edit(IDB4_TANGGAL, 56, 53, 20, "TANGGAL", ws::ES_RIGHT);
     ODCTANGGAL->PICTURE("99");
     ODCTANGGAL->VALUE(sle::SleValue(rt::Decimal(1)));
@@ -136,7 +141,22 @@ void _WINBUKTIPOTONG4E::POSTINIT() {
 // ---------------------------------------------------------------- helpers
 
 FIXEDTEXT* _WINBUKTIPOTONG4E::ADDTEXT(int x, int y, int w, const std::string& text, uint32_t style) {
-    return new _FIXEDTEXT(this, NEXTID(), dlu(x, y + 2, w, 10), text, style);
+    FIXEDTEXT* t = new _FIXEDTEXT(this, NEXTID(), dlu(x, y + 2, w, 10), text, style);
+    FITTEXT(t);
+    return t;
+}
+
+void _WINBUKTIPOTONG4E::FITTEXT(FIXEDTEXT* t) {
+    // A description longer than its place shows whole in a smaller type, never cut off.
+    QLabel* l = t ? t->label() : nullptr;
+    if (!l || l->text().isEmpty()) return;
+    QFont f = l->font();
+    const int room = l->contentsRect().width();
+    for (double size = f.pointSizeF(); size > 5.5 && QFontMetrics(f).horizontalAdvance(l->text()) > room;) {
+        size -= 0.25;
+        f.setPointSizeF(size);
+    }
+    if (f != l->font()) l->setFont(f);
 }
 
 _WINBUKTIPOTONG4E::Line& _WINBUKTIPOTONG4E::ADDLINE(int y, int sub, int row, int xAmount, int xInfo, int infoW) {

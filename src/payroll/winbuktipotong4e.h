@@ -157,6 +157,8 @@ protected:
     void SETRATE(_SINGLELINEEDIT* e, double percent);
     static void SETAMOUNT(_SINGLELINEEDIT* e, int64_t amount);
     // "Pengisian belum lengkap !" with the focus on the control; FALSE.
+    // Sets a smaller type on a fixed text that would not fit its width.
+    static void FITTEXT(FIXEDTEXT* t);
     // A stored tax number as the slips show it (an older unformatted one punctuated).
     static std::string NPWPSHOWN(const std::string& stored);
     bool INCOMPLETE(CONTROL* focus);

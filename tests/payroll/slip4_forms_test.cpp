@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -371,6 +372,31 @@ TEST_F(Slip4FormTest, TaxNumberOfOtherLengthIsRefusedAndAnOlderOneShowsFormatted
     form->BUTTONSIMPAN();
     EXPECT_EQ(lastBox(), "The NPWP must have 15 or 16 digits !");
     EXPECT_EQ(lastRec(), before);
+}
+
+// The captions of every final-tax form, and the key hints of its search lists, fit
+// their places in either language.
+TEST_F(Slip4FormTest, CaptionsAndSearchHintsFitTheirPlaces) {
+    const auto clipped = [](QWidget* root) {
+        std::vector<std::string> out;
+        for (QLabel* l : root->findChildren<QLabel*>()) {
+            if (l->wordWrap() || l->text().isEmpty() || l->text().contains('\n')) continue;
+            const int need = l->fontMetrics().horizontalAdvance(l->text());
+            if (need > l->contentsRect().width())
+                out.push_back(l->text().toStdString() + " " + std::to_string(need) + ">" + std::to_string(l->contentsRect().width()));
+        }
+        return out;
+    };
+    for (int language : {1, 2}) {
+        LANGUAGESET(static_cast<uint16_t>(language));
+        for (int kind = 1; kind <= 11; ++kind) {
+            open(kind);
+            for (const std::string& t : clipped(form->qwidget())) ADD_FAILURE() << kind << " (" << language << "): " << t;
+            if (auto* search = dynamic_cast<_SLECARISEARCH*>(form->ODCNPWP); search && search->OWINCARI())
+                for (const std::string& t : clipped(search->OWINCARI()->qwidget()))
+                    ADD_FAILURE() << "search list (" << language << "): " << t;
+        }
+    }
 }
 
 TEST_F(Slip4FormTest, CooperativeInterestWithinTheThresholdIsProposedAtZero) {

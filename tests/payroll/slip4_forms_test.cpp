@@ -399,6 +399,56 @@ TEST_F(Slip4FormTest, CaptionsAndSearchHintsFitTheirPlaces) {
     }
 }
 
+// Esc on a final-tax form: as opened it closes at once; after an amount typed it asks,
+// No keeps the form with the amount, Yes closes and nothing is stored.
+TEST_F(Slip4FormTest, EscOnAChangedFormAsksFirst) {
+    LANGUAGESET(2);
+    const auto esc = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+    };
+    const auto run = [&](const std::function<void()>& inside) {
+        QTimer::singleShot(0, [&] {
+            QWidget* w = form->qwidget();
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            (void)QTest::qWaitForWindowActive(w, 1000);
+            inside();
+            if (form->qwidget()->isVisible()) form->ENDDIALOG(0);
+        });
+        form->SHOW();
+    };
+    bool closedAtOnce = false, openAfterNo = false, closedAfterYes = false;
+    rt::Decimal kept;
+    open(7);
+    run([&] {
+        esc();
+        closedAtOnce = !form->qwidget()->isVisible();
+    });
+    EXPECT_TRUE(closedAtOnce);
+    EXPECT_TRUE(boxes_.boxes.empty());
+    const uint32_t before = lastRec();
+    open(7);
+    run([&] {
+        QWidget* nilai = line(0).nilai->qwidget();
+        QTest::mouseClick(nilai, Qt::LeftButton, Qt::NoModifier, QPoint(4, nilai->height() / 2));
+        QTest::keyClicks(QApplication::focusWidget(), "5000000");
+        boxes_.answer(mb::IDNO);
+        esc();
+        openAfterNo = form->qwidget()->isVisible();
+        kept = value(line(0).nilai);
+        boxes_.answer(mb::IDYES);
+        esc();
+        closedAfterYes = !form->qwidget()->isVisible();
+    });
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(kept, rt::Decimal(5000000));
+    EXPECT_TRUE(closedAfterYes);
+    ASSERT_EQ(boxes_.boxes.size(), 2u);
+    EXPECT_EQ(boxes_.boxes[0].text, "You have not save the data yet, close the window anyway ?");
+    EXPECT_EQ(lastRec(), before);
+}
+
 TEST_F(Slip4FormTest, CooperativeInterestWithinTheThresholdIsProposedAtZero) {
     open(8);
     header("KOP-1");

@@ -9,6 +9,7 @@
 #include "db/settings/dbkontro.h"
 #include "gui/button/checkbox.h"
 #include "gui/edit/singlelineedit.h"
+#include "gui/grid/control_editors.h"
 #include "gui/grid/grid_columns.h"
 #include "payroll/slip_tax.h"
 #include "payroll/slip_totals.h"
@@ -120,6 +121,15 @@ bool BBROWSERPOTONGPPH::CELLEDIT(int mode) {
     if (!_BBROWSER::CELLEDIT(mode)) return false;
     const grid::Column* c = GETOPENCOLUMN(EDITCOLUMN());
     if (!c || !OBPOTONG) return true;
+    if (mode == 2 && c->field == "TARIF") {
+        // A rate lies between 0 and 100 %: a rate typed beyond is refused with a word and
+        // the cell keeps its rate (a whole amount typed one column too far is no rate).
+        if (auto* cell = dynamic_cast<gridedit::ControlCellEditor*>(EDITOR()))
+            if (auto* e = dynamic_cast<_SINGLELINEEDIT*>(cell->control())) {
+                e->REFUSEOUTOFRANGE = true;
+                e->SLERANGE(_SINGLELINEEDIT::Range{sle::SleValue(rt::Decimal(0)), sle::SleValue(rt::Decimal(100))});
+            }
+    }
     if (mode == 7 && c->field == "BRUTO") {
         const uint32_t row = EDITRECNO() ? EDITRECNO() : OBPOTONG->RECNO();
         std::vector<payroll::SlipKindRow> rows = ROWS();

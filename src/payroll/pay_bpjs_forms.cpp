@@ -170,7 +170,8 @@ WINBPJSFORM::WINBPJSFORM(WINDOW* owner, BpjsForm form) : _DIALOGWINDOW(owner, "W
 void WINBPJSFORM::INIT() {
     _DIALOGWINDOW::INIT();
     SIZE(dlu(0, 0, 246, 40).size());
-    CAPTION(bf_say("Cetak", "Print"));
+    // Four forms share this dialog: its title names the one it prints.
+    CAPTION(bf_say("Cetak", "Print") + std::string(" - ") + bpjs_form_title(form_));
     new GROUPBOX(this, IDB_FRAME, dlu(2, 0, 242, 38), "");
     OCCBUTTONSETUP = new _BUTTONPRINTSETUP(this, IDB_SETUP, dlu(8, 10, 76, 22));
     OCCBUTTONSETUP->NAMESYM("BUTTONSETUP");

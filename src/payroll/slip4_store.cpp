@@ -1,5 +1,7 @@
 #include "payroll/slip4_store.h"
 
+#include "payroll/employee_rules.h"
+
 #include <filesystem>
 
 #include "db/access/dbcommon.h"
@@ -50,7 +52,9 @@ Slip4Save SLIP4SAVE(const OBJECT* owner, _BDBSERVER& server, const Slip4Header& 
             put("DIVISI_ID", rt::Decimal(h.divisiId));
             put("TANGGAL", h.tanggal);
             put("NO", no);
-            put("NPWP", rt::ascii_upper(rt::alltrim(h.npwp)));
+            // The tax number in the form every slip stores (the save refuses any other).
+            const auto canon = npwp_canonical(h.npwp);
+            put("NPWP", canon ? *canon : rt::ascii_upper(rt::alltrim(h.npwp)));
             put("NAMA", rt::alltrim(h.nama));
             put("ALAMAT", rt::alltrim(h.alamat));
             put("CATATAN", rt::alltrim(h.catatan));

@@ -1,5 +1,9 @@
 #include "payroll/winbuktipotong4e.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+
 #include "db/access/workareas.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
@@ -15,6 +19,7 @@
 #include "gui/list/domain_combos.h"
 #include "gui/window/protect.h"
 #include "gui/window/entry_save.h"
+#include "payroll/employee_rules.h"
 #include "payroll/slip4_kinds.h"
 #include "payroll/slip_tax.h"
 #include "platform/gui/waitpointer.h"
@@ -75,12 +80,13 @@ void _WINBUKTIPOTONG4E::INIT() {
         e->NAMESYM(name);
         return e;
     };
-    text(10, 25, "Divisi :", "Division :");
+    // The left column's captions a little wider than the right's: "Receipt.No :" fits.
+    new FIXEDTEXT(this, label++, dlu(4, 27, 51, 10), en ? "Division :" : "Divisi :");
     ODCDIVISI = new _CBDIVISI(this, IDB4_DIVISI, dlu(56, 25, 130, 12), "DIVISI");
-    text(10, 39, "Nomor :", "Receipt.No :");
+    new FIXEDTEXT(this, label++, dlu(4, 41, 51, 10), en ? "Receipt.No :" : "Nomor :");
     ODCNO = new _SLECARIPOTONGNO(this, IDB4_NO, dlu(56, 39, 110, 12));
     ODCNO->NAMESYM("NO");
-    text(10, 53, "Tanggal :", "Date :");
+    new FIXEDTEXT(this, label++, dlu(4, 55, 51, 10), en ? "Date :" : "Tanggal :");
     ODCTANGGAL = edit(IDB4_TANGGAL, 56, 53, 20, "TANGGAL", ws::ES_RIGHT);
     ODCTANGGAL->PICTURE("99");
     ODCTANGGAL->VALUE(sle::SleValue(rt::Decimal(1)));
@@ -109,6 +115,9 @@ void _WINBUKTIPOTONG4E::INIT() {
     close->CAPTION({});
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     ADDMETHOD("BUTTONRESET", [this] { BUTTONRESET(); });
+    ADDMETHOD("BUTTONTUTUP", [this] {
+        if (CLOSEOK()) ENDDIALOG(0);
+    });
 }
 
 void _WINBUKTIPOTONG4E::POSTINIT() {
@@ -132,7 +141,22 @@ void _WINBUKTIPOTONG4E::POSTINIT() {
 // ---------------------------------------------------------------- helpers
 
 FIXEDTEXT* _WINBUKTIPOTONG4E::ADDTEXT(int x, int y, int w, const std::string& text, uint32_t style) {
-    return new _FIXEDTEXT(this, NEXTID(), dlu(x, y + 2, w, 10), text, style);
+    FIXEDTEXT* t = new _FIXEDTEXT(this, NEXTID(), dlu(x, y + 2, w, 10), text, style);
+    FITTEXT(t);
+    return t;
+}
+
+void _WINBUKTIPOTONG4E::FITTEXT(FIXEDTEXT* t) {
+    // A description longer than its place shows whole in a smaller type, never cut off.
+    QLabel* l = t ? t->label() : nullptr;
+    if (!l || l->text().isEmpty()) return;
+    QFont f = l->font();
+    const int room = l->contentsRect().width();
+    for (double size = f.pointSizeF(); size > 5.5 && QFontMetrics(f).horizontalAdvance(l->text()) > room;) {
+        size -= 0.25;
+        f.setPointSizeF(size);
+    }
+    if (f != l->font()) l->setFont(f);
 }
 
 _WINBUKTIPOTONG4E::Line& _WINBUKTIPOTONG4E::ADDLINE(int y, int sub, int row, int xAmount, int xInfo, int infoW) {
@@ -207,6 +231,11 @@ std::string _WINBUKTIPOTONG4E::FTEXT(_BDBSERVER& s, const std::string& field) {
     return {};
 }
 
+std::string _WINBUKTIPOTONG4E::NPWPSHOWN(const std::string& stored) {
+    const auto canon = payroll::npwp_canonical(stored);
+    return canon ? *canon : rt::alltrim(stored);
+}
+
 bool _WINBUKTIPOTONG4E::INCOMPLETE(CONTROL* focus) {
     BOXERROR(this, b4_say("Pengisian belum lengkap !", "Invalid Entry !"));
     if (focus) focus->SETFOCUS();
@@ -225,7 +254,7 @@ void _WINBUKTIPOTONG4E::header_load(bool isNew) {
     _BDBSERVER* s = OBSERVER;
     const auto txt = [&](const char* f) { return isNew || !s ? std::string() : FTEXT(*s, f); };
     ODCNO->TEXTVALUE(txt("NO"));
-    ODCNPWP->TEXTVALUE(txt("NPWP"));
+    ODCNPWP->TEXTVALUE(NPWPSHOWN(txt("NPWP")));
     ODCNAMA->TEXTVALUE(txt("NAMA"));
     ODCALAMAT->TEXTVALUE(txt("ALAMAT"));
     OCCBUTTONSIMPAN->ENABLE();
@@ -267,6 +296,7 @@ void _WINBUKTIPOTONG4E::BUTTONRESET() {
     LBUTTONRESET = false;
     ROWSAFTER();
     ODCNO->SETFOCUS();
+    shown_.take(shown_values(*this));
 }
 
 void _WINBUKTIPOTONG4E::ROWSNEW() {
@@ -313,6 +343,12 @@ bool _WINBUKTIPOTONG4E::BUTTONSIMPANPRE() {
     if (rt::alltrim(ODCNAMA->TEXTVALUE()).empty()) {
         BOXERROR(this, b4_say("Nama belum diisi !", "Empty Name !"));
         ODCNAMA->SETFOCUS();
+        return false;
+    }
+    // A tax number holds 15 or 16 digits (with or without its punctuation), or nothing.
+    if (!payroll::npwp_canonical(ODCNPWP->TEXTVALUE())) {
+        BOXERROR(this, b4_say("NPWP harus 15 atau 16 angka !", "The NPWP must have 15 or 16 digits !"));
+        ODCNPWP->SETFOCUS();
         return false;
     }
     // A slip without a real day would fall out of every monthly return.
@@ -391,6 +427,7 @@ bool _WINBUKTIPOTONG4E::BUTTONSIMPANEX() {
     const payroll::Slip4Save r = payroll::SLIP4SAVE(this, *OBSERVER, h, fields, newData_);
     if (r == payroll::Slip4Save::DUPLICATE) ODCNO->SETFOCUS();
     if (r != payroll::Slip4Save::SAVED) return false;
+    shown_.take(shown_values(*this));
     if (newData_) BUTTONRESET();
     else ENDDIALOG(1);
     return true;
@@ -433,7 +470,7 @@ void _WINBUKTIPOTONG4E::SELECTCOPY(uint32_t recno) {
     if (ISSHOWDATA2()) {
         LBUTTONRESET = true;
         ODCDIVISI->VALUE(Value(double(FNUM(s, "DIVISI_ID"))));
-        ODCNPWP->TEXTVALUE(FTEXT(s, "NPWP"));
+        ODCNPWP->TEXTVALUE(NPWPSHOWN(FTEXT(s, "NPWP")));
         ODCNAMA->TEXTVALUE(FTEXT(s, "NAMA"));
         ODCALAMAT->TEXTVALUE(FTEXT(s, "ALAMAT"));
         ROWSLOAD(s);
@@ -471,6 +508,21 @@ void _WINBUKTIPOTONG4E::TABLEUNLOCKALL() {
 void _WINBUKTIPOTONG4E::CLOSE(Event& event) {
     TABLEUNLOCKALL();
     _DWEDIT::CLOSE(event);
+}
+
+bool _WINBUKTIPOTONG4E::CLOSEOK() {
+    return !OCCBUTTONSIMPAN || !OCCBUTTONSIMPAN->ISENABLE() || shown_.may_close(*this, shown_values(*this));
+}
+
+void _WINBUKTIPOTONG4E::ESCEXIT() {
+    if (CLOSEOK()) _DWEDIT::ESCEXIT();
+}
+
+bool _WINBUKTIPOTONG4E::QUERYCLOSE(Event& event) {
+    // The form's own ends (a save, a record another workstation holds) close without
+    // asking; Esc and the close button have asked already.
+    if (!LDIALOGENDED && !CLOSEOK()) return false;
+    return _DWEDIT::QUERYCLOSE(event);
 }
 
 bool _WINBUKTIPOTONG4E::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) {

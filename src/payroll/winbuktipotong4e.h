@@ -26,6 +26,7 @@
 
 #include "gui/browse/editbases.h"
 #include "gui/browse/wincari.h"
+#include "gui/window/unsaved_close.h"
 #include "payroll/wincaripotong.h"
 #include "payroll/slip4_store.h"
 
@@ -69,6 +70,11 @@ public:
     bool ISSHOWDATA2() const;
     void TABLEUNLOCKALL();
     void CLOSE(Event& event) override;
+    // Esc, the close button and the desktop's close ask first while the form shows
+    // other than what it loaded or saved; No keeps the form with what was typed.
+    bool QUERYCLOSE(Event& event) override;
+    void ESCEXIT() override;
+    bool CLOSEOK();
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void EVENT_EDITCHANGE(int controlId) override;
 
@@ -151,6 +157,10 @@ protected:
     void SETRATE(_SINGLELINEEDIT* e, double percent);
     static void SETAMOUNT(_SINGLELINEEDIT* e, int64_t amount);
     // "Pengisian belum lengkap !" with the focus on the control; FALSE.
+    // Sets a smaller type on a fixed text that would not fit its width.
+    static void FITTEXT(FIXEDTEXT* t);
+    // A stored tax number as the slips show it (an older unformatted one punctuated).
+    static std::string NPWPSHOWN(const std::string& stored);
     bool INCOMPLETE(CONTROL* focus);
     // "Total Nilai Bruto Terlalu Besar !" with the focus on the control; FALSE.
     bool TOOLARGE(CONTROL* focus);
@@ -167,6 +177,7 @@ private:
     bool number_taken() const;
     bool newData_ = true;
     bool saving_ = false;
+    UnsavedShown shown_;
     int nextId_ = 300;
     int rowsTop_ = 0;
 };

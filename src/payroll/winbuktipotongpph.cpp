@@ -17,6 +17,7 @@
 #include "gui/button/pushbutton.h"
 #include "gui/window/protect.h"
 #include "gui/grid/grid_columns.h"
+#include "payroll/employee_rules.h"
 #include "payroll/slip_totals.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
@@ -130,7 +131,16 @@ void _WINBUKTIPOTONGPPH::POSTINIT() {
     g->NEWCOLUMNFIELD(en ? "RECEIPT NO." : "NOMOR", "NO", 1, 130, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "DATE" : "TGL", "TANGGAL", 1, 80, pos++, {}, false);
     if (OBSERVER->FIELDPOS("NOKTP") > 0) g->NEWCOLUMNFIELD(en ? "ID NO" : "NO KTP", "NOKTP", 1, 120, pos++, {}, false);
-    g->NEWCOLUMNFIELD("NPWP", "NPWP", 1, 160, pos++, {}, false);
+    // Tax numbers in one form whatever an older version stored (15 digits without
+    // their punctuation): 99.999.999.9-999.999, or the 16 digits.
+    g->NEWCOLUMN(
+        "NPWP", "NPWP",
+        [](grid::GridServer& s, uint32_t recno) {
+            const std::string t = rt::alltrim(grid::str(s.RECVALUE(recno, s.FIELDPOS("NPWP"))));
+            const auto canon = payroll::npwp_canonical(t);
+            return grid::Value(canon ? *canon : t);
+        },
+        1, 160, pos++, 'C', false);
     g->NEWCOLUMNFIELD(en ? "NAME" : "NAMA", "NAMA", 1, 150, pos++, {}, false);
     g->NEWCOLUMNFIELD(en ? "ADDRESS" : "ALAMAT", "ALAMAT", 1, 250, pos++, {}, false);
     grid::Column* hasil = g->NEWCOLUMN(

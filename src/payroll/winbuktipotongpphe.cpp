@@ -108,6 +108,9 @@ void _WINBUKTIPOTONGPPHE::INIT() {
     close->CAPTION({});
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     ADDMETHOD("BUTTONRESET", [this] { BUTTONRESET(); });
+    ADDMETHOD("BUTTONTUTUP", [this] {
+        if (CLOSEOK()) ENDDIALOG(0);
+    });
 }
 
 void _WINBUKTIPOTONGPPHE::TITLES(const std::string& captionId, const std::string& captionEn,
@@ -194,6 +197,7 @@ void _WINBUKTIPOTONGPPHE::BUTTONRESET() {
     ODCBBROWSER1->REFRESH();
     ODCNO->SETFOCUS();
     LBUTTONRESET = false;
+    shown_.take(SHOWNSTATE());
 }
 
 payroll::SlipEntry _WINBUKTIPOTONGPPHE::ENTRY() const {
@@ -246,6 +250,7 @@ bool _WINBUKTIPOTONGPPHE::BUTTONSIMPANEX() {
     if (r == payroll::SlipSave::DUPLICATE) ODCNO->SETFOCUS();
     if (r != payroll::SlipSave::SAVED) return false;
     OBSERVER->REFILTER();
+    shown_.take(SHOWNSTATE());
     if (wasNew) BUTTONRESET();
     else ENDDIALOG(1);
     return true;
@@ -300,6 +305,30 @@ void _WINBUKTIPOTONGPPHE::TABLEUNLOCKALL() {
 void _WINBUKTIPOTONGPPHE::CLOSE(Event& event) {
     TABLEUNLOCKALL();
     _DWEDIT::CLOSE(event);
+}
+
+std::vector<Value> _WINBUKTIPOTONGPPHE::SHOWNSTATE() const {
+    std::vector<Value> state = shown_values(*this);
+    if (ODCBBROWSER1)
+        for (const payroll::SlipKindRow& r : ODCBBROWSER1->ROWS())
+            for (const Value& v : {Value(r.text), Value(double(r.bruto)), Value(double(r.hasil)), Value(double(r.tarif))})
+                state.push_back(v);
+    return state;
+}
+
+bool _WINBUKTIPOTONGPPHE::CLOSEOK() {
+    return !OCCBUTTONSIMPAN || !OCCBUTTONSIMPAN->ISENABLE() || shown_.may_close(*this, SHOWNSTATE());
+}
+
+void _WINBUKTIPOTONGPPHE::ESCEXIT() {
+    if (CLOSEOK()) _DWEDIT::ESCEXIT();
+}
+
+bool _WINBUKTIPOTONGPPHE::QUERYCLOSE(Event& event) {
+    // The form's own ends (a save, a record another workstation holds) close without
+    // asking; Esc and the close button have asked already.
+    if (!LDIALOGENDED && !CLOSEOK()) return false;
+    return _DWEDIT::QUERYCLOSE(event);
 }
 
 void _WINBUKTIPOTONGPPHE::EVENT_EDITKILLFOCUS(int controlId) {

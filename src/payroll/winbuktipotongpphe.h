@@ -15,8 +15,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui/browse/editbases.h"
+#include "gui/window/unsaved_close.h"
 #include "payroll/slip_store.h"
 #include "payroll/wincaripotong.h"
 
@@ -46,6 +48,13 @@ public:
     void SELECTCOPY(uint32_t recno) override;
     void TABLEUNLOCKALL();
     void CLOSE(Event& event) override;
+    // Esc, the close button and the desktop's close ask first while the form shows
+    // other than what it loaded or saved; No keeps the form with what was typed.
+    bool QUERYCLOSE(Event& event) override;
+    void ESCEXIT() override;
+    bool CLOSEOK();
+    // What the form shows: its controls and the grid's rows.
+    std::vector<Value> SHOWNSTATE() const;
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void EVENT_EDITKILLFOCUS(int controlId) override;
 
@@ -85,4 +94,5 @@ protected:
 private:
     void load_rows(bool fromRecord, bool defaults);
     bool saving_ = false;
+    UnsavedShown shown_;
 };

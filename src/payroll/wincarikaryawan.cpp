@@ -39,12 +39,13 @@ void WINCARIKARYAWAN::INIT() {
     _WINCARI::INIT();
     SIZE(QSize(330, 168));
     ODCBACKGROUND = new _FIXEDTEXT(this, 100, QRect(0, 0, 330, 168));
-    ODCKEYF2TEXT = key_hint(101, QRect(4, 150, 150, 16), "F2 = Koreksi record tersebut", "F2 = Edit selected record");
-    ODCKEYF11TEXT = key_hint(102, QRect(156, 150, 172, 16), "F11 = Copy isi data karyawan tersebut",
+    // The key hints one above the other under the list: side by side they do not fit.
+    ODCKEYF2TEXT = key_hint(101, QRect(4, 134, 322, 16), "F2 = Koreksi record tersebut", "F2 = Edit selected record");
+    ODCKEYF11TEXT = key_hint(102, QRect(4, 150, 322, 16), "F11 = Copy isi data karyawan tersebut",
                              "F11 = Copy data from selected record");
-    ODCKEYENTERTEXT = key_hint(103, QRect(4, 150, 200, 16), "ENTER = Copy kalimatnya", "ENTER = Copy text");
+    ODCKEYENTERTEXT = key_hint(103, QRect(4, 150, 322, 16), "ENTER = Copy kalimatnya", "ENTER = Copy text");
     ODCKEYENTERTEXT->HIDE();
-    ODCLVKARYAWAN = result_list(104, QRect(2, 2, 326, 146), "LVKARYAWAN");
+    ODCLVKARYAWAN = result_list(104, QRect(2, 2, 326, 130), "LVKARYAWAN");
     CAPTION("");
 }
 

@@ -74,8 +74,9 @@ void _WINCARIPOTONGPPH::INIT() {
     _WINCARI::INIT();
     SIZE(QSize(400, 240));
     ODCBACKGROUND = new _FIXEDTEXT(this, 100, QRect(3, 203, 394, 33));
-    ODCKEYF2TEXT = key_hint(101, QRect(20, 208, 156, 20), "F2 = Koreksi record tersebut", "F2 = Edit selected record");
-    ODCKEYF11TEXT = key_hint(102, QRect(183, 208, 204, 20), "F11 = Copy isi data karyawan tersebut",
+    // The two key hints one above the other: side by side they do not fit the width.
+    ODCKEYF2TEXT = key_hint(101, QRect(10, 204, 380, 15), "F2 = Koreksi record tersebut", "F2 = Edit selected record");
+    ODCKEYF11TEXT = key_hint(102, QRect(10, 219, 380, 15), "F11 = Copy isi data karyawan tersebut",
                              "F11 = Copy data from selected record");
     ODCLVPOTONG = result_list(104, QRect(3, 0, 394, 203), "LVPOTONG");
     CAPTION("");

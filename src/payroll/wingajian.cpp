@@ -224,6 +224,13 @@ void WINGAJIAN::LOADWARNINGS(std::vector<PayIssue>& found) {
 void WINGAJIAN::LOADSHOWN() {
     UPDATEFOOTER();
     ODCBBROWSER1->REFRESH();
+    // The rows arrive after the window is made: the first load puts the cursor on the
+    // overtime, where the month's entry starts; later loads keep the user's column.
+    if (!cursorPlaced_ && OBSERVER && OBSERVER->LASTREC() > 0) {
+        const int lembur = ODCBBROWSER1->GETOPENCOLUMNNO("LEMBUR");
+        if (lembur > 0) ODCBBROWSER1->SETCURRENTCOLUMN(lembur);
+        cursorPlaced_ = true;
+    }
     CHECKSTATE();
 }
 
@@ -385,6 +392,13 @@ void WINGAJIAN::BROWSERRESET() {
     const uint32_t rec = OBSERVER->RECNO();
     PayRow row = OBSERVER->ROW(rec);
     if (row.gajianRec == 0) return;
+    // Whatever the answer, the user goes on in the grid, not on the reset button.
+    struct BackToGrid {
+        PAYROWGRID* g;
+        ~BackToGrid() {
+            if (g) g->SETFOCUS();
+        }
+    } back{ODCBBROWSER1};
     if (!BOXASK(this, "Reset?",
                 wg_say("Apakah anda mau reset (hapus input manual sebelumnya) record ini ?",
                        "Reset (delete manually entry) current selected record ?"),

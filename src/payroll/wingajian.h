@@ -83,6 +83,7 @@ private:
     uint32_t resumTotals(bool tunj, bool pot);
 
     bool manualShown_ = false;
+    bool cursorPlaced_ = false;  // the first load has put the cursor on the overtime
     bool sumTunj_ = false, sumPot_ = false;
 };
 

@@ -107,44 +107,44 @@ void WINKARYAWANE::INIT() {
     new GROUPBOX(this, IDE_GROUP6, dlu(285, 152, 192, 101), "");
     ODCINPUT = new FIXEDTEXT(this, IDE_INPUT, dlu(58, 2, 224, 17), "...");
     new _BUTTONHELP(this, IDE_HELP, dlu(2, 2, 54, 17));
-    text(6, 27, 54, "Divisi :", "Division :");
+    text(4, 27, 56, "Divisi :", "Division :");
     ODCDIVISI = new _CBDIVISI(this, IDE_DIVISI, dlu(61, 27, 109, 12), "DIVISI");
     ODCUSERLEVEL = new _CBUSERLEVEL(this, IDE_USERLEVEL, dlu(170, 27, 102, 12), "USERLEVEL");
-    text(6, 41, 54, "NIK :", "Emp.No :");
+    text(4, 41, 56, "NIK :", "Emp.No :");
     ODCNIK = ke_search<_SLECARIKARYAWNIK>(this, IDE_NIK, dlu(61, 41, 61, 12), "NIK");
-    text(6, 54, 54, "No. KTP :", "ID No :");
+    text(4, 54, 56, "No. KTP :", "ID No :");
     ODCNOKTP = ke_search<_SLECARIKARYAWNOKTP>(this, IDE_NOKTP, dlu(61, 54, 109, 12), "NOKTP");
-    text(6, 66, 54, "No. KPJ :", "KPJ No :");
+    text(4, 66, 56, "No. KPJ :", "KPJ No :");
     ODCNOKPJ = ke_search<_SLECARIKARYAWNOKPJ>(this, IDE_NOKPJ, dlu(61, 66, 109, 12), "NOKPJ");
-    text(6, 78, 54, "NPWP :", "NPWP :");
+    text(4, 78, 56, "NPWP :", "NPWP :");
     ODCNPWP = ke_search<_SLECARIKARYAWNPWP>(this, IDE_NPWP, dlu(61, 78, 109, 12), "NPWP", ws::ES_UPPERCASE);
-    text(178, 78, 34, "Daftar :", "Register :");
+    text(172, 78, 40, "Daftar :", "Register :");
     ODCNPWPTGL = new _SLETANGGAL(this, IDE_NPWPTGL, dlu(213, 78, 59, 12));
     ODCNPWPTGL->NAMESYM("NPWPTGL");
-    text(6, 93, 54, "Nama :", "Name :");
+    text(4, 93, 56, "Nama :", "Name :");
     ODCNAMA = ke_search<_SLECARIKARYAWNAMA>(this, IDE_NAMA, dlu(61, 93, 211, 12), "NAMA");
-    text(6, 105, 54, "Alamat :", "Address :");
+    text(4, 105, 56, "Alamat :", "Address :");
     ODCALAMAT = edit(IDE_ALAMAT, 61, 105, 211, "ALAMAT");
-    text(6, 120, 54, "J.Kelamin :", "Sex :");
+    text(4, 120, 56, "J.Kelamin :", "Sex :");
     ODCJENISKELAMIN = new _CBJENISKELAMIN(this, IDE_JENISKELAMIN, dlu(61, 120, 91, 12), "JENISKELAMIN");
     ODCKAWIN = new _CHECKBOX(this, IDE_KAWIN, dlu(165, 120, 48, 10), en ? "Married" : "Kawin");
     ODCWNA = new _CHECKBOX(this, IDE_WNA, dlu(218, 120, 54, 10), en ? "Foreigner" : "WNA");
-    text(6, 135, 54, "Tgl Lahir :", "Birthdate :");
+    text(4, 135, 56, "Tgl Lahir :", "Birthdate :");
     ODCTGLLAHIR = date(IDE_TGLLAHIR, IDE_TGLLAHIREX, 61, 135, "TGLLAHIR");
-    text(6, 150, 54, "Tgl Masuk :", "Joined :");
+    text(4, 150, 56, "Tgl Masuk :", "Joined :");
     ODCTGLMASUK = date(IDE_TGLMASUK, IDE_TGLMASUKEX, 61, 150, "TGLMASUK");
-    text(6, 162, 54, "Departemen :", "Department :");
+    text(4, 162, 56, "Departemen :", "Department :");
     ODCDEPARTEMEN = ke_search<_SLECARIKARYAWDEPARTEMEN>(this, IDE_DEPARTEMEN, dlu(61, 162, 211, 12), "DEPARTEMEN");
-    text(6, 174, 54, "Jabatan :", "Occupation :");
+    text(4, 174, 56, "Jabatan :", "Occupation :");
     ODCJABATAN = ke_search<_SLECARIKARYAWJABATAN>(this, IDE_JABATAN, dlu(61, 174, 211, 12), "JABATAN");
-    text(6, 189, 54, "Tgl Keluar :", "Resigned :");
+    text(4, 189, 56, "Tgl Keluar :", "Resigned :");
     ODCTGLKELUAR = date(IDE_TGLKELUAR, IDE_TGLKELUAREX, 61, 189, "TGLKELUAR");
-    text(6, 201, 54, "Alasan :", "Reason :");
+    text(4, 201, 56, "Alasan :", "Reason :");
     ODCALASANKELUAR = edit(IDE_ALASAN, 61, 201, 211, "ALASANKELUAR");
-    text(6, 216, 54, "Status Pajak :", "Tax Status :");
+    text(4, 216, 56, "Status Pajak :", "Tax Status :");
     ODCSTATUSPAJAK = new _CBSTATUSPAJAK(this, IDE_STATUSPAJAK, dlu(61, 216, 43, 12), "STATUSPAJAK");
     ODCTANPAPPH = new _CHECKBOX(this, IDE_TANPAPPH, dlu(61, 233, 80, 10), en ? "Without Tax 21" : "Tanpa PPh 21");
-    text(6, 260, 54, "Catatan :", "Remarks :");
+    text(4, 260, 56, "Catatan :", "Remarks :");
     ODCCATATAN = ke_search<_SLECARIKARYAWCATATAN>(this, IDE_CATATAN, dlu(61, 260, 405, 12), "CATATAN");
     // The pay amounts with their captions: allowance and deduction names from the settings.
     const std::string tunj[5] = {k.CTUNJ01, k.CTUNJ02, k.CTUNJ03, k.CTUNJ04, k.CTUNJ05};
@@ -157,7 +157,7 @@ void WINKARYAWANE::INIT() {
     captions[15] = en ? "Total Deduction :" : "Total Potongan :";
     for (int i = 0; i < 16; ++i) {
         const AmountPlace& p = kAmountPlace[i];
-        new FIXEDTEXT(this, label++, dlu(298, p.y, p.x - 300 - 28, 10), captions[i]);
+        new FIXEDTEXT(this, label++, dlu(288, p.y, p.x - 288 - 29, 10), captions[i]);
         new FIXEDTEXT(this, IDE_CURRENCY + i, dlu(p.x - 27, p.y, 26, 10), "IDR :");
         auto* e = new _SLENILAI(this, p.id, dlu(p.x, p.y, 64, 12));
         e->NAMESYM(payroll::karyaw_money_field(i).name);
@@ -177,6 +177,9 @@ void WINKARYAWANE::INIT() {
                      : "NB : Tgl Keluar adalah Tanggal Terakhir karyawan tersebut bekerja.");
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     ADDMETHOD("BUTTONRESET", [this] { BUTTONRESET(); });
+    ADDMETHOD("BUTTONTUTUP", [this] {
+        if (CLOSEOK()) ENDDIALOG(0);
+    });
 }
 
 void WINKARYAWANE::POSTINIT() {
@@ -193,6 +196,11 @@ void WINKARYAWANE::POSTINIT() {
         ODCNPWP->TEXTLIMIT(OBSERVER->FIELDLEN("NPWP"));
         ODCNAMA->TEXTLIMIT(OBSERVER->FIELDLEN("NAMA"));
     }
+    // An empty joining or resignation date stays empty whatever its range: a joining
+    // date must then be typed (the save refuses it empty), and an empty resignation
+    // date is an employee still employed. The ranges bound only the dates typed.
+    ODCTGLMASUK->OUTRANGE = {sle::SleValue(Date())};
+    ODCTGLKELUAR->OUTRANGE = {sle::SleValue(Date())};
     ODCTGLMASUK->SLERANGE(std::optional<_SINGLELINEEDIT::Range>(
         _SINGLELINEEDIT::Range{sle::SleValue(Date::fromYmd(1900, 1, 1)), sle::SleValue(AKTIFEOM())}));
     ODCTGLMASUK->VALUE(sle::SleValue(AKTIFBOM()));
@@ -285,7 +293,8 @@ void WINKARYAWANE::BUTTONRESET() {
             amount(i)->VALUE(sle::SleValue(num(payroll::karyaw_money_field(i).name)));
         ODCTANPAPPH->CHECKED(yes("TANPA_PPH"));
         ODCDISCBPJS->CHECKED(yes("DISC_BPJS"));
-        if (joined < bom || joined > eom) ODCTGLMASUK->READONLY(true);
+        // A joining date outside the month stays; an empty one must still be typed.
+        if (!joined.empty() && (joined < bom || joined > eom)) ODCTGLMASUK->READONLY(true);
         if (resigned.empty()) {
             monthRange();
         } else if (resigned < bom) {
@@ -307,6 +316,7 @@ void WINKARYAWANE::BUTTONRESET() {
     CHECKTOTALPOT();
     ODCNIK->SETFOCUS();
     LBUTTONRESET = false;
+    shown_.take(shown_values(*this));
 }
 
 void WINKARYAWANE::CHECKTOTALTUNJ() {
@@ -413,6 +423,7 @@ bool WINKARYAWANE::BUTTONSIMPANEX() {
     if (r == payroll::KaryawSave::DUPLICATE) ODCNIK->SETFOCUS();
     if (r != payroll::KaryawSave::SAVED) return false;
     OBSERVER->NOTIFY(10);
+    shown_.take(shown_values(*this));
     if (newData_) BUTTONRESET();
     else ENDDIALOG(1);
     return true;
@@ -473,6 +484,21 @@ void WINKARYAWANE::TABLEUNLOCKALL() {
 void WINKARYAWANE::CLOSE(Event& event) {
     TABLEUNLOCKALL();
     _DWEDIT::CLOSE(event);
+}
+
+bool WINKARYAWANE::CLOSEOK() {
+    return !OCCBUTTONSIMPAN || !OCCBUTTONSIMPAN->ISENABLE() || shown_.may_close(*this, shown_values(*this));
+}
+
+void WINKARYAWANE::ESCEXIT() {
+    if (CLOSEOK()) _DWEDIT::ESCEXIT();
+}
+
+bool WINKARYAWANE::QUERYCLOSE(Event& event) {
+    // The form's own ends (a save, a record another workstation holds) close without
+    // asking; Esc and the close button have asked already.
+    if (!LDIALOGENDED && !CLOSEOK()) return false;
+    return _DWEDIT::QUERYCLOSE(event);
 }
 
 bool WINKARYAWANE::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) {

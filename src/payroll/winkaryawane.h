@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gui/browse/editbases.h"
+#include "gui/window/unsaved_close.h"
 #include "payroll/employee_store.h"
 #include "payroll/wincarikaryawan.h"
 
@@ -49,6 +50,11 @@ public:
     void SELECTKOREKSI(uint32_t recno) override;
     void TABLEUNLOCKALL();
     void CLOSE(Event& event) override;
+    // Esc, the close button and the desktop's close ask first while the form shows
+    // other than what it loaded or saved; No keeps the form with what was typed.
+    bool QUERYCLOSE(Event& event) override;
+    void ESCEXIT() override;
+    bool CLOSEOK();
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void EVENT_EDITCHANGE(int controlId) override;
 
@@ -94,5 +100,6 @@ private:
     WINKARYAWAN* list_;
     bool newData_ = true;
     bool saving_ = false;
+    UnsavedShown shown_;
     _SLENILAI* amount(int index) const { return ODCAMOUNT[static_cast<size_t>(index)]; }
 };

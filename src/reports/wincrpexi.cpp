@@ -21,8 +21,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 
 #include "gui/button/fixedtext.h"
+#include "platform/print/print_error.h"
+#include "platform/print/printer_system.h"
 #include "reports/crpecetak.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/edits.h"
@@ -189,8 +192,34 @@ void CRREPORTVIEWER::ViewReport() {
 
 void CRREPORTVIEWER::PrintReport() {
     if (!report_ || !print_->isEnabled()) return;
+    const bool en = kv::english();
+    // A print setup to a PDF file: an existing file is overwritten only when the user
+    // says so; otherwise the save picker proposes a new name beside it.
+    const print::PrinterDesc& out = report_->printer();
+    if (print::is_pdf_file(out) && std::filesystem::exists(out.port) &&
+        !BOXASK(box_owner, en ? "Print" : "Cetak",
+                (en ? "The file already exists, overwrite it ?\r\n" : "File sudah ada, ditimpa ?\r\n") + out.port, 2)) {
+        const std::filesystem::path old(out.port);
+        std::filesystem::path fresh = old;
+        for (int n = 2; std::filesystem::exists(fresh) && n < 1000; ++n)
+            fresh = old.parent_path() / (old.stem().string() + " (" + std::to_string(n) + ")" + old.extension().string());
+        kv::FilePickRequest req;
+        req.kind = kv::FilePickKind::Save;
+        req.owner = box_owner;
+        req.caption = en ? "Print to a PDF file" : "Cetak ke file PDF";
+        req.file = fresh.string();
+        req.filters = {{"PDF", "*.PDF"}};
+        const std::vector<std::string> picked = kv::pick_files(req);
+        if (picked.empty()) return;
+        try {
+            report_->export_pdf(picked.front(), en);
+        } catch (const print::PrintError& e) {
+            BOXERROR(box_owner, e.message(en));
+        }
+        return;
+    }
     // to the printer, or to a PDF file on a machine without any printer
-    crpe_print_out(box_owner, *report_, 1, kv::english());
+    crpe_print_out(box_owner, *report_, 1, en);
     // After a box the preview keeps the focus, so the next Escape closes the preview and
     // not the report list under it.
     if (QWidget* w = root_->window()) {

@@ -4,11 +4,14 @@
 
 #include "kv_test_paths.h"
 #include "employee_fixture.h"
+#include "pay_settings_fixture.h"
 
 #include <QApplication>
 #include <filesystem>
 #include <QDir>
+#include <QLabel>
 #include <QPixmap>
+#include <QTest>
 #include <QTimer>
 
 #include "shell/shellcommands.h"
@@ -19,6 +22,8 @@
 #include "gui/edit/singlelineedit.h"
 #include "gui/list/domain_combos.h"
 #include "payroll/karyaw_report.h"
+#include "payroll/pay_rows.h"
+#include "payroll/pay_tables.h"
 #include "payroll/winkaryawan.h"
 #include "payroll/winkaryawane.h"
 #include "payroll/winkaryawanpilih.h"
@@ -103,6 +108,33 @@ TEST_F(EmployeeWindowTest, ListFromTheShellCommandShowsTheVisibleEmployees) {
     w->APPLYDIVISION();
     EXPECT_EQ(listed(*w->OBSERVER), (std::vector<std::string>{"K002"}));
     EXPECT_TRUE(w->OCCBROWSERKOREKSI->ISENABLE());
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+// The list's picture-only buttons tell what they do and which key does the same, to
+// the mouse (tool tip) and to a screen reader (accessible name).
+TEST_F(EmployeeWindowTest, PictureButtonsNameThemselvesAndTheirKeys) {
+    auto w = list();
+    struct Case {
+        _PUSHBUTTON* button;
+        const char* name;
+        const char* key;  // in the tool tip, none: no key
+    };
+    const Case cases[] = {
+        {w->OCCBROWSERTAMBAH, "New", "(Insert)"},     {w->OCCBROWSERKOREKSI, "Edit", "(Backspace)"},
+        {w->OCCBROWSERHAPUS, "Delete", "(Delete)"},   {w->OCCBUTTONTUTUP, "Close", "(Esc)"},
+        {w->OCCBUTTONLAPORAN, "Reports", nullptr},    {w->OCCBROWSERINFO, "Info", nullptr},
+    };
+    for (const Case& c : cases) {
+        QWidget* b = c.button->qwidget();
+        EXPECT_EQ(b->accessibleName().toStdString(), c.name);
+        const std::string tip = b->toolTip().toStdString();
+        EXPECT_FALSE(tip.empty()) << c.name;
+        if (c.key) {
+            EXPECT_NE(tip.find(c.key), std::string::npos) << tip;
+        }
+    }
     w->ENDWINDOW_M();
     QApplication::processEvents();
 }
@@ -363,6 +395,193 @@ TEST_F(EmployeeWindowTest, ReportButtonWritesTheSetsAndErasesTheAmountsAfterTheL
         EXPECT_FALSE(std::filesystem::exists(folder() + "/Rep_02/GLKARYAW.DBF"));
     }
     WINKARYAWAN::REPORTOPENER() = nullptr;
+}
+
+
+// The month's pay row of an employee as the payroll builds it from the stored employee
+// (no earlier months): what a save that changed nothing must leave as it was.
+payroll::Money month_tax(WorkArea& karyaw, uint32_t recno) {
+    karyaw.flush();
+    karyaw.goTo(recno);
+    payroll::MemoryPayrollData data;
+    data.config = seeded_pay_settings(3, 2024);
+    const payroll::PayEmployee e = payroll::pay_employee_from(karyaw);
+    payroll::PayYear y;
+    data.readYear({e.id}, y);
+    auto built = payroll::build_pay(data.config, 0, e, y.of(e.id), {}, [](int64_t) { return payroll::Money(0); });
+    if (!built) return -1;
+    payroll::compute_built(data.config, built->row, built->year, false);
+    return built->row.f.pph21;
+}
+
+// Opens the entry form on the listed employee of that number and runs `inside` in it.
+void open_employee(WINKARYAWAN& w, const std::string& nik, const std::function<void(WINKARYAWANE&)>& inside) {
+    BDBKARYAW& s = *w.OBSERVER;
+    const int pos = s.FIELDPOS("NIK");
+    uint32_t row = 0;
+    for (uint32_t r = 1; r <= s.ROWCOUNT() && !row; ++r)
+        if (rt::alltrim(grid::str(s.RECVALUE(s.ROWRECNO(r), pos))) == nik) row = r;
+    ASSERT_NE(row, 0u) << nik;
+    ASSERT_TRUE(s.GOROW(row));
+    w.ODCBBROWSER1->REFRESH();
+    QApplication::processEvents();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        auto* f = m ? dynamic_cast<WINKARYAWANE*>(WINDOW::from_widget(m)) : nullptr;
+        ran = f != nullptr;
+        if (f) {
+            // The form as the desktop gives it: active, the focus where the form put it.
+            f->qwidget()->activateWindow();
+            QApplication::setActiveWindow(f->qwidget());
+            QApplication::processEvents();
+            inside(*f);
+        }
+        if ((m = QApplication::activeModalWidget()) && WINDOW::from_widget(m) == f) f->ENDDIALOG(0);
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        while (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    watchdog.start(8000);
+    w.BROWSERKOREKSI();
+    EXPECT_TRUE(ran) << nik;
+}
+
+// Each date edit of the form that has a range while it may be empty, loaded from the
+// stored employee and saved without a change: the dates stay as stored, and so does
+// the month's tax. An empty joining date is refused by the save, not turned into the
+// range's first day.
+TEST_F(EmployeeWindowTest, UnchangedSaveKeepsEmptyRangedDatesEmpty) {
+    const Row job = {{"DEPARTEMEN", std::string("GUDANG")}, {"JABATAN", std::string("STAF")}};
+    Row resigned = job, notJoined = job;
+    resigned.insert({{"NAMA", std::string("Dewi")}, {"TGL_KELUAR", ymd(2024, 3, 15)}, {"ALS_KELUAR", std::string("PINDAH")}});
+    notJoined.insert({{"NAMA", std::string("Eko")}, {"TGL_MASUK", Date()}});
+    employee(4, "K004", resigned);
+    employee(5, "K005", notJoined);
+    struct Case {
+        const char* nik;
+        uint32_t recno;
+        Date masuk, keluar;  // as stored, and as they must stay
+        const char* refusal;  // the save's message, none: saved
+    };
+    const Case cases[] = {
+        {"K001", 1, ymd(2020, 1, 6), Date(), nullptr},
+        {"K004", 4, ymd(2020, 1, 6), ymd(2024, 3, 15), nullptr},
+        {"K005", 5, Date(), Date(), "Empty Joined Date !"},
+    };
+    auto w = list();
+    WorkArea& a = area("G_KARYAW");
+    for (const Case& c : cases) {
+        const payroll::Money taxBefore = month_tax(a, c.recno);
+        boxes_.clear();
+        std::string shownKeluar, shownMasuk;
+        open_employee(*w, c.nik, [&](WINKARYAWANE& f) {
+            shownKeluar = f.ODCTGLKELUAR->CURRENTTEXT();
+            shownMasuk = f.ODCTGLMASUK->CURRENTTEXT();
+            EXPECT_EQ(f.ODCTGLKELUAR->VALUE().date(), c.keluar) << c.nik;
+            EXPECT_EQ(f.ODCTGLMASUK->VALUE().date(), c.masuk) << c.nik;
+            f.BUTTONSIMPAN();
+        });
+        if (c.keluar.empty()) {
+            EXPECT_EQ(rt::alltrim(shownKeluar), "/  /") << c.nik << " shows " << shownKeluar;
+        }
+        if (c.refusal) {
+            ASSERT_EQ(boxes_.boxes.size(), 1u) << c.nik;
+            EXPECT_EQ(boxes_.boxes[0].text, c.refusal);
+        } else {
+            EXPECT_TRUE(boxes_.boxes.empty()) << c.nik << ": " << (boxes_.boxes.empty() ? "" : boxes_.boxes[0].text);
+        }
+        a.flush();
+        dbaccess::FreshRecord row(a, c.recno);
+        EXPECT_EQ(row.date("TGL_KELUAR"), c.keluar) << c.nik;
+        EXPECT_EQ(row.date("TGL_MASUK"), c.masuk) << c.nik;
+        if (!c.refusal) {
+            EXPECT_EQ(row.number("UBAH_OLEH"), 1) << c.nik;  // it was saved
+        }
+        EXPECT_EQ(month_tax(a, c.recno), taxBefore) << c.nik;
+    }
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+
+// Esc on a form that shows what it loaded closes it; after typing it asks, No keeps the
+// form with the typing, Yes closes it and nothing is stored.
+TEST_F(EmployeeWindowTest, EscOnAChangedFormAsksAndNoKeepsTheTyping) {
+    auto w = list();
+    const std::string question = "You have not save the data yet, close the window anyway ?";
+    bool closedAtOnce = false;
+    open_employee(*w, "K001", [&](WINKARYAWANE& f) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(focus->window(), f.qwidget());
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QApplication::processEvents();
+        closedAtOnce = QApplication::activeModalWidget() != f.qwidget();
+    });
+    EXPECT_TRUE(closedAtOnce);
+    EXPECT_TRUE(boxes_.boxes.empty());
+    std::string kept;
+    bool openAfterNo = false, closedAfterYes = false;
+    open_employee(*w, "K001", [&](WINKARYAWANE& f) {
+        QWidget* alamat = f.ODCALAMAT->qwidget();
+        QTest::mouseClick(alamat, Qt::LeftButton, Qt::NoModifier, QPoint(5, alamat->height() / 2));
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), alamat);
+        QTest::keyClicks(QApplication::focusWidget(), "JL MAWAR 5");
+        boxes_.answer(mb::IDNO);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        openAfterNo = QApplication::activeModalWidget() == f.qwidget();
+        kept = f.ODCALAMAT->TEXTVALUE();
+        boxes_.answer(mb::IDYES);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        closedAfterYes = QApplication::activeModalWidget() != f.qwidget();
+    });
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(kept, "JL MAWAR 5");
+    EXPECT_TRUE(closedAfterYes);
+    ASSERT_EQ(boxes_.boxes.size(), 2u);
+    for (const auto& b : boxes_.boxes) EXPECT_EQ(b.text, question);
+    WorkArea& a = area("G_KARYAW");
+    a.flush();
+    dbaccess::FreshRecord row(a, 1);
+    EXPECT_EQ(rt::alltrim(row.text("ALAMAT")), "");
+    EXPECT_EQ(row.number("UBAH_OLEH"), 0);
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+
+// The fixed texts of a window that do not fit their width in the font they show with.
+std::vector<std::string> clipped_texts(WINDOW& w) {
+    std::vector<std::string> out;
+    for (QLabel* l : w.qwidget()->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(w.qwidget()) || l->wordWrap() || l->text().isEmpty() || l->text().contains('\n')) continue;
+        const int need = l->fontMetrics().horizontalAdvance(l->text());
+        if (need > l->contentsRect().width())
+            out.push_back(l->text().toStdString() + " (" + std::to_string(need) + " > " +
+                          std::to_string(l->contentsRect().width()) + ")");
+    }
+    return out;
+}
+
+// No caption of the entry form is cut off, in either language.
+TEST_F(EmployeeWindowTest, EntryFormCaptionsFitTheirPlaces) {
+    auto w = list();
+    for (int language : {1, 2}) {
+        LANGUAGESET(static_cast<uint16_t>(language));
+        std::vector<std::string> clipped;
+        open_employee(*w, "K001", [&](WINKARYAWANE& f) { clipped = clipped_texts(f); });
+        EXPECT_TRUE(clipped.empty()) << language << ": " << (clipped.empty() ? "" : clipped[0]) << " and "
+                                     << clipped.size() - (clipped.empty() ? 0 : 1) << " more";
+        for (const auto& c : clipped) std::fprintf(stderr, "  %s\n", c.c_str());
+    }
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
 }
 
 }  // namespace

@@ -215,4 +215,18 @@ TEST_F(BpjsFormRunTest, PrintDialogScreenshot) {
     ASSERT_TRUE(p.save(dir.filePath(QStringLiteral("bpjs_form_print.png")), "PNG"));
 }
 
+// Each form's print dialog is titled with the form it prints.
+TEST_F(BpjsFormRunTest, PrintDialogTitleNamesItsForm) {
+    const std::pair<BpjsForm, const char*> cases[] = {{BpjsForm::F1B, "Cetak - Form Jamsostek 1b"},
+                                                      {BpjsForm::F2, "Cetak - Form Jamsostek 2"},
+                                                      {BpjsForm::F2A, "Cetak - Form Jamsostek 2a"},
+                                                      {BpjsForm::KESEHATAN, "Cetak - Form BPJS"}};
+    LANGUAGESET(1);
+    for (const auto& [form, title] : cases) {
+        auto w = make_window<WINBPJSFORM>(nullptr, form);
+        w->INIT();
+        EXPECT_EQ(w->CAPTION(), title);
+    }
+}
+
 }  // namespace

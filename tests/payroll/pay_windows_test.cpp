@@ -277,6 +277,16 @@ TEST_F(PayWindowTest, DeletingAMonthRecordHeldLiveGoneOrMissing) {
     }
 }
 
+// The month's grid opens on the overtime of its first row, where the month's entry starts.
+TEST_F(PayWindowTest, GridOpensOnTheOvertime) {
+    auto w = payroll();
+    PAYROWGRID& g = *w->ODCBBROWSER1;
+    const grid::Column* c = g.GETOPENCOLUMN(g.CURRENTCOLUMN());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->field, "LEMBUR");
+    EXPECT_EQ(g.CURRENTROW(), 1);
+}
+
 TEST_F(PayWindowTest, ColumnsFootersEditsAndTheScreenshot) {
     shell_slots_reset();
     auto w = payroll();
@@ -346,8 +356,16 @@ TEST_F(PayWindowTest, ColumnsFootersEditsAndTheScreenshot) {
     footersMatch(*w, pay_total_fields());
 
     // Reset, answered Yes: the record is deleted, the row shows the master values.
+    // Pressed with its button, it leaves the focus in the grid afterwards.
+    w->qwidget()->activateWindow();
+    QApplication::setActiveWindow(w->qwidget());
+    w->OCCBROWSERRESET->SETFOCUS();
+    QApplication::processEvents();
     boxes_.answer(mb::IDYES);
     w->BROWSERRESET();
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QApplication::focusWidget() == g.view() || g.view()->isAncestorOf(QApplication::focusWidget()));
     EXPECT_FALSE(stored(1));
     EXPECT_EQ(cell(s, 1, "TUNJ_02"), 0);
     EXPECT_EQ(cell(s, 1, "GAJIANREC"), 0);

@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <functional>
 
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
 #include "db/settings/dbkontro.h"
+#include "gui/browse/wincari.h"
 #include "gui/button/pushbutton.h"
 #include "gui/edit/dateedit.h"
 #include "gui/edit/singlelineedit.h"
@@ -271,6 +273,180 @@ TEST_F(Slip4FormTest, ChecksStopTheSaveWithTheirFocus) {
         });
         form->SHOW();
     }
+}
+
+// The rental slip filled as a user fills it, by mouse clicks and typing where the
+// focus really is, on a desktop with room beside the form: the tax-number search list
+// opens clear of the fields that follow, a click on the name lands in the name, every
+// text reaches its own field; a rate typed beyond 100 % is refused with its range named
+// and the rate kept; letters never enter the tax number, and the number is stored in
+// the slips' one form.
+TEST_F(Slip4FormTest, MouseAndTypingReachEachFieldAndTheSearchListCoversNone) {
+    LANGUAGESET(2);
+    slip("OLD-1", {{"NPWP", std::string("015678901215000")}, {"NAMA", std::string("Lama")}});
+    const QRect desktop(0, 0, 1920, 1080);
+    WINDOW::set_work_area_for_tests(&desktop);
+    open(5);
+    auto& f = static_cast<WINBUKTIPOTONG4E05&>(*form);
+    std::vector<std::string> problems;
+    const auto clickOn = [&](CONTROL* c) {
+        QWidget* w = c->qwidget();
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(4, w->height() / 2));
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != w) problems.push_back("focus not in " + c->NAMESYM());
+    };
+    const auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    bool listShown = false, listClear = true, listGone = false;
+    std::string rateBox;
+    rt::Decimal rateAfter;
+    uint32_t rec = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = form->qwidget();
+        w->move(700, 300);
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        (void)QTest::qWaitForWindowActive(w, 1000);
+        clickOn(f.ODCNO);
+        type("SEWA-1");
+        clickOn(f.ODCNPWP);
+        type("01x5678");  // the letter is refused
+        auto* search = dynamic_cast<_SLECARISEARCH*>(f.ODCNPWP);
+        _WINCARI* list = search ? search->OWINCARI() : nullptr;
+        listShown = list && QTest::qWaitFor([&] { return list->ISVISIBLE(); }, 3000);
+        if (listShown) {
+            const QRect at(list->qwidget()->pos(), list->qwidget()->size());
+            for (CONTROL* c : std::initializer_list<CONTROL*>{f.ODCNAMA, f.ODCALAMAT, f.ODCLOKASI, line(0).nilai,
+                                                              line(0).tarif}) {
+                const QRect r(c->qwidget()->mapToGlobal(QPoint(0, 0)), c->qwidget()->size());
+                if (at.intersects(r)) listClear = false;
+            }
+        }
+        type("901215000");
+        clickOn(f.ODCNAMA);
+        listGone = !list || !list->ISVISIBLE();
+        type("Budi Santoso");
+        clickOn(f.ODCALAMAT);
+        type("Jl. Mawar 5");
+        clickOn(f.ODCLOKASI);
+        type("Ruko Blok A");
+        clickOn(line(0).nilai);
+        type("12000000");
+        clickOn(line(0).tarif);
+        boxes_.boxes.clear();
+        type("15000000");
+        rateBox = lastBox();
+        rateAfter = value(line(0).tarif);
+        rec = save();
+        form->ENDDIALOG(0);
+    });
+    form->SHOW();
+    WINDOW::set_work_area_for_tests(nullptr);
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0]);
+    EXPECT_TRUE(listShown);
+    EXPECT_TRUE(listClear);
+    EXPECT_TRUE(listGone);
+    EXPECT_EQ(rateBox, "The value must be between 0,00% and 100,00% !");  // the data set's separators
+    EXPECT_EQ(rateAfter, rt::Decimal(10));
+    ASSERT_NE(rec, 0u) << lastBox();
+    EXPECT_EQ(text(rec, "NO"), "SEWA-1");
+    EXPECT_EQ(text(rec, "NPWP"), "01.567.890.1-215.000");
+    EXPECT_EQ(text(rec, "NAMA"), "Budi Santoso");
+    EXPECT_EQ(text(rec, "ALAMAT"), "Jl. Mawar 5");
+    EXPECT_EQ(text(rec, "CATATAN"), "Ruko Blok A");
+}
+
+// A tax number that is not 15 or 16 digits is refused before anything is stored; an
+// older slip's unformatted number shows punctuated when the slip is opened.
+TEST_F(Slip4FormTest, TaxNumberOfOtherLengthIsRefusedAndAnOlderOneShowsFormatted) {
+    LANGUAGESET(2);
+    const uint32_t old = slip("OLD-1", {{"NPWP", std::string("015678901215000")}});
+    correct(7, old);
+    EXPECT_EQ(form->ODCNPWP->TEXTVALUE(), "01.567.890.1-215.000");
+    form.reset();
+    srv->table().UNLOCK();
+    open(7);
+    header("NEW-2");
+    amount(0, 1000000);
+    form->ODCNPWP->TEXTVALUE("0156789012");
+    const uint32_t before = lastRec();
+    form->BUTTONSIMPAN();
+    EXPECT_EQ(lastBox(), "The NPWP must have 15 or 16 digits !");
+    EXPECT_EQ(lastRec(), before);
+}
+
+// The captions of every final-tax form, and the key hints of its search lists, fit
+// their places in either language.
+TEST_F(Slip4FormTest, CaptionsAndSearchHintsFitTheirPlaces) {
+    const auto clipped = [](QWidget* root) {
+        std::vector<std::string> out;
+        for (QLabel* l : root->findChildren<QLabel*>()) {
+            if (l->wordWrap() || l->text().isEmpty() || l->text().contains('\n')) continue;
+            const int need = l->fontMetrics().horizontalAdvance(l->text());
+            if (need > l->contentsRect().width())
+                out.push_back(l->text().toStdString() + " " + std::to_string(need) + ">" + std::to_string(l->contentsRect().width()));
+        }
+        return out;
+    };
+    for (int language : {1, 2}) {
+        LANGUAGESET(static_cast<uint16_t>(language));
+        for (int kind = 1; kind <= 11; ++kind) {
+            open(kind);
+            for (const std::string& t : clipped(form->qwidget())) ADD_FAILURE() << kind << " (" << language << "): " << t;
+            if (auto* search = dynamic_cast<_SLECARISEARCH*>(form->ODCNPWP); search && search->OWINCARI())
+                for (const std::string& t : clipped(search->OWINCARI()->qwidget()))
+                    ADD_FAILURE() << "search list (" << language << "): " << t;
+        }
+    }
+}
+
+// Esc on a final-tax form: as opened it closes at once; after an amount typed it asks,
+// No keeps the form with the amount, Yes closes and nothing is stored.
+TEST_F(Slip4FormTest, EscOnAChangedFormAsksFirst) {
+    LANGUAGESET(2);
+    const auto esc = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+    };
+    const auto run = [&](const std::function<void()>& inside) {
+        QTimer::singleShot(0, [&] {
+            QWidget* w = form->qwidget();
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            (void)QTest::qWaitForWindowActive(w, 1000);
+            inside();
+            if (form->qwidget()->isVisible()) form->ENDDIALOG(0);
+        });
+        form->SHOW();
+    };
+    bool closedAtOnce = false, openAfterNo = false, closedAfterYes = false;
+    rt::Decimal kept;
+    open(7);
+    run([&] {
+        esc();
+        closedAtOnce = !form->qwidget()->isVisible();
+    });
+    EXPECT_TRUE(closedAtOnce);
+    EXPECT_TRUE(boxes_.boxes.empty());
+    const uint32_t before = lastRec();
+    open(7);
+    run([&] {
+        QWidget* nilai = line(0).nilai->qwidget();
+        QTest::mouseClick(nilai, Qt::LeftButton, Qt::NoModifier, QPoint(4, nilai->height() / 2));
+        QTest::keyClicks(QApplication::focusWidget(), "5000000");
+        boxes_.answer(mb::IDNO);
+        esc();
+        openAfterNo = form->qwidget()->isVisible();
+        kept = value(line(0).nilai);
+        boxes_.answer(mb::IDYES);
+        esc();
+        closedAfterYes = !form->qwidget()->isVisible();
+    });
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(kept, rt::Decimal(5000000));
+    EXPECT_TRUE(closedAfterYes);
+    ASSERT_EQ(boxes_.boxes.size(), 2u);
+    EXPECT_EQ(boxes_.boxes[0].text, "You have not save the data yet, close the window anyway ?");
+    EXPECT_EQ(lastRec(), before);
 }
 
 TEST_F(Slip4FormTest, CooperativeInterestWithinTheThresholdIsProposedAtZero) {

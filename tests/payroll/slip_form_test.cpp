@@ -17,6 +17,7 @@
 #include <map>
 #include <QDir>
 #include <QPixmap>
+#include <QTest>
 #include <QTimer>
 
 #include "shell/shellhandlers.h"
@@ -273,6 +274,105 @@ TEST_F(SlipFormTest, Pph21RowsNineAndElevenFollowTheGrossAmount) {
               f->ENDDIALOG(0);
           });
     EXPECT_TRUE(ran);
+    w->ENDWINDOW_M();
+}
+
+// A rate typed beyond 100 % into a rate cell (an amount typed one column too far) is
+// refused with the range named; the cell keeps its rate and the row its tax.
+TEST_F(SlipFormTest, RateCellRefusesARateAboveItsRangeAndKeepsTheRate) {
+    auto w = list<WINBUKTIPOTONG23>("G_POTP23");
+    bool ran = false;
+    std::vector<std::string> texts;
+    int64_t rate = -1, tax = -1;
+    modal([&] { w->BROWSERTAMBAH(); },
+          [&] {
+              auto* f = form<WINBUKTIPOTONG23E>();
+              ASSERT_NE(f, nullptr);
+              ran = true;
+              f->qwidget()->activateWindow();
+              QApplication::setActiveWindow(f->qwidget());
+              BBROWSERPOTONGPPH* g = f->ODCBBROWSER1;
+              g->SETROW(5, {"", 0, 1000000, 200});
+              g->OBPOTONG->GOTO(5);
+              g->REFRESH();
+              g->SELECTCELL("TARIF");
+              g->view()->setFocus();
+              QApplication::processEvents();
+              boxes_.clear();
+              QTest::keyClicks(QApplication::focusWidget(), "15000000");
+              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+              QApplication::processEvents();
+              for (const auto& b : boxes_.boxes) texts.push_back(b.text);
+              rate = g->ROWS().at(4).tarif;
+              tax = g->ROWTAX(5);
+              f->ENDDIALOG(0);
+          });
+    EXPECT_TRUE(ran);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "Nilai harus di antara 0,00 dan 100,00 !");
+    EXPECT_EQ(rate, 200);
+    EXPECT_EQ(tax, 40000);  // 2 % doubled without an NPWP
+    w->ENDWINDOW_M();
+}
+
+// Esc on a slip form that shows what it loaded closes it at once; after a change it
+// asks, No keeps the change, Yes closes and nothing is stored.
+TEST_F(SlipFormTest, EscOnAChangedSlipFormAsksFirst) {
+    auto w = list<WINBUKTIPOTONG23>("G_POTP23");
+    ASSERT_TRUE(w->OBSERVER->GOROW(1));
+    w->ODCBBROWSER1->REFRESH();
+    const std::string question = "Anda belum simpan data, keluar dari window tersebut ?";
+    bool closedAtOnce = false, openAfterNo = false, closedAfterYes = false;
+    std::string kept;
+    int64_t keptRate = -1;
+    const auto esc = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+    };
+    const auto activate = [](WINDOW* f) {
+        f->qwidget()->activateWindow();
+        QApplication::setActiveWindow(f->qwidget());
+        QApplication::processEvents();
+    };
+    modal([&] { w->BROWSERKOREKSI(); },
+          [&] {
+              auto* f = form<WINBUKTIPOTONG23E>();
+              ASSERT_NE(f, nullptr);
+              activate(f);
+              ASSERT_EQ(QApplication::focusWidget()->window(), f->qwidget());
+              esc();
+              closedAtOnce = QApplication::activeModalWidget() != f->qwidget();
+          });
+    EXPECT_TRUE(closedAtOnce);
+    EXPECT_TRUE(boxes_.boxes.empty());
+    modal([&] { w->BROWSERKOREKSI(); },
+          [&] {
+              auto* f = form<WINBUKTIPOTONG23E>();
+              ASSERT_NE(f, nullptr);
+              activate(f);
+              // A change in the grid only: the rate of the row.
+              f->ODCBBROWSER1->SETROW(5, {"", 0, 1000000, 300});
+              boxes_.answer(mb::IDNO);
+              esc();
+              openAfterNo = QApplication::activeModalWidget() == f->qwidget();
+              keptRate = f->ODCBBROWSER1->ROWS().at(4).tarif;
+              // And a typed name.
+              QWidget* nama = f->ODCNAMA->qwidget();
+              QTest::mouseClick(nama, Qt::LeftButton, Qt::NoModifier, QPoint(5, nama->height() / 2));
+              QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+              QTest::keyClicks(QApplication::focusWidget(), "X");
+              kept = f->ODCNAMA->TEXTVALUE();
+              boxes_.answer(mb::IDYES);
+              esc();
+              closedAfterYes = QApplication::activeModalWidget() != f->qwidget();
+          });
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(keptRate, 300);
+    EXPECT_EQ(kept, "RekananX");
+    EXPECT_TRUE(closedAfterYes);
+    ASSERT_EQ(boxes_.boxes.size(), 2u);
+    for (const auto& b : boxes_.boxes) EXPECT_EQ(b.text, question);
+    EXPECT_EQ(rt::alltrim(grid::str(w->OBSERVER->FIELDGET("NAMA"))), "Rekanan");
     w->ENDWINDOW_M();
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
 
 #include "gui/button/presets.h"
@@ -19,6 +20,7 @@
 #include "print_fixture.h"
 #include "reports/crpecetak.h"
 #include "reports/wincrpeset.h"
+#include "platform/print/printer_system.h"
 #include "reports/wincrpexi.h"
 
 using namespace printtest;
@@ -203,6 +205,39 @@ TEST_F(PrintWindowsTest, ViewerShowsThePagesWidthAndOnePrintButton) {
     ASSERT_GT(v.layout()->page_points().width(), v.layout()->page_points().height());
     check("landscape");
     viewer->qwidget()->grab().save(shots().filePath(QStringLiteral("report_viewer_fitted.png")), "PNG");
+    viewer->DESTROY();
+}
+
+// After a print set-up to a PDF file that exists, Cetak asks first: No keeps the file
+// and writes where the picker (proposing a free name) says; Yes writes over the file.
+TEST_F(PrintWindowsTest, PrintToAnExistingPdfFileAsksBeforeOverwriting) {
+    CRPEXI job;
+    job.REPORTFILE(make_report());
+    job.DBLOCATION(folder_of());
+    auto viewer = make_window<WINCRPEXI>(nullptr);
+    viewer->SHOW();
+    viewer->SETREPORT(job.OCRPEREPORT(), "Neraca", false, true);
+    settle([&] { return viewer->OCRPETUNGGU == nullptr; });
+    const std::string pdf = dir_.file("neraca.pdf"), other = dir_.file("neraca lain.pdf");
+    std::ofstream(pdf) << "kept";
+    const print::PrinterDesc choice = print::pdf_file_printer(pdf);
+    viewer->ODCCRPEVIEWER->ReportSource()->select_printer(choice.driver, choice.name, choice.port);
+    rec_.clear();
+    rec_.answer(mb::IDNO);
+    rec_.pick({other});
+    viewer->BUTTONCETAK();
+    ASSERT_FALSE(rec_.boxes.empty());
+    EXPECT_NE(rec_.boxes[0].text.find(pdf), std::string::npos);
+    ASSERT_EQ(rec_.pickers.size(), 1u);
+    EXPECT_NE(rec_.pickers[0].file.find("neraca (2).pdf"), std::string::npos) << rec_.pickers[0].file;
+    EXPECT_EQ(std::filesystem::file_size(pdf), 4u);  // untouched
+    EXPECT_GT(std::filesystem::file_size(other), 100u);
+    rec_.clear();
+    rec_.answer(mb::IDYES);
+    viewer->BUTTONCETAK();
+    EXPECT_EQ(rec_.boxes.size(), 1u);
+    EXPECT_TRUE(rec_.pickers.empty());
+    EXPECT_GT(std::filesystem::file_size(pdf), 100u);
     viewer->DESTROY();
 }
 

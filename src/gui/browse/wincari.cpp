@@ -4,11 +4,13 @@
 #include <QFont>
 #include <QTimer>
 #include <QWidget>
+#include <string_view>
 
 #include "gui/browse/editbases.h"
 #include "gui/button/fixedtext.h"
 #include "util/globals.h"
 #include "gui/list/listview.h"
+#include "gui/window/popup.h"
 #include "gui/window/keyhelp.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/controls.h"
@@ -59,6 +61,30 @@ void _WINCARI::SHOW(int showState) {
     if (QWidget* w = qwidget(); w && LWINCARI && w->windowType() != Qt::ToolTip)
         w->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     _DWBROWSERSEARCHPILIH::SHOW(showState);
+    PLACECLEAR();
+}
+
+void _WINCARI::PLACECLEAR() {
+    QWidget* w = qwidget();
+    CONTROL* edit = OWNERCONTROL();
+    QWidget* e = edit ? edit->qwidget() : nullptr;
+    WINDOW* form = edit ? edit->OWNER() : nullptr;
+    if (!w || !e || !form || !form->qwidget()) return;
+    // The fields after the edit in the form's order: where the user goes on to.
+    std::vector<QRect> next;
+    bool after = false;
+    for (CONTROL* c : form->GETALLCHILDREN()) {
+        if (c == edit) {
+            after = true;
+            continue;
+        }
+        QWidget* cw = c ? c->qwidget() : nullptr;
+        if (!after || !cw || !cw->isVisible() || cw->focusPolicy() == Qt::NoFocus) continue;
+        next.emplace_back(cw->mapToGlobal(QPoint(0, 0)), cw->size());
+    }
+    const QRect at(e->mapToGlobal(QPoint(0, 0)), e->size());
+    const QRect frame = form->qwidget()->window()->frameGeometry();
+    w->move(popup::place_clear_of(popup::Rule::Choice, at, WINDOW::work_area(), w->size(), frame, next));
 }
 
 void _WINCARI::LVSETSELECTEDITEM() {
@@ -185,7 +211,9 @@ void _SLECARISEARCH::SEARCHHIDE() {
 }
 
 void _SLECARISEARCH::SETPOSITION() {
-    if (owincari_) owincari_->SETPOSTOCONTROL();
+    if (!owincari_) return;
+    owincari_->SETPOSTOCONTROL();
+    owincari_->PLACECLEAR();
 }
 
 std::string _SLECARISEARCH::CURRENTTEXTEX() const { return CURRENTTEXT(); }
@@ -314,4 +342,13 @@ bool _SLECARINPWP::MEVENT_EDITCHANGEEX() {
     const bool acted = _SLECARISEARCH::MEVENT_EDITCHANGEEX();
     if (acted && OWINCARI()) OWINCARI()->DATASEARCH(kSearchKind, Value(CURRENTTEXTEX()));
     return acted;
+}
+
+intptr_t _SLECARINPWP::DISPATCH(Event& event) {
+    if (event.message == wm::CHAR && !READONLY()) {
+        const char c = static_cast<char>(event.wParam);
+        const bool printable = static_cast<unsigned char>(c) >= 32;
+        if (printable && std::string_view("0123456789.- ").find(c) == std::string_view::npos) return 1;
+    }
+    return _SLECARISEARCH::DISPATCH(event);
 }

@@ -56,6 +56,8 @@ public:
     void INIT() override;
     // Shown inactive, never taking the focus from the edit.
     void SHOW(int showState = sw::SHOWNORMAL) override;
+    // Moves the shown list clear of the fields after its edit where the desktop has room.
+    void PLACECLEAR();
     // Makes the current row the selected one (the only one: the pick takes the
     // selected row).
     void LVSETSELECTEDITEM();
@@ -170,4 +172,6 @@ public:
     // The typed text trimmed, trailing dots and hyphens removed.
     std::string CURRENTTEXTEX() const override;
     bool MEVENT_EDITCHANGEEX() override;
+    // A tax number takes digits and the punctuation of its 15-digit form only.
+    intptr_t DISPATCH(Event& event) override;
 };

@@ -1,5 +1,9 @@
 #include "gui/button/presets.h"
 
+#include <algorithm>
+
+#include <QWidget>
+
 #include "util/globals.h"
 
 #define KV_DEFINE_CAPTIONED(NAME, IND, ENG, BMP)                                                   \
@@ -31,6 +35,20 @@ _TEXTCOMMANDBUTTON::_TEXTCOMMANDBUTTON(WINDOW* owner, int id, const QRect& geome
     CFIXEDCAPTIONINDONESIAN = indonesian;
     CFIXEDCAPTIONENGLISH = english;
     IMAGE(std::move(image));
+    // A button made without a caption shows its picture only: its name and its key
+    // still reach the user, as tool tip and as the accessible name.
+    if (text.empty()) {
+        const bool en = LANGUAGEGET() == 2;
+        std::string name = en ? english : indonesian;
+        name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+        const std::string e = english;
+        const char* key = e == "&New" ? "Insert" : e == "E&dit" ? "Backspace" : e == "Dele&te" ? "Delete"
+                        : e == "Clos&e" ? "Esc" : nullptr;
+        const std::string tip = tip_english_.empty() && tip_indonesian_.empty() ? name
+                                : en ? tip_english_ : tip_indonesian_;
+        _PUSHBUTTON::TOOLTIPTEXT(key ? name + " (" + key + ")" + (tip == name ? "" : "\r\n" + tip) : tip);
+        if (QWidget* w = qwidget()) w->setAccessibleName(QString::fromLatin1(name.c_str()));
+    }
 }
 
 void _TEXTCOMMANDBUTTON::TOOLTIPTEXT(const std::string& text) {

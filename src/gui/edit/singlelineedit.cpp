@@ -18,7 +18,9 @@
 #include "platform/gui/text_bridge.h"
 #include "platform/runtime/runtime_settings.h"
 #include "platform/runtime/text_case.h"
+#include "util/globals.h"
 #include "util/kvreg.h"
+#include "util/msgbox.h"
 #include "util/numbers.h"
 #include "util/strings.h"
 #include "util/system.h"
@@ -234,6 +236,8 @@ SleValue _SINGLELINEEDIT::value_assign(const SleValue& v) {
         lkeylistdone_ = true;
     }
     if (!value_.empty()) ulastvalue_ = value_;
+    gainvalue_ = value_;  // what typing beyond the range gives way to
+    refusing_ = false;
     return v;
 }
 
@@ -372,6 +376,28 @@ void _SINGLELINEEDIT::CHECKVALUE() {
     if (!(checked == v)) platform_value(checked);
 }
 
+bool _SINGLELINEEDIT::out_of_range(const rt::Decimal& n) const {
+    if (!range_ || !range_->first.is_number() || !range_->second.is_number()) return false;
+    const SleValue v(n);
+    if (sle::listed(v, OUTRANGE)) return false;
+    const rt::Decimal max = range_->second.number();
+    return n < range_->first.number() || (!(max == rt::Decimal()) && max < n);
+}
+
+void _SINGLELINEEDIT::refuse_out_of_range() {
+    const SleValue back = gainvalue_.is_number() ? gainvalue_ : SleValue(range_->first.number());
+    platform_value(back);
+    firsttime_ = true;
+    ldecimalentry_ = false;
+    ndecimalpos_ = 0;
+    minus_ = back.number() < rt::Decimal();
+    refusing_ = true;
+    SELECTFULL();
+    const std::string lo = rt::alltrim(format(range_->first)), hi = rt::alltrim(format(range_->second));
+    BOXERROR(OWNER(), kv::english() ? "The value must be between " + lo + " and " + hi + " !"
+                                    : "Nilai harus di antara " + lo + " dan " + hi + " !");
+}
+
 void _SINGLELINEEDIT::FOCUSCHANGE(bool gained) {
     erasing_ = false;
     if (gained) {
@@ -379,12 +405,15 @@ void _SINGLELINEEDIT::FOCUSCHANGE(bool gained) {
         firsttime_ = true;
         lselectonclick_ = true;
         if (ufirstvalue_.is_nil()) ufirstvalue_ = VALUE();
+        gainvalue_ = VALUE();
+        refusing_ = false;
         SELECTFULL();
         if (bkgotfocus_ && !READONLY()) BACKGROUND(*bkgotfocus_);
         return;
     }
     if (bklostfocus_ && !READONLY()) BACKGROUND(*bklostfocus_);
     sync_from_widget();
+    if (REFUSEOUTOFRANGE && value_.is_number() && out_of_range(value_.number())) refuse_out_of_range();
     CHECKVALUE();
     const SleValue v = VALUE();
     if (v.is_text() && MAKENICEUPPER) VALUE(SleValue(::MAKENICEUPPER(v.text(), {})));
@@ -666,6 +695,7 @@ bool _SINGLELINEEDIT::DISPATCHNUMERIC(Event& e) {
             }
             SELECTFULL();
         };
+        if (k == vk::DELETE_ || k == vk::BACK) refusing_ = false;
         if (k == vk::DELETE_ && !appkeys::control_down() && !appkeys::shift_down()) {
             sle::numeric_delete(s, p);
             write_back();
@@ -703,6 +733,21 @@ bool _SINGLELINEEDIT::DISPATCHNUMERIC(Event& e) {
         const int dec = sle::entry_picture(p).value_decimals();
         sle::NumericState s{to_digits(platform_value().number(), dec), firsttime_, ldecimalentry_, ndecimalpos_,
                             minus_, allowminus_};
+        // The rest of an entry already refused goes where the message is (on screen: the
+        // message box): it never starts a new number behind the message.
+        if (refusing_) return false;
+        if (REFUSEOUTOFRANGE && range_) {
+            // What the keys typed stand for, before the picture lets a leading digit
+            // fall off: 1500 typed into "999.99" is 1500, not 500 nor 0.
+            const std::string places(14, '9');
+            const sle::Picture wide(dec > 0 ? places + "." + std::string(static_cast<size_t>(dec), '9') : places);
+            sle::NumericState typed = s;
+            sle::numeric_char(typed, wide, c);
+            if (auto n = from_digits(typed.value); n && out_of_range(*n)) {
+                refuse_out_of_range();
+                return false;
+            }
+        }
         sle::numeric_char(s, p, c);
         if (auto n = from_digits(s.value)) {
             firsttime_ = s.first_time;

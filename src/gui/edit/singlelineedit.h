@@ -57,6 +57,10 @@ public:
     bool NOTALLOWEDSPACE = false;           // a text must fill its width without blanks
     sle::SleValue VALUEIFPROTECTED;         // given instead of a number in PROTECTVALUE
     bool MAKENICEUPPER = false;             // capitalise a text word by word on leaving
+    // A number typed (or left) outside SLERANGE is refused with a message naming the
+    // range, and the value the edit held before the typing comes back; without it the
+    // range corrects silently.
+    bool REFUSEOUTOFRANGE = false;
 
     // ---- the value ----
     // VALUE: the value (what the user typed taken in first); a text left-trimmed.
@@ -190,6 +194,10 @@ protected:
     sle::ValueRules rules() const;
     void end_calculator();
     void paste_number(const std::string& clip);
+    // The number lies outside the range (its exempt values aside).
+    bool out_of_range(const rt::Decimal& n) const;
+    // Puts back the value held before the typing, then tells the range.
+    void refuse_out_of_range();
 
     mutable sle::SleValue value_;
     mutable std::string last_shown_;
@@ -198,6 +206,8 @@ protected:
     bool firsttime_ = false;
     sle::SleValue ufirstvalue_;
     sle::SleValue ulastvalue_;
+    bool refusing_ = false;    // an entry beyond the range was refused: its rest is dropped
+    sle::SleValue gainvalue_;  // the value before the typing: last assigned or held at the focus gain
     std::vector<std::string> allowedchr_;
     std::string defaultchr_;
     bool lselectonclick_ = false;

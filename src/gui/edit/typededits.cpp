@@ -187,6 +187,8 @@ void _SLEDUPLICATOR::FOCUSCHANGE(bool gained) {
 
 _SLEPERCENTAGE::_SLEPERCENTAGE(WINDOW* owner, int id, const QRect& geometry, uint32_t style)
     : _SINGLELINEEDIT(owner, id, geometry, style) {
+    // A rate typed beyond its range is refused with a word, never cut to a wrong rate.
+    REFUSEOUTOFRANGE = true;
     SLERANGE(std::optional<Range>(Range{sle::SleValue(rt::Decimal(0)), sle::SleValue(rt::Decimal(100))}));
     SETSTYLE(ws::ES_RIGHT, true);
     PICTURE("999.99%");

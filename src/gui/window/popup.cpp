@@ -1,5 +1,7 @@
 #include "gui/window/popup.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QWidget>
 
@@ -30,6 +32,36 @@ QPoint place_at_control(Rule rule, const QRect& control, const QRect& work, cons
         else x = cl;
     }
     return QPoint(x, y);
+}
+
+QPoint place_clear_of(Rule rule, const QRect& control, const QRect& work, const QSize& size, const QRect& owner,
+                      const std::vector<QRect>& clear) {
+    const int w = size.width(), h = size.height();
+    const int below = control.y() + control.height(), above = control.y() - h;
+    const int top = std::clamp(control.y(), work.y(), std::max(work.y(), work.y() + work.height() - h));
+    const std::vector<QPoint> places = {
+        place_at_control(rule, control, work, size),
+        {control.x(), below},
+        {control.x() + control.width() - w, below},
+        {control.x(), above},
+        {control.x() + control.width() - w, above},
+        {owner.x() + owner.width(), top},
+        {owner.x() - w, top},
+    };
+    QPoint best = places.front();
+    int fewest = -1;
+    for (const QPoint& p : places) {
+        const QRect r(p, size);
+        if (!work.contains(r)) continue;
+        int covered = 0;
+        for (const QRect& c : clear) covered += r.intersects(c) ? 1 : 0;
+        if (covered == 0) return p;
+        if (fewest < 0 || covered < fewest) {
+            fewest = covered;
+            best = p;
+        }
+    }
+    return best;
 }
 
 }  // namespace popup

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QPoint>
 #include <QRect>
@@ -31,6 +32,14 @@ namespace popup {
 // only for a control in the right 40 % of the work area, else its left edge.
 enum class Rule { Pick, Choice };
 QPoint place_at_control(Rule rule, const QRect& control, const QRect& work, const QSize& size);
+
+// A place inside the work area that covers none of `clear` (the screen rectangles of
+// the fields the user goes on to): the usual place first, then below or above the
+// control at either of its ends, then beside the owner window (`owner`, its frame) on
+// the right or the left. When every place covers some, the one covering the fewest
+// (the earlier of equals).
+QPoint place_clear_of(Rule rule, const QRect& control, const QRect& work, const QSize& size, const QRect& owner,
+                      const std::vector<QRect>& clear);
 
 }  // namespace popup
 

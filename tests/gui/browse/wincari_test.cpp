@@ -292,7 +292,13 @@ TEST_F(IncrementalSearch, ScreenshotOfASearchEditWithItsResultWindowGoesToAPngFi
     ASSERT_TRUE(win()->ISVISIBLE());
     const QRect hostRect = w->qwidget()->geometry();
     const QRect winRect = win()->qwidget()->geometry();
-    EXPECT_GE(winRect.top(), w->edit->qwidget()->mapToGlobal(QPoint(0, w->edit->qwidget()->height())).y() - 1);
+    // At the edit, clear of the field after it (the user goes on there).
+    const QRect editRect(w->edit->qwidget()->mapToGlobal(QPoint(0, 0)), w->edit->qwidget()->size());
+    const QRect nextRect(w->next->qwidget()->mapToGlobal(QPoint(0, 0)), w->next->qwidget()->size());
+    EXPECT_FALSE(winRect.intersects(nextRect));
+    EXPECT_TRUE(winRect.bottom() + 1 == editRect.top() || winRect.top() == editRect.bottom() + 1 ||
+                winRect.left() == w->qwidget()->frameGeometry().right() + 1 ||
+                winRect.right() + 1 == w->qwidget()->frameGeometry().left());
     const QRect all = hostRect.united(winRect);
     QPixmap canvas(all.size());
     canvas.fill(Qt::darkGray);

@@ -384,6 +384,56 @@ TEST_F(SleTest, SignFlagsFollowEveryNumericAssign) {
     EXPECT_EQ(e->VALUE(), SleValue(12));
 }
 
+// What a ranged edit does with an empty value and with a typed one, as the forms set
+// their ranges: an exempt empty value stays empty at the range assign and at focus loss
+// (a leaving date, a sale date), while a day edit makes its empty day the first; a
+// typed value outside the range is bounded, or refused with the range named where the
+// edit refuses (rates), the value held before the typing kept.
+TEST_F(SleTest, RangedEditsWithEmptyValuesAndTypedValuesOutside) {
+    const Date bom = Date::fromYmd(2024, 3, 1), eom = Date::fromYmd(2024, 3, 31);
+    struct Case {
+        const char* what;
+        SleValue held, lo, hi;
+        bool emptyExempt, refuse;
+        const char* typed;  // keys typed after the range is set; none: only the focus moves
+        SleValue expect;
+        bool message;
+    };
+    const Case cases[] = {
+        {"empty date exempt", SleValue(Date()), SleValue(bom), SleValue(eom), true, false, nullptr, SleValue(Date()), false},
+        {"empty date not exempt", SleValue(Date()), SleValue(bom), SleValue(eom), false, false, nullptr, SleValue(bom), false},
+        {"day edit", SleValue(rt::Decimal(0)), SleValue(rt::Decimal(1)), SleValue(rt::Decimal(31)), false, false, nullptr,
+         SleValue(rt::Decimal(1)), false},
+        {"day typed beyond", SleValue(rt::Decimal(5)), SleValue(rt::Decimal(1)), SleValue(rt::Decimal(31)), false, false,
+         "45", SleValue(rt::Decimal(31)), false},
+        {"rate typed beyond", SleValue(rt::Decimal(10)), SleValue(rt::Decimal(0)), SleValue(rt::Decimal(100)), false, true,
+         "15000000", SleValue(rt::Decimal(10)), true},
+        {"rate typed inside", SleValue(rt::Decimal(10)), SleValue(rt::Decimal(0)), SleValue(rt::Decimal(100)), false, true,
+         "45", SleValue(rt::Decimal(45)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* e = new _SINGLELINEEDIT(dlg.get(), 150, QRect(10, 130, 250, 24));
+        if (c.held.is_number()) e->PICTURE("999");
+        e->VALUE(c.held);
+        e->OUTRANGE.clear();
+        if (c.emptyExempt) e->OUTRANGE = {SleValue(Date())};
+        e->REFUSEOUTOFRANGE = c.refuse;
+        e->SLERANGE(std::optional<_SINGLELINEEDIT::Range>({c.lo, c.hi}));
+        rec.clear();
+        focus(e);
+        if (c.typed) type(e, c.typed);
+        leave(e);
+        EXPECT_EQ(e->VALUE(), c.expect);
+        EXPECT_EQ(!rec.boxes.empty(), c.message);
+        if (c.message && !rec.boxes.empty()) {
+            EXPECT_NE(rec.boxes[0].text.find(rt::alltrim(e->CURRENTTEXT()).empty() ? "" : "100"), std::string::npos);
+        }
+        delete e;
+        settle();
+    }
+}
+
 TEST_F(SleTest, RangeProtectedValuesAndTextRules) {
     _SINGLELINEEDIT* e = dlg->e1;
     e->VALUE(SleValue(0));

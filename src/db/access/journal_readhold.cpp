@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "db/access/usernames.h"
 #include "platform/runtime/text_case.h"
+#include "platform/runtime/wait_text.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/dbf.h"
 #include "util/globals.h"
@@ -27,8 +29,10 @@ constexpr int64_t kReadByte[2] = {3, 5};
 // The byte of each reader's name (JOURNALREADER), held shared while it reads.
 constexpr int64_t kNameByte = 16;
 constexpr int kNames = 6;
-// The count of the writers' holds: 8 bytes of data at this offset (no lock there).
+// The count of the writers' holds: 8 bytes of data at this offset, read and changed
+// under the lock of byte kWriteCountGuard (writers of both kinds count at once).
 constexpr off_t kWriteCountAt = 8;
+constexpr int64_t kWriteCountGuard = 6;
 // One byte of data: 1 while a stored journal save waits for readers to finish.
 constexpr off_t kSaveWaitsAt = 24;
 
@@ -101,15 +105,36 @@ void name_released(FolderHolds& f, JOURNALREADER who) {
     if (f.names[n] > 0 && --f.names[n] == 0 && f.fd >= 0) ofd_unlock(f.fd, kNameByte + n, 1);
 }
 
-// A writer's hold counted (see JOURNALWRITECOUNT).
-void count_write(int fd) {
+// The guard of the write count, taken (exclusive: to change it) or let go. Held for
+// one read and one write: waiting for it is short, and a process that dies holding
+// it lets go of it.
+bool count_guard(int fd, bool take, bool exclusive) {
+    struct flock fl {};
+    fl.l_type = static_cast<short>(!take ? F_UNLCK : exclusive ? F_WRLCK : F_RDLCK);
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kWriteCountGuard;
+    fl.l_len = 1;
+    while (::fcntl(fd, take ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+uint64_t read_count(int fd) {
     unsigned char b[8] = {};
     uint64_t n = 0;
     if (::pread(fd, b, sizeof b, kWriteCountAt) == static_cast<ssize_t>(sizeof b))
         for (int i = 7; i >= 0; --i) n = (n << 8) | b[i];
-    ++n;
+    return n;
+}
+
+// A writer's hold counted (see JOURNALWRITECOUNT).
+void count_write(int fd) {
+    const bool guarded = count_guard(fd, true, true);
+    uint64_t n = read_count(fd) + 1;
+    unsigned char b[8] = {};
     for (int i = 0; i < 8; ++i, n >>= 8) b[i] = static_cast<unsigned char>(n & 0xFF);
     (void)!::pwrite(fd, b, sizeof b, kWriteCountAt);
+    if (guarded) count_guard(fd, false, true);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -236,10 +261,9 @@ std::vector<JOURNALREADER> JOURNALREADERSNOW(const std::string& folder) {
 uint64_t JOURNALWRITECOUNT(const std::string& folder) {
     const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
-    unsigned char b[8] = {};
-    uint64_t n = 0;
-    if (::pread(fd, b, sizeof b, kWriteCountAt) == static_cast<ssize_t>(sizeof b))
-        for (int i = 7; i >= 0; --i) n = (n << 8) | b[i];
+    const bool guarded = count_guard(fd, true, false);
+    const uint64_t n = read_count(fd);
+    if (guarded) count_guard(fd, false, false);
     ::close(fd);
     return n;
 }
@@ -353,10 +377,7 @@ std::string who_text(const std::string& slot) {
 
 }  // namespace
 
-std::string JOURNALWAITSECONDS(int64_t ms) {
-    if (ms <= 0) return "0";
-    return std::to_string(std::max<int64_t>((ms + 500) / 1000, 1));
-}
+std::string JOURNALWAITSECONDS(int64_t ms) { return rt::waited_seconds(ms); }
 
 int JOURNALREADWAITSET(int ms) {
     const int before = g_readWaitMs;

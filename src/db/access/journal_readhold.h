@@ -112,8 +112,8 @@ inline constexpr int JOURNALREADWAITMS = 20000;
 // Sets that bound for this process (tests); answers the previous one.
 int JOURNALREADWAITSET(int ms);
 
-// A wait as the messages of the journal writers and readers say it: whole seconds to
-// the nearest, at least 1 once anything was waited (never "0 seconds" after a wait).
+// A wait as the messages of the journal writers and readers say it (rt::waited_seconds,
+// the one rounding every message of a wait uses).
 std::string JOURNALWAITSECONDS(int64_t ms);
 
 // Journal writes a workstation left unfinished, as the readers of the books meet them

@@ -332,7 +332,8 @@ int JOURNALRENUMBERREPLAYLOCKED(const std::string& folder, const std::string& he
     // The readers of the books are kept out while the numbers change, as for a save
     // (a reader of this process, or readers that do not finish soon: left for later).
     JOURNALWRITEHOLD change, shown;
-    if (!change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000) || !shown.TAKE(JOURNALWRITEKIND::NEW, folder, 2000))
+    if (!JOURNALWRITEHOLDTAKE(change, JOURNALWRITEKIND::CHANGE, folder, 2000) ||
+        !JOURNALWRITEHOLDTAKE(shown, JOURNALWRITEKIND::NEW, folder, 2000))
         return -1;
     JOURNALROWLOCKS locks;
     const uint32_t keepH = h->recno(), keepL = l->recno();
@@ -483,11 +484,11 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     // new number with its lines' old ones), as while a correction is carried out.
     const std::string folder = JOURNALHOLDFOLDER(h.table());
     JOURNALWRITEHOLD change, shown;
-    if (!change.TAKE(JOURNALWRITEKIND::CHANGE, folder) || !shown.TAKE(JOURNALWRITEKIND::NEW, folder)) {
+    if (!JOURNALWRITEHOLDTAKE(change, JOURNALWRITEKIND::CHANGE, folder, JOURNALREADERWAITSGET().change) ||
+        !JOURNALWRITEHOLDTAKE(shown, JOURNALWRITEKIND::NEW, folder, JOURNALREADERWAITSGET().change)) {
         locks.RELEASE();
-        BOXERROR(owner, rn_say("Workstation lain sedang membaca jurnal, No Jurnal tidak diganti, silakan coba lagi !",
-                               "Another workstation is reading the journals, the journal numbers were not changed, "
-                               "please try again !"));
+        BOXERROR(owner, rn_say("No Jurnal tidak diganti: ", "The journal numbers were not changed: ") +
+                            JOURNALREADERSBUSYTEXT());
         return RENUMBERRESULT::LOCKFAILED;
     }
     RnIntent in;

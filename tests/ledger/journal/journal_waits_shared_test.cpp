@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -344,10 +346,19 @@ TEST_F(JournalWaitsShared, ADeletionAgainstAHeldIndexWaitsOnceAndSaysSo) {
         ASSERT_EQ(w.answer(), 'y');
         rec.clear();
         JOURNALDELETERESULT r = JOURNALDELETERESULT::DELETED;
+        const auto began = std::chrono::steady_clock::now();
         EXPECT_NO_THROW(r = JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false));
+        const auto tookMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
         ASSERT_EQ(rec.boxes.size(), 1u);
         const std::string& said = rec.boxes[0].text;
-        EXPECT_NE(said.find("selama " + std::to_string(bound) + " detik"), std::string::npos) << said;
+        // The whole deletion's wait, said once: at least the bound, at most what it took.
+        const size_t at = said.find("sudah ditunggu ");
+        ASSERT_NE(at, std::string::npos) << said;
+        EXPECT_NE(said.find(" detik seluruhnya", at), std::string::npos) << said;
+        const long secs = std::atol(said.c_str() + at + std::strlen("sudah ditunggu "));
+        EXPECT_GE(secs * 1000 + 500, bound * 1000) << said;
+        EXPECT_LE(secs * 1000 - 500, tookMs) << said;
         if (write) {
             EXPECT_EQ(r, JOURNALDELETERESULT::LOCKFAILED);
             EXPECT_EQ(said.rfind("Jurnal tidak dihapus: ", 0), 0u) << said;

@@ -422,9 +422,17 @@ bool commit_durable(WorkArea& a, bool flush = true) {
     return false;
 }
 
+// The row the area stands on soft-deleted with its stamp (an empty date: today and
+// now; user -999 the logged-in one). Quiet: an index that refuses the write throws,
+// and the caller says what stands recorded (a box of the engine's own would say that
+// nothing was written).
 bool soft_delete_here(WorkArea& a, const Date& date, const std::string& time, double user) {
-    ALIASSELECT sel(a.alias());
-    return DBDELETEMARK(date, time, user);
+    const bool now = date.empty();
+    dbaccess::put_if(a, "TGL_HAPUS", now ? dbaccess::today() : date);
+    dbaccess::put_if(a, "HAPUS_OLEH", user == -999 ? static_cast<double>(USERACTIVEGET()) : user);
+    dbaccess::put_if(a, "JAM_HAPUS", now ? TIME24() : time);
+    a.deleteRecord();
+    return true;
 }
 
 // Puts back the rows a save appended before its complete record where a power
@@ -592,6 +600,13 @@ bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
     for (int again = 1; again <= 3 && !g_refusal; ++again) {
         dbaccess::retry_pause(static_cast<uint32_t>(again * 100));
         if (redo_apply(r, h, l, {})) return true;
+    }
+    // What was refused stays in the record, not in the areas: no later move of theirs
+    // writes it behind the record's back (and says that nothing was written).
+    try {
+        h.discard();
+        l.discard();
+    } catch (const std::exception&) {
     }
     return false;
 }

@@ -22,6 +22,7 @@
 #include "db/access/seek.h"
 #include "db/access/softdelete.h"
 #include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
 #include "db/upgrade/dbfolderhold.h"
 #include "journal_fixture.h"
 #include "ledger/journal/journal_renumber.h"
@@ -45,6 +46,8 @@ public:
         if (::pipe(up_) != 0 || ::pipe(down_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::close(up_[0]);
+            ::close(down_[1]);
             char c = step(0);
             for (;;) {
                 (void)!::write(up_[1], &c, 1);
@@ -52,6 +55,9 @@ public:
                 c = step(c);
             }
         }
+        // Each side keeps its own ends: a workstation that ends is seen at once.
+        ::close(up_[1]);
+        ::close(down_[0]);
         answer_ = read_answer();
     }
     ~GoneStation() { end(); }
@@ -77,7 +83,8 @@ public:
             ::waitpid(pid_, nullptr, 0);
         }
         pid_ = -1;
-        for (int fd : {up_[0], up_[1], down_[0], down_[1]}) ::close(fd);
+        ::close(up_[0]);
+        ::close(down_[1]);
         return ended;
     }
 
@@ -108,16 +115,16 @@ protected:
         DBFOLDERHOLD::global().TURNRELEASE();
     }
     std::string folder() { return JOURNALHOLDFOLDER(WorkAreas::global().find("G_JURNAL")->table()); }
-    // A workstation holding an index file of the data set's folder for reading or
-    // writing ('y' once it holds it).
-    std::unique_ptr<GoneStation> indexHolder(const std::string& file, bool write) {
+    // A workstation that, told 'h', holds an index file of the data set's folder for
+    // reading ('y' once it holds it).
+    std::unique_ptr<GoneStation> indexHolder(const std::string& file) {
         const std::string path = nativeDb(file);
-        return std::make_unique<GoneStation>([path, write](char step) -> char {
-            if (step != 0) return 'y';
-            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-            return fd >= 0 && tableio::lockRange(fd, kEngineIndexLockByte, 1, write, false) == tableio::RangeLock::Taken
-                       ? 'y'
-                       : 'n';
+        return std::make_unique<GoneStation>([path](char step) -> char {
+            static int fd = -1;
+            if (step == 0) return (fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC)) >= 0 ? 'y' : 'n';
+            if (step != 'h') return 'y';
+            return tableio::lockRange(fd, kEngineIndexLockByte, 1, false, false) == tableio::RangeLock::Taken ? 'y'
+                                                                                                              : 'n';
         });
     }
     // The lines of a journal in any state, and how many of them live.
@@ -179,12 +186,19 @@ TEST_F(JournalGoneShared, ACorrectionOfAJournalWhoseDeletionIsRecordedIsRefused)
     const int bound = CdxLockWait::setBound(1500);
     const Date first = Date::fromYmd(2024, 3, 1), last = Date::fromYmd(2024, 3, 31);
     {
-        auto holder = indexHolder("G_JURNAL.CDX", false);
+        auto holder = indexHolder("G_JURNAL.CDX");
         ASSERT_EQ(holder->answer(), 'y');
         rec.clear();
-        EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false),
+        // The other workstation takes the header's index the moment the deletion is
+        // recorded, before the header is written.
+        char held = 0;
+        EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false,
+                                [&](JOURNALSAVESTEP s) {
+                                    if (s == JOURNALSAVESTEP::COMMITTED) held = holder->tell('h');
+                                }),
                   JOURNALDELETERESULT::FINISHLATER);
-        ASSERT_EQ(rec.boxes.size(), 1u);
+        ASSERT_EQ(held, 'y');
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.boxes[0].text;
         const std::string& text = rec.boxes[0].text;
         EXPECT_EQ(text.rfind("Penghapusan jurnal ini sudah dicatat, tetapi belum bisa diselesaikan sekarang: "
                              "workstation lain memegang indeks G_JURNAL.CDX",

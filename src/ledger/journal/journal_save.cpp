@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "shell/datacheck.h"
+#include "shell/journal_readers.h"
 #include "shell/menurights.h"
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
@@ -626,28 +627,7 @@ bool own_reader_refuses(const OBJECT* owner, const DbfTable& headers, bool show 
 std::string pick(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
 std::string pick(const std::string& ind, const std::string& eng) { return kv::english() ? eng : ind; }
 
-// A reader as the user knows it.
-std::string reader_name(JOURNALREADER who) {
-    switch (who) {
-    case JOURNALREADER::LEDGER: return pick("buku besar", "general ledger");
-    case JOURNALREADER::TRIALBALANCE: return pick("neraca saldo", "trial balance");
-    case JOURNALREADER::REPORTRUN: return pick("proses laporan", "report processing");
-    case JOURNALREADER::JOURNALLIST: return pick("daftar jurnal", "journal list");
-    case JOURNALREADER::CASHFLOW: return pick("arus kas", "cash flow");
-    default: return std::string();
-    }
-}
-
-// "(trial balance, general ledger)", or nothing when no reader gave its name.
-std::string readers_named(const std::vector<JOURNALREADER>& who) {
-    std::string names;
-    for (JOURNALREADER w : who) {
-        const std::string n = reader_name(w);
-        if (n.empty()) continue;
-        names += (names.empty() ? "" : ", ") + n;
-    }
-    return names.empty() ? names : " (" + names + ")";
-}
+std::string readers_named(const std::vector<JOURNALREADER>& who) { return JOURNALREADERSNAMED(who); }
 
 // Why the last write of the journal tables failed: the refusal of an index, or a row
 // another workstation holds.
@@ -929,7 +909,7 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
     return 1;
 }
 
-std::string JOURNALSETTLEFAILEDTEXT() {
+std::string JOURNALSETTLEFAILEDTEXT(bool withWait) {
     // The work left unfinished, as the user knows it.
     const std::string work = g_settling == SettleKind::DELETION     ? pick("Penghapusan jurnal", "A journal deletion")
                              : g_settling == SettleKind::CORRECTION ? pick("Koreksi jurnal", "A journal correction")
@@ -940,7 +920,8 @@ std::string JOURNALSETTLEFAILEDTEXT() {
                     "membaca jurnal",
                     "A journal stored earlier cannot be put in sight yet: another workstation is reading the "
                     "journals") +
-               who + pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik).\r\n", " seconds).\r\n") +
+               who + (withWait ? pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik)", " seconds)") : std::string()) +
+               ".\r\n" +
                pick("Jurnal itu akan tampil setelah pembacaan itu selesai; silakan coba lagi nanti !",
                     "It will show once that reading has finished; please try again then !");
     }
@@ -1148,10 +1129,11 @@ int settle_for_readers(const std::string& folder, std::string& why, bool atReadE
     if (!lock.TAKE(atReadEnd ? 20 : 3)) return 0;
     const uint32_t keepH = h->recno(), keepL = l->recno();
     int done = JOURNALSAVERECOVERLOCKED(nullptr, lock, "G_JURNAL", "G_JURNEX", false);
+    // Said inside the reader's own question, which names the whole wait.
     if (done < 0) {
-        why = JOURNALSETTLEFAILEDTEXT();
+        why = JOURNALSETTLEFAILEDTEXT(false);
     } else if (JOURNALRENUMBERREPLAYLOCKED(lock.folder(), "G_JURNAL", "G_JURNEX") < 0) {
-        why = JOURNALRENUMBERREPLAYFAILEDTEXT();
+        why = JOURNALRENUMBERREPLAYFAILEDTEXT(false);
         done = -1;
     } else if (atReadEnd && !JOURNALREDOPENDING(lock.redo_path())) {
         JOURNALSAVEWAITS(folder, false);  // nothing waits any more (under the lock)
@@ -1910,15 +1892,15 @@ bool JOURNALWRITEHOLDTAKE(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const s
 
 std::string JOURNALREADERSBUSYTEXT() { return readers_busy_text(); }
 
-std::string JOURNALRENUMBERREPLAYFAILEDTEXT() {
+std::string JOURNALRENUMBERREPLAYFAILEDTEXT(bool withWait) {
     const std::string head = pick("Penggantian No Jurnal yang belum selesai belum bisa diselesaikan: ",
                                   "A change of journal numbers left unfinished could not be finished yet: ");
     if (g_readers.busy) {
         const std::string who = readers_named(g_readers.who), secs = JOURNALWAITSECONDS(g_readers.waitedMs);
         return head + pick("workstation lain sedang membaca jurnal", "another workstation is reading the journals") +
-               who + pick(" (sudah ditunggu ", " (waited ") + secs +
-               pick(" detik). Silakan coba lagi setelah pembacaan itu selesai !",
-                    " seconds). Please try again once that reading has finished !");
+               who + (withWait ? pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik)", " seconds)") : std::string()) +
+               pick(". Silakan coba lagi setelah pembacaan itu selesai !",
+                    ". Please try again once that reading has finished !");
     }
     return head + pick("sebuah record sedang dipakai workstation lain. Silakan coba lagi !",
                        "a record is in use on another workstation. Please try again !");

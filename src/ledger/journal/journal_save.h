@@ -203,13 +203,14 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
 
 // Why the last settling could not finish, in the language set: a table's index left
 // half-written that could not be built again (its message), or a row another
-// workstation holds.
-std::string JOURNALSETTLEFAILEDTEXT();
+// workstation holds. `withWait`: with the seconds waited for the readers (left out
+// where the question around it names the whole wait).
+std::string JOURNALSETTLEFAILEDTEXT(bool withWait = true);
 
 // Why the last carrying out of a change of journal numbers left unfinished
 // (JOURNALRENUMBERREPLAYLOCKED) could not finish on this thread: the readers it
 // waited for, named, with the seconds waited, or a row another workstation holds.
-std::string JOURNALRENUMBERREPLAYFAILEDTEXT();
+std::string JOURNALRENUMBERREPLAYFAILEDTEXT(bool withWait = true);
 
 // A writer's hold as the journal writers take it: when it does not come within
 // `waitMs`, JOURNALREADERSBUSYTEXT names the readers that kept it out (on this

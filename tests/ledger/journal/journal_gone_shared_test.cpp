@@ -30,6 +30,7 @@
 #include "ledger/period/trial_balance.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/posix_io.h"
+#include "shell/journal_readers.h"
 #include "shell/menurights.h"
 #include "util/globals.h"
 
@@ -43,6 +44,8 @@ constexpr off_t kEngineIndexLockByte = 0x7FFFFFFE;  // where the engine locks an
 class GoneStation {
 public:
     explicit GoneStation(const std::function<char(char)>& step) {
+        // Telling a workstation that has ended already is no fault of this process.
+        ::signal(SIGPIPE, SIG_IGN);
         if (::pipe(up_) != 0 || ::pipe(down_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -306,7 +309,7 @@ TEST_F(JournalGoneShared, AStoredJournalKeptOutByOneLedgerHoldsUpNoOtherReader) 
         static JOURNALREADHOLD hold;
         if (step == 0) {
             if (!OPENDATASETFOLDER(nullptr, data, false)) return 'n';
-            return hold.TAKE(JOURNALREADKIND::ANY, at, 5000, JOURNALREADER::LEDGER) ? 'y' : 'n';
+            return JOURNALREADTAKE(hold, JOURNALREADKIND::ANY, at, 5000, JOURNALREADER::LEDGER) ? 'y' : 'n';
         }
         hold.RELEASE();  // the ledger ends on its own thread: a save that waited is carried out here
         return 'y';
@@ -420,7 +423,7 @@ TEST_F(JournalGoneShared, ARenumberingKeptOutByAReaderNamesItAndTheWait) {
         static JOURNALREADHOLD hold;
         if (step != 0) return 'y';
         if (!OPENDATASETFOLDER(nullptr, data, false)) return 'n';
-        return hold.TAKE(JOURNALREADKIND::ORDERED, at, 5000, JOURNALREADER::TRIALBALANCE) ? 'y' : 'n';
+        return JOURNALREADTAKE(hold, JOURNALREADKIND::ORDERED, at, 5000, JOURNALREADER::TRIALBALANCE) ? 'y' : 'n';
     });
     ASSERT_EQ(reading.answer(), 'y');
     open();

@@ -26,6 +26,7 @@
 #include "ledger/ledger/ledger_compute.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/appkeys.h"
+#include "shell/journal_readers.h"
 #include "shell/menurights.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/posix_io.h"
@@ -104,7 +105,7 @@ protected:
             static JOURNALREADHOLD hold;
             if (step == 0) {
                 if (!OPENDATASETFOLDER(nullptr, data, false)) return 'n';
-                if (!hold.TAKE(kind, at, 5000, who)) return 'n';
+                if (!JOURNALREADTAKE(hold, kind, at, 5000, who)) return 'n';
                 if (letGoAfterMs > 0)
                     std::thread([letGoAfterMs] {
                         std::this_thread::sleep_for(std::chrono::milliseconds(letGoAfterMs));

@@ -167,10 +167,6 @@ JOURNALREADHOLD::JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, 
     TAKE(kind, JOURNALHOLDFOLDER(headers), waitMs);
 }
 
-JOURNALREADHOLD::JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, int who, int waitMs) {
-    TAKE(kind, JOURNALHOLDFOLDER(headers), waitMs, who);
-}
-
 JOURNALREADHOLD::~JOURNALREADHOLD() { RELEASE(); }
 
 bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs, int who) {

@@ -65,7 +65,6 @@ public:
     // Takes the hold for the folder of the header table (waits while a writer writes,
     // up to about `waitMs`). held() tells whether it came.
     JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, int waitMs = 60000);
-    JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, int who, int waitMs = 60000);
     ~JOURNALREADHOLD();
     JOURNALREADHOLD(const JOURNALREADHOLD&) = delete;
     JOURNALREADHOLD& operator=(const JOURNALREADHOLD&) = delete;

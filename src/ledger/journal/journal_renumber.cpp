@@ -373,10 +373,19 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     WorkArea& h = *hp;
     WorkArea& l = *lp;
     JOURNALSAVELOCK lock(run.headerAlias);
-    if (!lock.TAKE() || JOURNALSAVERECOVERLOCKED(owner, lock, run.headerAlias, run.linesAlias, false) < 0 ||
-        JOURNALRENUMBERREPLAYLOCKED(lock.folder(), run.headerAlias, run.linesAlias) < 0) {
+    if (!lock.TAKE()) {
         BOXERROR(owner, rn_say("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
                                "Another workstation is saving a journal, please try again !"));
+        return RENUMBERRESULT::LOCKFAILED;
+    }
+    // What an earlier write left is settled first; said as it stands when it cannot be
+    // (the readers it waited for, or a row held), never as a save running elsewhere.
+    if (JOURNALSAVERECOVERLOCKED(owner, lock, run.headerAlias, run.linesAlias, false) < 0) {
+        BOXERROR(owner, JOURNALSETTLEFAILEDTEXT());
+        return RENUMBERRESULT::LOCKFAILED;
+    }
+    if (JOURNALRENUMBERREPLAYLOCKED(lock.folder(), run.headerAlias, run.linesAlias) < 0) {
+        BOXERROR(owner, JOURNALRENUMBERREPLAYFAILEDTEXT());
         return RENUMBERRESULT::LOCKFAILED;
     }
     const uint32_t keepH = h.recno();

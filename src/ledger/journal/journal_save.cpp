@@ -1374,9 +1374,7 @@ bool take_turn(SaveWork& w, JOURNALSAVERESULT& refused) {
         return false;
     }
     if (JOURNALRENUMBERREPLAYLOCKED(w.lock.folder(), w.headerAlias, w.linesAlias) < 0) {
-        BOXERROR(w.owner, pick("Penggantian No Jurnal yang terputus belum bisa diselesaikan, silakan coba lagi !",
-                               "An interrupted change of journal numbers could not be finished yet, please try "
-                               "again !"));
+        BOXERROR(w.owner, JOURNALRENUMBERREPLAYFAILEDTEXT());
         return false;
     }
     if (correction) {

@@ -1,6 +1,7 @@
 #include "app/startrepair.h"
 
 #include "db/access/tablesets.h"
+#include "db/maintenance/dbindexes.h"
 #include "db/maintenance/dbrepair.h"
 #include "db/schema/initdb_tables.h"
 #include "db/upgrade/dbversion.h"
@@ -83,7 +84,13 @@ void DATASETSTARTREPAIR(WINDOW* owner, bool& rebuildAll, bool& tookExclusive) {
     tookExclusive = false;
     const std::string tables = RET_DIR_DB();
     const std::string tablesNative = native_path(tables);
-    const std::vector<DATASETDAMAGE> damage = DATASETDAMAGEFIND(tablesNative);
+    std::vector<DATASETDAMAGE> damage;
+    {
+        // No index build holds a table alone while they are read (one running on
+        // another workstation is waited for first).
+        INDEXBUILDREADHOLD noBuildMeanwhile(owner);
+        damage = DATASETDAMAGEFIND(tablesNative);
+    }
     if (damage.empty()) return;
     std::string list;
     for (const DATASETDAMAGE& d : damage) list += "\r\n- " + d.file + ": " + d.why;

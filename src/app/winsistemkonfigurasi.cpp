@@ -1,5 +1,7 @@
 #include "app/winsistemkonfigurasi.h"
 
+#include <QFontMetrics>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -299,7 +301,14 @@ void WINSISTEMKONFIGURASI1::POSTINIT() {
         {"KET", 'C', 40, 0}, {"KODE", 'C', 8, 0}, {"NAMA", 'C', 50, 0}, {"ID", 'N', 10, 0}, {"MU", 'C', 3, 0}});
     SYSKONFGRID* p = ODCBBROWSER2;
     p->USE(OBPOSTING.get());
-    p->NEWCOLUMNFIELD(en ? "POSTING" : "POSTING", "KET", 1, 140, 1, {}, false, {}, std::nullopt, false);
+    // The roles' descriptions whole: the two profit-and-loss periods differ only in their ends.
+    int ketWidth = 140;
+    if (QTableView* v = p->view()) {
+        const QFontMetrics fm(v->font());
+        for (const SkfPosting& role : kPostings)
+            ketWidth = std::max(ketWidth, fm.horizontalAdvance(QString::fromLatin1(en ? role.eng : role.ind)) + 12);
+    }
+    p->NEWCOLUMNFIELD(en ? "POSTING" : "POSTING", "KET", 1, ketWidth, 1, {}, false, {}, std::nullopt, false);
     // The code is typed or picked in the account-code field with its pick list.
     skf_register_code_editor();
     p->NEWCOLUMNFIELD("#ACC", "KODE", 1, 56, 2, {}, true)->editClass = "_SLEKODEPERENTRY";

@@ -1,5 +1,6 @@
 #include "reports/crpexi.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include <QDir>
@@ -129,21 +130,43 @@ void crpe_open_viewer(WINDOW* owner, std::shared_ptr<print::Report> report, cons
     else CRPEPREVIEW(owner, std::move(report), title, groupTree, printButton, quitOnClose);
 }
 
-print::PrinterDesc crpe_pdf_file_choice(const std::string& reportFile) {
-    std::string name = reportFile.substr(reportFile.find_last_of("\\/") + 1);
+namespace {
+
+std::string crpe_stem(const std::string& file) {
+    std::string name = file.substr(file.find_last_of("\\/") + 1);
     const size_t dot = name.find_last_of('.');
     if (dot != std::string::npos) name.resize(dot);
+    return name;
+}
+
+print::PrinterDesc crpe_pdf_in_documents(const std::string& fileName) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-    return print::pdf_file_printer(QDir(folder).filePath(QString::fromStdString(name + ".pdf")).toStdString());
+    return print::pdf_file_printer(QDir(folder).filePath(QString::fromStdString(fileName)).toStdString());
 }
+
+}  // namespace
+
+std::string crpe_pdf_name(const print::Report& report) {
+    std::string name = crpe_rtrim(report.summary(print::SummaryText::ReportTitle));
+    if (name.empty()) name = crpe_stem(report.path());
+    for (char& c : name)
+        if (std::strchr("\\/:*?\"<>|", c) || static_cast<unsigned char>(c) < 32) c = '-';
+    return name + ".pdf";
+}
+
+print::PrinterDesc crpe_pdf_file_choice(const std::string& reportFile) {
+    return crpe_pdf_in_documents(crpe_stem(reportFile) + ".pdf");
+}
+
+print::PrinterDesc crpe_pdf_file_choice(const print::Report& report) { return crpe_pdf_in_documents(crpe_pdf_name(report)); }
 
 uint16_t crpe_print_to_pdf_file(WINDOW* owner, const print::Report& report, bool english) {
     kv::FilePickRequest req;
     req.kind = kv::FilePickKind::Save;
     req.owner = owner;
     req.caption = english ? "Print to a PDF file" : "Cetak ke file PDF";
-    req.file = std::filesystem::path(report.path()).stem().string() + ".pdf";
+    req.file = crpe_pdf_name(report);
     req.filters = {{"PDF", "*.PDF"}};
     const std::vector<std::string> picked = kv::pick_files(req);
     if (picked.empty()) return printto::CANCELLED;
@@ -355,7 +378,7 @@ void CRPEXI::PRINTERSETUP() {
     // of the report's name in the documents folder proposed; it is kept only when the
     // user confirms it.
     const bool noPrinter = !device;
-    if (noPrinter) device = crpe_pdf_file_choice(crepfile_);
+    if (noPrinter) device = crpe_pdf_file_choice(*report_);
     const bool confirmed = ps.setup_dialog(*device, mode, crpe_widget(owner_));  // with a printer, OK and Cancel go on alike
     if (!noPrinter || confirmed) {
         if (!ps.valid(*device)) return;

@@ -45,9 +45,14 @@ CrpePreviewRunner set_crpe_preview_runner(CrpePreviewRunner runner);
 void crpe_open_viewer(WINDOW* owner, std::shared_ptr<print::Report> report, const std::string& title, bool groupTree,
                       bool printButton, bool quitOnClose);
 
+// The name a report's PDF file is offered under: the title its pages print (else its
+// template's name), with ".pdf"; a character no file name may hold becomes "-".
+std::string crpe_pdf_name(const print::Report& report);
 // The print dialog's "PDF file" choice proposed on a machine without any printer: a
 // file of the report file's name with ".pdf" in the user's documents folder.
 print::PrinterDesc crpe_pdf_file_choice(const std::string& reportFile);
+// The same, the file named as crpe_pdf_name names it.
+print::PrinterDesc crpe_pdf_file_choice(const print::Report& report);
 // The "PDF file" choice: asks for the file (the report's name with ".pdf" proposed) and
 // writes the pages the preview shows into it. PRINTED, CANCELLED when no file was
 // chosen, NOTHING after a failure (told in a box).

@@ -1,10 +1,13 @@
 #include "reports/print_start.h"
 
+#include "platform/print/report_data.h"
 #include "platform/runtime/number_text.h"
 #include "platform/gui/window.h"
 #include "reports/crpexi.h"
+#include "reports/report_catalogue.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
+#include "util/paths.h"
 
 std::optional<std::vector<PrintParameter>> parse_parameter_string(const std::string& text, std::string* error) {
     std::vector<PrintParameter> out;
@@ -64,10 +67,18 @@ uint16_t PRINTSTART(WINDOW* owner, const PrintRequest& request) {
     CRPEXI job(owner);
     job.REPORTFILE(request.report_file);
     if (!job.OCRPEREPORT()) return printto::NOTHING;
-    job.OCRPEREPORT()->language = en ? 2 : 1;
-    job.REPORTTITLE(request.title);
-    // The page header carries the title the user chose the report by, in his language.
-    if (!request.title.empty()) job.OCRPEREPORT()->set_summary(print::SummaryText::ReportTitle, request.title);
+    // A report prints wholly in the language its data sets were written in (the report
+    // language of the run that wrote them), whatever the session's: the title the user
+    // chose it by, the page header and footer, the figures and the names alike.
+    uint16_t language = en ? 2 : 1;
+    if (!request.data_folder.empty())
+        if (const int written = print::report_folder_language(native_path(request.data_folder))) language = uint16_t(written);
+    job.OCRPEREPORT()->language = language;
+    const std::string chosen =
+        request.title.empty() ? job.OCRPEREPORT()->summary(print::SummaryText::ReportTitle) : request.title;
+    const std::string title = LAPORANTITLEIN(chosen, language);
+    job.REPORTTITLE(title);
+    if (!title.empty()) job.OCRPEREPORT()->set_summary(print::SummaryText::ReportTitle, title);
     job.DBLOCATION(request.data_folder);
     job.OCRPEREPORT()->accounts = request.accounts;
     std::vector<std::string> tables;

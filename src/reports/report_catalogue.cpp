@@ -114,6 +114,25 @@ std::string NAMALAPORAN(const std::string& title, uint16_t language) {
 
 std::string NAMALAPORAN(const std::string& title) { return NAMALAPORAN(title, LANGUAGEGET()); }
 
+std::string LAPORANTITLEIN(const std::string& title, uint16_t language) {
+    const std::string up = rt::upper(title);
+    const TitleKey* best = nullptr;
+    size_t bestLen = 0;
+    bool bestEnglish = false;
+    for (const TitleKey& k : kCatTitles)
+        for (const char* key : {k.id, k.en}) {
+            const size_t n = std::strlen(key);
+            if (n > bestLen && cat_starts(up, rt::upper(key))) {
+                best = &k;
+                bestLen = n;
+                bestEnglish = key == k.en;
+            }
+        }
+    // A title already in the language asked for stays as typed.
+    if (!best || bestEnglish == (language == 2)) return title;
+    return std::string(language == 2 ? best->en : best->id) + title.substr(bestLen);
+}
+
 std::string LAPORANTITLE(const std::string& displayName) {
     std::string t = displayName.substr(0, displayName.find('.'));
     if (t.size() >= 3 && cat_digit(t[0]) && cat_digit(t[1]) && t[2] == ' ') t.erase(0, 3);

@@ -25,6 +25,12 @@
 std::string NAMALAPORAN(const std::string& title, uint16_t language);
 std::string NAMALAPORAN(const std::string& title);  // in LANGUAGEGET()
 
+// A report title, Indonesian or English, in the language given (2 English, any other
+// Indonesian): the longest key of either language the upper-cased title starts with,
+// replaced by its title in that language, the rest kept as typed. A title already in
+// that language, or one no key starts, stays as it is.
+std::string LAPORANTITLEIN(const std::string& title, uint16_t language);
+
 // The title of a template's display name: cut before the first full stop, and a
 // leading "nn " (two digits and a blank) dropped once.
 std::string LAPORANTITLE(const std::string& displayName);

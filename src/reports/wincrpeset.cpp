@@ -38,7 +38,7 @@ void WINCRPESET::INIT() {
     new FIXEDTEXT(this, 104, dlu(12, 34, 70, 12), en ? "Left Margin :" : "Margin Kiri :");
     new FIXEDTEXT(this, 105, dlu(12, 46, 70, 13), en ? "Right Margin :" : "Margin Kanan :");
     new FIXEDTEXT(this, 106, dlu(12, 59, 70, 12), en ? "Bottom Margin :" : "Margin Bawah :");
-    auto* inches = new FIXEDTEXT(this, 107, dlu(122, 22, 62, 12), en ? "5 inches = 720" : "5 inci = 720");
+    auto* inches = new FIXEDTEXT(this, 107, dlu(124, 22, 62, 12), en ? "5 inches = 720" : "5 inci = 720");
     inches->label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the font here is wider than the form's
     new FIXEDTEXT(this, 108, dlu(12, 91, 70, 12), en ? "Number Copies :" : "Jumlah Copy :");
     new FIXEDTEXT(this, 109, dlu(8, 120, 44, 12), en ? "Print To :" : "Cetak Ke :");

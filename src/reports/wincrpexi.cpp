@@ -30,15 +30,6 @@
 #include "util/msgbox.h"
 #include "util/paths.h"
 
-namespace {
-
-std::string cx_tail(const std::string& s) {
-    const size_t k = s.find_last_of("\\/");
-    return k == std::string::npos ? s : s.substr(k + 1);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- wait box
 
 void WINCRPETUNGGU::INIT() {
@@ -432,9 +423,7 @@ void WINCRPEXI::BUTTONEXPORT() {
     req.kind = kv::FilePickKind::Save;
     req.owner = this;
     req.caption = en ? "Export to PDF" : "Ekspor ke PDF";
-    std::string name = cx_tail(OREPORT->path());
-    const size_t dot = name.find_last_of('.');
-    req.file = (dot == std::string::npos ? name : name.substr(0, dot)) + ".pdf";
+    req.file = crpe_pdf_name(*OREPORT);
     req.filters = {{"PDF", "*.PDF"}};
     const std::vector<std::string> picked = kv::pick_files(req);
     if (picked.empty()) return;

@@ -8,10 +8,12 @@
 #include "gui/button/presets.h"
 #include "gui/grid/checkcolumn.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/print/report_data.h"
 #include "platform/gui/statics.h"
 #include "platform/runtime/text_case.h"
 #include "reports/crpecetak.h"
 #include "reports/crpexi.h"
+#include "reports/report_catalogue.h"
 #include "reports/rp3.h"
 #include "util/folders.h"
 #include "util/globals.h"
@@ -195,7 +197,9 @@ void _WINPRINTLAPORAN::BUTTONCETAK() {
         runtime.CreateEmbedding("ReportPro.Runtime.39");
         runtime.LoadReport(file);
         if (runtime.IsValid()) {
-            runtime.PrintCaption(title);
+            // titled in the language its data sets were written in, as the other reports are
+            const int written = print::report_folder_language(native_path(dbdir));
+            runtime.PrintCaption(written ? LAPORANTITLEIN(title, uint16_t(written)) : title);
             runtime.PrintMessage(kv::english() ? "In Progress..." : "Sedang proses...");
             runtime.SetReportStringAttribute(11016, "Y");
             if (LANGUAGEGET() == 1) runtime.SetLanguageDLL(WorkDir() + "RPIND309.DLL");

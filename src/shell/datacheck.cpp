@@ -206,6 +206,11 @@ void CHECKSISTEMKONFIGURASI() {
 }
 
 bool SYSTEMVALIDATEDB(OBJECT* owner, bool rebuildAll) {
+    // From the first table read to the last table opened no index build runs on any
+    // workstation (one running is waited for first): none holds a table alone under
+    // the checks, and none ends between a check and the opening of its table. A build
+    // this opening needs takes the lock over and gives it back.
+    INDEXBUILDREADHOLD noBuildMeanwhile(owner);
     const DBVERSIONRESULT version = DBCHECKDATAVERSION(owner, RET_DIR_DB());
     if (version == DBVERSIONRESULT::REFUSED) return false;
     const bool older = version == DBVERSIONRESULT::UPGRADED;
@@ -214,15 +219,15 @@ bool SYSTEMVALIDATEDB(OBJECT* owner, bool rebuildAll) {
     // record meanwhile.
     dbkontro_install(nullptr);
     install_numbering_scope_from_control_record();
-    // A build running on another workstation is waited for; the marker stays after
-    // it only when that build failed or was stopped, and then all are built again.
-    if (ISPROSESINDEXES()) INDEXBUILDWAIT(owner);
+    // Under the hold no build runs: a marker is one a build that failed or was
+    // stopped left, and then all are built again.
     if (ISPROSESINDEXES()) {
         INDEXES_CREATEEX(owner, nullptr, true, false);
     } else if (rebuildAll) {
         CLOSEALLDB();
         INDEXES_CREATE(owner, true, true, false);
     }
+    INDEXBUILDREADHOLD::RESUME(owner);
     // Index files without a tag the definitions have gained are built again, with no
     // change of the data version, while no other instance uses the data set (else at
     // a later opening; meanwhile the tag is simply missing).
@@ -256,8 +261,9 @@ bool SYSTEMVALIDATEDB(OBJECT* owner, bool rebuildAll) {
         }
     }
     CHECKSYSTEMEX(owner, checkOrder);
-    // A build another workstation started meanwhile holds its tables alone until it ends.
-    INDEXBUILDWAIT(owner);
+    // The hold again after a build here, once another workstation's build that came
+    // in between has ended.
+    INDEXBUILDREADHOLD::RESUME(owner);
     WorkAreas::global().close("KVTABLE");
     dbkontro_install(std::make_unique<DBKONTRO>());
     DBKONTROGET().LOADDATAPPHTER();

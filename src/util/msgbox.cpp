@@ -1,7 +1,10 @@
 #include "util/msgbox.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QThread>
@@ -10,6 +13,7 @@
 #include "platform/gui/window.h"
 #include "platform/gui/text_bridge.h"
 #include "platform/runtime/cp1252.h"
+#include "util/globals.h"
 
 namespace kv {
 namespace {
@@ -73,7 +77,9 @@ std::unique_ptr<QMessageBox> QtMessageBoxService::make_box(const BoxRequest& r) 
     default: break;
     }
     QString caption = qs(r.caption);
-    if (r.kind == BoxKind::Error && caption.isEmpty()) caption = QStringLiteral("Error");
+    // The error box's own caption, in the session's language.
+    if (r.kind == BoxKind::Error && caption.isEmpty())
+        caption = kv::english() ? QStringLiteral("Error") : QStringLiteral("Kesalahan");
     box.setWindowTitle(caption);
     box.setText(qs(r.text));
 
@@ -103,44 +109,73 @@ std::unique_ptr<QMessageBox> QtMessageBoxService::make_box(const BoxRequest& r) 
     return owned;
 }
 
-std::vector<std::string> QtMessageBoxService::pick_files(const FilePickRequest& r) {
-    if (!can_show()) {
-        std::fprintf(stderr, "[file picker not shown] %s\n", cp1252::to_utf8(r.caption).c_str());
-        return {};
+namespace {
+
+// The file list's dates as the program writes them in Indonesian ("19 Des 2026 10:02"):
+// Qt takes the system's locale for them, often C, which names the months in English.
+class IndonesianFileDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole && index.column() == 3)
+            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+                const QDateTime t = files->lastModified(mapToSource(index));
+                if (t.isValid()) return file_date_text(t);
+            }
+        return QIdentityProxyModel::data(index, role);
     }
+    static QString file_date_text(const QDateTime& t) {
+        static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "Mei", "Jun",
+                                             "Jul", "Agt", "Sep", "Okt", "Nop", "Des"};
+        const QDate d = t.date();
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(d.day())
+            .arg(QLatin1String(months[d.month() - 1]))
+            .arg(d.year())
+            .arg(t.time().toString(QStringLiteral("HH:mm")));
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<QFileDialog> QtMessageBoxService::make_file_dialog(const FilePickRequest& r) {
     QStringList filters;
     for (const auto& [desc, pattern] : r.filters) {
         QString p = qs(pattern);
         p.replace(';', ' ');
         filters << qs(desc) + " (" + p + ")";
     }
-    const QString filter = filters.join(";;");
-    const QString caption = qs(r.caption);
-    QString start = QString::fromStdString(r.folder);
-    if (!r.file.empty()) start = start.isEmpty() ? qs(r.file) : start + "/" + qs(r.file);
-    QStringList chosen;
+    auto dialog = std::make_unique<QFileDialog>(r.parent, qs(r.caption), QString::fromStdString(r.folder),
+                                                filters.join(";;"));
+    // In Indonesian the program's own picker: a desktop's picker speaks the system's language.
+    const bool indonesian = !kv::english();
+    if (indonesian) dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     switch (r.kind) {
-    case FilePickKind::Open: {
-        QString f = QFileDialog::getOpenFileName(r.parent, caption, start, filter);
-        if (!f.isEmpty()) chosen << f;
+    case FilePickKind::Open: dialog->setFileMode(QFileDialog::ExistingFile); break;
+    case FilePickKind::OpenMany: dialog->setFileMode(QFileDialog::ExistingFiles); break;
+    case FilePickKind::Save:
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    case FilePickKind::Folder:
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
         break;
     }
-    case FilePickKind::OpenMany:
-        chosen = QFileDialog::getOpenFileNames(r.parent, caption, start, filter);
-        break;
-    case FilePickKind::Save: {
-        QString f = QFileDialog::getSaveFileName(r.parent, caption, start, filter);
-        if (!f.isEmpty()) chosen << f;
-        break;
+    if (!r.file.empty()) dialog->selectFile(qs(r.file));
+    if (indonesian) dialog->setProxyModel(new IndonesianFileDates(dialog.get()));
+    return dialog;
+}
+
+std::vector<std::string> QtMessageBoxService::pick_files(const FilePickRequest& r) {
+    if (!can_show()) {
+        std::fprintf(stderr, "[file picker not shown] %s\n", cp1252::to_utf8(r.caption).c_str());
+        return {};
     }
-    case FilePickKind::Folder: {
-        QString f = QFileDialog::getExistingDirectory(r.parent, caption, start);
-        if (!f.isEmpty()) chosen << f;
-        break;
-    }
-    }
+    const std::unique_ptr<QFileDialog> dialog = make_file_dialog(r);
     std::vector<std::string> out;
-    for (const QString& f : chosen) out.push_back(f.toStdString());
+    if (dialog->exec() != QDialog::Accepted) return out;
+    for (const QString& f : dialog->selectedFiles()) out.push_back(f.toStdString());
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 class OBJECT;
 class QMessageBox;
+class QFileDialog;
 class QWidget;
 
 // Windows message-box style flags and answers, kept because callers and the reply
@@ -116,6 +117,9 @@ public:
     // The configured box of a request (buttons, default and escape buttons, icon,
     // topmost flag, modality), not shown.
     static std::unique_ptr<QMessageBox> make_box(const BoxRequest& request);
+    // The configured file picker of a request (mode, caption, folder, proposed file,
+    // filters; the files' dates in the session's language), not shown.
+    static std::unique_ptr<QFileDialog> make_file_dialog(const FilePickRequest& request);
     // The box answer (mb::IDYES ...) of a QMessageBox standard button; 0 for others.
     static int answer_of(int standardButton);
 };

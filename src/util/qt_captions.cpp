@@ -46,6 +46,7 @@ constexpr Caption kCaptions[] = {
     {"QFileDialog", "Sidebar", "Panel samping"},
     {"QFileDialog", "List of places and bookmarks", "Daftar tempat dan penanda"},
     {"QFileDialog", "Files", "File"},
+    {"QFileDialog", "Directories", "Folder"},
     {"QFileDialog", "All Files (*)", "Semua File (*)"},
     {"QFileDialog", "&Rename", "&Ganti Nama"},
     {"QFileDialog", "&Delete", "&Hapus"},

@@ -654,6 +654,32 @@ TEST_F(PayrollDocumentsTest, MonthlyReturn21IsTheSumOfTheMonthsWithholdings) {
     EXPECT_EQ(printed_amount(last_field(spt.pages[0], "A | ")), employees);
 }
 
+// A month without withholding slips: the slip form prints the heading the lists print
+// (company, print date, its title and page) and says there is nothing to print, where
+// it printed a wholly blank page.
+TEST_F(PayrollDocumentsTest, SlipFormOfAMonthWithoutSlipsPrintsItsHeadingAndNoData) {
+    // the month with its slip prints the slip, without the notice
+    payroll::TablePayrollData march(folder(), seeded_pay_settings(3, 2024), 0);
+    ASSERT_TRUE(march.ok());
+    const std::string rep05m = folderOf("Rep_05_mar", [&](const std::string& f) {
+        return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, march);
+    });
+    const Printed slip = print("05 FORMULIR 1721 - VI (2014).rpt", rep05m);
+    ASSERT_FALSE(slip.pages.empty());
+    expectLines(slip, 0, {"1721 - VI", "3. NAMA | : | Rudi Setiawan"}, "1721-VI of March");
+    for (const std::string& l : slip.pages[0]) EXPECT_EQ(l.find("tidak ada data"), std::string::npos) << l;
+    // February has no slip (its picture is the one kept)
+    payroll::TablePayrollData data(folder(), seeded_pay_settings(2, 2024), 0);
+    ASSERT_TRUE(data.ok());
+    const std::string rep05 = folderOf("Rep_05_feb", [&](const std::string& f) {
+        return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data);
+    });
+    const Printed vi = print("05 FORMULIR 1721 - VI (2014).rpt", rep05);
+    ASSERT_EQ(vi.pages.size(), 1u);
+    EXPECT_EQ(vi.pages[0], (std::vector<std::string>{"PT. Sinar Kavrel | Tanggal cetak: 31 Maret 2024",
+                                                     "FORMULIR 1721 - VI (2014) | Halaman 1 dari 1", "(tidak ada data)"}));
+}
+
 // The annual slip 1721-A1 printed in March. Andi still works: the months January to
 // March as paid (March with an allowance of 1,000,000 in money and one of 500,000 in
 // kind), the year's net annualised, the tax owed the year's tax spread over the three

@@ -218,13 +218,14 @@ TEST_F(CrpexiTest, WithoutAnyPrinterThePdfFileChoiceIsAlwaysOffered) {
     EXPECT_EQ(reg_string(key, "Device"), "");
     EXPECT_EQ(KVREGGETDWORD(key, "PrintTo"), 4u);
 
-    // a print to the printer asks for a PDF file and writes the report's pages into it
+    // a print to the printer asks for a PDF file, named by the title the pages print, and
+    // writes the report's pages into it
     const std::string asked = dir_.file("asked.pdf");
     rec_.pick({asked});
     EXPECT_EQ(job.PRINTTO(printto::PRINTER), printto::PRINTED);
     ASSERT_EQ(rec_.pickers.size(), 1u);
     EXPECT_EQ(rec_.pickers[0].kind, kv::FilePickKind::Save);
-    EXPECT_EQ(rec_.pickers[0].file, "01 Laporan Neraca.pdf");
+    EXPECT_EQ(rec_.pickers[0].file, "Neraca.pdf");
     EXPECT_TRUE(std::filesystem::exists(asked));
     EXPECT_TRUE(printers_.printed.empty());
     // no file chosen: nothing printed, nothing said
@@ -240,7 +241,7 @@ TEST_F(CrpexiTest, WithoutAnyPrinterThePdfFileChoiceIsAlwaysOffered) {
     EXPECT_EQ(reg_string(key, "Device"), "PDF file");
     EXPECT_EQ(reg_string(key, "Driver"), "PDF");
     const std::string proposed = reg_string(key, "Port");
-    EXPECT_NE(proposed.find("01 Laporan Neraca.pdf"), std::string::npos) << proposed;
+    EXPECT_TRUE(proposed.size() > 11 && proposed.compare(proposed.size() - 11, 11, "/Neraca.pdf") == 0) << proposed;
     // the file the user named in the dialog takes the pages, without asking again
     const std::string chosen = dir_.file("chosen.pdf");
     KVREGWRITESTRING(key, "Port", chosen);

@@ -3,6 +3,7 @@
 #include "kv_test_paths.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QDialog>
 #include <QPointer>
@@ -66,6 +67,17 @@ TEST_F(PrintWindowsTest, SettingsDialogShowsTakesAndRefuses) {
         EXPECT_EQ(dlg->ODCPRINTTO->TEXTVALUE(), lang == 2 ? "Direct: Preview" : "Langsung: Preview");
         EXPECT_EQ(dlg->ODCMARGINTOP->VALUE().number(), rt::Decimal(360));
         EXPECT_EQ(dlg->ODCNUMBERCOPIES->VALUE().number(), rt::Decimal(2));
+        // the scale's hint stands clear of the top margin's field, its text whole
+        const QString hint = QString::fromLatin1(lang == 2 ? "5 inches = 720" : "5 inci = 720");
+        QLabel* label = nullptr;
+        for (QLabel* l : dlg->qwidget()->findChildren<QLabel*>())
+            if (l->text() == hint) label = l;
+        ASSERT_NE(label, nullptr);
+        QWidget* top = dlg->ODCMARGINTOP->qwidget();
+        const int fieldRight = top->mapTo(dlg->qwidget(), QPoint(top->width() - 1, 0)).x();
+        const int hintLeft = label->mapTo(dlg->qwidget(), label->contentsRect().topLeft()).x();
+        EXPECT_GE(hintLeft - fieldRight, 4) << "hint at " << hintLeft << ", field to " << fieldRight;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(hint), label->contentsRect().width());
     }
     LANGUAGESET(1);
     auto dlg = make_window<WINCRPESET>(nullptr, CrpeSetValues{360, 288, 0, 720, 2, 5});

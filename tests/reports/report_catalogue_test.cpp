@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/runtime/text_case.h"
 #include "reports/report_catalogue.h"
 #include "util/globals.h"
 #include "util/kvreg.h"
@@ -57,7 +58,17 @@ TEST(ReportTitles, EnglishTitleTakesTheLongestKeyAndKeepsTheRest) {
     for (const TitleCase& c : cases) {
         EXPECT_EQ(NAMALAPORAN(c.title, 2), c.english) << c.title;
         EXPECT_EQ(NAMALAPORAN(c.title, 1), c.title);
+        // either way round: a report prints its title in the language of its data sets
+        EXPECT_EQ(LAPORANTITLEIN(c.title, 2), c.english) << c.title;
+        EXPECT_EQ(LAPORANTITLEIN(c.title, 1), c.title);
+        EXPECT_EQ(LAPORANTITLEIN(c.english, 2), c.english);
+        EXPECT_EQ(rt::upper(LAPORANTITLEIN(c.english, 1)), rt::upper(c.title)) << c.english;
     }
+    // the English title back in Indonesian: its key, the rest as typed
+    EXPECT_EQ(LAPORANTITLEIN("Income Statement Fiscal (FINAL)", 1), "LAPORAN LABA RUGI FISKAL (FINAL)");
+    EXPECT_EQ(LAPORANTITLEIN("Balance Sheet In 2 Months (CUR) Divisi", 1), "LAPORAN NERACA 2 BULAN (MU) Divisi");
+    EXPECT_EQ(LAPORANTITLEIN("Journal Report", 1), "LAPORAN JURNAL");
+    EXPECT_EQ(LAPORANTITLEIN("FORMULIR 1721 - VI (2014)", 2), "FORMULIR 1721 - VI (2014)");
 }
 
 TEST(ReportTitles, DisplayNameCutAtTheFirstStopAndOneLeadingNumber) {

@@ -27,6 +27,7 @@
 #include "platform/print/report_engine.h"
 #include "platform/print/report_layout.h"
 #include "platform/print/template_def.h"
+#include "platform/runtime/text_case.h"
 #include "platform/tables/held_field.h"
 #include "reports/bank_forms.h"
 #include "reports/repdb_fixture.h"
@@ -1031,6 +1032,101 @@ TEST_F(ReportContentTest, ComparisonColumnsAreTheMonths) {
               whole_at("February", feb, "3.1300 |", 0) + whole_at("February", feb, "3.1400 |", 0));
 }
 
+// The comparisons print the chart's header levels as the one-month statements do: every
+// sub-group's heading and its subtotal, in the same order, each month's subtotal that
+// month's. The chart gets headers below its first level: "KAS DAN BANK" under current
+// assets, "AT - KENDARAAN" with "KENDARAAN BERAT" below it under fixed assets, "BIAYA
+// UTILITAS" under "BIAYA KANTOR" among the expenses.
+TEST_F(ReportContentTest, ComparisonsPrintTheSubGroupsOfTheOneMonthStatements) {
+    const Row header = {{"HEADER", true}};
+    account(20, "11500", "KAS DAN BANK", header);
+    account(21, "11510", "Kas Kecil", {{"GOLONGAN", 4.0}});
+    account(22, "11520", "Bank Mandiri", {{"GOLONGAN", 5.0}});
+    account(23, "12200", "AT - KENDARAAN", header);
+    account(24, "12210", "KENDARAAN BERAT", header);
+    account(25, "12211", "Truk", {{"GOLONGAN", 3.0}});
+    account(26, "21200", "Hutang Bank", {{"DEBET", false}});
+    account(27, "62000", "BIAYA KANTOR", header);
+    account(28, "62100", "BIAYA UTILITAS", header);
+    account(29, "62110", "Biaya Listrik");
+    balance(21, 0, 0, 2000000, 2000000);
+    balance(22, 0, 0, 3000000, 3000000);
+    balance(25, 0, 0, 5000000, 5000000);
+    balance(26, 0, 0, -10000000, -10000000);
+    journal(8, "JV/02/003", Date::fromYmd(2024, 2, 20), "Listrik Februari", {{29, true, "250000"}, {21, false, "250000"}});
+    journal(9, "JV/03/006", Date::fromYmd(2024, 3, 12), "Setoran kas kecil", {{22, true, "500000"}, {21, false, "500000"}});
+    journal(10, "JV/03/007", Date::fromYmd(2024, 3, 21), "Listrik Maret", {{29, true, "300000"}, {22, false, "300000"}});
+    std::vector<std::string> month(4);
+    for (int m = 1; m <= 3; ++m) month[size_t(m)] = run(m, "Rep_deep" + std::to_string(m));
+    const std::string cmp = folder() + "/Rep_deep13";
+    std::filesystem::create_directories(cmp);
+    for (int i = 1; i <= 3; ++i) {
+        std::filesystem::copy_file(month[size_t(i)] + "/GLKONTRO.DBF", cmp + "/GLKONT0" + std::to_string(i) + ".DBF");
+        std::filesystem::copy_file(month[size_t(i)] + "/GLPERSAL.DBF", cmp + "/GLPERS0" + std::to_string(i) + ".DBF");
+    }
+    for (const char* f : {"GLKONTRO.DBF", "GLMAUANG.DBF", "GLDIVISI.DBF", "GLPCOCTR.DBF", "GLPERKIR.DBF", "GLGRPPER.DBF",
+                          "GLGRPPE2.DBF", "GLGRPPE3.DBF", "GLGRPPE4.DBF", "GLGRPPE5.DBF"})
+        std::filesystem::copy_file(month[3] + "/" + f, cmp + "/" + f);
+
+    // A header's line (its code and name, no figure) or a subtotal's ("Jumlah" and the
+    // header's name): the name, trimmed, in print order.
+    auto structure = [](const Lines& lines) {
+        std::vector<std::string> out;
+        for (const std::string& l : lines) {
+            const std::vector<std::string> c = cells(l);
+            if (c.size() == 2 && std::regex_match(c[0], std::regex(R"(\d\.\d{4})"))) out.push_back(rt::alltrim(c[1]));
+            for (const std::string& cell : c)
+                if (rt::alltrim(cell).rfind("Jumlah ", 0) == 0) out.push_back(rt::alltrim(cell));
+        }
+        return out;
+    };
+    auto subtotal = [](const std::string& report, const Lines& lines, const std::string& name, size_t back) {
+        for (const std::string& l : lines)
+            for (const std::string& cell : cells(l))
+                if (rt::alltrim(cell) == name) return whole_at(report, {l}, l.substr(0, 12), back);
+        ADD_FAILURE() << report << ": no line \"" << name << "\"\n" << testing::PrintToString(lines);
+        return 0LL;
+    };
+    struct Statement {
+        const char* single;
+        const char* comparison;
+        std::vector<std::string> subtotals;
+        size_t back;  // the month's column from the end: the balance sheet's last, the profit and loss's before the total
+    };
+    for (const Statement& st :
+         {Statement{"01 LAPORAN NERACA.rpt", "13 LAPORAN NERACA 3 BULAN.rpt",
+                    {"Jumlah KAS DAN BANK", "Jumlah KENDARAAN BERAT", "Jumlah AT - KENDARAAN", "Jumlah AKTIVA LANCAR",
+                     "Jumlah AKTIVA TETAP"},
+                    0},
+          Statement{"01 LAPORAN LABA RUGI.rpt", "13 LAPORAN LABA RUGI 3 BULAN.rpt",
+                    {"Jumlah BIAYA UTILITAS", "Jumlah BIAYA KANTOR"}, 1}}) {
+        SCOPED_TRACE(st.comparison);
+        const Lines multi = lines(st.comparison, cmp);
+        const Lines single = lines(st.single, month[3]);
+        const std::vector<std::string> levels = structure(single);
+        for (const std::string& name : st.subtotals)
+            EXPECT_NE(std::find(levels.begin(), levels.end(), name), levels.end()) << name << ": " << testing::PrintToString(single);
+        EXPECT_EQ(structure(multi), levels) << testing::PrintToString(multi);
+        for (int m = 1; m <= 3; ++m) {
+            SCOPED_TRACE(m);
+            const Lines one = m == 3 ? single : lines(st.single, month[size_t(m)]);
+            const size_t back = st.back + size_t(3 - m);
+            const size_t oneBack = std::string(st.single).find("LABA") != std::string::npos ? 1 : 0;  // the month's column
+            for (const std::string& name : st.subtotals)
+                EXPECT_EQ(subtotal(st.comparison, multi, name, back), subtotal("month", one, name, oneBack)) << name;
+        }
+    }
+    // the sub-groups' figures: the fixed assets' heavy vehicles in every month, the office
+    // costs of March alone
+    const Lines bs = lines("13 LAPORAN NERACA 3 BULAN.rpt", cmp);
+    EXPECT_EQ(subtotal("comparison", bs, "Jumlah KENDARAAN BERAT", 0), 5000000);
+    EXPECT_EQ(subtotal("comparison", bs, "Jumlah KAS DAN BANK", 0), 5000000 - 250000 - 300000);
+    const Lines pl = lines("13 LAPORAN LABA RUGI 3 BULAN.rpt", cmp);
+    EXPECT_EQ(subtotal("comparison", pl, "Jumlah BIAYA UTILITAS", 1), 300000);
+    EXPECT_EQ(subtotal("comparison", pl, "Jumlah BIAYA UTILITAS", 0), 550000);
+    pdf("13 LAPORAN NERACA 3 BULAN.rpt", cmp);
+}
+
 // The "PDF file" choice of the print dialog: printing writes the preview's pages to the
 // file. The PDFs of the main reports are kept in the tests' folder to be looked at.
 TEST_F(ReportContentTest, PrintingToThePdfFileChoiceWritesThePreviewsPages) {
@@ -1406,6 +1502,62 @@ protected:
     print::PrinterSystem* previous_printers_ = nullptr;
     std::vector<std::shared_ptr<print::Report>> previews_;
 };
+
+// A report prints wholly in one language, the language of the run that wrote its data
+// sets (the processing window offers the last run's language again), whatever the
+// session's: the journal run in the other language, chosen in the list and printed from
+// its Cetak to a PDF file, read back word by word. Title, page header and footer,
+// captions and figures are of that language, none of the other's; the PDF file offered
+// is named by the printed title.
+TEST_F(DialogPathTest, AReportPrintsWhollyInTheLanguageOfItsRunWhateverTheSessions) {
+    if (!pdfwords::available()) GTEST_SKIP() << "pdftotext is not installed";
+    struct Language {
+        uint16_t code;
+        const char* pdf;                   // the file name offered
+        std::vector<std::string> phrases;  // on the first page
+        std::set<std::string> other;       // words of the other language, on no page
+    };
+    const Language id{1,
+                      "LAPORAN JURNAL.pdf",
+                      {"LAPORAN JURNAL", "Tanggal cetak:", "Halaman 1 dari", "4.000.000,00", "Debet", "Kredit"},
+                      {"Journal", "Report", "Print", "Printed", "Page", "of", "Total", "TOTAL", "Debit", "Credit",
+                       "Date", "Period", "4,000,000.00"}};
+    const Language en{2,
+                      "Journal Report.pdf",
+                      {"Journal Report", "Print date:", "Page 1 of", "4,000,000.00", "Debit", "Credit"},
+                      {"LAPORAN", "JURNAL", "Tanggal", "cetak:", "Halaman", "dari", "Dicetak", "Jumlah", "JUMLAH",
+                       "Debet", "Kredit", "Periode", "4.000.000,00"}};
+    QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots/dialog_path"));
+    shots.mkpath(QStringLiteral("."));
+    for (const auto& [session, report] : {std::pair{&en, &id}, std::pair{&id, &en}}) {
+        SCOPED_TRACE(session->code == 2 ? "English session, Indonesian run" : "Indonesian session, English run");
+        LANGUAGESET(session->code);
+        const std::string data = run(3, "Rep_lang" + std::to_string(report->code), report->code);
+        auto list = make_window<WINLAPORANGL>(nullptr, windows_path(data) + "\\", false);
+        list->DTGLDARI = Date::fromYmd(2024, 3, 1);
+        list->DTGLAKHIR = Date::fromYmd(2024, 3, 31);
+        ASSERT_TRUE(list->SELECTFILE("01 LAPORAN JURNAL.rpt"));
+        previews_.clear();
+        boxes_.clear();
+        list->BUTTONCETAK();
+        ASSERT_EQ(previews_.size(), 1u) << testing::PrintToString(boxTexts());
+        const std::string pdf =
+            shots.filePath(QStringLiteral("language_%1_run_%2.pdf").arg(session->code).arg(report->code)).toStdString();
+        std::filesystem::remove(pdf);
+        boxes_.pick({pdf});
+        ASSERT_EQ(crpe_print_out(nullptr, *previews_[0], 1, session->code == 2), printto::PRINTED);
+        ASSERT_EQ(boxes_.pickers.size(), 1u);
+        EXPECT_EQ(boxes_.pickers[0].file, report->pdf);
+        const std::vector<pdfwords::Word> words = pdfwords::read(pdf);
+        ASSERT_FALSE(words.empty());
+        std::string first;
+        for (const std::string& l : pdfwords::page_lines(words, 1)) first += l + "\n";
+        for (const std::string& phrase : report->phrases)
+            EXPECT_NE(first.find(phrase), std::string::npos) << phrase << "\n" << first;
+        for (const pdfwords::Word& w : words)
+            EXPECT_EQ(report->other.count(w.text.toStdString()), 0u) << pdfwords::describe(w) << "\n" << first;
+    }
+}
 
 TEST_F(DialogPathTest, EveryDefinitionOfTheReportListsPrintsFromCetak) {
     // data sets of the steps a bare report run leaves out: these print their captions alone

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/gui/window.h"
+#include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/msgbox_recorder.h"
 
@@ -206,9 +207,14 @@ TEST(MsgBox, QtBoxFollowsTheStyleFlags) {
     auto owned = kv::QtMessageBoxService::make_box(r);
     EXPECT_EQ(owned->parentWidget(), &owner.widget);
     EXPECT_EQ(owned->windowModality(), Qt::WindowModal);
-    // The error box without a caption gets the platform's own.
+    // The error box without a caption gets the platform's own, in the session's language.
     r.kind = kv::BoxKind::Error;
+    const uint16_t language = LANGUAGEGET();
+    LANGUAGESET(1);
+    EXPECT_EQ(kv::QtMessageBoxService::make_box(r)->windowTitle(), "Kesalahan");
+    LANGUAGESET(2);
     EXPECT_EQ(kv::QtMessageBoxService::make_box(r)->windowTitle(), "Error");
+    LANGUAGESET(language);
 }
 
 TEST(MsgBox, QtAnswersMapToBoxAnswers) {

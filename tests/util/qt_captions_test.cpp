@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -13,8 +18,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "util/globals.h"
+#include "util/msgbox.h"
 #include "util/qt_captions.h"
 
 namespace {
@@ -51,6 +59,51 @@ TEST(QtCaptions, FilePickerAndBoxButtonsFollowTheSessionsLanguage) {
     picker.setOption(QFileDialog::DontUseNativeDialog);
     EXPECT_EQ(picker.labelText(QFileDialog::LookIn), QStringLiteral("Look in:"));
     EXPECT_EQ(kv::qt_caption_indonesian("QFileDialog", "no such text"), QString());
+}
+
+// The program's file pickers in an Indonesian session: the folder picker's type list says
+// "Folder", and the files' dates name the months in Indonesian whatever the system's
+// locale; in English Qt's own.
+TEST(QtCaptions, FilePickersNameFoldersAndMonthsInTheSessionsLanguage) {
+    kv::install_qt_captions();
+    LanguageScope scope;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Agustus.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();  // written out before it is dated
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 8, 17), QTime(9, 30)), QFileDevice::FileModificationTime));
+    }
+    LANGUAGESET(1);
+    kv::FilePickRequest folder;
+    folder.kind = kv::FilePickKind::Folder;
+    folder.folder = dir.path().toStdString();
+    const auto picker = kv::QtMessageBoxService::make_file_dialog(folder);
+    auto* types = picker->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->itemText(0), QStringLiteral("Folder"));
+    kv::FilePickRequest open;
+    open.folder = dir.path().toStdString();
+    const auto files = kv::QtMessageBoxService::make_file_dialog(open);
+    QAbstractProxyModel* shown = files->proxyModel();
+    ASSERT_NE(shown, nullptr);
+    auto* model = qobject_cast<QFileSystemModel*>(shown->sourceModel());
+    ASSERT_NE(model, nullptr);
+    QString date;
+    // the model reads the folder on a thread of its own: waited for, within bounds
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            date = shown->data(shown->mapFromSource(model->index(path, 3))).toString();
+            return !date.isEmpty();
+        },
+        10000));
+    EXPECT_EQ(date, QStringLiteral("17 Agt 2024 09:30"));
+    LANGUAGESET(2);
+    EXPECT_EQ(kv::QtMessageBoxService::make_file_dialog(open)->proxyModel(), nullptr);
 }
 
 // Every text a dialog shows: its title, labels, buttons and group titles.

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -14,7 +15,9 @@
 #include "db/access/tablesets.h"
 #include "db/maintenance/dbcreateorder.h"
 #include "platform/sys/sharelock.h"
+#include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
+#include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
 #include "util/filecopy.h"
 #include "util/files.h"
@@ -67,14 +70,24 @@ private:
     bool closed_ = false;
 };
 
-// The start-up check of a table's index (see cdx_check_table): TRUE when the index
-// is in step with its table, after a rebuild of its own or (table in use elsewhere)
-// checked page by page and refusing writes until the next exclusive open; FALSE
-// when it must be built. Work files of stopped programs go on the way.
+// Whether a table's index is in step with it (FALSE: it must be built). Read from a
+// shared open only: the openings of other workstations read the tables meanwhile, and
+// a table held alone here for a moment would be refused to them. An index a stopped
+// writer left half-written is built again in place when it can be (else its writes
+// stay refused until it is, and it counts as in step: building cannot help now).
 bool indexInStep(const std::string& folder, const std::string& alias) {
     if (!VOFILE(joinPath(folder, alias + ".DU2"))) return true;  // nothing to check against
+    const std::string nativeFolder = native_path(folder);
+    const std::string table = kv::find_entry_nocase(nativeFolder, alias + ".DU2");
+    const std::string index = kv::find_entry_nocase(nativeFolder, alias + ".CDX");
+    if (table.empty() || index.empty()) return false;
     try {
-        (void)cdx_check_table(native_path(joinPath(folder, alias + ".DU2")));
+        auto t = DbfTable::open(nativeFolder + "/" + table, {OpenMode::Shared, true});
+        try {
+            (void)CdxIndex::attach(*t, nativeFolder + "/" + index, false);
+        } catch (const CdxRefused&) {
+        }
+        t->close();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -83,24 +96,27 @@ bool indexInStep(const std::string& folder, const std::string& alias) {
 
 std::string build_lock_path(const std::string& folder) { return native_path(joinPath(folder, FILEIDXLOCKNAME)); }
 
-// Opens the build lock's file (made when missing) and takes it. 1: taken, its
-// descriptor in `fd`; 0: another build holds it; -1: it cannot be had (errno).
-int try_build_lock(const std::string& path, int& fd) {
+// Opens the build lock's file (made when missing) and takes it, alone for a build
+// or shared for an opening. 1: taken, its descriptor in `fd`; 0: held elsewhere in a
+// mode that excludes this one; -1: it cannot be had (errno).
+int take_lock_file(const std::string& path, bool exclusive, int& fd) {
     for (int attempt = 0; attempt < 20; ++attempt) {
         const int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (f < 0) return -1;
-        const int r = ofd_try_lock(f, true, ShareLock::kStart, ShareLock::kLength);
+        const int r = ofd_try_lock(f, exclusive, ShareLock::kStart, ShareLock::kLength);
         if (r != 0) {
             ::close(f);
             if (r == EAGAIN) return 0;
             errno = r;
             return -1;
         }
-        // The build before erased the file after this one opened it: take the new one.
+        // The last holder erased the file after this one opened it: take the new one.
         struct stat a {}, b {};
         if (::fstat(f, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev) {
-            const std::string name = VOGETCOMPUTERNAME();
-            if (::ftruncate(f, 0) == 0) (void)!::pwrite(f, name.data(), name.size(), 0);
+            if (exclusive) {
+                const std::string name = VOGETCOMPUTERNAME();
+                if (::ftruncate(f, 0) == 0) (void)!::pwrite(f, name.data(), name.size(), 0);
+            }
             fd = f;
             return 1;
         }
@@ -109,12 +125,47 @@ int try_build_lock(const std::string& path, int& fd) {
     return 0;
 }
 
+// Lets go of the lock's file; the last one to hold it erases it, while still
+// holding it alone (whoever opened it meanwhile finds it gone and makes it anew).
+void leave_lock_file(const std::string& path, int fd) {
+    if (fd < 0) return;
+    if (ofd_try_lock(fd, true, ShareLock::kStart, ShareLock::kLength) == 0) {
+        ::unlink(path.c_str());
+        ::close(fd);
+        return;
+    }
+    ::close(fd);
+    // Two holders letting go at once each see the other's hold: whichever looks
+    // again after its own is gone finds none, and erases the file.
+    const int f = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (f < 0) return;
+    struct stat a {}, b {};
+    if (ofd_try_lock(f, true, ShareLock::kStart, ShareLock::kLength) == 0 && ::fstat(f, &a) == 0 &&
+        ::stat(path.c_str(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
+        ::unlink(path.c_str());
+    ::close(f);
+}
+
+// TRUE while a build holds the lock (an opening's shared hold is no build).
 bool build_lock_held_elsewhere(const std::string& path) {
     const int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (f < 0) return false;
-    const int r = ofd_test_lock(f, true, ShareLock::kStart, ShareLock::kLength);
+    const int r = ofd_test_lock(f, false, ShareLock::kStart, ShareLock::kLength);
     ::close(f);
     return r != 0 && r != -EBADF && r != -EINVAL;
+}
+
+// The openings' shared holds of this process, by lock file: one descriptor each,
+// however deeply the holds nest (a build here that takes the lock over raises and
+// lowers that same one); -1 while it is let go for a build here that had to wait
+// for others, or when the lock could not be had.
+struct ReadHold {
+    int fd = -1;
+    int depth = 0;
+};
+std::map<std::string, ReadHold>& read_holds() {
+    static std::map<std::string, ReadHold> holds;
+    return holds;
 }
 
 // The computer named in the build lock's file ("" when it names none).
@@ -129,39 +180,62 @@ std::string build_lock_owner(const std::string& path) {
     return name;
 }
 
-// Waits until `over` answers TRUE (the other workstation's build ended), showing
-// whom it waits for and how long; asks after each INDEXBUILDWAITMS() whether to
-// wait again, and closes the program on No.
+// Waits until `over` answers TRUE (the other workstation's build ended, or its
+// opening let go of the lock), showing whom it waits for and how long; asks after
+// each INDEXBUILDWAITMS() whether to wait again, and closes the program on No.
 void wait_for_other_build(OBJECT* owner, const std::string& lockPath, const std::function<bool()>& over) {
     using clock = std::chrono::steady_clock;
     const bool english = kv::english();
     const int boundMs = std::max(1, INDEXBUILDWAITMS());
     const std::string boundText = std::to_string((boundMs + 999) / 1000);
     std::unique_ptr<DBPROCESSBOX> box;
+    std::string shownInfo;
     auto start = clock::now();
     int shownSeconds = -1;
     while (!over()) {
-        const std::string who = build_lock_owner(lockPath);
+        // A build names its computer; openings that check the tables hold the lock
+        // shared and name none.
+        const bool building = build_lock_held_elsewhere(lockPath);
+        const std::string who = building ? build_lock_owner(lockPath) : std::string();
+        const std::string whoText = who.empty() ? "" : " (" + who + ")";
         const int waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start).count());
+        const std::string info =
+            building ? (english ? "Another workstation" + whoText +
+                                      " is building the index files of this data set: waiting for it..."
+                                : "Workstation lain" + whoText +
+                                      " sedang membuat file index data ini: menunggu sampai selesai...")
+                     : (english ? "Another workstation is checking the index files of this data set: waiting for it..."
+                                : "Workstation lain sedang memeriksa file index data ini: menunggu sampai selesai...");
         if (!box) {
             box = DBPROCESSBOXCREATE(owner);
             box->CAPTION(english ? "Create Indexes" : "Buat File Indexes");
-            box->INFO1().CAPTION(english ? "Another workstation" + (who.empty() ? "" : " (" + who + ")") +
-                                               " is building the index files of this data set: waiting for it..."
-                                         : "Workstation lain" + (who.empty() ? "" : " (" + who + ")") +
-                                               " sedang membuat file index data ini: menunggu sampai selesai...");
+            box->INFO1().CAPTION(info);
+            shownInfo = info;
             box->SHOW();
+        } else if (info != shownInfo) {
+            box->INFO1().CAPTION(info);
+            shownInfo = info;
         }
         if (waitedMs >= boundMs) {
             const std::string text =
-                english ? "The index files of this data set are still being built on another workstation" +
-                              (who.empty() ? "" : " (" + who + ")") + "; waited " + rt::waited_seconds(waitedMs) +
-                              " seconds.\r\n\r\nWait again? (No: the data set is not opened without its index "
-                              "files, and the program will close)"
-                        : "File index data ini masih dibuat di workstation lain" + (who.empty() ? "" : " (" + who + ")") +
-                              "; sudah ditunggu " + rt::waited_seconds(waitedMs) +
-                              " detik.\r\n\r\nTunggu lagi? (Tidak: data ini tidak dibuka tanpa file index-nya, "
-                              "program akan ditutup)";
+                building
+                    ? (english ? "The index files of this data set are still being built on another workstation" +
+                                     whoText + "; waited " + rt::waited_seconds(waitedMs) +
+                                     " seconds.\r\n\r\nWait again? (No: the data set is not opened without its index "
+                                     "files, and the program will close)"
+                               : "File index data ini masih dibuat di workstation lain" + whoText + "; sudah ditunggu " +
+                                     rt::waited_seconds(waitedMs) +
+                                     " detik.\r\n\r\nTunggu lagi? (Tidak: data ini tidak dibuka tanpa file index-nya, "
+                                     "program akan ditutup)")
+                    : (english ? "The index files of this data set are still being checked on another workstation; "
+                                 "waited " +
+                                     rt::waited_seconds(waitedMs) +
+                                     " seconds.\r\n\r\nWait again? (No: the data set is not opened without its index "
+                                     "files, and the program will close)"
+                               : "File index data ini masih diperiksa di workstation lain; sudah ditunggu " +
+                                     rt::waited_seconds(waitedMs) +
+                                     " detik.\r\n\r\nTunggu lagi? (Tidak: data ini tidak dibuka tanpa file index-nya, "
+                                     "program akan ditutup)");
             if (!BOXASK(owner, english ? "Index process still running" : "Proses index masih berjalan", text, 1)) {
                 box->ENDDIALOG();
                 VOQUIT();
@@ -182,6 +256,19 @@ void wait_for_other_build(OBJECT* owner, const std::string& lockPath, const std:
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(100, std::max(1, boundMs - waitedMs))));
     }
     if (box) box->ENDDIALOG();
+}
+
+// Takes the opening's shared hold of the lock into `fd`, waiting for a build that
+// holds it elsewhere. FALSE when it cannot be had at all (nothing is held then).
+bool take_read_hold(OBJECT* owner, const std::string& lockPath, int& fd) {
+    int r = take_lock_file(lockPath, false, fd);
+    if (r == 0)
+        wait_for_other_build(owner, lockPath, [&] {
+            r = take_lock_file(lockPath, false, fd);
+            return r != 0;
+        });
+    if (r != 1) fd = -1;
+    return r == 1;
 }
 
 // This workstation's name in the work files of its builds: computer and process.
@@ -223,20 +310,65 @@ bool INDEXBUILDWAIT(OBJECT* owner) {
     return true;
 }
 
+INDEXBUILDREADHOLD::INDEXBUILDREADHOLD(OBJECT* owner) : path_(build_lock_path(RET_DIR_DB())) {
+    ReadHold& h = read_holds()[path_];
+    if (h.depth++ > 0) return;
+    try {
+        take_read_hold(owner, path_, h.fd);
+    } catch (...) {
+        read_holds().erase(path_);
+        throw;
+    }
+}
+
+INDEXBUILDREADHOLD::~INDEXBUILDREADHOLD() {
+    auto it = read_holds().find(path_);
+    if (it == read_holds().end() || --it->second.depth > 0) return;
+    leave_lock_file(path_, it->second.fd);
+    read_holds().erase(it);
+}
+
+void INDEXBUILDREADHOLD::RESUME(OBJECT* owner) {
+    for (auto& [path, h] : read_holds())
+        if (h.depth > 0 && h.fd < 0) take_read_hold(owner, path, h.fd);
+}
+
 bool INDEXENGINE::takeBuildLock() {
     const std::string lock = build_lock_path(dirDb_);
-    int r = try_build_lock(lock, buildLock_);
+    bool contended = false;
+    auto held = read_holds().find(lock);
+    if (held != read_holds().end() && held->second.depth > 0) {
+        ReadHold& h = held->second;
+        // No other workstation holds the lock: this opening's hold becomes the build's,
+        // with nothing let go in between.
+        if (h.fd >= 0 && ofd_try_lock(h.fd, true, ShareLock::kStart, ShareLock::kLength) == 0) {
+            const std::string name = VOGETCOMPUTERNAME();
+            if (::ftruncate(h.fd, 0) == 0) (void)!::pwrite(h.fd, name.data(), name.size(), 0);
+            buildLock_ = h.fd;
+            tookOver_ = true;
+            return true;
+        }
+        // Others check or build as well: the hold is let go (else no one could build)
+        // and whoever takes the lock first builds.
+        if (h.fd >= 0) ::close(h.fd);
+        h.fd = -1;
+        gaveUp_ = true;
+        contended = true;
+    }
+    int r = take_lock_file(lock, true, buildLock_);
     int err = errno;
     if (r == 0) {
+        contended = true;
         wait_for_other_build(views_.window, lock, [&] {
-            r = try_build_lock(lock, buildLock_);
+            r = take_lock_file(lock, true, buildLock_);
             err = errno;
             return r != 0;
         });
-        // The other build ended well when it left no marker behind.
-        otherBuilt_ = r == 1 && !VOFILE(markerPath());
     }
+    // Another build may have run meanwhile: it ended well when it left no marker behind.
+    if (contended) otherBuilt_ = r == 1 && !VOFILE(markerPath());
     if (r == 1) return true;
+    buildLock_ = -1;
     const std::string why = std::strerror(err);
     BOXERROR(views_.window, kv::english() ? "The index build cannot start: the file " + lock +
                                                 " cannot be made or locked (" + why + ")."
@@ -246,11 +378,28 @@ bool INDEXENGINE::takeBuildLock() {
 }
 
 void INDEXENGINE::releaseBuildLock() {
-    if (buildLock_ < 0) return;
-    // Erased while still held: whoever opened it meanwhile finds it gone and makes it anew.
-    ::unlink(build_lock_path(dirDb_).c_str());
-    ::close(buildLock_);
-    buildLock_ = -1;
+    const std::string lock = build_lock_path(dirDb_);
+    if (buildLock_ >= 0) {
+        if (tookOver_) {
+            // Back to the opening's shared hold, with nothing let go in between.
+            (void)!::ftruncate(buildLock_, 0);
+            (void)ofd_try_lock(buildLock_, false, ShareLock::kStart, ShareLock::kLength);
+        } else {
+            leave_lock_file(lock, buildLock_);
+        }
+        buildLock_ = -1;
+        tookOver_ = false;
+    }
+    if (gaveUp_) {
+        // The opening's hold again, when no other build came in meanwhile (else the
+        // opening waits for that one: INDEXBUILDREADHOLD::RESUME).
+        gaveUp_ = false;
+        auto held = read_holds().find(lock);
+        if (held != read_holds().end() && held->second.depth > 0 && held->second.fd < 0) {
+            int fd = -1;
+            if (take_lock_file(lock, false, fd) == 1) held->second.fd = fd;
+        }
+    }
 }
 
 INDEXENGINE::~INDEXENGINE() {

@@ -27,8 +27,10 @@ inline constexpr const char* FILEIDXALIAS = "FILEIDX";
 bool ISPROSESINDEXES();
 
 // The lock a build holds from its start until its window closes (a file in the
-// tables folder, erased by the build that ends): one build at a time in the data
-// set, whatever the workstations. The file names the builder's computer.
+// tables folder, erased by the last one to let go of it): one build at a time in
+// the data set, whatever the workstations. The file names the builder's computer.
+// An opening of the data set holds it shared while it checks and opens the tables
+// (INDEXBUILDREADHOLD), so that no build holds a table alone meanwhile.
 inline constexpr const char* FILEIDXLOCKNAME = "FILEIDX.LCK";
 
 // How long a workstation waits at a time for another one's index build (ms)
@@ -42,6 +44,28 @@ int& INDEXBUILDWAITMS();
 // when it waited.
 bool INDEXBUILDWAIT(OBJECT* owner);
 
+// While one lives, no index build runs in the tables folder (RET_DIR_DB when it was
+// made) on any workstation: it first waits for one that runs elsewhere, as
+// INDEXBUILDWAIT does (its bound, the question, No closes the program), and a build
+// another workstation starts meanwhile waits for it. Holds nest. A build this
+// workstation starts meanwhile (INDEXENGINE) takes the lock over from it and gives
+// it back when it ends, waiting again for another workstation's build that came in
+// between. In a folder where the lock cannot be made (read-only) it holds nothing.
+class INDEXBUILDREADHOLD {
+public:
+    explicit INDEXBUILDREADHOLD(OBJECT* owner);
+    ~INDEXBUILDREADHOLD();
+    INDEXBUILDREADHOLD(const INDEXBUILDREADHOLD&) = delete;
+    INDEXBUILDREADHOLD& operator=(const INDEXBUILDREADHOLD&) = delete;
+    // Takes again the holds a build here took over and could not give back at once
+    // (another workstation's build came in between): waits for that build as the
+    // constructor does.
+    static void RESUME(OBJECT* owner);
+
+private:
+    std::string path_;
+};
+
 // The build of the index files of some tables: what the index-creation window does
 // when its start button is pressed, and when it closes.
 //
@@ -54,9 +78,9 @@ bool INDEXBUILDWAIT(OBJECT* owner);
 //
 // One build runs at a time in the data set: the build lock (FILEIDXLOCKNAME) is
 // taken at the start and let go when the window closes. While another workstation
-// holds it, START waits for it as INDEXBUILDWAIT does; when that build ended well
-// (no marker left), a table whose index file was missing and is now there and in
-// step with its table is not built again.
+// holds it, START waits for it as INDEXBUILDWAIT does; when another build may have
+// run meanwhile and ended well (no marker left), a table whose index file was
+// missing and is now there and in step with its table is not built again.
 class INDEXENGINE {
 public:
     // The window (tested for WININDEXESVIEW and DBCAPTIONVIEW) and its controls; any
@@ -104,6 +128,8 @@ private:
     void markerDone(uint32_t row);
     std::string markerPath() const;
     bool takeBuildLock();
+    // Never waits (a destructor calls it): an opening's hold let go for the build is
+    // taken again only when it can be at once, else by INDEXBUILDREADHOLD::RESUME.
     void releaseBuildLock();
 
     VIEWS views_;
@@ -114,7 +140,9 @@ private:
     bool closed_ = false;
     int failures_ = 0;
     int buildLock_ = -1;       // descriptor holding the build lock
-    bool otherBuilt_ = false;  // waited for another workstation's build that ended well
+    bool tookOver_ = false;    // the lock is this workstation's opening's hold, raised
+    bool gaveUp_ = false;      // that hold was let go for the build: taken again after it
+    bool otherBuilt_ = false;  // another workstation's build may have run meanwhile and ended well
 };
 
 // The index-creation window as the entry points drive it.

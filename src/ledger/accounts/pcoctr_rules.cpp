@@ -15,6 +15,7 @@
 #include "db/settings/accounts_lookup.h"
 #include "db/settings/settings_tables.h"
 #include "ledger/accounts/chart_locks.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/datafiles.h"
@@ -74,7 +75,7 @@ public:
     }
     ~PcLook() {
         spot_.reset();
-        if (!own_.empty()) VOCLOSEAREA(own_);
+        if (!own_.empty()) rt::quietly("closing a centre look-up", [&] { VOCLOSEAREA(own_); });
     }
     // The area to read; null when the table cannot be read (missing() tells a table
     // that does not exist).

@@ -8,6 +8,7 @@
 #include "db/settings/opening_balance.h"
 #include "db/settings/period.h"
 #include "db/settings/settings_tables.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
@@ -33,9 +34,13 @@ class BrKeep {
 public:
     explicit BrKeep(WorkArea& a) : a_(a), order_(a.orderName()), recno_(a.recno()) {}
     ~BrKeep() {
-        if (order_.empty()) a_.setOrder(nullptr);
-        else kvset::set_order(a_, order_);
-        if (recno_ > 0 && recno_ <= a_.lastRec()) a_.goTo(recno_);
+        rt::quietly("putting back a bank table's order", [&] {
+            if (order_.empty()) a_.setOrder(nullptr);
+            else kvset::set_order(a_, order_);
+        });
+        rt::quietly("putting back a bank table's record", [&] {
+            if (recno_ > 0 && recno_ <= a_.lastRec()) a_.goTo(recno_);
+        });
     }
 
 private:

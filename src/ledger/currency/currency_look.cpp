@@ -3,6 +3,7 @@
 #include "db/access/orderlayer.h"
 #include "db/access/workareas.h"
 #include "db/settings/settings_tables.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/tables/workarea.h"
 #include "util/datafiles.h"
 
@@ -49,7 +50,7 @@ CURLOOK::CURLOOK(const std::string& alias, const std::string& file, bool ownCurs
 
 CURLOOK::~CURLOOK() {
     spot_.reset();
-    if (!own_.empty() && own_ != "?") VOCLOSEAREA(own_);
+    if (!own_.empty() && own_ != "?") rt::quietly("closing a currency look-up", [&] { VOCLOSEAREA(own_); });
 }
 
 WorkArea* CURLOOK::area() const {

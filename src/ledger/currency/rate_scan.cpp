@@ -11,6 +11,7 @@
 #include "db/settings/currency_lookup.h"
 #include "db/settings/rights_check.h"
 #include "db/settings/settings_tables.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/tables/workarea.h"
 #include "util/datafiles.h"
 #include "util/globals.h"
@@ -30,7 +31,9 @@ public:
         if (!DBFILEEXISTS(folder, file) || !kvset::open(DBFOLDERFILE(folder, file), alias_, true, readOnly))
             alias_.clear();
     }
-    ~RsCursor() { close(); }
+    ~RsCursor() {
+        rt::quietly("closing a rate cursor", [&] { close(); });
+    }
     void close() {
         if (alias_.empty()) return;
         if (WorkArea* a = kvset::area(alias_)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/runtime/scope_cleanup.h"
 #include "shell/menurights.h"
 #include "db/access/dbcommon.h"
 #include "db/access/orderlayer.h"
@@ -27,7 +28,7 @@ public:
         if (!DBFILEEXISTS(folder, file) || !kvset::open(DBFOLDERFILE(folder, file), alias_, true, true)) alias_.clear();
     }
     ~JfCursor() {
-        if (!alias_.empty()) VOCLOSEAREA(alias_);
+        if (!alias_.empty()) rt::quietly("closing a journal search cursor", [&] { VOCLOSEAREA(alias_); });
     }
     JfCursor(const JfCursor&) = delete;
     JfCursor& operator=(const JfCursor&) = delete;

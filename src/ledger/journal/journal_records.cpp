@@ -6,6 +6,7 @@
 #include "db/access/seek.h"
 #include "db/access/workareas.h"
 #include "db/schema/dbindex.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
 #include "db/access/dbcommon.h"
 #include "util/globals.h"
@@ -16,10 +17,14 @@ namespace {
 class AreaPlace {
 public:
     explicit AreaPlace(WorkArea& a) : a_(a), order_(a.orderName()), rec_(a.recno()) {}
+    // The order and the record put back, each as far as it goes: an index another
+    // workstation holds past the bound is recorded, never thrown from here.
     ~AreaPlace() {
         ALIASSELECT sel(a_.alias());
-        if (!order_.empty()) VOSETORDER(order_); else VOSETORDER(0);
-        a_.goTo(rec_);
+        rt::quietly("putting back a journal table's order", [&] {
+            if (!order_.empty()) VOSETORDER(order_); else VOSETORDER(0);
+        });
+        rt::quietly("putting back a journal table's record", [&] { a_.goTo(rec_); });
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/runtime/scope_cleanup.h"
 #include "shell/datacheck.h"
 #include "db/access/dbcommon.h"
 #include "db/access/journal_readhold.h"
@@ -397,14 +398,15 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
         uint32_t rec;
         std::string oh, ol;
         ~Restore() {
-            try {
+            rt::quietly("putting back the journal headers' order", [&] {
                 if (oh.empty()) h.setOrder(nullptr);
                 else kvset::set_order(h, oh);
+            });
+            rt::quietly("putting back the journal lines' order", [&] {
                 if (ol.empty()) l.setOrder(nullptr);
                 else kvset::set_order(l, ol);
-                h.goTo(rec);
-            } catch (const std::exception&) {
-            }
+            });
+            rt::quietly("putting back the journal header's record", [&] { h.goTo(rec); });
         }
     } restore{h, l, keepH, orderH, orderL};
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "db/access/dbcommon.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/tables/workarea.h"
 
 bool JOURNALROWLOCKS::LOCK(WorkArea& a, uint32_t recno, int tries, uint32_t pauseStepMs, JOURNALROWLOCKS* taken) {
@@ -19,10 +20,7 @@ bool JOURNALROWLOCKS::LOCK(WorkArea& a, uint32_t recno, int tries, uint32_t paus
 
 void JOURNALROWLOCKS::RELEASE() {
     for (const auto& [area, rec] : taken_) {
-        try {
-            area->unlockRecord(rec);
-        } catch (const std::exception&) {
-        }
+        rt::quietly("letting go of a journal row's lock", [&] { area->unlockRecord(rec); });
     }
     taken_.clear();
 }

@@ -42,6 +42,7 @@
 #include "ledger/journal/winjurnalimport.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/date_text.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
 #include "platform/gui/spinners.h"
 #include "platform/gui/waitpointer.h"
@@ -114,8 +115,8 @@ WINJURNALENTRI::~WINJURNALENTRI() {
     if (ODCBBROWSER1) ODCBBROWSER1->USE(nullptr);
     if (ODCBBROWSER2) ODCBBROWSER2->USE(nullptr);
     if (opened_) {
-        VOCLOSEAREA("O_JURNAL");
-        VOCLOSEAREA("O_JURNEX");
+        rt::quietly("closing the journal list's headers", [] { VOCLOSEAREA("O_JURNAL"); });
+        rt::quietly("closing the journal list's lines", [] { VOCLOSEAREA("O_JURNEX"); });
     }
 }
 
@@ -270,7 +271,8 @@ void WINJURNALENTRI::build_columns() {
     int pos = 1;
     g.NEWCOLUMNFIELD("#NO", "NO", 0x301, 80, pos++, {}, false);
     g.NEWCOLUMNFIELD(en ? "DATE" : "TANGGAL", "TANGGAL", 0x303, 80, pos++, {}, false);
-    g.NEWCOLUMNFIELD(en ? "NOTE" : "CATATAN", "CATATAN", 0x301, 350, pos++, {}, false);
+    // Wide enough for a note, narrow enough that both totals show at the opening size.
+    g.NEWCOLUMNFIELD(en ? "NOTE" : "CATATAN", "CATATAN", 0x301, 290, pos++, {}, false);
     for (const char* field : {"TOT_DEB3", "TOT_KRD3"}) {
         const bool debit = std::string(field) == "TOT_DEB3";
         grid::Column* c = g.NEWCOLUMNFIELD((debit ? (en ? "DEBIT-" : "DEBET-") : (en ? "CREDIT-" : "KREDIT-")) + base,
@@ -363,19 +365,28 @@ void WINJURNALENTRI::BUTTONCARI() {
     BARRAYSERVER& s = *OBSERVER;
     s.SUSPENDNOTIFICATION();
     s.ZAP();
-    const std::string label = jle_pick("Cari tanggal: ", "Search on: ");
-    const std::vector<JOURNALLISTROW> rows =
-        JOURNALSEARCH(ALIASJURNAL(), ALIASJURNEX(), FILTER(),
-                      [&](const Date& d) { progress->ODCINFO1->CAPTION(label + rt::dtoc(d)); });
-    s.reserve(static_cast<uint32_t>(rows.size()));
-    for (const JOURNALLISTROW& row : rows) {
-        s.APPEND();
-        put_row(row);
+    std::vector<JOURNALLISTROW> rows;
+    {
+        // However the search ends (an exception from the tables included) the list
+        // shows what it holds and the progress window goes.
+        bool listed = false;
+        rt::OnExit back("the journal list after its search", [&] {
+            s.GOTOP();
+            s.RESETNOTIFICATION();
+            ODCBBROWSER1->REFRESH();
+            progress->ENDDIALOG(0);
+            if (!listed) CHECKSTATE();
+        });
+        const std::string label = jle_pick("Cari tanggal: ", "Search on: ");
+        rows = JOURNALSEARCH(ALIASJURNAL(), ALIASJURNEX(), FILTER(),
+                             [&](const Date& d) { progress->ODCINFO1->CAPTION(label + rt::dtoc(d)); });
+        s.reserve(static_cast<uint32_t>(rows.size()));
+        for (const JOURNALLISTROW& row : rows) {
+            s.APPEND();
+            put_row(row);
+        }
+        listed = true;
     }
-    s.GOTOP();
-    s.RESETNOTIFICATION();
-    ODCBBROWSER1->REFRESH();
-    progress->ENDDIALOG(0);
     BROWSERSHOWJURNAL();
     CHECKSTATE();
     SHOWSHAREDNUMBERS(rows);

@@ -13,6 +13,7 @@
 #include "db/settings/settings_tables.h"
 #include "ledger/period/system_journals.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/calendar.h"
@@ -77,12 +78,17 @@ rt::Decimal cf_muldiv(rt::Decimal a, rt::Decimal b, rt::Decimal c, int decimals)
 class CfAreaKeeper {
 public:
     explicit CfAreaKeeper(WorkArea& a) : a_(a), recno_(a.recno()), order_(a.orderName()) {}
+    // Each step as far as it goes: what fails is recorded, never thrown from here.
     ~CfAreaKeeper() {
-        if (order_.empty())
-            dbaccess_order_natural();
-        else
-            kvset::set_order(a_, order_);
-        if (recno_ > 0 && recno_ <= a_.lastRec()) a_.goTo(recno_);
+        rt::quietly("putting back a cash flow table's order", [&] {
+            if (order_.empty())
+                dbaccess_order_natural();
+            else
+                kvset::set_order(a_, order_);
+        });
+        rt::quietly("putting back a cash flow table's record", [&] {
+            if (recno_ > 0 && recno_ <= a_.lastRec()) a_.goTo(recno_);
+        });
     }
 
 private:

@@ -8,10 +8,15 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "db/access/dbcommon.h"
 #include "db/access/journal_readhold.h"
@@ -24,6 +29,7 @@
 #include "db/settings/settings_tables.h"
 #include "ledger/period/system_journals.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_key.h"
 #include "platform/tables/fieldcodec.h"
@@ -46,7 +52,7 @@ public:
         if (!DBFILEEXISTS(folder, file) || !kvset::open(DBFOLDERFILE(folder, file), alias_, true, true)) alias_.clear();
     }
     ~LcCursor() {
-        if (!alias_.empty()) VOCLOSEAREA(alias_);
+        if (!alias_.empty()) rt::quietly("closing a ledger cursor", [&] { VOCLOSEAREA(alias_); });
     }
     LcCursor(const LcCursor&) = delete;
     LcCursor& operator=(const LcCursor&) = delete;
@@ -643,10 +649,637 @@ LEDGERCURSORS::~LEDGERCURSORS() = default;
 
 namespace {
 
-// One run. With `letReadersGo` the readers' hold is let go while the progress is
-// reported; `startAgain` is set (and the run stops) when a journal was written
-// meanwhile. `stopped` is set when the user chose not to wait for another
-// workstation's journal work: nothing of the run may be shown then.
+// The tables a run reads, on the cursors it reads them by, and their fields.
+struct LcTables {
+    LEDGERCURSORS::Open* open = nullptr;
+    WorkArea* jx = nullptr;  // the lines, G_JURNEX
+    WorkArea* jn = nullptr;  // the headers, G_JURNAL
+    const char* tag = nullptr;
+    LcLineFields lf;
+    LcHeadFields hf;
+};
+
+std::string lc_unreadable() {
+    return lc_say("Tabel jurnal tidak bisa dibaca !", "The journal tables could not be read !");
+}
+
+// Where the readers' hold lies: beside the journal tables (the folder of the header
+// table as the kept cursors opened it, else as the tables folder names it).
+std::string lc_hold_folder(const LEDGERCURSORS* cursors) {
+    if (cursors && cursors->open)
+        if (WorkArea* jn = cursors->open->headers.area()) return JOURNALHOLDFOLDER(jn->table());
+    return std::filesystem::path(DBNATIVEFILE(kvset::tables_folder(), "G_JURNAL.DU2")).parent_path().string();
+}
+
+// The run's way in. The readers' hold comes first, before any journal table is opened
+// or any of its indexes read: a workstation stopped inside a journal write holds those
+// indexes, and the reader must meet it in the hold's bounded wait, where the user is
+// asked whether to wait again, not in a wait on an index that ends in a refusal. Then
+// the cursors (kept ones, or new), their tags and the fields the run reads. FALSE when
+// nothing may be read: `stopped` set (the user chose not to wait) or `result` saying
+// why.
+bool lc_way_in(const LEDGERQUERY& q, LEDGERCURSORS* cursors, std::unique_ptr<LEDGERCURSORS::Open>& own,
+               JOURNALREADHOLD& readers, std::string& holdFolder, LcTables& t, LEDGERRESULT& result, bool& stopped) {
+    // Lines are read before their headers: no journal may appear or change while the
+    // run reads (see journal_readhold.h); saves wait for it.
+    holdFolder = lc_hold_folder(cursors);
+    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ANY, holdFolder, JOURNALREADER::LEDGER)) {
+        stopped = true;
+        return false;
+    }
+    if (cursors) {
+        if (!cursors->open || !cursors->open->lines.area() || !cursors->open->headers.area())
+            cursors->open = std::make_unique<LEDGERCURSORS::Open>();
+        t.open = cursors->open.get();
+    } else {
+        own = std::make_unique<LEDGERCURSORS::Open>();
+        t.open = own.get();
+    }
+    t.jx = t.open->lines.area();
+    t.jn = t.open->headers.area();
+    auto unreadable = [&]() {
+        result.ok = false;
+        result.error = lc_unreadable();
+        return false;
+    };
+    if (!t.jx || !t.jn) return unreadable();
+    // The hold where the opened tables lie, should the engine spell their folder
+    // otherwise (nothing of them was read yet).
+    if (const std::string opened = JOURNALHOLDFOLDER(t.jn->table()); opened != holdFolder) {
+        holdFolder = opened;
+        if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ANY, holdFolder, JOURNALREADER::LEDGER)) {
+            stopped = true;
+            return false;
+        }
+    }
+    t.tag = q.accountMode() ? "PER_TGL_NO" : "PCO_TGL_NO";
+    if (!dbaccess::order_exists(*t.jx, t.tag) || !dbaccess::order_exists(*t.jn, "ID")) return unreadable();
+    WorkArea& jx = *t.jx;
+    WorkArea& jn = *t.jn;
+    t.lf.jurnal = lc_field(jx, "JURNAL_ID");
+    t.lf.perkir = lc_field(jx, "PERKIR_ID");
+    t.lf.subled = lc_field(jx, "SUBLED_ID");
+    t.lf.pcoctr = lc_field(jx, "PCOCTR_ID");
+    t.lf.mauang = lc_field(jx, "MAUANG_ID");
+    t.lf.debet = lc_field(jx, "DEBET");
+    t.lf.nilai = lc_field(jx, "NILAI");
+    t.lf.nilai3 = lc_field(jx, "NILAI_3");
+    t.lf.catatan = lc_field(jx, "CATATAN");
+    t.lf.marked = lc_field(jx, "MARKED");
+    t.hf.id = lc_field(jn, "ID");
+    t.hf.divisi = lc_field(jn, "DIVISI_ID");
+    t.hf.tanggal = lc_field(jn, "TANGGAL");
+    t.hf.no = lc_field(jn, "NO");
+    t.hf.catatan = lc_field(jn, "CATATAN");
+    t.hf.input = lc_field(jn, "INPUT_OLEH");
+    t.hf.tglInput = lc_field(jn, "TGL_INPUT");
+    t.hf.jamInput = lc_field(jn, "JAM_INPUT");
+    t.hf.ubah = lc_field(jn, "UBAH_OLEH");
+    t.hf.tglUbah = lc_field(jn, "TGL_UBAH");
+    t.hf.jamUbah = lc_field(jn, "JAM_UBAH");
+    if (!t.lf.ok() || !t.hf.ok()) return unreadable();
+    if (!t.open->lineWindow) t.open->lineWindow = std::make_unique<DbfRecordWindow>(jx.table());
+    if (!t.open->headerWindow) t.open->headerWindow = std::make_unique<DbfRecordWindow>(jn.table());
+    return true;
+}
+
+// A batch the helpers judged: each line's kind on its own (the summing reads little
+// else for most lines) and, per piece of the batch, the signed sums of the piece's
+// lines before the range up to its first line past the selection.
+struct LcPiece {
+    rt::Decimal nilai, nilai3;
+    bool summed = false;  // false: a sum overflowed, the lines are summed one by one
+};
+
+// The run's scan, under the readers' hold taken on the way in: the year openings, the
+// stored lines in the tag's order, the active month's generated lines. Between
+// progress reports both indexes are held for reading (no lock per move); the holds,
+// and with `letReadersGo` the readers' hold, are let go around each report, so a
+// writer waits one interval at most.
+class LcScan {
+public:
+    LcScan(const LEDGERQUERY& q, const LcTables& t, LcRun& run, LEDGERRESULT& result, const LEDGERPROGRESS& progress,
+           int intervalMs, bool letReadersGo, JOURNALREADHOLD& readers, const std::string& holdFolder,
+           bool& startAgain, bool& stopped)
+        : q_(q), t_(t), jx_(*t.jx), jn_(*t.jn), lf_(t.lf), hf_(t.hf), lineWin_(*t.open->lineWindow),
+          headWin_(*t.open->headerWindow), headerMap_(t.open->headerMap), run_(run), r_(result), progress_(progress),
+          letReadersGo_(letReadersGo), readers_(readers), holdFolder_(holdFolder), startAgain_(startAgain),
+          stopped_(stopped) {
+        S_ = run.subledgerChosen();
+        P_ = run.centreChosen();
+        writes_ = letReadersGo ? JOURNALWRITECOUNT(holdFolder) : 0;
+        // The coarse clock (a few milliseconds fine, a few nanoseconds to read) is
+        // asked at every line.
+        interval_ = int64_t(std::max(intervalMs, 0)) * 1000000;
+        next_ = lc_now() + interval_;
+        helpers_ = lc_helpers();
+        workers_ = helpers_ > 0;
+    }
+
+    // The year openings of the account.
+    void openings() {
+        if (!q_.accountMode()) return;
+        const long long division = q_.allDivisions ? SALDO_ALL_DIVISIONS : q_.divisi;
+        const DBPERKIRAWAL o = PERKIR_GETSALDOAWAL(division, S_, q_.account, q_.accountSubledgers);
+        r_.opening = rt::Decimal::from_double(q_.accountCurrency == 1 ? o.FSALDOAWAL3 : o.FSALDOAWAL);
+        r_.opening3 = rt::Decimal::from_double(o.FSALDOAWAL3);
+    }
+
+    // The stored lines: one index range from the first line of the selection, taken
+    // from the tag in batches and read where they lie in the file (no line is copied
+    // whole). Once the headers are looked up through the map, the lines of a batch are
+    // judged by several threads, each reading its share of the records (the work
+    // waits on memory, so shares overlap the waits), and the outcomes are summed here
+    // in the tag's order. The holds are let go only between batches; after that the
+    // walk goes on from the next line as the index then stands. Deleted records are
+    // passed over as the work area would.
+    void storedLines() {
+        kvset::set_order(jx_, t_.tag);
+        kvset::set_order(jn_, "ID");
+        holdIndexes();
+        seekFirstLine();
+        prepareHeaderLookup();
+        beforeLetGo_ = [this] { makeRows(); };
+        size_t batchSize = firstBatch();
+        bool ended = pending_ == 0;
+        while (!stop_ && !ended) {
+            takeBatch(batchSize);
+            const bool shared = headerMap_.valid() && workers_ && batch_.size() >= kLcShareLeast;
+            if (shared) judgeShared();
+            const bool again = sumBatch(shared, ended);
+            if (again && !stop_) {
+                if (!headerMapCurrent()) headerMap_.drop();
+                lastHeader_ = -1;  // the header is found again under the new hold
+                batchSize = firstBatch();
+            }
+            if (pending_ == 0) ended = true;
+        }
+        makeRows();
+        beforeLetGo_ = nullptr;
+        holdLines_.reset();
+        holdHeaders_.reset();
+    }
+
+    // The active month's system journals, after every stored line.
+    void generatedLines() {
+        const LEDGERSYSTEMJOURNALS& builders = lc_builders();
+        if (!builders || !LEDGERTOUCHESMONTH(q_.from, q_.to, q_.monthFirst, q_.monthLast)) return;
+        std::vector<LEDGERGENLINE> lines = builders(q_.to);
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const LEDGERGENLINE& a, const LEDGERGENLINE& b) { return a.perkirId < b.perkirId; });
+        for (const LEDGERGENLINE& g : lines) {
+            if (stop_) break;
+            if (q_.accountMode() && g.perkirId != q_.account) continue;
+            ++r_.visited;
+            if (due()) letGoAndReport();
+            if (stop_) break;
+            if (!run_.division_passes(g.divisiId)) continue;
+            if (S_ > 0 && g.subledId != S_) continue;
+            if ((q_.centreMode() || run_.centreFilter()) && g.pcoctrId != P_) continue;
+            if (q_.centreMode() && !run_.account_allowed(g.perkirId)) continue;
+            if (g.tanggal < q_.from) {
+                run_.before(g.debet, g.nilai, g.nilai3);
+                continue;
+            }
+            if (g.tanggal > q_.to) continue;
+            LEDGERROW row;
+            row.divisiId = g.divisiId;
+            row.jurnalId = g.jurnalId;
+            row.tanggal = g.tanggal;
+            row.no = g.no;
+            row.catatan = g.catatan;
+            row.catatan2 = g.catatan2;
+            row.perkirId = g.perkirId;
+            row.subledId = g.subledId;
+            row.pcoctrId = g.pcoctrId;
+            row.mauangId = g.mauangId;
+            row.inputOleh = -1;
+            row.tglInput = dbaccess::today();
+            row.jamInput = TIME24();
+            run_.add(std::move(row), g.debet, g.nilai, g.nilai3);
+        }
+    }
+
+private:
+    // ---- progress and the holds
+
+    bool due() const { return progress_ && lc_now() >= next_; }
+    void holdIndexes() {
+        holdLines_ = jx_.holdOrderRead();
+        holdHeaders_ = jn_.holdOrderRead();
+    }
+    // What was read under the holds is finished; the holds are let go while the
+    // progress is reported (and the window's events run), then taken again as at the
+    // start (bounded, the user asked when kept out). A journal written meanwhile
+    // makes the run start again.
+    void letGoAndReport() {
+        if (beforeLetGo_) beforeLetGo_();
+        holdLines_.reset();
+        holdHeaders_.reset();
+        if (letReadersGo_) readers_.RELEASE();
+        if (!progress_(r_.visited)) {
+            r_.cancelled = true;
+            stop_ = true;
+        }
+        if (letReadersGo_ && !stop_) {
+            if (!JOURNALREADBEGIN(nullptr, readers_, JOURNALREADKIND::ANY, holdFolder_, JOURNALREADER::LEDGER)) {
+                stopped_ = true;
+                stop_ = true;
+            } else if (JOURNALWRITECOUNT(holdFolder_) != writes_) {
+                startAgain_ = true;
+                stop_ = true;
+            }
+        }
+        next_ = lc_now() + interval_;
+        holdIndexes();
+    }
+    // The helper threads, started by the first stage that shares out work.
+    LcWorkers& crew() {
+        std::unique_ptr<LcWorkers>& w = t_.open->workers;
+        if (!w || w->helpers() != helpers_) w = std::make_unique<LcWorkers>(helpers_);
+        return *w;
+    }
+
+    // ---- the walk's start and the headers
+
+    void seekFirstLine() {
+        std::string key;
+        if (q_.accountMode()) {
+            key = kvset::padl0(q_.account, lf_.perkir->length);
+            if (S_ > 0) key += kvset::padl0(S_, lf_.subled->length);
+        } else {
+            key = kvset::padl0(P_, lf_.pcoctr->length);
+        }
+        kvset::seek(jx_, key, true);
+        hideLines_ = jx_.owner().deletedHidden();
+        hideHeads_ = jn_.owner().deletedHidden();
+        pending_ = jx_.eof() ? 0 : jx_.recno();
+        const auto inRecord = [](const DbfField* f) { return !f || f->type != 'M'; };
+        textsInRecords_ = inRecord(hf_.no) && inRecord(hf_.catatan) && inRecord(hf_.jamInput) &&
+                          inRecord(hf_.jamUbah) && inRecord(lf_.catatan);
+    }
+    // A line's header: sought in the "ID" tag, or, for an account with many lines,
+    // looked up in the map of that tag's keys once so many seeks were made that
+    // reading the tag once costs less. Either way the record found must carry the
+    // journal's ID (else the seek's own check speaks of a damaged index) and a deleted
+    // record found through the map is sought again, so both ways find the same header:
+    // the one the index, as it stands under the run's hold, points to. The map is kept
+    // with the cursors for the next run while the index stays as it was.
+    void prepareHeaderLookup() {
+        const LEDGERHEADERLOOKUP how = lc_header_lookup();
+        if (how == LEDGERHEADERLOOKUP::SEEK || !headerMapCurrent()) headerMap_.drop();
+        const uint64_t headers = jn_.table().knownRecordCount();
+        mapAfter_ = how == LEDGERHEADERLOOKUP::MAP    ? 0
+                    : how == LEDGERHEADERLOOKUP::SEEK ? UINT64_MAX
+                                                      : std::max<uint64_t>(kLcMapLeast, headers / kLcSeeksPerMapKey);
+    }
+    bool headerMapCurrent() { return headerMap_.current(jn_.order(), jn_.table().knownRecordCount()); }
+    uint32_t findHeader(double journal) {
+        if (!headerMap_.valid() && seeks_ >= mapAfter_) headerMap_.build(jn_.order(), jn_.table().knownRecordCount());
+        if (headerMap_.valid()) {
+            const uint32_t r = headerMap_.find(journal);
+            if (r == 0) return 0;
+            const uint8_t* h = headWin_.record(r);
+            if (!(hideHeads_ && h[0] == '*') && dbfimage::number(*hf_.id, h) == journal) return r;
+        }
+        ++seeks_;
+        return kvset::seek(jn_, journal, false) ? jn_.recno() : 0;
+    }
+    // On this thread: the header sought or looked up, the last one kept for the next
+    // line (a journal's lines follow each other in the tag).
+    uint32_t headerHere(double journal, const uint8_t** head) {
+        if (journal != lastHeader_) {
+            lastHeader_ = journal;
+            headRec_ = findHeader(journal);
+        }
+        if (headRec_ != 0) *head = headWin_.record(headRec_);
+        return headRec_;
+    }
+    // On a helper: through the map alone, from the mapping alone.
+    uint32_t headerThere(double journal, const uint8_t** head) const {
+        const uint32_t r = headerMap_.find(journal);
+        if (r == 0) return 0;
+        *head = headWin_.mapped(r);
+        if (!*head || (hideHeads_ && (*head)[0] == '*') || dbfimage::number(*hf_.id, *head) != journal)
+            return kLcAskMain;
+        return r;
+    }
+
+    // ---- judging a line
+
+    // What a line comes to, its header found by headerOf(journal, &image): the
+    // header's record, 0 for none, kLcAskMain when only this thread can tell.
+    template <class HeaderOf>
+    LcLook judge(const uint8_t* line, LcDates& dates, HeaderOf&& headerOf) const {
+        LcLook L;
+        if (hideLines_ && line[0] == '*') return L;  // kDeleted
+        const uint32_t account = static_cast<uint32_t>(dbfimage::number(*lf_.perkir, line));
+        if (q_.accountMode()) {
+            if (account != q_.account || (S_ > 0 && dbfimage::number(*lf_.subled, line) != S_)) {
+                L.kind = LcLook::kEnd;
+                return L;
+            }
+        } else if (dbfimage::number(*lf_.pcoctr, line) != P_) {
+            L.kind = LcLook::kEnd;
+            return L;
+        }
+        const uint8_t* head = nullptr;
+        const uint32_t headRec = headerOf(dbfimage::number(*lf_.jurnal, line), &head);
+        if (headRec == kLcAskMain) {
+            L.kind = LcLook::kMain;
+            return L;
+        }
+        L.kind = LcLook::kOut;
+        if (headRec == 0) return L;  // deleted or missing header
+        const double divisi = dbfimage::number(*hf_.divisi, head);
+        if (!run_.division_passes(divisi)) return L;
+        if (run_.centreFilter() && dbfimage::number(*lf_.pcoctr, line) != P_) return L;
+        if (q_.centreMode() && !run_.account_allowed(account)) return L;
+        const Date date = dates.get(hf_.tanggal, head);
+        if (!q_.bookStart.empty() && date < q_.bookStart) return L;
+        if (!q_.seeAll) {
+            if (hf_.input && dbfimage::number(*hf_.input, head) != q_.user) return L;
+            if (hf_.ubah) {
+                const double by = dbfimage::number(*hf_.ubah, head);
+                if (by > 0 && by != q_.user) return L;
+            }
+        }
+        if (date > q_.to) return L;
+        try {
+            L.nilai = dbfimage::decimal(*lf_.nilai, line);
+            L.nilai3 = dbfimage::decimal(*lf_.nilai3, line);
+        } catch (const rt::DecimalError&) {
+            L.kind = LcLook::kTooLarge;
+            return L;
+        }
+        L.debit = dbfimage::logical(*lf_.debet, line);
+        L.head = headRec;
+        L.divisi = divisi;
+        L.date = date;
+        L.kind = date < q_.from ? LcLook::kBefore : LcLook::kHit;
+        return L;
+    }
+
+    // ---- the batches
+
+    // Batches begin small, or at the size the helpers take once the map is there.
+    size_t firstBatch() const { return headerMap_.valid() && workers_ ? kLcShareLeast : kLcBatchLeast; }
+    // The next lines of the tag; one line more than the batch is read: it begins the
+    // next batch.
+    void takeBatch(size_t& batchSize) {
+        batch_.assign(1, pending_);
+        order_next_records(jx_.order(), pending_, lineWin_.record(pending_), batchSize, batch_);
+        pending_ = batch_.size() == batchSize + 1 ? batch_.back() : 0;
+        if (pending_ != 0) batch_.pop_back();
+        batchSize = std::min(batchSize * 2, kLcBatchMost);
+    }
+    // The batch judged by the helpers once headers come from the map; what they cannot
+    // tell (a record beyond the mapping, a header to seek) is left kMain, for this
+    // thread.
+    void judgeShared() {
+        lineWin_.record(*std::max_element(batch_.begin(), batch_.end()));
+        const uint32_t heads = jn_.table().knownRecordCount();
+        if (heads > 0) headWin_.record(heads);
+        looks_.resize(batch_.size());
+        kinds_.assign(batch_.size(), LcLook::kMain);
+        pieces_.assign((batch_.size() + kLcPiece - 1) / kLcPiece, LcPiece{});
+        crew().run(batch_.size(), kLcPiece, [&](size_t from, size_t to) {
+            LcDates d;
+            LcPiece sum;
+            bool summing = true, overflowed = false;
+            auto there = [this](double journal, const uint8_t** head) { return headerThere(journal, head); };
+            for (size_t i = from; i < to; ++i) {
+                if (i + kLcAhead < to)
+                    if (const uint8_t* ahead = lineWin_.mapped(batch_[i + kLcAhead])) lc_prefetch(ahead, 128);
+                if (i + kLcAhead / 2 < to)
+                    if (const uint8_t* ahead = lineWin_.mapped(batch_[i + kLcAhead / 2]))
+                        if (const uint32_t r = headerMap_.find(dbfimage::number(*lf_.jurnal, ahead)))
+                            if (const uint8_t* h = headWin_.mapped(r)) lc_prefetch(h, 64);
+                const uint8_t* line = lineWin_.mapped(batch_[i]);
+                if (!line) continue;  // kMain
+                LcLook& L = looks_[i];
+                L = judge(line, d, there);
+                kinds_[i] = L.kind;
+                if (L.kind == LcLook::kEnd) summing = false;
+                if (!summing || L.kind != LcLook::kBefore) continue;
+                try {
+                    if (L.debit) {
+                        sum.nilai += L.nilai;
+                        sum.nilai3 += L.nilai3;
+                    } else {
+                        sum.nilai -= L.nilai;
+                        sum.nilai3 -= L.nilai3;
+                    }
+                } catch (const rt::DecimalError&) {
+                    summing = false;
+                    overflowed = true;
+                }
+            }
+            sum.summed = !overflowed;
+            pieces_[from / kLcPiece] = sum;
+        });
+    }
+    // The lines before the range of the piece [from, to) that the helpers judged:
+    // through its sums when it was taken whole, else one by one.
+    void sumPiece(size_t from, size_t to, bool whole) {
+        const LcPiece& p = pieces_[from / kLcPiece];
+        if (whole && p.summed) {
+            run_.beforeSums(p.nilai, p.nilai3);
+            return;
+        }
+        for (size_t k = from; k < to; ++k)
+            if (kinds_[k] == LcLook::kBefore) run_.before(looks_[k].debit, looks_[k].nilai, looks_[k].nilai3);
+    }
+    // The batch's lines in the tag's order: into the opening, the hits, or the walk's
+    // end (`ended`). TRUE when the holds were let go for a progress report: the walk
+    // goes on from `pending_`, judged again under the new hold.
+    bool sumBatch(bool shared, bool& ended) {
+        size_t i = 0;
+        for (; i < batch_.size(); ++i) {
+            if (shared && i % kLcPiece == 0 && i > 0) {
+                sumPiece(i - kLcPiece, i, true);
+                // Progress between pieces; the next piece is judged again under the new
+                // hold.
+                if (due()) {
+                    letGoAndReport();
+                    pending_ = batch_[i];
+                    return true;
+                }
+            }
+            LcLook here;
+            const LcLook* L = shared && kinds_[i] != LcLook::kMain ? &looks_[i] : &here;
+            if (L == &here) {
+                // The lines ahead asked of memory first (and their headers, through the map).
+                if (i + kLcAhead < batch_.size()) lc_prefetch(lineWin_.record(batch_[i + kLcAhead]), 128);
+                if (headerMap_.valid() && i + kLcAhead / 2 < batch_.size()) {
+                    const uint8_t* later = lineWin_.record(batch_[i + kLcAhead / 2]);
+                    if (const uint32_t r = headerMap_.find(dbfimage::number(*lf_.jurnal, later)))
+                        lc_prefetch(headWin_.record(r), 64);
+                }
+                auto hereHeader = [this](double journal, const uint8_t** head) { return headerHere(journal, head); };
+                here = judge(lineWin_.record(batch_[i]), dates_, hereHeader);
+            }
+            if (L->kind == LcLook::kDeleted) continue;
+            if (L->kind == LcLook::kEnd) {
+                if (shared) sumPiece(i - i % kLcPiece, i, false);
+                ended = true;
+                return false;
+            }
+            ++r_.visited;
+            if (!shared) {
+                const bool resuming = batch_[i] == resumeAt_;
+                resumeAt_ = 0;
+                if (!resuming && due()) {
+                    // The line is judged again under the new hold, the walk going on
+                    // from it as the index then stands.
+                    letGoAndReport();
+                    if (stop_) return false;
+                    --r_.visited;
+                    pending_ = resumeAt_ = batch_[i];
+                    return true;
+                }
+            }
+            switch (L->kind) {
+            case LcLook::kBefore:
+                if (L == &here) run_.before(L->debit, L->nilai, L->nilai3);  // else in its piece's sums
+                break;
+            case LcLook::kHit:
+                hits_.push_back(LcHit{batch_[i], L->head, L->debit, L->divisi, L->date, L->nilai, L->nilai3});
+                break;
+            case LcLook::kTooLarge: throw rt::DecimalError("amount", "nilai");
+            default: break;
+            }
+        }
+        if (shared && i > 0) sumPiece((i - 1) - (i - 1) % kLcPiece, i, true);
+        return false;
+    }
+
+    // ---- the rows
+
+    void fillRow(LEDGERROW& row, const LcHit& h, const uint8_t* line, const uint8_t* head, LcDates& d) const {
+        row.recJurnal = h.head;
+        row.recJurnex = h.line;
+        row.divisiId = h.divisi;
+        row.jurnalId = dbfimage::number(*hf_.id, head);
+        row.tanggal = h.date;
+        row.no = lc_text(jn_.table(), hf_.no, head, h.head);
+        row.catatan = lc_text(jn_.table(), hf_.catatan, head, h.head);
+        row.inputOleh = lc_num(hf_.input, head);
+        row.tglInput = d.get(hf_.tglInput, head);
+        row.jamInput = lc_text(jn_.table(), hf_.jamInput, head, h.head);
+        row.ubahOleh = lc_num(hf_.ubah, head);
+        row.tglUbah = d.get(hf_.tglUbah, head);
+        row.jamUbah = lc_text(jn_.table(), hf_.jamUbah, head, h.head);
+        row.catatan2 = lc_text(jx_.table(), lf_.catatan, line, h.line);
+        row.perkirId = static_cast<uint32_t>(dbfimage::number(*lf_.perkir, line));
+        row.subledId = static_cast<uint32_t>(dbfimage::number(*lf_.subled, line));
+        row.pcoctrId = static_cast<uint32_t>(dbfimage::number(*lf_.pcoctr, line));
+        row.mauangId = static_cast<uint16_t>(dbfimage::number(*lf_.mauang, line));
+        row.marked = lf_.marked && dbfimage::logical(*lf_.marked, line);
+    }
+    // The lines that make rows are kept as record numbers and amounts until the holds
+    // are let go: then (and at the end) their rows are made, the notes read while
+    // nobody can write the records (every write waits for the indexes). Texts in the
+    // memo file are read through the table, by this thread alone.
+    void makeRows() {
+        if (hits_.empty()) return;
+        const size_t base = run_.grow(hits_.size());
+        std::vector<LEDGERROW>& rows = r_.rows;
+        const bool shared = workers_ && textsInRecords_ && hits_.size() >= kLcShareLeast;
+        if (shared) {
+            uint32_t lastLine = 0, lastHead = 0;
+            for (const LcHit& h : hits_) {
+                lastLine = std::max(lastLine, h.line);
+                lastHead = std::max(lastHead, h.head);
+            }
+            lineWin_.record(lastLine);  // the mappings made to reach every record
+            headWin_.record(lastHead);
+            later_.assign(hits_.size(), 0);
+            crew().run(hits_.size(), 64, [&](size_t from, size_t to) {
+                LcDates d;
+                for (size_t i = from; i < to; ++i) {
+                    const uint8_t* line = lineWin_.mapped(hits_[i].line);
+                    const uint8_t* head = headWin_.mapped(hits_[i].head);
+                    if (line && head) fillRow(rows[base + i], hits_[i], line, head, d);
+                    else later_[i] = 1;
+                }
+            });
+        }
+        // The sums in the rows' order here; then the rates and names, shared out too.
+        auto dressRows = [&]() {
+            const size_t end = rows.size();
+            if (shared && end - base >= kLcShareLeast) {
+                crew().run(end - base, 256, [&](size_t from, size_t to) {
+                    for (size_t i = from; i < to; ++i) run_.dress(rows[base + i]);
+                });
+            } else {
+                for (size_t i = base; i < end; ++i) run_.dress(rows[i]);
+            }
+        };
+        try {
+            for (size_t i = 0; i < hits_.size(); ++i) {
+                const LcHit& h = hits_[i];
+                if (!shared || later_[i]) {
+                    const uint8_t* line = lineWin_.record(h.line);
+                    const uint8_t* head = headWin_.record(h.head);
+                    fillRow(rows[base + i], h, line, head, dates_);
+                }
+                run_.finish(base + i, h.debit, h.nilai, h.nilai3);
+            }
+        } catch (...) {
+            dressRows();  // the rows before the one that overflowed stay whole
+            throw;
+        }
+        dressRows();
+        hits_.clear();
+    }
+
+    const LEDGERQUERY& q_;
+    const LcTables& t_;
+    WorkArea& jx_;
+    WorkArea& jn_;
+    const LcLineFields& lf_;
+    const LcHeadFields& hf_;
+    DbfRecordWindow& lineWin_;
+    DbfRecordWindow& headWin_;
+    LcHeaderMap& headerMap_;
+    LcRun& run_;
+    LEDGERRESULT& r_;
+    const LEDGERPROGRESS& progress_;
+    const bool letReadersGo_;
+    JOURNALREADHOLD& readers_;
+    const std::string& holdFolder_;
+    bool& startAgain_;
+    bool& stopped_;
+    uint32_t S_ = 0, P_ = 0;
+    uint64_t writes_ = 0;
+    int64_t interval_ = 0, next_ = 0;
+    bool stop_ = false;
+    unsigned helpers_ = 0;
+    bool workers_ = false;
+    std::shared_ptr<void> holdLines_, holdHeaders_;
+    std::function<void()> beforeLetGo_;  // finishes what was read under the holds
+    bool hideLines_ = false, hideHeads_ = false, textsInRecords_ = false;
+    uint32_t pending_ = 0;   // the next line of the tag, 0 its end
+    uint32_t resumeAt_ = 0;  // the line judged again after the holds were taken again
+    uint64_t mapAfter_ = 0, seeks_ = 0;
+    double lastHeader_ = -1;
+    uint32_t headRec_ = 0;
+    LcDates dates_;
+    std::vector<LcHit> hits_;
+    std::vector<uint8_t> later_;
+    std::vector<uint32_t> batch_;
+    std::vector<LcLook> looks_;
+    std::vector<uint8_t> kinds_;
+    std::vector<LcPiece> pieces_;
+};
+
+// One run: its way in (the readers' hold, then the cursors), the openings, the stored
+// lines, the generated lines and the running balances. With `letReadersGo` the
+// readers' hold is let go while the progress is reported; `startAgain` is set (and the
+// run stops) when a journal was written meanwhile. `stopped` is set when the user
+// chose not to wait for another workstation's journal work: nothing of the run may be
+// shown then.
 LEDGERRESULT lc_compute(const LEDGERQUERY& q, const LEDGERPROGRESS& progress, int intervalMs, LEDGERCURSORS* cursors,
                         bool letReadersGo, bool& startAgain, bool& stopped) {
     LEDGERRESULT result;
@@ -656,526 +1289,18 @@ LEDGERRESULT lc_compute(const LEDGERQUERY& q, const LEDGERPROGRESS& progress, in
         return result;
     }
     std::unique_ptr<LEDGERCURSORS::Open> own;
-    LEDGERCURSORS::Open* open = nullptr;
-    if (cursors) {
-        if (!cursors->open || !cursors->open->lines.area() || !cursors->open->headers.area())
-            cursors->open = std::make_unique<LEDGERCURSORS::Open>();
-        open = cursors->open.get();
-    } else {
-        own = std::make_unique<LEDGERCURSORS::Open>();
-        open = own.get();
-    }
-    const std::string unreadable = lc_say("Tabel jurnal tidak bisa dibaca !", "The journal tables could not be read !");
-    WorkArea* jx = open->lines.area();
-    WorkArea* jn = open->headers.area();
-    const char* tag = q.accountMode() ? "PER_TGL_NO" : "PCO_TGL_NO";
-    if (!jx || !jn || !dbaccess::order_exists(*jx, tag) || !dbaccess::order_exists(*jn, "ID")) {
-        result.ok = false;
-        result.error = unreadable;
-        return result;
-    }
-    LcLineFields lf;
-    lf.jurnal = lc_field(*jx, "JURNAL_ID");
-    lf.perkir = lc_field(*jx, "PERKIR_ID");
-    lf.subled = lc_field(*jx, "SUBLED_ID");
-    lf.pcoctr = lc_field(*jx, "PCOCTR_ID");
-    lf.mauang = lc_field(*jx, "MAUANG_ID");
-    lf.debet = lc_field(*jx, "DEBET");
-    lf.nilai = lc_field(*jx, "NILAI");
-    lf.nilai3 = lc_field(*jx, "NILAI_3");
-    lf.catatan = lc_field(*jx, "CATATAN");
-    lf.marked = lc_field(*jx, "MARKED");
-    LcHeadFields hf;
-    hf.id = lc_field(*jn, "ID");
-    hf.divisi = lc_field(*jn, "DIVISI_ID");
-    hf.tanggal = lc_field(*jn, "TANGGAL");
-    hf.no = lc_field(*jn, "NO");
-    hf.catatan = lc_field(*jn, "CATATAN");
-    hf.input = lc_field(*jn, "INPUT_OLEH");
-    hf.tglInput = lc_field(*jn, "TGL_INPUT");
-    hf.jamInput = lc_field(*jn, "JAM_INPUT");
-    hf.ubah = lc_field(*jn, "UBAH_OLEH");
-    hf.tglUbah = lc_field(*jn, "TGL_UBAH");
-    hf.jamUbah = lc_field(*jn, "JAM_UBAH");
-    if (!lf.ok() || !hf.ok()) {
-        result.ok = false;
-        result.error = unreadable;
-        return result;
-    }
-    // Lines are read before their headers: no journal may appear or change while the
-    // run reads (see journal_readhold.h); saves wait for it. Without the hold (the user
-    // chose not to wait for another workstation's journal work) nothing is read.
     JOURNALREADHOLD readers;
-    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ANY, jn->table(), JOURNALREADER::LEDGER)) {
-        stopped = true;
-        return result;
-    }
-    const std::string holdFolder = JOURNALHOLDFOLDER(jn->table());
-    const uint64_t writes = letReadersGo ? JOURNALWRITECOUNT(holdFolder) : 0;
-    if (!open->lineWindow) open->lineWindow = std::make_unique<DbfRecordWindow>(jx->table());
-    if (!open->headerWindow) open->headerWindow = std::make_unique<DbfRecordWindow>(jn->table());
-    DbfRecordWindow& lineWin = *open->lineWindow;
-    DbfRecordWindow& headWin = *open->headerWindow;
-
+    std::string holdFolder;
+    LcTables tables;
+    if (!lc_way_in(q, cursors, own, readers, holdFolder, tables, result, stopped)) return result;
     LcRun run(q, result);
-    const uint32_t S = run.subledgerChosen();
-    const uint32_t P = run.centreChosen();
-    // The coarse clock (a few milliseconds fine, a few nanoseconds to read) is asked
-    // at every line.
-    const int64_t interval = int64_t(std::max(intervalMs, 0)) * 1000000;
-    int64_t next = lc_now() + interval;
-    bool stop = false;
-    // Between progress calls both indexes are held for reading (no lock per move);
-    // the holds are let go around each call, so a writer waits one interval at most.
-    std::shared_ptr<void> holdLines, holdHeaders;
-    std::function<void()> beforeLetGo;  // finishes what was read under the holds
-    auto due = [&]() { return progress && lc_now() >= next; };
-    auto letGoAndReport = [&]() {
-        if (beforeLetGo) beforeLetGo();
-        holdLines.reset();
-        holdHeaders.reset();
-        // Journal writes elsewhere go through while the progress is reported (and the
-        // window's events run); one written meanwhile makes the run start again.
-        if (letReadersGo) readers.RELEASE();
-        if (!progress(result.visited)) {
-            result.cancelled = true;
-            stop = true;
-        }
-        // The hold is taken again as at the start (bounded, the user asked when kept out).
-        if (letReadersGo && !stop) {
-            if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ANY, holdFolder, JOURNALREADER::LEDGER)) {
-                stopped = true;
-                stop = true;
-            } else if (JOURNALWRITECOUNT(holdFolder) != writes) {
-                startAgain = true;
-                stop = true;
-            }
-        }
-        next = lc_now() + interval;
-        holdLines = jx->holdOrderRead();
-        holdHeaders = jn->holdOrderRead();
-    };
-    // A generated line counted.
-    auto tick = [&]() {
-        ++result.visited;
-        if (due()) letGoAndReport();
-    };
-    const unsigned helpers = lc_helpers();
-    // The helper threads, started by the first stage that shares out work.
-    const bool workers = helpers > 0;
-    auto crew = [&]() -> LcWorkers& {
-        if (!open->workers || open->workers->helpers() != helpers) open->workers = std::make_unique<LcWorkers>(helpers);
-        return *open->workers;
-    };
-
+    LcScan scan(q, tables, run, result, progress, intervalMs, letReadersGo, readers, holdFolder, startAgain, stopped);
     try {
-        // The year openings.
-        if (q.accountMode()) {
-            const DBPERKIRAWAL o = PERKIR_GETSALDOAWAL(q.allDivisions ? SALDO_ALL_DIVISIONS : q.divisi, S, q.account,
-                                                       q.accountSubledgers);
-            result.opening = rt::Decimal::from_double(q.accountCurrency == 1 ? o.FSALDOAWAL3 : o.FSALDOAWAL);
-            result.opening3 = rt::Decimal::from_double(o.FSALDOAWAL3);
-        }
-
-        // The stored lines: one index range from the first line of the selection.
-        kvset::set_order(*jx, tag);
-        kvset::set_order(*jn, "ID");
-        holdLines = jx->holdOrderRead();
-        holdHeaders = jn->holdOrderRead();
-        std::string key;
-        if (q.accountMode()) {
-            key = kvset::padl0(q.account, lf.perkir->length);
-            if (S > 0) key += kvset::padl0(S, lf.subled->length);
-        } else {
-            key = kvset::padl0(P, lf.pcoctr->length);
-        }
-        kvset::seek(*jx, key, true);
-        // The lines are taken from the tag in batches and read where they lie in the
-        // file: no line is copied whole. Once the headers are looked up through the map
-        // (below), the lines of a batch are judged by several threads, each reading its
-        // share of the records (the work waits on memory, so shares overlap the waits),
-        // and the outcomes are summed here in the tag's order. The holds are let go only
-        // between batches; after that the walk goes on from the next line as the index
-        // then stands. Deleted records are passed over as the work area would.
-        TableOrder& lineOrder = jx->order();
-        TableOrder& headOrder = jn->order();
-        const bool hideLines = jx->owner().deletedHidden();
-        const bool hideHeads = jn->owner().deletedHidden();
-        uint32_t pending = jx->eof() ? 0 : jx->recno();  // the next line of the tag, 0 its end
-        // A line's header: sought in the "ID" tag, or, for an account with many lines,
-        // looked up in the map of that tag's keys once so many seeks were made that
-        // reading the tag once costs less. Either way the record found must carry the
-        // journal's ID (else the seek's own check speaks of a damaged index) and a
-        // deleted record found through the map is sought again, so both ways find the
-        // same header: the one the index, as it stands under the run's hold, points to.
-        // The map is kept with the cursors for the next run while the index stays as it
-        // was.
-        LcHeaderMap& headerMap = open->headerMap;
-        const LEDGERHEADERLOOKUP how = lc_header_lookup();
-        auto headerMapCurrent = [&]() { return headerMap.current(headOrder, jn->table().knownRecordCount()); };
-        if (how == LEDGERHEADERLOOKUP::SEEK || !headerMapCurrent()) headerMap.drop();
-        const uint64_t mapAfter =
-            how == LEDGERHEADERLOOKUP::MAP ? 0
-            : how == LEDGERHEADERLOOKUP::SEEK
-                ? UINT64_MAX
-                : std::max<uint64_t>(kLcMapLeast, uint64_t(jn->table().knownRecordCount()) / kLcSeeksPerMapKey);
-        uint64_t seeks = 0;
-        auto findHeader = [&](double journal) -> uint32_t {
-            if (!headerMap.valid() && seeks >= mapAfter) headerMap.build(headOrder, jn->table().knownRecordCount());
-            if (headerMap.valid()) {
-                const uint32_t r = headerMap.find(journal);
-                if (r == 0) return 0;
-                const uint8_t* h = headWin.record(r);
-                if (!(hideHeads && h[0] == '*') && dbfimage::number(*hf.id, h) == journal) return r;
-            }
-            ++seeks;
-            return kvset::seek(*jn, journal, false) ? jn->recno() : 0;
-        };
-        // What a line comes to, its header found by headerOf(journal, &image): the
-        // header's record, 0 for none, kLcAskMain when only this thread can tell.
-        auto judge = [&](const uint8_t* line, LcDates& dates, auto&& headerOf) -> LcLook {
-            LcLook L;
-            if (hideLines && line[0] == '*') return L;  // kDeleted
-            const uint32_t account = static_cast<uint32_t>(dbfimage::number(*lf.perkir, line));
-            if (q.accountMode()) {
-                if (account != q.account || (S > 0 && dbfimage::number(*lf.subled, line) != S)) {
-                    L.kind = LcLook::kEnd;
-                    return L;
-                }
-            } else if (dbfimage::number(*lf.pcoctr, line) != P) {
-                L.kind = LcLook::kEnd;
-                return L;
-            }
-            const uint8_t* head = nullptr;
-            const uint32_t headRec = headerOf(dbfimage::number(*lf.jurnal, line), &head);
-            if (headRec == kLcAskMain) {
-                L.kind = LcLook::kMain;
-                return L;
-            }
-            L.kind = LcLook::kOut;
-            if (headRec == 0) return L;  // deleted or missing header
-            const double divisi = dbfimage::number(*hf.divisi, head);
-            if (!run.division_passes(divisi)) return L;
-            if (run.centreFilter() && dbfimage::number(*lf.pcoctr, line) != P) return L;
-            if (q.centreMode() && !run.account_allowed(account)) return L;
-            const Date date = dates.get(hf.tanggal, head);
-            if (!q.bookStart.empty() && date < q.bookStart) return L;
-            if (!q.seeAll) {
-                if (hf.input && dbfimage::number(*hf.input, head) != q.user) return L;
-                if (hf.ubah) {
-                    const double by = dbfimage::number(*hf.ubah, head);
-                    if (by > 0 && by != q.user) return L;
-                }
-            }
-            if (date > q.to) return L;
-            try {
-                L.nilai = dbfimage::decimal(*lf.nilai, line);
-                L.nilai3 = dbfimage::decimal(*lf.nilai3, line);
-            } catch (const rt::DecimalError&) {
-                L.kind = LcLook::kTooLarge;
-                return L;
-            }
-            L.debit = dbfimage::logical(*lf.debet, line);
-            L.head = headRec;
-            L.divisi = divisi;
-            L.date = date;
-            L.kind = date < q.from ? LcLook::kBefore : LcLook::kHit;
-            return L;
-        };
-        // Here: the header sought or looked up, the last one kept for the next line (a
-        // journal's lines follow each other in the tag).
-        double lastHeader = -1;
-        uint32_t headRec = 0;
-        auto headerHere = [&](double journal, const uint8_t** head) -> uint32_t {
-            if (journal != lastHeader) {
-                lastHeader = journal;
-                headRec = findHeader(journal);
-            }
-            if (headRec != 0) *head = headWin.record(headRec);
-            return headRec;
-        };
-        // On a helper: through the map alone, from the mapping alone.
-        auto headerThere = [&](double journal, const uint8_t** head) -> uint32_t {
-            const uint32_t r = headerMap.find(journal);
-            if (r == 0) return 0;
-            *head = headWin.mapped(r);
-            if (!*head || (hideHeads && (*head)[0] == '*') || dbfimage::number(*hf.id, *head) != journal)
-                return kLcAskMain;
-            return r;
-        };
-        // The lines that make rows, kept as record numbers and amounts until the holds
-        // are let go: then (and at the end) their rows are made, the notes read while
-        // nobody can write the records (every write waits for the indexes).
-        std::vector<LcHit> hits;
-        LcDates dates;
-        auto fillRow = [&](LEDGERROW& row, const LcHit& h, const uint8_t* line, const uint8_t* head, LcDates& d) {
-            row.recJurnal = h.head;
-            row.recJurnex = h.line;
-            row.divisiId = h.divisi;
-            row.jurnalId = dbfimage::number(*hf.id, head);
-            row.tanggal = h.date;
-            row.no = lc_text(jn->table(), hf.no, head, h.head);
-            row.catatan = lc_text(jn->table(), hf.catatan, head, h.head);
-            row.inputOleh = lc_num(hf.input, head);
-            row.tglInput = d.get(hf.tglInput, head);
-            row.jamInput = lc_text(jn->table(), hf.jamInput, head, h.head);
-            row.ubahOleh = lc_num(hf.ubah, head);
-            row.tglUbah = d.get(hf.tglUbah, head);
-            row.jamUbah = lc_text(jn->table(), hf.jamUbah, head, h.head);
-            row.catatan2 = lc_text(jx->table(), lf.catatan, line, h.line);
-            row.perkirId = static_cast<uint32_t>(dbfimage::number(*lf.perkir, line));
-            row.subledId = static_cast<uint32_t>(dbfimage::number(*lf.subled, line));
-            row.pcoctrId = static_cast<uint32_t>(dbfimage::number(*lf.pcoctr, line));
-            row.mauangId = static_cast<uint16_t>(dbfimage::number(*lf.mauang, line));
-            row.marked = lf.marked && dbfimage::logical(*lf.marked, line);
-        };
-        // Texts in the memo file are read through the table, by this thread alone.
-        auto inRecord = [](const DbfField* f) { return !f || f->type != 'M'; };
-        const bool textsInRecords = inRecord(hf.no) && inRecord(hf.catatan) && inRecord(hf.jamInput) &&
-                                    inRecord(hf.jamUbah) && inRecord(lf.catatan);
-        std::vector<uint8_t> later;
-        auto makeRows = [&]() {
-            if (hits.empty()) return;
-            const size_t base = run.grow(hits.size());
-            std::vector<LEDGERROW>& rows = result.rows;
-            const bool shared = workers && textsInRecords && hits.size() >= kLcShareLeast;
-            if (shared) {
-                uint32_t lastLine = 0, lastHead = 0;
-                for (const LcHit& h : hits) {
-                    lastLine = std::max(lastLine, h.line);
-                    lastHead = std::max(lastHead, h.head);
-                }
-                lineWin.record(lastLine);  // the mappings made to reach every record
-                headWin.record(lastHead);
-                later.assign(hits.size(), 0);
-                crew().run(hits.size(), 64, [&](size_t from, size_t to) {
-                    LcDates d;
-                    for (size_t i = from; i < to; ++i) {
-                        const uint8_t* line = lineWin.mapped(hits[i].line);
-                        const uint8_t* head = headWin.mapped(hits[i].head);
-                        if (line && head) fillRow(rows[base + i], hits[i], line, head, d);
-                        else later[i] = 1;
-                    }
-                });
-            }
-            // The sums in the rows' order here; then the rates and names, shared out too.
-            auto dressRows = [&]() {
-                const size_t end = rows.size();
-                if (shared && end - base >= kLcShareLeast) {
-                    crew().run(end - base, 256, [&](size_t from, size_t to) {
-                        for (size_t i = from; i < to; ++i) run.dress(rows[base + i]);
-                    });
-                } else {
-                    for (size_t i = base; i < end; ++i) run.dress(rows[i]);
-                }
-            };
-            try {
-                for (size_t i = 0; i < hits.size(); ++i) {
-                    const LcHit& h = hits[i];
-                    if (!shared || later[i]) {
-                        const uint8_t* line = lineWin.record(h.line);
-                        const uint8_t* head = headWin.record(h.head);
-                        fillRow(rows[base + i], h, line, head, dates);
-                    }
-                    run.finish(base + i, h.debit, h.nilai, h.nilai3);
-                }
-            } catch (...) {
-                dressRows();  // the rows before the one that overflowed stay whole
-                throw;
-            }
-            dressRows();
-            hits.clear();
-        };
-        beforeLetGo = makeRows;
-        std::vector<uint32_t> batch;
-        std::vector<LcLook> looks;
-        // A batch the helpers judged: each line's kind on its own (the summing below
-        // reads little else for most lines) and, per piece of the batch, the signed sums
-        // of the piece's lines before the range up to its first line past the selection.
-        std::vector<uint8_t> kinds;
-        struct LcPiece {
-            rt::Decimal nilai, nilai3;
-            bool summed = false;  // false: a sum overflowed, the lines are summed one by one
-        };
-        std::vector<LcPiece> pieces;
-        // The lines before the range of the piece [from, to) that the helpers judged:
-        // through its sums when it was taken whole, else one by one.
-        auto sumPiece = [&](size_t from, size_t to, bool whole) {
-            const LcPiece& p = pieces[from / kLcPiece];
-            if (whole && p.summed) {
-                run.beforeSums(p.nilai, p.nilai3);
-                return;
-            }
-            for (size_t k = from; k < to; ++k)
-                if (kinds[k] == LcLook::kBefore) run.before(looks[k].debit, looks[k].nilai, looks[k].nilai3);
-        };
-        // Batches begin small, or at the size the helpers take once the map is there.
-        auto firstBatch = [&]() { return headerMap.valid() && workers ? kLcShareLeast : kLcBatchLeast; };
-        size_t batchSize = firstBatch();
-        bool ended = pending == 0;
-        uint32_t resumeAt = 0;  // the line judged again after the holds were taken again
-        while (!stop && !ended) {
-            // One line more than the batch is read: it begins the next batch.
-            batch.assign(1, pending);
-            order_next_records(lineOrder, pending, lineWin.record(pending), batchSize, batch);
-            pending = batch.size() == batchSize + 1 ? batch.back() : 0;
-            if (pending != 0) batch.pop_back();
-            batchSize = std::min(batchSize * 2, kLcBatchMost);
-            // Judged by the helpers once headers come from the map; what they cannot
-            // tell (a record beyond the mapping, a header to seek) is judged here.
-            const bool shared = headerMap.valid() && workers && batch.size() >= kLcShareLeast;
-            if (shared) {
-                lineWin.record(*std::max_element(batch.begin(), batch.end()));
-                const uint32_t heads = jn->table().knownRecordCount();
-                if (heads > 0) headWin.record(heads);
-                looks.resize(batch.size());
-                kinds.assign(batch.size(), LcLook::kMain);
-                pieces.assign((batch.size() + kLcPiece - 1) / kLcPiece, LcPiece{});
-                crew().run(batch.size(), kLcPiece, [&](size_t from, size_t to) {
-                    LcDates d;
-                    LcPiece sum;
-                    bool summing = true, overflowed = false;
-                    for (size_t i = from; i < to; ++i) {
-                        if (i + kLcAhead < to)
-                            if (const uint8_t* ahead = lineWin.mapped(batch[i + kLcAhead])) lc_prefetch(ahead, 128);
-                        if (i + kLcAhead / 2 < to)
-                            if (const uint8_t* ahead = lineWin.mapped(batch[i + kLcAhead / 2]))
-                                if (const uint32_t r = headerMap.find(dbfimage::number(*lf.jurnal, ahead)))
-                                    if (const uint8_t* h = headWin.mapped(r)) lc_prefetch(h, 64);
-                        const uint8_t* line = lineWin.mapped(batch[i]);
-                        if (!line) continue;  // kMain
-                        LcLook& L = looks[i];
-                        L = judge(line, d, headerThere);
-                        kinds[i] = L.kind;
-                        if (L.kind == LcLook::kEnd) summing = false;
-                        if (!summing || L.kind != LcLook::kBefore) continue;
-                        try {
-                            if (L.debit) {
-                                sum.nilai += L.nilai;
-                                sum.nilai3 += L.nilai3;
-                            } else {
-                                sum.nilai -= L.nilai;
-                                sum.nilai3 -= L.nilai3;
-                            }
-                        } catch (const rt::DecimalError&) {
-                            summing = false;
-                            overflowed = true;
-                        }
-                    }
-                    sum.summed = !overflowed;
-                    pieces[from / kLcPiece] = sum;
-                });
-            }
-            bool again = false;  // the holds were let go: the walk goes on from `pending`
-            size_t i = 0;
-            for (; i < batch.size(); ++i) {
-                if (shared && i % kLcPiece == 0 && i > 0) {
-                    sumPiece(i - kLcPiece, i, true);
-                    // Progress between pieces; the next piece is judged again under the
-                    // new hold.
-                    if (due()) {
-                        letGoAndReport();
-                        pending = batch[i];
-                        again = true;
-                        break;
-                    }
-                }
-                LcLook here;
-                const LcLook* L = shared && kinds[i] != LcLook::kMain ? &looks[i] : &here;
-                if (L == &here) {
-                    // The lines ahead asked of memory first (and their headers, through the map).
-                    if (i + kLcAhead < batch.size()) lc_prefetch(lineWin.record(batch[i + kLcAhead]), 128);
-                    if (headerMap.valid() && i + kLcAhead / 2 < batch.size()) {
-                        const uint8_t* later2 = lineWin.record(batch[i + kLcAhead / 2]);
-                        if (const uint32_t r = headerMap.find(dbfimage::number(*lf.jurnal, later2)))
-                            lc_prefetch(headWin.record(r), 64);
-                    }
-                    here = judge(lineWin.record(batch[i]), dates, headerHere);
-                }
-                if (L->kind == LcLook::kDeleted) continue;
-                if (L->kind == LcLook::kEnd) {
-                    if (shared) sumPiece(i - i % kLcPiece, i, false);
-                    ended = true;
-                    break;
-                }
-                ++result.visited;
-                if (!shared) {
-                    const bool resuming = batch[i] == resumeAt;
-                    resumeAt = 0;
-                    if (!resuming && due()) {
-                        // The line is judged again under the new hold, the walk going on
-                        // from it as the index then stands.
-                        letGoAndReport();
-                        if (stop) break;
-                        --result.visited;
-                        pending = resumeAt = batch[i];
-                        again = true;
-                        break;
-                    }
-                }
-                switch (L->kind) {
-                case LcLook::kBefore:
-                    if (L == &here) run.before(L->debit, L->nilai, L->nilai3);  // else in its piece's sums
-                    break;
-                case LcLook::kHit:
-                    hits.push_back(LcHit{batch[i], L->head, L->debit, L->divisi, L->date, L->nilai, L->nilai3});
-                    break;
-                case LcLook::kTooLarge: throw rt::DecimalError("amount", "nilai");
-                default: break;
-                }
-            }
-            if (shared && i == batch.size() && i > 0) sumPiece((i - 1) - (i - 1) % kLcPiece, i, true);
-            if (again && !stop) {
-                if (!headerMapCurrent()) headerMap.drop();
-                lastHeader = -1;  // the header is found again under the new hold
-                batchSize = firstBatch();
-            }
-            if (pending == 0) ended = true;
-        }
-        makeRows();
-        beforeLetGo = nullptr;
-        holdLines.reset();
-        holdHeaders.reset();
-
-        // The active month's system journals, after every stored line.
-        const LEDGERSYSTEMJOURNALS& builders = lc_builders();
-        if (builders && LEDGERTOUCHESMONTH(q.from, q.to, q.monthFirst, q.monthLast)) {
-            std::vector<LEDGERGENLINE> lines = builders(q.to);
-            std::stable_sort(lines.begin(), lines.end(),
-                             [](const LEDGERGENLINE& a, const LEDGERGENLINE& b) { return a.perkirId < b.perkirId; });
-            for (const LEDGERGENLINE& g : lines) {
-                if (stop) break;
-                if (q.accountMode() && g.perkirId != q.account) continue;
-                tick();
-                if (stop) break;
-                if (!run.division_passes(g.divisiId)) continue;
-                if (S > 0 && g.subledId != S) continue;
-                if ((q.centreMode() || run.centreFilter()) && g.pcoctrId != P) continue;
-                if (q.centreMode() && !run.account_allowed(g.perkirId)) continue;
-                if (g.tanggal < q.from) {
-                    run.before(g.debet, g.nilai, g.nilai3);
-                    continue;
-                }
-                if (g.tanggal > q.to) continue;
-                LEDGERROW row;
-                row.divisiId = g.divisiId;
-                row.jurnalId = g.jurnalId;
-                row.tanggal = g.tanggal;
-                row.no = g.no;
-                row.catatan = g.catatan;
-                row.catatan2 = g.catatan2;
-                row.perkirId = g.perkirId;
-                row.subledId = g.subledId;
-                row.pcoctrId = g.pcoctrId;
-                row.mauangId = g.mauangId;
-                row.inputOleh = -1;
-                row.tglInput = dbaccess::today();
-                row.jamInput = TIME24();
-                run.add(std::move(row), g.debet, g.nilai, g.nilai3);
-            }
-        }
+        scan.openings();
+        scan.storedLines();
+        scan.generatedLines();
         run.balance();
-    } catch (const rt::DecimalError& e) {
+    } catch (const rt::DecimalError&) {
         result.ok = false;
         result.error = lc_say("Jumlah terlalu besar untuk buku besar !", "An amount is too large for the ledger !");
     }

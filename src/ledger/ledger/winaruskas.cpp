@@ -26,6 +26,7 @@
 #include "platform/gui/statics.h"
 #include "platform/gui/waitpointer.h"
 #include "platform/runtime/date_text.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -256,6 +257,7 @@ void WINARUSKAS::CHECKPRINTSTATE() {
 }
 
 void WINARUSKAS::BUTTONPROSES() {
+    if (busy_) return;
     const Date from = ODCTANGGAL1->VALUE().date();
     const Date to = ODCTANGGAL2->VALUE().date();
     if (from.empty() || to.empty() || to < from) {
@@ -293,28 +295,43 @@ void WINARUSKAS::BUTTONPROSES() {
     q.bookStart = STARTDATE();
     q.activeFrom = AKTIFBOM();
     q.activeTo = AKTIFEOM();
-    {
-        WaitPointer wait;
-        auto progress = make_window<WINPROCESS>(this);
-        progress->ODCINFO1->CAPTION(cf_say("Ambil data ...", "Getting data ..."));
-        progress->SHOWBUTTONBATAL(true);
-        progress->SHOW();
-        WINPROCESS* p = progress.get();
-        auto last = std::chrono::steady_clock::now();
-        q.progress = [p, &last](size_t found, const Date& date) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - last >= std::chrono::milliseconds(50)) {
-                last = now;
-                p->ODCINFO2->CAPTION("Found : " + OBFORMAT(rt::Decimal(int64_t(found)), "999,999,999") + "  [" +
-                                     rt::dtoc(date) + "]");
-                QApplication::processEvents();
-            }
-            return p->LCONTINUEPROCESS;
-        };
-        const CASHFLOWRESULT r = CASHFLOWCOMPUTE(q);
-        progress->ENDDIALOG(0);
-        SHOWRESULT(r);
+    busy_ = true;
+    OCCBUTTONPROSES->DISABLE();
+    rt::OnExit back("the cash flow window after its run", [this] {
+        std::unique_ptr<WINPROCESS> progress = std::move(progress_);
+        if (progress) progress->ENDDIALOG(0);
+        OCCBUTTONPROSES->ENABLE();
+        busy_ = false;
+        CHECKPRINTSTATE();
+    });
+    WaitPointer wait;
+    progress_ = make_window<WINPROCESS>(this);
+    progress_->ODCINFO1->CAPTION(cf_say("Ambil data ...", "Getting data ..."));
+    progress_->SHOWBUTTONBATAL(true);
+    progress_->SHOW();
+    WINPROCESS* p = progress_.get();  // lives until the run has returned
+    auto last = std::chrono::steady_clock::now();
+    q.progress = [p, &last](size_t found, const Date& date) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last >= std::chrono::milliseconds(50)) {
+            last = now;
+            p->ODCINFO2->CAPTION("Found : " + OBFORMAT(rt::Decimal(int64_t(found)), "999,999,999") + "  [" +
+                                 rt::dtoc(date) + "]");
+            QApplication::processEvents();
+        }
+        return p->LCONTINUEPROCESS;
+    };
+    const CASHFLOWRESULT r = CASHFLOWCOMPUTE(q);
+    if (std::unique_ptr<WINPROCESS> progress = std::move(progress_)) progress->ENDDIALOG(0);
+    SHOWRESULT(r);
+}
+
+bool WINARUSKAS::QUERYCLOSE(Event& event) {
+    if (busy_) {
+        if (progress_) progress_->BUTTONBATAL();
+        return false;
     }
+    return _DATAWINDOW::QUERYCLOSE(event);
 }
 
 void WINARUSKAS::SHOWRESULT(const CASHFLOWRESULT& result) {

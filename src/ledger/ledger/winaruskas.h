@@ -62,6 +62,8 @@ public:
     std::string CMU;
 };
 
+class WINPROCESS;
+
 class WINARUSKAS : public _DATAWINDOW {
     KV_WINDOW_CLASS(WINARUSKAS)
 public:
@@ -69,7 +71,13 @@ public:
     ~WINARUSKAS() override;
     void INIT() override;
     void POSTINIT() override;
+    // While a run goes on the window does not close: a close asks the run to stop.
+    bool QUERYCLOSE(Event& event) override;
+    // The run behind the progress window. Process is off while it runs; however it
+    // ends (an exception from the tables included) Process, Print and the window's
+    // state come back and the progress window goes.
     void BUTTONPROSES();
+    bool BUSY() const { return busy_; }
     // Shows the result of a run: rows, footers, currency, the state line and Print.
     void SHOWRESULT(const CASHFLOWRESULT& result);
     void BUTTONCETAK();
@@ -100,6 +108,10 @@ public:
     BARUSKAS* ODCBBROWSER1 = nullptr;
     _PUSHBUTTON* OCCBUTTONCETAK = nullptr;
     _PUSHBUTTON* OCCBUTTONCETAKSETUP = nullptr;
+
+private:
+    bool busy_ = false;
+    std::unique_ptr<WINPROCESS> progress_;  // for the length of a run
 };
 
 // The shell's cash-flow command: right 22, one window kept.

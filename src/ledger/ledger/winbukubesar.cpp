@@ -40,6 +40,7 @@
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/statics.h"
 #include "platform/gui/waitpointer.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
 #include "util/datafiles.h"
 #include "util/globals.h"
@@ -364,16 +365,23 @@ void WINBUKUBESAR::BUTTONPROSES() {
         default: break;
     }
     // A second run never starts inside a running one: Process is off meanwhile and the
-    // window does not close (a close asks the run to stop).
+    // window does not close (a close asks the run to stop). However the run ends (an
+    // exception from the tables included) the window takes its state back: Process on,
+    // not busy, and the progress window gone with no pointer left to it.
     busy_ = true;
     processedAccount_ = q.account;
     OCCBUTTONPROSES->DISABLE();
-    auto progress = make_window<WINPROCESS>(this);
-    progress->ODCINFO1->CAPTION(bb_say("Ambil data ...", "Getting data ..."));
-    progress->ODCPROGRESSBAR->HIDE();
-    progress->SHOWBUTTONBATAL(true);
-    progress->SHOW();
-    progress_ = progress.get();
+    rt::OnExit back("the ledger window after its run", [this] {
+        std::unique_ptr<WINPROCESS> progress = std::move(progress_);
+        if (progress) progress->ENDDIALOG(0);
+        OCCBUTTONPROSES->ENABLE();
+        busy_ = false;
+    });
+    progress_ = make_window<WINPROCESS>(this);
+    progress_->ODCINFO1->CAPTION(bb_say("Ambil data ...", "Getting data ..."));
+    progress_->ODCPROGRESSBAR->HIDE();
+    progress_->SHOWBUTTONBATAL(true);
+    progress_->SHOW();
     ODCBBROWSER1->UNCHECKALL();
     ODCBBROWSER1->RESETSORT();
     CPICTURE = MU_PICTUREEX(q.account > 0 ? q.accountCurrency : 1, kLedgerPicture);
@@ -387,9 +395,7 @@ void WINBUKUBESAR::BUTTONPROSES() {
             return progress_->LCONTINUEPROCESS;
         },
         100, &cursors_);
-    progress_ = nullptr;
-    progress->ENDDIALOG(0);
-    progress.reset();
+    if (std::unique_ptr<WINPROCESS> progress = std::move(progress_)) progress->ENDDIALOG(0);
     if (!result_.ok && !result_.error.empty()) BOXERROR(this, result_.error);
     seeAll_ = q.seeAll;
     BARRAYSERVER& s = *OBSERVER;
@@ -405,8 +411,6 @@ void WINBUKUBESAR::BUTTONPROSES() {
     show_amount(ODCSALDOAWAL3, result_.opening3, CPICTURE3);
     UPDATESALDO();
     BROWSERCHECKCOLUMNEVENT(IDBB_BROWSER);
-    OCCBUTTONPROSES->ENABLE();
-    busy_ = false;
 }
 
 void WINBUKUBESAR::RECORDADD(const LEDGERROW& row) {
@@ -519,7 +523,10 @@ void WINBUKUBESAR::label_balance() {
         c->display = rowBalanceDisplay_;
     } else {
         const uint16_t currency = acc.WMU ? acc.WMU : 1;
-        c->caption = (en ? "BALANCE-" : "SALDO-") + rt::alltrim(RETURN_MAUANG(currency));
+        // The account's own currency named, unless it is the base currency: the base
+        // balance's column carries that name already.
+        c->caption = currency == 1 ? std::string(en ? "BALANCE" : "SALDO")
+                                   : (en ? "BALANCE-" : "SALDO-") + rt::alltrim(RETURN_MAUANG(currency));
         const int fpos = OBSERVER->FIELDPOS("SALDO");
         const std::string picture = MU_PICTUREEX(currency, OBSERVER->FIELDPICTURE("SALDO"));
         c->display = [fpos, picture](grid::GridServer& srv, uint32_t r) {

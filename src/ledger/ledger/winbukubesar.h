@@ -153,7 +153,8 @@ private:
     std::function<std::string(grid::GridServer&, uint32_t)> rowBalanceDisplay_;
     void fit_note_column();
     bool seeAll_ = true;
-    WINPROCESS* progress_ = nullptr;
+    // The progress window of a run, owned here for the run's length (none between runs).
+    std::unique_ptr<WINPROCESS> progress_;
     std::map<double, std::string> users_;
     std::map<long long, std::string> divisions_;
     std::map<long long, std::string> currencies_;

@@ -16,6 +16,7 @@
 #include "gui/edit/singlelineedit.h"
 #include "gui/grid/grid_base.h"
 #include "gui/list/domain_combos.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/tables/workarea.h"
 #include "util/calendar.h"
@@ -326,16 +327,22 @@ void WINPROSESLAPORAN::BUTTONPROSES() {
     BUTTONTUTUP_->DISABLE();
     BUTTONBATAL_->ENABLE();
     CHECKREADONLY(true);
-    run_->input = INPUT();
-    run_->reportLanguage = uint16_t(wpl_number(BAHASA->VALUE())) == 2 ? 2 : 1;
-    LCONTINUEPROCESS = true;
-    run_->run();
-    LCONTINUEPROCESS = run_->LCONTINUEPROCESS;
-    CHECKREADONLY(false);
-    BUTTONPROSES_->ENABLE();
-    BUTTONTUTUP_->ENABLE();
-    BUTTONBATAL_->DISABLE();
-    POINTER(::POINTER::ARROW);
+    {
+        // However the run ends (an exception from the tables included) the inputs and
+        // buttons come back and the pointer is an arrow again.
+        rt::OnExit back("the report processing window after its run", [this] {
+            LCONTINUEPROCESS = run_->LCONTINUEPROCESS;
+            CHECKREADONLY(false);
+            BUTTONPROSES_->ENABLE();
+            BUTTONTUTUP_->ENABLE();
+            BUTTONBATAL_->DISABLE();
+            POINTER(::POINTER::ARROW);
+        });
+        run_->input = INPUT();
+        run_->reportLanguage = uint16_t(wpl_number(BAHASA->VALUE())) == 2 ? 2 : 1;
+        LCONTINUEPROCESS = true;
+        run_->run();
+    }
     if (!run_->LCONTINUEPROCESS) return;
     if (WTUTUP == 0 && !run_->LMULTIPROSES)
         BUTTONLAPORAN();

@@ -1019,383 +1019,467 @@ Place br_place(BandKind k) {
 
 }  // namespace
 
-std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
-    auto d = std::make_shared<BandData>();
-    d->def = src.def;
-    const TemplateDef& def = d->def;
-    if (!def.report) throw PrintError("The report has no banded layout.", "Laporan tidak memiliki tata letak band.");
-    d->english = src.english;
-    // The time of printing, as the page head's print date.
-    d->print_date = src.print_date.empty() ? Date::today() : src.print_date;
-    d->print_time = src.print_time.empty() ? QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString()
-                                           : src.print_time;
-    const std::string title = def.title();
-    const std::string& srcname = def.report->source;
-    const TemplateTable* st = def.table(srcname);
+namespace {
+
+// ---- load_band_data's steps
+
+// The source table found (in the folder, or at its own location), opened and noted,
+// and the folder the other tables are looked for in. The source's path.
+std::string bl_open_source(BandData& d, const ReportSource& src) {
+    const std::string& srcname = d.def.report->source;
+    const TemplateTable* st = d.def.table(srcname);
     if (!st) fail_missing_table(srcname, srcname + ".DBF");
     const std::string location = st->location.empty() ? st->name + ".DBF" : st->location;
     const std::string path = resolve_table_file(src.folder, location);
     if (path.empty()) fail_missing_table(srcname, location);
-    d->folder = src.folder;
-    if (d->folder.empty()) {
+    d.folder = src.folder;
+    if (d.folder.empty()) {
         const size_t slash = path.find_last_of('/');
-        d->folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+        d.folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     }
-    d->source = open_report_table(srcname, path);
-    d->source_name = srcname;
-    d->source_path = path;
-    d->source_length = size_t(d->source->recordLength());
-    d->record_length = d->source_length;
+    d.source = open_report_table(srcname, path);
+    d.source_name = srcname;
+    d.source_path = path;
+    d.source_length = size_t(d.source->recordLength());
+    d.record_length = d.source_length;
+    return path;
+}
 
-    // the joined tables, each read once into its rows by key
+bool bl_constant_part(const std::string& o) {
+    return !o.empty() && (o[0] == '?' || std::isdigit(static_cast<unsigned char>(o[0])) || o[0] == '-');
+}
+
+// A part of a join's own key that is the same for every row: a parameter's value
+// ("?NAME") or a number.
+BandData::Joined::Part bl_join_constant(const TemplateDef& def, const TemplateJoin& j, const std::string& o) {
+    BValue v;
+    if (o[0] == '?') {
+        const TemplateParameter* p = nullptr;
+        for (const TemplateParameter& q : def.parameters)
+            if (rt::ascii_upper(q.name) == rt::ascii_upper(br_trim(o.substr(1)))) p = &q;
+        if (!p)
+            throw PrintError("The join of " + j.table + " names no parameter " + o,
+                             "Join " + j.table + " menyebut parameter yang tidak ada " + o);
+        v = br_param_value(*p);
+    } else {
+        std::optional<rt::Decimal> n;
+        try {
+            n = rt::Decimal::parse(o);
+        } catch (const std::exception&) {
+        }
+        if (!n)
+            throw PrintError("The join of " + j.table + " names no field " + o,
+                             "Join " + j.table + " menyebut field yang tidak ada " + o);
+        v = BValue::of_number(*n);
+    }
+    return BandData::Joined::Part{false, 'C', 0, 0, br_key_text(v)};
+}
+
+// A part of a join's own key read from the row: a field of the source, or of a table
+// joined before it ("TABLE.FIELD").
+BandData::Joined::Part bl_join_field(const BandData& d, const TemplateJoin& j, const std::string& o) {
+    const size_t dot = o.find('.');
+    const DbfTable* t = d.source.get();
+    size_t base = 0;
+    std::string fname = o;
+    if (dot != std::string::npos) {
+        const std::string tn = o.substr(0, dot);
+        fname = o.substr(dot + 1);
+        t = nullptr;
+        if (tn == d.source_name) t = d.source.get();
+        for (const BandData::Joined& p : d.joins)
+            if (p.table == tn) {
+                t = p.t.get();
+                base = p.offset;
+            }
+        if (!t)
+            throw PrintError("The join of " + j.table + " names a table not joined before: " + tn,
+                             "Join " + j.table + " menyebut tabel yang belum di-join: " + tn);
+    }
+    const int k = t->fieldIndex(fname);
+    if (k < 0)
+        throw PrintError("The join of " + j.table + " names no field " + o,
+                         "Join " + j.table + " menyebut field yang tidak ada " + o);
+    const DbfField& kf = t->fields()[size_t(k)];
+    return BandData::Joined::Part{true, kf.type, kf.length, base + size_t(kf.offset), {}};
+}
+
+// A joined table's live rows, read once in blocks (a year's journal headers are
+// hundreds of megabytes, most of it their notes): held by key when they fit the memory
+// bound, else noted by the hash of their key and read again when laid out.
+void bl_read_join_rows(BandData::Joined& jd) {
+    jd.held = uint64_t(jd.t->recordCount()) * jd.length <= g_band_memory.joined_rows;
+    const int jhapus = jd.t->fieldIndex("TGL_HAPUS");
+    jd.t->scanRecords(1, jd.t->recordCount(), [&](uint32_t first, const uint8_t* block, uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t* rec = block + size_t(i) * jd.length;
+            if (!live_record(*jd.t, jhapus, rec)) continue;
+            const uint32_t r = first + i;
+            std::string key = jd.row_key(rec);
+            if (jd.held) {
+                jd.rows.try_emplace(std::move(key), rec, rec + jd.length);
+            } else {
+                jd.index.emplace_back(std::hash<std::string_view>()(key), r);
+                jd.last_record = r;
+            }
+        }
+        return true;
+    });
+    std::sort(jd.index.begin(), jd.index.end());
+    jd.index.shrink_to_fit();
+}
+
+// One joined table: opened ("ALIAS=TABLE" joins a table a second time under another
+// name), its own key and the key fields it is found by, its rows read.
+BandData::Joined bl_join(const BandData& d, const TemplateJoin& j) {
+    BandData::Joined jd;
+    const size_t eq = j.table.find('=');
+    jd.table = eq == std::string::npos ? j.table : br_trim(j.table.substr(0, eq));
+    const std::string file = eq == std::string::npos ? j.table : br_trim(j.table.substr(eq + 1));
+    const std::string jpath = find_report_file(d.folder, file + ".DBF");
+    if (jpath.empty()) fail_missing_table(file, file + ".DBF");
+    jd.t = open_report_table(file, jpath);
+    const std::vector<std::string> own = br_split(j.field, '+');
+    const std::vector<std::string> keys = br_split(j.key, '+');
+    if (own.size() != keys.size())
+        throw PrintError("The join of " + j.table + " has keys of different lengths.",
+                         "Join " + j.table + " memiliki kunci berbeda panjang.");
+    for (const std::string& o : own)
+        jd.own.push_back(bl_constant_part(o) ? bl_join_constant(d.def, j, o) : bl_join_field(d, j, o));
+    for (const std::string& k : keys) {
+        const int f = jd.t->fieldIndex(k);
+        if (f < 0)
+            throw PrintError("The table " + j.table + " has no field " + k + ": " + jpath,
+                             "Tabel " + j.table + " tidak memiliki field " + k + ": " + jpath);
+        const DbfField& df = jd.t->fields()[size_t(f)];
+        jd.key_fields.push_back(BandData::Joined::KeyField{df.type, df.length, df.offset});
+    }
+    jd.path = jpath;
+    jd.length = size_t(jd.t->recordLength());
+    bl_read_join_rows(jd);
+    return jd;
+}
+
+// The joined tables, each placed after the source (and the tables before it) in the
+// combined record.
+void bl_read_joins(BandData& d) {
+    const TemplateTable* st = d.def.table(d.source_name);
     for (const TemplateJoin& j : st->joins) {
-        BandData::Joined jd;
-        // "ALIAS=TABLE" joins a table a second time under another name
-        const size_t eq = j.table.find('=');
-        jd.table = eq == std::string::npos ? j.table : br_trim(j.table.substr(0, eq));
-        const std::string file = eq == std::string::npos ? j.table : br_trim(j.table.substr(eq + 1));
-        const std::string jpath = find_report_file(d->folder, file + ".DBF");
-        if (jpath.empty()) fail_missing_table(file, file + ".DBF");
-        jd.t = open_report_table(file, jpath);
-        const std::vector<std::string> own = br_split(j.field, '+');
-        const std::vector<std::string> keys = br_split(j.key, '+');
-        if (own.size() != keys.size())
-            throw PrintError("The join of " + j.table + " has keys of different lengths.",
-                             "Join " + j.table + " memiliki kunci berbeda panjang.");
-        for (const std::string& o : own) {
-            if (!o.empty() && (o[0] == '?' || std::isdigit(static_cast<unsigned char>(o[0])) || o[0] == '-')) {
-                // a parameter's value or a number: the same for every row
-                BValue v;
-                if (o[0] == '?') {
-                    const TemplateParameter* p = nullptr;
-                    for (const TemplateParameter& q : def.parameters)
-                        if (rt::ascii_upper(q.name) == rt::ascii_upper(br_trim(o.substr(1)))) p = &q;
-                    if (!p)
-                        throw PrintError("The join of " + j.table + " names no parameter " + o,
-                                         "Join " + j.table + " menyebut parameter yang tidak ada " + o);
-                    v = br_param_value(*p);
-                } else {
-                    std::optional<rt::Decimal> d;
-                    try {
-                        d = rt::Decimal::parse(o);
-                    } catch (const std::exception&) {
-                    }
-                    if (!d)
-                        throw PrintError("The join of " + j.table + " names no field " + o,
-                                         "Join " + j.table + " menyebut field yang tidak ada " + o);
-                    v = BValue::of_number(*d);
-                }
-                jd.own.push_back(BandData::Joined::Part{false, 'C', 0, 0, br_key_text(v)});
-                continue;
-            }
-            const size_t dot = o.find('.');
-            const DbfTable* t = d->source.get();
-            size_t base = 0;
-            std::string fname = o;
-            if (dot != std::string::npos) {
-                const std::string tn = o.substr(0, dot);
-                fname = o.substr(dot + 1);
-                t = nullptr;
-                if (tn == srcname) t = d->source.get();
-                for (const BandData::Joined& p : d->joins)
-                    if (p.table == tn) { t = p.t.get(); base = p.offset; }
-                if (!t)
-                    throw PrintError("The join of " + j.table + " names a table not joined before: " + tn,
-                                     "Join " + j.table + " menyebut tabel yang belum di-join: " + tn);
-            }
-            const int k = t->fieldIndex(fname);
-            if (k < 0)
-                throw PrintError("The join of " + j.table + " names no field " + o,
-                                 "Join " + j.table + " menyebut field yang tidak ada " + o);
-            const DbfField& kf = t->fields()[size_t(k)];
-            jd.own.push_back(BandData::Joined::Part{true, kf.type, kf.length, base + size_t(kf.offset), {}});
-        }
-        for (const std::string& k : keys) {
-            const int f = jd.t->fieldIndex(k);
-            if (f < 0)
-                throw PrintError("The table " + j.table + " has no field " + k + ": " + jpath,
-                                 "Tabel " + j.table + " tidak memiliki field " + k + ": " + jpath);
-            const DbfField& df = jd.t->fields()[size_t(f)];
-            jd.key_fields.push_back(BandData::Joined::KeyField{df.type, df.length, df.offset});
-        }
-        jd.path = jpath;
-        jd.length = size_t(jd.t->recordLength());
-        jd.held = uint64_t(jd.t->recordCount()) * jd.length <= g_band_memory.joined_rows;
-        // the rows read in blocks, not copied one by one (a year's journal headers
-        // are hundreds of megabytes, most of it their notes)
-        const int jhapus = jd.t->fieldIndex("TGL_HAPUS");
-        jd.t->scanRecords(1, jd.t->recordCount(), [&](uint32_t first, const uint8_t* block, uint32_t count) {
-            for (uint32_t i = 0; i < count; ++i) {
-                const uint8_t* rec = block + size_t(i) * jd.length;
-                if (!live_record(*jd.t, jhapus, rec)) continue;
-                const uint32_t r = first + i;
-                std::string key = jd.row_key(rec);
-                if (jd.held) {
-                    jd.rows.try_emplace(std::move(key), rec, rec + jd.length);
-                } else {
-                    jd.index.emplace_back(std::hash<std::string_view>()(key), r);
-                    jd.last_record = r;
-                }
-            }
-            return true;
-        });
-        std::sort(jd.index.begin(), jd.index.end());
-        jd.index.shrink_to_fit();
-        jd.offset = d->record_length;
-        d->record_length += jd.length;
-        d->joins.push_back(std::move(jd));
+        BandData::Joined jd = bl_join(d, j);
+        jd.offset = d.record_length;
+        d.record_length += jd.length;
+        d.joins.push_back(std::move(jd));
     }
+}
 
-    for (const TemplateParameter& p : def.parameters) d->params.push_back(br_param_value(p));
-
-    // compile what the bands use
-    const std::string name = def.title().empty() ? srcname : def.title();
+void bl_compile_groups(BandData& d) {
+    const TemplateDef& def = d.def;
     for (const BandGroup& g : def.groups) {
         CGroup cg;
         cg.order = g.order;
-        d->groups.push_back(std::move(cg));
+        d.groups.push_back(std::move(cg));
     }
     for (size_t g = 0; g < def.groups.size(); ++g) {
-        d->groups[g].by = d->compile(def.groups[g].by, Place::Plain, -1, "[Group " + def.groups[g].name + "] By");
-        d->groups[g].new_page =
-            d->compile(def.groups[g].new_page, Place::Plain, -1, "[Group " + def.groups[g].name + "] NewPage");
+        d.groups[g].by = d.compile(def.groups[g].by, Place::Plain, -1, "[Group " + def.groups[g].name + "] By");
+        d.groups[g].new_page =
+            d.compile(def.groups[g].new_page, Place::Plain, -1, "[Group " + def.groups[g].name + "] NewPage");
     }
-    d->default_decimals_from_head = !find_report_file(d->folder, "GLKONTRO.DBF").empty();
+}
+
+int bl_default_width(ColumnKind kind) {
+    switch (kind) {
+    case ColumnKind::Amount: return 17;
+    case ColumnKind::Number: return 10;
+    case ColumnKind::Date: return 10;
+    case ColumnKind::LongDate: return 18;
+    case ColumnKind::Account: return 8;
+    case ColumnKind::Logical: return 5;
+    case ColumnKind::Text: return 20;
+    }
+    return 20;
+}
+
+// The columns: value, decimals (an amount without its own takes the base currency's
+// of the head table when the folder has one), captions, whether shown, width.
+void bl_compile_columns(BandData& d) {
+    d.default_decimals_from_head = !find_report_file(d.folder, "GLKONTRO.DBF").empty();
     const BandExpr* head_decimals =
-        d->default_decimals_from_head ? d->compile("{GLKONTRO.MU_DASAR_D}", Place::Plain, -1, "[Report]") : nullptr;
-    for (const BandColumn& c : def.columns) {
+        d.default_decimals_from_head ? d.compile("{GLKONTRO.MU_DASAR_D}", Place::Plain, -1, "[Report]") : nullptr;
+    for (const BandColumn& c : d.def.columns) {
         CColumn cc;
         cc.def = &c;
         const std::string where = "[Column " + c.name + "]";
-        cc.value = d->compile(c.value.empty() ? "{" + c.name + "}" : c.value, Place::Detail, -1, where + " Value");
-        cc.decimals = d->compile(c.decimals, Place::Plain, -1, where + " Decimals");
-        cc.caption = d->compile_template(c.caption, Place::Plain, -1, where + " Caption");
-        cc.caption_english = d->compile_template(c.caption_english, Place::Plain, -1, where + " Caption");
+        cc.value = d.compile(c.value.empty() ? "{" + c.name + "}" : c.value, Place::Detail, -1, where + " Value");
+        cc.decimals = d.compile(c.decimals, Place::Plain, -1, where + " Decimals");
+        cc.caption = d.compile_template(c.caption, Place::Plain, -1, where + " Caption");
+        cc.caption_english = d.compile_template(c.caption_english, Place::Plain, -1, where + " Caption");
         if (!cc.decimals && c.kind == ColumnKind::Amount) cc.decimals = head_decimals;
         if (!c.show.empty()) {
-            RowEnv env(*d, nullptr);
-            cc.shown = br_eval(d->compile(c.show, Place::Plain, -1, where + " Show"), env).truth();
+            RowEnv env(d, nullptr);
+            cc.shown = br_eval(d.compile(c.show, Place::Plain, -1, where + " Show"), env).truth();
         }
-        int w = c.width;
-        if (w == 0) {
-            switch (c.kind) {
-            case ColumnKind::Amount: w = 17; break;
-            case ColumnKind::Number: w = 10; break;
-            case ColumnKind::Date: w = 10; break;
-            case ColumnKind::LongDate: w = 18; break;
-            case ColumnKind::Account: w = 8; break;
-            case ColumnKind::Logical: w = 5; break;
-            case ColumnKind::Text: w = 20; break;
-            }
-        }
-        cc.width = w;
-        d->columns.push_back(cc);
+        cc.width = c.width == 0 ? bl_default_width(c.kind) : c.width;
+        d.columns.push_back(cc);
     }
+}
+
+void bl_compile_band(BandData& d, const Band& b, CBand& out, int group) {
+    const Place place = br_place(b.kind);
+    const std::string where =
+        std::string("[Band ") + band_kind_name(b.kind) + (b.group.empty() ? "" : " " + b.group) + "]";
     auto column_index = [&](const std::string& n) {
-        for (size_t k = 0; k < def.columns.size(); ++k)
-            if (def.columns[k].name == n) return int(k);
+        for (size_t k = 0; k < d.def.columns.size(); ++k)
+            if (d.def.columns[k].name == n) return int(k);
         return -1;
     };
-    auto compile_band = [&](const Band& b, CBand& out, int group) {
-        const Place place = br_place(b.kind);
-        const std::string where =
-            std::string("[Band ") + band_kind_name(b.kind) + (b.group.empty() ? "" : " " + b.group) + "]";
-        out.present = true;
-        out.print = d->compile(b.print, Place::Plain, -1, where + " Print");
-        out.height = b.height.empty() ? 0 : br_mm(b.height);
-        for (const BandEntry& e : b.entries) {
-            CEntry c;
-            c.kind = e.kind;
-            c.when = d->compile(e.when, place, group, where + " When");
-            br_flags(c, e.flags);
-            for (const auto& [col, expr] : e.cells)
-                c.cells.emplace_back(column_index(col), d->compile(expr, place, group, where + " " + col));
-            if (e.kind != BandEntry::Kind::Cells) c.text = d->compile_template(e.text, place, group, where);
-            if (e.kind == BandEntry::Kind::Item) {
-                c.x = br_mm(e.x);
-                c.y = br_mm(e.y);
-                c.w = br_mm(e.w);
-                c.h = br_mm(e.h);
-            }
-            out.entries.push_back(std::move(c));
+    out.present = true;
+    out.print = d.compile(b.print, Place::Plain, -1, where + " Print");
+    out.height = b.height.empty() ? 0 : br_mm(b.height);
+    for (const BandEntry& e : b.entries) {
+        CEntry c;
+        c.kind = e.kind;
+        c.when = d.compile(e.when, place, group, where + " When");
+        br_flags(c, e.flags);
+        for (const auto& [col, expr] : e.cells)
+            c.cells.emplace_back(column_index(col), d.compile(expr, place, group, where + " " + col));
+        if (e.kind != BandEntry::Kind::Cells) c.text = d.compile_template(e.text, place, group, where);
+        if (e.kind == BandEntry::Kind::Item) {
+            c.x = br_mm(e.x);
+            c.y = br_mm(e.y);
+            c.w = br_mm(e.w);
+            c.h = br_mm(e.h);
         }
-    };
+        out.entries.push_back(std::move(c));
+    }
+}
+
+// The bands in their places (a list without a detail band prints every column's
+// value), the title and the negative-amount switch.
+void bl_compile_bands(BandData& d) {
+    const TemplateDef& def = d.def;
     for (const Band& b : def.bands) {
         int g = -1;
         for (size_t i = 0; i < def.groups.size(); ++i)
             if (def.groups[i].name == b.group) g = int(i);
         switch (b.kind) {
-        case BandKind::ReportHeader: compile_band(b, d->report_header, -1); break;
-        case BandKind::PageHeader: compile_band(b, d->page_header, -1); break;
-        case BandKind::Detail: compile_band(b, d->detail, -1); break;
-        case BandKind::PageFooter: compile_band(b, d->page_footer, -1); break;
-        case BandKind::ReportFooter: compile_band(b, d->report_footer, -1); break;
-        case BandKind::GroupHeader: compile_band(b, d->groups[size_t(g)].header, g); break;
-        case BandKind::GroupFooter: compile_band(b, d->groups[size_t(g)].footer, g); break;
+        case BandKind::ReportHeader: bl_compile_band(d, b, d.report_header, -1); break;
+        case BandKind::PageHeader: bl_compile_band(d, b, d.page_header, -1); break;
+        case BandKind::Detail: bl_compile_band(d, b, d.detail, -1); break;
+        case BandKind::PageFooter: bl_compile_band(d, b, d.page_footer, -1); break;
+        case BandKind::ReportFooter: bl_compile_band(d, b, d.report_footer, -1); break;
+        case BandKind::GroupHeader: bl_compile_band(d, b, d.groups[size_t(g)].header, g); break;
+        case BandKind::GroupFooter: bl_compile_band(d, b, d.groups[size_t(g)].footer, g); break;
         }
     }
-    if (!d->detail.present && !def.report->form) {
-        // every shown column's value
-        d->detail.present = true;
+    if (!d.detail.present && !def.report->form) {
+        d.detail.present = true;
         CEntry c;
         c.kind = BandEntry::Kind::Cells;
-        for (size_t k = 0; k < d->columns.size(); ++k) c.cells.emplace_back(int(k), d->columns[k].value);
-        d->detail.entries.push_back(std::move(c));
+        for (size_t k = 0; k < d.columns.size(); ++k) c.cells.emplace_back(int(k), d.columns[k].value);
+        d.detail.entries.push_back(std::move(c));
     }
-    if (!def.report->title.empty()) d->title_text = d->compile_template(def.report->title, Place::ReportHeader, -1, "[Report] Title");
-    d->negative = d->compile(def.report->negative, Place::Plain, -1, "[Report] Negative");
-    const BandExpr* filter = d->compile(def.report->filter, Place::Plain, -1, "[Report] Filter");
-    const BandExpr* suppress = d->compile(def.report->suppress_zero, Place::Plain, -1, "[Report] SuppressZero");
-    std::vector<const BandExpr*> sort_exprs;
-    std::vector<bool> sort_desc;
-    for (size_t g = 0; g < d->groups.size(); ++g)
-        if (d->groups[g].order != BandGroup::Order::None) {
-            sort_exprs.push_back(d->groups[g].by);
-            sort_desc.push_back(d->groups[g].order == BandGroup::Order::Desc);
-        }
-    for (const BandReportDef::SortKey& k : def.report->sort) {
-        sort_exprs.push_back(d->compile(k.expr, Place::Plain, -1, "[Report] Sort"));
-        sort_desc.push_back(k.descending);
-    }
-    RowEnv plain(*d, nullptr);
-    const bool suppress_zero = br_eval(suppress, plain).truth();
-    std::vector<const BandExpr*> amounts;
-    for (const CColumn& c : d->columns)
-        if (c.shown && c.def->kind == ColumnKind::Amount) amounts.push_back(c.value);
-    (void)name;
-    (void)title;
+    if (!def.report->title.empty())
+        d.title_text = d.compile_template(def.report->title, Place::ReportHeader, -1, "[Report] Title");
+    d.negative = d.compile(def.report->negative, Place::Plain, -1, "[Report] Negative");
+}
 
-    // the selection of the print request: a field of the source, of a joined
-    // table, or the linked-ID field of another "GL" table's ID
-    const SelectionFormula selection = SelectionFormula::parse(src.selection);
-    std::vector<std::pair<int, const DbfField*>> sel_fields;  // base offset, field
-    bool any_known = false;
-    for (const FieldRef& r : selection.references()) {
-        const DbfField* f = nullptr;
-        int base = 0;
-        if (r.table == srcname) {
-            const int k = d->source->fieldIndex(r.field);
-            if (k >= 0) f = &d->source->fields()[size_t(k)];
-        } else {
-            for (const BandData::Joined& j : d->joins)
-                if (j.table == r.table) {
-                    const int k = j.t->fieldIndex(r.field);
-                    if (k >= 0) { f = &j.t->fields()[size_t(k)]; base = int(j.offset); }
-                }
-            if (!f && r.field == "ID" && r.table.size() > 2 && r.table.compare(0, 2, "GL") == 0) {
-                const int k = d->source->fieldIndex(r.table.substr(2) + "_ID");
-                if (k >= 0) f = &d->source->fields()[size_t(k)];
-            }
+// What decides which rows print and in what order.
+struct BlRowRules {
+    const BandExpr* filter = nullptr;
+    bool suppress_zero = false;
+    std::vector<const BandExpr*> amounts;  // the shown amounts that must not all be zero
+    std::vector<const BandExpr*> sort;     // the ordered groups' keys, then the report's sort
+    std::vector<bool> descending;
+};
+
+BlRowRules bl_row_rules(BandData& d) {
+    BlRowRules rules;
+    rules.filter = d.compile(d.def.report->filter, Place::Plain, -1, "[Report] Filter");
+    const BandExpr* suppress = d.compile(d.def.report->suppress_zero, Place::Plain, -1, "[Report] SuppressZero");
+    for (const CGroup& g : d.groups)
+        if (g.order != BandGroup::Order::None) {
+            rules.sort.push_back(g.by);
+            rules.descending.push_back(g.order == BandGroup::Order::Desc);
         }
-        sel_fields.emplace_back(base, f);
-        if (f) any_known = true;
+    for (const BandReportDef::SortKey& k : d.def.report->sort) {
+        rules.sort.push_back(d.compile(k.expr, Place::Plain, -1, "[Report] Sort"));
+        rules.descending.push_back(k.descending);
     }
-    const int hapus = d->source->fieldIndex("TGL_HAPUS");
-    const int account_field =
-        src.accounts.empty() ? -1 : d->source->fieldIndex(srcname == "GLPERKIR" ? "ID" : "PERKIR_ID");
-    const std::unordered_set<long long> allowed(src.accounts.begin(), src.accounts.end());
-    std::vector<uint8_t> buf(d->record_length, uint8_t(' '));
-    const uint32_t n = d->source->recordCount();
-    BandData::JoinCursors cursors(*d);
-    // the sort keys of the kept rows, row after row, as bytes in sort order (only
-    // while the rows are ordered)
-    const size_t nkeys = sort_exprs.size();
+    RowEnv plain(d, nullptr);
+    rules.suppress_zero = br_eval(suppress, plain).truth();
+    for (const CColumn& c : d.columns)
+        if (c.shown && c.def->kind == ColumnKind::Amount) rules.amounts.push_back(c.value);
+    return rules;
+}
+
+// The selection of the print request over the combined record: each of its fields
+// found in the source, in a joined table, or as the linked-ID field of another "GL"
+// table's ID.
+class BlSelection {
+public:
+    BlSelection(const BandData& d, const std::string& text) : selection_(SelectionFormula::parse(text)) {
+        for (const FieldRef& r : selection_.references()) {
+            const auto place = find(d, r);
+            fields_.push_back(place);
+            if (place.second) any_known_ = true;
+        }
+    }
+    bool keeps(const uint8_t* rec) const {
+        if (!any_known_) return true;
+        const auto& refs = selection_.references();
+        return selection_.matches_known([&](const FieldRef& fr) -> std::optional<Value> {
+            for (size_t k = 0; k < refs.size(); ++k)
+                if (refs[k] == fr) {
+                    const auto [base, f] = fields_[k];
+                    if (!f) return std::nullopt;
+                    const BValue v = br_field_value(f->type, f->length, rec + base + f->offset);
+                    switch (v.type) {
+                    case BValue::Type::Text: return Value(v.text);
+                    case BValue::Type::Number: return Value(v.number.to_double());
+                    case BValue::Type::Date: return Value(v.date);
+                    case BValue::Type::Logical: return Value(v.logical);
+                    default: return Value(Date());
+                    }
+                }
+            return std::nullopt;
+        });
+    }
+
+private:
+    static std::pair<int, const DbfField*> find(const BandData& d, const FieldRef& r) {
+        if (r.table == d.source_name) {
+            const int k = d.source->fieldIndex(r.field);
+            return {0, k >= 0 ? &d.source->fields()[size_t(k)] : nullptr};
+        }
+        for (const BandData::Joined& j : d.joins)
+            if (j.table == r.table) {
+                const int k = j.t->fieldIndex(r.field);
+                if (k >= 0) return {int(j.offset), &j.t->fields()[size_t(k)]};
+            }
+        if (r.field == "ID" && r.table.size() > 2 && r.table.compare(0, 2, "GL") == 0) {
+            const int k = d.source->fieldIndex(r.table.substr(2) + "_ID");
+            if (k >= 0) return {0, &d.source->fields()[size_t(k)]};
+        }
+        return {0, nullptr};
+    }
+
+    SelectionFormula selection_;
+    std::vector<std::pair<int, const DbfField*>> fields_;  // base offset, field
+    bool any_known_ = false;
+};
+
+// The places of the combined record the bands read, overlapping ones merged (of a held
+// joined table's row, found again as the rows are laid out, only the fields its key is
+// made of are stored).
+void bl_note_used_places(BandData& d) {
+    auto in_held = [&](size_t at) {
+        for (const BandData::Joined& j : d.joins)
+            if (j.held && at >= j.offset && at < j.offset + j.length) return true;
+        return false;
+    };
+    std::vector<std::pair<uint32_t, uint32_t>> places;
+    for (const FieldSlot& f : d.fields)
+        if (!f.constant && f.length > 0 && !in_held(size_t(f.offset)))
+            places.emplace_back(uint32_t(f.offset), uint32_t(f.length));
+    for (const BandData::Joined& j : d.joins)
+        if (j.held)
+            for (const BandData::Joined::Part& part : j.own)
+                if (part.field && part.length > 0 && !in_held(part.at))
+                    places.emplace_back(uint32_t(part.at), uint32_t(part.length));
+    std::sort(places.begin(), places.end());
+    for (const auto& [off, len] : places) {
+        if (!d.used.empty() && off < d.used.back().first + d.used.back().second) {
+            auto& last = d.used.back();
+            last.second = std::max(last.second, off + len - last.first);
+        } else {
+            d.used.emplace_back(off, len);
+        }
+    }
+}
+
+// Complete=: the source's fields a kept row's key is made of.
+std::vector<const DbfField*> bl_complete_keys(const BandData& d) {
+    std::vector<const DbfField*> out;
+    const BandReportDef::Complete& c = d.def.report->complete;
+    if (c.table.empty()) return out;
+    for (const std::string& k : br_split(c.keys, '+')) {
+        const int f = d.source->fieldIndex(br_trim(k));
+        if (f < 0)
+            throw PrintError("The table " + d.source_name + " has no field " + k + ": " + d.source_path,
+                             "Tabel " + d.source_name + " tidak memiliki field " + k + ": " + d.source_path);
+        out.push_back(&d.source->fields()[size_t(f)]);
+    }
+    return out;
+}
+
+// Whether a combined record prints: of the user's accounts, selected by the request,
+// through the filter, and not all its amounts zero when zeros are suppressed.
+class BlRowTest {
+public:
+    BlRowTest(const BandData& d, const ReportSource& src, const BlRowRules& rules)
+        : rules_(rules), selection_(d, src.selection), allowed_(src.accounts.begin(), src.accounts.end()) {
+        const int k = src.accounts.empty() ? -1 : d.source->fieldIndex(d.source_name == "GLPERKIR" ? "ID" : "PERKIR_ID");
+        if (k >= 0) account_ = &d.source->fields()[size_t(k)];
+    }
+    bool account_allowed(const uint8_t* rec) const {
+        if (!account_) return true;
+        const double id = fieldcodec::parseNumber(reinterpret_cast<const char*>(rec + account_->offset), account_->length);
+        return allowed_.count((long long)id) > 0;
+    }
+    // After the joined rows are filled in.
+    bool keeps(const uint8_t* rec, RowEnv& env) const {
+        if (!selection_.keeps(rec)) return false;
+        env.set(rec);
+        if (rules_.filter && !rules_.filter->eval(env).truth()) return false;
+        if (!rules_.suppress_zero || rules_.amounts.empty()) return true;
+        for (const BandExpr* a : rules_.amounts)
+            if (!br_eval(a, env).as_number().round(4).is_zero()) return true;
+        return false;
+    }
+
+private:
+    const BlRowRules& rules_;
+    BlSelection selection_;
+    std::unordered_set<long long> allowed_;
+    const DbfField* account_ = nullptr;
+};
+
+// The rows that print, in print order: the live rows of the source, then the rows
+// Complete= adds for the keys no kept row has, each with its joined rows, tested, and
+// kept with its sort key (as bytes in sort order, only while the rows are ordered).
+void bl_select_rows(BandData& d, const ReportSource& src, const BlRowRules& rules) {
+    const BlRowTest test(d, src, rules);
+    const std::vector<const DbfField*> complete_keys = bl_complete_keys(d);
+    const int hapus = d.source->fieldIndex("TGL_HAPUS");
+    std::vector<uint8_t> buf(d.record_length, uint8_t(' '));
+    const uint32_t n = d.source->recordCount();
+    BandData::JoinCursors cursors(d);
+    const size_t nkeys = rules.sort.size();
     RowSorter sorter(g_band_memory.sort_keys);
     std::string sort_key, packed;
-    RowEnv env(*d, nullptr);
-    // the places of the combined record the bands read
-    {
-        // (a held joined table's row is found again as the rows are laid out: of it,
-        // only the fields its key is made of are stored)
-        auto in_held = [&](size_t at) {
-            for (const BandData::Joined& j : d->joins)
-                if (j.held && at >= j.offset && at < j.offset + j.length) return true;
-            return false;
-        };
-        std::vector<std::pair<uint32_t, uint32_t>> places;
-        for (const FieldSlot& f : d->fields)
-            if (!f.constant && f.length > 0 && !in_held(size_t(f.offset)))
-                places.emplace_back(uint32_t(f.offset), uint32_t(f.length));
-        for (const BandData::Joined& j : d->joins)
-            if (j.held)
-                for (const BandData::Joined::Part& part : j.own)
-                    if (part.field && part.length > 0 && !in_held(part.at))
-                        places.emplace_back(uint32_t(part.at), uint32_t(part.length));
-        std::sort(places.begin(), places.end());
-        for (const auto& [off, len] : places) {
-            if (!d->used.empty() && off < d->used.back().first + d->used.back().second) {  // overlapping fields
-                auto& last = d->used.back();
-                last.second = std::max(last.second, off + len - last.first);
-            } else {
-                d->used.emplace_back(off, len);
-            }
-        }
-    }
-    // Complete=: the keys of the kept rows; after the source, the rows it adds
-    std::vector<const DbfField*> complete_keys;
-    for (const std::string& k : br_split(def.report->complete.keys, '+')) {
-        if (def.report->complete.table.empty()) break;
-        const int f = d->source->fieldIndex(br_trim(k));
-        if (f < 0)
-            throw PrintError("The table " + srcname + " has no field " + k + ": " + path,
-                             "Tabel " + srcname + " tidak memiliki field " + k + ": " + path);
-        complete_keys.push_back(&d->source->fields()[size_t(f)]);
-    }
+    RowEnv env(d, nullptr);
     std::unordered_set<std::string> kept_keys;
     std::vector<std::vector<uint8_t>> added;
     bool added_made = complete_keys.empty();
     for (uint32_t r = 1;; ++r) {
         if (r <= n) {
-            d->source->readRecordAhead(r, buf.data());
-            if (!live_record(*d->source, hapus, buf.data())) continue;
+            d.source->readRecordAhead(r, buf.data());
+            if (!live_record(*d.source, hapus, buf.data())) continue;
         } else {
             if (!added_made) {
-                added = br_complete_rows(def.report->complete, d->folder, *d->source, complete_keys, kept_keys);
+                added = br_complete_rows(d.def.report->complete, d.folder, *d.source, complete_keys, kept_keys);
                 added_made = true;
             }
             if (r - n > added.size()) break;
             const std::vector<uint8_t>& a = added[r - n - 1];
             std::copy(a.begin(), a.end(), buf.begin());
         }
-        if (account_field >= 0) {
-            const DbfField& af = d->source->fields()[size_t(account_field)];
-            const double id =
-                fieldcodec::parseNumber(reinterpret_cast<const char*>(buf.data() + af.offset), af.length);
-            if (!allowed.count((long long)id)) continue;
-        }
-        d->fill_joins(buf.data(), cursors);
-        if (any_known) {
-            const uint8_t* rec = buf.data();
-            const auto& refs = selection.references();
-            const bool keep = selection.matches_known([&](const FieldRef& fr) -> std::optional<Value> {
-                for (size_t k = 0; k < refs.size(); ++k)
-                    if (refs[k] == fr) {
-                        const auto [base, f] = sel_fields[k];
-                        if (!f) return std::nullopt;
-                        const BValue v = br_field_value(f->type, f->length, rec + base + f->offset);
-                        switch (v.type) {
-                        case BValue::Type::Text: return Value(v.text);
-                        case BValue::Type::Number: return Value(v.number.to_double());
-                        case BValue::Type::Date: return Value(v.date);
-                        case BValue::Type::Logical: return Value(v.logical);
-                        default: return Value(Date());
-                        }
-                    }
-                return std::nullopt;
-            });
-            if (!keep) continue;
-        }
-        env.set(buf.data());
-        if (filter && !filter->eval(env).truth()) continue;
-        if (suppress_zero && !amounts.empty()) {
-            bool all_zero = true;
-            for (const BandExpr* a : amounts)
-                if (!br_eval(a, env).as_number().round(4).is_zero()) { all_zero = false; break; }
-            if (all_zero) continue;
-        }
+        if (!test.account_allowed(buf.data())) continue;
+        d.fill_joins(buf.data(), cursors);
+        if (!test.keeps(buf.data(), env)) continue;
         if (nkeys > 0) {
             sort_key.clear();
-            for (size_t k = 0; k < nkeys; ++k) br_sort_key(sort_key, br_eval(sort_exprs[k], env), sort_desc[k]);
+            for (size_t k = 0; k < nkeys; ++k) br_sort_key(sort_key, br_eval(rules.sort[k], env), rules.descending[k]);
         }
         if (!complete_keys.empty()) {
             std::string key;
@@ -1405,12 +1489,35 @@ std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
             }
             kept_keys.insert(std::move(key));
         }
-        d->pack(buf.data(), packed);
+        d.pack(buf.data(), packed);
         sorter.add(nkeys > 0 ? std::string_view(sort_key) : std::string_view(), packed);
     }
-    d->row_count = sorter.count();
-    d->rows = std::make_shared<RowStore>();
-    sorter.finish(*d->rows);
+    d.row_count = sorter.count();
+    d.rows = std::make_shared<RowStore>();
+    sorter.finish(*d.rows);
+}
+
+}  // namespace
+
+std::shared_ptr<const BandData> load_band_data(const ReportSource& src) {
+    auto d = std::make_shared<BandData>();
+    d->def = src.def;
+    if (!d->def.report) throw PrintError("The report has no banded layout.", "Laporan tidak memiliki tata letak band.");
+    d->english = src.english;
+    // The time of printing, as the page head's print date.
+    d->print_date = src.print_date.empty() ? Date::today() : src.print_date;
+    d->print_time = src.print_time.empty() ? QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString()
+                                           : src.print_time;
+    bl_open_source(*d, src);
+    bl_read_joins(*d);
+    for (const TemplateParameter& p : d->def.parameters) d->params.push_back(br_param_value(p));
+    // what the bands use, compiled (each field it reads gets its place)
+    bl_compile_groups(*d);
+    bl_compile_columns(*d);
+    bl_compile_bands(*d);
+    const BlRowRules rules = bl_row_rules(*d);
+    bl_note_used_places(*d);
+    bl_select_rows(*d, src, rules);
     // The tables are let go (the rows are kept as they were selected), so that a
     // preview left open never keeps the next run from writing the report folder.
     d->source.reset();
@@ -1539,6 +1646,8 @@ private:
     Block render(const CBand& b);
     void entry_items(const CEntry& e, Block& blk);
     void start_page();
+    void standard_heading();
+    void no_records_line();
     void finish_page();
     void place(Block&& b);
     void new_form();
@@ -1854,25 +1963,8 @@ void Planner::start_page() {
     const double slot_h = body_.height() / slots_;
     bottom_ = body_.top() + slot_h;
     std::vector<PageItem>& items = page_;
-    const bool english = d_.english;
     const BandReportDef& r = *d_.def.report;
-    if (r.standard_header && !r.form) {
-        const double big = font_ * 1.25;
-        items.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_), head_.company, PageItem::Align::Left,
-                                 true, PageItem::Rule::None, font_});
-        items.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_),
-                                 (english ? "Print date: " : "Tanggal cetak: ") + long_date_text(head_.print_date, english),
-                                 PageItem::Align::Right, false, PageItem::Rule::None, font_});
-        y_ += lh_;
-        std::string title = d_.title_text.empty() ? head_.title : seg_text(d_.title_text);
-        items.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), big * 1.25), title, PageItem::Align::Centre,
-                                 true, PageItem::Rule::None, big});
-        items.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_),
-                                 std::string(english ? "Page " : "Halaman ") + "\x01P" + (english ? " of " : " dari ") +
-                                     "\x01N",
-                                 PageItem::Align::Right, false, PageItem::Rule::None, font_});
-        y_ += big * 1.25;
-    }
+    if (r.standard_header && !r.form) standard_heading();
     for (const std::string& line : head_.header_lines) {
         items.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_), line, PageItem::Align::Left, false,
                                  PageItem::Rule::None, font_});
@@ -1931,6 +2023,36 @@ void Planner::start_page() {
             counts_[k] = 0;
         }
     refresh_values();
+}
+
+// The lists' heading at the top of the page: company and print date, title and page.
+void Planner::standard_heading() {
+    const bool english = d_.english;
+    const double big = font_ * 1.25;
+    page_.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_), head_.company, PageItem::Align::Left, true,
+                             PageItem::Rule::None, font_});
+    page_.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_),
+                             (english ? "Print date: " : "Tanggal cetak: ") + long_date_text(head_.print_date, english),
+                             PageItem::Align::Right, false, PageItem::Rule::None, font_});
+    y_ += lh_;
+    std::string title = d_.title_text.empty() ? head_.title : seg_text(d_.title_text);
+    page_.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), big * 1.25), title, PageItem::Align::Centre, true,
+                             PageItem::Rule::None, big});
+    page_.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_),
+                             std::string(english ? "Page " : "Halaman ") + "\x01P" + (english ? " of " : " dari ") +
+                                 "\x01N",
+                             PageItem::Align::Right, false, PageItem::Rule::None, font_});
+    y_ += big * 1.25;
+}
+
+// The line a report without rows prints in place of its body.
+void Planner::no_records_line() {
+    Block b;
+    b.items.push_back(PageItem{QRectF(body_.left(), 0, body_.width(), lh_),
+                               d_.english ? "(no records)" : "(tidak ada data)", PageItem::Align::Left, false,
+                               PageItem::Rule::None, font_});
+    b.height = lh_;
+    place(std::move(b));
 }
 
 void Planner::finish_page() {
@@ -2092,16 +2214,14 @@ BandPages Planner::run() {
         env_.set(last_row_);
         for (size_t g = ng; g-- > 0;) band(d_.groups[g].footer);
     }
-    // A report without rows says so, without a totals line that has no figures.
+    // A report without rows says so, without a totals line that has no figures. A form
+    // without rows, whose page would be blank, prints the lists' heading over the notice.
     if (rows > 0 || form) band(d_.report_footer);
-    if (rows == 0 && !form) {
-        Block b;
-        b.items.push_back(PageItem{QRectF(body_.left(), 0, body_.width(), lh_),
-                                   d_.english ? "(no records)" : "(tidak ada data)", PageItem::Align::Left, false,
-                                   PageItem::Rule::None, font_});
-        b.height = lh_;
-        place(std::move(b));
+    if (rows == 0 && form && !d_.report_footer.present) {
+        standard_heading();
+        no_records_line();
     }
+    if (rows == 0 && !form) no_records_line();
     finish_page();
     return std::move(out_);
 }

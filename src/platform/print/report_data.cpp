@@ -181,6 +181,12 @@ RdHead rd_head(const std::string& folder) {
     return h;
 }
 
+}  // namespace
+
+int report_folder_language(const std::string& folder) { return rd_head(folder).language; }
+
+namespace {
+
 // The text a join compares: numbers by value, other fields without trailing blanks.
 std::string rd_join_key(const DbfField& f, const uint8_t* rec) {
     const char* p = reinterpret_cast<const char*>(rec + f.offset);

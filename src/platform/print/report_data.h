@@ -94,6 +94,10 @@ std::string resolve_table_file(const std::string& folder, const std::string& loc
 // The shown text of a parameter value of a kind ('C', 'N', 'D' yyyymmdd, 'L' T/F).
 std::string parameter_text(char kind, const std::string& value, bool english);
 
+// The language a report folder's data sets were written in: its head table's BAHASA
+// (1 Indonesian, 2 English); 0 without a head table or a language in it.
+int report_folder_language(const std::string& folder);
+
 // Reads the report's tables: without tables named in the definition every DBF
 // table of the folder in name order; without columns named every field. Rows
 // are the live records (neither flagged deleted nor stamped in TGL_HAPUS) that

@@ -78,17 +78,33 @@ bool isWorkFileName(const std::string& name) {
     return true;
 }
 
+// TRUE while the name still stands for the open file.
+bool stillNamed(int fd, const std::string& path) {
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::lstat(path.c_str(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+}
+
 int createWorkFileAt(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
-    if (!takeHold(fd)) {
-        int e = errno;
-        ::close(fd);
-        ::unlink(path.c_str());
-        errno = e;
-        return -1;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) return -1;
+        // Between the create and the hold the file is nobody's in the eyes of a
+        // clean-up running elsewhere: one that took it first holds it while it
+        // removes it, so this waits for that hold and then makes the file again.
+        RangeLock r = lockRange(fd, kWorkHoldOffset, 1, true, false);
+        if (r == RangeLock::Busy) r = lockRange(fd, kWorkHoldOffset, 1, true, true);
+        if (r != RangeLock::Taken) {
+            int e = errno;
+            if (stillNamed(fd, path)) ::unlink(path.c_str());
+            ::close(fd);
+            errno = e;
+            return -1;
+        }
+        if (stillNamed(fd, path)) return fd;
+        ::close(fd);  // removed by such a clean-up before its hold: made again
     }
-    return fd;
+    errno = EEXIST;
+    return -1;
 }
 
 int createWorkFile(const std::string& target, std::string& workPath) {
@@ -126,23 +142,35 @@ std::vector<std::string> removeStaleWorkFiles(const std::string& folder) {
     }
     std::vector<std::string> removed;
     for (auto& [prefix, names] : groups) {
+        // Each file of the group is held by this clean-up while it decides and
+        // removes: a writer that has just created one (and not yet taken its hold)
+        // then waits for this hold and makes its file again, instead of losing it.
         bool held = false;
+        std::vector<int> taken;
         for (const std::string& name : names) {
-            int fd = ::open(inFolder(folder, name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            const std::string path = inFolder(folder, name);
+            int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            const bool writable = fd >= 0;
+            if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0) continue;  // gone, or a link: a link holds nothing
             struct stat st {};
             bool h = false;
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-                h = !rangeHeldByOther(fd, kWorkHoldOffset, 1, true, h) || h;  // unsure counts as held
-            ::close(fd);
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+                if (writable)
+                    h = lockRange(fd, kWorkHoldOffset, 1, true, false) != RangeLock::Taken;
+                else
+                    h = !rangeHeldByOther(fd, kWorkHoldOffset, 1, true, h) || h;  // unsure counts as held
+            }
+            taken.push_back(fd);
             if (h) {
                 held = true;
                 break;
             }
         }
-        if (held) continue;
-        for (const std::string& name : names)
-            if (::unlink(inFolder(folder, name).c_str()) == 0) removed.push_back(name);
+        if (!held)
+            for (const std::string& name : names)
+                if (::unlink(inFolder(folder, name).c_str()) == 0) removed.push_back(name);
+        for (int fd : taken) ::close(fd);
     }
     return removed;
 }

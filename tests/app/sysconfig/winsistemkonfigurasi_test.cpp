@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
 
 #include "app/opendataset.h"
@@ -94,6 +95,17 @@ TEST_F(SysConfigWindowTest, PagesLoadAfterTheDialogAppearsAndSaveTogether) {
               for (int col = 1; col <= 5; ++col)
                   if (const grid::Column* c = p1.ODCBBROWSER2->GETOPENCOLUMN(col)) hasCurrency |= c->field == "MU";
               EXPECT_EQ(hasCurrency, IS_MULTICUR());
+              // Each role's description whole in its column: the previous and the current
+              // period's profit and loss are told apart.
+              {
+                  QTableView* v = p1.ODCBBROWSER2->view();
+                  ASSERT_NE(v, nullptr);
+                  const BARRAYSERVER& roles = *p1.OBPOSTING;
+                  for (uint32_t r = 1; r <= roles.LASTREC(); ++r) {
+                      const QString text = QString::fromStdString(rt::rtrim(grid::str(roles.value_at(r, roles.FIELDPOS("KET")))));
+                      EXPECT_LE(v->fontMetrics().horizontalAdvance(text) + 6, v->columnWidth(0)) << text.toStdString();
+                  }
+              }
               // Del on a role empties it: saved as 0.
               p1.ODCBBROWSER2->GOTOP();
               p1.ODCBBROWSER2->SKIP(3);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <fstream>
 #include <unistd.h>
@@ -443,6 +444,154 @@ TEST_F(IndexesTest, EveryTableIsClosedBeforeTheWindowOpens) {
     ASSERT_TRUE(INDEXES_CREATEEX(nullptr, nullptr, true, false));
     EXPECT_TRUE(WorkAreas::global().aliases().empty());
     EXPECT_EQ(log.added.size(), 24u);
+}
+
+// Another workstation holding the build lock: its opening's shared hold, or a build
+// naming its computer; it lets go when the file `release` appears.
+class LockHolder {
+public:
+    LockHolder(const std::string& lock, bool build, const std::string& release) : release_(release) {
+        if (::pipe(up_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (build && fd >= 0) (void)!::write(fd, "KASIR-2", 7);
+            const bool ok = fd >= 0 && ofd_try_lock(fd, build, ShareLock::kStart, ShareLock::kLength) == 0;
+            char c = ok ? 'y' : 'n';
+            (void)!::write(up_[1], &c, 1);
+            childproc::wait_for_file(release, 60);
+            ::_exit(0);
+        }
+        char c = 0;
+        ready_ = ::read(up_[0], &c, 1) == 1 && c == 'y';
+    }
+    ~LockHolder() {
+        if (pid_ <= 0) return;
+        childproc::touch(release_);
+        ::waitpid(pid_, nullptr, 0);
+        ::close(up_[0]);
+        ::close(up_[1]);
+    }
+    bool ready() const { return ready_; }
+
+private:
+    std::string release_;
+    int up_[2]{-1, -1};
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+// What a fresh open of the lock finds: whether a lock of the kind would be refused.
+bool lockRefuses(const std::string& lock, bool exclusive) {
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const int r = ofd_test_lock(fd, exclusive, ShareLock::kStart, ShareLock::kLength);
+    ::close(fd);
+    return r != 0;
+}
+
+// A wait that should not come or should end soon asks after a short bound, and No
+// ends it: a fault fails the test instead of hanging it.
+struct ShortWait {
+    explicit ShortWait(kv::MsgBoxRecorder& rec) : before(INDEXBUILDWAITMS()) {
+        INDEXBUILDWAITMS() = 5000;
+        rec.answer(mb::IDNO);
+    }
+    ~ShortWait() { INDEXBUILDWAITMS() = before; }
+    int before;
+};
+
+// A progress box that notes its first line and lets the other workstation go.
+struct LettingGoBox : DBSILENTPROCESSBOX {
+    std::string flag;
+    std::vector<std::string>* said = nullptr;
+    void SHOW() override {
+        DBSILENTPROCESSBOX::SHOW();
+        said->push_back(info1.text);
+        childproc::touch(flag);
+    }
+};
+
+// An opening's hold of the build lock while no other workstation has it: a build the
+// opening needs takes it over without letting go (no other build can come in), names
+// this computer while it builds, and gives it back as the opening's shared hold; the
+// last one to let go erases the lock's file.
+TEST_F(IndexesTest, ABuildInsideAnOpeningsHoldTakesItOverAndGivesItBack) {
+    makeTable("G_DIVISI", 4, [](Row& r, uint32_t i) { r.num("ID", i); });
+    const std::string lock = nat(FILEIDXLOCKNAME);
+    ShortWait bound(rec_);
+    {
+        INDEXBUILDREADHOLD hold(nullptr);
+        EXPECT_TRUE(lockRefuses(lock, true));
+        EXPECT_FALSE(lockRefuses(lock, false));
+        INDEXENGINE e;
+        e.DIRDB(win_);
+        e.ADDINDEX(*INDEXFILEMAKE("G_DIVISI", win_, DBINDEX()));
+        bool buildAlone = false;
+        std::string named;
+        e.BEFORETABLE = [&](const INDEXFILE&) {
+            buildAlone = lockRefuses(lock, false);
+            std::ifstream(lock) >> named;
+        };
+        ASSERT_TRUE(e.START());
+        e.CLOSE();
+        EXPECT_TRUE(e.SUCCEEDED());
+        EXPECT_TRUE(buildAlone);
+        EXPECT_EQ(named, VOGETCOMPUTERNAME());
+        // The opening's hold again: other openings may come in, no build.
+        EXPECT_TRUE(lockRefuses(lock, true));
+        EXPECT_FALSE(lockRefuses(lock, false));
+        EXPECT_TRUE(fs::exists(nat("G_DIVISI.CDX")));
+    }
+    EXPECT_FALSE(fs::exists(lock));
+    EXPECT_TRUE(rec_.boxes.empty()) << rec_.boxes.front().text;
+}
+
+// Another workstation that holds the lock: a build here waits while that one's
+// opening checks the tables (and says so, naming no build), and an opening here waits
+// while that one builds (naming it); each goes on once the other lets go, with no
+// question asked.
+TEST_F(IndexesTest, BuildsWaitForOpeningsChecksAndOpeningsForBuilds) {
+    makeTable("G_DIVISI", 4, [](Row& r, uint32_t i) { r.num("ID", i); });
+    const std::string lock = nat(FILEIDXLOCKNAME);
+    ShortWait bound(rec_);
+    LANGUAGESET(2);
+    std::vector<std::string> said;
+    const std::string release = nat("release");
+    DBPROCESSBOXFACTORYSET([&](OBJECT*) -> std::unique_ptr<DBPROCESSBOX> {
+        auto b = std::make_unique<LettingGoBox>();
+        b->flag = release;
+        b->said = &said;
+        return b;
+    });
+    {
+        LockHolder checking(lock, false, release);
+        ASSERT_TRUE(checking.ready());
+        INDEXENGINE e;
+        e.DIRDB(win_);
+        e.ADDINDEX(*INDEXFILEMAKE("G_DIVISI", win_, DBINDEX()));
+        int built = 0;
+        e.BEFORETABLE = [&](const INDEXFILE&) { ++built; };
+        ASSERT_TRUE(e.START());
+        e.CLOSE();
+        EXPECT_TRUE(e.SUCCEEDED());
+        EXPECT_EQ(built, 1);
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "Another workstation is checking the index files of this data set: waiting for it...");
+    said.clear();
+    fs::remove(release);
+    {
+        LockHolder building(lock, true, release);
+        ASSERT_TRUE(building.ready());
+        INDEXBUILDREADHOLD hold(nullptr);
+        EXPECT_TRUE(lockRefuses(lock, true));
+        EXPECT_FALSE(lockRefuses(lock, false));
+    }
+    DBPROCESSBOXFACTORYSET(nullptr);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "Another workstation (KASIR-2) is building the index files of this data set: waiting for it...");
+    EXPECT_TRUE(rec_.boxes.empty()) << rec_.boxes.front().text;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "kv_test_paths.h"
 #include <QApplication>
 #include <QDir>
+#include <QTableView>
+#include <QScrollBar>
 #include <QPixmap>
 
 #include "shell/menurights.h"
@@ -243,6 +245,17 @@ TEST_F(JournalListTest, ListWindowShowsTheMonthAndDeletesTheJournalUnderTheCurso
     }
     w->BUTTONCARI();
     shot(*w, "journal_list.png");
+    // At the opening size both totals lie whole inside the list, the credit one too.
+    {
+        QTableView* v = w->ODCBBROWSER1->view();
+        ASSERT_NE(v, nullptr);
+        const int credit = w->ODCBBROWSER1->GETOPENCOLUMNNO("TOT_KRD3") - 1;
+        ASSERT_GE(credit, 0);
+        EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
+        EXPECT_LE(v->columnViewportPosition(credit) + v->columnWidth(credit), v->viewport()->width())
+            << "credit column from " << v->columnViewportPosition(credit) << ", " << v->columnWidth(credit)
+            << " wide, in a list " << v->viewport()->width() << " wide";
+    }
 
     // Filters from the search fields.
     w->ODCNO->VALUE(std::string("jv-2"));

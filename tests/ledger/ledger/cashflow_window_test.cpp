@@ -201,4 +201,27 @@ TEST_F(CashFlowWindowTest, WithoutTheFormPrintStaysDisabled) {
     QApplication::processEvents();
 }
 
+
+// Closing the window while its run goes on asks the run to stop instead: the window
+// stays until the run has returned (it is not taken away under it), then closes.
+TEST_F(CashFlowWindowTest, ClosingDuringARunStopsItAndTheWindowClosesAfterIt) {
+    openMarch();
+    auto w = make_window<WINARUSKAS>(nullptr);
+    w->SHOW();
+    WINARUSKAS* win = w.get();
+    bool busyInRun = false, closedInRun = true;
+    CASHFLOWSETSYSTEMJOURNALS([&](const Date&) {
+        busyInRun = win->BUSY();
+        closedInRun = win->qwidget()->close();
+        return std::vector<CASHFLOWSYSJOURNAL>{};
+    });
+    w->BUTTONPROSES();
+    CASHFLOWSETSYSTEMJOURNALS({});
+    EXPECT_TRUE(busyInRun);
+    EXPECT_FALSE(closedInRun);
+    EXPECT_FALSE(w->BUSY());
+    EXPECT_TRUE(w->OCCBUTTONPROSES->ISENABLE());
+    EXPECT_TRUE(w->qwidget()->close());
+}
+
 }  // namespace

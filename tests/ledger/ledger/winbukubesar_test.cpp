@@ -234,8 +234,9 @@ TEST_F(LedgerWindowTest, AnotherAccountClearsTheFiguresOfTheOneRunBefore) {
 }
 
 // A base-currency account that takes other currencies: a dollar line shows its dollar
-// amount under its currency, while the balance runs in the account's (base) currency and
-// says so in its caption; an account of one currency keeps the plain caption.
+// amount under its currency, while the balance runs in the account's (base) currency;
+// its caption stays apart from the base balance's ("SALDO" beside "SALDO-IDR"), as an
+// account of one currency's does. An account in another currency names it.
 TEST_F(LedgerWindowTest, BalanceOfAMultiCurrencyAccountNamesItsCurrency) {
     WorkArea& p = kvset::need("G_PERKIR");
     for (uint32_t r = 1; r <= p.lastRec(); ++r) {
@@ -255,7 +256,10 @@ TEST_F(LedgerWindowTest, BalanceOfAMultiCurrencyAccountNamesItsCurrency) {
     const int col = w->ODCBBROWSER1->GETOPENCOLUMNNO("SALDO");
     ASSERT_GT(col, 0);
     const grid::Column* c = w->ODCBBROWSER1->GETOPENCOLUMN(col);
-    EXPECT_EQ(c->caption, "SALDO-" + base);
+    EXPECT_EQ(c->caption, "SALDO");
+    const int col3 = w->ODCBBROWSER1->GETOPENCOLUMNNO("SALDO_3");
+    ASSERT_GT(col3, 0);
+    EXPECT_EQ(w->ODCBBROWSER1->GETOPENCOLUMN(col3)->caption, "SALDO-" + base);
     // Each balance is the running base balance, in the base currency's picture.
     BARRAYSERVER& s = *w->OBSERVER;
     ASSERT_EQ(s.LASTREC(), 3u);

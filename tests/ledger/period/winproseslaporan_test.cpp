@@ -14,6 +14,7 @@
 #include "gui/list/domain_combos.h"
 #include "ledger/period/winproseslaporan.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/tables/cdx_file.h"
 #include "util/globals.h"
 
 namespace {
@@ -164,6 +165,41 @@ TEST_F(ReportWindowTest, ClosingRunWindowsFixTheMonthAndDoNotWait) {
         QApplication::processEvents();
     }
     LANGUAGESET(1);
+}
+
+// A run that ends in an exception from the tables (an index refused) gives the window
+// back: Process and Close on, Cancel off, the period inputs writable again.
+TEST_F(ReportWindowTest, ARunThatThrowsGivesTheWindowBack) {
+    // A rate for every foreign currency in the month: nothing to enter before a run.
+    WorkArea& mu = *WorkAreas::global().find("G_MAUANG");
+    WorkArea& rates = *WorkAreas::global().find("G_KURSMA");
+    for (uint32_t r = 1; r <= mu.lastRec(); ++r) {
+        mu.goTo(r);
+        const double id = mu.getNumber(mu.fieldPos("ID"));
+        if (mu.deleted() || id == 1) continue;
+        rates.append();
+        rates.fieldPut("MAUANG_ID", FieldValue(id));
+        rates.fieldPut("BULAN", FieldValue(12.0));
+        rates.fieldPut("KURS", FieldValue(15000.0));
+        rates.commit();
+        rates.unlockAll();
+    }
+    auto w = make();
+    int steps = 0;
+    w->engine().stepChanged = [&steps](int step) {
+        if (step <= 0) return;
+        ++steps;
+        throw CdxRefused("G_JURNEX.CDX", true, {}, false);
+    };
+    EXPECT_THROW(w->BUTTONPROSES(), CdxRefused);
+    ASSERT_EQ(steps, 1) << "the run did not start: " << (rec.boxes.empty() ? "" : rec.boxes[0].text);
+    EXPECT_TRUE(w->BUTTONPROSES_->ISENABLE());
+    EXPECT_TRUE(w->BUTTONTUTUP_->ISENABLE());
+    EXPECT_FALSE(w->BUTTONBATAL_->ISENABLE());
+    EXPECT_FALSE(w->BULAN1->READONLY());
+    EXPECT_FALSE(w->RBBULAN->READONLY());
+    w->ENDDIALOG(0);
+    QApplication::processEvents();
 }
 
 }  // namespace

@@ -492,6 +492,35 @@ TEST(CrashSafety, IndexBuildsUseUniqueWorkFiles) {
     EXPECT_EQ(readBytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
 }
 
+// A clean-up of stale work files running while a work file is being made (created,
+// its hold not yet taken) never takes it away from its writer: every work file made
+// is there, held, for as long as its writer keeps it.
+TEST(CrashSafety, CleanUpRunningWhileWorkFilesAreMadeRemovesNoneOfThem) {
+    TempFolder dir;
+    const std::string target = dir.file("M.DBF");
+    std::atomic<bool> done{false};
+    std::thread cleaner([&] {
+        while (!done.load()) (void)tableio::removeStaleWorkFiles(dir.path());
+    });
+    int lost = 0, failed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string work;
+        const int fd = tableio::createWorkFile(target, work);
+        if (fd < 0) {
+            ++failed;
+            continue;
+        }
+        struct stat a {}, b {};
+        if (::fstat(fd, &a) != 0 || ::lstat(work.c_str(), &b) != 0 || a.st_ino != b.st_ino) ++lost;
+        ::unlink(work.c_str());
+        ::close(fd);
+    }
+    done = true;
+    cleaner.join();
+    EXPECT_EQ(lost, 0) << "work files removed under their writer";
+    EXPECT_EQ(failed, 0);
+}
+
 // The process umask is never changed: files another thread creates while
 // tables are created keep the umask's mode.
 TEST(CrashSafety, CreatingTablesLeavesTheUmaskAlone) {

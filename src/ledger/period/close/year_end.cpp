@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/runtime/scope_cleanup.h"
 #include "shell/datacheck.h"
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
@@ -520,8 +521,8 @@ bool TUTUPTAHUN(const OBJECT* owner) {
     struct Back {
         std::string db;
         ~Back() {
-            CLOSEALLDB();
-            DIR_DB_SET(db);
+            rt::quietly("closing the closing's work copy", [] { CLOSEALLDB(); });
+            rt::quietly("going back to the books' folder", [&] { DIR_DB_SET(db); });
         }
     } back{closedDb};
     DIR_DB_SET(workWin);

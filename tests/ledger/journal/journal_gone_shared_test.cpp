@@ -24,8 +24,13 @@
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "db/upgrade/dbfolderhold.h"
+#include <QApplication>
+
 #include "journal_fixture.h"
 #include "ledger/journal/journal_renumber.h"
+#include "ledger/journal/winjurnalentri.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/gui/appkeys.h"
 #include "ledger/ledger/ledger_compute.h"
 #include "ledger/period/trial_balance.h"
 #include "platform/tables/cdx_file.h"
@@ -247,6 +252,55 @@ TEST_F(JournalGoneShared, ACorrectionOfAJournalWhoseDeletionIsRecordedIsRefused)
     EXPECT_TRUE(JOURNALORPHANLINES("G_JURNAL", "G_JURNEX").empty());
     EXPECT_EQ(liveLines(other), 2u);
     EXPECT_EQ(strayLines(), 0);
+}
+
+// The list window's delete recorded but not carried out whole (the lines' index held
+// for reading elsewhere: the header goes, the lines cannot): the journal leaves the
+// list all the same, so that nobody corrects it there, and one box says how far the
+// deletion came.
+TEST_F(JournalGoneShared, TheListDropsAJournalWhoseDeletionIsRecorded) {
+    appkeys::install();
+    USERRIGHTSSET(std::string(65, '1'));
+    ALLOWEDACCOUNTSSET({});
+    open();
+    DBKONTRO& k = DBKONTROGET();
+    k.WAKTIFBULAN = 3;
+    k.WAKTIFTAHUN = 2024;
+    useractive_set(1);
+    JOURNALDRAFT d = draft("WL-1");
+    d.divisi = 0;  // a company without divisions
+    ASSERT_EQ(save(d, two(90)), JOURNALSAVERESULT::SAVED);
+    const double id = lastId;
+    const int bound = CdxLockWait::setBound(1500);
+    {
+        auto holder = indexHolder("G_JURNEX.CDX");
+        ASSERT_EQ(holder->answer(), 'y');
+        ASSERT_EQ(holder->tell('h'), 'y');
+        auto list = make_window<WINJURNALENTRI>(nullptr);
+        list->SHOW();
+        ASSERT_TRUE(list->OBSERVER);
+        ASSERT_EQ(list->OBSERVER->LASTREC(), 1u);
+        rec.clear();
+        rec.answer(mb::IDYES);
+        EXPECT_NO_THROW(list->BROWSERHAPUS());
+        ASSERT_EQ(rec.boxes.size(), 2u);  // the question, then how far the deletion came
+        EXPECT_EQ(rec.boxes[1].text.rfind("Jurnal sudah dihapus, tetapi baris-barisnya belum bisa dihapus sekarang: "
+                                          "workstation lain memegang indeks G_JURNEX.CDX",
+                                          0),
+                  0u)
+            << rec.boxes[1].text;
+        EXPECT_EQ(list->OBSERVER->LASTREC(), 0u);
+        EXPECT_TRUE(headersNumbered("WL-1")[0].deleted);
+        list->ENDWINDOW_M();
+        QApplication::processEvents();
+        EXPECT_TRUE(holder->end());
+    }
+    CdxLockWait::setBound(bound);
+    // The next save removes the lines.
+    ASSERT_EQ(save(draft("WL-2"), two(1)), JOURNALSAVERESULT::SAVED);
+    EXPECT_EQ(liveLines(id), 0u);
+    EXPECT_EQ(strayLines(), 0);
+    USERRIGHTSSET("");
 }
 
 // Live lines under a deleted header (what a correction written onto a deleted journal

@@ -27,6 +27,7 @@
 #include "ledger/ledger/ledger_compute.h"
 #include "ledger/period/trial_balance.h"
 #include "platform/settings/registry.h"
+#include "shell/journal_readers.h"
 #include "shell/scrambler.h"
 #include "util/files.h"
 #include "util/folders.h"
@@ -278,7 +279,9 @@ void BM_JournalSaveWithReaderRunning(benchmark::State& state) {
                         return true;
                     }, 0);
                 } else if (mode == 1) {
-                    JOURNALREADHOLD hold(JOURNALREADKIND::ANY, h->table(), JOURNALREADER::LEDGER);
+                    JOURNALREADHOLD hold;
+                    JOURNALREADTAKE(hold, JOURNALREADKIND::ANY, JOURNALHOLDFOLDER(h->table()), 60000,
+                                    JOURNALREADER::LEDGER);
                     for (int k = 0; k < 200 && !stopped(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 } else {
                     period::TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1),

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -15,11 +16,11 @@
 #include "db/access/usernames.h"
 #include "platform/runtime/text_case.h"
 #include "platform/runtime/own_file.h"
+#include "platform/runtime/wait_text.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/dbf.h"
 #include "util/files.h"
 #include "util/globals.h"
-#include "util/msgbox.h"
 #include "util/system.h"
 
 namespace {
@@ -27,11 +28,13 @@ namespace {
 // Bytes of "JURNAL.LCK": per kind of reader its turn byte and its readers' byte.
 constexpr int64_t kTurnByte[2] = {2, 4};
 constexpr int64_t kReadByte[2] = {3, 5};
-// The byte of each reader's name (JOURNALREADER), held shared while it reads.
+// The byte of each reader's name (its slot, below JOURNALREADNAMES), held shared while it reads.
 constexpr int64_t kNameByte = 16;
-constexpr int kNames = 6;
-// The count of the writers' holds: 8 bytes of data at this offset (no lock there).
+constexpr int kNames = JOURNALREADNAMES;
+// The count of the writers' holds: 8 bytes of data at this offset, read and changed
+// under the lock of byte kWriteCountGuard (writers of both kinds count at once).
 constexpr off_t kWriteCountAt = 8;
+constexpr int64_t kWriteCountGuard = 6;
 // One byte of data: 1 while a stored journal save waits for readers to finish.
 constexpr off_t kSaveWaitsAt = 24;
 
@@ -97,25 +100,46 @@ void write_who(int fd, int k) {
 }
 
 // One more reader of this name in this process; its byte locked with the first.
-void name_taken(FolderHolds& f, JOURNALREADER who) {
-    const int n = static_cast<int>(who);
+void name_taken(FolderHolds& f, int who) {
+    const int n = who >= 0 && who < kNames ? who : 0;
     if (f.names[n]++ == 0 && f.fd >= 0) ofd_try_lock(f.fd, false, kNameByte + n, 1);
 }
 
-void name_released(FolderHolds& f, JOURNALREADER who) {
-    const int n = static_cast<int>(who);
+void name_released(FolderHolds& f, int who) {
+    const int n = who >= 0 && who < kNames ? who : 0;
     if (f.names[n] > 0 && --f.names[n] == 0 && f.fd >= 0) ofd_unlock(f.fd, kNameByte + n, 1);
 }
 
-// A writer's hold counted (see JOURNALWRITECOUNT).
-void count_write(int fd) {
+// The guard of the write count, taken (exclusive: to change it) or let go. Held for
+// one read and one write: waiting for it is short, and a process that dies holding
+// it lets go of it.
+bool count_guard(int fd, bool take, bool exclusive) {
+    struct flock fl {};
+    fl.l_type = static_cast<short>(!take ? F_UNLCK : exclusive ? F_WRLCK : F_RDLCK);
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kWriteCountGuard;
+    fl.l_len = 1;
+    while (::fcntl(fd, take ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+uint64_t read_count(int fd) {
     unsigned char b[8] = {};
     uint64_t n = 0;
     if (::pread(fd, b, sizeof b, kWriteCountAt) == static_cast<ssize_t>(sizeof b))
         for (int i = 7; i >= 0; --i) n = (n << 8) | b[i];
-    ++n;
+    return n;
+}
+
+// A writer's hold counted (see JOURNALWRITECOUNT).
+void count_write(int fd) {
+    const bool guarded = count_guard(fd, true, true);
+    uint64_t n = read_count(fd) + 1;
+    unsigned char b[8] = {};
     for (int i = 0; i < 8; ++i, n >>= 8) b[i] = static_cast<unsigned char>(n & 0xFF);
     (void)!::pwrite(fd, b, sizeof b, kWriteCountAt);
+    if (guarded) count_guard(fd, false, true);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -149,13 +173,9 @@ JOURNALREADHOLD::JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, 
     TAKE(kind, JOURNALHOLDFOLDER(headers), waitMs);
 }
 
-JOURNALREADHOLD::JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, JOURNALREADER who, int waitMs) {
-    TAKE(kind, JOURNALHOLDFOLDER(headers), waitMs, who);
-}
-
 JOURNALREADHOLD::~JOURNALREADHOLD() { RELEASE(); }
 
-bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs, JOURNALREADER who) {
+bool JOURNALREADHOLD::TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs, int who) {
     RELEASE();
     const int k = idx(kind);
     const auto until = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
@@ -227,14 +247,14 @@ void JOURNALREADHOLD::RELEASE() {
     }
 }
 
-std::vector<JOURNALREADER> JOURNALREADERSNOW(const std::string& folder) {
-    std::vector<JOURNALREADER> out;
+std::vector<int> JOURNALREADNAMESNOW(const std::string& folder) {
+    std::vector<int> out;
     std::lock_guard<std::mutex> hold(g_guard);
     FolderHolds& f = holds_of(folder);
     const int fd = holds_fd(f, folder);
     if (fd >= 0)
         for (int n = 0; n < kNames; ++n)
-            if (ofd_test_lock(fd, true, kNameByte + n, 1) != 0) out.push_back(static_cast<JOURNALREADER>(n));
+            if (ofd_test_lock(fd, true, kNameByte + n, 1) != 0) out.push_back(n);
     holds_close_if_idle(folder);
     return out;
 }
@@ -242,10 +262,9 @@ std::vector<JOURNALREADER> JOURNALREADERSNOW(const std::string& folder) {
 uint64_t JOURNALWRITECOUNT(const std::string& folder) {
     const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDONLY);
     if (fd < 0) return 0;
-    unsigned char b[8] = {};
-    uint64_t n = 0;
-    if (::pread(fd, b, sizeof b, kWriteCountAt) == static_cast<ssize_t>(sizeof b))
-        for (int i = 7; i >= 0; --i) n = (n << 8) | b[i];
+    const bool guarded = count_guard(fd, true, false);
+    const uint64_t n = read_count(fd);
+    if (guarded) count_guard(fd, false, false);
     ::close(fd);
     return n;
 }
@@ -374,10 +393,7 @@ std::string who_text(const std::string& slot) {
 
 }  // namespace
 
-std::string JOURNALWAITSECONDS(int64_t ms) {
-    if (ms <= 0) return "0";
-    return std::to_string(std::max<int64_t>((ms + 500) / 1000, 1));
-}
+std::string JOURNALWAITSECONDS(int64_t ms) { return rt::waited_seconds(ms); }
 
 int JOURNALREADWAITSET(int ms) {
     const int before = g_readWaitMs;
@@ -407,68 +423,44 @@ std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder) {
     return who_text(slot);
 }
 
-bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const DbfTable& headers,
-                      JOURNALREADER who) {
-    return JOURNALREADBEGIN(owner, hold, kind, JOURNALHOLDFOLDER(headers), who);
-}
-
-bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder,
-                      JOURNALREADER who) {
+JOURNALREADWAIT JOURNALREADENTER(JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder, int who) {
     const JOURNALUNFINISHED& hook = JOURNALUNFINISHEDHOOK();
+    JOURNALREADWAIT out;
+    const auto began = Clock::now();
+    const auto until = began + std::chrono::milliseconds(g_readWaitMs);
+    int us = 500;
     for (;;) {
-        const auto began = Clock::now();
-        const auto until = began + std::chrono::milliseconds(g_readWaitMs);
-        std::string why;  // a write left unfinished that could not be carried out
-        int us = 500;
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-            if (!hold.TAKE(kind, folder, int(std::max<int64_t>(left, 0)), who)) {
-                std::string refused;
-                const int state = hold_file_state(folder, refused);
-                if (state == 0) return true;
-                if (state < 0) {
-                    BOXERROR(owner, refused);
-                    return false;
-                }
-                break;
-            }
-            // A write of this very process is its own to finish; another's, left
-            // complete but not carried out, is carried out before anything is read.
-            const bool ownWrite = JOURNALWRITEHELD(kind == JOURNALREADKIND::ORDERED ? JOURNALWRITEKIND::CHANGE
-                                                                                    : JOURNALWRITEKIND::NEW,
-                                                   folder);
-            if (ownWrite || !hook.pending || !hook.pending(kind, folder)) return true;
-            hold.RELEASE();
-            std::string failed;
-            const int settled = hook.settle ? hook.settle(folder, failed) : -1;
-            if (settled > 0) {
-                why.clear();
-                if (Clock::now() < until) continue;
-                break;
-            }
-            if (settled < 0)
-                why = failed.empty() ? say("Pekerjaan itu belum bisa diselesaikan.", "That work could not be finished yet.")
-                                     : failed;
-            if (Clock::now() >= until) break;
-            std::this_thread::sleep_for(std::chrono::microseconds(us));
-            us = std::min(us * 2, 50000);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (!hold.TAKE(kind, folder, int(std::max<int64_t>(left, 0)), who)) {
+            std::string refused;
+            const int state = hold_file_state(folder, refused);
+            if (state == 0) return out.entered = true, out;
+            if (state < 0) return out.refused = refused, out;
+            break;
         }
-        const std::string who = JOURNALWRITERNAME(kind, folder);
-        const std::string whose = who.empty() ? say("workstation lain", "another workstation") : "workstation " + who;
-        // The time this round waited.
-        const std::string waited = JOURNALWAITSECONDS(
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count());
-        std::string text =
-            why.empty()
-                ? say("Buku belum bisa dibaca utuh: pekerjaan jurnal ",
-                      "The books cannot be read whole yet: the journal work of ") +
-                      whose + say(" belum selesai (sudah ditunggu ", " is unfinished (waited ") + waited +
-                      say(" detik).", " seconds).")
-                : say("Buku belum bisa dibaca utuh: pekerjaan jurnal yang terputus dari ",
-                      "The books cannot be read whole yet: the interrupted journal work of ") +
-                      whose + say(" belum bisa diselesaikan.\r\n", " could not be finished yet.\r\n") + why;
-        text += say("\r\n\r\nTunggu lagi ?\r\n(Tidak: proses dihentikan, tidak ada angka yang ditampilkan.)",
-                    "\r\n\r\nWait again ?\r\n(No: the process stops, no figures are shown.)");
-        if (!BOXASK(owner, say("Tunggu?", "Wait?"), text)) return false;
+        // A write of this very process is its own to finish; another's, left
+        // complete but not carried out, is carried out before anything is read.
+        const bool ownWrite = JOURNALWRITEHELD(
+            kind == JOURNALREADKIND::ORDERED ? JOURNALWRITEKIND::CHANGE : JOURNALWRITEKIND::NEW, folder);
+        if (ownWrite || !hook.pending || !hook.pending(kind, folder)) return out.entered = true, out;
+        hold.RELEASE();
+        std::string failed;
+        const int settled = hook.settle ? hook.settle(folder, failed) : -1;
+        if (settled > 0) {
+            out.stuck = false;
+            out.why.clear();
+            if (Clock::now() < until) continue;
+            break;
+        }
+        if (settled < 0) {
+            out.stuck = true;
+            out.why = failed;
+        }
+        if (Clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+        us = std::min(us * 2, 50000);
     }
+    out.writer = JOURNALWRITERNAME(kind, folder);
+    out.waitedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+    return out;
 }

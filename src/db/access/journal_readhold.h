@@ -34,12 +34,14 @@
 // "JURNAL.LCK" beside the lock bytes, so that a reader kept waiting can say whose
 // work it waits for.
 //
-// Every reader of the books begins with JOURNALREADBEGIN: it never reads without its
-// hold, and never while a journal write that a stopped or killed workstation left
-// complete but not carried out lies in the folder (it settles such a write first).
+// Every reader of the books comes in through JOURNALREADENTER (asked through the
+// readers' way in, shell/journal_readers.h): it never reads without its hold, and
+// never while a journal write that a stopped or killed workstation left complete but
+// not carried out lies in the folder (it settles such a write first).
 //
-// A reader also holds a byte of its name shared (the ledger, the trial balance...), so
-// a writer kept waiting can tell the user what it waits for. Every writer's hold counts
+// A reader also holds a byte of its name shared (one of JOURNALREADNAMES slots; what
+// each names is the readers' own: shell/journal_readers.h), so a writer kept waiting
+// can tell the user what it waits for. Every writer's hold counts
 // one write in the file: a reader that lets go of its hold between two parts of its
 // work (around a progress report) learns from the count whether a journal changed
 // meanwhile.
@@ -50,12 +52,11 @@
 #include <vector>
 
 class DbfTable;
-class OBJECT;
 
 enum class JOURNALREADKIND { ORDERED, ANY };
 
-// What a reader is, as the writers it keeps waiting name it.
-enum class JOURNALREADER { UNNAMED, LEDGER, TRIALBALANCE, REPORTRUN, JOURNALLIST, CASHFLOW };
+// The slots of the readers' names (0: a reader without a name).
+inline constexpr int JOURNALREADNAMES = 6;
 
 // A reader's hold on the books whose journal tables lie in `folder` (native path).
 class JOURNALREADHOLD {
@@ -64,13 +65,12 @@ public:
     // Takes the hold for the folder of the header table (waits while a writer writes,
     // up to about `waitMs`). held() tells whether it came.
     JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, int waitMs = 60000);
-    JOURNALREADHOLD(JOURNALREADKIND kind, const DbfTable& headers, JOURNALREADER who, int waitMs = 60000);
     ~JOURNALREADHOLD();
     JOURNALREADHOLD(const JOURNALREADHOLD&) = delete;
     JOURNALREADHOLD& operator=(const JOURNALREADHOLD&) = delete;
 
-    bool TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs = 60000,
-              JOURNALREADER who = JOURNALREADER::UNNAMED);
+    // `who`: the slot of the reader's name (0 none).
+    bool TAKE(JOURNALREADKIND kind, const std::string& folder, int waitMs = 60000, int who = 0);
     void RELEASE();
     bool held() const { return held_; }
     const std::string& folder() const { return folder_; }
@@ -78,7 +78,7 @@ public:
 private:
     std::string folder_;
     JOURNALREADKIND kind_ = JOURNALREADKIND::ANY;
-    JOURNALREADER who_ = JOURNALREADER::UNNAMED;
+    int who_ = 0;
     bool held_ = false;
 };
 
@@ -112,8 +112,8 @@ inline constexpr int JOURNALREADWAITMS = 20000;
 // Sets that bound for this process (tests); answers the previous one.
 int JOURNALREADWAITSET(int ms);
 
-// A wait as the messages of the journal writers and readers say it: whole seconds to
-// the nearest, at least 1 once anything was waited (never "0 seconds" after a wait).
+// A wait as the messages of the journal writers and readers say it (rt::waited_seconds,
+// the one rounding every message of a wait uses).
 std::string JOURNALWAITSECONDS(int64_t ms);
 
 // Journal writes a workstation left unfinished, as the readers of the books meet them
@@ -129,18 +129,25 @@ struct JOURNALUNFINISHED {
 };
 JOURNALUNFINISHED& JOURNALUNFINISHEDHOOK();
 
-// Takes `hold` as every reader of the books must before it reads: a write another
-// workstation left complete but not carried out is carried out first; a reader kept
-// out longer than the bound (JOURNALREADWAITSET) by a writer, or by a write that
-// cannot be carried out yet, asks the user, naming the workstation whose work is
-// unfinished, whether to wait again. FALSE when the user chose to stop: nothing may
-// be read then. TRUE without a hold in a folder where the hold file cannot be made
-// (nobody can write journals there). `who` is the name the hold carries for the
-// writers it keeps waiting.
-bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const DbfTable& headers,
-                      JOURNALREADER who);
-bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder,
-                      JOURNALREADER who);
+// What a reader's way in met within the bound (JOURNALREADWAITSET).
+struct JOURNALREADWAIT {
+    bool entered = false;     // the hold is taken (or there is no hold file: nobody writes there)
+    std::string writer;       // not entered: the workstation whose journal work kept it out
+                              // ("PC-2, user BUDI"; empty when unknown)
+    int64_t waitedMs = 0;     // not entered: how long it waited
+    bool stuck = false;       // not entered: kept out by a write left complete that could not
+                              // be carried out (else by a writer writing)
+    std::string why;          // stuck: why, as the settling said it (may be empty)
+    std::string refused;      // not entered and not to wait for: the hold file cannot be used
+                              // (not a plain file, or not to be opened by this account), as
+                              // the user is to be told
+};
+
+// Takes `hold` as every reader of the books must before it reads, waiting up to the
+// bound: a write another workstation left complete but not carried out is carried
+// out first. Says who kept it out and how long when it could not enter; asks nobody.
+// `who` is the slot of the name the hold carries for the writers it keeps waiting.
+JOURNALREADWAIT JOURNALREADENTER(JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder, int who);
 
 // The workstation holding (or last holding) the writer's hold that keeps readers of
 // `kind` out: "PC-2, user BUDI" (empty when nobody wrote there yet).
@@ -156,9 +163,9 @@ bool JOURNALWRITEHELD(JOURNALWRITEKIND kind, const std::string& folder);
 // window of this program reading the books, whose writes would wait for themselves.
 bool JOURNALREADHELD(JOURNALREADKIND kind, const std::string& folder);
 
-// The readers other workstations hold on the folder now, each name once (a reader of
-// this process is not among them).
-std::vector<JOURNALREADER> JOURNALREADERSNOW(const std::string& folder);
+// The name slots of the readers other workstations hold on the folder now, each once
+// (a reader of this process is not among them).
+std::vector<int> JOURNALREADNAMESNOW(const std::string& folder);
 
 // The writers' holds taken on the folder so far (any workstation): unchanged between
 // two looks, no journal was written in between. 0 when the file cannot be read.

@@ -28,6 +28,7 @@
 #include "util/paths.h"
 #include "util/system.h"
 #include "platform/runtime/text_case.h"
+#include "platform/runtime/wait_text.h"
 
 namespace {
 
@@ -218,19 +219,20 @@ void wait_for_other_build(OBJECT* owner, const std::string& lockPath, const std:
             const std::string text =
                 building
                     ? (english ? "The index files of this data set are still being built on another workstation" +
-                                     whoText + "; waited " + boundText +
+                                     whoText + "; waited " + rt::waited_seconds(waitedMs) +
                                      " seconds.\r\n\r\nWait again? (No: the data set is not opened without its index "
                                      "files, and the program will close)"
                                : "File index data ini masih dibuat di workstation lain" + whoText + "; sudah ditunggu " +
-                                     boundText +
+                                     rt::waited_seconds(waitedMs) +
                                      " detik.\r\n\r\nTunggu lagi? (Tidak: data ini tidak dibuka tanpa file index-nya, "
                                      "program akan ditutup)")
                     : (english ? "The index files of this data set are still being checked on another workstation; "
                                  "waited " +
-                                     boundText +
+                                     rt::waited_seconds(waitedMs) +
                                      " seconds.\r\n\r\nWait again? (No: the data set is not opened without its index "
                                      "files, and the program will close)"
-                               : "File index data ini masih diperiksa di workstation lain; sudah ditunggu " + boundText +
+                               : "File index data ini masih diperiksa di workstation lain; sudah ditunggu " +
+                                     rt::waited_seconds(waitedMs) +
                                      " detik.\r\n\r\nTunggu lagi? (Tidak: data ini tidak dibuka tanpa file index-nya, "
                                      "program akan ditutup)");
             if (!BOXASK(owner, english ? "Index process still running" : "Proses index masih berjalan", text, 1)) {
@@ -241,11 +243,12 @@ void wait_for_other_build(OBJECT* owner, const std::string& lockPath, const std:
             shownSeconds = -1;
             continue;
         }
-        const int seconds = waitedMs / 1000;
+        const std::string waited = rt::waited_seconds(waitedMs);
+        const int seconds = std::stoi(waited);
         if (seconds != shownSeconds) {
             shownSeconds = seconds;
-            box->INFO2().CAPTION(english ? "Waited " + std::to_string(seconds) + " of " + boundText + " seconds"
-                                         : "Sudah ditunggu " + std::to_string(seconds) + " dari " + boundText + " detik");
+            box->INFO2().CAPTION(english ? "Waited " + waited + " of " + boundText + " seconds"
+                                         : "Sudah ditunggu " + waited + " dari " + boundText + " detik");
             box->PROGRESSBAR().POSITION(int(int64_t(waitedMs) * 100 / boundMs));
         }
         DBPROCESSEVENTS();

@@ -5,6 +5,7 @@
 
 #include "db/access/workareas.h"
 #include "db/access/journal_readhold.h"
+#include "shell/journal_readers.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "ledger/journal/journal_area.h"

@@ -135,6 +135,12 @@ std::vector<std::string> JOURNALINVARIANTS(const std::string& headerAlias, const
     if (h.catatan.empty()) bad.push_back("empty note");
     if (h.tanggal.empty()) bad.push_back("empty date");
     const std::vector<JOURNALLINEROW> rows = JOURNALALLLINEROWS(linesAlias, h.id);
+    if (h.deleted) {
+        // A deleted journal keeps no live line.
+        for (const JOURNALLINEROW& l : rows)
+            if (l.live()) bad.push_back("live line " + std::to_string(l.recno) + " under a deleted header");
+        return bad;
+    }
     int live = 0;
     rt::Decimal debit, credit;
     for (const JOURNALLINEROW& l : rows) {

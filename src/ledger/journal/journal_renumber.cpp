@@ -333,7 +333,8 @@ int JOURNALRENUMBERREPLAYLOCKED(const std::string& folder, const std::string& he
     // The readers of the books are kept out while the numbers change, as for a save
     // (a reader of this process, or readers that do not finish soon: left for later).
     JOURNALWRITEHOLD change, shown;
-    if (!change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000) || !shown.TAKE(JOURNALWRITEKIND::NEW, folder, 2000))
+    if (!JOURNALWRITEHOLDTAKE(change, JOURNALWRITEKIND::CHANGE, folder, 2000) ||
+        !JOURNALWRITEHOLDTAKE(shown, JOURNALWRITEKIND::NEW, folder, 2000))
         return -1;
     JOURNALROWLOCKS locks;
     const uint32_t keepH = h->recno(), keepL = l->recno();
@@ -373,10 +374,19 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     WorkArea& h = *hp;
     WorkArea& l = *lp;
     JOURNALSAVELOCK lock(run.headerAlias);
-    if (!lock.TAKE() || JOURNALSAVERECOVERLOCKED(owner, lock, run.headerAlias, run.linesAlias, false) < 0 ||
-        JOURNALRENUMBERREPLAYLOCKED(lock.folder(), run.headerAlias, run.linesAlias) < 0) {
+    if (!lock.TAKE()) {
         BOXERROR(owner, rn_say("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
                                "Another workstation is saving a journal, please try again !"));
+        return RENUMBERRESULT::LOCKFAILED;
+    }
+    // What an earlier write left is settled first; said as it stands when it cannot be
+    // (the readers it waited for, or a row held), never as a save running elsewhere.
+    if (JOURNALSAVERECOVERLOCKED(owner, lock, run.headerAlias, run.linesAlias, false) < 0) {
+        BOXERROR(owner, JOURNALSETTLEFAILEDTEXT());
+        return RENUMBERRESULT::LOCKFAILED;
+    }
+    if (JOURNALRENUMBERREPLAYLOCKED(lock.folder(), run.headerAlias, run.linesAlias) < 0) {
+        BOXERROR(owner, JOURNALRENUMBERREPLAYFAILEDTEXT());
         return RENUMBERRESULT::LOCKFAILED;
     }
     const uint32_t keepH = h.recno();
@@ -485,11 +495,11 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     // new number with its lines' old ones), as while a correction is carried out.
     const std::string folder = JOURNALHOLDFOLDER(h.table());
     JOURNALWRITEHOLD change, shown;
-    if (!change.TAKE(JOURNALWRITEKIND::CHANGE, folder) || !shown.TAKE(JOURNALWRITEKIND::NEW, folder)) {
+    if (!JOURNALWRITEHOLDTAKE(change, JOURNALWRITEKIND::CHANGE, folder, JOURNALREADERWAITSGET().change) ||
+        !JOURNALWRITEHOLDTAKE(shown, JOURNALWRITEKIND::NEW, folder, JOURNALREADERWAITSGET().change)) {
         locks.RELEASE();
-        BOXERROR(owner, rn_say("Workstation lain sedang membaca jurnal, No Jurnal tidak diganti, silakan coba lagi !",
-                               "Another workstation is reading the journals, the journal numbers were not changed, "
-                               "please try again !"));
+        BOXERROR(owner, rn_say("No Jurnal tidak diganti: ", "The journal numbers were not changed: ") +
+                            JOURNALREADERSBUSYTEXT());
         return RENUMBERRESULT::LOCKFAILED;
     }
     RnIntent in;

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "shell/datacheck.h"
+#include "shell/journal_readers.h"
 #include "shell/menurights.h"
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
@@ -425,9 +426,17 @@ bool commit_durable(WorkArea& a, bool flush = true) {
     return false;
 }
 
+// The row the area stands on soft-deleted with its stamp (an empty date: today and
+// now; user -999 the logged-in one). Quiet: an index that refuses the write throws,
+// and the caller says what stands recorded (a box of the engine's own would say that
+// nothing was written).
 bool soft_delete_here(WorkArea& a, const Date& date, const std::string& time, double user) {
-    ALIASSELECT sel(a.alias());
-    return DBDELETEMARK(date, time, user);
+    const bool now = date.empty();
+    dbaccess::put_if(a, "TGL_HAPUS", now ? dbaccess::today() : date);
+    dbaccess::put_if(a, "HAPUS_OLEH", user == -999 ? static_cast<double>(USERACTIVEGET()) : user);
+    dbaccess::put_if(a, "JAM_HAPUS", now ? TIME24() : time);
+    a.deleteRecord();
+    return true;
 }
 
 // Puts back the rows a save appended before its complete record where a power
@@ -528,6 +537,10 @@ bool redo_changes(const RedoRecord& r) {
     return true;
 }
 
+// What the last settling of this thread carried out (for its failure text).
+enum class SettleKind { SAVE, CORRECTION, DELETION };
+thread_local SettleKind g_settling = SettleKind::SAVE;
+
 // The readers that kept the last write of this thread out (busy: that was why it
 // gave up), with how long it waited for them.
 struct ReadersRefusal {
@@ -555,6 +568,22 @@ bool take_write_hold(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::s
     return false;
 }
 
+// The hold that keeps the readers in any order out while a journal comes in sight,
+// taken within `showMs`. Before its last try the "save waits" flag goes up: a reader
+// that ends after that try finds it up and carries the record out (the flag comes
+// down under the journal lock, once nothing waits). When it does not come, g_readers
+// names the readers that kept it out and how long it waited in all.
+bool take_shown_hold(JOURNALWRITEHOLD& shown, const std::string& folder, int showMs) {
+    constexpr int kLastTryMs = 50;
+    const auto began = std::chrono::steady_clock::now();
+    if (shown.TAKE(JOURNALWRITEKIND::NEW, folder, std::max(showMs - kLastTryMs, 0))) return true;
+    JOURNALSAVEWAITS(folder, true);
+    if (take_write_hold(shown, JOURNALWRITEKIND::NEW, folder, std::min(showMs, kLastTryMs))) return true;
+    g_readers.waitedMs = int(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
+    return false;
+}
+
 // redo_apply while the readers that would meet the journal half written are kept
 // out (db/access/journal_readhold.h): every reader while a journal changes, the
 // readers in any order while a new one becomes visible (waited for up to `showMs`).
@@ -571,7 +600,7 @@ bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
     if (redo_changes(r) && !JOURNALWRITEHELD(JOURNALWRITEKIND::CHANGE, folder) &&
         !take_write_hold(change, JOURNALWRITEKIND::CHANGE, folder, std::min(2000, showMs)))
         return false;
-    if (!take_write_hold(shown, JOURNALWRITEKIND::NEW, folder, showMs)) return false;
+    if (!take_shown_hold(shown, folder, showMs)) return false;
     g_refusal = nullptr;
     if (redo_apply(r, h, l, hook)) return true;
     // Stopped part way (a write refused, a row held for a moment): carried out again
@@ -581,6 +610,13 @@ bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
     for (int again = 1; again <= 3 && !g_refusal; ++again) {
         dbaccess::retry_pause(static_cast<uint32_t>(again * 100));
         if (redo_apply(r, h, l, {})) return true;
+    }
+    // What was refused stays in the record, not in the areas: no later move of theirs
+    // writes it behind the record's back (and says that nothing was written).
+    try {
+        h.discard();
+        l.discard();
+    } catch (const std::exception&) {
     }
     return false;
 }
@@ -598,29 +634,9 @@ bool own_reader_refuses(const OBJECT* owner, const DbfTable& headers, bool show 
 }
 
 std::string pick(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
+std::string pick(const std::string& ind, const std::string& eng) { return kv::english() ? eng : ind; }
 
-// A reader as the user knows it.
-std::string reader_name(JOURNALREADER who) {
-    switch (who) {
-    case JOURNALREADER::LEDGER: return pick("buku besar", "general ledger");
-    case JOURNALREADER::TRIALBALANCE: return pick("neraca saldo", "trial balance");
-    case JOURNALREADER::REPORTRUN: return pick("proses laporan", "report processing");
-    case JOURNALREADER::JOURNALLIST: return pick("daftar jurnal", "journal list");
-    case JOURNALREADER::CASHFLOW: return pick("arus kas", "cash flow");
-    default: return std::string();
-    }
-}
-
-// "(trial balance, general ledger)", or nothing when no reader gave its name.
-std::string readers_named(const std::vector<JOURNALREADER>& who) {
-    std::string names;
-    for (JOURNALREADER w : who) {
-        const std::string n = reader_name(w);
-        if (n.empty()) continue;
-        names += (names.empty() ? "" : ", ") + n;
-    }
-    return names.empty() ? names : " (" + names + ")";
-}
+std::string readers_named(const std::vector<JOURNALREADER>& who) { return JOURNALREADERSNAMED(who); }
 
 // Why the last write of the journal tables failed: the refusal of an index, or a row
 // another workstation holds.
@@ -628,6 +644,18 @@ std::string refusal_cause() {
     if (g_refusal) {
         try {
             std::rethrow_exception(g_refusal);
+        } catch (const CdxRefused& e) {
+            // Said of a write that is recorded already: the index's own text would say
+            // that nothing was written.
+            if (!e.halfWritten()) {
+                const std::string file = std::filesystem::path(e.path()).filename().string();
+                const std::string secs = JOURNALWAITSECONDS(e.why().waitedMs);
+                return pick("workstation lain memegang indeks " + file + " tanpa melepaskannya (sudah ditunggu " + secs +
+                                " detik seluruhnya)",
+                            "another workstation holds the index " + file + " without letting go of it (waited " +
+                                secs + " seconds in all)");
+            }
+            return e.message(kv::english());
         } catch (const DbfError& e) {
             return e.message(kv::english());
         } catch (...) {
@@ -825,6 +853,9 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
     g_takenLocks = &taken;
     g_refusal = nullptr;
     g_readers = {};
+    g_settling = !r.complete ? SettleKind::SAVE : r.headerDelete ? SettleKind::DELETION
+                 : redo_changes(r)                             ? SettleKind::CORRECTION
+                                                               : SettleKind::SAVE;
     bool ok = true;
     if (r.complete) {
         try {
@@ -865,10 +896,19 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
     JOURNALSAVEWAITS(lock.folder(), false);
     if (report) {
         std::string msg;
-        if (r.complete)
-            msg = pick("Penyimpanan jurnal yang terputus telah diselesaikan (Jurnal ID ",
-                       "An interrupted journal save has been completed (Journal ID ") +
-                  rt::Decimal::from_double(r.id).text(0) + ").";
+        const std::string id = rt::Decimal::from_double(r.id).text(0);
+        if (r.complete && r.headerDelete)
+            msg = pick("Penghapusan jurnal yang belum selesai telah diselesaikan (Jurnal ID ",
+                       "A journal deletion left unfinished has been carried out (Journal ID ") +
+                  id + ").";
+        else if (r.complete && redo_changes(r))
+            msg = pick("Koreksi jurnal yang belum selesai telah diselesaikan (Jurnal ID ",
+                       "A journal correction left unfinished has been carried out (Journal ID ") +
+                  id + ").";
+        else if (r.complete)
+            msg = pick("Penyimpanan jurnal yang belum selesai telah diselesaikan (Jurnal ID ",
+                       "A journal save left unfinished has been completed (Journal ID ") +
+                  id + ").";
         else
             msg = pick("Penyimpanan jurnal yang terputus telah dibatalkan: ", "An interrupted journal save was undone: ") +
                   std::to_string(removedLines) + pick(" baris jurnal yang belum tersimpan dihapus.",
@@ -878,14 +918,19 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
     return 1;
 }
 
-std::string JOURNALSETTLEFAILEDTEXT() {
+std::string JOURNALSETTLEFAILEDTEXT(bool withWait) {
+    // The work left unfinished, as the user knows it.
+    const std::string work = g_settling == SettleKind::DELETION     ? pick("Penghapusan jurnal", "A journal deletion")
+                             : g_settling == SettleKind::CORRECTION ? pick("Koreksi jurnal", "A journal correction")
+                                                                    : pick("Penyimpanan jurnal", "A journal save");
     if (g_readers.busy) {
         const std::string who = readers_named(g_readers.who), secs = JOURNALWAITSECONDS(g_readers.waitedMs);
         return pick("Jurnal yang sudah tersimpan sebelumnya belum bisa ditampilkan karena workstation lain sedang "
                     "membaca jurnal",
                     "A journal stored earlier cannot be put in sight yet: another workstation is reading the "
                     "journals") +
-               who + pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik).\r\n", " seconds).\r\n") +
+               who + (withWait ? pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik)", " seconds)") : std::string()) +
+               ".\r\n" +
                pick("Jurnal itu akan tampil setelah pembacaan itu selesai; silakan coba lagi nanti !",
                     "It will show once that reading has finished; please try again then !");
     }
@@ -893,18 +938,18 @@ std::string JOURNALSETTLEFAILEDTEXT() {
         try {
             std::rethrow_exception(g_refusal);
         } catch (const DbfError& e) {
-            return pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan !\r\n",
-                        "An interrupted journal save could not be settled yet !\r\n") +
+            return work + pick(" yang belum selesai belum bisa diselesaikan !\r\n",
+                               " left unfinished could not be carried out yet !\r\n") +
                    e.message(kv::english()) + "\r\n" +
                    pick("Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
                         "It will be tried again at the next journal save.");
         } catch (...) {
         }
     }
-    return pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan (record sedang dikunci) !\r\n"
-                "Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
-                "An interrupted journal save could not be settled yet (a record is locked) !\r\n"
-                "It will be tried again at the next journal save.");
+    return work + pick(" yang belum selesai belum bisa diselesaikan: sebuah record sedang dipakai workstation lain "
+                       "!\r\nAkan dicoba lagi pada penyimpanan jurnal berikutnya.",
+                       " left unfinished could not be carried out yet: a record is in use on another workstation "
+                       "!\r\nIt will be tried again at the next journal save.");
 }
 
 int JOURNALSAVERECOVER(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias, bool report) {
@@ -1016,6 +1061,37 @@ bool append_line(const OBJECT* owner, WorkArea& l, std::optional<WorkArea::Batch
     return VOAPPEND(owner, false, true);
 }
 
+// Whether row `recno` of the area's table holds the validity mark, read from the
+// file (another workstation may have written it).
+bool row_marked(WorkArea& a, uint32_t recno) {
+    const int pos = a.fieldPos("DBF_VLD");
+    DbfTable& t = a.table();
+    if (pos <= 0 || recno == 0 || recno > t.recordCount()) return false;
+    std::vector<uint8_t> row(static_cast<size_t>(t.recordLength()));
+    t.readRecord(recno, row.data());
+    const DbfField& f = a.field(pos);
+    return rt::rtrim(std::string(reinterpret_cast<const char*>(row.data()) + f.offset, f.length)) == DBF_VLD_MARK;
+}
+
+// Whether carrying out a new journal's record has begun and not ended: some of its
+// lines or its header marked, not all of them. Without the data set's journal tables
+// of that folder open, TRUE (the reader settles it first, as for any write).
+bool new_journal_half_shown(const RedoRecord& r, const std::string& folder) {
+    WorkArea* h = WorkAreas::global().find("G_JURNAL");
+    WorkArea* l = WorkAreas::global().find("G_JURNEX");
+    std::error_code ec;
+    if (!h || !l || !std::filesystem::equivalent(JOURNALHOLDFOLDER(h->table()), folder, ec)) return true;
+    try {
+        size_t marked = 0;
+        for (uint32_t m : r.mark) marked += row_marked(*l, m);
+        const bool header = row_marked(*h, r.hdrRecno);
+        if (marked == 0 && !header) return false;  // nothing in sight yet
+        return !(header && marked == r.mark.size());
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 // Whether a reader of `kind` holding its hold would meet a journal write half done:
 // a change of numbers, or a complete redo record not carried out yet (one that takes
 // rows away or adds them to a journal in sight for the readers that read headers
@@ -1030,13 +1106,17 @@ bool unfinished_for_readers(JOURNALREADKIND kind, const std::string& folder) {
     if (!redo_load(folder + "/JURNAL.RDO", text, whole) || !whole) return false;
     RedoRecord r;
     if (!redo_parse(text, r) || !r.complete) return false;  // an unfinished save shows nothing
-    return kind == JOURNALREADKIND::ANY || redo_changes(r);
+    if (redo_changes(r)) return true;
+    // A new journal: whole out of sight until its first line is marked, whole in
+    // sight once its header is; only in between does a reader in any order meet it
+    // half (the ordered readers never do).
+    return kind == JOURNALREADKIND::ANY && new_journal_half_shown(r, folder);
 }
 
 // Carries out such a write for a reader once its workstation holds the journal lock
 // no more, as a save or the opening does (through the data set's open journal
 // tables; their areas stay on their rows).
-int settle_for_readers(const std::string& folder, std::string& why) {
+int settle_for_readers(const std::string& folder, std::string& why, bool atReadEnd = false) {
     WorkArea* h = WorkAreas::global().find("G_JURNAL");
     WorkArea* l = WorkAreas::global().find("G_JURNEX");
     std::error_code ec;
@@ -1044,7 +1124,7 @@ int settle_for_readers(const std::string& folder, std::string& why) {
         why = pick("Tabel jurnal belum dibuka !", "The journal tables are not open !");
         return -1;
     }
-    {
+    if (!atReadEnd) {
         // A workstation that holds the journal lock is writing: its own write goes on.
         const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDWR);
         if (fd < 0) return 0;
@@ -1052,16 +1132,20 @@ int settle_for_readers(const std::string& folder, std::string& why) {
         ::close(fd);
         if (busy) return 0;
     }
+    // At the end of a reading the saver that raised the flag may still hold the lock
+    // for a moment after its last try: waited for up to about a second.
     JOURNALSAVELOCK lock("G_JURNAL");
-    if (!lock.TAKE(3)) return 0;
+    if (!lock.TAKE(atReadEnd ? 20 : 3)) return 0;
     const uint32_t keepH = h->recno(), keepL = l->recno();
     int done = JOURNALSAVERECOVERLOCKED(nullptr, lock, "G_JURNAL", "G_JURNEX", false);
+    // Said inside the reader's own question, which names the whole wait.
     if (done < 0) {
-        why = JOURNALSETTLEFAILEDTEXT();
+        why = JOURNALSETTLEFAILEDTEXT(false);
     } else if (JOURNALRENUMBERREPLAYLOCKED(lock.folder(), "G_JURNAL", "G_JURNEX") < 0) {
-        why = pick("Penggantian No Jurnal yang terputus belum bisa diselesaikan (record sedang dikunci) !",
-                   "An interrupted change of journal numbers could not be finished yet (a record is locked) !");
+        why = JOURNALRENUMBERREPLAYFAILEDTEXT(false);
         done = -1;
+    } else if (atReadEnd && !JOURNALREDOPENDING(lock.redo_path())) {
+        JOURNALSAVEWAITS(folder, false);  // nothing waits any more (under the lock)
     }
     lock.RELEASE();
     try {
@@ -1072,15 +1156,56 @@ int settle_for_readers(const std::string& folder, std::string& why) {
     return done < 0 ? -1 : 1;
 }
 
+// Live lines under a deleted header (a correction written onto a journal deleted
+// meanwhile left them): their journal's deletion is finished, under the journal lock
+// with the readers kept out, and said. Left for the next opening when a lock or a
+// reader does not let go soon.
+void finish_orphan_lines(const OBJECT* owner) {
+    WorkArea* l = WorkAreas::global().find("G_JURNEX");
+    if (!l || !WorkAreas::global().find("G_JURNAL")) return;
+    if (JOURNALORPHANLINES("G_JURNAL", "G_JURNEX").empty()) return;
+    const std::string folder = JOURNALHOLDFOLDER(l->table());
+    JOURNALSAVELOCK lock("G_JURNAL");
+    JOURNALWRITEHOLD change, shown;
+    if (!lock.TAKE(3) || !change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000) ||
+        !shown.TAKE(JOURNALWRITEKIND::NEW, folder, 2000))
+        return;
+    const std::vector<uint32_t> orphans = JOURNALORPHANLINES("G_JURNAL", "G_JURNEX");
+    JOURNALROWLOCKS taken;
+    g_takenLocks = &taken;
+    const uint32_t keep = l->recno();
+    size_t removed = 0;
+    try {
+        for (uint32_t r : orphans)
+            if (stand_locked(*l, r) && soft_delete_here(*l, dbaccess::today(), TIME24(), USERACTIVEGET())) ++removed;
+        if (!commit_durable(*l)) removed = 0;
+    } catch (const std::exception&) {
+        removed = 0;
+    }
+    g_takenLocks = nullptr;
+    taken.RELEASE();
+    try {
+        l->goTo(keep);
+    } catch (const std::exception&) {
+    }
+    if (removed > 0)
+        BOXINFO(owner, pick("Informasi", "Information"),
+                std::to_string(removed) +
+                    pick(" baris jurnal yang masih hidup di bawah jurnal yang sudah dihapus ikut dihapus.",
+                         " journal line(s) still live under a deleted journal have been deleted with it."));
+}
+
 }  // namespace
 
 void JOURNALSAVEINSTALL() {
     DATASETOPENCHECKADD("journal save", [](OBJECT* owner) {
         JOURNALSAVERECOVER(owner);
         JOURNALRENUMBERREPLAY(owner);
+        finish_orphan_lines(owner);
     });
     CdxIndex::repairHook() = finish_stopped_save;
-    JOURNALUNFINISHEDHOOK() = {unfinished_for_readers, settle_for_readers};
+    JOURNALUNFINISHEDHOOK() = {unfinished_for_readers,
+                               [](const std::string& folder, std::string& why) { return settle_for_readers(folder, why); }};
     // A save stored while readers kept it out of sight is carried out by the first
     // reader that ends (on the thread of the program's windows, where the data set's
     // tables are used), quietly: its saver told the user already. It is settled as a
@@ -1089,16 +1214,14 @@ void JOURNALSAVEINSTALL() {
     static const std::thread::id windows = std::this_thread::get_id();
     JOURNALREADENDHOOK() = [](const std::string& folder) {
         if (std::this_thread::get_id() != windows) return;
-        if (!JOURNALREDOPENDING(folder + "/JURNAL.RDO")) {
-            JOURNALSAVEWAITS(folder, false);
-            return;
-        }
+        // The flag comes down only under the journal lock (settle_for_readers), where
+        // no saver can raise it meanwhile for a record stored just now.
         JOURNALREADERWAITS& waits = JOURNALREADERWAITSGET();
         const int show = std::exchange(waits.show, 0);
         CdxLockWait lockWait;
         std::string why;
         try {
-            settle_for_readers(folder, why);
+            settle_for_readers(folder, why, true);
         } catch (...) {
             waits.show = show;
             throw;
@@ -1175,260 +1298,373 @@ bool JOURNALSAVER::accounts_ok(const OBJECT* owner, BASJURNALRINCIAN& lines) {
     return false;
 }
 
-JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& draft, BASJURNALRINCIAN& lines) {
+namespace {
+
+// What one save works with, from the first lock it takes to its last box.
+struct SaveWork {
+    SaveWork(const OBJECT* o, const JOURNALDRAFT& d, BASJURNALRINCIAN& b, const std::string& ha, const std::string& la,
+             const std::function<void(JOURNALSAVESTEP)>& hook)
+        : owner(o), draft(d), lines(b), headerAlias(ha), linesAlias(la), stepHook(hook), lock(ha) {}
+    const OBJECT* owner;
+    const JOURNALDRAFT& draft;
+    BASJURNALRINCIAN& lines;
+    const std::string& headerAlias;
+    const std::string& linesAlias;
+    const std::function<void(JOURNALSAVESTEP)>& stepHook;
+    WorkArea* h = nullptr;
+    WorkArea* l = nullptr;
+    JOURNALWRITEHOLD change;  // a correction's: the readers of the books kept out
+    JOURNALSAVELOCK lock;
+    RedoRecord redo;
+    double id = 0;
+    uint32_t recno = 0;
+    void step(JOURNALSAVESTEP s) const {
+        if (stepHook) stepHook(s);
+    }
+};
+
+// Whether the journal whose header is row `recno` is deleted, or its deletion stands
+// complete in the folder's redo record and is not carried out yet (which every
+// reader, save and opening does before anything else): either way it is gone.
+bool journal_deleted(WorkArea& h, uint32_t recno, const std::string& redoPath) {
+    if (recno == 0 || recno > h.lastRec()) return true;
+    h.goTo(recno);
+    const int hapus = h.fieldPos("TGL_HAPUS");
+    if (h.deleted() || (hapus > 0 && !h.getDate(hapus).empty())) return true;
+    std::string text;
+    bool whole = true;
+    RedoRecord r;
+    return redo_load(redoPath, text, whole) && whole && redo_parse(text, r) && r.complete && r.headerDelete &&
+           r.hdrRecno == recno;
+}
+
+JOURNALSAVERESULT correction_of_deleted(const SaveWork& w) {
+    BOXERROR(w.owner, pick("Jurnal ini sudah dihapus, koreksinya tidak disimpan. Tidak ada yang diubah.",
+                           "This journal has been deleted; the correction was not saved. Nothing was changed."));
+    return JOURNALSAVERESULT::DELETEDMEANWHILE;
+}
+
+// The save's turn: its tables, the correction's header held, the readers kept out
+// of a journal that changes, the journal lock taken and what an earlier write left
+// settled. FALSE (with `refused` set, the reason shown) when the save cannot go on.
+bool take_turn(SaveWork& w, JOURNALSAVERESULT& refused) {
+    refused = JOURNALSAVERESULT::LOCKFAILED;
+    w.h = WorkAreas::global().find(w.headerAlias);
+    w.l = WorkAreas::global().find(w.linesAlias);
+    if (!w.h || !w.l) {
+        BOXERROR(w.owner, pick("Tabel jurnal belum dibuka !", "The journal tables are not open !"));
+        refused = JOURNALSAVERESULT::WRITEFAILED;
+        return false;
+    }
+    if (own_reader_refuses(w.owner, w.h->table())) return false;
+    const bool correction = !w.draft.newData;
+    if (correction) {
+        // The correction's header: held since loading, so this normally succeeds at once.
+        ALIASSELECT sel(w.headerAlias);
+        if (journal_deleted(*w.h, w.draft.editRecno, w.lock.redo_path())) {
+            refused = correction_of_deleted(w);
+            return false;
+        }
+        if (!VOGOTO(w.draft.editRecno, false) || !VOCHECKRLOCKEX(w.owner, 50, false, true)) return false;
+    }
+    // A correction changes a journal in sight: the readers of the books finish first.
+    if (correction && !take_write_hold(w.change, JOURNALWRITEKIND::CHANGE, JOURNALHOLDFOLDER(w.h->table()),
+                                       JOURNALREADERWAITSGET().change)) {
+        BOXERROR(w.owner, readers_busy_text());
+        return false;
+    }
+    if (!w.lock.TAKE()) {
+        BOXERROR(w.owner, lock_refusal_text(w.lock.folder(),
+                                            pick("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
+                                                 "Another workstation is saving a journal, please try again !")));
+        return false;
+    }
+    if (JOURNALSAVERECOVERLOCKED(w.owner, w.lock, w.headerAlias, w.linesAlias, false) < 0) {
+        BOXERROR(w.owner, JOURNALSETTLEFAILEDTEXT());
+        return false;
+    }
+    if (JOURNALRENUMBERREPLAYLOCKED(w.lock.folder(), w.headerAlias, w.linesAlias) < 0) {
+        BOXERROR(w.owner, JOURNALRENUMBERREPLAYFAILEDTEXT());
+        return false;
+    }
+    if (correction) {
+        // Settling may have carried out a deletion of this very journal (recorded
+        // here or elsewhere): under the lock, the header is looked at again.
+        if (journal_deleted(*w.h, w.draft.editRecno, w.lock.redo_path())) {
+            refused = correction_of_deleted(w);
+            return false;
+        }
+        // Settling may have moved the area; the correction stands on its header again.
+        ALIASSELECT sel(w.headerAlias);
+        VOGOTO(w.draft.editRecno, false);
+    }
+    return true;
+}
+
+// Undoes what the save appended (nothing of it is visible) after saying why.
+JOURNALSAVERESULT save_failed(SaveWork& w, const char* ind, const char* eng) {
+    BOXERROR(w.owner, pick(ind, eng));
+    JOURNALSAVERECOVERLOCKED(w.owner, w.lock, w.headerAlias, w.linesAlias, false);
+    return JOURNALSAVERESULT::WRITEFAILED;
+}
+
+// A new journal's header appended without its mark and ID (the redo record carries
+// them), or a correction's new header fields put in the record.
+bool prepare_header(SaveWork& w, const std::string& no, const std::string& note) {
+    const JOURNALDRAFT& d = w.draft;
+    if (!d.newData) {
+        w.recno = d.editRecno;
+        w.id = w.h->getNumber(w.h->fieldPos("ID"));
+        w.redo.header = {put_n("DIVISI_ID", rt::Decimal::from_double(d.divisi)), put_c("NO", no),
+                         put_d("TANGGAL", d.tanggal), put_c("CATATAN", note), put_l("MANSLSKURS", d.selisihKurs),
+                         put_n("UBAH_OLEH", rt::Decimal(USERACTIVEGET())), put_d("TGL_UBAH", dbaccess::today()),
+                         put_c("JAM_UBAH", TIME24())};
+        return true;
+    }
+    ALIASSELECT sel(w.headerAlias);
+    if (!VOAPPEND(w.owner, false, false)) return false;
+    VOFIELDPUT("DBF_VLD", std::string());
+    // The ID is written with the mark: until then no tag holds the header.
+    w.id = new_journal_id(w.owner, *w.h);
+    if (w.id <= 0) return false;
+    UPDATESECINFO(true);
+    VOFIELDPUT("DIVISI_ID", d.divisi);
+    VOFIELDPUT("NO", no);
+    VOFIELDPUT("TANGGAL", d.tanggal);
+    VOFIELDPUT("CATATAN", note);
+    VOFIELDPUT("MANSLSKURS", d.selisihKurs);
+    w.recno = w.h->recno();
+    if (!commit_durable(*w.h, false)) return false;
+    w.redo.images.push_back({'H', w.recno, std::string(reinterpret_cast<const char*>(w.h->record()),
+                                                       static_cast<size_t>(w.h->table().recordLength()))});
+    w.redo.header.push_back(put_n("ID", rt::Decimal::from_double(w.id)));
+    w.redo.header.push_back(put_c("DBF_VLD", DBF_VLD_MARK));
+    w.step(JOURNALSAVESTEP::HEADER_PREPARED);
+    return true;
+}
+
+// The fields the save writes into a live line of the buffer.
+std::vector<RedoPut> line_puts(BASJURNALRINCIAN& lines, uint32_t r, const std::string& no, const Date& date) {
     using S = journal::JournalLineServer;
+    const rt::Decimal debet = lines.num_at(r, S::DEBET), kredit = lines.num_at(r, S::KREDIT);
+    const rt::Decimal debet3 = lines.num_at(r, S::DEBET_3), kredit3 = lines.num_at(r, S::KREDIT_3);
+    const bool debit = debet > rt::Decimal() || (debet.is_zero() && kredit.is_zero() && debet3 > rt::Decimal());
+    return {put_n("PERKIR_ID", lines.num_at(r, S::PERKIR_ID)),
+            put_n("SUBLED_ID", lines.num_at(r, S::SUBLED_ID)),
+            put_n("PCOCTR_ID", lines.num_at(r, S::PCOCTR_ID)),
+            put_n("MAUANG_ID", lines.num_at(r, S::MAUANG_ID)),
+            put_l("DEBET", debit),
+            put_n("NILAI", debit ? debet : kredit),
+            put_n("NILAI_3", debit ? debet3 : kredit3),
+            put_c("CATATAN", rt::rtrim(grid::str(lines.value_at(r, S::CATATAN)))),
+            put_c("JURN_NO", no),
+            put_d("JURN_TGL", date)};
+}
+
+// The buffer's lines into the record: a stored line of this journal rewritten or
+// removed, a new one appended without its mark (its image kept). The new lines are
+// appended in one batch of the lines table: its index is held once for all of them
+// (the rows carry no mark, so no tag takes them) instead of being locked and read
+// again around every append and every row write. FALSE when a line could not be
+// appended.
+bool prepare_lines(SaveWork& w, const std::string& no) {
+    using S = journal::JournalLineServer;
+    BASJURNALRINCIAN& lines = w.lines;
+    WorkArea& l = *w.l;
+    std::optional<WorkArea::Batch> batch;
+    try {
+        batch.emplace(l);
+    } catch (const std::exception&) {
+        // Appended one by one: VOAPPEND reports what stops them.
+    }
+    for (uint32_t r = 1; r <= lines.LASTREC(); ++r) {
+        const bool live = !grid::logic(lines.value_at(r, S::HAPUS)) && lines.num_at(r, S::PERKIR_ID) > rt::Decimal() &&
+                          lines.record_problem(r).empty();
+        const uint32_t stored = static_cast<uint32_t>(lines.num_at(r, S::RECORD).units() / rt::Decimal::kScale);
+        const std::vector<RedoPut> puts = live ? line_puts(lines, r, no, w.draft.tanggal) : std::vector<RedoPut>{};
+        if (stored > 0) {
+            // Only a line of this journal is touched.
+            bool ours = false;
+            if (stored <= l.lastRec()) {
+                l.goTo(stored);
+                ours = l.getNumber(l.fieldPos("JURNAL_ID")) == w.id;
+            }
+            if (!ours) continue;
+            if (live)
+                w.redo.rewrite.push_back({stored, puts});
+            else
+                w.redo.remove.push_back(stored);
+        } else if (live) {
+            ALIASSELECT sel(w.linesAlias);
+            if (!append_line(w.owner, l, batch)) return false;
+            VOFIELDPUT("DBF_VLD", std::string());
+            VOFIELDPUT("JURNAL_ID", w.id);
+            for (const RedoPut& p : puts) apply_put(l, p);
+            w.redo.mark.push_back(l.recno());
+            l.flush();
+            w.redo.images.push_back({'L', l.recno(), std::string(reinterpret_cast<const char*>(l.record()),
+                                                               static_cast<size_t>(l.table().recordLength()))});
+        }
+    }
+    try {
+        batch.reset();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// Carries the stored record out while the readers are kept out; says, when they
+// kept it out longer than the save waits or a row or index cannot be written now,
+// that it is stored and when it will show. Saved is said only of a journal in sight.
+JOURNALSAVERESULT show_or_store(SaveWork& w) {
+    const std::string redoPath = w.lock.redo_path();
+    g_refusal = nullptr;
+    const bool shown = apply_held(w.redo, *w.h, *w.l, w.stepHook, JOURNALREADERWAITSGET().show);
+    const ReadersRefusal readers = g_readers;
+    if (shown) {
+        erase_synced(redoPath);
+        // The flag set for the last try (apply_held): nothing waits now.
+        JOURNALSAVEWAITS(w.lock.folder(), false);
+    }
+    const std::string why = shown || readers.busy ? std::string() : refusal_cause();
+    // Readers ending elsewhere carry the record out (the flag, set before the last
+    // try, stays; the journal lock is let go first).
+    if (!shown && !readers.busy) JOURNALSAVEWAITS(w.lock.folder(), false);
+    unlock_all(w.headerAlias);
+    unlock_all(w.linesAlias);
+    w.lock.RELEASE();
+    {
+        ALIASSELECT sel(w.headerAlias);
+        VOGOTO(w.recno, false);
+    }
+    if (shown) return JOURNALSAVERESULT::SAVED;
+    // A correction: the journal shows as it was until then.
+    const std::string stored = w.draft.newData ? pick("Jurnal sudah tersimpan, tetapi belum tampil: ",
+                                                      "The journal is stored but does not show yet: ")
+                                               : pick("Koreksi jurnal sudah tersimpan, tetapi belum tampil: ",
+                                                      "The journal's correction is stored but does not show yet: ");
+    if (readers.busy) {
+        const std::string who = readers_named(readers.who), secs = JOURNALWAITSECONDS(readers.waitedMs);
+        BOXWARNING(w.owner, pick("Jurnal Tersimpan", "Journal Stored"),
+                   stored + pick("workstation lain sedang membaca jurnal", "another workstation is reading the journals") +
+                       who + pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik).\r\n", " seconds).\r\n") +
+                       pick("Jurnal ini akan tampil begitu pembacaan itu selesai. Jangan simpan jurnal ini lagi.",
+                            "This journal will show as soon as that reading has finished. Do not save it again."));
+    } else {
+        BOXWARNING(w.owner, pick("Jurnal Tersimpan", "Journal Stored"),
+                   stored + why + "\r\n" +
+                       (w.draft.newData
+                            ? pick("Jurnal ini akan dilengkapi pada penyimpanan jurnal berikutnya atau saat data "
+                                   "dibuka. Jangan simpan jurnal ini lagi.",
+                                   "It will be completed at the next journal save or when the data set is opened. "
+                                   "Do not save it again.")
+                            : pick("Koreksi ini akan dilengkapi oleh pembacaan buku berikutnya, penyimpanan jurnal "
+                                   "berikutnya atau saat data dibuka. Jangan simpan jurnal ini lagi.",
+                                   "It will be completed by the next reading of the books, the next journal save or "
+                                   "when the data set is opened. Do not save it again.")));
+    }
+    return JOURNALSAVERESULT::STOREDLATER;
+}
+
+}  // namespace
+
+bool JOURNALSAVER::draft_ok(const OBJECT* owner, const JOURNALDRAFT& draft, BASJURNALRINCIAN& lines,
+                            JOURNALSAVERESULT& refused) {
+    if (rt::alltrim(draft.no).empty()) {
+        BOXERROR(owner, pick("No Jurnal belum diisi !", "Empty Journal #No !"));
+        refused = JOURNALSAVERESULT::NUMBEREMPTY;
+        return false;
+    }
+    // A number longer than its field would be stored cut, under another number (and
+    // perhaps under one that another journal carries): refused before anything else.
+    WorkArea* header = WorkAreas::global().find(headerAlias_);
+    const int noPos = header ? header->fieldPos("NO") : 0;
+    const int width = noPos > 0 ? static_cast<int>(header->field(noPos).length) : 10;
+    if (!JOURNALNOFITS(draft.no, width)) {
+        BOXERROR(owner, JOURNALNOTOOLONGTEXT(draft.no, width));
+        refused = JOURNALSAVERESULT::NUMBERTOOLONG;
+        return false;
+    }
+    if (rt::alltrim(draft.catatan).empty()) {
+        BOXERROR(owner, pick("Catatan belum diisi !", "Empty Note !"));
+        refused = JOURNALSAVERESULT::NOTEEMPTY;
+        return false;
+    }
+    journal::Rules rules(lines, currencies_);
+    if (!rules.ISOK(owner, false)) {
+        refused = JOURNALSAVERESULT::LINESINVALID;
+        return false;
+    }
+    if (!accounts_ok(owner, lines)) {
+        refused = JOURNALSAVERESULT::ACCOUNTREFUSED;
+        return false;
+    }
+    return true;
+}
+
+JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& draft, BASJURNALRINCIAN& lines) {
     // Everything this save waits for other workstations' index locks, in all: a
     // workstation that hangs holding one makes the save refused, never endless.
     CdxLockWait lockWait;
     savedId = 0;
     savedRecno = 0;
     lines.LJURNALSELISIHKURS = draft.selisihKurs;
-    const std::string note = rt::alltrim(draft.catatan);
-    if (rt::alltrim(draft.no).empty()) {
-        BOXERROR(owner, pick("No Jurnal belum diisi !", "Empty Journal #No !"));
-        return JOURNALSAVERESULT::NUMBEREMPTY;
-    }
-    // A number longer than its field would be stored cut, under another number (and
-    // perhaps under one that another journal carries): refused before anything else.
-    {
-        WorkArea* header = WorkAreas::global().find(headerAlias_);
-        const int noPos = header ? header->fieldPos("NO") : 0;
-        const int width = noPos > 0 ? static_cast<int>(header->field(noPos).length) : 10;
-        if (!JOURNALNOFITS(draft.no, width)) {
-            BOXERROR(owner, JOURNALNOTOOLONGTEXT(draft.no, width));
-            return JOURNALSAVERESULT::NUMBERTOOLONG;
-        }
-    }
-    if (note.empty()) {
-        BOXERROR(owner, pick("Catatan belum diisi !", "Empty Note !"));
-        return JOURNALSAVERESULT::NOTEEMPTY;
-    }
-    journal::Rules rules(lines, currencies_);
-    if (!rules.ISOK(owner, false)) return JOURNALSAVERESULT::LINESINVALID;
-    if (!accounts_ok(owner, lines)) return JOURNALSAVERESULT::ACCOUNTREFUSED;
-
-    WorkArea* h = WorkAreas::global().find(headerAlias_);
-    WorkArea* l = WorkAreas::global().find(linesAlias_);
-    if (!h || !l) {
-        BOXERROR(owner, pick("Tabel jurnal belum dibuka !", "The journal tables are not open !"));
-        return JOURNALSAVERESULT::WRITEFAILED;
-    }
-    if (own_reader_refuses(owner, h->table())) return JOURNALSAVERESULT::LOCKFAILED;
-    // A correction's header: held since loading, so this normally succeeds at once.
-    if (!draft.newData) {
-        ALIASSELECT sel(headerAlias_);
-        if (!VOGOTO(draft.editRecno, false) || !VOCHECKRLOCKEX(owner, 50, false, true))
-            return JOURNALSAVERESULT::LOCKFAILED;
-    }
-    // A correction changes a journal in sight: the readers of the books finish first.
-    JOURNALWRITEHOLD change;
-    if (!draft.newData &&
-        !take_write_hold(change, JOURNALWRITEKIND::CHANGE, JOURNALHOLDFOLDER(h->table()), JOURNALREADERWAITSGET().change)) {
-        BOXERROR(owner, readers_busy_text());
-        return JOURNALSAVERESULT::LOCKFAILED;
-    }
-    JOURNALSAVELOCK lock(headerAlias_);
-    if (!lock.TAKE()) {
-        BOXERROR(owner, lock_refusal_text(lock.folder(), pick("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
-                                                              "Another workstation is saving a journal, please try again !")));
-        return JOURNALSAVERESULT::LOCKFAILED;
-    }
-    if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false) < 0) {
-        BOXERROR(owner, JOURNALSETTLEFAILEDTEXT());
-        return JOURNALSAVERESULT::LOCKFAILED;
-    }
-    if (JOURNALRENUMBERREPLAYLOCKED(lock.folder(), headerAlias_, linesAlias_) < 0) {
-        BOXERROR(owner, pick("Penyimpanan jurnal yang terputus belum bisa diselesaikan, silakan coba lagi !",
-                             "An interrupted journal save could not be settled yet, please try again !"));
-        return JOURNALSAVERESULT::LOCKFAILED;
-    }
-    if (!draft.newData) {
-        // Settling may have moved the area; the correction stands on its header again.
-        ALIASSELECT sel(headerAlias_);
-        VOGOTO(draft.editRecno, false);
-    }
+    JOURNALSAVERESULT refused = JOURNALSAVERESULT::LOCKFAILED;
+    if (!draft_ok(owner, draft, lines, refused)) return refused;
+    SaveWork w(owner, draft, lines, headerAlias_, linesAlias_, stepHook);
+    if (!take_turn(w, refused)) return refused;
 
     // Duplicate number, under the lock until the journal is visible.
     {
         ALIASSELECT sel(headerAlias_);
-        const int width = h->field(h->fieldPos("NO")).length;
+        const int width = w.h->field(w.h->fieldPos("NO")).length;
         if (VOCHECKFOUNDEX(owner, true, nullptr, "NO", FieldValue(JOURNALNOKEY(draft.no, draft.tanggal, scope, width)),
                            draft.newData, 0, pick("No Jurnal ini sudah ada !", "This Journal #No already exist !"),
                            nullptr))
             return JOURNALSAVERESULT::DUPLICATE;
     }
 
-    RedoRecord redo;
-    redo.hdrFrom = h->lastRec();
-    redo.linFrom = l->lastRec();
-    const std::string redoPath = lock.redo_path();
-    auto fail = [&](const std::string& ind, const std::string& eng) {
-        BOXERROR(owner, kv::english() ? eng : ind);
-        // Undo what was appended (nothing of it is visible).
-        JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias_, linesAlias_, false);
-        return JOURNALSAVERESULT::WRITEFAILED;
-    };
+    // The record's first form: everything appended from here on belongs to this save.
+    RedoRecord& redo = w.redo;
+    redo.hdrFrom = w.h->lastRec();
+    redo.linFrom = w.l->lastRec();
+    const std::string redoPath = w.lock.redo_path();
     if (!write_plain(redoPath, redo_text(redo)))
-        return fail("Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
-                    "The journal save record could not be written, the data was not saved !");
-    if (stepHook) stepHook(JOURNALSAVESTEP::REDO_STARTED);
+        return save_failed(w, "Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
+                           "The journal save record could not be written, the data was not saved !");
+    w.step(JOURNALSAVESTEP::REDO_STARTED);
 
     const std::string no = rt::rtrim(draft.no);  // fits the field (tested above)
-    const Date date = draft.tanggal;
-    if (draft.newData) {
-        ALIASSELECT sel(headerAlias_);
-        if (!VOAPPEND(owner, false, false))
-            return fail("Jurnal tidak tersimpan !", "The journal was not saved !");
-        VOFIELDPUT("DBF_VLD", std::string());
-        // The ID is written with the mark: until then no tag holds the header.
-        savedId = new_journal_id(owner, *h);
-        if (savedId <= 0) return fail("Jurnal tidak tersimpan !", "The journal was not saved !");
-        UPDATESECINFO(true);
-        VOFIELDPUT("DIVISI_ID", draft.divisi);
-        VOFIELDPUT("NO", no);
-        VOFIELDPUT("TANGGAL", date);
-        VOFIELDPUT("CATATAN", note);
-        VOFIELDPUT("MANSLSKURS", draft.selisihKurs);
-        savedRecno = h->recno();
-        if (!commit_durable(*h, false))
-            return fail("Jurnal tidak tersimpan (commit gagal) !", "The journal was not saved (commit failed) !");
-        redo.images.push_back({'H', savedRecno, std::string(reinterpret_cast<const char*>(h->record()),
-                                                            static_cast<size_t>(h->table().recordLength()))});
-        redo.header.push_back(put_n("ID", rt::Decimal::from_double(savedId)));
-        redo.header.push_back(put_c("DBF_VLD", DBF_VLD_MARK));
-        if (stepHook) stepHook(JOURNALSAVESTEP::HEADER_PREPARED);
-    } else {
-        savedRecno = draft.editRecno;
-        savedId = h->getNumber(h->fieldPos("ID"));
-        redo.header = {put_n("DIVISI_ID", rt::Decimal::from_double(draft.divisi)), put_c("NO", no), put_d("TANGGAL", date),
-                       put_c("CATATAN", note), put_l("MANSLSKURS", draft.selisihKurs),
-                       put_n("UBAH_OLEH", rt::Decimal(USERACTIVEGET())), put_d("TGL_UBAH", dbaccess::today()),
-                       put_c("JAM_UBAH", TIME24())};
-    }
-    redo.id = savedId;
-    redo.hdrRecno = savedRecno;
+    if (!prepare_header(w, no, rt::alltrim(draft.catatan)))
+        return draft.newData ? save_failed(w, "Jurnal tidak tersimpan !", "The journal was not saved !")
+                             : JOURNALSAVERESULT::WRITEFAILED;
+    savedId = w.id;
+    savedRecno = w.recno;
+    redo.id = w.id;
+    redo.hdrRecno = w.recno;
     redo.delDate = dbaccess::today().dtos();
     redo.delTime = TIME24();
     redo.delUser = USERACTIVEGET();
 
     lines.SUSPENDNOTIFICATION();
-    // The new lines are appended in one batch of the lines table: its index is held
-    // once for all of them (the rows carry no mark, so no tag takes them) instead of
-    // being locked and read again around every append and every row write.
-    bool appended = true;
-    {
-        std::optional<WorkArea::Batch> batch;
-        try {
-            batch.emplace(*l);
-        } catch (const std::exception&) {
-            // Appended one by one: VOAPPEND reports what stops them.
-        }
-        for (uint32_t r = 1; r <= lines.LASTREC(); ++r) {
-            const bool live = !grid::logic(lines.value_at(r, S::HAPUS)) &&
-                              lines.num_at(r, S::PERKIR_ID) > rt::Decimal() && lines.record_problem(r).empty();
-            const uint32_t stored = static_cast<uint32_t>(lines.num_at(r, S::RECORD).units() / rt::Decimal::kScale);
-            std::vector<RedoPut> puts;
-            if (live) {
-                const rt::Decimal debet = lines.num_at(r, S::DEBET), kredit = lines.num_at(r, S::KREDIT);
-                const rt::Decimal debet3 = lines.num_at(r, S::DEBET_3), kredit3 = lines.num_at(r, S::KREDIT_3);
-                const bool debit =
-                    debet > rt::Decimal() || (debet.is_zero() && kredit.is_zero() && debet3 > rt::Decimal());
-                puts = {put_n("PERKIR_ID", lines.num_at(r, S::PERKIR_ID)),
-                        put_n("SUBLED_ID", lines.num_at(r, S::SUBLED_ID)),
-                        put_n("PCOCTR_ID", lines.num_at(r, S::PCOCTR_ID)),
-                        put_n("MAUANG_ID", lines.num_at(r, S::MAUANG_ID)),
-                        put_l("DEBET", debit),
-                        put_n("NILAI", debit ? debet : kredit),
-                        put_n("NILAI_3", debit ? debet3 : kredit3),
-                        put_c("CATATAN", rt::rtrim(grid::str(lines.value_at(r, S::CATATAN)))), put_c("JURN_NO", no),
-                        put_d("JURN_TGL", date)};
-            }
-            if (stored > 0) {
-                // Only a line of this journal is touched.
-                bool ours = false;
-                if (stored <= l->lastRec()) {
-                    l->goTo(stored);
-                    ours = l->getNumber(l->fieldPos("JURNAL_ID")) == savedId;
-                }
-                if (!ours) continue;
-                if (live)
-                    redo.rewrite.push_back({stored, puts});
-                else
-                    redo.remove.push_back(stored);
-            } else if (live) {
-                ALIASSELECT sel(linesAlias_);
-                if (!append_line(owner, *l, batch)) {
-                    appended = false;
-                    break;
-                }
-                VOFIELDPUT("DBF_VLD", std::string());
-                VOFIELDPUT("JURNAL_ID", savedId);
-                for (const RedoPut& p : puts) apply_put(*l, p);
-                redo.mark.push_back(l->recno());
-                l->flush();
-                redo.images.push_back({'L', l->recno(), std::string(reinterpret_cast<const char*>(l->record()),
-                                                                    static_cast<size_t>(l->table().recordLength()))});
-            }
-        }
-        try {
-            batch.reset();
-        } catch (const std::exception&) {
-            appended = false;
-        }
-    }
+    const bool appended = prepare_lines(w, no);
     lines.RESETNOTIFICATION();
-    if (!appended) return fail("Jurnal tidak tersimpan !", "The journal was not saved !");
+    if (!appended) return save_failed(w, "Jurnal tidak tersimpan !", "The journal was not saved !");
     // Not flushed: the complete record carries these rows, and no tag holds them yet.
-    if (!commit_durable(*l, false) || (draft.newData && !commit_durable(*h, false)))
-        return fail("Baris jurnal tidak tersimpan (commit gagal) !", "The journal lines were not saved (commit failed) !");
-    if (stepHook) stepHook(JOURNALSAVESTEP::LINES_PREPARED);
+    if (!commit_durable(*w.l, false) || (draft.newData && !commit_durable(*w.h, false)))
+        return save_failed(w, "Baris jurnal tidak tersimpan (commit gagal) !",
+                           "The journal lines were not saved (commit failed) !");
+    w.step(JOURNALSAVESTEP::LINES_PREPARED);
 
+    // The commit point: stored from here on, what follows is repeated by the next
+    // settling if need be.
     redo.complete = true;
     if (!redo_store(redoPath, redo_text(redo), true))
-        return fail("Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
-                    "The journal save record could not be written, the data was not saved !");
-    if (stepHook) stepHook(JOURNALSAVESTEP::COMMITTED);
-
-    // Stored from here on: what follows is repeated by the next settling if need be.
-    // Saved is said only of a journal in sight: when readers elsewhere keep it out
-    // longer than the save waits, or a row or index cannot be written now, the user
-    // is told that it is stored and when it will show.
-    g_refusal = nullptr;
-    const bool shown = apply_held(redo, *h, *l, stepHook, JOURNALREADERWAITSGET().show);
-    if (shown) erase_synced(redoPath);
-    const ReadersRefusal readers = g_readers;
-    const std::string why = shown || readers.busy ? std::string() : refusal_cause();
-    // Readers ending elsewhere carry the record out (the journal lock is let go first).
-    if (!shown && readers.busy) JOURNALSAVEWAITS(lock.folder(), true);
-    unlock_all(headerAlias_);
-    unlock_all(linesAlias_);
-    lock.RELEASE();
-    {
-        ALIASSELECT sel(headerAlias_);
-        VOGOTO(savedRecno, false);
-    }
-    if (shown) return JOURNALSAVERESULT::SAVED;
-    // A correction: the journal shows as it was until then.
-    const std::string stored = draft.newData ? pick("Jurnal sudah tersimpan, tetapi belum tampil: ",
-                                                    "The journal is stored but does not show yet: ")
-                                             : pick("Koreksi jurnal sudah tersimpan, tetapi belum tampil: ",
-                                                    "The journal's correction is stored but does not show yet: ");
-    if (readers.busy) {
-        const std::string who = readers_named(readers.who), secs = JOURNALWAITSECONDS(readers.waitedMs);
-        BOXWARNING(owner, pick("Jurnal Tersimpan", "Journal Stored"),
-                   stored + pick("workstation lain sedang membaca jurnal", "another workstation is reading the journals") +
-                       who + pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik).\r\n", " seconds).\r\n") +
-                       pick("Jurnal ini akan tampil begitu pembacaan itu selesai. Jangan simpan jurnal ini lagi.",
-                            "This journal will show as soon as that reading has finished. Do not save it again."));
-    } else {
-        BOXWARNING(owner, pick("Jurnal Tersimpan", "Journal Stored"),
-                   stored + why + "\r\n" +
-                       pick("Jurnal ini akan dilengkapi pada penyimpanan jurnal berikutnya atau saat data dibuka. "
-                            "Jangan simpan jurnal ini lagi.",
-                            "It will be completed at the next journal save or when the data set is opened. Do not "
-                            "save it again."));
-    }
-    return JOURNALSAVERESULT::STOREDLATER;
+        return save_failed(w, "Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
+                           "The journal save record could not be written, the data was not saved !");
+    w.step(JOURNALSAVESTEP::COMMITTED);
+    return show_or_store(w);
 }
 
 JOURNALREADERWAITS& JOURNALREADERWAITSGET() {
@@ -1438,141 +1674,160 @@ JOURNALREADERWAITS& JOURNALREADERWAITSGET() {
 
 // ---- deleting a journal
 
-JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias,
-                                  uint32_t recno, const Date& monthFirst, const Date& monthLast, bool messages,
-                                  const std::function<void(JOURNALSAVESTEP)>& stepHook) {
-    // Everything this deletion waits for other workstations' index locks, in all: a
-    // workstation that hangs holding one makes the deletion refused, never endless.
-    CdxLockWait lockWait;
-    WorkArea* h = WorkAreas::global().find(headerAlias);
-    WorkArea* l = WorkAreas::global().find(linesAlias);
-    if (!h || !l) return JOURNALDELETERESULT::WRITEFAILED;
-    auto release = [&] {
+namespace {
+
+// What one deletion works with.
+struct DeleteWork {
+    DeleteWork(const OBJECT* o, const std::string& ha, const std::string& la, uint32_t r)
+        : owner(o), headerAlias(ha), linesAlias(la), recno(r), lock(ha) {}
+    const OBJECT* owner;
+    const std::string& headerAlias;
+    const std::string& linesAlias;
+    uint32_t recno;
+    WorkArea* h = nullptr;
+    WorkArea* l = nullptr;
+    double id = 0;
+    DBLOCKEDRECORDS locked;  // the header and every line, locked by this deletion
+    JOURNALWRITEHOLD change, shown;
+    JOURNALSAVELOCK lock;
+    void release() const {
         unlock_all(headerAlias);
         unlock_all(linesAlias);
-    };
-    const std::string folder = JOURNALHOLDFOLDER(h->table());
-    JOURNALWRITEHOLD change, shown;
-    JOURNALSAVELOCK lock(headerAlias);
+    }
+    JOURNALDELETERESULT refuse(const std::string& text, JOURNALDELETERESULT r = JOURNALDELETERESULT::LOCKFAILED) const {
+        release();
+        BOXERROR(owner, text);
+        return r;
+    }
+};
+
+// The lines of this journal that the deletion locked.
+size_t lines_locked(const DeleteWork& w) {
+    size_t n = 0;
+    for (const auto& [alias, recs] : w.locked)
+        if (rt::upper(alias) == rt::upper(w.linesAlias)) n += recs.size();
+    return n;
+}
+
+// Every line locked before anything is written, in rounds of three tries; after a
+// round that failed the user may try again or give up (the default), and after
+// JOURNALDELETEROUNDS rounds the deletion gives up by itself. A refusal releases the
+// lines and the header, which is taken again for the next try. TRUE when all are
+// locked; else `refused` is what the deletion answers (the reason shown).
+bool lock_journal_rows(DeleteWork& w, JOURNALDELETERESULT& refused) {
+    refused = JOURNALDELETERESULT::LOCKFAILED;
+    bool all = false;
+    for (int round = 1; round <= JOURNALDELETEROUNDS && !all; ++round) {
+        if (round > 1 && !BOXASK(w.owner, pick("Hapus?", "Delete?"),
+                                 pick("Baris jurnal sedang dipakai workstation lain. Coba lagi ?",
+                                      "A journal line is in use on another workstation. Try again ?"),
+                                 2))
+            break;
+        for (int attempt = 1; attempt <= 3 && !all; ++attempt) {
+            if (attempt > 1 || round > 1) {
+                dbaccess::retry_pause(static_cast<uint32_t>(attempt * 200));
+                VOGOTO(w.recno, false);
+                if (!CHECKRLOCK(w.owner, true)) return false;
+            }
+            w.locked.clear();
+            const size_t lines = journal_line_count(*w.l, w.linesAlias, w.id);
+            all = DBCHILDLOCKREC(w.owner, w.headerAlias, "ID", "JURNAL_ID", {DBCHILD(w.linesAlias)}, &w.locked);
+            if (all && lines_locked(w) != lines) {
+                // The lines' index refused the search meanwhile (it said so): not all
+                // of them are known, nothing is deleted.
+                w.refuse(pick("Jurnal tidak dihapus: baris-barisnya tidak bisa dibaca sekarang !",
+                              "The journal was not deleted: its lines cannot be read now !"));
+                return false;
+            }
+        }
+    }
+    if (!all)
+        w.refuse(pick("Jurnal tidak dihapus: baris jurnal sedang dipakai workstation lain !",
+                      "The journal was not deleted: a journal line is in use on another workstation !"));
+    return all;
+}
+
+// The deletion's turn, its rows locked: every reader of the books kept out, the
+// journal lock taken and what an earlier write left settled. Nothing is written
+// before it; FALSE (the reason shown, the rows released) when it does not come.
+bool take_delete_turn(DeleteWork& w) {
+    const std::string folder = JOURNALHOLDFOLDER(w.h->table());
+    // The journal goes out of sight: the readers of the books finish first.
+    g_readers = {};
+    if (!take_write_hold(w.change, JOURNALWRITEKIND::CHANGE, folder, JOURNALREADERWAITSGET().change)) {
+        w.refuse(readers_busy_text());
+        return false;
+    }
+    if (!w.lock.TAKE()) {
+        w.refuse(lock_refusal_text(w.lock.folder(),
+                                   pick("Jurnal tidak dihapus: workstation lain sedang menyimpan jurnal, silakan coba lagi !",
+                                        "The journal was not deleted: another workstation is saving a journal, please "
+                                        "try again !")));
+        return false;
+    }
+    if (JOURNALSAVERECOVERLOCKED(w.owner, w.lock, w.headerAlias, w.linesAlias, false) < 0) {
+        w.refuse(JOURNALSETTLEFAILEDTEXT());
+        return false;
+    }
+    if (JOURNALRENUMBERREPLAYLOCKED(w.lock.folder(), w.headerAlias, w.linesAlias) < 0) {
+        w.refuse(JOURNALRENUMBERREPLAYFAILEDTEXT());
+        return false;
+    }
+    // The readers in any order too, before anything is written (under the journal
+    // lock, where no other writer waits for them): a reader that does not finish
+    // leaves the journal as it is, not half deleted.
+    if (!take_write_hold(w.shown, JOURNALWRITEKIND::NEW, folder, JOURNALREADERWAITSGET().show)) {
+        w.refuse(readers_busy_text());
+        return false;
+    }
+    return true;
+}
+
+// The deletion's complete redo record: the header first, then the locked lines.
+RedoRecord deletion_record(const DeleteWork& w) {
     RedoRecord redo;
-    ALIASSELECT sel(headerAlias);
-    try {
-        if (recno == 0 || recno > h->lastRec() || !VOGOTO(recno, false)) return JOURNALDELETERESULT::GONE;
-        const int hapus = h->fieldPos("TGL_HAPUS");
-        if (h->deleted() || (hapus > 0 && !h->getDate(hapus).empty())) return JOURNALDELETERESULT::GONE;
-        const Date date = h->getDate(h->fieldPos("TANGGAL"));
-        if (date < monthFirst || date > monthLast) {
-            if (messages) BOXERROR(owner, pick("Ini bukan data bulan ini !", "This is not current month data !"));
-            return JOURNALDELETERESULT::NOTCURRENTMONTH;
-        }
-        if (own_reader_refuses(owner, h->table(), messages)) return JOURNALDELETERESULT::LOCKFAILED;
-        if (!CHECKRLOCK(owner, true)) return JOURNALDELETERESULT::LOCKFAILED;
-        // Every line locked before anything is written; a refusal releases them and the
-        // header, which is taken again for the next try.
-        // Rounds of three tries; after a round that failed the user may try again or give
-        // up (the default), and after JOURNALDELETEROUNDS rounds the deletion gives up by
-        // itself. Giving up leaves the header unlocked and nothing deleted.
-        DBLOCKEDRECORDS locked;
-        const double id = h->getNumber(h->fieldPos("ID"));
-        auto lines_locked = [&] {
-            size_t n = 0;
-            for (const auto& [alias, recs] : locked)
-                if (rt::upper(alias) == rt::upper(linesAlias)) n += recs.size();
-            return n;
-        };
-        bool all = false;
-        for (int round = 1; round <= JOURNALDELETEROUNDS && !all; ++round) {
-            if (round > 1) {
-                if (!BOXASK(owner, pick("Hapus?", "Delete?"),
-                            pick("Baris jurnal sedang dipakai workstation lain. Coba lagi ?",
-                                 "A journal line is in use on another workstation. Try again ?"),
-                            2))
-                    break;
-            }
-            for (int attempt = 1; attempt <= 3 && !all; ++attempt) {
-                if (attempt > 1 || round > 1) {
-                    dbaccess::retry_pause(static_cast<uint32_t>(attempt * 200));
-                    VOGOTO(recno, false);
-                    if (!CHECKRLOCK(owner, true)) return JOURNALDELETERESULT::LOCKFAILED;
-                }
-                locked.clear();
-                const size_t lines = journal_line_count(*l, linesAlias, id);
-                all = DBCHILDLOCKREC(owner, headerAlias, "ID", "JURNAL_ID", {DBCHILD(linesAlias)}, &locked);
-                if (all && lines_locked() != lines) {
-                    // The lines' index refused the search meanwhile (it said so): not all
-                    // of them are known, nothing is deleted.
-                    release();
-                    BOXERROR(owner, pick("Jurnal tidak dihapus: baris-barisnya tidak bisa dibaca sekarang !",
-                                         "The journal was not deleted: its lines cannot be read now !"));
-                    return JOURNALDELETERESULT::LOCKFAILED;
-                }
-            }
-        }
-        if (!all) {
-            release();
-            BOXERROR(owner, pick("Jurnal tidak dihapus: baris jurnal sedang dipakai workstation lain !",
-                                 "The journal was not deleted: a journal line is in use on another workstation !"));
-            return JOURNALDELETERESULT::LOCKFAILED;
-        }
-        // The journal goes out of sight: the readers of the books finish first.
-        g_readers = {};
-        if (!take_write_hold(change, JOURNALWRITEKIND::CHANGE, folder, JOURNALREADERWAITSGET().change)) {
-            release();
-            BOXERROR(owner, readers_busy_text());
-            return JOURNALDELETERESULT::LOCKFAILED;
-        }
-        if (!lock.TAKE()) {
-            release();
-            BOXERROR(owner, lock_refusal_text(lock.folder(),
-                                              pick("Jurnal tidak dihapus: workstation lain sedang menyimpan jurnal, "
-                                                   "silakan coba lagi !",
-                                                   "The journal was not deleted: another workstation is saving a "
-                                                   "journal, please try again !")));
-            return JOURNALDELETERESULT::LOCKFAILED;
-        }
-        if (JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, false) < 0 ||
-            JOURNALRENUMBERREPLAYLOCKED(lock.folder(), headerAlias, linesAlias) < 0) {
-            release();
-            BOXERROR(owner, JOURNALSETTLEFAILEDTEXT());
-            return JOURNALDELETERESULT::LOCKFAILED;
-        }
-        // The readers in any order too, before anything is written (under the journal
-        // lock, where no other writer waits for them): a reader that does not finish
-        // leaves the journal as it is, not half deleted.
-        if (!take_write_hold(shown, JOURNALWRITEKIND::NEW, folder, JOURNALREADERWAITSGET().show)) {
-            release();
-            BOXERROR(owner, readers_busy_text());
-            return JOURNALDELETERESULT::LOCKFAILED;
-        }
-        VOGOTO(recno, false);  // settling may have moved the area
-        redo.hdrFrom = h->lastRec();
-        redo.linFrom = l->lastRec();
-        redo.complete = true;
-        redo.hdrRecno = recno;
-        redo.id = id;
-        redo.headerDelete = true;
-        redo.delDate = dbaccess::today().dtos();
-        redo.delTime = TIME24();
-        redo.delUser = USERACTIVEGET();
-        for (const auto& [alias, recs] : locked)
-            if (rt::upper(alias) == rt::upper(linesAlias)) redo.remove.insert(redo.remove.end(), recs.begin(), recs.end());
-    } catch (const DbfError& e) {
-        // An index another workstation holds past the bound (or one left half-written):
-        // nothing was written.
-        release();
-        BOXERROR(owner, pick("Jurnal tidak dihapus: ", "The journal was not deleted: ") + e.message(kv::english()));
-        return JOURNALDELETERESULT::LOCKFAILED;
-    } catch (const std::exception&) {
-        release();
-        BOXERROR(owner, pick("Jurnal tidak dihapus !", "The journal was not deleted !"));
-        return JOURNALDELETERESULT::WRITEFAILED;
-    }
-    const std::string redoPath = lock.redo_path();
-    if (!redo_store(redoPath, redo_text(redo), true)) {
-        release();
-        BOXERROR(owner, pick("Jurnal tidak dihapus !", "The journal was not deleted !"));
-        return JOURNALDELETERESULT::WRITEFAILED;
-    }
+    redo.hdrFrom = w.h->lastRec();
+    redo.linFrom = w.l->lastRec();
+    redo.complete = true;
+    redo.hdrRecno = w.recno;
+    redo.id = w.id;
+    redo.headerDelete = true;
+    redo.delDate = dbaccess::today().dtos();
+    redo.delTime = TIME24();
+    redo.delUser = USERACTIVEGET();
+    for (const auto& [alias, recs] : w.locked)
+        if (rt::upper(alias) == rt::upper(w.linesAlias)) redo.remove.insert(redo.remove.end(), recs.begin(), recs.end());
+    return redo;
+}
+
+// What a deletion recorded but not carried out whole says, as it stands: never
+// deleted, never "nothing written" (the record is written, and every reader, save and
+// opening carries it out before anything else).
+std::string deletion_left_text(bool headerGone, const std::string& cause) {
+    if (headerGone)
+        return pick("Jurnal sudah dihapus, tetapi baris-barisnya belum bisa dihapus sekarang: ",
+                    "The journal was deleted, but its lines could not be removed now: ") +
+               cause + "\r\n" +
+               pick("Baris itu tidak dihitung lagi di laporan mana pun dan akan dihapus pada pembacaan buku, "
+                    "penyimpanan jurnal berikutnya atau saat data dibuka.",
+                    "They no longer count in any report and will be removed at the next reading of the books, "
+                    "the next journal save or when the data set is opened.");
+    return pick("Penghapusan jurnal ini sudah dicatat, tetapi belum bisa diselesaikan sekarang: ",
+                "The journal's deletion is recorded but could not be carried out now: ") +
+           cause + "\r\n" +
+           pick("Jurnal ini tidak dihitung lagi: pembacaan buku berikutnya, penyimpanan jurnal berikutnya atau "
+                "pembukaan data menyelesaikan penghapusannya lebih dulu.",
+                "The journal no longer counts: the next reading of the books, the next journal save or the "
+                "opening of the data set finishes its deletion first.");
+}
+
+// The record written and carried out; said as it stands when it could not be
+// carried out whole now (an index or row another workstation holds).
+JOURNALDELETERESULT write_deletion(DeleteWork& w, const RedoRecord& redo,
+                                   const std::function<void(JOURNALSAVESTEP)>& stepHook) {
+    const std::string redoPath = w.lock.redo_path();
+    if (!redo_store(redoPath, redo_text(redo), true))
+        return w.refuse(pick("Jurnal tidak dihapus !", "The journal was not deleted !"), JOURNALDELETERESULT::WRITEFAILED);
     // Deleted from here on: an interrupted delete is finished by the next settling.
     if (stepHook) stepHook(JOURNALSAVESTEP::COMMITTED);
     bool headerGone = false;
@@ -1581,33 +1836,112 @@ JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& header
         if (stepHook) stepHook(s);
     };
     g_refusal = nullptr;
-    if (apply_held(redo, *h, *l, steps, JOURNALREADERWAITSGET().show)) {
+    if (apply_held(redo, *w.h, *w.l, steps, JOURNALREADERWAITSGET().show)) {
         if (stepHook) stepHook(JOURNALSAVESTEP::APPLIED);
         erase_synced(redoPath);
-        release();
+        w.release();
         return JOURNALDELETERESULT::DELETED;
     }
-    // Recorded but not carried out whole now (an index or row another workstation
-    // holds): the next settling finishes it. Said as it stands, never as deleted.
     const std::string cause = refusal_cause();
-    release();
-    lock.RELEASE();
-    BOXWARNING(owner, pick("Hapus Jurnal", "Delete Journal"),
-               headerGone
-                   ? pick("Jurnal sudah dihapus, tetapi baris-barisnya belum bisa dihapus sekarang: ",
-                          "The journal was deleted, but its lines could not be removed now: ") +
-                         cause + "\r\n" +
-                         pick("Baris itu tidak dihitung lagi di laporan mana pun dan akan dihapus pada penyimpanan "
-                              "jurnal berikutnya atau saat data dibuka.",
-                              "They no longer count in any report and will be removed at the next journal save or "
-                              "when the data set is opened.")
-                   : pick("Jurnal belum bisa dihapus sekarang: ", "The journal could not be deleted now: ") + cause +
-                         "\r\n" +
-                         pick("Penghapusannya sudah dicatat dan akan diselesaikan pada penyimpanan jurnal berikutnya "
-                              "atau saat data dibuka; sampai itu jurnal ini masih dihitung.",
-                              "Its deletion is recorded and will be finished at the next journal save or when the "
-                              "data set is opened; until then the journal still counts."));
+    w.release();
+    w.lock.RELEASE();
+    BOXWARNING(w.owner, pick("Hapus Jurnal", "Delete Journal"), deletion_left_text(headerGone, cause));
     return JOURNALDELETERESULT::FINISHLATER;
+}
+
+}  // namespace
+
+JOURNALDELETERESULT JOURNALDELETE(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias,
+                                  uint32_t recno, const Date& monthFirst, const Date& monthLast, bool messages,
+                                  const std::function<void(JOURNALSAVESTEP)>& stepHook) {
+    // Everything this deletion waits for other workstations' index locks, in all: a
+    // workstation that hangs holding one makes the deletion refused, never endless.
+    CdxLockWait lockWait;
+    DeleteWork w(owner, headerAlias, linesAlias, recno);
+    w.h = WorkAreas::global().find(headerAlias);
+    w.l = WorkAreas::global().find(linesAlias);
+    if (!w.h || !w.l) return JOURNALDELETERESULT::WRITEFAILED;
+    ALIASSELECT sel(headerAlias);
+    RedoRecord redo;
+    try {
+        if (recno == 0 || recno > w.h->lastRec() || !VOGOTO(recno, false)) return JOURNALDELETERESULT::GONE;
+        if (journal_deleted(*w.h, recno, w.lock.redo_path())) return JOURNALDELETERESULT::GONE;
+        VOGOTO(recno, false);
+        const Date date = w.h->getDate(w.h->fieldPos("TANGGAL"));
+        if (date < monthFirst || date > monthLast) {
+            if (messages) BOXERROR(owner, pick("Ini bukan data bulan ini !", "This is not current month data !"));
+            return JOURNALDELETERESULT::NOTCURRENTMONTH;
+        }
+        if (own_reader_refuses(owner, w.h->table(), messages)) return JOURNALDELETERESULT::LOCKFAILED;
+        if (!CHECKRLOCK(owner, true)) return JOURNALDELETERESULT::LOCKFAILED;
+        w.id = w.h->getNumber(w.h->fieldPos("ID"));
+        JOURNALDELETERESULT refused = JOURNALDELETERESULT::LOCKFAILED;
+        if (!lock_journal_rows(w, refused) || !take_delete_turn(w)) return refused;
+        VOGOTO(recno, false);  // settling may have moved the area
+        // Settling may have carried out a deletion of this journal recorded elsewhere.
+        if (journal_deleted(*w.h, recno, w.lock.redo_path())) {
+            w.release();
+            return JOURNALDELETERESULT::GONE;
+        }
+        VOGOTO(recno, false);
+        redo = deletion_record(w);
+    } catch (const DbfError& e) {
+        // An index another workstation holds past the bound (or one left half-written):
+        // nothing was written.
+        return w.refuse(pick("Jurnal tidak dihapus: ", "The journal was not deleted: ") + e.message(kv::english()));
+    } catch (const std::exception&) {
+        return w.refuse(pick("Jurnal tidak dihapus !", "The journal was not deleted !"), JOURNALDELETERESULT::WRITEFAILED);
+    }
+    return write_deletion(w, redo, stepHook);
+}
+
+bool JOURNALWRITEHOLDTAKE(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::string& folder, int waitMs) {
+    g_readers = {};
+    return take_write_hold(hold, kind, folder, waitMs);
+}
+
+std::string JOURNALREADERSBUSYTEXT() { return readers_busy_text(); }
+
+std::string JOURNALRENUMBERREPLAYFAILEDTEXT(bool withWait) {
+    const std::string head = pick("Penggantian No Jurnal yang belum selesai belum bisa diselesaikan: ",
+                                  "A change of journal numbers left unfinished could not be finished yet: ");
+    if (g_readers.busy) {
+        const std::string who = readers_named(g_readers.who), secs = JOURNALWAITSECONDS(g_readers.waitedMs);
+        return head + pick("workstation lain sedang membaca jurnal", "another workstation is reading the journals") +
+               who + (withWait ? pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik)", " seconds)") : std::string()) +
+               pick(". Silakan coba lagi setelah pembacaan itu selesai !",
+                    ". Please try again once that reading has finished !");
+    }
+    return head + pick("sebuah record sedang dipakai workstation lain. Silakan coba lagi !",
+                       "a record is in use on another workstation. Please try again !");
+}
+
+std::vector<uint32_t> JOURNALORPHANLINES(const std::string& headerAlias, const std::string& linesAlias) {
+    std::vector<uint32_t> out;
+    WorkArea* h = WorkAreas::global().find(headerAlias);
+    WorkArea* l = WorkAreas::global().find(linesAlias);
+    if (!h || !l) return out;
+    auto gone = [](WorkArea& a) {
+        const int hapus = a.fieldPos("TGL_HAPUS");
+        return a.deleted() || (hapus > 0 && !a.getDate(hapus).empty());
+    };
+    const uint32_t keepH = h->recno(), keepL = l->recno();
+    std::set<double> deleted, live;
+    const int hid = h->fieldPos("ID");
+    for (uint32_t r = 1; r <= h->lastRec(); ++r) {
+        h->goTo(r);
+        (gone(*h) ? deleted : live).insert(h->getNumber(hid));
+    }
+    for (double id : live) deleted.erase(id);  // an ID a live header carries is no orphan's
+    const int lid = l->fieldPos("JURNAL_ID");
+    if (!deleted.empty())
+        for (uint32_t r = 1; r <= l->lastRec(); ++r) {
+            l->goTo(r);
+            if (!gone(*l) && deleted.count(l->getNumber(lid))) out.push_back(r);
+        }
+    h->goTo(keepH);
+    l->goTo(keepL);
+    return out;
 }
 
 bool REDOFILEWRITE(const std::string& path, const std::string& text) { return write_synced(path, text); }

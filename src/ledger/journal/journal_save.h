@@ -50,6 +50,7 @@
 #include <string>
 #include <vector>
 
+#include "db/access/journal_readhold.h"
 #include "gui/grid/journal_lines.h"
 #include "platform/runtime/date.h"
 #include "platform/sys/sharelock.h"
@@ -104,6 +105,8 @@ enum class JOURNALSAVERESULT {
     DUPLICATE,       // focus the number
     LOCKFAILED,      // nothing written
     WRITEFAILED,     // nothing visible written (the redo record settles it)
+    DELETEDMEANWHILE,  // a correction of a journal deleted (or whose deletion is
+                       // recorded) since it was loaded: nothing written (reported)
     STOREDLATER,     // stored, not in sight yet: readers elsewhere kept it out or a
                      // row or index could not be written now (reported); carried out
                      // once they finish, or by the next save or opening
@@ -145,6 +148,8 @@ public:
     std::function<void(JOURNALSAVESTEP)> stepHook;
 
 private:
+    // The draft's own checks (number, note, lines, accounts), before any lock.
+    bool draft_ok(const OBJECT* owner, const JOURNALDRAFT& draft, BASJURNALRINCIAN& lines, JOURNALSAVERESULT& refused);
     bool accounts_ok(const OBJECT* owner, BASJURNALRINCIAN& lines);
     std::string headerAlias_, linesAlias_;
     const journal::CurrencyFacts& currencies_;
@@ -169,8 +174,8 @@ enum class JOURNALDELETERESULT {
     LOCKFAILED,       // the header or a line is held elsewhere, or readers or an index
                       // kept it waiting too long (reported); nothing deleted
     WRITEFAILED,
-    FINISHLATER,      // the header is deleted (the journal counts nowhere), its lines
-                      // are removed by the next settling (reported)
+    FINISHLATER,      // recorded, not carried out whole now (reported): the journal
+                      // counts nowhere; the next reader, save or opening finishes it
 };
 
 // Soft-deletes the journal whose header is row `recno` of the header alias with all
@@ -198,8 +203,27 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
 
 // Why the last settling could not finish, in the language set: a table's index left
 // half-written that could not be built again (its message), or a row another
-// workstation holds.
-std::string JOURNALSETTLEFAILEDTEXT();
+// workstation holds. `withWait`: with the seconds waited for the readers (left out
+// where the question around it names the whole wait).
+std::string JOURNALSETTLEFAILEDTEXT(bool withWait = true);
+
+// Why the last carrying out of a change of journal numbers left unfinished
+// (JOURNALRENUMBERREPLAYLOCKED) could not finish on this thread: the readers it
+// waited for, named, with the seconds waited, or a row another workstation holds.
+std::string JOURNALRENUMBERREPLAYFAILEDTEXT(bool withWait = true);
+
+// A writer's hold as the journal writers take it: when it does not come within
+// `waitMs`, JOURNALREADERSBUSYTEXT names the readers that kept it out (on this
+// thread) and how long it waited.
+bool JOURNALWRITEHOLDTAKE(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::string& folder, int waitMs);
+// "Another workstation is reading the journals (trial balance); waited 20 seconds
+// for it. Nothing was changed, please try again once it has finished !"
+std::string JOURNALREADERSBUSYTEXT();
+
+// Live lines whose journal's header is deleted (row numbers of the lines alias): what
+// a correction written onto a deleted journal left. The data set's opening finishes
+// their deletion.
+std::vector<uint32_t> JOURNALORPHANLINES(const std::string& headerAlias, const std::string& linesAlias);
 
 // Puts the settling of journal saves into the checks of the data set's opening.
 void JOURNALSAVEINSTALL();

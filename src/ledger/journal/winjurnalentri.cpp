@@ -695,13 +695,13 @@ void WINJURNALENTRI::BROWSERHAPUSEX(bool tell) {
         WaitPointer wait;
         r = JOURNALDELETE(this, ALIASJURNAL(), ALIASJURNEX(), record, AKTIFBOM(), AKTIFEOM(), tell);
     }
-    if (r == JOURNALDELETERESULT::DELETED) {
+    if (r == JOURNALDELETERESULT::DELETED || r == JOURNALDELETERESULT::FINISHLATER) {
+        // A deletion recorded and not carried out whole is a deletion all the same
+        // (every reader finishes it first): the journal leaves the list.
         OBSERVER->DELETE();
         ODCBBROWSER1->REFRESH();
         const std::string notice = journal::FOLLOWINGYEARNOTICE(DIR_CURRENT_GET(), DBKONTROGET().WAKTIFTAHUN);
         if (!notice.empty()) BOXINFO(this, APPLICATIONNAMEGET(), notice);
-    } else if (r == JOURNALDELETERESULT::FINISHLATER) {
-        ODCBBROWSER1->REFRESH();  // the deletion said how far it came
     }
     BROWSERSHOWJURNAL();
     CHECKSTATE();

@@ -6,6 +6,7 @@
 
 #include "db/access/workareas.h"
 #include "db/access/journal_readhold.h"
+#include "shell/journal_readers.h"
 #include "db/settings/accounts_lookup.h"
 #include "db/settings/currency_lookup.h"
 #include "db/settings/opening_balance.h"

@@ -20,6 +20,7 @@
 
 #include "db/access/dbcommon.h"
 #include "db/access/journal_readhold.h"
+#include "shell/journal_readers.h"
 #include "db/access/orderlayer.h"
 #include "db/access/workareas.h"
 #include "db/settings/accounts_lookup.h"

@@ -17,6 +17,7 @@
 
 #include "db/access/dbcommon.h"
 #include "db/access/journal_readhold.h"
+#include "shell/journal_readers.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/held_field.h"

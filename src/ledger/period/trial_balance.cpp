@@ -1,6 +1,7 @@
 #include "ledger/period/trial_balance.h"
 
 #include "db/access/journal_readhold.h"
+#include "shell/journal_readers.h"
 
 #include <algorithm>
 #include <bit>

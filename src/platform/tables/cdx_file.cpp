@@ -1,6 +1,7 @@
 #include "platform/tables/cdx_file.h"
 #include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
+#include "platform/runtime/wait_text.h"
 #include "platform/tables/posix_io.h"
 
 #include <fcntl.h>
@@ -81,15 +82,16 @@ std::string size_text(uint64_t bytes, bool english) {
 
 std::string refusal_text(bool english, bool reading, const CdxRepairFailure& why, bool halfWritten) {
     using C = CdxRepairFailure::Cause;
-    const std::string secs = std::to_string((why.waitedMs + 500) / 1000);  // to the nearest second
+    // The wait of the whole operation (CdxLockWait), not of this index alone.
+    const std::string secs = rt::waited_seconds(why.waitedMs);
     if (!halfWritten) {
-        return english ? "Another workstation has held the index for " + secs +
-                             " seconds without letting go of it (a workstation that hangs or is suspended); the "
-                             "table is not " + (reading ? "read" : "changed") +
+        return english ? "Another workstation holds the index without letting go of it (a workstation that hangs or "
+                         "is suspended): waited " + secs + " seconds in all; the table is not " +
+                             (reading ? "read" : "changed") +
                              " through it now. Nothing was written. Try again later, or close the program on that "
                              "workstation"
-                       : "Workstation lain memegang indeks ini selama " + secs +
-                             " detik tanpa melepaskannya (workstation yang macet atau tertunda); tabel tidak " +
+                       : "Workstation lain memegang indeks ini tanpa melepaskannya (workstation yang macet atau "
+                         "tertunda): sudah ditunggu " + secs + " detik seluruhnya; tabel tidak " +
                              (reading ? "dibaca" : "diubah") +
                              " melalui indeks itu sekarang. Tidak ada yang ditulis. Coba lagi nanti, atau tutup "
                              "program di workstation itu";

@@ -520,6 +520,12 @@ void WorkArea::flush() {
     dirty_ = false;
 }
 
+void WorkArea::discard() {
+    if (!dirty_) return;
+    dirty_ = false;
+    if (!eof_ && recno_ >= 1) load(recno_);
+}
+
 void WorkArea::commit(bool durable) {
     flush();
     table_->commit(durable);

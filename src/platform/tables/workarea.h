@@ -192,6 +192,9 @@ public:
     uint32_t append(bool releaseLocks = true);
     // Writes a changed buffer back (no-op when unchanged).
     void flush();
+    // Drops a change of the buffer not written yet (one an index refused, kept for a
+    // later write): the record is read again from the file.
+    void discard();
     // flush() and the table's commit.
     void commit(bool durable = false);
     // The record writes of this area inside the scope committed as one

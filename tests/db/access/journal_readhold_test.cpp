@@ -186,31 +186,52 @@ TEST_F(JournalReadHoldTest, AWriterNeverWaitsForAReaderOfItsOwnProcess) {
 }
 
 
-// Every reader of the books comes in through JOURNALREADBEGIN: the hold it takes there
+// Every reader of the books comes in through JOURNALREADENTER: the hold it takes there
 // carries the reader's name, so that a writer it keeps waiting elsewhere can name it.
 TEST_F(JournalReadHoldTest, AReaderBegunThroughItsWayInIsNamedToTheWriters) {
     using R = JOURNALREADKIND;
     struct Case {
         R kind;
-        JOURNALREADER who;
+        int who;
         JOURNALWRITEKIND keptOut;
     };
-    for (const Case& c : {Case{R::ORDERED, JOURNALREADER::TRIALBALANCE, JOURNALWRITEKIND::CHANGE},
-                          Case{R::ORDERED, JOURNALREADER::REPORTRUN, JOURNALWRITEKIND::CHANGE},
-                          Case{R::ANY, JOURNALREADER::LEDGER, JOURNALWRITEKIND::NEW}}) {
-        SCOPED_TRACE(int(c.who));
+    for (const Case& c : {Case{R::ORDERED, 2, JOURNALWRITEKIND::CHANGE}, Case{R::ORDERED, 3, JOURNALWRITEKIND::CHANGE},
+                          Case{R::ANY, 1, JOURNALWRITEKIND::NEW}}) {
+        SCOPED_TRACE(c.who);
         const std::string f = folder();
         Holder elsewhere([f, c] {
             static JOURNALREADHOLD hold;
-            return JOURNALREADBEGIN(nullptr, hold, c.kind, f, c.who) && hold.held();
+            return JOURNALREADENTER(hold, c.kind, f, c.who).entered && hold.held();
         });
         ASSERT_TRUE(elsewhere.got());
         JOURNALWRITEHOLD w;
         EXPECT_FALSE(w.TAKE(c.keptOut, folder(), 100));
-        EXPECT_EQ(JOURNALREADERSNOW(folder()), std::vector<JOURNALREADER>{c.who});
+        EXPECT_EQ(JOURNALREADNAMESNOW(folder()), std::vector<int>{c.who});
         elsewhere.end();
-        EXPECT_TRUE(JOURNALREADERSNOW(folder()).empty());
+        EXPECT_TRUE(JOURNALREADNAMESNOW(folder()).empty());
     }
+}
+
+// A reader kept out past the bound by a writer elsewhere: the way in asks nobody and
+// says whose work kept it out and how long it waited (at least the bound, at most
+// what it took).
+TEST_F(JournalReadHoldTest, AReaderKeptOutSaysWhoAndHowLong) {
+    Holder writerElsewhere(writer(JOURNALWRITEKIND::NEW));
+    ASSERT_TRUE(writerElsewhere.got());
+    const int bound = JOURNALREADWAITSET(300);
+    JOURNALREADHOLD hold;
+    const auto began = Clock::now();
+    const JOURNALREADWAIT met = JOURNALREADENTER(hold, JOURNALREADKIND::ANY, folder(), 1);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+    JOURNALREADWAITSET(bound);
+    EXPECT_FALSE(met.entered);
+    EXPECT_FALSE(hold.held());
+    EXPECT_FALSE(met.stuck);
+    EXPECT_FALSE(met.writer.empty());
+    EXPECT_GE(met.waitedMs, 250);  // the bound, less the rounding of its milliseconds
+    EXPECT_LE(met.waitedMs, took);
+    writerElsewhere.end();
+    EXPECT_TRUE(JOURNALREADENTER(hold, JOURNALREADKIND::ANY, folder(), 1).entered);
 }
 
 // The seconds a wait is said in: to the nearest, and never "0" after a wait.

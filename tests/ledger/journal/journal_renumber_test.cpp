@@ -18,6 +18,7 @@
 #include "db/access/seek.h"
 #include "db/settings/dbkontro.h"
 #include "db/upgrade/dbfolderhold.h"
+#include "shell/journal_readers.h"
 #include "shell/menurights.h"
 #include "journal_fixture.h"
 #include "ledger/journal/journal_list.h"

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -24,6 +26,7 @@
 #include "ledger/ledger/ledger_compute.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/appkeys.h"
+#include "shell/journal_readers.h"
 #include "shell/menurights.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/posix_io.h"
@@ -102,7 +105,7 @@ protected:
             static JOURNALREADHOLD hold;
             if (step == 0) {
                 if (!OPENDATASETFOLDER(nullptr, data, false)) return 'n';
-                if (!hold.TAKE(kind, at, 5000, who)) return 'n';
+                if (!JOURNALREADTAKE(hold, kind, at, 5000, who)) return 'n';
                 if (letGoAfterMs > 0)
                     std::thread([letGoAfterMs] {
                         std::this_thread::sleep_for(std::chrono::milliseconds(letGoAfterMs));
@@ -344,10 +347,19 @@ TEST_F(JournalWaitsShared, ADeletionAgainstAHeldIndexWaitsOnceAndSaysSo) {
         ASSERT_EQ(w.answer(), 'y');
         rec.clear();
         JOURNALDELETERESULT r = JOURNALDELETERESULT::DELETED;
+        const auto began = std::chrono::steady_clock::now();
         EXPECT_NO_THROW(r = JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false));
+        const auto tookMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
         ASSERT_EQ(rec.boxes.size(), 1u);
         const std::string& said = rec.boxes[0].text;
-        EXPECT_NE(said.find("selama " + std::to_string(bound) + " detik"), std::string::npos) << said;
+        // The whole deletion's wait, said once: at least the bound, at most what it took.
+        const size_t at = said.find("sudah ditunggu ");
+        ASSERT_NE(at, std::string::npos) << said;
+        EXPECT_NE(said.find(" detik seluruhnya", at), std::string::npos) << said;
+        const long secs = std::atol(said.c_str() + at + std::strlen("sudah ditunggu "));
+        EXPECT_GE(secs * 1000 + 500, bound * 1000) << said;
+        EXPECT_LE(secs * 1000 - 500, tookMs) << said;
         if (write) {
             EXPECT_EQ(r, JOURNALDELETERESULT::LOCKFAILED);
             EXPECT_EQ(said.rfind("Jurnal tidak dihapus: ", 0), 0u) << said;

@@ -270,13 +270,12 @@ TEST(JournalReadHoldAccess, AReaderThatMayOnlyReadTheLockFileTakesItsHold) {
             const int fd = ::open(lock.c_str(), O_RDWR);
             if (fd >= 0 || errno != EACCES) return false;
             static JOURNALREADHOLD hold;
-            return JOURNALREADBEGIN(nullptr, hold, JOURNALREADKIND::ORDERED, folder, JOURNALREADER::TRIALBALANCE) &&
-                   hold.held();
+            return JOURNALREADENTER(hold, JOURNALREADKIND::ORDERED, folder, 2).entered && hold.held();
         });
         ASSERT_TRUE(reader.got());
         JOURNALWRITEHOLD w;
         EXPECT_FALSE(w.TAKE(JOURNALWRITEKIND::CHANGE, folder, 100));  // kept out by the reader
-        EXPECT_EQ(JOURNALREADERSNOW(folder), std::vector<JOURNALREADER>{JOURNALREADER::TRIALBALANCE});
+        EXPECT_EQ(JOURNALREADNAMESNOW(folder), std::vector<int>{2});
         reader.end();
         EXPECT_TRUE(w.TAKE(JOURNALWRITEKIND::CHANGE, folder, 100));
     }
@@ -301,13 +300,12 @@ TEST(JournalReadHoldAccess, ALockFileThatIsALinkIsNeverWrittenThrough) {
         EXPECT_FALSE(w.TAKE(JOURNALWRITEKIND::NEW, folder, 0));
         JOURNALSAVEWAITS(folder, true);
         EXPECT_EQ(JOURNALWRITECOUNT(folder), 0u);
-        kv::MsgBoxRecorder rec;
-        kv::MsgBoxRecorder::Scope scope(rec);
         JOURNALREADHOLD r;
-        EXPECT_FALSE(JOURNALREADBEGIN(nullptr, r, JOURNALREADKIND::ANY, folder, JOURNALREADER::LEDGER));
-        ASSERT_EQ(rec.boxes.size(), 1u);
-        EXPECT_NE(rec.boxes[0].text.find("JURNAL.LCK"), std::string::npos) << rec.boxes[0].text;
-        EXPECT_NE(rec.boxes[0].text.find("bukan file biasa"), std::string::npos) << rec.boxes[0].text;
+        const JOURNALREADWAIT met = JOURNALREADENTER(r, JOURNALREADKIND::ANY, folder, 1);
+        EXPECT_FALSE(met.entered);
+        EXPECT_FALSE(r.held());
+        EXPECT_NE(met.refused.find("JURNAL.LCK"), std::string::npos) << met.refused;
+        EXPECT_NE(met.refused.find("bukan file biasa"), std::string::npos) << met.refused;
         if (dangling) {
             EXPECT_FALSE(std::filesystem::exists(outside));
         } else {

@@ -31,6 +31,7 @@
 #include "util/shown_path.h"
 #include "util/workstation.h"
 #include "util/zipfiles.h"
+#include "util/datafolder_files.h"
 
 namespace {
 
@@ -43,11 +44,11 @@ std::function<bool(const std::string&)>& restore_copy_hook() {
 
 std::string restore_text(const char* en, const char* id) { return LANGUAGEGET() == 2 ? en : id; }
 
-constexpr const char* kUnpackPrefix = "~RESTORE-";
-constexpr const char* kNewPrefix = "~DU2DB-NEW-";
-constexpr const char* kOldPrefix = "~DU2DB-OLD-";
-constexpr const char* kBadPrefix = "~DU2DB-BAD-";
-constexpr const char* kLockSuffix = ".LCK";
+constexpr const char* kUnpackPrefix = datafolder::RESTORE_UNPACK_PREFIX;
+constexpr const char* kNewPrefix = datafolder::RESTORE_NEW_PREFIX;
+constexpr const char* kOldPrefix = datafolder::RESTORE_OLD_PREFIX;
+constexpr const char* kBadPrefix = datafolder::RESTORE_BAD_PREFIX;
+constexpr const char* kLockSuffix = datafolder::RESTORE_LOCK_SUFFIX;
 
 std::function<void(const std::string&)>& restore_watch() {
     static std::function<void(const std::string&)> w;
@@ -233,7 +234,7 @@ struct RestoreSwap {
 // Writes the marker whole or not at all (a work file flushed and renamed over it).
 bool restore_marker_write(const rfs::path& dataFolder, const RestoreSwap& swap) {
     const rfs::path marker = dataFolder / RESTORESWAPMARKER;
-    const rfs::path work = dataFolder / (std::string(RESTORESWAPMARKER) + ".NEW");
+    const rfs::path work = dataFolder / (std::string(RESTORESWAPMARKER) + datafolder::RESTORE_SWAP_NEW);
     char mode[16];
     std::snprintf(mode, sizeof mode, "%o", swap.mode & 07777u);
     const std::string text = "WHOLE=" + swap.whole + "\nMODE=" + mode + "\nEND\n";
@@ -270,7 +271,7 @@ std::optional<RestoreSwap> restore_marker_read(const rfs::path& dataFolder) {
 void restore_marker_remove(const rfs::path& dataFolder) {
     restore_step("before:delete marker");
     ::unlink((dataFolder / RESTORESWAPMARKER).c_str());
-    ::unlink((dataFolder / (std::string(RESTORESWAPMARKER) + ".NEW")).c_str());
+    ::unlink((dataFolder / (std::string(RESTORESWAPMARKER) + datafolder::RESTORE_SWAP_NEW)).c_str());
     restore_sync(dataFolder, true);
     restore_step("after:delete marker");
 }
@@ -368,7 +369,7 @@ RestoreSettle restore_settle_held(const rfs::path& dataFolder) {
         ++out.removed;
     }
     if (swap || rfs::exists(dataFolder / RESTORESWAPMARKER, ec) ||
-        rfs::exists(dataFolder / (std::string(RESTORESWAPMARKER) + ".NEW"), ec))
+        rfs::exists(dataFolder / (std::string(RESTORESWAPMARKER) + datafolder::RESTORE_SWAP_NEW), ec))
         restore_marker_remove(dataFolder);
     return out;
 }

@@ -15,26 +15,28 @@
 #include "platform/runtime/text_case.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/dbf.h"
+#include "util/datafolder_files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/system.h"
 
 namespace {
 
-// Bytes of "JURNAL.LCK": per kind of reader its turn byte and its readers' byte.
-constexpr int64_t kTurnByte[2] = {2, 4};
-constexpr int64_t kReadByte[2] = {3, 5};
-// The byte of each reader's name (JOURNALREADER), held shared while it reads.
-constexpr int64_t kNameByte = 16;
-constexpr int kNames = 6;
-// The count of the writers' holds: 8 bytes of data at this offset (no lock there).
-constexpr off_t kWriteCountAt = 8;
-// One byte of data: 1 while a stored journal save waits for readers to finish.
-constexpr off_t kSaveWaitsAt = 24;
+// The bytes of the journal lock file (datafolder::journal_lock): per kind of reader its
+// turn byte and its readers' byte, the readers' names, the write count, the "save
+// waits" flag and the writers' records.
+namespace jl = datafolder::journal_lock;
+constexpr const int64_t (&kTurnByte)[2] = jl::TURN_BYTE;
+constexpr const int64_t (&kReadByte)[2] = jl::READ_BYTE;
+constexpr int64_t kNameByte = jl::NAME_BYTE;
+constexpr int kNames = jl::NAMES;
+constexpr off_t kWriteCountAt = jl::WRITE_COUNT_AT;
+constexpr off_t kSaveWaitsAt = jl::SAVE_WAITS_AT;
+constexpr int64_t kWhoBase = jl::WHO_AT;
+constexpr size_t kWhoLength = jl::WHO_SIZE;
 
-// Where a writer of each kind writes who it is: "KVWHO <process> <user ID> <workstation>".
-constexpr int64_t kWhoBase = 4096;
-constexpr size_t kWhoLength = 256;
+// The journal lock file of a folder.
+std::string lock_path(const std::string& folder) { return folder + "/" + datafolder::JOURNAL_LOCK; }
 
 int idx(JOURNALREADKIND k) { return k == JOURNALREADKIND::ORDERED ? 0 : 1; }
 // The readers a writer's hold keeps out: CHANGE the ordered ones, NEW the others.
@@ -68,7 +70,7 @@ FolderHolds& holds_of(const std::string& folder) {
 
 // The open of the folder's file (made when missing); -1 when it cannot be opened.
 int holds_fd(FolderHolds& f, const std::string& folder) {
-    if (f.fd < 0) f.fd = ::open((folder + "/JURNAL.LCK").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (f.fd < 0) f.fd = ::open(lock_path(folder).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
     return f.fd;
 }
 
@@ -83,7 +85,7 @@ void holds_close_if_idle(const std::string& folder) {
 
 // Written by the writer that has just taken the byte of writer kind `k` for itself.
 void write_who(int fd, int k) {
-    std::string who = "KVWHO " + std::to_string(::getpid()) + " " + std::to_string(USERACTIVEGET()) + " " +
+    std::string who = std::string(jl::WHO_TAG) + " " + std::to_string(::getpid()) + " " + std::to_string(USERACTIVEGET()) + " " +
                       rt::alltrim(VOGETCOMPUTERNAME());
     who.resize(kWhoLength - 1, ' ');
     who += '\n';
@@ -234,7 +236,7 @@ std::vector<JOURNALREADER> JOURNALREADERSNOW(const std::string& folder) {
 }
 
 uint64_t JOURNALWRITECOUNT(const std::string& folder) {
-    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(lock_path(folder).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
     unsigned char b[8] = {};
     uint64_t n = 0;
@@ -245,7 +247,7 @@ uint64_t JOURNALWRITECOUNT(const std::string& folder) {
 }
 
 void JOURNALSAVEWAITS(const std::string& folder, bool waits) {
-    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    const int fd = ::open(lock_path(folder).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) return;
     const char b = waits ? 1 : 0;
     (void)!::pwrite(fd, &b, 1, kSaveWaitsAt);
@@ -332,7 +334,7 @@ std::string say(const char* ind, const char* eng) { return kv::english() ? eng :
 // Whether this process can make and lock the hold file at all (a folder nobody may
 // write to holds no journal writes).
 bool hold_file_usable(const std::string& folder) {
-    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    const int fd = ::open(lock_path(folder).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     ::close(fd);
     return true;
@@ -343,7 +345,7 @@ std::string who_text(const std::string& slot) {
     std::istringstream in(slot);
     std::string tag, computer;
     long pid = 0, user = 0;
-    if (!(in >> tag >> pid >> user) || tag != "KVWHO") return {};
+    if (!(in >> tag >> pid >> user) || tag != jl::WHO_TAG) return {};
     std::getline(in, computer);
     computer = rt::alltrim(computer);
     std::string out = computer.empty() ? say("(tanpa nama)", "(no name)") : computer;
@@ -370,7 +372,7 @@ JOURNALUNFINISHED& JOURNALUNFINISHEDHOOK() {
 }
 
 std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder) {
-    const int fd = ::open((folder + "/JURNAL.LCK").c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(lock_path(folder).c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return {};
     // The writer keeping this reader out when one does, else another writing now,
     // else the last one that kept such readers out.

@@ -16,6 +16,7 @@
 #include "db/maintenance/dbcreateorder.h"
 #include "db/schema/dbindex.h"
 #include "db/maintenance/dbprogress.h"
+#include "util/datafolder_files.h"
 
 class OBJECT;
 
@@ -29,7 +30,7 @@ bool ISPROSESINDEXES();
 // The lock a build holds from its start until its window closes (a file in the
 // tables folder, erased by the build that ends): one build at a time in the data
 // set, whatever the workstations. The file names the builder's computer.
-inline constexpr const char* FILEIDXLOCKNAME = "FILEIDX.LCK";
+inline constexpr const char* FILEIDXLOCKNAME = datafolder::INDEX_BUILD_LOCK;
 
 // How long a workstation waits at a time for another one's index build (ms)
 // before it asks whether to wait again: 60 seconds unless set.

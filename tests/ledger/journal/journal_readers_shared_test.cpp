@@ -475,7 +475,7 @@ TEST_F(JournalReadersShared, ACorrectionStoppedOrKilledWhileCarriedOutIsNeverRea
             if (stopped && kill) {
                 ::kill(child, SIGKILL);
                 reap.pid = -1;
-                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                ASSERT_TRUE(childproc::wait_status(child, status));
             }
             // The reads, each answered "stop" should it ask.
             rec.clear();

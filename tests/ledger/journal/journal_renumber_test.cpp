@@ -363,7 +363,7 @@ TEST_F(JournalRenumberTest, AStoppedRunKeepsTheReadersOutAndAKilledOneIsFinished
         if (kill) {
             ::kill(child, SIGKILL);
             reap.pid = -1;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(childproc::wait_status(child, status));
         }
         rec.clear();
         rec.answer(mb::IDNO).answer(mb::IDNO);

@@ -143,7 +143,7 @@ def main():
     p.add_argument("files", nargs="*")
     p.add_argument("--all", action="store_true")
     p.add_argument("-j", type=int, default=2)
-    a = p.parse_args()
+    a = p.parse_intermixed_args()
     names = all_files() if a.all else (a.files or changed_files())
     names = [n for n in names if n.startswith(CHECKED) and n.endswith(SUFFIXES) and os.path.exists(os.path.join(ROOT, n))]
     commands = Commands(a.build)

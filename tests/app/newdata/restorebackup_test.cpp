@@ -28,6 +28,7 @@
 #include "db/seed/seed_records.h"
 #include "gui/edit/singlelineedit.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/text_case.h"
 #include "util/passhash.h"
 #include "util/zipfiles.h"
 #include "util/shown_path.h"

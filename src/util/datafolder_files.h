@@ -11,7 +11,10 @@
 
 namespace datafolder {
 
-// ---- in the folder of the journal tables (the year folder)
+// Where they lie: the company folder holds the year folders; a year folder (the data
+// folder) holds the tables folder "DU2DB"; the tables folder holds the tables.
+
+// ---- in the tables folder
 
 // The journal lock: byte-range locks only (open file description locks, so a hold
 // ends with its open and its process) plus a few fields of data. Never truncated;
@@ -55,34 +58,40 @@ inline constexpr int64_t QUEUE_AT = int64_t(1) << 20;
 // written whole and synced before the tables are touched; removed once carried out.
 inline constexpr const char* JOURNAL_REDO = "JURNAL.RDO";
 
-// ---- in the data set's folder
-
-// The use marker every running copy holds open (shared; exclusively to have the data
-// set to itself). Its text is only a caption.
-inline constexpr const char* USE_MARKER = "CopyQrn.rgt";
-// The turn of the data-version check and upgrade (locks only).
+// The turn of the data-version check and upgrade (a lock over the whole file only).
 inline constexpr const char* UPGRADE_TURN = "INITDB.LCK";
-// The index build's lock: one build at a time in the data set; its text names the
-// workstation that builds.
+// The index build's lock: one build at a time in the data set (a lock over the whole
+// file); its text names the workstation that builds. Erased by the build that ends.
 inline constexpr const char* INDEX_BUILD_LOCK = "FILEIDX.LCK";
-// The record of a data stamp being written (removed once it is written).
+// The index build's marker table: present while a build runs or after one that failed
+// or was stopped (the next opening builds every index again then).
+inline constexpr const char* INDEX_BUILD_MARKER = "FILEIDX.VLD";
+// The journal of a stamping of the data set: the nine new stamps, complete once it
+// exists; erased after the last table is stamped.
 inline constexpr const char* STAMP_JOURNAL = "STAMPNEW.SWP";
 
-// ---- a restore, beside the year folders
+// ---- in the data folder (the year folder)
 
-// The record of a restore's swap of year folders; written whole first as
-// RESTORE_SWAP_MARKER + RESTORE_SWAP_NEW and then renamed.
+// The use marker every running copy holds (shared; exclusively to have the data set to
+// itself). Its text is only a caption.
+inline constexpr const char* USE_MARKER = "CopyQrn.rgt";
+// The marker of a restore's swap of the tables folder: "WHOLE=<folder>", "MODE=<octal>",
+// "END", one a line; written whole first as RESTORE_SWAP_MARKER + RESTORE_SWAP_NEW,
+// flushed and renamed.
 inline constexpr const char* RESTORE_SWAP_MARKER = "DU2DB.SWP";
 inline constexpr const char* RESTORE_SWAP_NEW = ".NEW";
+// The tables folders of a swap (owner-only): the restored copy before it goes in, the
+// tables it replaced, and a tables folder set aside when another is put in its place.
+inline constexpr const char* RESTORE_NEW_PREFIX = "~DU2DB-NEW-";
+inline constexpr const char* RESTORE_OLD_PREFIX = "~DU2DB-OLD-";
+inline constexpr const char* RESTORE_BAD_PREFIX = "~DU2DB-BAD-";
+
+// ---- in the company folder, beside the year folders
+
 // The folder a restore unpacks a backup into (owner-only), "~RESTORE-" and a unique
 // part, with its lock file (its name plus RESTORE_LOCK_SUFFIX), held exclusively while
 // the restore runs.
 inline constexpr const char* RESTORE_UNPACK_PREFIX = "~RESTORE-";
 inline constexpr const char* RESTORE_LOCK_SUFFIX = ".LCK";
-// The year folders of a swap: the restored one before it is moved in, the one it
-// replaced, and one set aside as damaged.
-inline constexpr const char* RESTORE_NEW_PREFIX = "~DU2DB-NEW-";
-inline constexpr const char* RESTORE_OLD_PREFIX = "~DU2DB-OLD-";
-inline constexpr const char* RESTORE_BAD_PREFIX = "~DU2DB-BAD-";
 
 }  // namespace datafolder

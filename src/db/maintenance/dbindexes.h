@@ -21,7 +21,7 @@
 class OBJECT;
 
 // The marker of a running or interrupted build, in the tables folder.
-inline constexpr const char* FILEIDXNAME = "FILEIDX.VLD";
+inline constexpr const char* FILEIDXNAME = datafolder::INDEX_BUILD_MARKER;
 inline constexpr const char* FILEIDXALIAS = "FILEIDX";
 
 // TRUE when the marker exists in the tables folder (RET_DIR_DB).

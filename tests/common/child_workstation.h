@@ -98,6 +98,28 @@ inline int wait_bounded(pid_t pid, int ms, int* rawStatus = nullptr) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// waitpid(pid, status, 0) with a bound, for a child forked by hand: one that has not
+// ended within `ms` is killed and reaped, the test failing. What waitpid answers (the
+// pid), or -1 after a timeout.
+inline pid_t reap(pid_t pid, int* status, int ms = 300000) {
+    int raw = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (int pause = 1;; pause = std::min(pause * 2, 20)) {
+        const pid_t w = ::waitpid(pid, &raw, WNOHANG);
+        if (w != 0) {
+            if (status) *status = raw;
+            return w;
+        }
+        if (std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
+    ADD_FAILURE() << "child " << pid << " did not end within " << ms << " ms: killed";
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &raw, 0);
+    if (status) *status = raw;
+    return -1;
+}
+
 // Kills child `pid` (when it is still this process's child) and reaps it.
 inline void kill_and_reap(pid_t pid) {
     if (pid <= 0) return;

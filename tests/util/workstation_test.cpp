@@ -195,7 +195,7 @@ TEST_F(WorkstationTest, RefusedExclusiveRequestsNeverDropTheSharedHold) {
     ASSERT_TRUE(shared);
     const int mine = contend();
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
     EXPECT_EQ(mine, 0);
     ASSERT_TRUE(WIFEXITED(status));

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "common/child_workstation.h"
 #include "common/waited_text.h"
 #include "../access/child_process.h"
 #include "db/maintenance/dbindexes.h"
@@ -221,7 +222,7 @@ TEST_F(IndexesTest, SecondProcessSeesTheRunningBuild) {
             ::_exit(seen ? 0 : 1);
         }
         int st = 0;
-        ::waitpid(pid, &st, 0);
+        childws::reap(pid, &st);
         childStatus = WIFEXITED(st) ? WEXITSTATUS(st) : -2;
     };
     ASSERT_TRUE(e.START());

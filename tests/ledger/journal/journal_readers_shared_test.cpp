@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/child_workstation.h"
 #include "db/access/child_process.h"
 #include "db/access/journal_readhold.h"
 #include "db/upgrade/dbfolderhold.h"
@@ -371,7 +372,7 @@ TEST_F(JournalReadersShared, SaveWhoseLinesArriveWhileTheHeadersAreReadIsTakenWh
         1));
     EXPECT_TRUE(released);
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(childws::reap(pid, &status), pid);
     rt::Decimal debit, credit;
     for (const period::TbRow& r : tb.rows()) {
         debit += r.debit3;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "common/child_workstation.h"
 #include "db/access/append_lock.h"
 #include "db/access/child_process.h"
 #include "db/access/journal_readhold.h"
@@ -295,7 +296,7 @@ TEST_F(JournalRenumberTest, KilledRunIsFinishedAtTheNextOpening) {
             _exit(4);
         }
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(childws::reap(pid, &status), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
         ASSERT_TRUE(std::filesystem::exists(intent()));
         rec.boxes.clear();

@@ -14,9 +14,10 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cd "${BUILD_DIR:-build}"
 # The tests run with a temporary folder of their own, which must be empty again at
 # the end: a test (or a workstation it started) that leaves a folder or file behind
-# fails the run. Qt's runtime folder, made when none is set, lies outside it.
+# fails the run. Qt's runtime folder, made when none is set, lies outside it. (Its name
+# is short: the tests' windows show paths below it.)
 parent_tmp="${TMPDIR:-/tmp}"
-run_tmp="$(mktemp -d "$parent_tmp/kv-test-run-XXXXXX")"
+run_tmp="$(mktemp -d "$parent_tmp/kvt.XXXX")"
 run_runtime="$(mktemp -d "$parent_tmp/kv-test-runtime-XXXXXX")"
 chmod 700 "$run_runtime"
 status=0

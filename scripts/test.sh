@@ -6,8 +6,33 @@ root="$(pwd)"
 bash scripts/install-deps.sh
 bash scripts/build.sh
 python3 scripts/check_layers.py "${BUILD_DIR:-build}"
+# The files changed since main (or in the last commit) compiled alone, as a build
+# without batches (the configuration's default) compiles them: a file that does not
+# include what it uses fails here, not in a newcomer's first build.
+python3 scripts/check_includes.py "${BUILD_DIR:-build}" -j "$(nproc)"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cd "${BUILD_DIR:-build}"
+# The tests run with a temporary folder of their own, which must be empty again at
+# the end: a test (or a workstation it started) that leaves a folder or file behind
+# fails the run. Qt's runtime folder, made when none is set, lies outside it. (Its name
+# is short: the tests' windows show paths below it.)
+parent_tmp="${TMPDIR:-/tmp}"
+run_tmp="$(mktemp -d "$parent_tmp/kvt.XXXX")"
+run_runtime="$(mktemp -d "$parent_tmp/kv-test-runtime-XXXXXX")"
+chmod 700 "$run_runtime"
+status=0
 # Every registered test, in groups per process (scripts/run_tests.py); a test that
 # fails in its group is run again alone, as `ctest` runs each test, and counts alone.
-python3 "$root/scripts/run_tests.py" -j "$(nproc)" .
+TMPDIR="$run_tmp" XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$run_runtime}" \
+  python3 "$root/scripts/run_tests.py" -j "$(nproc)" . || status=$?
+left="$(find "$run_tmp" -mindepth 1 -maxdepth 1 | wc -l)"
+if [ "$left" -gt 0 ]; then
+  echo "FAILED: the tests left $left entries in their temporary folder ($run_tmp):"
+  find "$run_tmp" -mindepth 1 -maxdepth 1 | head -20
+  status=1
+else
+  echo "The tests' temporary folder is empty after the run."
+fi
+rm -rf "$run_tmp"
+rm -rf "$run_runtime"
+exit "$status"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "util/datafolder_files.h"
+
 class OBJECT;
 
 // The eight stamp carriers, in stamping order, and the check table.
@@ -18,7 +20,7 @@ inline constexpr const char* DATASTAMPCHECKTABLE = "G_SUBLED.DU2";
 // written before the first table and erased after the last, so a stamping stopped
 // halfway is finished at the next opening instead of leaving a data set whose
 // stamps disagree for good.
-inline constexpr const char* DATASTAMPJOURNAL = "STAMPNEW.SWP";
+inline constexpr const char* DATASTAMPJOURNAL = datafolder::STAMP_JOURNAL;
 
 // The check byte of a sum of eight stamp bytes (each 1 to 255): never 0.
 int DATASTAMPCHECKBYTE(int sum);

@@ -33,6 +33,7 @@
 #include "util/shown_path.h"
 #include "util/workstation.h"
 #include "util/zipfiles.h"
+#include "util/datafolder_files.h"
 
 namespace {
 
@@ -45,11 +46,11 @@ std::function<bool(const std::string&)>& restore_copy_hook() {
 
 std::string restore_text(const char* en, const char* id) { return LANGUAGEGET() == 2 ? en : id; }
 
-constexpr const char* kUnpackPrefix = "~RESTORE-";
-constexpr const char* kNewPrefix = "~DU2DB-NEW-";
-constexpr const char* kOldPrefix = "~DU2DB-OLD-";
-constexpr const char* kBadPrefix = "~DU2DB-BAD-";
-constexpr const char* kLockSuffix = ".LCK";
+constexpr const char* kUnpackPrefix = datafolder::RESTORE_UNPACK_PREFIX;
+constexpr const char* kNewPrefix = datafolder::RESTORE_NEW_PREFIX;
+constexpr const char* kOldPrefix = datafolder::RESTORE_OLD_PREFIX;
+constexpr const char* kBadPrefix = datafolder::RESTORE_BAD_PREFIX;
+constexpr const char* kLockSuffix = datafolder::RESTORE_LOCK_SUFFIX;
 
 std::function<void(const std::string&)>& restore_watch() {
     static std::function<void(const std::string&)> w;
@@ -233,7 +234,7 @@ struct RestoreSwap {
 };
 
 rfs::path restore_marker_work(const rfs::path& dataFolder) {
-    return dataFolder / (std::string(RESTORESWAPMARKER) + ".NEW");
+    return dataFolder / (std::string(RESTORESWAPMARKER) + datafolder::RESTORE_SWAP_NEW);
 }
 
 // Writes the marker whole or not at all (a work file made new, flushed and renamed

@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 
+#include "util/datafolder_files.h"
+
 class OBJECT;
 
 // The location a restore writes into: the company folder of the typed location (a
@@ -49,7 +51,7 @@ void RESTOREAUTHORIZESET(RESTOREAUTHORIZE check);
 
 // The marker of a restore's swap of the tables folder, in the data folder: written
 // before the first rename, it names the folder that is whole and goes in as "DU2DB".
-inline constexpr const char* RESTORESWAPMARKER = "DU2DB.SWP";
+inline constexpr const char* RESTORESWAPMARKER = datafolder::RESTORE_SWAP_MARKER;
 
 // Settles a restore of the data folder (system form) that was stopped before it ended:
 // the folder the marker names as whole goes in as the tables folder (the restored tables:

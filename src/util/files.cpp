@@ -296,8 +296,11 @@ std::string VOFILEDISPLAYNAME(const std::string& path) {
         name = cp1252::from_utf8(s == std::string::npos ? n : n.substr(s + 1));
         if (p.size() == 3 && p[1] == ':') name = p.substr(0, 2);  // a drive root
     }
+    // The extension asked for when the name found has none (a missing file keeps it),
+    // taken from the path's last part only (a dot in a folder above is no extension).
     const size_t dot = path.rfind('.');
-    if (dot != std::string::npos && name.find('.') == std::string::npos)
+    const size_t last = p.find_last_of("\\/");
+    if (dot != std::string::npos && (last == std::string::npos || dot > last) && name.find('.') == std::string::npos)
         name += path.substr(dot);
     return name;
 }

@@ -16,6 +16,7 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
+#include "util/datafolder_files.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ ShareLock g_marker;
 MarkerHold g_hold = MarkerHold::None;
 std::function<std::vector<LoggedInUser>()> g_users_provider;
 
-const char* const kMarkerName = "CopyQrn.rgt";
+const char* const kMarkerName = datafolder::USE_MARKER;
 
 // A text field read back: blanks and NULs at the end go (other writers pad with NUL).
 std::string rtrim_field(std::string s) {

@@ -3,6 +3,7 @@
 // equal the before image or the after image, field for field, never a mixture.
 // And while a change runs, no other workstation gets into the data folder.
 
+#include "common/child_workstation.h"
 #include "closing_fixture.h"
 
 #include <atomic>
@@ -80,7 +81,7 @@ protected:
                 ::_exit(0);
             }
             int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_EQ(childws::reap(pid, &status), pid);
             if (!WIFSIGNALED(status)) {
                 ADD_FAILURE() << "not killed at write " << k << " of " << total;
                 continue;

@@ -2,6 +2,7 @@
 // the closed year never written, the choices for an existing next year, and the
 // refusals that write nothing.
 
+#include "common/child_workstation.h"
 #include "closing_fixture.h"
 
 #include <atomic>
@@ -376,7 +377,7 @@ protected:
                 ::_exit(0);
             }
             int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_EQ(childws::reap(pid, &status), pid);
             if (!WIFSIGNALED(status)) {
                 ADD_FAILURE() << "not killed at write " << k << " of " << total;
                 continue;

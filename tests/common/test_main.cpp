@@ -6,9 +6,14 @@
 #include <QStandardPaths>
 #include <cstdlib>
 
+#include "common/child_workstation.h"
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
+    // The children a test re-runs this binary as end with the test, their temporary
+    // folders removed.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new childws::SpawnedChildrenListener);
     QApplication app(argc, argv);
     // Settings, caches and per-user data of tests go to Qt's test folders, never to
     // the user's own (the registry file, the workstation folder, ...).

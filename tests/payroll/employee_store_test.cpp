@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/child_workstation.h"
 #include "employee_fixture.h"
 #include "payroll/employee_store.h"
 
@@ -210,7 +211,7 @@ TEST_F(EmployeeStoreTest, TwoWorkstationsSavingOneNumberStoreItOnce) {
     std::vector<int> codes;
     for (pid_t pid : kids) {
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(childws::reap(pid, &status), pid);
         ASSERT_TRUE(WIFEXITED(status));
         codes.push_back(WEXITSTATUS(status));
     }

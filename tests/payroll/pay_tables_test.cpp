@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "common/child_workstation.h"
 #include "db/access/workareas.h"
 #include "db/schema/initdb_tables.h"
 #include "employee_fixture.h"
@@ -234,7 +235,7 @@ TEST_F(PayTablesTest, TwoWorkstationsAddingOneAllowanceRecordLeaveOne) {
         ::close(go[1]);
         for (pid_t pid : kids) {
             int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_EQ(childws::reap(pid, &status), pid);
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 0);
         }

@@ -4,6 +4,7 @@
 // lock, copies and correction picks across kinds, duplicate numbers (also from two
 // processes at once) and a screenshot of each form.
 
+#include "common/child_workstation.h"
 #include "slip4_fixture.h"
 
 #include <sys/wait.h>
@@ -536,7 +537,7 @@ TEST_F(Slip4FormTest, TwoProcessesSavingOneNewNumberKeepOneSlip) {
     std::vector<int> codes;
     for (pid_t pid : kids) {
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(childws::reap(pid, &status), pid);
         ASSERT_TRUE(WIFEXITED(status));
         codes.push_back(WEXITSTATUS(status));
     }

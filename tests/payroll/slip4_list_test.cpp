@@ -3,6 +3,7 @@
 // deletion in and outside the active month, a slip held by another workstation, the
 // print through the report data sets and the print layer, and the shell command.
 
+#include "common/child_workstation.h"
 #include "kv_test_paths.h"
 #include "slip4_fixture.h"
 
@@ -147,7 +148,7 @@ TEST_F(Slip4ListTest, SlipHeldByAnotherWorkstationOpensNoForm) {
     EXPECT_FALSE(boxes_.boxes.empty());  // the holder is named
     (void)!::write(done[1], "x", 1);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
 }
 
 TEST_F(Slip4ListTest, PrintWritesTheSlipIntoRepDbAndHandsTheTemplateToThePrintLayer) {

@@ -4,6 +4,7 @@
 // tax cell with and without NPWP and the PPh 23 exemption box, the rows 9 and 11 of a
 // PPh 21 slip from 2014, the shell commands, and the screenshots.
 
+#include "common/child_workstation.h"
 #include "kv_test_paths.h"
 
 #include <QTableView>
@@ -422,7 +423,7 @@ TEST_F(SlipFormTest, SlipHeldElsewhereIsNotCorrected) {
     QApplication::processEvents();
     (void)!::write(done[1], "x", 1);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     EXPECT_FALSE(opened);
     ASSERT_FALSE(boxes_.boxes.empty());
     EXPECT_NE(boxes_.boxes[0].text.find("7"), std::string::npos) << boxes_.boxes[0].text;

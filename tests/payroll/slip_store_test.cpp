@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "common/child_workstation.h"
 #include "slip_fixture.h"
 
 #include "payroll/slip_kinds.h"
@@ -221,7 +222,7 @@ TEST_F(SlipStoreTest, TwoWorkstationsSavingOneNumberStoreItOnce) {
     std::vector<int> codes;
     for (pid_t pid : kids) {
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(childws::reap(pid, &status), pid);
         ASSERT_TRUE(WIFEXITED(status));
         codes.push_back(WEXITSTATUS(status));
     }

@@ -4,6 +4,7 @@
 // set only for a stored amount (not in a protected month, not after a refused lock),
 // a thirteen-digit amount, and the screenshots.
 
+#include "common/child_workstation.h"
 #include "kv_test_paths.h"
 #include "slip_fixture.h"
 
@@ -157,7 +158,7 @@ TEST_F(SspTest, RecordHeldByAnotherWorkstationStoresAndPrintsNothing) {
     w->SHOW();
     (void)!::write(done[1], "x", 1);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     EXPECT_EQ(stored("SSP_25_03"), -1);
     EXPECT_EQ(DBKONTROGET().FSSP25[2], -1);
     EXPECT_FALSE(std::filesystem::exists(folder() + "/Rep_07/GLPPHP25.DBF"));

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 
 #include "util/errorlog.h"
@@ -17,9 +18,11 @@ void register_desktop_tests();
 
 int main(int argc, char** argv) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
+    QString config;  // this process's screen file, removed when its tests are done
     if (!platform || std::string(platform) == "offscreen") {
-        // One screen of 1920 x 1080 pixels instead of the offscreen platform's 800 x 600.
-        const QString config = QDir::temp().filePath(QStringLiteral("kavrel_program_screen.json"));
+        // One screen of 1920 x 1080 pixels instead of the offscreen platform's 800 x 600
+        // (a process started from this one finds the file through the variable).
+        config = QDir::temp().filePath(QStringLiteral("kavrel_program_screen-%1.json").arg(::getpid()));
         QFile f(config);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             f.write(R"({"screens":[{"name":"desk","x":0,"y":0,"width":1920,"height":1080,)"
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
             const std::string value = "offscreen:configfile=" + config.toStdString();
             setenv("QT_QPA_PLATFORM", value.c_str(), 1);
         } else {
+            config.clear();
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         }
     }
@@ -35,5 +39,7 @@ int main(int argc, char** argv) {
     register_desktop_tests();
     ErrorGuardApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    if (!config.isEmpty()) QFile::remove(config);
+    return rc;
 }

@@ -1,3 +1,4 @@
+#include "common/child_workstation.h"
 #include "util/errorlog.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/sys/fileio.h"
@@ -307,7 +308,7 @@ TEST_F(ErrorHandlerTest, CrashSignalWritesWhatItCan) {
         _exit(0);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     EXPECT_TRUE(WIFSIGNALED(status));
     const std::string l = log();
     EXPECT_EQ(l.rfind("older entry\r\n\r\n\r\n\r\n*************************", 0), 0u);

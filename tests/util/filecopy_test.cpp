@@ -1,3 +1,4 @@
+#include "common/child_workstation.h"
 #include "util/filecopy.h"
 #include "util/files.h"
 #include "util/globals.h"
@@ -153,26 +154,20 @@ TEST_F(FileCopyTest, BoundedEraseRetriesEndWithFalseAndOneBox) {
 TEST_F(FileCopyTest, EraseWaitsForAnotherProcess) {
     Folder f;
     const std::string file = f.put("G_SECURI.CDX", "x");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t pid = ::fork();
-    if (pid == 0) {
+    // The other process holds the file until the erase has said that it waits.
+    childws::ChildWorkstation other([&](childws::ChildLink& link) {
         ShareLock hold;
-        char c = hold.acquire(f.n("G_SECURI.CDX"), ShareLock::Mode::Shared) ? 'y' : 'n';
-        (void)!::write(ready[1], &c, 1);
-        ::usleep(150 * 1000);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+        link.say(hold.acquire(f.n("G_SECURI.CDX"), ShareLock::Mode::Shared) ? 'y' : 'n');
+        link.hear();
+        return 0;
+    });
+    ASSERT_EQ(other.hear(), 'y');
     ProgressLog log;
+    log.onText = [&](const std::string&) { other.end(); };
     filecopy_testing::set_retry_interval_ms(20);
-    EXPECT_TRUE(VOFERASEEX(nullptr, file, 100));
+    EXPECT_TRUE(VOFERASEEX(nullptr, file, 3000));
     EXPECT_GE(log.texts.size(), 1u);
     EXPECT_FALSE(VOFILE(file));
-    int status;
-    ::waitpid(pid, &status, 0);
 }
 
 TEST_F(FileCopyTest, RenameReplacesAtomicallyOrLeavesBothFiles) {

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -209,6 +210,10 @@ TEST(DisplayNames, NamesOnDiskWithExtensionsKept) {
     EXPECT_EQ(VOFILEDISPLAYNAME(d.win() + "laporan.rpt"), "Laporan.RPT");
     EXPECT_EQ(VOFILEDISPLAYNAME(d.win() + "missing.rpt"), ".rpt");
     EXPECT_EQ(VODIRDISPLAYNAME(d.win() + "LAPORAN.RPT"), d.win() + "Laporan.RPT");
+    // A folder with a dot in its name above a folder without one: the dot stays its own.
+    std::filesystem::create_directories(d.native() + "/Data.2024/Tabel");
+    EXPECT_EQ(VODIRDISPLAYNAME(d.win() + "DATA.2024\\TABEL\\"), d.win() + "Data.2024\\Tabel\\");
+    EXPECT_EQ(VOFILEDISPLAYNAME(d.win() + "Data.2024\\TABEL"), "Tabel");
 }
 
 TEST(Drives, TypesAndReadiness) {

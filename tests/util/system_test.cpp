@@ -1,3 +1,4 @@
+#include "common/child_workstation.h"
 #include "util/system.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ TEST(NetDrive, LastCopyToEndRemovesTheMapping) {
     EXPECT_TRUE(cancelled.empty());
     ASSERT_EQ(::write(to_child[1], &c, 1), 1);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     VONETCANCELCONNECTION();  // now the last one
     EXPECT_EQ(cancelled, std::vector<std::string>{"Z:"});
 

@@ -73,7 +73,7 @@ bool rl_users(const std::string& folder, std::vector<UserRow>& rows) {
     std::filesystem::copy_file(folder + "/" + file, temp + "/G_SECURI.DU2", ec);
     if (!ec && !memo.empty()) std::filesystem::copy_file(folder + "/" + memo, temp + "/G_SECURI.FPT", ec);
     if (!ec && DBTABLEREPAIRRUN(temp, "G_SECURI.DU2").state == DBREPAIRSTATE::REPAIRED) ok = rl_read_rows(temp, rows);
-    kvzip::remove_flat_folder(temp);
+    kvzip::remove_private_folder(temp);
     return ok;
 }
 

@@ -20,27 +20,28 @@
 #include "platform/sys/sharelock.h"
 #include "platform/tables/dbf.h"
 #include "util/files.h"
+#include "util/datafolder_files.h"
 #include "util/globals.h"
 #include "util/system.h"
 
 namespace {
 
-// Bytes of "JURNAL.LCK": per kind of reader its turn byte and its readers' byte.
-constexpr int64_t kTurnByte[2] = {2, 4};
-constexpr int64_t kReadByte[2] = {3, 5};
-// The byte of each reader's name (its slot, below JOURNALREADNAMES), held shared while it reads.
-constexpr int64_t kNameByte = 16;
-constexpr int kNames = JOURNALREADNAMES;
-// The count of the writers' holds: 8 bytes of data at this offset, read and changed
-// under the lock of byte kWriteCountGuard (writers of both kinds count at once).
-constexpr off_t kWriteCountAt = 8;
-constexpr int64_t kWriteCountGuard = 6;
-// One byte of data: 1 while a stored journal save waits for readers to finish.
-constexpr off_t kSaveWaitsAt = 24;
+// The bytes of the journal lock file (datafolder::journal_lock): per kind of reader its
+// turn byte and its readers' byte, the readers' names, the write count, the "save
+// waits" flag and the writers' records.
+namespace jl = datafolder::journal_lock;
+constexpr const int64_t (&kTurnByte)[2] = jl::TURN_BYTE;
+constexpr const int64_t (&kReadByte)[2] = jl::READ_BYTE;
+constexpr int64_t kNameByte = jl::NAME_BYTE;
+constexpr int kNames = jl::NAMES;
+constexpr off_t kWriteCountAt = jl::WRITE_COUNT_AT;
+constexpr int64_t kWriteCountGuard = jl::WRITE_COUNT_GUARD_BYTE;
+constexpr off_t kSaveWaitsAt = jl::SAVE_WAITS_AT;
+constexpr int64_t kWhoBase = jl::WHO_AT;
+constexpr size_t kWhoLength = jl::WHO_SIZE;
 
-// Where a writer of each kind writes who it is: "KVWHO <process> <user ID> <workstation>".
-constexpr int64_t kWhoBase = 4096;
-constexpr size_t kWhoLength = 256;
+// The journal lock file of a folder.
+std::string lock_path(const std::string& folder) { return folder + "/" + datafolder::JOURNAL_LOCK; }
 
 int idx(JOURNALREADKIND k) { return k == JOURNALREADKIND::ORDERED ? 0 : 1; }
 // The readers a writer's hold keeps out: CHANGE the ordered ones, NEW the others.
@@ -76,8 +77,8 @@ FolderHolds& holds_of(const std::string& folder) {
 // only read it, which is enough for a reader's read locks); -1 when it cannot be
 // opened, or is not a plain file.
 int holds_fd(FolderHolds& f, const std::string& folder) {
-    if (f.fd < 0) f.fd = ownfile::open(folder + "/JURNAL.LCK", O_CREAT | O_RDWR);
-    if (f.fd < 0 && (errno == EACCES || errno == EROFS)) f.fd = ownfile::open(folder + "/JURNAL.LCK", O_RDONLY);
+    if (f.fd < 0) f.fd = ownfile::open(lock_path(folder), O_CREAT | O_RDWR);
+    if (f.fd < 0 && (errno == EACCES || errno == EROFS)) f.fd = ownfile::open(lock_path(folder), O_RDONLY);
     return f.fd;
 }
 
@@ -92,7 +93,7 @@ void holds_close_if_idle(const std::string& folder) {
 
 // Written by the writer that has just taken the byte of writer kind `k` for itself.
 void write_who(int fd, int k) {
-    std::string who = "KVWHO " + std::to_string(::getpid()) + " " + std::to_string(USERACTIVEGET()) + " " +
+    std::string who = std::string(jl::WHO_TAG) + " " + std::to_string(::getpid()) + " " + std::to_string(USERACTIVEGET()) + " " +
                       rt::alltrim(VOGETCOMPUTERNAME());
     who.resize(kWhoLength - 1, ' ');
     who += '\n';
@@ -260,7 +261,7 @@ std::vector<int> JOURNALREADNAMESNOW(const std::string& folder) {
 }
 
 uint64_t JOURNALWRITECOUNT(const std::string& folder) {
-    const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDONLY);
+    const int fd = ownfile::open(lock_path(folder), O_RDONLY);
     if (fd < 0) return 0;
     const bool guarded = count_guard(fd, true, false);
     const uint64_t n = read_count(fd);
@@ -270,7 +271,7 @@ uint64_t JOURNALWRITECOUNT(const std::string& folder) {
 }
 
 void JOURNALSAVEWAITS(const std::string& folder, bool waits) {
-    const int fd = ownfile::open(folder + "/JURNAL.LCK", O_CREAT | O_RDWR);
+    const int fd = ownfile::open(lock_path(folder), O_CREAT | O_RDWR);
     if (fd < 0) return;
     const char b = waits ? 1 : 0;
     (void)!::pwrite(fd, &b, 1, kSaveWaitsAt);
@@ -360,7 +361,7 @@ std::string say(const std::string& ind, const std::string& eng) { return kv::eng
 // case read without a hold; -1 one stands there that is not a plain file or that this
 // account may not open, and `why` says so.
 int hold_file_state(const std::string& folder, std::string& why) {
-    const std::string path = folder + "/JURNAL.LCK";
+    const std::string path = lock_path(folder);
     int fd = ownfile::open(path, O_CREAT | O_RDWR);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ownfile::open(path, O_RDONLY);
     if (fd >= 0) {
@@ -383,7 +384,7 @@ std::string who_text(const std::string& slot) {
     std::istringstream in(slot);
     std::string tag, computer;
     long pid = 0, user = 0;
-    if (!(in >> tag >> pid >> user) || tag != "KVWHO") return {};
+    if (!(in >> tag >> pid >> user) || tag != jl::WHO_TAG) return {};
     std::getline(in, computer);
     computer = OUTSIDENAME(computer);
     std::string out = computer.empty() ? say("(tanpa nama)", "(no name)") : computer;
@@ -407,7 +408,7 @@ JOURNALUNFINISHED& JOURNALUNFINISHEDHOOK() {
 }
 
 std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder) {
-    const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDONLY);
+    const int fd = ownfile::open(lock_path(folder), O_RDONLY);
     if (fd < 0) return {};
     // The writer keeping this reader out when one does, else another writing now,
     // else the last one that kept such readers out.

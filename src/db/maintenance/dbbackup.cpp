@@ -72,7 +72,7 @@ DBSETIDENTITY DBSETIDENTITYOFZIP(const std::string& zipNative) {
         id.error = bkp_pick("File zip tidak berisi G_KONTRO.DU2", "The zip file holds no G_KONTRO.DU2");
     else
         id = bkp_identity_of(folder);
-    kvzip::remove_flat_folder(folder);
+    kvzip::remove_private_folder(folder);
     return id;
 }
 

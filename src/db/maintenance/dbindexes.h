@@ -16,11 +16,12 @@
 #include "db/maintenance/dbcreateorder.h"
 #include "db/schema/dbindex.h"
 #include "db/maintenance/dbprogress.h"
+#include "util/datafolder_files.h"
 
 class OBJECT;
 
 // The marker of a running or interrupted build, in the tables folder.
-inline constexpr const char* FILEIDXNAME = "FILEIDX.VLD";
+inline constexpr const char* FILEIDXNAME = datafolder::INDEX_BUILD_MARKER;
 inline constexpr const char* FILEIDXALIAS = "FILEIDX";
 
 // TRUE when the marker exists in the tables folder (RET_DIR_DB).
@@ -31,7 +32,7 @@ bool ISPROSESINDEXES();
 // the data set, whatever the workstations. The file names the builder's computer.
 // An opening of the data set holds it shared while it checks and opens the tables
 // (INDEXBUILDREADHOLD), so that no build holds a table alone meanwhile.
-inline constexpr const char* FILEIDXLOCKNAME = "FILEIDX.LCK";
+inline constexpr const char* FILEIDXLOCKNAME = datafolder::INDEX_BUILD_LOCK;
 
 // How long a workstation waits at a time for another one's index build (ms)
 // before it asks whether to wait again: 60 seconds unless set.

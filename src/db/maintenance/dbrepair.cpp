@@ -794,7 +794,7 @@ bool DBREPAIRRESTORETABLE(const std::string& folderNative, const std::string& fi
     if (temp.empty()) return false;
     struct Gone {
         std::string f;
-        ~Gone() { kvzip::remove_flat_folder(f); }
+        ~Gone() { kvzip::remove_private_folder(f); }
     } gone{temp};
     const std::string memo = rpr_stem(name) + ".FPT";
     std::vector<std::string> found;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/sys/sharelock.h"
+#include "util/datafolder_files.h"
 
 class DBFOLDERHOLD {
 public:
@@ -42,8 +43,8 @@ private:
 };
 
 // The marker file's name.
-inline constexpr const char* DBFOLDERMARKER = "CopyQrn.rgt";
-inline constexpr const char* DBUPGRADETURNFILE = "INITDB.LCK";
+inline constexpr const char* DBFOLDERMARKER = datafolder::USE_MARKER;
+inline constexpr const char* DBUPGRADETURNFILE = datafolder::UPGRADE_TURN;
 
 // How long an upgrade waits for the turn, and for exclusive use once it has the turn.
 struct DBUPGRADEWAIT {

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QFont>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 #include <string_view>
 

@@ -45,7 +45,7 @@ CURLOOK::CURLOOK(const std::string& alias, const std::string& file, bool ownCurs
         return;
     }
     own_ = GETRANDOMALIAS();
-    if (!kvset::open(DBFOLDERFILE(folder, file), own_, true, true)) own_ = "?";
+    if (!kvset::open(DBFOLDERFILE(folder, file), own_, true, true)) own_.assign(1, '?');  // a char: GCC 12 misreads a literal's copy here (-Wrestrict)
 }
 
 CURLOOK::~CURLOOK() {

@@ -41,6 +41,7 @@
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
 #include "util/files.h"
+#include "util/datafolder_files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -553,7 +554,7 @@ thread_local ReadersRefusal g_readers;
 // Why the journal lock was not had: its file is not a plain file (nothing is written
 // through it), else `busy`.
 std::string lock_refusal_text(const std::string& folder, const std::string& busy) {
-    return OWNFILEREFUSAL(folder.empty() ? std::string() : folder + "/JURNAL.LCK", busy);
+    return OWNFILEREFUSAL(folder.empty() ? std::string() : folder + "/" + datafolder::JOURNAL_LOCK, busy);
 }
 
 // A writer's hold taken within `waitMs`; when it does not come, g_readers names the
@@ -755,11 +756,11 @@ JOURNALSAVELOCK::JOURNALSAVELOCK(const std::string& headerAlias) {
 
 namespace {
 
-// Byte ranges of "JURNAL.LCK" (locks only; the file's first 8 bytes hold the next
-// ticket). The lock itself is byte 0, so it also excludes a whole-file hold.
-constexpr int64_t kJournalHoldByte = 0;
-constexpr int64_t kJournalTicketGuard = 1;
-constexpr int64_t kJournalQueueBase = int64_t(1) << 20;
+// Byte ranges of the journal lock file (datafolder::journal_lock; its first 8 bytes
+// hold the next ticket). The lock itself is byte 0, so it also excludes a whole-file hold.
+constexpr int64_t kJournalHoldByte = datafolder::journal_lock::SAVE_LOCK_BYTE;
+constexpr int64_t kJournalTicketGuard = datafolder::journal_lock::TICKET_GUARD_BYTE;
+constexpr int64_t kJournalQueueBase = datafolder::journal_lock::QUEUE_AT;
 
 bool journal_guard(int fd, bool take) {
     struct flock fl {};
@@ -788,19 +789,19 @@ void JOURNALSAVELOCK::RELEASE() {
 bool JOURNALSAVELOCK::TAKE(int tries) {
     if (held_) return true;
     if (folder_.empty()) return false;
-    const std::string path = folder_ + "/JURNAL.LCK";
+    const std::string path = folder_ + "/" + datafolder::JOURNAL_LOCK;
     if (fd_ < 0) fd_ = ownfile::open(path, O_CREAT | O_RDWR);
     if (fd_ < 0) return false;
     // The ticket.
     if (!journal_guard(fd_, true)) return false;
     unsigned char buf[8] = {};
     uint64_t ticket = 0;
-    if (::pread(fd_, buf, sizeof buf, 0) == static_cast<ssize_t>(sizeof buf))
+    if (::pread(fd_, buf, sizeof buf, datafolder::journal_lock::TICKET_AT) == static_cast<ssize_t>(sizeof buf))
         for (int i = 7; i >= 0; --i) ticket = (ticket << 8) | buf[i];
     if (ticket >= (uint64_t(1) << 40)) ticket = 0;  // a damaged counter starts again
     uint64_t next = ticket + 1;
     for (int i = 0; i < 8; ++i, next >>= 8) buf[i] = static_cast<unsigned char>(next & 0xFF);
-    const bool wrote = ::pwrite(fd_, buf, sizeof buf, 0) == static_cast<ssize_t>(sizeof buf);
+    const bool wrote = ::pwrite(fd_, buf, sizeof buf, datafolder::journal_lock::TICKET_AT) == static_cast<ssize_t>(sizeof buf);
     const int64_t mine = kJournalQueueBase + static_cast<int64_t>(ticket);
     const bool queued = wrote && ofd_try_lock(fd_, true, mine, 1) == 0;
     journal_guard(fd_, false);
@@ -978,11 +979,11 @@ void finish_stopped_save(DbfTable& table) {
     const bool lines = name == "G_JURNEX", header = name == "G_JURNAL";
     if (!lines && !header) return;
     const std::string folder = path.parent_path().string();
-    const std::string redoPath = folder + "/JURNAL.RDO";
+    const std::string redoPath = folder + "/" + datafolder::JOURNAL_REDO;
     std::string text;
     bool whole = true;
     if (!redo_load(redoPath, text, whole)) return;
-    const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDWR);
+    const int fd = ownfile::open(folder + "/" + datafolder::JOURNAL_LOCK, O_RDWR);
     if (fd < 0) return;
     struct Closer {
         int fd;
@@ -1103,7 +1104,7 @@ bool unfinished_for_readers(JOURNALREADKIND kind, const std::string& folder) {
     if (std::filesystem::exists(JOURNALRENUMBERINTENT(folder), ec)) return true;
     std::string text;
     bool whole = true;
-    if (!redo_load(folder + "/JURNAL.RDO", text, whole) || !whole) return false;
+    if (!redo_load(folder + "/" + datafolder::JOURNAL_REDO, text, whole) || !whole) return false;
     RedoRecord r;
     if (!redo_parse(text, r) || !r.complete) return false;  // an unfinished save shows nothing
     if (redo_changes(r)) return true;
@@ -1126,7 +1127,7 @@ int settle_for_readers(const std::string& folder, std::string& why, bool atReadE
     }
     if (!atReadEnd) {
         // A workstation that holds the journal lock is writing: its own write goes on.
-        const int fd = ownfile::open(folder + "/JURNAL.LCK", O_RDWR);
+        const int fd = ownfile::open(folder + "/" + datafolder::JOURNAL_LOCK, O_RDWR);
         if (fd < 0) return 0;
         const bool busy = ofd_test_lock(fd, true, kJournalHoldByte, 1) != 0;
         ::close(fd);

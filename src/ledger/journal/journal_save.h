@@ -54,6 +54,7 @@
 #include "gui/grid/journal_lines.h"
 #include "platform/runtime/date.h"
 #include "platform/sys/sharelock.h"
+#include "util/datafolder_files.h"
 
 class OBJECT;
 class BASJURNALRINCIAN;
@@ -76,7 +77,7 @@ public:
     bool held() const { return held_; }
     // The files beside the tables (native paths).
     const std::string& folder() const { return folder_; }
-    std::string redo_path() const { return folder_ + "/JURNAL.RDO"; }
+    std::string redo_path() const { return folder_ + "/" + datafolder::JOURNAL_REDO; }
 
 private:
     std::string folder_;

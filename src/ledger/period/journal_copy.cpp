@@ -620,134 +620,169 @@ std::string refusalMessage(const CopyRefusal& r, bool english) {
 
 namespace {
 
-// The copy proper (the tables made): the books read, the rows written in date order,
-// the lines posted, the indexes built. Throws DbfError and the like on failures.
-void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh, DbfTable& gl,
+// A note field of a row as the copy keeps it: its text without the trailing blanks
+// (nullptr and 0 when the table has none).
+const char* jc_note_of(const uint8_t* rec, JcField note, uint16_t& len) {
+    len = 0;
+    if (note.offset < 0) return nullptr;
+    const char* p = reinterpret_cast<const char*>(rec + note.offset);
+    len = uint16_t(std::min<size_t>(heldfield::trimmedLength(p, size_t(note.length)), 0xFFFF));
+    return p;
+}
+
+// The copy proper (the tables made), in its steps: the headers read and written in
+// date order, the lines read, the books let go, the lines written journal by journal
+// and posted, the indexes built. Each step is one method; run() calls them in order.
+// Throws DbfError and the like on failures.
+class JcCopyRun {
+public:
+    JcCopyRun(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh, DbfTable& gl,
               const std::string& headPath, const std::string& linePath, std::optional<heldfield::Layout>& headHeld,
               std::optional<heldfield::Layout>& lineHeld, TrialBalance& tb, std::vector<InventoryEntry>& openingList,
-              std::vector<InventoryEntry>& closingList, const CopyProgress& progress, JournalCopyResult& res,
-              std::optional<JOURNALREADHOLD>& readers) {
+              std::vector<InventoryEntry>& closingList, const CopyProgress& progress, JournalCopyResult& res)
+        : in_(in), H_(H), L_(L), gh_(gh), gl_(gl), headPath_(headPath), linePath_(linePath), headHeld_(headHeld),
+          lineHeld_(lineHeld), tb_(tb), openingList_(openingList), closingList_(closingList), progress_(progress),
+          res_(res), headSlim_(jc_slim(H, gh)), lineSlim_(jc_slim(L, gl)), hNote_(jc_field(H, "CATATAN")),
+          lNote_(jc_field(L, "CATATAN")), threads_(jc_threads()), memory_(g_copyMemory.load()) {}
+
+    // `readers`: the hold on the books, let go as soon as they are read.
+    void run(std::optional<JOURNALREADHOLD>& readers) {
+        copyHeaders();
+        findPlaces();
+        readLines();
+        readers.reset();
+        closeHeaders();
+        startHeaderIndex();
+        writeLines();
+        buildIndexes();
+        nameRefusals();
+        finishNotes();
+    }
+
+private:
     // The books are read once, by several threads: each header and line the copy takes
     // is kept as the copy's record without its note and its note apart without its
     // blanks, in bounded memory (JcRows), and handed back in the order of the copy.
-    const JcSlim headSlim = jc_slim(H, gh), lineSlim = jc_slim(L, gl);
-    const JcField hNote = jc_field(H, "CATATAN"), lNote = jc_field(L, "CATATAN");
-    const unsigned threads = jc_threads();
-    const size_t memory = g_copyMemory.load();
-    const size_t vldLen = std::strlen(DBF_VLD_MARK);
-    auto noteOf = [](const uint8_t* rec, JcField note, uint16_t& len) -> const char* {
-        len = 0;
-        if (note.offset < 0) return nullptr;
-        const char* p = reinterpret_cast<const char*>(rec + note.offset);
-        len = uint16_t(std::min<size_t>(heldfield::trimmedLength(p, size_t(note.length)), 0xFFFF));
-        return p;
-    };
 
     // 1. The live headers from the bookkeeping start to the period end, by date (the
-    // books' order among those of one date).
-    const JcField hId = jc_field(H, "ID"), hDiv = jc_field(H, "DIVISI_ID"), hDate = jc_field(H, "TANGGAL");
-    const JcField hDel = jc_field(H, "TGL_HAPUS"), hVld = jc_field(H, "DBF_VLD");
-    std::vector<JcJournal> journals;
-    std::vector<std::pair<uint64_t, uint32_t>> places;  // journal ID, its place in date order
-    journals.reserve(H.recordCount());
-    places.reserve(H.recordCount());
-    std::unique_ptr<heldfield::Writer> headNotes;
-    std::unique_ptr<JcAppender> headOut;  // the headers' rows still being written while the lines are read
-    {
-        JcRows heads(in.folder, sizeof(JcHeadFix) + headSlim.length, size_t(std::max(0, hNote.length)), threads, memory);
-        const size_t len = size_t(H.recordLength());
-        jc_read(H, H.recordCount(), threads, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
+    // books' order among those of one date), and 2. the headers of the copy written in
+    // that order; each journal ID to its first place in date order.
+    void copyHeaders() {
+        JcRows heads(in_.folder, sizeof(JcHeadFix) + headSlim_.length, size_t(std::max(0, hNote_.length)), threads_,
+                     memory_);
+        readHeaders(heads);
+        heads.finish();
+        writeHeaders(heads);
+        firstPlaces();
+    }
+
+    void readHeaders(JcRows& heads) {
+        const JcField hId = jc_field(H_, "ID"), hDiv = jc_field(H_, "DIVISI_ID"), hDate = jc_field(H_, "TANGGAL");
+        const JcField hDel = jc_field(H_, "TGL_HAPUS"), hVld = jc_field(H_, "DBF_VLD");
+        const size_t len = size_t(H_.recordLength());
+        journals_.reserve(H_.recordCount());
+        places_.reserve(H_.recordCount());
+        jc_read(H_, H_.recordCount(), threads_, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
             JcRows::Part& part = heads.part(piece);
             for (uint32_t k = 0; k < n; ++k, rec += len) {
-                if (rec[0] == '*') continue;
-                if (hDel.offset >= 0 && !jc_blank(rec + hDel.offset, hDel.length)) continue;
-                if (hVld.offset >= 0 && std::memcmp(rec + hVld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
+                if (!live(rec, hDel, hVld)) continue;
                 const uint64_t id = jc_whole(rec + hId.offset, hId.length);
                 const int32_t date = jc_date(rec + hDate.offset);
-                if (id == 0 || date == 0 || date < tb.start() || date > tb.to()) continue;
+                if (id == 0 || date == 0 || date < tb_.start() || date > tb_.to()) continue;
                 uint16_t noteLen;
-                const char* note = noteOf(rec, hNote, noteLen);
+                const char* note = jc_note_of(rec, hNote_, noteLen);
                 uint8_t* fixed = heads.add(part, uint32_t(date), first + k, note, noteLen);
                 const JcHeadFix f{id, int32_t(jc_signed(rec + hDiv.offset, hDiv.length))};
                 std::memcpy(fixed, &f, sizeof f);
                 uint8_t* img = fixed + sizeof f;
-                std::memcpy(img, headSlim.blank.data(), headSlim.length);
-                jc_copy(headSlim.copies, rec, img);
+                std::memcpy(img, headSlim_.blank.data(), headSlim_.length);
+                jc_copy(headSlim_.copies, rec, img);
             }
         });
-        heads.finish();
+    }
 
-        // 2. The headers of the copy, written in that order.
-        const JcField gKontro = jc_field(gh, "KONTRO");
-        std::vector<uint8_t> headRec = gh.blankRecord();
+    void writeHeaders(JcRows& heads) {
+        const JcField gKontro = jc_field(gh_, "KONTRO");
+        std::vector<uint8_t> headRec = gh_.blankRecord();
         JcRows::Row row;
         // Whether the dates choose the rows a report needs (only while a journal's ID
         // names one journal of the copy) is known once every ID is seen: the file's head
         // takes it at finish.
-        if (headHeld && hNote.offset >= 0) headNotes = std::make_unique<heldfield::Writer>(headPath, *headHeld);
-        gh.beginBatch();
-        headOut = std::make_unique<JcAppender>(gh, headNotes.get());
+        if (headHeld_ && hNote_.offset >= 0) headNotes_ = std::make_unique<heldfield::Writer>(headPath_, *headHeld_);
+        gh_.beginBatch();
+        // The headers' rows are still being written while the lines are read.
+        headOut_ = std::make_unique<JcAppender>(gh_, headNotes_.get());
         while (heads.next(row)) {
             JcHeadFix f;
             std::memcpy(&f, row.fixed, sizeof f);
-            places.push_back({f.id, uint32_t(journals.size())});
-            journals.push_back({f.id, int32_t(row.key), f.division});
-            headSlim.record(row.fixed + sizeof f, row.note, headRec.data());
+            places_.push_back({f.id, uint32_t(journals_.size())});
+            journals_.push_back({f.id, int32_t(row.key), f.division});
+            headSlim_.record(row.fixed + sizeof f, row.note, headRec.data());
             headRec[size_t(gKontro.offset)] = '1';
-            headOut->add(headRec.data(), int32_t(row.key), row.note);
+            headOut_->add(headRec.data(), int32_t(row.key), row.note);
         }
-        res.journals = journals.size();
-        // Each ID to its first place in date order (later journals of that ID get no lines).
-        std::sort(places.begin(), places.end());
+        res_.journals = journals_.size();
+    }
+
+    // Each ID to its first place in date order (later journals of that ID get no lines).
+    void firstPlaces() {
+        std::sort(places_.begin(), places_.end());
         size_t kept = 0;
-        for (size_t i = 0; i < places.size(); ++i) {
-            if (kept > 0 && places[kept - 1].first == places[i].first) {
-                res.uniqueIds = false;
+        for (size_t i = 0; i < places_.size(); ++i) {
+            if (kept > 0 && places_[kept - 1].first == places_[i].first) {
+                res_.uniqueIds = false;
                 continue;
             }
-            places[kept++] = places[i];
+            places_[kept++] = places_[i];
         }
-        places.resize(kept);
-        if (!places.empty()) res.maxId = places.back().first;
+        places_.resize(kept);
+        if (!places_.empty()) res_.maxId = places_.back().first;
     }
 
     // The place of a journal ID: straight from a table when the IDs lie close together,
     // else by halving.
-    std::vector<uint32_t> direct;
-    uint64_t firstId = places.empty() ? 0 : places.front().first;
-    if (!places.empty() && places.back().first - firstId < 4 * uint64_t(places.size()) + 1024) {
-        direct.assign(size_t(places.back().first - firstId + 1), UINT32_MAX);
-        for (const auto& [id, at] : places) direct[size_t(id - firstId)] = at;
+    void findPlaces() {
+        firstId_ = places_.empty() ? 0 : places_.front().first;
+        if (!places_.empty() && places_.back().first - firstId_ < 4 * uint64_t(places_.size()) + 1024) {
+            direct_.assign(size_t(places_.back().first - firstId_ + 1), UINT32_MAX);
+            for (const auto& [id, at] : places_) direct_[size_t(id - firstId_)] = at;
+        }
     }
-    auto placeOf = [&](uint64_t id) -> uint32_t {
-        if (!direct.empty()) return id < firstId || id - firstId >= direct.size() ? UINT32_MAX : direct[size_t(id - firstId)];
-        auto it = std::lower_bound(places.begin(), places.end(), std::make_pair(id, uint32_t(0)));
-        return it != places.end() && it->first == id ? it->second : UINT32_MAX;
-    };
+    uint32_t placeOf(uint64_t id) const {
+        if (!direct_.empty())
+            return id < firstId_ || id - firstId_ >= direct_.size() ? UINT32_MAX : direct_[size_t(id - firstId_)];
+        auto it = std::lower_bound(places_.begin(), places_.end(), std::make_pair(id, uint32_t(0)));
+        return it != places_.end() && it->first == id ? it->second : UINT32_MAX;
+    }
+
+    // A row neither deleted nor stamped deleted, and marked valid.
+    static bool live(const uint8_t* rec, JcField del, JcField vld) {
+        if (rec[0] == '*') return false;
+        if (del.offset >= 0 && !jc_blank(rec + del.offset, del.length)) return false;
+        return vld.offset < 0 || std::memcmp(rec + vld.offset, DBF_VLD_MARK, std::strlen(DBF_VLD_MARK)) == 0;
+    }
 
     // 3. The live lines of those journals, by the journal's place and record number.
-    const JcField lJur = jc_field(L, "JURNAL_ID"), lDel = jc_field(L, "TGL_HAPUS"), lVld = jc_field(L, "DBF_VLD");
-    const JcField sAcc = jc_field(L, "PERKIR_ID"), sSl = jc_field(L, "SUBLED_ID"), sPc = jc_field(L, "PCOCTR_ID");
-    const JcField sDeb = jc_field(L, "DEBET"), sVal = jc_field(L, "NILAI"), sVal3 = jc_field(L, "NILAI_3");
-    auto lines = std::make_unique<JcRows>(in.folder, sizeof(JcLineFix) + lineSlim.length, size_t(std::max(0, lNote.length)),
-                                          threads, memory);
-    {
-        const size_t len = size_t(L.recordLength());
+    void readLines() {
+        const JcField lJur = jc_field(L_, "JURNAL_ID"), lDel = jc_field(L_, "TGL_HAPUS"), lVld = jc_field(L_, "DBF_VLD");
+        const JcField sAcc = jc_field(L_, "PERKIR_ID"), sSl = jc_field(L_, "SUBLED_ID"), sPc = jc_field(L_, "PCOCTR_ID");
+        const JcField sDeb = jc_field(L_, "DEBET"), sVal = jc_field(L_, "NILAI"), sVal3 = jc_field(L_, "NILAI_3");
+        lines_ = std::make_unique<JcRows>(in_.folder, sizeof(JcLineFix) + lineSlim_.length,
+                                          size_t(std::max(0, lNote_.length)), threads_, memory_);
+        const size_t len = size_t(L_.recordLength());
         auto whole = [](const uint8_t* rec, JcField f) { return f.offset < 0 ? 0 : uint32_t(jc_whole(rec + f.offset, f.length)); };
         auto units = [](const uint8_t* rec, JcField f) { return f.offset < 0 ? 0 : jc_units(rec + f.offset, f.length); };
         // Counted now, after the headers: every line of a journal whose header was taken
         // was marked before that header, whenever it was appended.
-        jc_read(L, L.recordCount(), threads, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
-            JcRows::Part& part = lines->part(piece);
+        jc_read(L_, L_.recordCount(), threads_, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
+            JcRows::Part& part = lines_->part(piece);
             for (uint32_t k = 0; k < n; ++k, rec += len) {
-                if (rec[0] == '*') continue;
-                if (lDel.offset >= 0 && !jc_blank(rec + lDel.offset, lDel.length)) continue;
-                if (lVld.offset >= 0 && std::memcmp(rec + lVld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
+                if (!live(rec, lDel, lVld)) continue;
                 const uint32_t place = placeOf(jc_whole(rec + lJur.offset, lJur.length));
                 if (place == UINT32_MAX) continue;
                 uint16_t noteLen;
-                const char* note = noteOf(rec, lNote, noteLen);
-                uint8_t* fixed = lines->add(part, place, first + k, note, noteLen);
+                const char* note = jc_note_of(rec, lNote_, noteLen);
+                uint8_t* fixed = lines_->add(part, place, first + k, note, noteLen);
                 JcLineFix f{};
                 f.account = whole(rec, sAcc);
                 f.subledger = whole(rec, sSl);
@@ -757,126 +792,142 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
                 f.units3 = units(rec, sVal3);
                 std::memcpy(fixed, &f, sizeof f);
                 uint8_t* img = fixed + sizeof f;
-                std::memcpy(img, lineSlim.blank.data(), lineSlim.length);
-                jc_copy(lineSlim.copies, rec, img);
+                std::memcpy(img, lineSlim_.blank.data(), lineSlim_.length);
+                jc_copy(lineSlim_.copies, rec, img);
             }
         });
     }
-    readers.reset();
-    places = {};
-    direct = {};
-    lines->finish();
-    headOut->finish();
-    headOut.reset();
-    gh.endBatch(false);
-    gh.commit();
-    if (headNotes) headNotes->setDatesChoose(res.uniqueIds);
+
+    // The books read: the places go, and the headers' copy is written out and committed.
+    void closeHeaders() {
+        places_ = {};
+        direct_ = {};
+        lines_->finish();
+        headOut_->finish();
+        headOut_.reset();
+        gh_.endBatch(false);
+        gh_.commit();
+        if (headNotes_) headNotes_->setDatesChoose(res_.uniqueIds);
+    }
 
     // The headers' indexes are built on a thread of their own while the lines are
     // written (another table), unless writes are being watched: their order then stays
     // one.
-    const std::vector<CdxOrderSpec> headTags = {{"ID", "ID", {}}, {"TANGGAL", "TANGGAL", {}}};
-    struct Beside {
-        std::thread thread;
-        std::exception_ptr error;
-        void join() {
-            if (thread.joinable()) thread.join();
-        }
-        ~Beside() { join(); }
-    } headIndex;
-    if (!tableio::writeWatch.load())
-        headIndex.thread = std::thread([&] {
+    void startHeaderIndex() {
+        if (tableio::writeWatch.load()) return;
+        headIndex_.thread = std::thread([this] {
             try {
-                CdxIndex::createFile(gh, CdxIndex::structuralPath(headPath), headTags);
+                CdxIndex::createFile(gh_, CdxIndex::structuralPath(headPath_), headTags_);
             } catch (...) {
-                headIndex.error = std::current_exception();
+                headIndex_.error = std::current_exception();
             }
         });
-
-    // 4. The lines of the copy, journal by journal in date order, posted.
-    const JcField gEx = jc_field(gl, "PCOCTR_EX");
-    std::unique_ptr<heldfield::Writer> lineNotes;
-    if (lineHeld && lNote.offset >= 0) {
-        lineHeld->datesChoose = res.uniqueIds;
-        lineNotes = std::make_unique<heldfield::Writer>(linePath, *lineHeld);
     }
-    const std::vector<uint8_t>& lineBlank = gl.blankRecord();
-    std::vector<std::vector<uint8_t>> lineRecs;  // this journal's rows (buffers reused)
-    std::vector<std::string> lineRowNotes;       // and their notes
-    size_t lineRows = 0;
-    std::vector<CashLine> cashLines;
-    auto isCash = [&](uint32_t account) {
-        auto a = in.accounts.find(account);
-        return a != in.accounts.end() && a->second.cash;
-    };
+
+    // One journal's lines as the copy writes them (buffers reused journal to journal).
     struct Collected {
         uint32_t account, pcoctr;
         bool debit;
         rt::Decimal amount, amount3;
         long buffered;  // index of the copied row in this journal's rows, -1 when refused
     };
-    std::vector<Collected> collected;
-    std::vector<uint32_t> met;
-    std::vector<InventoryEntry> openCand, closeCand;
-    std::vector<std::pair<uint32_t, uint32_t>> refused;  // journal's place, account
-    uint32_t nextRecno = 1;
-    bool ok = true;
-    JcRows::Row row;
-    bool have = lines->next(row);
-    gl.beginBatch();
-    JcAppender lineOut(gl, lineNotes.get());
-    for (size_t j = 0; j < journals.size() && ok; ++j) {
-        const JcJournal& h = journals[j];
-        if (progress && (j % 256 == 0) &&
-            !progress(j, journals.size(), Date::fromYmd(h.date / 10000, h.date / 100 % 100, h.date % 100), h.id)) {
-            res.cancelled = true;
-            ok = false;
-            break;
-        }
-        const bool inPeriod = h.date >= tb.from();
+    struct JournalLines {
+        std::vector<std::vector<uint8_t>> recs;  // the rows
+        std::vector<std::string> notes;          // and their notes
+        size_t rows = 0;
+        std::vector<CashLine> cash;
         bool cashJournal = false;
-        cashLines.clear();
-        const bool marking = in.periodicInventory && h.date >= tb.from();
-        collected.clear();
-        met.clear();
-        openCand.clear();
-        closeCand.clear();
-        lineRows = 0;
-        tb.setJournal(h.id);
-        for (; have && row.key == j; have = lines->next(row)) {
+        // With a periodic inventory: every line, and the inventory accounts met with
+        // their opening and closing candidates.
+        std::vector<Collected> collected;
+        std::vector<uint32_t> met;
+        std::vector<InventoryEntry> openCand, closeCand;
+        void clear() {
+            rows = 0;
+            cash.clear();
+            cashJournal = false;
+            collected.clear();
+            met.clear();
+            openCand.clear();
+            closeCand.clear();
+        }
+    };
+
+    // 4. The lines of the copy, journal by journal in date order, posted.
+    void writeLines() {
+        gEx_ = jc_field(gl_, "PCOCTR_EX");
+        if (lineHeld_ && lNote_.offset >= 0) {
+            lineHeld_->datesChoose = res_.uniqueIds;
+            lineNotes_ = std::make_unique<heldfield::Writer>(linePath_, *lineHeld_);
+        }
+        JournalLines jl;
+        uint32_t nextRecno = 1;
+        JcRows::Row row;
+        bool have = lines_->next(row);
+        gl_.beginBatch();
+        JcAppender lineOut(gl_, lineNotes_.get());
+        for (size_t j = 0; j < journals_.size() && ok_; ++j) {
+            const JcJournal& h = journals_[j];
+            if (progress_ && (j % 256 == 0) &&
+                !progress_(j, journals_.size(), Date::fromYmd(h.date / 10000, h.date / 100 % 100, h.date % 100), h.id)) {
+                res_.cancelled = true;
+                ok_ = false;
+                break;
+            }
+            jl.clear();
+            tb_.setJournal(h.id);
+            if (!takeLines(j, h, jl, row, have)) break;
+            if (in_.periodicInventory && h.date >= tb_.from()) noteInventory(jl, nextRecno);
+            for (size_t r = 0; r < jl.rows; ++r) lineOut.add(jl.recs[r].data(), h.date, jl.notes[r]);
+            nextRecno += uint32_t(jl.rows);
+            res_.lines += jl.rows;
+            if (jl.cashJournal && in_.cashFlow) in_.cashFlow->addJournal(h.division, jl.cash, h.id);
+        }
+        lineOut.finish();
+        gl_.endBatch(false);
+        gl_.commit();
+        lines_.reset();  // its memory back before the indexes are built
+    }
+
+    // The lines of journal `j` (its place) into `jl`, each posted to the trial balance;
+    // a line on a profit account is refused (named later). FALSE when the posting failed.
+    bool takeLines(size_t j, const JcJournal& h, JournalLines& jl, JcRows::Row& row, bool& have) {
+        const bool inPeriod = h.date >= tb_.from();
+        const bool marking = in_.periodicInventory && inPeriod;
+        const std::vector<uint8_t>& lineBlank = gl_.blankRecord();
+        for (; have && row.key == j; have = lines_->next(row)) {
             JcLineFix f;
             std::memcpy(&f, row.fixed, sizeof f);
             const uint32_t account = f.account;
             const bool debit = f.debit != 0;
             if (marking) {
-                auto a = in.accounts.find(account);
-                if (a != in.accounts.end() && a->second.inventory &&
-                    std::find(met.begin(), met.end(), account) == met.end()) {
-                    met.push_back(account);
-                    openCand.push_back({h.division, a->second.openingCost, 0, true, {}, {}, 0});
-                    closeCand.push_back({h.division, a->second.closingCost, 0, false, {}, {}, 0});
+                auto a = in_.accounts.find(account);
+                if (a != in_.accounts.end() && a->second.inventory &&
+                    std::find(jl.met.begin(), jl.met.end(), account) == jl.met.end()) {
+                    jl.met.push_back(account);
+                    jl.openCand.push_back({h.division, a->second.openingCost, 0, true, {}, {}, 0});
+                    jl.closeCand.push_back({h.division, a->second.closingCost, 0, false, {}, {}, 0});
                 }
-                collected.push_back({account, f.pcoctr, debit, rt::Decimal::from_units(f.units),
-                                     rt::Decimal::from_units(f.units3), -1});
+                jl.collected.push_back({account, f.pcoctr, debit, rt::Decimal::from_units(f.units),
+                                        rt::Decimal::from_units(f.units3), -1});
             }
-            if (account == in.profitCurrent || account == in.profitPrevious) {
-                refused.push_back({uint32_t(j), account});
+            if (account == in_.profitCurrent || account == in_.profitPrevious) {
+                refused_.push_back({uint32_t(j), account});
                 continue;
             }
-            if (lineRows == lineRecs.size()) {
-                lineRecs.push_back(lineBlank);
-                lineRowNotes.emplace_back();
+            if (jl.rows == jl.recs.size()) {
+                jl.recs.push_back(lineBlank);
+                jl.notes.emplace_back();
             }
-            std::vector<uint8_t>& rec = lineRecs[lineRows];
-            lineSlim.record(row.fixed + sizeof f, lineSlim.noteLen ? row.note : std::string_view(), rec.data());
-            lineRowNotes[lineRows].assign(row.note);
-            rec[size_t(gEx.offset)] = collected.empty() ? 'T' : 'F';
-            if (!collected.empty()) collected.back().buffered = long(lineRows);
-            ++lineRows;
+            std::vector<uint8_t>& rec = jl.recs[jl.rows];
+            lineSlim_.record(row.fixed + sizeof f, lineSlim_.noteLen ? row.note : std::string_view(), rec.data());
+            jl.notes[jl.rows].assign(row.note);
+            rec[size_t(gEx_.offset)] = jl.collected.empty() ? 'T' : 'F';
+            if (!jl.collected.empty()) jl.collected.back().buffered = long(jl.rows);
+            ++jl.rows;
             if (inPeriod) {
-                const bool cash = isCash(account);
-                cashJournal = cashJournal || cash;
-                cashLines.push_back({account, debit, rt::Decimal::from_units(f.units), rt::Decimal::from_units(f.units3)});
+                jl.cashJournal = jl.cashJournal || isCash(account);
+                jl.cash.push_back({account, debit, rt::Decimal::from_units(f.units), rt::Decimal::from_units(f.units3)});
             }
             TbLine line;
             line.account = account;
@@ -886,95 +937,152 @@ void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh
             line.debit = debit;
             line.units = f.units;
             line.units3 = f.units3;
-            if (!tb.post(line) && tb.failed()) {
-                ok = false;
-                res.errorEnglish = tb.errorEnglish();
-                res.errorIndonesian = tb.errorIndonesian();
-                break;
+            if (!tb_.post(line) && tb_.failed()) {
+                ok_ = false;
+                res_.errorEnglish = tb_.errorEnglish();
+                res_.errorIndonesian = tb_.errorIndonesian();
+                return false;
             }
         }
-        if (!ok) break;
-        if (marking) {
-            auto setKept = [&](long b) {
-                if (b >= 0) lineRecs[size_t(b)][size_t(gEx.offset)] = 'T';
-            };
-            for (const Collected& c : collected) {
-                if (met.empty()) {
-                    setKept(c.buffered);
-                    continue;
-                }
-                if (c.buffered < 0) continue;  // refused: no row
-                auto fill = [&](std::vector<InventoryEntry>& cands) {
-                    for (InventoryEntry& e : cands)
-                        if (e.costAccount == c.account) {
-                            e.pcoctr = c.pcoctr;
-                            e.debit = c.debit;
-                            e.amount = c.amount;
-                            e.amount3 = c.amount3;
-                            e.lineRecno = nextRecno + uint32_t(c.buffered);
-                            return true;
-                        }
-                    return false;
-                };
-                if (!fill(openCand) && !fill(closeCand)) setKept(c.buffered);
+        return true;
+    }
+
+    bool isCash(uint32_t account) const {
+        auto a = in_.accounts.find(account);
+        return a != in_.accounts.end() && a->second.cash;
+    }
+
+    // A periodic inventory: the journal's lines on the inventory's cost accounts become
+    // the opening and closing entries (the first of each division, cost account and
+    // cost centre opens, the last closes); every other line is kept (PCOCTR_EX true).
+    void noteInventory(JournalLines& jl, uint32_t nextRecno) {
+        auto setKept = [&](long b) {
+            if (b >= 0) jl.recs[size_t(b)][size_t(gEx_.offset)] = 'T';
+        };
+        for (const Collected& c : jl.collected) {
+            if (jl.met.empty()) {
+                setKept(c.buffered);
+                continue;
             }
-            auto same = [](const InventoryEntry& a, const InventoryEntry& b) {
-                return a.division == b.division && a.costAccount == b.costAccount && a.pcoctr == b.pcoctr;
+            if (c.buffered < 0) continue;  // refused: no row
+            auto fill = [&](std::vector<InventoryEntry>& cands) {
+                for (InventoryEntry& e : cands)
+                    if (e.costAccount == c.account) {
+                        e.pcoctr = c.pcoctr;
+                        e.debit = c.debit;
+                        e.amount = c.amount;
+                        e.amount3 = c.amount3;
+                        e.lineRecno = nextRecno + uint32_t(c.buffered);
+                        return true;
+                    }
+                return false;
             };
-            for (const InventoryEntry& e : openCand)
-                if (std::none_of(openingList.begin(), openingList.end(), [&](const InventoryEntry& x) { return same(x, e); }))
-                    openingList.push_back(e);
-            for (const InventoryEntry& e : closeCand) {
-                auto it = std::find_if(closingList.begin(), closingList.end(),
-                                       [&](const InventoryEntry& x) { return same(x, e); });
-                if (it == closingList.end()) {
-                    closingList.push_back(e);
-                } else {
-                    it->debit = e.debit;
-                    it->amount = e.amount;
-                    it->amount3 = e.amount3;
-                    it->lineRecno = e.lineRecno;
-                }
+            if (!fill(jl.openCand) && !fill(jl.closeCand)) setKept(c.buffered);
+        }
+        auto same = [](const InventoryEntry& a, const InventoryEntry& b) {
+            return a.division == b.division && a.costAccount == b.costAccount && a.pcoctr == b.pcoctr;
+        };
+        for (const InventoryEntry& e : jl.openCand)
+            if (std::none_of(openingList_.begin(), openingList_.end(), [&](const InventoryEntry& x) { return same(x, e); }))
+                openingList_.push_back(e);
+        for (const InventoryEntry& e : jl.closeCand) {
+            auto it = std::find_if(closingList_.begin(), closingList_.end(),
+                                   [&](const InventoryEntry& x) { return same(x, e); });
+            if (it == closingList_.end()) {
+                closingList_.push_back(e);
+            } else {
+                it->debit = e.debit;
+                it->amount = e.amount;
+                it->amount3 = e.amount3;
+                it->lineRecno = e.lineRecno;
             }
         }
-        for (size_t r = 0; r < lineRows; ++r) lineOut.add(lineRecs[r].data(), h.date, lineRowNotes[r]);
-        nextRecno += uint32_t(lineRows);
-        res.lines += lineRows;
-        if (cashJournal && in.cashFlow) in.cashFlow->addJournal(h.division, cashLines, h.id);
     }
-    lineOut.finish();
-    gl.endBatch(false);
-    gl.commit();
-    lines.reset();  // its memory back before the indexes are built
-    // 5. The indexes of the copy, built over the rows at once.
-    if (headIndex.thread.joinable()) {
-        headIndex.join();
-        if (headIndex.error) std::rethrow_exception(headIndex.error);
-    } else {
-        CdxIndex::createFile(gh, CdxIndex::structuralPath(headPath), headTags);
+
+    // 5. The indexes of the copy, built over the rows at once: the headers' (on their
+    // thread, or now), then the lines'.
+    void buildIndexes() {
+        if (headIndex_.thread.joinable()) {
+            headIndex_.join();
+            if (headIndex_.error) std::rethrow_exception(headIndex_.error);
+        } else {
+            CdxIndex::createFile(gh_, CdxIndex::structuralPath(headPath_), headTags_);
+        }
+        CdxIndex::createFile(gl_, CdxIndex::structuralPath(linePath_),
+                             {{"JURNAL_ID", "JURNAL_ID", {}}, {"PERKIR_ID", "PERKIR_ID", {}},
+                              {"SUBLED_ID", "SUBLED_ID", {}}, {"PCOCTR_ID", "PCOCTR_ID", {}}});
     }
+
     // The refused lines named by their journal's number, from the copy.
-    if (!refused.empty()) {
-        const JcField gNo = jc_field(gh, "NO");
-        std::vector<uint8_t> rec(size_t(gh.recordLength()));
-        for (const auto& [place, account] : refused) {
-            gh.readRecord(place + 1, rec.data());
-            std::string no(reinterpret_cast<const char*>(rec.data() + gNo.offset), size_t(gNo.length));
-            while (!no.empty() && no.back() == ' ') no.pop_back();
-            while (!no.empty() && no.front() == ' ') no.erase(no.begin());
-            const int32_t d = journals[place].date;
-            res.refusals.push_back({no, Date::fromYmd(d / 10000, d / 100 % 100, d % 100), account});
+    void nameRefusals() {
+        if (!refused_.empty()) {
+            const JcField gNo = jc_field(gh_, "NO");
+            std::vector<uint8_t> rec(size_t(gh_.recordLength()));
+            for (const auto& [place, account] : refused_) {
+                gh_.readRecord(place + 1, rec.data());
+                std::string no(reinterpret_cast<const char*>(rec.data() + gNo.offset), size_t(gNo.length));
+                while (!no.empty() && no.back() == ' ') no.pop_back();
+                while (!no.empty() && no.front() == ' ') no.erase(no.begin());
+                const int32_t d = journals_[place].date;
+                res_.refusals.push_back({no, Date::fromYmd(d / 10000, d / 100 % 100, d % 100), account});
+            }
         }
     }
-    CdxIndex::createFile(gl, CdxIndex::structuralPath(linePath),
-                         {{"JURNAL_ID", "JURNAL_ID", {}}, {"PERKIR_ID", "PERKIR_ID", {}},
-                          {"SUBLED_ID", "SUBLED_ID", {}}, {"PCOCTR_ID", "PCOCTR_ID", {}}});
+
     // The notes' files once the copies are complete (a run stopped before leaves none).
-    if (ok && headNotes) headNotes->finish(gh.generation());
-    if (ok && lineNotes) lineNotes->finish(gl.generation());
-    gh.close();
-    gl.close();
-    res.ok = ok;
+    void finishNotes() {
+        if (ok_ && headNotes_) headNotes_->finish(gh_.generation());
+        if (ok_ && lineNotes_) lineNotes_->finish(gl_.generation());
+        gh_.close();
+        gl_.close();
+        res_.ok = ok_;
+    }
+
+    const JournalCopyInput& in_;
+    DbfTable &H_, &L_, &gh_, &gl_;
+    const std::string &headPath_, &linePath_;
+    std::optional<heldfield::Layout>&headHeld_, &lineHeld_;
+    TrialBalance& tb_;
+    std::vector<InventoryEntry>&openingList_, &closingList_;
+    const CopyProgress& progress_;
+    JournalCopyResult& res_;
+
+    const JcSlim headSlim_, lineSlim_;
+    const JcField hNote_, lNote_;
+    const unsigned threads_;
+    const size_t memory_;
+    JcField gEx_{};
+
+    std::vector<JcJournal> journals_;                    // the copy's journals in date order
+    std::vector<std::pair<uint64_t, uint32_t>> places_;  // journal ID, its place in date order
+    std::vector<uint32_t> direct_;                       // the places by ID - firstId_, when close
+    uint64_t firstId_ = 0;
+    std::unique_ptr<heldfield::Writer> headNotes_, lineNotes_;
+    std::unique_ptr<JcAppender> headOut_;
+    std::unique_ptr<JcRows> lines_;
+    std::vector<std::pair<uint32_t, uint32_t>> refused_;  // journal's place, account
+    bool ok_ = true;
+
+    const std::vector<CdxOrderSpec> headTags_ = {{"ID", "ID", {}}, {"TANGGAL", "TANGGAL", {}}};
+    struct Beside {
+        std::thread thread;
+        std::exception_ptr error;
+        void join() {
+            if (thread.joinable()) thread.join();
+        }
+        ~Beside() { join(); }
+    } headIndex_;  // after what its thread uses, so it is joined first
+};
+
+// The copy proper (the tables made): the books read, the rows written in date order,
+// the lines posted, the indexes built. Throws DbfError and the like on failures.
+void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh, DbfTable& gl,
+              const std::string& headPath, const std::string& linePath, std::optional<heldfield::Layout>& headHeld,
+              std::optional<heldfield::Layout>& lineHeld, TrialBalance& tb, std::vector<InventoryEntry>& openingList,
+              std::vector<InventoryEntry>& closingList, const CopyProgress& progress, JournalCopyResult& res,
+              std::optional<JOURNALREADHOLD>& readers) {
+    JcCopyRun(in, H, L, gh, gl, headPath, linePath, headHeld, lineHeld, tb, openingList, closingList, progress, res)
+        .run(readers);
 }
 
 }  // namespace

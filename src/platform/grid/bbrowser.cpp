@@ -1359,6 +1359,8 @@ void BBROWSER::SETCONTEXTMENU(int area, std::unique_ptr<MENU> menu) {
     if (area >= 1 && area <= 5) areaMenus_[area - 1] = std::move(menu);
 }
 
+void BBROWSER::CONTEXTMENU(std::unique_ptr<MENU> menu) { contextMenu_ = std::move(menu); }
+
 MENU* BBROWSER::GETCONTEXTMENU(int area) const {
     return area >= 1 && area <= 5 ? areaMenus_[area - 1].get() : nullptr;
 }

@@ -203,7 +203,7 @@ public:
     void SETCONTEXTMENU(int area, std::unique_ptr<MENU> menu);
     MENU* GETCONTEXTMENU(int area) const;
     MENU* CONTEXTMENU() const { return contextMenu_.get(); }
-    virtual void CONTEXTMENU(std::unique_ptr<MENU> menu) { contextMenu_ = std::move(menu); }
+    virtual void CONTEXTMENU(std::unique_ptr<MENU> menu);
     // Shows the menu of an area at a point of the viewport and runs the chosen item:
     // the grid's command of the item's name, else the owner's. Answers the id.
     int show_context_menu(int area, const QPoint& globalPos);

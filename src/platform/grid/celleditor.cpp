@@ -56,7 +56,7 @@ public:
         } else if (auto dt = std::get_if<Date>(&v)) {
             text = rt::dtoc(*dt);
         } else if (auto b = std::get_if<bool>(&v)) {
-            text = *b ? "T" : "F";
+            text.assign(1, *b ? 'T' : 'F');  // a char: GCC 12 misreads the literal's copy (-Wrestrict)
         }
         edit_->setText(kvgui::qs(text));
     }

@@ -871,15 +871,18 @@ tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
     if (r != tableio::RangeLock::Busy) return r;
     const auto start = std::chrono::steady_clock::now();
     const int allowed = CdxLockWait::leftMs();
-    if (CdxLockWaitWatch w = cdxLockWaitWatch.load(std::memory_order_relaxed)) w(allowed);
+    if (CdxLockWaitWatch w = cdxLockWaitWatch.load(std::memory_order_relaxed)) {
+        // The watch may have seen the holder let go: one more look, whatever it took.
+        w(allowed);
+        r = tableio::lockRange(fd, kLockOffset, 1, write, false);
+    }
     const auto until = start + std::chrono::milliseconds(allowed);
-    for (int pause = 1;; pause = std::min(pause * 2, 50)) {
+    for (int pause = 1; r == tableio::RangeLock::Busy; pause = std::min(pause * 2, 50)) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= until) break;
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(pause),
                                                                                    until - now));
         r = tableio::lockRange(fd, kLockOffset, 1, write, false);
-        if (r != tableio::RangeLock::Busy) break;
     }
     waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                        .count());

@@ -515,9 +515,14 @@ std::string make_private_folder(const std::string& parentNative, const std::stri
     std::string tmpl = parentNative + "/" + prefix + "XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) {  // mkdtemp makes the folder with mode 0700
-        error = errno_text(errno);
-        return {};
+    // mkdtemp makes the folder with mode 0700. A parent that another copy of the
+    // program removed as empty in between is made again.
+    if (!::mkdtemp(buf.data())) {
+        const int err = errno;
+        if (err != ENOENT || ::mkdir(parentNative.c_str(), 0777) != 0 || !::mkdtemp(buf.data())) {
+            error = errno_text(err == ENOENT ? errno : err);
+            return {};
+        }
     }
     return std::string(buf.data());
 }
@@ -533,6 +538,13 @@ bool remove_flat_folder(const std::string& folderNative) {
     ::closedir(d);
     for (const auto& nm : names) ::unlink((folderNative + "/" + nm).c_str());
     return ::rmdir(folderNative.c_str()) == 0;
+}
+
+bool remove_private_folder(const std::string& folderNative) {
+    if (!remove_flat_folder(folderNative)) return false;
+    const size_t slash = folderNative.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) ::rmdir(folderNative.substr(0, slash).c_str());  // only when empty
+    return true;
 }
 
 }  // namespace kvzip

@@ -92,6 +92,10 @@ std::string make_private_folder(const std::string& parentNative, const std::stri
 // Erases the plain files directly inside `folderNative` and then the folder itself
 // (for the folders made by make_private_folder); FALSE when something stays.
 bool remove_flat_folder(const std::string& folderNative);
+// remove_flat_folder, then the parent folder too when nothing else is left in it (a
+// work area shared by the copies of the program, such as one below the temporary
+// folder, is not left behind empty).
+bool remove_private_folder(const std::string& folderNative);
 
 // TRUE when the entry name stays inside the folder it is unpacked to: not empty,
 // not absolute, no drive or share prefix, no "." or ".." level.

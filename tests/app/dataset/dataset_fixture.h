@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "../../db/schema/scrambler_double.h"
+#include "common/child_workstation.h"
 #include "app/datafolder.h"
 #include "db/upgrade/dbfolderhold.h"
 #include "db/settings/dbkontro.h"
@@ -32,36 +33,24 @@
 #include "util/registry.h"
 #include "util/workstation.h"
 
-// Another copy of the program in a process of its own: runs `work`, reports its
-// answer through a pipe, then waits until told to end (holding what it took).
+// Another copy of the program in a process of its own (forked before the test starts
+// any thread): runs `work`, reports its answer through a pipe, then waits until told
+// to end (holding what it took); killed when it does not end in time.
 class OtherCopy {
 public:
     explicit OtherCopy(const std::function<bool()>& work) {
-        if (::pipe(up_) != 0 || ::pipe(down_) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            char c = work() ? 'y' : 'n';
-            (void)!::write(up_[1], &c, 1);
-            (void)!::read(down_[0], &c, 1);
-            _exit(0);
-        }
-        char c = 0;
-        if (::read(up_[0], &c, 1) == 1) answer_ = c == 'y';
+        child_.start([work](childws::ChildLink& link) {
+            link.say(work() ? 'y' : 'n');
+            link.hear();
+            return 0;
+        });
+        answer_ = child_.hear() == 'y';
     }
-    ~OtherCopy() { end(); }
     bool answer() const { return answer_; }
-    void end() {
-        if (pid_ <= 0) return;
-        char c = 'x';
-        (void)!::write(down_[1], &c, 1);
-        int status;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
+    void end() { child_.end(); }
 
 private:
-    int up_[2]{}, down_[2]{};
-    pid_t pid_ = -1;
+    childws::ChildWorkstation child_;
     bool answer_ = false;
 };
 

@@ -7,9 +7,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "../../db/access/child_process.h"
+#include "common/child_workstation.h"
 #include "app/opendataset.h"
 #include "db/access/workareas.h"
 #include "db/maintenance/dbcreateorder.h"
@@ -178,55 +181,50 @@ TEST_F(OpeningTwoProcTest, TwoWorkstationsOpenWhileAnIndexIsMissing) {
 }
 
 // Another workstation in the data set whose program hangs holding the locks of two
-// index files; it lets go of the first when told (a file appears), a little later.
+// index files; it lets go of the first when told (a file appears) and says so (another
+// file appears).
 class HangingHolder {
 public:
     HangingHolder(const std::string& marker, const std::string& first, const std::string& second,
-                  const std::string& freeFirst) {
-        if (::pipe(up_) != 0 || ::pipe(down_) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
+                  const std::string& freeFirst, const std::string& firstFreed) {
+        child_.start([=](childws::ChildLink& link) {
             ShareLock hold;
             const int a = ::open(first.c_str(), O_RDONLY | O_CLOEXEC);
             const int b = ::open(second.c_str(), O_RDONLY | O_CLOEXEC);
             const bool ok = hold.acquire(marker, ShareLock::Mode::Shared) && a >= 0 && b >= 0 &&
                             tableio::lockRange(a, kIndexLockByte, 1, false, false) == tableio::RangeLock::Taken &&
                             tableio::lockRange(b, kIndexLockByte, 1, false, false) == tableio::RangeLock::Taken;
-            char c = ok ? 'y' : 'n';
-            (void)!::write(up_[1], &c, 1);
+            link.say(ok ? 'y' : 'n');
             if (childproc::wait_for_file(freeFirst, 60)) {
-                ::usleep(100 * 1000);
                 ::close(a);
+                childproc::touch(firstFreed);
             }
-            (void)!::read(down_[0], &c, 1);
-            ::_exit(0);
-        }
-        char c = 0;
-        if (::read(up_[0], &c, 1) == 1) ready_ = c == 'y';
+            link.hear();
+            return 0;
+        });
+        ready_ = child_.hear() == 'y';
     }
-    ~HangingHolder() { end(); }
     bool ready() const { return ready_; }
-    void end() {
-        if (pid_ <= 0) return;
-        char c = 'x';
-        (void)!::write(down_[1], &c, 1);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        for (int fd : {up_[0], up_[1], down_[0], down_[1]}) ::close(fd);
-    }
+    void end() { child_.end(); }
 
 private:
-    int up_[2]{-1, -1}, down_[2]{-1, -1};
-    pid_t pid_ = -1;
+    childws::ChildWorkstation child_;
     bool ready_ = false;
 };
 
 std::vector<int> g_allowed;  // what each lock wait of the opening was allowed
-std::string g_freeFirst;
+std::string g_freeFirst, g_firstFreed;
+// The first wait of the opening (for the first index) lets the other workstation go
+// of that index and returns once it has: the wait then takes the lock at once, having
+// used a part of the bound (at least a few milliseconds, counted as waited).
 void watchWaits(int allowedMs) {
     g_allowed.push_back(allowedMs);
-    if (g_allowed.size() == 1) childproc::touch(g_freeFirst);
+    if (g_allowed.size() != 1) return;
+    const auto began = std::chrono::steady_clock::now();
+    childproc::touch(g_freeFirst);
+    EXPECT_TRUE(childproc::wait_for_file(g_firstFreed, 60)) << "the other workstation kept the first index";
+    while (std::chrono::steady_clock::now() - began < std::chrono::milliseconds(3))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // Puts the mark of a writer that stopped in the middle of a change on an index file.
@@ -276,7 +274,10 @@ TEST_F(OpeningTwoProcTest, AnOpeningWaitsOneBoundInAllAndNoClosesTheProgram) {
         const std::string marker = nativeData() + "/CopyQrn.rgt";
         ::close(::open(marker.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666));
         g_freeFirst = nativeData() + "/free-first";
-        HangingHolder holder(marker, nativeDb("G_BANREK.CDX"), nativeDb("G_BUDGET.CDX"), g_freeFirst);
+        g_firstFreed = nativeData() + "/first-freed";
+        fs::remove(g_freeFirst);
+        fs::remove(g_firstFreed);
+        HangingHolder holder(marker, nativeDb("G_BANREK.CDX"), nativeDb("G_BUDGET.CDX"), g_freeFirst, g_firstFreed);
         LetGo letGo{{g_freeFirst}};
         ASSERT_TRUE(holder.ready());
         g_allowed.clear();

@@ -1,5 +1,6 @@
 // Restoring a backup zip at start: where it lands, the overwrite question, refused
 // backups, a failed copy, a data set in use elsewhere.
+#include "common/child_workstation.h"
 #include "dataset/dataset_fixture.h"
 
 #include <zip.h>
@@ -28,6 +29,7 @@
 #include "db/seed/seed_records.h"
 #include "gui/edit/singlelineedit.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/text_case.h"
 #include "util/passhash.h"
 #include "util/zipfiles.h"
 #include "util/shown_path.h"
@@ -562,7 +564,7 @@ protected:
             ::_exit(0);
         }
         int status = 0;
-        return ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status);
+        return childws::reap(pid, &status) == pid && WIFSIGNALED(status);
     }
     // Mode bits of the "~" folders below the company that are not 0700.
     QStringList openWorkFolders() const {
@@ -655,7 +657,7 @@ TEST_F(RestoreStopTest, WorkCopiesAreOwnerOnlyAndTheRestoredTablesKeepTheModesOf
         ::_exit(0);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(childws::reap(pid, &status), pid);
     ASSERT_TRUE(WIFSIGNALED(status));
     int folders = 0, files = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir.filePath("KVDATA/Henti").toStdString())) {
@@ -735,7 +737,7 @@ TEST_F(RestoreStopTest, ARestoreRunningElsewhereIsNotTakenForALeftover) {
     // Let it finish: it replaces the tables and leaves nothing behind.
     (void)!::write(down[1], &c, 1);
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(childws::reap(pid, &status), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(snapshot(tables), backupImage);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
@@ -803,7 +805,7 @@ TEST_F(RestoreStopTest, MissingTablesFolderIsPutBackFromTheWholeCopyALeftoverHol
         ::_exit(0);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(childws::reap(pid, &status), pid);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_FALSE(std::filesystem::exists(tables));
     // Another workstation holds the data folder meanwhile: waited for, then refused.

@@ -1,3 +1,4 @@
+#include "common/child_workstation.h"
 #include "../dataset/dataset_fixture.h"
 
 #include <algorithm>
@@ -724,7 +725,7 @@ TEST_F(SysConfigTest, KilledSaveLeavesTheBeforeOrTheAfterImage) {
             ::_exit(0);
         }
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(childws::reap(pid, &status), pid);
         EXPECT_TRUE(WIFSIGNALED(status)) << "k=" << k;
         rec.clear();
         ASSERT_TRUE(OPENDATASETFOLDER(nullptr, data, false)) << "k=" << k;

@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "common/child_workstation.h"
 #include "access_fixture.h"
 #include "child_process.h"
 #include "db/access/append_lock.h"
@@ -330,7 +331,7 @@ void kill_writer_inside_a_batch(const std::string& nativeTable) {
         ::_exit(3);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
 }
 
 std::string catatan_in_file(const std::string& nativeTable, uint32_t recno) {

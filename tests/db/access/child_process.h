@@ -18,14 +18,23 @@
 #include <utility>
 #include <vector>
 
+#include "common/child_workstation.h"
+
 extern char** environ;
 
 namespace childproc {
 
-// Starts "<this binary> --gtest_filter=<test>" with the extra variables.
+// Starts "<this binary> --gtest_filter=<test>" with the extra variables. The child's
+// TMPDIR is a folder made for it, removed once it has ended (wait, wait_stopped,
+// Reaper, or at the end of the test at the latest), so that the fixture folders of a
+// child that is killed go too.
 inline pid_t spawn(const std::string& test, const std::vector<std::pair<std::string, std::string>>& env) {
+    const std::string temp = childws::make_child_temp();
+    if (temp.empty()) return -1;
     std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) envText.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("TMPDIR=", 0) != 0) envText.emplace_back(*e);
+    envText.push_back("TMPDIR=" + temp);
     for (const auto& [k, v] : env) envText.push_back(k + "=" + v);
     std::vector<char*> envp;
     for (std::string& s : envText) envp.push_back(s.data());
@@ -34,15 +43,30 @@ inline pid_t spawn(const std::string& test, const std::vector<std::pair<std::str
     std::string filter = "--gtest_filter=" + test;
     char* argv[] = {self.data(), filter.data(), nullptr};
     pid_t pid = -1;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+        std::error_code ec;
+        std::filesystem::remove_all(temp, ec);
+        return -1;
+    }
+    childws::note_child_temp(pid, temp);
     return pid;
 }
 
-// The child's exit status (-1 when it did not exit normally).
-inline int wait(pid_t pid) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The child's exit status (-1 when it did not exit normally); a child that has not
+// ended within `seconds` is killed (the test fails then).
+inline int wait(pid_t pid, int seconds = 300) {
+    const int rc = childws::wait_bounded(pid, seconds * 1000);
+    childws::remove_child_temp(pid);
+    return rc;
+}
+
+// The raw wait status of a child that ends within `seconds` (killed when it does not,
+// the test failing): FALSE when it was not this process's child.
+inline bool wait_status(pid_t pid, int& status, int seconds = 300) {
+    status = 0;
+    const int rc = childws::wait_bounded(pid, seconds * 1000, &status);
+    childws::remove_child_temp(pid);
+    return rc != -1 || status != 0;
 }
 
 inline bool wait_for_file(const std::string& path, int seconds = 30) {
@@ -62,7 +86,11 @@ inline int wait_stopped(pid_t pid, int& status, int seconds = 60) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < until) {
         const pid_t w = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
-        if (w == pid) return WIFSTOPPED(status) ? 1 : 0;
+        if (w == pid) {
+            if (WIFSTOPPED(status)) return 1;
+            childws::remove_child_temp(pid);
+            return 0;
+        }
         if (w < 0) return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -77,6 +105,7 @@ struct Reaper {
         if (pid <= 0) return;
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
+        childws::remove_child_temp(pid);
     }
 };
 

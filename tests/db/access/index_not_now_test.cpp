@@ -3,6 +3,7 @@
 // the index again now (no room on the disk, the index held by a workstation that
 // hangs). The opening says why, waits no longer than the bound, erases and changes
 // nothing, and the workstation that stayed in saves on with sound indexes.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,10 +12,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include "access_fixture.h"
 #include "child_process.h"
+#include "common/child_workstation.h"
+#include "common/waited_text.h"
 #include "db/access/append_lock.h"
 #include "db/access/fieldaccess.h"
 #include "db/access/seek.h"
@@ -56,8 +60,7 @@ std::string bytesOf(const std::string& path) {
 // A save appending rows 501.. in one batch is killed after they reached the table:
 // the index keeps the dead writer's mark.
 void killASave(const std::string& path, int rows) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    childws::ChildWorkstation save([&](childws::ChildLink&) {
         WorkAreas areas;
         WorkArea& wa = areas.open(path, "K", {OpenMode::Shared, false});
         cdx_open_structural(wa);
@@ -69,11 +72,11 @@ void killASave(const std::string& path, int rows) {
         }
         wa.flush();
         ::raise(SIGKILL);
-        ::_exit(3);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+        return 3;
+    });
+    ASSERT_TRUE(save.started());
+    save.wait();
+    ASSERT_TRUE(WIFSIGNALED(save.rawStatus()));
 }
 
 // The disk is full for every index write of this process while it is installed.
@@ -177,12 +180,14 @@ TEST_F(IndexNotNowTest, AnOpeningThatCannotRepairErasesNothingAndSaysWhy) {
         bool hang;      // the other workstation holds the index's lock
         int language;   // 1 Indonesian, 2 English
         const char* why;
+        const char* afterSeconds;  // the reason names the seconds waited between `why` and this
     };
     const Case cases[] = {
-        {"disk full", false, 2, "because the disk of the data folder is full: about 64 KB of free room is needed"},
-        {"disk full (Indonesian)", false, 1, "karena disk folder data penuh"},
-        {"held by a hung workstation", true, 2,
-         "because another workstation holds the index (waited 20 seconds): wait until that workstation goes on"},
+        {"disk full", false, 2, "because the disk of the data folder is full: about 64 KB of free room is needed",
+         nullptr},
+        {"disk full (Indonesian)", false, 1, "karena disk folder data penuh", nullptr},
+        {"held by a hung workstation", true, 2, "because another workstation holds the index (waited ",
+         " seconds): wait until that workstation goes on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,7 +228,12 @@ TEST_F(IndexNotNowTest, AnOpeningThatCannotRepairErasesNothingAndSaysWhy) {
         ASSERT_EQ(boxes_.boxes.size(), tries);
         for (const auto& box : boxes_.boxes) {
             EXPECT_EQ(box.caption, c.language == 2 ? "Index not ready" : "Indeks belum siap");
-            EXPECT_NE(box.text.find(c.why), std::string::npos) << box.text;
+            if (c.afterSeconds)
+                EXPECT_TRUE(waitedtext::says_waited(
+                    box.text, c.why, c.afterSeconds, kIndexLockWaitMs,
+                    std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+            else
+                EXPECT_NE(box.text.find(c.why), std::string::npos) << box.text;
             EXPECT_NE(box.text.find(c.language == 2 ? "nothing has been erased" : "tidak ada yang dihapus"),
                       std::string::npos);
             EXPECT_EQ(box.text.find("Invalid File Index"), std::string::npos);

@@ -17,10 +17,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 
+#include "common/child_workstation.h"
 #include "db/access/journal_readhold.h"
 #include "util/msgbox_recorder.h"
+#include "platform/sys/sharelock.h"
+#include "util/datafolder_files.h"
 
 namespace {
 
@@ -33,48 +37,45 @@ using Clock = std::chrono::steady_clock;
 class Holder {
 public:
     explicit Holder(const std::function<bool()>& take, bool later = false) : later_(later) {
-        if (::pipe(up_) != 0 || ::pipe(down_) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            char c = 0;
-            if (later && (::read(down_[0], &c, 1) != 1 || c != 'g')) _exit(0);  // ended before it began
-            c = take() ? 'y' : 'n';
-            (void)!::write(up_[1], &c, 1);
-            (void)!::read(down_[0], &c, 1);
-            _exit(0);
-        }
+        child_.start([take, later](childws::ChildLink& link) {
+            if (later && link.hear() != 'g') return 0;  // ended before it began
+            link.say(take() ? 'y' : 'n');
+            link.hear();
+            return 0;
+        });
         if (!later) go();
     }
-    ~Holder() { end(); }
     // Lets a `later` holder take its hold and waits for its answer.
     void go() {
-        if (started_ || pid_ <= 0) return;
-        if (later_ && ::write(down_[1], "g", 1) != 1) return;
+        if (started_ || !child_.started()) return;
+        if (later_ && !child_.tell('g')) return;
         started_ = true;
-        char answer = 0;
-        if (::read(up_[0], &answer, 1) == 1) got_ = answer == 'y';
+        got_ = child_.hear() == 'y';
     }
     bool got() const { return got_; }
-    void end() {
-        if (pid_ <= 0) return;
-        char c = 'x';
-        (void)!::write(down_[1], &c, 1);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    void kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    void end() { child_.end(); }
+    void kill() { child_.kill(); }
 
 private:
-    int up_[2]{}, down_[2]{};
-    pid_t pid_ = -1;
+    childws::ChildWorkstation child_;
     bool later_ = false, started_ = false;
     bool got_ = false;
 };
+
+// Waits (at most 60 s) until a writer of this or another process holds the turn byte
+// of the readers of `kind`: it waits for the readers already reading, and readers
+// coming now wait for it.
+bool writerWaits(const std::string& folder, JOURNALREADKIND kind) {
+    const int fd = ::open((folder + "/" + datafolder::JOURNAL_LOCK).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const int64_t turn = datafolder::journal_lock::TURN_BYTE[kind == JOURNALREADKIND::ORDERED ? 0 : 1];
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    bool held = false;
+    while (!(held = ofd_test_lock(fd, false, turn, 1) != 0) && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::close(fd);
+    return held;
+}
 
 class JournalReadHoldTest : public ::testing::Test {
 protected:
@@ -138,8 +139,9 @@ TEST_F(JournalReadHoldTest, AWaitingWriterComesBeforeReadersThatCameAfterIt) {
         JOURNALWRITEHOLD w;
         written = w.TAKE(JOURNALWRITEKIND::CHANGE, folder(), 5000);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // A reader coming now waits for the writer, which waits for the first reader.
+    // A reader coming once the writer waits waits for the writer, which waits for the
+    // first reader.
+    EXPECT_TRUE(writerWaits(folder(), JOURNALREADKIND::ORDERED));
     later.go();
     EXPECT_FALSE(later.got());
     first->end();

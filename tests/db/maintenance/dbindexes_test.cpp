@@ -5,6 +5,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "common/child_workstation.h"
+#include "common/waited_text.h"
 #include "../access/child_process.h"
 #include "db/maintenance/dbindexes.h"
 #include "maint_fixture.h"
@@ -221,7 +223,7 @@ TEST_F(IndexesTest, SecondProcessSeesTheRunningBuild) {
             ::_exit(seen ? 0 : 1);
         }
         int st = 0;
-        ::waitpid(pid, &st, 0);
+        childws::reap(pid, &st);
         childStatus = WIFEXITED(st) ? WEXITSTATUS(st) : -2;
     };
     ASSERT_TRUE(e.START());
@@ -278,14 +280,22 @@ TEST_F(IndexesTest, AWaitForAnotherBuildAsksAfterItsBoundAndNoCloses) {
     INDEXENGINE e;
     e.DIRDB(win_);
     e.ADDINDEX(*INDEXFILEMAKE("G_DIVISI", win_, DBINDEX()));
+    const auto began = waitedtext::Clock::now();
     EXPECT_THROW(e.START(), ProgramEnd);
+    const int64_t took = waitedtext::ms_since(began);
     DBPROCESSBOXFACTORYSET(nullptr);
     INDEXBUILDWAITMS() = before;
     ASSERT_EQ(rec_.boxes.size(), 2u);
+    const std::string lead = "File index data ini masih dibuat di workstation lain (KASIR-2); sudah ditunggu ";
+    const std::string tail =
+        " detik.\r\n\r\nTunggu lagi? (Tidak: data ini tidak dibuka tanpa file index-nya, program akan ditutup)";
     for (const auto& b : rec_.boxes) {
         EXPECT_EQ(b.caption, "Proses index masih berjalan");
-        EXPECT_EQ(b.text, "File index data ini masih dibuat di workstation lain (KASIR-2); sudah ditunggu 1 detik.\r\n"
-                          "\r\nTunggu lagi? (Tidak: data ini tidak dibuka tanpa file index-nya, program akan ditutup)");
+        EXPECT_EQ(b.text.rfind(lead, 0), 0u) << b.text;
+        EXPECT_TRUE(b.text.size() > tail.size() && b.text.compare(b.text.size() - tail.size(), tail.size(), tail) == 0)
+            << b.text;
+        // Each round waited the 200 ms bound: never said as 0 seconds.
+        EXPECT_TRUE(waitedtext::says_waited(b.text, lead, tail, 1000, took));
     }
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].rfind("Workstation lain (KASIR-2) sedang membuat file index data ini", 0), 0u) << said[0];

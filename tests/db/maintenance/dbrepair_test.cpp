@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "common/child_workstation.h"
 #include "db/maintenance/dbrepair.h"
 #include "db/schema/dbcreate.h"
 #include "util/globals.h"
@@ -295,7 +296,7 @@ TEST_F(RepairTest, StopAtEveryStepLeavesOldOrRepaired) {
             ::_exit(0);
         }
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(childws::reap(pid, &status), pid);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 7);
 

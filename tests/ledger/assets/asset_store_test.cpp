@@ -1,3 +1,4 @@
+#include "common/child_workstation.h"
 #include "asset_fixture.h"
 
 #include <sys/wait.h>
@@ -274,7 +275,7 @@ TEST_F(AssetTest, TwoWorkstationsSavingOneNewCodeStoreItOnce) {
     std::vector<int> codes;
     for (pid_t pid : kids) {
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(childws::reap(pid, &status), pid);
         ASSERT_TRUE(WIFEXITED(status));
         codes.push_back(WEXITSTATUS(status));
     }
@@ -310,7 +311,7 @@ TEST_F(AssetTest, AnAssetLockedByAnotherWorkstationIsRefusedWithItsHolder) {
     EXPECT_NE(text.find("7"), std::string::npos) << text;
     (void)!::write(done[1], "x", 1);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     EXPECT_TRUE(date(rec, "TGL_HAPUS").empty());
 }
 

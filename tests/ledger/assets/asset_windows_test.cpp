@@ -3,6 +3,7 @@
 // switch), delete under its rule, the change of account, the searches, the schedule
 // window, and their screenshots.
 
+#include "common/child_workstation.h"
 #include "kv_test_paths.h"
 #include "asset_fixture.h"
 
@@ -469,7 +470,7 @@ TEST_F(AssetWindowTest, AnAssetHeldByAnotherWorkstationIsNotOpenedAndItsHolderIs
           });
     (void)!::write(done[1], "x", 1);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     EXPECT_TRUE(closed);
     ASSERT_FALSE(boxes_.boxes.empty());
     EXPECT_NE(boxes_.boxes[0].text.find("record locked by : User ID: 7"), std::string::npos);

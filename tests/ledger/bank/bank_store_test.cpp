@@ -1,3 +1,4 @@
+#include "common/child_workstation.h"
 #include "bank_fixture.h"
 
 #include <sys/wait.h>
@@ -156,7 +157,7 @@ TEST_F(BankStoreTest, LineHeldByAnotherWorkstation) {
     EXPECT_EQ(stored, ymd(2024, 3, 11));
     (void)!::write(done[1], "x", 1);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     EXPECT_EQ(UPDATEJURNEX(nullptr, 501, rec, ymd(2024, 3, 12)), Write::Written);
     EXPECT_EQ(jurnexBank(rec), ymd(2024, 3, 12));
 }

@@ -3,6 +3,7 @@
 // and Insert, the previous month's copy, the protected month, a line held by another
 // workstation, and the screenshot.
 
+#include "common/child_workstation.h"
 #include "kv_test_paths.h"
 #include "bank_fixture.h"
 
@@ -384,7 +385,7 @@ TEST_F(BankWindowTest, LineHeldElsewhereKeepsTheStoredValue) {
     EXPECT_TRUE(type(g, grid::Value(ymd(2024, 3, 10))));
     (void)!::write(done[1], "x", 1);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     EXPECT_TRUE(rowBank(t, r).empty());
     EXPECT_TRUE(lineBank(jMarch).empty());
     ASSERT_GE(boxes_.boxes.size(), 2u);

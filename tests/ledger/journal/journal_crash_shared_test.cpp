@@ -63,7 +63,7 @@ protected:
         const pid_t child = childproc::spawn("JournalCrashShared.ChildSavesAndDies", env);
         ASSERT_GT(child, 0);
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(childproc::wait_status(child, status));
         died = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (!died) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
@@ -204,7 +204,7 @@ TEST_F(JournalCrashShared, SettlingRefusedByAnIndexThatCannotBeBuiltSaysWhy) {
                                               {"KV_JOURNAL_CRASH_NO", no}});
         ASSERT_GT(child, 0);
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(childproc::wait_status(child, status));
         if (marked() == 0) {
             // Nothing half-written: the next save settles it as usual.
             ASSERT_EQ(save(draft("PLAIN-" + std::to_string(k)), two(7)), JOURNALSAVERESULT::SAVED);
@@ -405,7 +405,7 @@ TEST_F(JournalKillCampaign, Run) {
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200000)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
-        ::waitpid(child, &status, 0);
+        childproc::wait_status(child, status);
         killed += WIFSIGNALED(status);
         markedAfterKill += marked() > 0;
         // What this workstation sees at once.

@@ -4,6 +4,7 @@
 // journal (short-cut keys, the amount question), the number proposal and a screenshot.
 #include "kv_test_paths.h"
 #include <QApplication>
+#include <QLineEdit>
 #include <QDir>
 #include <QPixmap>
 #include <QTest>

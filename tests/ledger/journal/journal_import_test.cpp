@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "common/child_workstation.h"
 #include "shell/menurights.h"
 #include "db/access/append_lock.h"
 #include "db/access/seek.h"
@@ -329,7 +330,7 @@ TEST_F(ImportTest, AnImportKilledWhileWritingLeavesWholeJournals) {
             _exit(0);
         }
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(childws::reap(child, &status), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
         // The next opening settles what the killed one left.
         openMarch();

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/child_workstation.h"
 #include "db/access/child_process.h"
 #include "db/access/journal_readhold.h"
 #include "db/upgrade/dbfolderhold.h"
@@ -334,6 +335,10 @@ TEST_F(JournalReadersShared, SaveWhoseLinesArriveWhileTheHeadersAreReadIsTakenWh
         findAccounts();
         g_toTest = up[1];
         g_fromTest = down[0];
+        // The save begins once this workstation has the data set open too: an opening
+        // meeting the save's index locks half way would wait for them.
+        char opened = 0;
+        if (::read(down[0], &opened, 1) != 1 || opened != 'o') _exit(4);
         std::vector<LineSpec> lines;
         for (int k = 0; k < 11; ++k) lines.push_back({plain[1], 100, 0});
         lines.push_back({plain[0], 0, 1100});
@@ -348,7 +353,11 @@ TEST_F(JournalReadersShared, SaveWhoseLinesArriveWhileTheHeadersAreReadIsTakenWh
         _exit(0);
     }
     ASSERT_GT(pid, 0);
+    childproc::Reaper reaper{pid};  // killed when the test fails half way
+    ::close(up[1]);                 // its end alone: a child that dies ends the reads
     open();
+    const char opened = 'o';
+    ASSERT_EQ(::write(down[1], &opened, 1), 1);
     char c = 0;
     ASSERT_EQ(::read(up[0], &c, 1), 1);  // some of its lines are in the table
     ASSERT_EQ(c, 'p');
@@ -371,7 +380,8 @@ TEST_F(JournalReadersShared, SaveWhoseLinesArriveWhileTheHeadersAreReadIsTakenWh
         1));
     EXPECT_TRUE(released);
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(childws::reap(pid, &status), pid);
+    reaper.pid = -1;
     rt::Decimal debit, credit;
     for (const period::TbRow& r : tb.rows()) {
         debit += r.debit3;
@@ -475,7 +485,7 @@ TEST_F(JournalReadersShared, ACorrectionStoppedOrKilledWhileCarriedOutIsNeverRea
             if (stopped && kill) {
                 ::kill(child, SIGKILL);
                 reap.pid = -1;
-                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                ASSERT_TRUE(childproc::wait_status(child, status));
             }
             // The reads, each answered "stop" should it ask.
             rec.clear();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "common/child_workstation.h"
 #include "db/access/append_lock.h"
 #include "db/access/child_process.h"
 #include "db/access/journal_readhold.h"
@@ -296,7 +297,7 @@ TEST_F(JournalRenumberTest, KilledRunIsFinishedAtTheNextOpening) {
             _exit(4);
         }
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(childws::reap(pid, &status), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
         ASSERT_TRUE(std::filesystem::exists(intent()));
         rec.boxes.clear();
@@ -364,7 +365,7 @@ TEST_F(JournalRenumberTest, AStoppedRunKeepsTheReadersOutAndAKilledOneIsFinished
         if (kill) {
             ::kill(child, SIGKILL);
             reap.pid = -1;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(childproc::wait_status(child, status));
         }
         rec.clear();
         rec.answer(mb::IDNO).answer(mb::IDNO);

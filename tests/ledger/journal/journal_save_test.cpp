@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "common/child_workstation.h"
 #include "db/access/append_lock.h"
 #include "db/access/fieldaccess.h"
 #include "db/access/seek.h"
@@ -495,7 +496,7 @@ TEST_F(JournalSaveTest, AnIndexRepairFinishesAStoppedSaveOnlyWhileTheReadersAreK
         _exit(4);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(childws::reap(pid, &status), pid);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_TRUE(JOURNALREDOPENDING(redoFile()));
     auto markedLines = [&] {
@@ -581,7 +582,7 @@ TEST_F(JournalSaveTest, KilledSaveIsCompletedOrUndoneAtTheNextOpening) {
                 _exit(4);  // not reached: the save was stopped
             }
             int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_EQ(childws::reap(pid, &status), pid);
             ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
             rec.boxes.clear();
             open();
@@ -665,7 +666,7 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
             _exit(4);
         }
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(childws::reap(pid, &status), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
         const std::map<std::string, std::string> after = folderFiles();
         std::map<std::string, std::string> disk = before;
@@ -773,7 +774,7 @@ TEST_F(JournalSaveTest, KilledDeletionIsFinishedAtTheNextOpening) {
             _exit(4);  // not reached: the deletion was stopped
         }
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(childws::reap(pid, &status), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
         EXPECT_TRUE(JOURNALREDOPENDING(redoFile()));
         rec.boxes.clear();
@@ -877,7 +878,7 @@ TEST_F(JournalSaveTest, JournalLockServesItsWaitersInTheirOrder) {
     EXPECT_EQ(got, "ABC");
     for (pid_t pid : waiters) {
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(childws::reap(pid, &status), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     JOURNALSAVELOCK after("G_JURNAL");
@@ -912,7 +913,7 @@ TEST_F(JournalSaveTest, TwoWorkstationsNeverStoreOneNumberTwice) {
     int mine = 0;
     ASSERT_TRUE(run(mine));
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(childws::reap(pid, &status), pid);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_NE(WEXITSTATUS(status), 100);
     EXPECT_EQ(mine + WEXITSTATUS(status), kNumbers);

@@ -3,8 +3,6 @@
 // deletion waits one bounded time, names what it waited for and how long, and is
 // answered by its caller, never thrown.
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +15,8 @@
 
 #include <QApplication>
 
+#include "common/child_workstation.h"
+#include "common/waited_text.h"
 #include "db/access/journal_readhold.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
@@ -30,55 +30,60 @@
 #include "shell/menurights.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/posix_io.h"
+#include "platform/sys/sharelock.h"
+#include "util/datafolder_files.h"
 #include "util/globals.h"
 
 namespace {
 
 constexpr off_t kIndexLockByte = 0x7FFFFFFE;  // where the engine locks an index file
 
-// Another workstation in a process of its own, told what to do step by step through
-// a pipe; each step answers one byte. Every read waits at most 120 s.
+// Another workstation in a process of its own (forked before the test starts any
+// thread), told what to do step by step through a pipe; each step answers one byte.
+// Every answer is waited for at most 120 s; a workstation that does not end when told
+// is killed.
 class Workstation {
 public:
     explicit Workstation(const std::function<char(char)>& step) {
-        if (::pipe(up_) != 0 || ::pipe(down_) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
+        child_.start([step](childws::ChildLink& link) {
             char c = step(0);
             for (;;) {
-                (void)!::write(up_[1], &c, 1);
-                if (::read(down_[0], &c, 1) != 1 || c == 'x') _exit(0);
+                link.say(c);
+                c = link.hear();
+                if (c == 0 || c == 'x') return 0;
                 c = step(c);
             }
-        }
-        answer_ = read_answer();
+        });
+        answer_ = child_.hear();
     }
-    ~Workstation() { end(); }
     char answer() const { return answer_; }
-    char tell(char what) {
-        (void)!::write(down_[1], &what, 1);
-        return answer_ = read_answer();
-    }
-    void end() {
-        if (pid_ <= 0) return;
-        char c = 'x';
-        (void)!::write(down_[1], &c, 1);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
+    char tell(char what) { return answer_ = child_.ask(what); }
+    // Tells it a step without waiting for the answer (hear() takes it later).
+    bool send(char what) { return child_.tell(what); }
+    char hear() { return answer_ = child_.hear(); }
+    void end() { child_.end(); }
 
 private:
-    char read_answer() {
-        pollfd p{up_[0], POLLIN, 0};
-        char c = 0;
-        if (::poll(&p, 1, 120000) == 1 && ::read(up_[0], &c, 1) == 1) return c;
-        return 0;
-    }
-    int up_[2]{}, down_[2]{};
-    pid_t pid_ = -1;
+    childws::ChildWorkstation child_;
     char answer_ = 0;
 };
+
+// Waits (at most 60 s) until a writer elsewhere holds the turn byte of the readers of
+// `kind` in the journal lock file: it waits for the readers reading now.
+bool writerWaitsFor(const std::string& folder, JOURNALREADKIND kind) {
+    const int fd = ::open((folder + "/" + datafolder::JOURNAL_LOCK).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const int64_t turn = datafolder::journal_lock::TURN_BYTE[kind == JOURNALREADKIND::ORDERED ? 0 : 1];
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool held = false;
+    while (!(held = ofd_test_lock(fd, false, turn, 1) != 0) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::close(fd);
+    return held;
+}
+
+using waitedtext::says_waited;
+using waitedtext::ms_since;
 
 class JournalWaitsShared : public JournalTest {
 protected:
@@ -96,9 +101,10 @@ protected:
     }
     std::string folder() { return JOURNALHOLDFOLDER(WorkAreas::global().find("G_JURNAL")->table()); }
     // A workstation reading the books as `who` (with the data set open): 'y' once it
-    // holds its hold. Told 'r' it lets go of it ('y' again), told nothing it keeps it.
-    // `letGoAfterMs` > 0: it lets go by itself that long after it answered.
-    std::unique_ptr<Workstation> reader(JOURNALREADKIND kind, JOURNALREADER who, int letGoAfterMs = 0) {
+    // holds its hold. Told 'r' it lets go of it ('y' again); told 'w' it lets go of it
+    // once a writer waits for it ('y', or 'n' when none came within 60 s); told nothing
+    // it keeps it. It lets go on the thread that took the hold, as a window does.
+    std::unique_ptr<Workstation> reader(JOURNALREADKIND kind, JOURNALREADER who) {
         const std::string at = folder();
         closeDataSet();
         auto w = std::make_unique<Workstation>([=, this](char step) -> char {
@@ -106,15 +112,11 @@ protected:
             if (step == 0) {
                 if (!OPENDATASETFOLDER(nullptr, data, false)) return 'n';
                 if (!JOURNALREADTAKE(hold, kind, at, 5000, who)) return 'n';
-                if (letGoAfterMs > 0)
-                    std::thread([letGoAfterMs] {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(letGoAfterMs));
-                        hold.RELEASE();
-                    }).detach();
                 return 'y';
             }
+            const bool waited = step != 'w' || writerWaitsFor(at, kind);
             hold.RELEASE();  // the reader ends: a save that waited for it is carried out here
-            return 'y';
+            return waited ? 'y' : 'n';
         });
         open();
         return w;
@@ -135,10 +137,14 @@ TEST_F(JournalWaitsShared, ASaveDuringALongReaderIsInSightWhenSavedOrSaidStored)
     ASSERT_EQ(save(draft("BASE-1"), two(10)), JOURNALSAVERESULT::SAVED);
     {
         SCOPED_TRACE("the reader ends within the save's wait");
-        auto w = reader(JOURNALREADKIND::ANY, JOURNALREADER::LEDGER, 300);
+        auto w = reader(JOURNALREADKIND::ANY, JOURNALREADER::LEDGER);
         ASSERT_EQ(w->answer(), 'y');
+        ASSERT_TRUE(w->send('w'));  // it ends once the save waits for it
+        // A wait the reader's end comes well within, however loaded the machine.
+        JOURNALREADERWAITSGET().show = 120000;
         rec.clear();
         EXPECT_EQ(save(draft("SOON-1"), two(20)), JOURNALSAVERESULT::SAVED);
+        EXPECT_EQ(w->hear(), 'y') << "the save did not wait for the reader";
         EXPECT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
         EXPECT_TRUE(shown("SOON-1"));
         EXPECT_FALSE(JOURNALREDOPENDING(nativeDb("JURNAL.RDO")));
@@ -151,21 +157,25 @@ TEST_F(JournalWaitsShared, ASaveDuringALongReaderIsInSightWhenSavedOrSaidStored)
         const char* waited;
     };
     int n = 0;
-    for (const Case& c : {Case{1, "Jurnal sudah tersimpan, tetapi belum tampil", "(buku besar)", "sudah ditunggu 2 detik"},
-                          Case{2, "The journal is stored but does not show yet", "(general ledger)", "waited 2 seconds"}}) {
+    for (const Case& c : {Case{1, "Jurnal sudah tersimpan, tetapi belum tampil", "(buku besar)", "sudah ditunggu |"
+                                                                                                    " detik"},
+                          Case{2, "The journal is stored but does not show yet", "(general ledger)", "waited | seconds"}}) {
         SCOPED_TRACE(c.language);
         const std::string no = "LATE-" + std::to_string(++n);
         auto w = reader(JOURNALREADKIND::ANY, JOURNALREADER::LEDGER);
         ASSERT_EQ(w->answer(), 'y');
         LANGUAGESET(c.language);
         rec.clear();
+        const auto began = waitedtext::Clock::now();
         EXPECT_EQ(save(draft(no), two(30)), JOURNALSAVERESULT::STOREDLATER);
+        const int64_t took = ms_since(began);
         LANGUAGESET(1);
         ASSERT_EQ(rec.boxes.size(), 1u);
         const std::string& said = rec.boxes[0].text;
         EXPECT_NE(said.find(c.stored), std::string::npos) << said;
         EXPECT_NE(said.find(c.reader), std::string::npos) << said;
-        EXPECT_NE(said.find(c.waited), std::string::npos) << said;
+        const std::string waited = c.waited;
+        EXPECT_TRUE(says_waited(said, waited.substr(0, waited.find('|')), waited.substr(waited.find('|') + 1), 1500, took));
         EXPECT_EQ(said.find("locked"), std::string::npos) << said;
         EXPECT_EQ(said.find("dikunci"), std::string::npos) << said;
         // Stored, not in sight: no reader takes it yet.
@@ -198,13 +208,15 @@ TEST_F(JournalWaitsShared, ACorrectionKeptOutBySaysTheJournalShowsAsItWas) {
     correction.newData = false;
     correction.editRecno = recno;
     rec.clear();
+    const auto began = waitedtext::Clock::now();
     EXPECT_EQ(save(correction, two(300)), JOURNALSAVERESULT::STOREDLATER);
+    const int64_t took = ms_since(began);
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text.rfind("Koreksi jurnal sudah tersimpan, tetapi belum tampil: workstation lain sedang "
-                                      "membaca jurnal (buku besar) (sudah ditunggu 1 detik)",
-                                      0),
-              0u)
-        << rec.boxes[0].text;
+    const std::string lead =
+        "Koreksi jurnal sudah tersimpan, tetapi belum tampil: workstation lain sedang membaca jurnal (buku besar) "
+        "(sudah ditunggu ";
+    EXPECT_EQ(rec.boxes[0].text.rfind(lead, 0), 0u) << rec.boxes[0].text;
+    EXPECT_TRUE(says_waited(rec.boxes[0].text, lead, " detik)", 1000, took));
     EXPECT_EQ(amounts(), 0);
     EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", id).size(), 2u);
     ASSERT_EQ(w->tell('r'), 'y');
@@ -221,9 +233,11 @@ TEST_F(JournalWaitsShared, ASaveRefusedBehindAStoredJournalNamesTheReader) {
     ASSERT_EQ(w->answer(), 'y');
     ASSERT_EQ(save(draft("WAIT-1"), two(40)), JOURNALSAVERESULT::STOREDLATER);
     rec.clear();
+    const auto began = waitedtext::Clock::now();
     EXPECT_EQ(save(draft("WAIT-2"), two(50)), JOURNALSAVERESULT::LOCKFAILED);
+    const int64_t took = ms_since(began);
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_NE(rec.boxes[0].text.find("(buku besar) (sudah ditunggu 1 detik)"), std::string::npos) << rec.boxes[0].text;
+    EXPECT_TRUE(says_waited(rec.boxes[0].text, "(buku besar) (sudah ditunggu ", " detik)", 1000, took));
     EXPECT_EQ(rec.boxes[0].text.find("dikunci"), std::string::npos) << rec.boxes[0].text;
     EXPECT_TRUE(headersNumbered("WAIT-2").empty());
     w->end();  // a reader that dies holds no one: the next save carries the first out
@@ -245,16 +259,18 @@ TEST_F(JournalWaitsShared, ADeletionDuringALongReaderIsRefusedNamingIt) {
     JOURNALREADERWAITSGET().show = 1500;
     const Date first = Date::fromYmd(2024, 3, 1), last = Date::fromYmd(2024, 3, 31);
     for (const auto& [kind, who, said, notSaid] :
-         {std::tuple{JOURNALREADKIND::ORDERED, JOURNALREADER::TRIALBALANCE, "(neraca saldo); sudah ditunggu 2 detik",
+         {std::tuple{JOURNALREADKIND::ORDERED, JOURNALREADER::TRIALBALANCE, "(neraca saldo); sudah ditunggu ",
                      "proses laporan"},
-          std::tuple{JOURNALREADKIND::ANY, JOURNALREADER::LEDGER, "(buku besar); sudah ditunggu 2 detik", "neraca"}}) {
+          std::tuple{JOURNALREADKIND::ANY, JOURNALREADER::LEDGER, "(buku besar); sudah ditunggu ", "neraca"}}) {
         auto w = reader(kind, who);
         ASSERT_EQ(w->answer(), 'y');
         rec.clear();
+        const auto began = waitedtext::Clock::now();
         EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false),
                   JOURNALDELETERESULT::LOCKFAILED);
+        const int64_t took = ms_since(began);
         ASSERT_EQ(rec.boxes.size(), 1u);
-        EXPECT_NE(rec.boxes[0].text.find(said), std::string::npos) << rec.boxes[0].text;
+        EXPECT_TRUE(says_waited(rec.boxes[0].text, said, " detik", 1500, took));
         EXPECT_EQ(rec.boxes[0].text.find(notSaid), std::string::npos) << rec.boxes[0].text;
         EXPECT_FALSE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
         EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", id).size(), 2u);
@@ -299,11 +315,17 @@ TEST_F(JournalWaitsShared, TheListWindowShowsADeletionsRefusal) {
         ASSERT_EQ(list->OBSERVER->LASTREC(), 1u);
         rec.clear();
         rec.answer(mb::IDYES);
+        const auto began = waitedtext::Clock::now();
         EXPECT_NO_THROW(list->BROWSERHAPUS());
+        const int64_t took = ms_since(began);
         ASSERT_EQ(rec.boxes.size(), 2u);  // the question, then the refusal
-        EXPECT_EQ(rec.boxes[1].text,
-                  "Workstation lain sedang membaca jurnal (neraca saldo); sudah ditunggu 2 detik. Tidak ada yang "
-                  "diubah, silakan coba lagi setelah selesai !");
+        const std::string lead = "Workstation lain sedang membaca jurnal (neraca saldo); sudah ditunggu ";
+        const std::string tail = " detik. Tidak ada yang diubah, silakan coba lagi setelah selesai !";
+        const std::string& refusal = rec.boxes[1].text;
+        EXPECT_EQ(refusal.rfind(lead, 0), 0u) << refusal;
+        EXPECT_TRUE(refusal.size() >= tail.size() && refusal.compare(refusal.size() - tail.size(), tail.size(), tail) == 0)
+            << refusal;
+        EXPECT_TRUE(says_waited(refusal, lead, tail, 1500, took));
         EXPECT_EQ(list->OBSERVER->LASTREC(), 1u);
         EXPECT_FALSE(headersNumbered("WIN-1")[0].deleted);
         EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", id).size(), 2u);
@@ -329,7 +351,6 @@ TEST_F(JournalWaitsShared, ADeletionAgainstAHeldIndexWaitsOnceAndSaysSo) {
     open();
     const Date first = Date::fromYmd(2024, 3, 1), last = Date::fromYmd(2024, 3, 31);
     const std::string index = nativeDb("G_JURNEX.CDX");
-    const int bound = (kIndexLockWaitMs + 500) / 1000;
     int n = 0;
     for (const bool write : {true, false}) {
         SCOPED_TRACE(write ? "held for writing" : "held for reading");
@@ -347,19 +368,13 @@ TEST_F(JournalWaitsShared, ADeletionAgainstAHeldIndexWaitsOnceAndSaysSo) {
         ASSERT_EQ(w.answer(), 'y');
         rec.clear();
         JOURNALDELETERESULT r = JOURNALDELETERESULT::DELETED;
-        const auto began = std::chrono::steady_clock::now();
+        const auto began = waitedtext::Clock::now();
         EXPECT_NO_THROW(r = JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false));
-        const auto tookMs =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+        const int64_t took = ms_since(began);
         ASSERT_EQ(rec.boxes.size(), 1u);
         const std::string& said = rec.boxes[0].text;
-        // The whole deletion's wait, said once: at least the bound, at most what it took.
-        const size_t at = said.find("sudah ditunggu ");
-        ASSERT_NE(at, std::string::npos) << said;
-        EXPECT_NE(said.find(" detik seluruhnya", at), std::string::npos) << said;
-        const long secs = std::atol(said.c_str() + at + std::strlen("sudah ditunggu "));
-        EXPECT_GE(secs * 1000 + 500, bound * 1000) << said;
-        EXPECT_LE(secs * 1000 - 500, tookMs) << said;
+        // One bounded wait: its whole length named, not more than the call took.
+        EXPECT_TRUE(says_waited(said, "sudah ditunggu ", " detik seluruhnya", kIndexLockWaitMs, took));
         if (write) {
             EXPECT_EQ(r, JOURNALDELETERESULT::LOCKFAILED);
             EXPECT_EQ(said.rfind("Jurnal tidak dihapus: ", 0), 0u) << said;

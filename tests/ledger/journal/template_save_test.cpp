@@ -2,6 +2,7 @@
 // manual and automatic templates, the side of lines without amounts, the save of new
 // and changed templates, a save killed at each write (the template old or new, whole),
 // and the locks and deletion with a line held by another workstation.
+#include "common/child_workstation.h"
 #include "kv_test_paths.h"
 #include "journal_fixture.h"
 
@@ -292,7 +293,7 @@ TEST_F(TemplateTest, SaveKilledAtEachWriteLeavesTheOldOrTheNewTemplateWhole) {
                 _exit(4);
             }
             int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_EQ(childws::reap(pid, &status), pid);
             ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
             rec.boxes.clear();
             open();

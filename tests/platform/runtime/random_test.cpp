@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "common/child_workstation.h"
 #include "platform/runtime/random.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST(Random, AForkedChildDrawsItsOwnValues) {
     }
     close(fds[0]);
     int status = 0;
-    waitpid(child, &status, 0);
+    childws::reap(child, &status);
     ASSERT_EQ(got, static_cast<ssize_t>(sizeof theirs));
     std::set<uint64_t> mine;
     for (int i = 0; i < 8; ++i) mine.insert(rt::random_u64());

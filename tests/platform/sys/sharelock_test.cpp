@@ -1,3 +1,4 @@
+#include "common/child_workstation.h"
 #include "platform/sys/sharelock.h"
 #include "platform/sys/hostinfo.h"
 
@@ -24,7 +25,7 @@ bool child_acquires(const std::string& path, ShareLock::Mode mode) {
         _exit(l.acquire(path, mode) ? 0 : 1);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -89,7 +90,7 @@ TEST(ShareLock, ReleasedWhenHolderProcessEnds) {
     char go = 'x';
     ASSERT_EQ(::write(to_child[1], &go, 1), 1);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     EXPECT_TRUE(mine.acquire(p, ShareLock::Mode::Shared));
 }
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 
+#include "common/child_workstation.h"
 #include "platform/tables/cdx_file.h"
 
 namespace fs = std::filesystem;
@@ -581,7 +582,7 @@ TEST(CdxFile, TwoProcessesShareOneIndex) {
         seen = std::max(seen, t->keyCount());
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(t->keyCount(), 3000u);

@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "common/child_workstation.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/workarea.h"
 #include "tables_fixture.h"
@@ -412,7 +413,7 @@ TEST(CdxIndex, TwoProcessesAppendingSeeEveryRecordInIndexOrder) {
         }
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
     WorkAreas areas;
@@ -621,7 +622,7 @@ TEST(CdxIndex, KeyCountCheckWhileAnotherProcessAppendsFindsNoDamage) {
     }
     EXPECT_EQ(damaged, 0) << what;
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     EXPECT_TRUE(status == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
 }
 
@@ -738,7 +739,7 @@ TEST(CdxIndex, ReadHoldKeepsWritersWaitingUntilItIsDropped) {
     EXPECT_EQ(walk(), 5);
     EXPECT_FALSE(wa.seek(pad("B0", 6), false));
     hold.reset();
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(childws::reap(pid, &status), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(walk(), 6);

@@ -17,6 +17,7 @@
 #include <set>
 #include <thread>
 
+#include "common/child_workstation.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/fpt.h"
 #include "platform/tables/posix_io.h"
@@ -59,7 +60,7 @@ bool runKilledAt(int k, const std::function<void()>& fn) {
         ::_exit(rc);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     return false;
@@ -226,7 +227,7 @@ TEST(CrashSafety, IndexOfTheTableBeforeAPackIsToldApartAtOpen) {
         ::_exit(0);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     ASSERT_TRUE(WIFSIGNALED(status));
     {
         WorkAreas areas;

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "common/child_workstation.h"
 #include "platform/tables/workarea.h"
 #include "tables_fixture.h"
 
@@ -32,7 +33,7 @@ pid_t spawn(const std::function<int()>& fn) {
 
 int waitExit(pid_t pid) {
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

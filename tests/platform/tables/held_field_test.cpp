@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/child_workstation.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/held_field.h"
@@ -252,7 +253,7 @@ TEST(HeldField, FillKilledAtEveryWriteIsCompletedByTheNext) {
             ::_exit(0);
         }
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        childws::reap(pid, &status);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (!killed) {
             EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -16,6 +16,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "common/child_workstation.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/posix_io.h"
 #include "platform/tables/workarea.h"
@@ -64,7 +65,7 @@ void killWriterInsideABatch(const std::string& path, int rows) {
         ::_exit(3);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    childws::reap(pid, &status);
     ASSERT_TRUE(WIFSIGNALED(status));
 }
 

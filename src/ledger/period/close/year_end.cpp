@@ -38,6 +38,7 @@
 #include "util/paths.h"
 #include "util/system.h"
 #include "util/zipfiles.h"
+#include "util/datafolder_files.h"
 
 namespace fs = std::filesystem;
 
@@ -440,7 +441,7 @@ bool YEARENDCLEARSTAGE(const std::string& dataFolder) {
     if (!fs::exists(stage, ec)) return false;
     // A closing running now holds the next year's marker; so does a workstation in
     // the next year's data. Only a stopped closing's folder is cleared.
-    const std::string marker = (fs::path(nextNative) / "CopyQrn.rgt").string();
+    const std::string marker = (fs::path(nextNative) / datafolder::USE_MARKER).string();
     if (!fs::exists(marker)) std::fclose(std::fopen(marker.c_str(), "a"));
     ShareLock hold;
     if (!hold.acquire(marker, ShareLock::Mode::Exclusive)) return false;
@@ -494,7 +495,7 @@ bool TUTUPTAHUN(const OBJECT* owner) {
     const std::string nextNative = native_path(nextData);
     ShareLock nextHold;
     if (fs::exists(nextNative)) {
-        const std::string marker = (fs::path(nextNative) / "CopyQrn.rgt").string();
+        const std::string marker = (fs::path(nextNative) / datafolder::USE_MARKER).string();
         if (!fs::exists(marker)) std::fclose(std::fopen(marker.c_str(), "a"));
         if (!nextHold.acquire(marker, ShareLock::Mode::Exclusive)) {
             const std::string users = ye_next_users(nextNative);
@@ -582,7 +583,7 @@ bool TUTUPTAHUN(const OBJECT* owner) {
     if (!nextHold.held()) {
         // A next year made just now is held too: the opening that clears a stopped
         // closing's staged folder leaves this one alone.
-        const std::string marker = (fs::path(nextNative) / "CopyQrn.rgt").string();
+        const std::string marker = (fs::path(nextNative) / datafolder::USE_MARKER).string();
         if (!fs::exists(marker)) std::fclose(std::fopen(marker.c_str(), "a"));
         nextHold.acquire(marker, ShareLock::Mode::Exclusive);
     }

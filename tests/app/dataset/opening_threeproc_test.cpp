@@ -5,10 +5,8 @@
 #include "dataset_fixture.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,8 +38,8 @@ struct Workstations {
     ~Workstations() {
         for (pid_t& p : pids)
             if (p > 0) {
-                ::kill(p, SIGKILL);
-                ::waitpid(p, nullptr, 0);
+                childws::kill_and_reap(p);
+                childws::remove_child_temp(p);
             }
     }
 };

@@ -11,6 +11,7 @@
 
 #include "app/newdata.h"
 #include "app/winpilihdatafolder.h"
+#include "common/child_workstation.h"
 #include "db/settings/rootobject.h"
 #include "platform/runtime/fatal.h"
 #include "platform/runtime/text_case.h"
@@ -327,7 +328,7 @@ TEST_F(NewDataTest, CreationKilledAtEveryStepLeavesNothingOrAWholeDataSet) {
     }
     for (int k = 1; k <= total; ++k) {
         int status = 0;
-        ::waitpid(children[k - 1], &status, 0);
+        childws::reap(children[k - 1], &status);
         EXPECT_TRUE(WIFSIGNALED(status)) << k;
     }
     const auto complete = QDir(dir.filePath("KVDATA/PT Probe/2024/DU2DB")).entryList(QDir::Files).size();

@@ -1047,7 +1047,7 @@ TEST_F(RestoreStopTest, ARollBackStoppedBeforeItsMarkerOrUnableToWriteItKeepsThe
         ::_exit(0);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(childws::reap(pid, &status), pid);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_FALSE(std::filesystem::exists(tables));
     std::filesystem::remove(year + "/DU2DB.SWP.NEW");  // the disk has room again

@@ -104,7 +104,7 @@ struct Reaper {
     ~Reaper() {
         if (pid <= 0) return;
         ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
+        childws::reap(pid, nullptr, childws::kEndMs);
         childws::remove_child_temp(pid);
     }
 };

@@ -3,18 +3,12 @@
 // the count, and a reader never sees it go back.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "common/child_workstation.h"
 #include "db/access/journal_readhold.h"
 
 namespace {
@@ -25,42 +19,15 @@ class CountingStation {
 public:
     template <class Work>
     explicit CountingStation(Work work) {
-        if (::pipe(go_) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            char c = 0;
-            pollfd p{go_[0], POLLIN, 0};
-            if (::poll(&p, 1, 60000) != 1 || ::read(go_[0], &c, 1) != 1) _exit(9);
-            _exit(work());
-        }
-        ::close(go_[0]);
+        station_.start([work](childws::ChildLink& link) { return link.hear() == 'g' ? work() : 9; });
     }
-    ~CountingStation() { finish(1); }
-    void start() { (void)!::write(go_[1], "g", 1); }
+    ~CountingStation() { station_.kill(); }
+    void start() { station_.tell('g'); }
     // Its answer, or -1 when it did not end within `seconds` (then killed).
-    int finish(int seconds) {
-        if (pid_ <= 0) return answer_;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        int status = 0;
-        while (::waitpid(pid_, &status, WNOHANG) != pid_) {
-            if (std::chrono::steady_clock::now() >= until) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, nullptr, 0);
-                pid_ = -1;
-                ::close(go_[1]);
-                return answer_ = -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        pid_ = -1;
-        ::close(go_[1]);
-        return answer_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int finish(int seconds) { return station_.wait(seconds * 1000); }
 
 private:
-    int go_[2]{-1, -1};
-    pid_t pid_ = -1;
-    int answer_ = -1;
+    childws::ChildWorkstation station_;
 };
 
 TEST(JournalWriteCount, WritersOfBothKindsAtOnceLoseNoCount) {

@@ -478,7 +478,7 @@ public:
     ~LockHolder() {
         if (pid_ <= 0) return;
         childproc::touch(release_);
-        ::waitpid(pid_, nullptr, 0);
+        childws::reap(pid_, nullptr);
         ::close(up_[0]);
         ::close(up_[1]);
     }

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/child_workstation.h"
 #include "db/upgrade/dbfolderhold.h"
 #include "db/upgrade/dbversion.h"
 #include "util/workstation.h"
@@ -202,7 +203,7 @@ TEST_F(DataVersionTest, TwoInstancesStartingTogetherUpgradeOnceAndBothGoOn) {
     std::vector<char> results;
     for (int i = 0; i < 2; ++i) {
         int status = 0;
-        ::waitpid(pids[i], &status, 0);
+        childws::reap(pids[i], &status);
         char c = '?';
         ::close(pipes[i][1]);
         (void)!::read(pipes[i][0], &c, 1);

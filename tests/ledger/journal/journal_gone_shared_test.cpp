@@ -5,7 +5,6 @@
 // journal nothing has begun to carry out holds up no reader elsewhere; a change of
 // numbers kept out by a reader names it and the time waited.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +14,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "db/access/append_lock.h"
 #include "db/access/journal_readhold.h"
@@ -26,6 +24,7 @@
 #include "db/upgrade/dbfolderhold.h"
 #include <QApplication>
 
+#include "common/child_workstation.h"
 #include "journal_fixture.h"
 #include "ledger/journal/journal_renumber.h"
 #include "ledger/journal/winjurnalentri.h"
@@ -43,68 +42,43 @@ namespace {
 
 constexpr off_t kEngineIndexLockByte = 0x7FFFFFFE;  // where the engine locks an index file
 
-// Another workstation in a process of its own, told what to do step by step through a
-// pipe; each step answers one byte. Every wait for it is bounded, and a workstation
-// that does not end when told is killed, so a failing test leaves no process behind.
+// Another workstation in a process of its own, told what to do step by step; each step
+// answers one byte. Every wait for it is bounded, and a workstation that does not end
+// when told is killed, so a failing test leaves no process behind.
 class GoneStation {
 public:
     explicit GoneStation(const std::function<char(char)>& step) {
         // Telling a workstation that has ended already is no fault of this process.
         ::signal(SIGPIPE, SIG_IGN);
-        if (::pipe(up_) != 0 || ::pipe(down_) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(up_[0]);
-            ::close(down_[1]);
-            char c = step(0);
-            for (;;) {
-                (void)!::write(up_[1], &c, 1);
-                if (::read(down_[0], &c, 1) != 1 || c == 'x') _exit(0);
-                c = step(c);
-            }
-        }
-        // Each side keeps its own ends: a workstation that ends is seen at once.
-        ::close(up_[1]);
-        ::close(down_[0]);
-        answer_ = read_answer();
+        if (!station_.start([step](childws::ChildLink& link) {
+                char c = step(0);
+                for (;;) {
+                    link.say(c);
+                    c = link.hear();
+                    if (c == 0 || c == 'x') return 0;
+                    c = step(c);
+                }
+            }))
+            return;
+        answer_ = station_.hear(kAnswerMs);
     }
     ~GoneStation() { end(); }
     char answer() const { return answer_; }
     char tell(char what) {
-        (void)!::write(down_[1], &what, 1);
-        return answer_ = read_answer();
+        station_.tell(what);
+        return answer_ = station_.hear(kAnswerMs);
     }
     // Told to end; killed when it has not ended within 30 s. TRUE when it ended by itself.
     bool end() {
-        if (pid_ <= 0) return true;
-        const char c = 'x';
-        (void)!::write(down_[1], &c, 1);
-        bool ended = false;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!ended && std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            ended = ::waitpid(pid_, &status, WNOHANG) == pid_;
-            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (!ended) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-        ::close(up_[0]);
-        ::close(down_[1]);
-        return ended;
+        if (!station_.started()) return true;
+        station_.end(30000);
+        const int raw = station_.rawStatus();
+        return !(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGKILL);
     }
 
 private:
-    char read_answer() {
-        pollfd p{up_[0], POLLIN, 0};
-        char c = 0;
-        if (::poll(&p, 1, 60000) == 1 && ::read(up_[0], &c, 1) == 1) return c;
-        return 0;
-    }
-    int up_[2]{-1, -1}, down_[2]{-1, -1};
-    pid_t pid_ = -1;
+    static constexpr int kAnswerMs = 60000;
+    childws::ChildWorkstation station_;
     char answer_ = 0;
 };
 

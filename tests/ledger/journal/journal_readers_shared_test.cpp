@@ -271,6 +271,8 @@ TEST_F(JournalReadersShared, TrialBalanceAndJournalCopyHoldEveryJournalWholeOrNo
     int balances = 0, copies = 0;
     std::vector<std::string> faults;
     size_t running = writers.size();
+    const auto writersEnd = std::chrono::steady_clock::now() +
+                            std::chrono::milliseconds(static_cast<int>(seconds * 1000) + childws::kEndMs);
     while (running > 0) {
         std::string why;
         for (int k = 0; k < 3; ++k) {
@@ -279,13 +281,16 @@ TEST_F(JournalReadersShared, TrialBalanceAndJournalCopyHoldEveryJournalWholeOrNo
         }
         ++copies;
         if (!copyIsWhole(folder, why)) faults.push_back(why);
+        // A writer still running well past its time is killed (the test failing).
+        const bool late = std::chrono::steady_clock::now() >= writersEnd;
         for (pid_t& pid : writers) {
             int status = 0;
-            if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer ended " << status;
-                pid = -1;
-                --running;
-            }
+            if (pid <= 0) continue;
+            if (late) childws::reap(pid, &status, 0);
+            else if (::waitpid(pid, &status, WNOHANG) != pid) continue;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer ended " << status;
+            pid = -1;
+            --running;
         }
     }
     // After the writers: the stored books are whole.

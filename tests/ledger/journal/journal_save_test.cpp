@@ -870,7 +870,7 @@ TEST_F(JournalSaveTest, JournalLockServesItsWaitersInTheirOrder) {
     }
     ::close(order[1]);
     (void)!::write(go[1], "x", 1);
-    ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+    ASSERT_EQ(childws::reap(holder, nullptr), holder);
     std::string got;
     char c = 0;
     while (::read(order[0], &c, 1) == 1) got += c;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/child_workstation.h"
 #include "db/access/child_process.h"
 #include "db/access/journal_readhold.h"
 #include "db/settings/dbkontro.h"
@@ -169,7 +170,7 @@ TEST_F(ReaderWindowsShared, LedgerWindowMeetsAStoppedCorrectionInItsBoundedWaitA
         ASSERT_TRUE(std::filesystem::exists(flag));
         if (c.kill) {
             ::kill(child, SIGKILL);
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_EQ(childws::reap(child, &status, childws::kEndMs), child);
             reap.pid = -1;
         }
         auto w = ledgerOf(plain[0]);

@@ -83,7 +83,7 @@ int writesOf(const std::function<void()>& fn) {
     int n = 0;
     (void)!::read(fd[0], &n, sizeof n);
     ::close(fd[0]);
-    ::waitpid(pid, nullptr, 0);
+    childws::reap(pid, nullptr);
     return n;
 }
 

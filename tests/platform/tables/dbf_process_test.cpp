@@ -194,7 +194,7 @@ TEST(DbfProcesses, WriterKilledMidAppendsLosesNoCommittedRecord) {
     while (last < 3000 && ::read(progress.fd[0], &n, sizeof n) == sizeof n) last = n;
     ::kill(writer, SIGKILL);
     while (::read(progress.fd[0], &n, sizeof n) == sizeof n) last = n;  // whatever it reported before dying
-    ::waitpid(writer, nullptr, 0);
+    childws::reap(writer, nullptr);
     ASSERT_GE(last, 3000);
 
     WorkAreas areas;

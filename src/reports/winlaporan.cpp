@@ -2,7 +2,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QTableView>
+
+#include <algorithm>
 
 #include "gui/button/checkbox.h"
 #include "gui/button/presets.h"
@@ -10,6 +14,7 @@
 #include "platform/grid/arrayserver.h"
 #include "platform/print/report_data.h"
 #include "platform/gui/statics.h"
+#include "platform/gui/text_bridge.h"
 #include "platform/runtime/text_case.h"
 #include "reports/crpecetak.h"
 #include "reports/crpexi.h"
@@ -107,17 +112,57 @@ void _WINPRINTLAPORAN::POSTINIT() {
     g->EDITABLE(false);
     g->USE(OBSERVER.get());
     g->NEWCOLUMNAUTONO(1, 40);
-    g->NEWCOLUMNFIELD(kv::english() ? "REPORT" : "LAPORAN", "LAPORAN", 1, 373, 2, {}, false);
+    grid::Column* names = g->NEWCOLUMNFIELD(kv::english() ? "REPORT" : "LAPORAN", "LAPORAN", 1, 373, 2, {}, false);
     g->RECALCULATE();
     _DIALOGWINDOW::POSTINIT();
     KVREGCREATEKEY("CRPE");
     ODCGROUPTREE->CHECKED(KVREGGETWORDEX("CRPE", "HasGroupTree", 0) != 0);
     LAPORANSEARCH(dataFolder_);
+    FITNAMES(names);
     CHECKSTATE();
     building_ = false;
 }
 
 std::vector<DirEntry> _WINPRINTLAPORAN::LAPORANGETDIR(const std::string&) { return {}; }
+
+namespace {
+std::string cell_text(const grid::Value& v) {
+    const std::string* text = std::get_if<std::string>(&v);
+    return text ? *text : std::string();
+}
+}  // namespace
+
+// A report's name is read whole: the names' column takes the width of the longest name
+// listed, and the window, its list and its heading grow by what that adds, as far as
+// the screen's work area lets them (beyond that the list scrolls sideways).
+void _WINPRINTLAPORAN::FITNAMES(grid::Column* names) {
+    QWidget* list = ODCBBROWSER1 ? ODCBBROWSER1->qwidget() : nullptr;
+    if (!names || !list || !OBSERVER) return;
+    const QFontMetrics fm(list->font());
+    int widest = 0;
+    const uint32_t at = OBSERVER->RECNO();
+    for (uint32_t r = 1; r <= OBSERVER->LASTREC(); ++r) {
+        OBSERVER->GOTO(r);
+        widest = std::max(widest, fm.horizontalAdvance(kvgui::qs(cell_text(OBSERVER->FIELDGET(1)))));
+    }
+    if (at >= 1 && at <= OBSERVER->LASTREC()) OBSERVER->GOTO(at);
+    else OBSERVER->GOTOP();
+    const int need = widest + 2 * fm.averageCharWidth() + 8;  // the cell's margins
+    if (need <= names->width) return;
+    int grow = need - names->width;
+    if (QWidget* top = qwidget()) {
+        if (const QScreen* screen = top->screen()) {
+            const int room = screen->availableGeometry().width() - top->frameGeometry().width() - 16;
+            grow = std::min(grow, std::max(room, 0));
+        }
+    }
+    names->width = need;
+    ODCBBROWSER1->RECALCULATE();
+    if (grow <= 0) return;
+    SIZE(SIZE() + QSize(grow, 0));
+    ODCBBROWSER1->SIZE(ODCBBROWSER1->SIZE() + QSize(grow, 0));
+    if (ODCLAPORANTEXT) ODCLAPORANTEXT->SIZE(ODCLAPORANTEXT->SIZE() + QSize(grow, 0));
+}
 
 void _WINPRINTLAPORAN::LAPORANSEARCH(const std::string& dataFolder) {
     const LAPORANFACTS facts = laporan_facts_current();

@@ -58,6 +58,7 @@ public:
     virtual void SETUPRP3() {}
 
     void LAPORANSEARCH(const std::string& dataFolder);
+    void FITNAMES(grid::Column* names);
     void CHECKSTATE();
     void ROWSELECT() { CHECKSTATE(); }
     void CELLDOUBLECLICK() { BUTTONCETAK(); }

@@ -3,6 +3,10 @@
 
 #include "report_lists_fixture.h"
 
+#include <QTableView>
+
+#include <algorithm>
+
 #include "gui/button/checkbox.h"
 #include "gui/button/presets.h"
 #include "gui/list/domain_combos.h"
@@ -154,6 +158,28 @@ TEST_F(ReportListWindowTest, TitlesOrderedInEachLanguage) {
     en->SHOW();
     settle();
     EXPECT_TRUE(en->qwidget()->grab().save(shots().filePath(QStringLiteral("report_list.png")), "PNG"));
+}
+
+// The longest name listed is read whole: its column holds it and the list shows the
+// column without scrolling sideways (the payroll lists' names run to 65 letters).
+TEST_F(ReportListWindowTest, TheLongestNameIsShownWhole) {
+    const std::string longest = "LAPORAN RINCI TOTAL PER BULAN (+THR) (TANPA LEMBUR) DAN PERBANDINGAN";
+    templateFile("01 " + longest + ".rpt");
+    auto w = open();
+    const auto t = titles(*w);
+    ASSERT_NE(std::find(t.begin(), t.end(), longest), t.end());
+    w->SHOW();
+    settle();
+    auto* view = w->ODCBBROWSER1->qwidget()->findChild<QTableView*>();
+    if (!view) view = qobject_cast<QTableView*>(w->ODCBBROWSER1->qwidget());
+    ASSERT_NE(view, nullptr);
+    int names = -1;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (view->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("LAPORAN")) names = c;
+    ASSERT_GE(names, 0);
+    const int need = view->fontMetrics().horizontalAdvance(QString::fromStdString(longest));
+    EXPECT_GE(view->columnWidth(names), need);
+    EXPECT_LE(view->columnViewportPosition(names) + view->columnWidth(names), view->viewport()->width());
 }
 
 TEST_F(ReportListWindowTest, LimitedUserKeepsTheTrialBalanceOnly) {

@@ -25,26 +25,6 @@ namespace {
 
 class JournalCleanupShared : public JournalTest {
 protected:
-    // Saves FIX-1 of four lines and starts the workstation that corrects it and stops
-    // at `step` (JournalReadersShared.ChildCorrectsAndStops); -1 when either failed.
-    pid_t startCorrection(const std::string& step, const std::string& flag) {
-        JOURNALDRAFT d = draft("FIX-1");
-        d.catatan = "N=4";
-        if (save(d, {{plain[0], 700, 0}, {plain[1], 300, 0}, {plain[2], 0, 600}, {plain[2], 0, 400}}) !=
-            JOURNALSAVERESULT::SAVED)
-            return -1;
-        // The workstation's own temporary folders inside this test's, so that none is
-        // left behind however it ends (killed, or ending without its destructors).
-        const std::string temp = dir.path().toStdString() + "/child-temp";
-        std::filesystem::create_directories(temp);
-        return childproc::spawn("JournalReadersShared.ChildCorrectsAndStops",
-                                {{"TMPDIR", temp},
-                                 {"KV_READERS_FIX_DATA", data},
-                                 {"KV_READERS_FIX_FLAG", flag},
-                                 {"KV_READERS_FIX_AT", step},
-                                 {"KV_READERS_FIX_ID", std::to_string(int64_t(lastId))},
-                                 {"KV_READERS_FIX_RECNO", std::to_string(lastRecno)}});
-    }
 };
 
 // Each helper keeps the lines' order ("JURNAL_ID") and record; on its way out the
@@ -72,7 +52,7 @@ TEST_F(JournalCleanupShared, PuttingBackAnOrderOnAHeldIndexDoesNotEndTheProcess)
     }
     const int keepBound = CdxLockWait::setBound(300);
     const std::string flag = dir.path().toStdString() + "/stopped";
-    const pid_t child = startCorrection("W2", flag);
+    const pid_t child = startCorrection(1, "W2", flag);
     ASSERT_GT(child, 0);
     childproc::Reaper reap{child};
     int status = 0;

@@ -11,6 +11,7 @@
 
 #include "app/dataset/dataset_fixture.h"
 #include "app/opendataset.h"
+#include "db/access/child_process.h"
 #include "db/access/workareas.h"
 #include "ledger/journal/basjurnalrincian.h"
 #include "ledger/journal/journal_records.h"
@@ -95,6 +96,24 @@ protected:
         return r;
     }
     std::vector<LineSpec> two(double amount = 1000) { return {{plain[0], amount, 0}, {plain[1], 0, amount}}; }
+    // Saves journal FIX-<n> of four lines (note "N=4": debits 700 and 300 on the first two
+    // plain accounts, credits 600 and 400 on the third) and starts the workstation that
+    // corrects it (the first debit to 1,500) and stops at `step`
+    // (JournalReadersShared.ChildCorrectsAndStops), leaving `flag`; -1 when either failed.
+    // The child's temporary folder is the test's to remove, however the child ends.
+    pid_t startCorrection(int n, const std::string& step, const std::string& flag) {
+        JOURNALDRAFT d = draft("FIX-" + std::to_string(n));
+        d.catatan = "N=4";
+        if (save(d, {{plain[0], 700, 0}, {plain[1], 300, 0}, {plain[2], 0, 600}, {plain[2], 0, 400}}) !=
+            JOURNALSAVERESULT::SAVED)
+            return -1;
+        return childproc::spawn("JournalReadersShared.ChildCorrectsAndStops",
+                                {{"KV_READERS_FIX_DATA", data},
+                                 {"KV_READERS_FIX_FLAG", flag},
+                                 {"KV_READERS_FIX_AT", step},
+                                 {"KV_READERS_FIX_ID", std::to_string(int64_t(lastId))},
+                                 {"KV_READERS_FIX_RECNO", std::to_string(lastRecno)}});
+    }
     // Header rows of a number (any state).
     std::vector<JOURNALHEADERROW> headersNumbered(const std::string& no) {
         std::vector<JOURNALHEADERROW> out;

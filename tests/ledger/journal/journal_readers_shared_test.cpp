@@ -205,22 +205,6 @@ protected:
         return false;
     }
 
-    // Saves journal FIX-<n> of four lines (note "N=4") and starts the workstation that
-    // corrects it and stops at `step` (ChildCorrectsAndStops), leaving `flag`; -1 when
-    // either failed.
-    pid_t startCorrection(int n, const std::string& step, const std::string& flag) {
-        JOURNALDRAFT d = draft("FIX-" + std::to_string(n));
-        d.catatan = "N=4";
-        if (save(d, {{plain[0], 700, 0}, {plain[1], 300, 0}, {plain[2], 0, 600}, {plain[2], 0, 400}}) !=
-            JOURNALSAVERESULT::SAVED)
-            return -1;
-        return childproc::spawn("JournalReadersShared.ChildCorrectsAndStops",
-                                {{"KV_READERS_FIX_DATA", data},
-                                 {"KV_READERS_FIX_FLAG", flag},
-                                 {"KV_READERS_FIX_AT", step},
-                                 {"KV_READERS_FIX_ID", std::to_string(int64_t(lastId))},
-                                 {"KV_READERS_FIX_RECNO", std::to_string(lastRecno)}});
-    }
 
     // The trial balance's debit of the first two plain accounts and credit of the third in
     // division 1; empty when the balance was not taken (the user chose not to wait) or

@@ -82,27 +82,6 @@ protected:
         }
         return {};
     }
-    // Saves journal FIX-<n> (debits 700 and 300 on the first two plain accounts,
-    // credits 600 and 400 on the third) and starts the workstation that corrects it
-    // (the first debit to 1,500) and stops at `step`; -1 when either failed.
-    pid_t startCorrection(int n, const std::string& step, const std::string& flag) {
-        JOURNALDRAFT d = draft("FIX-" + std::to_string(n));
-        d.catatan = "N=4";
-        if (save(d, {{plain[0], 700, 0}, {plain[1], 300, 0}, {plain[2], 0, 600}, {plain[2], 0, 400}}) !=
-            JOURNALSAVERESULT::SAVED)
-            return -1;
-        // The workstation's own temporary folders inside this test's, so that none is
-        // left behind however it ends (killed, or ending without its destructors).
-        const std::string temp = dir.path().toStdString() + "/child-temp";
-        std::filesystem::create_directories(temp);
-        return childproc::spawn("JournalReadersShared.ChildCorrectsAndStops",
-                                {{"TMPDIR", temp},
-                                 {"KV_READERS_FIX_DATA", data},
-                                 {"KV_READERS_FIX_FLAG", flag},
-                                 {"KV_READERS_FIX_AT", step},
-                                 {"KV_READERS_FIX_ID", std::to_string(int64_t(lastId))},
-                                 {"KV_READERS_FIX_RECNO", std::to_string(lastRecno)}});
-    }
     std::unique_ptr<WINBUKUBESAR> ledgerOf(double account) {
         auto w = make_window<WINBUKUBESAR>(nullptr);
         w->SHOW();

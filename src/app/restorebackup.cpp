@@ -386,6 +386,7 @@ struct RestoreSettle {
     int removed = 0;             // work folders removed
     bool tablesMissing = false;  // no tables folder and nothing whole to put in
     bool noneWhole = false;      // the tables in place not whole, nor any copy: all kept
+    bool copiesUnchecked = false;  // noneWhole without a marker: the copies were kept unchecked
     std::vector<std::string> notPlain;  // own files that are not plain files, left alone
     std::string error;           // a rename that failed
 };
@@ -452,8 +453,10 @@ RestoreSettle restore_settle_held(const rfs::path& dataFolder) {
         }
     if (chosen.empty()) {
         // Nothing whole to put in: every copy stays for whoever looks into it.
-        if (liveThere)
+        if (liveThere) {
             out.noneWhole = !restore_work_folders(dataFolder).empty();
+            out.copiesUnchecked = !valid;
+        }
         else
             out.tablesMissing = !restore_work_folders(dataFolder).empty();
         return out;
@@ -570,11 +573,16 @@ bool restore_settle_told(const OBJECT* owner, const std::string& dataFolder, boo
     if (settled.noneWhole) {
         // The opening goes on: the tables in place are offered their repair.
         BOXERROR(owner, restore_text("The tables in ", "Tabel di ") + tablesShown +
-                            restore_text(" are not whole, and no copy a stopped restore left in the data folder is whole "
-                                         "either: every copy was kept; nothing was put in or removed.",
-                                         " tidak utuh, dan tidak ada salinan yang ditinggalkan restore yang terhenti di "
-                                         "folder data yang utuh: semua salinan tetap disimpan; tidak ada yang dipasang "
-                                         "atau dihapus."));
+                            (settled.copiesUnchecked
+                                 ? restore_text(" are not whole; the copies a stopped restore left in the data folder "
+                                                "were kept as they are: nothing was put in or removed.",
+                                                " tidak utuh; salinan yang ditinggalkan restore yang terhenti di folder "
+                                                "data tetap disimpan apa adanya: tidak ada yang dipasang atau dihapus.")
+                                 : restore_text(" are not whole, and no copy a stopped restore left in the data folder is "
+                                                "whole either: every copy was kept; nothing was put in or removed.",
+                                                " tidak utuh, dan tidak ada salinan yang ditinggalkan restore yang terhenti "
+                                                "di folder data yang utuh: semua salinan tetap disimpan; tidak ada yang "
+                                                "dipasang atau dihapus.")));
         return true;
     }
     std::string text;

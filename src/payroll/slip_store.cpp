@@ -24,6 +24,10 @@ std::string sst_nn(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
 SlipProblem slip_duplicate_problem() { return {"Nomor ini sudah ada !", "This Receipt No. already exist !", "NO"}; }
 
+SlipProblem slip_npwp_problem() {
+    return {"NPWP harus 15 atau 16 angka !", "The NPWP must have 15 or 16 digits !", "NPWP"};
+}
+
 std::optional<SlipProblem> slip_entry_problem(const SlipEntry& e) {
     if (rt::alltrim(e.no).empty()) return SlipProblem{"Nomor belum diisi !", "Empty Receipt No. !", "NO"};
     if (rt::alltrim(e.nama).empty()) return SlipProblem{"Nama belum diisi !", "Empty Name !", "NAMA"};
@@ -32,7 +36,7 @@ std::optional<SlipProblem> slip_entry_problem(const SlipEntry& e) {
     if (!slip_day_valid(e.day, e.year, e.month))
         return SlipProblem{"Tanggal tidak sah untuk bulan ini !", "The day is not a day of this month !", "TANGGAL"};
     if (!rt::alltrim(e.npwp).empty() && !npwp_canonical(e.npwp))
-        return SlipProblem{"NPWP harus 15 atau 16 angka !", "The NPWP must have 15 or 16 digits !", "NPWP"};
+        return slip_npwp_problem();
     return std::nullopt;
 }
 

@@ -39,6 +39,8 @@ struct SlipProblem {
 // The field checks in their order (number, name, day, tax number); nullopt when all pass.
 std::optional<SlipProblem> slip_entry_problem(const SlipEntry& e);
 SlipProblem slip_duplicate_problem();
+// A tax number that is neither 15 nor 16 digits (with or without its punctuation).
+SlipProblem slip_npwp_problem();
 
 // TRUE when a live slip other than `ownRecno` carries the number (a fresh read of the
 // shared table).

@@ -1,5 +1,7 @@
 #include "payroll/winbuktipotong4e.h"
 
+#include "payroll/slip_store.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
@@ -347,7 +349,7 @@ bool _WINBUKTIPOTONG4E::BUTTONSIMPANPRE() {
     }
     // A tax number holds 15 or 16 digits (with or without its punctuation), or nothing.
     if (!payroll::npwp_canonical(ODCNPWP->TEXTVALUE())) {
-        BOXERROR(this, b4_say("NPWP harus 15 atau 16 angka !", "The NPWP must have 15 or 16 digits !"));
+        BOXERROR(this, payroll::slip_npwp_problem().text(kv::english()));
         ODCNPWP->SETFOCUS();
         return false;
     }

@@ -161,12 +161,12 @@ print::PrinterDesc crpe_pdf_file_choice(const std::string& reportFile) {
 
 print::PrinterDesc crpe_pdf_file_choice(const print::Report& report) { return crpe_pdf_in_documents(crpe_pdf_name(report)); }
 
-uint16_t crpe_print_to_pdf_file(WINDOW* owner, const print::Report& report, bool english) {
+uint16_t crpe_print_to_pdf_file(WINDOW* owner, const print::Report& report, bool english, const std::string& file) {
     kv::FilePickRequest req;
     req.kind = kv::FilePickKind::Save;
     req.owner = owner;
     req.caption = english ? "Print to a PDF file" : "Cetak ke file PDF";
-    req.file = crpe_pdf_name(report);
+    req.file = file.empty() ? crpe_pdf_name(report) : file;
     req.filters = {{"PDF", "*.PDF"}};
     const std::vector<std::string> picked = kv::pick_files(req);
     if (picked.empty()) return printto::CANCELLED;

@@ -53,10 +53,12 @@ std::string crpe_pdf_name(const print::Report& report);
 print::PrinterDesc crpe_pdf_file_choice(const std::string& reportFile);
 // The same, the file named as crpe_pdf_name names it.
 print::PrinterDesc crpe_pdf_file_choice(const print::Report& report);
-// The "PDF file" choice: asks for the file (the report's name with ".pdf" proposed) and
+// The "PDF file" choice: asks for the file (`file` proposed, else the report's name with
+// ".pdf") and
 // writes the pages the preview shows into it. PRINTED, CANCELLED when no file was
 // chosen, NOTHING after a failure (told in a box).
-uint16_t crpe_print_to_pdf_file(WINDOW* owner, const print::Report& report, bool english);
+uint16_t crpe_print_to_pdf_file(WINDOW* owner, const print::Report& report, bool english,
+                                const std::string& file = {});
 // Prints a report to its printer or the default one; on a machine without any printer
 // it takes the "PDF file" choice instead, so a report can always be printed.
 uint16_t crpe_print_out(WINDOW* owner, const print::Report& report, int copies, bool english);

@@ -203,23 +203,11 @@ void CRREPORTVIEWER::PrintReport() {
         std::filesystem::path fresh = old;
         for (int n = 2; std::filesystem::exists(fresh) && n < 1000; ++n)
             fresh = old.parent_path() / (old.stem().string() + " (" + std::to_string(n) + ")" + old.extension().string());
-        kv::FilePickRequest req;
-        req.kind = kv::FilePickKind::Save;
-        req.owner = box_owner;
-        req.caption = en ? "Print to a PDF file" : "Cetak ke file PDF";
-        req.file = fresh.string();
-        req.filters = {{"PDF", "*.PDF"}};
-        const std::vector<std::string> picked = kv::pick_files(req);
-        if (picked.empty()) return;
-        try {
-            report_->export_pdf(picked.front(), en);
-        } catch (const print::PrintError& e) {
-            BOXERROR(box_owner, e.message(en));
-        }
-        return;
+        crpe_print_to_pdf_file(box_owner, *report_, en, fresh.string());
+    } else {
+        // to the printer, or to a PDF file on a machine without any printer
+        crpe_print_out(box_owner, *report_, 1, en);
     }
-    // to the printer, or to a PDF file on a machine without any printer
-    crpe_print_out(box_owner, *report_, 1, en);
     // After a box the preview keeps the focus, so the next Escape closes the preview and
     // not the report list under it.
     if (QWidget* w = root_->window()) {

@@ -140,13 +140,8 @@ void _WINPRINTLAPORAN::FITNAMES(grid::Column* names) {
     if (!names || !list || !OBSERVER) return;
     const QFontMetrics fm(list->font());
     int widest = 0;
-    const uint32_t at = OBSERVER->RECNO();
-    for (uint32_t r = 1; r <= OBSERVER->LASTREC(); ++r) {
-        OBSERVER->GOTO(r);
-        widest = std::max(widest, fm.horizontalAdvance(kvgui::qs(cell_text(OBSERVER->FIELDGET(1)))));
-    }
-    if (at >= 1 && at <= OBSERVER->LASTREC()) OBSERVER->GOTO(at);
-    else OBSERVER->GOTOP();
+    for (uint32_t r = 1; r <= OBSERVER->LASTREC(); ++r)
+        widest = std::max(widest, fm.horizontalAdvance(kvgui::qs(cell_text(OBSERVER->RECVALUE(r, 1)))));
     const int need = widest + 2 * fm.averageCharWidth() + 8;  // the cell's margins
     if (need <= names->width) return;
     int grow = need - names->width;

@@ -134,7 +134,7 @@ bool CHECKSYSTEMSTATUS(OBJECT* owner, bool exclusiveHeld) {
     const auto back_to_shared = [&] { return exclusiveHeld || NEEDSHARED(owner); };
     // The tables come back with the modes the data set's files have.
     struct stat kontro {};
-    const unsigned mode = ::stat(native_path(RET_DIR_DB() + "G_KONTRO.DU2").c_str(), &kontro) == 0
+    const unsigned mode = ::stat(native_path(RET_DIR_DB() + "\\G_KONTRO.DU2").c_str(), &kontro) == 0
                               ? kontro.st_mode & 0666u
                               : 0644u;
     if (!ZIPUNCOMPRESSALL(owner, zip, RET_DIR_DB(), mode)) {

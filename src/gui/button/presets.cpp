@@ -39,8 +39,7 @@ _TEXTCOMMANDBUTTON::_TEXTCOMMANDBUTTON(WINDOW* owner, int id, const QRect& geome
     // still reach the user, as tool tip and as the accessible name.
     if (text.empty()) {
         const bool en = LANGUAGEGET() == 2;
-        std::string name = en ? english : indonesian;
-        name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+        const std::string name = kvbutton::caption_tooltip(en ? english : indonesian);
         const std::string e = english;
         const char* key = e == "&New" ? "Insert" : e == "E&dit" ? "Backspace" : e == "Dele&te" ? "Delete"
                         : e == "Clos&e" ? "Esc" : nullptr;

@@ -1,5 +1,9 @@
 #include "ledger/journal/journal_renumber.h"
 
+#include "util/datafolder_files.h"
+
+#include "util/files.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -375,8 +379,10 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     WorkArea& l = *lp;
     JOURNALSAVELOCK lock(run.headerAlias);
     if (!lock.TAKE()) {
-        BOXERROR(owner, rn_say("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
-                               "Another workstation is saving a journal, please try again !"));
+        BOXERROR(owner, OWNFILEREFUSAL(lock.folder().empty() ? std::string()
+                                                             : lock.folder() + "/" + datafolder::JOURNAL_LOCK,
+                                       rn_say("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
+                                              "Another workstation is saving a journal, please try again !")));
         return RENUMBERRESULT::LOCKFAILED;
     }
     // What an earlier write left is settled first; said as it stands when it cannot be

@@ -36,6 +36,7 @@
 #include "ledger/journal/journal_records.h"
 #include "ledger/journal/journal_renumber.h"
 #include "ledger/journal/journal_rowlocks.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
 #include "platform/runtime/own_file.h"
 #include "platform/tables/cdx_file.h"
@@ -614,11 +615,8 @@ bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
     }
     // What was refused stays in the record, not in the areas: no later move of theirs
     // writes it behind the record's back (and says that nothing was written).
-    try {
-        h.discard();
-        l.discard();
-    } catch (const std::exception&) {
-    }
+    rt::quietly("dropping a refused header write", [&] { h.discard(); });
+    rt::quietly("dropping a refused line write", [&] { l.discard(); });
     return false;
 }
 
@@ -1920,28 +1918,29 @@ std::string JOURNALRENUMBERREPLAYFAILEDTEXT(bool withWait) {
 std::vector<uint32_t> JOURNALORPHANLINES(const std::string& headerAlias, const std::string& linesAlias) {
     std::vector<uint32_t> out;
     WorkArea* h = WorkAreas::global().find(headerAlias);
-    WorkArea* l = WorkAreas::global().find(linesAlias);
-    if (!h || !l) return out;
-    auto gone = [](WorkArea& a) {
-        const int hapus = a.fieldPos("TGL_HAPUS");
-        return a.deleted() || (hapus > 0 && !a.getDate(hapus).empty());
-    };
-    const uint32_t keepH = h->recno(), keepL = l->recno();
-    std::set<double> deleted, live;
+    if (!h || !WorkAreas::global().find(linesAlias)) return out;
+    // The headers are read once; the lines only of the IDs that deleted headers alone
+    // carry, through the lines' journal tag (a data set of a million lines is not read
+    // whole for a handful of deleted journals).
+    const int hapus = h->fieldPos("TGL_HAPUS");
     const int hid = h->fieldPos("ID");
+    const uint32_t keepH = h->recno();
+    std::set<double> deleted, live;
     for (uint32_t r = 1; r <= h->lastRec(); ++r) {
         h->goTo(r);
-        (gone(*h) ? deleted : live).insert(h->getNumber(hid));
+        const bool gone = h->deleted() || (hapus > 0 && !h->getDate(hapus).empty());
+        (gone ? deleted : live).insert(h->getNumber(hid));
     }
-    for (double id : live) deleted.erase(id);  // an ID a live header carries is no orphan's
-    const int lid = l->fieldPos("JURNAL_ID");
-    if (!deleted.empty())
-        for (uint32_t r = 1; r <= l->lastRec(); ++r) {
-            l->goTo(r);
-            if (!gone(*l) && deleted.count(l->getNumber(lid))) out.push_back(r);
-        }
     h->goTo(keepH);
-    l->goTo(keepL);
+    for (double id : live) deleted.erase(id);  // an ID a live header carries is no orphan's
+    try {
+        for (double id : deleted)
+            for (const JOURNALLINEROW& line : JOURNALLIVELINES(linesAlias, id))
+                if (!line.deleted) out.push_back(line.recno);
+    } catch (const std::exception&) {
+        return {};  // the lines' index is refused now: looked for again at the next opening
+    }
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "ledger/journal/winjurnalentrie.h"
 
+#include "gui/window/unsaved_close.h"
+
 #include <QAbstractItemView>
 #include <QPointer>
 #include <QTableView>
@@ -342,11 +344,7 @@ bool WINJURNALENTRIE::QUERYCLOSE(Event& event) {
     // A typed header is unsaved data too, also while the lines are still empty.
     const bool saveable = OCCBUTTONSIMPAN->ISENABLE() && HEADERCHANGED();
     if ((ODCBBROWSER1 && ODCBBROWSER1->LDATACHANGED) || saveable) {
-        const bool en = kv::english();
-        if (!BOXASK(this, en ? "Sure ?" : "Pasti ?",
-                    en ? "You have not save the data yet, close the window anyway ?"
-                       : "Anda belum simpan data, keluar dari window tersebut ?",
-                    2)) {
+        if (!ask_close_unsaved(*this)) {
             LDIALOGENDED = false;  // kept open: not ended
             return false;
         }

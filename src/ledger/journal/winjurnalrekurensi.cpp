@@ -6,6 +6,7 @@
 #include "shell/shellcommands.h"
 #include "shell/shellwindow.h"
 #include "db/access/dbcommon.h"
+#include "gui/window/unsaved_close.h"
 #include "db/access/usernames.h"
 #include "db/access/workareas.h"
 #include "db/settings/dbkontro.h"
@@ -40,8 +41,6 @@ enum : int {
 };
 
 WINJURNALREKURENSI* g_templates = nullptr;
-
-std::string tw_say(const char* id, const char* en) { return kv::english() ? en : id; }
 
 std::string tw_text(const grid::Value& v) { return rt::rtrim(grid::str(v)); }
 
@@ -369,12 +368,7 @@ void WINJURNALREKURENSIE::BUTTONSIMPAN() {
 }
 
 bool WINJURNALREKURENSIE::QUERYCLOSE(Event& event) {
-    if (ODCBBROWSER1 && ODCBBROWSER1->LDATACHANGED &&
-        !BOXASK(this, tw_say("Pasti ?", "Sure ?"),
-                tw_say("Anda belum simpan data, keluar dari window tersebut ?",
-                       "You have not save the data yet, close the window anyway ?"),
-                2))
-        return false;
+    if (ODCBBROWSER1 && ODCBBROWSER1->LDATACHANGED && !ask_close_unsaved(*this)) return false;
     return _DWEDIT::QUERYCLOSE(event);
 }
 

@@ -13,6 +13,12 @@ int open(const std::string& native_path, int flags, unsigned mode) {
     const int fd = ::open(native_path.c_str(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, mode);
     if (fd < 0) {
         if (errno == EISDIR || errno == ENXIO || errno == EMLINK) errno = ELOOP;
+        // Made new over whatever stands there: a link there (dangling or not) is refused
+        // as such, not taken for a plain file of that name.
+        if (errno == EEXIST && (flags & O_EXCL) != 0) {
+            const bool plain = plain_or_absent(native_path);
+            errno = plain ? EEXIST : ELOOP;
+        }
         return -1;
     }
     struct stat st {};

@@ -123,9 +123,11 @@ def kept_costs(path=REPO_COSTS):
 
 
 def refresh_kept_costs(measured, names, path=REPO_COSTS):
-    """Writes the kept costs again when a test is new or gone, or its cost moved by
-    more than half and more than a second (small moves are the machine's, not the
-    test's, and would only stir the file). TRUE when it wrote."""
+    """Writes the kept costs again when a test is new or gone, took more than twice
+    its kept cost, or less than a quarter of it (and a second or more either way).
+    How busy the machine is moves a test's cost by about half either way: such moves
+    would only stir the file, and a cost kept high only makes smaller groups. TRUE
+    when it wrote."""
     kept = kept_costs(path)
     fresh = {n: kept[n] for n in names if n in kept}
     moved = set(names) != set(kept)
@@ -134,7 +136,7 @@ def refresh_kept_costs(measured, names, path=REPO_COSTS):
         if m is None:
             continue
         k = kept.get(n)
-        if k is None or (abs(m - k) > 1.0 and abs(m - k) > 0.5 * max(m, k)):
+        if k is None or (abs(m - k) >= 1.0 and (m > 2 * k or m < k / 4)):
             fresh[n] = m
             moved = True
     if not moved:

@@ -115,9 +115,13 @@ class KeptCosts(unittest.TestCase):
             self.assertTrue(run_tests.refresh_kept_costs({"A.One": 0.5, "A.Two": 20.0}, names, path))
             self.assertEqual(run_tests.kept_costs(path), {"A.One": 0.5, "A.Two": 20.0})
             cases = [
-                ({"A.One": 0.9, "A.Two": 24.0}, False, {"A.One": 0.5, "A.Two": 20.0}),  # the machine's moves
-                ({"A.One": 0.5, "A.Two": 45.0}, True, {"A.One": 0.5, "A.Two": 45.0}),  # the test's
+                # the machine's moves
+                ({"A.One": 0.9, "A.Two": 38.0}, False, {"A.One": 0.5, "A.Two": 20.0}),
+                ({"A.One": 0.2, "A.Two": 6.0}, False, {"A.One": 0.5, "A.Two": 20.0}),
+                # the test's
+                ({"A.One": 0.5, "A.Two": 45.0}, True, {"A.One": 0.5, "A.Two": 45.0}),
                 ({"A.One": 3.0, "A.Two": 45.0}, True, {"A.One": 3.0, "A.Two": 45.0}),
+                ({"A.One": 3.0, "A.Two": 5.0}, True, {"A.One": 3.0, "A.Two": 5.0}),
             ]
             for measured, written, kept in cases:
                 with self.subTest(measured=measured):

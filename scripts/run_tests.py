@@ -105,13 +105,19 @@ def cost_data(build):
     return costs
 
 
+def cost_key(name):
+    """The name a test's cost is kept under: its CTest name without the text of its
+    parameter, which may hold addresses that change from run to run."""
+    return name.split("  # GetParam()")[0]
+
+
 def kept_costs(path=REPO_COSTS):
-    """The costs kept with the tests: {name: seconds}."""
+    """The costs kept with the tests: {cost_key: seconds}."""
     costs = {}
     try:
         with open(path, encoding="utf-8") as f:
             for line in f:
-                parts = line.split()
+                parts = line.rsplit(None, 1)
                 if len(parts) == 2 and not line.startswith("#"):
                     try:
                         costs[parts[0]] = float(parts[1])
@@ -129,6 +135,8 @@ def refresh_kept_costs(measured, names, path=REPO_COSTS):
     would only stir the file, and a cost kept high only makes smaller groups. TRUE
     when it wrote."""
     kept = kept_costs(path)
+    measured = {cost_key(n): s for n, s in measured.items()}
+    names = sorted({cost_key(n) for n in names})
     fresh = {n: kept[n] for n in names if n in kept}
     moved = set(names) != set(kept)
     for n in names:
@@ -363,10 +371,10 @@ def main():
     by_name = {t["name"]: t for t in tests}
     # This build's last figures where there are some, else those kept with the tests.
     costs = kept_costs()
-    costs.update(cost_data(build))
+    costs.update({cost_key(n): s for n, s in cost_data(build).items()})
 
     def cost_of(t):
-        return costs.get(t["name"], UNKNOWN_COST)
+        return costs.get(cost_key(t["name"]), UNKNOWN_COST)
 
     # Groups: consecutive tests of one binary, closed at --group tests or once the
     # tests' known cost reaches --group-seconds.

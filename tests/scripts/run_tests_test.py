@@ -131,6 +131,15 @@ class KeptCosts(unittest.TestCase):
             self.assertTrue(run_tests.refresh_kept_costs({"A.Three": 2.0}, ["A.One", "A.Three"], path))
             self.assertEqual(run_tests.kept_costs(path), {"A.One": 3.0, "A.Three": 2.0})
 
+    def test_a_parameter_shown_by_its_address_does_not_make_a_new_test(self):
+        with tempfile.TemporaryDirectory() as root:
+            path = os.path.join(root, "costs.txt")
+            first = "P/Case.Run/Torn  # GetParam() = 64-byte object <14-23 47-46 1B-56>"
+            again = "P/Case.Run/Torn  # GetParam() = 64-byte object <14-F3 C1-8A 5F-55>"
+            self.assertTrue(run_tests.refresh_kept_costs({first: 4.0}, [first], path))
+            self.assertFalse(run_tests.refresh_kept_costs({again: 5.0}, [again], path))
+            self.assertEqual(run_tests.kept_costs(path), {"P/Case.Run/Torn": 4.0})
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -220,20 +220,13 @@ _reports_folder = []
 
 def own_folder(tmp_parent):
     """A new folder for one process below `tmp_parent`, its name as short as can be
-    (two letters or digits for the first 1,296): the tests' windows show paths below
-    it, and they must show as they do below the temporary folder itself."""
-    digits = "0123456789abcdefghijklmnopqrstuvwxyz"
+    (its number: 0, 1, ... in the order the processes start, the heaviest groups
+    first): the tests' windows show paths below it, and they must show as they do
+    below the temporary folder itself."""
     while True:
         with _folder_lock:
             n = next(_folder_numbers)
-        name = ""
-        while True:
-            name = digits[n % 36] + name
-            n //= 36
-            if n == 0:
-                break
-        name = name.rjust(2, "0")
-        path = os.path.join(tmp_parent, name)
+        path = os.path.join(tmp_parent, str(n))
         try:
             os.mkdir(path, 0o700)
             return path

@@ -18,9 +18,9 @@ cd "${BUILD_DIR:-build}"
 # the end: a test (or a workstation it started) that leaves a folder or file behind
 # fails the run. Qt's runtime folder, made when none is set, lies outside it. (Its name
 # is short: the tests' windows show paths below it, and the runner gives each process
-# a folder of two letters of its own inside it.)
+# a folder of its own inside it, named by its number.)
 parent_tmp="${TMPDIR:-/tmp}"
-run_tmp="$(mktemp -d "$parent_tmp/kvXXX")"
+run_tmp="$(mktemp -d "$parent_tmp/kXXX")"
 run_runtime="$(mktemp -d "$parent_tmp/kv-test-runtime-XXXXXX")"
 chmod 700 "$run_runtime"
 status=0

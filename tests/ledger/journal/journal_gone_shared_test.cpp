@@ -105,7 +105,7 @@ protected:
             static int fd = -1;
             if (step == 0) return (fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC)) >= 0 ? 'y' : 'n';
             if (step != 'h') return 'y';
-            return tableio::lockRange(fd, kEngineIndexLockByte, 1, false, false) == tableio::RangeLock::Taken ? 'y'
+            return tableio::lockRange(fd, kEngineIndexLockByte, 1, false) == tableio::RangeLock::Taken ? 'y'
                                                                                                               : 'n';
         });
     }

@@ -259,7 +259,7 @@ void JOURNALREADHOLD::RELEASE() {
     }
 }
 
-std::vector<int> JOURNALREADNAMESNOW(const std::string& folder) {
+std::vector<int> JOURNALNAMESLOTSHELD(const std::string& folder) {
     std::vector<int> out;
     std::lock_guard<std::mutex> hold(g_guard);
     FolderHolds& f = holds_of(folder);

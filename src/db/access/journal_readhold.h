@@ -178,7 +178,7 @@ bool JOURNALREADHELD(JOURNALREADKIND kind, const std::string& folder);
 
 // The name slots of the readers other workstations hold on the folder now, each once
 // (a reader of this process is not among them).
-std::vector<int> JOURNALREADNAMESNOW(const std::string& folder);
+std::vector<int> JOURNALNAMESLOTSHELD(const std::string& folder);
 
 // The writers' holds taken on the folder so far (any workstation): unchanged between
 // two looks, no journal was written in between. 0 when the file cannot be read;

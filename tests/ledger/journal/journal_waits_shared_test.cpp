@@ -111,7 +111,7 @@ protected:
             static JOURNALREADHOLD hold;
             if (step == 0) {
                 if (!OPENDATASETFOLDER(nullptr, data, false)) return 'n';
-                if (!JOURNALREADTAKE(hold, kind, at, 5000, who)) return 'n';
+                if (!hold.TAKE(kind, at, 5000, static_cast<int>(who))) return 'n';
                 return 'y';
             }
             const bool waited = step != 'w' || writerWaitsFor(at, kind);

@@ -607,7 +607,17 @@ protected:
                 EXPECT_TRUE(torn) << "mixed tables after a stop at " << steps[k - 1];
                 outcome = "the restored tables as they went in";
             }
-            EXPECT_TRUE(leftovers().isEmpty()) << steps[k - 1] << ": " << leftovers().join(" ").toStdString();
+            // The restored tables this test tore after they went in are no longer the ones
+            // the marker names: the replaced tables go back and the torn ones are kept aside.
+            const bool tornKept =
+                damage && (steps[k - 1] == "after:backup in" || steps[k - 1] == "before:marker back");
+            if (tornKept) {
+                EXPECT_EQ(leftovers().size(), 1) << steps[k - 1] << ": " << leftovers().join(" ").toStdString();
+                EXPECT_EQ(leftovers().filter("~DU2DB-BAD-").size(), 1) << steps[k - 1];
+                EXPECT_EQ(now, beforeImage) << steps[k - 1];
+            } else {
+                EXPECT_TRUE(leftovers().isEmpty()) << steps[k - 1] << ": " << leftovers().join(" ").toStdString();
+            }
             // Every stop left a work copy behind, and the opening said what it did; only
             // after the last step nothing but the unpacked backup's empty lock file is left.
             const bool last = k == steps.size();
@@ -625,6 +635,9 @@ protected:
             }
             WorkAreas::global().closeAll();
             CLOSECHECKHANDLE();
+            if (tornKept) {
+                EXPECT_NE(told.find("were kept in the data folder: ~DU2DB-BAD-"), std::string::npos) << told;
+            }
         }
         EXPECT_GT(sawBefore, 0);
         EXPECT_GT(sawBackup, 0);
@@ -850,7 +863,9 @@ TEST_F(RestoreStopTest, HostileOrDamagedLeftoversChangeNoTableAndNothingOutside)
     auto link = [](const std::string& target, const std::string& at) {
         ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
     };
-    const std::string notWhole = "names a copy of the tables that is not whole";
+    // A marker that does not say which tables it was written for (as these planted ones,
+    // or an earlier program's) acts on no tables in place.
+    const std::string notFor = "was not written for the tables in";
     const std::string notPlain = "is not a plain file";
     struct Case {
         std::string name;
@@ -864,13 +879,13 @@ TEST_F(RestoreStopTest, HostileOrDamagedLeftoversChangeNoTableAndNothingOutside)
              std::filesystem::create_directory(year + "/~DU2DB-NEW-empty");
              markerOf("~DU2DB-NEW-empty");
          },
-         notWhole},
+         notFor},
         {"a marker naming a partial copy",
          [&] {
              writeImage(year + "/~DU2DB-NEW-part", backupImage, backupImage.size() / 2);
              markerOf("~DU2DB-NEW-part");
          },
-         notWhole},
+         notFor},
         {"a marker naming a damaged copy",
          [&] {
              writeImage(year + "/~DU2DB-NEW-torn", backupImage, backupImage.size());
@@ -878,14 +893,14 @@ TEST_F(RestoreStopTest, HostileOrDamagedLeftoversChangeNoTableAndNothingOutside)
                                           std::filesystem::file_size(year + "/~DU2DB-NEW-torn/G_JURNAL.DU2") - 7);
              markerOf("~DU2DB-NEW-torn");
          },
-         notWhole},
-        {"a marker naming a missing folder", [&] { markerOf("~DU2DB-NEW-gone"); }, ""},
+         notFor},
+        {"a marker naming a missing folder", [&] { markerOf("~DU2DB-NEW-gone"); }, notFor},
         {"a marker naming a link to a whole copy elsewhere",
          [&] {
              link(outside + "/tables", year + "/~DU2DB-NEW-link");
              markerOf("~DU2DB-NEW-link");
          },
-         ""},
+         notFor},
         {"a marker naming a way out (..)", [&] { markerOf("~DU2DB-NEW-/../../../outside/tables"); }, ""},
         {"a marker of garbage", [&] { marker(std::string("\x00\xffWHOLE=\r\n<h1>END", 17)); }, ""},
         {"the replaced tables' folder a link", [&] { link(outside + "/tables", year + "/~DU2DB-OLD-link"); }, ""},
@@ -1016,7 +1031,9 @@ TEST_F(RestoreStopTest, ARollBackStoppedBeforeItsMarkerOrUnableToWriteItKeepsThe
     EXPECT_TRUE(snapshot(tables) == beforeImage);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_NE(rec.boxes[0].text.find("It has been undone"), std::string::npos) << rec.boxes[0].text;
-    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
+    // The torn restored tables are not the ones the marker names: kept aside.
+    EXPECT_EQ(leftovers().filter("~DU2DB-BAD-").size(), 1) << leftovers().join(" ").toStdString();
+    EXPECT_EQ(leftovers().size(), 1) << leftovers().join(" ").toStdString();
     // The marker cannot be written when the roll-back names the replaced tables: it
     // goes on all the same, and says only what is true.
     auto markerFails = [&](const std::string& step) {

@@ -1153,8 +1153,8 @@ bool RESTORESTOPPEDSETTLE(const OBJECT* owner, const std::string& dataFolder) {
     auto mustSettle = [&] { return restore_marker_acts(nativeData); };
     bool alone = hold.CHECKEXCLUSIVEMODE(dataFolder, true);
     bool needed = !alone && mustSettle();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(DBUPGRADEWAITS().exclusiveMs);
     if (needed) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(DBUPGRADEWAITS().exclusiveMs);
         static std::mt19937 jitter(std::random_device{}());
         while (!alone && needed && std::chrono::steady_clock::now() < until) {
             // Two openings that wait on each other's shared hold: both let go, one wins.
@@ -1164,6 +1164,12 @@ bool RESTORESTOPPEDSETTLE(const OBJECT* owner, const std::string& dataFolder) {
             alone = hold.CHECKEXCLUSIVEMODE(dataFolder, true);
             needed = !alone && mustSettle();
         }
+    }
+    // Settled by another workstation that has the folder to itself for a moment longer:
+    // this opening goes on once it can share the folder again.
+    while (!alone && !needed && marker_hold() == MarkerHold::Failed && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(DBUPGRADEWAITS().pollMs));
+        hold.CHECKEXCLUSIVEMODE(dataFolder, false);
     }
     if (!alone && needed) {
         if (before == MarkerHold::None || before == MarkerHold::Failed)

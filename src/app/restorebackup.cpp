@@ -13,7 +13,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <thread>
@@ -144,36 +143,78 @@ struct RestoreFolderGuard {
     }
 };
 
-bool restore_same_bytes(const rfs::path& a, const rfs::path& b) {
-    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    if (!fa || !fb) return false;
-    std::vector<char> ba(1 << 16), bb(1 << 16);
-    while (true) {
-        fa.read(ba.data(), ba.size());
-        fb.read(bb.data(), bb.size());
-        if (fa.gcount() != fb.gcount()) return false;
-        if (fa.gcount() == 0) return true;
-        if (!std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin())) return false;
+// Reads up to `n` bytes (fewer only at the end of the file); -1 on an error.
+ssize_t restore_read_full(int fd, char* buf, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, buf + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        if (r == 0) break;
+        got += size_t(r);
     }
+    return ssize_t(got);
+}
+
+// Both plain files (never through a link) with the same bytes.
+bool restore_same_bytes(const rfs::path& a, const rfs::path& b) {
+    const int fa = ownfile::open(a.string(), O_RDONLY);
+    const int fb = fa < 0 ? -1 : ownfile::open(b.string(), O_RDONLY);
+    bool same = fa >= 0 && fb >= 0;
+    std::vector<char> ba(1 << 16), bb(1 << 16);
+    while (same) {
+        const ssize_t na = restore_read_full(fa, ba.data(), ba.size()), nb = restore_read_full(fb, bb.data(), bb.size());
+        if (na < 0 || na != nb) same = false;
+        if (!same || na == 0) break;
+        same = std::equal(ba.begin(), ba.begin() + na, bb.begin());
+    }
+    if (fa >= 0) ::close(fa);
+    if (fb >= 0) ::close(fb);
+    return same;
 }
 
 bool restore_sync(const rfs::path& p, bool directory) {
-    const int fd = ::open(p.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
+    return directory ? kvzip::sync_folder(p.string()) : kvzip::sync_file(p.string());
+}
+
+void restore_chmod_folder(const rfs::path& folder, unsigned mode) { kvzip::set_folder_mode(folder.string(), mode); }
+
+// Copies the plain file `from` into `to`, made new (never an existing file, never
+// through a link), owner-only while its folder is; flushed.
+bool restore_copy_file(const rfs::path& from, const rfs::path& to) {
+    const int in = ownfile::open(from.string(), O_RDONLY);
+    if (in < 0) return false;
+    const int out = ownfile::open(to.string(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    bool ok = out >= 0;
+    std::vector<char> buf(1 << 16);
+    while (ok) {
+        const ssize_t n = restore_read_full(in, buf.data(), buf.size());
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buf.data() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    ::close(in);
+    if (out >= 0) ::close(out);
     return ok;
 }
 
-// Copies every file of `from` into the empty `to`, synced and compared byte by byte.
+// Copies every plain file of `from` into the empty `to`, synced and compared byte by
+// byte.
 bool restore_copy_checked(const rfs::path& from, const rfs::path& to) {
     std::error_code ec;
     for (const auto& e : rfs::directory_iterator(from, ec)) {
-        if (!e.is_regular_file(ec)) continue;
+        if (!rfs::is_regular_file(e.symlink_status(ec))) continue;
         const rfs::path target = to / e.path().filename();
         if (restore_copy_hook() && !restore_copy_hook()(e.path().filename().string())) return false;
-        if (!rfs::copy_file(e.path(), target, rfs::copy_options::overwrite_existing, ec)) return false;
-        if (!restore_sync(target, false) || !restore_same_bytes(e.path(), target)) return false;
+        if (!restore_copy_file(e.path(), target) || !restore_same_bytes(e.path(), target)) return false;
     }
     return !ec && restore_sync(to, true);
 }
@@ -451,10 +492,10 @@ bool restore_put_in(const rfs::path& dataFolder, const rfs::path& whole, unsigne
             error = std::strerror(errno);
             return false;
         }
-        ::chmod(aside.c_str(), 0700);
+        restore_chmod_folder(aside, 0700);
         restore_step("after:settle aside");
     }
-    ::chmod(whole.c_str(), mode);
+    restore_chmod_folder(whole, mode);
     restore_step("before:settle in");
     if (::rename(whole.c_str(), tables.c_str()) != 0) {
         error = std::strerror(errno);
@@ -485,7 +526,7 @@ std::vector<rfs::path> restore_settle_order(const rfs::path& dataFolder, const r
 unsigned restore_settle_mode(const rfs::path& dataFolder, unsigned recorded) {
     unsigned own = 0700u;
     struct stat st {};
-    if (::stat(dataFolder.c_str(), &st) == 0) own |= st.st_mode & 0777u;
+    if (::lstat(dataFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) own |= st.st_mode & 0777u;
     const rfs::path tables = restore_tables_of(dataFolder);
     if (::lstat(tables.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) own |= st.st_mode & 0777u;
     return (recorded & own & 0777u) | 0700u;
@@ -703,7 +744,7 @@ RestoreSettle restore_settle_held(const rfs::path& dataFolder, bool held) {
     if (chosen != tables) {
         struct stat st {};
         const unsigned mode = valid ? restore_settle_mode(dataFolder, marker.swap.mode)
-                                    : (::stat(dataFolder.c_str(), &st) == 0 ? (st.st_mode & 0777u) | 0700u : 0755u);
+                                    : (::lstat(dataFolder.c_str(), &st) == 0 ? (st.st_mode & 0777u) | 0700u : 0755u);
         if (!restore_put_in(dataFolder, chosen, mode, out.error)) return out;
         if (!restore_whole(tables)) {
             out.error = restore_text("the copy put in did not pass its check", "salinan yang dipasang tidak lolos pemeriksaan");
@@ -1010,22 +1051,24 @@ bool restore_copy_in(RestoreRun& r) {
                                    "Tabel gagal dicopy; tabel yang ada tidak diubah : ") +
                       r.tablesShown());
     struct stat st {};
-    r.dirMode = ::stat(r.nativeYear.c_str(), &st) == 0 ? st.st_mode & 0777u : 0755u;
-    if (::stat(r.tables.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) r.dirMode = st.st_mode & 0777u;
+    r.dirMode = ::lstat(r.nativeYear.c_str(), &st) == 0 ? st.st_mode & 0777u : 0755u;
+    if (::lstat(r.tables.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) r.dirMode = st.st_mode & 0777u;
     r.dirMode |= 0700u;
     r.fileMode = r.dirMode & 0666u;
     if (const std::string kontro = kv::find_entry_nocase(r.tables.string(), "G_KONTRO.DU2");
-        !kontro.empty() && ::stat((r.tables / kontro).c_str(), &st) == 0)
+        !kontro.empty() && ::lstat((r.tables / kontro).c_str(), &st) == 0 && S_ISREG(st.st_mode))
         r.fileMode = (st.st_mode & 0666u) | 0600u;
     const std::time_t packed = DBBACKUPZIPTIME(native_path(r.zip));
     std::error_code ec;
     for (const auto& e : rfs::directory_iterator(r.fresh.path, ec)) {
-        if (!e.is_regular_file(ec)) continue;
-        ::chmod(e.path().c_str(), r.fileMode);
+        const int fd = ownfile::open(e.path().string(), O_RDONLY);
+        if (fd < 0) continue;
+        ::fchmod(fd, r.fileMode);
         if (packed != 0) {
             const struct timespec times[2] = {{packed, 0}, {packed, 0}};
-            ::utimensat(AT_FDCWD, e.path().c_str(), times, 0);
+            ::futimens(fd, times);
         }
+        ::close(fd);
     }
     return true;
 }
@@ -1049,15 +1092,15 @@ bool restore_roll_back(RestoreRun& r) {
         bad = restore_free_name(r.nativeYear, kBadPrefix);
         restore_step("before:restored aside");
         if (bad.empty() || ::rename(r.tables.c_str(), bad.c_str()) != 0) return false;
-        ::chmod(bad.c_str(), 0700);
+        restore_chmod_folder(bad, 0700);
         restore_sync(r.nativeYear, true);
         restore_step("after:restored aside");
     }
     if (!r.old.empty()) {
         restore_step("before:old back");
-        ::chmod(r.old.c_str(), r.dirMode);
+        restore_chmod_folder(r.old, r.dirMode);
         if (::rename(r.old.c_str(), r.tables.c_str()) != 0) {
-            ::chmod(r.old.c_str(), 0700);
+            restore_chmod_folder(r.old, 0700);
             return false;
         }
         restore_sync(r.nativeYear, true);
@@ -1102,13 +1145,13 @@ bool restore_swap(RestoreRun& r) {
             restore_marker_remove(r.nativeYear);
             return r.fail(notReplaced);
         }
-        ::chmod(r.old.c_str(), 0700);
+        restore_chmod_folder(r.old, 0700);
         restore_step("after:tables aside");
     }
     restore_step("before:backup in");
-    ::chmod(r.fresh.path.c_str(), r.dirMode);
+    restore_chmod_folder(r.fresh.path, r.dirMode);
     if (::rename(r.fresh.path.c_str(), r.tables.c_str()) != 0) {
-        ::chmod(r.fresh.path.c_str(), 0700);
+        restore_chmod_folder(r.fresh.path, 0700);
         const bool back = restore_roll_back(r);
         return r.fail(notReplaced + (back ? "" : notBack));
     }

@@ -69,7 +69,9 @@ bool ZIPCOMPRESS(const OBJECT* owner, const std::string& zipFile, const std::vec
     }
     const kvzip::Result r = kvzip::compress(native_path(zipFile), sources, {}, kvzip::Access::OwnerOnly);
     if (r.ok) return true;
-    if (r.error.rfind("cannot replace", 0) == 0) {
+    if (r.error == "not a plain file") {
+        BOXERROR(owner, OWNFILENOTPLAINTEXT(r.entry));
+    } else if (r.error.rfind("cannot replace", 0) == 0) {
         BOXERROR(owner, kv::english() ? "System failed to delete old ZIP file !\r\n" + zipFile
                                   : "Sistem gagal menghapus file ZIP yang lama !\r\n" + zipFile);
     } else {
@@ -84,6 +86,8 @@ namespace {
 std::string zip_refusal_text(const std::string& zipFile, const kvzip::Result& r) {
     const bool en = kv::english();
     std::string why;
+    // The archive, a file packed or the target folder is a link, a pipe or a device.
+    if (r.error == "not a plain file") return OWNFILENOTPLAINTEXT(r.entry.empty() ? native_path(zipFile) : r.entry);
     if (r.error == "entry outside the target folder")
         why = en ? "its entry would be written outside the folder it is unpacked to"
                  : "isinya akan ditulis di luar folder tujuan";

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/runtime/own_file.h"
 #include "platform/tables/workfile.h"
 
 namespace kvzip {
@@ -133,15 +134,38 @@ struct ZipCloser {
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
+// A plain file opened for reading, never through a link and never blocked by a pipe
+// or a device standing under its name: a stream, or null with errno.
+FILE* open_plain(const std::string& native) {
+    const int fd = ownfile::open(native, O_RDONLY);
+    if (fd < 0) return nullptr;
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
+
 ZipPtr open_for_reading(const std::string& zipNative, Result& r) {
-    int err = 0;
-    zip_t* z = zip_open(zipNative.c_str(), ZIP_RDONLY, &err);
-    if (!z) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, err);
+    FILE* f = open_plain(zipNative);
+    if (!f) {
+        const int e = errno;
+        r = fail(ownfile::refused(e) ? "not a plain file" : "cannot open the archive: " + errno_text(e), zipNative);
+        return nullptr;
+    }
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* src = zip_source_filep_create(f, 0, -1, &ze);
+    if (!src) {
+        std::fclose(f);
         r = fail(std::string("cannot open the archive: ") + zip_error_strerror(&ze));
         zip_error_fini(&ze);
+        return nullptr;
     }
+    zip_t* z = zip_open_from_source(src, ZIP_RDONLY, &ze);
+    if (!z) {
+        zip_source_free(src);  // closes the file
+        r = fail(std::string("cannot open the archive: ") + zip_error_strerror(&ze));
+    }
+    zip_error_fini(&ze);
     return ZipPtr(z);
 }
 
@@ -173,8 +197,20 @@ bool entry_name_is_safe(const std::string& name) {
     return true;
 }
 
+int open_folder(const std::string& folderNative) {
+    return ::open(folderNative.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool set_folder_mode(const std::string& folderNative, unsigned mode) {
+    const int fd = open_folder(folderNative);
+    if (fd < 0) return false;
+    const bool ok = ::fchmod(fd, mode & 07777u) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool sync_folder(const std::string& folderNative) {
-    const int fd = ::open(folderNative.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open_folder(folderNative);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -182,7 +218,7 @@ bool sync_folder(const std::string& folderNative) {
 }
 
 bool sync_file(const std::string& fileNative) {
-    const int fd = ::open(fileNative.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ownfile::open(fileNative, O_RDONLY);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -199,8 +235,8 @@ Result compress_into(const std::string& zipNative, const std::vector<Source>& fi
     for (const auto& f : files) {
         if (!entry_name_is_safe(f.entryName)) return fail("unsafe entry name", f.entryName);
         struct stat st {};
-        if (::stat(f.nativePath.c_str(), &st) != 0) return fail("cannot read: " + errno_text(errno), f.nativePath);
-        if (!S_ISREG(st.st_mode)) return fail("not a file", f.nativePath);
+        if (::lstat(f.nativePath.c_str(), &st) != 0) return fail("cannot read: " + errno_text(errno), f.nativePath);
+        if (!S_ISREG(st.st_mode)) return fail("not a plain file", f.nativePath);
     }
     static unsigned partCounter = 0;
     const std::string temp = parent_of(zipNative) + "/." + base_of(zipNative) + ".part" + std::to_string(::getpid()) +
@@ -209,7 +245,7 @@ Result compress_into(const std::string& zipNative, const std::vector<Source>& fi
     if (access == Access::OwnerOnly) {
         // Made first with the owner's bits alone: the archive libzip writes in its place
         // takes the mode of the file it replaces, so it is never readable by others.
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        const int fd = ownfile::open(temp, O_WRONLY | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
         if (fd < 0) return fail("cannot create the archive: " + errno_text(errno), zipNative);
         ::close(fd);
     }
@@ -224,9 +260,14 @@ Result compress_into(const std::string& zipNative, const std::vector<Source>& fi
         return r;
     }
     for (const auto& f : files) {
-        zip_source_t* src = zip_source_file(z, f.nativePath.c_str(), 0, -1);
+        FILE* in = open_plain(f.nativePath);
+        zip_source_t* src = in ? zip_source_filep(z, in, 0, -1) : nullptr;
         if (!src) {
-            Result r = fail(std::string("cannot read: ") + zip_strerror(z), f.nativePath);
+            const int e = errno;
+            if (in) std::fclose(in);
+            Result r = fail(in ? std::string("cannot read: ") + zip_strerror(z)
+                               : ownfile::refused(e) ? std::string("not a plain file") : "cannot read: " + errno_text(e),
+                            f.nativePath);
             zip_discard(z);
             ::unlink(temp.c_str());
             return r;
@@ -527,9 +568,12 @@ ZipPtr open_checked(const std::string& zipNative, const std::string& targetNativ
                     uint64_t maxEntryBytes, std::vector<uint64_t>& sizes, Result& r) {
     ZipPtr z = open_for_reading(zipNative, r);
     if (!z) return z;
+    // The folder itself, not what a link standing under its name points to.
+    std::string folder = targetNative;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     struct stat tst {};
-    if (::stat(targetNative.c_str(), &tst) != 0 || !S_ISDIR(tst.st_mode)) {
-        r = fail("the target folder does not exist", targetNative);
+    if (::lstat(folder.c_str(), &tst) != 0 || !S_ISDIR(tst.st_mode)) {
+        r = fail(::lstat(folder.c_str(), &tst) == 0 ? "not a plain file" : "the target folder does not exist", targetNative);
         return nullptr;
     }
     if (Result c = check_entries(z.get(), targetNative, maxTotalBytes, maxEntryBytes, sizes); !c.ok) {

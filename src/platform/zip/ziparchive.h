@@ -119,9 +119,13 @@ bool remove_private_folder(const std::string& folderNative);
 // not absolute, no drive or share prefix, no "." or ".." level.
 bool entry_name_is_safe(const std::string& name);
 
-// Flushes the folder's entries (after a create, rename or erase) to disk.
+// Gives the folder the mode, never through a link standing under its name (a link
+// there is left as it is: FALSE).
+bool set_folder_mode(const std::string& folderNative, unsigned mode);
+// Flushes the folder's entries (after a create, rename or erase) to disk, never
+// opening a link standing under its name.
 bool sync_folder(const std::string& folderNative);
-// Flushes a file's content to disk.
+// Flushes a file's content to disk (a plain file only).
 bool sync_file(const std::string& fileNative);
 
 }  // namespace kvzip

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
@@ -329,4 +330,48 @@ TEST(ZipArchive, ADiskThatFillsWhileUnpackingStopsAsFullWithTheFilesInPlaceKept)
     EXPECT_EQ(r.entry, "E000001.DU2");
     EXPECT_EQ(image_of(target), before);
     EXPECT_GT(calls, 1);
+}
+
+// An archive, a file to pack or a target folder that is no plain file (a pipe, a link
+// to a file or folder elsewhere) is refused at once as such: nothing blocks, nothing
+// outside is read as the tables or written.
+TEST(ZipArchive, WhatIsNoPlainFileIsRefusedWithoutBlocking) {
+    QTemporaryDir work, outside;
+    const std::string w = work.path().toStdString(), o = outside.path().toStdString();
+    put(w + "/G_A.DU2", "table");
+    ASSERT_TRUE(kvzip::compress(w + "/real.zip", {{"G_A.DU2", w + "/G_A.DU2"}}).ok);
+    put(o + "/secret.DU2", "not the books");
+    ::mkdir((w + "/target").c_str(), 0777);
+    ASSERT_EQ(::mkfifo((w + "/pipe.zip").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink((w + "/real.zip").c_str(), (w + "/link.zip").c_str()), 0);
+    ASSERT_EQ(::symlink(o.c_str(), (w + "/linked-target").c_str()), 0);
+    ASSERT_EQ(::symlink((o + "/secret.DU2").c_str(), (w + "/G_B.DU2").c_str()), 0);
+    ASSERT_EQ(::mkfifo((w + "/G_C.DU2").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::function<kvzip::Result()> run;
+    };
+    const std::vector<Case> cases = {
+        {"an archive that is a pipe", [&] { return kvzip::extract_all(w + "/pipe.zip", w + "/target"); }},
+        {"an archive that is a link", [&] { return kvzip::extract_all(w + "/link.zip", w + "/target"); }},
+        {"a target folder that is a link", [&] { return kvzip::extract_all(w + "/real.zip", w + "/linked-target/"); }},
+        {"a file to pack that is a link", [&] { return kvzip::compress(w + "/out.zip", {{"G_B.DU2", w + "/G_B.DU2"}}); }},
+        {"a file to pack that is a pipe", [&] { return kvzip::compress(w + "/out.zip", {{"G_C.DU2", w + "/G_C.DU2"}}); }},
+        {"a listing of an archive that is a pipe", [&] {
+             std::vector<std::string> names;
+             return kvzip::list(w + "/pipe.zip", names);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto started = std::chrono::steady_clock::now();
+        const kvzip::Result r = c.run();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, "not a plain file");
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 5.0);
+    }
+    EXPECT_FALSE(exists(w + "/out.zip"));
+    EXPECT_FALSE(exists(o + "/G_A.DU2"));
+    EXPECT_TRUE(QDir(QString::fromStdString(w + "/target")).isEmpty());
+    EXPECT_EQ(slurp(o + "/secret.DU2"), "not the books");
 }

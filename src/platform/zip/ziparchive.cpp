@@ -454,23 +454,14 @@ public:
         }
         files.clear();
     }
-    // Flushed to disk, then renamed over their targets in order. A handful of files
-    // with data are flushed one by one; many at once by one flush of their disk.
+    // Flushed to disk (an empty file has nothing to flush: its folder is flushed after
+    // the renames), then renamed over their targets in order.
     Result commit(std::vector<std::string>& touchedFolders) {
-        size_t withData = 0;
-        for (const Staged& f : files) withData += f.bytes > 0;
-        if (withData > 8) {
-            if (::syncfs(files.front().fd) != 0) {
+        for (const Staged& f : files)
+            if (f.bytes > 0 && ::fsync(f.fd) != 0) {
                 const int e = errno;
-                return failed(disk_full(e) ? "disk full" : "cannot flush: " + errno_text(e), {});
+                return failed(disk_full(e) ? "disk full" : "cannot flush: " + errno_text(e), f.target);
             }
-        } else {
-            for (const Staged& f : files)
-                if (f.bytes > 0 && ::fsync(f.fd) != 0) {
-                    const int e = errno;
-                    return failed(disk_full(e) ? "disk full" : "cannot flush: " + errno_text(e), f.target);
-                }
-        }
         for (size_t i = 0; i < files.size(); ++i) {
             Staged& f = files[i];
             if (::rename(f.temp.c_str(), f.target.c_str()) != 0) {
@@ -497,7 +488,7 @@ private:
 
 // At most this many unpacked files wait for their rename at once (a data set has far
 // fewer: its files are all replaced or none).
-constexpr size_t kStagedAtOnce = 512;
+constexpr size_t kStagedAtOnce = 256;
 // The free space is looked at again after every this many bytes written.
 constexpr uint64_t kFreeCheckEvery = uint64_t(16) << 20;
 

@@ -885,7 +885,10 @@ private:
             if (!JOURNALREADBEGIN(nullptr, readers_, JOURNALREADKIND::ANY, holdFolder_, JOURNALREADER::LEDGER)) {
                 stopped_ = true;
                 stop_ = true;
-            } else if (JOURNALWRITECOUNT(holdFolder_) != writes_) {
+            } else if (const uint64_t now = JOURNALWRITECOUNT(holdFolder_);
+                       now != writes_ || now == JOURNALWRITECOUNTUNKNOWN) {
+                // A count not to be read in time (its guard held elsewhere) is taken
+                // for a write.
                 startAgain_ = true;
                 stop_ = true;
             }

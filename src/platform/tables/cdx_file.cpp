@@ -867,14 +867,14 @@ namespace {
 // time a refusal names).
 tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
     waitedMs = 0;
-    tableio::RangeLock r = tableio::lockRange(fd, kLockOffset, 1, write, false);
+    tableio::RangeLock r = tableio::lockRange(fd, kLockOffset, 1, write);
     if (r != tableio::RangeLock::Busy) return r;
     const auto start = std::chrono::steady_clock::now();
     const int allowed = CdxLockWait::leftMs();
     if (CdxLockWaitWatch w = cdxLockWaitWatch.load(std::memory_order_relaxed)) {
         // The watch may have seen the holder let go: one more look, whatever it took.
         w(allowed);
-        r = tableio::lockRange(fd, kLockOffset, 1, write, false);
+        r = tableio::lockRange(fd, kLockOffset, 1, write);
     }
     const auto until = start + std::chrono::milliseconds(allowed);
     for (int pause = 1; r == tableio::RangeLock::Busy; pause = std::min(pause * 2, 50)) {
@@ -882,7 +882,7 @@ tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
         if (now >= until) break;
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(pause),
                                                                                    until - now));
-        r = tableio::lockRange(fd, kLockOffset, 1, write, false);
+        r = tableio::lockRange(fd, kLockOffset, 1, write);
     }
     waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                        .count());

@@ -5,8 +5,10 @@
 
 #include "kv_test_paths.h"
 #include "closing_fixture.h"
+#include "common/pdf_words.h"
 
 #include <filesystem>
+#include <regex>
 
 #include <QApplication>
 
@@ -375,6 +377,91 @@ TEST_F(SampleDataTest, MainPathsRunWithoutARefusal) {
     rec.clear();
     ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, month, yes())) << testing::PrintToString(boxTexts());
     EXPECT_EQ(sampleKontro("AKT_BULAN"), std::to_string(month));
+}
+
+// The sample's year of books printed as the ledger and the journal report, in either
+// language, to PDF and read back as a reader sees the pages: no page starts with an
+// account's closing line, a journal's total or the report's total; none ends with an
+// account's or a journal's heading (or the heading and the opening balance) alone; a page
+// that goes on with an account or a journal names it at its top, "(lanjutan)" /
+// "(continued)".
+TEST_F(SampleDataTest, LongLedgerAndJournalReportKeepHeadingsAndTotalsWithTheirLines) {
+    if (!pdfwords::available()) GTEST_SKIP() << "pdftotext is not installed";
+    openShared();
+    static const std::regex date(R"(^\d\d/\d\d/\d{4} )");
+    static const std::regex account(R"(^\d\.\d{4} )");
+    int continued = 0, pages_read = 0;
+    for (const uint16_t language : {uint16_t(1), uint16_t(2)}) {
+        const bool en = language == 2;
+        SCOPED_TRACE(en ? "English" : "Indonesian");
+        const QString sub = QStringLiteral("ws/Rep_year%1").arg(language);
+        QDir(dir.filePath(sub)).removeRecursively();
+        QDir().mkpath(dir.filePath(sub));
+        {
+            period::ReportRun run(0, windows_path(dir.filePath(sub).toStdString()) + "\\");
+            run.reportLanguage = language;
+            run.input.option = period::PeriodOption::ToMonth;
+            run.input.month1 = run.input.month2 = uint16_t(month);
+            run.input.year1 = run.input.year2 = uint16_t(year);
+            run.run();
+            ASSERT_TRUE(run.LCONTINUEPROCESS) << testing::PrintToString(boxTexts());
+            REPDB_CLOSEALL();
+        }
+        struct Report {
+            const char* layout;
+            std::string captions, closing, opening, continued;
+            std::regex heading;
+        } reports[] = {
+            {"01 LAPORAN BUKU BESAR", en ? "Date No. Description" : "Tanggal No. Jurnal", en ? "Closing balance" : "Saldo akhir",
+             en ? "Opening balance" : "Saldo awal", en ? " (continued)" : " (lanjutan)", account},
+            {"01 LAPORAN JURNAL", en ? "Code Account" : "Kode Nama", en ? "Journal total" : "Jumlah jurnal",
+             "", en ? " (continued)" : " (lanjutan)",
+             std::regex(en ? R"(^Date \d\d/\d\d/\d{4} No\. )" : R"(^Tanggal \d\d/\d\d/\d{4} No\. )")},
+        };
+        for (const Report& r : reports) {
+            print::ReportSource source;
+            source.def = print::read_template(std::string(KV_SOURCE_DIR "/resources/DU2Rep/") + r.layout + ".rpt");
+            source.folder = dir.filePath(sub).toStdString();
+            auto data = std::make_shared<print::ReportData>(print::load_report_data(source));
+            print::ReportLayout pages(data, print::PageSetup::of(source.def));
+            ASSERT_GT(pages.page_count(), 3) << r.layout;
+            const std::string pdf = dir.filePath(sub).toStdString() + "/" + r.layout + ".pdf";
+            print::write_pdf(pages, QString::fromStdString(pdf), QString::fromStdString(r.layout));
+            const std::vector<pdfwords::Word> words = pdfwords::read(pdf);
+            ASSERT_FALSE(words.empty());
+            ASSERT_EQ(words.back().page, pages.page_count());
+            const std::string total = en ? "TOTAL" : "JUMLAH";
+            for (int p = 1; p <= pages.page_count(); ++p) {
+                const std::vector<std::string> lines = pdfwords::page_lines(words, p);
+                auto caps = std::find_if(lines.begin(), lines.end(),
+                                         [&](const std::string& l) { return l.rfind(r.captions, 0) == 0; });
+                ASSERT_NE(caps, lines.end()) << r.layout << " page " << p << ": " << testing::PrintToString(lines);
+                auto foot = std::find_if(caps, lines.end(), [&](const std::string& l) {
+                    return l.rfind(en ? "Printed by " : "Dicetak oleh ", 0) == 0;
+                });
+                const std::vector<std::string> body(caps + 1, foot);
+                ASSERT_FALSE(body.empty()) << r.layout << " page " << p;
+                ++pages_read;
+                const std::string where = std::string(r.layout) + " page " + std::to_string(p) + ": " +
+                                          testing::PrintToString(body);
+                const std::string& top = body.front();
+                EXPECT_NE(top.rfind(r.closing, 0), 0u) << where;
+                EXPECT_NE(top.rfind(total + " ", 0), 0u) << where;
+                const bool goes_on = top.size() > r.continued.size() &&
+                                     top.compare(top.size() - r.continued.size(), r.continued.size(), r.continued) == 0;
+                if (goes_on) ++continued;
+                // a page opens with a heading, or names the account or journal it goes on with
+                EXPECT_TRUE(p == 1 || goes_on || std::regex_search(top, r.heading)) << where;
+                const std::string& end = body.back();
+                EXPECT_FALSE(std::regex_search(end, r.heading) && !std::regex_search(end, date)) << where;
+                if (!r.opening.empty()) {
+                    EXPECT_NE(end.rfind(r.opening, 0), 0u) << where;
+                }
+            }
+        }
+    }
+    EXPECT_GT(pages_read, 20);
+    EXPECT_GT(continued, 5);
 }
 
 // Inventory over several months, as the sample's periodic inventory books it (a journal

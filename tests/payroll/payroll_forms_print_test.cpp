@@ -1250,7 +1250,18 @@ TEST_F(PayrollDialogPathTest, EveryDefinitionOfTheReportListsPrintsFromCetak) {
                         finding = std::string("print error: ") + e.what();
                     }
                     const std::string none = english ? "(no records)" : "(tidak ada data)";
-                    if (finding.empty() && std::find(text.begin(), text.end(), none) != text.end()) finding = none;
+                    // The PDF file offered is named by the title the page heading prints (a form
+                    // prints that heading when it has nothing to print).
+                    const print::TemplateDef& def = previews_[0]->definition();
+                    const bool empty = std::find(text.begin(), text.end(), none) != text.end();
+                    const bool headed = !def.report || (def.report->standard_header && !def.report->form) || empty;
+                    if (finding.empty() && headed && text.size() > 1) {
+                        const std::string title = text[1].substr(0, text[1].find(" | "));
+                        if (title + ".pdf" != crpe_pdf_name(*previews_[0]))
+                            failures.push_back(std::string(english ? "EN " : "ID ") + file + ": PDF offered as \"" +
+                                               crpe_pdf_name(*previews_[0]) + "\" for the printed title \"" + title + "\"");
+                    }
+                    if (finding.empty() && empty) finding = none;
                     if (finding.empty() && text.size() < 4) finding = "empty body: " + testing::PrintToString(text);
                 }
                 std::cout << "[dialog path] " << (english ? "EN " : "ID ") << l.prefix << ": " << file << ": "

@@ -276,8 +276,8 @@ constexpr size_t kLcBatchMost = 8192;
 constexpr size_t kLcShareLeast = 1024;
 constexpr size_t kLcPiece = 256;
 // Runs that let their readers' hold go around the progress reports before the one
-// that keeps it to the end.
-constexpr int kLcRunsLettingGo = 2;
+// that reads the books as they stood at its start (see LEDGERCOMPUTE).
+constexpr int kLcRunsLettingGo = 1;
 
 // Helper threads that take their shares of a batch with the run's own thread.
 class LcWorkers {
@@ -679,11 +679,14 @@ std::string lc_hold_folder(const LEDGERCURSORS* cursors) {
 // nothing may be read: `stopped` set (the user chose not to wait) or `result` saying
 // why.
 bool lc_way_in(const LEDGERQUERY& q, LEDGERCURSORS* cursors, std::unique_ptr<LEDGERCURSORS::Open>& own,
-               JOURNALREADHOLD& readers, std::string& holdFolder, LcTables& t, LEDGERRESULT& result, bool& stopped) {
-    // Lines are read before their headers: no journal may appear or change while the
-    // run reads (see journal_readhold.h); saves wait for it.
+               JOURNALREADKIND kind, JOURNALREADHOLD& readers, std::string& holdFolder, LcTables& t,
+               LEDGERRESULT& result, bool& stopped) {
+    // Lines are read before their headers: with the hold of the readers in any order
+    // no journal may appear or change while the run reads (see journal_readhold.h),
+    // saves wait for it; a run that takes its headers from one look at the "ID" tag
+    // holds as the ordered readers do, and only corrections and deletions wait for it.
     holdFolder = lc_hold_folder(cursors);
-    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ANY, holdFolder, JOURNALREADER::LEDGER)) {
+    if (!JOURNALREADBEGIN(nullptr, readers, kind, holdFolder, JOURNALREADER::LEDGER)) {
         stopped = true;
         return false;
     }
@@ -707,7 +710,7 @@ bool lc_way_in(const LEDGERQUERY& q, LEDGERCURSORS* cursors, std::unique_ptr<LED
     // otherwise (nothing of them was read yet).
     if (const std::string opened = JOURNALHOLDFOLDER(t.jn->table()); opened != holdFolder) {
         holdFolder = opened;
-        if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ANY, holdFolder, JOURNALREADER::LEDGER)) {
+        if (!JOURNALREADBEGIN(nullptr, readers, kind, holdFolder, JOURNALREADER::LEDGER)) {
             stopped = true;
             return false;
         }
@@ -799,6 +802,19 @@ public:
         holdIndexes();
         seekFirstLine();
         prepareHeaderLookup();
+        if (!letReadersGo_ && !headerMap_.valid()) {
+            // No map of the headers to read them as they stood: the readers in any
+            // order are kept out after all, saves waiting for the run.
+            holdLines_.reset();
+            holdHeaders_.reset();
+            if (!JOURNALREADBEGIN(nullptr, anyOrder_, JOURNALREADKIND::ANY, holdFolder_, JOURNALREADER::LEDGER)) {
+                stopped_ = true;
+                stop_ = true;
+                return;
+            }
+            holdIndexes();
+            seekFirstLine();
+        }
         beforeLetGo_ = [this] { makeRows(); };
         size_t batchSize = firstBatch();
         bool ended = pending_ == 0;
@@ -808,7 +824,8 @@ public:
             if (shared) judgeShared();
             const bool again = sumBatch(shared, ended);
             if (again && !stop_) {
-                if (!headerMapCurrent()) headerMap_.drop();
+                // A run that reads the headers as they stood at its start keeps its map.
+                if (letReadersGo_ && !headerMapCurrent()) headerMap_.drop();
                 lastHeader_ = -1;  // the header is found again under the new hold
                 batchSize = firstBatch();
             }
@@ -925,13 +942,22 @@ private:
     // record found through the map is sought again, so both ways find the same header:
     // the one the index, as it stands under the run's hold, points to. The map is kept
     // with the cursors for the next run while the index stays as it was.
+    //
+    // A run that does not let its readers' hold go (the one after a run that met a
+    // journal written meanwhile) holds as the ordered readers do: new journals come in
+    // sight while it reads. It takes its headers from the map alone, read from the tag
+    // once at its start under the index's read hold: a journal whose header is in the
+    // tag then has all its lines marked already, one that comes in sight later has an
+    // ID the map does not hold, so every journal is taken whole or not at all.
     void prepareHeaderLookup() {
         const LEDGERHEADERLOOKUP how = lc_header_lookup();
-        if (how == LEDGERHEADERLOOKUP::SEEK || !headerMapCurrent()) headerMap_.drop();
+        const bool asTheyStood = !letReadersGo_;
+        if ((how == LEDGERHEADERLOOKUP::SEEK && !asTheyStood) || !headerMapCurrent()) headerMap_.drop();
         const uint64_t headers = jn_.table().knownRecordCount();
-        mapAfter_ = how == LEDGERHEADERLOOKUP::MAP    ? 0
-                    : how == LEDGERHEADERLOOKUP::SEEK ? UINT64_MAX
-                                                      : std::max<uint64_t>(kLcMapLeast, headers / kLcSeeksPerMapKey);
+        mapAfter_ = how == LEDGERHEADERLOOKUP::MAP || asTheyStood ? 0
+                    : how == LEDGERHEADERLOOKUP::SEEK             ? UINT64_MAX
+                                                                  : std::max<uint64_t>(kLcMapLeast, headers / kLcSeeksPerMapKey);
+        if (asTheyStood && !headerMap_.valid()) headerMap_.build(jn_.order(), jn_.table().knownRecordCount());
     }
     bool headerMapCurrent() { return headerMap_.current(jn_.order(), jn_.table().knownRecordCount()); }
     uint32_t findHeader(double journal) {
@@ -1248,6 +1274,7 @@ private:
     const LEDGERPROGRESS& progress_;
     const bool letReadersGo_;
     JOURNALREADHOLD& readers_;
+    JOURNALREADHOLD anyOrder_;  // a run without its map of the headers
     const std::string& holdFolder_;
     bool& startAgain_;
     bool& stopped_;
@@ -1292,7 +1319,8 @@ LEDGERRESULT lc_compute(const LEDGERQUERY& q, const LEDGERPROGRESS& progress, in
     JOURNALREADHOLD readers;
     std::string holdFolder;
     LcTables tables;
-    if (!lc_way_in(q, cursors, own, readers, holdFolder, tables, result, stopped)) return result;
+    const JOURNALREADKIND kind = letReadersGo ? JOURNALREADKIND::ANY : JOURNALREADKIND::ORDERED;
+    if (!lc_way_in(q, cursors, own, kind, readers, holdFolder, tables, result, stopped)) return result;
     LcRun run(q, result);
     LcScan scan(q, tables, run, result, progress, intervalMs, letReadersGo, readers, holdFolder, startAgain, stopped);
     try {
@@ -1313,7 +1341,10 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
                            LEDGERCURSORS* cursors) {
     // A run does not keep saves elsewhere waiting for all of its length: its hold is
     // let go around each progress report, and a journal written meanwhile starts it
-    // again (the last run keeps its hold to the end, so the ledger comes out).
+    // again. The run started again reads the books as they stood at its start (the
+    // journals saved meanwhile left out, see prepareHeaderLookup) and keeps its hold to
+    // the end, so the ledger comes out; saves do not wait for it, corrections and
+    // deletions do.
     for (int run = 1;; ++run) {
         bool again = false, stopped = false;
         LEDGERRESULT result = lc_compute(q, progress, intervalMs, cursors, run <= kLcRunsLettingGo, again, stopped);

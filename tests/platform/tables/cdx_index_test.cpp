@@ -506,6 +506,52 @@ TEST(CdxIndex, DamagedTagStopsASkipWithTheIndexError) {
     }
 }
 
+// The first selection of an order checks the key count of the tag it reads alone:
+// a tag whose leaves are damaged stops its own selection, not that of another tag
+// of the file, which reads every record.
+TEST(CdxIndex, TheFirstOrderChecksOnlyItsOwnTag) {
+    TempFolder dir;
+    const std::string table = dir.file("S.DBF");
+    DbfTable::create(table, kFields);
+    std::mt19937 rng(22);
+    const std::string cdx = CdxIndex::structuralPath(table);
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "S", {OpenMode::Exclusive, false});
+        for (int i = 0; i < 2000; ++i) {
+            wa.append();
+            putRow(wa, randomRow(rng));
+        }
+        wa.flush();
+        CdxIndex::createFile(wa.table(), cdx, {kSpecs[0]});
+    }
+    std::vector<uint8_t> bytes = readBytes(cdx);
+    std::vector<size_t> leaves;
+    for (size_t off = 2048; off + 512 <= bytes.size(); off += 512)
+        if (bytes[off] & 2) leaves.push_back(off);
+    ASSERT_GT(leaves.size(), 3u);
+    cdx_put_le32(bytes.data() + leaves.back() + 8, static_cast<uint32_t>(leaves[1]));  // CODE's chain loops
+    writeBytes(cdx, bytes);
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "S", {OpenMode::Exclusive, false});
+        cdx_create_order(wa, cdx, kSpecs[1]);  // AMT, sound
+    }
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "S", {OpenMode::Exclusive, false});
+    ASSERT_NE(cdx_open_structural(wa), nullptr);
+    ASSERT_NO_THROW(ASSERT_TRUE(cdx_set_order(wa, "AMT")));
+    size_t rows = 0;
+    for (wa.goTop(); !wa.eof() && rows < 10000; wa.skip(1)) ++rows;
+    EXPECT_EQ(rows, 2000u);
+    try {
+        cdx_set_order(wa, "CODE");
+        FAIL() << "the damaged tag was selected unchecked";
+    } catch (const CdxDamaged& e) {
+        EXPECT_EQ(e.tag(), "CODE");
+    }
+}
+
 // A seek by a leading part of a text key whose first match is a deleted row
 // finds the live row behind it, also when that row's whole key differs; a seek
 // for the last match steps back from a deleted last match.

@@ -266,7 +266,7 @@ void BM_JournalSaveWithReaderRunning(benchmark::State& state) {
     // KV_SAVE_READER_SAVES: the saves timed (200 unless set: a p99 of its own).
     const char* n = std::getenv("KV_SAVE_READER_SAVES");
     const int kSaves = n && std::atoi(n) > 0 ? std::atoi(n) : 200;
-    if (!ds.open() || save_journals(ds, "K" + run_tag(), 300) != 300) {
+    if (!ds.open() || save_journals(ds, "K" + std::to_string(mode) + run_tag(), 300) != 300) {
         state.SkipWithError("data set");
         return;
     }
@@ -293,6 +293,7 @@ void BM_JournalSaveWithReaderRunning(benchmark::State& state) {
             };
             WorkArea* h = WorkAreas::global().find("G_JURNAL");
             WorkArea* l = WorkAreas::global().find("G_JURNEX");
+            LEDGERCURSORS cursors;  // kept from run to run, as the ledger's window keeps them
             while (!stopped()) {
                 if (mode == 0) {
                     LEDGERQUERY q;
@@ -302,7 +303,7 @@ void BM_JournalSaveWithReaderRunning(benchmark::State& state) {
                     LEDGERCOMPUTE(q, [](uint64_t) {
                         std::this_thread::sleep_for(std::chrono::milliseconds(5));
                         return true;
-                    }, 0);
+                    }, 0, &cursors);
                 } else if (mode == 1) {
                     JOURNALREADHOLD hold;
                     JOURNALREADTAKE(hold, JOURNALREADKIND::ANY, JOURNALHOLDFOLDER(h->table()), 60000,

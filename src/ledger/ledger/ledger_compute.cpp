@@ -175,10 +175,13 @@ public:
         return valid_ && order_change_count(order) == stamp_ && records == records_;
     }
     void drop() { valid_ = false; }
-    // Under the order's read hold.
+    // Under the order's read hold, or in pieces each under a hold of its own: the
+    // change counter is read first, so a map read while the index changed is not
+    // current afterwards.
     void build(TableOrder& order, uint32_t records) {
         valid_ = false;
         records_ = records;
+        const uint64_t stamp = order_change_count(order);
         std::vector<std::pair<uint64_t, uint32_t>> keys;
         const bool indexed = order_walk_keys(order, [&](std::string_view key, uint32_t recno) {
             if (key.size() != 8) return false;
@@ -199,7 +202,7 @@ public:
             if (slots_[i].recno != 0) continue;  // the first of equal keys stays
             slots_[i] = LcSlot{k, r};
         }
-        stamp_ = order_change_count(order);
+        stamp_ = stamp;
         valid_ = true;
     }
     // The header record of a journal ID; 0 when the tag has no such key.
@@ -799,6 +802,7 @@ public:
     void storedLines() {
         kvset::set_order(jx_, t_.tag);
         kvset::set_order(jn_, "ID");
+        if (!letReadersGo_) takeHeadersAsTheyStand();
         holdIndexes();
         seekFirstLine();
         prepareHeaderLookup();
@@ -951,13 +955,21 @@ private:
     // ID the map does not hold, so every journal is taken whole or not at all.
     void prepareHeaderLookup() {
         const LEDGERHEADERLOOKUP how = lc_header_lookup();
-        const bool asTheyStood = !letReadersGo_;
-        if ((how == LEDGERHEADERLOOKUP::SEEK && !asTheyStood) || !headerMapCurrent()) headerMap_.drop();
+        const bool asTheyStood = !letReadersGo_;  // the map taken at the start stays
+        if (!asTheyStood && (how == LEDGERHEADERLOOKUP::SEEK || !headerMapCurrent())) headerMap_.drop();
         const uint64_t headers = jn_.table().knownRecordCount();
         mapAfter_ = how == LEDGERHEADERLOOKUP::MAP || asTheyStood ? 0
                     : how == LEDGERHEADERLOOKUP::SEEK             ? UINT64_MAX
                                                                   : std::max<uint64_t>(kLcMapLeast, headers / kLcSeeksPerMapKey);
-        if (asTheyStood && !headerMap_.valid()) headerMap_.build(jn_.order(), jn_.table().knownRecordCount());
+    }
+    // The map of the headers for a run that reads them as they stood: read from the
+    // tag before the index holds are taken, a leaf's entries at a time, each piece
+    // under the index's read hold of its own, so that saves go on in between. A
+    // header that comes in sight meanwhile may or may not be in the map; its lines
+    // were all marked before it, so before the lines are read: taken whole either way.
+    // No deletion or correction comes between (they wait for this run's hold).
+    void takeHeadersAsTheyStand() {
+        if (!headerMapCurrent()) headerMap_.build(jn_.order(), jn_.table().knownRecordCount());
     }
     bool headerMapCurrent() { return headerMap_.current(jn_.order(), jn_.table().knownRecordCount()); }
     uint32_t findHeader(double journal) {
@@ -1345,6 +1357,10 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
     // journals saved meanwhile left out, see prepareHeaderLookup) and keeps its hold to
     // the end, so the ledger comes out; saves do not wait for it, corrections and
     // deletions do.
+    // The runs of one computation share their cursors (a run started again opens and
+    // checks no table anew).
+    LEDGERCURSORS own;
+    if (!cursors) cursors = &own;
     for (int run = 1;; ++run) {
         bool again = false, stopped = false;
         LEDGERRESULT result = lc_compute(q, progress, intervalMs, cursors, run <= kLcRunsLettingGo, again, stopped);

@@ -809,6 +809,63 @@ TEST_F(JournalSaveTest, KilledDeletionIsFinishedAtTheNextOpening) {
     }
 }
 
+// A deletion killed after its header went, its redo record lost with it (a copy of
+// the data set taken then, a disk that kept the rows but not the record): the next
+// opening finds the lines still live under the deleted header through the header
+// order alone, removes them, says how many, and leaves the journal beside it whole.
+TEST_F(JournalSaveTest, LinesLeftByACutShortDeletionWithoutItsRecordAreRemovedAtTheOpening) {
+    open();
+    ASSERT_EQ(save(draft("KEEP-2", 4), two(250)), JOURNALSAVERESULT::SAVED);
+    const double keepId = lastId;
+    closeDataSet();
+    struct Stop {
+        JOURNALSAVESTEP step;
+        int nth;
+        size_t left;  // lines still live when it stopped
+    };
+    const Stop stops[] = {{JOURNALSAVESTEP::HEADER_APPLIED, 1, 3}, {JOURNALSAVESTEP::LINE_REMOVED, 2, 2}};
+    const Date first = Date::fromYmd(2024, 3, 1), last = Date::fromYmd(2024, 3, 31);
+    int n = 0;
+    for (const Stop& stop : stops) {
+        ++n;
+        SCOPED_TRACE("stop " + std::to_string(n));
+        open();
+        ASSERT_EQ(save(draft("DL-" + std::to_string(n), 9), {{plain[0], 10, 0}, {plain[1], 0, 4}, {plain[2], 0, 6}}),
+                  JOURNALSAVERESULT::SAVED);
+        const uint32_t recno = lastRecno;
+        const double id = lastId;
+        closeDataSet();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!OPENDATASETFOLDER(nullptr, data, false)) _exit(3);
+            int seen = 0;
+            try {
+                JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false, [&](JOURNALSAVESTEP s) {
+                    if (s == stop.step && ++seen == stop.nth) ::raise(SIGKILL);
+                });
+            } catch (...) {
+                _exit(5);
+            }
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(childws::reap(pid, &status), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+        ASSERT_TRUE(std::filesystem::remove(redoFile()));
+        rec.boxes.clear();
+        open();
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text.rfind(std::to_string(stop.left) + " baris jurnal yang masih hidup", 0), 0u)
+            << rec.boxes[0].text;
+        EXPECT_TRUE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
+        EXPECT_TRUE(JOURNALLIVELINES("G_JURNEX", id).empty());
+        EXPECT_TRUE(JOURNALORPHANLINES("G_JURNAL", "G_JURNEX").empty());
+        EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", keepId).size(), 2u);
+        EXPECT_EQ(strayLines(), 0);
+        closeDataSet();
+    }
+}
+
 // Two workstations saving journals with the same numbers at the same time: each
 // number is stored once, the other save is told it exists.
 // Workstations waiting for the journal lock get it in the order they asked; one that

@@ -27,6 +27,29 @@ using S = journal::JournalLineServer;
 class JournalSaveTest : public JournalTest {
 protected:
     std::string redoFile() { return nativeDb("JURNAL.RDO"); }
+    // The journal at `recno` (March of the book year) deleted by another workstation
+    // that is killed at the nth passing of `step`; true when it was killed there.
+    bool deletionKilledAt(uint32_t recno, JOURNALSAVESTEP step, int nth, int32_t user = 0) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!OPENDATASETFOLDER(nullptr, data, false)) _exit(3);
+            if (user > 0) useractive_set(user);
+            int seen = 0;
+            try {
+                JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, Date::fromYmd(2024, 3, 1),
+                              Date::fromYmd(2024, 3, 31), false, [&](JOURNALSAVESTEP s) {
+                                  if (s == step && ++seen == nth) ::raise(SIGKILL);
+                              });
+            } catch (...) {
+                _exit(5);
+            }
+            _exit(4);  // not reached: the deletion was stopped
+        }
+        int status = 0;
+        if (childws::reap(pid, &status) != pid) return false;
+        EXPECT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+        return WIFSIGNALED(status);
+    }
     std::vector<std::string> invariants(uint32_t recno, int scope = 0) {
         return JOURNALINVARIANTS("G_JURNAL", "G_JURNEX", recno, scope);
     }
@@ -759,23 +782,7 @@ TEST_F(JournalSaveTest, KilledDeletionIsFinishedAtTheNextOpening) {
         const uint32_t recno = lastRecno;
         const double id = lastId;
         closeDataSet();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (!OPENDATASETFOLDER(nullptr, data, false)) _exit(3);
-            useractive_set(7);
-            int seen = 0;
-            try {
-                JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false, [&](JOURNALSAVESTEP s) {
-                    if (s == stop.step && ++seen == stop.nth) ::raise(SIGKILL);
-                });
-            } catch (...) {
-                _exit(5);
-            }
-            _exit(4);  // not reached: the deletion was stopped
-        }
-        int status = 0;
-        ASSERT_EQ(childws::reap(pid, &status), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+        ASSERT_TRUE(deletionKilledAt(recno, stop.step, stop.nth, 7));
         EXPECT_TRUE(JOURNALREDOPENDING(redoFile()));
         rec.boxes.clear();
         open();
@@ -824,7 +831,6 @@ TEST_F(JournalSaveTest, LinesLeftByACutShortDeletionWithoutItsRecordAreRemovedAt
         size_t left;  // lines still live when it stopped
     };
     const Stop stops[] = {{JOURNALSAVESTEP::HEADER_APPLIED, 1, 3}, {JOURNALSAVESTEP::LINE_REMOVED, 2, 2}};
-    const Date first = Date::fromYmd(2024, 3, 1), last = Date::fromYmd(2024, 3, 31);
     int n = 0;
     for (const Stop& stop : stops) {
         ++n;
@@ -835,22 +841,7 @@ TEST_F(JournalSaveTest, LinesLeftByACutShortDeletionWithoutItsRecordAreRemovedAt
         const uint32_t recno = lastRecno;
         const double id = lastId;
         closeDataSet();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (!OPENDATASETFOLDER(nullptr, data, false)) _exit(3);
-            int seen = 0;
-            try {
-                JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false, [&](JOURNALSAVESTEP s) {
-                    if (s == stop.step && ++seen == stop.nth) ::raise(SIGKILL);
-                });
-            } catch (...) {
-                _exit(5);
-            }
-            _exit(4);
-        }
-        int status = 0;
-        ASSERT_EQ(childws::reap(pid, &status), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+        ASSERT_TRUE(deletionKilledAt(recno, stop.step, stop.nth));
         ASSERT_TRUE(std::filesystem::remove(redoFile()));
         rec.boxes.clear();
         open();

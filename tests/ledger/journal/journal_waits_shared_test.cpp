@@ -91,6 +91,17 @@ protected:
         JOURNALREADERWAITSGET() = {};
         JournalTest::TearDown();
     }
+    // Six journals numbered from `prefix` on the first account in March; the ledger of
+    // that account over March.
+    LEDGERQUERY sixJournalsLedger(const std::string& prefix) {
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_EQ(save(draft(prefix + std::to_string(k), k), two(100)), JOURNALSAVERESULT::SAVED);
+        LEDGERQUERY q;
+        q.from = Date::fromYmd(2024, 3, 1);
+        q.to = Date::fromYmd(2024, 3, 31);
+        q.account = static_cast<uint32_t>(plain[0]);
+        return q;
+    }
     // Leaves the data set the way a program that ends does, so that a forked
     // workstation opens its own files.
     void closeDataSet() {
@@ -411,11 +422,7 @@ TEST_F(JournalWaitsShared, ADeletionAgainstAHeldIndexWaitsOnceAndSaysSo) {
 // journal was written meanwhile, holds that journal whole.
 TEST_F(JournalWaitsShared, ALedgerLetsSavesThroughBetweenItsProgressReports) {
     open();
-    for (int k = 1; k <= 6; ++k) ASSERT_EQ(save(draft("LG-" + std::to_string(k), k), two(100)), JOURNALSAVERESULT::SAVED);
-    LEDGERQUERY q;
-    q.from = Date::fromYmd(2024, 3, 1);
-    q.to = Date::fromYmd(2024, 3, 31);
-    q.account = static_cast<uint32_t>(plain[0]);
+    const LEDGERQUERY q = sixJournalsLedger("LG-");
     const LEDGERRESULT before = LEDGERCOMPUTE(q);
     ASSERT_TRUE(before.ok) << before.error;
     JOURNALSAVERESULT during = JOURNALSAVERESULT::LOCKFAILED;
@@ -438,11 +445,7 @@ TEST_F(JournalWaitsShared, ALedgerLetsSavesThroughBetweenItsProgressReports) {
 // them all.
 TEST_F(JournalWaitsShared, ALedgerStartedAgainLetsEverySaveThroughAndTakesJournalsWhole) {
     open();
-    for (int k = 1; k <= 6; ++k) ASSERT_EQ(save(draft("LS-" + std::to_string(k), k), two(100)), JOURNALSAVERESULT::SAVED);
-    LEDGERQUERY q;
-    q.from = Date::fromYmd(2024, 3, 1);
-    q.to = Date::fromYmd(2024, 3, 31);
-    q.account = static_cast<uint32_t>(plain[0]);
+    const LEDGERQUERY q = sixJournalsLedger("LS-");
     const LEDGERRESULT before = LEDGERCOMPUTE(q);
     ASSERT_TRUE(before.ok) << before.error;
     std::vector<JOURNALSAVERESULT> during;

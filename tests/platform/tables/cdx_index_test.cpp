@@ -468,11 +468,12 @@ TEST(CdxIndex, OrdersCreatedOnAnOpenAreaJoinItsOrderList) {
     EXPECT_EQ(again.order().keyCount(), 41u);
 }
 
-TEST(CdxIndex, DamagedTagStopsASkipWithTheIndexError) {
-    TempFolder dir;
-    const std::string table = dir.file("S.DBF");
+// A table of 2,000 random rows with the CODE tag in its structural index, the last
+// leaf of the tag pointing back at the first: a loop for a naive walker. Answers the
+// index's path.
+std::string table_with_looping_code_tag(const std::string& table, unsigned seed) {
     DbfTable::create(table, kFields);
-    std::mt19937 rng(21);
+    std::mt19937 rng(seed);
     const std::string cdx = CdxIndex::structuralPath(table);
     {
         WorkAreas areas;
@@ -484,14 +485,20 @@ TEST(CdxIndex, DamagedTagStopsASkipWithTheIndexError) {
         wa.flush();
         CdxIndex::createFile(wa.table(), cdx, {kSpecs[0]});
     }
-    // Make the last leaf of the tag point back at the first: a loop for a naive walker.
     std::vector<uint8_t> bytes = readBytes(cdx);
     std::vector<size_t> leaves;
     for (size_t off = 2048; off + 512 <= bytes.size(); off += 512)
         if (bytes[off] & 2) leaves.push_back(off);
-    ASSERT_GT(leaves.size(), 3u);
-    cdx_put_le32(bytes.data() + leaves.back() + 8, static_cast<uint32_t>(leaves[1]));
+    EXPECT_GT(leaves.size(), 3u);
+    if (leaves.size() > 3) cdx_put_le32(bytes.data() + leaves.back() + 8, static_cast<uint32_t>(leaves[1]));
     writeBytes(cdx, bytes);
+    return cdx;
+}
+
+TEST(CdxIndex, DamagedTagStopsASkipWithTheIndexError) {
+    TempFolder dir;
+    const std::string table = dir.file("S.DBF");
+    const std::string cdx = table_with_looping_code_tag(table, 21);
     WorkAreas areas;
     WorkArea& wa = areas.open(table, "S", {OpenMode::Exclusive, false});
     ASSERT_NE(cdx_open_structural(wa), nullptr);
@@ -512,26 +519,7 @@ TEST(CdxIndex, DamagedTagStopsASkipWithTheIndexError) {
 TEST(CdxIndex, TheFirstOrderChecksOnlyItsOwnTag) {
     TempFolder dir;
     const std::string table = dir.file("S.DBF");
-    DbfTable::create(table, kFields);
-    std::mt19937 rng(22);
-    const std::string cdx = CdxIndex::structuralPath(table);
-    {
-        WorkAreas areas;
-        WorkArea& wa = areas.open(table, "S", {OpenMode::Exclusive, false});
-        for (int i = 0; i < 2000; ++i) {
-            wa.append();
-            putRow(wa, randomRow(rng));
-        }
-        wa.flush();
-        CdxIndex::createFile(wa.table(), cdx, {kSpecs[0]});
-    }
-    std::vector<uint8_t> bytes = readBytes(cdx);
-    std::vector<size_t> leaves;
-    for (size_t off = 2048; off + 512 <= bytes.size(); off += 512)
-        if (bytes[off] & 2) leaves.push_back(off);
-    ASSERT_GT(leaves.size(), 3u);
-    cdx_put_le32(bytes.data() + leaves.back() + 8, static_cast<uint32_t>(leaves[1]));  // CODE's chain loops
-    writeBytes(cdx, bytes);
+    const std::string cdx = table_with_looping_code_tag(table, 22);
     {
         WorkAreas areas;
         WorkArea& wa = areas.open(table, "S", {OpenMode::Exclusive, false});

@@ -9,6 +9,8 @@
 //   KV_RR_INDEX_MEMORY=MiB (the index build's key memory; default the program's)
 //   ./bench/bench_report_run --run-once DIR / --fill-notes DIR (one run, or the held
 //   notes of its journal copies filled in for every date, on a data set kept by KV_RR_KEEP)
+//   ./bench/bench_report_run --make-books DIR LINES (a data set of that many lines made
+//   in DIR and kept there, as the start-up benchmark takes it)
 //   ./bench/bench_report_run --ledger-notes DIR (the notes filled as the general ledger
 //   asks for them); KV_RR_PERIOD=month runs December alone instead of the year to December
 //   ./bench/bench_report_run --print-once DIR [FILE] / --preview-once DIR FILE (a shipped
@@ -277,12 +279,18 @@ void rrb_journals(DataSet& ds, const std::string& tables) {
     l->commit();
 }
 
-DataSet rrb_make(long lines) {
+// `into`: a folder of the caller's that stays (empty: a temporary one).
+DataSet rrb_make(long lines, const std::string& into = {}) {
     DataSet ds;
     ds.lines = lines;
-    ds.dir.reset(new QTemporaryDir(QString::fromStdString(rrb_base() + "/kvrr-XXXXXX")));
-    ds.path = ds.dir->path().toStdString();
-    if (std::getenv("KV_RR_KEEP")) {  // the folder stays, for running --run-once on it by hand
+    if (into.empty()) {
+        ds.dir.reset(new QTemporaryDir(QString::fromStdString(rrb_base() + "/kvrr-XXXXXX")));
+        ds.path = ds.dir->path().toStdString();
+    } else {
+        ds.path = into;
+        QDir().mkpath(QString::fromStdString(into));
+    }
+    if (ds.dir && std::getenv("KV_RR_KEEP")) {  // the folder stays, for running --run-once on it by hand
         ds.dir->setAutoRemove(false);
         std::fprintf(stderr, "data set of %ld lines in %s\n", lines, ds.path.c_str());
     }
@@ -667,6 +675,13 @@ int main(int argc, char** argv) {
         const auto info = heldfield::read(rep + "/GLJURNEX.DBF");
         std::printf("%.6f %ld %d %d\n", s, kvbench::selfPeakKb(), info ? info->filledFrom : 0, info ? info->filledTo : 0);
         return 0;
+    }
+    // --make-books DIR LINES: the data set of that many lines made in DIR, which stays
+    // (the other benchmarks that time the program on such books make theirs so).
+    if (argc == 4 && std::strcmp(argv[1], "--make-books") == 0) {
+        const DataSet ds = rrb_make(std::atol(argv[3]), argv[2]);
+        std::printf("%.6f %ld\n", ds.indexSeconds, ds.indexPeakKb);
+        return ds.indexSeconds < 0 ? 1 : 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--build-indexes") == 0) {
         const std::string data = rrb_folders(argv[2]);

@@ -382,6 +382,26 @@ size_t CdxTag::nextRecnos(CdxCursor& c, size_t max, std::vector<uint32_t>& out) 
     return n;
 }
 
+size_t CdxTag::nextEntries(CdxCursor& c, size_t max, std::string& keys, std::vector<uint32_t>& out) {
+    CdxFile::ReadScope rs(*file_);
+    const size_t len = static_cast<size_t>(keyLength_);
+    size_t n = 0;
+    while (n < max && next(c)) {
+        out.push_back(c.recno);
+        keys.append(c.key);
+        ++n;
+        CdxNode& leaf = const_cast<CdxNode&>(*c.node);
+        const size_t from = size_t(c.index) + 1;
+        const size_t end = std::min<size_t>(leaf.count(), from + (max - n));
+        if (end <= from) continue;
+        out.insert(out.end(), leaf.recnos.begin() + std::ptrdiff_t(from), leaf.recnos.begin() + std::ptrdiff_t(end));
+        keys.append(leaf.keys, from * len, (end - from) * len);
+        n += end - from;
+        place(c, leaf, end - 1);
+    }
+    return n;
+}
+
 bool CdxTag::prev(CdxCursor& c) {
     if (!c.valid()) return false;
     CdxFile::ReadScope rs(*file_);

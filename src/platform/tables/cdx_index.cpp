@@ -816,19 +816,30 @@ std::function<void(DbfTable&)>& CdxIndex::repairHook() {
     return hook;
 }
 
+namespace {
+
+void verify_tag_count(CdxTag& t, DbfTable& table, const std::string& path) {
+    const uint64_t k = t.keyCount();
+    // Records are counted after the keys: a record reaches the table before
+    // its key reaches the index, so appends by another process in between
+    // can only add records.
+    const uint32_t n = table.recordCount();
+    if (k > n || (!table.shared() && t.forExpr().empty() && !t.unique() && k != n))
+        throw CdxDamaged(path, t.name(),
+                         "the tag holds " + std::to_string(k) + " keys, the table " + std::to_string(n) + " records");
+}
+
+}  // namespace
+
 void CdxIndex::verifyCounts() {
-    for (size_t i = 0; i < file().tagCount(); ++i) {
-        CdxTag* t = file().tag(i);
-        const uint64_t k = t->keyCount();
-        // Records are counted after the keys: a record reaches the table before
-        // its key reaches the index, so appends by another process in between
-        // can only add records.
-        const uint32_t n = table_.recordCount();
-        if (k > n || (!table_.shared() && t->forExpr().empty() && !t->unique() && k != n))
-            throw CdxDamaged(path(), t->name(),
-                             "the tag holds " + std::to_string(k) + " keys, the table " + std::to_string(n) +
-                                 " records");
-    }
+    for (size_t i = 0; i < file().tagCount(); ++i) verify_tag_count(*file().tag(i), table_, path());
+}
+
+void CdxIndex::verifyCount(std::string_view tagName) {
+    CdxTag* t = file().tag(tagName);
+    if (!t || verified_.count(t->name())) return;
+    verify_tag_count(*t, table_, path());
+    verified_.insert(t->name());
 }
 
 std::shared_ptr<CdxOrder> CdxIndex::order(std::string_view tagName) {
@@ -1028,10 +1039,7 @@ bool cdx_set_order(WorkArea& area, std::string_view tagName) {
     }
     for (auto& ix : CdxIndex::of(area.table()))
         if (auto o = ix->order(tagName)) {
-            if (!ix->verified_) {
-                ix->verifyCounts();
-                ix->verified_ = true;
-            }
+            ix->verifyCount(o->name());
             area.setOrder(o);
             return true;
         }

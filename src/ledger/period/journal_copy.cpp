@@ -136,7 +136,7 @@ unsigned jc_threads() {
     if (tableio::writeWatch.load()) return 1;  // writes watched: one order of them
     const int n = g_copyThreads.load();
     if (n > 0) return unsigned(n);
-    return std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+    return DbfTable::scanThreads();  // the processors this process may run on, at most 4
 }
 
 // A buffer of anonymous memory in large pages where the system has them: filled once

@@ -185,12 +185,7 @@ double rrb_run_once(const std::string& dir) {
     kv::MsgBoxRecorder::Scope use{rec};
     const std::string data = rrb_folders(dir);
     if (!OPENDATASETFOLDER(nullptr, data, false)) return -1;
-    DBKONTRO& k = DBKONTROGET();
-    k.WAKTIFBULAN = 12;
-    k.WAKTIFTAHUN = 2024;
-    k.WSTARTBULAN = 1;
-    USERRIGHTSSET(std::string(65, '1'));
-    useractive_set(1);
+    grownbooks::takeTheYear();
     REPORTRUN_INSTALLWRITERS();
     // KV_RR_THREADS=n / KV_RR_COPY_MEMORY=MiB: the journal copy's reading threads and
     // the memory of its kept rows (the program's own choice when unset).

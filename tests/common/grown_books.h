@@ -20,9 +20,12 @@
 #include <vector>
 
 #include "db/access/dbcommon.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/fieldcodec.h"
 #include "util/datafiles.h"
+#include "util/globals.h"
 
 namespace grownbooks {
 
@@ -182,6 +185,18 @@ inline void addJournals(Books& books, const std::string& tables, long lines, std
     }
     h->commit();
     l->commit();
+}
+
+// The books' year taken as a report run of it takes it, once the data set is open:
+// 2024, its bookkeeping from January, active up to December; every right, the first
+// user logged in.
+inline void takeTheYear() {
+    DBKONTRO& k = DBKONTROGET();
+    k.WAKTIFBULAN = 12;
+    k.WAKTIFTAHUN = 2024;
+    k.WSTARTBULAN = 1;
+    USERRIGHTSSET(std::string(65, '1'));
+    useractive_set(1);
 }
 
 }  // namespace grownbooks

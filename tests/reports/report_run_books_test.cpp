@@ -87,12 +87,7 @@ TEST_F(ReportRunBooksTest, AYearOfAHundredThousandLinesWritesTheDataSetsOfBefore
     grownbooks::addJournals(books, tables, 100000);
     ASSERT_TRUE(DBBUILDINDEXES(tables, 1));
     ASSERT_TRUE(OPENDATASETFOLDER(nullptr, data, false)) << testing::PrintToString(boxTexts());
-    DBKONTRO& k = DBKONTROGET();
-    k.WAKTIFBULAN = 12;
-    k.WAKTIFTAHUN = 2024;
-    k.WSTARTBULAN = 1;
-    USERRIGHTSSET(std::string(65, '1'));
-    useractive_set(1);
+    grownbooks::takeTheYear();
     period::REPORTWRITERSINSTALL(REPORTRUN_WRITERS());
     QDir().mkpath(dir.filePath("Rep_01"));
     period::ReportRun run(0, windows_path(dir.filePath("Rep_01").toStdString()) + "\\");

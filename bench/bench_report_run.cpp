@@ -9,6 +9,8 @@
 //   KV_RR_INDEX_MEMORY=MiB (the index build's key memory; default the program's)
 //   ./bench/bench_report_run --run-once DIR / --fill-notes DIR (one run, or the held
 //   notes of its journal copies filled in for every date, on a data set kept by KV_RR_KEEP)
+//   ./bench/bench_report_run --digests DIR (the digests of the last run's data sets, for
+//   comparing two programs' runs on the same books)
 //   ./bench/bench_report_run --ledger-notes DIR (the notes filled as the general ledger
 //   asks for them); KV_RR_PERIOD=month runs December alone instead of the year to December
 //   ./bench/bench_report_run --print-once DIR [FILE] / --preview-once DIR FILE (a shipped
@@ -521,6 +523,14 @@ int main(int argc, char** argv) {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const auto info = heldfield::read(rep + "/GLJURNEX.DBF");
         std::printf("%.6f %ld %d %d\n", s, kvbench::selfPeakKb(), info ? info->filledFrom : 0, info ? info->filledTo : 0);
+        return 0;
+    }
+    // --digests DIR: the digest of every data set, index and held notes' file the last
+    // run left in its folder, without the bytes that change from run to run (for the
+    // data sets of two programs compared on the same books).
+    if (argc == 3 && std::strcmp(argv[1], "--digests") == 0) {
+        for (const auto& [file, digest] : grownbooks::reportDigests(QString::fromStdString(std::string(argv[2]) + "/Rep_01")))
+            std::printf("%s  %s\n", digest.c_str(), file.c_str());
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--build-indexes") == 0) {

@@ -6,7 +6,13 @@
 // 2024 (4 lines a journal, whole rupiah, a fixed seed, every header and line with a
 // note), written straight into the tables of a data set (open exclusively, its indexes
 // to be built after). The same postings can be written as a plain-text journal for
-// ledger-cli.
+// ledger-cli. And the digests of a report folder's files, to compare a report run's
+// data sets with those of another program.
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 
 #include <cstdint>
 #include <cstdio>
@@ -197,6 +203,60 @@ inline void takeTheYear() {
     k.WSTARTBULAN = 1;
     USERRIGHTSSET(std::string(65, '1'));
     useractive_set(1);
+}
+
+// ---- A report folder's digests ----
+
+inline uint32_t le(const QByteArray& b, int at, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | uint8_t(b[at + i]);
+    return v;
+}
+
+// A DBF's bytes with its date of last change and its generation blanked, and in each
+// record the fields named blanked too.
+inline void blankDbf(QByteArray& b, const std::vector<std::string>& fields) {
+    if (b.size() < 32) return;
+    for (int i : {1, 2, 3, 16, 17, 18, 19}) b[i] = 0;
+    if (fields.empty()) return;
+    const uint32_t count = le(b, 4, 4), headLen = le(b, 8, 2), recLen = le(b, 10, 2);
+    int offset = 1;
+    std::vector<std::pair<int, int>> blank;
+    for (int d = 32; d + 32 <= int(headLen) && b[d] != 0x0D; d += 32) {
+        const std::string name(b.constData() + d, strnlen(b.constData() + d, 11));
+        const int len = uint8_t(b[d + 16]);
+        if (std::find(fields.begin(), fields.end(), name) != fields.end()) blank.push_back({offset, len});
+        offset += len;
+    }
+    for (uint32_t r = 0; r < count; ++r)
+        for (const auto& [at, len] : blank) {
+            const qsizetype from = qsizetype(headLen + r * recLen) + at;
+            if (from + len <= b.size()) std::memset(b.data() + from, ' ', size_t(len));
+        }
+}
+
+// File name -> digest of every data set, index and held file of a report folder,
+// without the bytes that change from run to run whatever the books say: a DBF's date
+// of last change and generation, an index's and a held file's record of that
+// generation, and the company row's date and time of the run.
+inline std::map<std::string, std::string> reportDigests(const QString& folder) {
+    std::map<std::string, std::string> out;
+    for (const QString& f : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        const QString ext = f.section('.', -1).toUpper();
+        if (ext != "DBF" && ext != "CDX" && ext != "HLD") continue;
+        QFile file(QDir(folder).filePath(f));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        QByteArray b = file.readAll();
+        if (ext == "DBF")
+            blankDbf(b, f.toUpper() == "GLKONTRO.DBF" ? std::vector<std::string>{"DATA_TGL", "DATA_TGL_C", "DATA_JAM"}
+                                                           : std::vector<std::string>{});
+        else if (ext == "CDX" && b.size() >= 32)
+            std::memset(b.data() + 28, 0, 4);
+        else if (ext == "HLD" && b.size() >= 78)
+            std::memset(b.data() + 70, 0, 8);
+        out[f.toStdString()] = QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex().toStdString();
+    }
+    return out;
 }
 
 }  // namespace grownbooks

@@ -1,17 +1,13 @@
 // The report run of a year over grown books (the demo data set with 1,000 accounts and
 // 100,000 journal lines, notes on every row): every data set it writes to the report
 // folder, its indexes and the held notes' files, byte for byte as the run wrote them
-// before its speed work. The bytes that change from run to run whatever the books say
-// are left out of the comparison: a DBF's date of last change and generation, an
-// index's and a held file's record of that generation, and the company row's date and
-// time of the run.
+// before its speed work (grownbooks::reportDigests leaves out the bytes that change
+// from run to run whatever the books say).
 //
 // When a change to the program is meant to change these files (the demo data set, a
 // report's fields), KV_PRINT_DIGESTS=1 prints the table below anew.
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 
 #include <cstdlib>
 #include <iostream>
@@ -27,55 +23,6 @@
 #include "util/globals.h"
 
 namespace {
-
-uint32_t rb_le(const QByteArray& b, int at, int n) {
-    uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = v << 8 | uint8_t(b[at + i]);
-    return v;
-}
-
-// A DBF's bytes with its date of last change and its generation blanked, and in each
-// record the fields named blanked too.
-void rb_blank_dbf(QByteArray& b, const std::vector<std::string>& fields) {
-    if (b.size() < 32) return;
-    for (int i : {1, 2, 3, 16, 17, 18, 19}) b[i] = 0;
-    if (fields.empty()) return;
-    const uint32_t count = rb_le(b, 4, 4), headLen = rb_le(b, 8, 2), recLen = rb_le(b, 10, 2);
-    int offset = 1;
-    std::vector<std::pair<int, int>> blank;
-    for (int d = 32; d + 32 <= int(headLen) && b[d] != 0x0D; d += 32) {
-        const std::string name(b.constData() + d, strnlen(b.constData() + d, 11));
-        const int len = uint8_t(b[d + 16]);
-        if (std::find(fields.begin(), fields.end(), name) != fields.end()) blank.push_back({offset, len});
-        offset += len;
-    }
-    for (uint32_t r = 0; r < count; ++r)
-        for (const auto& [at, len] : blank) {
-            const qsizetype from = qsizetype(headLen + r * recLen) + at;
-            if (from + len <= b.size()) std::memset(b.data() + from, ' ', size_t(len));
-        }
-}
-
-// File name -> digest of every data set, index and held file of the folder.
-std::map<std::string, std::string> rb_digests(const QString& folder) {
-    std::map<std::string, std::string> out;
-    for (const QString& f : QDir(folder).entryList(QDir::Files, QDir::Name)) {
-        const QString ext = f.section('.', -1).toUpper();
-        if (ext != "DBF" && ext != "CDX" && ext != "HLD") continue;
-        QFile file(QDir(folder).filePath(f));
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        QByteArray b = file.readAll();
-        if (ext == "DBF")
-            rb_blank_dbf(b, f.toUpper() == "GLKONTRO.DBF" ? std::vector<std::string>{"DATA_TGL", "DATA_TGL_C", "DATA_JAM"}
-                                                           : std::vector<std::string>{});
-        else if (ext == "CDX" && b.size() >= 32)
-            std::memset(b.data() + 28, 0, 4);
-        else if (ext == "HLD" && b.size() >= 78)
-            std::memset(b.data() + 70, 0, 8);
-        out[f.toStdString()] = QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex().toStdString();
-    }
-    return out;
-}
 
 class ReportRunBooksTest : public DataSetTest {};
 
@@ -100,7 +47,7 @@ TEST_F(ReportRunBooksTest, AYearOfAHundredThousandLinesWritesTheDataSetsOfBefore
     period::REPORTWRITERSINSTALL(nullptr);
     ASSERT_TRUE(run.LCONTINUEPROCESS) << testing::PrintToString(boxTexts());
 
-    const std::map<std::string, std::string> got = rb_digests(dir.filePath("Rep_01"));
+    const std::map<std::string, std::string> got = grownbooks::reportDigests(dir.filePath("Rep_01"));
     if (std::getenv("KV_PRINT_DIGESTS"))
         for (const auto& [f, d] : got) std::cout << "        {\"" << f << "\", \"" << d << "\"},\n";
     const std::map<std::string, std::string> before = {

@@ -85,21 +85,19 @@ bool writerWaitsFor(const std::string& folder, JOURNALREADKIND kind) {
 using waitedtext::says_waited;
 using waitedtext::ms_since;
 
-class JournalWaitsShared : public JournalTest {
+class JournalWaitsShared : public JournalSharedTest {
 protected:
-    void TearDown() override {
-        JOURNALREADERWAITSGET() = {};
-        JournalTest::TearDown();
+    // Six journals numbered from `prefix` on the first account in March; the ledger of
+    // that account over March.
+    LEDGERQUERY sixJournalsLedger(const std::string& prefix) {
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_EQ(save(draft(prefix + std::to_string(k), k), two(100)), JOURNALSAVERESULT::SAVED);
+        LEDGERQUERY q;
+        q.from = Date::fromYmd(2024, 3, 1);
+        q.to = Date::fromYmd(2024, 3, 31);
+        q.account = static_cast<uint32_t>(plain[0]);
+        return q;
     }
-    // Leaves the data set the way a program that ends does, so that a forked
-    // workstation opens its own files.
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
-    }
-    std::string folder() { return JOURNALHOLDFOLDER(WorkAreas::global().find("G_JURNAL")->table()); }
     // A workstation reading the books as `who` (with the data set open): 'y' once it
     // holds its hold. Told 'r' it lets go of it ('y' again); told 'w' it lets go of it
     // once a writer waits for it ('y', or 'n' when none came within 60 s); told nothing
@@ -468,11 +466,7 @@ TEST_F(JournalWaitsShared, TheSettlingOfAStoppedDeletionSaysWhetherItsHeaderIsDe
 // journal was written meanwhile, holds that journal whole.
 TEST_F(JournalWaitsShared, ALedgerLetsSavesThroughBetweenItsProgressReports) {
     open();
-    for (int k = 1; k <= 6; ++k) ASSERT_EQ(save(draft("LG-" + std::to_string(k), k), two(100)), JOURNALSAVERESULT::SAVED);
-    LEDGERQUERY q;
-    q.from = Date::fromYmd(2024, 3, 1);
-    q.to = Date::fromYmd(2024, 3, 31);
-    q.account = static_cast<uint32_t>(plain[0]);
+    const LEDGERQUERY q = sixJournalsLedger("LG-");
     const LEDGERRESULT before = LEDGERCOMPUTE(q);
     ASSERT_TRUE(before.ok) << before.error;
     JOURNALSAVERESULT during = JOURNALSAVERESULT::LOCKFAILED;
@@ -487,6 +481,34 @@ TEST_F(JournalWaitsShared, ALedgerLetsSavesThroughBetweenItsProgressReports) {
     EXPECT_EQ(r.rows.size(), before.rows.size() + 1);
     EXPECT_EQ(r.totalDebit, before.totalDebit + rt::Decimal(1234));
     EXPECT_EQ(r.closing(), before.closing() + rt::Decimal(1234));
+}
+
+// A ledger started again because a journal was written meanwhile reads the books as
+// they stood at its start: saves made while it reads are saved at once (none waits
+// for it), and each of their journals is left out of it whole; the next run holds
+// them all.
+TEST_F(JournalWaitsShared, ALedgerStartedAgainLetsEverySaveThroughAndTakesJournalsWhole) {
+    open();
+    const LEDGERQUERY q = sixJournalsLedger("LS-");
+    const LEDGERRESULT before = LEDGERCOMPUTE(q);
+    ASSERT_TRUE(before.ok) << before.error;
+    std::vector<JOURNALSAVERESULT> during;
+    const LEDGERRESULT r = LEDGERCOMPUTE(q, [&](uint64_t) {
+        // The first starts the run again; the others come while the second run reads.
+        if (during.size() < 4) during.push_back(save(draft("LS-0" + std::to_string(during.size()), 1), two(1000)));
+        return true;
+    }, 0);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(during.size(), 4u);
+    for (JOURNALSAVERESULT d : during)
+        EXPECT_EQ(d, JOURNALSAVERESULT::SAVED) << (rec.boxes.empty() ? std::string() : rec.boxes[0].text);
+    EXPECT_EQ(r.rows.size(), before.rows.size() + 1);
+    EXPECT_EQ(r.totalDebit, before.totalDebit + rt::Decimal(1000));
+    EXPECT_EQ(r.closing(), before.closing() + rt::Decimal(1000));
+    const LEDGERRESULT after = LEDGERCOMPUTE(q);
+    ASSERT_TRUE(after.ok) << after.error;
+    EXPECT_EQ(after.rows.size(), before.rows.size() + 4);
+    EXPECT_EQ(after.closing(), before.closing() + rt::Decimal(4000));
 }
 
 }  // namespace

@@ -462,6 +462,17 @@ TEST(BandExprTest, LongChainsEvaluateWithoutDeepRecursion) {
         const BandExpr e = BandExpr::parse(c.expr);
         EXPECT_EQ(value_text(e.eval(env), false), c.shown) << c.expr.substr(0, 60);
     }
+    // Texts joined in their order, for chains about as long as the operators kept apart
+    // from a vector (16): each letter once, from 'a' on.
+    for (int terms : {2, 16, 17, 18, 40}) {
+        std::string expr = "'a'", shown = "a";
+        for (int i = 1; i < terms; ++i) {
+            const char letter = char('a' + i % 26);
+            expr += std::string(" + '") + letter + "'";
+            shown += letter;
+        }
+        EXPECT_EQ(value_text(BandExpr::parse(expr).eval(env), false), shown) << terms << " terms";
+    }
     // An error deep inside a chain still names its place.
     try {
         BandExpr::parse(chain("1", "+", "1", 40000) + "+'x'").eval(env);

@@ -330,7 +330,7 @@ bool restore_marker_write(const rfs::path& dataFolder, const RestoreSwap& swap) 
     if (fd < 0) return false;
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ::close(fd);
-    ok = ok && ::rename(work.c_str(), marker.c_str()) == 0;
+    ok = ok && ownfile::rename(work.string(), marker.string());
     if (!ok) ::unlink(work.c_str());
     return ok && restore_sync(dataFolder, true);
 }
@@ -488,7 +488,7 @@ bool restore_put_in(const rfs::path& dataFolder, const rfs::path& whole, unsigne
     if (restore_is_folder(tables)) {
         const rfs::path aside = restore_free_name(dataFolder, kBadPrefix);
         restore_step("before:settle aside");
-        if (aside.empty() || ::rename(tables.c_str(), aside.c_str()) != 0) {
+        if (aside.empty() || !ownfile::rename(tables.string(), aside.string(), true)) {
             error = std::strerror(errno);
             return false;
         }
@@ -497,7 +497,7 @@ bool restore_put_in(const rfs::path& dataFolder, const rfs::path& whole, unsigne
     }
     restore_chmod_folder(whole, mode);
     restore_step("before:settle in");
-    if (::rename(whole.c_str(), tables.c_str()) != 0) {
+    if (!ownfile::rename(whole.string(), tables.string(), true)) {
         error = std::strerror(errno);
         return false;
     }
@@ -1091,7 +1091,7 @@ bool restore_roll_back(RestoreRun& r) {
     if (restore_is_folder(r.tables)) {
         bad = restore_free_name(r.nativeYear, kBadPrefix);
         restore_step("before:restored aside");
-        if (bad.empty() || ::rename(r.tables.c_str(), bad.c_str()) != 0) return false;
+        if (bad.empty() || !ownfile::rename(r.tables.string(), bad.string(), true)) return false;
         restore_chmod_folder(bad, 0700);
         restore_sync(r.nativeYear, true);
         restore_step("after:restored aside");
@@ -1099,7 +1099,7 @@ bool restore_roll_back(RestoreRun& r) {
     if (!r.old.empty()) {
         restore_step("before:old back");
         restore_chmod_folder(r.old, r.dirMode);
-        if (::rename(r.old.c_str(), r.tables.c_str()) != 0) {
+        if (!ownfile::rename(r.old.string(), r.tables.string(), true)) {
             restore_chmod_folder(r.old, 0700);
             return false;
         }
@@ -1140,7 +1140,7 @@ bool restore_swap(RestoreRun& r) {
     if (restore_is_folder(r.tables)) {
         r.old = restore_free_name(r.nativeYear, kOldPrefix);
         restore_step("before:tables aside");
-        if (r.old.empty() || ::rename(r.tables.c_str(), r.old.c_str()) != 0) {
+        if (r.old.empty() || !ownfile::rename(r.tables.string(), r.old.string(), true)) {
             r.old.clear();
             restore_marker_remove(r.nativeYear);
             return r.fail(notReplaced);
@@ -1150,7 +1150,7 @@ bool restore_swap(RestoreRun& r) {
     }
     restore_step("before:backup in");
     restore_chmod_folder(r.fresh.path, r.dirMode);
-    if (::rename(r.fresh.path.c_str(), r.tables.c_str()) != 0) {
+    if (!ownfile::rename(r.fresh.path.string(), r.tables.string(), true)) {
         restore_chmod_folder(r.fresh.path, 0700);
         const bool back = restore_roll_back(r);
         return r.fail(notReplaced + (back ? "" : notBack));

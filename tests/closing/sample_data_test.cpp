@@ -522,6 +522,16 @@ TEST_F(SampleDataTest, InventoryOverSeveralMonthsIsTheFirstOpeningAndTheLastClos
     EXPECT_EQ(opening[1], january[0]);
     EXPECT_EQ(closing[1], closing[0]);
     EXPECT_NE(opening[0], "0");
+    // with the months before this one beside it: up to last month, January's opening and last
+    // month's closing
+    const std::vector<std::string> before = amounts("01 LAPORAN LABA RUGI", last3[1], "Persediaan Akhir");
+    const std::vector<std::string> opening2 = amounts("01 LAPORAN LABA RUGI II", last3.back(), "Persediaan Awal");
+    const std::vector<std::string> closing2 = amounts("01 LAPORAN LABA RUGI II", last3.back(), "Persediaan Akhir");
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(opening2.size(), 3u);
+    ASSERT_EQ(closing2.size(), 3u);
+    EXPECT_EQ(opening2, (std::vector<std::string>{january[0], opening[0], january[0]}));
+    EXPECT_EQ(closing2, (std::vector<std::string>{before[0], closing[0], closing[0]}));
     // the three months' total: the first month's opening, the last month's closing
     const std::string cmp = dir.filePath("ws/Rep_cmp3").toStdString();
     std::filesystem::remove_all(cmp);

@@ -750,6 +750,26 @@ TEST_F(PayrollDocumentsTest, SlipFormOfAMonthWithoutSlipsPrintsItsHeadingAndNoDa
     ASSERT_EQ(vi.pages.size(), 1u);
     EXPECT_EQ(vi.pages[0], (std::vector<std::string>{"PT. Sinar Kavrel | Tanggal cetak: 31 Maret 2024",
                                                      "FORMULIR 1721 - VI (2014) | Halaman 1 dari 1", "(tidak ada data)"}));
+    // In English, as the report list starts it: the heading prints the English title the
+    // PDF file is offered under, not the Indonesian one.
+    LANGUAGESET(2);
+    const std::string rep05en = folderOf("Rep_05_feb EN", [&](const std::string& f) {
+        return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data);
+    });
+    LANGUAGESET(1);
+    print::ReportSource source;
+    source.def = print::read_template(KV_SOURCE_DIR "/resources/DU2Rep/05 FORMULIR 1721 - VI (2014).rpt");
+    const std::string title = PRINTEDTITLE(LAPORANTITLE("05 FORMULIR 1721 - VI (2014).rpt"), windows_path(rep05en), 1);
+    EXPECT_EQ(title, "Form 1721 - VI (2014)");
+    source.def.text(print::SummaryText::ReportTitle) = title;
+    source.folder = rep05en;
+    source.print_date = Date::fromYmd(2024, 3, 31);
+    print::ReportLayout en(std::make_shared<print::ReportData>(print::load_report_data(source)),
+                           print::PageSetup::of(source.def));
+    ASSERT_EQ(en.page_count(), 1);
+    EXPECT_EQ(en.page_lines(0), (std::vector<std::string>{"PT. Sinar Kavrel | Print date: 31 March 2024",
+                                                         "Form 1721 - VI (2014) | Page 1 of 1", "(no records)"}));
+    EXPECT_EQ(crpe_pdf_file_name(title, "05 FORMULIR 1721 - VI (2014).rpt"), "Form 1721 - VI (2014).pdf");
 }
 
 // The annual slip 1721-A1 printed in March. Andi still works: the months January to

@@ -6,6 +6,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/runtime/own_file.h"
+#include "platform/tables/dbf_error.h"
 #include "platform/tables/posix_io.h"
 #include "platform/tables/workfile.h"
 
@@ -744,15 +746,16 @@ void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::v
         struct stat ts {};
         if (::stat(table.path().c_str(), &ts) == 0) ::fchmod(hold, ts.st_mode & 0666);
     } catch (...) {
-        ::unlink(tmp.c_str());
+        ownfile::remove(tmp);
         ::close(hold);
         throw;
     }
     tableio::aboutToWrite("replace");
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!ownfile::rename(tmp, path)) {
         const int e = errno;
-        ::unlink(tmp.c_str());
+        ownfile::remove(tmp);
         ::close(hold);
+        throwIfGateRefused(path, e);
         throw CdxError("cannot replace index " + path + ": " + std::strerror(e));
     }
     ::close(hold);
@@ -875,7 +878,7 @@ bool CdxIndex::repairInPlace() {
     }
     if (!done) f->endRepair();
     if (hold >= 0) {
-        ::unlink(tmp.c_str());
+        ownfile::remove(tmp);
         ::close(hold);
     }
     if (done) {

@@ -72,7 +72,8 @@ void readNextFree(int fd, const std::string& path, uint8_t (&head)[4], struct st
 }  // namespace
 
 std::unique_ptr<FptFile> FptFile::open(const std::string& path, bool readOnly, bool dbase3) {
-    int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    int fd = ownfile::open(path, readOnly ? O_RDONLY : O_RDWR);
+    if (fd < 0) throwIfGateRefused(path, errno);
     if (fd < 0)
         throw DbfError(path, "Cannot open the memo file: " + sysText(),
                        "Tidak dapat membuka file memo: " + sysText());
@@ -100,6 +101,7 @@ std::unique_ptr<FptFile> FptFile::open(const std::string& path, bool readOnly, b
 
 void FptFile::createEmpty(const std::string& path, int blockSize, bool dbase3) {
     int fd = ownfile::open(path, O_RDWR | O_CREAT | O_TRUNC);
+    if (fd < 0) throwIfGateRefused(path, errno);
     if (fd < 0)
         throw DbfError(path, "Cannot create the memo file: " + sysText(),
                        "Tidak dapat membuat file memo: " + sysText());

@@ -127,8 +127,7 @@ std::string sidePath(const std::string& tablePath) {
 }
 
 void remove(const std::string& tablePath) {
-    std::error_code ec;
-    std::filesystem::remove(sidePath(tablePath), ec);
+    ownfile::remove(sidePath(tablePath));
 }
 
 size_t trimmedLength(const char* value, size_t length) {
@@ -162,7 +161,7 @@ size_t trimmedLength(const char* value, size_t length) {
 
 Writer::Writer(const std::string& tablePath, Layout layout)
     : path_(sidePath(tablePath)), temp_(sidePath(tablePath) + ".new"), layout_(std::move(layout)) {
-    file_ = std::fopen(temp_.c_str(), "wb");
+    file_ = ownfile::fopen(temp_, "wb");
     if (!file_) hf_fail(temp_, tableio::sysText());
     const std::vector<uint8_t> head = hf_head(layout_);
     buffer_.assign(reinterpret_cast<const char*>(head.data()), head.size());
@@ -171,8 +170,7 @@ Writer::Writer(const std::string& tablePath, Layout layout)
 Writer::~Writer() {
     if (file_) {
         std::fclose(file_);
-        std::error_code ec;
-        std::filesystem::remove(temp_, ec);
+        ownfile::remove(temp_);
     }
 }
 
@@ -223,15 +221,13 @@ void Writer::finish(uint32_t generation) {
     std::fclose(file_);
     file_ = nullptr;
     if (!ok) {
-        std::error_code ec;
-        std::filesystem::remove(temp_, ec);
+        ownfile::remove(temp_);
         hf_fail(temp_, tableio::sysText());
     }
     tableio::aboutToWrite("replace");
-    if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+    if (!ownfile::rename(temp_, path_)) {
         const std::string why = tableio::sysText();
-        std::error_code ec;
-        std::filesystem::remove(temp_, ec);
+        ownfile::remove(temp_);
         hf_fail(path_, why);
     }
 }
@@ -243,7 +239,7 @@ void append(const std::string& tablePath, uint32_t recno, int32_t date, std::str
     if (!keyNonzero) {
         // The key field no longer tells rows without a held value: it is named no more.
         FileHandle k;
-        k.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        k.fd = ownfile::open(path, O_RDWR);
         if (k.fd < 0) {
             if (errno == ENOENT) return;
             hf_fail(path, tableio::sysText());
@@ -256,7 +252,7 @@ void append(const std::string& tablePath, uint32_t recno, int32_t date, std::str
         }
     }
     FileHandle f;
-    f.fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    f.fd = ownfile::open(path, O_WRONLY | O_APPEND);
     if (f.fd < 0) {
         if (errno == ENOENT) return;
         hf_fail(path, tableio::sysText());
@@ -273,7 +269,7 @@ void append(const std::string& tablePath, uint32_t recno, int32_t date, std::str
 
 std::optional<Info> read(const std::string& tablePath) {
     FileHandle f;
-    f.fd = ::open(sidePath(tablePath).c_str(), O_RDONLY | O_CLOEXEC);
+    f.fd = ownfile::open(sidePath(tablePath), O_RDONLY);
     if (f.fd < 0) return std::nullopt;
     uint8_t h[kHeadSize];
     if (!tableio::preadAll(f.fd, h, kHeadSize1, 0)) return std::nullopt;
@@ -336,7 +332,7 @@ void fill(const std::string& tablePath, int32_t from, int32_t to) {
     }
     const std::string side = sidePath(tablePath);
     FileHandle f;
-    f.fd = ::open(side.c_str(), O_RDWR | O_CLOEXEC);
+    f.fd = ownfile::open(side, O_RDWR);
     if (f.fd < 0) return;
     const off_t size = ::lseek(f.fd, 0, SEEK_END);
     if (size < off_t(info->headSize)) return;
@@ -398,8 +394,7 @@ void fill(const std::string& tablePath, int32_t from, int32_t to) {
         bool keep = false;
         ~TempGone() {
             if (!keep) {
-                std::error_code ec;
-                std::filesystem::remove(path, ec);
+                ownfile::remove(path);
             }
         }
     } tempGone{temp};
@@ -455,7 +450,7 @@ void fill(const std::string& tablePath, int32_t from, int32_t to) {
     // between, the slim table is still there and is written again next time.
     hf_set_state(f.fd, side, wholeGeneration, from, to);
     tableio::aboutToWrite("replace");
-    if (std::rename(temp.c_str(), tablePath.c_str()) != 0)
+    if (!ownfile::rename(temp, tablePath))
         throw DbfError(tablePath, "The table cannot be replaced: " + tableio::sysText(),
                        "Tabel tidak dapat diganti: " + tableio::sysText());
     tempGone.keep = true;

@@ -100,7 +100,7 @@ int createWorkFileAt(const std::string& path) {
         const RangeLock r = lockRangeWithin(fd, kWorkHoldOffset, 1, true, kCleanUpWaitMs, waitedMs);
         if (r != RangeLock::Taken) {
             int e = errno;
-            if (stillNamed(fd, path)) ::unlink(path.c_str());
+            if (stillNamed(fd, path)) ownfile::remove(path);
             ::close(fd);
             errno = e;
             return -1;
@@ -174,7 +174,7 @@ std::vector<std::string> removeStaleWorkFiles(const std::string& folder) {
         }
         if (!held)
             for (const std::string& name : names)
-                if (::unlink(inFolder(folder, name).c_str()) == 0) removed.push_back(name);
+                if (ownfile::remove(inFolder(folder, name))) removed.push_back(name);
         for (int fd : taken) ::close(fd);
     }
     return removed;

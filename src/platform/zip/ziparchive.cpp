@@ -197,12 +197,8 @@ bool entry_name_is_safe(const std::string& name) {
     return true;
 }
 
-int open_folder(const std::string& folderNative) {
-    return ::open(folderNative.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-}
-
 bool set_folder_mode(const std::string& folderNative, unsigned mode) {
-    const int fd = open_folder(folderNative);
+    const int fd = ownfile::open_folder(folderNative);
     if (fd < 0) return false;
     const bool ok = ::fchmod(fd, mode & 07777u) == 0;
     ::close(fd);
@@ -210,7 +206,7 @@ bool set_folder_mode(const std::string& folderNative, unsigned mode) {
 }
 
 bool sync_folder(const std::string& folderNative) {
-    const int fd = open_folder(folderNative);
+    const int fd = ownfile::open_folder(folderNative);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -574,8 +570,9 @@ ZipPtr open_checked(const std::string& zipNative, const std::string& targetNativ
     return z;
 }
 
-// Makes a folder level an entry names (never through a link); FALSE with errno.
-bool make_level(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+// Makes a folder level an entry names (never through a link), with the modes of the
+// folder it is made in; FALSE with errno.
+bool make_level(const std::string& path) { return ownfile::make_folder(path); }
 
 }  // namespace
 

@@ -82,21 +82,8 @@ private:
     char answer_ = 0;
 };
 
-class JournalGoneShared : public JournalTest {
+class JournalGoneShared : public JournalSharedTest {
 protected:
-    void TearDown() override {
-        JOURNALREADERWAITSGET() = {};
-        JournalTest::TearDown();
-    }
-    // Leaves the data set the way a program that ends does, so that a forked
-    // workstation opens its own files.
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
-    }
-    std::string folder() { return JOURNALHOLDFOLDER(WorkAreas::global().find("G_JURNAL")->table()); }
     // A workstation that, told 'h', holds an index file of the data set's folder for
     // reading ('y' once it holds it).
     std::unique_ptr<GoneStation> indexHolder(const std::string& file) {

@@ -85,12 +85,6 @@ protected:
         EXPECT_EQ(IMPORTJOURNALCHECK(j, masters, ctx), IMPORTREASON::NONE);
         return IMPORTWRITE(nullptr, j, target, ctx, currencies, replaced);
     }
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
-    }
     static std::vector<std::string> numbers(const std::vector<IMPORTROW>& rows) {
         std::vector<std::string> v;
         for (const IMPORTROW& r : rows) v.push_back(r.no);

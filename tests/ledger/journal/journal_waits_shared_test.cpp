@@ -85,12 +85,8 @@ bool writerWaitsFor(const std::string& folder, JOURNALREADKIND kind) {
 using waitedtext::says_waited;
 using waitedtext::ms_since;
 
-class JournalWaitsShared : public JournalTest {
+class JournalWaitsShared : public JournalSharedTest {
 protected:
-    void TearDown() override {
-        JOURNALREADERWAITSGET() = {};
-        JournalTest::TearDown();
-    }
     // Six journals numbered from `prefix` on the first account in March; the ledger of
     // that account over March.
     LEDGERQUERY sixJournalsLedger(const std::string& prefix) {
@@ -102,15 +98,6 @@ protected:
         q.account = static_cast<uint32_t>(plain[0]);
         return q;
     }
-    // Leaves the data set the way a program that ends does, so that a forked
-    // workstation opens its own files.
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
-    }
-    std::string folder() { return JOURNALHOLDFOLDER(WorkAreas::global().find("G_JURNAL")->table()); }
     // A workstation reading the books as `who` (with the data set open): 'y' once it
     // holds its hold. Told 'r' it lets go of it ('y' again); told 'w' it lets go of it
     // once a writer waits for it ('y', or 'n' when none came within 60 s); told nothing

@@ -6,6 +6,9 @@ root="$(pwd)"
 bash scripts/install-deps.sh
 bash scripts/build.sh
 python3 scripts/check_layers.py "${BUILD_DIR:-build}"
+# No lock call waits in the kernel outside the one bounded wait: a stopped workstation
+# costs the others a bound, never their session.
+python3 scripts/check_blocking_locks.py
 # The files changed since main (or in the last commit) compiled alone, as a build
 # without batches (the configuration's default) compiles them: a file that does not
 # include what it uses fails here, not in a newcomer's first build.

@@ -407,6 +407,7 @@ private:
             else if (v == "NONE") g.order = BandGroup::Order::None;
             else fail("group order is not Asc, Desc or None", "urutan grup bukan Asc, Desc atau None");
         } else if (key == "NEWPAGE") g.new_page = expr_value(value);
+        else if (key == "CONTINUED") g.continued = unescape(value);
         else fail_key();
     }
 
@@ -771,6 +772,7 @@ std::string template_text(const TemplateDef& def) {
         out += std::string("Order=") +
                (g.order == BandGroup::Order::Asc ? "Asc" : g.order == BandGroup::Order::Desc ? "Desc" : "None") + nl;
         if (!g.new_page.empty()) out += "NewPage=" + tpl_escape(g.new_page) + nl;
+        if (!g.continued.empty()) out += "Continued=" + tpl_escape(g.continued) + nl;
     }
     for (const Band& b : def.bands) {
         out += std::string("[Band ") + band_kind_name(b.kind) + (b.group.empty() ? "" : " " + tpl_escape(b.group)) + "]" + nl;

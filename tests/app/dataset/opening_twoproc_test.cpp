@@ -180,8 +180,8 @@ public:
             const int a = ::open(first.c_str(), O_RDONLY | O_CLOEXEC);
             const int b = ::open(second.c_str(), O_RDONLY | O_CLOEXEC);
             const bool ok = hold.acquire(marker, ShareLock::Mode::Shared) && a >= 0 && b >= 0 &&
-                            tableio::lockRange(a, kIndexLockByte, 1, false, false) == tableio::RangeLock::Taken &&
-                            tableio::lockRange(b, kIndexLockByte, 1, false, false) == tableio::RangeLock::Taken;
+                            tableio::lockRange(a, kIndexLockByte, 1, false) == tableio::RangeLock::Taken &&
+                            tableio::lockRange(b, kIndexLockByte, 1, false) == tableio::RangeLock::Taken;
             link.say(ok ? 'y' : 'n');
             if (childproc::wait_for_file(freeFirst, 60)) {
                 ::close(a);

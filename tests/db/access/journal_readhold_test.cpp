@@ -208,9 +208,9 @@ TEST_F(JournalReadHoldTest, AReaderBegunThroughItsWayInIsNamedToTheWriters) {
         ASSERT_TRUE(elsewhere.got());
         JOURNALWRITEHOLD w;
         EXPECT_FALSE(w.TAKE(c.keptOut, folder(), 100));
-        EXPECT_EQ(JOURNALREADNAMESNOW(folder()), std::vector<int>{c.who});
+        EXPECT_EQ(JOURNALNAMESLOTSHELD(folder()), std::vector<int>{c.who});
         elsewhere.end();
-        EXPECT_TRUE(JOURNALREADNAMESNOW(folder()).empty());
+        EXPECT_TRUE(JOURNALNAMESLOTSHELD(folder()).empty());
     }
 }
 
@@ -283,7 +283,7 @@ TEST(JournalReadHoldAccess, AReaderThatMayOnlyReadTheLockFileTakesItsHold) {
         ASSERT_TRUE(reader.got());
         JOURNALWRITEHOLD w;
         EXPECT_FALSE(w.TAKE(JOURNALWRITEKIND::CHANGE, folder, 100));  // kept out by the reader
-        EXPECT_EQ(JOURNALREADNAMESNOW(folder), std::vector<int>{2});
+        EXPECT_EQ(JOURNALNAMESLOTSHELD(folder), std::vector<int>{2});
         reader.end();
         EXPECT_TRUE(w.TAKE(JOURNALWRITEKIND::CHANGE, folder, 100));
     }

@@ -92,7 +92,7 @@ protected:
             static int fd = -1;
             if (step == 0) return (fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC)) >= 0 ? 'y' : 'n';
             if (step != 'h') return 'y';
-            return tableio::lockRange(fd, kEngineIndexLockByte, 1, false, false) == tableio::RangeLock::Taken ? 'y'
+            return tableio::lockRange(fd, kEngineIndexLockByte, 1, false) == tableio::RangeLock::Taken ? 'y'
                                                                                                               : 'n';
         });
     }
@@ -324,7 +324,7 @@ TEST_F(JournalGoneShared, AStoredJournalKeptOutByOneLedgerHoldsUpNoOtherReader) 
         static JOURNALREADHOLD hold;
         if (step == 0) {
             if (!OPENDATASETFOLDER(nullptr, data, false)) return 'n';
-            return JOURNALREADTAKE(hold, JOURNALREADKIND::ANY, at, 5000, JOURNALREADER::LEDGER) ? 'y' : 'n';
+            return hold.TAKE(JOURNALREADKIND::ANY, at, 5000, static_cast<int>(JOURNALREADER::LEDGER)) ? 'y' : 'n';
         }
         hold.RELEASE();  // the ledger ends on its own thread: a save that waited is carried out here
         return 'y';
@@ -438,7 +438,7 @@ TEST_F(JournalGoneShared, ARenumberingKeptOutByAReaderNamesItAndTheWait) {
         static JOURNALREADHOLD hold;
         if (step != 0) return 'y';
         if (!OPENDATASETFOLDER(nullptr, data, false)) return 'n';
-        return JOURNALREADTAKE(hold, JOURNALREADKIND::ORDERED, at, 5000, JOURNALREADER::TRIALBALANCE) ? 'y' : 'n';
+        return hold.TAKE(JOURNALREADKIND::ORDERED, at, 5000, static_cast<int>(JOURNALREADER::TRIALBALANCE)) ? 'y' : 'n';
     });
     ASSERT_EQ(reading.answer(), 'y');
     open();

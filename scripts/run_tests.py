@@ -216,6 +216,10 @@ _folder_lock = threading.Lock()
 # for their reports, for the runner's own end.
 _running = {}
 _reports_folder = []
+# Set when the runner is stopped: no process starts any more.
+_stopping = []
+# Every folder made for a process, for the runner's own end.
+_made = []
 
 
 def own_folder(tmp_parent):
@@ -229,6 +233,8 @@ def own_folder(tmp_parent):
         path = os.path.join(tmp_parent, str(n))
         try:
             os.mkdir(path, 0o700)
+            with _folder_lock:
+                _made.append(path)
             return path
         except FileExistsError:
             continue
@@ -245,6 +251,9 @@ def run_in_own_folder(cmd, cwd, env, timeout, out, tmp_parent):
     env = dict(env, TMPDIR=folder, **{TAG_VARIABLE: tag})
     said = ""
     with _folder_lock:
+        if _stopping:
+            os.rmdir(folder)
+            return None, "*** not started: the runner is stopped"
         proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
         _running[folder] = (proc, tag)
     try:
@@ -276,12 +285,13 @@ def end_all_and_leave(signum, _frame):
     """The runner is stopped (Ctrl+C, a kill): every process it runs ends with what it
     started, their folders go, and the runner ends."""
     with _folder_lock:
+        _stopping.append(signum)
         running = dict(_running)
         _running.clear()
     for folder, (proc, tag) in running.items():
         end_everything(proc, tag)
         shutil.rmtree(folder, ignore_errors=True)
-    for folder in _reports_folder:
+    for folder in _reports_folder + _made:
         shutil.rmtree(folder, ignore_errors=True)
     print(f"\n*** stopped by signal {signum}: {len(running)} running process(es) ended, their folders removed",
           flush=True)

@@ -308,8 +308,8 @@ void BM_JournalSaveWithReaderRunning(benchmark::State& state) {
                     }, 0, &cursors);
                 } else if (mode == 1) {
                     JOURNALREADHOLD hold;
-                    JOURNALREADTAKE(hold, JOURNALREADKIND::ANY, JOURNALHOLDFOLDER(h->table()), 60000,
-                                    JOURNALREADER::LEDGER);
+                    hold.TAKE(JOURNALREADKIND::ANY, JOURNALHOLDFOLDER(h->table()), 60000,
+                              static_cast<int>(JOURNALREADER::LEDGER));
                     for (int k = 0; k < 200 && !stopped(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 } else {
                     period::TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1),

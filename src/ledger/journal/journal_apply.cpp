@@ -137,6 +137,12 @@ thread_local ReadersRefusal g_readers;
 bool take_write_hold(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::string& folder, int waitMs) {
     const auto began = std::chrono::steady_clock::now();
     if (hold.TAKE(kind, folder, waitMs)) return true;
+    if (const JOURNALWRITEHOLD::COUNTREFUSAL& c = hold.countRefusal(); c.refused) {
+        g_readers.guard = true;
+        g_readers.holder = c.holder;
+        g_readers.waitedMs = c.waitedMs;
+        return false;
+    }
     g_readers.busy = true;
     g_readers.who = JOURNALREADERSNOW(folder);
     g_readers.waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
@@ -157,7 +163,7 @@ bool take_shown_hold(JOURNALWRITEHOLD& shown, const std::string& folder, int sho
     if (shown.TAKE(JOURNALWRITEKIND::NEW, folder, std::max(showMs - kLastTryMs, 0))) return true;
     JOURNALSAVEWAITS(folder, true);
     if (take_write_hold(shown, JOURNALWRITEKIND::NEW, folder, std::min(showMs, kLastTryMs))) return true;
-    g_readers.waitedMs = int(
+    if (!g_readers.guard) g_readers.waitedMs = int(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
     return false;
 }
@@ -219,6 +225,7 @@ std::string readers_named(const std::vector<JOURNALREADER>& who) { return JOURNA
 // Why the last write of the journal tables failed: the refusal of an index, or a row
 // another workstation holds.
 std::string refusal_cause() {
+    if (g_readers.guard) return guard_held_text();
     if (g_refusal) {
         try {
             std::rethrow_exception(g_refusal);
@@ -242,14 +249,50 @@ std::string refusal_cause() {
     return pick("sebuah record sedang dikunci workstation lain", "a record is held by another workstation");
 }
 
+std::string guard_held_text() {
+    const std::string who = g_readers.holder.empty() ? pick("workstation lain", "another workstation")
+                                                     : "workstation " + g_readers.holder;
+    const std::string secs = JOURNALWAITSECONDS(g_readers.waitedMs);
+    return who + pick(" memegang penghitung tulis file kunci jurnal (" + std::string(datafolder::JOURNAL_LOCK) +
+                          ") tanpa melepaskannya (sudah ditunggu " + secs + " detik)",
+                      " holds the write count of the journal lock file (" + std::string(datafolder::JOURNAL_LOCK) +
+                          ") without letting go of it (waited " + secs + " seconds)");
+}
+
 // The message when readers of the books kept a deletion or correction waiting too long
 // (g_readers: which readers, how long).
 std::string readers_busy_text() {
+    if (g_readers.guard) {
+        const std::string text = guard_held_text();
+        return pick("Tidak ada yang diubah: ", "Nothing was changed: ") + text +
+               pick(". Silakan coba lagi nanti !", ". Please try again later !");
+    }
     const std::string who = readers_named(g_readers.who), secs = JOURNALWAITSECONDS(g_readers.waitedMs);
     return kv::english() ? "Another workstation is reading the journals" + who + "; waited " + secs +
                                " seconds for it. Nothing was changed, please try again once it has finished !"
                          : "Workstation lain sedang membaca jurnal" + who + "; sudah ditunggu " + secs +
                                " detik. Tidak ada yang diubah, silakan coba lagi setelah selesai !";
+}
+
+// What a deletion recorded but not carried out whole says, as it stands: never
+// deleted, never "nothing written" (the record is written, and every reader, save and
+// opening carries it out before anything else).
+std::string deletion_left_text(bool headerGone, const std::string& cause) {
+    if (headerGone)
+        return pick("Jurnal sudah dihapus, tetapi baris-barisnya belum bisa dihapus sekarang: ",
+                    "The journal was deleted, but its lines could not be removed now: ") +
+               cause + "\r\n" +
+               pick("Baris itu tidak dihitung lagi di laporan mana pun dan akan dihapus pada pembacaan buku, "
+                    "penyimpanan jurnal berikutnya atau saat data dibuka.",
+                    "They no longer count in any report and will be removed at the next reading of the books, "
+                    "the next journal save or when the data set is opened.");
+    return pick("Penghapusan jurnal ini sudah dicatat, tetapi belum bisa diselesaikan sekarang: ",
+                "The journal's deletion is recorded but could not be carried out now: ") +
+           cause + "\r\n" +
+           pick("Jurnal ini tidak dihitung lagi: pembacaan buku berikutnya, penyimpanan jurnal berikutnya atau "
+                "pembukaan data menyelesaikan penghapusannya lebih dulu.",
+                "The journal no longer counts: the next reading of the books, the next journal save or the "
+                "opening of the data set finishes its deletion first.");
 }
 
 void unlock_all(const std::string& alias) {
@@ -283,6 +326,7 @@ std::string JOURNALRENUMBERREPLAYFAILEDTEXT(bool withWait) {
                pick(". Silakan coba lagi setelah pembacaan itu selesai !",
                     ". Please try again once that reading has finished !");
     }
+    if (g_readers.guard) return head + guard_held_text() + pick(". Silakan coba lagi nanti !", ". Please try again later !");
     return head + pick("sebuah record sedang dipakai workstation lain. Silakan coba lagi !",
                        "a record is in use on another workstation. Please try again !");
 }

@@ -158,27 +158,6 @@ RedoRecord deletion_record(const DeleteWork& w) {
     return redo;
 }
 
-// What a deletion recorded but not carried out whole says, as it stands: never
-// deleted, never "nothing written" (the record is written, and every reader, save and
-// opening carries it out before anything else).
-std::string deletion_left_text(bool headerGone, const std::string& cause) {
-    if (headerGone)
-        return pick("Jurnal sudah dihapus, tetapi baris-barisnya belum bisa dihapus sekarang: ",
-                    "The journal was deleted, but its lines could not be removed now: ") +
-               cause + "\r\n" +
-               pick("Baris itu tidak dihitung lagi di laporan mana pun dan akan dihapus pada pembacaan buku, "
-                    "penyimpanan jurnal berikutnya atau saat data dibuka.",
-                    "They no longer count in any report and will be removed at the next reading of the books, "
-                    "the next journal save or when the data set is opened.");
-    return pick("Penghapusan jurnal ini sudah dicatat, tetapi belum bisa diselesaikan sekarang: ",
-                "The journal's deletion is recorded but could not be carried out now: ") +
-           cause + "\r\n" +
-           pick("Jurnal ini tidak dihitung lagi: pembacaan buku berikutnya, penyimpanan jurnal berikutnya atau "
-                "pembukaan data menyelesaikan penghapusannya lebih dulu.",
-                "The journal no longer counts: the next reading of the books, the next journal save or the "
-                "opening of the data set finishes its deletion first.");
-}
-
 // The record written and carried out; said as it stands when it could not be
 // carried out whole now (an index or row another workstation holds).
 JOURNALDELETERESULT write_deletion(DeleteWork& w, const RedoRecord& redo,

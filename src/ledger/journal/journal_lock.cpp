@@ -31,18 +31,6 @@ namespace {
 constexpr int64_t kJournalTicketGuard = datafolder::journal_lock::TICKET_GUARD_BYTE;
 constexpr int64_t kJournalQueueBase = datafolder::journal_lock::QUEUE_AT;
 
-bool journal_guard(int fd, bool take) {
-    struct flock fl {};
-    fl.l_type = static_cast<short>(take ? F_WRLCK : F_UNLCK);
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kJournalTicketGuard;
-    fl.l_len = 1;
-    // Held for a read and a write only: waiting for it is short.
-    while (::fcntl(fd, take ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0)
-        if (errno != EINTR) return false;
-    return true;
-}
-
 }  // namespace
 
 }  // namespace jsave
@@ -70,8 +58,8 @@ bool JOURNALSAVELOCK::TAKE(int tries) {
     const std::string path = folder_ + "/" + datafolder::JOURNAL_LOCK;
     if (fd_ < 0) fd_ = ownfile::open(path, O_CREAT | O_RDWR);
     if (fd_ < 0) return false;
-    // The ticket.
-    if (!journal_guard(fd_, true)) return false;
+    // The ticket, under its guard (held elsewhere for a read and a write; bounded).
+    if (!JOURNALGUARDTAKE(fd_, kJournalTicketGuard, true).taken()) return false;
     unsigned char buf[8] = {};
     uint64_t ticket = 0;
     if (::pread(fd_, buf, sizeof buf, datafolder::journal_lock::TICKET_AT) == static_cast<ssize_t>(sizeof buf))
@@ -82,7 +70,7 @@ bool JOURNALSAVELOCK::TAKE(int tries) {
     const bool wrote = ::pwrite(fd_, buf, sizeof buf, datafolder::journal_lock::TICKET_AT) == static_cast<ssize_t>(sizeof buf);
     const int64_t mine = kJournalQueueBase + static_cast<int64_t>(ticket);
     const bool queued = wrote && ofd_try_lock(fd_, true, mine, 1) == 0;
-    journal_guard(fd_, false);
+    lockwait::release(fd_, kJournalTicketGuard, 1);
     if (!queued) return false;
     // The turn: no earlier ticket still held, then the lock.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(std::max(tries, 1)) * 50);

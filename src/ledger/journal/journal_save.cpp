@@ -22,6 +22,7 @@
 #include "ledger/journal/journal_renumber.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -96,6 +97,7 @@ struct SaveWork {
     WorkArea* h = nullptr;
     WorkArea* l = nullptr;
     JOURNALWRITEHOLD change;  // a correction's: the readers of the books kept out
+    bool tookHeader = false;  // a correction's header row locked by the save itself
     JOURNALSAVELOCK lock;
     RedoRecord redo;
     double id = 0;
@@ -132,7 +134,11 @@ bool take_turn(SaveWork& w, JOURNALSAVERESULT& refused) {
             refused = correction_of_deleted(w);
             return false;
         }
-        if (!VOGOTO(w.draft.editRecno, false) || !VOCHECKRLOCKEX(w.owner, 50, false, true)) return false;
+        if (!VOGOTO(w.draft.editRecno, false)) return false;
+        // Held since loading when the editor saves; else taken here, and let go again
+        // when the save is refused.
+        w.tookHeader = !w.h->recordLocked(w.draft.editRecno);
+        if (!VOCHECKRLOCKEX(w.owner, 50, false, true)) return false;
     }
     // A correction changes a journal in sight: the readers of the books finish first.
     if (correction && !take_write_hold(w.change, JOURNALWRITEKIND::CHANGE, JOURNALHOLDFOLDER(w.h->table()),
@@ -450,7 +456,12 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
     JOURNALSAVERESULT refused = JOURNALSAVERESULT::LOCKFAILED;
     if (!draft_ok(owner, draft, lines, refused)) return refused;
     SaveWork w(owner, draft, lines, headerAlias_, linesAlias_, stepHook);
-    if (!take_turn(w, refused)) return refused;
+    if (!take_turn(w, refused)) {
+        // What the save took is put back: the header row it locked itself.
+        if (w.tookHeader && w.h && w.h->recordLocked(draft.editRecno))
+            rt::quietly("letting go of a refused correction's header", [&] { w.h->unlockRecord(draft.editRecno); });
+        return refused;
+    }
 
     // Duplicate number, under the lock until the journal is visible.
     {

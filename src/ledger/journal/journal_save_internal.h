@@ -108,10 +108,14 @@ bool redo_changes(const RedoRecord& r);
 
 // The readers that kept the last write of this thread out (busy: that was why it
 // gave up), with how long it waited for them.
+// Or (guard) the write count's guard of the journal lock file stayed held by another
+// workstation (`holder` when it is known) past its bound.
 struct ReadersRefusal {
     bool busy = false;
     std::vector<JOURNALREADER> who;
     int waitedMs = 0;
+    bool guard = false;
+    std::string holder;
 };
 extern thread_local ReadersRefusal g_readers;
 
@@ -128,10 +132,17 @@ bool own_reader_refuses(const OBJECT* owner, const DbfTable& headers, bool show 
 std::string pick(const char* ind, const char* eng);
 std::string pick(const std::string& ind, const std::string& eng);
 std::string readers_named(const std::vector<JOURNALREADER>& who);
-// Why the last write of the journal tables failed.
+// Why the last write of the journal tables failed (the write count's guard, an index
+// another workstation holds, or a row), in words of this program's own.
 std::string refusal_cause();
+// "workstation PC-2, user BUDI holds the write count of the journal lock file
+// (JURNAL.LCK) without letting go of it (waited 5 seconds)" from g_readers.
+std::string guard_held_text();
 // The message when readers of the books kept a deletion or correction waiting too long.
 std::string readers_busy_text();
+// What a deletion recorded but not carried out whole says: its header deleted
+// (`headerGone`) or not yet, `cause` what stopped it, and what finishes it.
+std::string deletion_left_text(bool headerGone, const std::string& cause);
 void unlock_all(const std::string& alias);
 
 // ---- the orphan lines (journal_orphans.cpp)

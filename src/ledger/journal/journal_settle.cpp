@@ -71,6 +71,10 @@ bool restore_images(const RedoRecord& r, char which, WorkArea& a, const std::fun
 enum class SettleKind { SAVE, CORRECTION, DELETION };
 
 thread_local SettleKind g_settling = SettleKind::SAVE;
+// Whether that settling left a complete record (carried out by the readers too), and
+// for a deletion whether its header is deleted already.
+thread_local bool g_settleComplete = false;
+thread_local bool g_settleHeaderGone = false;
 
 // Soft-deletes the rows appended after `from` that carry no mark (or no key):
 // what an unfinished save left. Answers how many, -1 when one could not be locked.
@@ -325,6 +329,16 @@ int JOURNALSAVERECOVERLOCKED(const OBJECT* owner, JOURNALSAVELOCK& lock, const s
     g_takenLocks = nullptr;
     taken.RELEASE();
     if (!ok) {
+        g_settleComplete = r.complete;
+        g_settleHeaderGone = false;
+        if (r.complete && r.headerDelete) {
+            try {
+                h->goTo(r.hdrRecno);
+                const int hapus = h->fieldPos("TGL_HAPUS");
+                g_settleHeaderGone = h->deleted() || (hapus > 0 && !h->getDate(hapus).empty());
+            } catch (const std::exception&) {
+            }
+        }
         if (report) BOXERROR(owner, JOURNALSETTLEFAILEDTEXT());
         return -1;
     }
@@ -370,22 +384,19 @@ std::string JOURNALSETTLEFAILEDTEXT(bool withWait) {
                pick("Jurnal itu akan tampil setelah pembacaan itu selesai; silakan coba lagi nanti !",
                     "It will show once that reading has finished; please try again then !");
     }
-    if (g_refusal) {
-        try {
-            std::rethrow_exception(g_refusal);
-        } catch (const DbfError& e) {
-            return work + pick(" yang belum selesai belum bisa diselesaikan !\r\n",
-                               " left unfinished could not be carried out yet !\r\n") +
-                   e.message(kv::english()) + "\r\n" +
-                   pick("Akan dicoba lagi pada penyimpanan jurnal berikutnya.",
-                        "It will be tried again at the next journal save.");
-        } catch (...) {
-        }
-    }
-    return work + pick(" yang belum selesai belum bisa diselesaikan: sebuah record sedang dipakai workstation lain "
-                       "!\r\nAkan dicoba lagi pada penyimpanan jurnal berikutnya.",
-                       " left unfinished could not be carried out yet: a record is in use on another workstation "
-                       "!\r\nIt will be tried again at the next journal save.");
+    // What stopped it, in this program's words (an index's own text would say that
+    // nothing was written), and what finishes it.
+    const std::string cause = refusal_cause();
+    if (g_settling == SettleKind::DELETION) return deletion_left_text(g_settleHeaderGone, cause);
+    return work + pick(" yang belum selesai belum bisa diselesaikan: ", " left unfinished could not be carried out yet: ") +
+           cause + " !\r\n" +
+           (g_settleComplete
+                ? pick("Akan diselesaikan pada pembacaan buku berikutnya, penyimpanan jurnal berikutnya atau saat data "
+                       "dibuka.",
+                       "It will be carried out at the next reading of the books, the next journal save or when the data "
+                       "set is opened.")
+                : pick("Akan dicoba lagi pada penyimpanan jurnal berikutnya atau saat data dibuka.",
+                       "It will be tried again at the next journal save or when the data set is opened."));
 }
 
 int JOURNALSAVERECOVER(const OBJECT* owner, const std::string& headerAlias, const std::string& linesAlias, bool report) {

@@ -31,6 +31,7 @@
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/dbf.h"
 #include "platform/tables/cdx_key.h"
 #include "platform/tables/fieldcodec.h"
 #include "platform/tables/record_window.h"
@@ -375,7 +376,7 @@ int& lc_threads() {
 // Helper threads besides the run's own: at most three, none on a single processor.
 unsigned lc_helpers() {
     int n = lc_threads();
-    if (n <= 0) n = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    if (n <= 0) n = int(DbfTable::scanThreads());  // the processors this process may run on, at most 4
     return unsigned(std::max(1, n) - 1);
 }
 
@@ -906,7 +907,10 @@ private:
             if (!JOURNALREADBEGIN(nullptr, readers_, JOURNALREADKIND::ANY, holdFolder_, JOURNALREADER::LEDGER)) {
                 stopped_ = true;
                 stop_ = true;
-            } else if (JOURNALWRITECOUNT(holdFolder_) != writes_) {
+            } else if (const uint64_t now = JOURNALWRITECOUNT(holdFolder_);
+                       now != writes_ || now == JOURNALWRITECOUNTUNKNOWN) {
+                // A count not to be read in time (its guard held elsewhere) is taken
+                // for a write.
                 startAgain_ = true;
                 stop_ = true;
             }

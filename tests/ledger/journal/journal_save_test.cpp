@@ -53,14 +53,6 @@ protected:
     std::vector<std::string> invariants(uint32_t recno, int scope = 0) {
         return JOURNALINVARIANTS("G_JURNAL", "G_JURNEX", recno, scope);
     }
-    // Leaves the data set the way a program that ends does, so that a forked
-    // workstation opens its own files.
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
-    }
     // Every tag of the journal tables against the tables: the rows a walk through
     // the tag meets are exactly those whose key the tag takes, in key order. Empty
     // when they agree, else what differs.

@@ -13,6 +13,7 @@
 #include "db/settings/period.h"
 #include "gui/window/datawindow.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/workarea.h"
 #include "util/filecopy.h"
@@ -100,13 +101,18 @@ void QUERYCLOSEEXDATASET(const OBJECT* owner) {
     if (!CHECKEXCLUSIVEMODE(true)) return;
     const std::string turn = DIR_CURRENT_GET() + "KVBackup.sta";
     if (!VOFILE(turn)) {
-        if (FILE* f = std::fopen(native_path(turn).c_str(), "wb")) {
+        if (FILE* f = ownfile::fopen(native_path(turn), "wxb")) {
             std::fputs("Kavrel daily backup turn\r\n", f);
             std::fclose(f);
         }
     }
     ShareLock hold;
-    if (!hold.acquire(native_path(turn), ShareLock::Mode::Exclusive)) return;
+    if (!hold.acquire(native_path(turn), ShareLock::Mode::Exclusive)) {
+        // Another workstation's turn goes on in silence; a turn file that is no plain
+        // file is said.
+        if (!ownfile::plain_or_absent(native_path(turn))) BOXERROR(owner, OWNFILENOTPLAINTEXT(native_path(turn)));
+        return;
+    }
     if (BOXASK(owner, "Backup", kv::english() ? "Backup your data ?" : "Backup dulu data anda?")) AUTOBACKUP(owner);
     hold.release();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
@@ -103,20 +104,23 @@ std::string journal_path(const std::string& db) { return native_path(db + DATAST
 bool write_journal(const std::string& db, const std::vector<Stamp>& stamps) {
     const std::string path = journal_path(db);
     const std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
+    ownfile::remove(temp);  // a work file a stopped stamping left
+    FILE* f = ownfile::fopen(temp, "wxb");
     if (!f) return false;
     bool ok = true;
     for (const Stamp& s : stamps) ok = ok && std::fwrite(s.data(), 1, 4, f) == 4;
     ok = ok && std::fflush(f) == 0;
     std::fclose(f);
-    ok = ok && kvzip::sync_file(temp) && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
+    ok = ok && kvzip::sync_file(temp) && ownfile::rename(temp, path);
+    const int e = errno;
+    if (!ok) ownfile::remove(temp);
     kvzip::sync_folder(native_path(db));
+    errno = e;
     return ok;
 }
 
 bool read_journal(const std::string& db, std::vector<Stamp>& stamps) {
-    FILE* f = std::fopen(journal_path(db).c_str(), "rb");
+    FILE* f = ownfile::fopen(journal_path(db), "rb");
     if (!f) return false;
     stamps.assign(stamped_tables().size(), Stamp{});
     bool ok = true;
@@ -126,7 +130,7 @@ bool read_journal(const std::string& db, std::vector<Stamp>& stamps) {
 }
 
 void erase_journal(const std::string& db) {
-    std::remove(journal_path(db).c_str());
+    ownfile::remove(journal_path(db));
     kvzip::sync_folder(native_path(db));
 }
 
@@ -134,6 +138,13 @@ void erase_journal(const std::string& db) {
 
 int VALIDASIDATA(const OBJECT* owner, const std::string& folder, bool force) {
     const std::string db = tables_folder_of(folder);
+    // A journal or its work file that is no plain file is not the program's: the data
+    // set is not opened until it is gone.
+    for (const std::string& own : {journal_path(db), journal_path(db) + ".tmp"})
+        if (!ownfile::plain_or_absent(own)) {
+            BOXERROR(owner, OWNFILENOTPLAINTEXT(own));
+            return -1;
+        }
     // A stamping that stopped halfway is finished first from its journal.
     if (VOFILE(db + DATASTAMPJOURNAL)) {
         std::vector<Stamp> stamps;
@@ -181,7 +192,10 @@ int VALIDASIDATA(const OBJECT* owner, const std::string& folder, bool force) {
     stamps.push_back(c);
     int result = -1;
     if (!write_journal(db, stamps)) {
-        BOXERROR(owner, (kv::english() ? "Error opening file: " : "Gagal membuka file: ") + db + DATASTAMPJOURNAL + " !");
+        const int e = errno;
+        BOXERROR(owner, OWNFILEFAILTEXT(journal_path(db) + ".tmp", e,
+                                        (kv::english() ? "Error opening file: " : "Gagal membuka file: ") + db +
+                                            DATASTAMPJOURNAL + " !"));
     } else {
         result = write_stamps(owner, db, stamps);
         // Nothing was written when a table did not open; a failure while writing

@@ -370,14 +370,7 @@ bool VOISDRIVEREADY(const OBJECT* owner, const std::string& drive) {
 
 std::string VOGETWINDOWSDIR() { return windows_path("/etc"); }
 
-std::string OWNFILENOTPLAINTEXT(const std::string& nativePath) {
-    return kv::english() ? "The file " + nativePath +
-                               " is not a plain file (a link, a folder or a device stands there): the program does "
-                               "not use it, and nothing was changed through it. Remove it, then try again."
-                         : "File " + nativePath +
-                               " bukan file biasa (yang ada di sana sebuah link, folder atau device): program tidak "
-                               "memakainya, dan tidak ada yang diubah melaluinya. Hapus file itu, lalu coba lagi.";
-}
+std::string OWNFILENOTPLAINTEXT(const std::string& nativePath) { return ownfile::not_plain_text(nativePath, kv::english()); }
 
 std::string OUTSIDENAME(const std::string& raw) {
     std::string out;
@@ -390,6 +383,24 @@ std::string OUTSIDENAME(const std::string& raw) {
     return out.substr(b, out.find_last_not_of(' ') - b + 1);
 }
 
+std::string OWNFILEFULLTEXT(const std::string& nativePath) { return ownfile::full_text(nativePath, kv::english()); }
+
+std::string OWNFILEREADONLYTEXT(const std::string& nativePath) {
+    return ownfile::read_only_text(nativePath, kv::english());
+}
+
+std::string OWNFILEFAILTEXT(const std::string& nativePath, int err, const std::string& otherwise) {
+    if (nativePath.empty()) return otherwise;
+    ownfile::Why why = err != 0 ? ownfile::why(err) : ownfile::diagnose(nativePath);
+    if (why != ownfile::Why::NOT_PLAIN && !ownfile::plain_or_absent(nativePath)) why = ownfile::Why::NOT_PLAIN;
+    switch (why) {
+        case ownfile::Why::NOT_PLAIN: return OWNFILENOTPLAINTEXT(nativePath);
+        case ownfile::Why::FULL: return OWNFILEFULLTEXT(nativePath);
+        case ownfile::Why::READ_ONLY: return OWNFILEREADONLYTEXT(nativePath);
+        default: return otherwise;
+    }
+}
+
 std::string OWNFILEREFUSAL(const std::string& nativePath, const std::string& busy) {
-    return nativePath.empty() || ownfile::plain_or_absent(nativePath) ? busy : OWNFILENOTPLAINTEXT(nativePath);
+    return OWNFILEFAILTEXT(nativePath, 0, busy);
 }

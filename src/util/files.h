@@ -30,8 +30,18 @@ constexpr uint32_t COMPRESSED = 0x800;
 // that is not a plain file (a link, a folder, a device): the bilingual message that
 // refuses it, naming it and saying that nothing was changed through it.
 std::string OWNFILENOTPLAINTEXT(const std::string& nativePath);
+// A file of a data folder (native path) that could not be made or written because its
+// disk is full, or because this account or the mount may not write there: the bilingual
+// message saying so, naming the file.
+std::string OWNFILEFULLTEXT(const std::string& nativePath);
+std::string OWNFILEREADONLYTEXT(const std::string& nativePath);
+// What stands in the way of the file for the user: OWNFILENOTPLAINTEXT, the full-disk
+// or the read-only text after the errno of the failure (0: found from the file and its
+// folder, for a caller that kept none), else `otherwise`.
+std::string OWNFILEFAILTEXT(const std::string& nativePath, int err, const std::string& otherwise);
 // The refusal of a hold on such a file: OWNFILENOTPLAINTEXT when it is not a plain
-// file, else `busy` (another workstation holds it).
+// file, the full-disk or read-only text when it could not be made or opened for that,
+// else `busy` (another workstation holds it).
 std::string OWNFILEREFUSAL(const std::string& nativePath, const std::string& busy);
 // A name read from a file of a data folder (a workstation, a user) as it may be
 // shown: control characters dropped, the ends trimmed.

@@ -1,21 +1,83 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
-// The program's own lock, marker and work files in a data folder, opened without
-// following a link. Anyone with write access to a shared folder can leave a link
-// under such a name: nothing is ever written, made or read through one.
+// The one gate for every file and folder in a data folder: the tables, indexes and
+// memos, and the program's own lock, marker, journal, stamp and work files. Anyone with
+// write access to a shared folder can leave anything under such a name (a link, a pipe,
+// a device, a folder, a second hard link): nothing is ever read, written, made, renamed
+// or removed through one, and no open waits on a pipe or a device. What the gate makes
+// takes the data set's own modes: those of the folder it is made in, never wider for
+// others than read.
 namespace ownfile {
 
 // Opens the file (native path): `flags` as for open(2) (access, O_CREAT, O_EXCL,
-// O_TRUNC), O_NOFOLLOW, O_NOCTTY and O_CLOEXEC added; `mode` for a file made new.
-// Whatever stands there and is not a plain file (a link, dangling or not, a folder, a
-// device, a pipe) is refused untouched: -1 with errno ELOOP, and refused() TRUE.
-// Answers the descriptor (blocking, as a plain open's) or -1 with errno.
+// O_TRUNC), O_NOFOLLOW, O_NOCTTY and O_CLOEXEC added; `mode` for a file made new, which
+// is narrowed to the folder's own modes (file_mode). Whatever stands there and is not a
+// plain file (a link, dangling or not, a folder, a device, a pipe), and, opened for
+// writing, a file with a second hard link, is refused untouched: -1 with errno ELOOP,
+// and refused() TRUE. Answers the descriptor (blocking unless O_NONBLOCK was asked for,
+// as a plain open's) or -1 with errno.
 int open(const std::string& native_path, int flags, unsigned mode = 0666);
+// The same as a stdio stream: `how` "rb", "r+b", "wb" (made or emptied), "ab"
+// (appended, made when missing), "wxb" (made new only). Null with errno when refused.
+std::FILE* fopen(const std::string& native_path, const char* how, unsigned mode = 0666);
 // TRUE for the errno of an open refused because no plain file stands there.
 bool refused(int err);
-// TRUE when nothing stands at the path or a plain file does (a link is neither).
+// TRUE when nothing stands at the path or a plain file with one link does (a link,
+// symbolic or hard, is neither).
 bool plain_or_absent(const std::string& native_path);
+
+// The modes the data set gives what is made in `folder`: the folder's own read and
+// write bits for a file (a 0750 folder makes 0640 files), its bits for a folder (with
+// its set-group bit); write for others is never given.
+unsigned file_mode(const std::string& folder);
+unsigned folder_mode(const std::string& parent);
+
+// A folder of the data set: TRUE when a folder (not a link to one) stands at the path;
+// otherwise FALSE with errno ENOENT (nothing there) or ELOOP (a link, a file, a device).
+bool is_folder(const std::string& native_path);
+// Opens a folder for reading (to flush it or list it) without following a link; -1 with
+// errno ELOOP when no plain folder stands there.
+int open_folder(const std::string& native_path);
+// Makes the folder with the parent's modes (folder_mode, narrowed by `mode`); TRUE also
+// when a folder stands there already. A link or file there: FALSE, errno ELOOP.
+bool make_folder(const std::string& native_path, unsigned mode = 0777);
+// Renames a plain file (or, with `folders`, a plain folder) over a name where nothing
+// stands or a plain file does; anything else at either name is refused untouched
+// (FALSE, errno ELOOP). Otherwise as rename(2).
+bool rename(const std::string& from, const std::string& to, bool folders = false);
+// Removes a plain file (a link of a plain file with a second link too: only the name
+// goes). Nothing there: TRUE. A link, folder, pipe or device: untouched, FALSE, ELOOP.
+bool remove(const std::string& native_path);
+// Removes an empty folder, not a link to one.
+bool remove_folder(const std::string& native_path);
+
+// What a refused or failed gate operation tells the user about, from its errno.
+enum class Why { NOT_PLAIN, FULL, READ_ONLY, MISSING, OTHER };
+Why why(int err);
+// For a file the program could not open or make: what stands in the way, found from the
+// file and its folder afterwards (a caller that kept no errno): NOT_PLAIN when no plain
+// file stands there, READ_ONLY when the folder or mount may not be written (or the file
+// may not be), FULL when its file system has no room left, OTHER otherwise.
+Why diagnose(const std::string& native_path);
+
+// The bilingual texts of a refusal, naming the file (`english` chooses the language):
+// no plain file stands there; its disk is full; this account or the mount may not write
+// there. Every refusal of the gate's files reads one of them.
+std::string not_plain_text(const std::string& native_path, bool english);
+std::string full_text(const std::string& native_path, bool english);
+std::string read_only_text(const std::string& native_path, bool english);
+// The text for a failure's errno (ELOOP and the like, a full disk, a read-only account
+// or mount); empty for any other errno.
+std::string failure_text(const std::string& native_path, int err, bool english);
+
+// Test seam: when set, every write the gate's streams and made files are asked for
+// first calls it; an answer other than 0 fails the operation with that errno (a full
+// disk, a read-only mount), so a test can plant the failure. Null in the program.
+using FailWatch = int (*)(const char* what, const std::string& native_path);
+void set_fail_watch(FailWatch watch);
+int planted_failure(const char* what, const std::string& native_path);
 
 }  // namespace ownfile

@@ -1,5 +1,6 @@
 #include "platform/tables/cdx_file.h"
 #include "platform/runtime/own_file.h"
+#include "platform/tables/dbf_error.h"
 #include "platform/runtime/text_case.h"
 #include "platform/runtime/wait_text.h"
 #include "platform/tables/posix_io.h"
@@ -377,6 +378,26 @@ size_t CdxTag::nextRecnos(CdxCursor& c, size_t max, std::vector<uint32_t>& out) 
         if (end <= size_t(c.index) + 1) continue;
         for (size_t i = size_t(c.index) + 1; i < end; ++i) out.push_back(leaf.recnos[i]);
         n += end - (size_t(c.index) + 1);
+        place(c, leaf, end - 1);
+    }
+    return n;
+}
+
+size_t CdxTag::nextEntries(CdxCursor& c, size_t max, std::string& keys, std::vector<uint32_t>& out) {
+    CdxFile::ReadScope rs(*file_);
+    const size_t len = static_cast<size_t>(keyLength_);
+    size_t n = 0;
+    while (n < max && next(c)) {
+        out.push_back(c.recno);
+        keys.append(c.key);
+        ++n;
+        CdxNode& leaf = const_cast<CdxNode&>(*c.node);
+        const size_t from = size_t(c.index) + 1;
+        const size_t end = std::min<size_t>(leaf.count(), from + (max - n));
+        if (end <= from) continue;
+        out.insert(out.end(), leaf.recnos.begin() + std::ptrdiff_t(from), leaf.recnos.begin() + std::ptrdiff_t(end));
+        keys.append(leaf.keys, from * len, (end - from) * len);
+        n += end - from;
         place(c, leaf, end - 1);
     }
     return n;
@@ -867,14 +888,14 @@ namespace {
 // time a refusal names).
 tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
     waitedMs = 0;
-    tableio::RangeLock r = tableio::lockRange(fd, kLockOffset, 1, write, false);
+    tableio::RangeLock r = tableio::lockRange(fd, kLockOffset, 1, write);
     if (r != tableio::RangeLock::Busy) return r;
     const auto start = std::chrono::steady_clock::now();
     const int allowed = CdxLockWait::leftMs();
     if (CdxLockWaitWatch w = cdxLockWaitWatch.load(std::memory_order_relaxed)) {
         // The watch may have seen the holder let go: one more look, whatever it took.
         w(allowed);
-        r = tableio::lockRange(fd, kLockOffset, 1, write, false);
+        r = tableio::lockRange(fd, kLockOffset, 1, write);
     }
     const auto until = start + std::chrono::milliseconds(allowed);
     for (int pause = 1; r == tableio::RangeLock::Busy; pause = std::min(pause * 2, 50)) {
@@ -882,7 +903,7 @@ tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
         if (now >= until) break;
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(pause),
                                                                                    until - now));
-        r = tableio::lockRange(fd, kLockOffset, 1, write, false);
+        r = tableio::lockRange(fd, kLockOffset, 1, write);
     }
     waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                        .count());
@@ -991,7 +1012,7 @@ void CdxFile::replaceContents(const std::string& freshPath) {
         ~Closer() {
             if (fd >= 0) ::close(fd);
         }
-    } in{::open(freshPath.c_str(), O_RDONLY | O_CLOEXEC)};
+    } in{ownfile::open(freshPath, O_RDONLY)};
     if (in.fd < 0) throw CdxError(sys_error("cannot read the new index", freshPath));
     struct stat st {};
     if (::fstat(in.fd, &st) != 0) throw CdxError(sys_error("cannot read the new index", freshPath));
@@ -1379,6 +1400,7 @@ std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, Mode mode, uin
     f->path_ = path;
     f->mode_ = mode;
     f->fd_ = ownfile::open(path, O_RDWR | O_CREAT);  // never through a link
+    if (f->fd_ < 0) throwIfGateRefused(path, errno);
     if (f->fd_ < 0) throw CdxError(sys_error("cannot create index", path));
     if (mode == Mode::Shared) f->lock(true);
     if (::ftruncate(f->fd_, 0) != 0) {
@@ -1411,7 +1433,8 @@ std::unique_ptr<CdxFile> CdxFile::open(const std::string& path, Mode mode) {
     std::unique_ptr<CdxFile> f(new CdxFile());
     f->path_ = path;
     f->mode_ = mode;
-    f->fd_ = ::open(path.c_str(), (mode == Mode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    f->fd_ = ownfile::open(path, mode == Mode::ReadOnly ? O_RDONLY : O_RDWR);
+    if (f->fd_ < 0) throwIfGateRefused(path, errno);
     if (f->fd_ < 0) throw CdxError(sys_error("cannot open index", path));
     ReadScope rs(*f);  // loads the directory
     return f;

@@ -26,6 +26,8 @@
 
 #include "platform/runtime/date.h"
 #include "platform/runtime/invariant.h"
+#include "platform/runtime/wait_text.h"
+#include "platform/tables/cdx_file.h"
 #include "platform/tables/fpt.h"
 #include "platform/tables/posix_io.h"
 #include "platform/tables/workfile.h"
@@ -102,7 +104,7 @@ std::string findMemoFile(const std::string& tablePath, const char* ext = ".FPT")
 }
 
 void syncFolder(const std::string& folder) {
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = ownfile::open_folder(folder);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
@@ -128,7 +130,7 @@ uint32_t freshGeneration(uint32_t old) {
 }
 
 bool tryUseLock(int fd, bool exclusive) {
-    return tableio::lockRange(fd, kUseLockOffset, 1, exclusive, false) == tableio::RangeLock::Taken;
+    return tableio::lockRange(fd, kUseLockOffset, 1, exclusive) == tableio::RangeLock::Taken;
 }
 
 std::string str(long long v) { return std::to_string(v); }
@@ -242,12 +244,13 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, OpenOptions op
     const bool exclusive = options.mode == OpenMode::Exclusive;
 
     for (int attempt = 0;; ++attempt) {
-        int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        int fd = ownfile::open(path, O_RDWR);
         if (fd < 0 && options.readOnly && (errno == EACCES || errno == EROFS || errno == EPERM))
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            fd = ownfile::open(path, O_RDONLY);
         if (fd < 0) {
             if (errno == ENOENT)
                 throw DbfError(path, "Table file not found", "File tabel tidak ditemukan");
+            throwIfGateRefused(path, errno);
             throw DbfError(path, "Cannot open the table file: " + sysText(),
                            "Tidak dapat membuka file tabel: " + sysText());
         }
@@ -566,7 +569,8 @@ void DbfTable::setStructuralIndex(bool on) {
 }
 
 std::array<uint8_t, 4> DbfTable::readStamp(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ownfile::open(path, O_RDONLY);
+    if (fd < 0) throwIfGateRefused(path, errno);
     if (fd < 0)
         throw DbfError(path, "Cannot open the file: " + sysText(), "Gagal membuka file: " + sysText());
     std::array<uint8_t, 4> s{};
@@ -578,7 +582,8 @@ std::array<uint8_t, 4> DbfTable::readStamp(const std::string& path) {
 }
 
 void DbfTable::writeStamp(const std::string& path, const std::array<uint8_t, 4>& s) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = ownfile::open(path, O_RDWR);
+    if (fd < 0) throwIfGateRefused(path, errno);
     if (fd < 0)
         throw DbfError(path, "Cannot open the file: " + sysText(), "Gagal membuka file: " + sysText());
     struct stat st {};
@@ -1226,7 +1231,25 @@ void DbfTable::endBatch(bool failed) {
 // ------------------------------------------------------------------ locks
 
 bool DbfTable::lockRange(uint64_t start, uint64_t len, bool wait) {
-    switch (tableio::lockRange(fd_, start, len, writableFd_, wait)) {
+    tableio::RangeLock r = tableio::lockRange(fd_, start, len, writableFd_);
+    if (r == tableio::RangeLock::Busy && wait) {
+        // Held elsewhere for an append or a header write, or under a file lock: waited
+        // for within the operation's bound (CdxLockWait), then refused, never endless.
+        int waitedMs = 0;
+        r = tableio::lockRangeWithin(fd_, start, len, writableFd_, CdxLockWait::leftMs(), waitedMs);
+        CdxLockWait::waited(waitedMs);
+        if (r == tableio::RangeLock::Busy) {
+            const std::string secs = rt::waited_seconds(waitedMs);
+            throw DbfError(path_,
+                           "Another workstation holds the lock of this table without letting go of it (waited " + secs +
+                               " seconds); nothing was written. Try again later, or close the program on that "
+                               "workstation",
+                           "Workstation lain memegang kunci tabel ini tanpa melepaskannya (sudah ditunggu " + secs +
+                               " detik); tidak ada yang ditulis. Coba lagi nanti, atau tutup program di workstation "
+                               "itu");
+        }
+    }
+    switch (r) {
     case tableio::RangeLock::Taken: return true;
     case tableio::RangeLock::Busy: return false;
     case tableio::RangeLock::Failed: break;
@@ -1353,9 +1376,9 @@ void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
     auto fail = [&](const std::string& en, const std::string& id) {
         int e = errno;
         ::close(nfd);
-        if (!temp.empty()) ::unlink(temp.c_str());
+        if (!temp.empty()) ownfile::remove(temp);
         if (mfd >= 0) ::close(mfd);
-        if (!memoTemp.empty()) ::unlink(memoTemp.c_str());
+        if (!memoTemp.empty()) ownfile::remove(memoTemp);
         errno = e;
         throw DbfError(path_, en, id);
     };
@@ -1419,14 +1442,14 @@ void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
         // Replace: the table first, so a stop in between leaves a usable pair
         // (an emptied table beside its old memo file).
         tableio::aboutToWrite("replace");
-        if (::rename(temp.c_str(), path_.c_str()) != 0)
+        if (!ownfile::rename(temp, path_))
             fail("Cannot replace the table file: " + sysText(), "Tidak dapat mengganti file tabel: " + sysText());
         temp.clear();
         std::string memoPathNow = memo_ ? memo_->path() : std::string();
         tableio::unlockRange(nfd, tableio::kWorkHoldOffset, 1);  // the work file is the table now
         if (!memoTemp.empty()) {
             tableio::aboutToWrite("replace");
-            if (::rename(memoTemp.c_str(), memoPathNow.c_str()) != 0) ::unlink(memoTemp.c_str());
+            if (!ownfile::rename(memoTemp, memoPathNow)) ownfile::remove(memoTemp);
             memoTemp.clear();
             ::close(mfd);
             mfd = -1;
@@ -1563,10 +1586,10 @@ void DbfTable::create(const std::string& path, const std::vector<FieldSpec>& s) 
     auto dropWork = [&] {
         int e = errno;
         ::close(fd);
-        ::unlink(temp.c_str());
+        ownfile::remove(temp);
         if (mfd >= 0) {
             ::close(mfd);
-            ::unlink(memoTemp.c_str());
+            ownfile::remove(memoTemp);
         }
         errno = e;
     };
@@ -1593,7 +1616,7 @@ void DbfTable::create(const std::string& path, const std::vector<FieldSpec>& s) 
         }
     }
     tableio::aboutToWrite("replace");
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!ownfile::rename(temp, path)) {
         dropWork();
         throw DbfError(path, "Cannot create the table file: " + sysText(),
                        "Tidak dapat membuat file tabel: " + sysText());
@@ -1601,10 +1624,10 @@ void DbfTable::create(const std::string& path, const std::vector<FieldSpec>& s) 
     ::close(fd);
     if (mfd >= 0) {
         tableio::aboutToWrite("replace");
-        if (::rename(memoTemp.c_str(), memoTarget.c_str()) != 0) {
+        if (!ownfile::rename(memoTemp, memoTarget)) {
             int e = errno;
             ::close(mfd);
-            ::unlink(memoTemp.c_str());
+            ownfile::remove(memoTemp);
             errno = e;
             throw DbfError(path, "Cannot create the memo file: " + sysText(),
                            "Tidak dapat membuat file memo: " + sysText());

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/runtime/own_file.h"
+
 class DbfError : public std::runtime_error {
 public:
     DbfError(std::string path, const std::string& english, std::string indonesian)
@@ -23,3 +25,12 @@ private:
     std::string path_;
     std::string indonesian_;
 };
+
+// Throws the gate's own refusal for a failed open of a table, memo or index file when
+// no plain file stands there, its disk is full or this account or the mount may not
+// write it; any other errno returns for the caller's own text.
+inline void throwIfGateRefused(const std::string& path, int err) {
+    if (ownfile::why(err) == ownfile::Why::NOT_PLAIN || ownfile::why(err) == ownfile::Why::FULL ||
+        ownfile::why(err) == ownfile::Why::READ_ONLY)
+        throw DbfError(path, ownfile::failure_text(path, err, true), ownfile::failure_text(path, err, false));
+}

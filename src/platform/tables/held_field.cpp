@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf_error.h"
 #include "platform/tables/posix_io.h"
@@ -123,12 +127,25 @@ std::string sidePath(const std::string& tablePath) {
 }
 
 void remove(const std::string& tablePath) {
-    std::error_code ec;
-    std::filesystem::remove(sidePath(tablePath), ec);
+    ownfile::remove(sidePath(tablePath));
 }
 
 size_t trimmedLength(const char* value, size_t length) {
-    // Words of eight blanks from the end, four at a time (a wide field is mostly blank).
+#if defined(__SSE2__)
+    // Sixty-four bytes from the end at a time while they are all blanks (a wide field
+    // is mostly blank): four 16-byte compares.
+    const __m128i blanks = _mm_set1_epi8(' ');
+    while (length >= 64) {
+        const char* p = value + length - 64;
+        const __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), blanks);
+        const __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), blanks);
+        const __m128i c = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), blanks);
+        const __m128i d = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48)), blanks);
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d))) != 0xFFFF) break;
+        length -= 64;
+    }
+#endif
+    // Words of eight blanks from the end, four at a time.
     constexpr uint64_t kBlank8 = 0x2020202020202020ull;
     while (length >= 32) {
         uint64_t w[4];
@@ -144,7 +161,7 @@ size_t trimmedLength(const char* value, size_t length) {
 
 Writer::Writer(const std::string& tablePath, Layout layout)
     : path_(sidePath(tablePath)), temp_(sidePath(tablePath) + ".new"), layout_(std::move(layout)) {
-    file_ = std::fopen(temp_.c_str(), "wb");
+    file_ = ownfile::fopen(temp_, "wb");
     if (!file_) hf_fail(temp_, tableio::sysText());
     const std::vector<uint8_t> head = hf_head(layout_);
     buffer_.assign(reinterpret_cast<const char*>(head.data()), head.size());
@@ -153,8 +170,7 @@ Writer::Writer(const std::string& tablePath, Layout layout)
 Writer::~Writer() {
     if (file_) {
         std::fclose(file_);
-        std::error_code ec;
-        std::filesystem::remove(temp_, ec);
+        ownfile::remove(temp_);
     }
 }
 
@@ -205,15 +221,13 @@ void Writer::finish(uint32_t generation) {
     std::fclose(file_);
     file_ = nullptr;
     if (!ok) {
-        std::error_code ec;
-        std::filesystem::remove(temp_, ec);
+        ownfile::remove(temp_);
         hf_fail(temp_, tableio::sysText());
     }
     tableio::aboutToWrite("replace");
-    if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+    if (!ownfile::rename(temp_, path_)) {
         const std::string why = tableio::sysText();
-        std::error_code ec;
-        std::filesystem::remove(temp_, ec);
+        ownfile::remove(temp_);
         hf_fail(path_, why);
     }
 }
@@ -225,7 +239,7 @@ void append(const std::string& tablePath, uint32_t recno, int32_t date, std::str
     if (!keyNonzero) {
         // The key field no longer tells rows without a held value: it is named no more.
         FileHandle k;
-        k.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        k.fd = ownfile::open(path, O_RDWR);
         if (k.fd < 0) {
             if (errno == ENOENT) return;
             hf_fail(path, tableio::sysText());
@@ -238,7 +252,7 @@ void append(const std::string& tablePath, uint32_t recno, int32_t date, std::str
         }
     }
     FileHandle f;
-    f.fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    f.fd = ownfile::open(path, O_WRONLY | O_APPEND);
     if (f.fd < 0) {
         if (errno == ENOENT) return;
         hf_fail(path, tableio::sysText());
@@ -255,7 +269,7 @@ void append(const std::string& tablePath, uint32_t recno, int32_t date, std::str
 
 std::optional<Info> read(const std::string& tablePath) {
     FileHandle f;
-    f.fd = ::open(sidePath(tablePath).c_str(), O_RDONLY | O_CLOEXEC);
+    f.fd = ownfile::open(sidePath(tablePath), O_RDONLY);
     if (f.fd < 0) return std::nullopt;
     uint8_t h[kHeadSize];
     if (!tableio::preadAll(f.fd, h, kHeadSize1, 0)) return std::nullopt;
@@ -318,7 +332,7 @@ void fill(const std::string& tablePath, int32_t from, int32_t to) {
     }
     const std::string side = sidePath(tablePath);
     FileHandle f;
-    f.fd = ::open(side.c_str(), O_RDWR | O_CLOEXEC);
+    f.fd = ownfile::open(side, O_RDWR);
     if (f.fd < 0) return;
     const off_t size = ::lseek(f.fd, 0, SEEK_END);
     if (size < off_t(info->headSize)) return;
@@ -380,8 +394,7 @@ void fill(const std::string& tablePath, int32_t from, int32_t to) {
         bool keep = false;
         ~TempGone() {
             if (!keep) {
-                std::error_code ec;
-                std::filesystem::remove(path, ec);
+                ownfile::remove(path);
             }
         }
     } tempGone{temp};
@@ -437,7 +450,7 @@ void fill(const std::string& tablePath, int32_t from, int32_t to) {
     // between, the slim table is still there and is written again next time.
     hf_set_state(f.fd, side, wholeGeneration, from, to);
     tableio::aboutToWrite("replace");
-    if (std::rename(temp.c_str(), tablePath.c_str()) != 0)
+    if (!ownfile::rename(temp, tablePath))
         throw DbfError(tablePath, "The table cannot be replaced: " + tableio::sysText(),
                        "Tabel tidak dapat diganti: " + tableio::sysText());
     tempGone.keep = true;

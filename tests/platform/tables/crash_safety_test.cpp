@@ -523,9 +523,10 @@ TEST(CrashSafety, CleanUpRunningWhileWorkFilesAreMadeRemovesNoneOfThem) {
 }
 
 // The process umask is never changed: files another thread creates while
-// tables are created keep the umask's mode.
+// tables are created keep the umask's mode. The tables take the folder's modes.
 TEST(CrashSafety, CreatingTablesLeavesTheUmaskAlone) {
     TempFolder dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const mode_t old = ::umask(022);
     std::atomic<bool> stop{false};
     std::atomic<int> wide{0};

@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unistd.h>
 
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/scope_cleanup.h"
 #include "shell/datacheck.h"
 #include "db/access/append_lock.h"
@@ -70,6 +72,15 @@ YearCloseRun& ye_run_hook() {
 bool ye_error(const OBJECT* owner, const std::string& id, const std::string& en) {
     BOXERROR(owner, kv::english() ? en : id);
     return false;
+}
+
+// Makes the next year's use marker where none stands, never through a link: FALSE
+// (errno kept) when it cannot be made, so that the caller says why.
+bool ye_make_marker(const std::string& marker) {
+    const int fd = ownfile::open(marker, O_WRONLY | O_CREAT);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 // The progress window of the closing's own steps (PROGRESSWINDOW over the owner).
@@ -442,7 +453,8 @@ bool YEARENDCLEARSTAGE(const std::string& dataFolder) {
     // A closing running now holds the next year's marker; so does a workstation in
     // the next year's data. Only a stopped closing's folder is cleared.
     const std::string marker = (fs::path(nextNative) / datafolder::USE_MARKER).string();
-    if (!fs::exists(marker)) std::fclose(std::fopen(marker.c_str(), "a"));
+    // An account that may not write the next year (or a link there) leaves it alone.
+    if (!ye_make_marker(marker)) return false;
     ShareLock hold;
     if (!hold.acquire(marker, ShareLock::Mode::Exclusive)) return false;
     fs::remove_all(stage, ec);
@@ -496,7 +508,11 @@ bool TUTUPTAHUN(const OBJECT* owner) {
     ShareLock nextHold;
     if (fs::exists(nextNative)) {
         const std::string marker = (fs::path(nextNative) / datafolder::USE_MARKER).string();
-        if (!fs::exists(marker)) std::fclose(std::fopen(marker.c_str(), "a"));
+        if (!ye_make_marker(marker)) {
+            const int e = errno;
+            return ye_error(owner, OWNFILEFAILTEXT(marker, e, "File " + marker + " tidak dapat dibuat: " + std::strerror(e)),
+                            OWNFILEFAILTEXT(marker, e, "The file " + marker + " cannot be made: " + std::strerror(e)));
+        }
         if (!nextHold.acquire(marker, ShareLock::Mode::Exclusive)) {
             const std::string users = ye_next_users(nextNative);
             return ye_error(owner,
@@ -584,7 +600,11 @@ bool TUTUPTAHUN(const OBJECT* owner) {
         // A next year made just now is held too: the opening that clears a stopped
         // closing's staged folder leaves this one alone.
         const std::string marker = (fs::path(nextNative) / datafolder::USE_MARKER).string();
-        if (!fs::exists(marker)) std::fclose(std::fopen(marker.c_str(), "a"));
+        if (!ye_make_marker(marker)) {
+            const int e = errno;
+            return ye_error(owner, OWNFILEFAILTEXT(marker, e, "File " + marker + " tidak dapat dibuat: " + std::strerror(e)),
+                            OWNFILEFAILTEXT(marker, e, "The file " + marker + " cannot be made: " + std::strerror(e)));
+        }
         nextHold.acquire(marker, ShareLock::Mode::Exclusive);
     }
     std::error_code ec;

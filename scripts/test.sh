@@ -6,6 +6,8 @@ root="$(pwd)"
 bash scripts/install-deps.sh
 bash scripts/build.sh
 python3 scripts/check_layers.py "${BUILD_DIR:-build}"
+# No raw open, rename or removal of a data folder's file outside the gate (ownfile).
+python3 scripts/check_data_files.py
 # The files changed since main (or in the last commit) compiled alone, as a build
 # without batches (the configuration's default) compiles them: a file that does not
 # include what it uses fails here, not in a newcomer's first build.

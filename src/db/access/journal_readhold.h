@@ -171,6 +171,11 @@ std::vector<int> JOURNALREADNAMESNOW(const std::string& folder);
 // two looks, no journal was written in between. 0 when the file cannot be read.
 uint64_t JOURNALWRITECOUNT(const std::string& folder);
 
+// Makes the folder's journal lock file where none stands yet (an opening by an account
+// that may write the data set calls it, so that the file always stands for the readers
+// of accounts that may only read); FALSE where it cannot be made or is no plain file.
+bool JOURNALLOCKMAKE(const std::string& folder);
+
 // Whether a stored journal save waits for the readers to finish (set by the save that
 // gave up waiting, cleared once its record is carried out).
 void JOURNALSAVEWAITS(const std::string& folder, bool waits);

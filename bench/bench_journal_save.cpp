@@ -57,8 +57,20 @@ struct DataSet {
     QTemporaryDir dir;
     std::string data;
     std::vector<double> accounts;
-    // place: 0 a disk-backed folder, 1 /dev/shm.
+    // place: 0 a disk-backed folder, 1 /dev/shm. KV_SAVE_BOOKS=DIR: the books kept in DIR
+    // instead (made by `bench_report_run --make-books DIR LINES`; the saves stay in them).
     explicit DataSet(int place) : dir(QString::fromStdString(base_of(place) + "/kvsave-XXXXXX")) {
+        if (const char* books = std::getenv("KV_SAVE_BOOKS"); books && *books) {
+            const std::string b = books;
+            winreg::set_store_file(b + "/Registry.ini");
+            APPLICATIONNAMESET("NOLK");
+            registry_objects_create();
+            users_install_scrambler();
+            kv::set_program_folder_native(b + "/prog");
+            kv::set_user_folders(b + "/user", b + "/cache");
+            data = windows_path(b) + "\\KVDATA\\PT Maju\\2024\\";
+            return;
+        }
         winreg::set_store_file(dir.filePath("Registry.ini").toStdString());
         APPLICATIONNAMESET("NOLK");
         registry_objects_create();
@@ -89,6 +101,15 @@ struct DataSet {
 };
 
 using S = journal::JournalLineServer;
+
+// Four characters of this process's own, so that journals saved into books kept from
+// an earlier run are numbered apart (a number holds ten characters).
+std::string run_tag() {
+    static const char* d = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string t;
+    for (unsigned v = unsigned(::getpid()), i = 0; i < 4; ++i, v /= 36) t += d[v % 36];
+    return t;
+}
 
 // Saves `count` journals of ten lines numbered from `prefix`; answers how many were
 // stored (and shown). `took`: each save's wall time (ms); `later`: saves stored but not
@@ -133,7 +154,7 @@ void BM_JournalSave10Lines(benchmark::State& state) {
     }
     int n = 0;
     for (auto _ : state) {
-        if (save_journals(ds, "B" + std::to_string(n++) + "-", 1) != 1) state.SkipWithError("save refused");
+        if (save_journals(ds, "B" + run_tag() + std::to_string(n++) + "-", 1) != 1) state.SkipWithError("save refused");
     }
     state.SetItemsProcessed(state.iterations());
     WorkAreas::global().closeAll();
@@ -170,7 +191,7 @@ void BM_JournalSave10LinesFourProcesses(benchmark::State& state) {
                 (void)!::write(ready[1], &c, 1);
                 (void)!::read(go[0], &c, 1);  // the start: the parent closes its end
                 if (!opened) _exit(1);
-                const int stored = save_journals(ds, "P" + std::to_string(p) + "-", kEach);
+                const int stored = save_journals(ds, "P" + run_tag() + std::to_string(p) + "-", kEach);
                 if (stored != kEach && !rec.boxes.empty()) fprintf(stderr, "%s\n", rec.boxes.back().text.c_str());
                 _exit(stored == kEach ? 0 : 2);
             }
@@ -233,15 +254,19 @@ BENCHMARK(BM_SyncedWrite4K)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iter
 // LEDGERCOMPUTE, made long by a progress report after every line that takes 5 ms, as a
 // slow share and the window's events make it: 1.5 s a run); 1: a reader that keeps its hold for 2 s a run (as the ledger did before it
 // let its hold go around its progress reports, and as a ledger without them does);
-// 2: the trial balance (which new journals do not wait for). /dev/shm, 40 saves of ten
+// 2: the trial balance (which new journals do not wait for). /dev/shm, 200 saves of ten
 // lines, 50 ms apart (so that each comes at another point of the reader's run); the
-// time reported is all of it, pauses included.
+// time reported is all of it, pauses included; the counters are the saves' p50, p90,
+// p99 and longest.
 void BM_JournalSaveWithReaderRunning(benchmark::State& state) {
     kv::MsgBoxRecorder rec;
     kv::MsgBoxRecorder::Scope use{rec};
     DataSet ds(1);
     const int mode = int(state.range(0));
-    if (!ds.open() || save_journals(ds, "BOOK-", 300) != 300) {
+    // KV_SAVE_READER_SAVES: the saves timed (200 unless set: a p99 of its own).
+    const char* n = std::getenv("KV_SAVE_READER_SAVES");
+    const int kSaves = n && std::atoi(n) > 0 ? std::atoi(n) : 200;
+    if (!ds.open() || save_journals(ds, "K" + std::to_string(mode) + run_tag(), 300) != 300) {
         state.SkipWithError("data set");
         return;
     }
@@ -268,6 +293,7 @@ void BM_JournalSaveWithReaderRunning(benchmark::State& state) {
             };
             WorkArea* h = WorkAreas::global().find("G_JURNAL");
             WorkArea* l = WorkAreas::global().find("G_JURNEX");
+            LEDGERCURSORS cursors;  // kept from run to run, as the ledger's window keeps them
             while (!stopped()) {
                 if (mode == 0) {
                     LEDGERQUERY q;
@@ -277,11 +303,11 @@ void BM_JournalSaveWithReaderRunning(benchmark::State& state) {
                     LEDGERCOMPUTE(q, [](uint64_t) {
                         std::this_thread::sleep_for(std::chrono::milliseconds(5));
                         return true;
-                    }, 0);
+                    }, 0, &cursors);
                 } else if (mode == 1) {
                     JOURNALREADHOLD hold;
-                    JOURNALREADTAKE(hold, JOURNALREADKIND::ANY, JOURNALHOLDFOLDER(h->table()), 60000,
-                                    JOURNALREADER::LEDGER);
+                    hold.TAKE(JOURNALREADKIND::ANY, JOURNALHOLDFOLDER(h->table()), 60000,
+                              static_cast<int>(JOURNALREADER::LEDGER));
                     for (int k = 0; k < 200 && !stopped(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 } else {
                     period::TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1),
@@ -301,7 +327,8 @@ void BM_JournalSaveWithReaderRunning(benchmark::State& state) {
         if (readerOpened && ds.open()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the reader under way
             const auto start = std::chrono::steady_clock::now();
-            stored = save_journals(ds, "R" + std::to_string(mode) + "-", 40, &took, &later, 50);
+            stored = save_journals(ds, "R" + std::to_string(mode) + run_tag(), kSaves,
+                                   &took, &later, 50);
             state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
         ::close(stop[1]);
@@ -313,8 +340,10 @@ void BM_JournalSaveWithReaderRunning(benchmark::State& state) {
             break;
         }
         std::sort(took.begin(), took.end());
-        state.counters["median_ms"] = took[took.size() / 2];
-        state.counters["p90_ms"] = took[took.size() * 9 / 10];
+        const auto at = [&](double share) { return took[std::min(took.size() - 1, size_t(share * double(took.size())))]; };
+        state.counters["p50_ms"] = at(0.50);
+        state.counters["p90_ms"] = at(0.90);
+        state.counters["p99_ms"] = at(0.99);
         state.counters["max_ms"] = took.back();
         state.counters["saved"] = stored;
         state.counters["stored_later"] = later;

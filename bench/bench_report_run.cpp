@@ -9,6 +9,10 @@
 //   KV_RR_INDEX_MEMORY=MiB (the index build's key memory; default the program's)
 //   ./bench/bench_report_run --run-once DIR / --fill-notes DIR (one run, or the held
 //   notes of its journal copies filled in for every date, on a data set kept by KV_RR_KEEP)
+//   ./bench/bench_report_run --make-books DIR LINES (a data set of that many lines made
+//   in DIR and kept there, as the start-up benchmark takes it)
+//   ./bench/bench_report_run --digests DIR (the digests of the last run's data sets, for
+//   comparing two programs' runs on the same books)
 //   ./bench/bench_report_run --ledger-notes DIR (the notes filled as the general ledger
 //   asks for them); KV_RR_PERIOD=month runs December alone instead of the year to December
 //   ./bench/bench_report_run --print-once DIR [FILE] / --preview-once DIR FILE (a shipped
@@ -57,6 +61,7 @@
 #include "app/opendataset.h"
 #include "shell/scrambler.h"
 #include "bench_timing.h"
+#include "common/grown_books.h"
 #include "db/access/dbcommon.h"
 #include "db/access/workareas.h"
 #include "db/seed/dbnew.h"
@@ -85,9 +90,8 @@
 
 namespace {
 
-constexpr int kAccounts = 1000;
-constexpr int kLinesPerJournal = 4;
-constexpr uint32_t kFirstAccount = 500001;
+using grownbooks::Field;
+using grownbooks::kAccounts;
 
 std::string rrb_place() {
     const char* e = std::getenv("KV_RR_PLACE");
@@ -116,21 +120,7 @@ std::string rrb_folders(const std::string& dir) {
 
 std::string rrb_tables(const std::string& data) { return DBFOLDERFILE(data, "DU2DB"); }
 
-struct Field {
-    int off = -1, len = 0;
-};
-Field rrb_field(const DbfTable& t, const char* name) {
-    const int i = t.fieldIndex(name);
-    if (i < 0) return {};
-    const DbfField& f = t.fields()[size_t(i)];
-    return {f.offset, f.length};
-}
-void rrb_num(uint8_t* rec, Field f, double v, int dec = 0) {
-    if (f.off >= 0) fieldcodec::formatNumber(v, f.len, dec, reinterpret_cast<char*>(rec + f.off));
-}
-void rrb_text(uint8_t* rec, Field f, const std::string& s) {
-    if (f.off >= 0) std::memcpy(rec + f.off, s.data(), std::min<size_t>(s.size(), size_t(f.len)));
-}
+Field rrb_field(const DbfTable& t, const char* name) { return grownbooks::field(t, name); }
 
 struct DataSet {
     std::unique_ptr<QTemporaryDir> dir;
@@ -142,147 +132,22 @@ struct DataSet {
     long indexPeakKb = 0, indexPeakOwnKb = 0;
 };
 
-// 1,000 accounts in G_PERKIR (codes the demo chart does not use) with an opening row
-// each in G_PERSAL for division 1.
-void rrb_accounts(DataSet& ds, const std::string& tables) {
-    auto p = DbfTable::open(DBNATIVEFILE(tables, "G_PERKIR.DU2"), {OpenMode::Exclusive, false});
-    std::set<std::string> used;
-    const Field fKode = rrb_field(*p, "KODE");
-    for (uint32_t r = 1; r <= p->recordCount(); ++r) {
-        std::vector<uint8_t> rec(size_t(p->recordLength()));
-        p->readRecord(r, rec.data());
-        used.insert(std::string(reinterpret_cast<const char*>(rec.data() + fKode.off), size_t(fKode.len)));
-    }
-    const Field fId = rrb_field(*p, "ID"), fHdr = rrb_field(*p, "HEADER"), fSl = rrb_field(*p, "SUBLED"),
-                fGol = rrb_field(*p, "GOLONGAN"), fDeb = rrb_field(*p, "DEBET"), fNama = rrb_field(*p, "NAMA"),
-                fNamaE = rrb_field(*p, "NAMA_ENG"), fMu = rrb_field(*p, "MAUANG_ID"), fVld = rrb_field(*p, "DBF_VLD"),
-                fMulti = rrb_field(*p, "MULTI_CUR"), fTarik = rrb_field(*p, "TARIK_KURS");
-    auto s = DbfTable::open(DBNATIVEFILE(tables, "G_PERSAL.DU2"), {OpenMode::Exclusive, false});
-    const Field sAcc = rrb_field(*s, "PERKIR_ID"), sDiv = rrb_field(*s, "DIVISI_ID"), sSl = rrb_field(*s, "SUBLED_ID"),
-                sA = rrb_field(*s, "SAL_AWAL"), sA3 = rrb_field(*s, "SAL_AWAL_3");
-    int serial = 0;
-    for (int a = 0; a < kAccounts; ++a) {
-        const int group = 1 + a % 8;
-        std::string code;
-        do {
-            char b[24];
-            std::snprintf(b, sizeof b, "%d%04d", group, 9000 - serial++);
-            code = b;
-        } while (used.count(code));
-        used.insert(code);
-        const uint32_t id = kFirstAccount + uint32_t(a);
-        ds.codes[id] = code;
-        std::vector<uint8_t> rec = p->blankRecord();
-        rrb_num(rec.data(), fId, id);
-        rec[size_t(fHdr.off)] = 'F';
-        rec[size_t(fSl.off)] = 'F';
-        if (fMulti.off >= 0) rec[size_t(fMulti.off)] = 'F';
-        if (fTarik.off >= 0) rec[size_t(fTarik.off)] = 'F';
-        rrb_num(rec.data(), fGol, group == 1 && a % 100 == 0 ? 4 : 0);
-        rec[size_t(fDeb.off)] = group == 1 || group >= 5 ? 'T' : 'F';
-        rrb_text(rec.data(), fKode, code);
-        rrb_text(rec.data(), fNama, "Perkiraan " + code);
-        rrb_text(rec.data(), fNamaE, "Account " + code);
-        rrb_num(rec.data(), fMu, 1);
-        rrb_text(rec.data(), fVld, DBF_VLD_MARK);
-        p->appendRecord(rec.data(), false);
-        std::vector<uint8_t> o = s->blankRecord();
-        rrb_num(o.data(), sAcc, id);
-        rrb_num(o.data(), sDiv, 1);
-        rrb_num(o.data(), sSl, 0);
-        rrb_num(o.data(), sA, 0, 4);
-        rrb_num(o.data(), sA3, 0, 4);
-        s->appendRecord(o.data(), false);
-    }
-    p->commit();
-    s->commit();
-    // A rate of the US dollar (currency 2) for every month, as the exchange-difference
-    // step wants.
-    auto k = DbfTable::open(DBNATIVEFILE(tables, "G_KURSMA.DU2"), {OpenMode::Exclusive, false});
-    const Field kMu = rrb_field(*k, "MAUANG_ID"), kMonth = rrb_field(*k, "BULAN"), kRate = rrb_field(*k, "KURS"),
-                kVld = rrb_field(*k, "DBF_VLD");
-    for (int m = 1; m <= 12; ++m) {
-        std::vector<uint8_t> r = k->blankRecord();
-        rrb_num(r.data(), kMu, 2);
-        rrb_num(r.data(), kMonth, m);
-        rrb_num(r.data(), kRate, 15000 + m, 4);
-        rrb_text(r.data(), kVld, DBF_VLD_MARK);
-        k->appendRecord(r.data(), false);
-    }
-    k->commit();
-}
-
 // KV_RR_ONE_ACCOUNT=1: every line on the first of the 1,000 accounts (one account's
 // ledger of all the lines).
 bool rrb_one_account() { return std::getenv("KV_RR_ONE_ACCOUNT") != nullptr; }
 
-void rrb_journals(DataSet& ds, const std::string& tables) {
-    auto h = DbfTable::open(DBNATIVEFILE(tables, "G_JURNAL.DU2"), {OpenMode::Exclusive, false});
-    auto l = DbfTable::open(DBNATIVEFILE(tables, "G_JURNEX.DU2"), {OpenMode::Exclusive, false});
-    const Field hId = rrb_field(*h, "ID"), hDiv = rrb_field(*h, "DIVISI_ID"), hNo = rrb_field(*h, "NO");
-    const Field hDate = rrb_field(*h, "TANGGAL"), hNote = rrb_field(*h, "CATATAN"), hVld = rrb_field(*h, "DBF_VLD");
-    const Field hSis = rrb_field(*h, "SISTEM"), hBy = rrb_field(*h, "INPUT_OLEH");
-    const Field lJur = rrb_field(*l, "JURNAL_ID"), lAcc = rrb_field(*l, "PERKIR_ID"), lCur = rrb_field(*l, "MAUANG_ID");
-    const Field lDeb = rrb_field(*l, "DEBET"), lVal = rrb_field(*l, "NILAI"), lVal3 = rrb_field(*l, "NILAI_3");
-    const Field lNote = rrb_field(*l, "CATATAN"), lVld = rrb_field(*l, "DBF_VLD"), lNo = rrb_field(*l, "JURN_NO");
-    const Field lDate = rrb_field(*l, "JURN_TGL");
-    std::ofstream out(ds.ledgerFile);
-    std::mt19937_64 rng(38);
-    const long journals = ds.lines / kLinesPerJournal;
-    std::vector<uint8_t> hr = h->blankRecord(), lr = l->blankRecord();
-    const std::vector<uint8_t> hBlank = hr, lBlank = lr;
-    for (long j = 1; j <= journals; ++j) {
-        const int month = 1 + int((j - 1) * 12 / journals), day = 1 + int(rng() % 28);
-        char date[40], no[40], when[40];  // room for any int and long
-        std::snprintf(date, sizeof date, "2024%02d%02d", month, day);
-        std::snprintf(no, sizeof no, "JV%07ld", j);
-        std::snprintf(when, sizeof when, "2024/%02d/%02d", month, day);
-        const uint64_t id = 1000000 + uint64_t(j);
-        hr = hBlank;
-        rrb_num(hr.data(), hId, double(id));
-        rrb_num(hr.data(), hDiv, 1);
-        rrb_text(hr.data(), hNo, no);
-        rrb_text(hr.data(), hDate, date);
-        rrb_text(hr.data(), hNote, std::string("Penjualan barang dagangan kepada pelanggan, faktur ") + no);
-        if (hSis.off >= 0) hr[size_t(hSis.off)] = 'F';
-        rrb_num(hr.data(), hBy, 1);
-        rrb_text(hr.data(), hVld, DBF_VLD_MARK);
-        h->appendRecord(hr.data(), false);
-        out << when << " " << no << "\n";
-        const int64_t a = 1 + int64_t(rng() % 5000000), b = 1 + int64_t(rng() % 5000000);
-        const int64_t amounts[kLinesPerJournal] = {a, b, a, b};
-        for (int k = 0; k < kLinesPerJournal; ++k) {
-            uint32_t acc = kFirstAccount + uint32_t(rng() % kAccounts);
-            if (rrb_one_account()) acc = kFirstAccount;
-            const bool debit = k < 2;
-            lr = lBlank;
-            rrb_num(lr.data(), lJur, double(id));
-            rrb_num(lr.data(), lAcc, acc);
-            rrb_num(lr.data(), lCur, 1);
-            lr[size_t(lDeb.off)] = debit ? 'T' : 'F';
-            rrb_num(lr.data(), lVal, double(amounts[k]), 4);
-            rrb_num(lr.data(), lVal3, double(amounts[k]), 4);
-            rrb_text(lr.data(), lNote, std::string("Keterangan baris ") + std::to_string(k + 1) + " faktur " + no);
-            rrb_text(lr.data(), lNo, no);
-            rrb_text(lr.data(), lDate, date);
-            rrb_text(lr.data(), lVld, DBF_VLD_MARK);
-            l->appendRecord(lr.data(), false);
-            const int64_t signedAmount = debit ? amounts[k] : -amounts[k];
-            ds.totals[ds.codes[acc]] += signedAmount;
-            out << "    " << ds.codes[acc] << "    " << signedAmount << "\n";
-        }
-        out << "\n";
-    }
-    h->commit();
-    l->commit();
-}
-
-DataSet rrb_make(long lines) {
+// `into`: a folder of the caller's that stays (empty: a temporary one).
+DataSet rrb_make(long lines, const std::string& into = {}) {
     DataSet ds;
     ds.lines = lines;
-    ds.dir.reset(new QTemporaryDir(QString::fromStdString(rrb_base() + "/kvrr-XXXXXX")));
-    ds.path = ds.dir->path().toStdString();
-    if (std::getenv("KV_RR_KEEP")) {  // the folder stays, for running --run-once on it by hand
+    if (into.empty()) {
+        ds.dir.reset(new QTemporaryDir(QString::fromStdString(rrb_base() + "/kvrr-XXXXXX")));
+        ds.path = ds.dir->path().toStdString();
+    } else {
+        ds.path = into;
+        QDir().mkpath(QString::fromStdString(into));
+    }
+    if (ds.dir && std::getenv("KV_RR_KEEP")) {  // the folder stays, for running --run-once on it by hand
         ds.dir->setAutoRemove(false);
         std::fprintf(stderr, "data set of %ld lines in %s\n", lines, ds.path.c_str());
     }
@@ -292,8 +157,13 @@ DataSet rrb_make(long lines) {
     WorkAreas::global().closeAll();
     CREATEMARKDATAFOLDER(nullptr, windows_path(ds.path) + "\\KVDATA\\PT Maju\\");
     const std::string tables = rrb_tables(ds.data);
-    rrb_accounts(ds, tables);
-    rrb_journals(ds, tables);
+    grownbooks::Books books;
+    grownbooks::addAccounts(books, tables);
+    std::ofstream journal(ds.ledgerFile);
+    grownbooks::addJournals(books, tables, lines, &journal, rrb_one_account());
+    journal.close();
+    ds.totals = std::move(books.totals);
+    ds.codes = std::move(books.codes);
     // Every index of the data set built anew over the grown tables, in a process of
     // its own (the figure of the index build).
     const kvbench::Run r = kvbench::run({"/proc/self/exe", "--build-indexes", ds.path});
@@ -325,12 +195,7 @@ double rrb_run_once(const std::string& dir) {
     kv::MsgBoxRecorder::Scope use{rec};
     const std::string data = rrb_folders(dir);
     if (!OPENDATASETFOLDER(nullptr, data, false)) return -1;
-    DBKONTRO& k = DBKONTROGET();
-    k.WAKTIFBULAN = 12;
-    k.WAKTIFTAHUN = 2024;
-    k.WSTARTBULAN = 1;
-    USERRIGHTSSET(std::string(65, '1'));
-    useractive_set(1);
+    grownbooks::takeTheYear();
     REPORTRUN_INSTALLWRITERS();
     // KV_RR_THREADS=n / KV_RR_COPY_MEMORY=MiB: the journal copy's reading threads and
     // the memory of its kept rows (the program's own choice when unset).
@@ -666,6 +531,21 @@ int main(int argc, char** argv) {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const auto info = heldfield::read(rep + "/GLJURNEX.DBF");
         std::printf("%.6f %ld %d %d\n", s, kvbench::selfPeakKb(), info ? info->filledFrom : 0, info ? info->filledTo : 0);
+        return 0;
+    }
+    // --make-books DIR LINES: the data set of that many lines made in DIR, which stays
+    // (the other benchmarks that time the program on such books make theirs so).
+    if (argc == 4 && std::strcmp(argv[1], "--make-books") == 0) {
+        const DataSet ds = rrb_make(std::atol(argv[3]), argv[2]);
+        std::printf("%.6f %ld\n", ds.indexSeconds, ds.indexPeakKb);
+        return ds.indexSeconds < 0 ? 1 : 0;
+    }
+    // --digests DIR: the digest of every data set, index and held notes' file the last
+    // run left in its folder, without the bytes that change from run to run (for the
+    // data sets of two programs compared on the same books).
+    if (argc == 3 && std::strcmp(argv[1], "--digests") == 0) {
+        for (const auto& [file, digest] : grownbooks::reportDigests(QString::fromStdString(std::string(argv[2]) + "/Rep_01")))
+            std::printf("%s  %s\n", digest.c_str(), file.c_str());
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--build-indexes") == 0) {

@@ -3,12 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
 #include "platform/zip/ziparchive.h"
+
+#include <zip.h>
 
 namespace {
 
@@ -68,6 +71,36 @@ void BM_ExtractMillionLineJournal(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(in.tellg()));
 }
 BENCHMARK(BM_ExtractMillionLineJournal)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// An archive of 100,000 empty entries: the unpack's name look-ups must not grow with
+// the folder it fills.
+void BM_ExtractHundredThousandEmptyEntries(benchmark::State& state) {
+    QTemporaryDir src;
+    const std::string zip = src.filePath("many.zip").toStdString();
+    {
+        int err = 0;
+        zip_t* z = zip_open(zip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        for (int i = 1; i <= 100000; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "E%06d.DU2", i);
+            const zip_int64_t idx = zip_file_add(z, name, zip_source_buffer(z, nullptr, 0, 0), ZIP_FL_ENC_RAW);
+            zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
+        }
+        zip_close(z);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir out;
+        state.ResumeTiming();
+        auto r = kvzip::extract_all(zip, out.path().toStdString());
+        if (!r.ok) state.SkipWithError(r.error.c_str());
+        state.PauseTiming();
+        out.remove();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_ExtractHundredThousandEmptyEntries)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -73,12 +73,6 @@ def LX(ind):
 PERSONS = "lang(%s, if(count() = 1, %s, %s))" % (q("orang"), q("person"), q(english("orang")))
 
 
-def title_of(ind):
-    """A document's title for the standard page header: in capitals in Indonesian, as the
-    report list names its documents, and in the English of the caption table."""
-    return "{=lang(%s, %s)}" % (q(ind.upper()), q(english(ind)))
-
-
 def L(ind):
     """A fixed text in the report language, from the caption table."""
     eng = english(ind)
@@ -141,7 +135,6 @@ class Definition:
         self.captions = captions
         self.font = font
         self.filter = filter_
-        self.title_template = None  # the standard header's title, when the report list has no English for it
         self.sort = []
         self.columns = []  # (name, ind caption, value, kind, width, extra lines)
         self.groups = []  # (name, by, new page)
@@ -177,8 +170,6 @@ class Definition:
                 lines.append("Parameter=%s|%s|%s" % (esc(pname), kind, esc(value)))
         lines.append("[Report]")
         lines.append("Source=" + self.source)
-        if self.title_template:
-            lines.append("Title=" + esc(self.title_template))
         if self.filter:
             lines.append("Filter=" + esc(self.filter))
         for s in self.sort:
@@ -407,11 +398,17 @@ def slip_total_row(y, cols, gross_sum, base_sum, tax_sum, h=7):
     return out
 
 
-def words_box(y, ref, total, h=12):
+def words_box(y, ref, total, h=12, nothing_due=False):
     """The amount in words: the data set's Indonesian words, in an English report the
-    words of the same total in English."""
+    words of the same total in English. With nothing_due, a total below zero is no sum to
+    pay: the box says that nothing is due for the month and how much is over."""
+    text = "lang(trim(%s), words(%s) + ' rupiah')" % (ref, total)
+    if nothing_due:
+        text = "if((%s) < 0, %s + ' ' + amount(0 - (%s), 0) + ' ' + %s, %s)" % (
+            total, LX("Nihil: tidak ada pajak yang harus disetor untuk masa ini; lebih bayar Rp"), total,
+            LX("dikompensasikan ke masa pajak berikutnya."), text)
     return [item(0, y, 28, h, "Box Small Bold", L("Terbilang") + " :"),
-            item(28, y, W - 28, h, "Box Small Wrap", "{=lang(trim(%s), words(%s) + ' rupiah')}" % (ref, total))]
+            item(28, y, W - 28, h, "Box Small Wrap", "{=%s}" % text)]
 
 
 def slip_header(y, number_ref, date_ref):
@@ -662,9 +659,12 @@ def ssp(name, title, table, amount, code_map, words="{TERBILANG}", month_expr=No
           item(148, y, 40, 5, "Bold", "{=str({GLKONTRO.AKT_TAHUN})}"),
           item(0, y - 1, W, 7, "Box", "")]
     y += 9
+    # A month whose withholding falls short of what the year's settlement gives back has
+    # nothing to pay: the slip says so, with the amount over that later months set off,
+    # and never shows a payment of a negative sum.
     e += [item(0, y, 50, 10, "Box Bold", L("Jumlah Pembayaran") + " (Rp)"),
-          item(50, y, 140, 10, "Box Bold Large Right", amt(amount))]
-    e += words_box(y + 11, words, amount, h=14)
+          item(50, y, 140, 10, "Box Bold Large Right", amt("max(%s, 0)" % amount))]
+    e += words_box(y + 11, words, amount, h=14, nothing_due=True)
     y += 30
     e += [item(0, y, 95, 5, "Small Centre", L("Diterima oleh Kantor Penerima Pembayaran")),
           item(0, y + 5, 95, 5, "Small Centre", L("Tanggal") + " : ................"),
@@ -753,7 +753,6 @@ def spt4():
 
 def slip_list(name, title, table, kinds, has_bruto, params=(), period=True):
     d = Definition(name, title, table, [(table, [])], list(params), landscape=True, font=("8", "6.5"))
-    d.title_template = title_of(title)
     if period:
         d.band("PageHeader", [period_line()])
     d.sort = ["{TANGGAL}", "{NO}"]
@@ -782,7 +781,6 @@ def list_1721_i():
     """Attachment I: the month's PPh 21 of each employee."""
     d = Definition("05 FORMULIR 1721 - I (2014).rpt", "Formulir 1721 - I (2014)", "GLGAJTHN",
                    [("GLGAJTHN", [("GLKARYAW", "KARYAW_ID", "ID")])], [], landscape=True)
-    d.title_template = title_of(d.title)
     d.sort = ["{GLKARYAW.NIK}"]
     # The employees paid or taxed in the month (not one who left before it).
     d.filter = "{NOW_GROSS} <> 0 or {NOW_PPH21} <> 0"
@@ -819,7 +817,6 @@ def list_1721_iv():
     due = "({PAJAK_A}+{PAJAK_B}+" + "+".join("{PAJAK_%s}" % nn(i) for i in range(1, 13)) + "-{PPH_SETOR})"
     d = Definition("05 FORMULIR 1721 - IV (2014).rpt", "Formulir 1721 - IV (2014)", "GLPPHP21", [("GLPPHP21", [])],
                    [("Tanggal", "D", "")])
-    d.title_template = title_of(d.title)
     d.column("NO", "No.", value="count()", kind="Number", width=4)
     d.column("AKUN", "Kode Akun Pajak", value="'411121'", width=12)
     d.column("JENIS", "Kode Jenis Setoran", value="'100'", width=10)
@@ -1123,7 +1120,6 @@ def thr_list():
 def changes_list():
     d = Definition("05 DAFTAR PERUBAHAN PEGAWAI TETAP.rpt", "Daftar Perubahan Pegawai Tetap", "GLKARYAW",
                    [("GLKARYAW", [])], [], landscape=False)
-    d.title_template = title_of(d.title)
     d.sort = ["{NIK}"]
     d.band("PageHeader", [period_line()])
     # Only the employees who joined, left or got a tax number in the month of the return.

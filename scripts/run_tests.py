@@ -16,17 +16,39 @@ timing, and that is a fault of the tests to mend. A test that is not one GoogleT
 test (a command such as the program's list of commands without a window) runs in a
 process of its own from the start and is printed as such, never as run again alone.
 
+The groups are made from what each test cost: in this build's last run where there
+was one, else in the figures kept with the tests (tests/test_costs.txt, refreshed
+by this runner when a run finds them moved), so that a fresh clone groups its heavy
+suites as finely as a build that ran before. A group's bound is five times its
+tests' cost (at least five minutes), so it holds on a machine running at half speed.
+Each group, and each test run alone, runs in a process group and a temporary folder
+of its own: one stopped at its bound is ended with every process it started, and its
+folder is removed. A group that ends by itself and leaves something in its folder
+keeps it there, for the caller's check of the temporary folder to report.
+
 Usage: run_tests.py [-j N] [--group N] [--timeout S] [BUILD_DIR]
 Exit status 0 when every test passed (or was skipped), 1 otherwise.
 """
 import argparse
 import concurrent.futures
+import itertools
 import json
 import os
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+
+# The costs kept with the tests: one line per test, its name and the seconds it took.
+REPO_COSTS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "test_costs.txt")
+# What a test is taken to cost that no figure names (a new test).
+UNKNOWN_COST = 1.0
+# Each process this runner starts carries this variable, with a value of its own, to
+# every process it starts in turn: what is left of a stopped one is found by it.
+TAG_VARIABLE = "KV_TEST_RUN_TAG"
 
 
 def registered_tests(build):
@@ -64,8 +86,11 @@ def cost_data(build):
         if not os.path.exists(path):
             continue
         if path.endswith(".json"):
-            with open(path, encoding="utf-8") as f:
-                costs.update(json.load(f))
+            try:
+                with open(path, encoding="utf-8") as f:
+                    costs.update(json.load(f))
+            except ValueError:
+                pass
             continue
         with open(path, encoding="utf-8") as f:
             for line in f:
@@ -80,22 +105,206 @@ def cost_data(build):
     return costs
 
 
-def run_alone(t):
-    start = time.monotonic()
+def kept_costs(path=REPO_COSTS):
+    """The costs kept with the tests: {name: seconds}."""
+    costs = {}
     try:
-        r = subprocess.run(t["command"], cwd=t["cwd"], env=t["env"], stdout=subprocess.PIPE,
-                           stderr=subprocess.STDOUT, timeout=t["timeout"])
-        out = r.stdout.decode("utf-8", "replace")
-        status = "passed" if r.returncode == 0 else "failed"
-        if status == "passed" and "[  SKIPPED ]" in out:
-            status = "skipped"
-    except subprocess.TimeoutExpired as e:
-        out = (e.stdout or b"").decode("utf-8", "replace") + f"\n*** timed out after {t['timeout']:.0f} s\n"
-        status = "failed"
-    return status, out, time.monotonic() - start
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 2 and not line.startswith("#"):
+                    try:
+                        costs[parts[0]] = float(parts[1])
+                    except ValueError:
+                        pass
+    except OSError:
+        pass
+    return costs
 
 
-def run_group(group, tmp, index, timeout):
+def refresh_kept_costs(measured, names, path=REPO_COSTS):
+    """Writes the kept costs again when a test is new or gone, took more than twice
+    its kept cost, or less than a quarter of it (and a second or more either way).
+    How busy the machine is moves a test's cost by about half either way: such moves
+    would only stir the file, and a cost kept high only makes smaller groups. TRUE
+    when it wrote."""
+    kept = kept_costs(path)
+    fresh = {n: kept[n] for n in names if n in kept}
+    moved = set(names) != set(kept)
+    for n in names:
+        m = measured.get(n)
+        if m is None:
+            continue
+        k = kept.get(n)
+        if k is None or (abs(m - k) >= 1.0 and (m > 2 * k or m < k / 4)):
+            fresh[n] = m
+            moved = True
+    if not moved:
+        return False
+    try:
+        tmp = path + ".new"
+        with open(tmp, "w", encoding="utf-8") as f:
+            f.write("# Seconds each registered test took, kept for scripts/run_tests.py to group\n"
+                    "# the tests of a fresh clone; refreshed by it when they move.\n")
+            for n in sorted(fresh):
+                f.write(f"{n} {fresh[n]:.2f}\n")
+        os.replace(tmp, path)
+        return True
+    except OSError:
+        return False
+
+
+def tagged_processes(tag):
+    """The processes that carry `tag` in their environment."""
+    want = f"{TAG_VARIABLE}={tag}".encode() + b"\0"
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if want in f.read() + b"\0":
+                    with open(f"/proc/{entry}/stat", "rb") as st:
+                        if st.read().rsplit(b")", 1)[1].split()[0] == b"Z":
+                            continue  # ended already, only not yet waited for
+                    found.append(int(entry))
+        except OSError:
+            pass
+    return found
+
+
+def end_everything(proc, tag):
+    """Ends the process, its process group and every process that carries its tag,
+    and waits until they are gone (at most 30 s). The number of those left, besides
+    the process itself, that had to be ended."""
+    try:
+        os.killpg(proc.pid, signal.SIGKILL)
+    except OSError:
+        pass
+    try:
+        proc.kill()
+    except OSError:
+        pass
+    proc.wait()
+    ended = set()
+    until = time.monotonic() + 30
+    while time.monotonic() < until:
+        left = tagged_processes(tag)
+        if not left:
+            break
+        for pid in left:
+            ended.add(pid)
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        time.sleep(0.05)
+    return len(ended)
+
+
+_folder_numbers = itertools.count()
+_folder_lock = threading.Lock()
+# The processes running now: {folder: (process, tag)}, and the runner's own folder
+# for their reports, for the runner's own end.
+_running = {}
+_reports_folder = []
+
+
+def own_folder(tmp_parent):
+    """A new folder for one process below `tmp_parent`, its name as short as can be
+    (two letters or digits for the first 1,296): the tests' windows show paths below
+    it, and they must show as they do below the temporary folder itself."""
+    digits = "0123456789abcdefghijklmnopqrstuvwxyz"
+    while True:
+        with _folder_lock:
+            n = next(_folder_numbers)
+        name = ""
+        while True:
+            name = digits[n % 36] + name
+            n //= 36
+            if n == 0:
+                break
+        name = name.rjust(2, "0")
+        path = os.path.join(tmp_parent, name)
+        try:
+            os.mkdir(path, 0o700)
+            return path
+        except FileExistsError:
+            continue
+
+
+def run_in_own_folder(cmd, cwd, env, timeout, out, tmp_parent):
+    """Runs `cmd` in a process group and a temporary folder of its own (TMPDIR), its
+    output to `out`. Stopped at `timeout`: ended with everything it started and its
+    folder removed. Ended by itself: whatever it left running is ended, its folder
+    removed when empty and kept otherwise. (exit status or None when stopped, what the
+    runner says about it)."""
+    folder = own_folder(tmp_parent)
+    tag = folder  # no other run has a folder of that path now
+    env = dict(env, TMPDIR=folder, **{TAG_VARIABLE: tag})
+    said = ""
+    with _folder_lock:
+        proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
+        _running[folder] = (proc, tag)
+    try:
+        status = proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        status = None
+    finally:
+        with _folder_lock:
+            _running.pop(folder, None)
+    if status is None:
+        n = end_everything(proc, tag)
+        shutil.rmtree(folder, ignore_errors=True)
+        said = (f"*** stopped after {timeout:.0f} s, with its process group and {n} more process(es) it had"
+                " started; its temporary folder removed")
+        return None, said
+    if tagged_processes(tag):
+        n = end_everything(proc, tag)
+        said = f"*** left {n} process(es) running after it ended; they were ended"
+    try:
+        os.rmdir(folder)
+    except OSError:
+        entries = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+        if entries:
+            said += (("\n" if said else "") + f"*** left in its temporary folder {folder}: " + ", ".join(entries[:10]))
+    return status, said
+
+
+def end_all_and_leave(signum, _frame):
+    """The runner is stopped (Ctrl+C, a kill): every process it runs ends with what it
+    started, their folders go, and the runner ends."""
+    with _folder_lock:
+        running = dict(_running)
+        _running.clear()
+    for folder, (proc, tag) in running.items():
+        end_everything(proc, tag)
+        shutil.rmtree(folder, ignore_errors=True)
+    for folder in _reports_folder:
+        shutil.rmtree(folder, ignore_errors=True)
+    print(f"\n*** stopped by signal {signum}: {len(running)} running process(es) ended, their folders removed",
+          flush=True)
+    os._exit(1)
+
+
+def run_alone(t, tmp_parent):
+    start = time.monotonic()
+    with tempfile.TemporaryFile() as out:
+        status, said = run_in_own_folder(t["command"], t["cwd"], t["env"], t["timeout"], out, tmp_parent)
+        out.seek(0)
+        printed = out.read().decode("utf-8", "replace")
+    if status is None:
+        result = "failed"
+    else:
+        result = "passed" if status == 0 else "failed"
+        if result == "passed" and "[  SKIPPED ]" in printed:
+            result = "skipped"
+    if said:
+        printed += "\n" + said + "\n"
+    return result, printed, time.monotonic() - start, said
+
+
+def run_group(group, tmp, index, timeout, tmp_parent):
     """Results {name: status} of the tests the group's process reported on."""
     first = group[0]
     report = os.path.join(tmp, f"group{index}.json")
@@ -104,11 +313,9 @@ def run_group(group, tmp, index, timeout):
     start = time.monotonic()
     log = os.path.join(tmp, f"group{index}.log")
     with open(log, "wb") as out:
-        try:
-            subprocess.run(cmd, cwd=first["cwd"], env=first["env"], stdout=out,
-                           stderr=subprocess.STDOUT, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            out.write(f"\n*** the group timed out after {timeout:.0f} s\n".encode())
+        _, said = run_in_own_folder(cmd, first["cwd"], first["env"], timeout, out, tmp_parent)
+        if said:
+            out.write(("\n" + said + "\n").encode())
     took = time.monotonic() - start
     results, times, failures = {}, {}, {}
     if os.path.exists(report):
@@ -135,7 +342,7 @@ def run_group(group, tmp, index, timeout):
     with open(log, encoding="utf-8", errors="replace") as f:
         printed = f.read()
     os.remove(log)
-    return results, times, took, failures, printed
+    return results, times, took, failures, printed, said
 
 
 def main():
@@ -150,9 +357,16 @@ def main():
     build = os.path.abspath(args.build)
     wall = time.monotonic()
 
+    signal.signal(signal.SIGTERM, end_all_and_leave)
+    signal.signal(signal.SIGINT, end_all_and_leave)
     tests = registered_tests(build)
     by_name = {t["name"]: t for t in tests}
-    costs = cost_data(build)
+    # This build's last figures where there are some, else those kept with the tests.
+    costs = kept_costs()
+    costs.update(cost_data(build))
+
+    def cost_of(t):
+        return costs.get(t["name"], UNKNOWN_COST)
 
     # Groups: consecutive tests of one binary, closed at --group tests or once the
     # tests' known cost reaches --group-seconds.
@@ -161,7 +375,7 @@ def main():
     for t in tests:
         if t["filter"] is None:
             continue
-        c = costs.get(t["name"], 0.3)
+        c = cost_of(t)
         if current and (t["binary"] != current[0]["binary"] or len(current) >= args.group
                         or cost + c > args.group_seconds):
             groups.append(current)
@@ -171,7 +385,7 @@ def main():
     if current:
         groups.append(current)
     # The longest groups first, so that the last to finish are short ones.
-    groups.sort(key=lambda g: -sum(costs.get(t["name"], 0.3) for t in g))
+    groups.sort(key=lambda g: -sum(cost_of(t) for t in g))
 
     # A test that is not one GoogleTest test (no filter) runs in a process of its own
     # from the start: it never ran in a group, so it is no test "run again alone" and
@@ -180,17 +394,23 @@ def main():
     own = {t["name"] for t in alone_first}
     # Why a test did not pass in its group: {name: (group, what it said)}.
     in_group = {}
+    tmp_parent = tempfile.gettempdir()
     with tempfile.TemporaryDirectory(prefix="kv_tests_") as tmp, \
             concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as pool:
-        # A group may take five times its tests' known cost, at least five minutes, at
-        # most --timeout; what it did not finish runs again alone.
+        _reports_folder.append(tmp)
+        # A group may take five times its tests' known cost (twice what it takes at
+        # half speed, with room to spare), at least five minutes, at most --timeout;
+        # what it did not finish runs again alone.
         futures = {pool.submit(run_group, g, tmp, i,
-                               min(args.timeout, max(300.0, 5 * sum(costs.get(t["name"], 0.3) for t in g)))): g
+                               min(args.timeout, max(300.0, 5 * sum(cost_of(t) for t in g))), tmp_parent): g
                    for i, g in enumerate(groups)}
         done = 0
         for fut in concurrent.futures.as_completed(futures):
             g = futures[fut]
-            results, times, _, failures, printed = fut.result()
+            results, times, _, failures, printed, said = fut.result()
+            if said:
+                print(f"  group of {len(g)} test(s) of {os.path.basename(g[0]['binary'])} from {g[0]['name']}:\n"
+                      + said, flush=True)
             for t in g:
                 r = results.get(t["filter"]) or results.get(t["name"])
                 if r in ("passed", "skipped"):
@@ -208,15 +428,17 @@ def main():
 
         # Whatever failed or was not reached in a group: alone, as CTest runs it.
         outputs = {}
-        alone = {pool.submit(run_alone, t): t for t in again}
+        alone = {pool.submit(run_alone, t, tmp_parent): t for t in again}
         for fut in concurrent.futures.as_completed(alone):
             t = alone[fut]
-            st, out, took = fut.result()
+            st, out, took, said = fut.result()
             status[t["name"]] = st
             seconds[t["name"]] = took
             outputs[t["name"]] = out
             how = "own process" if t["name"] in own else "again alone"
             print(f"  {how}: {t['name']} {st} ({took:.2f} s)", flush=True)
+            if said:
+                print("  " + said, flush=True)
 
     failed = sorted(n for n, s in status.items() if s == "failed")
     for n in failed:
@@ -238,6 +460,9 @@ def main():
             json.dump({n: round(s, 3) for n, s in seconds.items() if n in by_name}, f)
     except OSError:
         pass
+    # The kept figures follow the tests when every test ran and passed here.
+    if not failed and refresh_kept_costs(seconds, [t["name"] for t in tests]):
+        print(f"The tests' costs moved: {REPO_COSTS} was written again.")
     total = len(tests)
     passed = total - len(failed)
     skipped = sum(1 for s in status.values() if s == "skipped")

@@ -8,18 +8,24 @@ bash scripts/build.sh
 python3 scripts/check_layers.py "${BUILD_DIR:-build}"
 # No raw open, rename or removal of a data folder's file outside the gate (ownfile).
 python3 scripts/check_data_files.py
+# No lock call waits in the kernel outside the one bounded wait: a stopped workstation
+# costs the others a bound, never their session.
+python3 scripts/check_blocking_locks.py
 # The files changed since main (or in the last commit) compiled alone, as a build
 # without batches (the configuration's default) compiles them: a file that does not
 # include what it uses fails here, not in a newcomer's first build.
 python3 scripts/check_includes.py "${BUILD_DIR:-build}" -j "$(nproc)"
+# Every built program lets an exception be unwound through each of its functions.
+python3 scripts/check_unwind.py "${BUILD_DIR:-build}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cd "${BUILD_DIR:-build}"
 # The tests run with a temporary folder of their own, which must be empty again at
 # the end: a test (or a workstation it started) that leaves a folder or file behind
 # fails the run. Qt's runtime folder, made when none is set, lies outside it. (Its name
-# is short: the tests' windows show paths below it.)
+# is short: the tests' windows show paths below it, and the runner gives each process
+# a folder of two letters of its own inside it.)
 parent_tmp="${TMPDIR:-/tmp}"
-run_tmp="$(mktemp -d "$parent_tmp/kvt.XXXX")"
+run_tmp="$(mktemp -d "$parent_tmp/kvXXX")"
 run_runtime="$(mktemp -d "$parent_tmp/kv-test-runtime-XXXXXX")"
 chmod 700 "$run_runtime"
 status=0

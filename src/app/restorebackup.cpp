@@ -10,11 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "app/datafolder.h"
@@ -142,36 +143,78 @@ struct RestoreFolderGuard {
     }
 };
 
-bool restore_same_bytes(const rfs::path& a, const rfs::path& b) {
-    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    if (!fa || !fb) return false;
-    std::vector<char> ba(1 << 16), bb(1 << 16);
-    while (true) {
-        fa.read(ba.data(), ba.size());
-        fb.read(bb.data(), bb.size());
-        if (fa.gcount() != fb.gcount()) return false;
-        if (fa.gcount() == 0) return true;
-        if (!std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin())) return false;
+// Reads up to `n` bytes (fewer only at the end of the file); -1 on an error.
+ssize_t restore_read_full(int fd, char* buf, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, buf + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        if (r == 0) break;
+        got += size_t(r);
     }
+    return ssize_t(got);
+}
+
+// Both plain files (never through a link) with the same bytes.
+bool restore_same_bytes(const rfs::path& a, const rfs::path& b) {
+    const int fa = ownfile::open(a.string(), O_RDONLY);
+    const int fb = fa < 0 ? -1 : ownfile::open(b.string(), O_RDONLY);
+    bool same = fa >= 0 && fb >= 0;
+    std::vector<char> ba(1 << 16), bb(1 << 16);
+    while (same) {
+        const ssize_t na = restore_read_full(fa, ba.data(), ba.size()), nb = restore_read_full(fb, bb.data(), bb.size());
+        if (na < 0 || na != nb) same = false;
+        if (!same || na == 0) break;
+        same = std::equal(ba.begin(), ba.begin() + na, bb.begin());
+    }
+    if (fa >= 0) ::close(fa);
+    if (fb >= 0) ::close(fb);
+    return same;
 }
 
 bool restore_sync(const rfs::path& p, bool directory) {
-    const int fd = ::open(p.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
+    return directory ? kvzip::sync_folder(p.string()) : kvzip::sync_file(p.string());
+}
+
+void restore_chmod_folder(const rfs::path& folder, unsigned mode) { kvzip::set_folder_mode(folder.string(), mode); }
+
+// Copies the plain file `from` into `to`, made new (never an existing file, never
+// through a link), owner-only while its folder is; flushed.
+bool restore_copy_file(const rfs::path& from, const rfs::path& to) {
+    const int in = ownfile::open(from.string(), O_RDONLY);
+    if (in < 0) return false;
+    const int out = ownfile::open(to.string(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    bool ok = out >= 0;
+    std::vector<char> buf(1 << 16);
+    while (ok) {
+        const ssize_t n = restore_read_full(in, buf.data(), buf.size());
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buf.data() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    ::close(in);
+    if (out >= 0) ::close(out);
     return ok;
 }
 
-// Copies every file of `from` into the empty `to`, synced and compared byte by byte.
+// Copies every plain file of `from` into the empty `to`, synced and compared byte by
+// byte.
 bool restore_copy_checked(const rfs::path& from, const rfs::path& to) {
     std::error_code ec;
     for (const auto& e : rfs::directory_iterator(from, ec)) {
-        if (!e.is_regular_file(ec)) continue;
+        if (!rfs::is_regular_file(e.symlink_status(ec))) continue;
         const rfs::path target = to / e.path().filename();
         if (restore_copy_hook() && !restore_copy_hook()(e.path().filename().string())) return false;
-        if (!rfs::copy_file(e.path(), target, rfs::copy_options::overwrite_existing, ec)) return false;
-        if (!restore_sync(target, false) || !restore_same_bytes(e.path(), target)) return false;
+        if (!restore_copy_file(e.path(), target) || !restore_same_bytes(e.path(), target)) return false;
     }
     return !ec && restore_sync(to, true);
 }
@@ -227,11 +270,47 @@ std::vector<std::string> restore_tables_check(const std::string& folder, double 
     return DBBACKUPTABLESCHECK(folder, v == DBDATAVERSION, v > 0 && v < DBDATAVERSION);
 }
 
-// The swap marker: the folder that is whole and the mode the tables folder has.
+// The swap marker: the folder that is whole, the mode the tables folder has, and what
+// identifies the copy that goes in (`in`) and the tables folder it replaces (`out`, "-"
+// when there is none), so that it acts only on the tables it was written for.
 struct RestoreSwap {
     std::string whole;
     unsigned mode = 0755;
+    std::string in, out;
 };
+
+// What identifies the tables of a folder (native) as they stand: the count of its
+// tables, indexes and memos and a check over each one's name, size and time of its
+// last change. Any write to a table changes it; renaming the folder does not. Empty
+// when no real folder stands there.
+std::string restore_identity(const rfs::path& folder) {
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    std::vector<std::string> rows;
+    std::error_code ec;
+    for (const auto& e : rfs::directory_iterator(folder, ec)) {
+        const std::string name = rt::ascii_upper(e.path().filename().string());
+        const std::string ext = rt::ascii_upper(e.path().extension().string());
+        if (ext != ".DU2" && ext != ".CDX" && ext != ".FPT" && ext != ".DBT") continue;
+        struct stat fs {};
+        if (::lstat(e.path().c_str(), &fs) != 0) continue;
+        char row[96];
+        std::snprintf(row, sizeof row, " %llo %lld %lld.%09ld", static_cast<unsigned long long>(fs.st_mode & S_IFMT),
+                      static_cast<long long>(fs.st_size), static_cast<long long>(fs.st_mtim.tv_sec),
+                      static_cast<long>(fs.st_mtim.tv_nsec));
+        rows.push_back(name + row);
+    }
+    std::sort(rows.begin(), rows.end());
+    uint64_t h = 1469598103934665603ull;  // FNV-1a 64
+    for (const std::string& r : rows)
+        for (const char c : r + "\n") {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+    char out[48];
+    std::snprintf(out, sizeof out, "%zu-%016llx", rows.size(), static_cast<unsigned long long>(h));
+    return out;
+}
 
 rfs::path restore_marker_work(const rfs::path& dataFolder) {
     return dataFolder / (std::string(RESTORESWAPMARKER) + datafolder::RESTORE_SWAP_NEW);
@@ -244,13 +323,14 @@ bool restore_marker_write(const rfs::path& dataFolder, const RestoreSwap& swap) 
     const rfs::path work = restore_marker_work(dataFolder);
     char mode[16];
     std::snprintf(mode, sizeof mode, "%o", swap.mode & 07777u);
-    const std::string text = "WHOLE=" + swap.whole + "\nMODE=" + mode + "\nEND\n";
+    const std::string text = "WHOLE=" + swap.whole + "\nMODE=" + mode + "\nIN=" + swap.in + "\nOUT=" +
+                             (swap.out.empty() ? std::string("-") : swap.out) + "\nEND\n";
     if (ownfile::plain_or_absent(work.string())) ::unlink(work.c_str());  // a write that was stopped
     const int fd = ownfile::open(work.string(), O_CREAT | O_EXCL | O_WRONLY, 0600);
     if (fd < 0) return false;
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ::close(fd);
-    ok = ok && ::rename(work.c_str(), marker.c_str()) == 0;
+    ok = ok && ownfile::rename(work.string(), marker.string());
     if (!ok) ::unlink(work.c_str());
     return ok && restore_sync(dataFolder, true);
 }
@@ -272,6 +352,9 @@ enum class MarkerState { NONE, INVALID, NOTPLAIN, VALID };
 struct RestoreMarker {
     MarkerState state = MarkerState::NONE;
     RestoreSwap swap;
+    // The marker says which tables it was written for (an earlier program's marker
+    // does not: it is acted on only while no tables folder stands).
+    bool identified = false;
 };
 
 // The marker of the data folder as it stands: none, one that is not a plain file, one
@@ -305,8 +388,12 @@ RestoreMarker restore_marker_read(const rfs::path& dataFolder) {
             m.swap.mode = static_cast<unsigned>(std::strtoul(line.c_str() + 5, nullptr, 8)) & 0777u;
             mode = true;
         }
+        if (line.rfind("IN=", 0) == 0) m.swap.in = line.substr(3);
+        if (line.rfind("OUT=", 0) == 0) m.swap.out = line.substr(4);
         if (line == "END") end = true;
     }
+    if (m.swap.out == "-") m.swap.out.clear();
+    m.identified = !m.swap.in.empty();
     if (end && mode && restore_marker_name_ok(m.swap.whole) && (m.swap.mode & 0700u) == 0700u)
         m.state = MarkerState::VALID;
     return m;
@@ -389,6 +476,9 @@ struct RestoreSettle {
     bool copiesUnchecked = false;  // noneWhole without a marker: the copies were kept unchecked
     std::vector<std::string> notPlain;  // own files that are not plain files, left alone
     std::string error;           // a rename that failed
+    bool foreign = false;        // a marker not written for the tables in place: nothing done
+    bool tablesWhole = false;    // with `foreign`: the tables in place pass their check
+    std::string kept;            // the work folders kept, by name
 };
 
 // Puts `whole` in as the tables folder with the mode, whatever stands there going aside
@@ -398,16 +488,16 @@ bool restore_put_in(const rfs::path& dataFolder, const rfs::path& whole, unsigne
     if (restore_is_folder(tables)) {
         const rfs::path aside = restore_free_name(dataFolder, kBadPrefix);
         restore_step("before:settle aside");
-        if (aside.empty() || ::rename(tables.c_str(), aside.c_str()) != 0) {
+        if (aside.empty() || !ownfile::rename(tables.string(), aside.string(), true)) {
             error = std::strerror(errno);
             return false;
         }
-        ::chmod(aside.c_str(), 0700);
+        restore_chmod_folder(aside, 0700);
         restore_step("after:settle aside");
     }
-    ::chmod(whole.c_str(), mode);
+    restore_chmod_folder(whole, mode);
     restore_step("before:settle in");
-    if (::rename(whole.c_str(), tables.c_str()) != 0) {
+    if (!ownfile::rename(whole.string(), tables.string(), true)) {
         error = std::strerror(errno);
         return false;
     }
@@ -430,13 +520,203 @@ std::vector<rfs::path> restore_settle_order(const rfs::path& dataFolder, const r
     return order;
 }
 
-// The data folder's side of settling a stopped restore; the caller holds the data
-// folder exclusively. Only a copy that passes its check goes in, and nothing is
-// removed before what is in place has passed.
-RestoreSettle restore_settle_held(const rfs::path& dataFolder) {
+// The mode a copy put in as the tables folder gets: what the marker recorded, never
+// wider than the data set's own (the data folder's mode and that of the tables folder
+// in place), the owner's bits always.
+unsigned restore_settle_mode(const rfs::path& dataFolder, unsigned recorded) {
+    unsigned own = 0700u;
+    struct stat st {};
+    if (::lstat(dataFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) own |= st.st_mode & 0777u;
+    const rfs::path tables = restore_tables_of(dataFolder);
+    if (::lstat(tables.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) own |= st.st_mode & 0777u;
+    return (recorded & own & 0777u) | 0700u;
+}
+
+// The restore's work folders of the data folder whose tables the identity names.
+std::vector<rfs::path> restore_identified(const rfs::path& dataFolder, const std::string& identity,
+                                          const rfs::path& first) {
+    std::vector<rfs::path> out;
+    if (identity.empty()) return out;
+    if (!first.empty() && restore_is_folder(first) && restore_identity(first) == identity) out.push_back(first);
+    for (const rfs::path& f : restore_work_folders(dataFolder))
+        if (f != first && restore_identity(f) == identity) out.push_back(f);
+    return out;
+}
+
+// The first whole one of the copies; empty when none is.
+rfs::path restore_first_whole(const std::vector<rfs::path>& copies) {
+    for (const rfs::path& f : copies)
+        if (restore_whole(f)) return f;
+    return {};
+}
+
+// How a marker stands to the tables in place.
+enum class MarkerFit {
+    NONE,     // no marker to go by (none, not complete, an earlier program's with tables in place)
+    IN,       // the tables in place are the copy it puts in
+    OUT,      // the tables in place are those it replaces
+    MISSING,  // no tables folder stands: the marker says which copy goes in
+    OTHER,    // the tables in place are neither: it was not written for them
+};
+
+MarkerFit restore_marker_fit(const rfs::path& dataFolder, const RestoreMarker& marker) {
+    if (marker.state != MarkerState::VALID) return MarkerFit::NONE;
+    const rfs::path tables = restore_tables_of(dataFolder);
+    if (!restore_is_folder(tables)) return MarkerFit::MISSING;
+    if (!marker.identified) return MarkerFit::OTHER;
+    const std::string now = restore_identity(tables);
+    if (now == marker.swap.in) return MarkerFit::IN;
+    if (!marker.swap.out.empty() && now == marker.swap.out) return MarkerFit::OUT;
+    return MarkerFit::OTHER;
+}
+
+// The work folders of the data folder by name, for a message.
+std::string restore_work_names(const rfs::path& dataFolder) {
+    std::string out;
+    for (const rfs::path& f : restore_work_folders(dataFolder)) out += (out.empty() ? "" : ", ") + f.filename().string();
+    return out;
+}
+
+// Settles by a marker that names the tables it was written for (`fit` IN, OUT or
+// MISSING), under the data folder's exclusive hold. The copy the marker puts in goes in
+// while the tables in place are those it replaces; when they already are that copy (or
+// it is not whole) the replaced tables go back only where that copy failed its check.
+// Once the tables in place are the ones the marker names and whole, the restore's work
+// folders go with the marker. Nothing whole: every copy stays.
+RestoreSettle restore_settle_marked(const rfs::path& dataFolder, const RestoreMarker& marker, MarkerFit fit,
+                                    RestoreSettle out) {
+    const rfs::path tables = restore_tables_of(dataFolder);
+    const rfs::path named = dataFolder / marker.swap.whole;
+    const bool putsInNew = restore_prefixed(marker.swap.whole, kNewPrefix);
+    // What it means when the copy the marker puts in is in place, and when the tables it
+    // replaces are.
+    const RestoreSettled inMeans = putsInNew ? RestoreSettled::FINISHED : RestoreSettled::UNDONE;
+    const RestoreSettled outMeans = putsInNew ? RestoreSettled::UNDONE : RestoreSettled::FINISHED;
+    rfs::path chosen;
+    RestoreSettled what = RestoreSettled::NOTHING;
+    if (fit == MarkerFit::IN && restore_whole(tables)) {
+        what = inMeans;
+    } else if (fit == MarkerFit::OUT) {
+        chosen = restore_first_whole(restore_identified(dataFolder, marker.swap.in, named));
+        if (!chosen.empty())
+            what = inMeans;
+        else if (restore_whole(tables))
+            what = RestoreSettled::KEPT;
+    } else {
+        // The copy it puts in is in place and not whole, or no tables folder stands.
+        if (fit == MarkerFit::MISSING) chosen = restore_first_whole(restore_identified(dataFolder, marker.swap.in, named));
+        if (!chosen.empty()) {
+            what = inMeans;
+        } else {
+            chosen = restore_first_whole(restore_identified(dataFolder, marker.swap.out, {}));
+            if (!chosen.empty()) what = outMeans;
+        }
+    }
+    if (what == RestoreSettled::NOTHING) {
+        if (fit == MarkerFit::MISSING)
+            out.tablesMissing = true;
+        else
+            out.noneWhole = true;
+        return out;
+    }
+    if (!chosen.empty()) {
+        if (!restore_put_in(dataFolder, chosen, restore_settle_mode(dataFolder, marker.swap.mode), out.error)) return out;
+        if (!restore_whole(tables)) {
+            out.error = restore_text("the copy put in did not pass its check", "salinan yang dipasang tidak lolos pemeriksaan");
+            return out;
+        }
+    }
+    out.what = what;
+    if (what == RestoreSettled::KEPT) {
+        // The copy it names is not whole: the tables in place stay, and so does every
+        // copy but those of the backup.
+        for (const rfs::path& f : restore_work_folders(dataFolder))
+            if (restore_prefixed(f.filename().string(), kNewPrefix)) {
+                restore_remove_folder(f, "leftover");
+                ++out.removed;
+            } else {
+                out.kept += (out.kept.empty() ? "" : ", ") + f.filename().string();
+            }
+    } else {
+        for (const rfs::path& f : restore_work_folders(dataFolder)) {
+            restore_remove_folder(f, "leftover");
+            ++out.removed;
+        }
+    }
+    restore_marker_remove(dataFolder);
+    return out;
+}
+
+// What the settling of a marker's restore means when the tables it replaces go (back)
+// in: undone when it put in the restored tables, finished when its roll-back put the
+// replaced ones back.
+RestoreSettled restore_marker_undo(const RestoreMarker& marker) {
+    return restore_prefixed(marker.swap.whole, kNewPrefix) ? RestoreSettled::UNDONE : RestoreSettled::FINISHED;
+}
+
+// With tables in place that the marker does not name and that are not whole: what
+// putting in a whole copy it names means (the tables it replaces first, then the copy
+// it puts in), NOTHING when none stands.
+RestoreSettled restore_damaged_back(const rfs::path& dataFolder, const RestoreMarker& marker) {
+    if (marker.state != MarkerState::VALID || !marker.identified) return RestoreSettled::NOTHING;
+    if (!restore_first_whole(restore_identified(dataFolder, marker.swap.out, {})).empty())
+        return restore_marker_undo(marker);
+    if (!restore_first_whole(restore_identified(dataFolder, marker.swap.in, dataFolder / marker.swap.whole)).empty())
+        return restore_marker_undo(marker) == RestoreSettled::UNDONE ? RestoreSettled::FINISHED : RestoreSettled::UNDONE;
+    return RestoreSettled::NOTHING;
+}
+
+// TRUE when the marker of the data folder acts on its tables now, so that nobody may
+// work on them until it is settled: it names the tables in place, no tables folder
+// stands, or the tables in place are not whole and a copy it names is.
+bool restore_marker_acts(const rfs::path& dataFolder) {
+    if (!restore_is_folder(restore_tables_of(dataFolder))) return true;
+    const RestoreMarker marker = restore_marker_read(dataFolder);
+    const MarkerFit fit = restore_marker_fit(dataFolder, marker);
+    if (fit == MarkerFit::IN || fit == MarkerFit::OUT || fit == MarkerFit::MISSING) return true;
+    return fit == MarkerFit::OTHER && !restore_whole(restore_tables_of(dataFolder)) &&
+           restore_damaged_back(dataFolder, marker) != RestoreSettled::NOTHING;
+}
+
+// The data folder's side of settling a stopped restore; with `held` the caller holds the
+// data folder exclusively, else only what needs no hold is done (nothing is put in or
+// removed). A marker acts only on the tables it was written for: a copy goes in only
+// while the tables in place are the ones it names (or no tables folder stands), and
+// nothing is removed before what is in place has passed its check.
+RestoreSettle restore_settle_held(const rfs::path& dataFolder, bool held) {
     RestoreSettle out;
     const RestoreMarker marker = restore_marker_read(dataFolder);
+    const MarkerFit fit = restore_marker_fit(dataFolder, marker);
+    if (fit == MarkerFit::OTHER) {
+        // Not written for the tables in place (worked on since, or a marker from
+        // elsewhere): every copy stays, and the marker too, for whoever looks into it.
+        out.tablesWhole = restore_whole(restore_tables_of(dataFolder));
+        const RestoreSettled back = out.tablesWhole ? RestoreSettled::NOTHING : restore_damaged_back(dataFolder, marker);
+        if (back == RestoreSettled::NOTHING || !held) {
+            out.foreign = true;
+            out.kept = restore_work_names(dataFolder);
+            return out;
+        }
+        // Tables in place that are not whole, where a copy the marker names stands whole
+        // beside them (the restored tables damaged on the disk after they went in): that
+        // copy goes in, the damaged tables aside; every copy is kept.
+        out.notPlain = restore_not_plain(dataFolder, false);
+        const bool replaced = back == restore_marker_undo(marker);
+        const rfs::path chosen = restore_first_whole(
+            restore_identified(dataFolder, replaced ? marker.swap.out : marker.swap.in, replaced ? rfs::path() : dataFolder / marker.swap.whole));
+        if (!restore_put_in(dataFolder, chosen, restore_settle_mode(dataFolder, marker.swap.mode), out.error)) return out;
+        if (!restore_whole(restore_tables_of(dataFolder))) {
+            out.error = restore_text("the copy put in did not pass its check", "salinan yang dipasang tidak lolos pemeriksaan");
+            return out;
+        }
+        out.what = back;
+        out.kept = restore_work_names(dataFolder);
+        restore_marker_remove(dataFolder);
+        return out;
+    }
+    if (!held) return out;
     out.notPlain = restore_not_plain(dataFolder, false);
+    if (fit != MarkerFit::NONE && marker.identified) return restore_settle_marked(dataFolder, marker, fit, out);
     const bool valid = marker.state == MarkerState::VALID;
     const rfs::path tables = restore_tables_of(dataFolder);
     const rfs::path named = valid ? dataFolder / marker.swap.whole : rfs::path();
@@ -463,8 +743,8 @@ RestoreSettle restore_settle_held(const rfs::path& dataFolder) {
     }
     if (chosen != tables) {
         struct stat st {};
-        const unsigned mode = valid ? marker.swap.mode
-                                    : (::stat(dataFolder.c_str(), &st) == 0 ? (st.st_mode & 0777u) | 0700u : 0755u);
+        const unsigned mode = valid ? restore_settle_mode(dataFolder, marker.swap.mode)
+                                    : (::lstat(dataFolder.c_str(), &st) == 0 ? (st.st_mode & 0777u) | 0700u : 0755u);
         if (!restore_put_in(dataFolder, chosen, mode, out.error)) return out;
         if (!restore_whole(tables)) {
             out.error = restore_text("the copy put in did not pass its check", "salinan yang dipasang tidak lolos pemeriksaan");
@@ -472,15 +752,18 @@ RestoreSettle restore_settle_held(const rfs::path& dataFolder) {
         }
     }
     const std::string name = chosen.filename().string();
-    const std::vector<rfs::path> work = restore_work_folders(dataFolder);
+    std::vector<rfs::path> work = restore_work_folders(dataFolder);
     if (chosen == tables) {
-        const bool replacedAside = std::any_of(work.begin(), work.end(), [](const rfs::path& f) {
-            return restore_prefixed(f.filename().string(), kOldPrefix);
-        });
-        if (restore_is_folder(named))
-            out.what = RestoreSettled::KEPT;
-        else if (valid && restore_prefixed(marker.swap.whole, kNewPrefix) && replacedAside)
-            out.what = RestoreSettled::FINISHED;  // the restored tables went in, the replaced ones aside
+        // Nothing said which tables these copies were taken of: the copies of a backup
+        // go (the backup is still there), the tables a restore replaced or set aside
+        // stay for whoever looks into them.
+        std::vector<rfs::path> copies;
+        for (const rfs::path& f : work)
+            if (restore_prefixed(f.filename().string(), kNewPrefix))
+                copies.push_back(f);
+            else
+                out.kept += (out.kept.empty() ? "" : ", ") + f.filename().string();
+        work = copies;
     } else if (restore_prefixed(name, kOldPrefix)) {
         out.what = RestoreSettled::UNDONE;
     } else if (restore_prefixed(name, kNewPrefix)) {
@@ -552,12 +835,40 @@ std::string restore_not_plain_text(const std::vector<std::string>& paths) {
 bool restore_settle_told(const OBJECT* owner, const std::string& dataFolder, bool held) {
     const rfs::path nativeData = native_path(VORETFULLPATH(dataFolder));
     const std::string company = DATAFOLDERFILTER(dataFolder);
-    RestoreSettle settled;
-    if (held) settled = restore_settle_held(nativeData);
+    RestoreSettle settled = restore_settle_held(nativeData, held);
     if (!company.empty()) settled.removed += restore_clean_unpacked(native_path(company));
     const std::string tablesShown = shown_path(VORETFULLPATH(dataFolder) + "DU2DB");
     const std::string caption = restore_text("Restore Backup Data", "Restore Data Backup");
     if (!settled.notPlain.empty()) BOXWARNING(owner, caption, restore_not_plain_text(settled.notPlain));
+    if (settled.foreign) {
+        // Told once a program run for one marker: the opening calls here more than once.
+        static std::string toldFor;
+        const std::string marker = (nativeData / RESTORESWAPMARKER).string();
+        struct stat st {};
+        const std::string key = marker + "|" + restore_identity(restore_tables_of(nativeData)) + "|" +
+                                (::lstat(marker.c_str(), &st) == 0 ? std::to_string(st.st_mtim.tv_nsec) : "");
+        if (toldFor != key) {
+            toldFor = key;
+            std::string text =
+                restore_text("The marker of a stopped restore in the data folder (", "Tanda restore yang terhenti di folder data (") +
+                RESTORESWAPMARKER +
+                restore_text(") was not written for the tables in ", ") tidak ditulis untuk tabel di ") + tablesShown +
+                restore_text(": they were worked on since, or the marker came from elsewhere. Nothing was put in or "
+                             "removed: the tables in place are kept as they are",
+                             ": tabel itu sudah diubah sesudahnya, atau tanda itu berasal dari tempat lain. Tidak ada yang "
+                             "dipasang atau dihapus: tabel yang ada tetap apa adanya");
+            if (!settled.kept.empty())
+                text += restore_text(", and so are the copies in the data folder (", ", begitu juga salinan di folder data (") +
+                        settled.kept + ")";
+            text += ".";
+            if (!settled.tablesWhole)
+                text += restore_text(" The tables in place are not whole.", " Tabel yang ada tidak utuh.");
+            text += restore_text("\r\nRemove the marker once the copies are no longer needed.",
+                                 "\r\nHapus tanda tersebut bila salinan itu tidak diperlukan lagi.");
+            BOXWARNING(owner, caption, text);
+        }
+        return true;
+    }
     if (!settled.error.empty() || settled.tablesMissing) {
         std::string text =
             restore_text("A restore of a backup into ", "Restore backup ke ") + tablesShown +
@@ -607,6 +918,13 @@ bool restore_settle_told(const OBJECT* owner, const std::string& dataFolder, boo
                             "Tanda restore yang terhenti di folder data menunjuk salinan tabel yang tidak utuh: salinan "
                             "itu tidak dipasang, dan tabel di ") +
                tablesShown + restore_text(" were kept unchanged.", " tetap tidak diubah.");
+    if (!settled.kept.empty())
+        text += (text.empty() ? "" : "\r\n") +
+                restore_text("The copies of the tables that a stopped restore replaced or set aside were kept in the "
+                             "data folder: ",
+                             "Salinan tabel yang diganti atau disisihkan restore yang terhenti tetap disimpan di folder "
+                             "data: ") +
+                settled.kept + ".";
     if (settled.removed > 0)
         text += (text.empty() ? "" : "\r\n") +
                 restore_text("The work copies left by a stopped restore were removed: ",
@@ -733,22 +1051,24 @@ bool restore_copy_in(RestoreRun& r) {
                                    "Tabel gagal dicopy; tabel yang ada tidak diubah : ") +
                       r.tablesShown());
     struct stat st {};
-    r.dirMode = ::stat(r.nativeYear.c_str(), &st) == 0 ? st.st_mode & 0777u : 0755u;
-    if (::stat(r.tables.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) r.dirMode = st.st_mode & 0777u;
+    r.dirMode = ::lstat(r.nativeYear.c_str(), &st) == 0 ? st.st_mode & 0777u : 0755u;
+    if (::lstat(r.tables.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) r.dirMode = st.st_mode & 0777u;
     r.dirMode |= 0700u;
     r.fileMode = r.dirMode & 0666u;
     if (const std::string kontro = kv::find_entry_nocase(r.tables.string(), "G_KONTRO.DU2");
-        !kontro.empty() && ::stat((r.tables / kontro).c_str(), &st) == 0)
+        !kontro.empty() && ::lstat((r.tables / kontro).c_str(), &st) == 0 && S_ISREG(st.st_mode))
         r.fileMode = (st.st_mode & 0666u) | 0600u;
     const std::time_t packed = DBBACKUPZIPTIME(native_path(r.zip));
     std::error_code ec;
     for (const auto& e : rfs::directory_iterator(r.fresh.path, ec)) {
-        if (!e.is_regular_file(ec)) continue;
-        ::chmod(e.path().c_str(), r.fileMode);
+        const int fd = ownfile::open(e.path().string(), O_RDONLY);
+        if (fd < 0) continue;
+        ::fchmod(fd, r.fileMode);
         if (packed != 0) {
             const struct timespec times[2] = {{packed, 0}, {packed, 0}};
-            ::utimensat(AT_FDCWD, e.path().c_str(), times, 0);
+            ::futimens(fd, times);
         }
+        ::close(fd);
     }
     return true;
 }
@@ -761,7 +1081,8 @@ bool restore_copy_in(RestoreRun& r) {
 bool restore_roll_back(RestoreRun& r) {
     if (!r.old.empty()) {
         restore_step("before:marker back");
-        if (restore_marker_write(r.nativeYear, {r.old.filename().string(), r.dirMode})) restore_step("after:marker back");
+        const RestoreSwap back{r.old.filename().string(), r.dirMode, restore_identity(r.old), restore_identity(r.tables)};
+        if (restore_marker_write(r.nativeYear, back)) restore_step("after:marker back");
     } else {
         // Without replaced tables there is nothing whole to name.
         restore_marker_remove(r.nativeYear);
@@ -770,16 +1091,16 @@ bool restore_roll_back(RestoreRun& r) {
     if (restore_is_folder(r.tables)) {
         bad = restore_free_name(r.nativeYear, kBadPrefix);
         restore_step("before:restored aside");
-        if (bad.empty() || ::rename(r.tables.c_str(), bad.c_str()) != 0) return false;
-        ::chmod(bad.c_str(), 0700);
+        if (bad.empty() || !ownfile::rename(r.tables.string(), bad.string(), true)) return false;
+        restore_chmod_folder(bad, 0700);
         restore_sync(r.nativeYear, true);
         restore_step("after:restored aside");
     }
     if (!r.old.empty()) {
         restore_step("before:old back");
-        ::chmod(r.old.c_str(), r.dirMode);
-        if (::rename(r.old.c_str(), r.tables.c_str()) != 0) {
-            ::chmod(r.old.c_str(), 0700);
+        restore_chmod_folder(r.old, r.dirMode);
+        if (!ownfile::rename(r.old.string(), r.tables.string(), true)) {
+            restore_chmod_folder(r.old, 0700);
             return false;
         }
         restore_sync(r.nativeYear, true);
@@ -809,7 +1130,9 @@ bool restore_swap(RestoreRun& r) {
                      "\r\nTabel sebelum restore belum dapat dipasang kembali sekarang; tabel itu tetap disimpan di "
                      "folder data, dan pembukaan data berikutnya memasangnya kembali.");
     restore_step("before:marker");
-    if (!restore_marker_write(r.nativeYear, {r.fresh.path.filename().string(), r.dirMode})) {
+    const RestoreSwap swap{r.fresh.path.filename().string(), r.dirMode, restore_identity(r.fresh.path),
+                           restore_identity(r.tables)};
+    if (!restore_marker_write(r.nativeYear, swap)) {
         restore_marker_remove(r.nativeYear);
         return r.fail(notReplaced);
     }
@@ -817,18 +1140,18 @@ bool restore_swap(RestoreRun& r) {
     if (restore_is_folder(r.tables)) {
         r.old = restore_free_name(r.nativeYear, kOldPrefix);
         restore_step("before:tables aside");
-        if (r.old.empty() || ::rename(r.tables.c_str(), r.old.c_str()) != 0) {
+        if (r.old.empty() || !ownfile::rename(r.tables.string(), r.old.string(), true)) {
             r.old.clear();
             restore_marker_remove(r.nativeYear);
             return r.fail(notReplaced);
         }
-        ::chmod(r.old.c_str(), 0700);
+        restore_chmod_folder(r.old, 0700);
         restore_step("after:tables aside");
     }
     restore_step("before:backup in");
-    ::chmod(r.fresh.path.c_str(), r.dirMode);
-    if (::rename(r.fresh.path.c_str(), r.tables.c_str()) != 0) {
-        ::chmod(r.fresh.path.c_str(), 0700);
+    restore_chmod_folder(r.fresh.path, r.dirMode);
+    if (!ownfile::rename(r.fresh.path.string(), r.tables.string(), true)) {
+        restore_chmod_folder(r.fresh.path, 0700);
         const bool back = restore_roll_back(r);
         return r.fail(notReplaced + (back ? "" : notBack));
     }
@@ -863,17 +1186,58 @@ bool RESTORESTOPPEDSETTLE(const OBJECT* owner, const std::string& dataFolder) {
             unpacked = unpacked || restore_prefixed(e.path().filename().string(), kUnpackPrefix);
     if (!ours && !unpacked) return true;
     if (!ours) return restore_settle_told(owner, dataFolder, false);
-    // The data folder to this program alone: no restore runs there now.
+    // The data folder to this program alone: no restore runs there now. While a marker
+    // stands that acts on the tables (or no tables folder stands), nobody works on them:
+    // the settling waits within the bound for the other workstations to leave, letting go
+    // of this program's own hold between its tries, and the opening goes no further
+    // without it.
     const MarkerHold before = marker_hold();
     auto& hold = DBFOLDERHOLD::global();
-    const bool tablesMissing = !restore_is_folder(restore_tables_of(nativeData));
-    const bool alone = tablesMissing ? hold.EXCLUSIVEWAIT(dataFolder, DBUPGRADEWAITS().exclusiveMs)
-                                     : hold.CHECKEXCLUSIVEMODE(dataFolder, true);
-    if (!alone && tablesMissing) {
-        if (before == MarkerHold::None || before == MarkerHold::Failed) hold.RELEASE();
-        BOXERROR(owner, restore_text("The tables of ", "Tabel di ") + shown_path(VORETFULLPATH(dataFolder) + "DU2DB") +
-                            restore_text(" are being restored on another workstation. Try again when it has finished.",
-                                         " sedang di-restore di workstation lain. Coba lagi setelah selesai."));
+    auto mustSettle = [&] { return restore_marker_acts(nativeData); };
+    bool alone = hold.CHECKEXCLUSIVEMODE(dataFolder, true);
+    bool needed = !alone && mustSettle();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(DBUPGRADEWAITS().exclusiveMs);
+    if (needed) {
+        static std::mt19937 jitter(std::random_device{}());
+        while (!alone && needed && std::chrono::steady_clock::now() < until) {
+            // Two openings that wait on each other's shared hold: both let go, one wins.
+            if (before != MarkerHold::Exclusive) hold.RELEASE();
+            const int poll = DBUPGRADEWAITS().pollMs;
+            std::this_thread::sleep_for(std::chrono::milliseconds(poll / 2 + int(jitter() % unsigned(poll + 1))));
+            alone = hold.CHECKEXCLUSIVEMODE(dataFolder, true);
+            needed = !alone && mustSettle();
+        }
+    }
+    // Settled by another workstation that has the folder to itself for a moment longer:
+    // this opening goes on once it can share the folder again.
+    while (!alone && !needed && marker_hold() == MarkerHold::Failed && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(DBUPGRADEWAITS().pollMs));
+        hold.CHECKEXCLUSIVEMODE(dataFolder, false);
+    }
+    if (!alone && needed) {
+        if (before == MarkerHold::None || before == MarkerHold::Failed)
+            hold.RELEASE();
+        else if (before == MarkerHold::Shared)
+            hold.CHECKEXCLUSIVEMODE(dataFolder, false);
+        const std::string tablesShown = shown_path(VORETFULLPATH(dataFolder) + "DU2DB");
+        if (!restore_is_folder(restore_tables_of(nativeData)))
+            BOXERROR(owner, restore_text("The tables of ", "Tabel di ") + tablesShown +
+                                restore_text(" are being restored on another workstation. Try again when it has finished.",
+                                             " sedang di-restore di workstation lain. Coba lagi setelah selesai."));
+        else
+            BOXERROR(owner,
+                     restore_text("A restore of a backup into ", "Restore backup ke ") + tablesShown +
+                         restore_text(" was stopped before it ended, and it must be finished or undone before anyone "
+                                      "works on these tables. Another workstation has the data set open, and it did not "
+                                      "close within ",
+                                      " terhenti sebelum selesai, dan restore tersebut harus diselesaikan atau dibatalkan "
+                                      "sebelum ada yang bekerja dengan tabel ini. Workstation lain sedang membuka data "
+                                      "ini, dan tidak menutupnya dalam ") +
+                         std::to_string((DBUPGRADEWAITS().exclusiveMs + 999) / 1000) +
+                         restore_text(" seconds.\r\nClose the program on the other workstations and open the data set "
+                                      "again: the data set is not opened now.",
+                                      " detik.\r\nTutup program di workstation lain lalu buka data ini lagi: data ini "
+                                      "tidak dibuka sekarang."));
         return false;
     }
     const bool ok = restore_settle_told(owner, dataFolder, alone);

@@ -164,8 +164,7 @@ WINCALCULATOR::WINCALCULATOR(WINDOW* owner, _SINGLELINEEDIT* edit) : _WINCALCULA
 void WINCALCULATOR::SENDVALUE() {
     if (engine_.ERROR()) return;
     if (edit_ && editWidget_) {
-        edit_->VALUE(sle::SleValue(engine_.VALUE()));
-        edit_->SELECTFULL();
+        if (edit_->ENTERVALUE(sle::SleValue(engine_.VALUE()))) edit_->SELECTFULL();
     }
     ENDDIALOG(1);
 }

@@ -298,7 +298,7 @@ void _WINBUKTIPOTONG4E::BUTTONRESET() {
     LBUTTONRESET = false;
     ROWSAFTER();
     ODCNO->SETFOCUS();
-    shown_.take(shown_values(*this));
+    TAKESHOWN();
 }
 
 void _WINBUKTIPOTONG4E::ROWSNEW() {
@@ -429,7 +429,7 @@ bool _WINBUKTIPOTONG4E::BUTTONSIMPANEX() {
     const payroll::Slip4Save r = payroll::SLIP4SAVE(this, *OBSERVER, h, fields, newData_);
     if (r == payroll::Slip4Save::DUPLICATE) ODCNO->SETFOCUS();
     if (r != payroll::Slip4Save::SAVED) return false;
-    shown_.take(shown_values(*this));
+    TAKESHOWN();
     if (newData_) BUTTONRESET();
     else ENDDIALOG(1);
     return true;
@@ -503,28 +503,10 @@ void _WINBUKTIPOTONG4E::SELECTKOREKSI(uint32_t recno) {
     else BUTTONRESET();
 }
 
+const CONTROL* _WINBUKTIPOTONG4E::SAVEBUTTON() const { return OCCBUTTONSIMPAN; }
+
 void _WINBUKTIPOTONG4E::TABLEUNLOCKALL() {
     if (OBSERVER) OBSERVER->table().UNLOCK();
-}
-
-void _WINBUKTIPOTONG4E::CLOSE(Event& event) {
-    TABLEUNLOCKALL();
-    _DWEDIT::CLOSE(event);
-}
-
-bool _WINBUKTIPOTONG4E::CLOSEOK() {
-    return !OCCBUTTONSIMPAN || !OCCBUTTONSIMPAN->ISENABLE() || shown_.may_close(*this, shown_values(*this));
-}
-
-void _WINBUKTIPOTONG4E::ESCEXIT() {
-    if (CLOSEOK()) _DWEDIT::ESCEXIT();
-}
-
-bool _WINBUKTIPOTONG4E::QUERYCLOSE(Event& event) {
-    // The form's own ends (a save, a record another workstation holds) close without
-    // asking; Esc and the close button have asked already.
-    if (!LDIALOGENDED && !CLOSEOK()) return false;
-    return _DWEDIT::QUERYCLOSE(event);
 }
 
 bool _WINBUKTIPOTONG4E::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) {

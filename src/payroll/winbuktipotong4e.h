@@ -68,13 +68,8 @@ public:
     // form's kind: one of its income rows is above 0 (the header's search lists ask).
     bool ISSHOWDATA(const std::string& alias) override;
     bool ISSHOWDATA2() const;
-    void TABLEUNLOCKALL();
-    void CLOSE(Event& event) override;
-    // Esc, the close button and the desktop's close ask first while the form shows
-    // other than what it loaded or saved; No keeps the form with what was typed.
-    bool QUERYCLOSE(Event& event) override;
-    void ESCEXIT() override;
-    bool CLOSEOK();
+    void TABLEUNLOCKALL() override;
+    const CONTROL* SAVEBUTTON() const override;
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void EVENT_EDITCHANGE(int controlId) override;
 
@@ -177,7 +172,6 @@ private:
     bool number_taken() const;
     bool newData_ = true;
     bool saving_ = false;
-    UnsavedShown shown_;
     int nextId_ = 300;
     int rowsTop_ = 0;
 };

@@ -197,7 +197,7 @@ void _WINBUKTIPOTONGPPHE::BUTTONRESET() {
     ODCBBROWSER1->REFRESH();
     ODCNO->SETFOCUS();
     LBUTTONRESET = false;
-    shown_.take(SHOWNSTATE());
+    TAKESHOWN();
 }
 
 payroll::SlipEntry _WINBUKTIPOTONGPPHE::ENTRY() const {
@@ -250,7 +250,7 @@ bool _WINBUKTIPOTONGPPHE::BUTTONSIMPANEX() {
     if (r == payroll::SlipSave::DUPLICATE) ODCNO->SETFOCUS();
     if (r != payroll::SlipSave::SAVED) return false;
     OBSERVER->REFILTER();
-    shown_.take(SHOWNSTATE());
+    TAKESHOWN();
     if (wasNew) BUTTONRESET();
     else ENDDIALOG(1);
     return true;
@@ -298,13 +298,10 @@ void _WINBUKTIPOTONGPPHE::SELECTKOREKSI(uint32_t recno) {
     else BUTTONRESET();
 }
 
+const CONTROL* _WINBUKTIPOTONGPPHE::SAVEBUTTON() const { return OCCBUTTONSIMPAN; }
+
 void _WINBUKTIPOTONGPPHE::TABLEUNLOCKALL() {
     if (OBSERVER) OBSERVER->table().UNLOCK();
-}
-
-void _WINBUKTIPOTONGPPHE::CLOSE(Event& event) {
-    TABLEUNLOCKALL();
-    _DWEDIT::CLOSE(event);
 }
 
 std::vector<Value> _WINBUKTIPOTONGPPHE::SHOWNSTATE() const {
@@ -314,21 +311,6 @@ std::vector<Value> _WINBUKTIPOTONGPPHE::SHOWNSTATE() const {
             for (const Value& v : {Value(r.text), Value(double(r.bruto)), Value(double(r.hasil)), Value(double(r.tarif))})
                 state.push_back(v);
     return state;
-}
-
-bool _WINBUKTIPOTONGPPHE::CLOSEOK() {
-    return !OCCBUTTONSIMPAN || !OCCBUTTONSIMPAN->ISENABLE() || shown_.may_close(*this, SHOWNSTATE());
-}
-
-void _WINBUKTIPOTONGPPHE::ESCEXIT() {
-    if (CLOSEOK()) _DWEDIT::ESCEXIT();
-}
-
-bool _WINBUKTIPOTONGPPHE::QUERYCLOSE(Event& event) {
-    // The form's own ends (a save, a record another workstation holds) close without
-    // asking; Esc and the close button have asked already.
-    if (!LDIALOGENDED && !CLOSEOK()) return false;
-    return _DWEDIT::QUERYCLOSE(event);
 }
 
 void _WINBUKTIPOTONGPPHE::EVENT_EDITKILLFOCUS(int controlId) {

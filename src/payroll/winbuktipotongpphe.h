@@ -46,15 +46,10 @@ public:
     bool BUTTONSIMPANEX();
     void SELECTKOREKSI(uint32_t recno) override;
     void SELECTCOPY(uint32_t recno) override;
-    void TABLEUNLOCKALL();
-    void CLOSE(Event& event) override;
-    // Esc, the close button and the desktop's close ask first while the form shows
-    // other than what it loaded or saved; No keeps the form with what was typed.
-    bool QUERYCLOSE(Event& event) override;
-    void ESCEXIT() override;
-    bool CLOSEOK();
+    void TABLEUNLOCKALL() override;
+    const CONTROL* SAVEBUTTON() const override;
     // What the form shows: its controls and the grid's rows.
-    std::vector<Value> SHOWNSTATE() const;
+    std::vector<Value> SHOWNSTATE() const override;
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void EVENT_EDITKILLFOCUS(int controlId) override;
 
@@ -94,5 +89,4 @@ protected:
 private:
     void load_rows(bool fromRecord, bool defaults);
     bool saving_ = false;
-    UnsavedShown shown_;
 };

@@ -316,7 +316,7 @@ void WINKARYAWANE::BUTTONRESET() {
     CHECKTOTALPOT();
     ODCNIK->SETFOCUS();
     LBUTTONRESET = false;
-    shown_.take(shown_values(*this));
+    TAKESHOWN();
 }
 
 void WINKARYAWANE::CHECKTOTALTUNJ() {
@@ -423,7 +423,7 @@ bool WINKARYAWANE::BUTTONSIMPANEX() {
     if (r == payroll::KaryawSave::DUPLICATE) ODCNIK->SETFOCUS();
     if (r != payroll::KaryawSave::SAVED) return false;
     OBSERVER->NOTIFY(10);
-    shown_.take(shown_values(*this));
+    TAKESHOWN();
     if (newData_) BUTTONRESET();
     else ENDDIALOG(1);
     return true;
@@ -477,28 +477,10 @@ void WINKARYAWANE::SELECTKOREKSI(uint32_t recno) {
     else BUTTONRESET();
 }
 
+const CONTROL* WINKARYAWANE::SAVEBUTTON() const { return OCCBUTTONSIMPAN; }
+
 void WINKARYAWANE::TABLEUNLOCKALL() {
     if (OBSERVER) OBSERVER->table().UNLOCK();
-}
-
-void WINKARYAWANE::CLOSE(Event& event) {
-    TABLEUNLOCKALL();
-    _DWEDIT::CLOSE(event);
-}
-
-bool WINKARYAWANE::CLOSEOK() {
-    return !OCCBUTTONSIMPAN || !OCCBUTTONSIMPAN->ISENABLE() || shown_.may_close(*this, shown_values(*this));
-}
-
-void WINKARYAWANE::ESCEXIT() {
-    if (CLOSEOK()) _DWEDIT::ESCEXIT();
-}
-
-bool WINKARYAWANE::QUERYCLOSE(Event& event) {
-    // The form's own ends (a save, a record another workstation holds) close without
-    // asking; Esc and the close button have asked already.
-    if (!LDIALOGENDED && !CLOSEOK()) return false;
-    return _DWEDIT::QUERYCLOSE(event);
 }
 
 bool WINKARYAWANE::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) {

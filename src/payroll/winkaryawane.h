@@ -48,13 +48,8 @@ public:
     // into the new entry, or switch to changing another employee.
     void SELECTCOPY(uint32_t recno) override;
     void SELECTKOREKSI(uint32_t recno) override;
-    void TABLEUNLOCKALL();
-    void CLOSE(Event& event) override;
-    // Esc, the close button and the desktop's close ask first while the form shows
-    // other than what it loaded or saved; No keeps the form with what was typed.
-    bool QUERYCLOSE(Event& event) override;
-    void ESCEXIT() override;
-    bool CLOSEOK();
+    void TABLEUNLOCKALL() override;
+    const CONTROL* SAVEBUTTON() const override;
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void EVENT_EDITCHANGE(int controlId) override;
 
@@ -100,6 +95,5 @@ private:
     WINKARYAWAN* list_;
     bool newData_ = true;
     bool saving_ = false;
-    UnsavedShown shown_;
     _SLENILAI* amount(int index) const { return ODCAMOUNT[static_cast<size_t>(index)]; }
 };

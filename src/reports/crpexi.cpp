@@ -147,16 +147,20 @@ print::PrinterDesc crpe_pdf_in_documents(const std::string& fileName) {
 
 }  // namespace
 
-std::string crpe_pdf_name(const print::Report& report) {
-    std::string name = crpe_rtrim(report.summary(print::SummaryText::ReportTitle));
-    if (name.empty()) name = crpe_stem(report.path());
+std::string crpe_pdf_file_name(const std::string& title, const std::string& reportFile) {
+    std::string name = crpe_rtrim(title);
+    if (name.empty()) name = crpe_stem(reportFile);
     for (char& c : name)
         if (std::strchr("\\/:*?\"<>|", c) || static_cast<unsigned char>(c) < 32) c = '-';
     return name + ".pdf";
 }
 
-print::PrinterDesc crpe_pdf_file_choice(const std::string& reportFile) {
-    return crpe_pdf_in_documents(crpe_stem(reportFile) + ".pdf");
+std::string crpe_pdf_name(const print::Report& report) {
+    return crpe_pdf_file_name(report.summary(print::SummaryText::ReportTitle), report.path());
+}
+
+print::PrinterDesc crpe_pdf_file_choice(const std::string& title, const std::string& reportFile) {
+    return crpe_pdf_in_documents(crpe_pdf_file_name(title, reportFile));
 }
 
 print::PrinterDesc crpe_pdf_file_choice(const print::Report& report) { return crpe_pdf_in_documents(crpe_pdf_name(report)); }

@@ -48,9 +48,12 @@ void crpe_open_viewer(WINDOW* owner, std::shared_ptr<print::Report> report, cons
 // The name a report's PDF file is offered under: the title its pages print (else its
 // template's name), with ".pdf"; a character no file name may hold becomes "-".
 std::string crpe_pdf_name(const print::Report& report);
+// The name of the PDF file of a report printed under `title` (else under its report
+// file's name), as crpe_pdf_name makes it.
+std::string crpe_pdf_file_name(const std::string& title, const std::string& reportFile);
 // The print dialog's "PDF file" choice proposed on a machine without any printer: a
-// file of the report file's name with ".pdf" in the user's documents folder.
-print::PrinterDesc crpe_pdf_file_choice(const std::string& reportFile);
+// file named as crpe_pdf_file_name names it, in the user's documents folder.
+print::PrinterDesc crpe_pdf_file_choice(const std::string& title, const std::string& reportFile);
 // The same, the file named as crpe_pdf_name names it.
 print::PrinterDesc crpe_pdf_file_choice(const print::Report& report);
 // The "PDF file" choice: asks for the file (`file` proposed, else the report's name with

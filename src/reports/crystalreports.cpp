@@ -9,6 +9,7 @@
 #include "platform/gui/window.h"
 #include "platform/print/layer_engine.h"
 #include "reports/crpexi.h"
+#include "reports/report_catalogue.h"
 #include "reports/wincrpexi.h"
 #include "util/callstack.h"
 #include "util/files.h"
@@ -340,7 +341,15 @@ void CRYSTALREPORTS::PRINTERSETUP() {
     // of the report's name in the documents folder proposed; it is kept only when the
     // user confirms it.
     const bool noPrinter = !device;
-    if (noPrinter) device = crpe_pdf_file_choice(crepfile_);
+    if (noPrinter) {
+        // named as the report's pages are titled: the title it prints under, else its
+        // definition's in the session's language
+        std::string title = creptitle_;
+        print::ReportSummary summary;
+        if (title.empty() && cr_engine().report_summary_info(wprintjob_, summary))
+            title = LAPORANTITLEIN(summary.texts[size_t(print::SummaryText::ReportTitle)], LANGUAGEGET());
+        device = crpe_pdf_file_choice(title, crepfile_);
+    }
     const bool confirmed = ps.setup_dialog(*device, mode, oowner_ ? oowner_->qwidget() : nullptr);  // with a printer, OK and Cancel go on alike
     if (!noPrinter || confirmed) {
         if (!ps.valid(*device)) return;

@@ -132,7 +132,8 @@ bool JOURNALVOUCHERPRINT(WINDOW* owner, WorkArea& journal, const std::string& li
     rt.LoadReport(JOURNALVOUCHERFORMPATH());
     const bool valid = rt.IsValid();
     if (valid) {
-        rt.PrintCaption(jvp_say("Jurnal", "Journal"));
+        // The voucher's heading and the name of its PDF file: one title.
+        rt.PrintCaption(jvp_say("BUKTI JURNAL", "JOURNAL VOUCHER"));
         rt.PrintMessage(jvp_say("Sedang proses...", "In Progress..."));
         rt.SetReportStringAttribute(11016, "Y");
         if (LANGUAGEGET() == 1) rt.SetLanguageDLL(WorkDir() + "RPIND309.DLL");

@@ -76,7 +76,7 @@ uint16_t PRINTSTART(WINDOW* owner, const PrintRequest& request) {
     job.OCRPEREPORT()->language = language;
     const std::string chosen =
         request.title.empty() ? job.OCRPEREPORT()->summary(print::SummaryText::ReportTitle) : request.title;
-    const std::string title = LAPORANTITLEIN(chosen, language);
+    const std::string title = PRINTEDTITLE(chosen, request.data_folder, en ? 2 : 1);
     job.REPORTTITLE(title);
     if (!title.empty()) job.OCRPEREPORT()->set_summary(print::SummaryText::ReportTitle, title);
     job.DBLOCATION(request.data_folder);

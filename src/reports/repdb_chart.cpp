@@ -104,17 +104,22 @@ bool REPDB_GRPPER(REPDBOWNER& owner, const std::string& folderIn, REPDBPROGRESS*
     return owner.LCONTINUEPROCESS();
 }
 
-bool REPDB_PERKIR(REPDBOWNER& owner, const std::string& folderIn, REPDBPROGRESS* progress, DBTEXTVIEW* caption,
-                  DBBARVIEW* bar)
+namespace {
+
+// The layouts of the chart's data sets.
+struct ChartLayouts {
+    TABLESTRUCTARRAY header, perkir, subled, persal;
+};
+
+ChartLayouts chart_layouts()
 {
-    if (!owner.LCONTINUEPROCESS()) return false;
-    const std::string folder = VORETFULLPATH(folderIn);
+    ChartLayouts out;
     const INITDB_PERKIR pdef;
-    const TABLESTRUCTARRAY header = chart_header_layout();
-    TABLESTRUCTARRAY perkir =
-        REPDB_FIELDS("G_PERKIR", pdef,
-                     {"ID", "PERKIR_1", "PERKIR_2", "SUBLED", "GOLONGAN", "SPT1721V", "KODE", "NAMA", "DEBET",
-                      "MAUANG_ID", "MULTI_CUR", "TARIK_KURS", "KOR_FISKAL", "CATATAN"});
+    out.header = chart_header_layout();
+    TABLESTRUCTARRAY& perkir = out.perkir;
+    perkir = REPDB_FIELDS("G_PERKIR", pdef,
+                          {"ID", "PERKIR_1", "PERKIR_2", "SUBLED", "GOLONGAN", "SPT1721V", "KODE", "NAMA", "DEBET",
+                           "MAUANG_ID", "MULTI_CUR", "TARIK_KURS", "KOR_FISKAL", "CATATAN"});
     for (const char* n : {"GROUP_PER", "GRP_PER_0", "GRP_PER_1", "GRP_PER_2", "GRP_PER_3"}) {
         if (auto f = REPDB_FIELD("G_PERKIR", pdef, "ID", n)) perkir.push_back(*f);
     }
@@ -124,37 +129,96 @@ bool REPDB_PERKIR(REPDBOWNER& owner, const std::string& folderIn, REPDBPROGRESS*
     perkir.push_back({"LEVEL_ACC", "N", 2, 0});
     perkir.push_back({"MUTASI", "L", 1, 0});
     perkir.push_back({"DECIMAL", "N", 1, 0});
-    TABLESTRUCTARRAY subled = REPDB_FIELDS("G_SUBLED", INITDB_SUBLED(), {"ID", "PERKIR_ID", "KODE", "NAMA"});
-    subled.push_back({"KONTRO", "N", 1, 0});
+    out.subled = REPDB_FIELDS("G_SUBLED", INITDB_SUBLED(), {"ID", "PERKIR_ID", "KODE", "NAMA"});
+    out.subled.push_back({"KONTRO", "N", 1, 0});
     const INITDB_PERSAL sdef;
-    TABLESTRUCTARRAY persal =
-        REPDB_FIELDS("G_PERSAL", sdef, {"PERKIR_ID", "DIVISI_ID", "SUBLED_ID", "SAL_AWAL", "SAL_AWAL_3"});
+    TABLESTRUCTARRAY& persal = out.persal;
+    persal = REPDB_FIELDS("G_PERSAL", sdef, {"PERKIR_ID", "DIVISI_ID", "SUBLED_ID", "SAL_AWAL", "SAL_AWAL_3"});
     for (const char* n : kChartTotals) {
         const std::string name = n;
         const bool base = name.size() > 2 && name.compare(name.size() - 2, 2, "_3") == 0;
         if (auto f = REPDB_FIELD("G_PERSAL", sdef, base ? "SAL_AWAL_3" : "SAL_AWAL", name)) persal.push_back(*f);
     }
     persal.push_back({"KONTRO", "N", 1, 0});
+    return out;
+}
 
-    REPDBTABLE g2(owner, folder, "GLGRPPE2"), g3(owner, folder, "GLGRPPE3"), g4(owner, folder, "GLGRPPE4"),
-        g5(owner, folder, "GLGRPPE5"), tp(owner, folder, "GLPERKIR"), ts(owner, folder, "GLSUBLED"),
-        tb(owner, folder, "GLPERSAL");
-    std::array<REPDBTABLE*, 4> heads = {&g2, &g3, &g4, &g5};
-    std::array<REPDBTABLE*, 7> all = {&g2, &g3, &g4, &g5, &tp, &ts, &tb};
-    // Created in order; the first failure ends the writer (tables made before it stay).
+// Creates, opens and tags the chart's data sets: the four header levels, then the
+// accounts, sub ledgers and opening balances. The first failure ends it (tables made
+// before it stay; the destructors close what was opened).
+bool open_chart_tables(const std::array<REPDBTABLE*, 4>& heads, REPDBTABLE& tp, REPDBTABLE& ts, REPDBTABLE& tb)
+{
+    const ChartLayouts layouts = chart_layouts();
     for (REPDBTABLE* t : heads) {
-        if (!t->CREATE(header)) return false;
+        if (!t->CREATE(layouts.header)) return false;
     }
-    if (!tp.CREATE(perkir) || !ts.CREATE(subled) || !tb.CREATE(persal)) return false;
-    for (REPDBTABLE* t : all) {
-        if (!t->OPEN()) return false;  // the destructors close what was opened
+    if (!tp.CREATE(layouts.perkir) || !ts.CREATE(layouts.subled) || !tb.CREATE(layouts.persal)) return false;
+    for (REPDBTABLE* t : {heads[0], heads[1], heads[2], heads[3], &tp, &ts, &tb}) {
+        if (!t->OPEN()) return false;
     }
     const std::vector<std::pair<REPDBTABLE*, std::vector<std::string>>> tags = {
-        {&g2, {"ID", "KONTRO"}}, {&g3, {"ID", "KONTRO"}}, {&g4, {"ID", "KONTRO"}}, {&g5, {"ID", "KONTRO"}},
-        {&tp, {"ID", "KONTRO"}}, {&ts, {"ID", "PERKIR_ID", "KONTRO"}}, {&tb, {"PERKIR_ID", "KONTRO"}}};
+        {heads[0], {"ID", "KONTRO"}}, {heads[1], {"ID", "KONTRO"}}, {heads[2], {"ID", "KONTRO"}},
+        {heads[3], {"ID", "KONTRO"}}, {&tp, {"ID", "KONTRO"}}, {&ts, {"ID", "PERKIR_ID", "KONTRO"}},
+        {&tb, {"PERKIR_ID", "KONTRO"}}};
     for (const auto& [t, names] : tags) {
         if (!t->TAGS(names)) return false;
     }
+    return true;
+}
+
+// A section of each level that no header row opened gets an empty row ("---"), so
+// that the account below it has a section on every level.
+bool put_empty_sections(const std::array<REPDBTABLE*, 4>& heads, const std::array<int64_t, 4>& sect,
+                        std::array<std::set<int64_t>, 4>& written, const std::string& source)
+{
+    for (size_t l = 0; l < 4; ++l) {
+        if (written[l].count(sect[l])) continue;
+        REPDBTABLE& h = *heads[l];
+        h.SOURCE(source);
+        if (!h.APPEND() || !h.PUTN("ID", sect[l])) return false;
+        h.PUTC("KODE", "---");
+        h.PUTC("NAMA", "---");
+        h.PUTL("KOSONG", true);
+        written[l].insert(sect[l]);
+    }
+    return true;
+}
+
+// The detail account the chart's area stands on, as a row of GLPERKIR.
+bool put_account(REPDBTABLE& tp, WorkArea& acc, const std::string& kode, const std::string& name, uint16_t g,
+                 const std::array<int64_t, 4>& sect, int level)
+{
+    if (!tp.APPEND()) return false;
+    bool ok = true;
+    for (const char* n : {"ID", "PERKIR_1", "PERKIR_2", "GOLONGAN", "SPT1721V", "MAUANG_ID", "KOR_FISKAL"})
+        ok = ok && tp.PUTN(n, kvset::dec(acc, n));
+    ok = ok && tp.PUTN("GROUP_PER", int64_t(g)) && tp.PUTN("GRP_PER_0", sect[0]) && tp.PUTN("GRP_PER_1", sect[1]) &&
+         tp.PUTN("GRP_PER_2", sect[2]) && tp.PUTN("GRP_PER_3", sect[3]) && tp.PUTN("LEVEL_ACC", int64_t(level));
+    const uint16_t mu = static_cast<uint16_t>(kvset::num(acc, "MAUANG_ID"));
+    ok = ok && tp.PUTN("DECIMAL", int64_t(RETURN_DBMAUANG(mu).WDECIMAL));
+    if (!ok) return false;
+    for (const char* n : {"SUBLED", "DEBET", "MULTI_CUR", "TARIK_KURS"}) tp.PUTL(n, kvset::logical(acc, n));
+    tp.PUTC("KODE", kode);
+    tp.PUTC("NAMA", name);
+    tp.PUTC("CATATAN", kvset::str(acc, "CATATAN"));
+    tp.PUTC("KODE_PER", PERKIR_KODE(kode));
+    tp.PUTC("GOLONGAN_C", PERKIR_GOLONGANTEXT(static_cast<long long>(kvset::num(acc, "GOLONGAN"))));
+    tp.PUTL("MUTASI", false);
+    return true;
+}
+
+}  // namespace
+
+bool REPDB_PERKIR(REPDBOWNER& owner, const std::string& folderIn, REPDBPROGRESS* progress, DBTEXTVIEW* caption,
+                  DBBARVIEW* bar)
+{
+    if (!owner.LCONTINUEPROCESS()) return false;
+    const std::string folder = VORETFULLPATH(folderIn);
+    REPDBTABLE g2(owner, folder, "GLGRPPE2"), g3(owner, folder, "GLGRPPE3"), g4(owner, folder, "GLGRPPE4"),
+        g5(owner, folder, "GLGRPPE5"), tp(owner, folder, "GLPERKIR"), ts(owner, folder, "GLSUBLED"),
+        tb(owner, folder, "GLPERSAL");
+    const std::array<REPDBTABLE*, 4> heads = {&g2, &g3, &g4, &g5};
+    if (!open_chart_tables(heads, tp, ts, tb)) return false;
 
     const DBKONTRO& k = DBKONTROGET();
     const bool en = owner.english();
@@ -224,34 +288,11 @@ bool REPDB_PERKIR(REPDBOWNER& owner, const std::string& folderIn, REPDBPROGRESS*
             continue;
         }
 
-        for (size_t l = 0; l < 4; ++l) {
-            if (written[l].count(sect[l])) continue;
-            REPDBTABLE& h = *heads[l];
-            h.SOURCE(source);
-            if (!h.APPEND() || !h.PUTN("ID", sect[l])) return false;
-            h.PUTC("KODE", "---");
-            h.PUTC("NAMA", "---");
-            h.PUTL("KOSONG", true);
-            written[l].insert(sect[l]);
-        }
+        if (!put_empty_sections(heads, sect, written, source)) return false;
         tp.SOURCE(source);
-        if (!tp.APPEND()) return false;
-        bool ok = true;
-        for (const char* n : {"ID", "PERKIR_1", "PERKIR_2", "GOLONGAN", "SPT1721V", "MAUANG_ID", "KOR_FISKAL"})
-            ok = ok && tp.PUTN(n, kvset::dec(acc, n));
-        ok = ok && tp.PUTN("GROUP_PER", int64_t(g)) && tp.PUTN("GRP_PER_0", sect[0]) && tp.PUTN("GRP_PER_1", sect[1]) &&
-             tp.PUTN("GRP_PER_2", sect[2]) && tp.PUTN("GRP_PER_3", sect[3]) && tp.PUTN("LEVEL_ACC", int64_t(level));
-        const uint16_t mu = static_cast<uint16_t>(kvset::num(acc, "MAUANG_ID"));
-        ok = ok && tp.PUTN("DECIMAL", int64_t(RETURN_DBMAUANG(mu).WDECIMAL));
-        if (!ok) return false;
-        for (const char* n : {"SUBLED", "DEBET", "MULTI_CUR", "TARIK_KURS"}) tp.PUTL(n, kvset::logical(acc, n));
-        tp.PUTC("KODE", kode);
-        tp.PUTC("NAMA", name);
-        tp.PUTC("CATATAN", kvset::str(acc, "CATATAN"));
-        tp.PUTC("KODE_PER", PERKIR_KODE(kode));
-        tp.PUTC("GOLONGAN_C", PERKIR_GOLONGANTEXT(static_cast<long long>(kvset::num(acc, "GOLONGAN"))));
-        tp.PUTL("MUTASI", false);
+        if (!put_account(tp, acc, kode, name, g, sect, level)) return false;
 
+        // The opening balance of each division, of the account or of one of its sub ledgers.
         auto balanceRows = [&](long long subId, bool zero) {
             for (const LISTROW& d : k.ALISTDIVISI) {
                 if (!owner.LCONTINUEPROCESS()) break;

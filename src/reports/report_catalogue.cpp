@@ -8,10 +8,12 @@
 #include "db/settings/currency_lookup.h"
 #include "db/settings/period.h"
 #include "db/settings/settings_lists.h"
+#include "platform/print/report_data.h"
 #include "platform/runtime/text_case.h"
 #include "util/calendar.h"
 #include "util/globals.h"
 #include "util/kvreg.h"
+#include "util/paths.h"
 
 namespace {
 
@@ -86,6 +88,8 @@ constexpr TitleKey kCatTitles[] = {
     {"DAFTAR BUKTI POTONG PPH 21", "Tax Article 21 Withholding Slip List"},
     {"DAFTAR BUKTI POTONG PPH 23", "Tax Article 23 Withholding Slip List"},
     {"DAFTAR BUKTI POTONG PPH 4", "Tax Article 4(2) Withholding Slip List"},
+    // The annual forms print the list's title in their page heading.
+    {"FORMULIR 1721", "Form 1721"},
 };
 
 bool cat_contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
@@ -131,6 +135,15 @@ std::string LAPORANTITLEIN(const std::string& title, uint16_t language) {
     // A title already in the language asked for stays as typed.
     if (!best || bestEnglish == (language == 2)) return title;
     return std::string(language == 2 ? best->en : best->id) + title.substr(bestLen);
+}
+
+std::string PRINTEDTITLE(const std::string& title, const std::string& dataFolder, uint16_t language) {
+    const int written = dataFolder.empty() ? 0 : print::report_folder_language(native_path(dataFolder));
+    return LAPORANTITLEIN(title, written ? uint16_t(written) : language);
+}
+
+std::string PRINTEDTITLE(const std::string& title, const std::string& dataFolder) {
+    return PRINTEDTITLE(title, dataFolder, LANGUAGEGET());
 }
 
 std::string LAPORANTITLE(const std::string& displayName) {

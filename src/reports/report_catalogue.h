@@ -31,6 +31,11 @@ std::string NAMALAPORAN(const std::string& title);  // in LANGUAGEGET()
 // that language, or one no key starts, stays as it is.
 std::string LAPORANTITLEIN(const std::string& title, uint16_t language);
 
+// The title a report chosen as `title` prints under, the one its PDF file is named by:
+// in the language its data sets in `dataFolder` were written in, else in `language`.
+std::string PRINTEDTITLE(const std::string& title, const std::string& dataFolder, uint16_t language);
+std::string PRINTEDTITLE(const std::string& title, const std::string& dataFolder);  // LANGUAGEGET()
+
 // The title of a template's display name: cut before the first full stop, and a
 // leading "nn " (two digits and a blank) dropped once.
 std::string LAPORANTITLE(const std::string& displayName);

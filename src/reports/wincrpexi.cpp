@@ -331,12 +331,19 @@ QWidget* program_main_window() {
     return nullptr;
 }
 
+// The viewer has not been closed: it is to be seen.
+bool viewer_open(QWidget* frame) {
+    WINDOW* w = WINDOW::from_widget(frame);
+    return w && !w->closing();
+}
+
 // Moves the viewer's window under `parent` as a window of its own, where it was
-// (shown again at once, or once the events of the moment have run).
+// (shown again at once, or once the events of the moment have run). A viewer that is
+// open is shown, also when it was not yet (or no longer) mapped when it moved.
 void viewer_reparent(QWidget* frame, QWidget* parent, bool showLater = false) {
     if (!frame || frame->parentWidget() == parent) return;
     const QRect at(frame->mapToGlobal(QPoint(0, 0)), frame->size());
-    const bool shown = frame->isVisible();
+    const bool shown = frame->isVisible() || viewer_open(frame);
     QWidget* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget());
     frame->setParent(parent, Qt::Window);
     frame->setGeometry(at);
@@ -402,6 +409,18 @@ void WINCRPEXI::ESCEXIT() {
 void WINCRPEXI::SHOW(int showState) {
     DATAWINDOW::SHOW(showState);
     keep_in_front();
+    // A preview once made is shown and in front, whatever its move under its owner did
+    // to its mapping; and again once the events of the moment (a change of the
+    // screen's size among them) have run.
+    QPointer<QWidget> frame = qwidget();
+    auto bring_up = [frame] {
+        if (!frame || !viewer_open(frame)) return;
+        if (!frame->isVisible()) frame->show();
+        frame->raise();
+        frame->activateWindow();
+    };
+    bring_up();
+    QTimer::singleShot(0, frame, bring_up);
     place_controls();
     OCRPETUNGGU = make_window<WINCRPETUNGGU>(this);
     OCRPETUNGGU->SHOW();

@@ -238,8 +238,7 @@ void _WINPRINTLAPORAN::BUTTONCETAK() {
         runtime.LoadReport(file);
         if (runtime.IsValid()) {
             // titled in the language its data sets were written in, as the other reports are
-            const int written = print::report_folder_language(native_path(dbdir));
-            runtime.PrintCaption(written ? LAPORANTITLEIN(title, uint16_t(written)) : title);
+            runtime.PrintCaption(PRINTEDTITLE(title, dbdir));
             runtime.PrintMessage(kv::english() ? "In Progress..." : "Sedang proses...");
             runtime.SetReportStringAttribute(11016, "Y");
             if (LANGUAGEGET() == 1) runtime.SetLanguageDLL(WorkDir() + "RPIND309.DLL");
@@ -264,6 +263,8 @@ void _WINPRINTLAPORAN::BUTTONSETUP() {
     } else {
         CRPEXI job(this);
         job.REPORTFILE(field("REPDIR") + field("NAMAFILE"));
+        // the PDF file it proposes is named as the printed pages are titled
+        if (job.OCRPEREPORT()) job.OCRPEREPORT()->set_summary(print::SummaryText::ReportTitle, PRINTEDTITLE(field("LAPORAN"), field("DBDIR")));
         job.PRINTERSETUP();
     }
     POINTER(::POINTER::ARROW);

@@ -32,13 +32,8 @@ std::string JOURNALREADERSNAMED(const std::vector<JOURNALREADER>& who) {
 
 std::vector<JOURNALREADER> JOURNALREADERSNOW(const std::string& folder) {
     std::vector<JOURNALREADER> out;
-    for (int n : JOURNALREADNAMESNOW(folder)) out.push_back(static_cast<JOURNALREADER>(n));
+    for (int n : JOURNALNAMESLOTSHELD(folder)) out.push_back(static_cast<JOURNALREADER>(n));
     return out;
-}
-
-bool JOURNALREADTAKE(JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder, int waitMs,
-                     JOURNALREADER who) {
-    return hold.TAKE(kind, folder, waitMs, static_cast<int>(who));
 }
 
 bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIND kind, const DbfTable& headers,

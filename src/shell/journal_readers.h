@@ -22,12 +22,9 @@ static_assert(static_cast<int>(JOURNALREADER::CASHFLOW) < JOURNALREADNAMES);
 std::string JOURNALREADERNAME(JOURNALREADER who);
 // " (neraca saldo, buku besar)", or nothing when no reader gave its name.
 std::string JOURNALREADERSNAMED(const std::vector<JOURNALREADER>& who);
-// The readers other workstations hold on the folder now, each once.
+// The readers other workstations hold on the folder now, each once, as the user knows
+// them (JOURNALNAMESLOTSHELD: the slots of their names in the hold file).
 std::vector<JOURNALREADER> JOURNALREADERSNOW(const std::string& folder);
-
-// A reader's hold taken under its name (no question asked): JOURNALREADHOLD::TAKE.
-bool JOURNALREADTAKE(JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder, int waitMs,
-                     JOURNALREADER who);
 
 // Takes `hold` as every reader of the books must before it reads (JOURNALREADENTER); a
 // reader kept out longer than the bound by a writer, or by a write that cannot be

@@ -69,7 +69,9 @@ bool ZIPCOMPRESS(const OBJECT* owner, const std::string& zipFile, const std::vec
     }
     const kvzip::Result r = kvzip::compress(native_path(zipFile), sources, {}, kvzip::Access::OwnerOnly);
     if (r.ok) return true;
-    if (r.error.rfind("cannot replace", 0) == 0) {
+    if (r.error == "not a plain file") {
+        BOXERROR(owner, OWNFILENOTPLAINTEXT(r.entry));
+    } else if (r.error.rfind("cannot replace", 0) == 0) {
         BOXERROR(owner, kv::english() ? "System failed to delete old ZIP file !\r\n" + zipFile
                                   : "Sistem gagal menghapus file ZIP yang lama !\r\n" + zipFile);
     } else {
@@ -84,6 +86,8 @@ namespace {
 std::string zip_refusal_text(const std::string& zipFile, const kvzip::Result& r) {
     const bool en = kv::english();
     std::string why;
+    // The archive, a file packed or the target folder is a link, a pipe or a device.
+    if (r.error == "not a plain file") return OWNFILENOTPLAINTEXT(r.entry.empty() ? native_path(zipFile) : r.entry);
     if (r.error == "entry outside the target folder")
         why = en ? "its entry would be written outside the folder it is unpacked to"
                  : "isinya akan ditulis di luar folder tujuan";
@@ -93,8 +97,12 @@ std::string zip_refusal_text(const std::string& zipFile, const kvzip::Result& r)
         why = en ? "it holds two entries of the same name" : "isinya memuat dua file dengan nama yang sama";
     else if (r.error == "archive too large")
         why = en ? "its content is larger than allowed" : "isinya lebih besar dari yang diizinkan";
+    else if (r.error == "entry too large")
+        why = en ? "it holds a file larger than any table of a data set can be (2 GB)"
+                 : "isinya memuat file yang lebih besar dari tabel data mana pun (2 GB)";
     else if (r.error == "not enough disk space")
-        why = en ? "its content is larger than the free disk space" : "isinya lebih besar dari ruang disk yang tersedia";
+        why = en ? "its content needs more than the free disk space, with room to spare"
+                 : "isinya memerlukan lebih dari ruang disk yang tersedia, dengan sisa ruang yang cukup";
     else
         return {};
     return en ? "The ZIP file was refused: " + why + "!\r\nZIP: " + shown_path(zipFile) + "\r\nEntry: " + r.entry
@@ -114,6 +122,12 @@ bool ZIPUNCOMPRESSALL(const OBJECT* owner, const std::string& zipFile, const std
     const std::string refused = zip_refusal_text(zipFile, r);
     if (!refused.empty()) {
         BOXERROR(owner, refused);
+    } else if (r.error == "disk full") {
+        BOXERROR(owner, (kv::english() ? "The disk is full: the ZIP file could not be unpacked into "
+                                       : "Disk penuh: file ZIP tidak dapat diekstrak ke ") +
+                            shown_path(targetFolder) + " !\r\nZIP: " + shown_path(zipFile) +
+                            (kv::english() ? "\r\nFree some disk space and try again."
+                                           : "\r\nKosongkan sebagian ruang disk lalu coba lagi."));
     } else {
         // The library's own words stay out of the box: a damaged or foreign file says so.
         BOXERROR(owner, (kv::english() ? "The ZIP file cannot be opened: it is damaged or not a ZIP file !\r\nZIP: "

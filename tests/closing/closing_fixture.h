@@ -94,12 +94,6 @@ protected:
         DBKONTROGET().LOADDATA();
         rec.clear();
     }
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
-    }
     static std::string text(const FieldValue& v) {
         std::ostringstream o;
         if (auto* s = std::get_if<std::string>(&v)) o << *s;

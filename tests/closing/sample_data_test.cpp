@@ -5,8 +5,10 @@
 
 #include "kv_test_paths.h"
 #include "closing_fixture.h"
+#include "common/pdf_words.h"
 
 #include <filesystem>
+#include <regex>
 
 #include <QApplication>
 
@@ -375,6 +377,188 @@ TEST_F(SampleDataTest, MainPathsRunWithoutARefusal) {
     rec.clear();
     ASSERT_TRUE(closing::TUTUPBUKU(nullptr, false, month, yes())) << testing::PrintToString(boxTexts());
     EXPECT_EQ(sampleKontro("AKT_BULAN"), std::to_string(month));
+}
+
+// The sample's year of books printed as the ledger and the journal report, in either
+// language, to PDF and read back as a reader sees the pages: no page starts with an
+// account's closing line, a journal's total or the report's total; none ends with an
+// account's or a journal's heading (or the heading and the opening balance) alone; a page
+// that goes on with an account or a journal names it at its top, "(lanjutan)" /
+// "(continued)".
+TEST_F(SampleDataTest, LongLedgerAndJournalReportKeepHeadingsAndTotalsWithTheirLines) {
+    if (!pdfwords::available()) GTEST_SKIP() << "pdftotext is not installed";
+    openShared();
+    static const std::regex date(R"(^\d\d/\d\d/\d{4} )");
+    static const std::regex account(R"(^\d\.\d{4} )");
+    int continued = 0, pages_read = 0;
+    for (const uint16_t language : {uint16_t(1), uint16_t(2)}) {
+        const bool en = language == 2;
+        SCOPED_TRACE(en ? "English" : "Indonesian");
+        const QString sub = QStringLiteral("ws/Rep_year%1").arg(language);
+        QDir(dir.filePath(sub)).removeRecursively();
+        QDir().mkpath(dir.filePath(sub));
+        {
+            period::ReportRun run(0, windows_path(dir.filePath(sub).toStdString()) + "\\");
+            run.reportLanguage = language;
+            run.input.option = period::PeriodOption::ToMonth;
+            run.input.month1 = run.input.month2 = uint16_t(month);
+            run.input.year1 = run.input.year2 = uint16_t(year);
+            run.run();
+            ASSERT_TRUE(run.LCONTINUEPROCESS) << testing::PrintToString(boxTexts());
+            REPDB_CLOSEALL();
+        }
+        struct Report {
+            const char* layout;
+            std::string captions, closing, opening, continued;
+            std::regex heading;
+        } reports[] = {
+            {"01 LAPORAN BUKU BESAR", en ? "Date No. Description" : "Tanggal No. Jurnal", en ? "Closing balance" : "Saldo akhir",
+             en ? "Opening balance" : "Saldo awal", en ? " (continued)" : " (lanjutan)", account},
+            {"01 LAPORAN JURNAL", en ? "Code Account" : "Kode Nama", en ? "Journal total" : "Jumlah jurnal",
+             "", en ? " (continued)" : " (lanjutan)",
+             std::regex(en ? R"(^Date \d\d/\d\d/\d{4} No\. )" : R"(^Tanggal \d\d/\d\d/\d{4} No\. )")},
+        };
+        for (const Report& r : reports) {
+            print::ReportSource source;
+            source.def = print::read_template(std::string(KV_SOURCE_DIR "/resources/DU2Rep/") + r.layout + ".rpt");
+            source.folder = dir.filePath(sub).toStdString();
+            auto data = std::make_shared<print::ReportData>(print::load_report_data(source));
+            print::ReportLayout pages(data, print::PageSetup::of(source.def));
+            ASSERT_GT(pages.page_count(), 3) << r.layout;
+            const std::string pdf = dir.filePath(sub).toStdString() + "/" + r.layout + ".pdf";
+            print::write_pdf(pages, QString::fromStdString(pdf), QString::fromStdString(r.layout));
+            const std::vector<pdfwords::Word> words = pdfwords::read(pdf);
+            ASSERT_FALSE(words.empty());
+            ASSERT_EQ(words.back().page, pages.page_count());
+            const std::string total = en ? "TOTAL" : "JUMLAH";
+            for (int p = 1; p <= pages.page_count(); ++p) {
+                const std::vector<std::string> lines = pdfwords::page_lines(words, p);
+                auto caps = std::find_if(lines.begin(), lines.end(),
+                                         [&](const std::string& l) { return l.rfind(r.captions, 0) == 0; });
+                ASSERT_NE(caps, lines.end()) << r.layout << " page " << p << ": " << testing::PrintToString(lines);
+                auto foot = std::find_if(caps, lines.end(), [&](const std::string& l) {
+                    return l.rfind(en ? "Printed by " : "Dicetak oleh ", 0) == 0;
+                });
+                const std::vector<std::string> body(caps + 1, foot);
+                ASSERT_FALSE(body.empty()) << r.layout << " page " << p;
+                ++pages_read;
+                const std::string where = std::string(r.layout) + " page " + std::to_string(p) + ": " +
+                                          testing::PrintToString(body);
+                const std::string& top = body.front();
+                EXPECT_NE(top.rfind(r.closing, 0), 0u) << where;
+                EXPECT_NE(top.rfind(total + " ", 0), 0u) << where;
+                const bool goes_on = top.size() > r.continued.size() &&
+                                     top.compare(top.size() - r.continued.size(), r.continued.size(), r.continued) == 0;
+                if (goes_on) ++continued;
+                // a page opens with a heading, or names the account or journal it goes on with
+                EXPECT_TRUE(p == 1 || goes_on || std::regex_search(top, r.heading)) << where;
+                const std::string& end = body.back();
+                EXPECT_FALSE(std::regex_search(end, r.heading) && !std::regex_search(end, date)) << where;
+                if (!r.opening.empty()) {
+                    EXPECT_NE(end.rfind(r.opening, 0), 0u) << where;
+                }
+            }
+        }
+    }
+    EXPECT_GT(pages_read, 20);
+    EXPECT_GT(continued, 5);
+}
+
+// Inventory over several months, as the sample's periodic inventory books it (a journal
+// each month moves the month's opening and closing values through the cost accounts):
+// the income statement's year-to-date column, and the total of a three-month comparison,
+// print the first month's opening as "Persediaan Awal" and the last month's closing as
+// "Persediaan Akhir", never the sum of every month's.
+TEST_F(SampleDataTest, InventoryOverSeveralMonthsIsTheFirstOpeningAndTheLastClosing) {
+    ASSERT_GE(month, 3);
+    openShared();
+    auto process = [&](int m) {
+        const QString sub = QStringLiteral("ws/Rep_m%1").arg(m);
+        QDir(dir.filePath(sub)).removeRecursively();
+        QDir().mkpath(dir.filePath(sub));
+        period::ReportRun run(0, windows_path(dir.filePath(sub).toStdString()) + "\\");
+        run.input.option = period::PeriodOption::OneMonth;
+        run.input.month1 = run.input.month2 = uint16_t(m);
+        run.input.year1 = run.input.year2 = uint16_t(year);
+        std::vector<std::string> errors;
+        run.showError = [&](const std::string& t) { errors.push_back(t); };
+        run.run();
+        EXPECT_TRUE(run.LCONTINUEPROCESS) << testing::PrintToString(boxTexts());
+        EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors);
+        REPDB_CLOSEALL();
+        return dir.filePath(sub).toStdString();
+    };
+    // The amounts of an account's line: its last cells (month and year to date, or the
+    // months and their total).
+    auto amounts = [&](const std::string& layout, const std::string& folder, const std::string& name) {
+        print::ReportSource source;
+        source.def = print::read_template(KV_SOURCE_DIR "/resources/DU2Rep/" + layout + ".rpt");
+        source.folder = folder;
+        auto data = std::make_shared<print::ReportData>(print::load_report_data(source));
+        print::ReportLayout pages(data, print::PageSetup::of(source.def));
+        std::vector<std::string> found;
+        for (int p = 0; p < pages.page_count(); ++p)
+            for (const std::string& l : pages.page_lines(p, "|")) {
+                std::vector<std::string> cells;
+                size_t at = 0;
+                for (size_t k; (k = l.find('|', at)) != std::string::npos; at = k + 1) cells.push_back(rt::alltrim(l.substr(at, k - at)));
+                cells.push_back(rt::alltrim(l.substr(at)));
+                const auto hit = std::find(cells.begin(), cells.end(), name);
+                if (hit != cells.end() && hit - cells.begin() <= 1) found.assign(hit + 1, cells.end());
+            }
+        EXPECT_FALSE(found.empty()) << layout << ": no line of " << name;
+        return found;
+    };
+    const std::string first = process(1);
+    std::vector<std::string> last3;
+    for (int m = month - 2; m <= month; ++m) last3.push_back(process(m));
+    const std::vector<std::string> january = amounts("01 LAPORAN LABA RUGI", first, "Persediaan Awal");
+    const std::vector<std::string> opening = amounts("01 LAPORAN LABA RUGI", last3.back(), "Persediaan Awal");
+    const std::vector<std::string> closing = amounts("01 LAPORAN LABA RUGI", last3.back(), "Persediaan Akhir");
+    ASSERT_EQ(january.size(), 2u);
+    ASSERT_EQ(opening.size(), 2u);
+    ASSERT_EQ(closing.size(), 2u);
+    // the year to date: January's opening, and this month's closing
+    EXPECT_EQ(opening[1], january[0]);
+    EXPECT_EQ(closing[1], closing[0]);
+    EXPECT_NE(opening[0], "0");
+    // with the months before this one beside it: up to last month, January's opening and last
+    // month's closing
+    const std::vector<std::string> before = amounts("01 LAPORAN LABA RUGI", last3[1], "Persediaan Akhir");
+    const std::vector<std::string> opening2 = amounts("01 LAPORAN LABA RUGI II", last3.back(), "Persediaan Awal");
+    const std::vector<std::string> closing2 = amounts("01 LAPORAN LABA RUGI II", last3.back(), "Persediaan Akhir");
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(opening2.size(), 3u);
+    ASSERT_EQ(closing2.size(), 3u);
+    EXPECT_EQ(opening2, (std::vector<std::string>{january[0], opening[0], january[0]}));
+    EXPECT_EQ(closing2, (std::vector<std::string>{before[0], closing[0], closing[0]}));
+    // the three months' total: the first month's opening, the last month's closing
+    const std::string cmp = dir.filePath("ws/Rep_cmp3").toStdString();
+    std::filesystem::remove_all(cmp);
+    std::filesystem::create_directories(cmp);
+    for (size_t i = 0; i < last3.size(); ++i) {
+        const std::string nn = "0" + std::to_string(i + 1);
+        std::filesystem::copy_file(last3[i] + "/GLKONTRO.DBF", cmp + "/GLKONT" + nn + ".DBF");
+        std::filesystem::copy_file(last3[i] + "/GLPERSAL.DBF", cmp + "/GLPERS" + nn + ".DBF");
+    }
+    for (const char* f : {"GLKONTRO.DBF", "GLMAUANG.DBF", "GLDIVISI.DBF", "GLPCOCTR.DBF", "GLPERKIR.DBF", "GLGRPPER.DBF",
+                          "GLGRPPE2.DBF", "GLGRPPE3.DBF", "GLGRPPE4.DBF", "GLGRPPE5.DBF"})
+        std::filesystem::copy_file(last3.back() + "/" + f, cmp + "/" + f);
+    const std::vector<std::string> awal3 = amounts("13 LAPORAN LABA RUGI 3 BULAN", cmp, "Persediaan Awal");
+    const std::vector<std::string> akhir3 = amounts("13 LAPORAN LABA RUGI 3 BULAN", cmp, "Persediaan Akhir");
+    ASSERT_EQ(awal3.size(), 4u);
+    ASSERT_EQ(akhir3.size(), 4u);
+    EXPECT_EQ(awal3[3], awal3[0]);
+    EXPECT_EQ(akhir3[3], akhir3[2]);
+    EXPECT_NE(awal3[0], awal3[1]) << "the months' openings differ in the sample";
+    // the cost of goods sold stays right: the three months' gross profit is the sum of the months'
+    auto value = [](std::string t) {
+        t.erase(std::remove(t.begin(), t.end(), '.'), t.end());
+        return std::stoll(t);
+    };
+    const std::vector<std::string> gross = amounts("13 LAPORAN LABA RUGI 3 BULAN", cmp, "LABA (RUGI) KOTOR");
+    ASSERT_EQ(gross.size(), 4u);
+    EXPECT_EQ(value(gross[3]), value(gross[0]) + value(gross[1]) + value(gross[2]));
 }
 
 // The sample's month closes ran report processing; a new user's first processing

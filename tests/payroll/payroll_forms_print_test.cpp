@@ -32,6 +32,7 @@
 #include "payroll/slip_kinds.h"
 #include "pay_settings_fixture.h"
 #include "platform/print/report_engine.h"
+#include "platform/tables/dbf.h"
 #include "reports/crpexi.h"
 #include "reports/report_catalogue.h"
 #include "util/globals.h"
@@ -654,6 +655,77 @@ TEST_F(PayrollDocumentsTest, MonthlyReturn21IsTheSumOfTheMonthsWithholdings) {
     EXPECT_EQ(printed_amount(last_field(spt.pages[0], "A | ")), employees);
 }
 
+// A refund month: the year's settlement gives back more PPh 21 than the month withholds
+// (December), so the month's sum is below zero. The payment slip pays nothing: it says
+// there is nothing to pay for the month and how much is over, to be set against the
+// following months, in either language, and never prints a negative payment or a
+// "minus" in words.
+TEST_F(PayrollDocumentsTest, PaymentSlipOfARefundMonthPaysNothingAndNamesTheAmountOver) {
+    payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+    ASSERT_TRUE(data.ok());
+    // The month's data set as the run writes it, its employees' withholding then made the
+    // settlement's refund: the month's sum comes to -264,545.
+    auto refund_folder = [&](const std::string& name) {
+        const std::string rep = folderOf(name, [&](const std::string& f) {
+            return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data);
+        });
+        auto t = DbfTable::open(rep + "/GLPPHP21.DBF");
+        std::vector<uint8_t> before(size_t(t->recordLength())), after;
+        t->readRecord(1, before.data());
+        after = before;
+        auto field = [&](const char* n) -> const DbfField& { return t->fields()[size_t(t->fieldIndex(n))]; };
+        auto get = [&](const char* n) {
+            const DbfField& f = field(n);
+            return std::stoll(std::string(reinterpret_cast<const char*>(before.data()) + f.offset, size_t(f.length)));
+        };
+        auto put = [&](const char* n, const std::string& text) {
+            const DbfField& f = field(n);
+            std::string v = f.type == 'N' ? std::string(size_t(f.length) - text.size(), ' ') + text : text;
+            v.resize(size_t(f.length), ' ');
+            std::copy(v.begin(), v.end(), after.begin() + f.offset);
+        };
+        long long others = -get("PPH_SETOR") + get("PAJAK_B");
+        for (int k = 1; k <= 12; ++k) others += get((k < 10 ? "PAJAK_0" + std::to_string(k) : "PAJAK_" + std::to_string(k)).c_str());
+        put("PAJAK_A", std::to_string(-264545 - others));
+        put("TERBILANG", "Minus dua ratus enam puluh empat ribu lima ratus empat puluh lima rupiah");
+        t->writeRecord(1, before.data(), after.data());
+        t->commit();
+        return rep;
+    };
+    struct Case {
+        uint16_t language;
+        std::string paid, nothing, over, later;
+    } cases[] = {
+        {1, "Jumlah Pembayaran (Rp) | 0", "Nihil: tidak ada pajak yang harus disetor untuk masa ini",
+         "lebih bayar Rp 264.545", "dikompensasikan ke masa pajak berikutnya."},
+        {2, "Amount Paid (Rp) | 0", "Nil: no tax to pay for this period", "overpaid Rp 264,545",
+         "to be set against the following tax periods."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language == 2 ? "English" : "Indonesian");
+        LANGUAGESET(c.language);
+        const std::string rep = refund_folder(c.language == 2 ? "Rep_05 refund EN" : "Rep_05 refund");
+        LANGUAGESET(1);
+        const Printed ssp = print("05 SSP PPH 21.rpt", rep, c.language == 2);
+        ASSERT_EQ(ssp.pages.size(), 1u);
+        expectLines(ssp, 0, {c.paid}, "SSP 21 of a refund month");
+        std::string all;
+        for (const std::string& l : ssp.pages[0]) all += l + " ";
+        for (const std::string& part : {c.nothing, c.over, c.later})
+            EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << ssp.dump(0);
+        for (const char* wrong : {"-264", "264.545-", "(264", "Minus", "minus"})
+            EXPECT_EQ(all.find(wrong), std::string::npos) << wrong << "\n" << ssp.dump(0);
+    }
+    // A month with tax to pay prints its payment as before.
+    const std::string rep05 = folderOf("Rep_05", [&](const std::string& f) {
+        return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data);
+    });
+    const Printed paid = print("05 SSP PPH 21.rpt", rep05);
+    expectLines(paid, 0, {"Jumlah Pembayaran (Rp) | 1.353.660", "Satu juta tiga ratus lima puluh tiga ribu enam ratus enam puluh rupiah"},
+                "SSP 21");
+    for (const std::string& l : paid.pages[0]) EXPECT_EQ(l.find("Nihil"), std::string::npos) << l;
+}
+
 // A month without withholding slips: the slip form prints the heading the lists print
 // (company, print date, its title and page) and says there is nothing to print, where
 // it printed a wholly blank page.
@@ -678,6 +750,26 @@ TEST_F(PayrollDocumentsTest, SlipFormOfAMonthWithoutSlipsPrintsItsHeadingAndNoDa
     ASSERT_EQ(vi.pages.size(), 1u);
     EXPECT_EQ(vi.pages[0], (std::vector<std::string>{"PT. Sinar Kavrel | Tanggal cetak: 31 Maret 2024",
                                                      "FORMULIR 1721 - VI (2014) | Halaman 1 dari 1", "(tidak ada data)"}));
+    // In English, as the report list starts it: the heading prints the English title the
+    // PDF file is offered under, not the Indonesian one.
+    LANGUAGESET(2);
+    const std::string rep05en = folderOf("Rep_05_feb EN", [&](const std::string& f) {
+        return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data);
+    });
+    LANGUAGESET(1);
+    print::ReportSource source;
+    source.def = print::read_template(KV_SOURCE_DIR "/resources/DU2Rep/05 FORMULIR 1721 - VI (2014).rpt");
+    const std::string title = PRINTEDTITLE(LAPORANTITLE("05 FORMULIR 1721 - VI (2014).rpt"), windows_path(rep05en), 1);
+    EXPECT_EQ(title, "Form 1721 - VI (2014)");
+    source.def.text(print::SummaryText::ReportTitle) = title;
+    source.folder = rep05en;
+    source.print_date = Date::fromYmd(2024, 3, 31);
+    print::ReportLayout en(std::make_shared<print::ReportData>(print::load_report_data(source)),
+                           print::PageSetup::of(source.def));
+    ASSERT_EQ(en.page_count(), 1);
+    EXPECT_EQ(en.page_lines(0), (std::vector<std::string>{"PT. Sinar Kavrel | Print date: 31 March 2024",
+                                                         "Form 1721 - VI (2014) | Page 1 of 1", "(no records)"}));
+    EXPECT_EQ(crpe_pdf_file_name(title, "05 FORMULIR 1721 - VI (2014).rpt"), "Form 1721 - VI (2014).pdf");
 }
 
 // The annual slip 1721-A1 printed in March. Andi still works: the months January to
@@ -1178,7 +1270,18 @@ TEST_F(PayrollDialogPathTest, EveryDefinitionOfTheReportListsPrintsFromCetak) {
                         finding = std::string("print error: ") + e.what();
                     }
                     const std::string none = english ? "(no records)" : "(tidak ada data)";
-                    if (finding.empty() && std::find(text.begin(), text.end(), none) != text.end()) finding = none;
+                    // The PDF file offered is named by the title the page heading prints (a form
+                    // prints that heading when it has nothing to print).
+                    const print::TemplateDef& def = previews_[0]->definition();
+                    const bool empty = std::find(text.begin(), text.end(), none) != text.end();
+                    const bool headed = !def.report || (def.report->standard_header && !def.report->form) || empty;
+                    if (finding.empty() && headed && text.size() > 1) {
+                        const std::string title = text[1].substr(0, text[1].find(" | "));
+                        if (title + ".pdf" != crpe_pdf_name(*previews_[0]))
+                            failures.push_back(std::string(english ? "EN " : "ID ") + file + ": PDF offered as \"" +
+                                               crpe_pdf_name(*previews_[0]) + "\" for the printed title \"" + title + "\"");
+                    }
+                    if (finding.empty() && empty) finding = none;
                     if (finding.empty() && text.size() < 4) finding = "empty body: " + testing::PrintToString(text);
                 }
                 std::cout << "[dialog path] " << (english ? "EN " : "ID ") << l.prefix << ": " << file << ": "

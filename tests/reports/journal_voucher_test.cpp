@@ -138,7 +138,9 @@ TEST_F(JournalVoucherTest, ListPrintsTheJournalUnderTheCursorThroughTheForm) {
     const std::string current = grid::str(s.FIELDGET(s.FIELDPOS("NO")));
     ASSERT_TRUE(list->SEND("BROWSERCETAK"));
     ASSERT_EQ(previews.size(), 1u);
-    EXPECT_EQ(previews[0].title, "Jurnal");
+    // the preview's title, the voucher's heading and the PDF file's name are one
+    EXPECT_EQ(previews[0].title, "BUKTI JURNAL");
+    EXPECT_EQ(crpe_pdf_name(*previews[0].report), "BUKTI JURNAL.pdf");
     EXPECT_EQ(voucherNumber(), current);
     EXPECT_EQ(voucherLines(), 2);
     // every set the form reads, and the others of the run
@@ -298,7 +300,15 @@ TEST_F(JournalVoucherTest, TheEditorOffersToPrintTheSavedJournal) {
         } else {
             ASSERT_EQ(previews.size(), 1u);
             EXPECT_EQ(voucherNumber(), no);
-            EXPECT_EQ(previews[0].title, "Journal");  // the preview's title in the session's language
+            // the preview's title in the session's language, as the voucher is headed and its PDF named
+            EXPECT_EQ(previews[0].title, "JOURNAL VOUCHER");
+            EXPECT_EQ(crpe_pdf_name(*previews[0].report), "JOURNAL VOUCHER.pdf");
+            const auto layout = previews[0].report->layout(true);
+            ASSERT_TRUE(layout);
+            const std::vector<std::string> page = layout->page_lines(0);
+            EXPECT_TRUE(std::any_of(page.begin(), page.end(),
+                                    [](const std::string& l) { return l.rfind("JOURNAL VOUCHER", 0) == 0; }))
+                << testing::PrintToString(page);
         }
         e->ENDDIALOG(0);
     }

@@ -68,7 +68,9 @@ TEST(ReportTitles, EnglishTitleTakesTheLongestKeyAndKeepsTheRest) {
     EXPECT_EQ(LAPORANTITLEIN("Income Statement Fiscal (FINAL)", 1), "LAPORAN LABA RUGI FISKAL (FINAL)");
     EXPECT_EQ(LAPORANTITLEIN("Balance Sheet In 2 Months (CUR) Divisi", 1), "LAPORAN NERACA 2 BULAN (MU) Divisi");
     EXPECT_EQ(LAPORANTITLEIN("Journal Report", 1), "LAPORAN JURNAL");
-    EXPECT_EQ(LAPORANTITLEIN("FORMULIR 1721 - VI (2014)", 2), "FORMULIR 1721 - VI (2014)");
+    // the annual forms, titled in their page heading as the list names them
+    EXPECT_EQ(LAPORANTITLEIN("FORMULIR 1721 - VI (2014)", 2), "Form 1721 - VI (2014)");
+    EXPECT_EQ(LAPORANTITLEIN("Form 1721 - I (2014)", 1), "FORMULIR 1721 - I (2014)");
 }
 
 TEST(ReportTitles, DisplayNameCutAtTheFirstStopAndOneLeadingNumber) {

@@ -1468,6 +1468,12 @@ protected:
                 }
                 const std::string none = english ? "(no records)" : "(tidak ada data)";
                 if (finding.empty() && std::find(text.begin(), text.end(), none) != text.end()) finding = none;
+                // the PDF file offered is named by the title the pages print
+                const print::TemplateDef& def = r.definition();
+                const bool headed = !def.report || (def.report->standard_header && !def.report->form);
+                if (finding.empty() && headed && text.size() > 1 &&
+                    cells(text[1]).front() + ".pdf" != crpe_pdf_name(r))
+                    finding = "PDF offered as \"" + crpe_pdf_name(r) + "\" for the printed title \"" + cells(text[1]).front() + "\"";
                 // the page header (company, title) and at least one line of body
                 if (finding.empty() && text.size() < 4) finding = "empty body: " + testing::PrintToString(text);
             }

@@ -12,6 +12,8 @@
 #include "gui/list/domain_combos.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/appkeys.h"
+#include "print_fixture.h"
+#include "reports/crpexi.h"
 #include "reports/winlaporan.h"
 #include "reports/winlaporanmulti.h"
 #include "util/names.h"
@@ -204,6 +206,37 @@ TEST_F(ReportListWindowTest, ButtonsFollowTheSelectedRow) {
     auto one = open();
     EXPECT_TRUE(one->SELECTED());
     EXPECT_TRUE(one->OCCBUTTONCETAK->ISENABLE());
+}
+
+// On a machine without any printer, the list's Setup proposes the PDF file choice named
+// by the title the report's pages print, in the session's language ("Fixed Assets
+// Report.pdf"), not by the definition's file.
+TEST_F(ReportListWindowTest, SetupProposesThePdfFileNamedByThePrintedTitle) {
+    printtest::FakePrinters none;  // a machine without any printer
+    none.dialog_answer = true;
+    print::PrinterSystem* const printers = print::set_printer_system(&none);
+    const CrpeSetDialogRunner before =
+        set_crpeset_dialog_runner([](WINDOW*, const CrpeSetValues&) -> std::optional<CrpeSetValues> { return std::nullopt; });
+    print::TemplateDef def;
+    def.text(print::SummaryText::ReportTitle) = "LAPORAN AKTIVA TETAP";
+    templateFile("01 LAPORAN AKTIVA TETAP.rpt", def);
+    const struct {
+        uint16_t language;
+        const char* file;
+    } cases[] = {{2, "/Fixed Assets Report.pdf"}, {1, "/LAPORAN AKTIVA TETAP.pdf"}};
+    for (const auto& c : cases) {
+        LANGUAGESET(c.language);
+        KVREGDELETEKEY("CRPE\\01 LAPORAN AKTIVA TETAP.RPT");
+        auto w = open();
+        ASSERT_TRUE(w->SELECTFILE("01 LAPORAN AKTIVA TETAP.rpt"));
+        w->BUTTONSETUP();
+        const std::string port = KVREGGETSTRING("CRPE\\01 LAPORAN AKTIVA TETAP.RPT", "Port");
+        const std::string want = c.file;
+        EXPECT_TRUE(port.size() > want.size() && port.compare(port.size() - want.size(), want.size(), want) == 0)
+            << port;
+    }
+    set_crpeset_dialog_runner(before);
+    print::set_printer_system(printers);
 }
 
 TEST_F(ReportListWindowTest, GroupTreeSwitchWrittenOnlyWhenToggled) {

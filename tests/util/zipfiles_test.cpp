@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
 #include <zip.h>
@@ -80,5 +81,43 @@ TEST(ZipFiles, FailuresShowOneMessage) {
     EXPECT_FALSE(ZIPUNCOMPRESSALL(nullptr, db.w("evil.zip"), db.w()));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_NE(rec.boxes[0].text.find("Entry: ../../escape.txt"), std::string::npos) << rec.boxes[0].text;
+    LANGUAGESET(1);
+}
+
+// A disk that fills while a backup is unpacked is named as a full disk in the user's
+// language, not as a damaged ZIP file, and a backup needing more than the free space
+// says so before anything is written.
+TEST(ZipFiles, AFullDiskIsNamedAsSuch) {
+    Folder src, target;
+    std::ofstream(src.n("G_JURNAL.DU2"), std::ios::binary) << std::string(size_t(40) << 20, ' ');
+    ASSERT_TRUE(ZIPCOMPRESS(nullptr, src.w("b.zip"), {"G_JURNAL.DU2"}, src.w()));
+    kv::MsgBoxRecorder rec;
+    kv::MsgBoxRecorder::Scope scope(rec);
+    struct Case {
+        int language;
+        uint64_t freeWhileWriting;  // 0: too little from the start
+        const char* says;
+    };
+    for (const Case c : {Case{2, uint64_t(10) << 20, "The disk is full: the ZIP file could not be unpacked into "},
+                         Case{1, uint64_t(10) << 20, "Disk penuh: file ZIP tidak dapat diekstrak ke "},
+                         Case{2, 0, "its content needs more than the free disk space, with room to spare"},
+                         Case{1, 0, "isinya memerlukan lebih dari ruang disk yang tersedia"}}) {
+        SCOPED_TRACE(c.says);
+        LANGUAGESET(c.language);
+        int calls = 0;
+        kvzip::set_free_space_probe([&](const std::string&) {
+            ++calls;
+            return c.freeWhileWriting == 0 ? uint64_t(50) << 20 : calls == 1 ? uint64_t(1) << 40 : c.freeWhileWriting;
+        });
+        rec.clear();
+        EXPECT_FALSE(ZIPUNCOMPRESSALL(nullptr, src.w("b.zip"), target.w()));
+        kvzip::set_free_space_probe({});
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_NE(rec.boxes[0].text.find(c.says), std::string::npos) << rec.boxes[0].text;
+        EXPECT_EQ(rec.boxes[0].text.find("rusak atau bukan"), std::string::npos) << rec.boxes[0].text;
+        EXPECT_EQ(rec.boxes[0].text.find("damaged or not"), std::string::npos) << rec.boxes[0].text;
+        EXPECT_FALSE(VOFILE(target.w("G_JURNAL.DU2")));
+        EXPECT_TRUE(QDir(QString::fromStdString(target.n())).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
     LANGUAGESET(1);
 }

@@ -643,11 +643,6 @@ void WINSECURITYE::TABLEUNLOCKALL() {
     if (recno_) USERROWRELEASE(recno_);
 }
 
-void WINSECURITYE::CLOSE(Event& event) {
-    TABLEUNLOCKALL();
-    _DWEDIT::CLOSE(event);
-}
-
 // ---------------------------------------------------------------- duplicate
 
 WINSECURITYDUPLICATEE::WINSECURITYDUPLICATEE(WINDOW* owner) : _DIALOGWINDOW(owner, "WinSecurityDuplicateE", true) {}

@@ -148,10 +148,9 @@ public:
     ~WINSECURITYE() override;
     void INIT() override;
     void POSTINIT() override;
-    void CLOSE(Event& event) override;
     void BUTTONRESET();
     void BUTTONSIMPAN();
-    void TABLEUNLOCKALL();
+    void TABLEUNLOCKALL() override;
     // F6 on the allowed-accounts page ticks or unticks the current account.
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     // The draft of the form (no password).

@@ -6,6 +6,7 @@
 #include "db/access/workareas.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/invariant.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/tables/cdx_file.h"
 #include "util/callstack.h"
 #include "util/errorlog.h"
@@ -25,6 +26,12 @@ void back_off(int failures) {
 }
 
 bool has_text(const std::string& s) { return s.find_first_not_of(' ') != std::string::npos; }
+
+// The last VOCHECKRLOCKAS of this thread was refused for good: the lock was had, its
+// owner fields could not be written (said in its box).
+thread_local bool g_lockRefused = false;
+
+std::string pick(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
 
 }  // namespace
 
@@ -196,6 +203,7 @@ bool VOCHECKRLOCK(const OBJECT* owner, bool showMessage, bool checkDeleted) {
 }
 
 bool VOCHECKRLOCKAS(const OBJECT* owner, bool showMessage, bool checkDeleted, const std::string& who) {
+    g_lockRefused = false;
     WorkArea* a = CURRENTAREA();
     if (!a || a->eof()) return false;
     const uint32_t recno = a->recno();
@@ -215,10 +223,22 @@ bool VOCHECKRLOCKAS(const OBJECT* owner, bool showMessage, bool checkDeleted, co
         return false;
     }
     if (a->fieldPos("KUNCI_OLEH") > 0) {
-        a->fieldPut(a->fieldPos("KUNCI_OLEH"), static_cast<double>(USERACTIVEGET()));
-        dbaccess::put_if(*a, "TGL_KUNCI", dbaccess::today());
-        dbaccess::put_if(*a, "JAM_KUNCI", TIME24());
-        a->commit();
+        try {
+            a->fieldPut(a->fieldPos("KUNCI_OLEH"), static_cast<double>(USERACTIVEGET()));
+            dbaccess::put_if(*a, "TGL_KUNCI", dbaccess::today());
+            dbaccess::put_if(*a, "JAM_KUNCI", TIME24());
+            a->commit();
+        } catch (const DbfError& e) {
+            // The owner fields cannot be written (an index another workstation holds
+            // past its bound, one left half-written): the lock is put back with them,
+            // and the refusal said, whatever the caller asked: it is no holder's lock
+            // that another try would find let go.
+            rt::quietly("dropping a refused lock-owner write", [&] { a->discard(); });
+            rt::quietly("letting go of a record whose owner was not written", [&] { a->unlockRecord(recno); });
+            g_lockRefused = true;
+            BOXERROR(owner, who + pick(", record tidak dikunci: ", ", record not locked: ") + e.message(kv::english()));
+            return false;
+        }
     }
     return true;
 }
@@ -235,6 +255,14 @@ bool VOCHECKRLOCKEX(const OBJECT* owner, int tries, bool quit, bool checkDeleted
                          "a lock reported taken is held by this work area");
             MAININFOCLEAR();
             return true;
+        }
+        // Refused for good (said already), or a row deleted meanwhile, which no try
+        // brings back: answered at once, not after every try.
+        if (g_lockRefused || (checkDeleted && !a->eof() && deleted_in_file(*a))) {
+            if (!g_lockRefused) VOCHECKRLOCK(owner, true, checkDeleted);
+            MAININFOCLEAR();
+            if (quit) VOQUIT();
+            return false;
         }
         ++count;
         MAININFOSHOW("CheckRLockEx Trying Lock " + alias + " Recno : " + std::to_string(a->recno()) + " " +

@@ -16,6 +16,7 @@
 
 #include "db/access/usernames.h"
 #include "platform/runtime/text_case.h"
+#include "platform/runtime/lock_wait.h"
 #include "platform/runtime/own_file.h"
 #include "platform/runtime/wait_text.h"
 #include "platform/sys/sharelock.h"
@@ -112,20 +113,6 @@ void name_released(FolderHolds& f, int who) {
     if (f.names[n] > 0 && --f.names[n] == 0 && f.fd >= 0) ofd_unlock(f.fd, kNameByte + n, 1);
 }
 
-// The guard of the write count, taken (exclusive: to change it) or let go. Held for
-// one read and one write: waiting for it is short, and a process that dies holding
-// it lets go of it.
-bool count_guard(int fd, bool take, bool exclusive) {
-    struct flock fl {};
-    fl.l_type = static_cast<short>(!take ? F_UNLCK : exclusive ? F_WRLCK : F_RDLCK);
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kWriteCountGuard;
-    fl.l_len = 1;
-    while (::fcntl(fd, take ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0)
-        if (errno != EINTR) return false;
-    return true;
-}
-
 uint64_t read_count(int fd) {
     unsigned char b[8] = {};
     uint64_t n = 0;
@@ -134,15 +121,39 @@ uint64_t read_count(int fd) {
     return n;
 }
 
-// A writer's hold counted (see JOURNALWRITECOUNT).
-void count_write(int fd) {
-    const bool guarded = count_guard(fd, true, true);
+// A writer's hold counted (see JOURNALWRITECOUNT) under the count's guard. FALSE when
+// the guard did not come within its bound (nothing counted); `waited` is the wait.
+bool count_write(int fd, lockwait::Wait& waited) {
+    waited = JOURNALGUARDTAKE(fd, kWriteCountGuard, true);
+    if (!waited.taken()) return false;
     uint64_t n = read_count(fd) + 1;
     unsigned char b[8] = {};
     for (int i = 0; i < 8; ++i, n >>= 8) b[i] = static_cast<unsigned char>(n & 0xFF);
     (void)!::pwrite(fd, b, sizeof b, kWriteCountAt);
-    if (guarded) count_guard(fd, false, true);
+    lockwait::release(fd, kWriteCountGuard, 1);
+    return true;
 }
+
+std::string who_text(const std::string& slot);
+
+// The writer record of the writer's hold of another open that is held now (seen from
+// `fd`, whose own holds it does not see): who holds the write count's guard when a
+// writer does. Empty when no other writer holds its hold.
+std::string other_writer(int fd) {
+    for (int k = 0; k < 2; ++k) {
+        if (ofd_test_lock(fd, false, kReadByte[k], 1) == 0) continue;
+        char buf[kWhoLength] = {};
+        const ssize_t n = ::pread(fd, buf, sizeof buf, kWhoBase + int64_t(k) * int64_t(kWhoLength));
+        if (n <= 0) continue;
+        std::string slot(buf, size_t(n));
+        if (const size_t eol = slot.find('\n'); eol != std::string::npos) slot.resize(eol);
+        const std::string who = who_text(slot);
+        if (!who.empty()) return who;
+    }
+    return {};
+}
+
+int g_guardWaitMs = JOURNALGUARDWAITMS;
 
 using Clock = std::chrono::steady_clock;
 
@@ -249,7 +260,7 @@ void JOURNALREADHOLD::RELEASE() {
     }
 }
 
-std::vector<int> JOURNALREADNAMESNOW(const std::string& folder) {
+std::vector<int> JOURNALNAMESLOTSHELD(const std::string& folder) {
     std::vector<int> out;
     std::lock_guard<std::mutex> hold(g_guard);
     FolderHolds& f = holds_of(folder);
@@ -264,9 +275,9 @@ std::vector<int> JOURNALREADNAMESNOW(const std::string& folder) {
 uint64_t JOURNALWRITECOUNT(const std::string& folder) {
     const int fd = ownfile::open(lock_path(folder), O_RDONLY);
     if (fd < 0) return 0;
-    const bool guarded = count_guard(fd, true, false);
-    const uint64_t n = read_count(fd);
-    if (guarded) count_guard(fd, false, false);
+    const lockwait::Wait guard = JOURNALGUARDTAKE(fd, kWriteCountGuard, false);
+    const uint64_t n = guard.taken() ? read_count(fd) : JOURNALWRITECOUNTUNKNOWN;
+    if (guard.taken()) lockwait::release(fd, kWriteCountGuard, 1);
     ::close(fd);
     return n;
 }
@@ -297,6 +308,7 @@ JOURNALWRITEHOLD::~JOURNALWRITEHOLD() { RELEASE(); }
 
 bool JOURNALWRITEHOLD::TAKE(JOURNALWRITEKIND kind, const std::string& folder, int waitMs) {
     RELEASE();
+    countRefusal_ = {};
     const int k = idx(kind);
     const auto until = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
     int us = 100;
@@ -323,8 +335,17 @@ bool JOURNALWRITEHOLD::TAKE(JOURNALWRITEKIND kind, const std::string& folder, in
             }
             if (!turn) turn = ofd_try_lock(fd, true, kTurnByte[k], 1) == 0;
             if (turn && ofd_try_lock(fd, true, kReadByte[k], 1) == 0) {
+                lockwait::Wait counted;
+                if (!count_write(fd, counted)) {
+                    // Every writer's hold is counted, or the readers that let their
+                    // hold go in between would miss the write: refused.
+                    countRefusal_ = {true, other_writer(fd), counted.waitedMs};
+                    ofd_unlock(fd, kReadByte[k], 1);
+                    ofd_unlock(fd, kTurnByte[k], 1);
+                    holds_close_if_idle(folder);
+                    return false;
+                }
                 write_who(fd, k);
-                count_write(fd);
                 ++f.writers[k];
                 folder_ = folder;
                 kind_ = kind;
@@ -418,6 +439,16 @@ std::string who_text(const std::string& slot) {
 }  // namespace
 
 std::string JOURNALWAITSECONDS(int64_t ms) { return rt::waited_seconds(ms); }
+
+lockwait::Wait JOURNALGUARDTAKE(int fd, int64_t byte, bool exclusive) {
+    return lockwait::take(fd, exclusive, byte, 1, g_guardWaitMs);
+}
+
+int JOURNALGUARDWAITSET(int ms) {
+    const int before = g_guardWaitMs;
+    g_guardWaitMs = std::max(ms, 0);
+    return before;
+}
 
 int JOURNALREADWAITSET(int ms) {
     const int before = g_readWaitMs;

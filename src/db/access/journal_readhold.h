@@ -51,6 +51,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/lock_wait.h"
+
 class DbfTable;
 
 enum class JOURNALREADKIND { ORDERED, ANY };
@@ -100,10 +102,21 @@ public:
     void RELEASE();
     bool held() const { return held_; }
 
+    // Why the last TAKE was refused when readers did not keep it out: the write
+    // count's guard (see JOURNALWRITECOUNT) stayed held by another workstation past
+    // its bound (`holder` names it when it is a writer: "PC-2, user BUDI").
+    struct COUNTREFUSAL {
+        bool refused = false;
+        std::string holder;
+        int waitedMs = 0;
+    };
+    const COUNTREFUSAL& countRefusal() const { return countRefusal_; }
+
 private:
     std::string folder_;
     JOURNALWRITEKIND kind_ = JOURNALWRITEKIND::NEW;
     bool held_ = false;
+    COUNTREFUSAL countRefusal_;
 };
 
 // How long a reader of the books waits for a writer before the user is asked whether
@@ -165,16 +178,27 @@ bool JOURNALREADHELD(JOURNALREADKIND kind, const std::string& folder);
 
 // The name slots of the readers other workstations hold on the folder now, each once
 // (a reader of this process is not among them).
-std::vector<int> JOURNALREADNAMESNOW(const std::string& folder);
+std::vector<int> JOURNALNAMESLOTSHELD(const std::string& folder);
 
 // The writers' holds taken on the folder so far (any workstation): unchanged between
-// two looks, no journal was written in between. 0 when the file cannot be read.
+// two looks, no journal was written in between. 0 when the file cannot be read;
+// JOURNALWRITECOUNTUNKNOWN when its guard stayed held past its bound (a reader takes
+// that for a write).
+inline constexpr uint64_t JOURNALWRITECOUNTUNKNOWN = ~uint64_t(0);
 uint64_t JOURNALWRITECOUNT(const std::string& folder);
 
 // Makes the folder's journal lock file where none stands yet (an opening by an account
 // that may write the data set calls it, so that the file always stands for the readers
 // of accounts that may only read); FALSE where it cannot be made or is no plain file.
 bool JOURNALLOCKMAKE(const std::string& folder);
+// The one-byte guards of "JURNAL.LCK" (the write count's, the journal save's ticket),
+// each held by its holder for one read and one write: taken through the bounded lock
+// wait (platform/runtime/lock_wait.h) within JOURNALGUARDWAITMS, else refused. A
+// holder that is stopped costs that bound, never more.
+inline constexpr int JOURNALGUARDWAITMS = 5000;
+lockwait::Wait JOURNALGUARDTAKE(int fd, int64_t byte, bool exclusive);
+// Sets that bound for this process (tests); answers the previous one.
+int JOURNALGUARDWAITSET(int ms);
 
 // Whether a stored journal save waits for the readers to finish (set by the save that
 // gave up waiting, cleared once its record is carried out).

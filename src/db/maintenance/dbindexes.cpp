@@ -43,34 +43,6 @@ WININDEXESFACTORY& window_factory() {
     return f;
 }
 
-// The window of the default window_factory: nothing on screen, the engine only.
-class SilentIndexWindow : public OBJECT, public WININDEXESWINDOW {
-public:
-    explicit SilentIndexWindow(bool runAtOnce) : run_(runAtOnce) {}
-    ~SilentIndexWindow() override {
-        if (!closed_) engine_.CLOSE();
-    }
-    void DIRDB(const std::string& folder) override { engine_.DIRDB(folder); }
-    bool ADDINDEX(const INDEXFILE& file) override { return engine_.ADDINDEX(file); }
-    void SHOW() override {
-        if (run_) return;
-        BUTTONSTART();
-        BUTTONSTART();
-    }
-    void BUTTONSTART() override {
-        if (closed_) return;
-        if (!engine_.START()) {
-            closed_ = true;
-            engine_.CLOSE();
-        }
-    }
-
-private:
-    INDEXENGINE engine_;
-    bool run_;
-    bool closed_ = false;
-};
-
 // Whether a table's index is in step with it (FALSE: it must be built). Read from a
 // shared open only: the openings of other workstations read the tables meanwhile, and
 // a table held alone here for a moment would be refused to them. An index a stopped
@@ -564,6 +536,24 @@ void INDEXENGINE::CLOSE() {
     releaseBuildLock();
 }
 
+SILENTINDEXWINDOW::~SILENTINDEXWINDOW() {
+    if (!closed_) engine_.CLOSE();
+}
+
+void SILENTINDEXWINDOW::SHOW() {
+    if (run_) return;
+    BUTTONSTART();
+    BUTTONSTART();
+}
+
+void SILENTINDEXWINDOW::BUTTONSTART() {
+    if (closed_) return;
+    if (!engine_.START()) {
+        closed_ = true;
+        engine_.CLOSE();
+    }
+}
+
 void WININDEXESFACTORYSET(WININDEXESFACTORY f) { window_factory() = std::move(f); }
 
 bool INDEXES_CREATE(OBJECT* owner, bool all, bool keep, bool run) {
@@ -596,7 +586,7 @@ bool INDEXES_CREATEEX(OBJECT* owner, DBPROCESSBOX* box, bool all, bool run) {
     box->INFO1().CAPTION(kv::english() ? "Process index-order..." : "Memproses index-order...");
     std::unique_ptr<WININDEXESWINDOW> window;
     if (window_factory()) window = window_factory()(owner, run);
-    if (!window) window = std::make_unique<SilentIndexWindow>(run);
+    if (!window) window = std::make_unique<SILENTINDEXWINDOW>(run);
     const std::string folder = RET_DIR_DB();
     window->DIRDB(folder);
     const DBINDEX index;

@@ -16,9 +16,8 @@
 #include "db/maintenance/dbcreateorder.h"
 #include "db/schema/dbindex.h"
 #include "db/maintenance/dbprogress.h"
+#include "platform/runtime/object.h"
 #include "util/datafolder_files.h"
-
-class OBJECT;
 
 // The marker of a running or interrupted build, in the tables folder.
 inline constexpr const char* FILEIDXNAME = datafolder::INDEX_BUILD_MARKER;
@@ -158,6 +157,29 @@ public:
     // First press builds; a press after the build closes the window.
     virtual void BUTTONSTART() = 0;
 };
+
+// The index-creation window without anything on screen, the engine only: the
+// default window, and the base of a window that watches a build through the engine
+// or its views. Its SHOW builds at once and closes unless `runAtOnce` (the caller
+// then presses the start button twice, as INDEXES_CREATEEX does).
+class SILENTINDEXWINDOW : public OBJECT, public WININDEXESWINDOW {
+public:
+    explicit SILENTINDEXWINDOW(bool runAtOnce, INDEXENGINE::VIEWS views = {}) : engine_(views), run_(runAtOnce) {}
+    ~SILENTINDEXWINDOW() override;
+    void DIRDB(const std::string& folder) override { engine_.DIRDB(folder); }
+    bool ADDINDEX(const INDEXFILE& file) override { return engine_.ADDINDEX(file); }
+    void SHOW() override;
+    // The first press builds; the next (or a first that finds a build already run)
+    // closes the engine.
+    void BUTTONSTART() override;
+    INDEXENGINE& ENGINE() { return engine_; }
+
+private:
+    INDEXENGINE engine_;
+    bool run_;
+    bool closed_ = false;
+};
+
 // Creates the window owned by `owner`: the variant that returns from SHOW at once
 // when `runAtOnce`.
 using WININDEXESFACTORY = std::function<std::unique_ptr<WININDEXESWINDOW>(OBJECT* owner, bool runAtOnce)>;

@@ -23,9 +23,11 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gui/browse/browse.h"
 #include "gui/window/dialogwindow.h"
+#include "gui/window/unsaved_close.h"
 
 template <class Base>
 class EntryOn : public Base {
@@ -45,9 +47,43 @@ public:
         if (this->HASMETHOD("BUTTONRESET")) this->SEND("BUTTONRESET");
     }
 
+    // ---- the close of a changed form ----
+    // The form's Save: a form that has none, or whose Save is off, never asks.
+    virtual const CONTROL* SAVEBUTTON() const { return nullptr; }
+    // What the form shows now: its controls' values (a form adds what a grid of its own
+    // holds).
+    virtual std::vector<Value> SHOWNSTATE() const { return shown_values(*this); }
+    // The form shows typing not saved: its Save is on and what it shows differs from
+    // what it loaded or saved last (TAKESHOWN).
+    virtual bool UNSAVED() const {
+        const CONTROL* save = SAVEBUTTON();
+        return save && save->ISENABLE() && shown_.changed(SHOWNSTATE());
+    }
+    // The form shows what it loaded or saved: called at the end of each load, reset
+    // and save.
+    void TAKESHOWN() { shown_.take(SHOWNSTATE()); }
+    // Releases the records the form holds locked.
+    virtual void TABLEUNLOCKALL() {}
+    // The form may close: nothing unsaved, or the user answered Yes to the question.
+    bool CLOSEOK() { return !UNSAVED() || ask_close_unsaved(*this); }
+    // Esc, the close button and the window menu's Close ask first; the form's own ends
+    // (a save, a record another workstation holds) close without asking.
+    void ESCEXIT() override {
+        if (CLOSEOK()) Base::ESCEXIT();
+    }
+    bool QUERYCLOSE(Event& event) override {
+        if (!this->LDIALOGENDED && !CLOSEOK()) return false;
+        return Base::QUERYCLOSE(event);
+    }
+    void CLOSE(Event& event) override {
+        TABLEUNLOCKALL();
+        Base::CLOSE(event);
+    }
+
 protected:
     // Set by the derived dialog when it loads its record.
     uint32_t NEDITRECNO = 0;
+    UnsavedShown shown_;
 
 private:
     bool newdata_arg_;

@@ -165,10 +165,17 @@ void _SINGLELINEEDIT::sync_from_widget() const {
         }
         case SleValue::Type::Date: {
             // A date with a blank in one of its picture's places is incomplete: empty.
-            bool incomplete = false;
+            bool incomplete = false, blank = true;
             for (size_t i = 0; i < p.text().size() && i < shown.size(); ++i)
-                if (p.is_template_at(i) && shown[i] == ' ') incomplete = true;
-            value_ = incomplete ? Date() : p.parse_date(shown);
+                if (p.is_template_at(i)) {
+                    if (shown[i] == ' ') incomplete = true;
+                    else blank = false;
+                }
+            const Date d = incomplete ? Date() : p.parse_date(shown);
+            // A whole date that does not exist is no empty date: the date held before
+            // the typing stays the value until the edit refuses the text.
+            impossible_date_ = !incomplete && !blank && d.empty();
+            value_ = !impossible_date_ ? SleValue(d) : gainvalue_.is_date() ? gainvalue_ : SleValue(Date());
             break;
         }
         case SleValue::Type::Logical: value_ = !shown.empty() && (shown[0] == 'T' || shown[0] == 't'); break;
@@ -177,6 +184,7 @@ void _SINGLELINEEDIT::sync_from_widget() const {
 }
 
 void _SINGLELINEEDIT::show_value() {
+    impossible_date_ = false;
     const std::string text = format(value_);
     last_shown_ = text;
     if (line_edit() && shown_text() != text) SINGLELINEEDIT::TEXTVALUE(text);
@@ -239,6 +247,22 @@ SleValue _SINGLELINEEDIT::value_assign(const SleValue& v) {
     gainvalue_ = value_;  // what typing beyond the range gives way to
     refusing_ = false;
     return v;
+}
+
+bool _SINGLELINEEDIT::ENTERVALUE(const SleValue& v) {
+    if (REFUSEOUTOFRANGE && v.is_number() && out_of_range(v.number())) {
+        refuse_out_of_range();
+        return false;
+    }
+    VALUE(v);
+    return true;
+}
+
+bool _SINGLELINEEDIT::REFUSEDENTRY() {
+    sync_from_widget();
+    if (!impossible_date_) return false;
+    refuse_impossible_date();
+    return true;
 }
 
 SleValue _SINGLELINEEDIT::VALUESYSTEMENTRY(const SleValue& v) {
@@ -398,6 +422,13 @@ void _SINGLELINEEDIT::refuse_out_of_range() {
                                     : "Nilai harus di antara " + lo + " dan " + hi + " !");
 }
 
+void _SINGLELINEEDIT::refuse_impossible_date() {
+    platform_value(value_);
+    firsttime_ = true;
+    SELECTFULL();
+    BOXERROR(OWNER(), kv::english() ? "Invalid Date Entry !" : "Pengisian Tanggal Salah !");
+}
+
 void _SINGLELINEEDIT::FOCUSCHANGE(bool gained) {
     erasing_ = false;
     if (gained) {
@@ -413,7 +444,14 @@ void _SINGLELINEEDIT::FOCUSCHANGE(bool gained) {
     }
     if (bklostfocus_ && !READONLY()) BACKGROUND(*bklostfocus_);
     sync_from_widget();
-    if (REFUSEOUTOFRANGE && value_.is_number() && out_of_range(value_.number())) refuse_out_of_range();
+    if (REFUSEOUTOFRANGE && value_.is_number() && out_of_range(value_.number())) {
+        refuse_out_of_range();
+        note_refusal();
+    }
+    if (impossible_date_) {
+        refuse_impossible_date();
+        note_refusal();
+    }
     CHECKVALUE();
     const SleValue v = VALUE();
     if (v.is_text() && MAKENICEUPPER) VALUE(SleValue(::MAKENICEUPPER(v.text(), {})));
@@ -639,8 +677,7 @@ bool _SINGLELINEEDIT::DISPATCHDATE(Event& e) {
 
 void _SINGLELINEEDIT::paste_number(const std::string& clip) {
     if (clip.empty() || clip[0] != '1') return;
-    VALUE(SleValue(read_number(clip.substr(1))));
-    SELECTFULL();
+    if (ENTERVALUE(SleValue(read_number(clip.substr(1))))) SELECTFULL();
 }
 
 bool _SINGLELINEEDIT::DISPATCHNUMERIC(Event& e) {
@@ -708,10 +745,7 @@ bool _SINGLELINEEDIT::DISPATCHNUMERIC(Event& e) {
         }
         if (k == vk::F12) {
             // The number last copied from a number edit of the program.
-            if (copied_value()) {
-                VALUE(SleValue(*copied_value()));
-                SELECTFULL();
-            }
+            if (copied_value() && ENTERVALUE(SleValue(*copied_value()))) SELECTFULL();
             return false;
         }
         // The keys with which the widget itself would change the text (undo, word

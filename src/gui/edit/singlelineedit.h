@@ -57,9 +57,10 @@ public:
     bool NOTALLOWEDSPACE = false;           // a text must fill its width without blanks
     sle::SleValue VALUEIFPROTECTED;         // given instead of a number in PROTECTVALUE
     bool MAKENICEUPPER = false;             // capitalise a text word by word on leaving
-    // A number typed (or left) outside SLERANGE is refused with a message naming the
-    // range, and the value the edit held before the typing comes back; without it the
-    // range corrects silently.
+    // A number outside SLERANGE is refused with a message naming the range, however it
+    // arrives (typed, pasted, the copied value, the calculator, left on losing the
+    // focus), and the value the edit held before comes back; without it the range
+    // corrects silently.
     bool REFUSEOUTOFRANGE = false;
 
     // ---- the value ----
@@ -69,6 +70,13 @@ public:
     // a normalised form, a follower edit) runs wherever the value is assigned from.
     sle::SleValue VALUE(const sle::SleValue& v) { return value_assign(v); }
     sle::SleValue VALUESYSTEMENTRY(const sle::SleValue& v);
+    // A value the user brings another way than by its keys (a paste, the copied value,
+    // the calculator's result): refused as a typed one is when it lies beyond a
+    // refusing range (REFUSEOUTOFRANGE), else assigned. TRUE: taken.
+    bool ENTERVALUE(const sle::SleValue& v);
+    // The shown text is a date that does not exist (31/02/1990, 32/12/2026): refused
+    // with a message, the date held before is shown again. TRUE: it was refused.
+    bool REFUSEDENTRY() override;
     // The value as stored, and written directly (no check, no last value): what the key
     // maps and the value check write.
     sle::SleValue platform_value() const;
@@ -198,9 +206,14 @@ protected:
     bool out_of_range(const rt::Decimal& n) const;
     // Puts back the value held before the typing, then tells the range.
     void refuse_out_of_range();
+    // Puts back the date held before an impossible one was typed and says so.
+    void refuse_impossible_date();
 
     mutable sle::SleValue value_;
     mutable std::string last_shown_;
+    // The shown text is a whole date that does not exist; value_ is the date held
+    // before the typing.
+    mutable bool impossible_date_ = false;
     bool ldecimalentry_ = false;
     uint32_t ndecimalpos_ = 0;
     bool firsttime_ = false;

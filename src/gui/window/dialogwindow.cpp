@@ -87,6 +87,28 @@ void _DIALOGWINDOW::POSTINIT() {
     POSTINITED = true;
 }
 
+namespace {
+bool g_refused_this_turn = false;
+}
+
+void _SINGLELINEEDITBASE::note_refusal() {
+    if (g_refused_this_turn) return;
+    g_refused_this_turn = true;
+    QTimer::singleShot(0, [] { g_refused_this_turn = false; });
+}
+
+bool _SINGLELINEEDITBASE::refused_this_turn() { return g_refused_this_turn; }
+
+bool ENTRYREFUSED(const WINDOW& window) {
+    if (_SINGLELINEEDITBASE::refused_this_turn()) return true;
+    for (CONTROL* c : window.GETALLCHILDREN())
+        if (auto* e = dynamic_cast<_SINGLELINEEDITBASE*>(c); e && e->ISVISIBLE() && e->ISENABLE() && e->REFUSEDENTRY()) {
+            e->SETFOCUS();
+            return true;
+        }
+    return false;
+}
+
 void _DIALOGWINDOW::GETALLCONTROLS() {
     if (AMYCONTROLS.empty()) AMYCONTROLS = GETALLCHILDREN();
 }

@@ -49,7 +49,18 @@ public:
     virtual bool VALUE_EMPTY() const = 0;
     // Puts back the last non-empty value the edit held and selects it.
     virtual void GOTO_LASTLOSTFOCUSVALUE() = 0;
+    // The edit shows a value it cannot take (an impossible date): it says so, shows
+    // the value it held before again and answers TRUE.
+    virtual bool REFUSEDENTRY() { return false; }
+    // An edit refused a value on losing the focus: until the events of this turn are
+    // handled, a save the same key or click started stops too (its field has said why).
+    static void note_refusal();
+    static bool refused_this_turn();
 };
+
+// Some edit of the window shows a value it cannot take; that edit has said so, put its
+// earlier value back and taken the focus. A save asks this before it reads its fields.
+bool ENTRYREFUSED(const WINDOW& window);
 
 class _DIALOGWINDOW : public DIALOGWINDOW {
 public:

@@ -199,6 +199,154 @@ std::vector<ACCOUNTCHECK> ACCOUNTFIELDCHECKS(const ACCOUNTFORM& f, const std::st
     return out;
 }
 
+namespace {
+
+// An opening balance row of the account being saved: its record and its sub ledger.
+struct PERSALROW {
+    uint32_t recno;
+    uint32_t subled;
+};
+
+// Why the account's sub ledgers cannot be saved as the form has them (empty: they
+// can). Sub ledgers that journal lines use are never deleted: neither one by one nor
+// by turning the account into a header or another type.
+ACCOUNTSAVERESULT subledger_refusal(const std::vector<SUBLEDGERROW>& subledgers, bool allowSub,
+                                    const std::string& subledAlias, uint32_t id) {
+    const bool en = kv::english();
+    ACCOUNTSAVERESULT res;
+    for (const SUBLEDGERROW& r : subledgers) {
+        if (r.RECORD == 0 || (!r.HAPUS && allowSub)) continue;
+        if (!SUBLEDGERUSED(r.SUBLED_ID)) continue;
+        if (allowSub)
+            res.message = "Sub Ledger " + rt::rtrim(r.KODE) + ":\r\n" + SUBLEDGERUSEDTEXT();
+        else
+            res.message = en ? "The sub ledgers of this account are used in journal or recurring-journal lines: "
+                               "it must stay a detail AR/AP account !"
+                             : "Sub Ledger perkiraan ini dipakai di Jurnal atau Jurnal Rekurensi: perkiraan ini "
+                               "harus tetap perkiraan Detail golongan Piutang/Hutang !";
+        return res;
+    }
+    const SUBLEDGERWIDTHS widths = SUBLEDGERWIDTHSOF(subledAlias);
+    const std::vector<std::string> subErrors =
+        SUBLEDGERSAVEERRORS(subledgers, allowSub, widths.kode, subledAlias, id);
+    if (!subErrors.empty()) {
+        for (const std::string& e : subErrors) res.message += (res.message.empty() ? "" : "\r\n") + e;
+        res.checks = {{res.message, "BUTTONSUBLEDGER"}};
+    }
+    return res;
+}
+
+// Locks every record the save writes, before the first write: the account's, its
+// sub ledgers' and its opening balances' (found into `persal`). FALSE when one is
+// locked on another workstation.
+bool lock_everything(CHARTLOCKSET& locks, const ACCOUNTFORM& form, uint32_t id,
+                     const std::vector<SUBLEDGERROW>& subledgers, const std::string& perkirAlias,
+                     const std::string& subledAlias, std::vector<PERSALROW>& persal) {
+    if (!form.newData && !locks.lock(perkirAlias, form.recno)) return false;
+    for (const SUBLEDGERROW& r : subledgers)
+        if (r.RECORD > 0 && !locks.lock(subledAlias, r.RECORD)) return false;
+    WorkArea* ba = kvset::area("G_PERSAL");
+    if (form.newData || !ba) return true;
+    {
+        AREASPOT spot("G_PERSAL");
+        kvset::set_order(*ba, "PERKIR_ID");
+        if (kvset::seek(*ba, static_cast<double>(id), false))
+            for (; !ba->eof() && kvset::num(*ba, "PERKIR_ID") == id; ba->skip(1))
+                persal.push_back({ba->recno(), static_cast<uint32_t>(kvset::num(*ba, "SUBLED_ID"))});
+    }
+    for (const PERSALROW& p : persal)
+        if (!locks.lock("G_PERSAL", p.recno)) return false;
+    return true;
+}
+
+// Writes the account's record (appended for a new account, which gets `id`): its
+// record number in `recno`. FALSE when it could not be had.
+bool write_account(const OBJECT* owner, const ACCOUNTFORM& form, const ACCOUNTVALUES& v, uint32_t id,
+                   WorkArea& pa, CHARTLOCKSET& locks, const std::string& perkirAlias, uint32_t& recno) {
+    ALIASSELECT sel(perkirAlias);
+    if (form.newData) {
+        if (!VOAPPEND(owner, false, true)) return false;
+        recno = pa.recno();
+        locks.adopt(pa.alias(), recno);
+        VOFIELDPUT("ID", static_cast<double>(id));
+    } else if (!VOGOTO(recno, false)) {
+        return false;
+    }
+    UPDATESECINFO(form.newData);
+    VOFIELDPUT("PCOCTR_ID", static_cast<double>(v.pcoctr));
+    VOFIELDPUT("KODE", group_char(form.group) + form.kode);
+    VOFIELDPUT("NAMA", form.nama);
+    VOFIELDPUT("NAMA_ENG", form.namaEng);
+    VOFIELDPUT("DEBET", form.debet);
+    VOFIELDPUT("CATATAN", form.catatan);
+    VOFIELDPUT("HEADER", v.header);
+    VOFIELDPUT("SPT1721V", static_cast<double>(v.spt1721v));
+    VOFIELDPUT("GOLONGAN", static_cast<double>(v.type));
+    VOFIELDPUT("MAUANG_ID", static_cast<double>(v.currency));
+    VOFIELDPUT("MULTI_CUR", v.multiCurrency);
+    VOFIELDPUT("TARIK_KURS", v.rateDifference);
+    VOFIELDPUT("PERKIR_1", static_cast<double>(v.link1));
+    VOFIELDPUT("PERKIR_2", static_cast<double>(v.link2));
+    VOFIELDPUTDEC("KOR_FISKAL", v.fiscal);
+    VOCOMMITDB();
+    return true;
+}
+
+// Writes the sub ledgers of the form: those deleted (or all, where the account may
+// have none) are marked deleted and named in `deleted`, the others written, the new
+// ones appended with the IDs issued for them. TRUE when the account keeps one.
+bool write_subledgers(const OBJECT* owner, std::vector<SUBLEDGERROW>& subledgers, bool allowSub, uint32_t id,
+                      const std::vector<uint32_t>& subIds, WorkArea& sa, CHARTLOCKSET& locks,
+                      const std::string& subledAlias, const Date& today, const std::string& now,
+                      std::set<uint32_t>& deleted) {
+    bool hasSub = false;
+    size_t nextId = 0;
+    ALIASSELECT sel(subledAlias);
+    for (SUBLEDGERROW& r : subledgers) {
+        if (r.RECORD > 0) {
+            if (!VOGOTO(r.RECORD, false)) continue;
+            if (r.HAPUS || !allowSub) {
+                DBDELETEMARK(today, now, -999);
+                deleted.insert(r.SUBLED_ID);
+            } else if (SUBLEDGERVALIDROW(r, allowSub)) {
+                hasSub = true;
+                VOFIELDPUT("KODE", rt::upper(rt::rtrim(r.KODE)));
+                VOFIELDPUT("NAMA", r.NAMA);
+                VOFIELDPUT("NAMA_ENG", r.NAMA_ENG);
+            }
+        } else if (SUBLEDGERVALIDROW(r, allowSub)) {
+            if (!VOAPPEND(owner, false, true)) continue;
+            hasSub = true;
+            locks.adopt(sa.alias(), sa.recno());
+            r.SUBLED_ID = subIds[nextId++];
+            r.RECORD = sa.recno();
+            VOFIELDPUT("ID", static_cast<double>(r.SUBLED_ID));
+            VOFIELDPUT("PERKIR_ID", static_cast<double>(id));
+            VOFIELDPUT("KODE", rt::upper(rt::rtrim(r.KODE)));
+            VOFIELDPUT("NAMA", r.NAMA);
+            VOFIELDPUT("NAMA_ENG", r.NAMA_ENG);
+        }
+    }
+    VOCOMMITDB();
+    return hasSub;
+}
+
+// Opening balances: per sub ledger or at account level, never both; the rows of a
+// deleted sub ledger go with it.
+void drop_opening_balances(const std::vector<PERSALROW>& persal, const std::set<uint32_t>& deletedSubs, bool hasSub,
+                           const Date& today, const std::string& now) {
+    if (persal.empty()) return;
+    ALIASSELECT sel("G_PERSAL");
+    for (const PERSALROW& p : persal) {
+        const bool drop = deletedSubs.count(p.subled) || (hasSub ? p.subled == 0 : p.subled > 0);
+        if (!drop || !VOGOTO(p.recno, false)) continue;
+        DBDELETEMARK(today, now, -999);
+    }
+    VOCOMMITDB();
+}
+
+}  // namespace
+
 ACCOUNTSAVERESULT ACCOUNTSAVE(const OBJECT* owner, const ACCOUNTFORM& form, std::vector<SUBLEDGERROW>& subledgers,
                               const std::string& perkirAlias, const std::string& subledAlias, int lockTries) {
     const bool en = kv::english();
@@ -226,66 +374,19 @@ ACCOUNTSAVERESULT ACCOUNTSAVE(const OBJECT* owner, const ACCOUNTFORM& form, std:
         if (!VOGOTONODELETE(owner, form.recno, false)) return res;
         id = static_cast<uint32_t>(kvset::num(*pa, "ID"));
     }
-    // Sub ledgers that journal lines use are never deleted: neither one by one nor
-    // by turning the account into a header or another type.
-    for (const SUBLEDGERROW& r : subledgers) {
-        if (r.RECORD == 0 || (!r.HAPUS && allowSub)) continue;
-        if (!SUBLEDGERUSED(r.SUBLED_ID)) continue;
-        if (allowSub)
-            res.message = "Sub Ledger " + rt::rtrim(r.KODE) + ":\r\n" + SUBLEDGERUSEDTEXT();
-        else
-            res.message = en ? "The sub ledgers of this account are used in journal or recurring-journal lines: "
-                               "it must stay a detail AR/AP account !"
-                             : "Sub Ledger perkiraan ini dipakai di Jurnal atau Jurnal Rekurensi: perkiraan ini "
-                               "harus tetap perkiraan Detail golongan Piutang/Hutang !";
-        return res;
-    }
-    const SUBLEDGERWIDTHS widths = SUBLEDGERWIDTHSOF(subledAlias);
-    const std::vector<std::string> subErrors =
-        SUBLEDGERSAVEERRORS(subledgers, allowSub, widths.kode, subledAlias, id);
-    if (!subErrors.empty()) {
-        for (const std::string& e : subErrors) res.message += (res.message.empty() ? "" : "\r\n") + e;
-        res.checks = {{res.message, "BUTTONSUBLEDGER"}};
-        return res;
-    }
+    res = subledger_refusal(subledgers, allowSub, subledAlias, id);
+    if (!res.message.empty() || !res.checks.empty()) return res;
 
     // every lock before the first write
     CHARTLOCKSET locks(owner, lockTries);
-    const std::string lockRefusal =
-        en ? "The account was not saved: a record it needs is locked on another workstation. Nothing was changed, "
-             "please try again later."
-           : "Perkiraan tidak disimpan: ada record yang sedang dikunci di workstation lain. Tidak ada yang diubah, "
-             "silakan coba lagi nanti.";
-    if (!form.newData && !locks.lock(perkirAlias, form.recno)) {
-        res.message = lockRefusal;
-        return res;
-    }
-    for (const SUBLEDGERROW& r : subledgers) {
-        if (r.RECORD > 0 && !locks.lock(subledAlias, r.RECORD)) {
-            res.message = lockRefusal;
-            return res;
-        }
-    }
-    struct PERSALROW {
-        uint32_t recno;
-        uint32_t subled;
-    };
     std::vector<PERSALROW> persal;
-    WorkArea* ba = kvset::area("G_PERSAL");
-    if (!form.newData && ba) {
-        {
-            AREASPOT spot("G_PERSAL");
-            kvset::set_order(*ba, "PERKIR_ID");
-            if (kvset::seek(*ba, static_cast<double>(id), false))
-                for (; !ba->eof() && kvset::num(*ba, "PERKIR_ID") == id; ba->skip(1))
-                    persal.push_back({ba->recno(), static_cast<uint32_t>(kvset::num(*ba, "SUBLED_ID"))});
-        }
-        for (const PERSALROW& p : persal) {
-            if (!locks.lock("G_PERSAL", p.recno)) {
-                res.message = lockRefusal;
-                return res;
-            }
-        }
+    if (!lock_everything(locks, form, id, subledgers, perkirAlias, subledAlias, persal)) {
+        res.message =
+            en ? "The account was not saved: a record it needs is locked on another workstation. Nothing was "
+                 "changed, please try again later."
+               : "Perkiraan tidak disimpan: ada record yang sedang dikunci di workstation lain. Tidak ada yang "
+                 "diubah, silakan coba lagi nanti.";
+        return res;
     }
     // record IDs before the first write as well
     size_t newSubs = 0;
@@ -306,88 +407,20 @@ ACCOUNTSAVERESULT ACCOUNTSAVE(const OBJECT* owner, const ACCOUNTFORM& form, std:
         return res;
     }
 
-    // the account
     const Date today = dbaccess::today();
     const std::string now = TIME24();
     uint32_t recno = form.recno;
-    {
-        ALIASSELECT sel(perkirAlias);
-        if (form.newData) {
-            if (!VOAPPEND(owner, false, true)) return res;
-            recno = pa->recno();
-            locks.adopt(pa->alias(), recno);
-            VOFIELDPUT("ID", static_cast<double>(id));
-        } else if (!VOGOTO(recno, false)) {
-            return res;
-        }
-        UPDATESECINFO(form.newData);
-        VOFIELDPUT("PCOCTR_ID", static_cast<double>(v.pcoctr));
-        VOFIELDPUT("KODE", group_char(form.group) + form.kode);
-        VOFIELDPUT("NAMA", form.nama);
-        VOFIELDPUT("NAMA_ENG", form.namaEng);
-        VOFIELDPUT("DEBET", form.debet);
-        VOFIELDPUT("CATATAN", form.catatan);
-        VOFIELDPUT("HEADER", v.header);
-        VOFIELDPUT("SPT1721V", static_cast<double>(v.spt1721v));
-        VOFIELDPUT("GOLONGAN", static_cast<double>(v.type));
-        VOFIELDPUT("MAUANG_ID", static_cast<double>(v.currency));
-        VOFIELDPUT("MULTI_CUR", v.multiCurrency);
-        VOFIELDPUT("TARIK_KURS", v.rateDifference);
-        VOFIELDPUT("PERKIR_1", static_cast<double>(v.link1));
-        VOFIELDPUT("PERKIR_2", static_cast<double>(v.link2));
-        VOFIELDPUTDEC("KOR_FISKAL", v.fiscal);
-        VOCOMMITDB();
-    }
-    // the sub ledgers
-    bool hasSub = false;
+    if (!write_account(owner, form, v, id, *pa, locks, perkirAlias, recno)) return res;
     std::set<uint32_t> deletedSubs;
-    size_t nextId = 0;
-    {
-        ALIASSELECT sel(subledAlias);
-        for (SUBLEDGERROW& r : subledgers) {
-            if (r.RECORD > 0) {
-                if (!VOGOTO(r.RECORD, false)) continue;
-                if (r.HAPUS || !allowSub) {
-                    DBDELETEMARK(today, now, -999);
-                    deletedSubs.insert(r.SUBLED_ID);
-                } else if (SUBLEDGERVALIDROW(r, allowSub)) {
-                    hasSub = true;
-                    VOFIELDPUT("KODE", rt::upper(rt::rtrim(r.KODE)));
-                    VOFIELDPUT("NAMA", r.NAMA);
-                    VOFIELDPUT("NAMA_ENG", r.NAMA_ENG);
-                }
-            } else if (SUBLEDGERVALIDROW(r, allowSub)) {
-                if (!VOAPPEND(owner, false, true)) continue;
-                hasSub = true;
-                locks.adopt(sa->alias(), sa->recno());
-                r.SUBLED_ID = subIds[nextId++];
-                r.RECORD = sa->recno();
-                VOFIELDPUT("ID", static_cast<double>(r.SUBLED_ID));
-                VOFIELDPUT("PERKIR_ID", static_cast<double>(id));
-                VOFIELDPUT("KODE", rt::upper(rt::rtrim(r.KODE)));
-                VOFIELDPUT("NAMA", r.NAMA);
-                VOFIELDPUT("NAMA_ENG", r.NAMA_ENG);
-            }
-        }
-        VOCOMMITDB();
-    }
+    const bool hasSub =
+        write_subledgers(owner, subledgers, allowSub, id, subIds, *sa, locks, subledAlias, today, now, deletedSubs);
     {
         ALIASSELECT sel(perkirAlias);
         VOGOTO(recno, false);
         VOFIELDPUT("SUBLED", hasSub);
         VOCOMMITDB();
     }
-    // opening balances: per sub ledger or at account level, never both; the rows of a
-    // deleted sub ledger go with it
-    if (!persal.empty()) {
-        ALIASSELECT sel("G_PERSAL");
-        for (const PERSALROW& p : persal) {
-            const bool drop = deletedSubs.count(p.subled) || (hasSub ? p.subled == 0 : p.subled > 0);
-            if (!drop || !VOGOTO(p.recno, false)) continue;
-            DBDELETEMARK(today, now, -999);
-        }
-        VOCOMMITDB();
-    }
+    drop_opening_balances(persal, deletedSubs, hasSub, today, now);
     subledgers.erase(std::remove_if(subledgers.begin(), subledgers.end(),
                                     [&](const SUBLEDGERROW& r) {
                                         return (r.RECORD > 0 && deletedSubs.count(r.SUBLED_ID)) ||

@@ -359,6 +359,7 @@ void WINAKTIVATETAPE::BUTTONRESET() {
     CHECKSTATE();
     LBUTTONRESET = false;
     ODCTGLBELI->SETFOCUS();
+    TAKESHOWN();
 }
 
 int WINAKTIVATETAPE::STATUS() const { return fe_int(ODCSTATUSAT->VALUE()); }
@@ -565,14 +566,11 @@ void WINAKTIVATETAPE::SELECTKOREKSI(uint32_t recno) {
     else BUTTONRESET();
 }
 
+const CONTROL* WINAKTIVATETAPE::SAVEBUTTON() const { return OCCBUTTONSIMPAN; }
+
 void WINAKTIVATETAPE::TABLEUNLOCKALL() {
     ALIASSELECT sel(CAKTTTP);
     if (sel.ok()) VOUNLOCKDB();
-}
-
-void WINAKTIVATETAPE::CLOSE(Event& event) {
-    TABLEUNLOCKALL();
-    _DWEDIT::CLOSE(event);
 }
 
 bool WINAKTIVATETAPE::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) {

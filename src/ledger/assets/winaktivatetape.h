@@ -52,8 +52,9 @@ public:
     bool BUTTONSIMPANEX();
     void SELECTKOREKSI(uint32_t recno) override;
     void SELECTCOPY(uint32_t recno) override;
-    void TABLEUNLOCKALL();
-    void CLOSE(Event& event) override;
+    void TABLEUNLOCKALL() override;
+    // A changed asset asks before the form closes.
+    const CONTROL* SAVEBUTTON() const override;
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void EVENT_EDITCHANGE(int controlId) override;
     void EVENT_EDITKILLFOCUS(int controlId) override;

@@ -333,8 +333,11 @@ IMPORTWRITERESULT IMPORTWRITE(const OBJECT* owner, const IMPORTJOURNAL& j, uint3
         const JOURNALHEADERROW target = JOURNALREADHEADER(ctx.headerAlias, recJurnal);
         {
             ALIASSELECT sel(ctx.headerAlias);
-            if (!sel.ok() || !VOGOTO(recJurnal, false) || !VOCHECKRLOCKEX(owner, 30, false, true))
-                return IMPORTWRITERESULT::LOCKFAILED;
+            if (!sel.ok() || !VOGOTO(recJurnal, false)) return IMPORTWRITERESULT::LOCKFAILED;
+            // A header deleted meanwhile is refused at the first try, as deleted.
+            if (!VOCHECKRLOCKEX(owner, 30, false, true))
+                return JOURNALREADHEADER(ctx.headerAlias, recJurnal).deleted ? IMPORTWRITERESULT::DELETEDMEANWHILE
+                                                                             : IMPORTWRITERESULT::LOCKFAILED;
         }
         DBLOCKEDRECORDS locked;
         if (!DBCHILDLOCKREC(owner, ctx.headerAlias, "ID", "JURNAL_ID", {DBCHILD(ctx.linesAlias)}, &locked)) {
@@ -377,6 +380,7 @@ IMPORTWRITERESULT IMPORTWRITE(const OBJECT* owner, const IMPORTJOURNAL& j, uint3
         return IMPORTWRITERESULT::WRITTEN;
     case JOURNALSAVERESULT::DUPLICATE: return IMPORTWRITERESULT::EXISTS;
     case JOURNALSAVERESULT::LOCKFAILED: return IMPORTWRITERESULT::LOCKFAILED;
+    case JOURNALSAVERESULT::DELETEDMEANWHILE: return IMPORTWRITERESULT::DELETEDMEANWHILE;
     default: return IMPORTWRITERESULT::REFUSED;
     }
 }

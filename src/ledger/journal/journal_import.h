@@ -165,6 +165,8 @@ enum class IMPORTWRITERESULT {
     REPLACED,    // already replaced in this run: passed over
     REFUSED,     // the checks or the save refused it (the save said why)
     LOCKFAILED,
+    DELETEDMEANWHILE,  // the journal to replace was deleted elsewhere since it was
+                       // listed: refused at once (said), passed over
 };
 
 // Writes one checked journal through the journal save: a new journal when

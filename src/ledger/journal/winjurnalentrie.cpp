@@ -335,11 +335,6 @@ std::string WINJURNALENTRIE::header_state() const {
 
 bool WINJURNALENTRIE::HEADERCHANGED() const { return !headerLoaded_.empty() && header_state() != headerLoaded_; }
 
-void WINJURNALENTRIE::CLOSE(Event& event) {
-    TABLEUNLOCKALL();
-    _DWEDIT::CLOSE(event);
-}
-
 bool WINJURNALENTRIE::QUERYCLOSE(Event& event) {
     // A typed header is unsaved data too, also while the lines are still empty.
     const bool saveable = OCCBUTTONSIMPAN->ISENABLE() && HEADERCHANGED();

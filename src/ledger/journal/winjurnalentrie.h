@@ -85,14 +85,13 @@ public:
     void PREINIT() override;
     void INIT() override;
     void POSTINIT() override;
-    void CLOSE(Event& event) override;
     bool QUERYCLOSE(Event& event) override;
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
     void BUTTONRESET();
     void BUTTONSIMPAN();
     void BUTTONPERKIRAAN();
-    void TABLEUNLOCKALL();
+    void TABLEUNLOCKALL() override;
     void SETFOCUSCATATAN();
     // Another journal (header row `recno`): corrected here after its locks are taken,
     // or its note and lines copied into the new journal being entered.

@@ -272,7 +272,8 @@ bool WINJURNALIMPORT::BUTTONPROSESEX() {
             case IMPORTWRITERESULT::WRITTEN: ++written; break;
             case IMPORTWRITERESULT::EXISTS:
             case IMPORTWRITERESULT::CHANGED:
-            case IMPORTWRITERESULT::REPLACED: ++passedOver; break;
+            case IMPORTWRITERESULT::REPLACED:
+            case IMPORTWRITERESULT::DELETEDMEANWHILE: ++passedOver; break;
             default: ++failed; break;
             }
         }

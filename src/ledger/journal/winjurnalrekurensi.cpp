@@ -383,11 +383,6 @@ bool WINJURNALREKURENSIE::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intp
 
 void WINJURNALREKURENSIE::TABLEUNLOCKALL() { TEMPLATEUNLOCK(list_->HEADERALIAS(), list_->LINESALIAS()); }
 
-void WINJURNALREKURENSIE::CLOSE(Event& event) {
-    TABLEUNLOCKALL();
-    _DWEDIT::CLOSE(event);
-}
-
 // ---------------------------------------------------------------- shell
 
 WINJURNALREKURENSI* JURNALREKURENSIWINDOW() {

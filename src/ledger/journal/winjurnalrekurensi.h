@@ -73,12 +73,11 @@ public:
     void BUTTONRESET();
     void BUTTONSIMPAN();
     bool QUERYCLOSE(Event& event) override;
-    void CLOSE(Event& event) override;
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void EVENT_CHECKBOX(int controlId) override;
     void EVENT_EDITCHANGE(int controlId) override;
     void CHECKSTATE();
-    void TABLEUNLOCKALL();
+    void TABLEUNLOCKALL() override;
     // The header of the form.
     TEMPLATEDRAFT DRAFT() const;
     // The note as the form holds it (multi-line or single-line edit).

@@ -31,6 +31,7 @@
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/dbf.h"
 #include "platform/tables/cdx_key.h"
 #include "platform/tables/fieldcodec.h"
 #include "platform/tables/record_window.h"
@@ -175,10 +176,13 @@ public:
         return valid_ && order_change_count(order) == stamp_ && records == records_;
     }
     void drop() { valid_ = false; }
-    // Under the order's read hold.
+    // Under the order's read hold, or in pieces each under a hold of its own: the
+    // change counter is read first, so a map read while the index changed is not
+    // current afterwards.
     void build(TableOrder& order, uint32_t records) {
         valid_ = false;
         records_ = records;
+        const uint64_t stamp = order_change_count(order);
         std::vector<std::pair<uint64_t, uint32_t>> keys;
         const bool indexed = order_walk_keys(order, [&](std::string_view key, uint32_t recno) {
             if (key.size() != 8) return false;
@@ -199,7 +203,7 @@ public:
             if (slots_[i].recno != 0) continue;  // the first of equal keys stays
             slots_[i] = LcSlot{k, r};
         }
-        stamp_ = order_change_count(order);
+        stamp_ = stamp;
         valid_ = true;
     }
     // The header record of a journal ID; 0 when the tag has no such key.
@@ -276,8 +280,8 @@ constexpr size_t kLcBatchMost = 8192;
 constexpr size_t kLcShareLeast = 1024;
 constexpr size_t kLcPiece = 256;
 // Runs that let their readers' hold go around the progress reports before the one
-// that keeps it to the end.
-constexpr int kLcRunsLettingGo = 2;
+// that reads the books as they stood at its start (see LEDGERCOMPUTE).
+constexpr int kLcRunsLettingGo = 1;
 
 // Helper threads that take their shares of a batch with the run's own thread.
 class LcWorkers {
@@ -372,7 +376,7 @@ int& lc_threads() {
 // Helper threads besides the run's own: at most three, none on a single processor.
 unsigned lc_helpers() {
     int n = lc_threads();
-    if (n <= 0) n = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    if (n <= 0) n = int(DbfTable::scanThreads());  // the processors this process may run on, at most 4
     return unsigned(std::max(1, n) - 1);
 }
 
@@ -679,11 +683,14 @@ std::string lc_hold_folder(const LEDGERCURSORS* cursors) {
 // nothing may be read: `stopped` set (the user chose not to wait) or `result` saying
 // why.
 bool lc_way_in(const LEDGERQUERY& q, LEDGERCURSORS* cursors, std::unique_ptr<LEDGERCURSORS::Open>& own,
-               JOURNALREADHOLD& readers, std::string& holdFolder, LcTables& t, LEDGERRESULT& result, bool& stopped) {
-    // Lines are read before their headers: no journal may appear or change while the
-    // run reads (see journal_readhold.h); saves wait for it.
+               JOURNALREADKIND kind, JOURNALREADHOLD& readers, std::string& holdFolder, LcTables& t,
+               LEDGERRESULT& result, bool& stopped) {
+    // Lines are read before their headers: with the hold of the readers in any order
+    // no journal may appear or change while the run reads (see journal_readhold.h),
+    // saves wait for it; a run that takes its headers from one look at the "ID" tag
+    // holds as the ordered readers do, and only corrections and deletions wait for it.
     holdFolder = lc_hold_folder(cursors);
-    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ANY, holdFolder, JOURNALREADER::LEDGER)) {
+    if (!JOURNALREADBEGIN(nullptr, readers, kind, holdFolder, JOURNALREADER::LEDGER)) {
         stopped = true;
         return false;
     }
@@ -707,7 +714,7 @@ bool lc_way_in(const LEDGERQUERY& q, LEDGERCURSORS* cursors, std::unique_ptr<LED
     // otherwise (nothing of them was read yet).
     if (const std::string opened = JOURNALHOLDFOLDER(t.jn->table()); opened != holdFolder) {
         holdFolder = opened;
-        if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ANY, holdFolder, JOURNALREADER::LEDGER)) {
+        if (!JOURNALREADBEGIN(nullptr, readers, kind, holdFolder, JOURNALREADER::LEDGER)) {
             stopped = true;
             return false;
         }
@@ -796,9 +803,23 @@ public:
     void storedLines() {
         kvset::set_order(jx_, t_.tag);
         kvset::set_order(jn_, "ID");
+        if (!letReadersGo_) takeHeadersAsTheyStand();
         holdIndexes();
         seekFirstLine();
         prepareHeaderLookup();
+        if (!letReadersGo_ && !headerMap_.valid()) {
+            // No map of the headers to read them as they stood: the readers in any
+            // order are kept out after all, saves waiting for the run.
+            holdLines_.reset();
+            holdHeaders_.reset();
+            if (!JOURNALREADBEGIN(nullptr, anyOrder_, JOURNALREADKIND::ANY, holdFolder_, JOURNALREADER::LEDGER)) {
+                stopped_ = true;
+                stop_ = true;
+                return;
+            }
+            holdIndexes();
+            seekFirstLine();
+        }
         beforeLetGo_ = [this] { makeRows(); };
         size_t batchSize = firstBatch();
         bool ended = pending_ == 0;
@@ -808,7 +829,8 @@ public:
             if (shared) judgeShared();
             const bool again = sumBatch(shared, ended);
             if (again && !stop_) {
-                if (!headerMapCurrent()) headerMap_.drop();
+                // A run that reads the headers as they stood at its start keeps its map.
+                if (letReadersGo_ && !headerMapCurrent()) headerMap_.drop();
                 lastHeader_ = -1;  // the header is found again under the new hold
                 batchSize = firstBatch();
             }
@@ -885,7 +907,10 @@ private:
             if (!JOURNALREADBEGIN(nullptr, readers_, JOURNALREADKIND::ANY, holdFolder_, JOURNALREADER::LEDGER)) {
                 stopped_ = true;
                 stop_ = true;
-            } else if (JOURNALWRITECOUNT(holdFolder_) != writes_) {
+            } else if (const uint64_t now = JOURNALWRITECOUNT(holdFolder_);
+                       now != writes_ || now == JOURNALWRITECOUNTUNKNOWN) {
+                // A count not to be read in time (its guard held elsewhere) is taken
+                // for a write.
                 startAgain_ = true;
                 stop_ = true;
             }
@@ -925,13 +950,30 @@ private:
     // record found through the map is sought again, so both ways find the same header:
     // the one the index, as it stands under the run's hold, points to. The map is kept
     // with the cursors for the next run while the index stays as it was.
+    //
+    // A run that does not let its readers' hold go (the one after a run that met a
+    // journal written meanwhile) holds as the ordered readers do: new journals come in
+    // sight while it reads. It takes its headers from the map alone, read from the tag
+    // once at its start under the index's read hold: a journal whose header is in the
+    // tag then has all its lines marked already, one that comes in sight later has an
+    // ID the map does not hold, so every journal is taken whole or not at all.
     void prepareHeaderLookup() {
         const LEDGERHEADERLOOKUP how = lc_header_lookup();
-        if (how == LEDGERHEADERLOOKUP::SEEK || !headerMapCurrent()) headerMap_.drop();
+        const bool asTheyStood = !letReadersGo_;  // the map taken at the start stays
+        if (!asTheyStood && (how == LEDGERHEADERLOOKUP::SEEK || !headerMapCurrent())) headerMap_.drop();
         const uint64_t headers = jn_.table().knownRecordCount();
-        mapAfter_ = how == LEDGERHEADERLOOKUP::MAP    ? 0
-                    : how == LEDGERHEADERLOOKUP::SEEK ? UINT64_MAX
-                                                      : std::max<uint64_t>(kLcMapLeast, headers / kLcSeeksPerMapKey);
+        mapAfter_ = how == LEDGERHEADERLOOKUP::MAP || asTheyStood ? 0
+                    : how == LEDGERHEADERLOOKUP::SEEK             ? UINT64_MAX
+                                                                  : std::max<uint64_t>(kLcMapLeast, headers / kLcSeeksPerMapKey);
+    }
+    // The map of the headers for a run that reads them as they stood: read from the
+    // tag before the index holds are taken, a leaf's entries at a time, each piece
+    // under the index's read hold of its own, so that saves go on in between. A
+    // header that comes in sight meanwhile may or may not be in the map; its lines
+    // were all marked before it, so before the lines are read: taken whole either way.
+    // No deletion or correction comes between (they wait for this run's hold).
+    void takeHeadersAsTheyStand() {
+        if (!headerMapCurrent()) headerMap_.build(jn_.order(), jn_.table().knownRecordCount());
     }
     bool headerMapCurrent() { return headerMap_.current(jn_.order(), jn_.table().knownRecordCount()); }
     uint32_t findHeader(double journal) {
@@ -1248,6 +1290,7 @@ private:
     const LEDGERPROGRESS& progress_;
     const bool letReadersGo_;
     JOURNALREADHOLD& readers_;
+    JOURNALREADHOLD anyOrder_;  // a run without its map of the headers
     const std::string& holdFolder_;
     bool& startAgain_;
     bool& stopped_;
@@ -1292,7 +1335,8 @@ LEDGERRESULT lc_compute(const LEDGERQUERY& q, const LEDGERPROGRESS& progress, in
     JOURNALREADHOLD readers;
     std::string holdFolder;
     LcTables tables;
-    if (!lc_way_in(q, cursors, own, readers, holdFolder, tables, result, stopped)) return result;
+    const JOURNALREADKIND kind = letReadersGo ? JOURNALREADKIND::ANY : JOURNALREADKIND::ORDERED;
+    if (!lc_way_in(q, cursors, own, kind, readers, holdFolder, tables, result, stopped)) return result;
     LcRun run(q, result);
     LcScan scan(q, tables, run, result, progress, intervalMs, letReadersGo, readers, holdFolder, startAgain, stopped);
     try {
@@ -1313,7 +1357,14 @@ LEDGERRESULT LEDGERCOMPUTE(const LEDGERQUERY& q, const LEDGERPROGRESS& progress,
                            LEDGERCURSORS* cursors) {
     // A run does not keep saves elsewhere waiting for all of its length: its hold is
     // let go around each progress report, and a journal written meanwhile starts it
-    // again (the last run keeps its hold to the end, so the ledger comes out).
+    // again. The run started again reads the books as they stood at its start (the
+    // journals saved meanwhile left out, see prepareHeaderLookup) and keeps its hold to
+    // the end, so the ledger comes out; saves do not wait for it, corrections and
+    // deletions do.
+    // The runs of one computation share their cursors (a run started again opens and
+    // checks no table anew).
+    LEDGERCURSORS own;
+    if (!cursors) cursors = &own;
     for (int run = 1;; ++run) {
         bool again = false, stopped = false;
         LEDGERRESULT result = lc_compute(q, progress, intervalMs, cursors, run <= kLcRunsLettingGo, again, stopped);

@@ -63,7 +63,24 @@ int64_t jc_signed(const uint8_t* p, int len) {
     return neg ? -v : v;
 }
 
+// An amount field in ten-thousandths. Its plain form (leading blanks, a minus, at most
+// fourteen whole digits, a point and at most four decimals, nothing after) is read
+// here; any other as the decimal type reads it (0 when it is no number).
 int64_t jc_units(const uint8_t* p, int len) {
+    int i = 0;
+    while (i < len && p[i] == ' ') ++i;
+    const bool neg = i < len && p[i] == '-';
+    if (neg) ++i;
+    int64_t v = 0;
+    int whole = 0, decimals = 0;
+    for (; i < len && p[i] >= '0' && p[i] <= '9'; ++i, ++whole) v = v * 10 + (p[i] - '0');
+    if (i < len && p[i] == '.')
+        for (++i; i < len && p[i] >= '0' && p[i] <= '9' && decimals < 4; ++i, ++decimals) v = v * 10 + (p[i] - '0');
+    if (i == len && whole + decimals > 0 && whole <= 14) {
+        static constexpr int64_t kScaleOf[] = {10000, 1000, 100, 10, 1};
+        v *= kScaleOf[decimals];
+        return neg ? -v : v;
+    }
     const auto d = rt::Decimal::parse(std::string_view(reinterpret_cast<const char*>(p), size_t(len)));
     return d ? d->units() : 0;
 }
@@ -128,15 +145,16 @@ void jc_copy(const std::vector<JcCopy>& copies, const uint8_t* src, uint8_t* dst
 }
 
 // The threads that read the books and the memory of the rows kept (settable for
-// tests and measurements).
+// tests and measurements). Beyond the rows' memory they are sorted in runs and merged
+// at about the same speed: a larger share only makes the run's memory grow.
 std::atomic<int> g_copyThreads{0};
-std::atomic<size_t> g_copyMemory{size_t(64) << 20};
+std::atomic<size_t> g_copyMemory{size_t(24) << 20};
 
 unsigned jc_threads() {
     if (tableio::writeWatch.load()) return 1;  // writes watched: one order of them
     const int n = g_copyThreads.load();
     if (n > 0) return unsigned(n);
-    return std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+    return DbfTable::scanThreads();  // the processors this process may run on, at most 4
 }
 
 // A buffer of anonymous memory in large pages where the system has them: filled once
@@ -178,6 +196,7 @@ private:
 class JcRows {
 public:
     static constexpr size_t kHead = 4 + 4 + 2;  // key, record number, note length
+    static constexpr size_t kRunWindow = size_t(128) << 10;
 
     // longest: the longest note kept (the note field's length).
     JcRows(std::string folder, size_t width, size_t longest, unsigned parts, size_t memory)
@@ -232,7 +251,9 @@ public:
             if (!p.entries.empty()) cursors_.push_back(Cursor{&p, 0, {}, 0, 0, 0});
         }
         if (!runs_.empty()) {
-            const size_t window = std::max(kHead + width_ + longest_, size_t(1) << 20);
+            // A small window a run: the runs grow with the books, and each one's window
+            // is held through the whole merge.
+            const size_t window = std::max(kHead + width_ + longest_, kRunWindow);
             for (const Run& r : runs_) {
                 Cursor c;
                 c.runAt = r.at;

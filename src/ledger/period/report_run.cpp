@@ -364,6 +364,10 @@ bool ReportRun::REPDB_JURNAL() {
     if (!r.ok) {
         if (!r.cancelled && !r.errorEnglish.empty()) error(r.errorIndonesian, r.errorEnglish);
         LCONTINUEPROCESS = false;
+        // No later step runs: a copy stopped (or never made, on a first run) is not
+        // opened, which would only add a second box to the one that said why.
+        noteAddedRows(notedAdded_);
+        return LCONTINUEPROCESS;
     }
     // Leave the copies open for the later steps (and the month close).
     try {
@@ -371,6 +375,9 @@ bool ReportRun::REPDB_JURNAL() {
             WorkArea& a = WorkAreas::global().open(in.folder + alias + ".DBF", alias);
             if (auto ix = CdxIndex::attach(a.table(), CdxIndex::structuralPath(a.table().path()))) (void)ix;
         }
+    } catch (const DbfError& e) {
+        error(e.message(false), e.message(true));
+        LCONTINUEPROCESS = false;
     } catch (const std::exception& e) {
         error(e.what(), e.what());
         LCONTINUEPROCESS = false;

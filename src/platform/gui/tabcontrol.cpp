@@ -86,6 +86,7 @@ QWidget* TABCONTROL::APPENDTAB(const std::string& name, const std::string& capti
     QWidget* holder = APPENDTAB(name, caption);
     if (!page || !page->qwidget()) return holder;
     pages_[name] = page;
+    page->set_tab_page();
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     page->qwidget()->setParent(holder, Qt::Widget);

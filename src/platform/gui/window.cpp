@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <list>
+#include <memory>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,9 +30,10 @@ QEvent::Type MessageEvent::type() {
 
 namespace {
 
-bool keys_lost(const QPointer<QWidget>& gone) {
+// A window of the program other than the one gone holds the keys.
+bool keys_held(const QPointer<QWidget>& gone) {
     QWidget* active = QApplication::activeWindow();
-    return !active || !active->isVisible() || active == gone.data();
+    return active && active->isVisible() && active != gone.data();
 }
 
 void give_keys_back(const QPointer<QWidget>& behind, const QPointer<QWidget>& focus) {
@@ -49,10 +51,23 @@ void give_keys_back(const QPointer<QWidget>& behind, const QPointer<QWidget>& fo
 void give_keys_back_after(QWidget* goneWidget, QWidget* behindWidget, QWidget* focusWidget) {
     QPointer<QWidget> gone(goneWidget), behind(behindWidget), focus(focusWidget);
     if (!behind || behind == gone) return;
-    if (keys_lost(gone)) give_keys_back(behind, focus);
+    // The hand-back is done once a window of the program other than the one gone has
+    // held the keys: the later tries (for a window manager slow to give them) then do
+    // nothing, so they never take the keys back from another application the user has
+    // switched to meanwhile, nor act on a window while none is active.
+    auto settled = std::make_shared<bool>(keys_held(gone));
+    if (!*settled) give_keys_back(behind, focus);
+    *settled = *settled || keys_held(gone);
+    if (*settled) return;
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    *watch = QObject::connect(qApp, &QApplication::focusChanged, behind, [settled, gone](QWidget*, QWidget* now) {
+        if (now && now->window() != gone.data()) *settled = true;
+    });
     for (int ms : {100, 400})
-        QTimer::singleShot(ms, behind, [behind, focus, gone] {
-            if (keys_lost(gone)) give_keys_back(behind, focus);
+        QTimer::singleShot(ms, behind, [behind, focus, gone, settled, watch, ms] {
+            if (!*settled && !keys_held(gone)) give_keys_back(behind, focus);
+            *settled = *settled || keys_held(gone);
+            if (ms == 400) QObject::disconnect(*watch);
         });
 }
 

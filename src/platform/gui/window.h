@@ -222,8 +222,11 @@ public:
     virtual bool TRAPCURSORKEY() const { return true; }
     // Esc may close this window; the owner chain of a data window's Esc reads it.
     virtual bool allows_esc_exit() const { return false; }
-    // An embedded window (style WS_CHILD): the key pre-processing looks past it.
-    bool is_embedded() const { return HASSTYLE(ws::CHILD); }
+    // An embedded window (style WS_CHILD, or a page of a tab control): the key
+    // pre-processing looks past it to its host (Esc closes the host).
+    bool is_embedded() const { return tab_page_ || HASSTYLE(ws::CHILD); }
+    // The window is shown as a page of a tab control (TABCONTROL::APPENDTAB).
+    void set_tab_page() { tab_page_ = true; }
     // Esc pressed in this window is its own (pop-ups, grids); the pre-processing
     // sends no ESCEXIT then.
     virtual bool keeps_escape() const { return false; }
@@ -321,6 +324,7 @@ private:
     std::string caption_;
     ControlEvent pending_;  // the details of the control event being delivered
     bool closing_ = false;
+    bool tab_page_ = false;
     bool destroying_ = false;
 };
 

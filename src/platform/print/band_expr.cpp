@@ -547,15 +547,27 @@ BValue BandExpr::eval_node(int index, const ExprEnv& env) const {
         case Op::Div: {
             // A chain of any length is walked along its left side without recursing per
             // operator: the innermost operand first, then each operator outwards.
-            std::vector<int> chain;
+            // The operators of a short chain are kept on the stack (this runs for every
+            // node of every row), a long one's in a vector.
+            constexpr size_t kShort = 16;
+            int shortChain[kShort];
+            std::vector<int> longChain;
+            size_t length = 0;
             int k = index;
             while (bx_chain_op(nodes_[size_t(k)].op)) {
-                chain.push_back(k);
+                if (length < kShort) {
+                    shortChain[length] = k;
+                } else {
+                    if (longChain.empty()) longChain.assign(shortChain, shortChain + kShort);
+                    longChain.push_back(k);
+                }
+                ++length;
                 k = nodes_[size_t(k)].args[0];
             }
+            const int* chain = length <= kShort ? shortChain : longChain.data();
             BValue value = eval_node(k, env);
-            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-                const Node& op = nodes_[size_t(*it)];
+            for (size_t i = length; i-- > 0;) {
+                const Node& op = nodes_[size_t(chain[i])];
                 value = bx_apply(*this, op, value, [&] { return eval_node(op.args[1], env); });
             }
             return value;

@@ -479,6 +479,7 @@ struct CGroup {
     const BandExpr* new_page = nullptr;
     BandGroup::Order order = BandGroup::Order::Asc;
     CBand header, footer;
+    std::vector<Segment> continued;  // the line naming the group on a page it goes on to; empty: none
 };
 
 }  // namespace band_compiled
@@ -1183,6 +1184,8 @@ void bl_compile_groups(BandData& d) {
         d.groups[g].by = d.compile(def.groups[g].by, Place::Plain, -1, "[Group " + def.groups[g].name + "] By");
         d.groups[g].new_page =
             d.compile(def.groups[g].new_page, Place::Plain, -1, "[Group " + def.groups[g].name + "] NewPage");
+        d.groups[g].continued = d.compile_template(def.groups[g].continued, Place::GroupHeader, int(g),
+                                                   "[Group " + def.groups[g].name + "] Continued");
     }
 }
 
@@ -1656,6 +1659,38 @@ private:
         if (b.print && !b.print->eval(env_).truth()) return;
         place(render(b));
     }
+
+    // Keep rules of a list: a group's headings stay with its first line (or, without
+    // lines, with its totals), a group's totals with its last line, the report's total
+    // with the last group's; a group that goes on onto a new page is named there by its
+    // continuation line. The bands wait in `held_` only until the band after them is
+    // known: the headings of the groups that begin with a row's line, or a row's line
+    // with the totals after it, a few bands whatever the rows. A set of bands taller
+    // than a page breaks where it must, as any band does.
+    struct Held {
+        Block blk;
+        size_t open = 0;                // the groups (outermost first) that go on through the band
+        bool line = false;              // a row's line
+        std::vector<uint8_t> page_row;  // its record, for the page's sums where the line lands
+    };
+    std::vector<Held> held_;
+    bool keep_ = false;       // lists keep; forms place every band at once
+    bool page_sums_ = false;  // the page footer sums the page's rows
+    double fresh_room_ = 0;   // the body's height under a page's heading
+    const uint8_t* cur_ = nullptr;  // the row the bands are read for
+    void at_row(const uint8_t* rec) {
+        cur_ = rec;
+        env_.set(rec);
+    }
+    Block band_block(const CBand& b) {
+        if (!b.present || (b.print && !b.print->eval(env_).truth())) return {};
+        return render(b);
+    }
+    void hold(Block&& b, size_t open, bool line, const uint8_t* rec);
+    void flush_held();
+    void put(Held&& h);
+    void break_page(size_t open);
+    double continued_height(size_t open) const;
     void accumulate(const uint8_t* rec, bool page_only);
     void reset(int from_level);
     void refresh_values();
@@ -2023,6 +2058,7 @@ void Planner::start_page() {
             counts_[k] = 0;
         }
     refresh_values();
+    fresh_room_ = bottom_ - y_;
 }
 
 // The lists' heading at the top of the page: company and print date, title and page.
@@ -2113,6 +2149,84 @@ void Planner::place(Block&& b) {
     slot_used_ = true;
 }
 
+void Planner::hold(Block&& b, size_t open, bool line, const uint8_t* rec) {
+    const bool empty = b.items.empty() && b.height <= 1e-6;
+    if (!keep_) {
+        if (!empty) place(std::move(b));
+        if (line && rec) accumulate(rec, true);
+        return;
+    }
+    if (empty) {
+        if (line && rec) accumulate(rec, true);
+        return;
+    }
+    // A line after a line: the one before goes down with what waited for it.
+    if (line)
+        for (const Held& h : held_)
+            if (h.line) {
+                flush_held();
+                break;
+            }
+    Held h;
+    h.blk = std::move(b);
+    h.open = open;
+    h.line = line;
+    if (line && rec) {
+        if (page_sums_) h.page_row.assign(rec, rec + d_.record_length);
+        else accumulate(rec, true);
+    }
+    held_.push_back(std::move(h));
+}
+
+double Planner::continued_height(size_t open) const {
+    double h = 0;
+    for (size_t g = 0; g < open && g < d_.groups.size(); ++g)
+        if (!d_.groups[g].continued.empty()) h += lh_;
+    return h;
+}
+
+// A new page where a band does not fit: the groups that go on are named under its heading.
+void Planner::break_page(size_t open) {
+    finish_page();
+    start_page();
+    for (size_t g = 0; g < open && g < d_.groups.size(); ++g) {
+        if (d_.groups[g].continued.empty()) continue;
+        page_.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_), seg_text(d_.groups[g].continued),
+                                 PageItem::Align::Left, true, PageItem::Rule::None, font_});
+        y_ += lh_;
+    }
+}
+
+void Planner::put(Held&& h) {
+    if (!page_open_) start_page();
+    if (y_ + h.blk.height > bottom_ + 1e-6 && slot_used_) break_page(h.open);
+    for (PageItem& it : h.blk.items) {
+        it.rect.translate(0, y_);
+        page_.push_back(std::move(it));
+    }
+    y_ += h.blk.height;
+    slot_used_ = true;
+    if (!h.page_row.empty()) {
+        accumulate(h.page_row.data(), true);
+        env_.set(cur_);
+    }
+}
+
+// The waiting bands go down together: on a new page when they do not fit under what
+// the page holds but fit a page of their own.
+void Planner::flush_held() {
+    if (held_.empty()) return;
+    if (!page_open_) start_page();
+    double h = 0;
+    for (const Held& x : held_) h += x.blk.height;
+    const size_t open = held_.front().open;
+    if (slot_used_ && y_ + h > bottom_ + 1e-6 && h <= fresh_room_ - continued_height(open) + 1e-6)
+        break_page(open);
+    std::vector<Held> bands = std::move(held_);
+    held_.clear();
+    for (Held& x : bands) put(std::move(x));
+}
+
 void Planner::refresh_values() {
     for (size_t k = 0; k < d_.aggs.size(); ++k) {
         const AggSlot& a = d_.aggs[k];
@@ -2163,19 +2277,21 @@ BandPages Planner::run() {
     const size_t rows = d_.row_count;
     const size_t ng = d_.groups.size();
     const bool form = d_.def.report->form;
+    keep_ = !form && slots_ == 1;
+    for (const AggSlot& a : d_.aggs) page_sums_ = page_sums_ || a.scope == -2;
     std::vector<BValue> prev_keys(ng), keys(ng);
     RowReader reader(d_);
     // the row being printed and the one before it (its group footers are printed after it)
     std::vector<uint8_t> bufs[2] = {std::vector<uint8_t>(d_.record_length, uint8_t(' ')),
                                     std::vector<uint8_t>(d_.record_length, uint8_t(' '))};
     if (rows) reader.read(0, bufs[0].data());
-    env_.set(rows ? bufs[0].data() : nullptr);
+    at_row(rows ? bufs[0].data() : nullptr);
     start_page();
     band(d_.report_header);
     for (size_t r = 0; r < rows; ++r) {
         uint8_t* rec = bufs[r & 1].data();
         if (r > 0) reader.read(r, rec);
-        env_.set(rec);
+        at_row(rec);
         for (size_t g = 0; g < ng; ++g) keys[g] = br_eval(d_.groups[g].by, env_);
         size_t changed = r == 0 ? 0 : ng;
         if (r > 0)
@@ -2186,9 +2302,10 @@ BandPages Planner::run() {
                 if (!same) { changed = g; break; }
             }
         if (r > 0 && changed < ng) {
-            env_.set(last_row_);
-            for (size_t g = ng; g-- > changed;) band(d_.groups[g].footer);
-            env_.set(rec);
+            at_row(last_row_);
+            for (size_t g = ng; g-- > changed;) hold(band_block(d_.groups[g].footer), g + 1, false, nullptr);
+            flush_held();
+            at_row(rec);
             bool page_break = false;
             for (size_t g = changed; g < ng; ++g)
                 if (d_.groups[g].new_page && d_.groups[g].new_page->eval(env_).truth()) page_break = true;
@@ -2203,20 +2320,20 @@ BandPages Planner::run() {
         }
         if (form && ng == 0 && r > 0) new_form();
         if (changed < ng) reset(int(changed));
-        for (size_t g = changed; g < ng; ++g) band(d_.groups[g].header);
+        for (size_t g = changed; g < ng; ++g) hold(band_block(d_.groups[g].header), g, false, nullptr);
         accumulate(rec, false);
-        band(d_.detail);
-        accumulate(rec, true);
+        hold(band_block(d_.detail), ng, true, rec);
         last_row_ = rec;
         prev_keys = keys;
     }
     if (rows > 0) {
-        env_.set(last_row_);
-        for (size_t g = ng; g-- > 0;) band(d_.groups[g].footer);
+        at_row(last_row_);
+        for (size_t g = ng; g-- > 0;) hold(band_block(d_.groups[g].footer), g + 1, false, nullptr);
     }
     // A report without rows says so, without a totals line that has no figures. A form
     // without rows, whose page would be blank, prints the lists' heading over the notice.
-    if (rows > 0 || form) band(d_.report_footer);
+    if (rows > 0 || form) hold(band_block(d_.report_footer), 0, false, nullptr);
+    flush_held();
     if (rows == 0 && form && !d_.report_footer.present) {
         standard_heading();
         no_records_line();

@@ -53,6 +53,10 @@ constexpr CaptionPair kCaptions[] = {
     {"Tanggal Dari", "Date From"},
     {"Tanggal SD", "Date To"},
     {"Terbilang", "In Words"},
+    // a payment slip of a month with nothing to pay
+    {"Nihil: tidak ada pajak yang harus disetor untuk masa ini; lebih bayar Rp",
+     "Nil: no tax to pay for this period; overpaid Rp"},
+    {"dikompensasikan ke masa pajak berikutnya.", "to be set against the following tax periods."},
     {"Urutan", "Order"},
     // ---- ledger
     {"Nama Aktiva", "Asset Name"},

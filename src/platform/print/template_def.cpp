@@ -71,16 +71,6 @@ public:
         if (b_.size() > kTemplateMaxBytes) fail_whole();
         std::string_view line;
         if (!next_line(line) || tpl_trim(line) != kTemplateSignature) fail_whole();
-        enum class Sec { None, Summary, Page, Selection, Table, Formulas, Parameters, Form, Header, Footer, Subreport,
-                         Report, Column, Group, BandSec }
-            sec = Sec::None;
-        BandColumn* column = nullptr;
-        BandGroup* group = nullptr;
-        Band* band = nullptr;
-        std::string when;
-        TemplateTable* table = nullptr;
-        TemplateSubreport* subreport = nullptr;
-        FormSection* form = nullptr;
         while (next_line(line)) {
             // Values keep their blanks; only a line's CR goes.
             std::string l(line);
@@ -88,210 +78,13 @@ public:
             const std::string lt = tpl_trim(l);
             if (lt.empty() || lt[0] == ';') continue;
             if (lt.front() == '[') {
-                const std::string& l = lt;
-                if (l.back() != ']') fail("section heading without ']'", "judul bagian tanpa ']'");
-                const std::string head = tpl_trim(std::string_view(l).substr(1, l.size() - 2));
-                const size_t sp = head.find(' ');
-                const std::string kind = tpl_upper(head.substr(0, sp));
-                const std::string arg = sp == std::string::npos ? "" : tpl_trim(head.substr(sp + 1));
-                if (kind == "SUMMARY" && arg.empty()) sec = Sec::Summary;
-                else if (kind == "PAGE" && arg.empty()) sec = Sec::Page;
-                else if (kind == "SELECTION" && arg.empty()) sec = Sec::Selection;
-                else if (kind == "FORMULAS" && arg.empty()) sec = Sec::Formulas;
-                else if (kind == "PARAMETERS" && arg.empty()) sec = Sec::Parameters;
-                else if (kind == "HEADER" && arg.empty()) sec = Sec::Header;
-                else if (kind == "FOOTER" && arg.empty()) sec = Sec::Footer;
-                else if (kind == "REPORT" && arg.empty()) {
-                    if (def_.report) fail("[Report] given twice", "[Report] disebut dua kali");
-                    def_.report.emplace();
-                    sec = Sec::Report;
-                } else if (kind == "COLUMN" && !arg.empty()) {
-                    const std::string name = tpl_upper(unescape(arg));
-                    if (def_.column(name)) fail("column named twice", "kolom disebut dua kali");
-                    def_.columns.push_back(BandColumn{});
-                    column = &def_.columns.back();
-                    column->name = name;
-                    sec = Sec::Column;
-                } else if (kind == "GROUP" && !arg.empty()) {
-                    const std::string name = tpl_upper(unescape(arg));
-                    if (def_.group(name) || tpl_same(name, "REPORT"))
-                        fail("group named twice", "grup disebut dua kali");
-                    def_.groups.push_back(BandGroup{});
-                    group = &def_.groups.back();
-                    group->name = name;
-                    sec = Sec::Group;
-                } else if (kind == "BAND" && !arg.empty()) {
-                    const size_t bsp = arg.find(' ');
-                    const std::string bk = tpl_upper(arg.substr(0, bsp));
-                    const std::string bg = bsp == std::string::npos ? "" : tpl_upper(tpl_trim(arg.substr(bsp + 1)));
-                    Band b;
-                    bool found = false;
-                    for (BandKind k : {BandKind::ReportHeader, BandKind::PageHeader, BandKind::GroupHeader,
-                                       BandKind::Detail, BandKind::GroupFooter, BandKind::PageFooter,
-                                       BandKind::ReportFooter})
-                        if (tpl_upper(band_kind_name(k)) == bk) { b.kind = k; found = true; }
-                    if (!found) fail("unknown band", "band tidak dikenal");
-                    const bool grouped = b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter;
-                    if (grouped == bg.empty()) fail(grouped ? "group band without its group" : "band with a group it cannot have",
-                                                    grouped ? "band grup tanpa grupnya" : "band dengan grup yang tidak boleh");
-                    b.group = bg;
-                    for (const Band& o : def_.bands)
-                        if (o.kind == b.kind && o.group == b.group) fail("band given twice", "band disebut dua kali");
-                    def_.bands.push_back(std::move(b));
-                    band = &def_.bands.back();
-                    when.clear();
-                    sec = Sec::BandSec;
-                }
-                else if (kind == "SUBREPORT" && !arg.empty()) {
-                    const std::string name = unescape(arg);
-                    if (def_.subreport(name)) fail("subreport named twice", "subreport disebut dua kali");
-                    def_.subreports.push_back(TemplateSubreport{name, 4000, {}});
-                    subreport = &def_.subreports.back();
-                    sec = Sec::Subreport;
-                }
-                else if (kind == "TABLE" && !arg.empty()) {
-                    const std::string name = tpl_upper(unescape(arg));
-                    if (def_.table(name)) fail("table named twice", "tabel disebut dua kali");
-                    def_.tables.push_back(TemplateTable{name, "", {}, {}});
-                    table = &def_.tables.back();
-                    sec = Sec::Table;
-                } else if (kind == "SECTION" && !arg.empty()) {
-                    const int n = number(arg, 10);
-                    if (n < 1) fail("section number outside 1 to 10", "nomor seksi di luar 1 sampai 10");
-                    for (const FormSection& s : def_.sections)
-                        if (s.number == n) fail("section numbered twice", "seksi bernomor dua kali");
-                    def_.sections.push_back(FormSection{n, "", {}});
-                    form = &def_.sections.back();
-                    sec = Sec::Form;
-                } else {
-                    fail("unknown section", "bagian tidak dikenal");
-                }
+                heading(lt);
                 continue;
             }
             const size_t eq = l.find('=');
             if (eq == std::string::npos) fail("line without '='", "baris tanpa '='");
-            const std::string key = tpl_upper(tpl_trim(std::string_view(l).substr(0, eq)));
-            const std::string value = std::string(std::string_view(l).substr(eq + 1));
-            switch (sec) {
-            case Sec::Summary: {
-                int k = 0;
-                while (k < kSummaryCount && tpl_upper(kSummaryNames[k]) != key) ++k;
-                if (k == kSummaryCount) fail_key();
-                def_.summary[size_t(k)] = unescape(value);
-                break;
-            }
-            case Sec::Page:
-                if (key == "ORIENTATION") {
-                    const std::string v = tpl_upper(value);
-                    if (v == "PORTRAIT") def_.orientation = Orientation::Portrait;
-                    else if (v == "LANDSCAPE") def_.orientation = Orientation::Landscape;
-                    else fail("orientation is neither Portrait nor Landscape",
-                              "orientasi bukan Portrait atau Landscape");
-                } else if (key == "TOPMARGIN") def_.top_margin = margin(value);
-                else if (key == "LEFTMARGIN") def_.left_margin = margin(value);
-                else if (key == "RIGHTMARGIN") def_.right_margin = margin(value);
-                else if (key == "BOTTOMMARGIN") def_.bottom_margin = margin(value);
-                else if (key == "PAPER") {
-                    const std::string v = tpl_upper(tpl_trim(value));
-                    if (v != "A4" && v != "LETTER" && v != "LEGAL" && v != "F4")
-                        fail("paper is not A4, Letter, Legal or F4", "kertas bukan A4, Letter, Legal atau F4");
-                    def_.paper = v;
-                } else if (key == "FORMSPERPAGE") {
-                    const int n = number(value, 2);
-                    if (n < 1) fail("forms per page is not 1 or 2", "form per halaman bukan 1 atau 2");
-                    def_.forms_per_page = n;
-                }
-                else fail_key();
-                break;
-            case Sec::Selection:
-                if (key != "FORMULA") fail_key();
-                def_.selection = unescape(value);
-                break;
-            case Sec::Table:
-                if (key == "LOCATION") {
-                    table->location = unescape(value);
-                } else if (key == "COLUMN") {
-                    const auto f = fields(value, 2, 3);
-                    TemplateColumn c{tpl_upper(tpl_trim(f[0])), f[1], false};
-                    if (c.field.empty()) fail("column without a field", "kolom tanpa field");
-                    if (f.size() == 3) {
-                        const std::string flag = tpl_upper(tpl_trim(f[2]));
-                        if (flag == "TOTAL") c.total = true;
-                        else if (!flag.empty()) fail("column flag is not Total", "tanda kolom bukan Total");
-                    }
-                    table->columns.push_back(std::move(c));
-                } else if (key == "JOIN") {
-                    const auto f = fields(value, 3, 3);
-                    TemplateJoin j{tpl_upper(tpl_trim(f[0])), tpl_upper(tpl_trim(f[1])), tpl_upper(tpl_trim(f[2]))};
-                    if (j.table.empty() || j.field.empty() || j.key.empty())
-                        fail("join without table or fields", "join tanpa tabel atau field");
-                    for (const TemplateJoin& o : table->joins)
-                        if (o.table == j.table) fail("table joined twice", "tabel di-join dua kali");
-                    table->joins.push_back(std::move(j));
-                } else {
-                    fail_key();
-                }
-                break;
-            case Sec::Formulas: {
-                if (key != "FORMULA") fail_key();
-                const auto f = fields(value, 2, 2);
-                if (f[0].empty()) fail("formula without a name", "formula tanpa nama");
-                if (def_.formula(f[0])) fail("formula named twice", "formula disebut dua kali");
-                def_.formulas.push_back(TemplateFormula{f[0], f[1]});
-                break;
-            }
-            case Sec::Parameters: {
-                if (key != "PARAMETER") fail_key();
-                const auto f = fields(value, 3, 3);
-                const std::string kind = tpl_upper(f[1]);
-                if (f[0].empty()) fail("parameter without a name", "parameter tanpa nama");
-                if (kind.size() != 1 || std::string_view("CNDL").find(kind[0]) == std::string_view::npos)
-                    fail("parameter kind is not C, N, D or L", "jenis parameter bukan C, N, D atau L");
-                if (def_.parameter(f[0])) fail("parameter named twice", "parameter disebut dua kali");
-                def_.parameters.push_back(TemplateParameter{f[0], kind[0], f[2]});
-                break;
-            }
-            case Sec::Form:
-                if (key == "MASTER") {
-                    form->master = unescape(value);
-                } else if (key == "TABLE") {
-                    const auto f = fields(value, 4, 4);
-                    if (f[0].empty()) fail("table without a name", "tabel tanpa nama");
-                    for (const FormTable& t : form->tables)
-                        if (tpl_same(t.name, f[0])) fail("table named twice", "tabel disebut dua kali");
-                    form->tables.push_back(FormTable{f[0], f[1], f[2], f[3]});
-                } else {
-                    fail_key();
-                }
-                break;
-            case Sec::Header:
-            case Sec::Footer:
-                if (key != "LINE") fail_key();
-                (sec == Sec::Header ? def_.header_lines : def_.footer_lines).push_back(unescape(value));
-                break;
-            case Sec::Subreport:
-                if (key == "SECTION") {
-                    const int code = report_section_code(tpl_trim(value));
-                    if (code == 0) fail("unknown report section", "seksi laporan tidak dikenal");
-                    subreport->section = code;
-                } else if (key == "TABLE") {
-                    const auto f = fields(value, 2, 2);
-                    const std::string name = tpl_upper(tpl_trim(f[0]));
-                    if (name.empty()) fail("table without a name", "tabel tanpa nama");
-                    for (const TemplateTable& t : subreport->tables)
-                        if (t.name == name) fail("table named twice", "tabel disebut dua kali");
-                    subreport->tables.push_back(TemplateTable{name, f[1], {}});
-                } else {
-                    fail_key();
-                }
-                break;
-            case Sec::Report: report_key(key, value); break;
-            case Sec::Column: column_key(*column, key, value); break;
-            case Sec::Group: group_key(*group, key, value); break;
-            case Sec::BandSec: band_key(*band, when, key, value); break;
-            case Sec::None:
-                fail("line before the first section", "baris sebelum bagian pertama");
-            }
+            key_line(tpl_upper(tpl_trim(std::string_view(l).substr(0, eq))),
+                     std::string(std::string_view(l).substr(eq + 1)));
         }
         check_bands();
         std::stable_sort(def_.sections.begin(), def_.sections.end(),
@@ -300,6 +93,225 @@ public:
     }
 
 private:
+    enum class Sec { None, Summary, Page, Selection, Table, Formulas, Parameters, Form, Header, Footer, Subreport,
+                     Report, Column, Group, BandSec };
+
+    // A section's heading, "[KIND]" or "[KIND argument]": the section the next lines fill.
+    void heading(const std::string& l) {
+        if (l.back() != ']') fail("section heading without ']'", "judul bagian tanpa ']'");
+        const std::string head = tpl_trim(std::string_view(l).substr(1, l.size() - 2));
+        const size_t sp = head.find(' ');
+        const std::string kind = tpl_upper(head.substr(0, sp));
+        const std::string arg = sp == std::string::npos ? "" : tpl_trim(head.substr(sp + 1));
+        if (kind == "SUMMARY" && arg.empty()) sec_ = Sec::Summary;
+        else if (kind == "PAGE" && arg.empty()) sec_ = Sec::Page;
+        else if (kind == "SELECTION" && arg.empty()) sec_ = Sec::Selection;
+        else if (kind == "FORMULAS" && arg.empty()) sec_ = Sec::Formulas;
+        else if (kind == "PARAMETERS" && arg.empty()) sec_ = Sec::Parameters;
+        else if (kind == "HEADER" && arg.empty()) sec_ = Sec::Header;
+        else if (kind == "FOOTER" && arg.empty()) sec_ = Sec::Footer;
+        else if (kind == "REPORT" && arg.empty()) {
+            if (def_.report) fail("[Report] given twice", "[Report] disebut dua kali");
+            def_.report.emplace();
+            sec_ = Sec::Report;
+        } else if (kind == "COLUMN" && !arg.empty()) {
+            const std::string name = tpl_upper(unescape(arg));
+            if (def_.column(name)) fail("column named twice", "kolom disebut dua kali");
+            def_.columns.push_back(BandColumn{});
+            column_ = &def_.columns.back();
+            column_->name = name;
+            sec_ = Sec::Column;
+        } else if (kind == "GROUP" && !arg.empty()) {
+            const std::string name = tpl_upper(unescape(arg));
+            if (def_.group(name) || tpl_same(name, "REPORT"))
+                fail("group named twice", "grup disebut dua kali");
+            def_.groups.push_back(BandGroup{});
+            group_ = &def_.groups.back();
+            group_->name = name;
+            sec_ = Sec::Group;
+        } else if (kind == "BAND" && !arg.empty()) {
+            const size_t bsp = arg.find(' ');
+            const std::string bk = tpl_upper(arg.substr(0, bsp));
+            const std::string bg = bsp == std::string::npos ? "" : tpl_upper(tpl_trim(arg.substr(bsp + 1)));
+            Band b;
+            bool found = false;
+            for (BandKind k : {BandKind::ReportHeader, BandKind::PageHeader, BandKind::GroupHeader,
+                               BandKind::Detail, BandKind::GroupFooter, BandKind::PageFooter,
+                               BandKind::ReportFooter})
+                if (tpl_upper(band_kind_name(k)) == bk) { b.kind = k; found = true; }
+            if (!found) fail("unknown band", "band tidak dikenal");
+            const bool grouped = b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter;
+            if (grouped == bg.empty()) fail(grouped ? "group band without its group" : "band with a group it cannot have",
+                                            grouped ? "band grup tanpa grupnya" : "band dengan grup yang tidak boleh");
+            b.group = bg;
+            for (const Band& o : def_.bands)
+                if (o.kind == b.kind && o.group == b.group) fail("band given twice", "band disebut dua kali");
+            def_.bands.push_back(std::move(b));
+            band_ = &def_.bands.back();
+            when_.clear();
+            sec_ = Sec::BandSec;
+        }
+        else if (kind == "SUBREPORT" && !arg.empty()) {
+            const std::string name = unescape(arg);
+            if (def_.subreport(name)) fail("subreport named twice", "subreport disebut dua kali");
+            def_.subreports.push_back(TemplateSubreport{name, 4000, {}});
+            subreport_ = &def_.subreports.back();
+            sec_ = Sec::Subreport;
+        }
+        else if (kind == "TABLE" && !arg.empty()) {
+            const std::string name = tpl_upper(unescape(arg));
+            if (def_.table(name)) fail("table named twice", "tabel disebut dua kali");
+            def_.tables.push_back(TemplateTable{name, "", {}, {}});
+            table_ = &def_.tables.back();
+            sec_ = Sec::Table;
+        } else if (kind == "SECTION" && !arg.empty()) {
+            const int n = number(arg, 10);
+            if (n < 1) fail("section number outside 1 to 10", "nomor seksi di luar 1 sampai 10");
+            for (const FormSection& s : def_.sections)
+                if (s.number == n) fail("section numbered twice", "seksi bernomor dua kali");
+            def_.sections.push_back(FormSection{n, "", {}});
+            form_ = &def_.sections.back();
+            sec_ = Sec::Form;
+        } else {
+            fail("unknown section", "bagian tidak dikenal");
+        }
+    }
+
+    // A "KEY=value" line of the current section.
+    void key_line(const std::string& key, const std::string& value) {
+        switch (sec_) {
+        case Sec::Summary: summary_key(key, value); break;
+        case Sec::Page: page_key(key, value); break;
+        case Sec::Selection:
+            if (key != "FORMULA") fail_key();
+            def_.selection = unescape(value);
+            break;
+        case Sec::Table: table_key(key, value); break;
+        case Sec::Formulas: formulas_key(key, value); break;
+        case Sec::Parameters: parameters_key(key, value); break;
+        case Sec::Form: form_key(key, value); break;
+        case Sec::Header:
+        case Sec::Footer:
+            if (key != "LINE") fail_key();
+            (sec_ == Sec::Header ? def_.header_lines : def_.footer_lines).push_back(unescape(value));
+            break;
+        case Sec::Subreport: subreport_key(key, value); break;
+        case Sec::Report: report_key(key, value); break;
+        case Sec::Column: column_key(*column_, key, value); break;
+        case Sec::Group: group_key(*group_, key, value); break;
+        case Sec::BandSec: band_key(*band_, when_, key, value); break;
+        case Sec::None:
+            fail("line before the first section", "baris sebelum bagian pertama");
+        }
+    }
+
+    void summary_key(const std::string& key, const std::string& value) {
+        int k = 0;
+        while (k < kSummaryCount && tpl_upper(kSummaryNames[k]) != key) ++k;
+        if (k == kSummaryCount) fail_key();
+        def_.summary[size_t(k)] = unescape(value);
+    }
+
+    void page_key(const std::string& key, const std::string& value) {
+        if (key == "ORIENTATION") {
+            const std::string v = tpl_upper(value);
+            if (v == "PORTRAIT") def_.orientation = Orientation::Portrait;
+            else if (v == "LANDSCAPE") def_.orientation = Orientation::Landscape;
+            else fail("orientation is neither Portrait nor Landscape",
+                      "orientasi bukan Portrait atau Landscape");
+        } else if (key == "TOPMARGIN") def_.top_margin = margin(value);
+        else if (key == "LEFTMARGIN") def_.left_margin = margin(value);
+        else if (key == "RIGHTMARGIN") def_.right_margin = margin(value);
+        else if (key == "BOTTOMMARGIN") def_.bottom_margin = margin(value);
+        else if (key == "PAPER") {
+            const std::string v = tpl_upper(tpl_trim(value));
+            if (v != "A4" && v != "LETTER" && v != "LEGAL" && v != "F4")
+                fail("paper is not A4, Letter, Legal or F4", "kertas bukan A4, Letter, Legal atau F4");
+            def_.paper = v;
+        } else if (key == "FORMSPERPAGE") {
+            const int n = number(value, 2);
+            if (n < 1) fail("forms per page is not 1 or 2", "form per halaman bukan 1 atau 2");
+            def_.forms_per_page = n;
+        }
+        else fail_key();
+    }
+
+    void table_key(const std::string& key, const std::string& value) {
+        if (key == "LOCATION") {
+            table_->location = unescape(value);
+        } else if (key == "COLUMN") {
+            const auto f = fields(value, 2, 3);
+            TemplateColumn c{tpl_upper(tpl_trim(f[0])), f[1], false};
+            if (c.field.empty()) fail("column without a field", "kolom tanpa field");
+            if (f.size() == 3) {
+                const std::string flag = tpl_upper(tpl_trim(f[2]));
+                if (flag == "TOTAL") c.total = true;
+                else if (!flag.empty()) fail("column flag is not Total", "tanda kolom bukan Total");
+            }
+            table_->columns.push_back(std::move(c));
+        } else if (key == "JOIN") {
+            const auto f = fields(value, 3, 3);
+            TemplateJoin j{tpl_upper(tpl_trim(f[0])), tpl_upper(tpl_trim(f[1])), tpl_upper(tpl_trim(f[2]))};
+            if (j.table.empty() || j.field.empty() || j.key.empty())
+                fail("join without table or fields", "join tanpa tabel atau field");
+            for (const TemplateJoin& o : table_->joins)
+                if (o.table == j.table) fail("table joined twice", "tabel di-join dua kali");
+            table_->joins.push_back(std::move(j));
+        } else {
+            fail_key();
+        }
+    }
+
+    void formulas_key(const std::string& key, const std::string& value) {
+        if (key != "FORMULA") fail_key();
+        const auto f = fields(value, 2, 2);
+        if (f[0].empty()) fail("formula without a name", "formula tanpa nama");
+        if (def_.formula(f[0])) fail("formula named twice", "formula disebut dua kali");
+        def_.formulas.push_back(TemplateFormula{f[0], f[1]});
+    }
+
+    void parameters_key(const std::string& key, const std::string& value) {
+        if (key != "PARAMETER") fail_key();
+        const auto f = fields(value, 3, 3);
+        const std::string kind = tpl_upper(f[1]);
+        if (f[0].empty()) fail("parameter without a name", "parameter tanpa nama");
+        if (kind.size() != 1 || std::string_view("CNDL").find(kind[0]) == std::string_view::npos)
+            fail("parameter kind is not C, N, D or L", "jenis parameter bukan C, N, D atau L");
+        if (def_.parameter(f[0])) fail("parameter named twice", "parameter disebut dua kali");
+        def_.parameters.push_back(TemplateParameter{f[0], kind[0], f[2]});
+    }
+
+    void form_key(const std::string& key, const std::string& value) {
+        if (key == "MASTER") {
+            form_->master = unescape(value);
+        } else if (key == "TABLE") {
+            const auto f = fields(value, 4, 4);
+            if (f[0].empty()) fail("table without a name", "tabel tanpa nama");
+            for (const FormTable& t : form_->tables)
+                if (tpl_same(t.name, f[0])) fail("table named twice", "tabel disebut dua kali");
+            form_->tables.push_back(FormTable{f[0], f[1], f[2], f[3]});
+        } else {
+            fail_key();
+        }
+    }
+
+    void subreport_key(const std::string& key, const std::string& value) {
+        if (key == "SECTION") {
+            const int code = report_section_code(tpl_trim(value));
+            if (code == 0) fail("unknown report section", "seksi laporan tidak dikenal");
+            subreport_->section = code;
+        } else if (key == "TABLE") {
+            const auto f = fields(value, 2, 2);
+            const std::string name = tpl_upper(tpl_trim(f[0]));
+            if (name.empty()) fail("table without a name", "tabel tanpa nama");
+            for (const TemplateTable& t : subreport_->tables)
+                if (t.name == name) fail("table named twice", "tabel disebut dua kali");
+            subreport_->tables.push_back(TemplateTable{name, f[1], {}});
+        } else {
+            fail_key();
+        }
+    }
+
     std::string expr_value(const std::string& value) {
         return tpl_trim(unescape(value));
     }
@@ -395,6 +407,7 @@ private:
             else if (v == "NONE") g.order = BandGroup::Order::None;
             else fail("group order is not Asc, Desc or None", "urutan grup bukan Asc, Desc atau None");
         } else if (key == "NEWPAGE") g.new_page = expr_value(value);
+        else if (key == "CONTINUED") g.continued = unescape(value);
         else fail_key();
     }
 
@@ -559,6 +572,15 @@ private:
     size_t pos_ = 0;
     int line_no_ = 0;
     TemplateDef def_;
+    // The section being read, and what of the definition its lines fill.
+    Sec sec_ = Sec::None;
+    BandColumn* column_ = nullptr;
+    BandGroup* group_ = nullptr;
+    Band* band_ = nullptr;
+    std::string when_;  // the band's "When" for the entries that follow it
+    TemplateTable* table_ = nullptr;
+    TemplateSubreport* subreport_ = nullptr;
+    FormSection* form_ = nullptr;
 };
 
 }  // namespace
@@ -750,6 +772,7 @@ std::string template_text(const TemplateDef& def) {
         out += std::string("Order=") +
                (g.order == BandGroup::Order::Asc ? "Asc" : g.order == BandGroup::Order::Desc ? "Desc" : "None") + nl;
         if (!g.new_page.empty()) out += "NewPage=" + tpl_escape(g.new_page) + nl;
+        if (!g.continued.empty()) out += "Continued=" + tpl_escape(g.continued) + nl;
     }
     for (const Band& b : def.bands) {
         out += std::string("[Band ") + band_kind_name(b.kind) + (b.group.empty() ? "" : " " + tpl_escape(b.group)) + "]" + nl;

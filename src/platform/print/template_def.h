@@ -166,6 +166,7 @@ struct BandGroup {
     std::string by;    // expression
     enum class Order { Asc, Desc, None } order = Order::Asc;
     std::string new_page;  // expression; empty: never
+    std::string continued;  // template: the line that names the group on a page it goes on to
     bool operator==(const BandGroup&) const = default;
 };
 

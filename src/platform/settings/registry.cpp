@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/runtime/cp1252.h"
+#include "platform/runtime/lock_wait.h"
 
 namespace winreg {
 namespace {
@@ -117,14 +118,13 @@ FileStamp stamp_of(const std::string& file) {
 // 0.1 s to over 5 s for each other, and a write could take tens of seconds.
 class WriterTurn {
 public:
+    static constexpr int kTurnWaitMs = 10000;
     explicit WriterTurn(const std::string& file) {
         fd_ = ::open((file + ".turn").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) return;  // an unwritable folder: QSettings reports the failed write
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0 && errno == EINTR) {
-        }
+        // A copy stopped holding the turn costs the others a bound, not their
+        // settings: past it the write goes on under QSettings' own lock file.
+        (void)lockwait::take(fd_, true, 0, 0, kTurnWaitMs);
     }
     ~WriterTurn() {
         if (fd_ >= 0) ::close(fd_);

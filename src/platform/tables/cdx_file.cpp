@@ -383,6 +383,26 @@ size_t CdxTag::nextRecnos(CdxCursor& c, size_t max, std::vector<uint32_t>& out) 
     return n;
 }
 
+size_t CdxTag::nextEntries(CdxCursor& c, size_t max, std::string& keys, std::vector<uint32_t>& out) {
+    CdxFile::ReadScope rs(*file_);
+    const size_t len = static_cast<size_t>(keyLength_);
+    size_t n = 0;
+    while (n < max && next(c)) {
+        out.push_back(c.recno);
+        keys.append(c.key);
+        ++n;
+        CdxNode& leaf = const_cast<CdxNode&>(*c.node);
+        const size_t from = size_t(c.index) + 1;
+        const size_t end = std::min<size_t>(leaf.count(), from + (max - n));
+        if (end <= from) continue;
+        out.insert(out.end(), leaf.recnos.begin() + std::ptrdiff_t(from), leaf.recnos.begin() + std::ptrdiff_t(end));
+        keys.append(leaf.keys, from * len, (end - from) * len);
+        n += end - from;
+        place(c, leaf, end - 1);
+    }
+    return n;
+}
+
 bool CdxTag::prev(CdxCursor& c) {
     if (!c.valid()) return false;
     CdxFile::ReadScope rs(*file_);
@@ -868,14 +888,14 @@ namespace {
 // time a refusal names).
 tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
     waitedMs = 0;
-    tableio::RangeLock r = tableio::lockRange(fd, kLockOffset, 1, write, false);
+    tableio::RangeLock r = tableio::lockRange(fd, kLockOffset, 1, write);
     if (r != tableio::RangeLock::Busy) return r;
     const auto start = std::chrono::steady_clock::now();
     const int allowed = CdxLockWait::leftMs();
     if (CdxLockWaitWatch w = cdxLockWaitWatch.load(std::memory_order_relaxed)) {
         // The watch may have seen the holder let go: one more look, whatever it took.
         w(allowed);
-        r = tableio::lockRange(fd, kLockOffset, 1, write, false);
+        r = tableio::lockRange(fd, kLockOffset, 1, write);
     }
     const auto until = start + std::chrono::milliseconds(allowed);
     for (int pause = 1; r == tableio::RangeLock::Busy; pause = std::min(pause * 2, 50)) {
@@ -883,7 +903,7 @@ tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
         if (now >= until) break;
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(pause),
                                                                                    until - now));
-        r = tableio::lockRange(fd, kLockOffset, 1, write, false);
+        r = tableio::lockRange(fd, kLockOffset, 1, write);
     }
     waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                        .count());

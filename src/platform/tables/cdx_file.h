@@ -345,6 +345,9 @@ public:
     // out, a leaf's entries taken at once; the cursor ends on the last one appended.
     // The count appended (fewer than max only at the end of the tag).
     size_t nextRecnos(CdxCursor& c, size_t max, std::vector<uint32_t>& out);
+    // The same with the entries' keys, appended one after the other (keyLength()
+    // bytes each) to `keys`.
+    size_t nextEntries(CdxCursor& c, size_t max, std::string& keys, std::vector<uint32_t>& out);
     bool prev(CdxCursor& c);
     // First entry whose key, cut to the length of the value, is not below it.
     bool seekFirst(std::string_view value, CdxCursor& c);

@@ -406,235 +406,311 @@ size_t CdxIndex::setBuildMemory(size_t bytes) { return g_buildMemory.exchange(by
 
 int CdxIndex::setBuildThreads(int threads) { return g_buildThreads.exchange(std::max(0, threads)); }
 
-void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,
-                         const CdxProgress& progress, uint32_t step, const CdxTagStart& tagStart) {
-    DbfExprSchema schema(table);
+namespace {
+
+// One build of tags over a table, in its steps: the tags' expressions compiled (the
+// parts of FOR conditions that tags share compiled once), the keys of every tag
+// gathered in one walk over the table on one or several threads in bounded memory,
+// then the tags' pages made and put into the file in the tags' order.
+class CdxBuild {
+public:
+    CdxBuild(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs)
+        : file_(file), table_(table), schema_(table), n_(table.recordCount()), len_(size_t(table.recordLength())) {
+        compileTags(orderDefs);
+        chooseThreads();
+        makeSorters();
+    }
+
+    // The keys of every tag gathered; progress(done, n) for each `step` records.
+    void gatherKeys(const CdxProgress& progress, uint32_t step) {
+        if (threads_ > 1 && progress && step) {
+            gatherFollowed(progress, step);
+        } else {
+            std::vector<std::thread> helpers;
+            for (int t = 1; t < threads_; ++t) helpers.emplace_back([&] { gather(progress, step); });
+            gather(progress, step);
+            for (std::thread& h : helpers) h.join();
+        }
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+    // The tags written into the file, in their order.
+    void writeTags(const CdxTagStart& tagStart) {
+        if (threads_ == 1)
+            writeTagsHere(tagStart);
+        else
+            writeTagsOnThreads(tagStart);
+    }
+
+private:
     struct Job {
         CdxTagDef def;
         std::unique_ptr<CompiledExpr> key;
-        std::vector<size_t> parts;  // the conditions (below) all true for a record the tag takes
+        std::vector<size_t> parts;  // the conditions (conds_) all true for a record the tag takes
         std::unique_ptr<CdxKeySorter> keys;
     };
-    // The distinct conditions of every tag's FOR, by their text.
-    std::vector<std::string> condTexts;
-    std::vector<std::unique_ptr<CompiledExpr>> conds;
-    std::vector<Job> jobs;
-    for (const CdxOrderSpec& s : orderDefs) {
-        Job j;
-        try {
-            j.key = std::make_unique<CompiledExpr>(CompiledExpr::compile(s.key, schema));
-            if (!s.forCond.empty()) {
-                // The whole condition compiled first, so a faulty one is refused as before.
-                CompiledExpr whole = CompiledExpr::compileCondition(s.forCond, schema);
-                std::vector<std::string> parts = and_parts(s.forCond);
-                std::vector<std::unique_ptr<CompiledExpr>> compiled;
-                for (const std::string& p : parts) {
-                    compiled.push_back(CompiledExpr::tryCompile(p, schema));
-                    if (!compiled.back() || compiled.back()->type() != ExprType::Logical) {
-                        parts.clear();
-                        break;
-                    }
-                }
-                if (parts.empty()) {
-                    parts = {s.forCond};
-                    compiled.clear();
-                    compiled.push_back(std::make_unique<CompiledExpr>(std::move(whole)));
-                }
-                for (size_t k = 0; k < parts.size(); ++k) {
-                    auto at = std::find(condTexts.begin(), condTexts.end(), parts[k]);
-                    if (at == condTexts.end()) {
-                        condTexts.push_back(parts[k]);
-                        conds.push_back(std::move(compiled[k]));
-                        at = condTexts.end() - 1;
-                    }
-                    const size_t c = size_t(at - condTexts.begin());
-                    if (std::find(j.parts.begin(), j.parts.end(), c) == j.parts.end()) j.parts.push_back(c);
-                }
+
+    // 1. Each tag's key and FOR condition compiled; the FOR condition split into its
+    // parts joined by .AND., each distinct part kept once (by its text).
+    void compileTags(const std::vector<CdxOrderSpec>& orderDefs) {
+        const DbfExprSchema& schema = schema_;
+        for (const CdxOrderSpec& s : orderDefs) {
+            Job j;
+            try {
+                j.key = std::make_unique<CompiledExpr>(CompiledExpr::compile(s.key, schema));
+                if (!s.forCond.empty()) j.parts = compileCondition(s.forCond, schema);
+            } catch (const ExprError& e) {
+                throw CdxError("index " + file_.path() + ", tag " + s.tag + ": " + e.what());
             }
-        } catch (const ExprError& e) {
-            throw CdxError("index " + file.path() + ", tag " + s.tag + ": " + e.what());
+            j.def.name = s.tag;
+            j.def.keyExpr = s.key;
+            j.def.forExpr = s.forCond;
+            j.def.keyType = keyTypeOf(j.key->type());
+            j.def.keyLength = j.key->keyLength();
+            j.def.descending = s.descending;
+            j.def.unique = s.unique;
+            if (j.def.keyLength < 1 || j.def.keyLength > kCdxMaxKeyLength)
+                throw CdxError("index " + file_.path() + ", tag " + s.tag + ": key length " +
+                               std::to_string(j.def.keyLength) + " outside 1..240");
+            jobs_.push_back(std::move(j));
         }
-        j.def.name = s.tag;
-        j.def.keyExpr = s.key;
-        j.def.forExpr = s.forCond;
-        j.def.keyType = keyTypeOf(j.key->type());
-        j.def.keyLength = j.key->keyLength();
-        j.def.descending = s.descending;
-        j.def.unique = s.unique;
-        if (j.def.keyLength < 1 || j.def.keyLength > kCdxMaxKeyLength)
-            throw CdxError("index " + file.path() + ", tag " + s.tag + ": key length " +
-                           std::to_string(j.def.keyLength) + " outside 1..240");
-        jobs.push_back(std::move(j));
     }
-    const uint32_t n = table.recordCount();
-    // The threads: several for a large table open exclusively (a shared one may grow
-    // under the build), one when the caller follows the progress.
-    int threads = g_buildThreads.load();
-    if (threads == 0) {
-        threads = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
-        if (uint64_t(n) * std::max<size_t>(1, jobs.size()) < 400000) threads = 1;
+
+    // A FOR condition's parts as indexes into conds_ (new parts compiled and added).
+    std::vector<size_t> compileCondition(const std::string& cond, const DbfExprSchema& schema) {
+        // The whole condition compiled first, so a faulty one is refused as before.
+        CompiledExpr whole = CompiledExpr::compileCondition(cond, schema);
+        std::vector<std::string> parts = and_parts(cond);
+        std::vector<std::unique_ptr<CompiledExpr>> compiled;
+        for (const std::string& p : parts) {
+            compiled.push_back(CompiledExpr::tryCompile(p, schema));
+            if (!compiled.back() || compiled.back()->type() != ExprType::Logical) {
+                parts.clear();
+                break;
+            }
+        }
+        if (parts.empty()) {
+            parts = {cond};
+            compiled.clear();
+            compiled.push_back(std::make_unique<CompiledExpr>(std::move(whole)));
+        }
+        std::vector<size_t> out;
+        for (size_t k = 0; k < parts.size(); ++k) {
+            auto at = std::find(condTexts_.begin(), condTexts_.end(), parts[k]);
+            if (at == condTexts_.end()) {
+                condTexts_.push_back(parts[k]);
+                conds_.push_back(std::move(compiled[k]));
+                at = condTexts_.end() - 1;
+            }
+            const size_t c = size_t(at - condTexts_.begin());
+            if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+        }
+        return out;
     }
-    if (table.shared() || n < 2) threads = 1;
-    threads = int(std::min<uint32_t>(uint32_t(threads), std::max<uint32_t>(1, n)));
-    // The keys of every tag gathered in one walk over the table, in bounded memory:
-    // a tag's keys beyond its share are sorted in runs on a work file beside the
-    // index and merged when the tag is written. Each thread gathers into lists of its
-    // own of a part of the tag's share.
-    const size_t memory = g_buildMemory.load();
-    const size_t perTag =
-        std::max(std::min(memory, size_t(8) << 20), memory / std::max<size_t>(1, jobs.size()));
-    std::string folder = file.path();
-    folder = folder.find('/') == std::string::npos ? std::string(".") : folder.substr(0, folder.rfind('/'));
-    for (Job& j : jobs)
-        j.keys = std::make_unique<CdxKeySorter>(j.def.keyLength,
-                                                CdxKeySorter::batchFor(j.def.keyLength, perTag / size_t(threads)), folder);
-    // The records handed out in pieces; each thread reads its pieces straight from
-    // the file with its own copies of the expressions.
-    const uint32_t piece =
-        threads == 1 ? std::max<uint32_t>(n, 1) : std::clamp<uint32_t>(n / uint32_t(threads * 8), 64, 16384);
-    std::atomic<uint32_t> nextPiece{1};
-    std::atomic<uint32_t> recordsDone{0};
-    std::atomic<int> gatherersDone{0};
-    std::atomic<bool> stop{false};
-    std::mutex failMutex;
-    std::exception_ptr failure;
-    const size_t len = static_cast<size_t>(table.recordLength());
-    auto gather = [&] {
+
+    // 2. The threads: several for a large table open exclusively (a shared one may
+    // grow under the build), as many as the processors this process may use (at most
+    // four); the records handed out in pieces of consecutive records.
+    void chooseThreads() {
+        threads_ = g_buildThreads.load();
+        if (threads_ == 0) {
+            threads_ = int(DbfTable::scanThreads());
+            if (uint64_t(n_) * std::max<size_t>(1, jobs_.size()) < 400000) threads_ = 1;
+        }
+        if (table_.shared() || n_ < 2) threads_ = 1;
+        threads_ = int(std::min<uint32_t>(uint32_t(threads_), std::max<uint32_t>(1, n_)));
+        piece_ = threads_ == 1 ? std::max<uint32_t>(n_, 1)
+                               : std::clamp<uint32_t>(n_ / uint32_t(threads_ * 8), 64, 16384);
+    }
+
+    // 3. Each tag's keys in bounded memory: beyond its share they are sorted in runs
+    // on a work file beside the index and merged when the tag is written. Each thread
+    // gathers into lists of its own of a part of the tag's share.
+    void makeSorters() {
+        const size_t memory = g_buildMemory.load();
+        const size_t perTag = std::max(std::min(memory, size_t(8) << 20), memory / std::max<size_t>(1, jobs_.size()));
+        std::string folder = file_.path();
+        folder = folder.find('/') == std::string::npos ? std::string(".") : folder.substr(0, folder.rfind('/'));
+        for (Job& j : jobs_)
+            j.keys = std::make_unique<CdxKeySorter>(j.def.keyLength,
+                                                    CdxKeySorter::batchFor(j.def.keyLength, perTag / size_t(threads_)),
+                                                    folder);
+    }
+
+    // 4. One gathering thread: pieces of records read straight from the file, each
+    // record's shared conditions told once, its key added to every tag that takes it;
+    // what is left sorted on this thread and kept in memory. A failure stops every
+    // thread and is kept for gatherKeys to throw.
+    void gather(const CdxProgress& progress, uint32_t step) {
         struct Done {
             std::atomic<int>& count;
             ~Done() { ++count; }
-        } done{gatherersDone};
+        } done{gatherersDone_};
         try {
             std::vector<CompiledExpr> myKeys, myConds;
-            for (const Job& j : jobs) myKeys.push_back(*j.key);
-            for (const auto& c : conds) myConds.push_back(*c);
+            for (const Job& j : jobs_) myKeys.push_back(*j.key);
+            for (const auto& c : conds_) myConds.push_back(*c);
             std::vector<CdxKeyList> lists;
-            for (const Job& j : jobs) {
+            for (const Job& j : jobs_) {
                 lists.emplace_back(j.def.keyLength);
                 // Room for all it may hold (taken as it is written to, never moved by growing).
-                lists.back().reserve(std::min<size_t>(j.keys->batchKeys(), size_t(n) / size_t(threads) + piece));
+                lists.back().reserve(std::min<size_t>(j.keys->batchKeys(), size_t(n_) / size_t(threads_) + piece_));
             }
             std::vector<signed char> verdict(myConds.size());
             CdxSortScratch scratch;
             for (;;) {
-                const uint32_t first = nextPiece.fetch_add(piece);
-                if (first > n || stop.load(std::memory_order_relaxed)) break;
-                const uint32_t last = uint32_t(std::min<uint64_t>(n, uint64_t(first) + piece - 1));
-                table.scanRecords(first, last, [&](uint32_t from, const uint8_t* block, uint32_t count) {
-                    for (uint32_t k = 0; k < count; ++k, block += len) {
+                const uint32_t first = nextPiece_.fetch_add(piece_);
+                if (first > n_ || stop_.load(std::memory_order_relaxed)) break;
+                const uint32_t last = uint32_t(std::min<uint64_t>(n_, uint64_t(first) + piece_ - 1));
+                table_.scanRecords(first, last, [&](uint32_t from, const uint8_t* block, uint32_t count) {
+                    for (uint32_t k = 0; k < count; ++k, block += len_) {
                         const uint32_t r = from + k;
                         const ExprRecord rec{reinterpret_cast<const char*>(block), r};
                         std::fill(verdict.begin(), verdict.end(), -1);
-                        for (size_t t = 0; t < jobs.size(); ++t) {
-                            const Job& j = jobs[t];
-                            bool takes = true;
-                            for (size_t c : j.parts) {
-                                if (verdict[c] < 0) verdict[c] = myConds[c].matches(rec) ? 1 : 0;
-                                if (!verdict[c]) {
-                                    takes = false;
-                                    break;
-                                }
-                            }
-                            if (!takes) continue;
+                        for (size_t t = 0; t < jobs_.size(); ++t) {
+                            if (!takes(jobs_[t], myConds, verdict, rec)) continue;
+                            const Job& j = jobs_[t];
                             CdxKeyList& list = lists[t];
                             if (list.size() >= j.keys->batchKeys()) j.keys->spill(list, &scratch);
                             encodeKeyInto(myKeys[t], j.def.keyType, rec, j.def.keyLength, list.add(r));
                         }
-                        if (threads == 1 && step && progress && r % step == 0) progress(r, n);
+                        if (threads_ == 1 && step && progress && r % step == 0) progress(r, n_);
                     }
-                    recordsDone.fetch_add(count, std::memory_order_relaxed);
-                    return !stop.load(std::memory_order_relaxed);
+                    recordsDone_.fetch_add(count, std::memory_order_relaxed);
+                    return !stop_.load(std::memory_order_relaxed);
                 });
             }
-            // What is left sorted here, on this thread, and kept in memory.
-            for (size_t t = 0; t < jobs.size(); ++t) jobs[t].keys->keep(lists[t], &scratch);
+            for (size_t t = 0; t < jobs_.size(); ++t) jobs_[t].keys->keep(lists[t], &scratch);
         } catch (...) {
-            std::lock_guard<std::mutex> lock(failMutex);
-            if (!failure) failure = std::current_exception();
-            stop = true;
+            fail();
         }
-    };
-    std::vector<std::thread> helpers;
-    if (threads > 1 && progress && step) {
-        // Every thread gathers; this one follows them for the progress, called
-        // for each `step` records done as on one thread.
-        for (int t = 0; t < threads; ++t) helpers.emplace_back(gather);
+    }
+
+    // Whether a tag takes the record: each of its condition parts true, a part told
+    // once a record whatever the number of tags that share it (verdict: -1 not yet).
+    static bool takes(const Job& j, std::vector<CompiledExpr>& conds, std::vector<signed char>& verdict,
+                      const ExprRecord& rec) {
+        for (size_t c : j.parts) {
+            if (verdict[c] < 0) verdict[c] = conds[c].matches(rec) ? 1 : 0;
+            if (!verdict[c]) return false;
+        }
+        return true;
+    }
+
+    // Every thread gathers; this one follows them for the progress, called for each
+    // `step` records done as on one thread.
+    void gatherFollowed(const CdxProgress& progress, uint32_t step) {
+        std::vector<std::thread> helpers;
+        for (int t = 0; t < threads_; ++t) helpers.emplace_back([this] { gather({}, 0); });
         try {
             uint32_t shown = 0;
             for (;;) {
-                const bool finished = gatherersDone.load() == threads;
-                const uint32_t done = recordsDone.load();
+                const bool finished = gatherersDone_.load() == threads_;
+                const uint32_t done = recordsDone_.load();
                 while (uint64_t(shown) + step <= done) {
                     shown += step;
-                    progress(shown, n);
+                    progress(shown, n_);
                 }
                 if (finished) break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         } catch (...) {
-            stop = true;
+            stop_ = true;
             for (std::thread& h : helpers) h.join();
             throw;
         }
-    } else {
-        for (int t = 1; t < threads; ++t) helpers.emplace_back(gather);
-        gather();
+        for (std::thread& h : helpers) h.join();
     }
-    for (std::thread& h : helpers) h.join();
-    if (failure) std::rethrow_exception(failure);
-    if (threads == 1) {
-        for (size_t t = 0; t < jobs.size(); ++t) {
+
+    // 5a. One thread: each tag written in turn, its keys' memory given back before the next.
+    void writeTagsHere(const CdxTagStart& tagStart) {
+        for (size_t t = 0; t < jobs_.size(); ++t) {
             if (tagStart) tagStart(t);
-            file.buildTag(jobs[t].def, *jobs[t].keys);
-            jobs[t].keys.reset();  // its memory back before the next tag is written
+            file_.buildTag(jobs_[t].def, *jobs_[t].keys);
+            jobs_[t].keys.reset();
         }
-        return;
     }
-    // The tags' pages made on the threads, each tag's apart (the keys merged and the
-    // pages encoded), and put into the file in the tags' order on this one as they
-    // come: the file is the one a single thread writes.
-    std::vector<std::unique_ptr<CdxTagPages>> made(jobs.size());
-    std::atomic<size_t> nextTag{0};
-    std::condition_variable madeOne;
-    auto make = [&] {
+
+    // 5b. Several threads: the tags' pages made on the threads, each tag's apart (the
+    // keys merged and the pages encoded), and put into the file in the tags' order on
+    // this one as they come: the file is the one a single thread writes.
+    void writeTagsOnThreads(const CdxTagStart& tagStart) {
+        made_.resize(jobs_.size());
+        std::vector<std::thread> helpers;
+        for (int t = 0; t < threads_; ++t) helpers.emplace_back([this] { makePages(); });
         try {
-            for (;;) {
-                const size_t t = nextTag.fetch_add(1);
-                if (t >= jobs.size() || stop.load()) break;
-                auto pages = CdxFile::makePages(jobs[t].def, *jobs[t].keys);
-                            jobs[t].keys.reset();
-                std::lock_guard<std::mutex> lock(failMutex);
-                made[t] = std::move(pages);
-                madeOne.notify_all();
+            for (size_t t = 0; t < jobs_.size(); ++t) {
+                std::unique_ptr<CdxTagPages> pages;
+                {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    madeOne_.wait(lock, [&] { return made_[t] || failure_; });
+                    if (!made_[t]) break;
+                    pages = std::move(made_[t]);
+                }
+                if (tagStart) tagStart(t);
+                file_.addPages(*pages);
             }
         } catch (...) {
-            std::lock_guard<std::mutex> lock(failMutex);
-            if (!failure) failure = std::current_exception();
-            stop = true;
-            madeOne.notify_all();
+            stop_ = true;
+            for (std::thread& h : helpers) h.join();
+            throw;
         }
-    };
-    helpers.clear();
-    for (int t = 0; t < threads; ++t) helpers.emplace_back(make);
-    try {
-        for (size_t t = 0; t < jobs.size(); ++t) {
-            std::unique_ptr<CdxTagPages> pages;
-            {
-                std::unique_lock<std::mutex> lock(failMutex);
-                madeOne.wait(lock, [&] { return made[t] || failure; });
-                if (!made[t]) break;
-                pages = std::move(made[t]);
-            }
-            if (tagStart) tagStart(t);
-            file.addPages(*pages);
-        }
-    } catch (...) {
-        stop = true;
         for (std::thread& h : helpers) h.join();
-        throw;
+        if (failure_) std::rethrow_exception(failure_);
     }
-    for (std::thread& h : helpers) h.join();
-    if (failure) std::rethrow_exception(failure);
+
+    // One page-making thread: the next tag not yet taken, until none is left.
+    void makePages() {
+        try {
+            for (;;) {
+                const size_t t = nextTag_.fetch_add(1);
+                if (t >= jobs_.size() || stop_.load()) break;
+                auto pages = CdxFile::makePages(jobs_[t].def, *jobs_[t].keys);
+                jobs_[t].keys.reset();
+                std::lock_guard<std::mutex> lock(mutex_);
+                made_[t] = std::move(pages);
+                madeOne_.notify_all();
+            }
+        } catch (...) {
+            fail();
+            madeOne_.notify_all();
+        }
+    }
+
+    void fail() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+        stop_ = true;
+    }
+
+    CdxFile& file_;
+    DbfTable& table_;
+    DbfExprSchema schema_;  // what the expressions were compiled against
+    const uint32_t n_;
+    const size_t len_;
+    std::vector<Job> jobs_;
+    std::vector<std::string> condTexts_;  // the distinct parts of every tag's FOR, by their text
+    std::vector<std::unique_ptr<CompiledExpr>> conds_;
+    int threads_ = 1;
+    uint32_t piece_ = 1;
+    std::atomic<uint32_t> nextPiece_{1};
+    std::atomic<uint32_t> recordsDone_{0};
+    std::atomic<int> gatherersDone_{0};
+    std::atomic<bool> stop_{false};
+    std::atomic<size_t> nextTag_{0};
+    std::mutex mutex_;
+    std::condition_variable madeOne_;
+    std::vector<std::unique_ptr<CdxTagPages>> made_;
+    std::exception_ptr failure_;
+};
+
+}  // namespace
+
+void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,
+                         const CdxProgress& progress, uint32_t step, const CdxTagStart& tagStart) {
+    CdxBuild build(file, table, orderDefs);
+    build.gatherKeys(progress, step);
+    build.writeTags(tagStart);
 }
 
 CdxTag* CdxIndex::createTag(const CdxOrderSpec& orderDef, const CdxProgress& progress, uint32_t step) {
@@ -819,19 +895,30 @@ std::function<void(DbfTable&)>& CdxIndex::repairHook() {
     return hook;
 }
 
+namespace {
+
+void verify_tag_count(CdxTag& t, DbfTable& table, const std::string& path) {
+    const uint64_t k = t.keyCount();
+    // Records are counted after the keys: a record reaches the table before
+    // its key reaches the index, so appends by another process in between
+    // can only add records.
+    const uint32_t n = table.recordCount();
+    if (k > n || (!table.shared() && t.forExpr().empty() && !t.unique() && k != n))
+        throw CdxDamaged(path, t.name(),
+                         "the tag holds " + std::to_string(k) + " keys, the table " + std::to_string(n) + " records");
+}
+
+}  // namespace
+
 void CdxIndex::verifyCounts() {
-    for (size_t i = 0; i < file().tagCount(); ++i) {
-        CdxTag* t = file().tag(i);
-        const uint64_t k = t->keyCount();
-        // Records are counted after the keys: a record reaches the table before
-        // its key reaches the index, so appends by another process in between
-        // can only add records.
-        const uint32_t n = table_.recordCount();
-        if (k > n || (!table_.shared() && t->forExpr().empty() && !t->unique() && k != n))
-            throw CdxDamaged(path(), t->name(),
-                             "the tag holds " + std::to_string(k) + " keys, the table " + std::to_string(n) +
-                                 " records");
-    }
+    for (size_t i = 0; i < file().tagCount(); ++i) verify_tag_count(*file().tag(i), table_, path());
+}
+
+void CdxIndex::verifyCount(std::string_view tagName) {
+    CdxTag* t = file().tag(tagName);
+    if (!t || verified_.count(t->name())) return;
+    verify_tag_count(*t, table_, path());
+    verified_.insert(t->name());
 }
 
 std::shared_ptr<CdxOrder> CdxIndex::order(std::string_view tagName) {
@@ -1031,10 +1118,7 @@ bool cdx_set_order(WorkArea& area, std::string_view tagName) {
     }
     for (auto& ix : CdxIndex::of(area.table()))
         if (auto o = ix->order(tagName)) {
-            if (!ix->verified_) {
-                ix->verifyCounts();
-                ix->verified_ = true;
-            }
+            ix->verifyCount(o->name());
             area.setOrder(o);
             return true;
         }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,9 @@ public:
     // Every tag's key count against the table's records (exact when the
     // table is held exclusively); throws CdxDamaged naming the tag.
     void verifyCounts();
+    // The same for one tag, once per open of the file: the first selection of an
+    // order checks the tag it reads and no other (the count walks the tag's leaves).
+    void verifyCount(std::string_view tagName);
     // Why attach built the index again ("" when it did not).
     const std::string& repairReason() const { return repairReason_; }
     // A writer died mid-change and the index was not rebuilt: writes refused.
@@ -159,7 +163,7 @@ private:
     std::unique_ptr<CdxFile> file_;
     std::string path_;
     uint64_t fileGeneration_ = 1;  // bumped when the file object is replaced
-    bool verified_ = false;
+    std::set<std::string, std::less<>> verified_;  // tags whose count was checked
     bool changeOpen_ = false;
     std::string repairReason_;
     int repairs_ = 0;

@@ -26,6 +26,8 @@
 
 #include "platform/runtime/date.h"
 #include "platform/runtime/invariant.h"
+#include "platform/runtime/wait_text.h"
+#include "platform/tables/cdx_file.h"
 #include "platform/tables/fpt.h"
 #include "platform/tables/posix_io.h"
 #include "platform/tables/workfile.h"
@@ -128,7 +130,7 @@ uint32_t freshGeneration(uint32_t old) {
 }
 
 bool tryUseLock(int fd, bool exclusive) {
-    return tableio::lockRange(fd, kUseLockOffset, 1, exclusive, false) == tableio::RangeLock::Taken;
+    return tableio::lockRange(fd, kUseLockOffset, 1, exclusive) == tableio::RangeLock::Taken;
 }
 
 std::string str(long long v) { return std::to_string(v); }
@@ -1229,7 +1231,25 @@ void DbfTable::endBatch(bool failed) {
 // ------------------------------------------------------------------ locks
 
 bool DbfTable::lockRange(uint64_t start, uint64_t len, bool wait) {
-    switch (tableio::lockRange(fd_, start, len, writableFd_, wait)) {
+    tableio::RangeLock r = tableio::lockRange(fd_, start, len, writableFd_);
+    if (r == tableio::RangeLock::Busy && wait) {
+        // Held elsewhere for an append or a header write, or under a file lock: waited
+        // for within the operation's bound (CdxLockWait), then refused, never endless.
+        int waitedMs = 0;
+        r = tableio::lockRangeWithin(fd_, start, len, writableFd_, CdxLockWait::leftMs(), waitedMs);
+        CdxLockWait::waited(waitedMs);
+        if (r == tableio::RangeLock::Busy) {
+            const std::string secs = rt::waited_seconds(waitedMs);
+            throw DbfError(path_,
+                           "Another workstation holds the lock of this table without letting go of it (waited " + secs +
+                               " seconds); nothing was written. Try again later, or close the program on that "
+                               "workstation",
+                           "Workstation lain memegang kunci tabel ini tanpa melepaskannya (sudah ditunggu " + secs +
+                               " detik); tidak ada yang ditulis. Coba lagi nanti, atau tutup program di workstation "
+                               "itu");
+        }
+    }
+    switch (r) {
     case tableio::RangeLock::Taken: return true;
     case tableio::RangeLock::Busy: return false;
     case tableio::RangeLock::Failed: break;

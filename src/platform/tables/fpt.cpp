@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/runtime/own_file.h"
+#include "platform/runtime/wait_text.h"
+#include "platform/tables/cdx_file.h"
 #include "platform/tables/dbf_error.h"
 #include "platform/tables/posix_io.h"
 
@@ -35,7 +37,21 @@ using tableio::sysText;
 class MemoLock {
 public:
     MemoLock(int fd, const std::string& path) : fd_(fd) {
-        if (tableio::lockRange(fd_, kMemoLockOffset, 1, true, true) != tableio::RangeLock::Taken)
+        // Held elsewhere while a block is allocated: waited for within the
+        // operation's bound (CdxLockWait), then refused, never endless.
+        int waitedMs = 0;
+        const tableio::RangeLock r =
+            tableio::lockRangeWithin(fd_, kMemoLockOffset, 1, true, CdxLockWait::leftMs(), waitedMs);
+        CdxLockWait::waited(waitedMs);
+        if (r == tableio::RangeLock::Busy) {
+            const std::string secs = rt::waited_seconds(waitedMs);
+            throw DbfError(path,
+                           "Another workstation holds the lock of this memo file without letting go of it (waited " +
+                               secs + " seconds); nothing was written. Try again later",
+                           "Workstation lain memegang kunci file memo ini tanpa melepaskannya (sudah ditunggu " + secs +
+                               " detik); tidak ada yang ditulis. Coba lagi nanti");
+        }
+        if (r != tableio::RangeLock::Taken)
             throw DbfError(path, "Cannot lock the memo file: " + sysText(),
                            "Tidak dapat mengunci file memo: " + sysText());
     }

@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf_error.h"
 #include "platform/tables/posix_io.h"
@@ -127,7 +131,21 @@ void remove(const std::string& tablePath) {
 }
 
 size_t trimmedLength(const char* value, size_t length) {
-    // Words of eight blanks from the end, four at a time (a wide field is mostly blank).
+#if defined(__SSE2__)
+    // Sixty-four bytes from the end at a time while they are all blanks (a wide field
+    // is mostly blank): four 16-byte compares.
+    const __m128i blanks = _mm_set1_epi8(' ');
+    while (length >= 64) {
+        const char* p = value + length - 64;
+        const __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), blanks);
+        const __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), blanks);
+        const __m128i c = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), blanks);
+        const __m128i d = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48)), blanks);
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d))) != 0xFFFF) break;
+        length -= 64;
+    }
+#endif
+    // Words of eight blanks from the end, four at a time.
     constexpr uint64_t kBlank8 = 0x2020202020202020ull;
     while (length >= 32) {
         uint64_t w[4];

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/runtime/lock_wait.h"
+
 namespace tableio {
 
 // The text of the current errno, for error messages.
@@ -60,29 +62,31 @@ inline bool pwriteAll(int fd, const void* buf, size_t len, off_t off) {
 
 // ---------------------------------------------------------------- byte-range locks
 //
-// Open-file-description locks (F_OFD_SETLK / F_OFD_SETLKW): owned by the open
+// Open-file-description locks (taken through platform/runtime/lock_wait.h): owned by the open
 // descriptor, so closing another descriptor of the same file in this process
 // does not drop them, and two opens in one process exclude each other like two
 // workstations. Every table, memo and index lock goes through these three.
 
 enum class RangeLock { Taken, Busy, Failed };
 
-// Takes a read (shared) or write (exclusive) lock on [start, start + len).
-// wait: block until it is granted. Busy when another holder has it (never
-// with wait); Failed on any other error (errno tells). An interrupted call is
-// repeated.
-inline RangeLock lockRange(int fd, uint64_t start, uint64_t len, bool write, bool wait) {
-    struct flock fl {};
-    fl.l_type = short(write ? F_WRLCK : F_RDLCK);
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(start);
-    fl.l_len = off_t(len);
-    for (;;) {
-        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return RangeLock::Taken;
-        if (errno == EINTR) continue;
-        if (!wait && (errno == EAGAIN || errno == EACCES)) return RangeLock::Busy;
-        return RangeLock::Failed;
-    }
+// Takes a read (shared) or write (exclusive) lock on [start, start + len) at
+// once: Busy when another holder has it, Failed on any other error (errno tells).
+// An interrupted call is repeated.
+inline RangeLock lockRange(int fd, uint64_t start, uint64_t len, bool write) {
+    const lockwait::Wait w = lockwait::take(fd, write, int64_t(start), int64_t(len), 0);
+    if (w.got == lockwait::Got::Failed) errno = w.error;
+    return w.got == lockwait::Got::Taken ? RangeLock::Taken : w.got == lockwait::Got::Busy ? RangeLock::Busy
+                                                                                            : RangeLock::Failed;
+}
+
+// The same, waiting while another holder has it for up to `waitMs` (the bounded lock
+// wait, platform/runtime/lock_wait.h); `waitedMs` is how long it waited.
+inline RangeLock lockRangeWithin(int fd, uint64_t start, uint64_t len, bool write, int waitMs, int& waitedMs) {
+    const lockwait::Wait w = lockwait::take(fd, write, int64_t(start), int64_t(len), waitMs);
+    waitedMs = w.waitedMs;
+    if (w.got == lockwait::Got::Failed) errno = w.error;
+    return w.got == lockwait::Got::Taken ? RangeLock::Taken : w.got == lockwait::Got::Busy ? RangeLock::Busy
+                                                                                            : RangeLock::Failed;
 }
 
 // Releases [start, start + len); releasing a range not held is no error.

@@ -126,9 +126,20 @@ bool order_walk_keys(TableOrder& order, const std::function<bool(std::string_vie
     if (!cdx) return false;
     CdxTag& tag = cdx->tag();
     CdxCursor c;
-    for (bool ok = tag.first(c); ok; ok = tag.next(c))
-        if (!fn(c.key, c.recno)) break;
-    return true;
+    if (!tag.first(c) || !fn(c.key, c.recno)) return true;
+    // A leaf's entries at a time.
+    constexpr size_t kBatch = 4096;
+    const size_t len = static_cast<size_t>(tag.keyLength());
+    std::string keys;
+    std::vector<uint32_t> recnos;
+    for (;;) {
+        keys.clear();
+        recnos.clear();
+        const size_t n = tag.nextEntries(c, kBatch, keys, recnos);
+        for (size_t i = 0; i < n; ++i)
+            if (!fn(std::string_view(keys).substr(i * len, len), recnos[i])) return true;
+        if (n < kBatch) return true;
+    }
 }
 
 size_t order_next_records(TableOrder& order, uint32_t recno, const uint8_t* record, size_t max,

@@ -73,8 +73,10 @@ bool isDate(const DbfField& f);
 
 // Hands every key of an index order to fn in the index's stored order with its record
 // number (fn returns false to stop), reading the index alone: no record is read. Call
-// it while holding the order for reading (WorkArea::holdOrderRead). False, and fn not
-// called, when the order has no index file (the natural order).
+// it while holding the order for reading (WorkArea::holdOrderRead) for one state of
+// the index; without, each leaf's entries are read under a read hold of their own
+// and writers go on in between. False, and fn not called, when the order has no index
+// file (the natural order).
 bool order_walk_keys(TableOrder& order, const std::function<bool(std::string_view key, uint32_t recno)>& fn);
 // Appends to out the record numbers that follow recno (record: its image) in the
 // order, up to max, as that many TableOrder::next calls would give them, an index

@@ -38,7 +38,7 @@ std::string inFolder(const std::string& folder, const std::string& name) {
     return (folder == "/" ? std::string("/") : folder + "/") + name;
 }
 
-bool takeHold(int fd) { return lockRange(fd, kWorkHoldOffset, 1, true, false) == RangeLock::Taken; }
+bool takeHold(int fd) { return lockRange(fd, kWorkHoldOffset, 1, true) == RangeLock::Taken; }
 
 std::mutex& reportMutex() {
     static std::mutex m;
@@ -85,6 +85,10 @@ bool stillNamed(int fd, const std::string& path) {
     return ::fstat(fd, &a) == 0 && ::lstat(path.c_str(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev;
 }
 
+// How long a work file just made waits for a clean-up elsewhere that holds it while
+// it removes it (a moment); past it the file is not made (errno EAGAIN).
+constexpr int kCleanUpWaitMs = 5000;
+
 int createWorkFileAt(const std::string& path) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         int fd = ownfile::open(path, O_RDWR | O_CREAT | O_EXCL);
@@ -92,8 +96,8 @@ int createWorkFileAt(const std::string& path) {
         // Between the create and the hold the file is nobody's in the eyes of a
         // clean-up running elsewhere: one that took it first holds it while it
         // removes it, so this waits for that hold and then makes the file again.
-        RangeLock r = lockRange(fd, kWorkHoldOffset, 1, true, false);
-        if (r == RangeLock::Busy) r = lockRange(fd, kWorkHoldOffset, 1, true, true);
+        int waitedMs = 0;
+        const RangeLock r = lockRangeWithin(fd, kWorkHoldOffset, 1, true, kCleanUpWaitMs, waitedMs);
         if (r != RangeLock::Taken) {
             int e = errno;
             if (stillNamed(fd, path)) ownfile::remove(path);
@@ -158,7 +162,7 @@ std::vector<std::string> removeStaleWorkFiles(const std::string& folder) {
             bool h = false;
             if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
                 if (writable)
-                    h = lockRange(fd, kWorkHoldOffset, 1, true, false) != RangeLock::Taken;
+                    h = lockRange(fd, kWorkHoldOffset, 1, true) != RangeLock::Taken;
                 else
                     h = !rangeHeldByOther(fd, kWorkHoldOffset, 1, true, h) || h;  // unsure counts as held
             }

@@ -94,10 +94,7 @@ protected:
         DBUPGRADEWAITS() = {2000, 300, 20};
     }
     void TearDown() override {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
+        closeDataSet();
         dbkontro_install(nullptr);
         DIR_CURRENT_SET("");
         folders_reset_for_tests();
@@ -112,6 +109,15 @@ protected:
         // user, and a second workstation (a forked process) is refused that user's
         // presence lock.
         useractive_set(0);
+    }
+
+    // Leaves the data set the way a program that ends does, so that a forked
+    // workstation opens its own files.
+    void closeDataSet() {
+        WorkAreas::global().closeAll();
+        CLOSECHECKHANDLE();
+        DBFOLDERHOLD::global().RELEASE();
+        DBFOLDERHOLD::global().TURNRELEASE();
     }
 
     std::string nativeData() const { return dir.filePath("KVDATA/PT Maju/2024").toStdString(); }

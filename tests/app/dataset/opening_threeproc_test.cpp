@@ -95,29 +95,13 @@ std::string oneLine(std::string text) {
 }
 
 // The index window of a workstation: builds when shown, noting each table it builds.
-class NotingIndexWindow : public OBJECT, public WININDEXESWINDOW {
+class NotingIndexWindow : public SILENTINDEXWINDOW {
 public:
-    NotingIndexWindow(std::string log, std::string who, bool runAtOnce) : run_(runAtOnce) {
-        engine_.BEFORETABLE = [log = std::move(log), who = std::move(who)](const INDEXFILE& f) {
+    NotingIndexWindow(std::string log, std::string who, bool runAtOnce) : SILENTINDEXWINDOW(runAtOnce) {
+        ENGINE().BEFORETABLE = [log = std::move(log), who = std::move(who)](const INDEXFILE& f) {
             appendLine(log, f.FILE + " " + who);
         };
     }
-    ~NotingIndexWindow() override { engine_.CLOSE(); }
-    void DIRDB(const std::string& folder) override { engine_.DIRDB(folder); }
-    bool ADDINDEX(const INDEXFILE& file) override { return engine_.ADDINDEX(file); }
-    void SHOW() override {
-        if (run_) return;
-        BUTTONSTART();
-        BUTTONSTART();
-    }
-    void BUTTONSTART() override {
-        if (!engine_.STARTED()) engine_.START();
-        else engine_.CLOSE();
-    }
-
-private:
-    INDEXENGINE engine_;
-    bool run_;
 };
 
 // The progress boxes of a workstation: counts its waits for another one, while that

@@ -47,28 +47,18 @@ std::vector<std::string> buildLeftovers(const std::string& tablesNative) {
 // The index window of the first workstation: builds when shown; when its first tag
 // is begun (the table held exclusively) it lets the other workstation come in and
 // goes on once that one waits for this build.
-class PausingIndexWindow : public OBJECT, public WININDEXESVIEW, public WININDEXESWINDOW {
+class PausingIndexWindow : public SILENTINDEXWINDOW, public WININDEXESVIEW {
 public:
     PausingIndexWindow(std::string native, bool runAtOnce)
-        : tag_(std::move(native)), engine_(INDEXENGINE::VIEWS{this, nullptr, &tag_, nullptr, nullptr}),
-          run_(runAtOnce) {}
-    ~PausingIndexWindow() override { engine_.CLOSE(); }
+        : SILENTINDEXWINDOW(runAtOnce, INDEXENGINE::VIEWS{this, nullptr, &tag_, nullptr, nullptr}),
+          tag_(std::move(native)) {}
+    // Closed while its tag view still lives.
+    ~PausingIndexWindow() override { ENGINE().CLOSE(); }
     // The window's controls: a tag begun shows in one or the other, as the table is large or small.
     std::string STARTTIME() const override { return DBTIME24(); }
     DBTEXTVIEW* ODCELAPSEDTIME() override { return &tag_; }
     DBTEXTVIEW* ODCELAPSEDINFO() override { return nullptr; }
     void CAPTION(const std::string&) override {}
-    void DIRDB(const std::string& folder) override { engine_.DIRDB(folder); }
-    bool ADDINDEX(const INDEXFILE& file) override { return engine_.ADDINDEX(file); }
-    void SHOW() override {
-        if (run_) return;
-        BUTTONSTART();
-        BUTTONSTART();
-    }
-    void BUTTONSTART() override {
-        if (!engine_.STARTED()) engine_.START();
-        else engine_.CLOSE();
-    }
 
 private:
     struct Tag : DBTEXTVIEW {
@@ -83,8 +73,6 @@ private:
         bool first = true;
     };
     Tag tag_;
-    INDEXENGINE engine_;
-    bool run_;
 };
 
 // The waiting box of the second workstation: what it says, and a sign to the first.
@@ -192,8 +180,8 @@ public:
             const int a = ::open(first.c_str(), O_RDONLY | O_CLOEXEC);
             const int b = ::open(second.c_str(), O_RDONLY | O_CLOEXEC);
             const bool ok = hold.acquire(marker, ShareLock::Mode::Shared) && a >= 0 && b >= 0 &&
-                            tableio::lockRange(a, kIndexLockByte, 1, false, false) == tableio::RangeLock::Taken &&
-                            tableio::lockRange(b, kIndexLockByte, 1, false, false) == tableio::RangeLock::Taken;
+                            tableio::lockRange(a, kIndexLockByte, 1, false) == tableio::RangeLock::Taken &&
+                            tableio::lockRange(b, kIndexLockByte, 1, false) == tableio::RangeLock::Taken;
             link.say(ok ? 'y' : 'n');
             if (childproc::wait_for_file(freeFirst, 60)) {
                 ::close(a);

@@ -5,6 +5,7 @@
 
 #include <zip.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include <QApplication>
@@ -607,7 +608,17 @@ protected:
                 EXPECT_TRUE(torn) << "mixed tables after a stop at " << steps[k - 1];
                 outcome = "the restored tables as they went in";
             }
-            EXPECT_TRUE(leftovers().isEmpty()) << steps[k - 1] << ": " << leftovers().join(" ").toStdString();
+            // The restored tables this test tore after they went in are no longer the ones
+            // the marker names: the replaced tables go back and the torn ones are kept aside.
+            const bool tornKept =
+                damage && (steps[k - 1] == "after:backup in" || steps[k - 1] == "before:marker back");
+            if (tornKept) {
+                EXPECT_EQ(leftovers().size(), 1) << steps[k - 1] << ": " << leftovers().join(" ").toStdString();
+                EXPECT_EQ(leftovers().filter("~DU2DB-BAD-").size(), 1) << steps[k - 1];
+                EXPECT_EQ(now, beforeImage) << steps[k - 1];
+            } else {
+                EXPECT_TRUE(leftovers().isEmpty()) << steps[k - 1] << ": " << leftovers().join(" ").toStdString();
+            }
             // Every stop left a work copy behind, and the opening said what it did; only
             // after the last step nothing but the unpacked backup's empty lock file is left.
             const bool last = k == steps.size();
@@ -625,6 +636,9 @@ protected:
             }
             WorkAreas::global().closeAll();
             CLOSECHECKHANDLE();
+            if (tornKept) {
+                EXPECT_NE(told.find("were kept in the data folder: ~DU2DB-BAD-"), std::string::npos) << told;
+            }
         }
         EXPECT_GT(sawBefore, 0);
         EXPECT_GT(sawBackup, 0);
@@ -850,7 +864,9 @@ TEST_F(RestoreStopTest, HostileOrDamagedLeftoversChangeNoTableAndNothingOutside)
     auto link = [](const std::string& target, const std::string& at) {
         ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
     };
-    const std::string notWhole = "names a copy of the tables that is not whole";
+    // A marker that does not say which tables it was written for (as these planted ones,
+    // or an earlier program's) acts on no tables in place.
+    const std::string notFor = "was not written for the tables in";
     const std::string notPlain = "is not a plain file";
     struct Case {
         std::string name;
@@ -864,13 +880,13 @@ TEST_F(RestoreStopTest, HostileOrDamagedLeftoversChangeNoTableAndNothingOutside)
              std::filesystem::create_directory(year + "/~DU2DB-NEW-empty");
              markerOf("~DU2DB-NEW-empty");
          },
-         notWhole},
+         notFor},
         {"a marker naming a partial copy",
          [&] {
              writeImage(year + "/~DU2DB-NEW-part", backupImage, backupImage.size() / 2);
              markerOf("~DU2DB-NEW-part");
          },
-         notWhole},
+         notFor},
         {"a marker naming a damaged copy",
          [&] {
              writeImage(year + "/~DU2DB-NEW-torn", backupImage, backupImage.size());
@@ -878,14 +894,14 @@ TEST_F(RestoreStopTest, HostileOrDamagedLeftoversChangeNoTableAndNothingOutside)
                                           std::filesystem::file_size(year + "/~DU2DB-NEW-torn/G_JURNAL.DU2") - 7);
              markerOf("~DU2DB-NEW-torn");
          },
-         notWhole},
-        {"a marker naming a missing folder", [&] { markerOf("~DU2DB-NEW-gone"); }, ""},
+         notFor},
+        {"a marker naming a missing folder", [&] { markerOf("~DU2DB-NEW-gone"); }, notFor},
         {"a marker naming a link to a whole copy elsewhere",
          [&] {
              link(outside + "/tables", year + "/~DU2DB-NEW-link");
              markerOf("~DU2DB-NEW-link");
          },
-         ""},
+         notFor},
         {"a marker naming a way out (..)", [&] { markerOf("~DU2DB-NEW-/../../../outside/tables"); }, ""},
         {"a marker of garbage", [&] { marker(std::string("\x00\xffWHOLE=\r\n<h1>END", 17)); }, ""},
         {"the replaced tables' folder a link", [&] { link(outside + "/tables", year + "/~DU2DB-OLD-link"); }, ""},
@@ -1016,7 +1032,9 @@ TEST_F(RestoreStopTest, ARollBackStoppedBeforeItsMarkerOrUnableToWriteItKeepsThe
     EXPECT_TRUE(snapshot(tables) == beforeImage);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_NE(rec.boxes[0].text.find("It has been undone"), std::string::npos) << rec.boxes[0].text;
-    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
+    // The torn restored tables are not the ones the marker names: kept aside.
+    EXPECT_EQ(leftovers().filter("~DU2DB-BAD-").size(), 1) << leftovers().join(" ").toStdString();
+    EXPECT_EQ(leftovers().size(), 1) << leftovers().join(" ").toStdString();
     // The marker cannot be written when the roll-back names the replaced tables: it
     // goes on all the same, and says only what is true.
     auto markerFails = [&](const std::string& step) {
@@ -1161,6 +1179,258 @@ TEST_F(RestoreTest, OlderBackupWithoutAnUpgradeTableIsRestoredAndUpgradedAtItsOp
     for (t.goTop(); !t.eof(); t.skip()) ++rows;
     areas.closeAll();
     EXPECT_EQ(rows, 333);
+}
+
+// A marker acts only on the tables it was written for. Tables in place that are whole
+// and newer than the copy a marker names (worked on since the marker, or a marker
+// planted or put back by a copy tool) are never replaced: nothing is put in or removed,
+// and the user is told.
+TEST_F(RestoreStopTest, AMarkerNamingACopyOfOtherTablesReplacesAndRemovesNothing) {
+    const std::string year = dir.filePath(QString::fromStdString("KVDATA/Henti/" + y())).toStdString();
+    const std::vector<std::string> steps = stepsOfARun(false);
+    const size_t afterMarker = size_t(std::find(steps.begin(), steps.end(), "after:marker") - steps.begin()) + 1;
+    auto wholeCopy = [&](const std::string& name, const std::map<std::string, std::string>& image) {
+        std::filesystem::create_directories(year + "/" + name);
+        for (const auto& [file, bytes] : image) std::ofstream(year + "/" + name + "/" + file, std::ios::binary) << bytes;
+    };
+    auto workOn = [&] {
+        WorkAreas areas;
+        WorkArea& a = areas.open(tables + "/G_KONTRO.DU2", "K", {OpenMode::Shared, false});
+        a.goTop();
+        ASSERT_TRUE(a.lockRecord());
+        a.fieldPut("NAMA", std::string("PT KERJA SESUDAH TANDA"));
+        a.commit(true);
+        areas.closeAll();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"an earlier program's marker naming an older whole copy",
+         [&] {
+             wholeCopy("~DU2DB-OLD-x", backupImage);
+             std::ofstream(year + "/DU2DB.SWP", std::ios::binary) << "WHOLE=~DU2DB-OLD-x\nMODE=755\nEND\n";
+         }},
+        {"a marker naming an older whole copy by other tables' marks",
+         [&] {
+             wholeCopy("~DU2DB-OLD-x", backupImage);
+             std::ofstream(year + "/DU2DB.SWP", std::ios::binary)
+                 << "WHOLE=~DU2DB-OLD-x\nMODE=755\nIN=27-00000000deadbeef\nOUT=27-00000000feedface\nEND\n";
+         }},
+        {"a restore stopped after its marker, the tables worked on since",
+         [&] {
+             ASSERT_TRUE(killedAt(afterMarker, false));
+             workOn();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetCompany();
+        c.make();
+        const auto image = snapshot(tables);
+        const QStringList copies = leftovers();
+        ASSERT_FALSE(copies.filter("~DU2DB-").isEmpty());
+        rec.clear();
+        ASSERT_TRUE(DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti"))) << testing::PrintToString(boxTexts());
+        ASSERT_TRUE(OPENDATASETFOLDER(nullptr, DIR_CURRENT_GET(), false)) << testing::PrintToString(boxTexts());
+        WorkAreas::global().closeAll();
+        CLOSECHECKHANDLE();
+        // The tables in place are opened as they were; the copies and the marker stay.
+        EXPECT_TRUE(snapshot(tables) == image);
+        QStringList still = leftovers();
+        EXPECT_EQ(still.filter("~DU2DB-"), copies.filter("~DU2DB-"));
+        EXPECT_TRUE(still.contains("DU2DB.SWP"));
+        // Told once, in the opening, and never of a restore finished or undone.
+        std::string told;
+        for (const auto& b : rec.boxes) told += b.text + " | ";
+        ASSERT_EQ(rec.boxes.size(), 1u) << told;
+        EXPECT_EQ(rec.boxes[0].caption, "Restore Backup Data");
+        EXPECT_NE(told.find("was not written for the tables in"), std::string::npos) << told;
+        EXPECT_NE(told.find("Nothing was put in or removed"), std::string::npos) << told;
+        EXPECT_NE(told.find(copies.filter("~DU2DB-").first().toStdString()), std::string::npos) << told;
+        EXPECT_EQ(told.find("finished"), std::string::npos) << told;
+        EXPECT_EQ(told.find("undone"), std::string::npos) << told;
+        std::printf("marker for other tables, %s: the tables in place kept, nothing removed; told: %s\n", c.name,
+                    told.c_str());
+    }
+}
+
+// The mode a marker records is never wider than the data set's own: the copy it puts
+// in as the tables folder takes at most the data folder's mode.
+TEST_F(RestoreStopTest, AMarkersModeNeverWidensTheDataSetsModes) {
+    const std::string year = dir.filePath(QString::fromStdString("KVDATA/Henti/" + y())).toStdString();
+    const std::vector<std::string> steps = stepsOfARun(false);
+    const size_t afterAside = size_t(std::find(steps.begin(), steps.end(), "after:tables aside") - steps.begin()) + 1;
+    struct Case {
+        const char* mode;
+        unsigned dataFolder, expected;
+    };
+    for (const Case c : {Case{"777", 0755, 0755}, Case{"777", 0750, 0750}, Case{"7777", 0700, 0700},
+                         Case{"700", 0755, 0700}}) {
+        SCOPED_TRACE(std::string(c.mode) + " in a data folder of " + std::to_string(c.dataFolder));
+        resetCompany();
+        ASSERT_TRUE(killedAt(afterAside, false));
+        ASSERT_FALSE(std::filesystem::exists(tables));
+        std::string text;
+        {
+            std::ifstream f(year + "/DU2DB.SWP", std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(f), {});
+        }
+        const size_t at = text.find("MODE=");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, text.find('\n', at) - at, std::string("MODE=") + c.mode);
+        std::ofstream(year + "/DU2DB.SWP", std::ios::binary | std::ios::trunc) << text;
+        ASSERT_EQ(::chmod(year.c_str(), c.dataFolder), 0);
+        rec.clear();
+        ASSERT_TRUE(RESTORESTOPPEDSETTLE(nullptr, w("KVDATA\\Henti\\" + y()))) << testing::PrintToString(boxTexts());
+        ::chmod(year.c_str(), 0755);
+        struct stat st {};
+        ASSERT_EQ(::stat(tables.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
+        EXPECT_TRUE(snapshot(tables) == backupImage);
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
+    }
+}
+
+// A restore stopped just after its marker while another workstation has the data set
+// open (a second process holding the data folder as a running program does): the
+// opening waits within its bound, says why and opens nothing. Work saved on the tables
+// in place meanwhile is never replaced by the lone opening that follows.
+TEST_F(RestoreStopTest, AStoppedRestoreWithAnotherWorkstationInOpensNothingAndLaterKeepsTheWorkSaved) {
+    const std::string year = dir.filePath(QString::fromStdString("KVDATA/Henti/" + y())).toStdString();
+    const std::vector<std::string> steps = stepsOfARun(false);
+    resetCompany();
+    const size_t afterMarker = size_t(std::find(steps.begin(), steps.end(), "after:marker") - steps.begin()) + 1;
+    ASSERT_TRUE(killedAt(afterMarker, false));
+    const QStringList copies = leftovers();
+    {
+        const std::string marker = year + "/CopyQrn.rgt";
+        OtherCopy other([marker] {
+            static ShareLock lock;
+            return lock.acquire(marker, ShareLock::Mode::Shared);
+        });
+        ASSERT_TRUE(other.answer());
+        DBUPGRADEWAITS().exclusiveMs = 600;
+        for (const bool selectFirst : {true, false}) {
+            SCOPED_TRACE(selectFirst ? "the data folder's check" : "the opening");
+            rec.clear();
+            const auto started = std::chrono::steady_clock::now();
+            if (selectFirst) {
+                EXPECT_FALSE(DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti")));
+            } else {
+                DIR_CURRENT_SET(w("KVDATA\\Henti\\" + y()) + "\\");
+                EXPECT_FALSE(OPENDATASETFOLDER(nullptr, DIR_CURRENT_GET(), false));
+            }
+            const double waited =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            EXPECT_GE(waited, 0.5);
+            EXPECT_LT(waited, 10.0);
+            ASSERT_EQ(rec.boxes.size(), 1u) << testing::PrintToString(boxTexts());
+            EXPECT_NE(rec.boxes[0].text.find("was stopped before it ended, and it must be finished or undone before "
+                                             "anyone works on these tables. Another workstation has the data set open"),
+                      std::string::npos)
+                << rec.boxes[0].text;
+            EXPECT_NE(rec.boxes[0].text.find("the data set is not opened now"), std::string::npos);
+            EXPECT_TRUE(WorkAreas::global().find("G_JURNAL") == nullptr);
+            WorkAreas::global().closeAll();
+            CLOSECHECKHANDLE();
+            EXPECT_TRUE(snapshot(tables) == beforeImage);
+            EXPECT_EQ(leftovers(), copies);
+            std::printf("stopped restore, another workstation in (%s): waited %.2f s, opened nothing; told: %s\n",
+                        selectFirst ? "data folder check" : "opening", waited, rec.boxes[0].text.c_str());
+        }
+        // The other workstation saves its work on the tables in place.
+        WorkAreas areas;
+        WorkArea& a = areas.open(tables + "/G_KONTRO.DU2", "K", {OpenMode::Shared, false});
+        a.goTop();
+        ASSERT_TRUE(a.lockRecord());
+        a.fieldPut("NAMA", std::string("PT KERJA WORKSTATION LAIN"));
+        a.commit(true);
+        areas.closeAll();
+        other.end();
+    }
+    const auto worked = snapshot(tables);
+    ASSERT_NE(worked, beforeImage);
+    rec.clear();
+    ASSERT_TRUE(DATAFOLDEROPENCHECK(nullptr, w("KVDATA\\Henti"))) << testing::PrintToString(boxTexts());
+    ASSERT_TRUE(OPENDATASETFOLDER(nullptr, DIR_CURRENT_GET(), false)) << testing::PrintToString(boxTexts());
+    WorkAreas::global().closeAll();
+    CLOSECHECKHANDLE();
+    EXPECT_TRUE(snapshot(tables) == worked);
+    EXPECT_EQ(leftovers().filter(QRegularExpression("^(~DU2DB-|DU2DB)")), copies.filter(QRegularExpression("^(~DU2DB-|DU2DB)")));
+    ASSERT_EQ(rec.boxes.size(), 1u) << testing::PrintToString(boxTexts());
+    EXPECT_NE(rec.boxes[0].text.find("was not written for the tables in"), std::string::npos) << rec.boxes[0].text;
+    std::printf("lone opening after the work: the work kept; told: %s\n", rec.boxes[0].text.c_str());
+}
+
+// Two workstations opening at once after a restore stopped just after its marker: one
+// settles it, the other waits for it and opens the settled tables; neither works on the
+// tables before the marker is gone.
+TEST_F(RestoreStopTest, TwoOpeningsAtOnceAfterAStoppedRestoreBothOpenTheSettledTables) {
+    const std::vector<std::string> steps = stepsOfARun(false);
+    const size_t afterMarker = size_t(std::find(steps.begin(), steps.end(), "after:marker") - steps.begin()) + 1;
+    DBUPGRADEWAITS().exclusiveMs = 5000;
+    int opened = 0;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const bool settleFirst = round % 2 == 0;
+        resetCompany();
+        ASSERT_TRUE(killedAt(afterMarker, false));
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> kids;
+        for (int k = 0; k < 2; ++k) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(go[1]);
+                char c = 0;
+                (void)!::read(go[0], &c, 1);
+                rec.clear();
+                DIR_CURRENT_SET(w("KVDATA\\Henti\\" + y()) + "\\");
+                // As the data folder's check does (the settling, then the shared hold of
+                // the opening), or as the opening itself (the shared hold first); the
+                // shared hold refused while the other settles is an opening refused.
+                bool held = false, ok = false;
+                if (settleFirst) {
+                    ok = RESTORESTOPPEDSETTLE(nullptr, DIR_CURRENT_GET());
+                    held = ok && CHECKEXCLUSIVEMODE(false);
+                    if (ok && !held) ::_exit(2);
+                } else {
+                    held = CHECKEXCLUSIVEMODE(false);
+                    ok = held && RESTORESTOPPEDSETTLE(nullptr, DIR_CURRENT_GET());
+                    if (!held) ::_exit(2);
+                }
+                // Still holding the folder as an open program does, it checks the tables.
+                const bool whole = snapshot(tables) == backupImage && !std::filesystem::exists(
+                                       dir.filePath(QString::fromStdString("KVDATA/Henti/" + y() + "/DU2DB.SWP")).toStdString());
+                ::usleep(300000);
+                if (!(held && ok && whole))
+                    std::printf("opening %d: held %d settled %d whole %d; told: %s\n", k, held, ok, whole,
+                                testing::PrintToString(boxTexts()).c_str());
+                std::fflush(stdout);
+                ::_exit(held && ok && whole ? 0 : 1);
+            }
+            kids.push_back(pid);
+        }
+        ::close(go[0]);
+        (void)!::write(go[1], "gg", 2);
+        ::close(go[1]);
+        for (const pid_t pid : kids) {
+            int status = 0;
+            ASSERT_EQ(childws::reap(pid, &status), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2) << WEXITSTATUS(status);
+            opened += WEXITSTATUS(status) == 0;
+        }
+        EXPECT_TRUE(snapshot(tables) == backupImage);
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(" ").toStdString();
+    }
+    std::printf("two openings at once after a stopped restore, 8 rounds: %d of 16 opened the settled tables, the "
+                "others were refused the shared hold while the other one settled; none worked on the tables before the "
+                "settling\n",
+                opened);
+    EXPECT_GE(opened, 8);
 }
 
 }  // namespace

@@ -201,12 +201,6 @@ protected:
         ASSERT_TRUE(DBKONTROOPEN(false));
         rec.clear();
     }
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
-    }
     WorkArea& area(const char* alias) { return kvset::need(alias); }
     std::vector<ACCOUNTGROUPROW> groups() {
         WorkArea& k = area("G_KONTRO");

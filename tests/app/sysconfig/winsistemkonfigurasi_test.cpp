@@ -615,3 +615,38 @@ TEST_F(SysConfigWindowTest, FinalTaxRatesShowTheirSeedsAndSaveWithTwoDecimals) {
 }
 
 }  // namespace
+
+namespace {
+
+// Esc closes the configuration from a field of any page, as the close button does.
+TEST_F(SysConfigWindowTest, EscClosesTheConfigurationFromAFieldOfAPage) {
+    const bool keys = appkeys::installed();
+    if (!keys) appkeys::install();
+    for (const char* page : {"WINSISTEMKONFIGURASI1", "WINSISTEMKONFIGURASI2"}) {
+        SCOPED_TRACE(page);
+        auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+        bool ended = false;
+        modal([&] { w->SHOW(); },
+              [&] {
+                  w->POSTSHOWDIALOG();
+                  w->ODCTABCONTROL1->SELECTTAB(page);
+                  QApplication::processEvents();
+                  w->qwidget()->activateWindow();
+                  QApplication::setActiveWindow(w->qwidget());
+                  WINSISTEMKONFIGURASI1& p1 = *w->OTPWINSISTEMKONFIGURASI1;
+                  if (std::string(page) == "WINSISTEMKONFIGURASI1") p1.ODCNAMA->SETFOCUS();
+                  else w->OTPWINSISTEMKONFIGURASI2->ODCNPP->SETFOCUS();
+                  QApplication::processEvents();
+                  QWidget* focus = QApplication::focusWidget();
+                  ASSERT_NE(focus, nullptr);
+                  QTest::keyClick(focus, Qt::Key_Escape);
+                  QApplication::processEvents();
+                  ended = w->ENDDIALOG();
+                  if (!ended) w->BUTTONTUTUP();
+              });
+        EXPECT_TRUE(ended);
+    }
+    if (!keys) appkeys::uninstall();
+}
+
+}  // namespace

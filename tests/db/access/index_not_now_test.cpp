@@ -129,7 +129,7 @@ TEST(IndexNotNowChild, StaysIn) {
         ASSERT_TRUE(childproc::wait_for_file(native + "/hang", 120));
         held = ::open((native + "/G_JURNAL.CDX").c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(held, 0);
-        ASSERT_EQ(tableio::lockRange(held, kIndexLockByte, 1, false, false), tableio::RangeLock::Taken);
+        ASSERT_EQ(tableio::lockRange(held, kIndexLockByte, 1, false), tableio::RangeLock::Taken);
         childproc::touch(native + "/hung");
     }
     ASSERT_TRUE(childproc::wait_for_file(native + "/go", 120));

@@ -208,9 +208,9 @@ TEST_F(JournalReadHoldTest, AReaderBegunThroughItsWayInIsNamedToTheWriters) {
         ASSERT_TRUE(elsewhere.got());
         JOURNALWRITEHOLD w;
         EXPECT_FALSE(w.TAKE(c.keptOut, folder(), 100));
-        EXPECT_EQ(JOURNALREADNAMESNOW(folder()), std::vector<int>{c.who});
+        EXPECT_EQ(JOURNALNAMESLOTSHELD(folder()), std::vector<int>{c.who});
         elsewhere.end();
-        EXPECT_TRUE(JOURNALREADNAMESNOW(folder()).empty());
+        EXPECT_TRUE(JOURNALNAMESLOTSHELD(folder()).empty());
     }
 }
 
@@ -249,24 +249,30 @@ TEST(JournalWaitSeconds, NearestSecondAtLeastOneAfterAnyWait) {
 namespace {
 
 // An account with the group's read access alone (a data set of 0750/0640 shared with a
-// second account) still takes its read hold, and writers wait for it.
+// second account) still takes its read hold, and writers wait for it. The other
+// account works from inside the test's folder: the folders above it (the tests'
+// temporary folder among them) need not let it through.
 TEST(JournalReadHoldAccess, AReaderThatMayOnlyReadTheLockFileTakesItsHold) {
     constexpr uid_t kOther = 65534;  // an account that is not this test's
-    char base[] = "/tmp/kvreadonly-XXXXXX";
-    ASSERT_NE(::mkdtemp(base), nullptr);
-    ASSERT_EQ(::chmod(base, 0755), 0);
-    const std::string folder = std::string(base) + "/DU2DB";
+    if (::geteuid() != 0) GTEST_SKIP() << "only the system's administrator may act as another account";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string base = dir.path().toStdString();
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    const std::string folder = base + "/DU2DB";
     ASSERT_EQ(::mkdir(folder.c_str(), 0750), 0);
     {
         JOURNALWRITEHOLD w;  // makes the lock file, as a writer of the data set does
         ASSERT_TRUE(w.TAKE(JOURNALWRITEKIND::NEW, folder, 0));
     }
     const std::string lock = folder + "/JURNAL.LCK";
-    ASSERT_EQ(::chown(folder.c_str(), 0, kOther), 0);
+    if (::chown(folder.c_str(), 0, kOther) != 0 && errno == EPERM)
+        GTEST_SKIP() << "files cannot be given to another account here";
     ASSERT_EQ(::chown(lock.c_str(), 0, kOther), 0);
     ASSERT_EQ(::chmod(lock.c_str(), 0640), 0);
     {
-        Holder reader([folder, lock] {
+        Holder reader([base, folder = std::string("DU2DB"), lock = std::string("DU2DB/JURNAL.LCK")] {
+            if (::chdir(base.c_str()) != 0) return false;
             if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) return false;
             // The account really may not write the file (root would be let through).
             const int fd = ::open(lock.c_str(), O_RDWR);
@@ -277,11 +283,10 @@ TEST(JournalReadHoldAccess, AReaderThatMayOnlyReadTheLockFileTakesItsHold) {
         ASSERT_TRUE(reader.got());
         JOURNALWRITEHOLD w;
         EXPECT_FALSE(w.TAKE(JOURNALWRITEKIND::CHANGE, folder, 100));  // kept out by the reader
-        EXPECT_EQ(JOURNALREADNAMESNOW(folder), std::vector<int>{2});
+        EXPECT_EQ(JOURNALNAMESLOTSHELD(folder), std::vector<int>{2});
         reader.end();
         EXPECT_TRUE(w.TAKE(JOURNALWRITEKIND::CHANGE, folder, 100));
     }
-    std::filesystem::remove_all(base);
 }
 
 // The same account where no lock file stands yet (a data set no account that may write

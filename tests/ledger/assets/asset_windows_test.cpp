@@ -537,3 +537,108 @@ TEST_F(AssetWindowTest, ADoubleClickOnARowOpensItsAssetAndARowChangeSetsTheButto
 }
 
 }  // namespace
+
+namespace {
+
+// A new asset's form whose Save is still off closes on Esc at once; once a name and a
+// price make it saveable, Esc and the close button ask first: No keeps the form with
+// its typing, Yes closes it and nothing is stored.
+TEST_F(AssetWindowTest, EscOrTheCloseButtonOnAChangedAssetAsksFirst) {
+    asset("AT-0009", kKendaraan);
+    auto w = reg();
+    _WINAKTIVATETAP& tab = *w->AWINAKTIVATETAP[2];
+    select(*w, 3, 1);
+    const std::string question = "You have not save the data yet, close the window anyway ?";
+    const auto esc = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+    };
+    const auto activate = [](WINDOW* f) {
+        f->qwidget()->activateWindow();
+        QApplication::setActiveWindow(f->qwidget());
+        QApplication::processEvents();
+    };
+    bool closedAtOnce = false;
+    modal([&] { tab.BROWSERTAMBAH(); },
+          [&] {
+              auto* f = top<WINAKTIVATETAPE>();
+              ASSERT_NE(f, nullptr);
+              activate(f);
+              ASSERT_FALSE(f->OCCBUTTONSIMPAN->ISENABLE());
+              esc();
+              closedAtOnce = top<WINAKTIVATETAPE>() == nullptr;
+          });
+    EXPECT_TRUE(closedAtOnce);
+    EXPECT_TRUE(boxes_.boxes.empty());
+
+    bool openAfterEscNo = false, openAfterCloseNo = false, closedAfterYes = false;
+    std::string kept;
+    modal([&] { tab.BROWSERTAMBAH(); },
+          [&] {
+              auto* f = top<WINAKTIVATETAPE>();
+              ASSERT_NE(f, nullptr);
+              activate(f);
+              f->ODCNAMA->VALUE(sle::SleValue(std::string("Truk")));
+              f->ODCTGLBELI->VALUE(sle::SleValue(ymd(2024, 3, 4)));
+              f->ODCNILAIBELI->VALUE(sle::SleValue(rt::Decimal(126000000)));
+              f->ODCUSIASUSUT->VALUE(Value(4.0));
+              f->CHECKSTATE();
+              ASSERT_TRUE(f->OCCBUTTONSIMPAN->ISENABLE());
+              f->ODCNAMA->SETFOCUS();
+              QApplication::processEvents();
+              boxes_.answer(mb::IDNO);
+              esc();
+              openAfterEscNo = top<WINAKTIVATETAPE>() == f;
+              boxes_.answer(mb::IDNO);
+              f->qwidget()->close();
+              QApplication::processEvents();
+              openAfterCloseNo = top<WINAKTIVATETAPE>() == f;
+              kept = rt::alltrim(f->ODCNAMA->TEXTVALUE());
+              boxes_.answer(mb::IDYES);
+              esc();
+              closedAfterYes = top<WINAKTIVATETAPE>() == nullptr;
+          });
+    EXPECT_TRUE(openAfterEscNo);
+    EXPECT_TRUE(openAfterCloseNo);
+    EXPECT_EQ(kept, "Truk");
+    EXPECT_TRUE(closedAfterYes);
+    ASSERT_EQ(boxes_.boxes.size(), 3u);
+    for (const auto& b : boxes_.boxes) EXPECT_EQ(b.text, question);
+    EXPECT_EQ(assets().lastRec(), 1u);
+    EXPECT_TRUE(assets().lockList().empty());
+}
+
+// A buying date that does not exist is refused as such, never taken for an empty one.
+TEST_F(AssetWindowTest, AnImpossibleBuyingDateIsRefusedAsSuch) {
+    asset("AT-0009", kKendaraan);
+    auto w = reg();
+    _WINAKTIVATETAP& tab = *w->AWINAKTIVATETAP[2];
+    select(*w, 3, 1);
+    std::vector<std::string> texts;
+    modal([&] { tab.BROWSERTAMBAH(); },
+          [&] {
+              auto* f = top<WINAKTIVATETAPE>();
+              ASSERT_NE(f, nullptr);
+              f->qwidget()->activateWindow();
+              QApplication::setActiveWindow(f->qwidget());
+              f->ODCNAMA->VALUE(sle::SleValue(std::string("Truk")));
+              f->ODCNILAIBELI->VALUE(sle::SleValue(rt::Decimal(126000000)));
+              f->ODCUSIASUSUT->VALUE(Value(4.0));
+              f->ODCTGLBELI->VALUE(sle::SleValue(ymd(2024, 3, 4)));
+              f->CHECKSTATE();
+              f->ODCTGLBELI->SETFOCUS();
+              QApplication::processEvents();
+              f->ODCTGLBELI->SELECTFULL();
+              QTest::keyClicks(f->ODCTGLBELI->qwidget(), "31022026");
+              boxes_.clear();
+              QTest::keyClick(f->ODCTGLBELI->qwidget(), Qt::Key_F12);
+              QApplication::processEvents();
+              for (const auto& b : boxes_.boxes) texts.push_back(b.text);
+              f->ENDDIALOG(0);
+          });
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Invalid Date Entry !");
+    EXPECT_EQ(assets().lastRec(), 1u);
+}
+
+}  // namespace

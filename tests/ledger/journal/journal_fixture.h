@@ -12,6 +12,7 @@
 #include "app/dataset/dataset_fixture.h"
 #include "app/opendataset.h"
 #include "db/access/child_process.h"
+#include "db/access/journal_readhold.h"
 #include "db/access/workareas.h"
 #include "ledger/journal/basjurnalrincian.h"
 #include "ledger/journal/journal_records.h"
@@ -153,4 +154,15 @@ protected:
     double header = 0;
     double lastId = 0;
     uint32_t lastRecno = 0;
+};
+
+// The journal among workstations: the readers' waits as the program sets them, put
+// back after each test, and the folder of the journal lock file.
+class JournalSharedTest : public JournalTest {
+protected:
+    void TearDown() override {
+        JOURNALREADERWAITSGET() = {};
+        JournalTest::TearDown();
+    }
+    static std::string folder() { return JOURNALHOLDFOLDER(WorkAreas::global().find("G_JURNAL")->table()); }
 };

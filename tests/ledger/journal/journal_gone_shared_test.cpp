@@ -82,21 +82,8 @@ private:
     char answer_ = 0;
 };
 
-class JournalGoneShared : public JournalTest {
+class JournalGoneShared : public JournalSharedTest {
 protected:
-    void TearDown() override {
-        JOURNALREADERWAITSGET() = {};
-        JournalTest::TearDown();
-    }
-    // Leaves the data set the way a program that ends does, so that a forked
-    // workstation opens its own files.
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
-    }
-    std::string folder() { return JOURNALHOLDFOLDER(WorkAreas::global().find("G_JURNAL")->table()); }
     // A workstation that, told 'h', holds an index file of the data set's folder for
     // reading ('y' once it holds it).
     std::unique_ptr<GoneStation> indexHolder(const std::string& file) {
@@ -105,7 +92,7 @@ protected:
             static int fd = -1;
             if (step == 0) return (fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC)) >= 0 ? 'y' : 'n';
             if (step != 'h') return 'y';
-            return tableio::lockRange(fd, kEngineIndexLockByte, 1, false, false) == tableio::RangeLock::Taken ? 'y'
+            return tableio::lockRange(fd, kEngineIndexLockByte, 1, false) == tableio::RangeLock::Taken ? 'y'
                                                                                                               : 'n';
         });
     }
@@ -337,7 +324,7 @@ TEST_F(JournalGoneShared, AStoredJournalKeptOutByOneLedgerHoldsUpNoOtherReader) 
         static JOURNALREADHOLD hold;
         if (step == 0) {
             if (!OPENDATASETFOLDER(nullptr, data, false)) return 'n';
-            return JOURNALREADTAKE(hold, JOURNALREADKIND::ANY, at, 5000, JOURNALREADER::LEDGER) ? 'y' : 'n';
+            return hold.TAKE(JOURNALREADKIND::ANY, at, 5000, static_cast<int>(JOURNALREADER::LEDGER)) ? 'y' : 'n';
         }
         hold.RELEASE();  // the ledger ends on its own thread: a save that waited is carried out here
         return 'y';
@@ -451,7 +438,7 @@ TEST_F(JournalGoneShared, ARenumberingKeptOutByAReaderNamesItAndTheWait) {
         static JOURNALREADHOLD hold;
         if (step != 0) return 'y';
         if (!OPENDATASETFOLDER(nullptr, data, false)) return 'n';
-        return JOURNALREADTAKE(hold, JOURNALREADKIND::ORDERED, at, 5000, JOURNALREADER::TRIALBALANCE) ? 'y' : 'n';
+        return hold.TAKE(JOURNALREADKIND::ORDERED, at, 5000, static_cast<int>(JOURNALREADER::TRIALBALANCE)) ? 'y' : 'n';
     });
     ASSERT_EQ(reading.answer(), 'y');
     open();

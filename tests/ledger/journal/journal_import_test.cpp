@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <filesystem>
 
 #include "common/child_workstation.h"
@@ -82,12 +84,6 @@ protected:
     IMPORTWRITERESULT write(IMPORTJOURNAL j, uint32_t target = 0) {
         EXPECT_EQ(IMPORTJOURNALCHECK(j, masters, ctx), IMPORTREASON::NONE);
         return IMPORTWRITE(nullptr, j, target, ctx, currencies, replaced);
-    }
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
     }
     static std::vector<std::string> numbers(const std::vector<IMPORTROW>& rows) {
         std::vector<std::string> v;
@@ -299,6 +295,59 @@ TEST_F(ImportTest, AnArchiveOfAnotherVersionIsRefusedWithBothNumbers) {
 
 // An import killed while it writes: every journal is whole or absent, and the
 // replaced journal keeps its ID.
+// The journal to replace is deleted by another workstation between the import's
+// check and its lock (the deleting workstation holds the header while it deletes):
+// the replacement is refused as deleted meanwhile as soon as the deletion is done,
+// with the deleted-record box alone, nothing written.
+TEST_F(ImportTest, AReplacementMeetingAJournalDeletedMeanwhileIsRefusedAtOnceAsDeleted) {
+    openMarch();
+    const uint32_t target = add("JV01", 5, 3, 1000);
+    const double id = JOURNALREADHEADER("G_JURNAL", target).id;
+    IMPORTJOURNAL j = journal("JV01", 777);
+    ASSERT_EQ(IMPORTJOURNALCHECK(j, masters, ctx), IMPORTREASON::NONE);
+    closeDataSet();
+    childws::ChildWorkstation w([&](childws::ChildLink& link) {
+        useractive_set(0);  // another user's session: no hold on this user's login row
+        if (!OPENDATASETFOLDER(nullptr, data, false)) return link.say('n'), 1;
+        ALIASSELECT sel("G_JURNAL");
+        if (!VOGOTO(target, false) || !CHECKRLOCK(nullptr, false)) return link.say('n'), 1;
+        link.say('y');
+        if (link.hear() != 'd') return 0;
+        // Long enough for the replacement to have passed its check and to wait for
+        // the header.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const bool deleted = JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", target, Date::fromYmd(2024, 3, 1),
+                                           Date::fromYmd(2024, 3, 31), false) == JOURNALDELETERESULT::DELETED;
+        link.say(deleted ? 'y' : 'n');
+        link.hear();
+        return 0;
+    });
+    ASSERT_EQ(w.hear(), 'y');
+    openMarch();
+    // Deleted while the replacement waits for the header.
+    ASSERT_TRUE(w.tell('d'));
+    rec.clear();
+    const auto began = std::chrono::steady_clock::now();
+    IMPORTWRITERESULT r = IMPORTWRITERESULT::WRITTEN;
+    try {
+        r = IMPORTWRITE(nullptr, j, target, ctx, currencies, replaced);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "thrown: " << e.what();
+    }
+    const auto took = std::chrono::steady_clock::now() - began;
+    ASSERT_EQ(w.hear(), 'y');
+    EXPECT_EQ(r, IMPORTWRITERESULT::DELETEDMEANWHILE);
+    EXPECT_LT(took, std::chrono::seconds(6));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].text.find("[CheckRLock] Alias : G_JURNAL, record telah dihapus oleh : "), std::string::npos)
+        << rec.boxes[0].text;
+    EXPECT_TRUE(JOURNALREADHEADER("G_JURNAL", target).deleted);
+    EXPECT_TRUE(JOURNALLIVELINES("G_JURNEX", id).empty());
+    EXPECT_EQ(strayLines(), 0);
+    EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());
+    w.end();
+}
+
 TEST_F(ImportTest, AnImportKilledWhileWritingLeavesWholeJournals) {
     openMarch();
     const uint32_t target = add("JV01", 5, 3, 1000);

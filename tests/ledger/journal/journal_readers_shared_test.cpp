@@ -63,14 +63,6 @@ void stop_at_countdown(const char*) {
 
 class JournalReadersShared : public JournalTest {
 protected:
-    // Leaves the data set the way a program that ends does, so that a forked
-    // workstation opens its own files.
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
-    }
     // Rows no reader takes (deleted, without ID or mark, in no tag) put before the
     // journals the writers save, as the years of journals of a real data set lie
     // there: each pass over the books then takes as long as the writes it meets.

@@ -171,12 +171,6 @@ protected:
         EXPECT_EQ(save(d, two()), JOURNALSAVERESULT::SAVED) << no;
         return lastRecno;
     }
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
-    }
     static RENUMBERRUN runFrom(const std::string& no, int day) {
         RENUMBERRUN r;
         r.headerAlias = "G_JURNAL";

@@ -27,16 +27,31 @@ using S = journal::JournalLineServer;
 class JournalSaveTest : public JournalTest {
 protected:
     std::string redoFile() { return nativeDb("JURNAL.RDO"); }
+    // The journal at `recno` (March of the book year) deleted by another workstation
+    // that is killed at the nth passing of `step`; true when it was killed there.
+    bool deletionKilledAt(uint32_t recno, JOURNALSAVESTEP step, int nth, int32_t user = 0) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!OPENDATASETFOLDER(nullptr, data, false)) _exit(3);
+            if (user > 0) useractive_set(user);
+            int seen = 0;
+            try {
+                JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, Date::fromYmd(2024, 3, 1),
+                              Date::fromYmd(2024, 3, 31), false, [&](JOURNALSAVESTEP s) {
+                                  if (s == step && ++seen == nth) ::raise(SIGKILL);
+                              });
+            } catch (...) {
+                _exit(5);
+            }
+            _exit(4);  // not reached: the deletion was stopped
+        }
+        int status = 0;
+        if (childws::reap(pid, &status) != pid) return false;
+        EXPECT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+        return WIFSIGNALED(status);
+    }
     std::vector<std::string> invariants(uint32_t recno, int scope = 0) {
         return JOURNALINVARIANTS("G_JURNAL", "G_JURNEX", recno, scope);
-    }
-    // Leaves the data set the way a program that ends does, so that a forked
-    // workstation opens its own files.
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
     }
     // Every tag of the journal tables against the tables: the rows a walk through
     // the tag meets are exactly those whose key the tag takes, in key order. Empty
@@ -759,23 +774,7 @@ TEST_F(JournalSaveTest, KilledDeletionIsFinishedAtTheNextOpening) {
         const uint32_t recno = lastRecno;
         const double id = lastId;
         closeDataSet();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (!OPENDATASETFOLDER(nullptr, data, false)) _exit(3);
-            useractive_set(7);
-            int seen = 0;
-            try {
-                JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false, [&](JOURNALSAVESTEP s) {
-                    if (s == stop.step && ++seen == stop.nth) ::raise(SIGKILL);
-                });
-            } catch (...) {
-                _exit(5);
-            }
-            _exit(4);  // not reached: the deletion was stopped
-        }
-        int status = 0;
-        ASSERT_EQ(childws::reap(pid, &status), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+        ASSERT_TRUE(deletionKilledAt(recno, stop.step, stop.nth, 7));
         EXPECT_TRUE(JOURNALREDOPENDING(redoFile()));
         rec.boxes.clear();
         open();
@@ -805,6 +804,47 @@ TEST_F(JournalSaveTest, KilledDeletionIsFinishedAtTheNextOpening) {
         ASSERT_EQ(ledger.rows.size(), 1u);
         EXPECT_EQ(ledger.rows[0].jurnalId, keepId);
         EXPECT_EQ(ledger.totalDebit, rt::Decimal(250));
+        closeDataSet();
+    }
+}
+
+// A deletion killed after its header went, its redo record lost with it (a copy of
+// the data set taken then, a disk that kept the rows but not the record): the next
+// opening finds the lines still live under the deleted header through the header
+// order alone, removes them, says how many, and leaves the journal beside it whole.
+TEST_F(JournalSaveTest, LinesLeftByACutShortDeletionWithoutItsRecordAreRemovedAtTheOpening) {
+    open();
+    ASSERT_EQ(save(draft("KEEP-2", 4), two(250)), JOURNALSAVERESULT::SAVED);
+    const double keepId = lastId;
+    closeDataSet();
+    struct Stop {
+        JOURNALSAVESTEP step;
+        int nth;
+        size_t left;  // lines still live when it stopped
+    };
+    const Stop stops[] = {{JOURNALSAVESTEP::HEADER_APPLIED, 1, 3}, {JOURNALSAVESTEP::LINE_REMOVED, 2, 2}};
+    int n = 0;
+    for (const Stop& stop : stops) {
+        ++n;
+        SCOPED_TRACE("stop " + std::to_string(n));
+        open();
+        ASSERT_EQ(save(draft("DL-" + std::to_string(n), 9), {{plain[0], 10, 0}, {plain[1], 0, 4}, {plain[2], 0, 6}}),
+                  JOURNALSAVERESULT::SAVED);
+        const uint32_t recno = lastRecno;
+        const double id = lastId;
+        closeDataSet();
+        ASSERT_TRUE(deletionKilledAt(recno, stop.step, stop.nth));
+        ASSERT_TRUE(std::filesystem::remove(redoFile()));
+        rec.boxes.clear();
+        open();
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text.rfind(std::to_string(stop.left) + " baris jurnal yang masih hidup", 0), 0u)
+            << rec.boxes[0].text;
+        EXPECT_TRUE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
+        EXPECT_TRUE(JOURNALLIVELINES("G_JURNEX", id).empty());
+        EXPECT_TRUE(JOURNALORPHANLINES("G_JURNAL", "G_JURNEX").empty());
+        EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", keepId).size(), 2u);
+        EXPECT_EQ(strayLines(), 0);
         closeDataSet();
     }
 }

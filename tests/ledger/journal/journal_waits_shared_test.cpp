@@ -85,21 +85,19 @@ bool writerWaitsFor(const std::string& folder, JOURNALREADKIND kind) {
 using waitedtext::says_waited;
 using waitedtext::ms_since;
 
-class JournalWaitsShared : public JournalTest {
+class JournalWaitsShared : public JournalSharedTest {
 protected:
-    void TearDown() override {
-        JOURNALREADERWAITSGET() = {};
-        JournalTest::TearDown();
+    // Six journals numbered from `prefix` on the first account in March; the ledger of
+    // that account over March.
+    LEDGERQUERY sixJournalsLedger(const std::string& prefix) {
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_EQ(save(draft(prefix + std::to_string(k), k), two(100)), JOURNALSAVERESULT::SAVED);
+        LEDGERQUERY q;
+        q.from = Date::fromYmd(2024, 3, 1);
+        q.to = Date::fromYmd(2024, 3, 31);
+        q.account = static_cast<uint32_t>(plain[0]);
+        return q;
     }
-    // Leaves the data set the way a program that ends does, so that a forked
-    // workstation opens its own files.
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
-    }
-    std::string folder() { return JOURNALHOLDFOLDER(WorkAreas::global().find("G_JURNAL")->table()); }
     // A workstation reading the books as `who` (with the data set open): 'y' once it
     // holds its hold. Told 'r' it lets go of it ('y' again); told 'w' it lets go of it
     // once a writer waits for it ('y', or 'n' when none came within 60 s); told nothing
@@ -111,7 +109,7 @@ protected:
             static JOURNALREADHOLD hold;
             if (step == 0) {
                 if (!OPENDATASETFOLDER(nullptr, data, false)) return 'n';
-                if (!JOURNALREADTAKE(hold, kind, at, 5000, who)) return 'n';
+                if (!hold.TAKE(kind, at, 5000, static_cast<int>(who))) return 'n';
                 return 'y';
             }
             const bool waited = step != 'w' || writerWaitsFor(at, kind);
@@ -361,7 +359,7 @@ TEST_F(JournalWaitsShared, ADeletionAgainstAHeldIndexWaitsOnceAndSaysSo) {
         Workstation w([&](char step) -> char {
             if (step != 0) return 'y';
             const int fd = ::open(index.c_str(), O_RDWR | O_CLOEXEC);
-            return fd >= 0 && tableio::lockRange(fd, kIndexLockByte, 1, write, false) == tableio::RangeLock::Taken
+            return fd >= 0 && tableio::lockRange(fd, kIndexLockByte, 1, write) == tableio::RangeLock::Taken
                        ? 'y'
                        : 'n';
         });
@@ -405,17 +403,70 @@ TEST_F(JournalWaitsShared, ADeletionAgainstAHeldIndexWaitsOnceAndSaysSo) {
     }
 }
 
+// A deletion stopped once its record is written, met by the next opening while
+// another workstation holds an index of the journal tables for reading: the opening
+// says what stands, the header deleted and its lines not yet or the header kept,
+// with the index named in this program's words (not the index's own "nothing was
+// written") and what finishes it; the next settling does once the index is free.
+TEST_F(JournalWaitsShared, TheSettlingOfAStoppedDeletionSaysWhetherItsHeaderIsDeleted) {
+    open();
+    const Date first = Date::fromYmd(2024, 3, 1), last = Date::fromYmd(2024, 3, 31);
+    int n = 0;
+    for (const bool headerGone : {true, false}) {
+        SCOPED_TRACE(headerGone ? "the lines' index held" : "the headers' index held");
+        ASSERT_EQ(save(draft("S-" + std::to_string(++n)), two(100)), JOURNALSAVERESULT::SAVED);
+        const uint32_t recno = lastRecno;
+        const double id = lastId;
+        const std::string index = headerGone ? "G_JURNEX.CDX" : "G_JURNAL.CDX";
+        const std::string indexPath = nativeDb(index);
+        closeDataSet();
+        {
+            // The deleting workstation, stopped once its record is written.
+            childws::ChildWorkstation deleting([&](childws::ChildLink&) {
+                if (!OPENDATASETFOLDER(nullptr, data, false)) return 3;
+                JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, false, [](JOURNALSAVESTEP s) {
+                    if (s == JOURNALSAVESTEP::COMMITTED) ::_exit(0);
+                });
+                return 4;
+            });
+            ASSERT_EQ(deleting.wait(), 0);  // it ended at its record
+        }
+        Workstation holder([&](char step) -> char {
+            if (step != 0) return 'y';
+            const int fd = ::open(indexPath.c_str(), O_RDWR | O_CLOEXEC);
+            return fd >= 0 && tableio::lockRange(fd, kIndexLockByte, 1, false) == tableio::RangeLock::Taken ? 'y'
+                                                                                                           : 'n';
+        });
+        ASSERT_EQ(holder.answer(), 'y');
+        const int bound = CdxLockWait::setBound(600);
+        rec.clear();
+        open();
+        std::string said;
+        for (const auto& b : rec.boxes)
+            if (b.text.find("Jurnal") != std::string::npos || b.text.find("jurnal") != std::string::npos) said = b.text;
+        const std::string lead = headerGone
+                                     ? "Jurnal sudah dihapus, tetapi baris-barisnya belum bisa dihapus sekarang: "
+                                     : "Penghapusan jurnal ini sudah dicatat, tetapi belum bisa diselesaikan sekarang: ";
+        EXPECT_EQ(said.rfind(lead + "workstation lain memegang indeks " + index + " tanpa melepaskannya", 0), 0u)
+            << said;
+        EXPECT_NE(said.find("penyimpanan jurnal berikutnya"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Tidak ada yang ditulis"), std::string::npos) << said;
+        EXPECT_EQ(JOURNALREADHEADER("G_JURNAL", recno).deleted, headerGone);
+        holder.end();
+        CdxLockWait::setBound(bound);
+        EXPECT_EQ(JOURNALSAVERECOVER(nullptr, "G_JURNAL", "G_JURNEX", false), 1);
+        EXPECT_TRUE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
+        EXPECT_TRUE(JOURNALLIVELINES("G_JURNEX", id).empty());
+    }
+}
+
 // The ledger lets its hold go while it reports its progress: a save made then (here
 // from the progress report itself, as another window of the program would while the
 // ledger's events run) is saved at once, and the ledger, started again because a
 // journal was written meanwhile, holds that journal whole.
 TEST_F(JournalWaitsShared, ALedgerLetsSavesThroughBetweenItsProgressReports) {
     open();
-    for (int k = 1; k <= 6; ++k) ASSERT_EQ(save(draft("LG-" + std::to_string(k), k), two(100)), JOURNALSAVERESULT::SAVED);
-    LEDGERQUERY q;
-    q.from = Date::fromYmd(2024, 3, 1);
-    q.to = Date::fromYmd(2024, 3, 31);
-    q.account = static_cast<uint32_t>(plain[0]);
+    const LEDGERQUERY q = sixJournalsLedger("LG-");
     const LEDGERRESULT before = LEDGERCOMPUTE(q);
     ASSERT_TRUE(before.ok) << before.error;
     JOURNALSAVERESULT during = JOURNALSAVERESULT::LOCKFAILED;
@@ -430,6 +481,34 @@ TEST_F(JournalWaitsShared, ALedgerLetsSavesThroughBetweenItsProgressReports) {
     EXPECT_EQ(r.rows.size(), before.rows.size() + 1);
     EXPECT_EQ(r.totalDebit, before.totalDebit + rt::Decimal(1234));
     EXPECT_EQ(r.closing(), before.closing() + rt::Decimal(1234));
+}
+
+// A ledger started again because a journal was written meanwhile reads the books as
+// they stood at its start: saves made while it reads are saved at once (none waits
+// for it), and each of their journals is left out of it whole; the next run holds
+// them all.
+TEST_F(JournalWaitsShared, ALedgerStartedAgainLetsEverySaveThroughAndTakesJournalsWhole) {
+    open();
+    const LEDGERQUERY q = sixJournalsLedger("LS-");
+    const LEDGERRESULT before = LEDGERCOMPUTE(q);
+    ASSERT_TRUE(before.ok) << before.error;
+    std::vector<JOURNALSAVERESULT> during;
+    const LEDGERRESULT r = LEDGERCOMPUTE(q, [&](uint64_t) {
+        // The first starts the run again; the others come while the second run reads.
+        if (during.size() < 4) during.push_back(save(draft("LS-0" + std::to_string(during.size()), 1), two(1000)));
+        return true;
+    }, 0);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(during.size(), 4u);
+    for (JOURNALSAVERESULT d : during)
+        EXPECT_EQ(d, JOURNALSAVERESULT::SAVED) << (rec.boxes.empty() ? std::string() : rec.boxes[0].text);
+    EXPECT_EQ(r.rows.size(), before.rows.size() + 1);
+    EXPECT_EQ(r.totalDebit, before.totalDebit + rt::Decimal(1000));
+    EXPECT_EQ(r.closing(), before.closing() + rt::Decimal(1000));
+    const LEDGERRESULT after = LEDGERCOMPUTE(q);
+    ASSERT_TRUE(after.ok) << after.error;
+    EXPECT_EQ(after.rows.size(), before.rows.size() + 4);
+    EXPECT_EQ(after.closing(), before.closing() + rt::Decimal(4000));
 }
 
 }  // namespace

@@ -27,12 +27,6 @@ protected:
         TEMPLATESAVEINSTALL();
         LANGUAGESET(2);
     }
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
-    }
     TEMPLATEDRAFT manual(const std::string& title) {
         TEMPLATEDRAFT d;
         d.judul = title;

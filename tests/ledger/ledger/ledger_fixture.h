@@ -110,14 +110,6 @@ protected:
             l.unlockAll();
         }
     }
-    // Leaves the data set the way a program that ends does, so that a forked
-    // workstation opens its own files.
-    void closeDataSet() {
-        WorkAreas::global().closeAll();
-        CLOSECHECKHANDLE();
-        DBFOLDERHOLD::global().RELEASE();
-        DBFOLDERHOLD::global().TURNRELEASE();
-    }
     static LEDGERQUERY query(double account, int fromDay = 1, int toDay = 31) {
         LEDGERQUERY q;
         q.from = Date::fromYmd(2024, 3, fromDay);

@@ -3,9 +3,17 @@
 // step-1 failure, cancel in the journal copy, and the report language.
 #include "../journal/journal_fixture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 
+#include "common/child_workstation.h"
+#include "db/access/journal_readhold.h"
 #include "ledger/period/report_run.h"
+#include "platform/sys/sharelock.h"
+#include "util/datafolder_files.h"
+#include "util/msgbox.h"
 #include "platform/runtime/runtime_settings.h"
 #include "util/globals.h"
 
@@ -149,6 +157,47 @@ TEST_F(ReportRunTest, CancelInTheJournalCopyEndsTheChainAndASecondRunStartsAgain
     EXPECT_EQ(run->RESULT, 1);
     EXPECT_EQ(writers->asked.front(), 1);
     EXPECT_EQ(balanceOf(plain[0]).first, 30);
+}
+
+// The first run on a workstation (no copies in its report folder yet) kept out by
+// another workstation's journal work and answered No at "Tunggu?": that one question,
+// in the session's language (Indonesian), and nothing after it; nothing is copied.
+TEST_F(ReportRunTest, AFirstRunAnsweredNoAtTheWaitShowsOneBoxInTheSessionsLanguage) {
+    ASSERT_EQ(save(draft("JV-1", 5), two(10)), JOURNALSAVERESULT::SAVED);
+    const std::string lockFile = JOURNALHOLDFOLDER(WorkAreas::global().find("G_JURNAL")->table()) + "/" +
+                                 datafolder::JOURNAL_LOCK;
+    // A writer that keeps the readers who read headers first out, and stays.
+    childws::ChildWorkstation w([&](childws::ChildLink& link) {
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+        link.say(fd >= 0 && ofd_try_lock(fd, true, datafolder::journal_lock::READ_BYTE[0], 1) == 0 ? 'y' : 'n');
+        link.hear();
+        return 0;
+    });
+    ASSERT_EQ(w.hear(), 'y');
+    const int before = JOURNALREADWAITSET(300);
+    {
+        const int language = 1;
+        LANGUAGESET(language);
+        rec.clear();
+        rec.answer(mb::IDNO);
+        auto run = make(1);
+        run->run();
+        EXPECT_FALSE(run->LCONTINUEPROCESS);
+        EXPECT_EQ(run->RESULT, 0);
+        std::string all;
+        for (const auto& b : rec.boxes) all += "[" + b.caption + "] " + b.text + "\n";
+        ASSERT_EQ(rec.boxes.size(), 1u) << all;
+        EXPECT_EQ(rec.boxes[0].caption, language == 1 ? "Tunggu?" : "Wait?") << all;
+        EXPECT_EQ(rec.boxes[0].text.rfind(language == 1 ? "Buku belum bisa dibaca utuh" : "The books cannot be read whole",
+                                          0),
+                  0u)
+            << rec.boxes[0].text;
+        EXPECT_EQ(WorkAreas::global().find("GLJURNAL"), nullptr);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(native_path(folder) + "/GLJURNAL.DBF")));
+    }
+    LANGUAGESET(1);
+    JOURNALREADWAITSET(before);
+    w.end();
 }
 
 TEST_F(ReportRunTest, ReportLanguageHoldsDuringTheRunOnly) {

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <regex>
+
 #include "platform/print/band_expr.h"
 #include "platform/print/band_report.h"
 #include "platform/print/report_data.h"
@@ -460,6 +462,17 @@ TEST(BandExprTest, LongChainsEvaluateWithoutDeepRecursion) {
         const BandExpr e = BandExpr::parse(c.expr);
         EXPECT_EQ(value_text(e.eval(env), false), c.shown) << c.expr.substr(0, 60);
     }
+    // Texts joined in their order, for chains about as long as the operators kept apart
+    // from a vector (16): each letter once, from 'a' on.
+    for (int terms : {2, 16, 17, 18, 40}) {
+        std::string expr = "'a'", shown = "a";
+        for (int i = 1; i < terms; ++i) {
+            const char letter = char('a' + i % 26);
+            expr += std::string(" + '") + letter + "'";
+            shown += letter;
+        }
+        EXPECT_EQ(value_text(BandExpr::parse(expr).eval(env), false), shown) << terms << " terms";
+    }
     // An error deep inside a chain still names its place.
     try {
         BandExpr::parse(chain("1", "+", "1", 40000) + "+'x'").eval(env);
@@ -649,6 +662,85 @@ TEST_F(BandReportTest, TheEmptyDateStandInIsAnEmptyParameter) {
     for (const std::string& l : lines) EXPECT_EQ(l.find("1900"), std::string::npos) << l;
     EXPECT_EQ(parameter_date("19000101"), Date());
     EXPECT_EQ(parameter_date("19000102"), Date::fromYmd(1900, 1, 2));
+}
+
+// Page breaks keep a group together where an accountant reads it: no page ends with an
+// account's heading and opening balance alone, no page starts with an account's
+// closing line or the report's total, and an account that goes on onto a new page is
+// named at the top of that page. Page heights from a table put the breaks at every
+// place of the groups (between heading and first line, inside a wrapped line, before
+// the closing line, before the report's total).
+TEST_F(BandReportTest, PageBreaksKeepHeadingsAndTotalsWithTheirLines) {
+    std::vector<printfix::Row> accounts, lines;
+    for (int a = 1; a <= 24; ++a) {
+        accounts.push_back(printfix::Row{{Value(a), Value(std::to_string(11000 + a)), Value("Akun " + std::to_string(a)),
+                                          Value(1), Value(1), Value(std::to_string(a * 100))}});
+        const int n = 1 + (a * 5) % 7;
+        for (int k = 0; k < n; ++k)
+            lines.push_back(printfix::Row{{Value(a), Value(Date::fromYmd(2025, 1, 1 + k)),
+                                           Value(k % 3 == 1 ? "Penjualan tunai toko pusat" : "Baris"),
+                                           Value(k % 2 == 0), Value(std::to_string(1000 * (k + 1)))}});
+    }
+    printfix::make_table(dir_.file("GLPERKIR.DBF"),
+                         {{"ID", 'N', 6, 0}, {"KODE", 'C', 5, 0}, {"NAMA", 'C', 20, 0}, {"GRP", 'N', 2, 0},
+                          {"KONTRO", 'N', 1, 0}, {"AWAL", 'N', 19, 4}},
+                         accounts);
+    printfix::make_table(dir_.file("GLLINES.DBF"),
+                         {{"PERKIR_ID", 'N', 6, 0}, {"TANGGAL", 'D', 8, 0}, {"CATATAN", 'C', 40, 0},
+                          {"DEBET", 'L', 1, 0}, {"NILAI", 'N', 19, 4}},
+                         lines);
+    std::string text = kLedger;
+    text.replace(text.find("[Band GroupHeader AKUN]"), 0,
+                 "Continued={=code({GLPERKIR.KODE})} {GLPERKIR.NAMA} {=lang('(lanjutan)', '(continued)')}\n");
+    const TemplateDef base = parse_template(text, "ledger.rpt");
+    EXPECT_EQ(parse_template(template_text(base), "ledger.rpt"), base);
+    static const std::regex heading(R"(^1\.10\d\d Akun \d+ \(Aktiva\)$)");
+    static const std::regex continued(R"(^(1\.10\d\d Akun \d+) \((lanjutan|continued)\)$)");
+    int continued_pages = 0, pages_seen = 0;
+    for (const bool english : {false, true})
+        for (int step = 0; step < 14; ++step) {
+            TemplateDef def = base;
+            def.bottom_margin = uint16_t(1000 + step * 14);  // about 7 points a step, under one line
+            const auto layout = lay_out(def, english);
+            const std::string closing = english ? "Closing" : "Saldo akhir";
+            const std::string opening = english ? "Opening" : "Saldo awal";
+            ASSERT_GT(layout->page_count(), 4);
+            std::string last_heading;  // the account whose lines the page before ended in
+            for (int p = 0; p < layout->page_count(); ++p) {
+                const std::vector<std::string> all = layout->page_lines(p);
+                const auto caps = std::find_if(all.begin(), all.end(),
+                                               [](const std::string& l) { return l.rfind("Tanggal |", 0) == 0 || l.rfind("Date |", 0) == 0; });
+                ASSERT_NE(caps, all.end()) << "page " << p + 1;
+                const std::vector<std::string> body(caps + 1, all.end());
+                ASSERT_FALSE(body.empty()) << "page " << p + 1;
+                const std::string where = "step " + std::to_string(step) + " page " + std::to_string(p + 1) + ": " +
+                                          ::testing::PrintToString(body);
+                ++pages_seen;
+                EXPECT_NE(body.front().rfind(closing, 0), 0u) << where;
+                EXPECT_NE(body.front().rfind("Jumlah", 0), 0u) << where;
+                std::smatch m;
+                if (p > 0 && !std::regex_match(body.front(), heading)) {
+                    // the page goes on with the account the page before ended in, and says so
+                    ASSERT_TRUE(std::regex_match(body.front(), m, continued)) << where;
+                    EXPECT_EQ(m[1].str() + " (Aktiva)", last_heading) << where;
+                    EXPECT_EQ(m[2].str(), english ? "continued" : "lanjutan");
+                    ++continued_pages;
+                }
+                // a heading, or a heading and its opening balance, never ends a page
+                const std::string& end = body.back();
+                EXPECT_FALSE(std::regex_match(end, heading)) << where;
+                EXPECT_NE(end.rfind(opening, 0), 0u) << where;
+                for (const std::string& l : body)
+                    if (std::regex_match(l, heading)) last_heading = l;
+            }
+            // every line of the report printed once: the pages hold what one page would
+            int printed = 0;
+            for (int p = 0; p < layout->page_count(); ++p)
+                for (const std::string& l : layout->page_lines(p)) printed += l.find("/01/2025 |") != std::string::npos;
+            EXPECT_EQ(printed, int(lines.size()));
+        }
+    EXPECT_GT(continued_pages, 10);
+    EXPECT_GT(pages_seen, 100);
 }
 
 }  // namespace

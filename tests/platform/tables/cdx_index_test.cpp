@@ -468,11 +468,12 @@ TEST(CdxIndex, OrdersCreatedOnAnOpenAreaJoinItsOrderList) {
     EXPECT_EQ(again.order().keyCount(), 41u);
 }
 
-TEST(CdxIndex, DamagedTagStopsASkipWithTheIndexError) {
-    TempFolder dir;
-    const std::string table = dir.file("S.DBF");
+// A table of 2,000 random rows with the CODE tag in its structural index, the last
+// leaf of the tag pointing back at the first: a loop for a naive walker. Answers the
+// index's path.
+std::string table_with_looping_code_tag(const std::string& table, unsigned seed) {
     DbfTable::create(table, kFields);
-    std::mt19937 rng(21);
+    std::mt19937 rng(seed);
     const std::string cdx = CdxIndex::structuralPath(table);
     {
         WorkAreas areas;
@@ -484,14 +485,20 @@ TEST(CdxIndex, DamagedTagStopsASkipWithTheIndexError) {
         wa.flush();
         CdxIndex::createFile(wa.table(), cdx, {kSpecs[0]});
     }
-    // Make the last leaf of the tag point back at the first: a loop for a naive walker.
     std::vector<uint8_t> bytes = readBytes(cdx);
     std::vector<size_t> leaves;
     for (size_t off = 2048; off + 512 <= bytes.size(); off += 512)
         if (bytes[off] & 2) leaves.push_back(off);
-    ASSERT_GT(leaves.size(), 3u);
-    cdx_put_le32(bytes.data() + leaves.back() + 8, static_cast<uint32_t>(leaves[1]));
+    EXPECT_GT(leaves.size(), 3u);
+    if (leaves.size() > 3) cdx_put_le32(bytes.data() + leaves.back() + 8, static_cast<uint32_t>(leaves[1]));
     writeBytes(cdx, bytes);
+    return cdx;
+}
+
+TEST(CdxIndex, DamagedTagStopsASkipWithTheIndexError) {
+    TempFolder dir;
+    const std::string table = dir.file("S.DBF");
+    const std::string cdx = table_with_looping_code_tag(table, 21);
     WorkAreas areas;
     WorkArea& wa = areas.open(table, "S", {OpenMode::Exclusive, false});
     ASSERT_NE(cdx_open_structural(wa), nullptr);
@@ -503,6 +510,33 @@ TEST(CdxIndex, DamagedTagStopsASkipWithTheIndexError) {
     } catch (const CdxDamaged& e) {
         EXPECT_EQ(e.tag(), "CODE");
         EXPECT_EQ(e.file(), cdx);
+    }
+}
+
+// The first selection of an order checks the key count of the tag it reads alone:
+// a tag whose leaves are damaged stops its own selection, not that of another tag
+// of the file, which reads every record.
+TEST(CdxIndex, TheFirstOrderChecksOnlyItsOwnTag) {
+    TempFolder dir;
+    const std::string table = dir.file("S.DBF");
+    const std::string cdx = table_with_looping_code_tag(table, 22);
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(table, "S", {OpenMode::Exclusive, false});
+        cdx_create_order(wa, cdx, kSpecs[1]);  // AMT, sound
+    }
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "S", {OpenMode::Exclusive, false});
+    ASSERT_NE(cdx_open_structural(wa), nullptr);
+    ASSERT_NO_THROW(ASSERT_TRUE(cdx_set_order(wa, "AMT")));
+    size_t rows = 0;
+    for (wa.goTop(); !wa.eof() && rows < 10000; wa.skip(1)) ++rows;
+    EXPECT_EQ(rows, 2000u);
+    try {
+        cdx_set_order(wa, "CODE");
+        FAIL() << "the damaged tag was selected unchecked";
+    } catch (const CdxDamaged& e) {
+        EXPECT_EQ(e.tag(), "CODE");
     }
 }
 

@@ -268,3 +268,20 @@ TEST(HeldField, FillKilledAtEveryWriteIsCompletedByTheNext) {
         ASSERT_LT(k, 400);
     }
 }
+
+namespace {
+
+// The length without trailing blanks, for fields of every width to 200 with the last
+// other byte at every place (and none): the blank runs passed many bytes at a time meet
+// every alignment, inner blanks and a zero byte among them.
+TEST(HeldField, TrimmedLengthAtEveryWidthAndPlace) {
+    for (size_t width = 0; width <= 200; ++width)
+        for (size_t last = 0; last <= width; ++last) {
+            std::string v(width, ' ');
+            if (last > 0) v[last - 1] = last % 3 == 0 ? '\0' : 'x';
+            if (last > 40) v[last / 2] = 'y';
+            EXPECT_EQ(heldfield::trimmedLength(v.data(), width), last) << "width " << width << ", last " << last;
+        }
+}
+
+}  // namespace

@@ -168,7 +168,8 @@ TEST(ZipSelect, UnpackingAllRefusesWhatItsEntriesStateBeyondTheCeiling) {
     std::ofstream(zip, std::ios::binary | std::ios::trunc) << raw;
     const kvzip::Result r = kvzip::extract_all(zip, dst.path().toStdString());
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error == "archive too large" || r.error == "not enough disk space") << r.error;
+    EXPECT_TRUE(r.error == "entry too large" || r.error == "archive too large" || r.error == "not enough disk space")
+        << r.error;
     EXPECT_TRUE(QDir(dst.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 

@@ -1,0 +1,153 @@
+#pragma once
+
+// What the journal's writers share among themselves (the save, the deletion, the
+// settling of redo records, the journal lock and the orphan-line check): the redo
+// record and its lasting file, carrying a record out while the readers of the books
+// are kept out, and the texts of what stopped it. For the sources of this folder only.
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ledger/journal/journal_save.h"
+#include "platform/runtime/date.h"
+#include "shell/journal_readers.h"
+#include "util/datafolder_files.h"
+
+class DbfTable;
+class JOURNALROWLOCKS;
+class OBJECT;
+class WorkArea;
+namespace rt {
+class Decimal;
+}
+
+namespace jsave {
+
+// ---- the redo record (journal_redo.cpp)
+
+struct RedoPut {
+    char type = 'C';
+    std::string field;
+    std::string text;  // C: hex of the bytes; N: decimal text; D: YYYYMMDD or ""; L: T/F
+};
+
+struct RedoRecord {
+    uint32_t hdrFrom = 0, linFrom = 0;
+    bool complete = false;
+    double id = 0;
+    uint32_t hdrRecno = 0;
+    std::vector<RedoPut> header;
+    std::vector<uint32_t> mark;
+    std::vector<std::pair<uint32_t, std::vector<RedoPut>>> rewrite;
+    std::vector<uint32_t> remove;
+    bool headerDelete = false;
+    std::string delDate, delTime;
+    double delUser = 0;
+    // The rows the save appended, as it wrote them before the record (no validity
+    // mark, the header without its ID): 'H' the header table, 'L' the lines.
+    struct Image {
+        char table = 'L';
+        uint32_t recno = 0;
+        std::string bytes;
+    };
+    std::vector<Image> images;
+};
+
+RedoPut put_c(const std::string& f, const std::string& v);
+RedoPut put_n(const std::string& f, const rt::Decimal& v);
+RedoPut put_d(const std::string& f, const Date& v);
+RedoPut put_l(const std::string& f, bool v);
+
+std::string redo_text(const RedoRecord& r);
+// FALSE when the file is not a redo record at all.
+bool redo_parse(const std::string& text, RedoRecord& r);
+
+// The lasting file: the record written in place (`flush`: on disk before this
+// returns), emptied, read back (FALSE when nothing is pending; `whole` FALSE for a
+// record a power loss tore), and the first form of the record written unflushed.
+bool redo_store(const std::string& path, const std::string& text, bool flush);
+bool erase_synced(const std::string& path);
+bool redo_load(const std::string& path, std::string& text, bool& whole);
+bool write_plain(const std::string& path, const std::string& text);
+
+// One field of the record written into the row the area stands on.
+void apply_put(WorkArea& a, const RedoPut& p);
+
+// Whether the journal whose header is row `recno` is deleted, or its deletion stands
+// complete in the folder's redo record and is not carried out yet.
+bool journal_deleted(WorkArea& h, uint32_t recno, const std::string& redoPath);
+
+// ---- the journal lock (journal_lock.cpp)
+
+// Byte ranges of the journal lock file (datafolder::journal_lock; its first 8 bytes
+// hold the next ticket). The lock itself is byte 0, so it also excludes a whole-file hold.
+inline constexpr int64_t kJournalHoldByte = datafolder::journal_lock::SAVE_LOCK_BYTE;
+
+// Why the journal lock was not had: its file is not a plain file, else `busy`.
+std::string lock_refusal_text(const std::string& folder, const std::string& busy);
+
+// ---- carrying a record out (journal_apply.cpp)
+
+// Rows that settling locked itself (released when it ends; a save's own locks stay).
+extern JOURNALROWLOCKS* g_takenLocks;
+// The row at `recno` made current and locked by this workstation (a few tries).
+bool stand_locked(WorkArea& a, uint32_t recno);
+// The refusal that stopped the last settling or apply, for its message; null when none.
+extern std::exception_ptr g_refusal;
+bool commit_durable(WorkArea& a, bool flush = true);
+// The row the area stands on soft-deleted with its stamp (an empty date: today and
+// now; user -999 the logged-in one).
+bool soft_delete_here(WorkArea& a, const Date& date, const std::string& time, double user);
+// Whether carrying out the record takes rows away from a journal in sight or adds
+// rows to one, not only makes a new journal visible.
+bool redo_changes(const RedoRecord& r);
+
+// The readers that kept the last write of this thread out (busy: that was why it
+// gave up), with how long it waited for them.
+// Or (guard) the write count's guard of the journal lock file stayed held by another
+// workstation (`holder` when it is known) past its bound.
+struct ReadersRefusal {
+    bool busy = false;
+    std::vector<JOURNALREADER> who;
+    int waitedMs = 0;
+    bool guard = false;
+    std::string holder;
+};
+extern thread_local ReadersRefusal g_readers;
+
+// A writer's hold taken within `waitMs`; when it does not come, g_readers names the
+// readers that kept it out.
+bool take_write_hold(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::string& folder, int waitMs);
+// The record carried out while the readers that would meet the journal half written
+// are kept out; the caller holds the journal lock.
+bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
+                int showMs);
+// A window of this program reads the books in any order: refused (said with `show`).
+bool own_reader_refuses(const OBJECT* owner, const DbfTable& headers, bool show = true);
+
+std::string pick(const char* ind, const char* eng);
+std::string pick(const std::string& ind, const std::string& eng);
+std::string readers_named(const std::vector<JOURNALREADER>& who);
+// Why the last write of the journal tables failed (the write count's guard, an index
+// another workstation holds, or a row), in words of this program's own.
+std::string refusal_cause();
+// "workstation PC-2, user BUDI holds the write count of the journal lock file
+// (JURNAL.LCK) without letting go of it (waited 5 seconds)" from g_readers.
+std::string guard_held_text();
+// The message when readers of the books kept a deletion or correction waiting too long.
+std::string readers_busy_text();
+// What a deletion recorded but not carried out whole says: its header deleted
+// (`headerGone`) or not yet, `cause` what stopped it, and what finishes it.
+std::string deletion_left_text(bool headerGone, const std::string& cause);
+void unlock_all(const std::string& alias);
+
+// ---- the orphan lines (journal_orphans.cpp)
+
+// Live lines under a deleted header: their journal's deletion finished and said.
+void finish_orphan_lines(const OBJECT* owner);
+
+}  // namespace jsave

@@ -5,6 +5,8 @@
 // (KV_SAVE_DISK, default /var/tmp) and on /dev/shm (where a flush costs nothing, so
 // the difference is the flushes). And the save's wait with another workstation reading
 // the books (the ledger, a reader that keeps its hold, the trial balance).
+// KV_SAVE_BOOKS=DIR runs them all on large books made by `bench_report_run
+// --make-books DIR LINES` instead of the demo data set.
 #include <benchmark/benchmark.h>
 
 #include <QDir>

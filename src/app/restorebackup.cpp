@@ -1034,7 +1034,8 @@ bool restore_confirm(RestoreRun& r) {
         text += restore_text("\r\nThe backup is OLDER than the data in place: the changes made since are lost.",
                              "\r\nBackup ini LEBIH LAMA dari data yang ada: perubahan sesudahnya akan hilang.");
     text += restore_text("\r\n\r\nOverwrite the data in place ?", "\r\n\r\nTimpa data yang ada ?");
-    if (!BOXASK(r.owner, restore_text("Overwrite ?", "Timpa ?"), text, 2)) return r.fail("");
+    // "Tidak" cancels the restore: nothing went wrong, so no failure is reported.
+    if (!BOXASK(r.owner, restore_text("Overwrite ?", "Timpa ?"), text, 2)) return false;
     return true;
 }
 

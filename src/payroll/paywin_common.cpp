@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 
 #include "shell/utilwindows.h"
@@ -209,8 +210,38 @@ void PayColumns::last_edit() {
     text("JAM_UBAH", "Jam Edit", "Edit Time", 3, 60);
 }
 
+namespace {
+
+// The pay windows shown and not yet gone.
+std::vector<PAYWINDOW*>& open_pay_windows() {
+    static std::vector<PAYWINDOW*> open;
+    return open;
+}
+
+bool pay_window_open(const PAYWINDOW* w) {
+    const auto& open = open_pay_windows();
+    return std::find(open.begin(), open.end(), w) != open.end();
+}
+
+void forget_pay_window(const PAYWINDOW* w) {
+    auto& open = open_pay_windows();
+    open.erase(std::remove(open.begin(), open.end(), w), open.end());
+}
+
+}  // namespace
+
 PAYWINDOW::~PAYWINDOW() {
+    forget_pay_window(this);
     if (overtime_) overtime_->CLOSE();
+}
+
+void PAYWINDOW::ENTRIESSTORED() {
+    for (PAYWINDOW* other : std::vector<PAYWINDOW*>(open_pay_windows())) {
+        if (other == this || !other->qwidget()) continue;
+        QTimer::singleShot(0, other->qwidget(), [other] {
+            if (pay_window_open(other) && !other->closing()) other->AMBILDATA();
+        });
+    }
 }
 
 void PAYWINDOW::OPENPAYDATA() {
@@ -223,10 +254,12 @@ void PAYWINDOW::OPENPAYDATA() {
 
 void PAYWINDOW::SHOW(int showState) {
     _DATAWINDOW::SHOW(showState);
+    if (!pay_window_open(this)) open_pay_windows().push_back(this);
     AMBILDATA();
 }
 
 void PAYWINDOW::CLOSE(Event& event) {
+    forget_pay_window(this);
     if (overtime_) overtime_->CLOSE();
     _DATAWINDOW::CLOSE(event);
 }

@@ -114,6 +114,10 @@ public:
     void EVENT_COMBOBOX(int controlId) override;
     // Loads the rows of the division the box shows.
     void AMBILDATA();
+    // This window stored an employee's entries: every other open pay window (the
+    // payroll window after a holiday-allowance change, and back) loads its rows again
+    // once the events of the moment have run, so it shows the tax computed with them.
+    void ENTRIESSTORED();
 
     bool LOADING() const { return loading_; }
     int LOADCOUNT() const { return loads_; }

@@ -336,6 +336,7 @@ bool WINGAJIAN::UPDATETABLE(uint32_t mask) {
         store_pay_entries(*data_, this, row.id, row.gajianRec, pay_entries_of(row), mask, sumTunj_, sumPot_);
     if (r.outcome == EntryStore::Stored || r.outcome == EntryStore::Locked) {
         putEntries(r);
+        if (r.outcome == EntryStore::Stored) ENTRIESSTORED();
     } else if (r.outcome == EntryStore::Gone) {
         // The record went meanwhile: the row goes back to what a load makes of it.
         OBSERVER->TOTAL2SIMPAN();

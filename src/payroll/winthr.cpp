@@ -233,6 +233,7 @@ bool WINTHR::UPDATETABLE(uint32_t mask) {
         return false;
     }
     if (r.outcome == EntryStore::Stored || r.outcome == EntryStore::Locked) putStored(r);
+    if (r.outcome == EntryStore::Stored) ENTRIESSTORED();
     UPDATEHITUNG();
     if (!r.ok()) {
         BOXERROR(this, r.message.text(kv::english()));

@@ -407,8 +407,10 @@ void WINCRPEXI::ESCEXIT() {
 }
 
 void WINCRPEXI::SHOW(int showState) {
-    DATAWINDOW::SHOW(showState);
+    // Put under its owner before it is first mapped: moving a mapped window under
+    // another one unmaps it and maps it anew, which a window manager may leave unshown.
     keep_in_front();
+    DATAWINDOW::SHOW(showState);
     // A preview once made is shown and in front, whatever its move under its owner did
     // to its mapping; and again once the events of the moment (a change of the
     // screen's size among them) have run.

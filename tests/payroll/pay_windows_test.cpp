@@ -769,3 +769,44 @@ TEST_F(PayWindowTest, RowHeldByAnotherWorkstationNamesTheHolderAndReverts) {
 }
 
 }  // namespace
+
+namespace {
+
+// An open payroll window follows a holiday allowance stored in the allowance window: it
+// loads its rows again and shows the allowance and its tax.
+TEST_F(PayWindowTest, AnOpenPayrollWindowFollowsAHolidayAllowanceChange) {
+    {
+        TablePayrollData one(folder(), paySettings(), 0);
+        PayEntries e;
+        e[PE_BONUS] = 20000000;
+        ASSERT_TRUE(store_pay_entries(one, nullptr, 1, 0, e, pay_entry_bit(PE_BONUS), true, false).ok());
+    }
+    auto pay = payroll();
+    const auto taxes = [&] {
+        Money sum = 0;
+        for (uint32_t r = 1; r <= pay->OBSERVER->LASTREC(); ++r)
+            sum += cell(*pay->OBSERVER, r, "THR_NOW") + cell(*pay->OBSERVER, r, "PPH_21_THR");
+        return sum;
+    };
+    const Money before = taxes();
+    const int loads = pay->LOADCOUNT();
+    auto thr = make_window<WINTHR>(nullptr);
+    thr->SHOW();
+    QApplication::processEvents();
+    thr->BROWSERTAMBAHEX(1);
+    PAYROWGRID& g = *thr->ODCBBROWSER1;
+    g.GOTOP();
+    type(g, "THR", "50000000");
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_GT(pay->LOADCOUNT(), loads);
+    EXPECT_GT(taxes(), before);
+    // Closed meanwhile: nothing runs on a window that is gone.
+    type(g, "THR", "60000000");
+    pay->ENDWINDOW_M();
+    pay.reset();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    thr->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+}  // namespace

@@ -36,6 +36,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <QThread>
 #include <QTimer>
 
@@ -225,10 +226,12 @@ public:
     bool previewSeen = false, previewInside = false, focusAfterPreview = false;
     ~DesktopDriver() override { kv::set_msgbox_service(nullptr); }
     bool journalAsked = false, focusAfterJournal = false;
+    static constexpr int kPrints = 50;
+    int printsMade = 0, printsMapped = 0;
     std::string previewFrame, previewScreen;
 
 private:
-    enum class Phase { Start, Wizard, WizardFocus, Sample, Login, Online, Preview, PreviewClosed, Journal, JournalFocus, Done };
+    enum class Phase { Start, Wizard, WizardFocus, Sample, Login, Online, Preview, PreviewClosed, Prints, Journal, JournalFocus, Done };
 
     STARTSHELLWINDOW* shell() const { return SHELLWINDOWGET(); }
 
@@ -514,13 +517,58 @@ private:
             }
             if (QApplication::activeWindow() == shell()->mainwindow()) {
                 focusAfterPreview = true;
-                go(Phase::Journal);
+                go(Phase::Prints);
                 return;
             }
             if (phaseClock_.elapsed() > 5000) {
                 problem("after the preview closed no window is active");
-                go(Phase::Journal);
+                go(Phase::Prints);
             }
+            return;
+        }
+        case Phase::Prints: {
+            // The preview made again and again: each one is mapped on the screen (never
+            // left hidden), then Esc closes it and the next is made.
+            QWidget* open = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && !v->closing()) open = w;
+            if (!printOpen_) {
+                if (open) {
+                    if (too_long(10000, "an earlier preview did not close")) return;
+                    return;
+                }
+                if (printsMade == kPrints) {
+                    go(Phase::Journal);
+                    return;
+                }
+                ++printsMade;
+                printOpen_ = true;
+                phaseClock_.restart();
+                CRPEXI job;
+                job.REPORTFILE(desktop_report(folder_ + "/report"));
+                job.DBLOCATION(windows_path(folder_ + "/report"));
+                CRPEPREVIEW(nullptr, job.OCRPEREPORT(), "Daftar Perkiraan", false, true, false);
+                return;
+            }
+            auto* v = open ? dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(open)) : nullptr;
+            const bool mapped = v && !v->OCRPETUNGGU && open->isVisible() && open->windowHandle() &&
+                                open->windowHandle()->isExposed();
+            // Shown, and in front with the keys: the Esc below is the preview's.
+            if (!mapped || QApplication::activeWindow() != open) {
+                if (phaseClock_.elapsed() > 10000) {
+                    problem("preview " + std::to_string(printsMade) + " of " + std::to_string(kPrints) +
+                            " was made but never shown (" +
+                            (!v ? "no window" : v->OCRPETUNGGU ? "its wait box stayed" : !open->isVisible() ? "hidden"
+                                                         : !mapped ? "not mapped" : "never took the keys") +
+                            ")");
+                    if (open) open->close();
+                    printOpen_ = false;
+                }
+                return;
+            }
+            ++printsMapped;
+            printOpen_ = false;
+            QTest::keyClick(focus_or_active() ? focus_or_active() : open, Qt::Key_Escape);
             return;
         }
         case Phase::Journal:
@@ -605,6 +653,7 @@ private:
     Phase phase_ = Phase::Start;
     int settle_ = 0, boxWait_ = 0;
     bool busy_ = false, escSent_ = false, previewAsked_ = false, journalAsked_ = false, yesNext_ = false;
+    bool printOpen_ = false;
     QPointer<QWidget> startDialog_;
     QPointer<QMdiSubWindow> online_, list_;
     QRect lastFrame_;
@@ -678,6 +727,7 @@ void OnDesktopSession::TestBody() {
     EXPECT_TRUE(driver.previewSeen && driver.previewInside) << "the preview's frame " << driver.previewFrame
                                                            << " is not inside the work area " << driver.previewScreen;
     EXPECT_TRUE(driver.focusAfterPreview) << "the main window did not take the keys again after the preview";
+    EXPECT_EQ(driver.printsMapped, DesktopDriver::kPrints) << "previews made and shown, of " << driver.printsMade;
     EXPECT_TRUE(driver.journalAsked && driver.focusAfterJournal)
         << "the journal list did not get the focus back after the editor's question";
 

@@ -1,7 +1,10 @@
 #include "gui/browse/wincari.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
+#include <QPointer>
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
@@ -38,6 +41,32 @@ public:
 private:
     QTimer timer_;
     std::function<void()> fire_;
+};
+
+// Closes the search edit's result window at a press outside it and outside the edit;
+// the press itself is never taken.
+class OutsideClick : public QObject {
+public:
+    explicit OutsideClick(_SLECARISEARCH* edit) : edit_(edit), widget_(edit->qwidget()) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress || !widget_) return false;
+        auto* target = qobject_cast<QWidget*>(watched);
+        _WINCARI* list = edit_->OWINCARI();
+        if (!target || !list || !list->qwidget() || !list->qwidget()->isVisible()) return false;
+        QWidget* frame = list->qwidget();
+        if (target == frame || frame->isAncestorOf(target) || target == widget_ || widget_->isAncestorOf(target))
+            return false;
+        QPointer<QWidget> alive = widget_;
+        _SLECARISEARCH* edit = edit_;
+        QTimer::singleShot(0, widget_, [alive, edit] {
+            if (alive) edit->SEARCHHIDE();
+        });
+        return false;
+    }
+
+private:
+    _SLECARISEARCH* edit_;
+    QPointer<QWidget> widget_;
 };
 
 _SLECARISEARCH::DelayFactory& cari_delay_factory() {
@@ -146,6 +175,7 @@ _SLECARISEARCH::_SLECARISEARCH(WINDOW* owner, int id, const QRect& geometry, uin
 }
 
 _SLECARISEARCH::~_SLECARISEARCH() {
+    outside_click_.reset();
     delay_->stop();
     if (ISCARIRECORD()) {
         owincari_->BUTTONHENTICARI();
@@ -200,12 +230,17 @@ void _SLECARISEARCH::SEARCHOPEN() {
     LSEARCHOPEN = true;
     if (!owner_newdata() && owincari_->OKEYF11TEXT) owincari_->OKEYF11TEXT->HIDE();
     owincari_->SHOW(sw::SHOWNORMAL);  // without taking the activation (search-window mode)
+    if (!outside_click_ && QCoreApplication::instance()) {
+        outside_click_ = std::make_unique<OutsideClick>(this);
+        QCoreApplication::instance()->installEventFilter(outside_click_.get());
+    }
 }
 
 void _SLECARISEARCH::SEARCHHIDE() {
     delay_->stop();
     LSTARTTYPING = false;
     LSEARCHOPEN = false;
+    outside_click_.reset();
     if (!owincari_) return;
     owincari_->BUTTONHENTICARI();
     owincari_->HIDE();

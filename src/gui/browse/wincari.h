@@ -154,6 +154,9 @@ private:
     bool navigate(uint32_t key);
     std::unique_ptr<_WINCARI> owincari_;
     std::unique_ptr<CARIDELAY> delay_;
+    // While the result window shows: a press of a mouse button outside it and outside
+    // the edit closes it, and the press goes on to what was clicked.
+    std::unique_ptr<QObject> outside_click_;
 };
 
 class _SLECARISEARCH2 : public _SLECARISEARCH {

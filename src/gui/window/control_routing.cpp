@@ -1,5 +1,11 @@
 #include "gui/window/control_routing.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -41,4 +47,47 @@ void track_mouse_over(const Event& event, OBJECT*& over, bool& busy) {
 
 void set_selected_tab_image(ControlEvent& event, int image) {
     if (auto* tab = dynamic_cast<TABCONTROL*>(event.control)) tab->SETTABIMAGE(tab->SELECTEDTAB(), image);
+}
+
+namespace {
+
+bool takes_keys(const QWidget* w) {
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+bool is_field_or_grid(const QWidget* w) {
+    return !qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QTabBar*>(w);
+}
+
+void give_first_keys(QWidget* root) {
+    if (!root || !root->isVisible()) return;
+    QWidget* top = root->window();
+    // A modal window opened meanwhile keeps the keys.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top && !modal->isAncestorOf(root)) return;
+    QWidget* grid = nullptr;
+    QWidget* field = nullptr;
+    QWidget* fallback = nullptr;
+    QWidget* chainFirst = nullptr;
+    for (QWidget* w = root->nextInFocusChain(); w && w != root && !grid; w = w->nextInFocusChain()) {
+        if (!root->isAncestorOf(w) || !takes_keys(w)) continue;
+        if (!chainFirst) chainFirst = w;
+        if (qobject_cast<QTableView*>(w)) grid = w;
+        else if (is_field_or_grid(w) && !field) field = w;
+        else if (!fallback) fallback = w;
+    }
+    // The window (or the program) has put the keys inside it: they stay, unless they
+    // are only where the desktop puts them by itself (the first control in the tab
+    // order) and that is a button or a tab bar.
+    QWidget* now = top->focusWidget();
+    if (now && root->isAncestorOf(now) && now->isVisible() && (is_field_or_grid(now) || now != chainFirst)) return;
+    QWidget* first = grid ? grid : field ? field : fallback;
+    if (first && first != now) first->setFocus(Qt::TabFocusReason);
+}
+
+}  // namespace
+
+void give_first_keys_when_opened(WINDOW& window) {
+    QPointer<QWidget> root = window.qwidget();
+    if (!root) return;
+    QTimer::singleShot(0, root, [root] { give_first_keys(root); });
 }

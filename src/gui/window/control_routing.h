@@ -22,6 +22,13 @@ bool is_mouse_tracking_message(const Event& event);
 // MOUSEEXIT, the one entered MOUSEENTER. `busy` keeps the calls from nesting.
 void track_mouse_over(const Event& event, OBJECT*& over, bool& busy);
 
+// Once the events of the window's opening have run (its own focus setting among them):
+// when the focus is not inside the window, it goes to the window's grid (the first in
+// the tab order), else its first field (a button or a tab bar only when the window has
+// no other control that takes keys), so that the first key typed lands where the work
+// is.
+void give_first_keys_when_opened(WINDOW& window);
+
 // The image the selected tab shows (5 once selected, 1 while the selection changes).
 void set_selected_tab_image(ControlEvent& event, int image);
 

@@ -56,6 +56,7 @@ void _DATAWINDOW::INIT() {
 void _DATAWINDOW::SHOW(int showState) {
     SHOWN = true;
     DATAWINDOW::SHOW(showState);
+    if (!is_embedded()) give_first_keys_when_opened(*this);
 }
 
 void _DATAWINDOW::SHOWFORCE() {

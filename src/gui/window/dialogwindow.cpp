@@ -131,6 +131,7 @@ void _DIALOGWINDOW::SHOW(int showState) {
     // Messages follow a window being shown; this one makes sure the after-active
     // request is tested once the dialog is up (inside the modal loop for a modal one).
     POSTMESSAGE(wm::NULL_);
+    if (qwidget() && qwidget()->isWindow() && !is_embedded()) give_first_keys_when_opened(*this);
     if (HASSTYLE(ws::DS_CENTER) && qwidget()) {
         QRect parent;
         QWidget* pw = qwidget()->isWindow() ? qwidget()->parentWidget() : nullptr;

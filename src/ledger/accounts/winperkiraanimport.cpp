@@ -16,6 +16,7 @@
 #include "util/globals.h"
 #include "util/kvreg.h"
 #include "util/msgbox.h"
+#include "util/shown_path.h"
 #include "util/zipfiles.h"
 #include "db/settings/settings_tables.h"
 #include "platform/tables/workarea.h"
@@ -377,7 +378,8 @@ bool CHARTEXPORTRUN(WINPERKIRAAN& chart) {
     std::string target = folder;
     if (!target.empty() && target.back() != '\\') target += "\\";
     BOXINFO(&chart, pi_say("Berhasil...", "Successfully..."),
-            pi_say("Data berhasil diexport\r\n", "Data successfully be exported to \r\n") + target + CHARTARCHIVENAME);
+            pi_say("Data berhasil diexport\r\n", "Data successfully be exported to \r\n") +
+                shown_path(target + CHARTARCHIVENAME));
     return false;
 }
 
@@ -387,7 +389,8 @@ bool CHARTIMPORTRUN(WINPERKIRAAN& chart) {
     const std::string backup = DATASETSAFETYBACKUP(&chart, "PK");
     if (backup.empty()) return false;
     BOXINFO(&chart, "Info",
-            pi_say("Sistem telah backup data anda ke \r\n", "System have backup your current data to \r\n") + backup +
+            pi_say("Sistem telah backup data anda ke \r\n", "System have backup your current data to \r\n") +
+                shown_path(backup) +
                 "\r\n" +
                 pi_say("Jika import anda salah, anda bisa restore file backup ini !",
                        "If something not in your wish of import, you can restore this backup file !"));
@@ -399,7 +402,7 @@ bool CHARTIMPORTRUN(WINPERKIRAAN& chart) {
     if (archive.back() != '\\') archive += "\\";
     archive += CHARTARCHIVENAME;
     if (!VOFILE(archive)) {
-        BOXERROR(&chart, pi_say("File Export tidak ada: ", "Missing File Export: ") + "\r\n" + archive);
+        BOXERROR(&chart, pi_say("File Export tidak ada: ", "Missing File Export: ") + "\r\n" + shown_path(archive));
         return false;
     }
     KVREGCREATEKEY(REGISTRYKEY(chart));

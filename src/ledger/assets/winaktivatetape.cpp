@@ -23,6 +23,7 @@
 #include "gui/window/protect.h"
 #include "gui/window/entry_save.h"
 #include "ledger/assets/asset_lists.h"
+#include "ledger/assets/asset_store.h"
 #include "ledger/assets/asset_search.h"
 #include "ledger/assets/winaktivatetap.h"
 #include "platform/gui/waitpointer.h"
@@ -182,6 +183,7 @@ void WINAKTIVATETAPE::INIT() {
             w->setStyleSheet(QStringLiteral("font-weight: bold; background: rgb(179,179,255)"));
     auto* save = new _PBSAVE1(this, IDF_SIMPAN, dlu(2, 270, 219, 18));
     save->NAMESYM("BUTTONSIMPAN");
+    save->CAPTION({});  // the preset's own caption in the current language (its name for screen readers)
     save->CAPTIONHOTKEY("(F12)");
     OCCBUTTONSIMPAN = save;
     OCCBUTTONTUTUP = new _PBCLOSE1(this, IDF_TUTUP, dlu(221, 270, 221, 18));
@@ -304,7 +306,17 @@ void WINAKTIVATETAPE::BUTTONRESET() {
         load_values(false);
         const std::string code = rt::alltrim(ODCKODE->TEXTVALUE());
         if (!code.empty()) {
-            const std::string next = STRINGAUTONUMBER(code);
+            // The next code that no asset has yet: the save would refuse one that exists.
+            std::string next = STRINGAUTONUMBER(code);
+            const std::string path = a ? a->table().path() : std::string();
+            for (int tries = 0; next != code && !path.empty() && assets::aktttp_code_taken(path, next, 0); ++tries) {
+                const std::string after = STRINGAUTONUMBER(next);
+                if (after == next || tries >= 999) {
+                    next = code;  // no free code in reach: the user types one
+                    break;
+                }
+                next = after;
+            }
             ODCKODE->VALUENOEVENT(sle::SleValue(next == code ? std::string() : next));
         }
     } else if (a && !a->eof()) {

@@ -134,15 +134,24 @@ thread_local ReadersRefusal g_readers;
 
 // A writer's hold taken within `waitMs`; when it does not come, g_readers names the
 // readers that kept it out.
+namespace {
+
+// Whether the hold was refused by the write count's guard (g_readers says so then).
+bool count_refused(const JOURNALWRITEHOLD& hold) {
+    const JOURNALWRITEHOLD::COUNTREFUSAL& c = hold.countRefusal();
+    if (!c.refused) return false;
+    g_readers.guard = true;
+    g_readers.holder = c.holder;
+    g_readers.waitedMs = c.waitedMs;
+    return true;
+}
+
+}  // namespace
+
 bool take_write_hold(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::string& folder, int waitMs) {
     const auto began = std::chrono::steady_clock::now();
     if (hold.TAKE(kind, folder, waitMs)) return true;
-    if (const JOURNALWRITEHOLD::COUNTREFUSAL& c = hold.countRefusal(); c.refused) {
-        g_readers.guard = true;
-        g_readers.holder = c.holder;
-        g_readers.waitedMs = c.waitedMs;
-        return false;
-    }
+    if (count_refused(hold)) return false;
     g_readers.busy = true;
     g_readers.who = JOURNALREADERSNOW(folder);
     g_readers.waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
@@ -161,6 +170,7 @@ bool take_shown_hold(JOURNALWRITEHOLD& shown, const std::string& folder, int sho
     constexpr int kLastTryMs = 50;
     const auto began = std::chrono::steady_clock::now();
     if (shown.TAKE(JOURNALWRITEKIND::NEW, folder, std::max(showMs - kLastTryMs, 0))) return true;
+    if (count_refused(shown)) return false;  // its bound waited once is enough
     JOURNALSAVEWAITS(folder, true);
     if (take_write_hold(shown, JOURNALWRITEKIND::NEW, folder, std::min(showMs, kLastTryMs))) return true;
     if (!g_readers.guard) g_readers.waitedMs = int(

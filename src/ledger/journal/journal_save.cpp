@@ -287,6 +287,45 @@ bool prepare_lines(SaveWork& w, const std::string& no) {
     return true;
 }
 
+// What a refused save took itself is put back: the rows it appended (none in sight)
+// and the header row it locked, not a lock the editor holds since loading.
+void let_go_of_taken(SaveWork& w) {
+    if (!w.h || !w.l) return;
+    rt::quietly("letting go of a refused save's rows", [&] {
+        for (uint32_t m : w.redo.mark)
+            if (w.l->recordLocked(m)) w.l->unlockRecord(m);
+        if (w.draft.newData && w.recno && w.h->recordLocked(w.recno)) w.h->unlockRecord(w.recno);
+        if (w.tookHeader && w.h->recordLocked(w.draft.editRecno)) w.h->unlockRecord(w.draft.editRecno);
+    });
+}
+
+// A save the engine refused part way. Before its record is complete nothing of it is
+// in sight: what it appended is dropped and undone (or left to the next settling),
+// and said; after it the journal is stored and shows later.
+JOURNALSAVERESULT refused_by_engine(SaveWork& w, const DbfError& e) {
+    rt::quietly("dropping a refused header write", [&] { w.h->discard(); });
+    rt::quietly("dropping a refused line write", [&] { w.l->discard(); });
+    if (w.redo.complete) {
+        w.lock.RELEASE();
+        BOXWARNING(w.owner, pick("Jurnal Tersimpan", "Journal Stored"),
+                   pick("Jurnal sudah tersimpan, tetapi belum tampil: ", "The journal is stored but does not show yet: ") +
+                       e.message(kv::english()) + "\r\n" +
+                       pick("Jurnal ini akan dilengkapi pada pembacaan buku berikutnya, penyimpanan jurnal berikutnya "
+                            "atau saat data dibuka. Jangan simpan jurnal ini lagi.",
+                            "It will be completed by the next reading of the books, the next journal save or when the "
+                            "data set is opened. Do not save it again."));
+        return JOURNALSAVERESULT::STOREDLATER;
+    }
+    BOXERROR(w.owner, pick("Jurnal tidak tersimpan: ", "The journal was not saved: ") + e.message(kv::english()));
+    // What it appended is undone now, or by the next save or opening.
+    try {
+        JOURNALSAVERECOVERLOCKED(w.owner, w.lock, w.headerAlias, w.linesAlias, false);
+    } catch (const std::exception&) {
+    }
+    w.lock.RELEASE();
+    return JOURNALSAVERESULT::WRITEFAILED;
+}
+
 // Carries the stored record out while the readers are kept out; says, when they
 // kept it out longer than the save waits or a row or index cannot be written now,
 // that it is stored and when it will show. Saved is said only of a journal in sight.
@@ -457,60 +496,69 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
     if (!draft_ok(owner, draft, lines, refused)) return refused;
     SaveWork w(owner, draft, lines, headerAlias_, linesAlias_, stepHook);
     if (!take_turn(w, refused)) {
-        // What the save took is put back: the header row it locked itself.
-        if (w.tookHeader && w.h && w.h->recordLocked(draft.editRecno))
-            rt::quietly("letting go of a refused correction's header", [&] { w.h->unlockRecord(draft.editRecno); });
+        let_go_of_taken(w);
         return refused;
     }
+    auto locked = [&]() -> JOURNALSAVERESULT {
+        // Duplicate number, under the lock until the journal is visible.
+        {
+            ALIASSELECT sel(headerAlias_);
+            const int width = w.h->field(w.h->fieldPos("NO")).length;
+            if (VOCHECKFOUNDEX(owner, true, nullptr, "NO",
+                               FieldValue(JOURNALNOKEY(draft.no, draft.tanggal, scope, width)), draft.newData, 0,
+                               pick("No Jurnal ini sudah ada !", "This Journal #No already exist !"), nullptr))
+                return JOURNALSAVERESULT::DUPLICATE;
+        }
 
-    // Duplicate number, under the lock until the journal is visible.
-    {
-        ALIASSELECT sel(headerAlias_);
-        const int width = w.h->field(w.h->fieldPos("NO")).length;
-        if (VOCHECKFOUNDEX(owner, true, nullptr, "NO", FieldValue(JOURNALNOKEY(draft.no, draft.tanggal, scope, width)),
-                           draft.newData, 0, pick("No Jurnal ini sudah ada !", "This Journal #No already exist !"),
-                           nullptr))
-            return JOURNALSAVERESULT::DUPLICATE;
+        // The record's first form: everything appended from here on belongs to this save.
+        RedoRecord& redo = w.redo;
+        redo.hdrFrom = w.h->lastRec();
+        redo.linFrom = w.l->lastRec();
+        const std::string redoPath = w.lock.redo_path();
+        if (!write_plain(redoPath, redo_text(redo)))
+            return save_failed(w, "Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
+                               "The journal save record could not be written, the data was not saved !");
+        w.step(JOURNALSAVESTEP::REDO_STARTED);
+
+        const std::string no = rt::rtrim(draft.no);  // fits the field (tested above)
+        if (!prepare_header(w, no, rt::alltrim(draft.catatan)))
+            return draft.newData ? save_failed(w, "Jurnal tidak tersimpan !", "The journal was not saved !")
+                                 : JOURNALSAVERESULT::WRITEFAILED;
+        savedId = w.id;
+        savedRecno = w.recno;
+        redo.id = w.id;
+        redo.hdrRecno = w.recno;
+        redo.delDate = dbaccess::today().dtos();
+        redo.delTime = TIME24();
+        redo.delUser = USERACTIVEGET();
+
+        lines.SUSPENDNOTIFICATION();
+        const bool appended = prepare_lines(w, no);
+        lines.RESETNOTIFICATION();
+        if (!appended) return save_failed(w, "Jurnal tidak tersimpan !", "The journal was not saved !");
+        // Not flushed: the complete record carries these rows, and no tag holds them yet.
+        if (!commit_durable(*w.l, false) || (draft.newData && !commit_durable(*w.h, false)))
+            return save_failed(w, "Baris jurnal tidak tersimpan (commit gagal) !",
+                               "The journal lines were not saved (commit failed) !");
+        w.step(JOURNALSAVESTEP::LINES_PREPARED);
+
+        // The commit point: stored from here on, what follows is repeated by the next
+        // settling if need be.
+        redo.complete = true;
+        if (!redo_store(redoPath, redo_text(redo), true))
+            return save_failed(w, "Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
+                               "The journal save record could not be written, the data was not saved !");
+        w.step(JOURNALSAVESTEP::COMMITTED);
+        return show_or_store(w);
+    };
+    JOURNALSAVERESULT r = JOURNALSAVERESULT::WRITEFAILED;
+    try {
+        r = locked();
+    } catch (const DbfError& e) {
+        // An index or table another workstation holds past the bound (or one left
+        // half-written) on the way: answered here, never thrown at the window.
+        r = refused_by_engine(w, e);
     }
-
-    // The record's first form: everything appended from here on belongs to this save.
-    RedoRecord& redo = w.redo;
-    redo.hdrFrom = w.h->lastRec();
-    redo.linFrom = w.l->lastRec();
-    const std::string redoPath = w.lock.redo_path();
-    if (!write_plain(redoPath, redo_text(redo)))
-        return save_failed(w, "Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
-                           "The journal save record could not be written, the data was not saved !");
-    w.step(JOURNALSAVESTEP::REDO_STARTED);
-
-    const std::string no = rt::rtrim(draft.no);  // fits the field (tested above)
-    if (!prepare_header(w, no, rt::alltrim(draft.catatan)))
-        return draft.newData ? save_failed(w, "Jurnal tidak tersimpan !", "The journal was not saved !")
-                             : JOURNALSAVERESULT::WRITEFAILED;
-    savedId = w.id;
-    savedRecno = w.recno;
-    redo.id = w.id;
-    redo.hdrRecno = w.recno;
-    redo.delDate = dbaccess::today().dtos();
-    redo.delTime = TIME24();
-    redo.delUser = USERACTIVEGET();
-
-    lines.SUSPENDNOTIFICATION();
-    const bool appended = prepare_lines(w, no);
-    lines.RESETNOTIFICATION();
-    if (!appended) return save_failed(w, "Jurnal tidak tersimpan !", "The journal was not saved !");
-    // Not flushed: the complete record carries these rows, and no tag holds them yet.
-    if (!commit_durable(*w.l, false) || (draft.newData && !commit_durable(*w.h, false)))
-        return save_failed(w, "Baris jurnal tidak tersimpan (commit gagal) !",
-                           "The journal lines were not saved (commit failed) !");
-    w.step(JOURNALSAVESTEP::LINES_PREPARED);
-
-    // The commit point: stored from here on, what follows is repeated by the next
-    // settling if need be.
-    redo.complete = true;
-    if (!redo_store(redoPath, redo_text(redo), true))
-        return save_failed(w, "Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
-                           "The journal save record could not be written, the data was not saved !");
-    w.step(JOURNALSAVESTEP::COMMITTED);
-    return show_or_store(w);
+    if (r != JOURNALSAVERESULT::SAVED && r != JOURNALSAVERESULT::STOREDLATER) let_go_of_taken(w);
+    return r;
 }

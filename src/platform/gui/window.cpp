@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,16 +56,29 @@ void give_keys_back_after(QWidget* goneWidget, QWidget* behindWidget, QWidget* f
     // held the keys: the later tries (for a window manager slow to give them) then do
     // nothing, so they never take the keys back from another application the user has
     // switched to meanwhile, nor act on a window while none is active.
+    // A window the program opens meanwhile (the next preview) is not put behind.
     auto settled = std::make_shared<bool>(keys_held(gone));
     if (!*settled) give_keys_back(behind, focus);
     *settled = *settled || keys_held(gone);
     if (*settled) return;
+    auto before = std::make_shared<std::vector<QPointer<QWidget>>>();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) before->emplace_back(w);
+    const auto opened_since = [before] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup) continue;
+            if (std::none_of(before->begin(), before->end(), [w](const QPointer<QWidget>& b) { return b == w; }))
+                return true;
+        }
+        return false;
+    };
     auto watch = std::make_shared<QMetaObject::Connection>();
     *watch = QObject::connect(qApp, &QApplication::focusChanged, behind, [settled, gone](QWidget*, QWidget* now) {
         if (now && now->window() != gone.data()) *settled = true;
     });
     for (int ms : {100, 400})
-        QTimer::singleShot(ms, behind, [behind, focus, gone, settled, watch, ms] {
+        QTimer::singleShot(ms, behind, [behind, focus, gone, settled, watch, opened_since, ms] {
+            *settled = *settled || opened_since();
             if (!*settled && !keys_held(gone)) give_keys_back(behind, focus);
             *settled = *settled || keys_held(gone);
             if (ms == 400) QObject::disconnect(*watch);

@@ -159,11 +159,11 @@ TEST_F(RestoreTest, ExistingTablesAreReplacedOnlyAfterYes) {
     QFile f(extra);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    // No: the earlier tables stay, the failure is told.
+    // No: the restore is cancelled, the earlier tables stay, and no failure is told.
     rec.clear();
     rec.answer(mb::IDNO);
     EXPECT_FALSE(EXTRACTDATA(nullptr, zip, w("KVDATA\\Dua")));
-    ASSERT_EQ(rec.boxes.size(), 2u);
+    ASSERT_EQ(rec.boxes.size(), 1u);
     // The question names the data replaced and both dates, and never calls it old.
     EXPECT_EQ(rec.boxes[0].text.rfind("Data di " + shown_path(w("KVDATA\\Dua\\" + y() + "\\DU2DB")), 0), 0u)
         << rec.boxes[0].text;
@@ -171,7 +171,6 @@ TEST_F(RestoreTest, ExistingTablesAreReplacedOnlyAfterYes) {
     EXPECT_NE(rec.boxes[0].text.find("Data terakhir diubah: "), std::string::npos);
     EXPECT_NE(rec.boxes[0].text.find("Timpa data yang ada ?"), std::string::npos);
     EXPECT_EQ(rec.boxes[0].text.find("lama"), std::string::npos);
-    EXPECT_EQ(rec.boxes[1].text, "Proses gagal / dibatalkan !");
     EXPECT_TRUE(QFile::exists(extra));
     // Yes: the tables folder holds exactly the backup.
     rec.clear();

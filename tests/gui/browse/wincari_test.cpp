@@ -4,7 +4,9 @@
 #include "kv_test_paths.h"
 #include <QDir>
 #include <QLineEdit>
+#include <QAbstractScrollArea>
 #include <QPainter>
+#include <functional>
 
 #include "browse_fixture.h"
 #include "gui/browse/editbases.h"
@@ -109,7 +111,7 @@ public:
         _DWEDIT::INIT();
         CAPTION("Jurnal");
         SIZE(QSize(300, 90));
-        new FIXEDTEXT(this, 100, QRect(5, 8, 60, 18), "Kode :");
+        label = new FIXEDTEXT(this, 100, QRect(5, 8, 60, 18), "Kode :");
         edit = new CARIKODE<_SLECARISEARCH2>(this, 101, QRect(70, 6, 120, 20));
         edit->NAMESYM("SLEKODE");
         next = new _SINGLELINEEDIT(this, 102, QRect(70, 32, 120, 20));
@@ -118,6 +120,7 @@ public:
     void SELECTCOPY(uint32_t recno) override { picked.push_back("COPY:" + std::to_string(recno)); }
     CARIKODE<_SLECARISEARCH2>* edit = nullptr;
     _SINGLELINEEDIT* next = nullptr;
+    FIXEDTEXT* label = nullptr;
     std::vector<std::string> picked;
 };
 
@@ -244,6 +247,43 @@ TEST_F(IncrementalSearch, TabClosesTheWindowAndKeepsTheText) {
     EXPECT_FALSE(w->edit->LSEARCHOPEN);
     EXPECT_FALSE(win()->ISVISIBLE());
     EXPECT_EQ(w->edit->CURRENTTEXTEX(), "11");
+}
+
+// A press outside the result window and outside the edit closes the window and goes on
+// to what was clicked (a label of the form: the focus stays; another field: it takes the
+// focus and the next key); a press in the window or in the edit keeps it open.
+TEST_F(IncrementalSearch, AClickOutsideTheWindowClosesItAndGoesThrough) {
+    struct Case {
+        const char* what;
+        std::function<QWidget*(WINENTRYCARI&)> target;
+        bool closes, nextTakesKeys;
+    };
+    const Case cases[] = {
+        {"the form's label", [](WINENTRYCARI& f) { return f.label->qwidget(); }, true, false},
+        {"the next field", [](WINENTRYCARI& f) { return f.next->qwidget(); }, true, true},
+        {"the edit itself", [](WINENTRYCARI& f) { return f.edit->qwidget(); }, false, false},
+        {"the result list", [](WINENTRYCARI& f) { return f.edit->win()->lv->qwidget(); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(true);
+        type("11");
+        FakeDelay::advance(200);
+        ASSERT_TRUE(w->edit->LSEARCHOPEN);
+        QWidget* target = c.target(*w);
+        if (auto* view = qobject_cast<QAbstractScrollArea*>(target)) target = view->viewport();
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QApplication::processEvents();
+        EXPECT_EQ(w->edit->LSEARCHOPEN, !c.closes);
+        EXPECT_EQ(win()->ISVISIBLE(), !c.closes);
+        if (c.nextTakesKeys) {
+            EXPECT_TRUE(w->next->qwidget()->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), "7");
+            EXPECT_EQ(w->edit->CURRENTTEXTEX(), "11");
+        }
+        w.reset();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(IncrementalSearch, EnterPicksOnlyOnANewRecordWithAChoice) {

@@ -587,8 +587,10 @@ TEST_F(ChartImportWindowTest, AMissingOrCraftedArchiveStopsTheImportAfterTheBack
     boxes_.pick({empty.path().toStdString()});
     chart->BUTTONIMPORT();
     ASSERT_EQ(boxes_.boxes.size(), 2u);  // the backup's box, then the missing archive
-    EXPECT_EQ(boxes_.boxes[1].text,
-              "Missing File Export: \r\n" + windows_path(empty.path().toStdString()) + "\\EXPPERK.ZIP");
+    // Both name their files by the paths the user finds them at, never a drive letter.
+    EXPECT_EQ(boxes_.boxes[0].text.find("Z:\\"), std::string::npos) << boxes_.boxes[0].text;
+    EXPECT_NE(boxes_.boxes[0].text.find("/Backup/PK"), std::string::npos) << boxes_.boxes[0].text;
+    EXPECT_EQ(boxes_.boxes[1].text, "Missing File Export: \r\n" + empty.path().toStdString() + "/EXPPERK.ZIP");
     EXPECT_EQ(REGISTRYGETSTRING(*chart, "ImportData", ""), "");  // remembered only when the archive is there
     // An archive with an entry that would land outside its folder is refused whole.
     exporter();

@@ -642,3 +642,27 @@ TEST_F(AssetWindowTest, AnImpossibleBuyingDateIsRefusedAsSuch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new asset's proposed code passes over the codes that exist: after AT-0001 with
+// AT-0002 and AT-0003 taken (entered out of order) it is AT-0004.
+TEST_F(AssetWindowTest, TheProposedCodeIsOneThatNoAssetHas) {
+    asset("AT-0002", kKendaraan);
+    asset("AT-0003", kKendaraan);
+    asset("AT-0001", kKendaraan);
+    auto w = reg();
+    _WINAKTIVATETAP& tab = *w->AWINAKTIVATETAP[2];
+    select(*w, 3, 3);
+    std::string proposed;
+    modal([&] { tab.BROWSERTAMBAH(); },
+          [&] {
+              auto* f = top<WINAKTIVATETAPE>();
+              ASSERT_NE(f, nullptr);
+              proposed = f->ODCKODE->CURRENTTEXTEX();
+              f->ENDDIALOG(0);
+          });
+    EXPECT_EQ(proposed, "AT-0004");
+}
+
+}  // namespace

@@ -441,3 +441,25 @@ TEST_F(BankWindowTest, RecordChangedElsewhereReloads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window opens with the keys in its grid: a digit typed at once goes into the grid,
+// and Return never presses Cetak.
+TEST_F(BankWindowTest, OpensWithTheKeysInItsGrid) {
+    standardBook();
+    WINBANKREKONSILIASI* w = open();
+    ASSERT_NE(w, nullptr);
+    QWidget* top = w->qwidget()->window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QWidget* focus = top->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QWidget* grid = w->OWINBANKREKONSILIASIAKTIF->ODCBBROWSER1->qwidget();
+    EXPECT_TRUE(focus == grid || grid->isAncestorOf(focus)) << focus->metaObject()->className();
+    w->ENDWINDOW_M();
+    QApplication::processEvents();
+}
+
+}  // namespace

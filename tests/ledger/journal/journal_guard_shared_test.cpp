@@ -224,4 +224,33 @@ TEST_F(JournalGuardShared, ACorrectionMeetingAHeldHeaderIndexIsRefusedAndLetsThe
     EXPECT_LT(ms_since(began), 3000);
 }
 
+// A new journal saved while another workstation holds an index of the journal
+// tables: the save answers with its refusal and its box, never by an exception, and
+// leaves nothing of itself (no row in sight, none locked); once the index is free
+// the same journal saves at once.
+TEST_F(JournalGuardShared, ASaveMeetingAHeldIndexIsRefusedAndLeavesNothing) {
+    open();
+    ASSERT_EQ(save(draft("B-0"), two(10)), JOURNALSAVERESULT::SAVED);
+    for (const char* index : {"G_JURNAL.CDX", "G_JURNEX.CDX"}) {
+        SCOPED_TRACE(index);
+        childws::ChildWorkstation w;
+        indexHolder(w, index);
+        CdxLockWait::setBound(600);
+        rec.clear();
+        JOURNALSAVERESULT r = JOURNALSAVERESULT::SAVED;
+        EXPECT_NO_THROW(r = save(draft(std::string("B-") + index[7]), two(20)));
+        EXPECT_NE(r, JOURNALSAVERESULT::SAVED);
+        EXPECT_GE(rec.boxes.size(), 1u);
+        EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());
+        EXPECT_TRUE(WorkAreas::global().find("G_JURNEX")->lockList().empty());
+        w.end();
+        CdxLockWait::setBound(kIndexLockWaitMs);
+        rec.clear();
+        // The next save settles what the refused one left (a stored one shows).
+        EXPECT_EQ(save(draft(std::string("C-") + index[7]), two(30)), JOURNALSAVERESULT::SAVED)
+            << (rec.boxes.empty() ? "" : rec.boxes[0].text);
+        EXPECT_EQ(strayLines(), 0);
+    }
+}
+
 }  // namespace

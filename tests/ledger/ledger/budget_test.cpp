@@ -363,3 +363,24 @@ TEST_F(BudgetTest, ProtectedMonthLeavesTheGridReadOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window opens with the keys in the grid of its page: the first digits typed go
+// into an amount cell.
+TEST_F(BudgetTest, OpensWithTheKeysInTheGridOfItsPage) {
+    openMarch();
+    auto w = make_window<WINBUDGETENTRI>(nullptr);
+    w->SHOW();
+    QWidget* top = w->qwidget()->window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_FALSE(w->ABUDGETENTRITAB.empty());
+    QWidget* focus = top->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QWidget* grid = w->ABUDGETENTRITAB[0]->ODCBBROWSER1->qwidget();
+    EXPECT_TRUE(focus == grid || grid->isAncestorOf(focus)) << focus->metaObject()->className();
+}
+
+}  // namespace

@@ -36,6 +36,8 @@ ALLOWED = [
      "the report dictionary in the workstation's report folder, not a data folder"),
     ("src/app/opendataset.cpp", "QDir().mkpath(QFileInfo(QString::fromStdString(workstation))",
      "the workstation folder in the user's cache folder, not a data folder"),
+    ("src/util/zipfiles.cpp", "::mkdir(level.c_str(), 0777)",
+     "the levels of the backup folder in the user's own data folder, not a data folder"),
     ("src/util/errorlog.cpp", "",
      "the crash note in the user's log folder, written from a signal handler (async-signal-safe open only)"),
 ]
@@ -45,14 +47,8 @@ DATA_CODE = ("src/platform/tables/", "src/platform/sys/sharelock", "src/util/fil
              "src/util/workstation", "src/db/", "src/shell/datacheck", "src/app/data", "src/app/opendataset",
              "src/app/newdata", "src/app/restorebackup")
 
-# Files being moved onto the gate by the restore and archive work going on at the same
-# time: reported, not failed, until they land.
-PENDING = {
-    "src/app/restorebackup.cpp": "the restore (its markers, work folders and swaps)",
-    "src/platform/zip/ziparchive.cpp": "the archive's unpack and pack",
-    "src/util/zipfiles.cpp": "the archive's unpack and pack",
-    "src/maintenance/backup_data.cpp": "the backup's copy of the tables",
-}
+# Files being moved onto the gate: reported, not failed (none now).
+PENDING = {}
 
 # A file that names a data folder, its tables or its own files.
 DATA_CUE = re.compile(

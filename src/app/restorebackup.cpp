@@ -127,7 +127,7 @@ struct RestoreUnpackFolder {
     void remove() {
         if (path.empty()) return;
         restore_remove_folder(path, "unpacked");
-        ::unlink((path.string() + kLockSuffix).c_str());
+        ownfile::remove(path.string() + kLockSuffix);
         lock.release();
         path.clear();
     }
@@ -325,13 +325,13 @@ bool restore_marker_write(const rfs::path& dataFolder, const RestoreSwap& swap) 
     std::snprintf(mode, sizeof mode, "%o", swap.mode & 07777u);
     const std::string text = "WHOLE=" + swap.whole + "\nMODE=" + mode + "\nIN=" + swap.in + "\nOUT=" +
                              (swap.out.empty() ? std::string("-") : swap.out) + "\nEND\n";
-    if (ownfile::plain_or_absent(work.string())) ::unlink(work.c_str());  // a write that was stopped
+    ownfile::remove(work.string());  // a write that was stopped (anything but a plain file stays)
     const int fd = ownfile::open(work.string(), O_CREAT | O_EXCL | O_WRONLY, 0600);
     if (fd < 0) return false;
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ::close(fd);
     ok = ok && ownfile::rename(work.string(), marker.string());
-    if (!ok) ::unlink(work.c_str());
+    if (!ok) ownfile::remove(work.string());
     return ok && restore_sync(dataFolder, true);
 }
 
@@ -404,7 +404,7 @@ RestoreMarker restore_marker_read(const rfs::path& dataFolder) {
 void restore_marker_remove(const rfs::path& dataFolder) {
     restore_step("before:delete marker");
     for (const rfs::path& p : {dataFolder / RESTORESWAPMARKER, restore_marker_work(dataFolder)})
-        if (ownfile::plain_or_absent(p.string())) ::unlink(p.c_str());
+        ownfile::remove(p.string());
     restore_sync(dataFolder, true);
     restore_step("after:delete marker");
 }
@@ -810,7 +810,7 @@ int restore_clean_unpacked(const rfs::path& company) {
         ShareLock lock;
         if (!restore_unpack_lock(lock, lockFile)) continue;  // a restore running now, or no plain lock file
         restore_remove_folder(f, "unpacked leftover");
-        ::unlink(lockFile.c_str());
+        ownfile::remove(lockFile);
         ++removed;
     }
     // Lock files whose folder went (a restore stopped between the two removals).
@@ -818,7 +818,7 @@ int restore_clean_unpacked(const rfs::path& company) {
         const std::string name = l.filename().string();
         if (restore_is_folder(company / name.substr(0, name.size() - 4))) continue;
         ShareLock lock;
-        if (lock.acquire(l.string(), ShareLock::Mode::Exclusive)) ::unlink(l.c_str());
+        if (lock.acquire(l.string(), ShareLock::Mode::Exclusive)) ownfile::remove(l.string());
     }
     return removed;
 }

@@ -60,14 +60,12 @@ class CheckDataFiles(unittest.TestCase):
         code, out = run_check({"src/platform/tables/t.cpp": 'int f(const std::string& p) { return ::open(p.c_str(), O_RDWR); }\n'})
         self.assertEqual(code, 1, out)
 
-    def test_an_allowed_exception_passes_and_pending_code_is_reported(self):
-        files = {
-            "src/gui/window/exportdb.cpp": 'void f() { fs::remove(dataFolder + "/X.DBF", ec); }\n',
-            "src/app/restorebackup.cpp": 'void f() { ::rename(a.c_str(), (dataFolder + "/DU2DB").c_str()); }\n',
-        }
-        code, out = run_check(files)
+    def test_an_allowed_exception_passes_and_the_restore_is_looked_at(self):
+        code, out = run_check({"src/gui/window/exportdb.cpp": 'void f() { fs::remove(dataFolder + "/X.DBF", ec); }\n'})
         self.assertEqual(code, 0, out)
-        self.assertIn("pending", out)
+        code, out = run_check({"src/app/restorebackup.cpp":
+                               'void f() { ::rename(a.c_str(), (dataFolder + "/DU2DB").c_str()); }\n'})
+        self.assertEqual(code, 1, out)
         self.assertIn("src/app/restorebackup.cpp:1", out)
 
 

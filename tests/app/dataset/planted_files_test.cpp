@@ -38,6 +38,8 @@ const char* plant_name(Plant p) {
     return "";
 }
 
+const Plant kPlants[] = {Plant::LINK, Plant::DANGLING, Plant::HARDLINK, Plant::FIFO, Plant::FOLDER, Plant::DEVICE};
+
 std::string read_file(const std::string& path) {
     if (!QFileInfo(QString::fromStdString(path)).isFile()) return {};
     std::ifstream f(path, std::ios::binary);
@@ -173,69 +175,57 @@ protected:
             ::rename(moved.c_str(), path.c_str());
     }
 
+    // Puts each kind of plant under each name of the tables folder in turn, runs the
+    // operation bounded and checks the run (named: whether its refusal must name the
+    // file); `after` looks further at each run.
+    void sweep(const std::vector<std::string>& names, int n, const std::string& operation,
+               const std::function<bool()>& op, const std::function<bool(Plant, const std::string&)>& named,
+               const std::function<void(const Run&, Plant, const std::string&)>& after = {}) {
+        for (const std::string& name : names)
+            for (Plant p : kPlants) {
+                const std::string path = nativeDb(name);
+                const auto before = books();
+                const std::string moved = plant(p, path, n++);
+                const std::string movedBytes = moved.empty() ? std::string() : read_file(moved);
+                rec.clear();
+                const Run run = bounded(op);
+                check(run, operation + ", " + plant_name(p) + " at " + name, path, moved, movedBytes, before,
+                      named(p, name));
+                if (after) after(run, p, name);
+                unplant(path, moved);
+            }
+        std::cout << summary.str();
+    }
+
     std::string outside;
     std::ostringstream summary;
 };
-
-const Plant kPlants[] = {Plant::LINK, Plant::DANGLING, Plant::HARDLINK, Plant::FIFO, Plant::FOLDER, Plant::DEVICE};
 
 // The tables, index and memo, and the program's own files in the tables folder, at an
 // opening of the data set (its damage check, stamp check, index check and the opening
 // of the tables): every plant refused by name, never blocking, nothing followed.
 TEST_F(PlantedFilesTest, AnOpeningRefusesEveryPlantByName) {
-    struct Name {
-        std::string file;
-        bool named;  // the refusal names it (the program's own files it only reads on
-                     // need are left alone when nothing asks for them)
+    std::vector<std::string> names = {"G_JURNAL.DU2", "G_JURNAL.CDX", "STAMPNEW.SWP", "STAMPNEW.SWP.tmp"};
+    if (QFileInfo::exists(QString::fromStdString(nativeDb("G_JURNEX.FPT")))) names.push_back("G_JURNEX.FPT");
+    // A hard link to a table is a plain file to a reader: the opening reads the same
+    // bytes and writes none through it. The stamp's journal is read by the open check
+    // alone (below): an opening goes on beside it and leaves it as it stands.
+    const auto named = [](Plant p, const std::string& name) {
+        return p != Plant::HARDLINK && name.rfind("STAMPNEW", 0) != 0;
     };
-    const Name names[] = {
-        {"G_JURNAL.DU2", true}, {"G_JURNAL.CDX", true}, {"G_JURNEX.FPT", true},
-        // The stamp's journal is read by the open check alone (below): an opening goes
-        // on beside it and leaves it as it stands.
-        {"STAMPNEW.SWP", false}, {"STAMPNEW.SWP.tmp", false},
-    };
-    int n = 0;
-    for (const Name& name : names)
-        for (Plant p : kPlants) {
-            const std::string path = nativeDb(name.file);
-            if (name.file == "G_JURNEX.FPT" && !QFileInfo::exists(QString::fromStdString(path))) continue;
-            const auto before = books();
-            const std::string moved = plant(p, path, n++);
-            const std::string movedBytes = moved.empty() ? std::string() : read_file(moved);
-            rec.clear();
-            const Run run = bounded([this] { return OPENDATASETFOLDER(nullptr, data, false); });
-            // A hard link to a table is a plain file to a reader: the opening reads the
-            // same bytes and writes none through it; its refusal comes at a write.
-            const bool named = name.named && !(p == Plant::HARDLINK);
-            check(run, std::string("opening, ") + plant_name(p) + " at " + name.file, path, moved, movedBytes, before,
-                  named);
-            EXPECT_FALSE(run.result && named) << "opened with " << plant_name(p) << " at " << name.file;
-            unplant(path, moved);
-        }
-    std::cout << summary.str();
+    sweep(names, 0, "opening", [this] { return OPENDATASETFOLDER(nullptr, data, false); }, named,
+          [&](const Run& run, Plant p, const std::string& name) {
+              EXPECT_FALSE(run.result && named(p, name)) << "opened with " << plant_name(p) << " at " << name;
+          });
 }
 
 // The open check of the data stamp (when a data set is chosen): a stamp journal or its
 // work file that is no plain file is refused by name, never read as stamps nor written.
 TEST_F(PlantedFilesTest, TheOpenCheckRefusesAPlantedStampJournal) {
-    int n = 50;
-    for (const std::string& name : {std::string("STAMPNEW.SWP"), std::string("STAMPNEW.SWP.tmp")})
-        for (Plant p : kPlants) {
-            const std::string path = nativeDb(name);
-            const auto before = books();
-            const std::string moved = plant(p, path, n++);
-            const std::string movedBytes = moved.empty() ? std::string() : read_file(moved);
-            rec.clear();
-            const Run run = bounded([this] {
-                if (!OPENDATASETFOLDER(nullptr, data, false)) return false;
-                return VALIDASIDATA(nullptr, data, false) == 1;
-            });
-            check(run, std::string("open check, ") + plant_name(p) + " at " + name, path, moved, movedBytes, before,
-                  true);
-            EXPECT_FALSE(run.result);
-            unplant(path, moved);
-        }
-    std::cout << summary.str();
+    sweep({"STAMPNEW.SWP", "STAMPNEW.SWP.tmp"}, 50, "open check",
+          [this] { return OPENDATASETFOLDER(nullptr, data, false) && VALIDASIDATA(nullptr, data, false) == 1; },
+          [](Plant, const std::string&) { return true; },
+          [](const Run& run, Plant, const std::string&) { EXPECT_FALSE(run.result); });
 }
 
 // The tables folder itself, and the data folder's own use marker.
@@ -301,33 +291,23 @@ TEST_F(PlantedFilesTest, TheTablesFolderAndTheUseMarkerAreNeverTakenThroughALink
 // Create Indexes with a plant at an index or at its own lock: the plant stays, the user
 // reads why, no work file or build marker is left behind, the program does not end.
 TEST_F(PlantedFilesTest, CreateIndexesRefusesAPlantedIndexOrLockAndLeavesNoWorkFiles) {
-    int n = 200;
-    for (const std::string& name : {std::string("G_JURNAL.CDX"), std::string("FILEIDX.LCK")})
-        for (Plant p : kPlants) {
-            const std::string path = nativeDb(name);
-            const auto before = books();
-            const std::string moved = plant(p, path, n++);
-            const std::string movedBytes = moved.empty() ? std::string() : read_file(moved);
-            rec.clear();
-            const Run run = bounded([this] {
-                // The settings come in with an opening (which may itself meet the plant
-                // and say so); Create Indexes then runs with the data set alone.
-                (void)OPENDATASETFOLDER(nullptr, data, false);
-                WorkAreas::global().closeAll();
-                if (!NEEDEXCLUSIVE(nullptr)) return false;
-                INDEXES_CREATE(nullptr, true, true, true);
-                return !QFileInfo::exists(QString::fromStdString(nativeDb("FILEIDX.VLD")));
-            });
-            const std::string what = std::string("Create Indexes, ") + plant_name(p) + " at " + name;
-            check(run, what, path, moved, movedBytes, before, true);
-            SCOPED_TRACE(what);
-            EXPECT_TRUE(run.result) << "a build marker left behind: " << run.said;
-            const QStringList left =
-                QDir(QString::fromStdString(nativeDb())).entryList({"*.IDXTMP", "FILEIDX.VLD"}, QDir::Files);
-            EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
-            unplant(path, moved);
-        }
-    std::cout << summary.str();
+    sweep({"G_JURNAL.CDX", "FILEIDX.LCK"}, 200, "Create Indexes",
+          [this] {
+              // The settings come in with an opening (which may itself meet the plant and
+              // say so); Create Indexes then runs with the data set alone.
+              (void)OPENDATASETFOLDER(nullptr, data, false);
+              WorkAreas::global().closeAll();
+              if (!NEEDEXCLUSIVE(nullptr)) return false;
+              INDEXES_CREATE(nullptr, true, true, true);
+              return !QFileInfo::exists(QString::fromStdString(nativeDb("FILEIDX.VLD")));
+          },
+          [](Plant, const std::string&) { return true; },
+          [this](const Run& run, Plant, const std::string&) {
+              EXPECT_TRUE(run.result) << "a build marker left behind: " << run.said;
+              const QStringList left =
+                  QDir(QString::fromStdString(nativeDb())).entryList({"*.IDXTMP", "FILEIDX.VLD"}, QDir::Files);
+              EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+          });
 }
 
 // A repair's damage check of a table that is no plain file: said at once, never opened.

@@ -6,6 +6,8 @@ root="$(pwd)"
 bash scripts/install-deps.sh
 bash scripts/build.sh
 python3 scripts/check_layers.py "${BUILD_DIR:-build}"
+# No raw open, rename or removal of a data folder's file outside the gate (ownfile).
+python3 scripts/check_data_files.py
 # No lock call waits in the kernel outside the one bounded wait: a stopped workstation
 # costs the others a bound, never their session.
 python3 scripts/check_blocking_locks.py

@@ -144,7 +144,7 @@ bool CREATEMARKDATAFOLDER(const OBJECT* owner, const std::string& folder) {
         const std::string line = "Kavrel NOLK data set. Created: " + rt::dtoc(Date::today());
         ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
         ::close(fd);
-        if (!ok) ::unlink(native.c_str());
+        if (!ok) ownfile::remove(native);
     }
     if (ok) return true;
     std::string shown = folder;

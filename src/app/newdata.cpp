@@ -1,4 +1,5 @@
 #include "app/newdata.h"
+#include "platform/runtime/own_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -75,12 +76,12 @@ void newdata_remove_stale(const std::filesystem::path& yearFolder) {
         if (name.rfind(mine, 0) != 0) continue;
         const long pid = std::strtol(name.c_str() + mine.size(), nullptr, 10);
         if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
-        std::filesystem::remove_all(e.path(), ec);
+        ownfile::remove_tree(e.path().string());
     }
 }
 
 bool newdata_sync_path(const std::string& native, bool directory) {
-    const int fd = ::open(native.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    const int fd = directory ? ownfile::open_folder(native) : ownfile::open(native, O_RDONLY);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -338,7 +339,7 @@ bool CREATENEWDBATOMIC(const OBJECT* owner, const std::string& companyFolder, co
                                  "-" + std::to_string(rng() % 1000000);
     const fs::path nativeTemp = nativeYear / tempName;
     std::error_code ec;
-    bool ok = fs::create_directory(nativeTemp, ec);
+    bool ok = ownfile::make_folder(nativeTemp.string()) && !ownfile::plain_or_absent(nativeTemp.string());
     std::string detail;
     if (ok) {
         try {
@@ -359,12 +360,13 @@ bool CREATENEWDBATOMIC(const OBJECT* owner, const std::string& companyFolder, co
     }
     if (ok) {
         // An empty tables folder already there gives way; one with files was refused above.
-        if (fs::is_directory(nativeTables, ec)) fs::remove(nativeTables, ec);
-        ok = ::rename(nativeTemp.c_str(), nativeTables.c_str()) == 0 && newdata_sync_path(nativeYear.string(), true);
+        if (ownfile::is_folder(nativeTables)) ownfile::remove_folder(nativeTables);
+        ok = ownfile::rename(nativeTemp.string(), nativeTables, true) &&
+             newdata_sync_path(nativeYear.string(), true);
         newdata_step("renamed");
     }
     if (ok) return true;
-    fs::remove_all(nativeTemp, ec);
+    ownfile::remove_tree(nativeTemp.string());
     std::string text = newdata_text("System couldn't create new database file !", "Sistem gagal membuat file database baru !");
     if (!detail.empty()) text = detail + "\r\n" + text;
     BOXERROR(owner, text + "\r\n" + yearFolder + "DU2DB");

@@ -14,12 +14,14 @@
 #include "app/startrepair.h"
 #include "app/datafolder.h"
 #include "app/winpilihdatafolder.h"
+#include "db/access/journal_readhold.h"
 #include "db/seed/dbnew.h"
 #include "db/seed/demo_dataset.h"
 #include "db/settings/opening_balance.h"
 #include "db/settings/rootobject.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_file.h"
 #include "util/files.h"
@@ -142,11 +144,24 @@ bool SYSTEMINITIALIZEFILES() {
     return true;
 }
 
+namespace {
+
+// The journal lock file stands from the first opening by an account that may write the
+// data set on: the readers of accounts that may only read it take their holds on it.
+void make_journal_lock() {
+    std::string db = native_path(RET_DIR_DB());
+    while (db.size() > 1 && db.back() == '/') db.pop_back();
+    if (!db.empty()) (void)JOURNALLOCKMAKE(db);
+}
+
+}  // namespace
+
 bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclusive) {
     // The whole opening waits for the other workstations' index locks at most the
     // bound in all, however many of its tables meet one.
     CdxLockWait lockWait;
     DIR_CURRENT_SET(VORETFULLPATH(dataFolder));
+    if (!DATAFOLDERSPLAIN(shell)) return false;
     if (!(exclusive ? NEEDEXCLUSIVE(shell) : NEEDSHARED(shell))) return false;
     if (!RESTORESTOPPEDSETTLE(shell, DIR_CURRENT_GET())) return false;
     if (Date::today() < Date::fromYmd(2000, 1, 1))
@@ -161,6 +176,7 @@ bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclus
     bool rebuildAll = false, tookExclusive = false;
     DATASETSTARTREPAIR(shell, rebuildAll, tookExclusive);
     if (!SYSTEMVALIDATEDB(shell, exclusive || rebuildAll)) return false;
+    make_journal_lock();
     // Work goes on only under the shared hold.
     if (!NEEDSHARED(shell)) return false;
     PERKIR_CEK();
@@ -179,7 +195,7 @@ bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path) {
     const std::string previous = DIR_CURRENT_GET();
     const std::string folder = ASFOLDERCURRENT(path);
     DIR_CURRENT_SET(folder);
-    if (!NEEDSHARED(owner)) {
+    if (!DATAFOLDERSPLAIN(owner) || !NEEDSHARED(owner)) {
         // Refused: the old folder stays the open one, held as before.
         DIR_CURRENT_SET(previous);
         CHECKEXCLUSIVEMODE(false);
@@ -193,6 +209,7 @@ bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path) {
     bool rebuildAll = false, tookExclusive = false;
     DATASETSTARTREPAIR(dynamic_cast<WINDOW*>(owner), rebuildAll, tookExclusive);
     if (!SYSTEMVALIDATEDB(owner, rebuildAll)) return false;
+    make_journal_lock();
     // Back to shared use after a repair at opening.
     if (tookExclusive && !NEEDSHARED(owner)) return false;
     PERKIR_CEK();
@@ -245,18 +262,17 @@ std::string SAMPLEDATAFOLDER(const OBJECT* owner, bool* made) {
     const std::string folder = company + std::to_string(year) + "\\";
     if (!DIRMAKE_NOEXIST(owner, company, false) || !DIRMAKE_NOEXIST(owner, folder, false)) return {};
     // A sample whose making was cut off is made again from the start.
-    std::error_code ec;
-    if (VOFILE(folder + unfinished)) std::filesystem::remove_all(native_path(folder + "DU2DB"), ec);
+    if (VOFILE(folder + unfinished)) ownfile::remove_tree(native_path(folder + "DU2DB"));
     if (!DIREXIST(folder + "DU2DB")) {
-        if (FILE* f = std::fopen(native_path(folder + unfinished).c_str(), "wb")) std::fclose(f);
+        if (FILE* f = ownfile::fopen(native_path(folder + unfinished), "wb")) std::fclose(f);
         // The books start in January; the filler closes the months up to the active one.
         if (!CREATEDEMODATASET(folder, year, sample_filler() ? 1 : month)) return {};
         if (!CREATEMARKDATAFOLDER(owner, company)) return {};
         if (sample_filler() && !sample_filler()(owner, folder, month)) {
-            std::filesystem::remove_all(native_path(folder + "DU2DB"), ec);
+            ownfile::remove_tree(native_path(folder + "DU2DB"));
             return {};
         }
-        std::filesystem::remove(native_path(folder + unfinished), ec);
+        ownfile::remove(native_path(folder + unfinished));
         if (made) *made = true;
     }
     if (!CREATEMARKDATAFOLDER(owner, company)) return {};

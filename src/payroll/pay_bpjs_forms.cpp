@@ -1,4 +1,5 @@
 #include "payroll/pay_bpjs_forms.h"
+#include "platform/runtime/own_file.h"
 
 #include <filesystem>
 
@@ -160,8 +161,7 @@ bool BPJSFORMWRITE(BPJSFORMOWNER& owner, const std::string& folder, const std::f
 void BPJSFORMREMOVE(const std::string& folder) {
     REPDB_KARYAWREMOVE(folder);
     for (const char* name : {"GLKARCAP.DBF", "GLKARCAP.CDX"}) {
-        std::error_code ec;
-        std::filesystem::remove(native_path(folder + name), ec);
+        ownfile::remove(native_path(folder + name));
     }
 }
 

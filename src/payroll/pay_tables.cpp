@@ -1,5 +1,7 @@
 #include "payroll/pay_tables.h"
 
+#include "platform/runtime/own_file.h"
+
 #include <atomic>
 #include <filesystem>
 #include <unordered_set>
@@ -213,8 +215,14 @@ uint32_t TablePayrollData::ensureRecord(WorkArea& area, const char* lockName, in
     // path, so every workstation locks the same file).
     PayWriteLock lock(folder_ + lockName);
     if (!lock.take()) {
-        error = {true, "Another workstation keeps adding pay records; please try again.",
-                 "Workstation lain sedang menambah record gaji; silakan coba lagi."};
+        // A lock file that is no plain file, or one that cannot be made (a full disk, a
+        // read-only account), is said as such: no other workstation is at work then.
+        const ownfile::Why why = ownfile::diagnose(lock.path());
+        std::string english = ownfile::why_text(lock.path(), why, true);
+        std::string indonesian = ownfile::why_text(lock.path(), why, false);
+        if (english.empty()) english = "Another workstation keeps adding pay records; please try again.";
+        if (indonesian.empty()) indonesian = "Workstation lain sedang menambah record gaji; silakan coba lagi.";
+        error = {true, english, indonesian};
         return 0;
     }
     // Sought again under the lock: another workstation may have added it meanwhile.

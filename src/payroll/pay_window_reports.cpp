@@ -1,4 +1,5 @@
 #include "payroll/pay_window_reports.h"
+#include "platform/runtime/own_file.h"
 
 #include <filesystem>
 #include <memory>
@@ -75,8 +76,7 @@ void PAYREPORTREMOVE(const std::string& folder) {
     REPDB_KARYAWREMOVE(folder);
     for (const char* name : {"GLGAJIAN", "GLGAJTHN", "GLGAJTH2", "GLGAJTHR"})
         for (const char* ext : {".DBF", ".CDX"}) {
-            std::error_code ec;
-            std::filesystem::remove(native_path(folder + name + ext), ec);
+            ownfile::remove(native_path(folder + name + ext));
         }
 }
 

@@ -1,4 +1,5 @@
 #include "payroll/repdb_karyaw.h"
+#include "platform/runtime/own_file.h"
 
 #include <sys/stat.h>
 
@@ -258,8 +259,7 @@ bool REPDB_KARINF(REPDBOWNER& owner, const std::string& folder, DBTEXTVIEW* capt
 
 void REPDB_KARYAWREMOVE(const std::string& folder) {
     for (const char* name : {"GLKARYAW.DBF", "GLKARYAW.CDX"}) {
-        std::error_code ec;
-        std::filesystem::remove(native_path(folder + name), ec);
+        ownfile::remove(native_path(folder + name));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "reports/cashflow_forms.h"
+#include "platform/runtime/own_file.h"
 
 #include <filesystem>
 
@@ -39,8 +40,7 @@ bool CASHFLOWFORMEXISTS(const std::string& form) { return ISFILEREPORT(form); }
 
 bool CASHFLOWWRITESETS(WINDOW* owner, const CASHFLOWPRINTJOB& job, const std::string& dataFolder) {
     const std::string folder = dataFolder.empty() ? cff_repdb() : dataFolder;
-    std::error_code ec;
-    std::filesystem::create_directories(native_path(folder), ec);
+    ownfile::make_folders(native_path(folder));
     auto progress = make_window<WINPROCESS>(owner);
     progress->SHOWBUTTONBATAL(true);
     progress->SHOW();

@@ -1,5 +1,7 @@
 #include "shell/datacheck.h"
 
+#include "platform/runtime/own_file.h"
+
 #include <sys/stat.h>
 
 #include <memory>
@@ -180,6 +182,15 @@ static bool index_file_out_of_order(const DBINDEX& index, const std::string& nam
 bool CHECKSYSTEMEX(OBJECT* owner, bool checkOrder) {
     const auto& names = INDEXES_FILES();
     if (!dbkontro_current()) install_numbering_scope_from_control_record();
+    // An index file that is no plain file (a link, a pipe, a folder, a device) is neither
+    // read, erased nor built over: the opening stops and says which.
+    for (const auto& name : names) {
+        const std::string cdx = native_path(db_file(name + ".CDX"));
+        if (!ownfile::plain_or_absent(cdx)) {
+            BOXERROR(owner, OWNFILENOTPLAINTEXT(cdx));
+            return false;
+        }
+    }
     if (checkOrder) {
         DBINDEX index;
         for (const auto& name : names) {
@@ -267,7 +278,10 @@ bool SYSTEMVALIDATEDB(OBJECT* owner, bool rebuildAll) {
             }
         }
     }
-    CHECKSYSTEMEX(owner, checkOrder);
+    if (!CHECKSYSTEMEX(owner, checkOrder)) {
+        INDEXBUILDREADHOLD::RESUME(owner);
+        return false;
+    }
     // The hold again after a build here, once another workstation's build that came
     // in between has ended.
     INDEXBUILDREADHOLD::RESUME(owner);

@@ -1,5 +1,7 @@
 #include "util/filecopy.h"
 
+#include "platform/runtime/own_file.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -53,8 +55,8 @@ std::string erase_message(const std::string& file) {
 bool erase_impl(const OBJECT* owner, const std::string& file, std::string* collect) {
     if (!VOFILE(file)) return true;
     const std::string n = native_path(file);
-    if (!file_in_use(n) && ::unlink(n.c_str()) == 0) return true;
-    report(owner, erase_message(file), collect);
+    if (!file_in_use(n) && ownfile::remove(n)) return true;
+    report(owner, ownfile::refused(errno) ? OWNFILENOTPLAINTEXT(n) : erase_message(file), collect);
     return false;
 }
 
@@ -65,7 +67,7 @@ std::string folder_of_native(const std::string& n) {
 }
 
 void sync_folder(const std::string& nativeFolder) {
-    int d = ::open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int d = ownfile::open_folder(nativeFolder);
     if (d >= 0) {
         ::fsync(d);
         ::close(d);
@@ -85,7 +87,7 @@ std::string temp_name_beside(const std::string& nativeTarget) {
 // target. On any failure the temporary file is removed and the target is as it
 // was. Returns 0 or the errno.
 int copy_replace(const std::string& nsrc, const std::string& ntgt) {
-    int in = ::open(nsrc.c_str(), O_RDONLY | O_CLOEXEC);
+    int in = ownfile::open(nsrc, O_RDONLY);
     if (in < 0) return errno;
     struct stat st{};
     if (::fstat(in, &st) != 0) {
@@ -94,7 +96,7 @@ int copy_replace(const std::string& nsrc, const std::string& ntgt) {
         return e;
     }
     const std::string tmp = temp_name_beside(ntgt);
-    int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (st.st_mode & 0777) | 0600);
+    int out = ownfile::open(tmp, O_WRONLY | O_CREAT | O_EXCL, (st.st_mode & 0777) | 0600);
     if (out < 0) {
         int e = errno;
         ::close(in);
@@ -129,9 +131,9 @@ int copy_replace(const std::string& nsrc, const std::string& ntgt) {
     }
     if (::close(out) != 0 && !err) err = errno;
     ::close(in);
-    if (!err && ::rename(tmp.c_str(), ntgt.c_str()) != 0) err = errno;
+    if (!err && !ownfile::rename(tmp, ntgt)) err = errno;
     if (err) {
-        ::unlink(tmp.c_str());
+        ownfile::remove(tmp);
         return err;
     }
     sync_folder(folder_of_native(ntgt));
@@ -141,14 +143,14 @@ int copy_replace(const std::string& nsrc, const std::string& ntgt) {
 // Rename that replaces its target in one step; across file systems a copy
 // beside the target replaces it and the source is removed afterwards.
 int rename_replace(const std::string& nsrc, const std::string& ntgt) {
-    if (::rename(nsrc.c_str(), ntgt.c_str()) == 0) {
+    if (ownfile::rename(nsrc, ntgt)) {
         sync_folder(folder_of_native(ntgt));
         return 0;
     }
     if (errno != EXDEV) return errno;
     int e = copy_replace(nsrc, ntgt);
     if (e) return e;
-    ::unlink(nsrc.c_str());
+    ownfile::remove(nsrc);
     return 0;
 }
 
@@ -160,6 +162,12 @@ bool rename_impl(const OBJECT* owner, const std::string& source, const std::stri
     }
     const std::string nsrc = native_path(source);
     const std::string ntgt = native_path(target);
+    // Nothing is renamed from or over what is not a plain file (a link, a folder).
+    for (const std::string& n : {nsrc, ntgt})
+        if (!ownfile::plain_name_or_absent(n)) {
+            report(owner, OWNFILENOTPLAINTEXT(n), collect);
+            return false;
+        }
     // A target in use by another open is not replaced under it.
     if (VOFILE(target) && file_in_use(ntgt)) {
         report(owner, erase_message(target), collect);

@@ -72,7 +72,11 @@ namespace {
 bool make_one_level(const std::string& level) {
     const std::string n = native_path(level);
     if (n.empty()) return false;
-    return ::mkdir(n.c_str(), 0777) == 0 || errno == EEXIST;
+    // A level that stands already is taken as it is (a share may be reached through a
+    // link); one made new takes its parent's modes.
+    struct stat st {};
+    if (::stat(n.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    return ownfile::make_folder(n) || errno == EEXIST;
 }
 
 // An absolute path in the system's form: a drive ("C:..."), or a native root.

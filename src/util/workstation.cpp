@@ -190,6 +190,21 @@ bool NEEDEXCLUSIVE(const OBJECT* owner) {
     return false;
 }
 
+bool DATAFOLDERSPLAIN(const OBJECT* owner) {
+    std::string current = DIR_CURRENT_GET();
+    if (!current.empty() && current.back() != '\\') current += '\\';
+    for (std::string folder : {DIR_CURRENT_GET(), RET_DIR_DB(), current + "DU2DB"}) {
+        std::string native = native_path(folder);
+        while (native.size() > 1 && native.back() == '/') native.pop_back();
+        if (native.empty() || ownfile::is_folder(native)) continue;
+        if (errno == ENOENT && folder != DIR_CURRENT_GET()) continue;
+        if (errno == ENOENT) return true;  // no folder at all: the opening's own checks say so
+        BOXERROR(owner, OWNFILENOTPLAINTEXT(native));
+        return false;
+    }
+    return true;
+}
+
 bool NEEDSHARED(const OBJECT* owner) {
     if (CHECKEXCLUSIVEMODE(false)) return true;
     BOXERROR(owner, marker_refusal(LANGUAGEGET() == 2

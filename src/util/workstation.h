@@ -27,6 +27,11 @@ bool CHECKEXCLUSIVEMODE2(bool exclusive, const std::string& path);
 bool CLOSECHECKHANDLE();
 bool NEEDEXCLUSIVE(const OBJECT* owner);
 bool NEEDSHARED(const OBJECT* owner);
+// The data folder now current and its tables folder, looked at once per opening: each
+// must be a folder itself, not a link to one (nor a file or device under its name).
+// FALSE after the "not a plain file" message naming it; nothing is followed or changed.
+// A tables folder not there yet passes (a stopped restore's settling may put it in).
+bool DATAFOLDERSPLAIN(const OBJECT* owner);
 
 // The hold this copy has on the marker.
 enum class MarkerHold { None, Shared, Exclusive, Failed };

@@ -10,6 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,6 +77,53 @@ TEST(YearEndStage, AStoppedClosingsStagedFolderGoesAtTheNextOpening) {
     plant();
     EXPECT_FALSE(closing::YEARENDCLEARSTAGE(base + "/data/"));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(stage)));
+}
+
+// The stage check at every opening, where the next year's marker cannot be made (a link
+// there, dangling or not, or a folder this account may not write): the staged folder
+// stays, nothing is made or written through the link, and the check ends normally.
+TEST(YearEndStage, AMarkerThatCannotBeMadeLeavesTheStageAndNeverCrashes) {
+    QTemporaryDir root;
+    const std::string base = root.path().toStdString();
+    const std::string next = base + "/2025";
+    const std::string stage = next + "/DU2DB.~new";
+    const std::string marker = next + "/CopyQrn.rgt";
+    const std::string outside = base + "/outside.txt";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(stage)));
+    std::ofstream(stage + "/G_JURNAL.DU2") << "copy";
+    std::ofstream(outside) << "not the program's";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"link to a file", [&] { ASSERT_EQ(::symlink(outside.c_str(), marker.c_str()), 0); }},
+        {"dangling link", [&] { ASSERT_EQ(::symlink((base + "/made").c_str(), marker.c_str()), 0); }},
+        {"folder", [&] { ASSERT_EQ(::mkdir(marker.c_str(), 0700), 0); }},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(marker.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const pid_t pid = ::fork();
+        if (pid == 0) ::_exit(closing::YEARENDCLEARSTAGE(base + "/2024/") ? 0 : 1);
+        int status = 0;
+        ASSERT_EQ(childws::reap(pid, &status, 30000), pid);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(stage + "/G_JURNAL.DU2")));
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(base + "/made")));
+        std::ifstream in(outside);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the program's");
+        QFileInfo(QString::fromStdString(marker)).isDir() ? (void)::rmdir(marker.c_str()) : (void)::unlink(marker.c_str());
+    }
+    // An account that may not write the next year's folder: no marker, no crash.
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(next.c_str(), 0500), 0);
+        EXPECT_FALSE(closing::YEARENDCLEARSTAGE(base + "/2024/"));
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(stage)));
+        ASSERT_EQ(::chmod(next.c_str(), 0700), 0);
+    }
 }
 
 class YearEndTest : public ClosingTest {

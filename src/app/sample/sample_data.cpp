@@ -1,4 +1,5 @@
 #include "app/sample/sample_data.h"
+#include "platform/runtime/own_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -583,7 +584,7 @@ void forget_report_choice() {
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = rt::upper(entry.path().filename().string());
         if (name == "GLKONTRO.DBF" || name == "GLKONTRO.CDX" || name == "GLKONTRO.FPT")
-            std::filesystem::remove(entry.path(), ec);
+            ownfile::remove(entry.path().string());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "app/users/rightslogin.h"
+#include "platform/runtime/own_file.h"
 
 #include <QLabel>
 
@@ -70,9 +71,10 @@ bool rl_users(const std::string& folder, std::vector<UserRow>& rows) {
     if (temp.empty()) return false;
     bool ok = false;
     const std::string memo = kv::find_entry_nocase(folder, file.substr(0, file.size() - 4) + ".FPT");
-    std::filesystem::copy_file(folder + "/" + file, temp + "/G_SECURI.DU2", ec);
-    if (!ec && !memo.empty()) std::filesystem::copy_file(folder + "/" + memo, temp + "/G_SECURI.FPT", ec);
-    if (!ec && DBTABLEREPAIRRUN(temp, "G_SECURI.DU2").state == DBREPAIRSTATE::REPAIRED) ok = rl_read_rows(temp, rows);
+    // Read from the data set through the gate: a table that is no plain file is not read.
+    bool copied = ownfile::copy_file(folder + "/" + file, temp + "/G_SECURI.DU2");
+    if (copied && !memo.empty()) copied = ownfile::copy_file(folder + "/" + memo, temp + "/G_SECURI.FPT");
+    if (copied && DBTABLEREPAIRRUN(temp, "G_SECURI.DU2").state == DBREPAIRSTATE::REPAIRED) ok = rl_read_rows(temp, rows);
     kvzip::remove_private_folder(temp);
     return ok;
 }

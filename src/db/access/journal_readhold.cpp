@@ -1,6 +1,7 @@
 #include "db/access/journal_readhold.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <cerrno>
 #include <unistd.h>
 
@@ -281,6 +282,13 @@ uint64_t JOURNALWRITECOUNT(const std::string& folder) {
     return n;
 }
 
+bool JOURNALLOCKMAKE(const std::string& folder) {
+    const int fd = ownfile::open(lock_path(folder), O_CREAT | O_RDWR);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 void JOURNALSAVEWAITS(const std::string& folder, bool waits) {
     const int fd = ownfile::open(lock_path(folder), O_CREAT | O_RDWR);
     if (fd < 0) return;
@@ -394,7 +402,22 @@ int hold_file_state(const std::string& folder, std::string& why) {
         return -1;
     }
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return 0;
+    if (!std::filesystem::exists(path, ec)) {
+        // On a read-only mount nobody writes journals: nothing to guard against.
+        struct statvfs vfs {};
+        if (::statvfs(folder.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0) return 0;
+        // Others may write journals here while this account may not make the lock file
+        // their writes are kept out by: the books are not read unguarded.
+        why = say("File kunci jurnal " + path +
+                      " belum ada, dan user ini tidak boleh membuatnya. User lain dapat sedang menyimpan jurnal, "
+                      "sehingga buku tidak dibaca tanpa kunci itu. Bukalah data ini sekali dengan user yang boleh "
+                      "menulisnya (file itu dibuat saat itu), lalu coba lagi.",
+                  "The journal lock file " + path +
+                      " does not exist yet, and this account may not make it. Other users may be saving journals, so "
+                      "the books are not read without that lock. Open this data set once with an account that may "
+                      "write it (which makes the file), then try again.");
+        return -1;
+    }
     why = say("File kunci jurnal " + path + " tidak dapat dibuka oleh user ini: buku tidak dibaca tanpa kunci itu.",
               "The journal lock file " + path + " cannot be opened by this account: the books are not read without it.");
     return -1;

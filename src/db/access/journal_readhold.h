@@ -187,6 +187,10 @@ std::vector<int> JOURNALNAMESLOTSHELD(const std::string& folder);
 inline constexpr uint64_t JOURNALWRITECOUNTUNKNOWN = ~uint64_t(0);
 uint64_t JOURNALWRITECOUNT(const std::string& folder);
 
+// Makes the folder's journal lock file where none stands yet (an opening by an account
+// that may write the data set calls it, so that the file always stands for the readers
+// of accounts that may only read); FALSE where it cannot be made or is no plain file.
+bool JOURNALLOCKMAKE(const std::string& folder);
 // The one-byte guards of "JURNAL.LCK" (the write count's, the journal save's ticket),
 // each held by its holder for one read and one write: taken through the bounded lock
 // wait (platform/runtime/lock_wait.h) within JOURNALGUARDWAITMS, else refused. A

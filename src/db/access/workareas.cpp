@@ -151,6 +151,12 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
         try {
             area = &WorkAreas::global().open(native_path(path), alias, opts);
         } catch (const DbfError& e) {
+            if (e.gateRefusal()) {
+                // What stands under the table's name (a link, a pipe, a device) or a full
+                // or read-only disk: said as it is, with no retry that would meet it again.
+                BOXERROR(nullptr, e.message(LANGUAGEGET() == 2));
+                return false;
+            }
             ERROROBJECT err;
             err.SUBSYSTEM = "DBFCDX";
             err.GENCODE = gencode::OPEN;
@@ -177,6 +183,12 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
                 CdxLockWait::renew();  // the user waits again: a new bound
                 continue;
             }
+            return false;
+        } catch (const DbfError& e) {
+            WorkAreas::global().close(area->alias());
+            if (!e.gateRefusal()) VOOPENFAILED(indexPath, true, e.what());
+            // An index file that is no plain file: said, nothing erased, no retry.
+            BOXERROR(nullptr, e.message(LANGUAGEGET() == 2));
             return false;
         } catch (const std::exception& e) {
             WorkAreas::global().close(area->alias());

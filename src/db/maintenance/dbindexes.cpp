@@ -103,7 +103,7 @@ int take_lock_file(const std::string& path, bool exclusive, int& fd) {
 void leave_lock_file(const std::string& path, int fd) {
     if (fd < 0) return;
     if (ofd_try_lock(fd, true, ShareLock::kStart, ShareLock::kLength) == 0) {
-        ::unlink(path.c_str());
+        ownfile::remove(path);
         ::close(fd);
         return;
     }
@@ -115,7 +115,7 @@ void leave_lock_file(const std::string& path, int fd) {
     struct stat a {}, b {};
     if (ofd_try_lock(f, true, ShareLock::kStart, ShareLock::kLength) == 0 && ::fstat(f, &a) == 0 &&
         ::stat(path.c_str(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
-        ::unlink(path.c_str());
+        ownfile::remove(path);
     ::close(f);
 }
 
@@ -262,7 +262,7 @@ void remove_old_work_files(const std::string& nativeFolder, const std::string& t
         if (up.rfind(head, 0) == 0 && up.size() >= head.size() + 6 && up.compare(up.size() - 7, 7, ".IDXTMP") == 0)
             old.push_back(e.path().string());
     }
-    for (const std::string& path : old) ::unlink(path.c_str());
+    for (const std::string& path : old) ownfile::remove(path);
 }
 
 }  // namespace
@@ -481,11 +481,26 @@ bool INDEXENGINE::buildOne(const INDEXFILE& f) {
     }
     areas.close(alias);
     if (!ok) {
-        ::unlink(native_path(tmp).c_str());
+        ownfile::remove(native_path(tmp));
+        return false;
+    }
+    // An index file that is no plain file (a link, a folder) is never replaced: the
+    // build of this table fails with a word, the work file goes.
+    if (!ownfile::plain_or_absent(native_path(cdx))) {
+        ownfile::remove(native_path(tmp));
+        BOXERROR(views_.window, OWNFILENOTPLAINTEXT(native_path(cdx)));
+        ++refusals_;
         return false;
     }
     // The old index file stays in place until the new one is complete.
-    if (!VOFRENAMEEX(views_.window, tmp, cdx, 50)) VOQUIT();
+    if (!VOFRENAMEEX(views_.window, tmp, cdx, 50)) {
+        ownfile::remove(native_path(tmp));
+        BOXERROR(views_.window, kv::english() ? "The new index file " + native_path(tmp) + " could not take the place of " +
+                                                    native_path(cdx) + ". The program ends; run Create Indexes again."
+                                              : "File index baru " + native_path(tmp) + " tidak dapat menggantikan " +
+                                                    native_path(cdx) + ". Program berhenti; jalankan Create Indexes lagi.");
+        VOQUIT();
+    }
     markerDone(row);
     return true;
 }
@@ -514,7 +529,10 @@ void INDEXENGINE::CLOSE() {
     // The marker goes before the lock: a build waiting for this one then sees it
     // ended well.
     const std::string path = markerPath();
-    if (SUCCEEDED() && VOFILE(path) && !file_in_use(native_path(path))) VOFERASE(views_.window, path);
+    // A build whose only failures were index files refused for what stands there is
+    // not left half done: the opening's check meets those names again and says so.
+    const bool refusedOnly = failures_ > 0 && failures_ == refusals_;
+    if ((SUCCEEDED() || refusedOnly) && VOFILE(path) && !file_in_use(native_path(path))) VOFERASE(views_.window, path);
     releaseBuildLock();
 }
 

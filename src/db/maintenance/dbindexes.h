@@ -139,6 +139,7 @@ private:
     bool finished_ = false;
     bool closed_ = false;
     int failures_ = 0;
+    int refusals_ = 0;  // of them, index files refused for what stands under their names
     int buildLock_ = -1;       // descriptor holding the build lock
     bool tookOver_ = false;    // the lock is this workstation's opening's hold, raised
     bool gaveUp_ = false;      // that hold was let go for the build: taken again after it

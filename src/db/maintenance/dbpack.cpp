@@ -1,4 +1,5 @@
 #include "db/maintenance/dbpack.h"
+#include "platform/runtime/own_file.h"
 
 #include <unistd.h>
 
@@ -141,12 +142,12 @@ struct TempFiles {
     }
     void release() {
         if (holdFd < 0) return;
-        ::unlink(hold.c_str());
+        ownfile::remove(hold);
         ::close(holdFd);
         holdFd = -1;
     }
     void erase() {
-        for (const auto* p : {&dbf, &fpt, &cdx}) ::unlink(p->c_str());
+        for (const auto* p : {&dbf, &fpt, &cdx}) ownfile::remove(*p);
         release();
     }
 };
@@ -273,15 +274,18 @@ bool replaceFiles(OBJECT* owner, const std::string& table, const TempFiles& tmp,
     const std::string cdx = companion(table, "CDX");
     if (!bak.empty()) {
         if (VOFILE(bak) && !VOFERASEEX(owner, bak, 50)) VOQUIT();
-        std::error_code ec;
-        fs::create_hard_link(table, bak, ec);
-        if (ec) fs::copy_file(table, bak, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            BOXERROR(owner, "[VOPackDB] " + bak + " : " + ec.message());
+        // The kept copy is a second name of the old table until the new one takes the
+        // table's name (one step, nothing copied); where links are not possible, a copy.
+        if (!ownfile::link_file(table, bak) && !ownfile::copy_file(table, bak)) {
+            BOXERROR(owner, "[VOPackDB] " + bak + " : " + OWNFILEFAILTEXT(bak, errno, std::strerror(errno)));
             return false;
         }
     }
-    if (fault("replace")) return false;
+    if (fault("replace")) {
+        // The kept copy's name goes again: the table is left with its one name.
+        if (!bak.empty()) ownfile::remove(bak);
+        return false;
+    }
     // One step: the table path holds the old table up to here, the new one after.
     renameOrEnd(owner, tmp.dbf, table);
     if (VOFILE(tmp.fpt)) {

@@ -20,6 +20,7 @@
 #include "db/schema/initdb_tables.h"
 #include "platform/tables/workarea.h"
 #include "util/paths.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/dbf.h"
@@ -43,6 +44,12 @@ std::string rpr_pick(const std::string& indonesian, const std::string& english) 
     return kv::english() ? english : indonesian;
 }
 std::string rpr_num(uint64_t v) { return std::to_string(v); }
+// Why a file of the repair could not be opened, made, renamed or removed: the gate's
+// text (no plain file there, a full disk, a read-only account), else the system's.
+std::string rpr_why(const std::string& path, int err) {
+    const std::string gate = ownfile::failure_text(path, err, kv::english());
+    return gate.empty() ? std::string(std::strerror(err)) : gate;
+}
 
 std::string rpr_upper(std::string s) {
     for (char& c : s)
@@ -268,9 +275,13 @@ std::string rpr_cdx(const std::string& cdxPath, const std::string& alias, uint32
 RprDiagnosis rpr_diagnose(const std::string& folder, const std::string& fileName) {
     RprDiagnosis g;
     g.tablePath = folder + "/" + fileName;
-    RprFd fd(::open(g.tablePath.c_str(), O_RDONLY | O_CLOEXEC));
+    RprFd fd(ownfile::open(g.tablePath, O_RDONLY));
     struct stat st {};
     if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
+        if (ownfile::refused(errno)) {
+            g.fatal = rpr_pick(ownfile::not_plain_text(g.tablePath, false), ownfile::not_plain_text(g.tablePath, true));
+            return g;
+        }
         g.fatal = rpr_pick("file tabel tidak dapat dibuka: ", "the table file cannot be opened: ") + std::strerror(errno);
         return g;
     }
@@ -316,7 +327,11 @@ RprDiagnosis rpr_diagnose(const std::string& folder, const std::string& fileName
     if (g.memoChecked) {
         g.fptPath = rpr_find(folder, rpr_stem(fileName) + ".FPT");
         if (!g.fptPath.empty()) {
-            fpt.fd = ::open(g.fptPath.c_str(), O_RDONLY | O_CLOEXEC);
+            fpt.fd = ownfile::open(g.fptPath, O_RDONLY);
+            if (fpt.fd < 0 && ownfile::refused(errno)) {
+                g.fatal = rpr_pick(ownfile::not_plain_text(g.fptPath, false), ownfile::not_plain_text(g.fptPath, true));
+                return g;
+            }
             struct stat ms {};
             uint8_t mh[8];
             if (fpt.fd < 0 || ::fstat(fpt.fd, &ms) != 0 || ms.st_size < FptFile::kHeaderSize ||
@@ -416,7 +431,7 @@ std::string rpr_engine_open(const std::string& path) {
 }
 
 void rpr_unlink(const std::string& p) {
-    if (!p.empty()) ::unlink(p.c_str());
+    if (!p.empty()) ownfile::remove(p);
 }
 
 // Writes the repaired table (and memo file) as work files, checks them, renames them
@@ -460,7 +475,7 @@ std::string rpr_apply(const std::string& folder, const std::string& fileName, co
         tfd.fd = tableio::createWorkFileAt(workTable);
         if (tfd.fd < 0) return failText + std::strerror(errno);
         ::fchmod(tfd.fd, rpr_mode_of(g.tablePath, folder));
-        RprFd src(::open(g.tablePath.c_str(), O_RDONLY | O_CLOEXEC));
+        RprFd src(ownfile::open(g.tablePath, O_RDONLY));
         std::vector<uint8_t> head(size_t(g.hlen));
         if (src.fd < 0 || !rpr_pread(src.fd, head.data(), head.size(), 0)) {
             cleanup();
@@ -527,7 +542,7 @@ std::string rpr_apply(const std::string& folder, const std::string& fileName, co
         } else {
             mfd.fd = tableio::createWorkFileAt(workMemo);
             if (mfd.fd >= 0) ::fchmod(mfd.fd, rpr_mode_of(g.fptPath, folder));
-            RprFd src(::open(g.fptPath.c_str(), O_RDONLY | O_CLOEXEC));
+            RprFd src(ownfile::open(g.fptPath, O_RDONLY));
             bool ok = mfd.fd >= 0 && src.fd >= 0;
             std::vector<uint8_t> buf(size_t(1) << 20);
             for (uint64_t off = 0; ok && off < g.fptSize;) {
@@ -557,8 +572,8 @@ std::string rpr_apply(const std::string& folder, const std::string& fileName, co
     rpr_step("written");
     // The table first, then its memo file: each rename replaces one file whole.
     if (tableNew) {
-        if (::rename(workTable.c_str(), g.tablePath.c_str()) != 0) {
-            const std::string why = std::strerror(errno);
+        if (!ownfile::rename(workTable, g.tablePath)) {
+            const std::string why = rpr_why(g.tablePath, errno);
             cleanup();
             return failText + why;
         }
@@ -567,8 +582,8 @@ std::string rpr_apply(const std::string& folder, const std::string& fileName, co
     }
     if (memoNew) {
         const std::string target = folder + "/" + memoName;
-        if (::rename(workMemo.c_str(), target.c_str()) != 0) {
-            const std::string why = std::strerror(errno);
+        if (!ownfile::rename(workMemo, target)) {
+            const std::string why = rpr_why(target, errno);
             rpr_unlink(workMemo);
             return failText + why;
         }
@@ -576,8 +591,9 @@ std::string rpr_apply(const std::string& folder, const std::string& fileName, co
         rpr_step("memo renamed");
     }
     if (!g.cdxPath.empty() && (tableNew || !g.cdxProblem.empty())) {
-        if (::unlink(g.cdxPath.c_str()) != 0 && errno != ENOENT)
-            return rpr_pick("file index tidak dapat dihapus: ", "the index file cannot be removed: ") + std::strerror(errno);
+        if (!ownfile::remove(g.cdxPath))
+            return rpr_pick("file index tidak dapat dihapus: ", "the index file cannot be removed: ") +
+                   rpr_why(g.cdxPath, errno);
         r.indexRemoved = true;
         rpr_step("index removed");
     }
@@ -714,8 +730,7 @@ DBREPAIRRESULT DBREPAIRFOLDER(const std::string& folderNative, const std::string
     }
     if (keep.empty()) return res;
     if (now == 0) now = std::time(nullptr);
-    std::error_code ec;
-    std::filesystem::create_directories(backupFolderNative, ec);
+    ownfile::make_folders(backupFolderNative);
     const std::string zip = backupFolderNative + "/" + DBREPAIRZIPNAME(now);
     const kvzip::Result z = kvzip::compress_new(zip, keep, kvzip::Access::OwnerOnly);
     if (!z.ok) {
@@ -817,11 +832,12 @@ bool DBREPAIRRESTORETABLE(const std::string& folderNative, const std::string& fi
     for (const std::string& f : {memo, name}) {
         if (std::find(found.begin(), found.end(), f) == found.end()) continue;
         const std::string work = folderNative + "/" + f + ".~RESTORE";
-        std::filesystem::copy_file(temp + "/" + f, work, std::filesystem::copy_options::overwrite_existing, ec);
-        if (!ec) ::chmod(work.c_str(), rpr_dataset_mode(folderNative));
-        if (ec || !kvzip::sync_file(work) || ::rename(work.c_str(), (folderNative + "/" + f).c_str()) != 0) {
-            std::filesystem::remove(work, ec);
-            for (const std::string& c : copied) std::filesystem::remove(folderNative + "/" + c, ec);
+        ownfile::remove(work);  // a work copy of a stopped putting back
+        bool ok = ownfile::copy_file(temp + "/" + f, work);
+        if (ok) ::chmod(work.c_str(), rpr_dataset_mode(folderNative));
+        if (!ok || !ownfile::rename(work, folderNative + "/" + f)) {
+            ownfile::remove(work);
+            for (const std::string& c : copied) ownfile::remove(folderNative + "/" + c);
             error = rpr_pick("Tabel tidak dapat disalin: ", "The table could not be copied: ") + f;
             return false;
         }

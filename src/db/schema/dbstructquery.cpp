@@ -1,4 +1,5 @@
 #include "db/schema/dbstructquery.h"
+#include "platform/runtime/own_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -90,7 +91,7 @@ bool VOCOPYSTRUCT2FILE(OBJECT* owner, const std::string& path, const std::vector
 bool VOCOPYMARKHEADER(OBJECT* owner, const std::string& source, const std::string& target) {
     uint8_t stamp[4] = {0, 0, 0, 0};
     {
-        const int fd = ::open(native_path(source).c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = ownfile::open(native_path(source), O_RDONLY);
         if (fd < 0) {
             openFailed(owner, source);
             return false;
@@ -105,7 +106,7 @@ bool VOCOPYMARKHEADER(OBJECT* owner, const std::string& source, const std::strin
     // The target is opened exclusively: nobody else may hold it while its header
     // changes.
     const std::string nt = native_path(target);
-    const int fd = ::open(nt.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ownfile::open(nt, O_RDWR);
     if (fd < 0 || ofd_try_lock(fd, true, ShareLock::kStart, ShareLock::kLength) != 0) {
         if (fd >= 0) ::close(fd);
         openFailed(owner, target);

@@ -1,4 +1,5 @@
 #include "db/seed/dbnew.h"
+#include "platform/runtime/own_file.h"
 #include "db/seed/demo_dataset.h"
 
 #include <filesystem>
@@ -96,8 +97,7 @@ bool DBBUILDINDEXES(const std::string& tablesFolder, int noSecara) {
 }
 
 bool CREATENEWDATASET(const std::string& tablesFolder, const NEWDATASETOPTIONS& options, INITDBLOG* log) {
-    std::error_code ec;
-    std::filesystem::create_directories(native_path(tablesFolder), ec);
+    ownfile::make_folders(native_path(tablesFolder));
     DBNEWRUN run(nullptr, log);
     run.DIRDB(tablesFolder);
     for (auto& d : NEWDATASETDEFINITIONS(options)) run.ADDNEWDBTABLE(d);

@@ -15,6 +15,7 @@
 #include "db/access/seedtable.h"
 #include "platform/runtime/fatal.h"
 #include "platform/runtime/own_file.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/strings.h"
@@ -117,28 +118,28 @@ bool WRITEAPPNAME(const std::string& companyFolder, const std::string& storedNam
     const std::string target = DBNATIVEFILE(companyFolder, APPNAMEFILE);
     const std::string temp = target + ".new" + std::to_string(::getpid());
     const std::string bytes = APPNAMEFILEBYTES(storedName);
-    ::unlink(temp.c_str());  // a write of this process that was stopped
+    ownfile::remove(temp);  // a write of this process that was stopped
     const int fd = ownfile::open(temp, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) return false;
     bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
+    ok = ok && ownfile::rename(temp, target);
+    if (!ok) ownfile::remove(temp);
     return ok;
 }
 
 bool READAPPNAME() {
     const std::string folder = APPNAMEFOLDER();
     if (!DBFILEEXISTS(folder, APPNAMEFILE)) return false;
-    std::ifstream in(DBNATIVEFILE(folder, APPNAMEFILE), std::ios::binary);
-    if (!in) {
-        BOXERROR(nullptr, "Error opening file " + folder + APPNAMEFILE);
+    std::string head;
+    if (!ownfile::read_all(DBNATIVEFILE(folder, APPNAMEFILE), head, 1 << 20)) {
+        const std::string why = ownfile::refused(errno) ? "\r\n" + OWNFILENOTPLAINTEXT(DBNATIVEFILE(folder, APPNAMEFILE))
+                                                        : std::string();
+        BOXERROR(nullptr, "Error opening file " + folder + APPNAMEFILE + why);
         throw FatalError("Error opening file " + folder + APPNAMEFILE);
     }
     // By position: the random and scrambled bytes may hold line ends.
-    std::string head(220, '\0');
-    in.read(head.data(), 220);
-    head.resize(static_cast<size_t>(in.gcount()));
+    if (head.size() > 220) head.resize(220);
     const std::string name = APPNAMEFROMBYTES(head);
     if (!name.empty()) APPLICATIONNAMESET(name);
     return true;

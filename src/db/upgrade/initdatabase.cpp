@@ -571,7 +571,7 @@ bool INITDATABASE::DBCHANGE(const INITDBTABLE& d, const std::string& folder) {
     if (dataSet) {
         // Made new, never through a link.
         const std::string markerPath = DBNATIVEFILE(folder, marker);
-        if (ownfile::plain_or_absent(markerPath)) ::unlink(markerPath.c_str());
+        ownfile::remove(markerPath);
         if (const int fd = ownfile::open(markerPath, O_WRONLY | O_CREAT | O_EXCL); fd >= 0) {
             const std::string line = std::to_string(copied) + "\r\n";
             (void)!::write(fd, line.data(), line.size());

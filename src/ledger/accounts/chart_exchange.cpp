@@ -1,4 +1,5 @@
 #include "ledger/accounts/chart_exchange.h"
+#include "platform/runtime/own_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -71,11 +72,7 @@ bool cx_copy_locked(const OBJECT* owner, const std::string& sourceNative, const 
                                    "stopped. Please try again later."));
             return false;
         }
-        std::ifstream in(sourceNative, std::ios::binary);
-        std::ofstream out(targetNative, std::ios::binary | std::ios::trunc);
-        out << in.rdbuf();
-        out.flush();
-        const bool ok = in.good() && out.good();
+        const bool ok = ownfile::copy_file(sourceNative, targetNative);
         a.table().unlockFile();
         own.closeAll();
         if (!ok) {

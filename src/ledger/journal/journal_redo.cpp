@@ -182,7 +182,7 @@ bool redo_parse(const std::string& text, RedoRecord& r) {
 namespace {
 
 bool sync_dir(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = ownfile::open_folder(folder);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -193,14 +193,16 @@ bool sync_dir(const std::string& folder) {
 // the folder flushed: the file is there whole or not changed.
 bool write_synced(const std::string& path, const std::string& text) {
     const std::string tmp = path + ".TMP";
-    ::unlink(tmp.c_str());  // a work file of a stopped save, or whatever stands there: made anew
+    ownfile::remove(tmp);  // a work file of a stopped save: made anew (anything else there is refused)
     const int fd = ownfile::open(tmp, O_CREAT | O_EXCL | O_WRONLY);
     if (fd < 0) return false;
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (ok) ok = ownfile::rename(tmp, path);
     if (!ok) {
-        std::remove(tmp.c_str());
+        const int e = errno;
+        ownfile::remove(tmp);
+        errno = e;
         return false;
     }
     return sync_dir(std::filesystem::path(path).parent_path().string());

@@ -2,6 +2,7 @@
 
 #include "util/datafolder_files.h"
 
+#include "platform/runtime/own_file.h"
 #include "util/files.h"
 
 #include <algorithm>
@@ -323,15 +324,12 @@ int JOURNALRENUMBERREPLAYLOCKED(const std::string& folder, const std::string& he
     WorkArea* h = WorkAreas::global().find(headerAlias);
     WorkArea* l = WorkAreas::global().find(linesAlias);
     if (!h || !l) return -1;
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    file.close();
+    std::string text;
+    if (!ownfile::read_all(path, text) && ownfile::refused(errno)) return -1;  // no plain file: never read nor removed
     RnIntent in;
-    std::error_code ec;
-    if (!rn_intent_parse(text.str(), in)) {
+    if (!rn_intent_parse(text, in)) {
         // Not an intent this program wrote whole: nothing of it was carried out.
-        std::filesystem::remove(path, ec);
+        ownfile::remove(path);
         return 0;
     }
     // The readers of the books are kept out while the numbers change, as for a save
@@ -350,7 +348,7 @@ int JOURNALRENUMBERREPLAYLOCKED(const std::string& folder, const std::string& he
     h->goTo(keepH);
     l->goTo(keepL);
     if (!ok) return -1;
-    std::filesystem::remove(path, ec);
+    ownfile::remove(path);
     return 1;
 }
 
@@ -532,8 +530,7 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
         return RENUMBERRESULT::WRITEFAILED;
     }
     if (run.stepHook) run.stepHook(RENUMBERSTEP::COMMITTED);
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
+    ownfile::remove(path);
     locks.RELEASE();
     return RENUMBERRESULT::DONE;
 }

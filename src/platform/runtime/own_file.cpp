@@ -1,13 +1,17 @@
 #include "platform/runtime/own_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace ownfile {
 
@@ -134,12 +138,50 @@ std::FILE* fopen(const std::string& native_path, const char* how, unsigned mode)
     return f;
 }
 
+bool read_all(const std::string& native_path, std::string& out, size_t limit) {
+    out.clear();
+    const int fd = open(native_path, O_RDONLY);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || uint64_t(st.st_size) > uint64_t(limit)) {
+        ::close(fd);
+        errno = EFBIG;
+        return false;
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            errno = e;
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+        if (out.size() > limit) {
+            ::close(fd);
+            errno = EFBIG;
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
 bool refused(int err) { return err == ELOOP; }
 
 bool plain_or_absent(const std::string& native_path) {
     struct stat st {};
     if (::lstat(native_path.c_str(), &st) != 0) return errno == ENOENT;
     return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+bool plain_name_or_absent(const std::string& native_path) {
+    struct stat st {};
+    if (::lstat(native_path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
 }
 
 bool is_folder(const std::string& native_path) {
@@ -172,14 +214,90 @@ bool make_folder(const std::string& native_path, unsigned mode) {
     return true;
 }
 
+bool make_folders(const std::string& native_path, unsigned mode) {
+    if (native_path.empty()) return false;
+    if (is_folder(native_path)) return true;
+    if (errno != ENOENT) return false;  // a link, a file or a device under the name itself
+    // The folders above that stand already are taken as they are (a share may be reached
+    // through a link); those missing are made.
+    const std::string parent = parent_of(native_path);
+    struct stat st {};
+    if (parent != native_path && ::stat(parent.c_str(), &st) != 0 && !make_folders(parent, mode)) return false;
+    return make_folder(native_path, mode);
+}
+
+bool exchange_folders(const std::string& a, const std::string& b) {
+    if (!is_folder(a) || !is_folder(b)) {
+        if (errno == ENOENT) return false;
+        errno = ELOOP;
+        return false;
+    }
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+bool copy_file(const std::string& from, const std::string& to) {
+    const int in = open(from, O_RDONLY);
+    if (in < 0) return false;
+    const int out = open(to, O_WRONLY | O_CREAT | O_TRUNC);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        errno = e;
+        return false;
+    }
+    bool ok = true;
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            if (const int e = planted_failure("write", to)) {
+                errno = e;
+                ok = false;
+                break;
+            }
+            const ssize_t w = ::write(out, buf + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok) break;
+    }
+    ok = ok && ::fsync(out) == 0;
+    const int e = errno;
+    ::close(in);
+    ok = ::close(out) == 0 && ok;
+    if (!ok) errno = e;
+    return ok;
+}
+
+bool link_file(const std::string& from, const std::string& to) {
+    struct stat a {}, b {};
+    if (::lstat(from.c_str(), &a) != 0) return false;
+    if (!S_ISREG(a.st_mode) || ::lstat(to.c_str(), &b) == 0) {
+        errno = ELOOP;
+        return false;
+    }
+    return ::link(from.c_str(), to.c_str()) == 0;
+}
+
 bool rename(const std::string& from, const std::string& to, bool folders) {
     struct stat a {};
     if (::lstat(from.c_str(), &a) != 0) return false;
-    const bool fromOk = S_ISREG(a.st_mode) ? a.st_nlink == 1 : (folders && S_ISDIR(a.st_mode));
+    // A name moves, or gives way, without anything written through it: a plain file with
+    // a second link (a pack's kept copy) may be renamed and renamed over.
+    const bool fromOk = S_ISREG(a.st_mode) || (folders && S_ISDIR(a.st_mode));
     struct stat b {};
     bool toOk = true;
     if (::lstat(to.c_str(), &b) == 0)
-        toOk = S_ISREG(b.st_mode) ? (b.st_nlink == 1 && S_ISREG(a.st_mode)) : (S_ISDIR(b.st_mode) && S_ISDIR(a.st_mode));
+        toOk = S_ISREG(b.st_mode) ? S_ISREG(a.st_mode) : (S_ISDIR(b.st_mode) && S_ISDIR(a.st_mode));
     else if (errno != ENOENT)
         return false;
     if (!fromOk || !toOk) {
@@ -240,6 +358,26 @@ std::string read_only_text(const std::string& nativePath, bool english) {
                                "di sana. Tidak ada yang diubah. Mintalah hak tulis ke folder data, lalu coba lagi.";
 }
 
+bool remove_tree(const std::string& native_path) {
+    struct stat st {};
+    if (::lstat(native_path.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ELOOP;
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(native_path, ec);  // never follows a link inside
+    if (ec) errno = ec.value();
+    return !ec;
+}
+
+bool remove_entry(const std::string& native_path) {
+    struct stat st {};
+    if (::lstat(native_path.c_str(), &st) != 0) return errno == ENOENT;
+    if (S_ISDIR(st.st_mode)) return remove_tree(native_path);
+    return ::unlink(native_path.c_str()) == 0 || errno == ENOENT;
+}
+
 Why why(int err) {
     if (not_plain_errno(err) || err == ENOTDIR) return Why::NOT_PLAIN;
     if (err == ENOSPC || err == EDQUOT) return Why::FULL;
@@ -249,7 +387,11 @@ Why why(int err) {
 }
 
 std::string failure_text(const std::string& native_path, int err, bool english) {
-    switch (why(err)) {
+    return why_text(native_path, why(err), english);
+}
+
+std::string why_text(const std::string& native_path, Why why, bool english) {
+    switch (why) {
         case Why::NOT_PLAIN: return not_plain_text(native_path, english);
         case Why::FULL: return full_text(native_path, english);
         case Why::READ_ONLY: return read_only_text(native_path, english);

@@ -23,11 +23,17 @@ int open(const std::string& native_path, int flags, unsigned mode = 0666);
 // The same as a stdio stream: `how` "rb", "r+b", "wb" (made or emptied), "ab"
 // (appended, made when missing), "wxb" (made new only). Null with errno when refused.
 std::FILE* fopen(const std::string& native_path, const char* how, unsigned mode = 0666);
+// Reads the whole of a small file (at most `limit` bytes; a longer one is refused with
+// EFBIG) into `out`; FALSE with errno when it cannot, or is no plain file (ELOOP).
+bool read_all(const std::string& native_path, std::string& out, size_t limit = size_t(64) << 20);
 // TRUE for the errno of an open refused because no plain file stands there.
 bool refused(int err);
 // TRUE when nothing stands at the path or a plain file with one link does (a link,
 // symbolic or hard, is neither).
 bool plain_or_absent(const std::string& native_path);
+// TRUE when nothing stands at the path or a plain file does, whatever its links: a name
+// that may be renamed or renamed over.
+bool plain_name_or_absent(const std::string& native_path);
 
 // The modes the data set gives what is made in `folder`: the folder's own read and
 // write bits for a file (a 0750 folder makes 0640 files), its bits for a folder (with
@@ -44,15 +50,34 @@ int open_folder(const std::string& native_path);
 // Makes the folder with the parent's modes (folder_mode, narrowed by `mode`); TRUE also
 // when a folder stands there already. A link or file there: FALSE, errno ELOOP.
 bool make_folder(const std::string& native_path, unsigned mode = 0777);
+// Makes the folder and any missing folders above it, each as make_folder does.
+bool make_folders(const std::string& native_path, unsigned mode = 0777);
+// Exchanges two folders in one step (renameat2 RENAME_EXCHANGE); both must be folders,
+// not links to them (else FALSE, ELOOP).
+bool exchange_folders(const std::string& a, const std::string& b);
+// Copies a plain file to a name where nothing or a plain file stands, flushed; the copy
+// made new takes the folder's modes. FALSE with errno (ELOOP: no plain file at either).
+bool copy_file(const std::string& from, const std::string& to);
+// Gives a plain file a second name where nothing stands (link(2)); FALSE with errno, ELOOP
+// when no plain file stands at `from` or anything stands at `to`.
+bool link_file(const std::string& from, const std::string& to);
 // Renames a plain file (or, with `folders`, a plain folder) over a name where nothing
-// stands or a plain file does; anything else at either name is refused untouched
-// (FALSE, errno ELOOP). Otherwise as rename(2).
+// stands or a plain file does (a second hard link included: only a name moves, nothing
+// is written through it); anything else at either name is refused untouched (FALSE,
+// errno ELOOP). Otherwise as rename(2).
 bool rename(const std::string& from, const std::string& to, bool folders = false);
 // Removes a plain file (a link of a plain file with a second link too: only the name
 // goes). Nothing there: TRUE. A link, folder, pipe or device: untouched, FALSE, ELOOP.
 bool remove(const std::string& native_path);
 // Removes an empty folder, not a link to one.
 bool remove_folder(const std::string& native_path);
+// Removes a work folder of the program's own with all it holds (a link inside goes as a
+// link; nothing behind one is touched). A link, file or device in its place: untouched,
+// FALSE, ELOOP. Nothing there: TRUE.
+bool remove_tree(const std::string& native_path);
+// Removes whatever stands under a name inside one of the program's own work folders, as
+// itself: a folder with what it holds, a link as a link, never anything behind one.
+bool remove_entry(const std::string& native_path);
 
 // What a refused or failed gate operation tells the user about, from its errno.
 enum class Why { NOT_PLAIN, FULL, READ_ONLY, MISSING, OTHER };
@@ -72,6 +97,8 @@ std::string read_only_text(const std::string& native_path, bool english);
 // The text for a failure's errno (ELOOP and the like, a full disk, a read-only account
 // or mount); empty for any other errno.
 std::string failure_text(const std::string& native_path, int err, bool english);
+// The same for what diagnose() or why() answered.
+std::string why_text(const std::string& native_path, Why why, bool english);
 
 // Test seam: when set, every write the gate's streams and made files are asked for
 // first calls it; an answer other than 0 fails the operation with that errno (a full

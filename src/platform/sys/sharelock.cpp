@@ -132,7 +132,7 @@ bool ShareLock::available(const std::string& path, Mode mode) {
 namespace {
 
 bool locked_by_someone(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ownfile::open(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0) return false;
     int rc = ofd_test_lock(fd, true, 0, 0);
     ::close(fd);

@@ -16,6 +16,13 @@ public:
           path_(std::move(path)),
           indonesian_(std::move(indonesian) + " (" + path_ + ")") {}
     const std::string& path() const { return path_; }
+    // TRUE for the gate's refusal (no plain file there, a full disk, a read-only account
+    // or mount): trying again as it stands changes nothing.
+    bool gateRefusal() const { return gate_; }
+    DbfError& markGateRefusal() {
+        gate_ = true;
+        return *this;
+    }
     std::string english() const { return what(); }
     const std::string& indonesian() const { return indonesian_; }
     // The message in the language asked for (true = English).
@@ -24,6 +31,7 @@ public:
 private:
     std::string path_;
     std::string indonesian_;
+    bool gate_ = false;
 };
 
 // Throws the gate's own refusal for a failed open of a table, memo or index file when
@@ -32,5 +40,6 @@ private:
 inline void throwIfGateRefused(const std::string& path, int err) {
     if (ownfile::why(err) == ownfile::Why::NOT_PLAIN || ownfile::why(err) == ownfile::Why::FULL ||
         ownfile::why(err) == ownfile::Why::READ_ONLY)
-        throw DbfError(path, ownfile::failure_text(path, err, true), ownfile::failure_text(path, err, false));
+        throw DbfError(path, ownfile::failure_text(path, err, true), ownfile::failure_text(path, err, false))
+            .markGateRefusal();
 }

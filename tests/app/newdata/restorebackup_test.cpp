@@ -92,6 +92,8 @@ protected:
         std::map<std::string, std::string> out;
         for (const auto& e : std::filesystem::recursive_directory_iterator(native)) {
             if (!e.is_regular_file()) continue;
+            // The journal lock file is made by every writable opening: no table of the set.
+            if (e.path().filename() == "JURNAL.LCK") continue;
             std::ifstream f(e.path(), std::ios::binary);
             out[std::filesystem::relative(e.path(), native).string()] = std::string(std::istreambuf_iterator<char>(f), {});
         }

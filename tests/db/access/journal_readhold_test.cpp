@@ -289,6 +289,50 @@ TEST(JournalReadHoldAccess, AReaderThatMayOnlyReadTheLockFileTakesItsHold) {
     }
 }
 
+// The same account where no lock file stands yet (a data set no account that may write
+// it has opened since): it may not make one, so it reads nothing and says why, and a
+// writer of another account is never read past; once a writer has made the file, the
+// reader takes its hold.
+TEST(JournalReadHoldAccess, AReaderThatMayNotMakeTheMissingLockFileReadsNothing) {
+    constexpr uid_t kOther = 65534;
+    char base[] = "/tmp/kvreadonly-XXXXXX";
+    ASSERT_NE(::mkdtemp(base), nullptr);
+    ASSERT_EQ(::chmod(base, 0755), 0);
+    const std::string folder = std::string(base) + "/DU2DB";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0750), 0);
+    ASSERT_EQ(::chown(folder.c_str(), 0, kOther), 0);
+    std::ofstream(std::string(base) + "/said.txt").close();
+    ASSERT_EQ(::chmod((std::string(base) + "/said.txt").c_str(), 0666), 0);
+    const auto readerSays = [folder](JOURNALREADWAIT* out) {
+        Holder reader([folder, out] {
+            if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) return false;
+            static JOURNALREADHOLD hold;
+            *out = JOURNALREADENTER(hold, JOURNALREADKIND::ORDERED, folder, 2);
+            // Told through a file the parent reads: the answer is a byte only.
+            std::ofstream(folder + "/../said.txt", std::ios::trunc) << out->refused;
+            return out->entered && hold.held();
+        });
+        const bool got = reader.got();
+        reader.end();
+        return got;
+    };
+    JOURNALREADWAIT met;
+    EXPECT_FALSE(readerSays(&met));
+    std::ifstream said(std::string(base) + "/said.txt");
+    const std::string text(std::istreambuf_iterator<char>(said), {});
+    EXPECT_NE(text.find("JURNAL.LCK"), std::string::npos) << text;
+    EXPECT_NE(text.find("belum ada"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/JURNAL.LCK"));
+    // An account that may write the data set makes it (as its opening does).
+    ASSERT_TRUE(JOURNALLOCKMAKE(folder));
+    ASSERT_EQ(::chown((folder + "/JURNAL.LCK").c_str(), 0, kOther), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat((folder + "/JURNAL.LCK").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "the folder's modes";
+    EXPECT_TRUE(readerSays(&met));
+    std::filesystem::remove_all(base);
+}
+
 // A lock file that is a link, to a file elsewhere or to nothing: no writer, reader or
 // save changes anything through it, and the reader says why it does not read.
 TEST(JournalReadHoldAccess, ALockFileThatIsALinkIsNeverWrittenThrough) {

@@ -119,17 +119,21 @@ bool ye_table_file(const std::string& name) {
 // then the folder. FALSE with the reason.
 bool ye_copy_tables(const std::string& from, const std::string& to, std::string& why) {
     std::error_code ec;
-    fs::create_directories(to, ec);
+    if (!ownfile::make_folders(to)) {
+        why = OWNFILEFAILTEXT(to, errno, to + ": " + std::strerror(errno));
+        return false;
+    }
     for (const auto& e : fs::directory_iterator(from, ec)) {
         const std::string name = e.path().filename().string();
-        if (!e.is_regular_file() || !ye_table_file(name)) continue;
+        if (!ye_table_file(name)) continue;
+        // Never through a link, at either end: a table that is none is refused.
         const fs::path target = fs::path(to) / name;
-        fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            why = name + ": " + ec.message();
+        if (!ownfile::copy_file(e.path().string(), target.string())) {
+            const int err = errno;
+            const std::string bad = ownfile::plain_or_absent(e.path().string()) ? target.string() : e.path().string();
+            why = OWNFILEFAILTEXT(bad, err, name + ": " + std::strerror(err));
             return false;
         }
-        kvzip::sync_file(target.string());
     }
     if (ec) {
         why = from + ": " + ec.message();
@@ -142,11 +146,15 @@ bool ye_copy_tables(const std::string& from, const std::string& to, std::string&
 // Empties a folder (native) of its files and folders; made when missing.
 bool ye_clear_folder(const std::string& folder, std::string& why) {
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    if (!ownfile::make_folders(folder)) {
+        why = OWNFILEFAILTEXT(folder, errno, folder + ": " + std::strerror(errno));
+        return false;
+    }
     for (const auto& e : fs::directory_iterator(folder, ec)) {
-        fs::remove_all(e.path(), ec);
-        if (ec) {
-            why = e.path().string() + ": " + ec.message();
+        const std::string p = e.path().string();
+        // Whatever stands there goes as itself (a link as a link), nothing behind it.
+        if (!ownfile::remove_entry(p)) {
+            why = p + ": " + std::strerror(errno);
             return false;
         }
     }
@@ -385,13 +393,15 @@ void ye_remove_leavers(const std::string& stage, const std::vector<std::string>&
 
 bool ye_replace_file(const std::string& work, const std::string& stage, const char* table, std::string& why) {
     std::error_code ec;
-    for (const char* ext : {".DU2", ".FPT", ".CDX"}) fs::remove(fs::path(stage) / (std::string(table) + ext), ec);
+    for (const char* ext : {".DU2", ".FPT", ".CDX"}) ownfile::remove((fs::path(stage) / (std::string(table) + ext)).string());
     for (const char* ext : {".DU2", ".FPT"}) {
         const fs::path src = fs::path(work) / (std::string(table) + ext);
         if (!fs::exists(src)) continue;
-        fs::copy_file(src, fs::path(stage) / src.filename(), fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            why = src.string() + ": " + ec.message();
+        const std::string target = (fs::path(stage) / src.filename()).string();
+        if (!ownfile::copy_file(src.string(), target)) {
+            const int err = errno;
+            why = OWNFILEFAILTEXT(ownfile::plain_or_absent(src.string()) ? target : src.string(), err,
+                                  src.string() + ": " + std::strerror(err));
             return false;
         }
     }
@@ -402,19 +412,19 @@ bool ye_replace_file(const std::string& work, const std::string& stage, const ch
 bool ye_swap(const std::string& stage, const std::string& target, std::string& why) {
     const std::string parent = fs::path(target).parent_path().string();
     if (!fs::exists(target)) {
-        if (std::rename(stage.c_str(), target.c_str()) != 0) {
+        if (!ownfile::rename(stage, target, true)) {
             why = target + ": " + std::strerror(errno);
             return false;
         }
     } else {
-        if (::renameat2(AT_FDCWD, stage.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
-            why = target + ": " + std::strerror(errno);
+        if (!ownfile::exchange_folders(stage, target)) {
+            why = OWNFILEFAILTEXT(target, errno, target + ": " + std::strerror(errno));
             return false;
         }
     }
     kvzip::sync_folder(parent);
     std::error_code ec;
-    fs::remove_all(stage, ec);  // the old tables, when there were
+    ownfile::remove_tree(stage);  // the old tables, when there were
     kvzip::sync_folder(parent);
     return true;
 }
@@ -457,7 +467,7 @@ bool YEARENDCLEARSTAGE(const std::string& dataFolder) {
     if (!ye_make_marker(marker)) return false;
     ShareLock hold;
     if (!hold.acquire(marker, ShareLock::Mode::Exclusive)) return false;
-    fs::remove_all(stage, ec);
+    ownfile::remove_tree(stage);
     kvzip::sync_folder(nextNative);
     return !ec && !fs::exists(stage, ec);
 }
@@ -608,7 +618,7 @@ bool TUTUPTAHUN(const OBJECT* owner) {
         nextHold.acquire(marker, ShareLock::Mode::Exclusive);
     }
     std::error_code ec;
-    fs::remove_all(stage, ec);
+    ownfile::remove_tree(stage);
     const bool existing = fs::exists(fs::path(target) / "G_KONTRO.DU2");
     YearEndChoice choice;
     if (existing) {
@@ -649,17 +659,17 @@ bool TUTUPTAHUN(const OBJECT* owner) {
             CLOSEALLDB();
             DIR_DB_SET(closedDb);
         } catch (const std::exception& e) {
-            fs::remove_all(stage, ec);
+            ownfile::remove_tree(stage);
             return ye_error(owner, e.what(), e.what());
         }
         if (choice.kind == YearEndChoice::Overwrite && existing) {
             // A failure mark of the next year belongs to the tables being replaced.
-            fs::remove(fs::path(nextNative) / "FailedGL.sys", ec);
-            fs::remove(fs::path(nextNative) / "DU2Back" / "TEMP.zip", ec);
+            ownfile::remove((fs::path(nextNative) / "FailedGL.sys").string());
+            ownfile::remove((fs::path(nextNative) / "DU2Back" / "TEMP.zip").string());
         }
         ye_step("swap");
         if (!ye_swap(stage, target, why)) {
-            fs::remove_all(stage, ec);
+            ownfile::remove_tree(stage);
             return ye_error(owner, "Gagal memindah data tahun berikutnya: " + why,
                             "The next year's data could not be put in place: " + why);
         }

@@ -172,8 +172,10 @@ void MAINSHELLWINDOW::MENU(std::unique_ptr<STARTMENU> menu) {
         s->setContext(Qt::WindowShortcut);
         const int id = a.id;
         QObject::connect(s, &QShortcut::activated, [this, id] {
-            // An accelerator of a greyed item does nothing, as the menu's own keys.
-            if (menu_ && menu_->ISENABLED(id)) COMMANDFROMEVENT(id);
+            // An accelerator of a greyed item does nothing, as the menu's own keys;
+            // one that has a tool-bar button goes the button's way while the button
+            // is on, so a user without the right hears the same refusal.
+            if (menu_ && (menu_->ISENABLED(id) || menu_->TOOLBARENABLED(id))) COMMANDFROMEVENT(id);
         });
         shortcuts_.push_back(s);
     }

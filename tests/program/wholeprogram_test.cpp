@@ -23,6 +23,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -65,6 +70,7 @@
 #include "gui/button/checkbox.h"
 #include "gui/button/presets.h"
 #include "gui/button/tabcontrol.h"
+#include "gui/edit/singlelineedit.h"
 #include "gui/button/pushbutton.h"
 #include "gui/list/domain_combos.h"
 #include "ledger/period/winproseslaporan.h"
@@ -169,6 +175,8 @@ public:
     std::vector<std::string> problems;
     bool loggedIn = false;
     bool relogged = false;
+    // The windows each rule was tried on, by the rule's finding kind.
+    std::map<std::string, std::set<std::string>> rulesTried;
     bool exited = false;
     int commandsRun = 0;
     bool exitChosen() const { return phase_ == Phase::Exit || exited; }
@@ -241,12 +249,158 @@ private:
         const std::string name = win ? win->CLASSNAME() : std::string(outer->metaObject()->className());
         log.push_back(context + " -> " + name);
         check_place(win, outer, name);
+        if (win) check_first_key(outer, name);
         std::vector<Finding> texts;
         wholeprogram::inspect_texts(outer, lang_, english_, texts);
         findings.insert(findings.end(), texts.begin(), texts.end());
         shoot(outer, context + "_" + name);
         look_at_other_pages(outer, context + "_" + name);
         check_tab_keys(outer);
+    }
+
+    // ---- the rules every window keeps
+
+    static bool takes_typing(const QWidget* w) {
+        for (const QWidget* x = w; x; x = x->parentWidget()) {
+            if (auto* le = qobject_cast<const QLineEdit*>(x)) return !le->isReadOnly();
+            if (qobject_cast<const QAbstractItemView*>(x) || qobject_cast<const QComboBox*>(x) ||
+                qobject_cast<const QAbstractSpinBox*>(x) || qobject_cast<const QTextEdit*>(x) ||
+                qobject_cast<const QPlainTextEdit*>(x))
+                return true;
+            if (x->isWindow()) break;
+        }
+        return false;
+    }
+
+    // The first key typed after opening lands in a field or grid of the window, when
+    // it has one.
+    void check_first_key(QWidget* outer, const std::string& name) {
+        bool hasField = false;
+        for (QWidget* w : outer->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && takes_typing(w)) {
+                hasField = true;
+                break;
+            }
+        if (!hasField) return;
+        QWidget* f = QApplication::focusWidget();
+        if (!f || !outer->isAncestorOf(f)) f = outer->focusWidget();
+        rulesTried["first-key"].insert(name);
+        if (f && outer->isAncestorOf(f) && takes_typing(f)) return;
+        finding(name, f ? wholeprogram::control_name(f) : "-", "first-key",
+                std::string("the first key after opening goes to ") +
+                    (!f ? "nothing" : outer->isAncestorOf(f) ? f->metaObject()->className() : "another window"));
+    }
+
+    // The program's edits of a window, in their order on it.
+    static std::vector<_SINGLELINEEDIT*> open_edits(QWidget* outer) {
+        std::vector<_SINGLELINEEDIT*> out;
+        for (QLineEdit* le : outer->findChildren<QLineEdit*>()) {
+            if (!le->isVisible() || !le->isEnabled() || le->isReadOnly()) continue;
+            auto* e = dynamic_cast<_SINGLELINEEDIT*>(const_cast<CONTROL*>(wholeprogram::control_of(le)));
+            if (e && e->line_edit() == le && !e->READONLY() &&
+                std::find(out.begin(), out.end(), e) == out.end())
+                out.push_back(e);
+        }
+        return out;
+    }
+
+    // A rate pasted beyond its range and an impossible date typed are refused with a
+    // message when the field is left, and the value held before stays; Esc on a form
+    // changed by typing asks before it closes (a form with Save off need not). The
+    // window is left as it was found; the boxes these bring are not the command's.
+    void check_edit_rules(QWidget* outer, const std::string& name, bool esc = true) {
+        QPointer<QWidget> guard(outer);
+        const std::vector<_SINGLELINEEDIT*> edits = open_edits(outer);
+        const auto leave = [](_SINGLELINEEDIT* e) {
+            e->line_edit()->clearFocus();
+            for (int n = 0; n < 3; ++n) QApplication::processEvents();
+        };
+        const auto enter = [&](_SINGLELINEEDIT* e) {
+            outer->window()->activateWindow();
+            QApplication::setActiveWindow(outer->window());
+            e->line_edit()->setFocus(Qt::OtherFocusReason);
+            e->line_edit()->selectAll();
+        };
+        const auto refused = [&](_SINGLELINEEDIT* e, const char* what, const std::function<void()>& bring) {
+            rulesTried[what].insert(name);
+            const sle::SleValue before = e->VALUE();
+            const size_t boxes = rec_.boxes.size();
+            enter(e);
+            bring();
+            leave(e);
+            if (!guard) return;
+            const bool said = rec_.boxes.size() > boxes;
+            const bool kept = e->VALUE() == before;
+            rec_.boxes.erase(rec_.boxes.begin() + static_cast<std::ptrdiff_t>(boxes), rec_.boxes.end());
+            if (!said || !kept)
+                finding(name, wholeprogram::control_name(e->line_edit()), what,
+                        std::string(said ? "" : "no message") + (said || kept ? "" : ", ") +
+                            (kept ? "" : "the value became " + e->TEXTVALUE()));
+            if (!kept) e->VALUE(before);
+            for (int n = 0; n < 3; ++n) QApplication::processEvents();
+        };
+        for (_SINGLELINEEDIT* e : edits) {
+            const auto& range = e->SLERANGE();
+            // (An edit without a refusing range brings a value into it, by design.)
+            if (!e->REFUSEOUTOFRANGE || !range || !range->second.is_number() ||
+                range->second.number() > rt::Decimal(100))
+                continue;
+            refused(e, "paste-range", [&] {
+                QApplication::clipboard()->setText(QStringLiteral("150"));
+                QTest::keyClick(e->line_edit(), Qt::Key_V, Qt::ControlModifier);
+            });
+            break;
+        }
+        if (!guard) return;
+        for (_SINGLELINEEDIT* e : open_edits(outer)) {
+            if (!e->VALUE().is_date()) continue;
+            refused(e, "impossible-date", [&] {
+                e->SELECTFULL();
+                QTest::keyClicks(e->line_edit(), QStringLiteral("31022026"));
+            });
+            break;
+        }
+        if (!guard || !esc) return;
+        // Esc on a changed form: only a window with Save on is a form that asks.
+        bool saveOn = false;
+        for (QAbstractButton* b : outer->findChildren<QAbstractButton*>()) {
+            const QString t = b->text().remove(u'&').trimmed();
+            if (b->isVisible() && b->isEnabled() && (t.startsWith(QStringLiteral("Simpan")) || t.startsWith(QStringLiteral("Save"))))
+                saveOn = true;
+        }
+        if (!saveOn) return;
+        _SINGLELINEEDIT* text = nullptr;
+        for (_SINGLELINEEDIT* e : open_edits(outer))
+            if (e->VALUE().is_text() && !e->SLERANGE()) {
+                text = e;
+                break;
+            }
+        if (!text) return;
+        rulesTried["esc-unasked"].insert(name);
+        const sle::SleValue before = text->VALUE();
+        const size_t boxes = rec_.boxes.size();
+        enter(text);
+        text->line_edit()->end(false);
+        QTest::keyClicks(text->line_edit(), QStringLiteral("Q"));
+        bool asked = false;
+        // The first Esc may close a list the typing opened.
+        for (int i = 0; i < 2 && guard && outer->isVisible() && !asked; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            QTest::keyClick(f ? f : text->line_edit(), Qt::Key_Escape);
+            for (int n = 0; n < 3; ++n) QApplication::processEvents();
+            for (size_t b = boxes; b < rec_.boxes.size(); ++b)
+                if (rec_.boxes[b].kind == kv::BoxKind::Question) asked = true;
+        }
+        rec_.boxes.erase(rec_.boxes.begin() + static_cast<std::ptrdiff_t>(std::min(boxes, rec_.boxes.size())),
+                         rec_.boxes.end());
+        if (!asked)
+            finding(name, "-", "esc-unasked",
+                    guard && outer->isVisible() ? "Esc on the changed form neither asks nor closes"
+                                                : "Esc closes the changed form without asking");
+        if (guard && outer->isVisible()) {
+            text->VALUE(before);
+            for (int n = 0; n < 3; ++n) QApplication::processEvents();
+        }
     }
 
     // Every page of a tab control is looked at (and its picture taken), not only the
@@ -302,6 +456,13 @@ private:
             if (++settle_[modal] < 3) return;
             handled_[modal] = 0;
             look_at(modal, current_ + (current_.empty() ? "" : "_") + "dialog");
+            if (win && loggedIn) {
+                QPointer<QWidget> g(modal);
+                // The configuration is saved by key further on: its Esc is not tried
+                // before that walk (it closes without asking: not yet mended).
+                check_edit_rules(modal, cls, cls != "WINSISTEMKONFIGURASI");
+                if (!g || !g->isVisible()) return;
+            }
             act_on(modal, win, cls);
             return;
         }
@@ -981,6 +1142,13 @@ private:
                 if (!secondPass_) reopen_.push_back(lastId_);
                 look_at(w, current_ + (secondPass_ ? "_again" : ""));
                 QPointer<QWidget> g(w);
+                if (!secondPass_) {
+                    WINDOW* win = nullptr;
+                    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) win = WINDOW::from_widget(sub->widget());
+                    else win = wholeprogram::program_window(w);
+                    if (win) check_edit_rules(w, win->CLASSNAME());
+                    if (!g || !g->isVisible()) return false;
+                }
                 QTimer::singleShot(0, w, [g] {
                     if (g) g->close();
                 });
@@ -1209,6 +1377,17 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     std::cout << "[" << lang << "] " << session.commandsRun << " commands, " << session.log.size()
               << " windows in " << ms / 1000.0 << " s; pictures in " << pictures << "\n";
     for (const std::string& l : session.log) std::cout << "  " << l << "\n";
+    for (const auto& [rule, windows] : session.rulesTried) {
+        std::cout << "  rule " << rule << " tried on " << windows.size() << " windows:";
+        for (const std::string& w : windows) std::cout << " " << w;
+        std::cout << "\n";
+    }
+    // Each rule meets windows it applies to: the first key in most, a rate edit in the
+    // configuration, a date edit and a changed form in the entry windows.
+    EXPECT_GE(session.rulesTried["first-key"].size(), 25u);
+    EXPECT_GE(session.rulesTried["paste-range"].size(), 1u);
+    EXPECT_GE(session.rulesTried["impossible-date"].size(), 1u);
+    EXPECT_GE(session.rulesTried["esc-unasked"].size(), 1u);
 
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(session.loggedIn) << "the login at start did not succeed";

@@ -182,7 +182,6 @@ std::string window_name(const QWidget* w) {
     return top ? top->metaObject()->className() : std::string("?");
 }
 
-namespace {
 // The program's control a widget belongs to (nullptr when none).
 const CONTROL* control_of(const QWidget* w) {
     for (const QWidget* x = w; x; x = x->parentWidget()) {
@@ -192,7 +191,6 @@ const CONTROL* control_of(const QWidget* w) {
     }
     return nullptr;
 }
-}  // namespace
 
 std::string control_name(const QWidget* w) {
     if (const CONTROL* c = control_of(w)) {

@@ -11,6 +11,7 @@
 
 class QWidget;
 class WINDOW;
+class CONTROL;
 
 namespace wholeprogram {
 
@@ -46,5 +47,7 @@ std::string window_name(const QWidget* w);
 // The control's name for findings: the control's symbol (or "#" + its id), else the
 // Qt class and object name.
 std::string control_name(const QWidget* w);
+// The program's control a widget belongs to (nullptr when none).
+const CONTROL* control_of(const QWidget* w);
 
 }  // namespace wholeprogram

@@ -17,7 +17,10 @@
 #define KV_DEFINE_BITMAP_ONLY(NAME, BMP, TIPEN, TIPID)                                             \
     NAME::NAME(WINDOW* owner, int id, const QRect& geometry, const std::string& text, uint32_t)    \
         : _PUSHBUTTONBITMAP2(owner, id, geometry, text) {                                          \
-        if (*TIPEN) TOOLTIPTEXT(LANGUAGEGET() == 2 ? TIPEN : TIPID);                               \
+        if (*TIPEN) {                                                                              \
+            TOOLTIPTEXT(LANGUAGEGET() == 2 ? TIPEN : TIPID);                                       \
+            PICTURENAME(TIPID, TIPEN);                                                             \
+        }                                                                                          \
         BITMAP(std::make_unique<::BMP>());                                                         \
         BITMAPDISABLED(std::make_unique<::BMP##DISABLE>());                                        \
     }

@@ -143,6 +143,36 @@ TEST_F(ShellTest, AcceleratorRunsItsCommandOnlyWhileItsItemIsEnabled) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(ShellTest, AcceleratorOfAGreyedItemRefusesAsItsToolBarButtonDoes) {
+    // F4 (chart of accounts, right 10) for a user without that right: the item is
+    // greyed but the tool bar's button is on and refuses; the key does the same.
+    int runs = 0;
+    SHELLCOMMANDREGISTER("SISTEMSETUP_KODEPERKIRAAN", [&](STARTSHELLWINDOW&) { ++runs; });
+    for (int language : {1, 2}) {
+        LANGUAGESET(language);
+        rec.boxes.clear();
+        STARTSHELLWINDOW& s = open_shell();
+        std::string rights = all_rights();
+        rights[9] = '0';
+        USERRIGHTSSET(rights);
+        activate(s.qwidget());
+        s.MENU()->ENDISABLEITEM(30274, false);
+        s.MENU()->TOOLBARENABLEALL();
+        QTest::keyClick(s.qwidget(), Qt::Key_F4);
+        settle();
+        EXPECT_EQ(runs, 0);
+        ASSERT_EQ(rec.boxes.size(), 1u) << language;
+        EXPECT_EQ(rec.boxes[0].text, language == 1 ? "Anda tidak punya hak untuk akses item ini !"
+                                                   : "You are not authorized to access this item !");
+        // With the button off too (before a login) the key does nothing.
+        s.MENU()->TOOLBARDISABLEALL();
+        QTest::keyClick(s.qwidget(), Qt::Key_F4);
+        settle();
+        EXPECT_EQ(rec.boxes.size(), 1u);
+        shell.reset();
+    }
+}
+
 TEST_F(ShellTest, ReportCommandShowsThePopUpAndRunsTheChosenReport) {
     std::string ran;
     SHELLCOMMANDREGISTER("JURNAL_LAPORAN3BULAN", [&](STARTSHELLWINDOW&) { ran = "3"; });

@@ -295,21 +295,26 @@ TEST(JournalReadHoldAccess, AReaderThatMayOnlyReadTheLockFileTakesItsHold) {
 // reader takes its hold.
 TEST(JournalReadHoldAccess, AReaderThatMayNotMakeTheMissingLockFileReadsNothing) {
     constexpr uid_t kOther = 65534;
-    char base[] = "/tmp/kvreadonly-XXXXXX";
-    ASSERT_NE(::mkdtemp(base), nullptr);
-    ASSERT_EQ(::chmod(base, 0755), 0);
-    const std::string folder = std::string(base) + "/DU2DB";
+    if (::geteuid() != 0) GTEST_SKIP() << "only the system's administrator may act as another account";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string base = dir.path().toStdString();
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    const std::string folder = base + "/DU2DB";
     ASSERT_EQ(::mkdir(folder.c_str(), 0750), 0);
-    ASSERT_EQ(::chown(folder.c_str(), 0, kOther), 0);
-    std::ofstream(std::string(base) + "/said.txt").close();
-    ASSERT_EQ(::chmod((std::string(base) + "/said.txt").c_str(), 0666), 0);
-    const auto readerSays = [folder](JOURNALREADWAIT* out) {
-        Holder reader([folder, out] {
+    if (::chown(folder.c_str(), 0, kOther) != 0 && errno == EPERM)
+        GTEST_SKIP() << "files cannot be given to another account here";
+    std::ofstream(base + "/said.txt").close();
+    ASSERT_EQ(::chmod((base + "/said.txt").c_str(), 0666), 0);
+    // The other account works from inside the test's folder, as above.
+    const auto readerSays = [base](JOURNALREADWAIT* out) {
+        Holder reader([base, out] {
+            if (::chdir(base.c_str()) != 0) return false;
             if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) return false;
             static JOURNALREADHOLD hold;
-            *out = JOURNALREADENTER(hold, JOURNALREADKIND::ORDERED, folder, 2);
+            *out = JOURNALREADENTER(hold, JOURNALREADKIND::ORDERED, "DU2DB", 2);
             // Told through a file the parent reads: the answer is a byte only.
-            std::ofstream(folder + "/../said.txt", std::ios::trunc) << out->refused;
+            std::ofstream("said.txt", std::ios::trunc) << out->refused;
             return out->entered && hold.held();
         });
         const bool got = reader.got();
@@ -318,7 +323,7 @@ TEST(JournalReadHoldAccess, AReaderThatMayNotMakeTheMissingLockFileReadsNothing)
     };
     JOURNALREADWAIT met;
     EXPECT_FALSE(readerSays(&met));
-    std::ifstream said(std::string(base) + "/said.txt");
+    std::ifstream said(base + "/said.txt");
     const std::string text(std::istreambuf_iterator<char>(said), {});
     EXPECT_NE(text.find("JURNAL.LCK"), std::string::npos) << text;
     EXPECT_NE(text.find("belum ada"), std::string::npos) << text;
@@ -330,7 +335,6 @@ TEST(JournalReadHoldAccess, AReaderThatMayNotMakeTheMissingLockFileReadsNothing)
     ASSERT_EQ(::stat((folder + "/JURNAL.LCK").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u) << "the folder's modes";
     EXPECT_TRUE(readerSays(&met));
-    std::filesystem::remove_all(base);
 }
 
 // A lock file that is a link, to a file elsewhere or to nothing: no writer, reader or

@@ -419,6 +419,9 @@ TEST_F(GuiTest, PictureButtonsAreNamedInTheSessionsLanguage) {
     _BUTTONNEW add(w.get(), 302, QRect(80, 40, 90, 26));
     add.CAPTION("T&ambah");  // a caption on its face
     _PBZOOM2 nameless(w.get(), 303, QRect(180, 40, 30, 26));
+    // A picture preset with a tip of its own is named by it, whatever placeholder text
+    // its window gave it.
+    _PBPRINTSETUP2 setup(w.get(), 304, QRect(220, 40, 30, 26), "Setup");
     w->SHOW();
     const auto painted = [&](_PUSHBUTTON& b) {
         b.qwidget()->grab();
@@ -428,9 +431,11 @@ TEST_F(GuiTest, PictureButtonsAreNamedInTheSessionsLanguage) {
     EXPECT_EQ(painted(close), "Tutup");
     EXPECT_EQ(painted(add), "");
     EXPECT_EQ(painted(nameless), "");
+    EXPECT_EQ(painted(setup), "Cetak Setup");
     // The language switched (as in the start dialog): the next painting names it anew.
     LANGUAGESET(2);
     EXPECT_EQ(painted(browse), "Choose the Data Folder");
     EXPECT_EQ(painted(close), "Close");
+    EXPECT_EQ(painted(setup), "Print Setup");
     LANGUAGESET(1);
 }

@@ -1,9 +1,12 @@
 #include "db/access/workareas.h"
 
 #include <cerrno>
+#include <map>
 
 #include "db/access/orderlayer.h"
+#include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_file.h"
+#include "platform/tables/cdx_index.h"
 #include "util/callstack.h"
 #include "util/errorlog.h"
 #include "util/files.h"
@@ -261,10 +264,43 @@ bool VOSETINDEX(const std::string& indexPath) {
 }
 
 namespace {
+std::map<std::string, std::string>& build_failures() {
+    static std::map<std::string, std::string> failures;
+    return failures;
+}
+
+std::string build_failure_key(const std::string& indexPath) { return rt::ascii_upper(native_path(indexPath)); }
+
 bool set_order_failed(const std::string& text) {
     SYSTEMERROR(text, 2);
 }
+
+// A tag not found in an index whose build failed here: the build's own cause (a full
+// disk) is what the user reads, not a request to build it again.
+bool set_order_missing(WorkArea& a, const std::string& order) {
+    const std::string cause = VOINDEXBUILDFAILURE(CdxIndex::structuralPath(a.table().path()));
+    if (!cause.empty()) {
+        const bool english = LANGUAGEGET() == 2;
+        return set_order_failed((english ? "The index of " + a.alias() + " could not be built, so order \"" + order +
+                                               "\" cannot be set.\r\n"
+                                         : "File index " + a.alias() + " tidak dapat dibuat, jadi urutan \"" + order +
+                                               "\" tidak dapat dipakai.\r\n") +
+                                cause);
+    }
+    return set_order_failed("Cannot set order to \"" + order + "\", alias " + a.alias() +
+                            ", please run Create Indexes");
+}
 }  // namespace
+
+void VOINDEXBUILDFAILED(const std::string& indexPath, const std::string& text) {
+    if (text.empty()) build_failures().erase(build_failure_key(indexPath));
+    else build_failures()[build_failure_key(indexPath)] = text;
+}
+
+std::string VOINDEXBUILDFAILURE(const std::string& indexPath) {
+    const auto it = build_failures().find(build_failure_key(indexPath));
+    return it == build_failures().end() ? std::string() : it->second;
+}
 
 bool VOSETORDER(const std::string& orderName) {
     WorkArea* a = CURRENTAREA();
@@ -273,9 +309,7 @@ bool VOSETORDER(const std::string& orderName) {
     if (orderName.empty())
         return set_order_failed("Cannot set order to \"" + orderName + "\", alias " + a->alias() +
                                 ", empty order name");
-    if (!dbaccess::order_set(*a, orderName))
-        return set_order_failed("Cannot set order to \"" + orderName + "\", alias " + a->alias() +
-                                ", please run Create Indexes");
+    if (!dbaccess::order_set(*a, orderName)) return set_order_missing(*a, orderName);
     return true;
 }
 
@@ -283,9 +317,7 @@ bool VOSETORDER(int orderNumber) {
     WorkArea* a = CURRENTAREA();
     const std::string text = std::to_string(orderNumber);
     if (!a || a->alias().empty()) return set_order_failed("Cannot set order to \"" + text + "\", empty alias name !");
-    if (!dbaccess::order_set(*a, orderNumber))
-        return set_order_failed("Cannot set order to \"" + text + "\", alias " + a->alias() +
-                                ", please run Create Indexes");
+    if (!dbaccess::order_set(*a, orderNumber)) return set_order_missing(*a, text);
     return true;
 }
 

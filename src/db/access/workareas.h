@@ -100,6 +100,11 @@ std::string GETRANDOMALIAS();
 // Adds an index file to the current work area's order list; FALSE when it
 // cannot be opened.
 bool VOSETINDEX(const std::string& indexPath);
+// Why the last build of an index file failed in this program, in the user's words
+// (a full or read-only disk), kept by the build so that a later order that finds no
+// tag says what really failed. Empty text: the index was built.
+void VOINDEXBUILDFAILED(const std::string& indexPath, const std::string& text);
+std::string VOINDEXBUILDFAILURE(const std::string& indexPath);
 // Makes the order (tag name, or number: 1 = first tag, 0 = natural order) the
 // controlling one. No table, an empty name or a missing tag is a system error:
 // logged and shown, and the program ends.

@@ -1,9 +1,14 @@
 #include "db/maintenance/dbcreateorder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
 #include <cctype>
 #include <memory>
 
+#include "db/access/workareas.h"
+#include "platform/runtime/own_file.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/workarea.h"
 #include "util/files.h"
@@ -92,9 +97,36 @@ private:
 
 // TRUE when the build left the index file; otherwise the error box naming the alias
 // and the file, FALSE.
-bool build_done(OBJECT* owner, const std::string& alias, const std::string& indexPath, const std::string& failure) {
+// The errno a failed build met, when the failure's own text is of it (so an errno
+// left over from an earlier call is never taken for the cause); 0 otherwise.
+int build_errno(const std::exception& e, int err) {
+    if (auto* se = dynamic_cast<const std::system_error*>(&e)) return se->code().value();
+    if (err != 0 && std::string(e.what()).find(std::strerror(err)) != std::string::npos) return err;
+    return 0;
+}
+
+// A build that failed on a full or read-only disk says so in the user's language, and
+// the cause is kept for the orders that later find no tag in this index.
+bool build_done(OBJECT* owner, const std::string& alias, const std::string& indexPath, const std::string& failure,
+                int err = 0) {
     ERRORREMARKSET("");
-    if (failure.empty() && VOFILE(indexPath)) return true;
+    if (failure.empty() && VOFILE(indexPath)) {
+        VOINDEXBUILDFAILED(indexPath, {});
+        return true;
+    }
+    const std::string cause = err != 0 && ownfile::why(err) != ownfile::Why::OTHER &&
+                                      ownfile::why(err) != ownfile::Why::MISSING
+                                  ? OWNFILEFAILTEXT(native_path(indexPath), err, failure)
+                                  : std::string();
+    if (!cause.empty()) {
+        VOINDEXBUILDFAILED(indexPath, cause);
+        BOXERROR(owner, (kv::english() ? "The index file " + native_path(indexPath) + " of " + alias +
+                                             " could not be built.\r\n"
+                                       : "File index " + native_path(indexPath) + " untuk " + alias +
+                                             " tidak dapat dibuat.\r\n") +
+                            cause);
+        return false;
+    }
     BOXERROR(owner, "Alias: " + alias + ", Error creating index file: " + indexPath + " !\r\n" +
                         (failure.empty() ? std::string("file not found") : failure));
     return false;
@@ -109,6 +141,7 @@ bool VOCREATEORDEREX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, 
     const std::string alias = area != nullptr ? area->alias() : std::string();
     ERRORREMARKSET(forCond);
     std::string failure;
+    int err = 0;
     if (area != nullptr) {
         BuildDisplay display(owner, tagText, countText, bar, area->lastRec(), indexPath);
         display.announce(tag, key);
@@ -116,12 +149,13 @@ bool VOCREATEORDEREX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, 
             cdx_create_order(*area, native_path(indexPath), {tag, key, forCond, descend, false}, display.progress(),
                              display.step());
         } catch (const std::exception& e) {
+            err = build_errno(e, errno);
             failure = e.what();
         }
     } else {
         failure = "no table selected";
     }
-    return build_done(owner, alias, indexPath, failure);
+    return build_done(owner, alias, indexPath, failure, err);
 }
 
 bool VOCREATEORDERSEX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, DBBARVIEW* bar,
@@ -129,6 +163,7 @@ bool VOCREATEORDERSEX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText,
     WorkArea* area = WorkAreas::global().current();
     const std::string alias = area != nullptr ? area->alias() : std::string();
     std::string failure;
+    int err = 0;
     if (area != nullptr && !orders.empty()) {
         BuildDisplay display(owner, tagText, countText, bar, area->lastRec(), indexPath);
         // A tag begun: the first before the walk, the others as they are written.
@@ -144,12 +179,13 @@ bool VOCREATEORDERSEX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText,
                                      if (i > 0) announce(i);
                                  });
         } catch (const std::exception& e) {
+            err = build_errno(e, errno);
             failure = e.what();
         }
     } else {
         failure = area == nullptr ? "no table selected" : "no tags";
     }
-    return build_done(owner, alias, indexPath, failure);
+    return build_done(owner, alias, indexPath, failure, err);
 }
 
 bool VOCREATEORDER(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, DBBARVIEW* bar,

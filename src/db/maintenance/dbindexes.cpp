@@ -23,6 +23,7 @@
 #include "util/filecopy.h"
 #include "util/files.h"
 #include "util/folders.h"
+#include "db/access/workareas.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
@@ -481,6 +482,9 @@ bool INDEXENGINE::buildOne(const INDEXFILE& f) {
     }
     areas.close(alias);
     if (!ok) {
+        // The cause of a failed build stays with the index it was for.
+        VOINDEXBUILDFAILED(cdx, VOINDEXBUILDFAILURE(tmp));
+        VOINDEXBUILDFAILED(tmp, {});
         ownfile::remove(native_path(tmp));
         return false;
     }

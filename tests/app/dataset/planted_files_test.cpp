@@ -404,3 +404,46 @@ TEST_F(PlantedFilesTest, AnOpeningThatCannotMakeItsMarkerSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// An index that cannot be built because its disk is full (or may not be written): the
+// build says which, in the user's language, naming the index file.
+TEST_F(PlantedFilesTest, AnIndexBuildThatMeetsAFullDiskSaysSo) {
+    struct Case {
+        int err;
+        int language;
+        const char* says;
+    };
+    const Case cases[] = {{ENOSPC, 2, "is full"}, {ENOSPC, 1, "penuh"}, {EROFS, 2, "read-only"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        WorkAreas::global().closeAll();
+        ::unlink(nativeDb("G_JURNAL.CDX").c_str());
+        const auto before = books();
+        static int planted;
+        static int language;
+        planted = c.err;
+        language = c.language;
+        const Run run = bounded(
+            [this] {
+            LANGUAGESET(language);
+            ownfile::set_fail_watch([](const char*, const std::string& p) {
+                return p.find("G_JURNAL") != std::string::npos && p.find(".DU2") == std::string::npos ? planted : 0;
+            });
+            (void)OPENDATASETFOLDER(nullptr, data, false);
+            return true;
+            },
+            20000);
+        EXPECT_TRUE(run.ended);
+        EXPECT_FALSE(run.crashed);
+        EXPECT_NE(run.said.find(c.says), std::string::npos) << run.said;
+        EXPECT_NE(run.said.find("G_JURNAL"), std::string::npos) << run.said;
+        EXPECT_EQ(run.said.find("Error creating index file"), std::string::npos) << run.said;
+        EXPECT_EQ(books(), before);
+        const QStringList left = QDir(QString::fromStdString(nativeDb())).entryList({"*.IDXTMP"}, QDir::Files);
+        EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+    }
+}
+
+}  // namespace

@@ -253,7 +253,10 @@ void WINSISTEMKONFIGURASI1::POSTINIT() {
     SYSKONFGRID* g = ODCBBROWSER1;
     g->USE(OBGROUPS.get());
     std::vector<std::pair<std::string, grid::Value>> digits;
-    for (char d = '1'; d <= '9'; ++d) digits.emplace_back(std::string(1, d) + ".0000", grid::Value(std::string(1, d) + ".0000"));
+    for (char d = '1'; d <= '9'; ++d) {
+        const std::string code = std::string(1, d) + ".0000";
+        digits.emplace_back(code, grid::Value(std::in_place_type<std::string>, code));
+    }
     g->NEWCOLUMNFIELD("#ACC", "KODE", 1, 56, 1, digits, true, {}, true);
     grid::Column* side = g->NEWCOLUMNFIELD("DB/CR", "DEBET", 2, 44, 2,
                                            {{"DB", grid::Value(true)}, {"CR", grid::Value(false)}}, true, {}, true);
@@ -1331,7 +1334,8 @@ std::vector<DIVISIROW> WINSISTEMKONFIGURASI5::ROWS() const {
 
 // ---------------------------------------------------------------- frame
 
-WINSISTEMKONFIGURASI::WINSISTEMKONFIGURASI(WINDOW* owner) : _DIALOGWINDOW(owner, "WinSistemKonfigurasi", true) {}
+WINSISTEMKONFIGURASI::WINSISTEMKONFIGURASI(WINDOW* owner)
+    : EntryOn<_DIALOGWINDOW>(owner, "WinSistemKonfigurasi", false, true) {}
 
 WINSISTEMKONFIGURASI::~WINSISTEMKONFIGURASI() {
     OTPWINSISTEMKONFIGURASI5.reset();
@@ -1369,6 +1373,9 @@ void WINSISTEMKONFIGURASI::INIT() {
     close->CAPTION({});
     OCCBUTTONTUTUP = close;
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
+    ADDMETHOD("BUTTONTUTUP", [this] {
+        if (CLOSEOK()) ENDDIALOG(0);
+    });
     OTPWINSISTEMKONFIGURASI1 = make_window<WINSISTEMKONFIGURASI1>(this);
     OTPWINSISTEMKONFIGURASI2 = make_window<WINSISTEMKONFIGURASI2>(this);
     OTPWINSISTEMKONFIGURASI3 = make_window<WINSISTEMKONFIGURASI3>(this);
@@ -1398,7 +1405,39 @@ void WINSISTEMKONFIGURASI::POSTINIT() {
 
 void WINSISTEMKONFIGURASI::CLOSE(Event& event) {
     if (OTPWINSISTEMKONFIGURASI4) OTPWINSISTEMKONFIGURASI4->TABLECLOSE();
-    _DIALOGWINDOW::CLOSE(event);
+    EntryOn<_DIALOGWINDOW>::CLOSE(event);
+}
+
+const CONTROL* WINSISTEMKONFIGURASI::SAVEBUTTON() const { return OCCBUTTONSIMPAN; }
+
+std::vector<Value> WINSISTEMKONFIGURASI::SHOWNSTATE() const {
+    std::vector<Value> state = shown_values(*this);
+    const auto add = [&state](const _DIALOGWINDOW* page) {
+        if (!page) return;
+        std::vector<Value> shown = shown_values(*page);
+        state.insert(state.end(), shown.begin(), shown.end());
+    };
+    const auto rows = [&state](const BARRAYSERVER* server) {
+        if (!server) return;
+        state.emplace_back(static_cast<double>(server->LASTREC()));
+        for (int f = 1; f <= server->FCOUNT(); ++f) {
+            // Numbers, logicals and dates as their stored numbers, texts as they are.
+            if (const int64_t* n = server->raw_numbers(f))
+                for (uint32_t r = 0; r < server->LASTREC(); ++r) state.emplace_back(static_cast<double>(n[r]));
+            else
+                for (uint32_t r = 1; r <= server->LASTREC(); ++r) state.emplace_back(grid::str(server->value_at(r, f)));
+        }
+    };
+    add(OTPWINSISTEMKONFIGURASI1.get());
+    add(OTPWINSISTEMKONFIGURASI2.get());
+    add(OTPWINSISTEMKONFIGURASI3.get());
+    add(OTPWINSISTEMKONFIGURASI5.get());
+    if (OTPWINSISTEMKONFIGURASI1) {
+        rows(OTPWINSISTEMKONFIGURASI1->OBGROUPS.get());
+        rows(OTPWINSISTEMKONFIGURASI1->OBPOSTING.get());
+    }
+    if (OTPWINSISTEMKONFIGURASI5) rows(OTPWINSISTEMKONFIGURASI5->OBDIVISI.get());
+    return state;
 }
 
 void WINSISTEMKONFIGURASI::POSTSHOWDIALOG() {
@@ -1412,6 +1451,7 @@ void WINSISTEMKONFIGURASI::POSTSHOWDIALOG() {
     OTPWINSISTEMKONFIGURASI1->CHECKSTATE();
     OTPWINSISTEMKONFIGURASI2->CHECKSTATE();
     OTPWINSISTEMKONFIGURASI3->CHECKSTATE();
+    TAKESHOWN();
     OTPWINSISTEMKONFIGURASI1->ODCNAMA->SETFOCUS();
 }
 

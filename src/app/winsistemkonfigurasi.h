@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/sysconfig.h"
+#include "gui/browse/editbases.h"
 #include "gui/grid/grid_base.h"
 #include "gui/window/dialogwindow.h"
 
@@ -223,7 +224,9 @@ private:
     void syncFromGrid();
 };
 
-class WINSISTEMKONFIGURASI : public _DIALOGWINDOW {
+// A changed configuration asks before it closes by Esc, the close button or Tutup, as
+// the entry forms do; the rate page writes at once and is no part of what it compares.
+class WINSISTEMKONFIGURASI : public EntryOn<_DIALOGWINDOW> {
     KV_WINDOW_CLASS(WINSISTEMKONFIGURASI)
 
 public:
@@ -238,6 +241,10 @@ public:
     // Help (F1): the dialog's help topic.
     void BUTTONHELP();
     void CLOSE(Event& event) override;
+    const CONTROL* SAVEBUTTON() const override;
+    // The frame's and the pages' controls and the rows of the group, posting and
+    // division grids.
+    std::vector<Value> SHOWNSTATE() const override;
     // F12 saves, as in the other entry windows, once the pages are loaded.
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     // What the last save did (tests).

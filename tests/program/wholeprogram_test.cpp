@@ -308,7 +308,7 @@ private:
     // message when the field is left, and the value held before stays; Esc on a form
     // changed by typing asks before it closes (a form with Save off need not). The
     // window is left as it was found; the boxes these bring are not the command's.
-    void check_edit_rules(QWidget* outer, const std::string& name, bool esc = true) {
+    void check_edit_rules(QWidget* outer, const std::string& name) {
         QPointer<QWidget> guard(outer);
         const std::vector<_SINGLELINEEDIT*> edits = open_edits(outer);
         const auto leave = [](_SINGLELINEEDIT* e) {
@@ -360,7 +360,7 @@ private:
             });
             break;
         }
-        if (!guard || !esc) return;
+        if (!guard) return;
         // Esc on a changed form: only a window with Save on is a form that asks.
         bool saveOn = false;
         for (QAbstractButton* b : outer->findChildren<QAbstractButton*>()) {
@@ -458,9 +458,7 @@ private:
             look_at(modal, current_ + (current_.empty() ? "" : "_") + "dialog");
             if (win && loggedIn) {
                 QPointer<QWidget> g(modal);
-                // The configuration is saved by key further on: its Esc is not tried
-                // before that walk (it closes without asking: not yet mended).
-                check_edit_rules(modal, cls, cls != "WINSISTEMKONFIGURASI");
+                check_edit_rules(modal, cls);
                 if (!g || !g->isVisible()) return;
             }
             act_on(modal, win, cls);

@@ -650,3 +650,119 @@ TEST_F(SysConfigWindowTest, EscClosesTheConfigurationFromAFieldOfAPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A configuration that shows what it loaded closes on Esc at once; a typed field or a
+// changed grid row asks first, however the dialog is closed: No keeps the dialog and
+// the change, Yes closes it and nothing is stored.
+TEST_F(SysConfigWindowTest, AChangedConfigurationAsksBeforeItCloses) {
+    const bool keys = appkeys::installed();
+    if (!keys) appkeys::install();
+    const std::string question = "Anda belum simpan data, keluar dari window tersebut ?";
+    const auto focusOn = [](WINSISTEMKONFIGURASI& w, _SINGLELINEEDIT* e) {
+        w.qwidget()->activateWindow();
+        QApplication::setActiveWindow(w.qwidget());
+        e->SETFOCUS();
+        QApplication::processEvents();
+    };
+    // Ended by the dialog's own end or closed by the window system.
+    const auto closed = [](WINSISTEMKONFIGURASI& w) { return w.ENDDIALOG() || !w.qwidget()->isVisible(); };
+    const auto esc = [] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QApplication::processEvents();
+    };
+    {
+        auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+        bool ended = false;
+        modal([&] { w->SHOW(); },
+              [&] {
+                  w->POSTSHOWDIALOG();
+                  w->ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI2");
+                  QApplication::processEvents();
+                  focusOn(*w, w->OTPWINSISTEMKONFIGURASI2->ODCNPP);
+                  esc();
+                  ended = w->ENDDIALOG();
+                  if (!ended) w->BUTTONTUTUP();
+              });
+        EXPECT_TRUE(ended) << "an unchanged configuration closes at once";
+        EXPECT_TRUE(rec.boxes.empty());
+    }
+    const std::string npp = kontro("NPP");
+    struct Way {
+        const char* name;
+        bool grid;  // the change is a grid row, not typing
+        std::function<void(WINSISTEMKONFIGURASI&)> close;
+    };
+    const std::vector<Way> ways = {
+        {"Esc from a typed field", false, [&](WINSISTEMKONFIGURASI&) { esc(); }},
+        {"the close button", false, [](WINSISTEMKONFIGURASI& w) { w.qwidget()->close(); QApplication::processEvents(); }},
+        {"Tutup", false,
+         [](WINSISTEMKONFIGURASI& w) {
+             static_cast<QAbstractButton*>(w.OCCBUTTONTUTUP->qwidget())->click();
+             QApplication::processEvents();
+         }},
+        {"Esc after a group row changed", true, [&](WINSISTEMKONFIGURASI&) { esc(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        rec.clear();
+        auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+        bool openAfterNo = false, endedAfterYes = false;
+        std::string kept;
+        modal([&] { w->SHOW(); },
+              [&] {
+                  w->POSTSHOWDIALOG();
+                  w->ODCTABCONTROL1->SELECTTAB("WINSISTEMKONFIGURASI2");
+                  QApplication::processEvents();
+                  _SINGLELINEEDIT* e = w->OTPWINSISTEMKONFIGURASI2->ODCNPP;
+                  focusOn(*w, e);
+                  if (way.grid) {
+                      BARRAYSERVER& g = *w->OTPWINSISTEMKONFIGURASI1->OBGROUPS;
+                      g.GOTO(1);
+                      g.FIELDPUT(g.FIELDPOS("NAMA"), grid::Value(std::string("Harta Berubah")));
+                  } else {
+                      e->line_edit()->end(false);
+                      QTest::keyClicks(e->line_edit(), QStringLiteral("7"));
+                  }
+                  const std::string typed = e->TEXTVALUE();
+                  rec.answer(mb::IDNO);
+                  way.close(*w);
+                  openAfterNo = !closed(*w);
+                  kept = way.grid ? w->OTPWINSISTEMKONFIGURASI1->GROUPS().at(0).NAMA : e->TEXTVALUE();
+                  EXPECT_EQ(kept, way.grid ? std::string("Harta Berubah") : typed);
+                  rec.answer(mb::IDYES);
+                  way.close(*w);
+                  endedAfterYes = closed(*w);
+                  if (!endedAfterYes) w->BUTTONTUTUP();
+              });
+        EXPECT_TRUE(openAfterNo);
+        EXPECT_TRUE(endedAfterYes);
+        ASSERT_EQ(rec.boxes.size(), 2u);
+        for (const auto& b : rec.boxes) EXPECT_EQ(b.text, question);
+        EXPECT_EQ(kontro("NPP"), npp);
+    }
+    if (!keys) appkeys::uninstall();
+}
+
+// A configuration whose Save is off does not ask.
+TEST_F(SysConfigWindowTest, AConfigurationWithSaveOffClosesWithoutAsking) {
+    auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
+    bool ended = false;
+    modal([&] { w->SHOW(); },
+          [&] {
+              w->POSTSHOWDIALOG();
+              w->OTPWINSISTEMKONFIGURASI1->ODCNAMA->TEXTVALUE("Never Stored");
+              w->OCCBUTTONSIMPAN->DISABLE();
+              w->qwidget()->close();
+              QApplication::processEvents();
+              ended = !w->qwidget()->isVisible();
+              if (!ended) w->BUTTONTUTUP();
+          });
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+}  // namespace

@@ -274,15 +274,16 @@ bool replaceFiles(OBJECT* owner, const std::string& table, const TempFiles& tmp,
     const std::string cdx = companion(table, "CDX");
     if (!bak.empty()) {
         if (VOFILE(bak) && !VOFERASEEX(owner, bak, 50)) VOQUIT();
-        // The kept copy is a second name of the old table until the new one takes the
-        // table's name (one step, nothing copied); where links are not possible, a copy.
-        if (!ownfile::link_file(table, bak) && !ownfile::copy_file(table, bak)) {
+        // The kept copy is a copy, not a second name of the table: a pack stopped before
+        // the new table takes the name must leave a table of one link, which the next
+        // opening takes as it is (the gate refuses to write a file of two).
+        if (!ownfile::copy_file(table, bak)) {
             BOXERROR(owner, "[VOPackDB] " + bak + " : " + OWNFILEFAILTEXT(bak, errno, std::strerror(errno)));
             return false;
         }
     }
     if (fault("replace")) {
-        // The kept copy's name goes again: the table is left with its one name.
+        // The kept copy goes again: the table is left as it was.
         if (!bak.empty()) ownfile::remove(bak);
         return false;
     }

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <map>
 
+#include <sys/stat.h>
+
 #include "db/maintenance/dbpack.h"
 #include "maint_fixture.h"
 
@@ -115,7 +117,17 @@ TEST_F(PackTest, AFailureInTheMiddleLeavesTheTableAsItWas) {
         for (const char* f : {"G_BANREK.DU2", "G_BANREK.CDX"})
             fs::copy_file(nat(std::string("ORIG_") + f), nat(f), fs::copy_options::overwrite_existing);
         openArea("G_BANREK");
-        DBPACKFAULTSET([step](const std::string& s) { return s == step; });
+        // At "replace" the kept copy stands beside the table: a pack stopped there must
+        // leave the table a file of one link, which the next opening writes.
+        nlink_t links = 0;
+        const std::string tablePath = nat("G_BANREK.DU2");
+        DBPACKFAULTSET([step, &links, tablePath](const std::string& s) {
+            if (s == "replace") {
+                struct stat st {};
+                if (::lstat(tablePath.c_str(), &st) == 0) links = st.st_nlink;
+            }
+            return s == step;
+        });
         EXPECT_FALSE(VOPACKDB(nullptr));
         WorkArea* a = WorkAreas::global().current();
         ASSERT_NE(a, nullptr);
@@ -127,6 +139,9 @@ TEST_F(PackTest, AFailureInTheMiddleLeavesTheTableAsItWas) {
         EXPECT_TRUE(a->seek(FieldValue(12345.0), false));
         EXPECT_EQ(DbfTable::readStamp(nat("G_BANREK.DU2")), kStamp);
         EXPECT_TRUE(tempFiles().empty());
+        if (step == "replace") {
+            EXPECT_EQ(links, 1u) << "the kept copy is a second name of the table";
+        }
         WorkAreas::global().closeAll();
     }
 }

@@ -278,21 +278,11 @@ bool copy_file(const std::string& from, const std::string& to) {
     return ok;
 }
 
-bool link_file(const std::string& from, const std::string& to) {
-    struct stat a {}, b {};
-    if (::lstat(from.c_str(), &a) != 0) return false;
-    if (!S_ISREG(a.st_mode) || ::lstat(to.c_str(), &b) == 0) {
-        errno = ELOOP;
-        return false;
-    }
-    return ::link(from.c_str(), to.c_str()) == 0;
-}
-
 bool rename(const std::string& from, const std::string& to, bool folders) {
     struct stat a {};
     if (::lstat(from.c_str(), &a) != 0) return false;
     // A name moves, or gives way, without anything written through it: a plain file with
-    // a second link (a pack's kept copy) may be renamed and renamed over.
+    // a second link may be renamed and renamed over (only a name moves).
     const bool fromOk = S_ISREG(a.st_mode) || (folders && S_ISDIR(a.st_mode));
     struct stat b {};
     bool toOk = true;

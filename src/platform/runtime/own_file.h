@@ -58,9 +58,6 @@ bool exchange_folders(const std::string& a, const std::string& b);
 // Copies a plain file to a name where nothing or a plain file stands, flushed; the copy
 // made new takes the folder's modes. FALSE with errno (ELOOP: no plain file at either).
 bool copy_file(const std::string& from, const std::string& to);
-// Gives a plain file a second name where nothing stands (link(2)); FALSE with errno, ELOOP
-// when no plain file stands at `from` or anything stands at `to`.
-bool link_file(const std::string& from, const std::string& to);
 // Renames a plain file (or, with `folders`, a plain folder) over a name where nothing
 // stands or a plain file does (a second hard link included: only a name moves, nothing
 // is written through it); anything else at either name is refused untouched (FALSE,

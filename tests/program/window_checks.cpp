@@ -81,7 +81,8 @@ const std::set<std::string>& english_words() {
 
 // Captions the program shows alike in both languages: not a caption left untranslated.
 bool same_in_both_languages(const QString& text) {
-    static const QStringList captions = {QStringLiteral("User Profile")};
+    static const QStringList captions = {QStringLiteral("User Profile"), QStringLiteral("F6 = Select/Unselect"),
+                                         QStringLiteral("Multi Currency"), QStringLiteral("Note :")};
     return captions.contains(text.trimmed(), Qt::CaseInsensitive);
 }
 
@@ -119,9 +120,15 @@ void add(std::vector<Finding>& out, const std::string& language, const QWidget* 
     out.push_back(Finding{language, window_name(w), control, kind, detail});
 }
 
+// The final-tax slip forms print the tax office's own form: their body is in Indonesian
+// in both languages (their header and buttons follow the session's).
+bool indonesian_in_both_languages(const QWidget* w) {
+    return window_name(w).rfind("WINBUKTIPOTONG4E", 0) == 0 && qobject_cast<const QLabel*>(w);
+}
+
 void check_language(std::vector<Finding>& out, const std::string& language, bool english, const QWidget* w,
                     const std::string& control, const QString& text) {
-    if (same_in_both_languages(text)) return;
+    if (same_in_both_languages(text) || (english && indonesian_in_both_languages(w))) return;
     const std::string words = other_language_words(bytes(plain(text)), english);
     if (!words.empty()) add(out, language, w, control, "language", "\"" + bytes(text) + "\" (" + words + ")");
 }

@@ -9,10 +9,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 
 #include "gui/window/datawindow.h"
 #include "gui/window/dialogwindow.h"
+#include "gui/window/popup.h"
 #include "gui/window/window_ext.h"
 #include "gui_fixture.h"
 #include "platform/gui/menu.h"
@@ -555,6 +557,41 @@ TEST_F(GuiTest, DataWindowInTheShellsWorkAreaShowsAndEndsThere) {
     win->ENDWINDOW_M();
     EXPECT_TRUE(win->ENDWINDOW());
     EXPECT_FALSE(sub->isVisible());
+}
+
+namespace {
+// A pick list under a control of a window in the work area.
+class WINPICKOFHOSTED : public _DIALOGWINDOWPILIH {
+    KV_WINDOW_CLASS(WINPICKOFHOSTED)
+public:
+    explicit WINPICKOFHOSTED(CONTROL* control) : _DIALOGWINDOWPILIH(control, "WinPickOfHosted") {}
+    void INIT() override {
+        _DIALOGWINDOWPILIH::INIT();
+        SIZE(QSize(180, 100));
+    }
+};
+}  // namespace
+
+// A window of the work area gone while a pick list of its control is open (the list
+// is a window of the desktop, beside the shell): the list goes too, and closing it
+// reaches no window gone.
+TEST_F(GuiTest, APickListGoesWithTheWindowOfItsControl) {
+    auto host = make_window<WINHOST>();
+    host->SHOW();
+    auto win = make_window<WINDATA>(host.get());
+    win->SHOW();
+    auto pick = make_window<WINPICKOFHOSTED>(win->edit);
+    pick->SHOW();
+    QPointer<QWidget> list(pick->qwidget());
+    ASSERT_TRUE(list && list->isVisible());
+    ASSERT_FALSE(win->qwidget()->isAncestorOf(list));
+    win->ENDWINDOW_M();
+    win.reset();
+    QApplication::processEvents();
+    EXPECT_TRUE(!list || !list->isVisible());
+    EXPECT_EQ(pick->OWNER(), nullptr);
+    if (list) list->close();
+    QApplication::processEvents();
 }
 
 TEST_F(GuiTest, ControlsAreVisibleBeforeTheWindowShowsInTheWorkAreaAsOnTheDesktop) {

@@ -26,6 +26,7 @@
 #include <algorithm>
 
 #include "platform/gui/control.h"
+#include "platform/gui/text_fit.h"
 #include "platform/gui/window.h"
 #include "reports/winlaporan.h"
 
@@ -95,23 +96,8 @@ QString plain(QString text) {
     return text;
 }
 
-// The text as painted: "&x" shows x underlined, "&&" one ampersand.
-QString without_mnemonic(const QString& text) {
-    QString out;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size()) {
-            ++i;
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-int widest_line(const QFontMetrics& fm, const QString& text) {
-    int widest = 0;
-    for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
-    return widest;
-}
+using kvgui::widest_line;
+using kvgui::without_mnemonic;
 
 std::string bytes(const QString& s) { return s.toStdString(); }
 

@@ -23,22 +23,6 @@ constexpr int kGap = 2;
 constexpr int kBoxFrame = 3;
 constexpr int kEdge = 3;
 
-// The text as painted: "&x" shows x underlined, "&&" one ampersand.
-QString without_mnemonic(const QString& text) {
-    QString out;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size()) ++i;
-        out += text[i];
-    }
-    return out;
-}
-
-int widest_line(const QFontMetrics& fm, const QString& text) {
-    int widest = 0;
-    for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
-    return widest;
-}
-
 bool is_control(const QWidget* w) { return w && w->property(kControlProperty).isValid(); }
 
 // The text the control paints ("" for none that this rule looks after).
@@ -58,6 +42,21 @@ QString shown_text(const QWidget* w) {
 }
 
 }  // namespace
+
+QString without_mnemonic(const QString& text) {
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+int widest_line(const QFontMetrics& fm, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
 
 int text_shortfall(const QWidget* w) {
     const QString text = shown_text(w);

@@ -8,9 +8,16 @@
 // the box or surface it stands in; what it still lacks then, up to a tenth of its text,
 // comes from setting the text a little narrower.
 
+class QFontMetrics;
+class QString;
 class QWidget;
 
 namespace kvgui {
+
+// A caption as painted: "&x" shows x (underlined), "&&" one ampersand.
+QString without_mnemonic(const QString& text);
+// The width of the widest of a text's lines.
+int widest_line(const QFontMetrics& fm, const QString& text);
 
 // The pixels a control's text lacks in its place now (0 when it fits, or when the
 // control shows no plain one-line text: a picture, a wrapped or running text).

@@ -546,9 +546,13 @@ private:
         if (!guard) return;
         QAbstractItemView* v = list_view(outer);
         if (!v) return;  // no row to change
+        // The first row chosen by a click, as the user chooses it.
         focus_window();
         v->setFocus(Qt::OtherFocusReason);
-        v->setCurrentIndex(v->model()->index(0, 0));
+        const QModelIndex first = v->model()->index(0, 0, v->rootIndex());
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(first).center());
+        if (!guard) return;
+        if (!v->currentIndex().isValid()) v->setCurrentIndex(first);
         const size_t before = log.size();
         if (QPointer<QAbstractButton> b = list_button<_BUTTONEDIT>(outer)) {
             b->setFocus(Qt::TabFocusReason);

@@ -594,6 +594,46 @@ TEST_F(GuiTest, APickListGoesWithTheWindowOfItsControl) {
     QApplication::processEvents();
 }
 
+namespace {
+// A form that puts the keys on its first field, which shows a value kept from changes
+// (a record of an earlier month), before the fields that take typing.
+class WINKEPTFIRST : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINKEPTFIRST)
+public:
+    explicit WINKEPTFIRST(bool anyTyping) : _DIALOGWINDOW(nullptr, "WinKeptFirst", false), anyTyping_(anyTyping) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        SIZE(QSize(300, 120));
+        kept = new SINGLELINEEDIT(this, 101, QRect(10, 10, 100, 22));
+        kept->READONLY(true);
+        typed = new SINGLELINEEDIT(this, 102, QRect(10, 40, 100, 22));
+        if (!anyTyping_) typed->READONLY(true);
+        new PUSHBUTTON(this, 103, QRect(10, 80, 80, 24), "Tutup");
+    }
+    void POSTINIT() override {
+        _DIALOGWINDOW::POSTINIT();
+        kept->SETFOCUS();
+    }
+    SINGLELINEEDIT* kept = nullptr;
+    SINGLELINEEDIT* typed = nullptr;
+
+private:
+    bool anyTyping_;
+};
+}  // namespace
+
+// The keys go past a field that takes no typing to the first that does; a form whose
+// fields all take none keeps them where it put them.
+TEST_F(GuiTest, TheFirstKeysGoPastAFieldKeptFromTyping) {
+    for (const bool anyTyping : {true, false}) {
+        auto w = make_window<WINKEPTFIRST>(anyTyping);
+        w->SHOW();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        QWidget* expected = anyTyping ? w->typed->qwidget() : w->kept->qwidget();
+        EXPECT_EQ(w->qwidget()->focusWidget(), expected) << (anyTyping ? "a field takes typing" : "none does");
+    }
+}
+
 TEST_F(GuiTest, ControlsAreVisibleBeforeTheWindowShowsInTheWorkAreaAsOnTheDesktop) {
     auto host = make_window<WINHOST>();
     host->SHOW();

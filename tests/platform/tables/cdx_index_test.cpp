@@ -718,18 +718,29 @@ namespace {
 
 // A read hold over an order's index: the walk inside reads the index as it stood, a
 // writer of another process waits for the hold and goes on once it is dropped.
-TEST(CdxIndex, ReadHoldKeepsWritersWaitingUntilItIsDropped) {
+// A new table of kFields with its index of kSpecs in a folder of its own, open shared
+// with its index.
+struct SharedIndexedTable {
     TempFolder dir;
-    const std::string table = dir.file("G_HOLD.DU2");
-    DbfTable::create(table, kFields);
-    {
-        WorkAreas areas;
-        WorkArea& wa = areas.open(table, "G_HOLD", {OpenMode::Exclusive, false});
-        CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(table), kSpecs);
-    }
+    std::string table;
     WorkAreas areas;
-    WorkArea& wa = areas.open(table, "G_HOLD", {OpenMode::Shared, false});
-    cdx_open_structural(wa);
+    WorkArea* wa = nullptr;
+    SharedIndexedTable(const std::string& name, const std::string& alias) : table(dir.file(name)) {
+        DbfTable::create(table, kFields);
+        {
+            WorkAreas once;
+            WorkArea& x = once.open(table, alias, {OpenMode::Exclusive, false});
+            CdxIndex::createFile(x.table(), CdxIndex::structuralPath(table), kSpecs);
+        }
+        wa = &areas.open(table, alias, {OpenMode::Shared, false});
+        cdx_open_structural(*wa);
+    }
+};
+
+TEST(CdxIndex, ReadHoldKeepsWritersWaitingUntilItIsDropped) {
+    SharedIndexedTable t("G_HOLD.DU2", "G_HOLD");
+    const std::string& table = t.table;
+    WorkArea& wa = *t.wa;
     std::mt19937 rng(7);
     for (int i = 0; i < 5; ++i) {
         wa.append();
@@ -786,17 +797,9 @@ TEST(CdxIndex, ReadHoldKeepsWritersWaitingUntilItIsDropped) {
 // meanwhile (after a 65 ms hold a writer looking again at 1, 3, 7, ... 63, 113 ms
 // came 48 ms late).
 TEST(CdxIndex, WriterWaitingForAReadHoldGoesOnSoonAfterItIsDropped) {
-    TempFolder dir;
-    const std::string table = dir.file("G_SOON.DU2");
-    DbfTable::create(table, kFields);
-    {
-        WorkAreas areas;
-        WorkArea& wa = areas.open(table, "G_SOON", {OpenMode::Exclusive, false});
-        CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(table), kSpecs);
-    }
-    WorkAreas areas;
-    WorkArea& wa = areas.open(table, "G_SOON", {OpenMode::Shared, false});
-    cdx_open_structural(wa);
+    SharedIndexedTable t("G_SOON.DU2", "G_SOON");
+    const std::string& table = t.table;
+    WorkArea& wa = *t.wa;
     ASSERT_TRUE(cdx_set_order(wa, "CODE"));
     using Clock = std::chrono::steady_clock;
     for (const int holdMs : {65, 120}) {

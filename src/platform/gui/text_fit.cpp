@@ -142,13 +142,20 @@ bool fit_text(QWidget* w) {
     lacking = text_shortfall(w);
     if (lacking <= 0) return true;
     // The rest by a narrower setting of the same font, a tenth of its width at most.
+    // (Worked out from the text's width, then tried once or twice: a caption changed
+    // often, a running count, is not set over and over.)
     const QFont before = w->font();
     const bool ownFont = w->testAttribute(Qt::WA_SetFont);
-    for (int stretch = 99; stretch >= kNarrowestStretch; --stretch) {
-        QFont f = before;
-        f.setStretch(stretch);
-        w->setFont(f);
-        if (text_shortfall(w) <= 0) return true;
+    const int textWidth = widest_line(QFontMetrics(before), shown_text(w));
+    const int current = before.stretch() > 0 ? before.stretch() : 100;
+    if (textWidth > 0 && lacking * 10 <= textWidth) {
+        int stretch = current * (textWidth - lacking) / textWidth;
+        for (int tries = 0; tries < 3 && stretch >= kNarrowestStretch; ++tries, --stretch) {
+            QFont f = before;
+            f.setStretch(stretch);
+            w->setFont(f);
+            if (text_shortfall(w) <= 0) return true;
+        }
     }
     w->setFont(ownFont ? before : QFont());
     return false;

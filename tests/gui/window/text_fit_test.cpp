@@ -118,6 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
                     w.text = new FIXEDTEXT(&w, 101, QRect(110, 150, need - 6, 16), "Usia Susut :");
                 },
                 true},
+        // Squeezed between two fields, a twentieth of its width lacking: the same font a
+        // little narrower.
+        FitCase{"LabelNarrowedALittle",
+                [](WINFITTING& w) {
+                    const int need = advance("Setiap Tanggal :");
+                    const int place = need - need / 20;
+                    new SINGLELINEEDIT(&w, 100, QRect(4, 150, 60, 20));
+                    w.text = new FIXEDTEXT(&w, 101, QRect(66, 152, place, 16), "Setiap Tanggal :");
+                    w.neighbour = new SINGLELINEEDIT(&w, 102, QRect(67 + place, 150, 60, 20));
+                },
+                true},
         // Squeezed between two fields, half its width lacking: left as it was.
         FitCase{"LabelWithNoRoom",
                 [](WINFITTING& w) {

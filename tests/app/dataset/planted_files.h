@@ -132,14 +132,19 @@ protected:
         return run;
     }
 
-    // The books: every table and memo file of the tables folder, by name.
+    // The books: every table and memo file of the tables folder, by name, as bookView
+    // shows them when set.
     std::map<std::string, std::string> books() const {
         std::map<std::string, std::string> out;
         QDir db(QString::fromStdString(nativeDb()));
-        for (const QString& f : db.entryList({"*.DU2", "*.FPT"}, QDir::Files | QDir::NoSymLinks))
-            out[f.toStdString()] = read_file(nativeDb(f.toStdString()));
+        for (const QString& f : db.entryList({"*.DU2", "*.FPT"}, QDir::Files | QDir::NoSymLinks)) {
+            const std::string bytes = read_file(nativeDb(f.toStdString()));
+            out[f.toStdString()] = bookView ? bookView(f.toStdString(), bytes) : bytes;
+        }
         return out;
     }
+    // What of a table the comparison leaves out (null: nothing).
+    std::function<std::string(const std::string& name, const std::string& bytes)> bookView;
 
     // Puts the plant under `path` (a real file standing there moves outside first, so a
     // link or hard link leads to bytes that look like the books). The outside file it

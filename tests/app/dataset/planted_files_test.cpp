@@ -10,11 +10,13 @@
 #include "app/datasetstart.h"
 #include "app/datastamp.h"
 #include "app/opendataset.h"
+#include "app/restorebackup.h"
 #include "db/access/workareas.h"
 #include "db/maintenance/dbindexes.h"
 #include "db/maintenance/dbrepair.h"
 #include "platform/runtime/own_file.h"
 #include "shell/datacheck.h"
+#include "util/zipfiles.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -426,6 +428,46 @@ TEST_F(PlantedFilesTest, AStaleIndexRebuiltAtAnOpeningOnAFullDiskSaysSo) {
     const Run room = bounded([db] { return VOOPEN("G_JURNAL.DU2", "G_JURNAL", {}, db, false); }, 20000);
     EXPECT_TRUE(room.result) << room.said;
     EXPECT_FALSE(read_file(cdx) == stale) << "not built";
+}
+
+// A restore of a backup over this data set with a plant at its own marker or at a table
+// it replaces: a plant at the marker is refused by name and nothing is swapped; a table
+// or index in place that is no plain file is never read or written through, and the
+// backup goes in whole (the plant goes aside with the tables it replaced).
+TEST_F(PlantedFilesTest, ARestoreNeverActsThroughAPlant) {
+    QDir().mkpath(dir.filePath("backup"));
+    std::vector<std::string> names;
+    for (const QString& f : QDir(QString::fromStdString(nativeDb())).entryList(QDir::Files)) names.push_back(f.toStdString());
+    const std::string zip = windows_path(dir.filePath("backup").toStdString()) + "\\full.zip";
+    ASSERT_TRUE(ZIPCOMPRESS(nullptr, zip, names, windows_path(nativeDb()) + "\\"));
+    RESTOREAUTHORIZESET([](const OBJECT*, const std::string&, const std::string&) { return true; });
+    // As the restore of the open data set runs: the data folder held alone, every
+    // table closed, the backup put in there whatever year it names.
+    const auto restore = [this, zip] {
+        if (!NEEDEXCLUSIVE(nullptr)) return false;
+        rec.answer(mb::IDYES);  // replace the data in place
+        return EXTRACTDATA(nullptr, zip, company, data);
+    };
+    // The backup goes in over this very data set.
+    const Run plain = bounded(restore);
+    ASSERT_TRUE(plain.result) << plain.said;
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(nativeDb("G_KONTRO.DU2"))));
+    const std::string marker = nativeData() + "/" + RESTORESWAPMARKER;
+    sweep({marker, marker + datafolder::RESTORE_SWAP_NEW}, 700, "restore", restore,
+          [](Plant, const std::string&) { return true; },
+          [](const Run& run, Plant p, const std::string& name) {
+              EXPECT_FALSE(run.result) << "restored with " << plant_name(p) << " at " << name;
+          });
+    // The plant goes aside with the tables it stood among; the backup's file takes its name.
+    sweep({"G_JURNAL.DU2", "G_JURNAL.CDX"}, 800, "restore", restore, [](Plant, const std::string&) { return false; },
+          [this](const Run& run, Plant p, const std::string& name) {
+              EXPECT_TRUE(run.result) << plant_name(p) << " at " << name << ": " << run.said;
+              const QFileInfo now(QString::fromStdString(nativeDb(name)));
+              if (name == "G_JURNAL.DU2") {
+                  EXPECT_TRUE(now.isFile() && !now.isSymLink()) << "the backup's table is not in place";
+              }
+          });
+    RESTOREAUTHORIZESET({});
 }
 
 }  // namespace

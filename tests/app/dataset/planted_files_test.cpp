@@ -15,6 +15,7 @@
 #include "db/maintenance/dbindexes.h"
 #include "db/maintenance/dbrepair.h"
 #include "platform/runtime/own_file.h"
+#include "platform/tables/posix_io.h"
 #include "shell/datacheck.h"
 #include "util/zipfiles.h"
 
@@ -468,6 +469,46 @@ TEST_F(PlantedFilesTest, ARestoreNeverActsThroughAPlant) {
               }
           });
     RESTOREAUTHORIZESET({});
+}
+
+// An opening killed in the middle of building a missing index (its work file made and
+// part written): the books stay as they were, and the next opening builds the index,
+// opens, and leaves no work file or build marker behind.
+TEST_F(PlantedFilesTest, AnOpeningKilledInTheMiddleOfAnIndexBuildIsFinishedByTheNext) {
+    closeDataSet();
+    ::unlink(nativeDb("G_JURNAL.CDX").c_str());
+    const auto before = books();
+    for (int writes : {1, 4, 16}) {
+        SCOPED_TRACE(writes);
+        static int toKill;
+        static bool armed;
+        toKill = writes;
+        armed = false;
+        const Run killed = bounded(
+            [this] {
+                // Armed when the build makes its work file; killed at the n-th write after.
+                ownfile::set_fail_watch([](const char*, const std::string& p) {
+                    if (p.find("IDXTMP") != std::string::npos) armed = true;
+                    return 0;
+                });
+                tableio::writeWatch = [](const char*) {
+                    if (armed && --toKill == 0) ::raise(SIGKILL);
+                };
+                return OPENDATASETFOLDER(nullptr, data, false);
+            },
+            20000);
+        EXPECT_TRUE(killed.crashed) << "not stopped in the build: " << killed.said;
+        EXPECT_EQ(books(), before);
+        const Run next = bounded([this] { return OPENDATASETFOLDER(nullptr, data, false); }, 20000);
+        EXPECT_TRUE(next.ended);
+        EXPECT_TRUE(next.result) << next.said;
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(nativeDb("G_JURNAL.CDX"))));
+        const QStringList left =
+            QDir(QString::fromStdString(nativeDb())).entryList({"*.IDXTMP", "~KV*", "FILEIDX.VLD"}, QDir::Files);
+        EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+        EXPECT_EQ(books(), before);
+        ::unlink(nativeDb("G_JURNAL.CDX").c_str());
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include "platform/gui/bridge_p.h"
+#include "platform/gui/cell_fit.h"
 #include "platform/gui/lvmodel_p.h"
 #include "platform/gui/menu.h"
 #include "platform/runtime/cp1252.h"
@@ -297,11 +298,7 @@ void LISTVIEW::apply_column(int index) {
     if (!t || index < 0 || index >= COLUMNCOUNT()) return;
     const LISTVIEWCOLUMN& c = store_.column(index);
     int extra = 0;
-    if (index == 0 && c.width > 0) {
-        // The first column also holds the check box and the row's image.
-        if (model_->checkboxes) extra += t->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, t) + 4;
-        if (model_->small_images) extra += t->iconSize().isValid() ? t->iconSize().width() + 4 : 20;
-    }
+    if (index == 0 && c.width > 0) extra = cell_room(0) - cell_room(1);
     int width = chars_to_pixels(c.width) + extra;
     if (c.width > 0 && !c.caption.empty()) {
         // Never narrower than its heading with the heading's font and margins.
@@ -311,6 +308,52 @@ void LISTVIEW::apply_column(int index) {
     }
     t->setColumnWidth(index, width);
     t->header()->setSectionHidden(index, c.width <= 0);
+    if (c.width > 0) fit_cells(0, ITEMCOUNT() - 1, index);
+}
+
+int LISTVIEW::cell_room(int index) const {
+    QTreeView* t = view();
+    if (!t) return 0;
+    // The style's margin either side of a cell's text.
+    int room = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    if (index == 0) {
+        if (model_->checkboxes) room += t->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, t) + 4;
+        if (model_->small_images) room += t->iconSize().isValid() ? t->iconSize().width() + 4 : 20;
+    }
+    return room;
+}
+
+void LISTVIEW::fit_cells(int first, int last, int only) {
+    QTreeView* t = view();
+    if (!t || first < 0 || last >= ITEMCOUNT() || first > last) return;
+    const QFontMetrics listMetrics(t->font());
+    QStyleOptionViewItem option;
+    option.initFrom(t);
+    option.font = t->font();
+    for (int i = only < 0 ? 0 : only; i < (only < 0 ? COLUMNCOUNT() : only + 1); ++i) {
+        if (t->header()->isSectionHidden(i)) continue;
+        const LISTVIEWCOLUMN& c = store_.column(i);
+        const auto slot = store_.find_slot(c.name);
+        if (!slot) continue;
+        const int room = cell_room(i);
+        for (int r = first; r <= last; ++r) {
+            const LvStoredRow& row = store_.row(r);
+            const QString text = qs(store_.text_at(r, *slot));
+            const std::shared_ptr<const QFont>& font = c.font ? c.font : row.font;
+            const QFontMetrics fm = font ? QFontMetrics(*font) : listMetrics;
+            const int shape = kvgui::whole_cell_width(fm, text);
+            if (shape <= 0) continue;
+            // Well inside the column: no need to ask the view how it paints the cell.
+            const int have = t->columnWidth(i);
+            if (shape + room + 4 <= have) continue;
+            // The cell as the view paints it (margins, check box, image), with the room
+            // the widest value of the text's shape takes over the text itself.
+            const QModelIndex ix = model_->index(r, i);
+            const int need = std::max(shape + room, t->itemDelegateForIndex(ix)->sizeHint(option, ix).width() +
+                                                        shape - fm.horizontalAdvance(text));
+            if (have < need) t->setColumnWidth(i, need);
+        }
+    }
 }
 
 bool LISTVIEW::insert_column(const LISTVIEWCOLUMN& column, int index) {
@@ -376,7 +419,10 @@ void LISTVIEW::WIDTHPIXEL(const std::string& name, int pixels) {
     if (i < 0 || !view()) return;
     const int px = pixels & 0xFFFF;
     view()->header()->setSectionHidden(i, px == 0);
-    if (px > 0) view()->setColumnWidth(i, px);
+    if (px > 0) {
+        view()->setColumnWidth(i, px);
+        fit_cells(0, ITEMCOUNT() - 1, i);
+    }
 }
 
 int LISTVIEW::MAXLVCOLUMNWIDTH() const {
@@ -460,6 +506,7 @@ int LISTVIEW::insert_row(int index, const LISTVIEWITEM& item, const LvRowFields&
     model_->begin_insert_rows(index, index);
     store_.insert_row(index, std::move(row));
     model_->end_insert_rows();
+    fit_cells(index, index);
     if (item.SELECTED || item.FOCUSED) {
         LISTVIEWITEM state = item;
         state.ITEMINDEX = index + 1;
@@ -527,6 +574,7 @@ bool LISTVIEW::SETITEMATTRIBUTES(const LISTVIEWITEM& item) {
     store_.write_item(r, item);
     colours_from_values(store_.row(r), item);
     model_->row_changed(r);
+    fit_cells(r, r);
     if (QTreeView* t = view()) {
         const bool selected = t->selectionModel()->isRowSelected(r, {});
         if (item.SELECTED != selected) SELECTITEM(item.ITEMINDEX, item.SELECTED);
@@ -540,6 +588,7 @@ void LISTVIEW::row_changed(int row) { model_->row_changed(row - 1); }
 void LISTVIEW::rows_reset() {
     model_->begin_reset();
     model_->end_reset();
+    fit_cells(0, ITEMCOUNT() - 1);
 }
 
 // ---- selection and focus

@@ -206,6 +206,12 @@ protected:
 
 private:
     void apply_column(int index);
+    // The room a column keeps beside its cells' text (the first column also holds the
+    // check box and the row's image).
+    int cell_room(int index) const;
+    // Widens the shown columns so that every date, time, amount or code of the rows from
+    // first to last (from 0) shows whole (only column `only` when it is 0 or more).
+    void fit_cells(int first, int last, int only = -1);
     int items_per_page_override_ = 0;
     bool full_row_select_ = false;
     MENU* context_menu_ = nullptr;

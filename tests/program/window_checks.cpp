@@ -20,11 +20,14 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 
+#include "platform/gui/cell_fit.h"
 #include "platform/gui/control.h"
 #include "platform/gui/text_fit.h"
 #include "platform/gui/window.h"
@@ -128,6 +131,47 @@ bool is_report_list(const QWidget* view) {
 
 std::string size_text(int need, int have) { return "needs " + std::to_string(need) + " px, has " + std::to_string(have); }
 
+// A list's or grid's column cutting a date, a time, an amount or a code short (free
+// text may end in "…"): each cut column once, with the first text it cuts.
+void inspect_cells(std::vector<Finding>& out, const std::string& language, QAbstractItemView* view) {
+    auto* tree = qobject_cast<QTreeView*>(view);
+    auto* table = qobject_cast<QTableView*>(view);
+    if (!tree && !table) return;
+    QHeaderView* header = tree ? tree->header() : table->horizontalHeader();
+    const QAbstractItemModel* m = view->model();
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    // A list holds its rows; a grid shows a window on its table, measured as it comes on
+    // screen: its rows on screen.
+    int first = 0;
+    int rows = std::min(m->rowCount(), 200);
+    if (table) {
+        first = std::max(0, table->rowAt(0));
+        const int last = table->rowAt(table->viewport()->height() - 1);
+        if (last >= 0) rows = last + 1;
+    }
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (header->isSectionHidden(c) || header->sectionSize(c) <= 0) continue;
+        const int have = header->sectionSize(c);
+        for (int r = first; r < rows; ++r) {
+            const QModelIndex ix = m->index(r, c);
+            const QString text = ix.data(Qt::DisplayRole).toString();
+            if (kvgui::cell_kind(text) == kvgui::CellKind::Free) continue;
+            // Blanks after the value (a field's padding) are not painted.
+            int trailing = 0;
+            while (trailing < text.size() && text[text.size() - 1 - trailing].isSpace()) ++trailing;
+            const int need = view->itemDelegateForIndex(ix)->sizeHint(option, ix).width() -
+                             QFontMetrics(view->font()).horizontalAdvance(text.right(trailing));
+            if (need <= have + 1) continue;
+            const QString heading = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            add(out, language, view, control_name(view) + ":" + bytes(heading.isEmpty() ? QString::number(c + 1) : heading),
+                "cell-cut", "text \"" + bytes(text) + "\" " + size_text(need, have));
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 std::set<std::string> read_known(const std::string& path) {
@@ -218,6 +262,7 @@ void inspect_texts(QWidget* root, const std::string& language, bool english, std
         }
         // A report list's rows are the reports' titles in the session's language.
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (view->model() && control_of(view)) inspect_cells(out, language, view);
             if (!is_report_list(view) || !view->model()) continue;
             const QAbstractItemModel* m = view->model();
             const std::string name = control_name(view);

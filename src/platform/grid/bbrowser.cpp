@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include "platform/grid/bbrowser_p.h"
+#include "platform/gui/cell_fit.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/text_bridge.h"
 
@@ -614,6 +615,10 @@ public:
 
 // ---- the grid
 
+namespace {
+void fit_cells(QTableView* v);
+}  // namespace
+
 BBROWSER::BBROWSER(WINDOW* owner, int id, const QRect& geometry)
     : CONTROL(owner, id, geometry), model_(std::make_unique<grid::Model>()) {
     auto* v = new grid::View(this, owner ? owner->client_widget() : nullptr);
@@ -635,6 +640,8 @@ BBROWSER::BBROWSER(WINDOW* owner, int id, const QRect& geometry)
         if (grid::Column* c = model_->column(section)) CAPTIONCLICK(c);
     });
     QObject::connect(model_.get(), &grid::Model::currentRecordMoved, v, [this](int) { sync_view_to_server(); });
+    // Rows coming on screen may hold a longer date, amount or code than those before.
+    QObject::connect(v->verticalScrollBar(), &QScrollBar::valueChanged, v, [v](int) { fit_cells(v); });
     // A reset of the model (the rows re-read after a stored value changed other lines)
     // leaves the cursor in its column: the view itself forgets its current cell.
     QObject::connect(model_.get(), &QAbstractItemModel::modelAboutToBeReset, v, [this, v] {
@@ -742,6 +749,40 @@ int shown_width(QTableView* v, const grid::Column& c) {
     const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
     return std::max(c.width, widest + 2 * margin);
 }
+
+// The rows a grid measures its cells on: those on screen, or the first ones before it is
+// laid out (never the whole table behind it).
+constexpr int kRowsMeasured = 60;
+
+// Widens the grid's columns where a date, a time, an amount or a code of the rows on
+// screen would be cut: to the widest value of its shape in the font in use, with the
+// room the grid paints beside it.
+void fit_cells(QTableView* v) {
+    QAbstractItemModel* m = v->model();
+    if (!m || m->rowCount() == 0) return;
+    int first = v->rowAt(0);
+    if (first < 0) first = 0;
+    int last = v->rowAt(v->viewport()->height() - 1);
+    if (last < 0) last = std::min(m->rowCount(), first + kRowsMeasured) - 1;
+    last = std::min(last, first + kRowsMeasured - 1);
+    QStyleOptionViewItem option;
+    option.initFrom(v);
+    option.font = v->font();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (v->isColumnHidden(c) || v->columnWidth(c) <= 0) continue;
+        for (int r = first; r <= last; ++r) {
+            const QModelIndex ix = m->index(r, c);
+            const QString text = ix.data(Qt::DisplayRole).toString();
+            const QVariant cellFont = ix.data(Qt::FontRole);
+            const QFontMetrics fm(cellFont.isValid() ? cellFont.value<QFont>() : v->font());
+            const int shape = kvgui::whole_cell_width(fm, text);
+            if (shape <= 0) continue;
+            const int need = v->itemDelegateForIndex(ix)->sizeHint(option, ix).width() + shape -
+                             fm.horizontalAdvance(text);
+            if (v->columnWidth(c) < need) v->setColumnWidth(c, need);
+        }
+    }
+}
 }  // namespace
 
 void BBROWSER::rebuild_open_columns() {
@@ -749,6 +790,7 @@ void BBROWSER::rebuild_open_columns() {
     if (QTableView* v = view()) {
         for (int i = 0; i < static_cast<int>(open_.size()); ++i)
             v->setColumnWidth(i, shown_width(v, *open_[static_cast<size_t>(i)]));
+        fit_cells(v);
     }
     REDRAWCAPTIONS();
     apply_layout_parts();
@@ -825,6 +867,7 @@ void BBROWSER::SETROWHEIGHT(int row, int pixels) {
 
 void BBROWSER::REFRESH() {
     model_->refresh();
+    if (QTableView* v = view()) fit_cells(v);
     REDRAWCAPTIONS();
     apply_layout_parts();
 }

@@ -62,7 +62,10 @@ CellKind cell_kind(const QString& raw) {
     return CellKind::Free;
 }
 
-int whole_cell_width(const QFontMetrics& fm, const QString& text) {
+int whole_cell_width(const QFontMetrics& fm, const QString& cell) {
+    // Blanks after the value (a field's padding) take no room on screen.
+    QString text = cell;
+    while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
     switch (cell_kind(text)) {
     case CellKind::Free: return 0;
     case CellKind::Code: return fm.horizontalAdvance(text);

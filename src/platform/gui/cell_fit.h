@@ -20,7 +20,8 @@ CellKind cell_kind(const QString& text);
 
 // The pixels the text needs to show whole as a value of its kind: a date, a time or an
 // amount measured with every digit as the font's widest digit (so every other value of
-// the same shape fits too), a code as it is; 0 for free text.
+// the same shape fits too), a code as it is; 0 for free text. Blanks after the value
+// (a field's padding) are not counted.
 int whole_cell_width(const QFontMetrics& fm, const QString& text);
 
 }  // namespace kvgui

@@ -417,6 +417,124 @@ private:
     size_t pending_ = SIZE_MAX;
 };
 
+// The rows of a JcRows handed on in its order by a thread of its own, which merges
+// them ahead of the caller into blocks of copied rows (a few blocks of 512 KiB at a
+// time), so that the merge and what the caller does with each row go on side by
+// side. Without the thread (`threaded` false) the rows come straight from the merge.
+class JcRowFeed {
+public:
+    JcRowFeed(JcRows& rows, bool threaded) : rows_(rows), threaded_(threaded) {
+        if (!threaded_) return;
+        for (Block& b : blocks_) free_.push_back(&b);
+        thread_ = std::thread([this] { work(); });
+    }
+    ~JcRowFeed() { stop(); }
+    JcRowFeed(const JcRowFeed&) = delete;
+    JcRowFeed& operator=(const JcRowFeed&) = delete;
+
+    // As JcRows::next: the row stays valid until the next call. Throws what the merge threw.
+    bool next(JcRows::Row& row) {
+        if (!threaded_) return rows_.next(row);
+        while (!reading_ || at_ == reading_->rows.size()) {
+            if (reading_ && reading_->last) {
+                if (reading_->error) std::rethrow_exception(reading_->error);
+                return false;
+            }
+            std::unique_lock<std::mutex> hold(mutex_);
+            if (reading_) {
+                reading_->clear();
+                free_.push_back(reading_);
+                reading_ = nullptr;
+                changed_.notify_all();
+            }
+            changed_.wait(hold, [&] { return !full_.empty(); });
+            reading_ = full_.front();
+            full_.erase(full_.begin());
+            at_ = 0;
+        }
+        const Block::Row& r = reading_->rows[at_++];
+        row.key = r.key;
+        row.recno = r.recno;
+        row.fixed = reading_->bytes.data() + r.at;
+        row.note = std::string_view(reinterpret_cast<const char*>(row.fixed) + rows_.width(), r.noteLen);
+        return true;
+    }
+
+private:
+    struct Block {
+        std::vector<uint8_t> bytes;  // each row's fixed part, then its note
+        struct Row {
+            uint32_t key, recno;
+            size_t at;
+            uint16_t noteLen;
+        };
+        std::vector<Row> rows;
+        bool last = false;  // no rows after this block's
+        std::exception_ptr error;  // the merge failed after this block's rows
+        void clear() {
+            bytes.clear();
+            rows.clear();
+        }
+    };
+    static constexpr size_t kBlock = size_t(512) << 10;
+
+    void work() {
+        for (;;) {
+            Block* b;
+            {
+                std::unique_lock<std::mutex> hold(mutex_);
+                changed_.wait(hold, [&] { return !free_.empty() || done_; });
+                if (done_) return;
+                b = free_.back();
+                free_.pop_back();
+            }
+            try {
+                JcRows::Row row;
+                while (b->bytes.size() < kBlock) {
+                    if (!rows_.next(row)) {
+                        b->last = true;
+                        break;
+                    }
+                    const size_t at = b->bytes.size();
+                    b->bytes.insert(b->bytes.end(), row.fixed, row.fixed + rows_.width());
+                    b->bytes.insert(b->bytes.end(), row.note.begin(), row.note.end());
+                    b->rows.push_back({row.key, row.recno, at, uint16_t(row.note.size())});
+                }
+            } catch (...) {
+                b->error = std::current_exception();
+                b->last = true;
+            }
+            const bool last = b->last;
+            {
+                std::lock_guard<std::mutex> hold(mutex_);
+                full_.push_back(b);
+            }
+            changed_.notify_all();
+            if (last) return;
+        }
+    }
+    void stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    JcRows& rows_;
+    const bool threaded_;
+    Block blocks_[3];
+    std::vector<Block*> free_, full_;
+    Block* reading_ = nullptr;
+    size_t at_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
 // Appends the rows of a copy and their notes to its notes' file (when it has one) on
 // a thread of its own, a block of rows at a time, while the caller makes the next
 // rows; in the caller's thread while writes are being watched (their order then stays
@@ -433,12 +551,17 @@ public:
     ~JcAppender() { stop(); }
 
     // A row (the table's record) and its note, dated.
-    void add(const uint8_t* rec, int32_t date, std::string_view note) {
+    void add(const uint8_t* rec, int32_t date, std::string_view note) { std::memcpy(place(date, note), rec, length_); }
+    // The place of the next row's record, which the caller fills before the next place,
+    // add or finish; its note, dated.
+    uint8_t* place(int32_t date, std::string_view note) {
+        if (filling_->recs.size() >= kBlock) hand();
         Block& b = *filling_;
-        b.recs.insert(b.recs.end(), rec, rec + length_);
+        const size_t at = b.recs.size();
+        b.recs.resize(at + length_);
         b.notes.append(note.data(), note.size());
         b.rows.push_back({date, uint32_t(note.size())});
-        if (b.recs.size() >= kBlock) hand();
+        return b.recs.data() + at;
     }
     // Every row written; throws the writing's failure.
     void finish() {
@@ -544,16 +667,17 @@ private:
     std::thread thread_;
 };
 
-// Reads records 1..count of a table in up to `threads` pieces of consecutive records,
-// each by its own thread (the table engine's scan in parts). fn(piece, first record
-// number, records, count). The first failure of any piece is thrown once all have
+// Reads records 1..count of a table by up to `threads` threads, each taking the next
+// piece of consecutive records as it comes free (the table engine's scan in pieces):
+// a thread the system runs less often reads less of the table. fn(thread, first record
+// number, records, count). The first failure of any thread is thrown once all have
 // stopped.
 void jc_read(DbfTable& t, uint32_t count, unsigned threads,
              const std::function<void(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn) {
     // A small table is read by one thread unless the number is set.
     const uint32_t most = g_copyThreads.load() > 0 ? count : count / 1024;
     threads = std::max(1u, std::min<unsigned>(threads, std::max<uint32_t>(1, most)));
-    t.scanRecordsInParts(1, count, threads, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
+    t.scanRecordsInPieces(1, count, threads, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
         fn(piece, first, rec, n);
         return true;
     });
@@ -884,7 +1008,10 @@ private:
         JournalLines jl;
         uint32_t nextRecno = 1;
         JcRows::Row row;
-        bool have = lines_->next(row);
+        // The merge of the kept lines goes on beside the posting when there are
+        // processors to spare (on one the hand-over would only cost).
+        feed_ = std::make_unique<JcRowFeed>(*lines_, threads_ > 1 && !tableio::writeWatch.load());
+        bool have = feed_->next(row);
         gl_.beginBatch();
         JcAppender lineOut(gl_, lineNotes_.get());
         for (size_t j = 0; j < journals_.size() && ok_; ++j) {
@@ -897,9 +1024,14 @@ private:
             }
             jl.clear();
             tb_.setJournal(h.id);
-            if (!takeLines(j, h, jl, row, have)) break;
-            if (in_.periodicInventory && h.date >= tb_.from()) noteInventory(jl, nextRecno);
-            for (size_t r = 0; r < jl.rows; ++r) lineOut.add(jl.recs[r].data(), h.date, jl.notes[r]);
+            // Rows not marked for the inventory go straight to the copy; marked ones are
+            // kept until the journal's last line is seen.
+            const bool marking = in_.periodicInventory && h.date >= tb_.from();
+            if (!takeLines(j, h, jl, row, have, marking ? nullptr : &lineOut)) break;
+            if (marking) {
+                noteInventory(jl, nextRecno);
+                for (size_t r = 0; r < jl.rows; ++r) lineOut.add(jl.recs[r].data(), h.date, jl.notes[r]);
+            }
             nextRecno += uint32_t(jl.rows);
             res_.lines += jl.rows;
             if (jl.cashJournal && in_.cashFlow) in_.cashFlow->addJournal(h.division, jl.cash, h.id);
@@ -907,16 +1039,19 @@ private:
         lineOut.finish();
         gl_.endBatch(false);
         gl_.commit();
+        feed_.reset();
         lines_.reset();  // its memory back before the indexes are built
     }
 
     // The lines of journal `j` (its place) into `jl`, each posted to the trial balance;
-    // a line on a profit account is refused (named later). FALSE when the posting failed.
-    bool takeLines(size_t j, const JcJournal& h, JournalLines& jl, JcRows::Row& row, bool& have) {
+    // a line on a profit account is refused (named later). The rows go to `direct` when
+    // given (nothing is marked in the journal), else are kept in `jl`. FALSE when the
+    // posting failed.
+    bool takeLines(size_t j, const JcJournal& h, JournalLines& jl, JcRows::Row& row, bool& have, JcAppender* direct) {
         const bool inPeriod = h.date >= tb_.from();
         const bool marking = in_.periodicInventory && inPeriod;
         const std::vector<uint8_t>& lineBlank = gl_.blankRecord();
-        for (; have && row.key == j; have = lines_->next(row)) {
+        for (; have && row.key == j; have = feed_->next(row)) {
             JcLineFix f;
             std::memcpy(&f, row.fixed, sizeof f);
             const uint32_t account = f.account;
@@ -936,13 +1071,18 @@ private:
                 refused_.push_back({uint32_t(j), account});
                 continue;
             }
-            if (jl.rows == jl.recs.size()) {
-                jl.recs.push_back(lineBlank);
-                jl.notes.emplace_back();
+            uint8_t* rec;
+            if (direct) {
+                rec = direct->place(h.date, row.note);
+            } else {
+                if (jl.rows == jl.recs.size()) {
+                    jl.recs.push_back(lineBlank);
+                    jl.notes.emplace_back();
+                }
+                rec = jl.recs[jl.rows].data();
+                jl.notes[jl.rows].assign(row.note);
             }
-            std::vector<uint8_t>& rec = jl.recs[jl.rows];
-            lineSlim_.record(row.fixed + sizeof f, lineSlim_.noteLen ? row.note : std::string_view(), rec.data());
-            jl.notes[jl.rows].assign(row.note);
+            lineSlim_.record(row.fixed + sizeof f, lineSlim_.noteLen ? row.note : std::string_view(), rec);
             rec[size_t(gEx_.offset)] = jl.collected.empty() ? 'T' : 'F';
             if (!jl.collected.empty()) jl.collected.back().buffered = long(jl.rows);
             ++jl.rows;
@@ -1081,6 +1221,7 @@ private:
     std::unique_ptr<heldfield::Writer> headNotes_, lineNotes_;
     std::unique_ptr<JcAppender> headOut_;
     std::unique_ptr<JcRows> lines_;
+    std::unique_ptr<JcRowFeed> feed_;  // the lines' rows in order, after lines_ (gone first)
     std::vector<std::pair<uint32_t, uint32_t>> refused_;  // journal's place, account
     bool ok_ = true;
 

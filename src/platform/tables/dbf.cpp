@@ -905,6 +905,21 @@ unsigned DbfTable::scanThreads() {
 bool DbfTable::scanRecordsInParts(uint32_t first, uint32_t last, unsigned parts,
                                   const std::function<bool(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn,
                                   const std::function<bool(uint64_t)>& progress) {
+    return scanRecordsThreaded(first, last, parts, 0, fn, progress);
+}
+
+bool DbfTable::scanRecordsInPieces(uint32_t first, uint32_t last, unsigned threads,
+                                   const std::function<bool(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn,
+                                   const std::function<bool(uint64_t)>& progress) {
+    // Pieces of about 4 MiB: a few dozen per thread on a large table, so a thread
+    // the system runs less often takes fewer of them.
+    const uint32_t piece = uint32_t(std::max<size_t>(kPartReadBlock / size_t(recordLength_), 1) * 16);
+    return scanRecordsThreaded(first, last, threads, piece, fn, progress);
+}
+
+bool DbfTable::scanRecordsThreaded(uint32_t first, uint32_t last, unsigned parts, uint32_t piece,
+                                   const std::function<bool(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn,
+                                   const std::function<bool(uint64_t)>& progress) {
     if (fd_ < 0)
         throw DbfError(path_, "The table is closed", "Tabel sudah ditutup");
     if (first == 0) first = 1;
@@ -981,17 +996,36 @@ bool DbfTable::scanRecordsInParts(uint32_t first, uint32_t last, unsigned parts,
         }
     };
 
+    // Pieces handed out: each thread takes the next piece not yet taken, until none is
+    // left or the scan stopped.
+    std::atomic<uint64_t> nextPiece{first};
+    auto runPieces = [&](unsigned part, bool caller) {
+        for (;;) {
+            const uint64_t a = nextPiece.fetch_add(piece);
+            if (a > last || stop.load()) return;
+            runPart(part, uint32_t(a), uint32_t(std::min<uint64_t>(last, a + piece - 1)), caller);
+        }
+    };
+    // Thread p's share: its run of consecutive records, or pieces as they come.
+    auto runThread = [&](unsigned p, bool caller) {
+        if (piece) {
+            runPieces(p, caller);
+            return;
+        }
+        const uint32_t a = p == 0 ? first : scanPartFirst(first, last, parts, p);
+        const uint32_t b = p + 1 < parts ? scanPartFirst(first, last, parts, p + 1) - 1 : last;
+        runPart(p, a, b, caller);
+    };
+
     std::mutex m;
     std::condition_variable finished;
     unsigned running = parts - 1;
     std::vector<std::thread> threads;
     threads.reserve(parts - 1);
     for (unsigned p = 1; p < parts; ++p) {
-        const uint32_t a = scanPartFirst(first, last, parts, p);
-        const uint32_t b = p + 1 < parts ? scanPartFirst(first, last, parts, p + 1) - 1 : last;
         try {
-            threads.emplace_back([&, p, a, b] {
-                runPart(p, a, b, false);
+            threads.emplace_back([&, p] {
+                runThread(p, false);
                 std::lock_guard<std::mutex> hold(m);
                 --running;
                 finished.notify_one();
@@ -1002,10 +1036,10 @@ bool DbfTable::scanRecordsInParts(uint32_t first, uint32_t last, unsigned parts,
                 std::lock_guard<std::mutex> hold(m);
                 --running;
             }
-            runPart(p, a, b, true);
+            runThread(p, true);
         }
     }
-    runPart(0, first, parts > 1 ? scanPartFirst(first, last, parts, 1) - 1 : last, true);
+    runThread(0, true);
     std::exception_ptr progressError;
     {
         std::unique_lock<std::mutex> hold(m);

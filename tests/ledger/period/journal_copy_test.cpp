@@ -302,4 +302,46 @@ TEST_F(JournalCopyTest, SameCopyWhateverTheThreadsAndTheMemory) {
     }
 }
 
+// A copy stopped by its progress while the lines are being written (their kept rows
+// spilled into runs and merged on a thread of their own) ends at once: cancelled, no
+// notes' files, the balances as far as it came, and nothing left running.
+TEST_F(JournalCopyTest, ACancelWhileTheLinesAreMergedStopsTheCopy) {
+    for (int k = 0; k < 600; ++k)
+        journal(Date::fromYmd(2024, 1 + k % 3, 1 + (k * 11) % 28), 0, {{5, true, "3"}, {40, false, "3"}});
+    commitAll();
+    for (const uint64_t stopAt : {uint64_t(0), uint64_t(256), uint64_t(512)}) {
+        SCOPED_TRACE("stopped at " + std::to_string(stopAt));
+        const int t0 = setCopyThreads(4);
+        const size_t m0 = setCopyMemory(200000);  // a few dozen runs
+        JournalCopyInput in;
+        in.headers = &head->table();
+        in.lines = &line->table();
+        in.folder = out;
+        in.profitCurrent = 98;
+        in.profitPrevious = 99;
+        in.holdNotes = true;
+        TrialBalance tb = march();
+        uint64_t asked = 0;
+        const JournalCopyResult r = copyJournals(in, tb, openingList, closingList,
+                                                 [&](uint64_t done, uint64_t total, const Date&, uint64_t) {
+                                                     EXPECT_EQ(total, 600u);
+                                                     ++asked;
+                                                     return done < stopAt;
+                                                 });
+        setCopyThreads(t0);
+        setCopyMemory(m0);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(asked, stopAt / 256 + 1);
+        EXPECT_EQ(r.lines, stopAt * 2);  // the journals before the stop, whole
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out + "GLJURNAL.HLD")));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out + "GLJURNEX.HLD")));
+    }
+    // The next copy over the same folder is whole.
+    TrialBalance tb = march();
+    const JournalCopyResult whole = copy(tb, false);
+    ASSERT_TRUE(whole.ok) << whole.errorEnglish;
+    EXPECT_EQ(whole.lines, 1200u);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -218,6 +219,8 @@ public:
         std::vector<Entry> entries;
     };
     Part& part(unsigned i) { return parts_[i]; }
+    // The work file, for the caller to close (-1: none); the rows are not read after.
+    int takeWorkFile() { return std::exchange(fd_, -1); }
     size_t width() const { return width_; }
 
     // Keeps a row: its fixed part (width bytes) is written into the returned place.
@@ -1040,7 +1043,17 @@ private:
         gl_.endBatch(false);
         gl_.commit();
         feed_.reset();
-        lines_.reset();  // its memory back before the indexes are built
+        // Its memory back before the indexes are built; the pages of its work file are
+        // freed beside the index build (unless writes are watched).
+        const int work = tableio::writeWatch.load() ? -1 : lines_->takeWorkFile();
+        lines_.reset();
+        if (work >= 0) {
+            try {
+                release_.thread = std::thread([work] { ::close(work); });
+            } catch (const std::system_error&) {
+                ::close(work);  // no thread to be had
+            }
+        }
     }
 
     // The lines of journal `j` (its place) into `jl`, each posted to the trial balance;
@@ -1234,6 +1247,7 @@ private:
         }
         ~Beside() { join(); }
     } headIndex_;  // after what its thread uses, so it is joined first
+    Beside release_;  // the lines' kept rows freed
 };
 
 // The copy proper (the tables made): the books read, the rows written in date order,

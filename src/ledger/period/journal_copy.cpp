@@ -266,8 +266,8 @@ public:
             }
         }
         for (size_t i = 0; i < cursors_.size(); ++i)
-            if (load(cursors_[i])) heap_.push_back(i);
-        std::make_heap(heap_.begin(), heap_.end(), [&](size_t a, size_t b) { return later(cursors_[a], cursors_[b]); });
+            if (load(cursors_[i])) heap_.push_back(headOf(i));
+        std::make_heap(heap_.begin(), heap_.end(), later);
     }
 
     // The next row in (key, record number) order; false at the end. The row stays
@@ -278,14 +278,14 @@ public:
             Cursor& c = cursors_[pending_];
             advance(c);
             if (load(c)) {
-                heap_.push_back(pending_);
-                std::push_heap(heap_.begin(), heap_.end(), [&](size_t a, size_t b) { return later(cursors_[a], cursors_[b]); });
+                heap_.push_back(headOf(pending_));
+                std::push_heap(heap_.begin(), heap_.end(), later);
             }
             pending_ = SIZE_MAX;
         }
         if (heap_.empty()) return false;
-        std::pop_heap(heap_.begin(), heap_.end(), [&](size_t a, size_t b) { return later(cursors_[a], cursors_[b]); });
-        pending_ = heap_.back();
+        std::pop_heap(heap_.begin(), heap_.end(), later);
+        pending_ = heap_.back().cursor;
         heap_.pop_back();
         const Cursor& c = cursors_[pending_];
         row.key = c.key;
@@ -317,7 +317,14 @@ private:
             return a.key != b.key ? a.key < b.key : a.recno < b.recno;
         });
     }
-    static bool later(const Cursor& a, const Cursor& b) {
+    // A cursor in the merge's heap by its current row's order, kept beside it so that
+    // the heap is ordered without reaching into the cursors.
+    struct Head {
+        uint32_t key, recno;
+        size_t cursor;
+    };
+    Head headOf(size_t i) const { return {cursors_[i].key, cursors_[i].recno, i}; }
+    static bool later(const Head& a, const Head& b) {
         return a.key != b.key ? a.key > b.key : a.recno > b.recno;
     }
     size_t rowSize(const uint8_t* r) const {
@@ -416,7 +423,7 @@ private:
     uint64_t end_ = 0;
     std::vector<Run> runs_;
     std::vector<Cursor> cursors_;
-    std::vector<size_t> heap_;
+    std::vector<Head> heap_;
     size_t pending_ = SIZE_MAX;
 };
 
@@ -458,14 +465,15 @@ public:
         const Block::Row& r = reading_->rows[at_++];
         row.key = r.key;
         row.recno = r.recno;
-        row.fixed = reading_->bytes.data() + r.at;
+        row.fixed = reading_->bytes.get() + r.at;
         row.note = std::string_view(reinterpret_cast<const char*>(row.fixed) + rows_.width(), r.noteLen);
         return true;
     }
 
 private:
     struct Block {
-        std::vector<uint8_t> bytes;  // each row's fixed part, then its note
+        std::unique_ptr<uint8_t[]> bytes;  // each row's fixed part, then its note
+        size_t used = 0;
         struct Row {
             uint32_t key, recno;
             size_t at;
@@ -475,7 +483,7 @@ private:
         bool last = false;  // no rows after this block's
         std::exception_ptr error;  // the merge failed after this block's rows
         void clear() {
-            bytes.clear();
+            used = 0;
             rows.clear();
         }
     };
@@ -493,14 +501,17 @@ private:
             }
             try {
                 JcRows::Row row;
-                while (b->bytes.size() < kBlock) {
+                // Room for a block and one row beyond it (a note is at most 64 KiB).
+                if (!b->bytes) b->bytes.reset(new uint8_t[kBlock + rows_.width() + 0xFFFF]);
+                while (b->used < kBlock) {
                     if (!rows_.next(row)) {
                         b->last = true;
                         break;
                     }
-                    const size_t at = b->bytes.size();
-                    b->bytes.insert(b->bytes.end(), row.fixed, row.fixed + rows_.width());
-                    b->bytes.insert(b->bytes.end(), row.note.begin(), row.note.end());
+                    const size_t at = b->used;
+                    std::memcpy(b->bytes.get() + at, row.fixed, rows_.width());
+                    if (!row.note.empty()) std::memcpy(b->bytes.get() + at + rows_.width(), row.note.data(), row.note.size());
+                    b->used += rows_.width() + row.note.size();
                     b->rows.push_back({row.key, row.recno, at, uint16_t(row.note.size())});
                 }
             } catch (...) {

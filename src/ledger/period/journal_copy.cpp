@@ -802,7 +802,18 @@ public:
         : in_(in), H_(H), L_(L), gh_(gh), gl_(gl), headPath_(headPath), linePath_(linePath), headHeld_(headHeld),
           lineHeld_(lineHeld), tb_(tb), openingList_(openingList), closingList_(closingList), progress_(progress),
           res_(res), headSlim_(jc_slim(H, gh)), lineSlim_(jc_slim(L, gl)), hNote_(jc_field(H, "CATATAN")),
-          lNote_(jc_field(L, "CATATAN")), threads_(jc_threads()), memory_(g_copyMemory.load()) {}
+          lNote_(jc_field(L, "CATATAN")), threads_(jc_threads()), memory_(g_copyMemory.load()) {
+        // The cash and bank accounts by ID, straight from a table when the IDs are small
+        // (a chart's are), else looked up in the accounts.
+        uint32_t top = 0;
+        for (const auto& [id, a] : in_.accounts)
+            if (a.cash) top = std::max(top, id);
+        if (top < (1u << 20)) {
+            cashById_.assign(size_t(top) + 1, 0);
+            for (const auto& [id, a] : in_.accounts)
+                if (a.cash) cashById_[id] = 1;
+        }
+    }
 
     // `readers`: the hold on the books, let go as soon as they are read.
     void run(std::optional<JOURNALREADHOLD>& readers) {
@@ -1133,6 +1144,7 @@ private:
     }
 
     bool isCash(uint32_t account) const {
+        if (!cashById_.empty()) return account < cashById_.size() && cashById_[account];
         auto a = in_.accounts.find(account);
         return a != in_.accounts.end() && a->second.cash;
     }
@@ -1241,6 +1253,7 @@ private:
     std::vector<JcJournal> journals_;                    // the copy's journals in date order
     std::vector<std::pair<uint64_t, uint32_t>> places_;  // journal ID, its place in date order
     std::vector<uint32_t> direct_;                       // the places by ID - firstId_, when close
+    std::vector<uint8_t> cashById_;                      // 1: a cash or bank account (empty: look up)
     uint64_t firstId_ = 0;
     std::unique_ptr<heldfield::Writer> headNotes_, lineNotes_;
     std::unique_ptr<JcAppender> headOut_;

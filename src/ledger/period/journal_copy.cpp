@@ -427,11 +427,31 @@ private:
     size_t pending_ = SIZE_MAX;
 };
 
+// What a class that hands blocks to or from a thread of its own shares: the thread, the
+// lock and signal of the hand-over, and the word to stop. stop() is called by the
+// owner's destructor, while what the thread uses still stands.
+class JcHandOver {
+protected:
+    void stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
 // The rows of a JcRows handed on in its order by a thread of its own, which merges
 // them ahead of the caller into blocks of copied rows (a few blocks of 512 KiB at a
 // time), so that the merge and what the caller does with each row go on side by
 // side. Without the thread (`threaded` false) the rows come straight from the merge.
-class JcRowFeed {
+class JcRowFeed : JcHandOver {
 public:
     JcRowFeed(JcRows& rows, bool threaded) : rows_(rows), threaded_(threaded) {
         if (!threaded_) return;
@@ -527,15 +547,6 @@ private:
             if (last) return;
         }
     }
-    void stop() {
-        if (!thread_.joinable()) return;
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            done_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
 
     JcRows& rows_;
     const bool threaded_;
@@ -543,17 +554,13 @@ private:
     std::vector<Block*> free_, full_;
     Block* reading_ = nullptr;
     size_t at_ = 0;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool done_ = false;
-    std::thread thread_;
 };
 
 // Appends the rows of a copy and their notes to its notes' file (when it has one) on
 // a thread of its own, a block of rows at a time, while the caller makes the next
 // rows; in the caller's thread while writes are being watched (their order then stays
 // one). The rows go in in the order given, whatever the thread.
-class JcAppender {
+class JcAppender : JcHandOver {
 public:
     JcAppender(DbfTable& table, heldfield::Writer* notes)
         : table_(table), notes_(notes), length_(size_t(table.recordLength())) {
@@ -657,15 +664,6 @@ private:
             changed_.notify_all();
         }
     }
-    void stop() {
-        if (!thread_.joinable()) return;
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            done_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
 
     DbfTable& table_;
     heldfield::Writer* notes_;
@@ -674,11 +672,7 @@ private:
     Block blocks_[3];
     Block* filling_ = nullptr;
     std::vector<Block*> free_, full_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool done_ = false;
     std::exception_ptr error_;
-    std::thread thread_;
 };
 
 // Reads records 1..count of a table by up to `threads` threads, each taking the next

@@ -31,8 +31,8 @@ protected:
         QDir().mkpath(QString::fromStdString(out));
     }
 
-    JournalCopyResult copy(TrialBalance& tb, bool periodic = true) {
-        commitAll();
+    // The copy of these books into `out`, the profit accounts 98 and 99.
+    JournalCopyInput input(bool periodic) {
         JournalCopyInput in;
         in.headers = &head->table();
         in.lines = &line->table();
@@ -40,6 +40,12 @@ protected:
         in.profitCurrent = 98;
         in.profitPrevious = 99;
         in.periodicInventory = periodic;
+        return in;
+    }
+
+    JournalCopyResult copy(TrialBalance& tb, bool periodic = true) {
+        commitAll();
+        JournalCopyInput in = input(periodic);
         in.accounts[1] = {true, 11, 12};
         in.accounts[2] = {true, 11, 13};
         return copyJournals(in, tb, openingList, closingList);
@@ -313,12 +319,7 @@ TEST_F(JournalCopyTest, ACancelWhileTheLinesAreMergedStopsTheCopy) {
         SCOPED_TRACE("stopped at " + std::to_string(stopAt));
         const int t0 = setCopyThreads(4);
         const size_t m0 = setCopyMemory(200000);  // a few dozen runs
-        JournalCopyInput in;
-        in.headers = &head->table();
-        in.lines = &line->table();
-        in.folder = out;
-        in.profitCurrent = 98;
-        in.profitPrevious = 99;
+        JournalCopyInput in = input(false);
         in.holdNotes = true;
         TrialBalance tb = march();
         uint64_t asked = 0;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -42,14 +43,42 @@ std::unique_ptr<DbfTable> numbered(const TempFolder& dir, uint32_t n, bool exclu
 
 uint32_t numberOf(const uint8_t* rec) { return uint32_t(std::strtoul(std::string(reinterpret_cast<const char*>(rec) + 1, 8).c_str(), nullptr, 10)); }
 
+// A scan over records first..last of a table of `records` (the last `unwritten` still in
+// memory), by `threads` parts or threads.
+struct ScanCase {
+    uint32_t records, first, last, unwritten;
+    unsigned threads;
+    bool exclusive;
+    std::string name() const {
+        return std::to_string(records) + " records " + std::to_string(first) + ".." + std::to_string(last) + " by " +
+               std::to_string(threads);
+    }
+};
+
+// What a threaded scan handed, by part or thread: the record numbers as handed (each
+// block's checked against its first number) and the threads that read them.
+struct Handed {
+    std::mutex m;
+    std::map<unsigned, std::vector<uint32_t>> seen;
+    std::map<unsigned, std::set<std::thread::id>> threads;
+    std::function<bool(unsigned, uint32_t, const uint8_t*, uint32_t)> fn(const DbfTable& t) {
+        return [this, &t](unsigned part, uint32_t first, const uint8_t* rec, uint32_t n) {
+            std::lock_guard<std::mutex> hold(m);
+            threads[part].insert(std::this_thread::get_id());
+            for (uint32_t k = 0; k < n; ++k) {
+                const uint32_t r = numberOf(rec + size_t(k) * t.recordLength());
+                EXPECT_EQ(r, first + k);
+                seen[part].push_back(r);
+            }
+            return true;
+        };
+    }
+};
+
 }  // namespace
 
 TEST(DbfTableParts, EveryRecordOnceEachPartInOrderOnOneThread) {
-    struct Case {
-        uint32_t records, first, last, unwritten;
-        unsigned parts;
-        bool exclusive;
-    } cases[] = {
+    const ScanCase cases[] = {
         {1000, 1, 1000, 0, 4, false},  // several blocks a part
         {1000, 1, 1000, 0, 1, false},
         {1000, 37, 901, 0, 3, false},  // a range inside the table
@@ -58,36 +87,24 @@ TEST(DbfTableParts, EveryRecordOnceEachPartInOrderOnOneThread) {
         {700, 1, 700, 250, 4, true},   // the last 250 still in memory (exclusive appends)
         {10, 8, 5, 0, 4, false},       // empty range
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.records) + " records " + std::to_string(c.first) + ".." + std::to_string(c.last) +
-                     " in " + std::to_string(c.parts));
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(c.name());
         TempFolder dir;
         auto t = numbered(dir, c.records, c.exclusive, c.unwritten);
-        std::mutex m;
-        std::map<unsigned, std::vector<uint32_t>> seen;  // part -> record numbers as handed
-        std::map<unsigned, std::set<std::thread::id>> threads;
-        const bool whole = t->scanRecordsInParts(c.first, c.last, c.parts,
-                                                 [&](unsigned part, uint32_t first, const uint8_t* rec, uint32_t n) {
-                                                     std::lock_guard<std::mutex> hold(m);
-                                                     threads[part].insert(std::this_thread::get_id());
-                                                     for (uint32_t k = 0; k < n; ++k) {
-                                                         const uint32_t r = numberOf(rec + size_t(k) * t->recordLength());
-                                                         EXPECT_EQ(r, first + k);
-                                                         seen[part].push_back(r);
-                                                     }
-                                                     return true;
-                                                 });
-        EXPECT_TRUE(whole);
+        Handed h;
+        auto& seen = h.seen;  // part -> record numbers as handed
+        auto& threads = h.threads;
+        EXPECT_TRUE(t->scanRecordsInParts(c.first, c.last, c.threads, h.fn(*t)));
         const uint32_t last = std::min(c.last, c.records);
         if (c.first > last) {
             EXPECT_TRUE(seen.empty());
             continue;
         }
-        const unsigned parts = DbfTable::scanPartsFor(last - c.first + 1, c.parts);
+        const unsigned parts = DbfTable::scanPartsFor(last - c.first + 1, c.threads);
         ASSERT_EQ(seen.size(), size_t(parts));
         uint32_t next = c.first;
         for (unsigned p = 0; p < parts; ++p) {
-            EXPECT_EQ(seen[p].front(), DbfTable::scanPartFirst(c.first, last, c.parts, p));
+            EXPECT_EQ(seen[p].front(), DbfTable::scanPartFirst(c.first, last, c.threads, p));
             for (uint32_t r : seen[p]) EXPECT_EQ(r, next++);  // in order, no gap, no repeat
             EXPECT_EQ(threads[p].size(), 1u);
         }
@@ -160,11 +177,7 @@ TEST(DbfTableParts, FailuresOfSeveralPartsAreThrownOnceTheEarliestPartsOnTheCall
 }
 
 TEST(DbfTablePieces, EveryRecordOnceEachThreadInOrder) {
-    struct Case {
-        uint32_t records, first, last, unwritten;
-        unsigned threads;
-        bool exclusive;
-    } cases[] = {
+    const ScanCase cases[] = {
         {9000, 1, 9000, 0, 4, false},  // several pieces a thread (2,768 records a piece)
         {9000, 1, 9000, 0, 1, false},
         {9000, 37, 8901, 0, 3, false},  // a range inside the table
@@ -173,32 +186,18 @@ TEST(DbfTablePieces, EveryRecordOnceEachThreadInOrder) {
         {7000, 1, 7000, 2500, 4, true},  // the last 2,500 still in memory (exclusive appends)
         {10, 8, 5, 0, 4, false},        // empty range
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.records) + " records " + std::to_string(c.first) + ".." + std::to_string(c.last) +
-                     " by " + std::to_string(c.threads));
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(c.name());
         TempFolder dir;
         auto t = numbered(dir, c.records, c.exclusive, c.unwritten);
-        std::mutex m;
-        std::map<unsigned, std::vector<uint32_t>> seen;  // thread -> record numbers as handed
-        std::map<unsigned, std::set<std::thread::id>> threads;
+        Handed h;
         std::vector<uint64_t> done;
-        const bool whole = t->scanRecordsInPieces(
-            c.first, c.last, c.threads,
-            [&](unsigned thread, uint32_t first, const uint8_t* rec, uint32_t n) {
-                std::lock_guard<std::mutex> hold(m);
-                threads[thread].insert(std::this_thread::get_id());
-                for (uint32_t k = 0; k < n; ++k) {
-                    const uint32_t r = numberOf(rec + size_t(k) * t->recordLength());
-                    EXPECT_EQ(r, first + k);
-                    seen[thread].push_back(r);
-                }
-                return true;
-            },
-            [&](uint64_t d) {
-                done.push_back(d);
-                return true;
-            });
-        EXPECT_TRUE(whole);
+        EXPECT_TRUE(t->scanRecordsInPieces(c.first, c.last, c.threads, h.fn(*t), [&](uint64_t d) {
+            done.push_back(d);
+            return true;
+        }));
+        auto& seen = h.seen;  // thread -> record numbers as handed
+        auto& threads = h.threads;
         const uint32_t last = std::min(c.last, c.records);
         if (c.first > last) {
             EXPECT_TRUE(seen.empty());

@@ -937,7 +937,7 @@ bool DbfTable::scanRecordsThreaded(uint32_t first, uint32_t last, unsigned parts
     std::vector<std::exception_ptr> errors(parts);
 
     // One part: records a..b, in blocks; false when it or another part stopped.
-    auto runPart = [&](unsigned part, uint32_t a, uint32_t b, bool caller) {
+    auto runPart = [&](unsigned part, uint32_t a, uint32_t b, bool caller, std::vector<uint8_t>& buf) {
         try {
             auto give = [&](uint32_t r, const uint8_t* image, uint32_t n) {
                 if (stop.load(std::memory_order_relaxed)) return false;
@@ -954,7 +954,6 @@ bool DbfTable::scanRecordsThreaded(uint32_t first, uint32_t last, unsigned parts
             };
             const uint32_t fileEnd = std::min(b, onFile);
             if (reads) {
-                std::vector<uint8_t> buf;
                 const uint32_t perBlock = uint32_t(std::max<size_t>(1, kPartReadBlock / len));
                 for (uint32_t r = a; r <= fileEnd;) {
                     const uint32_t n = std::min<uint32_t>(perBlock, fileEnd - r + 1);
@@ -999,22 +998,21 @@ bool DbfTable::scanRecordsThreaded(uint32_t first, uint32_t last, unsigned parts
     // Pieces handed out: each thread takes the next piece not yet taken, until none is
     // left or the scan stopped.
     std::atomic<uint64_t> nextPiece{first};
-    auto runPieces = [&](unsigned part, bool caller) {
+    // Thread p's share: its run of consecutive records, or pieces as they come (read
+    // through one buffer of the thread's).
+    auto runThread = [&](unsigned p, bool caller) {
+        std::vector<uint8_t> buf;
+        if (!piece) {
+            const uint32_t a = p == 0 ? first : scanPartFirst(first, last, parts, p);
+            const uint32_t b = p + 1 < parts ? scanPartFirst(first, last, parts, p + 1) - 1 : last;
+            runPart(p, a, b, caller, buf);
+            return;
+        }
         for (;;) {
             const uint64_t a = nextPiece.fetch_add(piece);
             if (a > last || stop.load()) return;
-            runPart(part, uint32_t(a), uint32_t(std::min<uint64_t>(last, a + piece - 1)), caller);
+            runPart(p, uint32_t(a), uint32_t(std::min<uint64_t>(last, a + piece - 1)), caller, buf);
         }
-    };
-    // Thread p's share: its run of consecutive records, or pieces as they come.
-    auto runThread = [&](unsigned p, bool caller) {
-        if (piece) {
-            runPieces(p, caller);
-            return;
-        }
-        const uint32_t a = p == 0 ? first : scanPartFirst(first, last, parts, p);
-        const uint32_t b = p + 1 < parts ? scanPartFirst(first, last, parts, p + 1) - 1 : last;
-        runPart(p, a, b, caller);
     };
 
     std::mutex m;

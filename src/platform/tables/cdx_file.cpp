@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -897,13 +896,13 @@ tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
         w(allowed);
         r = tableio::lockRange(fd, kLockOffset, 1, write);
     }
-    const auto until = start + std::chrono::milliseconds(allowed);
-    for (int pause = 1; r == tableio::RangeLock::Busy; pause = std::min(pause * 2, 50)) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= until) break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(pause),
-                                                                                   until - now));
-        r = tableio::lockRange(fd, kLockOffset, 1, write);
+    if (r == tableio::RangeLock::Busy) {
+        // The rest of the allowance in the one bounded wait, which looks again soon
+        // after a holder lets go (a reader's short hold costs a writer about that hold).
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const int left = allowed - int(spent.count());
+        int waited = 0;
+        if (left > 0) r = tableio::lockRangeWithin(fd, kLockOffset, 1, write, left, waited);
     }
     waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                        .count());

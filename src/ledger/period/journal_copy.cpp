@@ -876,7 +876,8 @@ private:
         gh_.beginBatch();
         // The headers' rows are still being written while the lines are read.
         headOut_ = std::make_unique<JcAppender>(gh_, headNotes_.get());
-        while (heads.next(row)) {
+        JcRowFeed feed(heads, threads_ > 1 && !tableio::writeWatch.load());
+        while (feed.next(row)) {
             JcHeadFix f;
             std::memcpy(&f, row.fixed, sizeof f);
             places_.push_back({f.id, uint32_t(journals_.size())});

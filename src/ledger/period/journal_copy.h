@@ -18,7 +18,7 @@
 // without its trailing blanks, up to a budget of memory (24 MiB) and beyond it sorted
 // in runs in a nameless work file in the report folder, and handed back merged in the
 // copy's order (date, then the books' order). The headers are written first, then the
-// lines journal by journal (the kept lines merged on a thread of their own beside the
+// lines journal by journal (the kept rows merged on a thread of their own beside the
 // writing when the process may use more than one processor); the copies' indexes are
 // built when the rows are in. Besides the budget the copy keeps about 30 bytes per
 // journal (its ID, date and division and the place of its ID). The copy is the same

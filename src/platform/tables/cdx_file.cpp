@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <system_error>
 #include <unordered_set>
 
 namespace {
@@ -164,6 +165,17 @@ int CdxLockWait::bound() { return g_lockWaitBound.load(std::memory_order_relaxed
 CdxRefused::CdxRefused(const std::string& path, bool reading, CdxRepairFailure why, bool halfWritten)
     : DbfError(path, refusal_text(true, reading, why, halfWritten), refusal_text(false, reading, why, halfWritten)),
       why_(why), halfWritten_(halfWritten) {}
+
+CdxBuildFailed::CdxBuildFailed(const std::string& path, int err)
+    : DbfError(path, ownfile::failure_text(path, err, true), ownfile::failure_text(path, err, false)), err_(err) {
+    markGateRefusal();
+}
+
+int cdx_build_errno(const std::exception& e, int err) {
+    if (auto* se = dynamic_cast<const std::system_error*>(&e)) return se->code().value();
+    if (err != 0 && std::string(e.what()).find(std::strerror(err)) != std::string::npos) return err;
+    return 0;
+}
 
 void CdxKeyList::add(std::string_view key, uint32_t recno) {
     char* p = add(recno);

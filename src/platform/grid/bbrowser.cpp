@@ -27,6 +27,10 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/text_bridge.h"
 
+namespace {
+void fit_cells(QTableView* v);
+}  // namespace
+
 namespace grid {
 
 // ---- the view
@@ -477,6 +481,9 @@ bool CellDelegate::paint_plain(QPainter* painter, const QStyleOptionViewItem& op
 bool View::ownPainting = true;
 
 void View::paintEvent(QPaintEvent* e) {
+    // The rows about to be painted, read as painting reads them: a column that would cut
+    // a date, a time, an amount or a code of theirs widens first (the frozen view follows).
+    if (!overlay) fit_cells(this);
     auto* cells = dynamic_cast<CellDelegate*>(itemDelegate());
     if (!ownPainting || !cells || !model() || isRightToLeft() || alternatingRowColors() ||
         gridStyle() != Qt::SolidLine || dragDropMode() != QAbstractItemView::NoDragDrop || columnSpan(0, 0) != 1 ||
@@ -615,10 +622,6 @@ public:
 
 // ---- the grid
 
-namespace {
-void fit_cells(QTableView* v);
-}  // namespace
-
 BBROWSER::BBROWSER(WINDOW* owner, int id, const QRect& geometry)
     : CONTROL(owner, id, geometry), model_(std::make_unique<grid::Model>()) {
     auto* v = new grid::View(this, owner ? owner->client_widget() : nullptr);
@@ -640,8 +643,6 @@ BBROWSER::BBROWSER(WINDOW* owner, int id, const QRect& geometry)
         if (grid::Column* c = model_->column(section)) CAPTIONCLICK(c);
     });
     QObject::connect(model_.get(), &grid::Model::currentRecordMoved, v, [this](int) { sync_view_to_server(); });
-    // Rows coming on screen may hold a longer date, amount or code than those before.
-    QObject::connect(v->verticalScrollBar(), &QScrollBar::valueChanged, v, [v](int) { fit_cells(v); });
     // A reset of the model (the rows re-read after a stored value changed other lines)
     // leaves the cursor in its column: the view itself forgets its current cell.
     QObject::connect(model_.get(), &QAbstractItemModel::modelAboutToBeReset, v, [this, v] {
@@ -790,7 +791,6 @@ void BBROWSER::rebuild_open_columns() {
     if (QTableView* v = view()) {
         for (int i = 0; i < static_cast<int>(open_.size()); ++i)
             v->setColumnWidth(i, shown_width(v, *open_[static_cast<size_t>(i)]));
-        fit_cells(v);
     }
     REDRAWCAPTIONS();
     apply_layout_parts();
@@ -867,7 +867,6 @@ void BBROWSER::SETROWHEIGHT(int row, int pixels) {
 
 void BBROWSER::REFRESH() {
     model_->refresh();
-    if (QTableView* v = view()) fit_cells(v);
     REDRAWCAPTIONS();
     apply_layout_parts();
 }

@@ -10,15 +10,20 @@
 //
 // What is looked at: the focus after the new-data wizard's Proses and its User-Password
 // box (back in the start dialog), Esc on the "Online" window shown at the start (it
-// closes), the preview's frame inside the screen with its title bar, and the focus
-// after Esc on a changed journal header answered Ya (back in the journal list). A
-// picture of the screen with the preview open is saved under the build folder.
+// closes), the chart of accounts (F4) and the journal list (F7) with their rows on the
+// screen as they paint them while the pointer stays away, the preview's frame inside the
+// screen with its title bar, and the focus after Esc on a changed journal header
+// answered Ya (back in the journal list). A picture of the screen with the preview open
+// is saved under the build folder.
 
 #include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
+#include <QImage>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,6 +61,7 @@
 #include "app/users/winlogin.h"
 #include "app/windatabaru.h"
 #include "app/winpilihdatafolder.h"
+#include "ledger/accounts/winperkiraan.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalentrie.h"
 #include "gui/button/pushbutton.h"
@@ -226,12 +232,14 @@ public:
     bool previewSeen = false, previewInside = false, focusAfterPreview = false;
     ~DesktopDriver() override { kv::set_msgbox_service(nullptr); }
     bool journalAsked = false, focusAfterJournal = false;
+    bool chartSeen = false, chartListsPainted = false, journalListPainted = false;
+    int chartRows = 0;
     static constexpr int kPrints = 50;
     int printsMade = 0, printsMapped = 0;
     std::string previewFrame, previewScreen;
 
 private:
-    enum class Phase { Start, Wizard, WizardFocus, Sample, Login, Online, Preview, PreviewClosed, Prints, Journal, JournalFocus, Done };
+    enum class Phase { Start, Wizard, WizardFocus, Sample, Login, Online, Chart, ChartClosed, Preview, PreviewClosed, Prints, Journal, JournalFocus, Done };
 
     STARTSHELLWINDOW* shell() const { return SHELLWINDOWGET(); }
 
@@ -289,6 +297,51 @@ private:
         le->setFocus(Qt::OtherFocusReason);
         le->selectAll();
         QTest::keyClicks(le, QString::fromStdString(text));
+    }
+
+    // Whether the screen shows what `w` paints: its own rendering beside the pixels of
+    // the screen where it lies. Empty when they agree; else what differs (both pictures
+    // are saved under `name`).
+    std::string compare_with_screen(QWidget* w, const std::string& name) {
+        if (!w->isVisible()) return "is not shown";
+        const QImage own = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        const QImage seen = w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+        if (own.size() != seen.size())
+            return "could not be grabbed (" + std::to_string(seen.width()) + "x" + std::to_string(seen.height()) + ")";
+        long differ = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(own.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(seen.constScanLine(y));
+            for (int x = 0; x < own.width(); ++x)
+                if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) ++differ;
+        }
+        const long all = static_cast<long>(own.width()) * own.height();
+        if (differ * 100 <= all) return {};
+        QDir().mkpath(QString::fromStdString(pictures_));
+        own.save(QString::fromStdString(pictures_ + "/" + name + "-painted.png"), "PNG");
+        seen.save(QString::fromStdString(pictures_ + "/" + name + "-on-screen.png"), "PNG");
+        return "is not on the screen as it paints itself: " + std::to_string(differ) + " of " + std::to_string(all) +
+               " pixels differ (pictures " + name + "-*.png in " + pictures_ + ")";
+    }
+
+    // Whether every list and grid of `outer` is on the screen as it paints itself; each
+    // one that is not is a problem.
+    bool views_on_screen(QWidget* outer, const std::string& name) {
+        bool all = true;
+        int n = 0;
+        for (QAbstractItemView* v : outer->findChildren<QAbstractItemView*>()) {
+            if (!v->isVisible()) continue;
+            const std::string what = compare_with_screen(v->viewport(), name + "-" + std::to_string(++n));
+            if (what.empty()) continue;
+            all = false;
+            const CONTROL* c = nullptr;
+            for (QWidget* w = v; w && !c; w = w->parentWidget())
+                if (QVariant p = w->property("kvControl"); p.isValid()) c = static_cast<const CONTROL*>(p.value<void*>());
+            problem("in " + name + " the list " + (c ? c->NAMESYM() : std::string(v->metaObject()->className())) + " " + what);
+        }
+        return all && n > 0;
     }
 
     void later(const std::function<void()>& f) { QTimer::singleShot(0, this, f); }
@@ -436,7 +489,7 @@ private:
             }
             if (!online_ || !online_->isVisible()) {
                 onlineClosedByEsc = escSent_;
-                go(Phase::Preview);
+                go(Phase::Chart);
                 return;
             }
             if (!escSent_) {
@@ -445,7 +498,7 @@ private:
                 QWidget* target = focus_or_active();
                 if (!target) {
                     problem("no window is active to take Esc");
-                    go(Phase::Preview);
+                    go(Phase::Chart);
                     return;
                 }
                 QTest::keyClick(target, Qt::Key_Escape);
@@ -454,10 +507,58 @@ private:
             if (phaseClock_.elapsed() > 8000) {
                 problem("Esc did not close the Online window");
                 online_->close();
-                go(Phase::Preview);
+                go(Phase::Chart);
             }
             return;
         }
+        case Phase::Chart: {
+            // F4 with the pointer away from the work area: the chart's two lists show
+            // their rows on the screen as they paint them, with no pointer passing over.
+            QMdiSubWindow* sub = nullptr;
+            WINPERKIRAAN* chart = nullptr;
+            if (QMdiArea* mdi = shell()->mdi_area())
+                for (QMdiSubWindow* w : mdi->subWindowList())
+                    if (auto* c = dynamic_cast<WINPERKIRAAN*>(WINDOW::from_widget(w->widget())); c && w->isVisible()) {
+                        sub = w;
+                        chart = c;
+                    }
+            if (!chartAsked_) {
+                if (QApplication::activeWindow() != shell()->mainwindow()) {
+                    if (settle_++ == 0) shell()->mainwindow()->activateWindow();
+                    too_long(5000, "the main window did not become active for F4");
+                    return;
+                }
+                chartAsked_ = true;
+                const QRect screen = shell()->mainwindow()->screen()->geometry();
+                QCursor::setPos(screen.left() + 2, screen.bottom() - 2);
+                busy_ = true;
+                later([this] {
+                    busy_ = false;
+                    settle_ = 0;
+                    QTest::keyClick(focus_or_active(), Qt::Key_F4);
+                });
+                return;
+            }
+            if (!chart) {
+                too_long(15000, "F4 did not open the chart of accounts");
+                return;
+            }
+            if (++settle_ < 40) return;
+            chartSeen = true;
+            chartListsPainted = views_on_screen(sub, "chart");
+            chartRows = chart->ODCLBPERKIRAAN->ITEMCOUNT();
+            chart_ = sub;
+            QTest::keyClick(focus_or_active(), Qt::Key_Escape);
+            go(Phase::ChartClosed);
+            return;
+        }
+        case Phase::ChartClosed:
+            if (chart_ && chart_->isVisible()) {
+                too_long(5000, "Esc did not close the chart of accounts");
+                return;
+            }
+            go(Phase::Preview);
+            return;
         case Phase::Preview: {
             WINCRPEXI* preview = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -587,6 +688,8 @@ private:
                     return;
                 }
                 journalAsked_ = true;
+                const QRect screen = mw->screen()->geometry();
+                QCursor::setPos(screen.left() + 2, screen.bottom() - 2);
                 busy_ = true;
                 later([this] {
                     busy_ = false;
@@ -612,13 +715,21 @@ private:
             if (!modal && !list_) {
                 if (QMdiArea* mdi = shell()->mdi_area())
                     for (QMdiSubWindow* w : mdi->subWindowList())
-                        if (auto* l = dynamic_cast<WINJURNALENTRI*>(WINDOW::from_widget(w->widget()))) {
+                        if (dynamic_cast<WINJURNALENTRI*>(WINDOW::from_widget(w->widget())) && w->isVisible()) {
                             list_ = w;
-                            QPointer<QAbstractButton> add = qobject_cast<QAbstractButton*>(l->OCCBROWSERTAMBAH->qwidget());
-                            later([add] {
-                                if (add) QTest::mouseClick(add, Qt::LeftButton);
-                            });
+                            settle_ = 0;
                         }
+            }
+            if (!modal && list_ && !journalListLooked_ && ++settle_ > 40) {
+                // The journal list as F7 opened it, the pointer away: its rows on the
+                // screen as it paints them; then its Tambah.
+                journalListLooked_ = true;
+                journalListPainted = views_on_screen(list_, "journal-list");
+                auto* l = dynamic_cast<WINJURNALENTRI*>(WINDOW::from_widget(list_->widget()));
+                QPointer<QAbstractButton> add = l ? qobject_cast<QAbstractButton*>(l->OCCBROWSERTAMBAH->qwidget()) : nullptr;
+                later([add] {
+                    if (add) QTest::mouseClick(add, Qt::LeftButton);
+                });
             }
             too_long(20000, "the journal list or its editor did not open");
             return;
@@ -653,9 +764,9 @@ private:
     Phase phase_ = Phase::Start;
     int settle_ = 0, boxWait_ = 0;
     bool busy_ = false, escSent_ = false, previewAsked_ = false, journalAsked_ = false, yesNext_ = false;
-    bool printOpen_ = false;
+    bool printOpen_ = false, chartAsked_ = false, journalListLooked_ = false;
     QPointer<QWidget> startDialog_;
-    QPointer<QMdiSubWindow> online_, list_;
+    QPointer<QMdiSubWindow> online_, list_, chart_;
     QRect lastFrame_;
     bool ending_ = false;
     kv::MsgBoxRecorder quiet_;
@@ -726,6 +837,10 @@ void OnDesktopSession::TestBody() {
     EXPECT_TRUE(driver.onlineSeen && driver.onlineClosedByEsc) << "Esc where the focus is did not close the Online window";
     EXPECT_TRUE(driver.previewSeen && driver.previewInside) << "the preview's frame " << driver.previewFrame
                                                            << " is not inside the work area " << driver.previewScreen;
+    EXPECT_TRUE(driver.chartSeen && driver.chartListsPainted)
+        << "the chart of accounts' lists were not on the screen as they paint themselves after F4";
+    EXPECT_TRUE(driver.journalListPainted) << "the journal list's rows were not on the screen as it paints them after F7";
+    EXPECT_GT(driver.chartRows, 1) << "the chart's account list showed no accounts of its first group";
     EXPECT_TRUE(driver.focusAfterPreview) << "the main window did not take the keys again after the preview";
     EXPECT_EQ(driver.printsMapped, DesktopDriver::kPrints) << "previews made and shown, of " << driver.printsMade;
     EXPECT_TRUE(driver.journalAsked && driver.focusAfterJournal)

@@ -12,9 +12,12 @@
 // box (back in the start dialog), Esc on the "Online" window shown at the start (it
 // closes), the chart of accounts (F4) and the journal list (F7) with their rows on the
 // screen as they paint them while the pointer stays away, the preview's frame inside the
-// screen with its title bar, and the focus after Esc on a changed journal header
-// answered Ya (back in the journal list). A picture of the screen with the preview open
-// is saved under the build folder.
+// screen with its title bar, 50 previews each shown and holding the keys, 12 more each
+// made right after the screen's size changed (xrandr: 800x600, 800x768, 1024x768,
+// 1280x720 and back) and shown inside the screen of the new size, and the focus after
+// Esc on a changed journal header answered Ya (back in the journal list). A picture of
+// the screen with the preview open is saved under the build folder. Without xrandr
+// (package x11-xserver-utils) the previews after a change of size are left out.
 
 #include "kv_test_paths.h"
 #include <gtest/gtest.h>
@@ -236,10 +239,12 @@ public:
     int chartRows = 0;
     static constexpr int kPrints = 50;
     int printsMade = 0, printsMapped = 0;
+    static constexpr int kResizedPrints = 12;
+    int resizedMade = 0, resizedMapped = 0;
     std::string previewFrame, previewScreen;
 
 private:
-    enum class Phase { Start, Wizard, WizardFocus, Sample, Login, Online, Chart, ChartClosed, Preview, PreviewClosed, Prints, Journal, JournalFocus, Done };
+    enum class Phase { Start, Wizard, WizardFocus, Sample, Login, Online, Chart, ChartClosed, Preview, PreviewClosed, Prints, ResizedPrints, Journal, JournalFocus, Done };
 
     STARTSHELLWINDOW* shell() const { return SHELLWINDOWGET(); }
 
@@ -342,6 +347,54 @@ private:
             problem("in " + name + " the list " + (c ? c->NAMESYM() : std::string(v->metaObject()->className())) + " " + what);
         }
         return all && n > 0;
+    }
+
+    // The report of two rows previewed, as Cetak then Ok does.
+    void make_preview() {
+        CRPEXI job;
+        job.REPORTFILE(desktop_report(folder_ + "/report"));
+        job.DBLOCATION(windows_path(folder_ + "/report"));
+        CRPEPREVIEW(nullptr, job.OCRPEREPORT(), "Daftar Perkiraan", false, true, false);
+    }
+
+    // Gives the virtual screen the size `size` (xrandr; a mode of that size is added
+    // the first time), each call bounded.
+    bool set_screen_size(const QSize& size, std::string* why) {
+        auto run = [this, why](const QStringList& args, QString* out) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(xrandr_, args);
+            const bool done = p.waitForFinished(5000);
+            if (!done) stop(p);
+            const QString text = QString::fromLocal8Bit(p.readAll());
+            if (out) *out = text;
+            if (done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+            *why = "xrandr " + args.join(QLatin1Char(' ')).toStdString() + ": " + text.trimmed().toStdString();
+            return false;
+        };
+        QString listing;
+        if (!run({}, &listing)) return false;
+        QString output;
+        for (const QString& line : listing.split(QLatin1Char('\n')))
+            if (line.contains(QLatin1String(" connected"))) output = line.section(QLatin1Char(' '), 0, 0);
+        if (output.isEmpty()) {
+            *why = "xrandr names no connected output";
+            return false;
+        }
+        const QString plain = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        QString mode = plain;
+        if (!listing.contains(QLatin1String("   ") + plain + QLatin1Char(' '))) {
+            mode = QStringLiteral("kv") + plain;
+            if (!listing.contains(QLatin1String("   ") + mode + QLatin1Char(' '))) {
+                const int w = size.width(), h = size.height();
+                const QStringList line = {QStringLiteral("--newmode"), mode, QStringLiteral("60"),
+                                          QString::number(w), QString::number(w + 40), QString::number(w + 80),
+                                          QString::number(w + 160), QString::number(h), QString::number(h + 3),
+                                          QString::number(h + 6), QString::number(h + 30)};
+                if (!run(line, nullptr) || !run({QStringLiteral("--addmode"), output, mode}, nullptr)) return false;
+            }
+        }
+        return run({QStringLiteral("--output"), output, QStringLiteral("--mode"), mode}, nullptr);
     }
 
     void later(const std::function<void()>& f) { QTimer::singleShot(0, this, f); }
@@ -565,10 +618,7 @@ private:
                 if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && w->isVisible()) preview = v;
             if (!previewAsked_) {
                 previewAsked_ = true;
-                CRPEXI job;
-                job.REPORTFILE(desktop_report(folder_ + "/report"));
-                job.DBLOCATION(windows_path(folder_ + "/report"));
-                CRPEPREVIEW(nullptr, job.OCRPEREPORT(), "Daftar Perkiraan", false, true, false);
+                make_preview();
                 return;
             }
             if (!preview || preview->OCRPETUNGGU) {
@@ -639,16 +689,13 @@ private:
                     return;
                 }
                 if (printsMade == kPrints) {
-                    go(Phase::Journal);
+                    go(Phase::ResizedPrints);
                     return;
                 }
                 ++printsMade;
                 printOpen_ = true;
                 phaseClock_.restart();
-                CRPEXI job;
-                job.REPORTFILE(desktop_report(folder_ + "/report"));
-                job.DBLOCATION(windows_path(folder_ + "/report"));
-                CRPEPREVIEW(nullptr, job.OCRPEREPORT(), "Daftar Perkiraan", false, true, false);
+                make_preview();
                 return;
             }
             auto* v = open ? dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(open)) : nullptr;
@@ -668,6 +715,66 @@ private:
                 return;
             }
             ++printsMapped;
+            printOpen_ = false;
+            QTest::keyClick(focus_or_active() ? focus_or_active() : open, Qt::Key_Escape);
+            return;
+        }
+        case Phase::ResizedPrints: {
+            // The screen's size changed, then at once a preview made: it is mapped, its
+            // frame inside the screen of the new size, and it holds the keys.
+            QWidget* open = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && !v->closing()) open = w;
+            if (xrandr_.isEmpty()) {
+                std::cerr << "[desktop] no xrandr: the previews after a change of the screen's size are not made\n";
+                go(Phase::Journal);
+                return;
+            }
+            if (!printOpen_) {
+                if (open) {
+                    too_long(10000, "an earlier preview did not close");
+                    return;
+                }
+                if (resizedMade == kResizedPrints) {
+                    std::string why;
+                    if (!set_screen_size(QSize(1366, 768), &why)) problem("the screen did not go back to 1366x768: " + why);
+                    go(Phase::Journal);
+                    return;
+                }
+                static const QSize sizes[] = {{800, 600}, {1366, 768}, {800, 768}, {1024, 768}, {1280, 720}, {1366, 768}};
+                size_ = sizes[resizedMade % (sizeof sizes / sizeof sizes[0])];
+                ++resizedMade;
+                std::string why;
+                if (!set_screen_size(size_, &why)) {
+                    problem("the screen's size could not be changed: " + why);
+                    go(Phase::Journal);
+                    return;
+                }
+                printOpen_ = true;
+                phaseClock_.restart();
+                make_preview();
+                return;
+            }
+            auto* v = open ? dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(open)) : nullptr;
+            const bool mapped = v && !v->OCRPETUNGGU && open->isVisible() && open->windowHandle() &&
+                                open->windowHandle()->isExposed();
+            const bool inside = mapped && QRect(QPoint(0, 0), size_).contains(open->frameGeometry());
+            if (!mapped || !inside || QApplication::activeWindow() != open) {
+                if (phaseClock_.elapsed() > 10000) {
+                    const QRect f = open ? open->frameGeometry() : QRect();
+                    problem("the preview made just after the screen became " + std::to_string(size_.width()) + "x" +
+                            std::to_string(size_.height()) + " " +
+                            (!v ? "did not open" : v->OCRPETUNGGU ? "kept its wait box" : !open->isVisible() ? "stayed hidden"
+                             : !mapped ? "was not mapped"
+                             : !inside ? "lies outside the screen at " + std::to_string(f.x()) + "," + std::to_string(f.y()) +
+                                             " " + std::to_string(f.width()) + "x" + std::to_string(f.height())
+                                       : "never took the keys"));
+                    if (open) open->close();
+                    printOpen_ = false;
+                }
+                return;
+            }
+            ++resizedMapped;
             printOpen_ = false;
             QTest::keyClick(focus_or_active() ? focus_or_active() : open, Qt::Key_Escape);
             return;
@@ -697,8 +804,9 @@ private:
                 });
                 return;
             }
-            if (auto* d = dynamic_cast<WINJURNALENTRIE*>(win); d && ++settle_ > 10) {
-                // A changed note, then Esc where the focus is; the question answered Ya.
+            if (auto* d = dynamic_cast<WINJURNALENTRIE*>(win); d && QApplication::activeWindow() == modal && ++settle_ > 10) {
+                // Once the editor is the active window (the keys typed go where the
+                // focus is), a changed note, then Esc there; the question answered Ya.
                 settle_ = -100000;
                 later([this, d, modal = QPointer<QWidget>(modal)] {
                     if (!modal) return;
@@ -765,6 +873,8 @@ private:
     int settle_ = 0, boxWait_ = 0;
     bool busy_ = false, escSent_ = false, previewAsked_ = false, journalAsked_ = false, yesNext_ = false;
     bool printOpen_ = false, chartAsked_ = false, journalListLooked_ = false;
+    QSize size_;
+    const QString xrandr_ = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
     QPointer<QWidget> startDialog_;
     QPointer<QMdiSubWindow> online_, list_, chart_;
     QRect lastFrame_;
@@ -828,6 +938,9 @@ void OnDesktopSession::TestBody() {
     watchdog.join();
     std::cout << "boxes answered:\n";
     for (const std::string& b : driver.boxes) std::cout << "  " << b << "\n";
+    std::cout << "previews shown: " << driver.printsMapped << " of " << driver.printsMade
+              << "; just after a change of the screen's size: " << driver.resizedMapped << " of " << driver.resizedMade
+              << "\n";
     std::cout << "preview frame " << driver.previewFrame << " on a work area of " << driver.previewScreen << "; picture in "
               << pictures << "\n";
 
@@ -843,6 +956,11 @@ void OnDesktopSession::TestBody() {
     EXPECT_GT(driver.chartRows, 1) << "the chart's account list showed no accounts of its first group";
     EXPECT_TRUE(driver.focusAfterPreview) << "the main window did not take the keys again after the preview";
     EXPECT_EQ(driver.printsMapped, DesktopDriver::kPrints) << "previews made and shown, of " << driver.printsMade;
+    if (!QStandardPaths::findExecutable(QStringLiteral("xrandr")).isEmpty()) {
+        EXPECT_EQ(driver.resizedMapped, DesktopDriver::kResizedPrints)
+            << "previews made just after the screen's size changed, shown inside it with the keys, of "
+            << driver.resizedMade;
+    }
     EXPECT_TRUE(driver.journalAsked && driver.focusAfterJournal)
         << "the journal list did not get the focus back after the editor's question";
 

@@ -36,7 +36,8 @@ LISTBOX::LISTBOX(WINDOW* owner, int id, const QRect& geometry) : BASELISTBOX(own
     QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this](QListWidgetItem*) {
         notify_owner(nc::LBN_DBLCLK);
     });
-    QObject::connect(l, &QListWidget::currentRowChanged, l, [this, l](int) {
+    QObject::connect(l, &QListWidget::currentRowChanged, l, [this, l](int row) {
+        current_row_changed(row);
         if (l->property("kvSetting").toBool()) return;
         if (QApplication::mouseButtons() != Qt::NoButton) return;  // itemPressed reports it
         notify_owner(nc::LBN_SELCHANGE);

@@ -51,6 +51,9 @@ public:
 protected:
     struct NoWidget {};
     LISTBOX(WINDOW* owner, int id, const QRect& geometry, NoWidget);
+    // The current row became `row` (0-based, -1 none), by the user or the program;
+    // called before the owner hears of the change, so that what it reads is the new row.
+    virtual void current_row_changed(int row) { (void)row; }
 };
 
 class COMBOBOX : public LISTBOX {

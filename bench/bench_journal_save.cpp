@@ -116,10 +116,42 @@ std::string run_tag() {
 // Saves `count` journals of ten lines numbered from `prefix`; answers how many were
 // stored (and shown). `took`: each save's wall time (ms); `later`: saves stored but not
 // shown yet; `pauseMs`: a pause before each save after the first (a user typing the next).
+// KV_SAVE_PHASES=MS: each save that took longer than MS ms is printed to stderr with the
+// time to each of its steps (the journal lock and the checks, the first record, the
+// header and lines appended, the complete record flushed, the lines' and header's
+// changes carried out and flushed), so a long wait shows where it was spent.
+double slow_save_ms() {
+    static const double ms = [] {
+        const char* v = std::getenv("KV_SAVE_PHASES");
+        return v && *v ? std::atof(v) : 0.0;
+    }();
+    return ms;
+}
+
+const char* step_name(JOURNALSAVESTEP s) {
+    switch (s) {
+        case JOURNALSAVESTEP::REDO_STARTED: return "locked+record";
+        case JOURNALSAVESTEP::HEADER_PREPARED: return "header";
+        case JOURNALSAVESTEP::LINES_PREPARED: return "lines";
+        case JOURNALSAVESTEP::COMMITTED: return "committed";
+        case JOURNALSAVESTEP::HEADER_APPLIED: return "header-applied";
+        case JOURNALSAVESTEP::LINES_APPLIED: return "lines-applied";
+        case JOURNALSAVESTEP::LINE_REMOVED: return "line-removed";
+        case JOURNALSAVESTEP::APPLIED: return "applied";
+    }
+    return "?";
+}
+
 int save_journals(DataSet& ds, const std::string& prefix, int count, std::vector<double>* took = nullptr,
                   int* later = nullptr, int pauseMs = 0) {
     Base2 cur;
     JOURNALSAVER saver("G_JURNAL", "G_JURNEX", cur);
+    std::chrono::steady_clock::time_point began;
+    std::vector<std::pair<JOURNALSAVESTEP, double>> steps;
+    if (slow_save_ms() > 0)
+        saver.stepHook = [&](JOURNALSAVESTEP s) {
+            steps.emplace_back(s, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        };
     BASJURNALRINCIAN b;
     int stored = 0;
     for (int i = 0; i < count; ++i) {
@@ -137,9 +169,16 @@ int save_journals(DataSet& ds, const std::string& prefix, int count, std::vector
         d.catatan = "Benchmark";
         d.divisi = 1;
         if (pauseMs > 0 && i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-        const auto began = std::chrono::steady_clock::now();
+        steps.clear();
+        began = std::chrono::steady_clock::now();
         const JOURNALSAVERESULT r = saver.SAVE(nullptr, d, b);
-        if (took) took->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+        if (took) took->push_back(ms);
+        if (slow_save_ms() > 0 && ms > slow_save_ms()) {
+            std::string line = "slow save " + std::to_string(ms) + " ms:";
+            for (const auto& [s, at] : steps) line += std::string(" ") + step_name(s) + "@" + std::to_string(at);
+            fprintf(stderr, "%s\n", line.c_str());
+        }
         if (later && r == JOURNALSAVERESULT::STOREDLATER) ++*later;
         stored += r == JOURNALSAVERESULT::SAVED;
     }

@@ -14,6 +14,7 @@
 #include "db/upgrade/dbfolderhold.h"
 #include "db/upgrade/dbversion.h"
 #include "db/access/tablesets.h"
+#include "db/access/workareas.h"
 #include "platform/runtime/fatal.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_file.h"
@@ -179,6 +180,35 @@ static bool index_file_out_of_order(const DBINDEX& index, const std::string& nam
     return false;
 }
 
+// After the opening's builds: an index file of the data set that is missing, or whose
+// build failed here and that is out of step with its definitions, keeps the data set
+// from being opened (its tables would be worked on without their orders, and the first
+// order asked for ends the program). The user reads which index and why; nothing is
+// changed, and the build's marker stays for the next opening.
+static bool indexes_built(OBJECT* owner) {
+    DBINDEX index;
+    for (const auto& name : INDEXES_FILES()) {
+        const auto defs = index.ORDERSOF(name);
+        const std::string cdx = db_file(name + ".CDX");
+        if (!defs || defs->empty() || !VOFILE(db_file(name + ".DU2"))) continue;
+        const std::string cause = VOINDEXBUILDFAILURE(cdx);
+        if (VOFILE(cdx) && (cause.empty() || !index_file_out_of_order(index, name))) continue;
+        const bool english = kv::english();
+        const std::string why =
+            !cause.empty() ? cause
+                           : (english ? "The file is missing after the index build."
+                                      : "File tersebut tidak ada setelah proses index.");
+        BOXERROR(owner, (english ? "This data set is not opened.\r\n" : "Data ini tidak dibuka.\r\n") +
+                            VOINDEXBUILDFAILTEXT(cdx, rt::ascii_upper(name), why) +
+                            (english ? "\r\nNothing in the data was changed; the index files are built again at "
+                                       "the next opening."
+                                     : "\r\nTidak ada data yang diubah; file index dibuat ulang saat data ini "
+                                       "dibuka lagi."));
+        return false;
+    }
+    return true;
+}
+
 bool CHECKSYSTEMEX(OBJECT* owner, bool checkOrder) {
     const auto& names = INDEXES_FILES();
     if (!dbkontro_current()) install_numbering_scope_from_control_record();
@@ -278,7 +308,8 @@ bool SYSTEMVALIDATEDB(OBJECT* owner, bool rebuildAll) {
             }
         }
     }
-    if (!CHECKSYSTEMEX(owner, checkOrder)) {
+    if (!CHECKSYSTEMEX(owner, checkOrder) || !indexes_built(owner)) {
+        CLOSEALLDB();
         INDEXBUILDREADHOLD::RESUME(owner);
         return false;
     }

@@ -164,11 +164,15 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
             err.SUBSYSTEM = "DBFCDX";
             err.GENCODE = gencode::OPEN;
             err.SUBCODE = subcode::OPEN_FAILED;
-            err.CANRETRY = true;
             err.OPERATION = "DBUSEAREA";
             err.DESCRIPTION = e.message(LANGUAGEGET() == 2);
             err.FILENAME = path;
             err.OSCODE = static_cast<uint32_t>(errno);
+            // Another try changes nothing the program itself holds (no alias, or one in
+            // use): only a file's own state is offered one, else a scripted or patient
+            // "try again" would meet the same error for ever.
+            const std::string upperAlias = rt::ascii_upper(alias);
+            err.CANRETRY = !upperAlias.empty() && WorkAreas::global().find(upperAlias) == nullptr;
             MYERRORHANDLER(err);  // ends the program unless the user asks to retry
             if (err.CHOICE == 2) {
                 CdxLockWait::renew();
@@ -186,6 +190,16 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
                 CdxLockWait::renew();  // the user waits again: a new bound
                 continue;
             }
+            return false;
+        } catch (const CdxBuildFailed& e) {
+            // An index out of step with its table that its disk would not take anew:
+            // said as the index build says it, kept for the orders of the table, and
+            // nothing erased (the old file stays; the next opening builds it).
+            const std::string areaAlias = area->alias();
+            WorkAreas::global().close(areaAlias);
+            const std::string cause = OWNFILEFAILTEXT(native_path(indexPath), e.err(), e.message(LANGUAGEGET() == 2));
+            VOINDEXBUILDFAILED(indexPath, cause);
+            BOXERROR(nullptr, VOINDEXBUILDFAILTEXT(indexPath, areaAlias, cause));
             return false;
         } catch (const DbfError& e) {
             WorkAreas::global().close(area->alias());
@@ -300,6 +314,13 @@ void VOINDEXBUILDFAILED(const std::string& indexPath, const std::string& text) {
 std::string VOINDEXBUILDFAILURE(const std::string& indexPath) {
     const auto it = build_failures().find(build_failure_key(indexPath));
     return it == build_failures().end() ? std::string() : it->second;
+}
+
+std::string VOINDEXBUILDFAILTEXT(const std::string& indexPath, const std::string& alias, const std::string& cause) {
+    const std::string file = native_path(indexPath);
+    return (LANGUAGEGET() == 2 ? "The index file " + file + " of " + alias + " could not be built.\r\n"
+                               : "File index " + file + " untuk " + alias + " tidak dapat dibuat.\r\n") +
+           cause;
 }
 
 bool VOSETORDER(const std::string& orderName) {

@@ -105,6 +105,9 @@ bool VOSETINDEX(const std::string& indexPath);
 // tag says what really failed. Empty text: the index was built.
 void VOINDEXBUILDFAILED(const std::string& indexPath, const std::string& text);
 std::string VOINDEXBUILDFAILURE(const std::string& indexPath);
+// What the user reads of such a build: the index file and its table named, then the
+// cause, in the session's language.
+std::string VOINDEXBUILDFAILTEXT(const std::string& indexPath, const std::string& alias, const std::string& cause);
 // Makes the order (tag name, or number: 1 = first tag, 0 = natural order) the
 // controlling one. No table, an empty name or a missing tag is a system error:
 // logged and shown, and the program ends.

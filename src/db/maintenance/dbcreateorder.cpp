@@ -96,16 +96,7 @@ private:
 };
 
 // TRUE when the build left the index file; otherwise the error box naming the alias
-// and the file, FALSE.
-// The errno a failed build met, when the failure's own text is of it (so an errno
-// left over from an earlier call is never taken for the cause); 0 otherwise.
-int build_errno(const std::exception& e, int err) {
-    if (auto* se = dynamic_cast<const std::system_error*>(&e)) return se->code().value();
-    if (err != 0 && std::string(e.what()).find(std::strerror(err)) != std::string::npos) return err;
-    return 0;
-}
-
-// A build that failed on a full or read-only disk says so in the user's language, and
+// and the file, FALSE. A build that failed on a full or read-only disk says so in the user's language, and
 // the cause is kept for the orders that later find no tag in this index.
 bool build_done(OBJECT* owner, const std::string& alias, const std::string& indexPath, const std::string& failure,
                 int err = 0) {
@@ -120,11 +111,7 @@ bool build_done(OBJECT* owner, const std::string& alias, const std::string& inde
                                   : std::string();
     if (!cause.empty()) {
         VOINDEXBUILDFAILED(indexPath, cause);
-        BOXERROR(owner, (kv::english() ? "The index file " + native_path(indexPath) + " of " + alias +
-                                             " could not be built.\r\n"
-                                       : "File index " + native_path(indexPath) + " untuk " + alias +
-                                             " tidak dapat dibuat.\r\n") +
-                            cause);
+        BOXERROR(owner, VOINDEXBUILDFAILTEXT(indexPath, alias, cause));
         return false;
     }
     BOXERROR(owner, "Alias: " + alias + ", Error creating index file: " + indexPath + " !\r\n" +
@@ -149,7 +136,7 @@ bool VOCREATEORDEREX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText, 
             cdx_create_order(*area, native_path(indexPath), {tag, key, forCond, descend, false}, display.progress(),
                              display.step());
         } catch (const std::exception& e) {
-            err = build_errno(e, errno);
+            err = cdx_build_errno(e, errno);
             failure = e.what();
         }
     } else {
@@ -179,7 +166,7 @@ bool VOCREATEORDERSEX(OBJECT* owner, DBTEXTVIEW* tagText, DBTEXTVIEW* countText,
                                      if (i > 0) announce(i);
                                  });
         } catch (const std::exception& e) {
-            err = build_errno(e, errno);
+            err = cdx_build_errno(e, errno);
             failure = e.what();
         }
     } else {

@@ -505,6 +505,7 @@ bool INDEXENGINE::buildOne(const INDEXFILE& f) {
                                                     native_path(cdx) + ". Program berhenti; jalankan Create Indexes lagi.");
         VOQUIT();
     }
+    VOINDEXBUILDFAILED(cdx, {});  // built: an earlier failure's cause is no longer its
     markerDone(row);
     return true;
 }

@@ -17,6 +17,8 @@
 #include "ledger/journal/journal_rowlocks.h"
 #include "platform/runtime/scope_cleanup.h"
 #include "platform/tables/cdx_file.h"
+#include "util/datafolder_files.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -152,6 +154,12 @@ bool take_write_hold(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::s
     const auto began = std::chrono::steady_clock::now();
     if (hold.TAKE(kind, folder, waitMs)) return true;
     if (count_refused(hold)) return false;
+    // Not the readers: the lock file itself stands in the way.
+    const std::string lockFile = OWNFILEREFUSAL(folder + "/" + datafolder::JOURNAL_LOCK, std::string());
+    if (!lockFile.empty()) {
+        g_readers.file = lockFile;
+        return false;
+    }
     g_readers.busy = true;
     g_readers.who = JOURNALREADERSNOW(folder);
     g_readers.waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
@@ -235,6 +243,7 @@ std::string readers_named(const std::vector<JOURNALREADER>& who) { return JOURNA
 // Why the last write of the journal tables failed: the refusal of an index, or a row
 // another workstation holds.
 std::string refusal_cause() {
+    if (!g_readers.file.empty()) return g_readers.file;
     if (g_readers.guard) return guard_held_text();
     if (g_refusal) {
         try {
@@ -272,6 +281,7 @@ std::string guard_held_text() {
 // The message when readers of the books kept a deletion or correction waiting too long
 // (g_readers: which readers, how long).
 std::string readers_busy_text() {
+    if (!g_readers.file.empty()) return pick("Tidak ada yang diubah: ", "Nothing was changed: ") + g_readers.file;
     if (g_readers.guard) {
         const std::string text = guard_held_text();
         return pick("Tidak ada yang diubah: ", "Nothing was changed: ") + text +
@@ -336,6 +346,7 @@ std::string JOURNALRENUMBERREPLAYFAILEDTEXT(bool withWait) {
                pick(". Silakan coba lagi setelah pembacaan itu selesai !",
                     ". Please try again once that reading has finished !");
     }
+    if (!g_readers.file.empty()) return head + g_readers.file;
     if (g_readers.guard) return head + guard_held_text() + pick(". Silakan coba lagi nanti !", ". Please try again later !");
     return head + pick("sebuah record sedang dipakai workstation lain. Silakan coba lagi !",
                        "a record is in use on another workstation. Please try again !");

@@ -6,6 +6,7 @@
 #include "ledger/journal/journal_save_internal.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <optional>
 
@@ -24,6 +25,7 @@
 #include "platform/tables/cdx_index.h"
 #include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -175,10 +177,24 @@ bool take_turn(SaveWork& w, JOURNALSAVERESULT& refused) {
 }
 
 // Undoes what the save appended (nothing of it is visible) after saying why.
-JOURNALSAVERESULT save_failed(SaveWork& w, const char* ind, const char* eng) {
-    BOXERROR(w.owner, pick(ind, eng));
+JOURNALSAVERESULT save_failed_said(SaveWork& w, const std::string& text) {
+    BOXERROR(w.owner, text);
     JOURNALSAVERECOVERLOCKED(w.owner, w.lock, w.headerAlias, w.linesAlias, false);
     return JOURNALSAVERESULT::WRITEFAILED;
+}
+
+JOURNALSAVERESULT save_failed(SaveWork& w, const char* ind, const char* eng) {
+    return save_failed_said(w, pick(ind, eng));
+}
+
+// The save record could not be written (`err` as its write left errno): said with what
+// stands in the way when that is known (no plain file under its name, a full disk, a
+// read-only account or drive), naming the file.
+JOURNALSAVERESULT redo_failed(SaveWork& w, const std::string& redoPath, int err) {
+    const std::string head = pick("Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
+                                  "The journal save record could not be written, the data was not saved !");
+    const std::string cause = OWNFILEFAILTEXT(redoPath, err, std::string());
+    return save_failed_said(w, cause.empty() ? head : head + "\r\n" + cause);
 }
 
 // A new journal's header appended without its mark and ID (the redo record carries
@@ -515,9 +531,7 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         redo.hdrFrom = w.h->lastRec();
         redo.linFrom = w.l->lastRec();
         const std::string redoPath = w.lock.redo_path();
-        if (!write_plain(redoPath, redo_text(redo)))
-            return save_failed(w, "Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
-                               "The journal save record could not be written, the data was not saved !");
+        if (!write_plain(redoPath, redo_text(redo))) return redo_failed(w, redoPath, errno);
         w.step(JOURNALSAVESTEP::REDO_STARTED);
 
         const std::string no = rt::rtrim(draft.no);  // fits the field (tested above)
@@ -545,9 +559,7 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         // The commit point: stored from here on, what follows is repeated by the next
         // settling if need be.
         redo.complete = true;
-        if (!redo_store(redoPath, redo_text(redo), true))
-            return save_failed(w, "Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
-                               "The journal save record could not be written, the data was not saved !");
+        if (!redo_store(redoPath, redo_text(redo), true)) return redo_failed(w, redoPath, errno);
         w.step(JOURNALSAVESTEP::COMMITTED);
         return show_or_store(w);
     };

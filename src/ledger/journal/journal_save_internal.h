@@ -116,6 +116,9 @@ struct ReadersRefusal {
     int waitedMs = 0;
     bool guard = false;
     std::string holder;
+    // Or the journal lock file itself could not be used (no plain file there, a full
+    // disk, a read-only account or drive): the text saying so, naming it.
+    std::string file;
 };
 extern thread_local ReadersRefusal g_readers;
 

@@ -36,11 +36,15 @@ Wait take(int fd, bool exclusive, int64_t start, int64_t length, int boundMs) {
     using Clock = std::chrono::steady_clock;
     const auto began = Clock::now();
     const auto until = began + std::chrono::milliseconds(std::max(boundMs, 0));
-    // Most holds last a read and a write: the first looks come soon, later ones up to
-    // 20 ms apart.
-    for (int pauseUs = 50;; pauseUs = std::min(pauseUs * 2, 20000)) {
+    // Most holds last a read and a write: the first looks come soon. Each later look
+    // comes after a sixteenth of the time waited so far (at least 50 µs, at most 20 ms
+    // apart), so a lock let go is taken at most about 6 % (or 50 µs) after its holder
+    // let go, never twice the hold as pauses that double make it.
+    for (;;) {
         const auto now = Clock::now();
         if (now >= until) break;
+        const int64_t waitedUs = std::chrono::duration_cast<std::chrono::microseconds>(now - began).count();
+        const int64_t pauseUs = std::clamp<int64_t>(waitedUs / 16, 50, 20000);
         std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::microseconds(pauseUs), until - now));
         r = try_once(fd, type, start, length);
         if (r != EAGAIN) break;

@@ -11,12 +11,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <system_error>
 #include <unordered_set>
 
 namespace {
@@ -165,6 +165,17 @@ int CdxLockWait::bound() { return g_lockWaitBound.load(std::memory_order_relaxed
 CdxRefused::CdxRefused(const std::string& path, bool reading, CdxRepairFailure why, bool halfWritten)
     : DbfError(path, refusal_text(true, reading, why, halfWritten), refusal_text(false, reading, why, halfWritten)),
       why_(why), halfWritten_(halfWritten) {}
+
+CdxBuildFailed::CdxBuildFailed(const std::string& path, int err)
+    : DbfError(path, ownfile::failure_text(path, err, true), ownfile::failure_text(path, err, false)), err_(err) {
+    markGateRefusal();
+}
+
+int cdx_build_errno(const std::exception& e, int err) {
+    if (auto* se = dynamic_cast<const std::system_error*>(&e)) return se->code().value();
+    if (err != 0 && std::string(e.what()).find(std::strerror(err)) != std::string::npos) return err;
+    return 0;
+}
 
 void CdxKeyList::add(std::string_view key, uint32_t recno) {
     char* p = add(recno);
@@ -897,13 +908,13 @@ tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
         w(allowed);
         r = tableio::lockRange(fd, kLockOffset, 1, write);
     }
-    const auto until = start + std::chrono::milliseconds(allowed);
-    for (int pause = 1; r == tableio::RangeLock::Busy; pause = std::min(pause * 2, 50)) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= until) break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(pause),
-                                                                                   until - now));
-        r = tableio::lockRange(fd, kLockOffset, 1, write);
+    if (r == tableio::RangeLock::Busy) {
+        // The rest of the allowance in the one bounded wait, which looks again soon
+        // after a holder lets go (a reader's short hold costs a writer about that hold).
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const int left = allowed - int(spent.count());
+        int waited = 0;
+        if (left > 0) r = tableio::lockRangeWithin(fd, kLockOffset, 1, write, left, waited);
     }
     waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                        .count());

@@ -139,6 +139,23 @@ private:
     bool halfWritten_ = true;
 };
 
+// A build of an index file (at an opening that finds it out of step with its table)
+// that its disk would not take: full, or not to be written by this account or on this
+// mount. The old file stays as it was; err() is the errno met.
+class CdxBuildFailed : public DbfError {
+public:
+    CdxBuildFailed(const std::string& path, int err);
+    int err() const { return err_; }
+
+private:
+    int err_;
+};
+
+// The errno a failed build met, when the failure's own text is of it (so an errno left
+// over from an earlier call is never taken for the cause); 0 otherwise. `err` is errno
+// as the failure left it.
+int cdx_build_errno(const std::exception& e, int err);
+
 struct CdxTagDef {
     std::string name;  // at most 10 characters; stored upper case
     std::string keyExpr;

@@ -156,7 +156,18 @@ std::shared_ptr<CdxIndex> CdxIndex::attach(DbfTable& table, const std::string& p
                                         "create stopped before the index was rebuilt)"
                                       : "a program stopped in the middle of changing the index";
         if (!table.shared() && !table.readOnly()) {
-            ix->rebuild();
+            try {
+                ix->rebuild();
+            } catch (const std::exception& e) {
+                // A disk that will not take the new file is said as such; the old file
+                // stays as it was. (The gate's own refusal of the work file comes with
+                // its errno as it left it.)
+                const auto* gate = dynamic_cast<const DbfError*>(&e);
+                const int err = gate != nullptr && gate->gateRefusal() ? errno : cdx_build_errno(e, errno);
+                if (ownfile::why(err) == ownfile::Why::FULL || ownfile::why(err) == ownfile::Why::READ_ONLY)
+                    throw CdxBuildFailed(ix->path_, err);
+                throw;
+            }
             ix->repairReason_ = why;
         } else if (stale) {
             throw CdxDamaged(ix->path_, "", why);
@@ -746,8 +757,10 @@ void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::v
         struct stat ts {};
         if (::stat(table.path().c_str(), &ts) == 0) ::fchmod(hold, ts.st_mode & 0666);
     } catch (...) {
+        const int e = errno;  // the failure's own, for the caller that names it
         ownfile::remove(tmp);
         ::close(hold);
+        errno = e;
         throw;
     }
     tableio::aboutToWrite("replace");

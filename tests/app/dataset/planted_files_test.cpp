@@ -5,18 +5,24 @@
 // as the books or written; the books stay byte for byte as they were; and the user
 // reads what stands there.
 #include "dataset_fixture.h"
+#include "planted_files.h"
 
 #include "app/datasetstart.h"
 #include "app/datastamp.h"
 #include "app/opendataset.h"
+#include "app/restorebackup.h"
+#include "db/access/workareas.h"
 #include "db/maintenance/dbindexes.h"
 #include "db/maintenance/dbrepair.h"
 #include "platform/runtime/own_file.h"
+#include "platform/tables/posix_io.h"
 #include "shell/datacheck.h"
+#include "util/zipfiles.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <map>
@@ -24,181 +30,18 @@
 
 namespace {
 
-enum class Plant { LINK, DANGLING, HARDLINK, FIFO, FOLDER, DEVICE };
+using namespace planted;
 
-const char* plant_name(Plant p) {
-    switch (p) {
-        case Plant::LINK: return "link to a file outside";
-        case Plant::DANGLING: return "dangling link";
-        case Plant::HARDLINK: return "second hard link";
-        case Plant::FIFO: return "named pipe";
-        case Plant::FOLDER: return "folder";
-        case Plant::DEVICE: return "link to /dev/null";
-    }
-    return "";
-}
-
-const Plant kPlants[] = {Plant::LINK, Plant::DANGLING, Plant::HARDLINK, Plant::FIFO, Plant::FOLDER, Plant::DEVICE};
-
-std::string read_file(const std::string& path) {
-    if (!QFileInfo(QString::fromStdString(path)).isFile()) return {};
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-class PlantedFilesTest : public DataSetTest {
+class PlantedFilesTest : public PlantedFiles<DataSetTest> {
 protected:
     void SetUp() override {
-        DataSetTest::SetUp();
-        LANGUAGESET(2);
-        outside = dir.filePath("outside").toStdString();
-        QDir().mkpath(QString::fromStdString(outside));
+        PlantedFiles<DataSetTest>::SetUp();
         // A first opening stamps the data set and makes its own files: what the runs
         // below compare against is a data set as a workstation leaves it.
         const Run first = bounded([this] { return OPENDATASETFOLDER(nullptr, data, false); });
         ASSERT_TRUE(first.ended);
         ASSERT_TRUE(first.result) << first.said;
     }
-
-    struct Run {
-        bool ended = false;   // within the bound, by itself
-        bool crashed = false; // ended by a signal
-        bool result = false;
-        std::string said;     // every box's text, one a line
-    };
-
-    // Runs the operation as another workstation would, in a process of its own, with a
-    // bound: a hang is killed and fails the test.
-    Run bounded(const std::function<bool()>& op, int ms = 90000) {
-        const std::string said = dir.filePath("said.txt").toStdString();
-        ::unlink(said.c_str());
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::alarm(unsigned(ms / 1000 + 30));
-            bool r = false;
-            try {
-                r = op();
-            } catch (const std::exception& e) {
-                rec.boxes.push_back({});
-                rec.boxes.back().text = std::string("uncaught: ") + e.what();
-            }
-            std::ofstream out(said, std::ios::binary);
-            for (const auto& b : rec.boxes) out << b.text << "\n";
-            out.close();
-            ::_exit(r ? 0 : 1);
-        }
-        Run run;
-        int raw = 0;
-        const int code = childws::wait_bounded(pid, ms, &raw);
-        run.crashed = WIFSIGNALED(raw);
-        run.ended = WIFEXITED(raw);
-        run.result = code == 0;
-        run.said = read_file(said);
-        return run;
-    }
-
-    // The books: every table and memo file of the tables folder, by name.
-    std::map<std::string, std::string> books() const {
-        std::map<std::string, std::string> out;
-        QDir db(QString::fromStdString(nativeDb()));
-        for (const QString& f : db.entryList({"*.DU2", "*.FPT"}, QDir::Files | QDir::NoSymLinks))
-            out[f.toStdString()] = read_file(nativeDb(f.toStdString()));
-        return out;
-    }
-
-    // Puts the plant under `path` (a real file standing there moves outside first, so a
-    // link or hard link leads to bytes that look like the books). The outside file it
-    // leads to, or "" when none.
-    std::string plant(Plant p, const std::string& path, int n) {
-        const std::string target = outside + "/target" + std::to_string(n);
-        struct stat st {};
-        const bool had = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-        if (had) {
-            EXPECT_EQ(::rename(path.c_str(), target.c_str()), 0);
-        } else if (p == Plant::LINK || p == Plant::HARDLINK) {
-            std::ofstream(target) << "outside, not the program's";
-        }
-        switch (p) {
-            case Plant::LINK: EXPECT_EQ(::symlink(target.c_str(), path.c_str()), 0); return target;
-            case Plant::DANGLING: {
-                const std::string none = outside + "/made-through-link" + std::to_string(n);
-                EXPECT_EQ(::symlink(none.c_str(), path.c_str()), 0);
-                return had ? target : std::string();
-            }
-            case Plant::HARDLINK: EXPECT_EQ(::link(target.c_str(), path.c_str()), 0); return target;
-            case Plant::FIFO: EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0); return had ? target : std::string();
-            case Plant::FOLDER: EXPECT_EQ(::mkdir(path.c_str(), 0755), 0); return had ? target : std::string();
-            case Plant::DEVICE: EXPECT_EQ(::symlink("/dev/null", path.c_str()), 0); return had ? target : std::string();
-        }
-        return {};
-    }
-
-    // Checks one planted case after its run: bounded, no crash, a word when it did not
-    // go through, the outside untouched, the books as they were, and, where `named`,
-    // the refusal naming the file.
-    void check(const Run& run, const std::string& what, const std::string& path, const std::string& outsideFile,
-               const std::string& outsideBefore, const std::map<std::string, std::string>& booksBefore, bool named) {
-        SCOPED_TRACE(what);
-        EXPECT_TRUE(run.ended) << "blocked or killed";
-        EXPECT_FALSE(run.crashed);
-        if (!run.result) {
-            EXPECT_FALSE(run.said.empty()) << "failed without a word";
-        }
-        if (named) {
-            EXPECT_NE(run.said.find("is not a plain file"), std::string::npos) << run.said;
-            EXPECT_NE(run.said.find(path), std::string::npos) << run.said;
-        }
-        if (!outsideFile.empty()) {
-            EXPECT_EQ(read_file(outsideFile), outsideBefore) << "written through the plant";
-        }
-        // Nothing made through a dangling link.
-        for (const QString& f : QDir(QString::fromStdString(outside)).entryList({"made-through-link*"}, QDir::Files))
-            ADD_FAILURE() << "made through a link: " << f.toStdString();
-        auto now = books();
-        for (const auto& [name, bytes] : booksBefore) {
-            if (nativeDb(name) == path) continue;
-            EXPECT_EQ(now[name], bytes) << name << " changed";
-        }
-        summary << what << " -> " << (run.result ? "went on" : "refused") << ": "
-                << run.said.substr(0, std::min<size_t>(run.said.size(), 160)) << "\n";
-    }
-
-    // Removes the plant and puts the real file back.
-    void unplant(const std::string& path, const std::string& moved) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0) {
-            if (S_ISDIR(st.st_mode)) ::rmdir(path.c_str());
-            else ::unlink(path.c_str());
-        }
-        if (!moved.empty() && moved.find("/target") != std::string::npos &&
-            read_file(moved) != "outside, not the program's")
-            ::rename(moved.c_str(), path.c_str());
-    }
-
-    // Puts each kind of plant under each name of the tables folder in turn, runs the
-    // operation bounded and checks the run (named: whether its refusal must name the
-    // file); `after` looks further at each run.
-    void sweep(const std::vector<std::string>& names, int n, const std::string& operation,
-               const std::function<bool()>& op, const std::function<bool(Plant, const std::string&)>& named,
-               const std::function<void(const Run&, Plant, const std::string&)>& after = {}) {
-        for (const std::string& name : names)
-            for (Plant p : kPlants) {
-                const std::string path = nativeDb(name);
-                const auto before = books();
-                const std::string moved = plant(p, path, n++);
-                const std::string movedBytes = moved.empty() ? std::string() : read_file(moved);
-                rec.clear();
-                const Run run = bounded(op);
-                check(run, operation + ", " + plant_name(p) + " at " + name, path, moved, movedBytes, before,
-                      named(p, name));
-                if (after) after(run, p, name);
-                unplant(path, moved);
-            }
-        std::cout << summary.str();
-    }
-
-    std::string outside;
-    std::ostringstream summary;
 };
 
 // The tables, index and memo, and the program's own files in the tables folder, at an
@@ -232,7 +75,9 @@ TEST_F(PlantedFilesTest, TheOpenCheckRefusesAPlantedStampJournal) {
 TEST_F(PlantedFilesTest, TheTablesFolderAndTheUseMarkerAreNeverTakenThroughALink) {
     int n = 100;
     for (const std::string& name : {std::string("DU2DB"), std::string("CopyQrn.rgt")}) {
-        for (Plant p : {Plant::LINK, Plant::DANGLING, Plant::FIFO, Plant::FOLDER, Plant::DEVICE}) {
+        std::vector<Plant> plants = kinds(nativeDb());
+        plants.erase(std::remove(plants.begin(), plants.end(), Plant::HARDLINK), plants.end());
+        for (Plant p : plants) {
             if (name == "DU2DB" && p == Plant::FOLDER) continue;
             const std::string path = nativeData() + "/" + name;
             const std::string target = outside + "/tables" + std::to_string(n);
@@ -246,6 +91,7 @@ TEST_F(PlantedFilesTest, TheTablesFolderAndTheUseMarkerAreNeverTakenThroughALink
                 }
                 else if (p == Plant::DANGLING) ASSERT_EQ(::symlink((outside + "/made-through-link").c_str(), path.c_str()), 0);
                 else if (p == Plant::FIFO) ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                else if (p == Plant::NODE) ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0);
                 else ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0);
             } else {
                 ::unlink(path.c_str());
@@ -258,6 +104,8 @@ TEST_F(PlantedFilesTest, TheTablesFolderAndTheUseMarkerAreNeverTakenThroughALink
                     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
                 } else if (p == Plant::FOLDER) {
                     ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+                } else if (p == Plant::NODE) {
+                    ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0);
                 } else {
                     ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0);
                 }
@@ -313,7 +161,9 @@ TEST_F(PlantedFilesTest, CreateIndexesRefusesAPlantedIndexOrLockAndLeavesNoWorkF
 // A repair's damage check of a table that is no plain file: said at once, never opened.
 TEST_F(PlantedFilesTest, TheDamageCheckNamesAPlantInsteadOfReadingThroughIt) {
     int n = 300;
-    for (Plant p : {Plant::LINK, Plant::DANGLING, Plant::FIFO, Plant::FOLDER, Plant::DEVICE}) {
+    std::vector<Plant> plants = kinds(nativeDb());
+    plants.erase(std::remove(plants.begin(), plants.end(), Plant::HARDLINK), plants.end());
+    for (Plant p : plants) {
         const std::string path = nativeDb("G_JURNAL.DU2");
         const std::string moved = plant(p, path, n++);
         const std::string movedBytes = moved.empty() ? std::string() : read_file(moved);
@@ -339,7 +189,7 @@ TEST_F(PlantedFilesTest, TheDamageCheckNamesAPlantInsteadOfReadingThroughIt) {
 // The close's backup turn file: a plant there is said, never written through.
 TEST_F(PlantedFilesTest, TheCloseNeverWritesItsBackupTurnThroughAPlant) {
     int n = 400;
-    for (Plant p : kPlants) {
+    for (Plant p : kinds(nativeDb())) {
         const std::string path = nativeData() + "/KVBackup.sta";
         const std::string moved = plant(p, path, n++);
         const std::string movedBytes = moved.empty() ? std::string() : read_file(moved);
@@ -431,18 +281,233 @@ TEST_F(PlantedFilesTest, AnIndexBuildThatMeetsAFullDiskSaysSo) {
             ownfile::set_fail_watch([](const char*, const std::string& p) {
                 return p.find("G_JURNAL") != std::string::npos && p.find(".DU2") == std::string::npos ? planted : 0;
             });
-            (void)OPENDATASETFOLDER(nullptr, data, false);
-            return true;
+            return OPENDATASETFOLDER(nullptr, data, false);
             },
             20000);
         EXPECT_TRUE(run.ended);
         EXPECT_FALSE(run.crashed);
+        // Not opened as if it were sound: the tables would be worked on without their
+        // orders, and the first order asked for would end the program.
+        EXPECT_FALSE(run.result);
+        EXPECT_NE(run.said.find(c.language == 2 ? "This data set is not opened" : "Data ini tidak dibuka"),
+                  std::string::npos)
+            << run.said;
         EXPECT_NE(run.said.find(c.says), std::string::npos) << run.said;
         EXPECT_NE(run.said.find("G_JURNAL"), std::string::npos) << run.said;
         EXPECT_EQ(run.said.find("Error creating index file"), std::string::npos) << run.said;
         EXPECT_EQ(books(), before);
         const QStringList left = QDir(QString::fromStdString(nativeDb())).entryList({"*.IDXTMP"}, QDir::Files);
         EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+    }
+    // Once the disk takes it, the next opening builds the index and opens.
+    const Run again = bounded([this] { return OPENDATASETFOLDER(nullptr, data, false); }, 20000);
+    EXPECT_TRUE(again.result) << again.said;
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(nativeDb("G_JURNAL.CDX"))));
+}
+
+// An order asked of a table whose index could not be built ends the program, as an
+// order that cannot be set always does, but first says why the index is not there (the
+// disk was full), not "please run Create Indexes"; within its bound, with no "try
+// again?" that a scripted or patient user would answer for ever. Nothing is left half
+// written, and the next opening, with room on the disk, builds the index and opens.
+TEST_F(PlantedFilesTest, AnOrderOfAnIndexThatCouldNotBeBuiltSaysWhyBeforeTheProgramEnds) {
+    closeDataSet();
+    const auto before = books();
+    for (int language : {2, 1}) {
+        SCOPED_TRACE(language);
+        static int lang;
+        lang = language;
+        const Run run = bounded(
+            [this] {
+                LANGUAGESET(lang);
+                if (!OPENDATASETFOLDER(nullptr, data, false)) return false;
+                // The index goes, and its build (Create Indexes for the missing files)
+                // meets a full disk: the cause is what the build keeps for the table.
+                CLOSEALLDB();
+                ::unlink(nativeDb("G_JURNAL.CDX").c_str());
+                ownfile::set_fail_watch([](const char*, const std::string& p) {
+                    return p.find("G_JURNAL") != std::string::npos && p.find(".DU2") == std::string::npos ? ENOSPC
+                                                                                                         : 0;
+                });
+                INDEXES_CREATE(nullptr, false, true, true);
+                ownfile::set_fail_watch(nullptr);
+                if (!VOOPEN("G_JURNAL.DU2", "JX", {}, RET_DIR_DB(), true)) return false;
+                VOSETORDER(1);  // ends the program
+                return true;
+            },
+            20000);
+        EXPECT_TRUE(run.ended) << "no end within the bound";
+        EXPECT_FALSE(run.crashed);
+        EXPECT_FALSE(run.result);
+        EXPECT_NE(run.said.find(language == 2 ? "The index of JX could not be built, so order \"1\" cannot be set"
+                                              : "File index JX tidak dapat dibuat, jadi urutan \"1\""),
+                  std::string::npos)
+            << run.said;
+        EXPECT_NE(run.said.find(language == 2 ? "is full" : "penuh"), std::string::npos) << run.said;
+        EXPECT_EQ(run.said.find("please run Create Indexes"), std::string::npos) << run.said;
+        EXPECT_EQ(run.said.find("Cannot open file"), std::string::npos) << run.said;
+        EXPECT_EQ(books(), before);
+        const QStringList left =
+            QDir(QString::fromStdString(nativeDb())).entryList({"*.IDXTMP", "~KV*"}, QDir::Files);
+        EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+    }
+    const Run again = bounded([this] { return OPENDATASETFOLDER(nullptr, data, false); }, 20000);
+    EXPECT_TRUE(again.result) << again.said;
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(nativeDb("G_JURNAL.CDX"))));
+    EXPECT_EQ(books(), before);
+}
+
+// An open that cannot go through for what the program itself holds (the alias already
+// in use) is not offered another try: a retry would meet the same error for ever. The
+// program ends with the error said.
+TEST_F(PlantedFilesTest, AnAliasInUseIsNotOfferedAnotherTry) {
+    const std::string db = windows_path(nativeDb());
+    const Run run = bounded(
+        [db] {
+            if (!VOOPEN("G_JURNAL.DU2", "JX", {}, db, true)) return false;
+            return VOOPEN("G_JURNAL.DU2", "JX", {}, db, true);
+        },
+        20000);
+    EXPECT_TRUE(run.ended) << "a retry without end";
+    EXPECT_FALSE(run.result);
+    EXPECT_NE(run.said.find("The alias JX is already in use"), std::string::npos) << run.said;
+    EXPECT_EQ(run.said.find("try again ?"), std::string::npos) << run.said;
+}
+
+// An index out of step with its table (a pack stopped before the index was built
+// again), met by an exclusive opening of the table on a full or read-only disk: the
+// build at the opening says so as the index build does, names the index and the
+// table, erases nothing and does not end the program; the old file stays as it was.
+TEST_F(PlantedFilesTest, AStaleIndexRebuiltAtAnOpeningOnAFullDiskSaysSo) {
+    closeDataSet();
+    const std::string cdx = nativeDb("G_JURNAL.CDX");
+    {
+        // The stamp of the table state the index was built for, at 0x1C of its header.
+        std::fstream f(cdx, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(0x1C);
+        f.write("\x5A\x5A\x5A\x5A", 4);
+    }
+    const std::string stale = read_file(cdx);
+    const auto before = books();
+    const std::string db = windows_path(nativeDb());
+    struct Case {
+        int err;
+        int language;
+        const char* says;
+    };
+    for (const Case c : {Case{ENOSPC, 2, "is full"}, Case{ENOSPC, 1, "penuh"}, Case{EROFS, 2, "read-only"}}) {
+        SCOPED_TRACE(c.says);
+        static Case planted;
+        planted = c;
+        const Run run = bounded(
+            [db] {
+                LANGUAGESET(planted.language);
+                ownfile::set_fail_watch([](const char*, const std::string& p) {
+                    return p.find("G_JURNAL") != std::string::npos && p.find(".DU2") == std::string::npos
+                               ? planted.err
+                               : 0;
+                });
+                const bool opened = VOOPEN("G_JURNAL.DU2", "G_JURNAL", {}, db, false);
+                return !opened && !WorkAreas::global().find("G_JURNAL");
+            },
+            20000);
+        EXPECT_TRUE(run.ended);
+        EXPECT_FALSE(run.crashed);
+        EXPECT_TRUE(run.result) << "not refused, or the table left open: " << run.said;
+        EXPECT_NE(run.said.find(cdx), std::string::npos) << run.said;
+        EXPECT_NE(run.said.find(c.language == 2 ? "of G_JURNAL could not be built" : "untuk G_JURNAL tidak dapat dibuat"),
+                  std::string::npos)
+            << run.said;
+        EXPECT_NE(run.said.find(c.says), std::string::npos) << run.said;
+        EXPECT_EQ(run.said.find("Invalid File Index"), std::string::npos) << run.said;
+        EXPECT_TRUE(read_file(cdx) == stale) << "the old index was changed or erased";
+        EXPECT_EQ(books(), before);
+        const QStringList left = QDir(QString::fromStdString(nativeDb())).entryList({"~KV*"}, QDir::Files);
+        EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+    }
+    // With room on the disk the same opening builds it.
+    const Run room = bounded([db] { return VOOPEN("G_JURNAL.DU2", "G_JURNAL", {}, db, false); }, 20000);
+    EXPECT_TRUE(room.result) << room.said;
+    EXPECT_FALSE(read_file(cdx) == stale) << "not built";
+}
+
+// A restore of a backup over this data set with a plant at its own marker or at a table
+// it replaces: a plant at the marker is refused by name and nothing is swapped; a table
+// or index in place that is no plain file is never read or written through, and the
+// backup goes in whole (the plant goes aside with the tables it replaced).
+TEST_F(PlantedFilesTest, ARestoreNeverActsThroughAPlant) {
+    QDir().mkpath(dir.filePath("backup"));
+    std::vector<std::string> names;
+    for (const QString& f : QDir(QString::fromStdString(nativeDb())).entryList(QDir::Files)) names.push_back(f.toStdString());
+    const std::string zip = windows_path(dir.filePath("backup").toStdString()) + "\\full.zip";
+    ASSERT_TRUE(ZIPCOMPRESS(nullptr, zip, names, windows_path(nativeDb()) + "\\"));
+    RESTOREAUTHORIZESET([](const OBJECT*, const std::string&, const std::string&) { return true; });
+    // As the restore of the open data set runs: the data folder held alone, every
+    // table closed, the backup put in there whatever year it names.
+    const auto restore = [this, zip] {
+        if (!NEEDEXCLUSIVE(nullptr)) return false;
+        rec.answer(mb::IDYES);  // replace the data in place
+        return EXTRACTDATA(nullptr, zip, company, data);
+    };
+    // The backup goes in over this very data set.
+    const Run plain = bounded(restore);
+    ASSERT_TRUE(plain.result) << plain.said;
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(nativeDb("G_KONTRO.DU2"))));
+    const std::string marker = nativeData() + "/" + RESTORESWAPMARKER;
+    sweep({marker, marker + datafolder::RESTORE_SWAP_NEW}, 700, "restore", restore,
+          [](Plant, const std::string&) { return true; },
+          [](const Run& run, Plant p, const std::string& name) {
+              EXPECT_FALSE(run.result) << "restored with " << plant_name(p) << " at " << name;
+          });
+    // The plant goes aside with the tables it stood among; the backup's file takes its name.
+    sweep({"G_JURNAL.DU2", "G_JURNAL.CDX"}, 800, "restore", restore, [](Plant, const std::string&) { return false; },
+          [this](const Run& run, Plant p, const std::string& name) {
+              EXPECT_TRUE(run.result) << plant_name(p) << " at " << name << ": " << run.said;
+              const QFileInfo now(QString::fromStdString(nativeDb(name)));
+              if (name == "G_JURNAL.DU2") {
+                  EXPECT_TRUE(now.isFile() && !now.isSymLink()) << "the backup's table is not in place";
+              }
+          });
+    RESTOREAUTHORIZESET({});
+}
+
+// An opening killed in the middle of building a missing index (its work file made and
+// part written): the books stay as they were, and the next opening builds the index,
+// opens, and leaves no work file or build marker behind.
+TEST_F(PlantedFilesTest, AnOpeningKilledInTheMiddleOfAnIndexBuildIsFinishedByTheNext) {
+    closeDataSet();
+    ::unlink(nativeDb("G_JURNAL.CDX").c_str());
+    const auto before = books();
+    for (int writes : {1, 4, 16}) {
+        SCOPED_TRACE(writes);
+        static int toKill;
+        static bool armed;
+        toKill = writes;
+        armed = false;
+        const Run killed = bounded(
+            [this] {
+                // Armed when the build makes its work file; killed at the n-th write after.
+                ownfile::set_fail_watch([](const char*, const std::string& p) {
+                    if (p.find("IDXTMP") != std::string::npos) armed = true;
+                    return 0;
+                });
+                tableio::writeWatch = [](const char*) {
+                    if (armed && --toKill == 0) ::raise(SIGKILL);
+                };
+                return OPENDATASETFOLDER(nullptr, data, false);
+            },
+            20000);
+        EXPECT_TRUE(killed.crashed) << "not stopped in the build: " << killed.said;
+        EXPECT_EQ(books(), before);
+        const Run next = bounded([this] { return OPENDATASETFOLDER(nullptr, data, false); }, 20000);
+        EXPECT_TRUE(next.ended);
+        EXPECT_TRUE(next.result) << next.said;
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(nativeDb("G_JURNAL.CDX"))));
+        const QStringList left =
+            QDir(QString::fromStdString(nativeDb())).entryList({"*.IDXTMP", "~KV*", "FILEIDX.VLD"}, QDir::Files);
+        EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+        EXPECT_EQ(books(), before);
+        ::unlink(nativeDb("G_JURNAL.CDX").c_str());
     }
 }
 

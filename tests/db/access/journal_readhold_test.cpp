@@ -248,13 +248,42 @@ TEST(JournalWaitSeconds, NearestSecondAtLeastOneAfterAnyWait) {
 
 namespace {
 
+// Why this test cannot act as account `other` here ("" when it can): only the system's
+// administrator may take another account's ids, and only where the system lets it (a
+// container may map no such account, or keep the administrator's rights after the
+// change). Tried in a process of its own: the ids taken, and a file that only the
+// administrator may read refused to it afterwards.
+std::string cannot_act_as(uid_t other) {
+    if (::geteuid() != 0) return "only the system's administrator may act as another account";
+    QTemporaryDir dir;
+    if (!dir.isValid()) return "no temporary folder";
+    const std::string own = dir.filePath("administrators-only").toStdString();
+    std::ofstream(own) << "x";
+    if (::chmod(dir.path().toStdString().c_str(), 0755) != 0 || ::chmod(own.c_str(), 0600) != 0)
+        return "the probe's file could not be given its modes";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(other) != 0 || ::setuid(other) != 0) ::_exit(2);
+        const int fd = ::open(own.c_str(), O_RDONLY);
+        ::_exit(fd >= 0 ? 3 : 0);
+    }
+    int status = 0;
+    if (childws::reap(pid, &status, 20000) != pid || !WIFEXITED(status)) return "the probe did not end";
+    switch (WEXITSTATUS(status)) {
+        case 0: return {};
+        case 2: return "the system refuses this process the ids of account " + std::to_string(other);
+        default: return "account " + std::to_string(other) + " keeps the administrator's rights here";
+    }
+}
+
 // An account with the group's read access alone (a data set of 0750/0640 shared with a
 // second account) still takes its read hold, and writers wait for it. The other
 // account works from inside the test's folder: the folders above it (the tests'
 // temporary folder among them) need not let it through.
 TEST(JournalReadHoldAccess, AReaderThatMayOnlyReadTheLockFileTakesItsHold) {
     constexpr uid_t kOther = 65534;  // an account that is not this test's
-    if (::geteuid() != 0) GTEST_SKIP() << "only the system's administrator may act as another account";
+    if (const std::string why = cannot_act_as(kOther); !why.empty())
+        GTEST_SKIP() << "cannot read as another account here: " << why;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string base = dir.path().toStdString();
@@ -295,7 +324,8 @@ TEST(JournalReadHoldAccess, AReaderThatMayOnlyReadTheLockFileTakesItsHold) {
 // reader takes its hold.
 TEST(JournalReadHoldAccess, AReaderThatMayNotMakeTheMissingLockFileReadsNothing) {
     constexpr uid_t kOther = 65534;
-    if (::geteuid() != 0) GTEST_SKIP() << "only the system's administrator may act as another account";
+    if (const std::string why = cannot_act_as(kOther); !why.empty())
+        GTEST_SKIP() << "cannot read as another account here: " << why;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string base = dir.path().toStdString();

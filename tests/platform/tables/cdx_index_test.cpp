@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <random>
 #include <set>
@@ -717,18 +718,29 @@ namespace {
 
 // A read hold over an order's index: the walk inside reads the index as it stood, a
 // writer of another process waits for the hold and goes on once it is dropped.
-TEST(CdxIndex, ReadHoldKeepsWritersWaitingUntilItIsDropped) {
+// A new table of kFields with its index of kSpecs in a folder of its own, open shared
+// with its index.
+struct SharedIndexedTable {
     TempFolder dir;
-    const std::string table = dir.file("G_HOLD.DU2");
-    DbfTable::create(table, kFields);
-    {
-        WorkAreas areas;
-        WorkArea& wa = areas.open(table, "G_HOLD", {OpenMode::Exclusive, false});
-        CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(table), kSpecs);
-    }
+    std::string table;
     WorkAreas areas;
-    WorkArea& wa = areas.open(table, "G_HOLD", {OpenMode::Shared, false});
-    cdx_open_structural(wa);
+    WorkArea* wa = nullptr;
+    SharedIndexedTable(const std::string& name, const std::string& alias) : table(dir.file(name)) {
+        DbfTable::create(table, kFields);
+        {
+            WorkAreas once;
+            WorkArea& x = once.open(table, alias, {OpenMode::Exclusive, false});
+            CdxIndex::createFile(x.table(), CdxIndex::structuralPath(table), kSpecs);
+        }
+        wa = &areas.open(table, alias, {OpenMode::Shared, false});
+        cdx_open_structural(*wa);
+    }
+};
+
+TEST(CdxIndex, ReadHoldKeepsWritersWaitingUntilItIsDropped) {
+    SharedIndexedTable t("G_HOLD.DU2", "G_HOLD");
+    const std::string& table = t.table;
+    WorkArea& wa = *t.wa;
     std::mt19937 rng(7);
     for (int i = 0; i < 5; ++i) {
         wa.append();
@@ -778,6 +790,64 @@ TEST(CdxIndex, ReadHoldKeepsWritersWaitingUntilItIsDropped) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(walk(), 6);
     EXPECT_TRUE(wa.seek(pad("B0", 6), false));
+}
+
+// A writer of another process that waits for a reader's hold goes on soon after the
+// hold is dropped, whatever the hold's length: not after a pause that has doubled
+// meanwhile (after a 65 ms hold a writer looking again at 1, 3, 7, ... 63, 113 ms
+// came 48 ms late).
+TEST(CdxIndex, WriterWaitingForAReadHoldGoesOnSoonAfterItIsDropped) {
+    SharedIndexedTable t("G_SOON.DU2", "G_SOON");
+    const std::string& table = t.table;
+    WorkArea& wa = *t.wa;
+    ASSERT_TRUE(cdx_set_order(wa, "CODE"));
+    using Clock = std::chrono::steady_clock;
+    for (const int holdMs : {65, 120}) {
+        SCOPED_TRACE("hold " + std::to_string(holdMs) + " ms");
+        int go[2], done[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        std::shared_ptr<void> hold = wa.holdOrderRead();
+        ASSERT_NE(hold, nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int64_t finished = -1;
+            try {
+                WorkAreas mine;
+                WorkArea& other = mine.open(table, "G_SOON", {OpenMode::Shared, false});
+                cdx_open_structural(other);
+                char c = 0;
+                (void)!::read(go[0], &c, 1);
+                other.append();
+                std::mt19937 rng(static_cast<unsigned>(holdMs));
+                Row r = randomRow(rng);
+                r.code = "W" + std::to_string(holdMs);
+                putRow(other, r);
+                other.commit();
+                other.unlockAll();
+                finished = Clock::now().time_since_epoch().count();
+            } catch (const std::exception& e) {
+                fprintf(stderr, "child: %s\n", e.what());
+            }
+            (void)!::write(done[1], &finished, sizeof finished);
+            ::_exit(finished < 0 ? 1 : 0);
+        }
+        (void)!::write(go[1], "g", 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        const int64_t dropped = Clock::now().time_since_epoch().count();
+        hold.reset();
+        int64_t finished = -1;
+        ASSERT_EQ(::read(done[0], &finished, sizeof finished), ssize_t(sizeof finished));
+        int status = 0;
+        ASSERT_EQ(childws::reap(pid, &status), pid);
+        for (int fd : {go[0], go[1], done[0], done[1]}) ::close(fd);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const double lateMs = std::chrono::duration<double, std::milli>(Clock::duration(finished - dropped)).count();
+        EXPECT_GE(lateMs, 0.0);  // the write waited for the hold
+        EXPECT_LT(lateMs, 25.0);
+        EXPECT_TRUE(wa.seek(pad("W" + std::to_string(holdMs), 6), false));
+    }
 }
 
 }  // namespace

@@ -349,6 +349,35 @@ private:
         return all && n > 0;
     }
 
+    // Whether the preview `open` is shown: mapped, its frame inside `screen` (when
+    // given), holding the keys; then Esc where the focus is closes it. Past 10 s of
+    // waiting for that, what is wrong is a problem named after `what`, and the preview
+    // is closed. Either way the next preview may be made once this answers.
+    bool preview_looked_at(QWidget* open, const QRect& screen, const std::string& what) {
+        auto* v = open ? dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(open)) : nullptr;
+        std::string wrong;
+        if (!v) wrong = "no window";
+        else if (v->OCRPETUNGGU) wrong = "its wait box stayed";
+        else if (!open->isVisible()) wrong = "hidden";
+        else if (!open->windowHandle() || !open->windowHandle()->isExposed()) wrong = "not mapped";
+        else if (screen.isValid() && !screen.contains(open->frameGeometry())) {
+            const QRect f = open->frameGeometry();
+            wrong = "outside the screen at " + std::to_string(f.x()) + "," + std::to_string(f.y()) + " " +
+                    std::to_string(f.width()) + "x" + std::to_string(f.height());
+        } else if (QApplication::activeWindow() != open) wrong = "never took the keys";
+        if (wrong.empty()) {
+            printOpen_ = false;
+            QTest::keyClick(focus_or_active() ? focus_or_active() : open, Qt::Key_Escape);
+            return true;
+        }
+        if (phaseClock_.elapsed() > 10000) {
+            problem(what + " was not shown with the keys (" + wrong + ")");
+            if (open) open->close();
+            printOpen_ = false;
+        }
+        return false;
+    }
+
     // The report of two rows previewed, as Cetak then Ok does.
     void make_preview() {
         CRPEXI job;
@@ -698,25 +727,10 @@ private:
                 make_preview();
                 return;
             }
-            auto* v = open ? dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(open)) : nullptr;
-            const bool mapped = v && !v->OCRPETUNGGU && open->isVisible() && open->windowHandle() &&
-                                open->windowHandle()->isExposed();
             // Shown, and in front with the keys: the Esc below is the preview's.
-            if (!mapped || QApplication::activeWindow() != open) {
-                if (phaseClock_.elapsed() > 10000) {
-                    problem("preview " + std::to_string(printsMade) + " of " + std::to_string(kPrints) +
-                            " was made but never shown (" +
-                            (!v ? "no window" : v->OCRPETUNGGU ? "its wait box stayed" : !open->isVisible() ? "hidden"
-                                                         : !mapped ? "not mapped" : "never took the keys") +
-                            ")");
-                    if (open) open->close();
-                    printOpen_ = false;
-                }
-                return;
-            }
-            ++printsMapped;
-            printOpen_ = false;
-            QTest::keyClick(focus_or_active() ? focus_or_active() : open, Qt::Key_Escape);
+            if (preview_looked_at(open, QRect(), "preview " + std::to_string(printsMade) + " of " +
+                                                     std::to_string(kPrints)))
+                ++printsMapped;
             return;
         }
         case Phase::ResizedPrints: {
@@ -755,28 +769,10 @@ private:
                 make_preview();
                 return;
             }
-            auto* v = open ? dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(open)) : nullptr;
-            const bool mapped = v && !v->OCRPETUNGGU && open->isVisible() && open->windowHandle() &&
-                                open->windowHandle()->isExposed();
-            const bool inside = mapped && QRect(QPoint(0, 0), size_).contains(open->frameGeometry());
-            if (!mapped || !inside || QApplication::activeWindow() != open) {
-                if (phaseClock_.elapsed() > 10000) {
-                    const QRect f = open ? open->frameGeometry() : QRect();
-                    problem("the preview made just after the screen became " + std::to_string(size_.width()) + "x" +
-                            std::to_string(size_.height()) + " " +
-                            (!v ? "did not open" : v->OCRPETUNGGU ? "kept its wait box" : !open->isVisible() ? "stayed hidden"
-                             : !mapped ? "was not mapped"
-                             : !inside ? "lies outside the screen at " + std::to_string(f.x()) + "," + std::to_string(f.y()) +
-                                             " " + std::to_string(f.width()) + "x" + std::to_string(f.height())
-                                       : "never took the keys"));
-                    if (open) open->close();
-                    printOpen_ = false;
-                }
-                return;
-            }
-            ++resizedMapped;
-            printOpen_ = false;
-            QTest::keyClick(focus_or_active() ? focus_or_active() : open, Qt::Key_Escape);
+            if (preview_looked_at(open, QRect(QPoint(0, 0), size_),
+                                  "the preview made just after the screen became " + std::to_string(size_.width()) + "x" +
+                                      std::to_string(size_.height())))
+                ++resizedMapped;
             return;
         }
         case Phase::Journal:

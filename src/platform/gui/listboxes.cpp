@@ -44,6 +44,11 @@ LISTBOX::LISTBOX(WINDOW* owner, int id, const QRect& geometry) : BASELISTBOX(own
     });
 }
 
+LISTBOX::~LISTBOX() {
+    // Its handlers call back into this control, which is being taken apart.
+    if (QListWidget* l = list()) l->blockSignals(true);
+}
+
 QListWidget* LISTBOX::list() const { return qobject_cast<QListWidget*>(widget_); }
 
 int LISTBOX::ADDITEM(const std::string& text, const std::string& value) {

@@ -37,6 +37,8 @@ public:
 class LISTBOX : public BASELISTBOX {
 public:
     LISTBOX(WINDOW* owner, int id, const QRect& geometry);
+    // The widget goes with the control: from here on it tells the control nothing.
+    ~LISTBOX() override;
     std::string CLASSNAME() const override { return "LISTBOX"; }
     int ADDITEM(const std::string& text, const std::string& value = {}) override;
     void DELETEITEM(int item) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ class MsgBoxRecorder : public MessageBoxService {
 public:
     // Queues the answer of the next box (mb::IDYES, mb::IDNO, mb::IDCANCEL, mb::IDOK, 0).
     MsgBoxRecorder& answer(int windowsAnswer) { answers_.push_back(windowsAnswer); return *this; }
+    // Answers every box with this text so, ahead of the queued answers, until
+    // `forget_answer` (an answer that is the same each time the box comes).
+    MsgBoxRecorder& answer_text(const std::string& text, int windowsAnswer) {
+        textAnswers_[text] = windowsAnswer;
+        return *this;
+    }
+    void forget_answer(const std::string& text) { textAnswers_.erase(text); }
     // Queues the result of the next file picker (empty = cancelled).
     MsgBoxRecorder& pick(std::vector<std::string> paths) { picks_.push_back(std::move(paths)); return *this; }
 
@@ -50,6 +58,7 @@ public:
 
 private:
     std::deque<int> answers_;
+    std::map<std::string, int> textAnswers_;
     std::deque<std::vector<std::string>> picks_;
 };
 

@@ -5,7 +5,8 @@
 // the keyboard in the journal entry (F7, then Enter on its "Tambah"), then every
 // command of the main menu that opens a window, in an Indonesian and in an English session
 // (the first report list's print dialog with its options and its printer's properties
-// among them). Every window is
+// among them), and the forms each list opens (Insert in the list, Enter on its Koreksi with
+// a row chosen; each kind of a pop-up of kinds). Every window is
 // looked at (designed size inside the work area, texts that fit their controls,
 // captions of the session's language), its picture saved under the build folder, and
 // closed; then the user logs off, logs in again and leaves the program. A message box
@@ -135,6 +136,17 @@ const std::vector<ExpectedRefusal>& expected_refusals() {
     return refusals;
 }
 
+// Windows with a "Tambah" whose forms are not opened from them, and why.
+const std::map<std::string, const char*>& lists_without_forms() {
+    static const std::map<std::string, const char*> lists = {
+        {"WINSISTEMKONFIGURASI", "its Tambah adds a row to a grid of its pages"},
+        {"WINSSLIST", "its Tambah adds a rate row to its grid (the walk leaves the month's rates as they are)"},
+        {"WINPROFITCOSTCENTRE", "its Tambah adds a centre row to its grid"},
+        {"WINTHR", "its Tambah opens the employee pick list, a window of its own looked at as every window"},
+    };
+    return lists;
+}
+
 bool is_period_switch(const std::string& name) { return name.rfind("SISTEMSETUP_MASUK", 0) == 0; }
 
 QAction* menu_action(QMenuBar* bar, int id) {
@@ -177,6 +189,8 @@ public:
     bool relogged = false;
     // The windows each rule was tried on, by the rule's finding kind.
     std::map<std::string, std::set<std::string>> rulesTried;
+    // The forms each list opened, by the list and the way ("WINKARYAWAN Insert").
+    std::map<std::string, std::set<std::string>> formsFromLists;
     bool exited = false;
     int commandsRun = 0;
     bool exitChosen() const { return phase_ == Phase::Exit || exited; }
@@ -374,21 +388,36 @@ private:
         bool saveOn = false;
         for (QAbstractButton* b : outer->findChildren<QAbstractButton*>()) {
             const QString t = b->text().remove(u'&').trimmed();
-            if (b->isVisible() && b->isEnabled() && (t.startsWith(QStringLiteral("Simpan")) || t.startsWith(QStringLiteral("Save"))))
+            // (A save button may show only its picture.)
+            if (b->isVisible() && b->isEnabled() &&
+                (t.startsWith(QStringLiteral("Simpan")) || t.startsWith(QStringLiteral("Save")) ||
+                 dynamic_cast<const _PBSAVE1*>(wholeprogram::control_of(b))))
                 saveOn = true;
         }
         if (!saveOn) return;
-        _SINGLELINEEDIT* text = nullptr;
+        // A text field of the program's: a typed one, else a plain one.
+        SINGLELINEEDIT* text = nullptr;
         for (_SINGLELINEEDIT* e : open_edits(outer))
             if (e->VALUE().is_text() && !e->SLERANGE()) {
                 text = e;
                 break;
             }
+        if (!text)
+            for (QLineEdit* le : outer->findChildren<QLineEdit*>()) {
+                auto* e = dynamic_cast<SINGLELINEEDIT*>(const_cast<CONTROL*>(wholeprogram::control_of(le)));
+                if (e && e->line_edit() == le && le->isVisible() && le->isEnabled() && !le->isReadOnly() &&
+                    !dynamic_cast<_SINGLELINEEDIT*>(e) && !le->validator()) {
+                    text = e;
+                    break;
+                }
+            }
         if (!text) return;
         rulesTried["esc-unasked"].insert(name);
-        const sle::SleValue before = text->VALUE();
+        const std::string before = text->TEXTVALUE();
         const size_t boxes = rec_.boxes.size();
-        enter(text);
+        outer->window()->activateWindow();
+        QApplication::setActiveWindow(outer->window());
+        text->line_edit()->setFocus(Qt::OtherFocusReason);
         text->line_edit()->end(false);
         QTest::keyClicks(text->line_edit(), QStringLiteral("Q"));
         bool asked = false;
@@ -407,8 +436,142 @@ private:
                     guard && outer->isVisible() ? "Esc on the changed form neither asks nor closes"
                                                 : "Esc closes the changed form without asking");
         if (guard && outer->isVisible()) {
-            text->VALUE(before);
+            text->TEXTVALUE(before);
             for (int n = 0; n < 3; ++n) QApplication::processEvents();
+        }
+    }
+
+    // ---- the forms a list opens
+
+    // The program's buttons of a kind on a window, visible and enabled.
+    template <class Kind>
+    static QAbstractButton* list_button(QWidget* outer) {
+        for (QAbstractButton* b : outer->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && b->window() == outer->window())
+                if (dynamic_cast<const Kind*>(wholeprogram::control_of(b))) return b;
+        return nullptr;
+    }
+
+    // The list's grid or list view: the first visible one of the window itself.
+    static QAbstractItemView* list_view(QWidget* outer) {
+        for (QAbstractItemView* v : outer->findChildren<QAbstractItemView*>())
+            if (v->isVisible() && v->isEnabled() && v->window() == outer->window() && wholeprogram::control_of(v) &&
+                v->model() && v->model()->rowCount() > 0)
+                return v;
+        return nullptr;
+    }
+
+    // The windows looked at since `before` in the log (each opened from the list and
+    // tried there against the rules, as every dialog is).
+    std::vector<std::string> opened_since(size_t before) const {
+        std::vector<std::string> out;
+        for (size_t i = before; i < log.size(); ++i) {
+            const size_t arrow = log[i].rfind(" -> ");
+            if (arrow != std::string::npos) out.push_back(log[i].substr(arrow + 4));
+        }
+        return out;
+    }
+
+    // A list's forms as a clerk opens them: Insert in the list (else Enter on its
+    // "Tambah"), then Enter on "Koreksi" with the first row chosen (else a double click on
+    // the row). A pop-up of kinds that comes first is answered with its first item. Each
+    // form is handled where every dialog is (looked at, tried against the rules, closed).
+    void open_forms_from_list(QWidget* outer, const std::string& list) {
+        if (listsOpened_.count(list) || lists_without_forms().count(list)) return;
+        QPointer<QWidget> guard(outer);
+        QAbstractButton* add = list_button<_BUTTONNEW>(outer);
+        QAbstractButton* edit = list_button<_BUTTONEDIT>(outer);
+        if (!add && !edit) return;
+        listsOpened_.insert(list);
+        // The sample's month is protected: the clerk goes on when asked. The boxes the
+        // list shows on the way (a record of an earlier month is shown protected) are
+        // its answers; an error or a warning stays a finding.
+        const size_t boxesAtStart = rec_.boxes.size();
+        const std::string protectedAsk[2] = {"Sistem masih dalam mode proteksi, lanjut proses ?",
+                                             "System under protection, process anyway ?"};
+        for (const std::string& t : protectedAsk) rec_.answer_text(t, mb::IDYES);
+        struct Restore {
+            std::function<void()> run;
+            ~Restore() { run(); }
+        } restore{[&] {
+            for (const std::string& t : protectedAsk) rec_.forget_answer(t);
+            popupKeys_.clear();
+            for (size_t b = rec_.boxes.size(); b > boxesAtStart; --b)
+                if (rec_.boxes[b - 1].kind == kv::BoxKind::Question || rec_.boxes[b - 1].kind == kv::BoxKind::Info)
+                    rec_.boxes.erase(rec_.boxes.begin() + static_cast<std::ptrdiff_t>(b - 1));
+        }};
+        const auto focus_window = [&] {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(outer); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+            outer->window()->activateWindow();
+            QApplication::setActiveWindow(outer->window());
+        };
+        const auto note = [&](const std::string& way, size_t before) {
+            const std::vector<std::string> forms = opened_since(before);
+            for (const std::string& f : forms) {
+                formsFromLists[list + " " + way].insert(f);
+                rulesTried["list-form"].insert(f);
+            }
+            return !forms.empty();
+        };
+        if (add) {
+            focus_window();
+            popupKeys_ = {Qt::Key_Down, Qt::Key_Return};
+            size_t before = log.size();
+            if (QAbstractItemView* v = list_view(outer)) {
+                v->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(v, Qt::Key_Insert);
+            }
+            if (guard && !note("Insert", before)) {
+                // (A list whose grid takes no Insert: its "Tambah" by Enter.)
+                QPointer<QAbstractButton> b(add);
+                focus_window();
+                popupKeys_ = {Qt::Key_Down, Qt::Key_Return};
+                before = log.size();
+                if (b) {
+                    b->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(b, Qt::Key_Return);
+                }
+                if (guard && !note("Tambah", before))
+                    finding(list, wholeprogram::control_name(add), "list-form", "Insert and Enter on Tambah open no form");
+            } else if (guard && popupKeys_.empty()) {
+                // Insert brought a pop-up of kinds: each kind's form, from the pop-up's
+                // next items, while they open forms.
+                for (int item = 2; item <= 20 && guard; ++item) {
+                    focus_window();
+                    popupKeys_.assign(static_cast<size_t>(item), Qt::Key_Down);
+                    popupKeys_.push_back(Qt::Key_Return);
+                    before = log.size();
+                    const size_t kinds = formsFromLists[list + " Insert"].size();
+                    if (QAbstractItemView* v = list_view(outer)) {
+                        v->setFocus(Qt::OtherFocusReason);
+                        QTest::keyClick(v, Qt::Key_Insert);
+                    }
+                    // (Down past the last item comes round to the first.)
+                    if (!guard || !note("Insert", before) || formsFromLists[list + " Insert"].size() == kinds) break;
+                }
+            }
+            popupKeys_.clear();
+        }
+        if (!guard) return;
+        QAbstractItemView* v = list_view(outer);
+        if (!v) return;  // no row to change
+        // The first row chosen by a click, as the user chooses it.
+        focus_window();
+        v->setFocus(Qt::OtherFocusReason);
+        const QModelIndex first = v->model()->index(0, 0, v->rootIndex());
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(first).center());
+        if (!guard) return;
+        if (!v->currentIndex().isValid()) v->setCurrentIndex(first);
+        const size_t before = log.size();
+        if (QPointer<QAbstractButton> b = list_button<_BUTTONEDIT>(outer)) {
+            b->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(b, Qt::Key_Return);
+            if (guard && !note("Koreksi", before))
+                finding(list, wholeprogram::control_name(b), "list-form", "Enter on Koreksi with a row chosen opens no form");
+        } else {
+            const QRect cell = v->visualRect(v->currentIndex());
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            if (guard) note("double click", before);
         }
     }
 
@@ -602,8 +765,9 @@ private:
             });
             return;
         }
-        // Any other dialog: looked at and closed.
-        QTimer::singleShot(0, modal, [guard] {
+        // Any other dialog: looked at, the forms of a list opened from it, and closed.
+        QTimer::singleShot(0, modal, [this, guard, cls] {
+            if (guard && loggedIn) open_forms_from_list(guard, cls);
             if (guard) guard->close();
         });
     }
@@ -1156,7 +1320,9 @@ private:
                     if (win) check_edit_rules(w, win->CLASSNAME());
                     if (!g || !g->isVisible()) return false;
                 }
-                QTimer::singleShot(0, w, [g] {
+                const std::string list = win_name(w);
+                QTimer::singleShot(0, w, [this, g, list] {
+                    if (g && !secondPass_) open_forms_from_list(g, list);
                     if (g) g->close();
                 });
                 return false;
@@ -1167,6 +1333,13 @@ private:
             }
         }
         return false;
+    }
+
+    static std::string win_name(QWidget* w) {
+        WINDOW* win = nullptr;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) win = WINDOW::from_widget(sub->widget());
+        else win = wholeprogram::program_window(w);
+        return win ? win->CLASSNAME() : std::string(w->metaObject()->className());
     }
 
     bool is_expected_refusal(const std::string& text) const {
@@ -1338,6 +1511,7 @@ private:
     bool wizardWalked_ = false;
     bool configSaved_ = false;
     std::deque<Qt::Key> popupKeys_;
+    std::set<std::string> listsOpened_;
 };
 
 class WholeProgram : public ::testing::TestWithParam<bool> {};
@@ -1384,17 +1558,29 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     std::cout << "[" << lang << "] " << session.commandsRun << " commands, " << session.log.size()
               << " windows in " << ms / 1000.0 << " s; pictures in " << pictures << "\n";
     for (const std::string& l : session.log) std::cout << "  " << l << "\n";
+    for (const auto& [list, forms] : session.formsFromLists) {
+        std::cout << "  from " << list << ":";
+        for (const std::string& f : forms) std::cout << " " << f;
+        std::cout << "\n";
+    }
     for (const auto& [rule, windows] : session.rulesTried) {
         std::cout << "  rule " << rule << " tried on " << windows.size() << " windows:";
         for (const std::string& w : windows) std::cout << " " << w;
         std::cout << "\n";
     }
     // Each rule meets windows it applies to: the first key in most, a rate edit in the
-    // configuration, a date edit and a changed form in the entry windows.
-    EXPECT_GE(session.rulesTried["first-key"].size(), 25u);
-    EXPECT_GE(session.rulesTried["paste-range"].size(), 1u);
-    EXPECT_GE(session.rulesTried["impossible-date"].size(), 1u);
-    EXPECT_GE(session.rulesTried["esc-unasked"].size(), 1u);
+    // configuration and the slips, a date edit and a changed form in the entry windows,
+    // never fewer than today.
+    EXPECT_GE(session.rulesTried["first-key"].size(), 50u);
+    EXPECT_GE(session.rulesTried["paste-range"].size(), 3u);
+    EXPECT_GE(session.rulesTried["impossible-date"].size(), 8u);
+    EXPECT_GE(session.rulesTried["esc-unasked"].size(), 11u);
+    // The forms opened from their lists (Insert, Koreksi): each tried as every window.
+    EXPECT_GE(session.rulesTried["list-form"].size(), 19u);
+    for (const char* form : {"WINKARYAWANE", "WINBUKTIPOTONG21E", "WINBUKTIPOTONG23E", "WINBUKTIPOTONG4E01",
+                             "WINBUKTIPOTONG4E11", "WINAKTIVATETAPE", "WINSECURITYE", "WINPERKIRAANE",
+                             "WINJURNALREKURENSIE"})
+        EXPECT_TRUE(session.rulesTried["list-form"].count(form)) << form << " was not opened from its list";
 
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(session.loggedIn) << "the login at start did not succeed";

@@ -26,6 +26,7 @@
 #include <algorithm>
 
 #include "platform/gui/control.h"
+#include "platform/gui/text_fit.h"
 #include "platform/gui/window.h"
 #include "reports/winlaporan.h"
 
@@ -81,7 +82,8 @@ const std::set<std::string>& english_words() {
 
 // Captions the program shows alike in both languages: not a caption left untranslated.
 bool same_in_both_languages(const QString& text) {
-    static const QStringList captions = {QStringLiteral("User Profile")};
+    static const QStringList captions = {QStringLiteral("User Profile"), QStringLiteral("F6 = Select/Unselect"),
+                                         QStringLiteral("Multi Currency"), QStringLiteral("Note :")};
     return captions.contains(text.trimmed(), Qt::CaseInsensitive);
 }
 
@@ -94,23 +96,8 @@ QString plain(QString text) {
     return text;
 }
 
-// The text as painted: "&x" shows x underlined, "&&" one ampersand.
-QString without_mnemonic(const QString& text) {
-    QString out;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size()) {
-            ++i;
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-int widest_line(const QFontMetrics& fm, const QString& text) {
-    int widest = 0;
-    for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
-    return widest;
-}
+using kvgui::widest_line;
+using kvgui::without_mnemonic;
 
 std::string bytes(const QString& s) { return s.toStdString(); }
 
@@ -119,9 +106,15 @@ void add(std::vector<Finding>& out, const std::string& language, const QWidget* 
     out.push_back(Finding{language, window_name(w), control, kind, detail});
 }
 
+// The final-tax slip forms print the tax office's own form: their body is in Indonesian
+// in both languages (their header and buttons follow the session's).
+bool indonesian_in_both_languages(const QWidget* w) {
+    return window_name(w).rfind("WINBUKTIPOTONG4E", 0) == 0 && qobject_cast<const QLabel*>(w);
+}
+
 void check_language(std::vector<Finding>& out, const std::string& language, bool english, const QWidget* w,
                     const std::string& control, const QString& text) {
-    if (same_in_both_languages(text)) return;
+    if (same_in_both_languages(text) || (english && indonesian_in_both_languages(w))) return;
     const std::string words = other_language_words(bytes(plain(text)), english);
     if (!words.empty()) add(out, language, w, control, "language", "\"" + bytes(text) + "\" (" + words + ")");
 }

@@ -351,15 +351,20 @@ void WINSECURITYE1::INIT() {
                                {"Menu: Sistem Setup", "Menu: System Setup", "100"},
                                {"Menu: Jurnal dan Laporan", "Menu: Journal and Reports", "200"},
                                {"Menu: Jamsostek dan PPh", "Menu: Jamsostek and Tax", "208"}};
+    // The middle column the widest: its "Ganti Bulan atau Tahun Pembukuan" and "Closing
+    // Month or Year of Account" are the longest captions of the page.
+    const int boxLeft[3] = {8, 118, 278};
+    const int boxWidth[3] = {104, 156, 114};
     int n = 0;
     for (const auto& g : groups) {
         const int code = std::atoi(g[2]);
         const int col = code / 100, row = code % 100;
-        new FIXEDTEXT(this, IDE_LABEL + n++, dlu(4 + col * 130, 2 + row * 11, 126, 10), en ? g[1] : g[0]);
+        new FIXEDTEXT(this, IDE_LABEL + n++, dlu(boxLeft[col] - 4, 2 + row * 11, boxWidth[col] + 4, 10), en ? g[1] : g[0]);
     }
     int id = IDR_BOX;
     for (const WsBox& b : kBoxes) {
-        auto* box = new _CBSECURITYOPTION(this, id++, dlu(8 + b.col * 130, 2 + b.row * 11, 122, 10), en ? b.en : b.id);
+        auto* box = new _CBSECURITYOPTION(this, id++, dlu(boxLeft[b.col], 2 + b.row * 11, boxWidth[b.col], 10),
+                                          en ? b.en : b.id);
         box->WSECURITYPOS = static_cast<uint16_t>(b.pos);
         box->NAMESYM("RIGHT" + std::to_string(b.pos));
         BOXES.push_back(box);
@@ -524,7 +529,7 @@ void WINSECURITYE::INIT() {
     ODCUSER->NAMESYM("USER");
     ODCPEMILIK = ws_edit(this, IDE_PEMILIK, dlu(50, 32, 160, 12), 30);
     ODCPEMILIK->NAMESYM("PEMILIK");
-    ODCUSERLEVEL = new _CBUSERLEVEL(this, IDE_LEVEL, dlu(220, 18, 80, 12), "USERLEVEL");
+    ODCUSERLEVEL = new _CBUSERLEVEL(this, IDE_LEVEL, dlu(220, 18, 90, 12), "USERLEVEL");
     ODCUSERPROTECT = new _CBSECURITYOPTION(this, IDE_PROTECT, dlu(220, 34, 186, 10),
                                            en ? "User only allowed to see his/her transaction"
                                               : "User hanya bisa melihat transaksinya sendiri");

@@ -21,6 +21,7 @@
 // records; a run sets it TRUE when it starts.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,12 @@
 #include "gui/browse/browse.h"
 #include "gui/window/dialogwindow.h"
 #include "gui/window/unsaved_close.h"
+
+// The first save button of a form's controls (nullptr when it has none).
+const CONTROL* first_save_button(const _DIALOGWINDOW& form);
+// Runs `take` once the form is open and its first messages have run (a form fills
+// some fields only then).
+void take_shown_once_open(const _DIALOGWINDOW& form, std::function<void()> take);
 
 template <class Base>
 class EntryOn : public Base {
@@ -48,8 +55,9 @@ public:
     }
 
     // ---- the close of a changed form ----
-    // The form's Save: a form that has none, or whose Save is off, never asks.
-    virtual const CONTROL* SAVEBUTTON() const { return nullptr; }
+    // The form's Save (its first save button, unless it names another): a form that
+    // has none, or whose Save is off, never asks.
+    virtual const CONTROL* SAVEBUTTON() const { return first_save_button(*this); }
     // What the form shows now: its controls' values (a form adds what a grid of its own
     // holds).
     virtual std::vector<Value> SHOWNSTATE() const { return shown_values(*this); }
@@ -60,8 +68,15 @@ public:
         return save && save->ISENABLE() && shown_.changed(SHOWNSTATE());
     }
     // The form shows what it loaded or saved: called at the end of each load, reset
-    // and save.
+    // and save. A form that does not call it has what it shows once it is open taken
+    // as what it loaded.
     void TAKESHOWN() { shown_.take(SHOWNSTATE()); }
+    void SHOW(int showState = sw::SHOWNORMAL) override {
+        if (!shown_.taken()) take_shown_once_open(*this, [this] {
+                if (!shown_.taken()) TAKESHOWN();
+            });
+        Base::SHOW(showState);
+    }
     // Releases the records the form holds locked.
     virtual void TABLEUNLOCKALL() {}
     // The form may close: nothing unsaved, or the user answered Yes to the question.

@@ -77,6 +77,8 @@ intptr_t FIXEDTEXTBLINKING::DISPATCH(Event& event) {
 FIXEDTEXTMOVING::FIXEDTEXTMOVING(WINDOW* owner, int id, const QRect& geometry, const std::string& text, uint32_t,
                                  uint32_t exStyle)
     : _FIXEDTEXT(owner, id, geometry, text, 0, exStyle), timer_(this, kTimerId, 250) {
+    // Its text runs through its place: wider than the place by design.
+    if (qwidget()) qwidget()->setProperty("kvTextRuns", true);
     CAPTION(text);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
 #include <QTableView>
@@ -55,8 +56,14 @@ bool takes_keys(const QWidget* w) {
     return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
 }
 
+// A field that shows a value and takes no typing (a date of a record kept from changes).
+bool is_read_only_edit(const QWidget* w) {
+    auto* edit = qobject_cast<const QLineEdit*>(w);
+    return edit && edit->isReadOnly();
+}
+
 bool is_field_or_grid(const QWidget* w) {
-    return !qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QTabBar*>(w);
+    return !qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QTabBar*>(w) && !is_read_only_edit(w);
 }
 
 void give_first_keys(QWidget* root) {
@@ -79,7 +86,11 @@ void give_first_keys(QWidget* root) {
     // are only where the desktop puts them by itself (the first control in the tab
     // order) and that is a button or a tab bar.
     QWidget* now = top->focusWidget();
-    if (now && root->isAncestorOf(now) && now->isVisible() && (is_field_or_grid(now) || now != chainFirst)) return;
+    // A field that takes no typing is no place for them either while one that does is
+    // there.
+    const bool idle = now && is_read_only_edit(now) && (grid || field);
+    if (now && root->isAncestorOf(now) && now->isVisible() && !idle && (is_field_or_grid(now) || now != chainFirst))
+        return;
     QWidget* first = grid ? grid : field ? field : fallback;
     if (first && first != now) first->setFocus(Qt::TabFocusReason);
 }

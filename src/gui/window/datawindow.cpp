@@ -11,6 +11,7 @@
 #include "gui/window/window_ext.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/picture.h"
+#include "platform/gui/text_fit.h"
 #include "platform/runtime/date_text.h"
 
 _DATAWINDOW::_DATAWINDOW(WINDOW* owner, std::string resource) : DATAWINDOW(owner, std::move(resource)) {}
@@ -55,6 +56,8 @@ void _DATAWINDOW::INIT() {
 
 void _DATAWINDOW::SHOW(int showState) {
     SHOWN = true;
+    // Every caption whole before the window is first seen (its pages' too).
+    if (qwidget() && !is_embedded()) kvgui::fit_texts(qwidget());
     DATAWINDOW::SHOW(showState);
     if (!is_embedded()) give_first_keys_when_opened(*this);
 }

@@ -16,6 +16,7 @@
 #include "gui/window/window_ext.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/text_fit.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -131,6 +132,8 @@ void _DIALOGWINDOW::SHOW(int showState) {
     // Messages follow a window being shown; this one makes sure the after-active
     // request is tested once the dialog is up (inside the modal loop for a modal one).
     POSTMESSAGE(wm::NULL_);
+    // Every caption whole before the window is first seen (its pages' too).
+    if (qwidget() && !is_embedded()) kvgui::fit_texts(qwidget());
     if (qwidget() && qwidget()->isWindow() && !is_embedded()) give_first_keys_when_opened(*this);
     if (HASSTYLE(ws::DS_CENTER) && qwidget()) {
         QRect parent;

@@ -107,6 +107,16 @@ void _DIALOGWINDOWPILIH::INIT() {
     _DIALOGWINDOW::INIT();
     make_popup_frame(this);
     SETPOSTOCONTROL();
+    // The pick list is its control's: when the control's window goes, so does the list
+    // (picking nothing), and it no longer speaks to the window gone.
+    if (WINDOW* ownerWindow = OWNER(); ownerWindow && ownerWindow->qwidget() && qwidget()) {
+        QPointer<QWidget> self(qwidget());
+        QObject::connect(ownerWindow->qwidget(), &QObject::destroyed, qwidget(), [this, self] {
+            OWNER(nullptr);
+            OOWNER = nullptr;
+            if (self && self->isVisible()) self->close();
+        });
+    }
 }
 
 void _DIALOGWINDOWPILIH::SETPOSTOCONTROL() { move_popup_to(this, OOWNER, popup::Rule::Pick); }

@@ -25,6 +25,7 @@ public:
     void take(std::vector<Value> state) { shown_ = std::move(state); taken_ = true; }
     // What is shown now differs from the picture (never before a picture is taken).
     bool changed(const std::vector<Value>& now) const { return taken_ && now != shown_; }
+    bool taken() const { return taken_; }
     // The window may close: nothing differs, or the user answered Yes to the question.
     bool may_close(_DIALOGWINDOW& window, const std::vector<Value>& now) const {
         return !changed(now) || ask_close_unsaved(window);

@@ -63,7 +63,7 @@ const char* const kSpt[] = {"---",
 }  // namespace
 
 WINPERKIRAANE::WINPERKIRAANE(WINDOW* owner, bool newData, int group)
-    : _DIALOGWINDOW(owner, "WinPerkiraanE", true), NEWDATA(newData), WPERKIRGROUP(static_cast<uint16_t>(group)) {
+    : _DWEDIT(owner, "WinPerkiraanE", newData), NEWDATA(newData), WPERKIRGROUP(static_cast<uint16_t>(group)) {
     if (auto* chart = dynamic_cast<WINPERKIRAAN*>(owner)) {
         CPERKIR = chart->ALIASPERKIR();
         CSUBLED = chart->ALIASSUBLED();
@@ -76,7 +76,7 @@ WINPERKIRAANE::WINPERKIRAANE(WINDOW* owner, bool newData, int group)
 WINPERKIRAANE::~WINPERKIRAANE() = default;
 
 void WINPERKIRAANE::INIT() {
-    _DIALOGWINDOW::INIT();
+    _DWEDIT::INIT();
     const bool en = kv::english();
     CAPTION(en ? "Chart Of Account" : "Kode Perkiraan");
     SIZE(dlu(0, 0, 330, 262).size());
@@ -173,13 +173,9 @@ void WINPERKIRAANE::POSTINIT() {
         KOREKSIFISKAL->HIDE();
     }
     BUTTONRESET();
-    _DIALOGWINDOW::POSTINIT();
+    _DWEDIT::POSTINIT();
+    TAKESHOWN();
     KODE->SETFOCUS();
-}
-
-void WINPERKIRAANE::CLOSE(Event& event) {
-    TABLEUNLOCKALL();
-    _DIALOGWINDOW::CLOSE(event);
 }
 
 void WINPERKIRAANE::TABLEUNLOCKALL() {
@@ -401,6 +397,7 @@ void WINPERKIRAANE::BUTTONSIMPAN() {
     TABLEUNLOCKALL();
     if (NEWDATA) {
         BUTTONRESET();
+        TAKESHOWN();
         KODE->SETFOCUS();
     } else {
         ENDDIALOG(1);

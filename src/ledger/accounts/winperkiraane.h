@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "gui/grid/grid_base.h"
+#include "gui/browse/editbases.h"
 #include "gui/window/dialogwindow.h"
 #include "platform/grid/arrayserver.h"
 #include "ledger/accounts/account_rules.h"
@@ -23,7 +24,7 @@ class _SLEKODEPERENTRY;
 class _LISTBOX;
 class _PUSHBUTTON;
 
-class WINPERKIRAANE : public _DIALOGWINDOW {
+class WINPERKIRAANE : public _DWEDIT {
     KV_WINDOW_CLASS(WINPERKIRAANE)
 public:
     // The owner answers ALIASPERKIR and ALIASSUBLED (the chart window); for an existing
@@ -32,7 +33,6 @@ public:
     ~WINPERKIRAANE() override;
     void INIT() override;
     void POSTINIT() override;
-    void CLOSE(Event& event) override;
     void EVENT_COMBOBOX(int controlId) override;
     void EVENT_RADIOBUTTON(int controlId) override;
     void EVENT_CHECKBOX(int controlId) override;
@@ -43,7 +43,7 @@ public:
     void CHECKSTATESUBLEDGER();
     void BUTTONSUBLEDGER();
     void BUTTONSIMPAN();
-    void TABLEUNLOCKALL();
+    void TABLEUNLOCKALL() override;
     bool ISALLOWSUBLEDGER() const;
     // The values of the controls as the save reads them.
     ACCOUNTFORM FORM() const;

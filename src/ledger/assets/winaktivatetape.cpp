@@ -136,7 +136,7 @@ void WINAKTIVATETAPE::INIT() {
     ODCBELIDARI = edit(IDF_BELIDARI, 66, 71, 363, "BELIDARI");
     text(IDF_NILAIBELITEXT, 13, 83, 52, "Nilai Beli :", "Buy Price :");
     ODCMUPERKIR = shown(IDF_MUPERKIR, 66, 83, 32);
-    ODCNILAIBELI = edit(IDF_NILAIBELI, 98, 83, 67, "NILAIBELI", ws::ES_RIGHT);
+    ODCNILAIBELI = edit(IDF_NILAIBELI, 98, 83, 75, "NILAIBELI", ws::ES_RIGHT);
     text(IDF_METODETEXT, 13, 96, 52, "Metode Susut :", "Depr. Method :");
     ODCMETODESUSUT = new _COMBOBOX(this, IDF_METODE, dlu(66, 96, 99, 12), "METODESUSUT");
     text(IDF_NILAISUSUTTEXT, 184, 96, 38, "% Susut :", "% Depr :");

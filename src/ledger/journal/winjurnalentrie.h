@@ -86,6 +86,9 @@ public:
     void INIT() override;
     void POSTINIT() override;
     bool QUERYCLOSE(Event& event) override;
+    // The journal asks its own question (typed lines, a typed header), not the form
+    // base's.
+    const CONTROL* SAVEBUTTON() const override { return nullptr; }
     bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
     void BUTTONRESET();

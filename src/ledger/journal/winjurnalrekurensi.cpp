@@ -227,12 +227,13 @@ void WINJURNALREKURENSIE::INIT() {
                   en ? "NB: 0 = blank, 1 = begin of the month, 31 = end of the month"
                      : "NB: 0 = kosong, 1 = awal bulan, 31 = akhir bulan");
     new FIXEDTEXT(this, IDR_LABEL + 9, dlu(6, 92, 56, 10), en ? "Note :" : "Catatan :");
-    ODCCATATAN = new SINGLELINEEDIT(this, IDR_CATATAN, dlu(66, 90, 280, 12));
+    ODCCATATAN = new SINGLELINEEDIT(this, IDR_CATATAN, dlu(66, 90, 246, 12));
     ODCCATATAN->NAMESYM("CATATAN");
     ODCCATATAN->TEXTLIMIT(100);
-    ODCCATATANMLE = new _MULTILINEEDIT(this, IDR_CATATANMLE, dlu(66, 90, 280, 12 + grow));
+    ODCCATATANMLE = new _MULTILINEEDIT(this, IDR_CATATANMLE, dlu(66, 90, 246, 12 + grow));
     ODCCATATANMLE->NAMESYM("CATATANMLE");
-    new FIXEDTEXT(this, IDR_LABEL + 10, dlu(350, 92, 64, 10), en ? "NB: Can be blank." : "NB: Boleh dikosongkan.");
+    // (The note a little narrower than the other lines: its hint beside it shows whole.)
+    new FIXEDTEXT(this, IDR_LABEL + 10, dlu(316, 92, 98, 10), en ? "NB: Can be blank." : "NB: Boleh dikosongkan.");
     // Account, sub-ledger and centre codes typed in the grid are looked up in the chart.
     ODCBBROWSER1 = new BBROWSERJURNALRINCIAN(this, IDR_GRID, dlu(6, 108 + grow, 408, 120),
                                              JournalGridSettings::from_data_set(),

@@ -12,6 +12,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -218,6 +219,8 @@ public:
         std::vector<Entry> entries;
     };
     Part& part(unsigned i) { return parts_[i]; }
+    // The work file, for the caller to close (-1: none); the rows are not read after.
+    int takeWorkFile() { return std::exchange(fd_, -1); }
     size_t width() const { return width_; }
 
     // Keeps a row: its fixed part (width bytes) is written into the returned place.
@@ -263,8 +266,8 @@ public:
             }
         }
         for (size_t i = 0; i < cursors_.size(); ++i)
-            if (load(cursors_[i])) heap_.push_back(i);
-        std::make_heap(heap_.begin(), heap_.end(), [&](size_t a, size_t b) { return later(cursors_[a], cursors_[b]); });
+            if (load(cursors_[i])) heap_.push_back(headOf(i));
+        std::make_heap(heap_.begin(), heap_.end(), later);
     }
 
     // The next row in (key, record number) order; false at the end. The row stays
@@ -275,14 +278,14 @@ public:
             Cursor& c = cursors_[pending_];
             advance(c);
             if (load(c)) {
-                heap_.push_back(pending_);
-                std::push_heap(heap_.begin(), heap_.end(), [&](size_t a, size_t b) { return later(cursors_[a], cursors_[b]); });
+                heap_.push_back(headOf(pending_));
+                std::push_heap(heap_.begin(), heap_.end(), later);
             }
             pending_ = SIZE_MAX;
         }
         if (heap_.empty()) return false;
-        std::pop_heap(heap_.begin(), heap_.end(), [&](size_t a, size_t b) { return later(cursors_[a], cursors_[b]); });
-        pending_ = heap_.back();
+        std::pop_heap(heap_.begin(), heap_.end(), later);
+        pending_ = heap_.back().cursor;
         heap_.pop_back();
         const Cursor& c = cursors_[pending_];
         row.key = c.key;
@@ -314,7 +317,14 @@ private:
             return a.key != b.key ? a.key < b.key : a.recno < b.recno;
         });
     }
-    static bool later(const Cursor& a, const Cursor& b) {
+    // A cursor in the merge's heap by its current row's order, kept beside it so that
+    // the heap is ordered without reaching into the cursors.
+    struct Head {
+        uint32_t key, recno;
+        size_t cursor;
+    };
+    Head headOf(size_t i) const { return {cursors_[i].key, cursors_[i].recno, i}; }
+    static bool later(const Head& a, const Head& b) {
         return a.key != b.key ? a.key > b.key : a.recno > b.recno;
     }
     size_t rowSize(const uint8_t* r) const {
@@ -413,15 +423,144 @@ private:
     uint64_t end_ = 0;
     std::vector<Run> runs_;
     std::vector<Cursor> cursors_;
-    std::vector<size_t> heap_;
+    std::vector<Head> heap_;
     size_t pending_ = SIZE_MAX;
+};
+
+// What a class that hands blocks to or from a thread of its own shares: the thread, the
+// lock and signal of the hand-over, and the word to stop. stop() is called by the
+// owner's destructor, while what the thread uses still stands.
+class JcHandOver {
+protected:
+    void stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// The rows of a JcRows handed on in its order by a thread of its own, which merges
+// them ahead of the caller into blocks of copied rows (a few blocks of 512 KiB at a
+// time), so that the merge and what the caller does with each row go on side by
+// side. Without the thread (`threaded` false) the rows come straight from the merge.
+class JcRowFeed : JcHandOver {
+public:
+    JcRowFeed(JcRows& rows, bool threaded) : rows_(rows), threaded_(threaded) {
+        if (!threaded_) return;
+        for (Block& b : blocks_) free_.push_back(&b);
+        thread_ = std::thread([this] { work(); });
+    }
+    ~JcRowFeed() { stop(); }
+    JcRowFeed(const JcRowFeed&) = delete;
+    JcRowFeed& operator=(const JcRowFeed&) = delete;
+
+    // As JcRows::next: the row stays valid until the next call. Throws what the merge threw.
+    bool next(JcRows::Row& row) {
+        if (!threaded_) return rows_.next(row);
+        while (!reading_ || at_ == reading_->rows.size()) {
+            if (reading_ && reading_->last) {
+                if (reading_->error) std::rethrow_exception(reading_->error);
+                return false;
+            }
+            std::unique_lock<std::mutex> hold(mutex_);
+            if (reading_) {
+                reading_->clear();
+                free_.push_back(reading_);
+                reading_ = nullptr;
+                changed_.notify_all();
+            }
+            changed_.wait(hold, [&] { return !full_.empty(); });
+            reading_ = full_.front();
+            full_.erase(full_.begin());
+            at_ = 0;
+        }
+        const Block::Row& r = reading_->rows[at_++];
+        row.key = r.key;
+        row.recno = r.recno;
+        row.fixed = reading_->bytes.get() + r.at;
+        row.note = std::string_view(reinterpret_cast<const char*>(row.fixed) + rows_.width(), r.noteLen);
+        return true;
+    }
+
+private:
+    struct Block {
+        std::unique_ptr<uint8_t[]> bytes;  // each row's fixed part, then its note
+        size_t used = 0;
+        struct Row {
+            uint32_t key, recno;
+            size_t at;
+            uint16_t noteLen;
+        };
+        std::vector<Row> rows;
+        bool last = false;  // no rows after this block's
+        std::exception_ptr error;  // the merge failed after this block's rows
+        void clear() {
+            used = 0;
+            rows.clear();
+        }
+    };
+    static constexpr size_t kBlock = size_t(512) << 10;
+
+    void work() {
+        for (;;) {
+            Block* b;
+            {
+                std::unique_lock<std::mutex> hold(mutex_);
+                changed_.wait(hold, [&] { return !free_.empty() || done_; });
+                if (done_) return;
+                b = free_.back();
+                free_.pop_back();
+            }
+            try {
+                JcRows::Row row;
+                // Room for a block and one row beyond it (a note is at most 64 KiB).
+                if (!b->bytes) b->bytes.reset(new uint8_t[kBlock + rows_.width() + 0xFFFF]);
+                while (b->used < kBlock) {
+                    if (!rows_.next(row)) {
+                        b->last = true;
+                        break;
+                    }
+                    const size_t at = b->used;
+                    std::memcpy(b->bytes.get() + at, row.fixed, rows_.width());
+                    if (!row.note.empty()) std::memcpy(b->bytes.get() + at + rows_.width(), row.note.data(), row.note.size());
+                    b->used += rows_.width() + row.note.size();
+                    b->rows.push_back({row.key, row.recno, at, uint16_t(row.note.size())});
+                }
+            } catch (...) {
+                b->error = std::current_exception();
+                b->last = true;
+            }
+            const bool last = b->last;
+            {
+                std::lock_guard<std::mutex> hold(mutex_);
+                full_.push_back(b);
+            }
+            changed_.notify_all();
+            if (last) return;
+        }
+    }
+
+    JcRows& rows_;
+    const bool threaded_;
+    Block blocks_[3];
+    std::vector<Block*> free_, full_;
+    Block* reading_ = nullptr;
+    size_t at_ = 0;
 };
 
 // Appends the rows of a copy and their notes to its notes' file (when it has one) on
 // a thread of its own, a block of rows at a time, while the caller makes the next
 // rows; in the caller's thread while writes are being watched (their order then stays
 // one). The rows go in in the order given, whatever the thread.
-class JcAppender {
+class JcAppender : JcHandOver {
 public:
     JcAppender(DbfTable& table, heldfield::Writer* notes)
         : table_(table), notes_(notes), length_(size_t(table.recordLength())) {
@@ -433,12 +572,17 @@ public:
     ~JcAppender() { stop(); }
 
     // A row (the table's record) and its note, dated.
-    void add(const uint8_t* rec, int32_t date, std::string_view note) {
+    void add(const uint8_t* rec, int32_t date, std::string_view note) { std::memcpy(place(date, note), rec, length_); }
+    // The place of the next row's record, which the caller fills before the next place,
+    // add or finish; its note, dated.
+    uint8_t* place(int32_t date, std::string_view note) {
+        if (filling_->recs.size() >= kBlock) hand();
         Block& b = *filling_;
-        b.recs.insert(b.recs.end(), rec, rec + length_);
+        const size_t at = b.recs.size();
+        b.recs.resize(at + length_);
         b.notes.append(note.data(), note.size());
         b.rows.push_back({date, uint32_t(note.size())});
-        if (b.recs.size() >= kBlock) hand();
+        return b.recs.data() + at;
     }
     // Every row written; throws the writing's failure.
     void finish() {
@@ -520,15 +664,6 @@ private:
             changed_.notify_all();
         }
     }
-    void stop() {
-        if (!thread_.joinable()) return;
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            done_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
 
     DbfTable& table_;
     heldfield::Writer* notes_;
@@ -537,23 +672,20 @@ private:
     Block blocks_[3];
     Block* filling_ = nullptr;
     std::vector<Block*> free_, full_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool done_ = false;
     std::exception_ptr error_;
-    std::thread thread_;
 };
 
-// Reads records 1..count of a table in up to `threads` pieces of consecutive records,
-// each by its own thread (the table engine's scan in parts). fn(piece, first record
-// number, records, count). The first failure of any piece is thrown once all have
+// Reads records 1..count of a table by up to `threads` threads, each taking the next
+// piece of consecutive records as it comes free (the table engine's scan in pieces):
+// a thread the system runs less often reads less of the table. fn(thread, first record
+// number, records, count). The first failure of any thread is thrown once all have
 // stopped.
 void jc_read(DbfTable& t, uint32_t count, unsigned threads,
              const std::function<void(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn) {
     // A small table is read by one thread unless the number is set.
     const uint32_t most = g_copyThreads.load() > 0 ? count : count / 1024;
     threads = std::max(1u, std::min<unsigned>(threads, std::max<uint32_t>(1, most)));
-    t.scanRecordsInParts(1, count, threads, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
+    t.scanRecordsInPieces(1, count, threads, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
         fn(piece, first, rec, n);
         return true;
     });
@@ -664,7 +796,18 @@ public:
         : in_(in), H_(H), L_(L), gh_(gh), gl_(gl), headPath_(headPath), linePath_(linePath), headHeld_(headHeld),
           lineHeld_(lineHeld), tb_(tb), openingList_(openingList), closingList_(closingList), progress_(progress),
           res_(res), headSlim_(jc_slim(H, gh)), lineSlim_(jc_slim(L, gl)), hNote_(jc_field(H, "CATATAN")),
-          lNote_(jc_field(L, "CATATAN")), threads_(jc_threads()), memory_(g_copyMemory.load()) {}
+          lNote_(jc_field(L, "CATATAN")), threads_(jc_threads()), memory_(g_copyMemory.load()) {
+        // The cash and bank accounts by ID, straight from a table when the IDs are small
+        // (a chart's are), else looked up in the accounts.
+        uint32_t top = 0;
+        for (const auto& [id, a] : in_.accounts)
+            if (a.cash) top = std::max(top, id);
+        if (top < (1u << 20)) {
+            cashById_.assign(size_t(top) + 1, 0);
+            for (const auto& [id, a] : in_.accounts)
+                if (a.cash) cashById_[id] = 1;
+        }
+    }
 
     // `readers`: the hold on the books, let go as soon as they are read.
     void run(std::optional<JOURNALREADHOLD>& readers) {
@@ -733,7 +876,8 @@ private:
         gh_.beginBatch();
         // The headers' rows are still being written while the lines are read.
         headOut_ = std::make_unique<JcAppender>(gh_, headNotes_.get());
-        while (heads.next(row)) {
+        JcRowFeed feed(heads, threads_ > 1 && !tableio::writeWatch.load());
+        while (feed.next(row)) {
             JcHeadFix f;
             std::memcpy(&f, row.fixed, sizeof f);
             places_.push_back({f.id, uint32_t(journals_.size())});
@@ -884,7 +1028,10 @@ private:
         JournalLines jl;
         uint32_t nextRecno = 1;
         JcRows::Row row;
-        bool have = lines_->next(row);
+        // The merge of the kept lines goes on beside the posting when there are
+        // processors to spare (on one the hand-over would only cost).
+        feed_ = std::make_unique<JcRowFeed>(*lines_, threads_ > 1 && !tableio::writeWatch.load());
+        bool have = feed_->next(row);
         gl_.beginBatch();
         JcAppender lineOut(gl_, lineNotes_.get());
         for (size_t j = 0; j < journals_.size() && ok_; ++j) {
@@ -897,9 +1044,14 @@ private:
             }
             jl.clear();
             tb_.setJournal(h.id);
-            if (!takeLines(j, h, jl, row, have)) break;
-            if (in_.periodicInventory && h.date >= tb_.from()) noteInventory(jl, nextRecno);
-            for (size_t r = 0; r < jl.rows; ++r) lineOut.add(jl.recs[r].data(), h.date, jl.notes[r]);
+            // Rows not marked for the inventory go straight to the copy; marked ones are
+            // kept until the journal's last line is seen.
+            const bool marking = in_.periodicInventory && h.date >= tb_.from();
+            if (!takeLines(j, h, jl, row, have, marking ? nullptr : &lineOut)) break;
+            if (marking) {
+                noteInventory(jl, nextRecno);
+                for (size_t r = 0; r < jl.rows; ++r) lineOut.add(jl.recs[r].data(), h.date, jl.notes[r]);
+            }
             nextRecno += uint32_t(jl.rows);
             res_.lines += jl.rows;
             if (jl.cashJournal && in_.cashFlow) in_.cashFlow->addJournal(h.division, jl.cash, h.id);
@@ -907,16 +1059,29 @@ private:
         lineOut.finish();
         gl_.endBatch(false);
         gl_.commit();
-        lines_.reset();  // its memory back before the indexes are built
+        feed_.reset();
+        // Its memory back before the indexes are built; the pages of its work file are
+        // freed beside the index build (unless writes are watched).
+        const int work = tableio::writeWatch.load() ? -1 : lines_->takeWorkFile();
+        lines_.reset();
+        if (work >= 0) {
+            try {
+                release_.thread = std::thread([work] { ::close(work); });
+            } catch (const std::system_error&) {
+                ::close(work);  // no thread to be had
+            }
+        }
     }
 
     // The lines of journal `j` (its place) into `jl`, each posted to the trial balance;
-    // a line on a profit account is refused (named later). FALSE when the posting failed.
-    bool takeLines(size_t j, const JcJournal& h, JournalLines& jl, JcRows::Row& row, bool& have) {
+    // a line on a profit account is refused (named later). The rows go to `direct` when
+    // given (nothing is marked in the journal), else are kept in `jl`. FALSE when the
+    // posting failed.
+    bool takeLines(size_t j, const JcJournal& h, JournalLines& jl, JcRows::Row& row, bool& have, JcAppender* direct) {
         const bool inPeriod = h.date >= tb_.from();
         const bool marking = in_.periodicInventory && inPeriod;
         const std::vector<uint8_t>& lineBlank = gl_.blankRecord();
-        for (; have && row.key == j; have = lines_->next(row)) {
+        for (; have && row.key == j; have = feed_->next(row)) {
             JcLineFix f;
             std::memcpy(&f, row.fixed, sizeof f);
             const uint32_t account = f.account;
@@ -936,13 +1101,18 @@ private:
                 refused_.push_back({uint32_t(j), account});
                 continue;
             }
-            if (jl.rows == jl.recs.size()) {
-                jl.recs.push_back(lineBlank);
-                jl.notes.emplace_back();
+            uint8_t* rec;
+            if (direct) {
+                rec = direct->place(h.date, row.note);
+            } else {
+                if (jl.rows == jl.recs.size()) {
+                    jl.recs.push_back(lineBlank);
+                    jl.notes.emplace_back();
+                }
+                rec = jl.recs[jl.rows].data();
+                jl.notes[jl.rows].assign(row.note);
             }
-            std::vector<uint8_t>& rec = jl.recs[jl.rows];
-            lineSlim_.record(row.fixed + sizeof f, lineSlim_.noteLen ? row.note : std::string_view(), rec.data());
-            jl.notes[jl.rows].assign(row.note);
+            lineSlim_.record(row.fixed + sizeof f, lineSlim_.noteLen ? row.note : std::string_view(), rec);
             rec[size_t(gEx_.offset)] = jl.collected.empty() ? 'T' : 'F';
             if (!jl.collected.empty()) jl.collected.back().buffered = long(jl.rows);
             ++jl.rows;
@@ -969,6 +1139,7 @@ private:
     }
 
     bool isCash(uint32_t account) const {
+        if (!cashById_.empty()) return account < cashById_.size() && cashById_[account];
         auto a = in_.accounts.find(account);
         return a != in_.accounts.end() && a->second.cash;
     }
@@ -1077,10 +1248,12 @@ private:
     std::vector<JcJournal> journals_;                    // the copy's journals in date order
     std::vector<std::pair<uint64_t, uint32_t>> places_;  // journal ID, its place in date order
     std::vector<uint32_t> direct_;                       // the places by ID - firstId_, when close
+    std::vector<uint8_t> cashById_;                      // 1: a cash or bank account (empty: look up)
     uint64_t firstId_ = 0;
     std::unique_ptr<heldfield::Writer> headNotes_, lineNotes_;
     std::unique_ptr<JcAppender> headOut_;
     std::unique_ptr<JcRows> lines_;
+    std::unique_ptr<JcRowFeed> feed_;  // the lines' rows in order, after lines_ (gone first)
     std::vector<std::pair<uint32_t, uint32_t>> refused_;  // journal's place, account
     bool ok_ = true;
 
@@ -1093,6 +1266,7 @@ private:
         }
         ~Beside() { join(); }
     } headIndex_;  // after what its thread uses, so it is joined first
+    Beside release_;  // the lines' kept rows freed
 };
 
 // The copy proper (the tables made): the books read, the rows written in date order,

@@ -13,14 +13,16 @@
 //   closing one wins). Every other line has PCOCTR_EX true.
 //
 // The books are read once, headers then lines, each table by up to four threads that
-// read consecutive pieces of it: each header and line the copy takes is kept as the
-// copy's record without its note (a few dozen bytes) and its note without its trailing
-// blanks, up to a budget of memory (64 MiB) and beyond it sorted in runs in a nameless
-// work file in the report folder, and handed back merged in the copy's order (date,
-// then the books' order). The headers are written first, then the lines journal by
-// journal; the copies' indexes are built when the rows are in. Besides the budget the
-// copy keeps about 30 bytes per journal (its ID, date and division and the place of
-// its ID). The copy is the same whatever the number of threads and the budget.
+// each take the next piece of it as they come free: each header and line the copy
+// takes is kept as the copy's record without its note (a few dozen bytes) and its note
+// without its trailing blanks, up to a budget of memory (24 MiB) and beyond it sorted
+// in runs in a nameless work file in the report folder, and handed back merged in the
+// copy's order (date, then the books' order). The headers are written first, then the
+// lines journal by journal (the kept rows merged on a thread of their own beside the
+// writing when the process may use more than one processor); the copies' indexes are
+// built when the rows are in. Besides the budget the copy keeps about 30 bytes per
+// journal (its ID, date and division and the place of its ID). The copy is the same
+// whatever the number of threads and the budget.
 //
 // The journals of the period that touch a cash or bank account go into the run's cash
 // flow as they are copied (by journal ID, so that its rows come as they would from the

@@ -170,7 +170,11 @@ long TrialBalance::find(uint32_t account, int32_t division, uint32_t subledger) 
 }
 
 size_t TrialBalance::rowFor(uint32_t account, int32_t division, uint32_t subledger) {
-    const bool bySubledger = this->account(account).subledgers;
+    return rowFor(account, this->account(account), division, subledger);
+}
+
+size_t TrialBalance::rowFor(uint32_t account, const TbAccount& of, int32_t division, uint32_t subledger) {
+    const bool bySubledger = of.subledgers;
     if (!bySubledger) {
         auto it = firstOfDiv_.find(key(account, division, 0));
         if (it != firstOfDiv_.end()) return it->second;
@@ -207,9 +211,10 @@ bool TrialBalance::post(const TbLine& line) {
         refusals_.push_back({journal_, line.account});
         return false;
     }
-    const size_t at = rowFor(line.account, line.division, line.subledger);
+    const TbAccount& of = account(line.account);
+    const size_t at = rowFor(line.account, of, line.division, line.subledger);
     TbRow& r = rows_[at];
-    const int64_t v = tb_round_units(line.units, account(line.account).decimals);
+    const int64_t v = tb_round_units(line.units, of.decimals);
     const int64_t v3 = tb_round_units(line.units3, baseDecimals_);
     const bool inPeriod = line.date >= from_;
     rt::Decimal& all = line.debit ? r.debit : r.credit;

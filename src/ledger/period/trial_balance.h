@@ -103,6 +103,8 @@ public:
     // The row a line of the account lands on (the sub-ledger rule above), made when
     // missing.
     size_t rowFor(uint32_t account, int32_t division, uint32_t subledger);
+    // The same with the account's entry already in hand (`of`: account(account)).
+    size_t rowFor(uint32_t account, const TbAccount& of, int32_t division, uint32_t subledger);
 
     // The row of exactly this account, division and sub ledger, made with zero
     // openings (and listed in addedRows()) when missing.

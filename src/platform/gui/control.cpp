@@ -20,6 +20,7 @@
 #include "platform/gui/appkeys.h"
 #include "platform/gui/edits.h"
 #include "platform/gui/listboxes.h"
+#include "platform/gui/text_fit.h"
 #include "platform/gui/bridge_p.h"
 #include "platform/runtime/cp1252.h"
 
@@ -365,7 +366,12 @@ std::string get_text(QWidget* w) {
 }  // namespace
 
 std::string TEXTCONTROL::CAPTION() const { return get_text(widget_); }
-void TEXTCONTROL::CAPTION(const std::string& caption) { set_text(widget_, caption); }
+void TEXTCONTROL::CAPTION(const std::string& caption) {
+    set_text(widget_, caption);
+    // A caption changed on a window already open fits its place as the others did
+    // when the window opened.
+    if (widget_ && widget_->window()->isVisible()) kvgui::fit_text(widget_);
+}
 
 // ---------------------------------------------------------------- free functions
 

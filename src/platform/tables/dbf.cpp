@@ -905,6 +905,21 @@ unsigned DbfTable::scanThreads() {
 bool DbfTable::scanRecordsInParts(uint32_t first, uint32_t last, unsigned parts,
                                   const std::function<bool(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn,
                                   const std::function<bool(uint64_t)>& progress) {
+    return scanRecordsThreaded(first, last, parts, 0, fn, progress);
+}
+
+bool DbfTable::scanRecordsInPieces(uint32_t first, uint32_t last, unsigned threads,
+                                   const std::function<bool(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn,
+                                   const std::function<bool(uint64_t)>& progress) {
+    // Pieces of about 4 MiB: a few dozen per thread on a large table, so a thread
+    // the system runs less often takes fewer of them.
+    const uint32_t piece = uint32_t(std::max<size_t>(kPartReadBlock / size_t(recordLength_), 1) * 16);
+    return scanRecordsThreaded(first, last, threads, piece, fn, progress);
+}
+
+bool DbfTable::scanRecordsThreaded(uint32_t first, uint32_t last, unsigned parts, uint32_t piece,
+                                   const std::function<bool(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn,
+                                   const std::function<bool(uint64_t)>& progress) {
     if (fd_ < 0)
         throw DbfError(path_, "The table is closed", "Tabel sudah ditutup");
     if (first == 0) first = 1;
@@ -922,7 +937,7 @@ bool DbfTable::scanRecordsInParts(uint32_t first, uint32_t last, unsigned parts,
     std::vector<std::exception_ptr> errors(parts);
 
     // One part: records a..b, in blocks; false when it or another part stopped.
-    auto runPart = [&](unsigned part, uint32_t a, uint32_t b, bool caller) {
+    auto runPart = [&](unsigned part, uint32_t a, uint32_t b, bool caller, std::vector<uint8_t>& buf) {
         try {
             auto give = [&](uint32_t r, const uint8_t* image, uint32_t n) {
                 if (stop.load(std::memory_order_relaxed)) return false;
@@ -939,7 +954,6 @@ bool DbfTable::scanRecordsInParts(uint32_t first, uint32_t last, unsigned parts,
             };
             const uint32_t fileEnd = std::min(b, onFile);
             if (reads) {
-                std::vector<uint8_t> buf;
                 const uint32_t perBlock = uint32_t(std::max<size_t>(1, kPartReadBlock / len));
                 for (uint32_t r = a; r <= fileEnd;) {
                     const uint32_t n = std::min<uint32_t>(perBlock, fileEnd - r + 1);
@@ -981,17 +995,35 @@ bool DbfTable::scanRecordsInParts(uint32_t first, uint32_t last, unsigned parts,
         }
     };
 
+    // Pieces handed out: each thread takes the next piece not yet taken, until none is
+    // left or the scan stopped.
+    std::atomic<uint64_t> nextPiece{first};
+    // Thread p's share: its run of consecutive records, or pieces as they come (read
+    // through one buffer of the thread's).
+    auto runThread = [&](unsigned p, bool caller) {
+        std::vector<uint8_t> buf;
+        if (!piece) {
+            const uint32_t a = p == 0 ? first : scanPartFirst(first, last, parts, p);
+            const uint32_t b = p + 1 < parts ? scanPartFirst(first, last, parts, p + 1) - 1 : last;
+            runPart(p, a, b, caller, buf);
+            return;
+        }
+        for (;;) {
+            const uint64_t a = nextPiece.fetch_add(piece);
+            if (a > last || stop.load()) return;
+            runPart(p, uint32_t(a), uint32_t(std::min<uint64_t>(last, a + piece - 1)), caller, buf);
+        }
+    };
+
     std::mutex m;
     std::condition_variable finished;
     unsigned running = parts - 1;
     std::vector<std::thread> threads;
     threads.reserve(parts - 1);
     for (unsigned p = 1; p < parts; ++p) {
-        const uint32_t a = scanPartFirst(first, last, parts, p);
-        const uint32_t b = p + 1 < parts ? scanPartFirst(first, last, parts, p + 1) - 1 : last;
         try {
-            threads.emplace_back([&, p, a, b] {
-                runPart(p, a, b, false);
+            threads.emplace_back([&, p] {
+                runThread(p, false);
                 std::lock_guard<std::mutex> hold(m);
                 --running;
                 finished.notify_one();
@@ -1002,10 +1034,10 @@ bool DbfTable::scanRecordsInParts(uint32_t first, uint32_t last, unsigned parts,
                 std::lock_guard<std::mutex> hold(m);
                 --running;
             }
-            runPart(p, a, b, true);
+            runThread(p, true);
         }
     }
-    runPart(0, first, parts > 1 ? scanPartFirst(first, last, parts, 1) - 1 : last, true);
+    runThread(0, true);
     std::exception_ptr progressError;
     {
         std::unique_lock<std::mutex> hold(m);

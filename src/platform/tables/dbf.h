@@ -249,6 +249,15 @@ public:
     bool scanRecordsInParts(uint32_t first, uint32_t last, unsigned parts,
                             const std::function<bool(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn,
                             const std::function<bool(uint64_t)>& progress = {});
+    // The same read by up to `threads` threads that each take the next piece of
+    // consecutive records not yet taken (a few MiB) until none is left: a thread the
+    // system runs less often reads less. fn(thread, first record number of the block,
+    // its image, records in the block) is called for a thread's blocks in record
+    // order (its pieces come in increasing order), any order across threads;
+    // everything else as scanRecordsInParts.
+    bool scanRecordsInPieces(uint32_t first, uint32_t last, unsigned threads,
+                             const std::function<bool(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn,
+                             const std::function<bool(uint64_t)>& progress = {});
     // The parts scanRecordsInParts cuts `records` records into when asked for `parts`.
     static unsigned scanPartsFor(uint64_t records, unsigned parts);
     // The first record of part `part` of `parts` over first..last (scanPartsFor's count).
@@ -318,6 +327,11 @@ public:
     int fd() const { return fd_; }
 
 private:
+    // The threaded scans: piece 0 cuts the range into one run per thread, else each
+    // thread takes pieces of that many records.
+    bool scanRecordsThreaded(uint32_t first, uint32_t last, unsigned parts, uint32_t piece,
+                             const std::function<bool(unsigned, uint32_t, const uint8_t*, uint32_t)>& fn,
+                             const std::function<bool(uint64_t)>& progress);
     DbfTable() = default;
     void parseHeader(const std::vector<uint8_t>& head, uint64_t fileSize);
     void computeLockScheme();

@@ -8,6 +8,9 @@
 #include "db/access/seek.h"
 #include "gui/browse/browse.h"
 #include "gui/browse/editbases.h"
+#include "platform/gui/edits.h"
+#include "util/msgbox_recorder.h"
+#include "gui/button/presets.h"
 #include "gui/list/listview.h"
 #include "platform/runtime/text_case.h"
 
@@ -250,6 +253,54 @@ TEST_F(BrowseTest, EntryDialogLoadsItselfOnceBuilt) {
     auto plain = make_window<WINENTRY>(true, false);
     EXPECT_TRUE(plain->NEWDATA());
     EXPECT_EQ(plain->resets, 0);
+}
+
+// A form with a Save of its own and no picture of what it loaded: the base takes what
+// it shows once it is open.
+class WINSAVEABLE : public _DWEDIT {
+    KV_WINDOW_CLASS(WINSAVEABLE)
+public:
+    WINSAVEABLE() : _DWEDIT(nullptr, "WinSaveable", true, false) {}
+    void INIT() override {
+        _DWEDIT::INIT();
+        SIZE(QSize(300, 120));
+        name = new SINGLELINEEDIT(this, 101, QRect(10, 10, 150, 22));
+        save = new _PBSAVE1(this, 102, QRect(10, 60, 100, 24));
+    }
+    void POSTINIT() override {
+        name->TEXTVALUE("Kas Kecil");
+        _DWEDIT::POSTINIT();
+    }
+    SINGLELINEEDIT* name = nullptr;
+    _PUSHBUTTON* save = nullptr;
+};
+
+// Esc on it: unchanged, it closes; typed into, it asks, and No keeps it and the typing;
+// with its Save off it closes without asking.
+TEST_F(BrowseTest, AFormWithASaveAsksBeforeItsTypingIsLost) {
+    struct Case {
+        const char* name;
+        bool typed, saveOff;
+        bool asks;
+    };
+    for (const Case& c : {Case{"unchanged", false, false, false}, Case{"typed", true, false, true},
+                          Case{"typed, Save off", true, true, false}}) {
+        kv::MsgBoxRecorder rec;
+        kv::MsgBoxRecorder::Scope use(rec);
+        auto w = make_window<WINSAVEABLE>();
+        w->SHOW();
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+        if (c.typed) w->name->TEXTVALUE("Kas Kecil Cabang");
+        if (c.saveOff) w->save->DISABLE();
+        rec.answer(mb::IDNO);
+        w->ESCEXIT();
+        QApplication::processEvents();
+        EXPECT_EQ(rec.boxes.size(), c.asks ? 1u : 0u) << c.name;
+        EXPECT_EQ(w->qwidget() && w->qwidget()->isVisible(), c.asks) << c.name;
+        if (c.asks) {
+            EXPECT_EQ(w->name->TEXTVALUE(), "Kas Kecil Cabang") << c.name;
+        }
+    }
 }
 
 class WINPROSES : public _DWPROCESS {

@@ -9,10 +9,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 
 #include "gui/window/datawindow.h"
 #include "gui/window/dialogwindow.h"
+#include "gui/window/popup.h"
 #include "gui/window/window_ext.h"
 #include "gui_fixture.h"
 #include "platform/gui/menu.h"
@@ -555,6 +557,81 @@ TEST_F(GuiTest, DataWindowInTheShellsWorkAreaShowsAndEndsThere) {
     win->ENDWINDOW_M();
     EXPECT_TRUE(win->ENDWINDOW());
     EXPECT_FALSE(sub->isVisible());
+}
+
+namespace {
+// A pick list under a control of a window in the work area.
+class WINPICKOFHOSTED : public _DIALOGWINDOWPILIH {
+    KV_WINDOW_CLASS(WINPICKOFHOSTED)
+public:
+    explicit WINPICKOFHOSTED(CONTROL* control) : _DIALOGWINDOWPILIH(control, "WinPickOfHosted") {}
+    void INIT() override {
+        _DIALOGWINDOWPILIH::INIT();
+        SIZE(QSize(180, 100));
+    }
+};
+}  // namespace
+
+// A window of the work area gone while a pick list of its control is open (the list
+// is a window of the desktop, beside the shell): the list goes too, and closing it
+// reaches no window gone.
+TEST_F(GuiTest, APickListGoesWithTheWindowOfItsControl) {
+    auto host = make_window<WINHOST>();
+    host->SHOW();
+    auto win = make_window<WINDATA>(host.get());
+    win->SHOW();
+    auto pick = make_window<WINPICKOFHOSTED>(win->edit);
+    pick->SHOW();
+    QPointer<QWidget> list(pick->qwidget());
+    ASSERT_TRUE(list && list->isVisible());
+    ASSERT_FALSE(win->qwidget()->isAncestorOf(list));
+    win->ENDWINDOW_M();
+    win.reset();
+    QApplication::processEvents();
+    EXPECT_TRUE(!list || !list->isVisible());
+    EXPECT_EQ(pick->OWNER(), nullptr);
+    if (list) list->close();
+    QApplication::processEvents();
+}
+
+namespace {
+// A form that puts the keys on its first field, which shows a value kept from changes
+// (a record of an earlier month), before the fields that take typing.
+class WINKEPTFIRST : public _DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINKEPTFIRST)
+public:
+    explicit WINKEPTFIRST(bool anyTyping) : _DIALOGWINDOW(nullptr, "WinKeptFirst", false), anyTyping_(anyTyping) {}
+    void INIT() override {
+        _DIALOGWINDOW::INIT();
+        SIZE(QSize(300, 120));
+        kept = new SINGLELINEEDIT(this, 101, QRect(10, 10, 100, 22));
+        kept->READONLY(true);
+        typed = new SINGLELINEEDIT(this, 102, QRect(10, 40, 100, 22));
+        if (!anyTyping_) typed->READONLY(true);
+        new PUSHBUTTON(this, 103, QRect(10, 80, 80, 24), "Tutup");
+    }
+    void POSTINIT() override {
+        _DIALOGWINDOW::POSTINIT();
+        kept->SETFOCUS();
+    }
+    SINGLELINEEDIT* kept = nullptr;
+    SINGLELINEEDIT* typed = nullptr;
+
+private:
+    bool anyTyping_;
+};
+}  // namespace
+
+// The keys go past a field that takes no typing to the first that does; a form whose
+// fields all take none keeps them where it put them.
+TEST_F(GuiTest, TheFirstKeysGoPastAFieldKeptFromTyping) {
+    for (const bool anyTyping : {true, false}) {
+        auto w = make_window<WINKEPTFIRST>(anyTyping);
+        w->SHOW();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        QWidget* expected = anyTyping ? w->typed->qwidget() : w->kept->qwidget();
+        EXPECT_EQ(w->qwidget()->focusWidget(), expected) << (anyTyping ? "a field takes typing" : "none does");
+    }
 }
 
 TEST_F(GuiTest, ControlsAreVisibleBeforeTheWindowShowsInTheWorkAreaAsOnTheDesktop) {

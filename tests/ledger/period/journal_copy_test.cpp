@@ -31,8 +31,8 @@ protected:
         QDir().mkpath(QString::fromStdString(out));
     }
 
-    JournalCopyResult copy(TrialBalance& tb, bool periodic = true) {
-        commitAll();
+    // The copy of these books into `out`, the profit accounts 98 and 99.
+    JournalCopyInput input(bool periodic) {
         JournalCopyInput in;
         in.headers = &head->table();
         in.lines = &line->table();
@@ -40,6 +40,12 @@ protected:
         in.profitCurrent = 98;
         in.profitPrevious = 99;
         in.periodicInventory = periodic;
+        return in;
+    }
+
+    JournalCopyResult copy(TrialBalance& tb, bool periodic = true) {
+        commitAll();
+        JournalCopyInput in = input(periodic);
         in.accounts[1] = {true, 11, 12};
         in.accounts[2] = {true, 11, 13};
         return copyJournals(in, tb, openingList, closingList);
@@ -300,6 +306,43 @@ TEST_F(JournalCopyTest, SameCopyWhateverTheThreadsAndTheMemory) {
             EXPECT_EQ(c.rows[k].credit, one.rows[k].credit);
         }
     }
+}
+
+// A copy stopped by its progress while the lines are being written (their kept rows
+// spilled into runs and merged on a thread of their own) ends at once: cancelled, no
+// notes' files, the balances as far as it came, and nothing left running.
+TEST_F(JournalCopyTest, ACancelWhileTheLinesAreMergedStopsTheCopy) {
+    for (int k = 0; k < 600; ++k)
+        journal(Date::fromYmd(2024, 1 + k % 3, 1 + (k * 11) % 28), 0, {{5, true, "3"}, {40, false, "3"}});
+    commitAll();
+    for (const uint64_t stopAt : {uint64_t(0), uint64_t(256), uint64_t(512)}) {
+        SCOPED_TRACE("stopped at " + std::to_string(stopAt));
+        const int t0 = setCopyThreads(4);
+        const size_t m0 = setCopyMemory(200000);  // a few dozen runs
+        JournalCopyInput in = input(false);
+        in.holdNotes = true;
+        TrialBalance tb = march();
+        uint64_t asked = 0;
+        const JournalCopyResult r = copyJournals(in, tb, openingList, closingList,
+                                                 [&](uint64_t done, uint64_t total, const Date&, uint64_t) {
+                                                     EXPECT_EQ(total, 600u);
+                                                     ++asked;
+                                                     return done < stopAt;
+                                                 });
+        setCopyThreads(t0);
+        setCopyMemory(m0);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(asked, stopAt / 256 + 1);
+        EXPECT_EQ(r.lines, stopAt * 2);  // the journals before the stop, whole
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out + "GLJURNAL.HLD")));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out + "GLJURNEX.HLD")));
+    }
+    // The next copy over the same folder is whole.
+    TrialBalance tb = march();
+    const JournalCopyResult whole = copy(tb, false);
+    ASSERT_TRUE(whole.ok) << whole.errorEnglish;
+    EXPECT_EQ(whole.lines, 1200u);
 }
 
 }  // namespace

@@ -406,11 +406,22 @@ void WINCRPEXI::ESCEXIT() {
     if (qwidget()) qwidget()->close();
 }
 
+void WINCRPEXI::follow_screen() {
+    QWidget* frame = qwidget();
+    if (screenFollowed_ || !frame || !frame->screen()) return;
+    screenFollowed_ = true;
+    // A screen made smaller (or larger) after the preview was placed, even one whose
+    // change reached the program only after the preview took its size: the preview
+    // fits the screen it now has.
+    QObject::connect(frame->screen(), &QScreen::availableGeometryChanged, frame, [this] { FITPAGE(); });
+}
+
 void WINCRPEXI::SHOW(int showState) {
     // Put under its owner before it is first mapped: moving a mapped window under
     // another one unmaps it and maps it anew, which a window manager may leave unshown.
     keep_in_front();
     DATAWINDOW::SHOW(showState);
+    follow_screen();
     // A preview once made is shown and in front, whatever its move under its owner did
     // to its mapping; and again once the events of the moment (a change of the
     // screen's size among them) have run.

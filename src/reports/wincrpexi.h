@@ -137,12 +137,16 @@ public:
     // as the page, within the screen's work area with the window manager's frame
     // counted (centred there when it grows or lay partly outside); where the screen is
     // too narrow, the zoom becomes the one that fits the page's width. Shrinks the
-    // window only where it would not fit the screen.
+    // window only where it would not fit the screen. Done again whenever the screen's
+    // work area changes size while the preview is open.
     void FITPAGE();
 
 private:
     void place_controls();
     void keep_in_front();
+    // FITPAGE follows the screen's work area from the first showing on.
+    void follow_screen();
+    bool screenFollowed_ = false;
 };
 
 // The find dialog: "Anda ingin mencari teks/kalimat :", the text, Cari/Search

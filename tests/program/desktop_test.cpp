@@ -10,15 +10,23 @@
 //
 // What is looked at: the focus after the new-data wizard's Proses and its User-Password
 // box (back in the start dialog), Esc on the "Online" window shown at the start (it
-// closes), the preview's frame inside the screen with its title bar, and the focus
-// after Esc on a changed journal header answered Ya (back in the journal list). A
-// picture of the screen with the preview open is saved under the build folder.
+// closes), the chart of accounts (F4) and the journal list (F7) with their rows on the
+// screen as they paint them while the pointer stays away, the preview's frame inside the
+// screen with its title bar, 50 previews each shown and holding the keys, 12 more each
+// made right after the screen's size changed (xrandr: 800x600, 800x768, 1024x768,
+// 1280x720 and back) and shown inside the screen of the new size, and the focus after
+// Esc on a changed journal header answered Ya (back in the journal list). A picture of
+// the screen with the preview open is saved under the build folder. Without xrandr
+// (package x11-xserver-utils) the previews after a change of size are left out.
 
 #include "kv_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
+#include <QImage>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,6 +64,7 @@
 #include "app/users/winlogin.h"
 #include "app/windatabaru.h"
 #include "app/winpilihdatafolder.h"
+#include "ledger/accounts/winperkiraan.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalentrie.h"
 #include "gui/button/pushbutton.h"
@@ -226,12 +235,16 @@ public:
     bool previewSeen = false, previewInside = false, focusAfterPreview = false;
     ~DesktopDriver() override { kv::set_msgbox_service(nullptr); }
     bool journalAsked = false, focusAfterJournal = false;
+    bool chartSeen = false, chartListsPainted = false, journalListPainted = false;
+    int chartRows = 0;
     static constexpr int kPrints = 50;
     int printsMade = 0, printsMapped = 0;
+    static constexpr int kResizedPrints = 12;
+    int resizedMade = 0, resizedMapped = 0;
     std::string previewFrame, previewScreen;
 
 private:
-    enum class Phase { Start, Wizard, WizardFocus, Sample, Login, Online, Preview, PreviewClosed, Prints, Journal, JournalFocus, Done };
+    enum class Phase { Start, Wizard, WizardFocus, Sample, Login, Online, Chart, ChartClosed, Preview, PreviewClosed, Prints, ResizedPrints, Journal, JournalFocus, Done };
 
     STARTSHELLWINDOW* shell() const { return SHELLWINDOWGET(); }
 
@@ -289,6 +302,128 @@ private:
         le->setFocus(Qt::OtherFocusReason);
         le->selectAll();
         QTest::keyClicks(le, QString::fromStdString(text));
+    }
+
+    // Whether the screen shows what `w` paints: its own rendering beside the pixels of
+    // the screen where it lies. Empty when they agree; else what differs (both pictures
+    // are saved under `name`).
+    std::string compare_with_screen(QWidget* w, const std::string& name) {
+        if (!w->isVisible()) return "is not shown";
+        const QImage own = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        const QImage seen = w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+        if (own.size() != seen.size())
+            return "could not be grabbed (" + std::to_string(seen.width()) + "x" + std::to_string(seen.height()) + ")";
+        long differ = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(own.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(seen.constScanLine(y));
+            for (int x = 0; x < own.width(); ++x)
+                if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) ++differ;
+        }
+        const long all = static_cast<long>(own.width()) * own.height();
+        if (differ * 100 <= all) return {};
+        QDir().mkpath(QString::fromStdString(pictures_));
+        own.save(QString::fromStdString(pictures_ + "/" + name + "-painted.png"), "PNG");
+        seen.save(QString::fromStdString(pictures_ + "/" + name + "-on-screen.png"), "PNG");
+        return "is not on the screen as it paints itself: " + std::to_string(differ) + " of " + std::to_string(all) +
+               " pixels differ (pictures " + name + "-*.png in " + pictures_ + ")";
+    }
+
+    // Whether every list and grid of `outer` is on the screen as it paints itself; each
+    // one that is not is a problem.
+    bool views_on_screen(QWidget* outer, const std::string& name) {
+        bool all = true;
+        int n = 0;
+        for (QAbstractItemView* v : outer->findChildren<QAbstractItemView*>()) {
+            if (!v->isVisible()) continue;
+            const std::string what = compare_with_screen(v->viewport(), name + "-" + std::to_string(++n));
+            if (what.empty()) continue;
+            all = false;
+            const CONTROL* c = nullptr;
+            for (QWidget* w = v; w && !c; w = w->parentWidget())
+                if (QVariant p = w->property("kvControl"); p.isValid()) c = static_cast<const CONTROL*>(p.value<void*>());
+            problem("in " + name + " the list " + (c ? c->NAMESYM() : std::string(v->metaObject()->className())) + " " + what);
+        }
+        return all && n > 0;
+    }
+
+    // Whether the preview `open` is shown: mapped, its frame inside `screen` (when
+    // given), holding the keys; then Esc where the focus is closes it. Past 10 s of
+    // waiting for that, what is wrong is a problem named after `what`, and the preview
+    // is closed. Either way the next preview may be made once this answers.
+    bool preview_looked_at(QWidget* open, const QRect& screen, const std::string& what) {
+        auto* v = open ? dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(open)) : nullptr;
+        std::string wrong;
+        if (!v) wrong = "no window";
+        else if (v->OCRPETUNGGU) wrong = "its wait box stayed";
+        else if (!open->isVisible()) wrong = "hidden";
+        else if (!open->windowHandle() || !open->windowHandle()->isExposed()) wrong = "not mapped";
+        else if (screen.isValid() && !screen.contains(open->frameGeometry())) {
+            const QRect f = open->frameGeometry();
+            wrong = "outside the screen at " + std::to_string(f.x()) + "," + std::to_string(f.y()) + " " +
+                    std::to_string(f.width()) + "x" + std::to_string(f.height());
+        } else if (QApplication::activeWindow() != open) wrong = "never took the keys";
+        if (wrong.empty()) {
+            printOpen_ = false;
+            QTest::keyClick(focus_or_active() ? focus_or_active() : open, Qt::Key_Escape);
+            return true;
+        }
+        if (phaseClock_.elapsed() > 10000) {
+            problem(what + " was not shown with the keys (" + wrong + ")");
+            if (open) open->close();
+            printOpen_ = false;
+        }
+        return false;
+    }
+
+    // The report of two rows previewed, as Cetak then Ok does.
+    void make_preview() {
+        CRPEXI job;
+        job.REPORTFILE(desktop_report(folder_ + "/report"));
+        job.DBLOCATION(windows_path(folder_ + "/report"));
+        CRPEPREVIEW(nullptr, job.OCRPEREPORT(), "Daftar Perkiraan", false, true, false);
+    }
+
+    // Gives the virtual screen the size `size` (xrandr; a mode of that size is added
+    // the first time), each call bounded.
+    bool set_screen_size(const QSize& size, std::string* why) {
+        auto run = [this, why](const QStringList& args, QString* out) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(xrandr_, args);
+            const bool done = p.waitForFinished(5000);
+            if (!done) stop(p);
+            const QString text = QString::fromLocal8Bit(p.readAll());
+            if (out) *out = text;
+            if (done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+            *why = "xrandr " + args.join(QLatin1Char(' ')).toStdString() + ": " + text.trimmed().toStdString();
+            return false;
+        };
+        QString listing;
+        if (!run({}, &listing)) return false;
+        QString output;
+        for (const QString& line : listing.split(QLatin1Char('\n')))
+            if (line.contains(QLatin1String(" connected"))) output = line.section(QLatin1Char(' '), 0, 0);
+        if (output.isEmpty()) {
+            *why = "xrandr names no connected output";
+            return false;
+        }
+        const QString plain = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        QString mode = plain;
+        if (!listing.contains(QLatin1String("   ") + plain + QLatin1Char(' '))) {
+            mode = QStringLiteral("kv") + plain;
+            if (!listing.contains(QLatin1String("   ") + mode + QLatin1Char(' '))) {
+                const int w = size.width(), h = size.height();
+                const QStringList line = {QStringLiteral("--newmode"), mode, QStringLiteral("60"),
+                                          QString::number(w), QString::number(w + 40), QString::number(w + 80),
+                                          QString::number(w + 160), QString::number(h), QString::number(h + 3),
+                                          QString::number(h + 6), QString::number(h + 30)};
+                if (!run(line, nullptr) || !run({QStringLiteral("--addmode"), output, mode}, nullptr)) return false;
+            }
+        }
+        return run({QStringLiteral("--output"), output, QStringLiteral("--mode"), mode}, nullptr);
     }
 
     void later(const std::function<void()>& f) { QTimer::singleShot(0, this, f); }
@@ -436,7 +571,7 @@ private:
             }
             if (!online_ || !online_->isVisible()) {
                 onlineClosedByEsc = escSent_;
-                go(Phase::Preview);
+                go(Phase::Chart);
                 return;
             }
             if (!escSent_) {
@@ -445,7 +580,7 @@ private:
                 QWidget* target = focus_or_active();
                 if (!target) {
                     problem("no window is active to take Esc");
-                    go(Phase::Preview);
+                    go(Phase::Chart);
                     return;
                 }
                 QTest::keyClick(target, Qt::Key_Escape);
@@ -454,20 +589,65 @@ private:
             if (phaseClock_.elapsed() > 8000) {
                 problem("Esc did not close the Online window");
                 online_->close();
-                go(Phase::Preview);
+                go(Phase::Chart);
             }
             return;
         }
+        case Phase::Chart: {
+            // F4 with the pointer away from the work area: the chart's two lists show
+            // their rows on the screen as they paint them, with no pointer passing over.
+            QMdiSubWindow* sub = nullptr;
+            WINPERKIRAAN* chart = nullptr;
+            if (QMdiArea* mdi = shell()->mdi_area())
+                for (QMdiSubWindow* w : mdi->subWindowList())
+                    if (auto* c = dynamic_cast<WINPERKIRAAN*>(WINDOW::from_widget(w->widget())); c && w->isVisible()) {
+                        sub = w;
+                        chart = c;
+                    }
+            if (!chartAsked_) {
+                if (QApplication::activeWindow() != shell()->mainwindow()) {
+                    if (settle_++ == 0) shell()->mainwindow()->activateWindow();
+                    too_long(5000, "the main window did not become active for F4");
+                    return;
+                }
+                chartAsked_ = true;
+                const QRect screen = shell()->mainwindow()->screen()->geometry();
+                QCursor::setPos(screen.left() + 2, screen.bottom() - 2);
+                busy_ = true;
+                later([this] {
+                    busy_ = false;
+                    settle_ = 0;
+                    QTest::keyClick(focus_or_active(), Qt::Key_F4);
+                });
+                return;
+            }
+            if (!chart) {
+                too_long(15000, "F4 did not open the chart of accounts");
+                return;
+            }
+            if (++settle_ < 40) return;
+            chartSeen = true;
+            chartListsPainted = views_on_screen(sub, "chart");
+            chartRows = chart->ODCLBPERKIRAAN->ITEMCOUNT();
+            chart_ = sub;
+            QTest::keyClick(focus_or_active(), Qt::Key_Escape);
+            go(Phase::ChartClosed);
+            return;
+        }
+        case Phase::ChartClosed:
+            if (chart_ && chart_->isVisible()) {
+                too_long(5000, "Esc did not close the chart of accounts");
+                return;
+            }
+            go(Phase::Preview);
+            return;
         case Phase::Preview: {
             WINCRPEXI* preview = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && w->isVisible()) preview = v;
             if (!previewAsked_) {
                 previewAsked_ = true;
-                CRPEXI job;
-                job.REPORTFILE(desktop_report(folder_ + "/report"));
-                job.DBLOCATION(windows_path(folder_ + "/report"));
-                CRPEPREVIEW(nullptr, job.OCRPEREPORT(), "Daftar Perkiraan", false, true, false);
+                make_preview();
                 return;
             }
             if (!preview || preview->OCRPETUNGGU) {
@@ -538,37 +718,61 @@ private:
                     return;
                 }
                 if (printsMade == kPrints) {
-                    go(Phase::Journal);
+                    go(Phase::ResizedPrints);
                     return;
                 }
                 ++printsMade;
                 printOpen_ = true;
                 phaseClock_.restart();
-                CRPEXI job;
-                job.REPORTFILE(desktop_report(folder_ + "/report"));
-                job.DBLOCATION(windows_path(folder_ + "/report"));
-                CRPEPREVIEW(nullptr, job.OCRPEREPORT(), "Daftar Perkiraan", false, true, false);
+                make_preview();
                 return;
             }
-            auto* v = open ? dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(open)) : nullptr;
-            const bool mapped = v && !v->OCRPETUNGGU && open->isVisible() && open->windowHandle() &&
-                                open->windowHandle()->isExposed();
             // Shown, and in front with the keys: the Esc below is the preview's.
-            if (!mapped || QApplication::activeWindow() != open) {
-                if (phaseClock_.elapsed() > 10000) {
-                    problem("preview " + std::to_string(printsMade) + " of " + std::to_string(kPrints) +
-                            " was made but never shown (" +
-                            (!v ? "no window" : v->OCRPETUNGGU ? "its wait box stayed" : !open->isVisible() ? "hidden"
-                                                         : !mapped ? "not mapped" : "never took the keys") +
-                            ")");
-                    if (open) open->close();
-                    printOpen_ = false;
-                }
+            if (preview_looked_at(open, QRect(), "preview " + std::to_string(printsMade) + " of " +
+                                                     std::to_string(kPrints)))
+                ++printsMapped;
+            return;
+        }
+        case Phase::ResizedPrints: {
+            // The screen's size changed, then at once a preview made: it is mapped, its
+            // frame inside the screen of the new size, and it holds the keys.
+            QWidget* open = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && !v->closing()) open = w;
+            if (xrandr_.isEmpty()) {
+                std::cerr << "[desktop] no xrandr: the previews after a change of the screen's size are not made\n";
+                go(Phase::Journal);
                 return;
             }
-            ++printsMapped;
-            printOpen_ = false;
-            QTest::keyClick(focus_or_active() ? focus_or_active() : open, Qt::Key_Escape);
+            if (!printOpen_) {
+                if (open) {
+                    too_long(10000, "an earlier preview did not close");
+                    return;
+                }
+                if (resizedMade == kResizedPrints) {
+                    std::string why;
+                    if (!set_screen_size(QSize(1366, 768), &why)) problem("the screen did not go back to 1366x768: " + why);
+                    go(Phase::Journal);
+                    return;
+                }
+                static const QSize sizes[] = {{800, 600}, {1366, 768}, {800, 768}, {1024, 768}, {1280, 720}, {1366, 768}};
+                size_ = sizes[resizedMade % (sizeof sizes / sizeof sizes[0])];
+                ++resizedMade;
+                std::string why;
+                if (!set_screen_size(size_, &why)) {
+                    problem("the screen's size could not be changed: " + why);
+                    go(Phase::Journal);
+                    return;
+                }
+                printOpen_ = true;
+                phaseClock_.restart();
+                make_preview();
+                return;
+            }
+            if (preview_looked_at(open, QRect(QPoint(0, 0), size_),
+                                  "the preview made just after the screen became " + std::to_string(size_.width()) + "x" +
+                                      std::to_string(size_.height())))
+                ++resizedMapped;
             return;
         }
         case Phase::Journal:
@@ -587,6 +791,8 @@ private:
                     return;
                 }
                 journalAsked_ = true;
+                const QRect screen = mw->screen()->geometry();
+                QCursor::setPos(screen.left() + 2, screen.bottom() - 2);
                 busy_ = true;
                 later([this] {
                     busy_ = false;
@@ -594,8 +800,9 @@ private:
                 });
                 return;
             }
-            if (auto* d = dynamic_cast<WINJURNALENTRIE*>(win); d && ++settle_ > 10) {
-                // A changed note, then Esc where the focus is; the question answered Ya.
+            if (auto* d = dynamic_cast<WINJURNALENTRIE*>(win); d && QApplication::activeWindow() == modal && ++settle_ > 10) {
+                // Once the editor is the active window (the keys typed go where the
+                // focus is), a changed note, then Esc there; the question answered Ya.
                 settle_ = -100000;
                 later([this, d, modal = QPointer<QWidget>(modal)] {
                     if (!modal) return;
@@ -612,13 +819,21 @@ private:
             if (!modal && !list_) {
                 if (QMdiArea* mdi = shell()->mdi_area())
                     for (QMdiSubWindow* w : mdi->subWindowList())
-                        if (auto* l = dynamic_cast<WINJURNALENTRI*>(WINDOW::from_widget(w->widget()))) {
+                        if (dynamic_cast<WINJURNALENTRI*>(WINDOW::from_widget(w->widget())) && w->isVisible()) {
                             list_ = w;
-                            QPointer<QAbstractButton> add = qobject_cast<QAbstractButton*>(l->OCCBROWSERTAMBAH->qwidget());
-                            later([add] {
-                                if (add) QTest::mouseClick(add, Qt::LeftButton);
-                            });
+                            settle_ = 0;
                         }
+            }
+            if (!modal && list_ && !journalListLooked_ && ++settle_ > 40) {
+                // The journal list as F7 opened it, the pointer away: its rows on the
+                // screen as it paints them; then its Tambah.
+                journalListLooked_ = true;
+                journalListPainted = views_on_screen(list_, "journal-list");
+                auto* l = dynamic_cast<WINJURNALENTRI*>(WINDOW::from_widget(list_->widget()));
+                QPointer<QAbstractButton> add = l ? qobject_cast<QAbstractButton*>(l->OCCBROWSERTAMBAH->qwidget()) : nullptr;
+                later([add] {
+                    if (add) QTest::mouseClick(add, Qt::LeftButton);
+                });
             }
             too_long(20000, "the journal list or its editor did not open");
             return;
@@ -653,9 +868,11 @@ private:
     Phase phase_ = Phase::Start;
     int settle_ = 0, boxWait_ = 0;
     bool busy_ = false, escSent_ = false, previewAsked_ = false, journalAsked_ = false, yesNext_ = false;
-    bool printOpen_ = false;
+    bool printOpen_ = false, chartAsked_ = false, journalListLooked_ = false;
+    QSize size_;
+    const QString xrandr_ = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
     QPointer<QWidget> startDialog_;
-    QPointer<QMdiSubWindow> online_, list_;
+    QPointer<QMdiSubWindow> online_, list_, chart_;
     QRect lastFrame_;
     bool ending_ = false;
     kv::MsgBoxRecorder quiet_;
@@ -717,6 +934,9 @@ void OnDesktopSession::TestBody() {
     watchdog.join();
     std::cout << "boxes answered:\n";
     for (const std::string& b : driver.boxes) std::cout << "  " << b << "\n";
+    std::cout << "previews shown: " << driver.printsMapped << " of " << driver.printsMade
+              << "; just after a change of the screen's size: " << driver.resizedMapped << " of " << driver.resizedMade
+              << "\n";
     std::cout << "preview frame " << driver.previewFrame << " on a work area of " << driver.previewScreen << "; picture in "
               << pictures << "\n";
 
@@ -726,8 +946,17 @@ void OnDesktopSession::TestBody() {
     EXPECT_TRUE(driver.onlineSeen && driver.onlineClosedByEsc) << "Esc where the focus is did not close the Online window";
     EXPECT_TRUE(driver.previewSeen && driver.previewInside) << "the preview's frame " << driver.previewFrame
                                                            << " is not inside the work area " << driver.previewScreen;
+    EXPECT_TRUE(driver.chartSeen && driver.chartListsPainted)
+        << "the chart of accounts' lists were not on the screen as they paint themselves after F4";
+    EXPECT_TRUE(driver.journalListPainted) << "the journal list's rows were not on the screen as it paints them after F7";
+    EXPECT_GT(driver.chartRows, 1) << "the chart's account list showed no accounts of its first group";
     EXPECT_TRUE(driver.focusAfterPreview) << "the main window did not take the keys again after the preview";
     EXPECT_EQ(driver.printsMapped, DesktopDriver::kPrints) << "previews made and shown, of " << driver.printsMade;
+    if (!QStandardPaths::findExecutable(QStringLiteral("xrandr")).isEmpty()) {
+        EXPECT_EQ(driver.resizedMapped, DesktopDriver::kResizedPrints)
+            << "previews made just after the screen's size changed, shown inside it with the keys, of "
+            << driver.resizedMade;
+    }
     EXPECT_TRUE(driver.journalAsked && driver.focusAfterJournal)
         << "the journal list did not get the focus back after the editor's question";
 

@@ -286,8 +286,16 @@ private:
         return false;
     }
 
+    // Windows that give their first key to a button of their own: the start dialog
+    // puts it on Buka Data, as its definition says, so that Enter opens a data set (its
+    // only field is the language box, where a typed letter would switch the language).
+    static bool first_key_on_its_own_button(const std::string& window, const std::string& control) {
+        static const std::set<std::pair<std::string, std::string>> own = {{"WINPILIHDATAFOLDER", "BUTTONBUKADATA"}};
+        return own.count({window, control}) > 0;
+    }
+
     // The first key typed after opening lands in a field or grid of the window, when
-    // it has one.
+    // it has one (or on the button the window names for it).
     void check_first_key(QWidget* outer, const std::string& name) {
         bool hasField = false;
         for (QWidget* w : outer->findChildren<QWidget*>())
@@ -300,6 +308,7 @@ private:
         if (!f || !outer->isAncestorOf(f)) f = outer->focusWidget();
         rulesTried["first-key"].insert(name);
         if (f && outer->isAncestorOf(f) && takes_typing(f)) return;
+        if (f && outer->isAncestorOf(f) && first_key_on_its_own_button(name, wholeprogram::control_name(f))) return;
         finding(name, f ? wholeprogram::control_name(f) : "-", "first-key",
                 std::string("the first key after opening goes to ") +
                     (!f ? "nothing" : outer->isAncestorOf(f) ? f->metaObject()->className() : "another window"));

@@ -414,9 +414,6 @@ _LISTBOX::_LISTBOX(WINDOW* owner, int id, const QRect& geometry, const std::stri
         MEVENT_SELCHANGE();
     };
     QListWidget* l = list();
-    connections_.push_back(QObject::connect(l, &QListWidget::currentRowChanged, l, [this, l](int r) {
-        if (!l->signalsBlocked()) rows_.follow_current(r + 1);
-    }));
     l->setItemDelegate(new TabColumnsDelegate(this, l));
     install_readonly_filter(this, l, &readonly_);
     install_readonly_filter(this, l->viewport(), &readonly_);

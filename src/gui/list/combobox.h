@@ -233,6 +233,8 @@ protected:
     // Rebuilds the widget's rows (a subclass with its own row data keeps it in step).
     virtual void sync_widget();
     void post_list_changed();
+    // The rows follow the widget's current row before the owner hears of the change.
+    void current_row_changed(int row) override { rows_.follow_current(row + 1); }
 
 private:
     // A mouse press on the list: a right click makes the row under it current first

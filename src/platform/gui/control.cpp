@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -106,8 +107,29 @@ CONTROL::~CONTROL() {
     }
 }
 
+namespace {
+
+// The viewport of a list, grid or text area paints itself whole whenever it is shown
+// or changes size. It fills its own background, so the window around it leaves its
+// area to it; a window laid out again while it opens (the chart of accounts sizes its
+// lists to the window just shown) would otherwise keep, where the list grew, what the
+// screen showed before, until something repainted the rows.
+class ViewportRepaint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isVisible()) w->update();
+        return false;
+    }
+};
+
+}  // namespace
+
 void CONTROL::set_widget(QWidget* widget, const QRect& geometry) {
     widget_ = widget;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        area->viewport()->installEventFilter(new ViewportRepaint(area->viewport()));
     widget->setProperty(kvgui::kControlProperty, QVariant::fromValue<void*>(this));
     if (geometry.isValid()) widget->setGeometry(geometry);
     auto* bridge = new kvgui::ControlBridge(this);

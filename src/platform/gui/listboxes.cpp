@@ -36,11 +36,17 @@ LISTBOX::LISTBOX(WINDOW* owner, int id, const QRect& geometry) : BASELISTBOX(own
     QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this](QListWidgetItem*) {
         notify_owner(nc::LBN_DBLCLK);
     });
-    QObject::connect(l, &QListWidget::currentRowChanged, l, [this, l](int) {
+    QObject::connect(l, &QListWidget::currentRowChanged, l, [this, l](int row) {
+        current_row_changed(row);
         if (l->property("kvSetting").toBool()) return;
         if (QApplication::mouseButtons() != Qt::NoButton) return;  // itemPressed reports it
         notify_owner(nc::LBN_SELCHANGE);
     });
+}
+
+LISTBOX::~LISTBOX() {
+    // Its handlers call back into this control, which is being taken apart.
+    if (QListWidget* l = list()) l->blockSignals(true);
 }
 
 QListWidget* LISTBOX::list() const { return qobject_cast<QListWidget*>(widget_); }

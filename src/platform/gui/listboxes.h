@@ -37,6 +37,8 @@ public:
 class LISTBOX : public BASELISTBOX {
 public:
     LISTBOX(WINDOW* owner, int id, const QRect& geometry);
+    // The widget goes with the control: from here on it tells the control nothing.
+    ~LISTBOX() override;
     std::string CLASSNAME() const override { return "LISTBOX"; }
     int ADDITEM(const std::string& text, const std::string& value = {}) override;
     void DELETEITEM(int item) override;
@@ -51,6 +53,9 @@ public:
 protected:
     struct NoWidget {};
     LISTBOX(WINDOW* owner, int id, const QRect& geometry, NoWidget);
+    // The current row became `row` (0-based, -1 none), by the user or the program;
+    // called before the owner hears of the change, so that what it reads is the new row.
+    virtual void current_row_changed(int row) { (void)row; }
 };
 
 class COMBOBOX : public LISTBOX {

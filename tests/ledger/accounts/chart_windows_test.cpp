@@ -150,6 +150,32 @@ TEST_F(ChartWindowTest, ChartWindowFromTheShellCommandAndItsScreenshot) {
 
 // The group list carries the five bag pictures (drawn 32 by 32) and the account list
 // scrolls sideways over its 1200 pixels.
+// A group chosen by the keyboard in the group list brings its accounts, as a click
+// does: End, Home and Page Down select a row; Up and Down move only the focus mark.
+TEST_F(ChartWindowTest, AGroupChosenByKeyBringsItsAccounts) {
+    auto w = make_window<WINPERKIRAAN>(nullptr);
+    w->SHOW();
+    QApplication::processEvents();
+    QListWidget* groups = w->ODCJENIS->list();
+    groups->setFocus(Qt::TabFocusReason);
+    struct Case {
+        Qt::Key key;
+        int group;  // 0: any group after the first
+    };
+    for (const Case& c : {Case{Qt::Key_End, 8}, Case{Qt::Key_Home, 1}, Case{Qt::Key_PageDown, 0}, Case{Qt::Key_Home, 1}}) {
+        QTest::keyClick(groups, c.key);
+        QApplication::processEvents();
+        const int group = w->GROUP();
+        if (c.group > 0) EXPECT_EQ(group, c.group) << QTest::toString(c.key);
+        else EXPECT_GT(group, 1) << QTest::toString(c.key);
+        const std::vector<CHARTROW> rows = CHARTLISTROWS(static_cast<uint16_t>(group), w->ALIASPERKIR());
+        ASSERT_EQ(w->ODCLBPERKIRAAN->ITEMCOUNT(), static_cast<int>(rows.size())) << QTest::toString(c.key);
+        EXPECT_EQ(w->ODCLBPERKIRAAN->GETITEMTEXTVALUE(1), rows[0].text)
+            << "after " << QTest::toString(c.key) << " the accounts shown are of another group than the one chosen";
+    }
+    EXPECT_EQ(w->ODCLBPERKIRAAN->ITEMCOUNT(), 7);
+}
+
 TEST_F(ChartWindowTest, GroupListShowsBagsAndTheAccountListScrollsSideways) {
     auto w = make_window<WINPERKIRAAN>(nullptr);
     w->SHOW();

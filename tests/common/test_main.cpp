@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/child_workstation.h"
+#include "common/test_scope.h"
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     // The children a test re-runs this binary as end with the test, their temporary
     // folders removed.
     ::testing::UnitTest::GetInstance()->listeners().Append(new childws::SpawnedChildrenListener);
+    // The timers a test set on its scope (watchdogs, polls) end with it.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new kvtest::TestScopeListener);
     QApplication app(argc, argv);
     // Settings, caches and per-user data of tests go to Qt's test folders, never to
     // the user's own (the registry file, the workstation folder, ...).

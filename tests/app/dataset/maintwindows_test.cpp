@@ -2,6 +2,7 @@
 // exclusive use and a second workstation in another process.
 
 #include "kv_test_paths.h"
+#include "common/test_scope.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -80,12 +81,12 @@ protected:
     // Acts on the modal dialog of type T once it is up; a watchdog closes what stays.
     template <class T>
     void onModal(std::function<void(T&)> act, bool* seen) {
-        QTimer::singleShot(0, [act, seen] {
+        QTimer::singleShot(0, kvtest::test_scope(), [act, seen] {
             auto* w = dynamic_cast<T*>(WINDOW::from_widget(QApplication::activeModalWidget()));
             if (seen) *seen = w != nullptr;
             if (w) act(*w);
         });
-        QTimer::singleShot(8000, [] {
+        QTimer::singleShot(8000, kvtest::test_scope(), [] {
             while (QWidget* w = QApplication::activeModalWidget()) w->close();
         });
     }

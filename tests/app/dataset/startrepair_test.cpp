@@ -3,6 +3,7 @@
 // and the data set opens afterwards.
 
 #include "kv_test_paths.h"
+#include "common/test_scope.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -90,10 +91,10 @@ protected:
                 act(*w);
                 return;
             }
-            if (++*tries < 500) QTimer::singleShot(20, *poll);
+            if (++*tries < 500) QTimer::singleShot(20, kvtest::test_scope(), *poll);
         };
-        QTimer::singleShot(0, *poll);
-        QTimer::singleShot(20000, [] {
+        QTimer::singleShot(0, kvtest::test_scope(), *poll);
+        QTimer::singleShot(20000, kvtest::test_scope(), [] {
             while (QWidget* w = QApplication::activeModalWidget()) w->close();
         });
     }

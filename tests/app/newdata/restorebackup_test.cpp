@@ -1,6 +1,7 @@
 // Restoring a backup zip at start: where it lands, the overwrite question, refused
 // backups, a failed copy, a data set in use elsewhere.
 #include "common/child_workstation.h"
+#include "common/test_scope.h"
 #include "dataset/dataset_fixture.h"
 
 #include <zip.h>
@@ -117,12 +118,12 @@ protected:
     // Acts on the modal dialog of type T once it is up; a watchdog closes what stays.
     template <class T>
     static void onModal(std::function<void(T&)> act, bool* seen = nullptr) {
-        QTimer::singleShot(0, [act, seen] {
+        QTimer::singleShot(0, kvtest::test_scope(), [act, seen] {
             auto* w = dynamic_cast<T*>(WINDOW::from_widget(QApplication::activeModalWidget()));
             if (seen) *seen = w != nullptr;
             if (w) act(*w);
         });
-        QTimer::singleShot(15000, [] {
+        QTimer::singleShot(15000, kvtest::test_scope(), [] {
             while (QWidget* w = QApplication::activeModalWidget()) w->close();
         });
     }

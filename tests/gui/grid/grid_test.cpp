@@ -19,6 +19,7 @@
 #include "gui/grid/grid_base.h"
 #include "gui/window/dialogwindow.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/gui/cell_fit.h"
 #include "platform/gui/color.h"
 #include "platform/gui/statics.h"
 #include "platform/runtime/runtime_settings.h"
@@ -602,6 +603,53 @@ TEST_F(GridTest, GridOutlivesItsServer) {
     gone.reset();
     EXPECT_TRUE(life.expired());
     delete dg;
+}
+
+// A column narrower than its dates, amounts or codes widens when the grid paints its rows,
+// so no digit is cut; a free-text column keeps the width it was given (the text elides).
+TEST_F(GridTest, PaintingWidensAColumnThatWouldCutADateAnAmountOrACode) {
+    BARRAYSERVER rows({{"NOTE", 'C', 40, 0}, {"DAY", 'D', 8, 0}, {"PRICE", 'N', 19, 0}, {"CODE", 'C', 10, 0}});
+    rows.APPEND();
+    rows.FIELDPUT("NOTE", std::string("Saldo awal bulan Desember"));
+    rows.FIELDPUT("DAY", Date::fromYmd(2026, 12, 28));
+    rows.FIELDPUT("PRICE", dec("126000000"));
+    rows.FIELDPUT("CODE", std::string("AT-0002"));
+    auto* cells = new _BBROWSER(win.get(), 132, QRect(10, 40, 480, 200));
+    cells->USE(&rows);
+    // (No captions: a caption wider than its column would widen it by itself.)
+    cells->NEWCOLUMNFIELD("", "NOTE", 1, 24, 1);
+    cells->NEWCOLUMNFIELD("", "DAY", 1, 24, 2);
+    cells->NEWCOLUMNFIELD("", "PRICE", 2, 24, 3);
+    cells->NEWCOLUMNFIELD("", "CODE", 1, 24, 4);
+    QTableView* v = cells->view();
+    v->raise();
+    QAbstractItemModel* m = v->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    const QFontMetrics fm(v->font());
+    struct Case {
+        int column;
+        bool widens;
+    } cases[] = {{0, false}, {1, true}, {2, true}, {3, true}};
+    std::vector<int> given;
+    for (const Case& c : cases) given.push_back(v->columnWidth(c.column));
+    v->grab();  // painted once
+    for (const Case& c : cases) {
+        const QString text = m->index(0, c.column).data().toString();
+        if (c.widens) {
+            // The widest value of the cell's shape fits, with the delegate's margins.
+            EXPECT_GT(kvgui::whole_cell_width(fm, text), given[static_cast<size_t>(c.column)]) << text.toStdString();
+            EXPECT_GE(v->columnWidth(c.column), kvgui::whole_cell_width(fm, text)) << text.toStdString();
+        } else {
+            EXPECT_EQ(kvgui::whole_cell_width(fm, text), 0) << text.toStdString();
+            EXPECT_EQ(v->columnWidth(c.column), given[static_cast<size_t>(c.column)]) << text.toStdString();
+        }
+    }
+    // A second paint changes nothing more.
+    std::vector<int> widths;
+    for (const Case& c : cases) widths.push_back(v->columnWidth(c.column));
+    v->grab();
+    for (const Case& c : cases) EXPECT_EQ(v->columnWidth(c.column), widths[static_cast<size_t>(c.column)]);
+    delete cells;  // before its server
 }
 
 }  // namespace

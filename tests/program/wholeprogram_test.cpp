@@ -50,6 +50,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <iostream>
@@ -144,6 +145,12 @@ const std::map<std::string, const char*>& lists_without_forms() {
         {"WINPROFITCOSTCENTRE", "its Tambah adds a centre row to its grid"},
         {"WINTHR", "its Tambah opens the employee pick list, a window of its own looked at as every window"},
     };
+    return lists;
+}
+
+// Lists whose grid pop-up opens forms the buttons do not (an asset's account group).
+const std::set<std::string>& lists_with_form_menus() {
+    static const std::set<std::string> lists = {"WINAKTIVATETAP"};
     return lists;
 }
 
@@ -572,6 +579,83 @@ private:
             const QRect cell = v->visualRect(v->currentIndex());
             QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
             if (guard) note("double click", before);
+        }
+        if (guard) open_forms_by_other_buttons(outer, list, focus_window, note);
+    }
+
+    // The list's other buttons that open a form for the chosen row (Duplikat, Reset
+    // Password, Saldo Awal), each by Enter, and the items of the grid's own pop-up menu
+    // that do (an asset's Ganti Golongan Perkiraan). The reset's question is answered
+    // Yes: the temporary-password box it brings is closed without a password, so no
+    // user is changed. Each form is closed unsaved, as every dialog is.
+    template <class FocusWindow, class Note>
+    void open_forms_by_other_buttons(QWidget* outer, const std::string& list, const FocusWindow& focus_window,
+                                     const Note& note) {
+        QPointer<QWidget> guard(outer);
+        const auto choose_first_row = [&]() -> QAbstractItemView* {
+            QAbstractItemView* v = list_view(outer);
+            if (!v) return nullptr;
+            focus_window();
+            v->setFocus(Qt::OtherFocusReason);
+            const QModelIndex first = v->model()->index(0, 0, v->rootIndex());
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(first).center());
+            if (guard && !v->currentIndex().isValid()) v->setCurrentIndex(first);
+            return guard ? v : nullptr;
+        };
+        const auto press = [&](QAbstractButton* found, const std::string& way) {
+            if (!found) return;
+            QPointer<QAbstractButton> b(found);
+            if (!choose_first_row() || !b) return;
+            // The reset asks about the chosen user by his name, as the row shows it.
+            std::vector<std::string> asked;
+            if (QAbstractItemView* v = list_view(outer))
+                for (int c = 0; c < v->model()->columnCount(v->rootIndex()); ++c) {
+                    const std::string cell =
+                        v->model()->index(0, c, v->rootIndex()).data().toString().trimmed().toStdString();
+                    if (cell.empty()) continue;
+                    for (const char* start : {"Reset password untuk user '", "Reset password for user '"})
+                        asked.push_back(start + cell + "' ?");
+                }
+            for (const std::string& t : asked) rec_.answer_text(t, mb::IDYES);
+            const size_t before = log.size();
+            b->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(b, Qt::Key_Return);
+            for (const std::string& t : asked) rec_.forget_answer(t);
+            if (guard && b && !note(way, before))
+                finding(list, wholeprogram::control_name(b), "list-form", "Enter on " + way + " with a row chosen opens no form");
+        };
+        press(list_button<_BUTTONDUPLICATE>(outer), "Duplikat");
+        if (guard) press(list_button<_BUTTONRESETPASSWORD>(outer), "Reset Password");
+        if (guard) press(list_button<_BUTTONSALDOAWAL>(outer), "Saldo Awal");
+        if (!guard) return;
+        // The grid's pop-up menu on the chosen row, by the menu key, in the lists whose
+        // pop-up opens forms of its own: its items other than those of the buttons (new,
+        // edit, delete), one by one. (Other lists' pop-ups post, copy or print.)
+        if (!lists_with_form_menus().count(list)) return;
+        const QStringList asButtons = {"Tambah", "Koreksi", "Hapus", "New", "Edit", "Delete"};
+        for (int item = 0; item < 12 && guard; ++item) {
+            QAbstractItemView* v = choose_first_row();
+            if (!v) return;
+            popupPick_ = [item, asButtons](QMenu* menu) -> QAction* {
+                int n = 0;
+                for (QAction* a : menu->actions()) {
+                    if (a->isSeparator() || !a->isEnabled() || a->menu()) continue;
+                    const QString text = a->text().remove(QLatin1Char('&')).trimmed();
+                    if (std::any_of(asButtons.begin(), asButtons.end(),
+                                    [&](const QString& b) { return text.startsWith(b); }))
+                        continue;
+                    if (n++ == item) return a;
+                }
+                return nullptr;
+            };
+            popupPicked_.clear();
+            const size_t before = log.size();
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, v->visualRect(v->currentIndex()).center(),
+                                      v->viewport()->mapToGlobal(v->visualRect(v->currentIndex()).center()));
+            QApplication::sendEvent(v->viewport(), &menuKey);
+            popupPick_ = nullptr;
+            if (popupPicked_.empty()) return;  // no item left (or no pop-up)
+            if (guard) note(popupPicked_, before);
         }
     }
 
@@ -1384,6 +1468,19 @@ private:
         if (keyboardBusy_) return;
         if (QWidget* popup = QApplication::activePopupWidget()) {
             // The report pop-up (F9): Down to its first item, Enter; other pop-ups close.
+            if (auto* menu = qobject_cast<QMenu*>(popup); menu && popupPick_) {
+                // A pop-up item chosen by the walk: Down to it, Enter.
+                QAction* pick = popupPick_(menu);
+                popupPick_ = nullptr;
+                if (pick) {
+                    popupPicked_ = pick->text().remove(QLatin1Char('&')).toStdString();
+                    menu->setActiveAction(pick);
+                    QTest::keyClick(popup, Qt::Key_Return);
+                } else {
+                    QTest::keyClick(popup, Qt::Key_Escape);
+                }
+                return;
+            }
             if (!popupKeys_.empty()) {
                 const Qt::Key key = popupKeys_.front();
                 popupKeys_.pop_front();
@@ -1511,6 +1608,8 @@ private:
     bool wizardWalked_ = false;
     bool configSaved_ = false;
     std::deque<Qt::Key> popupKeys_;
+    std::function<QAction*(QMenu*)> popupPick_;  // the item of the next pop-up, chosen by the walk
+    std::string popupPicked_;  // its text, once chosen
     std::set<std::string> listsOpened_;
 };
 
@@ -1571,15 +1670,17 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     // Each rule meets windows it applies to: the first key in most, a rate edit in the
     // configuration and the slips, a date edit and a changed form in the entry windows,
     // never fewer than today.
-    EXPECT_GE(session.rulesTried["first-key"].size(), 50u);
+    EXPECT_GE(session.rulesTried["first-key"].size(), 56u);
     EXPECT_GE(session.rulesTried["paste-range"].size(), 3u);
     EXPECT_GE(session.rulesTried["impossible-date"].size(), 8u);
-    EXPECT_GE(session.rulesTried["esc-unasked"].size(), 11u);
-    // The forms opened from their lists (Insert, Koreksi): each tried as every window.
-    EXPECT_GE(session.rulesTried["list-form"].size(), 19u);
+    EXPECT_GE(session.rulesTried["esc-unasked"].size(), 12u);
+    // The forms opened from their lists (Insert, Koreksi, the other buttons and the
+    // grid's pop-up): each tried as every window.
+    EXPECT_GE(session.rulesTried["list-form"].size(), 24u);
     for (const char* form : {"WINKARYAWANE", "WINBUKTIPOTONG21E", "WINBUKTIPOTONG23E", "WINBUKTIPOTONG4E01",
                              "WINBUKTIPOTONG4E11", "WINAKTIVATETAPE", "WINSECURITYE", "WINPERKIRAANE",
-                             "WINJURNALREKURENSIE"})
+                             "WINJURNALREKURENSIE", "WINSECURITYDUPLICATEE", "WINTEMPPASSWORD",
+                             "WINAKTIVATETAPPERKIRE", "WINAKTIVATETAPRINCIAN", "WINPERKIRAANSALDO"})
         EXPECT_TRUE(session.rulesTried["list-form"].count(form)) << form << " was not opened from its list";
 
     EXPECT_EQ(rc, 0);

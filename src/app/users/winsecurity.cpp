@@ -650,11 +650,12 @@ void WINSECURITYE::TABLEUNLOCKALL() {
 
 // ---------------------------------------------------------------- duplicate
 
-WINSECURITYDUPLICATEE::WINSECURITYDUPLICATEE(WINDOW* owner) : _DIALOGWINDOW(owner, "WinSecurityDuplicateE", true) {}
+WINSECURITYDUPLICATEE::WINSECURITYDUPLICATEE(WINDOW* owner)
+    : EntryOn<_DIALOGWINDOW>(owner, "WinSecurityDuplicateE", true) {}
 WINSECURITYDUPLICATEE::~WINSECURITYDUPLICATEE() = default;
 
 void WINSECURITYDUPLICATEE::INIT() {
-    _DIALOGWINDOW::INIT();
+    EntryOn<_DIALOGWINDOW>::INIT();
     SIZE(dlu(0, 0, 220, 76).size());
     const bool en = kv::english();
     CAPTION(en ? "User Duplicate" : "Duplikasi User");
@@ -677,7 +678,7 @@ void WINSECURITYDUPLICATEE::POSTINIT() {
         ODCUSER->TEXTVALUE(rt::rtrim(ws_text(a->fieldGet("USER"))));
         ODCPEMILIK->TEXTVALUE(rt::rtrim(ws_text(a->fieldGet("PEMILIK"))));
     }
-    _DIALOGWINDOW::POSTINIT();
+    EntryOn<_DIALOGWINDOW>::POSTINIT();
     ODCUSER->SETFOCUS();
 }
 
@@ -707,11 +708,6 @@ void WINSECURITYDUPLICATEE::BUTTONSIMPAN() {
 void WINSECURITYDUPLICATEE::TABLEUNLOCKALL() {
     if (SOURCERECNO) USERROWRELEASE(SOURCERECNO);
     SOURCERECNO = 0;
-}
-
-void WINSECURITYDUPLICATEE::CLOSE(Event& event) {
-    TABLEUNLOCKALL();
-    _DIALOGWINDOW::CLOSE(event);
 }
 
 // ---------------------------------------------------------------- re-validation

@@ -173,7 +173,8 @@ private:
 
 // ---------------------------------------------------------------- duplicate
 
-class WINSECURITYDUPLICATEE : public _DIALOGWINDOW {
+// A form as every entry form: a changed name or owner asks before it closes unsaved.
+class WINSECURITYDUPLICATEE : public EntryOn<_DIALOGWINDOW> {
     KV_WINDOW_CLASS(WINSECURITYDUPLICATEE)
 public:
     // The list has moved the users table to the source row and locked it.
@@ -181,9 +182,8 @@ public:
     ~WINSECURITYDUPLICATEE() override;
     void INIT() override;
     void POSTINIT() override;
-    void CLOSE(Event& event) override;
     void BUTTONSIMPAN();
-    void TABLEUNLOCKALL();
+    void TABLEUNLOCKALL() override;
 
     SINGLELINEEDIT* ODCUSER = nullptr;
     SINGLELINEEDIT* ODCPEMILIK = nullptr;

@@ -5,13 +5,17 @@
 // through a small caller, and their screenshots.
 #include "kv_test_paths.h"
 #include "users_fixture.h"
+#include "gui/window/gui_fixture.h"
 
 #include "platform/runtime/text_case.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "shell/menurights.h"
 #include "shell/shellcommands.h"
@@ -237,6 +241,65 @@ TEST_F(WinSecurityTest, EditorOfTheFirstUserKeepsRightOneAndDuplicateDialog) {
     EXPECT_TRUE(USERKNOWN("budi2"));
     EXPECT_TRUE(lockableElsewhere(2));
     expectNoPassword(kTemp);
+}
+
+// The duplicate form asks as every entry form does: Esc on a changed name asks, No keeps
+// the form and the typing, Yes closes it and frees the source row; unchanged it closes at
+// once without a question.
+// (The modal run and settling of the window tests.)
+struct Modal : GuiTest {
+    using GuiTest::run_modal;
+    using GuiTest::settle;
+};
+
+TEST_F(WinSecurityTest, AChangedDuplicateFormAsksBeforeEscClosesIt) {
+    auto list = make_window<WINSECURITY>(nullptr);
+    const std::string question = kv::english() ? "You have not save the data yet, close the window anyway ?"
+                                               : "Anda belum simpan data, keluar dari window tersebut ?";
+    const auto esc_on_user = [](WINSECURITYDUPLICATEE& d) {
+        d.qwidget()->activateWindow();
+        QApplication::setActiveWindow(d.qwidget());
+        d.ODCUSER->SETFOCUS();
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QApplication::processEvents();
+    };
+    const auto closed = [](WINSECURITYDUPLICATEE& d) { return d.ENDDIALOG() || !d.qwidget()->isVisible(); };
+    struct Case {
+        const char* typed;  // nothing: unchanged
+        int answer;         // to the question, when it comes
+        bool asks, closes;
+    } cases[] = {{nullptr, 0, false, true}, {"budi3", mb::IDNO, true, false}, {"budi3", mb::IDYES, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "unchanged");
+        boxes_.clear();
+        ASSERT_TRUE(USERROWLOCK(nullptr, 2));
+        auto d = make_window<WINSECURITYDUPLICATEE>(list.get());
+        bool shutAtEsc = false;
+        std::string user;
+        if (c.answer) boxes_.answer(c.answer);
+        Modal::run_modal([&] { d->SHOW(); },
+                           [&] {
+                               Modal::settle();
+                               if (c.typed) d->ODCUSER->TEXTVALUE(c.typed);
+                               esc_on_user(*d);
+                               shutAtEsc = closed(*d);
+                               user = d->ODCUSER->TEXTVALUE();
+                               if (!shutAtEsc) d->ENDDIALOG(0);
+                           });
+        const bool asked = std::any_of(boxes_.boxes.begin(), boxes_.boxes.end(),
+                                       [&](const kv::BoxRequest& b) { return b.text == question; });
+        EXPECT_EQ(asked, c.asks);
+        EXPECT_EQ(shutAtEsc, c.closes);
+        if (c.typed) {
+            EXPECT_EQ(user, c.typed) << "the typing stays while the form is open";
+        }
+        d.reset();
+        EXPECT_TRUE(lockableElsewhere(2)) << "the source row is freed";
+        EXPECT_FALSE(USERKNOWN("budi3"));
+    }
 }
 
 // A small caller of the re-validation dialog: asks, shows it, reads the result.

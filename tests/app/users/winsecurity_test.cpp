@@ -249,7 +249,6 @@ TEST_F(WinSecurityTest, EditorOfTheFirstUserKeepsRightOneAndDuplicateDialog) {
 // (The modal run and settling of the window tests.)
 struct Modal : GuiTest {
     using GuiTest::run_modal;
-    using GuiTest::settle;
 };
 
 TEST_F(WinSecurityTest, AChangedDuplicateFormAsksBeforeEscClosesIt) {
@@ -282,7 +281,10 @@ TEST_F(WinSecurityTest, AChangedDuplicateFormAsksBeforeEscClosesIt) {
         if (c.answer) boxes_.answer(c.answer);
         Modal::run_modal([&] { d->SHOW(); },
                            [&] {
-                               Modal::settle();
+                               // Open, and what it loaded taken as shown (a busy machine
+                               // runs the opening's messages late).
+                               EXPECT_TRUE(QTest::qWaitFor([&] { return d->qwidget()->isVisible(); }, 2000));
+                               QTest::qWait(150);
                                if (c.typed) d->ODCUSER->TEXTVALUE(c.typed);
                                esc_on_user(*d);
                                shutAtEsc = closed(*d);

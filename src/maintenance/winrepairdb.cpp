@@ -1,10 +1,13 @@
 #include "maintenance/winrepairdb.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QWidget>
 
 #include <algorithm>
 
 #include "db/maintenance/dbprogress.h"
+#include "platform/gui/text_bridge.h"
 #include "platform/gui/waitpointer.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -43,10 +46,19 @@ WINREPAIRDB::WINREPAIRDB(WINDOW* owner, std::string tablesFolder)
 void WINREPAIRDB::INIT() {
     _DIALOGWINDOW::INIT();
     SIZE(dlu(0, 0, 400, 230).size());
-    ODCINFO = new FIXEDTEXT(this, 100, dlu(5, 5, 390, 12),
-                            rdb_pick("Pemeriksaan tabel di folder: ", "Checking the tables in the folder: ") +
-                                shown_path(folder_));
+    ODCINFO = new FIXEDTEXT(this, 100, dlu(5, 5, 390, 12), "");
     ODCINFO->NAMESYM("ODCINFO");
+    {
+        // A long folder is shortened in its middle to the line's width, so its start
+        // and its last folders stay readable; the tool tip holds it whole.
+        const std::string lead = rdb_pick("Pemeriksaan tabel di folder: ", "Checking the tables in the folder: ");
+        const std::string path = shown_path(folder_);
+        QWidget* label = ODCINFO->qwidget();
+        const QFontMetrics fm(label->font());
+        const int room = label->width() - fm.horizontalAdvance(kvgui::qs(lead)) - fm.averageCharWidth();
+        ODCINFO->CAPTION(lead + kvgui::bs(fm.elidedText(kvgui::qs(path), Qt::ElideMiddle, std::max(room, 0))));
+        ODCINFO->TOOLTIPTEXT(path);
+    }
     ODCLIST = new LISTVIEW(this, 101, dlu(5, 20, 390, 165));
     ODCLIST->NAMESYM("ODCLIST");
     ODCRESULT = new FIXEDTEXT(this, 102, dlu(5, 189, 390, 18), "");

@@ -2,12 +2,17 @@
 // the screenshot goes to build/screenshots.
 #include "kv_test_paths.h"
 #include <QDir>
+#include <QFontMetrics>
+#include <QWidget>
+#include <filesystem>
 #include <QPixmap>
 #include <fstream>
 
 #include "db/maintenance/maint_fixture.h"
 #include "gui/window/gui_fixture.h"
 #include "maintenance/winrepairdb.h"
+#include "platform/gui/text_bridge.h"
+#include "util/shown_path.h"
 #include "util/workstation.h"
 
 namespace {
@@ -88,6 +93,33 @@ TEST_F(WinRepairTest, ListsEveryTableRepairsTheDamagedOneAndKeepsItsFiles) {
     EXPECT_EQ(fs::path(w->RESULT().keptZip).parent_path(), fs::path(folder + "/backup"));
     auto t = DbfTable::open(folder + "/G_DIVISI.DU2", {OpenMode::Shared, true});
     EXPECT_EQ(t->recordCount(), 3u);
+}
+
+// The folder line: a short folder whole; a long one shortened in its middle to the
+// line's width, its start and its last folder still there, the tool tip holding it whole.
+TEST_F(WinRepairTest, TheFolderLineFitsItsWidthAndTheToolTipHoldsTheWholeFolder) {
+    std::string deep = folder;
+    for (int i = 0; i < 12; ++i) deep += "/Arsip Pembukuan Tahunan " + std::to_string(2010 + i);
+    deep += "/Tabel Akhir";
+    ASSERT_TRUE(std::filesystem::create_directories(deep));
+    for (const std::string& where : {folder, deep}) {
+        SCOPED_TRACE(where);
+        auto w = make_window<WINREPAIRDB>(nullptr, windows_path(where) + "\\");
+        const std::string shown = shown_path(windows_path(where) + "\\");
+        const std::string caption = w->ODCINFO->CAPTION();
+        QWidget* label = w->ODCINFO->qwidget();
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(kvgui::qs(caption)), label->width());
+        EXPECT_EQ(w->ODCINFO->TOOLTIPTEXT(), shown);
+        EXPECT_EQ(caption.rfind("Checking the tables in the folder: ", 0), 0u) << caption;
+        if (where == folder) {
+            EXPECT_NE(caption.find(shown), std::string::npos) << caption;
+        } else {
+            EXPECT_EQ(caption.find(shown), std::string::npos) << caption;
+            EXPECT_NE(caption.find(shown.substr(0, 8)), std::string::npos) << caption;
+            EXPECT_NE(caption.find("Tabel Akhir"), std::string::npos) << caption;
+        }
+        w->ENDDIALOG(0);
+    }
 }
 
 TEST_F(WinRepairTest, NoRepairWithoutExclusiveUse) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/globalkeys.h"
+#include "platform/gui/appkeys.h"
 #include "shell/shellwindow.h"
 #include "shell/scrambler.h"
 #include "gui/button/animatedtext.h"
@@ -261,6 +262,26 @@ void WINLOGIN::EVENT_EDITKILLFOCUS(int controlId) {
             SELECTPASSWORDBARU();
         }
     }
+}
+
+bool WINLOGIN::CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    // Enter in the password would stop on the new-password check box next in the tab
+    // order, where a clerk who typed Return twice expects Ok: his second Return only
+    // moved on. Tab still stops on the box.
+    if (message == wm::KEYDOWN && wParam == vk::RETURN && POSTINITED && !appkeys::control_down() &&
+        !appkeys::alt_down() && !appkeys::shift_down() && ODCPASSWORD->line_edit()->hasFocus()) {
+        if (!ODCSELECTPASSWORDBARU->CHECKED()) {
+            // Leaving the password checks the box when the user must change it (the
+            // focus then goes to the new password).
+            OCCBUTTONOK->SETFOCUS();
+            if (!ODCSELECTPASSWORDBARU->CHECKED() && OCCBUTTONOK->ISENABLE()) return true;
+        }
+        if (ODCSELECTPASSWORDBARU->CHECKED()) {
+            ODCPASSWORDBARU->SETFOCUS();
+            return true;
+        }
+    }
+    return _DIALOGWINDOW::CHECKKEYEVENT(message, wParam, lParam);
 }
 
 void WINLOGIN::SELECTPASSWORDBARU() {

@@ -48,6 +48,9 @@ public:
     void CLOSE(Event& event) override;
     void EVENT_EDITCHANGE(int controlId) override;
     void EVENT_EDITKILLFOCUS(int controlId) override;
+    // Enter in the password goes on to where the login continues: the new password
+    // when its box is (or becomes) checked, else Ok.
+    bool CHECKKEYEVENT(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void BUTTONOK();
     // The check box changed (by the user or the program).
     void SELECTPASSWORDBARU();

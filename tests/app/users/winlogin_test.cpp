@@ -276,6 +276,54 @@ TEST_F(WinLoginTest, ConfirmationNeedsTheSameTextExactly) {
     EXPECT_EQ(c->RESULT(), 1);
 }
 
+// The keys as a clerk types them, as fast as they come: the name, Tab, the password,
+// Return. That Return goes on to Ok (Tab would stop on the new-password box), so the
+// next Return logs in; a user who must change his password is taken to the new one.
+TEST_F(WinLoginTest, ReturnInThePasswordGoesOnToOkOrTheNewPassword) {
+    struct Case {
+        const char* name;
+        const char* password;
+        const char* focusAfterReturn;
+        bool loggedInByTheNextReturn;
+    };
+    for (const Case& c : {Case{"admin", "Rahasia1", "BUTTONOK", true}, Case{"budi", "kopi", "PASSWORDBARU", false}}) {
+        SCOPED_TRACE(c.name);
+        LOGINSESSION s;
+        std::string typedName, typedPassword, focusAfterReturn;
+        bool stillOpen = false;
+        run_modal([&] { s = LOGINRUN(nullptr); },
+                  [&] {
+                      auto* d = dynamic_cast<WINLOGIN*>(LOGINWINDOWGET());
+                      ASSERT_NE(d, nullptr);
+                      activate(d->qwidget());
+                      auto focused = [] {
+                          QWidget* f = QApplication::focusWidget();
+                          EXPECT_NE(f, nullptr);
+                          return f;
+                      };
+                      QTest::keyClicks(focused(), QString::fromLatin1(c.name));
+                      QTest::keyClick(focused(), Qt::Key_Tab);
+                      QTest::keyClicks(focused(), QString::fromLatin1(c.password));
+                      typedName = d->ODCNAMAUSER->TEXTVALUE();
+                      typedPassword = d->ODCPASSWORD->TEXTVALUE();
+                      QTest::keyClick(focused(), Qt::Key_Return);
+                      for (CONTROL* x : d->GETALLCHILDREN())
+                          if (QWidget* f = QApplication::focusWidget(); f && (x->qwidget() == f || x->qwidget()->isAncestorOf(f)))
+                              focusAfterReturn = x->NAMESYM();
+                      QTest::keyClick(focused(), Qt::Key_Return);
+                      stillOpen = LOGINWINDOWGET() == d && !d->ENDDIALOG();
+                      if (stillOpen) d->BUTTONTUTUP();
+                  });
+        EXPECT_EQ(typedName, c.name);
+        EXPECT_EQ(typedPassword, c.password);
+        EXPECT_EQ(focusAfterReturn, c.focusAfterReturn);
+        EXPECT_EQ(s.ok, c.loggedInByTheNextReturn);
+        EXPECT_EQ(stillOpen, !c.loggedInByTheNextReturn);
+        USERLOGOFF();
+        boxes_.boxes.clear();
+    }
+}
+
 TEST_F(WinLoginTest, ModalLoginThroughTheShellsEntryPoint) {
     LOGINSESSION s;
     run_modal([&] { s = LOGINRUN(nullptr, "admin"); },

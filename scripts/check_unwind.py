@@ -65,7 +65,8 @@ class Elf:
         raise ValueError(f"address {addr:#x} lies in no section")
 
 
-def read_uleb(d, pos):
+def read_leb(d, pos, signed=False):
+    """A LEB128 number at `pos`: its value and the position after it."""
     result = shift = 0
     while True:
         b = d[pos]
@@ -73,20 +74,17 @@ def read_uleb(d, pos):
         result |= (b & 0x7F) << shift
         shift += 7
         if not b & 0x80:
+            if signed and b & 0x40:
+                result -= 1 << shift
             return result, pos
+
+
+def read_uleb(d, pos):
+    return read_leb(d, pos)
 
 
 def read_sleb(d, pos):
-    result = shift = 0
-    while True:
-        b = d[pos]
-        pos += 1
-        result |= (b & 0x7F) << shift
-        shift += 7
-        if not b & 0x80:
-            if b & 0x40:
-                result -= 1 << shift
-            return result, pos
+    return read_leb(d, pos, signed=True)
 
 
 def read_encoded(d, pos, enc, pc, datarel=0):

@@ -20,6 +20,7 @@
 
 #include "db/access/workareas.h"
 #include "platform/runtime/own_file.h"
+#include "platform/tables/flush_together.h"
 
 namespace jsave {
 
@@ -283,13 +284,23 @@ int redo_open(const std::string& path) {
 
 }  // namespace
 
-// Writes the record in place; `flush`: on disk before this returns.
-bool redo_store(const std::string& path, const std::string& text, bool flush) {
+// Writes the record in place; `flush`: on disk before this returns, flushed together
+// with the files of `with` (their answers left there).
+bool redo_store(const std::string& path, const std::string& text, bool flush, std::vector<tableio::SyncItem>* with) {
     const int fd = redo_open(path);
     if (fd < 0) return false;
     bool ok = write_all_at(fd, redo_head(text.size(), redo_check(text)) + text, 0);
-    if (ok && flush) ok = ::fdatasync(fd) == 0;
+    int err = ok ? 0 : errno;
+    if (ok && flush) {
+        std::vector<tableio::SyncItem> items{{fd, 0}};
+        if (with) items.insert(items.end(), with->begin(), with->end());
+        tableio::flush_together(items);
+        if (with) std::copy(items.begin() + 1, items.end(), with->begin());
+        err = items[0].error;
+        ok = err == 0;
+    }
     ok = ::close(fd) == 0 && ok;
+    if (err != 0) errno = err;
     return ok;
 }
 

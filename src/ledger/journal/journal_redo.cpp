@@ -284,24 +284,33 @@ int redo_open(const std::string& path) {
 
 }  // namespace
 
-// Writes the record in place; `flush`: on disk before this returns, flushed together
-// with the files of `with` (their answers left there).
-bool redo_store(const std::string& path, const std::string& text, bool flush, std::vector<tableio::SyncItem>* with) {
-    const int fd = redo_open(path);
-    if (fd < 0) return false;
-    bool ok = write_all_at(fd, redo_head(text.size(), redo_check(text)) + text, 0);
-    int err = ok ? 0 : errno;
-    if (ok && flush) {
-        std::vector<tableio::SyncItem> items{{fd, 0}};
-        if (with) items.insert(items.end(), with->begin(), with->end());
-        tableio::flush_together(items);
-        if (with) std::copy(items.begin() + 1, items.end(), with->begin());
-        err = items[0].error;
-        ok = err == 0;
-    }
-    ok = ::close(fd) == 0 && ok;
+RedoWrite::~RedoWrite() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool RedoWrite::write(const std::string& path, const std::string& text) {
+    if (fd_ < 0) fd_ = redo_open(path);
+    return fd_ >= 0 && write_all_at(fd_, redo_head(text.size(), redo_check(text)) + text, 0);
+}
+
+bool RedoWrite::flush(std::vector<tableio::SyncItem>* with) {
+    if (fd_ < 0) return false;
+    std::vector<tableio::SyncItem> items{{fd_, 0}};
+    if (with) items.insert(items.end(), with->begin(), with->end());
+    tableio::flush_together(items);
+    if (with) std::copy(items.begin() + 1, items.end(), with->begin());
+    const int err = items[0].error;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
     if (err != 0) errno = err;
-    return ok;
+    return err == 0 && closed;
+}
+
+// Writes the record in place; `flush`: on disk before this returns.
+bool redo_store(const std::string& path, const std::string& text, bool flush) {
+    RedoWrite w;
+    if (!w.write(path, text)) return false;
+    return !flush || w.flush(nullptr);
 }
 
 // Nothing pending any more. Not flushed: a record that comes back after a power

@@ -352,8 +352,8 @@ JOURNALSAVERESULT refused_by_engine(SaveWork& w, const DbfError& e) {
 // not be stored.
 bool commit(SaveWork& w, ApplyHolds& holds, bool& held, std::optional<WorkArea::Batch>& lines) {
     const std::string redoPath = w.lock.redo_path();
-    const std::string text = redo_text(w.redo);
-    if (!redo_store(redoPath, text, false)) {
+    RedoWrite record;
+    if (!record.write(redoPath, redo_text(w.redo))) {
         const int err = errno;
         redo_failed(w, redoPath, err);
         return false;
@@ -371,7 +371,7 @@ bool commit(SaveWork& w, ApplyHolds& holds, bool& held, std::optional<WorkArea::
             marks.clear();
         }
     }
-    if (!redo_store(redoPath, text, true, &marks)) {
+    if (!record.flush(&marks)) {
         const int err = errno;
         // Not stored: nothing of the lines was written, and the record is put back to
         // its first form, so that what the save appended is undone rather than carried

@@ -69,12 +69,26 @@ std::string redo_text(const RedoRecord& r);
 bool redo_parse(const std::string& text, RedoRecord& r);
 
 // The lasting file: the record written in place (`flush`: on disk before this
-// returns, flushed together with the files of `with`, whose answers are left there;
-// FALSE with errno set when the record's own write or flush failed), emptied, read
-// back (FALSE when nothing is pending; `whole` FALSE for a record a power loss tore),
-// and the first form of the record written unflushed.
-bool redo_store(const std::string& path, const std::string& text, bool flush,
-                std::vector<tableio::SyncItem>* with = nullptr);
+// returns; FALSE with errno set when its write or flush failed), emptied, read back
+// (FALSE when nothing is pending; `whole` FALSE for a record a power loss tore), and
+// the first form of the record written unflushed.
+bool redo_store(const std::string& path, const std::string& text, bool flush);
+// The record written in place now and flushed later, together with the files of
+// `with` (their answers left there): the save's commit point. FALSE with errno set
+// when the record's own write or flush failed. The file is closed by the flush or
+// when this goes.
+class RedoWrite {
+public:
+    RedoWrite() = default;
+    ~RedoWrite();
+    RedoWrite(const RedoWrite&) = delete;
+    RedoWrite& operator=(const RedoWrite&) = delete;
+    bool write(const std::string& path, const std::string& text);
+    bool flush(std::vector<tableio::SyncItem>* with);
+
+private:
+    int fd_ = -1;
+};
 bool erase_synced(const std::string& path);
 bool redo_load(const std::string& path, std::string& text, bool& whole);
 bool write_plain(const std::string& path, const std::string& text);

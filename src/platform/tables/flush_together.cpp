@@ -1,12 +1,18 @@
 #include "platform/tables/flush_together.h"
 
+#include <linux/magic.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <sched.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 
 namespace tableio {
 
@@ -22,12 +28,20 @@ int flush_one(uint64_t call, int fd) {
     }
 }
 
+// A file kept in memory (tmpfs, ramfs): its flush returns at once, so handing it to a
+// worker would only cost the hand-over.
+bool in_memory(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return false;
+    return fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC;
+}
+
 // One call's flushes handed to the workers: how many are still out, and the caller
 // waiting for the last.
 struct Group {
     pthread_mutex_t m = PTHREAD_MUTEX_INITIALIZER;
     pthread_cond_t done = PTHREAD_COND_INITIALIZER;
-    size_t left = 0;
+    std::atomic<size_t> left{0};  // changed under m
 };
 
 struct Job {
@@ -46,22 +60,48 @@ public:
         return *f;
     }
 
-    void run(uint64_t call, SyncItem* items, size_t count) {
+    void run(uint64_t call, SyncItem* const* items, size_t count) {
         pthread_mutex_lock(&m_);
         if (!stopping_) startWorkers(count - 1 < kMaxWorkers ? count - 1 : kMaxWorkers);
         if (stopping_ || workers_ == 0) {
             pthread_mutex_unlock(&m_);
-            for (size_t i = 0; i < count; ++i) items[i].error = flush_one(call, items[i].fd);
+            for (size_t i = 0; i < count; ++i) items[i]->error = flush_one(call, items[i]->fd);
             return;
         }
         Group g;
         g.left = count - 1;
-        for (size_t i = 1; i < count; ++i) jobs_.push_back({&items[i], &g, call});
-        pthread_cond_broadcast(&work_);
+        for (size_t i = 1; i < count; ++i) {
+            jobs_.push_back({items[i], &g, call});
+            pthread_cond_signal(&work_);  // one worker a flush: the others sleep on
+        }
         pthread_mutex_unlock(&m_);
-        items[0].error = flush_one(call, items[0].fd);
+        items[0]->error = flush_one(call, items[0]->fd);
+        // What no worker has taken yet the caller flushes itself: where a flush costs
+        // nothing (a file in memory) it is done before a worker has woken.
+        pthread_mutex_lock(&m_);
+        for (auto it = jobs_.begin(); it != jobs_.end();) {
+            if (it->group != &g) {
+                ++it;
+                continue;
+            }
+            const Job job = *it;
+            jobs_.erase(it);
+            pthread_mutex_unlock(&m_);
+            job.item->error = flush_one(call, job.item->fd);
+            pthread_mutex_lock(&g.m);
+            --g.left;
+            pthread_mutex_unlock(&g.m);
+            pthread_mutex_lock(&m_);
+            it = jobs_.begin();
+        }
+        pthread_mutex_unlock(&m_);
+        // A worker's flush that ends just after the caller's is waited for awake a
+        // moment (being woken costs about as much as a flush on a fast disk), then asleep.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+        while (g.left.load(std::memory_order_acquire) > 0 && std::chrono::steady_clock::now() < until)
+            sched_yield();
         pthread_mutex_lock(&g.m);
-        while (g.left > 0) pthread_cond_wait(&g.done, &g.m);
+        while (g.left.load(std::memory_order_acquire) > 0) pthread_cond_wait(&g.done, &g.m);
         pthread_mutex_unlock(&g.m);
         pthread_cond_destroy(&g.done);
         pthread_mutex_destroy(&g.m);
@@ -160,10 +200,21 @@ void flush_workers_end() { Flushers::get().stop(false); }
 int flush_together(SyncItem* items, size_t count) {
     if (count == 0) return -1;
     const uint64_t call = g_calls.fetch_add(1, std::memory_order_relaxed) + 1;
-    if (count == 1)
+    if (count == 1) {
         items[0].error = flush_one(call, items[0].fd);
-    else
-        Flushers::get().run(call, items, count);
+    } else {
+        std::vector<SyncItem*> waits;
+        for (size_t i = 0; i < count; ++i) {
+            if (in_memory(items[i].fd))
+                items[i].error = flush_one(call, items[i].fd);
+            else
+                waits.push_back(&items[i]);
+        }
+        if (waits.size() == 1)
+            waits[0]->error = flush_one(call, waits[0]->fd);
+        else if (waits.size() > 1)
+            Flushers::get().run(call, waits.data(), waits.size());
+    }
     for (size_t i = 0; i < count; ++i)
         if (items[i].error != 0) return static_cast<int>(i);
     return -1;

@@ -7,11 +7,12 @@
 // for them one after the other costs the sum of the disk's flush times; asked for
 // together, the disk takes them in one queue and the wait is about the longest.
 //
-// One descriptor is flushed on the caller's thread. Several go to a few worker
-// threads of the process (made when first needed, never more than three, ended
-// at exit; a child made by fork() starts its own when it needs them), the caller
-// flushing the first itself, and the call returns once every flush has ended.
-// Every descriptor is flushed, whatever another's flush answered.
+// One descriptor is flushed on the caller's thread, and so is a file kept in memory
+// (tmpfs), whose flush returns at once. Several others go to a few worker threads of
+// the process (made when first needed, never more than three, ended at exit; a child
+// made by fork() starts its own when it needs them), the caller flushing the first
+// itself and any that no worker has taken yet, and the call returns once every flush
+// has ended. Every descriptor is flushed, whatever another's flush answered.
 
 #include <atomic>
 #include <cstddef>

@@ -5,7 +5,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <pthread.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,8 +67,14 @@ int flushThreads() {
 }
 
 // Descriptors of plain files written a little (each its own), closed at the end.
+// Files kept in memory are flushed inline (nothing to wait for): `onDisk` says
+// whether the test's folder lets the workers be seen.
 struct Files {
     TempFolder dir;
+    bool onDisk() const {
+        struct statfs fs {};
+        return ::statfs(dir.path().c_str(), &fs) == 0 && fs.f_type != TMPFS_MAGIC && fs.f_type != RAMFS_MAGIC;
+    }
     std::vector<int> fds;
     int add() {
         const int fd = ::open(dir.file("F" + std::to_string(fds.size())).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
@@ -141,27 +149,41 @@ TEST(FlushTogether, EveryFileIsFlushedAndTheFirstFailureIsSaid) {
     EXPECT_EQ(tableio::flush_together(nullptr, 0), -1);
 }
 
-// Three files whose flushes each wait until all three have begun: done one after the
-// other, the first would wait for the others in vain.
+// A watch under which each flush waits (up to 20 s) until `g_want` flushes have begun:
+// flushes done one after the other never all begin, and the first waits in vain.
+std::mutex g_meetGuard;
+std::condition_variable g_met;
+int g_begun = 0, g_want = 0;
+bool g_allMet = true;
+std::set<unsigned long> g_meetThreads;
+
+void meet(uint64_t, int) {
+    std::unique_lock<std::mutex> hold(g_meetGuard);
+    ++g_begun;
+    g_meetThreads.insert(static_cast<unsigned long>(pthread_self()));
+    g_met.notify_all();
+    if (!g_met.wait_for(hold, std::chrono::seconds(20), [] { return g_begun >= g_want; })) g_allMet = false;
+}
+
+void meetAll(int want) {
+    std::lock_guard<std::mutex> hold(g_meetGuard);
+    g_begun = 0;
+    g_want = want;
+    g_allMet = true;
+    g_meetThreads.clear();
+}
+
 TEST(FlushTogether, TheFlushesAreUnderWayAtOnce) {
-    static std::mutex m;
-    static std::condition_variable cv;
-    static int begun = 0;
-    static bool allMet = true;
-    begun = 0;
-    allMet = true;
     Files files;
+    if (!files.onDisk()) GTEST_SKIP() << "the temporary folder is in memory: its files are flushed inline";
     std::vector<tableio::SyncItem> items;
     for (int i = 0; i < 3; ++i) items.push_back({files.add(), 0});
-    Watching watch([](uint64_t, int) {
-        std::unique_lock<std::mutex> hold(m);
-        ++begun;
-        cv.notify_all();
-        if (!cv.wait_for(hold, std::chrono::seconds(20), [] { return begun >= 3; })) allMet = false;
-    });
+    meetAll(3);
+    Watching watch(&meet);
     EXPECT_EQ(tableio::flush_together(items), -1);
-    EXPECT_EQ(begun, 3);
-    EXPECT_TRUE(allMet) << "a flush waited for the others to begin: they ran one after the other";
+    EXPECT_EQ(g_begun, 3);
+    EXPECT_TRUE(g_allMet) << "a flush waited for the others to begin: they ran one after the other";
+    EXPECT_EQ(g_meetThreads.size(), 3u);
 }
 
 // The workers are the parent's: a child forked after they started flushes on threads
@@ -169,6 +191,7 @@ TEST(FlushTogether, TheFlushesAreUnderWayAtOnce) {
 // gone, and the next flush of several files starts them again.
 TEST(FlushTogether, AForkedChildFlushesOnThreadsOfItsOwnAndTheWorkersEndOnRequest) {
     Files files;
+    if (!files.onDisk()) GTEST_SKIP() << "the temporary folder is in memory: its files are flushed inline";
     std::vector<tableio::SyncItem> items;
     for (int i = 0; i < 3; ++i) items.push_back({files.add(), 0});
     ASSERT_EQ(tableio::flush_together(items), -1);
@@ -176,11 +199,10 @@ TEST(FlushTogether, AForkedChildFlushesOnThreadsOfItsOwnAndTheWorkersEndOnReques
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::vector<tableio::SyncItem> again = items;
-        Watching watch;
+        meetAll(3);
+        Watching watch(&meet);
         const int r = tableio::flush_together(again);
-        std::set<unsigned long> threads;
-        for (const Seen& s : g_seen) threads.insert(static_cast<unsigned long>(s.thread));
-        ::_exit(r == -1 && g_seen.size() == 3 && threads.size() > 1 && flushThreads() > 0 ? 0 : 1);
+        ::_exit(r == -1 && g_allMet && g_meetThreads.size() == 3 && flushThreads() > 0 ? 0 : 1);
     }
     ASSERT_GT(pid, 0);
     int status = 0;

@@ -535,6 +535,81 @@ TEST(CrashSafety, ADurableCommitClearsTheMarkOnlyOnceThePagesAndTheTableAreOnDis
     }
 }
 
+// A table whose flush fails when its index flushes it with the pages (a disk that
+// refuses, made here by putting a pipe under the table's descriptor for that one
+// flush): the batch's end says so with the table's own message, the index's mark
+// stays on disk, the table's flush stays due (the next durable commit makes it), and
+// the next open builds the index again and seeks right.
+namespace {
+
+int g_pipeForFlush = -1, g_savedTableFd = -1, g_tableFd = -1;
+
+void failTableFlush(uint64_t, int fd) {
+    struct stat fst {}, tst {};
+    ::fstat(fd, &fst);
+    ::stat(g_tablePath.c_str(), &tst);
+    if (fst.st_ino != tst.st_ino) return;
+    if (g_savedTableFd < 0) {
+        g_tableFd = fd;
+        g_savedTableFd = ::dup(fd);
+        ::dup2(g_pipeForFlush, fd);
+        return;
+    }
+    std::lock_guard<std::mutex> hold(g_flushGuard);
+    g_flushes.push_back({0, 'T', 0, false, 0});  // a flush of the table after the failed one
+}
+
+}  // namespace
+
+TEST(CrashSafety, ATableThatCannotBeFlushedKeepsItsIndexMarkedAndItsFlushDue) {
+    TempFolder dir;
+    g_tablePath = dir.file("F.DBF");
+    makeTable(g_tablePath, 20);
+    int p[2];
+    ASSERT_EQ(::pipe2(p, O_CLOEXEC), 0);
+    g_pipeForFlush = p[1];
+    g_savedTableFd = -1;
+    {
+        std::lock_guard<std::mutex> hold(g_flushGuard);
+        g_flushes.clear();
+    }
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(g_tablePath, "T", {OpenMode::Shared, false});
+        cdx_open_structural(wa);
+        wa.commit(true);
+        tableio::syncWatch = &failTableFlush;
+        std::string said;
+        try {
+            WorkArea::Batch batch(wa);
+            for (uint32_t r = 3; r <= 8; ++r) {
+                wa.goTo(r);
+                ASSERT_TRUE(wa.lockRecord());
+                wa.putString(2, "ZZ" + std::to_string(r));
+            }
+        } catch (const DbfError& e) {
+            said = e.message(true);
+        }
+        ASSERT_GE(g_savedTableFd, 0) << "the table was never flushed with the pages";
+        ::dup2(g_savedTableFd, g_tableFd);  // the disk takes writes again
+        ::close(g_savedTableFd);
+        EXPECT_NE(said.find("Cannot write the table to disk"), std::string::npos) << said;
+        EXPECT_EQ(readBytes(CdxIndex::structuralPath(g_tablePath)).at(0x10), 1) << "the mark went with the table unflushed";
+        EXPECT_NO_THROW(wa.commit(true));
+        tableio::syncWatch = nullptr;
+        EXPECT_EQ(g_flushes.size(), 1u) << "the table's failed flush was not made again";
+        wa.unlockAll();
+    }
+    ::close(p[0]);
+    ::close(p[1]);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(g_tablePath, "S", {OpenMode::Shared, false});
+    auto ix = cdx_open_structural(wa);
+    EXPECT_NE(ix->repairReason(), "");
+    EXPECT_FALSE(ix->interrupted());
+    expectSeeksSound(wa);
+}
+
 // With no one else using the table, the start-up check rebuilds an index a
 // dead writer left, and removes the work files nobody holds.
 TEST(CrashSafety, StartupCheckRebuildsAndClearsLeftovers) {

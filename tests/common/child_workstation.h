@@ -38,6 +38,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/tables/flush_together.h"
+
 namespace childws {
 
 // How long a parent waits for one answer, and for a child to end, by default.
@@ -223,6 +225,8 @@ public:
         // Qt's own pool keeps idle threads a while after an earlier test's work; a
         // child would inherit the pool with threads it does not have. Emptied first.
         QThreadPool::globalInstance()->waitForDone(30000);
+        // So do the threads that flush several files at once after a save.
+        tableio::flush_workers_end();
         // A thread the pool let go may still be on its way out.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (threads_now() > 1 && std::chrono::steady_clock::now() < until)

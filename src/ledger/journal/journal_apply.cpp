@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "shell/journal_readers.h"
 #include "db/access/dbcommon.h"
@@ -69,6 +70,13 @@ bool soft_delete_here(WorkArea& a, const Date& date, const std::string& time, do
 
 namespace {
 
+// Ends the batch held in `batch` on every way out of a scope (while an exception
+// unwinds, as the batch's own end does then).
+struct BatchEnd {
+    std::optional<WorkArea::Batch>& batch;
+    ~BatchEnd() noexcept(false) { batch.reset(); }
+};
+
 // Carries out a complete record; FALSE when a row could not be locked or written.
 // The writes of each table form one batch of the engine: its indexes are put out
 // and flushed once per table, not around every row. A batch holds the index lock
@@ -76,17 +84,24 @@ namespace {
 // A journal stays out of sight while part of it is written: a new journal's lines
 // are marked before its header, and a deleted journal's header goes before its
 // lines, so a stop in between never shows a header with part of its lines.
-bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook) {
+// `linesBatch`, when it holds one, is the lines' batch the caller began (the save's,
+// its index marked before the commit point): the lines are written in it.
+bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
+                std::optional<WorkArea::Batch>* linesBatch = nullptr) {
+    std::optional<WorkArea::Batch> own;
+    std::optional<WorkArea::Batch>& batch = linesBatch ? *linesBatch : own;
     try {
         const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
         if (r.headerDelete) {
+            batch.reset();  // the header's index is never written inside the lines' batch
             if (!stand_locked(h, r.hdrRecno)) return false;
             if (!h.deleted() && !soft_delete_here(h, delDate, r.delTime, r.delUser)) return false;
             if (!commit_durable(h)) return false;
             if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);
         }
         {
-            WorkArea::Batch batch(l);
+            BatchEnd end{batch};
+            if (!batch) batch.emplace(l);
             for (uint32_t m : r.mark) {
                 if (!stand_locked(l, m)) return false;
                 apply_put(l, put_c("DBF_VLD", DBF_VLD_MARK));
@@ -188,25 +203,29 @@ bool take_shown_hold(JOURNALWRITEHOLD& shown, const std::string& folder, int sho
 
 }  // namespace
 
-// redo_apply while the readers that would meet the journal half written are kept
-// out (db/access/journal_readhold.h): every reader while a journal changes, the
-// readers in any order while a new one becomes visible (waited for up to `showMs`).
-// The caller holds the journal lock; a deletion or correction normally took its hold
-// before it. FALSE when the readers did not finish in time (g_readers says so; the
-// record stays and is carried out later) or a row or index could not be written.
-bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
-                int showMs) {
-    const std::string folder = JOURNALHOLDFOLDER(h.table());
+bool take_apply_holds(const RedoRecord& r, const DbfTable& headers, ApplyHolds& holds, int showMs) {
+    const std::string folder = JOURNALHOLDFOLDER(headers);
     g_readers = {};
-    JOURNALWRITEHOLD change, shown;
     // Waiting long here could keep a deletion that holds its hold and waits for the
     // journal lock waiting as well: a record left to settle gives up after a while.
     if (redo_changes(r) && !JOURNALWRITEHELD(JOURNALWRITEKIND::CHANGE, folder) &&
-        !take_write_hold(change, JOURNALWRITEKIND::CHANGE, folder, std::min(2000, showMs)))
+        !take_write_hold(holds.change, JOURNALWRITEKIND::CHANGE, folder, std::min(2000, showMs)))
         return false;
-    if (!take_shown_hold(shown, folder, showMs)) return false;
+    return take_shown_hold(holds.shown, folder, showMs);
+}
+
+bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
+                int showMs) {
+    ApplyHolds holds;
+    if (!take_apply_holds(r, h.table(), holds, showMs)) return false;
+    return apply_holding(r, h, l, hook);
+}
+
+bool apply_holding(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
+                   std::optional<WorkArea::Batch>* linesBatch) {
     g_refusal = nullptr;
-    if (redo_apply(r, h, l, hook)) return true;
+    if (redo_apply(r, h, l, hook, linesBatch)) return true;
+    if (linesBatch) rt::quietly("ending the lines' batch", [&] { linesBatch->reset(); });
     // Stopped part way (a write refused, a row held for a moment): carried out again
     // while the readers are still kept out, so that none of them meets the journal
     // half written. A record still not carried out stays, and the readers carry it

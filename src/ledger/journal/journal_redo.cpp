@@ -20,6 +20,7 @@
 
 #include "db/access/workareas.h"
 #include "platform/runtime/own_file.h"
+#include "platform/tables/flush_together.h"
 
 namespace jsave {
 
@@ -283,14 +284,33 @@ int redo_open(const std::string& path) {
 
 }  // namespace
 
+RedoWrite::~RedoWrite() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool RedoWrite::write(const std::string& path, const std::string& text) {
+    if (fd_ < 0) fd_ = redo_open(path);
+    return fd_ >= 0 && write_all_at(fd_, redo_head(text.size(), redo_check(text)) + text, 0);
+}
+
+bool RedoWrite::flush(std::vector<tableio::SyncItem>* with) {
+    if (fd_ < 0) return false;
+    std::vector<tableio::SyncItem> items{{fd_, 0}};
+    if (with) items.insert(items.end(), with->begin(), with->end());
+    tableio::flush_together(items);
+    if (with) std::copy(items.begin() + 1, items.end(), with->begin());
+    const int err = items[0].error;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (err != 0) errno = err;
+    return err == 0 && closed;
+}
+
 // Writes the record in place; `flush`: on disk before this returns.
 bool redo_store(const std::string& path, const std::string& text, bool flush) {
-    const int fd = redo_open(path);
-    if (fd < 0) return false;
-    bool ok = write_all_at(fd, redo_head(text.size(), redo_check(text)) + text, 0);
-    if (ok && flush) ok = ::fdatasync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok;
+    RedoWrite w;
+    if (!w.write(path, text)) return false;
+    return !flush || w.flush(nullptr);
 }
 
 // Nothing pending any more. Not flushed: a record that comes back after a power

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
@@ -342,13 +343,63 @@ JOURNALSAVERESULT refused_by_engine(SaveWork& w, const DbfError& e) {
     return JOURNALSAVERESULT::WRITEFAILED;
 }
 
+// The commit point, and the stored record carried out while the readers are kept
+// out. The complete record is written, the readers are kept out (for as long as the
+// save waits for them) and the lines' batch is begun with its index marked; then the
+// record and that mark are flushed together, one wait for the disk where there were
+// two, and nothing of the lines is written before both are on disk. From that flush
+// on the journal is stored. FALSE (the save refused and said) when the record could
+// not be stored.
+bool commit(SaveWork& w, ApplyHolds& holds, bool& held, std::optional<WorkArea::Batch>& lines) {
+    const std::string redoPath = w.lock.redo_path();
+    RedoWrite record;
+    if (!record.write(redoPath, redo_text(w.redo))) {
+        const int err = errno;
+        redo_failed(w, redoPath, err);
+        return false;
+    }
+    held = take_apply_holds(w.redo, w.h->table(), holds, JOURNALREADERWAITSGET().show);
+    std::vector<tableio::SyncItem> marks;
+    if (held) {
+        try {
+            lines.emplace(*w.l);
+            w.l->table().markBatchAhead(marks);
+        } catch (const std::exception&) {
+            // The lines' index not had now: the record goes alone, and carrying it out
+            // meets the index again (and says what stops it).
+            rt::quietly("ending the lines' batch", [&] { lines.reset(); });
+            marks.clear();
+        }
+    }
+    if (!record.flush(&marks)) {
+        const int err = errno;
+        // Not stored: nothing of the lines was written, and the record is put back to
+        // its first form, so that what the save appended is undone rather than carried
+        // out behind a save that was said to have failed.
+        rt::quietly("ending the lines' batch", [&] { lines.reset(); });
+        holds.release();
+        RedoRecord first;
+        first.hdrFrom = w.redo.hdrFrom;
+        first.linFrom = w.redo.linFrom;
+        write_plain(redoPath, redo_text(first));
+        redo_failed(w, redoPath, err);
+        return false;
+    }
+    if (lines) w.l->table().batchMarksFlushed(marks);
+    return true;
+}
+
 // Carries the stored record out while the readers are kept out; says, when they
 // kept it out longer than the save waits or a row or index cannot be written now,
 // that it is stored and when it will show. Saved is said only of a journal in sight.
-JOURNALSAVERESULT show_or_store(SaveWork& w) {
+JOURNALSAVERESULT show_or_store(SaveWork& w, ApplyHolds& holds, bool held, std::optional<WorkArea::Batch>& lines) {
     const std::string redoPath = w.lock.redo_path();
     g_refusal = nullptr;
-    const bool shown = apply_held(w.redo, *w.h, *w.l, w.stepHook, JOURNALREADERWAITSGET().show);
+    bool shown = false;
+    if (held) {
+        shown = apply_holding(w.redo, *w.h, *w.l, w.stepHook, &lines);
+        holds.release();  // let go as soon as the journal is in sight
+    }
     const ReadersRefusal readers = g_readers;
     if (shown) {
         erase_synced(redoPath);
@@ -559,9 +610,12 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         // The commit point: stored from here on, what follows is repeated by the next
         // settling if need be.
         redo.complete = true;
-        if (!redo_store(redoPath, redo_text(redo), true)) return redo_failed(w, redoPath, errno);
+        ApplyHolds holds;
+        bool held = false;
+        std::optional<WorkArea::Batch> linesBatch;  // ends before the holds are let go
+        if (!commit(w, holds, held, linesBatch)) return JOURNALSAVERESULT::WRITEFAILED;
         w.step(JOURNALSAVESTEP::COMMITTED);
-        return show_or_store(w);
+        return show_or_store(w, holds, held, linesBatch);
     };
     JOURNALSAVERESULT r = JOURNALSAVERESULT::WRITEFAILED;
     try {

@@ -27,22 +27,35 @@
 // counts that carry no mark are soft-deleted).
 //
 // The flushes of a save and why each is needed (a kill loses nothing the system
-// wrote; a power loss loses what was not flushed, in any part):
-//   - the complete record (one fdatasync: the record file lasts and is written in
-//     place, so its name and blocks are on disk already). Before it returns the save
-//     is not done: a power loss leaves at most unmarked rows, which no tag holds and
-//     no reader takes, and a record torn on the way fails its check and counts as
-//     unfinished. After it the journal is stored: the record holds every byte the
-//     save wrote before it, so the appended rows need no flush of their own;
-//   - carrying out, per table (lines, then header): the index's change mark
-//     flushed before its pages, the pages flushed before the mark is cleared, then
-//     the table flushed. A power loss in between leaves the index marked (built
-//     again from its table by whoever meets it) and the record complete (carried
-//     out again), so the journal comes back whole;
-//   - all of that before the record is emptied: the emptying is not flushed, and a
-//     record that comes back after a power loss is carried out once more, which
-//     changes nothing.
-// So seven flushes a save: one for the record, three for each table.
+// wrote; a power loss loses what was not flushed, in any part). Flushes with no order
+// between them are waited for together (tableio::flush_together), so a save waits
+// four times for the disk:
+//   1. the complete record, with the change mark of the lines' index. The record
+//      file lasts and is written in place, so its name and blocks are on disk
+//      already and one fdatasync makes it last. Before this the readers are kept
+//      out and the lines' batch is begun (their index locked and marked, nothing of
+//      the lines written yet), so both are on disk before any line changes. Before
+//      this flush returns the save is not done: a power loss leaves at most unmarked
+//      rows, which no tag holds and no reader takes, a record torn on the way fails
+//      its check and counts as unfinished, and a mark that reached the disk alone
+//      only has the index built again. After it the journal is stored: the record
+//      holds every byte the save wrote before it, so the appended rows need no flush
+//      of their own. A record that cannot be flushed is put back to its first form
+//      and the save is undone. When the readers keep the journal out past the wait,
+//      or the lines' index cannot be had then, the record is flushed alone;
+//   2. the lines carried out: their index's pages and their table together, and the
+//      mark cleared only after both are on disk (the table's own commit then has
+//      nothing left to flush);
+//   3. the header's index mark, before its row is written. It cannot go with 2: the
+//      header's batch begins only once the lines' has ended, for no two index locks
+//      are held at once (the readers take the two one after the other);
+//   4. the header carried out: its index's pages and its table together, then the
+//      mark cleared.
+// A power loss between any two leaves an index marked (built again from its table by
+// whoever meets it) and the record complete (carried out again), so the journal
+// comes back whole. All of that comes before the record is emptied: the emptying is
+// not flushed, and a record that comes back after a power loss is carried out once
+// more, which changes nothing.
 
 #include <cstdint>
 #include <functional>

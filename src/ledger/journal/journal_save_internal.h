@@ -8,19 +8,21 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ledger/journal/journal_save.h"
 #include "platform/runtime/date.h"
+#include "platform/tables/workarea.h"
+#include "platform/tables/flush_together.h"
 #include "shell/journal_readers.h"
 #include "util/datafolder_files.h"
 
 class DbfTable;
 class JOURNALROWLOCKS;
 class OBJECT;
-class WorkArea;
 namespace rt {
 class Decimal;
 }
@@ -67,9 +69,26 @@ std::string redo_text(const RedoRecord& r);
 bool redo_parse(const std::string& text, RedoRecord& r);
 
 // The lasting file: the record written in place (`flush`: on disk before this
-// returns), emptied, read back (FALSE when nothing is pending; `whole` FALSE for a
-// record a power loss tore), and the first form of the record written unflushed.
+// returns; FALSE with errno set when its write or flush failed), emptied, read back
+// (FALSE when nothing is pending; `whole` FALSE for a record a power loss tore), and
+// the first form of the record written unflushed.
 bool redo_store(const std::string& path, const std::string& text, bool flush);
+// The record written in place now and flushed later, together with the files of
+// `with` (their answers left there): the save's commit point. FALSE with errno set
+// when the record's own write or flush failed. The file is closed by the flush or
+// when this goes.
+class RedoWrite {
+public:
+    RedoWrite() = default;
+    ~RedoWrite();
+    RedoWrite(const RedoWrite&) = delete;
+    RedoWrite& operator=(const RedoWrite&) = delete;
+    bool write(const std::string& path, const std::string& text);
+    bool flush(std::vector<tableio::SyncItem>* with);
+
+private:
+    int fd_ = -1;
+};
 bool erase_synced(const std::string& path);
 bool redo_load(const std::string& path, std::string& text, bool& whole);
 bool write_plain(const std::string& path, const std::string& text);
@@ -126,9 +145,29 @@ extern thread_local ReadersRefusal g_readers;
 // readers that kept it out.
 bool take_write_hold(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::string& folder, int waitMs);
 // The record carried out while the readers that would meet the journal half written
-// are kept out; the caller holds the journal lock.
+// are kept out (db/access/journal_readhold.h): every reader while a journal changes,
+// the readers in any order while a new one becomes visible (waited for up to
+// `showMs`). The caller holds the journal lock; a deletion or correction normally
+// took its hold before it. FALSE when the readers did not finish in time (g_readers
+// says so; the record stays and is carried out later) or a row or index could not be
+// written. It is the holds taken (take_apply_holds) and the record carried out under
+// them (apply_holding), which the save calls apart: its commit point comes between.
 bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
                 int showMs);
+struct ApplyHolds {
+    JOURNALWRITEHOLD change, shown;
+    void release() {
+        shown.RELEASE();
+        change.RELEASE();
+    }
+};
+// FALSE when the readers did not let them come within `showMs` (g_readers says why).
+bool take_apply_holds(const RedoRecord& r, const DbfTable& headers, ApplyHolds& holds, int showMs);
+// Carried out, tried again a few times while the holds last (what was refused stays
+// in the record, not in the areas). `linesBatch`: the lines' batch the caller began,
+// taken up by the first try and ended by it.
+bool apply_holding(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
+                   std::optional<WorkArea::Batch>* linesBatch = nullptr);
 // A window of this program reads the books in any order: refused (said with `show`).
 bool own_reader_refuses(const OBJECT* owner, const DbfTable& headers, bool show = true);
 

@@ -1,6 +1,7 @@
 #include "platform/tables/cdx_file.h"
 #include "platform/runtime/own_file.h"
 #include "platform/tables/dbf_error.h"
+#include "platform/tables/flush_together.h"
 #include "platform/runtime/text_case.h"
 #include "platform/runtime/wait_text.h"
 #include "platform/tables/posix_io.h"
@@ -1073,20 +1074,72 @@ void CdxFile::writeMark(unsigned char value) {
 }
 
 void CdxFile::setMark() {
-    if (markOurs_) return;
+    if (markOurs_) {
+        // Set ahead of the batch and its flush not known to have succeeded: flushed
+        // now, before the first record of the batch reaches the table.
+        if (markFlushDue_) {
+            dataSync();
+            markFlushDue_ = false;
+        }
+        return;
+    }
     writeMark(1);
     markOurs_ = true;
+    markFlushDue_ = false;
     if (durable_) dataSync();
 }
 
+void CdxFile::markAhead(std::vector<tableio::SyncItem>& items) {
+    if (writeDepth_ == 0 || mode_ == Mode::ReadOnly) throw std::logic_error("index mark set ahead outside a batch");
+    if (markOurs_) return;
+    writeMark(1);
+    markOurs_ = true;
+    markFlushDue_ = durable_;
+    if (durable_) items.push_back({fd_, 0});
+}
+
+void CdxFile::markedAhead(const std::vector<tableio::SyncItem>& items) {
+    if (!markFlushDue_) return;
+    for (const tableio::SyncItem& i : items)
+        if (i.fd == fd_ && i.error == 0) {
+            markFlushDue_ = false;
+            unsynced_ = false;
+        }
+}
+
+// A failed flush is said: the pages (or the mark) may not be on disk, so nothing that
+// counts on them goes on.
+[[noreturn]] static void flush_failed(const std::string& path, int err) {
+    errno = err;
+    throw DbfError(path, "Cannot write the index to disk: " + tableio::sysText(),
+                   "Tidak dapat menulis indeks ke disk: " + tableio::sysText());
+}
+
 void CdxFile::dataSync() {
-    ::fdatasync(fd_);
+    tableio::SyncItem it{fd_, 0};
+    if (tableio::flush_together(&it, 1) >= 0) flush_failed(path_, it.error);
     unsynced_ = false;
+}
+
+void CdxFile::syncBeforeClear() {
+    std::vector<tableio::SyncItem> items{{fd_, 0}};
+    if (partnerDue_) partnerDue_(items);
+    const int failed = tableio::flush_together(items);
+    if (items[0].error == 0) unsynced_ = false;
+    if (failed == 0) {
+        // The index's own failure comes first; what the partner flushed is taken all the same.
+        try {
+            if (partnerSynced_) partnerSynced_(items);
+        } catch (...) {
+        }
+        flush_failed(path_, items[0].error);
+    }
+    if (partnerSynced_) partnerSynced_(items);  // throws the partner's own failure
 }
 
 void CdxFile::settle() {
     if (!markOurs_ || mode_ != Mode::Exclusive || interrupted_ || writeDepth_ > 0) return;
-    if (durable_) dataSync();
+    if (durable_) syncBeforeClear();
     writeMark(0);
     markOurs_ = false;
 }
@@ -1197,6 +1250,14 @@ void CdxFile::endWrite(bool failed) {
         if (markOurs_ && (wrotePages_ || batched > 0)) {
             markOurs_ = false;
             interrupted_ = true;
+        } else if (markOurs_ && mode_ != Mode::Exclusive) {
+            // Set ahead of a batch that changed nothing: the table holds nothing of it.
+            try {
+                writeMark(0);
+                markOurs_ = false;
+            } catch (...) {
+                // left set: this open's next change clears it
+            }
         }
         wrotePages_ = false;
         // The change broke off half way: forget it and read the file afresh.
@@ -1212,7 +1273,7 @@ void CdxFile::endWrite(bool failed) {
         flush();
         // A change that wrote no page clears its mark all the same.
         if (markOurs_ && mode_ != Mode::Exclusive) {
-            if (durable_) dataSync();
+            if (durable_) syncBeforeClear();
             writeMark(0);
             markOurs_ = false;
         }
@@ -1294,7 +1355,8 @@ void CdxFile::flush() {
     std::memcpy(h + 12, bagFixed_, 4);
     h[kMarkOffset] = keepMark ? 1 : 0;
     const bool synced = !keepMark && durable_;
-    if (synced) dataSync();
+    // The pages, and the table's records with them, on disk before the mark goes.
+    if (synced) syncBeforeClear();
     writeAt(0, h, sizeof h);
     // The cleared mark need not reach the disk: lost, it only asks for a rebuild.
     if (synced) unsynced_ = false;
@@ -2153,12 +2215,13 @@ void CdxFile::check() {
 void CdxFile::sync() {
     if (fd_ < 0 || mode_ == Mode::ReadOnly) return;
     if (markOurs_ && mode_ == Mode::Exclusive && !interrupted_ && writeDepth_ == 0) {
-        dataSync();  // the pages before the mark goes
+        syncBeforeClear();  // the pages and the table's records before the mark goes
         writeMark(0);
         markOurs_ = false;
+        // The cleared mark need not reach the disk: lost, it only asks for a rebuild.
+        unsynced_ = false;
     }
     // Nothing since the last flush to disk (a durable change syncs its pages).
     if (!unsynced_) return;
-    ::fsync(fd_);
-    unsynced_ = false;
+    dataSync();
 }

@@ -58,6 +58,7 @@
 #include "platform/tables/cdx_key.h"
 #include "platform/tables/cdx_page.h"
 #include "platform/tables/dbf_error.h"
+#include "platform/tables/flush_together.h"
 
 // "index damaged": the file must be rebuilt.
 class CdxDamaged : public std::runtime_error {
@@ -491,6 +492,24 @@ public:
     // Orders the change mark against the pages with fdatasync (see above).
     void setDurable(bool on) { durable_ = on; }
     bool durable() const { return durable_; }
+    // The files whose writes the mark covers besides the pages (the table the index
+    // belongs to, and its memo file): `due` adds those written since their last flush,
+    // which are then flushed together with the pages before the mark is cleared, and
+    // `synced` takes the answers of that flush back (it throws the partner's own
+    // failure: the mark then stays). A failed flush of the pages or of a partner's file
+    // leaves the mark set and throws (DbfError), as a failed write does.
+    void setSyncPartner(std::function<void(std::vector<tableio::SyncItem>&)> due,
+                        std::function<void(const std::vector<tableio::SyncItem>&)> synced) {
+        partnerDue_ = std::move(due);
+        partnerSynced_ = std::move(synced);
+    }
+    // Inside a batch, before its first change: the mark set now and not flushed, its
+    // descriptor added to `items` (when the file is durable) for the caller to flush
+    // together with a file of its own (tableio::flush_together); markedAhead takes the
+    // answers back. Until a flush of it succeeded the first change of the batch flushes
+    // the mark itself, so no record of the batch reaches the table before it.
+    void markAhead(std::vector<tableio::SyncItem>& items);
+    void markedAhead(const std::vector<tableio::SyncItem>& items);
     // One change of the table (a record write with its index updates):
     // beginChange takes the write lock (throws CdxRefused on an interrupted
     // file), markChange sets the mark before the record reaches the table
@@ -576,6 +595,7 @@ private:
     void readBagExtras(const unsigned char* h);
     void setMark();
     void dataSync();
+    void syncBeforeClear();
     void writeMark(unsigned char value);
     void loadDirectory();
     void flush();
@@ -622,6 +642,7 @@ private:
     unsigned char bagFixed_[4] = {10, 0, 0xE0, 1};  // bag header bytes 12..15 as read
     bool diskMark_ = false;    // the mark as last read from the file
     bool markOurs_ = false;    // this open set the mark and it is on disk
+    bool markFlushDue_ = false;  // set ahead of a batch, its flush not known to be done
     bool interrupted_ = false;
     bool durable_ = false;
     bool wrotePages_ = false;  // the current write scope has begun writing pages
@@ -631,6 +652,8 @@ private:
     bool unsynced_ = false;      // written since the last flush to disk (the cleared mark aside)
     uint32_t tableStamp_ = 0;
     std::function<void()> repair_;
+    std::function<void(std::vector<tableio::SyncItem>&)> partnerDue_;
+    std::function<void(const std::vector<tableio::SyncItem>&)> partnerSynced_;
     CdxRepairFailure repairFailure_;
     bool repairing_ = false;
     std::unique_ptr<CdxTag> dir_;

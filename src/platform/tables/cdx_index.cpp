@@ -322,6 +322,14 @@ void CdxIndex::endBatch(bool failed) {
     if (!closed_) file_->endBatch(failed);
 }
 
+void CdxIndex::markAhead(std::vector<tableio::SyncItem>& items) {
+    if (!closed_) file_->markAhead(items);
+}
+
+void CdxIndex::markedAhead(const std::vector<tableio::SyncItem>& items) {
+    if (!closed_) file_->markedAhead(items);
+}
+
 void CdxIndex::endChange(bool inStep) {
     if (!changeOpen_) return;
     changeOpen_ = false;
@@ -800,8 +808,11 @@ void CdxIndex::rebuild(const CdxProgress& progress, uint32_t step) {
 }
 
 void CdxIndex::installRepair() {
-    if (!table_.shared()) return;
     CdxIndex* raw = this;  // the file is this index's own and goes before it
+    // The table's records reach the disk with the pages, before the mark is cleared.
+    file_->setSyncPartner([raw](std::vector<tableio::SyncItem>& items) { raw->table_.addDueSyncs(items); },
+                          [raw](const std::vector<tableio::SyncItem>& items) { raw->table_.syncedWith(items); });
+    if (!table_.shared()) return;
     file_->setRepair([raw] { raw->repairInPlace(); });
 }
 

@@ -132,6 +132,8 @@ public:
     void endChange(bool inStep) override;
     void beginBatch() override;
     void endBatch(bool failed) override;
+    void markAhead(std::vector<tableio::SyncItem>& items) override;
+    void markedAhead(const std::vector<tableio::SyncItem>& items) override;
     void recordAppended(uint32_t recno, const uint8_t* record) override;
     void recordChanged(uint32_t recno, const uint8_t* before, const uint8_t* after) override;
     void rebuildAll() override { rebuild(); }

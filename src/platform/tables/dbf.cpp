@@ -551,6 +551,7 @@ std::array<uint8_t, 4> DbfTable::stamp() const {
 
 void DbfTable::setStamp(const std::array<uint8_t, 4>& s) {
     requireWritable("write the header");
+    unsynced_ = true;
     writeAllOrThrow(fd_, s.data(), 4, 24, path_);
     std::copy(s.begin(), s.end(), header_.begin() + 24);
     std::copy(s.begin(), s.end(), rawHeader_.begin() + 24);
@@ -562,6 +563,7 @@ void DbfTable::setStructuralIndex(bool on) {
         throw DbfError(path_, "The index flag cannot change while records are locked",
                        "Tanda indeks tidak dapat diubah selagi record terkunci");
     uint8_t flags = uint8_t(on ? (header_[28] | 0x01) : (header_[28] & ~0x01));
+    unsynced_ = true;
     writeAllOrThrow(fd_, &flags, 1, 28, path_);
     header_[28] = flags;
     rawHeader_[28] = flags;
@@ -645,6 +647,7 @@ void DbfTable::writeHeaderCount(bool force) {
     putLe32(part + 3, n);
     KV_INVARIANT(tail_.empty(), "the header never counts records that are not in the file yet");
     KV_INVARIANT(mode_ == OpenMode::Shared || n == count_, "an exclusive open's header count is its own count");
+    unsynced_ = true;
     bool ok = pwriteAll(fd_, part, 7, 1);
     if (locked) unlockRange(lockBase_, 1);
     if (!ok)
@@ -1078,6 +1081,7 @@ void DbfTable::writeRecord(uint32_t recno, const uint8_t* before, const uint8_t*
         before = old.data();
     }
     const size_t begun = beginChanges(recno, before, after);
+    unsynced_ = true;
     if (!tail_.empty() && recno >= tailFirst_) {
         std::memcpy(tail_.data() + size_t(recno - tailFirst_) * size_t(recordLength_), after, size_t(recordLength_));
     } else if (!pwriteAll(fd_, after, size_t(recordLength_), off_t(recordOffset(recno)))) {
@@ -1160,6 +1164,7 @@ uint32_t DbfTable::appendRecord(const uint8_t* record, bool lockNew) {
         }
         std::memcpy(w, record, size_t(recordLength_));
         w[recordLength_] = 0x1A;
+        unsynced_ = true;
         if (!pwriteAll(fd_, w, size_t(recordLength_) + 1, off_t(off)))
             throw DbfError(path_, "Cannot append a record: " + sysText(),
                            "Tidak dapat menambah record: " + sysText());
@@ -1211,6 +1216,7 @@ void DbfTable::flushTail() {
                  "the records not yet written are the last ones counted");
     tail_.push_back(0x1A);
     uint64_t off = recordOffset(tailFirst_);
+    unsynced_ = true;
     bool ok = pwriteAll(fd_, tail_.data(), tail_.size(), off_t(off));
     tail_.pop_back();
     if (!ok)
@@ -1225,12 +1231,43 @@ void DbfTable::commit(bool durable) {
     if (!readOnly_) writeHeaderCount(false);
     for (IndexHooks* h : hooks_) h->flush(durable);
     if (durable && !readOnly_) {
-        // The records and the length of the file; its times need not reach the disk.
-        if (::fdatasync(fd_) != 0)
-            throw DbfError(path_, "Cannot write the table to disk: " + sysText(),
-                           "Tidak dapat menulis tabel ke disk: " + sysText());
-        if (memo_) memo_->sync();
+        // The records and the length of the file, with the memo file; their times need
+        // not reach the disk. What an index flushed with its pages and nothing wrote
+        // since is not due.
+        std::vector<tableio::SyncItem> due;
+        addDueSyncs(due);
+        tableio::flush_together(due);
+        syncedWith(due);
     }
+}
+
+void DbfTable::addDueSyncs(std::vector<tableio::SyncItem>& items) const {
+    if (fd_ < 0 || readOnly_) return;
+    if (unsynced_) items.push_back({fd_, 0});
+    if (memo_ && memo_->due()) items.push_back({memo_->fd(), 0});
+}
+
+void DbfTable::syncedWith(const std::vector<tableio::SyncItem>& items) {
+    const tableio::SyncItem* failed = nullptr;
+    for (const tableio::SyncItem& i : items) {
+        const bool table = i.fd == fd_ && fd_ >= 0, memo = memo_ && i.fd == memo_->fd();
+        if (!table && !memo) continue;
+        if (i.error != 0) {
+            if (!failed) failed = &i;
+            continue;
+        }
+        if (table)
+            unsynced_ = false;
+        else
+            memo_->synced();
+    }
+    if (!failed) return;
+    errno = failed->error;
+    if (failed->fd == fd_)
+        throw DbfError(path_, "Cannot write the table to disk: " + sysText(),
+                       "Tidak dapat menulis tabel ke disk: " + sysText());
+    throw DbfError(memo_->path(), "Cannot write the memo file to disk: " + sysText(),
+                   "Tidak dapat menulis file memo ke disk: " + sysText());
 }
 
 void DbfTable::beginBatch() {
@@ -1258,6 +1295,14 @@ void DbfTable::endBatch(bool failed) {
         }
     }
     if (failure) std::rethrow_exception(failure);
+}
+
+void DbfTable::markBatchAhead(std::vector<tableio::SyncItem>& items) {
+    for (IndexHooks* h : hooks_) h->markAhead(items);
+}
+
+void DbfTable::batchMarksFlushed(const std::vector<tableio::SyncItem>& items) {
+    for (IndexHooks* h : hooks_) h->markedAhead(items);
 }
 
 // ------------------------------------------------------------------ locks
@@ -1491,6 +1536,7 @@ void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
         unmap();
         ::close(fd_);
         fd_ = nfd;
+        unsynced_ = true;
         header_[1] = head[1];
         header_[2] = head[2];
         header_[3] = head[3];

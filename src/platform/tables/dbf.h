@@ -69,6 +69,7 @@
 #include <vector>
 
 #include "platform/tables/dbf_error.h"
+#include "platform/tables/flush_together.h"
 
 class Date;
 
@@ -116,7 +117,9 @@ struct FieldSpec {
 // unless beginChange threw).
 // beginBatch/endBatch enclose many record writes that the caller commits
 // as one (DbfTable::beginBatch): an index may hold its lock and put its
-// pages out once for all of them.
+// pages out once for all of them. markAhead/markedAhead: inside a batch,
+// before its first change, the index marks itself as changing now and leaves
+// the flush of that mark to the caller (DbfTable::markBatchAhead).
 class IndexHooks {
 public:
     virtual ~IndexHooks() = default;
@@ -125,6 +128,8 @@ public:
     virtual void endChange(bool /*inStep*/) {}
     virtual void beginBatch() {}
     virtual void endBatch(bool /*failed*/) {}
+    virtual void markAhead(std::vector<tableio::SyncItem>& /*items*/) {}
+    virtual void markedAhead(const std::vector<tableio::SyncItem>& /*items*/) {}
     virtual void recordAppended(uint32_t recno, const uint8_t* record) = 0;
     virtual void recordChanged(uint32_t recno, const uint8_t* before, const uint8_t* after) = 0;
     virtual void rebuildAll() = 0;
@@ -283,8 +288,18 @@ public:
     uint32_t writeMemo(uint32_t oldBlock, std::string_view text, uint32_t recno = 0);
 
     // Flushes: writes a lagging header count and date, tells the hooks;
-    // with durable asks the system to write the files to disk (fsync).
+    // with durable asks the system to write the files to disk (fdatasync) where
+    // this open wrote to them since their last flush (an index may have flushed
+    // them with its pages already, see addDueSyncs).
     void commit(bool durable = false);
+    // The table's files this open wrote to since their last flush to disk (the
+    // table's own, its memo file), added to `items`: an index flushes them together
+    // with its pages before it clears its change mark, so that the mark goes only
+    // once the records it covers are on disk too. syncedWith takes the answers of
+    // that flush (tableio::flush_together) back: the files flushed are not due any
+    // more; a failed one stays due, and its failure is thrown as the table's own.
+    void addDueSyncs(std::vector<tableio::SyncItem>& items) const;
+    void syncedWith(const std::vector<tableio::SyncItem>& items);
     // A batch of record writes that become durable together: the indexes
     // keep their locks from beginBatch to endBatch (other opens wait for the
     // end) and write their pages once, at the end (see CdxFile::beginBatch).
@@ -296,6 +311,15 @@ public:
     // record locks, which never wait, and no batch of another table).
     void beginBatch();
     void endBatch(bool failed);
+    // Inside a batch, before its first record write: the indexes' change marks set
+    // now and their flushes left to the caller, to go together with a file of its
+    // own whose flush has no order against them: their descriptors are added to
+    // `items` (tableio::flush_together), and batchMarksFlushed takes the answers
+    // back. A mark whose flush failed (or was not asked for) is flushed by the
+    // batch's first change itself, so no record of the batch reaches the table
+    // before its mark is on disk. A batch that ends without a change clears them.
+    void markBatchAhead(std::vector<tableio::SyncItem>& items);
+    void batchMarksFlushed(const std::vector<tableio::SyncItem>& items);
 
     // Locks. All return false when another open holds the lock (never wait),
     // true at once when the table is open exclusively.
@@ -367,6 +391,9 @@ private:
     uint32_t count_ = 0;
     bool headerDirty_ = false;
     bool countDirty_ = false;  // records appended since the header count was last written
+    // Written since the last flush to disk. Set at the open: what an earlier open of
+    // this process left unflushed goes with the first durable commit of this one.
+    bool unsynced_ = true;
     std::unique_ptr<FptFile> memo_;
     // lock scheme
     uint64_t lockBase_ = 0;

@@ -222,6 +222,7 @@ uint32_t FptFile::write(uint32_t oldBlock, std::string_view text, uint32_t recno
     if (readOnly_)
         throw DbfError(path_, "The memo file is open read-only", "File memo dibuka hanya-baca");
     if (text.empty()) return 0;
+    unsynced_ = true;
     if (text.size() > kMaxMemoBytes)
         throw DbfError(path_, "Memo text too long (more than " + std::to_string(kMaxMemoBytes) + " bytes)",
                        "Teks memo terlalu panjang (lebih dari " + std::to_string(kMaxMemoBytes) + " byte)");
@@ -281,8 +282,3 @@ uint32_t FptFile::write(uint32_t oldBlock, std::string_view text, uint32_t recno
     return uint32_t(next);
 }
 
-void FptFile::sync() {
-    if (fd_ >= 0 && !readOnly_ && ::fsync(fd_) != 0)
-        throw DbfError(path_, "Cannot write the memo file to disk: " + sysText(),
-                       "Tidak dapat menulis file memo ke disk: " + sysText());
-}

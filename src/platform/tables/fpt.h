@@ -49,7 +49,11 @@ public:
     // recno (0 = not given) only names the record in error messages.
     std::string read(uint32_t block, uint32_t recno = 0) const;
     uint32_t write(uint32_t oldBlock, std::string_view text, uint32_t recno = 0);
-    void sync();
+    // Flushed to disk with its table (DbfTable::addDueSyncs): whether this open
+    // wrote since its last flush, its descriptor, and the flush done.
+    bool due() const { return unsynced_ && !readOnly_ && fd_ >= 0; }
+    int fd() const { return fd_; }
+    void synced() { unsynced_ = false; }
 
 private:
     FptFile() = default;
@@ -57,6 +61,9 @@ private:
     int fd_ = -1;
     bool readOnly_ = false;
     bool dbase3_ = false;
+    // Written since the last flush. Set at the open: what an earlier open of this
+    // process left unflushed goes with the first flush of this one.
+    bool unsynced_ = true;
     std::string readDbase3(uint32_t block, uint32_t recno) const;
     uint32_t writeDbase3(std::string_view text, uint32_t recno);
     [[noreturn]] void damaged(uint32_t recno, const std::string& english, const std::string& indonesian) const;

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "common/child_workstation.h"
@@ -17,6 +20,7 @@
 #include "ledger/ledger/ledger_compute.h"
 #include "ledger/period/trial_balance.h"
 #include "platform/tables/cdx_index.h"
+#include "platform/tables/flush_together.h"
 #include "platform/tables/posix_io.h"
 #include "util/globals.h"
 
@@ -639,7 +643,9 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
     open();
     ASSERT_EQ(save(draft("BASE-1"), two(120)), JOURNALSAVERESULT::SAVED);
     closeDataSet();
-    enum Flushed { NOTHING = 0, RECORD = 1, LINES = 2, HEADER = 4 };
+    // LINES_INDEX: the lines' index as written at the commit point (its change mark,
+    // flushed with the record) and nothing else of the lines.
+    enum Flushed { NOTHING = 0, RECORD = 1, LINES = 2, HEADER = 4, LINES_INDEX = 8 };
     struct Case {
         JOURNALSAVESTEP step;
         int flushed;
@@ -653,6 +659,8 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
         {JOURNALSAVESTEP::COMMITTED, RECORD, false, false, true},
         {JOURNALSAVESTEP::COMMITTED, RECORD, true, false, true},
         {JOURNALSAVESTEP::COMMITTED, RECORD, false, true, false},
+        {JOURNALSAVESTEP::COMMITTED, RECORD | LINES_INDEX, false, false, true},
+        {JOURNALSAVESTEP::COMMITTED, RECORD | LINES_INDEX, false, true, false},
         {JOURNALSAVESTEP::LINES_APPLIED, RECORD | LINES, false, false, true},
         {JOURNALSAVESTEP::HEADER_APPLIED, RECORD | LINES | HEADER, false, false, true},
     };
@@ -687,8 +695,10 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
         std::map<std::string, std::string> disk = before;
         for (const auto& [name, bytes] : after) {
             const std::string stem = upper_stem(name);
+            const bool linesIndex = stem == "G_JURNEX" && rt::ascii_upper(name).ends_with(".CDX");
             const bool flushed = (rt::ascii_upper(name) == "JURNAL.RDO" && (c.flushed & RECORD)) ||
                                  (stem == "G_JURNEX" && (c.flushed & LINES)) ||
+                                 (linesIndex && (c.flushed & LINES_INDEX)) ||
                                  (stem == "G_JURNAL" && (c.flushed & HEADER));
             if (flushed) disk[name] = bytes;
         }
@@ -744,6 +754,106 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
         leftover = unmarkedLines();
         closeDataSet();
     }
+}
+
+// What a save puts on disk before what, seen at each flush it waits for (after a first
+// save, which flushes what the opening left): the complete record and the lines'
+// index mark in one flush, before any line is marked; the lines' pages and table in
+// one, their mark still set; the header's mark; the header's pages and table in one,
+// its mark still set. Four waits, each before the step that counts on it.
+namespace {
+
+struct SaveFlush {
+    uint64_t call;
+    std::string file;
+    bool recordComplete;
+    uint8_t linesMark, headerMark;
+    size_t validLines, validHeaders;  // rows carrying the validity mark
+};
+std::mutex g_saveFlushGuard;
+std::vector<SaveFlush> g_saveFlushes;
+std::map<ino_t, std::string> g_saveFiles;  // the data folder's files by inode
+std::string g_saveFolder;
+
+size_t count_valid(const std::string& bytes) {
+    size_t n = 0;
+    for (size_t at = bytes.find("KVOK"); at != std::string::npos; at = bytes.find("KVOK", at + 4)) ++n;
+    return n;
+}
+
+std::string folder_file(const std::string& name) {
+    std::ifstream in(g_saveFolder + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void see_save_flush(uint64_t call, int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    SaveFlush f{call, g_saveFiles.count(st.st_ino) ? g_saveFiles.at(st.st_ino) : "?", false, 0, 0, 0, 0};
+    const std::string record = folder_file("JURNAL.RDO");
+    f.recordComplete = record.rfind("KVJRNL2 ", 0) == 0 && record.find("\nEND\n") != std::string::npos;
+    f.linesMark = static_cast<uint8_t>(folder_file("G_JURNEX.CDX").at(0x10));
+    f.headerMark = static_cast<uint8_t>(folder_file("G_JURNAL.CDX").at(0x10));
+    f.validLines = count_valid(folder_file("G_JURNEX.DU2"));
+    f.validHeaders = count_valid(folder_file("G_JURNAL.DU2"));
+    std::lock_guard<std::mutex> hold(g_saveFlushGuard);
+    g_saveFlushes.push_back(f);
+}
+
+}  // namespace
+
+TEST_F(JournalSaveTest, ASaveWaitsForFourFlushesEachBeforeTheStepThatCountsOnIt) {
+    open();
+    ASSERT_EQ(save(draft("FL-1"), two(100)), JOURNALSAVERESULT::SAVED);
+    g_saveFolder = nativeDb();
+    g_saveFiles.clear();
+    for (const auto& e : std::filesystem::directory_iterator(g_saveFolder)) {
+        struct stat st {};
+        if (::stat(e.path().c_str(), &st) == 0) g_saveFiles[st.st_ino] = rt::ascii_upper(e.path().filename().string());
+    }
+    const size_t lines0 = count_valid(folder_file("G_JURNEX.DU2")), headers0 = count_valid(folder_file("G_JURNAL.DU2"));
+    g_saveFlushes.clear();
+    tableio::syncWatch = &see_save_flush;
+    const JOURNALSAVERESULT r = save(draft("FL-2"), two(200));
+    tableio::syncWatch = nullptr;
+    ASSERT_EQ(r, JOURNALSAVERESULT::SAVED);
+    std::vector<std::vector<SaveFlush>> calls;
+    for (const SaveFlush& f : g_saveFlushes) {
+        if (calls.empty() || calls.back()[0].call != f.call) calls.emplace_back();
+        calls.back().push_back(f);
+    }
+    auto files = [](const std::vector<SaveFlush>& call) {
+        std::set<std::string> s;
+        for (const SaveFlush& f : call) s.insert(f.file);
+        return s;
+    };
+    ASSERT_EQ(calls.size(), 4u);
+    using Files = std::set<std::string>;
+    EXPECT_EQ(files(calls[0]), (Files{"JURNAL.RDO", "G_JURNEX.CDX"}));
+    EXPECT_EQ(files(calls[1]), (Files{"G_JURNEX.CDX", "G_JURNEX.DU2"}));
+    EXPECT_EQ(files(calls[2]), (Files{"G_JURNAL.CDX"}));
+    EXPECT_EQ(files(calls[3]), (Files{"G_JURNAL.CDX", "G_JURNAL.DU2"}));
+    for (const SaveFlush& f : calls[0]) {
+        EXPECT_TRUE(f.recordComplete);
+        EXPECT_EQ(f.linesMark, 1) << "the lines' mark is flushed with the record";
+        EXPECT_EQ(f.validLines, lines0) << "a line was marked before the record and its index mark were flushed";
+    }
+    for (const SaveFlush& f : calls[1]) {
+        EXPECT_EQ(f.linesMark, 1) << "the lines' mark was cleared before their pages and table were flushed";
+        EXPECT_EQ(f.validLines, lines0 + 2);
+        EXPECT_EQ(f.validHeaders, headers0);
+    }
+    for (const SaveFlush& f : calls[2]) {
+        EXPECT_EQ(f.headerMark, 1);
+        EXPECT_EQ(f.validHeaders, headers0) << "the header was marked before its index mark was flushed";
+    }
+    for (const SaveFlush& f : calls[3]) {
+        EXPECT_EQ(f.headerMark, 1) << "the header's mark was cleared before its page and table were flushed";
+        EXPECT_EQ(f.validHeaders, headers0 + 1);
+    }
+    EXPECT_EQ(folder_file("G_JURNEX.CDX").at(0x10), 0);
+    EXPECT_EQ(folder_file("G_JURNAL.CDX").at(0x10), 0);
+    EXPECT_EQ(tagFaults(), "");
 }
 
 // A deletion killed at each of its writes: the redo record is written before the

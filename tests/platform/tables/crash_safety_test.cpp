@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <set>
@@ -19,6 +20,7 @@
 
 #include "common/child_workstation.h"
 #include "platform/tables/cdx_index.h"
+#include "platform/tables/flush_together.h"
 #include "platform/tables/fpt.h"
 #include "platform/tables/posix_io.h"
 #include "platform/tables/workarea.h"
@@ -413,6 +415,199 @@ TEST(CrashSafety, BatchWritesPagesOnceAndSurvivesTheCallersException) {
         expectSeeksSound(wa);
         ix->file().check();
     }
+}
+
+// What a durable commit puts on disk before what, seen at each flush: the change
+// mark is on disk before any record of the batch reaches the table; the pages and the
+// table's records are flushed together while the mark is still set, and the mark is
+// cleared only after that; the table is not flushed again by the commit unless it
+// wrote something since (the header's count after appends), and then the count is in
+// what is flushed. Shared and exclusive opens, rewrites and appends.
+namespace {
+
+struct FlushSeen {
+    uint64_t call;
+    char file;  // 'T' the table, 'I' its index, '?' anything else
+    uint8_t mark;
+    bool written;    // the batch's last change is in the table file
+    uint32_t count;  // the table header's record count
+};
+std::mutex g_flushGuard;
+std::vector<FlushSeen> g_flushes;
+std::string g_tablePath;
+uint32_t g_lastRecno = 0;
+std::string g_lastName;
+
+void seeFlush(uint64_t call, int fd) {
+    struct stat fst {}, tst {}, ist {};
+    ::fstat(fd, &fst);
+    ::stat(g_tablePath.c_str(), &tst);
+    const std::string index = CdxIndex::structuralPath(g_tablePath);
+    ::stat(index.c_str(), &ist);
+    const std::vector<uint8_t> t = readBytes(g_tablePath), ix = readBytes(index);
+    FlushSeen f{call, fst.st_ino == tst.st_ino ? 'T' : fst.st_ino == ist.st_ino ? 'I' : '?', ix.at(0x10), false, 0};
+    const size_t head = size_t(t[8]) | size_t(t[9]) << 8, len = size_t(t[10]) | size_t(t[11]) << 8;
+    f.count = uint32_t(t[4]) | uint32_t(t[5]) << 8 | uint32_t(t[6]) << 16 | uint32_t(t[7]) << 24;
+    const size_t at = head + size_t(g_lastRecno - 1) * len + 1 + 8;  // its NAMA field
+    f.written = t.size() >= at + g_lastName.size() &&
+                std::string(reinterpret_cast<const char*>(t.data()) + at, g_lastName.size()) == g_lastName;
+    std::lock_guard<std::mutex> hold(g_flushGuard);
+    g_flushes.push_back(f);
+}
+
+}  // namespace
+
+TEST(CrashSafety, ADurableCommitClearsTheMarkOnlyOnceThePagesAndTheTableAreOnDisk) {
+    struct Case {
+        bool shared, appends;
+    };
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(std::string(c.shared ? "shared" : "exclusive") + (c.appends ? ", appends" : ", rewrites"));
+        TempFolder dir;
+        g_tablePath = dir.file("D.DBF");
+        makeTable(g_tablePath, 20);
+        WorkAreas areas;
+        WorkArea& wa = areas.open(g_tablePath, "T", {c.shared ? OpenMode::Shared : OpenMode::Exclusive, false});
+        cdx_open_structural(wa);
+        wa.commit(true);  // durable from here on
+        g_lastRecno = c.appends ? 26 : 8;
+        g_lastName = "ZZ" + std::to_string(g_lastRecno);
+        {
+            std::lock_guard<std::mutex> hold(g_flushGuard);
+            g_flushes.clear();
+        }
+        tableio::syncWatch = &seeFlush;
+        {
+            WorkArea::Batch batch(wa);
+            for (uint32_t r = 3; r <= 8; ++r) {
+                if (c.appends) {
+                    wa.append(false);
+                    wa.putNumber(1, 200 + r);
+                } else {
+                    wa.goTo(r);
+                    ASSERT_TRUE(wa.lockRecord());
+                }
+                wa.putString(2, "ZZ" + std::to_string(wa.recno()));
+            }
+        }
+        wa.commit(true);
+        tableio::syncWatch = nullptr;
+        wa.unlockAll();
+        const std::vector<FlushSeen> seen = g_flushes;
+        ASSERT_FALSE(seen.empty());
+        // The mark first, alone, before the records.
+        EXPECT_EQ(seen[0].file, 'I');
+        EXPECT_EQ(seen[0].mark, 1);
+        EXPECT_FALSE(seen[0].written) << "a record of the batch reached the table before its mark was flushed";
+        // Then the pages and the table in one call, the mark still set.
+        uint64_t together = 0;
+        for (const FlushSeen& f : seen) {
+            bool table = false, index = false;
+            for (const FlushSeen& g : seen)
+                if (g.call == f.call) (g.file == 'T' ? table : index) = g.file == 'T' || g.file == 'I';
+            if (table && index) {
+                together = f.call;
+                break;
+            }
+        }
+        ASSERT_NE(together, 0u) << "the pages and the table were not flushed together";
+        bool countFlushed = false;
+        const uint32_t count = c.appends ? 26 : 20;
+        for (const FlushSeen& f : seen) {
+            if (f.call < together) continue;
+            if (f.call == together) {
+                EXPECT_EQ(f.mark, 1) << "the mark was cleared before the pages and the table were on disk";
+                EXPECT_TRUE(f.written);
+            } else {
+                EXPECT_EQ(f.file, 'T') << "only the table's header may still be due";
+                EXPECT_NE(f.mark, 1);
+            }
+            countFlushed = countFlushed || (f.file == 'T' && f.count == count);
+        }
+        // A header count written after the batch is flushed too; with nothing written
+        // since the batch, the table is flushed once.
+        EXPECT_TRUE(countFlushed) << "the header's count never reached the disk";
+        if (!(c.shared && c.appends)) {
+            EXPECT_EQ(seen.back().call, together) << "the table was flushed again with nothing written since";
+        }
+        EXPECT_EQ(readBytes(CdxIndex::structuralPath(g_tablePath)).at(0x10), 0);
+        expectSeeksSound(wa);
+    }
+}
+
+// A table whose flush fails when its index flushes it with the pages (a disk that
+// refuses, made here by putting a pipe under the table's descriptor for that one
+// flush): the batch's end says so with the table's own message, the index's mark
+// stays on disk, the table's flush stays due (the next durable commit makes it), and
+// the next open builds the index again and seeks right.
+namespace {
+
+int g_pipeForFlush = -1, g_savedTableFd = -1, g_tableFd = -1;
+
+void failTableFlush(uint64_t, int fd) {
+    struct stat fst {}, tst {};
+    ::fstat(fd, &fst);
+    ::stat(g_tablePath.c_str(), &tst);
+    if (fst.st_ino != tst.st_ino) return;
+    if (g_savedTableFd < 0) {
+        g_tableFd = fd;
+        g_savedTableFd = ::dup(fd);
+        ::dup2(g_pipeForFlush, fd);
+        return;
+    }
+    std::lock_guard<std::mutex> hold(g_flushGuard);
+    g_flushes.push_back({0, 'T', 0, false, 0});  // a flush of the table after the failed one
+}
+
+}  // namespace
+
+TEST(CrashSafety, ATableThatCannotBeFlushedKeepsItsIndexMarkedAndItsFlushDue) {
+    TempFolder dir;
+    g_tablePath = dir.file("F.DBF");
+    makeTable(g_tablePath, 20);
+    int p[2];
+    ASSERT_EQ(::pipe2(p, O_CLOEXEC), 0);
+    g_pipeForFlush = p[1];
+    g_savedTableFd = -1;
+    {
+        std::lock_guard<std::mutex> hold(g_flushGuard);
+        g_flushes.clear();
+    }
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(g_tablePath, "T", {OpenMode::Shared, false});
+        cdx_open_structural(wa);
+        wa.commit(true);
+        tableio::syncWatch = &failTableFlush;
+        std::string said;
+        try {
+            WorkArea::Batch batch(wa);
+            for (uint32_t r = 3; r <= 8; ++r) {
+                wa.goTo(r);
+                ASSERT_TRUE(wa.lockRecord());
+                wa.putString(2, "ZZ" + std::to_string(r));
+            }
+        } catch (const DbfError& e) {
+            said = e.message(true);
+        }
+        ASSERT_GE(g_savedTableFd, 0) << "the table was never flushed with the pages";
+        ::dup2(g_savedTableFd, g_tableFd);  // the disk takes writes again
+        ::close(g_savedTableFd);
+        EXPECT_NE(said.find("Cannot write the table to disk"), std::string::npos) << said;
+        EXPECT_EQ(readBytes(CdxIndex::structuralPath(g_tablePath)).at(0x10), 1) << "the mark went with the table unflushed";
+        EXPECT_NO_THROW(wa.commit(true));
+        tableio::syncWatch = nullptr;
+        EXPECT_EQ(g_flushes.size(), 1u) << "the table's failed flush was not made again";
+        wa.unlockAll();
+    }
+    ::close(p[0]);
+    ::close(p[1]);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(g_tablePath, "S", {OpenMode::Shared, false});
+    auto ix = cdx_open_structural(wa);
+    EXPECT_NE(ix->repairReason(), "");
+    EXPECT_FALSE(ix->interrupted());
+    expectSeeksSound(wa);
 }
 
 // With no one else using the table, the start-up check rebuilds an index a

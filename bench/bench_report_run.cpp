@@ -11,6 +11,8 @@
 //   notes of its journal copies filled in for every date, on a data set kept by KV_RR_KEEP)
 //   ./bench/bench_report_run --make-books DIR LINES (a data set of that many lines made
 //   in DIR and kept there, as the start-up benchmark takes it)
+//   ./bench/bench_report_run --read-floor DIR (the journal tables only read, each note's
+//   end found: the least a copy that carries the notes can cost)
 //   ./bench/bench_report_run --digests DIR (the digests of the last run's data sets, for
 //   comparing two programs' runs on the same books)
 //   ./bench/bench_report_run --ledger-notes DIR (the notes filled as the general ledger
@@ -472,6 +474,48 @@ void rrb_summary() {
     }
 }
 
+
+// The least a journal copy can cost on these books: the header and line tables read
+// in 4 MiB pieces by one thread, and in each row the end of the note found, with
+// nothing else done (seconds, bytes read). Any copy that carries every note reads as
+// much.
+std::pair<double, uint64_t> rrb_read_floor(const std::string& dir) {
+    const std::string tables = rrb_tables(rrb_folders(dir));
+    const auto t0 = std::chrono::steady_clock::now();
+    uint64_t bytes = 0, kept = 0;
+    for (const char* name : {"G_JURNAL.DU2", "G_JURNEX.DU2"}) {
+        const std::string path = DBNATIVEFILE(tables, name);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) return {-1, 0};
+        unsigned char head[32];
+        if (::pread(fd, head, 32, 0) != 32) return {-1, 0};
+        const uint32_t count = uint32_t(head[4] | head[5] << 8 | head[6] << 16 | uint32_t(head[7]) << 24);
+        const size_t headLen = size_t(head[8] | head[9] << 8), recLen = size_t(head[10] | head[11] << 8);
+        // The note's place in a row, from the field descriptors.
+        std::vector<unsigned char> desc(headLen);
+        if (::pread(fd, desc.data(), headLen, 0) != ssize_t(headLen)) return {-1, 0};
+        size_t at = 1, noteAt = 0, noteLen = 0;
+        for (size_t d = 32; d + 32 <= headLen && desc[d] != 0x0D; d += 32) {
+            const size_t len = desc[d + 16] | (desc[d + 17] << 8 & (desc[d + 11] == 'C' ? 0xFF00 : 0));
+            if (std::strncmp(reinterpret_cast<const char*>(&desc[d]), "CATATAN", 11) == 0) noteAt = at, noteLen = len;
+            at += len;
+        }
+        const size_t piece = (size_t(4) << 20) / recLen * recLen;
+        std::vector<unsigned char> buf(piece);
+        const uint64_t end = uint64_t(headLen) + uint64_t(count) * recLen;
+        for (uint64_t off = headLen; off < end;) {
+            const ssize_t got = ::pread(fd, buf.data(), size_t(std::min<uint64_t>(piece, end - off)), off_t(off));
+            if (got <= 0) break;
+            for (size_t r = 0; r + recLen <= size_t(got); r += recLen)
+                kept += heldfield::trimmedLength(reinterpret_cast<const char*>(&buf[r + noteAt]), noteLen);
+            bytes += uint64_t(got);
+            off += uint64_t(got);
+        }
+        ::close(fd);
+    }
+    benchmark::DoNotOptimize(kept);
+    return {kvbench::secondsSince(t0), bytes};
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -532,6 +576,12 @@ int main(int argc, char** argv) {
         const auto info = heldfield::read(rep + "/GLJURNEX.DBF");
         std::printf("%.6f %ld %d %d\n", s, kvbench::selfPeakKb(), info ? info->filledFrom : 0, info ? info->filledTo : 0);
         return 0;
+    }
+    // --read-floor DIR: the books' journal tables read as the least copy must read them.
+    if (argc == 3 && std::strcmp(argv[1], "--read-floor") == 0) {
+        const auto [s, bytes] = rrb_read_floor(argv[2]);
+        std::printf("%.6f %llu\n", s, static_cast<unsigned long long>(bytes));
+        return s < 0 ? 1 : 0;
     }
     // --make-books DIR LINES: the data set of that many lines made in DIR, which stays
     // (the other benchmarks that time the program on such books make theirs so).

@@ -1,8 +1,11 @@
 #include "db/access/workareas.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <map>
 
+#include "db/access/dbcommon.h"
 #include "db/access/orderlayer.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_file.h"
@@ -57,6 +60,39 @@ std::string without_extension(const std::string& fileName) {
     return fileName.substr(0, dot);
 }
 
+// What a file looks like from outside (size and times), to tell a file that another
+// workstation is writing from one that stays as it is.
+std::string file_look(const std::string& nativePath) {
+    struct stat st {};
+    if (::stat(nativePath.c_str(), &st) != 0) return "-";
+    return std::to_string(st.st_size) + "/" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + "/" + std::to_string(st.st_ctim.tv_sec) + "." +
+           std::to_string(st.st_ctim.tv_nsec) + "/" + std::to_string(st.st_ino);
+}
+
+// How often, and after what pauses, an index that did not decode is read again before
+// it counts as damaged: one read in the middle of another workstation's write (whose
+// locks do not reach this one) decodes at a later look.
+constexpr int kDamagedLooks = 5;
+constexpr int kDamagedPauseMs[kDamagedLooks] = {50, 150, 300, 600, 1000};
+
+// The refusal of an index that changed while it was read and would not decode: it is
+// being written by a workstation whose locks this one does not see.
+std::string index_changing_text(const std::string& nativeIndex, const std::string& detail, bool english) {
+    return english ? "The index file \"" + nativeIndex +
+                         "\" changed while this workstation read it, and what it read does not decode (" + detail +
+                         ").\r\nAnother workstation is writing it without this workstation seeing its locks: the "
+                         "share this data folder lies on does not keep the workstations apart.\r\nNothing was "
+                         "erased and nothing was written. The table is not opened; see the README, \"Sharing a data "
+                         "folder between computers\"."
+                   : "File index \"" + nativeIndex +
+                         "\" berubah saat dibaca workstation ini, dan isinya tidak dapat dibaca (" + detail +
+                         ").\r\nWorkstation lain sedang menulisnya tanpa kuncinya terlihat dari workstation ini: "
+                         "share tempat folder data ini berada tidak memisahkan workstation.\r\nTidak ada yang "
+                         "dihapus dan tidak ada yang ditulis. Tabel tidak dibuka; lihat README, \"Sharing a data "
+                         "folder between computers\".";
+}
+
 }  // namespace
 
 [[noreturn]] bool VOOPENFAILED(const std::string& indexPath, bool eraseAll, const std::string& remark) {
@@ -73,14 +109,14 @@ std::string without_extension(const std::string& fileName) {
                 : "File index rusak. Workstation lain sedang membuka data ini, jadi tidak ada file index yang "
                   "dihapus.\r\nMinta semua user menutup program, lalu buka data ini lagi: file index dibuat ulang "
                   "saat itu.\r\n";
-        BOXERROR(nullptr, "Invalid File Index \"" + indexPath + "\"\r\n" + why + remark + CALLSTACK(1));
+        BOXERROR(nullptr, "Invalid File Index \"" + DBNATIVEPATH(indexPath) + "\"\r\n" + why + remark + CALLSTACK(1));
         try {
             WorkAreas::global().closeAll();
         } catch (...) {
         }
         VOQUIT();
     }
-    BOXERROR(nullptr, "Invalid File Index \"" + indexPath + "\"\r\nPlease re-open this application...\r\n"
+    BOXERROR(nullptr, "Invalid File Index \"" + DBNATIVEPATH(indexPath) + "\"\r\nPlease re-open this application...\r\n"
                       "System will automatically run \"File Index Creating...\"\r\n" + remark + CALLSTACK(1));
     try {
         WorkAreas::global().closeAll();
@@ -148,6 +184,8 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
     // Everything this opening waits for other workstations' index locks, in all (part
     // of the caller's wait when it has one: an opening of the whole data set).
     CdxLockWait wait;
+    int damagedLook = 0;      // how often the index was read again after it did not decode
+    std::string firstLook;    // how the index file looked then
     for (;;) {
         // errno of this attempt alone: an earlier call's is no cause of this failure.
         errno = 0;
@@ -207,6 +245,21 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
             // An index file that is no plain file: said, nothing erased, no retry.
             BOXERROR(nullptr, e.message(LANGUAGEGET() == 2));
             return false;
+        } catch (const CdxDamaged& e) {
+            WorkAreas::global().close(area->alias());
+            // Looked at again a few times: a whole index another workstation is writing
+            // (its locks not reaching this one) decodes once that write is over.
+            const std::string nativeIndex = DBNATIVEPATH(indexPath);
+            if (damagedLook == 0) firstLook = file_look(nativeIndex);
+            if (damagedLook < kDamagedLooks) {
+                dbaccess::retry_pause(static_cast<uint32_t>(kDamagedPauseMs[damagedLook++]));
+                continue;
+            }
+            if (file_look(nativeIndex) != firstLook) {
+                BOXERROR(nullptr, index_changing_text(nativeIndex, e.detail(), LANGUAGEGET() == 2));
+                return false;
+            }
+            VOOPENFAILED(indexPath, true, e.what());
         } catch (const std::exception& e) {
             WorkAreas::global().close(area->alias());
             VOOPENFAILED(indexPath, true, e.what());

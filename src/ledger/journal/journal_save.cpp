@@ -79,9 +79,10 @@ bool append_line(const OBJECT* owner, WorkArea& l, std::optional<WorkArea::Batch
         } catch (const std::exception&) {
         }
         try {
-            batch.reset();
+            batch->end();
         } catch (const std::exception&) {
         }
+        batch.reset();
     }
     return VOAPPEND(owner, false, true);
 }
@@ -297,7 +298,7 @@ bool prepare_lines(SaveWork& w, const std::string& no) {
         }
     }
     try {
-        batch.reset();
+        if (batch) batch->end();
     } catch (const std::exception&) {
         return false;
     }

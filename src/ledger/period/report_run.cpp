@@ -703,6 +703,7 @@ bool ReportRun::flushBalances() {
             rr_put_sums(*g, rows[i]);
         }
         g->flush();
+        batch.end();
         fileRows_ = rows.size();
     } catch (const std::exception& e) {
         error(e.what(), e.what());

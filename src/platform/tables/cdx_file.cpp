@@ -1422,6 +1422,18 @@ void CdxFile::freePage(uint32_t off) {
 }
 
 void CdxFile::loadDirectory() {
+    // Read whole or not at all: a directory that does not decode (a file changed or cut
+    // short while it was read) leaves the tags as they were and the directory to be read
+    // again at the next look, never a tag list with holes in it.
+    try {
+        readDirectory();
+    } catch (...) {
+        dir_.reset();
+        throw;
+    }
+}
+
+void CdxFile::readDirectory() {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) throw CdxError(sys_error("cannot stat index", path_));
     fileSize_ = static_cast<uint64_t>(st.st_size);
@@ -1429,32 +1441,57 @@ void CdxFile::loadDirectory() {
     unsigned char h[kHeaderSize];
     readAt(0, h, kHeaderSize);
     readBagExtras(h);
-    if (!dir_) dir_.reset(new CdxTag(this, 0));
-    dir_->dropCache();
-    dir_->readHeader(h, true);
-    if (dir_->keyLength_ != static_cast<int>(kDirectoryKeyLength))
-        throw CdxDamaged(path_, "", "tag directory key length " + std::to_string(dir_->keyLength_));
+    std::unique_ptr<CdxTag> dir(new CdxTag(this, 0));
+    dir->readHeader(h, true);
+    if (dir->keyLength_ != static_cast<int>(kDirectoryKeyLength))
+        throw CdxDamaged(path_, "", "tag directory key length " + std::to_string(dir->keyLength_));
+    // Every tag header is read and decoded before anything of this open changes.
+    struct Found {
+        uint32_t off;
+        std::string name;
+        std::vector<unsigned char> header;
+    };
+    std::vector<Found> found;
+    {
+        // The directory's own pages are read through the new directory object.
+        std::swap(dir_, dir);
+        std::vector<CdxEntry> list;
+        try {
+            list = dir_->entries();
+        } catch (...) {
+            std::swap(dir_, dir);
+            throw;
+        }
+        std::swap(dir_, dir);
+        for (const CdxEntry& e : list) {
+            const uint32_t off = e.recno;
+            const std::string name = trim_name(e.key);
+            if (off % kCdxPageSize || off < kHeaderSize || uint64_t(off) + kHeaderSize > fileSize_)
+                throw CdxDamaged(path_, name, "tag header pointer " + std::to_string(off) + " outside the file");
+            Found f{off, name, std::vector<unsigned char>(kHeaderSize)};
+            readAt(off, f.header.data(), kHeaderSize);
+            CdxTag probe(this, off);
+            probe.name_ = name;
+            probe.readHeader(f.header.data(), false);
+            found.push_back(std::move(f));
+        }
+    }
+    // Taken over: nothing below throws.
+    dir_ = std::move(dir);
     freeList_ = cdx_le32(h + 4);
     version_ = cdx_le32(h + 8);
     pendingRaw_.clear();
     bagDirty_ = false;
-    const std::vector<CdxEntry> list = dir_->entries();
     std::vector<std::unique_ptr<CdxTag>> fresh;
-    for (const CdxEntry& e : list) {
-        const uint32_t off = e.recno;
-        const std::string name = trim_name(e.key);
-        if (off % kCdxPageSize || off < kHeaderSize || uint64_t(off) + kHeaderSize > fileSize_)
-            throw CdxDamaged(path_, name, "tag header pointer " + std::to_string(off) + " outside the file");
+    for (const Found& f : found) {
         std::unique_ptr<CdxTag> t;
         for (auto& old : tags_)
-            if (old && old->header_ == off && old->name_ == name) t = std::move(old);
-        if (!t) t.reset(new CdxTag(this, off));
-        t->name_ = name;
+            if (old && old->header_ == f.off && old->name_ == f.name) t = std::move(old);
+        if (!t) t.reset(new CdxTag(this, f.off));
+        t->name_ = f.name;
         t->dropCache();
         t->headerDirty_ = false;
-        unsigned char th[kHeaderSize];
-        readAt(off, th, kHeaderSize);
-        t->readHeader(th, false);
+        t->readHeader(f.header.data(), false);
         fresh.push_back(std::move(t));
     }
     for (auto& old : tags_)

@@ -598,6 +598,7 @@ private:
     void syncBeforeClear();
     void writeMark(unsigned char value);
     void loadDirectory();
+    void readDirectory();
     void flush();
     void readAt(uint64_t off, void* buf, size_t n) const;
     void writeAt(uint64_t off, const void* buf, size_t n);

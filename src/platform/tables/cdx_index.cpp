@@ -231,6 +231,9 @@ void CdxIndex::flush(bool durable) {
 }
 
 CdxIndex::Compiled& CdxIndex::compiled(CdxTag* tag) {
+    // A tag that is gone (the file changed between two looks at its directory) is the
+    // index not matching what this open read of it a moment ago.
+    if (!tag) throw CdxDamaged(path(), "", "a tag of the index is gone");
     for (auto& c : compiled_)
         if (c.tag == tag) return c;
     Compiled c;
@@ -254,7 +257,9 @@ CdxIndex::Compiled& CdxIndex::compiled(CdxTag* tag) {
 
 void CdxIndex::compileAll() {
     compiled_.clear();
+    CdxFile::ReadScope rs(*file_);  // one look at the directory for the whole list
     for (size_t i = 0; i < file_->tagCount(); ++i) compiled(file_->tag(i));
+    tagsKnown_ = file_->tagNames();
 }
 
 bool CdxIndex::keyOf(CdxTag* tag, uint32_t recno, const uint8_t* record, std::string& key) {
@@ -268,6 +273,13 @@ bool CdxIndex::keyOf(CdxTag* tag, uint32_t recno, const uint8_t* record, std::st
 void CdxIndex::beginChange(uint32_t recno, const uint8_t* before, const uint8_t* after) {
     if (closed_ || changeOpen_) return;
     file_->beginChange();  // the write lock: refused when a writer died mid-change
+    for (const std::string& name : tagsKnown_)
+        if (!file_->tag(name)) {
+            // A tag this open keeps current is no longer in the file: it was changed
+            // under this open (nothing of the program removes a tag of a shared index).
+            file_->endChange(true);
+            throw CdxDamaged(path(), name, "the tag is gone from the index");
+        }
     if (before && after) {
         // A write that changes no key of any tag leaves the index alone.
         bool differs = false;
@@ -738,6 +750,7 @@ CdxTag* CdxIndex::createTag(const CdxOrderSpec& orderDef, const CdxProgress& pro
     compiled_.erase(std::remove_if(compiled_.begin(), compiled_.end(), [&](const Compiled& c) { return c.tag == t; }),
                     compiled_.end());
     compiled(t);
+    tagsKnown_ = file().tagNames();
     return t;
 }
 
@@ -746,7 +759,9 @@ bool CdxIndex::deleteTag(std::string_view name) {
     if (!t) return false;
     compiled_.erase(std::remove_if(compiled_.begin(), compiled_.end(), [&](const Compiled& c) { return c.tag == t; }),
                     compiled_.end());
-    return file().deleteTag(name);
+    const bool gone = file().deleteTag(name);
+    tagsKnown_ = file().tagNames();
+    return gone;
 }
 
 void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& orderDefs,
@@ -793,9 +808,12 @@ void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::v
 
 void CdxIndex::rebuild(const CdxProgress& progress, uint32_t step) {
     std::vector<CdxOrderSpec> orderDefs;
-    for (size_t i = 0; i < file().tagCount(); ++i) {
-        CdxTag* t = file().tag(i);
-        orderDefs.push_back({t->name(), t->keyExpr(), t->forExpr(), t->descending(), t->unique()});
+    {
+        CdxFile::ReadScope rs(file());  // one look at the directory for the whole list
+        for (size_t i = 0; i < file().tagCount(); ++i) {
+            CdxTag* t = file().tag(i);
+            orderDefs.push_back({t->name(), t->keyExpr(), t->forExpr(), t->descending(), t->unique()});
+        }
     }
     const std::string target = path();
     const CdxFile::Mode mode = file().mode();
@@ -935,6 +953,7 @@ void verify_tag_count(CdxTag& t, DbfTable& table, const std::string& path) {
 }  // namespace
 
 void CdxIndex::verifyCounts() {
+    CdxFile::ReadScope rs(file());  // one look at the directory for the whole list
     for (size_t i = 0; i < file().tagCount(); ++i) verify_tag_count(*file().tag(i), table_, path());
 }
 
@@ -1157,9 +1176,9 @@ bool cdx_set_order(WorkArea& area, int number) {
     if (number < 0) return false;
     size_t n = static_cast<size_t>(number - 1);
     for (auto& ix : CdxIndex::of(area.table())) {
-        const size_t tags = ix->file().tagCount();
-        if (n < tags) return cdx_set_order(area, ix->file().tag(n)->name());
-        n -= tags;
+        const std::vector<std::string> tags = ix->file().tagNames();
+        if (n < tags.size()) return cdx_set_order(area, tags[n]);
+        n -= tags.size();
     }
     return false;
 }

@@ -171,6 +171,7 @@ private:
     int repairs_ = 0;
     std::unique_ptr<DbfExprSchema> schema_;
     std::vector<Compiled> compiled_;
+    std::vector<std::string> tagsKnown_;  // the tags this open keeps current (one gone: the file changed under it)
     bool closed_ = false;
 };
 

@@ -527,23 +527,27 @@ void WorkArea::discard() {
 }
 
 void WorkArea::commit(bool durable) {
+    throwBatchFailure();
     flush();
     table_->commit(durable);
 }
 
+void WorkArea::throwBatchFailure() {
+    if (!batchFailure_) return;
+    std::exception_ptr failure = std::move(batchFailure_);
+    batchFailure_ = nullptr;
+    std::rethrow_exception(failure);
+}
+
 WorkArea::Batch::Batch(WorkArea& area) : area_(area), uncaught_(std::uncaught_exceptions()) {
+    area_.throwBatchFailure();
     area_.flush();
     area_.table_->beginBatch();
 }
 
-WorkArea::Batch::~Batch() noexcept(false) {
-    if (std::uncaught_exceptions() > uncaught_) {
-        try {
-            area_.table_->endBatch(false);
-        } catch (...) {
-        }
-        return;
-    }
+void WorkArea::Batch::end() {
+    if (ended_) return;
+    ended_ = true;
     try {
         area_.flush();
     } catch (...) {
@@ -554,6 +558,25 @@ WorkArea::Batch::~Batch() noexcept(false) {
         throw;
     }
     area_.table_->endBatch(false);
+}
+
+WorkArea::Batch::~Batch() {
+    if (ended_) return;
+    if (std::uncaught_exceptions() > uncaught_) {
+        ended_ = true;
+        try {
+            area_.table_->endBatch(false);
+        } catch (...) {
+        }
+        return;
+    }
+    try {
+        end();
+    } catch (...) {
+        // Kept for the area's next commit: a destructor never throws (an optional's
+        // reset, a destructor of the caller's own would end the program).
+        if (!area_.batchFailure_) area_.batchFailure_ = std::current_exception();
+    }
 }
 
 uint32_t WorkArea::append(bool releaseLocks) {

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <map>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -203,17 +204,25 @@ public:
     // exception from the caller's own code ends the batch like a normal end
     // (the pending record then stays pending). See DbfTable::beginBatch for
     // the locks a batch may not wait for.
+    // end() ends it and throws what failed there (the batch is over all the same).
+    // The destructor never throws: a batch it ends whose end fails (the pending
+    // record refused, an index found damaged) leaves that failure with the area, and
+    // the area's next commit, or a batch begun on it, throws it.
     class Batch {
     public:
         explicit Batch(WorkArea& area);
-        ~Batch() noexcept(false);
+        ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
+        void end();
 
     private:
         WorkArea& area_;
         int uncaught_;
+        bool ended_ = false;
     };
+    // Throws (once) the failure a batch's end left with the area, if any.
+    void throwBatchFailure();
 
     // ---- locks
     bool lockRecord();                 // the current record; re-reads it when locked
@@ -262,6 +271,7 @@ private:
     bool dirty_ = false;
     std::vector<uint8_t> buf_;
     std::vector<uint8_t> before_;  // the image as read, kept while dirty
+    std::exception_ptr batchFailure_;  // a batch's end failed in its destructor
 };
 
 class WorkAreas {

@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "access_fixture.h"
+#include "db/access/dbcommon.h"
 #include "db/access/workareas.h"
+#include "platform/tables/cdx_index.h"
 #include "util/errorlog.h"
 #include "util/shown_path.h"
 
@@ -64,7 +66,7 @@ TEST_F(WorkAreasTest, ZeroByteIndexErasesEveryIndexAndEnds) {
     std::ofstream(nativeFile("G_KURSMA.CDX")) << "intact";    // another table's index
     EXPECT_THROW(VOOPEN("G_MAUANG.DU2", "G_MAUANG", {}, folder_, true), ProgramEnd);
     ASSERT_FALSE(boxes_.boxes.empty());
-    EXPECT_EQ(boxes_.boxes[0].text.rfind("Invalid File Index \"" + folder_ + "G_MAUANG.CDX\"\r\n"
+    EXPECT_EQ(boxes_.boxes[0].text.rfind("Invalid File Index \"" + nativeFile("G_MAUANG.CDX") + "\"\r\n"
                                          "Please re-open this application...\r\n"
                                          "System will automatically run \"File Index Creating...\"\r\n",
                                          0),
@@ -195,6 +197,66 @@ TEST_F(WorkAreasTest, DamagedTableSaysWhatFailedWithoutAStaleSystemError) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("DOS Error"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// An index that does not decode at the opening's first look: read again after short
+// pauses, as one that another workstation is writing at that moment (its locks not
+// reaching this one) decodes once that write is over. Whole at a later look: the table
+// opens, nothing said, nothing erased. Changing at every look and never decoding: a
+// refusal that says so (native path, both languages), nothing erased, the program
+// goes on. The same bytes at every look: damage, as before.
+TEST_F(WorkAreasTest, AnIndexBeingWrittenElsewhereIsToldApartFromADamagedOne) {
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(nativeFile("G_MAUANG.DU2"), "M", {OpenMode::Exclusive, false});
+        CdxIndex::createFile(wa.table(), CdxIndex::structuralPath(nativeFile("G_MAUANG.DU2")),
+                             {{"ID", "ID", "", false, false}});
+    }
+    const std::string index = nativeFile("G_MAUANG.CDX");
+    std::string whole;
+    {
+        std::ifstream in(index, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    auto write = [&](const std::string& bytes) { std::ofstream(index, std::ios::binary | std::ios::trunc) << bytes; };
+    std::string garbled = whole;
+    for (size_t i = 1024 + 12; i < 1024 + 512; ++i) garbled[i] = char(i * 37);
+    struct Case {
+        const char* what;
+        int wholeAtLook;  // the look at which the file is whole again (0: never)
+        bool changing;    // the file changes between looks
+        bool opens;
+    };
+    for (const Case& c : {Case{"whole at the third look", 3, true, true}, Case{"changing at every look", 0, true, false}}) {
+        SCOPED_TRACE(c.what);
+        boxes_.boxes.clear();
+        write(garbled);
+        int look = 0;
+        dbaccess::set_retry_pause([&](uint32_t) {
+            ++look;
+            if (c.wholeAtLook && look + 1 >= c.wholeAtLook) write(whole);
+            else if (c.changing) write(garbled + std::string(size_t(look) * 512, char(look)));
+        });
+        const bool opened = VOOPEN("G_MAUANG.DU2", "G_MAUANG", {}, folder_, true);
+        dbaccess::set_retry_pause({});
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_TRUE(std::filesystem::exists(index)) << "an index was erased";
+        if (c.opens) {
+            EXPECT_TRUE(boxes_.boxes.empty());
+            EXPECT_TRUE(VOCLOSEAREA("G_MAUANG"));
+        } else {
+            ASSERT_EQ(boxes_.boxes.size(), 1u);
+            const std::string& said = boxes_.boxes[0].text;
+            EXPECT_NE(said.find("\"" + index + "\" berubah saat dibaca"), std::string::npos) << said;
+            EXPECT_NE(said.find("tidak memisahkan workstation"), std::string::npos) << said;
+            EXPECT_EQ(said.find("Z:\\"), std::string::npos) << said;
+            EXPECT_EQ(said.find("Invalid File Index"), std::string::npos) << said;
+        }
+    }
 }
 
 }  // namespace

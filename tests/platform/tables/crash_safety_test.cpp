@@ -587,6 +587,7 @@ TEST(CrashSafety, ATableThatCannotBeFlushedKeepsItsIndexMarkedAndItsFlushDue) {
                 ASSERT_TRUE(wa.lockRecord());
                 wa.putString(2, "ZZ" + std::to_string(r));
             }
+            batch.end();
         } catch (const DbfError& e) {
             said = e.message(true);
         }
@@ -606,6 +607,58 @@ TEST(CrashSafety, ATableThatCannotBeFlushedKeepsItsIndexMarkedAndItsFlushDue) {
     WorkArea& wa = areas.open(g_tablePath, "S", {OpenMode::Shared, false});
     auto ix = cdx_open_structural(wa);
     EXPECT_NE(ix->repairReason(), "");
+    EXPECT_FALSE(ix->interrupted());
+    expectSeeksSound(wa);
+}
+
+// The same failure at the end of a batch that a destructor ends (an optional's reset,
+// which may not throw): nothing ends the program; the area's next commit says what
+// failed, once, and the one after it writes what was due.
+TEST(CrashSafety, ABatchEndedByItsDestructorKeepsItsFailureForTheNextCommit) {
+    TempFolder dir;
+    g_tablePath = dir.file("G.DBF");
+    makeTable(g_tablePath, 20);
+    int p[2];
+    ASSERT_EQ(::pipe2(p, O_CLOEXEC), 0);
+    g_pipeForFlush = p[1];
+    g_savedTableFd = -1;
+    {
+        std::lock_guard<std::mutex> hold(g_flushGuard);
+        g_flushes.clear();
+    }
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(g_tablePath, "T", {OpenMode::Shared, false});
+        cdx_open_structural(wa);
+        wa.commit(true);
+        tableio::syncWatch = &failTableFlush;
+        std::optional<WorkArea::Batch> batch;
+        batch.emplace(wa);
+        for (uint32_t r = 3; r <= 8; ++r) {
+            wa.goTo(r);
+            ASSERT_TRUE(wa.lockRecord());
+            wa.putString(2, "ZZ" + std::to_string(r));
+        }
+        batch.reset();  // noexcept: a throw out of the batch's end would end the program here
+        ASSERT_GE(g_savedTableFd, 0) << "the table was never flushed with the pages";
+        ::dup2(g_savedTableFd, g_tableFd);
+        ::close(g_savedTableFd);
+        std::string said;
+        try {
+            wa.commit(true);
+        } catch (const DbfError& e) {
+            said = e.message(true);
+        }
+        EXPECT_NE(said.find("Cannot write the table to disk"), std::string::npos) << said;
+        EXPECT_NO_THROW(wa.commit(true));
+        tableio::syncWatch = nullptr;
+        wa.unlockAll();
+    }
+    ::close(p[0]);
+    ::close(p[1]);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(g_tablePath, "S", {OpenMode::Shared, false});
+    auto ix = cdx_open_structural(wa);
     EXPECT_FALSE(ix->interrupted());
     expectSeeksSound(wa);
 }

@@ -37,6 +37,7 @@
 #include "util/kvreg.h"
 #include "util/msgbox_recorder.h"
 #include "util/paths.h"
+#include "util/presence.h"
 #include "util/registry.h"
 
 namespace {
@@ -407,5 +408,31 @@ void BM_JournalReaderHold(benchmark::State& state) {
 BENCHMARK(BM_JournalReaderHold)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
 
 }  // namespace
+
+// The sign of life's cost to saves: ten-line journal saves on the disk-backed folder
+// with the workstation's presence renewed by no thread (0), by its thread at the
+// program's beat (1: every 2 s), and at a hundred times that rate (2: every 20 ms, each
+// beat also looking at the presence files), so that a cost would show.
+void BM_JournalSaveSignOfLife(benchmark::State& state) {
+    kv::MsgBoxRecorder rec;
+    kv::MsgBoxRecorder::Scope use{rec};
+    presence::set_beat_thread(state.range(0) > 0);
+    presence::set_timing(state.range(0) == 2 ? 20 : presence::kBeatMs, presence::kWindowMs);
+    DataSet ds(0);
+    if (!ds.open() || (state.range(0) > 0 && !presence::writable())) {
+        state.SkipWithError("data set");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        if (save_journals(ds, "L" + run_tag() + std::to_string(n++) + "-", 1) != 1) state.SkipWithError("save refused");
+    }
+    state.SetItemsProcessed(state.iterations());
+    WorkAreas::global().closeAll();
+    presence::leave();
+    presence::set_beat_thread(false);
+    presence::set_timing(presence::kBeatMs, presence::kWindowMs);
+}
+BENCHMARK(BM_JournalSaveSignOfLife)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 BENCHMARK_MAIN();

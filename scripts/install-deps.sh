@@ -5,6 +5,7 @@ set -euo pipefail
 PKGS="build-essential cmake ninja-build ccache lld pkg-config qt6-base-dev libzip-dev libcurl4-openssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libsodium-dev
       python3 python3-dbfread python3-dbf libdbd-xbase-perl xvfb xauth openbox x11-utils x11-xserver-utils
+      bindfs fuse3
       ledger hledger poppler-utils"
 missing=""
 for p in $PKGS; do

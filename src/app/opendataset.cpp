@@ -1,6 +1,9 @@
 #include "app/opendataset.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <set>
 #include <filesystem>
 #include <sys/statvfs.h>
 
@@ -24,11 +27,14 @@
 #include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_file.h"
+#include "util/datafolder_files.h"
 #include "util/files.h"
 #include "util/folders.h"
 #include "util/globals.h"
 #include "util/kvreg.h"
+#include "util/mounts.h"
 #include "util/msgbox.h"
+#include "util/presence.h"
 #include "util/system.h"
 #include "util/paths.h"
 #include "util/workstation.h"
@@ -156,6 +162,38 @@ void make_journal_lock() {
 
 }  // namespace
 
+bool DATASETPRESENCEENTER(const OBJECT* owner) {
+    std::string folder = native_path(DIR_CURRENT_GET());
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder.empty()) return true;
+    const mounts::Mount mount = mounts::mount_of_folder(folder);
+    const mounts::Judgement judged = mounts::judge(mount);
+    const std::string described = mounts::describe(mount, judged);
+    const bool english = kv::english();
+    // Said once a data folder, whether or not another workstation is in yet.
+    static std::set<std::string> told;
+    if (judged.reach == mounts::Reach::LocalOnly && told.insert(folder).second)
+        BOXWARNING(owner, english ? "Share without locks" : "Share tanpa kunci",
+                   mounts::local_locks_text(folder, mount, judged, english));
+    const presence::Entry e = presence::enter(folder, described);
+    if (e.outcome == presence::Outcome::In) return true;
+    if (e.outcome == presence::Outcome::Refused) {
+        BOXERROR(owner, presence::refusal_text(e, folder, described, english));
+        return false;
+    }
+    // No presence can be made where this account may not write: it writes no books
+    // there either. Any other failure is said, and the data set is not opened.
+    if (e.error == EACCES || e.error == EROFS || e.error == EPERM) return true;
+    const std::string file = folder + "/" + datafolder::PRESENCE_PREFIX + "...";
+    const std::string why = ownfile::failure_text(file, e.error, english);
+    BOXERROR(owner, !why.empty() ? why
+                                 : (english ? "This workstation's presence in the data set could not be made in \"" +
+                                                  folder + "\": " + std::strerror(e.error)
+                                            : "Tanda kehadiran workstation ini tidak dapat dibuat di \"" + folder +
+                                                  "\": " + std::strerror(e.error)));
+    return false;
+}
+
 bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclusive) {
     // The whole opening waits for the other workstations' index locks at most the
     // bound in all, however many of its tables meet one.
@@ -163,6 +201,8 @@ bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclus
     DIR_CURRENT_SET(VORETFULLPATH(dataFolder));
     if (!DATAFOLDERSPLAIN(shell)) return false;
     if (!(exclusive ? NEEDEXCLUSIVE(shell) : NEEDSHARED(shell))) return false;
+    // Before anything is written: this workstation's locks must reach the others.
+    if (!DATASETPRESENCEENTER(shell)) return false;
     if (!RESTORESTOPPEDSETTLE(shell, DIR_CURRENT_GET())) return false;
     if (Date::today() < Date::fromYmd(2000, 1, 1))
         BOXERROR(shell, kv::english() ? "Your computer date/time was not up-to-date !\r\nPlease verify your Computer "
@@ -202,6 +242,7 @@ bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path) {
         SYSTEMINITSETTINGPOST(owner);
         return false;
     }
+    if (!DATASETPRESENCEENTER(owner)) return false;
     if (!RESTORESTOPPEDSETTLE(owner, folder)) return false;
     if (!SYSTEMINITSETTINGPOST(owner)) return false;
     SYSTEMINITIALIZEFILES();

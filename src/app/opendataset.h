@@ -50,6 +50,12 @@ bool SYSTEMINITIALIZEFILES();
 // accounts. FALSE: the start failed (messages were shown) or the user left.
 bool OPENDATASET(WINDOW* shell);
 
+// This workstation's presence in the current data folder (util/presence.h), taken
+// before anything is written: the mount's kind said once when it keeps locks to this
+// computer; refused (the message names the other computer and the mount) when another
+// workstation is in whose locks do not reach this one. FALSE: refused, nothing written.
+bool DATASETPRESENCEENTER(const OBJECT* owner);
+
 // The same for a data folder already chosen (no dialog): used by OPENDATASET and by
 // tools and tests. `exclusive` asks for the index rebuild under exclusive use.
 bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclusive);

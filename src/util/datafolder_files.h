@@ -79,6 +79,29 @@ inline constexpr const char* STAMP_JOURNAL = "STAMPNEW.SWP";
 // The use marker every running copy holds (shared; exclusively to have the data set to
 // itself). Its text is only a caption.
 inline constexpr const char* USE_MARKER = "CopyQrn.rgt";
+
+// A workstation's presence (util/presence.h): one file per workstation in the data
+// set, PRESENCE_PREFIX + 16 hexadecimal digits of its nonce + PRESENCE_SUFFIX, made new
+// by it (O_EXCL), removed when it leaves. Lock: byte 0 held exclusively by its owner
+// while it is in (others try it shared, once, to see whether its locks reach them).
+// Data: one record of SIZE bytes, text, never longer or shorter:
+//   "KVIN <state> <beat> <nonce> <pid>\n<computer>\n<user>\n<mount>\n", blank padded,
+// the last byte a line feed; <state> one letter at STATE_AT ('A' arriving, 'I' in, 'R'
+// refused and leaving), <beat> 16 hexadecimal digits at BEAT_AT: the sign of life, the
+// count of beats since it arrived, rewritten in place every few seconds; <nonce> 16
+// hexadecimal digits at NONCE_AT, as in the name.
+inline constexpr const char* PRESENCE_PREFIX = "~KVIN-";
+inline constexpr const char* PRESENCE_SUFFIX = ".LCK";
+namespace presence_file {
+inline constexpr const char* TAG = "KVIN ";
+inline constexpr size_t SIZE = 256;
+inline constexpr size_t STATE_AT = 5;
+inline constexpr size_t BEAT_AT = 7;
+inline constexpr size_t BEAT_SIZE = 16;
+inline constexpr size_t NONCE_AT = 24;
+inline constexpr size_t NONCE_SIZE = 16;
+inline constexpr int64_t LOCK_BYTE = 0;
+}  // namespace presence_file
 // The marker of a restore's swap of the tables folder: "WHOLE=<folder>", "MODE=<octal>",
 // "END", one a line; written whole first as RESTORE_SWAP_MARKER + RESTORE_SWAP_NEW,
 // flushed and renamed.

@@ -39,11 +39,11 @@ void apply_put(WorkArea& a, const RedoPut& p) {
 
 namespace {
 
-// Ends the batch held in `batch` on every way out of a scope (while an exception
-// unwinds, as the batch's own end does then).
+// Ends the batch held in `batch` on every way out of a scope (a batch's end that
+// fails there is kept for the area's next commit, which says so).
 struct BatchEnd {
     std::optional<WorkArea::Batch>& batch;
-    ~BatchEnd() noexcept(false) { batch.reset(); }
+    ~BatchEnd() { batch.reset(); }
 };
 
 // Carries out a complete record; FALSE when a row could not be locked or written.
@@ -84,6 +84,7 @@ bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
                 if (!l.deleted() && !soft_delete_here(l, delDate, r.delTime, r.delUser)) return false;
                 if (hook && r.headerDelete) hook(JOURNALSAVESTEP::LINE_REMOVED);  // a deletion's lines
             }
+            batch->end();  // what fails here fails the record's carrying out
         }
         if (!commit_durable(l)) return false;
         if (hook) hook(JOURNALSAVESTEP::LINES_APPLIED);
@@ -92,6 +93,7 @@ bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
                 WorkArea::Batch batch(h);
                 if (!stand_locked(h, r.hdrRecno)) return false;
                 for (const RedoPut& p : r.header) apply_put(h, p);
+                batch.end();
             }
             if (!commit_durable(h)) return false;
             if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);

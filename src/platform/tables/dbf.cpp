@@ -521,7 +521,17 @@ const std::string& DbfTable::memoPath() const {
     return memo_ ? memo_->path() : none;
 }
 
+namespace {
+std::atomic<TableWriteGate> g_writeGate{nullptr};
+}  // namespace
+
+void set_table_write_gate(TableWriteGate gate) { g_writeGate = gate; }
+
 void DbfTable::requireWritable(const char* what) const {
+    if (TableWriteGate gate = g_writeGate.load(std::memory_order_relaxed)) {
+        std::string english, indonesian;
+        if (gate(path_, english, indonesian)) throw DbfError(path_, english, indonesian);
+    }
     if (fd_ < 0)
         throw DbfError(path_, std::string("The table is closed: cannot ") + what,
                        std::string("Tabel sudah ditutup: tidak dapat ") + what);

@@ -147,6 +147,12 @@ struct OpenOptions {
 class FptFile;
 class HeldRecordLocks;
 
+// Asked before every write to a table (records, memos, headers): TRUE refuses the
+// write with the texts it fills in (the program's proof that this workstation may
+// write the books of a data folder, util/presence.h). None installed: every write goes.
+using TableWriteGate = bool (*)(const std::string& path, std::string& english, std::string& indonesian);
+void set_table_write_gate(TableWriteGate gate);
+
 class DbfTable {
 public:
     // Opens an existing table (and its memo file when the table has memo

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -561,106 +562,71 @@ void failTableFlush(uint64_t, int fd) {
 
 }  // namespace
 
+// The batch ended by end() says it there; one ended by its destructor (an optional's
+// reset, which may not throw) ends nothing and leaves it for the area's next commit,
+// which says it once.
 TEST(CrashSafety, ATableThatCannotBeFlushedKeepsItsIndexMarkedAndItsFlushDue) {
-    TempFolder dir;
-    g_tablePath = dir.file("F.DBF");
-    makeTable(g_tablePath, 20);
-    int p[2];
-    ASSERT_EQ(::pipe2(p, O_CLOEXEC), 0);
-    g_pipeForFlush = p[1];
-    g_savedTableFd = -1;
-    {
-        std::lock_guard<std::mutex> hold(g_flushGuard);
-        g_flushes.clear();
-    }
-    {
-        WorkAreas areas;
-        WorkArea& wa = areas.open(g_tablePath, "T", {OpenMode::Shared, false});
-        cdx_open_structural(wa);
-        wa.commit(true);
-        tableio::syncWatch = &failTableFlush;
-        std::string said;
-        try {
-            WorkArea::Batch batch(wa);
-            for (uint32_t r = 3; r <= 8; ++r) {
-                wa.goTo(r);
-                ASSERT_TRUE(wa.lockRecord());
-                wa.putString(2, "ZZ" + std::to_string(r));
-            }
-            batch.end();
-        } catch (const DbfError& e) {
-            said = e.message(true);
+    for (const bool byDestructor : {false, true}) {
+        SCOPED_TRACE(byDestructor ? "ended by the destructor" : "ended by end()");
+        TempFolder dir;
+        g_tablePath = dir.file("F.DBF");
+        makeTable(g_tablePath, 20);
+        int p[2];
+        ASSERT_EQ(::pipe2(p, O_CLOEXEC), 0);
+        g_pipeForFlush = p[1];
+        g_savedTableFd = -1;
+        {
+            std::lock_guard<std::mutex> hold(g_flushGuard);
+            g_flushes.clear();
         }
-        ASSERT_GE(g_savedTableFd, 0) << "the table was never flushed with the pages";
-        ::dup2(g_savedTableFd, g_tableFd);  // the disk takes writes again
-        ::close(g_savedTableFd);
-        EXPECT_NE(said.find("Cannot write the table to disk"), std::string::npos) << said;
-        EXPECT_EQ(readBytes(CdxIndex::structuralPath(g_tablePath)).at(0x10), 1) << "the mark went with the table unflushed";
-        EXPECT_NO_THROW(wa.commit(true));
-        tableio::syncWatch = nullptr;
-        EXPECT_EQ(g_flushes.size(), 1u) << "the table's failed flush was not made again";
-        wa.unlockAll();
-    }
-    ::close(p[0]);
-    ::close(p[1]);
-    WorkAreas areas;
-    WorkArea& wa = areas.open(g_tablePath, "S", {OpenMode::Shared, false});
-    auto ix = cdx_open_structural(wa);
-    EXPECT_NE(ix->repairReason(), "");
-    EXPECT_FALSE(ix->interrupted());
-    expectSeeksSound(wa);
-}
-
-// The same failure at the end of a batch that a destructor ends (an optional's reset,
-// which may not throw): nothing ends the program; the area's next commit says what
-// failed, once, and the one after it writes what was due.
-TEST(CrashSafety, ABatchEndedByItsDestructorKeepsItsFailureForTheNextCommit) {
-    TempFolder dir;
-    g_tablePath = dir.file("G.DBF");
-    makeTable(g_tablePath, 20);
-    int p[2];
-    ASSERT_EQ(::pipe2(p, O_CLOEXEC), 0);
-    g_pipeForFlush = p[1];
-    g_savedTableFd = -1;
-    {
-        std::lock_guard<std::mutex> hold(g_flushGuard);
-        g_flushes.clear();
-    }
-    {
-        WorkAreas areas;
-        WorkArea& wa = areas.open(g_tablePath, "T", {OpenMode::Shared, false});
-        cdx_open_structural(wa);
-        wa.commit(true);
-        tableio::syncWatch = &failTableFlush;
-        std::optional<WorkArea::Batch> batch;
-        batch.emplace(wa);
-        for (uint32_t r = 3; r <= 8; ++r) {
-            wa.goTo(r);
-            ASSERT_TRUE(wa.lockRecord());
-            wa.putString(2, "ZZ" + std::to_string(r));
-        }
-        batch.reset();  // noexcept: a throw out of the batch's end would end the program here
-        ASSERT_GE(g_savedTableFd, 0) << "the table was never flushed with the pages";
-        ::dup2(g_savedTableFd, g_tableFd);
-        ::close(g_savedTableFd);
-        std::string said;
-        try {
+        {
+            WorkAreas areas;
+            WorkArea& wa = areas.open(g_tablePath, "T", {OpenMode::Shared, false});
+            cdx_open_structural(wa);
             wa.commit(true);
-        } catch (const DbfError& e) {
-            said = e.message(true);
+            tableio::syncWatch = &failTableFlush;
+            std::string said;
+            try {
+                std::optional<WorkArea::Batch> batch;
+                batch.emplace(wa);
+                for (uint32_t r = 3; r <= 8; ++r) {
+                    wa.goTo(r);
+                    ASSERT_TRUE(wa.lockRecord());
+                    wa.putString(2, "ZZ" + std::to_string(r));
+                }
+                if (byDestructor) batch.reset();  // noexcept: a throw here would end the program
+                else batch->end();
+            } catch (const DbfError& e) {
+                said = e.message(true);
+            }
+            ASSERT_GE(g_savedTableFd, 0) << "the table was never flushed with the pages";
+            ::dup2(g_savedTableFd, g_tableFd);  // the disk takes writes again
+            ::close(g_savedTableFd);
+            if (byDestructor) {
+                EXPECT_EQ(said, "");
+                try {
+                    wa.commit(true);
+                } catch (const DbfError& e) {
+                    said = e.message(true);
+                }
+            }
+            EXPECT_NE(said.find("Cannot write the table to disk"), std::string::npos) << said;
+            EXPECT_EQ(readBytes(CdxIndex::structuralPath(g_tablePath)).at(0x10), 1)
+                << "the mark went with the table unflushed";
+            EXPECT_NO_THROW(wa.commit(true));
+            tableio::syncWatch = nullptr;
+            EXPECT_EQ(g_flushes.size(), 1u) << "the table's failed flush was not made again";
+            wa.unlockAll();
         }
-        EXPECT_NE(said.find("Cannot write the table to disk"), std::string::npos) << said;
-        EXPECT_NO_THROW(wa.commit(true));
-        tableio::syncWatch = nullptr;
-        wa.unlockAll();
+        ::close(p[0]);
+        ::close(p[1]);
+        WorkAreas areas;
+        WorkArea& wa = areas.open(g_tablePath, "S", {OpenMode::Shared, false});
+        auto ix = cdx_open_structural(wa);
+        EXPECT_NE(ix->repairReason(), "");
+        EXPECT_FALSE(ix->interrupted());
+        expectSeeksSound(wa);
     }
-    ::close(p[0]);
-    ::close(p[1]);
-    WorkAreas areas;
-    WorkArea& wa = areas.open(g_tablePath, "S", {OpenMode::Shared, false});
-    auto ix = cdx_open_structural(wa);
-    EXPECT_FALSE(ix->interrupted());
-    expectSeeksSound(wa);
 }
 
 // With no one else using the table, the start-up check rebuilds an index a
@@ -913,5 +879,127 @@ TEST(CrashSafety, BuildThroughSortedRunsKilledAtEveryWriteLeavesASoundIndex) {
                 EXPECT_EQ(e.path().filename().string().find("kvsort"), std::string::npos) << e.path();
         }
         EXPECT_GT(killed, 0);
+    }
+}
+
+// An index file that changes under an open of it between two of its looks (another
+// workstation writing it without this one seeing its locks, a copy tool, a failing
+// disk): what this open reads then is refused as damage, nothing ends the program,
+// and once the file is whole again the same open reads and writes it soundly.
+namespace {
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+void putLe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+// Where a tag's 1,024-byte header begins: its key expression opens the pool at 512.
+size_t tagHeaderOf(const std::vector<uint8_t>& b, const std::string& keyExpr) {
+    const auto it = std::search(b.begin(), b.end(), keyExpr.begin(), keyExpr.end());
+    if (it == b.end()) return 0;
+    return size_t(it - b.begin()) - 512;
+}
+
+// The file as another writer would leave it: the bag's counter moved, so every open
+// reads it afresh.
+void bumpVersion(std::vector<uint8_t>& b) { putLe32(b, 8, le32(b, 8) + 7); }
+
+}  // namespace
+
+// Each change a shared open may meet between two looks at the file. The read and the
+// write that meet it are refused as damage (never a null tag, never a crash); the
+// write puts nothing in the table; and once the file is whole again (another writer
+// finished: its counter moved once more) the same open writes, reads and checks it.
+TEST(CrashSafety, AnIndexChangedBetweenTwoLooksIsRefusedAndReadAgainOnceWhole) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"the second tag's key length gone",
+         [](std::vector<uint8_t>& b) {
+             const size_t h = tagHeaderOf(b, "Upper(NAMA)");
+             b[h + 12] = 0;
+             b[h + 13] = 0;
+         }},
+        {"the second tag's root outside the file",
+         [](std::vector<uint8_t>& b) { putLe32(b, tagHeaderOf(b, "Upper(NAMA)"), 0x7FFFFE00u); }},
+        {"the directory's page garbled",
+         [](std::vector<uint8_t>& b) {
+             for (size_t i = 1024 + 12; i < 1024 + 512; ++i) b[i] = uint8_t(i * 37);
+         }},
+        {"the tags' names garbled",
+         [](std::vector<uint8_t>& b) {
+             // The directory's entries end its leaf page; their record numbers are the
+             // headers' offsets, stored in the leaf's packed form: garble the whole tail.
+             for (size_t i = 1024 + 512 - 40; i < 1024 + 512; ++i) b[i] = 0xFF;
+         }},
+        {"the file cut short", [](std::vector<uint8_t>& b) { b.resize(700); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string path = dir.file("T.DBF");
+        const std::string index = CdxIndex::structuralPath(path);
+        makeTable(path, 12);
+        WorkAreas areas;
+        WorkArea& wa = areas.open(path, "T", {OpenMode::Shared, false});
+        auto ix = cdx_open_structural(wa);
+        ASSERT_TRUE(ix);
+        ASSERT_TRUE(cdx_set_order(wa, "NAMA"));
+        const std::vector<uint8_t> whole = readBytes(index);
+
+        std::vector<uint8_t> changed = whole;
+        c.change(changed);
+        bumpVersion(changed);
+        writeBytes(index, changed);
+
+        bool readRefused = false;
+        try {
+            (void)wa.seek(FieldValue(std::string("N3")), false);
+        } catch (const CdxDamaged&) {
+            readRefused = true;
+        } catch (const CdxError&) {
+            readRefused = true;
+        }
+        EXPECT_TRUE(readRefused);
+        wa.goTo(3);
+        ASSERT_TRUE(wa.lockRecord());
+        wa.putString(2, "CHANGED");
+        bool writeRefused = false;
+        try {
+            wa.flush();
+        } catch (const CdxDamaged&) {
+            writeRefused = true;
+        } catch (const CdxError&) {
+            writeRefused = true;
+        }
+        EXPECT_TRUE(writeRefused);
+        wa.discard();
+        {
+            WorkAreas other;
+            WorkArea& o = other.open(path, "O", {OpenMode::Shared, true});
+            o.goTo(3);
+            EXPECT_EQ(o.getString(2), std::string("N3") + std::string(10, ' ')) << "the refused write reached the table";
+        }
+
+        // Whole again, as another writer leaves it.
+        std::vector<uint8_t> again = whole;
+        putLe32(again, 8, le32(changed.size() >= 12 ? changed : whole, 8) + 1);
+        writeBytes(index, again);
+        wa.goTo(3);
+        ASSERT_TRUE(wa.lockRecord());
+        wa.putString(2, "AFTER");
+        EXPECT_NO_THROW(wa.flush());
+        EXPECT_NO_THROW(wa.commit());
+        wa.unlockAll();
+        ASSERT_TRUE(cdx_set_order(wa, "NAMA"));
+        EXPECT_TRUE(wa.seek(FieldValue(std::string("AFTER")), false));
+        EXPECT_EQ(wa.recno(), 3u);
+        expectSeeksSound(wa);
+        EXPECT_NO_THROW(ix->file().check());
+        EXPECT_FALSE(ix->interrupted());
     }
 }

@@ -3,6 +3,8 @@
 // is left out, a sale after it is blank), and the sale of the period is journalled
 // in the report copy.
 
+#include <memory>
+
 #include "ledger/period/report_run.h"
 #include "platform/print/report_data.h"
 #include "platform/print/report_layout.h"
@@ -44,6 +46,15 @@ protected:
         REPDB_CLOSEALL();
         RepDbTest::TearDown();
     }
+    // The report run over March 2024, run through.
+    std::unique_ptr<period::ReportRun> runMarch() {
+        auto run = std::make_unique<period::ReportRun>(0, rep());
+        run->input.option = period::PeriodOption::OneMonth;
+        run->input.month1 = 3;
+        run->input.year1 = 2024;
+        run->run();
+        return run;
+    }
     void asset(const std::string& code, Date bought, Date sold) {
         add(area("G_AKTTTP"), {{"TGL_BELI", bought}, {"TGL_JUAL", sold}, {"DIVISI_ID", 0.0}, {"PERKIR_1", 60.0},
                                {"PERKIR_2", 70.0}, {"PERKIR_3", 10.0}, {"KODE", code}, {"NAMA", "Mobil " + code},
@@ -60,12 +71,8 @@ TEST_F(RunAssetsTest, TheRunsAssetSetsAreTheRegistersButForTheCutOff)
     const RepTable registerRows = read("GLAKTRIN");
     ASSERT_EQ(registerSet.rows.size(), 3u);
 
-    period::ReportRun run(0, rep());
-    run.input.option = period::PeriodOption::OneMonth;
-    run.input.month1 = 3;
-    run.input.year1 = 2024;
-    run.run();
-    ASSERT_TRUE(run.LCONTINUEPROCESS) << testing::PrintToString(boxTexts());
+    const auto run = runMarch();
+    ASSERT_TRUE(run->LCONTINUEPROCESS) << testing::PrintToString(boxTexts());
     const RepTable runSet = read("GLAKTTTP");
     const RepTable runRows = read("GLAKTRIN");
     EXPECT_EQ(runSet.fields, registerSet.fields);
@@ -89,7 +96,7 @@ TEST_F(RunAssetsTest, TheRunsAssetSetsAreTheRegistersButForTheCutOff)
     std::vector<std::string> numbers;
     for (const auto& r : read("GLJURNAL").rows) numbers.push_back(r.at("NO"));
     EXPECT_EQ(numbers, (std::vector<std::string>{"#FA01", "#DEPR01"}));
-    EXPECT_FALSE(run.OBSERVER[8].PROSES.empty());
+    EXPECT_FALSE(run->OBSERVER[8].PROSES.empty());
 }
 
 // The register of the month of a sale, printed over the run's sets: the asset sold
@@ -108,12 +115,8 @@ TEST_F(RunAssetsTest, TheRegistersTotalsAreTheLedgersAssetAccountsAfterASale) {
     balance(61, 0, 0, -accumulated, -accumulated);
     REPDB_CLOSEALL();
 
-    period::ReportRun run(0, rep());
-    run.input.option = period::PeriodOption::OneMonth;
-    run.input.month1 = 3;
-    run.input.year1 = 2024;
-    run.run();
-    ASSERT_TRUE(run.LCONTINUEPROCESS) << testing::PrintToString(boxTexts());
+    const auto run = runMarch();
+    ASSERT_TRUE(run->LCONTINUEPROCESS) << testing::PrintToString(boxTexts());
     REPDB_CLOSEALL();
     // the ledger's balances at the month's end
     auto ledger = [&](const char* account) {

@@ -194,6 +194,19 @@ bool DATASETPRESENCEENTER(const OBJECT* owner) {
     return false;
 }
 
+namespace {
+
+// An opening that fails after this workstation's presence was made takes it away again:
+// the data set is not open here.
+struct PresenceUnlessOpened {
+    bool opened = false;
+    ~PresenceUnlessOpened() {
+        if (!opened) presence::leave();
+    }
+};
+
+}  // namespace
+
 bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclusive) {
     // The whole opening waits for the other workstations' index locks at most the
     // bound in all, however many of its tables meet one.
@@ -203,6 +216,7 @@ bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclus
     if (!(exclusive ? NEEDEXCLUSIVE(shell) : NEEDSHARED(shell))) return false;
     // Before anything is written: this workstation's locks must reach the others.
     if (!DATASETPRESENCEENTER(shell)) return false;
+    PresenceUnlessOpened inside;
     if (!RESTORESTOPPEDSETTLE(shell, DIR_CURRENT_GET())) return false;
     if (Date::today() < Date::fromYmd(2000, 1, 1))
         BOXERROR(shell, kv::english() ? "Your computer date/time was not up-to-date !\r\nPlease verify your Computer "
@@ -220,6 +234,7 @@ bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclus
     // Work goes on only under the shared hold.
     if (!NEEDSHARED(shell)) return false;
     PERKIR_CEK();
+    inside.opened = true;
     return true;
 }
 
@@ -243,6 +258,7 @@ bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path) {
         return false;
     }
     if (!DATASETPRESENCEENTER(owner)) return false;
+    PresenceUnlessOpened inside;
     if (!RESTORESTOPPEDSETTLE(owner, folder)) return false;
     if (!SYSTEMINITSETTINGPOST(owner)) return false;
     SYSTEMINITIALIZEFILES();
@@ -254,6 +270,7 @@ bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path) {
     // Back to shared use after a repair at opening.
     if (tookExclusive && !NEEDSHARED(owner)) return false;
     PERKIR_CEK();
+    inside.opened = true;
     return true;
 }
 

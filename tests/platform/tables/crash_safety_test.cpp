@@ -610,6 +610,92 @@ TEST(CrashSafety, ATableThatCannotBeFlushedKeepsItsIndexMarkedAndItsFlushDue) {
     expectSeeksSound(wa);
 }
 
+// The index's own pages whose flush fails when they go to disk with the table's records
+// (the pipe under the index's descriptor for that one flush, recognised by the batch's
+// last record already in the table): the batch's end says so with the index's own
+// message, the mark stays on disk, the index's flush stays due (the next durable commit
+// makes it), and the next open builds the index again and seeks right.
+namespace {
+
+int g_savedIndexFd = -1, g_indexFd = -1;
+
+void failIndexFlush(uint64_t, int fd) {
+    struct stat fst {}, ist {};
+    ::fstat(fd, &fst);
+    ::stat(CdxIndex::structuralPath(g_tablePath).c_str(), &ist);
+    if (fst.st_ino != ist.st_ino) return;
+    if (g_savedIndexFd < 0) {
+        const std::vector<uint8_t> t = readBytes(g_tablePath);
+        const size_t head = size_t(t[8]) | size_t(t[9]) << 8, len = size_t(t[10]) | size_t(t[11]) << 8;
+        const size_t at = head + size_t(g_lastRecno - 1) * len + 1 + 8;  // its NAMA field
+        if (t.size() < at + g_lastName.size() ||
+            std::string(reinterpret_cast<const char*>(t.data()) + at, g_lastName.size()) != g_lastName)
+            return;  // the mark's own flush, before the records
+        g_indexFd = fd;
+        g_savedIndexFd = ::dup(fd);
+        ::dup2(g_pipeForFlush, fd);
+        return;
+    }
+    std::lock_guard<std::mutex> hold(g_flushGuard);
+    g_flushes.push_back({0, 'I', 0, false, 0});  // a flush of the index after the failed one
+}
+
+}  // namespace
+
+TEST(CrashSafety, AnIndexWhosePagesCannotBeFlushedKeepsItsMarkAndItsFlushDue) {
+    TempFolder dir;
+    g_tablePath = dir.file("G.DBF");
+    makeTable(g_tablePath, 20);
+    g_lastRecno = 8;
+    g_lastName = "ZZ8";
+    int p[2];
+    ASSERT_EQ(::pipe2(p, O_CLOEXEC), 0);
+    g_pipeForFlush = p[1];
+    g_savedIndexFd = -1;
+    {
+        std::lock_guard<std::mutex> hold(g_flushGuard);
+        g_flushes.clear();
+    }
+    {
+        WorkAreas areas;
+        WorkArea& wa = areas.open(g_tablePath, "T", {OpenMode::Shared, false});
+        cdx_open_structural(wa);
+        wa.commit(true);
+        tableio::syncWatch = &failIndexFlush;
+        std::string said;
+        try {
+            WorkArea::Batch batch(wa);
+            for (uint32_t r = 3; r <= 8; ++r) {
+                wa.goTo(r);
+                ASSERT_TRUE(wa.lockRecord());
+                wa.putString(2, "ZZ" + std::to_string(r));
+            }
+        } catch (const DbfError& e) {
+            said = e.message(true);
+        } catch (const std::exception& e) {
+            said = e.what();  // a later write's failure: the flush's own went unsaid
+        }
+        ASSERT_GE(g_savedIndexFd, 0) << "the index was never flushed with the table's records";
+        ::dup2(g_savedIndexFd, g_indexFd);  // the disk takes writes again
+        ::close(g_savedIndexFd);
+        EXPECT_NE(said.find("Cannot write the index to disk"), std::string::npos) << "not reported: '" << said << "'";
+        EXPECT_EQ(readBytes(CdxIndex::structuralPath(g_tablePath)).at(0x10), 1)
+            << "the mark went with the index's pages unflushed";
+        EXPECT_NO_THROW(wa.commit(true));
+        tableio::syncWatch = nullptr;
+        EXPECT_GE(g_flushes.size(), 1u) << "the index's failed flush was not made again";
+        wa.unlockAll();
+    }
+    ::close(p[0]);
+    ::close(p[1]);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(g_tablePath, "S", {OpenMode::Shared, false});
+    auto ix = cdx_open_structural(wa);
+    EXPECT_NE(ix->repairReason(), "");
+    EXPECT_FALSE(ix->interrupted());
+    expectSeeksSound(wa);
+}
+
 // With no one else using the table, the start-up check rebuilds an index a
 // dead writer left, and removes the work files nobody holds.
 TEST(CrashSafety, StartupCheckRebuildsAndClearsLeftovers) {

@@ -890,9 +890,13 @@ public:
 
 }  // namespace
 
+// The forms' search lists and closes on the desktop (desktop_forms_test.cpp).
+void register_desktop_form_tests();
+
 void register_desktop_tests() {
     const char* on = std::getenv("KV_DESKTOP_SESSION");
     if (!on || std::string(on) != "1") return;
+    register_desktop_form_tests();
     ::testing::RegisterTest("OnDesktop", "WindowsPlacedAndKeysTakenUnderAWindowManager", nullptr, nullptr, __FILE__,
                             __LINE__, []() -> ::testing::Test* { return new OnDesktopSession; });
 }

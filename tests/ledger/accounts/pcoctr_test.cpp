@@ -142,7 +142,7 @@ TEST_F(CentreTest, DeletionRefusedWhileAnythingNamesTheCentre) {
 // The other workstation: holds row 1 of the centres locked until told to let go.
 TEST(CentreChild, HoldRow) {
     const char* dir = childproc::role("KV_PCOCTR_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     WorkAreas::global().setDeletedHidden(true);
     DBSERVER s(native + "/G_PCOCTR.DU2", true, false, "HOLDER");

@@ -153,7 +153,7 @@ TEST_F(CurrencyWindowTest, ANewCurrencyRowWithoutItsCodeGoesWhenTheWindowCloses)
 // The other workstation: holds one rate record until told to let go.
 TEST(CurrencyWindowChild, HoldRate) {
     const char* dir = childproc::role("KV_KURSWIN_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     const auto recno = static_cast<uint32_t>(std::atoi(std::getenv("KV_KURSWIN_REC")));
     WorkAreas::global().setDeletedHidden(true);

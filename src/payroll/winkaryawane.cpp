@@ -177,9 +177,6 @@ void WINKARYAWANE::INIT() {
                      : "NB : Tgl Keluar adalah Tanggal Terakhir karyawan tersebut bekerja.");
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     ADDMETHOD("BUTTONRESET", [this] { BUTTONRESET(); });
-    ADDMETHOD("BUTTONTUTUP", [this] {
-        if (CLOSEOK()) ENDDIALOG(0);
-    });
 }
 
 void WINKARYAWANE::POSTINIT() {

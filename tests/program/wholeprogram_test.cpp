@@ -84,6 +84,7 @@
 #include "entry_walk.h"
 #include "form_rules.h"
 #include "window_checks.h"
+#include "platform/gui/alt_keys.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/edits.h"
@@ -1280,17 +1281,7 @@ private:
     }
 
     // The letter underlined in a caption ("&Jurnal" gives J); none without one.
-    static QChar mnemonic(const QString& text) {
-        for (int i = 0; i + 1 < text.size(); ++i) {
-            if (text[i] != u'&') continue;
-            if (text[i + 1] == u'&') {
-                ++i;
-                continue;
-            }
-            return text[i + 1].toUpper();
-        }
-        return {};
-    }
+    static QChar mnemonic(const QString& text) { return kvgui::alt_letter(text); }
 
     // The main menus open from the keyboard as on every desktop: Alt alone reaches the
     // bar, Alt with each menu's own letter (no two alike) opens it, F10 the first.

@@ -143,8 +143,13 @@ class Definition:
     def column(self, name, caption, value=None, kind="Text", width=None, **extra):
         self.columns.append((name, caption, value, kind, width, extra))
 
-    def group(self, name, by, new_page=None):
-        self.groups.append((name, by, new_page))
+    def group(self, name, by, new_page=None, continued=None):
+        """continued: the line naming the group under the heading of a page it goes on
+        to; every group of a list has one (a form has none)."""
+        if not self.form and not continued:
+            raise SystemExit("%s: the list's group %s has no line naming it on a page it goes on to"
+                             % (self.name, name))
+        self.groups.append((name, by, new_page, continued))
 
     def band(self, kind, lines, print_=None, height=None):
         self.bands.append((kind, lines, print_, height))
@@ -194,11 +199,13 @@ class Definition:
                 lines.append("Width=%d" % width)
             for k, v in extra.items():
                 lines.append("%s=%s" % (k.capitalize(), esc(str(v))))
-        for name, by, new_page in self.groups:
+        for name, by, new_page, continued in self.groups:
             lines.append("[Group %s]" % name)
             lines.append("By=" + esc(by))
             if new_page:
                 lines.append("NewPage=" + esc(new_page))
+            if continued:
+                lines.append("Continued=" + esc(continued))
         for kind, entries, print_, height in self.bands:
             lines.append("[Band %s]" % kind)
             if print_:
@@ -401,12 +408,15 @@ def slip_total_row(y, cols, gross_sum, base_sum, tax_sum, h=7):
 def words_box(y, ref, total, h=12, nothing_due=False):
     """The amount in words: the data set's Indonesian words, in an English report the
     words of the same total in English. With nothing_due, a total below zero is no sum to
-    pay: the box says that nothing is due for the month and how much is over."""
+    pay: the box says that nothing is due for the month and how much is over; a total of
+    zero says that nothing is due ("Nihil"), never "Nol rupiah"."""
     text = "lang(trim(%s), words(%s) + ' rupiah')" % (ref, total)
     if nothing_due:
-        text = "if((%s) < 0, %s + ' ' + amount(0 - (%s), 0) + ' ' + %s, %s)" % (
+        # nothing to pay: a month over (a refund) and a month of no tax alike say "Nihil"
+        text = "if((%s) < 0, %s + ' ' + amount(0 - (%s), 0) + ' ' + %s, if((%s) = 0, %s, %s))" % (
             total, LX("Nihil: tidak ada pajak yang harus disetor untuk masa ini; lebih bayar Rp"), total,
-            LX("dikompensasikan ke masa pajak berikutnya."), text)
+            LX("dikompensasikan ke masa pajak berikutnya."), total,
+            LX("Nihil: tidak ada pajak yang harus disetor untuk masa ini."), text)
     return [item(0, y, 28, h, "Box Small Bold", L("Terbilang") + " :"),
             item(28, y, W - 28, h, "Box Small Wrap", "{=%s}" % text)]
 
@@ -887,11 +897,20 @@ def division_filter(d, field):
     d.filter = "(%s) and %s" % (d.filter, own) if d.filter else own
 
 
+def continued(name_expr):
+    """The line naming a group on a page it goes on to, as the ledgers name theirs."""
+    return "{=%s + ' ' + %s}" % (name_expr, LX("(lanjutan)"))
+
+
 def division_group(d, field="{DIVISI_ID}", joined="GLDIVISI"):
     """Rows grouped by division when the data set has several (the company's setting)
-    and the report shows them all; the chosen division named over its rows."""
+    and the report shows them all; the chosen division named over its rows (and, as
+    continued, on a page its rows go on to)."""
     division_filter(d, field)
-    d.group("DIVISI", "if({GLKONTRO.MULTI_DIV}, %s, 0)" % field)
+    shown = "{GLKONTRO.MULTI_DIV} or {?Divisi} > 0"
+    d.group("DIVISI", "if({GLKONTRO.MULTI_DIV}, %s, 0)" % field,
+            continued="{=if(%s, %s + ' : ' + trim({%s.NAMA}) + ' ' + %s, '')}" % (shown, LX("Divisi"), joined,
+                                                                              LX("(lanjutan)")))
     d.band("GroupHeader DIVISI", [text_line("Bold", L("Divisi") + " : {=trim({%s.NAMA})}" % joined)],
            print_="{GLKONTRO.MULTI_DIV} or {?Divisi} > 0")
 
@@ -959,12 +978,13 @@ def pph21_list(name, title, table, lembur=True, thr=False, per="month", params=(
     if per in ("employee", "total"):
         division_filter(d, "{GLKARYAW.DIVISI_ID}")
     if per == "employee":  # detailed per month: the months of each employee, then the employee's total
-        d.group("KARYAWAN", "{GLKARYAW.NIK}")
+        d.group("KARYAWAN", "{GLKARYAW.NIK}",
+                continued=continued("trim({GLKARYAW.NIK}) + '  ' + trim({GLKARYAW.NAMA})"))
         d.sort = ["{BULAN}"]
         d.band("PageHeader", [period_line(True)])
         d.band("GroupHeader KARYAWAN", [text_line("Bold", "{=trim({GLKARYAW.NIK})}  {=trim({GLKARYAW.NAMA})}")])
     elif per == "total":  # totals per month
-        d.group("BULAN", "{BULAN}")
+        d.group("BULAN", "{BULAN}", continued=continued(LX("Bulan") + " + ' : ' + monthname({BULAN})"))
         d.sort = ["{GLKARYAW.NIK}"]
         d.filter = "(%s) and ({PPH_21_SET} <> 0 or %s)" % (d.filter, worked_in_month("{BULAN}"))
         d.band("PageHeader", [period_line(True)])

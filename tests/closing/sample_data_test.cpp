@@ -559,6 +559,10 @@ TEST_F(SampleDataTest, InventoryOverSeveralMonthsIsTheFirstOpeningAndTheLastClos
     const std::vector<std::string> gross = amounts("13 LAPORAN LABA RUGI 3 BULAN", cmp, "LABA (RUGI) KOTOR");
     ASSERT_EQ(gross.size(), 4u);
     EXPECT_EQ(value(gross[3]), value(gross[0]) + value(gross[1]) + value(gross[2]));
+    // the statements say on the page why their inventory lines are not the ledger's booked sums
+    const QString note = QStringLiteral("Persediaan Awal dan Persediaan Akhir: nilai persediaan pada awal periode");
+    EXPECT_TRUE(print("01 LAPORAN LABA RUGI", last3.back()).contains(note));
+    EXPECT_TRUE(print("13 LAPORAN LABA RUGI 3 BULAN", cmp).contains(note));
 }
 
 // The sample's month closes ran report processing; a new user's first processing

@@ -726,6 +726,42 @@ TEST_F(PayrollDocumentsTest, PaymentSlipOfARefundMonthPaysNothingAndNamesTheAmou
     for (const std::string& l : paid.pages[0]) EXPECT_EQ(l.find("Nihil"), std::string::npos) << l;
 }
 
+// A month of no tax: each payment slip says "Nihil" as a refund month's does (and as the
+// payment window's "---NIHIL---"), never "Nol rupiah", in either language.
+TEST_F(PayrollDocumentsTest, PaymentSlipOfAMonthOfNoTaxSaysNihil) {
+    struct Form {
+        const char* definition;
+        std::function<bool(const std::string&)> write;
+    };
+    DBKONTRO& k = DBKONTROGET();
+    const int active = k.WAKTIFBULAN;
+    k.WAKTIFBULAN = 4;  // April: no slips of PPh 23 or final tax
+    const Form forms[] = {
+        {"06 SSP PPH 23.rpt", [&](const std::string& f) { return payroll::PAYRUN_SSP23(owner_, f, kNoStep, nullptr); }},
+        {"07 SSP PPH 25.rpt", [&](const std::string& f) { return payroll::PAYRUN_SSP25(owner_, f, kNoStep, 0); }},
+        {"09 SSP PPH 4.rpt", [&](const std::string& f) { return payroll::PAYRUN_SSP4(owner_, f, kNoStep, nullptr); }},
+        {"10 SSP PPH 4 FINAL.rpt", [&](const std::string& f) { return payroll::PAYRUN_SSP4FINAL(owner_, f, kNoStep, 0); }},
+    };
+    for (const bool english : {false, true}) {
+        LANGUAGESET(english ? 2 : 1);
+        for (const Form& f : forms) {
+            SCOPED_TRACE(std::string(f.definition) + (english ? " EN" : ""));
+            const std::string rep = folderOf(std::string("nil ") + f.definition + (english ? " EN" : ""), f.write);
+            const Printed ssp = print(f.definition, rep, english);
+            ASSERT_EQ(ssp.pages.size(), 1u);
+            expectLines(ssp, 0, {english ? "Amount Paid (Rp) | 0" : "Jumlah Pembayaran (Rp) | 0",
+                                 english ? "Nil: no tax to pay for this period." :
+                                           "Nihil: tidak ada pajak yang harus disetor untuk masa ini."},
+                        f.definition);
+            for (const std::string& l : ssp.pages[0])
+                for (const char* wrong : {"Nol", "Zero", "lebih bayar", "overpaid"})
+                    EXPECT_EQ(l.find(wrong), std::string::npos) << l;
+        }
+    }
+    LANGUAGESET(1);
+    k.WAKTIFBULAN = active;
+}
+
 // A month without withholding slips: the slip form prints the heading the lists print
 // (company, print date, its title and page) and says there is nothing to print, where
 // it printed a wholly blank page.

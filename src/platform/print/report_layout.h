@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -125,6 +126,7 @@ private:
     bool band_ = false;
     bool streamed_ = false;
     int band_count_ = 0;
+    std::vector<std::pair<long long, int>> form_parts_;  // the forms that ran over pages (band_report.h)
     // The kept pages of a banded layout: packed, the first megabytes in memory,
     // the rest in a work file, so a preview of a long ledger holds little.
     class KeptPages;

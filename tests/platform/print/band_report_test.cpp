@@ -372,7 +372,7 @@ Sort={TANGGAL}
 [Band Detail]
 Item=0|0|80|8|Box Bold|{CATATAN}
 Item=100|0|60|8|Right|{=amount({NILAI}, 2)}
-Item=0|20|180|6|Wrap|{=words({NILAI})} rupiah
+Item=0|20|180|6|Wrap|{=words({NILAI}, 2)} rupiah
 )");
     const TemplateDef def = parse_template(text, "slip.rpt");
     const auto layout = lay_out(def);
@@ -380,7 +380,7 @@ Item=0|20|180|6|Wrap|{=words({NILAI})} rupiah
     const std::vector<std::string> first = layout->page_lines(0);
     ASSERT_GE(first.size(), 4u);
     EXPECT_EQ(first[0], "Penjualan tunai toko pusat | 1.250.000,50");
-    EXPECT_EQ(first[1], "Satu juta dua ratus lima puluh ribu rupiah");
+    EXPECT_EQ(first[1], "Satu juta dua ratus lima puluh ribu 50/100 rupiah");  // the words of the figure
     EXPECT_EQ(first[2], "Biaya | 250.000,00");
     const auto items = layout->page_items(0);
     const auto box = std::find_if(items.begin(), items.end(), [](const PageItem& i) { return i.rule == PageItem::Rule::Box; });
@@ -429,6 +429,44 @@ TEST(BandExprTest, ValuesAndFormats) {
     EXPECT_EQ(amount_words(rt::Decimal(1200000), true), "One million two hundred thousand");
     for (const char* bad : {"1 +", "foo(1)", "'open", "{A.}", "(1", "sum(1, 2)", "Date(2025, 2, 30)"})
         EXPECT_THROW(BandExpr::parse(bad), PrintError) << bad;
+}
+
+// The words of an amount name the sum its figure shows: both are rounded once, half away
+// from zero, to the figure's decimals (a voucher of 999.999.999.999,99 in whole rupiah
+// shows 1.000.000.000.000 and says one trillion; with two decimals it says the cents).
+TEST(BandExprTest, WordsAndFiguresOfOneAmountAgree) {
+    struct Case {
+        const char* amount;
+        int decimals;
+        const char* figure;
+        const char* words;
+    } cases[] = {
+        {"999999999999.99", 0, "1.000.000.000.000", "Satu trilyar"},
+        {"999999999999.99", 2, "999.999.999.999,99",
+         "Sembilan ratus sembilan puluh sembilan milyar sembilan ratus sembilan puluh sembilan juta sembilan ratus "
+         "sembilan puluh sembilan ribu sembilan ratus sembilan puluh sembilan 99/100"},
+        {"1250.5", 0, "1.251", "Seribu dua ratus lima puluh satu"},
+        {"1250.49", 0, "1.250", "Seribu dua ratus lima puluh"},
+        {"1250.05", 2, "1.250,05", "Seribu dua ratus lima puluh 5/100"},
+        {"1250.005", 2, "1.250,01", "Seribu dua ratus lima puluh 1/100"},
+        {"1250.5", 4, "1.250,5000", "Seribu dua ratus lima puluh 50/100"},
+        {"-1500.5", 0, "-1.501", "Minus seribu lima ratus satu"},
+        {"0.4", 0, "0", "Nol"},
+    };
+    for (const Case& c : cases) {
+        const rt::Decimal v = *rt::Decimal::parse(c.amount);
+        EXPECT_EQ(format_amount(v, c.decimals, false, false), c.figure) << c.amount << " " << c.decimals;
+        EXPECT_EQ(amount_words(v, false, c.decimals), c.words) << c.amount << " " << c.decimals;
+    }
+    // the same through the definitions' words(n, d) beside amount(n, d)
+    class NoEnv : public ExprEnv {
+        BValue field(int) const override { return {}; }
+        BValue parameter(int) const override { return {}; }
+        BValue aggregate(int) const override { return {}; }
+    } env;
+    EXPECT_EQ(BandExpr::parse("words(999999999999.99)").eval(env).text, "Satu trilyar");
+    EXPECT_EQ(BandExpr::parse("words(2.5, 2)").eval(env).text, "Dua 50/100");
+    EXPECT_THROW(BandExpr::parse("words(1, 2, 3)"), PrintError);
 }
 
 // Chains of one operator as long as a definition's line may make them are evaluated

@@ -31,8 +31,8 @@ void finish_orphan_lines(const OBJECT* owner) {
     const std::string folder = JOURNALHOLDFOLDER(l->table());
     JOURNALSAVELOCK lock("G_JURNAL");
     JOURNALWRITEHOLD change, shown;
-    if (!lock.TAKE(3) || !change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000) ||
-        !shown.TAKE(JOURNALWRITEKIND::NEW, folder, 2000))
+    if (!lock.TAKE(3) || !change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000, JOURNALJOBNOW()) ||
+        !shown.TAKE(JOURNALWRITEKIND::NEW, folder, 2000, JOURNALJOBNOW()))
         return;
     const std::vector<uint32_t> orphans = JOURNALORPHANLINES("G_JURNAL", "G_JURNEX");
     JOURNALROWLOCKS taken;

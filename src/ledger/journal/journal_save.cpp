@@ -90,7 +90,8 @@ bool append_line(const OBJECT* owner, WorkArea& l, std::optional<WorkArea::Batch
 struct SaveWork {
     SaveWork(const OBJECT* o, const JOURNALDRAFT& d, BASJURNALRINCIAN& b, const std::string& ha, const std::string& la,
              const std::function<void(JOURNALSAVESTEP)>& hook)
-        : owner(o), draft(d), lines(b), headerAlias(ha), linesAlias(la), stepHook(hook), lock(ha) {}
+        : owner(o), draft(d), lines(b), headerAlias(ha), linesAlias(la), stepHook(hook),
+          lock(ha, d.newData ? JOURNALJOB::SAVING : JOURNALJOB::CORRECTING) {}
     const OBJECT* owner;
     const JOURNALDRAFT& draft;
     BASJURNALRINCIAN& lines;
@@ -150,9 +151,7 @@ bool take_turn(SaveWork& w, JOURNALSAVERESULT& refused) {
         return false;
     }
     if (!w.lock.TAKE()) {
-        BOXERROR(w.owner, lock_refusal_text(w.lock.folder(),
-                                            pick("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
-                                                 "Another workstation is saving a journal, please try again !")));
+        BOXERROR(w.owner, w.lock.BUSYTEXT());
         return false;
     }
     if (JOURNALSAVERECOVERLOCKED(w.owner, w.lock, w.headerAlias, w.linesAlias, false) < 0) {

@@ -68,11 +68,15 @@ JOURNALSAVELOCK::~JOURNALSAVELOCK() {
 
 std::string JOURNALSAVELOCK::BUSYTEXT(const std::string& head) const {
     const JOURNALHOLDER holder = JOURNALLOCKHOLDER(folder_);
-    std::string who = holder.who.empty()
-                          ? pick("workstation lain memegang kunci jurnal (" + std::string(datafolder::JOURNAL_LOCK) + ")",
-                                 "another workstation holds the journal lock (" + std::string(datafolder::JOURNAL_LOCK) +
-                                     ")")
-                          : JOURNALHOLDERTEXT(holder);
+    // The lock held by a holder that recorded itself, by one that did not, or only its
+    // queue (a ticket's guard or an earlier ticket held by a waiter that went no further).
+    const std::string file = datafolder::JOURNAL_LOCK;
+    std::string who = !holder.who.empty() ? JOURNALHOLDERTEXT(holder)
+                      : holder.held
+                          ? pick("workstation lain memegang kunci jurnal (" + file + ")",
+                                 "another workstation holds the journal lock (" + file + ")")
+                          : pick("workstation lain memegang antrean kunci jurnal (" + file + ")",
+                                 "another workstation holds the queue of the journal lock (" + file + ")");
     if (head.empty() && !who.empty()) who[0] = char(std::toupper(static_cast<unsigned char>(who[0])));
     const std::string secs = JOURNALWAITSECONDS(waitedMs_);
     return lock_refusal_text(folder_, head + who +

@@ -13,7 +13,15 @@
 
 #include "common/child_workstation.h"
 #include "journal_fixture.h"
+#include "db/settings/dbkontro.h"
+#include "db/settings/period.h"
+#include "ledger/journal/winjurnalentri.h"
 #include "ledger/ledger/ledger_compute.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/gui/appkeys.h"
+#include "platform/tables/cdx_file.h"
+#include "platform/tables/posix_io.h"
+#include "shell/menurights.h"
 #include "ledger/period/trial_balance.h"
 #include "platform/sys/sharelock.h"
 #include "shell/journal_readers.h"
@@ -144,6 +152,52 @@ TEST_F(JournalHolders, AHolderWithoutItsRecordNamesNobody) {
         EXPECT_LT(s.ms, 12000);
     }
     holder.end();
+}
+
+// The journal list beside another workstation holding the headers' index (a writer
+// stopped inside its change): the search answers once with the index's refusal within
+// the one bound (its orders put back included), leaves by no exception and keeps the
+// rows it showed.
+TEST_F(JournalHolders, TheJournalListBesideAHeldIndexSaysSoOnceAndKeepsItsRows) {
+    appkeys::install();
+    USERRIGHTSSET(std::string(65, '1'));
+    ALLOWEDACCOUNTSSET({});
+    open();
+    DBKONTRO& k = DBKONTROGET();
+    k.WAKTIFBULAN = 3;
+    k.WAKTIFTAHUN = 2024;
+    JOURNALDRAFT d = draft("LIST-1");
+    d.divisi = 0;
+    ASSERT_EQ(save(d, two(10)), JOURNALSAVERESULT::SAVED);
+    auto list = make_window<WINJURNALENTRI>(nullptr);
+    list->SHOW();
+    ASSERT_TRUE(list->OBSERVER);
+    ASSERT_EQ(list->OBSERVER->LASTREC(), 1u);
+    const std::string cdx = nativeDb("G_JURNAL.CDX");
+    childws::ChildWorkstation holder([cdx](childws::ChildLink& link) {
+        const int fd = ::open(cdx.c_str(), O_RDWR | O_CLOEXEC);
+        const bool held = fd >= 0 && tableio::lockRange(fd, 0x7FFFFFFE, 1, true) == tableio::RangeLock::Taken;
+        link.say(held ? 'y' : 'n');
+        link.hear();
+        return 0;
+    });
+    ASSERT_EQ(holder.hear(), 'y');
+    const int bound = CdxLockWait::setBound(1500);
+    rec.clear();
+    const auto began = Clock::now();
+    EXPECT_NO_THROW(list->BUTTONCARI());
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count(), 12000);
+    CdxLockWait::setBound(bound);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].text.find("Workstation lain memegang indeks ini"), std::string::npos) << rec.boxes[0].text;
+    EXPECT_EQ(list->OBSERVER->LASTREC(), 1u);
+    holder.end();
+    rec.clear();
+    list->BUTTONCARI();
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(list->OBSERVER->LASTREC(), 1u);
+    list->ENDWINDOW_M();
+    USERRIGHTSSET("");
 }
 
 }  // namespace

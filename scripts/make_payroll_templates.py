@@ -137,7 +137,8 @@ class Definition:
         self.filter = filter_
         self.sort = []
         self.columns = []  # (name, ind caption, value, kind, width, extra lines)
-        self.groups = []  # (name, by, new page)
+        self.groups = []  # (name, by, new page, continued)
+        self.printed_title = None  # a form's title as it prints it, naming its PDF file
         self.bands = []  # (kind, [lines])
 
     def column(self, name, caption, value=None, kind="Text", width=None, **extra):
@@ -175,6 +176,8 @@ class Definition:
                 lines.append("Parameter=%s|%s|%s" % (esc(pname), kind, esc(value)))
         lines.append("[Report]")
         lines.append("Source=" + self.source)
+        if self.printed_title:
+            lines.append("Title=" + esc(self.printed_title))
         if self.filter:
             lines.append("Filter=" + esc(self.filter))
         for s in self.sort:
@@ -243,6 +246,12 @@ def when(expr=""):
 # ---- pieces shared by the forms (millimetres inside the margins; A4 body 190 mm wide)
 
 W = 190
+
+
+def form_code_title(form_code):
+    """The title a tax form prints in its code box ("FORMULIR 1721 - A1"): the name of the
+    PDF file it is offered under where the list's name for it is not printed on it."""
+    return L("FORMULIR") + " " + form_code
 
 
 def form_top(doc_title, form_code, y=0, subtitle=None):
@@ -444,6 +453,8 @@ def payee(y, with_nik):
 def slip21(name="FORM BUKTI POTONG 21.rpt", title="Form Bukti Potong 21", params=(("Tanggal", "D", ""),)):
     d = Definition(name, title, "GLPOTP21", [("GLPOTP21", [])], list(params), form=True)
     e = form_top("BUKTI PEMOTONGAN PPh PASAL 21 (TIDAK FINAL) ATAU PPh PASAL 26", "1721 - VI")
+    if name.startswith("05 FORMULIR"):
+        d.printed_title = form_code_title("1721 - VI")
     e += slip_header(20, "{NO}", "{TANGGAL}")
     p, y = payee(29, True)
     e += p
@@ -565,6 +576,7 @@ def a1(name, title):
                    [("Tanggal", "D", "")], form=True, margins=(36, 57, 57, 36))
     e = form_top("BUKTI PEMOTONGAN PAJAK PENGHASILAN PASAL 21 BAGI PEGAWAI TETAP ATAU PENERIMA PENSIUN ATAU "
                  "TUNJANGAN HARI TUA/JAMINAN HARI TUA BERKALA", "1721 - A1")
+    d.printed_title = form_code_title("1721 - A1")
     e += [item(0, 20, 95, 6, "Box", L("MASA PEROLEHAN PENGHASILAN") + " : {=right('0' + str({BLN_AWAL}), 2)} - "
                                      "{=right('0' + str({BLN_AKHIR}), 2)} {=str({GLKONTRO.AKT_TAHUN})}"),
           item(95, 20, 95, 6, "Box", L("Masa Kerja") + " : {=str({BLN_AKHIR} - {BLN_AWAL} + 1)} " + L("bulan"))]
@@ -694,6 +706,8 @@ def return_list(name, title, table, rows, words, extra=None, code=None, heading=
     and the total due with its words. rows: (number, caption template, count, gross, tax)."""
     d = Definition(name, title, table, [(table, [])], [("Tanggal", "D", "")], form=True)
     e = form_top(heading, code or title.upper().replace("SPT MASA ", ""))
+    if name.startswith("05 FORMULIR"):
+        d.printed_title = form_code_title(code)
     e += [item(0, 20, 95, 6, "Box", L("Masa Pajak") + " : {=monthname({GLKONTRO.AKT_BULAN})} {=str({GLKONTRO.AKT_TAHUN})}")]
     e += [item(95, 20, 95, 6, "Box", "NPWP : " + npwp("{GLKONTRO.NPWP}"))]
     e += field_row(28, None, "NAMA WP", txt("{GLKONTRO.ATASNAMA}"), label_w=40)

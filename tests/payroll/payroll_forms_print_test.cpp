@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <regex>
 
 #include "db/schema/initdb_tables.h"
@@ -762,6 +763,40 @@ TEST_F(PayrollDocumentsTest, PaymentSlipOfAMonthOfNoTaxSaysNihil) {
     k.WAKTIFBULAN = active;
 }
 
+// The two lists' rows of the annual slip ("05 SPT 1721 A1", "05 FORMULIR 1721 - A1
+// (2014)") print the same form, headed "FORMULIR 1721 - A1" in its code box: each is
+// offered as a PDF under that printed title, in either language, not under the row's.
+TEST_F(PayrollDocumentsTest, TheAnnualSlipIsOfferedUnderTheTitleItPrints) {
+    payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+    ASSERT_TRUE(data.ok());
+    for (const bool english : {false, true}) {
+        LANGUAGESET(english ? 2 : 1);
+        const std::string rep = folderOf(english ? "Rep_05 a1 EN" : "Rep_05 a1", [&](const std::string& f) {
+            return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data);
+        });
+        LANGUAGESET(1);
+        for (const char* name : {"05 SPT 1721 A1", "05 FORMULIR 1721 - A1 (2014)"}) {
+            SCOPED_TRACE(std::string(name) + (english ? " EN" : ""));
+            std::shared_ptr<print::Report> report =
+                CRPEOPENREPORT(windows_path(KV_SOURCE_DIR "/resources/DU2Rep/" + std::string(name) + ".rpt"), false);
+            ASSERT_TRUE(report);
+            CRPESETDBLOCATION(*report, windows_path(rep) + "\\");
+            report->set_summary(print::SummaryText::ReportTitle, NAMALAPORAN(LAPORANTITLE(name), english ? 2 : 1));
+            report->language = english ? 2 : 1;
+            const std::string title = english ? "FORM 1721 - A1" : "FORMULIR 1721 - A1";
+            EXPECT_EQ(crpe_pdf_name(*report), title + ".pdf");
+            // the code box prints the title's two parts
+            const auto layout = report->layout(english);
+            ASSERT_GE(layout->page_count(), 1);
+            const std::vector<std::string> page = layout->page_lines(0);
+            for (const std::string& part : {std::string(english ? "FORM" : "FORMULIR"), std::string("1721 - A1")})
+                EXPECT_TRUE(std::any_of(page.begin(), page.end(), [&](const std::string& l) {
+                    return (" " + l + " ").find(" " + part + " ") != std::string::npos;
+                })) << part << "\n" << testing::PrintToString(page);
+        }
+    }
+}
+
 // A month without withholding slips: the slip form prints the heading the lists print
 // (company, print date, its title and page) and says there is nothing to print, where
 // it printed a wholly blank page.
@@ -785,9 +820,9 @@ TEST_F(PayrollDocumentsTest, SlipFormOfAMonthWithoutSlipsPrintsItsHeadingAndNoDa
     const Printed vi = print("05 FORMULIR 1721 - VI (2014).rpt", rep05);
     ASSERT_EQ(vi.pages.size(), 1u);
     EXPECT_EQ(vi.pages[0], (std::vector<std::string>{"PT. Sinar Kavrel | Tanggal cetak: 31 Maret 2024",
-                                                     "FORMULIR 1721 - VI (2014) | Halaman 1 dari 1", "(tidak ada data)"}));
-    // In English, as the report list starts it: the heading prints the English title the
-    // PDF file is offered under, not the Indonesian one.
+                                                     "FORMULIR 1721 - VI | Halaman 1 dari 1", "(tidak ada data)"}));
+    // In English, as the report list starts it: the heading prints the form's English
+    // title (the one its code box prints), the PDF file is offered under it.
     LANGUAGESET(2);
     const std::string rep05en = folderOf("Rep_05_feb EN", [&](const std::string& f) {
         return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data);
@@ -804,8 +839,9 @@ TEST_F(PayrollDocumentsTest, SlipFormOfAMonthWithoutSlipsPrintsItsHeadingAndNoDa
                            print::PageSetup::of(source.def));
     ASSERT_EQ(en.page_count(), 1);
     EXPECT_EQ(en.page_lines(0), (std::vector<std::string>{"PT. Sinar Kavrel | Print date: 31 March 2024",
-                                                         "Form 1721 - VI (2014) | Page 1 of 1", "(no records)"}));
-    EXPECT_EQ(crpe_pdf_file_name(title, "05 FORMULIR 1721 - VI (2014).rpt"), "Form 1721 - VI (2014).pdf");
+                                                         "FORM 1721 - VI | Page 1 of 1", "(no records)"}));
+    EXPECT_EQ(en.printed_title(), "FORM 1721 - VI");
+    EXPECT_EQ(crpe_pdf_file_name(en.printed_title(), "05 FORMULIR 1721 - VI (2014).rpt"), "FORM 1721 - VI.pdf");
 }
 
 // The annual slip 1721-A1 printed in March. Andi still works: the months January to
@@ -1316,6 +1352,32 @@ TEST_F(PayrollDialogPathTest, EveryDefinitionOfTheReportListsPrintsFromCetak) {
                         if (title + ".pdf" != crpe_pdf_name(*previews_[0]))
                             failures.push_back(std::string(english ? "EN " : "ID ") + file + ": PDF offered as \"" +
                                                crpe_pdf_name(*previews_[0]) + "\" for the printed title \"" + title + "\"");
+                    }
+                    // A form names its file by a title it prints: every word of the name offered
+                    // stands on its first page (a list's heading is checked above).
+                    if (finding.empty() && !headed && !text.empty()) {
+                        auto words_of = [](const std::string& t) {
+                            std::set<std::string> out;
+                            std::string w;
+                            for (const char c : t + " ") {
+                                if (std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.') {
+                                    w += char(std::toupper(static_cast<unsigned char>(c)));
+                                } else if (!w.empty()) {
+                                    out.insert(w);
+                                    w.clear();
+                                }
+                            }
+                            return out;
+                        };
+                        std::string page;
+                        const auto first = previews_[0]->layout(english);
+                        for (const std::string& l : first->page_lines(0)) page += l + " ";
+                        const std::set<std::string> printed = words_of(page);
+                        const std::string offered = crpe_pdf_name(*previews_[0]);
+                        for (const std::string& w : words_of(offered.substr(0, offered.size() - 4)))
+                            if (!printed.count(w))
+                                failures.push_back(std::string(english ? "EN " : "ID ") + file + ": PDF offered as \"" +
+                                                   offered + "\", its word \"" + w + "\" not printed on the form");
                     }
                     if (finding.empty() && empty) finding = none;
                     if (finding.empty() && text.size() < 4) finding = "empty body: " + testing::PrintToString(text);

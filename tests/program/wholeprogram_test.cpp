@@ -81,6 +81,7 @@
 #include "ledger/journal/winjurnalentrie.h"
 #include "gui/journalgrid/journal_grid.h"
 #include "db/access/workareas.h"
+#include "form_rules.h"
 #include "window_checks.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/buttons.h"
@@ -277,6 +278,18 @@ private:
         shoot(outer, context + "_" + name);
         look_at_other_pages(outer, context + "_" + name);
         check_tab_keys(outer);
+        if (win && !secondPass_) check_window_rules(outer, name);
+    }
+
+    // The rules of form_rules.h: the Alt keys of each window apart; a changed form asks
+    // by every way it closes.
+    void check_window_rules(QWidget* outer, const std::string& name) {
+        QPointer<QWidget> guard(outer);
+        wholeprogram::check_alt_keys(outer, name, lang_, findings);
+        rulesTried["alt-key"].insert(name);
+        if (!loggedIn || !guard) return;
+        const std::vector<std::string> ways = wholeprogram::check_close_asks(outer, name, lang_, rec_, findings);
+        for (const std::string& way : ways) rulesTried["close-asks " + way].insert(name);
     }
 
     // ---- the rules every window keeps
@@ -711,7 +724,9 @@ private:
             // Shown for a moment first: its own first events have run.
             if (++settle_[modal] < 3) return;
             handled_[modal] = 0;
+            QPointer<QWidget> lookedAt(modal);
             look_at(modal, current_ + (current_.empty() ? "" : "_") + "dialog");
+            if (!lookedAt || !lookedAt->isVisible()) return;
             if (win && loggedIn) {
                 QPointer<QWidget> g(modal);
                 check_edit_rules(modal, cls);
@@ -1395,8 +1410,9 @@ private:
                 if (++settle_[w] < 3) return false;
                 looked_.insert(w);
                 if (!secondPass_) reopen_.push_back(lastId_);
-                look_at(w, current_ + (secondPass_ ? "_again" : ""));
                 QPointer<QWidget> g(w);
+                look_at(w, current_ + (secondPass_ ? "_again" : ""));
+                if (!g || !g->isVisible()) return false;
                 if (!secondPass_) {
                     WINDOW* win = nullptr;
                     if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) win = WINDOW::from_widget(sub->widget());
@@ -1674,6 +1690,10 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     EXPECT_GE(session.rulesTried["paste-range"].size(), 3u);
     EXPECT_GE(session.rulesTried["impossible-date"].size(), 8u);
     EXPECT_GE(session.rulesTried["esc-unasked"].size(), 12u);
+    // Every window's Alt keys; every form with a Save, on or off, closed each way.
+    EXPECT_GE(session.rulesTried["alt-key"].size(), 56u);
+    EXPECT_GE(session.rulesTried["close-asks Esc"].size(), 12u);
+    EXPECT_GE(session.rulesTried["close-asks close box"].size(), 12u);
     // The forms opened from their lists (Insert, Koreksi, the other buttons and the
     // grid's pop-up): each tried as every window.
     EXPECT_GE(session.rulesTried["list-form"].size(), 24u);

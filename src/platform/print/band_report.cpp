@@ -2088,6 +2088,7 @@ void Planner::standard_heading() {
                              PageItem::Align::Right, false, PageItem::Rule::None, font_});
     y_ += lh_;
     std::string title = d_.title_text.empty() ? head_.title : seg_text(d_.title_text);
+    if (out_.page_count == 0 && out_.title.empty()) out_.title = title;
     page_.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), big * 1.25), title, PageItem::Align::Centre, true,
                              PageItem::Rule::None, big});
     page_.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_),
@@ -2399,6 +2400,7 @@ BandPages Planner::run() {
                                     std::vector<uint8_t>(d_.record_length, uint8_t(' '))};
     if (rows) reader.read(0, bufs[0].data());
     at_row(rows ? bufs[0].data() : nullptr);
+    if (form && !d_.title_text.empty()) out_.title = seg_text(d_.title_text);  // a form's own printed title
     start_page();
     band(d_.report_header);
     for (size_t r = 0; r < rows; ++r) {

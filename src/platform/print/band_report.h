@@ -43,6 +43,9 @@ struct BandPages {
     // The forms that ran onto more than one page (or form slot): the form's number (from
     // 0, in print order) and its count of pages, in print order.
     std::vector<std::pair<long long, int>> form_parts;
+    // The title the report prints: the standard heading's (a list), or a form's own
+    // `[Report] Title=` read with its first row; empty for a form without one.
+    std::string title;
 };
 
 // Lays out the report on a page setup, with the page header's company, title

@@ -199,12 +199,14 @@ ReportLayout::ReportLayout(std::shared_ptr<const ReportData> data, const PageSet
         });
         band_count_ = bp.page_count;
         form_parts_ = bp.form_parts;
+        printed_title_ = bp.title;
         setup_.orientation = bp.orientation;
         QSizeF size = setup_.page_size.size(QPageSize::Point);
         if (setup_.orientation == Orientation::Landscape) size.transpose();
         page_pt_ = size;
         return;
     }
+    printed_title_ = data_->title;
     QSizeF size = setup_.page_size.size(QPageSize::Point);
     if (setup_.orientation == Orientation::Landscape) size.transpose();
     page_pt_ = size;

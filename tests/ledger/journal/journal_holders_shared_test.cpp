@@ -15,6 +15,7 @@
 #include "journal_fixture.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
+#include "ledger/journal/journal_list.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/ledger/ledger_compute.h"
 #include "platform/grid/arrayserver.h"
@@ -198,6 +199,48 @@ TEST_F(JournalHolders, TheJournalListBesideAHeldIndexSaysSoOnceAndKeepsItsRows) 
     EXPECT_EQ(list->OBSERVER->LASTREC(), 1u);
     list->ENDWINDOW_M();
     USERRIGHTSSET("");
+}
+
+// A save meeting another workstation's append lock of a journal table: one box naming
+// the table's file as it lies on disk and the engine's reason, within the bound, and
+// nothing of the journal stored.
+TEST_F(JournalHolders, ASaveMeetingAHeldAppendLockSaysSoOnce) {
+    open();
+    for (const char* table : {"G_JURNAL.DU2", "G_JURNEX.DU2"}) {
+        SCOPED_TRACE(table);
+        const uint32_t headers = WorkAreas::global().find("G_JURNAL")->lastRec();
+        const std::string path = nativeDb(table);
+        childws::ChildWorkstation holder([path](childws::ChildLink& link) {
+            // The append lock of a table with its index file.
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            const bool held = fd >= 0 && tableio::lockRange(fd, 0x7FFFFFFE, 1, true) == tableio::RangeLock::Taken;
+            link.say(held ? 'y' : 'n');
+            link.hear();
+            return 0;
+        });
+        ASSERT_EQ(holder.hear(), 'y');
+        const int bound = CdxLockWait::setBound(1500);
+        rec.clear();
+        const auto began = Clock::now();
+        EXPECT_NE(save(draft("APP-1"), two(5)), JOURNALSAVERESULT::SAVED);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count(), 12000);
+        CdxLockWait::setBound(bound);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        const std::string& text = rec.boxes[0].text;
+        EXPECT_NE(text.find(std::string("Sistem gagal menambah record baru pada file ") + table), std::string::npos) << text;
+        EXPECT_NE(text.find("Workstation lain memegang kunci tabel ini"), std::string::npos) << text;
+        EXPECT_EQ(text.find(".DBF"), std::string::npos) << text;
+        holder.end();
+        // Nothing of it in sight, and the next save goes through.
+        EXPECT_TRUE(JOURNALSEARCH("G_JURNAL", "G_JURNEX", [] {
+                        JOURNALSEARCHFILTER f;
+                        f.from = Date::fromYmd(2024, 3, 1);
+                        f.to = Date::fromYmd(2024, 3, 31);
+                        return f;
+                    }()).empty());
+        EXPECT_GE(WorkAreas::global().find("G_JURNAL")->lastRec(), headers);
+    }
+    EXPECT_EQ(save(draft("APP-2"), two(5)), JOURNALSAVERESULT::SAVED);
 }
 
 }  // namespace

@@ -907,6 +907,53 @@ TEST_F(PayrollDocumentsTest, AnnualSlipMidYearAndForALeaver) {
                 "1721-A1 Budi");
 }
 
+// A month's group of the detailed PPh 21 list that runs onto the next page is named
+// there under the headings, "Bulan : <month> (lanjutan)", as the ledgers name an
+// account that goes on: no page starts with an employee's row under no month.
+TEST_F(PayrollDocumentsTest, Pph21ListNamesTheMonthGoingOnOntoANewPage) {
+    payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+    ASSERT_TRUE(data.ok());
+    const std::string rep03 = folderOf("Rep_03 long", [&](const std::string& f) {
+        return payroll::GAJIANREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr, data);
+    });
+    {  // the months' rows forty times over, so that every month runs over a page
+        auto t = DbfTable::open(rep03 + "/GLGAJTH2.DBF");
+        const uint32_t n = t->recordCount();
+        ASSERT_GT(n, 0u);
+        std::vector<uint8_t> rec(size_t(t->recordLength()));
+        for (int copy = 0; copy < 40; ++copy)
+            for (uint32_t r = 1; r <= n; ++r) {
+                t->readRecord(r, rec.data());
+                t->appendRecord(rec.data());
+            }
+        t->commit();
+    }
+    const Printed list = print("03 LAPORAN PPH PASAL 21 RINCI TOTAL PER BULAN (TANPA LEMBUR).rpt", rep03);
+    ASSERT_GE(list.pages.size(), 3u);
+    static const std::regex month(R"(^Bulan : (\w+)( \(lanjutan\))?$)"), row(R"(^K\d{3} \| )");
+    std::string open;  // the month whose rows are printing
+    int continued = 0;
+    for (size_t p = 0; p < list.pages.size(); ++p) {
+        bool named = false;  // a month named on this page before its first row
+        for (const std::string& l : list.pages[p]) {
+            std::smatch m;
+            if (std::regex_match(l, m, month)) {
+                if (m[2].matched) {
+                    EXPECT_EQ(m[1].str(), open) << "page " << p + 1 << ": " << l;
+                    EXPECT_FALSE(named) << "page " << p + 1 << ": " << l;
+                    ++continued;
+                }
+                open = m[1].str();
+                named = true;
+            } else if (std::regex_search(l, row) && !named) {
+                ADD_FAILURE() << "page " << p + 1 << " starts with a row under no month:\n" << list.dump(int(p));
+                named = true;
+            }
+        }
+    }
+    EXPECT_GE(continued, 2);
+}
+
 // The payroll's PPh 21 lists of March: the monthly one lists the month's pay of each
 // employee under its period (not the year's months again), the one by effective rates
 // each employee's category and rate, the detailed one each month by name with the

@@ -2225,15 +2225,14 @@ void Planner::continue_form() {
         }
         y_ += b.height;
     };
-    auto page_line = [&] {
-        const double at = bottom_ + (form_part_ > 1 ? lh_ : 0) - lh_;  // the slot's last line
+    auto page_line = [&](double at) {  // on the slot's last line
         page_.push_back(PageItem{QRectF(body_.left(), at, body_.width(), lh_),
                                  std::string(d_.english ? "Page " : "Halaman ") + std::to_string(form_part_) +
                                      (d_.english ? " of " : " dari ") + "\x01" "F" + std::to_string(form_no_) + ";",
                                  PageItem::Align::Right, false, PageItem::Rule::None, font_});
     };
     put_block(carried_block(false));
-    page_line();
+    if (form_part_ == 1) page_line(bottom_ - lh_);  // a later page has its line from its start
     if (slots_ > 1) new_form();
     else {
         finish_page();
@@ -2241,7 +2240,7 @@ void Planner::continue_form() {
     }
     ++form_part_;
     bottom_ -= lh_;  // the page line
-    page_line();
+    page_line(bottom_);
     if (d_.groups[0].header.present) put_block(band_block(d_.groups[0].header));
     put_block(carried_block(true));
     slot_used_ = true;

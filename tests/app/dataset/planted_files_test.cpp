@@ -115,7 +115,8 @@ TEST_F(PlantedFilesTest, TheTablesFolderAndTheUseMarkerAreNeverTakenThroughALink
             SCOPED_TRACE(name + ", " + plant_name(p));
             EXPECT_TRUE(run.ended);
             EXPECT_FALSE(run.result);
-            EXPECT_NE(run.said.find("is not a plain file"), std::string::npos) << run.said;
+            EXPECT_NE(run.said.find(name == "DU2DB" ? "is not a plain folder" : "is not a plain file"), std::string::npos)
+                << run.said;
             EXPECT_NE(run.said.find(path), std::string::npos) << run.said;
             if (name != "DU2DB") {
                 EXPECT_EQ(read_file(target), targetBefore);

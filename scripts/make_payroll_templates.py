@@ -137,14 +137,20 @@ class Definition:
         self.filter = filter_
         self.sort = []
         self.columns = []  # (name, ind caption, value, kind, width, extra lines)
-        self.groups = []  # (name, by, new page)
+        self.groups = []  # (name, by, new page, continued)
+        self.printed_title = None  # a form's title as it prints it, naming its PDF file
         self.bands = []  # (kind, [lines])
 
     def column(self, name, caption, value=None, kind="Text", width=None, **extra):
         self.columns.append((name, caption, value, kind, width, extra))
 
-    def group(self, name, by, new_page=None):
-        self.groups.append((name, by, new_page))
+    def group(self, name, by, new_page=None, continued=None):
+        """continued: the line naming the group under the heading of a page it goes on
+        to; every group of a list has one (a form has none)."""
+        if not self.form and not continued:
+            raise SystemExit("%s: the list's group %s has no line naming it on a page it goes on to"
+                             % (self.name, name))
+        self.groups.append((name, by, new_page, continued))
 
     def band(self, kind, lines, print_=None, height=None):
         self.bands.append((kind, lines, print_, height))
@@ -170,6 +176,8 @@ class Definition:
                 lines.append("Parameter=%s|%s|%s" % (esc(pname), kind, esc(value)))
         lines.append("[Report]")
         lines.append("Source=" + self.source)
+        if self.printed_title:
+            lines.append("Title=" + esc(self.printed_title))
         if self.filter:
             lines.append("Filter=" + esc(self.filter))
         for s in self.sort:
@@ -194,11 +202,13 @@ class Definition:
                 lines.append("Width=%d" % width)
             for k, v in extra.items():
                 lines.append("%s=%s" % (k.capitalize(), esc(str(v))))
-        for name, by, new_page in self.groups:
+        for name, by, new_page, continued in self.groups:
             lines.append("[Group %s]" % name)
             lines.append("By=" + esc(by))
             if new_page:
                 lines.append("NewPage=" + esc(new_page))
+            if continued:
+                lines.append("Continued=" + esc(continued))
         for kind, entries, print_, height in self.bands:
             lines.append("[Band %s]" % kind)
             if print_:
@@ -236,6 +246,12 @@ def when(expr=""):
 # ---- pieces shared by the forms (millimetres inside the margins; A4 body 190 mm wide)
 
 W = 190
+
+
+def form_code_title(form_code):
+    """The title a tax form prints in its code box ("FORMULIR 1721 - A1"): the name of the
+    PDF file it is offered under where the list's name for it is not printed on it."""
+    return L("FORMULIR") + " " + form_code
 
 
 def form_top(doc_title, form_code, y=0, subtitle=None):
@@ -401,12 +417,15 @@ def slip_total_row(y, cols, gross_sum, base_sum, tax_sum, h=7):
 def words_box(y, ref, total, h=12, nothing_due=False):
     """The amount in words: the data set's Indonesian words, in an English report the
     words of the same total in English. With nothing_due, a total below zero is no sum to
-    pay: the box says that nothing is due for the month and how much is over."""
+    pay: the box says that nothing is due for the month and how much is over; a total of
+    zero says that nothing is due ("Nihil"), never "Nol rupiah"."""
     text = "lang(trim(%s), words(%s) + ' rupiah')" % (ref, total)
     if nothing_due:
-        text = "if((%s) < 0, %s + ' ' + amount(0 - (%s), 0) + ' ' + %s, %s)" % (
+        # nothing to pay: a month over (a refund) and a month of no tax alike say "Nihil"
+        text = "if((%s) < 0, %s + ' ' + amount(0 - (%s), 0) + ' ' + %s, if((%s) = 0, %s, %s))" % (
             total, LX("Nihil: tidak ada pajak yang harus disetor untuk masa ini; lebih bayar Rp"), total,
-            LX("dikompensasikan ke masa pajak berikutnya."), text)
+            LX("dikompensasikan ke masa pajak berikutnya."), total,
+            LX("Nihil: tidak ada pajak yang harus disetor untuk masa ini."), text)
     return [item(0, y, 28, h, "Box Small Bold", L("Terbilang") + " :"),
             item(28, y, W - 28, h, "Box Small Wrap", "{=%s}" % text)]
 
@@ -434,6 +453,8 @@ def payee(y, with_nik):
 def slip21(name="FORM BUKTI POTONG 21.rpt", title="Form Bukti Potong 21", params=(("Tanggal", "D", ""),)):
     d = Definition(name, title, "GLPOTP21", [("GLPOTP21", [])], list(params), form=True)
     e = form_top("BUKTI PEMOTONGAN PPh PASAL 21 (TIDAK FINAL) ATAU PPh PASAL 26", "1721 - VI")
+    if name.startswith("05 FORMULIR"):
+        d.printed_title = form_code_title("1721 - VI")
     e += slip_header(20, "{NO}", "{TANGGAL}")
     p, y = payee(29, True)
     e += p
@@ -555,6 +576,7 @@ def a1(name, title):
                    [("Tanggal", "D", "")], form=True, margins=(36, 57, 57, 36))
     e = form_top("BUKTI PEMOTONGAN PAJAK PENGHASILAN PASAL 21 BAGI PEGAWAI TETAP ATAU PENERIMA PENSIUN ATAU "
                  "TUNJANGAN HARI TUA/JAMINAN HARI TUA BERKALA", "1721 - A1")
+    d.printed_title = form_code_title("1721 - A1")
     e += [item(0, 20, 95, 6, "Box", L("MASA PEROLEHAN PENGHASILAN") + " : {=right('0' + str({BLN_AWAL}), 2)} - "
                                      "{=right('0' + str({BLN_AKHIR}), 2)} {=str({GLKONTRO.AKT_TAHUN})}"),
           item(95, 20, 95, 6, "Box", L("Masa Kerja") + " : {=str({BLN_AKHIR} - {BLN_AWAL} + 1)} " + L("bulan"))]
@@ -684,6 +706,8 @@ def return_list(name, title, table, rows, words, extra=None, code=None, heading=
     and the total due with its words. rows: (number, caption template, count, gross, tax)."""
     d = Definition(name, title, table, [(table, [])], [("Tanggal", "D", "")], form=True)
     e = form_top(heading, code or title.upper().replace("SPT MASA ", ""))
+    if name.startswith("05 FORMULIR"):
+        d.printed_title = form_code_title(code)
     e += [item(0, 20, 95, 6, "Box", L("Masa Pajak") + " : {=monthname({GLKONTRO.AKT_BULAN})} {=str({GLKONTRO.AKT_TAHUN})}")]
     e += [item(95, 20, 95, 6, "Box", "NPWP : " + npwp("{GLKONTRO.NPWP}"))]
     e += field_row(28, None, "NAMA WP", txt("{GLKONTRO.ATASNAMA}"), label_w=40)
@@ -887,11 +911,20 @@ def division_filter(d, field):
     d.filter = "(%s) and %s" % (d.filter, own) if d.filter else own
 
 
+def continued(name_expr):
+    """The line naming a group on a page it goes on to, as the ledgers name theirs."""
+    return "{=%s + ' ' + %s}" % (name_expr, LX("(lanjutan)"))
+
+
 def division_group(d, field="{DIVISI_ID}", joined="GLDIVISI"):
     """Rows grouped by division when the data set has several (the company's setting)
-    and the report shows them all; the chosen division named over its rows."""
+    and the report shows them all; the chosen division named over its rows (and, as
+    continued, on a page its rows go on to)."""
     division_filter(d, field)
-    d.group("DIVISI", "if({GLKONTRO.MULTI_DIV}, %s, 0)" % field)
+    shown = "{GLKONTRO.MULTI_DIV} or {?Divisi} > 0"
+    d.group("DIVISI", "if({GLKONTRO.MULTI_DIV}, %s, 0)" % field,
+            continued="{=if(%s, %s + ' : ' + trim({%s.NAMA}) + ' ' + %s, '')}" % (shown, LX("Divisi"), joined,
+                                                                              LX("(lanjutan)")))
     d.band("GroupHeader DIVISI", [text_line("Bold", L("Divisi") + " : {=trim({%s.NAMA})}" % joined)],
            print_="{GLKONTRO.MULTI_DIV} or {?Divisi} > 0")
 
@@ -959,12 +992,13 @@ def pph21_list(name, title, table, lembur=True, thr=False, per="month", params=(
     if per in ("employee", "total"):
         division_filter(d, "{GLKARYAW.DIVISI_ID}")
     if per == "employee":  # detailed per month: the months of each employee, then the employee's total
-        d.group("KARYAWAN", "{GLKARYAW.NIK}")
+        d.group("KARYAWAN", "{GLKARYAW.NIK}",
+                continued=continued("trim({GLKARYAW.NIK}) + '  ' + trim({GLKARYAW.NAMA})"))
         d.sort = ["{BULAN}"]
         d.band("PageHeader", [period_line(True)])
         d.band("GroupHeader KARYAWAN", [text_line("Bold", "{=trim({GLKARYAW.NIK})}  {=trim({GLKARYAW.NAMA})}")])
     elif per == "total":  # totals per month
-        d.group("BULAN", "{BULAN}")
+        d.group("BULAN", "{BULAN}", continued=continued(LX("Bulan") + " + ' : ' + monthname({BULAN})"))
         d.sort = ["{GLKARYAW.NIK}"]
         d.filter = "(%s) and ({PPH_21_SET} <> 0 or %s)" % (d.filter, worked_in_month("{BULAN}"))
         d.band("PageHeader", [period_line(True)])

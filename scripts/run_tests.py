@@ -17,16 +17,22 @@ test (a command such as the program's list of commands without a window) runs in
 process of its own from the start and is printed as such, never as run again alone.
 
 The groups are made from what each test cost: in this build's last run where there
-was one, else in the figures kept with the tests (tests/test_costs.txt, refreshed
-by this runner when a run finds them moved), so that a fresh clone groups its heavy
-suites as finely as a build that ran before. A group's bound is five times its
+was one (kept in the build folder), else in the figures kept with the tests
+(tests/test_costs.txt), so that a fresh clone groups its heavy suites as finely as a
+build that ran before. A run never writes into the checkout: the kept figures are
+written again only when asked (--refresh-costs), from a run in which every test passed. A group's bound is five times its
 tests' cost (at least five minutes), so it holds on a machine running at half speed.
 Each group, and each test run alone, runs in a process group and a temporary folder
 of its own: one stopped at its bound is ended with every process it started, and its
 folder is removed. A group that ends by itself and leaves something in its folder
 keeps it there, for the caller's check of the temporary folder to report.
 
-Usage: run_tests.py [-j N] [--group N] [--timeout S] [BUILD_DIR]
+At the end every skipped test is named with the reason it gave. A test that is only a
+helper of another (the binary runs it again as a second workstation) skips in an
+ordinary run with a message that begins with HELPER_SKIP_MARK
+(tests/common/helper_skip.h): such skips are counted apart, not as skipped tests.
+
+Usage: run_tests.py [-j N] [--group N] [--timeout S] [--refresh-costs] [BUILD_DIR]
 Exit status 0 when every test passed (or was skipped), 1 otherwise.
 """
 import argparse
@@ -34,6 +40,7 @@ import concurrent.futures
 import itertools
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -49,6 +56,8 @@ UNKNOWN_COST = 1.0
 # Each process this runner starts carries this variable, with a value of its own, to
 # every process it starts in turn: what is left of a stopped one is found by it.
 TAG_VARIABLE = "KV_TEST_RUN_TAG"
+# The beginning of a child-process helper's skip message (tests/common/helper_skip.h).
+HELPER_SKIP_MARK = "child-process helper: "
 
 
 def registered_tests(build):
@@ -153,13 +162,56 @@ def refresh_kept_costs(measured, names, path=REPO_COSTS):
         tmp = path + ".new"
         with open(tmp, "w", encoding="utf-8") as f:
             f.write("# Seconds each registered test took, kept for scripts/run_tests.py to group\n"
-                    "# the tests of a fresh clone; refreshed by it when they move.\n")
+                    "# the tests of a fresh clone; written again by `run_tests.py --refresh-costs`.\n")
             for n in sorted(fresh):
                 f.write(f"{n} {fresh[n]:.2f}\n")
         os.replace(tmp, path)
         return True
     except OSError:
         return False
+
+
+_RUN_LINE = re.compile(r"^\[ RUN      \] (\S+)$")
+_SKIPPED_LINE = re.compile(r"^\[  SKIPPED \] (\S+) \(\d+ ms\)$")
+
+
+def skip_reasons(printed):
+    """{test: the message it skipped with} from what a GoogleTest process printed: the
+    lines after its last "<file>:<line>: Skipped" up to its "[  SKIPPED ]" line (empty
+    when it gave none)."""
+    reasons = {}
+    current, said = None, None
+    for line in printed.splitlines():
+        line = line.rstrip("\r")
+        m = _RUN_LINE.match(line)
+        if m:
+            current, said = m.group(1), None
+            continue
+        if current is None:
+            continue
+        m = _SKIPPED_LINE.match(line)
+        if m and m.group(1) == current:
+            reasons[current] = " ".join(x.strip() for x in (said or []) if x.strip())
+            current, said = None, None
+        elif line.endswith(": Skipped"):
+            said = []
+        elif said is not None:
+            said.append(line)
+    return reasons
+
+
+def is_helper_skip(reason):
+    """Whether a skip is a child-process helper's, run on its own."""
+    return reason.startswith(HELPER_SKIP_MARK)
+
+
+def skip_summary(skips):
+    """The lines naming each skipped test with its reason, the helpers counted apart:
+    (real skips {name: reason}, number of helpers, lines)."""
+    real = {n: r for n, r in skips.items() if not is_helper_skip(r)}
+    helpers = len(skips) - len(real)
+    lines = [f"\tSkipped: {n}: {r or '(no reason given)'}" for n, r in sorted(real.items())]
+    return real, helpers, lines
 
 
 def tagged_processes(tag):
@@ -312,7 +364,8 @@ def run_alone(t, tmp_parent):
             result = "skipped"
     if said:
         printed += "\n" + said + "\n"
-    return result, printed, time.monotonic() - start, said
+    reason = skip_reasons(printed).get(t["filter"] or t["name"], "") if result == "skipped" else ""
+    return result, printed, time.monotonic() - start, said, reason
 
 
 def run_group(group, tmp, index, timeout, tmp_parent):
@@ -353,7 +406,9 @@ def run_group(group, tmp, index, timeout, tmp_parent):
     with open(log, encoding="utf-8", errors="replace") as f:
         printed = f.read()
     os.remove(log)
-    return results, times, took, failures, printed, said
+    reasons = skip_reasons(printed)
+    skips = {n: reasons.get(n, "") for n, r in results.items() if r == "skipped"}
+    return results, times, took, failures, printed, said, skips
 
 
 def main():
@@ -364,6 +419,9 @@ def main():
     ap.add_argument("--group-seconds", type=float, default=20.0,
                     help="a group is closed once its tests took this long in the last run")
     ap.add_argument("--timeout", type=float, default=1500.0, help="seconds a group may take")
+    ap.add_argument("--refresh-costs", action="store_true",
+                    help=f"write the costs kept with the tests ({os.path.relpath(REPO_COSTS)}) again from this"
+                         " run's figures where they moved (only when every test passed)")
     args = ap.parse_args()
     build = os.path.abspath(args.build)
     wall = time.monotonic()
@@ -405,6 +463,8 @@ def main():
     own = {t["name"] for t in alone_first}
     # Why a test did not pass in its group: {name: (group, what it said)}.
     in_group = {}
+    # Why a test skipped: {name: its message}.
+    skips = {}
     tmp_parent = tempfile.gettempdir()
     with tempfile.TemporaryDirectory(prefix="kv_tests_") as tmp, \
             concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as pool:
@@ -418,7 +478,7 @@ def main():
         done = 0
         for fut in concurrent.futures.as_completed(futures):
             g = futures[fut]
-            results, times, _, failures, printed, said = fut.result()
+            results, times, _, failures, printed, said, group_skips = fut.result()
             if said:
                 print(f"  group of {len(g)} test(s) of {os.path.basename(g[0]['binary'])} from {g[0]['name']}:\n"
                       + said, flush=True)
@@ -427,6 +487,8 @@ def main():
                 if r in ("passed", "skipped"):
                     status[t["name"]] = r
                     seconds[t["name"]] = times.get(t["filter"], times.get(t["name"], 0.0))
+                    if r == "skipped":
+                        skips[t["name"]] = group_skips.get(t["filter"], group_skips.get(t["name"], ""))
                 else:
                     again.append(t)
                     why = failures.get(t["filter"]) or failures.get(t["name"])
@@ -442,8 +504,10 @@ def main():
         alone = {pool.submit(run_alone, t, tmp_parent): t for t in again}
         for fut in concurrent.futures.as_completed(alone):
             t = alone[fut]
-            st, out, took, said = fut.result()
+            st, out, took, said, reason = fut.result()
             status[t["name"]] = st
+            if st == "skipped":
+                skips[t["name"]] = reason
             seconds[t["name"]] = took
             outputs[t["name"]] = out
             how = "own process" if t["name"] in own else "again alone"
@@ -471,15 +535,24 @@ def main():
             json.dump({n: round(s, 3) for n, s in seconds.items() if n in by_name}, f)
     except OSError:
         pass
-    # The kept figures follow the tests when every test ran and passed here.
-    if not failed and refresh_kept_costs(seconds, [t["name"] for t in tests]):
-        print(f"The tests' costs moved: {REPO_COSTS} was written again.")
+    # The kept figures follow the tests only when asked, from a run where every test
+    # passed: a run on a busy machine must not stir a tracked file.
+    if args.refresh_costs:
+        if failed:
+            print(f"Not written: {REPO_COSTS} (tests failed).")
+        elif refresh_kept_costs(seconds, [t["name"] for t in tests]):
+            print(f"The tests' costs moved: {REPO_COSTS} was written again.")
+        else:
+            print(f"The tests' costs did not move: {REPO_COSTS} is unchanged.")
     total = len(tests)
     passed = total - len(failed)
-    skipped = sum(1 for s in status.values() if s == "skipped")
+    real_skips, helpers, skip_lines = skip_summary(skips)
     print(f"\n{100 * passed // max(total, 1)}% tests passed, {len(failed)} tests failed out of {total}"
-          f" ({skipped} skipped; {len(again) - len(own)} run again alone; {len(own)} in a process of"
+          f" ({len(real_skips)} skipped, named below; {helpers} child-process helper(s) not run on their own;"
+          f" {len(again) - len(own)} run again alone; {len(own)} in a process of"
           f" their own; {len(groups)} processes for the groups)")
+    for line in skip_lines:
+        print(line)
     for n in failed:
         print(f"\tFailed: {n}")
     if lone:

@@ -1346,7 +1346,7 @@ WINSISTEMKONFIGURASI::~WINSISTEMKONFIGURASI() {
 }
 
 void WINSISTEMKONFIGURASI::INIT() {
-    _DIALOGWINDOW::INIT();
+    EntryOn<_DIALOGWINDOW>::INIT();
     HYPERLABEL(::HYPERLABEL{"WINSISTEMKONFIGURASI", "Sistem Konfigurasi", "", "206"});
     CAPTION(kv::english() ? "System Configuration" : "Sistem Konfigurasi");
     // Wider than first drawn: the tax page shows its amounts whole.
@@ -1373,9 +1373,6 @@ void WINSISTEMKONFIGURASI::INIT() {
     close->CAPTION({});
     OCCBUTTONTUTUP = close;
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
-    ADDMETHOD("BUTTONTUTUP", [this] {
-        if (CLOSEOK()) ENDDIALOG(0);
-    });
     OTPWINSISTEMKONFIGURASI1 = make_window<WINSISTEMKONFIGURASI1>(this);
     OTPWINSISTEMKONFIGURASI2 = make_window<WINSISTEMKONFIGURASI2>(this);
     OTPWINSISTEMKONFIGURASI3 = make_window<WINSISTEMKONFIGURASI3>(this);

@@ -125,10 +125,8 @@ bool BBROWSERPOTONGPPH::CELLEDIT(int mode) {
         // A rate lies between 0 and 100 %: a rate typed beyond is refused with a word and
         // the cell keeps its rate (a whole amount typed one column too far is no rate).
         if (auto* cell = dynamic_cast<gridedit::ControlCellEditor*>(EDITOR()))
-            if (auto* e = dynamic_cast<_SINGLELINEEDIT*>(cell->control())) {
-                e->REFUSEOUTOFRANGE = true;
+            if (auto* e = dynamic_cast<_SINGLELINEEDIT*>(cell->control()))
                 e->SLERANGE(_SINGLELINEEDIT::Range{sle::SleValue(rt::Decimal(0)), sle::SleValue(rt::Decimal(100))});
-            }
     }
     if (mode == 7 && c->field == "BRUTO") {
         const uint32_t row = EDITRECNO() ? EDITRECNO() : OBPOTONG->RECNO();

@@ -117,9 +117,6 @@ void _WINBUKTIPOTONG4E::INIT() {
     close->CAPTION({});
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     ADDMETHOD("BUTTONRESET", [this] { BUTTONRESET(); });
-    ADDMETHOD("BUTTONTUTUP", [this] {
-        if (CLOSEOK()) ENDDIALOG(0);
-    });
 }
 
 void _WINBUKTIPOTONG4E::POSTINIT() {

@@ -108,9 +108,6 @@ void _WINBUKTIPOTONGPPHE::INIT() {
     close->CAPTION({});
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     ADDMETHOD("BUTTONRESET", [this] { BUTTONRESET(); });
-    ADDMETHOD("BUTTONTUTUP", [this] {
-        if (CLOSEOK()) ENDDIALOG(0);
-    });
 }
 
 void _WINBUKTIPOTONGPPHE::TITLES(const std::string& captionId, const std::string& captionEn,

@@ -177,9 +177,6 @@ void WINKARYAWANE::INIT() {
                      : "NB : Tgl Keluar adalah Tanggal Terakhir karyawan tersebut bekerja.");
     ADDMETHOD("BUTTONSIMPAN", [this] { BUTTONSIMPAN(); });
     ADDMETHOD("BUTTONRESET", [this] { BUTTONRESET(); });
-    ADDMETHOD("BUTTONTUTUP", [this] {
-        if (CLOSEOK()) ENDDIALOG(0);
-    });
 }
 
 void WINKARYAWANE::POSTINIT() {
@@ -198,7 +195,8 @@ void WINKARYAWANE::POSTINIT() {
     }
     // An empty joining or resignation date stays empty whatever its range: a joining
     // date must then be typed (the save refuses it empty), and an empty resignation
-    // date is an employee still employed. The ranges bound only the dates typed.
+    // date is an employee still employed. The ranges bound only the dates typed: one
+    // outside is refused with the month named, the date held before kept.
     ODCTGLMASUK->OUTRANGE = {sle::SleValue(Date())};
     ODCTGLKELUAR->OUTRANGE = {sle::SleValue(Date())};
     ODCTGLMASUK->SLERANGE(std::optional<_SINGLELINEEDIT::Range>(
@@ -268,7 +266,6 @@ void WINKARYAWANE::BUTTONRESET() {
     const auto monthRange = [&] {
         ODCTGLKELUAR->SLERANGE(std::optional<_SINGLELINEEDIT::Range>(
             _SINGLELINEEDIT::Range{sle::SleValue(bom), sle::SleValue(eom)}));
-        ODCTGLKELUAR->MINRANGEVALUE = sle::SleValue(Date());
     };
     if (isNew) {
         ODCINPUT->CAPTION("...");

@@ -156,6 +156,18 @@ std::string crpe_pdf_file_name(const std::string& title, const std::string& repo
 }
 
 std::string crpe_pdf_name(const print::Report& report) {
+    // A form that states its own printed title (a tax form headed "FORMULIR 1721 - A1"
+    // whatever the list calls it) is offered under that title, read as the form prints
+    // it; a list under the title its heading prints, the report's title.
+    const print::TemplateDef& def = report.definition();
+    if (def.report && def.report->form && !def.report->title.empty()) {
+        try {
+            const std::string printed = report.layout(report.language == 2)->printed_title();
+            if (!crpe_rtrim(printed).empty()) return crpe_pdf_file_name(printed, report.path());
+        } catch (const print::PrintError&) {
+            // the report cannot be laid out: its title names the file as before
+        }
+    }
     return crpe_pdf_file_name(report.summary(print::SummaryText::ReportTitle), report.path());
 }
 

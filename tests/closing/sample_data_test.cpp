@@ -559,6 +559,68 @@ TEST_F(SampleDataTest, InventoryOverSeveralMonthsIsTheFirstOpeningAndTheLastClos
     const std::vector<std::string> gross = amounts("13 LAPORAN LABA RUGI 3 BULAN", cmp, "LABA (RUGI) KOTOR");
     ASSERT_EQ(gross.size(), 4u);
     EXPECT_EQ(value(gross[3]), value(gross[0]) + value(gross[1]) + value(gross[2]));
+    // the statements say on the page why their inventory lines are not the ledger's booked sums
+    const QString note = QStringLiteral("Persediaan Awal dan Persediaan Akhir: nilai persediaan pada awal periode");
+    EXPECT_TRUE(print("01 LAPORAN LABA RUGI", last3.back()).contains(note));
+    EXPECT_TRUE(print("13 LAPORAN LABA RUGI 3 BULAN", cmp).contains(note));
+    // The fiscal statements' year to date (the commercial figure, and the fiscal one after
+    // the account's correction of 0 %): January's opening, this month's closing.
+    struct YearToDate {
+        const char* layout;
+        size_t cell;  // of the year to date, after the account's name
+    };
+    for (const YearToDate& f : {YearToDate{"01 LAPORAN LABA RUGI FISKAL", 0},
+                                YearToDate{"01 LAPORAN LABA RUGI FISKAL (FINAL)", 1}}) {
+        SCOPED_TRACE(f.layout);
+        const std::vector<std::string> awal = amounts(f.layout, last3.back(), "Persediaan Awal");
+        const std::vector<std::string> akhir = amounts(f.layout, last3.back(), "Persediaan Akhir");
+        ASSERT_GT(awal.size(), f.cell);
+        ASSERT_GT(akhir.size(), f.cell);
+        EXPECT_EQ(awal[f.cell], january[0]);
+        EXPECT_EQ(akhir[f.cell], closing[0]);
+    }
+    // Every comparison of months: its total is the first month's opening and the last
+    // month's closing, never the sum of the months' (which differs: each month has an
+    // opening of its own). The months compared are the three processed ones in turn: the
+    // formulas read the month tables by their place, whatever month each holds. Where
+    // they follow one another (two and three months), the gross profit is the sum of the
+    // months' (a month's closing is the next one's opening only there).
+    for (const int months : {2, 3, 6, 12}) {
+        const std::string layout = std::to_string(months == 2 ? 12 : months == 3 ? 13 : months == 6 ? 14 : 15) +
+                                   " LAPORAN LABA RUGI " + std::to_string(months) + " BULAN";
+        SCOPED_TRACE(layout);
+        const std::string folder = dir.filePath(QStringLiteral("ws/Rep_cmp%1x").arg(months)).toStdString();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        for (int i = 0; i < months; ++i) {
+            const std::string nn = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
+            std::filesystem::copy_file(last3[size_t(i) % 3] + "/GLKONTRO.DBF", folder + "/GLKONT" + nn + ".DBF");
+            std::filesystem::copy_file(last3[size_t(i) % 3] + "/GLPERSAL.DBF", folder + "/GLPERS" + nn + ".DBF");
+        }
+        for (const char* t : {"GLKONTRO.DBF", "GLMAUANG.DBF", "GLDIVISI.DBF", "GLPCOCTR.DBF", "GLPERKIR.DBF",
+                              "GLGRPPER.DBF", "GLGRPPE2.DBF", "GLGRPPE3.DBF", "GLGRPPE4.DBF", "GLGRPPE5.DBF"})
+            std::filesystem::copy_file(last3[size_t(months - 1) % 3] + "/" + t, folder + "/" + t);
+        const std::vector<std::string> awal = amounts(layout, folder, "Persediaan Awal");
+        const std::vector<std::string> akhir = amounts(layout, folder, "Persediaan Akhir");
+        const std::vector<std::string> kotor = amounts(layout, folder, "LABA (RUGI) KOTOR");
+        const size_t total = size_t(months);
+        ASSERT_EQ(awal.size(), total + 1);
+        ASSERT_EQ(akhir.size(), total + 1);
+        ASSERT_EQ(kotor.size(), total + 1);
+        long long openings = 0, closings = 0, profits = 0;
+        for (size_t i = 0; i < total; ++i) {
+            openings += value(awal[i]);
+            closings += value(akhir[i]);
+            profits += value(kotor[i]);
+        }
+        EXPECT_EQ(awal[total], awal[0]);
+        EXPECT_EQ(akhir[total], akhir[total - 1]);
+        EXPECT_NE(openings, value(awal[0])) << "the sum of the months' openings must differ from the first's";
+        EXPECT_NE(closings, value(akhir[total - 1]));
+        if (months <= 3) {
+            EXPECT_EQ(value(kotor[total]), profits);
+        }
+    }
 }
 
 // The sample's month closes ran report processing; a new user's first processing

@@ -667,7 +667,7 @@ TEST_F(PayWindowTest, HolidayAllowancePickListOffersTheChosenDivision) {
 // the month's holiday allowances, in the folder KV_PAY_DIR.
 TEST(PayChild, StoreFirstChanges) {
     const char* dir = childproc::role("KV_PAY_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     kv::MsgBoxRecorder boxes;
     kv::MsgBoxRecorder::Scope use{boxes};
     users_install_scrambler();
@@ -729,7 +729,7 @@ TEST_F(PayWindowTest, TwoWorkstationsFirstChangesMakeOneRecordWithBoth) {
 // to end.
 TEST(PayChild, HoldRecord) {
     const char* dir = childproc::role("KV_PAY_HOLD");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     kv::MsgBoxRecorder boxes;
     kv::MsgBoxRecorder::Scope use{boxes};
     useractive_set(2);

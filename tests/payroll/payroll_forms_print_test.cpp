@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <regex>
 
 #include "db/schema/initdb_tables.h"
@@ -726,6 +727,76 @@ TEST_F(PayrollDocumentsTest, PaymentSlipOfARefundMonthPaysNothingAndNamesTheAmou
     for (const std::string& l : paid.pages[0]) EXPECT_EQ(l.find("Nihil"), std::string::npos) << l;
 }
 
+// A month of no tax: each payment slip says "Nihil" as a refund month's does (and as the
+// payment window's "---NIHIL---"), never "Nol rupiah", in either language.
+TEST_F(PayrollDocumentsTest, PaymentSlipOfAMonthOfNoTaxSaysNihil) {
+    struct Form {
+        const char* definition;
+        std::function<bool(const std::string&)> write;
+    };
+    DBKONTRO& k = DBKONTROGET();
+    const int active = k.WAKTIFBULAN;
+    k.WAKTIFBULAN = 4;  // April: no slips of PPh 23 or final tax
+    const Form forms[] = {
+        {"06 SSP PPH 23.rpt", [&](const std::string& f) { return payroll::PAYRUN_SSP23(owner_, f, kNoStep, nullptr); }},
+        {"07 SSP PPH 25.rpt", [&](const std::string& f) { return payroll::PAYRUN_SSP25(owner_, f, kNoStep, 0); }},
+        {"09 SSP PPH 4.rpt", [&](const std::string& f) { return payroll::PAYRUN_SSP4(owner_, f, kNoStep, nullptr); }},
+        {"10 SSP PPH 4 FINAL.rpt", [&](const std::string& f) { return payroll::PAYRUN_SSP4FINAL(owner_, f, kNoStep, 0); }},
+    };
+    for (const bool english : {false, true}) {
+        LANGUAGESET(english ? 2 : 1);
+        for (const Form& f : forms) {
+            SCOPED_TRACE(std::string(f.definition) + (english ? " EN" : ""));
+            const std::string rep = folderOf(std::string("nil ") + f.definition + (english ? " EN" : ""), f.write);
+            const Printed ssp = print(f.definition, rep, english);
+            ASSERT_EQ(ssp.pages.size(), 1u);
+            expectLines(ssp, 0, {english ? "Amount Paid (Rp) | 0" : "Jumlah Pembayaran (Rp) | 0",
+                                 english ? "Nil: no tax to pay for this period." :
+                                           "Nihil: tidak ada pajak yang harus disetor untuk masa ini."},
+                        f.definition);
+            for (const std::string& l : ssp.pages[0])
+                for (const char* wrong : {"Nol", "Zero", "lebih bayar", "overpaid"})
+                    EXPECT_EQ(l.find(wrong), std::string::npos) << l;
+        }
+    }
+    LANGUAGESET(1);
+    k.WAKTIFBULAN = active;
+}
+
+// The two lists' rows of the annual slip ("05 SPT 1721 A1", "05 FORMULIR 1721 - A1
+// (2014)") print the same form, headed "FORMULIR 1721 - A1" in its code box: each is
+// offered as a PDF under that printed title, in either language, not under the row's.
+TEST_F(PayrollDocumentsTest, TheAnnualSlipIsOfferedUnderTheTitleItPrints) {
+    payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+    ASSERT_TRUE(data.ok());
+    for (const bool english : {false, true}) {
+        LANGUAGESET(english ? 2 : 1);
+        const std::string rep = folderOf(english ? "Rep_05 a1 EN" : "Rep_05 a1", [&](const std::string& f) {
+            return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data);
+        });
+        LANGUAGESET(1);
+        for (const char* name : {"05 SPT 1721 A1", "05 FORMULIR 1721 - A1 (2014)"}) {
+            SCOPED_TRACE(std::string(name) + (english ? " EN" : ""));
+            std::shared_ptr<print::Report> report =
+                CRPEOPENREPORT(windows_path(KV_SOURCE_DIR "/resources/DU2Rep/" + std::string(name) + ".rpt"), false);
+            ASSERT_TRUE(report);
+            CRPESETDBLOCATION(*report, windows_path(rep) + "\\");
+            report->set_summary(print::SummaryText::ReportTitle, NAMALAPORAN(LAPORANTITLE(name), english ? 2 : 1));
+            report->language = english ? 2 : 1;
+            const std::string title = english ? "FORM 1721 - A1" : "FORMULIR 1721 - A1";
+            EXPECT_EQ(crpe_pdf_name(*report), title + ".pdf");
+            // the code box prints the title's two parts
+            const auto layout = report->layout(english);
+            ASSERT_GE(layout->page_count(), 1);
+            const std::vector<std::string> page = layout->page_lines(0);
+            for (const std::string& part : {std::string(english ? "FORM" : "FORMULIR"), std::string("1721 - A1")})
+                EXPECT_TRUE(std::any_of(page.begin(), page.end(), [&](const std::string& l) {
+                    return (" " + l + " ").find(" " + part + " ") != std::string::npos;
+                })) << part << "\n" << testing::PrintToString(page);
+        }
+    }
+}
+
 // A month without withholding slips: the slip form prints the heading the lists print
 // (company, print date, its title and page) and says there is nothing to print, where
 // it printed a wholly blank page.
@@ -749,9 +820,9 @@ TEST_F(PayrollDocumentsTest, SlipFormOfAMonthWithoutSlipsPrintsItsHeadingAndNoDa
     const Printed vi = print("05 FORMULIR 1721 - VI (2014).rpt", rep05);
     ASSERT_EQ(vi.pages.size(), 1u);
     EXPECT_EQ(vi.pages[0], (std::vector<std::string>{"PT. Sinar Kavrel | Tanggal cetak: 31 Maret 2024",
-                                                     "FORMULIR 1721 - VI (2014) | Halaman 1 dari 1", "(tidak ada data)"}));
-    // In English, as the report list starts it: the heading prints the English title the
-    // PDF file is offered under, not the Indonesian one.
+                                                     "FORMULIR 1721 - VI | Halaman 1 dari 1", "(tidak ada data)"}));
+    // In English, as the report list starts it: the heading prints the form's English
+    // title (the one its code box prints), the PDF file is offered under it.
     LANGUAGESET(2);
     const std::string rep05en = folderOf("Rep_05_feb EN", [&](const std::string& f) {
         return payroll::PAYRUN_SSP21(owner_, f, kNoStep, nullptr, data);
@@ -768,8 +839,9 @@ TEST_F(PayrollDocumentsTest, SlipFormOfAMonthWithoutSlipsPrintsItsHeadingAndNoDa
                            print::PageSetup::of(source.def));
     ASSERT_EQ(en.page_count(), 1);
     EXPECT_EQ(en.page_lines(0), (std::vector<std::string>{"PT. Sinar Kavrel | Print date: 31 March 2024",
-                                                         "Form 1721 - VI (2014) | Page 1 of 1", "(no records)"}));
-    EXPECT_EQ(crpe_pdf_file_name(title, "05 FORMULIR 1721 - VI (2014).rpt"), "Form 1721 - VI (2014).pdf");
+                                                         "FORM 1721 - VI | Page 1 of 1", "(no records)"}));
+    EXPECT_EQ(en.printed_title(), "FORM 1721 - VI");
+    EXPECT_EQ(crpe_pdf_file_name(en.printed_title(), "05 FORMULIR 1721 - VI (2014).rpt"), "FORM 1721 - VI.pdf");
 }
 
 // The annual slip 1721-A1 printed in March. Andi still works: the months January to
@@ -833,6 +905,53 @@ TEST_F(PayrollDocumentsTest, AnnualSlipMidYearAndForALeaver) {
                         "(14 - 15) | 0", "19 | PPh PASAL 21 TERUTANG | 0",
                         "20 | PPh PASAL 21 DAN PPh PASAL 26 YANG TELAH DIPOTONG DAN DILUNASI | 0"},
                 "1721-A1 Budi");
+}
+
+// A month's group of the detailed PPh 21 list that runs onto the next page is named
+// there under the headings, "Bulan : <month> (lanjutan)", as the ledgers name an
+// account that goes on: no page starts with an employee's row under no month.
+TEST_F(PayrollDocumentsTest, Pph21ListNamesTheMonthGoingOnOntoANewPage) {
+    payroll::TablePayrollData data(folder(), seeded_pay_settings(3, 2024), 0);
+    ASSERT_TRUE(data.ok());
+    const std::string rep03 = folderOf("Rep_03 long", [&](const std::string& f) {
+        return payroll::GAJIANREPORTWRITE(owner_, f, kNoStep, nullptr, nullptr, data);
+    });
+    {  // the months' rows forty times over, so that every month runs over a page
+        auto t = DbfTable::open(rep03 + "/GLGAJTH2.DBF");
+        const uint32_t n = t->recordCount();
+        ASSERT_GT(n, 0u);
+        std::vector<uint8_t> rec(size_t(t->recordLength()));
+        for (int copy = 0; copy < 40; ++copy)
+            for (uint32_t r = 1; r <= n; ++r) {
+                t->readRecord(r, rec.data());
+                t->appendRecord(rec.data());
+            }
+        t->commit();
+    }
+    const Printed list = print("03 LAPORAN PPH PASAL 21 RINCI TOTAL PER BULAN (TANPA LEMBUR).rpt", rep03);
+    ASSERT_GE(list.pages.size(), 3u);
+    static const std::regex month(R"(^Bulan : (\w+)( \(lanjutan\))?$)"), row(R"(^K\d{3} \| )");
+    std::string open;  // the month whose rows are printing
+    int continued = 0;
+    for (size_t p = 0; p < list.pages.size(); ++p) {
+        bool named = false;  // a month named on this page before its first row
+        for (const std::string& l : list.pages[p]) {
+            std::smatch m;
+            if (std::regex_match(l, m, month)) {
+                if (m[2].matched) {
+                    EXPECT_EQ(m[1].str(), open) << "page " << p + 1 << ": " << l;
+                    EXPECT_FALSE(named) << "page " << p + 1 << ": " << l;
+                    ++continued;
+                }
+                open = m[1].str();
+                named = true;
+            } else if (std::regex_search(l, row) && !named) {
+                ADD_FAILURE() << "page " << p + 1 << " starts with a row under no month:\n" << list.dump(int(p));
+                named = true;
+            }
+        }
+    }
+    EXPECT_GE(continued, 2);
 }
 
 // The payroll's PPh 21 lists of March: the monthly one lists the month's pay of each
@@ -1280,6 +1399,32 @@ TEST_F(PayrollDialogPathTest, EveryDefinitionOfTheReportListsPrintsFromCetak) {
                         if (title + ".pdf" != crpe_pdf_name(*previews_[0]))
                             failures.push_back(std::string(english ? "EN " : "ID ") + file + ": PDF offered as \"" +
                                                crpe_pdf_name(*previews_[0]) + "\" for the printed title \"" + title + "\"");
+                    }
+                    // A form names its file by a title it prints: every word of the name offered
+                    // stands on its first page (a list's heading is checked above).
+                    if (finding.empty() && !headed && !text.empty()) {
+                        auto words_of = [](const std::string& t) {
+                            std::set<std::string> out;
+                            std::string w;
+                            for (const char c : t + " ") {
+                                if (std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.') {
+                                    w += char(std::toupper(static_cast<unsigned char>(c)));
+                                } else if (!w.empty()) {
+                                    out.insert(w);
+                                    w.clear();
+                                }
+                            }
+                            return out;
+                        };
+                        std::string page;
+                        const auto first = previews_[0]->layout(english);
+                        for (const std::string& l : first->page_lines(0)) page += l + " ";
+                        const std::set<std::string> printed = words_of(page);
+                        const std::string offered = crpe_pdf_name(*previews_[0]);
+                        for (const std::string& w : words_of(offered.substr(0, offered.size() - 4)))
+                            if (!printed.count(w))
+                                failures.push_back(std::string(english ? "EN " : "ID ") + file + ": PDF offered as \"" +
+                                                   offered + "\", its word \"" + w + "\" not printed on the form");
                     }
                     if (finding.empty() && empty) finding = none;
                     if (finding.empty() && text.size() < 4) finding = "empty body: " + testing::PrintToString(text);

@@ -239,9 +239,10 @@ TEST_F(Slip4FormTest, ChecksStopTheSaveWithTheirFocus) {
          [](Slip4FormTest& t) { return t.form->ODCNO; }},
         {7, [](Slip4FormTest& t) { t.form->ODCNAMA->TEXTVALUE(" "); }, "Empty Name !",
          [](Slip4FormTest& t) { return t.form->ODCNAMA; }},
-        // A day the month lacks would store an empty date.
+        // A day the month lacks would store an empty date: the day's own range refuses
+        // it before the form reads it.
         {7, [](Slip4FormTest& t) { t.amount(0, 5); t.form->ODCTANGGAL->platform_value(sle::SleValue(rt::Decimal(0))); },
-         "Invalid Date !", [](Slip4FormTest& t) { return t.form->ODCTANGGAL; }},
+         "The value must be between 1 and 31 !", [](Slip4FormTest& t) { return t.form->ODCTANGGAL; }},
         {7, [](Slip4FormTest&) {}, "Invalid Entry !", [](Slip4FormTest& t) { return t.line(0).nilai; }},
         {9, [](Slip4FormTest& t) { t.amount(0, 1000); }, "Invalid Entry !",
          [](Slip4FormTest& t) { return t.line(0).tarif; }},

@@ -428,434 +428,480 @@ private:
 
     void later(const std::function<void()>& f) { QTimer::singleShot(0, this, f); }
 
+    // The start dialog: its Buat Data opens the new-data wizard.
+    void start_dialog(WINDOW* win, QWidget* modal) {
+        if (auto* d = dynamic_cast<WINPILIHDATAFOLDER*>(win); d && ++settle_ > 5) {
+            startDialog_ = modal;
+            QPointer<QAbstractButton> make = qobject_cast<QAbstractButton*>(d->OCCBUTTONBUATDATA->qwidget());
+            go(Phase::Wizard);
+            later([make] {
+                if (make) QTest::mouseClick(make, Qt::LeftButton);
+            });
+            return;
+        }
+        too_long(30000, "the start dialog did not come");
+    }
+
+    // The new-data wizard: a folder of the test's own, every page passed, then Proses.
+    void wizard(WINDOW* win) {
+        if (auto* d = dynamic_cast<WINDATABARU*>(win); d && ++settle_ > 5) {
+            // A new company folder of the test's own, every page passed with Lanjut,
+            // then Proses.
+            busy_ = true;
+            d->OTPWINDATABARU02->ODCLOKASI->TEXTVALUE(folder_ + "/data/PT Baru");
+            QPointer<QAbstractButton> next = qobject_cast<QAbstractButton*>(d->OCCBUTTONLANJUT->qwidget());
+            QPointer<QAbstractButton> proses = qobject_cast<QAbstractButton*>(d->OCCBUTTONPROSES->qwidget());
+            later([this, next, proses] {
+                for (int i = 0; i < 7 && next && next->isEnabled(); ++i) QTest::mouseClick(next, Qt::LeftButton);
+                busy_ = false;
+                go(Phase::WizardFocus);
+                if (proses && proses->isEnabled()) QTest::mouseClick(proses, Qt::LeftButton);
+                else problem("the wizard's Proses stayed disabled after its pages");
+            });
+            return;
+        }
+        too_long(20000, "the new-data wizard did not open");
+    }
+
+    // The wizard gone, the start dialog takes the keys again.
+    void focus_after_wizard(WINDOW* win) {
+        if (win && dynamic_cast<WINDATABARU*>(win)) {
+            too_long(60000, "the new-data wizard did not close after Proses");
+            return;
+        }
+        if (startDialog_ && QApplication::activeWindow() == startDialog_ && QApplication::focusWidget() &&
+            startDialog_->isAncestorOf(QApplication::focusWidget())) {
+            wizardDone = focusAfterWizard = true;
+            go(Phase::Sample);
+            return;
+        }
+        if (phaseClock_.elapsed() > 5000 && !wizardDone) {
+            wizardDone = true;
+            problem(std::string("after the wizard the active window is ") +
+                    (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none") +
+                    ", the focus " +
+                    (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nowhere"));
+            go(Phase::Sample);
+        }
+    }
+
+    // The start dialog again: its sample data set opened.
+    void sample_data(WINDOW* win) {
+        if (auto* d = dynamic_cast<WINPILIHDATAFOLDER*>(win); d && ++settle_ > 5) {
+            QPointer<QAbstractButton> sample = qobject_cast<QAbstractButton*>(d->OCCBUTTONSAMPLEDATA->qwidget());
+            go(Phase::Login);
+            later([sample] {
+                if (sample) QTest::mouseClick(sample, Qt::LeftButton);
+            });
+            return;
+        }
+        too_long(20000, "the start dialog did not come back");
+    }
+
+    // The login, the new password and its confirmation, until the menu is there.
+    void log_in(WINDOW* win, QWidget* modal) {
+        if (auto* d = dynamic_cast<WINLOGIN*>(win); d && ++settle_ > 5) {
+            busy_ = true;
+            later([this, d, modal = QPointer<QWidget>(modal)] {
+                busy_ = false;
+                if (!modal) return;
+                type_into(d->ODCNAMAUSER, "ADMIN");
+                QTest::keyClick(d->ODCNAMAUSER->line_edit(), Qt::Key_Return);
+                type_into(d->ODCPASSWORD, "864");
+                QTest::keyClick(d->ODCPASSWORD->line_edit(), Qt::Key_Return);
+                type_into(d->ODCPASSWORDBARU, password_);
+                if (auto* ok = qobject_cast<QAbstractButton*>(d->OCCBUTTONOK->qwidget())) QTest::mouseClick(ok, Qt::LeftButton);
+            });
+            settle_ = -1000;
+            return;
+        }
+        if (auto* d = dynamic_cast<WINCONFIRMNEWPASS*>(win); d && ++settle_ > 5) {
+            settle_ = -1000;
+            later([this, d, modal = QPointer<QWidget>(modal)] {
+                if (!modal) return;
+                type_into(d->PASSWORDBARU, password_);
+                if (auto* ok = qobject_cast<QAbstractButton*>(d->BUTTONOK_->qwidget())) QTest::mouseClick(ok, Qt::LeftButton);
+            });
+            return;
+        }
+        if (!modal && shell() && !shell()->LINSTARTUP && shell()->MENU() && USERACTIVEGET() > 0) {
+            go(Phase::Online);
+            return;
+        }
+        too_long(90000, "the sample data set did not open with the login");
+    }
+
+    // The window shown at the start, active in the work area, nothing in it
+    // focused (its controls are off without the addresses): Esc closes it.
+    void online_window() {
+        QMdiSubWindow* sub = nullptr;
+        if (QMdiArea* mdi = shell()->mdi_area())
+            for (QMdiSubWindow* w : mdi->subWindowList())
+                if (dynamic_cast<WINCHECKUPDATE2*>(WINDOW::from_widget(w->widget())) && w->isVisible()) sub = w;
+        if (!onlineSeen) {
+            if (!sub) {
+                too_long(10000, "the Online window was not shown at the start");
+                return;
+            }
+            onlineSeen = true;
+            online_ = sub;
+            sub->mdiArea()->setActiveSubWindow(sub);
+            return;
+        }
+        if (!online_ || !online_->isVisible()) {
+            onlineClosedByEsc = escSent_;
+            go(Phase::Chart);
+            return;
+        }
+        if (!escSent_) {
+            if (QApplication::activeWindow() != shell()->mainwindow() && phaseClock_.elapsed() < 5000) return;
+            escSent_ = true;
+            QWidget* target = focus_or_active();
+            if (!target) {
+                problem("no window is active to take Esc");
+                go(Phase::Chart);
+                return;
+            }
+            QTest::keyClick(target, Qt::Key_Escape);
+            return;
+        }
+        if (phaseClock_.elapsed() > 8000) {
+            problem("Esc did not close the Online window");
+            online_->close();
+            go(Phase::Chart);
+        }
+    }
+
+    // F4 with the pointer away from the work area: the chart's two lists show
+    // their rows on the screen as they paint them, with no pointer passing over.
+    void chart() {
+        QMdiSubWindow* sub = nullptr;
+        WINPERKIRAAN* chart = nullptr;
+        if (QMdiArea* mdi = shell()->mdi_area())
+            for (QMdiSubWindow* w : mdi->subWindowList())
+                if (auto* c = dynamic_cast<WINPERKIRAAN*>(WINDOW::from_widget(w->widget())); c && w->isVisible()) {
+                    sub = w;
+                    chart = c;
+                }
+        if (!chartAsked_) {
+            if (QApplication::activeWindow() != shell()->mainwindow()) {
+                if (settle_++ == 0) shell()->mainwindow()->activateWindow();
+                too_long(5000, "the main window did not become active for F4");
+                return;
+            }
+            chartAsked_ = true;
+            const QRect screen = shell()->mainwindow()->screen()->geometry();
+            QCursor::setPos(screen.left() + 2, screen.bottom() - 2);
+            busy_ = true;
+            later([this] {
+                busy_ = false;
+                settle_ = 0;
+                QTest::keyClick(focus_or_active(), Qt::Key_F4);
+            });
+            return;
+        }
+        if (!chart) {
+            too_long(15000, "F4 did not open the chart of accounts");
+            return;
+        }
+        if (++settle_ < 40) return;
+        chartSeen = true;
+        chartListsPainted = views_on_screen(sub, "chart");
+        chartRows = chart->ODCLBPERKIRAAN->ITEMCOUNT();
+        chart_ = sub;
+        QTest::keyClick(focus_or_active(), Qt::Key_Escape);
+        go(Phase::ChartClosed);
+    }
+
+    // Esc closed the chart of accounts.
+    void chart_closed() {
+        if (chart_ && chart_->isVisible()) {
+            too_long(5000, "Esc did not close the chart of accounts");
+            return;
+        }
+        go(Phase::Preview);
+    }
+
+    // The first preview: framed by the window manager, inside the screen, closed by Esc.
+    void preview() {
+        WINCRPEXI* preview = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && w->isVisible()) preview = v;
+        if (!previewAsked_) {
+            previewAsked_ = true;
+            make_preview();
+            return;
+        }
+        if (!preview || preview->OCRPETUNGGU) {
+            too_long(20000, std::string("the preview did not open (") + (preview ? "its wait box stayed" : "no window") +
+                                ")");
+            return;
+        }
+        QWidget* frame = preview->qwidget();
+        const QRect outer = frame->frameGeometry();
+        const bool framed = outer != frame->geometry();
+        // Laid out, framed by the window manager, and still for a moment.
+        // (Framed but never still for half a second in 20 s: looked at as it is.)
+        const bool late = framed && phaseClock_.elapsed() > 20000;
+        if (!late && (!framed || outer != lastFrame_)) {
+            lastFrame_ = outer;
+            settle_ = 0;
+            const QRect g = frame->geometry();
+            too_long(25000, "the preview was never framed by the window manager: frame " +
+                                std::to_string(outer.x()) + "," + std::to_string(outer.y()) + " " +
+                                std::to_string(outer.width()) + "x" + std::to_string(outer.height()) + ", window " +
+                                std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) +
+                                "x" + std::to_string(g.height()));
+            return;
+        }
+        if (!late && ++settle_ < 25) return;
+        previewSeen = true;
+        const QRect screen = frame->screen()->availableGeometry();
+        previewInside = screen.contains(outer);
+        previewFrame = std::to_string(outer.x()) + "," + std::to_string(outer.y()) + " " + std::to_string(outer.width()) +
+                       "x" + std::to_string(outer.height()) + " (window " + std::to_string(frame->width()) + "x" +
+                       std::to_string(frame->height()) + " at " + std::to_string(frame->geometry().y()) + ")";
+        previewScreen = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+        QDir().mkpath(QString::fromStdString(pictures_));
+        frame->screen()->grabWindow(0).save(QString::fromStdString(pictures_ + "/preview-1366x768.png"), "PNG");
+        // Esc where the focus is closes it; the main window takes the keys again.
+        QTest::keyClick(focus_or_active() ? focus_or_active() : frame, Qt::Key_Escape);
+        go(Phase::PreviewClosed);
+    }
+
+    // The preview closed, the main window takes the keys again.
+    void preview_closed() {
+        bool open = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)) && w->isVisible()) open = true;
+        if (open) {
+            if (too_long(5000, "Esc did not close the preview")) return;
+            return;
+        }
+        if (QApplication::activeWindow() == shell()->mainwindow()) {
+            focusAfterPreview = true;
+            go(Phase::Prints);
+            return;
+        }
+        if (phaseClock_.elapsed() > 5000) {
+            problem("after the preview closed no window is active");
+            go(Phase::Prints);
+        }
+    }
+
+    // The preview made again and again: each one is mapped on the screen (never
+    // left hidden), then Esc closes it and the next is made.
+    void previews() {
+        QWidget* open = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && !v->closing()) open = w;
+        if (!printOpen_) {
+            if (open) {
+                if (too_long(10000, "an earlier preview did not close")) return;
+                return;
+            }
+            if (printsMade == kPrints) {
+                go(Phase::ResizedPrints);
+                return;
+            }
+            ++printsMade;
+            printOpen_ = true;
+            phaseClock_.restart();
+            make_preview();
+            return;
+        }
+        // Shown, and in front with the keys: the Esc below is the preview's.
+        if (preview_looked_at(open, QRect(), "preview " + std::to_string(printsMade) + " of " +
+                                                 std::to_string(kPrints)))
+            ++printsMapped;
+    }
+
+    // The screen's size changed, then at once a preview made: it is mapped, its
+    // frame inside the screen of the new size, and it holds the keys.
+    void previews_after_resize() {
+        QWidget* open = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && !v->closing()) open = w;
+        if (xrandr_.isEmpty()) {
+            std::cerr << "[desktop] no xrandr: the previews after a change of the screen's size are not made\n";
+            go(Phase::Journal);
+            return;
+        }
+        if (!printOpen_) {
+            if (open) {
+                too_long(10000, "an earlier preview did not close");
+                return;
+            }
+            if (resizedMade == kResizedPrints) {
+                std::string why;
+                if (!set_screen_size(QSize(1366, 768), &why)) problem("the screen did not go back to 1366x768: " + why);
+                go(Phase::Journal);
+                return;
+            }
+            static const QSize sizes[] = {{800, 600}, {1366, 768}, {800, 768}, {1024, 768}, {1280, 720}, {1366, 768}};
+            size_ = sizes[resizedMade % (sizeof sizes / sizeof sizes[0])];
+            ++resizedMade;
+            std::string why;
+            if (!set_screen_size(size_, &why)) {
+                problem("the screen's size could not be changed: " + why);
+                go(Phase::Journal);
+                return;
+            }
+            printOpen_ = true;
+            phaseClock_.restart();
+            make_preview();
+            return;
+        }
+        if (preview_looked_at(open, QRect(QPoint(0, 0), size_),
+                              "the preview made just after the screen became " + std::to_string(size_.width()) + "x" +
+                                  std::to_string(size_.height())))
+            ++resizedMapped;
+    }
+
+    // The journal list by F7, its editor by Tambah, a changed note left by Esc and Ya.
+    void journal(WINDOW* win, QWidget* modal) {
+        if (!journalAsked_) {
+            // The main window, as a user clicks it, then F7 where the focus is.
+            QMainWindow* mw = shell()->mainwindow();
+            if (QApplication::activeWindow() != mw) {
+                if (settle_++ == 0) {
+                    std::cerr << "[desktop] after the preview the active window is "
+                              << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className()
+                                                               : "none")
+                              << "\n";
+                    mw->activateWindow();
+                }
+                too_long(5000, "the main window did not become active");
+                return;
+            }
+            journalAsked_ = true;
+            const QRect screen = mw->screen()->geometry();
+            QCursor::setPos(screen.left() + 2, screen.bottom() - 2);
+            busy_ = true;
+            later([this] {
+                busy_ = false;
+                QTest::keyClick(focus_or_active(), Qt::Key_F7);
+            });
+            return;
+        }
+        if (auto* d = dynamic_cast<WINJURNALENTRIE*>(win); d && QApplication::activeWindow() == modal && ++settle_ > 10) {
+            // Once the editor is the active window (the keys typed go where the
+            // focus is), a changed note, then Esc there; the question answered Ya.
+            settle_ = -100000;
+            later([this, d, modal = QPointer<QWidget>(modal)] {
+                if (!modal) return;
+                QLineEdit* note = d->ODCCATATAN->line_edit();
+                QTest::mouseClick(note, Qt::LeftButton);
+                QTest::keyClicks(focus_or_active(), QStringLiteral("Sewa kantor"));
+                yesNext_ = true;
+                journalAsked = true;
+                go(Phase::JournalFocus);
+                QTest::keyClick(focus_or_active(), Qt::Key_Escape);
+            });
+            return;
+        }
+        if (!modal && !list_) {
+            if (QMdiArea* mdi = shell()->mdi_area())
+                for (QMdiSubWindow* w : mdi->subWindowList())
+                    if (dynamic_cast<WINJURNALENTRI*>(WINDOW::from_widget(w->widget())) && w->isVisible()) {
+                        list_ = w;
+                        settle_ = 0;
+                    }
+        }
+        if (!modal && list_ && !journalListLooked_ && ++settle_ > 40) {
+            // The journal list as F7 opened it, the pointer away: its rows on the
+            // screen as it paints them; then its Tambah.
+            journalListLooked_ = true;
+            journalListPainted = views_on_screen(list_, "journal-list");
+            auto* l = dynamic_cast<WINJURNALENTRI*>(WINDOW::from_widget(list_->widget()));
+            QPointer<QAbstractButton> add = l ? qobject_cast<QAbstractButton*>(l->OCCBROWSERTAMBAH->qwidget()) : nullptr;
+            later([add] {
+                if (add) QTest::mouseClick(add, Qt::LeftButton);
+            });
+        }
+        too_long(20000, "the journal list or its editor did not open");
+    }
+
+    // The journal editor gone, the journal list takes the keys again.
+    void focus_after_journal(WINDOW* win) {
+        if (win && dynamic_cast<WINJURNALENTRIE*>(win)) {
+            too_long(10000, "the journal editor did not close after Esc and Ya");
+            return;
+        }
+        if (list_ && QApplication::activeWindow() == shell()->mainwindow() && QApplication::focusWidget() &&
+            list_->isAncestorOf(QApplication::focusWidget())) {
+            focusAfterJournal = true;
+            go(Phase::Done);
+            return;
+        }
+        if (phaseClock_.elapsed() > 5000) {
+            problem(std::string("after the journal editor the active window is ") +
+                    (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none") +
+                    ", the focus " +
+                    (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nowhere"));
+            go(Phase::Done);
+        }
+    }
+
+    // The way out: the boxes of the way out (the daily backup's question) are answered
+    // as Enter would at once, without showing them; everything still open closes (a box
+    // without a way to close it included); the start's event loop ends.
+    void end_session() {
+        if (!ending_) {
+            ending_ = true;
+            kv::set_msgbox_service(&quiet_);
+        }
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            if (auto* d = qobject_cast<QDialog*>(m)) d->done(0);
+            else m->close();
+        }
+        if (shell() && shell()->qwidget()) {
+            shell()->LQUERYEXIT = false;
+            shell()->qwidget()->close();
+        }
+        QApplication::exit(0);
+    }
+
+    // One tick of the session: the step of the phase it is in.
     void step() {
         if (busy_) return;
         if (clock_.elapsed() > 150000 && phase_ != Phase::Done) {
             problem("the session did not end in time");
             go(Phase::Done);
         }
-        if (phase_ == Phase::Done) {
-            // The boxes of the way out (the daily backup's question) are answered as
-            // Enter would at once, without showing them.
-            if (!ending_) {
-                ending_ = true;
-                kv::set_msgbox_service(&quiet_);
-            }
-            // Everything still open closes (a box without a way to close it included);
-            // the start's event loop ends.
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                if (auto* d = qobject_cast<QDialog*>(m)) d->done(0);
-                else m->close();
-            }
-            if (shell() && shell()->qwidget()) {
-                shell()->LQUERYEXIT = false;
-                shell()->qwidget()->close();
-            }
-            QApplication::exit(0);
-            return;
-        }
+        if (phase_ == Phase::Done) return end_session();
         if (answer_box()) return;
         QWidget* modal = QApplication::activeModalWidget();
         WINDOW* win = modal ? WINDOW::from_widget(modal) : nullptr;
         switch (phase_) {
         case Phase::Start:
-            if (auto* d = dynamic_cast<WINPILIHDATAFOLDER*>(win); d && ++settle_ > 5) {
-                startDialog_ = modal;
-                QPointer<QAbstractButton> make = qobject_cast<QAbstractButton*>(d->OCCBUTTONBUATDATA->qwidget());
-                go(Phase::Wizard);
-                later([make] {
-                    if (make) QTest::mouseClick(make, Qt::LeftButton);
-                });
-                return;
-            }
-            too_long(30000, "the start dialog did not come");
-            return;
+            return start_dialog(win, modal);
         case Phase::Wizard:
-            if (auto* d = dynamic_cast<WINDATABARU*>(win); d && ++settle_ > 5) {
-                // A new company folder of the test's own, every page passed with Lanjut,
-                // then Proses.
-                busy_ = true;
-                d->OTPWINDATABARU02->ODCLOKASI->TEXTVALUE(folder_ + "/data/PT Baru");
-                QPointer<QAbstractButton> next = qobject_cast<QAbstractButton*>(d->OCCBUTTONLANJUT->qwidget());
-                QPointer<QAbstractButton> proses = qobject_cast<QAbstractButton*>(d->OCCBUTTONPROSES->qwidget());
-                later([this, next, proses] {
-                    for (int i = 0; i < 7 && next && next->isEnabled(); ++i) QTest::mouseClick(next, Qt::LeftButton);
-                    busy_ = false;
-                    go(Phase::WizardFocus);
-                    if (proses && proses->isEnabled()) QTest::mouseClick(proses, Qt::LeftButton);
-                    else problem("the wizard's Proses stayed disabled after its pages");
-                });
-                return;
-            }
-            too_long(20000, "the new-data wizard did not open");
-            return;
+            return wizard(win);
         case Phase::WizardFocus:
-            // The wizard gone, the start dialog takes the keys again.
-            if (win && dynamic_cast<WINDATABARU*>(win)) {
-                too_long(60000, "the new-data wizard did not close after Proses");
-                return;
-            }
-            if (startDialog_ && QApplication::activeWindow() == startDialog_ && QApplication::focusWidget() &&
-                startDialog_->isAncestorOf(QApplication::focusWidget())) {
-                wizardDone = focusAfterWizard = true;
-                go(Phase::Sample);
-                return;
-            }
-            if (phaseClock_.elapsed() > 5000 && !wizardDone) {
-                wizardDone = true;
-                problem(std::string("after the wizard the active window is ") +
-                        (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none") +
-                        ", the focus " +
-                        (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nowhere"));
-                go(Phase::Sample);
-            }
-            return;
+            return focus_after_wizard(win);
         case Phase::Sample:
-            if (auto* d = dynamic_cast<WINPILIHDATAFOLDER*>(win); d && ++settle_ > 5) {
-                QPointer<QAbstractButton> sample = qobject_cast<QAbstractButton*>(d->OCCBUTTONSAMPLEDATA->qwidget());
-                go(Phase::Login);
-                later([sample] {
-                    if (sample) QTest::mouseClick(sample, Qt::LeftButton);
-                });
-                return;
-            }
-            too_long(20000, "the start dialog did not come back");
-            return;
+            return sample_data(win);
         case Phase::Login:
-            if (auto* d = dynamic_cast<WINLOGIN*>(win); d && ++settle_ > 5) {
-                busy_ = true;
-                later([this, d, modal = QPointer<QWidget>(modal)] {
-                    busy_ = false;
-                    if (!modal) return;
-                    type_into(d->ODCNAMAUSER, "ADMIN");
-                    QTest::keyClick(d->ODCNAMAUSER->line_edit(), Qt::Key_Return);
-                    type_into(d->ODCPASSWORD, "864");
-                    QTest::keyClick(d->ODCPASSWORD->line_edit(), Qt::Key_Return);
-                    type_into(d->ODCPASSWORDBARU, password_);
-                    if (auto* ok = qobject_cast<QAbstractButton*>(d->OCCBUTTONOK->qwidget())) QTest::mouseClick(ok, Qt::LeftButton);
-                });
-                settle_ = -1000;
-                return;
-            }
-            if (auto* d = dynamic_cast<WINCONFIRMNEWPASS*>(win); d && ++settle_ > 5) {
-                settle_ = -1000;
-                later([this, d, modal = QPointer<QWidget>(modal)] {
-                    if (!modal) return;
-                    type_into(d->PASSWORDBARU, password_);
-                    if (auto* ok = qobject_cast<QAbstractButton*>(d->BUTTONOK_->qwidget())) QTest::mouseClick(ok, Qt::LeftButton);
-                });
-                return;
-            }
-            if (!modal && shell() && !shell()->LINSTARTUP && shell()->MENU() && USERACTIVEGET() > 0) {
-                go(Phase::Online);
-                return;
-            }
-            too_long(90000, "the sample data set did not open with the login");
-            return;
-        case Phase::Online: {
-            // The window shown at the start, active in the work area, nothing in it
-            // focused (its controls are off without the addresses): Esc closes it.
-            QMdiSubWindow* sub = nullptr;
-            if (QMdiArea* mdi = shell()->mdi_area())
-                for (QMdiSubWindow* w : mdi->subWindowList())
-                    if (dynamic_cast<WINCHECKUPDATE2*>(WINDOW::from_widget(w->widget())) && w->isVisible()) sub = w;
-            if (!onlineSeen) {
-                if (!sub) {
-                    too_long(10000, "the Online window was not shown at the start");
-                    return;
-                }
-                onlineSeen = true;
-                online_ = sub;
-                sub->mdiArea()->setActiveSubWindow(sub);
-                return;
-            }
-            if (!online_ || !online_->isVisible()) {
-                onlineClosedByEsc = escSent_;
-                go(Phase::Chart);
-                return;
-            }
-            if (!escSent_) {
-                if (QApplication::activeWindow() != shell()->mainwindow() && phaseClock_.elapsed() < 5000) return;
-                escSent_ = true;
-                QWidget* target = focus_or_active();
-                if (!target) {
-                    problem("no window is active to take Esc");
-                    go(Phase::Chart);
-                    return;
-                }
-                QTest::keyClick(target, Qt::Key_Escape);
-                return;
-            }
-            if (phaseClock_.elapsed() > 8000) {
-                problem("Esc did not close the Online window");
-                online_->close();
-                go(Phase::Chart);
-            }
-            return;
-        }
-        case Phase::Chart: {
-            // F4 with the pointer away from the work area: the chart's two lists show
-            // their rows on the screen as they paint them, with no pointer passing over.
-            QMdiSubWindow* sub = nullptr;
-            WINPERKIRAAN* chart = nullptr;
-            if (QMdiArea* mdi = shell()->mdi_area())
-                for (QMdiSubWindow* w : mdi->subWindowList())
-                    if (auto* c = dynamic_cast<WINPERKIRAAN*>(WINDOW::from_widget(w->widget())); c && w->isVisible()) {
-                        sub = w;
-                        chart = c;
-                    }
-            if (!chartAsked_) {
-                if (QApplication::activeWindow() != shell()->mainwindow()) {
-                    if (settle_++ == 0) shell()->mainwindow()->activateWindow();
-                    too_long(5000, "the main window did not become active for F4");
-                    return;
-                }
-                chartAsked_ = true;
-                const QRect screen = shell()->mainwindow()->screen()->geometry();
-                QCursor::setPos(screen.left() + 2, screen.bottom() - 2);
-                busy_ = true;
-                later([this] {
-                    busy_ = false;
-                    settle_ = 0;
-                    QTest::keyClick(focus_or_active(), Qt::Key_F4);
-                });
-                return;
-            }
-            if (!chart) {
-                too_long(15000, "F4 did not open the chart of accounts");
-                return;
-            }
-            if (++settle_ < 40) return;
-            chartSeen = true;
-            chartListsPainted = views_on_screen(sub, "chart");
-            chartRows = chart->ODCLBPERKIRAAN->ITEMCOUNT();
-            chart_ = sub;
-            QTest::keyClick(focus_or_active(), Qt::Key_Escape);
-            go(Phase::ChartClosed);
-            return;
-        }
+            return log_in(win, modal);
+        case Phase::Online:
+            return online_window();
+        case Phase::Chart:
+            return chart();
         case Phase::ChartClosed:
-            if (chart_ && chart_->isVisible()) {
-                too_long(5000, "Esc did not close the chart of accounts");
-                return;
-            }
-            go(Phase::Preview);
-            return;
-        case Phase::Preview: {
-            WINCRPEXI* preview = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && w->isVisible()) preview = v;
-            if (!previewAsked_) {
-                previewAsked_ = true;
-                make_preview();
-                return;
-            }
-            if (!preview || preview->OCRPETUNGGU) {
-                too_long(20000, std::string("the preview did not open (") + (preview ? "its wait box stayed" : "no window") +
-                                    ")");
-                return;
-            }
-            QWidget* frame = preview->qwidget();
-            const QRect outer = frame->frameGeometry();
-            const bool framed = outer != frame->geometry();
-            // Laid out, framed by the window manager, and still for a moment.
-            // (Framed but never still for half a second in 20 s: looked at as it is.)
-            const bool late = framed && phaseClock_.elapsed() > 20000;
-            if (!late && (!framed || outer != lastFrame_)) {
-                lastFrame_ = outer;
-                settle_ = 0;
-                const QRect g = frame->geometry();
-                too_long(25000, "the preview was never framed by the window manager: frame " +
-                                    std::to_string(outer.x()) + "," + std::to_string(outer.y()) + " " +
-                                    std::to_string(outer.width()) + "x" + std::to_string(outer.height()) + ", window " +
-                                    std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) +
-                                    "x" + std::to_string(g.height()));
-                return;
-            }
-            if (!late && ++settle_ < 25) return;
-            previewSeen = true;
-            const QRect screen = frame->screen()->availableGeometry();
-            previewInside = screen.contains(outer);
-            previewFrame = std::to_string(outer.x()) + "," + std::to_string(outer.y()) + " " + std::to_string(outer.width()) +
-                           "x" + std::to_string(outer.height()) + " (window " + std::to_string(frame->width()) + "x" +
-                           std::to_string(frame->height()) + " at " + std::to_string(frame->geometry().y()) + ")";
-            previewScreen = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
-            QDir().mkpath(QString::fromStdString(pictures_));
-            frame->screen()->grabWindow(0).save(QString::fromStdString(pictures_ + "/preview-1366x768.png"), "PNG");
-            // Esc where the focus is closes it; the main window takes the keys again.
-            QTest::keyClick(focus_or_active() ? focus_or_active() : frame, Qt::Key_Escape);
-            go(Phase::PreviewClosed);
-            return;
-        }
-        case Phase::PreviewClosed: {
-            bool open = false;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)) && w->isVisible()) open = true;
-            if (open) {
-                if (too_long(5000, "Esc did not close the preview")) return;
-                return;
-            }
-            if (QApplication::activeWindow() == shell()->mainwindow()) {
-                focusAfterPreview = true;
-                go(Phase::Prints);
-                return;
-            }
-            if (phaseClock_.elapsed() > 5000) {
-                problem("after the preview closed no window is active");
-                go(Phase::Prints);
-            }
-            return;
-        }
-        case Phase::Prints: {
-            // The preview made again and again: each one is mapped on the screen (never
-            // left hidden), then Esc closes it and the next is made.
-            QWidget* open = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && !v->closing()) open = w;
-            if (!printOpen_) {
-                if (open) {
-                    if (too_long(10000, "an earlier preview did not close")) return;
-                    return;
-                }
-                if (printsMade == kPrints) {
-                    go(Phase::ResizedPrints);
-                    return;
-                }
-                ++printsMade;
-                printOpen_ = true;
-                phaseClock_.restart();
-                make_preview();
-                return;
-            }
-            // Shown, and in front with the keys: the Esc below is the preview's.
-            if (preview_looked_at(open, QRect(), "preview " + std::to_string(printsMade) + " of " +
-                                                     std::to_string(kPrints)))
-                ++printsMapped;
-            return;
-        }
-        case Phase::ResizedPrints: {
-            // The screen's size changed, then at once a preview made: it is mapped, its
-            // frame inside the screen of the new size, and it holds the keys.
-            QWidget* open = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* v = dynamic_cast<WINCRPEXI*>(WINDOW::from_widget(w)); v && !v->closing()) open = w;
-            if (xrandr_.isEmpty()) {
-                std::cerr << "[desktop] no xrandr: the previews after a change of the screen's size are not made\n";
-                go(Phase::Journal);
-                return;
-            }
-            if (!printOpen_) {
-                if (open) {
-                    too_long(10000, "an earlier preview did not close");
-                    return;
-                }
-                if (resizedMade == kResizedPrints) {
-                    std::string why;
-                    if (!set_screen_size(QSize(1366, 768), &why)) problem("the screen did not go back to 1366x768: " + why);
-                    go(Phase::Journal);
-                    return;
-                }
-                static const QSize sizes[] = {{800, 600}, {1366, 768}, {800, 768}, {1024, 768}, {1280, 720}, {1366, 768}};
-                size_ = sizes[resizedMade % (sizeof sizes / sizeof sizes[0])];
-                ++resizedMade;
-                std::string why;
-                if (!set_screen_size(size_, &why)) {
-                    problem("the screen's size could not be changed: " + why);
-                    go(Phase::Journal);
-                    return;
-                }
-                printOpen_ = true;
-                phaseClock_.restart();
-                make_preview();
-                return;
-            }
-            if (preview_looked_at(open, QRect(QPoint(0, 0), size_),
-                                  "the preview made just after the screen became " + std::to_string(size_.width()) + "x" +
-                                      std::to_string(size_.height())))
-                ++resizedMapped;
-            return;
-        }
+            return chart_closed();
+        case Phase::Preview:
+            return preview();
+        case Phase::PreviewClosed:
+            return preview_closed();
+        case Phase::Prints:
+            return previews();
+        case Phase::ResizedPrints:
+            return previews_after_resize();
         case Phase::Journal:
-            if (!journalAsked_) {
-                // The main window, as a user clicks it, then F7 where the focus is.
-                QMainWindow* mw = shell()->mainwindow();
-                if (QApplication::activeWindow() != mw) {
-                    if (settle_++ == 0) {
-                        std::cerr << "[desktop] after the preview the active window is "
-                                  << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className()
-                                                                   : "none")
-                                  << "\n";
-                        mw->activateWindow();
-                    }
-                    too_long(5000, "the main window did not become active");
-                    return;
-                }
-                journalAsked_ = true;
-                const QRect screen = mw->screen()->geometry();
-                QCursor::setPos(screen.left() + 2, screen.bottom() - 2);
-                busy_ = true;
-                later([this] {
-                    busy_ = false;
-                    QTest::keyClick(focus_or_active(), Qt::Key_F7);
-                });
-                return;
-            }
-            if (auto* d = dynamic_cast<WINJURNALENTRIE*>(win); d && QApplication::activeWindow() == modal && ++settle_ > 10) {
-                // Once the editor is the active window (the keys typed go where the
-                // focus is), a changed note, then Esc there; the question answered Ya.
-                settle_ = -100000;
-                later([this, d, modal = QPointer<QWidget>(modal)] {
-                    if (!modal) return;
-                    QLineEdit* note = d->ODCCATATAN->line_edit();
-                    QTest::mouseClick(note, Qt::LeftButton);
-                    QTest::keyClicks(focus_or_active(), QStringLiteral("Sewa kantor"));
-                    yesNext_ = true;
-                    journalAsked = true;
-                    go(Phase::JournalFocus);
-                    QTest::keyClick(focus_or_active(), Qt::Key_Escape);
-                });
-                return;
-            }
-            if (!modal && !list_) {
-                if (QMdiArea* mdi = shell()->mdi_area())
-                    for (QMdiSubWindow* w : mdi->subWindowList())
-                        if (dynamic_cast<WINJURNALENTRI*>(WINDOW::from_widget(w->widget())) && w->isVisible()) {
-                            list_ = w;
-                            settle_ = 0;
-                        }
-            }
-            if (!modal && list_ && !journalListLooked_ && ++settle_ > 40) {
-                // The journal list as F7 opened it, the pointer away: its rows on the
-                // screen as it paints them; then its Tambah.
-                journalListLooked_ = true;
-                journalListPainted = views_on_screen(list_, "journal-list");
-                auto* l = dynamic_cast<WINJURNALENTRI*>(WINDOW::from_widget(list_->widget()));
-                QPointer<QAbstractButton> add = l ? qobject_cast<QAbstractButton*>(l->OCCBROWSERTAMBAH->qwidget()) : nullptr;
-                later([add] {
-                    if (add) QTest::mouseClick(add, Qt::LeftButton);
-                });
-            }
-            too_long(20000, "the journal list or its editor did not open");
-            return;
+            return journal(win, modal);
         case Phase::JournalFocus:
-            if (win && dynamic_cast<WINJURNALENTRIE*>(win)) {
-                too_long(10000, "the journal editor did not close after Esc and Ya");
-                return;
-            }
-            if (list_ && QApplication::activeWindow() == shell()->mainwindow() && QApplication::focusWidget() &&
-                list_->isAncestorOf(QApplication::focusWidget())) {
-                focusAfterJournal = true;
-                go(Phase::Done);
-                return;
-            }
-            if (phaseClock_.elapsed() > 5000) {
-                problem(std::string("after the journal editor the active window is ") +
-                        (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none") +
-                        ", the focus " +
-                        (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nowhere"));
-                go(Phase::Done);
-            }
-            return;
+            return focus_after_journal(win);
         case Phase::Done:
             return;
         }
@@ -890,9 +936,13 @@ public:
 
 }  // namespace
 
+// The forms' search lists and closes on the desktop (desktop_forms_test.cpp).
+void register_desktop_form_tests();
+
 void register_desktop_tests() {
     const char* on = std::getenv("KV_DESKTOP_SESSION");
     if (!on || std::string(on) != "1") return;
+    register_desktop_form_tests();
     ::testing::RegisterTest("OnDesktop", "WindowsPlacedAndKeysTakenUnderAWindowManager", nullptr, nullptr, __FILE__,
                             __LINE__, []() -> ::testing::Test* { return new OnDesktopSession; });
 }

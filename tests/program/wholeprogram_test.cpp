@@ -81,7 +81,10 @@
 #include "ledger/journal/winjurnalentrie.h"
 #include "gui/journalgrid/journal_grid.h"
 #include "db/access/workareas.h"
+#include "entry_walk.h"
+#include "form_rules.h"
 #include "window_checks.h"
+#include "platform/gui/alt_keys.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/edits.h"
@@ -180,8 +183,11 @@ std::string safe_name(std::string s) {
 // while the program's own event loops run.
 class Session : public QObject {
 public:
-    Session(bool english, std::string pictures, kv::MsgBoxRecorder& rec)
-        : english_(english), lang_(english ? "en" : "id"), pictures_(std::move(pictures)), rec_(rec) {
+    Session(bool english, std::string pictures, kv::MsgBoxRecorder& rec, std::string dataFolder = {})
+        : entries(rec, std::move(dataFolder),
+                  [this](const std::string& window, const std::string& control, const std::string& kind,
+                         std::string detail) { finding(window, control, kind, std::move(detail)); }),
+          english_(english), lang_(english ? "en" : "id"), pictures_(std::move(pictures)), rec_(rec) {
         QDir().mkpath(QString::fromStdString(pictures_));
         connect(&tick_, &QTimer::timeout, this, [this] { step(); });
         tick_.start(10);
@@ -189,6 +195,8 @@ public:
     }
 
     std::vector<Finding> findings;
+    // Every edit and number or date cell of the windows, fed its kind's bad values.
+    wholeprogram::EntryWalk entries;
     std::set<std::string> refusalsSeen;  // commands of expected_refusals() that refused as they must
     std::vector<std::string> log;  // what was opened, in order
     std::vector<std::string> problems;
@@ -277,6 +285,18 @@ private:
         shoot(outer, context + "_" + name);
         look_at_other_pages(outer, context + "_" + name);
         check_tab_keys(outer);
+        if (win && !secondPass_) check_window_rules(outer, name);
+    }
+
+    // The rules of form_rules.h: the Alt keys of each window apart; a changed form asks
+    // by every way it closes.
+    void check_window_rules(QWidget* outer, const std::string& name) {
+        QPointer<QWidget> guard(outer);
+        wholeprogram::check_alt_keys(outer, name, lang_, findings);
+        rulesTried["alt-key"].insert(name);
+        if (!loggedIn || !guard) return;
+        const std::vector<std::string> ways = wholeprogram::check_close_asks(outer, name, lang_, rec_, findings);
+        for (const std::string& way : ways) rulesTried["close-asks " + way].insert(name);
     }
 
     // ---- the rules every window keeps
@@ -371,8 +391,7 @@ private:
         };
         for (_SINGLELINEEDIT* e : edits) {
             const auto& range = e->SLERANGE();
-            // (An edit without a refusing range brings a value into it, by design.)
-            if (!e->REFUSEOUTOFRANGE || !range || !range->second.is_number() ||
+            if (!range || !range->second.is_number() ||
                 range->second.number() > rt::Decimal(100))
                 continue;
             refused(e, "paste-range", [&] {
@@ -711,10 +730,15 @@ private:
             // Shown for a moment first: its own first events have run.
             if (++settle_[modal] < 3) return;
             handled_[modal] = 0;
+            QPointer<QWidget> lookedAt(modal);
             look_at(modal, current_ + (current_.empty() ? "" : "_") + "dialog");
+            if (!lookedAt || !lookedAt->isVisible()) return;
             if (win && loggedIn) {
                 QPointer<QWidget> g(modal);
                 check_edit_rules(modal, cls);
+                if (!g || !g->isVisible()) return;
+                // (The first journal entry is the one the session types its journal in.)
+                if (cls != "WINJURNALENTRIE" || journalTyped_) entries.walk(modal, cls);
                 if (!g || !g->isVisible()) return;
             }
             act_on(modal, win, cls);
@@ -1257,17 +1281,7 @@ private:
     }
 
     // The letter underlined in a caption ("&Jurnal" gives J); none without one.
-    static QChar mnemonic(const QString& text) {
-        for (int i = 0; i + 1 < text.size(); ++i) {
-            if (text[i] != u'&') continue;
-            if (text[i + 1] == u'&') {
-                ++i;
-                continue;
-            }
-            return text[i + 1].toUpper();
-        }
-        return {};
-    }
+    static QChar mnemonic(const QString& text) { return kvgui::alt_letter(text); }
 
     // The main menus open from the keyboard as on every desktop: Alt alone reaches the
     // bar, Alt with each menu's own letter (no two alike) opens it, F10 the first.
@@ -1395,13 +1409,16 @@ private:
                 if (++settle_[w] < 3) return false;
                 looked_.insert(w);
                 if (!secondPass_) reopen_.push_back(lastId_);
-                look_at(w, current_ + (secondPass_ ? "_again" : ""));
                 QPointer<QWidget> g(w);
+                look_at(w, current_ + (secondPass_ ? "_again" : ""));
+                if (!g || !g->isVisible()) return false;
                 if (!secondPass_) {
                     WINDOW* win = nullptr;
                     if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) win = WINDOW::from_widget(sub->widget());
                     else win = wholeprogram::program_window(w);
                     if (win) check_edit_rules(w, win->CLASSNAME());
+                    if (!g || !g->isVisible()) return false;
+                    if (win) entries.walk(w, win->CLASSNAME());
                     if (!g || !g->isVisible()) return false;
                 }
                 const std::string list = win_name(w);
@@ -1651,7 +1668,7 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     QDir(QString::fromStdString(pictures)).removeRecursively();
     QElapsedTimer clock;
     clock.start();
-    Session session(english, pictures, rec);
+    Session session(english, pictures, rec, program.filePath(QStringLiteral("data")).toStdString());
     const int rc = run_guarded([] { return START(); });
     const qint64 ms = clock.elapsed();
     std::cout << "[" << lang << "] " << session.commandsRun << " commands, " << session.log.size()
@@ -1667,6 +1684,11 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
         for (const std::string& w : windows) std::cout << " " << w;
         std::cout << "\n";
     }
+    session.entries.print(std::cout, lang);
+    // The bad-entry walk reaches the windows with fields, and every bad value it brings
+    // is refused (each one that is not is a finding).
+    EXPECT_GE(session.entries.total().editsFed, 1);
+    EXPECT_GE(session.entries.total().cellsFed, 1);
     // Each rule meets windows it applies to: the first key in most, a rate edit in the
     // configuration and the slips, a date edit and a changed form in the entry windows,
     // never fewer than today.
@@ -1674,6 +1696,10 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     EXPECT_GE(session.rulesTried["paste-range"].size(), 3u);
     EXPECT_GE(session.rulesTried["impossible-date"].size(), 8u);
     EXPECT_GE(session.rulesTried["esc-unasked"].size(), 12u);
+    // Every window's Alt keys; every form with a Save, on or off, closed each way.
+    EXPECT_GE(session.rulesTried["alt-key"].size(), 56u);
+    EXPECT_GE(session.rulesTried["close-asks Esc"].size(), 12u);
+    EXPECT_GE(session.rulesTried["close-asks close box"].size(), 12u);
     // The forms opened from their lists (Insert, Koreksi, the other buttons and the
     // grid's pop-up): each tried as every window.
     EXPECT_GE(session.rulesTried["list-form"].size(), 24u);

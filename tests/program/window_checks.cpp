@@ -78,7 +78,7 @@ const std::set<std::string>& english_words() {
         "first",    "last",      "begin",     "end",       "start",     "finish",     "before",    "after",
         "page",     "company",   "address",   "city",      "note",      "notes",      "row",       "column",
         "in",       "on",        "at",        "by",        "or",        "day",        "days",      "week",
-        "title",    "profile",   "today",     "options",   "properties", "output",
+        "title",    "profile",   "today",     "options",   "properties", "output",    "list",
     };
     return words;
 }

@@ -5,10 +5,12 @@
 // folder holding only the ".rpt" form does not count as having the voucher form; the
 // editor's question after a save.
 #include "kv_test_paths.h"
+#include "common/pdf_words.h"
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <fstream>
 
@@ -25,6 +27,7 @@
 #include "platform/gui/appkeys.h"
 #include "platform/gui/menu.h"
 #include "platform/print/template_def.h"
+#include "platform/runtime/amount_words.h"
 #include "reports/crpexi.h"
 #include "reports/journal_voucher_print.h"
 #include "reports/repdb_common.h"
@@ -207,6 +210,159 @@ TEST_F(JournalVoucherTest, ListPrintsTheJournalUnderTheCursorThroughTheForm) {
     const size_t boxes = rec.boxes.size();
     ASSERT_TRUE(list->SEND("BROWSERCETAKSETUP"));
     EXPECT_TRUE(!started.empty() || rec.boxes.size() > boxes);
+}
+
+// The printed voucher's lines as a reader sees them: the words of each page, one text
+// per line (words of one height, left to right).
+std::vector<std::vector<std::string>> pdf_lines(const std::string& pdf) {
+    std::vector<pdfwords::Word> words = pdfwords::read(pdf);
+    std::stable_sort(words.begin(), words.end(), [](const pdfwords::Word& a, const pdfwords::Word& b) {
+        if (a.page != b.page) return a.page < b.page;
+        if (std::lround(a.y1) != std::lround(b.y1)) return std::lround(a.y1) < std::lround(b.y1);
+        return a.x0 < b.x0;
+    });
+    std::vector<std::vector<std::string>> pages;
+    long last = -1;
+    for (const pdfwords::Word& w : words) {
+        if (int(pages.size()) < w.page) {
+            pages.resize(size_t(w.page));
+            last = -1;
+        }
+        std::vector<std::string>& page = pages[size_t(w.page - 1)];
+        if (std::lround(w.y1) != last || page.empty()) page.emplace_back();
+        else page.back() += ' ';
+        page.back() += w.text.toStdString();
+        last = std::lround(w.y1);
+    }
+    return pages;
+}
+
+// A figure as the voucher prints it ("1.234.500" / "1,234,500"), as a number.
+double printed_figure(std::string t, bool english) {
+    std::string digits;
+    for (char c : t) {
+        if (c == (english ? ',' : '.')) continue;
+        digits += c == (english ? '.' : ',') ? '.' : c;
+    }
+    return std::stod(digits);
+}
+
+// A voucher of ninety lines runs onto a second page. Each page says what it is (the
+// company, the title, the journal's number and date, the column heads) and "Halaman x
+// dari 2"; the page it leaves carries the sum of its lines, the next brings that sum
+// forward, and the total is the journal's.
+TEST_F(JournalVoucherTest, AVoucherOverTwoPagesSaysOnEachWhatItIsAndCarriesItsAmounts) {
+    if (!pdfwords::available()) GTEST_SKIP() << "pdftotext is not installed";
+    openMarch();
+    std::vector<LineSpec> lines;
+    double total = 0;
+    for (int i = 1; i <= 89; ++i) {
+        lines.push_back({plain[size_t(i % 2)], 1000.0 * i, 0, "Baris " + std::to_string(i)});
+        total += 1000.0 * i;
+    }
+    lines.push_back({plain[2], 0, total, "Lawan"});
+    JOURNALDRAFT d = draft("JV-90", 4, 3);
+    d.divisi = 0;
+    d.catatan = "Sembilan puluh baris";
+    ASSERT_EQ(save(d, lines), JOURNALSAVERESULT::SAVED);
+    std::filesystem::copy_file(KV_SOURCE_DIR "/resources/DU2Rep/Form Jurnal.rp3", forms_ + "/Form Jurnal.rp3");
+    const std::string company = rt::alltrim(DBKONTROGET().CNAMA);
+    ASSERT_FALSE(company.empty());
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Indonesian");
+        LANGUAGESET(english ? 2 : 1);
+        previews.clear();
+        list.reset();
+        openList();
+        ASSERT_TRUE(list->SEND("BROWSERCETAK"));
+        ASSERT_EQ(previews.size(), 1u);
+        const std::string pdf = folder() + (english ? "/voucher90_en.pdf" : "/voucher90.pdf");
+        previews[0].report->export_pdf(pdf, english);
+        const auto pages = pdf_lines(pdf);
+        ASSERT_EQ(pages.size(), 2u) << testing::PrintToString(pages);
+        const std::string title = english ? "JOURNAL VOUCHER" : "BUKTI JURNAL";
+        const std::string heads = english ? "Code Account Name Description Debit Credit" : "Kode Nama Perkiraan Keterangan Debet Kredit";
+        const std::string number = english ? "Journal No. : JV-90" : "No. Jurnal : JV-90";
+        const std::string date = english ? "Date : 4 March 2024" : "Tanggal : 4 Maret 2024";
+        std::map<int, int> seen;  // line number: times printed
+        double page_sum[2] = {0, 0};
+        for (size_t p = 0; p < 2; ++p) {
+            const std::vector<std::string>& page = pages[p];
+            auto has = [&](const std::string& text) { return std::find(page.begin(), page.end(), text) != page.end(); };
+            for (const std::string& want : {company, title, number, date, heads})
+                EXPECT_TRUE(has(want)) << "page " << p + 1 << " lacks \"" << want << "\": " << testing::PrintToString(page);
+            const std::string of = std::string(english ? "Page " : "Halaman ") + std::to_string(p + 1) + (english ? " of 2" : " dari 2");
+            EXPECT_TRUE(has(of)) << "page " << p + 1 << ": " << testing::PrintToString(page);
+            const std::regex row(english ? R"(^\d\.\d{4} .* Baris (\d+) ([\d,]+)$)" : R"(^\d\.\d{4} .* Baris (\d+) ([\d.]+)$)");
+            for (const std::string& l : page) {
+                std::smatch m;
+                if (!std::regex_match(l, m, row)) continue;
+                ++seen[std::stoi(m[1].str())];
+                EXPECT_EQ(printed_figure(m[2].str(), english), 1000.0 * std::stoi(m[1].str())) << l;
+                page_sum[p] += printed_figure(m[2].str(), english);
+            }
+        }
+        EXPECT_EQ(seen.size(), 89u);
+        for (const auto& [n, times] : seen) EXPECT_EQ(times, 1) << "line " << n;
+        // carried from page 1, brought forward on page 2: the sum of page 1's lines
+        auto figure_after = [&](const std::vector<std::string>& page, const std::string& label) -> double {
+            for (const std::string& l : page)
+                if (l.rfind(label + " ", 0) == 0) return printed_figure(l.substr(label.size() + 1), english);
+            ADD_FAILURE() << "no \"" << label << "\" line: " << testing::PrintToString(page);
+            return -1;
+        };
+        EXPECT_GT(page_sum[0], 0);
+        EXPECT_GT(page_sum[1], 0);  // the lines run onto page 2
+        EXPECT_EQ(figure_after(pages[0], english ? "Carried forward" : "Jumlah dipindahkan"), page_sum[0]);
+        EXPECT_EQ(figure_after(pages[1], english ? "Brought forward" : "Jumlah pindahan"), page_sum[0]);
+        // the total line: debit and credit both the journal's total
+        const std::regex total_line(english ? R"(^Total ([\d,]+) ([\d,]+)$)" : R"(^Jumlah ([\d.]+) ([\d.]+)$)");
+        std::smatch m;
+        const auto t = std::find_if(pages[1].begin(), pages[1].end(),
+                                    [&](const std::string& l) { return std::regex_match(l, m, total_line); });
+        ASSERT_NE(t, pages[1].end()) << testing::PrintToString(pages[1]);
+        EXPECT_EQ(printed_figure(m[1].str(), english), total);
+        EXPECT_EQ(printed_figure(m[2].str(), english), total);
+        EXPECT_EQ(page_sum[0] + page_sum[1], total);
+    }
+    LANGUAGESET(1);
+}
+
+// The voucher's amount in words names the sum its figures show, cents included.
+TEST_F(JournalVoucherTest, TheWordsOfTheVoucherNameTheSumItsFiguresShow) {
+    if (!pdfwords::available()) GTEST_SKIP() << "pdftotext is not installed";
+    openMarch();
+    JOURNALDRAFT d = draft("JV-BIG", 4, 3);
+    d.divisi = 0;
+    ASSERT_EQ(save(d, two(999999999999.99)), JOURNALSAVERESULT::SAVED);
+    std::filesystem::copy_file(KV_SOURCE_DIR "/resources/DU2Rep/Form Jurnal.rp3", forms_ + "/Form Jurnal.rp3");
+    LANGUAGESET(1);
+    openList();
+    ASSERT_TRUE(list->SEND("BROWSERCETAK"));
+    ASSERT_EQ(previews.size(), 1u);
+    const std::string pdf = folder() + "/voucher_big.pdf";
+    previews[0].report->export_pdf(pdf, false);
+    const auto pages = pdf_lines(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    std::string figure, words;
+    for (const std::string& l : pages[0]) {
+        if (l.rfind("Jumlah ", 0) == 0) figure = l.substr(7, l.find(' ', 7) - 7);
+        if (l.rfind("Terbilang : ", 0) == 0) words = l.substr(12);
+    }
+    // the words may wrap onto the next line: take the paragraph's lines up to the signatures
+    for (size_t k = 0; k + 1 < pages[0].size(); ++k)
+        if (pages[0][k].rfind("Terbilang : ", 0) == 0 && pages[0][k + 1].find("rupiah") != std::string::npos)
+            words += " " + pages[0][k + 1];
+    ASSERT_FALSE(figure.empty()) << testing::PrintToString(pages[0]);
+    // the figure's whole part and cents, spelled
+    const size_t comma = figure.find(',');
+    std::string whole;
+    for (char c : figure.substr(0, comma)) if (c != '.') whole += c;
+    std::string want = rt::whole_words(std::stoull(whole), true);
+    const int cents = comma == std::string::npos ? 0 : std::stoi(figure.substr(comma + 1));
+    if (cents) want += " " + std::to_string(cents) + "/100";
+    EXPECT_EQ(words, want + " rupiah") << "figure " << figure;
+    EXPECT_TRUE(figure == "999.999.999.999,99" || figure == "1.000.000.000.000") << figure;
 }
 
 TEST_F(JournalVoucherTest, AnEmptyListDoesNothing) {

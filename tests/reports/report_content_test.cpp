@@ -1204,9 +1204,13 @@ TEST_F(ReportContentTest, FixedAssetRegisterFromTheSchedule) {
                   "Kode | Nama Aktiva | Perolehan | Umur (Th) | Harga Perolehan | Penyusutan | Periode Ini | Nilai Buku | "
                   "Keterangan",
                   "1.2200  Peralatan Kantor", komp2, komp1,
-                  "Jumlah Peralatan Kantor | 36.000.000,00 | 16.500.000,00 | 500.000,00 | 19.500.000,00", "1.2300  Tanah",
+                  // the printer sold in the period is listed, as sold, and not in the totals of the assets held
+                  "Jumlah Peralatan Kantor | 24.000.000,00 | 4.500.000,00 | 500.000,00 | 19.500.000,00", "1.2300  Tanah",
                   land, "Jumlah Tanah | 100.000.000,00 | 0,00 | 0,00 | 100.000.000,00",
-                  "JUMLAH AKTIVA TETAP | 136.000.000,00 | 16.500.000,00 | 500.000,00 | 119.500.000,00"});
+                  "JUMLAH AKTIVA TETAP | 124.000.000,00 | 4.500.000,00 | 500.000,00 | 119.500.000,00",
+                  "Dijual / rusak / hilang | 12.000.000,00 | 12.000.000,00 | 0,00 | 0,00",
+                  "Aktiva yang dijual atau rusak/hilang dalam periode ini (lihat Keterangan) sudah keluar dari buku dan "
+                  "tidak termasuk dalam jumlah aktiva tetap di atas."});
     // the settings' choice of assets: still held, sold in the period
     const Lines held = lines("01 LAPORAN AKTIVA TETAP.rpt", f, {{"Tampil Khusus", "3"}});
     EXPECT_EQ(std::count(held.begin(), held.end(), komp2), 0);

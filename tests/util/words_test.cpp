@@ -137,7 +137,8 @@ TEST(WordsWhole, ZeroNegativeAndCurrencyWord) {
 
 // One speller for every printed amount: the words a data set stores (TERBILANG) and
 // the words a definition spells with words() are the same, in both languages, from
-// "nol" up to the largest amount an N 19.4 field holds.
+// "nol" up to the largest amount an N 19.4 field holds; an amount with cents is spelled
+// by both as its figure in whole units shows it (rounded half away from zero).
 TEST(WordsWhole, DataSetsAndPrintedFormsSpellAlike) {
     rt::SettingsScope keep;
     rt::apply_shell_defaults();
@@ -151,11 +152,12 @@ TEST(WordsWhole, DataSetsAndPrintedFormsSpellAlike) {
         {"1000", "Seribu", "One thousand"},
         {"11000", "Sebelas ribu", "Eleven thousand"},
         {"1001000", "Satu juta seribu", "One million one thousand"},
-        {"1250000.75", "Satu juta dua ratus lima puluh ribu", "One million two hundred and fifty thousand"},
+        {"1250000.75", "Satu juta dua ratus lima puluh ribu satu", "One million two hundred and fifty thousand one"},
+        {"1250000.49", "Satu juta dua ratus lima puluh ribu", "One million two hundred and fifty thousand"},
         {"-1250", "Minus seribu dua ratus lima puluh", "Minus one thousand two hundred and fifty"},
         {"1000000000", "Satu milyar", "One billion"},
         {"2001000000000", "Dua trilyar satu milyar", "Two trillion one billion"},
-        {"99999999999999.9999",
+        {"99999999999999.4999",
          "Sembilan puluh sembilan trilyar sembilan ratus sembilan puluh sembilan milyar sembilan ratus sembilan "
          "puluh sembilan juta sembilan ratus sembilan puluh sembilan ribu sembilan ratus sembilan puluh sembilan",
          "Ninety nine trillion nine hundred and ninety nine billion nine hundred and ninety nine million nine "
@@ -164,7 +166,7 @@ TEST(WordsWhole, DataSetsAndPrintedFormsSpellAlike) {
     printfix::TempDir dir;
     std::vector<printfix::Row> rows;
     for (const Case& c : cases) {
-        const int64_t whole = rt::Decimal::parse(c.amount)->units() / rt::Decimal::kScale;
+        const int64_t whole = rt::Decimal::parse(c.amount)->round(0).units() / rt::Decimal::kScale;
         rows.push_back(printfix::Row{{Value(std::string(c.amount)), Value(VOTERBILANGWHOLE(whole, 1, "rupiah")),
                                       Value(VOTERBILANGWHOLE(whole, 2, "rupiah"))}});
     }

@@ -48,6 +48,13 @@ public:
     void SETNEWDATA(bool newData) { LNEWDATA = newData; }
     uint32_t EDITRECNO() const { return NEDITRECNO; }
 
+    // The base's INIT; the form's Close button (its BUTTONTUTUP) asks as Esc does.
+    void INIT() override {
+        Base::INIT();
+        this->ADDMETHOD("BUTTONTUTUP", [this] {
+            if (CLOSEOK()) this->ENDDIALOG(0);
+        });
+    }
     void POSTINIT() override {
         Base::POSTINIT();
         LNEWDATA = newdata_arg_;
@@ -56,17 +63,15 @@ public:
 
     // ---- the close of a changed form ----
     // The form's Save (its first save button, unless it names another): a form that
-    // has none, or whose Save is off, never asks.
+    // has none never asks. A Save that is off still asks: a form's Save may wait for the
+    // form to be complete, and what was typed until then is as much the clerk's.
     virtual const CONTROL* SAVEBUTTON() const { return first_save_button(*this); }
     // What the form shows now: its controls' values (a form adds what a grid of its own
     // holds).
     virtual std::vector<Value> SHOWNSTATE() const { return shown_values(*this); }
-    // The form shows typing not saved: its Save is on and what it shows differs from
-    // what it loaded or saved last (TAKESHOWN).
-    virtual bool UNSAVED() const {
-        const CONTROL* save = SAVEBUTTON();
-        return save && save->ISENABLE() && shown_.changed(SHOWNSTATE());
-    }
+    // The form shows typing not saved: it has a Save (on or off) and what it shows
+    // differs from what it loaded or saved last (TAKESHOWN).
+    virtual bool UNSAVED() const { return SAVEBUTTON() && shown_.changed(SHOWNSTATE()); }
     // The form shows what it loaded or saved: called at the end of each load, reset
     // and save. A form that does not call it has what it shows once it is open taken
     // as what it loaded.
@@ -81,8 +86,9 @@ public:
     virtual void TABLEUNLOCKALL() {}
     // The form may close: nothing unsaved, or the user answered Yes to the question.
     bool CLOSEOK() { return !UNSAVED() || ask_close_unsaved(*this); }
-    // Esc, the close button and the window menu's Close ask first; the form's own ends
-    // (a save, a record another workstation holds) close without asking.
+    // Esc, the Close button, the close box, Alt+F4 and the window menu's Close ask
+    // first; the form's own ends (a save, a record another workstation holds) close
+    // without asking.
     void ESCEXIT() override {
         if (CLOSEOK()) Base::ESCEXIT();
     }

@@ -1,10 +1,19 @@
 #include "gui/browse/wincari.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
@@ -54,8 +63,32 @@ public:
         _WINCARI* list = edit_->OWINCARI();
         if (!target || !list || !list->qwidget() || !list->qwidget()->isVisible()) return false;
         QWidget* frame = list->qwidget();
-        if (target == frame || frame->isAncestorOf(target) || target == widget_ || widget_->isAncestorOf(target))
-            return false;
+        if (target == frame || frame->isAncestorOf(target)) {
+            // A press on the list where it covers a field of the form is meant for the
+            // field: the list closes and the press goes to the field beneath.
+            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            QPointer<QWidget> field = list->COVEREDFIELDAT(at);
+            if (!field) return false;
+            QPointer<QWidget> alive = widget_;
+            _SLECARISEARCH* edit = edit_;
+            const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+            QTimer::singleShot(0, widget_, [alive, edit, field, at, button] {
+                if (!alive) return;
+                edit->SEARCHHIDE();
+                if (!field) return;
+                QWidget* under = QApplication::widgetAt(at);
+                if (!under || (under != field && !field->isAncestorOf(under))) under = field;
+                under->setFocus(Qt::MouseFocusReason);
+                const QPointF local = under->mapFromGlobal(QPointF(at));
+                QMouseEvent press(QEvent::MouseButtonPress, local, QPointF(at), button, button, Qt::NoModifier);
+                QApplication::sendEvent(under, &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, local, QPointF(at), button, Qt::NoButton,
+                                    Qt::NoModifier);
+                if (under) QApplication::sendEvent(under, &release);
+            });
+            return true;
+        }
+        if (target == widget_ || widget_->isAncestorOf(target)) return false;
         QPointer<QWidget> alive = widget_;
         _SLECARISEARCH* edit = edit_;
         QTimer::singleShot(0, widget_, [alive, edit] {
@@ -94,27 +127,61 @@ void _WINCARI::SHOW(int showState) {
     PLACECLEAR();
 }
 
+namespace {
+
+// A field of a form: what takes the clerk's typing or click (an edit, a box, a list or
+// grid, a button), shown and reachable.
+bool is_field(const QWidget* w) {
+    if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus) return false;
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// The form around the edit as the clerk sees it: its frame in the work area, else its
+// dialog (a page of a tab control is part of the dialog around it).
+QWidget* form_of(QWidget* edit) {
+    for (QWidget* x = edit; x; x = x->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(x)) return x;
+    return edit->window();
+}
+
+}  // namespace
+
 void _WINCARI::PLACECLEAR() {
     QWidget* w = qwidget();
     CONTROL* edit = OWNERCONTROL();
     QWidget* e = edit ? edit->qwidget() : nullptr;
-    WINDOW* form = edit ? edit->OWNER() : nullptr;
-    if (!w || !e || !form || !form->qwidget()) return;
-    // The fields after the edit in the form's order: where the user goes on to.
-    std::vector<QRect> next;
-    bool after = false;
-    for (CONTROL* c : form->GETALLCHILDREN()) {
-        if (c == edit) {
-            after = true;
-            continue;
-        }
-        QWidget* cw = c ? c->qwidget() : nullptr;
-        if (!after || !cw || !cw->isVisible() || cw->focusPolicy() == Qt::NoFocus) continue;
-        next.emplace_back(cw->mapToGlobal(QPoint(0, 0)), cw->size());
+    if (!w || !e) return;
+    QWidget* form = form_of(e);
+    // Every field of the form but the edit itself: none of them is covered where
+    // another place exists.
+    std::vector<QRect> fields;
+    std::vector<QPointer<QWidget>> widgets;
+    for (QWidget* f : form->findChildren<QWidget*>()) {
+        if (f == e || e->isAncestorOf(f) || f->isAncestorOf(e) || f->window() == w || !is_field(f)) continue;
+        // (The parts of a field are the field: a grid's scroll bars, a box's button.)
+        bool inner = false;
+        for (QWidget* x = f->parentWidget(); x && x != form && !inner; x = x->parentWidget()) inner = is_field(x);
+        if (inner) continue;
+        fields.emplace_back(f->mapToGlobal(QPoint(0, 0)), f->size());
+        widgets.emplace_back(f);
     }
     const QRect at(e->mapToGlobal(QPoint(0, 0)), e->size());
-    const QRect frame = form->qwidget()->window()->frameGeometry();
-    w->move(popup::place_clear_of(popup::Rule::Choice, at, WINDOW::work_area(), w->size(), frame, next));
+    const QRect frame = form->isWindow() ? form->frameGeometry() : QRect(form->mapToGlobal(QPoint(0, 0)), form->size());
+    w->move(popup::place_clear_of(popup::Rule::Choice, at, WINDOW::work_area(), w->size(), frame, fields));
+    // The fields the list covers all the same: a click on one of them is the field's.
+    covered_.clear();
+    const QRect placed(w->pos(), w->size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (placed.intersects(fields[i])) covered_.push_back(widgets[i]);
+}
+
+QWidget* _WINCARI::COVEREDFIELDAT(const QPoint& globalPos) const {
+    for (const QPointer<QWidget>& f : covered_)
+        if (f && f->isVisible() && QRect(f->mapToGlobal(QPoint(0, 0)), f->size()).contains(globalPos)) return f;
+    return nullptr;
 }
 
 void _WINCARI::LVSETSELECTEDITEM() {

@@ -25,6 +25,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
 
 #include "gui/browse/search.h"
 #include "gui/edit/singlelineedit.h"
@@ -56,8 +60,13 @@ public:
     void INIT() override;
     // Shown inactive, never taking the focus from the edit.
     void SHOW(int showState = sw::SHOWNORMAL) override;
-    // Moves the shown list clear of the fields after its edit where the desktop has room.
+    // Moves the shown list clear of its edit and of every other field of the form
+    // where the desktop has room (see popup::place_clear_of); the fields it must cover
+    // all the same are remembered.
     void PLACECLEAR();
+    // The field of the form the shown list covers at a point of the screen (nullptr:
+    // none): a press there is the field's, not the list's.
+    QWidget* COVEREDFIELDAT(const QPoint& globalPos) const;
     // Makes the current row the selected one (the only one: the pick takes the
     // selected row).
     void LVSETSELECTEDITEM();
@@ -66,6 +75,7 @@ public:
                  const LISTVIEWITEM* oldItem) override;
 
 protected:
+    std::vector<QPointer<QWidget>> covered_;
     // What the search windows build alike. A hint of the result list's keys, in the
     // session's language.
     _FIXEDTEXT* key_hint(int id, const QRect& r, const char* indonesian, const char* english);

@@ -250,8 +250,8 @@ SleValue _SINGLELINEEDIT::value_assign(const SleValue& v) {
 }
 
 bool _SINGLELINEEDIT::ENTERVALUE(const SleValue& v) {
-    if (REFUSEOUTOFRANGE && v.is_number() && out_of_range(v.number())) {
-        refuse_out_of_range();
+    if (const std::string fault = ENTRYFAULT(v); !fault.empty()) {
+        refuse_entry(fault);
         return false;
     }
     VALUE(v);
@@ -260,9 +260,61 @@ bool _SINGLELINEEDIT::ENTERVALUE(const SleValue& v) {
 
 bool _SINGLELINEEDIT::REFUSEDENTRY() {
     sync_from_widget();
-    if (!impossible_date_) return false;
-    refuse_impossible_date();
+    if (impossible_date_) {
+        refuse_impossible_date();
+        return true;
+    }
+    // What the program assigned is no entry: only a value changed since is checked.
+    if (value_ == gainvalue_) return false;
+    const std::string fault = ENTRYFAULT(value_);
+    if (fault.empty()) return false;
+    refuse_entry(fault);
     return true;
+}
+
+// ---------------------------------------------------------------- kind and range
+
+sle::FieldKind _SINGLELINEEDIT::KIND() const {
+    const SleValue v = platform_value();
+    const std::string& pict = PICTURE();
+    if (v.is_date()) return sle::FieldKind::Date;
+    if (v.is_number()) {
+        if (pict.find('%') != std::string::npos) return sle::FieldKind::Percentage;
+        if (pict.find(',') != std::string::npos || pict.empty()) return sle::FieldKind::Amount;
+        return sle::FieldKind::Number;
+    }
+    if (NOTALLOWEDSPACE || !allowedchr_.empty() || pict.find_first_of("ANX9#LY!") != std::string::npos ||
+        HASSTYLE(ws::ES_UPPERCASE))
+        return sle::FieldKind::Code;
+    return sle::FieldKind::Text;
+}
+
+std::optional<_SINGLELINEEDIT::Range> _SINGLELINEEDIT::ENTRYRANGE() const {
+    if (range_) return range_;
+    if (!platform_value().is_number()) return std::nullopt;
+    // The widest number the picture shows.
+    const sle::Picture p = sle::entry_picture(picture());
+    const int whole = p.integer_width(), places = std::min(p.decimal_width(), rt::Decimal::kDecimals);
+    if (whole <= 0 || whole > 14) return std::nullopt;
+    std::string widest(static_cast<size_t>(whole), '9');
+    if (places > 0) widest += "." + std::string(static_cast<size_t>(places), '9');
+    const auto max = rt::Decimal::parse(widest);
+    if (!max) return std::nullopt;
+    return Range{SleValue(SIGNALLOWED() ? -*max : rt::Decimal()), SleValue(*max)};
+}
+
+bool _SINGLELINEEDIT::SIGNALLOWED() const {
+    if (allowminus_) return true;
+    return range_ && range_->first.is_number() && range_->first.number() < rt::Decimal();
+}
+
+std::string _SINGLELINEEDIT::ENTRYFAULT(const SleValue& v) const {
+    if (v.is_number() && v.number() < rt::Decimal() && !SIGNALLOWED()) return sle::message_not_negative();
+    const auto r = ENTRYRANGE();
+    if (!r || !sle::outside(v, *r, OUTRANGE)) return std::string();
+    const std::string lo = rt::alltrim(format(r->first));
+    const std::string hi = r->second.empty() ? std::string() : rt::alltrim(format(r->second));
+    return sle::message_out_of_range(v.is_date(), lo, hi);
 }
 
 SleValue _SINGLELINEEDIT::VALUESYSTEMENTRY(const SleValue& v) {
@@ -383,9 +435,6 @@ void _SINGLELINEEDIT::READONLY(bool on) { SINGLELINEEDIT::READONLY(forcereadonly
 
 sle::ValueRules _SINGLELINEEDIT::rules() const {
     sle::ValueRules r;
-    r.range = range_;
-    r.outrange = OUTRANGE;
-    r.minrangevalue = MINRANGEVALUE;
     r.protectvalue = protectvalue_;
     r.valueifprotected = VALUEIFPROTECTED;
     r.notallowedspace = NOTALLOWEDSPACE;
@@ -400,26 +449,18 @@ void _SINGLELINEEDIT::CHECKVALUE() {
     if (!(checked == v)) platform_value(checked);
 }
 
-bool _SINGLELINEEDIT::out_of_range(const rt::Decimal& n) const {
-    if (!range_ || !range_->first.is_number() || !range_->second.is_number()) return false;
-    const SleValue v(n);
-    if (sle::listed(v, OUTRANGE)) return false;
-    const rt::Decimal max = range_->second.number();
-    return n < range_->first.number() || (!(max == rt::Decimal()) && max < n);
-}
-
-void _SINGLELINEEDIT::refuse_out_of_range() {
-    const SleValue back = gainvalue_.is_number() ? gainvalue_ : SleValue(range_->first.number());
+void _SINGLELINEEDIT::refuse_entry(const std::string& message) {
+    SleValue back = gainvalue_;
+    if (back.type() != value_.type()) back = value_.empty_of_type();
     platform_value(back);
     firsttime_ = true;
     ldecimalentry_ = false;
     ndecimalpos_ = 0;
-    minus_ = back.number() < rt::Decimal();
+    typed_.clear();
+    if (back.is_number()) minus_ = back.number() < rt::Decimal();
     refusing_ = true;
     SELECTFULL();
-    const std::string lo = rt::alltrim(format(range_->first)), hi = rt::alltrim(format(range_->second));
-    BOXERROR(OWNER(), kv::english() ? "The value must be between " + lo + " and " + hi + " !"
-                                    : "Nilai harus di antara " + lo + " dan " + hi + " !");
+    BOXERROR(OWNER(), message);
 }
 
 void _SINGLELINEEDIT::refuse_impossible_date() {
@@ -444,13 +485,14 @@ void _SINGLELINEEDIT::FOCUSCHANGE(bool gained) {
     }
     if (bklostfocus_ && !READONLY()) BACKGROUND(*bklostfocus_);
     sync_from_widget();
-    if (REFUSEOUTOFRANGE && value_.is_number() && out_of_range(value_.number())) {
-        refuse_out_of_range();
-        note_refusal();
-    }
     if (impossible_date_) {
         refuse_impossible_date();
         note_refusal();
+    } else if (!(value_ == gainvalue_)) {
+        if (const std::string fault = ENTRYFAULT(value_); !fault.empty()) {
+            refuse_entry(fault);
+            note_refusal();
+        }
     }
     CHECKVALUE();
     const SleValue v = VALUE();
@@ -677,7 +719,14 @@ bool _SINGLELINEEDIT::DISPATCHDATE(Event& e) {
 
 void _SINGLELINEEDIT::paste_number(const std::string& clip) {
     if (clip.empty() || clip[0] != '1') return;
-    if (ENTERVALUE(SleValue(read_number(clip.substr(1))))) SELECTFULL();
+    const std::string text = clip.substr(1);
+    const auto n = sle::parse_entry_number(text, rt::decimal_sep(), rt::thousand_sep(),
+                                           PICTURE().find('%') != std::string::npos);
+    if (!n) {
+        refuse_entry(sle::message_not_a_number(rt::alltrim(text)));
+        return;
+    }
+    if (ENTERVALUE(SleValue(*n))) SELECTFULL();
 }
 
 bool _SINGLELINEEDIT::DISPATCHNUMERIC(Event& e) {
@@ -685,6 +734,9 @@ bool _SINGLELINEEDIT::DISPATCHNUMERIC(Event& e) {
     const uint32_t msg = e.message;
     const uintptr_t w = e.wParam;
     const QKeyEvent* ke = msg == wm::KEYDOWN ? key_event(e) : nullptr;
+    // The rest of an entry already refused goes where the message is (on screen: the
+    // message box): it neither starts a new number nor opens the calculator.
+    if (msg == wm::CHAR && refusing_) return false;
     // The calculator.
     if (msg == wm::CHAR && (w == 'c' || w == 'C')) {
         if ((!ocalculator_ || ocalculator_->ENDDIALOG()) && calculator_factory()) {
@@ -761,27 +813,46 @@ bool _SINGLELINEEDIT::DISPATCHNUMERIC(Event& e) {
         return true;
     }
     if (msg == wm::CHAR) {
-        const char c = static_cast<char>(w);
-        if (!sle::ISVALIDNUMBERENTRY(c)) return false;
+        char c = static_cast<char>(w);
+        // Control characters (Backspace, Enter, Esc) are keys, not entries.
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+        if (firsttime_) typed_.clear();
+        const std::string entry = typed_ + c;
+        // The session's decimal separator is the decimal key, as "." is; its thousands
+        // separator only groups what is shown.
+        if (c == rt::decimal_sep()) c = '.';
+        else if (c == rt::thousand_sep() && c != '.') return false;
+        if (!sle::ISVALIDNUMBERENTRY(c) || (c == '.' && ldecimalentry_ && !firsttime_)) {
+            refuse_entry(sle::message_not_a_number(entry));
+            return false;
+        }
+        if (c == '-' && !SIGNALLOWED()) {
+            refuse_entry(sle::message_not_negative());
+            return false;
+        }
         const sle::Picture p = picture();
         const int dec = sle::entry_picture(p).value_decimals();
         sle::NumericState s{to_digits(platform_value().number(), dec), firsttime_, ldecimalentry_, ndecimalpos_,
-                            minus_, allowminus_};
-        // The rest of an entry already refused goes where the message is (on screen: the
-        // message box): it never starts a new number behind the message.
-        if (refusing_) return false;
-        if (REFUSEOUTOFRANGE && range_) {
+                            minus_, SIGNALLOWED()};
+        if (const auto range = ENTRYRANGE(); range && range->first.is_number()) {
             // What the keys typed stand for, before the picture lets a leading digit
-            // fall off: 1500 typed into "999.99" is 1500, not 500 nor 0.
-            const std::string places(14, '9');
+            // fall off: 1500 typed into "999.99" is 1500, not 500 nor 0. More keys only
+            // take a number further from zero, so one beyond the bound on its side is
+            // refused at once; one short of a lower bound above zero waits for the
+            // field to be left.
+            const std::string places(15, '9');
             const sle::Picture wide(dec > 0 ? places + "." + std::string(static_cast<size_t>(dec), '9') : places);
             sle::NumericState typed = s;
             sle::numeric_char(typed, wide, c);
-            if (auto n = from_digits(typed.value); n && out_of_range(*n)) {
-                refuse_out_of_range();
+            const auto n = from_digits(typed.value);
+            const rt::Decimal lo = range->first.number(), hi = range->second.number();
+            const bool beyond = !n || (!hi.is_zero() && hi < *n) || (*n < lo && *n < rt::Decimal());
+            if (beyond && !(n && sle::listed(SleValue(*n), OUTRANGE))) {
+                refuse_entry(n ? ENTRYFAULT(SleValue(*n)) : sle::message_not_a_number(entry));
                 return false;
             }
         }
+        typed_ = entry;
         sle::numeric_char(s, p, c);
         if (auto n = from_digits(s.value)) {
             firsttime_ = s.first_time;

@@ -5,8 +5,16 @@
 // value's type chooses the key map: texts keep to their allowed characters and
 // complete from a word list, dates step with + and -, Page Up/Down and F12, numbers
 // are typed as on a pocket calculator (numeric_entry.h). F1 lists the keys, F2 and F4
-// recall the first and the last value; the value check (value_check.h) keeps the
-// value in its range at every assign and focus loss, silently.
+// recall the first and the last value.
+//
+// An edit knows its kind (amount, number, percentage, date, code, text: KIND) and the
+// range its entries must lie in (ENTRYRANGE: SLERANGE, else for a number the widest
+// its picture shows). Whatever the clerk brings (keys, a paste, the copied value, the
+// calculator, a date stepped to) that is no value of the kind, has a sign where none
+// is allowed or lies outside the range is refused with the field's message in the
+// session's language and separators, and the value held before stays: nothing is
+// moved into the range or emptied without a word. The program's own assigns (a
+// stored value shown) are kept as given.
 //
 // The widget only routes keys and shows text: every key map works on the value, and
 // the shown text is the value through the edit's picture (picture.h). What the user
@@ -53,15 +61,19 @@ public:
 
     // ---- public fields ----
     std::vector<sle::SleValue> OUTRANGE;    // values exempt from SLERANGE
-    sle::SleValue MINRANGEVALUE;            // given instead of a value below the minimum
     bool NOTALLOWEDSPACE = false;           // a text must fill its width without blanks
     sle::SleValue VALUEIFPROTECTED;         // given instead of a number in PROTECTVALUE
     bool MAKENICEUPPER = false;             // capitalise a text word by word on leaving
-    // A number outside SLERANGE is refused with a message naming the range, however it
-    // arrives (typed, pasted, the copied value, the calculator, left on losing the
-    // focus), and the value the edit held before comes back; without it the range
-    // corrects silently.
-    bool REFUSEOUTOFRANGE = false;
+
+    // ---- the kind and the range ----
+    sle::FieldKind KIND() const;
+    // The range an entry must lie in (none: a text, or a number too wide to bound).
+    std::optional<Range> ENTRYRANGE() const;
+    // A negative number may be entered: the value is negative, or the range reaches
+    // below zero.
+    bool SIGNALLOWED() const;
+    // What the field says of the value when it refuses it ("" when it takes it).
+    std::string ENTRYFAULT(const sle::SleValue& v) const;
 
     // ---- the value ----
     // VALUE: the value (what the user typed taken in first); a text left-trimmed.
@@ -71,11 +83,12 @@ public:
     sle::SleValue VALUE(const sle::SleValue& v) { return value_assign(v); }
     sle::SleValue VALUESYSTEMENTRY(const sle::SleValue& v);
     // A value the user brings another way than by its keys (a paste, the copied value,
-    // the calculator's result): refused as a typed one is when it lies beyond a
-    // refusing range (REFUSEOUTOFRANGE), else assigned. TRUE: taken.
+    // the calculator's result): refused as a typed one is (ENTRYFAULT), else assigned.
+    // TRUE: taken.
     bool ENTERVALUE(const sle::SleValue& v);
-    // The shown text is a date that does not exist (31/02/1990, 32/12/2026): refused
-    // with a message, the date held before is shown again. TRUE: it was refused.
+    // The shown text is a date that does not exist (31/02/1990, 32/12/2026), or an
+    // entry the field refuses (ENTRYFAULT): refused with the field's message, the value
+    // held before is shown again. TRUE: it was refused.
     bool REFUSEDENTRY() override;
     // The value as stored, and written directly (no check, no last value): what the key
     // maps and the value check write.
@@ -202,10 +215,8 @@ protected:
     sle::ValueRules rules() const;
     void end_calculator();
     void paste_number(const std::string& clip);
-    // The number lies outside the range (its exempt values aside).
-    bool out_of_range(const rt::Decimal& n) const;
-    // Puts back the value held before the typing, then tells the range.
-    void refuse_out_of_range();
+    // Puts back the value held before the typing, then says why.
+    void refuse_entry(const std::string& message);
     // Puts back the date held before an impossible one was typed and says so.
     void refuse_impossible_date();
 
@@ -219,7 +230,8 @@ protected:
     bool firsttime_ = false;
     sle::SleValue ufirstvalue_;
     sle::SleValue ulastvalue_;
-    bool refusing_ = false;    // an entry beyond the range was refused: its rest is dropped
+    bool refusing_ = false;    // an entry was refused: its rest is dropped
+    std::string typed_;        // the keys of the number entry under way, as typed
     sle::SleValue gainvalue_;  // the value before the typing: last assigned or held at the focus gain
     std::vector<std::string> allowedchr_;
     std::string defaultchr_;

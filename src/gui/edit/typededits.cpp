@@ -187,8 +187,6 @@ void _SLEDUPLICATOR::FOCUSCHANGE(bool gained) {
 
 _SLEPERCENTAGE::_SLEPERCENTAGE(WINDOW* owner, int id, const QRect& geometry, uint32_t style)
     : _SINGLELINEEDIT(owner, id, geometry, style) {
-    // A rate typed beyond its range is refused with a word, never cut to a wrong rate.
-    REFUSEOUTOFRANGE = true;
     SLERANGE(std::optional<Range>(Range{sle::SleValue(rt::Decimal(0)), sle::SleValue(rt::Decimal(100))}));
     SETSTYLE(ws::ES_RIGHT, true);
     PICTURE("999.99%");
@@ -196,8 +194,8 @@ _SLEPERCENTAGE::_SLEPERCENTAGE(WINDOW* owner, int id, const QRect& geometry, uin
 }
 
 intptr_t _SLEPERCENTAGE::DISPATCH(Event& e) {
+    // A letter is refused by the number entry of the base, with the field's message.
     if (READONLY()) return _SINGLELINEEDIT::DISPATCH(e);
-    if (refused_char(*this, e, "0123456789.+-")) return 1;
     rt::Decimal lo(0), hi(100);
     if (SLERANGE()) {
         lo = SLERANGE()->first.number();
@@ -219,7 +217,11 @@ intptr_t _SLEPERCENTAGE::DISPATCH(Event& e) {
         VALUE(sle::SleValue(v - rt::Decimal(10) > lo ? v - rt::Decimal(10) : lo));
         stepped = true;
     }
-    if (stepped) SELECTION(0, -1);
+    if (stepped) {
+        SELECTION(0, -1);
+        // "+" and "-" step the rate: they are no sign for the number entry.
+        if (e.message == wm::CHAR) return 1;
+    }
     return _SINGLELINEEDIT::DISPATCH(e);
 }
 

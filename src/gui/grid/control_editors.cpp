@@ -234,6 +234,8 @@ void ControlCellEditor::closing() {
     if (combo_) combo_->CELLHOST(nullptr);
 }
 
+bool ControlCellEditor::refused() { return sle_ && sle_->REFUSEDENTRY(); }
+
 bool ControlCellEditor::popup_open() const { return combo_ && combo_->ISCHOICEOPEN(); }
 
 void ControlCellEditor::set_host(ComboEditHost* host) {

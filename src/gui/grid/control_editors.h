@@ -49,6 +49,8 @@ public:
     void closing() override;
     bool owns_widget() const override { return true; }
     bool popup_open() const override;
+    // The hosted edit refuses what it shows (its message given, its earlier value back).
+    bool refused() override;
     // The grid the drop-down edits hand their results to (ComboEditHost).
     void set_host(ComboEditHost* host);
 

@@ -1,6 +1,7 @@
 #include "gui/grid/grid_columns.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
@@ -237,11 +238,66 @@ void show_stored_row(_BBROWSER& g) {
     g.REFRESH();
 }
 
+namespace {
+
+// The row a grid appended for the user to type, watched until its window closes: a
+// close that finds it still without what makes it complete (its key) removes it again,
+// so that no row without its code is left in the table for the next opening. The watch
+// is a child of the grid's view and listens to the close of every widget around the
+// grid (the data window, its frame in the work area, the dialog a page is part of).
+class NewRowWatch : public QObject {
+public:
+    NewRowWatch(_BBROWSER& g, QWidget* view) : QObject(view), grid_(&g) {
+        setObjectName(QStringLiteral("kvNewRowWatch"));
+        for (QWidget* w = view->parentWidget(); w; w = w->parentWidget()) w->installEventFilter(this);
+    }
+    void watch(_BDBSERVER& server, uint32_t recno, std::function<bool()> complete) {
+        server_ = &server;
+        recno_ = recno;
+        complete_ = std::move(complete);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        (void)watched;
+        if (event->type() == QEvent::Close && recno_) drop_if_incomplete();
+        return false;
+    }
+
+private:
+    void drop_if_incomplete() {
+        const uint32_t recno = recno_;
+        recno_ = 0;
+        if (grid_->INEDIT()) grid_->CELLEDITEND(false);
+        if (recno > server_->LASTREC() || !server_->GOTO(recno) || server_->EOF_() || complete_()) return;
+        DBSERVER& t = server_->table();
+        if (!t.RLOCK(recno)) return;  // held elsewhere: left as it is
+        t.DELETEMARK();
+        t.COMMIT();
+        t.UNLOCK(recno);
+        server_->SETORDER(server_->ORDERNUMBER());
+        grid_->REFRESH();
+    }
+    _BBROWSER* grid_;
+    _BDBSERVER* server_ = nullptr;
+    uint32_t recno_ = 0;
+    std::function<bool()> complete_;
+};
+
+void watch_new_row(_BBROWSER& g, _BDBSERVER& server, uint32_t recno, const std::function<bool()>& complete) {
+    QWidget* view = g.view();
+    if (!view) return;
+    auto* w = view->findChild<NewRowWatch*>(QStringLiteral("kvNewRowWatch"), Qt::FindDirectChildrenOnly);
+    if (!w) w = new NewRowWatch(g, view);
+    w->watch(server, recno, complete);
+}
+
+}  // namespace
+
 bool grid_append_row(_BBROWSER& g, _BDBSERVER& server, const std::function<bool()>& lastComplete) {
     if (g.INEDIT()) g.CELLEDITEND(true);
     g.GOBOTTOM();
     if (lastComplete()) {
         if (!server.APPEND()) return false;
+        watch_new_row(g, server, server.RECNO(), lastComplete);
         server.SETORDER(server.ORDERNUMBER());
         g.REFRESH();
         g.GOBOTTOM();

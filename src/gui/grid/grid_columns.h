@@ -103,7 +103,8 @@ void show_stored_row(_BBROWSER& g);
 // the cursor goes to the last row; when `lastComplete` says that row is complete a row
 // is appended, the rows read again and the cursor put on the new row's first cell
 // (TRUE); otherwise (or when the append fails) no row is added, and an incomplete last
-// row gets the cursor and the focus back.
+// row gets the cursor and the focus back. A row appended here that is still incomplete
+// when the grid's window closes (an edit given up with Esc) is removed then.
 bool grid_append_row(_BBROWSER& g, _BDBSERVER& server, const std::function<bool()>& lastComplete);
 // After a row of such a list was deleted: the rows read again, the cursor one row up.
 void grid_rows_after_deletion(_BBROWSER& g, _BDBSERVER& server);

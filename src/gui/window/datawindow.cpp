@@ -11,6 +11,7 @@
 #include "gui/window/window_ext.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/picture.h"
+#include "platform/gui/alt_keys.h"
 #include "platform/gui/text_fit.h"
 #include "platform/runtime/date_text.h"
 
@@ -58,6 +59,8 @@ void _DATAWINDOW::SHOW(int showState) {
     SHOWN = true;
     // Every caption whole before the window is first seen (its pages' too).
     if (qwidget() && !is_embedded()) kvgui::fit_texts(qwidget());
+    // and each Alt key held by one control.
+    if (qwidget() && !is_embedded()) kvgui::unique_alt_keys(qwidget());
     DATAWINDOW::SHOW(showState);
     if (!is_embedded()) give_first_keys_when_opened(*this);
 }

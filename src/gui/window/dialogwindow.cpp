@@ -16,6 +16,7 @@
 #include "gui/window/window_ext.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/alt_keys.h"
 #include "platform/gui/text_fit.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -134,6 +135,8 @@ void _DIALOGWINDOW::SHOW(int showState) {
     POSTMESSAGE(wm::NULL_);
     // Every caption whole before the window is first seen (its pages' too).
     if (qwidget() && !is_embedded()) kvgui::fit_texts(qwidget());
+    // and each Alt key held by one control.
+    if (qwidget() && !is_embedded()) kvgui::unique_alt_keys(qwidget());
     if (qwidget() && qwidget()->isWindow() && !is_embedded()) give_first_keys_when_opened(*this);
     if (HASSTYLE(ws::DS_CENTER) && qwidget()) {
         QRect parent;

@@ -37,23 +37,43 @@ QPoint place_at_control(Rule rule, const QRect& control, const QRect& work, cons
 QPoint place_clear_of(Rule rule, const QRect& control, const QRect& work, const QSize& size, const QRect& owner,
                       const std::vector<QRect>& clear) {
     const int w = size.width(), h = size.height();
+    const int left = control.x(), right = control.x() + control.width();
     const int below = control.y() + control.height(), above = control.y() - h;
     const int top = std::clamp(control.y(), work.y(), std::max(work.y(), work.y() + work.height() - h));
-    const std::vector<QPoint> places = {
+    const int workBottom = work.y() + work.height() - h;
+    const int ownerRight = owner.x() + owner.width(), ownerBottom = owner.y() + owner.height();
+    // Near the control first, then beside and around its window, wherever the window
+    // stands on the screen.
+    const std::vector<QPoint> near = {
         place_at_control(rule, control, work, size),
-        {control.x(), below},
-        {control.x() + control.width() - w, below},
-        {control.x(), above},
-        {control.x() + control.width() - w, above},
-        {owner.x() + owner.width(), top},
+        {left, below},
+        {right - w, below},
+        {left, above},
+        {right - w, above},
+        {right, control.y()},
+        {left - w, control.y()},
+        {ownerRight, top},
         {owner.x() - w, top},
+        {left, ownerBottom},
+        {right - w, ownerBottom},
+        {left, owner.y() - h},
+        {right - w, owner.y() - h},
+        {ownerRight, workBottom},
+        {owner.x() - w, workBottom},
+        {ownerRight, work.y()},
+        {owner.x() - w, work.y()},
     };
+    // The same places moved inside the work area where they reach past its edge.
+    std::vector<QPoint> places = near;
+    for (const QPoint& p : near)
+        places.emplace_back(std::clamp(p.x(), work.x(), std::max(work.x(), work.x() + work.width() - w)),
+                            std::clamp(p.y(), work.y(), std::max(work.y(), workBottom)));
     QPoint best = places.front();
     int fewest = -1;
     for (const QPoint& p : places) {
         const QRect r(p, size);
         if (!work.contains(r)) continue;
-        int covered = 0;
+        int covered = r.intersects(control) ? 1 : 0;
         for (const QRect& c : clear) covered += r.intersects(c) ? 1 : 0;
         if (covered == 0) return p;
         if (fewest < 0 || covered < fewest) {

@@ -33,11 +33,12 @@ namespace popup {
 enum class Rule { Pick, Choice };
 QPoint place_at_control(Rule rule, const QRect& control, const QRect& work, const QSize& size);
 
-// A place inside the work area that covers none of `clear` (the screen rectangles of
-// the fields the user goes on to): the usual place first, then below or above the
-// control at either of its ends, then beside the owner window (`owner`, its frame) on
-// the right or the left. When every place covers some, the one covering the fewest
-// (the earlier of equals).
+// A place inside the work area that covers neither the control nor any of `clear` (the
+// screen rectangles of the form's other fields): the usual place first, then below or
+// above the control at either of its ends, beside the control, beside the owner window
+// (`owner`, its frame) on the right or the left, below or above the owner, each where
+// it stands and then moved inside the work area. When every place covers some, the one
+// covering the fewest (the earlier of equals).
 QPoint place_clear_of(Rule rule, const QRect& control, const QRect& work, const QSize& size, const QRect& owner,
                       const std::vector<QRect>& clear);
 

@@ -293,7 +293,6 @@ void WINAKTIVATETAPE::BUTTONRESET() {
     for (_SLETANGGAL* d : {ODCTGLJUAL, ODCTGLOUT}) {
         // An empty date stays empty: only a date given must lie in the month.
         d->OUTRANGE = {sle::SleValue(Date())};
-        d->MINRANGEVALUE = sle::SleValue(Date());
         d->SLERANGE(std::optional<_SINGLELINEEDIT::Range>(_SINGLELINEEDIT::Range{sle::SleValue(bom), sle::SleValue(eom)}));
     }
     if (newData_) {

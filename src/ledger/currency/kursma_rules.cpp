@@ -15,6 +15,8 @@
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/names.h"
+#include "platform/runtime/number_text.h"
+#include "platform/runtime/text_case.h"
 
 namespace {
 
@@ -119,7 +121,10 @@ KURSMAMONTHS KURSMAMAKEMONTHS(const OBJECT* owner, DBSERVER& server, uint16_t ma
 
 KURSMASAVE KURSMASAVERATE(const OBJECT* owner, DBSERVER& server, uint32_t recno, rt::Decimal rate) {
     if (rate.sign() < 0 || rate > *rt::Decimal::parse("999999.9999")) {
-        BOXERROR(owner, km_say("Kurs mesti antara 0 dan 999,999.9999 !", "The rate must be between 0 and 999,999.9999 !"));
+        // The bound as the session writes numbers (999.999,9999 in Indonesian).
+        const std::string hi = rt::alltrim(rt::transform(999999.9999, "999,999.9999"));
+        BOXERROR(owner, km_say(("Kurs mesti antara 0 dan " + hi + " !").c_str(),
+                               ("The rate must be between 0 and " + hi + " !").c_str()));
         return KURSMASAVE::REFUSED;
     }
     if (!server.GOTO(recno) || server.EOF_()) return KURSMASAVE::FAILED;

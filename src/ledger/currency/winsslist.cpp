@@ -303,7 +303,7 @@ void WINSSLISTKURS::POSTINIT() {
     g->NEWCOLUMNFIELD(en ? "EXCHANGE-RATE" : "KURS", "KURS", 1, 95, 3, {}, true, "999,999.9999");
     g->NEWCOLUMNFIELD(en ? "LastEdit By" : "Terakhir Edit", "UBAH_OLEH", 1, 70, 4, grid_user_values(true), false);
     g->NEWCOLUMNFIELD(en ? "Edit Date" : "Tgl Edit", "TGL_UBAH", 1, 70, 5, {}, false);
-    g->NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 1, 60, 6, {}, false);
+    g->NEWCOLUMNFIELD(en ? "Edit Time" : "Jam Edit", "JAM_UBAH", 1, 70, 6, {}, false);
     grid_key(*g, Qt::Key_Return, "BROWSERGONEXTCELL", [this] { BROWSERGONEXTCELL(); });
     g->REFRESH();
     _DIALOGWINDOW::POSTINIT();
@@ -359,7 +359,7 @@ WINSSLIST::~WINSSLIST() {
 void WINSSLIST::INIT() {
     _DATAWINDOW::INIT();
     SIZE(dlu(0, 0, 421, 246).size());
-    CAPTION(ws_say("List (Sistem Setup)", "List (System Setup)"));
+    CAPTION(ws_say("Daftar (Sistem Setup)", "List (System Setup)"));
     ODCHEADER = new FIXEDTEXT(this, IDM_HEADER, dlu(58, 2, 360, 17),
                               ws_say("M A T A   U A N G   -   K U R S",
                                      "C U R R E N C I E S   -   E X C H A N G E   R A T E"));

@@ -188,6 +188,21 @@ JOURNALDELETERESULT write_deletion(DeleteWork& w, const RedoRecord& redo,
 
 }  // namespace
 
+// Whether the journal whose header is row `recno` is deleted, or its deletion stands
+// complete in the folder's redo record and is not carried out yet (which every
+// reader, save and opening does before anything else): either way it is gone.
+bool journal_deleted(WorkArea& h, uint32_t recno, const std::string& redoPath) {
+    if (recno == 0 || recno > h.lastRec()) return true;
+    h.goTo(recno);
+    const int hapus = h.fieldPos("TGL_HAPUS");
+    if (h.deleted() || (hapus > 0 && !h.getDate(hapus).empty())) return true;
+    std::string text;
+    bool whole = true;
+    RedoRecord r;
+    return redo_load(redoPath, text, whole) && whole && redo_parse(text, r) && r.complete && r.headerDelete &&
+           r.hdrRecno == recno;
+}
+
 }  // namespace jsave
 
 using namespace jsave;

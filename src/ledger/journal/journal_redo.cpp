@@ -24,15 +24,11 @@
 
 namespace jsave {
 
-namespace {
-
 std::string from_hex(const std::string& s) {
     std::string out;
     for (size_t i = 0; i + 1 < s.size(); i += 2) out += static_cast<char>(std::stoi(s.substr(i, 2), nullptr, 16));
     return out;
 }
-
-}  // namespace
 
 RedoPut put_c(const std::string& f, const std::string& v) { return {'C', f, REDOHEX(v)}; }
 
@@ -371,33 +367,6 @@ bool redo_load(const std::string& path, std::string& text, bool& whole) {
 // The first form of the record (the counts only), not flushed: lost with a power
 // loss, it leaves at most unmarked rows that no tag shows.
 bool write_plain(const std::string& path, const std::string& text) { return redo_store(path, text, false); }
-
-void apply_put(WorkArea& a, const RedoPut& p) {
-    const int pos = a.fieldPos(p.field);
-    if (pos <= 0) return;
-    switch (p.type) {
-    case 'C': a.putString(pos, from_hex(p.text)); break;
-    case 'N': a.putDecimal(pos, rt::Decimal::parse(p.text).value_or(rt::Decimal())); break;
-    case 'D': a.putDate(pos, p.text.empty() ? Date() : Date::fromDToS(p.text)); break;
-    case 'L': a.putLogical(pos, p.text == "T"); break;
-    default: break;
-    }
-}
-
-// Whether the journal whose header is row `recno` is deleted, or its deletion stands
-// complete in the folder's redo record and is not carried out yet (which every
-// reader, save and opening does before anything else): either way it is gone.
-bool journal_deleted(WorkArea& h, uint32_t recno, const std::string& redoPath) {
-    if (recno == 0 || recno > h.lastRec()) return true;
-    h.goTo(recno);
-    const int hapus = h.fieldPos("TGL_HAPUS");
-    if (h.deleted() || (hapus > 0 && !h.getDate(hapus).empty())) return true;
-    std::string text;
-    bool whole = true;
-    RedoRecord r;
-    return redo_load(redoPath, text, whole) && whole && redo_parse(text, r) && r.complete && r.headerDelete &&
-           r.hdrRecno == recno;
-}
 
 }  // namespace jsave
 

@@ -2,8 +2,9 @@
 
 // What the journal's writers share among themselves (the save, the deletion, the
 // settling of redo records, the journal lock and the orphan-line check): the redo
-// record and its lasting file, carrying a record out while the readers of the books
-// are kept out, and the texts of what stopped it. For the sources of this folder only.
+// record and its lasting file, the helpers every writer uses, the holds that keep the
+// readers of the books out, carrying a record out, and the texts of what stopped it.
+// For the sources of this folder only.
 
 #include <cstdint>
 #include <exception>
@@ -65,6 +66,8 @@ RedoPut put_d(const std::string& f, const Date& v);
 RedoPut put_l(const std::string& f, bool v);
 
 std::string redo_text(const RedoRecord& r);
+// The bytes of a field's hexadecimal text in the record (REDOHEX's inverse).
+std::string from_hex(const std::string& s);
 // FALSE when the file is not a redo record at all.
 bool redo_parse(const std::string& text, RedoRecord& r);
 
@@ -93,13 +96,6 @@ bool erase_synced(const std::string& path);
 bool redo_load(const std::string& path, std::string& text, bool& whole);
 bool write_plain(const std::string& path, const std::string& text);
 
-// One field of the record written into the row the area stands on.
-void apply_put(WorkArea& a, const RedoPut& p);
-
-// Whether the journal whose header is row `recno` is deleted, or its deletion stands
-// complete in the folder's redo record and is not carried out yet.
-bool journal_deleted(WorkArea& h, uint32_t recno, const std::string& redoPath);
-
 // ---- the journal lock (journal_lock.cpp)
 
 // Byte ranges of the journal lock file (datafolder::journal_lock; its first 8 bytes
@@ -109,7 +105,7 @@ inline constexpr int64_t kJournalHoldByte = datafolder::journal_lock::SAVE_LOCK_
 // Why the journal lock was not had: its file is not a plain file, else `busy`.
 std::string lock_refusal_text(const std::string& folder, const std::string& busy);
 
-// ---- carrying a record out (journal_apply.cpp)
+// ---- what every writer uses (journal_write_common.cpp)
 
 // Rows that settling locked itself (released when it ends; a save's own locks stay).
 extern JOURNALROWLOCKS* g_takenLocks;
@@ -121,9 +117,9 @@ bool commit_durable(WorkArea& a, bool flush = true);
 // The row the area stands on soft-deleted with its stamp (an empty date: today and
 // now; user -999 the logged-in one).
 bool soft_delete_here(WorkArea& a, const Date& date, const std::string& time, double user);
-// Whether carrying out the record takes rows away from a journal in sight or adds
-// rows to one, not only makes a new journal visible.
-bool redo_changes(const RedoRecord& r);
+void unlock_all(const std::string& alias);
+
+// ---- the readers kept out (journal_write_holds.cpp)
 
 // The readers that kept the last write of this thread out (busy: that was why it
 // gave up), with how long it waited for them.
@@ -144,6 +140,26 @@ extern thread_local ReadersRefusal g_readers;
 // A writer's hold taken within `waitMs`; when it does not come, g_readers names the
 // readers that kept it out.
 bool take_write_hold(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::string& folder, int waitMs);
+// The holds carrying a record out takes (take_apply_holds), let go together.
+struct ApplyHolds {
+    JOURNALWRITEHOLD change, shown;
+    void release() {
+        shown.RELEASE();
+        change.RELEASE();
+    }
+};
+// FALSE when the readers did not let them come within `showMs` (g_readers says why).
+bool take_apply_holds(const RedoRecord& r, const DbfTable& headers, ApplyHolds& holds, int showMs);
+// A window of this program reads the books in any order: refused (said with `show`).
+bool own_reader_refuses(const OBJECT* owner, const DbfTable& headers, bool show = true);
+
+// ---- carrying a record out (journal_apply.cpp)
+
+// Whether carrying out the record takes rows away from a journal in sight or adds
+// rows to one, not only makes a new journal visible.
+bool redo_changes(const RedoRecord& r);
+// One field of the record written into the row the area stands on.
+void apply_put(WorkArea& a, const RedoPut& p);
 // The record carried out while the readers that would meet the journal half written
 // are kept out (db/access/journal_readhold.h): every reader while a journal changes,
 // the readers in any order while a new one becomes visible (waited for up to
@@ -154,22 +170,13 @@ bool take_write_hold(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::s
 // them (apply_holding), which the save calls apart: its commit point comes between.
 bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
                 int showMs);
-struct ApplyHolds {
-    JOURNALWRITEHOLD change, shown;
-    void release() {
-        shown.RELEASE();
-        change.RELEASE();
-    }
-};
-// FALSE when the readers did not let them come within `showMs` (g_readers says why).
-bool take_apply_holds(const RedoRecord& r, const DbfTable& headers, ApplyHolds& holds, int showMs);
 // Carried out, tried again a few times while the holds last (what was refused stays
 // in the record, not in the areas). `linesBatch`: the lines' batch the caller began,
 // taken up by the first try and ended by it.
 bool apply_holding(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
                    std::optional<WorkArea::Batch>* linesBatch = nullptr);
-// A window of this program reads the books in any order: refused (said with `show`).
-bool own_reader_refuses(const OBJECT* owner, const DbfTable& headers, bool show = true);
+
+// ---- what stopped a write, in words (journal_refusal_texts.cpp)
 
 std::string pick(const char* ind, const char* eng);
 std::string pick(const std::string& ind, const std::string& eng);
@@ -185,7 +192,22 @@ std::string readers_busy_text();
 // What a deletion recorded but not carried out whole says: its header deleted
 // (`headerGone`) or not yet, `cause` what stopped it, and what finishes it.
 std::string deletion_left_text(bool headerGone, const std::string& cause);
-void unlock_all(const std::string& alias);
+
+// ---- the deletion (journal_delete.cpp)
+
+// Whether the journal whose header is row `recno` is deleted, or its deletion stands
+// complete in the folder's redo record and is not carried out yet.
+bool journal_deleted(WorkArea& h, uint32_t recno, const std::string& redoPath);
+
+// ---- the settling (journal_settle.cpp), put in its places by journal_install.cpp
+
+// A journal table's index found half-written: what a stopped save's complete record
+// says about that table carried out straight in it before the index is built.
+void finish_stopped_save(DbfTable& table);
+// Whether a reader of `kind` holding its hold would meet a journal write half done.
+bool unfinished_for_readers(JOURNALREADKIND kind, const std::string& folder);
+// Such a write carried out for a reader (-1 and `why` when it could not be).
+int settle_for_readers(const std::string& folder, std::string& why, bool atReadEnd = false);
 
 // ---- the orphan lines (journal_orphans.cpp)
 

@@ -1,8 +1,7 @@
 #include "ledger/journal/journal_save.h"
 
 // Settling what a stopped journal write left (at the next save or deletion, the data
-// set's opening, a reader of the books, the build of a half-written index), and the
-// hooks that put the settling in those places.
+// set's opening, a reader of the books, the build of a half-written index).
 
 #include "ledger/journal/journal_save_internal.h"
 
@@ -10,10 +9,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <thread>
 #include <utility>
 
-#include "shell/datacheck.h"
 #include "db/access/dbcommon.h"
 #include "db/access/workareas.h"
 #include "ledger/journal/journal_renumber.h"
@@ -22,7 +19,6 @@
 #include "platform/runtime/text_case.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/cdx_file.h"
-#include "platform/tables/cdx_index.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -96,6 +92,8 @@ int sweep_unmarked(WorkArea& a, uint32_t from) {
     if (!commit_durable(a)) return -1;
     return removed;
 }
+
+}  // namespace
 
 // A journal table's index found half-written is built again from the table by the
 // first workstation that meets it, under the index's own lock. Before the table is
@@ -171,6 +169,8 @@ void finish_stopped_save(DbfTable& table) {
     }
 }
 
+namespace {
+
 // Whether row `recno` of the area's table holds the validity mark, read from the
 // file (another workstation may have written it).
 bool row_marked(WorkArea& a, uint32_t recno) {
@@ -202,6 +202,8 @@ bool new_journal_half_shown(const RedoRecord& r, const std::string& folder) {
     }
 }
 
+}  // namespace
+
 // Whether a reader of `kind` holding its hold would meet a journal write half done:
 // a change of numbers, or a complete redo record not carried out yet (one that takes
 // rows away or adds them to a journal in sight for the readers that read headers
@@ -226,7 +228,7 @@ bool unfinished_for_readers(JOURNALREADKIND kind, const std::string& folder) {
 // Carries out such a write for a reader once its workstation holds the journal lock
 // no more, as a save or the opening does (through the data set's open journal
 // tables; their areas stay on their rows).
-int settle_for_readers(const std::string& folder, std::string& why, bool atReadEnd = false) {
+int settle_for_readers(const std::string& folder, std::string& why, bool atReadEnd) {
     WorkArea* h = WorkAreas::global().find("G_JURNAL");
     WorkArea* l = WorkAreas::global().find("G_JURNEX");
     std::error_code ec;
@@ -265,8 +267,6 @@ int settle_for_readers(const std::string& folder, std::string& why, bool atReadE
     }
     return done < 0 ? -1 : 1;
 }
-
-}  // namespace
 
 }  // namespace jsave
 
@@ -407,37 +407,4 @@ int JOURNALSAVERECOVER(const OBJECT* owner, const std::string& headerAlias, cons
     // A save running on another workstation keeps the lock: its record is its own.
     if (!lock.TAKE(3)) return -1;
     return JOURNALSAVERECOVERLOCKED(owner, lock, headerAlias, linesAlias, report);
-}
-
-void JOURNALSAVEINSTALL() {
-    DATASETOPENCHECKADD("journal save", [](OBJECT* owner) {
-        JOURNALSAVERECOVER(owner);
-        JOURNALRENUMBERREPLAY(owner);
-        finish_orphan_lines(owner);
-    });
-    CdxIndex::repairHook() = finish_stopped_save;
-    JOURNALUNFINISHEDHOOK() = {unfinished_for_readers,
-                               [](const std::string& folder, std::string& why) { return settle_for_readers(folder, why); }};
-    // A save stored while readers kept it out of sight is carried out by the first
-    // reader that ends (on the thread of the program's windows, where the data set's
-    // tables are used), quietly: its saver told the user already. It is settled as a
-    // reader settles what it meets before it reads; other readers still reading are
-    // not waited for: the next reader to end tries again.
-    static const std::thread::id windows = std::this_thread::get_id();
-    JOURNALREADENDHOOK() = [](const std::string& folder) {
-        if (std::this_thread::get_id() != windows) return;
-        // The flag comes down only under the journal lock (settle_for_readers), where
-        // no saver can raise it meanwhile for a record stored just now.
-        JOURNALREADERWAITS& waits = JOURNALREADERWAITSGET();
-        const int show = std::exchange(waits.show, 0);
-        CdxLockWait lockWait;
-        std::string why;
-        try {
-            settle_for_readers(folder, why, true);
-        } catch (...) {
-            waits.show = show;
-            throw;
-        }
-        waits.show = show;
-    };
 }

@@ -189,6 +189,27 @@ private:
     size_t size_ = 0;
 };
 
+// An allocator of whole mappings, for the copy's tables that grow with the journals:
+// given back to the system as soon as each is freed, never left resident in the heap
+// where later allocations would not fill it.
+template <class T>
+struct JcMapAlloc {
+    using value_type = T;
+    JcMapAlloc() = default;
+    template <class U>
+    JcMapAlloc(const JcMapAlloc<U>&) noexcept {}
+    T* allocate(size_t n) {
+        void* m = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) throw std::bad_alloc();
+        return static_cast<T*>(m);
+    }
+    void deallocate(T* p, size_t n) noexcept { ::munmap(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const JcMapAlloc<U>&) const noexcept { return true; }
+};
+template <class T>
+using JcMapVector = std::vector<T, JcMapAlloc<T>>;
+
 // Rows kept between reading the books and writing the copy, handed back in the order
 // of (key, record number): a fixed part of `width` bytes and a note of up to 64 KiB
 // each. Each reading thread fills a part of its own; a part that reaches its share of
@@ -198,7 +219,7 @@ private:
 class JcRows {
 public:
     static constexpr size_t kHead = 4 + 4 + 2;  // key, record number, note length
-    static constexpr size_t kRunWindow = size_t(128) << 10;
+    static constexpr size_t kRunWindow = size_t(128) << 10, kRunWindows = size_t(4) << 20;
 
     // longest: the longest note kept (the note field's length).
     JcRows(std::string folder, size_t width, size_t longest, unsigned parts, size_t memory)
@@ -256,8 +277,10 @@ public:
         }
         if (!runs_.empty()) {
             // A small window a run: the runs grow with the books, and each one's window
-            // is held through the whole merge.
-            const size_t window = std::max(kHead + width_ + longest_, kRunWindow);
+            // is held through the whole merge, so the windows together take at most
+            // kRunWindows however many runs there are (a window holds a row at least).
+            const size_t window =
+                std::max(kHead + width_ + longest_, std::min(kRunWindow, kRunWindows / runs_.size()));
             for (const Run& r : runs_) {
                 Cursor c;
                 c.runAt = r.at;
@@ -313,10 +336,33 @@ private:
         uint32_t key = 0, recno = 0;
     };
 
+    // A part's rows in (key, record number) order. A part is filled from the start of
+    // the books to their end, so its rows come in the order of their record numbers
+    // and a stable sort by key alone gives that order: a radix sort, 16 bits a pass.
+    // Rows in any other order are sorted by both.
     static void jr_sort(Part& p) {
-        std::sort(p.entries.begin(), p.entries.end(), [](const Part::Entry& a, const Part::Entry& b) {
-            return a.key != b.key ? a.key < b.key : a.recno < b.recno;
+        std::vector<Part::Entry>& e = p.entries;
+        const bool byRecno = std::is_sorted(e.begin(), e.end(), [](const Part::Entry& a, const Part::Entry& b) {
+            return a.recno < b.recno;
         });
+        if (!byRecno || e.size() < 1024) {
+            std::sort(e.begin(), e.end(), [](const Part::Entry& a, const Part::Entry& b) {
+                return a.key != b.key ? a.key < b.key : a.recno < b.recno;
+            });
+            return;
+        }
+        uint32_t top = 0;
+        for (const Part::Entry& x : e) top = std::max(top, x.key);
+        std::vector<Part::Entry> other(e.size());
+        std::vector<size_t> count(size_t(1) << 16);
+        for (unsigned shift = 0; shift < 32 && (shift == 0 || (top >> shift) != 0); shift += 16) {
+            std::fill(count.begin(), count.end(), 0);
+            for (const Part::Entry& x : e) ++count[(x.key >> shift) & 0xFFFF];
+            size_t at = 0;
+            for (size_t& c : count) at += std::exchange(c, at);
+            for (const Part::Entry& x : e) other[count[(x.key >> shift) & 0xFFFF]++] = x;
+            e.swap(other);
+        }
     }
     // A cursor in the merge's heap by its current row's order, kept beside it so that
     // the heap is ordered without reaching into the cursors.
@@ -552,14 +598,15 @@ private:
     size_t at_ = 0;
 };
 
-// Appends the rows of a copy and their notes to its notes' file (when it has one) on
-// a thread of its own, a block of rows at a time, while the caller makes the next
-// rows; in the caller's thread while writes are being watched (their order then stays
-// one). The rows go in in the order given, whatever the thread.
+// Appends the rows of a copy and their notes to its notes' file (when it has one), and
+// their keys to the keys of its index's tags (when given), on a thread of its own, a
+// block of rows at a time, while the caller makes the next rows; in the caller's
+// thread while writes are being watched (their order then stays one). The rows go in
+// in the order given, whatever the thread.
 class JcAppender : JcHandOver {
 public:
-    JcAppender(DbfTable& table, heldfield::Writer* notes)
-        : table_(table), notes_(notes), length_(size_t(table.recordLength())) {
+    JcAppender(DbfTable& table, heldfield::Writer* notes, CdxGivenKeys* keys = nullptr)
+        : table_(table), notes_(notes), keys_(keys), length_(size_t(table.recordLength())) {
         threaded_ = !tableio::writeWatch.load();
         for (Block& b : blocks_) free_.push_back(&b);
         filling_ = take();
@@ -605,6 +652,7 @@ private:
         for (const Block::Row& r : b.rows) {
             const uint32_t recno = table_.appendRecord(rec, false);
             if (notes_) notes_->add(recno, r.date, note, r.noteLen);
+            if (keys_) keys_->add(recno, rec);
             rec += length_;
             note += r.noteLen;
         }
@@ -663,6 +711,7 @@ private:
 
     DbfTable& table_;
     heldfield::Writer* notes_;
+    CdxGivenKeys* keys_;
     size_t length_;
     bool threaded_ = false;
     Block blocks_[3];
@@ -871,7 +920,8 @@ private:
         if (headHeld_ && hNote_.offset >= 0) headNotes_ = std::make_unique<heldfield::Writer>(headPath_, *headHeld_);
         gh_.beginBatch();
         // The headers' rows are still being written while the lines are read.
-        headOut_ = std::make_unique<JcAppender>(gh_, headNotes_.get());
+        headKeys_ = std::make_unique<CdxGivenKeys>(gh_, CdxIndex::structuralPath(headPath_), headTags_, kTagMemory);
+        headOut_ = std::make_unique<JcAppender>(gh_, headNotes_.get(), headKeys_.get());
         JcRowFeed feed(heads, threads_ > 1 && !tableio::writeWatch.load());
         while (feed.next(row)) {
             JcHeadFix f;
@@ -907,6 +957,9 @@ private:
         if (!places_.empty() && places_.back().first - firstId_ < 4 * uint64_t(places_.size()) + 1024) {
             direct_.assign(size_t(places_.back().first - firstId_ + 1), UINT32_MAX);
             for (const auto& [id, at] : places_) direct_[size_t(id - firstId_)] = at;
+            // The table answers alone, in less memory while the lines are read (a
+            // vector given back whole: `= {}` would only empty it).
+            decltype(places_)().swap(places_);
         }
     }
     uint32_t placeOf(uint64_t id) const {
@@ -961,8 +1014,8 @@ private:
 
     // The books read: the places go, and the headers' copy is written out and committed.
     void closeHeaders() {
-        places_ = {};
-        direct_ = {};
+        decltype(places_)().swap(places_);
+        decltype(direct_)().swap(direct_);
         lines_->finish();
         headOut_->finish();
         headOut_.reset();
@@ -978,7 +1031,7 @@ private:
         if (tableio::writeWatch.load()) return;
         headIndex_.thread = std::thread([this] {
             try {
-                CdxIndex::createFile(gh_, CdxIndex::structuralPath(headPath_), headTags_);
+                CdxIndex::createFile(gh_, CdxIndex::structuralPath(headPath_), *headKeys_);
             } catch (...) {
                 headIndex_.error = std::current_exception();
             }
@@ -1029,7 +1082,8 @@ private:
         feed_ = std::make_unique<JcRowFeed>(*lines_, threads_ > 1 && !tableio::writeWatch.load());
         bool have = feed_->next(row);
         gl_.beginBatch();
-        JcAppender lineOut(gl_, lineNotes_.get());
+        lineKeys_ = std::make_unique<CdxGivenKeys>(gl_, CdxIndex::structuralPath(linePath_), lineTags_, kTagMemory);
+        JcAppender lineOut(gl_, lineNotes_.get(), lineKeys_.get());
         for (size_t j = 0; j < journals_.size() && ok_; ++j) {
             const JcJournal& h = journals_[j];
             if (progress_ && (j % 256 == 0) &&
@@ -1194,11 +1248,11 @@ private:
             headIndex_.join();
             if (headIndex_.error) std::rethrow_exception(headIndex_.error);
         } else {
-            CdxIndex::createFile(gh_, CdxIndex::structuralPath(headPath_), headTags_);
+            CdxIndex::createFile(gh_, CdxIndex::structuralPath(headPath_), *headKeys_);
         }
-        CdxIndex::createFile(gl_, CdxIndex::structuralPath(linePath_),
-                             {{"JURNAL_ID", "JURNAL_ID", {}}, {"PERKIR_ID", "PERKIR_ID", {}},
-                              {"SUBLED_ID", "SUBLED_ID", {}}, {"PCOCTR_ID", "PCOCTR_ID", {}}});
+        headKeys_.reset();
+        CdxIndex::createFile(gl_, CdxIndex::structuralPath(linePath_), *lineKeys_);
+        lineKeys_.reset();
     }
 
     // The refused lines named by their journal's number, from the copy.
@@ -1241,12 +1295,13 @@ private:
     const size_t memory_;
     JcField gEx_{};
 
-    std::vector<JcJournal> journals_;                    // the copy's journals in date order
-    std::vector<std::pair<uint64_t, uint32_t>> places_;  // journal ID, its place in date order
-    std::vector<uint32_t> direct_;                       // the places by ID - firstId_, when close
+    JcMapVector<JcJournal> journals_;                    // the copy's journals in date order
+    JcMapVector<std::pair<uint64_t, uint32_t>> places_;  // journal ID, its place in date order
+    JcMapVector<uint32_t> direct_;                       // the places by ID - firstId_, when close
     std::vector<uint8_t> cashById_;                      // 1: a cash or bank account (empty: look up)
     uint64_t firstId_ = 0;
     std::unique_ptr<heldfield::Writer> headNotes_, lineNotes_;
+    std::unique_ptr<CdxGivenKeys> headKeys_, lineKeys_;  // before the writer that gives them
     std::unique_ptr<JcAppender> headOut_;
     std::unique_ptr<JcRows> lines_;
     std::unique_ptr<JcRowFeed> feed_;  // the lines' rows in order, after lines_ (gone first)
@@ -1254,6 +1309,11 @@ private:
     bool ok_ = true;
 
     const std::vector<CdxOrderSpec> headTags_ = {{"ID", "ID", {}}, {"TANGGAL", "TANGGAL", {}}};
+    const std::vector<CdxOrderSpec> lineTags_ = {{"JURNAL_ID", "JURNAL_ID", {}}, {"PERKIR_ID", "PERKIR_ID", {}},
+                                                 {"SUBLED_ID", "SUBLED_ID", {}}, {"PCOCTR_ID", "PCOCTR_ID", {}}};
+    // The copies' tags' keys, taken from the rows as they are written (the memory of
+    // each copy's keys before they go to a work file).
+    static constexpr size_t kTagMemory = size_t(16) << 20;
     struct Beside {
         std::thread thread;
         std::exception_ptr error;

@@ -1228,7 +1228,8 @@ bool BBROWSER::CELLEDITSTART(const QString& typed) {
     if (e->fieldSpec.name.empty() && c->fieldPos > 0) e->fieldSpec = server_->FIELDINFO(c->fieldPos);
     editor_ = std::move(e);
     CELLEDIT(2);
-    editor_->set_value(c->value(*server_, editRecno_));
+    editStart_ = c->value(*server_, editRecno_);
+    editor_->set_value(editStart_);
     CELLEDIT(5);
     place_editor();
     editor_->widget()->installEventFilter(editorFilter_);
@@ -1287,13 +1288,16 @@ bool BBROWSER::CELLEDITEND(bool store) {
     ending_ = true;
     grid::Column* c = GETOPENCOLUMN(editColumn_);
     if (store && c && server_) {
-        if (!CELLEDIT(3)) {
+        if (editor_->refused() || !CELLEDIT(3)) {
             ending_ = false;
             editor_->widget()->setFocus();
             return false;
         }
         server_->GOTO(editRecno_);
-        if (c->fieldPos > 0) server_->FIELDPUT(c->fieldPos, editor_->value());
+        // A cell left as it was (a refused entry puts the earlier value back) is not
+        // written: its record keeps its edit stamps.
+        const grid::Value now = editor_->value();
+        if (c->fieldPos > 0 && !(now == editStart_)) server_->FIELDPUT(c->fieldPos, now);
         CELLEDIT(7);
     }
     CELLEDIT(6);

@@ -253,6 +253,7 @@ protected:
     int editColumn_ = 0;
     int editRow_ = 0;
     uint32_t editRecno_ = 0;
+    grid::Value editStart_;  // the value the running edit's cell held when it began
     bool ending_ = false;
     bool forwarding_ = false;
     friend class grid::View;

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 #include <map>
+#include <optional>
 
 #include "platform/gui/text_bridge.h"
 #include "platform/runtime/date_text.h"
@@ -30,22 +31,26 @@ public:
         const std::string text = kvgui::bs(edit_->text());
         switch (fieldSpec.type) {
         case 'N': {
-            std::string plain;
-            for (char c : text) {
-                if (c == rt::decimal_sep()) plain += '.';
-                else if ((c >= '0' && c <= '9') || c == '-') plain += c;
-            }
-            auto d = rt::Decimal::parse(plain.empty() ? "0" : plain);
-            return d ? *d : rt::Decimal();
+            // What refused() refuses never reaches here as a number.
+            auto d = number_of(text);
+            return d ? *d : shown_;
         }
         case 'D': return rt::ctod(text);
         case 'L': return !text.empty() && (text[0] == 'T' || text[0] == 't' || text[0] == 'Y' || text[0] == 'y');
         default: return text;
         }
     }
+    // A number cell shows no number: the earlier one comes back.
+    bool refused() override {
+        if (fieldSpec.type != 'N' || number_of(kvgui::bs(edit_->text()))) return false;
+        set_value(shown_);
+        edit_->selectAll();
+        return true;
+    }
     void set_value(const Value& v) override {
         std::string text;
         if (auto d = std::get_if<rt::Decimal>(&v)) {
+            shown_ = *d;
             // The amount with the picture's decimals, without thousands separators.
             const size_t dot = picture_.find('.');
             const int dec = dot == std::string::npos ? 0 : static_cast<int>(picture_.size() - dot - 1);
@@ -71,8 +76,33 @@ public:
     void set_text_limit(int limit) override { edit_->setMaxLength(limit); }
 
 private:
+    // The number of a cell's text: empty is zero; else digits with the runtime's
+    // separators, one decimal separator, an optional sign in front.
+    static std::optional<rt::Decimal> number_of(const std::string& text) {
+        std::string plain;
+        bool point = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == ' ' || (c == rt::thousand_sep() && c != rt::decimal_sep())) continue;
+            if (c == rt::decimal_sep() && !point) {
+                point = true;
+                plain += '.';
+            } else if ((c >= '0' && c <= '9') || (c == '-' && plain.empty())) {
+                plain += c;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (plain.empty()) return rt::Decimal();
+        try {
+            return rt::Decimal::parse(plain);
+        } catch (const rt::DecimalError&) {
+            return std::nullopt;
+        }
+    }
     std::string cls_;
     QLineEdit* edit_;
+    rt::Decimal shown_;  // the number the cell held when the edit began
 };
 
 // A multi-line editor with a text limit.

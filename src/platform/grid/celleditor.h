@@ -37,6 +37,10 @@ public:
     bool wants_return() const { return (style & 0x1000) != 0; }
     // The list items of drop-down editors ({text, value}).
     virtual void set_items(const std::vector<std::pair<std::string, Value>>& items) { (void)items; }
+    // The editor refuses what it shows (no value of the cell's kind, or outside its
+    // range): it has said so where it can and shows the cell's earlier value again.
+    // The grid writes nothing then and keeps the edit open.
+    virtual bool refused() { return false; }
     // Plain Enter in the editor (the editor's PROSESENTER); FALSE: it has none.
     virtual bool PROSESENTER() { return false; }
     // The text typed on the cell that started the edit: it replaces the value (a line

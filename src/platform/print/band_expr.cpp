@@ -42,7 +42,7 @@ constexpr FnInfo kFunctions[] = {
     {"MONTH", BandExpr::Fn::Month, 1, 1},   {"DAY", BandExpr::Fn::Day, 1, 1},
     {"MONTHNAME", BandExpr::Fn::MonthName, 1, 1}, {"LONGDATE", BandExpr::Fn::LongDate, 1, 1},
     {"CODE", BandExpr::Fn::Code, 1, 1},     {"AMOUNT", BandExpr::Fn::Amount, 2, 2},
-    {"WORDS", BandExpr::Fn::Words, 1, 1},   {"PAGE", BandExpr::Fn::Page, 0, 0},
+    {"WORDS", BandExpr::Fn::Words, 1, 2},   {"PAGE", BandExpr::Fn::Page, 0, 0},
     {"PAGES", BandExpr::Fn::Pages, 0, 0},    {"NPWP", BandExpr::Fn::Npwp, 1, 1},
     {"PRINTDATE", BandExpr::Fn::PrintDate, 0, 0}, {"PRINTTIME", BandExpr::Fn::PrintTime, 0, 0},
 };
@@ -630,7 +630,9 @@ BValue BandExpr::eval_node(int index, const ExprEnv& env) const {
         case Fn::Code: return BValue::of_text(account_code_text(value_text(arg(0), env.english)));
         case Fn::Amount:
             return BValue::of_text(format_amount(number_of(arg(0)), std::clamp(bx_int(arg(1)), 0, 4), env.english, false));
-        case Fn::Words: return BValue::of_text(amount_words(number_of(arg(0)), env.english));
+        case Fn::Words:
+            return BValue::of_text(amount_words(number_of(arg(0)), env.english,
+                                                n.args.size() > 1 ? std::clamp(bx_int(arg(1)), 0, 4) : 0));
         case Fn::Page: return BValue::of_number(rt::Decimal(env.page()));
         case Fn::Pages: return BValue::of_number(rt::Decimal(env.pages()));
         case Fn::Npwp: return BValue::of_text(npwp_text(value_text(arg(0), env.english)));
@@ -645,9 +647,11 @@ BValue BandExpr::eval_node(int index, const ExprEnv& env) const {
 
 // ---- formats ----
 
+rt::Decimal shown_amount(rt::Decimal v, int decimals) { return v.round(std::clamp(decimals, 0, 4)); }
+
 std::string format_amount(rt::Decimal v, int decimals, bool english, bool parentheses) {
     decimals = std::clamp(decimals, 0, 4);
-    const rt::Decimal r = v.round(decimals);
+    const rt::Decimal r = shown_amount(v, decimals);
     const bool negative = r.sign() < 0;
     const std::string plain = r.abs().text(decimals);
     const size_t point = plain.find('.');
@@ -686,9 +690,17 @@ std::string account_code_text(std::string_view code) {
     return c.substr(0, 1) + "." + c.substr(1);
 }
 
-std::string amount_words(rt::Decimal v, bool english) {
-    // The whole rupiah of the amount, spelled as the data sets spell their TERBILANG.
-    return rt::signed_whole_words(v.units() / rt::Decimal::kScale, !english);
+std::string amount_words(rt::Decimal v, bool english, int decimals) {
+    // The amount as its figure shows it (rounded once, as format_amount rounds), so that
+    // the words never name another sum than the figure beside them; cents past the
+    // second decimal are not spelled, so the words round to two at most.
+    const rt::Decimal r = shown_amount(v, std::min(decimals, 2));
+    const int64_t whole = r.units() / rt::Decimal::kScale;
+    const int64_t cents = (r.units() < 0 ? -r.units() : r.units()) % rt::Decimal::kScale / (rt::Decimal::kScale / 100);
+    std::string out = rt::signed_whole_words(whole, !english);
+    if (whole == 0 && r.sign() < 0) out = english ? "Minus zero" : "Minus nol";
+    if (cents > 0) out += " " + std::to_string(cents) + "/100";
+    return out;
 }
 
 std::string value_text(const BValue& v, bool english) {

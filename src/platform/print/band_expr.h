@@ -123,10 +123,14 @@ std::string month_name(int month, bool english);
 // An account code's display form: its first character, a point and the rest;
 // a code with a point already, or of one character, as it stands.
 std::string account_code_text(std::string_view code);
-// A whole amount in words through the program's one speller ("Satu juta dua ratus
-// ribu" / "One million two hundred thousand"), as the data sets' TERBILANG spell it;
-// the decimals are left out, zero is "Nol" / "Zero", a negative amount "Minus ...".
-std::string amount_words(rt::Decimal v, bool english);
+// The amount a figure of `decimals` decimals shows: rounded once, half away from zero.
+// Figures (format_amount) and words (amount_words) of one amount both go through it.
+rt::Decimal shown_amount(rt::Decimal v, int decimals);
+// An amount in words through the program's one speller ("Satu juta dua ratus ribu" /
+// "One million two hundred thousand"), as its figure of `decimals` decimals shows it:
+// rounded as shown_amount rounds, the cents (up to two decimals) as a fraction
+// ("... 99/100"); zero is "Nol" / "Zero", a negative amount "Minus ...".
+std::string amount_words(rt::Decimal v, bool english, int decimals = 0);
 // The shown text of a value: numbers plain with up to four decimals (no
 // separators), dates in the program's date format, logicals Ya/Tidak.
 std::string value_text(const BValue& v, bool english);

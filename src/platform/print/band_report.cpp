@@ -1675,6 +1675,22 @@ private:
     };
     std::vector<Held> held_;
     bool keep_ = false;       // lists keep; forms place every band at once
+    // A form of groups (the voucher: one journal a form) that runs onto a further page
+    // (or form slot) goes on there under its head again, with its amounts carried from
+    // the page before and brought forward, and every page of it says "Halaman x dari y".
+    bool form_groups_ = false;  // a form whose outermost group is one form
+    bool form_open_ = false;    // such a form is being laid out: its head placed, its totals not yet
+    bool closing_ = false;      // the band being placed ends the form (its outermost group's footer)
+    bool in_line_ = false;      // the band being placed is a row's line, its amounts in the sums already
+    std::vector<rt::Decimal> before_line_;  // the sums before that row
+    std::vector<long long> before_counts_;
+    long long form_no_ = -1;  // the form being laid out, from 0
+    int form_part_ = 1;       // its page (form slot) being laid out, from 1
+    // what a band other than the form's last keeps free at the slot's foot: the carried
+    // line and the page line
+    double form_reserve() const { return form_open_ && !closing_ ? 2 * lh_ : 0; }
+    void continue_form();
+    Block carried_block(bool brought);
     bool page_sums_ = false;  // the page footer sums the page's rows
     double fresh_room_ = 0;   // the body's height under a page's heading
     const uint8_t* cur_ = nullptr;  // the row the bands are read for
@@ -2072,6 +2088,7 @@ void Planner::standard_heading() {
                              PageItem::Align::Right, false, PageItem::Rule::None, font_});
     y_ += lh_;
     std::string title = d_.title_text.empty() ? head_.title : seg_text(d_.title_text);
+    if (out_.page_count == 0 && out_.title.empty()) out_.title = title;
     page_.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), big * 1.25), title, PageItem::Align::Centre, true,
                              PageItem::Rule::None, big});
     page_.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_),
@@ -2134,8 +2151,9 @@ void Planner::new_form() {
 
 void Planner::place(Block&& b) {
     if (!page_open_) start_page();
-    if (y_ + b.height > bottom_ + 1e-6 && slot_used_) {
-        if (slots_ > 1) new_form();
+    if (y_ + b.height > bottom_ - form_reserve() + 1e-6 && slot_used_) {
+        if (form_open_) continue_form();
+        else if (slots_ > 1) new_form();
         else {
             finish_page();
             start_page();
@@ -2146,6 +2164,85 @@ void Planner::place(Block&& b) {
         page_.push_back(std::move(it));
     }
     y_ += b.height;
+    slot_used_ = true;
+}
+
+// The form's amounts so far, as its totals line sums them, on one line: "Jumlah
+// dipindahkan" at the foot of the page the form leaves, "Jumlah pindahan" under its head
+// on the page it goes on to. A row whose line waits for the new page is not in them.
+Planner::Block Planner::carried_block(bool brought) {
+    Block blk;
+    const CBand& footer = d_.groups[0].footer;
+    if (!footer.present) return blk;
+    std::vector<rt::Decimal> sums;
+    std::vector<long long> counts;
+    if (in_line_) {
+        sums = sums_;
+        counts = counts_;
+        sums_ = before_line_;
+        counts_ = before_counts_;
+        refresh_values();
+    }
+    for (const CEntry& e : footer.entries) {
+        if (e.kind != BandEntry::Kind::Cells || (e.when && !e.when->eval(env_).truth())) continue;
+        double first_x = body_.right();
+        for (const auto& [col, expr] : e.cells) {
+            if (col < 0 || !d_.columns[size_t(col)].shown) continue;
+            const BValue v = br_eval(expr, env_);
+            if (v.type != BValue::Type::Number) continue;
+            const CColumn& c = d_.columns[size_t(col)];
+            const bool left = c.def->align == ColumnAlign::Left;
+            blk.items.push_back(PageItem{QRectF(col_x_[size_t(col)], 0, col_w_[size_t(col)], lh_), format(c, v),
+                                         left ? PageItem::Align::Left : PageItem::Align::Right, true,
+                                         brought ? PageItem::Rule::Below : PageItem::Rule::Above, font_});
+            first_x = std::min(first_x, col_x_[size_t(col)]);
+        }
+        if (blk.items.empty()) continue;
+        const std::string label = brought ? (d_.english ? "Brought forward" : "Jumlah pindahan")
+                                          : (d_.english ? "Carried forward" : "Jumlah dipindahkan");
+        blk.items.push_back(PageItem{QRectF(body_.left(), 0, std::max(first_x - body_.left() - cw_, cw_), lh_), label,
+                                     PageItem::Align::Right, true, PageItem::Rule::None, font_});
+        blk.height = lh_;
+        break;
+    }
+    if (in_line_) {
+        sums_ = std::move(sums);
+        counts_ = std::move(counts);
+        refresh_values();
+    }
+    return blk;
+}
+
+// The form goes on onto the next page (or form slot): the page it leaves carries its
+// amounts and its page line; the new one repeats the form's head (what the form is,
+// its number and date, the column heads), brings the amounts forward and keeps the
+// foot's line for its page number.
+void Planner::continue_form() {
+    auto put_block = [&](Block&& b) {
+        for (PageItem& it : b.items) {
+            it.rect.translate(0, y_);
+            page_.push_back(std::move(it));
+        }
+        y_ += b.height;
+    };
+    auto page_line = [&](double at) {  // on the slot's last line
+        page_.push_back(PageItem{QRectF(body_.left(), at, body_.width(), lh_),
+                                 std::string(d_.english ? "Page " : "Halaman ") + std::to_string(form_part_) +
+                                     (d_.english ? " of " : " dari ") + "\x01" "F" + std::to_string(form_no_) + ";",
+                                 PageItem::Align::Right, false, PageItem::Rule::None, font_});
+    };
+    put_block(carried_block(false));
+    if (form_part_ == 1) page_line(bottom_ - lh_);  // a later page has its line from its start
+    if (slots_ > 1) new_form();
+    else {
+        finish_page();
+        start_page();
+    }
+    ++form_part_;
+    bottom_ -= lh_;  // the page line
+    page_line(bottom_);
+    if (d_.groups[0].header.present) put_block(band_block(d_.groups[0].header));
+    put_block(carried_block(true));
     slot_used_ = true;
 }
 
@@ -2191,7 +2288,9 @@ void Planner::break_page(size_t open) {
     start_page();
     for (size_t g = 0; g < open && g < d_.groups.size(); ++g) {
         if (d_.groups[g].continued.empty()) continue;
-        page_.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_), seg_text(d_.groups[g].continued),
+        std::string line = seg_text(d_.groups[g].continued);
+        if (field_rtrim(line).empty()) continue;  // a group its report does not name (one division)
+        page_.push_back(PageItem{QRectF(body_.left(), y_, body_.width(), lh_), std::move(line),
                                  PageItem::Align::Left, true, PageItem::Rule::None, font_});
         y_ += lh_;
     }
@@ -2278,6 +2377,20 @@ BandPages Planner::run() {
     const size_t ng = d_.groups.size();
     const bool form = d_.def.report->form;
     keep_ = !form && slots_ == 1;
+    form_groups_ = form && ng > 0;
+    // the outermost group's footer ends a form of groups; a form that ran over pages
+    // is noted with its count of pages for its page lines
+    auto close_form = [&] {
+        if (!form_open_) return;
+        form_open_ = false;
+        if (form_part_ > 1) out_.form_parts.emplace_back(form_no_, form_part_);
+    };
+    auto footer = [&](size_t g) {
+        closing_ = form_groups_ && g == 0;
+        hold(band_block(d_.groups[g].footer), g + 1, false, nullptr);
+        closing_ = false;
+        if (g == 0) close_form();
+    };
     for (const AggSlot& a : d_.aggs) page_sums_ = page_sums_ || a.scope == -2;
     std::vector<BValue> prev_keys(ng), keys(ng);
     RowReader reader(d_);
@@ -2286,6 +2399,7 @@ BandPages Planner::run() {
                                     std::vector<uint8_t>(d_.record_length, uint8_t(' '))};
     if (rows) reader.read(0, bufs[0].data());
     at_row(rows ? bufs[0].data() : nullptr);
+    if (form && !d_.title_text.empty()) out_.title = seg_text(d_.title_text);  // a form's own printed title
     start_page();
     band(d_.report_header);
     for (size_t r = 0; r < rows; ++r) {
@@ -2303,7 +2417,7 @@ BandPages Planner::run() {
             }
         if (r > 0 && changed < ng) {
             at_row(last_row_);
-            for (size_t g = ng; g-- > changed;) hold(band_block(d_.groups[g].footer), g + 1, false, nullptr);
+            for (size_t g = ng; g-- > changed;) footer(g);
             flush_held();
             at_row(rec);
             bool page_break = false;
@@ -2321,14 +2435,25 @@ BandPages Planner::run() {
         if (form && ng == 0 && r > 0) new_form();
         if (changed < ng) reset(int(changed));
         for (size_t g = changed; g < ng; ++g) hold(band_block(d_.groups[g].header), g, false, nullptr);
+        if (form_groups_ && changed == 0) {
+            form_open_ = true;
+            ++form_no_;
+            form_part_ = 1;
+        }
+        if (form_groups_) {
+            before_line_ = sums_;
+            before_counts_ = counts_;
+        }
         accumulate(rec, false);
+        in_line_ = form_groups_;
         hold(band_block(d_.detail), ng, true, rec);
+        in_line_ = false;
         last_row_ = rec;
         prev_keys = keys;
     }
     if (rows > 0) {
         at_row(last_row_);
-        for (size_t g = ng; g-- > 0;) hold(band_block(d_.groups[g].footer), g + 1, false, nullptr);
+        for (size_t g = ng; g-- > 0;) footer(g);
     }
     // A report without rows says so, without a totals line that has no figures. A form
     // without rows, whose page would be blank, prints the lists' heading over the notice.

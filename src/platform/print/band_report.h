@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QSizeF>
@@ -39,13 +40,20 @@ struct BandPages {
     Orientation orientation = Orientation::Portrait;  // landscape when the too-wide rule turned the page
     double font_points = 8;                           // the body font after the too-wide rule
     int page_count = 0;
+    // The forms that ran onto more than one page (or form slot): the form's number (from
+    // 0, in print order) and its count of pages, in print order.
+    std::vector<std::pair<long long, int>> form_parts;
+    // The title the report prints: the standard heading's (a list), or a form's own
+    // `[Report] Title=` read with its first row; empty for a form without one.
+    std::string title;
 };
 
 // Lays out the report on a page setup, with the page header's company, title
 // and print date, and hands each page's items to `page` as soon as the page is
 // full (the items are the receiver's; nothing of a page is kept after it).
 // Text "\x01P" and "\x01N" in an item stand for the page number and the page
-// count. Throws PrintError when the margins leave no room or the source table
+// count, "\x01Fn;" for the count of pages of form n (BandPages::form_parts; 1 when
+// not listed). Throws PrintError when the margins leave no room or the source table
 // cannot be read again.
 BandPages plan_band_pages(const BandData& data, const PageSetup& setup, const ReportData& head,
                           const std::function<void(std::vector<PageItem>&&)>& page);

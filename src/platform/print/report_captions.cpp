@@ -57,6 +57,9 @@ constexpr CaptionPair kCaptions[] = {
     {"Nihil: tidak ada pajak yang harus disetor untuk masa ini; lebih bayar Rp",
      "Nil: no tax to pay for this period; overpaid Rp"},
     {"dikompensasikan ke masa pajak berikutnya.", "to be set against the following tax periods."},
+    {"Nihil: tidak ada pajak yang harus disetor untuk masa ini.", "Nil: no tax to pay for this period."},
+    // a group's line on a page it goes on to
+    {"(lanjutan)", "(continued)"},
     {"Urutan", "Order"},
     // ---- ledger
     {"Nama Aktiva", "Asset Name"},

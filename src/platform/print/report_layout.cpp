@@ -44,14 +44,24 @@ QFont lay_font(bool bold) {
     return f;
 }
 
-// The page number and count put into a banded page's texts.
-void lay_page_numbers(std::vector<PageItem>& items, int page, int count) {
+// The page number and count put into a banded page's texts, and the count of pages of
+// a form that ran over pages ("\x01Fn;", n the form's number).
+void lay_page_numbers(std::vector<PageItem>& items, int page, int count,
+                      const std::vector<std::pair<long long, int>>& form_parts) {
     const std::string p = std::to_string(page + 1), n = std::to_string(count);
     for (PageItem& it : items) {
         if (it.text.find('\x01') == std::string::npos) continue;
         size_t k;
         while ((k = it.text.find("\x01P")) != std::string::npos) it.text.replace(k, 2, p);
         while ((k = it.text.find("\x01N")) != std::string::npos) it.text.replace(k, 2, n);
+        while ((k = it.text.find("\x01" "F")) != std::string::npos) {
+            const size_t end = it.text.find(';', k);
+            if (end == std::string::npos) break;
+            const long long form = std::atoll(it.text.c_str() + k + 2);
+            const auto at = std::lower_bound(form_parts.begin(), form_parts.end(), std::make_pair(form, 0));
+            const int parts = at != form_parts.end() && at->first == form ? at->second : 1;
+            it.text.replace(k, end + 1 - k, std::to_string(parts));
+        }
     }
 }
 
@@ -188,12 +198,15 @@ ReportLayout::ReportLayout(std::shared_ptr<const ReportData> data, const PageSet
             if (!streamed_) band_pages_->add(items);
         });
         band_count_ = bp.page_count;
+        form_parts_ = bp.form_parts;
+        printed_title_ = bp.title;
         setup_.orientation = bp.orientation;
         QSizeF size = setup_.page_size.size(QPageSize::Point);
         if (setup_.orientation == Orientation::Landscape) size.transpose();
         page_pt_ = size;
         return;
     }
+    printed_title_ = data_->title;
     QSizeF size = setup_.page_size.size(QPageSize::Point);
     if (setup_.orientation == Orientation::Landscape) size.transpose();
     page_pt_ = size;
@@ -319,7 +332,7 @@ std::vector<PageItem> ReportLayout::page_items(int page) const {
                 if (at++ == page) items = std::move(p);
             });
         }
-        lay_page_numbers(items, page, page_count());
+        lay_page_numbers(items, page, page_count(), form_parts_);
         return items;
     }
     double y = body_.top();
@@ -382,7 +395,7 @@ void ReportLayout::for_each_page(const std::function<void(int, const std::vector
         int at = 0;
         const int count = page_count();
         plan_band_pages(*data_->band, setup_, *data_, [&](std::vector<PageItem>&& items) {
-            lay_page_numbers(items, at, count);
+            lay_page_numbers(items, at, count, form_parts_);
             fn(at++, items);
         });
         return;

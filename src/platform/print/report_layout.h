@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -72,6 +73,9 @@ public:
     static void set_kept_pages_memory(size_t bytes);
 
     int page_count() const { return band_ ? band_count_ : int(pages_.size()); }
+    // The title the report prints (band_report.h, BandPages::title); for the generic
+    // layout the summary's title its heading prints.
+    const std::string& printed_title() const { return printed_title_; }
     QSizeF page_points() const { return page_pt_; }
     const ReportData& data() const { return *data_; }
     const PageSetup& setup() const { return setup_; }
@@ -125,6 +129,8 @@ private:
     bool band_ = false;
     bool streamed_ = false;
     int band_count_ = 0;
+    std::vector<std::pair<long long, int>> form_parts_;
+    std::string printed_title_;  // the forms that ran over pages (band_report.h)
     // The kept pages of a banded layout: packed, the first megabytes in memory,
     // the rest in a work file, so a preview of a long ledger holds little.
     class KeptPages;

@@ -1831,9 +1831,9 @@ CdxFile::Encoded CdxFile::encodeSorted(const CdxTagDef& def, CdxKeySorter& keys,
     // taken next.
     const size_t L = static_cast<size_t>(def.keyLength), entry = L + sizeof(uint32_t);
     const size_t onFile = keys.runs_.size();
-    // Read buffers of at most 8 MiB together, a quarter of a run each at most.
+    // Read buffers of at most the merge's memory together, a quarter of a run each at most.
     const size_t bufEntries =
-        onFile ? std::max<size_t>(64, std::min((size_t(8) << 20) / onFile / entry, keys.batchKeys_ / 4)) : 0;
+        onFile ? std::max<size_t>(64, std::min(keys.mergeBytes_ / onFile / entry, keys.batchKeys_ / 4)) : 0;
     struct Run {
         const char* key = nullptr;  // the head
         uint64_t word = 0;          // its first eight bytes, big endian

@@ -277,6 +277,9 @@ public:
 
     // The batch size that keeps a sorter of that key length within `bytes`.
     static size_t batchFor(int keyLength, size_t bytes);
+    // The read buffers of the runs on the work file while they are merged, all
+    // together (8 MiB unless set).
+    void setMergeMemory(size_t bytes) { mergeBytes_ = bytes; }
 
 private:
     friend class CdxFile;
@@ -291,6 +294,7 @@ private:
     std::vector<std::pair<uint64_t, uint64_t>> runs_;  // file offset, keys
     std::vector<CdxKeyList> kept_;                     // sorted runs held in memory
     size_t total_ = 0;
+    size_t mergeBytes_ = size_t(8) << 20;
 };
 
 // A tag's pages made by CdxFile::makePages: on a work file of their own, page

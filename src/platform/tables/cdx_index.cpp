@@ -420,7 +420,7 @@ size_t CdxIndex::setBuildMemory(size_t bytes) { return g_buildMemory.exchange(by
 
 int CdxIndex::setBuildThreads(int threads) { return g_buildThreads.exchange(std::max(0, threads)); }
 
-namespace {
+namespace cdxbuild {
 
 // One build of tags over a table, in its steps: the tags' expressions compiled (the
 // parts of FOR conditions that tags share compiled once), the keys of every tag
@@ -429,10 +429,56 @@ namespace {
 class CdxBuild {
 public:
     CdxBuild(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs)
-        : file_(file), table_(table), schema_(table), n_(table.recordCount()), len_(size_t(table.recordLength())) {
+        : path_(file.path()), file_(&file), table_(table), schema_(table), n_(table.recordCount()),
+          len_(size_t(table.recordLength())) {
         compileTags(orderDefs);
         chooseThreads();
-        makeSorters();
+        makeSorters(g_buildMemory.load());
+    }
+
+    // A build whose keys are given record by record (give()) as the table is written,
+    // for an index at `path`; the file is named at writeTags.
+    CdxBuild(const std::string& path, const DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,
+             size_t memory)
+        : path_(path), table_(const_cast<DbfTable&>(table)), schema_(table), n_(0),
+          len_(size_t(table.recordLength())) {
+        compileTags(orderDefs);
+        makeSorters(memory);
+        // The runs merged in the memory of a batch, whatever their number.
+        for (const Job& j : jobs_) {
+            j.keys->reserve(j.keys->batchKeys());
+            j.keys->setMergeMemory(j.keys->batchKeys() * (size_t(j.def.keyLength) + sizeof(uint32_t)));
+        }
+        for (const auto& c : conds_) givenConds_.push_back(*c);
+        findPlainFields(table);
+        givenVerdict_.resize(givenConds_.size());
+    }
+
+    // A record of the table as written: its key added to every tag that takes it.
+    void give(uint32_t recno, const uint8_t* data) {
+        const ExprRecord rec{reinterpret_cast<const char*>(data), recno};
+        std::fill(givenVerdict_.begin(), givenVerdict_.end(), -1);
+        for (Job& j : jobs_) {
+            if (!takes(j, givenConds_, givenVerdict_, rec)) continue;
+            char* out = j.keys->add(recno);
+            if (j.plainAt < 0 || !plainKey(data + j.plainAt, j.plainLength, out))
+                encodeKeyInto(*j.key, j.def.keyType, rec, j.def.keyLength, out);
+        }
+        ++given_;
+    }
+    uint64_t given() const { return given_; }
+
+    // The given keys' tags written into the file: as many threads as a build of the
+    // table gathering its keys would take.
+    void writeGiven(CdxFile& file) {
+        file_ = &file;
+        threads_ = g_buildThreads.load();
+        if (threads_ == 0) {
+            threads_ = int(DbfTable::scanThreads());
+            if (given_ * std::max<size_t>(1, jobs_.size()) < 400000) threads_ = 1;
+        }
+        threads_ = std::max(1, std::min(threads_, int(jobs_.size())));
+        writeTags({});
     }
 
     // The keys of every tag gathered; progress(done, n) for each `step` records.
@@ -462,7 +508,43 @@ private:
         std::unique_ptr<CompiledExpr> key;
         std::vector<size_t> parts;  // the conditions (conds_) all true for a record the tag takes
         std::unique_ptr<CdxKeySorter> keys;
+        // Keys given: the key is a whole-number field of the table (its place and
+        // width), read straight from its digits when it holds nothing else.
+        int plainAt = -1, plainLength = 0;
     };
+
+    // The tags whose key is a field N of no decimals and at most 15 digits, in a table
+    // without null flags: its value is the number its digits say when they are all it
+    // holds besides leading blanks.
+    void findPlainFields(const DbfTable& table) {
+        for (const DbfField& f : table.fields())
+            if (f.type == '0') return;
+        for (Job& j : jobs_) {
+            std::string name = j.def.keyExpr;
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+            name = rt::ascii_upper(name);
+            for (const DbfField& f : table.fields())
+                if (f.name == name && f.type == 'N' && f.decimals == 0 && f.length <= 15 &&
+                    j.def.keyType == CdxKeyType::Numeric) {
+                    j.plainAt = f.offset;
+                    j.plainLength = f.length;
+                }
+        }
+    }
+    // The key of a field of leading blanks and digits; false for anything else.
+    static bool plainKey(const uint8_t* p, int length, char* out) {
+        int i = 0;
+        while (i < length && p[i] == ' ') ++i;
+        if (i == length) return false;
+        uint64_t v = 0;
+        for (; i < length; ++i) {
+            if (p[i] < '0' || p[i] > '9') return false;
+            v = v * 10 + uint64_t(p[i] - '0');
+        }
+        cdx_num_key(double(v), out);
+        return true;
+    }
 
     // 1. Each tag's key and FOR condition compiled; the FOR condition split into its
     // parts joined by .AND., each distinct part kept once (by its text).
@@ -474,7 +556,7 @@ private:
                 j.key = std::make_unique<CompiledExpr>(CompiledExpr::compile(s.key, schema));
                 if (!s.forCond.empty()) j.parts = compileCondition(s.forCond, schema);
             } catch (const ExprError& e) {
-                throw CdxError("index " + file_.path() + ", tag " + s.tag + ": " + e.what());
+                throw CdxError("index " + path_ + ", tag " + s.tag + ": " + e.what());
             }
             j.def.name = s.tag;
             j.def.keyExpr = s.key;
@@ -484,7 +566,7 @@ private:
             j.def.descending = s.descending;
             j.def.unique = s.unique;
             if (j.def.keyLength < 1 || j.def.keyLength > kCdxMaxKeyLength)
-                throw CdxError("index " + file_.path() + ", tag " + s.tag + ": key length " +
+                throw CdxError("index " + path_ + ", tag " + s.tag + ": key length " +
                                std::to_string(j.def.keyLength) + " outside 1..240");
             jobs_.push_back(std::move(j));
         }
@@ -540,10 +622,9 @@ private:
     // 3. Each tag's keys in bounded memory: beyond its share they are sorted in runs
     // on a work file beside the index and merged when the tag is written. Each thread
     // gathers into lists of its own of a part of the tag's share.
-    void makeSorters() {
-        const size_t memory = g_buildMemory.load();
+    void makeSorters(size_t memory) {
         const size_t perTag = std::max(std::min(memory, size_t(8) << 20), memory / std::max<size_t>(1, jobs_.size()));
-        std::string folder = file_.path();
+        std::string folder = path_;
         folder = folder.find('/') == std::string::npos ? std::string(".") : folder.substr(0, folder.rfind('/'));
         for (Job& j : jobs_)
             j.keys = std::make_unique<CdxKeySorter>(j.def.keyLength,
@@ -640,7 +721,7 @@ private:
     void writeTagsHere(const CdxTagStart& tagStart) {
         for (size_t t = 0; t < jobs_.size(); ++t) {
             if (tagStart) tagStart(t);
-            file_.buildTag(jobs_[t].def, *jobs_[t].keys);
+            file_->buildTag(jobs_[t].def, *jobs_[t].keys);
             jobs_[t].keys.reset();
         }
     }
@@ -662,7 +743,7 @@ private:
                     pages = std::move(made_[t]);
                 }
                 if (tagStart) tagStart(t);
-                file_.addPages(*pages);
+                file_->addPages(*pages);
             }
         } catch (...) {
             stop_ = true;
@@ -697,7 +778,8 @@ private:
         stop_ = true;
     }
 
-    CdxFile& file_;
+    const std::string path_;  // the index's (for messages; its folder takes the work files)
+    CdxFile* file_ = nullptr;
     DbfTable& table_;
     DbfExprSchema schema_;  // what the expressions were compiled against
     const uint32_t n_;
@@ -716,9 +798,30 @@ private:
     std::condition_variable madeOne_;
     std::vector<std::unique_ptr<CdxTagPages>> made_;
     std::exception_ptr failure_;
+    // Keys given as the table is written: the conditions' own copies, their verdicts.
+    std::vector<CompiledExpr> givenConds_;
+    std::vector<signed char> givenVerdict_;
+    uint64_t given_ = 0;
 };
 
-}  // namespace
+}  // namespace cdxbuild
+
+using cdxbuild::CdxBuild;
+
+struct CdxGivenKeys::Impl {
+    CdxBuild build;
+    std::string path;
+};
+
+CdxGivenKeys::CdxGivenKeys(const DbfTable& table, const std::string& indexPath,
+                           const std::vector<CdxOrderSpec>& orderDefs, size_t memory)
+    : impl_(new Impl{CdxBuild(indexPath, table, orderDefs, memory), indexPath}) {}
+
+CdxGivenKeys::~CdxGivenKeys() = default;
+
+void CdxGivenKeys::add(uint32_t recno, const uint8_t* record) { impl_->build.give(recno, record); }
+
+uint64_t CdxGivenKeys::records() const { return impl_->build.given(); }
 
 void CdxIndex::buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,
                          const CdxProgress& progress, uint32_t step, const CdxTagStart& tagStart) {
@@ -746,6 +849,19 @@ bool CdxIndex::deleteTag(std::string_view name) {
 
 void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& orderDefs,
                           const CdxProgress& progress, uint32_t step, const CdxTagStart& tagStart) {
+    createFileFrom(table, path, orderDefs, progress, step, tagStart, nullptr);
+}
+
+void CdxIndex::createFile(DbfTable& table, const std::string& path, CdxGivenKeys& keys) {
+    if (keys.records() != table.recordCount())
+        throw CdxError("index " + path + ": keys given for " + std::to_string(keys.records()) + " of " +
+                       std::to_string(table.recordCount()) + " records");
+    createFileFrom(table, path, {}, {}, 0, {}, &keys);
+}
+
+void CdxIndex::createFileFrom(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& orderDefs,
+                              const CdxProgress& progress, uint32_t step, const CdxTagStart& tagStart,
+                              CdxGivenKeys* given) {
     // A work file of its own beside the index (never a fixed name: two
     // builds at once, or a link planted under the name, cannot meet it),
     // renamed over the index only when complete.
@@ -754,7 +870,10 @@ void CdxIndex::createFile(DbfTable& table, const std::string& path, const std::v
     if (hold < 0) throw CdxError("cannot create a work file for index " + path + ": " + std::strerror(errno));
     try {
         auto fresh = CdxFile::create(tmp, CdxFile::Mode::Exclusive, table.generation());
-        buildInto(*fresh, table, orderDefs, progress, step, tagStart);
+        if (given)
+            given->impl_->build.writeGiven(*fresh);
+        else
+            buildInto(*fresh, table, orderDefs, progress, step, tagStart);
         fresh->sync();
         // The index takes the modes of its table, as the data set's other files have them.
         struct stat ts {};

@@ -43,6 +43,32 @@ using CdxProgress = std::function<void(uint32_t done, uint32_t total)>;
 using CdxTagStart = std::function<void(size_t tag)>;
 
 class CdxOrder;
+class CdxIndex;
+
+// The keys of a new index's tags taken from a table's records as they are written, so
+// that its build need not read the table back: every record of the table is given to
+// add() once, in any order, as it stands in the table. CdxIndex::createFile(table, path,
+// keys) then writes the file createFile(table, path, defs) would write over the table.
+// The keys beyond `memory` (all the tags together) are sorted in runs on a work file
+// in the index's folder. One thread gives the records.
+class CdxGivenKeys {
+public:
+    // Throws CdxError when a key or FOR expression does not compile against the table.
+    CdxGivenKeys(const DbfTable& table, const std::string& indexPath, const std::vector<CdxOrderSpec>& orderDefs,
+                 size_t memory);
+    ~CdxGivenKeys();
+    CdxGivenKeys(const CdxGivenKeys&) = delete;
+    CdxGivenKeys& operator=(const CdxGivenKeys&) = delete;
+    // Record `recno` of the table (its whole record, delete flag first): its key in
+    // every tag that takes it.
+    void add(uint32_t recno, const uint8_t* record);
+    uint64_t records() const;
+
+private:
+    friend class CdxIndex;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 class CdxIndex : public IndexHooks, public std::enable_shared_from_this<CdxIndex> {
 public:
@@ -73,6 +99,9 @@ public:
     // must not have the file attached.
     static void createFile(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& orderDefs,
                            const CdxProgress& progress = {}, uint32_t step = 0, const CdxTagStart& tagStart = {});
+    // The same from keys given as the table was written (every record given once:
+    // else CdxError, and no file is written).
+    static void createFile(DbfTable& table, const std::string& path, CdxGivenKeys& keys);
     // The memory a build gives the keys of all its tags together (96 MiB unless
     // set); the keys beyond it are sorted in runs on a work file beside the index
     // and merged. Answers the previous setting.
@@ -158,6 +187,9 @@ private:
     void installRepair();
     static void purgeClosed();
     void compileAll();
+    static void createFileFrom(DbfTable& table, const std::string& path, const std::vector<CdxOrderSpec>& orderDefs,
+                               const CdxProgress& progress, uint32_t step, const CdxTagStart& tagStart,
+                               CdxGivenKeys* given);
     static void buildInto(CdxFile& file, DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,
                           const CdxProgress& progress, uint32_t step, const CdxTagStart& tagStart = {});
 

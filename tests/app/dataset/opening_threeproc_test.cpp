@@ -133,7 +133,7 @@ class OpeningThreeChild : public OpeningThreeProcTest {};
 // stays in until told to leave, then leaves it as a program that ends would.
 TEST_F(OpeningThreeChild, OpensEachRound) {
     const char* rootVar = childproc::role("KV_OPEN3_ROOT");
-    if (!rootVar) GTEST_SKIP() << "runs as one of the other workstations only";
+    if (!rootVar) KV_HELPER_SKIP("runs as one of the other workstations only");
     const std::string root = rootVar;
     const std::string who = std::getenv("KV_OPEN3_WHO");
     const int rounds = roundsWanted();

@@ -111,7 +111,7 @@ struct LetGo {
 // stays in until told to leave.
 TEST_F(OpeningChild, BuildsTheMissingIndex) {
     const char* role = childproc::role("KV_OPEN2_DATA");
-    if (!role) GTEST_SKIP() << "runs as the other workstation only";
+    if (!role) KV_HELPER_SKIP("runs as the other workstation only");
     const std::string native = role;
     LANGUAGESET(2);
     WININDEXESFACTORYSET([native](OBJECT*, bool run) -> std::unique_ptr<WININDEXESWINDOW> {

@@ -747,22 +747,29 @@ TEST_F(SysConfigWindowTest, AChangedConfigurationAsksBeforeItCloses) {
     if (!keys) appkeys::uninstall();
 }
 
-// A configuration whose Save is off does not ask.
-TEST_F(SysConfigWindowTest, AConfigurationWithSaveOffClosesWithoutAsking) {
+// A configuration whose Save is off still asks before its typing is lost: No keeps it
+// and the typing.
+TEST_F(SysConfigWindowTest, AConfigurationWithSaveOffAsksBeforeItsTypingIsLost) {
     auto w = make_window<WINSISTEMKONFIGURASI>(nullptr);
-    bool ended = false;
+    bool openAfterNo = false;
+    std::string kept;
     modal([&] { w->SHOW(); },
           [&] {
               w->POSTSHOWDIALOG();
               w->OTPWINSISTEMKONFIGURASI1->ODCNAMA->TEXTVALUE("Never Stored");
               w->OCCBUTTONSIMPAN->DISABLE();
+              rec.answer(mb::IDNO);
               w->qwidget()->close();
               QApplication::processEvents();
-              ended = !w->qwidget()->isVisible();
-              if (!ended) w->BUTTONTUTUP();
+              openAfterNo = w->qwidget()->isVisible();
+              kept = w->OTPWINSISTEMKONFIGURASI1->ODCNAMA->TEXTVALUE();
+              rec.answer(mb::IDYES);
+              if (openAfterNo) w->BUTTONTUTUP();
           });
-    EXPECT_TRUE(ended);
-    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(kept, "Never Stored");
+    ASSERT_GE(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].kind, kv::BoxKind::Question);
 }
 
 }  // namespace

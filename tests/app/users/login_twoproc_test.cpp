@@ -23,7 +23,7 @@ class TwoWorkstationsTest : public UsersTest {};
 // The other workstation: logs Admin in and stays logged in until told to log off.
 TEST(UsersChild, LogInAndStay) {
     const char* dir = childproc::role("KV_USERS_LOGIN_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     dbaccess::set_retry_pause([](uint32_t) {});
     users_install_scrambler();

@@ -98,7 +98,7 @@ protected:
 // The other workstation: budi logs in and stays until told to log off.
 TEST(UserListChild, BudiLoggedIn) {
     const char* dir = childproc::role("KV_USERLIST_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     dbaccess::set_retry_pause([](uint32_t) {});
     users_install_scrambler();

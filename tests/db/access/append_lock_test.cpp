@@ -182,7 +182,7 @@ TEST_F(AppendLockTest, ExclusiveTableAndTableWithoutOwnerFields) {
 // told to let go.
 TEST(AccessChild, HoldRowLock) {
     const char* dir = childproc::role("KV_ACCESS_HOLD_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     const std::string folder = windows_path(native) + "\\";
     dbaccess::set_retry_pause([](uint32_t) {});
@@ -201,7 +201,7 @@ TEST(AccessChild, HoldRowLock) {
 // The second workstation appending while the first does.
 TEST(AccessChild, AppendRows) {
     const char* dir = childproc::role("KV_ACCESS_APPEND_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string folder = windows_path(dir) + "\\";
     dbaccess::set_retry_pause([](uint32_t) {});
     ASSERT_TRUE(VOOPEN("G_JURNAL.DU2", "G_JURNAL", {}, folder, true));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/child_workstation.h"
+#include "common/helper_skip.h"
 
 extern char** environ;
 

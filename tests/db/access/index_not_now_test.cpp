@@ -113,7 +113,7 @@ void expectIndexSound(const std::string& alias) {
 // lines through the index the crash left marked.
 TEST(IndexNotNowChild, StaysIn) {
     const char* dir = childproc::role("KV_NOTNOW_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     const std::string folder = windows_path(native) + "\\";
     const bool hang = std::string(childproc::role("KV_NOTNOW_HANG") ? childproc::role("KV_NOTNOW_HANG") : "") == "1";
@@ -290,7 +290,7 @@ TEST_F(IndexNotNowTest, ADamagedIndexIsErasedOnlyByAWorkstationAlone) {
 // A workstation that has the data set open and G_PERKIR in use, until told to leave.
 TEST(IndexNotNowChild, Holds) {
     const char* dir = childproc::role("KV_NOTNOW_HOLD_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     const std::string folder = windows_path(native) + "\\";
     DIR_CURRENT_SET(folder);

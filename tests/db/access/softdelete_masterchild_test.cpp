@@ -215,7 +215,7 @@ TEST_F(SoftDeleteTest, NestedChildren) {
 // The second workstation holds line 3 of journal 1.
 TEST(AccessChild, HoldJournalLine) {
     const char* dir = childproc::role("KV_ACCESS_LINE_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     useractive_set(7);
     ASSERT_TRUE(VOOPEN("G_JURNEX.DU2", "G_JURNEX", {}, windows_path(native) + "\\", true));

@@ -309,7 +309,7 @@ TEST_F(IndexesTest, AWaitForAnotherBuildAsksAfterItsBoundAndNoCloses) {
 // builds them, waits for it with the progress box, then builds neither again.
 TEST(IndexBuildChild, WaitsForTheOtherBuild) {
     const char* dir = childproc::role("KV_IDXWAIT_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     const std::string folder = windows_path(native);
     kv::MsgBoxRecorder rec;

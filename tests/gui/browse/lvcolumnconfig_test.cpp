@@ -183,7 +183,7 @@ TEST_F(ColumnConfig, SaveThenReopeningAppliesTheOrder) {
     EXPECT_GT(reset->lv->WIDTHPIXEL("KODE"), 0);
 }
 
-TEST_F(ColumnConfig, TheRowEditorClampsAndWritesTheWidth) {
+TEST_F(ColumnConfig, TheRowEditorRefusesAWidthBeyondItsRangeAndWritesTheWidth) {
     make_kode({});
     auto src = make_window<WINSOURCE>(true);
     auto cfg = open_config(*src);
@@ -198,9 +198,14 @@ TEST_F(ColumnConfig, TheRowEditorClampsAndWritesTheWidth) {
                   ex->PBGONEXT();
                   EXPECT_EQ(ex->COLUMNNO->CAPTION(), "Column no. 2");
                   EXPECT_TRUE(ex->OPBGOPREVIOUS->ISENABLE());
-                  ex->WIDTH->VALUE(sle::SleValue(70000));
-                  EXPECT_EQ(ex->WIDTH->VALUE().number().to_double(), 65000);
+                  // A width typed beyond the range is refused with the range named.
                   ex->WIDTH->VALUE(sle::SleValue(140));
+                  ex->WIDTH->qwidget()->setFocus(Qt::OtherFocusReason);
+                  rec.clear();
+                  QTest::keyClicks(ex->WIDTH->qwidget(), QStringLiteral("70000"));
+                  EXPECT_EQ(ex->WIDTH->VALUE().number().to_double(), 140);
+                  ASSERT_EQ(rec.boxes.size(), 1u);
+                  EXPECT_NE(rec.boxes[0].text.find("65"), std::string::npos) << rec.boxes[0].text;
                   ex->BUTTONMASUKLIST();
               });
     EXPECT_EQ(cfg->LVCOLUMN()->GETITEMATTRIBUTES(2)->GETVALUE("LVCOLUMNWIDTH").number(), 140);

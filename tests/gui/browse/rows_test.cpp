@@ -275,8 +275,8 @@ public:
     _PUSHBUTTON* save = nullptr;
 };
 
-// Esc on it: unchanged, it closes; typed into, it asks, and No keeps it and the typing;
-// with its Save off it closes without asking.
+// Esc on it: unchanged, it closes; typed into, it asks, and No keeps it and the typing,
+// with its Save on or off (a Save that waits for the form to be complete).
 TEST_F(BrowseTest, AFormWithASaveAsksBeforeItsTypingIsLost) {
     struct Case {
         const char* name;
@@ -284,7 +284,7 @@ TEST_F(BrowseTest, AFormWithASaveAsksBeforeItsTypingIsLost) {
         bool asks;
     };
     for (const Case& c : {Case{"unchanged", false, false, false}, Case{"typed", true, false, true},
-                          Case{"typed, Save off", true, true, false}}) {
+                          Case{"typed, Save off", true, true, true}}) {
         kv::MsgBoxRecorder rec;
         kv::MsgBoxRecorder::Scope use(rec);
         auto w = make_window<WINSAVEABLE>();

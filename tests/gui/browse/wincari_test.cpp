@@ -4,6 +4,7 @@
 #include "kv_test_paths.h"
 #include <QDir>
 #include <QLineEdit>
+#include <QTreeView>
 #include <QAbstractScrollArea>
 #include <QPainter>
 #include <functional>
@@ -284,6 +285,105 @@ TEST_F(IncrementalSearch, AClickOutsideTheWindowClosesItAndGoesThrough) {
         w.reset();
         QApplication::processEvents();
     }
+}
+
+// A form with fields all round its search edit, as the fixed asset's name stands below
+// its date and code: fields above, below and beside it.
+class WINFORMROUND : public _DWEDIT {
+    KV_WINDOW_CLASS(WINFORMROUND)
+public:
+    explicit WINFORMROUND(QSize size) : _DWEDIT(nullptr, "WinFormRound", true, false), size_(size) {}
+    void INIT() override {
+        _DWEDIT::INIT();
+        CAPTION("Aktiva");
+        SIZE(size_);
+        const int w = size_.width();
+        fields.push_back(new _SINGLELINEEDIT(this, 100, QRect(70, 10, 120, 20)));   // the date
+        fields.push_back(new _SINGLELINEEDIT(this, 101, QRect(70, 34, 120, 20)));   // the code
+        edit = new CARIKODE<_SLECARISEARCH2>(this, 102, QRect(70, 58, w - 80, 20));  // the name
+        fields.push_back(new _SINGLELINEEDIT(this, 103, QRect(70, 82, 120, 20)));
+        fields.push_back(new _SINGLELINEEDIT(this, 104, QRect(5, 58, 60, 20)));     // beside it
+        // A grid of rates filling the rest of the form.
+        fields.push_back(new _SINGLELINEEDIT(this, 105, QRect(5, 106, w - 10, size_.height() - 112)));
+    }
+    CARIKODE<_SLECARISEARCH2>* edit = nullptr;
+    std::vector<_SINGLELINEEDIT*> fields;
+
+private:
+    QSize size_;
+};
+
+QRect on_screen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// Wherever the form stands on the screen (at either side, at the top or the bottom, in
+// the middle), the list opens where it covers neither its edit nor any other field.
+TEST_F(IncrementalSearch, TheListCoversNoFieldOfItsFormWhereverTheFormStands) {
+    const QRect work = WINDOW::work_area();
+    const QSize size(380, 200);
+    struct Case {
+        const char* where;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {"top left", work.topLeft()},
+        {"top right", QPoint(work.right() - size.width() - 20, work.top())},
+        {"bottom left", QPoint(work.left(), work.bottom() - size.height() - 40)},
+        {"bottom right", QPoint(work.right() - size.width() - 20, work.bottom() - size.height() - 40)},
+        {"middle", work.center() - QPoint(size.width() / 2, size.height() / 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto f = make_window<WINFORMROUND>(size);
+        f->qwidget()->move(c.at);
+        activate(f->qwidget());
+        f->edit->SETFOCUS();
+        QApplication::processEvents();
+        for (const char* k = "11"; *k; ++k) QTest::keyClick(f->edit->qwidget(), *k);
+        FakeDelay::advance(200);
+        ASSERT_TRUE(f->edit->win()->ISVISIBLE());
+        const QRect list = f->edit->win()->qwidget()->geometry();
+        EXPECT_TRUE(work.contains(list)) << list.x() << "," << list.y();
+        EXPECT_FALSE(list.intersects(on_screen(f->edit->qwidget())));
+        for (_SINGLELINEEDIT* field : f->fields)
+            EXPECT_FALSE(list.intersects(on_screen(field->qwidget()))) << "field " << field->CONTROLID();
+        f.reset();
+        QApplication::processEvents();
+    }
+}
+
+// A form that fills the screen leaves no place: the list covers a field, and a click on
+// the field where the list covers it goes to the field and closes the list; the search
+// edit keeps what was typed.
+TEST_F(IncrementalSearch, AClickOnAFieldTheListMustCoverGoesToTheField) {
+    const QRect work = WINDOW::work_area();
+    auto f = make_window<WINFORMROUND>(work.size());
+    f->qwidget()->move(work.topLeft());
+    activate(f->qwidget());
+    f->edit->SETFOCUS();
+    QApplication::processEvents();
+    for (const char* k = "11"; *k; ++k) QTest::keyClick(f->edit->qwidget(), *k);
+    FakeDelay::advance(200);
+    WINCARIKODE2* list = f->edit->win();
+    ASSERT_TRUE(list->ISVISIBLE());
+    const QRect placed = list->qwidget()->geometry();
+    _SINGLELINEEDIT* covered = nullptr;
+    for (_SINGLELINEEDIT* field : f->fields)
+        if (placed.intersects(on_screen(field->qwidget()))) covered = field;
+    ASSERT_NE(covered, nullptr) << "a form filling the screen leaves the list no free place";
+    const QPoint at = placed.intersected(on_screen(covered->qwidget())).center();
+    QWidget* target = QApplication::widgetAt(at);
+    if (!target || !list->qwidget()->isAncestorOf(target)) target = list->lv->view()->viewport();
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFromGlobal(at));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(list->ISVISIBLE());
+    EXPECT_FALSE(f->edit->LSEARCHOPEN);
+    EXPECT_TRUE(covered->qwidget()->hasFocus());
+    EXPECT_EQ(f->edit->CURRENTTEXTEX(), "11");
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    EXPECT_EQ(covered->TEXTVALUE(), "7");
+    f.reset();
+    QApplication::processEvents();
 }
 
 TEST_F(IncrementalSearch, EnterPicksOnlyOnANewRecordWithAChoice) {

@@ -280,11 +280,12 @@ TEST_F(DateEditTest, BookDatesStartOnTheActiveMonthWithinTheBookYear) {
         EXPECT_EQ(from->SLERANGE()->first.date(), c.lo);
         EXPECT_EQ(from->SLERANGE()->second.date(), ymd(2024, 3, 31));
         EXPECT_EQ(to->SLERANGE()->first.date(), c.lo);
-        // Values outside the range are brought back into it.
+        // A value the program assigns outside the range is shown as it is (only an
+        // entry is refused).
         from->VALUE(sle::SleValue(ymd(2023, 12, 31)));
-        EXPECT_EQ(from->VALUE().date(), c.lo);
+        EXPECT_EQ(from->VALUE().date(), ymd(2023, 12, 31));
         to->VALUE(sle::SleValue(ymd(2024, 4, 1)));
-        EXPECT_EQ(to->VALUE().date(), ymd(2024, 3, 31));
+        EXPECT_EQ(to->VALUE().date(), ymd(2024, 4, 1));
         // Linking the pair: the to date takes the from date's value.
         from->VALUE(sle::SleValue(ymd(2024, 3, 1)));
         from->SLETANGGAL2(to);

@@ -75,12 +75,11 @@ TEST_F(EntryRefusal, ARateBeyondItsRangeIsRefusedHoweverItArrives) {
     const std::pair<const char*, Make> kinds[] = {
         {"percentage", [](WINDOW* w) { return new _SLEPERCENTAGE(w, 150, QRect(10, 50, 120, 24)); }},
         {"tax rate", [](WINDOW* w) { return new _SLETARIF(w, 150, QRect(10, 50, 120, 24)); }},
-        {"refusing plain edit",
+        {"plain edit with a range",
          [](WINDOW* w) {
              auto* e = new _SINGLELINEEDIT(w, 150, QRect(10, 50, 120, 24));
              e->PICTURE("999.99");
              e->VALUE(SleValue(rt::Decimal(0)));
-             e->REFUSEOUTOFRANGE = true;
              e->SLERANGE(_SINGLELINEEDIT::Range{SleValue(rt::Decimal(0)), SleValue(rt::Decimal(100))});
              return e;
          }},

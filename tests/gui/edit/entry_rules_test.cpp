@@ -191,26 +191,68 @@ TEST(DateSteps, PlusMinusAndMonthsWithTheFloor) {
     for (const Case& c : cases) EXPECT_EQ(c.step(c.from), c.to) << c.what;
 }
 
-TEST(ValueCheck, RangeExemptionsAndReplacement) {
-    ValueRules r;
-    r.range = {SleValue(1), SleValue(100)};
-    EXPECT_EQ(check_value(150, "", r), SleValue(100));
-    EXPECT_EQ(check_value(0, "", r), SleValue(1));
-    r.minrangevalue = 5;
-    EXPECT_EQ(check_value(0, "", r), SleValue(5));
-    r.outrange = {SleValue(0)};
-    EXPECT_EQ(check_value(0, "", r), SleValue(0));
-    ValueRules open;
-    open.range = {SleValue(0), SleValue(0)};
-    EXPECT_EQ(check_value(1000000, "", open), SleValue(1000000));
-    EXPECT_EQ(check_value(-1, "", open), SleValue(0));
+// A number is read as a clerk writes it in the session's separators, and nothing else
+// is a number: what stops at a letter or takes a second decimal separator is refused,
+// never read as far as it goes.
+TEST(ValueCheck, ANumberIsReadWholeInTheSessionsSeparatorsOrNotAtAll) {
+    struct Case {
+        const char* text;
+        char dec, thou;
+        bool percent;
+        const char* expect;  // nullptr: no number
+    };
+    const Case cases[] = {
+        {"1.250.000,50", ',', '.', false, "1250000.5"},
+        {"1250000,5", ',', '.', false, "1250000.5"},
+        {"  -16.000,0000 ", ',', '.', false, "-16000"},
+        {"12,50%", ',', '.', true, "12.5"},
+        {",5", ',', '.', false, "0.5"},
+        {"1,250,000.50", '.', ',', false, "1250000.5"},
+        {"abc", ',', '.', false, nullptr},
+        {"12,5,7", ',', '.', false, nullptr},
+        {"12.5.7", '.', ',', false, nullptr},
+        {"2a8", ',', '.', false, nullptr},
+        {"1e5", ',', '.', false, nullptr},
+        {"1.250.000,50,25", ',', '.', false, nullptr},
+        {"12.5", ',', '.', false, nullptr},      // a thousands group of one digit
+        {"1.2345", ',', '.', false, nullptr},    // and of four
+        {"12,50%", ',', '.', false, nullptr},    // "%" only where the field is a rate
+        {"--5", ',', '.', false, nullptr},
+        {"5-", ',', '.', false, nullptr},
+        {"", ',', '.', false, nullptr},
+        {",", ',', '.', false, nullptr},
+        {"1,23456", ',', '.', false, nullptr},   // more places than a number keeps
+        {"99999999999999999999", ',', '.', false, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto n = parse_entry_number(c.text, c.dec, c.thou, c.percent);
+        if (!c.expect) {
+            EXPECT_FALSE(n.has_value()) << c.text << " read as " << n->text(4);
+        } else {
+            ASSERT_TRUE(n.has_value()) << c.text;
+            EXPECT_EQ(*n, *rt::Decimal::parse(c.expect)) << c.text;
+        }
+    }
 }
 
-TEST(ValueCheck, DateRangeOfAMonth) {
-    ValueRules r;
-    r.range = {SleValue(Date::fromYmd(2024, 2, 1)), SleValue(Date::fromYmd(2024, 2, 29))};
-    EXPECT_EQ(check_value(Date::fromYmd(2024, 3, 5), "", r), SleValue(Date::fromYmd(2024, 2, 29)));
-    EXPECT_EQ(check_value(Date::fromYmd(2024, 1, 5), "", r), SleValue(Date::fromYmd(2024, 2, 1)));
+// The range an entry must lie in, for numbers and dates; an exempt value and an empty
+// maximum bound nothing.
+TEST(ValueCheck, AnEntryOutsideItsRangeBothWays) {
+    const EntryRange pct{SleValue(10), SleValue(100)};
+    EXPECT_TRUE(outside(SleValue(150), pct, {}));
+    EXPECT_TRUE(outside(SleValue(5), pct, {}));
+    EXPECT_FALSE(outside(SleValue(10), pct, {}));
+    EXPECT_FALSE(outside(SleValue(100), pct, {}));
+    EXPECT_FALSE(outside(SleValue(0), pct, {SleValue(0)}));
+    EXPECT_FALSE(outside(SleValue(1000000), EntryRange{SleValue(0), SleValue(0)}, {}));
+    EXPECT_TRUE(outside(SleValue(-1), EntryRange{SleValue(0), SleValue(0)}, {}));
+    const EntryRange month{SleValue(Date::fromYmd(2026, 11, 1)), SleValue(Date::fromYmd(2026, 11, 30))};
+    EXPECT_TRUE(outside(SleValue(Date::fromYmd(2026, 12, 15)), month, {}));
+    EXPECT_TRUE(outside(SleValue(Date::fromYmd(2026, 10, 15)), month, {}));
+    EXPECT_FALSE(outside(SleValue(Date::fromYmd(2026, 11, 30)), month, {}));
+    EXPECT_FALSE(outside(SleValue(Date()), month, {SleValue(Date())}));
+    // The check corrects no range: a value outside stays what it is.
+    EXPECT_EQ(check_value(150, "", ValueRules{}), SleValue(150));
 }
 
 TEST(ValueCheck, ProtectedNumbersBlanksAndDefaultText) {

@@ -123,12 +123,16 @@ TEST_F(SleTest, NumberKeySequencesGiveTheValueAndTheShownText) {
         {kAmount, "1500", false, "25.75", "25,7500"},           // "." and places from the left
         {kAmount, "1500", false, "25.75" kBs kBs kBs kBs, "2,0000"},        // Backspace through places and integers
         {kAmount, "0", false, ".12345", "0,1235"},              // the fifth overwrites the last place
-        {kAmount, "0", false, "123456789012345", "23.456.789.012.345,0000"},  // leftmost falls off
+        {kAmount, "0", false, "12345678901234", "12.345.678.901.234,0000"},  // as wide as the picture
+        {kAmount, "7", false, "123456789012345", "7,0000"},     // one digit more is refused, not cut
         {kAmount, "0", true, "25-3", "-253,0000"},              // minus stays for later digits
         {kAmount, "0", true, "25-3+", "253,0000"},
-        {kAmount, "0", false, "25-", "25,0000"},                // no minus without ALLOWMINUS
+        {kAmount, "7", false, "25-", "7,0000"},                 // a minus without ALLOWMINUS is refused
         {kAmount, "0", true, "25-" kDel "7", "7,0000"},                // Delete clears the sign too
-        {kAmount, "0", false, "2" kLeft kHome "5" kEnd ",a9", "259,0000"},          // caret keys, "," and letters do nothing
+        {kAmount, "0", false, "2" kLeft kHome "5" kEnd "9", "259,0000"},          // caret keys do nothing
+        {kAmount, "0", false, "25,75", "25,7500"},              // the session's decimal comma is the decimal key
+        {kAmount, "7", false, "2a9", "7,0000"},                 // a letter refuses the entry
+        {kAmount, "7", false, "12,5,7", "7,0000"},              // and a second decimal separator
         {"999,999,999,999", "0", false, "12.3", "123"},         // no "." in the picture
         {"999.99%", "0", false, "12.345", "12,35%"},
     };
@@ -387,29 +391,37 @@ TEST_F(SleTest, SignFlagsFollowEveryNumericAssign) {
 // What a ranged edit does with an empty value and with a typed one, as the forms set
 // their ranges: an exempt empty value stays empty at the range assign and at focus loss
 // (a leaving date, a sale date), while a day edit makes its empty day the first; a
-// typed value outside the range is bounded, or refused with the range named where the
-// edit refuses (rates), the value held before the typing kept.
+// typed value outside the range, above or below it, is refused with the range named
+// and the value held before the typing kept, in every edit.
 TEST_F(SleTest, RangedEditsWithEmptyValuesAndTypedValuesOutside) {
     const Date bom = Date::fromYmd(2024, 3, 1), eom = Date::fromYmd(2024, 3, 31);
     struct Case {
         const char* what;
         SleValue held, lo, hi;
-        bool emptyExempt, refuse;
+        bool emptyExempt;
         const char* typed;  // keys typed after the range is set; none: only the focus moves
         SleValue expect;
         bool message;
     };
     const Case cases[] = {
-        {"empty date exempt", SleValue(Date()), SleValue(bom), SleValue(eom), true, false, nullptr, SleValue(Date()), false},
-        {"empty date not exempt", SleValue(Date()), SleValue(bom), SleValue(eom), false, false, nullptr, SleValue(bom), false},
-        {"day edit", SleValue(rt::Decimal(0)), SleValue(rt::Decimal(1)), SleValue(rt::Decimal(31)), false, false, nullptr,
+        {"empty date exempt", SleValue(Date()), SleValue(bom), SleValue(eom), true, nullptr, SleValue(Date()), false},
+        {"empty date not exempt", SleValue(Date()), SleValue(bom), SleValue(eom), false, nullptr, SleValue(bom), false},
+        {"day edit", SleValue(rt::Decimal(0)), SleValue(rt::Decimal(1)), SleValue(rt::Decimal(31)), false, nullptr,
          SleValue(rt::Decimal(1)), false},
-        {"day typed beyond", SleValue(rt::Decimal(5)), SleValue(rt::Decimal(1)), SleValue(rt::Decimal(31)), false, false,
-         "45", SleValue(rt::Decimal(31)), false},
-        {"rate typed beyond", SleValue(rt::Decimal(10)), SleValue(rt::Decimal(0)), SleValue(rt::Decimal(100)), false, true,
-         "15000000", SleValue(rt::Decimal(10)), true},
-        {"rate typed inside", SleValue(rt::Decimal(10)), SleValue(rt::Decimal(0)), SleValue(rt::Decimal(100)), false, true,
-         "45", SleValue(rt::Decimal(45)), false},
+        {"day typed beyond", SleValue(rt::Decimal(5)), SleValue(rt::Decimal(1)), SleValue(rt::Decimal(31)), false,
+         "45", SleValue(rt::Decimal(5)), true},
+        {"rate typed beyond", SleValue(rt::Decimal(50)), SleValue(rt::Decimal(10)), SleValue(rt::Decimal(100)), false,
+         "150", SleValue(rt::Decimal(50)), true},
+        {"rate typed below", SleValue(rt::Decimal(50)), SleValue(rt::Decimal(10)), SleValue(rt::Decimal(100)), false,
+         "5", SleValue(rt::Decimal(50)), true},
+        {"rate typed inside, through a figure below", SleValue(rt::Decimal(50)), SleValue(rt::Decimal(10)),
+         SleValue(rt::Decimal(100)), false, "45", SleValue(rt::Decimal(45)), false},
+        {"date typed after the month", SleValue(Date()), SleValue(bom), SleValue(eom), true, "15042024",
+         SleValue(Date()), true},
+        {"date typed before the month", SleValue(eom), SleValue(bom), SleValue(eom), true, "15022024", SleValue(eom),
+         true},
+        {"date typed inside the month", SleValue(Date()), SleValue(bom), SleValue(eom), true, "15032024",
+         SleValue(Date::fromYmd(2024, 3, 15)), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -418,7 +430,6 @@ TEST_F(SleTest, RangedEditsWithEmptyValuesAndTypedValuesOutside) {
         e->VALUE(c.held);
         e->OUTRANGE.clear();
         if (c.emptyExempt) e->OUTRANGE = {SleValue(Date())};
-        e->REFUSEOUTOFRANGE = c.refuse;
         e->SLERANGE(std::optional<_SINGLELINEEDIT::Range>({c.lo, c.hi}));
         rec.clear();
         focus(e);
@@ -427,7 +438,8 @@ TEST_F(SleTest, RangedEditsWithEmptyValuesAndTypedValuesOutside) {
         EXPECT_EQ(e->VALUE(), c.expect);
         EXPECT_EQ(!rec.boxes.empty(), c.message);
         if (c.message && !rec.boxes.empty()) {
-            EXPECT_NE(rec.boxes[0].text.find(rt::alltrim(e->CURRENTTEXT()).empty() ? "" : "100"), std::string::npos);
+            const std::string hi = rt::alltrim(c.hi.is_date() ? std::string("31/03/2024") : std::string(c.hi.number().text(0)));
+            EXPECT_NE(rec.boxes[0].text.find(hi), std::string::npos) << rec.boxes[0].text;
         }
         delete e;
         settle();
@@ -445,11 +457,10 @@ TEST_F(SleTest, RangeProtectedValuesAndTextRules) {
     e->SLERANGE(std::optional<_SINGLELINEEDIT::Range>({SleValue(1), SleValue(12)}));
     EXPECT_EQ(e->VALUE(), SleValue(15));
     e->OUTRANGE.clear();
+    // A value the program assigns (a stored one) is shown as it is, never moved into
+    // the range: only what is entered is refused.
     e->VALUE(SleValue(150));
-    EXPECT_EQ(e->VALUE(), SleValue(12));
-    e->MINRANGEVALUE = SleValue(5);
-    e->VALUE(SleValue(0));
-    EXPECT_EQ(e->VALUE(), SleValue(5));
+    EXPECT_EQ(e->VALUE(), SleValue(150));
 
     // A range of _RANGE bounds; an empty maximum sets no upper bound.
     _RANGE open(Value(0), Value(0));
@@ -458,7 +469,7 @@ TEST_F(SleTest, RangeProtectedValuesAndTextRules) {
     f->SLERANGE(&open);
     EXPECT_EQ(f->VALUE(), SleValue(1000000));
     f->VALUE(SleValue(-3));
-    EXPECT_EQ(f->VALUE(), SleValue(0));
+    EXPECT_EQ(f->VALUE(), SleValue(-3));
 
     _SINGLELINEEDIT* g = dlg->e3;
     g->VALUE(SleValue(0));

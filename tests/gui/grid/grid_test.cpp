@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -13,6 +15,8 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 #include "gui/edit/dateedit.h"
 #include "gui/grid/control_editors.h"
@@ -195,6 +199,68 @@ TEST_F(GridTest, EditRoundTripAndRefusals) {
     QTest::keyClicks(g->view(), "1234.56789");
     QTest::keyClick(line_editor(), Qt::Key_Tab);
     EXPECT_EQ(grid::num(server->RECVALUE(1, 2)), dec("1234.5679"));
+}
+
+// A number cell writes nothing until its value passes: letters, a malformed number
+// pasted, a sign where none is allowed and a figure wider than the column are refused
+// with a message while the cell is edited, the cell shows its earlier value again, and
+// Return then stores that value (no second message); a good figure is stored.
+TEST_F(GridTest, ANumberCellWritesNothingUntilItsValuePasses) {
+    struct Case {
+        const char* what;
+        int column;
+        std::function<void(QWidget* editor)> bring;  // with the edit open on the cell
+        bool refused;
+        const char* stored;
+    };
+    const auto paste = [](const char* text) {
+        return [text](QWidget* editor) {
+            QApplication::clipboard()->setText(QString::fromLatin1(text));
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        };
+    };
+    // Typed on the cell, as a clerk types: the first key opens the edit.
+    const auto keys = [this](const char* text) {
+        return [this, text](QWidget*) {
+            QTest::keyClick(g->EDITOR()->widget(), Qt::Key_Escape);
+            QTest::keyClicks(g->view(), QString::fromLatin1(text));
+        };
+    };
+    const Case cases[] = {
+        {"letters typed", 3, keys("abc"), true, "20"},
+        {"a sign typed", 3, keys("-5"), true, "20"},
+        {"letters pasted", 3, paste("abc"), true, "20"},
+        {"two decimal points pasted", 3, paste("12.5.7"), true, "20"},
+        {"an exponent pasted", 3, paste("1e5"), true, "20"},
+        {"a sign pasted", 3, paste("-5"), true, "20"},
+        {"wider than the column", 4, keys("123456"), true, "0"},
+        {"a good figure", 3, paste("1,250.5"), false, "1250.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g->GOTOP();
+        g->SETCURRENTCOLUMN(c.column);
+        const grid::Value before = server->RECVALUE(1, c.column - 1);
+        QTest::keyClick(g->view(), Qt::Key_F2);
+        if (!g->INEDIT()) {
+            ASSERT_TRUE(g->CELLEDITSTART());
+        }
+        rec.clear();
+        c.bring(g->EDITOR()->widget());
+        EXPECT_EQ(rec.boxes.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            // Nothing reached the table while the edit is open, and the cell shows the
+            // earlier value.
+            EXPECT_EQ(grid::num(server->RECVALUE(1, c.column - 1)), grid::num(before));
+            EXPECT_EQ(grid::num(g->EDITOR()->value()), grid::num(before));
+        }
+        QTest::keyClick(g->EDITOR()->widget(), Qt::Key_Return);
+        EXPECT_FALSE(g->INEDIT());
+        EXPECT_EQ(rec.boxes.size(), c.refused ? 1u : 0u) << "Return brought the box back";
+        EXPECT_EQ(grid::num(server->RECVALUE(1, c.column - 1)), dec(c.stored));
+        server->GOTO(1);
+        server->FIELDPUT("AMOUNT", dec("20"));
+    }
 }
 
 TEST_F(GridTest, KeyCommandsVetoOrPass) {

@@ -342,8 +342,9 @@ TEST_F(DomainComboTest, DateFromMonthAndDayField) {
     day->TEXTVALUE("0");
     EXPECT_TRUE(cb->TANGGAL().empty());
     cb->YEAR(2023);  // rebuilt: the range follows the new rows
-    cb->VALUE(Value(2));
     day->VALUE(sle::SleValue(30));
+    cb->VALUE(Value(2));
+    // The month's range brings the day into it.
     EXPECT_EQ(day->VALUE(), sle::SleValue(28));
 }
 

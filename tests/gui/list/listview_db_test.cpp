@@ -123,7 +123,7 @@ TEST_F(ListViewDbTest, CheckedRowsBeforeSelectedOnesAndTheKeys) {
 // The second workstation: deletes record 3 of G_KARINF.
 TEST(ListViewChild, DeleteRecordThree) {
     const char* dir = childproc::role("KV_LV_DELETE_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string folder = windows_path(dir) + "\\";
     dbaccess::set_retry_pause([](uint32_t) {});
     ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder, true));

@@ -380,7 +380,7 @@ TEST_F(ChartExchangeTest, AFailedCommitStopsTheRunAndPointsAtTheBackup) {
 // The other workstation: holds the record named by the environment until told to let go.
 TEST(ChartExchangeChild, HoldAccount) {
     const char* dir = childproc::role("KV_CHARTX_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     WorkAreas own;
     WorkArea& a = own.open(native + "/G_PERKIR.DU2", "HOLDER", {OpenMode::Shared, false});

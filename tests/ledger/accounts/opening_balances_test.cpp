@@ -259,7 +259,7 @@ TEST_F(OpeningBalancesTest, FileLockHeldElsewhereRefuses) {
 // for the word and saves; writes its result into a file.
 TEST(ChartChild, SaveOpeningBalance) {
     const char* dir = childproc::role("KV_CHART_OB_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     dbaccess::set_retry_pause([](uint32_t) {});
     WorkAreas::global().setDeletedHidden(true);

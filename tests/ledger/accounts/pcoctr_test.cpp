@@ -142,7 +142,7 @@ TEST_F(CentreTest, DeletionRefusedWhileAnythingNamesTheCentre) {
 // The other workstation: holds row 1 of the centres locked until told to let go.
 TEST(CentreChild, HoldRow) {
     const char* dir = childproc::role("KV_PCOCTR_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     WorkAreas::global().setDeletedHidden(true);
     DBSERVER s(native + "/G_PCOCTR.DU2", true, false, "HOLDER");
@@ -245,6 +245,80 @@ TEST_F(CentreTest, WindowAddsDeletesAndIsReachedFromTheMenu) {
     w->ENDWINDOW_M();
     QApplication::processEvents();
     winreg::set_store_file("");
+}
+
+// Insert, a code typed, Return, Esc, Esc: the typing given up and the window closed
+// leave no row without its code and names in the table, at the next opening neither.
+TEST_F(CentreTest, ANewRowGivenUpIsNotLeftInTheTableWhenTheWindowCloses) {
+    const bool keys = appkeys::installed();
+    if (!keys) appkeys::install();
+    {
+        // The fixture's empty row completed first: Insert then appends a new one.
+        WorkArea& a = area("G_PCOCTR");
+        a.goTo(3);
+        ASSERT_TRUE(a.lockRecord(3));
+        a.fieldPut("KODE", std::string("SBY01"));
+        a.fieldPut("NAMA", std::string("Surabaya"));
+        a.fieldPut("NAMA_ENG", std::string("Surabaya City"));
+        a.unlockRecord(3);
+        a.flush();
+    }
+    const auto open = [&] {
+        auto server = std::make_unique<BDBSERVERPCCENTRE>(folder() + "/G_PCOCTR.DU2", true, false, "PCSERVER");
+        auto w = make_window<WINPROFITCOSTCENTRE>(nullptr, std::move(server));
+        w->SHOW();
+        QApplication::setActiveWindow(w->qwidget());
+        w->ODCBBROWSER1->SETFOCUS();
+        QApplication::processEvents();
+        return w;
+    };
+    const auto key = [](Qt::Key k) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(f, k);
+        QApplication::processEvents();
+    };
+    auto w = open();
+    const uint32_t before = w->OBSERVER->LASTREC();
+    key(Qt::Key_Insert);
+    ASSERT_EQ(w->OBSERVER->LASTREC(), before + 1) << "Insert appended no row";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("mdn01"));
+    QApplication::processEvents();
+    key(Qt::Key_Return);
+    key(Qt::Key_Escape);
+    if (w->qwidget()->isVisible()) key(Qt::Key_Escape);
+    if (w->qwidget()->isVisible()) w->qwidget()->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->qwidget()->isVisible());
+    w.reset();
+    QApplication::processEvents();
+    // Whatever was stored of it: no live row lacks its code or a name.
+    WorkArea& a = area("G_PCOCTR");
+    a.flush();
+    for (uint32_t r = 1; r <= a.lastRec(); ++r) {
+        dbaccess::FreshRecord row(a, r);
+        if (!row.valid() || !row.date("TGL_HAPUS").empty()) continue;
+        EXPECT_TRUE(PCOCTRROWCOMPLETE("G_PCOCTR", r)) << "row " << r << " is stored incomplete: KODE '"
+                                                     << rt::alltrim(row.text("KODE")) << "'";
+    }
+    // A row completed after Insert stays.
+    w = open();
+    key(Qt::Key_Insert);
+    PCOCTRGRID* g = w->ODCBBROWSER1;
+    if (g->INEDIT()) g->CELLEDITEND(false);
+    const uint32_t added = w->OBSERVER->RECNO();
+    g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("KODE"));
+    ASSERT_TRUE(g->CELLEDITSTART(QStringLiteral("MDN01")));
+    EXPECT_TRUE(g->CELLEDITEND(true));
+    g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("NAMA_ENG"));
+    ASSERT_TRUE(g->CELLEDITSTART(QStringLiteral("Medan")));
+    EXPECT_TRUE(g->CELLEDITEND(true));
+    w->qwidget()->close();
+    QApplication::processEvents();
+    w.reset();
+    EXPECT_EQ(field(added, "KODE"), "MDN01");
+    EXPECT_TRUE(PCOCTRROWCOMPLETE("G_PCOCTR", added));
+    if (!keys) appkeys::uninstall();
 }
 
 }  // namespace

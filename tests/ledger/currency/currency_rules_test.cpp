@@ -206,7 +206,7 @@ TEST_F(CurrencyTest, BaseDecimalsRefusedOnceAJournalExists) {
 // The other workstation: holds a row of the currencies locked until told to let go.
 TEST(CurrencyChild, HoldRow) {
     const char* dir = childproc::role("KV_MAUANG_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     const char* file = std::getenv("KV_MAUANG_FILE");
     const uint32_t recno = static_cast<uint32_t>(std::atoi(std::getenv("KV_MAUANG_REC")));
@@ -249,7 +249,7 @@ TEST_F(CurrencyTest, RowHeldElsewhereIsNeverWritten) {
 // The other workstation: flags currency 3 as the tax currency when told to.
 TEST(CurrencyChild, FlagTax) {
     const char* dir = childproc::role("KV_MUPAJAK_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     WorkAreas::global().setDeletedHidden(true);
     DBSERVER s(native + "/G_MAUANG.DU2", true, false, "FLAGGER");

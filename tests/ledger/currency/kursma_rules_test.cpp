@@ -108,7 +108,7 @@ TEST_F(MonthsTest, TypedRateIsStampedAndBadRatesRefused) {
 // The other workstation: holds a rate record, or makes a currency's months.
 TEST(MonthsChild, Work) {
     const char* dir = childproc::role("KV_KURSMA_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     const std::string job = std::getenv("KV_KURSMA_JOB");
     WorkAreas::global().setDeletedHidden(true);

@@ -110,10 +110,50 @@ TEST_F(CurrencyWindowTest, CodeAndRateTypedIntoTheGrids) {
     QApplication::processEvents();
 }
 
+// A currency row added and given up before its code is typed goes when the window
+// closes; one whose code was typed stays.
+TEST_F(CurrencyWindowTest, ANewCurrencyRowWithoutItsCodeGoesWhenTheWindowCloses) {
+    const auto blank_rows = [&] {
+        WorkArea& a = area("G_MAUANG");
+        a.flush();
+        int n = 0;
+        for (uint32_t r = 1; r <= a.lastRec(); ++r) {
+            dbaccess::FreshRecord row(a, r);
+            if (row.valid() && row.date("TGL_HAPUS").empty() && rt::alltrim(row.text("KODE")).empty()) ++n;
+        }
+        return n;
+    };
+    const int before = blank_rows();
+    for (bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "code typed" : "given up");
+        auto w = open(true, false);
+        WINSSLISTMATAUANG* page = w->OTPWINSSLISTMATAUANG.get();
+        const uint32_t rows = page->OBSERVER->LASTREC();
+        page->BROWSERTAMBAH();
+        ASSERT_EQ(page->OBSERVER->LASTREC(), rows + 1);
+        const uint32_t added = page->OBSERVER->RECNO();
+        MAUANGGRID* g = page->ODCBBROWSER1;
+        if (g->INEDIT()) g->CELLEDITEND(false);
+        if (typed) {
+            g->SETCURRENTCOLUMN(g->GETOPENCOLUMNNO("KODE"));
+            ASSERT_TRUE(g->CELLEDITSTART(QStringLiteral("sgd")));
+            EXPECT_TRUE(g->CELLEDITEND(true));
+        }
+        w->qwidget()->close();
+        QApplication::processEvents();
+        w.reset();
+        QApplication::processEvents();
+        EXPECT_EQ(blank_rows(), before);
+        if (typed) {
+            EXPECT_EQ(field("G_MAUANG", added, "KODE"), "SGD");
+        }
+    }
+}
+
 // The other workstation: holds one rate record until told to let go.
 TEST(CurrencyWindowChild, HoldRate) {
     const char* dir = childproc::role("KV_KURSWIN_DIR");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     const auto recno = static_cast<uint32_t>(std::atoi(std::getenv("KV_KURSWIN_REC")));
     WorkAreas::global().setDeletedHidden(true);

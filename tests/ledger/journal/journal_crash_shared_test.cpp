@@ -87,7 +87,7 @@ protected:
 // commit point (k = 0: never), or after its start with KV_JOURNAL_CRASH_FROM=start.
 TEST_F(JournalCrashShared, ChildSavesAndDies) {
     const char* folder = childproc::role("KV_JOURNAL_CRASH_DATA");
-    if (!folder) GTEST_SKIP() << "runs as the workstation that dies only";
+    if (!folder) KV_HELPER_SKIP("runs as the workstation that dies only");
     data = folder;
     DIR_CURRENT_SET(data);
     open();
@@ -339,7 +339,7 @@ protected:
 
 TEST_F(JournalKillCampaign, ChildSavesUntilKilled) {
     const char* folder = childproc::role("KV_JOURNAL_CAMPAIGN_DATA");
-    if (!folder) GTEST_SKIP() << "runs as the workstation of the kill campaign only";
+    if (!folder) KV_HELPER_SKIP("runs as the workstation of the kill campaign only");
     data = folder;
     DIR_CURRENT_SET(data);
     open();
@@ -356,7 +356,7 @@ TEST_F(JournalKillCampaign, ChildSavesUntilKilled) {
 // A workstation opening the data set while the other one is in: its figures to a file.
 TEST_F(JournalKillCampaign, FreshOpenerLooks) {
     const char* folder = childproc::role("KV_JOURNAL_FRESH_DATA");
-    if (!folder) GTEST_SKIP() << "runs as the fresh workstation of the kill campaign only";
+    if (!folder) KV_HELPER_SKIP("runs as the fresh workstation of the kill campaign only");
     data = folder;
     DIR_CURRENT_SET(data);
     open();

@@ -381,7 +381,7 @@ TEST_F(JournalReadersShared, SaveWhoseLinesArriveWhileTheHeadersAreReadIsTakenWh
 // correction's apply, or at that table write after the commit point ("W<k>").
 TEST_F(JournalReadersShared, ChildCorrectsAndStops) {
     const char* folder = childproc::role("KV_READERS_FIX_DATA");
-    if (!folder) GTEST_SKIP() << "runs as the correcting workstation only";
+    if (!folder) KV_HELPER_SKIP("runs as the correcting workstation only");
     data = folder;
     DIR_CURRENT_SET(data);
     open();

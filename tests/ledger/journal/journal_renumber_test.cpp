@@ -311,7 +311,7 @@ TEST_F(JournalRenumberTest, KilledRunIsFinishedAtTheNextOpening) {
 // once the first journal has its new number, leaving the flag file KV_RENUMBER_STOP_FLAG.
 TEST_F(JournalRenumberTest, ChildRenumbersAndStops) {
     const char* folder = childproc::role("KV_RENUMBER_STOP_DATA");
-    if (!folder) GTEST_SKIP() << "runs as the renumbering workstation only";
+    if (!folder) KV_HELPER_SKIP("runs as the renumbering workstation only");
     data = folder;
     DIR_CURRENT_SET(data);
     openMarch();

@@ -318,7 +318,7 @@ TEST_F(TemplateTest, SaveKilledAtEachWriteLeavesTheOldOrTheNewTemplateWhole) {
 // The other workstation: holds the second line of the template titled "Dipakai".
 TEST(TemplateChild, HoldLine) {
     const char* dir = childproc::role("KV_TEMPLATE_LINE");
-    if (!dir) GTEST_SKIP() << "runs as the second workstation only";
+    if (!dir) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string native = dir;
     auto t = DbfTable::open(native + "/G_JURREX.DU2");
     const uint32_t line = static_cast<uint32_t>(std::stoul(std::getenv("KV_TEMPLATE_RECNO")));

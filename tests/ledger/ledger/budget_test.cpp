@@ -177,7 +177,7 @@ TEST_F(BudgetTest, NegativeAmountIsRefusedAndNothingStored) {
 // told to end.
 TEST(BudgetChild, HoldRecord) {
     const char* file = childproc::role("KV_BUDGET_FILE");
-    if (!file) GTEST_SKIP() << "runs as the second workstation only";
+    if (!file) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string dir = childproc::role("KV_BUDGET_DIR");
     kv::MsgBoxRecorder boxes;
     kv::MsgBoxRecorder::Scope use{boxes};
@@ -196,7 +196,7 @@ TEST(BudgetChild, HoldRecord) {
 // The other workstation: stores month 2 of twenty new keys of KV_BUDGET_FILE.
 TEST(BudgetChild, StoreFirstValues) {
     const char* file = childproc::role("KV_BUDGET_STORE");
-    if (!file) GTEST_SKIP() << "runs as the second workstation only";
+    if (!file) KV_HELPER_SKIP("runs as the second workstation only");
     const std::string dir = childproc::role("KV_BUDGET_DIR");
     const MONTHTABLE& t = std::string(childproc::role("KV_BUDGET_KIND")) == "INV" ? PERINVTABLE() : BUDGETTABLE();
     kv::MsgBoxRecorder boxes;

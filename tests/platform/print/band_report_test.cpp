@@ -4,6 +4,7 @@
 
 #include "kv_test_paths.h"
 #include <gtest/gtest.h>
+#include <map>
 
 #include <QDir>
 #include <QProcess>
@@ -372,7 +373,7 @@ Sort={TANGGAL}
 [Band Detail]
 Item=0|0|80|8|Box Bold|{CATATAN}
 Item=100|0|60|8|Right|{=amount({NILAI}, 2)}
-Item=0|20|180|6|Wrap|{=words({NILAI})} rupiah
+Item=0|20|180|6|Wrap|{=words({NILAI}, 2)} rupiah
 )");
     const TemplateDef def = parse_template(text, "slip.rpt");
     const auto layout = lay_out(def);
@@ -380,7 +381,7 @@ Item=0|20|180|6|Wrap|{=words({NILAI})} rupiah
     const std::vector<std::string> first = layout->page_lines(0);
     ASSERT_GE(first.size(), 4u);
     EXPECT_EQ(first[0], "Penjualan tunai toko pusat | 1.250.000,50");
-    EXPECT_EQ(first[1], "Satu juta dua ratus lima puluh ribu rupiah");
+    EXPECT_EQ(first[1], "Satu juta dua ratus lima puluh ribu 50/100 rupiah");  // the words of the figure
     EXPECT_EQ(first[2], "Biaya | 250.000,00");
     const auto items = layout->page_items(0);
     const auto box = std::find_if(items.begin(), items.end(), [](const PageItem& i) { return i.rule == PageItem::Rule::Box; });
@@ -389,6 +390,101 @@ Item=0|20|180|6|Wrap|{=words({NILAI})} rupiah
     QDir shots(QStringLiteral(KV_TEST_BINARY_DIR "/screenshots"));
     shots.mkpath(QStringLiteral("."));
     EXPECT_TRUE(layout->render_page(0, 60).save(shots.filePath(QStringLiteral("band_forms.png"))));
+}
+
+// A form of groups that runs over its page (or form slot) goes on under its head again:
+// the page it leaves carries the sum of its lines so far, the next brings it forward,
+// and each of its pages says "Halaman x dari y" with y its own count; the forms beside
+// it, which fit, are laid out as before, without a page line.
+TEST_F(BandReportTest, AFormOverPagesRepeatsItsHeadAndCarriesItsSum) {
+    std::vector<printfix::Row> rows;
+    const int lines_of[] = {3, 80, 2};
+    for (int f = 0; f < 3; ++f)
+        for (int k = 1; k <= lines_of[f]; ++k)
+            rows.push_back(printfix::Row{{Value(f + 1), Value("L" + std::to_string(f + 1) + "-" + std::to_string(k)),
+                                          Value(std::to_string(100 * k))}});
+    printfix::make_table(dir_.file("GLVOUCH.DBF"), {{"JURNAL_ID", 'N', 4, 0}, {"CATATAN", 'C', 20, 0}, {"NILAI", 'N', 12, 0}},
+                         rows);
+    for (const char* per_page : {"1", "2"}) {
+        SCOPED_TRACE(std::string("forms per page ") + per_page);
+        const TemplateDef def = parse_template(std::string(R"(KAVREL REPORT DEFINITION 1
+[Summary]
+ReportTitle=VOUCHER
+[Page]
+TopMargin=72
+LeftMargin=72
+RightMargin=72
+BottomMargin=72
+FormsPerPage=)") + per_page + R"(
+[Table GLVOUCH]
+Location=GLVOUCH.DBF
+[Report]
+Source=GLVOUCH
+Form=Yes
+[Column NOTE]
+Value={CATATAN}
+Width=20
+[Column AMT]
+Value={NILAI}
+Kind=Amount
+Decimals=0
+[Group V]
+By={JURNAL_ID}
+[Band GroupHeader V]
+Text=Bold|VOUCHER {=str({JURNAL_ID})}
+Cells=Bold|NOTE='Keterangan'|AMT='Nilai'
+[Band Detail]
+Cells=|NOTE={CATATAN}|AMT={NILAI}
+[Band GroupFooter V]
+Cells=Bold RuleAbove|NOTE='Jumlah'|AMT=sum({NILAI})
+)",
+                                            "vouchers.rpt");
+        const auto layout = lay_out(def);
+        int form = 0;
+        long long sum = 0;
+        std::map<int, std::vector<std::string>> page_lines;  // form: its "Halaman" lines
+        std::map<std::string, int> printed;
+        std::map<int, int> heads;
+        for (int p = 0; p < layout->page_count(); ++p)
+            for (const std::string& l : layout->page_lines(p)) {
+                std::smatch m;
+                static const std::regex head(R"(^VOUCHER (\d+)$)"), line(R"(^(L(\d)-\d+) \| ([\d.]+)$)"),
+                    carried(R"(^Jumlah dipindahkan \| ([\d.]+)$)"), brought(R"(^Jumlah pindahan \| ([\d.]+)$)"),
+                    page(R"(^Halaman \d+ dari \d+$)"), total(R"(^Jumlah \| ([\d.]+)$)");
+                auto value = [](std::string t) {
+                    t.erase(std::remove(t.begin(), t.end(), '.'), t.end());
+                    return std::stoll(t);
+                };
+                if (std::regex_match(l, m, head)) {
+                    const int f = std::stoi(m[1].str());
+                    if (f != form) sum = 0;
+                    form = f;
+                    ++heads[f];
+                } else if (std::regex_match(l, m, line)) {
+                    EXPECT_EQ(std::stoi(m[2].str()), form) << l << ": a line under another form's head";
+                    ++printed[m[1].str()];
+                    sum += value(m[3].str());
+                } else if (std::regex_match(l, m, carried) || std::regex_match(l, m, brought)) {
+                    EXPECT_EQ(value(m[1].str()), sum) << l;
+                } else if (std::regex_match(l, m, total)) {
+                    EXPECT_EQ(value(m[1].str()), sum) << l;
+                } else if (std::regex_match(l, page)) {
+                    page_lines[form].push_back(l);
+                }
+            }
+        EXPECT_EQ(printed.size(), 85u);
+        for (const auto& [l, n] : printed) EXPECT_EQ(n, 1) << l;
+        EXPECT_EQ(heads[1], 1);
+        EXPECT_EQ(heads[3], 1);
+        // the long form: its head on each of its pages, numbered among its own pages
+        const int parts = heads[2];
+        ASSERT_GE(parts, 2);
+        std::vector<std::string> want;
+        for (int x = 1; x <= parts; ++x) want.push_back("Halaman " + std::to_string(x) + " dari " + std::to_string(parts));
+        EXPECT_EQ(page_lines[2], want);
+        EXPECT_TRUE(page_lines[1].empty());
+        EXPECT_TRUE(page_lines[3].empty());
+    }
 }
 
 TEST(BandExprTest, ValuesAndFormats) {
@@ -429,6 +525,44 @@ TEST(BandExprTest, ValuesAndFormats) {
     EXPECT_EQ(amount_words(rt::Decimal(1200000), true), "One million two hundred thousand");
     for (const char* bad : {"1 +", "foo(1)", "'open", "{A.}", "(1", "sum(1, 2)", "Date(2025, 2, 30)"})
         EXPECT_THROW(BandExpr::parse(bad), PrintError) << bad;
+}
+
+// The words of an amount name the sum its figure shows: both are rounded once, half away
+// from zero, to the figure's decimals (a voucher of 999.999.999.999,99 in whole rupiah
+// shows 1.000.000.000.000 and says one trillion; with two decimals it says the cents).
+TEST(BandExprTest, WordsAndFiguresOfOneAmountAgree) {
+    struct Case {
+        const char* amount;
+        int decimals;
+        const char* figure;
+        const char* words;
+    } cases[] = {
+        {"999999999999.99", 0, "1.000.000.000.000", "Satu trilyar"},
+        {"999999999999.99", 2, "999.999.999.999,99",
+         "Sembilan ratus sembilan puluh sembilan milyar sembilan ratus sembilan puluh sembilan juta sembilan ratus "
+         "sembilan puluh sembilan ribu sembilan ratus sembilan puluh sembilan 99/100"},
+        {"1250.5", 0, "1.251", "Seribu dua ratus lima puluh satu"},
+        {"1250.49", 0, "1.250", "Seribu dua ratus lima puluh"},
+        {"1250.05", 2, "1.250,05", "Seribu dua ratus lima puluh 5/100"},
+        {"1250.005", 2, "1.250,01", "Seribu dua ratus lima puluh 1/100"},
+        {"1250.5", 4, "1.250,5000", "Seribu dua ratus lima puluh 50/100"},
+        {"-1500.5", 0, "-1.501", "Minus seribu lima ratus satu"},
+        {"0.4", 0, "0", "Nol"},
+    };
+    for (const Case& c : cases) {
+        const rt::Decimal v = *rt::Decimal::parse(c.amount);
+        EXPECT_EQ(format_amount(v, c.decimals, false, false), c.figure) << c.amount << " " << c.decimals;
+        EXPECT_EQ(amount_words(v, false, c.decimals), c.words) << c.amount << " " << c.decimals;
+    }
+    // the same through the definitions' words(n, d) beside amount(n, d)
+    class NoEnv : public ExprEnv {
+        BValue field(int) const override { return {}; }
+        BValue parameter(int) const override { return {}; }
+        BValue aggregate(int) const override { return {}; }
+    } env;
+    EXPECT_EQ(BandExpr::parse("words(999999999999.99)").eval(env).text, "Satu trilyar");
+    EXPECT_EQ(BandExpr::parse("words(2.5, 2)").eval(env).text, "Dua 50/100");
+    EXPECT_THROW(BandExpr::parse("words(1, 2, 3)"), PrintError);
 }
 
 // Chains of one operator as long as a definition's line may make them are evaluated

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/child_workstation.h"
 #include "platform/runtime/lock_wait.h"
 
 namespace {
@@ -17,7 +18,9 @@ int64_t since(std::chrono::steady_clock::time_point began) {
 }
 
 // The bounded wait itself: a lock held by another open is waited for up to the
-// bound and refused, one let go within the bound is taken.
+// bound and refused, one let go within the bound is taken. The refused wait runs in
+// a process of its own that the test gives a minute: a wait that ignores its bound
+// fails this test when that minute is up, not the whole binary at its time-out.
 TEST(LockWait, WaitsUpToItsBoundAndTakesALockLetGo) {
     const char* tmp = std::getenv("TMPDIR");
     std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/kvlockwait-" + std::to_string(::getpid());
@@ -26,12 +29,16 @@ TEST(LockWait, WaitsUpToItsBoundAndTakesALockLetGo) {
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
     ASSERT_TRUE(lockwait::take(a, true, 6, 1, 0).taken());
-    const auto began = std::chrono::steady_clock::now();
-    const lockwait::Wait refused = lockwait::take(b, false, 6, 1, 300);
-    EXPECT_EQ(refused.got, lockwait::Got::Busy);
-    EXPECT_GE(since(began), 300);
-    EXPECT_LT(since(began), 3000);
-    EXPECT_GE(refused.waitedMs, 290);
+    // The child's answer: 0 refused within its bound, 1 taken, 2 refused too soon or too late.
+    childws::ChildWorkstation waiter([&](childws::ChildLink&) {
+        const int own = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        const auto began = std::chrono::steady_clock::now();
+        const lockwait::Wait refused = lockwait::take(own, false, 6, 1, 300);
+        if (refused.got != lockwait::Got::Busy) return 1;
+        return since(began) >= 300 && since(began) < 3000 && refused.waitedMs >= 290 ? 0 : 2;
+    });
+    ASSERT_TRUE(waiter.started());
+    EXPECT_EQ(waiter.wait(60000), 0) << "-1: the wait did not end by its bound of 300 ms (killed after a minute)";
     EXPECT_TRUE(lockwait::take(b, false, 7, 1, 0).taken());  // another byte is free
     lockwait::release(a, 6, 1);
     EXPECT_TRUE(lockwait::take(b, false, 6, 1, 300).taken());

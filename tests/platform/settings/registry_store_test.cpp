@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/helper_skip.h"
 #include "platform/settings/registry.h"
 
 using namespace winreg;
@@ -162,7 +163,7 @@ TEST_F(RegistryStore, KeyDeletedMeanwhileFailsReads) {
 TEST(RegistryStoreChild, WriteValues) {
     const char* file = std::getenv("KV_REGISTRY_CHILD_FILE");
     const char* prefix = std::getenv("KV_REGISTRY_CHILD_PREFIX");
-    if (!file || !prefix) GTEST_SKIP() << "helper of the two-process test";
+    if (!file || !prefix) KV_HELPER_SKIP("helper of the two-process test");
     set_store_file(file);
     Key k;
     ASSERT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Kavrel\\NOLK\\Shared", k), 0);

@@ -1005,3 +1005,105 @@ TEST(CdxIndex, BuildOnSeveralThreadsReportsProgressOnTheCallersThread) {
     EXPECT_EQ(tags, (std::vector<size_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(readBytes(dir.file("FOUR.CDX")), readBytes(dir.file("ONE.CDX")));
 }
+
+// Keys given record by record as a table is written (in any order, through sorted runs
+// on a work file or in memory, the tags then made on one thread or several) give the
+// file a build reading the table back writes, byte for byte: FOR conditions, deleted
+// rows, descending and unique tags. A build given too few records writes no file.
+TEST(CdxIndex, KeysGivenAsTheTableIsWrittenGiveTheFileOfABuildThatReadsIt) {
+    TempFolder dir;
+    const std::string table = dir.file("G.DBF");
+    DbfTable::create(table, kFields);
+    std::vector<CdxOrderSpec> specs = kSpecs;
+    specs.push_back({"CODEU", "Upper(CODE)", "", false, true});
+    specs.push_back({"NAMEUD", "NAME", "!Deleted()", true, true});
+    specs.push_back({"AMTPOS", "AMOUNT", "AKTIF .and. AMOUNT > 0", false, false});
+    specs.push_back({"RECS", "Str(RecNo(), 6) + CODE", "", false, false});
+    std::mt19937 rng(119);
+    WorkAreas areas;
+    WorkArea& wa = areas.open(table, "G", {OpenMode::Exclusive, false});
+    for (int i = 0; i < 9000; ++i) {
+        wa.append();
+        putRow(wa, randomRow(rng));
+        if (rng() % 7 == 0) wa.deleteRecord();
+    }
+    wa.flush();
+    const int threadsBefore = CdxIndex::setBuildThreads(1);
+    const std::string reference = dir.file("READ.CDX");
+    CdxIndex::createFile(wa.table(), reference, specs);
+    const std::vector<uint8_t> readBack = readBytes(reference);
+    ASSERT_FALSE(readBack.empty());
+
+    std::vector<uint32_t> order(wa.table().recordCount());
+    for (uint32_t r = 0; r < order.size(); ++r) order[r] = r + 1;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<uint8_t> rec(size_t(wa.table().recordLength()));
+    struct Case {
+        int threads;
+        size_t memory;
+    };
+    for (const Case c : {Case{1, size_t(64) << 20}, Case{1, 1}, Case{4, 1}, Case{4, size_t(64) << 20}}) {
+        SCOPED_TRACE("threads " + std::to_string(c.threads) + ", memory " + std::to_string(c.memory));
+        CdxIndex::setBuildThreads(c.threads);
+        const std::string path = dir.file("GIVEN.CDX");
+        CdxGivenKeys keys(wa.table(), path, specs, c.memory);
+        for (uint32_t r : order) {
+            wa.table().readRecord(r, rec.data());
+            keys.add(r, rec.data());
+        }
+        CdxIndex::createFile(wa.table(), path, keys);
+        EXPECT_EQ(readBytes(path), readBack);
+    }
+    CdxIndex::setBuildThreads(threadsBefore);
+
+    const std::string shortPath = dir.file("SHORT.CDX");
+    {
+        CdxGivenKeys keys(wa.table(), shortPath, specs, size_t(64) << 20);
+        for (uint32_t r = 1; r < wa.table().recordCount(); ++r) {
+            wa.table().readRecord(r, rec.data());
+            keys.add(r, rec.data());
+        }
+        EXPECT_THROW(CdxIndex::createFile(wa.table(), shortPath, keys), CdxError);
+    }
+    EXPECT_FALSE(std::filesystem::exists(shortPath));
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 3u);  // the table and the two indexes: no work file left
+}
+
+// A whole-number field read straight from its digits as keys are given gives the key
+// the expression gives, whatever the field holds: blanks, zeros in front, a sign, a
+// point, a blank inside or after the digits, letters, the widest number.
+TEST(CdxIndex, KeysGivenOfAWholeNumberFieldAreTheExpressionsKeysWhateverItHolds) {
+    TempFolder dir;
+    const std::string table = dir.file("N.DBF");
+    DbfTable::create(table, {{"NUM", 'N', 15, 0}, {"SHORT", 'N', 3, 0}, {"CODE", 'C', 4, 0}});
+    const char* nums[] = {"              7", "000000000000042", "             -5", "           12.5", "               ",
+                          "          1 2  ", "           12  ", "            abc", "999999999999999", "             +3",
+                          "              0", "          -0000", "              .", "           1e3 ", "             07"};
+    const char* shorts[] = {"  1", "001", "   ", " -1", "1 ", "x", "999"};
+    auto ta = DbfTable::open(table, {OpenMode::Exclusive, false});
+    std::vector<uint8_t> rec(size_t(ta->recordLength()));
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+        std::fill(rec.begin(), rec.end(), uint8_t(' '));
+        const std::string a = nums[i % std::size(nums)], b = pad(shorts[i % std::size(shorts)], 3);
+        std::memcpy(rec.data() + 1, a.data(), 15);
+        std::memcpy(rec.data() + 16, b.data(), 3);
+        std::memcpy(rec.data() + 19, "K", 1);
+        ta->appendRecord(rec.data(), false);
+    }
+    ta->commit();
+    const std::vector<CdxOrderSpec> specs = {{"NUM", "NUM", "", false, false},
+                                             {"SHORT", " short ", "", true, false},
+                                             {"BOTH", "NUM + SHORT", "", false, false}};
+    const std::string reference = dir.file("READ.CDX"), path = dir.file("GIVEN.CDX");
+    CdxIndex::createFile(*ta, reference, specs);
+    CdxGivenKeys keys(*ta, path, specs, size_t(8) << 20);
+    for (uint32_t r = 1; r <= ta->recordCount(); ++r) {
+        ta->readRecord(r, rec.data());
+        keys.add(r, rec.data());
+    }
+    CdxIndex::createFile(*ta, path, keys);
+    EXPECT_EQ(readBytes(path), readBytes(reference));
+}

@@ -535,40 +535,58 @@ TEST(CrashSafety, ADurableCommitClearsTheMarkOnlyOnceThePagesAndTheTableAreOnDis
     }
 }
 
-// A table whose flush fails when its index flushes it with the pages (a disk that
-// refuses, made here by putting a pipe under the table's descriptor for that one
-// flush): the batch's end says so with the table's own message, the index's mark
-// stays on disk, the table's flush stays due (the next durable commit makes it), and
-// the next open builds the index again and seeks right.
+// A file whose flush fails when the index's pages and the table's records go to disk
+// together (a disk that refuses, made here by putting a pipe under the file's descriptor
+// for that one flush): the table, or the index itself (recognised by the batch's last
+// record already in the table, apart from the mark's own flush before the records).
+// The batch's end says so with that file's own message, the index's mark stays on disk,
+// the file's flush stays due (the next durable commit makes it), and the next open
+// builds the index again and seeks right.
 namespace {
 
-int g_pipeForFlush = -1, g_savedTableFd = -1, g_tableFd = -1;
+int g_pipeForFlush = -1, g_savedFd = -1, g_failedFd = -1;
+char g_failing = 'T';  // 'T' the table's flush fails, 'I' the index's
 
-void failTableFlush(uint64_t, int fd) {
-    struct stat fst {}, tst {};
+bool lastRecordWritten() {
+    const std::vector<uint8_t> t = readBytes(g_tablePath);
+    const size_t head = size_t(t[8]) | size_t(t[9]) << 8, len = size_t(t[10]) | size_t(t[11]) << 8;
+    const size_t at = head + size_t(g_lastRecno - 1) * len + 1 + 8;  // its NAMA field
+    return t.size() >= at + g_lastName.size() &&
+           std::string(reinterpret_cast<const char*>(t.data()) + at, g_lastName.size()) == g_lastName;
+}
+
+void failFlush(uint64_t, int fd) {
+    struct stat fst {}, wanted {};
     ::fstat(fd, &fst);
-    ::stat(g_tablePath.c_str(), &tst);
-    if (fst.st_ino != tst.st_ino) return;
-    if (g_savedTableFd < 0) {
-        g_tableFd = fd;
-        g_savedTableFd = ::dup(fd);
+    const std::string path = g_failing == 'T' ? g_tablePath : CdxIndex::structuralPath(g_tablePath);
+    ::stat(path.c_str(), &wanted);
+    if (fst.st_ino != wanted.st_ino) return;
+    if (g_savedFd < 0) {
+        if (g_failing == 'I' && !lastRecordWritten()) return;  // the mark's own flush
+        g_failedFd = fd;
+        g_savedFd = ::dup(fd);
         ::dup2(g_pipeForFlush, fd);
         return;
     }
     std::lock_guard<std::mutex> hold(g_flushGuard);
-    g_flushes.push_back({0, 'T', 0, false, 0});  // a flush of the table after the failed one
+    g_flushes.push_back({0, g_failing, 0, false, 0});  // a flush of the file after the failed one
 }
 
-}  // namespace
-
-TEST(CrashSafety, ATableThatCannotBeFlushedKeepsItsIndexMarkedAndItsFlushDue) {
+// The batch of six rewrites whose flush of `failing` fails, and what follows.
+// `flushedAgain`: how many flushes of the file the next durable commit makes (-1: one
+// or more).
+void batchWithAFailedFlush(char failing, const std::string& table, const std::string& message, int flushedAgain) {
     TempFolder dir;
-    g_tablePath = dir.file("F.DBF");
+    g_tablePath = dir.file(table);
     makeTable(g_tablePath, 20);
+    g_lastRecno = 8;
+    g_lastName = "ZZ8";
+    g_failing = failing;
+    const std::string file = failing == 'T' ? "the table" : "the index";
     int p[2];
     ASSERT_EQ(::pipe2(p, O_CLOEXEC), 0);
     g_pipeForFlush = p[1];
-    g_savedTableFd = -1;
+    g_savedFd = -1;
     {
         std::lock_guard<std::mutex> hold(g_flushGuard);
         g_flushes.clear();
@@ -578,7 +596,7 @@ TEST(CrashSafety, ATableThatCannotBeFlushedKeepsItsIndexMarkedAndItsFlushDue) {
         WorkArea& wa = areas.open(g_tablePath, "T", {OpenMode::Shared, false});
         cdx_open_structural(wa);
         wa.commit(true);
-        tableio::syncWatch = &failTableFlush;
+        tableio::syncWatch = &failFlush;
         std::string said;
         try {
             WorkArea::Batch batch(wa);
@@ -589,15 +607,22 @@ TEST(CrashSafety, ATableThatCannotBeFlushedKeepsItsIndexMarkedAndItsFlushDue) {
             }
         } catch (const DbfError& e) {
             said = e.message(true);
+        } catch (const std::exception& e) {
+            said = e.what();  // a later write's failure: the flush's own went unsaid
         }
-        ASSERT_GE(g_savedTableFd, 0) << "the table was never flushed with the pages";
-        ::dup2(g_savedTableFd, g_tableFd);  // the disk takes writes again
-        ::close(g_savedTableFd);
-        EXPECT_NE(said.find("Cannot write the table to disk"), std::string::npos) << said;
-        EXPECT_EQ(readBytes(CdxIndex::structuralPath(g_tablePath)).at(0x10), 1) << "the mark went with the table unflushed";
+        ASSERT_GE(g_savedFd, 0) << file << " was never flushed with the pages and the records";
+        ::dup2(g_savedFd, g_failedFd);  // the disk takes writes again
+        ::close(g_savedFd);
+        EXPECT_NE(said.find(message), std::string::npos) << "not reported: '" << said << "'";
+        EXPECT_EQ(readBytes(CdxIndex::structuralPath(g_tablePath)).at(0x10), 1)
+            << "the mark went with " << file << " unflushed";
         EXPECT_NO_THROW(wa.commit(true));
         tableio::syncWatch = nullptr;
-        EXPECT_EQ(g_flushes.size(), 1u) << "the table's failed flush was not made again";
+        if (flushedAgain < 0) {
+            EXPECT_GE(g_flushes.size(), 1u) << file << "'s failed flush was not made again";
+        } else {
+            EXPECT_EQ(g_flushes.size(), size_t(flushedAgain)) << file << "'s failed flush was not made again";
+        }
         wa.unlockAll();
     }
     ::close(p[0]);
@@ -608,6 +633,16 @@ TEST(CrashSafety, ATableThatCannotBeFlushedKeepsItsIndexMarkedAndItsFlushDue) {
     EXPECT_NE(ix->repairReason(), "");
     EXPECT_FALSE(ix->interrupted());
     expectSeeksSound(wa);
+}
+
+}  // namespace
+
+TEST(CrashSafety, ATableThatCannotBeFlushedKeepsItsIndexMarkedAndItsFlushDue) {
+    batchWithAFailedFlush('T', "F.DBF", "Cannot write the table to disk", 1);
+}
+
+TEST(CrashSafety, AnIndexWhosePagesCannotBeFlushedKeepsItsMarkAndItsFlushDue) {
+    batchWithAFailedFlush('I', "G.DBF", "Cannot write the index to disk", -1);
 }
 
 // With no one else using the table, the start-up check rebuilds an index a

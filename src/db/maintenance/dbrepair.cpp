@@ -727,9 +727,11 @@ DBREPAIRRESULT DBREPAIRFOLDER(const std::string& folderNative, const std::string
     const std::string zip = backupFolderNative + "/" + DBREPAIRZIPNAME(now);
     const kvzip::Result z = kvzip::compress_new(zip, keep, kvzip::Access::OwnerOnly);
     if (!z.ok) {
+        // A file of the table that is no plain file is named itself, not the copy.
+        const bool notPlain = z.error == "not a plain file" && !z.entry.empty();
         res.error = rpr_pick("Salinan file yang rusak tidak dapat dibuat, tidak ada yang diperbaiki: ",
                              "The copy of the damaged files could not be made, nothing was repaired: ") +
-                    zip + " (" + z.error + ")";
+                    (notPlain ? ownfile::not_plain_text(z.entry, kv::english()) : zip + " (" + z.error + ")");
         return res;
     }
     res.keptZip = zip;

@@ -36,11 +36,7 @@ class PlantedFilesTest : public PlantedFiles<DataSetTest> {
 protected:
     void SetUp() override {
         PlantedFiles<DataSetTest>::SetUp();
-        // A first opening stamps the data set and makes its own files: what the runs
-        // below compare against is a data set as a workstation leaves it.
-        const Run first = bounded([this] { return OPENDATASETFOLDER(nullptr, data, false); });
-        ASSERT_TRUE(first.ended);
-        ASSERT_TRUE(first.result) << first.said;
+        open_once();
     }
 };
 

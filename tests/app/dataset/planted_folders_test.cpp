@@ -62,9 +62,7 @@ class PlantedFoldersTest : public PlantedFiles<DataSetTest> {
 protected:
     void SetUp() override {
         PlantedFiles<DataSetTest>::SetUp();
-        const Run first = bounded([this] { return OPENDATASETFOLDER(nullptr, data, false); });
-        ASSERT_TRUE(first.ended);
-        ASSERT_TRUE(first.result) << first.said;
+        open_once();
         // Another company's data set beside this one, and an outside folder with a copy
         // of the tables: what a link would lead to.
         otherCompany = dir.filePath("KVDATA/PT Lain").toStdString();
@@ -170,8 +168,9 @@ TEST_F(PlantedFoldersTest, AFolderPlantedAfterTheOpeningIsNeverGoneThrough) {
             struct stat st {};
             ASSERT_EQ(::lstat(path.c_str(), &st), 0);
             ASSERT_TRUE(S_ISDIR(st.st_mode)) << "left planted";
+            const size_t last = run.said.find_last_of('\n', run.said.size() > 1 ? run.said.size() - 2 : 0);
             summary << "close with its backup turn, " << folder_plant_name(p) << " at " << name << " -> "
-                    << run.said.substr(0, 140) << "\n";
+                    << run.said.substr(last == std::string::npos ? 0 : last + 1, 160) << "\n";
         }
     }
     std::cout << summary.str();

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "db/access/dbcommon.h"
+#include "db/access/journal_live.h"
 #include "db/access/journal_readhold.h"
 #include "shell/journal_readers.h"
 #include "platform/tables/cdx_index.h"
@@ -39,12 +40,6 @@ JcField jc_field(const DbfTable& t, const char* name) {
     if (i < 0) return {};
     const DbfField& f = t.fields()[size_t(i)];
     return {f.offset, f.length};
-}
-
-bool jc_blank(const uint8_t* p, int len) {
-    for (int i = 0; i < len; ++i)
-        if (p[i] != ' ' && p[i] != 0) return false;
-    return true;
 }
 
 uint64_t jc_whole(const uint8_t* p, int len) {
@@ -891,14 +886,14 @@ private:
 
     void readHeaders(JcRows& heads) {
         const JcField hId = jc_field(H_, "ID"), hDiv = jc_field(H_, "DIVISI_ID"), hDate = jc_field(H_, "TANGGAL");
-        const JcField hDel = jc_field(H_, "TGL_HAPUS"), hVld = jc_field(H_, "DBF_VLD");
+        const JOURNALLIVE live(H_, JOURNALROW::HEADER);
         const size_t len = size_t(H_.recordLength());
         journals_.reserve(H_.recordCount());
         places_.reserve(H_.recordCount());
         jc_read(H_, H_.recordCount(), threads_, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
             JcRows::Part& part = heads.part(piece);
             for (uint32_t k = 0; k < n; ++k, rec += len) {
-                if (!live(rec, hDel, hVld)) continue;
+                if (!live(rec)) continue;
                 const uint64_t id = jc_whole(rec + hId.offset, hId.length);
                 const int32_t date = jc_date(rec + hDate.offset);
                 if (id == 0 || date == 0 || date < tb_.start() || date > tb_.to()) continue;
@@ -973,16 +968,10 @@ private:
         return it != places_.end() && it->first == id ? it->second : UINT32_MAX;
     }
 
-    // A row neither deleted nor stamped deleted, and marked valid.
-    static bool live(const uint8_t* rec, JcField del, JcField vld) {
-        if (rec[0] == '*') return false;
-        if (del.offset >= 0 && !jc_blank(rec + del.offset, del.length)) return false;
-        return vld.offset < 0 || std::memcmp(rec + vld.offset, DBF_VLD_MARK, std::strlen(DBF_VLD_MARK)) == 0;
-    }
-
     // 3. The live lines of those journals, by the journal's place and record number.
     void readLines() {
-        const JcField lJur = jc_field(L_, "JURNAL_ID"), lDel = jc_field(L_, "TGL_HAPUS"), lVld = jc_field(L_, "DBF_VLD");
+        const JcField lJur = jc_field(L_, "JURNAL_ID");
+        const JOURNALLIVE live(L_, JOURNALROW::LINE);
         const JcField sAcc = jc_field(L_, "PERKIR_ID"), sSl = jc_field(L_, "SUBLED_ID"), sPc = jc_field(L_, "PCOCTR_ID");
         const JcField sDeb = jc_field(L_, "DEBET"), sVal = jc_field(L_, "NILAI"), sVal3 = jc_field(L_, "NILAI_3");
         lines_ = std::make_unique<JcRows>(in_.folder, sizeof(JcLineFix) + lineSlim_.length,
@@ -995,7 +984,7 @@ private:
         jc_read(L_, L_.recordCount(), threads_, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
             JcRows::Part& part = lines_->part(piece);
             for (uint32_t k = 0; k < n; ++k, rec += len) {
-                if (!live(rec, lDel, lVld)) continue;
+                if (!live(rec)) continue;
                 const uint32_t place = placeOf(jc_whole(rec + lJur.offset, lJur.length));
                 if (place == UINT32_MAX) continue;
                 uint16_t noteLen;

@@ -197,6 +197,32 @@ TEST_F(JournalHolders, TheJournalListBesideAHeldIndexSaysSoOnceAndKeepsItsRows) 
     list->BUTTONCARI();
     EXPECT_TRUE(rec.boxes.empty());
     EXPECT_EQ(list->OBSERVER->LASTREC(), 1u);
+    ASSERT_EQ(list->OBJURNAL->LASTREC(), 2u);
+    // The lines' index held: the search and the showing of a journal's lines each say
+    // so once and leave by no exception.
+    const std::string linesCdx = nativeDb("G_JURNEX.CDX");
+    childws::ChildWorkstation lines([linesCdx](childws::ChildLink& link) {
+        const int fd = ::open(linesCdx.c_str(), O_RDWR | O_CLOEXEC);
+        const bool held = fd >= 0 && tableio::lockRange(fd, 0x7FFFFFFE, 1, true) == tableio::RangeLock::Taken;
+        link.say(held ? 'y' : 'n');
+        link.hear();
+        return 0;
+    });
+    ASSERT_EQ(lines.hear(), 'y');
+    CdxLockWait::setBound(1500);
+    for (const char* action : {"search", "lines"}) {
+        SCOPED_TRACE(action);
+        rec.clear();
+        if (std::string(action) == "search")
+            EXPECT_NO_THROW(list->BUTTONCARI());
+        else
+            EXPECT_NO_THROW(list->BROWSERSHOWJURNAL());
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_NE(rec.boxes[0].text.find("Workstation lain memegang indeks ini"), std::string::npos) << rec.boxes[0].text;
+        EXPECT_EQ(list->OBSERVER->LASTREC(), 1u);
+    }
+    CdxLockWait::setBound(bound);
+    lines.end();
     list->ENDWINDOW_M();
     USERRIGHTSSET("");
 }

@@ -41,6 +41,9 @@
 #include "ledger/journal/journal_web.h"
 #include "ledger/journal/winjurnalimport.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/tables/cdx_file.h"
+#include "platform/tables/dbf_error.h"
+#include "util/globals.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
@@ -503,7 +506,14 @@ void WINJURNALENTRI::RECORDFILL() {
 void WINJURNALENTRI::BROWSERSHOWJURNAL() {
     if (!OBJURNAL) return;
     if (HASCURRENT()) {
-        OBJURNAL->LOADJURNAL(ALIASJURNEX(), grid::num(OBSERVER->FIELDGET(OBSERVER->FIELDPOS("ID"))).to_double());
+        // The lines' table refused past the bound (another workstation holds its index):
+        // said once, the window stays usable.
+        CdxLockWait bound;
+        try {
+            OBJURNAL->LOADJURNAL(ALIASJURNEX(), grid::num(OBSERVER->FIELDGET(OBSERVER->FIELDPOS("ID"))).to_double());
+        } catch (const DbfError& e) {
+            BOXERROR(this, e.message(kv::english()));
+        }
     } else {
         OBJURNAL->SUSPENDNOTIFICATION();
         OBJURNAL->ZAP();

@@ -86,8 +86,11 @@ protected:
         });
         run("trial balance", [&] {
             period::TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 3, 31), 2);
-            EXPECT_FALSE(period::scanJournals(tb, WorkAreas::global().find("G_JURNAL")->table(),
-                                              WorkAreas::global().find("G_JURNEX")->table()));
+            // Kept out it reads nothing (its question says by whom).
+            if (!period::scanJournals(tb, WorkAreas::global().find("G_JURNAL")->table(),
+                                      WorkAreas::global().find("G_JURNEX")->table())) {
+                EXPECT_TRUE(tb.rows().empty());
+            }
         });
         return out;
     }
@@ -120,6 +123,44 @@ TEST_F(JournalHolders, AStoppedCorrectionIsNamedAsCorrectingByEveryOperationItHo
     ::kill(child, SIGCONT);
     reap.pid = -1;
     EXPECT_EQ(childproc::wait(child), 0);
+}
+
+// A workstation holding the journal lock and the writers' holds for each job, stopped
+// there (the holds as the program takes them, with their records): every operation it
+// keeps waiting names that job, once, within the bound.
+TEST_F(JournalHolders, EachJobOfTheHolderIsNamedAsItIs) {
+    open();
+    ASSERT_EQ(save(draft("HOLD-OWN"), two(30)), JOURNALSAVERESULT::SAVED);
+    const uint32_t own = lastRecno;
+    const std::string at = folder();
+    struct Case {
+        JOURNALJOB job;
+        const char* says;
+    };
+    for (const Case& c : {Case{JOURNALJOB::SAVING, "sedang menyimpan jurnal"},
+                          Case{JOURNALJOB::DELETING, "sedang menghapus jurnal"},
+                          Case{JOURNALJOB::RENUMBERING, "sedang mengganti No Jurnal"}}) {
+        SCOPED_TRACE(c.says);
+        childws::ChildWorkstation holder([&, c](childws::ChildLink& link) {
+            JOURNALSAVELOCK lock("G_JURNAL", c.job);
+            JOURNALWRITEHOLD change, shown;
+            bool held = lock.TAKE(3) && shown.TAKE(JOURNALWRITEKIND::NEW, at, 1000, c.job);
+            if (c.job != JOURNALJOB::SAVING) held = held && change.TAKE(JOURNALWRITEKIND::CHANGE, at, 1000, c.job);
+            link.say(held ? 'y' : 'n');
+            link.hear();
+            return 0;
+        });
+        ASSERT_EQ(holder.hear(), 'y');
+        for (const Said& s : everyOperation(own)) {
+            if (std::string(s.what) == "trial balance" && c.job == JOURNALJOB::SAVING) continue;  // not kept out
+            SCOPED_TRACE(s.what);
+            ASSERT_EQ(s.boxes.size(), 1u);
+            EXPECT_NE(s.boxes[0].find(c.says), std::string::npos) << s.boxes[0];
+            EXPECT_EQ(s.boxes[0].find("orkstation lain"), std::string::npos) << s.boxes[0];
+            EXPECT_LT(s.ms, 12000);
+        }
+        holder.end();
+    }
 }
 
 // Another program holding the journal lock and the readers' bytes without any record:
@@ -197,6 +238,32 @@ TEST_F(JournalHolders, TheJournalListBesideAHeldIndexSaysSoOnceAndKeepsItsRows) 
     list->BUTTONCARI();
     EXPECT_TRUE(rec.boxes.empty());
     EXPECT_EQ(list->OBSERVER->LASTREC(), 1u);
+    ASSERT_EQ(list->OBJURNAL->LASTREC(), 2u);
+    // The lines' index held: the search and the showing of a journal's lines each say
+    // so once and leave by no exception.
+    const std::string linesCdx = nativeDb("G_JURNEX.CDX");
+    childws::ChildWorkstation lines([linesCdx](childws::ChildLink& link) {
+        const int fd = ::open(linesCdx.c_str(), O_RDWR | O_CLOEXEC);
+        const bool held = fd >= 0 && tableio::lockRange(fd, 0x7FFFFFFE, 1, true) == tableio::RangeLock::Taken;
+        link.say(held ? 'y' : 'n');
+        link.hear();
+        return 0;
+    });
+    ASSERT_EQ(lines.hear(), 'y');
+    CdxLockWait::setBound(1500);
+    for (const char* action : {"search", "lines"}) {
+        SCOPED_TRACE(action);
+        rec.clear();
+        if (std::string(action) == "search")
+            EXPECT_NO_THROW(list->BUTTONCARI());
+        else
+            EXPECT_NO_THROW(list->BROWSERSHOWJURNAL());
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_NE(rec.boxes[0].text.find("Workstation lain memegang indeks ini"), std::string::npos) << rec.boxes[0].text;
+        EXPECT_EQ(list->OBSERVER->LASTREC(), 1u);
+    }
+    CdxLockWait::setBound(bound);
+    lines.end();
     list->ENDWINDOW_M();
     USERRIGHTSSET("");
 }

@@ -67,6 +67,7 @@ EXCEPTIONS = [
     ("src/gui/button/fixedbitmap.cpp", "", "files", "reads a button's picture from the program's own pictures"),
     ("src/gui/button/pictures.cpp", "", "files", "reads a picture from the program's own pictures"),
     # The system's own files.
+    ("src/util/mounts.cpp", "read_table", "files", "reads the mount table of the process (/proc/self/mountinfo)"),
     ("src/util/errorlog.cpp", "crash_handler", "files",
      "the crash note in the user's log folder, written from a signal handler (async-signal-safe open only)"),
     ("src/util/shares.cpp", "", "files", "reads the system's list of mounted shares"),

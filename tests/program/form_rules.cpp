@@ -1,6 +1,8 @@
 #include "form_rules.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,6 +17,8 @@
 
 #include <map>
 
+#include "gui/browse/editbases.h"
+#include "gui/browse/wincari.h"
 #include "gui/button/presets.h"
 #include "gui/edit/singlelineedit.h"
 #include "platform/gui/alt_keys.h"
@@ -150,6 +154,63 @@ std::vector<std::string> check_close_asks(QWidget* outer, const std::string& nam
         text->TEXTVALUE(before);
         settle();
     }
+    return tried;
+}
+
+int check_search_lists(QWidget* outer, const std::string& name, const std::string& language,
+                       std::vector<Finding>& out) {
+    QPointer<QWidget> guard(outer);
+    std::vector<_SLECARISEARCH*> edits;
+    for (QLineEdit* le : outer->findChildren<QLineEdit*>()) {
+        if (!own_visible(le, outer) || !le->isEnabled() || le->isReadOnly()) continue;
+        auto* e = dynamic_cast<_SLECARISEARCH*>(const_cast<CONTROL*>(control_of(le)));
+        if (e && e->line_edit() == le && !e->READONLY() && e->OWINCARI()) edits.push_back(e);
+    }
+    // The form as it was: typing taken back leaves it so (a formatted field may show its
+    // emptied value otherwise than before).
+    auto* form = dynamic_cast<EntryOn<_DIALOGWINDOW>*>(program_window(outer));
+    const bool changedBefore = form && form->UNSAVED();
+    int tried = 0;
+    for (_SLECARISEARCH* e : edits) {
+        if (!guard || !outer->isVisible()) break;
+        QPointer<QWidget> field(e->line_edit());
+        const std::string before = e->TEXTVALUE();
+        outer->window()->activateWindow();
+        QApplication::setActiveWindow(outer->window());
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(outer); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+        field->setFocus(Qt::OtherFocusReason);
+        e->SELECTFULL();
+        // A tax number's first digit, else a letter most names hold.
+        QTest::keyClicks(field, dynamic_cast<_SLECARINPWP*>(e) ? QStringLiteral("0") : QStringLiteral("A"));
+        // The search starts after its pause.
+        for (int n = 0; n < 40 && guard && field && !(e->OWINCARI() && e->OWINCARI()->ISVISIBLE()); ++n) QTest::qWait(10);
+        if (!guard || !field) break;
+        _WINCARI* list = e->OWINCARI();
+        if (list && list->ISVISIBLE() && list->qwidget()) {
+            ++tried;
+            const QRect at = list->qwidget()->frameGeometry();
+            std::string covered;
+            const auto on_screen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+            for (QWidget* f : outer->findChildren<QWidget*>()) {
+                if (f == field || !own_visible(f, outer) || f->focusPolicy() == Qt::NoFocus) continue;
+                if (!qobject_cast<QLineEdit*>(f) && !qobject_cast<QAbstractButton*>(f) &&
+                    !qobject_cast<QAbstractItemView*>(f) && !qobject_cast<QComboBox*>(f))
+                    continue;
+                if (at.intersects(on_screen(f)) && !list->COVEREDFIELDAT(on_screen(f).center()) &&
+                    !list->COVEREDFIELDAT(at.intersected(on_screen(f)).center()))
+                    covered += (covered.empty() ? "" : ", ") + control_name(f) + " (its click taken)";
+                else if (at.intersects(on_screen(f)))
+                    covered += (covered.empty() ? "" : ", ") + control_name(f);
+            }
+            if (at.intersects(on_screen(field))) covered += (covered.empty() ? "" : ", ") + std::string("its own edit");
+            if (!covered.empty())
+                out.push_back(Finding{language, name, control_name(field), "search-cover", "the list covers " + covered});
+        }
+        e->SEARCHHIDE();
+        e->TEXTVALUE(before);
+        settle();
+    }
+    if (guard && form && !changedBefore && form->UNSAVED()) form->TAKESHOWN();
     return tried;
 }
 

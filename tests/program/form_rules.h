@@ -33,6 +33,13 @@ bool is_form_with_save(QWidget* outer);
 std::vector<std::string> check_close_asks(QWidget* outer, const std::string& name, const std::string& language,
                                           kv::MsgBoxRecorder& rec, std::vector<Finding>& out);
 
+// Every search edit of the window (the incremental search of codes, names, tax
+// numbers): a letter typed opens its list, which must cover neither the edit nor any
+// other field of the form; one it covers is a finding of kind "search-cover" naming the
+// fields. The typing is taken back. Answers the search edits tried.
+int check_search_lists(QWidget* outer, const std::string& name, const std::string& language,
+                       std::vector<Finding>& out);
+
 // The Alt keys of a window's own controls (buttons, labels with a buddy, tabs, check
 // and group boxes): a letter two of them share is a finding of kind "alt-key" naming
 // both. Answers the number of Alt keys seen.

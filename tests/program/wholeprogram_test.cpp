@@ -295,6 +295,8 @@ private:
         wholeprogram::check_alt_keys(outer, name, lang_, findings);
         rulesTried["alt-key"].insert(name);
         if (!loggedIn || !guard) return;
+        if (wholeprogram::check_search_lists(outer, name, lang_, findings) > 0) rulesTried["search-cover"].insert(name);
+        if (!guard || !outer->isVisible()) return;
         const std::vector<std::string> ways = wholeprogram::check_close_asks(outer, name, lang_, rec_, findings);
         for (const std::string& way : ways) rulesTried["close-asks " + way].insert(name);
     }
@@ -1687,8 +1689,10 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     session.entries.print(std::cout, lang);
     // The bad-entry walk reaches the windows with fields, and every bad value it brings
     // is refused (each one that is not is a finding).
-    EXPECT_GE(session.entries.total().editsFed, 1);
-    EXPECT_GE(session.entries.total().cellsFed, 1);
+    // (Never fewer than today: 153 numbers and dates, 17 grid cells.)
+    EXPECT_GE(session.entries.total().editsFed, 153);
+    EXPECT_GE(session.entries.total().cellsFed, 17);
+    EXPECT_EQ(session.entries.total().refused, session.entries.total().feeds);
     // Each rule meets windows it applies to: the first key in most, a rate edit in the
     // configuration and the slips, a date edit and a changed form in the entry windows,
     // never fewer than today.
@@ -1700,6 +1704,8 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     EXPECT_GE(session.rulesTried["alt-key"].size(), 56u);
     EXPECT_GE(session.rulesTried["close-asks Esc"].size(), 12u);
     EXPECT_GE(session.rulesTried["close-asks close box"].size(), 12u);
+    // The search lists of the forms (the fixed asset's name, the slips' tax numbers).
+    EXPECT_GE(session.rulesTried["search-cover"].size(), 3u);
     // The forms opened from their lists (Insert, Koreksi, the other buttons and the
     // grid's pop-up): each tried as every window.
     EXPECT_GE(session.rulesTried["list-form"].size(), 24u);

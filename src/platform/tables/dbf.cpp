@@ -26,6 +26,7 @@
 
 #include "platform/runtime/date.h"
 #include "platform/runtime/invariant.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/wait_text.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/fpt.h"
@@ -44,6 +45,8 @@ constexpr size_t kGenerationOffset = 16;
 constexpr uint64_t kFileLockLenCdx = 0x07FFFFFFull;
 constexpr uint64_t kLockBasePlain = 0x40000000ull;
 constexpr uint64_t kFileLockLenPlain = 0x3FFFFFFDull;
+// The lock-owner marks of records: one byte a record, beyond 4 GiB.
+constexpr uint64_t kLockOwnerMarkBase = 0x100000000ull;
 
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t le32(const uint8_t* p) {
@@ -90,17 +93,11 @@ std::string findMemoFile(const std::string& tablePath, const char* ext = ".FPT")
     if (::stat(want.c_str(), &st) == 0) return want;
     std::string folder = folderOf(tablePath);
     std::string name = rt::ascii_upper(fileOf(want));
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return {};
-    std::string found;
-    while (dirent* e = ::readdir(d)) {
-        if (rt::ascii_upper(e->d_name) == name) {
-            found = (folder == "/" ? std::string("/") : folder + "/") + e->d_name;
-            break;
-        }
-    }
-    ::closedir(d);
-    return found;
+    std::vector<std::string> names;
+    ownfile::list(folder, names);
+    for (const std::string& n : names)
+        if (rt::ascii_upper(n) == name) return (folder == "/" ? std::string("/") : folder + "/") + n;
+    return {};
 }
 
 void syncFolder(const std::string& folder) {
@@ -206,7 +203,10 @@ void DbfTable::noteLock(uint32_t recno) {
 void DbfTable::releaseRecordLocks() {
     if (!locks_) return;
     if (fd_ >= 0)
-        for (uint32_t r : locks_->list()) unlockRange(recordLockOffset(r), 1);
+        for (uint32_t r : locks_->list()) {
+            unlockRange(recordLockOffset(r), 1);
+            unlockRange(kLockOwnerMarkBase + r, 1);
+        }
     locks_->clear();
 }
 
@@ -1323,7 +1323,8 @@ bool DbfTable::lockRange(uint64_t start, uint64_t len, bool wait) {
                                "workstation",
                            "Workstation lain memegang kunci tabel ini tanpa melepaskannya (sudah ditunggu " + secs +
                                " detik); tidak ada yang ditulis. Coba lagi nanti, atau tutup program di workstation "
-                               "itu");
+                               "itu")
+                .markHeldElsewhere();
         }
     }
     switch (r) {
@@ -1355,6 +1356,7 @@ bool DbfTable::lockRecord(uint32_t recno) {
 bool DbfTable::unlockRecord(uint32_t recno) {
     if (!locks_ || !locks_->holds(recno)) return false;
     unlockRange(recordLockOffset(recno), 1);
+    unlockRange(kLockOwnerMarkBase + recno, 1);
     locks_->remove(recno);
     return true;
 }
@@ -1397,6 +1399,27 @@ bool DbfTable::recordLockedByOther(uint32_t recno) const {
         throw DbfError(path_, "Cannot test a record lock: " + sysText(),
                        "Tidak dapat memeriksa kunci record: " + sysText());
     return held;
+}
+
+bool DbfTable::fileLockedByOther() const {
+    if (fd_ < 0 || mode_ == OpenMode::Exclusive || fileLocked_) return false;
+    // The first byte of the file lock's range is no record's lock byte.
+    bool held = false;
+    if (!tableio::rangeHeldByOther(fd_, fileLockStart_, 1, true, held))
+        throw DbfError(path_, "Cannot test the table's lock: " + sysText(),
+                       "Tidak dapat memeriksa kunci tabel: " + sysText());
+    return held;
+}
+
+void DbfTable::markLockOwner(uint32_t recno) {
+    if (fd_ < 0 || mode_ == OpenMode::Exclusive || recno == 0 || !recordLocked(recno)) return;
+    (void)tableio::lockRange(fd_, kLockOwnerMarkBase + recno, 1, writableFd_);
+}
+
+bool DbfTable::lockOwnerMarkedByOther(uint32_t recno) const {
+    if (fd_ < 0 || mode_ == OpenMode::Exclusive || recno == 0) return false;
+    bool held = false;
+    return tableio::rangeHeldByOther(fd_, kLockOwnerMarkBase + recno, 1, true, held) && held;
 }
 
 void DbfTable::addHooks(IndexHooks* hooks) {
@@ -1514,7 +1537,7 @@ void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
                      "Tidak dapat membuat file kerja di samping file memo: " + sysText());
             FptFile::createEmpty(memoTemp, memo_->blockSize(), memo_->dbase3());
             struct stat ms {};
-            if (::stat(memo_->path().c_str(), &ms) == 0) ::chmod(memoTemp.c_str(), ms.st_mode & 07777);
+            if (::stat(memo_->path().c_str(), &ms) == 0) ownfile::set_mode(memoTemp, ms.st_mode & 07777);
         }
         // Replace: the table first, so a stop in between leaves a usable pair
         // (an emptied table beside its old memo file).

@@ -11,8 +11,9 @@
 //   notes of its journal copies filled in for every date, on a data set kept by KV_RR_KEEP)
 //   ./bench/bench_report_run --make-books DIR LINES (a data set of that many lines made
 //   in DIR and kept there, as the start-up benchmark takes it)
-//   ./bench/bench_report_run --read-floor DIR (the journal tables only read, each note's
-//   end found: the least a copy that carries the notes can cost)
+//   ./bench/bench_report_run --read-floor DIR [THREADS] (the journal tables only read, each
+//   note's end found: the least a copy that carries the notes can cost; by as many threads
+//   as the copy takes, the processors allowed up to four, unless THREADS is given)
 //   ./bench/bench_report_run --digests DIR (the digests of the last run's data sets, for
 //   comparing two programs' runs on the same books)
 //   ./bench/bench_report_run --ledger-notes DIR (the notes filled as the general ledger
@@ -57,6 +58,8 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <atomic>
 
 #include "app/datafolder.h"
 #include "shell/menurights.h"
@@ -479,10 +482,10 @@ void rrb_summary() {
 // in 4 MiB pieces by one thread, and in each row the end of the note found, with
 // nothing else done (seconds, bytes read). Any copy that carries every note reads as
 // much.
-std::pair<double, uint64_t> rrb_read_floor(const std::string& dir) {
+std::pair<double, uint64_t> rrb_read_floor(const std::string& dir, unsigned threads) {
     const std::string tables = rrb_tables(rrb_folders(dir));
     const auto t0 = std::chrono::steady_clock::now();
-    uint64_t bytes = 0, kept = 0;
+    std::atomic<uint64_t> bytes{0}, kept{0};
     for (const char* name : {"G_JURNAL.DU2", "G_JURNEX.DU2"}) {
         const std::string path = DBNATIVEFILE(tables, name);
         const int fd = ::open(path.c_str(), O_RDONLY);
@@ -500,21 +503,33 @@ std::pair<double, uint64_t> rrb_read_floor(const std::string& dir) {
             if (std::strncmp(reinterpret_cast<const char*>(&desc[d]), "CATATAN", 11) == 0) noteAt = at, noteLen = len;
             at += len;
         }
+        // Pieces of about 4 MiB, each thread taking the next as it comes free (as the copy does).
         const size_t piece = (size_t(4) << 20) / recLen * recLen;
-        std::vector<unsigned char> buf(piece);
         const uint64_t end = uint64_t(headLen) + uint64_t(count) * recLen;
-        for (uint64_t off = headLen; off < end;) {
-            const ssize_t got = ::pread(fd, buf.data(), size_t(std::min<uint64_t>(piece, end - off)), off_t(off));
-            if (got <= 0) break;
-            for (size_t r = 0; r + recLen <= size_t(got); r += recLen)
-                kept += heldfield::trimmedLength(reinterpret_cast<const char*>(&buf[r + noteAt]), noteLen);
-            bytes += uint64_t(got);
-            off += uint64_t(got);
-        }
+        std::atomic<uint64_t> next{headLen};
+        auto read = [&] {
+            std::vector<unsigned char> buf(piece);
+            uint64_t mine = 0, read = 0;
+            for (;;) {
+                const uint64_t off = next.fetch_add(piece);
+                if (off >= end) break;
+                const size_t want = size_t(std::min<uint64_t>(piece, end - off));
+                if (::pread(fd, buf.data(), want, off_t(off)) != ssize_t(want)) break;
+                for (size_t r = 0; r + recLen <= want; r += recLen)
+                    mine += heldfield::trimmedLength(reinterpret_cast<const char*>(&buf[r + noteAt]), noteLen);
+                read += want;
+            }
+            kept += mine;
+            bytes += read;
+        };
+        std::vector<std::thread> helpers;
+        for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(read);
+        read();
+        for (std::thread& h : helpers) h.join();
         ::close(fd);
     }
-    benchmark::DoNotOptimize(kept);
-    return {kvbench::secondsSince(t0), bytes};
+    benchmark::DoNotOptimize(kept.load());
+    return {kvbench::secondsSince(t0), bytes.load()};
 }
 }  // namespace
 
@@ -578,8 +593,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     // --read-floor DIR: the books' journal tables read as the least copy must read them.
-    if (argc == 3 && std::strcmp(argv[1], "--read-floor") == 0) {
-        const auto [s, bytes] = rrb_read_floor(argv[2]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--read-floor") == 0) {
+        const unsigned threads = argc == 4 ? unsigned(std::max(1, std::atoi(argv[3]))) : DbfTable::scanThreads();
+        const auto [s, bytes] = rrb_read_floor(argv[2], threads);
         std::printf("%.6f %llu\n", s, static_cast<unsigned long long>(bytes));
         return s < 0 ? 1 : 0;
     }

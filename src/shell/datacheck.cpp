@@ -159,8 +159,9 @@ bool CHECKSYSTEMSTATUS(OBJECT* owner, bool exclusiveHeld) {
     return back_to_shared();
 }
 
-// Whether the index file of a table lacks a tag of its definitions or holds them in
-// another order (a file that cannot be read counts as such), or was left in the middle
+// Whether the index file of a table lacks a tag of its definitions, holds them in
+// another order or to another key or FOR condition (a file that cannot be read counts
+// as such), or was left in the middle
 // of a change by a program that stopped: such an index refuses every write until it
 // is built anew, and it is, like the others, while no other instance uses the data
 // set (its mark may be a live writer's otherwise).
@@ -172,8 +173,16 @@ static bool index_file_out_of_order(const DBINDEX& index, const std::string& nam
         auto file = CdxFile::open(native_path(cdx), CdxFile::Mode::ReadOnly);
         const auto tags = file->tagNames();
         if (file->interrupted()) return true;
-        for (size_t j = 0; j < defs->size(); ++j)
+        const auto same = [](const std::string& a, const std::string& b) {
+            return rt::ascii_upper(rt::alltrim(a)) == rt::ascii_upper(rt::alltrim(b));
+        };
+        for (size_t j = 0; j < defs->size(); ++j) {
             if (j >= tags.size() || rt::ascii_upper(tags[j]) != rt::ascii_upper((*defs)[j].CORDER())) return true;
+            // A tag built by an earlier version to another key or condition would be
+            // read as that version defined it: built again as well.
+            const CdxTag* t = file->tag(tags[j]);
+            if (!t || !same(t->keyExpr(), (*defs)[j].KEY()) || !same(t->forExpr(), (*defs)[j].FORCOND())) return true;
+        }
     } catch (const std::exception&) {
         return true;  // an index file that cannot be read is built again as well
     }

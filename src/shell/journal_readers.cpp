@@ -54,8 +54,14 @@ bool JOURNALREADBEGIN(const OBJECT* owner, JOURNALREADHOLD& hold, JOURNALREADKIN
             met.writer.empty() ? say("workstation lain", "another workstation") : "workstation " + met.writer;
         // The time this round waited.
         const std::string waited = JOURNALWAITSECONDS(met.waitedMs);
+        // The writer named with its job when it recorded one beside its hold.
+        const bool job = !met.writer.empty() && met.job != JOURNALJOB::NONE;
         std::string text =
-            !met.stuck
+            !met.stuck && job
+                ? say("Buku belum bisa dibaca utuh: ", "The books cannot be read whole yet: ") +
+                      JOURNALHOLDERTEXT({true, met.writer, met.job}) + say(" (sudah ditunggu ", " (waited ") + waited +
+                      say(" detik).", " seconds).")
+            : !met.stuck
                 ? say("Buku belum bisa dibaca utuh: pekerjaan jurnal ",
                       "The books cannot be read whole yet: the journal work of ") +
                       whose + say(" belum selesai (sudah ditunggu ", " is unfinished (waited ") + waited +

@@ -53,6 +53,20 @@ inline constexpr int64_t SAVE_WAITS_AT = 24;
 inline constexpr int64_t WHO_AT = 4096;
 inline constexpr size_t WHO_SIZE = 256;
 inline constexpr const char* WHO_TAG = "KVWHO";
+// Data: per writer kind one byte, the job of the writer that wrote that kind's KVWHO
+// record (JOURNALJOB: 'S' saving, 'C' correcting, 'D' deleting, 'R' renumbering, 'F'
+// finishing left work; 0 not said).
+inline constexpr int64_t JOB_AT[2] = {25, 26};
+// Locks: per writer kind, held exclusively by the writer that wrote that kind's
+// KVWHO record and job byte, from right after writing them until it lets its hold go:
+// a record is its holder's only while its mark is held.
+inline constexpr int64_t WHO_MARK_BYTE[2] = {7, 22};
+// Data: the KVWHO record of the journal lock's holder (WHO_SIZE bytes, laid out as
+// the writers' records) and its job byte; lock: its mark, held exclusively by that
+// holder from right after writing them until it lets the journal lock go.
+inline constexpr int64_t LOCK_WHO_AT = WHO_AT + 2 * int64_t(WHO_SIZE);
+inline constexpr int64_t LOCK_JOB_AT = 27;
+inline constexpr int64_t LOCK_WHO_MARK_BYTE = 23;
 // Locks: the journal save's queue, one byte per ticket from QUEUE_AT on.
 inline constexpr int64_t QUEUE_AT = int64_t(1) << 20;
 }  // namespace journal_lock

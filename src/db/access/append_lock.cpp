@@ -1,5 +1,9 @@
 #include "db/access/append_lock.h"
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
 #include "db/access/dbcommon.h"
 #include "db/access/fieldaccess.h"
 #include "db/access/usernames.h"
@@ -8,6 +12,7 @@
 #include "platform/runtime/invariant.h"
 #include "platform/runtime/scope_cleanup.h"
 #include "platform/tables/cdx_file.h"
+#include "platform/tables/dbf.h"
 #include "util/callstack.h"
 #include "util/errorlog.h"
 #include "util/globals.h"
@@ -31,34 +36,56 @@ bool has_text(const std::string& s) { return s.find_first_not_of(' ') != std::st
 // owner fields could not be written (said in its box).
 thread_local bool g_lockRefused = false;
 
+// The last VOAPPEND of this thread failed and said why in its box.
+thread_local bool g_appendSaid = false;
+
 std::string pick(const char* ind, const char* eng) { return kv::english() ? eng : ind; }
 
 }  // namespace
 
 double IMPOWNIDGET() { return g_impOwnId; }
+bool VOAPPENDSAID() { return g_appendSaid; }
 double IMPOWNIDSET(double owner) { return g_impOwnId = owner; }
 
 bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry) {
+    g_appendSaid = false;
     WorkArea* a = CURRENTAREA();
     if (!a) return false;
     uint32_t recno = 0;
+    // Every attempt's waits for the table's locks come out of one bound.
+    CdxLockWait bound;
     for (int tries = 1;; ++tries) {
+        std::string why;
+        bool again = true;
         try {
             recno = a->append(releaseLocks);
             break;
         } catch (const CdxRefused&) {
-            // The table's index was left half-written and could not be built again:
-            // trying again changes nothing.
+            // The table's index was left half-written and could not be built again, or
+            // another workstation holds it past the bound: trying again changes nothing.
             SHOWREFUSEDWRITE(std::current_exception());
+            g_appendSaid = true;
             return false;
-        } catch (const std::exception&) {
+        } catch (const DbfError& e) {
+            // A lock another workstation held past the bound, or no file to write:
+            // said once, as the engine says it.
+            why = e.message(kv::english());
+            again = !e.heldElsewhere() && !e.gateRefusal();
+        } catch (const std::exception& e) {
+            why = e.what();
         }
-        std::string text = LANGUAGEGET() == 2 ? "System failed adding new record to file " + a->alias() + ".DBF !"
-                                               : "Sistem gagal menambah record baru pada file " + a->alias() + ".DBF !";
+        if (again && retry && tries < kAttempts && !program_end_requested()) {
+            back_off(tries);
+            continue;
+        }
+        const std::string file = std::filesystem::path(a->table().path()).filename().string();
+        std::string text = LANGUAGEGET() == 2 ? "System failed adding new record to file " + file + " !"
+                                               : "Sistem gagal menambah record baru pada file " + file + " !";
+        if (!why.empty()) text += "\r\n" + why;
         if (retry) text += "\r\nTries: " + std::to_string(tries) + " times";
         BOXERROR(owner, text);
-        if (!retry || tries >= kAttempts || program_end_requested()) return false;
-        back_off(tries);
+        g_appendSaid = true;
+        return false;
     }
     // The engine appended at `recno` and stands on it; a record another
     // workstation appended meanwhile is not ours to check against LastRec.
@@ -74,6 +101,18 @@ bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry) {
     if (!releaseLocks && a->table().shared() && !a->fileLocked() && !a->recordLocked(recno)) {
         for (int i = 0; i < 52; ++i)
             if (a->lockRecord(recno)) break;
+        // Another workstation's lock of the whole table keeps the new record from being
+        // written: said now, not as a write refused later. The blank record reaches no
+        // order.
+        if (!a->recordLocked(recno) && a->table().fileLockedByOther()) {
+            const bool en = LANGUAGEGET() == 2;
+            const std::string file = std::filesystem::path(a->table().path()).filename().string();
+            BOXERROR(owner, (en ? "System failed adding new record to file " + file + " !\r\n"
+                                : "Sistem gagal menambah record baru pada file " + file + " !\r\n") +
+                                TABLEHELDTEXT(a->table(), en));
+            g_appendSaid = true;
+            return false;
+        }
     }
     return true;
 }
@@ -176,13 +215,33 @@ std::string CHECKRLOCKDELETEDTEXT(const std::string& who) {
 std::string CHECKRLOCKLOCKEDTEXT(const std::string& who) {
     WorkArea* a = CURRENTAREA();
     const bool en = LANGUAGEGET() == 2;
+    // Under another workstation's lock of the whole table no record's owner fields
+    // name the holder: whoever locked the record last is not who keeps it out now.
+    if (a->table().fileLockedByOther())
+        return who + (en ? ", record " + std::to_string(a->recno()) + ": " + TABLEHELDTEXT(a->table(), true)
+                         : ", record " + std::to_string(a->recno()) + ": " + TABLEHELDTEXT(a->table(), false));
     if (a->fieldPos("KUNCI_OLEH") > 0) {
+        // The owner fields name the holder only while the holder's own mark of them is
+        // held (it wrote them under this lock); else they are an earlier lock's.
+        if (!a->table().lockOwnerMarkedByOther(a->recno()))
+            return who + (en ? ", record locked by another workstation !"
+                             : ", record sedang dikunci oleh workstation lain !");
         dbaccess::FreshRecord r(*a, a->recno());
         const std::string user = GETUSEREX(r.number("KUNCI_OLEH"), "USER", true);
         return who + (en ? ", record locked by : " : ", record sedang dikunci oleh : ") + user + " " +
                rt::dtoc(r.date("TGL_KUNCI")) + " " + r.text("JAM_KUNCI") + " !";
     }
     return who + ", record locked !";
+}
+
+std::string TABLEHELDTEXT(const DbfTable& table, bool english) {
+    const std::string file = std::filesystem::path(table.path()).filename().string();
+    return english ? "another workstation holds the lock of the whole table " + file +
+                         " (a table lock, which names nobody); nothing was written. Try again later, or close the "
+                         "program on that workstation"
+                   : "workstation lain memegang kunci seluruh tabel " + file +
+                         " (kunci tabel, tanpa nama pemegangnya); tidak ada yang ditulis. Coba lagi nanti, atau "
+                         "tutup program di workstation itu";
 }
 
 namespace {
@@ -228,6 +287,7 @@ bool VOCHECKRLOCKAS(const OBJECT* owner, bool showMessage, bool checkDeleted, co
             dbaccess::put_if(*a, "TGL_KUNCI", dbaccess::today());
             dbaccess::put_if(*a, "JAM_KUNCI", TIME24());
             a->commit();
+            a->table().markLockOwner(recno);
         } catch (const DbfError& e) {
             // The owner fields cannot be written (an index another workstation holds
             // past its bound, one left half-written): the lock is put back with them,
@@ -249,6 +309,9 @@ bool VOCHECKRLOCKEX(const OBJECT* owner, int tries, bool quit, bool checkDeleted
     WorkArea* a = CURRENTAREA();
     if (!a) return false;
     const std::string alias = a->alias();
+    // However many tries the caller asked for, the wait ends within the bound every
+    // wait for another workstation keeps (what is left of it inside an operation).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(CdxLockWait::leftMs());
     for (int count = 0;;) {
         if (VOCHECKRLOCK(owner, false, checkDeleted)) {
             KV_INVARIANT(!a->table().shared() || a->recordLocked(a->recno()),
@@ -267,7 +330,8 @@ bool VOCHECKRLOCKEX(const OBJECT* owner, int tries, bool quit, bool checkDeleted
         ++count;
         MAININFOSHOW("CheckRLockEx Trying Lock " + alias + " Recno : " + std::to_string(a->recno()) + " " +
                      std::to_string(count) + " Time(s)");
-        if ((tries > 0 && count > tries) || program_end_requested()) {
+        const auto now = std::chrono::steady_clock::now();
+        if ((tries > 0 && count > tries) || program_end_requested() || now >= until) {
             if (VOCHECKRLOCK(owner, true, checkDeleted)) {
                 MAININFOCLEAR();
                 return true;
@@ -275,7 +339,8 @@ bool VOCHECKRLOCKEX(const OBJECT* owner, int tries, bool quit, bool checkDeleted
             if (quit) VOQUIT();
             return false;
         }
-        dbaccess::retry_pause(dbaccess::lock_retry_ms(count));
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+        dbaccess::retry_pause(uint32_t(std::clamp<int64_t>(left, 1, dbaccess::lock_retry_ms(count))));
     }
 }
 

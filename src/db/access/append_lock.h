@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+class DbfTable;
 class OBJECT;
 
 // The program-wide owner number written into IMP_OWNID on every append
@@ -15,13 +16,18 @@ double IMPOWNIDGET();
 double IMPOWNIDSET(double owner);
 
 // Appends a blank record to the current work area and stands on it. A failure
-// shows its box; with retry the append is tried again (at most 10 attempts,
-// pausing longer each time). The record number the engine gives is the new
+// shows one box naming the table's file as it lies on disk and why (a lock another
+// workstation holds past the bound is said as the engine says it); with retry a
+// failure that may pass is tried again silently first (at most 10 attempts, pausing
+// longer each time, every wait for the table's locks within one bound). The record number the engine gives is the new
 // record's (another workstation may append at the same time). Writes the
 // row-validity mark into DBF_VLD and the owner number into IMP_OWNID where the
 // table has them. With releaseLocks FALSE the caller's other locks stay and
 // the new record is locked.
 bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry);
+// Whether the last VOAPPEND of this thread failed and showed its box (the caller
+// then says nothing more of it).
+bool VOAPPENDSAID();
 
 // Commits the current work area; a failure is counted on the status bar and
 // tried again with growing pauses; after the 10th failure an error box names
@@ -39,8 +45,12 @@ bool CHECKRLOCK(const OBJECT* owner, bool showMessage);
 bool VOCHECKRLOCKAS(const OBJECT* owner, bool showMessage, bool checkDeleted, const std::string& who);
 // tries + 1 silent attempts (pauses of dbaccess::lock_retry_ms: 1 ms,
 // doubling, at most 500 ms), then one that shows the holder; tries <= 0
-// retries until the lock succeeds. With quit a last failure ends the program.
+// retries until the bound. With quit a last failure ends the program.
 // TRUE means the current record is locked by this work area.
+// The silent attempts end within the bound of every wait for another workstation
+// (CdxLockWait: what is left of it inside an operation), however many tries were
+// asked for; the last attempt's box names the holder only from owner fields the
+// holder wrote under its lock (else nobody), and a lock of the whole table as such.
 bool VOCHECKRLOCKEX(const OBJECT* owner, int tries, bool quit, bool checkDeleted);
 bool CHECKRLOCKEX(const OBJECT* owner, int tries, bool quit);
 // TRUE when another workstation holds the current record.
@@ -54,3 +64,6 @@ bool UPDATESECINFO(bool newRecord);
 // (holder fields read from the file as committed).
 std::string CHECKRLOCKLOCKEDTEXT(const std::string& who);
 std::string CHECKRLOCKDELETEDTEXT(const std::string& who);
+// "another workstation holds the lock of the whole table G_JURNAL.DU2 ...": the
+// refusal of a write or a record lock under another workstation's table lock.
+std::string TABLEHELDTEXT(const DbfTable& table, bool english);

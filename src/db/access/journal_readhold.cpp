@@ -93,13 +93,57 @@ void holds_close_if_idle(const std::string& folder) {
     g_holds.erase(it);
 }
 
-// Written by the writer that has just taken the byte of writer kind `k` for itself.
-void write_who(int fd, int k) {
+// A holder's record, its job and their mark: the record at `at`, the job byte at
+// `jobAt`, then the mark taken (the record is the holder's only while it is held).
+void write_holder(int fd, int64_t at, int64_t jobAt, int64_t mark, JOURNALJOB job) {
     std::string who = std::string(jl::WHO_TAG) + " " + std::to_string(::getpid()) + " " + std::to_string(USERACTIVEGET()) + " " +
                       rt::alltrim(VOGETCOMPUTERNAME());
     who.resize(kWhoLength - 1, ' ');
     who += '\n';
-    (void)!::pwrite(fd, who.data(), who.size(), kWhoBase + int64_t(k) * int64_t(kWhoLength));
+    (void)!::pwrite(fd, who.data(), who.size(), at);
+    const char j = static_cast<char>(job);
+    (void)!::pwrite(fd, &j, 1, jobAt);
+    ofd_try_lock(fd, true, mark, 1);
+}
+
+// Written by the writer that has just taken the byte of writer kind `k` for itself.
+void write_who(int fd, int k, JOURNALJOB job) {
+    write_holder(fd, kWhoBase + int64_t(k) * int64_t(kWhoLength), jl::JOB_AT[k], jl::WHO_MARK_BYTE[k], job);
+}
+
+std::string who_text(const std::string& slot);
+
+// The holder's record at `at` when its mark is held by another open (seen from `fd`).
+JOURNALHOLDER holder_of(int fd, int64_t at, int64_t jobAt, int64_t mark) {
+    JOURNALHOLDER h;
+    if (ofd_test_lock(fd, true, mark, 1) == 0) return h;  // no record of the holder stands
+    char buf[kWhoLength] = {};
+    const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+    if (n <= 0) return h;
+    std::string slot(buf, size_t(n));
+    if (const size_t eol = slot.find('\n'); eol != std::string::npos) slot.resize(eol);
+    h.who = who_text(slot);
+    char j = 0;
+    if (::pread(fd, &j, 1, jobAt) == 1) h.job = static_cast<JOURNALJOB>(j);
+    switch (h.job) {
+    case JOURNALJOB::SAVING:
+    case JOURNALJOB::CORRECTING:
+    case JOURNALJOB::DELETING:
+    case JOURNALJOB::RENUMBERING:
+    case JOURNALJOB::SETTLING: break;
+    default: h.job = JOURNALJOB::NONE;
+    }
+    return h;
+}
+
+// The writer of kind k holding its read byte now (a writer holds it exclusively:
+// a shared lock collides), named from its record when it wrote one.
+JOURNALHOLDER writer_of(int fd, int k) {
+    JOURNALHOLDER h;
+    if (ofd_test_lock(fd, false, kReadByte[k], 1) == 0) return h;
+    h = holder_of(fd, kWhoBase + int64_t(k) * int64_t(kWhoLength), jl::JOB_AT[k], jl::WHO_MARK_BYTE[k]);
+    h.held = true;
+    return h;
 }
 
 // One more reader of this name in this process; its byte locked with the first.
@@ -134,21 +178,13 @@ bool count_write(int fd, lockwait::Wait& waited) {
     return true;
 }
 
-std::string who_text(const std::string& slot);
-
 // The writer record of the writer's hold of another open that is held now (seen from
 // `fd`, whose own holds it does not see): who holds the write count's guard when a
-// writer does. Empty when no other writer holds its hold.
+// writer does. Empty when no other writer holds its hold or it wrote no record of it.
 std::string other_writer(int fd) {
     for (int k = 0; k < 2; ++k) {
-        if (ofd_test_lock(fd, false, kReadByte[k], 1) == 0) continue;
-        char buf[kWhoLength] = {};
-        const ssize_t n = ::pread(fd, buf, sizeof buf, kWhoBase + int64_t(k) * int64_t(kWhoLength));
-        if (n <= 0) continue;
-        std::string slot(buf, size_t(n));
-        if (const size_t eol = slot.find('\n'); eol != std::string::npos) slot.resize(eol);
-        const std::string who = who_text(slot);
-        if (!who.empty()) return who;
+        const JOURNALHOLDER h = writer_of(fd, k);
+        if (!h.who.empty()) return h.who;
     }
     return {};
 }
@@ -306,7 +342,7 @@ std::function<void(const std::string&)>& JOURNALREADENDHOOK() {
 
 JOURNALWRITEHOLD::~JOURNALWRITEHOLD() { RELEASE(); }
 
-bool JOURNALWRITEHOLD::TAKE(JOURNALWRITEKIND kind, const std::string& folder, int waitMs) {
+bool JOURNALWRITEHOLD::TAKE(JOURNALWRITEKIND kind, const std::string& folder, int waitMs, JOURNALJOB job) {
     RELEASE();
     countRefusal_ = {};
     const int k = idx(kind);
@@ -345,7 +381,7 @@ bool JOURNALWRITEHOLD::TAKE(JOURNALWRITEKIND kind, const std::string& folder, in
                     holds_close_if_idle(folder);
                     return false;
                 }
-                write_who(fd, k);
+                write_who(fd, k, job);
                 ++f.writers[k];
                 folder_ = folder;
                 kind_ = kind;
@@ -370,6 +406,7 @@ void JOURNALWRITEHOLD::RELEASE() {
     FolderHolds& f = it->second;
     const int k = idx(kind_);
     if (f.writers[k] > 0 && --f.writers[k] == 0 && f.fd >= 0) {
+        ofd_unlock(f.fd, jl::WHO_MARK_BYTE[k], 1);
         ofd_unlock(f.fd, kReadByte[k], 1);
         ofd_unlock(f.fd, kTurnByte[k], 1);
     }
@@ -461,21 +498,60 @@ JOURNALUNFINISHED& JOURNALUNFINISHEDHOOK() {
     return hook;
 }
 
-std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder) {
+JOURNALHOLDER JOURNALWRITERKEEPING(JOURNALREADKIND kind, const std::string& folder) {
     const int fd = ownfile::open(lock_path(folder), O_RDONLY);
     if (fd < 0) return {};
-    // The writer keeping this reader out when one does, else another writing now,
-    // else the last one that kept such readers out.
-    const int mine = idx(kind), other = 1 - mine;
-    auto writing = [fd](int k) { return ofd_test_lock(fd, false, kReadByte[k], 1) != 0; };
-    const int k = writing(mine) ? mine : writing(other) ? other : mine;
-    char buf[kWhoLength] = {};
-    const ssize_t n = ::pread(fd, buf, sizeof buf, kWhoBase + int64_t(k) * int64_t(kWhoLength));
+    // The writer keeping this reader out when one does, else another writing now.
+    const int mine = idx(kind);
+    JOURNALHOLDER h = writer_of(fd, mine);
+    if (!h.held) h = writer_of(fd, 1 - mine);
     ::close(fd);
-    if (n <= 0) return {};
-    std::string slot(buf, size_t(n));
-    if (const size_t eol = slot.find('\n'); eol != std::string::npos) slot.resize(eol);
-    return who_text(slot);
+    return h;
+}
+
+std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder) {
+    return JOURNALWRITERKEEPING(kind, folder).who;
+}
+
+JOURNALHOLDER JOURNALWRITERNOW(int kindIndex, const std::string& folder) {
+    const int fd = ownfile::open(lock_path(folder), O_RDONLY);
+    if (fd < 0) return {};
+    const JOURNALHOLDER h = writer_of(fd, kindIndex == 0 ? 0 : 1);
+    ::close(fd);
+    return h;
+}
+
+JOURNALHOLDER JOURNALLOCKHOLDER(const std::string& folder) {
+    const int fd = ownfile::open(lock_path(folder), O_RDONLY);
+    if (fd < 0) return {};
+    JOURNALHOLDER h;
+    if (ofd_test_lock(fd, true, jl::SAVE_LOCK_BYTE, 1) != 0) {
+        h = holder_of(fd, jl::LOCK_WHO_AT, jl::LOCK_JOB_AT, jl::LOCK_WHO_MARK_BYTE);
+        h.held = true;
+    }
+    ::close(fd);
+    return h;
+}
+
+void JOURNALLOCKHOLDERWRITE(int fd, JOURNALJOB job) {
+    write_holder(fd, jl::LOCK_WHO_AT, jl::LOCK_JOB_AT, jl::LOCK_WHO_MARK_BYTE, job);
+}
+
+std::string JOURNALJOBTEXT(JOURNALJOB job) {
+    switch (job) {
+    case JOURNALJOB::SAVING: return say(" sedang menyimpan jurnal", " is saving a journal");
+    case JOURNALJOB::CORRECTING: return say(" sedang mengoreksi jurnal", " is correcting a journal");
+    case JOURNALJOB::DELETING: return say(" sedang menghapus jurnal", " is deleting a journal");
+    case JOURNALJOB::RENUMBERING: return say(" sedang mengganti No Jurnal", " is changing journal numbers");
+    case JOURNALJOB::SETTLING:
+        return say(" sedang menyelesaikan pekerjaan jurnal yang tertinggal", " is finishing journal work left unfinished");
+    default: return say(" sedang menulis jurnal", " is writing journals");
+    }
+}
+
+std::string JOURNALHOLDERTEXT(const JOURNALHOLDER& holder) {
+    const std::string who = holder.who.empty() ? say("workstation lain", "another workstation") : "workstation " + holder.who;
+    return who + (holder.who.empty() ? JOURNALJOBTEXT(JOURNALJOB::NONE) : JOURNALJOBTEXT(holder.job));
 }
 
 JOURNALREADWAIT JOURNALREADENTER(JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder, int who) {
@@ -515,7 +591,9 @@ JOURNALREADWAIT JOURNALREADENTER(JOURNALREADHOLD& hold, JOURNALREADKIND kind, co
         std::this_thread::sleep_for(std::chrono::microseconds(us));
         us = std::min(us * 2, 50000);
     }
-    out.writer = JOURNALWRITERNAME(kind, folder);
+    const JOURNALHOLDER keeping = JOURNALWRITERKEEPING(kind, folder);
+    out.writer = keeping.who;
+    out.job = keeping.job;
     out.waitedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
     return out;
 }

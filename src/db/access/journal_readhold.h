@@ -84,6 +84,41 @@ private:
     bool held_ = false;
 };
 
+// What a writer of the journals is doing, as it records it beside its hold.
+enum class JOURNALJOB : char {
+    NONE = 0,
+    SAVING = 'S',       // a new journal
+    CORRECTING = 'C',   // a journal corrected
+    DELETING = 'D',     // a journal deleted
+    RENUMBERING = 'R',  // journal numbers changed
+    SETTLING = 'F',     // a write another workstation left, finished or undone
+};
+// " sedang mengoreksi jurnal" / " is correcting a journal" (NONE: writing journals),
+// in the language set.
+std::string JOURNALJOBTEXT(JOURNALJOB job);
+
+// Who holds a hold of "JURNAL.LCK" that keeps another workstation waiting, named
+// only from the record its holder wrote beside that very hold (checked by the
+// record's mark, which the holder keeps with the hold): "PC-2, user BUDI" and its
+// job; `who` empty when the holder wrote none (a waiting writer, another program),
+// never an earlier holder's name.
+struct JOURNALHOLDER {
+    bool held = false;  // the hold is held by another open now
+    std::string who;
+    JOURNALJOB job = JOURNALJOB::NONE;
+};
+// The writer holding the writers' hold of `kind` (its read byte exclusively).
+JOURNALHOLDER JOURNALWRITERNOW(int kindIndex, const std::string& folder);
+// The holder of the journal lock (byte 0).
+JOURNALHOLDER JOURNALLOCKHOLDER(const std::string& folder);
+// Called by the journal lock's holder on its open `fd` of "JURNAL.LCK" right after
+// it took the lock: its record, its job and their mark (let go with the open).
+void JOURNALLOCKHOLDERWRITE(int fd, JOURNALJOB job);
+// "workstation PC-2, user BUDI sedang mengoreksi jurnal" / "another workstation is
+// writing journals": the holder as every refusal between workstations says it, in
+// the language set.
+std::string JOURNALHOLDERTEXT(const JOURNALHOLDER& holder);
+
 // A writer's hold: readers of `kind` are kept out while it is held. WRITE_NEW waits
 // for the ANY readers (a new journal made visible); WRITE_CHANGE for both kinds (a
 // journal deleted or corrected).
@@ -98,7 +133,9 @@ public:
 
     // Waits up to about `waitMs` for the readers to finish; FALSE when they did not
     // (nothing held then).
-    bool TAKE(JOURNALWRITEKIND kind, const std::string& folder, int waitMs = 20000);
+    // `job`: what the writer does, recorded with its name for those it keeps waiting.
+    bool TAKE(JOURNALWRITEKIND kind, const std::string& folder, int waitMs = 20000,
+              JOURNALJOB job = JOURNALJOB::NONE);
     void RELEASE();
     bool held() const { return held_; }
 
@@ -146,7 +183,9 @@ JOURNALUNFINISHED& JOURNALUNFINISHEDHOOK();
 struct JOURNALREADWAIT {
     bool entered = false;     // the hold is taken (or there is no hold file: nobody writes there)
     std::string writer;       // not entered: the workstation whose journal work kept it out
-                              // ("PC-2, user BUDI"; empty when unknown)
+                              // ("PC-2, user BUDI"; empty when it wrote no record of its
+                              // hold, JOURNALHOLDER)
+    JOURNALJOB job = JOURNALJOB::NONE;  // not entered: what that workstation does
     int64_t waitedMs = 0;     // not entered: how long it waited
     bool stuck = false;       // not entered: kept out by a write left complete that could not
                               // be carried out (else by a writer writing)
@@ -162,8 +201,11 @@ struct JOURNALREADWAIT {
 // `who` is the slot of the name the hold carries for the writers it keeps waiting.
 JOURNALREADWAIT JOURNALREADENTER(JOURNALREADHOLD& hold, JOURNALREADKIND kind, const std::string& folder, int who);
 
-// The workstation holding (or last holding) the writer's hold that keeps readers of
-// `kind` out: "PC-2, user BUDI" (empty when nobody wrote there yet).
+// The writer whose hold keeps readers of `kind` out now (else another writing now),
+// named as JOURNALHOLDER says: nobody when no writer holds a hold or the holder wrote
+// no record of it.
+JOURNALHOLDER JOURNALWRITERKEEPING(JOURNALREADKIND kind, const std::string& folder);
+// Its name alone ("PC-2, user BUDI"; empty when nobody is named).
 std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder);
 
 // The native folder of a table's file (where "JURNAL.LCK" lies for the journal tables).

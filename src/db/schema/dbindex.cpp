@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "db/access/journal_live.h"
 #include "db/schema/initdb_tables.h"
 #include "platform/runtime/fatal.h"
 #include "util/folders.h"
@@ -133,7 +134,7 @@ std::vector<INDEXORDER> DBINDEX::INDEX_G_GAJTHR() const {
 
 std::vector<INDEXORDER> DBINDEX::INDEX_G_JURNAL() const {
     INITDB_JURNAL def;
-    const std::string base = LIVE + " .and. !Empty(TANGGAL)" + vld();
+    const std::string base = JOURNALLIVECONDITION(JOURNALROW::HEADER);
     return {
         {"ID", "ID", base},
         {"IDBLN", "PadL(Month(TANGGAL),2,'0')+" + padl(def, "ID"), base + " .and. Left(NO,1)!='#'"},
@@ -148,7 +149,7 @@ std::vector<INDEXORDER> DBINDEX::INDEX_G_JURNAL() const {
 
 std::vector<INDEXORDER> DBINDEX::INDEX_G_JURNEX() const {
     INITDB_JURNEX def;
-    const std::string base = LIVE + vld();
+    const std::string base = JOURNALLIVECONDITION(JOURNALROW::LINE);
     return {
         {"JURNAL_ID", "JURNAL_ID", base},
         {"PERKIR_ID", "PERKIR_ID", base + above0("PERKIR_ID")},

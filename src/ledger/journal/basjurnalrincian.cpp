@@ -1,10 +1,13 @@
 #include "ledger/journal/basjurnalrincian.h"
 
 #include "db/access/fieldaccess.h"
+#include "db/access/journal_live.h"
 #include "db/access/seek.h"
 #include "db/access/workareas.h"
 #include "db/settings/accounts_lookup.h"
 #include "db/settings/currency_lookup.h"
+#include "ledger/journal/journal_area.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -138,15 +141,23 @@ int BASJURNALRINCIAN::LOADJURNAL(const std::string& linesAlias, double journalId
     SUSPENDNOTIFICATION();
     ZAP();
     int count = 0;
+    // However the reading ends (a table refused past its bound included) the lines
+    // read so far are shown and the lines' area keeps its order and record.
+    rt::OnExit shown("the journal's lines after loading", [&] {
+        COMMIT();
+        GOTOP();
+        RESETNOTIFICATION();
+    });
     {
         ALIASSELECT sel(linesAlias);
         if (sel.ok()) {
             WorkArea& a = *sel.area();
-            const std::string keepOrder = VOORDERNAME();
-            const uint32_t keepRec = a.recno();
+            JOURNALAREAKEEP keep(a);
+            const JOURNALLIVE live(a.table(), JOURNALROW::LINE);
             VOSETORDER("JURNAL_ID");
             if (VOSEEK(journalId)) {
                 for (; !a.eof() && a.getNumber(a.fieldPos("JURNAL_ID")) == journalId; a.skip()) {
+                    if (!live(a)) continue;
                     const uint32_t rec = a.recno();
                     const double perkir = a.getNumber(a.fieldPos("PERKIR_ID"));
                     const double subled = a.getNumber(a.fieldPos("SUBLED_ID"));
@@ -173,12 +184,7 @@ int BASJURNALRINCIAN::LOADJURNAL(const std::string& linesAlias, double journalId
                     a.goTo(rec);
                 }
             }
-            if (!keepOrder.empty()) VOSETORDER(keepOrder);
-            a.goTo(keepRec);
         }
     }
-    COMMIT();
-    GOTOP();
-    RESETNOTIFICATION();
     return count;
 }

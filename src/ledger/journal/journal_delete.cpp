@@ -37,7 +37,7 @@ size_t journal_line_count(WorkArea& l, const std::string& alias, double id) {
 // What one deletion works with.
 struct DeleteWork {
     DeleteWork(const OBJECT* o, const std::string& ha, const std::string& la, uint32_t r)
-        : owner(o), headerAlias(ha), linesAlias(la), recno(r), lock(ha) {}
+        : owner(o), headerAlias(ha), linesAlias(la), recno(r), lock(ha, JOURNALJOB::DELETING) {}
     const OBJECT* owner;
     const std::string& headerAlias;
     const std::string& linesAlias;
@@ -117,10 +117,7 @@ bool take_delete_turn(DeleteWork& w) {
         return false;
     }
     if (!w.lock.TAKE()) {
-        w.refuse(lock_refusal_text(w.lock.folder(),
-                                   pick("Jurnal tidak dihapus: workstation lain sedang menyimpan jurnal, silakan coba lagi !",
-                                        "The journal was not deleted: another workstation is saving a journal, please "
-                                        "try again !")));
+        w.refuse(w.lock.BUSYTEXT(pick("Jurnal tidak dihapus: ", "The journal was not deleted: ")));
         return false;
     }
     if (JOURNALSAVERECOVERLOCKED(w.owner, w.lock, w.headerAlias, w.linesAlias, false) < 0) {

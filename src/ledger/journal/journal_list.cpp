@@ -4,6 +4,7 @@
 #include <map>
 
 #include "db/access/workareas.h"
+#include "db/access/journal_live.h"
 #include "db/access/journal_readhold.h"
 #include "shell/journal_readers.h"
 #include "db/settings/dbkontro.h"
@@ -11,6 +12,8 @@
 #include "ledger/journal/journal_area.h"
 #include "ledger/journal/journal_records.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_file.h"
+#include "platform/tables/dbf_error.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/strings.h"
@@ -47,7 +50,9 @@ bool sum_lines(WorkArea& l, const LineFields& f, double id, rt::Decimal& debit, 
     credit = rt::Decimal();
     bool ok = true;
     if (!l.seek(FieldValue(id), false)) return ok;
+    const JOURNALLIVE live(l.table(), JOURNALROW::LINE);
     for (; !l.eof() && l.getNumber(f.jurnalId) == id; l.skip()) {
+        if (!live(l)) continue;
         const rt::Decimal v = l.getDecimal(f.nilai3);
         if (l.getLogical(f.debet))
             debit += v;
@@ -90,9 +95,35 @@ bool user_may_see(WorkArea& a, bool seeAll, int32_t user) {
 
 }  // namespace
 
+namespace {
+
+std::vector<JOURNALLISTROW> journal_search(const std::string& headerAlias, const std::string& linesAlias,
+                                           const JOURNALSEARCHFILTER& filter,
+                                           const std::function<void(const Date&)>& progress);
+
+}  // namespace
+
 std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const std::string& linesAlias,
                                           const JOURNALSEARCHFILTER& filter,
-                                          const std::function<void(const Date&)>& progress) {
+                                          const std::function<void(const Date&)>& progress, std::string* refused) {
+    if (refused) refused->clear();
+    // One bound for every lock wait of the search, the put-back of its orders too.
+    CdxLockWait bound;
+    try {
+        return journal_search(headerAlias, linesAlias, filter, progress);
+    } catch (const DbfError& e) {
+        if (refused) *refused = e.message(kv::english());
+    } catch (const std::exception& e) {
+        if (refused) *refused = e.what();
+    }
+    return {};
+}
+
+namespace {
+
+std::vector<JOURNALLISTROW> journal_search(const std::string& headerAlias, const std::string& linesAlias,
+                                           const JOURNALSEARCHFILTER& filter,
+                                           const std::function<void(const Date&)>& progress) {
     std::vector<JOURNALLISTROW> rows;
     WorkArea* hp = WorkAreas::global().find(headerAlias);
     WorkArea* lp = WorkAreas::global().find(linesAlias);
@@ -116,6 +147,7 @@ std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const 
     std::shared_ptr<void> holdLines = l.holdOrderRead();
     const std::string no = rt::upper(rt::rtrim(filter.no));
     const std::string note = rt::upper(rt::rtrim(filter.note));
+    const JOURNALLIVE liveHeader(h.table(), JOURNALROW::HEADER), liveLine(l.table(), JOURNALROW::LINE);
 
     // The first journal of the range: one soft seek instead of one per day.
     if (filter.descending) {
@@ -135,7 +167,7 @@ std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const 
             shown = date;
             progress(date);
         }
-        bool keep = filter.divisi == JOURNALALLDIVISIONS || h.getNumber(hf.divisi) == filter.divisi;
+        bool keep = liveHeader(h) && (filter.divisi == JOURNALALLDIVISIONS || h.getNumber(hf.divisi) == filter.divisi);
         if (keep && !no.empty()) keep = rt::upper(h.getString(hf.no)).rfind(no, 0) == 0;
         if (keep && !note.empty()) {
             const std::string text = rt::upper(h.getString(hf.catatan));
@@ -169,6 +201,7 @@ std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const 
         }
         onFirstLine = true;
         for (; !l.eof() && l.getNumber(lf.jurnalId) == row.id; l.skip()) {
+            if (!liveLine(l)) continue;
             const rt::Decimal v = l.getDecimal(lf.nilai3);
             if (l.getLogical(lf.debet))
                 row.totDeb3 += v;
@@ -193,6 +226,8 @@ std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const 
     JOURNALMARKSHAREDNUMBERS(headerAlias, rows, filter.scope);
     return rows;
 }
+
+}  // namespace
 
 void JOURNALMARKSHAREDNUMBERS(const std::string& headerAlias, std::vector<JOURNALLISTROW>& rows, int scope) {
     WorkArea* hp = WorkAreas::global().find(headerAlias);

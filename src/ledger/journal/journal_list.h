@@ -61,10 +61,15 @@ struct JOURNALLISTROW {
 // The journals the filter finds, in date and upper-cased number order (backwards when
 // descending). `progress` is told each new date met (it may be empty). The header
 // alias is left in its order and on its record; the lines alias likewise. None when
-// the user chose not to wait for another workstation's journal work.
+// the user chose not to wait for another workstation's journal work. Every wait of
+// the search for another workstation's locks (its orders set and put back included)
+// comes out of one bound; a table or index refused past it ends the search with no
+// rows and, in `refused` when given, the refusal as the user is to read it (in the
+// language set), never with an exception.
 std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const std::string& linesAlias,
                                           const JOURNALSEARCHFILTER& filter,
-                                          const std::function<void(const Date&)>& progress = {});
+                                          const std::function<void(const Date&)>& progress = {},
+                                          std::string* refused = nullptr);
 
 // Marks the rows whose number another live journal of the same numbering period
 // carries (one seek in the "NO" order per distinct number; the header alias keeps its

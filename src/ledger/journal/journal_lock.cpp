@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "db/access/workareas.h"
 #include "platform/runtime/own_file.h"
 #include "platform/sys/sharelock.h"
+#include "platform/runtime/scope_cleanup.h"
 #include "util/files.h"
 
 namespace jsave {
@@ -37,13 +39,50 @@ constexpr int64_t kJournalQueueBase = datafolder::journal_lock::QUEUE_AT;
 
 using namespace jsave;
 
-JOURNALSAVELOCK::JOURNALSAVELOCK(const std::string& headerAlias) {
+namespace {
+
+thread_local JOURNALJOB g_job = JOURNALJOB::NONE;
+int g_lockTries = 400;
+
+}  // namespace
+
+int JOURNALLOCKTRIESSET(int tries) {
+    const int before = g_lockTries;
+    g_lockTries = std::max(tries, 1);
+    return before;
+}
+
+JOURNALJOB JOURNALJOBNOW() { return g_job; }
+
+JOURNALSAVELOCK::JOURNALSAVELOCK(const std::string& headerAlias, JOURNALJOB job) : job_(job), outer_(g_job) {
     if (WorkArea* a = WorkAreas::global().find(headerAlias))
         folder_ = std::filesystem::path(a->table().path()).parent_path().string();
+    // A settling inside a save or deletion is part of that job.
+    if (g_job == JOURNALJOB::NONE || job != JOURNALJOB::SETTLING) g_job = job;
 }
 
 JOURNALSAVELOCK::~JOURNALSAVELOCK() {
     if (fd_ >= 0) ::close(fd_);  // drops every lock of this open
+    g_job = outer_;
+}
+
+std::string JOURNALSAVELOCK::BUSYTEXT(const std::string& head) const {
+    const JOURNALHOLDER holder = JOURNALLOCKHOLDER(folder_);
+    // The lock held by a holder that recorded itself, by one that did not, or only its
+    // queue (a ticket's guard or an earlier ticket held by a waiter that went no further).
+    const std::string file = datafolder::JOURNAL_LOCK;
+    std::string who = !holder.who.empty() ? JOURNALHOLDERTEXT(holder)
+                      : holder.held
+                          ? pick("workstation lain memegang kunci jurnal (" + file + ")",
+                                 "another workstation holds the journal lock (" + file + ")")
+                          : pick("workstation lain memegang antrean kunci jurnal (" + file + ")",
+                                 "another workstation holds the queue of the journal lock (" + file + ")");
+    if (head.empty() && !who.empty()) who[0] = char(std::toupper(static_cast<unsigned char>(who[0])));
+    const std::string secs = JOURNALWAITSECONDS(waitedMs_);
+    return lock_refusal_text(folder_, head + who +
+                                          pick("; sudah ditunggu " + secs +
+                                                   " detik. Tidak ada yang diubah, silakan coba lagi !",
+                                               "; waited " + secs + " seconds. Nothing was changed, please try again !"));
 }
 
 void JOURNALSAVELOCK::RELEASE() {
@@ -54,6 +93,12 @@ void JOURNALSAVELOCK::RELEASE() {
 
 bool JOURNALSAVELOCK::TAKE(int tries) {
     if (held_) return true;
+    if (tries < 0) tries = g_lockTries;
+    const auto began = std::chrono::steady_clock::now();
+    const rt::OnExit waited("the journal lock's wait", [&] {
+        waitedMs_ = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+                            .count());
+    });
     if (folder_.empty()) return false;
     const std::string path = folder_ + "/" + datafolder::JOURNAL_LOCK;
     if (fd_ < 0) fd_ = ownfile::open(path, O_CREAT | O_RDWR);
@@ -84,6 +129,7 @@ bool JOURNALSAVELOCK::TAKE(int tries) {
         if (first && ofd_try_lock(fd_, true, kJournalHoldByte, 1) == 0) {
             ofd_unlock(fd_, mine, 1);
             held_ = true;
+            JOURNALLOCKHOLDERWRITE(fd_, job_);
             return true;
         }
         if (std::chrono::steady_clock::now() >= until) {

@@ -8,8 +8,11 @@
 #include <algorithm>
 
 #include "db/access/dbcommon.h"
+#include "db/access/journal_live.h"
 #include "db/access/workareas.h"
 #include "ledger/journal/journal_rowlocks.h"
+#include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/record_window.h"
 #include "util/globals.h"
@@ -28,8 +31,8 @@ void finish_orphan_lines(const OBJECT* owner) {
     const std::string folder = JOURNALHOLDFOLDER(l->table());
     JOURNALSAVELOCK lock("G_JURNAL");
     JOURNALWRITEHOLD change, shown;
-    if (!lock.TAKE(3) || !change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000) ||
-        !shown.TAKE(JOURNALWRITEKIND::NEW, folder, 2000))
+    if (!lock.TAKE(3) || !change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000, JOURNALJOBNOW()) ||
+        !shown.TAKE(JOURNALWRITEKIND::NEW, folder, 2000, JOURNALJOBNOW()))
         return;
     const std::vector<uint32_t> orphans = JOURNALORPHANLINES("G_JURNAL", "G_JURNEX");
     JOURNALROWLOCKS taken;
@@ -71,14 +74,24 @@ std::shared_ptr<CdxOrder> tag_order(WorkArea& a, std::string_view tag) {
     return nullptr;
 }
 
+// Whether the tag holds the live rows as they are defined now (an index file built by
+// an earlier version may hold rows deleted by their flag alone until it is built again).
+bool tag_holds_live_rows(WorkArea& a, std::string_view tag, JOURNALROW kind) {
+    for (const auto& ix : CdxIndex::of(a.table()))
+        if (const CdxTag* t = ix->file().tag(tag))
+            return rt::ascii_upper(rt::alltrim(t->forExpr())) == rt::ascii_upper(JOURNALLIVECONDITION(kind));
+    return false;
+}
+
 // The live lines of journal `id` through the lines' "JURNAL_ID" order (held for
 // reading by the caller), appended to out.
 void live_lines_of(CdxOrder& byJournal, DbfTable& lines, const DbfField& fJournal, double id,
                    std::vector<uint8_t>& rec, std::vector<uint32_t>& out) {
+    const JOURNALLIVE live(lines, JOURNALROW::LINE);
     for (uint32_t r = byJournal.seek(FieldValue(id), false, false).recno; r != 0; r = byJournal.next(r, rec.data())) {
         lines.readRecord(r, rec.data());
         if (dbfimage::number(fJournal, rec.data()) != id) break;
-        if (rec[0] != '*') out.push_back(r);
+        if (live(rec.data())) out.push_back(r);
     }
 }
 
@@ -92,7 +105,9 @@ std::vector<uint32_t> JOURNALORPHANLINES(const std::string& headerAlias, const s
     // its deletion date): which records are in it comes from the tag's leaves alone,
     // and the lines only of the IDs that deleted headers alone carry, through the
     // lines' journal tag. An opening does not read every journal of a data set of
-    // millions of lines for the handful deleted.
+    // millions of lines for the handful deleted. Only while the "ID" tag is one an
+    // earlier version built, which keeps headers deleted by their flag alone, is every
+    // header read.
     WorkArea* l = WorkAreas::global().find(linesAlias);
     DbfTable& t = h->table();
     const int hid = t.fieldIndex("ID"), hapus = t.fieldIndex("TGL_HAPUS"), ljur = l->table().fieldIndex("JURNAL_ID");
@@ -107,16 +122,23 @@ std::vector<uint32_t> JOURNALORPHANLINES(const std::string& headerAlias, const s
         const std::shared_ptr<CdxOrder> live = tag_order(*h, "ID"), byJournal = tag_order(*l, "JURNAL_ID");
         if (!live || !byJournal) return out;
         const std::shared_ptr<void> hold = live->holdRead();
+        const bool current = tag_holds_live_rows(*h, "ID", JOURNALROW::HEADER);
+        const JOURNALLIVE liveHeader(t, JOURNALROW::HEADER);
         const uint32_t n = t.recordCount();
         std::vector<bool> inOrder(size_t(n) + 1, false);
-        order_walk_keys(*live, [&](std::string_view, uint32_t r) {
-            if (r <= n) inOrder[r] = true;
-            return true;
-        });
+        if (current)
+            order_walk_keys(*live, [&](std::string_view, uint32_t r) {
+                if (r <= n) inOrder[r] = true;
+                return true;
+            });
         std::vector<uint8_t> rec(size_t(t.recordLength()));
         for (uint32_t r = 1; r <= n; ++r) {
             if (inOrder[r]) continue;
             t.readRecord(r, rec.data());
+            if (liveHeader(rec.data())) {
+                otherLive.push_back(dbfimage::number(fId, rec.data()));
+                continue;
+            }
             const bool gone = rec[0] == '*' || (fHapus && !dbfimage::date(*fHapus, rec.data()).empty());
             (gone ? deleted : otherLive).push_back(dbfimage::number(fId, rec.data()));
         }
@@ -128,7 +150,7 @@ std::vector<uint32_t> JOURNALORPHANLINES(const std::string& headerAlias, const s
         for (double id : deleted) {
             // An ID a live header carries is no orphan's.
             if (std::binary_search(otherLive.begin(), otherLive.end(), id) ||
-                live->seek(FieldValue(id), false, false).found)
+                (current && live->seek(FieldValue(id), false, false).found))
                 continue;
             live_lines_of(*byJournal, l->table(), fJournal, id, line, out);
         }

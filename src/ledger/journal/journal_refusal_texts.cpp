@@ -6,6 +6,7 @@
 #include "ledger/journal/journal_save_internal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -79,6 +80,13 @@ std::string readers_busy_text() {
                pick(". Silakan coba lagi nanti !", ". Please try again later !");
     }
     const std::string who = readers_named(g_readers.who), secs = JOURNALWAITSECONDS(g_readers.waitedMs);
+    if (g_readers.writer.held) {
+        std::string writer = JOURNALHOLDERTEXT(g_readers.writer);
+        writer[0] = char(std::toupper(static_cast<unsigned char>(writer[0])));
+        return writer + pick("; sudah ditunggu " + secs + " detik. Tidak ada yang diubah, silakan coba lagi setelah selesai !",
+                             "; waited " + secs + " seconds for it. Nothing was changed, please try again once it has "
+                             "finished !");
+    }
     return kv::english() ? "Another workstation is reading the journals" + who + "; waited " + secs +
                                " seconds for it. Nothing was changed, please try again once it has finished !"
                          : "Workstation lain sedang membaca jurnal" + who + "; sudah ditunggu " + secs +
@@ -115,6 +123,12 @@ std::string JOURNALREADERSBUSYTEXT() { return readers_busy_text(); }
 std::string JOURNALRENUMBERREPLAYFAILEDTEXT(bool withWait) {
     const std::string head = pick("Penggantian No Jurnal yang belum selesai belum bisa diselesaikan: ",
                                   "A change of journal numbers left unfinished could not be finished yet: ");
+    if (g_readers.busy && g_readers.writer.held) {
+        const std::string secs = JOURNALWAITSECONDS(g_readers.waitedMs);
+        return head + JOURNALHOLDERTEXT(g_readers.writer) +
+               (withWait ? pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik)", " seconds)") : std::string()) +
+               pick(". Silakan coba lagi setelah selesai !", ". Please try again once it has finished !");
+    }
     if (g_readers.busy) {
         const std::string who = readers_named(g_readers.who), secs = JOURNALWAITSECONDS(g_readers.waitedMs);
         return head + pick("workstation lain sedang membaca jurnal", "another workstation is reading the journals") +

@@ -375,12 +375,9 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     }
     WorkArea& h = *hp;
     WorkArea& l = *lp;
-    JOURNALSAVELOCK lock(run.headerAlias);
+    JOURNALSAVELOCK lock(run.headerAlias, JOURNALJOB::RENUMBERING);
     if (!lock.TAKE()) {
-        BOXERROR(owner, OWNFILEREFUSAL(lock.folder().empty() ? std::string()
-                                                             : lock.folder() + "/" + datafolder::JOURNAL_LOCK,
-                                       rn_say("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
-                                              "Another workstation is saving a journal, please try again !")));
+        BOXERROR(owner, lock.BUSYTEXT());
         return RENUMBERRESULT::LOCKFAILED;
     }
     // What an earlier write left is settled first; said as it stands when it cannot be

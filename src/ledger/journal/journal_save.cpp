@@ -90,7 +90,8 @@ bool append_line(const OBJECT* owner, WorkArea& l, std::optional<WorkArea::Batch
 struct SaveWork {
     SaveWork(const OBJECT* o, const JOURNALDRAFT& d, BASJURNALRINCIAN& b, const std::string& ha, const std::string& la,
              const std::function<void(JOURNALSAVESTEP)>& hook)
-        : owner(o), draft(d), lines(b), headerAlias(ha), linesAlias(la), stepHook(hook), lock(ha) {}
+        : owner(o), draft(d), lines(b), headerAlias(ha), linesAlias(la), stepHook(hook),
+          lock(ha, d.newData ? JOURNALJOB::SAVING : JOURNALJOB::CORRECTING) {}
     const OBJECT* owner;
     const JOURNALDRAFT& draft;
     BASJURNALRINCIAN& lines;
@@ -150,9 +151,7 @@ bool take_turn(SaveWork& w, JOURNALSAVERESULT& refused) {
         return false;
     }
     if (!w.lock.TAKE()) {
-        BOXERROR(w.owner, lock_refusal_text(w.lock.folder(),
-                                            pick("Workstation lain sedang menyimpan jurnal, silakan coba lagi !",
-                                                 "Another workstation is saving a journal, please try again !")));
+        BOXERROR(w.owner, w.lock.BUSYTEXT());
         return false;
     }
     if (JOURNALSAVERECOVERLOCKED(w.owner, w.lock, w.headerAlias, w.linesAlias, false) < 0) {
@@ -186,6 +185,14 @@ JOURNALSAVERESULT save_failed_said(SaveWork& w, const std::string& text) {
 
 JOURNALSAVERESULT save_failed(SaveWork& w, const char* ind, const char* eng) {
     return save_failed_said(w, pick(ind, eng));
+}
+
+// A row of the journal could not be appended: said once, by the append's own box when
+// it showed one.
+JOURNALSAVERESULT append_failed(SaveWork& w) {
+    if (!VOAPPENDSAID()) return save_failed(w, "Jurnal tidak tersimpan !", "The journal was not saved !");
+    JOURNALSAVERECOVERLOCKED(w.owner, w.lock, w.headerAlias, w.linesAlias, false);
+    return JOURNALSAVERESULT::WRITEFAILED;
 }
 
 // The save record could not be written (`err` as its write left errno): said with what
@@ -587,8 +594,7 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
 
         const std::string no = rt::rtrim(draft.no);  // fits the field (tested above)
         if (!prepare_header(w, no, rt::alltrim(draft.catatan)))
-            return draft.newData ? save_failed(w, "Jurnal tidak tersimpan !", "The journal was not saved !")
-                                 : JOURNALSAVERESULT::WRITEFAILED;
+            return draft.newData ? append_failed(w) : JOURNALSAVERESULT::WRITEFAILED;
         savedId = w.id;
         savedRecno = w.recno;
         redo.id = w.id;
@@ -600,7 +606,7 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         lines.SUSPENDNOTIFICATION();
         const bool appended = prepare_lines(w, no);
         lines.RESETNOTIFICATION();
-        if (!appended) return save_failed(w, "Jurnal tidak tersimpan !", "The journal was not saved !");
+        if (!appended) return append_failed(w);
         // Not flushed: the complete record carries these rows, and no tag holds them yet.
         if (!commit_durable(*w.l, false) || (draft.newData && !commit_durable(*w.h, false)))
             return save_failed(w, "Baris jurnal tidak tersimpan (commit gagal) !",

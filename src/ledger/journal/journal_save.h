@@ -79,14 +79,23 @@ class BASJURNALRINCIAN;
 // dies or gives up lets go of its byte, so it stops no one.
 class JOURNALSAVELOCK {
 public:
-    explicit JOURNALSAVELOCK(const std::string& headerAlias);
+    // `job`: what the holder does, recorded beside the lock (and beside the writers'
+    // holds this thread takes while the object lives) for those it keeps waiting.
+    explicit JOURNALSAVELOCK(const std::string& headerAlias, JOURNALJOB job = JOURNALJOB::SETTLING);
     ~JOURNALSAVELOCK();
     JOURNALSAVELOCK(const JOURNALSAVELOCK&) = delete;
     JOURNALSAVELOCK& operator=(const JOURNALSAVELOCK&) = delete;
-    // Waits its turn for up to `tries` × 50 ms (400: about 20 seconds); FALSE when
-    // the lock did not come in that time (no message).
-    bool TAKE(int tries = 400);
+    // Waits its turn for up to `tries` × 50 ms (less than 0: the program's bound, 400
+    // tries, about 20 seconds); FALSE when the lock did not come in that time (no
+    // message).
+    bool TAKE(int tries = -1);
     void RELEASE();
+    // Why the last TAKE failed, as the user reads it after `head` ("Jurnal tidak
+    // dihapus: "; empty: none): the holder named from its record beside the lock
+    // ("workstation PC-2, user BUDI sedang mengoreksi jurnal"), else another
+    // workstation holding the journal lock, the time waited, nothing changed.
+    std::string BUSYTEXT(const std::string& head = std::string()) const;
+    JOURNALJOB job() const { return job_; }
     bool held() const { return held_; }
     // The files beside the tables (native paths).
     const std::string& folder() const { return folder_; }
@@ -96,7 +105,16 @@ private:
     std::string folder_;
     int fd_ = -1;
     bool held_ = false;
+    JOURNALJOB job_ = JOURNALJOB::SETTLING;
+    JOURNALJOB outer_ = JOURNALJOB::NONE;  // the thread's job before this object's
+    int waitedMs_ = 0;
 };
+
+// The job of the journal write this thread is doing (set by its JOURNALSAVELOCK).
+JOURNALJOB JOURNALJOBNOW();
+// The tries of the journal lock's wait when none are given (tests); answers the
+// previous number.
+int JOURNALLOCKTRIESSET(int tries);
 
 // What the editor hands to the save.
 struct JOURNALDRAFT {

@@ -134,6 +134,9 @@ struct ReadersRefusal {
     // Or the journal lock file itself could not be used (no plain file there, a full
     // disk, a read-only account or drive): the text saying so, naming it.
     std::string file;
+    // busy: a writer held the hold (its read byte exclusively), not readers: named as
+    // its record beside the hold says (nobody when it wrote none).
+    JOURNALHOLDER writer;
 };
 extern thread_local ReadersRefusal g_readers;
 

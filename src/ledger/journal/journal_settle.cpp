@@ -128,8 +128,8 @@ void finish_stopped_save(DbfTable& table) {
     // hold that does not come soon (or a reader of this process) leaves the record to
     // the settling, and the build takes the table as it stands.
     JOURNALWRITEHOLD change, shown;
-    if (redo_changes(r) && !change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000)) return;
-    if (!shown.TAKE(JOURNALWRITEKIND::NEW, folder, 2000)) return;
+    if (redo_changes(r) && !change.TAKE(JOURNALWRITEKIND::CHANGE, folder, 2000, JOURNALJOBNOW())) return;
+    if (!shown.TAKE(JOURNALWRITEKIND::NEW, folder, 2000, JOURNALJOBNOW())) return;
     try {
         WorkAreas own;
         WorkArea& a = own.open(table.path(), "KVRDOFIN", {OpenMode::Shared, false});

@@ -45,7 +45,7 @@ bool count_refused(const JOURNALWRITEHOLD& hold) {
 
 bool take_write_hold(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::string& folder, int waitMs) {
     const auto began = std::chrono::steady_clock::now();
-    if (hold.TAKE(kind, folder, waitMs)) return true;
+    if (hold.TAKE(kind, folder, waitMs, JOURNALJOBNOW())) return true;
     if (count_refused(hold)) return false;
     // Not the readers: the lock file itself stands in the way.
     const std::string lockFile = OWNFILEREFUSAL(folder + "/" + datafolder::JOURNAL_LOCK, std::string());
@@ -54,7 +54,9 @@ bool take_write_hold(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::s
         return false;
     }
     g_readers.busy = true;
-    g_readers.who = JOURNALREADERSNOW(folder);
+    // A writer holding the hold is no reader: said as what it is doing.
+    g_readers.writer = JOURNALWRITERNOW(kind == JOURNALWRITEKIND::CHANGE ? 0 : 1, folder);
+    g_readers.who = g_readers.writer.held ? std::vector<JOURNALREADER>{} : JOURNALREADERSNOW(folder);
     g_readers.waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
                                  .count());
     return false;
@@ -70,7 +72,7 @@ namespace {
 bool take_shown_hold(JOURNALWRITEHOLD& shown, const std::string& folder, int showMs) {
     constexpr int kLastTryMs = 50;
     const auto began = std::chrono::steady_clock::now();
-    if (shown.TAKE(JOURNALWRITEKIND::NEW, folder, std::max(showMs - kLastTryMs, 0))) return true;
+    if (shown.TAKE(JOURNALWRITEKIND::NEW, folder, std::max(showMs - kLastTryMs, 0), JOURNALJOBNOW())) return true;
     if (count_refused(shown)) return false;  // its bound waited once is enough
     JOURNALSAVEWAITS(folder, true);
     if (take_write_hold(shown, JOURNALWRITEKIND::NEW, folder, std::min(showMs, kLastTryMs))) return true;

@@ -41,6 +41,9 @@
 #include "ledger/journal/journal_web.h"
 #include "ledger/journal/winjurnalimport.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/tables/cdx_file.h"
+#include "platform/tables/dbf_error.h"
+#include "util/globals.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
@@ -358,28 +361,35 @@ void WINJURNALENTRI::put_row(const JOURNALLISTROW& row) {
 void WINJURNALENTRI::BUTTONCARI() {
     if (!OBSERVER) return;
     WaitPointer wait;
-    auto progress = make_window<WINPROCESS>(this);
-    progress->SHOW();
+    std::vector<JOURNALLISTROW> rows;
+    std::string refused;
+    {
+        auto progress = make_window<WINPROCESS>(this);
+        progress->SHOW();
+        rt::OnExit gone("the journal list's progress window", [&] { progress->ENDDIALOG(0); });
+        const std::string label = jle_pick("Cari tanggal: ", "Search on: ");
+        rows = JOURNALSEARCH(ALIASJURNAL(), ALIASJURNEX(), FILTER(),
+                             [&](const Date& d) { progress->ODCINFO1->CAPTION(label + rt::dtoc(d)); }, &refused);
+    }
+    if (!refused.empty()) {
+        // The list stays as it was: said once.
+        BOXERROR(this, refused);
+        return;
+    }
     ODCBBROWSER1->RESETSORT();
     if (ODCBBROWSER1->OCHECKCOLUMN) ODCBBROWSER1->OCHECKCOLUMN->MARKS.clear();
     BARRAYSERVER& s = *OBSERVER;
     s.SUSPENDNOTIFICATION();
     s.ZAP();
-    std::vector<JOURNALLISTROW> rows;
     {
-        // However the search ends (an exception from the tables included) the list
-        // shows what it holds and the progress window goes.
+        // However the filling ends the list shows what it holds.
         bool listed = false;
         rt::OnExit back("the journal list after its search", [&] {
             s.GOTOP();
             s.RESETNOTIFICATION();
             ODCBBROWSER1->REFRESH();
-            progress->ENDDIALOG(0);
             if (!listed) CHECKSTATE();
         });
-        const std::string label = jle_pick("Cari tanggal: ", "Search on: ");
-        rows = JOURNALSEARCH(ALIASJURNAL(), ALIASJURNEX(), FILTER(),
-                             [&](const Date& d) { progress->ODCINFO1->CAPTION(label + rt::dtoc(d)); });
         s.reserve(static_cast<uint32_t>(rows.size()));
         for (const JOURNALLISTROW& row : rows) {
             s.APPEND();
@@ -496,7 +506,14 @@ void WINJURNALENTRI::RECORDFILL() {
 void WINJURNALENTRI::BROWSERSHOWJURNAL() {
     if (!OBJURNAL) return;
     if (HASCURRENT()) {
-        OBJURNAL->LOADJURNAL(ALIASJURNEX(), grid::num(OBSERVER->FIELDGET(OBSERVER->FIELDPOS("ID"))).to_double());
+        // The lines' table refused past the bound (another workstation holds its index):
+        // said once, the window stays usable.
+        CdxLockWait bound;
+        try {
+            OBJURNAL->LOADJURNAL(ALIASJURNEX(), grid::num(OBSERVER->FIELDGET(OBSERVER->FIELDPOS("ID"))).to_double());
+        } catch (const DbfError& e) {
+            BOXERROR(this, e.message(kv::english()));
+        }
     } else {
         OBJURNAL->SUSPENDNOTIFICATION();
         OBJURNAL->ZAP();

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "db/access/dbcommon.h"
+#include "db/access/journal_live.h"
 #include "db/access/journal_readhold.h"
 #include "shell/journal_readers.h"
 #include "db/access/orderlayer.h"
@@ -936,8 +938,8 @@ private:
             key = kvset::padl0(P_, lf_.pcoctr->length);
         }
         kvset::seek(jx_, key, true);
-        hideLines_ = jx_.owner().deletedHidden();
-        hideHeads_ = jn_.owner().deletedHidden();
+        liveLine_.emplace(jx_.table(), JOURNALROW::LINE);
+        liveHead_.emplace(jn_.table(), JOURNALROW::HEADER);
         pending_ = jx_.eof() ? 0 : jx_.recno();
         const auto inRecord = [](const DbfField* f) { return !f || f->type != 'M'; };
         textsInRecords_ = inRecord(hf_.no) && inRecord(hf_.catatan) && inRecord(hf_.jamInput) &&
@@ -982,10 +984,12 @@ private:
             const uint32_t r = headerMap_.find(journal);
             if (r == 0) return 0;
             const uint8_t* h = headWin_.record(r);
-            if (!(hideHeads_ && h[0] == '*') && dbfimage::number(*hf_.id, h) == journal) return r;
+            if ((*liveHead_)(h) && dbfimage::number(*hf_.id, h) == journal) return r;
         }
         ++seeks_;
-        return kvset::seek(jn_, journal, false) ? jn_.recno() : 0;
+        if (!kvset::seek(jn_, journal, false)) return 0;
+        const uint32_t r = jn_.recno();
+        return (*liveHead_)(headWin_.record(r)) ? r : 0;
     }
     // On this thread: the header sought or looked up, the last one kept for the next
     // line (a journal's lines follow each other in the tag).
@@ -1002,7 +1006,7 @@ private:
         const uint32_t r = headerMap_.find(journal);
         if (r == 0) return 0;
         *head = headWin_.mapped(r);
-        if (!*head || (hideHeads_ && (*head)[0] == '*') || dbfimage::number(*hf_.id, *head) != journal)
+        if (!*head || !(*liveHead_)(*head) || dbfimage::number(*hf_.id, *head) != journal)
             return kLcAskMain;
         return r;
     }
@@ -1014,7 +1018,7 @@ private:
     template <class HeaderOf>
     LcLook judge(const uint8_t* line, LcDates& dates, HeaderOf&& headerOf) const {
         LcLook L;
-        if (hideLines_ && line[0] == '*') return L;  // kDeleted
+        if (!(*liveLine_)(line)) return L;  // kDeleted
         const uint32_t account = static_cast<uint32_t>(dbfimage::number(*lf_.perkir, line));
         if (q_.accountMode()) {
             if (account != q_.account || (S_ > 0 && dbfimage::number(*lf_.subled, line) != S_)) {
@@ -1302,7 +1306,8 @@ private:
     bool workers_ = false;
     std::shared_ptr<void> holdLines_, holdHeaders_;
     std::function<void()> beforeLetGo_;  // finishes what was read under the holds
-    bool hideLines_ = false, hideHeads_ = false, textsInRecords_ = false;
+    std::optional<JOURNALLIVE> liveLine_, liveHead_;  // the rule a line and its header keep to
+    bool textsInRecords_ = false;
     uint32_t pending_ = 0;   // the next line of the tag, 0 its end
     uint32_t resumeAt_ = 0;  // the line judged again after the holds were taken again
     uint64_t mapAfter_ = 0, seeks_ = 0;

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "db/access/dbcommon.h"
+#include "db/access/journal_live.h"
 #include "db/access/journal_readhold.h"
 #include "shell/journal_readers.h"
 #include "platform/tables/cdx_index.h"
@@ -39,12 +40,6 @@ JcField jc_field(const DbfTable& t, const char* name) {
     if (i < 0) return {};
     const DbfField& f = t.fields()[size_t(i)];
     return {f.offset, f.length};
-}
-
-bool jc_blank(const uint8_t* p, int len) {
-    for (int i = 0; i < len; ++i)
-        if (p[i] != ' ' && p[i] != 0) return false;
-    return true;
 }
 
 uint64_t jc_whole(const uint8_t* p, int len) {
@@ -604,9 +599,10 @@ private:
 
 // Appends the rows of a copy and their notes to its notes' file (when it has one), and
 // their keys to the keys of its index's tags (when given), on a thread of its own, a
-// block of rows at a time, while the caller makes the next rows; in the caller's
-// thread while writes are being watched (their order then stays one). The rows go in
-// in the order given, whatever the thread.
+// block of rows at a time, while the caller makes the next rows (the keys on a second
+// thread, a block behind, so that sorting them never holds up the rows); in the
+// caller's thread while writes are being watched (their order then stays one). The
+// rows go in in the order given, whatever the thread.
 class JcAppender : JcHandOver {
 public:
     JcAppender(DbfTable& table, heldfield::Writer* notes, CdxGivenKeys* keys = nullptr)
@@ -614,9 +610,15 @@ public:
         threaded_ = !tableio::writeWatch.load();
         for (Block& b : blocks_) free_.push_back(&b);
         filling_ = take();
-        if (threaded_) thread_ = std::thread([this] { work(); });
+        if (threaded_) {
+            if (keys_) keysThread_ = std::thread([this] { giveKeys(); });
+            thread_ = std::thread([this] { work(); });
+        }
     }
-    ~JcAppender() { stop(); }
+    ~JcAppender() {
+        stop();
+        stopKeys();
+    }
 
     // A row (the table's record) and its note, dated.
     void add(const uint8_t* rec, int32_t date, std::string_view note) { std::memcpy(place(date, note), rec, length_); }
@@ -635,6 +637,7 @@ public:
     void finish() {
         hand();
         stop();
+        stopKeys();
         if (error_) std::rethrow_exception(error_);
     }
 
@@ -647,22 +650,31 @@ private:
             uint32_t noteLen;
         };
         std::vector<Row> rows;
+        uint32_t first = 0;  // the record number of its first row, once written
+        void clear() {
+            recs.clear();
+            notes.clear();
+            rows.clear();
+        }
     };
     static constexpr size_t kBlock = size_t(512) << 10;
 
+    // The block's rows appended (and their notes); the block is left as it is.
     void write(Block& b) {
         const uint8_t* rec = b.recs.data();
         const char* note = b.notes.data();
         for (const Block::Row& r : b.rows) {
             const uint32_t recno = table_.appendRecord(rec, false);
+            if (rec == b.recs.data()) b.first = recno;
             if (notes_) notes_->add(recno, r.date, note, r.noteLen);
-            if (keys_) keys_->add(recno, rec);
             rec += length_;
             note += r.noteLen;
         }
-        b.recs.clear();
-        b.notes.clear();
-        b.rows.clear();
+    }
+    // The keys of a written block's rows (appended one after the other).
+    void keysOf(const Block& b) {
+        const uint8_t* rec = b.recs.data();
+        for (size_t k = 0; k < b.rows.size(); ++k, rec += length_) keys_->add(b.first + uint32_t(k), rec);
     }
     Block* take() {
         std::unique_lock<std::mutex> hold(mutex_);
@@ -676,6 +688,8 @@ private:
         if (filling_->rows.empty()) return;
         if (!threaded_) {
             write(*filling_);
+            if (keys_) keysOf(*filling_);
+            filling_->clear();
             return;
         }
         {
@@ -696,15 +710,43 @@ private:
                 b = full_.front();
                 full_.erase(full_.begin());
             }
+            bool written = false;
             try {
-                if (!error_) write(*b);
+                if (!error_) {
+                    write(*b);
+                    written = true;
+                }
             } catch (...) {
                 std::lock_guard<std::mutex> hold(mutex_);
                 error_ = std::current_exception();
             }
-            b->recs.clear();
-            b->notes.clear();
-            b->rows.clear();
+            if (!written || !keys_) b->clear();
+            {
+                std::lock_guard<std::mutex> hold(mutex_);
+                (written && keys_ ? keyed_ : free_).push_back(b);
+            }
+            changed_.notify_all();
+        }
+    }
+    // The keys' thread: each written block's keys, then the block back to be filled;
+    // it ends once the writing has and no block is left.
+    void giveKeys() {
+        for (;;) {
+            Block* b;
+            {
+                std::unique_lock<std::mutex> hold(mutex_);
+                changed_.wait(hold, [&] { return !keyed_.empty() || keysDone_; });
+                if (keyed_.empty()) return;
+                b = keyed_.front();
+                keyed_.erase(keyed_.begin());
+            }
+            try {
+                if (!error_) keysOf(*b);
+            } catch (...) {
+                std::lock_guard<std::mutex> hold(mutex_);
+                error_ = std::current_exception();
+            }
+            b->clear();
             {
                 std::lock_guard<std::mutex> hold(mutex_);
                 free_.push_back(b);
@@ -712,16 +754,28 @@ private:
             changed_.notify_all();
         }
     }
+    // After the writing's thread has stopped: the keys' thread gives what is left and stops.
+    void stopKeys() {
+        if (!keysThread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            keysDone_ = true;
+        }
+        changed_.notify_all();
+        keysThread_.join();
+    }
 
     DbfTable& table_;
     heldfield::Writer* notes_;
     CdxGivenKeys* keys_;
     size_t length_;
     bool threaded_ = false;
-    Block blocks_[3];
+    Block blocks_[4];
     Block* filling_ = nullptr;
-    std::vector<Block*> free_, full_;
+    std::vector<Block*> free_, full_, keyed_;
     std::exception_ptr error_;
+    std::thread keysThread_;
+    bool keysDone_ = false;
 };
 
 // Reads records 1..count of a table by up to `threads` threads, each taking the next
@@ -865,7 +919,6 @@ public:
         readLines();
         readers.reset();
         closeHeaders();
-        startHeaderIndex();
         writeLines();
         buildIndexes();
         nameRefusals();
@@ -881,24 +934,28 @@ private:
     // books' order among those of one date), and 2. the headers of the copy written in
     // that order; each journal ID to its first place in date order.
     void copyHeaders() {
-        JcRows heads(in_.folder, sizeof(JcHeadFix) + headSlim_.length, size_t(std::max(0, hNote_.length)), threads_,
-                     memory_);
-        readHeaders(heads);
-        heads.finish();
-        writeHeaders(heads);
+        {
+            JcRows heads(in_.folder, sizeof(JcHeadFix) + headSlim_.length, size_t(std::max(0, hNote_.length)),
+                         threads_, memory_);
+            readHeaders(heads);
+            heads.finish();
+            writeHeaders(heads);
+        }
+        // The places once the kept headers' memory is back: the two never add up.
+        places_.reserve(journals_.size());
+        for (size_t j = 0; j < journals_.size(); ++j) places_.push_back({journals_[j].id, uint32_t(j)});
         firstPlaces();
     }
 
     void readHeaders(JcRows& heads) {
         const JcField hId = jc_field(H_, "ID"), hDiv = jc_field(H_, "DIVISI_ID"), hDate = jc_field(H_, "TANGGAL");
-        const JcField hDel = jc_field(H_, "TGL_HAPUS"), hVld = jc_field(H_, "DBF_VLD");
+        const JOURNALLIVE live(H_, JOURNALROW::HEADER);
         const size_t len = size_t(H_.recordLength());
         journals_.reserve(H_.recordCount());
-        places_.reserve(H_.recordCount());
         jc_read(H_, H_.recordCount(), threads_, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
             JcRows::Part& part = heads.part(piece);
             for (uint32_t k = 0; k < n; ++k, rec += len) {
-                if (!live(rec, hDel, hVld)) continue;
+                if (!live(rec)) continue;
                 const uint64_t id = jc_whole(rec + hId.offset, hId.length);
                 const int32_t date = jc_date(rec + hDate.offset);
                 if (id == 0 || date == 0 || date < tb_.start() || date > tb_.to()) continue;
@@ -930,7 +987,6 @@ private:
         while (feed.next(row)) {
             JcHeadFix f;
             std::memcpy(&f, row.fixed, sizeof f);
-            places_.push_back({f.id, uint32_t(journals_.size())});
             journals_.push_back({f.id, int32_t(row.key), f.division});
             headSlim_.record(row.fixed + sizeof f, row.note, headRec.data());
             headRec[size_t(gKontro.offset)] = '1';
@@ -973,16 +1029,10 @@ private:
         return it != places_.end() && it->first == id ? it->second : UINT32_MAX;
     }
 
-    // A row neither deleted nor stamped deleted, and marked valid.
-    static bool live(const uint8_t* rec, JcField del, JcField vld) {
-        if (rec[0] == '*') return false;
-        if (del.offset >= 0 && !jc_blank(rec + del.offset, del.length)) return false;
-        return vld.offset < 0 || std::memcmp(rec + vld.offset, DBF_VLD_MARK, std::strlen(DBF_VLD_MARK)) == 0;
-    }
-
     // 3. The live lines of those journals, by the journal's place and record number.
     void readLines() {
-        const JcField lJur = jc_field(L_, "JURNAL_ID"), lDel = jc_field(L_, "TGL_HAPUS"), lVld = jc_field(L_, "DBF_VLD");
+        const JcField lJur = jc_field(L_, "JURNAL_ID");
+        const JOURNALLIVE live(L_, JOURNALROW::LINE);
         const JcField sAcc = jc_field(L_, "PERKIR_ID"), sSl = jc_field(L_, "SUBLED_ID"), sPc = jc_field(L_, "PCOCTR_ID");
         const JcField sDeb = jc_field(L_, "DEBET"), sVal = jc_field(L_, "NILAI"), sVal3 = jc_field(L_, "NILAI_3");
         lines_ = std::make_unique<JcRows>(in_.folder, sizeof(JcLineFix) + lineSlim_.length,
@@ -995,7 +1045,7 @@ private:
         jc_read(L_, L_.recordCount(), threads_, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
             JcRows::Part& part = lines_->part(piece);
             for (uint32_t k = 0; k < n; ++k, rec += len) {
-                if (!live(rec, lDel, lVld)) continue;
+                if (!live(rec)) continue;
                 const uint32_t place = placeOf(jc_whole(rec + lJur.offset, lJur.length));
                 if (place == UINT32_MAX) continue;
                 uint16_t noteLen;
@@ -1028,9 +1078,9 @@ private:
         if (headNotes_) headNotes_->setDatesChoose(res_.uniqueIds);
     }
 
-    // The headers' indexes are built on a thread of their own while the lines are
-    // written (another table), unless writes are being watched: their order then stays
-    // one.
+    // The headers' indexes are built on a thread of their own while the lines' are
+    // (another table), unless writes are being watched: their order then stays one.
+    // Not while the lines are written, whose kept rows would add up with them.
     void startHeaderIndex() {
         if (tableio::writeWatch.load()) return;
         headIndex_.thread = std::thread([this] {
@@ -1245,18 +1295,22 @@ private:
         }
     }
 
-    // 5. The indexes of the copy, built over the rows at once: the headers' (on their
-    // thread, or now), then the lines'.
+    // 5. The indexes of the copy from the keys given as the rows were written: the
+    // headers' on their thread beside the lines', or first.
     void buildIndexes() {
-        if (headIndex_.thread.joinable()) {
-            headIndex_.join();
-            if (headIndex_.error) std::rethrow_exception(headIndex_.error);
-        } else {
-            CdxIndex::createFile(gh_, CdxIndex::structuralPath(headPath_), *headKeys_);
+        startHeaderIndex();
+        if (!headIndex_.thread.joinable()) CdxIndex::createFile(gh_, CdxIndex::structuralPath(headPath_), *headKeys_);
+        std::exception_ptr linesFailed;
+        try {
+            CdxIndex::createFile(gl_, CdxIndex::structuralPath(linePath_), *lineKeys_);
+        } catch (...) {
+            linesFailed = std::current_exception();
         }
-        headKeys_.reset();
-        CdxIndex::createFile(gl_, CdxIndex::structuralPath(linePath_), *lineKeys_);
         lineKeys_.reset();
+        headIndex_.join();
+        headKeys_.reset();
+        if (headIndex_.error) std::rethrow_exception(headIndex_.error);
+        if (linesFailed) std::rethrow_exception(linesFailed);
     }
 
     // The refused lines named by their journal's number, from the copy.

@@ -1,5 +1,6 @@
 #include "ledger/period/trial_balance.h"
 
+#include "db/access/journal_live.h"
 #include "db/access/journal_readhold.h"
 #include "shell/journal_readers.h"
 
@@ -335,21 +336,14 @@ private:
 
 // The fields of the line table a balance reads.
 struct TbLineFields {
-    RawField jur, acc, sl, deb, val, val3, del, vld;
+    RawField jur, acc, sl, deb, val, val3;
+    JOURNALLIVE live;
     explicit TbLineFields(const DbfTable& lines)
         : jur(tb_raw_field(lines, "JURNAL_ID")), acc(tb_raw_field(lines, "PERKIR_ID")),
           sl(tb_raw_field(lines, "SUBLED_ID")), deb(tb_raw_field(lines, "DEBET")), val(tb_raw_field(lines, "NILAI")),
-          val3(tb_raw_field(lines, "NILAI_3")), del(tb_raw_field(lines, "TGL_HAPUS", false)),
-          vld(tb_raw_field(lines, "DBF_VLD", false)) {}
-    // The journal ID of a line that counts; 0 for a line removed, deleted by date,
-    // never marked valid or of no journal.
-    uint64_t journalOf(const uint8_t* rec) const {
-        if (rec[0] == '*') return 0;
-        if (del.present() && !tb_blank(rec + del.offset, del.length)) return 0;
-        if (vld.present() && std::memcmp(rec + vld.offset, DBF_VLD_MARK, vldLen) != 0) return 0;
-        return tb_whole(rec + jur.offset, jur.length);
-    }
-    const size_t vldLen = std::strlen(DBF_VLD_MARK);
+          val3(tb_raw_field(lines, "NILAI_3")), live(lines, JOURNALROW::LINE) {}
+    // The journal ID of a line that counts; 0 for a line that is not live.
+    uint64_t journalOf(const uint8_t* rec) const { return live(rec) ? tb_whole(rec + jur.offset, jur.length) : 0; }
 };
 
 // A run's sums of one row: index 0 credit, 1 debit. `abs` and `abs3` add the amounts
@@ -640,8 +634,8 @@ struct TbScan {
 bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const TbProgress& progress,
                   unsigned threads) {
     const RawField hId = tb_raw_field(headers, "ID"), hDiv = tb_raw_field(headers, "DIVISI_ID");
-    const RawField hDate = tb_raw_field(headers, "TANGGAL"), hDel = tb_raw_field(headers, "TGL_HAPUS", false);
-    const RawField hVld = tb_raw_field(headers, "DBF_VLD", false);
+    const RawField hDate = tb_raw_field(headers, "TANGGAL");
+    const JOURNALLIVE live(headers, JOURNALROW::HEADER);
     const TbLineFields lf(lines);
     // Other workstations may save and delete journals meanwhile: the books are read
     // as one reader that takes every header before any line (see journal_readhold.h).
@@ -666,8 +660,6 @@ bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const Tb
         nextPoll = done + kPoll;
         return progress(done, total);
     };
-    const size_t vldLen = std::strlen(DBF_VLD_MARK);
-
     // The headers of the range: journal ID -> date and division.
     const unsigned headParts = DbfTable::scanPartsFor(headCount, threads);
     std::vector<std::vector<std::pair<uint64_t, TbHead>>> found(headParts);
@@ -678,9 +670,7 @@ bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const Tb
             [&](unsigned part, uint32_t, const uint8_t* rec, uint32_t n) {
                 auto& out = found[part];
                 for (uint32_t k = 0; k < n; ++k, rec += headLen) {
-                    if (rec[0] == '*') continue;
-                    if (hDel.present() && !tb_blank(rec + hDel.offset, hDel.length)) continue;
-                    if (hVld.present() && std::memcmp(rec + hVld.offset, DBF_VLD_MARK, vldLen) != 0) continue;
+                    if (!live(rec)) continue;
                     const uint64_t id = tb_whole(rec + hId.offset, hId.length);
                     const int32_t date = tb_date(rec + hDate.offset);
                     if (id == 0 || date == 0 || date < start || date > to) continue;

@@ -520,7 +520,7 @@ private:
 
     // The tags whose key is a field N of no decimals and at most 15 digits, in a table
     // without null flags: its value is the number its digits say when they are all it
-    // holds besides leading blanks.
+    // holds besides leading blanks (zero when it is blank).
     void findPlainFields(const DbfTable& table) {
         for (const DbfField& f : table.fields())
             if (f.type == '0') return;
@@ -537,11 +537,11 @@ private:
                 }
         }
     }
-    // The key of a field of leading blanks and digits; false for anything else.
+    // The key of a field of leading blanks and digits, or of blanks only (zero); false
+    // for anything else.
     static bool plainKey(const uint8_t* p, int length, char* out) {
         int i = 0;
         while (i < length && p[i] == ' ') ++i;
-        if (i == length) return false;
         uint64_t v = 0;
         for (; i < length; ++i) {
             if (p[i] < '0' || p[i] > '9') return false;

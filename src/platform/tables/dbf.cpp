@@ -44,6 +44,8 @@ constexpr size_t kGenerationOffset = 16;
 constexpr uint64_t kFileLockLenCdx = 0x07FFFFFFull;
 constexpr uint64_t kLockBasePlain = 0x40000000ull;
 constexpr uint64_t kFileLockLenPlain = 0x3FFFFFFDull;
+// The lock-owner marks of records: one byte a record, beyond 4 GiB.
+constexpr uint64_t kLockOwnerMarkBase = 0x100000000ull;
 
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t le32(const uint8_t* p) {
@@ -206,7 +208,10 @@ void DbfTable::noteLock(uint32_t recno) {
 void DbfTable::releaseRecordLocks() {
     if (!locks_) return;
     if (fd_ >= 0)
-        for (uint32_t r : locks_->list()) unlockRange(recordLockOffset(r), 1);
+        for (uint32_t r : locks_->list()) {
+            unlockRange(recordLockOffset(r), 1);
+            unlockRange(kLockOwnerMarkBase + r, 1);
+        }
     locks_->clear();
 }
 
@@ -1323,7 +1328,8 @@ bool DbfTable::lockRange(uint64_t start, uint64_t len, bool wait) {
                                "workstation",
                            "Workstation lain memegang kunci tabel ini tanpa melepaskannya (sudah ditunggu " + secs +
                                " detik); tidak ada yang ditulis. Coba lagi nanti, atau tutup program di workstation "
-                               "itu");
+                               "itu")
+                .markHeldElsewhere();
         }
     }
     switch (r) {
@@ -1355,6 +1361,7 @@ bool DbfTable::lockRecord(uint32_t recno) {
 bool DbfTable::unlockRecord(uint32_t recno) {
     if (!locks_ || !locks_->holds(recno)) return false;
     unlockRange(recordLockOffset(recno), 1);
+    unlockRange(kLockOwnerMarkBase + recno, 1);
     locks_->remove(recno);
     return true;
 }
@@ -1397,6 +1404,27 @@ bool DbfTable::recordLockedByOther(uint32_t recno) const {
         throw DbfError(path_, "Cannot test a record lock: " + sysText(),
                        "Tidak dapat memeriksa kunci record: " + sysText());
     return held;
+}
+
+bool DbfTable::fileLockedByOther() const {
+    if (fd_ < 0 || mode_ == OpenMode::Exclusive || fileLocked_) return false;
+    // The first byte of the file lock's range is no record's lock byte.
+    bool held = false;
+    if (!tableio::rangeHeldByOther(fd_, fileLockStart_, 1, true, held))
+        throw DbfError(path_, "Cannot test the table's lock: " + sysText(),
+                       "Tidak dapat memeriksa kunci tabel: " + sysText());
+    return held;
+}
+
+void DbfTable::markLockOwner(uint32_t recno) {
+    if (fd_ < 0 || mode_ == OpenMode::Exclusive || recno == 0 || !recordLocked(recno)) return;
+    (void)tableio::lockRange(fd_, kLockOwnerMarkBase + recno, 1, writableFd_);
+}
+
+bool DbfTable::lockOwnerMarkedByOther(uint32_t recno) const {
+    if (fd_ < 0 || mode_ == OpenMode::Exclusive || recno == 0) return false;
+    bool held = false;
+    return tableio::rangeHeldByOther(fd_, kLockOwnerMarkBase + recno, 1, true, held) && held;
 }
 
 void DbfTable::addHooks(IndexHooks* hooks) {

@@ -333,6 +333,16 @@ public:
     // True when another open (any process) holds record recno or the file
     // lock; takes nothing. False for exclusive opens.
     bool recordLockedByOther(uint32_t recno) const;
+    // True when another open holds the lock of the whole table (a file lock), which
+    // keeps every record lock and every write of a record out; takes nothing.
+    bool fileLockedByOther() const;
+    // The mark of a record lock whose holder wrote itself into the record (the lock-
+    // owner fields): taken by the holder after writing them, let go with the record's
+    // lock. A workstation kept out reads the owner fields as the holder's only while
+    // another open holds this mark; a lock taken without writing them names nobody.
+    // Outside every range the FoxPro lock schemes use.
+    void markLockOwner(uint32_t recno);
+    bool lockOwnerMarkedByOther(uint32_t recno) const;
     // The record locks this open holds, in the order taken.
     const std::vector<uint32_t>& lockList() const;
 

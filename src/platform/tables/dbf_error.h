@@ -23,6 +23,13 @@ public:
         gate_ = true;
         return *this;
     }
+    // TRUE for a lock another workstation held past the operation's bound (said in the
+    // message): trying again within the same operation only waits longer.
+    bool heldElsewhere() const { return held_; }
+    DbfError& markHeldElsewhere() {
+        held_ = true;
+        return *this;
+    }
     std::string english() const { return what(); }
     const std::string& indonesian() const { return indonesian_; }
     // The message in the language asked for (true = English).
@@ -32,6 +39,7 @@ private:
     std::string path_;
     std::string indonesian_;
     bool gate_ = false;
+    bool held_ = false;
 };
 
 // Throws the gate's own refusal for a failed open of a table, memo or index file when

@@ -351,6 +351,12 @@ void WorkArea::markDirty() {
     if (table_->readOnly())
         throw DbfError(table_->path(), "Alias " + alias_ + ": the table is open read-only",
                        "Alias " + alias_ + ": tabel dibuka hanya-baca");
+    if (table_->shared() && !table_->recordLocked(recno_) && table_->fileLockedByOther())
+        throw DbfError(table_->path(),
+                       "Alias " + alias_ + ": record " + std::to_string(recno_) +
+                           " is not written: another workstation holds the lock of the whole table",
+                       "Alias " + alias_ + ": record " + std::to_string(recno_) +
+                           " tidak ditulis: workstation lain memegang kunci seluruh tabel");
     if (table_->shared() && !table_->recordLocked(recno_))
         throw DbfError(table_->path(),
                        "Alias " + alias_ + ": record " + std::to_string(recno_) + " must be locked before it is changed",

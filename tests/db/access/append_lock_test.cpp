@@ -3,6 +3,7 @@
 // audit stamps.
 #include <signal.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -18,6 +19,8 @@
 #include "db/access/softdelete.h"
 #include "db/access/workareas.h"
 #include "platform/runtime/date_text.h"
+#include "platform/tables/cdx_file.h"
+#include "platform/tables/posix_io.h"
 
 namespace {
 
@@ -87,19 +90,148 @@ TEST_F(AppendLockTest, AppendOnTableWithoutMarkFieldsWritesNeither) {
     EXPECT_TRUE(boxes_.boxes.empty());
 }
 
-TEST_F(AppendLockTest, RefusedAppendIsBoxedAndRetriesAreBounded) {
+TEST_F(AppendLockTest, RefusedAppendIsBoxedOnceAndRetriesAreBounded) {
     ASSERT_TRUE(VOOPEN2("G_KARINF.DU2", "G_KARINF", {}, folder_, true, true));  // read-only
+    std::vector<uint32_t> pauses;
+    dbaccess::set_retry_pause([&](uint32_t ms) { pauses.push_back(ms); });
     LANGUAGESET(2);
     EXPECT_FALSE(VOAPPEND(nullptr, false, false));
     ASSERT_EQ(boxes_.boxes.size(), 1u);
-    EXPECT_EQ(boxes_.boxes[0].text, "System failed adding new record to file G_KARINF.DBF !");
+    EXPECT_EQ(boxes_.boxes[0].text.rfind("System failed adding new record to file G_KARINF.DU2 !\r\n", 0), 0u)
+        << boxes_.boxes[0].text;
+    EXPECT_TRUE(VOAPPENDSAID());
     boxes_.clear();
     LANGUAGESET(1);
     EXPECT_FALSE(VOAPPEND(nullptr, false, true));
-    ASSERT_EQ(boxes_.boxes.size(), 10u);
-    EXPECT_EQ(boxes_.boxes[0].text, "Sistem gagal menambah record baru pada file G_KARINF.DBF !\r\nTries: 1 times");
-    EXPECT_EQ(boxes_.boxes[9].text, "Sistem gagal menambah record baru pada file G_KARINF.DBF !\r\nTries: 10 times");
+    ASSERT_EQ(boxes_.boxes.size(), 1u);  // the retries are silent, their end said once
+    const std::string& text = boxes_.boxes[0].text;
+    EXPECT_EQ(text.rfind("Sistem gagal menambah record baru pada file G_KARINF.DU2 !\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("hanya-baca"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 15), "Tries: 10 times") << text;
+    EXPECT_EQ(pauses.size(), 9u);
     EXPECT_EQ(CURRENTAREA()->lastRec(), 0u);
+}
+
+// Another workstation in a process of its own holding one kind of lock of G_KARINF.DU2
+// (raw, as another program or a stopped workstation holds it) until told to go.
+class TableHolder {
+public:
+    enum Hold { APPEND, TABLE, ROW_UNSTAMPED, ROW_STAMPED };
+    TableHolder(const std::string& native, Hold hold) {
+        ::signal(SIGPIPE, SIG_IGN);
+        station_.start([native, hold](childws::ChildLink& link) {
+            auto t = DbfTable::open(native + "/G_KARINF.DU2", {OpenMode::Shared, false});
+            bool held = false;
+            switch (hold) {
+                case APPEND: {
+                    // The append lock of a table without an index file (the plain scheme).
+                    held = tableio::lockRange(t->fd(), 0x40000000ull, 1, true) == tableio::RangeLock::Taken;
+                    break;
+                }
+                case TABLE: held = t->lockFile(); break;
+                case ROW_UNSTAMPED: held = t->lockRecord(1); break;
+                case ROW_STAMPED:
+                    held = t->lockRecord(1);
+                    t->markLockOwner(1);
+                    break;
+            }
+            link.say(held ? 'y' : 'n');
+            link.hear();
+            return 0;
+        });
+        answer_ = station_.hear(60000);
+    }
+    char answer() const { return answer_; }
+    ~TableHolder() { station_.end(30000); }
+
+private:
+    childws::ChildWorkstation station_;
+    char answer_ = 0;
+};
+
+// Each hold of the table against the append, the record lock and a write: one box
+// each, within the bound, saying the hold as it is (a lock of the whole table names
+// nobody; a row's owner fields name its holder only when the holder wrote them under
+// its lock), the file named as on disk.
+TEST_F(AppendLockTest, EveryHoldOfATableIsSaidOnceWithinTheBoundAsItIs) {
+    ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder_, true));
+    // Row 1 carries BUDI's earlier lock: a stale owner.
+    ASSERT_TRUE(VOAPPEND(nullptr, true, true));
+    VOFIELDPUT("KARYAW_ID", 1.0);
+    VOFIELDPUT("KUNCI_OLEH", 7.0);
+    VOFIELDPUT("TGL_KUNCI", Date::fromYmd(2024, 2, 1));
+    VOFIELDPUT("JAM_KUNCI", std::string("07:40:19"));
+    ASSERT_TRUE(VOCOMMITDB());
+    ASSERT_TRUE(VOUNLOCKDB());
+    WorkAreas::global().closeAll();
+    const int bound = CdxLockWait::setBound(1500);
+    struct Case {
+        TableHolder::Hold hold;
+        const char* appendSays;  // empty: the append goes through
+        const char* lockSays;
+    };
+    const Case cases[] = {
+        {TableHolder::APPEND, "Workstation lain memegang kunci tabel ini", nullptr},
+        {TableHolder::TABLE, "workstation lain memegang kunci seluruh tabel G_KARINF.DU2",
+         ", record 1: workstation lain memegang kunci seluruh tabel G_KARINF.DU2"},
+        {TableHolder::ROW_UNSTAMPED, "", ", record sedang dikunci oleh workstation lain !"},
+        {TableHolder::ROW_STAMPED, "", ", record sedang dikunci oleh : BUDI 01/02/2024 07:40:19 !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.hold));
+        TableHolder holder(native_, c.hold);
+        ASSERT_EQ(holder.answer(), 'y');
+        ASSERT_TRUE(VOOPEN("G_SECURI.DU2", "G_SECURI", {}, folder_, true));
+        ASSERT_TRUE(VOOPEN("G_KARINF.DU2", "G_KARINF", {}, folder_, true));
+        const uint32_t rows = CURRENTAREA()->lastRec();
+        boxes_.clear();
+        const auto began = std::chrono::steady_clock::now();
+        const bool appended = VOAPPEND(nullptr, false, true);
+        const auto took = std::chrono::steady_clock::now() - began;
+        EXPECT_LT(took, std::chrono::seconds(15));
+        if (std::string(c.appendSays).empty()) {
+            EXPECT_TRUE(appended);
+            EXPECT_TRUE(boxes_.boxes.empty());
+            VOFIELDPUT("KARYAW_ID", 9.0);
+            ASSERT_TRUE(VOCOMMITDB());
+            ASSERT_TRUE(VOUNLOCKDB());
+        } else {
+            EXPECT_FALSE(appended);
+            ASSERT_EQ(boxes_.boxes.size(), 1u);
+            const std::string& text = boxes_.boxes[0].text;
+            EXPECT_EQ(text.rfind("Sistem gagal menambah record baru pada file G_KARINF.DU2 !\r\n", 0), 0u) << text;
+            EXPECT_NE(text.find(c.appendSays), std::string::npos) << text;
+            EXPECT_EQ(text.find(".DBF"), std::string::npos) << text;
+        }
+        if (c.lockSays) {
+            ASSERT_TRUE(VOGOTO(1, false));
+            boxes_.clear();
+            // With the program's own pauses 50 tries take some 21 s; the bound (1.5 s
+            // here) ends them first.
+            if (c.hold == TableHolder::ROW_UNSTAMPED) dbaccess::set_retry_pause({});
+            const auto lockBegan = std::chrono::steady_clock::now();
+            EXPECT_FALSE(CHECKRLOCKEX(nullptr, 50, false));
+            EXPECT_LT(std::chrono::steady_clock::now() - lockBegan, std::chrono::seconds(12));
+            dbaccess::set_retry_pause([](uint32_t) {});
+            ASSERT_EQ(boxes_.boxes.size(), 1u);
+            EXPECT_EQ(boxes_.boxes[0].text.rfind(std::string("[CheckRLock] Alias : G_KARINF") + c.lockSays, 0), 0u)
+                << boxes_.boxes[0].text;
+            if (c.hold == TableHolder::TABLE) {
+                // A write under the table lock says the lock, not the rule of writes.
+                try {
+                    CURRENTAREA()->fieldPut("CATATAN", FieldValue(std::string("x")));
+                    ADD_FAILURE() << "a write under another workstation's table lock went through";
+                } catch (const DbfError& e) {
+                    EXPECT_NE(e.message(false).find("workstation lain memegang kunci seluruh tabel"),
+                              std::string::npos)
+                        << e.message(false);
+                }
+            }
+        }
+        EXPECT_EQ(CURRENTAREA()->lastRec() > rows, std::string(c.appendSays).empty() || c.hold == TableHolder::TABLE);
+        WorkAreas::global().closeAll();
+    }
+    CdxLockWait::setBound(bound);
 }
 
 TEST_F(AppendLockTest, CommitFailuresAreCountedThenReportedAsFalse) {

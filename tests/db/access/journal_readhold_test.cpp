@@ -404,10 +404,9 @@ TEST(JournalReadHoldAccess, ALockFileThatIsALinkIsNeverWrittenThrough) {
 TEST(JournalReadHoldAccess, TheWritersNameIsReadWithoutControlCharacters) {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
-    {
-        JOURNALWRITEHOLD w;
-        ASSERT_TRUE(w.TAKE(JOURNALWRITEKIND::CHANGE, folder, 0));
-    }
+    // Read while its writer holds its hold (a record is named only then).
+    JOURNALWRITEHOLD w;
+    ASSERT_TRUE(w.TAKE(JOURNALWRITEKIND::CHANGE, folder, 0));
     std::string slot = "KVWHO 77 0 <b>BOLD</b>\x07PC\x1b-2\t";
     slot.resize(255, ' ');
     slot += '\n';
@@ -416,6 +415,9 @@ TEST(JournalReadHoldAccess, TheWritersNameIsReadWithoutControlCharacters) {
     f.write(slot.data(), std::streamsize(slot.size()));
     f.close();
     EXPECT_EQ(JOURNALWRITERNAME(JOURNALREADKIND::ORDERED, folder), "<b>BOLD</b>PC-2");
+    // Let go, the record is an earlier writer's: nobody is named.
+    w.RELEASE();
+    EXPECT_EQ(JOURNALWRITERNAME(JOURNALREADKIND::ORDERED, folder), "");
 }
 
 }  // namespace

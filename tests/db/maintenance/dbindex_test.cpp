@@ -71,8 +71,8 @@ TEST_F(DbIndexTest, IndexedTablesInBuildOrderStoredOnce) {
 }
 
 TEST_F(DbIndexTest, EveryKeyAndConditionUsesOnlyItsTablesFieldsAndKnownFunctions) {
-    const std::set<std::string> known = {"EMPTY", "FIELDGET", "CTOD", "UPPER", "LEFT",
-                                         "RIGHT", "PADL",     "MONTH", "YEAR", "DAY", "DTOS"};
+    const std::set<std::string> known = {"EMPTY", "FIELDGET", "CTOD", "UPPER", "LEFT", "RIGHT",
+                                         "PADL",  "MONTH",    "YEAR", "DAY",   "DTOS", "DELETED"};
     DBINDEX idx;
     for (const auto& alias : INDEXES_FILES()) {
         SCOPED_TRACE(alias);
@@ -95,8 +95,10 @@ TEST_F(DbIndexTest, EveryKeyAndConditionUsesOnlyItsTablesFieldsAndKnownFunctions
             scan(o.FORCOND(), functions, fields);
             for (const auto& f : functions) EXPECT_TRUE(known.count(f)) << "function " << f;
             for (const auto& f : fields) EXPECT_NE(def->FINDFIELD(f), nullptr) << "field " << f;
-            // Every condition leaves out rows without a first field.
-            EXPECT_EQ(o.FORCOND().rfind("!Empty(FIELDGET(1))", 0), 0u);
+            // Every condition leaves out rows without a first field (the journal
+            // tables' tags rows deleted by their flag as well, first).
+            const std::string cond = o.FORCOND().rfind("!Deleted() .and. ", 0) == 0 ? o.FORCOND().substr(17) : o.FORCOND();
+            EXPECT_EQ(cond.rfind("!Empty(FIELDGET(1))", 0), 0u);
         }
     }
 }
@@ -166,7 +168,7 @@ TEST_F(DbIndexTest, JournalTagsAsTheJournalRecordsDefineThem) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"ID", "IDBLN", "DIVISI_ID", "NO", "TANGGAL", "TGL_NO", "CATATAN", "ID_ALL"}));
     const std::string base =
-        std::string("!Empty(FIELDGET(1)) .and. TGL_HAPUS==CToD('') .and. !Empty(TANGGAL) .and. DBF_VLD=='") +
+        std::string("!Deleted() .and. !Empty(FIELDGET(1)) .and. TGL_HAPUS==CToD('') .and. !Empty(TANGGAL) .and. DBF_VLD=='") +
         DBF_VLD_MARK + "'";
     EXPECT_EQ(j[0].FORCOND(), base);
     EXPECT_EQ(j[1].KEY(), "PadL(Month(TANGGAL),2,'0')+PadL(ID,15,'0')");

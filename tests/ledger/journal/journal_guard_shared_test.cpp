@@ -179,7 +179,10 @@ TEST_F(JournalGuardShared, TheTicketGuardHeldElsewhereRefusesASaveWithinItsBound
     EXPECT_EQ(save(draft("T-1"), two(100)), JOURNALSAVERESULT::LOCKFAILED);
     EXPECT_LT(ms_since(began), 10 * kGuardMs);
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, "Workstation lain sedang menyimpan jurnal, silakan coba lagi !");
+    EXPECT_EQ(rec.boxes[0].text.rfind("Workstation lain memegang antrean kunci jurnal (JURNAL.LCK); sudah ditunggu ", 0),
+              0u)
+        << rec.boxes[0].text;
+    EXPECT_NE(rec.boxes[0].text.find(" detik. Tidak ada yang diubah, silakan coba lagi !"), std::string::npos);
     EXPECT_EQ(WorkAreas::global().find("G_JURNEX")->lastRec(), lines);
     w.end();
     EXPECT_EQ(save(draft("T-1"), two(100)), JOURNALSAVERESULT::SAVED);

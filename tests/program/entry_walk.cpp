@@ -211,7 +211,8 @@ void EntryWalk::feed(QWidget* outer, const std::string& window, std::set<const v
         }
     }
 
-    // ---- the cells of its grids: the first row's number and date cells
+    // ---- the cells of its grids: each number and date column, in its first row that
+    // can be entered
     for (QAbstractItemView* v : outer->findChildren<QAbstractItemView*>()) {
         if (!guard) return;
         auto* g = dynamic_cast<BBROWSER*>(const_cast<CONTROL*>(control_of(v)));
@@ -232,21 +233,26 @@ void EntryWalk::feed(QWidget* outer, const std::string& window, std::set<const v
             if (!guard) return;
             const grid::Column* c = g->GETOPENCOLUMN(col);
             if (!c || (c->valType != 'N' && c->valType != 'D')) continue;
-            const QModelIndex at = m->index(0, col - 1);
-            if (!(m->flags(at) & Qt::ItemIsEditable) || !fed.insert(c).second) continue;
+            if (!(m->flags(m->index(0, col - 1)) & Qt::ItemIsEditable) || !fed.insert(c).second) continue;
             ++counts.cells;
-            // A cell whose edit does not open (another currency's column of a rupiah
-            // account) takes nothing at all.
-            activate();
-            v->setFocus(Qt::OtherFocusReason);
-            v->setCurrentIndex(at);
-            if (!g->CELLEDITSTART()) {
+            // The column's first row whose cell opens an edit (another currency's
+            // column of a rupiah account, another month's tax brackets open none).
+            int row = -1;
+            for (int r = 0; r < std::min(m->rowCount(), 40) && row < 0 && guard; ++r) {
+                activate();
+                v->setFocus(Qt::OtherFocusReason);
+                v->setCurrentIndex(m->index(r, col - 1));
+                if (g->CELLEDITSTART()) {
+                    row = r;
+                    g->CELLEDITEND(false);
+                }
+                settle();
+            }
+            if (!guard) return;
+            if (row < 0) {
                 ++counts.cellsClosed;
                 continue;
             }
-            g->CELLEDITEND(false);
-            settle();
-            if (!guard) return;
             std::vector<Bad> bads;
             if (c->valType == 'N') {
                 bads = {typed("abc"), typed("-5"), typed(std::string(20, '9'))};
@@ -259,11 +265,11 @@ void EntryWalk::feed(QWidget* outer, const std::string& window, std::set<const v
             for (const Bad& bad : bads) {
                 if (!guard) return;
                 ++counts.feeds;
-                const QString before = m->data(m->index(0, col - 1)).toString();
+                const QString before = m->data(m->index(row, col - 1)).toString();
                 const size_t boxes = rec_.boxes.size();
                 activate();
                 v->setFocus(Qt::OtherFocusReason);
-                v->setCurrentIndex(m->index(0, col - 1));
+                v->setCurrentIndex(m->index(row, col - 1));
                 if (bad.label.rfind("typed", 0) == 0) {
                     // The cell's edit opened as F2 opens it, then the keys, the first
                     // replacing the value as a key typed on the cell does.
@@ -289,13 +295,13 @@ void EntryWalk::feed(QWidget* outer, const std::string& window, std::set<const v
                 if (!guard) return;
                 const bool said = said_since(boxes);
                 const bool kept =
-                    editorKept && m->rowCount() > 0 && m->data(m->index(0, col - 1)).toString() == before;
+                    editorKept && m->rowCount() > row && m->data(m->index(row, col - 1)).toString() == before;
                 if (said && kept) {
                     ++counts.refused;
                 } else {
                     report_(window, gridName + "." + c->name, "bad-cell",
                             bad.label + ": " + (said ? "" : "no message") + (said || kept ? "" : ", ") +
-                                (kept ? "" : "the cell became " + m->data(m->index(0, col - 1)).toString().toStdString()));
+                                (kept ? "" : "the cell became " + m->data(m->index(row, col - 1)).toString().toStdString()));
                 }
             }
         }
@@ -323,7 +329,7 @@ void EntryWalk::print(std::ostream& out, const std::string& language) const {
     for (const auto& [window, c] : reached_) withFields += c.edits + c.cells > 0;
     out << "[" << language << "] bad-entry walk: " << reached_.size() << " windows (" << withFields
         << " with edits or cells), " << t.edits << " edits (" << t.editsFed << " numbers and dates fed), " << t.cells
-        << " cells fed (" << t.cellsClosed << " more that open no edit), " << t.feeds << " bad values, " << t.refused << " refused with a message and nothing kept;";
+        << " number and date cells (" << t.cellsFed << " fed, " << t.cellsClosed << " open no edit), " << t.feeds << " bad values, " << t.refused << " refused with a message and nothing kept;";
     for (const auto& [kind, n] : t.kinds) out << " " << kind << " " << n;
     out << "; " << tables_ << " tables checked unchanged around each window\n";
     for (const auto& [window, c] : reached_) {

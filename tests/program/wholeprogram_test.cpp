@@ -1689,8 +1689,10 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     session.entries.print(std::cout, lang);
     // The bad-entry walk reaches the windows with fields, and every bad value it brings
     // is refused (each one that is not is a finding).
-    EXPECT_GE(session.entries.total().editsFed, 1);
-    EXPECT_GE(session.entries.total().cellsFed, 1);
+    // (Never fewer than today: 153 numbers and dates, 17 grid cells.)
+    EXPECT_GE(session.entries.total().editsFed, 153);
+    EXPECT_GE(session.entries.total().cellsFed, 17);
+    EXPECT_EQ(session.entries.total().refused, session.entries.total().feeds);
     // Each rule meets windows it applies to: the first key in most, a rate edit in the
     // configuration and the slips, a date edit and a changed form in the entry windows,
     // never fewer than today.

@@ -6,10 +6,12 @@
 #include "accounts/chart_fixture.h"
 
 #include <map>
+#include <tuple>
 
 #include "db/access/child_process.h"
 #include "db/access/dbserver.h"
 #include "ledger/currency/kursma_rules.h"
+#include "platform/runtime/runtime_settings.h"
 #include "util/globals.h"
 
 namespace {
@@ -103,6 +105,20 @@ TEST_F(MonthsTest, TypedRateIsStampedAndBadRatesRefused) {
     EXPECT_EQ(KURSMASAVERATE(nullptr, s, 3, *rt::Decimal::parse("1000000")), KURSMASAVE::REFUSED);
     EXPECT_EQ(boxes_.boxes.size(), 2u);
     EXPECT_FALSE(area("G_KURSMA").table().recordLockedByOther(3));
+    // The bound is written as the session writes numbers.
+    for (const auto& [language, dec, thou, text] :
+         {std::tuple{2, '.', ',', "The rate must be between 0 and 999,999.9999 !"},
+          std::tuple{1, ',', '.', "Kurs mesti antara 0 dan 999.999,9999 !"}}) {
+        rt::SettingsScope keep;
+        LANGUAGESET(language);
+        rt::set_decimal_sep(dec);
+        rt::set_thousand_sep(thou);
+        boxes_.boxes.clear();
+        EXPECT_EQ(KURSMASAVERATE(nullptr, s, 3, *rt::Decimal::parse("-16000")), KURSMASAVE::REFUSED);
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_EQ(boxes_.boxes[0].text, text);
+    }
+    LANGUAGESET(2);
 }
 
 // The other workstation: holds a rate record, or makes a currency's months.

@@ -1,125 +1,131 @@
 #!/usr/bin/env python3
-"""Fails on a raw open, create, rename or removal of a data folder's file outside the gate.
+"""Fails on a file or folder call of the program made outside the gate.
 
-Every file and folder the program opens, makes, renames or removes in a data folder
-(tables, indexes, memos, its own locks, markers, journals, stamps and work files) goes
+Every file and folder the program opens, makes, copies, renames, lists or removes goes
 through one layer, `ownfile` (src/platform/runtime/own_file.h): it never follows a link,
-never blocks on a pipe or a device, refuses anything but a plain file of one link and
-gives what it makes the data set's own modes. A source file that names a data folder
-(its folders, its tables, its own files) and also calls open/fopen/a stream/QFile/
-rename/remove/unlink/mkdir directly goes around that layer: this check fails on it,
-naming the file and line.
+never blocks on a pipe or a device, refuses anything but a plain file or folder and
+gives what it makes the data set's own modes. This check reads the compiled objects of
+the build, not the sources' spelling: every call an object makes to the C library's
+file and folder calls (open, openat, creat, fopen, freopen, rename, unlink, rmdir,
+mkdir, chmod, truncate, utimensat, mkstemp, link, symlink, opendir, ...), to
+std::filesystem's operations, to the standard file streams, or to Qt's file, folder,
+temporary-file, save-file and lock-file classes is a site (scripts/objcalls.py names
+the source file, line and function of each). A site outside the gate's own files fails
+unless it is in the one list of exceptions (scripts/file_call_exceptions.py), each
+with its reason.
 
-The allowed exceptions are listed below, each with its reason. A file listed as
-PENDING is reported on every run (it is being moved onto the gate) without failing.
+The objects of the test and benchmark programs are not read: they make their fixtures
+as they like. A site the line tables cannot place in a source of the tree fails too.
 
-Usage: check_data_files.py   (run from the source root)
+Usage: check_data_files.py [--root DIR] [--build DIR]   (default: the source root and
+its build folder, or $BUILD_DIR)
 """
+import argparse
 import os
 import re
 import sys
 
-GATE = {"src/platform/runtime/own_file.cpp", "src/platform/runtime/own_file.h"}
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import file_call_exceptions  # noqa: E402
+import objcalls  # noqa: E402
 
-# (file, what the line holds, reason): a raw call there is allowed.
-# (file, what the line holds ("" for any line of the file), reason).
-ALLOWED = [
-    ("src/platform/tables/cdx_file.cpp", "O_TMPFILE",
-     "the sorter's work file has no name: nothing can be planted under it"),
-    ("src/platform/tables/cdx_file.cpp", "::unlink(tmpl.c_str())",
-     "the name mkostemp made a moment ago, O_EXCL, removed at once"),
-    ("src/gui/window/exportdb.cpp", "",
-     "writes the export into the folder the user chose, never into a data folder"),
-    ("src/ledger/journal/journal_exchange.cpp", "",
-     "the journal exchange's own folders under the user's data folder and the folder the user chose"),
-    ("src/reports/rp3.cpp", "",
-     "the report dictionary in the workstation's report folder, not a data folder"),
-    ("src/app/opendataset.cpp", "QDir().mkpath(QFileInfo(QString::fromStdString(workstation))",
-     "the workstation folder in the user's cache folder, not a data folder"),
-    ("src/util/zipfiles.cpp", "::mkdir(level.c_str(), 0777)",
-     "the levels of the backup folder in the user's own data folder, not a data folder"),
-    ("src/util/errorlog.cpp", "",
-     "the crash note in the user's log folder, written from a signal handler (async-signal-safe open only)"),
-]
+LIBC = set("""open open64 __open_2 __open64_2 openat openat64 __openat_2 __openat64_2 creat creat64 fopen fopen64
+freopen freopen64 opendir scandir scandirat nftw nftw64 ftw rename renameat renameat2 unlink unlinkat remove rmdir
+mkdir mkdirat mkfifo mkfifoat mknod mknodat __xmknod __xmknodat chmod fchmodat lchmod chown lchown fchownat
+truncate truncate64 utime utimes utimensat futimesat lutimes mkstemp mkstemp64 mkostemp mkostemp64 mkstemps
+mkostemps mkdtemp tmpfile tmpfile64 tmpnam tempnam link linkat symlink symlinkat name_to_handle_at
+open_by_handle_at syscall dlsym setxattr lsetxattr removexattr lremovexattr""".split())
 
-# Code that handles the data folder's files whatever it names: always looked at.
-DATA_CODE = ("src/platform/tables/", "src/platform/sys/sharelock", "src/util/filecopy", "src/util/files",
-             "src/util/workstation", "src/db/", "src/shell/datacheck", "src/app/data", "src/app/opendataset",
-             "src/app/newdata", "src/app/restorebackup")
-
-# Files being moved onto the gate: reported, not failed (none now).
-PENDING = {}
-
-# A file that names a data folder, its tables or its own files.
-DATA_CUE = re.compile(
-    r"RET_DIR_DB\b|RET_DIR_BACK\b|RET_DIR_PHOTOS\b|DIR_CURRENT_GET\b|datafolder::|\bDU2DB\b|\.DU2\b|\.CDX\b|"
-    r"\.FPT\b|\.IDXTMP\b|JOURNAL_LOCK|USE_MARKER|CopyQrn|KVBackup|STAMPNEW|FILEIDX|INITDB\.LCK|DATASTAMPJOURNAL|"
-    r"tablesFolder|dataFolder|db_file\(")
-
-CALL = re.compile(r"(?<![\w.>])((?:[A-Za-z_]\w*::)*|::)(open|fopen|rename|renameat2?|remove|remove_all|unlink|unlinkat|"
-                  r"mkdir|create_directory|create_directories|copy_file|create_hard_link|link)\s*\(([^;]*)")
-RAW_QUALIFIERS = {"", "::", "std::", "fs::", "std::filesystem::", "filesystem::"}
-OTHER = [
-    ("stream", re.compile(r"\bstd::(?:i|o)?fstream\b")),
-    ("QFile", re.compile(r"\bQ(?:Save)?File\b(?!::(?:exists|permissions)\b)")),
-    ("QDir", re.compile(r"\.(?:mkpath|mkdir|rmdir|rmpath|removeRecursively)\(|\bQDir\b[^;]*\.(?:rename|remove)\(")),
-]
+FS_OPS = ("copy", "copy_file", "copy_symlink", "create_directory", "create_directories", "create_directory_symlink",
+          "create_hard_link", "create_symlink", "remove", "remove_all", "rename", "resize_file", "permissions")
+FS = re.compile(r"^std::filesystem::(?:__cxx11::)?(?:(" + "|".join(FS_OPS) + r")\(|last_write_time\([^,]*,|"
+                r"(?:recursive_)?directory_iterator::(?:recursive_)?directory_iterator\(.)")
+STREAM = re.compile(r"^std::(?:__cxx11::)?basic_(?:i|o)?fstream<.+?> >::(?:basic_(?:i|o)?fstream\(.|open\()|"
+                    r"^std::basic_filebuf<.+?> >::open\(|^std::__basic_file<[^>]*>::(?:open|sys_open)\(")
+QT = re.compile(r"^Q(?:File|Dir|TemporaryFile|TemporaryDir|SaveFile|LockFile|DirIterator|FileDevice|Resource|"
+                r"FileSystemWatcher)::")
+QT_HARMLESS = re.compile(
+    r"^QFile::(?:exists|size|fileName|permissions|symLinkTarget|~QFile|encodeName|decodeName|staticMetaObject)\(|"
+    r"^QFileDevice::(?:atEnd|close|error|flush|size|pos|seek|handle|unsetError|fileName|~QFileDevice|readData|"
+    r"writeData|readLineData|errorString|isSequential|metaObject|qt_metacast|qt_metacall|permissions|fileTime)\(|"
+    r"^QFileDevice::staticMetaObject|"
+    r"^QDir::(?:absolutePath|filePath|absoluteFilePath|homePath|tempPath|currentPath|rootPath|operator\S*|~QDir|"
+    r"QDir|exists|path|dirName|cleanPath|toNativeSeparators|fromNativeSeparators|separator|"
+    r"isEmpty|relativeFilePath|canonicalPath|isAbsolute|isRelative|isRoot|setPath|setNameFilters|setFilter|"
+    r"setSorting|nameFilters|filter|sorting|count|isReadable|home|root|temp|current|swap)\(|"
+    r"^QTemporaryDir::(?:path|filePath|isValid|errorString)\(|^QResource::(?:QResource|~QResource|data|size|"
+    r"isValid|uncompressedData|uncompressedSize|compressionAlgorithm)\(")
+QT_NAMED = re.compile(r"^(?:QImage|QPixmap)::(?:save|load)\(|^QImageReader::(?:QImageReader\(Q|setFileName)|"
+                      r"^QImageWriter::(?:QImageWriter\(Q|setFileName)|^QPdfWriter::QPdfWriter\(QString|"
+                      r"^QPrinter::setOutputFileName|^QSettings::QSettings\(QString|^QTextDocumentWriter::")
 
 
-def raw_kind(code):
-    """The kind of raw file operation on the line, or None."""
-    for m in CALL.finditer(code):
-        qual, name, args = m.group(1), m.group(2), m.group(3)
-        if qual not in RAW_QUALIFIERS:
-            continue
-        if qual == "" and name == "open" and "O_" not in args:
-            continue  # a method or a function object of that name, not open(2)
-        if qual == "" and name in ("remove", "rename", "remove_all"):
-            continue  # unqualified: the program's own functions of that name
-        if name == "remove" and qual == "std::" and re.search(r"\.(?:c?begin|c?end)\(\)", args):
-            continue  # the algorithm
-        return name
-    for kind, rx in OTHER:
-        if rx.search(code):
-            return kind
+def watched(d):
+    """What kind of file call the demangled symbol is, or None."""
+    if d in LIBC:
+        return "the C library's " + d
+    if FS.match(d):
+        return "std::filesystem"
+    if STREAM.match(d):
+        return "a file stream"
+    if QT.match(d) and not QT_HARMLESS.match(d):
+        return "Qt's file classes"
+    if QT_NAMED.match(d):
+        return "a Qt call that opens a file by name"
     return None
 
 
-COMMENT = re.compile(r"^\s*(//|\*|/\*)")
+def program_objects(build):
+    """The objects of the program's libraries and executable: not of the tests or benchmarks."""
+    out = []
+    for o in objcalls.objects(build):
+        rel = os.path.relpath(o, build).replace(os.sep, "/")
+        if re.search(r"(?:^|/)(?:bench|fuzz)/|_tests\.dir/|(?:^|/)tests?/|_autogen/", rel):
+            continue
+        out.append(o)
+    return out
+
+
+def program_file(rel):
+    return rel.startswith(("src/", "app/"))
 
 
 def main():
-    failures, pending = [], []
-    for root, _, files in os.walk("src"):
-        for name in sorted(files):
-            if not name.endswith((".cpp", ".h")):
-                continue
-            path = os.path.join(root, name)
-            if path in GATE:
-                continue
-            with open(path, encoding="utf-8", errors="replace") as f:
-                lines = f.read().split("\n")
-            if not path.startswith(DATA_CODE) and not any(DATA_CUE.search(l) for l in lines):
-                continue
-            for n, line in enumerate(lines, 1):
-                if COMMENT.match(line):
-                    continue
-                code = line.split("//")[0]
-                kind = raw_kind(code)
-                if kind is None or any(path == f and (not what or what in code) for f, what, _ in ALLOWED):
-                    continue
-                hit = f"{path}:{n}: raw {kind} of a file outside the gate (ownfile): {line.strip()}"
-                (pending if path in PENDING else failures).append(hit)
-    for p in pending:
-        print("pending (" + PENDING[p.split(":")[0]] + "): " + p)
-    for f in failures:
+    ap = argparse.ArgumentParser()
+    root_default = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    ap.add_argument("--root", default=root_default)
+    ap.add_argument("--build", default=None)
+    ap.add_argument("-j", type=int, default=None)
+    args = ap.parse_args()
+    root = os.path.abspath(args.root)
+    build = args.build or os.path.join(root, os.environ.get("BUILD_DIR", "build"))
+    if not os.path.isdir(build):
+        print(f"FAILED: no build folder {build}: build first (scripts/build.sh)")
+        return 1
+    objs = program_objects(build)
+    if not objs:
+        print(f"FAILED: no objects in {build}: build first (scripts/build.sh)")
+        return 1
+    sites, n = objcalls.scan(build, root, watched, jobs=args.j, objs=objs)
+    failures, excepted = [], 0
+    for kind, site in sites:
+        if site.file and not program_file(site.file):
+            continue
+        if site.file in file_call_exceptions.GATE:
+            continue
+        if site.file and file_call_exceptions.allowed(site, "files"):
+            excepted += 1
+            continue
+        failures.append(f"{site.where()}: calls {site.symbol} ({kind}) outside the gate")
+    for f in sorted(set(failures)):
         print("FAILED: " + f)
     if failures:
-        print(f"FAILED: {len(failures)} raw file operations in data-folder code go around the gate "
-              "(src/platform/runtime/own_file.h); use ownfile:: or list an exception with its reason "
-              "in scripts/check_data_files.py.")
+        print(f"FAILED: {len(set(failures))} file or folder calls of the program go around the gate "
+              "(src/platform/runtime/own_file.h); use ownfile:: or list an exception with its reason in "
+              "scripts/file_call_exceptions.py.")
         return 1
-    print(f"Every data-folder file operation goes through the gate ({len(pending)} pending in code being moved).")
+    print(f"Every file and folder call of the program goes through the gate ({n} objects read, "
+          f"{excepted} calls in the list of exceptions).")
     return 0
 
 

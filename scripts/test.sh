@@ -6,11 +6,12 @@ root="$(pwd)"
 bash scripts/install-deps.sh
 bash scripts/build.sh
 python3 scripts/check_layers.py "${BUILD_DIR:-build}"
-# No raw open, rename or removal of a data folder's file outside the gate (ownfile).
-python3 scripts/check_data_files.py
-# No lock call waits in the kernel outside the one bounded wait: a stopped workstation
-# costs the others a bound, never their session.
-python3 scripts/check_blocking_locks.py
+# Read from the compiled objects, not the sources: no file or folder call of the
+# program outside the gate (ownfile) but the listed exceptions
+# (scripts/file_call_exceptions.py), and no lock call that may wait in the kernel outside
+# the one bounded wait: a stopped workstation costs the others a bound, never their session.
+python3 scripts/check_data_files.py --build "${BUILD_DIR:-build}"
+python3 scripts/check_blocking_locks.py --build "${BUILD_DIR:-build}"
 # The files changed since main (or in the last commit) compiled alone, as a build
 # without batches (the configuration's default) compiles them: a file that does not
 # include what it uses fails here, not in a newcomer's first build.

@@ -70,13 +70,13 @@ constexpr const char* kNewDbTempPrefix = "~NEWDB-";
 // Temporary tables folders this workstation left behind when a creation was killed.
 void newdata_remove_stale(const std::filesystem::path& yearFolder) {
     const std::string mine = std::string(kNewDbTempPrefix) + newdata_host() + "-";
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(yearFolder, ec)) {
-        const std::string name = e.path().filename().string();
+    std::vector<std::string> names;
+    ownfile::list(yearFolder.string(), names);
+    for (const std::string& name : names) {
         if (name.rfind(mine, 0) != 0) continue;
         const long pid = std::strtol(name.c_str() + mine.size(), nullptr, 10);
         if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
-        ownfile::remove_tree(e.path().string());
+        ownfile::remove_tree((yearFolder / name).string());
     }
 }
 
@@ -89,10 +89,12 @@ bool newdata_sync_path(const std::string& native, bool directory) {
 }
 
 bool newdata_holds_tables(const std::string& nativeFolder) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(nativeFolder, ec)) return false;
-    for (const auto& e : std::filesystem::directory_iterator(nativeFolder, ec))
-        if (e.is_regular_file(ec)) return true;
+    std::vector<std::string> names;
+    if (!ownfile::list(nativeFolder, names)) return false;
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::stat((nativeFolder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+    }
     return false;
 }
 
@@ -353,8 +355,9 @@ bool CREATENEWDBATOMIC(const OBJECT* owner, const std::string& companyFolder, co
         WorkAreas::global().closeAll();
     }
     if (ok) {
-        for (const auto& e : fs::directory_iterator(nativeTemp, ec))
-            ok = ok && newdata_sync_path(e.path().string(), false);
+        std::vector<std::string> made;
+        ok = ownfile::list(nativeTemp.string(), made);
+        for (const std::string& name : made) ok = ok && newdata_sync_path((nativeTemp / name).string(), false);
         ok = ok && newdata_sync_path(nativeTemp.string(), true);
         newdata_step("synced");
     }

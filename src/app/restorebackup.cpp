@@ -22,8 +22,8 @@
 #include "db/maintenance/dbbackup.h"
 #include "db/upgrade/dbfolderhold.h"
 #include "db/upgrade/dbversion.h"
-#include "platform/runtime/text_case.h"
 #include "platform/runtime/own_file.h"
+#include "platform/runtime/text_case.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/workarea.h"
 #include "platform/zip/ziparchive.h"
@@ -83,17 +83,32 @@ rfs::path restore_free_name(const rfs::path& parent, const std::string& prefix) 
     return {};
 }
 
+// An entry of a folder as the gate lists it (never through a link in the folder's place).
+struct RestoreEntry {
+    rfs::path at;
+    const rfs::path& path() const { return at; }
+    rfs::file_status symlink_status(std::error_code& ec) const { return rfs::symlink_status(at, ec); }
+};
+
+std::vector<RestoreEntry> restore_entries(const rfs::path& folder, std::error_code& ec) {
+    std::vector<std::string> names;
+    if (!ownfile::list(folder.string(), names)) ec = std::error_code(errno, std::generic_category());
+    std::vector<RestoreEntry> out;
+    out.reserve(names.size());
+    for (const std::string& n : names) out.push_back({folder / n});
+    return out;
+}
+
 // Removes a work folder, told to the step watch before, after its first file and after.
 void restore_remove_folder(const rfs::path& folder, const std::string& what) {
     restore_step("before:delete " + what);
-    std::error_code ec;
-    std::vector<rfs::path> entries;
-    for (const auto& e : rfs::directory_iterator(folder, ec)) entries.push_back(e.path());
+    std::vector<std::string> entries;
+    ownfile::list(folder.string(), entries);
     for (size_t i = 0; i < entries.size(); ++i) {
-        rfs::remove_all(entries[i], ec);
+        ownfile::remove_entry((folder / entries[i]).string());
         if (i == 0) restore_step("partway:delete " + what);
     }
-    rfs::remove_all(folder, ec);
+    ownfile::remove_tree(folder.string());
     restore_step("after:delete " + what);
 }
 
@@ -119,8 +134,7 @@ struct RestoreUnpackFolder {
                 return true;
             }
             // An opening elsewhere took it for a leftover just now: another one.
-            std::error_code ec;
-            rfs::remove_all(folder, ec);
+            ownfile::remove_tree(folder);
         }
         return false;
     }
@@ -138,8 +152,7 @@ struct RestoreUnpackFolder {
 struct RestoreFolderGuard {
     rfs::path path;
     ~RestoreFolderGuard() {
-        std::error_code ec;
-        if (!path.empty()) rfs::remove_all(path, ec);
+        if (!path.empty()) ownfile::remove_tree(path.string());
     }
 };
 
@@ -210,7 +223,7 @@ bool restore_copy_file(const rfs::path& from, const rfs::path& to) {
 // byte.
 bool restore_copy_checked(const rfs::path& from, const rfs::path& to) {
     std::error_code ec;
-    for (const auto& e : rfs::directory_iterator(from, ec)) {
+    for (const auto& e : restore_entries(from, ec)) {
         if (!rfs::is_regular_file(e.symlink_status(ec))) continue;
         const rfs::path target = to / e.path().filename();
         if (restore_copy_hook() && !restore_copy_hook()(e.path().filename().string())) return false;
@@ -288,7 +301,7 @@ std::string restore_identity(const rfs::path& folder) {
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
     std::vector<std::string> rows;
     std::error_code ec;
-    for (const auto& e : rfs::directory_iterator(folder, ec)) {
+    for (const auto& e : restore_entries(folder, ec)) {
         const std::string name = rt::ascii_upper(e.path().filename().string());
         const std::string ext = rt::ascii_upper(e.path().extension().string());
         if (ext != ".DU2" && ext != ".CDX" && ext != ".FPT" && ext != ".DBT") continue;
@@ -409,6 +422,12 @@ void restore_marker_remove(const rfs::path& dataFolder) {
     restore_step("after:delete marker");
 }
 
+std::string restore_bare(const std::string& native) {
+    std::string p = native;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
 bool restore_is_folder(const rfs::path& p) {
     std::error_code ec;
     return rfs::is_directory(rfs::symlink_status(p, ec));
@@ -428,6 +447,11 @@ rfs::path restore_tables_of(const rfs::path& dataFolder) {
 // folder that is not a real folder (a link, a file): nothing is done through them.
 std::vector<std::string> restore_not_plain(const rfs::path& dataFolder, bool withFolderMarker) {
     std::vector<std::string> out;
+    // The year folder itself first: a link there (into another company's data set, say)
+    // is never restored through. A folder is named with a trailing separator.
+    std::string year = dataFolder.string();
+    while (year.size() > 1 && year.back() == '/') year.pop_back();
+    if (restore_entry_there(year) && !restore_is_folder(year)) return {year + "/"};
     std::vector<rfs::path> files = {dataFolder / RESTORESWAPMARKER, restore_marker_work(dataFolder)};
     if (withFolderMarker) {
         const std::string name = kv::find_entry_nocase(dataFolder.string(), DBFOLDERMARKER);
@@ -436,7 +460,7 @@ std::vector<std::string> restore_not_plain(const rfs::path& dataFolder, bool wit
     for (const rfs::path& p : files)
         if (!ownfile::plain_or_absent(p.string())) out.push_back(p.string());
     const rfs::path tables = restore_tables_of(dataFolder);
-    if (restore_entry_there(tables) && !restore_is_folder(tables)) out.push_back(tables.string());
+    if (restore_entry_there(tables) && !restore_is_folder(tables)) out.push_back(tables.string() + "/");
     return out;
 }
 
@@ -445,7 +469,7 @@ std::vector<std::string> restore_not_plain(const rfs::path& dataFolder, bool wit
 std::vector<rfs::path> restore_work_folders(const rfs::path& dataFolder) {
     std::vector<rfs::path> out;
     std::error_code ec;
-    for (const auto& e : rfs::directory_iterator(dataFolder, ec))
+    for (const auto& e : restore_entries(dataFolder, ec))
         if (restore_is_work_folder(e.path().filename().string()) && restore_is_folder(e.path())) out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
@@ -795,15 +819,16 @@ bool restore_unpack_lock(ShareLock& lock, const std::string& lockFile) {
 // without it), each while holding its lock. Answers how many were removed.
 int restore_clean_unpacked(const rfs::path& company) {
     int removed = 0;
-    std::error_code ec;
     std::vector<rfs::path> folders, locks;
-    for (const auto& e : rfs::directory_iterator(company, ec)) {
-        const std::string name = e.path().filename().string();
+    std::vector<std::string> names;
+    ownfile::list(company.string(), names);
+    for (const std::string& name : names) {
         if (!restore_prefixed(name, kUnpackPrefix)) continue;
-        if (restore_is_folder(e.path()))
-            folders.push_back(e.path());
+        const rfs::path entry = company / name;
+        if (restore_is_folder(entry))
+            folders.push_back(entry);
         else if (name.size() > std::strlen(kLockSuffix) && name.compare(name.size() - 4, 4, kLockSuffix) == 0)
-            locks.push_back(e.path());
+            locks.push_back(entry);
     }
     for (const rfs::path& f : folders) {
         const std::string lockFile = f.string() + kLockSuffix;
@@ -825,7 +850,10 @@ int restore_clean_unpacked(const rfs::path& company) {
 
 std::string restore_not_plain_text(const std::vector<std::string>& paths) {
     std::string text;
-    for (const std::string& p : paths) text += (text.empty() ? "" : "\r\n") + OWNFILENOTPLAINTEXT(p);
+    for (const std::string& p : paths)
+        text += (text.empty() ? "" : "\r\n") +
+                (p.size() > 1 && p.back() == '/' ? ownfile::not_plain_folder_text(p.substr(0, p.size() - 1), kv::english())
+                                                 : OWNFILENOTPLAINTEXT(p));
     return text;
 }
 
@@ -939,6 +967,7 @@ bool restore_settle_told(const OBJECT* owner, const std::string& dataFolder, boo
 // One restore as it goes through its steps.
 struct RestoreRun {
     const OBJECT* owner = nullptr;
+    ownfile::HeldFolder companyHold, yearHold;  // the restore's folders, held while it runs
     std::string zip;           // the backup (system form)
     std::string location;      // the company folder (system form)
     std::string heldDataFolder;  // the open data set's folder the caller holds, else empty
@@ -966,6 +995,9 @@ struct RestoreRun {
 // data version this program can open, every table there and readable.
 bool restore_unpack(RestoreRun& r) {
     if (!VODIRMAKE(r.owner, r.location, true)) return r.fail("");
+    r.companyHold = ownfile::HeldFolder(restore_bare(native_path(r.location)));
+    if (!r.companyHold.held())
+        return r.fail(ownfile::not_plain_folder_text(restore_bare(native_path(r.location)), kv::english()));
     if (!r.temp.make(native_path(r.location)))
         return r.fail(restore_text("No temporary folder could be made in ", "Folder sementara tidak bisa dibuat di ") +
                       shown_path(r.location));
@@ -993,8 +1025,15 @@ bool restore_unpack(RestoreRun& r) {
 // it that was stopped earlier is settled.
 bool restore_take_folder(RestoreRun& r) {
     r.yearFolder = r.held() ? r.heldDataFolder : r.location + std::to_string(r.year) + "\\";
-    if (!VODIRMAKE(r.owner, r.yearFolder, true)) return r.fail("");
     r.nativeYear = native_path(r.yearFolder);
+    if (const std::vector<std::string> bad = restore_not_plain(r.nativeYear, !r.held()); !bad.empty())
+        return r.fail(restore_not_plain_text(bad));
+    if (!VODIRMAKE(r.owner, r.yearFolder, true)) return r.fail("");
+    // Held from here on: nothing of the restore is done through a link put under the
+    // year folder's name later.
+    r.yearHold = ownfile::HeldFolder(restore_bare(r.nativeYear));
+    if (!r.yearHold.held())
+        return r.fail(ownfile::not_plain_folder_text(restore_bare(r.nativeYear), kv::english()));
     if (const std::vector<std::string> bad = restore_not_plain(r.nativeYear, !r.held()); !bad.empty())
         return r.fail(restore_not_plain_text(bad));
     const std::string markerName = kv::find_entry_nocase(r.nativeYear.string(), DBFOLDERMARKER);
@@ -1016,7 +1055,7 @@ bool restore_take_folder(RestoreRun& r) {
 bool restore_confirm(RestoreRun& r) {
     bool holdsTables = false;
     std::error_code ec;
-    for (const auto& e : rfs::directory_iterator(r.tables, ec))
+    for (const auto& e : restore_entries(r.tables, ec))
         if (rt::ascii_upper(e.path().extension().string()) == ".DU2") holdsTables = true;
     if (!holdsTables) return true;
     if (!r.held()) {
@@ -1061,7 +1100,7 @@ bool restore_copy_in(RestoreRun& r) {
         r.fileMode = (st.st_mode & 0666u) | 0600u;
     const std::time_t packed = DBBACKUPZIPTIME(native_path(r.zip));
     std::error_code ec;
-    for (const auto& e : rfs::directory_iterator(r.fresh.path, ec)) {
+    for (const auto& e : restore_entries(r.fresh.path, ec)) {
         const int fd = ownfile::open(e.path().string(), O_RDONLY);
         if (fd < 0) continue;
         ::fchmod(fd, r.fileMode);
@@ -1183,7 +1222,7 @@ bool RESTORESTOPPEDSETTLE(const OBJECT* owner, const std::string& dataFolder) {
                 restore_entry_there(restore_marker_work(nativeData)) || !restore_work_folders(nativeData).empty();
     bool unpacked = false;
     if (!company.empty())
-        for (const auto& e : rfs::directory_iterator(native_path(company), ec))
+        for (const auto& e : restore_entries(native_path(company), ec))
             unpacked = unpacked || restore_prefixed(e.path().filename().string(), kUnpackPrefix);
     if (!ours && !unpacked) return true;
     if (!ours) return restore_settle_told(owner, dataFolder, false);
@@ -1279,6 +1318,6 @@ bool EXTRACTDATA(const OBJECT* owner, const std::string& zipFile, const std::str
     r.temp.remove();
     BOXINFO(owner, restore_text("Successfully...", "Berhasil..."),
             restore_text("Your data was successfully be extracted to folder: ", "Data anda telah diextract ke folder:") +
-                std::string("\r\n") + shown_path(r.location));
+                std::string("\r\n") + r.tablesShown());
     return true;
 }

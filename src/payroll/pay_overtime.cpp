@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/runtime/own_file.h"
 #include "platform/tables/workarea.h"
 #include "util/kvreg.h"
 #include "util/paths.h"
@@ -79,15 +80,16 @@ std::optional<PayIssue> OvertimeFile::NOTICE() const {
 void OvertimeFile::CLOSE() {
     if (!loaded_) return;
     const std::string log = std::filesystem::path(path_).parent_path() / "NOLKFIX.LOG";
-    std::ofstream out(log, std::ios::app);
-    if (out) {
+    if (std::FILE* out = ownfile::fopen(log, "ab")) {
         char when[32];
         const std::time_t now = std::time(nullptr);
         std::tm tm{};
         localtime_r(&now, &tm);
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &tm);
-        out << when << " " << path_ << " matched=" << matched_.size() << " duplicates=[" << ot_ids(duplicates_)
-            << "]\r\n";
+        const std::string line = std::string(when) + " " + path_ + " matched=" + std::to_string(matched_.size()) +
+                                 " duplicates=[" + ot_ids(duplicates_) + "]\r\n";
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fclose(out);
     }
     loaded_ = false;
     amounts_.clear();

@@ -1,8 +1,11 @@
 #include "util/datafiles.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/runtime/own_file.h"
 #include "util/paths.h"
 
 namespace fs = std::filesystem;
@@ -43,39 +46,24 @@ std::string native_folder(const std::string& folder) {
 }
 }  // namespace
 
+// Through the gate: a link, pipe or device standing under a data file's name is never
+// followed, copied from or written through (the upgrade then reports the file).
 bool data_file_erase(const std::string& folder, const std::string& name) {
-    if (!DBFILEEXISTS(folder, name)) return true;
-    std::error_code ec;
-    fs::remove(DBNATIVEFILE(folder, name), ec);
-    return !DBFILEEXISTS(folder, name);
+    return ownfile::remove(DBNATIVEFILE(folder, name));
 }
 
 bool data_file_rename(const std::string& folder, const std::string& from, const std::string& to) {
     if (!DBFILEEXISTS(folder, from)) return false;
-    const std::string src = DBNATIVEFILE(folder, from);
-    if (DBFILEEXISTS(folder, to)) {
-        std::error_code ec;
-        fs::remove(DBNATIVEFILE(folder, to), ec);
-        if (DBFILEEXISTS(folder, to)) return false;
-    }
-    std::error_code ec;
-    fs::rename(src, native_folder(folder) + to, ec);
-    return !ec;
+    return ownfile::rename(DBNATIVEFILE(folder, from), native_folder(folder) + to);
 }
 
 bool data_file_copy(const std::string& folder, const std::string& from, const std::string& to) {
-    std::error_code ec;
-    if (DBFILEEXISTS(folder, to)) fs::remove(DBNATIVEFILE(folder, to), ec);
-    return fs::copy_file(DBNATIVEFILE(folder, from), native_folder(folder) + to,
-                         fs::copy_options::overwrite_existing, ec) &&
-           !ec;
+    return ownfile::copy_file(DBNATIVEFILE(folder, from), native_folder(folder) + to);
 }
 
 bool erase_if_exists(const std::string& nativePath, std::string& error) {
-    std::error_code ec;
-    if (!fs::exists(nativePath, ec)) return true;
-    if (fs::remove(nativePath, ec)) return true;
-    error = ec.message();
+    if (ownfile::remove(nativePath)) return true;
+    error = std::strerror(errno);
     return false;
 }
 

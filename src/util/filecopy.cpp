@@ -1,6 +1,5 @@
 #include "util/filecopy.h"
 
-#include "platform/runtime/own_file.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,6 +19,7 @@
 
 #include "platform/gui/text_bridge.h"
 #include "platform/runtime/cp1252.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/hostinfo.h"
 #include "platform/sys/sharelock.h"
 #include "util/files.h"
@@ -311,7 +311,7 @@ bool VODIRREMOVE(const OBJECT* owner, const std::string& folder) {
     std::string bare = folder;
     while (!bare.empty() && (bare.back() == '\\' || bare.back() == '/')) bare.pop_back();
     const std::string n = native_path(bare);
-    if (::rmdir(n.c_str()) != 0) {
+    if (!ownfile::remove_folder(n)) {
         BOXERROR(owner, "[VODirRemove] Failed remove directory " + bare + " !" + CALLSTACKEX(1));
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cctype>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,8 +47,9 @@ bool DIREXIST(const std::string& path) {
     // A bare drive ("C:") is its root.
     if (p.size() == 2 && p[1] == ':') p += '\\';
     const std::string n = native_path(p);
-    struct stat st{};
-    return stat_native(n, st) && S_ISDIR(st.st_mode) && ::access(n.c_str(), X_OK) == 0;
+    // A folder, not a link to one (nor a pipe or a device under a folder's name): what
+    // would be made, read or written there is never put through a link.
+    return ownfile::is_folder(n) && ::access(n.c_str(), X_OK) == 0;
 }
 
 uint64_t VOFILESIZE(const std::string& fileMask) {
@@ -72,11 +74,9 @@ namespace {
 bool make_one_level(const std::string& level) {
     const std::string n = native_path(level);
     if (n.empty()) return false;
-    // A level that stands already is taken as it is (a share may be reached through a
-    // link); one made new takes its parent's modes.
-    struct stat st {};
-    if (::stat(n.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
-    return ownfile::make_folder(n) || errno == EEXIST;
+    // Made as a plain folder with its parent's modes, or one standing there already;
+    // anything else under the name (a link, a file, a pipe, a device) is refused.
+    return ownfile::make_folder(n);
 }
 
 // An absolute path in the system's form: a drive ("C:..."), or a native root.
@@ -85,6 +85,9 @@ bool has_root(const std::string& p) {
 }
 
 }  // namespace
+
+// How often a folder that could not be made is asked about again at most.
+constexpr int kDirMakeAsks = 5;
 
 bool VODIRMAKE(const OBJECT* owner, const std::string& path, bool retry) {
     if (!has_root(path) || path.rfind("\\\\", 0) == 0 || path.rfind("//", 0) == 0) {
@@ -111,16 +114,33 @@ bool VODIRMAKE(const OBJECT* owner, const std::string& path, bool retry) {
         if (name.empty()) continue;
         built += sep;
         built += name;
+        const bool last = rest.find_first_not_of("\\/") == std::string::npos;
         if (DIREXIST(built)) continue;
-        while (!make_one_level(built) && !DIREXIST(built)) {
-            const std::string msg =
-                "[VODirMake] Failed creating directory " + built + " !" + CALLSTACK(1);
-            if (!retry) {
+        // The levels above may be reached through a link (a share); the folder itself
+        // is a plain folder or made as one.
+        const std::string n = native_path(built);
+        if (!last) {
+            struct stat st {};
+            if (::stat(n.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        }
+        // Asked again only when the user can mend the cause outside the program (the
+        // rights, a read-only or full disk), and at most a few times; what stands under
+        // the name (a link, a file, a pipe, a device) is named once and the caller gives up.
+        for (int asked = 0;; ++asked) {
+            if (make_one_level(built) && DIREXIST(built)) break;
+            const int err = errno;
+            const bool english = kv::english();
+            const bool notPlain = !ownfile::is_folder(n) && errno == ELOOP;
+            const std::string why = notPlain ? ownfile::not_plain_folder_text(n, english)
+                                             : (english ? "The system answered: " : "Jawaban sistem: ") +
+                                                   std::string(std::strerror(err));
+            const std::string msg = "[VODirMake] Failed creating directory " + n + " !\r\n" + why;
+            const bool mendable = err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT;
+            if (!retry || notPlain || !mendable || asked >= kDirMakeAsks) {
                 BOXERROR(owner, msg);
                 return false;
             }
-            // The user can give up instead of being asked for ever.
-            if (!BOXASK(owner, "Retry ?", msg + "\r\n\r\nTry again ?", 1)) return false;
+            if (!BOXASK(owner, "Retry ?", msg + "\r\n\r\n" + (english ? "Try again ?" : "Coba lagi ?"), 1)) return false;
         }
     }
     return DIREXIST(p.empty() ? path : p);
@@ -201,11 +221,11 @@ std::vector<DirEntry> VODIR(const std::string& pathWithMask, uint32_t allowedBit
     const std::string folder = sep == std::string::npos ? std::string() : pathWithMask.substr(0, sep + 1);
     const std::string mask = sep == std::string::npos ? pathWithMask : pathWithMask.substr(sep + 1);
     std::string nfolder = folder.empty() ? std::string(".") : native_path(folder);
-    DIR* d = ::opendir(nfolder.c_str());
-    if (!d) return out;
+    std::vector<std::string> names;
+    if (!ownfile::list(nfolder, names)) return out;
+    names.insert(names.begin(), {".", ".."});  // as a folder's listing gives them
     if (nfolder.back() != '/') nfolder += '/';
-    while (dirent* de = ::readdir(d)) {
-        const std::string nname = de->d_name;
+    for (const std::string& nname : names) {
         const std::string name = cp1252::from_utf8(nname);
         if (!wildcard_match(mask.empty() ? "*" : mask, name)) continue;
         const std::string full = nfolder + nname;
@@ -232,7 +252,6 @@ std::vector<DirEntry> VODIR(const std::string& pathWithMask, uint32_t allowedBit
         }
         out.push_back(std::move(e));
     }
-    ::closedir(d);
     return out;
 }
 
@@ -407,4 +426,11 @@ std::string OWNFILEFAILTEXT(const std::string& nativePath, int err, const std::s
 
 std::string OWNFILEREFUSAL(const std::string& nativePath, const std::string& busy) {
     return OWNFILEFAILTEXT(nativePath, 0, busy);
+}
+
+std::string MISSINGFILETEXT(const std::string& path) {
+    const std::string native = native_path(path);
+    struct stat st {};
+    if (::lstat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return OWNFILENOTPLAINTEXT(native);
+    return "Missing file : " + native + " !";
 }

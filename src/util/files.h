@@ -43,6 +43,10 @@ std::string OWNFILEFAILTEXT(const std::string& nativePath, int err, const std::s
 // file, the full-disk or read-only text when it could not be made or opened for that,
 // else `busy` (another workstation holds it).
 std::string OWNFILEREFUSAL(const std::string& nativePath, const std::string& busy);
+// The refusal of a table or file that could not be opened for what stands at `path`:
+// the not-a-plain-file text when something else than a plain file stands there (a
+// device, a pipe, a link, a folder), else "Missing file : " with its native path.
+std::string MISSINGFILETEXT(const std::string& path);
 // A name read from a file of a data folder (a workstation, a user) as it may be
 // shown: control characters dropped, the ends trimmed.
 std::string OUTSIDENAME(const std::string& raw);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/runtime/cp1252.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "util/shown_path.h"
 
@@ -182,15 +183,11 @@ void set_program_folder_writable_override(int writable) { g_writable_override = 
 
 std::string find_entry_nocase(const std::string& nativeFolder, const std::string& name) {
     if (exists(join(nativeFolder, name))) return name;
-    DIR* d = ::opendir(nativeFolder.c_str());
-    if (!d) return {};
+    std::vector<std::string> names;
+    if (!ownfile::list(nativeFolder, names)) return {};
     std::vector<std::string> matches;
-    while (dirent* e = ::readdir(d)) {
-        std::string entry = e->d_name;
-        if (entry == "." || entry == "..") continue;
+    for (const std::string& entry : names)
         if (same_name_nocase(entry, name)) matches.push_back(entry);
-    }
-    ::closedir(d);
     if (matches.empty()) return {};
     std::sort(matches.begin(), matches.end());
     return matches.front();

@@ -190,18 +190,47 @@ bool NEEDEXCLUSIVE(const OBJECT* owner) {
     return false;
 }
 
+namespace {
+
+// The open data set's folders, held for as long as it is open (see ownfile::hold_folder).
+std::vector<ownfile::HeldFolder>& data_set_holds() {
+    static std::vector<ownfile::HeldFolder> holds;
+    return holds;
+}
+
+std::string bare_native(const std::string& folder) {
+    std::string native = native_path(folder);
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    return native;
+}
+
+}  // namespace
+
 bool DATAFOLDERSPLAIN(const OBJECT* owner) {
-    std::string current = DIR_CURRENT_GET();
-    if (!current.empty() && current.back() != '\\') current += '\\';
-    for (std::string folder : {DIR_CURRENT_GET(), RET_DIR_DB(), current + "DU2DB"}) {
-        std::string native = native_path(folder);
-        while (native.size() > 1 && native.back() == '/') native.pop_back();
-        if (native.empty() || ownfile::is_folder(native)) continue;
-        if (errno == ENOENT && folder != DIR_CURRENT_GET()) continue;
-        if (errno == ENOENT) return true;  // no folder at all: the opening's own checks say so
-        BOXERROR(owner, OWNFILENOTPLAINTEXT(native));
+    const std::string year = bare_native(DIR_CURRENT_GET());
+    if (year.empty() || year[0] != '/') return true;
+    const size_t slash = year.find_last_of('/');
+    const std::string company = slash == std::string::npos || slash == 0 ? std::string() : year.substr(0, slash);
+    // The company folder first (the folders above it are taken as they stand: a share may
+    // be reached through a link), then the year folder in it, then its own folders.
+    std::vector<ownfile::HeldFolder> held;
+    for (const std::string& native : {company, year, bare_native(RET_DIR_DB()), year + "/DU2DB", year + "/DU2Back",
+                                      bare_native(RET_DIR_PHOTOS())}) {
+        bool twice = native.empty() || native == "/";
+        for (const ownfile::HeldFolder& h : held) twice = twice || h.path() == native;
+        if (twice) continue;
+        ownfile::HeldFolder hold(native);
+        if (hold.held()) {
+            held.push_back(std::move(hold));
+            continue;
+        }
+        if (hold.error() == ENOENT && native != year) continue;  // made when it is needed
+        if (hold.error() == ENOENT) return true;  // no folder at all: the opening's own checks say so
+        BOXERROR(owner, ownfile::not_plain_folder_text(native, kv::english()));
         return false;
     }
+    // The folders of the data set opened before are let go only now.
+    data_set_holds() = std::move(held);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "util/zipfiles.h"
 
 #include "platform/runtime/cp1252.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/zip/ziparchive.h"
 #include "util/files.h"
@@ -214,17 +215,15 @@ std::string DATASETSAFETYBACKUP(const OBJECT* owner, const std::string& prefix, 
     std::vector<std::string> upper;
     for (const auto& n : names) upper.push_back(rt::ascii_upper(n));
     std::vector<std::string> others;
-    if (DIR* d = ::opendir(dbNative.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string nm = e->d_name;
-            if (!backup_file_kind(nm)) continue;
-            struct stat st {};
-            if (::stat((dbNative + "/" + nm).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-            bool listed = false;
-            for (const auto& u : upper) listed = listed || u == rt::ascii_upper(nm);
-            if (!listed) others.push_back(nm);
-        }
-        ::closedir(d);
+    std::vector<std::string> listing;
+    ownfile::list(dbNative, listing);
+    for (const std::string& nm : listing) {
+        if (!backup_file_kind(nm)) continue;
+        struct stat st {};
+        if (::lstat((dbNative + "/" + nm).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        bool listed = false;
+        for (const auto& u : upper) listed = listed || u == rt::ascii_upper(nm);
+        if (!listed) others.push_back(nm);
     }
     std::sort(others.begin(), others.end());
     std::vector<kvzip::Source> sources;

@@ -148,8 +148,12 @@ TEST(DirMake, FailingLevelOffersAWayOut) {
     EXPECT_FALSE(VODIRMAKE(nullptr, ro.win() + "X\\Y", false));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].kind, kv::BoxKind::Error);
-    EXPECT_EQ(rec.boxes[0].text.rfind("[VODirMake] Failed creating directory " + ro.win() + "X !", 0), 0u);
-    // With retry: two refusals answered "try again", then the user gives up.
+    // Named as the system names it, with the system's answer, and no call stack.
+    EXPECT_EQ(rec.boxes[0].text.rfind("[VODirMake] Failed creating directory " + native_path(ro.win() + "X") + " !", 0),
+              0u);
+    EXPECT_EQ(rec.boxes[0].text.find("Call"), std::string::npos);
+    // With retry (the user can mend the rights): two refusals answered "try again", then
+    // the user gives up.
     rec.clear();
     rec.answer(mb::IDYES).answer(mb::IDYES).answer(mb::IDNO);
     EXPECT_FALSE(VODIRMAKE(nullptr, ro.win() + "X\\Y", true));
@@ -161,6 +165,40 @@ TEST(DirMake, FailingLevelOffersAWayOut) {
     EXPECT_TRUE(VODIRMAKE(nullptr, ro.win() + "X\\Y", true));
     EXPECT_TRUE(rec.boxes.empty());
     EXPECT_TRUE(DIREXIST(ro.win() + "X\\Y"));
+    // Never asked without end: past a few questions the answer stands.
+    ASSERT_TRUE(ro.set_readonly(true));
+    rec.clear();
+    for (int i = 0; i < 50; ++i) rec.answer(mb::IDYES);
+    EXPECT_FALSE(VODIRMAKE(nullptr, ro.win() + "Z", true));
+    EXPECT_LE(rec.boxes.size(), 6u);
+    ASSERT_TRUE(ro.set_readonly(false));
+}
+
+TEST(DirMake, WhatIsNoPlainFolderIsNamedOnceAndNothingIsAsked) {
+    WinDir d;
+    const std::string native = d.native();
+    ::mkfifo((native + "/FIFO").c_str(), 0600);
+    ::symlink((native + "/MISSING").c_str(), (native + "/DANGLING").c_str());
+    ::mkdir((native + "/REAL").c_str(), 0700);
+    ::symlink((native + "/REAL").c_str(), (native + "/LINK").c_str());
+    d.touch("FILE", "x");
+    for (const char* name : {"FIFO", "DANGLING", "LINK", "FILE"}) {
+        SCOPED_TRACE(name);
+        kv::MsgBoxRecorder rec;
+        kv::MsgBoxRecorder::Scope use(rec);
+        for (int i = 0; i < 5; ++i) rec.answer(mb::IDYES);
+        EXPECT_FALSE(DIREXIST(d.win() + name));
+        EXPECT_FALSE(DIRMAKE_NOEXIST(nullptr, d.win() + name + "\\", true));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text.rfind("[VODirMake] Failed creating directory " + native + "/" + name + " !", 0), 0u);
+        EXPECT_TRUE(rec.boxes[0].text.find("not a plain folder") != std::string::npos ||
+                    rec.boxes[0].text.find("bukan folder biasa") != std::string::npos)
+            << rec.boxes[0].text;
+        EXPECT_EQ(rec.boxes[0].text.find("Call"), std::string::npos);
+    }
+    // Nothing was made behind the link that dangled.
+    struct stat st {};
+    EXPECT_NE(::lstat((native + "/MISSING").c_str(), &st), 0);
 }
 
 TEST(Listings, PlainFilesOnlyWithWholeSizes) {

@@ -1,5 +1,4 @@
 #include "app/sample/sample_data.h"
-#include "platform/runtime/own_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +43,7 @@
 #include "payroll/slip_tax.h"
 #include "platform/gui/waitpointer.h"
 #include "platform/gui/window.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/folders.h"
@@ -581,10 +581,12 @@ void forget_report_choice() {
     const std::filesystem::path folder(native_path(closing::MONTHCLOSEFOLDER()));
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = rt::upper(entry.path().filename().string());
+    std::vector<std::string> names;
+    ownfile::list(folder.string(), names);
+    for (const std::string& entry : names) {
+        const std::string name = rt::upper(entry);
         if (name == "GLKONTRO.DBF" || name == "GLKONTRO.CDX" || name == "GLKONTRO.FPT")
-            ownfile::remove(entry.path().string());
+            ownfile::remove((folder / entry).string());
     }
 }
 

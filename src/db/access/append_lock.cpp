@@ -70,7 +70,7 @@ bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry) {
             // A lock another workstation held past the bound, or no file to write:
             // said once, as the engine says it.
             why = e.message(kv::english());
-            again = !e.heldElsewhere() && !e.gateRefusal();
+            again = !e.heldElsewhere() && !e.gateRefusal() && !a->table().readOnly();
         } catch (const std::exception& e) {
             why = e.what();
         }

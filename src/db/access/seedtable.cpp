@@ -5,6 +5,7 @@
 #include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "platform/runtime/fatal.h"
+#include "util/files.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
@@ -18,7 +19,7 @@ const DBVALUE* DBRECORDGET(const DBRECORD& record, const std::string& field) {
 WorkArea* DBOPENTABLE(const std::string& folder, const std::string& file, const std::string& alias, bool shared) {
     const std::string path = DBFOLDERFILE(folder, file);
     if (!DBFILEEXISTS(folder, file)) {
-        BOXERROR(nullptr, "Missing file : " + path + " !");
+        BOXERROR(nullptr, MISSINGFILETEXT(path));
         return nullptr;
     }
     try {
@@ -36,7 +37,7 @@ WorkArea* DBOPENTABLE(const std::string& folder, const std::string& file, const 
 WorkArea& DBOPENTABLEORQUIT(const std::string& folder, const std::string& file, const std::string& alias,
                             bool shared) {
     WorkArea* a = DBOPENTABLE(folder, file, alias, shared);
-    if (a == nullptr) throw FatalError("Missing file : " + DBFOLDERFILE(folder, file) + " !");
+    if (a == nullptr) throw FatalError(MISSINGFILETEXT(DBFOLDERFILE(folder, file)));
     return *a;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "db/access/orderlayer.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
@@ -134,8 +135,8 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
     const std::string path = folder + fileName;
     const std::string indexPath = folder + without_extension(fileName) + ".CDX";
 
-    if (!VOFILE(path)) {
-        BOXERROR(nullptr, "Missing file : " + path + " !" + CALLSTACK(1));
+    if (!VOFILE(path) || !ownfile::plain_name_or_absent(native_path(path))) {
+        BOXERROR(nullptr, MISSINGFILETEXT(path));
         return false;
     }
     if (VOFILE(indexPath) && VOFILESIZE(indexPath) == 0) VOOPENFAILED(indexPath, true, "");

@@ -7,6 +7,7 @@
 
 #include "db/maintenance/dbrepair.h"
 #include "db/schema/initdb_tables.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
@@ -83,13 +84,12 @@ bool DBSETSAME(const DBSETIDENTITY& a, const DBSETIDENTITY& b) {
 
 std::vector<kvzip::Source> DBBACKUPFILES(const std::string& tablesNative) {
     std::vector<kvzip::Source> out;
-    std::error_code ec;
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(tablesNative, ec)) {
-        if (!e.is_regular_file(ec)) continue;
-        const std::string name = e.path().filename().string();
+    std::vector<std::string> listed, names;
+    ownfile::list(tablesNative, listed);
+    for (const std::string& name : listed) {
+        if (!ownfile::plain_name_or_absent(tablesNative + "/" + name)) continue;
         if (tableio::isWorkFileName(name)) continue;
-        if (rt::ascii_upper(e.path().extension().string()) == ".DU2") names.push_back(name);
+        if (rt::ascii_upper(std::filesystem::path(name).extension().string()) == ".DU2") names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
@@ -174,13 +174,15 @@ std::time_t bkp_mtime(const std::string& path) {
 
 std::time_t DBTABLESLASTCHANGE(const std::string& tablesNative) {
     std::time_t newest = 0;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(tablesNative, ec)) {
-        if (!e.is_regular_file(ec)) continue;
-        const std::string ext = rt::ascii_upper(e.path().extension().string());
+    std::vector<std::string> listed;
+    ownfile::list(tablesNative, listed);
+    for (const std::string& name : listed) {
+        const std::string path = tablesNative + "/" + name;
+        if (!ownfile::plain_name_or_absent(path)) continue;
+        const std::string ext = rt::ascii_upper(std::filesystem::path(name).extension().string());
         if (ext != ".DU2" && ext != ".FPT") continue;
-        if (tableio::isWorkFileName(e.path().filename().string())) continue;
-        newest = std::max(newest, bkp_mtime(e.path().string()));
+        if (tableio::isWorkFileName(name)) continue;
+        newest = std::max(newest, bkp_mtime(path));
     }
     return newest;
 }

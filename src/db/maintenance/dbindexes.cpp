@@ -255,13 +255,12 @@ std::string workstation_tag() {
 // lock no other build is writing one).
 void remove_old_work_files(const std::string& nativeFolder, const std::string& table) {
     const std::string head = rt::ascii_upper(table) + ".";
-    std::error_code ec;
-    std::vector<std::string> old;
-    for (const auto& e : std::filesystem::directory_iterator(nativeFolder, ec)) {
-        const std::string name = e.path().filename().string();
+    std::vector<std::string> listed, old;
+    ownfile::list(nativeFolder, listed);
+    for (const std::string& name : listed) {
         const std::string up = rt::ascii_upper(name);
         if (up.rfind(head, 0) == 0 && up.size() >= head.size() + 6 && up.compare(up.size() - 7, 7, ".IDXTMP") == 0)
-            old.push_back(e.path().string());
+            old.push_back((std::filesystem::path(nativeFolder) / name).string());
     }
     for (const std::string& path : old) ownfile::remove(path);
 }

@@ -18,9 +18,9 @@
 #include "db/schema/dbcreate.h"
 #include "db/schema/dbindex.h"
 #include "db/schema/initdb_tables.h"
+#include "platform/runtime/own_file.h"
 #include "platform/tables/workarea.h"
 #include "util/paths.h"
-#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/dbf.h"
@@ -63,16 +63,11 @@ std::string rpr_find(const std::string& folder, const std::string& name) {
     struct stat st {};
     if (::stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return exact;
     const std::string want = rpr_upper(name);
-    std::string found;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (rpr_upper(e->d_name) == want) {
-                found = folder + "/" + e->d_name;
-                break;
-            }
-        ::closedir(d);
-    }
-    return found;
+    std::vector<std::string> names;
+    ownfile::list(folder, names);
+    for (const std::string& n : names)
+        if (rpr_upper(n) == want) return folder + "/" + n;
+    return {};
 }
 
 std::string rpr_stem(const std::string& fileName) {
@@ -678,17 +673,15 @@ DBTABLEREPAIR DBTABLEREPAIRRUN(const std::string& folderNative, const std::strin
 
 std::vector<std::string> DBREPAIRTABLES(const std::string& folderNative) {
     std::vector<std::string> out;
-    if (DIR* d = ::opendir(folderNative.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            const std::string up = rpr_upper(name);
-            if (up.size() > 6 && up.compare(0, 2, "G_") == 0 && up.compare(up.size() - 4, 4, ".DU2") == 0 &&
-                !tableio::isWorkFileName(name)) {
-                struct stat st {};
-                if (::stat((folderNative + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) out.push_back(name);
-            }
+    std::vector<std::string> names;
+    ownfile::list(folderNative, names);
+    for (const std::string& name : names) {
+        const std::string up = rpr_upper(name);
+        if (up.size() > 6 && up.compare(0, 2, "G_") == 0 && up.compare(up.size() - 4, 4, ".DU2") == 0 &&
+            !tableio::isWorkFileName(name)) {
+            struct stat st {};
+            if (::stat((folderNative + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) out.push_back(name);
         }
-        ::closedir(d);
     }
     std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return rpr_upper(a) < rpr_upper(b); });
     return out;
@@ -734,9 +727,11 @@ DBREPAIRRESULT DBREPAIRFOLDER(const std::string& folderNative, const std::string
     const std::string zip = backupFolderNative + "/" + DBREPAIRZIPNAME(now);
     const kvzip::Result z = kvzip::compress_new(zip, keep, kvzip::Access::OwnerOnly);
     if (!z.ok) {
+        // A file of the table that is no plain file is named itself, not the copy.
+        const bool notPlain = z.error == "not a plain file" && !z.entry.empty();
         res.error = rpr_pick("Salinan file yang rusak tidak dapat dibuat, tidak ada yang diperbaiki: ",
                              "The copy of the damaged files could not be made, nothing was repaired: ") +
-                    zip + " (" + z.error + ")";
+                    (notPlain ? ownfile::not_plain_text(z.entry, kv::english()) : zip + " (" + z.error + ")");
         return res;
     }
     res.keptZip = zip;
@@ -789,7 +784,7 @@ bool DBREPAIRCREATETABLE(const std::string& folderNative, const std::string& fil
     const unsigned mode = rpr_dataset_mode(folderNative);
     for (const char* ext : {".DU2", ".FPT", ".CDX"})
         if (const std::string f = rpr_find(folderNative, rpr_stem(def->FILENAME()) + ext); !f.empty())
-            ::chmod(f.c_str(), mode);
+            ownfile::set_mode(f, mode);
     kvzip::sync_folder(folderNative);
     return true;
 }
@@ -834,7 +829,7 @@ bool DBREPAIRRESTORETABLE(const std::string& folderNative, const std::string& fi
         const std::string work = folderNative + "/" + f + ".~RESTORE";
         ownfile::remove(work);  // a work copy of a stopped putting back
         bool ok = ownfile::copy_file(temp + "/" + f, work);
-        if (ok) ::chmod(work.c_str(), rpr_dataset_mode(folderNative));
+        if (ok) ownfile::set_mode(work, rpr_dataset_mode(folderNative));
         if (!ok || !ownfile::rename(work, folderNative + "/" + f)) {
             ownfile::remove(work);
             for (const std::string& c : copied) ownfile::remove(folderNative + "/" + c);

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "util/globals.h"
 #include "util/paths.h"
@@ -32,8 +33,10 @@ bool FOLLOWINGYEARHASBOOKS(const std::string& dataFolder, int year) {
     const std::filesystem::path tables = std::filesystem::path(native_path(next + "DU2DB"));
     if (!std::filesystem::is_directory(tables, ec)) return false;
     // Table names are matched without regard to case, as everywhere in the data folders.
-    for (const auto& entry : std::filesystem::directory_iterator(tables, ec))
-        if (rt::upper(entry.path().filename().string()) == "G_KONTRO.DU2") return true;
+    std::vector<std::string> names;
+    ownfile::list(tables.string(), names);
+    for (const std::string& name : names)
+        if (rt::upper(name) == "G_KONTRO.DU2") return true;
     return false;
 }
 

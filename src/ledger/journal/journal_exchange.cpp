@@ -9,6 +9,7 @@
 #include "db/settings/accounts_lookup.h"
 #include "db/settings/settings_tables.h"
 #include "ledger/journal/journal_area.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf.h"
@@ -70,9 +71,8 @@ bool jx_copy_table(const std::string& name, const std::string& targetFolder) {
     const std::string folder = native_path(kvset::tables_folder());
     const std::string found = kv::find_entry_nocase(folder, name);
     if (found.empty()) return false;
-    std::error_code ec;
-    fs::copy_file(fs::path(folder) / found, fs::path(targetFolder) / name, fs::copy_options::overwrite_existing, ec);
-    return !ec;
+    // Through the gate: a link or device standing under a table's name is not packed.
+    return ownfile::copy_file((fs::path(folder) / found).string(), (fs::path(targetFolder) / name).string());
 }
 
 bool jx_empty_folder(const std::string& folder) {

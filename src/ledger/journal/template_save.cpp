@@ -64,8 +64,9 @@ std::string tp_redo_text(const TpRedo& r) {
 }
 
 bool tp_redo_read(const std::string& path, TpRedo& r) {
-    std::ifstream in(path);
-    if (!in) return false;
+    std::string text;
+    if (!ownfile::read_all(path, text, size_t(16) << 20)) return false;
+    std::istringstream in(text);
     std::string tag, value;
     while (in >> tag) {
         if (tag == "END") {

@@ -19,6 +19,7 @@
 #include "db/access/dbcommon.h"
 #include "db/access/journal_live.h"
 #include "db/access/journal_readhold.h"
+#include "platform/runtime/own_file.h"
 #include "shell/journal_readers.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/dbf.h"
@@ -444,12 +445,7 @@ private:
         p.entries.clear();
     }
     void open() {
-        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-        if (fd_ < 0) {
-            std::string name = folder_ + "~KVROWSXXXXXX";
-            fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-            if (fd_ >= 0) ::unlink(name.c_str());
-        }
+        fd_ = ownfile::open_unnamed(folder_, "~KVROWS");
         if (fd_ < 0)
             throw DbfError(folder_, "The work file of the journal copy cannot be made: " + tableio::sysText(),
                            "File kerja salinan jurnal tidak dapat dibuat: " + tableio::sysText());

@@ -21,6 +21,7 @@
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/number_text.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/fieldcodec.h"
@@ -459,15 +460,7 @@ int open_print_work_file() {
     for (const QString& folder :
          {QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), QDir::tempPath()}) {
         if (folder.isEmpty() || !QDir().mkpath(folder)) continue;
-        const QByteArray dir = QFile::encodeName(folder);
-#ifdef O_TMPFILE
-        fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-#endif
-        if (fd < 0) {
-            std::string tmpl = dir.toStdString() + "/.kvpages-XXXXXX";
-            fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-            if (fd >= 0) ::unlink(tmpl.c_str());
-        }
+        fd = ownfile::open_unnamed(QFile::encodeName(folder).toStdString(), ".kvpages-");
         if (fd >= 0) return fd;
     }
     return -1;

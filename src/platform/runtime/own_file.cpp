@@ -1,5 +1,6 @@
 #include "platform/runtime/own_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -7,11 +8,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <ctime>
 
 namespace ownfile {
 
@@ -30,7 +31,283 @@ std::string parent_of(const std::string& path) {
 // O_NOFOLLOW), a folder, a pipe without a reader, a second hard link.
 bool not_plain_errno(int err) { return err == ELOOP || err == EISDIR || err == ENXIO || err == EMLINK; }
 
+// The held folders: each opened once as a folder without following a link (O_PATH),
+// known by its path. Every operation of the gate on a path below one is done relative
+// to descriptors: from the deepest held folder above it, each folder on the way opened
+// without following a link, so no part of the path is ever looked up through a link.
+struct Hold {
+    std::string path;
+    int fd = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    int count = 0;
+};
+
+std::mutex holdsMutex;
+std::vector<Hold> holds;             // under holdsMutex
+std::atomic<int> holdsInUse{0};      // how many: none makes every path a plain look-up
+
+// The path without doubled separators, "." parts and a trailing separator.
+std::string clean(const std::string& path) {
+    std::string out;
+    out.reserve(path.size());
+    for (size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        if (c == '/' && !out.empty() && out.back() == '/') continue;
+        if (c == '.' && (out.empty() || out.back() == '/') && (i + 1 == path.size() || path[i + 1] == '/') &&
+            !out.empty()) {
+            ++i;  // "/./": the separator after it goes too
+            continue;
+        }
+        out += c;
+    }
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+bool below(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           (folder == "/" || path[folder.size()] == '/');
+}
+
+int not_folder_errno(int err) { return (err == ENOTDIR || err == ELOOP) ? ELOOP : err; }
+
+// Opens `name` in `dir` as a folder, never through a link (O_PATH: a pipe or device
+// never blocks it); -1 with errno ELOOP when something else stands there.
+int open_path_folder(int dir, const char* name) {
+    const int fd = ::openat(dir, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) errno = not_folder_errno(errno);
+    return fd;
+}
+
+// Where a path's last part lies: its folder's descriptor (AT_FDCWD when no held folder
+// is above it) and its name there. `self`: a held folder's own path is that folder
+// ("."); otherwise it is a name in the folder above.
+class At {
+public:
+    At(const std::string& path, bool self) { resolve(path, self); }
+    ~At() {
+        if (owned_ >= 0) ::close(owned_);
+    }
+    At(const At&) = delete;
+    At& operator=(const At&) = delete;
+    bool ok() const { return err_ == 0; }
+    int err() const { return err_; }
+    int dir() const { return dir_; }
+    const char* name() const { return name_.c_str(); }
+    bool held() const { return owned_ >= 0; }
+    // Fails the caller with the walk's errno.
+    bool fail() const {
+        errno = err_;
+        return false;
+    }
+
+private:
+    void resolve(const std::string& path, bool self) {
+        if (holdsInUse.load(std::memory_order_acquire) == 0 || path.empty() || path[0] != '/') {
+            name_ = path;
+            return;
+        }
+        const std::string p = clean(path);
+        std::string rest;
+        {
+            std::lock_guard<std::mutex> lock(holdsMutex);
+            Hold* best = nullptr;
+            for (Hold& h : holds)
+                if ((below(p, h.path) || (self && p == h.path)) && (!best || h.path.size() > best->path.size()))
+                    best = &h;
+            if (!best) {
+                name_ = path;
+                return;
+            }
+            if (const int e = check_hold(*best)) {
+                err_ = e;
+                name_ = path;
+                return;
+            }
+            owned_ = ::fcntl(best->fd, F_DUPFD_CLOEXEC, 0);
+            if (owned_ < 0) {
+                err_ = errno;
+                return;
+            }
+            rest = p.size() > best->path.size() ? p.substr(best->path == "/" ? 1 : best->path.size() + 1) : ".";
+        }
+        dir_ = owned_;
+        size_t from = 0;
+        for (;;) {
+            const size_t slash = rest.find('/', from);
+            if (slash == std::string::npos) break;
+            const std::string part = rest.substr(from, slash - from);
+            from = slash + 1;
+            if (part == "..") {
+                err_ = ELOOP;  // never out of a held folder by name
+                return;
+            }
+            const int next = open_path_folder(owned_, part.c_str());
+            if (next < 0) {
+                err_ = errno;
+                return;
+            }
+            ::close(owned_);
+            owned_ = dir_ = next;
+        }
+        name_ = rest.substr(from);
+        if (name_ == "..") err_ = ELOOP;
+    }
+
+    // A held folder is the one its name stands for, or a plain folder made under that
+    // name since (the old one removed, or moved by the program itself): then the new one
+    // is held. A link, a file or a device under the name refuses everything below it.
+    static int check_hold(Hold& h) {
+        Hold* up = nullptr;
+        for (Hold& o : holds)
+            if (below(h.path, o.path) && (!up || o.path.size() > up->path.size())) up = &o;
+        int parent = AT_FDCWD, walked = -1;
+        std::string name = h.path;
+        if (up) {
+            if (const int e = check_hold(*up)) return e;
+            parent = up->fd;
+            const std::string rest = h.path.substr(up->path == "/" ? 1 : up->path.size() + 1);
+            size_t from = 0;
+            for (size_t slash; (slash = rest.find('/', from)) != std::string::npos; from = slash + 1) {
+                const int next = open_path_folder(parent, rest.substr(from, slash - from).c_str());
+                if (walked >= 0) ::close(walked);
+                if (next < 0) return errno;
+                parent = walked = next;
+            }
+            name = rest.substr(from);
+        }
+        struct Closer {
+            int fd;
+            ~Closer() {
+                if (fd >= 0) ::close(fd);
+            }
+        } closer{walked};
+        struct stat st {};
+        if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+        if (!S_ISDIR(st.st_mode)) return ELOOP;
+        if (h.fd >= 0 && st.st_dev == h.dev && st.st_ino == h.ino) return 0;
+        const int fd = open_path_folder(parent, name.c_str());
+        if (fd < 0) return errno;
+        struct stat now {};
+        if (::fstat(fd, &now) != 0 || !S_ISDIR(now.st_mode)) {
+            ::close(fd);
+            return ELOOP;
+        }
+        if (h.fd >= 0) ::close(h.fd);
+        h.fd = fd;
+        h.dev = now.st_dev;
+        h.ino = now.st_ino;
+        return 0;
+    }
+
+    int dir_ = AT_FDCWD;
+    int owned_ = -1;
+    int err_ = 0;
+    std::string name_;
+};
+
+int stat_at(const At& a, struct stat& st) { return ::fstatat(a.dir(), a.name(), &st, AT_SYMLINK_NOFOLLOW); }
+
+// The rename of a name checked by the caller, relative to both folders' descriptors.
+bool rename_at(const At& x, const At& y, const std::string& to) {
+    if (const int e = planted_failure("rename", to)) {
+        errno = e;
+        return false;
+    }
+    return ::renameat(x.dir(), x.name(), y.dir(), y.name()) == 0;
+}
+
 }  // namespace
+
+int hold_folder(const std::string& native_path) {
+    if (native_path.empty() || native_path[0] != '/') return EINVAL;
+    const std::string p = clean(native_path);
+    int fd;
+    {
+        At a(p, false);
+        if (!a.ok()) return a.err();
+        fd = open_path_folder(a.dir(), a.name());
+        if (fd < 0) return errno;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return ELOOP;
+    }
+    std::lock_guard<std::mutex> lock(holdsMutex);
+    for (Hold& h : holds)
+        if (h.path == p) {
+            ++h.count;
+            if (h.fd >= 0) ::close(h.fd);
+            h.fd = fd;
+            h.dev = st.st_dev;
+            h.ino = st.st_ino;
+            return 0;
+        }
+    holds.push_back({p, fd, st.st_dev, st.st_ino, 1});
+    holdsInUse.store(int(holds.size()), std::memory_order_release);
+    return 0;
+}
+
+void release_folder(const std::string& native_path) {
+    const std::string p = clean(native_path);
+    std::lock_guard<std::mutex> lock(holdsMutex);
+    for (size_t i = 0; i < holds.size(); ++i)
+        if (holds[i].path == p && --holds[i].count <= 0) {
+            if (holds[i].fd >= 0) ::close(holds[i].fd);
+            holds.erase(holds.begin() + long(i));
+            break;
+        }
+    holdsInUse.store(int(holds.size()), std::memory_order_release);
+}
+
+bool is_held(const std::string& native_path) {
+    const std::string p = clean(native_path);
+    std::lock_guard<std::mutex> lock(holdsMutex);
+    for (const Hold& h : holds)
+        if (h.path == p) return true;
+    return false;
+}
+
+PathThrough::PathThrough(const std::string& native_path) : path_(native_path) {
+    At a(native_path, false);
+    if (!a.ok()) {
+        error_ = not_folder_errno(a.err());
+        return;
+    }
+    if (!a.held()) return;
+    fd_ = ::fcntl(a.dir(), F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) {
+        error_ = errno;
+        return;
+    }
+    path_ = "/proc/self/fd/" + std::to_string(fd_) + "/" + a.name();
+}
+
+PathThrough::~PathThrough() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+HeldFolder::HeldFolder(const std::string& native_path) : path_(native_path) {
+    error_ = hold_folder(native_path);
+}
+
+HeldFolder::~HeldFolder() {
+    if (error_ == 0 && !path_.empty()) release_folder(path_);
+}
+
+HeldFolder::HeldFolder(HeldFolder&& o) noexcept : path_(std::move(o.path_)), error_(o.error_) { o.path_.clear(); }
+
+HeldFolder& HeldFolder::operator=(HeldFolder&& o) noexcept {
+    if (this != &o) {
+        if (error_ == 0 && !path_.empty()) release_folder(path_);
+        path_ = std::move(o.path_);
+        error_ = o.error_;
+        o.path_.clear();
+    }
+    return *this;
+}
 
 void set_fail_watch(FailWatch watch) { failWatch.store(watch); }
 
@@ -41,13 +318,15 @@ int planted_failure(const char* what, const std::string& native_path) {
 
 unsigned file_mode(const std::string& folder) {
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0600;
+    At a(folder, true);
+    if (!a.ok() || ::fstatat(a.dir(), a.name(), &st, 0) != 0 || !S_ISDIR(st.st_mode)) return 0600;
     return (unsigned(st.st_mode) & 0666u & ~0002u) | 0600u;
 }
 
 unsigned folder_mode(const std::string& parent) {
     struct stat st {};
-    if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0700;
+    At a(parent, true);
+    if (!a.ok() || ::fstatat(a.dir(), a.name(), &st, 0) != 0 || !S_ISDIR(st.st_mode)) return 0700;
     return (unsigned(st.st_mode) & 02775u) | 0700u;
 }
 
@@ -56,6 +335,11 @@ int open(const std::string& native_path, int flags, unsigned mode) {
     // it is known to be a plain file of one link.
     const int base = (flags & ~(O_CREAT | O_EXCL | O_TRUNC)) | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
     const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+    At a(native_path, false);
+    if (!a.ok()) {
+        errno = not_plain_errno(a.err()) || a.err() == ENOTDIR ? ELOOP : a.err();
+        return -1;
+    }
     bool made = false;
     int fd = -1;
     if ((flags & O_CREAT) != 0 && (flags & O_EXCL) != 0) {
@@ -63,23 +347,24 @@ int open(const std::string& native_path, int flags, unsigned mode) {
             errno = e;
             return -1;
         }
-        fd = ::open(native_path.c_str(), base | O_CREAT | O_EXCL, 0600);
+        fd = ::openat(a.dir(), a.name(), base | O_CREAT | O_EXCL, 0600);
         made = fd >= 0;
         // Made new over whatever stands there: a link there (dangling or not) is refused
         // as such, not taken for a plain file of that name.
         if (fd < 0 && errno == EEXIST) {
-            errno = plain_or_absent(native_path) ? EEXIST : ELOOP;
+            struct stat st {};
+            errno = (stat_at(a, st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) ? EEXIST : ELOOP;
             return -1;
         }
     } else if ((flags & O_CREAT) != 0) {
         for (int tries = 0; tries < 3; ++tries) {
-            fd = ::open(native_path.c_str(), base);
+            fd = ::openat(a.dir(), a.name(), base);
             if (fd >= 0 || errno != ENOENT) break;
             if (const int e = planted_failure("create", native_path)) {
                 errno = e;
                 return -1;
             }
-            fd = ::open(native_path.c_str(), base | O_CREAT | O_EXCL, 0600);
+            fd = ::openat(a.dir(), a.name(), base | O_CREAT | O_EXCL, 0600);
             if (fd >= 0) {
                 made = true;
                 break;
@@ -87,7 +372,7 @@ int open(const std::string& native_path, int flags, unsigned mode) {
             if (errno != EEXIST) break;  // made by another at the same moment: open that one
         }
     } else {
-        fd = ::open(native_path.c_str(), base);
+        fd = ::openat(a.dir(), a.name(), base);
     }
     if (fd < 0) {
         if (not_plain_errno(errno)) errno = ELOOP;
@@ -173,29 +458,83 @@ bool read_all(const std::string& native_path, std::string& out, size_t limit) {
 bool refused(int err) { return err == ELOOP; }
 
 bool plain_or_absent(const std::string& native_path) {
+    At a(native_path, false);
+    if (!a.ok()) return a.err() == ENOENT;
     struct stat st {};
-    if (::lstat(native_path.c_str(), &st) != 0) return errno == ENOENT;
+    if (stat_at(a, st) != 0) return errno == ENOENT;
     return S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 
 bool plain_name_or_absent(const std::string& native_path) {
+    At a(native_path, false);
+    if (!a.ok()) return a.err() == ENOENT;
     struct stat st {};
-    if (::lstat(native_path.c_str(), &st) != 0) return errno == ENOENT;
+    if (stat_at(a, st) != 0) return errno == ENOENT;
     return S_ISREG(st.st_mode);
 }
 
 bool is_folder(const std::string& native_path) {
+    At a(native_path, true);
+    if (!a.ok()) {
+        errno = a.err() == ENOENT ? ENOENT : ELOOP;
+        return false;
+    }
     struct stat st {};
-    if (::lstat(native_path.c_str(), &st) != 0) return false;
+    if (stat_at(a, st) != 0) return false;
     if (S_ISDIR(st.st_mode)) return true;
     errno = ELOOP;
     return false;
 }
 
 int open_folder(const std::string& native_path) {
-    const int fd = ::open(native_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0 && (errno == ENOTDIR || errno == ELOOP)) errno = ELOOP;
+    At a(native_path, true);
+    if (!a.ok()) {
+        errno = not_folder_errno(a.err());
+        return -1;
+    }
+    const int fd = ::openat(a.dir(), a.name(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) errno = not_folder_errno(errno);
     return fd;
+}
+
+bool list(const std::string& native_folder, std::vector<std::string>& names) {
+    names.clear();
+    const int fd = open_folder(native_folder);
+    if (fd < 0) return false;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+        return false;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        names.emplace_back(n);
+    }
+    ::closedir(d);
+    return true;
+}
+
+bool set_mode(const std::string& native_path, unsigned mode) {
+    At a(native_path, false);
+    if (!a.ok()) return a.fail();
+    const int fd = ::openat(a.dir(), a.name(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = ELOOP;
+        return false;
+    }
+    // The descriptor names the file itself: its modes change, never a link's target's.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const bool ok = ::chmod(self.c_str(), mode & 07777u) == 0;
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return ok;
 }
 
 bool make_folder(const std::string& native_path, unsigned mode) {
@@ -203,11 +542,16 @@ bool make_folder(const std::string& native_path, unsigned mode) {
         errno = e;
         return false;
     }
-    if (::mkdir(native_path.c_str(), 0700) != 0) {
+    At a(native_path, false);
+    if (!a.ok()) return a.fail();
+    if (::mkdirat(a.dir(), a.name(), 0700) != 0) {
         if (errno != EEXIST) return false;
-        return is_folder(native_path);
+        struct stat st {};
+        if (stat_at(a, st) == 0 && S_ISDIR(st.st_mode)) return true;
+        errno = ELOOP;
+        return false;
     }
-    const int fd = open_folder(native_path);
+    const int fd = ::openat(a.dir(), a.name(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     (void)::fchmod(fd, ((mode & 0777u) | 02000u) & folder_mode(parent_of(native_path)));
     ::close(fd);
@@ -219,7 +563,7 @@ bool make_folders(const std::string& native_path, unsigned mode) {
     if (is_folder(native_path)) return true;
     if (errno != ENOENT) return false;  // a link, a file or a device under the name itself
     // The folders above that stand already are taken as they are (a share may be reached
-    // through a link); those missing are made.
+    // through a link, above the held folders); those missing are made.
     const std::string parent = parent_of(native_path);
     struct stat st {};
     if (parent != native_path && ::stat(parent.c_str(), &st) != 0 && !make_folders(parent, mode)) return false;
@@ -227,12 +571,16 @@ bool make_folders(const std::string& native_path, unsigned mode) {
 }
 
 bool exchange_folders(const std::string& a, const std::string& b) {
-    if (!is_folder(a) || !is_folder(b)) {
-        if (errno == ENOENT) return false;
+    At x(a, false), y(b, false);
+    if (!x.ok()) return x.fail();
+    if (!y.ok()) return y.fail();
+    struct stat sa {}, sb {};
+    if (stat_at(x, sa) != 0 || stat_at(y, sb) != 0) return false;
+    if (!S_ISDIR(sa.st_mode) || !S_ISDIR(sb.st_mode)) {
         errno = ELOOP;
         return false;
     }
-    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+    return ::renameat2(x.dir(), x.name(), y.dir(), y.name(), RENAME_EXCHANGE) == 0;
 }
 
 bool copy_file(const std::string& from, const std::string& to) {
@@ -279,14 +627,17 @@ bool copy_file(const std::string& from, const std::string& to) {
 }
 
 bool rename(const std::string& from, const std::string& to, bool folders) {
+    At x(from, false), y(to, false);
+    if (!x.ok()) return x.fail();
+    if (!y.ok()) return y.fail();
     struct stat a {};
-    if (::lstat(from.c_str(), &a) != 0) return false;
+    if (stat_at(x, a) != 0) return false;
     // A name moves, or gives way, without anything written through it: a plain file with
     // a second link may be renamed and renamed over (only a name moves).
     const bool fromOk = S_ISREG(a.st_mode) || (folders && S_ISDIR(a.st_mode));
     struct stat b {};
     bool toOk = true;
-    if (::lstat(to.c_str(), &b) == 0)
+    if (stat_at(y, b) == 0)
         toOk = S_ISREG(b.st_mode) ? S_ISREG(a.st_mode) : (S_ISDIR(b.st_mode) && S_ISDIR(a.st_mode));
     else if (errno != ENOENT)
         return false;
@@ -294,31 +645,132 @@ bool rename(const std::string& from, const std::string& to, bool folders) {
         errno = ELOOP;
         return false;
     }
-    if (const int e = planted_failure("rename", to)) {
+    return rename_at(x, y, to);
+}
+
+bool replace_name(const std::string& from, const std::string& to) {
+    At x(from, false), y(to, false);
+    if (!x.ok()) return x.fail();
+    if (!y.ok()) return y.fail();
+    struct stat a {}, b {};
+    if (stat_at(x, a) != 0) return false;
+    if (!S_ISREG(a.st_mode) || (stat_at(y, b) == 0 && S_ISDIR(b.st_mode))) {
+        errno = ELOOP;
+        return false;
+    }
+    return rename_at(x, y, to);
+}
+
+int open_unnamed(const std::string& folder, const char* prefix) {
+    const std::string dir = folder.empty() ? std::string(".") : folder;
+    if (const int e = planted_failure("create", dir)) {
+        errno = e;
+        return -1;
+    }
+    At a(dir, true);
+    if (!a.ok()) {
+        errno = not_folder_errno(a.err());
+        return -1;
+    }
+    int fd = ::openat(a.dir(), a.name(), O_TMPFILE | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        errno = not_folder_errno(errno);
+        return -1;
+    }
+    // A file system without nameless files: a named one, made new and removed at once,
+    // in the folder reached through its own descriptor.
+    const int dfd = ::openat(a.dir(), a.name(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dfd < 0) {
+        errno = not_folder_errno(errno);
+        return -1;
+    }
+    std::string tmpl = "/proc/self/fd/" + std::to_string(dfd) + "/" + prefix + "XXXXXX";
+    fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(tmpl.c_str());  // the file lives while the descriptor does
+    const int e = errno;
+    ::close(dfd);
+    errno = e;
+    return fd;
+}
+
+bool link_new(const std::string& from, const std::string& to) {
+    At x(from, false), y(to, false);
+    if (!x.ok()) return x.fail();
+    if (!y.ok()) return y.fail();
+    struct stat a {};
+    if (stat_at(x, a) != 0) return false;
+    if (!S_ISREG(a.st_mode)) {
+        errno = ELOOP;
+        return false;
+    }
+    if (const int e = planted_failure("create", to)) {
         errno = e;
         return false;
     }
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return ::linkat(x.dir(), x.name(), y.dir(), y.name(), 0) == 0;
+}
+
+std::string make_temp_folder(const std::string& parent, const std::string& prefix) {
+    if (const int e = planted_failure("create", parent)) {
+        errno = e;
+        return {};
+    }
+    At a(parent, true);
+    if (!a.ok()) {
+        errno = not_folder_errno(a.err());
+        return {};
+    }
+    const int dfd = ::openat(a.dir(), a.name(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dfd < 0) {
+        errno = not_folder_errno(errno);
+        return {};
+    }
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::atomic<uint64_t> counter{0};
+    uint64_t seed = uint64_t(::getpid()) * 0x9E3779B97F4A7C15ull ^ uint64_t(std::time(nullptr)) ^
+                    (counter.fetch_add(1) << 20) ^ uint64_t(reinterpret_cast<uintptr_t>(&seed));
+    std::string made;
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name = prefix;
+        for (int i = 0; i < 6; ++i) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            name += letters[(seed >> 33) % (sizeof letters - 1)];
+        }
+        if (::mkdirat(dfd, name.c_str(), 0700) == 0) {
+            made = clean(parent) + "/" + name;
+            break;
+        }
+        if (errno != EEXIST) break;
+    }
+    const int e = errno;
+    ::close(dfd);
+    if (made.empty()) errno = e;
+    return made;
 }
 
 bool remove(const std::string& native_path) {
+    At a(native_path, false);
+    if (!a.ok()) return a.err() == ENOENT || a.fail();
     struct stat st {};
-    if (::lstat(native_path.c_str(), &st) != 0) return errno == ENOENT;
+    if (stat_at(a, st) != 0) return errno == ENOENT;
     if (!S_ISREG(st.st_mode)) {
         errno = ELOOP;
         return false;
     }
-    return ::unlink(native_path.c_str()) == 0 || errno == ENOENT;
+    return ::unlinkat(a.dir(), a.name(), 0) == 0 || errno == ENOENT;
 }
 
 bool remove_folder(const std::string& native_path) {
+    At a(native_path, false);
+    if (!a.ok()) return a.err() == ENOENT || a.fail();
     struct stat st {};
-    if (::lstat(native_path.c_str(), &st) != 0) return errno == ENOENT;
+    if (stat_at(a, st) != 0) return errno == ENOENT;
     if (!S_ISDIR(st.st_mode)) {
         errno = ELOOP;
         return false;
     }
-    return ::rmdir(native_path.c_str()) == 0;
+    return ::unlinkat(a.dir(), a.name(), AT_REMOVEDIR) == 0;
 }
 
 std::string not_plain_text(const std::string& nativePath, bool english) {
@@ -348,24 +800,67 @@ std::string read_only_text(const std::string& nativePath, bool english) {
                                "di sana. Tidak ada yang diubah. Mintalah hak tulis ke folder data, lalu coba lagi.";
 }
 
-bool remove_tree(const std::string& native_path) {
+std::string not_plain_folder_text(const std::string& nativePath, bool english) {
+    return english ? "The folder " + nativePath +
+                               " is not a plain folder (a link, a file or a device stands there): the program does "
+                               "not use it, and nothing was read or written through it. Put the data set's own folder "
+                               "back under that name, then try again."
+                         : "Folder " + nativePath +
+                               " bukan folder biasa (yang ada di sana sebuah link, file atau device): program tidak "
+                               "memakainya, dan tidak ada yang dibaca atau ditulis melaluinya. Kembalikan folder data "
+                               "itu sendiri ke nama tersebut, lalu coba lagi.";
+}
+
+namespace {
+
+// Removes what the folder `dir` holds under `name`, as itself: a folder with all it
+// holds (reached through descriptors only), anything else by its name.
+bool remove_at(int dir, const char* name) {
     struct stat st {};
-    if (::lstat(native_path.c_str(), &st) != 0) return errno == ENOENT;
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) return ::unlinkat(dir, name, 0) == 0 || errno == ENOENT;
+    const int fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        names.emplace_back(n);
+    }
+    bool ok = true;
+    for (const std::string& n : names) ok = remove_at(::dirfd(d), n.c_str()) && ok;
+    const int e = errno;
+    ::closedir(d);
+    if (!ok) {
+        errno = e;
+        return false;
+    }
+    return ::unlinkat(dir, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
+}  // namespace
+
+bool remove_tree(const std::string& native_path) {
+    At a(native_path, false);
+    if (!a.ok()) return a.err() == ENOENT || a.fail();
+    struct stat st {};
+    if (stat_at(a, st) != 0) return errno == ENOENT;
     if (!S_ISDIR(st.st_mode)) {
         errno = ELOOP;
         return false;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(native_path, ec);  // never follows a link inside
-    if (ec) errno = ec.value();
-    return !ec;
+    return remove_at(a.dir(), a.name());
 }
 
 bool remove_entry(const std::string& native_path) {
-    struct stat st {};
-    if (::lstat(native_path.c_str(), &st) != 0) return errno == ENOENT;
-    if (S_ISDIR(st.st_mode)) return remove_tree(native_path);
-    return ::unlink(native_path.c_str()) == 0 || errno == ENOENT;
+    At a(native_path, false);
+    if (!a.ok()) return a.err() == ENOENT || a.fail();
+    return remove_at(a.dir(), a.name());
 }
 
 Why why(int err) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The one gate for every file and folder in a data folder: the tables, indexes and
 // memos, and the program's own lock, marker, journal, stamp and work files. Anyone with
@@ -11,6 +13,65 @@
 // takes the data set's own modes: those of the folder it is made in, never wider for
 // others than read.
 namespace ownfile {
+
+// The data set's folders are held, not looked up: a folder held (the company folder,
+// the year folder, DU2DB, DU2Back, Photos, a restore's folders) is opened once as a
+// folder without following a link, and every later operation of the gate on a path
+// below it is done relative to descriptors: from the deepest held folder above the
+// path, each folder on the way opened without following a link. Before each use a held
+// folder is checked against what its name stands for: a link, a file, a pipe or a
+// device there refuses everything below it (errno ELOOP), nothing there refuses it
+// (ENOENT), another plain folder there (the old one removed or exchanged by the program
+// itself) is held in its place. So nothing outside is ever read or written because of
+// what stands under a folder's name, at the moment it was checked or any moment later.
+//
+// Holds a folder: 0, or the errno (ELOOP when no plain folder stands there, ENOENT
+// when nothing does). Holds count: each hold_folder is matched by a release_folder.
+int hold_folder(const std::string& native_path);
+void release_folder(const std::string& native_path);
+bool is_held(const std::string& native_path);
+
+// A folder held for as long as the object lives.
+class HeldFolder {
+public:
+    HeldFolder() = default;
+    explicit HeldFolder(const std::string& native_path);
+    ~HeldFolder();
+    HeldFolder(HeldFolder&& o) noexcept;
+    HeldFolder& operator=(HeldFolder&& o) noexcept;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    bool held() const { return error_ == 0 && !path_.empty(); }
+    int error() const { return error_; }  // as hold_folder answered
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    int error_ = ENOENT;
+};
+
+// A path for a library that opens files by name itself (the zip library): below a held
+// folder, the name in its folder reached through that folder's descriptor
+// ("/proc/self/fd/N/NAME"), so that nothing the library makes, renames or removes
+// beside it goes through a link; elsewhere the path as it is. Valid while the object
+// lives; error() is the errno when no plain folder stands on the way.
+class PathThrough {
+public:
+    explicit PathThrough(const std::string& native_path);
+    ~PathThrough();
+    PathThrough(const PathThrough&) = delete;
+    PathThrough& operator=(const PathThrough&) = delete;
+    const std::string& path() const { return path_; }
+    int error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+    std::string path_;
+};
+
+// The bilingual text of a folder refused because no plain folder stands there.
+std::string not_plain_folder_text(const std::string& native_path, bool english);
 
 // Opens the file (native path): `flags` as for open(2) (access, O_CREAT, O_EXCL,
 // O_TRUNC), O_NOFOLLOW, O_NOCTTY and O_CLOEXEC added; `mode` for a file made new, which
@@ -47,6 +108,12 @@ bool is_folder(const std::string& native_path);
 // Opens a folder for reading (to flush it or list it) without following a link; -1 with
 // errno ELOOP when no plain folder stands there.
 int open_folder(const std::string& native_path);
+// The names in a folder (not "." and ".."), read without following a link in its
+// place: FALSE with errno (ELOOP when no plain folder stands there).
+bool list(const std::string& native_folder, std::vector<std::string>& names);
+// Sets the modes of a plain file (never of what a link points to): FALSE, ELOOP for
+// anything else.
+bool set_mode(const std::string& native_path, unsigned mode);
 // Makes the folder with the parent's modes (folder_mode, narrowed by `mode`); TRUE also
 // when a folder stands there already. A link or file there: FALSE, errno ELOOP.
 bool make_folder(const std::string& native_path, unsigned mode = 0777);
@@ -63,6 +130,20 @@ bool copy_file(const std::string& from, const std::string& to);
 // is written through it); anything else at either name is refused untouched (FALSE,
 // errno ELOOP). Otherwise as rename(2).
 bool rename(const std::string& from, const std::string& to, bool folders = false);
+// A work file without a name in `folder` (O_TMPFILE), read and written; where the
+// folder's file system cannot make one, a file named `prefix` and six letters made new
+// and removed at once. Nothing is left behind when the process ends. -1 with errno.
+int open_unnamed(const std::string& folder, const char* prefix);
+// Renames a plain file over whatever name stands at `to` but a folder: a link there
+// goes as a name (rename(2) never writes through one). FALSE, ELOOP when `from` is no
+// plain file or a folder stands at `to`.
+bool replace_name(const std::string& from, const std::string& to);
+// Gives a plain file a second name where nothing stands (link(2)): never replaces, never
+// follows a link at either name (FALSE, EEXIST when the name is taken).
+bool link_new(const std::string& from, const std::string& to);
+// Makes a new folder of the owner alone, named `prefix` and six letters, in `parent`
+// (mkdtemp(3)); its path, or "" with errno.
+std::string make_temp_folder(const std::string& parent, const std::string& prefix);
 // Removes a plain file (a link of a plain file with a second link too: only the name
 // goes). Nothing there: TRUE. A link, folder, pipe or device: untouched, FALSE, ELOOP.
 bool remove(const std::string& native_path);

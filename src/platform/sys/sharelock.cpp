@@ -1,6 +1,5 @@
 #include "platform/sys/sharelock.h"
 
-#include "platform/runtime/own_file.h"
 
 #include <cerrno>
 #include <cctype>
@@ -8,6 +7,8 @@
 #include <strings.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/runtime/own_file.h"
 
 namespace {
 
@@ -162,11 +163,10 @@ bool file_in_use(const std::string& path) {
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const std::string stem = path.substr(slash == std::string::npos ? 0 : slash + 1);
     const std::string base = stem.substr(0, stem.size() - 4);
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return false;
+    std::vector<std::string> names;
+    if (!ownfile::list(folder, names)) return false;
     bool used = false;
-    while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
+    for (const std::string& name : names) {
         if (name.size() != base.size() + 4 || name[base.size()] != '.' || !is_table(name)) continue;
         if (::strncasecmp(name.c_str(), base.c_str(), base.size()) != 0) continue;
         if (locked_by_someone(folder + "/" + name)) {
@@ -174,6 +174,5 @@ bool file_in_use(const std::string& path) {
             break;
         }
     }
-    ::closedir(d);
     return used;
 }

@@ -1782,16 +1782,7 @@ void CdxKeySorter::writeRun(CdxKeyList& keys, CdxSortScratch* scratch) {
             // A file without a name where the folder's file system allows it, so a
             // process that dies leaves nothing behind; else a named one removed at once.
             const std::string dir = folder_.empty() ? std::string(".") : folder_;
-#ifdef O_TMPFILE
-            fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-#endif
-            if (fd_ < 0) {
-                std::string tmpl = dir;
-                if (tmpl.back() != '/') tmpl += '/';
-                tmpl += ".kvsort-XXXXXX";
-                fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
-                if (fd_ >= 0) ::unlink(tmpl.c_str());  // the file lives while the sorter holds it
-            }
+            fd_ = ownfile::open_unnamed(dir, ".kvsort-");
             if (fd_ < 0)
                 throw CdxError("cannot create a work file for sorting index keys in " + dir + ": " +
                                std::strerror(errno));
@@ -1965,16 +1956,7 @@ std::unique_ptr<CdxTagPages> CdxFile::makePages(const CdxTagDef& def, CdxKeySort
     auto out = std::unique_ptr<CdxTagPages>(new CdxTagPages);
     out->def_ = def;
     const std::string dir = keys.folder_.empty() ? std::string(".") : keys.folder_;
-#ifdef O_TMPFILE
-    out->fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-#endif
-    if (out->fd_ < 0) {
-        std::string tmpl = dir;
-        if (tmpl.back() != '/') tmpl += '/';
-        tmpl += ".kvpages-XXXXXX";
-        out->fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
-        if (out->fd_ >= 0) ::unlink(tmpl.c_str());
-    }
+    out->fd_ = ownfile::open_unnamed(dir, ".kvpages-");
     if (out->fd_ < 0)
         throw CdxError("cannot create a work file for index pages in " + dir + ": " + std::strerror(errno));
     uint64_t at = 0;

@@ -1,4 +1,5 @@
 #include "platform/tables/cdx_index.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 
 #include <dirent.h>
@@ -6,7 +7,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "platform/runtime/own_file.h"
 #include "platform/tables/dbf_error.h"
 #include "platform/tables/posix_io.h"
 #include "platform/tables/workfile.h"
@@ -55,16 +55,11 @@ std::string findNoCase(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string want = rt::ascii_upper(slash == std::string::npos ? path : path.substr(slash + 1));
-    std::string found;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (rt::ascii_upper(e->d_name) == want) {
-                found = (slash == std::string::npos ? std::string() : dir + "/") + e->d_name;
-                break;
-            }
-        ::closedir(d);
-    }
-    return found;
+    std::vector<std::string> names;
+    ownfile::list(dir, names);
+    for (const std::string& n : names)
+        if (rt::ascii_upper(n) == want) return (slash == std::string::npos ? std::string() : dir + "/") + n;
+    return {};
 }
 
 void encodeKey(const CompiledExpr& expr, CdxKeyType type, const ExprRecord& r, int keyLength, std::string& key) {

@@ -26,6 +26,7 @@
 
 #include "platform/runtime/date.h"
 #include "platform/runtime/invariant.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/wait_text.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/fpt.h"
@@ -92,17 +93,11 @@ std::string findMemoFile(const std::string& tablePath, const char* ext = ".FPT")
     if (::stat(want.c_str(), &st) == 0) return want;
     std::string folder = folderOf(tablePath);
     std::string name = rt::ascii_upper(fileOf(want));
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return {};
-    std::string found;
-    while (dirent* e = ::readdir(d)) {
-        if (rt::ascii_upper(e->d_name) == name) {
-            found = (folder == "/" ? std::string("/") : folder + "/") + e->d_name;
-            break;
-        }
-    }
-    ::closedir(d);
-    return found;
+    std::vector<std::string> names;
+    ownfile::list(folder, names);
+    for (const std::string& n : names)
+        if (rt::ascii_upper(n) == name) return (folder == "/" ? std::string("/") : folder + "/") + n;
+    return {};
 }
 
 void syncFolder(const std::string& folder) {
@@ -1542,7 +1537,7 @@ void DbfTable::rebuild(bool dropDeleted, bool emptyTable) {
                      "Tidak dapat membuat file kerja di samping file memo: " + sysText());
             FptFile::createEmpty(memoTemp, memo_->blockSize(), memo_->dbase3());
             struct stat ms {};
-            if (::stat(memo_->path().c_str(), &ms) == 0) ::chmod(memoTemp.c_str(), ms.st_mode & 07777);
+            if (::stat(memo_->path().c_str(), &ms) == 0) ownfile::set_mode(memoTemp, ms.st_mode & 07777);
         }
         // Replace: the table first, so a stop in between leaves a usable pair
         // (an emptied table beside its old memo file).

@@ -138,13 +138,10 @@ int holdWorkFile(const std::string& path) {
 
 std::vector<std::string> removeStaleWorkFiles(const std::string& folder) {
     std::map<std::string, std::vector<std::string>> groups;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (isWorkFileName(name)) groups[name.substr(0, kPrefixLength)].push_back(name);
-        }
-        ::closedir(d);
-    }
+    std::vector<std::string> listed;
+    ownfile::list(folder, listed);
+    for (const std::string& name : listed)
+        if (isWorkFileName(name)) groups[name.substr(0, kPrefixLength)].push_back(name);
     std::vector<std::string> removed;
     for (auto& [prefix, names] : groups) {
         // Each file of the group is held by this clean-up while it decides and

@@ -102,13 +102,9 @@ private:
         auto it = folders_.find(folder);
         if (it != folders_.end()) return it->second;
         Listing& names = folders_[folder];
-        if (DIR* d = ::opendir(folder.c_str())) {
-            while (dirent* e = ::readdir(d)) {
-                const std::string n = e->d_name;
-                if (n != "." && n != "..") names[upper_ascii(n)].push_back(n);
-            }
-            ::closedir(d);
-        }
+        std::vector<std::string> listed;
+        ownfile::list(folder, listed);
+        for (const std::string& n : listed) names[upper_ascii(n)].push_back(n);
         return names;
     }
     std::unordered_map<std::string, Listing> folders_;
@@ -237,7 +233,7 @@ Result compress_into(const std::string& zipNative, const std::vector<Source>& fi
     static unsigned partCounter = 0;
     const std::string temp = parent_of(zipNative) + "/." + base_of(zipNative) + ".part" + std::to_string(::getpid()) +
                              "_" + std::to_string(++partCounter);
-    ::unlink(temp.c_str());
+    ownfile::remove(temp);
     if (access == Access::OwnerOnly) {
         // Made first with the owner's bits alone: the archive libzip writes in its place
         // takes the mode of the file it replaces, so it is never readable by others.
@@ -246,13 +242,20 @@ Result compress_into(const std::string& zipNative, const std::vector<Source>& fi
         ::close(fd);
     }
     int err = 0;
-    zip_t* z = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    // The library makes and renames its own work file beside the archive: by the
+    // folder's descriptor when the folder is held.
+    const ownfile::PathThrough through(temp);
+    if (through.error() != 0) {
+        ownfile::remove(temp);
+        return fail("cannot create the archive: " + errno_text(through.error()), zipNative);
+    }
+    zip_t* z = zip_open(through.path().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, err);
         Result r = fail(std::string("cannot create the archive: ") + zip_error_strerror(&ze), zipNative);
         zip_error_fini(&ze);
-        ::unlink(temp.c_str());
+        ownfile::remove(temp);
         return r;
     }
     for (const auto& f : files) {
@@ -265,7 +268,7 @@ Result compress_into(const std::string& zipNative, const std::vector<Source>& fi
                                : ownfile::refused(e) ? std::string("not a plain file") : "cannot read: " + errno_text(e),
                             f.nativePath);
             zip_discard(z);
-            ::unlink(temp.c_str());
+            ownfile::remove(temp);
             return r;
         }
         std::string name = f.entryName;
@@ -276,7 +279,7 @@ Result compress_into(const std::string& zipNative, const std::vector<Source>& fi
             zip_source_free(src);
             Result r = fail(std::string("cannot add: ") + zip_strerror(z), f.entryName);
             zip_discard(z);
-            ::unlink(temp.c_str());
+            ownfile::remove(temp);
             return r;
         }
         // Table files are padded text: the fastest deflate level packs them nearly as
@@ -287,31 +290,31 @@ Result compress_into(const std::string& zipNative, const std::vector<Source>& fi
     if (zip_close(z) != 0) {
         Result r = fail(std::string("cannot write the archive: ") + zip_strerror(z), zipNative);
         zip_discard(z);
-        ::unlink(temp.c_str());
+        ownfile::remove(temp);
         return r;
     }
     if (progress) progress(files.size(), files.size());
-    if (access == Access::OwnerOnly && ::chmod(temp.c_str(), S_IRUSR | S_IWUSR) != 0) {
+    if (access == Access::OwnerOnly && !ownfile::set_mode(temp, S_IRUSR | S_IWUSR)) {
         const int e = errno;
-        ::unlink(temp.c_str());
+        ownfile::remove(temp);
         return fail("cannot restrict the archive to its owner: " + errno_text(e), zipNative);
     }
     if (!sync_file(temp)) {
         const int e = errno;
-        ::unlink(temp.c_str());
+        ownfile::remove(temp);
         return fail("cannot flush the archive: " + errno_text(e), zipNative);
     }
     if (!replace) {
-        if (::link(temp.c_str(), zipNative.c_str()) != 0) {
+        if (!ownfile::link_new(temp, zipNative)) {
             const int e = errno;
-            ::unlink(temp.c_str());
+            ownfile::remove(temp);
             if (e == EEXIST) return fail("archive exists", zipNative);
             return fail("cannot write the archive: " + errno_text(e), zipNative);
         }
-        ::unlink(temp.c_str());
-    } else if (::rename(temp.c_str(), zipNative.c_str()) != 0) {
+        ownfile::remove(temp);
+    } else if (!ownfile::replace_name(temp, zipNative)) {
         const int e = errno;
-        ::unlink(temp.c_str());
+        ownfile::remove(temp);
         return fail("cannot replace the archive: " + errno_text(e), zipNative);
     }
     sync_folder(parent_of(zipNative));
@@ -445,7 +448,7 @@ public:
     std::vector<Staged> files;
     void discard() {
         for (Staged& f : files) {
-            ::unlink(f.temp.c_str());
+            ownfile::remove(f.temp);
             ::close(f.fd);
         }
         files.clear();
@@ -460,7 +463,7 @@ public:
             }
         for (size_t i = 0; i < files.size(); ++i) {
             Staged& f = files[i];
-            if (::rename(f.temp.c_str(), f.target.c_str()) != 0) {
+            if (!ownfile::replace_name(f.temp, f.target)) {
                 const int e = errno;
                 files.erase(files.begin(), files.begin() + long(i));
                 return failed(disk_full(e) ? "disk full" : "cannot replace: " + errno_text(e), f.target);
@@ -540,7 +543,7 @@ Result stage_entry(zip_t* z, zip_uint64_t idx, const std::string& name, const st
     zip_fclose(zf);
     written += one.bytes;
     if (!why.empty()) {
-        ::unlink(one.temp.c_str());
+        ownfile::remove(one.temp);
         ::close(one.fd);
         return fail(why, name);
     }
@@ -602,7 +605,7 @@ Result extract_all(const std::string& zipNative, const std::string& targetNative
     // A failure takes back the folders this unpack made (those left empty).
     auto failed = [&](Result why) {
         staged.discard();
-        for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) ::rmdir(it->c_str());
+        for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) ownfile::remove_folder(*it);
         return why;
     };
     const size_t total = static_cast<size_t>(n);
@@ -695,44 +698,37 @@ std::string make_private_folder(const std::string& parentNative, const std::stri
         if (i == parentNative.size() || (parentNative[i] == '/' && i > 0)) {
             level = parentNative.substr(0, i);
             struct stat st {};
-            if (::stat(level.c_str(), &st) != 0 && ::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) {
+            if (::stat(level.c_str(), &st) != 0 && !ownfile::make_folder(level)) {
                 error = errno_text(errno);
                 return {};
             }
         }
     }
-    std::string tmpl = parentNative + "/" + prefix + "XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    // mkdtemp makes the folder with mode 0700. A parent that another copy of the
-    // program removed as empty in between is made again.
-    if (!::mkdtemp(buf.data())) {
+    // Made with mode 0700. A parent that another copy of the program removed as empty
+    // in between is made again.
+    std::string made = ownfile::make_temp_folder(parentNative, prefix);
+    if (made.empty()) {
         const int err = errno;
-        if (err != ENOENT || ::mkdir(parentNative.c_str(), 0777) != 0 || !::mkdtemp(buf.data())) {
+        if (err != ENOENT || !ownfile::make_folder(parentNative) ||
+            (made = ownfile::make_temp_folder(parentNative, prefix)).empty()) {
             error = errno_text(err == ENOENT ? errno : err);
             return {};
         }
     }
-    return std::string(buf.data());
+    return made;
 }
 
 bool remove_flat_folder(const std::string& folderNative) {
-    DIR* d = ::opendir(folderNative.c_str());
-    if (!d) return errno == ENOENT;
     std::vector<std::string> names;
-    while (dirent* e = ::readdir(d)) {
-        const std::string nm = e->d_name;
-        if (nm != "." && nm != "..") names.push_back(nm);
-    }
-    ::closedir(d);
-    for (const auto& nm : names) ::unlink((folderNative + "/" + nm).c_str());
-    return ::rmdir(folderNative.c_str()) == 0;
+    if (!ownfile::list(folderNative, names)) return errno == ENOENT;
+    for (const auto& nm : names) ownfile::remove_entry(folderNative + "/" + nm);
+    return ownfile::remove_folder(folderNative);
 }
 
 bool remove_private_folder(const std::string& folderNative) {
     if (!remove_flat_folder(folderNative)) return false;
     const size_t slash = folderNative.find_last_of('/');
-    if (slash != std::string::npos && slash > 0) ::rmdir(folderNative.substr(0, slash).c_str());  // only when empty
+    if (slash != std::string::npos && slash > 0) ownfile::remove_folder(folderNative.substr(0, slash));  // only when empty
     return true;
 }
 

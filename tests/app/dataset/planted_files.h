@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/opendataset.h"
 #include "common/child_workstation.h"
 #include "util/globals.h"
 
@@ -130,6 +131,15 @@ protected:
         run.result = code == 0;
         run.said = read_file(said);
         return run;
+    }
+
+    // A first opening, as another workstation's: it stamps the data set and makes its
+    // own files, so what the runs after it compare against is a data set as a
+    // workstation leaves it.
+    void open_once() {
+        const Run first = bounded([this] { return OPENDATASETFOLDER(nullptr, this->data, false); });
+        ASSERT_TRUE(first.ended);
+        ASSERT_TRUE(first.result) << first.said;
     }
 
     // The books: every table and memo file of the tables folder, by name, as bookView

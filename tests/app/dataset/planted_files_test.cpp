@@ -36,11 +36,7 @@ class PlantedFilesTest : public PlantedFiles<DataSetTest> {
 protected:
     void SetUp() override {
         PlantedFiles<DataSetTest>::SetUp();
-        // A first opening stamps the data set and makes its own files: what the runs
-        // below compare against is a data set as a workstation leaves it.
-        const Run first = bounded([this] { return OPENDATASETFOLDER(nullptr, data, false); });
-        ASSERT_TRUE(first.ended);
-        ASSERT_TRUE(first.result) << first.said;
+        open_once();
     }
 };
 
@@ -115,7 +111,8 @@ TEST_F(PlantedFilesTest, TheTablesFolderAndTheUseMarkerAreNeverTakenThroughALink
             SCOPED_TRACE(name + ", " + plant_name(p));
             EXPECT_TRUE(run.ended);
             EXPECT_FALSE(run.result);
-            EXPECT_NE(run.said.find("is not a plain file"), std::string::npos) << run.said;
+            EXPECT_NE(run.said.find(name == "DU2DB" ? "is not a plain folder" : "is not a plain file"), std::string::npos)
+                << run.said;
             EXPECT_NE(run.said.find(path), std::string::npos) << run.said;
             if (name != "DU2DB") {
                 EXPECT_EQ(read_file(target), targetBefore);

@@ -259,16 +259,17 @@ TEST_F(NewDataTest, EmptyAppNameWritesNoFileAndFilledTablesFolderIsRefused) {
     EXPECT_TRUE(QFile::exists(dir.filePath("KVDATA/PT Lain/2025/DU2DB/G_KONTRO.DU2")));
 }
 
-TEST_F(NewDataTest, FolderThatCannotBeMadeAsksAndNoGivesUp) {
-    // A file where the company folder should go: every try fails.
+TEST_F(NewDataTest, FolderThatCannotBeMadeIsNamedOnceWithoutAQuestion) {
+    // A file where the company folder should go: asking again would change nothing.
     QFile blocker(dir.filePath("KVDATA/PT Blok"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     NEWDATAVALUES v = values(root() + "PT Blok\\");
     rec.answer(mb::IDYES).answer(mb::IDNO);
     EXPECT_EQ(NEWDATAPROCESS(nullptr, v).check, NEWDATAFAULT::CREATE);
-    ASSERT_EQ(rec.boxes.size(), 2u);
-    EXPECT_NE(rec.boxes[1].text.find("Try again ?"), std::string::npos);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text.find("Try again ?"), std::string::npos);
+    EXPECT_NE(rec.boxes[0].text.find(native_path(root() + "PT Blok")), std::string::npos) << rec.boxes[0].text;
     EXPECT_FALSE(DATAFOLDERISEXIST(root() + "PT Blok\\"));
 }
 

@@ -141,7 +141,9 @@ TEST_F(RestoreTest, TablesLandInTheYearOfTheBackupUnderTheCompanyFolder) {
         ASSERT_TRUE(EXTRACTDATA(nullptr, "  " + zip + " ", w(typed))) << (rec.boxes.empty() ? "" : rec.boxes[0].text);
         ASSERT_EQ(rec.boxes.size(), 1u);
         EXPECT_EQ(rec.boxes[0].caption, "Successfully...");
-        EXPECT_EQ(rec.boxes[0].text, "Your data was successfully be extracted to folder: \r\n" + shown_path(company));
+        // The folder the tables went into, not the company folder above it.
+        EXPECT_EQ(rec.boxes[0].text,
+                  "Your data was successfully be extracted to folder: \r\n" + shown_path(company + y() + "\\DU2DB"));
         const std::string native = native_path(company);
         EXPECT_EQ(QDir(QString::fromStdString(native + y() + "/DU2DB")).entryList(QDir::Files).size(), files) << typed;
         EXPECT_TRUE(DATAFOLDERISEXIST(company));

@@ -103,12 +103,12 @@ TEST_F(AppendLockTest, RefusedAppendIsBoxedOnceAndRetriesAreBounded) {
     boxes_.clear();
     LANGUAGESET(1);
     EXPECT_FALSE(VOAPPEND(nullptr, false, true));
-    ASSERT_EQ(boxes_.boxes.size(), 1u);  // the retries are silent, their end said once
+    ASSERT_EQ(boxes_.boxes.size(), 1u);  // a table open read-only is not tried again
     const std::string& text = boxes_.boxes[0].text;
     EXPECT_EQ(text.rfind("Sistem gagal menambah record baru pada file G_KARINF.DU2 !\r\n", 0), 0u) << text;
     EXPECT_NE(text.find("hanya-baca"), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.size() - 15), "Tries: 10 times") << text;
-    EXPECT_EQ(pauses.size(), 9u);
+    EXPECT_EQ(text.substr(text.size() - 14), "Tries: 1 times") << text;
+    EXPECT_TRUE(pauses.empty());
     EXPECT_EQ(CURRENTAREA()->lastRec(), 0u);
 }
 

@@ -8,6 +8,7 @@
 #include "db/access/tablesets.h"
 #include "db/access/usernames.h"
 #include "db/access/workareas.h"
+#include "util/paths.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(TableSetsTest, MissingTableEndsTheProgramAfterItsMessage) {
     std::filesystem::remove(nativeFile("G_POTP04.DU2"));
     EXPECT_THROW(DBSHAREDOPEN(nullptr, true), ProgramEnd);
     ASSERT_EQ(boxes_.boxes.size(), 1u);
-    EXPECT_EQ(boxes_.boxes[0].text.rfind("Missing file : " + folder_ + "G_POTP04.DU2 !", 0), 0u);
+    EXPECT_EQ(boxes_.boxes[0].text.rfind("Missing file : " + native_path(folder_ + "G_POTP04.DU2") + " !", 0), 0u);
 }
 
 TEST_F(TableSetsTest, ControlAndExclusiveSets) {

@@ -2,9 +2,13 @@
 // closing, random aliases and the order errors.
 #include <fstream>
 
+#include <unistd.h>
+
 #include "access_fixture.h"
 #include "db/access/workareas.h"
 #include "util/errorlog.h"
+#include "util/files.h"
+#include "util/paths.h"
 #include "util/shown_path.h"
 
 namespace {
@@ -48,8 +52,17 @@ TEST_F(WorkAreasTest, MissingFileIsReportedNotFatal) {
     EXPECT_FALSE(VOOPEN("G_NONE.DU2", "G_NONE", {}, folder_, true));
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].kind, kv::BoxKind::Error);
-    EXPECT_EQ(boxes_.boxes[0].text.rfind("Missing file : " + folder_ + "G_NONE.DU2 !", 0), 0u);
+    // Named as the system names it, without a programmer's call stack.
+    EXPECT_EQ(boxes_.boxes[0].text, "Missing file : " + native_path(folder_ + "G_NONE.DU2") + " !");
     EXPECT_FALSE(ISOPENED("G_NONE"));
+    // A device under a table's name is no missing file: it is named for what it is.
+    const std::string device = native_path(folder_ + "G_DEVICE.DU2");
+    ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+    boxes_.clear();
+    EXPECT_FALSE(VOOPEN("G_DEVICE.DU2", "G_DEVICE", {}, folder_, true));
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, OWNFILENOTPLAINTEXT(device));
+    ::unlink(device.c_str());
 }
 
 TEST_F(WorkAreasTest, ExclusiveSettingTurnsSharedOpenExclusive) {

@@ -275,6 +275,21 @@ TEST_F(RepairTest, FolderRunKeepsTheDamagedFilesInAZipFirst) {
 
 // A repair stopped at any step leaves the table either as it was or repaired, and
 // a second repair finishes the job.
+// A damaged table whose index is no plain file (a pipe): nothing is repaired, and the
+// refusal names the index, not the copy it could not make.
+TEST_F(RepairTest, AnIndexThatIsNoPlainFileIsNamedAndNothingIsRepaired) {
+    makeDivisions();
+    const std::string damaged = slurp(nat("G_DIVISI.DU2")) + "torn";
+    spit(nat("G_DIVISI.DU2"), damaged);
+    fs::remove(nat("G_DIVISI.CDX"));
+    ASSERT_EQ(::mkfifo(nat("G_DIVISI.CDX").c_str(), 0600), 0);
+    const DBREPAIRRESULT res = DBREPAIRFOLDER(native_, nat("backup"), true, {}, 1709792701);
+    EXPECT_NE(res.error.find(nat("G_DIVISI.CDX")), std::string::npos) << res.error;
+    EXPECT_EQ(res.error.find("REPAIR_"), std::string::npos) << res.error;
+    EXPECT_TRUE(res.keptZip.empty());
+    EXPECT_EQ(slurp(nat("G_DIVISI.DU2")), damaged);
+}
+
 TEST_F(RepairTest, StopAtEveryStepLeavesOldOrRepaired) {
     for (const char* stopAt : {"written", "table renamed", "index removed"}) {
         SCOPED_TRACE(stopAt);

@@ -123,14 +123,16 @@ bool ye_copy_tables(const std::string& from, const std::string& to, std::string&
         why = OWNFILEFAILTEXT(to, errno, to + ": " + std::strerror(errno));
         return false;
     }
-    for (const auto& e : fs::directory_iterator(from, ec)) {
-        const std::string name = e.path().filename().string();
+    std::vector<std::string> listed;
+    if (!ownfile::list(from, listed)) ec = std::error_code(errno, std::generic_category());
+    for (const std::string& name : listed) {
         if (!ye_table_file(name)) continue;
         // Never through a link, at either end: a table that is none is refused.
+        const fs::path source = fs::path(from) / name;
         const fs::path target = fs::path(to) / name;
-        if (!ownfile::copy_file(e.path().string(), target.string())) {
+        if (!ownfile::copy_file(source.string(), target.string())) {
             const int err = errno;
-            const std::string bad = ownfile::plain_or_absent(e.path().string()) ? target.string() : e.path().string();
+            const std::string bad = ownfile::plain_or_absent(source.string()) ? target.string() : source.string();
             why = OWNFILEFAILTEXT(bad, err, name + ": " + std::strerror(err));
             return false;
         }
@@ -150,8 +152,10 @@ bool ye_clear_folder(const std::string& folder, std::string& why) {
         why = OWNFILEFAILTEXT(folder, errno, folder + ": " + std::strerror(errno));
         return false;
     }
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        const std::string p = e.path().string();
+    std::vector<std::string> listed;
+    if (!ownfile::list(folder, listed)) ec = std::error_code(errno, std::generic_category());
+    for (const std::string& name : listed) {
+        const std::string p = (fs::path(folder) / name).string();
         // Whatever stands there goes as itself (a link as a link), nothing behind it.
         if (!ownfile::remove_entry(p)) {
             why = p + ": " + std::strerror(errno);

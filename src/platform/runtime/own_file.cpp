@@ -774,6 +774,14 @@ bool remove_folder(const std::string& native_path) {
 }
 
 std::string not_plain_text(const std::string& nativePath, bool english) {
+    // Refused because a held folder on the way is no plain folder now: that folder is
+    // named, not the file below it.
+    for (std::string up = parent_of(clean(nativePath)); up.size() > 1; up = parent_of(up)) {
+        struct stat st {};
+        if (is_held(up) && ::lstat(up.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+            return not_plain_folder_text(up, english);
+        if (up.find('/') == std::string::npos) break;
+    }
     return english ? "The file " + nativePath +
                                " is not a plain file (a link, a folder or a device stands there): the program does "
                                "not use it, and nothing was changed through it. Remove it, then try again."

@@ -12,12 +12,15 @@
 #include "app/opendataset.h"
 #include "app/restorebackup.h"
 #include "db/access/workareas.h"
+#include "db/maintenance/dbindexes.h"
+#include "db/maintenance/dbrepair.h"
 #include "platform/runtime/own_file.h"
 #include "util/zipfiles.h"
 
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -173,6 +176,43 @@ TEST_F(PlantedFoldersTest, AFolderPlantedAfterTheOpeningIsNeverGoneThrough) {
                     << run.said.substr(last == std::string::npos ? 0 : last + 1, 160) << "\n";
         }
     }
+    std::cout << summary.str();
+}
+
+// The tables folder exchanged for a plant after the opening held it, then Create
+// Indexes and the repair's check of the folder: nothing read or written elsewhere, no
+// block, no crash, and the tables as they were once the folder is back.
+TEST_F(PlantedFoldersTest, CreateIndexesAndTheRepairNeverGoThroughAPlantedTablesFolder) {
+    const std::string path = nativeDb();
+    const auto booksBefore = books();
+    const std::vector<std::pair<std::string, std::function<void()>>> operations = {
+        {"Create Indexes",
+         [] {
+             WorkAreas::global().closeAll();
+             if (NEEDEXCLUSIVE(nullptr)) INDEXES_CREATE(nullptr, true, true, true);
+         }},
+        {"the repair's check", [this] { (void)DBREPAIRFOLDER(nativeDb(), nativeData() + "/DU2Back", true, {}, 0); }},
+    };
+    for (const auto& [what, operation] : operations)
+        for (FolderPlant p : kFolderPlants) {
+            const auto before = elsewhere();
+            rec.clear();
+            const Run run = bounded([&] {
+                if (!OPENDATASETFOLDER(nullptr, data, false)) return false;
+                plant(p, path, otherCompany + "/2024/DU2DB");
+                operation();
+                WorkAreas::global().closeAll();
+                unplant(path);
+                return true;
+            });
+            SCOPED_TRACE(what + ", " + folder_plant_name(p));
+            EXPECT_TRUE(run.ended) << "blocked or killed";
+            EXPECT_FALSE(run.crashed);
+            EXPECT_EQ(elsewhere(), before);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(outside + "/made-through-link")));
+            EXPECT_EQ(books(), booksBefore);
+            summary << what << ", " << folder_plant_name(p) << " at DU2DB -> " << run.said.substr(0, 140) << "\n";
+        }
     std::cout << summary.str();
 }
 

@@ -163,7 +163,8 @@ void inspect_cells(std::vector<Finding>& out, const std::string& language, QAbst
             while (trailing < text.size() && text[text.size() - 1 - trailing].isSpace()) ++trailing;
             const int need = view->itemDelegateForIndex(ix)->sizeHint(option, ix).width() -
                              QFontMetrics(view->font()).horizontalAdvance(text.right(trailing));
-            if (need <= have + 1) continue;
+            // A table paints a cell inside its column less the grid line at its right.
+            if (table ? need + (table->showGrid() ? 1 : 0) <= have : need <= have + 1) continue;
             const QString heading = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             add(out, language, view, control_name(view) + ":" + bytes(heading.isEmpty() ? QString::number(c + 1) : heading),
                 "cell-cut", "text \"" + bytes(text) + "\" " + size_text(need, have));

@@ -159,6 +159,7 @@ void _WINCARI::PLACECLEAR() {
     // another place exists.
     std::vector<QRect> fields;
     std::vector<QPointer<QWidget>> widgets;
+    std::vector<int> weights;
     for (QWidget* f : form->findChildren<QWidget*>()) {
         if (f == e || e->isAncestorOf(f) || f->isAncestorOf(e) || f->window() == w || !is_field(f)) continue;
         // (The parts of a field are the field: a grid's scroll bars, a box's button.)
@@ -167,10 +168,12 @@ void _WINCARI::PLACECLEAR() {
         if (inner) continue;
         fields.emplace_back(f->mapToGlobal(QPoint(0, 0)), f->size());
         widgets.emplace_back(f);
+        // Where nothing is free, a button is covered sooner than a field typed into.
+        weights.push_back(qobject_cast<QAbstractButton*>(f) ? 1 : 3);
     }
     const QRect at(e->mapToGlobal(QPoint(0, 0)), e->size());
     const QRect frame = form->isWindow() ? form->frameGeometry() : QRect(form->mapToGlobal(QPoint(0, 0)), form->size());
-    w->move(popup::place_clear_of(popup::Rule::Choice, at, WINDOW::work_area(), w->size(), frame, fields));
+    w->move(popup::place_clear_of(popup::Rule::Choice, at, WINDOW::work_area(), w->size(), frame, fields, weights));
     // The fields the list covers all the same: a click on one of them is the field's.
     covered_.clear();
     const QRect placed(w->pos(), w->size());

@@ -35,7 +35,7 @@ QPoint place_at_control(Rule rule, const QRect& control, const QRect& work, cons
 }
 
 QPoint place_clear_of(Rule rule, const QRect& control, const QRect& work, const QSize& size, const QRect& owner,
-                      const std::vector<QRect>& clear) {
+                      const std::vector<QRect>& clear, const std::vector<int>& weights) {
     const int w = size.width(), h = size.height();
     const int left = control.x(), right = control.x() + control.width();
     const int below = control.y() + control.height(), above = control.y() - h;
@@ -73,8 +73,11 @@ QPoint place_clear_of(Rule rule, const QRect& control, const QRect& work, const 
     for (const QPoint& p : places) {
         const QRect r(p, size);
         if (!work.contains(r)) continue;
-        int covered = r.intersects(control) ? 1 : 0;
-        for (const QRect& c : clear) covered += r.intersects(c) ? 1 : 0;
+        int heaviest = 1;
+        for (const int w : weights) heaviest = std::max(heaviest, w);
+        int covered = r.intersects(control) ? heaviest : 0;
+        for (size_t i = 0; i < clear.size(); ++i)
+            if (r.intersects(clear[i])) covered += i < weights.size() ? weights[i] : 1;
         if (covered == 0) return p;
         if (fewest < 0 || covered < fewest) {
             fewest = covered;

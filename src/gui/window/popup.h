@@ -38,9 +38,10 @@ QPoint place_at_control(Rule rule, const QRect& control, const QRect& work, cons
 // above the control at either of its ends, beside the control, beside the owner window
 // (`owner`, its frame) on the right or the left, below or above the owner, each where
 // it stands and then moved inside the work area. When every place covers some, the one
-// covering the fewest (the earlier of equals).
+// covering the least (the earlier of equals): each rectangle counts its weight
+// (`weights`, one each when not given; the control itself counts as the heaviest).
 QPoint place_clear_of(Rule rule, const QRect& control, const QRect& work, const QSize& size, const QRect& owner,
-                      const std::vector<QRect>& clear);
+                      const std::vector<QRect>& clear, const std::vector<int>& weights = {});
 
 }  // namespace popup
 

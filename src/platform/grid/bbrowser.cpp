@@ -769,6 +769,7 @@ void fit_cells(QTableView* v) {
     QStyleOptionViewItem option;
     option.initFrom(v);
     option.font = v->font();
+    const int gridLine = v->showGrid() ? 1 : 0;
     for (int c = 0; c < m->columnCount(); ++c) {
         if (v->isColumnHidden(c) || v->columnWidth(c) <= 0) continue;
         for (int r = first; r <= last; ++r) {
@@ -778,8 +779,9 @@ void fit_cells(QTableView* v) {
             const QFontMetrics fm(cellFont.isValid() ? cellFont.value<QFont>() : v->font());
             const int shape = kvgui::whole_cell_width(fm, text);
             if (shape <= 0) continue;
+            // A cell is painted inside its column less the grid line at its right edge.
             const int need = v->itemDelegateForIndex(ix)->sizeHint(option, ix).width() + shape -
-                             fm.horizontalAdvance(text);
+                             fm.horizontalAdvance(text) + gridLine;
             if (v->columnWidth(c) < need) v->setColumnWidth(c, need);
         }
     }

@@ -59,6 +59,25 @@ TEST(PopupPlacement, BelowAboveAndBothHorizontalRules) {
               QPoint(100, 120));
 }
 
+// A screen with no free place: the search list covers two buttons above its edit
+// sooner than one field typed into anywhere else; counted alike, the one field.
+TEST(PopupPlace, WhereEveryPlaceCoversSomeAButtonIsCoveredSoonerThanAField) {
+    const QRect work(0, 0, 400, 300);
+    const QRect control(100, 100, 100, 20);
+    const QSize size(100, 80);
+    const std::vector<QRect> clear = {
+        QRect(100, 30, 40, 20),  QRect(150, 30, 40, 20),  // two buttons above
+        QRect(100, 130, 100, 20),                           // the field below
+        QRect(210, 110, 50, 20), QRect(10, 110, 50, 20),   // fields beside
+        QRect(310, 110, 50, 20), QRect(100, 250, 50, 20),  // and round about
+        QRect(310, 250, 50, 20), QRect(10, 250, 50, 20),  QRect(310, 10, 50, 20), QRect(10, 10, 50, 20),
+    };
+    std::vector<int> weights(clear.size(), 3);
+    weights[0] = weights[1] = 1;
+    EXPECT_EQ(popup::place_clear_of(popup::Rule::Choice, control, work, size, work, clear, weights), QPoint(100, 20));
+    EXPECT_EQ(popup::place_clear_of(popup::Rule::Choice, control, work, size, work, clear), QPoint(100, 120));
+}
+
 // ---------------------------------------------------------------- test windows
 
 class TESTCHOICE : public _BCOMBOEDITCHOICE {

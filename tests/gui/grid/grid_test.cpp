@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 
@@ -715,6 +717,50 @@ TEST_F(GridTest, PaintingWidensAColumnThatWouldCutADateAnAmountOrACode) {
     for (const Case& c : cases) widths.push_back(v->columnWidth(c.column));
     v->grab();
     for (const Case& c : cases) EXPECT_EQ(v->columnWidth(c.column), widths[static_cast<size_t>(c.column)]);
+    delete cells;  // before its server
+}
+
+// A column as wide as its text and the delegate's margins still cuts it: the cell is
+// painted inside the column less its grid line. A code, a rate with the blanks its
+// picture leaves before it and a date, each in a column exactly that wide, widen by
+// the line and then show whole (a short currency code "IDR *" ended in "ID…").
+TEST_F(GridTest, AColumnAsWideAsItsTextLeavesRoomForTheGridLine) {
+    BARRAYSERVER rows({{"MU", 'C', 5, 0}, {"KURS", 'C', 12, 0}, {"DAY", 'C', 10, 0}});
+    rows.APPEND();
+    rows.FIELDPUT("MU", std::string("IDR *"));
+    rows.FIELDPUT("KURS", std::string("      1,0000"));
+    rows.FIELDPUT("DAY", std::string("28/12/2026"));
+    auto* cells = new _BBROWSER(win.get(), 133, QRect(10, 40, 480, 200));
+    cells->USE(&rows);
+    cells->NEWCOLUMNFIELD("", "MU", 1, 24, 1);
+    cells->NEWCOLUMNFIELD("", "KURS", 2, 24, 2);
+    cells->NEWCOLUMNFIELD("", "DAY", 1, 24, 3);
+    QTableView* v = cells->view();
+    ASSERT_TRUE(v->showGrid());
+    v->raise();
+    QAbstractItemModel* m = v->model();
+    QStyleOptionViewItem option;
+    option.initFrom(v);
+    option.font = v->font();
+    const QFontMetrics fm(v->font());
+    std::vector<int> hint;
+    for (int c = 0; c < 3; ++c) {
+        const QModelIndex ix = m->index(0, c);
+        const QString text = ix.data().toString();
+        // Exactly the text and its margins, with the widest digits for the figures.
+        hint.push_back(v->itemDelegateForIndex(ix)->sizeHint(option, ix).width() +
+                       kvgui::whole_cell_width(fm, text) - fm.horizontalAdvance(text));
+        v->setColumnWidth(c, hint.back());
+    }
+    v->grab();
+    const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+    for (int c = 0; c < 3; ++c) {
+        const QString text = m->index(0, c).data().toString();
+        // The room the text is painted in: the column less its grid line and both margins.
+        const int room = v->columnWidth(c) - 1 - 2 * margin;
+        EXPECT_GE(room, kvgui::whole_cell_width(fm, text)) << text.toStdString();
+        EXPECT_GE(v->columnWidth(c), hint[static_cast<size_t>(c)] + 1) << text.toStdString();
+    }
     delete cells;  // before its server
 }
 

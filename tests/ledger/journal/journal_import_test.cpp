@@ -10,6 +10,7 @@
 #include <csignal>
 #include <thread>
 #include <filesystem>
+#include <fstream>
 
 #include "common/child_workstation.h"
 #include "shell/menurights.h"
@@ -97,6 +98,26 @@ protected:
     std::set<uint32_t> replaced;
     uint32_t records = 0;
 };
+
+// The export's copies of the control and currency tables: an outside file standing
+// under a table's name (a link) is refused, never packed into the archive.
+TEST_F(ImportTest, TheExportPacksNoOutsideFileStandingUnderATablesName) {
+    openMarch();
+    add("JV01", 5, 3, 1500);
+    const std::string table = nativeDb("G_MAUANG.DU2"), aside = nativeDb("G_MAUANG.DU2.aside");
+    const std::string outside = dir.filePath("outside.bin").toStdString();
+    std::ofstream(outside, std::ios::binary) << "outside, not the books";
+    ASSERT_EQ(::rename(table.c_str(), aside.c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), table.c_str()), 0);
+    const std::string staging = JOURNALEXCHANGEFOLDER("EXPGL");
+    ASSERT_FALSE(staging.empty());
+    const JOURNALEXPORTRESULT ex = JOURNALEXPORTWRITE("G_JURNAL", "G_JURNEX", ctx.monthFirst, ctx.monthLast, staging);
+    EXPECT_FALSE(ex.ok);
+    EXPECT_NE(ex.message.find("G_MAUANG.DU2"), std::string::npos) << ex.message;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(staging) / "G_MAUANG.DU2"));
+    ::unlink(table.c_str());
+    ASSERT_EQ(::rename(aside.c_str(), table.c_str()), 0);
+}
 
 TEST_F(ImportTest, JournalsAreSortedAndRejectedWithTheirReasons) {
     openMarch();

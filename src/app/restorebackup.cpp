@@ -503,6 +503,7 @@ struct RestoreSettle {
     bool foreign = false;        // a marker not written for the tables in place: nothing done
     bool tablesWhole = false;    // with `foreign`: the tables in place pass their check
     std::string kept;            // the work folders kept, by name
+    std::string wholeUnnamed;    // with `tablesMissing`: whole copies the marker does not name, by name
 };
 
 // Puts `whole` in as the tables folder with the mode, whatever stands there going aside
@@ -637,9 +638,14 @@ RestoreSettle restore_settle_marked(const rfs::path& dataFolder, const RestoreMa
         }
     }
     if (what == RestoreSettled::NOTHING) {
-        if (fit == MarkerFit::MISSING)
+        if (fit == MarkerFit::MISSING) {
             out.tablesMissing = true;
-        else
+            // Copies may stand whole that are not those the marker was written for (changed,
+            // or the folder copied so that their times moved): none goes in, and the user is
+            // told which they are.
+            for (const rfs::path& f : restore_work_folders(dataFolder))
+                if (restore_whole(f)) out.wholeUnnamed += (out.wholeUnnamed.empty() ? "" : ", ") + f.filename().string();
+        } else
             out.noneWhole = true;
         return out;
     }
@@ -902,8 +908,18 @@ bool restore_settle_told(const OBJECT* owner, const std::string& dataFolder, boo
             restore_text("A restore of a backup into ", "Restore backup ke ") + tablesShown +
             restore_text(" was stopped before it ended, and its tables could not be put back",
                          " terhenti sebelum selesai, dan tabelnya tidak dapat dipasang kembali");
-        text += settled.error.empty() ? restore_text(": no whole copy of them was found.", ": tidak ada salinan yang utuh.")
-                                      : " (" + settled.error + ").";
+        if (!settled.error.empty())
+            text += " (" + settled.error + ").";
+        else if (!settled.wholeUnnamed.empty())
+            text += restore_text(": the copies in the data folder that are whole (", ": salinan di folder data yang utuh (") +
+                    settled.wholeUnnamed +
+                    restore_text(") are not the ones its marker (", ") bukan salinan yang disebut tandanya (") +
+                    RESTORESWAPMARKER +
+                    restore_text(") names: they were changed or copied since it was written. None of them was put in.",
+                                 "): salinan itu sudah diubah atau disalin sesudah tanda itu ditulis. Tidak ada yang "
+                                 "dipasang.");
+        else
+            text += restore_text(": no whole copy of them was found.", ": tidak ada salinan yang utuh.");
         text += restore_text("\r\nThe copies it left in the data folder were kept; nothing was removed.",
                              "\r\nSalinan yang ditinggalkan di folder data tetap disimpan; tidak ada yang dihapus.");
         BOXERROR(owner, text);

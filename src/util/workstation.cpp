@@ -6,6 +6,8 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <variant>
 
 #include "platform/runtime/own_file.h"
@@ -234,12 +236,37 @@ bool DATAFOLDERSPLAIN(const OBJECT* owner) {
     return true;
 }
 
+NEEDSHAREDWAIT& NEEDSHAREDWAITS() {
+    static NEEDSHAREDWAIT waits;
+    return waits;
+}
+
 bool NEEDSHARED(const OBJECT* owner) {
     if (CHECKEXCLUSIVEMODE(false)) return true;
-    BOXERROR(owner, marker_refusal(LANGUAGEGET() == 2
-                                       ? "System failed enter to Shared Mode!\r\nAnother user is opening this "
-                                         "application exclusively!"
-                                       : "System gagal memasuk Mode Shared!\r\nAda user lain yang menggunakan aplikasi "
-                                         "tersebut secara exclusive!"));
+    const bool english = LANGUAGEGET() == 2;
+    std::string busy = english ? "System failed enter to Shared Mode!\r\nAnother user is opening this "
+                                 "application exclusively!"
+                               : "System gagal memasuk Mode Shared!\r\nAda user lain yang menggunakan aplikasi "
+                                 "tersebut secara exclusive!";
+    const std::string name = kMarkerName;
+    const std::string native = native_path(name.find('\\') != std::string::npos ? name : DIR_CURRENT_GET() + name);
+    // A marker held exclusively is most often held for a moment (another opening settling
+    // the data set): waited for within the bound. One that is no plain file is refused at once.
+    if (ownfile::plain_or_absent(native)) {
+        const NEEDSHAREDWAIT waits = NEEDSHAREDWAITS();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waits.ms);
+        while (std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max(1, waits.pollMs)));
+            if (CHECKEXCLUSIVEMODE(false)) return true;
+        }
+        const std::string seconds = std::to_string((std::max(0, waits.ms) + 999) / 1000);
+        busy += english ? "\r\nWaited " + seconds +
+                              " second(s) for that exclusive use (another workstation settling, repairing or "
+                              "upgrading the data set) to end; it did not."
+                        : "\r\nSudah menunggu " + seconds +
+                              " detik sampai pemakaian exclusive tersebut (workstation lain sedang membereskan, "
+                              "memperbaiki atau meng-upgrade data) selesai, tetapi belum selesai.";
+    }
+    BOXERROR(owner, marker_refusal(busy));
     return false;
 }

@@ -26,7 +26,15 @@ bool CHECKEXCLUSIVEMODE(bool exclusive);
 bool CHECKEXCLUSIVEMODE2(bool exclusive, const std::string& path);
 bool CLOSECHECKHANDLE();
 bool NEEDEXCLUSIVE(const OBJECT* owner);
+// Shared use of the data folder. Another copy's exclusive hold (a stopped restore or a
+// stamping being settled, a repair at opening) is waited for within NEEDSHAREDWAITS();
+// FALSE after the refusal, which says how long it waited and for what.
 bool NEEDSHARED(const OBJECT* owner);
+struct NEEDSHAREDWAIT {
+    int ms = 10000;
+    int pollMs = 100;
+};
+NEEDSHAREDWAIT& NEEDSHAREDWAITS();
 // The data folder now current and its tables folder, looked at once per opening: each
 // must be a folder itself, not a link to one (nor a file or device under its name).
 // FALSE after the "not a plain file" message naming it; nothing is followed or changed.

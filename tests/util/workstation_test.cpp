@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 
 #include "common/child_workstation.h"
 
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,15 +124,53 @@ TEST_F(WorkstationTest, TwoCopiesContendForExclusiveUse) {
     EXPECT_TRUE(NEEDEXCLUSIVE(nullptr));
     EXPECT_TRUE(rec.boxes.empty());
 
-    // While this copy holds the folder exclusively, another copy is refused shared use.
+    // While this copy holds the folder exclusively, another copy is refused shared use
+    // once its wait is over, and told how long it waited and for what.
     OtherCopy third([] {
+        NEEDSHAREDWAITS() = {300, 20};
         const bool ok = NEEDSHARED(nullptr);
         const auto& b = static_cast<kv::MsgBoxRecorder&>(kv::msgbox_service()).boxes;
         return !ok && marker_hold() == MarkerHold::None && b.size() == 1 &&
                b[0].text == "System failed enter to Shared Mode!\r\nAnother user is opening this application "
-                            "exclusively!";
+                            "exclusively!\r\nWaited 1 second(s) for that exclusive use (another workstation "
+                            "settling, repairing or upgrading the data set) to end; it did not.";
     });
     EXPECT_TRUE(third.answer());
+}
+
+// Another copy that has the folder exclusively for a moment (an opening settling the data
+// set) is waited for: shared use follows once it lets go, with no message, in both
+// languages; a marker that is no plain file is refused at once, never waited for.
+TEST_F(WorkstationTest, SharedUseWaitsForAnExclusiveHoldThatEndsWithinTheBound) {
+    NEEDSHAREDWAITS() = {120000, 10};
+    for (const int language : {1, 2}) {
+        SCOPED_TRACE(language);
+        LANGUAGESET(language);
+        childws::ChildWorkstation settling;
+        ASSERT_TRUE(settling.start([](childws::ChildLink& link) {
+            const bool held = CHECKEXCLUSIVEMODE(true);
+            link.say(held ? 'y' : 'n');
+            ::usleep(300 * 1000);  // settles, then ends: its hold goes with it
+            return 0;
+        }));
+        ASSERT_EQ(settling.hear(), 'y');
+        rec.clear();
+        EXPECT_TRUE(NEEDSHARED(nullptr));
+        EXPECT_EQ(marker_hold(), MarkerHold::Shared);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
+        EXPECT_EQ(settling.wait(), 0);
+        CLOSECHECKHANDLE();
+    }
+    LANGUAGESET(2);
+    ASSERT_EQ(std::remove(marker().c_str()), 0);
+    ASSERT_EQ(::mkdir(marker().c_str(), 0700), 0);
+    rec.clear();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(NEEDSHARED(nullptr));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));  // not the two minutes' bound
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text.find("Waited"), std::string::npos) << rec.boxes[0].text;
+    NEEDSHAREDWAITS() = {};
 }
 
 TEST_F(WorkstationTest, RefusalListsEveryUserLoggedInElsewhere) {

@@ -1260,6 +1260,48 @@ TEST_F(RestoreStopTest, AMarkerNamingACopyOfOtherTablesReplacesAndRemovesNothing
     }
 }
 
+// A restore stopped with its tables aside, and then its year folder copied as a whole
+// (`cp -r`: every time moves): the marker names neither copy any more, so none goes
+// in, and the user is told which copies stand whole rather than that none does.
+TEST_F(RestoreStopTest, AMissingTablesFolderWhoseCopiesWereCopiedNamesTheWholeCopies) {
+    const std::string year = dir.filePath(QString::fromStdString("KVDATA/Henti/" + y())).toStdString();
+    const std::vector<std::string> steps = stepsOfARun(false);
+    const size_t afterAside = size_t(std::find(steps.begin(), steps.end(), "after:tables aside") - steps.begin()) + 1;
+    resetCompany();
+    ASSERT_TRUE(killedAt(afterAside, false));
+    ASSERT_FALSE(std::filesystem::exists(tables));
+    std::filesystem::copy(year, year + ".cp", std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(year);
+    std::filesystem::rename(year + ".cp", year);
+    // The copy's files are new: push their times on so that they differ from the originals'.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(year))
+        if (e.is_regular_file()) {
+            const struct timespec times[2] = {{0, UTIME_NOW}, {1234567890, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, e.path().c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        }
+    QStringList before = leftovers();
+    before.sort();
+    ASSERT_EQ(before.filter("~DU2DB-").size(), 2) << before.join(" ").toStdString();
+    for (const int language : {1, 2}) {
+        SCOPED_TRACE(language);
+        LANGUAGESET(language);
+        rec.clear();
+        EXPECT_FALSE(RESTORESTOPPEDSETTLE(nullptr, w("KVDATA\\Henti\\" + y())));
+        ASSERT_EQ(rec.boxes.size(), 1u) << testing::PrintToString(boxTexts());
+        const std::string& text = rec.boxes[0].text;
+        for (const QString& copy : before.filter("~DU2DB-"))
+            EXPECT_NE(text.find(copy.toStdString()), std::string::npos) << text;
+        EXPECT_EQ(text.find(language == 2 ? "no whole copy" : "tidak ada salinan yang utuh"), std::string::npos) << text;
+        EXPECT_NE(text.find(language == 2 ? "None of them was put in" : "Tidak ada yang dipasang"), std::string::npos) << text;
+        QStringList after = leftovers();
+        after.sort();
+        EXPECT_EQ(after.filter("~DU2DB-"), before.filter("~DU2DB-"));
+        EXPECT_TRUE(std::filesystem::exists(year + "/" + RESTORESWAPMARKER));
+        EXPECT_FALSE(std::filesystem::exists(tables));
+    }
+    LANGUAGESET(2);
+}
+
 // The mode a marker records is never wider than the data set's own: the copy it puts
 // in as the tables folder takes at most the data folder's mode.
 TEST_F(RestoreStopTest, AMarkersModeNeverWidensTheDataSetsModes) {

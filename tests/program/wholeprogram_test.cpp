@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -63,6 +64,7 @@
 #include "app/newdata.h"
 #include "app/windatabaru.h"
 #include "app/winsistemkonfigurasi.h"
+#include "ledger/accounts/winperkiraan.h"
 #include "app/sampledata.h"
 #include "shell/shellwindow.h"
 #include "shell/startmenu.h"
@@ -579,6 +581,10 @@ private:
                 }
             }
             popupKeys_.clear();
+            if (guard && list == "WINPERKIRAAN") {
+                focus_window();
+                open_chart_form_of_group(outer, 4);
+            }
         }
         if (!guard) return;
         QAbstractItemView* v = list_view(outer);
@@ -701,6 +707,58 @@ private:
         }
     }
 
+    // The tax bracket grid takes entries in the active month's rows only; the sample
+    // keeps its brackets in an earlier month. The clerk picks the active month and,
+    // while it has none, copies the brackets in force into it (the grid's pop-up item).
+    void give_month_brackets(WINSISTEMKONFIGURASI* d) {
+        WINSISTEMKONFIGURASI4* page = d->OTPWINSISTEMKONFIGURASI4.get();
+        const DBKONTRO* k = dbkontro_current();
+        if (!page || !k || !page->ODCBULAN || !page->OBRATES) return;
+        const auto pick_month = [&] {
+            page->ODCBULAN->VALUE(Value(static_cast<double>(k->WAKTIFBULAN)));
+            if (QComboBox* c = page->ODCBULAN->combo()) emit c->activated(c->currentIndex());
+            page->SETFILTER();
+        };
+        pick_month();
+        if (page->OBRATES->LASTREC() == 0) {
+            page->BROWSERTAMBAHCOPY();
+            pick_month();
+        }
+        if (page->OBRATES->LASTREC() == 0)
+            finding("WINSISTEMKONFIGURASI4", "BROWSERTAMBAHCOPY", "entry-walk", "the active month got no tax brackets");
+    }
+
+    // The chart opens on a balance-sheet group, whose accounts carry no fiscal
+    // correction: a profit-and-loss account's form is opened too, its group chosen in
+    // the group list by a click, then Insert.
+    void open_chart_form_of_group(QWidget* outer, int group) {
+        WINDOW* win = nullptr;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(outer)) win = WINDOW::from_widget(sub->widget());
+        else win = wholeprogram::program_window(outer);
+        auto* chart = dynamic_cast<WINPERKIRAAN*>(win);
+        auto* groups = chart && chart->ODCJENIS ? qobject_cast<QListWidget*>(chart->ODCJENIS->qwidget()) : nullptr;
+        if (!groups || groups->count() < group) return;
+        QPointer<QWidget> guard(outer);
+        QListWidgetItem* item = groups->item(group - 1);
+        groups->scrollToItem(item);
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, Qt::NoModifier, groups->visualItemRect(item).center());
+        if (!guard || chart->GROUP() != group) {
+            finding("WINPERKIRAAN", "JENIS", "entry-walk", "a click on group " + std::to_string(group) + " did not choose it");
+            return;
+        }
+        const size_t before = log.size();
+        if (QAbstractItemView* v = list_view(outer)) {
+            v->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(v, Qt::Key_Insert);
+        }
+        if (guard && opened_since(before).empty())
+            finding("WINPERKIRAAN", "JENIS", "entry-walk", "Insert in group " + std::to_string(group) + " opened no form");
+        // The list goes back to the group it opened on, for what the walk does next.
+        if (guard && groups->count() > 0)
+            QTest::mouseClick(groups->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              groups->visualItemRect(groups->item(0)).center());
+    }
+
     // ---- the start: select-data-folder dialog, login, forced change
 
     void type_into(SINGLELINEEDIT* edit, const std::string& text) {
@@ -738,6 +796,8 @@ private:
             if (win && loggedIn) {
                 QPointer<QWidget> g(modal);
                 check_edit_rules(modal, cls);
+                if (!g || !g->isVisible()) return;
+                if (auto* d = dynamic_cast<WINSISTEMKONFIGURASI*>(win)) give_month_brackets(d);
                 if (!g || !g->isVisible()) return;
                 // (The first journal entry is the one the session types its journal in.)
                 if (cls != "WINJURNALENTRIE" || journalTyped_) entries.walk(modal, cls);
@@ -1414,15 +1474,14 @@ private:
                 QPointer<QWidget> g(w);
                 look_at(w, current_ + (secondPass_ ? "_again" : ""));
                 if (!g || !g->isVisible()) return false;
-                if (!secondPass_) {
-                    WINDOW* win = nullptr;
-                    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) win = WINDOW::from_widget(sub->widget());
-                    else win = wholeprogram::program_window(w);
-                    if (win) check_edit_rules(w, win->CLASSNAME());
-                    if (!g || !g->isVisible()) return false;
-                    if (win) entries.walk(w, win->CLASSNAME());
-                    if (!g || !g->isVisible()) return false;
-                }
+                WINDOW* win = nullptr;
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) win = WINDOW::from_widget(sub->widget());
+                else win = wholeprogram::program_window(w);
+                if (win && !secondPass_) check_edit_rules(w, win->CLASSNAME());
+                if (!g || !g->isVisible()) return false;
+                // (Again: a window that showed nothing to feed the first time.)
+                if (win) entries.walk(w, win->CLASSNAME());
+                if (!g || !g->isVisible()) return false;
                 const std::string list = win_name(w);
                 QTimer::singleShot(0, w, [this, g, list] {
                     if (g && !secondPass_) open_forms_from_list(g, list);
@@ -1536,7 +1595,20 @@ private:
             if (queue_.empty() && !secondPass_) {
                 // Each window that stays open beside the menu opens again once closed.
                 secondPass_ = true;
-                for (int id : reopen_) queue_.push_back(id);
+                // The budget's grid takes no entry while the month is protected (the
+                // protection command ran before it): it opens again with the protection
+                // lifted by that command, as a user with the right does, and put back after.
+                STARTMENU* menu = shell()->MENU();
+                int protect = 0;
+                for (int id : menu->COMMANDIDS())
+                    if (menu->NAMEOF(id) == "SISTEMSETUP_SISTEMPROTEKSI") protect = id;
+                const DBKONTRO* k = dbkontro_current();
+                for (int id : reopen_) {
+                    const bool lift = protect && k && k->LPROTECT && menu->NAMEOF(id) == "JURNAL_BUDGET";
+                    if (lift) queue_.push_back(protect);
+                    queue_.push_back(id);
+                    if (lift) queue_.push_back(protect);
+                }
                 if (!queue_.empty()) return;
             }
             if (queue_.empty() && !f9Done_) {
@@ -1689,9 +1761,19 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     session.entries.print(std::cout, lang);
     // The bad-entry walk reaches the windows with fields, and every bad value it brings
     // is refused (each one that is not is a finding).
-    // (Never fewer than today: 153 numbers and dates, 17 grid cells.)
+    // (Never fewer than today: 153 numbers and dates, 44 grid cells.)
     EXPECT_GE(session.entries.total().editsFed, 153);
-    EXPECT_GE(session.entries.total().cellsFed, 17);
+    EXPECT_GE(session.entries.total().cellsFed, 44);
+    // The fields a user's step opens are fed: the budget with the protection lifted,
+    // the active month's tax brackets once copied in, a profit-and-loss account's form.
+    const auto& reached = session.entries.reached();
+    const auto fed = [&](const std::string& w) {
+        const auto it = reached.find(w);
+        return it == reached.end() ? 0 : it->second.editsFed + it->second.cellsFed;
+    };
+    EXPECT_GE(fed("WINBUDGETENTRI"), 24);
+    EXPECT_GE(fed("WINPERKIRAANE"), 1);
+    EXPECT_EQ(session.entries.total().cellsClosed, 0);
     EXPECT_EQ(session.entries.total().refused, session.entries.total().feeds);
     // Each rule meets windows it applies to: the first key in most, a rate edit in the
     // configuration and the slips, a date edit and a changed form in the entry windows,

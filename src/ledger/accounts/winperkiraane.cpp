@@ -114,7 +114,10 @@ void WINPERKIRAANE::INIT() {
     TARIKKURS = new CHECKBOX(this, IDE_TARIK, dlu(184, 100, 140, 12),
                              en ? "Auto Calculate Different Rate" : "Tarik Selisih Kurs");
     KOREKSIFISKALTEXT = text(6, 118, 70, en ? "Tax Corrective :" : "Koreksi Fiskal :");
-    KOREKSIFISKAL = new SINGLELINEEDIT(this, IDE_FISKAL, dlu(80, 116, 50, 12));
+    KOREKSIFISKAL = new _SINGLELINEEDIT(this, IDE_FISKAL, dlu(80, 116, 50, 12), ws::ES_RIGHT);
+    KOREKSIFISKAL->NAMESYM("KOREKSIFISKAL");
+    KOREKSIFISKAL->PICTURE("999.99");
+    KOREKSIFISKAL->VALUE(sle::SleValue(rt::Decimal(0)));
     BUTTONSUBLEDGER_ = new _PUSHBUTTON(this, IDE_SUBLEDGER, dlu(200, 116, 124, 14), "Punya Sub Ledger");
     BUTTONSUBLEDGER_->NAMESYM("BUTTONSUBLEDGER");
     GROUPBOX3 = new GROUPBOX(this, IDE_GROUPBOX3, dlu(6, 134, 318, 50));
@@ -201,7 +204,7 @@ void WINPERKIRAANE::BUTTONRESET() {
                                                                          : PERKIR_GROUPDEBETEX(WPERKIRGROUP));
         MATAUANG->VALUE(Value(1));
         MULTICURRENCY->CHECKED(false);
-        KOREKSIFISKAL->TEXTVALUE("0");
+        KOREKSIFISKAL->VALUE(sle::SleValue(rt::Decimal(0)));
         CATATAN->TEXTVALUE("");
         KODEAWAL->VALUE(sle::SleValue(std::string()));
         KODEAKHIR->VALUE(sle::SleValue(std::string()));
@@ -221,7 +224,7 @@ void WINPERKIRAANE::BUTTONRESET() {
         MATAUANG->VALUE(Value(kvset::num(*a, "MAUANG_ID")));
         MULTICURRENCY->CHECKED(kvset::logical(*a, "MULTI_CUR"));
         TARIKKURS->CHECKED(kvset::logical(*a, "TARIK_KURS"));
-        KOREKSIFISKAL->TEXTVALUE(kvset::dec(*a, "KOR_FISKAL").text(2));
+        KOREKSIFISKAL->VALUE(sle::SleValue(kvset::dec(*a, "KOR_FISKAL")));
         CATATAN->TEXTVALUE(kvset::trimmed(*a, "CATATAN"));
         PROFITCOST->VALUE(Value(kvset::num(*a, "PCOCTR_ID")));
         const uint32_t l1 = static_cast<uint32_t>(kvset::num(*a, "PERKIR_1"));
@@ -357,7 +360,7 @@ ACCOUNTFORM WINPERKIRAANE::FORM() const {
     f.link2 = KODEAKHIR->VALUEID();
     f.pcoctr = static_cast<uint32_t>(PROFITCOST->VALUE().number());
     f.spt1721v = static_cast<uint16_t>(SPT1721V->VALUE().number());
-    f.fiscal = rt::Decimal::parse(rt::alltrim(edit_text(KOREKSIFISKAL))).value_or(rt::Decimal());
+    f.fiscal = KOREKSIFISKAL->VALUE().number();
     f.used = USED;
     f.multiCurrencyTable = kvset::area("G_MAUANG") && IS_MULTICUR();
     f.typeCount = static_cast<size_t>(GOLONGAN->ITEMCOUNT());

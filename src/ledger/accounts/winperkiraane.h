@@ -73,7 +73,7 @@ public:
     CHECKBOX* MULTICURRENCY = nullptr;
     CHECKBOX* TARIKKURS = nullptr;
     FIXEDTEXT* KOREKSIFISKALTEXT = nullptr;
-    SINGLELINEEDIT* KOREKSIFISKAL = nullptr;
+    _SINGLELINEEDIT* KOREKSIFISKAL = nullptr;  // a percentage of the account's sum
     _PUSHBUTTON* BUTTONSUBLEDGER_ = nullptr;
     GROUPBOX* GROUPBOX3 = nullptr;
     FIXEDTEXT* AWALTEXT = nullptr;

@@ -251,8 +251,9 @@ bool NEEDSHARED(const OBJECT* owner) {
     const std::string name = kMarkerName;
     const std::string native = native_path(name.find('\\') != std::string::npos ? name : DIR_CURRENT_GET() + name);
     // A marker held exclusively is most often held for a moment (another opening settling
-    // the data set): waited for within the bound. One that is no plain file is refused at once.
-    if (ownfile::plain_or_absent(native)) {
+    // the data set): waited for within the bound. One that cannot be opened (no plain
+    // file, no right to it) is refused at once: waiting changes nothing.
+    if (g_marker.error() == EAGAIN && ownfile::plain_or_absent(native)) {
         const NEEDSHAREDWAIT waits = NEEDSHAREDWAITS();
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waits.ms);
         while (std::chrono::steady_clock::now() < until) {

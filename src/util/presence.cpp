@@ -180,9 +180,13 @@ Other parse(const std::string& r, const std::string& file, std::string& nonce, s
     return o;
 }
 
-// Whether a presence left on this computer belongs to a process that is gone.
+// Whether a presence left on this computer belongs to a process that is gone. One
+// naming this very process is stale too: the caller could take its lock, and this
+// process holds its own presence's lock on a descriptor of its own, which a second
+// open would have met (a copy of the folder, or an earlier entry left behind).
 bool gone_here(const Other& o) {
     if (o.computer != computer_name() || o.pid <= 0) return false;
+    if (o.pid == static_cast<long>(::getpid())) return true;
     return ::kill(static_cast<pid_t>(o.pid), 0) != 0 && errno == ESRCH;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/tables/workarea.h"
 #include "util/datafolder_files.h"
 #include "util/presence.h"
+#include "util/system.h"
 
 namespace fs = std::filesystem;
 
@@ -276,6 +277,30 @@ TEST_F(LocalPresence, AStillPresenceOfAnotherComputerIsRemovedAfterTheLook) {
     EXPECT_GE(took, std::chrono::milliseconds(800));
     EXPECT_LT(took, std::chrono::milliseconds(800 * 4));
     EXPECT_TRUE(presence::writable());
+}
+
+// A presence naming this very process on this computer that nobody holds (a copy of the
+// folder carried it, or an entry of this process was left behind) is stale at once: no
+// look of the whole bound, whether its sign of life was moved or not.
+TEST_F(LocalPresence, APresenceOfThisProcessThatNobodyHoldsIsRemovedAtOnce) {
+    const std::string path = folder_ + "/" + datafolder::PRESENCE_PREFIX + "00000000000000cc" +
+                             datafolder::PRESENCE_SUFFIX;
+    char b[17];
+    std::snprintf(b, sizeof b, "%016llx", 7ULL);
+    std::string computer = VOGETCOMPUTERNAME();
+    while (!computer.empty() && computer.back() == ' ') computer.pop_back();
+    std::string r = std::string("KVIN I ") + b + " 00000000000000cc " + std::to_string(::getpid()) + "\n" +
+                    computer + "\nsari\next4\n";
+    r.append(datafolder::presence_file::SIZE - 1 - r.size(), ' ');
+    r += '\n';
+    { std::ofstream(path, std::ios::binary) << r; }
+    const auto start = std::chrono::steady_clock::now();
+    const presence::Entry e = presence::enter(folder_, "ext4");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(e.outcome, presence::Outcome::In);
+    EXPECT_EQ(e.removed.size(), 1u);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_LT(took, std::chrono::milliseconds(800)) << "waited the look for its own process";
 }
 
 // A live workstation on another computer whose lock this one can take (its sign of life

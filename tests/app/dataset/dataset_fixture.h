@@ -26,6 +26,7 @@
 #include "util/filecopy.h"
 #include "util/files.h"
 #include "util/kvreg.h"
+#include "util/presence.h"
 #include "util/folders.h"
 #include "util/globals.h"
 #include "util/msgbox_recorder.h"
@@ -118,6 +119,9 @@ protected:
         CLOSECHECKHANDLE();
         DBFOLDERHOLD::global().RELEASE();
         DBFOLDERHOLD::global().TURNRELEASE();
+        // A program that ends leaves a presence whose process is gone; this one lives
+        // on, so it takes its presence away (a copy of the folder must not carry it).
+        presence::leave();
     }
 
     std::string nativeData() const { return dir.filePath("KVDATA/PT Maju/2024").toStdString(); }

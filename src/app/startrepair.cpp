@@ -86,7 +86,10 @@ std::vector<DATASETDAMAGE> DATASETDAMAGEFIND(const std::string& tablesNative) {
     std::vector<DATASETDAMAGE> out;
     // A folder this account may not open holds no damage it could see.
     std::vector<std::string> names;
-    if (!ownfile::list(tablesNative, names) && ownfile::why(tablesNative, errno) == ownfile::Why::NO_READ) return out;
+    if (!ownfile::list(tablesNative, names)) {
+        const int e = errno;
+        if (ownfile::why(tablesNative, e) == ownfile::Why::NO_READ) return out;
+    }
     const double version = sr_version(tablesNative);
     const bool older = version > 0 && int(version + 0.5) < DBDATAVERSION;
     for (const auto& def : INITDB_ALLTABLES()) {

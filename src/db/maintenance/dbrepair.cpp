@@ -697,6 +697,16 @@ std::string DBREPAIRZIPNAME(std::time_t now) {
 DBREPAIRRESULT DBREPAIRFOLDER(const std::string& folderNative, const std::string& backupFolderNative, bool repair,
                               const DBREPAIRPROGRESS& progress, std::time_t now) {
     DBREPAIRRESULT res;
+    // A tables folder this account may not open: nothing in it is missing or damaged
+    // that it could tell, and nothing is repaired.
+    std::vector<std::string> listed;
+    if (!ownfile::list(folderNative, listed)) {
+        const int e = errno;
+        if (ownfile::why(folderNative, e) == ownfile::Why::NO_READ) {
+            res.error = ownfile::failure_text(folderNative, e, kv::english());
+            return res;
+        }
+    }
     const std::vector<std::string> names = DBREPAIRTABLES(folderNative);
     for (size_t i = 0; i < names.size(); ++i) {
         if (progress) progress(i, names.size(), names[i]);

@@ -14,6 +14,7 @@
 #include "common/other_account.h"
 #include "db/access/workareas.h"
 #include "db/maintenance/dbindexes.h"
+#include "db/maintenance/dbrepair.h"
 
 #include <sys/stat.h>
 
@@ -140,6 +141,37 @@ TEST_F(OtherAccountTest, TheStartRepairCountsAnotherAccountsFileAsNoDamage) {
         otheraccount::hand_over(c.path, account);
         ::chmod(c.path.c_str(), c.folder ? 0755 : 0644);
     }
+}
+
+// The repair's check and repair of the tables folder: another account's table or
+// index is neither damaged nor missing nor repaired, and is named; nothing changes.
+TEST_F(OtherAccountTest, TheRepairNamesAnotherAccountsFileAndRepairsNothing) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        otheraccount::make_foreign(c.path, c.mode);
+        const auto before = tables();
+        rec.clear();
+        const Run run = as_other([this] {
+            const DBREPAIRRESULT r = DBREPAIRFOLDER(nativeDb(), nativeData() + "/DU2Back", true, {}, 0);
+            const auto said = [this](const std::string& t) {
+                rec.boxes.push_back({});
+                rec.boxes.back().text = t;
+            };
+            if (!r.error.empty()) said(r.error);
+            for (const DBTABLEREPAIR& t : r.tables)
+                if (t.state != DBREPAIRSTATE::OK) said(t.file + ": " + t.SUMMARY());
+            return !r.REPAIRED();
+        });
+        expect_told(run, c, true);
+        EXPECT_TRUE(run.result) << run.said;
+        for (const char* wrong : {"Damaged:", "Repaired:", "Missing:"})
+            EXPECT_EQ(run.said.find(wrong), std::string::npos) << wrong << " in: " << run.said;
+        EXPECT_EQ(tables(), before);
+        summary << "repair, " << c.what << " -> " << run.said.substr(0, 200) << "\n";
+        otheraccount::hand_over(c.path, account);
+        ::chmod(c.path.c_str(), c.folder ? 0755 : 0644);
+    }
+    std::cout << summary.str();
 }
 
 // Create Indexes over an open data set whose file became another account's meanwhile:

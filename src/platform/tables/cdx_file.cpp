@@ -927,6 +927,12 @@ tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
 }  // namespace
 
 void CdxFile::lock(bool write) {
+    if (tableRefusalDue()) {
+        CdxRepairFailure why;
+        why.cause = CdxRepairFailure::Cause::Held;
+        why.waitedMs = CdxLockWait::bound();
+        throw CdxRefused(path_, !write, why, false);
+    }
     int waited = 0;
     const tableio::RangeLock r = take_lock(fd_, write, waited);
     if (r == tableio::RangeLock::Failed) throw CdxError(sys_error("cannot lock index", path_));

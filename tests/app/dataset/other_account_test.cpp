@@ -13,6 +13,7 @@
 #include "app/startrepair.h"
 #include "common/other_account.h"
 #include "db/access/workareas.h"
+#include "db/maintenance/dbbackup.h"
 #include "db/maintenance/dbindexes.h"
 #include "db/maintenance/dbrepair.h"
 
@@ -143,9 +144,10 @@ TEST_F(OtherAccountTest, TheStartRepairCountsAnotherAccountsFileAsNoDamage) {
     }
 }
 
-// The repair's check and repair of the tables folder: another account's table or
-// index is neither damaged nor missing nor repaired, and is named; nothing changes.
-TEST_F(OtherAccountTest, TheRepairNamesAnotherAccountsFileAndRepairsNothing) {
+// The repair's check and repair of the tables folder, and the backup's look at the
+// tables: another account's table or index is neither damaged nor missing nor repaired,
+// and is named; nothing changes.
+TEST_F(OtherAccountTest, TheRepairAndTheBackupNameAnotherAccountsFileAndRepairNothing) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.what);
         otheraccount::make_foreign(c.path, c.mode);
@@ -160,11 +162,14 @@ TEST_F(OtherAccountTest, TheRepairNamesAnotherAccountsFileAndRepairsNothing) {
             if (!r.error.empty()) said(r.error);
             for (const DBTABLEREPAIR& t : r.tables)
                 if (t.state != DBREPAIRSTATE::OK) said(t.file + ": " + t.SUMMARY());
-            return !r.REPAIRED();
+            // The backup's look at the tables before it packs them.
+            const auto unfit = DBBACKUPTABLESCHECK(nativeDb(), true, false);
+            for (const std::string& u : unfit) said("backup: " + u);
+            return !r.REPAIRED() && unfit.size() == 1;
         });
         expect_told(run, c, true);
         EXPECT_TRUE(run.result) << run.said;
-        for (const char* wrong : {"Damaged:", "Repaired:", "Missing:"})
+        for (const char* wrong : {"Damaged:", "Repaired:", "Missing:", ": missing", ": damaged"})
             EXPECT_EQ(run.said.find(wrong), std::string::npos) << wrong << " in: " << run.said;
         EXPECT_EQ(tables(), before);
         summary << "repair, " << c.what << " -> " << run.said.substr(0, 200) << "\n";

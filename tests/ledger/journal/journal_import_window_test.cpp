@@ -15,12 +15,14 @@
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "gui/edit/dateedit.h"
+#include "app/dataset/planted_files.h"
 #include "journal_fixture.h"
 #include "ledger/journal/journal_exchange.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalimport.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/menu.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
@@ -383,6 +385,176 @@ TEST_F(ImportWindowTest, ArchiveWithNumbersLongerThanTheFieldRejectsThemNamedAnd
     EXPECT_EQ(offered, 1u);
     EXPECT_EQ(liveNumbered("JV03"), 1);
     EXPECT_TRUE(headersNumbered("JU-2401-00").empty());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- planted folders
+
+namespace {
+
+namespace fs = std::filesystem;
+using planted::FolderPlant;
+
+// The archive import with a folder planted in place of the data set's (the company
+// folder, the year folder, DU2DB) or of the folder the import unpacks into, each case a
+// process of its own with a bound: nothing outside is read or written (an outside
+// folder, another company's books, the user's folder the archive comes from), the
+// import is refused naming the folder in the user's language, and the journals are as
+// they were.
+class PlantedImportTest : public planted::PlantedFiles<ImportWindowTest> {
+protected:
+    void SetUp() override {
+        PlantedFiles<ImportWindowTest>::SetUp();
+        // The tables' rows and structures; not the first bytes of their headers (the
+        // date and the counters an opening's settling may touch).
+        // The stamp of who locked a row last (the import locks the journal it replaces
+        // before its save is refused) is no change of the books either.
+        bookView = [](const std::string&, const std::string& bytes) { return without_lock_stamps(bytes); };
+        otherCompany = dir.filePath("KVDATA/PT Lain").toStdString();
+        fs::create_directories(otherCompany);
+        fs::copy(nativeData(), otherCompany + "/2024", fs::copy_options::recursive);
+        source = outside + "/exchange";
+        fs::create_directories(source);
+        unpackInto = kv::user_data_folder() + "/Temp";
+        fs::create_directories(unpackInto);
+        // The archive the user imports: two journals of March exported from the books.
+        const Run made = bounded([this] {
+            openMarch();
+            add("JV01", 5);
+            add("JV02", 6);
+            const std::string staging = JOURNALEXCHANGEFOLDER("EXPGL");
+            const JOURNALEXPORTRESULT r = JOURNALEXPORTWRITE("G_JURNAL", "G_JURNEX", Date::fromYmd(2024, 3, 1),
+                                                             Date::fromYmd(2024, 3, 31), staging);
+            std::string message;
+            return r.ok && JOURNALEXPORTCOPY(r.archive, source, message);
+        });
+        ASSERT_TRUE(made.result) << made.said;
+        ASSERT_TRUE(fs::exists(source + "/EXPJURN.ZIP"));
+    }
+    // A table's structure and rows, its header's first bytes and the lock stamp fields
+    // of every row left out.
+    static std::string without_lock_stamps(const std::string& bytes) {
+        if (bytes.size() < 32) return bytes;
+        const size_t headerLength = uint8_t(bytes[8]) | size_t(uint8_t(bytes[9])) << 8;
+        const size_t recordLength = uint8_t(bytes[10]) | size_t(uint8_t(bytes[11])) << 8;
+        std::string out = bytes;
+        std::vector<std::pair<size_t, size_t>> stamps;
+        size_t at = 1;  // after the deletion mark
+        for (size_t f = 32; f + 32 <= headerLength && bytes[f] != '\r'; f += 32) {
+            const std::string name = bytes.substr(f, 11).c_str();
+            // A character field's length beyond 255 goes on in the decimals byte.
+            const size_t length = uint8_t(bytes[f + 16]) | (bytes[f + 11] == 'C' ? size_t(uint8_t(bytes[f + 17])) << 8 : 0);
+            if (name == "KUNCI_OLEH" || name == "TGL_KUNCI" || name == "JAM_KUNCI") stamps.push_back({at, length});
+            at += length;
+        }
+        for (size_t r = headerLength; recordLength > 0 && r + recordLength <= out.size(); r += recordLength)
+            for (const auto& [from, length] : stamps) out.replace(r + from, length, length, ' ');
+        return out.substr(32);
+    }
+    std::map<std::string, std::string> elsewhere() const {
+        auto out = planted::tree(outside);
+        for (const auto& [k, v] : planted::tree(otherCompany)) out["PT Lain/" + k] = v;
+        return out;
+    }
+    // The import command as the user gives it over the journal list, in a process of its
+    // own: `plantFirst` after the opening, `plantInReview` once the review window shows
+    // (both journals ticked for replacement, then processed). Whether it replaced both.
+    Run import(int language, const std::function<void()>& plantFirst, const std::function<void()>& plantInReview) {
+        return bounded([=, this] {
+            openMarch();
+            LANGUAGESET(language);
+            openList();
+            if (plantFirst) plantFirst();
+            rec.pick({source});
+            bool processed = false;
+            whenModal([&] {
+                WINJURNALIMPORT* w = journal_import_window();
+                if (!w) return;
+                if (plantInReview) plantInReview();
+                w->ODCBBROWSER2->CHECKALL();
+                w->BUTTONPROSES();
+                processed = w->failed == 0 && w->written == 2;
+            });
+            JOURNALIMPORTCOMMAND(*list);
+            QApplication::processEvents();
+            return processed;
+        });
+    }
+    void expect_refused(const Run& run, const std::string& what, const std::string& folder, int language) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(run.ended) << "blocked or killed";
+        EXPECT_FALSE(run.crashed);
+        EXPECT_FALSE(run.result) << run.said;
+        EXPECT_NE(run.said.find(ownfile::not_plain_folder_text(folder, language == 2)), std::string::npos) << run.said;
+        EXPECT_EQ(run.said.find("Call stack"), std::string::npos) << run.said;
+        EXPECT_FALSE(made_through_link());
+        summary << what << " -> " << run.said.substr(run.said.size() > 220 ? run.said.size() - 220 : 0) << "\n";
+    }
+
+    // The names of the tables that differ from `before`.
+    std::vector<std::string> changed(const std::map<std::string, std::string>& before) const {
+        std::vector<std::string> out;
+        const auto now = books();
+        for (const auto& [name, bytes] : now) {
+            const auto it = before.find(name);
+            if (it == before.end() || it->second != bytes) {
+                out.push_back(name);
+            }
+        }
+        for (const auto& [name, bytes] : before)
+            if (!now.count(name)) out.push_back(name + " (gone)");
+        return out;
+    }
+
+    std::string otherCompany, source, unpackInto;
+};
+
+TEST_F(PlantedImportTest, TheImportNeverGoesThroughAPlantedFolder) {
+    const std::string companyNative = dir.filePath("KVDATA/PT Maju").toStdString();
+    const std::vector<std::pair<std::string, std::string>> folders = {
+        {"the company folder", companyNative}, {"the year folder", nativeData()}, {"DU2DB", nativeDb()}};
+    const auto booksBefore = books();
+    int n = 0;
+    for (const auto& [name, path] : folders)
+        for (const bool inReview : {false, true})
+            for (FolderPlant p : planted::folder_kinds(nativeData())) {
+                const int language = 1 + (n++ % 2);
+                const std::string into = name == "the company folder" ? otherCompany
+                                         : name == "the year folder"  ? otherCompany + "/2024"
+                                                                      : otherCompany + "/2024/DU2DB";
+                const auto before = elsewhere();
+                rec.clear();
+                const std::string folder = path;
+                auto put = [this, p, folder, into] { plant_folder(p, folder, into); };
+                const Run run = inReview ? import(language, {}, put) : import(language, put, {});
+                const std::string what = std::string("import, ") + planted::folder_plant_name(p) + " at " + name +
+                                         (inReview ? " once the review shows" : " before the command");
+                expect_refused(run, what, path, language);
+                EXPECT_EQ(elsewhere(), before) << what;
+                struct stat st {};
+                if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unplant_folder(path);
+                EXPECT_EQ(changed(booksBefore), std::vector<std::string>()) << what;
+            }
+    // The folder the archive is unpacked into planted: refused by its name before
+    // anything is unpacked (into another company's tables above all).
+    for (FolderPlant p : planted::folder_kinds(nativeData())) {
+        const int language = 1 + (n++ % 2);
+        plant_folder(p, unpackInto, otherCompany + "/2024/DU2DB");
+        const auto before = elsewhere();
+        rec.clear();
+        const Run run = import(language, {}, {});
+        const std::string what = std::string("import, ") + planted::folder_plant_name(p) + " at the unpack folder";
+        expect_refused(run, what, unpackInto, language);
+        EXPECT_EQ(elsewhere(), before) << what;
+        EXPECT_EQ(changed(booksBefore), std::vector<std::string>()) << what;
+        unplant_folder(unpackInto);
+    }
+    // The folders back, the import goes through.
+    rec.clear();
+    const Run last = import(2, {}, {});
+    EXPECT_TRUE(last.result) << last.said;
+    std::cout << summary.str();
 }
 
 }  // namespace

@@ -246,33 +246,51 @@ TEST_F(PlantedFoldersTest, TheUpgradeNeverGoesThroughAPlantedFolder) {
     const std::string companyNative = dir.filePath("KVDATA/PT Maju").toStdString();
     const std::vector<std::pair<std::string, std::string>> folders = {
         {"the company folder", companyNative}, {"the year folder", nativeData()}, {"DU2DB", nativeDb()}};
-    const std::vector<std::pair<std::string, std::string>> moments = {
-        {"at its lock file", "INITDB.PRS"}, {"with the old table renamed aside", "G_MAUANG.OLD"}};
+    // When the plant comes: the gate's first write to a path with `at` in it, after
+    // a run stopped the same way at `stoppedAt` first (the rebuild then settled by
+    // the next opening: the new table renamed in).
+    struct Moment {
+        std::string when, at, stoppedAt;
+    };
+    const std::vector<Moment> moments = {
+        {"at its lock file", "INITDB.PRS", ""},
+        {"with the old table renamed aside", "G_MAUANG.OLD", ""},
+        {"settling a rebuild stopped with the old table aside", "G_MAUANG.DU2", "G_MAUANG.OLD"}};
     int n = 0;
     for (const auto& [name, path] : folders)
-        for (const auto& [when, at] : moments)
+        for (const Moment& m : moments)
             for (FolderPlant p : folder_kinds(nativeData())) {
                 const int language = 1 + (n++ % 2);
                 const std::string into = name == "the company folder" ? otherCompany
                                          : name == "the year folder"  ? otherCompany + "/2024"
                                                                       : otherCompany + "/2024/DU2DB";
+                const std::string folder = path;
+                auto planted = [&, folder, into, p, language](const std::string& at) {
+                    return bounded([&, at, folder, into, p, language] {
+                        LANGUAGESET(language);
+                        UpgradePlant::at = at;
+                        UpgradePlant::put = [this, p, folder, into] { plant_folder(p, folder, into); };
+                        ownfile::set_fail_watch(&UpgradePlant::watch);
+                        const bool opened = OPENDATASETFOLDER(nullptr, data, false);
+                        ownfile::set_fail_watch(nullptr);
+                        if (UpgradePlant::put) {
+                            rec.boxes.emplace_back();
+                            rec.boxes.back().text = "the upgrade never reached " + at;
+                        }
+                        return opened;
+                    });
+                };
                 reset();
+                if (!m.stoppedAt.empty()) {
+                    rec.clear();
+                    const Run stopped = planted(m.stoppedAt);
+                    EXPECT_TRUE(stopped.ended && !stopped.result) << stopped.said;
+                    unplant_folder(path);
+                }
                 const auto before = elsewhere();
                 rec.clear();
-                const std::string folder = path;
-                const Run run = bounded([&, folder, into, p, language] {
-                    LANGUAGESET(language);
-                    UpgradePlant::at = at;
-                    UpgradePlant::put = [this, p, folder, into] { plant_folder(p, folder, into); };
-                    ownfile::set_fail_watch(&UpgradePlant::watch);
-                    const bool opened = OPENDATASETFOLDER(nullptr, data, false);
-                    ownfile::set_fail_watch(nullptr);
-                    if (UpgradePlant::put) {
-                        rec.boxes.emplace_back();
-                        rec.boxes.back().text = "the upgrade never reached " + at;
-                    }
-                    return opened;
-                });
+                const std::string& when = m.when;
+                const Run run = planted(m.at);
                 const std::string what = "upgrade, " + std::string(folder_plant_name(p)) + " at " + name + " " + when;
                 const std::string text = ownfile::not_plain_folder_text(path, language == 2);
                 {

@@ -959,7 +959,6 @@ public:
         };
         copyHeaders();
         mark("headers");
-        findPlaces();
         readLines();
         mark("readLines");
         readers.reset();
@@ -991,9 +990,7 @@ private:
             writeHeaders(heads);
         }
         // The places once the kept headers' memory is back: the two never add up.
-        places_.reserve(journals_.size());
-        for (size_t j = 0; j < journals_.size(); ++j) places_.push_back({journals_[j].id, uint32_t(j)});
-        firstPlaces();
+        placeJournals();
     }
 
     void readHeaders(JcRows& heads) {
@@ -1044,8 +1041,31 @@ private:
         res_.journals = journals_.size();
     }
 
-    // Each ID to its first place in date order (later journals of that ID get no lines).
-    void firstPlaces() {
+    // Each ID to its first place in date order (later journals of that ID get no
+    // lines): straight in a table by ID when the IDs lie close together, else sorted
+    // by ID and found by halving.
+    void placeJournals() {
+        if (journals_.empty()) return;
+        uint64_t lo = UINT64_MAX, hi = 0;
+        for (const JcJournal& h : journals_) {
+            lo = std::min(lo, h.id);
+            hi = std::max(hi, h.id);
+        }
+        res_.maxId = hi;
+        if (hi - lo < 4 * uint64_t(journals_.size()) + 1024) {
+            firstId_ = lo;
+            direct_.assign(size_t(hi - lo + 1), UINT32_MAX);
+            for (size_t j = 0; j < journals_.size(); ++j) {
+                uint32_t& at = direct_[size_t(journals_[j].id - lo)];
+                if (at != UINT32_MAX)
+                    res_.uniqueIds = false;
+                else
+                    at = uint32_t(j);
+            }
+            return;
+        }
+        places_.reserve(journals_.size());
+        for (size_t j = 0; j < journals_.size(); ++j) places_.push_back({journals_[j].id, uint32_t(j)});
         std::sort(places_.begin(), places_.end());
         size_t kept = 0;
         for (size_t i = 0; i < places_.size(); ++i) {
@@ -1056,21 +1076,8 @@ private:
             places_[kept++] = places_[i];
         }
         places_.resize(kept);
-        if (!places_.empty()) res_.maxId = places_.back().first;
     }
 
-    // The place of a journal ID: straight from a table when the IDs lie close together,
-    // else by halving.
-    void findPlaces() {
-        firstId_ = places_.empty() ? 0 : places_.front().first;
-        if (!places_.empty() && places_.back().first - firstId_ < 4 * uint64_t(places_.size()) + 1024) {
-            direct_.assign(size_t(places_.back().first - firstId_ + 1), UINT32_MAX);
-            for (const auto& [id, at] : places_) direct_[size_t(id - firstId_)] = at;
-            // The table answers alone, in less memory while the lines are read (a
-            // vector given back whole: `= {}` would only empty it).
-            decltype(places_)().swap(places_);
-        }
-    }
     uint32_t placeOf(uint64_t id) const {
         if (!direct_.empty())
             return id < firstId_ || id - firstId_ >= direct_.size() ? UINT32_MAX : direct_[size_t(id - firstId_)];

@@ -59,6 +59,7 @@ namespace {
 struct LockWaitState {
     int depth = 0;
     int waitedMs = 0;
+    int tries = 0;  // CdxLockTry scopes open: nothing is waited for
 };
 thread_local LockWaitState g_lockWait;
 std::atomic<int> g_lockWaitBound{kIndexLockWaitMs};
@@ -147,7 +148,12 @@ CdxLockWait::CdxLockWait() {
 
 CdxLockWait::~CdxLockWait() { --g_lockWait.depth; }
 
+CdxLockTry::CdxLockTry() { ++g_lockWait.tries; }
+
+CdxLockTry::~CdxLockTry() { --g_lockWait.tries; }
+
 int CdxLockWait::leftMs() {
+    if (g_lockWait.tries > 0) return 0;
     const int limit = g_lockWaitBound.load(std::memory_order_relaxed);
     if (g_lockWait.depth == 0) return limit;
     return std::max(0, limit - g_lockWait.waitedMs);
@@ -901,7 +907,7 @@ namespace {
 tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
     waitedMs = 0;
     tableio::RangeLock r = tableio::lockRange(fd, kLockOffset, 1, write);
-    if (r != tableio::RangeLock::Busy) return r;
+    if (r != tableio::RangeLock::Busy || g_lockWait.tries > 0) return r;
     const auto start = std::chrono::steady_clock::now();
     const int allowed = CdxLockWait::leftMs();
     if (CdxLockWaitWatch w = cdxLockWaitWatch.load(std::memory_order_relaxed)) {
@@ -927,6 +933,12 @@ tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
 }  // namespace
 
 void CdxFile::lock(bool write) {
+    if (tableRefusalDue()) {
+        CdxRepairFailure why;
+        why.cause = CdxRepairFailure::Cause::Held;
+        why.waitedMs = CdxLockWait::bound();
+        throw CdxRefused(path_, !write, why, false);
+    }
     int waited = 0;
     const tableio::RangeLock r = take_lock(fd_, write, waited);
     if (r == tableio::RangeLock::Failed) throw CdxError(sys_error("cannot lock index", path_));

@@ -1727,9 +1727,12 @@ void DbfTable::create(const std::string& path, const std::vector<FieldSpec>& s) 
 
     std::string temp;
     int fd = makeTempBeside(path, temp);
-    if (fd < 0)
+    if (fd < 0) {
+        // No plain folder (or file) there: the gate's refusal, naming what stands there.
+        if (ownfile::why(errno) == ownfile::Why::NOT_PLAIN) throwIfGateRefused(path, errno);
         throw DbfError(path, "Cannot create the table file: " + sysText(),
                        "Tidak dapat membuat file tabel: " + sysText());
+    }
     // The work files are created with the mode 0666 less the umask and held
     // (their descriptors stay open) until they have replaced their targets.
     int mfd = -1;
@@ -1769,6 +1772,7 @@ void DbfTable::create(const std::string& path, const std::vector<FieldSpec>& s) 
     tableio::aboutToWrite("replace");
     if (!ownfile::rename(temp, path)) {
         dropWork();
+        if (ownfile::why(errno) == ownfile::Why::NOT_PLAIN) throwIfGateRefused(path, errno);
         throw DbfError(path, "Cannot create the table file: " + sysText(),
                        "Tidak dapat membuat file tabel: " + sysText());
     }

@@ -1311,6 +1311,39 @@ void DbfTable::endBatch(bool failed) {
     if (failure) std::rethrow_exception(failure);
 }
 
+void DbfTable::endBatchHeld(std::vector<tableio::SyncItem>& items) {
+    std::exception_ptr failure;
+    for (IndexHooks* h : hooks_) {
+        try {
+            h->endBatchHeld(items);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void DbfTable::finishHeld(const std::vector<tableio::SyncItem>& items) {
+    std::exception_ptr failure;
+    for (IndexHooks* h : hooks_) {
+        try {
+            h->finishHeld(items);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void DbfTable::abandonHeld() {
+    for (IndexHooks* h : hooks_) {
+        try {
+            h->abandonHeld();
+        } catch (...) {
+        }
+    }
+}
+
 void DbfTable::markBatchAhead(std::vector<tableio::SyncItem>& items) {
     for (IndexHooks* h : hooks_) h->markAhead(items);
 }

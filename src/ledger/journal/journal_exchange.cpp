@@ -119,8 +119,11 @@ JOURNALEXPORTRESULT JOURNALEXPORTWRITE(const std::string& headerAlias, const std
         return res;
     }
     if (!jx_copy_table("G_KONTRO.DU2", staging) || !jx_copy_table("G_MAUANG.DU2", staging)) {
-        res.message = jx_pick("G_KONTRO.DU2 / G_MAUANG.DU2 tidak bisa dicopy !",
-                              "G_KONTRO.DU2 / G_MAUANG.DU2 could not be copied !");
+        // A folder of the data set exchanged for a link, a file or a device: that is why.
+        const std::string refused = ownfile::refused_folder(native_path(kvset::tables_folder()));
+        res.message = !refused.empty() ? ownfile::not_plain_folder_text(refused, kv::english())
+                                       : jx_pick("G_KONTRO.DU2 / G_MAUANG.DU2 tidak bisa dicopy !",
+                                                 "G_KONTRO.DU2 / G_MAUANG.DU2 could not be copied !");
         return res;
     }
     // The structures: the fields as the open tables define them.

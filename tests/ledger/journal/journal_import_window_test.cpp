@@ -538,6 +538,7 @@ TEST_F(PlantedImportTest, ChildWorkstation) {
             const std::string target = env("KV_PI_TARGET");
             fs::create_directories(target);
             openList();
+            if (moment == "first") plant_folder(plant, folder, into);
             rec.pick({target});
             whenModal([] {
                 if (journal_export_window()) journal_export_window()->BUTTONOK();
@@ -611,10 +612,10 @@ TEST_F(PlantedImportTest, TheImportNeverGoesThroughAPlantedFolder) {
     std::cout << summary.str();
 }
 
-// The export's work folder (in the user's own data folder) planted: the export refuses
-// it by its name, and nothing behind it is emptied or written (another company's tables
-// folder above all).
-TEST_F(PlantedImportTest, TheExportNeverGoesThroughAPlantedWorkFolder) {
+// The export's work folder (in the user's own data folder) planted, then the data set's
+// folders: the export refuses the folder by its name, and nothing behind it is read
+// into the archive, emptied or written (another company's tables folder above all).
+TEST_F(PlantedImportTest, TheExportNeverGoesThroughAPlantedFolder) {
     const std::string staging = kv::user_data_folder() + "/EXPGL";
     ASSERT_TRUE(fs::is_directory(fs::symlink_status(staging)));
     const auto booksBefore = books();
@@ -630,6 +631,26 @@ TEST_F(PlantedImportTest, TheExportNeverGoesThroughAPlantedWorkFolder) {
         EXPECT_EQ(changed(booksBefore), std::vector<std::string>()) << what;
         unplant_folder(staging);
     }
+    // The data set's own folders planted after the opening: no table is copied into the
+    // archive through them.
+    const std::string companyNative = dir.filePath("KVDATA/PT Maju").toStdString();
+    const std::vector<std::pair<std::string, std::string>> folders = {
+        {"the company folder", companyNative}, {"the year folder", nativeData()}, {"DU2DB", nativeDb()}};
+    for (const auto& [name, path] : folders)
+        for (FolderPlant p : planted::folder_kinds(nativeData())) {
+            const int language = 1 + (n++ % 2);
+            const std::string into = name == "the company folder" ? otherCompany
+                                     : name == "the year folder"  ? otherCompany + "/2024"
+                                                                  : otherCompany + "/2024/DU2DB";
+            const auto before = elsewhere();
+            const Run run = workstation("export command", language, p, "first", path, into);
+            const std::string what = std::string("export, ") + planted::folder_plant_name(p) + " at " + name;
+            expect_refused(run, what, path, language);
+            EXPECT_EQ(elsewhere(), before) << what;
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unplant_folder(path);
+            EXPECT_EQ(changed(booksBefore), std::vector<std::string>()) << what;
+        }
     const Run last = workstation("export command", 2, FolderPlant::OUTSIDE, "", "", "");
     EXPECT_TRUE(last.result) << last.said;
     std::cout << summary.str();

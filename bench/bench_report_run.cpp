@@ -206,6 +206,8 @@ double rrb_run_once(const std::string& dir) {
     // the memory of its kept rows (the program's own choice when unset).
     if (const char* e = std::getenv("KV_RR_THREADS")) period::setCopyThreads(std::atoi(e));
     if (const char* e = std::getenv("KV_RR_COPY_MEMORY")) period::setCopyMemory(size_t(std::atol(e)) << 20);
+    // KV_RR_TAG_MEMORY=MiB: the memory of each copy's tags' keys.
+    if (const char* e = std::getenv("KV_RR_TAG_MEMORY")) period::setCopyTagMemory(size_t(std::atol(e)) << 20);
     QDir().mkpath(QString::fromStdString(dir + "/Rep_01"));
     period::ReportRun run(0, rrb_report(dir));
     // KV_RR_PERIOD=month: December alone (the copies still hold the year from January).

@@ -16,11 +16,13 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/gui/action_state.h"
 #include "platform/gui/error_window.h"
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/date_text.h"
 #include "platform/sys/fileio.h"
+#include "platform/tables/area_positions.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/workarea.h"
 #include "util/callstack.h"
@@ -448,17 +450,76 @@ bool SHOWREFUSEDWRITE(std::exception_ptr ex) {
     }
 }
 
+std::optional<std::string> TABLEREFUSALTEXT(std::exception_ptr ex) {
+    const bool english = LANGUAGEGET() == 2;
+    try {
+        std::rethrow_exception(ex);
+    } catch (const DbfError& e) {
+        // (Also CdxRefused and CdxBuildFailed: the engine's own text names the file.)
+        return e.message(english);
+    } catch (const CdxDamaged& e) {
+        const std::string where =
+            e.file() + (e.tag().empty() ? std::string() : ", tag " + e.tag()) + (e.detail().empty() ? "" : ": " + e.detail());
+        return english ? "The index file is damaged (" + where +
+                             "); the action was stopped.\r\nClose the program on every workstation, then open the data "
+                             "set again: its index files are made anew then."
+                       : "File index rusak (" + where +
+                             "); proses dihentikan.\r\nTutup program di semua workstation, lalu buka data ini lagi: file "
+                             "index dibuat ulang saat itu.";
+    } catch (const CdxPageError& e) {
+        return english ? std::string("An index page is damaged (") + e.what() + "); the action was stopped."
+                       : std::string("Halaman file index rusak (") + e.what() + "); proses dihentikan.";
+    } catch (const CdxError& e) {
+        return english ? std::string("The index file could not be read or written (") + e.what() +
+                             "); the action was stopped."
+                       : std::string("File index tidak bisa dibaca atau ditulis (") + e.what() + "); proses dihentikan.";
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// What an action may change, taken before the event that starts it.
+struct ActionKept {
+    kvgui::ActionState windows;
+    AreaPositions areas;
+};
+
+}  // namespace
+
+bool DELIVERGUARDED(QObject* receiver, QEvent* event, const std::function<bool()>& deliver) {
+    std::optional<ActionKept> kept;
+    if (kvgui::is_action_event(event)) {
+        try {
+            kept.emplace(ActionKept{kvgui::ActionState::take(receiver), AreaPositions::take(WorkAreas::global())});
+        } catch (...) {
+            kept.reset();  // a state that cannot be read is not kept
+        }
+    }
+    try {
+        return deliver();
+    } catch (const ProgramEnd&) {
+        throw;
+    } catch (...) {
+        // The action the tables refused is abandoned, what it changed put back and the
+        // refusal said; the event loop goes on.
+        const std::exception_ptr ex = std::current_exception();
+        if (std::optional<std::string> text = TABLEREFUSALTEXT(ex)) {
+            if (kept) {
+                kept->areas.restore(WorkAreas::global());
+                kept->windows.restore();
+            }
+            BOXERROR(nullptr, *text);
+            return false;
+        }
+        handle_top_level_exception(ex);
+    }
+}
+
 bool ErrorGuardApplication::notify(QObject* receiver, QEvent* event) {
     try {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const ProgramEnd&) {
-            throw;
-        } catch (...) {
-            // The action that wrote is abandoned; the event loop goes on.
-            if (SHOWREFUSEDWRITE(std::current_exception())) return false;
-            handle_top_level_exception(std::current_exception());
-        }
+        return DELIVERGUARDED(receiver, event, [&] { return QApplication::notify(receiver, event); });
     } catch (const ProgramEnd& end) {
         QCoreApplication::exit(end.exitCode());
     } catch (...) {

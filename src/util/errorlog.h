@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,21 @@ int run_guarded(const std::function<int()>& body);
 // shown (in the language set) and the program goes on, its other tables
 // usable. TRUE when ex was such a refusal (and shown).
 bool SHOWREFUSEDWRITE(std::exception_ptr ex);
+
+// The refusal an exception of the table engine says (a lock another workstation held
+// past the bound, an index refused, half-written or damaged, a table the disk or the
+// account refused), in the language set; nullopt for any other exception.
+std::optional<std::string> TABLEREFUSALTEXT(std::exception_ptr ex);
+
+// One event delivered as the program delivers every event (`deliver` does it). Before
+// an event that can start a window action, the state of the windows it may change and
+// the work areas' positions are taken (platform/gui/action_state.h, AreaPositions); an
+// action the tables refuse part-way is put back as it was (the record it left half
+// changed unwritten, its windows' fields, rows, selection, browse position and buttons
+// as before) and the refusal is said once. Any other exception goes to the error
+// handler (handle_top_level_exception). Answers what `deliver` answered, FALSE after
+// a refusal.
+bool DELIVERGUARDED(QObject* receiver, QEvent* event, const std::function<bool()>& deliver);
 
 // A QApplication whose event delivery sends escaping exceptions to the handler
 // and ends the event loops when the program ends.

@@ -195,6 +195,18 @@ SleValue _SINGLELINEEDIT::platform_value() const {
     return value_;
 }
 
+std::function<void()> _SINGLELINEEDIT::keep_state() {
+    std::function<void()> base = CONTROL::keep_state();
+    if (!base) return {};
+    const SleValue value = platform_value();
+    const SleValue gain = gainvalue_;
+    return [this, base, value, gain] {
+        base();
+        if (!(platform_value() == value)) platform_value(value);
+        gainvalue_ = gain;
+    };
+}
+
 void _SINGLELINEEDIT::platform_value(const SleValue& v) {
     value_ = v;
     show_value();

@@ -184,6 +184,9 @@ public:
     void TEXTVALUE(const std::string& text) override;
     Value control_value() const override { return VALUE().to_value(); }
     void assign_control_value(const Value& v) override { VALUE(sle::SleValue::from_value(v)); }
+    // The value held (and the one held before the typing); put back as held, through
+    // no subclass's assign.
+    std::function<void()> keep_state() override;
     using SINGLELINEEDIT::PICTURE;
     void PICTURE(const std::string& picture) override;
 

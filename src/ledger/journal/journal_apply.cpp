@@ -54,15 +54,21 @@ struct BatchEnd {
 // are marked before its header, and a deleted journal's header goes before its
 // lines, so a stop in between never shows a header with part of its lines.
 // `linesBatch`, when it holds one, is the lines' batch the caller began (the save's,
-// its index marked before the commit point): the lines are written in it.
+// its index marked before the commit point): the lines are written in it. So is the
+// header in `headerBatch` (the save's, when its index lock was free then: held, never
+// waited for, while the lines' batch lasts).
 bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
-                std::optional<WorkArea::Batch>* linesBatch = nullptr) {
-    std::optional<WorkArea::Batch> own;
+                std::optional<WorkArea::Batch>* linesBatch = nullptr,
+                std::optional<WorkArea::Batch>* headerBatch = nullptr) {
+    std::optional<WorkArea::Batch> own, ownHeader;
     std::optional<WorkArea::Batch>& batch = linesBatch ? *linesBatch : own;
+    std::optional<WorkArea::Batch>& hbatch = headerBatch ? *headerBatch : ownHeader;
+    BatchEnd headerEnd{hbatch};
     try {
         const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
         if (r.headerDelete) {
             batch.reset();  // the header's index is never written inside the lines' batch
+            hbatch.reset();
             if (!stand_locked(h, r.hdrRecno)) return false;
             if (!h.deleted() && !soft_delete_here(h, delDate, r.delTime, r.delUser)) return false;
             if (!commit_durable(h)) return false;
@@ -90,10 +96,11 @@ bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
         if (hook) hook(JOURNALSAVESTEP::LINES_APPLIED);
         if (!r.headerDelete) {
             {
-                WorkArea::Batch batch(h);
+                if (!hbatch) hbatch.emplace(h);
                 if (!stand_locked(h, r.hdrRecno)) return false;
                 for (const RedoPut& p : r.header) apply_put(h, p);
-                batch.end();
+                hbatch->end();
+                hbatch.reset();
             }
             if (!commit_durable(h)) return false;
             if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);
@@ -126,9 +133,10 @@ bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
 }
 
 bool apply_holding(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
-                   std::optional<WorkArea::Batch>* linesBatch) {
+                   std::optional<WorkArea::Batch>* linesBatch, std::optional<WorkArea::Batch>* headerBatch) {
     g_refusal = nullptr;
-    if (redo_apply(r, h, l, hook, linesBatch)) return true;
+    if (redo_apply(r, h, l, hook, linesBatch, headerBatch)) return true;
+    if (headerBatch) rt::quietly("ending the header's batch", [&] { headerBatch->reset(); });
     if (linesBatch) rt::quietly("ending the lines' batch", [&] { linesBatch->reset(); });
     // Stopped part way (a write refused, a row held for a moment): carried out again
     // while the readers are still kept out, so that none of them meets the journal

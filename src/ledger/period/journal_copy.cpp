@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <atomic>
 #include <condition_variable>
@@ -146,6 +150,7 @@ void jc_copy(const std::vector<JcCopy>& copies, const uint8_t* src, uint8_t* dst
 // at about the same speed: a larger share only makes the run's memory grow.
 std::atomic<int> g_copyThreads{0};
 std::atomic<size_t> g_copyMemory{size_t(24) << 20};
+std::atomic<size_t> g_tagMemory{size_t(16) << 20};
 
 unsigned jc_threads() {
     if (tableio::writeWatch.load()) return 1;  // writes watched: one order of them
@@ -215,6 +220,7 @@ class JcRows {
 public:
     static constexpr size_t kHead = 4 + 4 + 2;  // key, record number, note length
     static constexpr size_t kRunWindow = size_t(128) << 10, kRunWindows = size_t(4) << 20;
+    static constexpr size_t kSpillRows = 1024;  // rows a write of a run (IOV_MAX)
 
     // longest: the longest note kept (the note field's length).
     JcRows(std::string folder, size_t width, size_t longest, unsigned parts, size_t memory)
@@ -294,9 +300,13 @@ public:
     bool next(Row& row) {
         if (pending_ != SIZE_MAX) {
             // The cursor handed out last time moves on now (its row was in use until now).
+            // While its next row comes before every other cursor's it is handed out
+            // again without going through the heap (a journal's lines mostly lie
+            // together in one part or run).
             Cursor& c = cursors_[pending_];
             advance(c);
             if (load(c)) {
+                if (heap_.empty() || later(heap_.front(), headOf(pending_))) return handOut(row);
                 heap_.push_back(headOf(pending_));
                 std::push_heap(heap_.begin(), heap_.end(), later);
             }
@@ -306,6 +316,12 @@ public:
         std::pop_heap(heap_.begin(), heap_.end(), later);
         pending_ = heap_.back().cursor;
         heap_.pop_back();
+        return handOut(row);
+    }
+
+private:
+    // The pending cursor's row into `row`.
+    bool handOut(Row& row) const {
         const Cursor& c = cursors_[pending_];
         row.key = c.key;
         row.recno = c.recno;
@@ -316,7 +332,6 @@ public:
         return true;
     }
 
-private:
     struct Run {
         uint64_t at, bytes;
     };
@@ -426,19 +441,40 @@ private:
             end_ += bytes;
             runs_.push_back({at, bytes});
         }
-        std::vector<uint8_t> out;
-        out.reserve(std::min(bytes, size_t(1) << 20) + kHead + width_ + longest_);
+        // The rows written from where they lie, in their order, up to IOV_MAX at a time.
+        std::vector<iovec> out;
+        out.reserve(kSpillRows);
+        size_t pending = 0;
         auto write = [&] {
-            if (!tableio::pwriteAll(fd_, out.data(), out.size(), off_t(at)))
-                throw DbfError(folder_, "The work file of the journal copy cannot be written: " + tableio::sysText(),
-                               "File kerja salinan jurnal tidak dapat ditulis: " + tableio::sysText());
-            at += out.size();
+            tableio::aboutToWrite("write");
+            size_t done = 0;
+            while (done < pending) {
+                const ssize_t n = ::pwritev(fd_, out.data(), int(out.size()), off_t(at + done));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0)
+                    throw DbfError(folder_, "The work file of the journal copy cannot be written: " + tableio::sysText(),
+                                   "File kerja salinan jurnal tidak dapat ditulis: " + tableio::sysText());
+                done += size_t(n);
+                // A short write: the rows not yet written go again.
+                size_t skip = size_t(n);
+                size_t k = 0;
+                while (k < out.size() && skip >= out[k].iov_len) skip -= out[k++].iov_len;
+                out.erase(out.begin(), out.begin() + long(k));
+                if (!out.empty()) {
+                    out[0].iov_base = static_cast<uint8_t*>(out[0].iov_base) + skip;
+                    out[0].iov_len -= skip;
+                }
+            }
+            at += pending;
+            pending = 0;
             out.clear();
         };
         for (const Part::Entry& e : p.entries) {
-            const uint8_t* r = p.bytes.get() + e.at;
-            out.insert(out.end(), r, r + rowSize(r));
-            if (out.size() >= (size_t(1) << 20)) write();
+            uint8_t* r = p.bytes.get() + e.at;
+            const size_t n = rowSize(r);
+            out.push_back({r, n});
+            pending += n;
+            if (out.size() == kSpillRows) write();
         }
         if (!out.empty()) write();
         p.used = 0;
@@ -860,6 +896,7 @@ struct JcJournal {
 
 int setCopyThreads(int threads) { return g_copyThreads.exchange(std::max(0, threads)); }
 size_t setCopyMemory(size_t bytes) { return g_copyMemory.exchange(bytes); }
+size_t setCopyTagMemory(size_t bytes) { return g_tagMemory.exchange(bytes); }
 
 std::string refusalMessage(const CopyRefusal& r, bool english) {
     const std::string date = RETDATESTRING(r.date, 12);
@@ -896,29 +933,44 @@ public:
           lineHeld_(lineHeld), tb_(tb), openingList_(openingList), closingList_(closingList), progress_(progress),
           res_(res), headSlim_(jc_slim(H, gh)), lineSlim_(jc_slim(L, gl)), hNote_(jc_field(H, "CATATAN")),
           lNote_(jc_field(L, "CATATAN")), threads_(jc_threads()), memory_(g_copyMemory.load()) {
-        // The cash and bank accounts by ID, straight from a table when the IDs are small
-        // (a chart's are), else looked up in the accounts.
+        // The cash, bank and inventory accounts by ID, straight from a table when the
+        // IDs are small (a chart's are), else looked up in the accounts.
         uint32_t top = 0;
         for (const auto& [id, a] : in_.accounts)
-            if (a.cash) top = std::max(top, id);
+            if (a.cash || a.inventory) top = std::max(top, id);
         if (top < (1u << 20)) {
-            cashById_.assign(size_t(top) + 1, 0);
-            for (const auto& [id, a] : in_.accounts)
-                if (a.cash) cashById_[id] = 1;
+            kindById_.assign(size_t(top) + 1, 0);
+            for (const auto& [id, a] : in_.accounts) {
+                if (a.cash) kindById_[id] |= kCash;
+                if (a.inventory) kindById_[id] |= kInventory;
+            }
         }
     }
 
     // `readers`: the hold on the books, let go as soon as they are read.
     void run(std::optional<JOURNALREADHOLD>& readers) {
+        const bool show = std::getenv("KV_COPY_PHASES") != nullptr;
+        auto t0 = std::chrono::steady_clock::now();
+        auto mark = [&](const char* what) {
+            if (!show) return;
+            const auto t = std::chrono::steady_clock::now();
+            std::fprintf(stderr, "  %-14s %.3f\n", what, std::chrono::duration<double>(t - t0).count());
+            t0 = t;
+        };
         copyHeaders();
-        findPlaces();
+        mark("headers");
         readLines();
+        mark("readLines");
         readers.reset();
         closeHeaders();
+        mark("closeHeaders");
         writeLines();
+        mark("writeLines");
         buildIndexes();
+        mark("indexes");
         nameRefusals();
         finishNotes();
+        mark("finish");
     }
 
 private:
@@ -938,9 +990,7 @@ private:
             writeHeaders(heads);
         }
         // The places once the kept headers' memory is back: the two never add up.
-        places_.reserve(journals_.size());
-        for (size_t j = 0; j < journals_.size(); ++j) places_.push_back({journals_[j].id, uint32_t(j)});
-        firstPlaces();
+        placeJournals();
     }
 
     void readHeaders(JcRows& heads) {
@@ -977,7 +1027,7 @@ private:
         if (headHeld_ && hNote_.offset >= 0) headNotes_ = std::make_unique<heldfield::Writer>(headPath_, *headHeld_);
         gh_.beginBatch();
         // The headers' rows are still being written while the lines are read.
-        headKeys_ = std::make_unique<CdxGivenKeys>(gh_, CdxIndex::structuralPath(headPath_), headTags_, kTagMemory);
+        headKeys_ = std::make_unique<CdxGivenKeys>(gh_, CdxIndex::structuralPath(headPath_), headTags_, tagMemory_);
         headOut_ = std::make_unique<JcAppender>(gh_, headNotes_.get(), headKeys_.get());
         JcRowFeed feed(heads, threads_ > 1 && !tableio::writeWatch.load());
         while (feed.next(row)) {
@@ -991,8 +1041,31 @@ private:
         res_.journals = journals_.size();
     }
 
-    // Each ID to its first place in date order (later journals of that ID get no lines).
-    void firstPlaces() {
+    // Each ID to its first place in date order (later journals of that ID get no
+    // lines): straight in a table by ID when the IDs lie close together, else sorted
+    // by ID and found by halving.
+    void placeJournals() {
+        if (journals_.empty()) return;
+        uint64_t lo = UINT64_MAX, hi = 0;
+        for (const JcJournal& h : journals_) {
+            lo = std::min(lo, h.id);
+            hi = std::max(hi, h.id);
+        }
+        res_.maxId = hi;
+        if (hi - lo < 4 * uint64_t(journals_.size()) + 1024) {
+            firstId_ = lo;
+            direct_.assign(size_t(hi - lo + 1), UINT32_MAX);
+            for (size_t j = 0; j < journals_.size(); ++j) {
+                uint32_t& at = direct_[size_t(journals_[j].id - lo)];
+                if (at != UINT32_MAX)
+                    res_.uniqueIds = false;
+                else
+                    at = uint32_t(j);
+            }
+            return;
+        }
+        places_.reserve(journals_.size());
+        for (size_t j = 0; j < journals_.size(); ++j) places_.push_back({journals_[j].id, uint32_t(j)});
         std::sort(places_.begin(), places_.end());
         size_t kept = 0;
         for (size_t i = 0; i < places_.size(); ++i) {
@@ -1003,21 +1076,8 @@ private:
             places_[kept++] = places_[i];
         }
         places_.resize(kept);
-        if (!places_.empty()) res_.maxId = places_.back().first;
     }
 
-    // The place of a journal ID: straight from a table when the IDs lie close together,
-    // else by halving.
-    void findPlaces() {
-        firstId_ = places_.empty() ? 0 : places_.front().first;
-        if (!places_.empty() && places_.back().first - firstId_ < 4 * uint64_t(places_.size()) + 1024) {
-            direct_.assign(size_t(places_.back().first - firstId_ + 1), UINT32_MAX);
-            for (const auto& [id, at] : places_) direct_[size_t(id - firstId_)] = at;
-            // The table answers alone, in less memory while the lines are read (a
-            // vector given back whole: `= {}` would only empty it).
-            decltype(places_)().swap(places_);
-        }
-    }
     uint32_t placeOf(uint64_t id) const {
         if (!direct_.empty())
             return id < firstId_ || id - firstId_ >= direct_.size() ? UINT32_MAX : direct_[size_t(id - firstId_)];
@@ -1132,7 +1192,7 @@ private:
         feed_ = std::make_unique<JcRowFeed>(*lines_, threads_ > 1 && !tableio::writeWatch.load());
         bool have = feed_->next(row);
         gl_.beginBatch();
-        lineKeys_ = std::make_unique<CdxGivenKeys>(gl_, CdxIndex::structuralPath(linePath_), lineTags_, kTagMemory);
+        lineKeys_ = std::make_unique<CdxGivenKeys>(gl_, CdxIndex::structuralPath(linePath_), lineTags_, tagMemory_);
         JcAppender lineOut(gl_, lineNotes_.get(), lineKeys_.get());
         for (size_t j = 0; j < journals_.size() && ok_; ++j) {
             const JcJournal& h = journals_[j];
@@ -1187,12 +1247,11 @@ private:
             const uint32_t account = f.account;
             const bool debit = f.debit != 0;
             if (marking) {
-                auto a = in_.accounts.find(account);
-                if (a != in_.accounts.end() && a->second.inventory &&
-                    std::find(jl.met.begin(), jl.met.end(), account) == jl.met.end()) {
+                const CopyAccount* a = is(account, kInventory) ? accountOf(account) : nullptr;
+                if (a && a->inventory && std::find(jl.met.begin(), jl.met.end(), account) == jl.met.end()) {
                     jl.met.push_back(account);
-                    jl.openCand.push_back({h.division, a->second.openingCost, 0, true, {}, {}, 0});
-                    jl.closeCand.push_back({h.division, a->second.closingCost, 0, false, {}, {}, 0});
+                    jl.openCand.push_back({h.division, a->openingCost, 0, true, {}, {}, 0});
+                    jl.closeCand.push_back({h.division, a->closingCost, 0, false, {}, {}, 0});
                 }
                 jl.collected.push_back({account, f.pcoctr, debit, rt::Decimal::from_units(f.units),
                                         rt::Decimal::from_units(f.units3), -1});
@@ -1217,7 +1276,7 @@ private:
             if (!jl.collected.empty()) jl.collected.back().buffered = long(jl.rows);
             ++jl.rows;
             if (inPeriod) {
-                jl.cashJournal = jl.cashJournal || isCash(account);
+                jl.cashJournal = jl.cashJournal || is(account, kCash);
                 jl.cash.push_back({account, debit, rt::Decimal::from_units(f.units), rt::Decimal::from_units(f.units3)});
             }
             TbLine line;
@@ -1238,10 +1297,16 @@ private:
         return true;
     }
 
-    bool isCash(uint32_t account) const {
-        if (!cashById_.empty()) return account < cashById_.size() && cashById_[account];
+    // Whether an account is of a kind (kCash, kInventory).
+    bool is(uint32_t account, uint8_t kind) const {
+        if (!kindById_.empty()) return account < kindById_.size() && (kindById_[account] & kind);
+        const CopyAccount* a = accountOf(account);
+        return a && (kind == kCash ? a->cash : a->inventory);
+    }
+    // The chart's entry of an account; null when the chart has none.
+    const CopyAccount* accountOf(uint32_t account) const {
         auto a = in_.accounts.find(account);
-        return a != in_.accounts.end() && a->second.cash;
+        return a == in_.accounts.end() ? nullptr : &a->second;
     }
 
     // A periodic inventory: the journal's lines on the inventory's cost accounts become
@@ -1352,7 +1417,8 @@ private:
     JcMapVector<JcJournal> journals_;                    // the copy's journals in date order
     JcMapVector<std::pair<uint64_t, uint32_t>> places_;  // journal ID, its place in date order
     JcMapVector<uint32_t> direct_;                       // the places by ID - firstId_, when close
-    std::vector<uint8_t> cashById_;                      // 1: a cash or bank account (empty: look up)
+    static constexpr uint8_t kCash = 1, kInventory = 2;
+    std::vector<uint8_t> kindById_;                      // kCash | kInventory by ID (empty: look up)
     uint64_t firstId_ = 0;
     std::unique_ptr<heldfield::Writer> headNotes_, lineNotes_;
     std::unique_ptr<CdxGivenKeys> headKeys_, lineKeys_;  // before the writer that gives them
@@ -1367,7 +1433,7 @@ private:
                                                  {"SUBLED_ID", "SUBLED_ID", {}}, {"PCOCTR_ID", "PCOCTR_ID", {}}};
     // The copies' tags' keys, taken from the rows as they are written (the memory of
     // each copy's keys before they go to a work file).
-    static constexpr size_t kTagMemory = size_t(16) << 20;
+    const size_t tagMemory_ = g_tagMemory.load();
     struct Beside {
         std::thread thread;
         std::exception_ptr error;
@@ -1413,6 +1479,7 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
     std::unique_ptr<DbfTable> gh, gl;
     // Held notes: the layout of each copy's note field (its place in the whole copy).
     std::optional<heldfield::Layout> headHeld, lineHeld;
+    const auto tc0 = std::chrono::steady_clock::now();
     try {
         heldfield::remove(headPath);
         heldfield::remove(linePath);
@@ -1432,6 +1499,8 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
         return res;
     }
 
+    if (std::getenv("KV_COPY_PHASES"))
+        std::fprintf(stderr, "  create         %.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - tc0).count());
     try {
         copyRows(in, H, L, *gh, *gl, headPath, linePath, headHeld, lineHeld, tb, openingList, closingList, progress, res,
                  readers);

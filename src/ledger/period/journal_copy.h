@@ -106,6 +106,8 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
 // answers the previous setting.
 int setCopyThreads(int threads);
 size_t setCopyMemory(size_t bytes);
+// The memory of each copy's tags' keys before they go to a work file.
+size_t setCopyTagMemory(size_t bytes);
 
 // The message of a refused line in both languages.
 std::string refusalMessage(const CopyRefusal& r, bool english);

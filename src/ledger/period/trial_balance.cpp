@@ -212,8 +212,22 @@ bool TrialBalance::post(const TbLine& line) {
         refusals_.push_back({journal_, line.account});
         return false;
     }
-    const TbAccount& of = account(line.account);
-    const size_t at = rowFor(line.account, of, line.division, line.subledger);
+    if (!postHits_) postHits_ = std::make_unique<PostHit[]>(kPostHits);
+    PostHit& hit = postHits_[(line.account * 0x9E3779B1u ^ uint32_t(line.division) * 0x85EBCA77u ^
+                              line.subledger * 0xC2B2AE3Du) >> 20 & (kPostHits - 1)];
+    if (hit.generation != accountsChanged_ || hit.account != line.account || hit.division != line.division ||
+        hit.subledger != line.subledger || hit.row == UINT32_MAX) {
+        const TbAccount& found = account(line.account);
+        const size_t row = rowFor(line.account, found, line.division, line.subledger);
+        hit = {line.account, line.subledger, line.division, row < UINT32_MAX ? uint32_t(row) : UINT32_MAX,
+               accountsChanged_, &found};
+        if (row >= UINT32_MAX) hit.generation = 0;  // too many rows to remember: looked up each time
+        return postTo(line, found, row);
+    }
+    return postTo(line, *hit.of, hit.row);
+}
+
+bool TrialBalance::postTo(const TbLine& line, const TbAccount& of, size_t at) {
     TbRow& r = rows_[at];
     const int64_t v = tb_round_units(line.units, of.decimals);
     const int64_t v3 = tb_round_units(line.units3, baseDecimals_);

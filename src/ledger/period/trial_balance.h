@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -89,7 +90,10 @@ public:
     // before start or after to are not counted.
     TrialBalance(const Date& start, const Date& from, const Date& to, int baseDecimals);
 
-    void setAccount(uint32_t id, const TbAccount& account) { accounts_[id] = account; }
+    void setAccount(uint32_t id, const TbAccount& account) {
+        accounts_[id] = account;
+        ++accountsChanged_;  // the rows remembered for posting may follow other rules now
+    }
     const TbAccount& account(uint32_t id) const;
     // Lines on these accounts are left out and listed in refusals().
     void refuseAccount(uint32_t id) { refused_.insert(id); }
@@ -142,6 +146,10 @@ public:
     bool overflow(uint32_t account);
 
 private:
+    // post() once the line's row is known.
+    bool postTo(const TbLine& line, const TbAccount& of, size_t row);
+
+private:
 
     int32_t start_, from_, to_;
     int baseDecimals_;
@@ -155,6 +163,20 @@ private:
     std::string errorEn_, errorId_;
     uint64_t posted_ = 0;
     uint64_t journal_ = 0;
+    // The rows lines of an account, division and sub ledger landed on lately, by a hash
+    // of the three (a row once found is the one rowFor answers for good: rows are
+    // never taken away, and a second row of the same key is never found), with the
+    // account's entry; forgotten when an account is set.
+    struct PostHit {
+        uint32_t account = 0, subledger = 0;
+        int32_t division = 0;
+        uint32_t row = UINT32_MAX;
+        uint64_t generation = 0;
+        const TbAccount* of = nullptr;
+    };
+    static constexpr size_t kPostHits = 4096;
+    std::unique_ptr<PostHit[]> postHits_;
+    uint64_t accountsChanged_ = 1;
 };
 
 // Progress of a long walk: records done and the total; false cancels the walk.

@@ -58,6 +58,33 @@ BARRAYSERVER::BARRAYSERVER(std::vector<grid::FieldInfo> fields) : fields_(std::m
 
 BARRAYSERVER::~BARRAYSERVER() = default;
 
+std::function<void()> BARRAYSERVER::keep_state() {
+    auto columns = std::make_shared<std::vector<Column>>();
+    columns->reserve(columns_.size());
+    for (const auto& c : columns_) columns->push_back(*c);
+    return [this, alive = std::weak_ptr<void>(lifetime()), columns, count = count_, current = current_,
+            recno = recno_, eof = eof_, bof = bof_, found = found_] {
+        if (alive.expired()) return;
+        bool same = count == count_ && columns->size() == columns_.size();
+        for (size_t i = 0; same && i < columns_.size(); ++i)
+            same = columns_[i]->type == (*columns)[i].type && columns_[i]->n == (*columns)[i].n &&
+                   columns_[i]->s == (*columns)[i].s;
+        if (same && current == current_ && recno == recno_ && eof == eof_) return;
+        if (!same) {
+            if (columns->size() != columns_.size()) return;  // another structure: not this server's rows
+            for (size_t i = 0; i < columns_.size(); ++i) *columns_[i] = (*columns)[i];
+            count_ = count;
+            invalidate_orders();
+        }
+        current_ = current;
+        recno_ = recno;
+        eof_ = eof;
+        bof_ = bof;
+        found_ = found;
+        notify(grid::Notice::Reset);
+    };
+}
+
 std::string BARRAYSERVER::field_order_expression(std::string_view field) {
     return "Server:FieldGet(\"" + std::string(field) + "\")";
 }

@@ -25,6 +25,8 @@ public:
     static std::optional<std::string> field_of_expression(std::string_view expression);
 
     int FCOUNT() const override { return static_cast<int>(fields_.size()); }
+    // The rows, the order and the record it stands on.
+    std::function<void()> keep_state() override;
     int FIELDPOS(std::string_view name) const override;
     const grid::FieldInfo& FIELDINFO(int pos) const override;
     using GridServer::FIELDGET;

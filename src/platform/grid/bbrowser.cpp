@@ -1444,3 +1444,20 @@ bool BBROWSER::CAPTIONCLICK(grid::Column* column) {
 }
 
 bool BBROWSER::CELLCLICK() { return true; }
+
+std::function<void()> BBROWSER::keep_state() {
+    std::function<void()> base = CONTROL::keep_state();
+    if (!base) return {};
+    grid::GridServer* server = serverLifetime_.expired() ? nullptr : server_;
+    std::function<void()> serverBack = server ? server->keep_state() : nullptr;
+    const int column = CURRENTCOLUMN();
+    return [this, base, server, serverBack, column] {
+        base();
+        if (serverBack && server_ == server && !serverLifetime_.expired()) {
+            serverBack();
+            REFRESH();
+            sync_view_to_server();
+        }
+        if (column > 0 && CURRENTCOLUMN() != column) SETCURRENTCOLUMN(column);
+    };
+}

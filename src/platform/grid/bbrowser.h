@@ -87,6 +87,9 @@ public:
 
     QTableView* view() const;
     grid::Model& model() const { return *model_; }
+    // The server's state (its position, and its rows when it holds them) and the
+    // current cell.
+    std::function<void()> keep_state() override;
 
     // ---- server and columns
     // USE: binds the server; with field names, one column per field (name = field,

@@ -132,3 +132,21 @@ void GridServer::notify(Notice n, const std::string& field) {
 }
 
 }  // namespace grid
+
+std::function<void()> grid::GridServer::keep_state() {
+    const int order = ORDERNUMBER();
+    const uint32_t recno = RECNO();
+    const bool eof = EOF_();
+    return [this, alive = std::weak_ptr<void>(lifetime_), order, recno, eof] {
+        if (alive.expired()) return;
+        if (ORDERNUMBER() != order) SETORDER(order);
+        if (eof) {
+            if (!EOF_()) {
+                GOBOTTOM();
+                SKIP(1);
+            }
+        } else if (RECNO() != recno || EOF_()) {
+            GOTO(recno);
+        }
+    };
+}

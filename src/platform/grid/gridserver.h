@@ -132,6 +132,10 @@ public:
     // member of the grid's window, destroyed before the window's controls) lets go of
     // it without touching it.
     std::weak_ptr<void> lifetime() const { return lifetime_; }
+    // What a window action may change of the server, taken before it (action_state.h):
+    // the answer puts it back. Here the order and the record it stands on; a server
+    // holding its rows itself keeps them too.
+    virtual std::function<void()> keep_state();
 
 protected:
     void notify(Notice n, const std::string& field = {});

@@ -48,6 +48,7 @@ public:
     // SETINDETERMINATE: the indeterminate state when no values are given or they
     // differ, else their common value (an empty list counts as none given).
     void SETINDETERMINATE(const std::vector<bool>* values = nullptr);
+    std::function<void()> keep_state() override;
 };
 
 class RADIOBUTTON : public BUTTON {
@@ -58,4 +59,5 @@ public:
     virtual void PRESSED(bool on);
     Value control_value() const override { return Value(PRESSED()); }
     bool keeps_cursor_keys() const override { return true; }
+    std::function<void()> keep_state() override;
 };

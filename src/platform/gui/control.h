@@ -8,6 +8,7 @@
 //     oDCNama->NAMESYM("NAMA");
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -152,6 +153,13 @@ public:
     virtual bool ENTERTOSELECT() const { return false; }
     virtual Hook ITEM_SELECT() { return Hook::Absent; }
 
+    // ---- a window action abandoned (action_state.h) ----
+    // What a window action may change of the control, taken before it: the answer puts
+    // it back (shown, enabled; subclasses add their text, value, rows and selection and
+    // call their base's). It is called while the windows take no events, so putting
+    // back runs none of the program's handlers.
+    virtual std::function<void()> keep_state();
+
     // For the bridges.
     void detach_widget() { widget_ = nullptr; }
 
@@ -194,6 +202,7 @@ public:
     void STVDISABLE(std::optional<COLOR> color = std::nullopt);
     // BACKGROUNDEX: a brush, used as given.
     const BRUSH& BACKGROUNDEX(const BRUSH& brush);
+    std::function<void()> keep_state() override;
 
 protected:
     void apply_colors();

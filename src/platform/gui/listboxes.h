@@ -32,6 +32,7 @@ public:
     bool VALUE(const std::string& value);
     Value control_value() const override { return Value(VALUE()); }
     bool keeps_cursor_keys() const override { return true; }
+    std::function<void()> keep_state() override;
 };
 
 class LISTBOX : public BASELISTBOX {

@@ -192,6 +192,8 @@ public:
     void TEXTCOLOR(std::optional<uint32_t> rgb);
 
     void ITEMSPERPAGE_for_tests(int rows) { items_per_page_override_ = rows; }
+    // The rows, their selection, the focused row and the scroll position.
+    std::function<void()> keep_state() override;
     bool keeps_cursor_keys() const override { return true; }
 
 protected:

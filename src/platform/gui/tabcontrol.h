@@ -38,6 +38,7 @@ public:
     int TABCOUNT() const;
     QTabWidget* tabs() const;
     bool keeps_cursor_keys() const override { return true; }
+    std::function<void()> keep_state() override;
 
     // ---- what the program adds ----
     bool ISTABEXIST(const std::string& name) const { return index_of(name) >= 0; }

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/gui/action_state.h"
 #include "platform/gui/bridge_p.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/menu.h"
@@ -443,7 +444,8 @@ void WINDOW::POSTMESSAGE(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 
 intptr_t WINDOW::deliver(uint32_t message, uintptr_t wParam, intptr_t lParam, QEvent* qt,
                          CONTROL* control, QWidget* hit) {
-    if (destroying_) return 0;
+    // (A kept state put back after an abandoned action runs no handler.)
+    if (destroying_ || kvgui::restoring_state()) return 0;
     Event e{message, wParam, lParam, this, control, hit, qt};
     return DISPATCH(e);
 }
@@ -506,7 +508,7 @@ bool WINDOW::HASMETHOD(std::string_view name) const {
 
 bool WINDOW::SEND(std::string_view name) {
     auto it = methods_.find(name);
-    if (it == methods_.end()) return false;
+    if (it == methods_.end() || kvgui::restoring_state()) return false;
     Method m = it->second;  // the method may replace the table entry
     m();
     return true;

@@ -64,6 +64,7 @@ struct LockWaitState {
     bool untilRefused = false;
     bool refused = false;  // a lock did not come within what was left of the bound
     bool said = false;     // a refusal of the scope was said to the user
+    int tries = 0;  // CdxLockTry scopes open: nothing is waited for
 };
 thread_local LockWaitState g_lockWait;
 std::atomic<int> g_lockWaitBound{kIndexLockWaitMs};
@@ -147,12 +148,21 @@ std::string refusal_text(bool english, bool reading, const CdxRepairFailure& why
 }  // namespace
 
 CdxLockWait::CdxLockWait(Kind kind) {
-    if (g_lockWait.depth++ == 0) g_lockWait = {1, 0, kind == Kind::UntilRefused, false, false};
+    if (g_lockWait.depth++ == 0) {
+        g_lockWait.waitedMs = 0;
+        g_lockWait.untilRefused = kind == Kind::UntilRefused;
+        g_lockWait.refused = g_lockWait.said = false;
+    }
 }
 
 CdxLockWait::~CdxLockWait() { --g_lockWait.depth; }
 
+CdxLockTry::CdxLockTry() { ++g_lockWait.tries; }
+
+CdxLockTry::~CdxLockTry() { --g_lockWait.tries; }
+
 int CdxLockWait::leftMs() {
+    if (g_lockWait.tries > 0) return 0;
     const int limit = g_lockWaitBound.load(std::memory_order_relaxed);
     if (g_lockWait.depth == 0) return limit;
     if (g_lockWait.untilRefused) return g_lockWait.refused ? 0 : limit;
@@ -919,7 +929,7 @@ namespace {
 tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
     waitedMs = 0;
     tableio::RangeLock r = tableio::lockRange(fd, kLockOffset, 1, write);
-    if (r != tableio::RangeLock::Busy) return r;
+    if (r != tableio::RangeLock::Busy || g_lockWait.tries > 0) return r;
     const auto start = std::chrono::steady_clock::now();
     const int allowed = CdxLockWait::leftMs();
     if (CdxLockWaitWatch w = cdxLockWaitWatch.load(std::memory_order_relaxed)) {
@@ -946,6 +956,12 @@ tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
 }  // namespace
 
 void CdxFile::lock(bool write) {
+    if (tableRefusalDue()) {
+        CdxRepairFailure why;
+        why.cause = CdxRepairFailure::Cause::Held;
+        why.waitedMs = CdxLockWait::bound();
+        throw CdxRefused(path_, !write, why, false);
+    }
     int waited = 0;
     const tableio::RangeLock r = take_lock(fd_, write, waited);
     if (r == tableio::RangeLock::Failed) throw CdxError(sys_error("cannot lock index", path_));

@@ -118,6 +118,18 @@ public:
     static int bound();
 };
 
+// Inside its scope an index lock another open holds is not waited for: the write or
+// read that needs it is refused at once (CdxRefused, the lock held elsewhere). For a
+// caller that already holds another index's lock and has a way on without this one,
+// so that it never waits for one index while it keeps another.
+class CdxLockTry {
+public:
+    CdxLockTry();
+    ~CdxLockTry();
+    CdxLockTry(const CdxLockTry&) = delete;
+    CdxLockTry& operator=(const CdxLockTry&) = delete;
+};
+
 // Test seam: when set, called on the waiting thread each time a lock wait begins
 // (the lock is held elsewhere), with what the wait may take (ms). Null in the
 // program.

@@ -741,6 +741,7 @@ void DbfTable::makeBlank() {
 void DbfTable::readRecord(uint32_t recno, uint8_t* buf) {
     if (fd_ < 0)
         throw DbfError(path_, "The table is closed", "Tabel sudah ditutup");
+    if (tableRefusalDue()) throw heldTableError(path_, CdxLockWait::bound());
     if (recno == 0 || recno > count_) {
         if (recno != 0 && mode_ == OpenMode::Shared) countFromFile();
         if (recno == 0 || recno > count_)
@@ -764,6 +765,7 @@ void DbfTable::readRecord(uint32_t recno, uint8_t* buf) {
 }
 
 void DbfTable::readRecordAhead(uint32_t recno, uint8_t* buf) {
+    if (tableRefusalDue()) throw heldTableError(path_, CdxLockWait::bound());
     if (fd_ < 0 || (!tail_.empty() && recno >= tailFirst_)) return readRecord(recno, buf);
     const size_t len = size_t(recordLength_);
     if (aheadCount_ > 0 && recno >= aheadFirst_ && recno - aheadFirst_ < aheadCount_ &&
@@ -1079,6 +1081,7 @@ bool DbfTable::scanRecordsThreaded(uint32_t first, uint32_t last, unsigned parts
 
 void DbfTable::writeRecord(uint32_t recno, const uint8_t* before, const uint8_t* after) {
     requireWritable("write a record");
+    if (tableRefusalDue()) throw heldTableError(path_, CdxLockWait::bound());
     if (recno == 0 || recno > count_) {
         if (recno != 0 && mode_ == OpenMode::Shared) countFromFile();
         if (recno == 0 || recno > count_)
@@ -1117,6 +1120,7 @@ void DbfTable::writeRecord(uint32_t recno, const uint8_t* before, const uint8_t*
 
 uint32_t DbfTable::appendRecord(const uint8_t* record, bool lockNew) {
     requireWritable("append a record");
+    if (tableRefusalDue()) throw heldTableError(path_, CdxLockWait::bound());
     bool shared = mode_ == OpenMode::Shared;
     if (!shared) {
         // Exclusive use: records gather in memory and go to the file in large
@@ -1317,7 +1321,20 @@ void DbfTable::batchMarksFlushed(const std::vector<tableio::SyncItem>& items) {
 
 // ------------------------------------------------------------------ locks
 
+DbfError heldTableError(const std::string& path, int waitedMs) {
+    const std::string secs = rt::waited_seconds(waitedMs);
+    return DbfError(path,
+                    "Another workstation holds the lock of this table without letting go of it (waited " + secs +
+                        " seconds); nothing was written. Try again later, or close the program on that "
+                        "workstation",
+                    "Workstation lain memegang kunci tabel ini tanpa melepaskannya (sudah ditunggu " + secs +
+                        " detik); tidak ada yang ditulis. Coba lagi nanti, atau tutup program di workstation "
+                        "itu")
+        .markHeldElsewhere();
+}
+
 bool DbfTable::lockRange(uint64_t start, uint64_t len, bool wait) {
+    if (wait && tableRefusalDue()) throw heldTableError(path_, CdxLockWait::bound());
     tableio::RangeLock r = tableio::lockRange(fd_, start, len, writableFd_);
     if (r == tableio::RangeLock::Busy && wait) {
         // Held elsewhere for an append or a header write, or under a file lock: waited
@@ -1325,17 +1342,7 @@ bool DbfTable::lockRange(uint64_t start, uint64_t len, bool wait) {
         int waitedMs = 0;
         r = tableio::lockRangeWithin(fd_, start, len, writableFd_, CdxLockWait::leftMs(), waitedMs);
         CdxLockWait::waited(waitedMs);
-        if (r == tableio::RangeLock::Busy) {
-            const std::string secs = rt::waited_seconds(waitedMs);
-            throw DbfError(path_,
-                           "Another workstation holds the lock of this table without letting go of it (waited " + secs +
-                               " seconds); nothing was written. Try again later, or close the program on that "
-                               "workstation",
-                           "Workstation lain memegang kunci tabel ini tanpa melepaskannya (sudah ditunggu " + secs +
-                               " detik); tidak ada yang ditulis. Coba lagi nanti, atau tutup program di workstation "
-                               "itu")
-                .markHeldElsewhere();
-        }
+        if (r == tableio::RangeLock::Busy) throw heldTableError(path_, waitedMs);
     }
     switch (r) {
     case tableio::RangeLock::Taken: return true;

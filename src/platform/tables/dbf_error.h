@@ -4,6 +4,7 @@
 // English (what()) and Indonesian. Thrown by the table, memo and index layers
 // alike, so it lives on its own.
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -50,4 +51,17 @@ inline void throwIfGateRefused(const std::string& path, int err) {
         ownfile::why(err) == ownfile::Why::READ_ONLY)
         throw DbfError(path, ownfile::failure_text(path, err, true), ownfile::failure_text(path, err, false))
             .markGateRefusal();
+}
+
+// The refusal of a table whose lock another workstation held past the operation's
+// bound (waitedMs: the time waited in all).
+DbfError heldTableError(const std::string& path, int waitedMs);
+
+// Test seam: while above zero, the next record read or write of a table, or lock of an
+// index, is refused as a hold of another workstation past the bound is refused, and the
+// count goes down by one. Zero in the program.
+inline std::atomic<int> tableRefusalSeam{0};
+inline bool tableRefusalDue() {
+    if (tableRefusalSeam.load(std::memory_order_relaxed) <= 0) return false;
+    return tableRefusalSeam.fetch_sub(1) > 0;
 }

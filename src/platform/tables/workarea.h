@@ -152,6 +152,7 @@ public:
     // The controlling order's read hold (TableOrder::holdRead); none without an order.
     std::shared_ptr<void> holdOrderRead() { return order_ ? order_->holdRead() : nullptr; }
     std::string orderName() const { return order_ ? order_->name() : std::string(); }
+    std::shared_ptr<TableOrder> controllingOrder() const { return order_; }
 
     // ---- fields (positions are 1-based as in xBase; 0 = no such field)
     int fieldCount() const { return table_->fieldCount(); }
@@ -185,6 +186,8 @@ public:
 
     // ---- records
     bool deleted() const { return !eof_ && buf_[0] == '*'; }
+    // TRUE while the buffer holds a change not yet written (flush writes it).
+    bool changePending() const { return dirty_; }
     void deleteRecord();
     void recall();
     // Appends a blank record and stands on it. releaseLocks: the locks of

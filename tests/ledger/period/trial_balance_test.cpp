@@ -3,7 +3,10 @@
 // do not count, exact sums of a generated book and the overflow stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <random>
 #include <thread>
 
@@ -88,6 +91,51 @@ TEST_F(TrialBalanceTest, SubLedgersKeepTheirRowsOtherAccountsTakeTheirDivisionsF
     EXPECT_EQ(made.opening, Decimal());
     EXPECT_TRUE(made.added);
     EXPECT_EQ(tb.rows().size(), 5u);
+}
+
+// Posting remembers the row each account, division and sub ledger landed on: many
+// keys in a shuffled order (far more than it remembers, so they meet in its slots),
+// an account's sub-ledger rule changed between two posts, and the sums compared with
+// the rule applied to every line independently.
+TEST(TrialBalancePosting, EveryLineLandsOnTheRowItsRuleNamesWhateverCameBefore) {
+    TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 12, 31), 2);
+    for (uint32_t a = 1; a <= 300; ++a) tb.setAccount(a, {a % 3 == 0, 2, {}});
+    struct Line {
+        uint32_t account, subledger;
+        int32_t division;
+    };
+    std::vector<Line> lines;
+    for (uint32_t a = 1; a <= 330; ++a)  // 301..330 are not in the chart
+        for (int32_t d = -1; d <= 2; ++d)
+            for (uint32_t s = 0; s < 6; ++s) lines.push_back({a, s * 1000003u, d});
+    std::mt19937 rng(7);
+    std::vector<Line> order;
+    for (int round = 0; round < 3; ++round) {
+        std::shuffle(lines.begin(), lines.end(), rng);
+        order.insert(order.end(), lines.begin(), lines.end());
+    }
+    // What each (account, division, sub ledger) row must hold, by the rule in force.
+    std::map<std::tuple<uint32_t, int32_t, uint32_t>, int64_t> want;
+    const size_t half = order.size() / 2;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i == half) tb.setAccount(7, {true, 2, {}});  // account 7 keeps sub ledgers from here on
+        const Line& l = order[i];
+        const bool bySub = (l.account <= 300 && l.account % 3 == 0) || (l.account == 7 && i >= half);
+        TbLine line;
+        line.account = l.account;
+        line.division = l.division;
+        line.subledger = l.subledger;
+        line.date = 20240301;
+        line.debit = true;
+        line.units = int64_t(i % 97 + 1) * 10000;
+        ASSERT_TRUE(tb.post(line));
+        want[{l.account, l.division, bySub ? l.subledger : 0}] += line.units;
+    }
+    std::map<std::tuple<uint32_t, int32_t, uint32_t>, int64_t> got;
+    for (const period::TbRow& r : tb.rows()) got[{r.account, r.division, r.subledger}] += r.debit.units();
+    for (auto it = got.begin(); it != got.end();) it = it->second == 0 ? got.erase(it) : std::next(it);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(tb.linesPosted(), order.size());
 }
 
 TEST_F(TrialBalanceTest, RowsThatAreNotLiveDoNotCount) {

@@ -1,0 +1,33 @@
+#pragma once
+
+// Where the open work areas stand before a window action, and which of them held a
+// change not yet written. An action the tables refused part-way is undone as far as
+// the areas go: a change it left pending in a record buffer is dropped (half a record
+// never reaches the file when the area moves on later), and each area it moved stands
+// again on its record in its order.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class WorkArea;
+class WorkAreas;
+class TableOrder;
+
+class AreaPositions {
+public:
+    static AreaPositions take(WorkAreas& areas);
+    // Puts the areas back; a read refused meanwhile leaves that area where it is.
+    void restore(WorkAreas& areas) const;
+
+private:
+    struct Kept {
+        WorkArea* area = nullptr;
+        int number = 0;
+        uint32_t recno = 0;
+        bool eof = true;
+        bool pending = false;
+        std::shared_ptr<TableOrder> order;
+    };
+    std::vector<Kept> kept_;
+};

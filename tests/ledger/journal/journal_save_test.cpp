@@ -647,7 +647,9 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
     // flushed with the record) and nothing else of the lines; HEADER_INDEX: the header's
     // index as written by then (its mark, flushed with the record when its lock was free
     // at once), nothing else of the header.
-    enum Flushed { NOTHING = 0, RECORD = 1, LINES = 2, HEADER = 4, LINES_INDEX = 8, HEADER_INDEX = 16 };
+    // MARKS: of both indexes only their change marks, set ahead and flushed with the
+    // record, the pages written after them lost (their ends are flushed together later).
+    enum Flushed { NOTHING = 0, RECORD = 1, LINES = 2, HEADER = 4, LINES_INDEX = 8, HEADER_INDEX = 16, MARKS = 32 };
     struct Case {
         JOURNALSAVESTEP step;
         int flushed;
@@ -668,6 +670,8 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
         {JOURNALSAVESTEP::COMMITTED, RECORD | LINES_INDEX | HEADER_INDEX, false, true, false},
         {JOURNALSAVESTEP::LINES_APPLIED, RECORD | LINES, false, false, true},
         {JOURNALSAVESTEP::LINES_APPLIED, RECORD | LINES | HEADER_INDEX, false, false, true},
+        {JOURNALSAVESTEP::LINES_APPLIED, RECORD | MARKS, false, false, true},
+        {JOURNALSAVESTEP::LINES_APPLIED, RECORD | MARKS, true, false, true},
         {JOURNALSAVESTEP::HEADER_APPLIED, RECORD | LINES | HEADER, false, false, true},
     };
     auto upper_stem = [](const std::string& name) { return rt::ascii_upper(std::filesystem::path(name).stem().string()); };
@@ -708,7 +712,12 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
                                  (linesIndex && (c.flushed & LINES_INDEX)) ||
                                  (headerIndex && (c.flushed & HEADER_INDEX)) ||
                                  (stem == "G_JURNAL" && (c.flushed & HEADER));
-            if (flushed) disk[name] = bytes;
+            if (flushed) {
+                disk[name] = bytes;
+            } else if ((linesIndex || headerIndex) && (c.flushed & MARKS) && before.count(name)) {
+                disk[name] = before.at(name);
+                disk[name][0x10] = 1;
+            }
         }
         for (const auto& [name, bytes] : after) {
             if (!c.tornLine || upper_stem(name) != "G_JURNEX" || !before.count(name)) continue;
@@ -766,11 +775,11 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
 
 // What a save puts on disk before what, seen at each flush it waits for (after a first
 // save, which flushes what the opening left): the complete record and both indexes'
-// marks in one flush, before any line or header is marked; the lines' pages and table
-// in one, their mark still set; the header's pages and table in one, its mark still
-// set. Three waits, each before the step that counts on it. When another open holds
-// the header's index at the commit point, its lock is not waited for while the lines'
-// is kept: the header's mark then has a flush of its own after the lines', four waits.
+// marks in one flush, before any line or header is marked; the pages and tables of
+// both in one, their marks still set. Two waits, each before the step that counts on
+// it. When another open holds the header's index at the commit point, its lock is not
+// waited for while the lines' is kept: the lines' pages and table are flushed in one,
+// the header's mark in one of its own, then the header's pages and table, four waits.
 namespace {
 
 struct SaveFlush {
@@ -812,7 +821,7 @@ void see_save_flush(uint64_t call, int fd) {
 
 }  // namespace
 
-TEST_F(JournalSaveTest, ASaveWaitsForThreeFlushesEachBeforeTheStepThatCountsOnIt) {
+TEST_F(JournalSaveTest, ASaveWaitsForTwoFlushesEachBeforeTheStepThatCountsOnIt) {
     open();
     ASSERT_EQ(save(draft("FL-1"), two(100)), JOURNALSAVERESULT::SAVED);
     g_saveFolder = nativeDb();
@@ -828,8 +837,8 @@ TEST_F(JournalSaveTest, ASaveWaitsForThreeFlushesEachBeforeTheStepThatCountsOnIt
     };
     const Case cases[] = {
         {false,
-         {{"JURNAL.RDO", "G_JURNEX.CDX", "G_JURNAL.CDX"}, {"G_JURNEX.CDX", "G_JURNEX.DU2"},
-          {"G_JURNAL.CDX", "G_JURNAL.DU2"}}},
+         {{"JURNAL.RDO", "G_JURNEX.CDX", "G_JURNAL.CDX"},
+          {"G_JURNEX.CDX", "G_JURNEX.DU2", "G_JURNAL.CDX", "G_JURNAL.DU2"}}},
         {true,
          {{"JURNAL.RDO", "G_JURNEX.CDX"}, {"G_JURNEX.CDX", "G_JURNEX.DU2"}, {"G_JURNAL.CDX"},
           {"G_JURNAL.CDX", "G_JURNAL.DU2"}}},
@@ -884,7 +893,9 @@ TEST_F(JournalSaveTest, ASaveWaitsForThreeFlushesEachBeforeTheStepThatCountsOnIt
         for (const SaveFlush& f : calls[linesWait]) {
             EXPECT_EQ(f.linesMark, 1) << "the lines' mark was cleared before their pages and table were flushed";
             EXPECT_EQ(f.validLines, lines0 + 2);
-            EXPECT_EQ(f.validHeaders, headers0);
+            if (c.headerIndexHeld) {
+                EXPECT_EQ(f.validHeaders, headers0);
+            }
         }
         if (c.headerIndexHeld)
             for (const SaveFlush& f : calls[2]) {

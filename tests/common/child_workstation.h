@@ -57,24 +57,60 @@ inline int threads_now() {
     return n;
 }
 
-// The names of this process's threads, for a message.
+// The names of this process's threads with their states (R running, S sleeping, D in
+// the kernel, ...), for a message.
 inline std::string thread_names() {
     std::string out;
     if (DIR* d = ::opendir("/proc/self/task")) {
         while (const dirent* e = ::readdir(d)) {
             if (e->d_name[0] == '.') continue;
-            std::string name;
-            if (FILE* f = std::fopen(("/proc/self/task/" + std::string(e->d_name) + "/comm").c_str(), "r")) {
+            const std::string task = "/proc/self/task/" + std::string(e->d_name);
+            std::string name, state;
+            if (FILE* f = std::fopen((task + "/comm").c_str(), "r")) {
                 char buf[64] = {};
                 if (std::fgets(buf, sizeof buf, f)) name = buf;
                 std::fclose(f);
             }
             while (!name.empty() && name.back() == '\n') name.pop_back();
-            out += (out.empty() ? "" : ", ") + name;
+            // "<tid> (<name>) <state> ...": the state follows the last ')'.
+            if (FILE* f = std::fopen((task + "/stat").c_str(), "r")) {
+                char buf[256] = {};
+                const size_t got = std::fread(buf, 1, sizeof buf - 1, f);
+                std::fclose(f);
+                const std::string stat(buf, got);
+                const size_t close = stat.rfind(')');
+                if (close != std::string::npos && close + 2 < stat.size()) state = stat.substr(close + 2, 1);
+            }
+            out += (out.empty() ? "" : ", ") + name + " [" + e->d_name + (state.empty() ? "" : " " + state) + "]";
         }
         ::closedir(d);
     }
     return out;
+}
+
+// How long a fork waits at most for the threads of earlier work to leave. They leave
+// within milliseconds as a rule; on a loaded machine one that has ended its work may
+// wait seconds for a processor to finish leaving on, so the bound is generous: the wait
+// ends as soon as they are gone.
+inline constexpr int kThreadsLeaveMs = 60000;
+
+// Ends the threads this process keeps for earlier work (Qt's pool, which painting and
+// image work use too, and the flushing workers) and waits up to `ms` until no thread
+// but this one is left. TRUE when none is left.
+inline bool end_worker_threads(int ms = kThreadsLeaveMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (int pause = 1;; pause = std::min(pause * 2, 20)) {
+        // Qt's own pool keeps idle threads a while after an earlier test's work; a
+        // child would inherit the pool with threads it does not have. Emptied (its
+        // threads joined), and again on each round should work have started one since.
+        QThreadPool::globalInstance()->waitForDone(30000);
+        // So do the threads that flush several files at once after a save.
+        tableio::flush_workers_end();
+        if (threads_now() <= 1) return true;
+        // A thread the pool let go may still be on its way out.
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
 }
 
 // Waits up to `ms` for child `pid` to end; kills it when it does not. Its exit status,
@@ -219,20 +255,11 @@ public:
     ChildWorkstation& operator=(const ChildWorkstation&) = delete;
 
     // Forks and runs `body` in the child. FALSE (and a failure of the test) when other
-    // threads run now or the fork fails.
-    bool start(const Body& body) {
+    // threads still run after `leaveMs` or the fork fails.
+    bool start(const Body& body, int leaveMs = kThreadsLeaveMs) {
         if (pid_ > 0) return false;
-        // Qt's own pool keeps idle threads a while after an earlier test's work; a
-        // child would inherit the pool with threads it does not have. Emptied first.
-        QThreadPool::globalInstance()->waitForDone(30000);
-        // So do the threads that flush several files at once after a save.
-        tableio::flush_workers_end();
-        // A thread the pool let go may still be on its way out.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (threads_now() > 1 && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (const int n = threads_now(); n > 1) {
-            ADD_FAILURE() << "a child workstation forked while " << n
+        if (!end_worker_threads(leaveMs)) {
+            ADD_FAILURE() << "a child workstation forked while " << threads_now()
                           << " threads run (" << thread_names() << "): fork before the test starts its threads";
             return false;
         }

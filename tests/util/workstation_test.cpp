@@ -7,11 +7,16 @@
 #include "platform/tables/workarea.h"
 #include "platform/sys/sharelock.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "common/child_workstation.h"
 
@@ -86,6 +91,47 @@ protected:
         };
     }
 };
+
+// The fork guard waits for a thread that has ended its work and is on its way out
+// (as the pool's last one is on a loaded machine), and still refuses the fork while a
+// thread runs on: a child forked then may inherit a lock held for good.
+TEST(ChildWorkstationGuard, WaitsForALeavingThreadAndRefusesWhileOneRunsOn) {
+    ASSERT_TRUE(childws::end_worker_threads()) << childws::thread_names();
+    {
+        // Seconds, as a loaded machine may take to let an ended thread go.
+        std::thread([] { std::this_thread::sleep_for(std::chrono::seconds(6)); }).detach();
+        ASSERT_EQ(childws::threads_now(), 2);
+        childws::ChildWorkstation child([](childws::ChildLink& link) {
+            link.say('y');
+            return 0;
+        });
+        ASSERT_TRUE(child.started());
+        EXPECT_EQ(child.hear(), 'y');
+        EXPECT_EQ(child.wait(), 0);
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    bool go = false;
+    std::thread runsOn([&] {
+        std::unique_lock<std::mutex> g(m);
+        cv.wait(g, [&] { return go; });
+    });
+    EXPECT_FALSE(childws::end_worker_threads(50));
+    {
+        childws::ChildWorkstation child;
+        bool started = true;
+        EXPECT_NONFATAL_FAILURE(started = child.start([](childws::ChildLink&) { return 0; }, 50),
+                                "a child workstation forked while 2 threads run");
+        EXPECT_FALSE(started);
+        EXPECT_FALSE(child.started());
+    }
+    {
+        std::lock_guard<std::mutex> g(m);
+        go = true;
+    }
+    cv.notify_all();
+    runsOn.join();
+}
 
 TEST_F(WorkstationTest, PasswordIsKeptAtTenCharacters) {
     EXPECT_EQ(password_set("rahasia"), "rahasia###");

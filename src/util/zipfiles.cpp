@@ -170,7 +170,14 @@ std::string ZIPUNCOMPRESSSELECTED(const OBJECT* owner, const std::string& zipFil
         return {};
     }
     std::string error;
-    const std::string folder = kvzip::make_private_folder(kv::user_data_folder() + "/Temp", "unzip-", error);
+    const std::string parent = kv::user_data_folder() + "/Temp";
+    const std::string folder = kvzip::make_private_folder(parent, "unzip-", error);
+    if (folder.empty() && ownfile::why(errno) == ownfile::Why::NOT_PLAIN) {
+        // A link, a file or a device under the work folder's name: nothing is unpacked
+        // through it.
+        BOXERROR(owner, ownfile::not_plain_folder_text(parent, kv::english()));
+        return {};
+    }
     if (folder.empty()) {
         BOXERROR(owner, (kv::english() ? "Failed creating folder : " : "Gagal membuat folder : ") +
                             cp1252::from_utf8(kv::user_data_folder() + "/Temp") + " !\r\n" + error);
@@ -210,6 +217,12 @@ std::string DATASETSAFETYBACKUPFOLDER() { return windows_path(kv::user_data_fold
 std::string DATASETSAFETYBACKUP(const OBJECT* owner, const std::string& prefix, std::time_t now) {
     const std::string dbFolder = with_backslash(RET_DIR_DB());
     const std::string dbNative = native_path(dbFolder);
+    // A folder of the data set exchanged for a link, a file or a device since it was
+    // held: refused by its name, nothing looked up or packed through it.
+    if (const std::string refused = ownfile::refused_folder(dbNative); !refused.empty()) {
+        BOXERROR(owner, ownfile::not_plain_folder_text(refused, kv::english()));
+        return {};
+    }
     // The listed tables with their memos first, then every other data file there.
     std::vector<std::string> names = zip_names_with_memos(LISTDBFILESGET(), dbFolder);
     std::vector<std::string> upper;

@@ -7,6 +7,7 @@
 
 #include "db/schema/dbstruct.h"
 #include "platform/tables/dbf.h"
+#include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/datafiles.h"
 #include "util/paths.h"
@@ -48,6 +49,10 @@ bool VOCREATE(OBJECT* owner, const std::string& path, const TABLESTRUCTARRAY& st
     try {
         DbfTable::create(native, INITDBFIELDSPECS(structure));
     } catch (const DbfError& e) {
+        if (e.gateRefusal()) {
+            BOXERROR(owner, e.message(kv::english()));  // what stands there, named, in the user's language
+            return false;
+        }
         BOXERROR(owner, "[VOCreate:lRetCode] Failed creating file : " + path + " !\r\nDOS Error: " + e.english());
         return false;
     }

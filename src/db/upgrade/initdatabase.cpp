@@ -85,6 +85,15 @@ DBVALUE convertFor(char type, const DBVALUE& v) {
     return v;
 }
 
+// A failure of the upgrade in `folder`: when a folder of the data set on the way is no
+// plain folder now (exchanged for a link, a file or a device since the opening held
+// it), that is the cause, said first and by the folder's name.
+std::string withFolderRefusal(const std::string& folder, const std::string& text) {
+    const std::string refused = ownfile::refused_folder(native_path(folder));
+    if (refused.empty()) return text;
+    return ownfile::not_plain_folder_text(refused, LANGUAGEGET() == 2) + "\r\n" + text;
+}
+
 }  // namespace
 
 std::string INITDBCHANGEEXT(const std::string& fileName, const std::string& ext) {
@@ -187,7 +196,7 @@ void INITDATABASE::stillRunning() {
 
 void INITDATABASE::DBCHANGEERROR(const INITDBTABLE& d, const std::string& text) {
     closeWork();
-    throw FatalError(d.FILENAME() + "\r\n" + text);
+    throw FatalError(withFolderRefusal(cDirDb_, d.FILENAME() + "\r\n" + text));
 }
 
 bool INITDATABASE::ISPROCESSBYOTHER(const std::string& folder, const INITDBTABLE& d) const {
@@ -330,7 +339,8 @@ bool INITDATABASE::CHECKDBEX1(const std::string& folder, bool checkOnly) {
             english ? std::vector<std::string>{name, INITDBCHANGEEXT(name, "FPT"), INITDBCHANGEEXT(name, "CDX")}
                     : std::vector<std::string>{INITDBCHANGEEXT(name, "CDX"), name, INITDBCHANGEEXT(name, "FPT")};
         for (const auto& f : order)
-            if (!kv::data_file_erase(folder, f)) throw FatalError("VOFEraseEx Trying Delete File : \r\n" + folder + f);
+            if (!kv::data_file_erase(folder, f))
+                throw FatalError(withFolderRefusal(folder, "VOFEraseEx Trying Delete File : \r\n" + folder + f));
     }
     return false;
 }
@@ -343,24 +353,26 @@ bool INITDATABASE::CHECKDBEX2(const std::string& folder, bool checkOnly) {
         if (checkOnly) return true;
         INFO2("Rename File : " + r.oldName + " to " + r.newName);
         if (!kv::data_file_erase(folder, INITDBCHANGEEXT(r.oldName, "CDX")))
-            throw FatalError("VOFEraseEx Trying Delete File : \r\n" +
-                             shown_path(DBFOLDERFILE(folder, INITDBCHANGEEXT(r.oldName, "CDX"))));
+            throw FatalError(withFolderRefusal(
+                folder, "VOFEraseEx Trying Delete File : \r\n" +
+                            shown_path(DBFOLDERFILE(folder, INITDBCHANGEEXT(r.oldName, "CDX")))));
         if (!kv::data_file_rename(folder, r.oldName, r.newName))
-            throw FatalError("VOFRenameEx Trying Rename File : \r\n" + shown_path(DBFOLDERFILE(folder, r.oldName)) +
-                             " to \r\n" + shown_path(DBFOLDERFILE(folder, r.newName)));
+            throw FatalError(withFolderRefusal(folder, "VOFRenameEx Trying Rename File : \r\n" +
+                                                           shown_path(DBFOLDERFILE(folder, r.oldName)) + " to \r\n" +
+                                                           shown_path(DBFOLDERFILE(folder, r.newName))));
     }
     if (checkOnly) return false;
     for (const auto& [src, dst] : copyTable_) {
         log_->EVENTS();
         if (!DBFILEEXISTS(folder, src)) continue;
         INFO2("Copy File : " + src + " to " + dst);
-        if (!kv::data_file_copy(folder, src, dst)) BOXERROR(WINDOW(), "[VOFCopy] Failed copying file : " + shown_path(DBFOLDERFILE(folder, src)) + " !");
+        if (!kv::data_file_copy(folder, src, dst)) BOXERROR(WINDOW(), withFolderRefusal(folder, "[VOFCopy] Failed copying file : " + shown_path(DBFOLDERFILE(folder, src)) + " !"));
     }
     for (const auto& [src, dst] : duplicateTable_) {
         log_->EVENTS();
         if (!DBFILEEXISTS(folder, src) || DBFILEEXISTS(folder, dst)) continue;
         INFO2("Copy File : " + src + " to " + dst);
-        if (!kv::data_file_copy(folder, src, dst)) BOXERROR(WINDOW(), "[VOFCopy] Failed copying file : " + shown_path(DBFOLDERFILE(folder, src)) + " !");
+        if (!kv::data_file_copy(folder, src, dst)) BOXERROR(WINDOW(), withFolderRefusal(folder, "[VOFCopy] Failed copying file : " + shown_path(DBFOLDERFILE(folder, src)) + " !"));
     }
     return false;
 }
@@ -621,7 +633,7 @@ bool INITDATABASE::CHECKDB() {
         const bool pending = SWAPPENDINGANY() || CHECKDBEX1(folder, true) || CHECKDBEX2(folder, true) ||
                              CHECKDBEX3(folder, true);
         if (!pending) break;
-        if (pass >= 20) throw FatalError("Initialize Database: the tables of " + cDirDb_ + " do not settle.");
+        if (pass >= 20) throw FatalError(withFolderRefusal(cDirDb_, "Initialize Database: the tables of " + cDirDb_ + " do not settle."));
         if (!log_->ISOPEN()) {
             const std::string shown = shown_path(cDirDb_);
             log_->OPEN(dataSet ? "Folder: " + shown : "DB Initialize (Folder: " + shown + ")");
@@ -632,12 +644,12 @@ bool INITDATABASE::CHECKDB() {
             if (!DBFILEEXISTS(folder, lockFile)) {
                 if (!VOCREATE(WINDOW(), DBFOLDERFILE(folder, lockFile), {{"INITDB", "C", 12, 0}})) {
                     closeWork();
-                    throw FatalError("Initialize Database: cannot create " + folder + lockFile);
+                    throw FatalError(withFolderRefusal(cDirDb_, "Initialize Database: cannot create " + folder + lockFile));
                 }
             }
             if (DBOPENTABLE(folder, lockFile, "INITDBPRS", true) == nullptr) {
                 closeWork();
-                throw FatalError("Initialize Database: cannot open " + folder + lockFile);
+                throw FatalError(withFolderRefusal(cDirDb_, "Initialize Database: cannot open " + folder + lockFile));
             }
         }
         SWAPRECOVERALL();

@@ -46,6 +46,39 @@ struct BatchEnd {
     ~BatchEnd() { batch.reset(); }
 };
 
+// The batches whose ends are held (WorkArea::Batch::endHeld), flushed together and
+// let go by finish(), which throws the first failure (its mark then stays set); on a
+// way out without it (a refusal, a failure) what is held is flushed and let go all the
+// same, its failure kept in its index (marked, built again by the next open).
+struct HeldEnds {
+    std::vector<tableio::SyncItem> items;
+    WorkArea* lines = nullptr;
+    WorkArea* header = nullptr;
+    void finish() {
+        WorkArea* l = lines;
+        WorkArea* h = header;
+        lines = header = nullptr;
+        if (!l && !h) return;
+        tableio::flush_together(items);
+        std::exception_ptr failure;
+        for (WorkArea* a : {l, h}) {
+            if (!a) continue;
+            try {
+                a->table().finishHeld(items);
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
+        }
+        if (failure) std::rethrow_exception(failure);
+    }
+    ~HeldEnds() {
+        try {
+            finish();
+        } catch (...) {
+        }
+    }
+};
+
 // Carries out a complete record; FALSE when a row could not be locked or written.
 // The writes of each table form one batch of the engine: its indexes are put out
 // and flushed once per table, not around every row. A batch holds the index lock
@@ -54,15 +87,23 @@ struct BatchEnd {
 // are marked before its header, and a deleted journal's header goes before its
 // lines, so a stop in between never shows a header with part of its lines.
 // `linesBatch`, when it holds one, is the lines' batch the caller began (the save's,
-// its index marked before the commit point): the lines are written in it.
+// its index marked before the commit point): the lines are written in it. So is the
+// header in `headerBatch` (the save's, when its index lock was free then: held, never
+// waited for, while the lines' batch lasts); with both, the two batches' ends go to
+// disk in one flush (their pages and tables), each mark cleared only after it.
 bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
-                std::optional<WorkArea::Batch>* linesBatch = nullptr) {
-    std::optional<WorkArea::Batch> own;
+                std::optional<WorkArea::Batch>* linesBatch = nullptr,
+                std::optional<WorkArea::Batch>* headerBatch = nullptr) {
+    std::optional<WorkArea::Batch> own, ownHeader;
     std::optional<WorkArea::Batch>& batch = linesBatch ? *linesBatch : own;
+    std::optional<WorkArea::Batch>& hbatch = headerBatch ? *headerBatch : ownHeader;
+    BatchEnd headerEnd{hbatch};
     try {
+        HeldEnds held;
         const Date delDate = r.delDate.empty() ? Date() : Date::fromDToS(r.delDate);
         if (r.headerDelete) {
             batch.reset();  // the header's index is never written inside the lines' batch
+            hbatch.reset();
             if (!stand_locked(h, r.hdrRecno)) return false;
             if (!h.deleted() && !soft_delete_here(h, delDate, r.delTime, r.delUser)) return false;
             if (!commit_durable(h)) return false;
@@ -84,16 +125,36 @@ bool redo_apply(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
                 if (!l.deleted() && !soft_delete_here(l, delDate, r.delTime, r.delUser)) return false;
                 if (hook && r.headerDelete) hook(JOURNALSAVESTEP::LINE_REMOVED);  // a deletion's lines
             }
-            batch->end();  // what fails here fails the record's carrying out
+            if (hbatch && !r.headerDelete) {
+                // Both indexes marked ahead by the save: the lines' end is held (pages
+                // out, mark kept) and goes to disk with the header's in one flush.
+                batch->endHeld(held.items);
+                held.lines = &l;
+            } else {
+                batch->end();  // what fails here fails the record's carrying out
+            }
+        }
+        if (held.lines) {
+            if (hook) hook(JOURNALSAVESTEP::LINES_APPLIED);
+            if (!stand_locked(h, r.hdrRecno)) return false;  // the lines' end goes to disk on the way out
+            for (const RedoPut& p : r.header) apply_put(h, p);
+            hbatch->endHeld(held.items);
+            held.header = &h;
+            hbatch.reset();
+            held.finish();
+            if (!commit_durable(l) || !commit_durable(h)) return false;
+            if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);
+            return true;
         }
         if (!commit_durable(l)) return false;
         if (hook) hook(JOURNALSAVESTEP::LINES_APPLIED);
         if (!r.headerDelete) {
             {
-                WorkArea::Batch batch(h);
+                if (!hbatch) hbatch.emplace(h);
                 if (!stand_locked(h, r.hdrRecno)) return false;
                 for (const RedoPut& p : r.header) apply_put(h, p);
-                batch.end();
+                hbatch->end();
+                hbatch.reset();
             }
             if (!commit_durable(h)) return false;
             if (hook) hook(JOURNALSAVESTEP::HEADER_APPLIED);
@@ -126,9 +187,10 @@ bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::functi
 }
 
 bool apply_holding(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
-                   std::optional<WorkArea::Batch>* linesBatch) {
+                   std::optional<WorkArea::Batch>* linesBatch, std::optional<WorkArea::Batch>* headerBatch) {
     g_refusal = nullptr;
-    if (redo_apply(r, h, l, hook, linesBatch)) return true;
+    if (redo_apply(r, h, l, hook, linesBatch, headerBatch)) return true;
+    if (headerBatch) rt::quietly("ending the header's batch", [&] { headerBatch->reset(); });
     if (linesBatch) rt::quietly("ending the lines' batch", [&] { linesBatch->reset(); });
     // Stopped part way (a write refused, a row held for a moment): carried out again
     // while the readers are still kept out, so that none of them meets the journal

@@ -67,6 +67,12 @@ JOURNALSAVELOCK::~JOURNALSAVELOCK() {
 }
 
 std::string JOURNALSAVELOCK::BUSYTEXT(const std::string& head) const {
+    // The lock file could not be opened: what stood in the way then, not a holder.
+    if (openError_ != 0) {
+        if (!refusedFolder_.empty()) return head + ownfile::not_plain_folder_text(refusedFolder_, kv::english());
+        const std::string met = OWNFILEFAILTEXT(folder_ + "/" + datafolder::JOURNAL_LOCK, openError_, std::string());
+        if (!met.empty()) return head + met;
+    }
     const JOURNALHOLDER holder = JOURNALLOCKHOLDER(folder_);
     // The lock held by a holder that recorded itself, by one that did not, or only its
     // queue (a ticket's guard or an earlier ticket held by a waiter that went no further).
@@ -101,8 +107,14 @@ bool JOURNALSAVELOCK::TAKE(int tries) {
     });
     if (folder_.empty()) return false;
     const std::string path = folder_ + "/" + datafolder::JOURNAL_LOCK;
+    openError_ = 0;
+    refusedFolder_.clear();
     if (fd_ < 0) fd_ = ownfile::open(path, O_CREAT | O_RDWR);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+        openError_ = errno;
+        refusedFolder_ = ownfile::refused_folder(path);
+        return false;
+    }
     // The ticket, under its guard (held elsewhere for a read and a write; bounded).
     if (!JOURNALGUARDTAKE(fd_, kJournalTicketGuard, true).taken()) return false;
     unsigned char buf[8] = {};

@@ -353,12 +353,17 @@ JOURNALSAVERESULT refused_by_engine(SaveWork& w, const DbfError& e) {
 
 // The commit point, and the stored record carried out while the readers are kept
 // out. The complete record is written, the readers are kept out (for as long as the
-// save waits for them) and the lines' batch is begun with its index marked; then the
-// record and that mark are flushed together, one wait for the disk where there were
-// two, and nothing of the lines is written before both are on disk. From that flush
-// on the journal is stored. FALSE (the save refused and said) when the record could
-// not be stored.
-bool commit(SaveWork& w, ApplyHolds& holds, bool& held, std::optional<WorkArea::Batch>& lines) {
+// save waits for them) and the lines' batch is begun with its index marked, and the
+// header's batch with its index marked too when its index lock is free at once; then
+// the record and those marks are flushed together, one wait for the disk where there
+// were three, and nothing of the lines or the header is written before they are all
+// on disk. The header's index lock is only tried while the lines' is held, never
+// waited for (no wait for one index while another is kept): when another open holds
+// it, the header's batch begins after the lines' as before, with a flush of its mark
+// of its own. From that flush on the journal is stored. FALSE (the save refused and
+// said) when the record could not be stored.
+bool commit(SaveWork& w, ApplyHolds& holds, bool& held, std::optional<WorkArea::Batch>& lines,
+            std::optional<WorkArea::Batch>& header) {
     const std::string redoPath = w.lock.redo_path();
     RedoWrite record;
     if (!record.write(redoPath, redo_text(w.redo))) {
@@ -379,11 +384,24 @@ bool commit(SaveWork& w, ApplyHolds& holds, bool& held, std::optional<WorkArea::
             marks.clear();
         }
     }
+    if (lines) {
+        std::vector<tableio::SyncItem> headerMarks;
+        try {
+            CdxLockTry noWait;
+            header.emplace(*w.h);
+            w.h->table().markBatchAhead(headerMarks);
+            marks.insert(marks.end(), headerMarks.begin(), headerMarks.end());
+        } catch (const std::exception&) {
+            // Held elsewhere at this moment: the header's batch comes after the lines'.
+            rt::quietly("ending the header's batch", [&] { header.reset(); });
+        }
+    }
     if (!record.flush(&marks)) {
         const int err = errno;
         // Not stored: nothing of the lines was written, and the record is put back to
         // its first form, so that what the save appended is undone rather than carried
         // out behind a save that was said to have failed.
+        rt::quietly("ending the header's batch", [&] { header.reset(); });
         rt::quietly("ending the lines' batch", [&] { lines.reset(); });
         holds.release();
         RedoRecord first;
@@ -394,18 +412,20 @@ bool commit(SaveWork& w, ApplyHolds& holds, bool& held, std::optional<WorkArea::
         return false;
     }
     if (lines) w.l->table().batchMarksFlushed(marks);
+    if (header) w.h->table().batchMarksFlushed(marks);
     return true;
 }
 
 // Carries the stored record out while the readers are kept out; says, when they
 // kept it out longer than the save waits or a row or index cannot be written now,
 // that it is stored and when it will show. Saved is said only of a journal in sight.
-JOURNALSAVERESULT show_or_store(SaveWork& w, ApplyHolds& holds, bool held, std::optional<WorkArea::Batch>& lines) {
+JOURNALSAVERESULT show_or_store(SaveWork& w, ApplyHolds& holds, bool held, std::optional<WorkArea::Batch>& lines,
+                                std::optional<WorkArea::Batch>& header) {
     const std::string redoPath = w.lock.redo_path();
     g_refusal = nullptr;
     bool shown = false;
     if (held) {
-        shown = apply_holding(w.redo, *w.h, *w.l, w.stepHook, &lines);
+        shown = apply_holding(w.redo, *w.h, *w.l, w.stepHook, &lines, &header);
         holds.release();  // let go as soon as the journal is in sight
     }
     const ReadersRefusal readers = g_readers;
@@ -619,10 +639,11 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         redo.complete = true;
         ApplyHolds holds;
         bool held = false;
-        std::optional<WorkArea::Batch> linesBatch;  // ends before the holds are let go
-        if (!commit(w, holds, held, linesBatch)) return JOURNALSAVERESULT::WRITEFAILED;
+        // The batches end before the holds are let go.
+        std::optional<WorkArea::Batch> linesBatch, headerBatch;
+        if (!commit(w, holds, held, linesBatch, headerBatch)) return JOURNALSAVERESULT::WRITEFAILED;
         w.step(JOURNALSAVESTEP::COMMITTED);
-        return show_or_store(w, holds, held, linesBatch);
+        return show_or_store(w, holds, held, linesBatch, headerBatch);
     };
     JOURNALSAVERESULT r = JOURNALSAVERESULT::WRITEFAILED;
     try {

@@ -108,6 +108,10 @@ private:
     JOURNALJOB job_ = JOURNALJOB::SETTLING;
     JOURNALJOB outer_ = JOURNALJOB::NONE;  // the thread's job before this object's
     int waitedMs_ = 0;
+    // The last TAKE's open of the lock file refused: its errno, and the held folder
+    // found no plain folder at that moment (the cause, even when it is back by now).
+    int openError_ = 0;
+    std::string refusedFolder_;
 };
 
 // The job of the journal write this thread is doing (set by its JOURNALSAVELOCK).

@@ -174,10 +174,11 @@ void apply_put(WorkArea& a, const RedoPut& p);
 bool apply_held(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
                 int showMs);
 // Carried out, tried again a few times while the holds last (what was refused stays
-// in the record, not in the areas). `linesBatch`: the lines' batch the caller began,
-// taken up by the first try and ended by it.
+// in the record, not in the areas). `linesBatch`, `headerBatch`: the batches the
+// caller began (their index marks on disk), taken up by the first try and ended by it.
 bool apply_holding(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::function<void(JOURNALSAVESTEP)>& hook,
-                   std::optional<WorkArea::Batch>* linesBatch = nullptr);
+                   std::optional<WorkArea::Batch>* linesBatch = nullptr,
+                   std::optional<WorkArea::Batch>* headerBatch = nullptr);
 
 // ---- what stopped a write, in words (journal_refusal_texts.cpp)
 

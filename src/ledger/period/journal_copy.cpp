@@ -149,7 +149,7 @@ void jc_copy(const std::vector<JcCopy>& copies, const uint8_t* src, uint8_t* dst
 // tests and measurements). Beyond the rows' memory they are sorted in runs and merged
 // at about the same speed: a larger share only makes the run's memory grow.
 std::atomic<int> g_copyThreads{0};
-std::atomic<size_t> g_copyMemory{size_t(24) << 20};
+std::atomic<size_t> g_copyMemory{size_t(8) << 20};
 std::atomic<size_t> g_tagMemory{size_t(16) << 20};
 
 unsigned jc_threads() {
@@ -219,7 +219,7 @@ using JcMapVector = std::vector<T, JcMapAlloc<T>>;
 class JcRows {
 public:
     static constexpr size_t kHead = 4 + 4 + 2;  // key, record number, note length
-    static constexpr size_t kRunWindow = size_t(128) << 10, kRunWindows = size_t(4) << 20;
+    static constexpr size_t kRunWindow = size_t(128) << 10, kRunWindows = size_t(2) << 20;
     static constexpr size_t kSpillRows = 1024;  // rows a write of a run (IOV_MAX)
 
     // longest: the longest note kept (the note field's length).
@@ -272,10 +272,22 @@ public:
 
     // After every part is filled: the merge starts.
     void finish() {
-        for (Part& p : parts_) {
-            jr_sort(p);
+        for (Part& p : parts_) jr_sort(p);
+        start();
+    }
+    // After finish(): the merge again from its first row (the runs read anew).
+    void restart() {
+        cursors_.clear();
+        heap_.clear();
+        pending_ = SIZE_MAX;
+        start();
+    }
+
+private:
+    // The merge's cursors made, each on its first row, and the heap of them.
+    void start() {
+        for (Part& p : parts_)
             if (!p.entries.empty()) cursors_.push_back(Cursor{&p, 0, {}, 0, 0, 0});
-        }
         if (!runs_.empty()) {
             // A small window a run: the runs grow with the books, and each one's window
             // is held through the whole merge, so the windows together take at most
@@ -295,6 +307,7 @@ public:
         std::make_heap(heap_.begin(), heap_.end(), later);
     }
 
+public:
     // The next row in (key, record number) order; false at the end. The row stays
     // valid until the next call.
     bool next(Row& row) {
@@ -959,7 +972,6 @@ public:
         };
         copyHeaders();
         mark("headers");
-        findPlaces();
         readLines();
         mark("readLines");
         readers.reset();
@@ -982,18 +994,44 @@ private:
     // 1. The live headers from the bookkeeping start to the period end, by date (the
     // books' order among those of one date), and 2. the headers of the copy written in
     // that order; each journal ID to its first place in date order.
+    // With processors to spare the journals are taken from a first merge of the kept
+    // headers alone, and the headers are written on a thread of their own from a second
+    // one while the lines are read.
     void copyHeaders() {
-        {
-            JcRows heads(in_.folder, sizeof(JcHeadFix) + headSlim_.length, size_t(std::max(0, hNote_.length)),
-                         threads_, memory_);
-            readHeaders(heads);
-            heads.finish();
-            writeHeaders(heads);
+        heads_ = std::make_unique<JcRows>(in_.folder, sizeof(JcHeadFix) + headSlim_.length,
+                                          size_t(std::max(0, hNote_.length)), threads_, memory_);
+        readHeaders(*heads_);
+        heads_->finish();
+        const bool beside = threads_ > 1 && !tableio::writeWatch.load();
+        if (beside) {
+            JcRows::Row row;
+            while (heads_->next(row)) {
+                JcHeadFix f;
+                std::memcpy(&f, row.fixed, sizeof f);
+                journals_.push_back({f.id, int32_t(row.key), f.division});
+            }
+            res_.journals = journals_.size();
+            heads_->restart();
+            try {
+                headWrite_.thread = std::thread([this] {
+                    try {
+                        writeHeaders(*heads_, false);
+                        heads_.reset();
+                    } catch (...) {
+                        headWrite_.error = std::current_exception();
+                    }
+                });
+            } catch (const std::system_error&) {
+                writeHeaders(*heads_, false);  // no thread to be had
+                heads_.reset();
+            }
+        } else {
+            writeHeaders(*heads_, true);
+            heads_.reset();
         }
-        // The places once the kept headers' memory is back: the two never add up.
-        places_.reserve(journals_.size());
-        for (size_t j = 0; j < journals_.size(); ++j) places_.push_back({journals_[j].id, uint32_t(j)});
-        firstPlaces();
+        // The places once the kept headers' memory is back (unless they are being
+        // written): the two never add up.
+        placeJournals();
     }
 
     void readHeaders(JcRows& heads) {
@@ -1020,7 +1058,8 @@ private:
         });
     }
 
-    void writeHeaders(JcRows& heads) {
+    // `journals`: the journals taken from the merge here (else they are already).
+    void writeHeaders(JcRows& heads, bool journals) {
         const JcField gKontro = jc_field(gh_, "KONTRO");
         std::vector<uint8_t> headRec = gh_.blankRecord();
         JcRows::Row row;
@@ -1036,16 +1075,39 @@ private:
         while (feed.next(row)) {
             JcHeadFix f;
             std::memcpy(&f, row.fixed, sizeof f);
-            journals_.push_back({f.id, int32_t(row.key), f.division});
+            if (journals) journals_.push_back({f.id, int32_t(row.key), f.division});
             headSlim_.record(row.fixed + sizeof f, row.note, headRec.data());
             headRec[size_t(gKontro.offset)] = '1';
             headOut_->add(headRec.data(), int32_t(row.key), row.note);
         }
-        res_.journals = journals_.size();
+        if (journals) res_.journals = journals_.size();
     }
 
-    // Each ID to its first place in date order (later journals of that ID get no lines).
-    void firstPlaces() {
+    // Each ID to its first place in date order (later journals of that ID get no
+    // lines): straight in a table by ID when the IDs lie close together, else sorted
+    // by ID and found by halving.
+    void placeJournals() {
+        if (journals_.empty()) return;
+        uint64_t lo = UINT64_MAX, hi = 0;
+        for (const JcJournal& h : journals_) {
+            lo = std::min(lo, h.id);
+            hi = std::max(hi, h.id);
+        }
+        res_.maxId = hi;
+        if (hi - lo < 4 * uint64_t(journals_.size()) + 1024) {
+            firstId_ = lo;
+            direct_.assign(size_t(hi - lo + 1), UINT32_MAX);
+            for (size_t j = 0; j < journals_.size(); ++j) {
+                uint32_t& at = direct_[size_t(journals_[j].id - lo)];
+                if (at != UINT32_MAX)
+                    res_.uniqueIds = false;
+                else
+                    at = uint32_t(j);
+            }
+            return;
+        }
+        places_.reserve(journals_.size());
+        for (size_t j = 0; j < journals_.size(); ++j) places_.push_back({journals_[j].id, uint32_t(j)});
         std::sort(places_.begin(), places_.end());
         size_t kept = 0;
         for (size_t i = 0; i < places_.size(); ++i) {
@@ -1056,21 +1118,8 @@ private:
             places_[kept++] = places_[i];
         }
         places_.resize(kept);
-        if (!places_.empty()) res_.maxId = places_.back().first;
     }
 
-    // The place of a journal ID: straight from a table when the IDs lie close together,
-    // else by halving.
-    void findPlaces() {
-        firstId_ = places_.empty() ? 0 : places_.front().first;
-        if (!places_.empty() && places_.back().first - firstId_ < 4 * uint64_t(places_.size()) + 1024) {
-            direct_.assign(size_t(places_.back().first - firstId_ + 1), UINT32_MAX);
-            for (const auto& [id, at] : places_) direct_[size_t(id - firstId_)] = at;
-            // The table answers alone, in less memory while the lines are read (a
-            // vector given back whole: `= {}` would only empty it).
-            decltype(places_)().swap(places_);
-        }
-    }
     uint32_t placeOf(uint64_t id) const {
         if (!direct_.empty())
             return id < firstId_ || id - firstId_ >= direct_.size() ? UINT32_MAX : direct_[size_t(id - firstId_)];
@@ -1120,6 +1169,8 @@ private:
         decltype(places_)().swap(places_);
         decltype(direct_)().swap(direct_);
         lines_->finish();
+        headWrite_.join();
+        if (headWrite_.error) std::rethrow_exception(headWrite_.error);
         headOut_->finish();
         headOut_.reset();
         gh_.endBatch(false);
@@ -1416,6 +1467,7 @@ private:
     std::unique_ptr<heldfield::Writer> headNotes_, lineNotes_;
     std::unique_ptr<CdxGivenKeys> headKeys_, lineKeys_;  // before the writer that gives them
     std::unique_ptr<JcAppender> headOut_;
+    std::unique_ptr<JcRows> heads_;  // the kept headers, until they are written
     std::unique_ptr<JcRows> lines_;
     std::unique_ptr<JcRowFeed> feed_;  // the lines' rows in order, after lines_ (gone first)
     std::vector<std::pair<uint32_t, uint32_t>> refused_;  // journal's place, account
@@ -1435,6 +1487,7 @@ private:
         }
         ~Beside() { join(); }
     } headIndex_;  // after what its thread uses, so it is joined first
+    Beside headWrite_;  // the headers written beside the lines' reading
     Beside release_;  // the lines' kept rows freed
 };
 

@@ -15,12 +15,13 @@
 // The books are read once, headers then lines, each table by up to four threads that
 // each take the next piece of it as they come free: each header and line the copy
 // takes is kept as the copy's record without its note (a few dozen bytes) and its note
-// without its trailing blanks, up to a budget of memory (24 MiB) and beyond it sorted
+// without its trailing blanks, up to a budget of memory (8 MiB) and beyond it sorted
 // in runs in a nameless work file in the report folder, and handed back merged in the
-// copy's order (date, then the books' order). The headers are written first, then the
-// lines journal by journal (the kept rows merged on a thread of their own beside the
-// writing when the process may use more than one processor); the copies' indexes are
-// built when the rows are in. Besides the budget the copy keeps about 30 bytes per
+// copy's order (date, then the books' order). The headers are written first (while the
+// lines are read, on a thread of their own, when the process may use more than one
+// processor), then the lines journal by journal (the kept rows merged on a thread of
+// their own beside the writing, then too); the copies' indexes are built when the rows
+// are in. Besides the budget the copy keeps about 30 bytes per
 // journal (its ID, date and division and the place of its ID). The copy is the same
 // whatever the number of threads and the budget.
 //

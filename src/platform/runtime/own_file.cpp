@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <cerrno>
@@ -773,15 +774,33 @@ bool remove_folder(const std::string& native_path) {
     return ::unlinkat(a.dir(), a.name(), AT_REMOVEDIR) == 0;
 }
 
+std::string refused_folder(const std::string& native_path) {
+    if (native_path.empty() || native_path[0] != '/' || holdsInUse.load(std::memory_order_acquire) == 0) return {};
+    const std::string p = clean(native_path);
+    std::vector<std::string> held;
+    {
+        std::lock_guard<std::mutex> lock(holdsMutex);
+        for (const Hold& h : holds)
+            if (h.path == p || below(p, h.path)) held.push_back(h.path);
+    }
+    // From the top: a folder below a refused one is looked up through it.
+    std::sort(held.begin(), held.end(), [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    for (const std::string& h : held) {
+        struct stat st {};
+        if (::lstat(h.c_str(), &st) != 0) {
+            if (errno == ENOENT) continue;  // gone: nothing stands there to go through
+            return h;                       // a part above it is no folder
+        }
+        if (!S_ISDIR(st.st_mode)) return h;
+    }
+    return {};
+}
+
 std::string not_plain_text(const std::string& nativePath, bool english) {
     // Refused because a held folder on the way is no plain folder now: that folder is
     // named, not the file below it.
-    for (std::string up = parent_of(clean(nativePath)); up.size() > 1; up = parent_of(up)) {
-        struct stat st {};
-        if (is_held(up) && ::lstat(up.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-            return not_plain_folder_text(up, english);
-        if (up.find('/') == std::string::npos) break;
-    }
+    if (const std::string up = refused_folder(parent_of(clean(nativePath))); !up.empty())
+        return not_plain_folder_text(up, english);
     return english ? "The file " + nativePath +
                                " is not a plain file (a link, a folder or a device stands there): the program does "
                                "not use it, and nothing was changed through it. Remove it, then try again."

@@ -72,6 +72,10 @@ private:
 
 // The bilingual text of a folder refused because no plain folder stands there.
 std::string not_plain_folder_text(const std::string& native_path, bool english);
+// The held folder on the way to the path (the path itself included) under whose name
+// no plain folder stands now, the shallowest such; empty when there is none. What the
+// gate refuses below it is refused for that folder, and says so by its name.
+std::string refused_folder(const std::string& native_path);
 
 // Opens the file (native path): `flags` as for open(2) (access, O_CREAT, O_EXCL,
 // O_TRUNC), O_NOFOLLOW, O_NOCTTY and O_CLOEXEC added; `mode` for a file made new, which

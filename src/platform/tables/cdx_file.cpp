@@ -59,6 +59,7 @@ namespace {
 struct LockWaitState {
     int depth = 0;
     int waitedMs = 0;
+    int tries = 0;  // CdxLockTry scopes open: nothing is waited for
 };
 thread_local LockWaitState g_lockWait;
 std::atomic<int> g_lockWaitBound{kIndexLockWaitMs};
@@ -147,7 +148,12 @@ CdxLockWait::CdxLockWait() {
 
 CdxLockWait::~CdxLockWait() { --g_lockWait.depth; }
 
+CdxLockTry::CdxLockTry() { ++g_lockWait.tries; }
+
+CdxLockTry::~CdxLockTry() { --g_lockWait.tries; }
+
 int CdxLockWait::leftMs() {
+    if (g_lockWait.tries > 0) return 0;
     const int limit = g_lockWaitBound.load(std::memory_order_relaxed);
     if (g_lockWait.depth == 0) return limit;
     return std::max(0, limit - g_lockWait.waitedMs);
@@ -904,7 +910,7 @@ namespace {
 tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
     waitedMs = 0;
     tableio::RangeLock r = tableio::lockRange(fd, kLockOffset, 1, write);
-    if (r != tableio::RangeLock::Busy) return r;
+    if (r != tableio::RangeLock::Busy || g_lockWait.tries > 0) return r;
     const auto start = std::chrono::steady_clock::now();
     const int allowed = CdxLockWait::leftMs();
     if (CdxLockWaitWatch w = cdxLockWaitWatch.load(std::memory_order_relaxed)) {
@@ -1299,6 +1305,70 @@ void CdxFile::endWrite(bool failed) {
     if (readDepth_ == 0) unlock();
 }
 
+void CdxFile::endBatchHeld(std::vector<tableio::SyncItem>& items) {
+    if (held_) throw std::logic_error("an index batch held twice");
+    if (writeDepth_ != 1 || readDepth_ > 0 || mode_ != Mode::Shared || !durable_ || !markOurs_ || nestedFailed_ ||
+        interrupted_) {
+        endBatch(false);
+        return;
+    }
+    holdClear_ = true;
+    try {
+        flush();
+    } catch (...) {
+        holdClear_ = false;
+        // As a failed end: pages may have gone out, the mark stays set.
+        endWrite(true);
+        throw;
+    }
+    holdClear_ = false;
+    held_ = true;
+    items.push_back({fd_, 0});
+    if (partnerDue_) partnerDue_(items);
+}
+
+void CdxFile::finishHeld(const std::vector<tableio::SyncItem>& items) {
+    if (!held_) return;
+    held_ = false;
+    int err = -1;
+    for (const tableio::SyncItem& i : items)
+        if (i.fd == fd_) err = i.error;
+    try {
+        if (err != 0) {
+            // The index's own failure comes first; what the partner flushed is taken all the same.
+            try {
+                if (partnerSynced_) partnerSynced_(items);
+            } catch (...) {
+            }
+            flush_failed(path_, err < 0 ? EIO : err);
+        }
+        unsynced_ = false;
+        if (partnerSynced_) partnerSynced_(items);  // throws the partner's own failure: the mark stays
+        // Written since the half before (nothing of this batch should be): the
+        // ordinary end, which flushes before it clears.
+        bool changed = bagDirty_ || !pendingRaw_.empty() || dir_->headerDirty_ || !dir_->dirty_.empty();
+        for (auto& t : tags_) changed = changed || !t->dirty_.empty() || t->headerDirty_;
+        if (changed) {
+            flush();
+        } else {
+            // The cleared mark need not reach the disk: lost, it only asks for a rebuild.
+            writeMark(0);
+            unsynced_ = false;
+        }
+        markOurs_ = false;
+    } catch (...) {
+        endWrite(true);
+        throw;
+    }
+    endWrite(false);
+}
+
+void CdxFile::abandonHeld() {
+    if (!held_) return;
+    held_ = false;
+    endWrite(true);
+}
+
 void CdxFile::flush() {
     std::vector<CdxTag*> all;
     all.push_back(dir_.get());
@@ -1356,7 +1426,7 @@ void CdxFile::flush() {
     ++version_;
     // The bag header's counters and, in the same write, the mark cleared
     // (Exclusive mode keeps it until sync or close).
-    const bool keepMark = mode_ == Mode::Exclusive;
+    const bool keepMark = mode_ == Mode::Exclusive || holdClear_;
     unsigned char h[kMarkOffset + 1];
     cdx_put_le32(h, dir_->root_);
     cdx_put_le32(h + 4, freeList_);

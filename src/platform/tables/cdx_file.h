@@ -106,6 +106,18 @@ public:
     static int bound();
 };
 
+// Inside its scope an index lock another open holds is not waited for: the write or
+// read that needs it is refused at once (CdxRefused, the lock held elsewhere). For a
+// caller that already holds another index's lock and has a way on without this one,
+// so that it never waits for one index while it keeps another.
+class CdxLockTry {
+public:
+    CdxLockTry();
+    ~CdxLockTry();
+    CdxLockTry(const CdxLockTry&) = delete;
+    CdxLockTry& operator=(const CdxLockTry&) = delete;
+};
+
 // Test seam: when set, called on the waiting thread each time a lock wait begins
 // (the lock is held elsewhere), with what the wait may take (ms). Null in the
 // program.
@@ -534,6 +546,20 @@ public:
     // them in one order (the locks wait).
     void beginBatch() { beginWrite(); }
     void endBatch(bool failed) { endWrite(failed); }
+    // The end of an outermost batch whose mark was set ahead, in two halves, so that
+    // the pages of several batches (of different files, each holding its own lock) go
+    // to disk in one flush: endBatchHeld writes the pages with the mark still set and
+    // keeps the lock, adding the descriptors to flush (the pages', the partner's files
+    // due) to `items`; finishHeld takes the answers of that flush and clears the mark
+    // and lets the lock go, or, when a flush failed, leaves the mark set and throws as
+    // a failed end does. Where the two halves do not apply (not shared and durable, no
+    // mark set ahead, a change of the batch failed) endBatchHeld is the ordinary end
+    // and adds nothing. A batch held stays held until finishHeld (or abandonHeld, which
+    // leaves the mark set for the next open to build the file again).
+    void endBatchHeld(std::vector<tableio::SyncItem>& items);
+    void finishHeld(const std::vector<tableio::SyncItem>& items);
+    void abandonHeld();
+    bool held() const { return held_; }
 
     // Building an interrupted file again while other opens share it. beginRepair
     // takes the write lock (trying while the wait allows it: readers and writers of other
@@ -648,6 +674,8 @@ private:
     bool diskMark_ = false;    // the mark as last read from the file
     bool markOurs_ = false;    // this open set the mark and it is on disk
     bool markFlushDue_ = false;  // set ahead of a batch, its flush not known to be done
+    bool holdClear_ = false;     // flush(): the bag header written with the mark still set
+    bool held_ = false;          // endBatchHeld: the lock and the mark kept for finishHeld
     bool interrupted_ = false;
     bool durable_ = false;
     bool wrotePages_ = false;  // the current write scope has begun writing pages

@@ -329,6 +329,18 @@ void CdxIndex::endBatch(bool failed) {
     if (!closed_) file_->endBatch(failed);
 }
 
+void CdxIndex::endBatchHeld(std::vector<tableio::SyncItem>& items) {
+    if (!closed_) file_->endBatchHeld(items);
+}
+
+void CdxIndex::finishHeld(const std::vector<tableio::SyncItem>& items) {
+    if (!closed_) file_->finishHeld(items);
+}
+
+void CdxIndex::abandonHeld() {
+    if (!closed_) file_->abandonHeld();
+}
+
 void CdxIndex::markAhead(std::vector<tableio::SyncItem>& items) {
     if (!closed_) file_->markAhead(items);
 }

@@ -1307,6 +1307,39 @@ void DbfTable::endBatch(bool failed) {
     if (failure) std::rethrow_exception(failure);
 }
 
+void DbfTable::endBatchHeld(std::vector<tableio::SyncItem>& items) {
+    std::exception_ptr failure;
+    for (IndexHooks* h : hooks_) {
+        try {
+            h->endBatchHeld(items);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void DbfTable::finishHeld(const std::vector<tableio::SyncItem>& items) {
+    std::exception_ptr failure;
+    for (IndexHooks* h : hooks_) {
+        try {
+            h->finishHeld(items);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void DbfTable::abandonHeld() {
+    for (IndexHooks* h : hooks_) {
+        try {
+            h->abandonHeld();
+        } catch (...) {
+        }
+    }
+}
+
 void DbfTable::markBatchAhead(std::vector<tableio::SyncItem>& items) {
     for (IndexHooks* h : hooks_) h->markAhead(items);
 }
@@ -1690,9 +1723,12 @@ void DbfTable::create(const std::string& path, const std::vector<FieldSpec>& s) 
 
     std::string temp;
     int fd = makeTempBeside(path, temp);
-    if (fd < 0)
+    if (fd < 0) {
+        // No plain folder (or file) there: the gate's refusal, naming what stands there.
+        if (ownfile::why(errno) == ownfile::Why::NOT_PLAIN) throwIfGateRefused(path, errno);
         throw DbfError(path, "Cannot create the table file: " + sysText(),
                        "Tidak dapat membuat file tabel: " + sysText());
+    }
     // The work files are created with the mode 0666 less the umask and held
     // (their descriptors stay open) until they have replaced their targets.
     int mfd = -1;
@@ -1732,6 +1768,7 @@ void DbfTable::create(const std::string& path, const std::vector<FieldSpec>& s) 
     tableio::aboutToWrite("replace");
     if (!ownfile::rename(temp, path)) {
         dropWork();
+        if (ownfile::why(errno) == ownfile::Why::NOT_PLAIN) throwIfGateRefused(path, errno);
         throw DbfError(path, "Cannot create the table file: " + sysText(),
                        "Tidak dapat membuat file tabel: " + sysText());
     }

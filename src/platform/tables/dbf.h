@@ -130,6 +130,12 @@ public:
     virtual void endBatch(bool /*failed*/) {}
     virtual void markAhead(std::vector<tableio::SyncItem>& /*items*/) {}
     virtual void markedAhead(const std::vector<tableio::SyncItem>& /*items*/) {}
+    // The end of a batch in two halves (DbfTable::endBatchHeld): the pages written
+    // and what to flush added to `items`, then, after that flush, the mark cleared.
+    // An index without them ends the batch at once.
+    virtual void endBatchHeld(std::vector<tableio::SyncItem>& /*items*/) { endBatch(false); }
+    virtual void finishHeld(const std::vector<tableio::SyncItem>& /*items*/) {}
+    virtual void abandonHeld() {}
     virtual void recordAppended(uint32_t recno, const uint8_t* record) = 0;
     virtual void recordChanged(uint32_t recno, const uint8_t* before, const uint8_t* after) = 0;
     virtual void rebuildAll() = 0;
@@ -326,6 +332,19 @@ public:
     // before its mark is on disk. A batch that ends without a change clears them.
     void markBatchAhead(std::vector<tableio::SyncItem>& items);
     void batchMarksFlushed(const std::vector<tableio::SyncItem>& items);
+    // The outermost batch ended in two halves, so that the batches of several tables
+    // (each index holding its own lock, their marks set ahead) reach the disk in one
+    // flush: endBatchHeld writes the indexes' pages with their marks still set, keeps
+    // their locks, and adds what must be on disk before a mark is cleared (the pages,
+    // the table's files written since their last flush) to `items`; after the caller's
+    // flush_together of them, finishHeld takes the answers, clears the marks and lets
+    // the locks go (a failed flush: the mark stays, the failure is thrown, as a failed
+    // end does). abandonHeld lets a held batch go without its flush: the marks stay
+    // set. Where an index cannot hold its end (no mark set ahead, not durable) it ends
+    // at once in endBatchHeld, as endBatch does.
+    void endBatchHeld(std::vector<tableio::SyncItem>& items);
+    void finishHeld(const std::vector<tableio::SyncItem>& items);
+    void abandonHeld();
 
     // Locks. All return false when another open holds the lock (never wait),
     // true at once when the table is open exclusively.

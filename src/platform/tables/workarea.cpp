@@ -566,6 +566,22 @@ void WorkArea::Batch::end() {
     area_.table_->endBatch(false);
 }
 
+void WorkArea::Batch::endHeld(std::vector<tableio::SyncItem>& items) {
+    if (ended_) return;
+    ended_ = true;
+    try {
+        area_.flush();
+        area_.table_->commit(false);
+    } catch (...) {
+        try {
+            area_.table_->endBatch(false);
+        } catch (...) {
+        }
+        throw;
+    }
+    area_.table_->endBatchHeld(items);
+}
+
 WorkArea::Batch::~Batch() {
     if (ended_) return;
     if (std::uncaught_exceptions() > uncaught_) {

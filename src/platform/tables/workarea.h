@@ -218,6 +218,12 @@ public:
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
         void end();
+        // The end in two halves (DbfTable::endBatchHeld): the pending record and the
+        // table's header written, the indexes' pages written with their marks still
+        // set and what must reach the disk added to `items`; the caller flushes them
+        // (tableio::flush_together), with other batches' held the same way, and hands
+        // the answers to the table's finishHeld. The batch is over for this object.
+        void endHeld(std::vector<tableio::SyncItem>& items);
 
     private:
         WorkArea& area_;

@@ -82,6 +82,63 @@ inline std::string read_file(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+// What may stand under a folder's name instead of the folder: a link to a folder
+// outside, a link into another company's data set, a dangling link, a named pipe, a
+// file, a link to /dev/null, a device node (/dev/null's own kind).
+enum class FolderPlant { OUTSIDE, OTHER_COMPANY, DANGLING, FIFO, FILE, DEVICE, NODE };
+
+inline const char* folder_plant_name(FolderPlant p) {
+    switch (p) {
+        case FolderPlant::OUTSIDE: return "link to a folder outside";
+        case FolderPlant::OTHER_COMPANY: return "link into another company's data set";
+        case FolderPlant::DANGLING: return "dangling link";
+        case FolderPlant::FIFO: return "named pipe";
+        case FolderPlant::FILE: return "file";
+        case FolderPlant::DEVICE: return "link to /dev/null";
+        case FolderPlant::NODE: return "device node";
+    }
+    return "";
+}
+
+// Every kind of folder plant; the device node where one can be made in `folder`.
+inline std::vector<FolderPlant> folder_kinds(const std::string& folder) {
+    std::vector<FolderPlant> out = {FolderPlant::OUTSIDE, FolderPlant::OTHER_COMPANY, FolderPlant::DANGLING,
+                                    FolderPlant::FIFO,    FolderPlant::FILE,          FolderPlant::DEVICE};
+    if (device_nodes_refused(folder).empty()) out.push_back(FolderPlant::NODE);
+    return out;
+}
+
+// Names, kinds, modification times and bytes of a folder and everything below it (no
+// link followed): a file read, made, written or removed there shows.
+inline std::map<std::string, std::string> tree(const std::string& folder) {
+    std::map<std::string, std::string> out;
+    auto entry = [&](const std::string& path, const std::string& rel) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) return false;
+        const std::string when = std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+        if (S_ISREG(st.st_mode)) {
+            std::ifstream f(path, std::ios::binary);
+            out[rel] = "file " + when + ":" + std::string(std::istreambuf_iterator<char>(f), {});
+        } else if (S_ISLNK(st.st_mode)) {
+            char to[4096];
+            const ssize_t n = ::readlink(path.c_str(), to, sizeof to);
+            out[rel] = "link " + when + ":" + std::string(to, n > 0 ? size_t(n) : 0);
+        } else {
+            out[rel] = (S_ISDIR(st.st_mode) ? "folder " : "other ") + when;
+        }
+        return S_ISDIR(st.st_mode);
+    };
+    std::function<void(const std::string&, const std::string&)> walk = [&](const std::string& path,
+                                                                           const std::string& rel) {
+        if (!entry(path, rel)) return;
+        QDir d(QString::fromStdString(path));
+        for (const QString& n : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            walk(path + "/" + n.toStdString(), (rel.empty() ? "" : rel + "/") + n.toStdString());
+    };
+    walk(folder, "");
+    return out;
+}
+
 template <class Base>
 class PlantedFiles : public Base {
 protected:
@@ -251,6 +308,36 @@ protected:
                 unplant(path, moved);
             }
         std::cout << summary.str();
+    }
+
+    // Puts a folder plant under `path`, the real folder moved aside first (to
+    // "<path>.away"); `into` is where a link into another company's data set leads.
+    void plant_folder(FolderPlant p, const std::string& path, const std::string& into) {
+        ASSERT_EQ(::rename(path.c_str(), (path + ".away").c_str()), 0) << path << ": " << std::strerror(errno);
+        switch (p) {
+            case FolderPlant::OUTSIDE: ASSERT_EQ(::symlink(outside.c_str(), path.c_str()), 0); break;
+            case FolderPlant::OTHER_COMPANY: ASSERT_EQ(::symlink(into.c_str(), path.c_str()), 0); break;
+            case FolderPlant::DANGLING:
+                ASSERT_EQ(::symlink((outside + "/made-through-link").c_str(), path.c_str()), 0);
+                break;
+            case FolderPlant::FIFO: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+            case FolderPlant::FILE: std::ofstream(path) << "a file"; break;
+            case FolderPlant::DEVICE: ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0); break;
+            case FolderPlant::NODE:
+                ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0) << std::strerror(errno);
+                break;
+        }
+    }
+    // Takes the plant away and puts the real folder back.
+    void unplant_folder(const std::string& path) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(path.c_str());
+        ASSERT_EQ(::rename((path + ".away").c_str(), path.c_str()), 0) << path << ": " << std::strerror(errno);
+    }
+    // Nothing was made through a dangling link planted for a folder.
+    bool made_through_link() const {
+        struct stat st {};
+        return ::lstat((outside + "/made-through-link").c_str(), &st) == 0;
     }
 
     std::string outside;

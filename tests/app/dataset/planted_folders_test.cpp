@@ -14,6 +14,8 @@
 #include "db/access/workareas.h"
 #include "db/maintenance/dbindexes.h"
 #include "db/maintenance/dbrepair.h"
+#include "db/upgrade/dbversion.h"
+#include "platform/tables/dbf.h"
 #include "platform/runtime/own_file.h"
 #include "util/zipfiles.h"
 
@@ -30,37 +32,6 @@ namespace {
 using namespace planted;
 namespace fs = std::filesystem;
 
-enum class FolderPlant { OUTSIDE, OTHER_COMPANY, DANGLING, FIFO, FILE, DEVICE };
-
-const char* folder_plant_name(FolderPlant p) {
-    switch (p) {
-        case FolderPlant::OUTSIDE: return "link to a folder outside";
-        case FolderPlant::OTHER_COMPANY: return "link into another company's data set";
-        case FolderPlant::DANGLING: return "dangling link";
-        case FolderPlant::FIFO: return "named pipe";
-        case FolderPlant::FILE: return "file";
-        case FolderPlant::DEVICE: return "link to /dev/null";
-    }
-    return "";
-}
-
-const FolderPlant kFolderPlants[] = {FolderPlant::OUTSIDE, FolderPlant::OTHER_COMPANY, FolderPlant::DANGLING,
-                                     FolderPlant::FIFO,    FolderPlant::FILE,          FolderPlant::DEVICE};
-
-// Names, kinds and bytes of everything below a folder.
-std::map<std::string, std::string> tree(const std::string& folder) {
-    std::map<std::string, std::string> out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it) {
-        const auto st = it->symlink_status(ec);
-        const std::string rel = fs::relative(it->path(), folder, ec).string();
-        out[rel] = fs::is_regular_file(st) ? "file:" + read_file(it->path().string())
-                   : fs::is_directory(st)  ? "folder"
-                                           : "other";
-    }
-    return out;
-}
-
 class PlantedFoldersTest : public PlantedFiles<DataSetTest> {
 protected:
     void SetUp() override {
@@ -74,23 +45,6 @@ protected:
         fs::copy(nativeDb(), outside + "/DU2DB", fs::copy_options::recursive);
         fs::create_directories(nativeData() + "/DU2Back");
         fs::create_directories(nativeData() + "/Photos");
-    }
-
-    // Puts the plant under `path`, the real folder moved aside first.
-    void plant(FolderPlant p, const std::string& path, const std::string& into) {
-        ASSERT_EQ(::rename(path.c_str(), (path + ".away").c_str()), 0) << path;
-        switch (p) {
-            case FolderPlant::OUTSIDE: fs::create_directory_symlink(outside, path); break;
-            case FolderPlant::OTHER_COMPANY: fs::create_directory_symlink(into, path); break;
-            case FolderPlant::DANGLING: fs::create_symlink(outside + "/made-through-link", path); break;
-            case FolderPlant::FIFO: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
-            case FolderPlant::FILE: std::ofstream(path) << "a file"; break;
-            case FolderPlant::DEVICE: fs::create_symlink("/dev/null", path); break;
-        }
-    }
-    void unplant(const std::string& path) {
-        ::unlink(path.c_str());
-        ASSERT_EQ(::rename((path + ".away").c_str(), path.c_str()), 0) << path;
     }
 
     // The outside and the other company, as they stand.
@@ -111,7 +65,66 @@ protected:
         summary << what << " -> " << run.said.substr(0, 140) << "\n";
     }
 
+    // The data set one version older, its currency table of the older structure (a
+    // field fewer, the rows and the data set's stamp kept), so that the opening's upgrade
+    // rebuilds that table: its work copy made, the old one renamed aside, the new one
+    // renamed in.
+    void make_older() {
+        const std::string table = nativeDb("G_MAUANG.DU2"), older = nativeDb("G_MAUANG.NEW");
+        {
+            WorkAreas areas;
+            WorkArea& k = areas.open(nativeDb("G_KONTRO.DU2"), "K", {OpenMode::Exclusive, false});
+            k.goTop();
+            k.putNumber(k.fieldPos("VERSI"), double(DBDATAVERSION - 1));
+            k.commit(true);
+            WorkArea& a = areas.open(table, "A", {OpenMode::Exclusive, false});
+            std::vector<FieldSpec> fields;
+            for (const auto& f : a.table().fields())
+                if (f.name != "MU_PAJAK") fields.push_back({f.name, f.type, f.length, f.decimals});
+            ASSERT_LT(fields.size(), a.table().fields().size());
+            DbfTable::create(older, fields);
+            WorkArea& b = areas.open(older, "B", {OpenMode::Exclusive, false});
+            for (uint32_t r = 1; r <= a.lastRec(); ++r) {
+                a.goTo(r);
+                b.append();
+                for (const FieldSpec& f : fields) b.fieldPut(b.fieldPos(f.name), a.fieldGet(a.fieldPos(f.name)));
+                if (a.deleted()) b.deleteRecord();
+            }
+            b.commit(true);
+            rows = a.lastRec();
+            areas.closeAll();
+        }
+        DbfTable::writeStamp(older, DbfTable::readStamp(table));
+        ASSERT_EQ(::rename(older.c_str(), table.c_str()), 0);
+        ::unlink(nativeDb("G_MAUANG.CDX").c_str());
+    }
+    // The currency table as the upgrade leaves it: its rows, and the new structure.
+    bool upgraded() {
+        if (DBREADDATAVERSION(nativeDb()) != double(DBDATAVERSION)) return false;
+        WorkAreas areas;
+        WorkArea& a = areas.open(nativeDb("G_MAUANG.DU2"), "A", {OpenMode::Shared, true});
+        const bool whole = a.fieldPos("MU_PAJAK") > 0 && a.lastRec() == rows;
+        areas.closeAll();
+        return whole;
+    }
+
     std::string otherCompany;
+    uint32_t rows = 0;
+};
+
+// Where the upgrade meets the plant: the path of the gate's first write there that
+// `at` matches, and the plant put there (in the process that upgrades).
+struct UpgradePlant {
+    static inline std::string at;
+    static inline std::function<void()> put;
+    static int watch(const char*, const std::string& p) {
+        if (put && p.find(at) != std::string::npos) {
+            auto now = std::move(put);
+            put = nullptr;
+            now();
+        }
+        return 0;
+    }
 };
 
 // The opening with each of the data set's folders planted: refused by name, once, and
@@ -126,21 +139,21 @@ TEST_F(PlantedFoldersTest, AnOpeningRefusesEveryPlantedFolderByName) {
         {"Photos", nativeData() + "/Photos"},
     };
     for (const auto& [name, path] : folders)
-        for (FolderPlant p : kFolderPlants) {
+        for (FolderPlant p : folder_kinds(nativeData())) {
             // The company folder a link into another company: its year folder opens there
             // by name; any other folder leads into that company's own folder of the name.
             const std::string into = name == "the company folder" ? otherCompany
                                      : name == "the year folder"  ? otherCompany + "/2024"
                                      : name == "DU2DB"            ? otherCompany + "/2024/DU2DB"
                                                                   : otherCompany + "/2024";
-            plant(p, path, into);
+            plant_folder(p, path, into);
             const auto before = elsewhere();
             rec.clear();
             const Run run = bounded([this] { return OPENDATASETFOLDER(nullptr, data, false); });
             expect_refused(run, "opening, " + std::string(folder_plant_name(p)) + " at " + name, path);
             EXPECT_EQ(elsewhere(), before) << name << ", " << folder_plant_name(p);
-            EXPECT_FALSE(fs::exists(fs::symlink_status(outside + "/made-through-link")));
-            unplant(path);
+            EXPECT_FALSE(made_through_link());
+            unplant_folder(path);
         }
     std::cout << summary.str();
 }
@@ -151,23 +164,23 @@ TEST_F(PlantedFoldersTest, AnOpeningRefusesEveryPlantedFolderByName) {
 TEST_F(PlantedFoldersTest, AFolderPlantedAfterTheOpeningIsNeverGoneThrough) {
     for (const char* name : {"DU2Back", "DU2DB", "Photos"}) {
         const std::string path = nativeData() + "/" + name;
-        for (FolderPlant p : kFolderPlants) {
+        for (FolderPlant p : folder_kinds(nativeData())) {
             const auto before = elsewhere();
             rec.clear();
             const Run run = bounded([&] {
                 if (!OPENDATASETFOLDER(nullptr, data, false)) return false;
-                plant(p, path, otherCompany + "/2024/" + name);
+                plant_folder(p, path, otherCompany + "/2024/" + name);
                 LASKFORBACKUPSET(true);
                 rec.answer(mb::IDYES);  // the backup now, into DU2Back
                 QUERYCLOSEEXDATASET(nullptr);
-                unplant(path);
+                unplant_folder(path);
                 return true;
             });
             SCOPED_TRACE(std::string(name) + ", " + folder_plant_name(p));
             EXPECT_TRUE(run.ended) << "blocked or killed";
             EXPECT_FALSE(run.crashed);
             EXPECT_EQ(elsewhere(), before);
-            EXPECT_FALSE(fs::exists(fs::symlink_status(outside + "/made-through-link")));
+            EXPECT_FALSE(made_through_link());
             struct stat st {};
             ASSERT_EQ(::lstat(path.c_str(), &st), 0);
             ASSERT_TRUE(S_ISDIR(st.st_mode)) << "left planted";
@@ -194,25 +207,112 @@ TEST_F(PlantedFoldersTest, CreateIndexesAndTheRepairNeverGoThroughAPlantedTables
         {"the repair's check", [this] { (void)DBREPAIRFOLDER(nativeDb(), nativeData() + "/DU2Back", true, {}, 0); }},
     };
     for (const auto& [what, operation] : operations)
-        for (FolderPlant p : kFolderPlants) {
+        for (FolderPlant p : folder_kinds(nativeData())) {
             const auto before = elsewhere();
             rec.clear();
             const Run run = bounded([&] {
                 if (!OPENDATASETFOLDER(nullptr, data, false)) return false;
-                plant(p, path, otherCompany + "/2024/DU2DB");
+                plant_folder(p, path, otherCompany + "/2024/DU2DB");
                 operation();
                 WorkAreas::global().closeAll();
-                unplant(path);
+                unplant_folder(path);
                 return true;
             });
             SCOPED_TRACE(what + ", " + folder_plant_name(p));
             EXPECT_TRUE(run.ended) << "blocked or killed";
             EXPECT_FALSE(run.crashed);
             EXPECT_EQ(elsewhere(), before);
-            EXPECT_FALSE(fs::exists(fs::symlink_status(outside + "/made-through-link")));
+            EXPECT_FALSE(made_through_link());
             EXPECT_EQ(books(), booksBefore);
             summary << what << ", " << folder_plant_name(p) << " at DU2DB -> " << run.said.substr(0, 140) << "\n";
         }
+    std::cout << summary.str();
+}
+
+// The data upgrade with a folder of the data set exchanged for a plant after the
+// opening held it: at the upgrade's first write (its lock file) and in the middle of a
+// table's rebuild (the old table renamed aside). Nothing outside is read or written,
+// the upgrade is refused naming the folder, in both languages, and once the folder is
+// back the next opening finishes the upgrade with the table's rows whole.
+TEST_F(PlantedFoldersTest, TheUpgradeNeverGoesThroughAPlantedFolder) {
+    make_older();
+    // Each case starts from this older data set.
+    const std::string pristine = dir.filePath("older-DU2DB").toStdString();
+    fs::copy(nativeDb(), pristine, fs::copy_options::recursive);
+    auto reset = [&] {
+        fs::remove_all(nativeDb());
+        fs::copy(pristine, nativeDb(), fs::copy_options::recursive);
+    };
+    const std::string companyNative = dir.filePath("KVDATA/PT Maju").toStdString();
+    const std::vector<std::pair<std::string, std::string>> folders = {
+        {"the company folder", companyNative}, {"the year folder", nativeData()}, {"DU2DB", nativeDb()}};
+    // When the plant comes: the gate's first write to a path with `at` in it, after
+    // a run stopped the same way at `stoppedAt` first (the rebuild then settled by
+    // the next opening: the new table renamed in).
+    struct Moment {
+        std::string when, at, stoppedAt;
+    };
+    const std::vector<Moment> moments = {
+        {"at its lock file", "INITDB.PRS", ""},
+        {"with the old table renamed aside", "G_MAUANG.OLD", ""},
+        {"settling a rebuild stopped with the old table aside", "G_MAUANG.DU2", "G_MAUANG.OLD"}};
+    int n = 0;
+    for (const auto& [name, path] : folders)
+        for (const Moment& m : moments)
+            for (FolderPlant p : folder_kinds(nativeData())) {
+                const int language = 1 + (n++ % 2);
+                const std::string into = name == "the company folder" ? otherCompany
+                                         : name == "the year folder"  ? otherCompany + "/2024"
+                                                                      : otherCompany + "/2024/DU2DB";
+                const std::string folder = path;
+                auto planted = [&, folder, into, p, language](const std::string& at) {
+                    return bounded([&, at, folder, into, p, language] {
+                        LANGUAGESET(language);
+                        UpgradePlant::at = at;
+                        UpgradePlant::put = [this, p, folder, into] { plant_folder(p, folder, into); };
+                        ownfile::set_fail_watch(&UpgradePlant::watch);
+                        const bool opened = OPENDATASETFOLDER(nullptr, data, false);
+                        ownfile::set_fail_watch(nullptr);
+                        if (UpgradePlant::put) {
+                            rec.boxes.emplace_back();
+                            rec.boxes.back().text = "the upgrade never reached " + at;
+                        }
+                        return opened;
+                    });
+                };
+                reset();
+                if (!m.stoppedAt.empty()) {
+                    rec.clear();
+                    const Run stopped = planted(m.stoppedAt);
+                    EXPECT_TRUE(stopped.ended && !stopped.result) << stopped.said;
+                    unplant_folder(path);
+                }
+                const auto before = elsewhere();
+                rec.clear();
+                const std::string& when = m.when;
+                const Run run = planted(m.at);
+                const std::string what = "upgrade, " + std::string(folder_plant_name(p)) + " at " + name + " " + when;
+                const std::string text = ownfile::not_plain_folder_text(path, language == 2);
+                {
+                    SCOPED_TRACE(what);
+                    EXPECT_TRUE(run.ended) << "blocked or killed";
+                    EXPECT_FALSE(run.crashed);
+                    EXPECT_FALSE(run.result) << run.said;
+                    EXPECT_NE(run.said.find(text), std::string::npos) << run.said;
+                    EXPECT_EQ(run.said.find("Call stack"), std::string::npos) << run.said;
+                    EXPECT_EQ(elsewhere(), before);
+                    EXPECT_FALSE(made_through_link());
+                }
+                summary << what << " -> " << run.said.substr(0, 200) << "\n";
+                struct stat st {};
+                if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unplant_folder(path);
+                // The folder back: the next opening settles what the refused one left
+                // and finishes the upgrade.
+                rec.clear();
+                const Run next = bounded([this] { return OPENDATASETFOLDER(nullptr, data, false); });
+                EXPECT_TRUE(next.result) << what << ", then the folder back: " << next.said;
+                EXPECT_TRUE(upgraded()) << what << ", then the folder back";
+            }
     std::cout << summary.str();
 }
 
@@ -243,8 +343,8 @@ TEST_F(PlantedFoldersTest, ARestoreIntoAPlantedYearFolderIsRefusedByName) {
     if (yearFolder.empty()) yearFolder = nativeData();
     // The restore names the tables folder it filled.
     EXPECT_NE(first.said.find(yearFolder + "/DU2DB"), std::string::npos) << first.said;
-    for (FolderPlant p : kFolderPlants) {
-        plant(p, yearFolder, otherCompany + "/2024");
+    for (FolderPlant p : folder_kinds(nativeData())) {
+        plant_folder(p, yearFolder, otherCompany + "/2024");
         const auto before = elsewhere();
         rec.clear();
         const Run run = bounded([&] {
@@ -253,7 +353,7 @@ TEST_F(PlantedFoldersTest, ARestoreIntoAPlantedYearFolderIsRefusedByName) {
         });
         expect_refused(run, std::string("restore, ") + folder_plant_name(p) + " at the year folder", yearFolder);
         EXPECT_EQ(elsewhere(), before) << folder_plant_name(p);
-        unplant(yearFolder);
+        unplant_folder(yearFolder);
     }
     RESTOREAUTHORIZESET({});
     std::cout << summary.str();

@@ -15,12 +15,14 @@
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
 #include "gui/edit/dateedit.h"
+#include "app/dataset/planted_files.h"
 #include "journal_fixture.h"
 #include "ledger/journal/journal_exchange.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/journal/winjurnalimport.h"
 #include "platform/gui/appkeys.h"
 #include "platform/gui/menu.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
@@ -383,6 +385,217 @@ TEST_F(ImportWindowTest, ArchiveWithNumbersLongerThanTheFieldRejectsThemNamedAnd
     EXPECT_EQ(offered, 1u);
     EXPECT_EQ(liveNumbered("JV03"), 1);
     EXPECT_TRUE(headersNumbered("JU-2401-00").empty());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- planted folders
+
+namespace {
+
+namespace fs = std::filesystem;
+using planted::FolderPlant;
+
+// The archive import with a folder planted in place of the data set's (the company
+// folder, the year folder, DU2DB) or of the folder the import unpacks into, each case a
+// workstation of its own (this binary run again, with a bound): nothing outside is read
+// or written (an outside folder, another company's books, the user's folder the archive
+// comes from), the import is refused naming the folder in the user's language, and the
+// journals are as they were.
+class PlantedImportTest : public planted::PlantedFiles<ImportWindowTest> {
+protected:
+    void SetUp() override {
+        PlantedFiles<ImportWindowTest>::SetUp();
+        if (childproc::role("KV_PI_OUT")) return;  // the workstation's own run: its folders come from the test
+        // The stamp of who locked a row last (the import locks the journal it replaces
+        // before its save is refused) is no change of the books.
+        bookView = [](const std::string&, const std::string& bytes) { return without_lock_stamps(bytes); };
+        otherCompany = dir.filePath("KVDATA/PT Lain").toStdString();
+        fs::create_directories(otherCompany);
+        fs::copy(nativeData(), otherCompany + "/2024", fs::copy_options::recursive);
+        source = outside + "/exchange";
+        fs::create_directories(source);
+        unpackInto = kv::user_data_folder() + "/Temp";
+        fs::create_directories(unpackInto);
+        // The archive the user imports: two journals of March exported from the books.
+        const Run made = workstation("export", 2, FolderPlant::OUTSIDE, "", "", "");
+        ASSERT_TRUE(made.ended);
+        ASSERT_TRUE(made.result) << made.said;
+        ASSERT_TRUE(fs::exists(source + "/EXPJURN.ZIP"));
+    }
+    // A table's structure and rows, its header's first bytes (its date and counters) and
+    // the lock stamp fields of every row left out.
+    static std::string without_lock_stamps(const std::string& bytes) {
+        if (bytes.size() < 32) return bytes;
+        const size_t headerLength = uint8_t(bytes[8]) | size_t(uint8_t(bytes[9])) << 8;
+        const size_t recordLength = uint8_t(bytes[10]) | size_t(uint8_t(bytes[11])) << 8;
+        std::string out = bytes;
+        std::vector<std::pair<size_t, size_t>> stamps;
+        size_t at = 1;  // after the deletion mark
+        for (size_t f = 32; f + 32 <= headerLength && bytes[f] != '\r'; f += 32) {
+            const std::string name = bytes.substr(f, 11).c_str();
+            // A character field's length beyond 255 goes on in the decimals byte.
+            const size_t length = uint8_t(bytes[f + 16]) | (bytes[f + 11] == 'C' ? size_t(uint8_t(bytes[f + 17])) << 8 : 0);
+            if (name == "KUNCI_OLEH" || name == "TGL_KUNCI" || name == "JAM_KUNCI") stamps.push_back({at, length});
+            at += length;
+        }
+        for (size_t r = headerLength; recordLength > 0 && r + recordLength <= out.size(); r += recordLength)
+            for (const auto& [from, length] : stamps) out.replace(r + from, length, length, ' ');
+        return out.substr(32);
+    }
+    std::map<std::string, std::string> elsewhere() const {
+        auto out = planted::tree(outside);
+        for (const auto& [k, v] : planted::tree(otherCompany)) out["PT Lain/" + k] = v;
+        return out;
+    }
+    // Runs `what` ("export": two journals exported into the source folder; "import": the
+    // command over the journal list, both journals ticked for replacement) as a
+    // workstation of its own, bounded; `moment` ("first": after the opening; "review":
+    // once the review window shows; "": never) is when it puts the plant at `folder`.
+    Run workstation(const std::string& what, int language, FolderPlant p, const std::string& moment,
+                    const std::string& folder, const std::string& into) {
+        const std::string out = dir.filePath("workstation.txt").toStdString();
+        ::unlink(out.c_str());
+        const pid_t pid = childproc::spawn("PlantedImportTest.ChildWorkstation",
+                                           {{"KV_PI_OUT", out},
+                                            {"KV_PI_WHAT", what},
+                                            {"KV_PI_DATA", data},
+                                            {"KV_PI_USER", kv::user_data_folder()},
+                                            {"KV_PI_CACHE", dir.filePath("cache").toStdString()},
+                                            {"KV_PI_OUTSIDE", outside},
+                                            {"KV_PI_SOURCE", source},
+                                            {"KV_PI_LANGUAGE", std::to_string(language)},
+                                            {"KV_PI_PLANT", std::to_string(int(p))},
+                                            {"KV_PI_MOMENT", moment},
+                                            {"KV_PI_FOLDER", folder},
+                                            {"KV_PI_INTO", into}});
+        Run run;
+        if (pid <= 0) return run;
+        int status = 0;
+        childproc::wait_status(pid, status, 120);
+        run.ended = WIFEXITED(status);
+        run.crashed = WIFSIGNALED(status);
+        const std::string said = planted::read_file(out);
+        run.result = said.rfind("RESULT 1\n", 0) == 0;
+        run.said = said.size() > 9 ? said.substr(9) : std::string();
+        return run;
+    }
+    void expect_refused(const Run& run, const std::string& what, const std::string& folder, int language) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(run.ended) << "blocked or killed";
+        EXPECT_FALSE(run.crashed);
+        EXPECT_FALSE(run.result) << run.said;
+        EXPECT_NE(run.said.find(ownfile::not_plain_folder_text(folder, language == 2)), std::string::npos) << run.said;
+        EXPECT_EQ(run.said.find("Call stack"), std::string::npos) << run.said;
+        EXPECT_FALSE(made_through_link());
+        summary << what << " -> " << run.said.substr(run.said.size() > 220 ? run.said.size() - 220 : 0) << "\n";
+    }
+    // The names of the tables that differ from `before`.
+    std::vector<std::string> changed(const std::map<std::string, std::string>& before) const {
+        std::vector<std::string> out;
+        const auto now = books();
+        for (const auto& [name, bytes] : now) {
+            const auto it = before.find(name);
+            if (it == before.end() || it->second != bytes) out.push_back(name);
+        }
+        for (const auto& [name, bytes] : before)
+            if (!now.count(name)) out.push_back(name + " (gone)");
+        return out;
+    }
+
+    std::string otherCompany, source, unpackInto;
+};
+
+// The workstation of the test below, with its folders, its task and its plant from the
+// environment; writes "RESULT <0|1>" and every box's text into KV_PI_OUT.
+TEST_F(PlantedImportTest, ChildWorkstation) {
+    const char* outPath = childproc::role("KV_PI_OUT");
+    if (!outPath) KV_HELPER_SKIP("runs as the importing workstation only");
+    auto env = [](const char* name) { return std::string(std::getenv(name) ? std::getenv(name) : ""); };
+    data = env("KV_PI_DATA");
+    DIR_CURRENT_SET(data);
+    kv::set_user_folders(env("KV_PI_USER"), env("KV_PI_CACHE"));
+    outside = env("KV_PI_OUTSIDE");
+    source = env("KV_PI_SOURCE");
+    const std::string what = env("KV_PI_WHAT"), moment = env("KV_PI_MOMENT"), folder = env("KV_PI_FOLDER"),
+                      into = env("KV_PI_INTO");
+    const auto plant = FolderPlant(std::atoi(env("KV_PI_PLANT").c_str()));
+    bool result = false;
+    try {
+        openMarch();
+        LANGUAGESET(std::atoi(env("KV_PI_LANGUAGE").c_str()));
+        if (what == "export") {
+            add("JV01", 5);
+            add("JV02", 6);
+            const std::string staging = JOURNALEXCHANGEFOLDER("EXPGL");
+            const JOURNALEXPORTRESULT r = JOURNALEXPORTWRITE("G_JURNAL", "G_JURNEX", Date::fromYmd(2024, 3, 1),
+                                                             Date::fromYmd(2024, 3, 31), staging);
+            std::string message;
+            result = r.ok && JOURNALEXPORTCOPY(r.archive, source, message);
+        } else {
+            openList();
+            if (moment == "first") plant_folder(plant, folder, into);
+            rec.pick({source});
+            whenModal([&] {
+                WINJURNALIMPORT* w = journal_import_window();
+                if (!w) return;
+                if (moment == "review") plant_folder(plant, folder, into);
+                w->ODCBBROWSER2->CHECKALL();
+                w->BUTTONPROSES();
+                result = w->failed == 0 && w->written == 2;
+            });
+            JOURNALIMPORTCOMMAND(*list);
+            QApplication::processEvents();
+        }
+    } catch (const std::exception& e) {
+        rec.boxes.emplace_back();
+        rec.boxes.back().text = std::string("uncaught: ") + e.what();
+    }
+    std::ofstream out(outPath, std::ios::binary);
+    out << "RESULT " << (result ? 1 : 0) << "\n";
+    for (const auto& b : rec.boxes) out << b.text << "\n";
+}
+
+TEST_F(PlantedImportTest, TheImportNeverGoesThroughAPlantedFolder) {
+    const std::string companyNative = dir.filePath("KVDATA/PT Maju").toStdString();
+    const std::vector<std::pair<std::string, std::string>> folders = {
+        {"the company folder", companyNative}, {"the year folder", nativeData()}, {"DU2DB", nativeDb()}};
+    const auto booksBefore = books();
+    int n = 0;
+    for (const auto& [name, path] : folders)
+        for (const char* moment : {"first", "review"})
+            for (FolderPlant p : planted::folder_kinds(nativeData())) {
+                const int language = 1 + (n++ % 2);
+                const std::string into = name == "the company folder" ? otherCompany
+                                         : name == "the year folder"  ? otherCompany + "/2024"
+                                                                      : otherCompany + "/2024/DU2DB";
+                const auto before = elsewhere();
+                const Run run = workstation("import", language, p, moment, path, into);
+                const std::string what = std::string("import, ") + planted::folder_plant_name(p) + " at " + name +
+                                         (std::string(moment) == "review" ? " once the review shows" : " before the command");
+                expect_refused(run, what, path, language);
+                EXPECT_EQ(elsewhere(), before) << what;
+                struct stat st {};
+                if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unplant_folder(path);
+                EXPECT_EQ(changed(booksBefore), std::vector<std::string>()) << what;
+            }
+    // The folder the archive is unpacked into planted: refused by its name before
+    // anything is unpacked (into another company's tables above all).
+    for (FolderPlant p : planted::folder_kinds(nativeData())) {
+        const int language = 1 + (n++ % 2);
+        plant_folder(p, unpackInto, otherCompany + "/2024/DU2DB");
+        const auto before = elsewhere();
+        const Run run = workstation("import", language, p, "", "", "");
+        const std::string what = std::string("import, ") + planted::folder_plant_name(p) + " at the unpack folder";
+        expect_refused(run, what, unpackInto, language);
+        EXPECT_EQ(elsewhere(), before) << what;
+        EXPECT_EQ(changed(booksBefore), std::vector<std::string>()) << what;
+        unplant_folder(unpackInto);
+    }
+    // The folders back, the import goes through.
+    const Run last = workstation("import", 2, FolderPlant::OUTSIDE, "", "", "");
+    EXPECT_TRUE(last.result) << last.said;
+    std::cout << summary.str();
 }
 
 }  // namespace

@@ -644,8 +644,12 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
     ASSERT_EQ(save(draft("BASE-1"), two(120)), JOURNALSAVERESULT::SAVED);
     closeDataSet();
     // LINES_INDEX: the lines' index as written at the commit point (its change mark,
-    // flushed with the record) and nothing else of the lines.
-    enum Flushed { NOTHING = 0, RECORD = 1, LINES = 2, HEADER = 4, LINES_INDEX = 8 };
+    // flushed with the record) and nothing else of the lines; HEADER_INDEX: the header's
+    // index as written by then (its mark, flushed with the record when its lock was free
+    // at once), nothing else of the header.
+    // MARKS: of both indexes only their change marks, set ahead and flushed with the
+    // record, the pages written after them lost (their ends are flushed together later).
+    enum Flushed { NOTHING = 0, RECORD = 1, LINES = 2, HEADER = 4, LINES_INDEX = 8, HEADER_INDEX = 16, MARKS = 32 };
     struct Case {
         JOURNALSAVESTEP step;
         int flushed;
@@ -661,7 +665,13 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
         {JOURNALSAVESTEP::COMMITTED, RECORD, false, true, false},
         {JOURNALSAVESTEP::COMMITTED, RECORD | LINES_INDEX, false, false, true},
         {JOURNALSAVESTEP::COMMITTED, RECORD | LINES_INDEX, false, true, false},
+        {JOURNALSAVESTEP::COMMITTED, RECORD | LINES_INDEX | HEADER_INDEX, false, false, true},
+        {JOURNALSAVESTEP::COMMITTED, RECORD | LINES_INDEX | HEADER_INDEX, true, false, true},
+        {JOURNALSAVESTEP::COMMITTED, RECORD | LINES_INDEX | HEADER_INDEX, false, true, false},
         {JOURNALSAVESTEP::LINES_APPLIED, RECORD | LINES, false, false, true},
+        {JOURNALSAVESTEP::LINES_APPLIED, RECORD | LINES | HEADER_INDEX, false, false, true},
+        {JOURNALSAVESTEP::LINES_APPLIED, RECORD | MARKS, false, false, true},
+        {JOURNALSAVESTEP::LINES_APPLIED, RECORD | MARKS, true, false, true},
         {JOURNALSAVESTEP::HEADER_APPLIED, RECORD | LINES | HEADER, false, false, true},
     };
     auto upper_stem = [](const std::string& name) { return rt::ascii_upper(std::filesystem::path(name).stem().string()); };
@@ -696,11 +706,18 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
         for (const auto& [name, bytes] : after) {
             const std::string stem = upper_stem(name);
             const bool linesIndex = stem == "G_JURNEX" && rt::ascii_upper(name).ends_with(".CDX");
+            const bool headerIndex = stem == "G_JURNAL" && rt::ascii_upper(name).ends_with(".CDX");
             const bool flushed = (rt::ascii_upper(name) == "JURNAL.RDO" && (c.flushed & RECORD)) ||
                                  (stem == "G_JURNEX" && (c.flushed & LINES)) ||
                                  (linesIndex && (c.flushed & LINES_INDEX)) ||
+                                 (headerIndex && (c.flushed & HEADER_INDEX)) ||
                                  (stem == "G_JURNAL" && (c.flushed & HEADER));
-            if (flushed) disk[name] = bytes;
+            if (flushed) {
+                disk[name] = bytes;
+            } else if ((linesIndex || headerIndex) && (c.flushed & MARKS) && before.count(name)) {
+                disk[name] = before.at(name);
+                disk[name][0x10] = 1;
+            }
         }
         for (const auto& [name, bytes] : after) {
             if (!c.tornLine || upper_stem(name) != "G_JURNEX" || !before.count(name)) continue;
@@ -757,10 +774,12 @@ TEST_F(JournalSaveTest, PowerLossAtEachStepKeepsWhatWasReportedAndNothingElse) {
 }
 
 // What a save puts on disk before what, seen at each flush it waits for (after a first
-// save, which flushes what the opening left): the complete record and the lines'
-// index mark in one flush, before any line is marked; the lines' pages and table in
-// one, their mark still set; the header's mark; the header's pages and table in one,
-// its mark still set. Four waits, each before the step that counts on it.
+// save, which flushes what the opening left): the complete record and both indexes'
+// marks in one flush, before any line or header is marked; the pages and tables of
+// both in one, their marks still set. Two waits, each before the step that counts on
+// it. When another open holds the header's index at the commit point, its lock is not
+// waited for while the lines' is kept: the lines' pages and table are flushed in one,
+// the header's mark in one of its own, then the header's pages and table, four waits.
 namespace {
 
 struct SaveFlush {
@@ -802,7 +821,7 @@ void see_save_flush(uint64_t call, int fd) {
 
 }  // namespace
 
-TEST_F(JournalSaveTest, ASaveWaitsForFourFlushesEachBeforeTheStepThatCountsOnIt) {
+TEST_F(JournalSaveTest, ASaveWaitsForTwoFlushesEachBeforeTheStepThatCountsOnIt) {
     open();
     ASSERT_EQ(save(draft("FL-1"), two(100)), JOURNALSAVERESULT::SAVED);
     g_saveFolder = nativeDb();
@@ -811,49 +830,86 @@ TEST_F(JournalSaveTest, ASaveWaitsForFourFlushesEachBeforeTheStepThatCountsOnIt)
         struct stat st {};
         if (::stat(e.path().c_str(), &st) == 0) g_saveFiles[st.st_ino] = rt::ascii_upper(e.path().filename().string());
     }
-    const size_t lines0 = count_valid(folder_file("G_JURNEX.DU2")), headers0 = count_valid(folder_file("G_JURNAL.DU2"));
-    g_saveFlushes.clear();
-    tableio::syncWatch = &see_save_flush;
-    const JOURNALSAVERESULT r = save(draft("FL-2"), two(200));
-    tableio::syncWatch = nullptr;
-    ASSERT_EQ(r, JOURNALSAVERESULT::SAVED);
-    std::vector<std::vector<SaveFlush>> calls;
-    for (const SaveFlush& f : g_saveFlushes) {
-        if (calls.empty() || calls.back()[0].call != f.call) calls.emplace_back();
-        calls.back().push_back(f);
-    }
-    auto files = [](const std::vector<SaveFlush>& call) {
-        std::set<std::string> s;
-        for (const SaveFlush& f : call) s.insert(f.file);
-        return s;
-    };
-    ASSERT_EQ(calls.size(), 4u);
     using Files = std::set<std::string>;
-    EXPECT_EQ(files(calls[0]), (Files{"JURNAL.RDO", "G_JURNEX.CDX"}));
-    EXPECT_EQ(files(calls[1]), (Files{"G_JURNEX.CDX", "G_JURNEX.DU2"}));
-    EXPECT_EQ(files(calls[2]), (Files{"G_JURNAL.CDX"}));
-    EXPECT_EQ(files(calls[3]), (Files{"G_JURNAL.CDX", "G_JURNAL.DU2"}));
-    for (const SaveFlush& f : calls[0]) {
-        EXPECT_TRUE(f.recordComplete);
-        EXPECT_EQ(f.linesMark, 1) << "the lines' mark is flushed with the record";
-        EXPECT_EQ(f.validLines, lines0) << "a line was marked before the record and its index mark were flushed";
+    struct Case {
+        bool headerIndexHeld;  // another open reads the header's index until the commit point
+        std::vector<Files> waits;
+    };
+    const Case cases[] = {
+        {false,
+         {{"JURNAL.RDO", "G_JURNEX.CDX", "G_JURNAL.CDX"},
+          {"G_JURNEX.CDX", "G_JURNEX.DU2", "G_JURNAL.CDX", "G_JURNAL.DU2"}}},
+        {true,
+         {{"JURNAL.RDO", "G_JURNEX.CDX"}, {"G_JURNEX.CDX", "G_JURNEX.DU2"}, {"G_JURNAL.CDX"},
+          {"G_JURNAL.CDX", "G_JURNAL.DU2"}}},
+    };
+    int n = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headerIndexHeld ? "the header's index held elsewhere" : "the header's index free");
+        const size_t lines0 = count_valid(folder_file("G_JURNEX.DU2")),
+                     headers0 = count_valid(folder_file("G_JURNAL.DU2"));
+        // Another open of the header's index holding its read lock from the end of the
+        // save's preparation to its commit point (after the flush of the record), as a
+        // reader's short hold would.
+        const int other = ::open((g_saveFolder + "/" + "G_JURNAL.CDX").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        bool tookIt = false;
+        JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+        saver.stepHook = [&](JOURNALSAVESTEP s) {
+            if (!c.headerIndexHeld) return;
+            if (s == JOURNALSAVESTEP::LINES_PREPARED)
+                tookIt = tableio::lockRange(other, 0x7FFFFFFE, 1, false) == tableio::RangeLock::Taken;
+            if (s == JOURNALSAVESTEP::COMMITTED) tableio::unlockRange(other, 0x7FFFFFFE, 1);
+        };
+        g_saveFlushes.clear();
+        tableio::syncWatch = &see_save_flush;
+        const JOURNALSAVERESULT r = save(draft("FL-" + std::to_string(++n)), two(200), &saver);
+        tableio::syncWatch = nullptr;
+        ::close(other);
+        ASSERT_EQ(r, JOURNALSAVERESULT::SAVED);
+        EXPECT_EQ(tookIt, c.headerIndexHeld);
+        std::vector<std::vector<SaveFlush>> calls;
+        for (const SaveFlush& f : g_saveFlushes) {
+            if (calls.empty() || calls.back()[0].call != f.call) calls.emplace_back();
+            calls.back().push_back(f);
+        }
+        auto files = [](const std::vector<SaveFlush>& call) {
+            Files s;
+            for (const SaveFlush& f : call) s.insert(f.file);
+            return s;
+        };
+        ASSERT_EQ(calls.size(), c.waits.size());
+        for (size_t k = 0; k < calls.size(); ++k) EXPECT_EQ(files(calls[k]), c.waits[k]) << "wait " << k;
+        const size_t linesWait = 1, headerWait = calls.size() - 1;
+        for (const SaveFlush& f : calls[0]) {
+            EXPECT_TRUE(f.recordComplete);
+            EXPECT_EQ(f.linesMark, 1) << "the lines' mark is flushed with the record";
+            if (!c.headerIndexHeld) {
+                EXPECT_EQ(f.headerMark, 1) << "the header's mark is flushed with the record";
+            }
+            EXPECT_EQ(f.validLines, lines0) << "a line was marked before the record and its index mark were flushed";
+            EXPECT_EQ(f.validHeaders, headers0);
+        }
+        for (const SaveFlush& f : calls[linesWait]) {
+            EXPECT_EQ(f.linesMark, 1) << "the lines' mark was cleared before their pages and table were flushed";
+            EXPECT_EQ(f.validLines, lines0 + 2);
+            if (c.headerIndexHeld) {
+                EXPECT_EQ(f.validHeaders, headers0);
+            }
+        }
+        if (c.headerIndexHeld)
+            for (const SaveFlush& f : calls[2]) {
+                EXPECT_EQ(f.headerMark, 1);
+                EXPECT_EQ(f.validHeaders, headers0) << "the header was marked before its index mark was flushed";
+            }
+        for (const SaveFlush& f : calls[headerWait]) {
+            EXPECT_EQ(f.headerMark, 1) << "the header's mark was cleared before its page and table were flushed";
+            EXPECT_EQ(f.validHeaders, headers0 + 1);
+        }
+        EXPECT_EQ(folder_file("G_JURNEX.CDX").at(0x10), 0);
+        EXPECT_EQ(folder_file("G_JURNAL.CDX").at(0x10), 0);
+        EXPECT_EQ(tagFaults(), "");
     }
-    for (const SaveFlush& f : calls[1]) {
-        EXPECT_EQ(f.linesMark, 1) << "the lines' mark was cleared before their pages and table were flushed";
-        EXPECT_EQ(f.validLines, lines0 + 2);
-        EXPECT_EQ(f.validHeaders, headers0);
-    }
-    for (const SaveFlush& f : calls[2]) {
-        EXPECT_EQ(f.headerMark, 1);
-        EXPECT_EQ(f.validHeaders, headers0) << "the header was marked before its index mark was flushed";
-    }
-    for (const SaveFlush& f : calls[3]) {
-        EXPECT_EQ(f.headerMark, 1) << "the header's mark was cleared before its page and table were flushed";
-        EXPECT_EQ(f.validHeaders, headers0 + 1);
-    }
-    EXPECT_EQ(folder_file("G_JURNEX.CDX").at(0x10), 0);
-    EXPECT_EQ(folder_file("G_JURNAL.CDX").at(0x10), 0);
-    EXPECT_EQ(tagFaults(), "");
 }
 
 // A deletion killed at each of its writes: the redo record is written before the

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 
 #include "books_fixture.h"
@@ -305,6 +306,53 @@ TEST_F(JournalCopyTest, SameCopyWhateverTheThreadsAndTheMemory) {
             EXPECT_EQ(c.rows[k].debit, one.rows[k].debit);
             EXPECT_EQ(c.rows[k].credit, one.rows[k].credit);
         }
+    }
+}
+
+// Journal IDs close together (found in a table by ID) and far apart (found by halving),
+// a second header reusing an ID dated earlier than its first: the lines of an ID go
+// under the first header of that ID in date order, every other one stands without
+// lines, and the copy says its IDs are not unique and names the highest.
+TEST_F(JournalCopyTest, EachIdsLinesGoUnderItsFirstHeaderInDateOrderHoweverFarApartTheIdsLie) {
+    for (const double step : {1.0, 1e7}) {
+        SCOPED_TRACE("IDs " + std::to_string(step) + " apart");
+        areas.closeAll();
+        SetUp();
+        std::vector<double> ids;
+        for (int k = 0; k < 40; ++k) {
+            nextId = 7 + k * step;
+            ids.push_back(journal(Date::fromYmd(2024, 3, 1 + (k * 17) % 28), 0, {{5, true, "1"}, {40, false, "1"}}));
+        }
+        // The ID of the sixth journal again, dated before every other.
+        head->append();
+        head->fieldPut("ID", FieldValue(ids[5]));
+        head->fieldPut("TANGGAL", FieldValue(Date::fromYmd(2024, 2, 1)));
+        head->fieldPut("NO", FieldValue(std::string("DUP")));
+        head->fieldPut("DBF_VLD", FieldValue(std::string(DBF_VLD_MARK)));
+        head->flush();
+        TrialBalance tb = march();
+        res = copy(tb, false);
+        ASSERT_TRUE(res.ok) << res.errorEnglish;
+        EXPECT_FALSE(res.uniqueIds);
+        EXPECT_EQ(res.maxId, uint64_t(ids.back()));
+        EXPECT_EQ(res.journals, 41u);
+        const std::vector<double> heads = copiedJournalIds();
+        ASSERT_EQ(heads.size(), 41u);
+        EXPECT_EQ(heads.front(), ids[5]);  // the duplicate, dated first
+        std::vector<double> want, got;
+        for (size_t h = 0; h < heads.size(); ++h)
+            if (std::find(heads.begin(), heads.begin() + long(h), heads[h]) == heads.begin() + long(h))
+                want.insert(want.end(), 2, heads[h]);
+        {
+            WorkAreas w;
+            WorkArea& a = w.open(out + "GLJURNEX.DBF", "GLJURNEX");
+            for (uint32_t r = 1; r <= a.lastRec(); ++r) {
+                a.goTo(r);
+                got.push_back(a.getNumber(a.fieldPos("JURNAL_ID")));
+            }
+        }
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(res.lines, 80u);
     }
 }
 

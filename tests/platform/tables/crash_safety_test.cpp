@@ -655,6 +655,92 @@ TEST(CrashSafety, AnIndexWhosePagesCannotBeFlushedKeepsItsMarkAndItsFlushDue) {
     batchWithAFailedFlush('I', "G.DBF", "Cannot write the index to disk", -1);
 }
 
+// A batch ended in two halves (its pages and table flushed later, together with
+// another batch's): after the first half its mark is still on disk and its lock still
+// held, and what it hands over to flush names the index and the table. Only once that
+// flush answered is the mark cleared and the lock let go; a flush that failed (the
+// table's or the index's) leaves the mark on disk, says so with that file's message,
+// lets the lock go, and the next open builds the index again and seeks right.
+TEST(CrashSafety, ABatchEndedInTwoHalvesClearsItsMarkOnlyOnceItsFlushAnswered) {
+    struct Case {
+        char failing;  // 0 none, 'T' the table's flush, 'I' the index's
+        const char* message;
+    };
+    for (const Case c : {Case{0, ""}, Case{'T', "Cannot write the table to disk"},
+                         Case{'I', "Cannot write the index to disk"}}) {
+        SCOPED_TRACE(c.failing ? std::string("failing ") + c.failing : std::string("flushed"));
+        TempFolder dir;
+        g_tablePath = dir.file("H.DBF");
+        const std::string index = CdxIndex::structuralPath(g_tablePath);
+        makeTable(g_tablePath, 20);
+        const auto inode = [](const std::string& path) {
+            struct stat st {};
+            return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const int other = ::open(index.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        {
+            WorkAreas areas;
+            WorkArea& wa = areas.open(g_tablePath, "T", {OpenMode::Shared, false});
+            cdx_open_structural(wa);
+            wa.commit(true);
+            std::vector<tableio::SyncItem> items;
+            std::string said;
+            {
+                WorkArea::Batch batch(wa);
+                std::vector<tableio::SyncItem> marks;
+                wa.table().markBatchAhead(marks);
+                ASSERT_EQ(marks.size(), 1u);
+                tableio::flush_together(marks);
+                wa.table().batchMarksFlushed(marks);
+                for (uint32_t r = 3; r <= 8; ++r) {
+                    wa.goTo(r);
+                    ASSERT_TRUE(wa.lockRecord());
+                    wa.putString(2, "ZZ" + std::to_string(r));
+                }
+                batch.endHeld(items);
+            }
+            EXPECT_EQ(readBytes(index).at(0x10), 1) << "the mark was cleared before the flush";
+            EXPECT_EQ(tableio::lockRange(other, 0x7FFFFFFE, 1, false), tableio::RangeLock::Busy)
+                << "the index's lock was let go before the flush";
+            std::set<ino_t> named;
+            for (const tableio::SyncItem& i : items) {
+                struct stat st {};
+                if (::fstat(i.fd, &st) == 0) named.insert(st.st_ino);
+            }
+            EXPECT_EQ(named, (std::set<ino_t>{inode(g_tablePath), inode(index)}));
+            tableio::flush_together(items);
+            for (tableio::SyncItem& i : items) {
+                struct stat st {};
+                ::fstat(i.fd, &st);
+                if (c.failing && st.st_ino == inode(c.failing == 'T' ? g_tablePath : index)) i.error = EIO;
+            }
+            try {
+                wa.table().finishHeld(items);
+            } catch (const DbfError& e) {
+                said = e.message(true);
+            }
+            if (!c.failing) {
+                EXPECT_EQ(said, "");
+                EXPECT_EQ(readBytes(index).at(0x10), 0);
+            } else {
+                EXPECT_NE(said.find(c.message), std::string::npos) << "not reported: '" << said << "'";
+                EXPECT_EQ(readBytes(index).at(0x10), 1) << "the mark went with a file unflushed";
+            }
+            EXPECT_EQ(tableio::lockRange(other, 0x7FFFFFFE, 1, false), tableio::RangeLock::Taken)
+                << "the index's lock was kept after its batch's end";
+            tableio::unlockRange(other, 0x7FFFFFFE, 1);
+            wa.unlockAll();
+        }
+        ::close(other);
+        WorkAreas areas;
+        WorkArea& wa = areas.open(g_tablePath, "T", {OpenMode::Shared, false});
+        cdx_open_structural(wa);
+        expectSeeksSound(wa);
+        EXPECT_EQ(readBytes(index).at(0x10), 0);
+    }
+}
+
 // With no one else using the table, the start-up check rebuilds an index a
 // dead writer left, and removes the work files nobody holds.
 TEST(CrashSafety, StartupCheckRebuildsAndClearsLeftovers) {

@@ -30,12 +30,6 @@ EXCEPTIONS = [
     ("src/ledger/journal/journal_exchange.cpp", "JOURNALEXPORTCOPY", "files",
      "copies the journal archive into the folder the user chose"),
     # The workstation's own folders, outside every data set.
-    ("src/ledger/journal/journal_exchange.cpp", "JOURNALEXCHANGEFOLDER", "files",
-     "the journal exchange's work folder in the user's own data folder, not a data set"),
-    ("src/ledger/journal/journal_exchange.cpp", "jx_empty_folder", "files",
-     "empties the journal exchange's work folder in the user's own data folder, not a data set"),
-    ("src/ledger/journal/journal_exchange.cpp", "JOURNALEXPORTWRITE", "files",
-     "makes the journal exchange's work folder in the user's own data folder, not a data set"),
     ("src/app/opendataset.cpp", "CHECKAPPDIR", "files",
      "makes the workstation folder in the user's cache folder, not a data set"),
     ("src/util/zipfiles.cpp", "DATASETSAFETYBACKUP", "files",

@@ -75,16 +75,16 @@ bool jx_copy_table(const std::string& name, const std::string& targetFolder) {
     return ownfile::copy_file((fs::path(folder) / found).string(), (fs::path(targetFolder) / name).string());
 }
 
+// Empties the exchange's work folder, made where missing. Through the gate: a link, a
+// file or a device under its name is refused (ELOOP), never followed, so nothing behind
+// one (another company's tables) is emptied or written.
 bool jx_empty_folder(const std::string& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return false;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        std::error_code rm;
-        fs::remove_all(e.path(), rm);
-        if (rm) return false;
-    }
-    return !ec;
+    if (!ownfile::make_folders(folder) || !ownfile::is_folder(folder)) return false;
+    std::vector<std::string> names;
+    if (!ownfile::list(folder, names)) return false;
+    for (const std::string& n : names)
+        if (!ownfile::remove_entry((fs::path(folder) / n).string())) return false;
+    return true;
 }
 
 }  // namespace
@@ -96,11 +96,10 @@ const std::vector<std::string>& JOURNALARCHIVEENTRIES() {
 }
 
 std::string JOURNALEXCHANGEFOLDER(const std::string& name) {
-    const fs::path p = fs::path(kv::user_data_folder()) / name;
-    std::error_code ec;
-    fs::create_directories(p, ec);
-    if (ec || !fs::is_directory(p, ec)) return {};
-    return p.string();
+    const std::string p = (fs::path(kv::user_data_folder()) / name).string();
+    // A plain folder, made where missing; a link or anything else there: "" (ELOOP).
+    if (!ownfile::make_folders(p) || !ownfile::is_folder(p)) return {};
+    return p;
 }
 
 JOURNALEXPORTRESULT JOURNALEXPORTWRITE(const std::string& headerAlias, const std::string& linesAlias, const Date& from,
@@ -114,12 +113,17 @@ JOURNALEXPORTRESULT JOURNALEXPORTWRITE(const std::string& headerAlias, const std
         return res;
     }
     if (!jx_empty_folder(staging)) {
-        res.message = jx_pick("Folder export tidak bisa dikosongkan: ", "The export folder cannot be emptied: ") + staging;
+        res.message = ownfile::refused(errno)
+                          ? ownfile::not_plain_folder_text(staging, kv::english())
+                          : jx_pick("Folder export tidak bisa dikosongkan: ", "The export folder cannot be emptied: ") + staging;
         return res;
     }
     if (!jx_copy_table("G_KONTRO.DU2", staging) || !jx_copy_table("G_MAUANG.DU2", staging)) {
-        res.message = jx_pick("G_KONTRO.DU2 / G_MAUANG.DU2 tidak bisa dicopy !",
-                              "G_KONTRO.DU2 / G_MAUANG.DU2 could not be copied !");
+        // A folder of the data set exchanged for a link, a file or a device: that is why.
+        const std::string refused = ownfile::refused_folder(native_path(kvset::tables_folder()));
+        res.message = !refused.empty() ? ownfile::not_plain_folder_text(refused, kv::english())
+                                       : jx_pick("G_KONTRO.DU2 / G_MAUANG.DU2 tidak bisa dicopy !",
+                                                 "G_KONTRO.DU2 / G_MAUANG.DU2 could not be copied !");
         return res;
     }
     // The structures: the fields as the open tables define them.

@@ -24,6 +24,7 @@
 #include "platform/gui/color.h"
 #include "platform/gui/statics.h"
 #include "platform/gui/waitpointer.h"
+#include "platform/runtime/own_file.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
@@ -371,7 +372,9 @@ void JOURNALEXPORTCOMMAND(WINJURNALENTRI& list) {
     if (!USERHASRIGHT(&list, 6, true)) return;
     const std::string staging = JOURNALEXCHANGEFOLDER("EXPGL");
     if (staging.empty()) {
-        BOXERROR(&list, wji_pick("Folder export tidak bisa dibuat !", "The export folder cannot be made !"));
+        BOXERROR(&list, ownfile::refused(errno)
+                            ? ownfile::not_plain_folder_text(kv::user_data_folder() + "/EXPGL", kv::english())
+                            : wji_pick("Folder export tidak bisa dibuat !", "The export folder cannot be made !"));
         return;
     }
     const std::string remembered = REGISTRYGETSTRING(list, "ExportData", "");

@@ -2,12 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/uio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -149,7 +147,12 @@ void jc_copy(const std::vector<JcCopy>& copies, const uint8_t* src, uint8_t* dst
 // tests and measurements). Beyond the rows' memory they are sorted in runs and merged
 // at about the same speed: a larger share only makes the run's memory grow.
 std::atomic<int> g_copyThreads{0};
-std::atomic<size_t> g_copyMemory{size_t(8) << 20};
+std::atomic<size_t> g_copyMemory{0};  // 0: kCopyMemoryOne or kCopyMemoryMany
+// The rows' memory by default: on one thread the headers' kept rows are let go before
+// the lines are read; on several they are written beside the lines' reading, so each
+// kept set takes less (spilling more costs a little on one processor, nothing
+// measurable on four).
+constexpr size_t kCopyMemoryOne = size_t(24) << 20, kCopyMemoryMany = size_t(8) << 20;
 std::atomic<size_t> g_tagMemory{size_t(16) << 20};
 
 unsigned jc_threads() {
@@ -220,7 +223,6 @@ class JcRows {
 public:
     static constexpr size_t kHead = 4 + 4 + 2;  // key, record number, note length
     static constexpr size_t kRunWindow = size_t(128) << 10, kRunWindows = size_t(2) << 20;
-    static constexpr size_t kSpillRows = 1024;  // rows a write of a run (IOV_MAX)
 
     // longest: the longest note kept (the note field's length).
     JcRows(std::string folder, size_t width, size_t longest, unsigned parts, size_t memory)
@@ -454,40 +456,22 @@ private:
             end_ += bytes;
             runs_.push_back({at, bytes});
         }
-        // The rows written from where they lie, in their order, up to IOV_MAX at a time.
-        std::vector<iovec> out;
-        out.reserve(kSpillRows);
-        size_t pending = 0;
+        // The rows copied in their order into blocks of 1 MiB, each written at once (a
+        // write of the rows where they lie, a thousand pieces a call, costs the system
+        // more than the copy).
+        std::vector<uint8_t> out;
+        out.reserve(std::min(bytes, size_t(1) << 20) + kHead + width_ + longest_);
         auto write = [&] {
-            tableio::aboutToWrite("write");
-            size_t done = 0;
-            while (done < pending) {
-                const ssize_t n = ::pwritev(fd_, out.data(), int(out.size()), off_t(at + done));
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0)
-                    throw DbfError(folder_, "The work file of the journal copy cannot be written: " + tableio::sysText(),
-                                   "File kerja salinan jurnal tidak dapat ditulis: " + tableio::sysText());
-                done += size_t(n);
-                // A short write: the rows not yet written go again.
-                size_t skip = size_t(n);
-                size_t k = 0;
-                while (k < out.size() && skip >= out[k].iov_len) skip -= out[k++].iov_len;
-                out.erase(out.begin(), out.begin() + long(k));
-                if (!out.empty()) {
-                    out[0].iov_base = static_cast<uint8_t*>(out[0].iov_base) + skip;
-                    out[0].iov_len -= skip;
-                }
-            }
-            at += pending;
-            pending = 0;
+            if (!tableio::pwriteAll(fd_, out.data(), out.size(), off_t(at)))
+                throw DbfError(folder_, "The work file of the journal copy cannot be written: " + tableio::sysText(),
+                               "File kerja salinan jurnal tidak dapat ditulis: " + tableio::sysText());
+            at += out.size();
             out.clear();
         };
         for (const Part::Entry& e : p.entries) {
-            uint8_t* r = p.bytes.get() + e.at;
-            const size_t n = rowSize(r);
-            out.push_back({r, n});
-            pending += n;
-            if (out.size() == kSpillRows) write();
+            const uint8_t* r = p.bytes.get() + e.at;
+            out.insert(out.end(), r, r + rowSize(r));
+            if (out.size() >= (size_t(1) << 20)) write();
         }
         if (!out.empty()) write();
         p.used = 0;
@@ -945,7 +929,8 @@ public:
         : in_(in), H_(H), L_(L), gh_(gh), gl_(gl), headPath_(headPath), linePath_(linePath), headHeld_(headHeld),
           lineHeld_(lineHeld), tb_(tb), openingList_(openingList), closingList_(closingList), progress_(progress),
           res_(res), headSlim_(jc_slim(H, gh)), lineSlim_(jc_slim(L, gl)), hNote_(jc_field(H, "CATATAN")),
-          lNote_(jc_field(L, "CATATAN")), threads_(jc_threads()), memory_(g_copyMemory.load()) {
+          lNote_(jc_field(L, "CATATAN")), threads_(jc_threads()),
+          memory_(g_copyMemory.load() ? g_copyMemory.load() : threads_ > 1 ? kCopyMemoryMany : kCopyMemoryOne) {
         // The cash, bank and inventory accounts by ID, straight from a table when the
         // IDs are small (a chart's are), else looked up in the accounts.
         uint32_t top = 0;

@@ -15,15 +15,15 @@
 // The books are read once, headers then lines, each table by up to four threads that
 // each take the next piece of it as they come free: each header and line the copy
 // takes is kept as the copy's record without its note (a few dozen bytes) and its note
-// without its trailing blanks, up to a budget of memory (8 MiB) and beyond it sorted
-// in runs in a nameless work file in the report folder, and handed back merged in the
-// copy's order (date, then the books' order). The headers are written first (while the
-// lines are read, on a thread of their own, when the process may use more than one
-// processor), then the lines journal by journal (the kept rows merged on a thread of
-// their own beside the writing, then too); the copies' indexes are built when the rows
-// are in. Besides the budget the copy keeps about 30 bytes per
-// journal (its ID, date and division and the place of its ID). The copy is the same
-// whatever the number of threads and the budget.
+// without its trailing blanks, up to a budget of memory (24 MiB on one thread, 8 MiB
+// on several) and beyond it sorted in runs in a nameless work file in the report
+// folder, and handed back merged in the copy's order (date, then the books' order).
+// The headers are written first (while the lines are read, on a thread of their own,
+// when the process may use more than one processor), then the lines journal by journal
+// (the kept rows merged on a thread of their own beside the writing, then too); the
+// copies' indexes are built when the rows are in. Besides the budget the copy keeps
+// about 30 bytes per journal (its ID, date and division and the place of its ID). The
+// copy is the same whatever the number of threads and the budget.
 //
 // The journals of the period that touch a cash or bank account go into the run's cash
 // flow as they are copied (by journal ID, so that its rows come as they would from the
@@ -103,8 +103,8 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
                                std::vector<InventoryEntry>& closingList, const CopyProgress& progress = {});
 
 // The threads that read the books (0: the processors', at most four) and the memory
-// of the rows kept before they go to the work file; for tests and measurements. Each
-// answers the previous setting.
+// of the rows kept before they go to the work file (0: the copy's choice); for tests
+// and measurements. Each answers the previous setting.
 int setCopyThreads(int threads);
 size_t setCopyMemory(size_t bytes);
 // The memory of each copy's tags' keys before they go to a work file.

@@ -464,6 +464,7 @@ protected:
                                             {"KV_PI_CACHE", dir.filePath("cache").toStdString()},
                                             {"KV_PI_OUTSIDE", outside},
                                             {"KV_PI_SOURCE", source},
+                                            {"KV_PI_TARGET", dir.filePath("exported").toStdString()},
                                             {"KV_PI_LANGUAGE", std::to_string(language)},
                                             {"KV_PI_PLANT", std::to_string(int(p))},
                                             {"KV_PI_MOMENT", moment},
@@ -532,6 +533,19 @@ TEST_F(PlantedImportTest, ChildWorkstation) {
                                                              Date::fromYmd(2024, 3, 31), staging);
             std::string message;
             result = r.ok && JOURNALEXPORTCOPY(r.archive, source, message);
+        } else if (what == "export command") {
+            // The list's export command into a folder the user picks, the month's dates.
+            const std::string target = env("KV_PI_TARGET");
+            fs::create_directories(target);
+            openList();
+            if (moment == "first") plant_folder(plant, folder, into);
+            rec.pick({target});
+            whenModal([] {
+                if (journal_export_window()) journal_export_window()->BUTTONOK();
+            });
+            JOURNALEXPORTCOMMAND(*list);
+            QApplication::processEvents();
+            result = fs::exists(target + "/EXPJURN.ZIP");
         } else {
             openList();
             if (moment == "first") plant_folder(plant, folder, into);
@@ -594,6 +608,50 @@ TEST_F(PlantedImportTest, TheImportNeverGoesThroughAPlantedFolder) {
     }
     // The folders back, the import goes through.
     const Run last = workstation("import", 2, FolderPlant::OUTSIDE, "", "", "");
+    EXPECT_TRUE(last.result) << last.said;
+    std::cout << summary.str();
+}
+
+// The export's work folder (in the user's own data folder) planted, then the data set's
+// folders: the export refuses the folder by its name, and nothing behind it is read
+// into the archive, emptied or written (another company's tables folder above all).
+TEST_F(PlantedImportTest, TheExportNeverGoesThroughAPlantedFolder) {
+    const std::string staging = kv::user_data_folder() + "/EXPGL";
+    ASSERT_TRUE(fs::is_directory(fs::symlink_status(staging)));
+    const auto booksBefore = books();
+    int n = 0;
+    for (FolderPlant p : planted::folder_kinds(nativeData())) {
+        const int language = 1 + (n++ % 2);
+        plant_folder(p, staging, otherCompany + "/2024/DU2DB");
+        const auto before = elsewhere();
+        const Run run = workstation("export command", language, p, "", "", "");
+        const std::string what = std::string("export, ") + planted::folder_plant_name(p) + " at its work folder";
+        expect_refused(run, what, staging, language);
+        EXPECT_EQ(elsewhere(), before) << what;
+        EXPECT_EQ(changed(booksBefore), std::vector<std::string>()) << what;
+        unplant_folder(staging);
+    }
+    // The data set's own folders planted after the opening: no table is copied into the
+    // archive through them.
+    const std::string companyNative = dir.filePath("KVDATA/PT Maju").toStdString();
+    const std::vector<std::pair<std::string, std::string>> folders = {
+        {"the company folder", companyNative}, {"the year folder", nativeData()}, {"DU2DB", nativeDb()}};
+    for (const auto& [name, path] : folders)
+        for (FolderPlant p : planted::folder_kinds(nativeData())) {
+            const int language = 1 + (n++ % 2);
+            const std::string into = name == "the company folder" ? otherCompany
+                                     : name == "the year folder"  ? otherCompany + "/2024"
+                                                                  : otherCompany + "/2024/DU2DB";
+            const auto before = elsewhere();
+            const Run run = workstation("export command", language, p, "first", path, into);
+            const std::string what = std::string("export, ") + planted::folder_plant_name(p) + " at " + name;
+            expect_refused(run, what, path, language);
+            EXPECT_EQ(elsewhere(), before) << what;
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unplant_folder(path);
+            EXPECT_EQ(changed(booksBefore), std::vector<std::string>()) << what;
+        }
+    const Run last = workstation("export command", 2, FolderPlant::OUTSIDE, "", "", "");
     EXPECT_TRUE(last.result) << last.said;
     std::cout << summary.str();
 }

@@ -183,6 +183,12 @@ static bool index_file_out_of_order(const DBINDEX& index, const std::string& nam
             const CdxTag* t = file->tag(tags[j]);
             if (!t || !same(t->keyExpr(), (*defs)[j].KEY()) || !same(t->forExpr(), (*defs)[j].FORCOND())) return true;
         }
+    } catch (const CdxRefused& e) {
+        // Held by another workstation or program past the bound: in use, not out of
+        // order. Erasing it now would end this program (the file stays open there) or
+        // take the index from under its holder.
+        if (e.why().cause == CdxRepairFailure::Cause::Held) return false;
+        return true;
     } catch (const std::exception&) {
         return true;  // an index file that cannot be read is built again as well
     }

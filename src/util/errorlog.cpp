@@ -441,7 +441,9 @@ bool SHOWREFUSEDWRITE(std::exception_ptr ex) {
     try {
         std::rethrow_exception(ex);
     } catch (const CdxRefused& e) {
-        BOXERROR(nullptr, e.message(LANGUAGEGET() == 2));
+        // A lock held elsewhere is said once per operation, however many of its reads
+        // it refused.
+        if (e.halfWritten() || CdxLockWait::sayRefusal()) BOXERROR(nullptr, e.message(LANGUAGEGET() == 2));
         return true;
     } catch (...) {
         return false;

@@ -212,25 +212,25 @@ std::string CHECKRLOCKDELETEDTEXT(const std::string& who) {
     return who + (en ? ", record already deleted on : " : ", record telah dihapus pada tanggal : ") + date + " !";
 }
 
-std::string CHECKRLOCKLOCKEDTEXT(const std::string& who) {
-    WorkArea* a = CURRENTAREA();
+std::string RECORDHOLDERTEXT(WorkArea& a, uint32_t recno) {
     const bool en = LANGUAGEGET() == 2;
     // Under another workstation's lock of the whole table no record's owner fields
     // name the holder: whoever locked the record last is not who keeps it out now.
-    if (a->table().fileLockedByOther())
-        return who + (en ? ", record " + std::to_string(a->recno()) + ": " + TABLEHELDTEXT(a->table(), true)
-                         : ", record " + std::to_string(a->recno()) + ": " + TABLEHELDTEXT(a->table(), false));
-    if (a->fieldPos("KUNCI_OLEH") > 0) {
-        // The owner fields name the holder only while the holder's own mark of them is
-        // held (it wrote them under this lock); else they are an earlier lock's.
-        if (!a->table().lockOwnerMarkedByOther(a->recno()))
-            return who + (en ? ", record locked by another workstation !"
-                             : ", record sedang dikunci oleh workstation lain !");
-        dbaccess::FreshRecord r(*a, a->recno());
-        const std::string user = GETUSEREX(r.number("KUNCI_OLEH"), "USER", true);
-        return who + (en ? ", record locked by : " : ", record sedang dikunci oleh : ") + user + " " +
-               rt::dtoc(r.date("TGL_KUNCI")) + " " + r.text("JAM_KUNCI") + " !";
-    }
+    if (a.table().fileLockedByOther()) return "record " + std::to_string(recno) + ": " + TABLEHELDTEXT(a.table(), en);
+    // The owner fields name the holder only while the holder's own mark of them is
+    // held (it wrote them under this lock); else they are an earlier lock's.
+    if (a.fieldPos("KUNCI_OLEH") <= 0 || !a.table().lockOwnerMarkedByOther(recno))
+        return en ? "record locked by another workstation" : "record sedang dikunci oleh workstation lain";
+    dbaccess::FreshRecord r(a, recno);
+    const std::string user = GETUSEREX(r.number("KUNCI_OLEH"), "USER", true);
+    return (en ? "record locked by : " : "record sedang dikunci oleh : ") + user + " " + rt::dtoc(r.date("TGL_KUNCI")) +
+           " " + r.text("JAM_KUNCI");
+}
+
+std::string CHECKRLOCKLOCKEDTEXT(const std::string& who) {
+    WorkArea* a = CURRENTAREA();
+    if (a->table().fileLockedByOther()) return who + ", " + RECORDHOLDERTEXT(*a, a->recno());
+    if (a->fieldPos("KUNCI_OLEH") > 0) return who + ", " + RECORDHOLDERTEXT(*a, a->recno()) + " !";
     return who + ", record locked !";
 }
 

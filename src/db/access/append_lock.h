@@ -9,6 +9,7 @@
 
 class DbfTable;
 class OBJECT;
+class WorkArea;
 
 // The program-wide owner number written into IMP_OWNID on every append
 // (0; nothing in the system changes it).
@@ -63,6 +64,12 @@ bool UPDATESECINFO(bool newRecord);
 // The texts of the lock boxes for the current record of the current area
 // (holder fields read from the file as committed).
 std::string CHECKRLOCKLOCKEDTEXT(const std::string& who);
+// How another workstation holds record `recno` of `a`, in the current language, said
+// after the record's name: its whole table locked ("record 5: another workstation
+// holds the lock of the whole table ..."), the holder from the owner fields it wrote
+// under its lock ("record locked by : BUDI 01/02/2024 07:40:19"), else nobody
+// ("record locked by another workstation"). The one text of a record held elsewhere.
+std::string RECORDHOLDERTEXT(WorkArea& a, uint32_t recno);
 std::string CHECKRLOCKDELETEDTEXT(const std::string& who);
 // "another workstation holds the lock of the whole table G_JURNAL.DU2 ...": the
 // refusal of a write or a record lock under another workstation's table lock.

@@ -516,7 +516,12 @@ std::string JOURNALWRITERNAME(JOURNALREADKIND kind, const std::string& folder) {
 JOURNALHOLDER JOURNALWRITERNOW(int kindIndex, const std::string& folder) {
     const int fd = ownfile::open(lock_path(folder), O_RDONLY);
     if (fd < 0) return {};
-    const JOURNALHOLDER h = writer_of(fd, kindIndex == 0 ? 0 : 1);
+    const int k = kindIndex == 0 ? 0 : 1;
+    JOURNALHOLDER h = writer_of(fd, k);
+    // A writer waiting its turn holds the turn byte exclusively (readers take it shared,
+    // for a moment): a writer, never a reader, keeps this one out then. It writes its
+    // record only once its hold is taken, so it names nobody.
+    if (!h.held && ofd_test_lock(fd, false, kTurnByte[k], 1) != 0) h.held = true;
     ::close(fd);
     return h;
 }

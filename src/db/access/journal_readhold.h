@@ -107,7 +107,8 @@ struct JOURNALHOLDER {
     std::string who;
     JOURNALJOB job = JOURNALJOB::NONE;
 };
-// The writer holding the writers' hold of `kind` (its read byte exclusively).
+// The writer holding the writers' hold of `kind` (its read byte exclusively), or
+// waiting its turn for it (its turn byte exclusively; named nobody).
 JOURNALHOLDER JOURNALWRITERNOW(int kindIndex, const std::string& folder);
 // The holder of the journal lock (byte 0).
 JOURNALHOLDER JOURNALLOCKHOLDER(const std::string& folder);

@@ -15,7 +15,10 @@
 #include "ledger/accounts/account_usage.h"
 #include "ledger/accounts/chart_locks.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_file.h"
+#include "util/errorlog.h"
 #include "util/globals.h"
+#include "util/msgbox.h"
 
 std::vector<uint16_t> ACCOUNTTYPESOF(uint16_t group) {
     if (group == 1) return {GOL_KAS, GOL_BANK, GOL_PERSEDIAAN, GOL_PIUTANG, GOL_AKTIVA, GOL_LAINNYA};
@@ -347,8 +350,10 @@ void drop_opening_balances(const std::vector<PERSALROW>& persal, const std::set<
 
 }  // namespace
 
-ACCOUNTSAVERESULT ACCOUNTSAVE(const OBJECT* owner, const ACCOUNTFORM& form, std::vector<SUBLEDGERROW>& subledgers,
-                              const std::string& perkirAlias, const std::string& subledAlias, int lockTries) {
+namespace {
+
+ACCOUNTSAVERESULT account_save(const OBJECT* owner, const ACCOUNTFORM& form, std::vector<SUBLEDGERROW>& subledgers,
+                               const std::string& perkirAlias, const std::string& subledAlias, int lockTries) {
     const bool en = kv::english();
     ACCOUNTSAVERESULT res;
     WorkArea* pa = kvset::area(perkirAlias);
@@ -381,11 +386,13 @@ ACCOUNTSAVERESULT ACCOUNTSAVE(const OBJECT* owner, const ACCOUNTFORM& form, std:
     CHARTLOCKSET locks(owner, lockTries);
     std::vector<PERSALROW> persal;
     if (!lock_everything(locks, form, id, subledgers, perkirAlias, subledAlias, persal)) {
-        res.message =
-            en ? "The account was not saved: a record it needs is locked on another workstation. Nothing was "
-                 "changed, please try again later."
-               : "Perkiraan tidak disimpan: ada record yang sedang dikunci di workstation lain. Tidak ada yang "
-                 "diubah, silakan coba lagi nanti.";
+        // The lock's own box said which record is held and how: no second box.
+        if (!locks.said())
+            res.message =
+                en ? "The account was not saved: a record it needs is locked on another workstation. Nothing was "
+                     "changed, please try again later."
+                   : "Perkiraan tidak disimpan: ada record yang sedang dikunci di workstation lain. Tidak ada yang "
+                     "diubah, silakan coba lagi nanti.";
         return res;
     }
     // record IDs before the first write as well
@@ -432,4 +439,22 @@ ACCOUNTSAVERESULT ACCOUNTSAVE(const OBJECT* owner, const ACCOUNTFORM& form, std:
     res.id = id;
     res.recno = recno;
     return res;
+}
+
+}  // namespace
+
+ACCOUNTSAVERESULT ACCOUNTSAVE(const OBJECT* owner, const ACCOUNTFORM& form, std::vector<SUBLEDGERROW>& subledgers,
+                              const std::string& perkirAlias, const std::string& subledAlias, int lockTries) {
+    // Every wait of the save for another workstation's index draws on one bound (the
+    // orders put back included).
+    CdxLockWait wait;
+    try {
+        return account_save(owner, form, subledgers, perkirAlias, subledAlias, lockTries);
+    } catch (const DbfError& e) {
+        // A table or index another workstation holds past the bound (the checks read
+        // the chart through its orders before anything is locked or written): said in
+        // one box, the locks given back, the save answered as not done.
+        if (!SHOWREFUSEDWRITE(std::current_exception())) BOXERROR(owner, e.message(kv::english()));
+        return {};
+    }
 }

@@ -16,7 +16,8 @@ bool CHARTLOCKSET::lock(const std::string& alias, uint32_t recno) {
     WorkArea& a = *sel.area();
     if (!VOGOTO(recno, false)) return false;
     if (!a.table().shared() || a.fileLocked() || a.recordLocked(recno)) return true;
-    if (!VOCHECKRLOCKEX(owner_, tries_, false, true)) return false;
+    // A refusal of the lock protocol is boxed there, naming how the record is held.
+    if (!VOCHECKRLOCKEX(owner_, tries_, false, true)) return said_ = true, false;
     records_.emplace_back(a.alias(), recno);
     return true;
 }

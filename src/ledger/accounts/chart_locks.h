@@ -35,12 +35,15 @@ public:
     void keep();
 
     const std::vector<std::pair<std::string, uint32_t>>& taken() const { return records_; }
+    // Whether a refused record lock was said in its box already (the caller adds none).
+    bool said() const { return said_; }
 
 private:
     const OBJECT* owner_;
     int tries_;
     std::vector<std::pair<std::string, uint32_t>> records_;
     std::vector<std::string> files_;
+    bool said_ = false;
 };
 
 // Remembers the controlling order and the record of a work area and puts them back

@@ -14,6 +14,7 @@
 
 #include "platform/runtime/scope_cleanup.h"
 #include "shell/datacheck.h"
+#include "db/access/append_lock.h"
 #include "db/access/dbcommon.h"
 #include "db/access/journal_readhold.h"
 #include "db/access/orderlayer.h"
@@ -26,6 +27,7 @@
 #include "ledger/journal/journal_save.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/cdx_file.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
@@ -139,8 +141,19 @@ bool rn_commit(WorkArea& a) {
 // Writes the run's numbers and stamps; a header whose ID is not the intent's is left
 // alone (it cannot be the journal planned). With `locks`, rows not held yet are locked
 // (replay); FALSE when one could not be locked or written.
+// Why the last rn_apply of this thread stopped (a row or an index another workstation
+// holds, as the user reads it); empty when it did not.
+thread_local std::string g_rnWhy;
+
+// The row another workstation kept from a run's write.
+bool rn_kept(WorkArea& a, uint32_t recno) {
+    g_rnWhy = a.alias() + ", " + RECORDHOLDERTEXT(a, recno);
+    return false;
+}
+
 bool rn_apply(const RnIntent& in, WorkArea& h, WorkArea& l, JOURNALROWLOCKS* locks,
               const std::function<void(RENUMBERSTEP)>& hook, const std::function<void(size_t, size_t)>& progress) {
+    g_rnWhy.clear();
     const int no = h.fieldPos("NO"), id = h.fieldPos("ID"), by = h.fieldPos("UBAH_OLEH"),
               on = h.fieldPos("TGL_UBAH"), at = h.fieldPos("JAM_UBAH");
     const int jurnNo = l.fieldPos("JURN_NO");
@@ -152,7 +165,7 @@ bool rn_apply(const RnIntent& in, WorkArea& h, WorkArea& l, JOURNALROWLOCKS* loc
             if (e.recno == 0 || e.recno > h.lastRec()) continue;
             h.goTo(e.recno);
             if (h.getNumber(id) != e.id) continue;
-            if (locks && !locks->TAKE(h, e.recno)) return false;
+            if (locks && !locks->TAKE(h, e.recno)) return rn_kept(h, e.recno);
             h.goTo(e.recno);
             h.putString(no, e.newNo);
             if (by > 0) h.putDecimal(by, rt::Decimal::from_double(in.user));
@@ -161,13 +174,16 @@ bool rn_apply(const RnIntent& in, WorkArea& h, WorkArea& l, JOURNALROWLOCKS* loc
             if (jurnNo > 0) {
                 const std::string lineNo = rt::rtrim(e.newNo.substr(0, std::min<size_t>(e.newNo.size(), 8)));
                 for (uint32_t r : rn_lines_of(l, e.id)) {
-                    if (locks && !locks->TAKE(l, r)) return false;
+                    if (locks && !locks->TAKE(l, r)) return rn_kept(l, r);
                     l.goTo(r);
                     l.putString(jurnNo, lineNo);
                 }
             }
             if (hook) hook(RENUMBERSTEP::JOURNAL_WRITTEN);
         }
+    } catch (const DbfError& e) {
+        g_rnWhy = e.message(kv::english());
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -319,6 +335,7 @@ std::string JOURNALRENUMBERINTENT(const std::string& folder) { return folder + "
 
 int JOURNALRENUMBERREPLAYLOCKED(const std::string& folder, const std::string& headerAlias,
                                 const std::string& linesAlias) {
+    g_rnWhy.clear();
     const std::string path = JOURNALRENUMBERINTENT(folder);
     if (folder.empty() || !std::filesystem::exists(path)) return 0;
     WorkArea* h = WorkAreas::global().find(headerAlias);
@@ -366,7 +383,9 @@ int JOURNALRENUMBERREPLAY(const OBJECT* owner, const std::string& headerAlias, c
     return r;
 }
 
-RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
+namespace {
+
+RENUMBERRESULT journal_renumber(const OBJECT* owner, const RENUMBERRUN& run) {
     WorkArea* hp = WorkAreas::global().find(run.headerAlias);
     WorkArea* lp = WorkAreas::global().find(run.linesAlias);
     if (!hp || !lp) {
@@ -387,7 +406,13 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
         return RENUMBERRESULT::LOCKFAILED;
     }
     if (JOURNALRENUMBERREPLAYLOCKED(lock.folder(), run.headerAlias, run.linesAlias) < 0) {
-        BOXERROR(owner, JOURNALRENUMBERREPLAYFAILEDTEXT());
+        // What kept the change left before from being finished: a row or an index held
+        // elsewhere, else the readers or the lock file.
+        BOXERROR(owner, g_rnWhy.empty() ? JOURNALRENUMBERREPLAYFAILEDTEXT()
+                                        : rn_say("Penggantian No Jurnal yang belum selesai belum bisa diselesaikan: ",
+                                                 "A change of journal numbers left unfinished could not be finished "
+                                                 "yet: ") +
+                                              g_rnWhy + rn_say(". Silakan coba lagi !", ". Please try again !"));
         return RENUMBERRESULT::LOCKFAILED;
     }
     const uint32_t keepH = h.recno();
@@ -461,24 +486,36 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     // default), at most JOURNALDELETEROUNDS rounds. Giving up releases everything.
     JOURNALROWLOCKS locks;
     size_t next = 0;  // the first journal not locked yet
-    std::string held;
+    std::string held;  // the journal kept, with how its row is held and by whom
+    bool declined = false;
     for (int round = 1; round <= JOURNALDELETEROUNDS && next < plan.run.size(); ++round) {
+        // The question says why; answered no it is the refusal's only box.
         if (round > 1 && !BOXASK(owner, rn_say("Lanjut?", "Continue?"),
-                                 rn_say("Jurnal ", "Journal ") + held +
-                                     rn_say(" sedang dipakai workstation lain. Coba lagi ?",
-                                            " is in use on another workstation. Try again ?"),
-                                 2))
+                                 held + rn_say(".\r\nCoba lagi ?", ".\r\nTry again ?"), 2)) {
+            declined = true;
             break;
+        }
         for (int attempt = 1; attempt <= 3 && next < plan.run.size(); ++attempt) {
             if (attempt > 1) dbaccess::retry_pause(static_cast<uint32_t>(attempt * 200));
             for (; next < plan.run.size(); ++next) {
                 const RENUMBERENTRY& e = plan.run[next];
-                bool ok = locks.TAKE(h, e.recno);
-                if (ok)
+                WorkArea* keptBy = nullptr;
+                uint32_t keptRow = 0;
+                if (!locks.TAKE(h, e.recno)) {
+                    keptBy = &h;
+                    keptRow = e.recno;
+                } else {
                     for (uint32_t r : rn_lines_of(l, e.id))
-                        if (!(ok = locks.TAKE(l, r))) break;
-                if (!ok) {
-                    held = e.oldNo;
+                        if (!locks.TAKE(l, r)) {
+                            keptBy = &l;
+                            keptRow = r;
+                            break;
+                        }
+                }
+                if (keptBy) {
+                    held = rn_say("Jurnal ", "Journal ") + e.oldNo +
+                           rn_say(" sedang dipakai workstation lain: ", " is in use on another workstation: ") +
+                           keptBy->alias() + ", " + RECORDHOLDERTEXT(*keptBy, keptRow);
                     break;
                 }
             }
@@ -486,8 +523,8 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     }
     if (next < plan.run.size()) {
         locks.RELEASE();
-        BOXERROR(owner, rn_say("No Jurnal tidak diganti: jurnal ", "The journal numbers were not changed: journal ") +
-                            held + rn_say(" sedang dipakai workstation lain !", " is in use on another workstation !"));
+        if (!declined)
+            BOXERROR(owner, rn_say("No Jurnal tidak diganti: ", "The journal numbers were not changed: ") + held + " !");
         return RENUMBERRESULT::CANCELLED;
     }
 
@@ -522,12 +559,34 @@ RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
     if (!ok) {
         // The intent stays: the next taker of the journal lock finishes the run.
         locks.RELEASE();
-        BOXERROR(owner, rn_say("No Jurnal belum semua diganti; akan diselesaikan pada pembukaan data berikutnya !",
-                               "Not every journal number was changed yet; the change is finished at the next opening !"));
+        BOXERROR(owner, rn_say("No Jurnal belum semua diganti", "Not every journal number was changed yet") +
+                            (g_rnWhy.empty() ? std::string() : ": " + g_rnWhy) +
+                            rn_say(".\r\nPenggantian itu diselesaikan pada pembukaan data berikutnya atau penggantian "
+                                   "No Jurnal berikutnya !",
+                                   ".\r\nThe change is finished at the next opening or the next change of journal "
+                                   "numbers !"));
         return RENUMBERRESULT::WRITEFAILED;
     }
     if (run.stepHook) run.stepHook(RENUMBERSTEP::COMMITTED);
     ownfile::remove(path);
     locks.RELEASE();
     return RENUMBERRESULT::DONE;
+}
+
+}  // namespace
+
+RENUMBERRESULT JOURNALRENUMBER(const OBJECT* owner, const RENUMBERRUN& run) {
+    // An index another workstation holds is waited for once in the run (a long run's
+    // short waits for others' writes do not add up to a refusal).
+    CdxLockWait indexWait(CdxLockWait::Kind::UntilRefused);
+    try {
+        return journal_renumber(owner, run);
+    } catch (const DbfError& e) {
+        // Refused before its record of the change was written (the journals read
+        // through an order another workstation holds): nothing was changed; the
+        // journal lock and the rows are given back on the way out.
+        BOXERROR(owner, rn_say("No Jurnal tidak diganti: ", "The journal numbers were not changed: ") +
+                            e.message(kv::english()));
+        return RENUMBERRESULT::LOCKFAILED;
+    }
 }

@@ -1,5 +1,7 @@
 #include "ledger/period/report_run.h"
 
+#include "platform/tables/cdx_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -815,6 +817,10 @@ bool ReportRun::runStep(int s) {
 }
 
 void ReportRun::BUTTONPROSESEX() {
+    // An index another workstation holds past the bound is waited for once in the run
+    // and said once; the run stops after the step that met it (what it read through
+    // that index is not whole).
+    CdxLockWait indexWait(CdxLockWait::Kind::UntilRefused);
     LCONTINUEPROCESS = true;
     RESULT = 0;
     notes.clear();
@@ -833,13 +839,13 @@ void ReportRun::BUTTONPROSESEX() {
     chart_.reset();
     const int mode = WTUTUP > 2 ? 0 : WTUTUP;
     step_ = 1;
-    LCONTINUEPROCESS = REPORTWRITERS().write(*this, 1);
+    LCONTINUEPROCESS = REPORTWRITERS().write(*this, 1) && !CdxLockWait::refused();
     if (LCONTINUEPROCESS) {
         setProgress("1 / 1   ( 100% )");
         for (int s = 2; s <= 17; ++s) {
             if (STEPTABLE()[size_t(s - 1)].modes[mode]) {
                 step_ = s;
-                LCONTINUEPROCESS = runStep(s);
+                LCONTINUEPROCESS = runStep(s) && !CdxLockWait::refused();
             }
             // The balances reach the file at the place of the profit step, in every
             // mode, whatever the flag (the sums as far as they came).

@@ -59,6 +59,11 @@ namespace {
 struct LockWaitState {
     int depth = 0;
     int waitedMs = 0;
+    // The outermost scope's kind: its waits spend one bound together, or each its own
+    // until one is refused.
+    bool untilRefused = false;
+    bool refused = false;  // a lock did not come within what was left of the bound
+    bool said = false;     // a refusal of the scope was said to the user
     int tries = 0;  // CdxLockTry scopes open: nothing is waited for
 };
 thread_local LockWaitState g_lockWait;
@@ -142,8 +147,12 @@ std::string refusal_text(bool english, bool reading, const CdxRepairFailure& why
 
 }  // namespace
 
-CdxLockWait::CdxLockWait() {
-    if (g_lockWait.depth++ == 0) g_lockWait.waitedMs = 0;
+CdxLockWait::CdxLockWait(Kind kind) {
+    if (g_lockWait.depth++ == 0) {
+        g_lockWait.waitedMs = 0;
+        g_lockWait.untilRefused = kind == Kind::UntilRefused;
+        g_lockWait.refused = g_lockWait.said = false;
+    }
 }
 
 CdxLockWait::~CdxLockWait() { --g_lockWait.depth; }
@@ -156,6 +165,7 @@ int CdxLockWait::leftMs() {
     if (g_lockWait.tries > 0) return 0;
     const int limit = g_lockWaitBound.load(std::memory_order_relaxed);
     if (g_lockWait.depth == 0) return limit;
+    if (g_lockWait.untilRefused) return g_lockWait.refused ? 0 : limit;
     return std::max(0, limit - g_lockWait.waitedMs);
 }
 
@@ -163,7 +173,19 @@ void CdxLockWait::waited(int ms) {
     if (g_lockWait.depth > 0) g_lockWait.waitedMs += ms;
 }
 
-void CdxLockWait::renew() { g_lockWait.waitedMs = 0; }
+void CdxLockWait::renew() {
+    g_lockWait.waitedMs = 0;
+    g_lockWait.refused = false;
+    g_lockWait.said = false;
+}
+
+bool CdxLockWait::refused() { return g_lockWait.depth > 0 && g_lockWait.refused; }
+
+bool CdxLockWait::sayRefusal() {
+    if (g_lockWait.depth == 0) return true;
+    if (g_lockWait.said) return false;
+    return g_lockWait.said = true;
+}
 
 int CdxLockWait::setBound(int ms) { return g_lockWaitBound.exchange(std::max(0, ms)); }
 
@@ -929,6 +951,7 @@ tableio::RangeLock take_lock(int fd, bool write, int& waitedMs) {
     waitedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                        .count());
     CdxLockWait::waited(waitedMs);
+    if (r == tableio::RangeLock::Busy && g_lockWait.depth > 0) g_lockWait.refused = true;
     if (g_lockWait.depth > 0) waitedMs = g_lockWait.waitedMs;
     return r;
 }

@@ -90,7 +90,12 @@ inline constexpr int kIndexLockWaitMs = 20000;
 // (kIndexLockWaitMs unless set).
 class CdxLockWait {
 public:
-    CdxLockWait();
+    // Total: every wait of the operation draws on one bound (a search, an opening).
+    // UntilRefused: each wait has the whole bound until one is refused; every later
+    // wait of the operation is refused at once (a long run, whose short waits for
+    // other workstations' writes must not add up to a refusal).
+    enum class Kind { Total, UntilRefused };
+    explicit CdxLockWait(Kind kind = Kind::Total);
     ~CdxLockWait();
     CdxLockWait(const CdxLockWait&) = delete;
     CdxLockWait& operator=(const CdxLockWait&) = delete;
@@ -101,6 +106,13 @@ public:
     // The user chose to wait again (a refused index tried once more): the
     // outermost scope's bound starts anew.
     static void renew();
+    // Whether a lock of the operation did not come within its bound (its refusal was
+    // thrown); false outside an operation's scope.
+    static bool refused();
+    // TRUE when a refusal of the operation is to be said now: the first of its scope
+    // (and every one outside a scope); the operation's later refusals are not boxed
+    // again.
+    static bool sayRefusal();
     // The bound (ms); tests scale it down. Answers the previous one.
     static int setBound(int ms);
     static int bound();

@@ -245,8 +245,12 @@ TEST_F(AccountSaveTest, LockHeldElsewhereWritesNothing) {
     LANGUAGESET(2);
     const auto r = save(f, subs);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message.rfind("The account was not saved: a record it needs is locked", 0), 0u);
-    EXPECT_EQ(boxes_.boxes.size(), 1u);  // the lock protocol's box
+    // The lock protocol's box is the refusal's one box (it names the row as held); the
+    // editor adds none of its own.
+    EXPECT_TRUE(r.message.empty()) << r.message;
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_NE(boxes_.boxes[0].text.find("[CheckRLock] Alias : G_PERSAL, record locked !"), std::string::npos)
+        << boxes_.boxes[0].text;
     dbaccess::FreshRecord a(area("G_PERKIR"), rec);
     EXPECT_EQ(rt::rtrim(a.text("NAMA")), "HUTANG");
     EXPECT_EQ(liveRows("G_SUBLED", "PERKIR_ID", 20), 0);

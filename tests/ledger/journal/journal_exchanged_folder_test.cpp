@@ -77,14 +77,14 @@ TEST_F(JournalTest, SavesWhileTheTablesFolderIsExchangedForALinkNeverReachOutsid
 }
 
 // The saving workstation of the test below: opens the data set, says so, saves
-// KV_XCH_COUNT journals XCP-<n> through the real save, one line each into KV_XCH_OUT
+// KV_XCH_COUNT journals XCP-<n> through the real save (the two languages taking
+// turns), one line each into KV_XCH_OUT
 // ("SAVED <no>" or "REFUSED <no> <what it said>"), then "DONE".
 TEST_F(JournalTest, ChildSavesWhileTheTablesFolderIsExchanged) {
     const char* folder = childproc::role("KV_XCH_DATA");
     if (!folder) KV_HELPER_SKIP("runs as the saving workstation only");
     data = folder;
     DIR_CURRENT_SET(data);
-    LANGUAGESET(2);
     open();
     const std::string outPath = std::getenv("KV_XCH_OUT");
     const int count = std::atoi(std::getenv("KV_XCH_COUNT"));
@@ -92,6 +92,7 @@ TEST_F(JournalTest, ChildSavesWhileTheTablesFolderIsExchanged) {
     std::ofstream out(outPath);
     for (int i = 0; i < count; ++i) {
         const std::string no = "XCP-" + std::to_string(i);
+        LANGUAGESET(1 + i % 2);  // the two languages take turns
         rec.clear();
         JOURNALSAVERESULT r = JOURNALSAVERESULT::WRITEFAILED;
         std::string thrown;
@@ -196,7 +197,9 @@ TEST_F(JournalTest, SavesOfASecondWorkstationWhileTheTablesFolderIsExchangedNeve
         settledLater += live;
         // In the books after all only when the save said it was stored, to show later.
         if (live) {
-            EXPECT_NE(refusedSaid[i].find("is stored"), std::string::npos) << refusedSaid[i];
+            EXPECT_TRUE(refusedSaid[i].find("is stored") != std::string::npos ||
+                        refusedSaid[i].find("sudah tersimpan") != std::string::npos)
+                << refusedSaid[i];
         }
     }
     EXPECT_EQ(strayLines(), 0) << "lines without their journal";

@@ -4,29 +4,51 @@
 // the bound; a holder that wrote no record of its hold (another program, a waiting
 // writer) names nobody, never this workstation's own earlier record.
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
 
 #include "common/child_workstation.h"
 #include "journal_fixture.h"
+#include "db/access/append_lock.h"
+#include "db/access/dbcommon.h"
+#include "db/access/dbserver.h"
+#include "db/access/fieldaccess.h"
+#include "db/access/seek.h"
 #include "db/settings/dbkontro.h"
 #include "db/settings/period.h"
+#include "ledger/accounts/account_rules.h"
+#include "ledger/currency/kursma_rules.h"
 #include "ledger/journal/journal_list.h"
+#include "ledger/journal/journal_renumber.h"
 #include "ledger/journal/winjurnalentri.h"
 #include "ledger/ledger/ledger_compute.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/appkeys.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/posix_io.h"
+#include "shell/datacheck.h"
 #include "shell/menurights.h"
+#include "ledger/period/report_run.h"
 #include "ledger/period/trial_balance.h"
 #include "platform/sys/sharelock.h"
 #include "shell/journal_readers.h"
 #include "util/datafolder_files.h"
+#include "util/globals.h"
 #include "util/msgbox.h"
 
 namespace {
@@ -309,5 +331,605 @@ TEST_F(JournalHolders, ASaveMeetingAHeldAppendLockSaysSoOnce) {
     }
     EXPECT_EQ(save(draft("APP-2"), two(5)), JOURNALSAVERESULT::SAVED);
 }
+
+// ---- every hold against the renumbering, the report run and the account and rate edits
+
+enum class Op { RENUMBERING, REPORTRUN, ACCOUNTEDIT, RATEEDIT };
+
+const char* opName(Op op) {
+    switch (op) {
+    case Op::RENUMBERING: return "renumbering";
+    case Op::REPORTRUN: return "report run";
+    case Op::ACCOUNTEDIT: return "account edit";
+    case Op::RATEEDIT: return "rate edit";
+    }
+    return "?";
+}
+
+// What the refusals of some operations say of a hold, in Indonesian and in English:
+// pieces that follow one another ("*" between them), HOLDER for the holder's
+// workstation and user as the other process wrote them.
+struct Says {
+    std::vector<Op> ops;
+    std::string ind, eng;
+};
+
+// What another workstation holds, in a process of its own: taken there (after its own
+// opening of the data set when `opens`), kept while the operations run here.
+struct Hold {
+    const char* name;
+    bool opens;
+    // Whatever must live for the hold to last; nullptr when it could not be had.
+    std::function<std::shared_ptr<void>()> take;
+    // The operations it keeps out and what they say; the others go through without a
+    // word.
+    std::vector<Says> stops;
+    // The texts no refusal of it may carry (a stale owner, another job).
+    std::vector<std::string> never;
+    // A renumbering it stops has recorded the change, for the next to finish.
+    bool recorded = false;
+};
+
+// Whether `text` holds the pieces of `pattern` ("*" between them) in their order.
+bool saysInOrder(const std::string& text, const std::string& pattern) {
+    size_t at = 0, from = 0;
+    for (;;) {
+        const size_t star = pattern.find('*', from);
+        const std::string piece = pattern.substr(from, star == std::string::npos ? std::string::npos : star - from);
+        const size_t found = text.find(piece, at);
+        if (found == std::string::npos) return false;
+        at = found + piece.size();
+        if (star == std::string::npos) return true;
+        from = star + 1;
+    }
+}
+
+// The time a refusal may take past its bound on a busy machine: less than a second
+// wait of the bound, so a refusal that waits twice is seen.
+constexpr int kBoundMs = 2000;
+constexpr int kSlackMs = 1800;
+
+class JournalHoldsTable : public JournalHolders, public ::testing::WithParamInterface<Op> {
+protected:
+    void SetUp() override {
+        JournalHolders::SetUp();
+        JOURNALREADWAITSET(kBoundMs);
+        JOURNALLOCKTRIESSET(kBoundMs / 50);
+        JOURNALREADERWAITSGET() = {kBoundMs, kBoundMs};
+        guardWait_ = JOURNALGUARDWAITSET(kBoundMs);
+        cdxBound_ = CdxLockWait::setBound(kBoundMs);
+        dbaccess::set_retry_pause({});
+    }
+    void TearDown() override {
+        rates_.reset();
+        JOURNALGUARDWAITSET(guardWait_);
+        CdxLockWait::setBound(cdxBound_);
+        USERRIGHTSSET("");
+        JournalHolders::TearDown();
+    }
+    void activeMonth() {
+        DBKONTRO& k = DBKONTROGET();
+        k.WAKTIFBULAN = 3;
+        k.WAKTIFTAHUN = 2024;
+        k.WSTARTBULAN = 1;
+        k.WNOSECARA = 0;
+    }
+    void reopen() {
+        open();
+        activeMonth();
+        openRates();
+    }
+    // The rates window's table, open while the window is.
+    void openRates() {
+        rates_.reset();
+        rates_ = std::make_unique<DBSERVER>(nativeDb("G_KURSMA.DU2"), true, false, "KSSERVER");
+    }
+    void closeAll() {
+        rates_.reset();
+        closeDataSet();
+    }
+    // The journals to renumber (the chosen one first, dated the 2nd), an account to
+    // edit, the rates of currency 2 with March's to edit; each target row carries an
+    // earlier lock's owner fields (user 1 on 1 February 2024), which only a lock taken
+    // with them may name.
+    void makeTargets() {
+        USERRIGHTSSET(std::string(65, '1'));
+        ALLOWEDACCOUNTSSET({});
+        reopen();
+        for (const auto& [no, day] : {std::pair{"RN0002", 2}, std::pair{"RN0004", 3}}) {
+            JOURNALDRAFT d = draft(no, day);
+            d.divisi = 0;
+            ASSERT_EQ(save(d, two()), JOURNALSAVERESULT::SAVED) << no;
+            if (!chosen_) chosen_ = lastRecno;
+        }
+        const JOURNALHEADERROW h = JOURNALREADHEADER("G_JURNAL", chosen_);
+        const std::vector<JOURNALLINEROW> lines = JOURNALALLLINEROWS("G_JURNEX", h.id);
+        ASSERT_FALSE(lines.empty());
+        line_ = lines.front().recno;
+        WorkArea& p = *WorkAreas::global().find("G_PERKIR");
+        for (uint32_t r = 1; r <= p.lastRec() && !account_; ++r) {
+            p.goTo(r);
+            if (!p.deleted() && p.getNumber(p.fieldPos("ID")) == plain[2]) account_ = r;
+        }
+        ASSERT_GT(account_, 0u);
+        {
+            openRates();
+            DBSERVER& rates = *rates_;
+            ASSERT_TRUE(KURSMAMAKEMONTHS(nullptr, rates, 2).ok);
+            WorkArea& k = rates.AREA();
+            for (uint32_t r = 1; r <= k.lastRec() && !rate_; ++r) {
+                k.goTo(r);
+                if (!k.deleted() && k.getNumber(k.fieldPos("MAUANG_ID")) == 2 && k.getNumber(k.fieldPos("BULAN")) == 3)
+                    rate_ = r;
+            }
+            ASSERT_GT(rate_, 0u);
+            staleOwner("KSSERVER", rate_);
+        }
+        staleOwner("G_JURNAL", chosen_);
+        staleOwner("G_PERKIR", account_);
+        rec.clear();
+    }
+    void staleOwner(const std::string& alias, uint32_t recno) {
+        ALIASSELECT sel(alias);
+        ASSERT_TRUE(sel.ok());
+        ASSERT_TRUE(VOGOTO(recno, false));
+        ASSERT_TRUE(CHECKRLOCK(nullptr, true));
+        VOFIELDPUT("KUNCI_OLEH", 1.0);
+        VOFIELDPUT("TGL_KUNCI", Date::fromYmd(2024, 2, 1));
+        VOFIELDPUT("JAM_KUNCI", std::string("07:40:19"));
+        ASSERT_TRUE(VOCOMMITDB());
+        ASSERT_TRUE(VOUNLOCKDB());
+    }
+
+    // The bytes of every table and index of the data set, by file.
+    std::map<std::string, std::string> books() {
+        for (const std::string& alias : WorkAreas::global().aliases()) WorkAreas::global().find(alias)->flush();
+        std::map<std::string, std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(nativeDb())) {
+            const std::string name = e.path().filename().string();
+            const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
+            if (ext != ".DU2" && ext != ".CDX" && ext != ".FPT") continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::ostringstream all;
+            all << in.rdbuf();
+            out[name] = all.str();
+        }
+        return out;
+    }
+
+    struct Outcome {
+        bool done = false;  // the operation did its work
+        std::vector<std::string> boxes;
+        int64_t ms = 0;
+    };
+    // The operation as its window runs it, every box it shows counted (a question is
+    // answered "no").
+    Outcome run(Op op) {
+        Outcome o;
+        rec.clear();
+        rec.answer(mb::IDNO);
+        const auto began = Clock::now();
+        switch (op) {
+        case Op::RENUMBERING: {
+            // The chosen journal takes the next number each time, so every run has work.
+            const JOURNALHEADERROW h = JOURNALREADHEADER("G_JURNAL", chosen_);
+            RENUMBERRUN r;
+            r.headerAlias = "G_JURNAL";
+            r.linesAlias = "G_JURNEX";
+            r.chosenNo = h.no;
+            r.chosenDate = h.tanggal;
+            r.includeChosen = true;
+            o.done = JOURNALRENUMBER(nullptr, r) == RENUMBERRESULT::DONE;
+            break;
+        }
+        case Op::REPORTRUN: {
+            QDir().mkpath(dir.filePath("ws/Rep_01"));
+            period::ReportRun r(0, windows_path(dir.filePath("ws/Rep_01").toStdString()) + "\\");
+            r.input.option = period::PeriodOption::OneMonth;
+            r.input.month1 = 3;
+            r.input.year1 = 2024;
+            r.reportLanguage = LANGUAGEGET();  // the window's language box starts at the program's
+            r.showError = [](const std::string& text) { BOXERROR(nullptr, text); };
+            r.fillSteps();
+            r.run();
+            o.done = r.LCONTINUEPROCESS;
+            WorkAreas::global().close("GLJURNAL");
+            WorkAreas::global().close("GLJURNEX");
+            break;
+        }
+        case Op::ACCOUNTEDIT: {
+            WorkArea& p = *WorkAreas::global().find("G_PERKIR");
+            p.goTo(account_);
+            const std::string code = rt::rtrim(p.getString(p.fieldPos("KODE")));
+            ACCOUNTFORM f;
+            f.newData = false;
+            f.recno = account_;
+            f.group = PERKIR_GROUP(code);
+            f.kode = code.substr(1);
+            f.nama = rt::rtrim(p.getString(p.fieldPos("NAMA")));
+            f.namaEng = rt::rtrim(p.getString(p.fieldPos("NAMA_ENG")));
+            f.catatan = "edit " + std::to_string(++edits_);
+            f.type = static_cast<uint16_t>(p.getNumber(p.fieldPos("GOLONGAN")));
+            f.debet = p.getLogical(p.fieldPos("DEBET"));
+            f.currency = static_cast<uint16_t>(p.getNumber(p.fieldPos("MAUANG_ID")));
+            f.multiCurrencyTable = true;
+            f.typeCount = ACCOUNTTYPESOF(f.group).size();
+            std::vector<SUBLEDGERROW> none;
+            const ACCOUNTSAVERESULT r = ACCOUNTSAVE(nullptr, f, none, "G_PERKIR", "G_SUBLED");
+            o.done = r.ok;
+            // The editor shows the message of a refusal no box has said yet.
+            if (!r.ok && r.checks.empty() && !r.message.empty()) BOXERROR(nullptr, r.message);
+            for (const ACCOUNTCHECK& c : r.checks) BOXERROR(nullptr, c.message);
+            break;
+        }
+        case Op::RATEEDIT:
+            o.done = KURSMASAVERATE(nullptr, *rates_, rate_, rt::Decimal(15000 + ++edits_)) == KURSMASAVE::SAVED;
+            break;
+        }
+        o.ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+        for (const auto& b : rec.boxes) o.boxes.push_back(b.text);
+        rec.clear();
+        return o;
+    }
+
+    std::vector<Hold> holds() const;
+
+    std::unique_ptr<DBSERVER> rates_;
+    uint32_t chosen_ = 0, line_ = 0, account_ = 0, rate_ = 0;
+    int edits_ = 0;
+    int guardWait_ = 0, cdxBound_ = 0;
+};
+
+// A lock of a few bytes of a file, as another program holds it.
+std::shared_ptr<void> heldBytes(const std::string& path, int64_t at, bool exclusive, bool engine) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    const bool held = engine ? tableio::lockRange(fd, at, 1, exclusive) == tableio::RangeLock::Taken
+                             : ofd_try_lock(fd, exclusive, at, 1) == 0;
+    if (!held) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::shared_ptr<void>(new int(fd), [](void* p) {
+        ::close(*static_cast<int*>(p));
+        delete static_cast<int*>(p);
+    });
+}
+
+std::vector<Hold> JournalHoldsTable::holds() const {
+    namespace jl = datafolder::journal_lock;
+    const std::string lck = JOURNALHOLDFOLDER(WorkAreas::global().find("G_JURNAL")->table()) + "/" + datafolder::JOURNAL_LOCK;
+    const std::string at = std::filesystem::path(lck).parent_path().string();
+    const std::string db = nativeDb();
+    const auto lockBytes = [lck](int64_t byte, bool exclusive) {
+        return [lck, byte, exclusive] { return heldBytes(lck, byte, exclusive, false); };
+    };
+    const auto engineByte = [db](const std::string& file, bool exclusive) {
+        const std::string path = db + "/" + file;
+        return [path, exclusive] { return heldBytes(path, 0x7FFFFFFE, exclusive, true); };
+    };
+    const auto tableLock = [db](const std::string& file) {
+        const std::string path = db + "/" + file;
+        return [path]() -> std::shared_ptr<void> {
+            std::shared_ptr<DbfTable> t = DbfTable::open(path, {OpenMode::Shared, false});
+            return t->lockFile() ? t : nullptr;
+        };
+    };
+    const auto rowLock = [db](const std::string& file, uint32_t recno) {
+        const std::string path = db + "/" + file;
+        return [path, recno]() -> std::shared_ptr<void> {
+            std::shared_ptr<DbfTable> t = DbfTable::open(path, {OpenMode::Shared, false});
+            return t->lockRecord(recno) ? t : nullptr;
+        };
+    };
+    // The program's own record lock (the owner fields written, then their mark).
+    const auto ownedRow = [](const std::string& alias, uint32_t recno) {
+        return [alias, recno]() -> std::shared_ptr<void> {
+            ALIASSELECT sel(alias);
+            if (!sel.ok() || !VOGOTO(recno, false) || !CHECKRLOCK(nullptr, false)) return nullptr;
+            return std::make_shared<int>(0);
+        };
+    };
+    const auto ownedRate = [db](uint32_t recno) {
+        return [db, recno]() -> std::shared_ptr<void> {
+            auto s = std::make_shared<DBSERVER>(db + "/G_KURSMA.DU2", true, false, "KSHOLD");
+            return s->GOTO(recno) && s->CHECKRLOCK(nullptr, false) ? s : nullptr;
+        };
+    };
+    struct Kept {
+        std::unique_ptr<JOURNALSAVELOCK> lock;
+        JOURNALWRITEHOLD change, shown;
+        JOURNALREADHOLD read;
+    };
+    const auto writer = [at](JOURNALJOB job, bool holds) {
+        return [at, job, holds]() -> std::shared_ptr<void> {
+            auto k = std::make_shared<Kept>();
+            k->lock = std::make_unique<JOURNALSAVELOCK>("G_JURNAL", job);
+            if (!k->lock->TAKE(3)) return nullptr;
+            if (holds && !(k->change.TAKE(JOURNALWRITEKIND::CHANGE, at, 1000, job) &&
+                           k->shown.TAKE(JOURNALWRITEKIND::NEW, at, 1000, job)))
+                return nullptr;
+            return k;
+        };
+    };
+    const auto reader = [at](JOURNALREADKIND kind, JOURNALREADER who) {
+        return [at, kind, who]() -> std::shared_ptr<void> {
+            auto k = std::make_shared<Kept>();
+            return k->read.TAKE(kind, at, 1000, static_cast<int>(who)) ? k : nullptr;
+        };
+    };
+    const Op R = Op::RENUMBERING, P = Op::REPORTRUN, A = Op::ACCOUNTEDIT, K = Op::RATEEDIT;
+    // What a renumbering says of a journal row held, and the lock box of a row.
+    const auto journalRow = [](const char* alias, const char* ind, const char* eng) {
+        return Says{{Op::RENUMBERING}, std::string("sedang dipakai workstation lain: ") + alias + ", " + ind,
+                    std::string("is in use on another workstation: ") + alias + ", " + eng};
+    };
+    const auto lockBox = [](Op op, const char* who, const char* ind, const char* eng) {
+        return Says{{op}, std::string("[CheckRLock] ") + who + ", " + ind, std::string("[CheckRLock] ") + who + ", " + eng};
+    };
+    const Says writing{{R}, "orkstation lain sedang menulis jurnal", "nother workstation is writing journals"};
+    const Says unfinished{{P}, "pekerjaan jurnal workstation lain belum selesai",
+                          "the journal work of another workstation is unfinished"};
+    const auto wholeTable = [](const std::string& file) {
+        return std::pair{"record *: workstation lain memegang kunci seluruh tabel " + file,
+                         "record *: another workstation holds the lock of the whole table " + file};
+    };
+    const auto index = [](const std::vector<Op>& ops, const std::string& file) {
+        return Says{ops, "Workstation lain memegang indeks ini tanpa melepaskannya*" + file,
+                    "Another workstation holds the index without letting go of it*" + file};
+    };
+    const std::vector<std::string> stale = {"01/02/2024", "PC-2"};
+    std::vector<Hold> out = {
+        {"journal lock as a save takes it", true, writer(JOURNALJOB::SAVING, false),
+         {{{R}, "HOLDER sedang menyimpan jurnal", "HOLDER is saving a journal"}}, {}},
+        {"journal lock and writers' holds of a correction", true, writer(JOURNALJOB::CORRECTING, true),
+         {{{R, P}, "HOLDER sedang mengoreksi jurnal", "HOLDER is correcting a journal"}}, {"membaca", "reading"}},
+        {"journal lock without a record", false, lockBytes(jl::SAVE_LOCK_BYTE, true),
+         {{{R}, "orkstation lain memegang kunci jurnal (JURNAL.LCK)", "nother workstation holds the journal lock (JURNAL.LCK)"}},
+         {}},
+        {"the ticket guard", false, lockBytes(jl::TICKET_GUARD_BYTE, true),
+         {{{R}, "orkstation lain memegang antrean kunci jurnal (JURNAL.LCK)",
+           "nother workstation holds the queue of the journal lock (JURNAL.LCK)"}},
+         {}},
+        {"a writer waiting its turn before the ordered readers", false, lockBytes(jl::TURN_BYTE[0], true),
+         {writing, unfinished}, {"membaca", "reading"}},
+        {"a writer keeping the ordered readers out", false, lockBytes(jl::READ_BYTE[0], true), {writing, unfinished},
+         {"membaca", "reading"}},
+        {"a writer waiting its turn before the other readers", false, lockBytes(jl::TURN_BYTE[1], true), {writing},
+         {"membaca", "reading"}},
+        {"a writer keeping the other readers out", false, lockBytes(jl::READ_BYTE[1], true), {writing},
+         {"membaca", "reading"}},
+        {"the write count's guard", false, lockBytes(jl::WRITE_COUNT_GUARD_BYTE, true),
+         {{{R}, "workstation lain memegang penghitung tulis file kunci jurnal (JURNAL.LCK)",
+           "another workstation holds the write count of the journal lock file (JURNAL.LCK)"}},
+         {}},
+        {"a trial balance reading", true, reader(JOURNALREADKIND::ORDERED, JOURNALREADER::TRIALBALANCE),
+         {{{R}, "orkstation lain sedang membaca jurnal (neraca saldo)",
+           "nother workstation is reading the journals (trial balance)"}},
+         {}},
+        {"a journal list reading", true, reader(JOURNALREADKIND::ANY, JOURNALREADER::JOURNALLIST),
+         {{{R}, "orkstation lain sedang membaca jurnal (daftar jurnal)",
+           "nother workstation is reading the journals (journal list)"}},
+         {}},
+        {"G_JURNAL.DU2 append lock", false, engineByte("G_JURNAL.DU2", true), {}, {}},
+        {"G_JURNEX.DU2 append lock", false, engineByte("G_JURNEX.DU2", true), {}, {}},
+        {"G_JURNAL.DU2 table lock", false, tableLock("G_JURNAL.DU2"),
+         {journalRow("G_JURNAL", wholeTable("G_JURNAL.DU2").first.c_str(), wholeTable("G_JURNAL.DU2").second.c_str())},
+         {}},
+        {"G_JURNEX.DU2 table lock", false, tableLock("G_JURNEX.DU2"),
+         {journalRow("G_JURNEX", wholeTable("G_JURNEX.DU2").first.c_str(), wholeTable("G_JURNEX.DU2").second.c_str())},
+         {}},
+        // A renumbering meeting the headers' index held has written its record of the
+        // change: it says what it met, and the next taker of the journal lock finishes it.
+        {"G_JURNAL.CDX lock", false, engineByte("G_JURNAL.CDX", true),
+         {{{R}, "No Jurnal belum semua diganti: Workstation lain memegang indeks ini tanpa melepaskannya*G_JURNAL.CDX",
+           "Not every journal number was changed yet: Another workstation holds the index without letting go of "
+           "it*G_JURNAL.CDX"}},
+         {}, true},
+        // The lines are found through their index before anything is written.
+        {"G_JURNEX.CDX lock", false, engineByte("G_JURNEX.CDX", true),
+         {{{R}, "No Jurnal tidak diganti: Workstation lain memegang indeks ini tanpa melepaskannya*G_JURNEX.CDX",
+           "The journal numbers were not changed: Another workstation holds the index without letting go of "
+           "it*G_JURNEX.CDX"}},
+         {}},
+        {"G_JURNAL row, no record", false, rowLock("G_JURNAL.DU2", chosen_),
+         {journalRow("G_JURNAL", "record sedang dikunci oleh workstation lain", "record locked by another workstation")},
+         {"Admin", "01/02/2024"}},
+        {"G_JURNAL row with its record", true, ownedRow("G_JURNAL", chosen_),
+         {journalRow("G_JURNAL", "record sedang dikunci oleh : Admin ", "record locked by : Admin ")}, stale},
+        // The lines carry no owner fields: nobody is named, whoever holds them.
+        {"G_JURNEX row, no record", false, rowLock("G_JURNEX.DU2", line_),
+         {journalRow("G_JURNEX", "record sedang dikunci oleh workstation lain", "record locked by another workstation")},
+         {}},
+        {"G_JURNEX row locked by the program", true, ownedRow("G_JURNEX", line_),
+         {journalRow("G_JURNEX", "record sedang dikunci oleh workstation lain", "record locked by another workstation")},
+         {}},
+        {"G_PERKIR.DU2 append lock", false, engineByte("G_PERKIR.DU2", true), {}, {}},
+        {"G_PERKIR.DU2 table lock", false, tableLock("G_PERKIR.DU2"),
+         {lockBox(A, "Alias : G_PERKIR", wholeTable("G_PERKIR.DU2").first.c_str(), wholeTable("G_PERKIR.DU2").second.c_str())},
+         {}},
+        {"G_PERKIR.CDX lock", false, engineByte("G_PERKIR.CDX", true), {index({A}, "G_PERKIR.CDX")}, {}},
+        {"G_PERKIR row, no record", false, rowLock("G_PERKIR.DU2", account_),
+         {lockBox(A, "Alias : G_PERKIR", "record sedang dikunci oleh workstation lain",
+                  "record locked by another workstation")},
+         {"Admin", "01/02/2024"}},
+        {"G_PERKIR row with its record", true, ownedRow("G_PERKIR", account_),
+         {lockBox(A, "Alias : G_PERKIR", "record sedang dikunci oleh : Admin ", "record locked by : Admin ")}, stale},
+        {"G_KURSMA.DU2 append lock", false, engineByte("G_KURSMA.DU2", true), {}, {}},
+        {"G_KURSMA.DU2 table lock", false, tableLock("G_KURSMA.DU2"),
+         {lockBox(K, "File : G_KURSMA", wholeTable("G_KURSMA.DU2").first.c_str(), wholeTable("G_KURSMA.DU2").second.c_str())},
+         {}},
+        {"G_KURSMA.CDX lock", false, engineByte("G_KURSMA.CDX", true), {index({P, K}, "G_KURSMA.CDX")}, {}},
+        {"G_KURSMA row, no record", false, rowLock("G_KURSMA.DU2", rate_),
+         {lockBox(K, "File : G_KURSMA", "record sedang dikunci oleh workstation lain",
+                  "record locked by another workstation")},
+         {"Admin", "01/02/2024"}},
+        {"G_KURSMA row with its record", false, ownedRate(rate_),
+         {lockBox(K, "File : G_KURSMA", "record sedang dikunci oleh : Admin ", "record locked by : Admin ")}, stale},
+    };
+    return out;
+}
+
+// Each hold another workstation may keep, held by a process of its own (renamed PC-2
+// and logged in as user 1 where its records say who it is), against the renumbering,
+// the report run and the account and rate edits, each in both languages: the
+// operations it keeps out say so in one box within the bound, naming the holder and
+// its job as it is (nobody when it wrote no record), and change nothing of the books;
+// the others go through without a word.
+TEST_P(JournalHoldsTable, EachHoldIsSaidOnceWithinTheBoundAsItIs) {
+    const Op op = GetParam();
+    const bool print = std::getenv("KV_HOLDS_PRINT") != nullptr;
+    makeTargets();
+    const std::vector<Hold> table = holds();
+    const std::string me = VOGETCOMPUTERNAME();
+    for (const Hold& h : table) {
+        SCOPED_TRACE(h.name);
+        // A holder that opens the data set itself does so alone (a forked process must
+        // not share this one's open files); the others hold files of their own while
+        // this workstation has the data set open, as a workstation stopped inside its
+        // write holds them.
+        if (h.opens) closeAll();
+        const std::string dataFolder = data;
+        // The holder's workstation as its records name it (renamed where it may be).
+        std::string station;
+        childws::ChildWorkstation holder;
+        const auto startHolder = [&] {
+            holder.start([&h, dataFolder](childws::ChildLink& link) {
+                const bool renamed = ::unshare(CLONE_NEWUTS) == 0 && ::sethostname("PC-2", 4) == 0;
+                if (h.opens && !OPENDATASETFOLDER(nullptr, dataFolder, false)) {
+                    link.say('o');
+                    return 0;
+                }
+                useractive_set(1);
+                std::shared_ptr<void> kept;
+                try {
+                    kept = h.take();
+                } catch (...) {
+                }
+                link.say(!kept ? 'n' : renamed ? 'r' : 'y');
+                link.hear();
+                return 0;
+            });
+            const char said = holder.hear();
+            station = said == 'r' ? "PC-2" : me;
+            return said == 'r' || said == 'y';
+        };
+        ASSERT_TRUE(startHolder()) << "the holder could not take its hold";
+        if (h.opens) reopen();
+        const Says* says = nullptr;
+        for (const Says& c : h.stops)
+            if (std::find(c.ops.begin(), c.ops.end(), op) != c.ops.end()) says = &c;
+        for (int language : {1, 2}) {
+            SCOPED_TRACE(language == 1 ? "Indonesian" : "English");
+            LANGUAGESET(language);
+            const std::map<std::string, std::string> before = books();
+            const Outcome o = run(op);
+            LANGUAGESET(1);
+            if (print) {
+                std::cout << "[" << opName(op) << " | " << h.name << " | " << language << "] done=" << o.done
+                          << " ms=" << o.ms << " boxes=" << o.boxes.size() << "\n";
+                for (const std::string& b : o.boxes) std::cout << "    " << b << "\n";
+                std::cout.flush();
+            }
+            if (!says) {
+                EXPECT_TRUE(o.done);
+                EXPECT_TRUE(o.boxes.empty()) << (o.boxes.empty() ? "" : o.boxes[0]);
+                continue;
+            }
+            EXPECT_FALSE(o.done);
+            EXPECT_EQ(o.boxes.size(), 1u);
+            if (o.boxes.empty()) continue;
+            const std::string& text = o.boxes[0];
+            EXPECT_LT(o.ms, kBoundMs + kSlackMs) << text;
+            EXPECT_EQ(text.find(".DBF"), std::string::npos) << text;
+            std::string pattern = language == 1 ? says->ind : says->eng;
+            const bool named = pattern.find("HOLDER") != std::string::npos;
+            if (named) pattern.replace(pattern.find("HOLDER"), 6, "orkstation " + station + ", user Admin");
+            EXPECT_TRUE(saysInOrder(text, pattern)) << pattern << "\n in: " << text;
+            // A holder that wrote no record of its hold names nobody.
+            if (!named) {
+                EXPECT_EQ(text.find("user Admin"), std::string::npos) << text;
+                EXPECT_EQ(text.find("PC-2"), std::string::npos) << text;
+            }
+            for (const std::string& n : h.never) {
+                EXPECT_EQ(text.find(n), std::string::npos) << text;
+            }
+            if (op != Op::REPORTRUN && !(op == Op::RENUMBERING && h.recorded)) {
+                EXPECT_TRUE(books() == before) << "a refused " << opName(op) << " wrote: " << text;
+            }
+            if (op == Op::RENUMBERING && h.recorded) {
+                // Once the holder lets go the next taker of the journal lock finishes
+                // the change; the hold is taken again for the other language.
+                holder.end();
+                rec.clear();
+                EXPECT_EQ(JOURNALRENUMBERREPLAY(nullptr), 1) << (rec.boxes.empty() ? "" : rec.boxes[0].text);
+                rec.clear();
+                EXPECT_FALSE(std::filesystem::exists(JOURNALRENUMBERINTENT(folder())));
+                if (language == 1) {
+                    ASSERT_TRUE(startHolder());
+                }
+            }
+        }
+        holder.end();
+    }
+}
+
+// An opening alone (no workstation of this program in, so the index files are checked)
+// beside an index another program holds: the held index is in use, not out of order. It
+// is neither erased nor built anew under its holder, nor is the program ended over it;
+// the opening asks whether to wait again, and goes on once the holder has let go.
+TEST_F(JournalHolders, AnOpeningBesideAHeldIndexLeavesItAlone) {
+    open();
+    const std::string cdx = nativeDb("G_JURNAL.CDX");
+    closeDataSet();
+    // Holds the index until asked; then says whether the file it holds is still the
+    // index of the table ('k') or was erased under it ('g'), and lets go.
+    childws::ChildWorkstation holder([cdx](childws::ChildLink& link) {
+        const int fd = ::open(cdx.c_str(), O_RDWR | O_CLOEXEC);
+        const bool held = fd >= 0 && tableio::lockRange(fd, 0x7FFFFFFE, 1, true) == tableio::RangeLock::Taken;
+        link.say(held ? 'y' : 'n');
+        link.hear();
+        struct stat st{};
+        link.say(::fstat(fd, &st) == 0 && st.st_nlink > 0 ? 'k' : 'g');
+        ::close(fd);
+        link.hear();
+        return 0;
+    });
+    ASSERT_EQ(holder.hear(), 'y');
+    // Every question is answered "again"; the first lets the holder go.
+    struct LetGo : kv::MsgBoxRecorder {
+        childws::ChildWorkstation* holder = nullptr;
+        int questions = 0;
+        char kept = 0;
+        int show(const kv::BoxRequest& request) override {
+            kv::MsgBoxRecorder::show(request);
+            if (++questions == 1) kept = holder->ask('q');
+            return mb::IDYES;
+        }
+    } letGo;
+    letGo.holder = &holder;
+    const int bound = CdxLockWait::setBound(300);
+    {
+        kv::MsgBoxRecorder::Scope use(letGo);
+        EXPECT_NO_THROW(EXPECT_TRUE(OPENDATASETFOLDER(nullptr, data, false)));
+    }
+    CdxLockWait::setBound(bound);
+    if (letGo.questions == 0) letGo.kept = holder.ask('q');
+    EXPECT_EQ(letGo.kept, 'k') << "the held index was erased under its holder";
+    EXPECT_LE(letGo.questions, 1);
+    holder.end();
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, JournalHoldsTable,
+                         ::testing::Values(Op::RENUMBERING, Op::REPORTRUN, Op::ACCOUNTEDIT, Op::RATEEDIT),
+                         [](const ::testing::TestParamInfo<Op>& i) {
+                             switch (i.param) {
+                             case Op::RENUMBERING: return std::string("Renumbering");
+                             case Op::REPORTRUN: return std::string("ReportRun");
+                             case Op::ACCOUNTEDIT: return std::string("AccountEdit");
+                             case Op::RATEEDIT: return std::string("RateEdit");
+                             }
+                             return std::string();
+                         });
 
 }  // namespace

@@ -248,8 +248,13 @@ TEST_F(JournalRenumberTest, AJournalHeldElsewhereThenCancelChangesNothing) {
     rec.boxes.clear();
     rec.answer(mb::IDNO);
     EXPECT_EQ(JOURNALRENUMBER(nullptr, runFrom("JV0001", 2)), RENUMBERRESULT::CANCELLED);
-    ASSERT_GE(rec.boxes.size(), 2u);
-    EXPECT_NE(rec.boxes[0].text.find("JV0005"), std::string::npos) << rec.boxes[0].text;
+    // The question is the refusal's one box: it names the journal and its line as held.
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text.rfind("Jurnal JV0005 sedang dipakai workstation lain: G_JURNEX, record sedang dikunci "
+                                      "oleh workstation lain.\r\nCoba lagi ?",
+                                      0),
+              0u)
+        << rec.boxes[0].text;
     EXPECT_EQ(liveNumbers(), (V{"JV0001", "JV0002", "JV0005"}));
     EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());
     EXPECT_TRUE(WorkAreas::global().find("G_JURNEX")->lockList().empty());

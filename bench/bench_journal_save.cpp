@@ -299,7 +299,7 @@ BENCHMARK(BM_SyncedWrite4K)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iter
 // 2: the trial balance (which new journals do not wait for). /dev/shm, 200 saves of ten
 // lines, 50 ms apart (so that each comes at another point of the reader's run); the
 // time reported is all of it, pauses included; the counters are the saves' p50, p90,
-// p99 and longest.
+// p99 and longest, and the first save's time with the longest of the others.
 void BM_JournalSaveWithReaderRunning(benchmark::State& state) {
     kv::MsgBoxRecorder rec;
     kv::MsgBoxRecorder::Scope use{rec};
@@ -381,12 +381,18 @@ void BM_JournalSaveWithReaderRunning(benchmark::State& state) {
             state.SkipWithError("no save ran");
             break;
         }
+        // The first save after the data set is opened also checks the key count of the
+        // number's tag (once an opening): its time is shown apart, with the longest of the rest.
+        const double first = took.front();
+        const double restMax = took.size() > 1 ? *std::max_element(took.begin() + 1, took.end()) : first;
         std::sort(took.begin(), took.end());
         const auto at = [&](double share) { return took[std::min(took.size() - 1, size_t(share * double(took.size())))]; };
         state.counters["p50_ms"] = at(0.50);
         state.counters["p90_ms"] = at(0.90);
         state.counters["p99_ms"] = at(0.99);
         state.counters["max_ms"] = took.back();
+        state.counters["first_ms"] = first;
+        state.counters["max_after_first_ms"] = restMax;
         state.counters["saved"] = stored;
         state.counters["stored_later"] = later;
     }

@@ -228,7 +228,7 @@ bool OPENDATASETFOLDER(WINDOW* shell, const std::string& dataFolder, bool exclus
     if (!CHECKSYSTEMSTATUS(shell, exclusive)) return false;
     // A damaged or missing table is offered its repair before anything opens it.
     bool rebuildAll = false, tookExclusive = false;
-    DATASETSTARTREPAIR(shell, rebuildAll, tookExclusive);
+    if (!DATASETSTARTREPAIR(shell, rebuildAll, tookExclusive)) return false;
     if (!SYSTEMVALIDATEDB(shell, exclusive || rebuildAll)) return false;
     make_journal_lock();
     // Work goes on only under the shared hold.
@@ -264,7 +264,7 @@ bool SELECTFOLDERDATA(OBJECT* owner, const std::string& path) {
     SYSTEMINITIALIZEFILES();
     if (!CHECKSYSTEMSTATUS(owner, false)) return false;
     bool rebuildAll = false, tookExclusive = false;
-    DATASETSTARTREPAIR(dynamic_cast<WINDOW*>(owner), rebuildAll, tookExclusive);
+    if (!DATASETSTARTREPAIR(dynamic_cast<WINDOW*>(owner), rebuildAll, tookExclusive)) return false;
     if (!SYSTEMVALIDATEDB(owner, rebuildAll)) return false;
     make_journal_lock();
     // Back to shared use after a repair at opening.

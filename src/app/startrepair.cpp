@@ -1,5 +1,8 @@
 #include "app/startrepair.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "db/access/tablesets.h"
@@ -8,6 +11,7 @@
 #include "db/schema/initdb_tables.h"
 #include "db/upgrade/dbversion.h"
 #include "maintenance/winrepairdb.h"
+#include "platform/runtime/own_file.h"
 #include "platform/sys/sharelock.h"
 #include "platform/tables/dbf.h"
 #include "platform/tables/workarea.h"
@@ -47,8 +51,47 @@ double sr_version(const std::string& tablesNative) {
 
 }  // namespace
 
+std::vector<std::string> DATASETNORIGHTFIND(const std::string& tablesNative) {
+    const bool english = kv::english();
+    std::vector<std::string> names;
+    if (!ownfile::list(tablesNative, names)) {
+        const int e = errno;
+        if (ownfile::why(tablesNative, e) == ownfile::Why::NO_READ)
+            return {ownfile::failure_text(tablesNative, e, english)};
+        return {};
+    }
+    std::vector<std::string> out;
+    const auto look = [&](const std::string& name) {
+        const std::string file = kv::find_entry_nocase(tablesNative, name);
+        if (file.empty()) return;
+        const std::string path = tablesNative + "/" + file;
+        const int fd = ownfile::open(path, O_RDONLY);
+        if (fd >= 0) {
+            ::close(fd);
+            return;
+        }
+        const int e = errno;
+        if (ownfile::why(path, e) == ownfile::Why::NO_READ) out.push_back(ownfile::failure_text(path, e, english));
+    };
+    for (const auto& def : INITDB_ALLTABLES()) {
+        const std::string table = def->FILENAME();
+        const std::string stem = table.substr(0, table.rfind('.'));
+        look(table);
+        look(stem + ".FPT");
+        look(stem + ".DBT");
+        look(stem + ".CDX");
+    }
+    return out;
+}
+
 std::vector<DATASETDAMAGE> DATASETDAMAGEFIND(const std::string& tablesNative) {
     std::vector<DATASETDAMAGE> out;
+    // A folder this account may not open holds no damage it could see.
+    std::vector<std::string> names;
+    if (!ownfile::list(tablesNative, names)) {
+        const int e = errno;
+        if (ownfile::why(tablesNative, e) == ownfile::Why::NO_READ) return out;
+    }
     const double version = sr_version(tablesNative);
     // A table a stopped upgrade holds aside is the upgrade's to put back when it
     // settles, at this opening's data version check: a repair made now would take its
@@ -70,6 +113,8 @@ std::vector<DATASETDAMAGE> DATASETDAMAGEFIND(const std::string& tablesNative) {
             DbfTable::open(tablesNative + "/" + file, {OpenMode::Shared, true});
             continue;
         } catch (const DbfError& e) {
+            // Another account's table, memo or index: not damage (said by DATASETNORIGHTFIND).
+            if (e.gateWhy() == ownfile::Why::NO_READ) continue;
             refused = e.what();
         }
         const DBTABLEREPAIR t = DBTABLECHECK(tablesNative, file);
@@ -88,11 +133,25 @@ std::vector<DATASETDAMAGE> DATASETDAMAGEFIND(const std::string& tablesNative) {
 
 void STARTREPAIRAUTHORIZESET(STARTREPAIRAUTHORIZE check) { sr_authorize() = std::move(check); }
 
-void DATASETSTARTREPAIR(WINDOW* owner, bool& rebuildAll, bool& tookExclusive) {
+bool DATASETSTARTREPAIR(WINDOW* owner, bool& rebuildAll, bool& tookExclusive) {
     rebuildAll = false;
     tookExclusive = false;
     const std::string tables = RET_DIR_DB();
-    const std::string tablesNative = native_path(tables);
+    std::string tablesNative = native_path(tables);
+    while (tablesNative.size() > 1 && tablesNative.back() == '/') tablesNative.pop_back();
+    // Files of another account: named, with what to do; the data set is not opened, and
+    // nothing is offered a repair.
+    const std::vector<std::string> noRight = DATASETNORIGHTFIND(tablesNative);
+    if (!noRight.empty()) {
+        std::string list;
+        for (const std::string& t : noRight) list += "\r\n- " + t;
+        BOXERROR(owner, sr_pick("Data ini tidak dibuka: akun user ini tidak berhak membaca file data berikut. Tidak "
+                                "ada yang diubah atau diperbaiki.",
+                                "This data set is not opened: this user's account has no right to read these files "
+                                "of it. Nothing was changed or repaired.") +
+                            list);
+        return false;
+    }
     std::vector<DATASETDAMAGE> damage;
     {
         // No index build holds a table alone while they are read (one running on
@@ -100,7 +159,7 @@ void DATASETSTARTREPAIR(WINDOW* owner, bool& rebuildAll, bool& tookExclusive) {
         INDEXBUILDREADHOLD noBuildMeanwhile(owner);
         damage = DATASETDAMAGEFIND(tablesNative);
     }
-    if (damage.empty()) return;
+    if (damage.empty()) return true;
     std::string list;
     for (const DATASETDAMAGE& d : damage) list += "\r\n- " + d.file + ": " + d.why;
     const std::string text =
@@ -109,22 +168,23 @@ void DATASETSTARTREPAIR(WINDOW* owner, bool& rebuildAll, bool& tookExclusive) {
         list + "\r\n" + sr_pick("Folder: ", "Folder: ") + shown_path(tables) +
         sr_pick("\r\n\r\nPerbaiki data ini sekarang (Perbaiki Database) ?\r\n(Tidak: coba buka seperti biasa)",
                 "\r\n\r\nRepair this data now (Repair Database) ?\r\n(No: try to open it as it is)");
-    if (!BOXASK(owner, sr_pick("Data rusak", "Damaged data"), text)) return;
+    if (!BOXASK(owner, sr_pick("Data rusak", "Damaged data"), text)) return true;
     if (!sr_authorize()) {
         BOXERROR(owner, sr_pick("Perbaikan memerlukan user yang memiliki hak Perbaiki Database.",
                                 "A repair needs a user with the right to repair the database."));
-        return;
+        return true;
     }
-    if (!sr_authorize()(owner, tablesNative)) return;
+    if (!sr_authorize()(owner, tablesNative)) return true;
     const bool wasExclusive = marker_hold() == MarkerHold::Exclusive;
     CLOSEALLDB();
     if (!wasExclusive && !CHECKEXCLUSIVEMODE(true)) {
         BOXERROR(owner, sr_pick("Data sedang digunakan user lain, perbaikan tidak dapat dilakukan sekarang.",
                                 "Other users are working in this data, the repair cannot run now."));
-        return;
+        return true;
     }
     tookExclusive = !wasExclusive;
     auto w = make_window<WINREPAIRDB>(owner, tables + "\\");
     w->SHOW();
     rebuildAll = w->ISREPAIRED() && w->ISREBUILDALL();
+    return true;
 }

@@ -25,8 +25,15 @@ struct DATASETDAMAGE {
 // The tables of the tables folder (native) that the table engine would refuse, or
 // that are missing (a data set of an older data version may lack only the tables its
 // upgrade makes, INITDBUPGRADECREATES). A table another program holds exclusively is
-// not damage and is not listed.
+// not damage and is not listed, nor is one this account may not read.
 std::vector<DATASETDAMAGE> DATASETDAMAGEFIND(const std::string& tablesNative);
+
+// What of the tables folder (native) this account may not read: the folder itself, or a
+// table, memo or index file of the data set (another account's: 0600, 0000, a 0700
+// folder of another owner). Each as the gate's refusal names it, in the user's
+// language; empty when it may read them all. Such a file is not damage: nothing repairs
+// it, and the data set is not opened until the rights are given.
+std::vector<std::string> DATASETNORIGHTFIND(const std::string& tablesNative);
 
 // Asked for the user who may repair (right 3) before the repair window opens, with
 // the tables folder (native); TRUE lets the repair go on. Unset: the repair is refused.
@@ -37,4 +44,6 @@ void STARTREPAIRAUTHORIZESET(STARTREPAIRAUTHORIZE check);
 // are made and before its tables are opened. Sets `rebuildAll` when the repair asked
 // for every index to be built again, and `tookExclusive` when the data set was taken
 // exclusively for the repair (the caller goes back to shared use after opening).
-void DATASETSTARTREPAIR(WINDOW* owner, bool& rebuildAll, bool& tookExclusive);
+// FALSE when the data set is not to be opened: files this account may not read were
+// named (DATASETNORIGHTFIND), nothing offered or changed.
+bool DATASETSTARTREPAIR(WINDOW* owner, bool& rebuildAll, bool& tookExclusive);

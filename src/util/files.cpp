@@ -414,12 +414,17 @@ std::string OWNFILEREADONLYTEXT(const std::string& nativePath) {
 
 std::string OWNFILEFAILTEXT(const std::string& nativePath, int err, const std::string& otherwise) {
     if (nativePath.empty()) return otherwise;
-    ownfile::Why why = err != 0 ? ownfile::why(err) : ownfile::diagnose(nativePath);
+    // The cause the gate found at the failed call, whatever stands under the names now.
+    const ownfile::Why said = err != 0 ? ownfile::why(nativePath, err) : ownfile::Why::OTHER;
+    if (said != ownfile::Why::OTHER && said != ownfile::Why::MISSING)
+        return ownfile::failure_text(nativePath, err, kv::english());
+    ownfile::Why why = err != 0 ? said : ownfile::diagnose(nativePath);
     if (why != ownfile::Why::NOT_PLAIN && !ownfile::plain_or_absent(nativePath)) why = ownfile::Why::NOT_PLAIN;
     switch (why) {
         case ownfile::Why::NOT_PLAIN: return OWNFILENOTPLAINTEXT(nativePath);
         case ownfile::Why::FULL: return OWNFILEFULLTEXT(nativePath);
         case ownfile::Why::READ_ONLY: return OWNFILEREADONLYTEXT(nativePath);
+        case ownfile::Why::NO_READ: return ownfile::why_text(nativePath, why, kv::english());
         default: return otherwise;
     }
 }

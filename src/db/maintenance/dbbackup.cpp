@@ -132,6 +132,13 @@ std::string DBBACKUPDEFAULTNAME(const std::string& company, int year, std::time_
 std::vector<std::string> DBBACKUPTABLESCHECK(const std::string& tablesNative, bool currentVersion,
                                              bool olderVersion) {
     std::vector<std::string> out;
+    // A tables folder this account may not open: said as such, not every table missing.
+    std::vector<std::string> listed;
+    if (!ownfile::list(tablesNative, listed)) {
+        const int e = errno;
+        if (ownfile::why(tablesNative, e) == ownfile::Why::NO_READ)
+            return {ownfile::failure_text(tablesNative, e, kv::english())};
+    }
     for (const auto& def : INITDB_ALLTABLES()) {
         const std::string want = def->FILENAME();
         const std::string file = kv::find_entry_nocase(tablesNative, want);

@@ -105,8 +105,8 @@ bool build_done(OBJECT* owner, const std::string& alias, const std::string& inde
         VOINDEXBUILDFAILED(indexPath, {});
         return true;
     }
-    const std::string cause = err != 0 && ownfile::why(err) != ownfile::Why::OTHER &&
-                                      ownfile::why(err) != ownfile::Why::MISSING
+    const ownfile::Why why = err != 0 ? ownfile::why(native_path(indexPath), err) : ownfile::Why::OTHER;
+    const std::string cause = why != ownfile::Why::OTHER && why != ownfile::Why::MISSING
                                   ? OWNFILEFAILTEXT(native_path(indexPath), err, failure)
                                   : std::string();
     if (!cause.empty()) {

@@ -344,6 +344,12 @@ bool INDEXENGINE::takeBuildLock() {
         BOXERROR(views_.window, OWNFILENOTPLAINTEXT(lock));
         return false;
     }
+    // This account may not read the tables folder (or the lock of another account):
+    // the gate's own words, naming what it may not read.
+    if (ownfile::why(lock, err) == ownfile::Why::NO_READ) {
+        BOXERROR(views_.window, ownfile::failure_text(lock, err, kv::english()));
+        return false;
+    }
     const std::string why = std::strerror(err);
     BOXERROR(views_.window, kv::english() ? "The index build cannot start: the file " + lock +
                                                 " cannot be made or locked (" + why + ")."
@@ -460,7 +466,23 @@ bool INDEXENGINE::buildOne(const INDEXFILE& f) {
         area = &areas.open(native_path(table), alias, {OpenMode::Exclusive, false});
     } catch (const DbfError& e) {
         BOXERROR(views_.window, e.message(kv::english()));
+        // Another account's table: refused as it stands, not a build left half done.
+        if (e.gateWhy() == ownfile::Why::NO_READ) ++refusals_;
         return false;
+    }
+    // Another account's index file (one this account may not read) is never built over:
+    // said, and left as it stands.
+    if (VOFILE(cdx)) {
+        const std::string nativeCdx = native_path(cdx);
+        const int fd = ownfile::open(nativeCdx, O_RDONLY);
+        if (fd >= 0) {
+            ::close(fd);
+        } else if (const int e = errno; ownfile::why(nativeCdx, e) == ownfile::Why::NO_READ) {
+            areas.close(alias);
+            BOXERROR(views_.window, ownfile::failure_text(nativeCdx, e, kv::english()));
+            ++refusals_;
+            return false;
+        }
     }
     std::string folder = f.PATH;
     while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();

@@ -278,7 +278,13 @@ RprDiagnosis rpr_diagnose(const std::string& folder, const std::string& fileName
             g.fatal = rpr_pick(ownfile::not_plain_text(g.tablePath, false), ownfile::not_plain_text(g.tablePath, true));
             return g;
         }
-        g.fatal = rpr_pick("file tabel tidak dapat dibuka: ", "the table file cannot be opened: ") + std::strerror(errno);
+        // Another account's table: named as the gate found it, nothing to repair.
+        const int e = errno;
+        if (ownfile::why(g.tablePath, e) == ownfile::Why::NO_READ) {
+            g.fatal = ownfile::failure_text(g.tablePath, e, kv::english());
+            return g;
+        }
+        g.fatal = rpr_pick("file tabel tidak dapat dibuka: ", "the table file cannot be opened: ") + std::strerror(e);
         return g;
     }
     g.fileSize = uint64_t(st.st_size);
@@ -379,6 +385,16 @@ RprDiagnosis rpr_diagnose(const std::string& folder, const std::string& fileName
     g.indexed = orders.has_value();
     g.cdxPath = rpr_find(folder, rpr_stem(fileName) + ".CDX");
     if (!g.cdxPath.empty()) {
+        // Another account's index is not this table's damage: the table is named with
+        // it, and nothing of it is copied or repaired.
+        RprFd cdx(ownfile::open(g.cdxPath, O_RDONLY));
+        if (cdx.fd < 0) {
+            const int e = errno;
+            if (ownfile::why(g.cdxPath, e) == ownfile::Why::NO_READ) {
+                g.fatal = ownfile::failure_text(g.cdxPath, e, kv::english());
+                return g;
+            }
+        }
         const uint32_t generation =
             uint32_t(head[16]) | (uint32_t(head[17]) << 8) | (uint32_t(head[18]) << 16) | (uint32_t(head[19]) << 24);
         g.cdxProblem = rpr_cdx(g.cdxPath, alias, generation);
@@ -698,6 +714,16 @@ std::string DBREPAIRZIPNAME(std::time_t now) {
 DBREPAIRRESULT DBREPAIRFOLDER(const std::string& folderNative, const std::string& backupFolderNative, bool repair,
                               const DBREPAIRPROGRESS& progress, std::time_t now) {
     DBREPAIRRESULT res;
+    // A tables folder this account may not open: nothing in it is missing or damaged
+    // that it could tell, and nothing is repaired.
+    std::vector<std::string> listed;
+    if (!ownfile::list(folderNative, listed)) {
+        const int e = errno;
+        if (ownfile::why(folderNative, e) == ownfile::Why::NO_READ) {
+            res.error = ownfile::failure_text(folderNative, e, kv::english());
+            return res;
+        }
+    }
     const std::vector<std::string> names = DBREPAIRTABLES(folderNative);
     for (size_t i = 0; i < names.size(); ++i) {
         if (progress) progress(i, names.size(), names[i]);

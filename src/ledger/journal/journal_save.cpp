@@ -24,6 +24,7 @@
 #include "ledger/journal/journal_renumber.h"
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
+#include "platform/runtime/own_file.h"
 #include "platform/runtime/scope_cleanup.h"
 #include "platform/runtime/text_case.h"
 #include "util/files.h"
@@ -197,13 +198,16 @@ JOURNALSAVERESULT append_failed(SaveWork& w) {
 }
 
 // The save record could not be written (`err` as its write left errno): said with what
-// stands in the way when that is known (no plain file under its name, a full disk, a
-// read-only account or drive), naming the file.
-JOURNALSAVERESULT redo_failed(SaveWork& w, const std::string& redoPath, int err) {
+// stood in the way when that is known (no plain file under its name or no plain folder
+// on its way, a full disk, a read-only account or drive, no right to read), naming the
+// file or folder. `cause` is the gate's refusal as it was found at the failed call: the
+// cause the write met, even when the names stand for something else by now.
+JOURNALSAVERESULT redo_failed(SaveWork& w, const std::string& redoPath, int err, const ownfile::Refusal& cause) {
     const std::string head = pick("Catatan penyimpanan jurnal tidak bisa ditulis, data tidak tersimpan !",
                                   "The journal save record could not be written, the data was not saved !");
-    const std::string cause = OWNFILEFAILTEXT(redoPath, err, std::string());
-    return save_failed_said(w, cause.empty() ? head : head + "\r\n" + cause);
+    const std::string met = cause ? ownfile::refusal_text(cause, kv::english()) : std::string();
+    const std::string said = !met.empty() ? met : OWNFILEFAILTEXT(redoPath, err, std::string());
+    return save_failed_said(w, said.empty() ? head : head + "\r\n" + said);
 }
 
 // A new journal's header appended without its mark and ID (the redo record carries
@@ -366,9 +370,10 @@ bool commit(SaveWork& w, ApplyHolds& holds, bool& held, std::optional<WorkArea::
             std::optional<WorkArea::Batch>& header) {
     const std::string redoPath = w.lock.redo_path();
     RedoWrite record;
+    const ownfile::RefusalsSince refusals;
     if (!record.write(redoPath, redo_text(w.redo))) {
         const int err = errno;
-        redo_failed(w, redoPath, err);
+        redo_failed(w, redoPath, err, refusals.last());
         return false;
     }
     held = take_apply_holds(w.redo, w.h->table(), holds, JOURNALREADERWAITSGET().show);
@@ -398,6 +403,7 @@ bool commit(SaveWork& w, ApplyHolds& holds, bool& held, std::optional<WorkArea::
     }
     if (!record.flush(&marks)) {
         const int err = errno;
+        const ownfile::Refusal cause = refusals.last();
         // Not stored: nothing of the lines was written, and the record is put back to
         // its first form, so that what the save appended is undone rather than carried
         // out behind a save that was said to have failed.
@@ -408,7 +414,7 @@ bool commit(SaveWork& w, ApplyHolds& holds, bool& held, std::optional<WorkArea::
         first.hdrFrom = w.redo.hdrFrom;
         first.linFrom = w.redo.linFrom;
         write_plain(redoPath, redo_text(first));
-        redo_failed(w, redoPath, err);
+        redo_failed(w, redoPath, err, cause);
         return false;
     }
     if (lines) w.l->table().batchMarksFlushed(marks);
@@ -610,7 +616,11 @@ JOURNALSAVERESULT JOURNALSAVER::SAVE(const OBJECT* owner, const JOURNALDRAFT& dr
         redo.hdrFrom = w.h->lastRec();
         redo.linFrom = w.l->lastRec();
         const std::string redoPath = w.lock.redo_path();
-        if (!write_plain(redoPath, redo_text(redo))) return redo_failed(w, redoPath, errno);
+        const ownfile::RefusalsSince refusals;
+        if (!write_plain(redoPath, redo_text(redo))) {
+            const int err = errno;
+            return redo_failed(w, redoPath, err, refusals.last());
+        }
         w.step(JOURNALSAVESTEP::REDO_STARTED);
 
         const std::string no = rt::rtrim(draft.no);  // fits the field (tested above)

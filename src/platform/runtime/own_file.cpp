@@ -32,6 +32,87 @@ std::string parent_of(const std::string& path) {
 // O_NOFOLLOW), a folder, a pipe without a reader, a second hard link.
 bool not_plain_errno(int err) { return err == ELOOP || err == EISDIR || err == ENXIO || err == EMLINK; }
 
+// The refusals as the gate found them at the failed call (per thread), and the test's
+// watch over them.
+std::atomic<uint64_t> refusalSerial{0};
+thread_local Refusal lastRefusal;
+std::atomic<RefusalWatch> refusalWatch{nullptr};
+
+std::string clean(const std::string& path);
+
+// The first folder on the way to the path (from the top) this account may not enter;
+// "" when it may enter them all.
+std::string closed_folder(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string up = path.substr(0, slash);
+        if (::faccessat(AT_FDCWD, up.c_str(), X_OK, AT_EACCESS) != 0 && errno == EACCES) return up;
+    }
+    return {};
+}
+
+// What a failure's errno means for the path, looked at now: the folder this account may
+// not enter, or whether it may read the file itself.
+Refusal judged(const std::string& path, int err, bool writing, const std::string& notPlainFolder) {
+    Refusal r;
+    r.path = clean(path);
+    r.named = r.path;
+    r.err = err;
+    if (not_plain_errno(err) || err == ENOTDIR) {
+        r.why = Why::NOT_PLAIN;
+        if (!notPlainFolder.empty()) {
+            r.named = notPlainFolder;
+            r.folder = true;
+        }
+    } else if (err == ENOSPC || err == EDQUOT) {
+        r.why = Why::FULL;
+    } else if (err == EROFS) {
+        r.why = Why::READ_ONLY;
+    } else if (err == EACCES || err == EPERM) {
+        const std::string closed = closed_folder(r.path);
+        if (!closed.empty()) {
+            r.why = Why::NO_READ;
+            r.named = closed;
+            r.folder = true;
+        } else if (::faccessat(AT_FDCWD, r.path.c_str(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+            // Nothing there (a file still to be made): the folder may not be written.
+            r.why = errno == ENOENT ? Why::READ_ONLY : (errno == EACCES ? Why::NO_READ : (writing ? Why::READ_ONLY : Why::NO_READ));
+        } else {
+            r.why = writing ? Why::READ_ONLY : Why::NO_READ;
+        }
+        struct stat st {};
+        if (r.why == Why::NO_READ && !r.folder && ::lstat(r.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            r.folder = true;
+    } else if (err == ENOENT) {
+        r.why = Why::MISSING;
+    }
+    return r;
+}
+
+// Records the refusal of a gate call on `path` with `err` as found now, at the failed
+// call (`writing`: the call would have written; `notPlainFolder`: the folder on the way
+// that was no plain folder). errno is left as `err`.
+void note(const std::string& path, int err, bool writing, const std::string& notPlainFolder = {}) {
+    Refusal r = judged(path, err, writing, notPlainFolder);
+    if (r.why != Why::MISSING && r.why != Why::OTHER) {
+        r.serial = refusalSerial.fetch_add(1) + 1;
+        lastRefusal = r;
+        if (const RefusalWatch w = refusalWatch.load()) w(lastRefusal);
+    }
+    errno = err;
+}
+
+// Notes a failed call's errno unless its walk noted it already (a folder on the way).
+struct NoteFailure {
+    const std::string& path;
+    bool writing;
+    uint64_t before = lastRefusal.serial;
+    void operator()() const {
+        const int e = errno;
+        if (lastRefusal.serial == before) note(path, e, writing);
+        errno = e;
+    }
+};
+
 // The held folders: each opened once as a folder without following a link (O_PATH),
 // known by its path. Every operation of the gate on a path below one is done relative
 // to descriptors: from the deepest held folder above it, each folder on the way opened
@@ -86,7 +167,12 @@ int open_path_folder(int dir, const char* name) {
 // ("."); otherwise it is a name in the folder above.
 class At {
 public:
-    At(const std::string& path, bool self) { resolve(path, self); }
+    // A walk that fails is noted as the gate's refusal at once, naming the folder on
+    // the way that refused it.
+    At(const std::string& path, bool self) {
+        resolve(path, self);
+        if (walkFailed_) note(path, err_, false, refused_);
+    }
     ~At() {
         if (owned_ >= 0) ::close(owned_);
     }
@@ -121,9 +207,12 @@ private:
                 name_ = path;
                 return;
             }
-            if (const int e = check_hold(*best)) {
+            std::string refusedFolder;
+            if (const int e = check_hold(*best, &refusedFolder)) {
                 err_ = e;
                 name_ = path;
+                walkFailed_ = true;
+                refused_ = refusedFolder;
                 return;
             }
             owned_ = ::fcntl(best->fd, F_DUPFD_CLOEXEC, 0);
@@ -142,11 +231,14 @@ private:
             from = slash + 1;
             if (part == "..") {
                 err_ = ELOOP;  // never out of a held folder by name
+                walkFailed_ = true;
                 return;
             }
             const int next = open_path_folder(owned_, part.c_str());
             if (next < 0) {
                 err_ = errno;
+                walkFailed_ = true;
+                refused_ = p.substr(0, p.size() - rest.size() + slash);
                 return;
             }
             ::close(owned_);
@@ -159,14 +251,19 @@ private:
     // A held folder is the one its name stands for, or a plain folder made under that
     // name since (the old one removed, or moved by the program itself): then the new one
     // is held. A link, a file or a device under the name refuses everything below it.
-    static int check_hold(Hold& h) {
+    static int check_hold(Hold& h, std::string* refused) {
+        const int e = check_hold_at(h, refused);
+        if (e != 0 && refused->empty()) *refused = h.path;
+        return e;
+    }
+    static int check_hold_at(Hold& h, std::string* refused) {
         Hold* up = nullptr;
         for (Hold& o : holds)
             if (below(h.path, o.path) && (!up || o.path.size() > up->path.size())) up = &o;
         int parent = AT_FDCWD, walked = -1;
         std::string name = h.path;
         if (up) {
-            if (const int e = check_hold(*up)) return e;
+            if (const int e = check_hold(*up, refused)) return e;
             parent = up->fd;
             const std::string rest = h.path.substr(up->path == "/" ? 1 : up->path.size() + 1);
             size_t from = 0;
@@ -206,9 +303,19 @@ private:
     int owned_ = -1;
     int err_ = 0;
     std::string name_;
+    bool walkFailed_ = false;
+    std::string refused_;  // the folder on the way that refused the walk
 };
 
 int stat_at(const At& a, struct stat& st) { return ::fstatat(a.dir(), a.name(), &st, AT_SYMLINK_NOFOLLOW); }
+
+// A plain file this account may not read is another account's: never replaced, never
+// removed by this one (FALSE, errno EACCES).
+bool may_read_at(const At& a) {
+    if (::faccessat(a.dir(), a.name(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0 || errno != EACCES) return true;
+    errno = EACCES;
+    return false;
+}
 
 // The rename of a name checked by the caller, relative to both folders' descriptors.
 bool rename_at(const At& x, const At& y, const std::string& to) {
@@ -331,7 +438,7 @@ unsigned folder_mode(const std::string& parent) {
     return (unsigned(st.st_mode) & 02775u) | 0700u;
 }
 
-int open(const std::string& native_path, int flags, unsigned mode) {
+static int open_unnoted(const std::string& native_path, int flags, unsigned mode) {
     // Not blocked by a pipe or a device on the way to refusing it; never emptied before
     // it is known to be a plain file of one link.
     const int base = (flags & ~(O_CREAT | O_EXCL | O_TRUNC)) | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
@@ -487,7 +594,7 @@ bool is_folder(const std::string& native_path) {
     return false;
 }
 
-int open_folder(const std::string& native_path) {
+static int open_folder_unnoted(const std::string& native_path) {
     At a(native_path, true);
     if (!a.ok()) {
         errno = not_folder_errno(a.err());
@@ -518,7 +625,7 @@ bool list(const std::string& native_folder, std::vector<std::string>& names) {
     return true;
 }
 
-bool set_mode(const std::string& native_path, unsigned mode) {
+static bool set_mode_unnoted(const std::string& native_path, unsigned mode) {
     At a(native_path, false);
     if (!a.ok()) return a.fail();
     const int fd = ::openat(a.dir(), a.name(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
@@ -538,7 +645,7 @@ bool set_mode(const std::string& native_path, unsigned mode) {
     return ok;
 }
 
-bool make_folder(const std::string& native_path, unsigned mode) {
+static bool make_folder_unnoted(const std::string& native_path, unsigned mode) {
     if (const int e = planted_failure("create", native_path)) {
         errno = e;
         return false;
@@ -584,7 +691,7 @@ bool exchange_folders(const std::string& a, const std::string& b) {
     return ::renameat2(x.dir(), x.name(), y.dir(), y.name(), RENAME_EXCHANGE) == 0;
 }
 
-bool copy_file(const std::string& from, const std::string& to) {
+static bool copy_file_unnoted(const std::string& from, const std::string& to) {
     const int in = open(from, O_RDONLY);
     if (in < 0) return false;
     const int out = open(to, O_WRONLY | O_CREAT | O_TRUNC);
@@ -627,7 +734,7 @@ bool copy_file(const std::string& from, const std::string& to) {
     return ok;
 }
 
-bool rename(const std::string& from, const std::string& to, bool folders) {
+static bool rename_unnoted(const std::string& from, const std::string& to, bool folders) {
     At x(from, false), y(to, false);
     if (!x.ok()) return x.fail();
     if (!y.ok()) return y.fail();
@@ -646,23 +753,26 @@ bool rename(const std::string& from, const std::string& to, bool folders) {
         errno = ELOOP;
         return false;
     }
+    if (S_ISREG(b.st_mode) && !may_read_at(y)) return false;
     return rename_at(x, y, to);
 }
 
-bool replace_name(const std::string& from, const std::string& to) {
+static bool replace_name_unnoted(const std::string& from, const std::string& to) {
     At x(from, false), y(to, false);
     if (!x.ok()) return x.fail();
     if (!y.ok()) return y.fail();
     struct stat a {}, b {};
     if (stat_at(x, a) != 0) return false;
-    if (!S_ISREG(a.st_mode) || (stat_at(y, b) == 0 && S_ISDIR(b.st_mode))) {
+    const bool stands = stat_at(y, b) == 0;
+    if (!S_ISREG(a.st_mode) || (stands && S_ISDIR(b.st_mode))) {
         errno = ELOOP;
         return false;
     }
+    if (stands && S_ISREG(b.st_mode) && !may_read_at(y)) return false;
     return rename_at(x, y, to);
 }
 
-int open_unnamed(const std::string& folder, const char* prefix) {
+static int open_unnamed_unnoted(const std::string& folder, const char* prefix) {
     const std::string dir = folder.empty() ? std::string(".") : folder;
     if (const int e = planted_failure("create", dir)) {
         errno = e;
@@ -695,7 +805,7 @@ int open_unnamed(const std::string& folder, const char* prefix) {
     return fd;
 }
 
-bool link_new(const std::string& from, const std::string& to) {
+static bool link_new_unnoted(const std::string& from, const std::string& to) {
     At x(from, false), y(to, false);
     if (!x.ok()) return x.fail();
     if (!y.ok()) return y.fail();
@@ -750,7 +860,7 @@ std::string make_temp_folder(const std::string& parent, const std::string& prefi
     return made;
 }
 
-bool remove(const std::string& native_path) {
+static bool remove_unnoted(const std::string& native_path) {
     At a(native_path, false);
     if (!a.ok()) return a.err() == ENOENT || a.fail();
     struct stat st {};
@@ -759,6 +869,7 @@ bool remove(const std::string& native_path) {
         errno = ELOOP;
         return false;
     }
+    if (!may_read_at(a)) return false;
     return ::unlinkat(a.dir(), a.name(), 0) == 0 || errno == ENOENT;
 }
 
@@ -797,8 +908,12 @@ std::string refused_folder(const std::string& native_path) {
 }
 
 std::string not_plain_text(const std::string& nativePath, bool english) {
-    // Refused because a held folder on the way is no plain folder now: that folder is
-    // named, not the file below it.
+    // Refused because a held folder on the way was no plain folder at the refused call:
+    // that folder is named, not the file below it (whatever stands there by now).
+    if (lastRefusal.serial != 0 && lastRefusal.why == Why::NOT_PLAIN && lastRefusal.folder &&
+        !nativePath.empty() && clean(nativePath) == lastRefusal.path)
+        return not_plain_folder_text(lastRefusal.named, english);
+    // Refused because a held folder on the way is no plain folder now.
     if (const std::string up = refused_folder(parent_of(clean(nativePath))); !up.empty())
         return not_plain_folder_text(up, english);
     return english ? "The file " + nativePath +
@@ -825,6 +940,28 @@ std::string read_only_text(const std::string& nativePath, bool english) {
                          : "File " + nativePath +
                                " tidak boleh ditulis: akun user ini atau drive tempatnya hanya boleh dibaca (read-only) "
                                "di sana. Tidak ada yang diubah. Mintalah hak tulis ke folder data, lalu coba lagi.";
+}
+
+std::string no_read_text(const std::string& nativePath, bool english) {
+    return english ? "This user's account has no right to read the file " + nativePath +
+                               " (it belongs to another account, or its rights were taken away): the program does not "
+                               "use it, and nothing was changed. Ask whoever manages the data folder to give this "
+                               "account the right to read and write it, then try again."
+                         : "Akun user ini tidak berhak membaca file " + nativePath +
+                               " (file itu milik akun lain, atau haknya dicabut): program tidak memakainya, dan tidak "
+                               "ada yang diubah. Mintalah pengelola folder data memberi akun ini hak baca dan tulis "
+                               "atas file itu, lalu coba lagi.";
+}
+
+std::string no_read_folder_text(const std::string& nativePath, bool english) {
+    return english ? "This user's account has no right to open the folder " + nativePath +
+                               " (it belongs to another account, or its rights were taken away): the program cannot "
+                               "read the files in it, and nothing was changed. Ask whoever manages the data folder to "
+                               "give this account the right to read and write that folder, then try again."
+                         : "Akun user ini tidak berhak membuka folder " + nativePath +
+                               " (folder itu milik akun lain, atau haknya dicabut): program tidak dapat membaca file "
+                               "di dalamnya, dan tidak ada yang diubah. Mintalah pengelola folder data memberi akun "
+                               "ini hak baca dan tulis atas folder itu, lalu coba lagi.";
 }
 
 std::string not_plain_folder_text(const std::string& nativePath, bool english) {
@@ -890,6 +1027,113 @@ bool remove_entry(const std::string& native_path) {
     return remove_at(a.dir(), a.name());
 }
 
+// The gate's calls: each failure noted as the gate's refusal at the failed call.
+int open(const std::string& native_path, int flags, unsigned mode) {
+    const NoteFailure noted{native_path, (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0};
+    const int fd = open_unnoted(native_path, flags, mode);
+    if (fd < 0) noted();
+    return fd;
+}
+
+int open_folder(const std::string& native_path) {
+    const NoteFailure noted{native_path, false};
+    const int fd = open_folder_unnoted(native_path);
+    if (fd < 0) noted();
+    return fd;
+}
+
+bool set_mode(const std::string& native_path, unsigned mode) {
+    const NoteFailure noted{native_path, true};
+    const bool ok = set_mode_unnoted(native_path, mode);
+    if (!ok) noted();
+    return ok;
+}
+
+bool make_folder(const std::string& native_path, unsigned mode) {
+    const NoteFailure noted{native_path, true};
+    const bool ok = make_folder_unnoted(native_path, mode);
+    if (!ok) noted();
+    return ok;
+}
+
+bool copy_file(const std::string& from, const std::string& to) {
+    const NoteFailure noted{to, true};
+    const bool ok = copy_file_unnoted(from, to);
+    if (!ok) noted();
+    return ok;
+}
+
+bool rename(const std::string& from, const std::string& to, bool folders) {
+    const NoteFailure noted{to, true};
+    const bool ok = rename_unnoted(from, to, folders);
+    if (!ok) noted();
+    return ok;
+}
+
+bool replace_name(const std::string& from, const std::string& to) {
+    const NoteFailure noted{to, true};
+    const bool ok = replace_name_unnoted(from, to);
+    if (!ok) noted();
+    return ok;
+}
+
+int open_unnamed(const std::string& folder, const char* prefix) {
+    const NoteFailure noted{folder, true};
+    const int fd = open_unnamed_unnoted(folder, prefix);
+    if (fd < 0) noted();
+    return fd;
+}
+
+bool link_new(const std::string& from, const std::string& to) {
+    const NoteFailure noted{to, true};
+    const bool ok = link_new_unnoted(from, to);
+    if (!ok) noted();
+    return ok;
+}
+
+bool remove(const std::string& native_path) {
+    const NoteFailure noted{native_path, true};
+    const bool ok = remove_unnoted(native_path);
+    if (!ok) noted();
+    return ok;
+}
+
+Refusal last_refusal() { return lastRefusal; }
+
+RefusalsSince::RefusalsSince() : from_(lastRefusal.serial) {}
+
+Refusal RefusalsSince::last() const { return lastRefusal.serial != from_ ? lastRefusal : Refusal{}; }
+
+void set_refusal_watch(RefusalWatch watch) { refusalWatch.store(watch); }
+
+namespace {
+
+// This thread's last refusal when it was the one of a call on `path` that failed with
+// `err`: null otherwise.
+const Refusal* captured(const std::string& path, int err) {
+    if (lastRefusal.serial == 0 || lastRefusal.err != err || path.empty()) return nullptr;
+    const std::string p = clean(path);
+    return p == lastRefusal.path || p == lastRefusal.named ? &lastRefusal : nullptr;
+}
+
+}  // namespace
+
+std::string refusal_text(const Refusal& r, bool english) {
+    switch (r.why) {
+        case Why::NOT_PLAIN: return r.folder ? not_plain_folder_text(r.named, english) : not_plain_text(r.named, english);
+        case Why::FULL: return full_text(r.named, english);
+        case Why::READ_ONLY: return read_only_text(r.named, english);
+        case Why::NO_READ: return r.folder ? no_read_folder_text(r.named, english) : no_read_text(r.named, english);
+        default: return {};
+    }
+}
+
+Why why(const std::string& native_path, int err) {
+    if (const Refusal* r = captured(native_path, err)) return r->why;
+    if (err == EACCES || err == EPERM) return judged(native_path, err, true, {}).why;
+    return why(err);
+}
+
 Why why(int err) {
     if (not_plain_errno(err) || err == ENOTDIR) return Why::NOT_PLAIN;
     if (err == ENOSPC || err == EDQUOT) return Why::FULL;
@@ -899,6 +1143,8 @@ Why why(int err) {
 }
 
 std::string failure_text(const std::string& native_path, int err, bool english) {
+    if (const Refusal* r = captured(native_path, err)) return refusal_text(*r, english);
+    if (err == EACCES || err == EPERM) return refusal_text(judged(native_path, err, true, {}), english);
     return why_text(native_path, why(err), english);
 }
 
@@ -907,6 +1153,10 @@ std::string why_text(const std::string& native_path, Why why, bool english) {
         case Why::NOT_PLAIN: return not_plain_text(native_path, english);
         case Why::FULL: return full_text(native_path, english);
         case Why::READ_ONLY: return read_only_text(native_path, english);
+        case Why::NO_READ: {
+            const Refusal r = judged(native_path, EACCES, false, {});
+            return r.folder ? no_read_folder_text(r.named, english) : no_read_text(native_path, english);
+        }
         default: return {};
     }
 }
@@ -914,6 +1164,9 @@ std::string why_text(const std::string& native_path, Why why, bool english) {
 Why diagnose(const std::string& native_path) {
     if (!plain_or_absent(native_path)) return Why::NOT_PLAIN;
     if (const int e = planted_failure("create", native_path)) return why(e);
+    if (!closed_folder(clean(native_path)).empty() ||
+        (::faccessat(AT_FDCWD, native_path.c_str(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 && errno == EACCES))
+        return Why::NO_READ;
     const std::string folder = parent_of(native_path);
     struct statvfs vfs {};
     const bool haveVfs = ::statvfs(folder.c_str(), &vfs) == 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -161,23 +162,64 @@ bool remove_tree(const std::string& native_path);
 // itself: a folder with what it holds, a link as a link, never anything behind one.
 bool remove_entry(const std::string& native_path);
 
-// What a refused or failed gate operation tells the user about, from its errno.
-enum class Why { NOT_PLAIN, FULL, READ_ONLY, MISSING, OTHER };
+// What a refused or failed gate operation tells the user about: no plain file stands
+// there; its disk is full; this account or the mount may not write there (it may read);
+// this account may not read the file, or may not enter a folder on its way (another
+// account's file or folder: 0600, 0000, a 0700 folder of another owner).
+enum class Why { NOT_PLAIN, FULL, READ_ONLY, NO_READ, MISSING, OTHER };
+// From the errno alone (EACCES and EPERM read as READ_ONLY: no path to look at).
 Why why(int err);
+// The reason of a gate call on `native_path` that failed with `err`: the one the gate
+// found at the failed call when it was this call's (see last_refusal), otherwise from
+// the errno, EACCES and EPERM told apart by whether this account may read the file.
+Why why(const std::string& native_path, int err);
 // For a file the program could not open or make: what stands in the way, found from the
 // file and its folder afterwards (a caller that kept no errno): NOT_PLAIN when no plain
-// file stands there, READ_ONLY when the folder or mount may not be written (or the file
-// may not be), FULL when its file system has no room left, OTHER otherwise.
+// file stands there, NO_READ when this account may not read it or enter its folder,
+// READ_ONLY when the folder or mount may not be written (or the file may not be), FULL
+// when its file system has no room left, OTHER otherwise.
 Why diagnose(const std::string& native_path);
+
+// A refusal as the gate found it at the failed call, before anything could change: the
+// path the call was for, the file or folder its reason is about (a held folder that no
+// longer was a plain folder, a folder this account may not enter, or the file itself),
+// the errno and the reason. Kept per thread, so the text said afterwards is the cause
+// the call met, whatever stands under the names by then.
+struct Refusal {
+    uint64_t serial = 0;  // 0: none; grows with every refusal of the process
+    std::string path;
+    std::string named;
+    bool folder = false;  // `named` is a folder
+    int err = 0;
+    Why why = Why::OTHER;
+    explicit operator bool() const { return serial != 0; }
+};
+// This thread's last refusal (of the reasons above but MISSING and OTHER).
+Refusal last_refusal();
+// The refusals of this thread from the object's making on: the last one, or none.
+class RefusalsSince {
+public:
+    RefusalsSince();
+    Refusal last() const;
+
+private:
+    uint64_t from_;
+};
+// The bilingual text of a refusal, naming what it is about.
+std::string refusal_text(const Refusal& refusal, bool english);
 
 // The bilingual texts of a refusal, naming the file (`english` chooses the language):
 // no plain file stands there; its disk is full; this account or the mount may not write
-// there. Every refusal of the gate's files reads one of them.
+// there; this account may not read the file, or enter the folder. Every refusal of the
+// gate's files reads one of them.
 std::string not_plain_text(const std::string& native_path, bool english);
 std::string full_text(const std::string& native_path, bool english);
 std::string read_only_text(const std::string& native_path, bool english);
+std::string no_read_text(const std::string& native_path, bool english);
+std::string no_read_folder_text(const std::string& native_path, bool english);
 // The text for a failure's errno (ELOOP and the like, a full disk, a read-only account
-// or mount); empty for any other errno.
+// or mount, a file or folder this account may not read); empty for any other errno. The
+// gate's own finding at the failed call when it was this path's.
 std::string failure_text(const std::string& native_path, int err, bool english);
 // The same for what diagnose() or why() answered.
 std::string why_text(const std::string& native_path, Why why, bool english);
@@ -188,5 +230,10 @@ std::string why_text(const std::string& native_path, Why why, bool english);
 using FailWatch = int (*)(const char* what, const std::string& native_path);
 void set_fail_watch(FailWatch watch);
 int planted_failure(const char* what, const std::string& native_path);
+// Test seam: when set, called with every refusal as the gate records it (before the
+// caller hears of it), so a test can change what stands under the names before the
+// caller's text is made. Null in the program.
+using RefusalWatch = void (*)(const Refusal& refusal);
+void set_refusal_watch(RefusalWatch watch);
 
 }  // namespace ownfile

@@ -197,7 +197,7 @@ CdxRefused::CdxRefused(const std::string& path, bool reading, CdxRepairFailure w
 
 CdxBuildFailed::CdxBuildFailed(const std::string& path, int err)
     : DbfError(path, ownfile::failure_text(path, err, true), ownfile::failure_text(path, err, false)), err_(err) {
-    markGateRefusal();
+    markGateRefusal(ownfile::why(path, err));
 }
 
 int cdx_build_errno(const std::exception& e, int err) {

@@ -20,10 +20,14 @@ public:
     // TRUE for the gate's refusal (no plain file there, a full disk, a read-only account
     // or mount): trying again as it stands changes nothing.
     bool gateRefusal() const { return gate_; }
-    DbfError& markGateRefusal() {
+    DbfError& markGateRefusal(ownfile::Why why = ownfile::Why::OTHER) {
         gate_ = true;
+        gateWhy_ = why;
         return *this;
     }
+    // The gate's reason for a refusal it marked (no plain file, a full disk, read-only,
+    // no right to read); OTHER for any other failure.
+    ownfile::Why gateWhy() const { return gateWhy_; }
     // TRUE for a lock another workstation held past the operation's bound (said in the
     // message): trying again within the same operation only waits longer.
     bool heldElsewhere() const { return held_; }
@@ -40,17 +44,23 @@ private:
     std::string path_;
     std::string indonesian_;
     bool gate_ = false;
+    ownfile::Why gateWhy_ = ownfile::Why::OTHER;
     bool held_ = false;
 };
 
 // Throws the gate's own refusal for a failed open of a table, memo or index file when
-// no plain file stands there, its disk is full or this account or the mount may not
-// write it; any other errno returns for the caller's own text.
+// no plain file stands there, its disk is full, this account or the mount may not write
+// it or this account may not read it (the reason the gate found at the failed call);
+// any other errno returns for the caller's own text.
 inline void throwIfGateRefused(const std::string& path, int err) {
-    if (ownfile::why(err) == ownfile::Why::NOT_PLAIN || ownfile::why(err) == ownfile::Why::FULL ||
-        ownfile::why(err) == ownfile::Why::READ_ONLY)
-        throw DbfError(path, ownfile::failure_text(path, err, true), ownfile::failure_text(path, err, false))
-            .markGateRefusal();
+    const ownfile::Why why = ownfile::why(path, err);
+    if (why == ownfile::Why::NOT_PLAIN || why == ownfile::Why::FULL || why == ownfile::Why::READ_ONLY ||
+        why == ownfile::Why::NO_READ) {
+        const std::string english = ownfile::failure_text(path, err, true);
+        const std::string indonesian = ownfile::failure_text(path, err, false);
+        errno = err;
+        throw DbfError(path, english, indonesian).markGateRefusal(why);
+    }
 }
 
 // The refusal of a table whose lock another workstation held past the operation's

@@ -2,6 +2,7 @@
 // data set, again and again: every save lands in the data set's own tables or is
 // refused, and nothing outside is read as the books or written.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "app/dataset/planted_files.h"
 #include "journal_fixture.h"
 #include "platform/runtime/fatal.h"
+#include "platform/runtime/own_file.h"
 #include "platform/tables/dbf_error.h"
 
 namespace {
@@ -209,6 +211,64 @@ TEST_F(JournalTest, SavesOfASecondWorkstationWhileTheTablesFolderIsExchangedNeve
     std::printf("%d exchanges; %zu journals saved, %zu refused (%d of them stored, shown after the settling)\n", exchanges,
                 saved.size(), refused.size(), settledLater);
     for (size_t i = 0; i < refusedSaid.size() && i < 3; ++i) std::printf("%s\n", refusedSaid[i].substr(0, 300).c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// The tables folder, and the link to the copy outside that takes its place a moment.
+std::string g_tables, g_swap;
+void exchange_back(const ownfile::Refusal&) {
+    ::renameat2(AT_FDCWD, g_tables.c_str(), AT_FDCWD, g_swap.c_str(), RENAME_EXCHANGE);
+    ownfile::set_refusal_watch(nullptr);
+}
+
+// The tables folder exchanged for a link just before the save writes its record, and
+// exchanged back the moment the write is refused, before the save makes its message:
+// the message says what the write met (the tables folder was no plain folder), not
+// nothing and not a file that was never the cause.
+TEST_F(JournalTest, ARefusedSaveSaysTheCauseItMetThoughTheFolderIsBackSince) {
+    open();
+    const std::string db = nativeDb();
+    const std::string copy = dir.filePath("outside/DU2DB").toStdString();
+    fs::create_directories(copy);
+    fs::copy(db, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    g_tables = db;
+    g_swap = nativeData() + "/DU2DB.swap";
+    fs::create_directory_symlink(copy, g_swap);
+    const auto before = files_of(copy);
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Indonesian");
+        LANGUAGESET(english ? 2 : 1);
+        JOURNALSAVER saver("G_JURNAL", "G_JURNEX", currencies);
+        saver.stepHook = [](JOURNALSAVESTEP s) {
+            if (s != JOURNALSAVESTEP::LINES_PREPARED) return;
+            ownfile::set_refusal_watch(exchange_back);
+            ASSERT_EQ(::renameat2(AT_FDCWD, g_tables.c_str(), AT_FDCWD, g_swap.c_str(), RENAME_EXCHANGE), 0);
+        };
+        rec.clear();
+        EXPECT_EQ(save(draft(english ? "CAUSE-EN" : "CAUSE-ID"), two(5), &saver), JOURNALSAVERESULT::WRITEFAILED);
+        ownfile::set_refusal_watch(nullptr);
+        struct stat st {};
+        ASSERT_EQ(::lstat(db.c_str(), &st), 0);
+        ASSERT_TRUE(S_ISDIR(st.st_mode)) << "the folder is back before the message";
+        ASSERT_FALSE(rec.boxes.empty());
+        const std::string& said = rec.boxes[0].text;
+        EXPECT_NE(said.find(english ? "The journal save record could not be written"
+                                    : "Catatan penyimpanan jurnal tidak bisa ditulis"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(english ? "The folder " + db + " is not a plain folder"
+                                    : "Folder " + db + " bukan folder biasa"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("JURNAL.RDO"), std::string::npos) << said;
+    }
+    EXPECT_EQ(files_of(copy), before);
+    // Nothing of the refused saves is in the books; the next save goes in.
+    rec.clear();
+    EXPECT_EQ(save(draft("CAUSE-LAST"), two(1)), JOURNALSAVERESULT::SAVED) << (rec.boxes.empty() ? "" : rec.boxes[0].text);
 }
 
 }  // namespace

@@ -1386,12 +1386,6 @@ void CdxFile::finishHeld(const std::vector<tableio::SyncItem>& items) {
     endWrite(false);
 }
 
-void CdxFile::abandonHeld() {
-    if (!held_) return;
-    held_ = false;
-    endWrite(true);
-}
-
 void CdxFile::flush() {
     std::vector<CdxTag*> all;
     all.push_back(dir_.get());

@@ -1331,15 +1331,6 @@ void DbfTable::finishHeld(const std::vector<tableio::SyncItem>& items) {
     if (failure) std::rethrow_exception(failure);
 }
 
-void DbfTable::abandonHeld() {
-    for (IndexHooks* h : hooks_) {
-        try {
-            h->abandonHeld();
-        } catch (...) {
-        }
-    }
-}
-
 void DbfTable::markBatchAhead(std::vector<tableio::SyncItem>& items) {
     for (IndexHooks* h : hooks_) h->markAhead(items);
 }

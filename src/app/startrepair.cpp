@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "db/access/tablesets.h"
 #include "db/maintenance/dbindexes.h"
 #include "db/maintenance/dbrepair.h"
@@ -91,8 +93,15 @@ std::vector<DATASETDAMAGE> DATASETDAMAGEFIND(const std::string& tablesNative) {
         if (ownfile::why(tablesNative, e) == ownfile::Why::NO_READ) return out;
     }
     const double version = sr_version(tablesNative);
-    const bool older = version > 0 && int(version + 0.5) < DBDATAVERSION;
-    for (const auto& def : INITDB_ALLTABLES()) {
+    // A table a stopped upgrade holds aside is the upgrade's to put back when it
+    // settles, at this opening's data version check: a repair made now would take its
+    // place and lose its rows. The data set is then older, whatever its control table.
+    const auto all = INITDB_ALLTABLES();
+    const bool stopped = std::any_of(all.begin(), all.end(),
+                                     [&](const auto& def) { return INITDBHELDASIDE(tablesNative, def->FILENAME()); });
+    const bool older = stopped || (version > 0 && int(version + 0.5) < DBDATAVERSION);
+    for (const auto& def : all) {
+        if (INITDBHELDASIDE(tablesNative, def->FILENAME())) continue;
         const std::string file = kv::find_entry_nocase(tablesNative, def->FILENAME());
         if (file.empty()) {
             if (!older || !INITDBUPGRADECREATES(def->FILENAME()))

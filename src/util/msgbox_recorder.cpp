@@ -14,6 +14,8 @@ int MsgBoxRecorder::default_answer(const BoxRequest& r) {
 int MsgBoxRecorder::show(const BoxRequest& request) {
     boxes.push_back(request);
     if (auto it = textAnswers_.find(request.text); it != textAnswers_.end()) return it->second;
+    if (decide)
+        if (std::optional<int> a = decide(request)) return *a;
     if (answers_.empty()) return default_answer(request);
     const int a = answers_.front();
     answers_.pop_front();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ public:
         return *this;
     }
     void forget_answer(const std::string& text) { textAnswers_.erase(text); }
+    // Asked first for every box (after the answers by text): an answer given is the
+    // box's; none goes on to the queue. Empty: not asked.
+    std::function<std::optional<int>(const BoxRequest&)> decide;
     // Queues the result of the next file picker (empty = cancelled).
     MsgBoxRecorder& pick(std::vector<std::string> paths) { picks_.push_back(std::move(paths)); return *this; }
 

@@ -84,6 +84,7 @@
 #include "gui/journalgrid/journal_grid.h"
 #include "db/access/workareas.h"
 #include "entry_walk.h"
+#include "refusal_walk.h"
 #include "form_rules.h"
 #include "window_checks.h"
 #include "platform/gui/alt_keys.h"
@@ -186,9 +187,12 @@ std::string safe_name(std::string s) {
 class Session : public QObject {
 public:
     Session(bool english, std::string pictures, kv::MsgBoxRecorder& rec, std::string dataFolder = {})
-        : entries(rec, std::move(dataFolder),
+        : entries(rec, dataFolder,
                   [this](const std::string& window, const std::string& control, const std::string& kind,
                          std::string detail) { finding(window, control, kind, std::move(detail)); }),
+          refusals(rec, std::move(dataFolder),
+                   [this](const std::string& window, const std::string& control, const std::string& kind,
+                          std::string detail) { finding(window, control, kind, std::move(detail)); }),
           english_(english), lang_(english ? "en" : "id"), pictures_(std::move(pictures)), rec_(rec) {
         QDir().mkpath(QString::fromStdString(pictures_));
         connect(&tick_, &QTimer::timeout, this, [this] { step(); });
@@ -199,6 +203,11 @@ public:
     std::vector<Finding> findings;
     // Every edit and number or date cell of the windows, fed its kind's bad values.
     wholeprogram::EntryWalk entries;
+    // Every action of the windows, run once while the tables refuse (the Indonesian
+    // session only: one run reaches every action; the refusal's texts in both
+    // languages are the guard's own test).
+    wholeprogram::RefusalWalk refusals;
+    bool refusalWalkOn() const { return !english_; }
     std::set<std::string> refusalsSeen;  // commands of expected_refusals() that refused as they must
     std::vector<std::string> log;  // what was opened, in order
     std::vector<std::string> problems;
@@ -778,6 +787,7 @@ private:
                 looked_.erase(w);
                 closing_.erase(w);
                 before_.erase(w);
+                actionModals_.erase(w);
             });
     }
 
@@ -935,10 +945,19 @@ private:
             });
             return;
         }
-        // Any other dialog: looked at, the forms of a list opened from it, and closed.
+        // Any other dialog: looked at, the forms of a list opened from it, its actions
+        // run with the tables refusing, and closed.
         QTimer::singleShot(0, modal, [this, guard, cls] {
             if (guard && loggedIn) open_forms_from_list(guard, cls);
+            const bool walked = guard && loggedIn && refusalWalkOn();
+            if (walked) refusals.walk(guard, cls);
             if (guard) guard->close();
+            // (A form the walk's actions changed may ask whether to keep them: it goes
+            // unsaved.)
+            if (walked && guard && guard->isVisible()) {
+                if (auto* d = qobject_cast<QDialog*>(guard.data())) d->reject();
+                if (guard) guard->hide();
+            }
         });
     }
 
@@ -1485,6 +1504,7 @@ private:
                 const std::string list = win_name(w);
                 QTimer::singleShot(0, w, [this, g, list] {
                     if (g && !secondPass_) open_forms_from_list(g, list);
+                    if (g && refusalWalkOn()) refusals.walk(g, list);
                     if (g) g->close();
                 });
                 return false;
@@ -1529,7 +1549,7 @@ private:
     // ---- the timer
 
     void step() {
-        if (clock_.elapsed() > 170000 && phase_ != Phase::Done) {
+        if (clock_.elapsed() > (refusalWalkOn() ? 600000 : 170000) && phase_ != Phase::Done) {
             problem("the session did not end in time (phase " + std::to_string(int(phase_)) + ")");
             phase_ = Phase::Done;
         }
@@ -1544,6 +1564,26 @@ private:
             return;
         }
         if (keyboardBusy_) return;
+        if (refusals.busy()) {
+            // A dialog or pop-up an action of the refusal walk opened: closed (the walk
+            // picks its own pop-up menus).
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                if (++actionPopupTicks_ > 20) QTest::keyClick(popup, Qt::Key_Escape);
+                return;
+            }
+            actionPopupTicks_ = 0;
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                int& ticks = actionModals_[modal];
+                track(modal);
+                if (++ticks == 3) {
+                    modal->close();
+                } else if (ticks == 100) {
+                    if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+                    modal->hide();
+                }
+            }
+            return;
+        }
         if (QWidget* popup = QApplication::activePopupWidget()) {
             // The report pop-up (F9): Down to its first item, Enter; other pop-ups close.
             if (auto* menu = qobject_cast<QMenu*>(popup); menu && popupPick_) {
@@ -1569,7 +1609,8 @@ private:
             return;
         }
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            handle_modal(modal);
+            // (A dialog whose actions the refusal walk runs stays open meanwhile.)
+            if (!refusals.walking()) handle_modal(modal);
             return;
         }
         switch (phase_) {
@@ -1691,6 +1732,8 @@ private:
     std::map<QWidget*, int> handled_;
     std::map<QWidget*, int> closing_;
     std::set<QWidget*> tracked_;
+    std::map<QWidget*, int> actionModals_;  // the dialogs the refusal walk's actions opened
+    int actionPopupTicks_ = 0;
     int shots_ = 0;
     bool keyboardBusy_ = false;
     bool reportsRun_ = false;
@@ -1759,6 +1802,7 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
         std::cout << "\n";
     }
     session.entries.print(std::cout, lang);
+    session.refusals.print(std::cout, lang);
     // The bad-entry walk reaches the windows with fields, and every bad value it brings
     // is refused (each one that is not is a finding).
     // (Never fewer than today: 153 numbers and dates, 44 grid cells.)
@@ -1775,6 +1819,14 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     EXPECT_GE(fed("WINPERKIRAANE"), 1);
     EXPECT_EQ(session.entries.total().cellsClosed, 0);
     EXPECT_EQ(session.entries.total().refused, session.entries.total().feeds);
+    // The refusal walk reaches every window and runs their actions, never fewer than
+    // today (58 windows, 315 actions, 55 of them reaching the tables); each one that
+    // does not answer as it must is a finding.
+    if (session.refusalWalkOn()) {
+        EXPECT_GE(session.refusals.reached().size(), 58u);
+        EXPECT_GE(session.refusals.total().actions, 300);
+        EXPECT_GE(session.refusals.total().refused, 50);
+    }
     // Each rule meets windows it applies to: the first key in most, a rate edit in the
     // configuration and the slips, a date edit and a changed form in the entry windows,
     // never fewer than today.
@@ -1827,8 +1879,14 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     const std::set<std::string> known = wholeprogram::read_known(KV_SOURCE_DIR "/tests/program/known_findings.txt");
     for (const auto& [key, detail] : seen)
         if (!known.count(key)) ADD_FAILURE() << "new finding: " << key << "  (" << detail << ")";
+    // (A refusal finding of the walk is one action's answer and may depend on what ran
+    // before it in the session: one listed and not seen is told, not failed.)
+    const auto walk_kind = [](const std::string& key) { return key.find("\trefusal-") != std::string::npos; };
     for (const std::string& key : known)
-        if (key.rfind(lang + "\t", 0) == 0 && !seen.count(key))
+        if (key.rfind(lang + "\t", 0) == 0 && !seen.count(key) && walk_kind(key))
+            std::cout << "  listed refusal finding not seen this run: " << key << "\n";
+    for (const std::string& key : known)
+        if (key.rfind(lang + "\t", 0) == 0 && !seen.count(key) && !walk_kind(key))
             ADD_FAILURE() << "no longer found, remove it from known_findings.txt: " << key;
 
     SAMPLEDATATODAYSET({});

@@ -68,9 +68,14 @@ public:
             a->lockRecord();
             a->putString(2, "HALF");  // pending in the buffer, not yet written
             tableRefusalSeam = armed;
-            a->goTo(3);  // writes the half change first: the table is held
+            // The next step appends through another area of the table: its append lock is
+            // held elsewhere.
+            WorkAreas::global().find("G_OTHER")->append();
+            a->goTo(3);
             break;
         case Refusal::HeldIndex:
+            // A table the action opens on its way is closed again with the refusal.
+            WorkAreas::global().open(table, "G_LOOKUP", {OpenMode::Shared, false});
             cdx_set_order(*a, "CODE");
             tableRefusalSeam = armed;
             a->seek(FieldValue(std::string("C3")));  // the index's lock is held
@@ -93,7 +98,7 @@ public:
     BARRAYSERVER* lines = nullptr;
     Refusal refusal = Refusal::HeldTable;
     int armed = 1;  // the refusals the tables answer from the action's refused step on
-    std::string dir;
+    std::string dir, table;
     int runs = 0;
 };
 
@@ -138,6 +143,7 @@ protected:
             CdxIndex::createFile(a.table(), CdxIndex::structuralPath(table), {{"CODE", "CODE", "", false, false}});
             a.close();
         }
+        WorkAreas::global().open(table, "G_OTHER", {OpenMode::Shared, false});
         WorkArea& a = WorkAreas::global().open(table, "G_TEST", {OpenMode::Shared, false});
         cdx_open_structural(a);
         a.goTo(1);
@@ -150,6 +156,7 @@ protected:
         w = make_window<WINSEARCH>();
         w->lines = lines.get();
         w->dir = dir.path().toStdString();
+        w->table = table;
         w->ODCGRID->USE(lines.get(), {"NAME"});
         w->ODCNOTE->TEXTVALUE("as typed");
         w->ODCONLYLIVE->CHECKED(true);
@@ -168,6 +175,7 @@ protected:
         tableRefusalSeam = 0;
         w.reset();
         WorkAreas::global().close("G_TEST");
+        WorkAreas::global().close("G_OTHER");
         LANGUAGESET(language);
     }
     // A click on Search as the application delivers it (the key that presses it).
@@ -220,6 +228,7 @@ TEST_F(ActionGuard, ARefusedActionIsSaidOnceAndLeavesTheWindowAndTheBooksAsTheyW
             EXPECT_EQ(a->recno(), recno);
             EXPECT_EQ(a->orderName(), order);
             EXPECT_FALSE(a->changePending());
+            EXPECT_EQ(WorkAreas::global().find("G_LOOKUP"), nullptr);
             a->goTo(2);
             EXPECT_EQ(a->getString(2).rfind("name of B2 ", 0), 0u) << a->getString(2);
             a->goTo(recno);

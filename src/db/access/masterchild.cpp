@@ -16,7 +16,8 @@ FieldValue master_value(const std::string& masterAlias, const std::string& field
 }
 
 bool lock_level(const OBJECT* owner, const std::string& masterAlias, const std::string& masterField,
-                const std::string& keyName, const std::vector<DBCHILD>& children, DBLOCKEDRECORDS& list) {
+                const std::string& keyName, const std::vector<DBCHILD>& children, DBLOCKEDRECORDS& list,
+                bool say) {
     for (const DBCHILD& child : children) {
         list.emplace_back(child.alias, std::vector<uint32_t>{});
         const size_t entry = list.size() - 1;
@@ -31,12 +32,12 @@ bool lock_level(const OBJECT* owner, const std::string& masterAlias, const std::
         VOSEEK(key, false, false);
         const int keyPos = a.fieldPos(keyName);
         while (!a.eof() && keyPos > 0 && a.fieldGet(keyPos) == key) {
-            if (!CHECKRLOCK(owner, true)) {
+            if (!CHECKRLOCK(owner, say)) {
                 DBCHILDHAPUSUNLOCK(masterAlias, list);
                 return false;
             }
             if (!child.children.empty()) {
-                if (!lock_level(owner, child.alias, child.field, child.key, child.children, list)) {
+                if (!lock_level(owner, child.alias, child.field, child.key, child.children, list, say)) {
                     DBCHILDHAPUSUNLOCK(masterAlias, list);
                     return false;
                 }
@@ -103,10 +104,11 @@ bool hapus(const OBJECT* owner, const std::string& masterAlias, const std::strin
 }  // namespace
 
 bool DBCHILDLOCKREC(const OBJECT* owner, const std::string& masterAlias, const std::string& masterField,
-                    const std::string& keyName, const std::vector<DBCHILD>& children, DBLOCKEDRECORDS* locked) {
+                    const std::string& keyName, const std::vector<DBCHILD>& children, DBLOCKEDRECORDS* locked,
+                    bool say) {
     DBLOCKEDRECORDS local;
     DBLOCKEDRECORDS& list = locked ? *locked : local;
-    return lock_level(owner, masterAlias, masterField, keyName, children, list);
+    return lock_level(owner, masterAlias, masterField, keyName, children, list, say);
 }
 
 bool DBCHILDHAPUSUNLOCK(const std::string& masterAlias, const DBLOCKEDRECORDS& locked) {

@@ -32,9 +32,11 @@ using DBLOCKEDRECORDS = std::vector<std::pair<std::string, std::vector<uint32_t>
 // Locks every child row whose key field (named like the child's order)
 // equals the master field's value. On a refusal releases everything locked
 // and the master's current record and gives FALSE. With a null list the locks
-// are kept but not reported.
+// are kept but not reported. With `say` FALSE a child row held elsewhere is refused
+// without the lock protocol's box (the caller says it, once).
 bool DBCHILDLOCKREC(const OBJECT* owner, const std::string& masterAlias, const std::string& masterField,
-                    const std::string& keyName, const std::vector<DBCHILD>& children, DBLOCKEDRECORDS* locked);
+                    const std::string& keyName, const std::vector<DBCHILD>& children, DBLOCKEDRECORDS* locked,
+                    bool say = true);
 // Soft-deletes the master's current record and all its children with one
 // stamp (today and now). The master's lock is taken again first when the
 // caller no longer holds it; FALSE (nothing changed) when that or a child's

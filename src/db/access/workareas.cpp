@@ -193,9 +193,11 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
         try {
             area = &WorkAreas::global().open(native_path(path), alias, opts);
         } catch (const DbfError& e) {
-            if (e.gateRefusal()) {
+            if (e.gateRefusal() || e.heldElsewhere()) {
                 // What stands under the table's name (a link, a pipe, a device) or a full
-                // or read-only disk: said as it is, with no retry that would meet it again.
+                // or read-only disk, or a lock of the table another workstation held past
+                // the bound: said as it is, with no retry that would meet it again (and
+                // never the end of the program).
                 BOXERROR(nullptr, e.message(LANGUAGEGET() == 2));
                 return false;
             }

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "db/schema/dbcreate.h"
+#include "db/upgrade/initdatabase.h"
 #include "db/schema/dbindex.h"
 #include "db/schema/initdb_tables.h"
 #include "platform/runtime/own_file.h"
@@ -777,8 +778,10 @@ std::vector<std::string> DBREPAIRMISSINGTABLES(const std::string& folderNative) 
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     const bool tablesFolder = rpr_upper(rpr_base(base)) == "DU2DB" || !rpr_find(folderNative, "G_KONTRO.DU2").empty();
     if (!tablesFolder) return out;
+    // A table a stopped upgrade holds aside is not missing: its settling puts it back.
     for (const auto& def : INITDB_ALLTABLES())
-        if (rpr_find(folderNative, def->FILENAME()).empty()) out.push_back(def->FILENAME());
+        if (rpr_find(folderNative, def->FILENAME()).empty() && !INITDBHELDASIDE(folderNative, def->FILENAME()))
+            out.push_back(def->FILENAME());
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -210,6 +210,15 @@ bool INITDATABASE::ISPROCESSBYOTHER(const std::string& folder, const INITDBTABLE
 
 // ---------------------------------------------------------------- swap recovery
 
+bool INITDBHELDASIDE(const std::string& folder, const std::string& f) {
+    const std::string in = INITDBINPROGRESSNAME(f);
+    const bool marked = DBFILEEXISTS(folder, INITDBSWAPMARKERNAME(f));
+    if (DBFILEEXISTS(folder, f))
+        return marked && !DBFILEEXISTS(folder, in) && DBFILEEXISTS(folder, INITDBCHANGEEXT(in, "FPT")) &&
+               !DBFILEEXISTS(folder, INITDBCHANGEEXT(f, "FPT"));
+    return DBFILEEXISTS(folder, INITDBCHANGEEXT(f, "OLD")) || (marked && DBFILEEXISTS(folder, in));
+}
+
 bool INITDATABASE::SWAPPENDING(const std::string& folder, const INITDBTABLE& d) const {
     if (policy_ != INITDBPOLICY::DATASET) return false;
     const std::string f = d.FILENAME();

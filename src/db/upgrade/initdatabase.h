@@ -52,6 +52,14 @@ std::string INITDBSWAPMARKERNAME(const std::string& fileName);
 // The file name with its extension replaced ("G_KARYAW.DU2", "OLD" → "G_KARYAW.OLD").
 std::string INITDBCHANGEEXT(const std::string& fileName, const std::string& ext);
 
+// TRUE when a stopped rebuild of the table (file name) holds its files aside in the
+// folder and the next run's settling puts them back: the table is not in place but its
+// kept old file is, or its complete in-progress file with the swap marker; or the table
+// is in place and its memo file still has the in-progress name. Such a table is not
+// missing or damaged, and nothing may make or mend one under its name meanwhile: the
+// settling would then keep that one and drop the held-aside rows.
+bool INITDBHELDASIDE(const std::string& folder, const std::string& fileName);
+
 // TRUE when the table's structure as stored equals the definition: the same number of
 // fields and, position by position, the same name and type (trimmed, upper case),
 // width and decimals.

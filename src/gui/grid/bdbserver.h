@@ -52,6 +52,9 @@ public:
 
     int ORDERCOUNT() const override;
     int ORDERNUMBER() const override;
+    // The work area the server reads stands where it stood again by the areas' own
+    // putting back (AreaPositions); asking its order here would read the index.
+    std::function<void()> keep_state() override { return [] {}; }
     std::string ORDERKEY(int i) const override;
     bool ORDERDESCEND(int i) const override { (void)i; return false; }
     std::string ORDERNAME(int i) const override;

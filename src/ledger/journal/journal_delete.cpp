@@ -10,6 +10,7 @@
 #include "db/access/masterchild.h"
 #include "db/access/seek.h"
 #include "db/access/workareas.h"
+#include "ledger/journal/journal_records.h"
 #include "ledger/journal/journal_renumber.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_file.h"
@@ -72,15 +73,27 @@ size_t lines_locked(const DeleteWork& w) {
 // JOURNALDELETEROUNDS rounds the deletion gives up by itself. A refusal releases the
 // lines and the header, which is taken again for the next try. TRUE when all are
 // locked; else `refused` is what the deletion answers (the reason shown).
+// How a line of the journal is held elsewhere, as the question and the refusal say it
+// (the first line another workstation holds; the rows as they stand now).
+std::string held_line_text(const DeleteWork& w) {
+    const std::string head = pick("Baris jurnal sedang dipakai workstation lain", "A journal line is in use on another workstation");
+    WorkArea& l = *w.l;
+    for (const JOURNALLINEROW& r : JOURNALALLLINEROWS(w.linesAlias, w.id))
+        if (!r.deleted && l.table().recordLockedByOther(r.recno)) return head + ": " + l.alias() + ", " + RECORDHOLDERTEXT(l, r.recno);
+    return head;
+}
+
 bool lock_journal_rows(DeleteWork& w, JOURNALDELETERESULT& refused) {
     refused = JOURNALDELETERESULT::LOCKFAILED;
     bool all = false;
+    std::string held;
     for (int round = 1; round <= JOURNALDELETEROUNDS && !all; ++round) {
-        if (round > 1 && !BOXASK(w.owner, pick("Hapus?", "Delete?"),
-                                 pick("Baris jurnal sedang dipakai workstation lain. Coba lagi ?",
-                                      "A journal line is in use on another workstation. Try again ?"),
-                                 2))
-            break;
+        // The question says which line is held and how; answered no (the default) it
+        // is the refusal's one box.
+        if (round > 1 && !BOXASK(w.owner, pick("Hapus?", "Delete?"), held + pick(". Coba lagi ?", ". Try again ?"), 2)) {
+            w.release();
+            return false;
+        }
         for (int attempt = 1; attempt <= 3 && !all; ++attempt) {
             if (attempt > 1 || round > 1) {
                 dbaccess::retry_pause(static_cast<uint32_t>(attempt * 200));
@@ -89,7 +102,8 @@ bool lock_journal_rows(DeleteWork& w, JOURNALDELETERESULT& refused) {
             }
             w.locked.clear();
             const size_t lines = journal_line_count(*w.l, w.linesAlias, w.id);
-            all = DBCHILDLOCKREC(w.owner, w.headerAlias, "ID", "JURNAL_ID", {DBCHILD(w.linesAlias)}, &w.locked);
+            // The lines' lock boxes are left to the question: one for the round.
+            all = DBCHILDLOCKREC(w.owner, w.headerAlias, "ID", "JURNAL_ID", {DBCHILD(w.linesAlias)}, &w.locked, false);
             if (all && lines_locked(w) != lines) {
                 // The lines' index refused the search meanwhile (it said so): not all
                 // of them are known, nothing is deleted.
@@ -97,11 +111,10 @@ bool lock_journal_rows(DeleteWork& w, JOURNALDELETERESULT& refused) {
                               "The journal was not deleted: its lines cannot be read now !"));
                 return false;
             }
+            if (!all) held = held_line_text(w);
         }
     }
-    if (!all)
-        w.refuse(pick("Jurnal tidak dihapus: baris jurnal sedang dipakai workstation lain !",
-                      "The journal was not deleted: a journal line is in use on another workstation !"));
+    if (!all) w.refuse(pick("Jurnal tidak dihapus: ", "The journal was not deleted: ") + held + " !");
     return all;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/tables/area_positions.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/tables/workarea.h"
@@ -13,6 +14,18 @@ AreaPositions AreaPositions::take(WorkAreas& areas) {
 }
 
 void AreaPositions::restore(WorkAreas& areas) const {
+    // A table the action opened is closed again: the next action opens it anew, and
+    // none meets its alias taken.
+    for (const std::string& alias : areas.aliases()) {
+        WorkArea* a = areas.find(alias);
+        const bool before = std::any_of(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.area == a; });
+        if (!a || before) continue;
+        try {
+            a->discard();
+            areas.close(alias);
+        } catch (...) {
+        }
+    }
     for (const Kept& k : kept_) {
         WorkArea* a = areas.area(k.number);
         if (a != k.area) continue;  // closed by the action (or another opened in its place)

@@ -2,9 +2,10 @@
 
 // Where the open work areas stand before a window action, and which of them held a
 // change not yet written. An action the tables refused part-way is undone as far as
-// the areas go: a change it left pending in a record buffer is dropped (half a record
-// never reaches the file when the area moves on later), and each area it moved stands
-// again on its record in its order.
+// the areas go: a table it opened is closed again (its alias free for the next), a
+// change it left pending in a record buffer is dropped (half a record never reaches
+// the file when the area moves on later), and each area it moved stands again on its
+// record in its order.
 
 #include <cstdint>
 #include <memory>

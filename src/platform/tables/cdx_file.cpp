@@ -193,7 +193,10 @@ int CdxLockWait::bound() { return g_lockWaitBound.load(std::memory_order_relaxed
 
 CdxRefused::CdxRefused(const std::string& path, bool reading, CdxRepairFailure why, bool halfWritten)
     : DbfError(path, refusal_text(true, reading, why, halfWritten), refusal_text(false, reading, why, halfWritten)),
-      why_(why), halfWritten_(halfWritten) {}
+      why_(why), halfWritten_(halfWritten) {
+    // A sound index whose lock another workstation held past the bound.
+    if (!halfWritten && why.cause == CdxRepairFailure::Cause::Held) markHeldElsewhere();
+}
 
 CdxBuildFailed::CdxBuildFailed(const std::string& path, int err)
     : DbfError(path, ownfile::failure_text(path, err, true), ownfile::failure_text(path, err, false)), err_(err) {
@@ -1381,12 +1384,6 @@ void CdxFile::finishHeld(const std::vector<tableio::SyncItem>& items) {
         throw;
     }
     endWrite(false);
-}
-
-void CdxFile::abandonHeld() {
-    if (!held_) return;
-    held_ = false;
-    endWrite(true);
 }
 
 void CdxFile::flush() {

@@ -566,11 +566,9 @@ public:
     // and lets the lock go, or, when a flush failed, leaves the mark set and throws as
     // a failed end does. Where the two halves do not apply (not shared and durable, no
     // mark set ahead, a change of the batch failed) endBatchHeld is the ordinary end
-    // and adds nothing. A batch held stays held until finishHeld (or abandonHeld, which
-    // leaves the mark set for the next open to build the file again).
+    // and adds nothing. A batch held stays held until finishHeld.
     void endBatchHeld(std::vector<tableio::SyncItem>& items);
     void finishHeld(const std::vector<tableio::SyncItem>& items);
-    void abandonHeld();
     bool held() const { return held_; }
 
     // Building an interrupted file again while other opens share it. beginRepair

@@ -337,10 +337,6 @@ void CdxIndex::finishHeld(const std::vector<tableio::SyncItem>& items) {
     if (!closed_) file_->finishHeld(items);
 }
 
-void CdxIndex::abandonHeld() {
-    if (!closed_) file_->abandonHeld();
-}
-
 void CdxIndex::markAhead(std::vector<tableio::SyncItem>& items) {
     if (!closed_) file_->markAhead(items);
 }

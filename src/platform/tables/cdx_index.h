@@ -163,7 +163,6 @@ public:
     void endBatch(bool failed) override;
     void endBatchHeld(std::vector<tableio::SyncItem>& items) override;
     void finishHeld(const std::vector<tableio::SyncItem>& items) override;
-    void abandonHeld() override;
     void markAhead(std::vector<tableio::SyncItem>& items) override;
     void markedAhead(const std::vector<tableio::SyncItem>& items) override;
     void recordAppended(uint32_t recno, const uint8_t* record) override;

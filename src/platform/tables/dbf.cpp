@@ -741,7 +741,6 @@ void DbfTable::makeBlank() {
 void DbfTable::readRecord(uint32_t recno, uint8_t* buf) {
     if (fd_ < 0)
         throw DbfError(path_, "The table is closed", "Tabel sudah ditutup");
-    if (tableRefusalDue()) throw heldTableError(path_, CdxLockWait::bound());
     if (recno == 0 || recno > count_) {
         if (recno != 0 && mode_ == OpenMode::Shared) countFromFile();
         if (recno == 0 || recno > count_)
@@ -765,7 +764,6 @@ void DbfTable::readRecord(uint32_t recno, uint8_t* buf) {
 }
 
 void DbfTable::readRecordAhead(uint32_t recno, uint8_t* buf) {
-    if (tableRefusalDue()) throw heldTableError(path_, CdxLockWait::bound());
     if (fd_ < 0 || (!tail_.empty() && recno >= tailFirst_)) return readRecord(recno, buf);
     const size_t len = size_t(recordLength_);
     if (aheadCount_ > 0 && recno >= aheadFirst_ && recno - aheadFirst_ < aheadCount_ &&
@@ -1081,7 +1079,6 @@ bool DbfTable::scanRecordsThreaded(uint32_t first, uint32_t last, unsigned parts
 
 void DbfTable::writeRecord(uint32_t recno, const uint8_t* before, const uint8_t* after) {
     requireWritable("write a record");
-    if (tableRefusalDue()) throw heldTableError(path_, CdxLockWait::bound());
     if (recno == 0 || recno > count_) {
         if (recno != 0 && mode_ == OpenMode::Shared) countFromFile();
         if (recno == 0 || recno > count_)
@@ -1120,7 +1117,6 @@ void DbfTable::writeRecord(uint32_t recno, const uint8_t* before, const uint8_t*
 
 uint32_t DbfTable::appendRecord(const uint8_t* record, bool lockNew) {
     requireWritable("append a record");
-    if (tableRefusalDue()) throw heldTableError(path_, CdxLockWait::bound());
     bool shared = mode_ == OpenMode::Shared;
     if (!shared) {
         // Exclusive use: records gather in memory and go to the file in large
@@ -1333,15 +1329,6 @@ void DbfTable::finishHeld(const std::vector<tableio::SyncItem>& items) {
         }
     }
     if (failure) std::rethrow_exception(failure);
-}
-
-void DbfTable::abandonHeld() {
-    for (IndexHooks* h : hooks_) {
-        try {
-            h->abandonHeld();
-        } catch (...) {
-        }
-    }
 }
 
 void DbfTable::markBatchAhead(std::vector<tableio::SyncItem>& items) {

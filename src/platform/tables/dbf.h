@@ -135,7 +135,6 @@ public:
     // An index without them ends the batch at once.
     virtual void endBatchHeld(std::vector<tableio::SyncItem>& /*items*/) { endBatch(false); }
     virtual void finishHeld(const std::vector<tableio::SyncItem>& /*items*/) {}
-    virtual void abandonHeld() {}
     virtual void recordAppended(uint32_t recno, const uint8_t* record) = 0;
     virtual void recordChanged(uint32_t recno, const uint8_t* before, const uint8_t* after) = 0;
     virtual void rebuildAll() = 0;
@@ -339,12 +338,10 @@ public:
     // the table's files written since their last flush) to `items`; after the caller's
     // flush_together of them, finishHeld takes the answers, clears the marks and lets
     // the locks go (a failed flush: the mark stays, the failure is thrown, as a failed
-    // end does). abandonHeld lets a held batch go without its flush: the marks stay
-    // set. Where an index cannot hold its end (no mark set ahead, not durable) it ends
-    // at once in endBatchHeld, as endBatch does.
+    // end does). Where an index cannot hold its end (no mark set ahead, not durable)
+    // it ends at once in endBatchHeld, as endBatch does.
     void endBatchHeld(std::vector<tableio::SyncItem>& items);
     void finishHeld(const std::vector<tableio::SyncItem>& items);
-    void abandonHeld();
 
     // Locks. All return false when another open holds the lock (never wait),
     // true at once when the table is open exclusively.

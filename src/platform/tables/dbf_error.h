@@ -67,9 +67,10 @@ inline void throwIfGateRefused(const std::string& path, int err) {
 // bound (waitedMs: the time waited in all).
 DbfError heldTableError(const std::string& path, int waitedMs);
 
-// Test seam: while above zero, the next record read or write of a table, or lock of an
-// index, is refused as a hold of another workstation past the bound is refused, and the
-// count goes down by one. Zero in the program.
+// Test seam: while above zero, the next wait for a lock another workstation may hold
+// (a table's append, header or file lock, an index's lock, taken by every read and
+// write through an order) is refused as a hold past the bound is refused, and the count
+// goes down by one. Zero in the program.
 inline std::atomic<int> tableRefusalSeam{0};
 inline bool tableRefusalDue() {
     if (tableRefusalSeam.load(std::memory_order_relaxed) <= 0) return false;

@@ -7,6 +7,7 @@
 // books) is read as the books or written.
 #include "dataset_fixture.h"
 #include "planted_files.h"
+#include "common/test_scope.h"
 
 #include "app/datasetstart.h"
 #include "app/opendataset.h"
@@ -15,11 +16,16 @@
 #include "db/maintenance/dbindexes.h"
 #include "db/maintenance/dbrepair.h"
 #include "db/upgrade/dbversion.h"
+#include "app/startrepair.h"
+#include "maintenance/winrepairdb.h"
 #include "platform/tables/dbf.h"
 #include "platform/runtime/own_file.h"
 #include "util/zipfiles.h"
 
 #include <sys/stat.h>
+
+#include <QApplication>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -108,6 +114,23 @@ protected:
         return whole;
     }
 
+    // Every record of the currency table: its deleted flag and the bytes of each field
+    // the older structure has, by name.
+    std::vector<std::string> currency_rows() {
+        std::vector<std::string> out;
+        WorkAreas areas;
+        WorkArea& a = areas.open(nativeDb("G_MAUANG.DU2"), "A", {OpenMode::Shared, true});
+        for (uint32_t r = 1; r <= a.lastRec(); ++r) {
+            a.goTo(r);
+            std::string row = a.deleted() ? "*" : " ";
+            for (const auto& f : a.table().fields())
+                if (f.name != "MU_PAJAK") row += f.name + "=" + std::string(a.rawField(a.fieldPos(f.name))) + "|";
+            out.push_back(row);
+        }
+        areas.closeAll();
+        return out;
+    }
+
     std::string otherCompany;
     uint32_t rows = 0;
 };
@@ -123,6 +146,23 @@ struct UpgradePlant {
             put = nullptr;
             now();
         }
+        return 0;
+    }
+};
+
+// The upgrade's writes a stop comes before: those to the rebuilt currency table's files
+// and to the upgrade's lock file, and the first one of any kind after the new table is
+// in. The `at`-th of them ends the process (in the process that upgrades).
+struct UpgradeStop {
+    static inline int at = 0, seen = 0;
+    static inline bool tableIn = false, past = false;
+    static int watch(const char*, const std::string& p) {
+        if (p.find("/DU2DB/") == std::string::npos) return 0;
+        const bool after = tableIn && !past;
+        if (!after && p.find("MAUANG") == std::string::npos && p.find("INITDB.PRS") == std::string::npos) return 0;
+        if (++seen == at) ::_exit(7);  // gone before this write
+        if (after) past = true;
+        if (p.size() >= 12 && p.compare(p.size() - 12, 12, "G_MAUANG.DU2") == 0) tableIn = true;
         return 0;
     }
 };
@@ -314,6 +354,129 @@ TEST_F(PlantedFoldersTest, TheUpgradeNeverGoesThroughAPlantedFolder) {
                 EXPECT_TRUE(upgraded()) << what << ", then the folder back";
             }
     std::cout << summary.str();
+}
+
+// The data upgrade stopped (the process gone) before each of its writes to the rebuilt
+// table's files and to its lock file, then the next opening with Yes and with No to
+// every question, the languages taking turns: no start repair is offered for a table
+// the stopped rebuild holds aside, the settling puts it back, and every row is whole.
+TEST_F(PlantedFoldersTest, AnUpgradeStoppedAtAnyStepIsSettledBeforeAnyRepairAndLosesNoRow) {
+    make_older();
+    const std::vector<std::string> before = currency_rows();
+    ASSERT_GT(before.size(), 1u);
+    const std::string pristine = dir.filePath("older-DU2DB").toStdString();
+    const std::string stoppedCopy = dir.filePath("stopped-DU2DB").toStdString();
+    fs::copy(nativeDb(), pristine, fs::copy_options::recursive);
+    auto put = [&](const std::string& from) {
+        fs::remove_all(nativeDb());
+        fs::copy(from, nativeDb(), fs::copy_options::recursive);
+    };
+    STARTREPAIRAUTHORIZESET([](OBJECT*, const std::string&) { return true; });
+    int stops = 0;
+    for (int at = 1;; ++at) {
+        put(pristine);
+        rec.clear();
+        const Run stopped = bounded([&] {
+            UpgradeStop::at = at;
+            ownfile::set_fail_watch(&UpgradeStop::watch);
+            const bool opened = OPENDATASETFOLDER(nullptr, data, false);
+            ownfile::set_fail_watch(nullptr);
+            return opened;
+        });
+        ASSERT_TRUE(stopped.ended) << "stop " << at << ": " << stopped.said;
+        // The upgrade went through without reaching this write: every step is done.
+        if (stopped.result) break;
+        ASSERT_LT(at, 40) << stopped.said;
+        ++stops;
+        fs::remove_all(stoppedCopy);
+        fs::copy(nativeDb(), stoppedCopy, fs::copy_options::recursive);
+        std::string left;
+        for (const auto& e : fs::directory_iterator(stoppedCopy)) {
+            const std::string n = e.path().filename().string();
+            if (n.find("MAUANG") != std::string::npos || n.find("INITDB") != std::string::npos) left += n + " ";
+        }
+        summary << "stop " << at << ": " << left << "\n";
+        // What the start repair and the repair's own list find in the stopped folder.
+        EXPECT_TRUE(DATASETDAMAGEFIND(stoppedCopy).empty()) << "stop " << at << ", " << left;
+        for (const std::string& m : DBREPAIRMISSINGTABLES(stoppedCopy))
+            EXPECT_NE(m, "G_MAUANG.DU2") << "stop " << at << ", " << left;
+        // Yes and No to every question; and Yes with another table damaged beside it, so
+        // that the repair window comes and repairs while the rebuilt table is aside.
+        enum class Answer { YES, NO, YES_OTHER_DAMAGED };
+        for (const Answer answer : {Answer::YES, Answer::NO, Answer::YES_OTHER_DAMAGED}) {
+            const bool yes = answer != Answer::NO, other = answer == Answer::YES_OTHER_DAMAGED;
+            const int language = 1 + ((at + int(answer)) % 2);
+            const std::string what = "stopped before write " + std::to_string(at) + " (" + left + "), " +
+                                     (yes ? "Yes" : "No") + (other ? " with G_DIVISI damaged" : "") +
+                                     (language == 2 ? ", English" : ", Indonesian");
+            SCOPED_TRACE(what);
+            put(stoppedCopy);
+            uint32_t divisions = 0;
+            if (other) {
+                {
+                    auto t = DbfTable::open(nativeDb("G_DIVISI.DU2"), {OpenMode::Shared, true});
+                    divisions = t->recordCount();
+                }
+                std::fstream f(nativeDb("G_DIVISI.DU2"), std::ios::in | std::ios::out | std::ios::binary);
+                const uint32_t n = divisions + 40;
+                const char b[4] = {char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
+                f.seekp(4);
+                f.write(b, 4);
+            }
+            rec.clear();
+            LANGUAGESET(language);
+            // A folder of its own for each repair's copy of the damaged files (named by
+            // the second it is made).
+            WINREPAIRDB::BACKUPFOLDEROVERRIDE() = dir.filePath(QString("kept-%1").arg(at)).toStdString();
+            for (int i = 0; i < 12; ++i) rec.answer(yes ? mb::IDYES : mb::IDNO);
+            // A repair window that comes is repaired with the same answers, then closed.
+            struct Watch {
+                bool shown = false, over = false;
+                int tries = 0;
+            };
+            auto watch = std::make_shared<Watch>();
+            auto poll = std::make_shared<std::function<void()>>();
+            *poll = [watch, poll] {
+                if (watch->over) return;
+                if (auto* w = dynamic_cast<WINREPAIRDB*>(WINDOW::from_widget(QApplication::activeModalWidget()))) {
+                    watch->shown = true;
+                    w->BUTTONREPAIR();
+                    w->ENDDIALOG(0);
+                    return;
+                }
+                if (++watch->tries < 500) QTimer::singleShot(20, kvtest::test_scope(), *poll);
+            };
+            QTimer::singleShot(0, kvtest::test_scope(), *poll);
+            const bool opened = OPENDATASETFOLDER(nullptr, data, false);
+            watch->over = true;
+            while (QWidget* w = QApplication::activeModalWidget()) w->close();
+            closeDataSet();
+            std::string said;
+            for (const auto& b : rec.boxes) said += b.caption + ": " + b.text + "\n";
+            EXPECT_TRUE(opened) << said;
+            bool damageTold = false;
+            for (const auto& b : rec.boxes) {
+                EXPECT_EQ(b.text.find("G_MAUANG.DU2"), std::string::npos) << b.caption << ": " << b.text;
+                damageTold = damageTold || b.text.find("- G_DIVISI.DU2: ") != std::string::npos;
+                summary << "  " << what << " -> " << b.caption << ": " << b.text.substr(0, 90) << "\n";
+            }
+            EXPECT_EQ(watch->shown, other);
+            EXPECT_EQ(damageTold, other);
+            EXPECT_TRUE(upgraded());
+            EXPECT_EQ(currency_rows(), before);
+            EXPECT_FALSE(fs::exists(nativeDb("INMAUANG.INT")));
+            if (other) {
+                auto t = DbfTable::open(nativeDb("G_DIVISI.DU2"), {OpenMode::Shared, true});
+                EXPECT_EQ(t->recordCount(), divisions);
+            }
+        }
+    }
+    STARTREPAIRAUTHORIZESET({});
+    WINREPAIRDB::BACKUPFOLDEROVERRIDE().clear();
+    // The rebuild's work copy, its marker, the old table aside, the new one in: at
+    // least those writes were stopped before.
+    EXPECT_GE(stops, 5);
+    std::cout << stops << " stops\n" << summary.str();
 }
 
 // A restore into a year folder that is a plant (a link into another company's data

@@ -334,7 +334,7 @@ TEST_F(JournalHolders, ASaveMeetingAHeldAppendLockSaysSoOnce) {
 
 // ---- every hold against the renumbering, the report run and the account and rate edits
 
-enum class Op { RENUMBERING, REPORTRUN, ACCOUNTEDIT, RATEEDIT };
+enum class Op { RENUMBERING, REPORTRUN, ACCOUNTEDIT, RATEEDIT, DELETION };
 
 const char* opName(Op op) {
     switch (op) {
@@ -342,6 +342,7 @@ const char* opName(Op op) {
     case Op::REPORTRUN: return "report run";
     case Op::ACCOUNTEDIT: return "account edit";
     case Op::RATEEDIT: return "rate edit";
+    case Op::DELETION: return "deletion";
     }
     return "?";
 }
@@ -442,6 +443,13 @@ protected:
             ASSERT_EQ(save(d, two()), JOURNALSAVERESULT::SAVED) << no;
             if (!chosen_) chosen_ = lastRecno;
         }
+        if (GetParam() == Op::DELETION)
+            for (int i = 0; i < 40; ++i) {
+                JOURNALDRAFT d = draft("DEL-" + std::to_string(i), 10);
+                d.divisi = 0;
+                ASSERT_EQ(save(d, two(3)), JOURNALSAVERESULT::SAVED);
+                pool_.push_back(lastRecno);
+            }
         const JOURNALHEADERROW h = JOURNALREADHEADER("G_JURNAL", chosen_);
         const std::vector<JOURNALLINEROW> lines = JOURNALALLLINEROWS("G_JURNEX", h.id);
         ASSERT_FALSE(lines.empty());
@@ -562,6 +570,14 @@ protected:
             for (const ACCOUNTCHECK& c : r.checks) BOXERROR(nullptr, c.message);
             break;
         }
+        case Op::DELETION: {
+            // The journal whose rows a row hold keeps, else the next one of the pool.
+            const uint32_t recno = deleteChosen_ ? chosen_ : pool_.empty() ? 0 : pool_.back();
+            o.done = JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, Date::fromYmd(2024, 3, 1),
+                                   Date::fromYmd(2024, 3, 31), false) == JOURNALDELETERESULT::DELETED;
+            if (o.done && !deleteChosen_) pool_.pop_back();
+            break;
+        }
         case Op::RATEEDIT:
             o.done = KURSMASAVERATE(nullptr, *rates_, rate_, rt::Decimal(15000 + ++edits_)) == KURSMASAVE::SAVED;
             break;
@@ -575,6 +591,10 @@ protected:
     std::vector<Hold> holds() const;
 
     std::unique_ptr<DBSERVER> rates_;
+    // Journals for the deletions that go through, and whether the hold now is of the
+    // chosen journal's rows (a deletion of that journal meets it).
+    std::vector<uint32_t> pool_;
+    bool deleteChosen_ = false;
     uint32_t chosen_ = 0, line_ = 0, account_ = 0, rate_ = 0;
     int edits_ = 0;
     int guardWait_ = 0, cdxBound_ = 0;
@@ -658,7 +678,12 @@ std::vector<Hold> JournalHoldsTable::holds() const {
             return k->read.TAKE(kind, at, 1000, static_cast<int>(who)) ? k : nullptr;
         };
     };
-    const Op R = Op::RENUMBERING, P = Op::REPORTRUN, A = Op::ACCOUNTEDIT, K = Op::RATEEDIT;
+    const Op R = Op::RENUMBERING, P = Op::REPORTRUN, A = Op::ACCOUNTEDIT, K = Op::RATEEDIT, D = Op::DELETION;
+    // What a deletion says of a line held.
+    const auto deletedLine = [](const std::string& ind, const std::string& eng) {
+        return Says{{Op::DELETION}, "Baris jurnal sedang dipakai workstation lain: G_JURNEX, " + ind,
+                    "A journal line is in use on another workstation: G_JURNEX, " + eng};
+    };
     // What a renumbering says of a journal row held, and the lock box of a row.
     const auto journalRow = [](const char* alias, const char* ind, const char* eng) {
         return Says{{Op::RENUMBERING}, std::string("sedang dipakai workstation lain: ") + alias + ", " + ind,
@@ -667,7 +692,7 @@ std::vector<Hold> JournalHoldsTable::holds() const {
     const auto lockBox = [](Op op, const char* who, const char* ind, const char* eng) {
         return Says{{op}, std::string("[CheckRLock] ") + who + ", " + ind, std::string("[CheckRLock] ") + who + ", " + eng};
     };
-    const Says writing{{R}, "orkstation lain sedang menulis jurnal", "nother workstation is writing journals"};
+    const Says writing{{R, D}, "orkstation lain sedang menulis jurnal", "nother workstation is writing journals"};
     const Says unfinished{{P}, "pekerjaan jurnal workstation lain belum selesai",
                           "the journal work of another workstation is unfinished"};
     const auto wholeTable = [](const std::string& file) {
@@ -681,14 +706,15 @@ std::vector<Hold> JournalHoldsTable::holds() const {
     const std::vector<std::string> stale = {"01/02/2024", "PC-2"};
     std::vector<Hold> out = {
         {"journal lock as a save takes it", true, writer(JOURNALJOB::SAVING, false),
-         {{{R}, "HOLDER sedang menyimpan jurnal", "HOLDER is saving a journal"}}, {}},
+         {{{R, D}, "HOLDER sedang menyimpan jurnal", "HOLDER is saving a journal"}}, {}},
         {"journal lock and writers' holds of a correction", true, writer(JOURNALJOB::CORRECTING, true),
-         {{{R, P}, "HOLDER sedang mengoreksi jurnal", "HOLDER is correcting a journal"}}, {"membaca", "reading"}},
+         {{{R, P, D}, "HOLDER sedang mengoreksi jurnal", "HOLDER is correcting a journal"}}, {"membaca", "reading"}},
         {"journal lock without a record", false, lockBytes(jl::SAVE_LOCK_BYTE, true),
-         {{{R}, "orkstation lain memegang kunci jurnal (JURNAL.LCK)", "nother workstation holds the journal lock (JURNAL.LCK)"}},
+         {{{R, D}, "orkstation lain memegang kunci jurnal (JURNAL.LCK)",
+           "nother workstation holds the journal lock (JURNAL.LCK)"}},
          {}},
         {"the ticket guard", false, lockBytes(jl::TICKET_GUARD_BYTE, true),
-         {{{R}, "orkstation lain memegang antrean kunci jurnal (JURNAL.LCK)",
+         {{{R, D}, "orkstation lain memegang antrean kunci jurnal (JURNAL.LCK)",
            "nother workstation holds the queue of the journal lock (JURNAL.LCK)"}},
          {}},
         {"a writer waiting its turn before the ordered readers", false, lockBytes(jl::TURN_BYTE[0], true),
@@ -700,49 +726,59 @@ std::vector<Hold> JournalHoldsTable::holds() const {
         {"a writer keeping the other readers out", false, lockBytes(jl::READ_BYTE[1], true), {writing},
          {"membaca", "reading"}},
         {"the write count's guard", false, lockBytes(jl::WRITE_COUNT_GUARD_BYTE, true),
-         {{{R}, "workstation lain memegang penghitung tulis file kunci jurnal (JURNAL.LCK)",
+         {{{R, D}, "workstation lain memegang penghitung tulis file kunci jurnal (JURNAL.LCK)",
            "another workstation holds the write count of the journal lock file (JURNAL.LCK)"}},
          {}},
         {"a trial balance reading", true, reader(JOURNALREADKIND::ORDERED, JOURNALREADER::TRIALBALANCE),
-         {{{R}, "orkstation lain sedang membaca jurnal (neraca saldo)",
+         {{{R, D}, "orkstation lain sedang membaca jurnal (neraca saldo)",
            "nother workstation is reading the journals (trial balance)"}},
          {}},
         {"a journal list reading", true, reader(JOURNALREADKIND::ANY, JOURNALREADER::JOURNALLIST),
-         {{{R}, "orkstation lain sedang membaca jurnal (daftar jurnal)",
+         {{{R, D}, "orkstation lain sedang membaca jurnal (daftar jurnal)",
            "nother workstation is reading the journals (journal list)"}},
          {}},
         {"G_JURNAL.DU2 append lock", false, engineByte("G_JURNAL.DU2", true), {}, {}},
         {"G_JURNEX.DU2 append lock", false, engineByte("G_JURNEX.DU2", true), {}, {}},
         {"G_JURNAL.DU2 table lock", false, tableLock("G_JURNAL.DU2"),
-         {journalRow("G_JURNAL", wholeTable("G_JURNAL.DU2").first.c_str(), wholeTable("G_JURNAL.DU2").second.c_str())},
+         {journalRow("G_JURNAL", wholeTable("G_JURNAL.DU2").first.c_str(), wholeTable("G_JURNAL.DU2").second.c_str()),
+          lockBox(D, "Alias : G_JURNAL", wholeTable("G_JURNAL.DU2").first.c_str(), wholeTable("G_JURNAL.DU2").second.c_str())},
          {}},
         {"G_JURNEX.DU2 table lock", false, tableLock("G_JURNEX.DU2"),
-         {journalRow("G_JURNEX", wholeTable("G_JURNEX.DU2").first.c_str(), wholeTable("G_JURNEX.DU2").second.c_str())},
+         {journalRow("G_JURNEX", wholeTable("G_JURNEX.DU2").first.c_str(), wholeTable("G_JURNEX.DU2").second.c_str()),
+          deletedLine(wholeTable("G_JURNEX.DU2").first, wholeTable("G_JURNEX.DU2").second)},
          {}},
         // A renumbering meeting the headers' index held has written its record of the
         // change: it says what it met, and the next taker of the journal lock finishes it.
         {"G_JURNAL.CDX lock", false, engineByte("G_JURNAL.CDX", true),
          {{{R}, "No Jurnal belum semua diganti: Workstation lain memegang indeks ini tanpa melepaskannya*G_JURNAL.CDX",
            "Not every journal number was changed yet: Another workstation holds the index without letting go of "
-           "it*G_JURNAL.CDX"}},
+           "it*G_JURNAL.CDX"},
+          index({D}, "G_JURNAL.CDX")},
          {}, true},
         // The lines are found through their index before anything is written.
         {"G_JURNEX.CDX lock", false, engineByte("G_JURNEX.CDX", true),
          {{{R}, "No Jurnal tidak diganti: Workstation lain memegang indeks ini tanpa melepaskannya*G_JURNEX.CDX",
            "The journal numbers were not changed: Another workstation holds the index without letting go of "
-           "it*G_JURNEX.CDX"}},
+           "it*G_JURNEX.CDX"},
+          index({D}, "G_JURNEX.CDX")},
          {}},
         {"G_JURNAL row, no record", false, rowLock("G_JURNAL.DU2", chosen_),
-         {journalRow("G_JURNAL", "record sedang dikunci oleh workstation lain", "record locked by another workstation")},
+         {journalRow("G_JURNAL", "record sedang dikunci oleh workstation lain", "record locked by another workstation"),
+          lockBox(D, "Alias : G_JURNAL", "record sedang dikunci oleh workstation lain",
+                  "record locked by another workstation")},
          {"Admin", "01/02/2024"}},
         {"G_JURNAL row with its record", true, ownedRow("G_JURNAL", chosen_),
-         {journalRow("G_JURNAL", "record sedang dikunci oleh : Admin ", "record locked by : Admin ")}, stale},
+         {journalRow("G_JURNAL", "record sedang dikunci oleh : Admin ", "record locked by : Admin "),
+          lockBox(D, "Alias : G_JURNAL", "record sedang dikunci oleh : Admin ", "record locked by : Admin ")},
+         stale},
         // The lines carry no owner fields: nobody is named, whoever holds them.
         {"G_JURNEX row, no record", false, rowLock("G_JURNEX.DU2", line_),
-         {journalRow("G_JURNEX", "record sedang dikunci oleh workstation lain", "record locked by another workstation")},
+         {journalRow("G_JURNEX", "record sedang dikunci oleh workstation lain", "record locked by another workstation"),
+          deletedLine("record sedang dikunci oleh workstation lain", "record locked by another workstation")},
          {}},
         {"G_JURNEX row locked by the program", true, ownedRow("G_JURNEX", line_),
-         {journalRow("G_JURNEX", "record sedang dikunci oleh workstation lain", "record locked by another workstation")},
+         {journalRow("G_JURNEX", "record sedang dikunci oleh workstation lain", "record locked by another workstation"),
+          deletedLine("record sedang dikunci oleh workstation lain", "record locked by another workstation")},
          {}},
         {"G_PERKIR.DU2 append lock", false, engineByte("G_PERKIR.DU2", true), {}, {}},
         {"G_PERKIR.DU2 table lock", false, tableLock("G_PERKIR.DU2"),
@@ -816,6 +852,7 @@ TEST_P(JournalHoldsTable, EachHoldIsSaidOnceWithinTheBoundAsItIs) {
         };
         ASSERT_TRUE(startHolder()) << "the holder could not take its hold";
         if (h.opens) reopen();
+        deleteChosen_ = std::string(h.name).rfind("G_JURNAL row", 0) == 0 || std::string(h.name).rfind("G_JURNEX row", 0) == 0;
         const Says* says = nullptr;
         for (const Says& c : h.stops)
             if (std::find(c.ops.begin(), c.ops.end(), op) != c.ops.end()) says = &c;
@@ -854,7 +891,22 @@ TEST_P(JournalHoldsTable, EachHoldIsSaidOnceWithinTheBoundAsItIs) {
             for (const std::string& n : h.never) {
                 EXPECT_EQ(text.find(n), std::string::npos) << text;
             }
-            if (op != Op::REPORTRUN && !(op == Op::RENUMBERING && h.recorded)) {
+            if (op == Op::DELETION) {
+                // Its lock of the header writes the row's owner fields (the lock
+                // protocol); of the journal nothing is gone.
+                const uint32_t recno = deleteChosen_ ? chosen_ : pool_.back();
+                const JOURNALHEADERROW row = JOURNALREADHEADER("G_JURNAL", recno);
+                EXPECT_FALSE(row.deleted) << text;
+                // Read in the table's own order: its index may be the hold.
+                WorkArea& l = *WorkAreas::global().find("G_JURNEX");
+                int live = 0;
+                for (uint32_t r = 1; r <= l.lastRec(); ++r) {
+                    l.goTo(r);
+                    live += !l.deleted() && l.getNumber(l.fieldPos("JURNAL_ID")) == row.id &&
+                            l.getDate(l.fieldPos("TGL_HAPUS")).empty();
+                }
+                EXPECT_EQ(live, 2) << text;
+            } else if (op != Op::REPORTRUN && !(op == Op::RENUMBERING && h.recorded)) {
                 EXPECT_TRUE(books() == before) << "a refused " << opName(op) << " wrote: " << text;
             }
             if (op == Op::RENUMBERING && h.recorded) {
@@ -921,13 +973,15 @@ TEST_F(JournalHolders, AnOpeningBesideAHeldIndexLeavesItAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, JournalHoldsTable,
-                         ::testing::Values(Op::RENUMBERING, Op::REPORTRUN, Op::ACCOUNTEDIT, Op::RATEEDIT),
+                         ::testing::Values(Op::RENUMBERING, Op::REPORTRUN, Op::ACCOUNTEDIT, Op::RATEEDIT,
+                                           Op::DELETION),
                          [](const ::testing::TestParamInfo<Op>& i) {
                              switch (i.param) {
                              case Op::RENUMBERING: return std::string("Renumbering");
                              case Op::REPORTRUN: return std::string("ReportRun");
                              case Op::ACCOUNTEDIT: return std::string("AccountEdit");
                              case Op::RATEEDIT: return std::string("RateEdit");
+                             case Op::DELETION: return std::string("Deletion");
                              }
                              return std::string();
                          });

@@ -1224,8 +1224,11 @@ TEST_F(JournalSaveTest, DeleteLeavesAJournalWhoseLineAnotherWorkstationHolds) {
     rec.boxes.clear();
     const Date first = Date::fromYmd(2024, 3, 1), last = Date::fromYmd(2024, 3, 31);
     EXPECT_EQ(JOURNALDELETE(nullptr, "G_JURNAL", "G_JURNEX", recno, first, last, true), JOURNALDELETERESULT::LOCKFAILED);
-    ASSERT_FALSE(rec.boxes.empty());
-    EXPECT_EQ(rec.boxes.back().text, "Jurnal tidak dihapus: baris jurnal sedang dipakai workstation lain !");
+    // One box, the question naming the line as held (answered no: nothing more said).
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text,
+              "Baris jurnal sedang dipakai workstation lain: G_JURNEX, record sedang dikunci oleh workstation lain. "
+              "Coba lagi ?");
     EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", id).size(), 2u);
     EXPECT_FALSE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
     EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());
@@ -1254,7 +1257,9 @@ TEST_F(JournalSaveTest, DeleteOfAHeldJournalAsksAgainWithinItsBound) {
         int questions = 0;
         int show(const kv::BoxRequest& request) override {
             kv::MsgBoxRecorder::show(request);
-            if (request.text != "Baris jurnal sedang dipakai workstation lain. Coba lagi ?") return mb::IDOK;
+            if (request.text != "Baris jurnal sedang dipakai workstation lain: G_JURNEX, record sedang dikunci oleh "
+                                "workstation lain. Coba lagi ?")
+                return mb::IDOK;
             ++questions;
             return mb::IDYES;
         }
@@ -1265,6 +1270,10 @@ TEST_F(JournalSaveTest, DeleteOfAHeldJournalAsksAgainWithinItsBound) {
                   JOURNALDELETERESULT::LOCKFAILED);
     }
     EXPECT_EQ(retry.questions, JOURNALDELETEROUNDS - 1);
+    // The questions and, after the last round, the refusal: no lock box of its own.
+    ASSERT_EQ(retry.boxes.size(), size_t(JOURNALDELETEROUNDS));
+    EXPECT_EQ(retry.boxes.back().text, "Jurnal tidak dihapus: Baris jurnal sedang dipakai workstation lain: G_JURNEX, "
+                                       "record sedang dikunci oleh workstation lain !");
     EXPECT_EQ(JOURNALLIVELINES("G_JURNEX", id).size(), 2u);
     EXPECT_FALSE(JOURNALREADHEADER("G_JURNAL", recno).deleted);
     EXPECT_TRUE(WorkAreas::global().find("G_JURNAL")->lockList().empty());

@@ -40,11 +40,16 @@ inline pid_t spawn(const std::string& test, const std::vector<std::pair<std::str
     std::vector<char*> envp;
     for (std::string& s : envText) envp.push_back(s.data());
     envp.push_back(nullptr);
+    // The image this process runs, not the file at its path: a rebuild of the binary
+    // while a long run goes on replaces (or removes) that file, and a child started
+    // from it would be another build, without the test asked for, or none at all.
+    // /proc/self/exe, opened in the child, is the image the child was copied from.
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string image = "/proc/self/exe";
     std::string filter = "--gtest_filter=" + test;
     char* argv[] = {self.data(), filter.data(), nullptr};
     pid_t pid = -1;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+    if (posix_spawn(&pid, image.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
         std::error_code ec;
         std::filesystem::remove_all(temp, ec);
         return -1;

@@ -284,7 +284,10 @@ def own_folder(tmp_parent):
             n = next(_folder_numbers)
         path = os.path.join(tmp_parent, str(n))
         try:
-            os.mkdir(path, 0o700)
+            # Others may pass through (never list it): the tests that act as another
+            # account reach their own data set below it.
+            os.mkdir(path, 0o711)
+            os.chmod(path, 0o711)
             with _folder_lock:
                 _made.append(path)
             return path

@@ -28,6 +28,9 @@ cd "${BUILD_DIR:-build}"
 parent_tmp="${TMPDIR:-/tmp}"
 run_tmp="$(mktemp -d "$parent_tmp/kXXX")"
 run_runtime="$(mktemp -d "$parent_tmp/kv-test-runtime-XXXXXX")"
+# Another account may pass through the tests' folder (never list it): the tests that
+# act as another account reach their own data set below it.
+chmod 711 "$run_tmp"
 chmod 700 "$run_runtime"
 status=0
 # Every registered test, in groups per process (scripts/run_tests.py); a test that

@@ -39,6 +39,18 @@ inline Account nobody() {
     }
     a.uid = pw->pw_uid;
     a.gid = pw->pw_gid;
+    // The tests' data sets lie below the temporary folder: another account must be able
+    // to pass through every folder above them, or each case would fail for that alone.
+    std::error_code ec;
+    for (std::filesystem::path p = std::filesystem::temp_directory_path(ec); !ec && !p.empty();
+         p = p.parent_path()) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IXOTH) == 0) {
+            a.refused = "another account cannot pass through the temporary folder " + p.string();
+            return a;
+        }
+        if (p == p.parent_path()) break;
+    }
     return a;
 }
 

@@ -11,16 +11,19 @@ PASSHOLDREFUSAL or throw again; or be named in the list below with the reason it
 answer by itself.
 
 This check reads the compiled objects, not the sources' spelling: a function's handlers
-are the (landing pad, type) pairs of its exception table (the LSDA its frame description
-in .eh_frame points to: call sites, action chains, type table), and it must make at
-least as many calls of PASSHOLDREFUSAL (or __cxa_rethrow) as it has handlers of those
-types, found as relocations inside the function's code; the file a function is written
+are read from its exception table (the LSDA its frame description in .eh_frame points
+to: the action chain each try block's call sites start, the caught types through the
+type table's relocations), and it must make at least as many calls of PASSHOLDREFUSAL
+(or __cxa_rethrow) as it has handlers of those types, found as relocations inside the
+function's code (two try blocks of one function with the same handlers share one chain
+and count once); the file a function is written
 in comes from the line table (addr2line). The build keeps each function's handlers in
 the function's own code (-fno-reorder-blocks-and-partition).
 
-Usage: check_hold_refusals.py [BUILD_DIR]
+Usage: check_hold_refusals.py [BUILD_DIR] [--root DIR] [--build DIR] [--every-object]
 Exit status 1 when such a function is found.
 """
+import argparse
 import os
 import re
 import struct
@@ -164,7 +167,9 @@ def encoded(d, p, enc):
 
 
 def handlers(table, start, types_at):
-    """The handlers of the LSDA at `start`: {(landing pad, type filter): type symbol}."""
+    """The handlers of the LSDA at `start`, one list of caught types per try block: the
+    action chains its call sites start (the call sites of one try block share theirs,
+    whatever cleanups their landing pads run first)."""
     d, p = table, start
     lp_enc = d[p]
     p += 1
@@ -180,24 +185,26 @@ def handlers(table, start, types_at):
     p += 1
     cs_len, p = uleb(d, p)
     cs_end = p + cs_len
-    out = {}
+    chains = set()
     while p < cs_end:
         _, p = encoded(d, p, cs_enc)
         _, p = encoded(d, p, cs_enc)
         lp, p = encoded(d, p, cs_enc)
         action, p = uleb(d, p)
-        if not action or not lp or tt_base is None:
-            continue
-        a = cs_end + action - 1
+        if action and lp and tt_base is not None:
+            chains.add(action)
+    out = []
+    for action in sorted(chains):
+        caught, a = [], cs_end + action - 1
         while True:
             flt, q = sleb(d, a)
             disp, _ = sleb(d, q)
             if flt > 0:
-                size = FIXED.get(tt_enc & 0x0F, 4)
-                out[(lp, flt)] = types_at.get(tt_base - flt * size, "")
+                caught.append(types_at.get(tt_base - flt * FIXED.get(tt_enc & 0x0F, 4), ""))
             if disp == 0:
                 break
             a = q + disp
+        out.append(caught)
     return out
 
 
@@ -230,15 +237,15 @@ def scan(obj):
         types_at[off] = sym[len("DW.ref."):] if sym.startswith("DW.ref.") else sym
     found = []
     for lsda, (section, start, size, name) in lsdas:
-        caught = {k: t for k, t in handlers(table, lsda, types_at).items() if t in CAUGHT}
+        caught = [t for chain in handlers(table, lsda, types_at) for t in chain if t in CAUGHT]
         if not caught:
             continue
         passes = sum(1 for o, sym, _ in rel.get(section, []) if start <= o < start + size and sym in PASSES)
-        found.append((section, start, name, set(caught.values()), len(caught), passes))
+        found.append((section, start, name, set(caught), len(caught), passes))
     return found
 
 
-def source_of(obj, places):
+def source_of(obj, places, root):
     """The file (below the root) each function is written in: the outermost frame of the
     line table at its first instruction."""
     out = {}
@@ -247,13 +254,20 @@ def source_of(obj, places):
         by_section.setdefault(sec, []).append(start)
     for sec, starts in by_section.items():
         for start, frames in zip(starts, objcalls._frames(obj, sec, starts)):
-            out[(sec, start)] = objcalls.in_tree(frames[-1][1], ROOT) if frames else ""
+            out[(sec, start)] = objcalls.in_tree(frames[-1][1], root) if frames else ""
     return out
 
 
 def main(argv):
-    build = argv[1] if len(argv) > 1 else os.path.join(ROOT, "build")
-    objs = [o for o in objcalls.objects(build) if any(f"/{lib}/" in o for lib in LIBRARIES)]
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("build_dir", nargs="?", help="the build folder (default: build)")
+    ap.add_argument("--root", default=ROOT, help="the source tree (default: this checkout)")
+    ap.add_argument("--build", help="the build folder")
+    ap.add_argument("--every-object", action="store_true",
+                    help="read every object of the build, not only the access layer's libraries")
+    args = ap.parse_args(argv[1:])
+    build = args.build or args.build_dir or os.path.join(args.root, "build")
+    objs = [o for o in objcalls.objects(build) if args.every_object or any(f"/{lib}/" in o for lib in LIBRARIES)]
     if not objs:
         print(f"check_hold_refusals: no objects of {', '.join(LIBRARIES)} under {build}")
         return 1
@@ -262,7 +276,7 @@ def main(argv):
         found = scan(obj)
         if not found:
             continue
-        files = source_of(obj, [(f[0], f[1]) for f in found])
+        files = source_of(obj, [(f[0], f[1]) for f in found], args.root)
         names = objcalls.demangle([f[2] for f in found])
         for sec, start, mangled, caught, count, passes in found:
             file = files.get((sec, start), "")
@@ -277,7 +291,7 @@ def main(argv):
                 continue
             problems.append(f"{file}: {name}: {count} handler(s) of {', '.join(sorted(caught))}, "
                             f"{passes} letting a hold pass up")
-    for p in problems:
+    for p in sorted(problems):
         print(p)
     print(f"check_hold_refusals: {checked} functions with handlers, {listed} listed, {len(problems)} problem(s)")
     return 1 if problems else 0

@@ -702,8 +702,7 @@ private:
     }
     // The keys of a written block's rows (appended one after the other).
     void keysOf(const Block& b) {
-        const uint8_t* rec = b.recs.data();
-        for (size_t k = 0; k < b.rows.size(); ++k, rec += length_) keys_->add(b.first + uint32_t(k), rec);
+        if (!b.rows.empty()) keys_->add(0, b.first, b.recs.data(), b.rows.size());
     }
     Block* take() {
         std::unique_lock<std::mutex> hold(mutex_);

@@ -900,7 +900,7 @@ private:
             noteAt_ += notesOut_.size();
             notesOut_.clear();
         }
-        for (uint32_t k = 0; k < n; ++k) keys_.add(part_, first_ + k, recs_.data() + size_t(k) * length_);
+        keys_.add(part_, first_, recs_.data(), n);
         recs_.clear();
         first_ += n;
     }

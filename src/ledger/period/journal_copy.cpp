@@ -1061,7 +1061,15 @@ public:
         auto mark = [&](const char* what) {
             if (!show) return;
             const auto t = std::chrono::steady_clock::now();
-            std::fprintf(stderr, "  %-14s %.3f\n", what, std::chrono::duration<double>(t - t0).count());
+            // With the process's peak memory so far (VmHWM, kB).
+            long peak = 0;
+            if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+                char text[256];
+                while (std::fgets(text, sizeof text, f))
+                    if (std::sscanf(text, "VmHWM: %ld", &peak) == 1) break;
+                std::fclose(f);
+            }
+            std::fprintf(stderr, "  %-14s %.3f  %ld kB\n", what, std::chrono::duration<double>(t - t0).count(), peak);
             t0 = t;
         };
         copyHeaders();
@@ -1163,7 +1171,10 @@ private:
         if (headHeld_ && hNote_.offset >= 0) headNotes_ = std::make_unique<heldfield::Writer>(headPath_, *headHeld_);
         gh_.beginBatch();
         // The headers' rows are still being written while the lines are read.
-        headKeys_ = std::make_unique<CdxGivenKeys>(gh_, CdxIndex::structuralPath(headPath_), headTags_, tagMemory_);
+        // Its keys are held while the lines are read, when the copy takes the most
+        // memory: a quarter of the lines' budget, so that they do not grow with the books.
+        headKeys_ =
+            std::make_unique<CdxGivenKeys>(gh_, CdxIndex::structuralPath(headPath_), headTags_, tagMemory_ / 4);
         headOut_ = std::make_unique<JcAppender>(gh_, headNotes_.get(), headKeys_.get());
         JcRowFeed feed(heads, threads_ > 1 && !tableio::writeWatch.load());
         while (feed.next(row)) {
@@ -1823,7 +1834,7 @@ private:
     const std::vector<CdxOrderSpec> lineTags_ = {{"JURNAL_ID", "JURNAL_ID", {}}, {"PERKIR_ID", "PERKIR_ID", {}},
                                                  {"SUBLED_ID", "SUBLED_ID", {}}, {"PCOCTR_ID", "PCOCTR_ID", {}}};
     // The copies' tags' keys, taken from the rows as they are written (the memory of
-    // each copy's keys before they go to a work file).
+    // the lines' copy's keys before they go to a work file; the headers' take a quarter).
     const size_t tagMemory_ = g_tagMemory.load();
     struct Beside {
         std::thread thread;

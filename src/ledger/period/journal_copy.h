@@ -111,7 +111,8 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
 // and measurements. Each answers the previous setting.
 int setCopyThreads(int threads);
 size_t setCopyMemory(size_t bytes);
-// The memory of each copy's tags' keys before they go to a work file.
+// The memory of the lines' copy's tags' keys before they go to a work file (the
+// headers' copy takes a quarter of it: its keys are there while the lines are read).
 size_t setCopyTagMemory(size_t bytes);
 
 // The message of a refused line in both languages.

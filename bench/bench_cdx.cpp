@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/workarea.h"
 
@@ -138,6 +139,20 @@ void BM_SkipWorkArea(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(n));
 }
 
+// The key count a fresh open of the index takes of a tag (the check of a tag's
+// keys against the table's records on the first selection of an order): the
+// index opened anew each time, so no page of it is held in memory yet.
+void BM_KeyCountFreshOpen(benchmark::State& state) {
+    opened();  // the index file made
+    uint64_t n = 0;
+    for (auto _ : state) {
+        auto f = CdxFile::open(fixture().cdx, CdxFile::Mode::ReadOnly);
+        n += f->tag("CODE")->keyCount();
+    }
+    if (n != uint64_t(kRecords) * uint64_t(state.iterations())) state.SkipWithError("wrong key count");
+    state.SetItemsProcessed(static_cast<int64_t>(n));
+}
+
 }  // namespace
 
 BENCHMARK(BM_BuildCharTag)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -147,5 +162,6 @@ BENCHMARK(BM_SeekTag)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SeekWorkArea)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SkipTag)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SkipWorkArea)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KeyCountFreshOpen)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 BENCHMARK_MAIN();

@@ -688,6 +688,48 @@ void CdxTag::removeFromParent(std::vector<Step>& path, size_t level) {
     }
 }
 
+namespace {
+
+// Leaf pages read straight from the file for one walk along the leaf chain, in runs
+// of neighbouring pages (a tag built in one go has its leaves side by side; later
+// splits put new ones at the end): one read serves the pages a run holds, and the
+// run grows while its pages are used and shrinks while they are not.
+class CdxPageRun {
+public:
+    explicit CdxPageRun(uint64_t fileSize) : fileSize_(fileSize) {}
+    // `readUpTo(off, buf, n)` reads up to n bytes, fewer where the file ends, and
+    // answers how many; `readPage(off, buf)` reads one whole page or throws.
+    template <class ReadUpTo, class ReadPage>
+    const unsigned char* page(uint32_t off, const ReadUpTo& readUpTo, const ReadPage& readPage) {
+        if (off >= base_ && uint64_t(off) + kCdxPageSize <= base_ + len_) {
+            ++used_;
+            return buf_.data() + (off - base_);
+        }
+        if (len_) pages_ = used_ * 2 >= pages_ ? std::min<size_t>(pages_ * 2, kMaxPages) : std::max<size_t>(pages_ / 2, 1);
+        // Pages of this open not written yet may lie past the file's end on disk (they
+        // are held in memory, never read from here): the run stops where the file does.
+        const uint64_t room = (fileSize_ - off) / kCdxPageSize;  // off + one page lies inside (checked)
+        buf_.resize(std::min<uint64_t>(pages_, room) * kCdxPageSize);
+        len_ = readUpTo(off, buf_.data(), buf_.size()) / kCdxPageSize * kCdxPageSize;
+        if (len_ == 0) {
+            readPage(off, buf_.data());  // says why the page cannot be read
+            len_ = kCdxPageSize;
+        }
+        base_ = off;
+        used_ = 1;
+        return buf_.data();
+    }
+
+private:
+    static constexpr size_t kMaxPages = 256;
+    uint64_t fileSize_;
+    std::vector<unsigned char> buf_;
+    uint64_t base_ = 0, len_ = 0;
+    size_t pages_ = 16, used_ = 0;
+};
+
+}  // namespace
+
 void CdxTag::buildLeafMap() {
     leafBefore_.clear();
     uint32_t off = root_;
@@ -702,21 +744,46 @@ void CdxTag::buildLeafMap() {
     uint64_t steps = 0;
     std::string prevKey;
     uint32_t prevRec = 0;
+    // The leaves are walked once and not kept: each page held in memory is used as
+    // it is (it may hold changes not written yet), every other one is read in runs
+    // and checked as a page read is, only its ends kept.
+    CdxPageRun run(file_->fileSize_);
+    CdxLeafEnds ends;
+    const auto readUpTo = [this](uint32_t at, unsigned char* buf, size_t n) { return file_->readUpTo(at, buf, n); };
+    const auto readPage = [this](uint32_t at, unsigned char* buf) { file_->readAt(at, buf, kCdxPageSize); };
     while (off != kCdxNoPage) {
         if (++steps > maxPages) damaged("leaf chain loops");
-        CdxNode& n = node(off);
-        if (!n.leaf()) damaged("page " + std::to_string(off) + " in the leaf chain is not a leaf");
-        if (n.count() == 0 && !(n.root())) damaged("empty leaf " + std::to_string(off));
-        if (n.count() && prevRec &&
-            cdx_compare(prevKey, prevRec, n.key(0, keyLength_), n.recnos[0]) >= 0)
+        if (auto it = cache_.find(off); it != cache_.end()) {
+            const CdxNode& n = *it->second;
+            ends.attr = n.attr;
+            ends.count = n.count();
+            ends.right = n.right;
+            if (n.count()) {
+                ends.first.assign(n.key(0, keyLength_));
+                ends.firstRec = n.recnos.front();
+                ends.last.assign(n.key(n.count() - 1, keyLength_));
+                ends.lastRec = n.recnos.back();
+            }
+        } else {
+            if (off % kCdxPageSize || off < kHeaderSize || uint64_t(off) + kCdxPageSize > file_->fileSize_)
+                damaged("page pointer " + std::to_string(off) + " outside the file or not page-aligned");
+            try {
+                cdx_check_leaf(run.page(off, readUpTo, readPage), off, keyLength_, fill(), file_->fileSize_, ends);
+            } catch (const CdxPageError& e) {
+                damaged(e.what());
+            }
+        }
+        if (!ends.leaf()) damaged("page " + std::to_string(off) + " in the leaf chain is not a leaf");
+        if (ends.count == 0 && !ends.root()) damaged("empty leaf " + std::to_string(off));
+        if (ends.count && prevRec && cdx_compare(prevKey, prevRec, ends.first, ends.firstRec) >= 0)
             damaged("leaf " + std::to_string(off) + " out of order with its left sibling");
         leafBefore_[off] = total;
-        total += n.count();
-        if (n.count()) {
-            prevKey.assign(n.key(n.count() - 1, keyLength_));
-            prevRec = n.recnos[n.count() - 1];
+        total += ends.count;
+        if (ends.count) {
+            prevKey.swap(ends.last);
+            prevRec = ends.lastRec;
         }
-        off = n.right;
+        off = ends.right;
     }
     count_ = static_cast<int64_t>(total);
     leafMapGeneration_ = generation_;
@@ -905,6 +972,18 @@ void CdxFile::readAt(uint64_t off, void* buf, size_t n) const {
         if (r == 0) throw CdxDamaged(path_, "", "file ends inside a page at " + std::to_string(off + done));
         done += static_cast<size_t>(r);
     }
+}
+
+size_t CdxFile::readUpTo(uint64_t off, void* buf, size_t n) const {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done, static_cast<off_t>(off + done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw CdxError(sys_error("cannot read index", path_));
+        if (r == 0) break;
+        done += static_cast<size_t>(r);
+    }
+    return done;
 }
 
 void CdxFile::writeAt(uint64_t off, const void* buf, size_t n) {

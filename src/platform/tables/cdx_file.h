@@ -720,6 +720,8 @@ private:
     void readDirectory();
     void flush();
     void readAt(uint64_t off, void* buf, size_t n) const;
+    // Reads up to n bytes from off, fewer where the file ends; answers how many.
+    size_t readUpTo(uint64_t off, void* buf, size_t n) const;
     void writeAt(uint64_t off, const void* buf, size_t n);
     uint32_t allocPage();
     uint32_t allocHeader();

@@ -151,7 +151,7 @@ LEFT = [
     ("src/platform/print/band_report.cpp", "bl_read_joins", "the joined rows of a report band: none shown"),
     ("src/platform/print/report_data.cpp", "rd_load_table", "a report total beyond the range, marked as such"),
     ("src/platform/print/report_data.cpp", "print::open_report_table",
-     "throws the engine's failure again as a report error in both languages"),
+     "throws the engine's failure again as a report error, the engine's text in each language"),
     ("src/payroll/pay_overtime.cpp", "payroll::OvertimeFile::OPEN", "the overtime amounts of a worksheet file of its own"),
     ("src/reports/repdb_common.cpp", "REPDBTABLE::BUILDTAGS", "tags of the report's own work table: said, naming the file"),
     # Saves, deletions and journals that answer the engine's refusal in their own words

@@ -2291,52 +2291,59 @@ private:
     size_t used_ = 0;
 };
 
-// The interior levels above a tag's leaves (the last entry of each leaf given, in
-// order), each level's entries spread evenly over its pages. Answers the page count
+// The interior levels above a tag's leaves, each level's entries spread evenly over its
+// pages: get(i, key, rec, child) gives the last entry of leaf i (its key's bytes copied
+// to `key`) and the leaf's page, for i below n, in order. Answers the page count
 // (leaves included) and the root.
-std::pair<uint64_t, uint32_t> write_interiors(PageChunks& out, int keyLength, uint64_t leafCount,
-                                              const std::vector<char>& upKeys, const std::vector<uint32_t>& upRecs,
-                                              const std::vector<uint32_t>& upChildren) {
+template <class Get>
+std::pair<uint64_t, uint32_t> write_interiors(PageChunks& out, int keyLength, uint64_t leafCount, size_t n,
+                                              const Get& get) {
     const size_t L = static_cast<size_t>(keyLength);
-    struct Up {
-        const char* key;
-        uint32_t rec;
-        uint32_t child;
-    };
-    std::vector<Up> ups;
-    ups.reserve(upRecs.size());
-    for (size_t i = 0; i < upRecs.size(); ++i) ups.push_back({upKeys.data() + i * L, upRecs[i], upChildren[i]});
     const size_t cap = static_cast<size_t>(cdx_interior_capacity(keyLength));
     std::vector<size_t> levelSizes{static_cast<size_t>(leafCount)};
     while (levelSizes.back() > 1) levelSizes.push_back((levelSizes.back() + cap - 1) / cap);
     uint64_t pageNo = leafCount;
     uint32_t root = static_cast<uint32_t>(out.base());
+    // The entries of the level being written when it is above the first (one a page of
+    // the level below: a page's last entry).
+    std::vector<char> keys;
+    std::vector<uint32_t> recs, children;
     CdxNode tmp;
     for (size_t lv = 1; lv < levelSizes.size(); ++lv) {
-        std::vector<Up> nextUps;
+        const size_t count = lv == 1 ? n : recs.size();
+        std::vector<char> nextKeys;
+        std::vector<uint32_t> nextRecs, nextChildren;
         const size_t nodes = levelSizes[lv];
         const bool top = lv + 1 == levelSizes.size();
         size_t start = 0;
         for (size_t j = 0; j < nodes; ++j, ++pageNo) {
-            // Spread the entries evenly over the level's pages.
-            const size_t end = ups.size() * (j + 1) / nodes;
+            const size_t end = count * (j + 1) / nodes;
             tmp.attr = top ? 1 : 0;
             tmp.left = j ? out.at(pageNo - 1) : kCdxNoPage;
             tmp.right = j + 1 < nodes ? out.at(pageNo + 1) : kCdxNoPage;
             tmp.keys.resize((end - start) * L);
-            tmp.recnos.clear();
-            tmp.children.clear();
+            tmp.recnos.resize(end - start);
+            tmp.children.resize(end - start);
             for (size_t i = start; i < end; ++i) {
-                std::memcpy(tmp.keys.data() + (i - start) * L, ups[i].key, L);
-                tmp.recnos.push_back(ups[i].rec);
-                tmp.children.push_back(ups[i].child);
+                char* k = tmp.keys.data() + (i - start) * L;
+                if (lv == 1) {
+                    get(i, k, tmp.recnos[i - start], tmp.children[i - start]);
+                } else {
+                    std::memcpy(k, keys.data() + i * L, L);
+                    tmp.recnos[i - start] = recs[i];
+                    tmp.children[i - start] = children[i];
+                }
             }
             cdx_encode_interior(tmp, keyLength, out.next());
-            nextUps.push_back({ups[end - 1].key, ups[end - 1].rec, out.at(pageNo)});
+            nextKeys.insert(nextKeys.end(), tmp.keys.end() - std::ptrdiff_t(L), tmp.keys.end());
+            nextRecs.push_back(tmp.recnos.back());
+            nextChildren.push_back(out.at(pageNo));
             if (top) root = out.at(pageNo);
             start = end;
         }
-        ups.swap(nextUps);
+        keys.swap(nextKeys);
+        recs.swap(nextRecs);
+        children.swap(nextChildren);
     }
     out.flush();
     return {pageNo, root};
@@ -2410,7 +2417,12 @@ CdxFile::Encoded CdxFile::encodePages(const CdxTagDef& def, uint64_t base,
         sizer.tryAdd(leafKeys.data(), recno);
     }
     emitLeaf(leafPtrs.size(), true);
-    const auto [pages, root] = write_interiors(out, def.keyLength, leafCount, upKeys, upRecs, upChildren);
+    const auto [pages, root] =
+        write_interiors(out, def.keyLength, leafCount, upRecs.size(), [&](size_t i, char* k, uint32_t& rec, uint32_t& child) {
+            std::memcpy(k, upKeys.data() + i * L, L);
+            rec = upRecs[i];
+            child = upChildren[i];
+        });
     return {pages, root, static_cast<int64_t>(m)};
 }
 
@@ -2483,15 +2495,13 @@ public:
     // The last leaf written, then the levels above. Answers pages, root, entries.
     std::tuple<uint64_t, uint32_t, int64_t> finish() {
         emit(true);
-        std::vector<char> upKeys(ups_.size() * 8);
-        std::vector<uint32_t> upRecs(ups_.size()), upChildren(ups_.size());
-        for (size_t i = 0; i < ups_.size(); ++i) {
-            const uint64_t be = __builtin_bswap64(ups_[i].word);
-            std::memcpy(upKeys.data() + i * 8, &be, 8);
-            upRecs[i] = ups_[i].rec;
-            upChildren[i] = ups_[i].child;
-        }
-        const auto [pages, root] = write_interiors(out_, 8, leaves_, upKeys, upRecs, upChildren);
+        const auto [pages, root] =
+            write_interiors(out_, 8, leaves_, ups_.size(), [&](size_t i, char* k, uint32_t& rec, uint32_t& child) {
+                const uint64_t be = __builtin_bswap64(ups_[i].word);
+                std::memcpy(k, &be, 8);
+                rec = ups_[i].rec;
+                child = ups_[i].child;
+            });
         return {pages, root, count_};
     }
 

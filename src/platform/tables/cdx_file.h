@@ -332,6 +332,7 @@ struct CdxWordRun {
 };
 using CdxWordRuns = std::vector<CdxWordRun, CdxUnsetAlloc<CdxWordRun>>;
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "word keys are read and written little endian");
 inline uint64_t cdx_key_word(const char* key8) {
     uint64_t v;
     std::memcpy(&v, key8, 8);

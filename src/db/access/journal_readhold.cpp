@@ -565,6 +565,7 @@ JOURNALREADWAIT JOURNALREADENTER(JOURNALREADHOLD& hold, JOURNALREADKIND kind, co
     const auto began = Clock::now();
     const auto until = began + std::chrono::milliseconds(g_readWaitMs);
     int us = 500;
+    bool settledLate = false;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         if (!hold.TAKE(kind, folder, int(std::max<int64_t>(left, 0)), who)) {
@@ -585,7 +586,12 @@ JOURNALREADWAIT JOURNALREADENTER(JOURNALREADHOLD& hold, JOURNALREADKIND kind, co
         if (settled > 0) {
             out.stuck = false;
             out.why.clear();
-            if (Clock::now() < until) continue;
+            // Carried out, though its flushes may have outlasted the bound: one more
+            // try at once, so that work this reader finished itself never keeps it out.
+            if (Clock::now() < until || !settledLate) {
+                settledLate = Clock::now() >= until;
+                continue;
+            }
             break;
         }
         if (settled < 0) {

@@ -236,6 +236,31 @@ TEST_F(JournalReadHoldTest, AReaderKeptOutSaysWhoAndHowLong) {
     EXPECT_TRUE(JOURNALREADENTER(hold, JOURNALREADKIND::ANY, folder(), 1).entered);
 }
 
+// Work another workstation left complete is carried out by the reader itself; when
+// carrying it out (its flushes on a loaded disk) takes longer than the bound, the reader
+// still comes in at once afterwards instead of asking whether to wait for nobody.
+TEST_F(JournalReadHoldTest, AReaderThatFinishedLeftWorkPastTheBoundComesIn) {
+    JOURNALUNFINISHED& hook = JOURNALUNFINISHEDHOOK();
+    const JOURNALUNFINISHED keep = hook;
+    bool left = true;
+    int settles = 0;
+    hook.pending = [&](JOURNALREADKIND, const std::string&) { return left; };
+    hook.settle = [&](const std::string&, std::string&) {
+        ++settles;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        left = false;
+        return 1;
+    };
+    const int bound = JOURNALREADWAITSET(50);
+    JOURNALREADHOLD hold;
+    const JOURNALREADWAIT met = JOURNALREADENTER(hold, JOURNALREADKIND::ORDERED, folder(), 1);
+    JOURNALREADWAITSET(bound);
+    hook = keep;
+    EXPECT_TRUE(met.entered) << "kept out after " << met.waitedMs << " ms, writer \"" << met.writer << "\"";
+    EXPECT_TRUE(hold.held());
+    EXPECT_EQ(settles, 1);
+}
+
 // The seconds a wait is said in: to the nearest, and never "0" after a wait.
 TEST(JournalWaitSeconds, NearestSecondAtLeastOneAfterAnyWait) {
     for (const auto& [ms, said] : {std::pair<int64_t, const char*>{0, "0"}, {1, "1"}, {300, "1"}, {1499, "1"},

@@ -458,12 +458,10 @@ JOURNALSAVERESULT show_or_store(SaveWork& w, ApplyHolds& holds, bool held, std::
                                                : pick("Koreksi jurnal sudah tersimpan, tetapi belum tampil: ",
                                                       "The journal's correction is stored but does not show yet: ");
     if (readers.busy) {
-        const std::string who = readers_named(readers.who), secs = JOURNALWAITSECONDS(readers.waitedMs);
+        const std::string secs = JOURNALWAITSECONDS(readers.waitedMs);
         BOXWARNING(w.owner, pick("Jurnal Tersimpan", "Journal Stored"),
-                   stored + pick("workstation lain sedang membaca jurnal", "another workstation is reading the journals") +
-                       who + pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik).\r\n", " seconds).\r\n") +
-                       pick("Jurnal ini akan tampil begitu pembacaan itu selesai. Jangan simpan jurnal ini lagi.",
-                            "This journal will show as soon as that reading has finished. Do not save it again."));
+                   stored + kept_out_by_text(readers) + pick(" (sudah ditunggu ", " (waited ") + secs +
+                       pick(" detik).\r\n", " seconds).\r\n") + shows_once_done_text(readers));
     } else {
         BOXWARNING(w.owner, pick("Jurnal Tersimpan", "Journal Stored"),
                    stored + why + "\r\n" +

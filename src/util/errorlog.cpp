@@ -30,6 +30,7 @@
 #include "util/files.h"
 #include "util/folders.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/system.h"
@@ -490,7 +491,8 @@ struct ActionKept {
 
 bool DELIVERGUARDED(QObject* receiver, QEvent* event, const std::function<bool()>& deliver) {
     std::optional<ActionKept> kept;
-    if (kvgui::is_action_event(event)) {
+    const bool action = kvgui::is_action_event(event);
+    if (action) {
         try {
             kept.emplace(ActionKept{kvgui::ActionState::take(receiver), AreaPositions::take(WorkAreas::global())});
         } catch (...) {
@@ -498,6 +500,9 @@ bool DELIVERGUARDED(QObject* receiver, QEvent* event, const std::function<bool()
         }
     }
     try {
+        // A lookup the tables refuse for another workstation's hold comes up to here
+        // instead of answering "not found" inside the action.
+        HOLDREFUSALSCOPE answered(action);
         return deliver();
     } catch (const ProgramEnd&) {
         throw;

@@ -34,6 +34,10 @@ namespace pf = datafolder::presence_file;
 using Clock = std::chrono::steady_clock;
 
 std::atomic<int> g_beatMs{kBeatMs};
+// How long an arrival waits for the lock of its own new presence file, which a look of
+// another workstation (a shared lock held for one read) may hold for a moment.
+constexpr int kOwnLockMs = 2000;
+std::atomic<void (*)(const std::string&)> g_madeHook{nullptr};
 std::atomic<int> g_windowMs{kWindowMs};
 std::atomic<bool> g_thread{false};
 std::atomic<bool> g_lost{false};  // the right to write lost (read by the tables' gate without a lock)
@@ -294,6 +298,8 @@ void set_timing(int beatMs, int windowMs) {
 
 void set_beat_thread(bool on) { g_thread = on; }
 
+void set_made_hook(void (*hook)(const std::string& path)) { g_madeHook = hook; }
+
 void beat_now() {
     State& s = st();
     std::lock_guard<std::mutex> g(s.guard);
@@ -315,7 +321,10 @@ Entry enter(const std::string& nativeDataFolder, const std::string& mount) {
         e.error = errno;
         return e;
     }
-    const lockwait::Wait w = lockwait::take(fd, true, pf::LOCK_BYTE, 1, 0);
+    if (auto hook = g_madeHook.load()) hook(path);
+    // Another workstation looking at every presence at this moment may hold a shared
+    // lock on the new file for the length of its look: wait a moment for it to go.
+    const lockwait::Wait w = lockwait::take(fd, true, pf::LOCK_BYTE, 1, kOwnLockMs);
     if (!w.taken() || !write_at(fd, 0, record('A', 0, nonce, mount))) {
         e.error = w.taken() ? errno : (w.error ? w.error : EAGAIN);
         ::close(fd);

@@ -81,5 +81,8 @@ void set_beat_thread(bool on);
 void set_timing(int beatMs, int windowMs);
 // Tests: a sign of life renewed by hand (when no thread runs).
 void beat_now();
+// Tests: called with the path of this workstation's new presence file once it is made,
+// before its lock is taken (nullptr: nothing).
+void set_made_hook(void (*hook)(const std::string& path));
 
 }  // namespace presence

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <set>
 #include <string>
 #include <thread>
@@ -356,6 +357,37 @@ TEST_F(LocalPresence, ALiveWorkstationWhoseLockDoesNotReachRefusesAnArrivalAndSt
     const std::string elsewhere = temp_folder("kvelsewhere");
     EXPECT_NO_THROW(DbfTable::create(elsewhere + "/T.DBF", {{"N", 'N', 2, 0}}));
     fs::remove_all(elsewhere);
+}
+
+// Another workstation looks at every presence file while this one arrives: its look
+// holds a shared lock on the new file for a moment, between this workstation making the
+// file and taking its own lock. The arrival waits that moment out and goes in; before,
+// it failed with "Resource temporarily unavailable" whenever a look came in between.
+std::thread g_looker;
+void look_at_new_presence(const std::string& path) {
+    std::atomic<bool> holding{false};
+    g_looker = std::thread([path, &holding] {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        struct flock fl{};
+        fl.l_type = F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = datafolder::presence_file::LOCK_BYTE;
+        fl.l_len = 1;
+        const bool held = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+        holding = true;
+        if (held) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        if (fd >= 0) ::close(fd);
+    });
+    while (!holding) std::this_thread::yield();
+}
+
+TEST_F(LocalPresence, AnArrivalWhoseNewPresenceAnotherLooksAtGoesIn) {
+    presence::set_made_hook(&look_at_new_presence);
+    const presence::Entry e = presence::enter(folder_, "ext4");
+    presence::set_made_hook(nullptr);
+    if (g_looker.joinable()) g_looker.join();
+    EXPECT_EQ(e.outcome, presence::Outcome::In) << "errno " << e.error;
+    EXPECT_TRUE(presence::writable());
 }
 
 }  // namespace

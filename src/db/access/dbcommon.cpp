@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/tables/fieldcodec.h"
+#include "util/hold_refusal.h"
 #include "util/system.h"
 
 std::string TIME24() {
@@ -78,6 +79,7 @@ FreshRecord::FreshRecord(WorkArea& area, uint32_t recno) : table_(area.table()) 
         area.table().readRecord(recno, reinterpret_cast<uint8_t*>(buf_.data()));
         ok_ = true;
     } catch (const std::exception&) {
+        PASSHOLDREFUSAL();
         ok_ = false;
     }
 }

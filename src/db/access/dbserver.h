@@ -13,6 +13,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/object.h"
 #include "platform/tables/workarea.h"
+#include "util/hold_refusal.h"
 #include "util/system.h"
 
 class DBSERVER : public OBJECT {
@@ -80,7 +81,8 @@ private:
         std::string indonesian;
     };
     // Runs a record method: its answer, or FALSE with the reason kept when the table
-    // engine throws. The end of the program passes through.
+    // engine throws. The end of the program passes through, and so does another
+    // workstation's hold inside a window action (util/hold_refusal.h).
     template <class F>
     bool guarded(F&& method) {
         last_error_ = {};
@@ -89,6 +91,7 @@ private:
         } catch (const ProgramEnd&) {
             throw;
         } catch (const std::exception& e) {
+            PASSHOLDREFUSAL();
             note_failure(e);
             return false;
         }

@@ -11,6 +11,7 @@
 #include "util/callstack.h"
 #include "util/errorlog.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/system.h"
 
@@ -18,7 +19,8 @@ namespace {
 
 constexpr int kGotoAttempts = 10;
 
-// Runs a move; an engine failure shows the box and gives FALSE.
+// Runs a move; an engine failure shows the box and gives FALSE. Another workstation's
+// hold passes up to the action's guard (util/hold_refusal.h).
 template <typename F>
 bool move(const std::string& failText, bool fullStack, F&& f) {
     WorkArea* a = CURRENTAREA();
@@ -27,11 +29,13 @@ bool move(const std::string& failText, bool fullStack, F&& f) {
             f(*a);
             return true;
         } catch (const CdxRefused&) {
+            PASSHOLDREFUSAL();
             // The order's index was left half-written and could not be built again:
             // the user is told that, not that a move failed.
             SHOWREFUSEDWRITE(std::current_exception());
             return false;
         } catch (const std::exception&) {
+            PASSHOLDREFUSAL();
         }
     }
     BOXERROR(nullptr, failText + VOALIAS() + (fullStack ? CALLSTACK(2) : CALLSTACKEX(2)));
@@ -98,6 +102,7 @@ bool VOGOTO(uint32_t recno, bool retry) {
             a->skip(0);
             if (!a->eof() && a->recno() == recno) return true;
         } catch (const std::exception&) {
+            PASSHOLDREFUSAL();
         }
     }
     for (int attempt = 1;; ++attempt) {
@@ -106,11 +111,13 @@ bool VOGOTO(uint32_t recno, bool retry) {
                 a->goTo(recno);
                 if (!a->eof() && a->recno() == recno) return true;
             } catch (const CdxRefused&) {
+                PASSHOLDREFUSAL();
                 // A change the table's half-written index refuses is still pending:
                 // trying again changes nothing.
                 SHOWREFUSEDWRITE(std::current_exception());
                 return false;
             } catch (const std::exception&) {
+                PASSHOLDREFUSAL();
             }
         }
         const std::string text =
@@ -133,6 +140,7 @@ bool VOSEEKFAILED() {
         a->goBottom();
         a->skip(1);
     } catch (const std::exception&) {
+        PASSHOLDREFUSAL();
         a->goTo(0);
     }
     if (!a->eof()) a->goTo(0);
@@ -153,12 +161,14 @@ bool VOSEEKEX(const FieldValue& key, bool soft, bool restore, bool last) {
     try {
         found = a->seek(key, soft, last);
     } catch (const CdxRefused&) {
+        PASSHOLDREFUSAL();
         // The order's index was left half-written and could not be built again: a
         // seek through it is refused and said so, never answered "not found" without
         // a word.
         SHOWREFUSEDWRITE(std::current_exception());
         found = false;
     } catch (const DbfError&) {
+        PASSHOLDREFUSAL();
         // no order to seek in: the order functions report that; here it is not found
         found = false;
     }

@@ -751,8 +751,17 @@ DBREPAIRRESULT DBREPAIRFOLDER(const std::string& folderNative, const std::string
     if (keep.empty()) return res;
     if (now == 0) now = std::time(nullptr);
     ownfile::make_folders(backupFolderNative);
-    const std::string zip = backupFolderNative + "/" + DBREPAIRZIPNAME(now);
-    const kvzip::Result z = kvzip::compress_new(zip, keep, kvzip::Access::OwnerOnly);
+    // A second repair within the same second (or a copy already there by that name) gets
+    // the next free name: an earlier copy is never written over.
+    const std::string base = DBREPAIRZIPNAME(now);
+    std::string zip;
+    kvzip::Result z;
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        zip = backupFolderNative + "/" +
+              (attempt == 1 ? base : base.substr(0, base.size() - 4) + "-" + std::to_string(attempt) + ".zip");
+        z = kvzip::compress_new(zip, keep, kvzip::Access::OwnerOnly);
+        if (z.ok || z.error != "archive exists") break;
+    }
     if (!z.ok) {
         // A file of the table that is no plain file is named itself, not the copy.
         const bool notPlain = z.error == "not a plain file" && !z.entry.empty();

@@ -7,6 +7,7 @@
 #include "db/access/dbcommon.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/cdx_index.h"
+#include "util/hold_refusal.h"
 
 namespace {
 
@@ -431,6 +432,7 @@ bool _BDBSERVER::APPEND() {
     try {
         a.append();
     } catch (const std::exception&) {
+        PASSHOLDREFUSAL();
         return false;
     }
     dbaccess::put_if(a, "DBF_VLD", std::string(DBF_VLD_MARK));

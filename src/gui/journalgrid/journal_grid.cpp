@@ -13,6 +13,7 @@
 #include "platform/grid/bbrowser_p.h"
 #include "platform/runtime/text_case.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 
 using S = journal::JournalLineServer;
 
@@ -107,7 +108,9 @@ JournalGridSettings JournalGridSettings::from_data_set() {
         s.baseCode = rt::alltrim(RETURN_MUDASAR());
         for (const auto& [text, id] : LIST_MAUANG(true)) s.currencies.emplace_back(text, rt::Decimal(id));
     } catch (const std::exception&) {
-        // No currency table open: one currency.
+        // No currency table open: one currency (another workstation's hold passes up
+        // to the action's guard).
+        PASSHOLDREFUSAL();
     }
     {
         ALIASSELECT centres("G_PCOCTR");

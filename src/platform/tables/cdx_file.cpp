@@ -2085,16 +2085,24 @@ CdxTagPages::~CdxTagPages() {
 }
 
 std::unique_ptr<CdxTagPages> CdxFile::makePages(const CdxTagDef& def, CdxKeySorter& keys) {
+    return makePagesWith(def, keys.folder_, [&](const std::string& dir, const PageSink& sink) {
+        return encodeSorted(def, keys, 0, dir, sink);
+    });
+}
+
+std::unique_ptr<CdxTagPages> CdxFile::makePagesWith(
+    const CdxTagDef& def, const std::string& folder,
+    const std::function<Encoded(const std::string& dir, const PageSink& sink)>& encode) {
     validate_def(def, "(work file)");
     auto out = std::unique_ptr<CdxTagPages>(new CdxTagPages);
     out->def_ = def;
-    const std::string dir = keys.folder_.empty() ? std::string(".") : keys.folder_;
+    const std::string dir = folder.empty() ? std::string(".") : folder;
     out->fd_ = ownfile::open_unnamed(dir, ".kvpages-");
     if (out->fd_ < 0)
         throw CdxError("cannot create a work file for index pages in " + dir + ": " + std::strerror(errno));
     uint64_t at = 0;
     const int fd = out->fd_;
-    const Encoded e = encodeSorted(def, keys, 0, dir, [&](const unsigned char* pages, size_t n) {
+    const Encoded e = encode(dir, [&](const unsigned char* pages, size_t n) {
         requireRoom(dir, at + n * kCdxPageSize);
         if (!tableio::pwriteAll(fd, pages, n * kCdxPageSize, off_t(at)))
             throw CdxError("cannot write the index pages' work file in " + dir + ": " + std::strerror(errno));
@@ -2176,6 +2184,87 @@ CdxTag* CdxFile::writeSorted(CdxTag* t, const CdxTagDef& def,
     return finishBuild(t, base, encodePages(def, base, next, fileSink(base)));
 }
 
+namespace {
+
+// A tag's pages as they are made: chunks of pages through one reused buffer, handed to
+// the sink in page order; pages numbered from the tag's first at `base`.
+class PageChunks {
+public:
+    using Sink = std::function<void(const unsigned char* pages, size_t count)>;
+    PageChunks(uint64_t base, const Sink& sink) : base_(base), sink_(sink), chunk_(kChunkPages * kCdxPageSize) {}
+    unsigned char* next() {
+        if (used_ == kChunkPages) flush();
+        return chunk_.data() + (used_++) * kCdxPageSize;
+    }
+    void flush() {
+        if (!used_) return;
+        sink_(chunk_.data(), used_);
+        used_ = 0;
+    }
+    uint32_t at(uint64_t pageNo) const { return static_cast<uint32_t>(base_ + pageNo * kCdxPageSize); }
+    uint64_t base() const { return base_; }
+
+private:
+    static constexpr size_t kChunkPages = 256;
+    uint64_t base_;
+    const Sink& sink_;
+    std::vector<unsigned char> chunk_;
+    size_t used_ = 0;
+};
+
+// The interior levels above a tag's leaves (the last entry of each leaf given, in
+// order), each level's entries spread evenly over its pages. Answers the page count
+// (leaves included) and the root.
+std::pair<uint64_t, uint32_t> write_interiors(PageChunks& out, int keyLength, uint64_t leafCount,
+                                              const std::vector<char>& upKeys, const std::vector<uint32_t>& upRecs,
+                                              const std::vector<uint32_t>& upChildren) {
+    const size_t L = static_cast<size_t>(keyLength);
+    struct Up {
+        const char* key;
+        uint32_t rec;
+        uint32_t child;
+    };
+    std::vector<Up> ups;
+    ups.reserve(upRecs.size());
+    for (size_t i = 0; i < upRecs.size(); ++i) ups.push_back({upKeys.data() + i * L, upRecs[i], upChildren[i]});
+    const size_t cap = static_cast<size_t>(cdx_interior_capacity(keyLength));
+    std::vector<size_t> levelSizes{static_cast<size_t>(leafCount)};
+    while (levelSizes.back() > 1) levelSizes.push_back((levelSizes.back() + cap - 1) / cap);
+    uint64_t pageNo = leafCount;
+    uint32_t root = static_cast<uint32_t>(out.base());
+    CdxNode tmp;
+    for (size_t lv = 1; lv < levelSizes.size(); ++lv) {
+        std::vector<Up> nextUps;
+        const size_t nodes = levelSizes[lv];
+        const bool top = lv + 1 == levelSizes.size();
+        size_t start = 0;
+        for (size_t j = 0; j < nodes; ++j, ++pageNo) {
+            // Spread the entries evenly over the level's pages.
+            const size_t end = ups.size() * (j + 1) / nodes;
+            tmp.attr = top ? 1 : 0;
+            tmp.left = j ? out.at(pageNo - 1) : kCdxNoPage;
+            tmp.right = j + 1 < nodes ? out.at(pageNo + 1) : kCdxNoPage;
+            tmp.keys.resize((end - start) * L);
+            tmp.recnos.clear();
+            tmp.children.clear();
+            for (size_t i = start; i < end; ++i) {
+                std::memcpy(tmp.keys.data() + (i - start) * L, ups[i].key, L);
+                tmp.recnos.push_back(ups[i].rec);
+                tmp.children.push_back(ups[i].child);
+            }
+            cdx_encode_interior(tmp, keyLength, out.next());
+            nextUps.push_back({ups[end - 1].key, ups[end - 1].rec, out.at(pageNo)});
+            if (top) root = out.at(pageNo);
+            start = end;
+        }
+        ups.swap(nextUps);
+    }
+    out.flush();
+    return {pageNo, root};
+}
+
+}  // namespace
+
 CdxFile::Encoded CdxFile::encodePages(const CdxTagDef& def, uint64_t base,
                                       const std::function<bool(const char*& key, uint32_t& recno)>& next,
                                       const PageSink& sink) {
@@ -2183,21 +2272,7 @@ CdxFile::Encoded CdxFile::encodePages(const CdxTagDef& def, uint64_t base,
     const unsigned char fill = cdx_fill_byte(def.keyType);
     // Pages go out in chunks through one reused buffer, in page order: the leaves
     // one after the other as they fill, then each interior level.
-    constexpr size_t kChunkPages = 256;
-    std::vector<unsigned char> chunk(kChunkPages * kCdxPageSize);
-    uint64_t chunkFirst = 0;  // page number of chunk[0]
-    size_t chunkUsed = 0;
-    auto flushChunk = [&] {
-        if (!chunkUsed) return;
-        sink(chunk.data(), chunkUsed);
-        chunkFirst += chunkUsed;
-        chunkUsed = 0;
-    };
-    auto pageBuf = [&]() -> unsigned char* {
-        if (chunkUsed == kChunkPages) flushChunk();
-        return chunk.data() + (chunkUsed++) * kCdxPageSize;
-    };
-    auto pageAt = [&](uint64_t pageNo) { return static_cast<uint32_t>(base + pageNo * kCdxPageSize); };
+    PageChunks out(base, sink);
 
     // The leaf being filled: as many entries as fit (a page cannot hold more than
     // its bytes), each leaf written when the next entry no longer fits it.
@@ -2214,13 +2289,13 @@ CdxFile::Encoded CdxFile::encodePages(const CdxTagDef& def, uint64_t base,
     auto emitLeaf = [&](size_t count, bool last) {
         const uint64_t pageNo = leafCount;
         const bool single = last && leafCount == 0;
-        cdx_encode_leaf_entries(single ? 3 : 2, pageNo ? pageAt(pageNo - 1) : kCdxNoPage,
-                                last ? kCdxNoPage : pageAt(pageNo + 1), leafPtrs.data(), leafRecs.data(), count,
-                                def.keyLength, fill, pageBuf());
+        cdx_encode_leaf_entries(single ? 3 : 2, pageNo ? out.at(pageNo - 1) : kCdxNoPage,
+                                last ? kCdxNoPage : out.at(pageNo + 1), leafPtrs.data(), leafRecs.data(), count,
+                                def.keyLength, fill, out.next());
         if (count) {
             upKeys.insert(upKeys.end(), leafPtrs[count - 1], leafPtrs[count - 1] + L);
             upRecs.push_back(leafRecs[count - 1]);
-            upChildren.push_back(pageAt(pageNo));
+            upChildren.push_back(out.at(pageNo));
         }
         ++leafCount;
     };
@@ -2256,50 +2331,338 @@ CdxFile::Encoded CdxFile::encodePages(const CdxTagDef& def, uint64_t base,
         sizer.tryAdd(leafKeys.data(), recno);
     }
     emitLeaf(leafPtrs.size(), true);
+    const auto [pages, root] = write_interiors(out, def.keyLength, leafCount, upKeys, upRecs, upChildren);
+    return {pages, root, static_cast<int64_t>(m)};
+}
 
-    // Interior levels above them.
-    struct Up {
-        const char* key;
-        uint32_t rec;
-        uint32_t child;
-    };
-    std::vector<Up> ups;
-    ups.reserve(upRecs.size());
-    for (size_t i = 0; i < upRecs.size(); ++i) ups.push_back({upKeys.data() + i * L, upRecs[i], upChildren[i]});
-    const size_t cap = static_cast<size_t>(cdx_interior_capacity(def.keyLength));
-    std::vector<size_t> levelSizes{static_cast<size_t>(leafCount)};
-    while (levelSizes.back() > 1) levelSizes.push_back((levelSizes.back() + cap - 1) / cap);
-    uint64_t pageNo = leafCount;
-    uint32_t root = static_cast<uint32_t>(base);
-    CdxNode tmp;
-    for (size_t lv = 1; lv < levelSizes.size(); ++lv) {
-        std::vector<Up> nextUps;
-        const size_t nodes = levelSizes[lv];
-        const bool top = lv + 1 == levelSizes.size();
-        size_t start = 0;
-        for (size_t j = 0; j < nodes; ++j, ++pageNo) {
-            // Spread the entries evenly over the level's pages.
-            const size_t end = ups.size() * (j + 1) / nodes;
-            tmp.attr = top ? 1 : 0;
-            tmp.left = j ? pageAt(pageNo - 1) : kCdxNoPage;
-            tmp.right = j + 1 < nodes ? pageAt(pageNo + 1) : kCdxNoPage;
-            tmp.keys.resize((end - start) * L);
-            tmp.recnos.clear();
-            tmp.children.clear();
-            for (size_t i = start; i < end; ++i) {
-                std::memcpy(tmp.keys.data() + (i - start) * L, ups[i].key, L);
-                tmp.recnos.push_back(ups[i].rec);
-                tmp.children.push_back(ups[i].child);
-            }
-            cdx_encode_interior(tmp, def.keyLength, pageBuf());
-            nextUps.push_back({ups[end - 1].key, ups[end - 1].rec, pageAt(pageNo)});
-            if (top) root = pageAt(pageNo);
-            start = end;
+// ------------------------------------------------------------ word keys
+
+namespace {
+
+// The leaves of a tag of eight-byte binary keys (numeric, date: blank is the zero
+// byte) from its entries in order, as encodePages packs and encodes them, with the
+// counts of duplicated and trailing bytes of each entry told once, from the words.
+class WordLeaves {
+public:
+    WordLeaves(PageChunks& out, bool unique) : out_(out), unique_(unique) {}
+
+    // The entries `first` .. first+count-1 of one key.
+    void add(uint64_t word, uint32_t first, uint32_t count) {
+        if (first == 0) throw std::invalid_argument("record number 0");
+        uint32_t r = first;
+        const uint32_t end = first + count;
+        if (hasPrev_ && (word < prevWord_ || (word == prevWord_ && r < prevRec_)))
+            throw std::logic_error("index keys handed over out of order");
+        if (hasPrev_ && word == prevWord_ && (unique_ || prevRec_ == r)) {
+            if (unique_) return;  // a unique tag keeps the key's first entry only
+            ++r;                  // a repeated entry
         }
-        ups.swap(nextUps);
+        if (r == end) return;
+        const int trail = word ? __builtin_ctzll(word) >> 3 : 8;
+        for (; r != end; ++r) {
+            // Against the entry before it on this leaf (none: nothing duplicated).
+            int dup = 0;
+            if (n_) {
+                const uint64_t x = word ^ leafWords_[n_ - 1];
+                dup = std::min(x ? __builtin_clzll(x) >> 3 : 8, 8 - trail);
+            }
+            const int len = 8 - trail - dup;
+            if (r > room_ || !bytes_) {
+                const CdxLeafBits b = cdx_leaf_bits(8, std::max(maxRec_, r));
+                if (n_ == 0 || (n_ + 1) * size_t(b.bytes) + tails_ + size_t(len) <= kRoom) {
+                    bytes_ = size_t(b.bytes);
+                    room_ = b.recBits >= 32 ? 0xFFFFFFFFull : ((uint64_t(1) << b.recBits) - 1);
+                } else {
+                    startLeaf();
+                    --r;
+                    continue;
+                }
+            } else if (n_ && (n_ + 1) * bytes_ + tails_ + size_t(len) > kRoom) {
+                startLeaf();
+                --r;
+                continue;
+            }
+            leafWords_[n_] = word;
+            leafRecs_[n_] = r;
+            leafDup_[n_] = uint8_t(dup);
+            leafTrail_[n_] = uint8_t(trail);
+            ++n_;
+            tails_ += size_t(len);
+            maxRec_ = std::max(maxRec_, r);
+            ++count_;
+            if (unique_) {
+                ++r;
+                break;
+            }
+        }
+        hasPrev_ = true;
+        prevWord_ = word;
+        prevRec_ = r - 1;
     }
-    flushChunk();
-    return {pageNo, root, static_cast<int64_t>(m)};
+
+    // The last leaf written, then the levels above. Answers pages, root, entries.
+    std::tuple<uint64_t, uint32_t, int64_t> finish() {
+        emit(true);
+        std::vector<char> upKeys(ups_.size() * 8);
+        std::vector<uint32_t> upRecs(ups_.size()), upChildren(ups_.size());
+        for (size_t i = 0; i < ups_.size(); ++i) {
+            const uint64_t be = __builtin_bswap64(ups_[i].word);
+            std::memcpy(upKeys.data() + i * 8, &be, 8);
+            upRecs[i] = ups_[i].rec;
+            upChildren[i] = ups_[i].child;
+        }
+        const auto [pages, root] = write_interiors(out_, 8, leaves_, upKeys, upRecs, upChildren);
+        return {pages, root, count_};
+    }
+
+private:
+    static constexpr size_t kRoom = kCdxPageSize - kCdxLeafHeader;
+    static constexpr size_t kMax = kCdxPageSize;  // entries a leaf may take at most (never reached: 2 bytes each)
+
+    void startLeaf() {
+        emit(false);
+        n_ = 0;
+        tails_ = 0;
+        maxRec_ = 0;
+        bytes_ = 0;
+        room_ = 0;
+    }
+
+    void emit(bool last) {
+        unsigned char* page = out_.next();
+        std::memset(page, 0, kCdxPageSize);
+        const uint64_t pageNo = leaves_;
+        const bool single = last && leaves_ == 0;
+        const CdxLeafBits b = cdx_leaf_bits(8, maxRec_);
+        cdx_put_le16(page, single ? 3 : 2);
+        cdx_put_le16(page + 2, static_cast<uint16_t>(n_));
+        cdx_put_le32(page + 4, pageNo ? out_.at(pageNo - 1) : kCdxNoPage);
+        cdx_put_le32(page + 8, last ? kCdxNoPage : out_.at(pageNo + 1));
+        cdx_put_le32(page + 14, b.recBits >= 32 ? 0xFFFFFFFFu : ((1u << b.recBits) - 1));
+        page[18] = static_cast<unsigned char>((1u << b.dupBits) - 1);
+        page[19] = static_cast<unsigned char>((1u << b.trailBits) - 1);
+        page[20] = static_cast<unsigned char>(b.recBits);
+        page[21] = static_cast<unsigned char>(b.dupBits);
+        page[22] = static_cast<unsigned char>(b.trailBits);
+        page[23] = static_cast<unsigned char>(b.bytes);
+        size_t entry = kCdxLeafHeader;
+        size_t tail = kCdxPageSize;
+        const int dupShift = b.recBits, trailShift = b.recBits + b.dupBits;
+        for (size_t i = 0; i < n_; ++i) {
+            const size_t dup = leafDup_[i], trail = leafTrail_[i];
+            const size_t len = 8 - trail - dup;
+            if (tail < entry + static_cast<size_t>(b.bytes) + len) throw std::logic_error("index leaf overflow");
+            const uint64_t be = __builtin_bswap64(leafWords_[i]);
+            tail -= len;
+            std::memcpy(page + tail, reinterpret_cast<const unsigned char*>(&be) + dup, len);
+            const uint64_t v = uint64_t(leafRecs_[i]) | (uint64_t(dup) << dupShift) | (uint64_t(trail) << trailShift);
+            for (int j = 0; j < b.bytes; ++j) page[entry + size_t(j)] = static_cast<unsigned char>(v >> (8 * j));
+            entry += static_cast<size_t>(b.bytes);
+        }
+        cdx_put_le16(page + 12, static_cast<uint16_t>(tail - entry));
+        if (n_) ups_.push_back({leafWords_[n_ - 1], leafRecs_[n_ - 1], out_.at(pageNo)});
+        ++leaves_;
+    }
+
+    PageChunks& out_;
+    const bool unique_;
+    uint64_t leafWords_[kMax];
+    uint32_t leafRecs_[kMax];
+    uint8_t leafDup_[kMax], leafTrail_[kMax];
+    size_t n_ = 0, tails_ = 0, bytes_ = 0;
+    uint64_t room_ = 0;
+    uint32_t maxRec_ = 0;
+    bool hasPrev_ = false;
+    uint64_t prevWord_ = 0;
+    uint32_t prevRec_ = 0;
+    int64_t count_ = 0;
+    uint64_t leaves_ = 0;
+    struct Up {
+        uint64_t word;
+        uint32_t rec, child;
+    };
+    std::vector<Up> ups_;
+};
+
+// Sorts e[0..n) on their words, keeping the order of equal ones (least significant
+// byte first, a byte all of them share skipped); `tmp` has room for n.
+void radix_word_runs(CdxWordRun* e, CdxWordRun* tmp, size_t n) {
+    size_t count[8][256];
+    std::memset(count, 0, sizeof count);
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t w = e[i].word;
+        for (int b = 0; b < 8; ++b) ++count[b][(w >> (8 * b)) & 0xFF];
+    }
+    CdxWordRun* src = e;
+    CdxWordRun* dst = tmp;
+    for (int b = 0; b < 8; ++b) {
+        if (count[b][(e[0].word >> (8 * b)) & 0xFF] == n) continue;
+        size_t pos[256];
+        size_t sum = 0;
+        for (int v = 0; v < 256; ++v) {
+            pos[v] = sum;
+            sum += count[b][v];
+        }
+        for (size_t i = 0; i < n; ++i) dst[pos[(src[i].word >> (8 * b)) & 0xFF]++] = src[i];
+        std::swap(src, dst);
+    }
+    if (src != e) std::memcpy(static_cast<void*>(e), src, n * sizeof(CdxWordRun));
+}
+
+}  // namespace
+
+CdxWordSorter::~CdxWordSorter() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void CdxWordSorter::sort(CdxWordList& list, CdxWordRuns& scratch) {
+    CdxWordRuns& e = list.runs_;
+    const size_t n = e.size();
+    if (n < 2) return;
+    if (list.ascending_ && n >= 64) {
+        if (scratch.size() < n) scratch.resize(n);
+        radix_word_runs(e.data(), scratch.data(), n);
+    } else {
+        // Equal words lie on stretches of records apart: their first records tell them.
+        std::sort(e.begin(), e.end(), [](const CdxWordRun& a, const CdxWordRun& b) {
+            return a.word != b.word ? a.word < b.word : a.first < b.first;
+        });
+    }
+}
+
+void CdxWordSorter::spill(CdxWordList& list, CdxWordRuns& scratch) {
+    const size_t n = list.size();
+    if (n == 0) return;
+    sort(list, scratch);
+    uint64_t at;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (fd_ < 0) {
+            // A file without a name where the folder's file system allows it, so a
+            // process that dies leaves nothing behind; else a named one removed at once.
+            const std::string dir = folder_.empty() ? std::string(".") : folder_;
+            fd_ = ownfile::open_unnamed(dir, ".kvsort-");
+            if (fd_ < 0)
+                throw CdxError("cannot create a work file for sorting index keys in " + dir + ": " +
+                               std::strerror(errno));
+        }
+        // The run's place on the work file taken here; it is written outside the lock.
+        at = end_;
+        end_ += uint64_t(n) * sizeof(CdxWordRun);
+        runs_.push_back({at, n});
+    }
+    if (!tableio::pwriteAll(fd_, list.runs_.data(), n * sizeof(CdxWordRun), off_t(at)))
+        throw CdxError("cannot write the sort work file in " + folder_ + ": " + std::strerror(errno));
+    list.runs_.clear();
+    list.ascending_ = true;
+}
+
+void CdxWordSorter::keep(CdxWordList& list, CdxWordRuns& scratch) {
+    if (list.size() == 0) return;
+    sort(list, scratch);
+    CdxWordRuns taken;
+    taken.swap(list.runs_);
+    list.ascending_ = true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_.push_back(std::move(taken));
+}
+
+CdxFile::Encoded CdxFile::encodeWords(const CdxTagDef& def, CdxWordSorter& keys, uint64_t base,
+                                      const std::string& path, const PageSink& sink) {
+    if (def.keyLength != 8 || (def.keyType != CdxKeyType::Numeric && def.keyType != CdxKeyType::Date))
+        throw std::invalid_argument("word keys for a tag of another key");
+    PageChunks out(base, sink);
+    WordLeaves leaves(out, def.unique);
+    // The runs merged, those on the work file each read through a buffer of its own and
+    // those in memory in place: the smallest head (word, then first record) taken next.
+    const size_t onFile = keys.runs_.size();
+    const size_t bufEntries =
+        onFile ? std::max<size_t>(64, keys.mergeBytes_ / onFile / sizeof(CdxWordRun)) : 0;
+    struct Run {
+        const CdxWordRun* at = nullptr;
+        const CdxWordRun* end = nullptr;
+        uint64_t next = 0, left = 0;  // on the work file: offset of the next unread entry, entries unread
+        CdxWordRuns buf;
+    };
+    std::vector<Run> runs(onFile + keys.kept_.size());
+    auto fill = [&](Run& r) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(r.left, bufEntries));
+        if (n == 0) return false;
+        if (!tableio::preadAll(keys.fd_, r.buf.data(), n * sizeof(CdxWordRun), off_t(r.next)))
+            throw CdxError("cannot read the sort work file of index " + path + ": " + std::strerror(errno));
+        r.next += n * sizeof(CdxWordRun);
+        r.left -= n;
+        r.at = r.buf.data();
+        r.end = r.at + n;
+        return true;
+    };
+    std::vector<size_t> heap;
+    for (size_t r = 0; r < onFile; ++r) {
+        runs[r].next = keys.runs_[r].first;
+        runs[r].left = keys.runs_[r].second;
+        runs[r].buf.resize(std::min<uint64_t>(bufEntries, runs[r].left));
+        if (fill(runs[r])) heap.push_back(r);
+    }
+    for (size_t k = 0; k < keys.kept_.size(); ++k) {
+        Run& r = runs[onFile + k];
+        r.at = keys.kept_[k].data();
+        r.end = r.at + keys.kept_[k].size();
+        if (r.at != r.end) heap.push_back(onFile + k);
+    }
+    if (heap.size() == 1) {
+        Run& r = runs[heap[0]];
+        for (;;) {
+            for (; r.at != r.end; ++r.at) leaves.add(r.at->word, r.at->first, r.at->count);
+            if (r.buf.empty() || !fill(r)) break;
+        }
+    } else if (!heap.empty()) {
+        auto after = [&](size_t a, size_t b) {  // a's head comes after b's
+            const CdxWordRun& x = *runs[a].at;
+            const CdxWordRun& y = *runs[b].at;
+            return x.word != y.word ? x.word > y.word : x.first > y.first;
+        };
+        std::make_heap(heap.begin(), heap.end(), after);
+        auto siftTop = [&] {
+            const size_t n = heap.size();
+            size_t i = 0;
+            const size_t moving = heap[0];
+            for (;;) {
+                size_t c = 2 * i + 1;
+                if (c >= n) break;
+                if (c + 1 < n && after(heap[c], heap[c + 1])) ++c;
+                if (!after(moving, heap[c])) break;
+                heap[i] = heap[c];
+                i = c;
+            }
+            heap[i] = moving;
+        };
+        while (!heap.empty()) {
+            Run& r = runs[heap[0]];
+            const CdxWordRun e = *r.at;
+            leaves.add(e.word, e.first, e.count);
+            if (++r.at == r.end && (r.buf.empty() || !fill(r))) {
+                heap[0] = heap.back();
+                heap.pop_back();
+            }
+            if (!heap.empty()) siftTop();
+        }
+    }
+    const auto [pages, root, count] = leaves.finish();
+    keys.kept_.clear();
+    return {pages, root, count};
+}
+
+CdxTag* CdxFile::buildTag(const CdxTagDef& def, CdxWordSorter& keys) {
+    WriteScope ws(*this);
+    CdxTag* t = startBuild(def);
+    const uint64_t base = pagesBase();
+    return finishBuild(t, base, encodeWords(def, keys, base, path_, fileSink(base)));
+}
+
+std::unique_ptr<CdxTagPages> CdxFile::makePages(const CdxTagDef& def, CdxWordSorter& keys) {
+    return makePagesWith(def, keys.folder_, [&](const std::string& dir, const PageSink& sink) {
+        return encodeWords(def, keys, 0, dir, sink);
+    });
 }
 
 bool CdxFile::deleteTag(std::string_view name) {

@@ -43,6 +43,7 @@
 //         index was built for (DbfTable::generation()).
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <algorithm>
 #include <atomic>
@@ -321,6 +322,80 @@ private:
     size_t mergeBytes_ = size_t(8) << 20;
 };
 
+// Keys of eight bytes (numeric and date tags) as one number each: the key's bytes read
+// big-endian, so that numbers compare as the keys' bytes do. A stretch of records of
+// consecutive numbers with one key is one entry: the records `first` .. first+count-1.
+struct CdxWordRun {
+    uint64_t word;
+    uint32_t first;
+    uint32_t count;
+};
+using CdxWordRuns = std::vector<CdxWordRun, CdxUnsetAlloc<CdxWordRun>>;
+
+inline uint64_t cdx_key_word(const char* key8) {
+    uint64_t v;
+    std::memcpy(&v, key8, 8);
+    return __builtin_bswap64(v);
+}
+
+// One gatherer's keys of one such tag: a record that follows the last one given and
+// has its key joins its entry.
+class CdxWordList {
+public:
+    void add(uint64_t word, uint32_t recno) {
+        if (!runs_.empty()) {
+            CdxWordRun& b = runs_.back();
+            if (b.word == word && uint64_t(b.first) + b.count == recno) {
+                ++b.count;
+                last_ = recno;
+                return;
+            }
+            ascending_ = ascending_ && recno > last_;
+        }
+        runs_.push_back({word, recno, 1});
+        last_ = recno;
+    }
+    size_t size() const { return runs_.size(); }
+    void reserve(size_t n) { runs_.reserve(n); }
+
+private:
+    friend class CdxWordSorter;
+    friend class CdxFile;
+    CdxWordRuns runs_;
+    uint32_t last_ = 0;
+    bool ascending_ = true;  // every entry's records after the one before's
+};
+
+// The word keys of one tag gathered in bounded memory, as CdxKeySorter: each full list
+// sorted (on the word, then the first record) and written as one run to a nameless work
+// file in `folder`, the last ones kept in memory, and all merged when the tag is
+// written. spill() and keep() may be called from several threads at once.
+class CdxWordSorter {
+public:
+    explicit CdxWordSorter(std::string folder) : folder_(std::move(folder)) {}
+    ~CdxWordSorter();
+    CdxWordSorter(const CdxWordSorter&) = delete;
+    CdxWordSorter& operator=(const CdxWordSorter&) = delete;
+    // Sorted and written as one run (the list emptied, its storage kept), or sorted and
+    // kept in memory until the tag is written (the list's storage taken). `scratch`:
+    // the sort's room, kept by the gatherer from one sort to the next.
+    void spill(CdxWordList& list, CdxWordRuns& scratch);
+    void keep(CdxWordList& list, CdxWordRuns& scratch);
+    // The read buffers of the runs on the work file while they are merged, together.
+    void setMergeMemory(size_t bytes) { mergeBytes_ = bytes; }
+    static void sort(CdxWordList& list, CdxWordRuns& scratch);
+
+private:
+    friend class CdxFile;
+    std::string folder_;
+    std::mutex mutex_;
+    int fd_ = -1;
+    uint64_t end_ = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> runs_;  // file offset, entries
+    std::vector<CdxWordRuns> kept_;
+    size_t mergeBytes_ = size_t(8) << 20;
+};
+
 // A tag's pages made by CdxFile::makePages: on a work file of their own, page
 // offsets counted from the work file's start until CdxFile::addPages puts them in place.
 class CdxTagPages {
@@ -500,6 +575,10 @@ public:
     // written them.
     static std::unique_ptr<CdxTagPages> makePages(const CdxTagDef& def, CdxKeySorter& keys);
     CdxTag* addPages(CdxTagPages& pages);
+    // The same from word keys (a tag of eight-byte keys): the pages those keys give
+    // through a CdxKeySorter, byte for byte.
+    CdxTag* buildTag(const CdxTagDef& def, CdxWordSorter& keys);
+    static std::unique_ptr<CdxTagPages> makePages(const CdxTagDef& def, CdxWordSorter& keys);
     // Writes a tag's pages from a sorted list.
     CdxTag* writeList(CdxTag* t, const CdxTagDef& def, const CdxKeyList& sorted);
     // Removes a tag and frees its pages; false when there is none.
@@ -664,6 +743,11 @@ private:
                                const PageSink& sink);
     static Encoded encodeSorted(const CdxTagDef& def, CdxKeySorter& keys, uint64_t base, const std::string& path,
                                 const PageSink& sink);
+    static Encoded encodeWords(const CdxTagDef& def, CdxWordSorter& keys, uint64_t base, const std::string& path,
+                               const PageSink& sink);
+    static std::unique_ptr<CdxTagPages> makePagesWith(
+        const CdxTagDef& def, const std::string& folder,
+        const std::function<Encoded(const std::string& dir, const PageSink& sink)>& encode);
     uint64_t pagesBase();  // the end of the file, at a page boundary: where a tag's pages go
     PageSink fileSink(uint64_t base);
     CdxTag* finishBuild(CdxTag* t, uint64_t base, const Encoded& e);

@@ -457,45 +457,106 @@ public:
     }
 
     // A build whose keys are given record by record (give()) as the table is written,
-    // for an index at `path`; the file is named at writeTags.
+    // for an index at `path`, by `parts` givers at once; the file is named at writeTags.
     CdxBuild(const std::string& path, const DbfTable& table, const std::vector<CdxOrderSpec>& orderDefs,
-             size_t memory)
+             size_t memory, unsigned parts)
         : path_(path), table_(const_cast<DbfTable&>(table)), schema_(table), n_(0),
           len_(size_t(table.recordLength())) {
         compileTags(orderDefs);
+        parts = std::max(1u, parts);
+        // Each tag's memory shared by the parts, as a build's by its gathering threads.
+        threads_ = int(parts);
         makeSorters(memory);
-        // The runs merged in the memory of a batch, whatever their number.
-        for (const Job& j : jobs_) {
-            j.keys->reserve(j.keys->batchKeys());
-            j.keys->setMergeMemory(j.keys->batchKeys() * (size_t(j.def.keyLength) + sizeof(uint32_t)));
+        threads_ = 1;
+        const size_t perTag = std::max(std::min(memory, size_t(8) << 20), memory / std::max<size_t>(1, jobs_.size()));
+        std::string folder = path_;
+        folder = folder.find('/') == std::string::npos ? std::string(".") : folder.substr(0, folder.rfind('/'));
+        for (Job& j : jobs_) {
+            // Eight-byte keys (numeric, date) kept as words, a stretch of consecutive
+            // records with one key as one entry (16 bytes): a quarter of the tag's
+            // share in entries, as much again for the sort's room (one for the part's
+            // tags), the rest for the merge.
+            j.word = j.def.keyLength == 8 &&
+                     (j.def.keyType == CdxKeyType::Numeric || j.def.keyType == CdxKeyType::Date);
+            if (j.word) {
+                j.keys.reset();
+                j.words = std::make_unique<CdxWordSorter>(folder);
+                j.wordBatch = std::max<size_t>(1024, perTag / parts / (4 * sizeof(CdxWordRun)));
+                j.words->setMergeMemory(j.wordBatch * sizeof(CdxWordRun));
+            } else {
+                // The runs merged in the memory of a batch, whatever their number.
+                j.keys->setMergeMemory(j.keys->batchKeys() * (size_t(j.def.keyLength) + sizeof(uint32_t)));
+            }
         }
-        for (const auto& c : conds_) givenConds_.push_back(*c);
         findPlainFields(table);
-        givenVerdict_.resize(givenConds_.size());
+        for (unsigned k = 0; k < parts; ++k) {
+            auto p = std::make_unique<GivenPart>();
+            for (const Job& j : jobs_) {
+                p->keys.push_back(*j.key);
+                p->lists.emplace_back(j.def.keyLength);
+                p->words.emplace_back();
+                p->plain.emplace_back();
+            }
+            for (const auto& c : conds_) p->conds.push_back(*c);
+            p->verdict.resize(conds_.size());
+            parts_.push_back(std::move(p));
+        }
     }
 
-    // A record of the table as written: its key added to every tag that takes it.
-    void give(uint32_t recno, const uint8_t* data) {
+    // A record of the table as written, given by one part: its key added to every tag
+    // that takes it.
+    void give(unsigned part, uint32_t recno, const uint8_t* data) {
+        if (part >= parts_.size()) throw std::out_of_range("no such part of the given keys");
+        GivenPart& p = *parts_[part];
         const ExprRecord rec{reinterpret_cast<const char*>(data), recno};
-        std::fill(givenVerdict_.begin(), givenVerdict_.end(), -1);
-        for (Job& j : jobs_) {
-            if (!takes(j, givenConds_, givenVerdict_, rec)) continue;
-            char* out = j.keys->add(recno);
-            if (j.plainAt < 0 || !plainKey(data + j.plainAt, j.plainLength, out))
-                encodeKeyInto(*j.key, j.def.keyType, rec, j.def.keyLength, out);
+        std::fill(p.verdict.begin(), p.verdict.end(), -1);
+        for (size_t t = 0; t < jobs_.size(); ++t) {
+            Job& j = jobs_[t];
+            if (!takes(j, p.conds, p.verdict, rec)) continue;
+            if (j.word) {
+                uint64_t w;
+                if (j.plainAt < 0 || !plainWord(data + j.plainAt, j.plainLength, p.plain[t], w)) {
+                    char k[8];
+                    encodeKeyInto(p.keys[t], j.def.keyType, rec, 8, k);
+                    w = cdx_key_word(k);
+                }
+                CdxWordList& l = p.words[t];
+                if (l.size() >= j.wordBatch) j.words->spill(l, p.wordScratch);
+                l.add(w, recno);
+            } else {
+                CdxKeyList& l = p.lists[t];
+                if (l.size() >= j.keys->batchKeys()) j.keys->spill(l, &p.scratch);
+                encodeKeyInto(p.keys[t], j.def.keyType, rec, j.def.keyLength, l.add(recno));
+            }
         }
-        ++given_;
+        ++p.given;
     }
-    uint64_t given() const { return given_; }
+    uint64_t given() const {
+        uint64_t n = 0;
+        for (const auto& p : parts_) n += p->given;
+        return n + givenKept_;
+    }
+    unsigned parts() const { return unsigned(parts_.size()); }
 
     // The given keys' tags written into the file: as many threads as a build of the
     // table gathering its keys would take.
     void writeGiven(CdxFile& file) {
         file_ = &file;
+        const uint64_t records = given();
+        // What every part holds kept in memory as the last runs.
+        for (auto& p : parts_)
+            for (size_t t = 0; t < jobs_.size(); ++t) {
+                if (jobs_[t].word)
+                    jobs_[t].words->keep(p->words[t], p->wordScratch);
+                else
+                    jobs_[t].keys->keep(p->lists[t], &p->scratch);
+            }
+        parts_.clear();
+        givenKept_ = records;
         threads_ = g_buildThreads.load();
         if (threads_ == 0) {
             threads_ = int(DbfTable::scanThreads());
-            if (given_ * std::max<size_t>(1, jobs_.size()) < 400000) threads_ = 1;
+            if (records * std::max<size_t>(1, jobs_.size()) < 400000) threads_ = 1;
         }
         threads_ = std::max(1, std::min(threads_, int(jobs_.size())));
         writeTags({});
@@ -531,6 +592,29 @@ private:
         // Keys given: the key is a whole-number field of the table (its place and
         // width), read straight from its digits when it holds nothing else.
         int plainAt = -1, plainLength = 0;
+        // Keys given as words (eight-byte keys), at most wordBatch entries a part holds.
+        bool word = false;
+        std::unique_ptr<CdxWordSorter> words;
+        size_t wordBatch = 0;
+    };
+
+    // The field of a whole-number key as the part last read it, and its word.
+    struct PlainSeen {
+        char digits[16];
+        uint64_t word = 0;
+        bool known = false;
+    };
+
+    // One giver of keys: its own copies of the expressions, its lists per tag.
+    struct GivenPart {
+        std::vector<CompiledExpr> keys, conds;
+        std::vector<signed char> verdict;
+        std::vector<CdxKeyList> lists;
+        std::vector<CdxWordList> words;
+        std::vector<PlainSeen> plain;
+        CdxSortScratch scratch;
+        CdxWordRuns wordScratch;
+        uint64_t given = 0;
     };
 
     // The tags whose key is a field N of no decimals and at most 15 digits, in a table
@@ -552,9 +636,13 @@ private:
                 }
         }
     }
-    // The key of a field of leading blanks and digits, or of blanks only (zero); false
-    // for anything else.
-    static bool plainKey(const uint8_t* p, int length, char* out) {
+    // The word of a field of leading blanks and digits, or of blanks only (zero); false
+    // for anything else. A field as the one before it takes its word again.
+    static bool plainWord(const uint8_t* p, int length, PlainSeen& seen, uint64_t& word) {
+        if (seen.known && std::memcmp(seen.digits, p, size_t(length)) == 0) {
+            word = seen.word;
+            return true;
+        }
         int i = 0;
         while (i < length && p[i] == ' ') ++i;
         uint64_t v = 0;
@@ -562,7 +650,14 @@ private:
             if (p[i] < '0' || p[i] > '9') return false;
             v = v * 10 + uint64_t(p[i] - '0');
         }
-        cdx_num_key(double(v), out);
+        // The key of a number not below zero: its bits with the sign bit set.
+        const double d = double(v);
+        uint64_t bits;
+        std::memcpy(&bits, &d, 8);
+        word = bits | 0x8000000000000000ULL;
+        std::memcpy(seen.digits, p, size_t(length));
+        seen.word = word;
+        seen.known = true;
         return true;
     }
 
@@ -741,8 +836,12 @@ private:
     void writeTagsHere(const CdxTagStart& tagStart) {
         for (size_t t = 0; t < jobs_.size(); ++t) {
             if (tagStart) tagStart(t);
-            file_->buildTag(jobs_[t].def, *jobs_[t].keys);
+            if (jobs_[t].word)
+                file_->buildTag(jobs_[t].def, *jobs_[t].words);
+            else
+                file_->buildTag(jobs_[t].def, *jobs_[t].keys);
             jobs_[t].keys.reset();
+            jobs_[t].words.reset();
         }
     }
 
@@ -780,8 +879,10 @@ private:
             for (;;) {
                 const size_t t = nextTag_.fetch_add(1);
                 if (t >= jobs_.size() || stop_.load()) break;
-                auto pages = CdxFile::makePages(jobs_[t].def, *jobs_[t].keys);
+                auto pages = jobs_[t].word ? CdxFile::makePages(jobs_[t].def, *jobs_[t].words)
+                                           : CdxFile::makePages(jobs_[t].def, *jobs_[t].keys);
                 jobs_[t].keys.reset();
+                jobs_[t].words.reset();
                 std::lock_guard<std::mutex> lock(mutex_);
                 made_[t] = std::move(pages);
                 madeOne_.notify_all();
@@ -818,10 +919,9 @@ private:
     std::condition_variable madeOne_;
     std::vector<std::unique_ptr<CdxTagPages>> made_;
     std::exception_ptr failure_;
-    // Keys given as the table is written: the conditions' own copies, their verdicts.
-    std::vector<CompiledExpr> givenConds_;
-    std::vector<signed char> givenVerdict_;
-    uint64_t given_ = 0;
+    // Keys given as the table is written: the givers (gone once their keys are kept).
+    std::vector<std::unique_ptr<GivenPart>> parts_;
+    uint64_t givenKept_ = 0;
 };
 
 }  // namespace cdxbuild
@@ -834,12 +934,18 @@ struct CdxGivenKeys::Impl {
 };
 
 CdxGivenKeys::CdxGivenKeys(const DbfTable& table, const std::string& indexPath,
-                           const std::vector<CdxOrderSpec>& orderDefs, size_t memory)
-    : impl_(new Impl{CdxBuild(indexPath, table, orderDefs, memory), indexPath}) {}
+                           const std::vector<CdxOrderSpec>& orderDefs, size_t memory, unsigned parts)
+    : impl_(new Impl{CdxBuild(indexPath, table, orderDefs, memory, parts), indexPath}) {}
 
 CdxGivenKeys::~CdxGivenKeys() = default;
 
-void CdxGivenKeys::add(uint32_t recno, const uint8_t* record) { impl_->build.give(recno, record); }
+void CdxGivenKeys::add(uint32_t recno, const uint8_t* record) { impl_->build.give(0, recno, record); }
+
+void CdxGivenKeys::add(unsigned part, uint32_t recno, const uint8_t* record) {
+    impl_->build.give(part, recno, record);
+}
+
+unsigned CdxGivenKeys::parts() const { return impl_->build.parts(); }
 
 uint64_t CdxGivenKeys::records() const { return impl_->build.given(); }
 

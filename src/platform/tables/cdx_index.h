@@ -50,18 +50,25 @@ class CdxIndex;
 // add() once, in any order, as it stands in the table. CdxIndex::createFile(table, path,
 // keys) then writes the file createFile(table, path, defs) would write over the table.
 // The keys beyond `memory` (all the tags together) are sorted in runs on a work file
-// in the index's folder. One thread gives the records.
+// in the index's folder. The records come in `parts`: each part given by one thread at a
+// time, the parts by several threads at once (the memory shared by them). The keys of
+// eight bytes (numeric, date) take least when each part's records come in ascending
+// record numbers: a stretch of consecutive records with one key is then kept as one.
 class CdxGivenKeys {
 public:
     // Throws CdxError when a key or FOR expression does not compile against the table.
     CdxGivenKeys(const DbfTable& table, const std::string& indexPath, const std::vector<CdxOrderSpec>& orderDefs,
-                 size_t memory);
+                 size_t memory, unsigned parts = 1);
     ~CdxGivenKeys();
     CdxGivenKeys(const CdxGivenKeys&) = delete;
     CdxGivenKeys& operator=(const CdxGivenKeys&) = delete;
     // Record `recno` of the table (its whole record, delete flag first): its key in
     // every tag that takes it.
     void add(uint32_t recno, const uint8_t* record);
+    // The same for part `part` (below parts()).
+    void add(unsigned part, uint32_t recno, const uint8_t* record);
+    unsigned parts() const;
+    // The records given (not while parts are being given).
     uint64_t records() const;
 
 private:

@@ -230,6 +230,30 @@ TEST_F(RepairTest, UnreadableDescriptorsCannotBeRepairedAndStayAsTheyWere) {
     EXPECT_TRUE(fs::exists(nat("G_DIVISI.CDX")));
 }
 
+// Two repairs within one second: the second keeps its damaged files under the next
+// free name and repairs; the first copy stays as it was.
+TEST_F(RepairTest, ASecondRepairInTheSameSecondKeepsItsCopyUnderANameOfItsOwn) {
+    const std::time_t when = 1709792701;
+    std::vector<std::string> kept;
+    for (int round = 0; round < 3; ++round) {
+        makeDivisions();
+        spit(nat("G_DIVISI.DU2"), slurp(nat("G_DIVISI.DU2")) + "torn");
+        const DBREPAIRRESULT res = DBREPAIRFOLDER(native_, nat("backup"), true, {}, when);
+        ASSERT_TRUE(res.error.empty()) << "round " << round << ": " << res.error;
+        ASSERT_EQ(res.tables.size(), 1u);
+        EXPECT_EQ(res.tables[0].state, DBREPAIRSTATE::REPAIRED);
+        kept.push_back(res.keptZip);
+    }
+    const std::string first = nat("backup") + "/" + DBREPAIRZIPNAME(when);
+    EXPECT_EQ(kept, (std::vector<std::string>{first, first.substr(0, first.size() - 4) + "-2.zip",
+                                              first.substr(0, first.size() - 4) + "-3.zip"}));
+    for (const std::string& z : kept) {
+        std::vector<std::string> names;
+        EXPECT_TRUE(kvzip::list(z, names).ok) << z;
+        EXPECT_EQ(names, (std::vector<std::string>{"G_DIVISI.DU2", "G_DIVISI.CDX"})) << z;
+    }
+}
+
 TEST_F(RepairTest, FolderRunKeepsTheDamagedFilesInAZipFirst) {
     makeDivisions();
     makeNotes();
@@ -265,12 +289,15 @@ TEST_F(RepairTest, FolderRunKeepsTheDamagedFilesInAZipFirst) {
     EXPECT_EQ(slurp(nat("out/G_DIVISI.DU2")), damagedTable);
     EXPECT_EQ(slurp(nat("out/G_DIVISI.CDX")), damagedIndex);
 
-    // A second run the same second never replaces the kept zip.
+    // A second run the same second never replaces the kept zip: it keeps its own copy
+    // under another name.
+    const std::string keptBytes = slurp(res.keptZip);
     spit(nat("G_DIVISI.DU2"), damagedTable);
     const DBREPAIRRESULT again = DBREPAIRFOLDER(native_, nat("backup"), true, {}, when);
-    EXPECT_FALSE(again.error.empty());
-    EXPECT_EQ(again.tables[0].state, DBREPAIRSTATE::DAMAGED);
-    EXPECT_EQ(slurp(nat("G_DIVISI.DU2")), damagedTable);
+    EXPECT_TRUE(again.error.empty()) << again.error;
+    EXPECT_EQ(again.tables[0].state, DBREPAIRSTATE::REPAIRED);
+    EXPECT_NE(again.keptZip, res.keptZip);
+    EXPECT_EQ(slurp(res.keptZip), keptBytes);
 }
 
 // A repair stopped at any step leaves the table either as it was or repaired, and

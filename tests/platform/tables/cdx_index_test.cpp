@@ -1071,6 +1071,93 @@ TEST(CdxIndex, KeysGivenAsTheTableIsWrittenGiveTheFileOfABuildThatReadsIt) {
     EXPECT_EQ(files, 3u);  // the table and the two indexes: no work file left
 }
 
+// Keys given in record order by several parts at once (each a range of the records, on
+// a thread of its own), as a copy written by several threads gives them: the file is
+// the one a build reading the table back writes, byte for byte. The table is made of
+// what such copies hold: numbers repeated over stretches of records (a journal's lines),
+// numbers of a few values, blanks, dates in stretches, deleted rows; enough records
+// that the leaves' record numbers need another byte part of the way.
+TEST(CdxIndex, KeysGivenInOrderByPartsAtOnceGiveTheFileOfABuildThatReadsIt) {
+    TempFolder dir;
+    const std::string table = dir.file("P.DBF");
+    DbfTable::create(table, {{"JID", 'N', 8, 0}, {"ACC", 'N', 5, 0}, {"SUB", 'N', 4, 0}, {"TGL", 'D', 8, 0},
+                             {"NILAI", 'N', 10, 2}, {"KODE", 'C', 3, 0}});
+    auto ta = DbfTable::open(table, {OpenMode::Exclusive, false});
+    std::mt19937 rng(1191);
+    std::vector<uint8_t> rec(size_t(ta->recordLength()));
+    const uint32_t n = 70000;
+    uint32_t jid = 500, left = 0, day = 2460000;
+    auto put = [&](int at, int width, const std::string& text) {
+        const std::string v = text.size() >= size_t(width) ? text.substr(0, size_t(width))
+                                                            : std::string(size_t(width) - text.size(), ' ') + text;
+        std::memcpy(rec.data() + at, v.data(), size_t(width));
+    };
+    for (uint32_t r = 1; r <= n; ++r) {
+        if (left == 0) {  // the next journal: an ID near the last, a few lines
+            jid = rng() % 5 == 0 ? jid - uint32_t(rng() % 40) : jid + 1 + uint32_t(rng() % 3);
+            left = 1 + uint32_t(rng() % 6);
+            if (rng() % 50 == 0) ++day;
+        }
+        --left;
+        std::fill(rec.begin(), rec.end(), uint8_t(' '));
+        rec[0] = rng() % 11 == 0 ? '*' : ' ';
+        put(1, 8, std::to_string(jid));
+        put(9, 5, std::to_string(100 + rng() % 40));
+        if (rng() % 9 == 0) put(14, 4, std::to_string(rng() % 4));  // else blank
+        const std::string date = Date::fromJulian(int32_t(day)).dtos();
+        if (rng() % 30) std::memcpy(rec.data() + 18, date.data(), 8);  // else the empty date
+        char amount[16];
+        std::snprintf(amount, sizeof amount, "%10.2f", double(int(rng() % 20001) - 10000) / 4.0);
+        std::memcpy(rec.data() + 26, amount, 10);
+        put(36, 3, std::string(1, char('A' + rng() % 5)));
+        ta->appendRecord(rec.data(), false);
+    }
+    ta->commit();
+    std::vector<uint8_t> all(size_t(n) * rec.size());  // the records as written, for the givers
+    for (uint32_t r = 1; r <= n; ++r) ta->readRecord(r, all.data() + (r - 1) * rec.size());
+    const std::vector<CdxOrderSpec> specs = {{"JID", "JID", "", false, false},
+                                             {"ACC", "ACC", "", false, false},
+                                             {"SUB", "SUB", "", false, false},
+                                             {"TGL", "TGL", "", false, false},
+                                             {"ACCU", "ACC", "", false, true},
+                                             {"JIDD", "JID", "!Deleted()", true, false},
+                                             {"NEG", "NILAI", "", false, false},
+                                             {"SUM", "ACC + SUB", "", false, false},
+                                             {"KODE", "KODE", "", false, false}};
+    const int threadsBefore = CdxIndex::setBuildThreads(1);
+    const std::string reference = dir.file("READ.CDX");
+    CdxIndex::createFile(*ta, reference, specs);
+    const std::vector<uint8_t> readBack = readBytes(reference);
+    struct Case {
+        unsigned parts;
+        size_t memory;
+        int threads;
+    };
+    for (const Case c : {Case{1, size_t(64) << 20, 1}, Case{1, 1, 1}, Case{3, 1, 4}, Case{4, size_t(64) << 20, 4},
+                         Case{4, 1, 1}}) {
+        SCOPED_TRACE("parts " + std::to_string(c.parts) + ", memory " + std::to_string(c.memory) + ", threads " +
+                     std::to_string(c.threads));
+        CdxIndex::setBuildThreads(c.threads);
+        const std::string path = dir.file("GIVEN.CDX");
+        CdxGivenKeys keys(*ta, path, specs, c.memory, c.parts);
+        EXPECT_EQ(keys.parts(), c.parts);
+        std::vector<std::thread> givers;
+        for (unsigned p = 0; p < c.parts; ++p)
+            givers.emplace_back([&, p] {
+                // Part p: records from n*p/parts up, in order (ranges of uneven size).
+                const uint32_t from = 1 + uint32_t(uint64_t(n) * p / c.parts), to = uint32_t(uint64_t(n) * (p + 1) / c.parts);
+                for (uint32_t r = from; r <= to; ++r) keys.add(p, r, all.data() + (r - 1) * rec.size());
+            });
+        for (std::thread& g : givers) g.join();
+        CdxIndex::createFile(*ta, path, keys);
+        EXPECT_TRUE(readBytes(path) == readBack);  // (the bytes not printed: a megabyte)
+    }
+    CdxIndex::setBuildThreads(threadsBefore);
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 3u);  // the table and the two indexes: no work file left
+}
+
 // A whole-number field read straight from its digits as keys are given gives the key
 // the expression gives, whatever the field holds: blanks, zeros in front, a sign, a
 // point, a blank inside or after the digits, letters, the widest number.

@@ -72,10 +72,12 @@ bool append_line(const OBJECT* owner, WorkArea& l, std::optional<WorkArea::Batch
     if (batch) {
         try {
             const uint32_t recno = l.append(false);
+            if (!VOAPPENDLOCKNEW(owner, l, recno)) {
+                rt::quietly("ending the lines' batch", [&] { batch->end(); });
+                batch.reset();
+                return false;
+            }
             dbaccess::put_if(l, "IMP_OWNID", IMPOWNIDGET());
-            if (l.table().shared() && !l.fileLocked() && !l.recordLocked(recno))
-                for (int i = 0; i < 52; ++i)
-                    if (l.lockRecord(recno)) break;
             return true;
         } catch (const std::exception&) {
         }
@@ -501,10 +503,20 @@ bool JOURNALSAVER::accounts_ok(const OBJECT* owner, BASJURNALRINCIAN& lines) {
     uint32_t keepRec = 0;
     std::shared_ptr<void> hold;
     std::map<long long, int> seen;  // 0 found, 1 missing, 2 a header account
+    bool kept = false;
+    // Put back however the lookup ends (an index another workstation holds refuses it).
+    rt::OnExit back("putting back the accounts' order after the save's lookup", [&] {
+        hold.reset();
+        if (!kept) return;
+        ALIASSELECT sel("G_PERKIR");
+        if (!keepOrder.empty()) VOSETORDER(keepOrder);
+        perkir->goTo(keepRec);
+    });
     if (perkir) {
         ALIASSELECT sel("G_PERKIR");
         keepOrder = VOORDERNAME();
         keepRec = perkir->recno();
+        kept = true;
         perkir->flush();  // nothing is written while the hold lasts
         VOSETORDER("ID");
         hold = perkir->holdOrderRead();
@@ -539,12 +551,6 @@ bool JOURNALSAVER::accounts_ok(const OBJECT* owner, BASJURNALRINCIAN& lines) {
                            pick("Ini Kode Perkiraan Header, invalid !", "This is an Header Account, invalid !");
         }
     }
-    if (perkir) {
-        hold.reset();
-        ALIASSELECT sel("G_PERKIR");
-        if (!keepOrder.empty()) VOSETORDER(keepOrder);
-        perkir->goTo(keepRec);
-    }
     if (listing.empty()) return true;
     BOXERROR(owner, pick("Record bermasalah: ", "Invalid Record: ") + listing);
     return false;
@@ -577,7 +583,17 @@ bool JOURNALSAVER::draft_ok(const OBJECT* owner, const JOURNALDRAFT& draft, BASJ
         refused = JOURNALSAVERESULT::LINESINVALID;
         return false;
     }
-    if (!accounts_ok(owner, lines)) {
+    bool accounts = false;
+    try {
+        accounts = accounts_ok(owner, lines);
+    } catch (const DbfError& e) {
+        // The chart could not be read now (its index held elsewhere past the bound):
+        // said once, nothing written.
+        BOXERROR(owner, pick("Jurnal tidak tersimpan: ", "The journal was not saved: ") + e.message(kv::english()));
+        refused = JOURNALSAVERESULT::LOCKFAILED;
+        return false;
+    }
+    if (!accounts) {
         refused = JOURNALSAVERESULT::ACCOUNTREFUSED;
         return false;
     }

@@ -800,10 +800,12 @@ std::vector<Hold> JournalHoldsTable::holds() const {
         return std::pair{"record *: workstation lain memegang kunci seluruh tabel " + file,
                          "record *: another workstation holds the lock of the whole table " + file};
     };
-    // A save under a table lock is refused before it writes a row.
+    // A save under a table lock is refused at its first new row, before it writes it.
     const auto savedUnderTable = [](const std::vector<Op>& ops, const std::string& file) {
-        return Says{ops, "tidak tersimpan*workstation lain memegang kunci seluruh tabel " + file,
-                    "not saved*another workstation holds the lock of the whole table " + file};
+        return Says{ops, "Sistem gagal menambah record baru pada file " + file +
+                             "*workstation lain memegang kunci seluruh tabel " + file,
+                    "System failed adding new record to file " + file +
+                        "*another workstation holds the lock of the whole table " + file};
     };
     const auto index = [](const std::vector<Op>& ops, const std::string& file) {
         return Says{ops, "Workstation lain memegang indeks ini tanpa melepaskannya*" + file,
@@ -840,11 +842,10 @@ std::vector<Hold> JournalHoldsTable::holds() const {
          {{{R, D, S, C}, "workstation lain memegang penghitung tulis file kunci jurnal (JURNAL.LCK)",
            "another workstation holds the write count of the journal lock file (JURNAL.LCK)"}},
          {}},
-        // The correction says the write count's guard is held.
         {"a trial balance reading", true, reader(JOURNALREADKIND::ORDERED, JOURNALREADER::TRIALBALANCE),
          {{{R, D, C}, "orkstation lain sedang membaca jurnal (neraca saldo)",
            "nother workstation is reading the journals (trial balance)"}},
-         {}, false, {C}},
+         {}},
         {"a journal list reading", true, reader(JOURNALREADKIND::ANY, JOURNALREADER::JOURNALLIST),
          {{{R, D}, "orkstation lain sedang membaca jurnal (daftar jurnal)",
            "nother workstation is reading the journals (journal list)"},
@@ -852,23 +853,19 @@ std::vector<Hold> JournalHoldsTable::holds() const {
            "does not show yet: another workstation is reading the journals (journal list)"}},
          {}},
         {"G_JURNAL.DU2 append lock", false, engineByte("G_JURNAL.DU2", true), {appended({S}, "G_JURNAL.DU2")}, {}},
-        // The save refused here leaves a change to the lines' table behind.
         {"G_JURNEX.DU2 append lock", false, engineByte("G_JURNEX.DU2", true), {appended({S, C}, "G_JURNEX.DU2")},
-         {}, false, {S}},
+         {}},
         {"G_JURNAL.DU2 table lock", false, tableLock("G_JURNAL.DU2"),
          {journalRow("G_JURNAL", wholeTable("G_JURNAL.DU2").first.c_str(), wholeTable("G_JURNAL.DU2").second.c_str()),
           lockBox({D, C}, "Alias : G_JURNAL", wholeTable("G_JURNAL.DU2").first.c_str(),
                   wholeTable("G_JURNAL.DU2").second.c_str()),
           savedUnderTable({S}, "G_JURNAL.DU2")},
-         // The save appends its header under it and is refused by the field write;
-         // what it left ends the next in the error handler, as does the correction.
-         {}, false, {S, C}},
+         {}},
         {"G_JURNEX.DU2 table lock", false, tableLock("G_JURNEX.DU2"),
          {journalRow("G_JURNEX", wholeTable("G_JURNEX.DU2").first.c_str(), wholeTable("G_JURNEX.DU2").second.c_str()),
           deletedLine(wholeTable("G_JURNEX.DU2").first, wholeTable("G_JURNEX.DU2").second),
           savedUnderTable({S, C}, "G_JURNEX.DU2")},
-         // A save or correction under it ends in the error handler.
-         {}, false, {S, C}},
+         {}},
         // A renumbering meeting the headers' index held has written its record of the
         // change: it says what it met, and the next taker of the journal lock finishes it.
         {"G_JURNAL.CDX lock", false, engineByte("G_JURNAL.CDX", true),
@@ -909,9 +906,9 @@ std::vector<Hold> JournalHoldsTable::holds() const {
          {lockBox({A}, "Alias : G_PERKIR", wholeTable("G_PERKIR.DU2").first.c_str(),
                   wholeTable("G_PERKIR.DU2").second.c_str())},
          {}},
-        // The list shows the lines of its journal with their accounts.
-        // A save or correction beside it leaves by the index's exception.
-        {"G_PERKIR.CDX lock", false, engineByte("G_PERKIR.CDX", true), {index({A, L}, "G_PERKIR.CDX")}, {}, false, {S, C}},
+        // The list shows the lines of its journal with their accounts; a save looks
+        // its accounts up before it writes.
+        {"G_PERKIR.CDX lock", false, engineByte("G_PERKIR.CDX", true), {index({A, L, S, C}, "G_PERKIR.CDX")}, {}},
         {"G_PERKIR row, no record", false, rowLock("G_PERKIR.DU2", account_),
          {lockBox({A}, "Alias : G_PERKIR", "record sedang dikunci oleh workstation lain",
                   "record locked by another workstation")},
@@ -946,10 +943,16 @@ TEST_P(JournalHoldsTable, EachHoldIsSaidOnceWithinTheBoundAsItIs) {
     makeTargets();
     const std::vector<Hold> table = holds();
     const std::string me = VOGETCOMPUTERNAME();
-    const char* only = std::getenv("KV_HOLDS_ONLY");  // one hold by a piece of its name
+    const char* only = std::getenv("KV_HOLDS_ONLY");  // holds by pieces of their names
     for (const Hold& h : table) {
-        if (only && std::string(h.name).find(only) == std::string::npos) continue;
-        if (std::find(h.open.begin(), h.open.end(), op) != h.open.end()) continue;
+        if (only) {
+            // Pieces of names, "|" between them.
+            bool named = false;
+            std::stringstream pieces(only);
+            for (std::string piece; std::getline(pieces, piece, '|');) named = named || std::string(h.name).find(piece) != std::string::npos;
+            if (!named) continue;
+        }
+        if (!std::getenv("KV_HOLDS_ALL") && std::find(h.open.begin(), h.open.end(), op) != h.open.end()) continue;
         SCOPED_TRACE(h.name);
         // A holder that opens the data set itself does so alone (a forked process must
         // not share this one's open files); the others hold files of their own while
@@ -1043,26 +1046,53 @@ TEST_P(JournalHoldsTable, EachHoldIsSaidOnceWithinTheBoundAsItIs) {
             } else if (op == Op::SAVE && !o.stored) {
                 // A header it appended before a refusal of its lines is undone, never
                 // in sight; nothing of the journal is stored.
-                for (const JOURNALHEADERROW& row : headersNumbered(saved_.empty() ? "" : "SV-" + std::to_string(edits_)))
+                // (The rows the engine appended before the refusal stay blank, out of
+                // every order, until the record left is undone.)
+                for (const JOURNALHEADERROW& row : headersNumbered("SV-" + std::to_string(edits_)))
                     EXPECT_FALSE(row.valid && !row.deleted) << text;
-                EXPECT_EQ(strayLines(), 0) << text;
                 std::map<std::string, std::string> now = books();
-                now.erase("G_JURNAL.DU2");
-                now.erase("G_JURNAL.CDX");
-                std::map<std::string, std::string> was = before;
-                was.erase("G_JURNAL.DU2");
-                was.erase("G_JURNAL.CDX");
-                EXPECT_TRUE(now == was) << "a refused save wrote: " << text;
+                for (const char* grown : {"G_JURNAL.DU2", "G_JURNEX.DU2"}) {
+                    EXPECT_GE(now[grown].size(), before.at(grown).size()) << grown;
+                    now[grown] = before.at(grown);
+                }
+                now["G_TABLID.DU2"] = before.at("G_TABLID.DU2");  // a journal ID taken is not given back
+                for (const auto& [file, bytes] : before)
+                    if (now[file] != bytes) ADD_FAILURE() << "a refused save wrote " << file << ": " << text;
             } else if (op == Op::CORRECTION && !o.stored) {
                 // Its lock of the header writes the row's owner fields (the lock
                 // protocol); nothing else of the books changed.
                 std::map<std::string, std::string> now = books();
                 EXPECT_EQ(now["G_JURNAL.DU2"].size(), before.at("G_JURNAL.DU2").size()) << text;
                 now["G_JURNAL.DU2"] = before.at("G_JURNAL.DU2");
-                EXPECT_TRUE(now == before) << "a refused correction wrote: " << text;
+                EXPECT_GE(now["G_JURNEX.DU2"].size(), before.at("G_JURNEX.DU2").size()) << text;
+                now["G_JURNEX.DU2"] = before.at("G_JURNEX.DU2");
+                for (const auto& [file, bytes] : before)
+                    if (now[file] != bytes) ADD_FAILURE() << "a refused correction wrote " << file << ": " << text;
                 EXPECT_EQ(chosenDebit(), std::to_string(corrected_)) << text;
             } else if (op != Op::REPORTRUN && !(op == Op::RENUMBERING && h.recorded) && !o.stored) {
                 EXPECT_TRUE(books() == before) << "a refused " << opName(op) << " wrote: " << text;
+            }
+            // A refused save that appended a row under the hold leaves its record, for
+            // the next to undo.
+            const bool left = (op == Op::SAVE || op == Op::CORRECTION) && !o.stored &&
+                              JOURNALREDOPENDING(folder() + "/" + datafolder::JOURNAL_REDO);
+            if (left) {
+                holder.end();
+                rec.clear();
+                EXPECT_EQ(JOURNALSAVERECOVER(nullptr, "G_JURNAL", "G_JURNEX", false), 1);
+                EXPECT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
+                rec.clear();
+                EXPECT_FALSE(JOURNALREDOPENDING(folder() + "/" + datafolder::JOURNAL_REDO));
+                if (language == 1) {
+                    if (h.opens) closeAll();
+                    ASSERT_TRUE(startHolder());
+                    if (h.opens) reopen();
+                }
+            }
+            // No line out of step with its journal (one stored out of sight is, until
+            // it is carried out below).
+            if ((op == Op::SAVE || op == Op::CORRECTION) && !o.stored) {
+                EXPECT_EQ(strayLines(), 0) << text;
             }
             if (o.stored) {
                 // Stored out of sight: once the holder lets go the next settling
@@ -1073,6 +1103,7 @@ TEST_P(JournalHoldsTable, EachHoldIsSaidOnceWithinTheBoundAsItIs) {
                 EXPECT_GE(JOURNALSAVERECOVER(nullptr, "G_JURNAL", "G_JURNEX", false), 0);
                 EXPECT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
                 rec.clear();
+                EXPECT_EQ(strayLines(), 0);
                 if (op == Op::SAVE) {
                     int live = 0;
                     for (const JOURNALHEADERROW& row : headersNumbered(saved_.back())) live += row.valid && !row.deleted;

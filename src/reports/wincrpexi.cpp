@@ -151,6 +151,8 @@ std::string CRREPORTVIEWER::page_caption() const {
     return std::to_string(page_ + 1) + " / " + std::to_string(page_count());
 }
 
+QWidget* CRREPORTVIEWER::search_box() const { return search_; }
+
 void CRREPORTVIEWER::show_page(int page) {
     if (!layout_ || page_count() == 0) {
         page_ = -1;
@@ -265,6 +267,9 @@ void WINCRPEXI::POSTINIT() {
     ODCCRPEVIEWER->EnablePrintButton(true);
     if (kv::english()) OCCBUTTONCETAK->CAPTION("&Print");
     DATAWINDOW::POSTINIT();
+    // A key typed after opening goes to the viewer's search box, not to "Export" (where
+    // Enter would start an export).
+    ODCCRPEVIEWER->search_box()->setFocus(Qt::OtherFocusReason);
 }
 
 void WINCRPEXI::place_controls() {

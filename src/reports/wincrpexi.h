@@ -41,6 +41,8 @@ public:
     explicit CRREPORTVIEWER(QWidget* parent);
     ~CRREPORTVIEWER();
     QWidget* widget() const { return root_; }
+    // The search box of the viewer's bar: the field a key typed into the viewer goes to.
+    QWidget* search_box() const;
 
     void Zoom(int percent);
     int zoom() const { return zoom_; }

@@ -141,8 +141,8 @@ void activate(QWidget* outer) {
 
 }  // namespace
 
-RefusalWalk::RefusalWalk(kv::MsgBoxRecorder& rec, std::string dataFolder, Report report)
-    : rec_(rec), dataFolder_(std::move(dataFolder)), report_(std::move(report)) {}
+RefusalWalk::RefusalWalk(kv::MsgBoxRecorder& rec, std::string dataFolder, bool english, Report report)
+    : rec_(rec), dataFolder_(std::move(dataFolder)), english_(english), report_(std::move(report)) {}
 
 void RefusalWalk::run(QWidget* outer, const std::string& window, const std::string& action,
                       const std::function<void()>& act) {
@@ -183,6 +183,8 @@ void RefusalWalk::run(QWidget* outer, const std::string& window, const std::stri
         std::string said;
         for (const std::string& e : errors) said += (said.empty() ? "" : " | ") + e.substr(0, 120);
         report_(window, action, "refusal-boxes", std::to_string(errors.size()) + " boxes: " + said);
+    } else if (const std::string words = other_language_words(errors.front(), english_); !words.empty()) {
+        report_(window, action, "refusal-language", "\"" + errors.front().substr(0, 160) + "\" (" + words + ")");
     }
     if (!guard || !outer->isVisible()) {
         report_(window, action, "refusal-closed", "the window closed on the refusal");

@@ -5,7 +5,7 @@
 // each item of that list's pop-up menu, the save key) is run once while the tables
 // refuse: the first table or index the action reaches answers as a workstation
 // holding it past the bound does. Each action that reached the tables must answer with
-// one box, leave no exception escaping, leave the window as it was (fields, checks,
+// one box in the session's language, leave no exception escaping, leave the window as it was (fields, checks,
 // buttons, lists and grids with their rows and current row, pages) and the books byte
 // for byte. An action that reached no table is counted as such.
 
@@ -25,7 +25,7 @@ namespace wholeprogram {
 class RefusalWalk {
 public:
     using Report = std::function<void(const std::string&, const std::string&, const std::string&, std::string)>;
-    RefusalWalk(kv::MsgBoxRecorder& rec, std::string dataFolder, Report report);
+    RefusalWalk(kv::MsgBoxRecorder& rec, std::string dataFolder, bool english, Report report);
 
     // Runs the window's actions (each window class once). Call it from an event of its
     // own (a posted call), not from inside the walk's timer: the dialogs an action
@@ -51,6 +51,7 @@ private:
 
     kv::MsgBoxRecorder& rec_;
     std::string dataFolder_;
+    bool english_ = false;
     Report report_;
     std::map<std::string, Counts> reached_;
     bool busy_ = false;

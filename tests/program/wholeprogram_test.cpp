@@ -190,7 +190,7 @@ public:
         : entries(rec, dataFolder,
                   [this](const std::string& window, const std::string& control, const std::string& kind,
                          std::string detail) { finding(window, control, kind, std::move(detail)); }),
-          refusals(rec, std::move(dataFolder),
+          refusals(rec, std::move(dataFolder), english,
                    [this](const std::string& window, const std::string& control, const std::string& kind,
                           std::string detail) { finding(window, control, kind, std::move(detail)); }),
           english_(english), lang_(english ? "en" : "id"), pictures_(std::move(pictures)), rec_(rec) {
@@ -203,11 +203,10 @@ public:
     std::vector<Finding> findings;
     // Every edit and number or date cell of the windows, fed its kind's bad values.
     wholeprogram::EntryWalk entries;
-    // Every action of the windows, run once while the tables refuse (the Indonesian
-    // session only: one run reaches every action; the refusal's texts in both
-    // languages are the guard's own test).
+    // Every action of the windows, run once while the tables refuse, in each session
+    // (the one box of a refusal speaks the session's language).
     wholeprogram::RefusalWalk refusals;
-    bool refusalWalkOn() const { return !english_; }
+    bool refusalWalkOn() const { return true; }
     std::set<std::string> refusalsSeen;  // commands of expected_refusals() that refused as they must
     std::vector<std::string> log;  // what was opened, in order
     std::vector<std::string> problems;

@@ -86,7 +86,8 @@ const std::set<std::string>& english_words() {
 // Captions the program shows alike in both languages: not a caption left untranslated.
 bool same_in_both_languages(const QString& text) {
     static const QStringList captions = {QStringLiteral("User Profile"), QStringLiteral("F6 = Select/Unselect"),
-                                         QStringLiteral("Multi Currency"), QStringLiteral("Note :")};
+                                         QStringLiteral("Multi Currency"), QStringLiteral("Note :"),
+                                         QStringLiteral("Page Setup")};
     return captions.contains(text.trimmed(), Qt::CaseInsensitive);
 }
 

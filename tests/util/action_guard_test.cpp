@@ -2,7 +2,7 @@
 // held past the bound, a damaged index) answers with one box of the refusal, in the
 // language set, and leaves its window as it was: fields, checks, buttons, list rows and
 // selection, the browse's position, and the work area with the record it half changed
-// unwritten. The books on disk stay byte for byte.
+// unwritten and the locks it took let go. The books on disk stay byte for byte.
 
 #include <gtest/gtest.h>
 
@@ -59,8 +59,12 @@ public:
         ODCONLYLIVE->CHECKED(false);
         OCCSAVE->DISABLE();
         ODCPERIOD->CURRENTITEMNO(2);
+        // (Rows changed in place first: the state kept before the action keeps its own.)
+        ODCLIST->store().set_value(0, "NO", Value(std::string("changed")));
         ODCLIST->DELETEALL();
         lines->GOTO(3);
+        lines->FIELDPUT("NAME", std::string("changed"));
+        lines->APPEND();
         WorkArea* a = WorkAreas::global().find("G_TEST");
         switch (refusal) {
         case Refusal::HeldTable:
@@ -81,8 +85,9 @@ public:
             a->seek(FieldValue(std::string("C3")));  // the index's lock is held
             break;
         case Refusal::DamagedIndex:
+            // (The table's lock takes the place of the record lock the window held.)
+            ASSERT_TRUE(a->lockFile());
             a->goTo(2);
-            a->lockRecord();
             a->putString(2, "HALF");
             throw CdxDamaged(dir + "/G_TEST.CDX", "CODE", "a page points outside the file");
         }
@@ -212,6 +217,8 @@ TEST_F(ActionGuard, ARefusedActionIsSaidOnceAndLeavesTheWindowAndTheBooksAsTheyW
             WorkArea* a = WorkAreas::global().find("G_TEST");
             const uint32_t recno = a->recno();
             const std::string order = a->orderName();
+            // The window holds its record locked while it is open.
+            ASSERT_TRUE(a->lockRecord(1));
             EXPECT_NO_THROW(EXPECT_FALSE(click_search()));
             EXPECT_EQ(tableRefusalSeam.load(), 0) << "the tables were never asked";
             tableRefusalSeam = 0;
@@ -223,16 +230,23 @@ TEST_F(ActionGuard, ARefusedActionIsSaidOnceAndLeavesTheWindowAndTheBooksAsTheyW
             EXPECT_EQ(w->ODCNOTE->TEXTVALUE(), "as typed");
             EXPECT_EQ(w->ODCLIST->ITEMCOUNT(), 3);
             EXPECT_EQ(w->lines->RECNO(), 1u);
+            EXPECT_EQ(w->lines->LASTREC(), 3u);
+            EXPECT_EQ(grid::str(w->lines->RECVALUE(3, 1)), "three");
+            EXPECT_EQ(w->ODCLIST->store().text(0, "NO"), "J-1");
             // The area stands where it stood, in its order, and its half change is gone:
             // moving on writes nothing.
             EXPECT_EQ(a->recno(), recno);
             EXPECT_EQ(a->orderName(), order);
             EXPECT_FALSE(a->changePending());
+            // The locks the action took are let go, the one the window held stays.
+            EXPECT_EQ(a->lockList(), std::vector<uint32_t>{1});
+            EXPECT_FALSE(a->fileLocked());
             EXPECT_EQ(WorkAreas::global().find("G_LOOKUP"), nullptr);
             a->goTo(2);
             EXPECT_EQ(a->getString(2).rfind("name of B2 ", 0), 0u) << a->getString(2);
             a->goTo(recno);
             EXPECT_EQ(slurp(table), books);
+            a->unlockAll();
         }
     // Once the tables answer again the same action runs whole.
     rec.clear();

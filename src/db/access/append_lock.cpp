@@ -16,6 +16,7 @@
 #include "util/callstack.h"
 #include "util/errorlog.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/system.h"
 
@@ -149,8 +150,12 @@ bool retried(const std::string& what, F&& attempt, bool (*fault)()) {
                 attempt(*a);
                 ok = true;
             } catch (const CdxRefused&) {
+                PASSHOLDREFUSAL();
                 refusal = std::current_exception();
             } catch (const std::exception&) {
+                // Another workstation's hold is not tried again here: inside a window
+                // action it goes to the action's guard.
+                PASSHOLDREFUSAL();
             }
         }
         if (ok) {

@@ -7,6 +7,7 @@
 #include "util/filecopy.h"
 #include "util/files.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/system.h"
 
@@ -20,6 +21,7 @@ bool try_delete(WorkArea& a) {
         a.deleteRecord();
         return true;
     } catch (const std::exception&) {
+        PASSHOLDREFUSAL();
         return false;
     }
 }

@@ -470,6 +470,7 @@ bool _BDBSERVER::ZAP() {
     try {
         db_->AREA().zap();
     } catch (const std::exception&) {
+        PASSHOLDREFUSAL();
         return false;
     }
     forget_rows();

@@ -416,7 +416,7 @@ int _LISTVIEW::CHECKBOXSELECTED() const {
 
 void _LISTVIEW::ITEMSTATECHANGED(int item, int state) {
     if (item < 1 || item > ITEMCOUNT()) return;
-    store_.row(item - 1).state = state;
+    store_.row_to_change(item - 1).state = state;
     row_changed(item);
     if (LVOWNER* h = hooks()) h->LVITEMSTATECHECK(CONTROLID(), item, state, "");
 }
@@ -483,7 +483,7 @@ void _LISTVIEW::DISABLEIFNOLVI(bool on) {
 
 void _LISTVIEW::set_item_disabled(int item, bool disabled) {
     if (item < 1 || item > ITEMCOUNT()) return;
-    store_.row(item - 1).disabled = disabled;
+    store_.row_to_change(item - 1).disabled = disabled;
     if (disabled && !DISABLEITEMFOCUS()) SELECTITEM(item, false);
     row_changed(item);
 }
@@ -499,7 +499,7 @@ bool _LISTVIEW::SETITEMATTRIBUTES(const LISTVIEWITEM& item, std::optional<long l
     if (LVOWNER* h = hooks()) h->LVEVENT(CONTROLID(), "LVUPDATE", &item, &*old);
     if (k > ITEMCOUNT()) return false;  // the owner took the row away meanwhile
     const bool ok = LISTVIEW::SETITEMATTRIBUTES(item);
-    LvStoredRow& row = store_.row(k - 1);
+    LvStoredRow& row = store_.row_to_change(k - 1);
     if (!LCOLORCOLUMN) {
         row.textColor = textColor ? *textColor : before.textColor;
         row.bkColor = bkColor ? *bkColor : before.bkColor;

@@ -41,7 +41,7 @@ int lv_compare(const Value& a, const Value& b) {
 }
 
 void lv_sort_rows(LvStore& store, const LISTVIEWCOLUMN& column, bool ascending) {
-    auto& rows = store.rows();
+    auto& rows = store.rows_to_change();
     const LvRowCompare& own = ascending ? column.ascending : column.descending;
     if (own) {
         // The column's own "may stand before" test need not be strict: a merge sort
@@ -65,7 +65,7 @@ void lv_sort_rows(LvStore& store, const LISTVIEWCOLUMN& column, bool ascending) 
 }
 
 void lv_sort_by_order(LvStore& store) {
-    auto& rows = store.rows();
+    auto& rows = store.rows_to_change();
     std::stable_sort(rows.begin(), rows.end(),
                      [](const LvStoredRow& a, const LvStoredRow& b) { return a.order < b.order; });
 }

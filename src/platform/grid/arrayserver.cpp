@@ -49,7 +49,7 @@ int compare_values(const grid::Value& a, const grid::Value& b) {
 BARRAYSERVER::BARRAYSERVER(std::vector<grid::FieldInfo> fields) : fields_(std::move(fields)) {
     for (auto& f : fields_) {
         f.name = rt::ascii_upper(f.name);
-        auto c = std::make_unique<Column>();
+        auto c = std::make_shared<Column>();
         c->type = f.type;
         columns_.push_back(std::move(c));
         positions_.emplace(f.name, static_cast<int>(columns_.size()));  // the first of equal names counts
@@ -58,21 +58,24 @@ BARRAYSERVER::BARRAYSERVER(std::vector<grid::FieldInfo> fields) : fields_(std::m
 
 BARRAYSERVER::~BARRAYSERVER() = default;
 
+BARRAYSERVER::Column& BARRAYSERVER::writable(size_t index) {
+    std::shared_ptr<Column>& c = columns_[index];
+    if (c.use_count() > 1) c = std::make_shared<Column>(*c);
+    return *c;
+}
+
 std::function<void()> BARRAYSERVER::keep_state() {
-    auto columns = std::make_shared<std::vector<Column>>();
-    columns->reserve(columns_.size());
-    for (const auto& c : columns_) columns->push_back(*c);
+    // The columns as they are now, shared: a column written meanwhile is a copy of its own.
+    auto columns = std::make_shared<const std::vector<std::shared_ptr<Column>>>(columns_);
     return [this, alive = std::weak_ptr<void>(lifetime()), columns, count = count_, current = current_,
             recno = recno_, eof = eof_, bof = bof_, found = found_] {
         if (alive.expired()) return;
-        bool same = count == count_ && columns->size() == columns_.size();
-        for (size_t i = 0; same && i < columns_.size(); ++i)
-            same = columns_[i]->type == (*columns)[i].type && columns_[i]->n == (*columns)[i].n &&
-                   columns_[i]->s == (*columns)[i].s;
+        // (A column still shared with the kept state was not written.)
+        const bool same = count == count_ && *columns == columns_;
         if (same && current == current_ && recno == recno_ && eof == eof_) return;
         if (!same) {
             if (columns->size() != columns_.size()) return;  // another structure: not this server's rows
-            for (size_t i = 0; i < columns_.size(); ++i) *columns_[i] = (*columns)[i];
+            columns_ = *columns;
             count_ = count;
             invalidate_orders();
         }
@@ -150,7 +153,7 @@ grid::Value BARRAYSERVER::FIELDGET(int pos) const { return value_at(eof_ ? 0 : r
 
 bool BARRAYSERVER::FIELDPUT(int pos, const grid::Value& value) {
     if (pos <= 0 || pos > FCOUNT() || eof_ || recno_ == 0 || recno_ > count_) return false;
-    Column& c = *columns_[static_cast<size_t>(pos - 1)];
+    Column& c = writable(static_cast<size_t>(pos - 1));
     const size_t i = recno_ - 1;
     switch (c.type) {
     case 'N': c.n[i] = grid::num(value).units(); break;
@@ -395,12 +398,15 @@ bool BARRAYSERVER::SKIP(long n) {
 // ---- records
 
 void BARRAYSERVER::reserve(uint32_t records) {
-    for (auto& c : columns_) c->text() ? c->s.reserve(records) : c->n.reserve(records);
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        Column& c = writable(i);
+        c.text() ? c.s.reserve(records) : c.n.reserve(records);
+    }
 }
 
 bool BARRAYSERVER::APPEND() {
     ++count_;
-    for (auto& c : columns_) c->resize(count_);
+    for (size_t i = 0; i < columns_.size(); ++i) writable(i).resize(count_);
     invalidate_orders();
     recno_ = count_;
     eof_ = bof_ = false;
@@ -410,7 +416,7 @@ bool BARRAYSERVER::APPEND() {
 
 bool BARRAYSERVER::DELETE() {
     if (eof_ || recno_ == 0) return false;
-    for (auto& c : columns_) c->erase(recno_ - 1);
+    for (size_t i = 0; i < columns_.size(); ++i) writable(i).erase(recno_ - 1);
     --count_;
     invalidate_orders();
     // The record that took its place, else the new last one; the listeners hear of
@@ -428,7 +434,16 @@ bool BARRAYSERVER::DELETE() {
 
 bool BARRAYSERVER::ZAP() {
     count_ = 0;
-    for (auto& c : columns_) c->resize(0);
+    for (auto& c : columns_) {
+        // (A kept column is left to the state that keeps it, not copied to be emptied.)
+        if (c.use_count() > 1) {
+            auto empty = std::make_shared<Column>();
+            empty->type = c->type;
+            c = std::move(empty);
+        } else {
+            c->resize(0);
+        }
+    }
     invalidate_orders();
     recno_ = 0;
     eof_ = bof_ = true;

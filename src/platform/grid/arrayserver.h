@@ -106,7 +106,10 @@ private:
 
     std::vector<grid::FieldInfo> fields_;
     std::unordered_map<std::string, int> positions_;  // upper-case name -> 1-based position
-    std::vector<std::unique_ptr<Column>> columns_;
+    // Each column is shared with the states kept of this server (keep_state): taking
+    // one copies no rows; a column is copied when it is first written while kept.
+    Column& writable(size_t index);
+    std::vector<std::shared_ptr<Column>> columns_;
     uint32_t count_ = 0;
     std::vector<std::unique_ptr<Order>> orders_;
     int current_ = 0;

@@ -179,7 +179,11 @@ std::function<void()> TABCONTROL::keep_state() {
 
 namespace {
 bool same_kept_rows(const LvStore& a, const LvStore& b) {
-    if (a.row_count() != b.row_count() || a.column_count() != b.column_count()) return false;
+    if (a.column_count() != b.column_count()) return false;
+    for (int c = 0; c < a.column_count(); ++c)
+        if (a.column(c).name != b.column(c).name) return false;
+    if (a.same_rows_as(b)) return true;  // (rows never changed since they were kept)
+    if (a.row_count() != b.row_count()) return false;
     for (int c = 0; c < a.column_count(); ++c)
         if (a.column(c).name != b.column(c).name) return false;
     for (int r = 0; r < a.row_count(); ++r) {
@@ -198,6 +202,7 @@ std::function<void()> LISTVIEW::keep_state() {
     std::function<void()> base = CONTROL::keep_state();
     QTreeView* t = view();
     if (!base || !t) return base;
+    // (The store's copy shares its rows until one of them changes.)
     auto rows = std::make_shared<const LvStore>(store_);
     const std::vector<int> selected = selected_rows();
     const int focused = FOCUSEDITEM();

@@ -110,7 +110,7 @@ bool LvModel::setData(const QModelIndex& index, const QVariant& value, int role)
         return false;
     if (!(flags(index) & Qt::ItemIsUserCheckable)) return false;
     const int state = value.toInt() == Qt::Checked ? 2 : 1;
-    store_.row(index.row()).state = state;
+    store_.row_to_change(index.row()).state = state;
     row_changed(index.row());
     if (on_check) on_check(index.row(), state);
     return true;
@@ -572,7 +572,7 @@ bool LISTVIEW::SETITEMATTRIBUTES(const LISTVIEWITEM& item) {
     if (item.ITEMINDEX < 1 || item.ITEMINDEX > ITEMCOUNT()) return false;
     const int r = item.ITEMINDEX - 1;
     store_.write_item(r, item);
-    colours_from_values(store_.row(r), item);
+    colours_from_values(store_.row_to_change(r), item);
     model_->row_changed(r);
     fit_cells(r, r);
     if (QTreeView* t = view()) {
@@ -681,7 +681,7 @@ void LISTVIEW::CHECKBOXES(bool on) {
     model_->checkboxes = on;
     // A row without a state gets the unchecked box, as the control gives every row.
     if (on)
-        for (auto& r : store_.rows())
+        for (auto& r : store_.rows_to_change())
             if (r.state == 0) r.state = 1;
     model_->all_changed();
     apply_column(0);

@@ -131,19 +131,22 @@ LvStoredRow LvStore::make_row(const LISTVIEWITEM& item) {
 
 void LvStore::insert_row(int index, LvStoredRow row) {
     if (index < 0 || index > row_count()) index = row_count();
-    rows_.insert(rows_.begin() + index, std::move(row));
+    std::vector<LvStoredRow>& rows = own_rows();
+    rows.insert(rows.begin() + index, std::move(row));
 }
 
 void LvStore::remove_row(int index) {
     if (index < 0 || index >= row_count()) return;
-    rows_.erase(rows_.begin() + index);
+    std::vector<LvStoredRow>& rows = own_rows();
+    rows.erase(rows.begin() + index);
 }
 
 void LvStore::move_row(int from, int to) {
     if (from < 0 || from >= row_count() || to < 0 || to >= row_count() || from == to) return;
-    LvStoredRow r = std::move(rows_[static_cast<size_t>(from)]);
-    rows_.erase(rows_.begin() + from);
-    rows_.insert(rows_.begin() + to, std::move(r));
+    std::vector<LvStoredRow>& rows = own_rows();
+    LvStoredRow r = std::move(rows[static_cast<size_t>(from)]);
+    rows.erase(rows.begin() + from);
+    rows.insert(rows.begin() + to, std::move(r));
 }
 
 const Value& LvStore::value_at(int i, uint32_t s) const {
@@ -162,7 +165,7 @@ const Value& LvStore::value(int i, const std::string& name) const {
 
 void LvStore::set_value(int i, const std::string& name, const Value& v) {
     const uint32_t s = slot(name);
-    LvStoredRow& r = row(i);
+    LvStoredRow& r = row_to_change(i);
     if (r.values.size() <= s) r.values.resize(s + 1);
     r.values[s] = v;
     for (auto it = r.texts.begin(); it != r.texts.end(); ++it)
@@ -211,7 +214,7 @@ LISTVIEWITEM LvStore::item_with_texts(int i) const {
 
 void LvStore::write_item(int i, const LISTVIEWITEM& item) {
     LvStoredRow fresh = make_row(item);
-    LvStoredRow& r = row(i);
+    LvStoredRow& r = row_to_change(i);
     r.values = std::move(fresh.values);
     r.texts = std::move(fresh.texts);
     r.image = fresh.image;

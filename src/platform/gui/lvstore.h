@@ -117,17 +117,24 @@ public:
     const std::string& row_number_name() const { return row_number_name_; }
 
     // ---- rows (index from 0) ----
-    int row_count() const { return static_cast<int>(rows_.size()); }
-    const LvStoredRow& row(int i) const { return rows_[static_cast<size_t>(i)]; }
-    LvStoredRow& row(int i) { return rows_[static_cast<size_t>(i)]; }
+    // The rows are shared with the copies of the store (a window action's kept state
+    // copies no rows); they are copied when first changed while shared, so every change
+    // goes through the *_to_change accessors or the calls below.
+    int row_count() const { return static_cast<int>(rows_->size()); }
+    const LvStoredRow& row(int i) const { return (*rows_)[static_cast<size_t>(i)]; }
+    LvStoredRow& row_to_change(int i) { return own_rows()[static_cast<size_t>(i)]; }
     // A row from an item: the values and texts of the names that are columns now.
     LvStoredRow make_row(const LISTVIEWITEM& item);
     void insert_row(int index, LvStoredRow row);  // index clamped; -1 appends
     void remove_row(int index);
-    void clear_rows() { rows_.clear(); }
+    void clear_rows() { rows_ = std::make_shared<std::vector<LvStoredRow>>(); }
     void move_row(int from, int to);
-    void replace_rows(std::vector<LvStoredRow> rows) { rows_ = std::move(rows); }
-    std::vector<LvStoredRow>& rows() { return rows_; }
+    void replace_rows(std::vector<LvStoredRow> rows) { rows_ = std::make_shared<std::vector<LvStoredRow>>(std::move(rows)); }
+    const std::vector<LvStoredRow>& rows() const { return *rows_; }
+    std::vector<LvStoredRow>& rows_to_change() { return own_rows(); }
+    // TRUE when both stores hold the very same rows (neither changed them since one was
+    // copied from the other).
+    bool same_rows_as(const LvStore& other) const { return rows_ == other.rows_; }
 
     // The row's value / shown text under a name (nil / "" when none).
     const Value& value(int i, const std::string& name) const;
@@ -147,7 +154,11 @@ private:
     std::vector<std::string> names_;
     std::unordered_map<std::string, uint32_t> slots_;
     std::vector<LISTVIEWCOLUMN> columns_;
-    std::vector<LvStoredRow> rows_;
+    std::vector<LvStoredRow>& own_rows() {
+        if (rows_.use_count() > 1) rows_ = std::make_shared<std::vector<LvStoredRow>>(*rows_);
+        return *rows_;
+    }
+    std::shared_ptr<std::vector<LvStoredRow>> rows_ = std::make_shared<std::vector<LvStoredRow>>();
     std::string row_number_name_;
     uint32_t row_number_slot_ = UINT32_MAX;
     mutable Value number_value_;

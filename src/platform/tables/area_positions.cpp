@@ -5,11 +5,30 @@
 
 #include "platform/tables/workarea.h"
 
+namespace {
+
+// The locks the area holds as they were: the table lock and each record lock taken
+// since are let go (the table's own, so that no change is written on the way), and a
+// record lock let go meanwhile is taken again where nobody else took it.
+void let_go_locks_taken(WorkArea& a, const std::vector<uint32_t>& before, bool fileBefore) {
+    DbfTable& t = a.table();
+    if (t.fileLocked() && !fileBefore) t.unlockFile();
+    const std::vector<uint32_t> now = t.lockList();
+    for (uint32_t recno : now)
+        if (std::find(before.begin(), before.end(), recno) == before.end()) t.unlockRecord(recno);
+    for (uint32_t recno : before)
+        if (!t.recordLocked(recno)) t.lockRecord(recno);
+    if (fileBefore && !t.fileLocked()) t.lockFile();
+}
+
+}  // namespace
+
 AreaPositions AreaPositions::take(WorkAreas& areas) {
     AreaPositions p;
     for (const std::string& alias : areas.aliases())
         if (WorkArea* a = areas.find(alias))
-            p.kept_.push_back(Kept{a, a->number(), a->recno(), a->eof(), a->changePending(), a->controllingOrder()});
+            p.kept_.push_back(Kept{a, a->number(), a->recno(), a->eof(), a->changePending(), a->controllingOrder(),
+                                   a->lockList(), a->fileLocked()});
     return p;
 }
 
@@ -32,6 +51,7 @@ void AreaPositions::restore(WorkAreas& areas) const {
         try {
             // A change the action began and did not finish is not written.
             if (a->changePending() && !k.pending) a->discard();
+            let_go_locks_taken(*a, k.locks, k.fileLocked);
             // A change the user had pending before the action stays where it is: moving
             // would write it.
             if (a->changePending()) continue;

@@ -4,8 +4,9 @@
 // change not yet written. An action the tables refused part-way is undone as far as
 // the areas go: a table it opened is closed again (its alias free for the next), a
 // change it left pending in a record buffer is dropped (half a record never reaches
-// the file when the area moves on later), and each area it moved stands again on its
-// record in its order.
+// the file when the area moves on later), each area it moved stands again on its
+// record in its order, and the record and table locks it took are let go (those held
+// before it stay held: a window may keep its record locked while it is open).
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,8 @@ private:
         bool eof = true;
         bool pending = false;
         std::shared_ptr<TableOrder> order;
+        std::vector<uint32_t> locks;  // the record locks held, in the order taken
+        bool fileLocked = false;
     };
     std::vector<Kept> kept_;
 };

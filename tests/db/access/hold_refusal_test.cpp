@@ -197,6 +197,42 @@ TEST_F(HoldRefusalTest, ALookupInADestructorWhileTheRefusalUnwindsAnswersWithout
     EXPECT_EQ(area().lastRec(), 3u);
 }
 
+TEST_F(HoldRefusalTest, ACommitRefusedInsideAnActionAbandonsTheActionAndItsChange) {
+    const std::string books = slurp(nativeFile("G_MAUANG.DU2"));
+    bool committed = true;
+    const bool delivered = deliver([&] {
+        ALIASSELECT sel("G_MAUANG");
+        ASSERT_TRUE(VOGOTO(1, false));
+        ASSERT_TRUE(CURRENTAREA()->lockRecord());
+        VOFIELDPUT("KODE", std::string("HALF"));
+        tableRefusalSeam = 1;
+        committed = VOCOMMITDB();
+    });
+    EXPECT_EQ(tableRefusalSeam.load(), 0) << "the tables were never asked";
+    tableRefusalSeam = 0;
+    EXPECT_FALSE(delivered);
+    EXPECT_TRUE(committed) << "the action went on after the refusal";
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_NE(boxes_.boxes[0].text.find("G_MAUANG"), std::string::npos) << boxes_.boxes[0].text;
+    EXPECT_FALSE(area().changePending());
+    EXPECT_EQ(slurp(nativeFile("G_MAUANG.DU2")), books);
+    // Outside an action the commit answers as before: the refusal said, FALSE, the change
+    // left to its caller.
+    boxes_.clear();
+    ALIASSELECT sel("G_MAUANG");
+    ASSERT_TRUE(VOGOTO(1, false));
+    ASSERT_TRUE(CURRENTAREA()->lockRecord());
+    VOFIELDPUT("KODE", std::string("ZAR"));
+    tableRefusalSeam = 1;
+    bool answered = true;
+    EXPECT_NO_THROW(answered = VOCOMMITDB());
+    EXPECT_EQ(tableRefusalSeam.load(), 0);
+    tableRefusalSeam = 0;
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(boxes_.boxes.size(), 1u);
+    area().discard();
+}
+
 TEST(HoldRefusalKinds, OnlyAnotherWorkstationsHoldIsOne) {
     EXPECT_TRUE(ISHOLDREFUSAL(std::make_exception_ptr(heldTableError("/d/G_X.DU2", 20000))));
     CdxRepairFailure held;

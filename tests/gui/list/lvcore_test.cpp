@@ -35,11 +35,11 @@ std::vector<std::string> column_texts(const LvStore& s, const std::string& name)
 TEST(LvStore, ColumnChangesLeaveEveryRowsValuesAndFieldsAlone) {
     LvStore s = store_of({"KODE", "NAMA"});
     add(s, {{"KODE", "A1"}, {"NAMA", "Kas"}, {"EXTRA", 9}});
-    s.row(0).id = 42;
+    s.row_to_change(0).id = 42;
     s.insert_column(0, LISTVIEWCOLUMN("LVROWNO", ""));
     s.row_number_name("LVROWNO");
     add(s, {{"KODE", "A2"}});
-    s.row(1).id = 43;
+    s.row_to_change(1).id = 43;
     EXPECT_EQ(s.row(0).id, 42);
     EXPECT_EQ(s.value(0, "KODE"), Value("A1"));
     EXPECT_EQ(s.text(1, "LVROWNO"), "2.");

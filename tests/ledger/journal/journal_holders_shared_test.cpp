@@ -873,16 +873,15 @@ std::vector<Hold> JournalHoldsTable::holds() const {
            "Not every journal number was changed yet: Another workstation holds the index without letting go of "
            "it*G_JURNAL.CDX"},
           index({D, S, C, L, G}, "G_JURNAL.CDX")},
-         // The correction waits twice (two bounds); a save stored beside it does not
-         // come to an end once the holder lets go.
-         {}, true, {S, C}},
+         // The correction waits twice (two bounds) before its one box.
+         {}, true, {C}},
         // The lines are found through their index before anything is written.
         {"G_JURNEX.CDX lock", false, engineByte("G_JURNEX.CDX", true),
          {{{R}, "No Jurnal tidak diganti: Workstation lain memegang indeks ini tanpa melepaskannya*G_JURNEX.CDX",
            "The journal numbers were not changed: Another workstation holds the index without letting go of "
            "it*G_JURNEX.CDX"},
           index({D, S, C, L, G}, "G_JURNEX.CDX")},
-         {}, false, {S}},
+         {}},
         {"G_JURNAL row, no record", false, rowLock("G_JURNAL.DU2", chosen_),
          {journalRow("G_JURNAL", "record sedang dikunci oleh workstation lain", "record locked by another workstation"),
           lockBox({D, C}, "Alias : G_JURNAL", "record sedang dikunci oleh workstation lain",
